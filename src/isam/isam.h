@@ -1,0 +1,113 @@
+// The keyed-file engine: keyed record files with a primary key, secondary indexes over field
+// prefixes and record locks, spoken through the eleven Vmx* calls the whole program uses, plus
+// the two rebuild tools VTRebuild and VTMakeMap.
+//
+// A logical file "<path>" lives on disk as three files:
+//   <path>.ISD  an SQLite database: the records, the template, the key length, one SQL index
+//               per indexed field;
+//   <path>.ISF  SQLite's rollback journal under our own name (empty when the file is clean; a
+//               journal left by a killed process is rolled back at the next open);
+//   <path>.ISM  the map: a small text header (template, key length) that VTMakeMap rebuilds
+//               from the .ISD, and the file the record locks are taken on.
+// The base name is folded to lower case, so "Kra" and "kra" are one file.
+//
+// Records are typed values in template order. Template codes: "$" text, "#" double,
+// "%" 16-bit integer, "&" 32-bit integer; "A<n>" in front makes an array of n elements (its
+// elements follow one another in the record); "x<n>"/"X<n>" in front also indexes the field on
+// its first n characters, and that index is numbered by the field's position (1-based). Commas
+// are optional. Index 0 is the primary key.
+//
+// Every put and delete is one durable transaction, visible to every other handle and process at
+// its next call. Keys and index values compare with one collation: strings that are all digits
+// after optional leading blanks compare as numbers (" 9" < " 10" < "00017"), all others
+// byte-wise; numbers sort before other strings; equal values come back in primary-key order.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace isam {
+
+using Scalar = std::variant<std::string, double, int16_t, int32_t>;
+// One record: the values of its fields in template order, arrays expanded in place.
+using Record = std::vector<Scalar>;
+
+enum Status : int16_t {
+  Ok = 0,
+  NotFound = 1,        // no such key, or a walk went past either end
+  Duplicate = 2,       // insert-only put on a key that exists
+  BadArgument = 3,     // key too long, record not matching the template, unknown index or mode
+  DamagedMap = 4,      // the map (.ISM) is missing or garbled: VTMakeMap, then VTRebuild
+  BadHandle = 5,       // a handle that is not open
+  FileExists = 6,      // VmxCreate over a file that exists (nothing is touched)
+  Busy = 7,            // another process kept the file busy for too long
+  Locked = 10,         // VmxLock: another handle holds the lock
+  DiskFull = 11,
+  OutOfMemory = 12,
+  FileMissing = 13,
+  IoError = 14,
+  TooManyFiles = 18,
+  Corrupt = 20,        // a record or the database cannot be read: VTRebuild repairs
+};
+
+enum class FieldType : uint8_t { Text, Double, Int16, Int32 };
+
+struct FieldSpec {
+  FieldType type = FieldType::Text;
+  int arrayCount = 0;  // 0: a single value; n: an array of n values
+  int indexLength = 0; // 0: not indexed; n: indexed on the first n characters
+};
+
+struct Template {
+  std::vector<FieldSpec> fields;
+  // Number of scalar values a record holds (arrays counted element by element).
+  size_t valueCount() const;
+  // Parses a template text; false when it is malformed.
+  static bool parse(const std::string& text, Template& out);
+};
+
+// Get modes.
+enum GetMode : int { FindMode0 = 0, Find = 1, Next = 2, Previous = 4 };
+// Put modes.
+enum PutMode : int { InsertOrReplace = 0, InsertOnly = 1, Rewrite = 2 };
+
+// Test seam: while set, every write of the engine's disk files fails as a full disk would.
+void SetDiskFullFault(bool on);
+
+// Canonical disk base name of a logical file: the base name lower-cased, the folder as given.
+std::string CanonicalPath(const std::string& path);
+
+// Bulk jobs: many puts in one transaction on one handle (durable at commit).
+int16_t BeginTransaction(int32_t handle);
+int16_t CommitTransaction(int32_t handle);
+int16_t RollbackTransaction(int32_t handle);
+
+// Template and key length of an open file.
+bool FileLayout(int32_t handle, std::string& templateText, int& keyLength);
+
+} // namespace isam
+
+// The keyed-file calls. Every call returns its status (see isam::Status).
+int16_t VmxCreate(const std::string& path, int keyLength, int, int, int, const std::string& templateText);
+int16_t VmxOpen(const std::string& path, int, int, int32_t& handle, const std::string& password);
+int16_t VmxClose(int32_t handle);
+int16_t VmxKill(const std::string& path);
+// index 0 is the primary key, k the index of field k. Out: key2 the index value, key3 the
+// primary key (both emptied on failure, when the record is left untouched).
+int16_t VmxGet(int32_t handle, int index, int mode, const std::string& key1, std::string& key2,
+               std::string& key3, isam::Record& record);
+int16_t VmxPut(int32_t handle, const std::string& key, const isam::Record& record, int mode);
+int16_t VmxDelete(int32_t handle, const std::string& key);
+int16_t VmxBOF(int32_t handle, int index);
+int16_t VmxLock(int32_t handle, const std::string& key);
+int16_t VmxUnlock(int32_t handle, const std::string& key);
+int16_t VmxFlush(int32_t handle);
+
+// Rebuild tools. fileName is the ".isd" disk file's name. VTRebuild returns 4 when the map has
+// to be made first; on success the message is "-EOF-," (every record read), otherwise it names
+// what could not be read.
+int16_t VTRebuild(const std::string& fileName, std::string& message, int32_t& zero, int32_t& recordCount,
+                  int32_t& indexCount);
+int16_t VTMakeMap(const std::string& fileName, int32_t& zero, int32_t& count);
