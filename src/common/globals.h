@@ -1,0 +1,51 @@
+// The working context shared by every window: the data directory, the company and year in use,
+// the values windows hand to each other, and the copies of parameters the reports read.
+// The program is single-threaded (one UI thread), so these are plain variables.
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <cstdint>
+
+namespace zenfo {
+
+// Program folder (where the executable and "rr" live) and data directory; DataPath ends with
+// the folder separator so file names are DataPath + prefix.
+inline QString ProgramPath;
+inline QString DataPath;
+
+inline QString WorkYear;     // four digits
+inline QString CompanyCode;  // two letters
+inline QString CompanyName;
+inline QString CompanyAddress;
+inline QString CompanyCity;
+inline QString CompanyVatNumber;
+
+// Start-up date as "dd/mm/yyyy"; not refreshed while the program runs.
+inline QString TodayText;
+inline QString OSName;
+
+// Hand-over values between windows.
+inline QString LookupText;
+inline QString LookupResult;
+inline QString ExchangeText;
+inline QString ExchangeCode;
+
+// Status of the last keyed-file call.
+inline int16_t IsamStatus = 0;
+
+// Print settings derived from the parameter record at start-up and whenever it is saved.
+inline QString PrintFontName = QStringLiteral("Courier New");
+inline double PrintFontSize = 10;
+inline int LinesPerPage = 60;
+inline QString TopMargin = QStringLiteral("10mm");
+inline QString LeftMargin = QStringLiteral("10mm");
+
+// Type-ahead completion of names in the entry windows.
+inline bool AutoCompleteParam = false;
+
+// The clock: everything that needs "today" asks here, so tests can fix the date.
+QDate CurrentDate();
+void SetCurrentDateForTests(const QDate& date); // an invalid date goes back to the system clock
+
+} // namespace zenfo
