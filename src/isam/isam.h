@@ -73,6 +73,9 @@ enum GetMode : int { FindMode0 = 0, Find = 1, Next = 2, Previous = 4 };
 // Put modes.
 enum PutMode : int { InsertOrReplace = 0, InsertOnly = 1, Rewrite = 2 };
 
+// A value as text: texts as they are, numbers in their shortest exact decimal form.
+std::string ScalarText(const Scalar& value);
+
 // Test seam: while set, every write of the engine's disk files fails as a full disk would.
 void SetDiskFullFault(bool on);
 

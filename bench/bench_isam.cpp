@@ -1,0 +1,260 @@
+// The engine against raw SQLite with the same schema and prepared statements, side by side in
+// one run: exact find by primary key and by a secondary index, a walk step, bulk inserts and
+// single durable puts. Run through scripts/bench, which prints the ratios.
+#include "isam/internal.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+
+namespace {
+
+constexpr int kRecords = 100000;
+const std::string kTemplate = "x5$,x8$,x13$,$,#,#,$,#,#,$,$";
+
+std::string dir() {
+  static std::string d = [] {
+    auto p = std::filesystem::temp_directory_path() / ("zenfo-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(p);
+    return p.string();
+  }();
+  return d;
+}
+
+std::string key8(int i) {
+  char b[16];
+  std::snprintf(b, sizeof b, "%08d", i);
+  return b;
+}
+
+isam::Record makeRecord(int i) {
+  char party[8], date[16];
+  std::snprintf(party, sizeof party, "%05d", i % 997);
+  std::snprintf(date, sizeof date, "2024%02d%02d", i % 12 + 1, i % 28 + 1);
+  return {std::string(party), std::string(date), std::string(party) + date, std::string("Movimento ") + std::to_string(i),
+          i * 1.25, 0.0, std::string("X"), 1.0, 2.0, std::string(), std::string()};
+}
+
+// One populated file shared by the read benchmarks.
+std::string populated() {
+  static std::string path = [] {
+    std::string p = dir() + "/walk";
+    VmxKill(p);
+    VmxCreate(p, 8, 0, 0, 0, kTemplate);
+    int32_t h;
+    VmxOpen(p, 0, 3, h, "");
+    isam::BeginTransaction(h);
+    for (int i = 1; i <= kRecords; ++i) VmxPut(h, key8(i), makeRecord(i), 1);
+    isam::CommitTransaction(h);
+    VmxClose(h);
+    return p;
+  }();
+  return path;
+}
+
+struct Raw {
+  sqlite3* db = nullptr;
+  Raw() {
+    sqlite3_open_v2((populated() + ".ISD").c_str(), &db, SQLITE_OPEN_READWRITE, isam::detail::vfsName());
+    isam::detail::registerCollation(db);
+    isam::detail::pragmas(db);
+  }
+  ~Raw() { sqlite3_close_v2(db); }
+  sqlite3_stmt* prepare(const char* sql) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+    return st;
+  }
+};
+
+void stepRow(sqlite3_stmt* st) {
+  if (sqlite3_step(st) == SQLITE_ROW) {
+    benchmark::DoNotOptimize(sqlite3_column_text(st, 0));
+    benchmark::DoNotOptimize(sqlite3_column_blob(st, 1));
+    benchmark::DoNotOptimize(sqlite3_column_text(st, 2));
+  }
+  sqlite3_reset(st);
+}
+
+void Engine_FindPrimary(benchmark::State& state) {
+  int32_t h;
+  VmxOpen(populated(), 0, 3, h, "");
+  std::mt19937 rng(1);
+  isam::Record r;
+  std::string k2, k3;
+  for (auto _ : state) benchmark::DoNotOptimize(VmxGet(h, 0, 1, key8(static_cast<int>(rng() % kRecords) + 1), k2, k3, r));
+  VmxClose(h);
+}
+BENCHMARK(Engine_FindPrimary);
+
+void Raw_FindPrimary(benchmark::State& state) {
+  Raw raw;
+  sqlite3_stmt* st = raw.prepare("SELECT k, d, k FROM records WHERE k = ?1 ORDER BY k LIMIT 1");
+  std::mt19937 rng(1);
+  for (auto _ : state) {
+    const std::string k = key8(static_cast<int>(rng() % kRecords) + 1);
+    sqlite3_bind_text(st, 1, k.data(), static_cast<int>(k.size()), SQLITE_TRANSIENT);
+    stepRow(st);
+  }
+  sqlite3_finalize(st);
+}
+BENCHMARK(Raw_FindPrimary);
+
+void Engine_FindIndex(benchmark::State& state) {
+  int32_t h;
+  VmxOpen(populated(), 0, 3, h, "");
+  std::mt19937 rng(2);
+  isam::Record r;
+  std::string k2, k3;
+  for (auto _ : state) {
+    const int i = static_cast<int>(rng() % kRecords) + 1;
+    benchmark::DoNotOptimize(VmxGet(h, 3, 1, std::get<std::string>(makeRecord(i)[2]), k2, k3, r));
+  }
+  VmxClose(h);
+}
+BENCHMARK(Engine_FindIndex);
+
+void Raw_FindIndex(benchmark::State& state) {
+  Raw raw;
+  sqlite3_stmt* st = raw.prepare("SELECT k, d, i3 FROM records WHERE i3 = ?1 ORDER BY i3, k LIMIT 1");
+  std::mt19937 rng(2);
+  for (auto _ : state) {
+    const int i = static_cast<int>(rng() % kRecords) + 1;
+    const std::string v = std::get<std::string>(makeRecord(i)[2]);
+    sqlite3_bind_text(st, 1, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+    stepRow(st);
+  }
+  sqlite3_finalize(st);
+}
+BENCHMARK(Raw_FindIndex);
+
+// A whole walk of index 2 (mode 2), one record per step.
+void Engine_Walk(benchmark::State& state) {
+  int32_t h;
+  VmxOpen(populated(), 0, 3, h, "");
+  isam::Record r;
+  std::string k2, k3;
+  int64_t steps = 0;
+  for (auto _ : state) {
+    VmxBOF(h, 2);
+    while (VmxGet(h, 2, 2, {}, k2, k3, r) == 0) ++steps;
+  }
+  state.SetItemsProcessed(steps);
+  VmxClose(h);
+}
+BENCHMARK(Engine_Walk)->Unit(benchmark::kMillisecond);
+
+void Raw_Walk(benchmark::State& state) {
+  Raw raw;
+  sqlite3_stmt* first = raw.prepare("SELECT k, d, i2 FROM records ORDER BY i2, k LIMIT 1");
+  sqlite3_stmt* next = raw.prepare("SELECT k, d, i2 FROM records WHERE (i2, k) > (?1, ?2) ORDER BY i2, k LIMIT 1");
+  int64_t steps = 0;
+  for (auto _ : state) {
+    std::string v, k;
+    sqlite3_stmt* st = first;
+    for (;;) {
+      if (sqlite3_step(st) != SQLITE_ROW) {
+        sqlite3_reset(st);
+        break;
+      }
+      k.assign(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+      benchmark::DoNotOptimize(sqlite3_column_blob(st, 1));
+      v.assign(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)));
+      sqlite3_reset(st);
+      ++steps;
+      st = next;
+      sqlite3_bind_text(st, 1, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_text(st, 2, k.data(), static_cast<int>(k.size()), SQLITE_TRANSIENT);
+    }
+  }
+  state.SetItemsProcessed(steps);
+  sqlite3_finalize(first);
+  sqlite3_finalize(next);
+}
+BENCHMARK(Raw_Walk)->Unit(benchmark::kMillisecond);
+
+void Engine_BulkInsert(benchmark::State& state) {
+  int n = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::string p = dir() + "/bulk";
+    VmxKill(p);
+    VmxCreate(p, 8, 0, 0, 0, kTemplate);
+    int32_t h;
+    VmxOpen(p, 0, 3, h, "");
+    state.ResumeTiming();
+    isam::BeginTransaction(h);
+    for (int i = 1; i <= 10000; ++i) VmxPut(h, key8(i), makeRecord(i), 1);
+    isam::CommitTransaction(h);
+    n += 10000;
+    VmxClose(h);
+  }
+  state.SetItemsProcessed(n);
+}
+BENCHMARK(Engine_BulkInsert)->Unit(benchmark::kMillisecond);
+
+void Raw_BulkInsert(benchmark::State& state) {
+  int n = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::string p = dir() + "/rawbulk";
+    VmxKill(p);
+    VmxCreate(p, 8, 0, 0, 0, kTemplate);
+    sqlite3* db;
+    sqlite3_open_v2((p + ".ISD").c_str(), &db, SQLITE_OPEN_READWRITE, isam::detail::vfsName());
+    isam::detail::registerCollation(db);
+    isam::detail::pragmas(db);
+    sqlite3_stmt* ins;
+    sqlite3_prepare_v2(db, "INSERT INTO records(k, d, i1, i2, i3) VALUES(?1, ?2, ?3, ?4, ?5)", -1, &ins, nullptr);
+    isam::Template t;
+    isam::Template::parse(kTemplate, t);
+    state.ResumeTiming();
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    for (int i = 1; i <= 10000; ++i) {
+      const isam::Record r = makeRecord(i);
+      const std::string k = key8(i), blob = isam::detail::encodeRecord(t, r);
+      sqlite3_bind_text(ins, 1, k.data(), static_cast<int>(k.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_blob(ins, 2, blob.data(), static_cast<int>(blob.size()), SQLITE_TRANSIENT);
+      for (int c = 0; c < 3; ++c) {
+        const auto& s = std::get<std::string>(r[static_cast<size_t>(c)]);
+        sqlite3_bind_text(ins, c + 3, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+      }
+      sqlite3_step(ins);
+      sqlite3_reset(ins);
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    n += 10000;
+    sqlite3_finalize(ins);
+    sqlite3_close_v2(db);
+  }
+  state.SetItemsProcessed(n);
+}
+BENCHMARK(Raw_BulkInsert)->Unit(benchmark::kMillisecond);
+
+void Engine_DurablePut(benchmark::State& state) {
+  const std::string p = dir() + "/durable";
+  VmxKill(p);
+  VmxCreate(p, 8, 0, 0, 0, kTemplate);
+  int32_t h;
+  VmxOpen(p, 0, 3, h, "");
+  int i = 0;
+  for (auto _ : state) {
+    ++i;
+    benchmark::DoNotOptimize(VmxPut(h, key8(i), makeRecord(i), 0));
+  }
+  VmxClose(h);
+}
+BENCHMARK(Engine_DurablePut);
+
+} // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::filesystem::remove_all(dir());
+  return 0;
+}

@@ -1,0 +1,191 @@
+// Disk names, the map file, the schema and status mapping.
+#include "isam/internal.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace isam {
+
+std::string CanonicalPath(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  const size_t start = slash == std::string::npos ? 0 : slash + 1;
+  std::string out = path;
+  for (size_t i = start; i < out.size(); ++i)
+    if (out[i] >= 'A' && out[i] <= 'Z') out[i] = static_cast<char>(out[i] - 'A' + 'a');
+  return out;
+}
+
+namespace detail {
+
+DiskNames diskNames(const std::string& path) {
+  DiskNames n;
+  n.base = CanonicalPath(path);
+  n.isd = n.base + ".ISD";
+  n.isf = n.base + ".ISF";
+  n.ism = n.base + ".ISM";
+  return n;
+}
+
+DiskNames diskNamesFromIsd(const std::string& isdName) {
+  std::string base = isdName;
+  if (base.size() > 4) {
+    std::string ext = base.substr(base.size() - 4);
+    for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ext == ".isd") base.resize(base.size() - 4);
+  }
+  return diskNames(base);
+}
+
+bool fileExists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+namespace {
+constexpr const char* kMapHeader = "ZENFO-ISAM-MAP 1";
+}
+
+bool writeMap(const std::string& ismPath, int keyLength, const std::string& templateText) {
+  // Written whole under a temporary name and renamed, so a map is never half there.
+  const std::string tmp = ismPath + ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out << kMapHeader << "\nkeylength=" << keyLength << "\ntemplate=" << templateText << "\n";
+    out.flush();
+    if (!out) {
+      std::remove(tmp.c_str());
+      return false;
+    }
+  }
+  if (std::rename(tmp.c_str(), ismPath.c_str()) != 0) {
+    std::remove(tmp.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool readMap(const std::string& ismPath, int& keyLength, std::string& templateText) {
+  std::ifstream in(ismPath, std::ios::binary);
+  if (!in) return false;
+  std::string header, klen, tmpl, extra;
+  if (!std::getline(in, header) || header != kMapHeader) return false;
+  if (!std::getline(in, klen) || klen.rfind("keylength=", 0) != 0) return false;
+  if (!std::getline(in, tmpl) || tmpl.rfind("template=", 0) != 0) return false;
+  if (std::getline(in, extra) && !extra.empty()) return false;
+  try {
+    size_t used = 0;
+    keyLength = std::stoi(klen.substr(10), &used);
+    if (used != klen.size() - 10 || keyLength <= 0) return false;
+  } catch (...) {
+    return false;
+  }
+  templateText = tmpl.substr(9);
+  Template t;
+  return Template::parse(templateText, t);
+}
+
+std::string indexColumn(int field) { return "i" + std::to_string(field); }
+std::string sqlIndexName(int field) { return "ix" + std::to_string(field); }
+
+bool pragmas(sqlite3* db) {
+  // TRUNCATE keeps the journal file in place (empty when clean) instead of creating and
+  // deleting it: the ".ISF" is always one of the file's three disk files. No WAL: it needs
+  // shared memory that network shares do not give.
+  const char* sql =
+      "PRAGMA journal_mode=TRUNCATE;"
+      "PRAGMA synchronous=FULL;"
+      "PRAGMA foreign_keys=OFF;"
+      "PRAGMA cache_size=-16384;";
+  sqlite3_busy_timeout(db, 20000);
+  return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool readMeta(sqlite3* db, int& keyLength, std::string& templateText) {
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT name, value FROM meta", -1, &st, nullptr) != SQLITE_OK) return false;
+  bool haveK = false, haveT = false;
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(st, 0) ? sqlite3_column_text(st, 0) : (const unsigned char*)"");
+    const char* v = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+    if (!v) continue;
+    if (name == "keylength") {
+      keyLength = std::atoi(v);
+      haveK = keyLength > 0;
+    } else if (name == "template") {
+      templateText = v;
+      haveT = true;
+    }
+  }
+  sqlite3_finalize(st);
+  Template t;
+  return haveK && haveT && Template::parse(templateText, t);
+}
+
+namespace {
+std::string quoteSql(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) {
+    if (c == '\'') out += '\'';
+    out += c;
+  }
+  return out + "'";
+}
+} // namespace
+
+std::string createSchemaSql(const Template& tmpl, int keyLength, const std::string& templateText) {
+  std::ostringstream sql;
+  sql << "CREATE TABLE meta(name TEXT PRIMARY KEY, value TEXT);";
+  sql << "INSERT INTO meta VALUES('keylength'," << quoteSql(std::to_string(keyLength)) << ");";
+  sql << "INSERT INTO meta VALUES('template'," << quoteSql(templateText) << ");";
+  sql << "CREATE TABLE records(k TEXT NOT NULL COLLATE ZK PRIMARY KEY, d BLOB NOT NULL";
+  for (size_t f = 0; f < tmpl.fields.size(); ++f)
+    if (tmpl.fields[f].indexLength > 0) sql << ", " << indexColumn(static_cast<int>(f + 1)) << " TEXT NOT NULL COLLATE ZK";
+  sql << ") WITHOUT ROWID;";
+  sql << createIndexesSql(tmpl);
+  return sql.str();
+}
+
+std::string createIndexesSql(const Template& tmpl) {
+  std::ostringstream sql;
+  for (size_t f = 0; f < tmpl.fields.size(); ++f)
+    if (tmpl.fields[f].indexLength > 0) {
+      const int n = static_cast<int>(f + 1);
+      sql << "CREATE INDEX IF NOT EXISTS " << sqlIndexName(n) << " ON records(" << indexColumn(n) << ", k);";
+    }
+  return sql.str();
+}
+
+int16_t statusFromSqlite(sqlite3* db, int rc) {
+  const int primary = rc & 0xff;
+  const int err = db ? sqlite3_system_errno(db) : 0;
+  switch (primary) {
+    case SQLITE_OK:
+    case SQLITE_ROW:
+    case SQLITE_DONE: return Ok;
+    case SQLITE_FULL: return DiskFull;
+    case SQLITE_NOMEM: return OutOfMemory;
+    case SQLITE_CONSTRAINT: return Duplicate;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return Busy;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_FORMAT: return Corrupt;
+    case SQLITE_CANTOPEN:
+      if (err == EMFILE || err == ENFILE) return TooManyFiles;
+      if (err == ENOENT) return FileMissing;
+      return IoError;
+    default:
+      if (err == ENOSPC || err == EDQUOT) return DiskFull;
+      if (err == EMFILE || err == ENFILE) return TooManyFiles;
+      if (err == ENOMEM) return OutOfMemory;
+      return IoError;
+  }
+}
+
+} // namespace detail
+} // namespace isam

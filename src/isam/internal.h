@@ -1,0 +1,62 @@
+// Pieces of the keyed-file engine shared between its source files; not for callers.
+#pragma once
+
+#include "isam/isam.h"
+
+#include <sqlite3.h>
+
+#include <string>
+#include <string_view>
+
+namespace isam::detail {
+
+// Three-way comparison of keys and index values (see isam.h for the order).
+int compareKeys(std::string_view a, std::string_view b);
+// Registers the collation "ZK" on a connection.
+int registerCollation(sqlite3* db);
+
+// Records travel as a compact blob: a format byte, the value count, then each value.
+std::string encodeRecord(const Template& tmpl, const Record& record);
+// False when the blob does not decode to exactly the template's values.
+bool decodeRecord(const Template& tmpl, const void* data, size_t size, Record& out);
+// Puts the record in the template's types (numbers between numeric types when they fit);
+// false when a value cannot be one of its field's type or the count is wrong.
+bool normaliseRecord(const Template& tmpl, const Record& in, Record& out);
+
+// Index value of field `field` (1-based) of a record: its text, or a number's text, cut to the
+// index length in characters.
+std::string indexValue(const Template& tmpl, const Record& record, int field);
+// First n characters (UTF-8 code points) of a text, and the character count of a text.
+std::string utf8Prefix(std::string_view text, int n);
+size_t utf8Length(std::string_view text);
+
+// The VFS shim that names the rollback journal ".ISF" and lets tests inject a full disk.
+const char* vfsName();
+
+// Maps an SQLite result (and the OS error behind it) to an engine status.
+int16_t statusFromSqlite(sqlite3* db, int rc);
+
+// Disk names of a logical file.
+struct DiskNames {
+  std::string base; // canonical, without extension
+  std::string isd, isf, ism;
+};
+DiskNames diskNames(const std::string& path);
+// The logical file of an ".isd" name as the rebuild tools receive it.
+DiskNames diskNamesFromIsd(const std::string& isdName);
+
+// The map: "ZENFO-ISAM-MAP 1", key length, template.
+bool writeMap(const std::string& ismPath, int keyLength, const std::string& templateText);
+bool readMap(const std::string& ismPath, int& keyLength, std::string& templateText);
+
+// Schema helpers.
+std::string indexColumn(int field);            // "i<field>"
+std::string sqlIndexName(int field);           // "ix<field>"
+bool pragmas(sqlite3* db);                     // journal mode, durability, busy wait
+bool readMeta(sqlite3* db, int& keyLength, std::string& templateText);
+std::string createSchemaSql(const Template& tmpl, int keyLength, const std::string& templateText);
+std::string createIndexesSql(const Template& tmpl);
+
+bool fileExists(const std::string& path);
+
+} // namespace isam::detail

@@ -1,0 +1,538 @@
+// The Vmx* calls over SQLite. One handle is one connection plus one descriptor on the map file
+// (for record locks) plus a position per index kept as values, so rewriting or deleting the
+// record under a walk never breaks it.
+#include "isam/internal.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <map>
+#include <memory>
+#include <unistd.h>
+#include <vector>
+
+using namespace isam;
+using namespace isam::detail;
+
+namespace {
+
+struct Position {
+  enum Kind { BeforeFirst, AfterLast, At, Before } kind = BeforeFirst;
+  std::string value; // index value (At, Before)
+  std::string key;   // primary key (At)
+};
+
+// A walk reads ahead a batch of entries in one query and serves the following steps from it
+// while the database's change counter shows that nobody (this process or another) has
+// committed since. Starting a read transaction costs several system calls; the counter check
+// costs one, which is what makes long walks fast.
+struct WalkBatch {
+  int index = -1;
+  int mode = 0;
+  uint32_t counter = 0;
+  struct Row {
+    std::string value, key, blob;
+  };
+  std::vector<Row> rows;
+  size_t next = 0;      // rows already served
+  bool reachedEnd = false;
+  void clear() {
+    index = -1;
+    rows.clear();
+    next = 0;
+  }
+};
+
+constexpr int kBatchRows = 128;
+
+// Prepared statements of one index, made when the index is first used.
+struct IndexStatements {
+  sqlite3_stmt* find = nullptr;
+  sqlite3_stmt* first = nullptr;
+  sqlite3_stmt* last = nullptr;
+  sqlite3_stmt* nextBefore = nullptr;
+  sqlite3_stmt* prevBefore = nullptr;
+  sqlite3_stmt* batchNext = nullptr;
+  sqlite3_stmt* batchPrev = nullptr;
+};
+
+struct OpenFile {
+  sqlite3* db = nullptr;
+  int lockFd = -1;
+  Template tmpl;
+  std::string templateText;
+  int keyLength = 0;
+  std::vector<int> indexedFields;
+  std::map<int, Position> positions;
+  std::map<int, IndexStatements> statements;
+  sqlite3_stmt* insert = nullptr;
+  sqlite3_stmt* upsert = nullptr;
+  sqlite3_stmt* update = nullptr;
+  sqlite3_stmt* remove = nullptr;
+  bool inTransaction = false;
+  WalkBatch batch;
+
+  ~OpenFile() {
+    for (auto& [_, s] : statements)
+      for (auto st : {s.find, s.first, s.last, s.nextBefore, s.prevBefore, s.batchNext, s.batchPrev})
+        sqlite3_finalize(st);
+    for (auto st : {insert, upsert, update, remove}) sqlite3_finalize(st);
+    if (db) sqlite3_close_v2(db);
+    if (lockFd >= 0) ::close(lockFd);
+  }
+};
+
+std::vector<std::unique_ptr<OpenFile>> handles;
+
+OpenFile* fileOf(int32_t handle) {
+  if (handle <= 0 || static_cast<size_t>(handle) > handles.size()) return nullptr;
+  return handles[static_cast<size_t>(handle - 1)].get();
+}
+
+bool isIndex(const OpenFile& f, int index) {
+  if (index == 0) return true;
+  if (index < 0 || static_cast<size_t>(index) > f.tmpl.fields.size()) return false;
+  return f.tmpl.fields[static_cast<size_t>(index - 1)].indexLength > 0;
+}
+
+int16_t openDatabase(const std::string& isd, int flags, sqlite3** out) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(isd.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, vfsName());
+  if (rc != SQLITE_OK) {
+    const int16_t st = statusFromSqlite(db, rc);
+    sqlite3_close_v2(db);
+    return st;
+  }
+  sqlite3_extended_result_codes(db, 1);
+  registerCollation(db);
+  if (!pragmas(db)) {
+    const int16_t st = statusFromSqlite(db, sqlite3_errcode(db));
+    sqlite3_close_v2(db);
+    return st == Ok ? int16_t(IoError) : st;
+  }
+  *out = db;
+  return Ok;
+}
+
+int16_t prepare(OpenFile& f, const std::string& sql, sqlite3_stmt** st) {
+  if (*st) return Ok;
+  const int rc = sqlite3_prepare_v3(f.db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, st, nullptr);
+  return rc == SQLITE_OK ? int16_t(Ok) : statusFromSqlite(f.db, rc);
+}
+
+int16_t statementsFor(OpenFile& f, int index, IndexStatements*& out) {
+  if (auto it = f.statements.find(index); it != f.statements.end() && it->second.batchPrev) {
+    out = &it->second;
+    return Ok;
+  }
+  IndexStatements& s = f.statements[index];
+  const std::string c = index == 0 ? "k" : indexColumn(index);
+  const std::string sel = "SELECT k, d, " + c + " FROM records ";
+  const std::string asc = " ORDER BY " + c + (index == 0 ? "" : ", k") + " LIMIT 1";
+  const std::string desc = " ORDER BY " + c + " DESC" + (index == 0 ? "" : ", k DESC") + " LIMIT 1";
+  const std::string after = index == 0 ? "WHERE k > ?1" : "WHERE (" + c + ", k) > (?1, ?2)";
+  const std::string before = index == 0 ? "WHERE k < ?1" : "WHERE (" + c + ", k) < (?1, ?2)";
+  int16_t st = Ok;
+  if (!st) st = prepare(f, sel + "WHERE " + c + " = ?1" + asc, &s.find);
+  if (!st) st = prepare(f, sel + asc, &s.first);
+  if (!st) st = prepare(f, sel + desc, &s.last);
+  if (!st) st = prepare(f, sel + "WHERE " + c + " >= ?1" + asc, &s.nextBefore);
+  if (!st) st = prepare(f, sel + "WHERE " + c + " < ?1" + desc, &s.prevBefore);
+  const std::string limit = " LIMIT " + std::to_string(kBatchRows);
+  auto batch = [&](const std::string& sql) { return sql.substr(0, sql.size() - std::string(" LIMIT 1").size()) + limit; };
+  if (!st) st = prepare(f, batch(sel + after + asc), &s.batchNext);
+  if (!st) st = prepare(f, batch(sel + before + desc), &s.batchPrev);
+  out = &s;
+  return st;
+}
+
+void bindText(sqlite3_stmt* st, int i, const std::string& s) {
+  sqlite3_bind_text(st, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+}
+
+std::string columnText(sqlite3_stmt* st, int i) {
+  const auto p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+  return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(st, i))) : std::string();
+}
+
+// Runs a one-row select; on a row decodes it. Returns Ok, NotFound or a failure.
+int16_t fetch(OpenFile& f, sqlite3_stmt* st, std::string& value, std::string& key, Record& record) {
+  const int rc = sqlite3_step(st);
+  int16_t result;
+  if (rc == SQLITE_ROW) {
+    Record r;
+    if (!decodeRecord(f.tmpl, sqlite3_column_blob(st, 1), static_cast<size_t>(sqlite3_column_bytes(st, 1)), r)) {
+      result = Corrupt;
+    } else {
+      key = columnText(st, 0);
+      value = columnText(st, 2);
+      record = std::move(r);
+      result = Ok;
+    }
+  } else if (rc == SQLITE_DONE) {
+    result = NotFound;
+  } else {
+    result = statusFromSqlite(f.db, rc);
+  }
+  sqlite3_reset(st);
+  sqlite3_clear_bindings(st);
+  return result;
+}
+
+// The file change counter SQLite bumps at every commit, read without taking a lock.
+bool changeCounter(OpenFile& f, uint32_t& out) {
+  sqlite3_file* file = nullptr;
+  if (sqlite3_file_control(f.db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
+    return false;
+  unsigned char b[4];
+  if (file->pMethods->xRead(file, b, 4, 24) != SQLITE_OK) return false;
+  out = (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | b[3];
+  return true;
+}
+
+// One step of a walk from the position `pos` (At), through the read-ahead batch.
+int16_t batchStep(OpenFile& f, IndexStatements& s, int index, int mode, const Position& pos, std::string& value,
+                  std::string& key, Record& record) {
+  WalkBatch& b = f.batch;
+  uint32_t counter = 0;
+  const bool haveCounter = !f.inTransaction && changeCounter(f, counter);
+  const bool usable = haveCounter && b.index == index && b.mode == mode && b.counter == counter && b.next > 0 &&
+                      b.rows[b.next - 1].value == pos.value && b.rows[b.next - 1].key == pos.key;
+  if (!usable) {
+    b.clear();
+    sqlite3_stmt* st = mode == Next ? s.batchNext : s.batchPrev;
+    bindText(st, 1, pos.value);
+    if (index != 0) bindText(st, 2, pos.key);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+      const auto blob = static_cast<const char*>(sqlite3_column_blob(st, 1));
+      b.rows.push_back({columnText(st, 2), columnText(st, 0),
+                        std::string(blob ? blob : "", static_cast<size_t>(sqlite3_column_bytes(st, 1)))});
+    }
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    if (rc != SQLITE_DONE) {
+      b.clear();
+      return statusFromSqlite(f.db, rc);
+    }
+    b.index = haveCounter ? index : -1;
+    b.mode = mode;
+    b.counter = counter;
+    b.reachedEnd = b.rows.size() < static_cast<size_t>(kBatchRows);
+  }
+  if (b.next >= b.rows.size()) {
+    if (!b.reachedEnd) {
+      // The batch ran out mid-walk: start a new one from the last row served.
+      Position last{Position::At, b.rows.back().value, b.rows.back().key};
+      b.clear();
+      return batchStep(f, s, index, mode, last, value, key, record);
+    }
+    return NotFound;
+  }
+  const WalkBatch::Row& row = b.rows[b.next];
+  Record r;
+  if (!decodeRecord(f.tmpl, row.blob.data(), row.blob.size(), r)) return Corrupt;
+  ++b.next;
+  value = row.value;
+  key = row.key;
+  record = std::move(r);
+  return Ok;
+}
+
+// A lock is one byte of the map file, chosen by a hash of the key; the file's first bytes are
+// left alone.
+off_t lockOffset(const std::string& key) {
+  uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : key) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  return static_cast<off_t>(4096 + (h % (1ull << 40)));
+}
+
+int16_t setLock(OpenFile& f, const std::string& key, short type) {
+  struct flock fl {};
+  fl.l_type = type;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = lockOffset(key);
+  fl.l_len = 1;
+  if (::fcntl(f.lockFd, F_OFD_SETLK, &fl) == 0) return Ok;
+  if (errno == EAGAIN || errno == EACCES) return Locked;
+  return IoError;
+}
+
+bool validKey(const OpenFile& f, const std::string& key) {
+  return !key.empty() && utf8Length(key) <= static_cast<size_t>(f.keyLength);
+}
+
+} // namespace
+
+int16_t VmxCreate(const std::string& path, int keyLength, int, int, int, const std::string& templateText) {
+  Template tmpl;
+  if (keyLength <= 0 || !Template::parse(templateText, tmpl)) return BadArgument;
+  const DiskNames n = diskNames(path);
+  if (fileExists(n.isd) || fileExists(n.ism)) return FileExists;
+
+  sqlite3* db = nullptr;
+  int16_t st = openDatabase(n.isd, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &db);
+  if (st == Ok) {
+    const std::string sql = "BEGIN;" + createSchemaSql(tmpl, keyLength, templateText) + "COMMIT;";
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) st = statusFromSqlite(db, rc);
+    sqlite3_close_v2(db);
+  }
+  if (st == Ok && !writeMap(n.ism, keyLength, templateText)) st = errno == ENOSPC ? DiskFull : IoError;
+  if (st == Ok && !fileExists(n.isf)) {
+    if (FILE* j = std::fopen(n.isf.c_str(), "ab")) std::fclose(j);
+  }
+  if (st != Ok) {
+    std::remove(n.isd.c_str());
+    std::remove(n.isf.c_str());
+    std::remove(n.ism.c_str());
+  }
+  return st;
+}
+
+int16_t VmxOpen(const std::string& path, int, int, int32_t& handle, const std::string&) {
+  // The data-file password is accepted and not checked: files carry no password of their own.
+  const DiskNames n = diskNames(path);
+  if (!fileExists(n.isd)) return FileMissing;
+  auto f = std::make_unique<OpenFile>();
+  int16_t st = openDatabase(n.isd, SQLITE_OPEN_READWRITE, &f->db);
+  if (st != Ok) return st;
+  if (!readMeta(f->db, f->keyLength, f->templateText)) {
+    const int rc = sqlite3_errcode(f->db);
+    return rc == SQLITE_OK || rc == SQLITE_ERROR ? int16_t(Corrupt) : statusFromSqlite(f->db, rc);
+  }
+  int mapKeyLength = 0;
+  std::string mapTemplate;
+  if (!readMap(n.ism, mapKeyLength, mapTemplate) || mapKeyLength != f->keyLength || mapTemplate != f->templateText)
+    return DamagedMap;
+  Template::parse(f->templateText, f->tmpl);
+  for (size_t i = 0; i < f->tmpl.fields.size(); ++i)
+    if (f->tmpl.fields[i].indexLength > 0) f->indexedFields.push_back(static_cast<int>(i + 1));
+
+  f->lockFd = ::open(n.ism.c_str(), O_RDWR | O_CLOEXEC);
+  if (f->lockFd < 0) return errno == EMFILE || errno == ENFILE ? TooManyFiles : IoError;
+
+  std::string cols = "k, d", marks = "?1, ?2", sets = "d = ?2";
+  for (int field : f->indexedFields) {
+    const std::string c = indexColumn(field), m = "?" + std::to_string(field + 2);
+    cols += ", " + c;
+    marks += ", " + m;
+    sets += ", " + c + " = " + m;
+  }
+  st = prepare(*f, "INSERT INTO records(" + cols + ") VALUES(" + marks + ")", &f->insert);
+  if (!st) st = prepare(*f, "INSERT OR REPLACE INTO records(" + cols + ") VALUES(" + marks + ")", &f->upsert);
+  if (!st) st = prepare(*f, "UPDATE records SET " + sets + " WHERE k = ?1", &f->update);
+  if (!st) st = prepare(*f, "DELETE FROM records WHERE k = ?1", &f->remove);
+  if (st) return st == IoError ? int16_t(Corrupt) : st;
+
+  for (size_t i = 0; i < handles.size(); ++i)
+    if (!handles[i]) {
+      handles[i] = std::move(f);
+      handle = static_cast<int32_t>(i + 1);
+      return Ok;
+    }
+  handles.push_back(std::move(f));
+  handle = static_cast<int32_t>(handles.size());
+  return Ok;
+}
+
+int16_t VmxClose(int32_t handle) {
+  OpenFile* f = fileOf(handle);
+  if (!f) return BadHandle;
+  if (f->inTransaction) sqlite3_exec(f->db, "ROLLBACK", nullptr, nullptr, nullptr);
+  handles[static_cast<size_t>(handle - 1)].reset();
+  return Ok;
+}
+
+int16_t VmxKill(const std::string& path) {
+  const DiskNames n = diskNames(path);
+  int16_t st = Ok;
+  for (const auto& p : {n.isd, n.isf, n.ism})
+    if (std::remove(p.c_str()) != 0 && errno != ENOENT) st = IoError;
+  return st;
+}
+
+int16_t VmxGet(int32_t handle, int index, int mode, const std::string& key1, std::string& key2, std::string& key3,
+               Record& record) {
+  key2.clear();
+  key3.clear();
+  OpenFile* f = fileOf(handle);
+  if (!f) return BadHandle;
+  if (!isIndex(*f, index)) return BadArgument;
+  if (mode != FindMode0 && mode != Find && mode != Next && mode != Previous) return BadArgument;
+  IndexStatements* s = nullptr;
+  if (int16_t st = statementsFor(*f, index, s)) return st;
+  Position& pos = f->positions[index];
+
+  sqlite3_stmt* stmt = nullptr;
+  std::string probe;
+  if (mode == Find || mode == FindMode0) {
+    probe = index == 0 ? key1 : utf8Prefix(key1, f->tmpl.fields[static_cast<size_t>(index - 1)].indexLength);
+    if (index == 0 && utf8Length(key1) > static_cast<size_t>(f->keyLength)) {
+      pos = {Position::Before, probe, {}};
+      return NotFound;
+    }
+    stmt = s->find;
+    bindText(stmt, 1, probe);
+  } else if (mode == Next) {
+    switch (pos.kind) {
+      case Position::BeforeFirst: stmt = s->first; break;
+      case Position::AfterLast: return NotFound;
+      case Position::At: break; // read-ahead batch
+      case Position::Before:
+        stmt = s->nextBefore;
+        bindText(stmt, 1, pos.value);
+        break;
+    }
+  } else {
+    switch (pos.kind) {
+      case Position::BeforeFirst: return NotFound;
+      case Position::AfterLast: stmt = s->last; break;
+      case Position::At: break; // read-ahead batch
+      case Position::Before:
+        stmt = s->prevBefore;
+        bindText(stmt, 1, pos.value);
+        break;
+    }
+  }
+
+  std::string value, key;
+  Record r;
+  int16_t st;
+  if (!stmt) {
+    st = batchStep(*f, *s, index, mode, pos, value, key, r);
+  } else {
+    f->batch.clear();
+    st = fetch(*f, stmt, value, key, r);
+  }
+  if (st == Ok) {
+    pos = {Position::At, value, key};
+    key2 = value;
+    key3 = key;
+    record = std::move(r);
+  } else if (st == NotFound) {
+    if (mode == Next)
+      pos = {Position::AfterLast, {}, {}};
+    else if (mode == Previous)
+      pos = {Position::BeforeFirst, {}, {}};
+    else
+      pos = {Position::Before, probe, {}};
+  }
+  return st;
+}
+
+int16_t VmxPut(int32_t handle, const std::string& key, const Record& record, int mode) {
+  OpenFile* f = fileOf(handle);
+  if (!f) return BadHandle;
+  if (!validKey(*f, key)) return BadArgument;
+  sqlite3_stmt* st;
+  switch (mode) {
+    case InsertOrReplace: st = f->upsert; break;
+    case InsertOnly: st = f->insert; break;
+    case Rewrite: st = f->update; break;
+    default: return BadArgument;
+  }
+  Record r;
+  if (!normaliseRecord(f->tmpl, record, r)) return BadArgument;
+  f->batch.clear();
+  const std::string blob = encodeRecord(f->tmpl, r);
+  bindText(st, 1, key);
+  sqlite3_bind_blob(st, 2, blob.data(), static_cast<int>(blob.size()), SQLITE_STATIC);
+  for (int field : f->indexedFields) bindText(st, field + 2, indexValue(f->tmpl, r, field));
+  const int rc = sqlite3_step(st);
+  sqlite3_reset(st);
+  sqlite3_clear_bindings(st);
+  if (rc != SQLITE_DONE) return statusFromSqlite(f->db, rc);
+  if (mode == Rewrite && sqlite3_changes(f->db) == 0) return NotFound;
+  return Ok;
+}
+
+int16_t VmxDelete(int32_t handle, const std::string& key) {
+  OpenFile* f = fileOf(handle);
+  if (!f) return BadHandle;
+  if (!validKey(*f, key)) return BadArgument;
+  f->batch.clear();
+  bindText(f->remove, 1, key);
+  const int rc = sqlite3_step(f->remove);
+  sqlite3_reset(f->remove);
+  sqlite3_clear_bindings(f->remove);
+  if (rc != SQLITE_DONE) return statusFromSqlite(f->db, rc);
+  return sqlite3_changes(f->db) == 0 ? NotFound : Ok;
+}
+
+int16_t VmxBOF(int32_t handle, int index) {
+  OpenFile* f = fileOf(handle);
+  if (!f) return BadHandle;
+  if (!isIndex(*f, index)) return BadArgument;
+  f->positions[index] = Position{};
+  f->batch.clear();
+  return Ok;
+}
+
+int16_t VmxLock(int32_t handle, const std::string& key) {
+  OpenFile* f = fileOf(handle);
+  if (!f) return BadHandle;
+  if (!validKey(*f, key)) return BadArgument;
+  return setLock(*f, key, F_WRLCK);
+}
+
+int16_t VmxUnlock(int32_t handle, const std::string& key) {
+  OpenFile* f = fileOf(handle);
+  if (!f) return BadHandle;
+  if (!validKey(*f, key)) return BadArgument;
+  return setLock(*f, key, F_UNLCK);
+}
+
+int16_t VmxFlush(int32_t handle) {
+  // Every put is already durable when it returns.
+  return fileOf(handle) ? Ok : BadHandle;
+}
+
+namespace isam {
+
+int16_t BeginTransaction(int32_t handle) {
+  OpenFile* f = fileOf(handle);
+  if (!f) return BadHandle;
+  if (f->inTransaction) return BadArgument;
+  const int rc = sqlite3_exec(f->db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return statusFromSqlite(f->db, rc);
+  f->inTransaction = true;
+  return Ok;
+}
+
+int16_t CommitTransaction(int32_t handle) {
+  OpenFile* f = fileOf(handle);
+  if (!f) return BadHandle;
+  if (!f->inTransaction) return BadArgument;
+  const int rc = sqlite3_exec(f->db, "COMMIT", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    const int16_t st = statusFromSqlite(f->db, rc);
+    sqlite3_exec(f->db, "ROLLBACK", nullptr, nullptr, nullptr);
+    f->inTransaction = false;
+    return st;
+  }
+  f->inTransaction = false;
+  return Ok;
+}
+
+int16_t RollbackTransaction(int32_t handle) {
+  OpenFile* f = fileOf(handle);
+  if (!f) return BadHandle;
+  if (!f->inTransaction) return BadArgument;
+  sqlite3_exec(f->db, "ROLLBACK", nullptr, nullptr, nullptr);
+  f->inTransaction = false;
+  return Ok;
+}
+
+bool FileLayout(int32_t handle, std::string& templateText, int& keyLength) {
+  OpenFile* f = fileOf(handle);
+  if (!f) return false;
+  templateText = f->templateText;
+  keyLength = f->keyLength;
+  return true;
+}
+
+} // namespace isam

@@ -1,0 +1,52 @@
+// isamdump <path>: prints a keyed file's template, then every record in primary-key order, one
+// line each: the key, then the fields in template order separated by "|", arrays as [a;b;c].
+#include "isam/isam.h"
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: isamdump <path>\n";
+    return 2;
+  }
+  std::string path = argv[1];
+  for (const char* ext : {".ISD", ".ISM", ".ISF", ".isd", ".ism", ".isf"})
+    if (path.size() > 4 && path.compare(path.size() - 4, 4, ext) == 0) path.resize(path.size() - 4);
+  int32_t h = 0;
+  if (int16_t st = VmxOpen(path, 0, 3, h, {})) {
+    std::cerr << "isamdump: cannot open " << path << " (status " << st << ")\n";
+    return 1;
+  }
+  std::string tmplText;
+  int keyLength = 0;
+  isam::FileLayout(h, tmplText, keyLength);
+  isam::Template tmpl;
+  isam::Template::parse(tmplText, tmpl);
+  std::cout << tmplText << "\n";
+  isam::Record r;
+  std::string k2, k3;
+  int16_t st;
+  while ((st = VmxGet(h, 0, isam::Next, {}, k2, k3, r)) == 0) {
+    std::string line = k3;
+    size_t i = 0;
+    for (const auto& f : tmpl.fields) {
+      line += '|';
+      if (f.arrayCount > 0) {
+        line += '[';
+        for (int k = 0; k < f.arrayCount; ++k) line += (k ? ";" : "") + isam::ScalarText(r[i++]);
+        line += ']';
+      } else {
+        line += isam::ScalarText(r[i++]);
+      }
+    }
+    std::cout << line << "\n";
+  }
+  VmxClose(h);
+  if (st != isam::NotFound) {
+    std::cerr << "isamdump: read failed (status " << st << ")\n";
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,265 @@
+#include "isam/internal.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace isam {
+
+size_t Template::valueCount() const {
+  size_t n = 0;
+  for (const auto& f : fields) n += f.arrayCount > 0 ? static_cast<size_t>(f.arrayCount) : 1;
+  return n;
+}
+
+bool Template::parse(const std::string& text, Template& out) {
+  Template t;
+  size_t i = 0;
+  auto number = [&](int& value) {
+    size_t start = i;
+    long v = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9' && v < 100000) v = v * 10 + (text[i++] - '0');
+    value = static_cast<int>(v);
+    return i > start && v > 0 && v < 100000;
+  };
+  while (i < text.size()) {
+    if (text[i] == ',') {
+      ++i;
+      continue;
+    }
+    FieldSpec f;
+    if (text[i] == 'x' || text[i] == 'X') {
+      ++i;
+      if (!number(f.indexLength)) return false;
+    }
+    if (i < text.size() && text[i] == 'A') {
+      ++i;
+      if (!number(f.arrayCount)) return false;
+    }
+    if (i >= text.size()) return false;
+    switch (text[i++]) {
+      case '$': f.type = FieldType::Text; break;
+      case '#': f.type = FieldType::Double; break;
+      case '%': f.type = FieldType::Int16; break;
+      case '&': f.type = FieldType::Int32; break;
+      default: return false;
+    }
+    // An index over an array has no single value to index.
+    if (f.indexLength > 0 && f.arrayCount > 0) return false;
+    t.fields.push_back(f);
+  }
+  if (t.fields.empty()) return false;
+  out = std::move(t);
+  return true;
+}
+
+std::string ScalarText(const Scalar& v) {
+  if (auto s = std::get_if<std::string>(&v)) return *s;
+  char buf[64];
+  std::to_chars_result res;
+  if (auto d = std::get_if<double>(&v))
+    res = std::to_chars(buf, buf + sizeof buf, *d);
+  else if (auto i16 = std::get_if<int16_t>(&v))
+    res = std::to_chars(buf, buf + sizeof buf, *i16);
+  else
+    res = std::to_chars(buf, buf + sizeof buf, std::get<int32_t>(v));
+  return std::string(buf, res.ptr);
+}
+
+namespace detail {
+
+namespace {
+
+constexpr unsigned char kFormat = 1;
+
+void putVarint(std::string& out, uint64_t v) {
+  while (v >= 0x80) {
+    out.push_back(static_cast<char>((v & 0x7f) | 0x80));
+    v >>= 7;
+  }
+  out.push_back(static_cast<char>(v));
+}
+
+bool getVarint(const unsigned char*& p, const unsigned char* end, uint64_t& v) {
+  v = 0;
+  for (int shift = 0; shift < 64; shift += 7) {
+    if (p >= end) return false;
+    const unsigned char b = *p++;
+    v |= static_cast<uint64_t>(b & 0x7f) << shift;
+    if (!(b & 0x80)) return true;
+  }
+  return false;
+}
+
+template <typename T> void putRaw(std::string& out, T v) {
+  char buf[sizeof(T)];
+  std::memcpy(buf, &v, sizeof(T));
+  out.append(buf, sizeof(T));
+}
+
+template <typename T> bool getRaw(const unsigned char*& p, const unsigned char* end, T& v) {
+  if (static_cast<size_t>(end - p) < sizeof(T)) return false;
+  std::memcpy(&v, p, sizeof(T));
+  p += sizeof(T);
+  return true;
+}
+
+// Type of each value slot of a record, arrays expanded.
+template <typename F> void forEachSlot(const Template& tmpl, F&& f) {
+  for (const auto& field : tmpl.fields) {
+    const int n = field.arrayCount > 0 ? field.arrayCount : 1;
+    for (int k = 0; k < n; ++k) f(field.type);
+  }
+}
+
+bool toType(const Scalar& in, FieldType type, Scalar& out) {
+  if (type == FieldType::Text) {
+    if (!std::holds_alternative<std::string>(in)) return false;
+    out = in;
+    return true;
+  }
+  double v;
+  if (std::holds_alternative<double>(in))
+    v = std::get<double>(in);
+  else if (std::holds_alternative<int16_t>(in))
+    v = std::get<int16_t>(in);
+  else if (std::holds_alternative<int32_t>(in))
+    v = std::get<int32_t>(in);
+  else
+    return false;
+  switch (type) {
+    case FieldType::Double: out = v; return true;
+    case FieldType::Int16:
+      if (v != std::floor(v) || v < std::numeric_limits<int16_t>::min() || v > std::numeric_limits<int16_t>::max())
+        return false;
+      out = static_cast<int16_t>(v);
+      return true;
+    case FieldType::Int32:
+      if (v != std::floor(v) || v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+        return false;
+      out = static_cast<int32_t>(v);
+      return true;
+    default: return false;
+  }
+}
+
+} // namespace
+
+bool normaliseRecord(const Template& tmpl, const Record& in, Record& out) {
+  if (in.size() != tmpl.valueCount()) return false;
+  Record r(in.size());
+  size_t i = 0;
+  bool ok = true;
+  forEachSlot(tmpl, [&](FieldType type) {
+    if (ok && !toType(in[i], type, r[i])) ok = false;
+    ++i;
+  });
+  if (!ok) return false;
+  out = std::move(r);
+  return true;
+}
+
+std::string encodeRecord(const Template& tmpl, const Record& record) {
+  std::string out;
+  out.reserve(16 + record.size() * 8);
+  out.push_back(static_cast<char>(kFormat));
+  putVarint(out, record.size());
+  size_t i = 0;
+  forEachSlot(tmpl, [&](FieldType type) {
+    const Scalar& v = record[i++];
+    switch (type) {
+      case FieldType::Text: {
+        const auto& s = std::get<std::string>(v);
+        putVarint(out, s.size());
+        out += s;
+        break;
+      }
+      case FieldType::Double: putRaw(out, std::get<double>(v)); break;
+      case FieldType::Int16: putRaw(out, std::get<int16_t>(v)); break;
+      case FieldType::Int32: putRaw(out, std::get<int32_t>(v)); break;
+    }
+  });
+  return out;
+}
+
+bool decodeRecord(const Template& tmpl, const void* data, size_t size, Record& out) {
+  auto p = static_cast<const unsigned char*>(data);
+  const unsigned char* end = p + size;
+  if (size < 2 || *p++ != kFormat) return false;
+  uint64_t count;
+  if (!getVarint(p, end, count) || count != tmpl.valueCount()) return false;
+  Record r;
+  r.reserve(count);
+  bool ok = true;
+  forEachSlot(tmpl, [&](FieldType type) {
+    if (!ok) return;
+    switch (type) {
+      case FieldType::Text: {
+        uint64_t n;
+        if (!getVarint(p, end, n) || n > static_cast<uint64_t>(end - p)) {
+          ok = false;
+          return;
+        }
+        r.emplace_back(std::string(reinterpret_cast<const char*>(p), n));
+        p += n;
+        break;
+      }
+      case FieldType::Double: {
+        double v = 0;
+        ok = getRaw(p, end, v);
+        r.emplace_back(v);
+        break;
+      }
+      case FieldType::Int16: {
+        int16_t v = 0;
+        ok = getRaw(p, end, v);
+        r.emplace_back(v);
+        break;
+      }
+      case FieldType::Int32: {
+        int32_t v = 0;
+        ok = getRaw(p, end, v);
+        r.emplace_back(v);
+        break;
+      }
+    }
+  });
+  if (!ok || p != end) return false;
+  out = std::move(r);
+  return true;
+}
+
+size_t utf8Length(std::string_view text) {
+  size_t n = 0;
+  for (unsigned char c : text)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+std::string utf8Prefix(std::string_view text, int n) {
+  size_t i = 0;
+  int count = 0;
+  while (i < text.size()) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+      if (count == n) break;
+      ++count;
+    }
+    ++i;
+  }
+  return std::string(text.substr(0, i));
+}
+
+std::string indexValue(const Template& tmpl, const Record& record, int field) {
+  size_t slot = 0;
+  for (int f = 1; f < field; ++f) {
+    const auto& spec = tmpl.fields[static_cast<size_t>(f - 1)];
+    slot += spec.arrayCount > 0 ? static_cast<size_t>(spec.arrayCount) : 1;
+  }
+  const auto& spec = tmpl.fields[static_cast<size_t>(field - 1)];
+  const std::string text = ScalarText(record[slot]);
+  return utf8Prefix(text, spec.indexLength);
+}
+
+} // namespace detail
+} // namespace isam

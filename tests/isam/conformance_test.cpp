@@ -1,0 +1,338 @@
+// Status-code conformance of the engine over the template of every data file the program keeps.
+#include "isam/internal.h"
+#include "isam_test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+using isam::Record;
+using isamtest::TempDir;
+
+namespace {
+
+struct FileCase {
+  const char* prefix;
+  int keyLength;
+  const char* templateText;
+};
+
+// Templates and key lengths of the company-year file set and the global files.
+const FileCase kFiles[] = {
+    {"ct", 1, "$,$,$,$,$,$"},
+    {"pc", 5, "x30$,$,$,$,$,$,x16$,$,$,$,x2$,$,x10$,$,$,$,$,$,$,#,#,#,#,#,#,$,$,$,$,$,%,$,$,$,$,$,$,$,$,$,$"},
+    {"iv", 8, "$,x5$,$,x5$,#,$,$,#,$,#,x5$,$,x13$,x8$,#,#,$,$"},
+    {"ia", 8, "$,x5$,$,$,x5$,#,$,$,#,$,#,x5$,$,x13$,x8$,#,#,$,$"},
+    {"ic", 8, "$,x8$,$,#,$,$,#,#,x5$,x8$,#,#,$,$"},
+    {"tt", 8, "x8$,$,$,$,$"},
+    {"si", 1, "#############"},
+    {"sd", 8, "$,$,x5$,#,x8$,$,x13$,$,$,$,$,#,#"},
+    {"sf", 8, "$,$,x5$,#,x8$,$,x13$,$,$,$"},
+    {"cc", 5, "x30$,$,$,$,$,$,$,$,$,$,#,#,#,#,#,$,$"},
+    {"cx", 8, "x5$,x8$,x13$,$,#,#,$,#,#,$,$"},
+    {"ba", 5, "X30$,$,$,#,$,$,#,#,#,%,$,%,%,%,$,$,A61%,A61#,A61#,A61#,A61#,A61#,A61#,A61#,A61#,A61$,A61%,$,$,$,#,#,#"},
+    {"ra", 8, "x8$,x5$,x13$,#,#,#,#,#,$,#,$,$,$,#,#,#,#"},
+    {"Kra", 8, "x8$,x5$,x13$,$,#,#,#,$,#,#,#,#,#,#,#,#,#,#,#,#,#,#,#,#,#,#,#,#,#,#,#,#,#,$,$,$,$,$,$"},
+    {"pr", 10, "&,$"},
+    {"nx", 10, "$,$,$,$,#,#"},
+    {"bp", 5, "$,A13#"},
+    {"dataz", 2, "x40$,$,$,$,%,%,$"},
+    {"civa", 2, "x10$,#,%,$"},
+    {"param", 1, "$,$,$,%,%,%,$,#,%,#,#,%,$,%,#,%,%,%,%,$,$,%,%,$,$,$,$,$,$,$,$,%,%"},
+    {"cpag", 4, "x30$,$,%,%,$,$,$"},
+};
+
+std::string keyFor(const FileCase& fc, int i) {
+  char buf[16];
+  if (fc.keyLength == 1) std::snprintf(buf, sizeof buf, "%d", i % 10);
+  else if (fc.keyLength == 2) std::snprintf(buf, sizeof buf, "%2d", i);
+  else std::snprintf(buf, sizeof buf, " %d", i);
+  return buf;
+}
+
+// Record i: texts repeat every four records so indexes hold equal values; numbers are i.
+Record recordFor(const isam::Template& t, int i) {
+  Record r = isamtest::sampleRecord(t, "V" + std::to_string((i * 7) % 4) + "-" + std::to_string(i % 3), i);
+  return r;
+}
+
+struct Entry {
+  std::string value, key;
+};
+
+std::vector<Entry> expectedOrder(const isam::Template& t, const std::map<std::string, Record>& rows, int index) {
+  std::vector<Entry> out;
+  for (const auto& [k, r] : rows) out.push_back({index == 0 ? k : isam::detail::indexValue(t, r, index), k});
+  std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) {
+    const int c = isam::detail::compareKeys(a.value, b.value);
+    return c != 0 ? c < 0 : isam::detail::compareKeys(a.key, b.key) < 0;
+  });
+  return out;
+}
+
+std::vector<std::string> walk(int32_t h, int index, int mode) {
+  std::vector<std::string> keys;
+  Record r;
+  std::string k2, k3;
+  while (VmxGet(h, index, mode, {}, k2, k3, r) == 0) keys.push_back(k3);
+  return keys;
+}
+
+class Conformance : public ::testing::TestWithParam<FileCase> {};
+
+TEST_P(Conformance, EveryCallOnTheFileTemplate) {
+  const FileCase fc = GetParam();
+  TempDir dir;
+  const std::string path = dir.file(std::string("2024ab") + fc.prefix);
+  isam::Template t;
+  ASSERT_TRUE(isam::Template::parse(fc.templateText, t));
+
+  int32_t h = 0;
+  EXPECT_EQ(VmxOpen(path, 0, 3, h, "pw"), isam::FileMissing);
+  ASSERT_EQ(VmxCreate(path, fc.keyLength, 0, 0, 0, fc.templateText), 0);
+  ASSERT_EQ(VmxOpen(path, 0, 3, h, "pw"), 0);
+
+  const int n = fc.keyLength == 1 ? 9 : 14;
+  std::map<std::string, Record> rows;
+  for (int i = 1; i <= n; ++i) {
+    const std::string key = keyFor(fc, i);
+    rows[key] = recordFor(t, i);
+    ASSERT_EQ(VmxPut(h, key, rows[key], isam::InsertOnly), 0) << key;
+  }
+  EXPECT_EQ(VmxPut(h, keyFor(fc, 2), rows[keyFor(fc, 2)], isam::InsertOnly), isam::Duplicate);
+  // Creating over an existing file refuses and destroys nothing.
+  EXPECT_NE(VmxCreate(path, fc.keyLength, 0, 0, 0, fc.templateText), 0);
+
+  std::vector<int> indexes{0};
+  for (size_t f = 0; f < t.fields.size(); ++f)
+    if (t.fields[f].indexLength > 0) indexes.push_back(static_cast<int>(f + 1));
+
+  for (int index : indexes) {
+    SCOPED_TRACE("index " + std::to_string(index));
+    const auto expected = expectedOrder(t, rows, index);
+    std::vector<std::string> expectedKeys;
+    for (const auto& e : expected) expectedKeys.push_back(e.key);
+
+    ASSERT_EQ(VmxBOF(h, index), 0);
+    EXPECT_EQ(walk(h, index, isam::Next), expectedKeys);
+    // Past the end, reading backwards gives the whole index in reverse.
+    std::vector<std::string> backwards = walk(h, index, isam::Previous);
+    std::reverse(backwards.begin(), backwards.end());
+    EXPECT_EQ(backwards, expectedKeys);
+
+    // Exact find of every value: the first entry with that value, in primary-key order.
+    for (const auto& e : expected) {
+      Record r;
+      std::string k2, k3;
+      ASSERT_EQ(VmxGet(h, index, isam::Find, e.value, k2, k3, r), 0) << e.value;
+      EXPECT_EQ(k2, e.value);
+      const auto first = std::find_if(expected.begin(), expected.end(), [&](const Entry& x) { return x.value == e.value; });
+      EXPECT_EQ(k3, first->key);
+      EXPECT_EQ(r, rows[k3]);
+    }
+
+    // A failed find leaves the record and says nothing of keys; reading on goes from where
+    // the value would stand.
+    const int length = index == 0 ? 99 : t.fields[static_cast<size_t>(index - 1)].indexLength;
+    const std::string probe = length >= 4 ? "V1-9" : "V4";
+    Record untouched = rows.begin()->second;
+    std::string k2 = "x", k3 = "y";
+    EXPECT_EQ(VmxGet(h, index, isam::Find, probe, k2, k3, untouched), isam::NotFound);
+    EXPECT_EQ(untouched, rows.begin()->second);
+    EXPECT_TRUE(k2.empty() && k3.empty());
+    if (index != 0) {
+      Record r;
+      const auto after = std::find_if(expected.begin(), expected.end(), [&](const Entry& x) {
+        return isam::detail::compareKeys(x.value, probe) > 0;
+      });
+      const int16_t st = VmxGet(h, index, isam::Next, {}, k2, k3, r);
+      if (after == expected.end()) EXPECT_EQ(st, isam::NotFound);
+      else EXPECT_EQ(k3, after->key);
+    }
+  }
+
+  // Rewriting the current record during a walk, and deleting it, do not break the walk.
+  const int index = indexes.back();
+  auto expected = expectedOrder(t, rows, index);
+  VmxBOF(h, index);
+  Record r;
+  std::string k2, k3;
+  ASSERT_EQ(VmxGet(h, index, isam::Next, {}, k2, k3, r), 0);
+  ASSERT_EQ(VmxGet(h, index, isam::Next, {}, k2, k3, r), 0);
+  EXPECT_EQ(k3, expected[1].key);
+  Record changed = r;
+  EXPECT_EQ(VmxPut(h, k3, changed, isam::Rewrite), 0);
+  ASSERT_EQ(VmxGet(h, index, isam::Next, {}, k2, k3, r), 0);
+  EXPECT_EQ(k3, expected[2].key);
+  EXPECT_EQ(VmxDelete(h, k3), 0);
+  ASSERT_EQ(VmxGet(h, index, isam::Next, {}, k2, k3, r), 0);
+  EXPECT_EQ(k3, expected[3].key);
+  EXPECT_EQ(VmxGet(h, 0, isam::Find, expected[2].key, k2, k3, r), isam::NotFound);
+  EXPECT_EQ(VmxDelete(h, expected[2].key), isam::NotFound);
+  EXPECT_EQ(VmxPut(h, expected[2].key, rows[expected[2].key], isam::Rewrite), isam::NotFound);
+  EXPECT_EQ(VmxPut(h, expected[2].key, rows[expected[2].key], isam::InsertOrReplace), 0);
+
+  EXPECT_EQ(VmxFlush(h), 0);
+  EXPECT_EQ(VmxClose(h), 0);
+  EXPECT_EQ(VmxClose(h), isam::BadHandle);
+  EXPECT_EQ(VmxKill(path), 0);
+  EXPECT_EQ(VmxOpen(path, 0, 3, h, "pw"), isam::FileMissing);
+  EXPECT_EQ(VmxKill(path), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllFiles, Conformance, ::testing::ValuesIn(kFiles),
+                         [](const auto& info) { return std::string(info.param.prefix); });
+
+TEST(Collation, NumbersByValueThenTextBytewise) {
+  using isam::detail::compareKeys;
+  const std::vector<std::string> ordered = {" 9", " 10", "00010", " 100", "1000", "", " ", "A", "A ", "Ab", "a", "b"};
+  for (size_t i = 0; i < ordered.size(); ++i)
+    for (size_t j = 0; j < ordered.size(); ++j) {
+      const int c = compareKeys(ordered[i], ordered[j]);
+      EXPECT_EQ(c < 0, i < j) << '"' << ordered[i] << "\" vs \"" << ordered[j] << '"';
+      EXPECT_EQ(c == 0, i == j);
+    }
+}
+
+TEST(Engine, KeysOrderNumericallyAndNamesFoldCase) {
+  TempDir dir;
+  ASSERT_EQ(VmxCreate(dir.file("2016ABkra"), 8, 0, 0, 0, "x8$,$"), 0);
+  EXPECT_TRUE(std::filesystem::exists(dir.file("2016abkra.ISD")));
+  EXPECT_TRUE(std::filesystem::exists(dir.file("2016abkra.ISF")));
+  EXPECT_TRUE(std::filesystem::exists(dir.file("2016abkra.ISM")));
+  EXPECT_EQ(VmxCreate(dir.file("2016abKra"), 8, 0, 0, 0, "x8$,$"), isam::FileExists);
+  int32_t h;
+  ASSERT_EQ(VmxOpen(dir.file("2016ABKra"), 0, 3, h, ""), 0);
+  for (const char* k : {" 100", " 9", " 10"}) ASSERT_EQ(VmxPut(h, k, {std::string("x"), std::string("y")}, 0), 0);
+  EXPECT_EQ(walk(h, 0, isam::Next), (std::vector<std::string>{" 9", " 10", " 100"}));
+  // Equal index values come back in primary-key order.
+  EXPECT_EQ(walk(h, 1, isam::Next), (std::vector<std::string>{" 9", " 10", " 100"}));
+  VmxClose(h);
+  EXPECT_EQ(VmxKill(dir.file("2016Abkra")), 0);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("2016abkra.ISD")));
+}
+
+TEST(Engine, TextsKeepAccentsAndIndexesCountCharacters) {
+  TempDir dir;
+  ASSERT_EQ(VmxCreate(dir.file("t"), 5, 0, 0, 0, "x5$,#"), 0);
+  int32_t h;
+  ASSERT_EQ(VmxOpen(dir.file("t"), 0, 3, h, ""), 0);
+  ASSERT_EQ(VmxPut(h, "00001", {std::string("Città di Forlì"), 1.5}, 0), 0);
+  Record r;
+  std::string k2, k3;
+  ASSERT_EQ(VmxGet(h, 1, isam::Find, "Città", k2, k3, r), 0);
+  EXPECT_EQ(k2, "Citt\xC3\xA0");
+  EXPECT_EQ(std::get<std::string>(r[0]), "Città di Forlì");
+  VmxClose(h);
+}
+
+TEST(Engine, BadInputIsRefusedAndWritesNothing) {
+  TempDir dir;
+  ASSERT_EQ(VmxCreate(dir.file("pc"), 5, 0, 0, 0, "x30$,#,%"), 0);
+  int32_t h;
+  ASSERT_EQ(VmxOpen(dir.file("pc"), 0, 3, h, ""), 0);
+  const Record good{std::string("Rossi"), 1.0, int16_t(1)};
+  EXPECT_EQ(VmxPut(h, "000001", good, 0), isam::BadArgument);                          // key too long
+  EXPECT_EQ(VmxPut(h, "", good, 0), isam::BadArgument);                                // no key
+  EXPECT_EQ(VmxPut(h, "00001", {std::string("Rossi"), 1.0}, 0), isam::BadArgument);      // too few values
+  EXPECT_EQ(VmxPut(h, "00001", {1.0, 1.0, int16_t(1)}, 0), isam::BadArgument);            // number for text
+  EXPECT_EQ(VmxPut(h, "00001", {std::string("R"), 1.0, 70000}, 0), isam::BadArgument);   // out of 16 bits
+  EXPECT_EQ(VmxPut(h, "00001", {std::string("R"), 1.0, 1.5}, 0), isam::BadArgument);     // not whole
+  EXPECT_EQ(VmxPut(h, "00001", good, 7), isam::BadArgument);                           // unknown mode
+  Record r;
+  std::string k2, k3;
+  EXPECT_EQ(VmxGet(h, 2, isam::Find, "x", k2, k3, r), isam::BadArgument);              // field 2 not indexed
+  EXPECT_EQ(VmxGet(h, 9, isam::Find, "x", k2, k3, r), isam::BadArgument);
+  EXPECT_EQ(VmxGet(h, 0, 3, "x", k2, k3, r), isam::BadArgument);
+  EXPECT_EQ(VmxBOF(h, 2), isam::BadArgument);
+  EXPECT_EQ(VmxGet(h, 0, isam::Next, {}, k2, k3, r), isam::NotFound);                 // nothing was written
+  EXPECT_EQ(VmxGet(77, 0, isam::Next, {}, k2, k3, r), isam::BadHandle);
+  // Numbers convert between numeric types when they fit.
+  EXPECT_EQ(VmxPut(h, "00001", {std::string("R"), 2, 3.0}, 0), 0);
+  ASSERT_EQ(VmxGet(h, 0, isam::Find, "00001", k2, k3, r), 0);
+  EXPECT_EQ(r, (Record{std::string("R"), 2.0, int16_t(3)}));
+  VmxClose(h);
+  EXPECT_EQ(VmxCreate(dir.file("bad"), 5, 0, 0, 0, "x30$,?"), isam::BadArgument);
+  EXPECT_EQ(VmxCreate(dir.file("bad"), 0, 0, 0, 0, "$"), isam::BadArgument);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("bad.ISD")));
+}
+
+TEST(Engine, ModeZeroFindsLikeModeOneAndWalksResumeAfterLastStep) {
+  TempDir dir;
+  ASSERT_EQ(VmxCreate(dir.file("f"), 8, 0, 0, 0, "x5$"), 0);
+  int32_t h;
+  ASSERT_EQ(VmxOpen(dir.file("f"), 0, 3, h, ""), 0);
+  isam::BeginTransaction(h);
+  for (int i = 1; i <= 300; ++i) {
+    char k[16];
+    std::snprintf(k, sizeof k, " %d", i);
+    ASSERT_EQ(VmxPut(h, k, {std::string("P") + std::to_string(i % 7)}, 0), 0);
+  }
+  isam::CommitTransaction(h);
+  Record r;
+  std::string k2, k3;
+  ASSERT_EQ(VmxGet(h, 0, isam::FindMode0, " 150", k2, k3, r), 0);
+  EXPECT_EQ(k3, " 150");
+  ASSERT_EQ(VmxGet(h, 0, isam::Next, {}, k2, k3, r), 0);
+  EXPECT_EQ(k3, " 151");
+  ASSERT_EQ(VmxGet(h, 0, isam::Previous, {}, k2, k3, r), 0);
+  EXPECT_EQ(k3, " 150");
+  // Right after opening, the first read-next gives the first record.
+  int32_t h2;
+  ASSERT_EQ(VmxOpen(dir.file("f"), 0, 3, h2, ""), 0);
+  ASSERT_EQ(VmxGet(h2, 1, isam::Next, {}, k2, k3, r), 0);
+  EXPECT_EQ(k2, "P0");
+  EXPECT_EQ(k3, " 7");
+  EXPECT_EQ(walk(h2, 1, isam::Next).size(), 299u);
+  VmxClose(h2);
+  VmxClose(h);
+}
+
+// A walk reads ahead; whatever another handle writes must still show at the next step.
+TEST(Engine, WalkSeesWritesMadeMeanwhile) {
+  TempDir dir;
+  ASSERT_EQ(VmxCreate(dir.file("w"), 8, 0, 0, 0, "x5$"), 0);
+  int32_t a, b;
+  ASSERT_EQ(VmxOpen(dir.file("w"), 0, 3, a, ""), 0);
+  ASSERT_EQ(VmxOpen(dir.file("w"), 0, 3, b, ""), 0);
+  for (int i = 10; i <= 1000; i += 10) ASSERT_EQ(VmxPut(a, " " + std::to_string(i), {std::string("x")}, 0), 0);
+  Record r;
+  std::string k2, k3;
+  ASSERT_EQ(VmxGet(a, 0, isam::Next, {}, k2, k3, r), 0);
+  ASSERT_EQ(VmxGet(a, 0, isam::Next, {}, k2, k3, r), 0);
+  EXPECT_EQ(k3, " 20");
+  ASSERT_EQ(VmxPut(b, " 25", {std::string("new")}, 0), 0);
+  ASSERT_EQ(VmxDelete(b, " 30"), 0);
+  ASSERT_EQ(VmxGet(a, 0, isam::Next, {}, k2, k3, r), 0);
+  EXPECT_EQ(k3, " 25");
+  ASSERT_EQ(VmxGet(a, 0, isam::Next, {}, k2, k3, r), 0);
+  EXPECT_EQ(k3, " 40");
+  ASSERT_EQ(VmxPut(b, " 40", {std::string("changed")}, 0), 0);
+  ASSERT_EQ(VmxGet(a, 0, isam::Previous, {}, k2, k3, r), 0);
+  EXPECT_EQ(k3, " 25");
+  ASSERT_EQ(VmxGet(a, 0, isam::Next, {}, k2, k3, r), 0);
+  EXPECT_EQ(std::get<std::string>(r[0]), "changed");
+  VmxClose(a);
+  VmxClose(b);
+}
+
+TEST(Engine, TransactionsCommitTogetherOrNotAtAll) {
+  TempDir dir;
+  ASSERT_EQ(VmxCreate(dir.file("t"), 8, 0, 0, 0, "$"), 0);
+  int32_t h;
+  ASSERT_EQ(VmxOpen(dir.file("t"), 0, 3, h, ""), 0);
+  ASSERT_EQ(isam::BeginTransaction(h), 0);
+  for (int i = 1; i <= 50; ++i) ASSERT_EQ(VmxPut(h, " " + std::to_string(i), {std::string("x")}, 1), 0);
+  ASSERT_EQ(isam::RollbackTransaction(h), 0);
+  EXPECT_TRUE(walk(h, 0, isam::Next).empty());
+  ASSERT_EQ(isam::BeginTransaction(h), 0);
+  for (int i = 1; i <= 50; ++i) ASSERT_EQ(VmxPut(h, " " + std::to_string(i), {std::string("x")}, 1), 0);
+  ASSERT_EQ(isam::CommitTransaction(h), 0);
+  VmxBOF(h, 0);
+  EXPECT_EQ(walk(h, 0, isam::Next).size(), 50u);
+  VmxClose(h);
+}
+
+} // namespace

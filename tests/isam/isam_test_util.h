@@ -1,0 +1,40 @@
+// Small helpers shared by the engine's tests: a temporary folder per test and record builders.
+#pragma once
+
+#include "isam/isam.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace isamtest {
+
+struct TempDir {
+  std::filesystem::path path;
+  TempDir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "zenfo-isam-XXXXXX").string();
+    path = ::mkdtemp(tmpl.data());
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+  std::string file(const std::string& name) const { return (path / name).string(); }
+};
+
+// A record for a template, every text field `text`, numbers `n`.
+inline isam::Record sampleRecord(const isam::Template& t, const std::string& text, double n) {
+  isam::Record r;
+  for (const auto& f : t.fields) {
+    const int count = f.arrayCount > 0 ? f.arrayCount : 1;
+    for (int i = 0; i < count; ++i) switch (f.type) {
+        case isam::FieldType::Text: r.emplace_back(text); break;
+        case isam::FieldType::Double: r.emplace_back(n); break;
+        case isam::FieldType::Int16: r.emplace_back(static_cast<int16_t>(n)); break;
+        case isam::FieldType::Int32: r.emplace_back(static_cast<int32_t>(n)); break;
+      }
+  }
+  return r;
+}
+
+} // namespace isamtest
