@@ -53,6 +53,16 @@ TEST(NewFileSet, SixtyTwoCountersAllZeroButTwo) {
     EXPECT_TRUE(names.contains(used)) << used;
 }
 
+// The file's one record "1", every field empty or zero, read over an image that held other values.
+template <typename T>
+void expectSingleEmptyRecord(const FileSetEntry& entry, T image) {
+  ASSERT_EQ(entry.seeds.size(), 1u);
+  EXPECT_EQ(entry.seeds[0].key, "1");
+  EXPECT_EQ(entry.seeds[0].mode, isam::InsertOrReplace);
+  ASSERT_TRUE(T::fromRecord(entry.seeds[0].values, image));
+  EXPECT_EQ(image, T{});
+}
+
 TEST(NewFileSet, SeedsAreTheSingleRecordsTheCashAccountAndTheCounters) {
   for (const FileSetEntry& entry : newCompanyFileSet()) {
     const std::string_view prefix = entry.file->prefix;
@@ -61,21 +71,13 @@ TEST(NewFileSet, SeedsAreTheSingleRecordsTheCashAccountAndTheCounters) {
       EXPECT_LE(seed.key.size(), std::size_t(entry.file->keyLength));
 
     if (prefix == "ct") {
-      ASSERT_EQ(entry.seeds.size(), 1u);
-      YearStatusRecord status;
-      status.DueDatesCarried = QStringLiteral("n");
-      ASSERT_TRUE(YearStatusRecord::fromRecord(entry.seeds[0].values, status));
-      EXPECT_EQ(entry.seeds[0].key, "1");
-      EXPECT_EQ(status, YearStatusRecord{});
-      EXPECT_EQ(entry.seeds[0].mode, isam::InsertOrReplace);
+      YearStatusRecord used;
+      used.DueDatesCarried = QStringLiteral("n");
+      expectSingleEmptyRecord(entry, used);
     } else if (prefix == "si") {
-      ASSERT_EQ(entry.seeds.size(), 1u);
-      VatBalanceRecord balances;
-      balances.PriorYearCredit = 5;
-      ASSERT_TRUE(VatBalanceRecord::fromRecord(entry.seeds[0].values, balances));
-      EXPECT_EQ(entry.seeds[0].key, "1");
-      EXPECT_EQ(balances, VatBalanceRecord{});
-      EXPECT_EQ(entry.seeds[0].mode, isam::InsertOrReplace);
+      VatBalanceRecord used;
+      used.PriorYearCredit = 5;
+      expectSingleEmptyRecord(entry, used);
     } else if (prefix == "cc") {
       ASSERT_EQ(entry.seeds.size(), 1u);
       BankAccountRecord cash;
