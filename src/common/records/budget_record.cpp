@@ -1,0 +1,7 @@
+#include "common/records/budget_record.h"
+
+namespace zenfo {
+
+template struct RecordType<BudgetRecord>;
+
+} // namespace zenfo

@@ -1,0 +1,8 @@
+#include "common/records/coding_records.h"
+
+namespace zenfo {
+
+template struct RecordType<VatCodeRecord>;
+template struct RecordType<PaymentTermsRecord>;
+
+} // namespace zenfo
