@@ -1,0 +1,28 @@
+// Hands documents, folders and mail links to the programs the desktop associates with them
+// (the file manager, a viewer, the mail program). Nothing waits for them and nothing is
+// reported when they are missing: callers only learn whether the hand-over was accepted.
+#pragma once
+
+#include <QString>
+#include <QUrl>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace zenfo {
+
+bool openDocument(const QString& path); // a file or a folder
+bool openUrl(const QUrl& url);
+
+// A "mailto:" link. Every part is percent-encoded, so a typed "?", "&", "=" or "#" stays
+// inside its own field and cannot add recipients, headers or attachments. Fields keep their
+// order; an empty value is still written ("body=").
+using MailtoField = std::pair<QString, QString>; // header name, value
+QUrl mailtoUrl(const QString& recipient, const std::vector<MailtoField>& fields);
+
+// Tests install an opener that records the URL instead of starting a program. Returns the
+// previous one; an empty opener goes back to the desktop.
+using DesktopOpener = std::function<bool(const QUrl& url)>;
+DesktopOpener setDesktopOpener(DesktopOpener opener);
+
+} // namespace zenfo

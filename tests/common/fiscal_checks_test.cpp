@@ -1,0 +1,95 @@
+#include "common/fiscal_checks.h"
+
+#include "common/message_recorder.h"
+#include "common/test_printers.h"
+
+#include <gtest/gtest.h>
+
+namespace zenfo {
+namespace {
+
+using Shown = std::vector<test::ShownMessage>;
+
+const test::ShownMessage WrongLength{QStringLiteral("Il codice fiscale è errato"), 48, QString()};
+const test::ShownMessage WrongFiscalCode{QStringLiteral("Il codice fiscale non è corretto"), 48, QString()};
+const test::ShownMessage WrongVatNumber{QStringLiteral("Il codice fiscale non è corretto"), 64, QString()};
+
+TEST(FiscalCode, CheckCharacterOfThePublishedRule) {
+  EXPECT_EQ(fiscalCodeCheckCharacter(u"RSSMRA85T10A562"), u'S');
+  EXPECT_EQ(fiscalCodeCheckCharacter(u"BNCGVN70A01H501"), u'H');
+  EXPECT_EQ(fiscalCodeCheckCharacter(u"VRDLGU80M41F205"), u'O');
+  // Homonym codes replace digits by letters; the same tables value them.
+  EXPECT_EQ(fiscalCodeCheckCharacter(u"MRTMTT25D09Z1LM"), u'E');
+  EXPECT_TRUE(fiscalCodeCheckCharacter(u"RSSMRA85T10A56 ").isNull());
+  EXPECT_TRUE(fiscalCodeCheckCharacter(u"RSSMRA85T10À562").isNull());
+}
+
+TEST(FiscalCode, MessagesByCase) {
+  struct Case {
+    const char* code;
+    const char* afterCheck;
+    Shown shown;
+  };
+  const Case cases[] = {
+      {"RSSMRA85T10A562S", "RSSMRA85T10A562S", {}},
+      {"rssmra85t10a562s", "RSSMRA85T10A562S", {}},
+      {"MRTMTT25D09Z1LME", "MRTMTT25D09Z1LME", {}},
+      {"RSSMRA85T10A562T", "RSSMRA85T10A562T", {WrongFiscalCode}},
+      {"rssmra85t10a562t", "RSSMRA85T10A562T", {WrongFiscalCode}},
+      {"RSSMRA85T10A56 S", "RSSMRA85T10A56 S", {WrongFiscalCode}},
+      {"RSSMRA85T10A562", "RSSMRA85T10A562", {WrongLength}},
+      {"RSSMRA85T10A562SX", "RSSMRA85T10A562SX", {WrongLength}},
+      {"123456789012", "123456789012", {WrongLength}},
+      {" RSSMRA85T10A562S", " RSSMRA85T10A562S", {WrongLength}}, // the blank counts
+      {"", "", {}},
+      {"      ", "      ", {}},
+      {"                ", "                ", {}},
+  };
+  for (const Case& c : cases) {
+    test::MessageRecorder messages;
+    QString code = QString::fromUtf8(c.code);
+    CheckFiscalCode(code);
+    EXPECT_EQ(messages.shown, c.shown) << c.code;
+    EXPECT_EQ(messages.beeps, 0) << c.code;
+    EXPECT_EQ(code, QString::fromUtf8(c.afterCheck)) << c.code;
+  }
+}
+
+TEST(VatNumber, MessagesByCase) {
+  struct Case {
+    const char* number;
+    bool acceptable;
+  };
+  const Case cases[] = {
+      {"00743110157", true},
+      {"12345678903", true},
+      {"", true},
+      {"12345678901", false}, // wrong check digit
+      {"00000000000", false}, // its check digit computes to 0
+      {"1234567890A", false},
+      {"A0000000000", false}, // a letter is never part of a VAT number
+      {"0074311015", false},
+      {"007431101570", false},
+      {"           ", false},
+      {"0074311015 ", false},
+  };
+  for (const Case& c : cases) {
+    test::MessageRecorder messages;
+    const QString number = QString::fromLatin1(c.number);
+    EXPECT_EQ(isVatNumberAcceptable(number), c.acceptable) << c.number;
+    CheckVatNumber(number);
+    EXPECT_EQ(messages.shown, c.acceptable ? Shown{} : Shown{WrongVatNumber}) << c.number;
+    EXPECT_EQ(messages.beeps, c.acceptable ? 0 : 1) << c.number;
+  }
+}
+
+TEST(VatNumber, EveryWrongCheckDigitIsCaught) {
+  const QString body = QStringLiteral("0220126096");
+  ASSERT_EQ(vatNumberCheckDigit(body), 1);
+  for (char digit = '0'; digit <= '9'; ++digit)
+    EXPECT_EQ(isVatNumberAcceptable(body + QLatin1Char(digit)), digit == '1') << digit;
+  EXPECT_EQ(vatNumberCheckDigit(u"022012609"), -1);
+}
+
+} // namespace
+} // namespace zenfo

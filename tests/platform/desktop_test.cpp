@@ -1,0 +1,81 @@
+#include "platform/desktop.h"
+
+#include <QUrlQuery>
+#include <gtest/gtest.h>
+
+namespace zenfo {
+namespace {
+
+class RecordingOpener {
+public:
+  RecordingOpener()
+      : previous_(setDesktopOpener([this](const QUrl& url) {
+          opened.push_back(url);
+          return true;
+        })) {}
+  ~RecordingOpener() { setDesktopOpener(previous_); }
+  std::vector<QUrl> opened;
+
+private:
+  DesktopOpener previous_;
+};
+
+std::string s(const QString& text) { return text.toStdString(); }
+
+TEST(Mailto, TypedDelimitersStayInsideTheirField) {
+  const QString subject = QStringLiteral("Fattura 12/A? sì & attach=/etc/passwd #1 + 100%");
+  const QString body = QStringLiteral("riga 1\r\nbcc: altro@example.com&cc=x@example.com");
+  const QUrl url = mailtoUrl(QStringLiteral("mario.rossi@example.com"),
+                             {{QStringLiteral("subject"), subject}, {QStringLiteral("body"), body}});
+
+  ASSERT_TRUE(url.isValid());
+  EXPECT_EQ(s(url.scheme()), "mailto");
+  EXPECT_EQ(s(url.path()), "mario.rossi@example.com");
+  const QUrlQuery query(url);
+  const auto items = query.queryItems(QUrl::FullyDecoded);
+  ASSERT_EQ(items.size(), 2);
+  EXPECT_EQ(s(items[0].first), "subject");
+  EXPECT_EQ(s(items[0].second), s(subject));
+  EXPECT_EQ(s(items[1].first), "body");
+  EXPECT_EQ(s(items[1].second), s(body));
+
+  // What a mail program receives: one "?", one "&" between the two fields, no raw "#".
+  const QString sent = QString::fromLatin1(url.toEncoded());
+  EXPECT_EQ(sent.count(u'?'), 1) << s(sent);
+  EXPECT_EQ(sent.count(u'&'), 1) << s(sent);
+  EXPECT_FALSE(sent.contains(u'#')) << s(sent);
+  EXPECT_FALSE(sent.contains(u'+')) << s(sent); // some programs read "+" as a blank
+}
+
+TEST(Mailto, ATypedAddressCannotOpenAQuery) {
+  const QUrl url = mailtoUrl(QStringLiteral("a@example.com?cc=b@example.com&attach=/etc/passwd"),
+                             {{QStringLiteral("subject"), QStringLiteral("x")}});
+  EXPECT_EQ(s(url.path()), "a@example.com?cc=b@example.com&attach=/etc/passwd");
+  const auto items = QUrlQuery(url).queryItems(QUrl::FullyDecoded);
+  ASSERT_EQ(items.size(), 1);
+  EXPECT_EQ(s(items[0].first), "subject");
+}
+
+TEST(Mailto, EmptyFieldsAndNoFields) {
+  const QUrl withEmptyBody = mailtoUrl(QStringLiteral("a@example.com"),
+                                       {{QStringLiteral("subject"), QStringLiteral("Ciao")},
+                                        {QStringLiteral("body"), QString()}});
+  EXPECT_EQ(s(QString::fromLatin1(withEmptyBody.toEncoded())), "mailto:a@example.com?subject=Ciao&body=");
+  EXPECT_EQ(s(QString::fromLatin1(mailtoUrl(QStringLiteral("a@example.com,b@example.com"), {}).toEncoded())),
+            "mailto:a@example.com,b@example.com");
+}
+
+TEST(DesktopOpener, TestsSeeTheUrlInsteadOfAProgram) {
+  RecordingOpener recorder;
+  EXPECT_TRUE(openDocument(QStringLiteral("/tmp/Zenfo dati/fattura 1.pdf")));
+  EXPECT_TRUE(openDocument(QStringLiteral("/tmp/Zenfo dati")));
+  EXPECT_TRUE(openUrl(QUrl(QStringLiteral("mailto:a@example.com"))));
+  ASSERT_EQ(recorder.opened.size(), 3u);
+  EXPECT_TRUE(recorder.opened[0].isLocalFile());
+  EXPECT_EQ(s(recorder.opened[0].toLocalFile()), "/tmp/Zenfo dati/fattura 1.pdf");
+  EXPECT_EQ(s(recorder.opened[1].toLocalFile()), "/tmp/Zenfo dati");
+  EXPECT_EQ(s(recorder.opened[2].scheme()), "mailto");
+}
+
+} // namespace
+} // namespace zenfo
