@@ -2,6 +2,8 @@
 #include "isam/internal.h"
 #include "isam_test_util.h"
 
+#include "common/records/file_table.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,36 +15,18 @@ using isamtest::TempDir;
 
 namespace {
 
+// Every data file of the program, with its template and key length.
 struct FileCase {
-  const char* prefix;
+  std::string prefix;
   int keyLength;
-  const char* templateText;
+  std::string templateText;
 };
 
-// Templates and key lengths of the company-year file set and the global files.
-const FileCase kFiles[] = {
-    {"ct", 1, "$,$,$,$,$,$"},
-    {"pc", 5, "x30$,$,$,$,$,$,x16$,$,$,$,x2$,$,x10$,$,$,$,$,$,$,#,#,#,#,#,#,$,$,$,$,$,%,$,$,$,$,$,$,$,$,$,$"},
-    {"iv", 8, "$,x5$,$,x5$,#,$,$,#,$,#,x5$,$,x13$,x8$,#,#,$,$"},
-    {"ia", 8, "$,x5$,$,$,x5$,#,$,$,#,$,#,x5$,$,x13$,x8$,#,#,$,$"},
-    {"ic", 8, "$,x8$,$,#,$,$,#,#,x5$,x8$,#,#,$,$"},
-    {"tt", 8, "x8$,$,$,$,$"},
-    {"si", 1, "#############"},
-    {"sd", 8, "$,$,x5$,#,x8$,$,x13$,$,$,$,$,#,#"},
-    {"sf", 8, "$,$,x5$,#,x8$,$,x13$,$,$,$"},
-    {"cc", 5, "x30$,$,$,$,$,$,$,$,$,$,#,#,#,#,#,$,$"},
-    {"cx", 8, "x5$,x8$,x13$,$,#,#,$,#,#,$,$"},
-    {"ba", 5, "X30$,$,$,#,$,$,#,#,#,%,$,%,%,%,$,$,A61%,A61#,A61#,A61#,A61#,A61#,A61#,A61#,A61#,A61$,A61%,$,$,$,#,#,#"},
-    {"ra", 8, "x8$,x5$,x13$,#,#,#,#,#,$,#,$,$,$,#,#,#,#"},
-    {"Kra", 8, "x8$,x5$,x13$,$,#,#,#,$,#,#,#,#,#,#,#,#,#,#,#,#,#,#,#,#,#,#,#,#,#,#,#,#,#,$,$,$,$,$,$"},
-    {"pr", 10, "&,$"},
-    {"nx", 10, "$,$,$,$,#,#"},
-    {"bp", 5, "$,A13#"},
-    {"dataz", 2, "x40$,$,$,$,%,%,$"},
-    {"civa", 2, "x10$,#,%,$"},
-    {"param", 1, "$,$,$,%,%,%,$,#,%,#,#,%,$,%,#,%,%,%,%,$,$,%,%,$,$,$,$,$,$,$,$,%,%"},
-    {"cpag", 4, "x30$,$,%,%,$,$,$"},
-};
+std::vector<FileCase> allFiles() {
+  std::vector<FileCase> out;
+  for (const auto& f : zenfo::dataFiles()) out.push_back({std::string(f.prefix), f.keyLength, std::string(f.templateText)});
+  return out;
+}
 
 std::string keyFor(const FileCase& fc, int i) {
   char buf[16];
@@ -85,7 +69,7 @@ class Conformance : public ::testing::TestWithParam<FileCase> {};
 TEST_P(Conformance, EveryCallOnTheFileTemplate) {
   const FileCase fc = GetParam();
   TempDir dir;
-  const std::string path = dir.file(std::string("2024ab") + fc.prefix);
+  const std::string path = dir.file("2024ab" + fc.prefix);
   isam::Template t;
   ASSERT_TRUE(isam::Template::parse(fc.templateText, t));
 
@@ -182,8 +166,8 @@ TEST_P(Conformance, EveryCallOnTheFileTemplate) {
   EXPECT_EQ(VmxKill(path), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllFiles, Conformance, ::testing::ValuesIn(kFiles),
-                         [](const auto& info) { return std::string(info.param.prefix); });
+INSTANTIATE_TEST_SUITE_P(AllFiles, Conformance, ::testing::ValuesIn(allFiles()),
+                         [](const auto& info) { return info.param.prefix; });
 
 TEST(Collation, NumbersByValueThenTextBytewise) {
   using isam::detail::compareKeys;

@@ -1,0 +1,56 @@
+#include "common/file_set.h"
+
+#include "common/globals.h"
+
+namespace zenfo {
+
+namespace {
+std::string dataFilePassword;
+}
+
+const std::string& DataFilePassword() { return dataFilePassword; }
+void SetDataFilePassword(const std::string& password) { dataFilePassword = password; }
+
+QString DataFileNameFor(const QString& dataPath, const QString& year, const QString& company, std::string_view prefix) {
+  const QString p = QString::fromUtf8(prefix.data(), static_cast<qsizetype>(prefix.size()));
+  const DataFileInfo* info = findDataFile(prefix);
+  switch (info ? info->scope : FileScope::Global) {
+    case FileScope::Global: return dataPath + p;
+    case FileScope::Company: return dataPath + company + p;
+    case FileScope::Year: return dataPath + year + company + p;
+  }
+  return dataPath + p;
+}
+
+QString DataFileName(std::string_view prefix) { return DataFileNameFor(DataPath, WorkYear, CompanyCode, prefix); }
+
+bool CreateFileSet(const QString& dataPath, const QString& year, const QString& company,
+                   const std::vector<FileSetEntry>& set, FileSetFailure* failure) {
+  std::vector<std::string> created;
+  auto fail = [&](FileSetFailure::Step step, const DataFileInfo* file, int16_t status) {
+    for (const auto& name : created) VmxKill(name);
+    if (failure) *failure = {step, file, status};
+    return false;
+  };
+  for (const FileSetEntry& entry : set) {
+    const std::string name = DataFileNameFor(dataPath, year, company, entry.file->prefix).toStdString();
+    int16_t st = VmxCreate(name, entry.file->keyLength, 0, 0, 0, std::string(entry.file->templateText));
+    if (st != 0) return fail(FileSetFailure::Create, entry.file, st);
+    created.push_back(name);
+    int32_t handle = 0;
+    st = VmxOpen(name, 0, 3, handle, DataFilePassword());
+    if (st != 0) return fail(FileSetFailure::Open, entry.file, st);
+    for (const SeedRecord& seed : entry.seeds) {
+      st = VmxPut(handle, seed.key, seed.values, seed.mode);
+      if (st != 0) {
+        VmxClose(handle);
+        return fail(FileSetFailure::Write, entry.file, st);
+      }
+    }
+    st = VmxClose(handle);
+    if (st != 0) return fail(FileSetFailure::Close, entry.file, st);
+  }
+  return true;
+}
+
+} // namespace zenfo
