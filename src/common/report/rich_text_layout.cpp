@@ -69,7 +69,7 @@ std::vector<RichTextPiece> PaginateRichText(QTextDocument& document, double firs
   RichTextPiece current{0, 0, {}};
   for (const auto& line : lines) {
     if (line.bottom - current.top > available && line.top > current.top) {
-      current.bottom = line.top;
+      // The piece ends with its last line; the spacing before the next line is not carried.
       pieces.push_back(current);
       current = RichTextPiece{line.top, line.top, {}};
       available = MmToRichTextUnits(pageHeightMm);
