@@ -15,7 +15,7 @@ namespace zenfo {
 namespace {
 
 using reporttest::PdfText;
-using reporttest::ReportTest;
+using reporttest::ReportPrinterTest;
 
 QString label(QWidget& window, const char* name) {
   auto* widget = window.findChild<QLabel*>(QString::fromLatin1(name));
@@ -55,7 +55,7 @@ void printThreePages(bool preview) {
   printer.EndReport();
 }
 
-TEST_F(ReportTest, PreviewWindowHasItsControls) {
+TEST_F(ReportPrinterTest, PreviewWindowHasItsControls) {
   struct Control {
     const char* name;
     QRect geometry;  // pixels, 15 twips each
@@ -91,7 +91,7 @@ TEST_F(ReportTest, PreviewWindowHasItsControls) {
   EXPECT_EQ(previewsShown, 1);
 }
 
-TEST_F(ReportTest, PreviewPagesThroughAThreePageReport) {
+TEST_F(ReportPrinterTest, PreviewPagesThroughAThreePageReport) {
   previewBody = [&](ANTEP& window) {
     EXPECT_EQ(label(window, "Label5"), QStringLiteral("1/3"));
     EXPECT_EQ(label(window, "Label1"), QStringLiteral("1"));
@@ -122,7 +122,7 @@ TEST_F(ReportTest, PreviewPagesThroughAThreePageReport) {
   EXPECT_FALSE(QFile::exists(printerFile));
 }
 
-TEST_F(ReportTest, PreviewZoomStartsFromTheParameterAndStepsByFive) {
+TEST_F(ReportPrinterTest, PreviewZoomStartsFromTheParameterAndStepsByFive) {
   PreviewZoom = QStringLiteral("80");
   previewBody = [&](ANTEP& window) {
     EXPECT_EQ(label(window, "Label3"), QStringLiteral("80"));
@@ -147,7 +147,7 @@ TEST_F(ReportTest, PreviewZoomStartsFromTheParameterAndStepsByFive) {
   EXPECT_EQ(previewsShown, 2);
 }
 
-TEST_F(ReportTest, StartingZoomOfTheParameterText) {
+TEST_F(ReportPrinterTest, StartingZoomOfTheParameterText) {
   const std::pair<const char*, int> cases[] = {
       {"80", 80}, {"100", 100}, {" 75", 75}, {"75%", 75}, {"", 80}, {"abc", 80}, {"0", 80}, {"-5", 80},
   };
@@ -155,7 +155,7 @@ TEST_F(ReportTest, StartingZoomOfTheParameterText) {
     EXPECT_EQ(PreviewController::startingZoom(QString::fromLatin1(text)), zoom) << text;
 }
 
-TEST_F(ReportTest, CreaPdfWritesTheDocumentAndKeepsThePreview) {
+TEST_F(ReportPrinterTest, CreaPdfWritesTheDocumentAndKeepsThePreview) {
   const QString pdf = dir.filePath(QStringLiteral("registro.pdf"));
   int asked = 0;
   SetPdfFileDialogHandler([&] { return ++asked == 1 ? QString() : pdf; });
@@ -176,7 +176,7 @@ TEST_F(ReportTest, CreaPdfWritesTheDocumentAndKeepsThePreview) {
     EXPECT_EQ(pages[p], QStringLiteral("Registro pagina %1").arg(p + 1));
 }
 
-TEST_F(ReportTest, CreaPdfThatCannotBeWrittenSaysSoAndKeepsThePreview) {
+TEST_F(ReportPrinterTest, CreaPdfThatCannotBeWrittenSaysSoAndKeepsThePreview) {
   SetPdfFileDialogHandler([&] { return dir.filePath(QStringLiteral("manca/registro.pdf")); });
   previewBody = [&](ANTEP& window) {
     click(window, "Commad5");
@@ -191,7 +191,7 @@ TEST_F(ReportTest, CreaPdfThatCannotBeWrittenSaysSoAndKeepsThePreview) {
   EXPECT_EQ(PdfText(printerFile).split(QChar('\f'), Qt::SkipEmptyParts).size(), 3);
 }
 
-TEST_F(ReportTest, PrinterDialogCancelledThenStampaPrintsOnce) {
+TEST_F(ReportPrinterTest, PrinterDialogCancelledThenStampaPrintsOnce) {
   int dialogs = 0;
   SetPrinterDialogHandler([&](QPrinter&) {
     ++dialogs;
@@ -210,7 +210,7 @@ TEST_F(ReportTest, PrinterDialogCancelledThenStampaPrintsOnce) {
   EXPECT_TRUE(PdfText(printerFile).contains(QStringLiteral("Registro pagina 3")));
 }
 
-TEST_F(ReportTest, PrinterDialogConfirmedPrintsOnTheChosenPrinterAndCloses) {
+TEST_F(ReportPrinterTest, PrinterDialogConfirmedPrintsOnTheChosenPrinterAndCloses) {
   const QString chosen = dir.filePath(QStringLiteral("scelta.pdf"));
   SetPrinterDialogHandler([&](QPrinter& printer) {
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -226,7 +226,7 @@ TEST_F(ReportTest, PrinterDialogConfirmedPrintsOnTheChosenPrinterAndCloses) {
   EXPECT_FALSE(QFile::exists(printerFile));
 }
 
-TEST_F(ReportTest, DirectPrintNeverShowsThePreviewAndTheNextPreviewHoldsOnlyItsOwnPages) {
+TEST_F(ReportPrinterTest, DirectPrintNeverShowsThePreviewAndTheNextPreviewHoldsOnlyItsOwnPages) {
   ReportPrinter printer;
   printer.StartReport(false);
   printer.PrintReportLine(QStringLiteral("stampa diretta"));

@@ -11,7 +11,7 @@ namespace zenfo {
 namespace {
 
 using reporttest::PdfText;
-using reporttest::ReportTest;
+using reporttest::ReportPrinterTest;
 
 void printLines(bool preview, const QStringList& lines) {
   ReportPrinter printer;
@@ -20,7 +20,7 @@ void printLines(bool preview, const QStringList& lines) {
   printer.EndReport();
 }
 
-TEST_F(ReportTest, WithoutPreviewThePagesGoToThePrinter) {
+TEST_F(ReportPrinterTest, WithoutPreviewThePagesGoToThePrinter) {
   const int jobs = PrintJobsForTests();
   printLines(false, {QStringLiteral("PIANO DEI CONTI"), QStringLiteral(" Cassa    1.234,56")});
   EXPECT_EQ(previewsShown, 0);
@@ -31,7 +31,7 @@ TEST_F(ReportTest, WithoutPreviewThePagesGoToThePrinter) {
   EXPECT_TRUE(text.contains(QStringLiteral("Cassa 1.234,56")));
 }
 
-TEST_F(ReportTest, WithNoPrinterTheDirectPrintIsKeptAsPdfUnderTemp) {
+TEST_F(ReportPrinterTest, WithNoPrinterTheDirectPrintIsKeptAsPdfUnderTemp) {
   SetPrinterOutputFileForTests({});
   SetNoPrinterForTests(true);
   printLines(false, {QStringLiteral("ELENCO CLIENTI"), QStringLiteral("Rossi Mario")});
@@ -49,7 +49,7 @@ TEST_F(ReportTest, WithNoPrinterTheDirectPrintIsKeptAsPdfUnderTemp) {
   EXPECT_EQ(QDir(DataPath + QStringLiteral("Temp")).entryList({QStringLiteral("*.pdf")}).size(), 2);
 }
 
-TEST_F(ReportTest, NoPrinterAndNoWritableTempIsReportedAsAFailure) {
+TEST_F(ReportPrinterTest, NoPrinterAndNoWritableTempIsReportedAsAFailure) {
   SetPrinterOutputFileForTests({});
   SetNoPrinterForTests(true);
   // A file where the Temp folder should be: the PDF cannot be written.
@@ -63,7 +63,7 @@ TEST_F(ReportTest, NoPrinterAndNoWritableTempIsReportedAsAFailure) {
   EXPECT_EQ(messages[0].style, 16);
 }
 
-TEST_F(ReportTest, PdfHoldsEveryLineOfEveryPageAndWideLinesWhole) {
+TEST_F(ReportPrinterTest, PdfHoldsEveryLineOfEveryPageAndWideLinesWhole) {
   const QString amount = QStringLiteral("9.876.543.210,99");
   const QString wide = QStringLiteral("TOTALE") + QString(140, QLatin1Char('.')) + amount;
   ReportPrinter printer;
@@ -89,7 +89,7 @@ TEST_F(ReportTest, PdfHoldsEveryLineOfEveryPageAndWideLinesWhole) {
   EXPECT_LE(right, 595.0 - 10 / 25.4 * 72 + 1);
 }
 
-TEST_F(ReportTest, RichTextAndPlacedTextsLandInThePdf) {
+TEST_F(ReportPrinterTest, RichTextAndPlacedTextsLandInThePdf) {
   PrintRichText(QStringLiteral("<p>Nota <b>importante</b> sul cliente</p><p>Seconda riga</p>"),
                 {QStringLiteral("Data: 05/03/2024")});
   QString text = PdfText(printerFile);

@@ -11,7 +11,7 @@
 namespace zenfo {
 namespace {
 
-using reporttest::ReportTest;
+using reporttest::ReportPrinterTest;
 
 const QString kRule(95, QChar(0x00AF));
 
@@ -38,7 +38,7 @@ int bodyLines(const QStringList& page) {
                            [](const QString& l) { return l.startsWith(QLatin1String("conto")); }));
 }
 
-TEST_F(ReportTest, LineCounterBreaksPagesByLinesPerPage) {
+TEST_F(ReportPrinterTest, LineCounterBreaksPagesByLinesPerPage) {
   struct Case {
     int linesPerPage;
     int records;
@@ -67,7 +67,7 @@ TEST_F(ReportTest, LineCounterBreaksPagesByLinesPerPage) {
   }
 }
 
-TEST_F(ReportTest, FullPageContinuesOnNewPageByItself) {
+TEST_F(ReportPrinterTest, FullPageContinuesOnNewPageByItself) {
   ReportPrinter printer;
   printer.StartReport(false);
   for (int i = 0; i < 200; ++i) printer.PrintReportLine(QStringLiteral("riga %1").arg(i));
@@ -90,7 +90,7 @@ TEST_F(ReportTest, FullPageContinuesOnNewPageByItself) {
   for (int p = 0; p + 1 < document.pageCount(); ++p) EXPECT_EQ(document.pages[p].lines.size(), fit);
 }
 
-TEST_F(ReportTest, EmptyTextIsAnEmptyLineAndTrailingNewPageLeavesNoBlankSheet) {
+TEST_F(ReportPrinterTest, EmptyTextIsAnEmptyLineAndTrailingNewPageLeavesNoBlankSheet) {
   ReportPrinter printer;
   printer.StartReport(false);
   printer.PrintReportLine(QStringLiteral("prima"));
@@ -111,7 +111,7 @@ TEST_F(ReportTest, EmptyTextIsAnEmptyLineAndTrailingNewPageLeavesNoBlankSheet) {
   EXPECT_EQ(document.pages[2].lineTexts(), QStringList{QStringLiteral("pagina tre")});
 }
 
-TEST_F(ReportTest, LineWiderThanThePageIsKeptWholeAndCondensedToFit) {
+TEST_F(ReportPrinterTest, LineWiderThanThePageIsKeptWholeAndCondensedToFit) {
   const QString amount = QStringLiteral("1.234.567.890,12");
   const QString wide = QString(150, QLatin1Char('x')) + QStringLiteral(" ") + amount;
   ReportPrinter printer;
@@ -136,7 +136,7 @@ TEST_F(ReportTest, LineWiderThanThePageIsKeptWholeAndCondensedToFit) {
   EXPECT_GT(landscape.document()->lineScaleX(), scale);
 }
 
-TEST_F(ReportTest, SettingsComeFromThePrintGlobals) {
+TEST_F(ReportPrinterTest, SettingsComeFromThePrintGlobals) {
   PrintFontName = QStringLiteral("Liberation Mono");
   PrintFontSize = 12;
   TopMargin = QStringLiteral("25mm");
@@ -159,7 +159,7 @@ TEST_F(ReportTest, SettingsComeFromThePrintGlobals) {
   EXPECT_TRUE(document.pages[0].lines[1].font.bold);
 }
 
-TEST_F(ReportTest, ModelPagePlacesPictureAndTextsInMillimetres) {
+TEST_F(ReportPrinterTest, ModelPagePlacesPictureAndTextsInMillimetres) {
   QImage picture(992, 1403, QImage::Format_RGB32);
   picture.fill(Qt::white);
   ReportPrinter printer;
@@ -188,7 +188,7 @@ TEST_F(ReportTest, ModelPagePlacesPictureAndTextsInMillimetres) {
   EXPECT_EQ(document.pages[1].placedTexts(), QStringList{QStringLiteral("2014")});
 }
 
-TEST_F(ReportTest, LengthTexts) {
+TEST_F(ReportPrinterTest, LengthTexts) {
   struct Case {
     const char* text;
     std::optional<double> mm;
@@ -210,7 +210,7 @@ TEST_F(ReportTest, LengthTexts) {
   EXPECT_NEAR(PictureSizeMm(QStringLiteral("20mm"), 100.0), 20.0, 1e-9);
 }
 
-TEST_F(ReportTest, RichTextFlowsOverAsManyPagesAsItNeeds) {
+TEST_F(ReportPrinterTest, RichTextFlowsOverAsManyPagesAsItNeeds) {
   QString html;
   QStringList paragraphs;
   for (int i = 1; i <= 150; ++i) {
@@ -241,7 +241,7 @@ TEST_F(ReportTest, RichTextFlowsOverAsManyPagesAsItNeeds) {
   EXPECT_TRUE(QFile::exists(printerFile));
 }
 
-TEST_F(ReportTest, CourierNewCountsAsPresent) {
+TEST_F(ReportPrinterTest, CourierNewCountsAsPresent) {
   EXPECT_TRUE(PrintFontIsPresent(QStringLiteral("Courier New")));
   EXPECT_TRUE(PrintFontIsPresent(QStringLiteral("COURIER NEW")));
   EXPECT_TRUE(PrintFontIsPresent(QStringLiteral("Liberation Mono")));

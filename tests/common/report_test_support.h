@@ -60,7 +60,7 @@ struct ShownMessage {
   QString title;
 };
 
-class ReportTest : public ::testing::Test {
+class ReportPrinterTest : public ::testing::Test {
  protected:
   void SetUp() override {
     EnsureApplication();
