@@ -1,0 +1,71 @@
+#include "common/report/print_font.h"
+
+#include <QFontInfo>
+#include <QHash>
+#include <QFontMetricsF>
+#include <QImage>
+
+#include "common/report/measure.h"
+
+namespace zenfo {
+
+namespace {
+
+// Metric-compatible families shipped in place of the usual Windows fonts.
+const QStringList& compatibleFamilies(const QString& name) {
+  static const QHash<QString, QStringList> table = {
+      {QStringLiteral("courier new"), {QStringLiteral("liberation mono"), QStringLiteral("cousine")}},
+      {QStringLiteral("arial"), {QStringLiteral("liberation sans"), QStringLiteral("arimo")}},
+      {QStringLiteral("times new roman"), {QStringLiteral("liberation serif"), QStringLiteral("tinos")}},
+  };
+  static const QStringList none;
+  const auto it = table.find(name.trimmed().toLower());
+  return it == table.end() ? none : *it;
+}
+
+} // namespace
+
+QFont MakePrintFont(const PrintFontSpec& spec) {
+  QFont font(spec.name.trimmed());
+  // A missing font must still give a fixed-pitch one, or the report's columns fall apart.
+  font.setStyleHint(QFont::TypeWriter);
+  font.setPointSizeF(spec.pointSize > 0 ? spec.pointSize : 10.0);
+  font.setBold(spec.bold);
+  font.setKerning(false);
+  return font;
+}
+
+bool PrintFontIsPresent(const QString& name) {
+  if (name.trimmed().isEmpty()) return false;
+  QFont font(name.trimmed());
+  const QString resolved = QFontInfo(font).family().trimmed().toLower();
+  const QString wanted = name.trimmed().toLower();
+  return resolved == wanted || compatibleFamilies(wanted).contains(resolved);
+}
+
+QPaintDevice* ReferenceDevice() {
+  static QImage device = [] {
+    QImage image(1, 1, QImage::Format_RGB32);
+    const int dotsPerMeter = qRound(kReferenceDpi / 0.0254);
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    return image;
+  }();
+  return &device;
+}
+
+namespace {
+constexpr double kMmPerReferencePixel = kMmPerInch / kReferenceDpi;
+}
+
+FontMetricsMm MeasureFont(const PrintFontSpec& spec) {
+  const QFontMetricsF metrics(MakePrintFont(spec), ReferenceDevice());
+  return {metrics.ascent() * kMmPerReferencePixel, metrics.lineSpacing() * kMmPerReferencePixel};
+}
+
+double TextWidthMm(const PrintFontSpec& spec, const QString& text) {
+  const QFontMetricsF metrics(MakePrintFont(spec), ReferenceDevice());
+  return metrics.horizontalAdvance(text) * kMmPerReferencePixel;
+}
+
+} // namespace zenfo

@@ -1,0 +1,40 @@
+// The fixed-pitch print font: building the QFont for a font name and size, telling whether a
+// font is present, and measuring text in millimetres independently of any screen or printer,
+// so the page model is the same whatever it is later rendered on.
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+class QPaintDevice;
+
+namespace zenfo {
+
+struct PrintFontSpec {
+  QString name;
+  double pointSize = 10;
+  bool bold = false;
+
+  friend bool operator==(const PrintFontSpec&, const PrintFontSpec&) = default;
+};
+
+QFont MakePrintFont(const PrintFontSpec& spec);
+
+// A font counts as present when the font system resolves the name to that family or to a
+// metric-compatible one ("Courier New" to Liberation Mono): the columns of a report come out
+// the same.
+bool PrintFontIsPresent(const QString& name);
+
+// The resolution used for measuring; the page model stores millimetres derived from it.
+inline constexpr double kReferenceDpi = 1200.0;
+QPaintDevice* ReferenceDevice();
+
+struct FontMetricsMm {
+  double ascent = 0;
+  double lineHeight = 0;
+};
+
+FontMetricsMm MeasureFont(const PrintFontSpec& spec);
+double TextWidthMm(const PrintFontSpec& spec, const QString& text);
+
+} // namespace zenfo

@@ -1,0 +1,121 @@
+#include "common/report/report_output.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSaveFile>
+
+#include "common/globals.h"
+#include "common/message.h"
+#include "common/report/report_document.h"
+#include "common/report/report_renderer.h"
+
+namespace zenfo {
+
+namespace {
+
+QString testPrinterFile;
+bool forceNoPrinter = false;
+int printJobs = 0;
+
+const QString kPrintTitle = QStringLiteral("Stampa");
+
+QPageLayout layoutOf(const ReportDocument& document) {
+  return QPageLayout(QPageSize(QPageSize::A4),
+                     document.orientation == PageOrientation::Landscape ? QPageLayout::Landscape
+                                                                        : QPageLayout::Portrait,
+                     QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+bool hasPrinter() {
+  if (!testPrinterFile.isEmpty()) return true;
+  if (forceNoPrinter) return false;
+  return !QPrinterInfo::availablePrinterNames().isEmpty();
+}
+
+} // namespace
+
+bool WriteReportPdf(const ReportDocument& document, const QString& path) {
+  if (path.isEmpty()) return false;
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  {
+    QPdfWriter writer(&file);
+    writer.setResolution(600);
+    writer.setCreator(QStringLiteral("Zenfo 9"));
+    writer.setPageLayout(layoutOf(document));
+    if (!PaintReportDocument(document, writer)) {
+      file.cancelWriting();
+      return false;
+    }
+  }
+  return file.commit();
+}
+
+void PrepareCurrentPrinter(QPrinter& printer) {
+  if (!testPrinterFile.isEmpty()) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(testPrinterFile);
+    return;
+  }
+  const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+  if (!info.isNull()) printer.setPrinterName(info.printerName());
+}
+
+bool PrintReportOn(const ReportDocument& document, QPrinter& printer) {
+  printer.setFullPage(true);
+  printer.setPageLayout(layoutOf(document));
+  printer.setDocName(QStringLiteral("Zenfo 9"));
+  if (!PaintReportDocument(document, printer)) return false;
+  ++printJobs;
+  return true;
+}
+
+QString NoPrinterPdfPath() {
+  const QString folder = DataPath + QStringLiteral("Temp");
+  QDir().mkpath(folder);
+  const QString stem = folder + QStringLiteral("/Stampa ") +
+                       CurrentDate().toString(QStringLiteral("yyyyMMdd")) +
+                       QTime::currentTime().toString(QStringLiteral("-hhmmss"));
+  QString path = stem + QStringLiteral(".pdf");
+  for (int n = 2; QFileInfo::exists(path); ++n)
+    path = stem + QStringLiteral(" (%1).pdf").arg(n);
+  return path;
+}
+
+bool PrintReportOnCurrentPrinter(const ReportDocument& document) {
+  if (!hasPrinter()) {
+    const QString path = NoPrinterPdfPath();
+    const QString shown = QDir::toNativeSeparators(path);
+    if (!WriteReportPdf(document, path)) {
+      ShowMessage(QStringLiteral("Nessuna stampante installata e non è stato possibile salvare "
+                                 "la stampa nel file ") + shown,
+                  16, kPrintTitle);
+      return false;
+    }
+    ++printJobs;
+    ShowMessage(QStringLiteral("Nessuna stampante installata: la stampa è stata salvata nel file ") +
+                    shown,
+                64, kPrintTitle);
+    return true;
+  }
+  QPrinter printer(QPrinter::HighResolution);
+  PrepareCurrentPrinter(printer);
+  if (!PrintReportOn(document, printer)) {
+    ShowMessage(QStringLiteral("Stampa non riuscita sulla stampante ") + printer.printerName(), 16,
+                kPrintTitle);
+    return false;
+  }
+  return true;
+}
+
+void SetPrinterOutputFileForTests(const QString& pdfPath) { testPrinterFile = pdfPath; }
+void SetNoPrinterForTests(bool noPrinter) { forceNoPrinter = noPrinter; }
+int PrintJobsForTests() { return printJobs; }
+
+} // namespace zenfo

@@ -1,0 +1,39 @@
+// Where a composed document goes: a printer, or a PDF file. When the system has no printer a
+// direct print is kept as a PDF file in the data directory's "Temp" folder and the operator is
+// told where, so no print is ever lost for want of a printer.
+#pragma once
+
+#include <QString>
+
+class QPrinter;
+
+namespace zenfo {
+
+struct ReportDocument;
+
+// Writes the document as a PDF file; the file appears only when it is complete.
+bool WriteReportPdf(const ReportDocument& document, const QString& path);
+
+// Prints on a printer the caller has prepared (chosen in the printer dialog); the paper and
+// orientation are the document's. False when the printer refused the job.
+bool PrintReportOn(const ReportDocument& document, QPrinter& printer);
+
+// Prints on the current (default) printer; without one, writes the PDF file in DataPath +
+// "Temp" and says where. Failures are reported to the operator. True when the pages went
+// somewhere.
+bool PrintReportOnCurrentPrinter(const ReportDocument& document);
+
+// A printer set up as the current one, for the printer dialog to start from.
+void PrepareCurrentPrinter(QPrinter& printer);
+
+// The file a direct print goes to when there is no printer.
+QString NoPrinterPdfPath();
+
+// Test seams. A non-empty file name turns "the printer" into that PDF file; forcing no printer
+// takes the no-printer road whatever is installed. The counter counts the print jobs that
+// reached a printer (or the file standing for it).
+void SetPrinterOutputFileForTests(const QString& pdfPath);
+void SetNoPrinterForTests(bool noPrinter);
+int PrintJobsForTests();
+
+} // namespace zenfo

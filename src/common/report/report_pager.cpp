@@ -1,0 +1,48 @@
+#include "common/report/report_pager.h"
+
+#include "common/globals.h"
+#include "common/report/report_printer.h"
+
+namespace zenfo {
+
+ReportPager::ReportPager(ReportPrinter& printer, Heading heading, QString closingLine,
+                         int linesPerPage)
+    : printer_(printer),
+      heading_(std::move(heading)),
+      closingLine_(std::move(closingLine)),
+      linesPerPage_(linesPerPage < 0 ? LinesPerPage : linesPerPage) {}
+
+void ReportPager::Begin() {
+  pageNumber_ = 1;
+  printHeading();
+}
+
+void ReportPager::printHeading() {
+  const QStringList lines = heading_ ? heading_(pageNumber_) : QStringList();
+  for (const QString& line : lines) printer_.PrintReportLine(line);
+  lineCount_ = lines.size();
+}
+
+void ReportPager::PrintLine(const QString& text) {
+  PrintLineWithoutCheck(text);
+  CheckPage();
+}
+
+void ReportPager::PrintLineWithoutCheck(const QString& text) {
+  printer_.PrintReportLine(text);
+  ++lineCount_;
+}
+
+void ReportPager::PrintUncountedLine(const QString& text) { printer_.PrintReportLine(text); }
+
+void ReportPager::CheckPage() {
+  if (lineCount_ <= linesPerPage_) return;
+  printer_.PrintReportLine(closingLine_);
+  printer_.NewPage();
+  ++pageNumber_;
+  printHeading();
+}
+
+void ReportPager::Finish() { printer_.PrintReportLine(closingLine_); }
+
+} // namespace zenfo

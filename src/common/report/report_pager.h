@@ -1,0 +1,49 @@
+// The page bookkeeping of a report that counts its lines: a heading at the top of every page
+// (composed again with each page number), a line counter that includes the heading, and the
+// page break when the counter passes LinesPerPage: the closing line, a new page, the page
+// number raised by one, the heading again and the counter set back to the heading's lines.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace zenfo {
+
+class ReportPrinter;
+
+class ReportPager {
+ public:
+  using Heading = std::function<QStringList(int pageNumber)>;
+
+  // linesPerPage < 0 takes the LinesPerPage global.
+  ReportPager(ReportPrinter& printer, Heading heading, QString closingLine, int linesPerPage = -1);
+
+  // Page 1's heading; the counter starts at its number of lines.
+  void Begin();
+  // A counted line followed by the page check.
+  void PrintLine(const QString& text);
+  // A counted line without the check (a report checks only after its record lines).
+  void PrintLineWithoutCheck(const QString& text);
+  // A line the counter ignores.
+  void PrintUncountedLine(const QString& text);
+  // The page break when the counter has passed the page's lines.
+  void CheckPage();
+  // The closing line of the last page.
+  void Finish();
+
+  int pageNumber() const { return pageNumber_; }
+  int lineCount() const { return lineCount_; }
+
+ private:
+  void printHeading();
+
+  ReportPrinter& printer_;
+  Heading heading_;
+  QString closingLine_;
+  int linesPerPage_;
+  int pageNumber_ = 1;
+  int lineCount_ = 0;
+};
+
+} // namespace zenfo

@@ -1,0 +1,251 @@
+// The print preview ANTEP, driven as the operator would: found by name, clicked.
+#include <QFile>
+#include <QLabel>
+#include <QPrinter>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "common/report/preview_controller.h"
+#include "common/report/preview_page_view.h"
+#include "common/report/report_printer.h"
+#include "common/report/spin_button.h"
+#include "report_test_support.h"
+
+namespace zenfo {
+namespace {
+
+using reporttest::PdfText;
+using reporttest::ReportPrinterTest;
+
+QString label(QWidget& window, const char* name) {
+  auto* widget = window.findChild<QLabel*>(QString::fromLatin1(name));
+  return widget ? widget->text() : QStringLiteral("<missing %1>").arg(QString::fromLatin1(name));
+}
+
+void click(QWidget& window, const char* name) {
+  auto* button = window.findChild<QPushButton*>(QString::fromLatin1(name));
+  ASSERT_NE(button, nullptr) << name;
+  button->click();
+}
+
+void clickArrow(QWidget& window, const char* spin, const char* arrow) {
+  auto* widget = window.findChild<SpinButton*>(QString::fromLatin1(spin));
+  ASSERT_NE(widget, nullptr) << spin;
+  auto* button = widget->findChild<QToolButton*>(QString::fromLatin1(arrow));
+  ASSERT_NE(button, nullptr) << arrow;
+  button->click();
+}
+
+int pageSpinValue(QWidget& window) {
+  return window.findChild<SpinButton*>(QStringLiteral("Spin"))->value();
+}
+
+int shownPage(QWidget& window) {
+  return window.findChild<PreviewPageView*>(QStringLiteral("VSPrinter"))->shownPage();
+}
+
+// A three-page report, previewed.
+void printThreePages(bool preview) {
+  ReportPrinter printer;
+  printer.StartReport(preview);
+  for (int page = 1; page <= 3; ++page) {
+    if (page > 1) printer.NewPage();
+    printer.PrintReportLine(QStringLiteral("Registro pagina %1").arg(page));
+  }
+  printer.EndReport();
+}
+
+TEST_F(ReportPrinterTest, PreviewWindowHasItsControls) {
+  struct Control {
+    const char* name;
+    QRect geometry;  // pixels, 15 twips each
+    const char* text;
+  };
+  const Control buttons[] = {
+      {"command1", {8, 192, 89, 25}, "&Stampa"},
+      {"Command2", {8, 232, 89, 25}, "S&tampante"},
+      {"Commad5", {8, 272, 89, 25}, "&Crea PDF"},
+      {"command3", {8, 312, 89, 25}, "&Annulla"},
+  };
+  previewBody = [&](ANTEP& window) {
+    EXPECT_EQ(window.objectName(), QStringLiteral("ANTEP"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Anteprima di stampa"));
+    EXPECT_TRUE(window.isModal());
+    for (const Control& c : buttons) {
+      auto* button = window.findChild<QPushButton*>(QString::fromLatin1(c.name));
+      ASSERT_NE(button, nullptr) << c.name;
+      EXPECT_EQ(button->text(), QString::fromUtf8(c.text));
+      EXPECT_EQ(button->geometry(), c.geometry) << c.name;
+    }
+    EXPECT_EQ(label(window, "Label2"), QStringLiteral("Zoom"));
+    EXPECT_EQ(label(window, "Label4"), QStringLiteral("Pagina"));
+    for (const char* spin : {"Spin", "Spin2", "Spin3"})
+      EXPECT_NE(window.findChild<SpinButton*>(QString::fromLatin1(spin)), nullptr) << spin;
+    // The page area keeps its top offset (8 px) as margin at the right and the bottom.
+    auto* area = window.findChild<PreviewPageView*>(QStringLiteral("VSPrinter"));
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->geometry(), QRect(112, 8, 910 - 112 - 8, 517 - 16));
+    click(window, "command3");
+  };
+  printThreePages(true);
+  EXPECT_EQ(previewsShown, 1);
+}
+
+TEST_F(ReportPrinterTest, PreviewPagesThroughAThreePageReport) {
+  previewBody = [&](ANTEP& window) {
+    EXPECT_EQ(label(window, "Label5"), QStringLiteral("1/3"));
+    EXPECT_EQ(label(window, "Label1"), QStringLiteral("1"));
+    EXPECT_EQ(shownPage(window), 1);
+
+    clickArrow(window, "Spin3", "up");  // last page
+    EXPECT_EQ(label(window, "Label1"), QStringLiteral("3"));
+    EXPECT_EQ(pageSpinValue(window), 3);
+    EXPECT_EQ(shownPage(window), 3);
+
+    clickArrow(window, "Spin", "up");  // already on the last page
+    EXPECT_EQ(pageSpinValue(window), 3);
+
+    clickArrow(window, "Spin3", "down");  // first page
+    EXPECT_EQ(label(window, "Label1"), QStringLiteral("1"));
+    EXPECT_EQ(pageSpinValue(window), 1);
+    EXPECT_EQ(shownPage(window), 1);
+
+    clickArrow(window, "Spin", "up");
+    EXPECT_EQ(label(window, "Label1"), QStringLiteral("2"));
+    EXPECT_EQ(shownPage(window), 2);
+    click(window, "command3");
+  };
+  const int jobs = PrintJobsForTests();
+  printThreePages(true);
+  EXPECT_EQ(previewsShown, 1);
+  EXPECT_EQ(PrintJobsForTests(), jobs);  // "&Annulla" prints nothing
+  EXPECT_FALSE(QFile::exists(printerFile));
+}
+
+TEST_F(ReportPrinterTest, PreviewZoomStartsFromTheParameterAndStepsByFive) {
+  PreviewZoom = QStringLiteral("80");
+  previewBody = [&](ANTEP& window) {
+    EXPECT_EQ(label(window, "Label3"), QStringLiteral("80"));
+    clickArrow(window, "Spin2", "up");
+    clickArrow(window, "Spin2", "up");
+    EXPECT_EQ(label(window, "Label3"), QStringLiteral("90"));
+    EXPECT_EQ(window.findChild<PreviewPageView*>(QStringLiteral("VSPrinter"))->zoom(), 90);
+    clickArrow(window, "Spin2", "down");
+    EXPECT_EQ(label(window, "Label3"), QStringLiteral("85"));
+  };
+  printThreePages(true);
+
+  // The label shows what the page area accepted.
+  PreviewZoom = QStringLiteral("12");
+  previewBody = [&](ANTEP& window) {
+    clickArrow(window, "Spin2", "down");
+    EXPECT_EQ(label(window, "Label3"), QString::number(PreviewPageView::kMinimumZoom));
+    clickArrow(window, "Spin2", "up");
+    EXPECT_EQ(label(window, "Label3"), QString::number(PreviewPageView::kMinimumZoom + 5));
+  };
+  printThreePages(true);
+  EXPECT_EQ(previewsShown, 2);
+}
+
+TEST_F(ReportPrinterTest, StartingZoomOfTheParameterText) {
+  const std::pair<const char*, int> cases[] = {
+      {"80", 80}, {"100", 100}, {" 75", 75}, {"75%", 75}, {"", 80}, {"abc", 80}, {"0", 80}, {"-5", 80},
+  };
+  for (const auto& [text, zoom] : cases)
+    EXPECT_EQ(PreviewController::startingZoom(QString::fromLatin1(text)), zoom) << text;
+}
+
+TEST_F(ReportPrinterTest, CreaPdfWritesTheDocumentAndKeepsThePreview) {
+  const QString pdf = dir.filePath(QStringLiteral("registro.pdf"));
+  int asked = 0;
+  SetPdfFileDialogHandler([&] { return ++asked == 1 ? QString() : pdf; });
+  previewBody = [&](ANTEP& window) {
+    click(window, "Commad5");  // cancelled: nothing written
+    EXPECT_FALSE(QFile::exists(pdf));
+    click(window, "Commad5");
+    EXPECT_TRUE(window.isVisible());
+    click(window, "command3");
+  };
+  const int jobs = PrintJobsForTests();
+  printThreePages(true);
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(PrintJobsForTests(), jobs);
+  const QStringList pages = PdfText(pdf).split(QChar('\f'), Qt::SkipEmptyParts);
+  ASSERT_EQ(pages.size(), 3);
+  for (int p = 0; p < 3; ++p)
+    EXPECT_EQ(pages[p], QStringLiteral("Registro pagina %1").arg(p + 1));
+}
+
+TEST_F(ReportPrinterTest, CreaPdfThatCannotBeWrittenSaysSoAndKeepsThePreview) {
+  SetPdfFileDialogHandler([&] { return dir.filePath(QStringLiteral("manca/registro.pdf")); });
+  previewBody = [&](ANTEP& window) {
+    click(window, "Commad5");
+    EXPECT_TRUE(window.isVisible());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].style, 48);
+    // The pages are still there to print.
+    click(window, "command1");
+    EXPECT_FALSE(window.isVisible());
+  };
+  printThreePages(true);
+  EXPECT_EQ(PdfText(printerFile).split(QChar('\f'), Qt::SkipEmptyParts).size(), 3);
+}
+
+TEST_F(ReportPrinterTest, PrinterDialogCancelledThenStampaPrintsOnce) {
+  int dialogs = 0;
+  SetPrinterDialogHandler([&](QPrinter&) {
+    ++dialogs;
+    return false;
+  });
+  previewBody = [&](ANTEP& window) {
+    click(window, "Command2");
+    EXPECT_TRUE(window.isVisible());
+    click(window, "command1");
+    EXPECT_FALSE(window.isVisible());
+  };
+  const int jobs = PrintJobsForTests();
+  printThreePages(true);
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_EQ(PrintJobsForTests(), jobs + 1);
+  EXPECT_TRUE(PdfText(printerFile).contains(QStringLiteral("Registro pagina 3")));
+}
+
+TEST_F(ReportPrinterTest, PrinterDialogConfirmedPrintsOnTheChosenPrinterAndCloses) {
+  const QString chosen = dir.filePath(QStringLiteral("scelta.pdf"));
+  SetPrinterDialogHandler([&](QPrinter& printer) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(chosen);
+    return true;
+  });
+  previewBody = [&](ANTEP& window) {
+    click(window, "Command2");
+    EXPECT_FALSE(window.isVisible());
+  };
+  printThreePages(true);
+  EXPECT_TRUE(PdfText(chosen).contains(QStringLiteral("Registro pagina 2")));
+  EXPECT_FALSE(QFile::exists(printerFile));
+}
+
+TEST_F(ReportPrinterTest, DirectPrintNeverShowsThePreviewAndTheNextPreviewHoldsOnlyItsOwnPages) {
+  ReportPrinter printer;
+  printer.StartReport(false);
+  printer.PrintReportLine(QStringLiteral("stampa diretta"));
+  printer.EndReport();
+  EXPECT_EQ(previewsShown, 0);
+  EXPECT_TRUE(PdfText(printerFile).contains(QStringLiteral("stampa diretta")));
+
+  QStringList previewed;
+  previewBody = [&](ANTEP& window) {
+    previewed = window.controller().document()->pages.at(0).lineTexts();
+    EXPECT_EQ(label(window, "Label5"), QStringLiteral("1/1"));
+    click(window, "command3");
+  };
+  printer.StartReport(true);
+  printer.PrintReportLine(QStringLiteral("anteprima"));
+  printer.EndReport();
+  EXPECT_EQ(previewsShown, 1);
+  EXPECT_EQ(previewed, QStringList{QStringLiteral("anteprima")});
+}
+
+} // namespace
+} // namespace zenfo
