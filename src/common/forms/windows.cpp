@@ -121,8 +121,8 @@ void ShowChild(Form* form) {
     return;
   }
   form->setWindowFlags(Qt::Window | frameFlags(form->spec()));
-  placeTopLevel(form);
   form->show();
+  placeTopLevel(form);  // once shown, the frame's size is known
   form->activateWindow();
 }
 
@@ -133,8 +133,8 @@ void ShowModal(Form* form) {
   QWidget* owner = mdiArea ? mdiArea->window() : nullptr;
   form->setParent(owner, Qt::Dialog | frameFlags(form->spec()));
   form->setWindowModality(Qt::ApplicationModal);
-  placeTopLevel(form);
   form->show();
+  placeTopLevel(form);
   form->activateWindow();
 
   QPointer<Form> guard(form);
