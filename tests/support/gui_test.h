@@ -14,6 +14,7 @@
 
 #include "support/message_script.h"
 #include "support/modal_script.h"
+#include "support/qt_printers.h"
 #include "support/temp_folders.h"
 #include "support/window_driver.h"
 
