@@ -21,6 +21,11 @@ QWidget* mouseTarget(QWidget* control) {
   return control;
 }
 
+// A real press gives the focus to a control that takes it on click; a synthetic one does not.
+void giveClickFocus(QWidget* control) {
+  if ((control->focusPolicy() & Qt::ClickFocus) && control->isEnabled()) control->setFocus(Qt::MouseFocusReason);
+}
+
 void sendMouse(QWidget* target, QEvent::Type type, Qt::MouseButton button) {
   const QPointF local = QPointF(target->rect().center());
   const QPointF global = QPointF(target->mapToGlobal(target->rect().center()));
@@ -121,6 +126,7 @@ void Click(Form& form, const QString& name) {
   if (!control) return;
   if (QApplication::activeWindow() != form.window()) ActivateWindow(&form);
   QWidget* target = mouseTarget(control);
+  giveClickFocus(control);
   sendMouse(target, QEvent::MouseButtonPress, Qt::LeftButton);
   ProcessEvents();
   sendMouse(target, QEvent::MouseButtonRelease, Qt::LeftButton);
@@ -132,6 +138,7 @@ void DoubleClick(Form& form, const QString& name) {
   if (!control) return;
   if (QApplication::activeWindow() != form.window()) ActivateWindow(&form);
   QWidget* target = mouseTarget(control);
+  giveClickFocus(control);
   sendMouse(target, QEvent::MouseButtonPress, Qt::LeftButton);
   sendMouse(target, QEvent::MouseButtonRelease, Qt::LeftButton);
   sendMouse(target, QEvent::MouseButtonDblClick, Qt::LeftButton);

@@ -180,10 +180,6 @@ void EventRouter::runHandlers(const std::vector<Route<EventHandler>>& routes, QW
 // ---- Focus -----------------------------------------------------------------------------------
 
 void EventRouter::focusArrived(QWidget* control) {
-  if (returningFocus_) {
-    current_ = control;
-    return;
-  }
   if (control == current_) return;  // back from another window: no leave, no entry
   if (current_) queue_.push_back({Pending::Leave, current_});
   queue_.push_back({Pending::GotFocus, control});
@@ -243,10 +239,10 @@ void EventRouter::refuse(QWidget* control) {
   // What followed the refused move (the next control's entry, the focus going on) is void.
   queue_.clear();
   ++refusals_;
-  returningFocus_ = true;
+  // Made current first, the control's own focus event is no entry: its got-focus handlers do
+  // not run again.
   current_ = control;
   control->setFocus(Qt::OtherFocusReason);
-  returningFocus_ = false;
 }
 
 void EventRouter::runGotFocus(QWidget* control) {

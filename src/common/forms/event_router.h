@@ -75,7 +75,6 @@ class EventRouter : public QObject {
   QPointer<QWidget> current_;  // the control the focus was last seen entering
   bool scheduled_ = false;
   bool processing_ = false;
-  bool returningFocus_ = false;
   int refusals_ = 0;
   QHash<QWidget*, int> pressMarks_;  // refusals_ as a mouse button went down on a control
 };

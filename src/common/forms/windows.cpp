@@ -2,6 +2,7 @@
 
 #include "common/forms/twips.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QMdiArea>
@@ -130,6 +131,9 @@ void ShowModal(Form* form) {
   registerForm(form);
   form->runLoad();
   if (form->isClosed()) return;
+  // The window that was active gets the focus back when this one goes, as the window manager
+  // would do it (and where there is none, as on the offscreen platform).
+  QPointer<QWidget> previouslyActive = QApplication::activeWindow();
   QWidget* owner = mdiArea ? mdiArea->window() : nullptr;
   form->setParent(owner, Qt::Dialog | frameFlags(form->spec()));
   form->setWindowModality(Qt::ApplicationModal);
@@ -151,6 +155,7 @@ void ShowModal(Form* form) {
   }
   if (guard && guard->isVisible()) loop.exec(QEventLoop::DialogExec);
   if (guard && guard->isVisible()) guard->hide();
+  if (previouslyActive && previouslyActive->isVisible()) previouslyActive->activateWindow();
 }
 
 ModalShownHandler SetModalShownHandler(ModalShownHandler handler) {
