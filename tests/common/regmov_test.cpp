@@ -146,6 +146,10 @@ TEST_F(RegmovTest, TheHintLineShowsWhileTheLookupFieldHasTheFocus) {
   EXPECT_EQ(hintLine.text(), "F5 ricerca facilitata");
   LeaveField(*window, "Text5");
   EXPECT_EQ(hintLine.text(), "");
+  // Closing the window takes the hint away with it.
+  FocusControl(*window, "Text5");
+  Click(*window, "Command2");
+  EXPECT_EQ(hintLine.text(), "");
   SetHintLine(nullptr);
 }
 

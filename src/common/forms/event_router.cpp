@@ -203,6 +203,10 @@ void EventRouter::flush() {
   if (!processing_ && !queue_.empty()) process();
 }
 
+void EventRouter::windowClosing() {
+  if (current_ && !handlersFor(lookups_, current_->objectName()).empty()) ClearStatusHint();
+}
+
 void EventRouter::process() {
   // A rule that opens a modal window spins an event loop inside this one; what arrives
   // meanwhile waits for this loop.

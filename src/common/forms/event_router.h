@@ -30,6 +30,8 @@ class EventRouter : public QObject {
 
   // Runs the focus events that are waiting, now.
   void flush();
+  // The window is closing: a lookup field that has the focus takes its hint away.
+  void windowClosing();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

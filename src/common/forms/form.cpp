@@ -109,6 +109,7 @@ void Form::closeEvent(QCloseEvent* event) {
   }
   unloading_ = true;
   closed_ = true;
+  router_->windowClosing();
   event->accept();
   emit unloaded();
 }
