@@ -1,8 +1,6 @@
 #include "REGMOV.h"
 
-#include "common/forms/amount_field.h"
-#include "common/forms/date_field.h"
-#include "common/forms/windows.h"
+#include "common/forms/forms.h"
 #include "common/globals.h"
 #include "common/message.h"
 

@@ -148,7 +148,8 @@ TEST_F(RegmovTest, TheHintLineShowsWhileTheLookupFieldHasTheFocus) {
   EXPECT_EQ(hintLine.text(), "");
   // Closing the window takes the hint away with it.
   FocusControl(*window, "Text5");
-  Click(*window, "Command2");
+  ASSERT_EQ(hintLine.text(), "F5 ricerca facilitata");
+  window->close();  // the close box
   EXPECT_EQ(hintLine.text(), "");
   SetHintLine(nullptr);
 }
