@@ -121,36 +121,41 @@ void BackTabField(Form& form, const QString& name) {
   PressKey(form, name, Qt::Key_Backtab, Qt::ShiftModifier, QString());
 }
 
-void Click(Form& form, const QString& name) {
+namespace {
+
+// The widget a mouse event on the control goes to, with the window brought to the front as
+// the operator's click would; a left click also gives the control the focus.
+QWidget* prepareMouse(Form& form, const QString& name, Qt::MouseButton button) {
   QWidget* control = Control(form, name);
-  if (!control) return;
+  if (!control) return nullptr;
   if (QApplication::activeWindow() != form.window()) ActivateWindow(&form);
-  QWidget* target = mouseTarget(control);
-  giveClickFocus(control);
+  if (button == Qt::LeftButton) giveClickFocus(control);
+  return mouseTarget(control);
+}
+
+} // namespace
+
+void Click(Form& form, const QString& name) {
+  QWidget* target = prepareMouse(form, name, Qt::LeftButton);
+  if (!target) return;
   sendMouse(target, QEvent::MouseButtonPress, Qt::LeftButton);
-  ProcessEvents();
+  ProcessEvents();  // the focus move the press started settles before the release
   sendMouse(target, QEvent::MouseButtonRelease, Qt::LeftButton);
   ProcessEvents();
 }
 
 void DoubleClick(Form& form, const QString& name) {
-  QWidget* control = Control(form, name);
-  if (!control) return;
-  if (QApplication::activeWindow() != form.window()) ActivateWindow(&form);
-  QWidget* target = mouseTarget(control);
-  giveClickFocus(control);
-  sendMouse(target, QEvent::MouseButtonPress, Qt::LeftButton);
-  sendMouse(target, QEvent::MouseButtonRelease, Qt::LeftButton);
-  sendMouse(target, QEvent::MouseButtonDblClick, Qt::LeftButton);
-  sendMouse(target, QEvent::MouseButtonRelease, Qt::LeftButton);
+  QWidget* target = prepareMouse(form, name, Qt::LeftButton);
+  if (!target) return;
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                            QEvent::MouseButtonRelease})
+    sendMouse(target, type, Qt::LeftButton);
   ProcessEvents();
 }
 
 void RightClick(Form& form, const QString& name) {
-  QWidget* control = Control(form, name);
-  if (!control) return;
-  if (QApplication::activeWindow() != form.window()) ActivateWindow(&form);
-  QWidget* target = mouseTarget(control);
+  QWidget* target = prepareMouse(form, name, Qt::RightButton);
+  if (!target) return;
   sendMouse(target, QEvent::MouseButtonPress, Qt::RightButton);
   sendMouse(target, QEvent::MouseButtonRelease, Qt::RightButton);
   ProcessEvents();
