@@ -1,0 +1,35 @@
+// AmountField: the numeric edit field of the amounts. It takes digits, one decimal comma (or
+// the keypad's decimal key where the window turns it into a comma), a leading minus, at most
+// integerDigits() digits before the comma and two after it, and shows its value in the Italian
+// format once normalised ("1.234,56"). An empty field counts as 0 and stays empty.
+#pragma once
+
+#include <QLineEdit>
+
+namespace zenfo {
+
+class AmountField : public QLineEdit {
+  Q_OBJECT
+
+ public:
+  explicit AmountField(QWidget* parent = nullptr);
+
+  void setIntegerDigits(int digits);
+  int integerDigits() const { return integerDigits_; }
+
+  // The value in cents; what cannot be read counts as 0.
+  qint64 cents() const;
+  // Shows the value formatted. Values wider than integerDigits() are shown whole: an amount
+  // computed by the program is never cut.
+  void setCents(qint64 cents);
+  bool isBlank() const { return text().trimmed().isEmpty(); }
+
+ private:
+  int integerDigits_ = 6;
+};
+
+// The rule of every amount field as it is left: what was typed is read again and shown in the
+// Italian format. A blank field stays blank; a text that cannot be read is left as it is.
+void NormaliseAmountField(AmountField* field);
+
+} // namespace zenfo

@@ -1,0 +1,40 @@
+// The registry the shell dispatches menu and toolbar commands through: each subsystem registers
+// its windows under their command keys, and the shell opens them by key without including
+// them.
+//
+//   void RegisterChartWindows() {
+//     RegisterWindowCommand<RPC>("d1", "RPC", OpenMode::Child);
+//     RegisterWindowCommand<anpc>("d4", "anpc", OpenMode::Modal);
+//   }
+//
+// Commands that set a hand-over value or choose between two windows first (Parts of the shell)
+// do that in the shell and then call OpenWindow themselves.
+#pragma once
+
+#include "common/forms/windows.h"
+
+#include <QString>
+
+namespace zenfo {
+
+struct WindowCommand {
+  QString key;
+  QString windowName;
+  FormFactory factory;
+  OpenMode mode = OpenMode::Child;
+};
+
+// A key registered again replaces its earlier entry.
+void RegisterWindowCommand(const QString& key, const QString& windowName, FormFactory factory, OpenMode mode);
+
+template <class W>
+void RegisterWindowCommand(const QString& key, const QString& windowName, OpenMode mode) {
+  RegisterWindowCommand(key, windowName, [] { return new W; }, mode);
+}
+
+const WindowCommand* FindWindowCommand(const QString& key);  // nullptr for an unknown key
+
+// Opens the window of `key` as registered; false when the key is not registered.
+bool RunWindowCommand(const QString& key);
+
+} // namespace zenfo

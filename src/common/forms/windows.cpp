@@ -1,0 +1,166 @@
+#include "common/forms/windows.h"
+
+#include "common/forms/twips.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QScreen>
+
+namespace zenfo {
+
+namespace {
+
+QPointer<QMdiArea> mdiArea;
+QList<QPointer<Form>> openForms;
+ModalShownHandler modalShownHandler;
+
+void registerForm(Form* form) {
+  openForms.removeAll(nullptr);
+  if (!openForms.contains(form)) openForms.append(form);
+}
+
+Qt::WindowFlags frameFlags(const FormSpec& spec) {
+  if (!spec.titleBar) return Qt::FramelessWindowHint;
+  Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  if (spec.closeBox) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  return flags;
+}
+
+QMdiSubWindow* subWindowOf(Form* form) { return qobject_cast<QMdiSubWindow*>(form->parentWidget()); }
+
+QRect screenRect() {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+}
+
+void placeTopLevel(Form* form) {
+  const QRect screen = screenRect();
+  const QPoint at = PlacementFor(form->spec().placement, form->frameGeometry().size(), screen.size());
+  if (at.x() >= 0 || at.y() >= 0) form->move(screen.topLeft() + at);
+}
+
+void bringToFront(Form* form) {
+  if (QMdiSubWindow* sub = subWindowOf(form)) {
+    sub->show();
+    if (sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
+    sub->raise();
+    return;
+  }
+  form->show();
+  form->raise();
+  form->activateWindow();
+}
+
+} // namespace
+
+void SetMdiArea(QMdiArea* area) { mdiArea = area; }
+QMdiArea* MdiArea() { return mdiArea; }
+
+QPoint PlacementFor(Placement placement, QSize window, QSize area) {
+  const int freeWidth = area.width() - window.width();
+  const int freeHeight = area.height() - window.height();
+  switch (placement) {
+    case Placement::Centred: return QPoint(freeWidth / 2, freeHeight / 2);
+    case Placement::EntryRule: return QPoint(freeWidth / 2, freeHeight / 8);
+    case Placement::AsDesigned: break;
+  }
+  return QPoint(-1, -1);
+}
+
+Form* FindOpenWindow(const QString& name) {
+  for (const QPointer<Form>& form : openForms)
+    if (form && !form->isClosed() && form->name() == name) return form;
+  return nullptr;
+}
+
+QList<Form*> OpenForms() {
+  QList<Form*> forms;
+  for (const QPointer<Form>& form : openForms)
+    if (form && !form->isClosed()) forms.append(form);
+  return forms;
+}
+
+int VisibleWindowCount() {
+  int count = 0;
+  for (Form* form : OpenForms()) {
+    QMdiSubWindow* sub = subWindowOf(form);
+    if (sub ? sub->isVisible() : form->isVisible()) ++count;
+  }
+  return count;
+}
+
+Form* OpenWindow(const QString& name, const FormFactory& factory, OpenMode mode) {
+  if (Form* open = FindOpenWindow(name)) {
+    bringToFront(open);
+    return open;
+  }
+  Form* form = factory();
+  if (!form) return nullptr;
+  if (mode == OpenMode::Modal) {
+    ShowModal(form);
+    return nullptr;
+  }
+  ShowChild(form);
+  return form;
+}
+
+void ShowChild(Form* form) {
+  registerForm(form);
+  form->runLoad();
+  if (form->isClosed()) return;  // the load step gave up
+  if (mdiArea) {
+    QMdiSubWindow* sub = mdiArea->addSubWindow(form, frameFlags(form->spec()));
+    sub->setWindowTitle(form->spec().caption);
+    sub->show();
+    const QPoint at = PlacementFor(form->spec().placement, sub->size(), mdiArea->viewport()->size());
+    if (at.x() >= 0 || at.y() >= 0) sub->move(at);
+    mdiArea->setActiveSubWindow(sub);
+    return;
+  }
+  form->setWindowFlags(Qt::Window | frameFlags(form->spec()));
+  form->show();
+  placeTopLevel(form);  // once shown, the frame's size is known
+  form->activateWindow();
+}
+
+void ShowModal(Form* form) {
+  registerForm(form);
+  form->runLoad();
+  if (form->isClosed()) return;
+  // The window that was active gets the focus back when this one goes, as the window manager
+  // would do it (and where there is none, as on the offscreen platform).
+  QPointer<QWidget> previouslyActive = QApplication::activeWindow();
+  QWidget* owner = mdiArea ? mdiArea->window() : nullptr;
+  form->setParent(owner, Qt::Dialog | frameFlags(form->spec()));
+  form->setWindowModality(Qt::ApplicationModal);
+  form->show();
+  placeTopLevel(form);
+  form->activateWindow();
+
+  QPointer<Form> guard(form);
+  QEventLoop loop;
+  QObject::connect(form, &Form::hidden, &loop, &QEventLoop::quit);
+  QObject::connect(form, &QObject::destroyed, &loop, &QEventLoop::quit);
+  if (modalShownHandler) {
+    QMetaObject::invokeMethod(
+        &loop,
+        [guard] {
+          if (guard && !guard->isClosed() && modalShownHandler) modalShownHandler(*guard);
+        },
+        Qt::QueuedConnection);
+  }
+  if (guard && guard->isVisible()) loop.exec(QEventLoop::DialogExec);
+  if (guard && guard->isVisible()) guard->hide();
+  if (previouslyActive && previouslyActive->isVisible()) previouslyActive->activateWindow();
+}
+
+ModalShownHandler SetModalShownHandler(ModalShownHandler handler) {
+  std::swap(handler, modalShownHandler);
+  return handler;
+}
+
+} // namespace zenfo

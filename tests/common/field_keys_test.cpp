@@ -1,0 +1,133 @@
+// Keys and the edit pop-up on text fields: the keypad comma, the digit filter, the pop-up's
+// commands on the field that was right-clicked.
+#include "common/forms/edit_popup.h"
+#include "common/forms/windows.h"
+#include "support/gui_test.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMenu>
+
+namespace zenfo::test {
+namespace {
+
+Form* makeWindow(bool keypadComma) {
+  FormSpec spec{"PROVA", "Prova", 4500, 1800};
+  spec.keypadDecimalAsComma = keypadComma;
+  auto* form = new Form(spec, {
+                                  ctl::text("text1", 120, 120, 2000, 285),
+                                  ctl::amount("Text6", 120, 600, 1500, 285),
+                                  ctl::text("Text2", 120, 1080, 800, 285).digitsOnly(),
+                                  ctl::button("command1", "OK", 2400, 1080, 1200, 375),
+                              });
+  ShowChild(form);
+  ActivateWindow(form);
+  return form;
+}
+
+class FieldKeysTest : public GuiTest {};
+
+TEST_F(FieldKeysTest, TheKeypadDecimalKeyTypesACommaWhereTheWindowAsksForIt) {
+  Form* window = makeWindow(true);
+  TypeText(*window, "text1", "3");
+  PressKeypadDecimal(*window, "text1");
+  TypeText(*window, "text1", "5");
+  EXPECT_EQ(window->text("text1"), "3,5");
+  TypeText(*window, "Text6", "12");
+  PressKeypadDecimal(*window, "Text6");
+  TypeText(*window, "Text6", "5");
+  EXPECT_EQ(window->text("Text6"), "12,5");
+  // The main keyboard's full stop is left alone.
+  PressKey(*window, "text1", Qt::Key_Period, Qt::NoModifier, ".");
+  EXPECT_EQ(window->text("text1"), "3,5.");
+}
+
+TEST_F(FieldKeysTest, ElsewhereTheKeypadDecimalKeyTypesItsFullStop) {
+  Form* window = makeWindow(false);
+  TypeText(*window, "text1", "3");
+  PressKeypadDecimal(*window, "text1");
+  EXPECT_EQ(window->text("text1"), "3.");
+}
+
+TEST_F(FieldKeysTest, ADigitsOnlyFieldSwallowsOtherCharactersWithABeep) {
+  Form* window = makeWindow(false);
+  TypeText(*window, "Text2", "1a2/ 3");
+  EXPECT_EQ(window->text("Text2"), "123");
+  EXPECT_EQ(messages.beeps(), 3);
+  PressKey(*window, "Text2", Qt::Key_Backspace, Qt::NoModifier, "\b");
+  EXPECT_EQ(window->text("Text2"), "12");
+  EXPECT_EQ(messages.beeps(), 3);
+}
+
+TEST_F(FieldKeysTest, ARightClickShowsTheEditPopupForTheFieldClicked) {
+  Form* window = makeWindow(false);
+  FocusControl(*window, "Text2");
+  RightClick(*window, "text1");
+  EXPECT_EQ(PopupCaptions(), (QStringList{"Taglia", "Copia", "Incolla", "", "Seleziona tutto"}));
+  EXPECT_EQ(FocusedControl(*window), "text1");
+  OpenPopup()->close();
+
+  // Neither the left button nor a button that is no text field opens it.
+  Click(*window, "text1");
+  EXPECT_EQ(OpenPopup(), nullptr);
+  RightClick(*window, "command1");
+  EXPECT_EQ(OpenPopup(), nullptr);
+}
+
+TEST_F(FieldKeysTest, TheEditCommandsActOnTheFieldThatWasRightClicked) {
+  Form* window = makeWindow(false);
+  auto* first = window->control<QLineEdit>("text1");
+  auto* second = window->control<QLineEdit>("Text2");
+  first->setText("Rossi Mario");
+  second->setText("42");
+  QClipboard* clipboard = QApplication::clipboard();
+
+  RightClick(*window, "text1");
+  ChoosePopupItem("Seleziona tutto");
+  EXPECT_EQ(first->selectedText(), "Rossi Mario");
+  EXPECT_TRUE(second->selectedText().isEmpty());
+
+  first->setSelection(0, 5);
+  RightClick(*window, "text1");
+  ChoosePopupItem("Copia");
+  EXPECT_EQ(clipboard->text(), "Rossi");
+  EXPECT_EQ(first->text(), "Rossi Mario");
+
+  first->setSelection(5, 6);
+  RightClick(*window, "text1");
+  ChoosePopupItem("Taglia");
+  EXPECT_EQ(clipboard->text(), " Mario");
+  EXPECT_EQ(first->text(), "Rossi");
+
+  second->setCursorPosition(2);
+  RightClick(*window, "Text2");
+  clipboard->setText("7");
+  ChoosePopupItem("Incolla");
+  EXPECT_EQ(second->text(), "427");
+  EXPECT_EQ(first->text(), "Rossi");
+
+  // Copying nothing empties the clipboard: what it held is gone.
+  first->deselect();
+  RightClick(*window, "text1");
+  ChoosePopupItem("Copia");
+  EXPECT_EQ(clipboard->text(), "");
+}
+
+TEST_F(FieldKeysTest, AShellHandlerReceivesTheChosenKey) {
+  Form* window = makeWindow(false);
+  QStringList keys;
+  const PopupCommandHandler previous = SetPopupCommandHandler([&](const QString& key) { keys << key; });
+  RightClick(*window, "text1");
+  ChoosePopupItem("Incolla");
+  ShowNotesPopup();
+  EXPECT_EQ(PopupCaptions(), (QStringList{"Taglia", "Copia", "Incolla", "Seleziona tutto", "", "Font",
+                                          "Stampa", "Parametri"}));
+  ChoosePopupItem("Parametri");
+  SetPopupCommandHandler(previous);
+  EXPECT_EQ(keys, (QStringList{"popc", "pop7g"}));
+  EXPECT_FALSE(RunEditCommand("pop7g"));
+}
+
+} // namespace
+} // namespace zenfo::test

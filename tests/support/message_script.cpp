@@ -1,0 +1,44 @@
+#include "support/message_script.h"
+
+#include <QStringList>
+
+namespace zenfo::test {
+
+int PresetAnswer(int style) {
+  switch (style) {
+    case 4: case 36: return AnswerYes;
+    case 292: case 308: return AnswerNo;
+    default: return AnswerOk;
+  }
+}
+
+MessageScript::MessageScript() {
+  previousMessage_ = SetMessageHandler([this](const QString& prompt, int style, const QString& title) {
+    shown_.push_back({prompt, style, title});
+    if (answers_.empty()) return PresetAnswer(style);
+    const int answer = answers_.front();
+    answers_.pop_front();
+    return answer;
+  });
+  previousBeep_ = SetBeepHandler([this] { ++beeps_; });
+}
+
+MessageScript::~MessageScript() {
+  SetMessageHandler(previousMessage_);
+  SetBeepHandler(previousBeep_);
+}
+
+void MessageScript::answerNext(int answer) { answers_.push_back(answer); }
+
+QStringList MessageScript::prompts() const {
+  QStringList list;
+  for (const ShownMessage& m : shown_) list << m.prompt;
+  return list;
+}
+
+void MessageScript::clear() {
+  shown_.clear();
+  beeps_ = 0;
+}
+
+} // namespace zenfo::test

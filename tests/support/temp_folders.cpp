@@ -1,0 +1,24 @@
+#include "support/temp_folders.h"
+
+#include "common/globals.h"
+
+#include <QDir>
+
+namespace zenfo::test {
+
+TempFolders::TempFolders(Layout layout) : savedProgramPath_(ProgramPath), savedDataPath_(DataPath) {
+  const QString root = root_.path() + QLatin1Char('/');
+  programPath_ = layout == SingleUser ? root : root + QStringLiteral("program/");
+  dataPath_ = layout == SingleUser ? root : root + QStringLiteral("data/");
+  QDir().mkpath(programPath_);
+  QDir().mkpath(dataPath_);
+  ProgramPath = programPath_;
+  DataPath = dataPath_;
+}
+
+TempFolders::~TempFolders() {
+  ProgramPath = savedProgramPath_;
+  DataPath = savedDataPath_;
+}
+
+} // namespace zenfo::test

@@ -1,0 +1,189 @@
+#include "support/window_driver.h"
+
+#include "common/forms/edit_popup.h"
+#include "common/forms/windows.h"
+
+#include <QAbstractScrollArea>
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <gtest/gtest.h>
+
+namespace zenfo::test {
+
+namespace {
+
+// The widget a mouse event on `control` lands in: an item view's or editor's viewport.
+QWidget* mouseTarget(QWidget* control) {
+  if (auto* area = qobject_cast<QAbstractScrollArea*>(control)) return area->viewport();
+  return control;
+}
+
+// A real press gives the focus to a control that takes it on click; a synthetic one does not.
+void giveClickFocus(QWidget* control) {
+  if ((control->focusPolicy() & Qt::ClickFocus) && control->isEnabled()) control->setFocus(Qt::MouseFocusReason);
+}
+
+void sendMouse(QWidget* target, QEvent::Type type, Qt::MouseButton button) {
+  const QPointF local = QPointF(target->rect().center());
+  const QPointF global = QPointF(target->mapToGlobal(target->rect().center()));
+  const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+  QMouseEvent event(type, local, local, global, button, buttons, Qt::NoModifier);
+  QApplication::sendEvent(target, &event);
+}
+
+QWidget* keyTarget(QWidget* control) {
+  QWidget* focus = QApplication::focusWidget();
+  if (focus && (focus == control || control->isAncestorOf(focus))) return focus;
+  return control;
+}
+
+void sendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers, const QString& text) {
+  QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+  QApplication::sendEvent(target, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+  QApplication::sendEvent(target, &release);
+}
+
+void ensureFocus(Form& form, const QString& name) {
+  QWidget* control = Control(form, name);
+  if (!control) return;
+  QWidget* focus = QApplication::focusWidget();
+  if (!(focus && (focus == control || control->isAncestorOf(focus)))) FocusControl(form, name);
+}
+
+} // namespace
+
+void ProcessEvents() {
+  for (int i = 0; i < 3; ++i) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+  }
+}
+
+Form* FindWindow(const QString& name) { return FindOpenWindow(name); }
+
+QWidget* Control(Form& form, const QString& name) {
+  QWidget* control = form.control(name);
+  EXPECT_NE(control, nullptr) << "window " << form.name().toStdString() << " has no control "
+                              << name.toStdString();
+  return control;
+}
+
+void ActivateWindow(QWidget* window) {
+  QWidget* top = window->window();
+  top->show();
+  top->raise();
+  top->activateWindow();
+  QApplication::setActiveWindow(top);
+  for (int i = 0; i < 50 && QApplication::activeWindow() != top; ++i) ProcessEvents();
+  ProcessEvents();
+}
+
+QString FocusedControl(Form& form) { return form.focusedControl(); }
+
+void FocusControl(Form& form, const QString& name) {
+  QWidget* control = Control(form, name);
+  if (!control) return;
+  if (QApplication::activeWindow() != form.window()) ActivateWindow(&form);
+  control->setFocus(Qt::MouseFocusReason);
+  ProcessEvents();
+}
+
+void PressKey(Form& form, const QString& name, int key, Qt::KeyboardModifiers modifiers, const QString& text) {
+  ensureFocus(form, name);
+  if (QWidget* control = Control(form, name)) sendKey(keyTarget(control), key, modifiers, text);
+  ProcessEvents();
+}
+
+void TypeText(Form& form, const QString& name, const QString& text) {
+  ensureFocus(form, name);
+  QWidget* control = Control(form, name);
+  if (!control) return;
+  for (QChar c : text) {
+    const int key = c.unicode() < 128 ? c.toUpper().unicode() : int(Qt::Key_unknown);
+    sendKey(keyTarget(control), key, Qt::NoModifier, QString(c));
+  }
+  ProcessEvents();
+}
+
+void PressF5(Form& form, const QString& name) { PressKey(form, name, Qt::Key_F5); }
+
+void PressKeypadDecimal(Form& form, const QString& name) {
+  PressKey(form, name, Qt::Key_Period, Qt::KeypadModifier, QStringLiteral("."));
+}
+
+void LeaveField(Form& form, const QString& name) { PressKey(form, name, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t")); }
+
+void BackTabField(Form& form, const QString& name) {
+  PressKey(form, name, Qt::Key_Backtab, Qt::ShiftModifier, QString());
+}
+
+namespace {
+
+// The widget a mouse event on the control goes to, with the window brought to the front as
+// the operator's click would; a left click also gives the control the focus.
+QWidget* prepareMouse(Form& form, const QString& name, Qt::MouseButton button) {
+  QWidget* control = Control(form, name);
+  if (!control) return nullptr;
+  if (QApplication::activeWindow() != form.window()) ActivateWindow(&form);
+  if (button == Qt::LeftButton) giveClickFocus(control);
+  return mouseTarget(control);
+}
+
+} // namespace
+
+void Click(Form& form, const QString& name) {
+  QWidget* target = prepareMouse(form, name, Qt::LeftButton);
+  if (!target) return;
+  sendMouse(target, QEvent::MouseButtonPress, Qt::LeftButton);
+  ProcessEvents();  // the focus move the press started settles before the release
+  sendMouse(target, QEvent::MouseButtonRelease, Qt::LeftButton);
+  ProcessEvents();
+}
+
+void DoubleClick(Form& form, const QString& name) {
+  QWidget* target = prepareMouse(form, name, Qt::LeftButton);
+  if (!target) return;
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                            QEvent::MouseButtonRelease})
+    sendMouse(target, type, Qt::LeftButton);
+  ProcessEvents();
+}
+
+void RightClick(Form& form, const QString& name) {
+  QWidget* target = prepareMouse(form, name, Qt::RightButton);
+  if (!target) return;
+  sendMouse(target, QEvent::MouseButtonPress, Qt::RightButton);
+  sendMouse(target, QEvent::MouseButtonRelease, Qt::RightButton);
+  ProcessEvents();
+}
+
+QMenu* OpenPopup() { return OpenPopupMenu(); }
+
+QStringList PopupCaptions() {
+  QStringList captions;
+  if (QMenu* menu = OpenPopupMenu())
+    for (QAction* action : menu->actions()) captions << (action->isSeparator() ? QString() : action->text());
+  return captions;
+}
+
+void ChoosePopupItem(const QString& caption) {
+  QMenu* menu = OpenPopupMenu();
+  ASSERT_NE(menu, nullptr) << "no pop-up menu is open";
+  for (QAction* action : menu->actions()) {
+    if (!action->isSeparator() && action->text() == caption) {
+      // As the menu does it: it closes, the focus goes back to the field, the item runs.
+      menu->hide();
+      ProcessEvents();
+      action->trigger();
+      ProcessEvents();
+      return;
+    }
+  }
+  ADD_FAILURE() << "the pop-up menu has no item " << caption.toStdString();
+}
+
+} // namespace zenfo::test

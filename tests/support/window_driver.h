@@ -1,0 +1,51 @@
+// Drives windows the way the operator does, by window and control names: focus moves, keys,
+// clicks, the pop-up menu. Every action lets the event loop settle before it returns, so the
+// window's focus rules have run.
+//
+//   Form* w = FindWindow("mcfv");
+//   TypeText(*w, "text1", "1205");
+//   LeaveField(*w, "text1");              // Tab: the leave rule runs
+//   Click(*w, "command1");
+#pragma once
+
+#include "common/forms/form.h"
+
+#include <QString>
+
+class QMenu;
+
+namespace zenfo::test {
+
+// Lets posted events and the windows' focus queues run.
+void ProcessEvents();
+
+Form* FindWindow(const QString& name);  // an open window, nullptr when none
+QWidget* Control(Form& form, const QString& name);  // fails the test when there is none
+
+// Makes the window the active one, as the operator bringing it to the front.
+void ActivateWindow(QWidget* window);
+
+// The focus, and what has it.
+QString FocusedControl(Form& form);
+void FocusControl(Form& form, const QString& name);  // as a click into the control would
+
+// Keys go to the control (given the focus first when it lacks it).
+void PressKey(Form& form, const QString& name, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+              const QString& text = QString());
+void TypeText(Form& form, const QString& name, const QString& text);  // one key per character
+void PressF5(Form& form, const QString& name);
+void PressKeypadDecimal(Form& form, const QString& name);
+void LeaveField(Form& form, const QString& name);      // Tab out of the control
+void BackTabField(Form& form, const QString& name);    // Shift+Tab
+
+// Mouse: the press, the settling of the focus it moved, then the release.
+void Click(Form& form, const QString& name);
+void DoubleClick(Form& form, const QString& name);
+void RightClick(Form& form, const QString& name);
+
+// The pop-up menu shown now, and choosing one of its items by caption.
+QMenu* OpenPopup();
+QStringList PopupCaptions();  // separators as empty captions
+void ChoosePopupItem(const QString& caption);
+
+} // namespace zenfo::test
