@@ -101,6 +101,15 @@ protected:
     return DataFileNameFor(path(), QString::number(kYear), data_.modelCompanyCode, prefix);
   }
   SeedReport seed(int year = kYear) const { return SeedInstallation(dir_.path(), data_, year); }
+  // A data file made before the installation, as the program would make it, with one record.
+  static void makeFile(const QString& name, std::string_view prefix, const std::string& key, const isam::Record& values) {
+    const DataFileInfo* info = findDataFile(prefix);
+    ASSERT_EQ(VmxCreate(name.toStdString(), info->keyLength, 0, 0, 0, std::string(info->templateText)), 0);
+    int32_t h = 0;
+    ASSERT_EQ(VmxOpen(name.toStdString(), 0, 3, h, DataFilePassword()), 0);
+    EXPECT_EQ(VmxPut(h, key, values, isam::InsertOnly), 0);
+    VmxClose(h);
+  }
   static SeedStep::Outcome outcomeOf(const SeedReport& report, const QString& item) {
     for (const SeedStep& s : report.steps)
       if (s.item == item)
@@ -307,15 +316,13 @@ TEST_F(Installation, SecondRunAndALaterYearChangeNoFile) {
 
 TEST_F(Installation, ExistingFilesAreLeftAndTheRestIsWritten) {
   // A VAT table and a model-company chart of somebody's own, made before the installation.
-  ASSERT_EQ(VmxCreate(global("civa").toStdString(), 2, 0, 0, 0, "x10$,#,%,$"), 0);
-  int32_t h = 0;
-  ASSERT_EQ(VmxOpen(global("civa").toStdString(), 0, 3, h, DataFilePassword()), 0);
   VatCodeRecord own;
   own.VatCode = "99";
   own.VatRate = 99;
-  ASSERT_EQ(VmxPut(h, "0", own.toRecord(), isam::InsertOnly), 0);
-  VmxClose(h);
-  ASSERT_EQ(VmxCreate(model("pc").toStdString(), 5, 0, 0, 0, "x30$"), 0);
+  makeFile(global("civa"), "civa", "0", own.toRecord());
+  AccountRecord account;
+  account.AccountName = "Conto mio";
+  makeFile(model("pc"), "pc", "00001", account.toRecord());
   const QString civaBefore = isamdump(global("civa"));
   const QString pcBefore = isamdump(model("pc"));
 
@@ -331,14 +338,10 @@ TEST_F(Installation, ExistingFilesAreLeftAndTheRestIsWritten) {
 }
 
 TEST_F(Installation, ACompaniesFileOfAnotherInstallationGetsNoModelCompany) {
-  ASSERT_EQ(VmxCreate(global("dataz").toStdString(), 2, 0, 0, 0, "x40$,$,$,$,%,%,$"), 0);
-  int32_t h = 0;
-  ASSERT_EQ(VmxOpen(global("dataz").toStdString(), 0, 3, h, DataFilePassword()), 0);
   CompanyRecord rossi;
   rossi.CompanyName = "Rossi Mario";
   rossi.SlotUsed = rossi.SlotActive = 1;
-  ASSERT_EQ(VmxPut(h, "AA", rossi.toRecord(), isam::InsertOnly), 0);
-  VmxClose(h);
+  makeFile(global("dataz"), "dataz", "AA", rossi.toRecord());
 
   const SeedReport report = seed();
   EXPECT_FALSE(report.failed());
