@@ -5,7 +5,15 @@
 
 #include "common/records/record_fields.h"
 
+#include <string_view>
+
 namespace zenfo {
+
+// The groups the customers and the suppliers hang under, both among the predefined accounts,
+// which hold the numbers 1 to PredefinedAccountCount.
+inline constexpr std::string_view CustomersMastroKey = "00001";
+inline constexpr std::string_view SuppliersMastroKey = "00002";
+inline constexpr int PredefinedAccountCount = 49;
 
 // Fields 1 to 26, shared with the layout of data versions before 9.
 struct AccountLeadingFields {

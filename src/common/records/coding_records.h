@@ -4,7 +4,24 @@
 
 #include "common/records/record_fields.h"
 
+#include <string>
+#include <string_view>
+
 namespace zenfo {
+
+// The terms every new customer and supplier is offered, which cannot be deleted.
+inline constexpr std::string_view DefaultPaymentTerms = "Rimessa diretta a vista";
+
+inline constexpr int VatCodeRowCount = 25;
+// Row 0 is keyed "0", rows 1 to 24 by their number in two digits.
+inline std::string VatCodeRowKey(int row) {
+  return row == 0 ? std::string("0") : (row < 10 ? "0" : "") + std::to_string(row);
+}
+// Terms n (1 to 2000) are keyed by n in four digits.
+inline std::string PaymentTermsKey(int n) {
+  std::string key = std::to_string(n);
+  return std::string(key.size() < 4 ? 4 - key.size() : 0, '0') + key;
+}
 
 struct VatCodeRecord : RecordType<VatCodeRecord> {
   QString VatCode; // what the operator types on a journal line; empty = row not in use
