@@ -154,12 +154,15 @@ TEST(Crash, EveryAcknowledgedPutSurvivesAKill) {
       }
     });
     close(fds[1]);
-    usleep(static_cast<useconds_t>(rng() % 20000));
+    // Let the child get going (its first acknowledgement), then kill it at a random moment.
+    int32_t firstAck = 0;
+    const bool started = read(fds[0], &firstAck, sizeof firstAck) == sizeof firstAck;
+    usleep(static_cast<useconds_t>(rng() % 8000));
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
-    int32_t done, lastPut = 0;
+    int32_t done = firstAck, lastPut = 0;
     bool deleteAcknowledged = true;
-    while (read(fds[0], &done, sizeof done) == sizeof done) {
+    for (bool have = started; have; have = read(fds[0], &done, sizeof done) == sizeof done) {
       if (done > 0) {
         acknowledged.insert(done);
         lastPut = done;
@@ -194,7 +197,7 @@ TEST(Crash, EveryAcknowledgedPutSurvivesAKill) {
   EXPECT_EQ(walked, all);
   EXPECT_GE(all, static_cast<int>(acknowledged.size()));
   VmxClose(h);
-  EXPECT_GT(acknowledged.size(), 50u);
+  EXPECT_GT(acknowledged.size(), 150u);
 }
 
 TEST(DiskFull, APutFailsWithElevenAndTheFileStaysIntact) {
