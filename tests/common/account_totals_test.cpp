@@ -19,29 +19,24 @@ protected:
     receipts(" 6", "00060", 0.10, 0.02, 0.20);
     receipts(" 7", "00061", 5.00, 1.10, 0);
   }
-  static void sales(const std::string& key, const QString& account, double taxable, double vat, double other) {
-    SalesJournalRecord line;
+  template <typename R>
+  static void line(const char* journal, const std::string& key, const QString& account, double taxable, double vat,
+                   double other) {
+    R line;
     line.AccountKey = account;
     line.TaxableAmount = taxable;
     line.VatAmount = vat;
     line.OtherAmount = other;
-    put("iv", key, line.toRecord());
+    put(journal, key, line.toRecord());
+  }
+  static void sales(const std::string& key, const QString& account, double taxable, double vat, double other) {
+    line<SalesJournalRecord>("iv", key, account, taxable, vat, other);
   }
   static void purchase(const std::string& key, const QString& account, double taxable, double vat, double other) {
-    PurchaseJournalRecord line;
-    line.AccountKey = account;
-    line.TaxableAmount = taxable;
-    line.VatAmount = vat;
-    line.OtherAmount = other;
-    put("ia", key, line.toRecord());
+    line<PurchaseJournalRecord>("ia", key, account, taxable, vat, other);
   }
   static void receipts(const std::string& key, const QString& account, double taxable, double vat, double other) {
-    ReceiptsJournalRecord line;
-    line.AccountKey = account;
-    line.TaxableAmount = taxable;
-    line.VatAmount = vat;
-    line.OtherAmount = other;
-    put("ic", key, line.toRecord());
+    line<ReceiptsJournalRecord>("ic", key, account, taxable, vat, other);
   }
 };
 

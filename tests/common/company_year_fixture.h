@@ -7,6 +7,7 @@
 #include "common/data_file_images.h"
 #include "common/file_set.h"
 #include "common/globals.h"
+#include "data_file_dump.h"
 #include "message_recorder.h"
 
 #include <gtest/gtest.h>
@@ -57,20 +58,7 @@ protected:
   static std::string name(std::string_view prefix) { return DataFileName(prefix).toStdString(); }
 
   // Every record of a file in key order, as "key|field|field...".
-  static std::vector<std::string> dump(std::string_view prefix) {
-    std::vector<std::string> out;
-    int32_t h = 0;
-    if (VmxOpen(name(prefix), 0, 3, h, DataFilePassword()) != 0) return out;
-    isam::Record r;
-    std::string k2, k3;
-    while (VmxGet(h, 0, isam::Next, {}, k2, k3, r) == 0) {
-      std::string line = k3;
-      for (const auto& v : r) line += "|" + isam::ScalarText(v);
-      out.push_back(line);
-    }
-    VmxClose(h);
-    return out;
-  }
+  static std::vector<std::string> dump(std::string_view prefix) { return dumpDataFile(DataFileName(prefix)); }
 
   static bool exists(std::string_view prefix) {
     int32_t h = 0;
