@@ -5,6 +5,7 @@
 #include "common/globals.h"
 #include "common/message.h"
 #include "common/numbers.h"
+#include "common/record_lock_wait.h"
 #include "common/records/file_table.h"
 
 #include <QString>
@@ -12,7 +13,6 @@
 #include <array>
 #include <limits>
 #include <map>
-#include <thread>
 
 namespace zenfo {
 
@@ -44,19 +44,6 @@ KeyForm keyFormOf(std::string_view counter) {
 
 int16_t countersArchive() { return int16_t(findDataFile("pr")->archiveCode); }
 
-LockWaitClock testClock;
-
-std::chrono::steady_clock::time_point now() {
-  return testClock.now ? testClock.now() : std::chrono::steady_clock::now();
-}
-
-void pause(std::chrono::milliseconds length) {
-  if (testClock.pause)
-    testClock.pause(length);
-  else
-    std::this_thread::sleep_for(length);
-}
-
 // The counter locks this program holds, with the handle each was taken on and how many holders
 // share it.
 struct HeldLock {
@@ -67,33 +54,6 @@ std::map<std::string, HeldLock, std::less<>> heldLocks;
 
 QString counterName(std::string_view counter) {
   return QString::fromUtf8(counter.data(), qsizetype(counter.size()));
-}
-
-bool waitForLock(std::string_view counter) {
-  const std::string key(counter);
-  std::chrono::milliseconds step{1};
-  auto waitingSince = now();
-  for (;;) {
-    const int16_t status = VmxLock(CounterFile, key);
-    if (status == 0) return true;
-    if (status != isam::Locked) {
-      // Not a lock held elsewhere ("pr" not open, a bad name): waiting would never end.
-      IsamStatus = status;
-      return false;
-    }
-    if (now() - waitingSince >= CounterLockPatience) {
-      const int answer = ShowMessage(QStringLiteral("Il progressivo ") + counterName(counter) +
-                                         QStringLiteral(" è in uso su un'altra postazione. Riprovare?"),
-                                     36, QStringLiteral("Attenzione"));
-      if (answer != AnswerYes) {
-        IsamStatus = isam::Locked;
-        return false;
-      }
-      waitingSince = now();
-    }
-    pause(step);
-    step = std::min(step * 2, std::chrono::milliseconds{50});
-  }
 }
 
 std::optional<int32_t> takeUnderLock(std::string_view counter, int16_t readPosition, int16_t writePosition) {
@@ -174,7 +134,8 @@ bool LockCounter(std::string_view counter) {
     }
     heldLocks.erase(held); // taken on a "pr" closed since, which released it
   }
-  if (!waitForLock(counter)) return false;
+  if (!WaitForRecordLock(CounterFile, std::string(counter), QStringLiteral("Il progressivo ") + counterName(counter)))
+    return false;
   heldLocks.emplace(std::string(counter), HeldLock{CounterFile, 1});
   return true;
 }
@@ -210,7 +171,5 @@ void NextReceiptsJournalNumber() {
   retryInsert("iv", 295, 296, ReceiptsJournalFile, ReceiptsJournalWriteRecord.toRecord());
 }
 void NextSalesJournalNumber() { retryInsert("iv", 244, 245, SalesJournalFile, SalesJournalWriteRecord.toRecord()); }
-
-void SetLockWaitClockForTests(LockWaitClock clock) { testClock = std::move(clock); }
 
 } // namespace zenfo

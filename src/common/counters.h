@@ -5,15 +5,14 @@
 // workstations never get the same number: the counter is read after the lock is granted, raised
 // by one, written back and flushed, and the lock released (unless the caller holds it over a
 // whole registration with LockCounter). While another workstation holds the lock the call waits
-// with short pauses; after 30 seconds the operator is asked whether to go on waiting.
+// as WaitForRecordLock does: short pauses, and after 30 seconds the operator is asked whether to
+// go on waiting.
 //
 // The number ends in CounterReadRecord and CounterWriteRecord (CounterValue) as well as in the
 // result, where the windows read it for what follows.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,16 +56,5 @@ void NextSupplierDueNumber();     // "scafornrd" -> SupplierDueWriteRecord into 
 void NextPurchaseJournalNumber(); // "iv"        -> PurchaseJournalWriteRecord into "ia" (267, 268)
 void NextReceiptsJournalNumber(); // "iv"        -> ReceiptsJournalWriteRecord into "ic" (295, 296)
 void NextSalesJournalNumber();    // "iv"        -> SalesJournalWriteRecord into "iv"   (244, 245)
-
-// How long a counter lock is waited for before the operator is asked.
-inline constexpr std::chrono::seconds CounterLockPatience{30};
-
-// Tests replace the clock and the pause of the lock wait; empty functions go back to the real
-// ones.
-struct LockWaitClock {
-  std::function<std::chrono::steady_clock::time_point()> now;
-  std::function<void(std::chrono::milliseconds)> pause;
-};
-void SetLockWaitClockForTests(LockWaitClock clock);
 
 } // namespace zenfo

@@ -1,7 +1,8 @@
 // Warnings that a registration falls into a period whose register was already printed in its
 // final form. They never refuse anything: they beep, warn and let the operator go on. Each call
 // reads its counter of "pr" afresh, so a definitive print made meanwhile on another workstation
-// shows at once.
+// shows at once. A counter that cannot be read is reported and warns of nothing, and so does a
+// text that is not a date.
 #pragma once
 
 #include <QString>

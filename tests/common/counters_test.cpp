@@ -4,6 +4,7 @@
 
 #include "common/archive_errors.h"
 #include "common/data_file_access.h"
+#include "common/record_lock_wait.h"
 #include "company_year_fixture.h"
 
 #include <sys/wait.h>
