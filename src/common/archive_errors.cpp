@@ -69,12 +69,12 @@ void ReportArchiveError(int16_t operation, int16_t archive, int16_t position) {
     }
 
   if (operation != OpClose)
-    ShowMessage(QStringLiteral("Errore: ") + statusText + QStringLiteral("\rOperazione: ") + operationName + QStringLiteral("\rArchivio: ") + archiveName +
-                    QStringLiteral("\rPosizione: ") + positionText,
+    ShowMessage(QStringLiteral("Errore: ") + statusText + QStringLiteral("\rOperazione: ") + operationName +
+                    QStringLiteral("\rArchivio: ") + archiveName + QStringLiteral("\rPosizione: ") + positionText,
                 48, QStringLiteral("Errore durante operazione sugli archivi"));
 
-  ActivityLogLine = QStringLiteral("Errore: ") + statusText + QStringLiteral(" Operazione: ") + operationName + QStringLiteral(" Archivio: ") + archiveName +
-                    QStringLiteral(" Posizione: ") + positionText;
+  ActivityLogLine = QStringLiteral("Errore: ") + statusText + QStringLiteral(" Operazione: ") + operationName +
+                    QStringLiteral(" Archivio: ") + archiveName + QStringLiteral(" Posizione: ") + positionText;
   AppendActivityLog();
   IsamStatus = status; // a message handler may have run other calls meanwhile
 }

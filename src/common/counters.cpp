@@ -73,8 +73,10 @@ std::optional<int32_t> takeUnderLock(std::string_view counter, int16_t readPosit
   const int64_t next = int64_t(CounterReadRecord.CounterValue) + 1;
   if (next > CounterMaximum(counter)) {
     Beep();
-    ShowMessage(QStringLiteral("Il progressivo ") + counterName(counter) + QStringLiteral(" ha raggiunto il numero massimo ") +
-                    FormatNumber(CounterMaximum(counter), QStringLiteral("###,###,##0")) + QStringLiteral(": non è possibile assegnare altri numeri."),
+    ShowMessage(QStringLiteral("Il progressivo ") + counterName(counter) +
+                    QStringLiteral(" ha raggiunto il numero massimo ") +
+                    FormatNumber(CounterMaximum(counter), QStringLiteral("###,###,##0")) +
+                    QStringLiteral(": non è possibile assegnare altri numeri."),
                 16, QStringLiteral("Errore"));
     IsamStatus = isam::BadArgument;
     return std::nullopt;

@@ -76,7 +76,8 @@ void BackupReminder() {
     return;
   }
   if (backup.daysTo(today) < ParamReadRecord.BackupReminderDays) return;
-  askForBackup(QStringLiteral("L'ultimo backup degli archivi è stato effettuato il ") + stored + QStringLiteral(". Effettuarlo ora?"));
+  askForBackup(QStringLiteral("L'ultimo backup degli archivi è stato effettuato il ") + stored +
+               QStringLiteral(". Effettuarlo ora?"));
 }
 
 void CloseDown() {

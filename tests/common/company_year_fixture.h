@@ -120,8 +120,8 @@ protected:
   // The box ReportArchiveError shows for a failure other than a close.
   static ShownMessage errorBox(const QString& status, const QString& operation, const QString& archive,
                                const QString& position) {
-    return {QStringLiteral("Errore: ") + status + QStringLiteral("\rOperazione: ") + operation + QStringLiteral("\rArchivio: ") + archive +
-                QStringLiteral("\rPosizione: ") + position,
+    return {QStringLiteral("Errore: ") + status + QStringLiteral("\rOperazione: ") + operation +
+                QStringLiteral("\rArchivio: ") + archive + QStringLiteral("\rPosizione: ") + position,
             48, QStringLiteral("Errore durante operazione sugli archivi")};
   }
 

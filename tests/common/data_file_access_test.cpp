@@ -179,8 +179,9 @@ TEST_F(DataFileAccess, AFullDiskShowsItsBoxThenTheErrorBox) {
                                               errorBox(" 13", "apertura file", "conti correnti", " 29")};
   EXPECT_EQ(messages.shown, withholding);
   isam::SetDiskFullFault(false);
-  EXPECT_EQ(logEntries(), (QStringList{"Errore:  11 Operazione: creazione archivi Archivio: bilancio prev. Posizione:  21340",
-                                       "Errore:  13 Operazione: apertura file Archivio: conti correnti Posizione:  29"}));
+  EXPECT_EQ(logEntries(),
+            (QStringList{"Errore:  11 Operazione: creazione archivi Archivio: bilancio prev. Posizione:  21340",
+                         "Errore:  13 Operazione: apertura file Archivio: conti correnti Posizione:  29"}));
 }
 
 TEST_F(DataFileAccess, AFailedCloseIsBeepedAndLoggedWithoutABox) {
@@ -201,11 +202,16 @@ TEST_F(DataFileAccess, PlainOpensUseTheirFileArchiveAndPosition) {
     void (*open)();
     QString archive;
     QString position;
-  } cases[] = {{"param", OpenParamFile, "parametri", " 1310"},  {"cpag", OpenPaymentTermsFile, "codici pag.", " 21"},
-               {"parnot", OpenNotesParamFile, "", " 1310"},      {"ia", OpenPurchaseJournalFile, "iva acquisti", " 23"},
-               {"ic", OpenReceiptsJournalFile, "iva corrisp.", " 24"}, {"iv", OpenSalesJournalFile, "iva vendite", " 25"},
-               {"sd", OpenCustomerDueFile, "scad. clienti rd", " 32"}, {"sf", OpenSupplierDueFile, "scad. fornitori", " 33"},
-               {"si", OpenVatBalanceFile, "saldi iva", " 34"},    {"tt", OpenEntryLineFile, "tt", " 36"}};
+  } cases[] = {{"param", OpenParamFile, "parametri", " 1310"},
+               {"cpag", OpenPaymentTermsFile, "codici pag.", " 21"},
+               {"parnot", OpenNotesParamFile, "", " 1310"},
+               {"ia", OpenPurchaseJournalFile, "iva acquisti", " 23"},
+               {"ic", OpenReceiptsJournalFile, "iva corrisp.", " 24"},
+               {"iv", OpenSalesJournalFile, "iva vendite", " 25"},
+               {"sd", OpenCustomerDueFile, "scad. clienti rd", " 32"},
+               {"sf", OpenSupplierDueFile, "scad. fornitori", " 33"},
+               {"si", OpenVatBalanceFile, "saldi iva", " 34"},
+               {"tt", OpenEntryLineFile, "tt", " 36"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.prefix);
     // A missing file: the global ones are not part of the company's set, the others are removed.
