@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include <array>
 #include <cstdint>
 
 namespace zenfo {
@@ -24,6 +25,13 @@ inline QString CompanyVatNumber;
 // Start-up date as "dd/mm/yyyy"; not refreshed while the program runs.
 inline QString TodayText;
 inline QString OSName;
+
+// Month m's name in element m; element 0 is empty.
+inline const std::array<QString, 13> MonthNames{
+    QString(),           QStringLiteral("Gennaio"), QStringLiteral("Febbraio"),  QStringLiteral("Marzo"),
+    QStringLiteral("Aprile"),  QStringLiteral("Maggio"),  QStringLiteral("Giugno"),    QStringLiteral("Luglio"),
+    QStringLiteral("Agosto"),  QStringLiteral("Settembre"), QStringLiteral("Ottobre"), QStringLiteral("Novembre"),
+    QStringLiteral("Dicembre")};
 
 // Hand-over values between windows.
 inline QString LookupText;

@@ -1,5 +1,6 @@
 #include "common/file_set.h"
 #include "common/globals.h"
+#include "data_file_dump.h"
 
 #include <gtest/gtest.h>
 
@@ -10,21 +11,6 @@
 
 namespace zenfo {
 namespace {
-
-std::vector<std::string> dump(const QString& name) {
-  std::vector<std::string> out;
-  int32_t h;
-  if (VmxOpen(name.toStdString(), 0, 3, h, DataFilePassword())) return out;
-  isam::Record r;
-  std::string k2, k3;
-  while (VmxGet(h, 0, isam::Next, {}, k2, k3, r) == 0) {
-    std::string line = k3;
-    for (const auto& v : r) line += "|" + isam::ScalarText(v);
-    out.push_back(line);
-  }
-  VmxClose(h);
-  return out;
-}
 
 TEST(DataFileNames, EveryScopeAndPrefixFoldsCase) {
   const struct {
@@ -48,16 +34,16 @@ TEST(FileSet, ANewCompanyGetsEveryFileWithItsSeeds) {
   ASSERT_TRUE(CreateFileSet(path, "2024", "AB", newCompanyFileSet(), &failure)) << failure.status;
   for (const char* prefix : {"ct", "pc", "iv", "ia", "ic", "tt", "si", "sd", "sf", "cc", "cx", "ba", "ra", "kra", "pr"})
     EXPECT_EQ(VmxOpen(DataFileNameFor(path, "2024", "AB", prefix).toStdString(), 0, 3, *new int32_t, ""), 0) << prefix;
-  const auto counters = dump(DataFileNameFor(path, "2024", "AB", "pr"));
+  const auto counters = test::dumpDataFile(DataFileNameFor(path, "2024", "AB", "pr"));
   EXPECT_EQ(counters.size(), 62u);
   EXPECT_NE(std::find(counters.begin(), counters.end(), "conto|50|"), counters.end());
   EXPECT_NE(std::find(counters.begin(), counters.end(), "versione|0|9.0.0"), counters.end());
-  const auto cash = dump(DataFileNameFor(path, "2024", "AB", "cc"));
+  const auto cash = test::dumpDataFile(DataFileNameFor(path, "2024", "AB", "cc"));
   ASSERT_EQ(cash.size(), 1u);
   EXPECT_EQ(cash[0].rfind("99999|Cassa contante|", 0), 0u);
-  EXPECT_EQ(dump(DataFileNameFor(path, "2024", "AB", "ct")), (std::vector<std::string>{"1||||||"}));
-  EXPECT_EQ(dump(DataFileNameFor(path, "2024", "AB", "si")).size(), 1u);
-  EXPECT_TRUE(dump(DataFileNameFor(path, "2024", "AB", "pc")).empty());
+  EXPECT_EQ(test::dumpDataFile(DataFileNameFor(path, "2024", "AB", "ct")), (std::vector<std::string>{"1||||||"}));
+  EXPECT_EQ(test::dumpDataFile(DataFileNameFor(path, "2024", "AB", "si")).size(), 1u);
+  EXPECT_TRUE(test::dumpDataFile(DataFileNameFor(path, "2024", "AB", "pc")).empty());
 }
 
 TEST(FileSet, AFailureLeavesNothingBehindAndKeepsWhatExisted) {

@@ -1,9 +1,12 @@
-// Records every message box and beep while it lives, answering "OK" to each box.
+// Records every message box and beep while it lives. Each box takes the next of `answers`, and
+// "OK" once they run out.
 #pragma once
 
 #include "common/message.h"
 
 #include <QString>
+#include <deque>
+#include <ostream>
 #include <vector>
 
 namespace zenfo::test {
@@ -15,12 +18,19 @@ struct ShownMessage {
   bool operator==(const ShownMessage&) const = default;
 };
 
+inline void PrintTo(const ShownMessage& m, std::ostream* os) {
+  *os << '{' << m.prompt.toStdString() << " | " << m.style << " | " << m.title.toStdString() << '}';
+}
+
 class MessageRecorder {
 public:
   MessageRecorder()
       : previousMessage_(SetMessageHandler([this](const QString& prompt, int style, const QString& title) {
           shown.push_back({prompt, style, title});
-          return int(AnswerOk);
+          if (answers.empty()) return int(AnswerOk);
+          const int answer = answers.front();
+          answers.pop_front();
+          return answer;
         })),
         previousBeep_(SetBeepHandler([this] { ++beeps; })) {}
   ~MessageRecorder() {
@@ -36,6 +46,7 @@ public:
   }
 
   std::vector<ShownMessage> shown;
+  std::deque<int> answers;
   int beeps = 0;
 
 private:

@@ -1,0 +1,18 @@
+// The total that the three VAT journals of the working year post to one account: the taxable
+// amounts and the amounts outside VAT of its lines, never their VAT. The chart-of-accounts print
+// shows it beside each account.
+#pragma once
+
+#include "common/currency.h"
+
+namespace zenfo {
+
+// The total of the last SumAccountVatAmounts.
+inline Currency AccountAmountTotal;
+
+// Totals the lines of "ia", "iv" and "ic" whose AccountKey is ExchangeCode (a five-digit account
+// key) into AccountAmountTotal; credit-note lines are negative and reduce it. Opens and closes
+// the three journals itself and walks only the account's lines through the AccountKey index.
+void SumAccountVatAmounts();
+
+} // namespace zenfo

@@ -1,0 +1,30 @@
+#include "common/activity_log.h"
+
+#include "common/globals.h"
+
+#include <QFile>
+
+namespace zenfo {
+
+namespace {
+QTime fixedTime;
+const QByteArray Rule = QByteArrayLiteral("---------------\r\n");
+} // namespace
+
+void SetActivityLogTimeForTests(const QTime& time) { fixedTime = time; }
+
+QString ActivityLogName() { return DataPath + WorkYear + CompanyCode + QStringLiteral("--.isx"); }
+
+void AppendActivityLog() {
+  const QTime now = fixedTime.isValid() ? fixedTime : QTime::currentTime();
+  QByteArray entry = Rule;
+  entry += (TodayText + u' ' + now.toString(QStringLiteral("hh:mm:ss"))).toUtf8() + "\r\n";
+  entry += ActivityLogLine.toUtf8() + "\r\n";
+  entry += Rule;
+
+  QFile log(ActivityLogName());
+  if (!log.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) return;
+  log.write(entry);
+}
+
+} // namespace zenfo

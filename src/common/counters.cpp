@@ -1,0 +1,177 @@
+#include "common/counters.h"
+
+#include "common/archive_errors.h"
+#include "common/data_file_images.h"
+#include "common/globals.h"
+#include "common/message.h"
+#include "common/numbers.h"
+#include "common/record_lock_wait.h"
+#include "common/records/file_table.h"
+
+#include <QString>
+
+#include <array>
+#include <limits>
+#include <map>
+
+namespace zenfo {
+
+namespace {
+
+enum class KeyForm { BlankDigits, EightDigits, FiveDigits, PlainDigits };
+
+struct RecordCounter {
+  std::string_view name;
+  KeyForm form;
+};
+
+constexpr std::array<RecordCounter, 8> kRecordCounters{{
+    {"conto", KeyForm::FiveDigits},
+    {"iv", KeyForm::BlankDigits},
+    {"dati", KeyForm::BlankDigits},
+    {"scaclird", KeyForm::EightDigits},
+    {"scafornrd", KeyForm::EightDigits},
+    {"mcc", KeyForm::EightDigits},
+    {"mra", KeyForm::EightDigits},
+    {"ba", KeyForm::FiveDigits},
+}};
+
+KeyForm keyFormOf(std::string_view counter) {
+  for (const RecordCounter& c : kRecordCounters)
+    if (c.name == counter) return c.form;
+  return KeyForm::PlainDigits;
+}
+
+int16_t countersArchive() { return int16_t(findDataFile("pr")->archiveCode); }
+
+// The counter locks this program holds, with the handle each was taken on and how many holders
+// share it.
+struct HeldLock {
+  int32_t handle;
+  int depth;
+};
+std::map<std::string, HeldLock, std::less<>> heldLocks;
+
+QString counterName(std::string_view counter) {
+  return QString::fromUtf8(counter.data(), qsizetype(counter.size()));
+}
+
+std::optional<int32_t> takeUnderLock(std::string_view counter, int16_t readPosition, int16_t writePosition) {
+  const std::string key(counter);
+  const int16_t archive = countersArchive();
+
+  std::string indexValue, primaryKey;
+  isam::Record values;
+  IsamStatus = VmxGet(CounterFile, 0, isam::Find, key, indexValue, primaryKey, values);
+  if (IsamStatus == 0 && !CounterRecord::fromRecord(values, CounterReadRecord)) IsamStatus = isam::Corrupt;
+  ReportArchiveError(OpRead, archive, readPosition);
+  if (IsamStatus == isam::NotFound)
+    CounterReadRecord = {}; // a missing counter starts from 0; the write creates it
+  else if (IsamStatus != 0)
+    return std::nullopt;
+
+  const int64_t next = int64_t(CounterReadRecord.CounterValue) + 1;
+  if (next > CounterMaximum(counter)) {
+    Beep();
+    ShowMessage(QStringLiteral("Il progressivo ") + counterName(counter) +
+                    QStringLiteral(" ha raggiunto il numero massimo ") +
+                    FormatNumber(CounterMaximum(counter), QStringLiteral("###,###,##0")) +
+                    QStringLiteral(": non è possibile assegnare altri numeri."),
+                16, QStringLiteral("Errore"));
+    IsamStatus = isam::BadArgument;
+    return std::nullopt;
+  }
+  CounterReadRecord.CounterValue = int32_t(next);
+  // The counter goes back whole, with its own text, never with another counter's leftovers.
+  CounterWriteRecord = CounterReadRecord;
+  IsamStatus = VmxPut(CounterFile, key, CounterWriteRecord.toRecord(), isam::InsertOrReplace);
+  ReportArchiveError(OpWrite, archive, writePosition);
+  if (IsamStatus != 0) return std::nullopt;
+  VmxFlush(CounterFile);
+  return CounterReadRecord.CounterValue;
+}
+
+void retryInsert(std::string_view counter, int16_t readPosition, int16_t writePosition, int32_t target,
+                 const isam::Record& image) {
+  // Each pass raises the counter, so the loop ends at the latest when the key width is used up.
+  for (;;) {
+    const std::optional<int32_t> number = TakeCounterNumber(counter, readPosition, writePosition);
+    if (!number) return;
+    IsamStatus = VmxPut(target, CounterKey(counter, *number), image, isam::InsertOnly);
+    if (IsamStatus != isam::Duplicate) return;
+  }
+}
+
+} // namespace
+
+std::string CounterKey(std::string_view counter, int32_t number) {
+  const std::string digits = std::to_string(number);
+  auto padded = [&](std::size_t width) {
+    return digits.size() >= width ? digits : std::string(width - digits.size(), '0') + digits;
+  };
+  switch (keyFormOf(counter)) {
+    case KeyForm::BlankDigits: return ' ' + digits;
+    case KeyForm::EightDigits: return padded(8);
+    case KeyForm::FiveDigits: return padded(5);
+    case KeyForm::PlainDigits: break;
+  }
+  return digits;
+}
+
+int32_t CounterMaximum(std::string_view counter) {
+  switch (keyFormOf(counter)) {
+    case KeyForm::BlankDigits: return 9'999'999;
+    case KeyForm::EightDigits: return 99'999'999;
+    case KeyForm::FiveDigits: return 99'999;
+    case KeyForm::PlainDigits: break;
+  }
+  return std::numeric_limits<int32_t>::max();
+}
+
+bool LockCounter(std::string_view counter) {
+  if (auto held = heldLocks.find(counter); held != heldLocks.end()) {
+    if (held->second.handle == CounterFile) {
+      ++held->second.depth;
+      return true;
+    }
+    heldLocks.erase(held); // taken on a "pr" closed since, which released it
+  }
+  if (!WaitForRecordLock(CounterFile, std::string(counter), QStringLiteral("Il progressivo ") + counterName(counter)))
+    return false;
+  heldLocks.emplace(std::string(counter), HeldLock{CounterFile, 1});
+  return true;
+}
+
+void UnlockCounter(std::string_view counter) {
+  auto held = heldLocks.find(counter);
+  if (held == heldLocks.end() || --held->second.depth > 0) return;
+  VmxUnlock(held->second.handle, held->first);
+  heldLocks.erase(held);
+}
+
+std::optional<int32_t> TakeCounterNumber(std::string_view counter, int16_t readPosition, int16_t writePosition) {
+  if (!LockCounter(counter)) {
+    if (IsamStatus != isam::Locked) ReportArchiveError(OpRead, countersArchive(), readPosition);
+    return std::nullopt;
+  }
+  const std::optional<int32_t> number = takeUnderLock(counter, readPosition, writePosition);
+  UnlockCounter(counter);
+  return number;
+}
+
+void NextDataNumber() { retryInsert("dati", 228, 229, EntryLineFile, EntryLineWriteRecord.toRecord()); }
+void NextCustomerDueNumber() {
+  retryInsert("scaclird", 66, 67, CustomerDueFile, CustomerDueWriteRecord.toRecord(DueBook::Customers));
+}
+void NextSupplierDueNumber() {
+  retryInsert("scafornrd", 78, 79, SupplierDueFile, SupplierDueWriteRecord.toRecord(DueBook::Suppliers));
+}
+void NextPurchaseJournalNumber() {
+  retryInsert("iv", 267, 268, PurchaseJournalFile, PurchaseJournalWriteRecord.toRecord());
+}
+void NextReceiptsJournalNumber() {
+  retryInsert("iv", 295, 296, ReceiptsJournalFile, ReceiptsJournalWriteRecord.toRecord());
+}
+void NextSalesJournalNumber() { retryInsert("iv", 244, 245, SalesJournalFile, SalesJournalWriteRecord.toRecord()); }
+
+} // namespace zenfo

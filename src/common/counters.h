@@ -1,0 +1,60 @@
+// Record numbers from the named counters of the year's counters file "pr" (CounterFile, open
+// from the company choice on).
+//
+// Every number is taken by TakeCounterNumber under the counter's record lock, so two
+// workstations never get the same number: the counter is read after the lock is granted, raised
+// by one, written back and flushed, and the lock released (unless the caller holds it over a
+// whole registration with LockCounter). While another workstation holds the lock the call waits
+// as WaitForRecordLock does: short pauses, and after 30 seconds the operator is asked whether to
+// go on waiting.
+//
+// The number ends in CounterReadRecord and CounterWriteRecord (CounterValue) as well as in the
+// result, where the windows read it for what follows.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zenfo {
+
+// The key a record counter's number takes in its target file: " 42" (a blank and the digits) in
+// the journals ("iv") and the typed lines ("dati"); "00000042" for due dates ("scaclird",
+// "scafornrd"), movements ("mcc") and withholding records ("mra"); "00042" for accounts and bank
+// accounts ("conto") and assets ("ba"). Other counters give the plain digits.
+std::string CounterKey(std::string_view counter, int32_t number);
+
+// The largest number the counter's keys can hold: 9,999,999 for " 42" keys (eight characters),
+// 99,999,999 for eight digits, 99,999 for five. Counters without keys stop at the 32-bit limit.
+int32_t CounterMaximum(std::string_view counter);
+
+// Takes the next number of `counter`. The read and the write are reported (operations 5 and 4,
+// archive "progressivi") at the positions given. A counter "pr" does not hold starts from 0 and
+// is created by the write. A number past CounterMaximum is refused with a message and nothing is
+// written. On any failure the result is empty and IsamStatus non-zero: 10 when the operator gave
+// up waiting for the lock, 3 for a refused number, else the failing call's status.
+std::optional<int32_t> TakeCounterNumber(std::string_view counter, int16_t readPosition, int16_t writePosition);
+
+// Holding a counter's lock over a whole registration, waiting for it as TakeCounterNumber does.
+// Locks nest within this program: TakeCounterNumber on a counter the caller holds takes no lock
+// of its own and leaves the caller's in place. Windows lock counters only through these, never
+// with VmxLock: the engine's lock has no count, and one unlock would drop the caller's lock.
+// LockCounter returns false, with IsamStatus non-zero, when the operator gave up.
+bool LockCounter(std::string_view counter);
+void UnlockCounter(std::string_view counter);
+
+// The retry procedures. A window calls one right after its insert into the target file returned
+// 2 (key taken), with the target's write image filled and the target file and "pr" open. Each
+// takes the counter's next number and inserts the same write image under it, again and again
+// while the key is taken. On return the record is in the file under the number in
+// CounterReadRecord.CounterValue, unless IsamStatus says otherwise: the caller reports the
+// insert's final status.
+void NextDataNumber();            // "dati"      -> EntryLineWriteRecord into "tt"      (228, 229)
+void NextCustomerDueNumber();     // "scaclird"  -> CustomerDueWriteRecord into "sd"    (66, 67)
+void NextSupplierDueNumber();     // "scafornrd" -> SupplierDueWriteRecord into "sf"    (78, 79)
+void NextPurchaseJournalNumber(); // "iv"        -> PurchaseJournalWriteRecord into "ia" (267, 268)
+void NextReceiptsJournalNumber(); // "iv"        -> ReceiptsJournalWriteRecord into "ic" (295, 296)
+void NextSalesJournalNumber();    // "iv"        -> SalesJournalWriteRecord into "iv"   (244, 245)
+
+} // namespace zenfo

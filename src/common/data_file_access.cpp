@@ -1,0 +1,188 @@
+#include "common/data_file_access.h"
+
+#include "common/archive_errors.h"
+#include "common/data_file_images.h"
+#include "common/file_set.h"
+#include "common/globals.h"
+
+namespace zenfo {
+
+namespace {
+
+const DataFileInfo& fileInfo(std::string_view prefix) {
+  const DataFileInfo* info = findDataFile(prefix);
+  Q_ASSERT(info);
+  return *info;
+}
+
+int16_t archiveOf(std::string_view prefix) { return int16_t(fileInfo(prefix).archiveCode); }
+
+std::string nameOf(std::string_view prefix) { return DataFileName(prefix).toStdString(); }
+
+// The handle is 0 unless the open succeeded.
+int16_t openInto(std::string_view prefix, int32_t& handle) {
+  int32_t opened = 0;
+  const int16_t status = VmxOpen(nameOf(prefix), 0, 3, opened, DataFilePassword());
+  handle = status == 0 ? opened : 0;
+  return status;
+}
+
+int16_t create(std::string_view prefix) {
+  const DataFileInfo& info = fileInfo(prefix);
+  return VmxCreate(nameOf(prefix), info.keyLength, 0, 0, 0, std::string(info.templateText));
+}
+
+// Whether the file is missing; the file is closed again when it opened. Nothing is reported.
+bool isMissing(std::string_view prefix) {
+  int32_t handle = 0;
+  IsamStatus = openInto(prefix, handle);
+  if (IsamStatus == isam::FileMissing) return true;
+  if (IsamStatus == 0) IsamStatus = VmxClose(handle);
+  return false;
+}
+
+// Creates a missing file of a pair; true when this call made it. Another workstation may have
+// made it since the test: the file is then there as wanted, and it is left alone.
+bool createMissing(std::string_view prefix, int16_t position) {
+  IsamStatus = create(prefix);
+  if (IsamStatus == isam::FileExists) {
+    IsamStatus = 0;
+    return false;
+  }
+  ReportArchiveError(OpCreate, archiveOf(prefix), position);
+  return IsamStatus == 0;
+}
+
+// Writes the counter as 0 only when "pr" does not have it: an insert that finds the counter
+// there leaves it as it is.
+void seedCounterIfAbsent(const char* name) {
+  IsamStatus = VmxPut(CounterFile, name, CounterRecord{}.toRecord(), isam::InsertOnly);
+  if (IsamStatus == isam::Duplicate) IsamStatus = 0;
+  ReportArchiveError(OpWrite, archiveOf("pr"), 3200);
+}
+
+// A new "cc" starts with the cash account. Its statuses are not reported: a failure leaves the
+// bank file without its cash account.
+void writeCashAccount() {
+  int32_t handle = 0;
+  IsamStatus = openInto("cc", handle);
+  if (IsamStatus != 0) return;
+  BankAccountRecord cash;
+  cash.BankAccountName = QString::fromUtf8(CashAccountName.data(), qsizetype(CashAccountName.size()));
+  IsamStatus = VmxPut(handle, std::string(CashAccountKey), cash.toRecord(), isam::InsertOnly);
+  const int16_t closed = VmxClose(handle);
+  if (IsamStatus == 0) IsamStatus = closed;
+}
+
+void openCreatingOnFirstUse(std::string_view prefix, int32_t& handle, int16_t openPosition, int16_t createPosition) {
+  IsamStatus = openInto(prefix, handle);
+  if (IsamStatus != isam::FileMissing) {
+    ReportArchiveError(OpOpen, archiveOf(prefix), openPosition);
+    return;
+  }
+  IsamStatus = create(prefix);
+  if (IsamStatus == isam::FileExists) IsamStatus = 0; // another workstation made it meanwhile
+  ReportArchiveError(OpCreate, archiveOf(prefix), createPosition);
+  const bool created = IsamStatus == 0;
+  IsamStatus = openInto(prefix, handle);
+  // After a failed creation its report says what went wrong; after a good one a failed open
+  // must not pass for success.
+  if (created) ReportArchiveError(OpOpen, archiveOf(prefix), openPosition);
+}
+
+} // namespace
+
+void OpenDataFile(std::string_view prefix, int32_t& handle, int16_t position) {
+  IsamStatus = openInto(prefix, handle);
+  ReportArchiveError(OpOpen, archiveOf(prefix), position);
+}
+
+void CloseDataFile(std::string_view prefix, int32_t& handle, int16_t position) {
+  if (handle == 0) {
+    IsamStatus = 0;
+    return;
+  }
+  IsamStatus = VmxClose(handle);
+  handle = 0;
+  ReportArchiveError(OpClose, archiveOf(prefix), position);
+}
+
+void OpenParamFile() { OpenDataFile("param", ParamFile, 1310); }
+void CloseParamFile() { CloseDataFile("param", ParamFile, 1313); }
+void OpenPaymentTermsFile() { OpenDataFile("cpag", PaymentTermsFile, 21); }
+void ClosePaymentTermsFile() { CloseDataFile("cpag", PaymentTermsFile, 40); }
+void OpenNotesParamFile() { OpenDataFile("parnot", NotesParamFile, 1310); }
+void CloseNotesParamFile() { CloseDataFile("parnot", NotesParamFile, 1313); }
+void OpenPurchaseJournalFile() { OpenDataFile("ia", PurchaseJournalFile, 23); }
+void ClosePurchaseJournalFile() { CloseDataFile("ia", PurchaseJournalFile, 42); }
+void OpenReceiptsJournalFile() { OpenDataFile("ic", ReceiptsJournalFile, 24); }
+void CloseReceiptsJournalFile() { CloseDataFile("ic", ReceiptsJournalFile, 43); }
+void OpenSalesJournalFile() { OpenDataFile("iv", SalesJournalFile, 25); }
+void CloseSalesJournalFile() { CloseDataFile("iv", SalesJournalFile, 44); }
+void OpenCustomerDueFile() { OpenDataFile("sd", CustomerDueFile, 32); }
+void CloseCustomerDueFile() { CloseDataFile("sd", CustomerDueFile, 50); }
+void OpenSupplierDueFile() { OpenDataFile("sf", SupplierDueFile, 33); }
+void CloseSupplierDueFile() { CloseDataFile("sf", SupplierDueFile, 51); }
+void OpenVatBalanceFile() { OpenDataFile("si", VatBalanceFile, 34); }
+void CloseVatBalanceFile() { CloseDataFile("si", VatBalanceFile, 52); }
+void OpenEntryLineFile() { OpenDataFile("tt", EntryLineFile, 36); }
+void CloseEntryLineFile() { CloseDataFile("tt", EntryLineFile, 54); }
+
+void OpenBankAccountFile() {
+  EnsureBankFiles();
+  OpenDataFile("cc", BankAccountFile, 1318);
+}
+void CloseBankAccountFile() { CloseDataFile("cc", BankAccountFile, 1318); }
+void OpenBankMovementFile() {
+  EnsureBankFiles();
+  OpenDataFile("cx", BankMovementFile, 1318);
+}
+void CloseBankMovementFile() { CloseDataFile("cx", BankMovementFile, 1318); }
+
+void OpenAssetFile() {
+  EnsureAssetFiles();
+  OpenDataFile("ba", AssetFile, 9722);
+}
+void CloseAssetFile() { CloseDataFile("ba", AssetFile, 3008); }
+void OpenWithholdingFile() {
+  EnsureAssetFiles();
+  OpenDataFile("ra", WithholdingFile, 9721);
+}
+void CloseWithholdingFile() { CloseDataFile("ra", WithholdingFile, 3008); }
+
+void OpenWithholdingCuFile() {
+  IsamStatus = openInto("Kra", WithholdingCuFile);
+  if (IsamStatus == isam::FileMissing) {
+    IsamStatus = create("Kra");
+    IsamStatus = openInto("Kra", WithholdingCuFile);
+  }
+  ReportArchiveError(OpOpen, archiveOf("Kra"), 29);
+}
+void CloseWithholdingCuFile() { CloseDataFile("Kra", WithholdingCuFile, 1318); }
+
+void OpenBudgetFile() { openCreatingOnFirstUse("bp", BudgetFile, 21721, 21340); }
+void CloseBudgetFile() { CloseDataFile("bp", BudgetFile, 3008); }
+void OpenPartyDefaultFile() { openCreatingOnFirstUse("nx", PartyDefaultFile, 9721, 4338); }
+void ClosePartyDefaultFile() { CloseDataFile("nx", PartyDefaultFile, 3008); }
+
+void EnsureBankFiles() {
+  const bool accountsMissing = isMissing("cc");
+  const bool movementsMissing = isMissing("cx");
+  if (!accountsMissing && !movementsMissing) return;
+  const bool accountsCreated = accountsMissing && createMissing("cc", 678);
+  if (movementsMissing) createMissing("cx", 679);
+  seedCounterIfAbsent("mcc");
+  if (accountsCreated) writeCashAccount();
+}
+
+void EnsureAssetFiles() {
+  const bool assetsMissing = isMissing("ba");
+  const bool withholdingMissing = isMissing("ra");
+  if (!assetsMissing && !withholdingMissing) return;
+  if (assetsMissing) createMissing("ba", 2339);
+  if (withholdingMissing) createMissing("ra", 2340);
+  seedCounterIfAbsent("mra");
+  seedCounterIfAbsent("ba");
+}
+
+} // namespace zenfo

@@ -1,0 +1,46 @@
+#include "common/printed_period_guards.h"
+
+#include "common/archive_errors.h"
+#include "common/data_file_images.h"
+#include "common/dates.h"
+#include "common/globals.h"
+#include "common/message.h"
+
+namespace zenfo {
+
+namespace {
+
+// The counter's text, read into CounterReadRecord and reported (read, "progressivi", 56). A
+// counter that cannot be read gives an empty text: no print state is known, so nothing warns.
+QString printedUpTo(const char* counter) {
+  std::string indexValue, primaryKey;
+  isam::Record values;
+  IsamStatus = VmxGet(CounterFile, 0, isam::Find, counter, indexValue, primaryKey, values);
+  if (IsamStatus == 0 && !CounterRecord::fromRecord(values, CounterReadRecord)) IsamStatus = isam::Corrupt;
+  ReportArchiveError(OpRead, 4, 56);
+  return IsamStatus == 0 ? CounterReadRecord.CounterText : QString();
+}
+
+void warn(const QString& text) {
+  Beep();
+  ShowMessage(text, 48, QStringLiteral("ATTENZIONE"));
+}
+
+} // namespace
+
+// A date that is not a date falls into no period: the date check has already said so.
+void CheckJournalPrinted(const QString& date) {
+  const QString printed = printedUpTo("giornale");
+  if (!printed.isEmpty() && isValidDateText(date, DateYearRule::AnyYear) && DateToKey(date) <= printed)
+    warn(QStringLiteral("Il giornale di contabilità è stato stampato al ") + DigitsToDate(KeyToDigits(printed)));
+}
+
+void CheckPurchaseRegisterPrinted(const QString& date) {
+  const QString printed = printedUpTo("regia1");
+  if (printed.isEmpty() || !isValidDateText(date, DateYearRule::AnyYear) || date.mid(3, 2) > printed) return;
+  const int month = printed.toInt();
+  warn(QStringLiteral("Il registro iva acquisti è stato stampato al mese di ") +
+       (month >= 1 && month <= 12 ? MonthNames[std::size_t(month)] : QString()));
+}
+
+} // namespace zenfo

@@ -1,0 +1,56 @@
+#include "common/record_lock_wait.h"
+
+#include "common/globals.h"
+#include "common/message.h"
+#include "isam/isam.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace zenfo {
+
+namespace {
+
+LockWaitClock testClock;
+
+std::chrono::steady_clock::time_point now() {
+  return testClock.now ? testClock.now() : std::chrono::steady_clock::now();
+}
+
+void pause(std::chrono::milliseconds length) {
+  if (testClock.pause)
+    testClock.pause(length);
+  else
+    std::this_thread::sleep_for(length);
+}
+
+} // namespace
+
+bool WaitForRecordLock(int32_t handle, const std::string& key, const QString& what) {
+  std::chrono::milliseconds step{1};
+  auto waitingSince = now();
+  for (;;) {
+    const int16_t status = VmxLock(handle, key);
+    if (status == 0) return true;
+    if (status != isam::Locked) {
+      // Not a lock held elsewhere: waiting would never end.
+      IsamStatus = status;
+      return false;
+    }
+    if (now() - waitingSince >= RecordLockPatience) {
+      const int answer = ShowMessage(what + QStringLiteral(" è in uso su un'altra postazione. Riprovare?"), 36,
+                                     QStringLiteral("Attenzione"));
+      if (answer != AnswerYes) {
+        IsamStatus = isam::Locked;
+        return false;
+      }
+      waitingSince = now();
+    }
+    pause(step);
+    step = std::min(step * 2, std::chrono::milliseconds{50});
+  }
+}
+
+void SetLockWaitClockForTests(LockWaitClock clock) { testClock = std::move(clock); }
+
+} // namespace zenfo

@@ -1,0 +1,103 @@
+#include "common/startup_services.h"
+
+#include "common/data_file_access.h"
+#include "common/data_file_images.h"
+#include "common/dates.h"
+#include "common/globals.h"
+#include "common/message.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QWidget>
+
+namespace zenfo {
+
+namespace {
+
+std::function<void()> backupWindowOpener;
+
+// The first value of the file's first line, as a comma-separated reader takes it: up to the first
+// comma, blanks around it and a pair of quotes removed. False when the file cannot be read or is
+// empty.
+bool readFirstValue(const QString& fileName, QString& value) {
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const QByteArray raw = file.readLine();
+  if (raw.isEmpty()) return false;
+  QString line = QString::fromUtf8(raw);
+  while (line.endsWith(u'\n') || line.endsWith(u'\r')) line.chop(1);
+  line = line.trimmed();
+  if (line.startsWith(u'"')) {
+    const qsizetype close = line.indexOf(u'"', 1);
+    value = close < 0 ? line.mid(1) : line.mid(1, close - 1);
+  } else {
+    value = line.section(u',', 0, 0).trimmed();
+  }
+  return true;
+}
+
+QWidget* mainWindow() {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (widget->objectName() == QLatin1String("MDIForm1")) return widget;
+  return nullptr;
+}
+
+void askForBackup(const QString& question) {
+  if (QWidget* main = mainWindow()) {
+    main->showMaximized();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  }
+  if (ShowMessage(question, 36, QStringLiteral("Attenzione")) == AnswerYes && backupWindowOpener) backupWindowOpener();
+}
+
+bool hasGui() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
+
+} // namespace
+
+void MakeDataFolders() {
+  QDir dir;
+  for (const char* folder : {"Temp", "Immagini", "Spesometro", "CU2015", "CU2015/Dati"})
+    dir.mkdir(DataPath + QLatin1String(folder));
+}
+
+void SetBackupWindowOpener(std::function<void()> opener) { backupWindowOpener = std::move(opener); }
+
+void BackupReminder() {
+  QString stored;
+  const bool read = readFirstValue(DataPath + WorkYear + CompanyCode + QStringLiteral("BK.DAT"), stored);
+  const QDate backup = dateFromText(stored);
+  const QDate today = dateFromText(TodayText);
+  if (!read || !backup.isValid() || !today.isValid()) {
+    askForBackup(QStringLiteral("Il backup degli archivi non è stato mai effettuato.") +
+                 QStringLiteral(" Effettuarlo ora?"));
+    return;
+  }
+  if (backup.daysTo(today) < ParamReadRecord.BackupReminderDays) return;
+  askForBackup(QStringLiteral("L'ultimo backup degli archivi è stato effettuato il ") + stored +
+               QStringLiteral(". Effettuarlo ora?"));
+}
+
+void CloseDown() {
+  if (hasGui()) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+
+  CloseDataFile("dataz", CompanyFile, 85);
+  CloseDataFile("civa", VatCodeFile, 86);
+  CloseDataFile("ct", YearStatusFile, 87);
+  CloseDataFile("pc", AccountFile, 88);
+  CloseDataFile("pr", CounterFile, 89);
+
+  // Written whole under a temporary name and renamed into place, so a failure leaves the last
+  // good "www" rather than half a line.
+  QSaveFile www(DataPath + QStringLiteral("www"));
+  if (www.open(QIODevice::WriteOnly)) {
+    www.write(CompanyName.toUtf8() + "\r\n");
+    www.commit();
+  }
+
+  if (hasGui()) QGuiApplication::restoreOverrideCursor();
+}
+
+} // namespace zenfo

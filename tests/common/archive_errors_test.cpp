@@ -1,0 +1,96 @@
+// Reporting keyed-file failures: the beep, the status box, the error box (not for a close) and
+// the activity-log entry.
+#include "common/archive_errors.h"
+
+#include "company_year_fixture.h"
+
+namespace zenfo::test {
+namespace {
+
+using ArchiveErrors = CompanyYearTest;
+
+TEST_F(ArchiveErrors, StatusZeroDoesNothing) {
+  IsamStatus = 0;
+  ReportArchiveError(OpOpen, 5, 25);
+  EXPECT_EQ(messages.beeps, 0);
+  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_FALSE(QFile::exists(ActivityLogName()));
+}
+
+TEST_F(ArchiveErrors, BoxesAndLogLineByStatusAndOperation) {
+  const ShownMessage dos{"ERRORE DOS", 16, "Errore"};
+  const ShownMessage full{"DISCO PIENO", 16, "Errore"};
+  const ShownMessage memory{"OUT OF MEMORY", 16, "Zenfo"};
+  const ShownMessage disk{"ERRORE DISCO", 16, "Errore"};
+  const ShownMessage files{"TROPPI FILE APERTI", 16, "Errore"};
+  const struct {
+    int16_t status, operation, archive, position;
+    std::vector<ShownMessage> boxes;
+    QString logLine;
+  } cases[] = {
+      {13, OpOpen, 5, 25, {dos, errorBox(" 13", "apertura file", "iva vendite", " 25")},
+       "Errore:  13 Operazione: apertura file Archivio: iva vendite Posizione:  25"},
+      {12, OpOpen, 3, 1, {memory, errorBox(" 12", "apertura file", "azienda", " 1")},
+       "Errore:  12 Operazione: apertura file Archivio: azienda Posizione:  1"},
+      {14, OpWrite, 38, 21340, {disk, errorBox(" 14", "registrazione dati", "bilancio prev.", " 21340")},
+       "Errore:  14 Operazione: registrazione dati Archivio: bilancio prev. Posizione:  21340"},
+      {18, OpKill, 37, 7, {files, errorBox(" 18", "cancellazione archivi", "ritenute acconto", " 7")},
+       "Errore:  18 Operazione: cancellazione archivi Archivio: ritenute acconto Posizione:  7"},
+      // No status box of its own; codes without a name leave the name empty.
+      {20, 0, 33, 3, {errorBox(" 20", "", "", " 3")}, "Errore:  20 Operazione:  Archivio:  Posizione:  3"},
+      {-5, 8, 51, 9721, {errorBox("-5", "", "", " 9721")}, "Errore: -5 Operazione:  Archivio:  Posizione:  9721"},
+      // A close shows at most the status box.
+      {1, OpClose, 4, 89, {}, "Errore:  1 Operazione: chiusura file Archivio: progressivi Posizione:  89"},
+      {11, OpClose, 9, 86, {full}, "Errore:  11 Operazione: chiusura file Archivio: codici iva Posizione:  86"},
+      {11, OpOpen, 25, 36, {full, errorBox(" 11", "apertura file", "tt", " 36")},
+       "Errore:  11 Operazione: apertura file Archivio: tt Posizione:  36"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.logLine.toStdString());
+    QFile::remove(ActivityLogName());
+    messages.clear();
+    IsamStatus = c.status;
+    ReportArchiveError(c.operation, c.archive, c.position);
+    EXPECT_EQ(IsamStatus, c.status);
+    EXPECT_EQ(messages.beeps, 1);
+    EXPECT_EQ(messages.shown, c.boxes);
+    EXPECT_EQ(logEntries(), QStringList{c.logLine});
+  }
+}
+
+TEST_F(ArchiveErrors, LogEntriesAreFourLinesAppended) {
+  IsamStatus = 13;
+  ReportArchiveError(OpOpen, 5, 25);
+  ActivityLogLine = QStringLiteral("Effettuato backup ROSSI SRL");
+  SetActivityLogTimeForTests(QTime(18, 4, 0));
+  AppendActivityLog();
+  EXPECT_EQ(ActivityLogName(), DataPath + "2016AB--.isx");
+  EXPECT_EQ(logBytes(), QByteArray("---------------\r\n"
+                                   "20/01/2016 09:30:05\r\n"
+                                   "Errore:  13 Operazione: apertura file Archivio: iva vendite Posizione:  25\r\n"
+                                   "---------------\r\n"
+                                   "---------------\r\n"
+                                   "20/01/2016 18:04:00\r\n"
+                                   "Effettuato backup ROSSI SRL\r\n"
+                                   "---------------\r\n"));
+}
+
+TEST_F(ArchiveErrors, BeforeACompanyIsChosenTheLogIsInTheDataDirectory) {
+  WorkYear.clear();
+  CompanyCode.clear();
+  IsamStatus = 13;
+  ReportArchiveError(OpOpen, 3, 1);
+  EXPECT_TRUE(QFile::exists(DataPath + "--.isx"));
+  EXPECT_EQ(logEntries().size(), 1);
+}
+
+TEST_F(ArchiveErrors, ALogThatCannotBeWrittenLosesTheEntrySilently) {
+  DataPath = dir.path() + "/missing/";
+  IsamStatus = 14;
+  ReportArchiveError(OpWrite, 1, 2);
+  EXPECT_EQ(messages.shown.size(), 2u); // the boxes show all the same
+  EXPECT_FALSE(QFile::exists(ActivityLogName()));
+}
+
+} // namespace
+} // namespace zenfo::test

@@ -1,0 +1,132 @@
+// A temporary data directory holding company AB's 2016 files as a new company gets them, the
+// working context pointing at it, "pr" open in CounterFile, and every message box and beep
+// recorded. Every shared handle still open is closed when the test ends.
+#pragma once
+
+#include "common/activity_log.h"
+#include "common/data_file_images.h"
+#include "common/file_set.h"
+#include "common/globals.h"
+#include "data_file_dump.h"
+#include "message_recorder.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zenfo::test {
+
+class CompanyYearTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    DataPath = dir.path() + u'/';
+    WorkYear = QStringLiteral("2016");
+    CompanyCode = QStringLiteral("AB");
+    CompanyName = QStringLiteral("ROSSI SRL");
+    TodayText = QStringLiteral("20/01/2016");
+    IsamStatus = 0;
+    SetActivityLogTimeForTests(QTime(9, 30, 5));
+    FileSetFailure failure;
+    ASSERT_TRUE(CreateFileSet(DataPath, WorkYear, CompanyCode, newCompanyFileSet(), &failure)) << failure.status;
+    ASSERT_EQ(VmxOpen(name("pr"), 0, 3, CounterFile, DataFilePassword()), 0);
+  }
+
+  void TearDown() override {
+    for (int32_t* handle : allHandles())
+      if (*handle) {
+        VmxClose(*handle);
+        *handle = 0;
+      }
+    SetActivityLogTimeForTests(QTime());
+  }
+
+  static std::vector<int32_t*> allHandles() {
+    return {&CompanyFile,     &VatCodeFile,        &ParamFile,         &PaymentTermsFile,    &NotesParamFile,
+            &AgendaFile,      &NotePageFile,       &AssetFile,         &PartyDefaultFile,    &YearStatusFile,
+            &CounterFile,     &AccountFile,        &OldAccountFile,    &SalesJournalFile,    &PurchaseJournalFile,
+            &ReceiptsJournalFile, &EntryLineFile,  &VatBalanceFile,    &CustomerDueFile,     &SupplierDueFile,
+            &BankAccountFile, &BankMovementFile,   &WithholdingFile,   &WithholdingCuFile,   &BudgetFile};
+  }
+
+  static std::string name(std::string_view prefix) { return DataFileName(prefix).toStdString(); }
+
+  // Every record of a file in key order, as "key|field|field...".
+  static std::vector<std::string> dump(std::string_view prefix) { return dumpDataFile(DataFileName(prefix)); }
+
+  static bool exists(std::string_view prefix) {
+    int32_t h = 0;
+    if (VmxOpen(name(prefix), 0, 3, h, DataFilePassword()) != 0) return false;
+    VmxClose(h);
+    return true;
+  }
+
+  static void put(std::string_view prefix, const std::string& key, const isam::Record& values) {
+    int32_t h = 0;
+    ASSERT_EQ(VmxOpen(name(prefix), 0, 3, h, DataFilePassword()), 0) << prefix;
+    ASSERT_EQ(VmxPut(h, key, values, isam::InsertOrReplace), 0) << prefix << " " << key;
+    VmxClose(h);
+  }
+
+  static std::optional<CounterRecord> counter(const std::string& counterName) {
+    int32_t h = 0;
+    if (VmxOpen(name("pr"), 0, 3, h, DataFilePassword()) != 0) return std::nullopt;
+    isam::Record r;
+    std::string k2, k3;
+    std::optional<CounterRecord> out;
+    if (VmxGet(h, 0, isam::Find, counterName, k2, k3, r) == 0) {
+      CounterRecord c;
+      if (CounterRecord::fromRecord(r, c)) out = c;
+    }
+    VmxClose(h);
+    return out;
+  }
+
+  static void setCounter(const std::string& counterName, int32_t value, const QString& text = {}) {
+    CounterRecord c;
+    c.CounterValue = value;
+    c.CounterText = text;
+    put("pr", counterName, c.toRecord());
+  }
+
+  static void removeCounter(const std::string& counterName) {
+    int32_t h = 0;
+    ASSERT_EQ(VmxOpen(name("pr"), 0, 3, h, DataFilePassword()), 0);
+    ASSERT_EQ(VmxDelete(h, counterName), 0) << counterName;
+    VmxClose(h);
+  }
+
+  QStringList diskFiles() const { return QDir(dir.path()).entryList(QDir::Files, QDir::Name); }
+
+  static QByteArray logBytes() {
+    QFile log(ActivityLogName());
+    return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+  }
+
+  // The entry texts of the activity log (the third line of each four-line entry).
+  static QStringList logEntries() {
+    const QStringList lines = QString::fromUtf8(logBytes()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QStringList entries;
+    for (qsizetype i = 2; i < lines.size(); i += 4) entries << lines[i];
+    return entries;
+  }
+
+  // The box ReportArchiveError shows for a failure other than a close.
+  static ShownMessage errorBox(const QString& status, const QString& operation, const QString& archive,
+                               const QString& position) {
+    return {QStringLiteral("Errore: ") + status + QStringLiteral("\rOperazione: ") + operation +
+                QStringLiteral("\rArchivio: ") + archive + QStringLiteral("\rPosizione: ") + position,
+            48, QStringLiteral("Errore durante operazione sugli archivi")};
+  }
+
+  QTemporaryDir dir;
+  MessageRecorder messages;
+};
+
+} // namespace zenfo::test

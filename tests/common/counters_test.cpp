@@ -1,0 +1,267 @@
+// Numbers from the counters of "pr": one at a time under the counter's lock, taken keys stepped
+// over, the key width respected, and two workstations never handed the same number.
+#include "common/counters.h"
+
+#include "common/archive_errors.h"
+#include "common/data_file_access.h"
+#include "common/record_lock_wait.h"
+#include "company_year_fixture.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <numeric>
+
+namespace zenfo::test {
+namespace {
+
+class Counters : public CompanyYearTest {
+protected:
+  void TearDown() override {
+    SetLockWaitClockForTests({});
+    isam::SetDiskFullFault(false);
+    if (other) VmxClose(other);
+    CompanyYearTest::TearDown();
+  }
+  // A second handle on "pr", standing for another workstation.
+  void openOther() { ASSERT_EQ(VmxOpen(name("pr"), 0, 3, other, DataFilePassword()), 0); }
+  int32_t other = 0;
+};
+
+TEST_F(Counters, KeysTakeTheFormOfTheirFile) {
+  const struct {
+    const char* counter;
+    int32_t number;
+    const char* key;
+    int32_t maximum;
+  } cases[] = {{"iv", 7, " 7", 9'999'999},          {"dati", 42, " 42", 9'999'999},
+               {"scaclird", 7, "00000007", 99'999'999}, {"scafornrd", 42, "00000042", 99'999'999},
+               {"mcc", 1, "00000001", 99'999'999},     {"mra", 123, "00000123", 99'999'999},
+               {"conto", 50, "00050", 99'999},          {"ba", 3, "00003", 99'999},
+               {"prot1", 12, "12", 2'147'483'647}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(CounterKey(c.counter, c.number), c.key) << c.counter;
+    EXPECT_EQ(CounterMaximum(c.counter), c.maximum) << c.counter;
+  }
+}
+
+// "iv" at 41 while the target already holds 42 to 45: the window's insert under 42 meets a taken
+// key, and the retry procedure goes on to 46.
+TEST_F(Counters, RetryProceduresStepOverTakenKeys) {
+  const struct {
+    const char* counter;
+    const char* target;
+    void (*open)();
+    void (*retry)();
+    int32_t* handle;
+    isam::Record (*fill)();
+  } cases[] = {
+      {"iv", "iv", OpenSalesJournalFile, NextSalesJournalNumber, &SalesJournalFile,
+       [] {
+         SalesJournalWriteRecord.Description = "vendita";
+         return SalesJournalWriteRecord.toRecord();
+       }},
+      {"iv", "ia", OpenPurchaseJournalFile, NextPurchaseJournalNumber, &PurchaseJournalFile,
+       [] {
+         PurchaseJournalWriteRecord.Causale = "acquisto";
+         return PurchaseJournalWriteRecord.toRecord();
+       }},
+      {"iv", "ic", OpenReceiptsJournalFile, NextReceiptsJournalNumber, &ReceiptsJournalFile,
+       [] {
+         ReceiptsJournalWriteRecord.Description = "Corrispettivo";
+         return ReceiptsJournalWriteRecord.toRecord();
+       }},
+      {"dati", "tt", OpenEntryLineFile, NextDataNumber, &EntryLineFile,
+       [] {
+         EntryLineWriteRecord.AccountNameText = "Merci";
+         return EntryLineWriteRecord.toRecord();
+       }},
+      {"scaclird", "sd", OpenCustomerDueFile, NextCustomerDueNumber, &CustomerDueFile,
+       [] {
+         CustomerDueWriteRecord.PartyKey = "00051";
+         return CustomerDueWriteRecord.toRecord(DueBook::Customers);
+       }},
+      {"scafornrd", "sf", OpenSupplierDueFile, NextSupplierDueNumber, &SupplierDueFile,
+       [] {
+         SupplierDueWriteRecord.PartyKey = "00052";
+         return SupplierDueWriteRecord.toRecord(DueBook::Suppliers);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    setCounter(c.counter, 41);
+    const isam::Record image = c.fill();
+    for (int32_t taken = 42; taken <= 45; ++taken) put(c.target, CounterKey(c.counter, taken), image);
+    c.open();
+    ASSERT_EQ(IsamStatus, 0);
+
+    ASSERT_EQ(TakeCounterNumber(c.counter, 1, 2), 42);
+    ASSERT_EQ(VmxPut(*c.handle, CounterKey(c.counter, 42), image, isam::InsertOnly), isam::Duplicate);
+    IsamStatus = isam::Duplicate;
+    c.retry();
+    EXPECT_EQ(IsamStatus, 0);
+    EXPECT_EQ(CounterReadRecord.CounterValue, 46);
+    EXPECT_EQ(CounterWriteRecord.CounterValue, 46);
+    EXPECT_EQ(counter(c.counter)->CounterValue, 46);
+    std::string k2, k3;
+    isam::Record stored;
+    EXPECT_EQ(VmxGet(*c.handle, 0, isam::Find, CounterKey(c.counter, 46), k2, k3, stored), 0);
+    EXPECT_EQ(stored, image);
+    EXPECT_EQ(dump(c.target).size(), 5u);
+    VmxClose(*c.handle);
+    *c.handle = 0;
+  }
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(Counters, AFailingWriteEndsTheRetryAtOnce) {
+  setCounter("iv", 41);
+  put("iv", " 42", SalesJournalRecord{}.toRecord());
+  OpenSalesJournalFile();
+  ASSERT_EQ(TakeCounterNumber("iv", 244, 245), 42);
+  isam::SetDiskFullFault(true);
+  NextSalesJournalNumber();
+  isam::SetDiskFullFault(false);
+  EXPECT_EQ(IsamStatus, isam::DiskFull);
+  EXPECT_EQ(counter("iv")->CounterValue, 42);
+  EXPECT_EQ(dump("iv").size(), 1u);
+  const std::vector<ShownMessage> expected{{"DISCO PIENO", 16, "Errore"},
+                                           errorBox(" 11", "registrazione dati", "progressivi", " 245")};
+  EXPECT_EQ(messages.shown, expected);
+}
+
+TEST_F(Counters, AMissingCounterStartsFromZeroAndIsCreated) {
+  removeCounter("dati");
+  EXPECT_EQ(TakeCounterNumber("dati", 228, 229), 1);
+  EXPECT_EQ(IsamStatus, 0);
+  EXPECT_EQ(counter("dati")->CounterValue, 1);
+  EXPECT_EQ(messages.shown, std::vector<ShownMessage>{errorBox(" 1", "lettura dati", "progressivi", " 228")});
+}
+
+TEST_F(Counters, ACounterGoesBackWithItsOwnText) {
+  setCounter("prot1", 7, "protocollo");
+  CounterWriteRecord.CounterText = "9.0.12"; // left over from writing "versione"
+  EXPECT_EQ(TakeCounterNumber("prot1", 1, 2), 8);
+  EXPECT_EQ(counter("prot1")->CounterText, "protocollo");
+  EXPECT_EQ(TakeCounterNumber("iv", 1, 2), 1);
+  EXPECT_EQ(counter("iv")->CounterText, "");
+}
+
+TEST_F(Counters, ANumberWiderThanItsKeyIsRefused) {
+  const struct {
+    const char* counter;
+    int32_t last;
+    const char* shownMaximum;
+  } cases[] = {{"ba", 99'999, "99.999"}, {"iv", 9'999'999, "9.999.999"}, {"mcc", 99'999'999, "99.999.999"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.counter);
+    setCounter(c.counter, c.last - 1);
+    EXPECT_EQ(TakeCounterNumber(c.counter, 1, 2), c.last);
+    messages.clear();
+    EXPECT_EQ(TakeCounterNumber(c.counter, 1, 2), std::nullopt);
+    EXPECT_EQ(IsamStatus, isam::BadArgument);
+    EXPECT_EQ(counter(c.counter)->CounterValue, c.last);
+    EXPECT_EQ(messages.beeps, 1);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].style, 16);
+    EXPECT_TRUE(messages.shown[0].prompt.contains(c.shownMaximum)) << messages.shown[0].prompt.toStdString();
+  }
+}
+
+TEST_F(Counters, AfterThirtySecondsOfWaitingTheOperatorChooses) {
+  setCounter("iv", 41);
+  openOther();
+  ASSERT_EQ(VmxLock(other, "iv"), 0);
+  using namespace std::chrono;
+  steady_clock::time_point fake{};
+  std::vector<milliseconds> pauses;
+  std::function<void()> duringPause;
+  SetLockWaitClockForTests({[&] { return fake; },
+                            [&](milliseconds length) {
+                              pauses.push_back(length);
+                              fake += length;
+                              if (duringPause) duringPause();
+                            }});
+
+  // Wait once more, then give up.
+  messages.answers = {AnswerYes, AnswerNo};
+  EXPECT_EQ(TakeCounterNumber("iv", 244, 245), std::nullopt);
+  EXPECT_EQ(IsamStatus, isam::Locked);
+  const ShownMessage question{"Il progressivo iv è in uso su un'altra postazione. Riprovare?", 36, "Attenzione"};
+  EXPECT_EQ(messages.shown, (std::vector<ShownMessage>{question, question}));
+  EXPECT_GE(fake - steady_clock::time_point{}, seconds(60));
+  EXPECT_LT(fake - steady_clock::time_point{}, seconds(61));
+  EXPECT_TRUE(std::ranges::all_of(pauses, [](milliseconds p) { return p > 0ms && p <= 50ms; }));
+  EXPECT_EQ(counter("iv")->CounterValue, 41);
+
+  // The other workstation takes a number and lets go after ten seconds: the counter is read
+  // again once the lock is granted, and nobody is asked anything.
+  messages.clear();
+  fake = {};
+  duringPause = [&] {
+    if (fake - steady_clock::time_point{} < seconds(10) || !other) return;
+    setCounter("iv", 50);
+    VmxUnlock(other, "iv");
+    duringPause = nullptr;
+  };
+  EXPECT_EQ(TakeCounterNumber("iv", 244, 245), 51);
+  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_EQ(counter("iv")->CounterValue, 51);
+}
+
+TEST_F(Counters, ALockHeldOverARegistrationOutlivesTheTakesWithinIt) {
+  openOther();
+  ASSERT_TRUE(LockCounter("iv"));
+  EXPECT_EQ(TakeCounterNumber("iv", 1, 2), 1);
+  EXPECT_EQ(TakeCounterNumber("iv", 1, 2), 2);
+  EXPECT_EQ(VmxLock(other, "iv"), isam::Locked);
+  UnlockCounter("iv");
+  EXPECT_EQ(VmxLock(other, "iv"), 0);
+}
+
+TEST_F(Counters, TwoProcessesNeverShareANumber) {
+  constexpr int PerProcess = 500;
+  setCounter("mcc", 0);
+  VmxClose(CounterFile); // each process opens "pr" for itself
+  CounterFile = 0;
+
+  int fds[2][2];
+  pid_t children[2];
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(::pipe(fds[i]), 0);
+    children[i] = ::fork();
+    ASSERT_GE(children[i], 0);
+    if (children[i] == 0) {
+      ::close(fds[i][0]);
+      if (VmxOpen(name("pr"), 0, 3, CounterFile, DataFilePassword()) != 0) ::_exit(2);
+      for (int n = 0; n < PerProcess; ++n) {
+        const std::optional<int32_t> number = TakeCounterNumber("mcc", 1137, 1138);
+        if (!number) ::_exit(3);
+        if (::write(fds[i][1], &*number, sizeof(int32_t)) != sizeof(int32_t)) ::_exit(4);
+      }
+      ::_exit(0);
+    }
+    ::close(fds[i][1]);
+  }
+
+  std::vector<int32_t> numbers;
+  for (auto& fd : fds) {
+    int32_t number;
+    while (::read(fd[0], &number, sizeof number) == sizeof number) numbers.push_back(number);
+    ::close(fd[0]);
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+  std::ranges::sort(numbers);
+  std::vector<int32_t> expected(2 * PerProcess);
+  std::iota(expected.begin(), expected.end(), 1);
+  EXPECT_EQ(numbers, expected);
+  EXPECT_EQ(counter("mcc")->CounterValue, 2 * PerProcess);
+}
+
+} // namespace
+} // namespace zenfo::test

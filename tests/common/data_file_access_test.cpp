@@ -1,0 +1,228 @@
+// Opening and closing the data files, and the files created the first time they are opened.
+#include "common/data_file_access.h"
+
+#include "common/archive_errors.h"
+#include "company_year_fixture.h"
+
+#include <algorithm>
+
+namespace zenfo::test {
+namespace {
+
+class DataFileAccess : public CompanyYearTest {
+protected:
+  static std::string cashAccount() {
+    BankAccountRecord cash;
+    cash.BankAccountName = "Cassa contante";
+    std::string line = "99999";
+    for (const auto& v : cash.toRecord()) line += "|" + isam::ScalarText(v);
+    return line;
+  }
+  static void kill(std::string_view prefix) { ASSERT_EQ(VmxKill(name(prefix)), 0) << prefix; }
+};
+
+TEST_F(DataFileAccess, FirstBankOpenCreatesTheCashAccountAndTheCounterThenNothingMore) {
+  kill("cc");
+  kill("cx");
+  removeCounter("mcc");
+  BankAccountWriteRecord.BankNotes = "left over by another window";
+
+  OpenBankAccountFile();
+  EXPECT_EQ(IsamStatus, 0);
+  EXPECT_NE(BankAccountFile, 0);
+  CloseBankAccountFile();
+  EXPECT_EQ(BankAccountFile, 0);
+  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_EQ(messages.beeps, 0);
+  EXPECT_EQ(dump("cc"), std::vector<std::string>{cashAccount()});
+  EXPECT_TRUE(exists("cx"));
+  EXPECT_TRUE(dump("cx").empty());
+  ASSERT_TRUE(counter("mcc"));
+  EXPECT_EQ(counter("mcc")->CounterValue, 0);
+
+  // Later opens find both files and change nothing, even a counter that moved on.
+  setCounter("mcc", 5);
+  const QStringList files = diskFiles();
+  OpenBankMovementFile();
+  CloseBankMovementFile();
+  OpenBankAccountFile();
+  CloseBankAccountFile();
+  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_EQ(messages.beeps, 0);
+  EXPECT_EQ(diskFiles(), files);
+  EXPECT_EQ(counter("mcc")->CounterValue, 5);
+  EXPECT_EQ(dump("cc").size(), 1u);
+}
+
+TEST_F(DataFileAccess, OneFileOfAPairMissingLeavesTheOtherAndItsCountersAlone) {
+  BankAccountRecord bank;
+  bank.BankAccountName = "Banca Uno";
+  put("cc", "00050", bank.toRecord());
+  BankMovementRecord movement;
+  movement.AccountKey = "00050";
+  movement.Debit = 10;
+  put("cx", "00000017", movement.toRecord());
+  AssetRecord asset;
+  asset.AssetDescription = "Furgone";
+  put("ba", "00009", asset.toRecord());
+  setCounter("mcc", 17);
+  setCounter("mra", 3);
+  setCounter("ba", 9);
+
+  const struct {
+    const char* missing;
+    const char* kept;
+    void (*ensure)();
+  } cases[] = {{"cc", "cx", EnsureBankFiles}, {"cx", "cc", EnsureBankFiles}, {"ra", "ba", EnsureAssetFiles}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.missing);
+    const std::vector<std::string> kept = dump(c.kept);
+    ASSERT_FALSE(kept.empty());
+    kill(c.missing);
+    c.ensure();
+    EXPECT_TRUE(exists(c.missing));
+    EXPECT_EQ(dump(c.kept), kept);
+  }
+  EXPECT_EQ(dump("cc"), std::vector<std::string>{cashAccount()}); // the new "cc" has its cash account
+  EXPECT_EQ(counter("mcc")->CounterValue, 17);
+  EXPECT_EQ(counter("mra")->CounterValue, 3);
+  EXPECT_EQ(counter("ba")->CounterValue, 9);
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(DataFileAccess, AssetFilesAreCreatedWithTheirCountersWhenAbsent) {
+  kill("ba");
+  kill("ra");
+  removeCounter("mra");
+  removeCounter("ba");
+  OpenWithholdingFile();
+  EXPECT_EQ(IsamStatus, 0);
+  EXPECT_NE(WithholdingFile, 0);
+  EXPECT_TRUE(QFile::exists(DataPath + "abba.ISD")); // the company's, whatever the year
+  EXPECT_TRUE(exists("ra"));
+  EXPECT_EQ(counter("mra")->CounterValue, 0);
+  EXPECT_EQ(counter("ba")->CounterValue, 0);
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(DataFileAccess, ADamagedFileIsNeverCreatedAgain) {
+  // "cc" without its map: present but not openable.
+  ASSERT_TRUE(QFile::remove(DataPath + "2016abcc.ISM"));
+  OpenBankAccountFile();
+  EXPECT_EQ(IsamStatus, isam::DamagedMap);
+  EXPECT_EQ(BankAccountFile, 0);
+  EXPECT_TRUE(QFile::exists(DataPath + "2016abcc.ISD"));
+  // Only the open is reported.
+  EXPECT_EQ(messages.shown,
+            std::vector<ShownMessage>{errorBox(" 4", "apertura file", "conti correnti", " 1318")});
+  // Closing what did not open does nothing more.
+  messages.clear();
+  CloseBankAccountFile();
+  EXPECT_EQ(messages.beeps, 0);
+  EXPECT_EQ(logEntries().size(), 1);
+}
+
+TEST_F(DataFileAccess, BudgetAndPartyDefaultsAreCreatedOnFirstOpen) {
+  const struct {
+    const char* prefix;
+    void (*open)();
+    void (*close)();
+    int32_t* handle;
+    QString disk;
+  } cases[] = {{"bp", OpenBudgetFile, CloseBudgetFile, &BudgetFile, "2016abbp.ISD"},
+               {"nx", OpenPartyDefaultFile, ClosePartyDefaultFile, &PartyDefaultFile, "abnx.ISD"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.prefix);
+    ASSERT_FALSE(exists(c.prefix));
+    c.open();
+    EXPECT_EQ(IsamStatus, 0);
+    EXPECT_NE(*c.handle, 0);
+    c.close();
+    EXPECT_TRUE(QFile::exists(DataPath + c.disk));
+    const QStringList files = diskFiles();
+    c.open();
+    c.close();
+    EXPECT_EQ(diskFiles(), files);
+  }
+  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_EQ(messages.beeps, 0);
+}
+
+TEST_F(DataFileAccess, WithholdingCuFileIsOneFileWhateverItsCase) {
+  // The new-company set made it as "kra"; the open names it "Kra".
+  const QStringList files = diskFiles();
+  OpenWithholdingCuFile();
+  EXPECT_EQ(IsamStatus, 0);
+  CloseWithholdingCuFile();
+  EXPECT_EQ(diskFiles(), files);
+
+  kill("Kra");
+  OpenWithholdingCuFile();
+  EXPECT_EQ(IsamStatus, 0);
+  EXPECT_NE(WithholdingCuFile, 0);
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(DataFileAccess, AFullDiskShowsItsBoxThenTheErrorBox) {
+  isam::SetDiskFullFault(true);
+  OpenBudgetFile();
+  const std::vector<ShownMessage> budget{{"DISCO PIENO", 16, "Errore"},
+                                         errorBox(" 11", "creazione archivi", "bilancio prev.", " 21340")};
+  EXPECT_EQ(messages.shown, budget);
+  EXPECT_EQ(BudgetFile, 0);
+
+  // "Kra" reports only the open that follows the failed creation.
+  kill("Kra");
+  messages.clear();
+  OpenWithholdingCuFile();
+  const std::vector<ShownMessage> withholding{{"ERRORE DOS", 16, "Errore"},
+                                              errorBox(" 13", "apertura file", "conti correnti", " 29")};
+  EXPECT_EQ(messages.shown, withholding);
+  isam::SetDiskFullFault(false);
+  EXPECT_EQ(logEntries(),
+            (QStringList{"Errore:  11 Operazione: creazione archivi Archivio: bilancio prev. Posizione:  21340",
+                         "Errore:  13 Operazione: apertura file Archivio: conti correnti Posizione:  29"}));
+}
+
+TEST_F(DataFileAccess, AFailedCloseIsBeepedAndLoggedWithoutABox) {
+  OpenSalesJournalFile();
+  ASSERT_EQ(IsamStatus, 0);
+  VmxClose(SalesJournalFile); // closed behind the procedure's back: its close now fails
+  CloseSalesJournalFile();
+  EXPECT_EQ(IsamStatus, isam::BadHandle);
+  EXPECT_EQ(SalesJournalFile, 0);
+  EXPECT_EQ(messages.beeps, 1);
+  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_EQ(logEntries(), QStringList{"Errore:  5 Operazione: chiusura file Archivio: iva vendite Posizione:  44"});
+}
+
+TEST_F(DataFileAccess, PlainOpensUseTheirFileArchiveAndPosition) {
+  const struct {
+    const char* prefix;
+    void (*open)();
+    QString archive;
+    QString position;
+  } cases[] = {{"param", OpenParamFile, "parametri", " 1310"},
+               {"cpag", OpenPaymentTermsFile, "codici pag.", " 21"},
+               {"parnot", OpenNotesParamFile, "", " 1310"},
+               {"ia", OpenPurchaseJournalFile, "iva acquisti", " 23"},
+               {"ic", OpenReceiptsJournalFile, "iva corrisp.", " 24"},
+               {"iv", OpenSalesJournalFile, "iva vendite", " 25"},
+               {"sd", OpenCustomerDueFile, "scad. clienti rd", " 32"},
+               {"sf", OpenSupplierDueFile, "scad. fornitori", " 33"},
+               {"si", OpenVatBalanceFile, "saldi iva", " 34"},
+               {"tt", OpenEntryLineFile, "tt", " 36"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.prefix);
+    // A missing file: the global ones are not part of the company's set, the others are removed.
+    if (exists(c.prefix)) kill(c.prefix);
+    messages.clear();
+    c.open();
+    EXPECT_EQ(IsamStatus, isam::FileMissing);
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown[1], errorBox(" 13", "apertura file", c.archive, c.position));
+  }
+}
+
+} // namespace
+} // namespace zenfo::test
