@@ -51,8 +51,8 @@ ControlTable regmovControls() {
 } // namespace
 
 REGMOV::REGMOV() : Form(regmovSpec(), regmovControls()) {
-  UseDateFieldRules(*this, "text1", DateCheck::InWorkYear, [] { return TodayText; });
-  UseDateFieldRules(*this, "text3", DateCheck::InRange, [this] { return text("text1"); });
+  UseDateFieldRules(*this, "text1", CheckDateInWorkYear, [] { return TodayText; });
+  UseDateFieldRules(*this, "text3", CheckDateInRange, [this] { return text("text1"); });
   onLookup("Text5", [] { ShowModal(new LISTAMOV); });
   onLeave("Text5", [this]() {
     const QString name = text("Text5");

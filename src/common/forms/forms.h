@@ -35,7 +35,7 @@
 //                                                             // (beep, focus kept), KeepFocus
 //      onKeyPress("Text5", [this](KeyEvent& k) { ... k.consumed = true; });
 //      onLookup("Text5", [] { ShowModal(new ricerca2); });    // F5, with the hint line
-//      UseDateFieldRules(*this, "text1", DateCheck::InWorkYear, [] { return TodayText; });
+//      UseDateFieldRules(*this, "text1", CheckDateInWorkYear, [] { return TodayText; });
 //
 //    What the framework does by itself, from the table: amount fields are normalised as they
 //    are left (NormaliseAmountField, before the window's own leave rules); digitsOnly() and
