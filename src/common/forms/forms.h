@@ -26,6 +26,10 @@
 //      ctl::picture("frame2", 240, 1200, 2415, 855),
 //      ctl::option("Option5", "Costi", 120, 120, 1095, 255).in("frame2"),
 //      ctl::text("controp(3)", ...)                     // control arrays: index in the name
+//      ctl::custom<SpinButton>("Spin2", 120, 630, 615, 285)   // a widget of the window's own
+//
+//    A custom control is placed, named and routed like the others; the window connects its
+//    signals itself (see common/report/ANTEP.cpp).
 //
 // 3. The handlers (form.h), by control name, in the constructor:
 //
