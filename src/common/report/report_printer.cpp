@@ -1,8 +1,10 @@
 #include "common/report/report_printer.h"
 
-#include <QApplication>
+#include <QGuiApplication>
+#include <QPointer>
 #include <QTextDocument>
 
+#include "common/forms/windows.h"
 #include "common/globals.h"
 #include "common/report/ANTEP.h"
 #include "common/report/measure.h"
@@ -97,8 +99,10 @@ void ReportPrinter::EndReport() {
   lastDocument = document_;
   restorePointer();
   if (preview_) {
-    ANTEP window(document_, PreviewZoom, QApplication::activeWindow());
-    window.ShowModal();
+    QPointer<Form> window = new ANTEP(document_, PreviewZoom);
+    ShowModal(window);
+    // Hidden some other way than by its own commands, it goes all the same.
+    if (window && !window->isClosed()) window->unload();
   } else {
     PrintReportOnCurrentPrinter(*document_);
   }
