@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QTextDocument>
 
+#include "common/forms/twips.h"
 #include "common/forms/windows.h"
 #include "common/globals.h"
 #include "common/report/ANTEP.h"
@@ -22,7 +23,7 @@ std::shared_ptr<const ReportDocument> lastDocument;
 constexpr double kEpsilonMm = 1e-6;
 
 // Natural picture size: 15 twips to the pixel, whatever resolution the file claims.
-double naturalMm(int pixels) { return pixels * 15 * kMmPerTwip; }
+double naturalMm(int pixels) { return pixelsToTwips(pixels) * kMmPerTwip; }
 
 } // namespace
 
