@@ -1,7 +1,9 @@
 // The print preview ANTEP, driven as the operator would: found by name, clicked. It opens as
 // every modal window does, so the tests meet it through the modal script.
+#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QToolButton>
@@ -122,6 +124,20 @@ TEST_F(ReportPrinterTest, PreviewPagesThroughAThreePageReport) {
   EXPECT_EQ(modals.seen().size(), 1);
   EXPECT_EQ(PrintJobsForTests(), jobs);  // "&Annulla" prints nothing
   EXPECT_FALSE(QFile::exists(printerFile));
+}
+
+TEST_F(ReportPrinterTest, TheCloseBoxDropsThePagesLikeAnnulla) {
+  QPointer<Form> preview;
+  modals.expect("ANTEP", [&](Form& window) {
+    preview = &window;
+    EXPECT_TRUE(window.close());
+  });
+  const int jobs = PrintJobsForTests();
+  printThreePages(true);
+  EXPECT_EQ(PrintJobsForTests(), jobs);
+  ProcessEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(preview.isNull());  // gone with its document
 }
 
 TEST_F(ReportPrinterTest, PreviewZoomStartsFromTheParameterAndStepsByFive) {
