@@ -51,8 +51,8 @@ ControlTable regmovControls() {
 } // namespace
 
 REGMOV::REGMOV() : Form(regmovSpec(), regmovControls()) {
-  UseDateFieldRules(*this, "text1", DateCheck::InWorkYear, [] { return TodayText; });
-  UseDateFieldRules(*this, "text3", DateCheck::InRange, [this] { return text("text1"); });
+  UseDateFieldRules(*this, "text1", CheckDateInWorkYear, [] { return TodayText; });
+  UseDateFieldRules(*this, "text3", CheckDateInRange, [this] { return text("text1"); });
   onLookup("Text5", [] { ShowModal(new LISTAMOV); });
   onLeave("Text5", [this]() {
     const QString name = text("Text5");
@@ -76,13 +76,13 @@ void REGMOV::registerMovement() {
     return;
   }
   auto* amount = control<AmountField>("Text6");
-  if (amount->cents() == 0) {
+  if (amount->value().isZero()) {
     Beep();
     ShowMessage("Importo non valido", 48, "Errore");
     setFocusTo("Text6");
     return;
   }
-  registered.push_back({text("text1"), text("text3"), text("Text2"), text("Text5"), amount->cents(),
+  registered.push_back({text("text1"), text("text3"), text("Text2"), text("Text5"), amount->value(),
                         isChecked("Option1"), text("Combo1"), isChecked("Check1")});
   clearForNext();
 }

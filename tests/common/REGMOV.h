@@ -4,6 +4,7 @@
 // a payment method and a check box.
 #pragma once
 
+#include "common/currency.h"
 #include "common/forms/form.h"
 
 #include <QString>
@@ -16,7 +17,7 @@ struct Movement {
   QString documentDate;
   QString number;
   QString account;
-  qint64 cents = 0;
+  Currency amount;
   bool income = true;
   QString method;
   bool preview = false;

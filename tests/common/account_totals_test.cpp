@@ -61,7 +61,7 @@ TEST_F(AccountTotals, TaxableAndOutsideVatAmountsOfTheAccountsLines) {
     EXPECT_EQ(SalesJournalFile, 0);
     EXPECT_EQ(ReceiptsJournalFile, 0);
   }
-  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_TRUE(messages.shown().empty());
 }
 
 } // namespace

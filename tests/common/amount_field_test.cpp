@@ -1,47 +1,10 @@
 // Amount fields: reading what the operator types, the Italian format, the integer-digit limit.
 #include "common/forms/amount_field.h"
-#include "common/forms/amount_text.h"
 #include "common/forms/windows.h"
 #include "support/gui_test.h"
 
 namespace zenfo::test {
 namespace {
-
-TEST(AmountText, ReadsTheFormsTheOperatorTypes) {
-  struct Case {
-    const char* typed;
-    bool ok;
-    qint64 cents;
-  };
-  const std::vector<Case> cases = {
-      {"", true, 0},           {"0", true, 0},
-      {"1234,56", true, 123456}, {"1.234,56", true, 123456},
-      {"1234.56", true, 123456}, {"1234.5", true, 123450},
-      {"1.234", true, 123400},   {"1.234.567", true, 123456700},
-      {"12,5", true, 1250},      {",5", true, 50},
-      {"-12", true, -1200},      {"-1.234,56", true, -123456},
-      {"0,005", true, 1},        {"0,004", true, 0},
-      {"2,675", true, 268},      {" 7 ", true, 700},
-      {"12,3,4", false, 0},      {"12a", false, 0},
-      {"1 234", false, 0},       {"--5", false, 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.typed);
-    qint64 cents = -999;
-    EXPECT_EQ(ParseAmountText(QString::fromLatin1(c.typed), &cents), c.ok);
-    EXPECT_EQ(cents, c.ok ? c.cents : -999);
-  }
-}
-
-TEST(AmountText, ShowsTheItalianFormat) {
-  EXPECT_EQ(FormatAmountCents(0), "0,00");
-  EXPECT_EQ(FormatAmountCents(5), "0,05");
-  EXPECT_EQ(FormatAmountCents(-5), "-0,05");
-  EXPECT_EQ(FormatAmountCents(123456), "1.234,56");
-  EXPECT_EQ(FormatAmountCents(-123456), "-1.234,56");
-  EXPECT_EQ(FormatAmountCents(100000000), "1.000.000,00");
-  EXPECT_EQ(FormatAmountCents(99999999), "999.999,99");
-}
 
 class AmountFieldTest : public GuiTest {
  protected:
@@ -63,15 +26,15 @@ TEST_F(AmountFieldTest, TypingStopsAtTheIntegerDigitsAndTwoDecimals) {
   TypeText(*window, "Text6", ",789");
   EXPECT_EQ(field->text(), "123456,78");
   field->clear();
-  TypeText(*window, "Text6", "-12x,5");
-  EXPECT_EQ(field->text(), "-12,5");
+  TypeText(*window, "Text6", "-12x,5,3");
+  EXPECT_EQ(field->text(), "-12,53");
 }
 
 TEST_F(AmountFieldTest, LeavingShowsTheValueFormatted) {
   TypeText(*window, "Text6", "1234,5");
   LeaveField(*window, "Text6");
   EXPECT_EQ(field->text(), "1.234,50");
-  EXPECT_EQ(field->cents(), 123450);
+  EXPECT_EQ(field->value(), Currency::fromUnits(12345000));
 
   // Normalised again, the formatted text reads the same.
   FocusControl(*window, "Text6");
@@ -82,13 +45,38 @@ TEST_F(AmountFieldTest, LeavingShowsTheValueFormatted) {
   FocusControl(*window, "Text6");
   LeaveField(*window, "Text6");
   EXPECT_EQ(field->text(), "");
-  EXPECT_EQ(field->cents(), 0);
+  EXPECT_TRUE(field->value().isZero());
+}
+
+// What the field holds, typed or put there by code, read as an amount to the cent and shown
+// again as it is left.
+TEST_F(AmountFieldTest, ReadsEveryTypedFormToTheCent) {
+  struct Case {
+    const char* text;
+    const char* value;       // empty: counts as 0
+    const char* normalised;  // as the field shows it once left
+  };
+  const std::vector<Case> cases = {
+      {"1234,56", "1234.56", "1.234,56"}, {"1.234,56", "1234.56", "1.234,56"},
+      {"1234.56", "1234.56", "1.234,56"}, {"1.234", "1234", "1.234,00"},
+      {"-12", "-12", "-12,00"},           {",5", "0.5", "0,50"},
+      {"2,675", "2.68", "2,68"},          {"-2,675", "-2.68", "-2,68"},
+      {"0,004", "0", "0,00"},             {"12a", "", "12a"},
+      {"", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    field->setText(QString::fromLatin1(c.text));
+    EXPECT_EQ(field->value(), *Currency::fromText(QString::fromLatin1(*c.value ? c.value : "0")));
+    NormaliseAmountField(field);
+    EXPECT_EQ(field->text(), QString::fromLatin1(c.normalised));
+  }
 }
 
 TEST_F(AmountFieldTest, AComputedAmountWiderThanTheFieldIsShownWhole) {
-  field->setCents(123456789012);
+  field->setValue(*Currency::fromText(u"1234567890.12"));
   EXPECT_EQ(field->text(), "1.234.567.890,12");
-  EXPECT_EQ(field->cents(), 123456789012);
+  EXPECT_EQ(field->value(), *Currency::fromText(u"1234567890.12"));
 }
 
 } // namespace

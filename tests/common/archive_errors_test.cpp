@@ -12,8 +12,8 @@ using ArchiveErrors = CompanyYearTest;
 TEST_F(ArchiveErrors, StatusZeroDoesNothing) {
   IsamStatus = 0;
   ReportArchiveError(OpOpen, 5, 25);
-  EXPECT_EQ(messages.beeps, 0);
-  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_EQ(messages.beeps(), 0);
+  EXPECT_TRUE(messages.shown().empty());
   EXPECT_FALSE(QFile::exists(ActivityLogName()));
 }
 
@@ -52,8 +52,8 @@ TEST_F(ArchiveErrors, BoxesAndLogLineByStatusAndOperation) {
     IsamStatus = c.status;
     ReportArchiveError(c.operation, c.archive, c.position);
     EXPECT_EQ(IsamStatus, c.status);
-    EXPECT_EQ(messages.beeps, 1);
-    EXPECT_EQ(messages.shown, c.boxes);
+    EXPECT_EQ(messages.beeps(), 1);
+    EXPECT_EQ(messages.shown(), c.boxes);
     EXPECT_EQ(logEntries(), QStringList{c.logLine});
   }
 }
@@ -88,7 +88,7 @@ TEST_F(ArchiveErrors, ALogThatCannotBeWrittenLosesTheEntrySilently) {
   DataPath = dir.path() + "/missing/";
   IsamStatus = 14;
   ReportArchiveError(OpWrite, 1, 2);
-  EXPECT_EQ(messages.shown.size(), 2u); // the boxes show all the same
+  EXPECT_EQ(messages.shown().size(), 2u); // the boxes show all the same
   EXPECT_FALSE(QFile::exists(ActivityLogName()));
 }
 

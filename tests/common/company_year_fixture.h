@@ -8,7 +8,7 @@
 #include "common/file_set.h"
 #include "common/globals.h"
 #include "data_file_dump.h"
-#include "message_recorder.h"
+#include "support/message_script.h"
 
 #include <gtest/gtest.h>
 
@@ -126,7 +126,7 @@ protected:
   }
 
   QTemporaryDir dir;
-  MessageRecorder messages;
+  MessageScript messages;
 };
 
 } // namespace zenfo::test

@@ -8,6 +8,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDial>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -51,6 +53,12 @@ ControlTable everyKind() {
       ctl::button("controp(0)", "Zero", 120, 6000, 1200, 375),
       ctl::button("controp(1)", "Uno", 1440, 6000, 1200, 375),
       ctl::progress("ProgressBar1", 2880, 6000, 3000, 255),
+      ctl::custom<QSpinBox>("Spin1", 6000, 6000, 1200, 285),
+      ctl::custom("Dial1", [](QWidget* parent) -> QWidget* {
+        auto* dial = new QDial(parent);
+        dial->setRange(0, 10);
+        return dial;
+      }, 120, 600, 600, 255).in("Frame1").disabled(),
   };
 }
 
@@ -72,7 +80,7 @@ TEST_F(ControlKindsTest, EachKindBecomesItsWidget) {
       {"ListView1", "QTreeWidget"}, {"Grid1", "QTableWidget"},   {"SSTab1", "QTabWidget"},
       {"TreeView1", "QTreeWidget"}, {"RichTextBox1", "QTextEdit"}, {"Calendar1", "QCalendarWidget"},
       {"Picture1", "QLabel"},       {"Frame1", "QGroupBox"},     {"controp(1)", "QPushButton"},
-      {"ProgressBar1", "QProgressBar"},
+      {"ProgressBar1", "QProgressBar"}, {"Spin1", "QSpinBox"},      {"Dial1", "QDial"},
   };
   for (const auto& [name, className] : classes) {
     SCOPED_TRACE(name.toStdString());
@@ -134,6 +142,33 @@ TEST_F(ControlKindsTest, EventsArriveUnderTheControlsNames) {
   EXPECT_EQ(seen, (QStringList{"click Check1", "click Option2", "click List1", "click Combo1",
                                "click SSTab1", "click Label1", "click controp[1]", "double List1",
                                "change text1", "change RichTextBox1"}));
+}
+
+// A widget of the window's own sits, takes the focus and raises its focus and key events like
+// any control; the keys typed into its inner editor count as its own.
+TEST_F(ControlKindsTest, CustomControlsArePlacedAndRoutedLikeTheOthers) {
+  auto* spin = window->control<QSpinBox>("Spin1");
+  ASSERT_NE(spin, nullptr);
+  EXPECT_EQ(spin->parentWidget(), window);
+  EXPECT_EQ(spin->geometry(), twipsToPixels(6000, 6000, 1200, 285));
+  auto* dial = window->control<QDial>("Dial1");
+  ASSERT_NE(dial, nullptr);
+  EXPECT_EQ(dial->parentWidget(), window->control("Frame1"));
+  EXPECT_EQ(dial->maximum(), 10);
+  EXPECT_FALSE(dial->isEnabled());
+
+  QStringList seen;
+  window->onGotFocus("Spin1", [&] { seen << "got Spin1"; });
+  window->onLeave("Spin1", [&] { seen << "leave Spin1"; });
+  window->onKeyDown("Spin1", [&](KeyEvent& k) { seen << "key " + k.text; });
+  FocusControl(*window, "text1");
+  FocusControl(*window, "Spin1");
+  EXPECT_EQ(FocusedControl(*window), "Spin1");
+  spin->selectAll();
+  TypeText(*window, "Spin1", "7");
+  EXPECT_EQ(spin->value(), 7);
+  FocusControl(*window, "text1");
+  EXPECT_EQ(seen, (QStringList{"got Spin1", "key 7", "leave Spin1"}));
 }
 
 TEST_F(ControlKindsTest, TextReadsAndWritesEveryKindAsTheOperatorSeesIt) {

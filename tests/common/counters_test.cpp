@@ -112,7 +112,7 @@ TEST_F(Counters, RetryProceduresStepOverTakenKeys) {
     VmxClose(*c.handle);
     *c.handle = 0;
   }
-  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_TRUE(messages.shown().empty());
 }
 
 TEST_F(Counters, AFailingWriteEndsTheRetryAtOnce) {
@@ -128,7 +128,7 @@ TEST_F(Counters, AFailingWriteEndsTheRetryAtOnce) {
   EXPECT_EQ(dump("iv").size(), 1u);
   const std::vector<ShownMessage> expected{{"DISCO PIENO", 16, "Errore"},
                                            errorBox(" 11", "registrazione dati", "progressivi", " 245")};
-  EXPECT_EQ(messages.shown, expected);
+  EXPECT_EQ(messages.shown(), expected);
 }
 
 TEST_F(Counters, AMissingCounterStartsFromZeroAndIsCreated) {
@@ -136,7 +136,7 @@ TEST_F(Counters, AMissingCounterStartsFromZeroAndIsCreated) {
   EXPECT_EQ(TakeCounterNumber("dati", 228, 229), 1);
   EXPECT_EQ(IsamStatus, 0);
   EXPECT_EQ(counter("dati")->CounterValue, 1);
-  EXPECT_EQ(messages.shown, std::vector<ShownMessage>{errorBox(" 1", "lettura dati", "progressivi", " 228")});
+  EXPECT_EQ(messages.shown(), std::vector<ShownMessage>{errorBox(" 1", "lettura dati", "progressivi", " 228")});
 }
 
 TEST_F(Counters, ACounterGoesBackWithItsOwnText) {
@@ -162,10 +162,10 @@ TEST_F(Counters, ANumberWiderThanItsKeyIsRefused) {
     EXPECT_EQ(TakeCounterNumber(c.counter, 1, 2), std::nullopt);
     EXPECT_EQ(IsamStatus, isam::BadArgument);
     EXPECT_EQ(counter(c.counter)->CounterValue, c.last);
-    EXPECT_EQ(messages.beeps, 1);
-    ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].style, 16);
-    EXPECT_TRUE(messages.shown[0].prompt.contains(c.shownMaximum)) << messages.shown[0].prompt.toStdString();
+    EXPECT_EQ(messages.beeps(), 1);
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].style, 16);
+    EXPECT_TRUE(messages.shown()[0].prompt.contains(c.shownMaximum)) << messages.shown()[0].prompt.toStdString();
   }
 }
 
@@ -185,11 +185,11 @@ TEST_F(Counters, AfterThirtySecondsOfWaitingTheOperatorChooses) {
                             }});
 
   // Wait once more, then give up.
-  messages.answers = {AnswerYes, AnswerNo};
+  messages.answerNext(AnswerYes); messages.answerNext(AnswerNo);
   EXPECT_EQ(TakeCounterNumber("iv", 244, 245), std::nullopt);
   EXPECT_EQ(IsamStatus, isam::Locked);
   const ShownMessage question{"Il progressivo iv è in uso su un'altra postazione. Riprovare?", 36, "Attenzione"};
-  EXPECT_EQ(messages.shown, (std::vector<ShownMessage>{question, question}));
+  EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{question, question}));
   EXPECT_GE(fake - steady_clock::time_point{}, seconds(60));
   EXPECT_LT(fake - steady_clock::time_point{}, seconds(61));
   EXPECT_TRUE(std::ranges::all_of(pauses, [](milliseconds p) { return p > 0ms && p <= 50ms; }));
@@ -206,7 +206,7 @@ TEST_F(Counters, AfterThirtySecondsOfWaitingTheOperatorChooses) {
     duringPause = nullptr;
   };
   EXPECT_EQ(TakeCounterNumber("iv", 244, 245), 51);
-  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_TRUE(messages.shown().empty());
   EXPECT_EQ(counter("iv")->CounterValue, 51);
 }
 

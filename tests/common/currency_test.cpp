@@ -1,6 +1,6 @@
 #include "common/currency.h"
 
-#include "common/test_printers.h"
+#include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
 

@@ -32,8 +32,8 @@ TEST_F(DataFileAccess, FirstBankOpenCreatesTheCashAccountAndTheCounterThenNothin
   EXPECT_NE(BankAccountFile, 0);
   CloseBankAccountFile();
   EXPECT_EQ(BankAccountFile, 0);
-  EXPECT_TRUE(messages.shown.empty());
-  EXPECT_EQ(messages.beeps, 0);
+  EXPECT_TRUE(messages.shown().empty());
+  EXPECT_EQ(messages.beeps(), 0);
   EXPECT_EQ(dump("cc"), std::vector<std::string>{cashAccount()});
   EXPECT_TRUE(exists("cx"));
   EXPECT_TRUE(dump("cx").empty());
@@ -47,8 +47,8 @@ TEST_F(DataFileAccess, FirstBankOpenCreatesTheCashAccountAndTheCounterThenNothin
   CloseBankMovementFile();
   OpenBankAccountFile();
   CloseBankAccountFile();
-  EXPECT_TRUE(messages.shown.empty());
-  EXPECT_EQ(messages.beeps, 0);
+  EXPECT_TRUE(messages.shown().empty());
+  EXPECT_EQ(messages.beeps(), 0);
   EXPECT_EQ(diskFiles(), files);
   EXPECT_EQ(counter("mcc")->CounterValue, 5);
   EXPECT_EQ(dump("cc").size(), 1u);
@@ -87,7 +87,7 @@ TEST_F(DataFileAccess, OneFileOfAPairMissingLeavesTheOtherAndItsCountersAlone) {
   EXPECT_EQ(counter("mcc")->CounterValue, 17);
   EXPECT_EQ(counter("mra")->CounterValue, 3);
   EXPECT_EQ(counter("ba")->CounterValue, 9);
-  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_TRUE(messages.shown().empty());
 }
 
 TEST_F(DataFileAccess, AssetFilesAreCreatedWithTheirCountersWhenAbsent) {
@@ -102,7 +102,7 @@ TEST_F(DataFileAccess, AssetFilesAreCreatedWithTheirCountersWhenAbsent) {
   EXPECT_TRUE(exists("ra"));
   EXPECT_EQ(counter("mra")->CounterValue, 0);
   EXPECT_EQ(counter("ba")->CounterValue, 0);
-  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_TRUE(messages.shown().empty());
 }
 
 TEST_F(DataFileAccess, ADamagedFileIsNeverCreatedAgain) {
@@ -113,12 +113,12 @@ TEST_F(DataFileAccess, ADamagedFileIsNeverCreatedAgain) {
   EXPECT_EQ(BankAccountFile, 0);
   EXPECT_TRUE(QFile::exists(DataPath + "2016abcc.ISD"));
   // Only the open is reported.
-  EXPECT_EQ(messages.shown,
+  EXPECT_EQ(messages.shown(),
             std::vector<ShownMessage>{errorBox(" 4", "apertura file", "conti correnti", " 1318")});
   // Closing what did not open does nothing more.
   messages.clear();
   CloseBankAccountFile();
-  EXPECT_EQ(messages.beeps, 0);
+  EXPECT_EQ(messages.beeps(), 0);
   EXPECT_EQ(logEntries().size(), 1);
 }
 
@@ -144,8 +144,8 @@ TEST_F(DataFileAccess, BudgetAndPartyDefaultsAreCreatedOnFirstOpen) {
     c.close();
     EXPECT_EQ(diskFiles(), files);
   }
-  EXPECT_TRUE(messages.shown.empty());
-  EXPECT_EQ(messages.beeps, 0);
+  EXPECT_TRUE(messages.shown().empty());
+  EXPECT_EQ(messages.beeps(), 0);
 }
 
 TEST_F(DataFileAccess, WithholdingCuFileIsOneFileWhateverItsCase) {
@@ -160,7 +160,7 @@ TEST_F(DataFileAccess, WithholdingCuFileIsOneFileWhateverItsCase) {
   OpenWithholdingCuFile();
   EXPECT_EQ(IsamStatus, 0);
   EXPECT_NE(WithholdingCuFile, 0);
-  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_TRUE(messages.shown().empty());
 }
 
 TEST_F(DataFileAccess, AFullDiskShowsItsBoxThenTheErrorBox) {
@@ -168,7 +168,7 @@ TEST_F(DataFileAccess, AFullDiskShowsItsBoxThenTheErrorBox) {
   OpenBudgetFile();
   const std::vector<ShownMessage> budget{{"DISCO PIENO", 16, "Errore"},
                                          errorBox(" 11", "creazione archivi", "bilancio prev.", " 21340")};
-  EXPECT_EQ(messages.shown, budget);
+  EXPECT_EQ(messages.shown(), budget);
   EXPECT_EQ(BudgetFile, 0);
 
   // "Kra" reports only the open that follows the failed creation.
@@ -177,7 +177,7 @@ TEST_F(DataFileAccess, AFullDiskShowsItsBoxThenTheErrorBox) {
   OpenWithholdingCuFile();
   const std::vector<ShownMessage> withholding{{"ERRORE DOS", 16, "Errore"},
                                               errorBox(" 13", "apertura file", "conti correnti", " 29")};
-  EXPECT_EQ(messages.shown, withholding);
+  EXPECT_EQ(messages.shown(), withholding);
   isam::SetDiskFullFault(false);
   EXPECT_EQ(logEntries(),
             (QStringList{"Errore:  11 Operazione: creazione archivi Archivio: bilancio prev. Posizione:  21340",
@@ -191,8 +191,8 @@ TEST_F(DataFileAccess, AFailedCloseIsBeepedAndLoggedWithoutABox) {
   CloseSalesJournalFile();
   EXPECT_EQ(IsamStatus, isam::BadHandle);
   EXPECT_EQ(SalesJournalFile, 0);
-  EXPECT_EQ(messages.beeps, 1);
-  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_EQ(messages.beeps(), 1);
+  EXPECT_TRUE(messages.shown().empty());
   EXPECT_EQ(logEntries(), QStringList{"Errore:  5 Operazione: chiusura file Archivio: iva vendite Posizione:  44"});
 }
 
@@ -219,8 +219,8 @@ TEST_F(DataFileAccess, PlainOpensUseTheirFileArchiveAndPosition) {
     messages.clear();
     c.open();
     EXPECT_EQ(IsamStatus, isam::FileMissing);
-    ASSERT_EQ(messages.shown.size(), 2u);
-    EXPECT_EQ(messages.shown[1], errorBox(" 13", "apertura file", c.archive, c.position));
+    ASSERT_EQ(messages.shown().size(), 2u);
+    EXPECT_EQ(messages.shown()[1], errorBox(" 13", "apertura file", c.archive, c.position));
   }
 }
 

@@ -1,8 +1,8 @@
 #include "common/dates.h"
 
 #include "common/globals.h"
-#include "common/message_recorder.h"
-#include "common/test_printers.h"
+#include "support/message_script.h"
+#include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
 
@@ -23,16 +23,16 @@ protected:
     QString text = typed;
     const bool accepted = validator(text);
     if (accepted) {
-      EXPECT_TRUE(messages.shown.empty()) << typed.toStdString();
-      EXPECT_EQ(messages.beeps, 0) << typed.toStdString();
+      EXPECT_TRUE(messages.shown().empty()) << typed.toStdString();
+      EXPECT_EQ(messages.beeps(), 0) << typed.toStdString();
     } else {
-      EXPECT_EQ(messages.shown, std::vector<test::ShownMessage>{InvalidDate}) << typed.toStdString();
-      EXPECT_EQ(messages.beeps, 1) << typed.toStdString();
+      EXPECT_EQ(messages.shown(), std::vector<test::ShownMessage>{InvalidDate}) << typed.toStdString();
+      EXPECT_EQ(messages.beeps(), 1) << typed.toStdString();
     }
     return accepted;
   }
 
-  test::MessageRecorder messages;
+  test::MessageScript messages;
 };
 
 TEST_F(DateCheck, CalendarRulesInEveryValidator) {

@@ -1,7 +1,7 @@
 #include "common/fiscal_checks.h"
 
-#include "common/message_recorder.h"
-#include "common/test_printers.h"
+#include "support/message_script.h"
+#include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
 
@@ -46,11 +46,11 @@ TEST(FiscalCode, MessagesByCase) {
       {"                ", "                ", {}},
   };
   for (const Case& c : cases) {
-    test::MessageRecorder messages;
+    test::MessageScript messages;
     QString code = QString::fromUtf8(c.code);
     CheckFiscalCode(code);
-    EXPECT_EQ(messages.shown, c.shown) << c.code;
-    EXPECT_EQ(messages.beeps, 0) << c.code;
+    EXPECT_EQ(messages.shown(), c.shown) << c.code;
+    EXPECT_EQ(messages.beeps(), 0) << c.code;
     EXPECT_EQ(code, QString::fromUtf8(c.afterCheck)) << c.code;
   }
 }
@@ -74,12 +74,12 @@ TEST(VatNumber, MessagesByCase) {
       {"0074311015 ", false},
   };
   for (const Case& c : cases) {
-    test::MessageRecorder messages;
+    test::MessageScript messages;
     const QString number = QString::fromLatin1(c.number);
     EXPECT_EQ(isVatNumberAcceptable(number), c.acceptable) << c.number;
     CheckVatNumber(number);
-    EXPECT_EQ(messages.shown, c.acceptable ? Shown{} : Shown{WrongVatNumber}) << c.number;
-    EXPECT_EQ(messages.beeps, c.acceptable ? 0 : 1) << c.number;
+    EXPECT_EQ(messages.shown(), c.acceptable ? Shown{} : Shown{WrongVatNumber}) << c.number;
+    EXPECT_EQ(messages.beeps(), c.acceptable ? 0 : 1) << c.number;
   }
 }
 

@@ -1,6 +1,6 @@
 #include "common/maker_mail.h"
 
-#include "common/test_printers.h"
+#include "support/qt_printers.h"
 #include "platform/desktop.h"
 
 #include <QUrlQuery>

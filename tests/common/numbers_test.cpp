@@ -1,6 +1,6 @@
 #include "common/numbers.h"
 
-#include "common/test_printers.h"
+#include "support/qt_printers.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>

@@ -27,11 +27,11 @@ TEST_F(PrintedPeriodGuards, PurchaseRegister) {
     messages.clear();
     CheckPurchaseRegisterPrinted(c.date);
     if (*c.warning) {
-      EXPECT_EQ(messages.shown, (std::vector<ShownMessage>{{c.warning, 48, "ATTENZIONE"}}));
-      EXPECT_EQ(messages.beeps, 1);
+      EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{c.warning, 48, "ATTENZIONE"}}));
+      EXPECT_EQ(messages.beeps(), 1);
     } else {
-      EXPECT_TRUE(messages.shown.empty());
-      EXPECT_EQ(messages.beeps, 0);
+      EXPECT_TRUE(messages.shown().empty());
+      EXPECT_EQ(messages.beeps(), 0);
     }
   }
 }
@@ -53,20 +53,20 @@ TEST_F(PrintedPeriodGuards, AccountingJournal) {
     messages.clear();
     CheckJournalPrinted(c.date);
     if (*c.warning)
-      EXPECT_EQ(messages.shown, (std::vector<ShownMessage>{{c.warning, 48, "ATTENZIONE"}}));
+      EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{c.warning, 48, "ATTENZIONE"}}));
     else
-      EXPECT_TRUE(messages.shown.empty());
+      EXPECT_TRUE(messages.shown().empty());
   }
 }
 
 TEST_F(PrintedPeriodGuards, AnUnreadableCounterIsReportedAndWarnsOfNothing) {
   setCounter("giornale", 0, "20161231");
   CheckJournalPrinted("01/01/2016");
-  ASSERT_EQ(messages.shown.size(), 1u); // the print state is read afresh at every call
+  ASSERT_EQ(messages.shown().size(), 1u); // the print state is read afresh at every call
   removeCounter("giornale");
   messages.clear();
   CheckJournalPrinted("01/01/2016");
-  EXPECT_EQ(messages.shown, std::vector<ShownMessage>{errorBox(" 1", "lettura dati", "progressivi", " 56")});
+  EXPECT_EQ(messages.shown(), std::vector<ShownMessage>{errorBox(" 1", "lettura dati", "progressivi", " 56")});
 }
 
 } // namespace

@@ -89,7 +89,7 @@ TEST_F(RegmovTest, AMovementTypedAndRegisteredClearsTheWindowForTheNext) {
   EXPECT_EQ(m.documentDate, "03/05/2016");
   EXPECT_EQ(m.number, "42");
   EXPECT_EQ(m.account, "Cassa");
-  EXPECT_EQ(m.cents, 123450);
+  EXPECT_EQ(m.amount, Currency::fromUnits(12345000));
   EXPECT_FALSE(m.income);
   EXPECT_EQ(m.method, "Contanti");
   EXPECT_TRUE(m.preview);

@@ -1,48 +1,37 @@
-// The print preview ANTEP, driven as the operator would: found by name, clicked.
+// The print preview ANTEP, driven as the operator would: found by name, clicked. It opens as
+// every modal window does, so the tests meet it through the modal script.
+#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QToolButton>
 
+#include "common/report/print_dialogs.h"
+#include "common/report/report_output.h"
+#include "common/report/ANTEP.h"
 #include "common/report/preview_controller.h"
 #include "common/report/preview_page_view.h"
 #include "common/report/report_printer.h"
+#include "common/report/report_settings.h"
 #include "common/report/spin_button.h"
-#include "report_test_support.h"
+#include "support/report_test.h"
 
-namespace zenfo {
+namespace zenfo::test {
 namespace {
 
-using reporttest::PdfText;
-using reporttest::ReportPrinterTest;
-
-QString label(QWidget& window, const char* name) {
-  auto* widget = window.findChild<QLabel*>(QString::fromLatin1(name));
-  return widget ? widget->text() : QStringLiteral("<missing %1>").arg(QString::fromLatin1(name));
-}
-
-void click(QWidget& window, const char* name) {
-  auto* button = window.findChild<QPushButton*>(QString::fromLatin1(name));
-  ASSERT_NE(button, nullptr) << name;
-  button->click();
-}
-
-void clickArrow(QWidget& window, const char* spin, const char* arrow) {
-  auto* widget = window.findChild<SpinButton*>(QString::fromLatin1(spin));
+void clickArrow(Form& window, const char* spin, const char* arrow) {
+  auto* widget = window.control<SpinButton>(QString::fromLatin1(spin));
   ASSERT_NE(widget, nullptr) << spin;
   auto* button = widget->findChild<QToolButton*>(QString::fromLatin1(arrow));
   ASSERT_NE(button, nullptr) << arrow;
   button->click();
 }
 
-int pageSpinValue(QWidget& window) {
-  return window.findChild<SpinButton*>(QStringLiteral("Spin"))->value();
-}
+int pageSpinValue(Form& window) { return window.control<SpinButton>("Spin")->value(); }
 
-int shownPage(QWidget& window) {
-  return window.findChild<PreviewPageView*>(QStringLiteral("VSPrinter"))->shownPage();
-}
+int shownPage(Form& window) { return window.control<PreviewPageView>("VSPrinter")->shownPage(); }
 
 // A three-page report, previewed.
 void printThreePages(bool preview) {
@@ -67,7 +56,7 @@ TEST_F(ReportPrinterTest, PreviewWindowHasItsControls) {
       {"Commad5", {8, 272, 89, 25}, "&Crea PDF"},
       {"command3", {8, 312, 89, 25}, "&Annulla"},
   };
-  previewBody = [&](ANTEP& window) {
+  modals.expect("ANTEP", [&](Form& window) {
     EXPECT_EQ(window.objectName(), QStringLiteral("ANTEP"));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Anteprima di stampa"));
     EXPECT_TRUE(window.isModal());
@@ -77,28 +66,43 @@ TEST_F(ReportPrinterTest, PreviewWindowHasItsControls) {
       EXPECT_EQ(button->text(), QString::fromUtf8(c.text));
       EXPECT_EQ(button->geometry(), c.geometry) << c.name;
     }
-    EXPECT_EQ(label(window, "Label2"), QStringLiteral("Zoom"));
-    EXPECT_EQ(label(window, "Label4"), QStringLiteral("Pagina"));
+    EXPECT_EQ(window.text("Label2"), QStringLiteral("Zoom"));
+    EXPECT_EQ(window.text("Label4"), QStringLiteral("Pagina"));
     for (const char* spin : {"Spin", "Spin2", "Spin3"})
       EXPECT_NE(window.findChild<SpinButton*>(QString::fromLatin1(spin)), nullptr) << spin;
     // The page area keeps its top offset (8 px) as margin at the right and the bottom.
-    auto* area = window.findChild<PreviewPageView*>(QStringLiteral("VSPrinter"));
+    auto* area = window.control<PreviewPageView>("VSPrinter");
     ASSERT_NE(area, nullptr);
     EXPECT_EQ(area->geometry(), QRect(112, 8, 910 - 112 - 8, 517 - 16));
-    click(window, "command3");
-  };
+    Click(window, "command3");
+  });
   printThreePages(true);
-  EXPECT_EQ(previewsShown, 1);
+  EXPECT_EQ(modals.seen().size(), 1);
+}
+
+TEST_F(ReportPrinterTest, PreviewTakesTheGroundColourOfTheTheme) {
+  const std::pair<int, QColor> themes[] = {
+      {0, QColor(237, 237, 232)}, {1, QColor(215, 240, 247)},
+      {2, QColor(189, 211, 255)}, {3, QColor(224, 224, 224)},
+  };
+  for (const auto& [theme, colour] : themes) {
+    ThemeIndex = theme;
+    modals.expect("ANTEP", [&](Form& window) {
+      EXPECT_EQ(window.palette().color(QPalette::Window), colour) << theme;
+      Click(window, "command3");
+    });
+    printThreePages(true);
+  }
 }
 
 TEST_F(ReportPrinterTest, PreviewPagesThroughAThreePageReport) {
-  previewBody = [&](ANTEP& window) {
-    EXPECT_EQ(label(window, "Label5"), QStringLiteral("1/3"));
-    EXPECT_EQ(label(window, "Label1"), QStringLiteral("1"));
+  modals.expect("ANTEP", [&](Form& window) {
+    EXPECT_EQ(window.text("Label5"), QStringLiteral("1/3"));
+    EXPECT_EQ(window.text("Label1"), QStringLiteral("1"));
     EXPECT_EQ(shownPage(window), 1);
 
     clickArrow(window, "Spin3", "up");  // last page
-    EXPECT_EQ(label(window, "Label1"), QStringLiteral("3"));
+    EXPECT_EQ(window.text("Label1"), QStringLiteral("3"));
     EXPECT_EQ(pageSpinValue(window), 3);
     EXPECT_EQ(shownPage(window), 3);
 
@@ -106,45 +110,61 @@ TEST_F(ReportPrinterTest, PreviewPagesThroughAThreePageReport) {
     EXPECT_EQ(pageSpinValue(window), 3);
 
     clickArrow(window, "Spin3", "down");  // first page
-    EXPECT_EQ(label(window, "Label1"), QStringLiteral("1"));
+    EXPECT_EQ(window.text("Label1"), QStringLiteral("1"));
     EXPECT_EQ(pageSpinValue(window), 1);
     EXPECT_EQ(shownPage(window), 1);
 
     clickArrow(window, "Spin", "up");
-    EXPECT_EQ(label(window, "Label1"), QStringLiteral("2"));
+    EXPECT_EQ(window.text("Label1"), QStringLiteral("2"));
     EXPECT_EQ(shownPage(window), 2);
-    click(window, "command3");
-  };
+    Click(window, "command3");
+  });
   const int jobs = PrintJobsForTests();
   printThreePages(true);
-  EXPECT_EQ(previewsShown, 1);
+  EXPECT_EQ(modals.seen().size(), 1);
   EXPECT_EQ(PrintJobsForTests(), jobs);  // "&Annulla" prints nothing
   EXPECT_FALSE(QFile::exists(printerFile));
 }
 
+TEST_F(ReportPrinterTest, TheCloseBoxDropsThePagesLikeAnnulla) {
+  QPointer<Form> preview;
+  modals.expect("ANTEP", [&](Form& window) {
+    preview = &window;
+    EXPECT_TRUE(window.close());
+  });
+  const int jobs = PrintJobsForTests();
+  printThreePages(true);
+  EXPECT_EQ(PrintJobsForTests(), jobs);
+  ProcessEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(preview.isNull());  // gone with its document
+}
+
 TEST_F(ReportPrinterTest, PreviewZoomStartsFromTheParameterAndStepsByFive) {
   PreviewZoom = QStringLiteral("80");
-  previewBody = [&](ANTEP& window) {
-    EXPECT_EQ(label(window, "Label3"), QStringLiteral("80"));
+  modals.expect("ANTEP", [&](Form& window) {
+    EXPECT_EQ(window.text("Label3"), QStringLiteral("80"));
     clickArrow(window, "Spin2", "up");
     clickArrow(window, "Spin2", "up");
-    EXPECT_EQ(label(window, "Label3"), QStringLiteral("90"));
-    EXPECT_EQ(window.findChild<PreviewPageView*>(QStringLiteral("VSPrinter"))->zoom(), 90);
+    EXPECT_EQ(window.text("Label3"), QStringLiteral("90"));
+    EXPECT_EQ(window.control<PreviewPageView>("VSPrinter")->zoom(), 90);
     clickArrow(window, "Spin2", "down");
-    EXPECT_EQ(label(window, "Label3"), QStringLiteral("85"));
-  };
+    EXPECT_EQ(window.text("Label3"), QStringLiteral("85"));
+    Click(window, "command3");
+  });
   printThreePages(true);
 
   // The label shows what the page area accepted.
   PreviewZoom = QStringLiteral("12");
-  previewBody = [&](ANTEP& window) {
+  modals.expect("ANTEP", [&](Form& window) {
     clickArrow(window, "Spin2", "down");
-    EXPECT_EQ(label(window, "Label3"), QString::number(PreviewPageView::kMinimumZoom));
+    EXPECT_EQ(window.text("Label3"), QString::number(PreviewPageView::kMinimumZoom));
     clickArrow(window, "Spin2", "up");
-    EXPECT_EQ(label(window, "Label3"), QString::number(PreviewPageView::kMinimumZoom + 5));
-  };
+    EXPECT_EQ(window.text("Label3"), QString::number(PreviewPageView::kMinimumZoom + 5));
+    Click(window, "command3");
+  });
   printThreePages(true);
-  EXPECT_EQ(previewsShown, 2);
+  EXPECT_EQ(modals.seen().size(), 2);
 }
 
 TEST_F(ReportPrinterTest, StartingZoomOfTheParameterText) {
@@ -156,16 +176,16 @@ TEST_F(ReportPrinterTest, StartingZoomOfTheParameterText) {
 }
 
 TEST_F(ReportPrinterTest, CreaPdfWritesTheDocumentAndKeepsThePreview) {
-  const QString pdf = dir.filePath(QStringLiteral("registro.pdf"));
+  const QString pdf = file(QStringLiteral("registro.pdf"));
   int asked = 0;
   SetPdfFileDialogHandler([&] { return ++asked == 1 ? QString() : pdf; });
-  previewBody = [&](ANTEP& window) {
-    click(window, "Commad5");  // cancelled: nothing written
+  modals.expect("ANTEP", [&](Form& window) {
+    Click(window, "Commad5");  // cancelled: nothing written
     EXPECT_FALSE(QFile::exists(pdf));
-    click(window, "Commad5");
+    Click(window, "Commad5");
     EXPECT_TRUE(window.isVisible());
-    click(window, "command3");
-  };
+    Click(window, "command3");
+  });
   const int jobs = PrintJobsForTests();
   printThreePages(true);
   EXPECT_EQ(asked, 2);
@@ -177,16 +197,16 @@ TEST_F(ReportPrinterTest, CreaPdfWritesTheDocumentAndKeepsThePreview) {
 }
 
 TEST_F(ReportPrinterTest, CreaPdfThatCannotBeWrittenSaysSoAndKeepsThePreview) {
-  SetPdfFileDialogHandler([&] { return dir.filePath(QStringLiteral("manca/registro.pdf")); });
-  previewBody = [&](ANTEP& window) {
-    click(window, "Commad5");
+  SetPdfFileDialogHandler([&] { return file(QStringLiteral("manca/registro.pdf")); });
+  modals.expect("ANTEP", [&](Form& window) {
+    Click(window, "Commad5");
     EXPECT_TRUE(window.isVisible());
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].style, 48);
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].style, 48);
     // The pages are still there to print.
-    click(window, "command1");
+    Click(window, "command1");
     EXPECT_FALSE(window.isVisible());
-  };
+  });
   printThreePages(true);
   EXPECT_EQ(PdfText(printerFile).split(QChar('\f'), Qt::SkipEmptyParts).size(), 3);
 }
@@ -197,12 +217,12 @@ TEST_F(ReportPrinterTest, PrinterDialogCancelledThenStampaPrintsOnce) {
     ++dialogs;
     return false;
   });
-  previewBody = [&](ANTEP& window) {
-    click(window, "Command2");
+  modals.expect("ANTEP", [&](Form& window) {
+    Click(window, "Command2");
     EXPECT_TRUE(window.isVisible());
-    click(window, "command1");
+    Click(window, "command1");
     EXPECT_FALSE(window.isVisible());
-  };
+  });
   const int jobs = PrintJobsForTests();
   printThreePages(true);
   EXPECT_EQ(dialogs, 1);
@@ -211,16 +231,16 @@ TEST_F(ReportPrinterTest, PrinterDialogCancelledThenStampaPrintsOnce) {
 }
 
 TEST_F(ReportPrinterTest, PrinterDialogConfirmedPrintsOnTheChosenPrinterAndCloses) {
-  const QString chosen = dir.filePath(QStringLiteral("scelta.pdf"));
+  const QString chosen = file(QStringLiteral("scelta.pdf"));
   SetPrinterDialogHandler([&](QPrinter& printer) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(chosen);
     return true;
   });
-  previewBody = [&](ANTEP& window) {
-    click(window, "Command2");
+  modals.expect("ANTEP", [&](Form& window) {
+    Click(window, "Command2");
     EXPECT_FALSE(window.isVisible());
-  };
+  });
   printThreePages(true);
   EXPECT_TRUE(PdfText(chosen).contains(QStringLiteral("Registro pagina 2")));
   EXPECT_FALSE(QFile::exists(printerFile));
@@ -231,21 +251,21 @@ TEST_F(ReportPrinterTest, DirectPrintNeverShowsThePreviewAndTheNextPreviewHoldsO
   printer.StartReport(false);
   printer.PrintReportLine(QStringLiteral("stampa diretta"));
   printer.EndReport();
-  EXPECT_EQ(previewsShown, 0);
+  EXPECT_TRUE(modals.seen().isEmpty());  // ANTEP never shown
   EXPECT_TRUE(PdfText(printerFile).contains(QStringLiteral("stampa diretta")));
 
   QStringList previewed;
-  previewBody = [&](ANTEP& window) {
-    previewed = window.controller().document()->pages.at(0).lineTexts();
-    EXPECT_EQ(label(window, "Label5"), QStringLiteral("1/1"));
-    click(window, "command3");
-  };
+  modals.expect("ANTEP", [&](Form& window) {
+    previewed = static_cast<ANTEP&>(window).controller().document()->pages.at(0).lineTexts();
+    EXPECT_EQ(window.text("Label5"), QStringLiteral("1/1"));
+    Click(window, "command3");
+  });
   printer.StartReport(true);
   printer.PrintReportLine(QStringLiteral("anteprima"));
   printer.EndReport();
-  EXPECT_EQ(previewsShown, 1);
+  EXPECT_EQ(modals.seen().size(), 1);
   EXPECT_EQ(previewed, QStringList{QStringLiteral("anteprima")});
 }
 
 } // namespace
-} // namespace zenfo
+} // namespace zenfo::test

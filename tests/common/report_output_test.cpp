@@ -4,14 +4,14 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include "common/globals.h"
+#include "common/report/report_output.h"
 #include "common/report/report_printer.h"
-#include "report_test_support.h"
+#include "support/report_test.h"
 
-namespace zenfo {
+namespace zenfo::test {
 namespace {
 
-using reporttest::PdfText;
-using reporttest::ReportPrinterTest;
 
 void printLines(bool preview, const QStringList& lines) {
   ReportPrinter printer;
@@ -23,9 +23,9 @@ void printLines(bool preview, const QStringList& lines) {
 TEST_F(ReportPrinterTest, WithoutPreviewThePagesGoToThePrinter) {
   const int jobs = PrintJobsForTests();
   printLines(false, {QStringLiteral("PIANO DEI CONTI"), QStringLiteral(" Cassa    1.234,56")});
-  EXPECT_EQ(previewsShown, 0);
+  EXPECT_TRUE(modals.seen().isEmpty());  // ANTEP never shown
   EXPECT_EQ(PrintJobsForTests(), jobs + 1);
-  EXPECT_TRUE(messages.empty());
+  EXPECT_TRUE(messages.shown().empty());
   const QString text = PdfText(printerFile);
   EXPECT_TRUE(text.contains(QStringLiteral("PIANO DEI CONTI")));
   EXPECT_TRUE(text.contains(QStringLiteral("Cassa 1.234,56")));
@@ -40,9 +40,9 @@ TEST_F(ReportPrinterTest, WithNoPrinterTheDirectPrintIsKeptAsPdfUnderTemp) {
   ASSERT_EQ(files.size(), 1);
   const QString path = DataPath + QStringLiteral("Temp/") + files.first();
   EXPECT_TRUE(PdfText(path).contains(QStringLiteral("Rossi Mario")));
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].style, 64);
-  EXPECT_TRUE(messages[0].prompt.contains(QDir::toNativeSeparators(path)));
+  ASSERT_EQ(messages.shown().size(), 1u);
+  EXPECT_EQ(messages.shown()[0].style, 64);
+  EXPECT_TRUE(messages.shown()[0].prompt.contains(QDir::toNativeSeparators(path)));
 
   // A second print does not overwrite the first.
   printLines(false, {QStringLiteral("SECONDA")});
@@ -59,8 +59,8 @@ TEST_F(ReportPrinterTest, NoPrinterAndNoWritableTempIsReportedAsAFailure) {
   const int jobs = PrintJobsForTests();
   printLines(false, {QStringLiteral("riga")});
   EXPECT_EQ(PrintJobsForTests(), jobs);
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].style, 16);
+  ASSERT_EQ(messages.shown().size(), 1u);
+  EXPECT_EQ(messages.shown()[0].style, 16);
 }
 
 TEST_F(ReportPrinterTest, PdfHoldsEveryLineOfEveryPageAndWideLinesWhole) {
@@ -84,7 +84,7 @@ TEST_F(ReportPrinterTest, PdfHoldsEveryLineOfEveryPageAndWideLinesWhole) {
   EXPECT_TRUE(pages[0].contains(QStringLiteral("TOTALE")));
   EXPECT_TRUE(pages[0].contains(amount));
   // ...and on the paper: condensed to end at the right margin (A4 is 595 points wide).
-  const double right = reporttest::PdfWordRightEdge(printerFile, amount);
+  const double right = PdfWordRightEdge(printerFile, amount);
   EXPECT_GT(right, 500.0);
   EXPECT_LE(right, 595.0 - 10 / 25.4 * 72 + 1);
 }
@@ -111,4 +111,4 @@ TEST_F(ReportPrinterTest, RichTextAndPlacedTextsLandInThePdf) {
 }
 
 } // namespace
-} // namespace zenfo
+} // namespace zenfo::test

@@ -2,16 +2,17 @@
 // kept whole, placed texts and pictures, rich text over several pages.
 #include <QTextDocument>
 
+#include "common/globals.h"
+#include "common/report/report_settings.h"
 #include "common/report/measure.h"
 #include "common/report/report_pager.h"
 #include "common/report/report_printer.h"
 #include "common/report/rich_text_layout.h"
-#include "report_test_support.h"
+#include "support/report_test.h"
 
-namespace zenfo {
+namespace zenfo::test {
 namespace {
 
-using reporttest::ReportPrinterTest;
 
 const QString kRule(95, QChar(0x00AF));
 
@@ -237,7 +238,7 @@ TEST_F(ReportPrinterTest, RichTextFlowsOverAsManyPagesAsItNeeds) {
       EXPECT_LE(slice.yMm + RichTextUnitsToMm(slice.bottom - slice.top), 297.0 - 10.0 + 1e-6);
 
   // Straight to the printer, never through the preview.
-  EXPECT_EQ(previewsShown, 0);
+  EXPECT_TRUE(modals.seen().isEmpty());  // ANTEP never shown
   EXPECT_TRUE(QFile::exists(printerFile));
 }
 
@@ -250,4 +251,4 @@ TEST_F(ReportPrinterTest, CourierNewCountsAsPresent) {
 }
 
 } // namespace
-} // namespace zenfo
+} // namespace zenfo::test

@@ -54,21 +54,21 @@ TEST_F(StartupServices, BackupReminderAsksWhenTheLastBackupIsOldOrUnknown) {
     messages.clear();
     BackupReminder();
     if (c.question.isEmpty())
-      EXPECT_TRUE(messages.shown.empty());
+      EXPECT_TRUE(messages.shown().empty());
     else
-      EXPECT_EQ(messages.shown, (std::vector<ShownMessage>{{c.question, 36, "Attenzione"}}));
+      EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{c.question, 36, "Attenzione"}}));
   }
 }
 
 TEST_F(StartupServices, OnlyYesOpensTheBackupWindow) {
   int opened = 0;
-  messages.answers = {AnswerYes}; // no window set yet: nothing opens
+  messages.answerNext(AnswerYes); // no window set yet: nothing opens
   BackupReminder();
   SetBackupWindowOpener([&] { ++opened; });
-  messages.answers = {AnswerNo};
+  messages.answerNext(AnswerNo);
   BackupReminder();
   EXPECT_EQ(opened, 0);
-  messages.answers = {AnswerYes};
+  messages.answerNext(AnswerYes);
   BackupReminder();
   EXPECT_EQ(opened, 1);
 }
@@ -82,19 +82,19 @@ TEST_F(StartupServices, CloseDownClosesTheFiveFilesAndRemembersTheCompany) {
   OpenDataFile("civa", VatCodeFile, 1);
   OpenDataFile("ct", YearStatusFile, 1);
   OpenDataFile("pc", AccountFile, 1);
-  ASSERT_TRUE(messages.shown.empty());
+  ASSERT_TRUE(messages.shown().empty());
   VmxClose(VatCodeFile); // its close will fail: the others are closed all the same
 
   CloseDown();
   for (int32_t handle : {CompanyFile, VatCodeFile, YearStatusFile, AccountFile, CounterFile}) EXPECT_EQ(handle, 0);
-  EXPECT_EQ(messages.beeps, 1);
-  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_EQ(messages.beeps(), 1);
+  EXPECT_TRUE(messages.shown().empty());
   EXPECT_EQ(logEntries(), QStringList{"Errore:  5 Operazione: chiusura file Archivio: codici iva Posizione:  86"});
   EXPECT_EQ(www(), QByteArray("ROSSI SRL\r\n"));
 
   CompanyName = QStringLiteral("Bianchi & Figli S.n.c.");
   CloseDown(); // nothing left open: nothing to report, "www" replaced
-  EXPECT_EQ(messages.beeps, 1);
+  EXPECT_EQ(messages.beeps(), 1);
   EXPECT_EQ(www(), QByteArray("Bianchi & Figli S.n.c.\r\n"));
 }
 
@@ -103,7 +103,7 @@ TEST_F(StartupServices, DataFoldersAreMadeOnceAndFailuresPassedOver) {
   for (const char* folder : {"Temp", "Immagini", "Spesometro", "CU2015", "CU2015/Dati"})
     EXPECT_TRUE(QFileInfo(DataPath + folder).isDir()) << folder;
   MakeDataFolders();
-  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_TRUE(messages.shown().empty());
 
   // A file where "Immagini" should be: the folders after it are still made.
   QDir(DataPath).removeRecursively();

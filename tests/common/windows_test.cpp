@@ -20,7 +20,10 @@ namespace {
 class WindowsTest : public GuiTest {
  protected:
   WindowsTest() { REGMOV::loads = 0; }
-  ~WindowsTest() override { SetMdiArea(nullptr); }
+  ~WindowsTest() override {
+    SetMdiArea(nullptr);
+    for (const char* key : {"t1", "t2", "t3"}) UnregisterWindowCommand(key);  // the registry outlives a test
+  }
 
   Form* openRegmov() {
     return OpenWindow("REGMOV", [this] { ++made; return new REGMOV; }, OpenMode::Child);
@@ -113,6 +116,19 @@ TEST_F(WindowsTest, CommandKeysOpenTheirWindowsAsRegistered) {
 
   EXPECT_FALSE(RunWindowCommand("zz"));
   EXPECT_EQ(FindWindowCommand("zz"), nullptr);
+}
+
+TEST_F(WindowsTest, RegisteredWindowsOpenByTheirNameInTheCallersMode) {
+  RegisterWindowCommand<LISTAMOV>("t3", "LISTAMOV", OpenMode::Child);
+  modals.expect("LISTAMOV", [](Form& list) { Click(list, "command1"); });
+  EXPECT_TRUE(OpenRegisteredWindow("LISTAMOV", OpenMode::Modal));  // returns once it closed
+  EXPECT_EQ(modals.seen(), QStringList{"LISTAMOV"});
+  EXPECT_EQ(FindOpenWindow("LISTAMOV"), nullptr);
+
+  UnregisterWindowCommand("t3");
+  EXPECT_EQ(FindWindowCommand("t3"), nullptr);
+  EXPECT_FALSE(OpenRegisteredWindow("LISTAMOV", OpenMode::Modal));
+  EXPECT_EQ(modals.seen().size(), 1);
 }
 
 TEST_F(WindowsTest, TheCloseBoxClosesOnlyWindowsThatHaveOne) {

@@ -6,7 +6,9 @@
 #include "common/message.h"
 
 #include <QString>
+#include <QStringList>
 #include <deque>
+#include <ostream>
 #include <vector>
 
 namespace zenfo::test {
@@ -15,6 +17,7 @@ struct ShownMessage {
   QString prompt;
   int style = 0;
   QString title;
+  bool operator==(const ShownMessage&) const = default;
 };
 
 class MessageScript {
@@ -37,6 +40,10 @@ class MessageScript {
   MessageHandler previousMessage_;
   BeepHandler previousBeep_;
 };
+
+inline void PrintTo(const ShownMessage& m, std::ostream* os) {
+  *os << '"' << m.prompt.toStdString() << "\", " << m.style << ", \"" << m.title.toStdString() << '"';
+}
 
 // The answer the message box itself presets for `style`.
 int PresetAnswer(int style);

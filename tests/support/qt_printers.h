@@ -1,5 +1,7 @@
-// Lets GoogleTest print Qt values readably in failure messages.
+// Lets GoogleTest print Qt values and amounts readably in failure messages.
 #pragma once
+
+#include "common/currency.h"
 
 #include <QPoint>
 #include <QRect>
@@ -13,3 +15,7 @@ inline void PrintTo(const QSize& s, std::ostream* os) { *os << s.width() << 'x' 
 inline void PrintTo(const QRect& r, std::ostream* os) {
   *os << r.width() << 'x' << r.height() << '+' << r.x() << '+' << r.y();
 }
+
+namespace zenfo {
+inline void PrintTo(const Currency& value, std::ostream* os) { *os << value.toString().toStdString(); }
+} // namespace zenfo

@@ -1,12 +1,21 @@
 #include "common/forms/amount_field.h"
 
-#include "common/forms/amount_text.h"
+#include "common/numbers.h"
 
 #include <QValidator>
 
 namespace zenfo {
 
 namespace {
+
+int wholeDigits(Currency value) {
+  const Currency magnitude = value.isNegative() ? -value : value;
+  return static_cast<int>(QString::number(magnitude.units() / Currency::UnitsPerEuro).size());
+}
+
+Currency toCentAwayFromZero(Currency value) {
+  return value.isNegative() ? -roundToCentHalfUp(-value) : roundToCentHalfUp(value);
+}
 
 // Lets through what can still become an amount of the field's width while it is typed.
 class AmountValidator : public QValidator {
@@ -15,7 +24,6 @@ class AmountValidator : public QValidator {
 
   State validate(QString& input, int&) const override {
     const QString text = input.trimmed();
-    if (text.isEmpty() || text == QLatin1String("-")) return Intermediate;
     for (int i = 0; i < text.size(); ++i) {
       const QChar c = text.at(i);
       const bool allowed = c.isDigit() || c == QLatin1Char(',') || c == QLatin1Char('.') ||
@@ -23,11 +31,12 @@ class AmountValidator : public QValidator {
       if (!allowed) return Invalid;
     }
     if (text.count(QLatin1Char(',')) > 1) return Invalid;
-    const int comma = text.indexOf(QLatin1Char(','));
-    if (comma >= 0 && text.size() - comma - 1 > 2) return Invalid;
-    if (AmountIntegerDigits(text) > field_->integerDigits()) return Invalid;
-    qint64 cents = 0;
-    return ParseAmountText(text, &cents) ? Acceptable : Intermediate;
+    Currency value;
+    // "", "-", ",", "1.2.": not an amount yet, but on the way to one.
+    if (!ParseAmount(text, value)) return Intermediate;
+    if (value.units() % (Currency::UnitsPerEuro / 100) != 0) return Invalid;  // a third decimal
+    if (wholeDigits(value) > field_->integerDigits()) return Invalid;
+    return Acceptable;
   }
 
  private:
@@ -43,17 +52,17 @@ AmountField::AmountField(QWidget* parent) : QLineEdit(parent) {
 
 void AmountField::setIntegerDigits(int digits) { integerDigits_ = digits; }
 
-qint64 AmountField::cents() const {
-  qint64 value = 0;
-  return ParseAmountText(text(), &value) ? value : 0;
+Currency AmountField::value() const {
+  Currency value;
+  return ParseAmount(text(), value) ? toCentAwayFromZero(value) : Currency();
 }
 
-void AmountField::setCents(qint64 cents) { setText(FormatAmountCents(cents)); }
+void AmountField::setValue(Currency value) { setText(FormatAmount(value)); }
 
 void NormaliseAmountField(AmountField* field) {
   if (!field || field->isBlank()) return;
-  qint64 cents = 0;
-  if (ParseAmountText(field->text(), &cents)) field->setCents(cents);
+  Currency value;
+  if (ParseAmount(field->text(), value)) field->setValue(value);
   field->deselect();
 }
 

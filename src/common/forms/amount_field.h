@@ -1,8 +1,12 @@
 // AmountField: the numeric edit field of the amounts. It takes digits, one decimal comma (or
 // the keypad's decimal key where the window turns it into a comma), a leading minus, at most
-// integerDigits() digits before the comma and two after it, and shows its value in the Italian
-// format once normalised ("1.234,56"). An empty field counts as 0 and stays empty.
+// integerDigits() digits before the decimal sign and two after it, and shows its value in the
+// Italian format once normalised ("1.234,56"). An empty field counts as 0 and stays empty.
+// What it types is read as every amount is read (ParseAmount), and shown as every amount is
+// shown (FormatAmount).
 #pragma once
+
+#include "common/currency.h"
 
 #include <QLineEdit>
 
@@ -17,11 +21,11 @@ class AmountField : public QLineEdit {
   void setIntegerDigits(int digits);
   int integerDigits() const { return integerDigits_; }
 
-  // The value in cents; what cannot be read counts as 0.
-  qint64 cents() const;
+  // The value to the cent (half a cent away from zero); what cannot be read counts as 0.
+  Currency value() const;
   // Shows the value formatted. Values wider than integerDigits() are shown whole: an amount
   // computed by the program is never cut.
-  void setCents(qint64 cents);
+  void setValue(Currency value);
   bool isBlank() const { return text().trimmed().isEmpty(); }
 
  private:

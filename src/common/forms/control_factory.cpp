@@ -152,6 +152,13 @@ QWidget* makeWidget(const ControlSpec& spec, QWidget* parent) {
     }
     case ControlKind::ProgressBar:
       return new QProgressBar(parent);
+    case ControlKind::Custom:
+      Q_ASSERT_X(spec.factory, "CreateControlWidget", "a custom control without its factory");
+      if (QWidget* widget = spec.factory ? spec.factory(parent) : nullptr) {
+        widget->setParent(parent);
+        return widget;
+      }
+      break;
   }
   return new QWidget(parent);
 }
@@ -211,7 +218,7 @@ QWidget* CreateControlWidget(const ControlSpec& spec, QWidget* container) {
       widget->setFocusPolicy(Qt::NoFocus);
       break;
     default:
-      if (!spec.tabStopValue) widget->setFocusPolicy(Qt::ClickFocus);
+      if (!spec.tabStopValue && widget->focusPolicy() != Qt::NoFocus) widget->setFocusPolicy(Qt::ClickFocus);
       break;
   }
   return widget;

@@ -74,6 +74,11 @@ ControlSpec button(const QString& name, const QString& caption, int left, int to
 ControlSpec progress(const QString& name, int left, int top, int width, int height) {
   return make(ControlKind::ProgressBar, name, {}, left, top, width, height);
 }
+ControlSpec custom(const QString& name, ControlWidgetFactory factory, int left, int top, int width, int height) {
+  ControlSpec spec = make(ControlKind::Custom, name, {}, left, top, width, height);
+  spec.factory = std::move(factory);
+  return spec;
+}
 
 QString arrayName(const QString& base, int index) {
   return QStringLiteral("%1(%2)").arg(base).arg(index);

@@ -19,7 +19,10 @@
 #include <QColor>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
+
+class QWidget;
 
 namespace zenfo {
 
@@ -43,7 +46,11 @@ enum class ControlKind {
   Frame,         // QGroupBox with its caption; contains other controls
   Button,        // QPushButton
   ProgressBar,   // QProgressBar
+  Custom,        // a widget of the window's own, made by factory(); holds no other controls
 };
+
+// Makes a Custom control's widget as a child of `parent`.
+using ControlWidgetFactory = std::function<QWidget*(QWidget* parent)>;
 
 enum class TextAlignment { Left, Centre, Right };
 
@@ -80,6 +87,7 @@ struct ControlSpec {
   bool borderValue = false;     // Picture, Label: a sunken border
   TextAlignment alignmentValue = TextAlignment::Left;
   QColor backgroundValue;       // invalid: the window's
+  ControlWidgetFactory factory; // Custom
 
   ControlSpec& tabIndex(int index) { tabIndexValue = index; return *this; }
   ControlSpec& noTabStop() { tabStopValue = false; return *this; }
@@ -160,6 +168,16 @@ ControlSpec picture(const QString& name, int left, int top, int width, int heigh
 ControlSpec frame(const QString& name, const QString& caption, int left, int top, int width, int height);
 ControlSpec button(const QString& name, const QString& caption, int left, int top, int width, int height);
 ControlSpec progress(const QString& name, int left, int top, int width, int height);
+
+// A control no kind above describes (the print preview's spin buttons and page area): the
+// framework places it, names it, gives it the table's font and state and routes its focus and
+// key events; the window connects its own signals. ctl::custom<SpinButton>("Spin2", ...) makes
+// it with W(parent).
+ControlSpec custom(const QString& name, ControlWidgetFactory factory, int left, int top, int width, int height);
+template <class W>
+ControlSpec custom(const QString& name, int left, int top, int width, int height) {
+  return custom(name, [](QWidget* parent) -> QWidget* { return new W(parent); }, left, top, width, height);
+}
 
 // "controp", 3 -> "controp(3)"
 QString arrayName(const QString& base, int index);

@@ -1,34 +1,32 @@
 #include "common/forms/date_field.h"
 
-#include "common/globals.h"
-
 #include <QLineEdit>
 
 namespace zenfo {
 
-QString YearDateMaskText() { return QStringLiteral("__/__/") + WorkYear; }
-
 void PresetDateField(QLineEdit* field) {
   if (!field) return;
   if (field->inputMask().isEmpty()) field->setInputMask(DateFieldMask);
-  field->setText(YearDateMaskText());
+  field->setText(yearDateMask());
   field->setCursorPosition(0);
 }
 
-LeaveResult ValidateDateField(QLineEdit* field, const QString& defaultText, DateCheck check) {
+LeaveResult ValidateDateField(QLineEdit* field, const QString& defaultText, DateValidator validator) {
   if (!field) return LeaveResult::Accept;
   const QString shown = field->displayText();
-  if (shown == YearDateMaskText() || shown == BlankDateText) field->setText(defaultText);
+  const QString effective = dateFieldTextOnLeave(shown, defaultText);
+  if (effective != shown) field->setText(effective);
+  // The validator may empty its text; the field keeps what the operator typed.
   QString typed = field->displayText();
-  return CheckDateText(typed, check) ? LeaveResult::Accept : LeaveResult::KeepFocus;
+  return validator(typed) ? LeaveResult::Accept : LeaveResult::KeepFocus;
 }
 
-void UseDateFieldRules(Form& form, const QString& name, DateCheck check,
+void UseDateFieldRules(Form& form, const QString& name, DateValidator validator,
                        std::function<QString()> defaultText) {
   form.onGotFocus(name, [](const ControlEvent& e) { PresetDateField(qobject_cast<QLineEdit*>(e.widget)); });
-  form.onLeave(name, [check, defaultText = std::move(defaultText)](const ControlEvent& e) {
+  form.onLeave(name, [validator, defaultText = std::move(defaultText)](const ControlEvent& e) {
     return ValidateDateField(qobject_cast<QLineEdit*>(e.widget), defaultText ? defaultText() : QString(),
-                             check);
+                             validator);
   });
 }
 
@@ -44,13 +42,13 @@ void UseOptionalDateFieldRules(Form& form, const QString& name) {
     auto* field = qobject_cast<QLineEdit*>(e.widget);
     if (!field) return LeaveResult::Accept;
     const QString shown = field->displayText();
-    if (shown.isEmpty() || shown == BlankDateText) {
+    if (shown.isEmpty() || isBlankDateMask(shown)) {
       field->setInputMask(QString());
       field->clear();
       return LeaveResult::Accept;
     }
     QString typed = shown;
-    return CheckDateText(typed, DateCheck::AnyYear) ? LeaveResult::Accept : LeaveResult::KeepFocus;
+    return CheckDate(typed) ? LeaveResult::Accept : LeaveResult::KeepFocus;
   });
 }
 

@@ -26,6 +26,10 @@
 //      ctl::picture("frame2", 240, 1200, 2415, 855),
 //      ctl::option("Option5", "Costi", 120, 120, 1095, 255).in("frame2"),
 //      ctl::text("controp(3)", ...)                     // control arrays: index in the name
+//      ctl::custom<SpinButton>("Spin2", 120, 630, 615, 285)   // a widget of the window's own
+//
+//    A custom control is placed, named and routed like the others; the window connects its
+//    signals itself (see common/report/ANTEP.cpp).
 //
 // 3. The handlers (form.h), by control name, in the constructor:
 //
@@ -35,7 +39,7 @@
 //                                                             // (beep, focus kept), KeepFocus
 //      onKeyPress("Text5", [this](KeyEvent& k) { ... k.consumed = true; });
 //      onLookup("Text5", [] { ShowModal(new ricerca2); });    // F5, with the hint line
-//      UseDateFieldRules(*this, "text1", DateCheck::InWorkYear, [] { return TodayText; });
+//      UseDateFieldRules(*this, "text1", CheckDateInWorkYear, [] { return TodayText; });
 //
 //    What the framework does by itself, from the table: amount fields are normalised as they
 //    are left (NormaliseAmountField, before the window's own leave rules); digitsOnly() and

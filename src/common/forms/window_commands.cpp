@@ -15,6 +15,8 @@ void RegisterWindowCommand(const QString& key, const QString& windowName, FormFa
   commands()[key] = WindowCommand{key, windowName, std::move(factory), mode};
 }
 
+void UnregisterWindowCommand(const QString& key) { commands().erase(key); }
+
 const WindowCommand* FindWindowCommand(const QString& key) {
   const auto it = commands().find(key);
   return it == commands().end() ? nullptr : &it->second;
@@ -27,6 +29,16 @@ bool RunWindowCommand(const QString& key) {
   const WindowCommand entry = *command;
   OpenWindow(entry.windowName, entry.factory, entry.mode);
   return true;
+}
+
+bool OpenRegisteredWindow(const QString& windowName, OpenMode mode) {
+  for (const auto& [key, command] : commands()) {
+    if (command.windowName != windowName) continue;
+    const FormFactory factory = command.factory;
+    OpenWindow(windowName, factory, mode);
+    return true;
+  }
+  return false;
 }
 
 } // namespace zenfo

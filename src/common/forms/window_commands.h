@@ -7,8 +7,10 @@
 //     RegisterWindowCommand<anpc>("d4", "anpc", OpenMode::Modal);
 //   }
 //
-// Commands that set a hand-over value or choose between two windows first (Parts of the shell)
-// do that in the shell and then call OpenWindow themselves.
+// Commands that set a hand-over value or choose between two windows first do that in the shell
+// and then call OpenWindow themselves. A window that another subsystem's window opens (the
+// image capture after a registration) is reached by its name through OpenRegisteredWindow, so
+// the caller needs neither its header nor the subsystem that registers it.
 #pragma once
 
 #include "common/forms/windows.h"
@@ -32,9 +34,15 @@ void RegisterWindowCommand(const QString& key, const QString& windowName, OpenMo
   RegisterWindowCommand(key, windowName, [] { return new W; }, mode);
 }
 
+void UnregisterWindowCommand(const QString& key);
+
 const WindowCommand* FindWindowCommand(const QString& key);  // nullptr for an unknown key
 
 // Opens the window of `key` as registered; false when the key is not registered.
 bool RunWindowCommand(const QString& key);
+
+// Opens the window registered under the window name `windowName` (by whichever key) in `mode`;
+// false, opening nothing, when no subsystem registered it.
+bool OpenRegisteredWindow(const QString& windowName, OpenMode mode);
 
 } // namespace zenfo

@@ -1,45 +1,33 @@
 // "Anteprima di stampa": the print preview. It shows the pages of a composed document with zoom
 // and page spins and lets the operator print them, choose a printer, save them as a PDF file
-// or drop them. Its behaviour lives in PreviewController; this file builds the controls.
+// or drop them. Its behaviour lives in PreviewController; this file holds the window's
+// control table and hands the controller its events. ReportPrinter::EndReport shows it with
+// ShowModal; closing it in any way destroys it with its document.
 #pragma once
 
-#include <QDialog>
-#include <functional>
-#include <memory>
-
+#include "common/forms/form.h"
 #include "common/report/preview_controller.h"
 
-class QLabel;
+#include <memory>
 
 namespace zenfo {
 
-class PreviewPageView;
-class SpinButton;
-
-class ANTEP : public QDialog, private PreviewView {
+class ANTEP : public Form, private PreviewView {
   Q_OBJECT
 
  public:
-  // Runs the load steps at once: the window exists, hidden, with the document's first page at
-  // the starting zoom of previewZoom.
-  explicit ANTEP(std::shared_ptr<const ReportDocument> document, const QString& previewZoom,
-                 QWidget* parent = nullptr);
+  // The load step (run by ShowModal) puts the document's first page in the page area at the
+  // starting zoom of previewZoom.
+  ANTEP(std::shared_ptr<const ReportDocument> document, const QString& previewZoom);
   ~ANTEP() override;
-
-  // Centres the window and shows it modally until one of its buttons (or the close box)
-  // closes it.
-  int ShowModal();
 
   PreviewController& controller() { return controller_; }
 
  protected:
+  void load() override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  void buildControls();
-  void applyTheme();
-  void centreOnScreen();
-
   int setPageZoom(int percent) override;
   void showPage(int page) override;
   void setZoomText(const QString& text) override;
@@ -50,18 +38,7 @@ class ANTEP : public QDialog, private PreviewView {
   QWidget* dialogParent() override { return this; }
 
   PreviewController controller_;
-  QLabel* Label1 = nullptr;
-  QLabel* Label3 = nullptr;
-  QLabel* Label5 = nullptr;
-  SpinButton* Spin = nullptr;
-  SpinButton* Spin2 = nullptr;
-  SpinButton* Spin3 = nullptr;
-  PreviewPageView* VSPrinter = nullptr;
+  QString previewZoom_;
 };
-
-// Test seam: called with the preview once its modal loop runs, so a test can drive it (find
-// the controls by name, click) and close it. Returns the previous handler.
-using AntepShownHandler = std::function<void(ANTEP& window)>;
-AntepShownHandler SetAntepShownHandler(AntepShownHandler handler);
 
 } // namespace zenfo

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "common/message.h"
+#include "common/numbers.h"
 #include "common/report/print_dialogs.h"
 #include "common/report/report_document.h"
 #include "common/report/report_output.h"
@@ -31,22 +32,18 @@ int PreviewController::startingZoom(const QString& previewZoom) {
   return value > 0 ? value : kDefaultZoom;
 }
 
-QString PreviewController::formatWhole(int value) {
-  return value == 0 ? QString() : QString::number(value);
-}
-
 void PreviewController::load(const QString& previewZoom) {
   applyZoom(startingZoom(previewZoom));
   page_ = 1;
   view_.setPageSpin(1, std::max(1, pageCount()));
   view_.showPage(1);
-  view_.setPageText(formatWhole(1));
+  view_.setPageText(FormatNumber(1, u"###"));
   onPageNotification();
 }
 
 void PreviewController::applyZoom(int percent) {
   zoom_ = view_.setPageZoom(percent);
-  view_.setZoomText(formatWhole(zoom_));
+  view_.setZoomText(FormatNumber(zoom_, u"###"));
 }
 
 void PreviewController::onSpin2Up() { applyZoom(zoom_ + kZoomStep); }
@@ -57,7 +54,7 @@ void PreviewController::onSpinChange(int value) {
   page_ = std::clamp(value, 1, last);
   view_.setPageSpin(page_, last);
   view_.showPage(page_);
-  view_.setPageText(formatWhole(page_));
+  view_.setPageText(FormatNumber(page_, u"###"));
 }
 
 void PreviewController::onSpin3Down() { onSpinChange(1); }

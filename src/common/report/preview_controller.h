@@ -53,8 +53,6 @@ class PreviewController {
 
   // The whole-number percentage of the parameter text; 80 when it holds none.
   static int startingZoom(const QString& previewZoom);
-  // The "###" format: a whole number without leading zeros (zero shows nothing).
-  static QString formatWhole(int value);
 
  private:
   void applyZoom(int percent);

@@ -1,8 +1,11 @@
 #include "common/report/report_printer.h"
 
-#include <QApplication>
+#include <QGuiApplication>
+#include <QPointer>
 #include <QTextDocument>
 
+#include "common/forms/twips.h"
+#include "common/forms/windows.h"
 #include "common/globals.h"
 #include "common/report/ANTEP.h"
 #include "common/report/measure.h"
@@ -20,7 +23,7 @@ std::shared_ptr<const ReportDocument> lastDocument;
 constexpr double kEpsilonMm = 1e-6;
 
 // Natural picture size: 15 twips to the pixel, whatever resolution the file claims.
-double naturalMm(int pixels) { return pixels * 15 * kMmPerTwip; }
+double naturalMm(int pixels) { return pixelsToTwips(pixels) * kMmPerTwip; }
 
 } // namespace
 
@@ -97,8 +100,10 @@ void ReportPrinter::EndReport() {
   lastDocument = document_;
   restorePointer();
   if (preview_) {
-    ANTEP window(document_, PreviewZoom, QApplication::activeWindow());
-    window.ShowModal();
+    QPointer<Form> window = new ANTEP(document_, PreviewZoom);
+    ShowModal(window);
+    // Hidden some other way than by its own commands, it goes all the same.
+    if (window && !window->isClosed()) window->unload();
   } else {
     PrintReportOnCurrentPrinter(*document_);
   }

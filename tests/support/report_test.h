@@ -1,0 +1,37 @@
+// The fixture of the report tests: the GUI test's set-up (scripted messages, modal windows
+// driven by the test, a temporary data directory) plus the print globals at known values and
+// the printer turned into a PDF file in the data directory. A test that previews expects the
+// window ANTEP as it expects any modal window:
+//
+//   modals.expect("ANTEP", [](Form& preview) { Click(preview, "command3"); });
+//
+// and one that does not preview expects nothing, so a preview shown anyway fails it.
+#pragma once
+
+#include "support/gui_test.h"
+
+#include <QString>
+
+namespace zenfo::test {
+
+class ReportPrinterTest : public GuiTest {
+ protected:
+  ReportPrinterTest();
+  ~ReportPrinterTest() override;
+
+  // A file's full name in the test's data directory.
+  QString file(const QString& name) const { return folders.dataFile(name); }
+
+  QString printerFile;  // what "the printer" prints into
+};
+
+// The text of a PDF file by pdftotext, pages separated by form feeds. pdftotext places words by
+// their position and may widen runs of blanks, so each page comes with its blanks collapsed
+// (the page model keeps them exactly; its own tests check that).
+QString PdfText(const QString& path);
+
+// The right edge, in points from the paper's left edge, of the first word of a PDF that
+// contains `word`; -1 when there is none.
+double PdfWordRightEdge(const QString& path, const QString& word);
+
+} // namespace zenfo::test
