@@ -1,5 +1,7 @@
 #include "common/document_image.h"
 
+#include "common/data_file_images.h"
+
 #include "common/forms/window_commands.h"
 #include "common/message.h"
 
@@ -14,6 +16,8 @@ ImageOffer DocumentImageOffer(const ParamRecord& params, int documentKind) {
   if (param == own + 10 || param == 13) return ImageOffer::AskFirst;
   return ImageOffer::Nothing;
 }
+
+void OfferDocumentImage() { OfferDocumentImage(ParamReadRecord); }
 
 void OfferDocumentImage(const ParamRecord& params) {
   ImageCaptureFromEntry = 0;

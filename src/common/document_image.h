@@ -40,5 +40,7 @@ ImageOffer DocumentImageOffer(const ParamRecord& params, int documentKind);
 // live parameter record). Returns once the capture window has closed, or at once when nothing
 // opens; ImageCaptureFromEntry is 0 again on return.
 void OfferDocumentImage(const ParamRecord& params);
+// The same under the parameters in use (ParamReadRecord): what the entry windows call.
+void OfferDocumentImage();
 
 } // namespace zenfo
