@@ -20,6 +20,8 @@ const WindowCommand* FindWindowCommand(const QString& key) {
   return it == commands().end() ? nullptr : &it->second;
 }
 
+void UnregisterWindowCommand(const QString& key) { commands().erase(key); }
+
 bool RunWindowCommand(const QString& key) {
   const WindowCommand* command = FindWindowCommand(key);
   if (!command) return false;

@@ -34,6 +34,9 @@ void RegisterWindowCommand(const QString& key, const QString& windowName, OpenMo
 
 const WindowCommand* FindWindowCommand(const QString& key);  // nullptr for an unknown key
 
+// Forgets the window of `key` (tests that need a command without its window).
+void UnregisterWindowCommand(const QString& key);
+
 // Opens the window of `key` as registered; false when the key is not registered.
 bool RunWindowCommand(const QString& key);
 
