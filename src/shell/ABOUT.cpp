@@ -33,7 +33,7 @@ ControlTable controlTable() {
   return {
       ctl::picture("Image1", 1508, 360, 1035, 675),
       ctl::label("Label1", QStringLiteral("Avvia la"), 2348, 240, 1815, 375).font(arial, 14.25, true),
-      ctl::label("Label2", QStringLiteral("GUIDA IN LINEA"), 2588, 600, 2175, 375).font(arial, 14.25, true),
+      ctl::label("Label2", QStringLiteral("GUIDA IN LINEA"), 2588, 600, 3300, 375).font(arial, 14.25, true),
       ctl::picture("Image2", 600, 1560, 870, 615),
       ctl::label("Label3", QStringLiteral("Richiedi Assistenza!"), 480, 2280, 1215, 615)
           .font(arial, 11.25, true)
