@@ -15,7 +15,13 @@ namespace {
 
 ToolbarButton button(int index, int left, const char* tooltip, ToolbarButton::Action action,
                      const char* key = "") {
-  return {index, left, QString::fromUtf8(tooltip), action, QString::fromLatin1(key)};
+  return {index, left, QString::fromUtf8(tooltip), action, QString::fromLatin1(key), QString(), QString()};
+}
+
+ToolbarButton guarded(ToolbarButton b, const QString& text, const QString& title) {
+  b.guardText = text;
+  b.guardTitle = title;
+  return b;
 }
 
 std::vector<ToolbarButton> buttons() {
@@ -29,7 +35,7 @@ std::vector<ToolbarButton> buttons() {
       button(6, 2760, "Notes", B::Command, "v6"),
       button(7, 3255, "Parametri", B::Command, "v5"),
       button(8, 3765, "Piano dei conti", B::Command, "d6"),
-      button(21, 4305, "Backup", B::Command, "v16"),
+      guarded(button(21, 4305, "Backup", B::Command, "v16"), BackupGuardText, QStringLiteral("Zenfo")),
       button(13, 4845, "Fattura vendita", B::Command, "b1"),
       button(14, 5340, "Fattura acquisto", B::Command, "b3"),
       button(15, 5835, "Nota credito cliente", B::Command, "b6"),
@@ -39,7 +45,6 @@ std::vector<ToolbarButton> buttons() {
   };
 }
 
-constexpr int BackupButton = 21;
 
 } // namespace
 
@@ -81,8 +86,8 @@ void DispatchToolbarButton(int index) {
   }
   const MenuCommand* command = FindMenuCommand(b->commandKey);
   if (!command) return;
-  if (index == BackupButton) {
-    RunMenuCommand(*command, BackupGuardText, QStringLiteral("Zenfo"));
+  if (!b->guardText.isEmpty()) {
+    RunMenuCommand(*command, b->guardText, b->guardTitle);
   } else {
     RunMenuCommand(*command, GuardText(command->guard), QString());
   }

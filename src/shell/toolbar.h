@@ -17,14 +17,16 @@ struct ToolbarButton {
   QString tooltip;
   Action action;
   QString commandKey;  // Command: the menu command whose window the button opens
+  // The button's own text and title for the all-windows-closed rule; empty: the command's own.
+  QString guardText;
+  QString guardTitle;
 };
 
 // Left to right.
 const std::vector<ToolbarButton>& ToolbarButtons();
 const ToolbarButton* FindToolbarButton(int index);
 
-// A click on button `index`: clears the hint line, then the button's action. The backup button
-// keeps its own text for the all-windows-closed rule.
+// A click on button `index`: clears the hint line, then the button's action.
 void DispatchToolbarButton(int index);
 
 // "Disponi finestre": the child windows in a cascade.
