@@ -38,6 +38,11 @@ inline QString LookupText;
 inline QString LookupResult;
 inline QString ExchangeText;
 inline QString ExchangeCode;
+inline int16_t PartySearchKind = 0;  // the search window's parties: 1 customers, 2 suppliers
+inline int16_t SpesometroYear = 0;   // the year the Spesometro window works on: 2015 or 2016
+inline QString SelectedPartyName;    // the customer a card or change window starts from
+// The notes editor right-clicked last: 1 and 2 the notebook's pages, 3 the notecard; 0 none.
+inline int16_t ActiveNotesEditor = 0;
 
 // Status of the last keyed-file call.
 inline int16_t IsamStatus = 0;

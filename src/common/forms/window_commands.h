@@ -34,9 +34,10 @@ void RegisterWindowCommand(const QString& key, const QString& windowName, OpenMo
   RegisterWindowCommand(key, windowName, [] { return new W; }, mode);
 }
 
-void UnregisterWindowCommand(const QString& key);
-
 const WindowCommand* FindWindowCommand(const QString& key);  // nullptr for an unknown key
+
+// Forgets the window of `key` (tests that need a command without its window).
+void UnregisterWindowCommand(const QString& key);
 
 // Opens the window of `key` as registered; false when the key is not registered.
 bool RunWindowCommand(const QString& key);

@@ -1,0 +1,27 @@
+#include "shell/exit_program.h"
+
+#include "common/message.h"
+#include "shell/dispatch.h"
+#include "shell/shell_hooks.h"
+
+#include <QCoreApplication>
+
+namespace zenfo {
+
+bool ExitProgram() {
+  if (OpenWindowCount() > 1) {
+    Beep();
+    if (ShowMessage(ExitQuestionText, 292, QStringLiteral("Zenfo")) != AnswerYes) return false;
+  }
+  // Past the question the program always ends: the backup reminder cannot stop it.
+  const ShellHooks& hooks = CurrentShellHooks();
+  if (hooks.shutDown) hooks.shutDown();
+  if (hooks.endProgram) {
+    hooks.endProgram();
+  } else {
+    QCoreApplication::exit(0);
+  }
+  return true;
+}
+
+} // namespace zenfo

@@ -1,0 +1,73 @@
+#include "shell/popup_commands.h"
+
+#include "common/forms/edit_popup.h"
+#include "common/forms/window_commands.h"
+#include "common/forms/windows.h"
+#include "common/globals.h"
+#include "common/report/report_printer.h"
+#include "shell/CommonDialog1.h"
+#include "shell/notes_kind.h"
+#include "shell/shell_hooks.h"
+
+#include <QPointer>
+#include <QTextEdit>
+
+namespace zenfo {
+
+namespace {
+
+// "Font": the dialog starts from the selection's font where the selection has one font;
+// what the operator confirms is set on the whole selection. A cancelled dialog changes nothing.
+void changeNotesFont() {
+  QPointer<QTextEdit> editor = ActiveNotesEditorWidget();
+  if (!editor) return;
+  PresetFontChoice(CommonDialog1::held(), FontOfSelection(*editor));
+  ShowModal(new CommonDialog1);
+  if (editor && CommonDialog1::confirmed()) ApplyFontChoice(*editor, CommonDialog1::held());
+}
+
+// "Stampa": the editor's page straight to the printer, with the parameters' margins and
+// orientation.
+void printNotes() {
+  if (QTextEdit* editor = ActiveNotesEditorWidget()) PrintRichText(editor->toHtml());
+}
+
+// "Parametri": the parameters of the kind of notes the parameters choose, whichever window the
+// pop-up came from.
+void showNotesParameters() {
+  QString window;
+  switch (NotesParametersFor(LiveParameters().NotesEditorKind)) {
+    case NotesWindow::Notebook: window = QStringLiteral("PARNOTE1"); break;
+    case NotesWindow::Notecards: window = QStringLiteral("PARNOTE2"); break;
+    case NotesWindow::None: return;
+  }
+  if (const WindowCommand* registered = FindWindowCommand(window))
+    OpenWindow(window, registered->factory, OpenMode::Modal);
+}
+
+} // namespace
+
+QTextEdit* ActiveNotesEditorWidget() {
+  QString window, editor;
+  switch (ActiveNotesEditor) {
+    case 1: window = QStringLiteral("NOTES"); editor = QStringLiteral("RichTextBox1"); break;
+    case 2: window = QStringLiteral("NOTES"); editor = QStringLiteral("RichTextBox2"); break;
+    case 3: window = QStringLiteral("NOTES2"); editor = QStringLiteral("RichTextBox1"); break;
+    default: return nullptr;
+  }
+  Form* form = FindOpenWindow(window);
+  return form ? form->control<QTextEdit>(editor) : nullptr;
+}
+
+void RunPopupCommand(const QString& key) {
+  if (RunEditCommand(key)) return;  // "popa" to "popd", "pop7a" to "pop7d"
+  if (key == QLatin1String("pop7e")) {
+    changeNotesFont();
+  } else if (key == QLatin1String("pop7f")) {
+    printNotes();
+  } else if (key == QLatin1String("pop7g")) {
+    showNotesParameters();
+  }
+}
+
+} // namespace zenfo

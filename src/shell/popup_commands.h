@@ -1,0 +1,20 @@
+// The commands of the two pop-up menus (their items are in common/forms/edit_popup.h): the
+// edit commands on the focused control, and the notes commands on the notes editor that
+// ActiveNotesEditor names. The main window installs RunPopupCommand as the pop-ups' handler.
+#pragma once
+
+#include <QString>
+
+class QTextEdit;
+
+namespace zenfo {
+
+// Runs the command of `key`; a key of no command does nothing. Nothing here shows a message:
+// a step that cannot be done is skipped.
+void RunPopupCommand(const QString& key);
+
+// The editor ActiveNotesEditor names: 1 and 2 the notebook's RichTextBox1 and RichTextBox2,
+// 3 the notecards' RichTextBox1; nullptr for another value or a window that is not open.
+QTextEdit* ActiveNotesEditorWidget();
+
+} // namespace zenfo

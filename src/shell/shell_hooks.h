@@ -1,0 +1,48 @@
+// What the shell asks of the start-up wiring. The shell is built before the data files' open
+// and close procedures, the company choice and the shutdown services are wired together, so
+// it calls them through these hooks; the program's start sets them once, before the main
+// window is shown:
+//
+//   ShellHooks hooks;
+//   hooks.closeYearFiles = [] { /* close "pc", "pr", "ct": positions 106, 107, 108 */ };
+//   hooks.shutDown = [] { BackupReminder(); CloseDown(); };
+//   hooks.liveParameters = []() -> const ParamRecord& { return ParamReadRecord; };
+//   SetShellHooks(std::move(hooks));
+//
+// An unset hook does nothing (endProgram and liveParameters have the defaults told below).
+#pragma once
+
+#include "common/records/param_record.h"
+
+#include <functional>
+
+namespace zenfo {
+
+struct ShellHooks {
+  // "Scelta azienda", once no other window is open and before the company choice shows again:
+  // closes the accounts ("pc"), counters ("pr") and year-status ("ct") files in that order,
+  // reporting each close (ReportArchiveError, operation 3, archives 1, 4, 2, positions 106,
+  // 107, 108). A failed close is only reported: the next close and the choice still follow.
+  // The companies and VAT-code files stay open.
+  std::function<void()> closeYearFiles;
+
+  // The exit, once the operator has confirmed it: the backup reminder (which may show the
+  // backup window modally), then the close-down (data files closed, "www" written).
+  std::function<void()> shutDown;
+
+  // Ends the program at once, no window running its own closing logic. Unset: the event loop
+  // of the application ends (QCoreApplication::exit(0)).
+  std::function<void()> endProgram;
+
+  // The live parameter record ("param", record "1", as last read). Unset: a record of
+  // defaults (usual settlement window, notebook).
+  std::function<const ParamRecord&()> liveParameters;
+};
+
+// Returns the hooks set before.
+ShellHooks SetShellHooks(ShellHooks hooks);
+const ShellHooks& CurrentShellHooks();
+
+const ParamRecord& LiveParameters();
+
+} // namespace zenfo

@@ -1,0 +1,74 @@
+// The about box: its three pictures act, through the desktop, and nothing else does.
+#include "shell/ABOUT.h"
+
+#include "common/globals.h"
+#include "common/maker_mail.h"
+#include "platform/desktop.h"
+#include "shell/dispatch.h"
+#include "shell/shell_windows.h"
+#include "shell_test.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace zenfo::test {
+namespace {
+
+class AboutTest : public ShellTest {
+ protected:
+  AboutTest()
+      : previousOpener_(setDesktopOpener([this](const QUrl& url) {
+          opened << url;
+          return true;
+        })) {
+    RegisterShellWindows();
+    main->refreshCommandStates();
+  }
+  ~AboutTest() override { setDesktopOpener(previousOpener_); }
+
+  // Shows the box from its menu command and runs `steps` on it before "OK".
+  void withAboutBox(const std::function<void(Form&)>& steps) {
+    modals.expect("ABOUT", [steps](Form& about) {
+      steps(about);
+      EXPECT_TRUE(about.isVisible());  // no picture closes it
+      Click(about, "command1");
+    });
+    DispatchMenuCommand("z1");
+    EXPECT_EQ(FindWindow("ABOUT"), nullptr);
+  }
+
+  QList<QUrl> opened;
+
+ private:
+  DesktopOpener previousOpener_;
+};
+
+TEST_F(AboutTest, TheMailPicturesWriteToTheMakerAndTheCaptionsDoNothing) {
+  withAboutBox([](Form& about) {
+    EXPECT_EQ(about.windowTitle(), "Zenfo 9 Contabilità Redidaduzodi");
+    for (const char* caption : {"Label1", "Label2", "Label3", "Label5", "Label7"}) Click(about, caption);
+    Click(about, "Image2");
+    Click(about, "Image4");
+  });
+  ASSERT_EQ(opened.size(), 2);
+  EXPECT_EQ(opened[0].scheme(), "mailto");
+  EXPECT_EQ(opened[0].path(), MakerSupportAddress);
+  EXPECT_EQ(opened[1].path(), MakerSuggestionAddress);
+  EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST_F(AboutTest, TheHelpOpensOnlyWhenAHelpFileIsInTheProgramFolder) {
+  withAboutBox([](Form& about) { Click(about, "Image1"); });
+  EXPECT_TRUE(opened.isEmpty());
+
+  const QString help = QDir(ProgramPath).filePath("zenfo95.chm");
+  QFile file(help);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  withAboutBox([](Form& about) { Click(about, "Image1"); });
+  ASSERT_EQ(opened.size(), 1);
+  EXPECT_EQ(opened[0], QUrl::fromLocalFile(help));
+}
+
+} // namespace
+} // namespace zenfo::test

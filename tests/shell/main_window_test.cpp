@@ -1,0 +1,234 @@
+// The main window: the toolbar's buttons, the exit, the status bar's labels and layout.
+#include "shell/MDIForm1.h"
+
+#include "common/MESSAGG.h"
+#include "common/forms/hint_line.h"
+#include "common/globals.h"
+#include "shell/exit_program.h"
+#include "shell/status_bar.h"
+#include "shell/toolbar.h"
+#include "shell_test.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+
+namespace zenfo::test {
+namespace {
+
+class MainWindowTest : public ShellTest {
+ protected:
+  void clickButton(int index) {
+    QAbstractButton* button = main->toolbarButton(index);
+    ASSERT_NE(button, nullptr) << index;
+    button->click();
+    ProcessEvents();
+  }
+  QWidget* statusPart(const char* name) { return main->findChild<QWidget*>(QLatin1String(name)); }
+  void mouse(const char* label, QEvent::Type type) {
+    QWidget* target = statusPart(label);
+    const QPointF at = QPointF(target->rect().center());
+    QMouseEvent event(type, at, at, QPointF(target->mapToGlobal(at.toPoint())), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+  }
+  void click(const char* label) {
+    mouse(label, QEvent::MouseButtonPress);
+    mouse(label, QEvent::MouseButtonRelease);
+  }
+};
+
+TEST_F(MainWindowTest, TheWindowCarriesItsTitleToolbarAndStatusBar) {
+  EXPECT_EQ(main->windowTitle(), " Zenfo 9 - Contabilità Redidaduzodi  ");
+  EXPECT_EQ(MainWindow(), main.get());
+  EXPECT_EQ(MdiArea(), main->mdiArea());
+  QStringList tooltips;
+  int previousRight = 0;
+  for (const ToolbarButton& b : ToolbarButtons()) {
+    QAbstractButton* button = main->toolbarButton(b.index);
+    ASSERT_NE(button, nullptr);
+    tooltips << button->toolTip();
+    EXPECT_GE(button->x(), previousRight);  // left to right, none over another
+    previousRight = button->x() + button->width();
+  }
+  EXPECT_EQ(tooltips, (QStringList{"Esci", "Disponi finestre", "Calcolatrice", "Riepilogo", "Agenda", "Notes",
+                                   "Parametri", "Piano dei conti", "Backup", "Fattura vendita", "Fattura acquisto",
+                                   "Nota credito cliente", "Nota credito fornitore", "Corrispettivo",
+                                   "Importi fuori Iva"}));
+  for (int missing : {4, 9, 10, 11, 12, 17, 18}) EXPECT_EQ(main->toolbarButton(missing), nullptr);
+
+  // The hint line is the status bar's first label, and goes with it.
+  ShowSearchHint();
+  EXPECT_EQ(static_cast<QLabel*>(statusPart("Label1"))->text(), "F5 ricerca facilitata");
+  main->setStatusBarVisible(false);
+  EXPECT_FALSE(statusPart("Label1")->isVisible());
+  main->setToolbarVisible(false);
+  EXPECT_FALSE(statusPart("Picture5")->isVisible());
+}
+
+TEST_F(MainWindowTest, ToolbarButtonsOpenTheirWindowsThroughTheDispatch) {
+  registerAllWindows();
+  const std::vector<std::pair<int, QString>> buttons = {
+      {3, "RIEP1"}, {5, "AGENDA"}, {6, "NOTES"}, {7, "Parges"}, {8, "LISTAPC"}, {13, "mcfv"},
+      {14, "MCFA"}, {15, "mccv"},  {16, "MCCA"}, {19, "mcco"},  {20, "mcyy"}};
+  for (const auto& [index, window] : buttons) {
+    SCOPED_TRACE(index);
+    ShowSearchHint();
+    clickButton(index);
+    EXPECT_EQ(HintLineText(), "");
+    Form* opened = FindWindow(window);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_NE(subWindowOf(opened), nullptr);
+  }
+  // All child windows, opened side by side; a second click only brings its window back.
+  EXPECT_EQ(main->mdiArea()->subWindowList().size(), 11);
+  clickButton(13);
+  EXPECT_EQ(TestWindow::loads.value("mcfv"), 1);
+  EXPECT_EQ(main->mdiArea()->activeSubWindow(), subWindowOf(FindWindow("mcfv")));
+  EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST_F(MainWindowTest, TheBackupButtonWaitsForTheOtherWindowsWithItsOwnText) {
+  registerAllWindows();
+  clickButton(13);
+  subWindowOf(FindWindow("mcfv"))->showMinimized();
+  clickButton(21);
+  EXPECT_EQ(messages.beeps(), 1);
+  ASSERT_EQ(messages.shown().size(), 1u);
+  EXPECT_EQ(messages.shown()[0].prompt,
+            "Le finestre non risultano tutte chiuse. Per effettuare il backup chiudere le finestre.");
+  EXPECT_EQ(messages.shown()[0].style, 48);
+  EXPECT_EQ(messages.shown()[0].title, "Zenfo");
+  EXPECT_EQ(FindWindow("BACK1"), nullptr);
+
+  FindWindow("mcfv")->unload();
+  ProcessEvents();
+  bool child = true;
+  modals.expect("BACK1", [&](Form& backup) {
+    child = subWindowOf(&backup) != nullptr;
+    backup.unload();
+  });
+  clickButton(21);
+  EXPECT_FALSE(child);
+  EXPECT_EQ(modals.seen(), QStringList{"BACK1"});
+}
+
+TEST_F(MainWindowTest, ArrangingPutsTheChildWindowsInACascade) {
+  registerAllWindows();
+  for (int index : {13, 14, 15}) clickButton(index);
+  for (const QString& name : {QStringLiteral("mcfv"), QStringLiteral("MCFA"), QStringLiteral("mccv")})
+    subWindowOf(FindWindow(name))->move(10, 10);
+  clickButton(1);
+  QList<QPoint> places;
+  for (QMdiSubWindow* sub : main->mdiArea()->subWindowList()) places << sub->pos();
+  ASSERT_EQ(places.size(), 3);
+  std::sort(places.begin(), places.end(), [](QPoint a, QPoint b) { return a.y() < b.y(); });
+  for (int i = 1; i < places.size(); ++i) {
+    EXPECT_GT(places[i].x(), places[i - 1].x());
+    EXPECT_GT(places[i].y(), places[i - 1].y());
+  }
+}
+
+TEST_F(MainWindowTest, WithoutACalculatorTheOperatorIsTold) {
+  QTemporaryDir emptyFolder;
+  const QByteArray savedPath = qgetenv("PATH");
+  qputenv("PATH", emptyFolder.path().toLocal8Bit());
+  clickButton(2);
+  qputenv("PATH", savedPath);
+  ASSERT_EQ(messages.shown().size(), 1u);
+  EXPECT_EQ(messages.shown()[0].prompt,
+            "Nessuna calcolatrice installata. Installare uno di questi programmi: gnome-calculator, kcalc, "
+            "galculator, mate-calc, xcalc, qalculate-gtk.");
+  EXPECT_EQ(messages.shown()[0].style, 48);
+}
+
+TEST_F(MainWindowTest, ExitWithOnlyTheMainWindowGoesStraightToTheShutdown) {
+  clickButton(0);
+  EXPECT_TRUE(messages.shown().empty());
+  EXPECT_EQ(messages.beeps(), 0);
+  EXPECT_EQ(hookCalls, (QStringList{"shut down", "end"}));
+}
+
+TEST_F(MainWindowTest, ExitWithAWindowOpenAsksWithNoPresetAndNoLeavesEverythingOpen) {
+  registerAllWindows();
+  clickButton(13);
+  subWindowOf(FindWindow("mcfv"))->showMinimized();
+  ProcessEvents();
+
+  // The real message box: its focus starts on "NO", and Enter takes it.
+  const MessageHandler scripted = SetMessageHandler(RunMessageWindow);
+  QString prompt, title, focus;
+  modals.expect("MESSAGG", [&](Form& box) {
+    prompt = box.text("Label1");
+    title = box.windowTitle();
+    focus = FocusedControl(box);
+    PressKey(box, FocusedControl(box), Qt::Key_Return);
+  });
+  EXPECT_FALSE(ExitProgram());
+  SetMessageHandler(scripted);
+  EXPECT_EQ(prompt, "Le finestre non risultano tutte chiuse. Terminare Zenfo");
+  EXPECT_EQ(title, "Zenfo");
+  EXPECT_EQ(focus, "Command3");
+  EXPECT_GE(messages.beeps(), 1);
+  EXPECT_TRUE(hookCalls.isEmpty());
+  EXPECT_NE(FindWindow("mcfv"), nullptr);
+
+  // The close box asks the same; "NO" keeps the main window.
+  messages.clear();
+  main->close();
+  ProcessEvents();
+  ASSERT_EQ(messages.shown().size(), 1u);
+  EXPECT_EQ(messages.shown()[0].style, 292);
+  EXPECT_EQ(messages.beeps(), 1);
+  EXPECT_TRUE(main->isVisible());
+  EXPECT_TRUE(hookCalls.isEmpty());
+
+  // "SI" goes on to the shutdown.
+  messages.answerNext(AnswerYes);
+  main->close();
+  EXPECT_EQ(hookCalls, (QStringList{"shut down", "end"}));
+}
+
+TEST(StatusBarPlaces, StandAroundTheMiddleOfTheWindow) {
+  const StatusBarPlaces p = StatusBarPlacesFor(12000);
+  EXPECT_EQ((std::vector<double>{p.line1, p.line2, p.label2, p.line5, p.line3, p.label3, p.line6, p.line4, p.label4}),
+            (std::vector<double>{5040, 5049, 5160, 6000, 6009, 6120, 6960, 6969, 7200}));
+  // Half of an odd width is not rounded; nothing is clamped in a narrow window.
+  EXPECT_DOUBLE_EQ(StatusBarPlacesFor(12001).label2, 5160.5);
+  EXPECT_DOUBLE_EQ(StatusBarPlacesFor(600).line1, -660);
+}
+
+TEST_F(MainWindowTest, TheStatusBarFollowsTheWindowsWidth) {
+  const int frame = main->frameGeometry().width() - main->width();
+  main->resize(800 - frame, main->height());  // 12000 twips outside
+  ProcessEvents();
+  const std::vector<std::pair<const char*, int>> places = {{"Line1", 336}, {"Line2", 337}, {"Label2", 344},
+                                                           {"Line5", 400}, {"Line3", 401}, {"Label3", 408},
+                                                           {"Line6", 464}, {"Line4", 465}, {"Label4", 480}};
+  for (const auto& [name, x] : places) EXPECT_EQ(statusPart(name)->x(), x) << name;
+  EXPECT_EQ(statusPart("Label1")->x(), 16);  // the hint line keeps its place
+}
+
+TEST_F(MainWindowTest, TheYearAndTheEmptyLabelShowTheCompanyCodeOnAClickTheNameOnADoubleClick) {
+  CompanyCode = "AB";
+  main->setWorkYearLabel("2016");
+  main->setCompanyLabel("Rossi Mario & C. s.n.c.");
+  EXPECT_EQ(static_cast<QLabel*>(statusPart("Label2"))->text(), "2016");
+  EXPECT_EQ(statusPart("Label2")->toolTip(), "Anno contabile corrente: 2016");
+  EXPECT_EQ(main->companyLabelText(), "Rossi Mario & C. s.n.c.");
+
+  click("Label2");
+  click("Label3");
+  click("Label4");  // a single click on the name does nothing
+  EXPECT_EQ(messages.prompts(), (QStringList{"Codice azienda: AB", "Codice azienda: AB"}));
+  mouse("Label4", QEvent::MouseButtonDblClick);
+  ASSERT_EQ(messages.shown().size(), 3u);
+  EXPECT_EQ(messages.shown()[2].style, 64);
+  EXPECT_EQ(messages.shown()[2].title, "");
+}
+
+} // namespace
+} // namespace zenfo::test
