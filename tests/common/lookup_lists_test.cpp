@@ -102,9 +102,19 @@ TEST_F(LookupListsTest, OnlyAChoiceHandsANameBack) {
     std::function<void(Form&)> leave;
     const char* result;
   } cases[] = {
-      {"Enter on the line moved to", "", [](Form& l) { PressKey(l, "List1", Qt::Key_Down); PressKey(l, "List1", Qt::Key_Return); }, "RUSSO"},
+      {"Enter on the line moved to", "",
+       [](Form& l) {
+         PressKey(l, "List1", Qt::Key_Down);
+         PressKey(l, "List1", Qt::Key_Return);
+       },
+       "RUSSO"},
       {"double click", "", [](Form& l) { DoubleClick(l, "List1"); }, "ROSSI MARIO"},
-      {"Esc after moving", "", [](Form& l) { PressKey(l, "List1", Qt::Key_Down); PressKey(l, "List1", Qt::Key_Escape); }, ""},
+      {"Esc after moving", "",
+       [](Form& l) {
+         PressKey(l, "List1", Qt::Key_Down);
+         PressKey(l, "List1", Qt::Key_Escape);
+       },
+       ""},
       {"close box", "", [](Form& l) { l.close(); }, ""},
       {"Enter in an empty list", "S", [](Form& l) { PressKey(l, "List1", Qt::Key_Return); }, ""},
       {"double click on an empty list", "S", [](Form& l) { DoubleClick(l, "List1"); }, ""},

@@ -44,7 +44,6 @@ void AutoCompleteDescription(QLineEdit& field, KeyEvent& key, NameKind kind) {
   if (caret < text.size()) return;
 
   const QChar typedChar = key.text.at(0);
-  QString typed;
   if (typedChar == QLatin1Char('\b')) {
     if (!text.isEmpty()) {
       key.consumed = true;
@@ -54,7 +53,7 @@ void AutoCompleteDescription(QLineEdit& field, KeyEvent& key, NameKind kind) {
   }
   // Enter, Esc and the other control characters are no part of a name.
   if (!typedChar.isPrint()) return;
-  typed = text + key.text;
+  const QString typed = text + key.text;
   if (field.maxLength() > 0 && typed.size() > field.maxLength()) return;  // the field refuses it
   key.consumed = true;
 
