@@ -1,0 +1,76 @@
+#include "common/lookups/lookup_lists.h"
+
+#include "common/archive_errors.h"
+#include "common/data_file_access.h"
+#include "common/data_file_images.h"
+#include "common/globals.h"
+#include "common/lookups/name_index.h"
+
+namespace zenfo {
+
+namespace {
+
+constexpr int16_t ChartArchive = 1;
+
+int16_t startPosition(NameKind kind) {
+  switch (kind) {
+    case NameKind::Customer: return 1106;
+    case NameKind::Supplier: return 1107;
+    case NameKind::Account: return 1109;
+    default: return 1105;
+  }
+}
+
+bool readsFixedCount(NameKind kind) { return kind == NameKind::ChartEntry || kind == NameKind::GroupOrAccount; }
+
+} // namespace
+
+QStringList ChartLookupNames(NameKind kind, const QString& from) {
+  QStringList names;
+  IsamStatus = VmxBOF(AccountFile, 1);
+  ReportArchiveError(OpRead, ChartArchive, startPosition(kind));
+
+  // The find only places the walk; the entry it finds is listed too, so that a name the
+  // type-ahead has just completed is among the ones offered.
+  AccountRecord entry;
+  if (ReadByName(AccountFile, isam::Find, from, entry) == isam::Ok && !from.isEmpty() &&
+      AcceptsAccountType(kind, entry.AccountType))
+    names << entry.AccountName;
+
+  if (readsFixedCount(kind)) {
+    for (int read = 0; read < FixedLookupReads; ++read)
+      if (ReadByName(AccountFile, isam::Next, QString(), entry) == isam::Ok &&
+          AcceptsAccountType(kind, entry.AccountType))
+        names << entry.AccountName;
+  } else {
+    while (names.size() < LookupPageNames && ReadByName(AccountFile, isam::Next, QString(), entry) == isam::Ok)
+      if (AcceptsAccountType(kind, entry.AccountType)) names << entry.AccountName;
+  }
+  return names;
+}
+
+QStringList AssetLookupNames(const QString& from) {
+  // A window that has the file open keeps its handle: opening again would take it over and
+  // closing would leave that window without its file.
+  const bool openHere = AssetFile == 0;
+  if (openHere) OpenAssetFile();
+
+  QStringList names;
+  AssetRecord asset;
+  if (ReadByName(AssetFile, isam::Find, from, asset) == isam::Ok) names << asset.AssetDescription;
+  for (int read = 0; read < FixedLookupReads; ++read)
+    if (ReadByName(AssetFile, isam::Next, QString(), asset) == isam::Ok) names << asset.AssetDescription;
+
+  if (openHere) CloseAssetFile();
+  return names;
+}
+
+QString ListItemText(const QString& name) {
+  return QString(name).replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+QString NameFromListItem(const QString& item) {
+  return QString(item).replace(QLatin1String("&&"), QLatin1String("&"));
+}
+
+} // namespace zenfo

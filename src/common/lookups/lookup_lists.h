@@ -1,0 +1,33 @@
+// What the lookup lists show: the names of one kind, in name order, from the text the operator
+// typed on. The windows (ricerca.h) show these lines; the reading is here, without widgets.
+#pragma once
+
+#include "common/lookups/name_kinds.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace zenfo {
+
+// How far a list reads past its starting place. The lists of every entry and of groups and
+// accounts look at a fixed number of entries whatever their kinds; the lists of one kind read
+// on, past entries of other kinds, until they hold a full page of names.
+inline constexpr int FixedLookupReads = 101;
+inline constexpr int LookupPageNames = 100;
+
+// The names of `kind` on the chart's name index (AccountFile) from `from` on. An entry named
+// exactly `from` comes first; then the entries that follow it in the index. The start of the
+// index is checked first and a failure reported (reading, "piano conti", at the list's
+// position); the reads themselves report nothing. AccountReadRecord is left alone.
+QStringList ChartLookupNames(NameKind kind, const QString& from);
+
+// The asset descriptions from `from` on: the asset named exactly, then the descriptions of the
+// next FixedLookupReads entries. The asset file is opened (and created, when missing) for the
+// reading and closed again, unless it was open already.
+QStringList AssetLookupNames(const QString& from);
+
+// A list line shows every "&" of a name doubled, and a chosen line turns back into the name.
+QString ListItemText(const QString& name);
+QString NameFromListItem(const QString& item);
+
+} // namespace zenfo

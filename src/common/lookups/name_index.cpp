@@ -1,0 +1,58 @@
+#include "common/lookups/name_index.h"
+
+#include "common/data_file_images.h"
+#include "common/globals.h"
+
+namespace zenfo {
+
+namespace {
+
+// The index keeps only the first 30 characters of a name, so an exact find of a longer name
+// lands on the first entry sharing those; the entry named exactly is among the ones that follow
+// with the same index value.
+template <class R, class NameField>
+bool findExact(int32_t handle, const QString& name, NameField nameField, R& into, std::string* key) {
+  R record;
+  std::string found;
+  if (ReadByName(handle, isam::Find, name, record, &found) != isam::Ok) return false;
+  const QString indexed = (record.*nameField).left(30);
+  while (record.*nameField != name) {
+    if (ReadByName(handle, isam::Next, QString(), record, &found) != isam::Ok ||
+        (record.*nameField).left(30) != indexed) {
+      IsamStatus = isam::NotFound;
+      return false;
+    }
+  }
+  into = std::move(record);
+  if (key) *key = found;
+  return true;
+}
+
+} // namespace
+
+bool FindChartName(const QString& name, std::string* key) {
+  return findExact(AccountFile, name, &AccountRecord::AccountName, AccountReadRecord, key);
+}
+
+bool FindAssetName(const QString& name, std::string* key) {
+  return findExact(AssetFile, name, &AssetRecord::AssetDescription, AssetReadRecord, key);
+}
+
+std::optional<QString> CompleteChartName(const QString& typed, NameKind kind) {
+  const QString prefix = typed.toUpper();
+  auto completes = [&](const AccountRecord& entry) {
+    return AcceptsAccountType(kind, entry.AccountType) && entry.AccountName.toUpper().startsWith(prefix);
+  };
+  AccountRecord entry;
+  if (ReadByName(AccountFile, isam::Find, typed, entry) == isam::Ok) {
+    if (AcceptsAccountType(kind, entry.AccountType) && entry.AccountName == typed) return std::nullopt;
+    if (completes(entry)) return entry.AccountName;  // a name longer than the index holds
+  }
+  // Names are in byte order and the match ignores letter case, so a miss is only certain at
+  // the end of the index.
+  while (ReadByName(AccountFile, isam::Next, QString(), entry) == isam::Ok)
+    if (completes(entry)) return entry.AccountName;
+  return std::nullopt;
+}
+
+} // namespace zenfo

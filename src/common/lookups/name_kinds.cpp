@@ -1,0 +1,32 @@
+#include "common/lookups/name_kinds.h"
+
+namespace zenfo {
+
+QString LookupWindowName(NameKind kind) {
+  switch (kind) {
+    case NameKind::ChartEntry: return QStringLiteral("ricerca1");
+    case NameKind::Customer: return QStringLiteral("ricerca2");
+    case NameKind::Supplier: return QStringLiteral("ricerca3");
+    case NameKind::Account: return QStringLiteral("ricerca5");
+    case NameKind::GroupOrAccount: return QStringLiteral("ricerca9");
+    case NameKind::Asset: return QStringLiteral("ricercab");
+  }
+  return {};
+}
+
+bool IsChartKind(NameKind kind) { return kind != NameKind::Asset; }
+
+bool AcceptsAccountType(NameKind kind, const QString& accountType) {
+  switch (kind) {
+    case NameKind::ChartEntry: return true;
+    case NameKind::Customer: return accountType == QLatin1String("c");
+    case NameKind::Supplier: return accountType == QLatin1String("f");
+    case NameKind::Account: return accountType == QLatin1String("cc");
+    case NameKind::GroupOrAccount:
+      return accountType == QLatin1String("m") || accountType == QLatin1String("cc");
+    case NameKind::Asset: return false;
+  }
+  return false;
+}
+
+} // namespace zenfo

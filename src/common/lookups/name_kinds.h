@@ -1,0 +1,28 @@
+// The kinds of name a name field takes: which entries of the chart of accounts (or the asset
+// file) it accepts, and the lookup list F5 shows for it.
+#pragma once
+
+#include <QString>
+
+namespace zenfo {
+
+enum class NameKind {
+  ChartEntry,      // every entry of the chart: groups, accounts, customers, suppliers (ricerca1)
+  Customer,        // type "c" (ricerca2)
+  Supplier,        // type "f" (ricerca3)
+  Account,         // type "cc" (ricerca5)
+  GroupOrAccount,  // types "m" and "cc" (ricerca9)
+  Asset,           // a description in the company's asset file (ricercab)
+};
+
+// The window name of the kind's lookup list, as registered by RegisterLookupWindows.
+QString LookupWindowName(NameKind kind);
+
+// True for the kinds read from the chart of accounts, false for assets.
+bool IsChartKind(NameKind kind);
+
+// Whether a chart entry of `accountType` is of the kind. Types compare exactly: "C" or "cc " is
+// no customer and no account.
+bool AcceptsAccountType(NameKind kind, const QString& accountType);
+
+} // namespace zenfo

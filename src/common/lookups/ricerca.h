@@ -1,0 +1,55 @@
+// The six lookup lists. Each shows the names of one kind from LookupText on and hands the
+// chosen one back in LookupResult (lookup_window.h). They open modally by their window names
+// through the window registry (RegisterLookupWindows), which is how the name fields show them.
+//
+//   ricerca1  every entry of the chart of accounts     ricerca5  accounts ("cc")
+//   ricerca2  customers ("c")                          ricerca9  groups and accounts ("m", "cc")
+//   ricerca3  suppliers ("f")                          ricercab  the company's assets
+#pragma once
+
+#include "common/lookups/lookup_window.h"
+#include "common/lookups/name_kinds.h"
+
+namespace zenfo {
+
+// A list of the chart of accounts (AccountFile, open while a company is in use).
+class ChartLookupWindow : public LookupWindow {
+ protected:
+  ChartLookupWindow(const QString& name, NameKind kind);
+};
+
+class ricerca1 : public ChartLookupWindow {
+ public:
+  ricerca1() : ChartLookupWindow(QStringLiteral("ricerca1"), NameKind::ChartEntry) {}
+};
+
+class ricerca2 : public ChartLookupWindow {
+ public:
+  ricerca2() : ChartLookupWindow(QStringLiteral("ricerca2"), NameKind::Customer) {}
+};
+
+class ricerca3 : public ChartLookupWindow {
+ public:
+  ricerca3() : ChartLookupWindow(QStringLiteral("ricerca3"), NameKind::Supplier) {}
+};
+
+class ricerca5 : public ChartLookupWindow {
+ public:
+  ricerca5() : ChartLookupWindow(QStringLiteral("ricerca5"), NameKind::Account) {}
+};
+
+class ricerca9 : public ChartLookupWindow {
+ public:
+  ricerca9() : ChartLookupWindow(QStringLiteral("ricerca9"), NameKind::GroupOrAccount) {}
+};
+
+// The asset descriptions, under the heading "Descrizione".
+class ricercab : public LookupWindow {
+ public:
+  ricercab();
+};
+
+// Registers the six under their own names, modal.
+void RegisterLookupWindows();
+
+} // namespace zenfo

@@ -1,0 +1,110 @@
+// GUI tests of the lookup lists and the name fields: a temporary company-year (company AB, 2016)
+// whose chart "pc" is open in AccountFile and "pr" in CounterFile as during a session, a chart
+// and an asset file written by the test, and the lookup windows registered.
+#pragma once
+
+#include "common/data_file_images.h"
+#include "common/file_set.h"
+#include "common/forms/window_commands.h"
+#include "common/globals.h"
+#include "common/lookups/ricerca.h"
+#include "support/gui_test.h"
+
+#include <QListWidget>
+#include <utility>
+#include <vector>
+
+namespace zenfo::test {
+
+class LookupTest : public GuiTest {
+ protected:
+  void SetUp() override {
+    savedCompany_ = CompanyCode;
+    savedAutoComplete_ = AutoCompleteParam;
+    CompanyCode = QStringLiteral("AB");
+    AutoCompleteParam = false;
+    FileSetFailure failure;
+    ASSERT_TRUE(CreateFileSet(DataPath, WorkYear, CompanyCode, newCompanyFileSet(), &failure)) << failure.status;
+    ASSERT_EQ(VmxOpen(fileName("pr"), 0, 3, CounterFile, DataFilePassword()), 0);
+    ASSERT_EQ(VmxOpen(fileName("pc"), 0, 3, AccountFile, DataFilePassword()), 0);
+    RegisterLookupWindows();
+  }
+
+  void TearDown() override {
+    for (int32_t* handle : {&AccountFile, &CounterFile, &AssetFile, &WithholdingFile})
+      if (*handle) {
+        VmxClose(*handle);
+        *handle = 0;
+      }
+    CompanyCode = savedCompany_;
+    AutoCompleteParam = savedAutoComplete_;
+  }
+
+  static std::string fileName(std::string_view prefix) { return DataFileName(prefix).toStdString(); }
+
+  // Chart entries as (name, type), keyed in the order given; one transaction for many.
+  void addEntries(const std::vector<std::pair<QString, QString>>& entries) {
+    ASSERT_EQ(isam::BeginTransaction(AccountFile), 0);
+    for (const auto& [name, type] : entries) {
+      AccountRecord entry;
+      entry.AccountName = name;
+      entry.AccountType = type;
+      ASSERT_EQ(VmxPut(AccountFile, nextKey(), entry.toRecord(), isam::InsertOnly), 0);
+    }
+    ASSERT_EQ(isam::CommitTransaction(AccountFile), 0);
+  }
+
+  void addAssets(const QStringList& descriptions) {
+    int32_t handle = 0;
+    ASSERT_EQ(VmxOpen(fileName("ba"), 0, 3, handle, DataFilePassword()), 0);
+    ASSERT_EQ(isam::BeginTransaction(handle), 0);
+    for (const QString& description : descriptions) {
+      AssetRecord asset;
+      asset.AssetDescription = description;
+      ASSERT_EQ(VmxPut(handle, nextKey(), asset.toRecord(), isam::InsertOnly), 0);
+    }
+    ASSERT_EQ(isam::CommitTransaction(handle), 0);
+    VmxClose(handle);
+  }
+
+  // Numbered names of one type: "C001" ... as ("C", 3, "c").
+  static std::vector<std::pair<QString, QString>> series(const QString& stem, int count, const QString& type) {
+    std::vector<std::pair<QString, QString>> entries;
+    for (int i = 1; i <= count; ++i) entries.emplace_back(stem + QString::number(i).rightJustified(3, u'0'), type);
+    return entries;
+  }
+
+  static QStringList lines(Form& list) {
+    QStringList shown;
+    auto* entries = list.control<QListWidget>("List1");
+    for (int i = 0; i < entries->count(); ++i) shown << entries->item(i)->text();
+    return shown;
+  }
+
+  // Opens `window` by its name from `from`, as F5 would, and returns the lines it showed; the
+  // list is then left with `leave` (Esc when none).
+  QStringList showList(const QString& window, const QString& from,
+                       const std::function<void(Form&)>& leave = {}) {
+    QStringList shown;
+    modals.expect(window, [&](Form& list) {
+      shown = lines(list);
+      if (leave) {
+        leave(list);
+      } else {
+        PressKey(list, "List1", Qt::Key_Escape);
+      }
+    });
+    LookupText = from;
+    EXPECT_TRUE(RunWindowCommand(window));
+    return shown;
+  }
+
+ private:
+  std::string nextKey() { return QString::number(++lastKey_).rightJustified(5, u'0').toStdString(); }
+
+  int lastKey_ = 49;
+  QString savedCompany_;
+  bool savedAutoComplete_ = false;
+};
+
+} // namespace zenfo::test

@@ -1,0 +1,186 @@
+// The six lookup lists: what each lists from the typed text on, how far each reads, the ways
+// out of a list, and the failures they report.
+#include "lookup_fixture.h"
+
+#include "common/data_file_access.h"
+
+#include <QPointer>
+
+namespace zenfo::test {
+namespace {
+
+class LookupListsTest : public LookupTest {};
+
+TEST_F(LookupListsTest, EachListShowsItsKindsInNameOrderFromTheTypedText) {
+  addEntries({{"SPESE", "cc"}, {"ROSSI MARIO", "c"}, {"AFFITTI", "cc"}, {"ROSA", "f"}, {"RUSSO", "c"},
+              {"CLIENTI", "m"}, {"ROSSINI LUCA", "c"}, {"VENDITE", "m"}, {"ZETA", "f"}, {"Rossetti", "c"}});
+  const struct {
+    const char* window;
+    const char* from;
+    QStringList listed;
+  } cases[] = {
+      {"ricerca1", "ROS", {"ROSA", "ROSSI MARIO", "ROSSINI LUCA", "RUSSO", "Rossetti", "SPESE", "VENDITE", "ZETA"}},
+      {"ricerca2", "ROS", {"ROSSI MARIO", "ROSSINI LUCA", "RUSSO", "Rossetti"}},
+      {"ricerca3", "ROS", {"ROSA", "ZETA"}},
+      {"ricerca5", "ROS", {"SPESE"}},
+      {"ricerca9", "ROS", {"SPESE", "VENDITE"}},
+      {"ricerca9", "", {"AFFITTI", "CLIENTI", "SPESE", "VENDITE"}},
+      // A name typed in full is offered first when it is of the list's kind...
+      {"ricerca2", "ROSSI MARIO", {"ROSSI MARIO", "ROSSINI LUCA", "RUSSO", "Rossetti"}},
+      // ...and passed over when it is not.
+      {"ricerca3", "ROSSI MARIO", {"ZETA"}},
+      {"ricerca2", "ZZZ", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.window) + " from \"" + c.from + "\"");
+    LookupResult = QStringLiteral("stale");
+    EXPECT_EQ(showList(c.window, c.from), c.listed);
+    EXPECT_EQ(LookupResult, "");
+  }
+  EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST_F(LookupListsTest, EachListStopsAtItsOwnLimit) {
+  // Four runs of 130 names, one per kind, in this name order: customers, suppliers, accounts,
+  // groups.
+  std::vector<std::pair<QString, QString>> chart;
+  for (const auto& [stem, type] : {std::pair{"C", "c"}, {"F", "f"}, {"K", "cc"}, {"M", "m"}})
+    for (auto& entry : series(stem, 130, type)) chart.push_back(entry);
+  addEntries(chart);
+  QStringList assets;
+  for (const auto& entry : series("A", 120, "")) assets << entry.first;
+  addAssets(assets);
+
+  const struct {
+    const char* window;
+    const char* from;
+    const char* first;
+    const char* last;
+    int count;
+  } cases[] = {
+      {"ricerca1", "", "C001", "C101", 101},  // 101 entries read, all listed
+      {"ricerca2", "", "C001", "C100", 100},  // a page of customers
+      {"ricerca3", "", "F001", "F100", 100},  // past 130 customers
+      {"ricerca5", "", "K001", "K100", 100},  // past 260 parties
+      {"ricerca9", "F100", "K001", "K071", 71},  // of the next 101 entries, 30 are suppliers
+      {"ricerca1", "F100", "F100", "K071", 102}, // the name typed, then the next 101
+      {"ricerca2", "C125", "C125", "C130", 6},   // read to the end of the index for more
+      {"ricercab", "", "A001", "A101", 101},
+      {"ricercab", "A005", "A005", "A106", 102},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.window) + " from \"" + c.from + "\"");
+    const QStringList listed = showList(c.window, c.from);
+    ASSERT_EQ(listed.size(), c.count);
+    EXPECT_EQ(listed.first(), c.first);
+    EXPECT_EQ(listed.last(), c.last);
+  }
+  EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST_F(LookupListsTest, AnAmpersandShowsDoubledAndComesBackSingle) {
+  addEntries({{"A & B SRL", "c"}, {"A && C", "c"}});
+  const QStringList listed = showList("ricerca2", "", [](Form& list) {
+    EXPECT_EQ(list.control<QListWidget>("List1")->currentRow(), 0);
+    PressKey(list, "List1", Qt::Key_Return);
+  });
+  EXPECT_EQ(listed, (QStringList{"A && B SRL", "A &&&& C"}));
+  EXPECT_EQ(LookupResult, "A & B SRL");
+
+  showList("ricerca2", "", [](Form& list) {
+    PressKey(list, "List1", Qt::Key_Down);
+    PressKey(list, "List1", Qt::Key_Enter);
+  });
+  EXPECT_EQ(LookupResult, "A && C");
+}
+
+TEST_F(LookupListsTest, OnlyAChoiceHandsANameBack) {
+  addEntries({{"ROSSI MARIO", "c"}, {"RUSSO", "c"}});
+  const struct {
+    const char* way;
+    const char* from;
+    std::function<void(Form&)> leave;
+    const char* result;
+  } cases[] = {
+      {"Enter on the line moved to", "",
+       [](Form& l) {
+         PressKey(l, "List1", Qt::Key_Down);
+         PressKey(l, "List1", Qt::Key_Return);
+       },
+       "RUSSO"},
+      {"double click", "", [](Form& l) { DoubleClick(l, "List1"); }, "ROSSI MARIO"},
+      {"Esc after moving", "",
+       [](Form& l) {
+         PressKey(l, "List1", Qt::Key_Down);
+         PressKey(l, "List1", Qt::Key_Escape);
+       },
+       ""},
+      {"close box", "", [](Form& l) { l.close(); }, ""},
+      {"Enter in an empty list", "S", [](Form& l) { PressKey(l, "List1", Qt::Key_Return); }, ""},
+      {"double click on an empty list", "S", [](Form& l) { DoubleClick(l, "List1"); }, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.way);
+    LookupResult = QStringLiteral("stale");
+    QPointer<Form> window;
+    showList("ricerca2", c.from, [&](Form& list) {
+      window = &list;
+      c.leave(list);
+    });
+    EXPECT_EQ(LookupResult, c.result);
+    EXPECT_TRUE(!window || window->isClosed());
+  }
+}
+
+TEST_F(LookupListsTest, AChartThatCannotBeReadIsReportedAtTheListsPosition) {
+  VmxClose(AccountFile);
+  AccountFile = 0;
+  const struct {
+    const char* window;
+    const char* position;
+  } cases[] = {{"ricerca1", "1105"}, {"ricerca2", "1106"}, {"ricerca3", "1107"}, {"ricerca5", "1109"},
+               {"ricerca9", "1105"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.window);
+    messages.clear();
+    EXPECT_TRUE(showList(c.window, "").isEmpty());
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].prompt,
+              QStringLiteral("Errore:  5\rOperazione: lettura dati\rArchivio: piano conti\rPosizione:  ") + c.position);
+    EXPECT_EQ(messages.beeps(), 1);
+  }
+}
+
+TEST_F(LookupListsTest, TheAssetListOpensTheAssetFileForItsReadingOnly) {
+  addAssets({"FURGONE", "PC UFFICIO"});
+  EXPECT_EQ(showList("ricercab", "F"), (QStringList{"FURGONE", "PC UFFICIO"}));
+  EXPECT_EQ(AssetFile, 0);
+
+  // A handle some window holds stays its own and stays open.
+  OpenAssetFile();
+  const int32_t held = AssetFile;
+  ASSERT_NE(held, 0);
+  EXPECT_EQ(showList("ricercab", "P"), QStringList{"PC UFFICIO"});
+  EXPECT_EQ(AssetFile, held);
+  EXPECT_EQ(VmxBOF(AssetFile, 1), 0);
+  EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST_F(LookupListsTest, TheAssetListHasItsHeadingAndIsCreatedWithTheAssetFileWhenMissing) {
+  ASSERT_EQ(VmxKill(fileName("ba")), 0);
+  modals.expect("ricercab", [](Form& list) {
+    EXPECT_EQ(list.text("Label1"), QStringLiteral("Descrizione").leftJustified(30));
+    EXPECT_EQ(list.control<QListWidget>("List1")->count(), 0);
+    PressKey(list, "List1", Qt::Key_Return);
+  });
+  LookupText = QString();
+  RunWindowCommand("ricercab");
+  EXPECT_EQ(LookupResult, "");
+  int32_t handle = 0;
+  EXPECT_EQ(VmxOpen(fileName("ba"), 0, 3, handle, DataFilePassword()), 0);
+  VmxClose(handle);
+  EXPECT_TRUE(messages.shown().empty());
+}
+
+} // namespace
+} // namespace zenfo::test

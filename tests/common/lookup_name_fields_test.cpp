@@ -1,0 +1,241 @@
+// Name fields wired with UseNameField: type-ahead from the chart, F5 to the kind's lookup list,
+// and the exact check as the field is left.
+#include "lookup_fixture.h"
+
+#include "common/forms/hint_line.h"
+#include "common/lookups/name_fields.h"
+
+#include <QLineEdit>
+
+namespace zenfo::test {
+namespace {
+
+// A window with one name field of each kind, as an entry window wires them.
+class NOMI : public Form {
+ public:
+  NOMI() : Form(windowSpec(), controls()) {
+    UseCustomerNameField(*this, "Text1", NameFieldOptions().whenAccepted([this](const std::string& key) {
+      acceptedKeys.push_back(key);
+      acceptedNames << AccountReadRecord.AccountName;
+    }));
+    UseSupplierNameField(*this, "Text2");
+    UseAccountNameField(*this, "controp(*)");
+    UseAssetNameField(*this, "text17", NameFieldOptions().afterLookup([this](const ControlEvent& field) {
+      afterLookup << text(field.name);
+    }));
+  }
+
+  std::vector<std::string> acceptedKeys;
+  QStringList acceptedNames;
+  QStringList afterLookup;
+
+ private:
+  static FormSpec windowSpec() {
+    FormSpec spec;
+    spec.name = "NOMI";
+    spec.caption = "Nomi";
+    spec.width = 6000;
+    spec.height = 3600;
+    return spec;
+  }
+  static ControlTable controls() {
+    return {
+        ctl::text("Text1", 120, 120, 3495, 285).maxLength(30).tabIndex(0),
+        ctl::text("Text2", 120, 480, 3495, 285).maxLength(30).tabIndex(1),
+        ctl::text("controp(0)", 120, 840, 3495, 285).maxLength(30).tabIndex(2),
+        ctl::text("controp(1)", 120, 1200, 3495, 285).maxLength(30).tabIndex(3),
+        ctl::text("text17", 120, 1560, 3495, 285).maxLength(30).tabIndex(4),
+        ctl::button("command1", "OK", 120, 2400, 1455, 375).tabIndex(5),
+    };
+  }
+};
+
+class NameFieldsTest : public LookupTest {
+ protected:
+  void SetUp() override {
+    LookupTest::SetUp();
+    addEntries({{"ROS", "f"}, {"ROSSI MARIO", "c"}, {"ROSSINI LUCA", "c"}, {"RUSSO", "c"}, {"SPESE VARIE", "cc"},
+                {"Rosso", "c"}, {"CLIENTI", "m"}});
+    addAssets({"FURGONE", "PC UFFICIO"});
+    window = new NOMI;
+    OpenWindow("NOMI", [this] { return window; }, OpenMode::Child);
+    ActivateWindow(window);
+  }
+
+  QLineEdit* field(const QString& name) { return window->lineEdit(name); }
+
+  NOMI* window = nullptr;
+};
+
+TEST_F(NameFieldsTest, TypeAheadCompletesFromTheThirdCharacterToTheFirstNameOfTheFieldsKind) {
+  AutoCompleteParam = true;
+  const struct {
+    const char* field;
+    const char* typed;
+    const char* shown;
+    const char* selected;
+  } cases[] = {
+      {"Text1", "ROS", "ROSSI MARIO", "SI MARIO"},  // the supplier ROS is passed over
+      {"Text1", "RO", "RO", ""},                    // two characters are never completed
+      {"Text1", "SPE", "SPE", ""},                  // only an account begins so
+      {"Text1", "RoS", "Rosso", "so"},              // letter case ignored in the match
+      {"Text1", "ROSSINI LUCA", "ROSSINI LUCA", ""},
+      {"Text2", "ROS", "ROS", ""},                  // a supplier's own name stays as typed
+      {"Text2", "RUS", "RUS", ""},                  // only customers begin so
+      {"controp(1)", "SPE", "SPESE VARIE", "SE VARIE"},
+      {"controp(1)", "CLI", "CLI", ""},             // a group is no account
+      {"text17", "FUR", "FUR", ""},                 // assets are not completed
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " typed " + c.typed);
+    window->setText(c.field, "");
+    TypeText(*window, c.field, c.typed);
+    EXPECT_EQ(window->text(c.field), c.shown);
+    EXPECT_EQ(field(c.field)->selectedText(), c.selected);
+    if (QString(c.selected).isEmpty()) {
+      EXPECT_EQ(field(c.field)->cursorPosition(), QString(c.shown).size());
+    }
+    window->setText(c.field, "");
+  }
+}
+
+TEST_F(NameFieldsTest, AKeyOverACompletionReplacesItAndTheNextCompletesAgain) {
+  AutoCompleteParam = true;
+  TypeText(*window, "Text1", "ROS");
+  ASSERT_EQ(field("Text1")->selectedText(), "SI MARIO");
+  TypeText(*window, "Text1", "S");
+  EXPECT_EQ(window->text("Text1"), "ROSS");
+  EXPECT_FALSE(field("Text1")->hasSelectedText());
+  TypeText(*window, "Text1", "I");
+  EXPECT_EQ(window->text("Text1"), "ROSSI MARIO");
+  EXPECT_EQ(field("Text1")->selectedText(), " MARIO");
+
+  // Backspace takes the selected rest away, then one typed character at a time.
+  PressKey(*window, "Text1", Qt::Key_Backspace, Qt::NoModifier, "\b");
+  EXPECT_EQ(window->text("Text1"), "ROSSI");
+  PressKey(*window, "Text1", Qt::Key_Backspace, Qt::NoModifier, "\b");
+  EXPECT_EQ(window->text("Text1"), "ROSS");
+  EXPECT_EQ(field("Text1")->cursorPosition(), 4);
+
+  // A key typed inside the text edits there and completes nothing.
+  field("Text1")->setCursorPosition(1);
+  TypeText(*window, "Text1", "X");
+  EXPECT_EQ(window->text("Text1"), "RXOSS");
+}
+
+TEST_F(NameFieldsTest, WithTheTypeAheadOffTypingIsPlain) {
+  TypeText(*window, "Text1", "ROS");
+  EXPECT_EQ(window->text("Text1"), "ROS");
+  EXPECT_FALSE(field("Text1")->hasSelectedText());
+}
+
+TEST_F(NameFieldsTest, F5OpensTheCustomerListFromTheTypedTextAndEnterPutsTheChoiceInTheField) {
+  QString handedOver, fieldMeanwhile, hint;
+  QStringList listed;
+  modals.expect("ricerca2", [&](Form& list) {
+    handedOver = LookupText;
+    fieldMeanwhile = window->text("Text1");
+    hint = HintLineText();
+    listed = lines(list);
+    PressKey(list, "List1", Qt::Key_Down);
+    PressKey(list, "List1", Qt::Key_Return);
+  });
+  TypeText(*window, "Text1", "ROS");
+  EXPECT_EQ(HintLineText(), SearchHintText);
+  PressF5(*window, "Text1");
+
+  EXPECT_EQ(handedOver, "ROS");
+  EXPECT_EQ(fieldMeanwhile, "");
+  EXPECT_EQ(hint, SearchHintText);
+  EXPECT_EQ(listed, (QStringList{"ROSSI MARIO", "ROSSINI LUCA", "RUSSO", "Rosso"}));
+  EXPECT_EQ(window->text("Text1"), "ROSSINI LUCA");
+  EXPECT_EQ(FocusedControl(*window), "Text1");
+
+  LeaveField(*window, "Text1");
+  EXPECT_EQ(FocusedControl(*window), "Text2");
+  EXPECT_EQ(HintLineText(), SearchHintText);  // Text2 has a list too
+  EXPECT_EQ(window->acceptedKeys, std::vector<std::string>{"00052"});
+  EXPECT_EQ(window->acceptedNames, QStringList{"ROSSINI LUCA"});
+  EXPECT_EQ(messages.beeps(), 0);
+}
+
+TEST_F(NameFieldsTest, EachKindOfFieldOpensItsOwnList) {
+  const struct {
+    const char* field;
+    const char* window;
+  } cases[] = {{"Text1", "ricerca2"}, {"Text2", "ricerca3"}, {"controp(1)", "ricerca5"}, {"text17", "ricercab"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    modals.expect(c.window, [](Form& list) { PressKey(list, "List1", Qt::Key_Return); });
+    PressF5(*window, c.field);
+    EXPECT_FALSE(window->text(c.field).isEmpty());
+    window->setText(c.field, "");
+  }
+  EXPECT_EQ(modals.seen(), (QStringList{"ricerca2", "ricerca3", "ricerca5", "ricercab"}));
+  // The asset field loads what was chosen at once; the file is closed again.
+  EXPECT_EQ(window->afterLookup, QStringList{"FURGONE"});
+  EXPECT_EQ(AssetFile, 0);
+}
+
+TEST_F(NameFieldsTest, EscInTheListLeavesTheFieldEmptyAndLeavingItIsAccepted) {
+  modals.expect("ricerca2", [](Form& list) {
+    PressKey(list, "List1", Qt::Key_Down);
+    PressKey(list, "List1", Qt::Key_Escape);
+  });
+  TypeText(*window, "Text1", "ROS");
+  PressF5(*window, "Text1");
+  EXPECT_EQ(window->text("Text1"), "");
+  LeaveField(*window, "Text1");
+  EXPECT_EQ(FocusedControl(*window), "Text2");
+  EXPECT_EQ(messages.beeps(), 0);
+  EXPECT_TRUE(window->acceptedKeys.empty());
+}
+
+TEST_F(NameFieldsTest, LeavingANameFieldAcceptsOnlyANameOfItsKind) {
+  const struct {
+    const char* field;
+    const char* text;
+    bool accepted;
+  } cases[] = {
+      {"Text1", "ROSSI MARIO", true},
+      {"Text1", "ROS", false},           // a supplier
+      {"Text1", "NESSUNO", false},       // not in the chart
+      {"Text1", "rossi mario", false},   // names are exact
+      {"Text1", "ROSSI", false},         // the beginning of a name is no name
+      {"Text2", "ROS", true},
+      {"Text2", "RUSSO", false},
+      {"controp(0)", "SPESE VARIE", true},
+      {"controp(0)", "CLIENTI", false},  // a group
+      {"text17", "PC UFFICIO", true},
+      {"text17", "CAMION", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " holding " + c.text);
+    FocusControl(*window, c.field);
+    window->setText(c.field, c.text);
+    messages.clear();
+    LeaveField(*window, c.field);
+    EXPECT_EQ(FocusedControl(*window) == c.field, !c.accepted);
+    EXPECT_EQ(messages.beeps(), c.accepted ? 0 : 1);
+    EXPECT_TRUE(messages.shown().empty());
+    window->setText(c.field, "");
+  }
+  EXPECT_EQ(AssetFile, 0);
+}
+
+TEST_F(NameFieldsTest, ANameLongerThanTheIndexIsFoundWhole) {
+  const QString north = "SOCIETA COOPERATIVA AGRICOLA DEL NORD";
+  const QString south = "SOCIETA COOPERATIVA AGRICOLA DEL SUD";
+  addEntries({{north, "c"}, {south, "c"}});  // keys 00059 and 00060
+  std::string key;
+  EXPECT_TRUE(CheckNameField(south, NameKind::Customer, &key));
+  EXPECT_EQ(key, "00060");
+  EXPECT_EQ(AccountReadRecord.AccountName, south);
+  EXPECT_TRUE(CheckNameField(north, NameKind::Customer, &key));
+  EXPECT_EQ(key, "00059");
+  EXPECT_FALSE(CheckNameField("SOCIETA COOPERATIVA AGRICOLA DEL CENTRO", NameKind::Customer));
+  EXPECT_TRUE(CheckNameField("", NameKind::Customer));
+}
+
+} // namespace
+} // namespace zenfo::test
