@@ -55,10 +55,11 @@ struct Conversion {
   }
 };
 
+// Why the conversion stopped, told once the files are closed and the hourglass is gone.
+QString failureReason;
+
 ChartUpgradeOutcome fail(const QString& reason) {
-  ShowMessage(reason + QStringLiteral(" Il piano dei conti non è stato convertito: la conversione sarà ripetuta alla "
-                                      "prossima scelta dell'azienda."),
-              48, ErrorTitle);
+  failureReason = reason;
   return ChartUpgradeOutcome::Failed;
 }
 
@@ -87,12 +88,7 @@ void fillWriteImageFromOld() {
   AccountWriteRecord.SpareAmount6 = 0;
 }
 
-} // namespace
-
-QString ChartUpgradeScratchFile() { return DataPath + WorkYear + CompanyCode + QStringLiteral("tempPC"); }
-
-ChartUpgradeOutcome UpgradeChartLayout() {
-  HourglassCursor hourglass;
+ChartUpgradeOutcome convert() {
   const DataFileInfo& current = *findDataFile("pc");
   const std::string chartName = DataFileName("pc").toStdString();
   Conversion c;
@@ -163,6 +159,23 @@ ChartUpgradeOutcome UpgradeChartLayout() {
   }
   c.scratchMade = false;
   return ChartUpgradeOutcome::Converted;
+}
+
+} // namespace
+
+QString ChartUpgradeScratchFile() { return DataPath + WorkYear + CompanyCode + QStringLiteral("tempPC"); }
+
+ChartUpgradeOutcome UpgradeChartLayout() {
+  ChartUpgradeOutcome outcome;
+  {
+    HourglassCursor hourglass;
+    outcome = convert();
+  }
+  if (outcome == ChartUpgradeOutcome::Failed)
+    ShowMessage(failureReason + QStringLiteral(" Il piano dei conti non è stato convertito: la conversione sarà "
+                                               "ripetuta alla prossima scelta dell'azienda."),
+                48, ErrorTitle);
+  return outcome;
 }
 
 } // namespace zenfo
