@@ -10,12 +10,9 @@ namespace zenfo {
 
 namespace {
 
+// No title; white, and not themed.
 FormSpec windowSpec() {
-  FormSpec spec;
-  spec.name = QStringLiteral("INFO5");
-  spec.width = 10515;
-  spec.height = 6945;
-  spec.placement = Placement::Centred;
+  FormSpec spec = InfoBoxSpec(QStringLiteral("INFO5"), QString(), 10515, 6945);
   spec.background = Qt::white;
   spec.themed = false;
   return spec;

@@ -60,7 +60,8 @@ void PASS::confirm() {
     if (PasswordNeedsRestoring(stored)) {
       // An earlier scrambled password goes back as a hash now that the typed one is known good.
       // When that fails the company still opens, and the next entry tries again.
-      if (const std::optional<QString> hash = EncodeCompanyPassword(typed)) StoreCompanyPassword(*hash, RestorePosition);
+      if (const std::optional<QString> hash = EncodeCompanyPassword(typed))
+        StoreCompanyPassword(*hash, RestorePosition);
     }
     unload();
     return;

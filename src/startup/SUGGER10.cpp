@@ -4,16 +4,6 @@ namespace zenfo {
 
 namespace {
 
-FormSpec windowSpec() {
-  FormSpec spec;
-  spec.name = QStringLiteral("SUGGER10");
-  spec.caption = QStringLiteral("Informazioni upgrade");
-  spec.width = 8190;
-  spec.height = 4965;
-  spec.placement = Placement::Centred;
-  return spec;
-}
-
 ControlTable controlTable() {
   return {
       ctl::richText("Text1", 240, 240, 7695, 3735).readOnly().tabIndex(2),
@@ -42,7 +32,9 @@ QString SUGGER10::notice() {
   return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
 
-SUGGER10::SUGGER10() : InfoBox(windowSpec(), controlTable(), FlagFile) {}
+SUGGER10::SUGGER10()
+    : InfoBox(InfoBoxSpec(QStringLiteral("SUGGER10"), QStringLiteral("Informazioni upgrade"), 8190, 4965),
+              controlTable(), FlagFile) {}
 
 void SUGGER10::load() { showNotice(notice()); }
 

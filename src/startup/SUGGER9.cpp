@@ -4,16 +4,6 @@ namespace zenfo {
 
 namespace {
 
-FormSpec windowSpec() {
-  FormSpec spec;
-  spec.name = QStringLiteral("SUGGER9");
-  spec.caption = QStringLiteral("Informazioni upgrade");
-  spec.width = 10290;
-  spec.height = 5475;
-  spec.placement = Placement::Centred;
-  return spec;
-}
-
 ControlTable controlTable() {
   return {
       ctl::richText("Text1", 240, 240, 9855, 4455).readOnly().tabIndex(2),
@@ -30,7 +20,8 @@ QString SUGGER9::notice() {
       QString(),
       QStringLiteral("Variazioni programma:"),
       QString(),
-      QStringLiteral("Le voci di menù relative alle Ritenute d'acconto sono state modificate. Le voci precedenti sono"),
+      QStringLiteral("Le voci di menù relative alle Ritenute d'acconto sono state modificate. Le voci precedenti "
+                     "sono"),
       QStringLiteral("rimaste e sono contrassegnate come '(precedenti)'. Dal 01/01/2015 per la registrazione delle "
                      "ritenute"),
       QStringLiteral("d'acconto si deve utilizzare la nuova procedura. Nel caso siano state già effettuate delle "
@@ -55,7 +46,9 @@ QString SUGGER9::notice() {
   return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
 
-SUGGER9::SUGGER9() : InfoBox(windowSpec(), controlTable(), FlagFile) {}
+SUGGER9::SUGGER9()
+    : InfoBox(InfoBoxSpec(QStringLiteral("SUGGER9"), QStringLiteral("Informazioni upgrade"), 10290, 5475),
+              controlTable(), FlagFile) {}
 
 void SUGGER9::load() { showNotice(notice()); }
 

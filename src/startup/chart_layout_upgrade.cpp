@@ -113,13 +113,15 @@ ChartUpgradeOutcome convert() {
   VmxKill(c.scratchName);
   IsamStatus = VmxCreate(c.scratchName, current.keyLength, 0, 0, 0, std::string(current.templateText));
   if (IsamStatus != 0)
-    return fail(QStringLiteral("Impossibile creare il file temporaneo del piano dei conti (errore %1).").arg(IsamStatus));
+    return fail(
+        QStringLiteral("Impossibile creare il file temporaneo del piano dei conti (errore %1).").arg(IsamStatus));
   c.scratchMade = true;
   IsamStatus = VmxOpen(c.scratchName, 0, 3, c.scratch, DataFilePassword());
   if (IsamStatus != 0) c.scratch = 0;
   ReportArchiveError(OpOpen, chartArchive(), Position);
   if (IsamStatus != 0)
-    return fail(QStringLiteral("Impossibile aprire il file temporaneo del piano dei conti (errore %1).").arg(IsamStatus));
+    return fail(
+        QStringLiteral("Impossibile aprire il file temporaneo del piano dei conti (errore %1).").arg(IsamStatus));
 
   // One transaction for the whole chart: a few thousand accounts are written at the cost of one.
   c.inTransaction = isam::BeginTransaction(c.scratch) == 0;

@@ -68,8 +68,8 @@ bool PasswordMatches(const QString& typed, const QString& stored) {
   if (IsPasswordHash(stored)) {
     if (!sodiumReady()) return false;
     const QByteArray hash = stored.toLatin1();
-    return crypto_pwhash_str_verify(hash.constData(), clear.constData(), static_cast<unsigned long long>(clear.size())) ==
-           0;
+    const auto length = static_cast<unsigned long long>(clear.size());
+    return crypto_pwhash_str_verify(hash.constData(), clear.constData(), length) == 0;
   }
   if (!isLegacyForm(stored)) return false;
   return matchedText(DecodeCompanyPassword(stored)) == clear;

@@ -24,11 +24,23 @@ void InfoBox::confirm() {
   unload();
 }
 
+FormSpec InfoBoxSpec(const QString& name, const QString& caption, int width, int height) {
+  FormSpec spec;
+  spec.name = name;
+  spec.caption = caption;
+  spec.width = width;
+  spec.height = height;
+  spec.placement = Placement::Centred;
+  return spec;
+}
+
 ControlSpec InfoBoxCheck(int left, int top) {
   return ctl::check("Check1", "Non mostrare più in futuro", left, top, 2610, 255).background(Qt::white).tabIndex(1);
 }
 
-ControlSpec InfoBoxOkButton(int left, int top) { return ctl::button("command1", "OK", left, top, 1335, 375).tabIndex(0); }
+ControlSpec InfoBoxOkButton(int left, int top) {
+  return ctl::button("command1", "OK", left, top, 1335, 375).tabIndex(0);
+}
 
 bool InfoBoxSuppressed(const QString& flagFile) {
   QString value;

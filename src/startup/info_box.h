@@ -28,6 +28,8 @@ class InfoBox : public Form {
   QString flagFile_;
 };
 
+// A box's window: fixed, centred, with a close box; the text boxes themed on the usual background.
+FormSpec InfoBoxSpec(const QString& name, const QString& caption, int width, int height);
 // The check box and the button every box has, placed where the box wants them.
 ControlSpec InfoBoxCheck(int left, int top);
 ControlSpec InfoBoxOkButton(int left, int top);

@@ -20,7 +20,8 @@ using Accounts = std::vector<std::pair<std::string, OldAccountRecord>>;
 Accounts modelAccountsInOldLayout() {
   Accounts accounts;
   int32_t h = 0;
-  EXPECT_EQ(VmxOpen(DataFileNameFor(DataPath, ModelYear, ModelCode, "pc").toStdString(), 0, 3, h, DataFilePassword()), 0);
+  const std::string chart = DataFileNameFor(DataPath, ModelYear, ModelCode, "pc").toStdString();
+  EXPECT_EQ(VmxOpen(chart, 0, 3, h, DataFilePassword()), 0);
   isam::Record values;
   std::string k2, key;
   while (VmxGet(h, 0, isam::Next, {}, k2, key, values) == 0) {

@@ -29,7 +29,8 @@ std::vector<int32_t*> sharedHandles() {
 StartupTest::StartupTest() {
   const QDir installation(QStringLiteral(ZENFO_TEST_INSTALLATION));
   const QStringList files = installation.entryList(QDir::Files);
-  EXPECT_TRUE(files.contains(QStringLiteral("dataz.ISD"))) << "no installation in " << installation.path().toStdString();
+  EXPECT_TRUE(files.contains(QStringLiteral("dataz.ISD"))) << "no installation in "
+                                                           << installation.path().toStdString();
   for (const QString& file : files)
     EXPECT_TRUE(QFile::copy(installation.filePath(file), folders.dataFile(file))) << file.toStdString();
   EXPECT_TRUE(LoadDataFilePassword(folders.programPath()));
