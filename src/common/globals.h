@@ -17,6 +17,9 @@ inline QString DataPath;
 
 inline QString WorkYear;     // four digits
 inline QString CompanyCode;  // two letters
+// Derived from WorkYear by the company choice: "__/__/" + WorkYear and "01/01/" + WorkYear.
+inline QString YearDateMask;
+inline QString YearStartText;
 inline QString CompanyName;
 inline QString CompanyAddress;
 inline QString CompanyCity;

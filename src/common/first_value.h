@@ -1,0 +1,15 @@
+// The small text files the program keeps beside its data files ("www", "BK.DAT", the flag files
+// of the information boxes) hold one value on their first line, read as a comma-separated
+// reader reads its first field.
+#pragma once
+
+#include <QString>
+
+namespace zenfo {
+
+// The first value of the file's first line: up to the first comma, blanks around it and a pair
+// of enclosing quotes removed. False when the file cannot be read or is empty. Only the start of
+// the file is read, so a large or binary file written by something else costs nothing.
+bool ReadFirstValue(const QString& fileName, QString& value);
+
+} // namespace zenfo

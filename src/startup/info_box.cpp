@@ -1,0 +1,62 @@
+#include "startup/info_box.h"
+
+#include "common/first_value.h"
+#include "common/globals.h"
+
+#include <QSaveFile>
+#include <QTextEdit>
+
+namespace zenfo {
+
+InfoBox::InfoBox(FormSpec spec, const ControlTable& controls, QString flagFile)
+    : Form(std::move(spec), controls), flagFile_(std::move(flagFile)) {
+  onClick("command1", [this] { confirm(); });
+}
+
+void InfoBox::showNotice(const QString& notice) {
+  auto* text = control<QTextEdit>(QStringLiteral("Text1"));
+  text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  text->setPlainText(notice);
+}
+
+void InfoBox::confirm() {
+  if (isChecked("Check1")) SuppressInfoBox(flagFile_);
+  unload();
+}
+
+FormSpec InfoBoxSpec(const QString& name, const QString& caption, int width, int height) {
+  FormSpec spec;
+  spec.name = name;
+  spec.caption = caption;
+  spec.width = width;
+  spec.height = height;
+  spec.placement = Placement::Centred;
+  return spec;
+}
+
+ControlSpec InfoBoxCheck(int left, int top) {
+  return ctl::check("Check1", "Non mostrare più in futuro", left, top, 2610, 255).background(Qt::white).tabIndex(1);
+}
+
+ControlSpec InfoBoxOkButton(int left, int top) {
+  return ctl::button("command1", "OK", left, top, 1335, 375).tabIndex(0);
+}
+
+bool InfoBoxSuppressed(const QString& flagFile) {
+  QString value;
+  return ReadFirstValue(DataPath + flagFile, value) && value == QLatin1String("n");
+}
+
+void SuppressInfoBox(const QString& flagFile) {
+  QSaveFile file(DataPath + flagFile);
+  if (!file.open(QIODevice::WriteOnly)) return;
+  file.write("n\r\n");
+  file.commit();
+}
+
+void ShowInfoBoxUnlessSuppressed(const FormFactory& makeBox, const QString& flagFile) {
+  if (InfoBoxSuppressed(flagFile)) return;
+  ShowModal(makeBox());
+}
+
+} // namespace zenfo

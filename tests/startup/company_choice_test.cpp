@@ -1,0 +1,191 @@
+// SCELTA over a fresh installation: the lists, the preselections, "OK" and its refusals, and
+// the end of the program when the window is closed.
+#include "startup_test.h"
+
+#include "common/forms/twips.h"
+#include "startup/company_choice.h"
+
+namespace zenfo::test {
+namespace {
+
+class CompanyChoiceTest : public StartupTest {};
+
+TEST_F(CompanyChoiceTest, AFreshInstallationListsTheModelCompanyAndItsYear) {
+  Form* choice = openChoice();
+  EXPECT_EQ(choice->windowTitle(), "Scelte iniziali");
+  EXPECT_EQ(choice->size(), QSize(twipsToPixels(5970), twipsToPixels(2610)));
+  EXPECT_EQ(choice->text("Label1"), "Azienda");
+  EXPECT_EQ(choice->text("Label2"), "Anno di lavoro");
+  EXPECT_EQ(choice->text("command1"), "OK");
+  // The free company records of "dataz" are no entries of the list.
+  EXPECT_EQ(entries(companyList(*choice)), QStringList{ModelCompany});
+  // No "www" yet: nothing is chosen, and the year list waits for a company.
+  EXPECT_EQ(choice->text("Combo1"), "");
+  EXPECT_EQ(yearList(*choice)->count(), 0);
+
+  pickCompany(*choice, ModelCompany);
+  EXPECT_EQ(entries(yearList(*choice)), QStringList{ModelYear});
+  EXPECT_EQ(choice->text("Combo2"), ModelYear);
+  EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST_F(CompanyChoiceTest, OkFixesTheWorkingContextOpensTheYearFilesAndStampsTheVersion) {
+  ASSERT_EQ(storedVersion(), "9.0.0");
+  const auto chartBefore = dumpDataFile(chartName());
+  Form* choice = openChoice();
+  pickCompany(*choice, ModelCompany);
+  expectInfoBoxes({"SUGGER10", "INFO5"});
+  Click(*choice, "command1");
+
+  EXPECT_EQ(modals.seen(), (QStringList{"SUGGER10", "INFO5"}));
+  EXPECT_EQ(CompanyCode, ModelCode);
+  EXPECT_EQ(WorkYear, ModelYear);
+  EXPECT_EQ(YearDateMask, "__/__/2016");
+  EXPECT_EQ(YearStartText, "01/01/2016");
+  EXPECT_EQ(CompanyName, ModelCompany);
+  EXPECT_EQ(CompanyReadRecord.CompanyName, ModelCompany);
+  EXPECT_EQ(labels, (std::vector<std::pair<QString, QString>>{{ModelYear, ModelCompany}}));
+  EXPECT_NE(CounterFile, 0);
+  EXPECT_NE(YearStatusFile, 0);
+  EXPECT_NE(AccountFile, 0);
+  // The handles are the company-year's own: its counters and its chart read through them.
+  isam::Record values;
+  std::string k2, k3;
+  EXPECT_EQ(VmxGet(CounterFile, 0, isam::Find, "conto", k2, k3, values), 0);
+  EXPECT_EQ(VmxGet(AccountFile, 0, isam::Find, "00001", k2, k3, values), 0);
+  EXPECT_EQ(VmxGet(YearStatusFile, 0, isam::Find, "1", k2, k3, values), 0);
+
+  EXPECT_EQ(storedVersion(), CurrentDataVersion);
+  EXPECT_EQ(dumpDataFile(chartName()), chartBefore);  // a current chart is not converted
+  EXPECT_TRUE(messages.shown().empty());
+  EXPECT_TRUE(choice->isClosed());
+  EXPECT_EQ(programEnds, 0);  // the window closed by its "OK" ends nothing
+}
+
+TEST_F(CompanyChoiceTest, TheModalChoiceReturnsOnceTheCompanyIsChosen) {
+  writeDataFile("www", ModelCompany.toUtf8() + "\r\n");
+  suppressInfoBoxes();
+  modals.expect("SCELTA", [](Form& choice) {
+    EXPECT_EQ(choice.text("Combo2"), ModelYear);
+    Click(choice, "command1");
+  });
+  ShowCompanyChoice();
+  EXPECT_EQ(CompanyCode, ModelCode);
+  EXPECT_NE(AccountFile, 0);
+  EXPECT_EQ(FindOpenWindow("SCELTA"), nullptr);
+}
+
+TEST_F(CompanyChoiceTest, WwwPreselectsTheCompanyInUseAtTheLastShutdown) {
+  struct Case {
+    const char* what;
+    std::optional<QByteArray> www;  // nothing: no file
+    bool selected;
+  };
+  const Case cases[] = {
+      {"the name CloseDown writes", ModelCompany.toUtf8() + "\r\n", true},
+      {"the name and more after a comma", ModelCompany.toUtf8() + ",altro\r\n", true},
+      {"no file", std::nullopt, false},
+      {"a company no longer in dataz", "Rossi Srl\r\n", false},
+      {"the name in another case", "AZIENDA MODELLO\r\n", false},
+      {"an empty file", "", false},
+      {"binary garbage", QByteArray("\x00\xff\xfe\x01garbage", 12) + QByteArray(100000, 'x'), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile::remove(DataPath + "www");
+    if (c.www) writeDataFile("www", *c.www);
+    // Whatever the hand-over text held before is no preselection.
+    ExchangeText = ModelCompany;
+    Form* choice = openChoice();
+    EXPECT_EQ(choice->text("Combo1"), c.selected ? ModelCompany : QString());
+    EXPECT_EQ(entries(yearList(*choice)), c.selected ? QStringList{ModelYear} : QStringList{});
+    EXPECT_EQ(entries(companyList(*choice)), QStringList{ModelCompany});
+    choice->unload();
+    ProcessEvents();
+  }
+  EXPECT_TRUE(messages.shown().empty());
+  EXPECT_EQ(programEnds, 0);
+}
+
+TEST_F(CompanyChoiceTest, YearsFrom1990To2050WithAYearFileAreListedAndTheCalendarYearPreselected) {
+  for (const char* year : {"1989", "1990", "2019", "2020", "2021", "2022", "2023", "2050", "2051"}) makeYear(year);
+  makeYear("2017", "AB");  // another company's year
+  const QStringList listed{"1990", "2016", "2019", "2020", "2021", "2022", "2023", "2050"};
+  const std::pair<int, QString> cases[] = {{2021, "2021"}, {2016, "2016"}, {2025, "2050"}, {1989, "2050"}};
+  for (const auto& [calendarYear, preselected] : cases) {
+    SCOPED_TRACE(calendarYear);
+    SetCurrentDateForTests(QDate(calendarYear, 3, 1));
+    Form* choice = openChoice();
+    pickCompany(*choice, ModelCompany);
+    EXPECT_EQ(entries(yearList(*choice)), listed);
+    EXPECT_EQ(choice->text("Combo2"), preselected);
+    choice->unload();
+    ProcessEvents();
+  }
+}
+
+TEST_F(CompanyChoiceTest, AChoiceThatNamesNoCompanyYearIsRefusedAndChangesNothing) {
+  CompanyCode = "ZZ";
+  WorkYear = "2015";
+  const std::pair<QString, QString> cases[] = {
+      {"Nessuna azienda", ModelYear},  // typed, not in "dataz"
+      {ModelCompany, "2017"},          // no year file
+      {ModelCompany, "16"},
+      {ModelCompany, "2016 "},
+      {ModelCompany, "../2016"},
+  };
+  Form* choice = openChoice();
+  for (const auto& [company, year] : cases) {
+    SCOPED_TRACE((company + " / " + year).toStdString());
+    messages.clear();
+    choice->setText("Combo1", company);
+    choice->setText("Combo2", year);
+    Click(*choice, "command1");
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].prompt, "Archivi azienda non aperti");
+    EXPECT_EQ(messages.shown()[0].style, 48);
+    EXPECT_EQ(messages.shown()[0].title, "Errore");
+    EXPECT_FALSE(choice->isClosed());
+  }
+  EXPECT_EQ(CompanyCode, "ZZ");
+  EXPECT_EQ(WorkYear, "2015");
+  EXPECT_EQ(CounterFile, 0);
+  EXPECT_TRUE(labels.empty());
+
+  // With either list empty "OK" does nothing at all.
+  messages.clear();
+  choice->setText("Combo1", ModelCompany);
+  choice->setText("Combo2", "");
+  Click(*choice, "command1");
+  EXPECT_TRUE(messages.shown().empty());
+  EXPECT_FALSE(choice->isClosed());
+  EXPECT_EQ(CompanyCode, "ZZ");
+}
+
+TEST_F(CompanyChoiceTest, ANameTypedInFullListsItsYears) {
+  Form* choice = openChoice();
+  FocusControl(*choice, "Combo1");
+  choice->setText("Combo1", ModelCompany);
+  LeaveField(*choice, "Combo1");
+  EXPECT_EQ(choice->text("Combo2"), ModelYear);
+}
+
+TEST_F(CompanyChoiceTest, ClosingTheChoiceEndsTheProgram) {
+  // Also at "Scelta azienda", with a company in use.
+  CompanyCode = ModelCode;
+  Form* choice = openChoice();
+  choice->close();
+  ProcessEvents();
+  EXPECT_EQ(programEnds, 1);
+  EXPECT_TRUE(ProgramEndRequested());
+  EXPECT_TRUE(labels.empty());
+}
+
+TEST_F(CompanyChoiceTest, TheDataVersionIsCurrentFromTheDigit9) {
+  const std::pair<const char*, bool> cases[] = {{"9.0.12", true}, {"9.0.0", true}, {"9", true}, {"8.5.3", false},
+                                                {"", false},      {"x9", false},    {" 9", false}, {"10.0", false}};
+  for (const auto& [version, current] : cases) EXPECT_EQ(IsCurrentDataVersion(version), current) << version;
+}
+
+} // namespace
+} // namespace zenfo::test
