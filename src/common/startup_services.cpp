@@ -3,12 +3,12 @@
 #include "common/data_file_access.h"
 #include "common/data_file_images.h"
 #include "common/dates.h"
+#include "common/first_value.h"
 #include "common/globals.h"
 #include "common/message.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QSaveFile>
 #include <QWidget>
 
@@ -17,26 +17,6 @@ namespace zenfo {
 namespace {
 
 std::function<void()> backupWindowOpener;
-
-// The first value of the file's first line, as a comma-separated reader takes it: up to the first
-// comma, blanks around it and a pair of quotes removed. False when the file cannot be read or is
-// empty.
-bool readFirstValue(const QString& fileName, QString& value) {
-  QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  const QByteArray raw = file.readLine();
-  if (raw.isEmpty()) return false;
-  QString line = QString::fromUtf8(raw);
-  while (line.endsWith(u'\n') || line.endsWith(u'\r')) line.chop(1);
-  line = line.trimmed();
-  if (line.startsWith(u'"')) {
-    const qsizetype close = line.indexOf(u'"', 1);
-    value = close < 0 ? line.mid(1) : line.mid(1, close - 1);
-  } else {
-    value = line.section(u',', 0, 0).trimmed();
-  }
-  return true;
-}
 
 QWidget* mainWindow() {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
@@ -67,7 +47,7 @@ void SetBackupWindowOpener(std::function<void()> opener) { backupWindowOpener = 
 
 void BackupReminder() {
   QString stored;
-  const bool read = readFirstValue(DataPath + WorkYear + CompanyCode + QStringLiteral("BK.DAT"), stored);
+  const bool read = ReadFirstValue(DataPath + WorkYear + CompanyCode + QStringLiteral("BK.DAT"), stored);
   const QDate backup = dateFromText(stored);
   const QDate today = dateFromText(TodayText);
   if (!read || !backup.isValid() || !today.isValid()) {

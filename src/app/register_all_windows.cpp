@@ -1,0 +1,13 @@
+#include "app/register_all_windows.h"
+
+#include "shell/shell_windows.h"
+
+namespace zenfo {
+
+// A subsystem joins the program with one line here: its registration function (and its header
+// above). A command whose window nobody registers stays disabled in the menus.
+void RegisterAllWindows() {
+  RegisterShellWindows();
+}
+
+} // namespace zenfo

@@ -1,0 +1,24 @@
+#include "common/first_value.h"
+
+#include <QFile>
+
+namespace zenfo {
+
+bool ReadFirstValue(const QString& fileName, QString& value) {
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const QByteArray raw = file.readLine();
+  if (raw.isEmpty()) return false;
+  QString line = QString::fromUtf8(raw);
+  while (line.endsWith(u'\n') || line.endsWith(u'\r')) line.chop(1);
+  line = line.trimmed();
+  if (line.startsWith(u'"')) {
+    const qsizetype close = line.indexOf(u'"', 1);
+    value = close < 0 ? line.mid(1) : line.mid(1, close - 1);
+  } else {
+    value = line.section(u',', 0, 0).trimmed();
+  }
+  return true;
+}
+
+} // namespace zenfo
