@@ -5,6 +5,7 @@
 #include "common/data_file_access.h"
 #include "common/data_file_images.h"
 #include "common/globals.h"
+#include "shell/exit_program.h"
 #include "shell/shell_hooks.h"
 #include "startup_fixture.h"
 
@@ -27,7 +28,7 @@ class ProgramHooksTest : public StartupTest {
   }
 };
 
-TEST_F(ProgramHooksTest, TheShellReachesTheYearFilesTheParametersTheShutdownAndTheEnd) {
+TEST_F(ProgramHooksTest, TheShellReachesTheYearFilesTheParametersAndTheExit) {
   install();
   InstallProgramHooks();
   ASSERT_EQ(load(), LoadOutcome::Running);
@@ -47,7 +48,7 @@ TEST_F(ProgramHooksTest, TheShellReachesTheYearFilesTheParametersTheShutdownAndT
   EXPECT_TRUE(messages.shown().empty());
 
   // The exit: no backup was ever made, the answer "SI" opens the backup window, then every file
-  // is closed and the company in use is written for the next start.
+  // is closed, the company in use is written for the next start, and the program ends.
   chooseModelCompany();
   int backupWindows = 0;
   RegisterWindowCommand(
@@ -55,16 +56,14 @@ TEST_F(ProgramHooksTest, TheShellReachesTheYearFilesTheParametersTheShutdownAndT
       OpenMode::Modal);
   modals.expect("BACK1", [](Form& backup) { backup.unload(); });
   messages.answerNext(AnswerYes);
-  hooks.shutDown();
+  EXPECT_FALSE(ProgramEnded());
+  EXPECT_TRUE(ExitProgram());
   EXPECT_EQ(messages.prompts(), QStringList{"Il backup degli archivi non è stato mai effettuato. Effettuarlo ora?"});
   EXPECT_EQ(backupWindows, 1);
   for (const int32_t handle : {CompanyFile, VatCodeFile, AccountFile, CounterFile, YearStatusFile}) EXPECT_EQ(handle, 0);
   QFile www(file("www"));
   ASSERT_TRUE(www.open(QIODevice::ReadOnly));
   EXPECT_EQ(www.readAll(), "Azienda modello\r\n");
-
-  EXPECT_FALSE(ProgramEnded());
-  hooks.endProgram();
   EXPECT_TRUE(ProgramEnded());
 }
 
