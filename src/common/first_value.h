@@ -1,4 +1,4 @@
-// The small text files the program keeps beside its data files ("www", "BK.DAT", the flag files
+// The small text files the program keeps beside its data files ("rr", "www", "BK.DAT", the flag files
 // of the information boxes) hold one value on their first line, read as a comma-separated
 // reader reads its first field.
 #pragma once

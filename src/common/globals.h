@@ -29,6 +29,12 @@ inline QString CompanyVatNumber;
 inline QString TodayText;
 inline QString OSName;
 
+// The operator of this run, whose diary pages the diary shows.
+inline QString UserName;
+// Lire to the euro, and the currency amounts are kept in (1: euro). Set at start-up.
+inline double LireEuroRate = 0;
+inline int16_t EuroMode = 0;
+
 // Month m's name in element m; element 0 is empty.
 inline const std::array<QString, 13> MonthNames{
     QString(),           QStringLiteral("Gennaio"), QStringLiteral("Febbraio"),  QStringLiteral("Marzo"),

@@ -1,0 +1,32 @@
+#include "app/data_path.h"
+
+#include "common/first_value.h"
+
+#include <QDir>
+
+namespace zenfo {
+
+namespace {
+
+bool looksLikeText(const QString& value) {
+  for (const QChar c : value)
+    if (c.category() == QChar::Other_Control || c == QChar::ReplacementCharacter || c.isNull()) return false;
+  return true;
+}
+
+} // namespace
+
+QString WithTrailingSlash(const QString& folder) {
+  return folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+QString DataPathFor(const QString& programFolder) {
+  const QString programPath = WithTrailingSlash(programFolder);
+  QString value;
+  if (!ReadFirstValue(programPath + QStringLiteral("rr"), value)) return programPath;
+  if (value.isEmpty() || value == QLatin1String("mono") || !looksLikeText(value)) return programPath;
+  if (QDir::isRelativePath(value)) value = programPath + value;
+  return WithTrailingSlash(value);
+}
+
+} // namespace zenfo

@@ -1,0 +1,170 @@
+#include "app/load_main_window.h"
+
+#include "app/data_path.h"
+#include "app/program_end.h"
+#include "common/archive_errors.h"
+#include "common/data_file_access.h"
+#include "common/data_file_images.h"
+#include "common/forms/window_commands.h"
+#include "common/globals.h"
+#include "common/installation_settings.h"
+#include "common/message.h"
+#include "common/print_parameters.h"
+#include "common/record_images.h"
+#include "common/records/file_table.h"
+#include "common/startup_services.h"
+#include "platform/os_info.h"
+#include "shell/MDIForm1.h"
+#include "shell/window_parameters.h"
+
+#include <QGuiApplication>
+#include <exception>
+
+namespace zenfo {
+
+namespace {
+
+// Positions of the start-up's keyed-file calls in their reports.
+constexpr int16_t CompaniesOpenPosition = 113;
+constexpr int16_t VatCodesOpenPosition = 112;
+constexpr int16_t ParamOpenPosition = 109;
+constexpr int16_t ParamReadPosition = 110;
+constexpr int16_t ParamFirstRunWritePosition = 13119;
+constexpr int16_t ParamFirstRunReadPosition = 13129;
+constexpr int16_t ParamClosePosition = 111;
+
+class Hourglass {
+ public:
+  Hourglass() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~Hourglass() { restore(); }
+  void restore() {
+    if (on_) QGuiApplication::restoreOverrideCursor();
+    on_ = false;
+  }
+
+ private:
+  bool on_ = true;
+};
+
+// Until the main window shows, a step that fails is passed over and the load goes on: the
+// files' statuses are reported by their own calls.
+template <class Step>
+void skippingFailure(Step&& step) {
+  try {
+    step();
+  } catch (const std::exception&) {
+  }
+}
+
+int16_t paramArchive() { return int16_t(findDataFile("param")->archiveCode); }
+
+// Record "1" into ParamReadRecord; a record that cannot be read leaves it as it was.
+void readParameterRecord(int16_t position) {
+  std::string indexValue, primaryKey;
+  isam::Record values;
+  IsamStatus = VmxGet(ParamFile, 0, isam::Find, std::string(SingleRecordKey), indexValue, primaryKey, values);
+  ParamRecord read;
+  if (IsamStatus == 0) {
+    if (ParamRecord::fromRecord(values, read))
+      ParamReadRecord = read;
+    else
+      IsamStatus = isam::Corrupt;
+  }
+  ReportArchiveError(OpRead, paramArchive(), position);
+}
+
+// The first start of an installation turns on the toolbar, the background picture and the
+// first theme, once: the flag keeps later starts from writing again.
+void writeFirstRunParameters() {
+  ParamReadRecord.ParamsInitialized = 1;
+  ParamReadRecord.ShowToolbar = 1;
+  ParamReadRecord.ShowBackgroundPicture = 1;
+  ParamReadRecord.ThemeIndex = 1;
+  CopyParamRecord();
+  IsamStatus = VmxPut(ParamFile, std::string(SingleRecordKey), ParamWriteRecord.toRecord(), isam::InsertOrReplace);
+  ReportArchiveError(OpWrite, paramArchive(), ParamFirstRunWritePosition);
+  readParameterRecord(ParamFirstRunReadPosition);
+}
+
+void loadParameters(MDIForm1& main) {
+  ParamReadRecord = ParamRecord{};
+  OpenDataFile("param", ParamFile, ParamOpenPosition);
+  readParameterRecord(ParamReadPosition);
+  // The status bar and the colour follow the record as first read; the first-run values do
+  // not touch them.
+  ApplyStatusBarAndBackgroundColour(main, ParamReadRecord);
+  if (ParamReadRecord.ParamsInitialized == 0) writeFirstRunParameters();
+  CloseDataFile("param", ParamFile, ParamClosePosition);
+
+  ApplyToolbarAndPictures(main, ParamReadRecord);
+  ApplyPrintParameters(ParamReadRecord);
+  AutoCompleteParam = ParamReadRecord.AutoCompleteParam == 1;
+  EuroMode = 1;
+  SelectedPartyName.clear();
+}
+
+bool refusedBuild(const QString& build) { return build.startsWith(u'2'); }
+
+} // namespace
+
+QString StartFailureText(const QString& detail) {
+  return QStringLiteral("Errore durante l'avvio del programma: ") + detail +
+         QStringLiteral(". Il programma verrà chiuso.");
+}
+
+LoadOutcome LoadMainWindow(MDIForm1& main, const StartupOptions& options) {
+  // On Linux the system's name is never "Vista", so the menus keep every display option.
+  OSName = GetWindowsName();
+  ExchangeText = options.readWindowsBuild ? options.readWindowsBuild() : ReadWindowsBuild();
+  if (refusedBuild(ExchangeText)) {
+    ShowMessage(IncompatibleSystemText, 16, QStringLiteral("ATTENZIONE"));
+    EndProgram();
+    return LoadOutcome::Ended;
+  }
+
+  ProgramPath = WithTrailingSlash(options.programFolder);
+  DataPath = ProgramPath;
+  skippingFailure([] { DataPath = DataPathFor(ProgramPath); });
+  Hourglass hourglass;
+  TodayText = CurrentDate().toString(QStringLiteral("dd/MM/yyyy"));
+  // The help file is looked for where it is when the operator asks for it (platform/help_file.h).
+  LireEuroRate = 1936.27;
+  skippingFailure([] { MakeDataFolders(); });
+  LoadDataFilePassword(ProgramPath);
+
+  OpenDataFile("dataz", CompanyFile, CompaniesOpenPosition);
+  if (IsamStatus != 0) {
+    hourglass.restore();
+    ShowMessage(NoCompaniesFileText, 16, QString());
+    EndProgram();
+    return LoadOutcome::Ended;
+  }
+  OpenDataFile("civa", VatCodeFile, VatCodesOpenPosition);
+  skippingFailure([&main] { loadParameters(main); });
+
+  try {
+    CheckPrintFont(options.fontPresence);
+
+    hourglass.restore();
+    UserName = QStringLiteral("amministratore");
+    main.show();
+    if (Form* splash = FindOpenWindow(QStringLiteral("Splash"))) splash->unload();
+
+    if (!OpenRegisteredWindow(QStringLiteral("SCELTA"), OpenMode::Modal))
+      ShowMessage(NoCompanyChoiceText, 48, QStringLiteral("ATTENZIONE"));
+    if (ProgramEndRequested()) return LoadOutcome::Ended;
+
+    if (ParamReadRecord.ShowAgendaAtStart == 1) {
+      Hourglass diaryHourglass;
+      OpenRegisteredWindow(QStringLiteral("AGENDA"), OpenMode::Child);
+    }
+  } catch (const std::exception& failure) {
+    hourglass.restore();
+    ShowMessage(StartFailureText(QString::fromLocal8Bit(failure.what())), 16, QString());
+    EndProgram();
+    return LoadOutcome::Ended;
+  }
+  return ProgramEndRequested() ? LoadOutcome::Ended : LoadOutcome::Running;
+}
+
+} // namespace zenfo

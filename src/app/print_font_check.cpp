@@ -1,0 +1,19 @@
+#include "app/print_font_check.h"
+
+#include "common/globals.h"
+#include "common/message.h"
+#include "common/report/print_font.h"
+
+namespace zenfo {
+
+void CheckPrintFont(const FontPresence& isPresent) {
+  const FontPresence present = isPresent ? isPresent : FontPresence(PrintFontIsPresent);
+  if (present(PrintFontName)) return;
+  if (present(FallbackPrintFont)) {
+    PrintFontName = FallbackPrintFont;
+    return;
+  }
+  ShowMessage(PrintFontMissingText, 64, QStringLiteral("ATTENZIONE"));
+}
+
+} // namespace zenfo

@@ -1,0 +1,44 @@
+#include "app/program_end.h"
+
+#include "common/data_file_images.h"
+#include "common/forms/windows.h"
+
+#include <QCoreApplication>
+
+namespace zenfo {
+
+namespace {
+
+bool mainLoopRunning = false;
+
+// The files the start-up and the company choice hold open for the whole run.
+void closeRunFilesQuietly() {
+  for (int32_t* handle : {&CompanyFile, &VatCodeFile, &ParamFile, &YearStatusFile, &AccountFile, &CounterFile}) {
+    if (*handle == 0) continue;
+    VmxClose(*handle);
+    *handle = 0;
+  }
+}
+
+void endRun() {
+  closeRunFilesQuietly();
+  // Hiding ends the modal loop of a window that is waiting for an answer (the company choice);
+  // no window's own closing rules run.
+  for (Form* form : OpenForms()) form->hide();
+  // Outside the event loop QCoreApplication::exit would only make every later modal loop
+  // return at once; the load returns by itself instead.
+  if (mainLoopRunning) QCoreApplication::exit(0);
+}
+
+} // namespace
+
+void InstallProgramEnd() { SetProgramEndHandler(endRun); }
+
+void SetMainLoopRunning(bool running) { mainLoopRunning = running; }
+
+void ResetProgramEndForTests() {
+  mainLoopRunning = false;
+  InstallProgramEnd();
+}
+
+} // namespace zenfo

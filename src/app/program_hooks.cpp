@@ -1,0 +1,40 @@
+#include "app/program_hooks.h"
+
+#include "app/program_end.h"
+#include "shell/MDIForm1.h"
+#include "startup/startup_hooks.h"
+#include "common/data_file_access.h"
+#include "common/data_file_images.h"
+#include "common/forms/window_commands.h"
+#include "common/startup_services.h"
+#include "shell/shell_hooks.h"
+
+namespace zenfo {
+
+void InstallProgramHooks() {
+  ShellHooks hooks;
+  hooks.closeYearFiles = [] {
+    CloseDataFile("pc", AccountFile, 106);
+    CloseDataFile("pr", CounterFile, 107);
+    CloseDataFile("ct", YearStatusFile, 108);
+  };
+  hooks.shutDown = [] {
+    BackupReminder();
+    CloseDown();
+  };
+  hooks.endProgram = [] { EndProgram(); };
+  hooks.liveParameters = []() -> const ParamRecord& { return ParamReadRecord; };
+  SetShellHooks(std::move(hooks));
+
+  SetBackupWindowOpener([] { OpenRegisteredWindow(QStringLiteral("BACK1"), OpenMode::Modal); });
+
+  InstallProgramEnd();
+  SetWorkingContextLabelsHandler([](const QString& year, const QString& companyName) {
+    if (MDIForm1* main = MainWindow()) {
+      main->setWorkYearLabel(year);
+      main->setCompanyLabel(companyName);
+    }
+  });
+}
+
+} // namespace zenfo

@@ -1,0 +1,33 @@
+#include "app/program_main.h"
+
+#include "app/Splash.h"
+#include "app/load_main_window.h"
+#include "app/program_end.h"
+#include "app/program_hooks.h"
+#include "app/register_all_windows.h"
+#include "common/MESSAGG.h"
+#include "shell/MDIForm1.h"
+
+#include <QApplication>
+#include <memory>
+
+namespace zenfo {
+
+int Main(QApplication& application) {
+  InstallMessageWindow();
+  InstallProgramHooks();
+  RegisterAllWindows();
+
+  Splash::showOnScreen();
+  auto main = std::make_unique<MDIForm1>();
+  StartupOptions options;
+  options.programFolder = QApplication::applicationDirPath();
+  if (LoadMainWindow(*main, options) == LoadOutcome::Ended) return 0;
+
+  SetMainLoopRunning(true);
+  const int code = application.exec();
+  SetMainLoopRunning(false);
+  return code;
+}
+
+} // namespace zenfo

@@ -1,0 +1,17 @@
+#include "app/register_all_windows.h"
+
+#include "common/lookups/ricerca.h"
+#include "shell/shell_windows.h"
+#include "startup/startup_windows.h"
+
+namespace zenfo {
+
+// A subsystem joins the program with one line here: its registration function (and its header
+// above). A command whose window nobody registers stays disabled in the menus.
+void RegisterAllWindows() {
+  RegisterShellWindows();
+  RegisterLookupWindows();
+  RegisterStartupWindows();
+}
+
+} // namespace zenfo

@@ -1,0 +1,8 @@
+// The start-up's windows in the window registry: the company choice under "Scelta azienda".
+#pragma once
+
+namespace zenfo {
+
+void RegisterStartupWindows();
+
+} // namespace zenfo

@@ -1,0 +1,71 @@
+// The services the shell and the backup reminder reach through the program's hooks.
+#include "app/program_hooks.h"
+
+#include "app/program_end.h"
+#include "common/data_file_access.h"
+#include "common/data_file_images.h"
+#include "common/globals.h"
+#include "shell/exit_program.h"
+#include "shell/shell_hooks.h"
+#include "startup_fixture.h"
+
+#include <QFile>
+
+namespace zenfo::test {
+namespace {
+
+class ProgramHooksTest : public StartupTest {
+ protected:
+  // The model company's year open as the company choice leaves it.
+  void chooseModelCompany() {
+    WorkYear = "2016";
+    CompanyCode = "AA";
+    CompanyName = "Azienda modello";
+    OpenDataFile("pc", AccountFile, 1);
+    OpenDataFile("pr", CounterFile, 1);
+    OpenDataFile("ct", YearStatusFile, 1);
+    ASSERT_TRUE(AccountFile && CounterFile && YearStatusFile);
+  }
+};
+
+TEST_F(ProgramHooksTest, TheShellReachesTheYearFilesTheParametersAndTheExit) {
+  install();
+  InstallProgramHooks();
+  ASSERT_EQ(load(), LoadOutcome::Running);
+  messages.clear();
+  const ShellHooks& hooks = CurrentShellHooks();
+
+  EXPECT_EQ(&hooks.liveParameters(), &ParamReadRecord);
+  EXPECT_EQ(&LiveParameters(), &ParamReadRecord);
+
+  chooseModelCompany();
+  hooks.closeYearFiles();
+  EXPECT_EQ(AccountFile, 0);
+  EXPECT_EQ(CounterFile, 0);
+  EXPECT_EQ(YearStatusFile, 0);
+  EXPECT_NE(CompanyFile, 0);  // the global files stay open
+  EXPECT_NE(VatCodeFile, 0);
+  EXPECT_TRUE(messages.shown().empty());
+
+  // The exit: no backup was ever made, the answer "SI" opens the backup window, then every file
+  // is closed, the company in use is written for the next start, and the program ends.
+  chooseModelCompany();
+  int backupWindows = 0;
+  RegisterWindowCommand(
+      "v16", "BACK1", [&backupWindows] { return new StandInWindow("BACK1", [&backupWindows](StandInWindow&) { ++backupWindows; }); },
+      OpenMode::Modal);
+  modals.expect("BACK1", [](Form& backup) { backup.unload(); });
+  messages.answerNext(AnswerYes);
+  EXPECT_FALSE(ProgramEndRequested());
+  EXPECT_TRUE(ExitProgram());
+  EXPECT_EQ(messages.prompts(), QStringList{"Il backup degli archivi non è stato mai effettuato. Effettuarlo ora?"});
+  EXPECT_EQ(backupWindows, 1);
+  for (const int32_t handle : {CompanyFile, VatCodeFile, AccountFile, CounterFile, YearStatusFile}) EXPECT_EQ(handle, 0);
+  QFile www(file("www"));
+  ASSERT_TRUE(www.open(QIODevice::ReadOnly));
+  EXPECT_EQ(www.readAll(), "Azienda modello\r\n");
+  EXPECT_TRUE(ProgramEndRequested());
+}
+
+} // namespace
+} // namespace zenfo::test

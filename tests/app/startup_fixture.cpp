@@ -1,0 +1,190 @@
+#include "startup_fixture.h"
+
+#include "app/program_end.h"
+#include "common/data_file_images.h"
+#include "common/file_set.h"
+#include "common/forms/theme.h"
+#include "common/globals.h"
+#include "common/report/report_settings.h"
+#include "common/data_file_dump.h"
+#include "shell/shell_hooks.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QPointer>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace zenfo::test {
+
+namespace {
+
+QTemporaryDir* installation = nullptr;
+
+std::vector<int32_t*> runHandles() {
+  return {&CompanyFile, &VatCodeFile, &ParamFile, &YearStatusFile, &AccountFile, &CounterFile};
+}
+
+} // namespace
+
+StandInWindow::StandInWindow(const QString& name, std::function<void(StandInWindow&)> onLoad)
+    : Form(
+          [&name] {
+            FormSpec spec;
+            spec.name = name;
+            spec.caption = name;
+            spec.width = 4000;
+            spec.height = 2000;
+            spec.placement = Placement::Centred;
+            return spec;
+          }(),
+          {ctl::button("command1", QStringLiteral("OK"), 240, 240, 1200, 375)}),
+      onLoad_(std::move(onLoad)) {}
+
+void StandInWindow::load() {
+  if (onLoad_) onLoad_(*this);
+}
+
+// What the load changes beyond what GuiTest and TempFolders put back.
+struct StartupTest::Saved {
+  QString workYear = WorkYear, companyCode = CompanyCode, companyName = CompanyName;
+  QString osName = OSName, exchangeText = ExchangeText, userName = UserName;
+  double lireEuroRate = LireEuroRate;
+  int16_t euroMode = EuroMode;
+  QString printFontName = PrintFontName, topMargin = TopMargin, leftMargin = LeftMargin;
+  double printFontSize = PrintFontSize;
+  int linesPerPage = LinesPerPage;
+  int printOrientation = PrintOrientation, themeIndex = ThemeIndex;
+  QString previewZoom = PreviewZoom;
+  std::string password = DataFilePassword();
+  ShellHooks hooks = CurrentShellHooks();
+};
+
+void StartupTest::SetUpTestSuite() {
+  installation = new QTemporaryDir;
+  QProcess tool;
+  tool.start(QStringLiteral(ZENFO_INSTALL_DATA_TOOL),
+             {QStringLiteral("--year"), QStringLiteral("2016"), QStringLiteral("--data"),
+              QStringLiteral(ZENFO_INSTALL_DATA_DIR), installation->path()});
+  ASSERT_TRUE(tool.waitForFinished(120000));
+  ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+}
+
+void StartupTest::TearDownTestSuite() {
+  delete installation;
+  installation = nullptr;
+}
+
+StartupTest::StartupTest() : saved_(std::make_unique<Saved>()) {
+  ResetProgramEndForTests();
+  WorkYear.clear();  // no company is chosen before the load
+  CompanyCode.clear();
+  CompanyName.clear();
+  ParamReadRecord = ParamRecord{};
+  main = std::make_unique<MDIForm1>();
+}
+
+StartupTest::~StartupTest() {
+  for (Form* form : OpenForms()) form->unload();
+  ProcessEvents();
+  main.reset();
+  for (int32_t* handle : runHandles())
+    if (*handle) {
+      VmxClose(*handle);
+      *handle = 0;
+    }
+  for (const char* key : {"a1", "v1", "v16"}) UnregisterWindowCommand(QLatin1String(key));
+  while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+  SetWindowThemePicture(QPixmap());
+  ParamReadRecord = ParamRecord{};
+  ResetProgramEndForTests();
+  WorkYear = saved_->workYear;
+  CompanyCode = saved_->companyCode;
+  CompanyName = saved_->companyName;
+  OSName = saved_->osName;
+  ExchangeText = saved_->exchangeText;
+  UserName = saved_->userName;
+  LireEuroRate = saved_->lireEuroRate;
+  EuroMode = saved_->euroMode;
+  PrintFontName = saved_->printFontName;
+  PrintFontSize = saved_->printFontSize;
+  LinesPerPage = saved_->linesPerPage;
+  TopMargin = saved_->topMargin;
+  LeftMargin = saved_->leftMargin;
+  PrintOrientation = saved_->printOrientation;
+  ThemeIndex = saved_->themeIndex;
+  PreviewZoom = saved_->previewZoom;
+  SetDataFilePassword(saved_->password);
+  SetShellHooks(saved_->hooks);
+}
+
+void StartupTest::install() {
+  ASSERT_NE(installation, nullptr);
+  const QDir source(installation->path());
+  for (const QString& name : source.entryList(QDir::Files))
+    ASSERT_TRUE(QFile::copy(source.filePath(name), file(name))) << name.toStdString();
+}
+
+void StartupTest::writeTextFile(const QString& name, const QByteArray& bytes) const {
+  QFile out(file(name));
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  out.write(bytes);
+}
+
+ParamRecord StartupTest::storedParameters() const {
+  ParamRecord params;
+  int32_t handle = 0;
+  EXPECT_EQ(VmxOpen(file(QStringLiteral("param")).toStdString(), 0, 3, handle, DataFilePassword()), 0);
+  std::string indexValue, primaryKey;
+  isam::Record values;
+  EXPECT_EQ(VmxGet(handle, 0, isam::Find, "1", indexValue, primaryKey, values), 0);
+  EXPECT_TRUE(ParamRecord::fromRecord(values, params));
+  VmxClose(handle);
+  return params;
+}
+
+void StartupTest::storeParameters(const ParamRecord& params) const {
+  int32_t handle = 0;
+  ASSERT_EQ(VmxOpen(file(QStringLiteral("param")).toStdString(), 0, 3, handle, DataFilePassword()), 0);
+  EXPECT_EQ(VmxPut(handle, "1", params.toRecord(), isam::InsertOrReplace), 0);
+  VmxClose(handle);
+}
+
+std::vector<std::string> StartupTest::paramDump() const { return dumpDataFile(file(QStringLiteral("param"))); }
+
+LoadOutcome StartupTest::load(const QString& build) {
+  StartupOptions options;
+  options.programFolder = programPath();
+  options.readWindowsBuild = [build] { return build; };
+  options.fontPresence = fontPresence;
+  const LoadOutcome outcome = LoadMainWindow(*main, options);
+  ProcessEvents();
+  return outcome;
+}
+
+void StartupTest::restart() {
+  EndProgram();
+  for (Form* form : OpenForms()) form->unload();
+  ProcessEvents();
+  ResetProgramEndForTests();
+  ParamReadRecord = ParamRecord{};
+  main = std::make_unique<MDIForm1>();
+  messages.clear();
+  shownWindows.clear();
+}
+
+void StartupTest::registerCompanyChoice(std::function<void()> whileShown) {
+  RegisterWindowCommand(
+      QStringLiteral("a1"), QStringLiteral("SCELTA"),
+      [this] { return new StandInWindow(QStringLiteral("SCELTA"), [this](StandInWindow&) { shownWindows << "SCELTA"; }); },
+      OpenMode::Modal);
+  modals.expect(QStringLiteral("SCELTA"), [whileShown](Form& choice) {
+    QPointer<Form> guard(&choice);
+    if (whileShown) whileShown();
+    if (guard && !guard->isClosed()) guard->unload();
+  });
+}
+
+} // namespace zenfo::test
