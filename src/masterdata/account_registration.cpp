@@ -1,0 +1,61 @@
+#include "masterdata/account_registration.h"
+
+#include "common/archive_errors.h"
+#include "common/counters.h"
+#include "common/data_file_images.h"
+#include "common/globals.h"
+#include "common/record_images.h"
+#include "masterdata/accounts_file.h"
+
+namespace zenfo {
+
+namespace {
+const QString ErrorTitle = QStringLiteral("Errore");
+} // namespace
+
+Outcome RegisterAccount(const AccountRegistration& entry) {
+  const QString name = entry.description.trimmed();
+  if (name.isEmpty()) return Outcome::Refusal("Non è stata inserita nessuna descrizione", ErrorTitle);
+  if (FindAccountByName(name)) return Outcome::Refusal("Descrizione già registrata", ErrorTitle);
+  if (!entry.mastro && entry.mastroName.isEmpty())
+    return Outcome::Refusal("Non è stato associato nessun mastro", ErrorTitle);
+
+  // The chosen mastro is read before a number is taken: a mastro deleted meanwhile on another
+  // workstation then costs no number, and a conto never goes out with another record's fields.
+  AccountRecord mastro;
+  if (!entry.mastro) {
+    if (!FindAccountByName(entry.mastroName) || AccountReadRecord.AccountType != MastroKind) {
+      if (IsamStatus == 0) IsamStatus = isam::NotFound;
+      ReportArchiveError(OpRead, AccountsArchive, 192);
+      return Outcome::Failure();
+    }
+    mastro = AccountReadRecord;
+  }
+
+  const std::optional<int32_t> number = TakeCounterNumber("conto", 189, 190);
+  if (!number) return Outcome::Failure();
+  const QString key = AccountKeyFor(*number);
+
+  ClearAccountWriteRecord();
+  AccountWriteRecord.AccountName = name;
+  if (entry.mastro) {
+    AccountWriteRecord.AccountType = MastroKind;
+    AccountWriteRecord.AccountSide = entry.revenues ? RevenuesSide : CostsSide;
+    AccountWriteRecord.MastroNumber = key;
+    AccountWriteRecord.FullAccountCode = key + QStringLiteral("00000");
+  } else {
+    AccountWriteRecord.AccountType = ContoKind;
+    AccountWriteRecord.AccountSide = mastro.AccountSide;
+    AccountWriteRecord.MastroNumber = mastro.MastroNumber;
+    AccountWriteRecord.FullAccountCode = mastro.MastroNumber + key;
+  }
+
+  IsamStatus = VmxPut(AccountFile, key.toStdString(), AccountWriteRecord.toRecord(), isam::InsertOnly);
+  ReportArchiveError(OpWrite, AccountsArchive, 194);
+  if (IsamStatus != 0) return Outcome::Failure();
+  IsamStatus = VmxFlush(AccountFile);
+  ReportArchiveError(OpWrite, AccountsArchive, 195);
+  return Outcome::Ok(key);
+}
+
+} // namespace zenfo
