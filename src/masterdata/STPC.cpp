@@ -19,9 +19,9 @@ FormSpec stpcSpec() {
 ControlTable stpcControls() {
   return {
       ctl::frame("Frame1", "Ordine", 240, 120, 4335, 1095),
-      ctl::option("Option1", "Alfabetico", 240, 300, 2415, 255).in("Frame1").tabIndex(0),
-      ctl::option("Option2", "Per mastro", 240, 660, 2415, 255).in("Frame1").tabIndex(1),
-      ctl::check("Check3", "Anteprima di stampa", 240, 1380, 2775, 255).tabIndex(2),
+      ctl::option("Option1", "Alfabetico", 240, 300, 1335, 255).in("Frame1").tabIndex(0),
+      ctl::option("Option2", "Per mastro", 240, 660, 1335, 255).in("Frame1").tabIndex(1),
+      ctl::check("Check3", "Anteprima di stampa", 240, 1380, 2175, 255).tabIndex(2),
       ctl::button("command1", "OK", 840, 1920, 1455, 375).tabIndex(3),
       ctl::button("Command2", "&Annulla", 2520, 1920, 1455, 375).tabIndex(4),
   };
