@@ -12,7 +12,10 @@ QString AccountLookupList(AccountNameKinds kinds) {
 void UseAccountNameField(Form& form, const QString& field, AccountNameKinds kinds,
                          std::function<void(const QString& name)> afterLookup) {
   form.onLookup(field, [list = AccountLookupList(kinds), afterLookup = std::move(afterLookup)] {
-    if (!RunWindowCommand(list)) LookupResult = LookupText;
+    // The list hands its choice back in LookupResult; one that is not there, or does not open,
+    // leaves the typed name.
+    LookupResult = LookupText;
+    RunWindowCommand(list);
     if (afterLookup) afterLookup(LookupResult);
   });
 }

@@ -113,6 +113,18 @@ void MasterdataTest::putAccount(const QString& key, const QString& name, const Q
   ASSERT_EQ(VmxPut(AccountFile, key.toStdString(), r.toRecord(), isam::InsertOnly), 0) << key.toStdString();
 }
 
+void MasterdataTest::putSmallChart() {
+  putAccount("00001", "Clienti", "m", "00001", "r");
+  putAccount("00002", "Fornitori", "m", "00002", "c");
+  putAccount("00017", "Acquisti", "m", "00017", "c");
+  putAccount("00018", "Merci c/acquisti", "cc", "00017", "c");
+  putAccount("00051", "Ricavi diversi", "m", "00051", "r");
+  putAccount("00052", "Fitti attivi", "cc", "00051", "r");
+  putAccount("00053", "Spese varie", "m", "00053", "c");
+  putAccount("00060", "Bianchi Srl", "c", "00001", "");
+  putAccount("00061", "Verdi Spa", "f", "00002", "");
+}
+
 std::optional<AccountRecord> MasterdataTest::account(const QString& key) {
   std::string k2, k3;
   isam::Record values;
