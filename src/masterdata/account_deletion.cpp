@@ -83,7 +83,8 @@ Outcome CheckAccountDeletable(const QString& name) {
   // Checked again here: the name field's check is passed over when the name comes from F5 and
   // the operator clicks at once.
   if (IsPredefinedAccountKey(*key)) return predefinedRefusal();
-  if (AccountReadRecord.AccountType == MastroKind && recordsUnderMastro(AccountReadRecord.MastroNumber) > 1)
+  const AccountRecord found = AccountReadRecord;  // the walks below read into the image
+  if (found.AccountType == MastroKind && recordsUnderMastro(found.MastroNumber) > 1)
     return Outcome::Refusal("Non può essere annullato - Risultano registrati conti associati", AttentionTitle);
   switch (findInJournals(*key)) {
     case JournalCheck::Lines:
