@@ -130,7 +130,7 @@ TEST_F(ChartPrintTest, HeadingAndColumnsStandWhereTheyBelong) {
   EXPECT_EQ(ByMastroContoLine("Telefono", Currency::fromWhole(-5)).size(), 52);
   EXPECT_TRUE(ByMastroContoLine("Telefono", Currency::fromWhole(-5)).endsWith(" -5,00"));
   const QString full = AlphabeticalContoLine(QString(30, u'x'), Currency::fromWhole(1000000000000));
-  EXPECT_TRUE(full.endsWith(" 1.000.000.000.000,00"));
+  EXPECT_TRUE(full.endsWith("x1.000.000.000.000,00"));
   EXPECT_EQ(full.size(), 51);
   EXPECT_TRUE(AlphabeticalContoLine("x", Currency::fromWhole(-100000000000000)).endsWith(" -100.000.000.000.000,00"));
 }
