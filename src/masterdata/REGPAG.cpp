@@ -32,7 +32,6 @@ FormSpec regpagSpec() {
 
 ControlTable regpagControls() {
   return {
-      ctl::list("List1", 240, 240, 3615, 5115).tabIndex(13),
       ctl::label("Label1", "Descrizione", 4080, 240, 2415, 255),
       ctl::text("text1", 4080, 480, 4575, 285).maxLength(30).selectAllOnFocus().tabIndex(0),
       ctl::picture("Picture1", 4080, 900, 4575, 375).bordered(),
@@ -64,6 +63,7 @@ ControlTable regpagControls() {
       ctl::button("command1", "&Inserisci", 4080, 4920, 1455, 375).tabIndex(9),
       ctl::button("Command2", "&Elimina", 5640, 4920, 1455, 375).tabIndex(10),
       ctl::button("Command3", "&Annulla", 7200, 4920, 1455, 375).tabIndex(11),
+      ctl::list("List1", 240, 240, 3615, 5115).tabIndex(12),
   };
 }
 

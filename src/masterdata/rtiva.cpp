@@ -29,7 +29,10 @@ FormSpec rtivaSpec() {
 // Tab order: the two buttons, then code, rate and description row by row, then the check boxes
 // from the last row up.
 ControlTable rtivaControls() {
+  const int buttons = RowTop + VatCodeRowCount * RowHeight + 240;
   ControlTable table = {
+      ctl::button("command1", "&Registra", 1920, buttons, 1455, 375).tabIndex(0),
+      ctl::button("Command2", "&Annulla", 4080, buttons, 1455, 375).tabIndex(1),
       ctl::label("Label1", "Codice", 240, 180, 1095, 255),
       ctl::label("Label2", "Aliquota", 1440, 180, 855, 255),
       ctl::label("Label3", "Indetraibile", 2400, 180, 1095, 255),
@@ -45,9 +48,6 @@ ControlTable rtivaControls() {
                         .tabIndex(2 + VatCodeRowCount * 3 + (VatCodeRowCount - 1 - row)));
     table.push_back(ctl::text(cell("Text4", row), 3600, top, 3735, 285).maxLength(30).tabIndex(4 + row * 3));
   }
-  const int buttons = RowTop + VatCodeRowCount * RowHeight + 240;
-  table.push_back(ctl::button("command1", "&Registra", 1920, buttons, 1455, 375).tabIndex(0));
-  table.push_back(ctl::button("Command2", "&Annulla", 4080, buttons, 1455, 375).tabIndex(1));
   return table;
 }
 
