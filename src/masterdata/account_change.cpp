@@ -32,11 +32,7 @@ Outcome ChangeAccountName(const QString& key, const QString& newDescription) {
 
   CopyAccountRecord();
   AccountWriteRecord.AccountName = name;
-  IsamStatus = VmxPut(AccountFile, key.toStdString(), AccountWriteRecord.toRecord(), isam::Rewrite);
-  ReportArchiveError(OpWrite, AccountsArchive, 199);
-  if (IsamStatus != 0) return Outcome::Failure();
-  IsamStatus = VmxFlush(AccountFile);
-  ReportArchiveError(OpWrite, AccountsArchive, 200);
+  if (!PutAccountWriteRecord(key, isam::Rewrite, 199, 200)) return Outcome::Failure();
   return Outcome::Ok(key);
 }
 

@@ -50,11 +50,7 @@ Outcome RegisterAccount(const AccountRegistration& entry) {
     AccountWriteRecord.FullAccountCode = mastro.MastroNumber + key;
   }
 
-  IsamStatus = VmxPut(AccountFile, key.toStdString(), AccountWriteRecord.toRecord(), isam::InsertOnly);
-  ReportArchiveError(OpWrite, AccountsArchive, 194);
-  if (IsamStatus != 0) return Outcome::Failure();
-  IsamStatus = VmxFlush(AccountFile);
-  ReportArchiveError(OpWrite, AccountsArchive, 195);
+  if (!PutAccountWriteRecord(key, isam::InsertOnly, 194, 195)) return Outcome::Failure();
   return Outcome::Ok(key);
 }
 

@@ -1,5 +1,6 @@
 #include "masterdata/accounts_file.h"
 
+#include "common/archive_errors.h"
 #include "common/counters.h"
 #include "common/data_file_images.h"
 #include "common/globals.h"
@@ -54,6 +55,15 @@ std::optional<QString> FindChartEntry(const QString& name) {
 }
 
 bool ReadAccount(const QString& key) { return getAccount(0, isam::Find, key, nullptr); }
+
+bool PutAccountWriteRecord(const QString& key, int mode, int16_t putPosition, int16_t flushPosition) {
+  IsamStatus = VmxPut(AccountFile, key.toStdString(), AccountWriteRecord.toRecord(), mode);
+  ReportArchiveError(OpWrite, AccountsArchive, putPosition);
+  if (IsamStatus != 0) return false;
+  IsamStatus = VmxFlush(AccountFile);
+  ReportArchiveError(OpWrite, AccountsArchive, flushPosition);
+  return true;
+}
 
 void WalkAccounts(int index, const QString& from, const AccountVisitor& visit) {
   QString key;

@@ -54,6 +54,11 @@ std::optional<QString> FindChartEntry(const QString& name);
 // Find on the primary key into AccountReadRecord.
 bool ReadAccount(const QString& key);
 
+// Puts AccountWriteRecord under `key` with `mode` (isam::PutMode) and flushes the file, each
+// call reported at its position (operation 4, "piano conti"). False when the put failed; a
+// failed flush is reported and no more.
+bool PutAccountWriteRecord(const QString& key, int mode, int16_t putPosition, int16_t flushPosition);
+
 // Reads the records of `index` in its order, starting at the first entry not before `from`,
 // and hands each to `visit` (a copy: visit may read "pc" itself) until a read fails or visit
 // returns false. Positioned with a find, so `from` itself comes first when it is there.

@@ -14,8 +14,6 @@ constexpr int RowTop = 480;
 constexpr int RowHeight = 300;
 constexpr int RateLength = 5;  // "99,99"
 
-QString cell(const char* column, int row) { return ctl::arrayName(QString::fromLatin1(column), row); }
-
 FormSpec rtivaSpec() {
   FormSpec spec;
   spec.name = QStringLiteral("rtiva");
@@ -40,13 +38,13 @@ ControlTable rtivaControls() {
   };
   for (int row = 0; row < VatCodeRowCount; ++row) {
     const int top = RowTop + row * RowHeight;
-    table.push_back(ctl::text(cell("Text1", row), 240, top, 1095, 285).maxLength(10).selectAllOnFocus()
+    table.push_back(ctl::text(ctl::arrayName("Text1", row), 240, top, 1095, 285).maxLength(10).selectAllOnFocus()
                         .tabIndex(2 + row * 3));
-    table.push_back(ctl::text(cell("text2", row), 1440, top, 855, 285).maxLength(RateLength)
+    table.push_back(ctl::text(ctl::arrayName("text2", row), 1440, top, 855, 285).maxLength(RateLength)
                         .alignment(TextAlignment::Right).tabIndex(3 + row * 3));
-    table.push_back(ctl::check(cell("Check1", row), "", 2820, top, 255, 285)
+    table.push_back(ctl::check(ctl::arrayName("Check1", row), "", 2820, top, 255, 285)
                         .tabIndex(2 + VatCodeRowCount * 3 + (VatCodeRowCount - 1 - row)));
-    table.push_back(ctl::text(cell("Text4", row), 3600, top, 3735, 285).maxLength(30).tabIndex(4 + row * 3));
+    table.push_back(ctl::text(ctl::arrayName("Text4", row), 3600, top, 3735, 285).maxLength(30).tabIndex(4 + row * 3));
   }
   return table;
 }
@@ -78,18 +76,18 @@ void rtiva::load() {
     const std::optional<VatCodeRecord> record = ReadVatCodeRow(row, FirstReadPosition);
     // A row not in use stays as designed, whatever else its record holds.
     if (!record || record->VatCode.isEmpty()) continue;
-    setText(cell("Text1", row), record->VatCode);
-    setText(cell("text2", row), VatRateText(record->VatRate));
-    setChecked(cell("Check1", row), record->NonDeductiblePercent == NonDeductibleMark);
-    if (!record->VatDescription.isEmpty()) setText(cell("Text4", row), record->VatDescription);
+    setText(ctl::arrayName("Text1", row), record->VatCode);
+    setText(ctl::arrayName("text2", row), VatRateText(record->VatRate));
+    setChecked(ctl::arrayName("Check1", row), record->NonDeductiblePercent == NonDeductibleMark);
+    if (!record->VatDescription.isEmpty()) setText(ctl::arrayName("Text4", row), record->VatDescription);
   }
 }
 
 void rtiva::save() {
   VatCodeRows rows;
   for (int row = 0; row < VatCodeRowCount; ++row) {
-    rows[size_t(row)] = {text(cell("Text1", row)), text(cell("text2", row)), isChecked(cell("Check1", row)),
-                         text(cell("Text4", row))};
+    rows[size_t(row)] = {text(ctl::arrayName("Text1", row)), text(ctl::arrayName("text2", row)), isChecked(ctl::arrayName("Check1", row)),
+                         text(ctl::arrayName("Text4", row))};
   }
   const Outcome outcome = SaveVatCodeRows(rows);
   if (outcome.kind == Outcome::Refused) ShowRefusal(*this, outcome);

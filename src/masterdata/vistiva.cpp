@@ -17,8 +17,6 @@ constexpr int RowHeight = 270;
 // Beside the menu's left edge rather than centred, so it stays in view of the entry windows.
 constexpr int LeftTwips = 400;
 
-QString cell(const char* column, int row) { return ctl::arrayName(QString::fromLatin1(column), row); }
-
 FormSpec vistivaSpec() {
   FormSpec spec;
   spec.name = QStringLiteral("vistiva");
@@ -38,11 +36,11 @@ ControlTable vistivaControls() {
   };
   for (int row = 0; row < VatCodeRowCount; ++row) {
     const int top = RowTop + row * RowHeight;
-    table.push_back(ctl::label(cell("Label1", row), "", 240, top, 1095, 255));
-    table.push_back(ctl::label(cell("Label2", row), "", 1440, top, 855, 255));
-    table.push_back(ctl::label(cell("Label3", row), "X", 2400, top, 1095, 255)
+    table.push_back(ctl::label(ctl::arrayName("Label1", row), "", 240, top, 1095, 255));
+    table.push_back(ctl::label(ctl::arrayName("Label2", row), "", 1440, top, 855, 255));
+    table.push_back(ctl::label(ctl::arrayName("Label3", row), "X", 2400, top, 1095, 255)
                         .alignment(TextAlignment::Centre).hidden());
-    table.push_back(ctl::label(cell("Label4", row), "", 3600, top, 3135, 255));
+    table.push_back(ctl::label(ctl::arrayName("Label4", row), "", 3600, top, 3135, 255));
   }
   return table;
 }
@@ -55,10 +53,10 @@ void vistiva::load() {
   for (int row = 0; row < VatCodeRowCount; ++row) {
     const std::optional<VatCodeRecord> record = ReadVatCodeRow(row, FirstReadPosition);
     if (!record || record->VatCode.isEmpty()) continue;
-    setText(cell("Label1", row), record->VatCode);
-    setText(cell("Label2", row), VatRateText(record->VatRate));
-    control(cell("Label3", row))->setVisible(record->NonDeductiblePercent == NonDeductibleMark);
-    setText(cell("Label4", row), record->VatDescription);
+    setText(ctl::arrayName("Label1", row), record->VatCode);
+    setText(ctl::arrayName("Label2", row), VatRateText(record->VatRate));
+    control(ctl::arrayName("Label3", row))->setVisible(record->NonDeductiblePercent == NonDeductibleMark);
+    setText(ctl::arrayName("Label4", row), record->VatDescription);
   }
 }
 

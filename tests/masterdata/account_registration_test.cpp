@@ -115,11 +115,7 @@ class RpcWindowTest : public AccountRegistrationTest {
     ActivateWindow(window);
     list = window->control<QListWidget>("List1");
   }
-  QStringList listed() const {
-    QStringList names;
-    for (int i = 0; i < list->count(); ++i) names << list->item(i)->text();
-    return names;
-  }
+  QStringList listed() const { return ListItems(list); }
   Form* window = nullptr;
   QListWidget* list = nullptr;
 };

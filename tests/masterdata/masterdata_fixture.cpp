@@ -1,6 +1,9 @@
 #include "masterdata_fixture.h"
 
+#include "common/data_file_dump.h"
 #include "common/records/file_table.h"
+
+#include <QListWidget>
 
 namespace zenfo::test {
 
@@ -134,20 +137,7 @@ std::optional<AccountRecord> MasterdataTest::account(const QString& key) {
   return r;
 }
 
-std::vector<std::string> MasterdataTest::dump(std::string_view prefix) {
-  std::vector<std::string> out;
-  int32_t h = 0;
-  if (VmxOpen(fileName(prefix), 0, 3, h, DataFilePassword()) != 0) return out;
-  isam::Record r;
-  std::string k2, k3;
-  while (VmxGet(h, 0, isam::Next, {}, k2, k3, r) == 0) {
-    std::string line = k3;
-    for (const auto& v : r) line += "|" + isam::ScalarText(v);
-    out.push_back(line);
-  }
-  VmxClose(h);
-  return out;
-}
+std::vector<std::string> MasterdataTest::dump(std::string_view prefix) { return dumpDataFile(DataFileName(prefix)); }
 
 std::optional<int32_t> MasterdataTest::counter(const std::string& name) {
   std::string k2, k3;
@@ -158,30 +148,35 @@ std::optional<int32_t> MasterdataTest::counter(const std::string& name) {
   return c.CounterValue;
 }
 
+template <typename R>
+void MasterdataTest::journalLine(std::string_view journal, R line, const QString& account, double taxable,
+                                 double other) {
+  line.AccountKey = account;
+  line.TaxableAmount = taxable;
+  line.OtherAmount = other;
+  put(journal, " " + std::to_string(++journalLines_), line.toRecord());
+}
+
 void MasterdataTest::purchaseLine(const QString& party, const QString& account, double taxable, double other) {
-  PurchaseJournalRecord r;
-  r.PartyKey = party;
-  r.AccountKey = account;
-  r.TaxableAmount = taxable;
-  r.OtherAmount = other;
-  put("ia", " " + std::to_string(++journalLines_), r.toRecord());
+  PurchaseJournalRecord line;
+  line.PartyKey = party;
+  journalLine("ia", line, account, taxable, other);
 }
 
 void MasterdataTest::salesLine(const QString& party, const QString& account, double taxable, double other) {
-  SalesJournalRecord r;
-  r.PartyKey = party;
-  r.AccountKey = account;
-  r.TaxableAmount = taxable;
-  r.OtherAmount = other;
-  put("iv", " " + std::to_string(++journalLines_), r.toRecord());
+  SalesJournalRecord line;
+  line.PartyKey = party;
+  journalLine("iv", line, account, taxable, other);
 }
 
 void MasterdataTest::receiptsLine(const QString& account, double taxable, double other) {
-  ReceiptsJournalRecord r;
-  r.AccountKey = account;
-  r.TaxableAmount = taxable;
-  r.OtherAmount = other;
-  put("ic", " " + std::to_string(++journalLines_), r.toRecord());
+  journalLine("ic", ReceiptsJournalRecord{}, account, taxable, other);
+}
+
+QStringList ListItems(const QListWidget* list) {
+  QStringList items;
+  for (int i = 0; i < list->count(); ++i) items << list->item(i)->text();
+  return items;
 }
 
 QStringList MasterdataTest::vatRows() {

@@ -15,11 +15,16 @@
 #include <QString>
 #include <QStringList>
 
+class QListWidget;
+
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace zenfo::test {
+
+// The texts of a list's lines, in order.
+QStringList ListItems(const QListWidget* list);
 
 class MasterdataTest : public GuiTest {
  protected:
@@ -42,6 +47,9 @@ class MasterdataTest : public GuiTest {
   void purchaseLine(const QString& party, const QString& account, double taxable, double other = 0);
   void salesLine(const QString& party, const QString& account, double taxable, double other = 0);
   void receiptsLine(const QString& account, double taxable, double other = 0);
+
+  template <typename R>
+  void journalLine(std::string_view journal, R line, const QString& account, double taxable, double other);
 
   // The VAT code table's rows in key order, as "code|rate|percent|description".
   static QStringList vatRows();

@@ -119,11 +119,7 @@ class RegpagWindowTest : public PaymentTermsTest {
     ActivateWindow(window);
     list = window->control<QListWidget>("List1");
   }
-  QStringList listed() const {
-    QStringList names;
-    for (int i = 0; i < list->count(); ++i) names << list->item(i)->text();
-    return names;
-  }
+  QStringList listed() const { return ListItems(list); }
   void select(const QString& description) {
     const auto found = list->findItems(description, Qt::MatchExactly);
     ASSERT_FALSE(found.isEmpty());
