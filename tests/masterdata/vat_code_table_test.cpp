@@ -4,10 +4,13 @@
 #include "masterdata/rtiva.h"
 #include "masterdata/vat_code_table.h"
 #include "masterdata/vistiva.h"
+#include "common/forms/twips.h"
 #include "masterdata_fixture.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 namespace zenfo::test {
 namespace {
@@ -194,6 +197,21 @@ TEST_F(VatCodeTableTest, TheViewShowsTheRowsWithTheNonDeductibleMark) {
     ProcessEvents();
     EXPECT_EQ(w->isClosed(), key == Qt::Key_Escape);
   }
+}
+
+TEST_F(VatCodeTableTest, TheViewStandsAtTheLeftOfTheMainWindowsTopEdge) {
+  QMdiArea area;
+  area.resize(1000, 700);
+  area.show();
+  SetMdiArea(&area);
+  Form* w = OpenWindow("vistiva", [] { return new vistiva; }, OpenMode::Child);
+  ProcessEvents();
+  auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+  ASSERT_NE(sub, nullptr);
+  EXPECT_EQ(sub->pos(), QPoint(twipsToPixels(400), 0));
+  w->unload();
+  ProcessEvents();
+  SetMdiArea(nullptr);
 }
 
 } // namespace
