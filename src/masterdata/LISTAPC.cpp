@@ -42,7 +42,7 @@ LISTAPC::LISTAPC() : Form(listapcSpec(), listapcControls()) {
 }
 
 void LISTAPC::load() {
-  const ChartTreeNode chart = BuildChartTree();
+  const ChartTreeNode chart = buildChartTree();
   auto* tree = control<QTreeWidget>("TreeView1");
   auto* root = new QTreeWidgetItem(tree, QStringList{chart.text});
   root->setData(0, Qt::UserRole, chart.key);

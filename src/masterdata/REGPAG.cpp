@@ -96,7 +96,7 @@ void REGPAG::load() {
 void REGPAG::fillList() {
   auto* list = control<QListWidget>("List1");
   list->clear();
-  list->addItems(PaymentTermsDescriptions());
+  list->addItems(paymentTermsDescriptions());
 }
 
 QString REGPAG::selectedTerms() const {
@@ -117,8 +117,8 @@ void REGPAG::insertTerms() {
   entry.skipAugust = isChecked("Check2");
   entry.augustDecemberOn15 = isChecked("Check4");
 
-  const Outcome outcome = RegisterPaymentTerms(entry);
-  if (outcome.kind == Outcome::Refused) ShowRefusal(*this, outcome);
+  const Outcome outcome = registerPaymentTerms(entry);
+  if (outcome.kind == Outcome::Refused) showRefusal(*this, outcome);
   if (!outcome.done()) return;
   // At the end until the list is filled again; the options stay for the next terms.
   control<QListWidget>("List1")->addItem(entry.description);
@@ -133,9 +133,9 @@ void REGPAG::deleteTerms() {
     ShowMessage(QStringLiteral("Non è stato selezionato nessun pagamento"), 48, QStringLiteral("Errore"));
     return;
   }
-  const Outcome outcome = DeletePaymentTerms(terms);
+  const Outcome outcome = deletePaymentTerms(terms);
   if (outcome.kind == Outcome::Refused) {
-    ShowRefusal(*this, outcome);
+    showRefusal(*this, outcome);
     return;
   }
   fillList();
@@ -145,7 +145,7 @@ void REGPAG::deleteTerms() {
 void REGPAG::showTerms() {
   const QString terms = selectedTerms();
   if (terms.isEmpty()) return;
-  const std::optional<PaymentTermsRecord> record = FindPaymentTerms(terms, 1149);
+  const std::optional<PaymentTermsRecord> record = findPaymentTerms(terms, 1149);
   if (!record) return;
   setText("text1", record->TermsDescription);
   setChecked("Check3", record->PaymentKind.isEmpty());

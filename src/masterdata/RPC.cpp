@@ -42,14 +42,14 @@ ControlTable rpcControls() {
 RPC::RPC() : Form(rpcSpec(), rpcControls()) {
   onClick("Option1", [this] { mastroMode(); });
   onClick("Option2", [this] { contoMode(); });
-  onClick("command1", [this] { registerAccount(); });
+  onClick("command1", [this] { registerEntry(); });
   onClick("Command3", [this] { unload(); });
 }
 
 void RPC::load() {
   setChecked("Option2", true);  // conto mode by its click
   auto* list = control<QListWidget>("List1");
-  WalkAllAccounts(AccountNameIndex, [list](const QString&, const AccountRecord& record) {
+  walkAllAccounts(AccountNameIndex, [list](const QString&, const AccountRecord& record) {
     if (record.AccountType == MastroKind) list->addItem(record.AccountName);
     return true;
   });
@@ -64,13 +64,13 @@ void RPC::mastroMode() {
 
 void RPC::contoMode() {
   for (const char* name : {"frame2", "Option5", "Option6"}) control(name)->setVisible(false);
-  ClearOption(*this, "Option5");
-  ClearOption(*this, "Option6");
+  clearOption(*this, "Option5");
+  clearOption(*this, "Option6");
   for (const char* name : {"List1", "Label7"}) control(name)->setVisible(true);
   setText("text1", QString());
 }
 
-void RPC::registerAccount() {
+void RPC::registerEntry() {
   AccountRegistration entry;
   entry.description = text("text1");
   entry.mastro = isChecked("Option1");
@@ -78,9 +78,9 @@ void RPC::registerAccount() {
   auto* list = control<QListWidget>("List1");
   if (QListWidgetItem* item = list->currentItem(); item && item->isSelected()) entry.mastroName = item->text();
 
-  const Outcome outcome = RegisterAccount(entry);
+  const Outcome outcome = registerAccount(entry);
   if (!outcome.done()) {
-    ShowRefusal(*this, outcome);
+    showRefusal(*this, outcome);
     return;
   }
   // A new mastro can take conti at once.

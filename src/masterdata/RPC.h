@@ -16,7 +16,7 @@ class RPC : public Form {
  private:
   void mastroMode();
   void contoMode();
-  void registerAccount();
+  void registerEntry();
 };
 
 } // namespace zenfo

@@ -31,7 +31,7 @@ ControlTable stpcControls() {
 
 STPC::STPC() : Form(stpcSpec(), stpcControls()) {
   onClick("command1", [this] {
-    PrintChartOfAccounts(isChecked("Option1") ? ChartPrintOrder::Alphabetical : ChartPrintOrder::ByMastro,
+    printChartOfAccounts(isChecked("Option1") ? ChartPrintOrder::Alphabetical : ChartPrintOrder::ByMastro,
                          isChecked("Check3"));
   });
   onClick("Command2", [this] { unload(); });

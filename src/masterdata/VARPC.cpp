@@ -33,7 +33,7 @@ ControlTable varpcControls() {
 } // namespace
 
 VARPC::VARPC() : Form(varpcSpec(), varpcControls()) {
-  UseAccountNameField(*this, "text7", AccountNameKinds::ChartEntries);
+  useAccountNameField(*this, "text7", AccountNameKinds::ChartEntries);
   onGotFocus("text7", [this] { setText("text1", QString()); });
   onLeave("text7", [this] { return choose(); });
   onClick("command1", [this] { change(); });
@@ -43,16 +43,16 @@ VARPC::VARPC() : Form(varpcSpec(), varpcControls()) {
 LeaveResult VARPC::choose() {
   const QString name = text("text7");
   if (name.isEmpty()) return LeaveResult::Accept;
-  const std::optional<QString> key = FindChartEntry(name);
+  const std::optional<QString> key = findChartEntry(name);
   // A customer's or supplier's key is never kept: "&Registra" would rename a party.
   chosenKey_ = key.value_or(QString());
   return key ? LeaveResult::Accept : LeaveResult::Refuse;
 }
 
 void VARPC::change() {
-  const Outcome outcome = ChangeAccountName(chosenKey_, text("text1"));
+  const Outcome outcome = changeAccountName(chosenKey_, text("text1"));
   if (outcome.kind == Outcome::Refused) {
-    ShowRefusal(*this, outcome);
+    showRefusal(*this, outcome);
     return;
   }
   if (outcome.kind == Outcome::Failed) return;

@@ -14,26 +14,26 @@ const QString NameField = QStringLiteral("text7");
 const QString DescriptionField = QStringLiteral("text1");
 } // namespace
 
-Outcome ChangeAccountName(const QString& key, const QString& newDescription) {
+Outcome changeAccountName(const QString& key, const QString& newDescription) {
   // Trimmed as at registration: "Spese " beside "Spese" would be two accounts the operator
   // cannot tell apart, and a name typed without the blank would never find the first.
   const QString name = newDescription.trimmed();
-  if (name.isEmpty()) return Outcome::Refusal("Non è stata inserita la descrizione", ErrorTitle, DescriptionField);
-  if (FindAccountByName(name)) return Outcome::Refusal("Descrizione già registrata", ErrorTitle, DescriptionField);
+  if (name.isEmpty()) return Outcome::refusal("Non è stata inserita la descrizione", ErrorTitle, DescriptionField);
+  if (findAccountByName(name)) return Outcome::refusal("Descrizione già registrata", ErrorTitle, DescriptionField);
 
   // The record is read again, so the rewrite carries its present fields; a record that is gone
   // or is no chart entry is left alone rather than rewritten from whatever the image holds.
-  if (key.isEmpty()) return Outcome::BeepOnly(NameField);
-  if (!ReadAccount(key)) {
+  if (key.isEmpty()) return Outcome::beepOnly(NameField);
+  if (!readAccount(key)) {
     ReportArchiveError(OpRead, AccountsArchive, 199);
-    return Outcome::Failure();
+    return Outcome::failure();
   }
-  if (!IsChartEntry(AccountReadRecord)) return Outcome::BeepOnly(NameField);
+  if (!isChartEntry(AccountReadRecord)) return Outcome::beepOnly(NameField);
 
   CopyAccountRecord();
   AccountWriteRecord.AccountName = name;
-  if (!PutAccountWriteRecord(key, isam::Rewrite, 199, 200)) return Outcome::Failure();
-  return Outcome::Ok(key);
+  if (!putAccountWriteRecord(key, isam::Rewrite, 199, 200)) return Outcome::failure();
+  return Outcome::success(key);
 }
 
 } // namespace zenfo

@@ -13,6 +13,6 @@ namespace zenfo {
 // "Non è stata inserita la descrizione" or "Descrizione già registrata" (focus to the
 // description field, "text1"), and with a beep alone (focus to the name field, "text7") when no
 // mastro or conto has been chosen.
-Outcome ChangeAccountName(const QString& key, const QString& newDescription);
+Outcome changeAccountName(const QString& key, const QString& newDescription);
 
 } // namespace zenfo

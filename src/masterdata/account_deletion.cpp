@@ -15,14 +15,14 @@ namespace {
 const QString AttentionTitle = QStringLiteral("Attenzione");
 
 Outcome predefinedRefusal() {
-  return Outcome::Refusal("Un conto predefinito non può essere annullato", QStringLiteral("ATTENZIONE"),
+  return Outcome::refusal("Un conto predefinito non può essere annullato", QStringLiteral("ATTENZIONE"),
                           QStringLiteral("text1"));
 }
 
 // The records that name `mastroKey` as their mastro, the mastro itself among them.
 int recordsUnderMastro(const QString& mastroKey) {
   int count = 0;
-  WalkAllAccounts(AccountNameIndex, [&](const QString&, const AccountRecord& record) {
+  walkAllAccounts(AccountNameIndex, [&](const QString&, const AccountRecord& record) {
     if (record.MastroNumber == mastroKey) ++count;
     return true;
   });
@@ -66,45 +66,45 @@ JournalCheck findInJournals(const QString& accountKey) {
 
 } // namespace
 
-Outcome CheckAccountToDelete(const QString& name) {
-  const std::optional<QString> key = FindAccountByName(name);
-  if (!key) return Outcome::BeepOnly(QStringLiteral("text1"));
+Outcome checkAccountToDelete(const QString& name) {
+  const std::optional<QString> key = findAccountByName(name);
+  if (!key) return Outcome::beepOnly(QStringLiteral("text1"));
   ExchangeCode = *key;
   ExchangeText = AccountReadRecord.AccountName;
-  if (IsPredefinedAccountKey(*key)) return predefinedRefusal();
-  return Outcome::Ok(*key);
+  if (isPredefinedAccountKey(*key)) return predefinedRefusal();
+  return Outcome::success(*key);
 }
 
-Outcome CheckAccountDeletable(const QString& name) {
-  const std::optional<QString> key = FindAccountByName(name);
-  if (!key) return Outcome::BeepOnly();
+Outcome checkAccountDeletable(const QString& name) {
+  const std::optional<QString> key = findAccountByName(name);
+  if (!key) return Outcome::beepOnly();
   ExchangeCode = *key;
   ExchangeText = AccountReadRecord.AccountName;
   // Checked again here: the name field's check is passed over when the name comes from F5 and
   // the operator clicks at once.
-  if (IsPredefinedAccountKey(*key)) return predefinedRefusal();
+  if (isPredefinedAccountKey(*key)) return predefinedRefusal();
   const AccountRecord found = AccountReadRecord;  // the walks below read into the image
   if (found.AccountType == MastroKind && recordsUnderMastro(found.MastroNumber) > 1)
-    return Outcome::Refusal("Non può essere annullato - Risultano registrati conti associati", AttentionTitle);
+    return Outcome::refusal("Non può essere annullato - Risultano registrati conti associati", AttentionTitle);
   switch (findInJournals(*key)) {
     case JournalCheck::Lines:
-      return Outcome::Refusal("Non può essere annullato - Risultano effettuate delle registrazioni",
+      return Outcome::refusal("Non può essere annullato - Risultano effettuate delle registrazioni",
                               AttentionTitle);
     case JournalCheck::Unreadable:
-      return Outcome::Failure();
+      return Outcome::failure();
     case JournalCheck::NoLines:
       break;
   }
-  return Outcome::Ok(*key);
+  return Outcome::success(*key);
 }
 
-Outcome DeleteAccount(const QString& key) {
+Outcome deleteAccount(const QString& key) {
   IsamStatus = VmxDelete(AccountFile, key.toStdString());
   ReportArchiveError(OpDelete, AccountsArchive, 221);
-  if (IsamStatus != 0) return Outcome::Failure();
+  if (IsamStatus != 0) return Outcome::failure();
   IsamStatus = VmxFlush(AccountFile);
   ReportArchiveError(OpWrite, AccountsArchive, 222);
-  return Outcome::Ok(key);
+  return Outcome::success(key);
 }
 
 } // namespace zenfo

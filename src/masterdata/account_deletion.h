@@ -13,16 +13,16 @@ namespace zenfo {
 // The name field's check: the record of that exact name, its key left in ExchangeCode and its
 // name in ExchangeText. Refused with a beep alone when the name is not in the chart, and with
 // "Un conto predefinito non può essere annullato" for a predefined account.
-Outcome CheckAccountToDelete(const QString& name);
+Outcome checkAccountToDelete(const QString& name);
 
-// The checks of "&Elimina" on the name (found again as by CheckAccountToDelete): a predefined
+// The checks of "&Elimina" on the name (found again as by checkAccountToDelete): a predefined
 // account, a mastro with records under it ("Non può essere annullato - Risultano registrati
 // conti associati"), a key named by a line of the purchase, sales or receipts journal ("Non
 // può essere annullato - Risultano effettuate delle registrazioni"). A journal that cannot be
 // opened (reported as it is opened) stops the deletion: its lines could not be checked.
-Outcome CheckAccountDeletable(const QString& name);
+Outcome checkAccountDeletable(const QString& name);
 
 // Deletes the record under `key` and flushes the file.
-Outcome DeleteAccount(const QString& key);
+Outcome deleteAccount(const QString& key);
 
 } // namespace zenfo

@@ -5,13 +5,13 @@
 
 namespace zenfo {
 
-QString AccountLookupList(AccountNameKinds kinds) {
+QString accountLookupList(AccountNameKinds kinds) {
   return kinds == AccountNameKinds::ChartEntries ? QStringLiteral("ricerca9") : QStringLiteral("ricerca1");
 }
 
-void UseAccountNameField(Form& form, const QString& field, AccountNameKinds kinds,
+void useAccountNameField(Form& form, const QString& field, AccountNameKinds kinds,
                          std::function<void(const QString& name)> afterLookup) {
-  form.onLookup(field, [list = AccountLookupList(kinds), afterLookup = std::move(afterLookup)] {
+  form.onLookup(field, [list = accountLookupList(kinds), afterLookup = std::move(afterLookup)] {
     // The list hands its choice back in LookupResult; one that is not there, or does not open,
     // leaves the typed name.
     LookupResult = LookupText;

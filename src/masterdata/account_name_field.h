@@ -18,10 +18,10 @@ enum class AccountNameKinds {
 };
 
 // The lookup list's window name for those kinds.
-QString AccountLookupList(AccountNameKinds kinds);
+QString accountLookupList(AccountNameKinds kinds);
 
 // Wires `field` of `form`. `afterLookup`, when given, runs with the name the list handed back.
-void UseAccountNameField(Form& form, const QString& field, AccountNameKinds kinds,
+void useAccountNameField(Form& form, const QString& field, AccountNameKinds kinds,
                          std::function<void(const QString& name)> afterLookup = {});
 
 } // namespace zenfo

@@ -13,28 +13,28 @@ namespace {
 const QString ErrorTitle = QStringLiteral("Errore");
 } // namespace
 
-Outcome RegisterAccount(const AccountRegistration& entry) {
+Outcome registerAccount(const AccountRegistration& entry) {
   const QString name = entry.description.trimmed();
-  if (name.isEmpty()) return Outcome::Refusal("Non è stata inserita nessuna descrizione", ErrorTitle);
-  if (FindAccountByName(name)) return Outcome::Refusal("Descrizione già registrata", ErrorTitle);
+  if (name.isEmpty()) return Outcome::refusal("Non è stata inserita nessuna descrizione", ErrorTitle);
+  if (findAccountByName(name)) return Outcome::refusal("Descrizione già registrata", ErrorTitle);
   if (!entry.mastro && entry.mastroName.isEmpty())
-    return Outcome::Refusal("Non è stato associato nessun mastro", ErrorTitle);
+    return Outcome::refusal("Non è stato associato nessun mastro", ErrorTitle);
 
   // The chosen mastro is read before a number is taken: a mastro deleted meanwhile on another
   // workstation then costs no number, and a conto never goes out with another record's fields.
   AccountRecord mastro;
   if (!entry.mastro) {
-    if (!FindAccountByName(entry.mastroName) || AccountReadRecord.AccountType != MastroKind) {
+    if (!findAccountByName(entry.mastroName) || AccountReadRecord.AccountType != MastroKind) {
       if (IsamStatus == 0) IsamStatus = isam::NotFound;
       ReportArchiveError(OpRead, AccountsArchive, 192);
-      return Outcome::Failure();
+      return Outcome::failure();
     }
     mastro = AccountReadRecord;
   }
 
   const std::optional<int32_t> number = TakeCounterNumber("conto", 189, 190);
-  if (!number) return Outcome::Failure();
-  const QString key = AccountKeyFor(*number);
+  if (!number) return Outcome::failure();
+  const QString key = accountKeyFor(*number);
 
   ClearAccountWriteRecord();
   AccountWriteRecord.AccountName = name;
@@ -50,8 +50,8 @@ Outcome RegisterAccount(const AccountRegistration& entry) {
     AccountWriteRecord.FullAccountCode = mastro.MastroNumber + key;
   }
 
-  if (!PutAccountWriteRecord(key, isam::InsertOnly, 194, 195)) return Outcome::Failure();
-  return Outcome::Ok(key);
+  if (!putAccountWriteRecord(key, isam::InsertOnly, 194, 195)) return Outcome::failure();
+  return Outcome::success(key);
 }
 
 } // namespace zenfo

@@ -19,6 +19,6 @@ struct AccountRegistration {
 // ("Non è stata inserita nessuna descrizione", "Descrizione già registrata", "Non è stato
 // associato nessun mastro") write nothing and take no number. Done carries the new key; the
 // stored name is the trimmed description.
-Outcome RegisterAccount(const AccountRegistration& entry);
+Outcome registerAccount(const AccountRegistration& entry);
 
 } // namespace zenfo

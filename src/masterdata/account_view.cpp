@@ -5,8 +5,8 @@
 
 namespace zenfo {
 
-std::optional<ChartEntryView> DescribeChartEntry(const QString& name) {
-  const std::optional<QString> key = FindChartEntry(name);
+std::optional<ChartEntryView> describeChartEntry(const QString& name) {
+  const std::optional<QString> key = findChartEntry(name);
   if (!key) return std::nullopt;
   ChartEntryView view;
   view.key = *key;
@@ -16,7 +16,7 @@ std::optional<ChartEntryView> DescribeChartEntry(const QString& name) {
     view.conto = true;
     // A mastro that cannot be read leaves the label with the name the read image still holds.
     const QString mastroKey = AccountReadRecord.MastroNumber;
-    ReadAccount(mastroKey);
+    readAccount(mastroKey);
     view.mastroText = QStringLiteral("Mastro: ") + AccountReadRecord.AccountName;
   }
   return view;

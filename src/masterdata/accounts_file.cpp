@@ -30,33 +30,33 @@ void walkFrom(int index, bool found, const QString& foundKey, const AccountVisit
 
 } // namespace
 
-bool IsChartEntry(const AccountRecord& record) {
+bool isChartEntry(const AccountRecord& record) {
   return record.AccountType == MastroKind || record.AccountType == ContoKind;
 }
 
-bool IsPredefinedAccountKey(const QString& key) {
+bool isPredefinedAccountKey(const QString& key) {
   bool ok = false;
   const int number = key.trimmed().toInt(&ok);
   return ok && number <= PredefinedAccountCount;
 }
 
-QString AccountKeyFor(int32_t number) { return QString::fromStdString(CounterKey("conto", number)); }
+QString accountKeyFor(int32_t number) { return QString::fromStdString(CounterKey("conto", number)); }
 
-std::optional<QString> FindAccountByName(const QString& name) {
+std::optional<QString> findAccountByName(const QString& name) {
   QString key;
   if (!getAccount(AccountNameIndex, isam::Find, name, &key)) return std::nullopt;
   return key;
 }
 
-std::optional<QString> FindChartEntry(const QString& name) {
-  const std::optional<QString> key = FindAccountByName(name);
-  if (!key || !IsChartEntry(AccountReadRecord)) return std::nullopt;
+std::optional<QString> findChartEntry(const QString& name) {
+  const std::optional<QString> key = findAccountByName(name);
+  if (!key || !isChartEntry(AccountReadRecord)) return std::nullopt;
   return key;
 }
 
-bool ReadAccount(const QString& key) { return getAccount(0, isam::Find, key, nullptr); }
+bool readAccount(const QString& key) { return getAccount(0, isam::Find, key, nullptr); }
 
-bool PutAccountWriteRecord(const QString& key, int mode, int16_t putPosition, int16_t flushPosition) {
+bool putAccountWriteRecord(const QString& key, int mode, int16_t putPosition, int16_t flushPosition) {
   IsamStatus = VmxPut(AccountFile, key.toStdString(), AccountWriteRecord.toRecord(), mode);
   ReportArchiveError(OpWrite, AccountsArchive, putPosition);
   if (IsamStatus != 0) return false;
@@ -65,13 +65,13 @@ bool PutAccountWriteRecord(const QString& key, int mode, int16_t putPosition, in
   return true;
 }
 
-void WalkAccounts(int index, const QString& from, const AccountVisitor& visit) {
+void walkAccounts(int index, const QString& from, const AccountVisitor& visit) {
   QString key;
   const bool found = getAccount(index, isam::Find, from, &key);
   walkFrom(index, found, key, visit);
 }
 
-void WalkAllAccounts(int index, const AccountVisitor& visit) {
+void walkAllAccounts(int index, const AccountVisitor& visit) {
   IsamStatus = VmxBOF(AccountFile, index);
   if (IsamStatus != 0) return;
   walkFrom(index, false, {}, visit);

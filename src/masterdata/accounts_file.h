@@ -35,36 +35,36 @@ inline constexpr int16_t AccountsArchive = 1;
 
 // A mastro or a conto, the two kinds the chart windows register; customers and suppliers
 // belong to the party windows.
-bool IsChartEntry(const AccountRecord& record);
+bool isChartEntry(const AccountRecord& record);
 
 // Keys "00001" to "00049" belong to the predefined accounts, which are never deleted.
-bool IsPredefinedAccountKey(const QString& key);
+bool isPredefinedAccountKey(const QString& key);
 
 // The key of account number n: five digits with leading zeros.
-QString AccountKeyFor(int32_t number);
+QString accountKeyFor(int32_t number);
 
 // Exact find of `name` on the name index into AccountReadRecord; the found record's key, or
 // nothing (IsamStatus says why).
-std::optional<QString> FindAccountByName(const QString& name);
+std::optional<QString> findAccountByName(const QString& name);
 
 // The key of the mastro or conto of that exact name; nothing when the name is not in the chart
 // or names a customer or supplier.
-std::optional<QString> FindChartEntry(const QString& name);
+std::optional<QString> findChartEntry(const QString& name);
 
 // Find on the primary key into AccountReadRecord.
-bool ReadAccount(const QString& key);
+bool readAccount(const QString& key);
 
 // Puts AccountWriteRecord under `key` with `mode` (isam::PutMode) and flushes the file, each
 // call reported at its position (operation 4, "piano conti"). False when the put failed; a
 // failed flush is reported and no more.
-bool PutAccountWriteRecord(const QString& key, int mode, int16_t putPosition, int16_t flushPosition);
+bool putAccountWriteRecord(const QString& key, int mode, int16_t putPosition, int16_t flushPosition);
 
 // Reads the records of `index` in its order, starting at the first entry not before `from`,
 // and hands each to `visit` (a copy: visit may read "pc" itself) until a read fails or visit
 // returns false. Positioned with a find, so `from` itself comes first when it is there.
 using AccountVisitor = std::function<bool(const QString& key, const AccountRecord& record)>;
-void WalkAccounts(int index, const QString& from, const AccountVisitor& visit);
+void walkAccounts(int index, const QString& from, const AccountVisitor& visit);
 // The same from the index's first entry.
-void WalkAllAccounts(int index, const AccountVisitor& visit);
+void walkAllAccounts(int index, const AccountVisitor& visit);
 
 } // namespace zenfo

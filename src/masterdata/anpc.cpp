@@ -31,7 +31,7 @@ ControlTable anpcControls() {
 } // namespace
 
 anpc::anpc() : Form(anpcSpec(), anpcControls()) {
-  UseAccountNameField(*this, "text1", AccountNameKinds::AllKinds, [this](const QString& name) { check(name); });
+  useAccountNameField(*this, "text1", AccountNameKinds::AllKinds, [this](const QString& name) { check(name); });
   onKeyPress("text1", [this](KeyEvent& key) {
     if (key.text == QString(QChar(27))) {
       key.consumed = true;
@@ -42,25 +42,25 @@ anpc::anpc() : Form(anpcSpec(), anpcControls()) {
     const QString name = text("text1");
     return name.isEmpty() ? LeaveResult::Accept : check(name);
   });
-  onClick("command1", [this] { deleteAccount(); });
+  onClick("command1", [this] { deleteNamed(); });
   onClick("Command2", [this] { unload(); });
 }
 
 LeaveResult anpc::check(const QString& name) {
-  const Outcome outcome = CheckAccountToDelete(name);
+  const Outcome outcome = checkAccountToDelete(name);
   if (outcome.done()) return LeaveResult::Accept;
-  ShowRefusal(*this, outcome);
+  showRefusal(*this, outcome);
   return LeaveResult::KeepFocus;
 }
 
-void anpc::deleteAccount() {
+void anpc::deleteNamed() {
   const QString name = text("text1");
   if (name.isEmpty()) {
     unload();
     return;
   }
-  const Outcome outcome = CheckAccountDeletable(name);
-  if (outcome.kind == Outcome::Refused && !outcome.message.isEmpty()) ShowRefusal(*this, outcome);
+  const Outcome outcome = checkAccountDeletable(name);
+  if (outcome.kind == Outcome::Refused && !outcome.message.isEmpty()) showRefusal(*this, outcome);
   if (!outcome.done()) return;
   ShowModal(new anpc1(name));
   unload();

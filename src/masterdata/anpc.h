@@ -14,7 +14,7 @@ class anpc : public Form {
 
  private:
   LeaveResult check(const QString& name);
-  void deleteAccount();
+  void deleteNamed();
 };
 
 } // namespace zenfo

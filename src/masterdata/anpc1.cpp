@@ -39,7 +39,7 @@ anpc1::anpc1(const QString& name) : Form(anpc1Spec(), anpc1Controls()), name_(na
 void anpc1::load() { setText("Label2", name_); }
 
 void anpc1::confirm() {
-  DeleteAccount(ExchangeCode);
+  deleteAccount(ExchangeCode);
   unload();
 }
 

@@ -33,8 +33,8 @@ class ChartOfAccountsReport {
       : order_(order),
         date_(CurrentDate().toString(QStringLiteral("dd/MM/yyyy"))),
         companyName_(CompanyReadRecord.CompanyName),
-        pager_(printer_, [this](int page) { return ChartHeadingLines(date_, companyName_, page); },
-               ChartRuleLine()) {}
+        pager_(printer_, [this](int page) { return chartHeadingLines(date_, companyName_, page); },
+               chartRuleLine()) {}
 
   void print(bool preview) {
     printer_.StartReport(preview);
@@ -52,10 +52,10 @@ class ChartOfAccountsReport {
 
  private:
   void printAlphabetical() {
-    WalkAccounts(AccountNameIndex, QString(), [this](const QString& key, const AccountRecord& record) {
-      if (record.AccountType == MastroKind) pager_.PrintLine(AlphabeticalMastroLine(record.AccountName));
+    walkAccounts(AccountNameIndex, QString(), [this](const QString& key, const AccountRecord& record) {
+      if (record.AccountType == MastroKind) pager_.PrintLine(alphabeticalMastroLine(record.AccountName));
       if (record.AccountType == ContoKind)
-        pager_.PrintLine(AlphabeticalContoLine(record.AccountName, journalTotal(key)));
+        pager_.PrintLine(alphabeticalContoLine(record.AccountName, journalTotal(key)));
       return true;
     });
   }
@@ -64,16 +64,16 @@ class ChartOfAccountsReport {
   // there); every change of group number opens with a blank line.
   void printSide(const QString& side) {
     QString group = QStringLiteral("0");
-    WalkAccounts(FullAccountCodeIndex, QStringLiteral("0"), [&](const QString& key, const AccountRecord& record) {
-      if (!IsChartEntry(record) || record.AccountSide != side) return true;
+    walkAccounts(FullAccountCodeIndex, QStringLiteral("0"), [&](const QString& key, const AccountRecord& record) {
+      if (!isChartEntry(record) || record.AccountSide != side) return true;
       if (record.MastroNumber != group) {
         pager_.PrintLineWithoutCheck(BlankLine);
         group = record.MastroNumber;
       }
       if (record.AccountType == MastroKind) {
-        pager_.PrintLine(ByMastroMastroLine(record.AccountName));
+        pager_.PrintLine(byMastroMastroLine(record.AccountName));
       } else {
-        pager_.PrintLine(ByMastroContoLine(record.AccountName, journalTotal(key)));
+        pager_.PrintLine(byMastroContoLine(record.AccountName, journalTotal(key)));
       }
       return true;
     });
@@ -88,27 +88,27 @@ class ChartOfAccountsReport {
 
 } // namespace
 
-QString ChartRuleLine() { return QString(RuleWidth, QChar(0x00AF)); }
+QString chartRuleLine() { return QString(RuleWidth, QChar(0x00AF)); }
 
-QStringList ChartHeadingLines(const QString& date, const QString& companyName, int page) {
+QStringList chartHeadingLines(const QString& date, const QString& companyName, int page) {
   const QString heading = QStringLiteral("Data: ") + date + QString(26, u' ') + QStringLiteral("PIANO DEI CONTI") +
                           QString(31, u' ') + QStringLiteral("Pag. ") + QStringLiteral(" ") + QString::number(page);
-  return {ChartRuleLine(), heading, companyName, ChartRuleLine(),
+  return {chartRuleLine(), heading, companyName, chartRuleLine(),
           QStringLiteral("Descrizione                         Totale importi registrati")};
 }
 
-QString AlphabeticalMastroLine(const QString& name) { return QStringLiteral("*") + name; }
+QString alphabeticalMastroLine(const QString& name) { return QStringLiteral("*") + name; }
 
-QString AlphabeticalContoLine(const QString& name, Currency total) {
+QString alphabeticalContoLine(const QString& name, Currency total) {
   return QStringLiteral(" ") + name.leftJustified(30) + amountColumn(total);
 }
 
-QString ByMastroMastroLine(const QString& name) { return name; }
+QString byMastroMastroLine(const QString& name) { return name; }
 
-QString ByMastroContoLine(const QString& name, Currency total) {
+QString byMastroContoLine(const QString& name, Currency total) {
   return (QStringLiteral(" ") + name + QStringLiteral(" ")).leftJustified(32) + amountColumn(total);
 }
 
-void PrintChartOfAccounts(ChartPrintOrder order, bool preview) { ChartOfAccountsReport(order).print(preview); }
+void printChartOfAccounts(ChartPrintOrder order, bool preview) { ChartOfAccountsReport(order).print(preview); }
 
 } // namespace zenfo

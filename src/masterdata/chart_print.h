@@ -28,24 +28,24 @@ namespace zenfo {
 enum class ChartPrintOrder { Alphabetical, ByMastro };
 
 // 95 macrons (U+00AF): the rule above and below the heading and at the end of every page.
-QString ChartRuleLine();
+QString chartRuleLine();
 
 // The five heading lines: rule, "Data: dd/mm/yyyy" with "PIANO DEI CONTI" from column 43 and
 // "Pag. " from column 89 followed by the page number with one leading blank, the company's
 // name, rule, column heading.
-QStringList ChartHeadingLines(const QString& date, const QString& companyName, int page);
+QStringList chartHeadingLines(const QString& date, const QString& companyName, int page);
 
 // Alphabetical order: a mastro is "*" and its name; a conto a blank, its name padded to 30
 // characters and its total right-aligned in the 20 columns 32 to 51.
-QString AlphabeticalMastroLine(const QString& name);
-QString AlphabeticalContoLine(const QString& name, Currency total);
+QString alphabeticalMastroLine(const QString& name);
+QString alphabeticalContoLine(const QString& name, Currency total);
 
 // By mastro: a mastro is its name from column 1; a conto a blank, its name and a blank padded to
 // 32 characters, then its total right-aligned in the 20 columns 33 to 52.
-QString ByMastroMastroLine(const QString& name);
-QString ByMastroContoLine(const QString& name, Currency total);
+QString byMastroMastroLine(const QString& name);
+QString byMastroContoLine(const QString& name, Currency total);
 
 // Prints the chart of AccountFile. ExchangeCode is left holding the last conto's key.
-void PrintChartOfAccounts(ChartPrintOrder order, bool preview);
+void printChartOfAccounts(ChartPrintOrder order, bool preview);
 
 } // namespace zenfo

@@ -26,7 +26,7 @@ void sortBelow(ChartTreeNode& node) {
 // The records of one kind, in the kind index's order.
 template <class F>
 void walkKind(const QString& kind, F&& visit) {
-  WalkAccounts(AccountTypeIndex, kind, [&](const QString&, const AccountRecord& record) {
+  walkAccounts(AccountTypeIndex, kind, [&](const QString&, const AccountRecord& record) {
     if (record.AccountType != kind) return false;
     visit(record);
     return true;
@@ -35,7 +35,7 @@ void walkKind(const QString& kind, F&& visit) {
 
 } // namespace
 
-ChartTreeNode BuildChartTree() {
+ChartTreeNode buildChartTree() {
   ChartTreeNode root{QStringLiteral("piano"), QStringLiteral("Piano dei conti"), {}};
   ChartTreeNode revenues{QStringLiteral("ricavi"), QStringLiteral("Ricavi"), {}};
   ChartTreeNode costs{QStringLiteral("costi"), QStringLiteral("Costi"), {}};

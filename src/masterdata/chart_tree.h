@@ -17,6 +17,6 @@ struct ChartTreeNode {
 
 // Built from AccountFile in two walks of the kind index, the mastri and the conti. Below the
 // root the children of every node are in alphabetical order of their text.
-ChartTreeNode BuildChartTree();
+ChartTreeNode buildChartTree();
 
 } // namespace zenfo

@@ -19,12 +19,12 @@ struct Outcome {
 
   bool done() const { return kind == Done; }
 
-  static Outcome Ok(const QString& key = {}) {
+  static Outcome success(const QString& key = {}) {
     Outcome o;
     o.key = key;
     return o;
   }
-  static Outcome Refusal(const QString& message, const QString& title, const QString& focus = {}) {
+  static Outcome refusal(const QString& message, const QString& title, const QString& focus = {}) {
     Outcome o;
     o.kind = Refused;
     o.message = message;
@@ -32,8 +32,8 @@ struct Outcome {
     o.focus = focus;
     return o;
   }
-  static Outcome BeepOnly(const QString& focus = {}) { return Refusal({}, {}, focus); }
-  static Outcome Failure() {
+  static Outcome beepOnly(const QString& focus = {}) { return refusal({}, {}, focus); }
+  static Outcome failure() {
     Outcome o;
     o.kind = Failed;
     return o;

@@ -53,7 +53,7 @@ QString invalidValues(const PaymentTermsEntry& entry) {
 
 } // namespace
 
-PaymentTermsRecord PaymentTermsRecordFor(const PaymentTermsEntry& entry) {
+PaymentTermsRecord paymentTermsRecordFor(const PaymentTermsEntry& entry) {
   PaymentTermsRecord record;
   record.TermsDescription = entry.description;
   if (entry.descriptionOnly) {
@@ -70,50 +70,50 @@ PaymentTermsRecord PaymentTermsRecordFor(const PaymentTermsEntry& entry) {
   return record;
 }
 
-Outcome RegisterPaymentTerms(const PaymentTermsEntry& entry) {
+Outcome registerPaymentTerms(const PaymentTermsEntry& entry) {
   // A description of blanks is no description: a party could not be told which terms it names.
   if (entry.description.trimmed().isEmpty())
-    return Outcome::Refusal("Non è stata inserita la descrizione", ErrorTitle, DescriptionField);
+    return Outcome::refusal("Non è stata inserita la descrizione", ErrorTitle, DescriptionField);
   if (entry.description.size() > PaymentTermsDescriptionLength)
-    return Outcome::Refusal("La descrizione non può superare 30 caratteri", ErrorTitle, DescriptionField);
+    return Outcome::refusal("La descrizione non può superare 30 caratteri", ErrorTitle, DescriptionField);
   if (const QString invalid = invalidValues(entry); !invalid.isEmpty())
-    return Outcome::Refusal(invalid, ErrorTitle, DescriptionField);
+    return Outcome::refusal(invalid, ErrorTitle, DescriptionField);
 
   OpenPaymentTermsFile();
-  if (PaymentTermsFile == 0) return Outcome::Failure();
+  if (PaymentTermsFile == 0) return Outcome::failure();
   if (findByDescription(entry.description)) {
     ClosePaymentTermsFile();
-    return Outcome::Refusal("Descrizione già registrata", ErrorTitle, DescriptionField);
+    return Outcome::refusal("Descrizione già registrata", ErrorTitle, DescriptionField);
   }
   const std::string key = lowestFreeKey();
   ClearPaymentTermsWriteRecord();
-  PaymentTermsWriteRecord = PaymentTermsRecordFor(entry);
+  PaymentTermsWriteRecord = paymentTermsRecordFor(entry);
   IsamStatus = VmxPut(PaymentTermsFile, key, PaymentTermsWriteRecord.toRecord(), isam::InsertOnly);
   ReportArchiveError(OpWrite, PaymentTermsArchive, 1146);
   const bool written = IsamStatus == 0;
   ClosePaymentTermsFile();
-  return written ? Outcome::Ok(QString::fromStdString(key)) : Outcome::Failure();
+  return written ? Outcome::success(QString::fromStdString(key)) : Outcome::failure();
 }
 
-Outcome DeletePaymentTerms(const QString& description) {
+Outcome deletePaymentTerms(const QString& description) {
   if (description == QString::fromUtf8(DefaultPaymentTerms.data(), qsizetype(DefaultPaymentTerms.size())))
-    return Outcome::BeepOnly();
+    return Outcome::beepOnly();
   OpenPaymentTermsFile();
-  if (PaymentTermsFile == 0) return Outcome::Failure();
+  if (PaymentTermsFile == 0) return Outcome::failure();
   const std::optional<std::string> key = findByDescription(description);
   if (!key) {
     ReportArchiveError(OpRead, PaymentTermsArchive, 1147);
     ClosePaymentTermsFile();
-    return Outcome::Failure();
+    return Outcome::failure();
   }
   IsamStatus = VmxDelete(PaymentTermsFile, *key);
   ReportArchiveError(OpDelete, PaymentTermsArchive, 1147);
   const bool deleted = IsamStatus == 0;
   ClosePaymentTermsFile();
-  return deleted ? Outcome::Ok(QString::fromStdString(*key)) : Outcome::Failure();
+  return deleted ? Outcome::success(QString::fromStdString(*key)) : Outcome::failure();
 }
 
-QStringList PaymentTermsDescriptions() {
+QStringList paymentTermsDescriptions() {
   QStringList descriptions;
   OpenPaymentTermsFile();
   if (PaymentTermsFile == 0) return descriptions;
@@ -129,7 +129,7 @@ QStringList PaymentTermsDescriptions() {
   return descriptions;
 }
 
-std::optional<PaymentTermsRecord> FindPaymentTerms(const QString& description, int16_t reportPosition) {
+std::optional<PaymentTermsRecord> findPaymentTerms(const QString& description, int16_t reportPosition) {
   OpenPaymentTermsFile();
   if (PaymentTermsFile == 0) return std::nullopt;
   std::optional<PaymentTermsRecord> found;

@@ -47,24 +47,24 @@ struct PaymentTermsEntry {
 
 // The record the entry gives: description-only terms hold an empty kind and zeros, "a vista"
 // holds no months.
-PaymentTermsRecord PaymentTermsRecordFor(const PaymentTermsEntry& entry);
+PaymentTermsRecord paymentTermsRecordFor(const PaymentTermsEntry& entry);
 
 // Registers the terms under the lowest free key "0001" to "2000". Refused, with the focus to the
 // description ("text1") and nothing written: an empty description ("Non è stata inserita la
 // descrizione"), one already registered ("Descrizione già registrata"), and values the due-date
 // generator could not follow (instalments, months, day). Done carries the key.
-Outcome RegisterPaymentTerms(const PaymentTermsEntry& entry);
+Outcome registerPaymentTerms(const PaymentTermsEntry& entry);
 
 // Deletes the terms of that description. The terms every new party is offered, "Rimessa diretta
 // a vista", are refused with a beep alone.
-Outcome DeletePaymentTerms(const QString& description);
+Outcome deletePaymentTerms(const QString& description);
 
 // Every description, in the order of the description index.
-QStringList PaymentTermsDescriptions();
+QStringList paymentTermsDescriptions();
 
 // The terms of exactly that description (the due-date generator and the window's list read them
 // so); nothing when they are not registered. The read fills PaymentTermsReadRecord; with a
 // position a failed read is reported there.
-std::optional<PaymentTermsRecord> FindPaymentTerms(const QString& description, int16_t reportPosition = 0);
+std::optional<PaymentTermsRecord> findPaymentTerms(const QString& description, int16_t reportPosition = 0);
 
 } // namespace zenfo

@@ -73,11 +73,11 @@ rtiva::rtiva() : Form(rtivaSpec(), rtivaControls()) {
 
 void rtiva::load() {
   for (int row = 0; row < VatCodeRowCount; ++row) {
-    const std::optional<VatCodeRecord> record = ReadVatCodeRow(row, FirstReadPosition);
+    const std::optional<VatCodeRecord> record = readVatCodeRow(row, FirstReadPosition);
     // A row not in use stays as designed, whatever else its record holds.
     if (!record || record->VatCode.isEmpty()) continue;
     setText(ctl::arrayName("Text1", row), record->VatCode);
-    setText(ctl::arrayName("text2", row), VatRateText(record->VatRate));
+    setText(ctl::arrayName("text2", row), vatRateText(record->VatRate));
     setChecked(ctl::arrayName("Check1", row), record->NonDeductiblePercent == NonDeductibleMark);
     if (!record->VatDescription.isEmpty()) setText(ctl::arrayName("Text4", row), record->VatDescription);
   }
@@ -89,8 +89,8 @@ void rtiva::save() {
     rows[size_t(row)] = {text(ctl::arrayName("Text1", row)), text(ctl::arrayName("text2", row)), isChecked(ctl::arrayName("Check1", row)),
                          text(ctl::arrayName("Text4", row))};
   }
-  const Outcome outcome = SaveVatCodeRows(rows);
-  if (outcome.kind == Outcome::Refused) ShowRefusal(*this, outcome);
+  const Outcome outcome = saveVatCodeRows(rows);
+  if (outcome.kind == Outcome::Refused) showRefusal(*this, outcome);
   if (outcome.done()) unload();
 }
 

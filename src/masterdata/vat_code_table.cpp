@@ -16,7 +16,7 @@ constexpr double MaxVatRate = 99.99;
 
 } // namespace
 
-std::optional<VatCodeRecord> ReadVatCodeRow(int row, int16_t firstPosition) {
+std::optional<VatCodeRecord> readVatCodeRow(int row, int16_t firstPosition) {
   std::string indexValue, primaryKey;
   isam::Record values;
   IsamStatus = VmxGet(VatCodeFile, 0, isam::Find, VatCodeRowKey(row), indexValue, primaryKey, values);
@@ -26,7 +26,7 @@ std::optional<VatCodeRecord> ReadVatCodeRow(int row, int16_t firstPosition) {
   return VatCodeReadRecord;
 }
 
-std::optional<RepeatedVatCode> FindRepeatedVatCode(const VatCodeRows& rows) {
+std::optional<RepeatedVatCode> findRepeatedVatCode(const VatCodeRows& rows) {
   for (int row = 0; row < VatCodeRowCount; ++row) {
     const QString& code = rows[row].code;
     if (code.isEmpty()) continue;
@@ -38,7 +38,7 @@ std::optional<RepeatedVatCode> FindRepeatedVatCode(const VatCodeRows& rows) {
   return std::nullopt;
 }
 
-std::optional<double> ParseVatRate(const QString& text) {
+std::optional<double> parseVatRate(const QString& text) {
   if (text.trimmed().isEmpty()) return 0.0;
   Currency rate;
   if (!ParseAmount(text, rate)) return std::nullopt;
@@ -47,21 +47,21 @@ std::optional<double> ParseVatRate(const QString& text) {
   return value;
 }
 
-QString VatRateText(double rate) { return numberText(rate).trimmed().replace(u'.', u','); }
+QString vatRateText(double rate) { return numberText(rate).trimmed().replace(u'.', u','); }
 
-Outcome SaveVatCodeRows(const VatCodeRows& rows) {
-  if (const std::optional<RepeatedVatCode> repeated = FindRepeatedVatCode(rows)) {
+Outcome saveVatCodeRows(const VatCodeRows& rows) {
+  if (const std::optional<RepeatedVatCode> repeated = findRepeatedVatCode(rows)) {
     // The count goes in as a number is turned into text, with the blank of its sign.
-    return Outcome::Refusal(QStringLiteral("Il codice ") + rows[repeated->row].code +
+    return Outcome::refusal(QStringLiteral("Il codice ") + rows[repeated->row].code +
                                 QStringLiteral(" è stato inserito ") + QStringLiteral(" ") +
                                 QString::number(repeated->count) + QStringLiteral(" volte"),
                             ErrorTitle);
   }
   std::array<double, VatCodeRowCount> rates{};
   for (int row = 0; row < VatCodeRowCount; ++row) {
-    const std::optional<double> rate = ParseVatRate(rows[row].rateText);
+    const std::optional<double> rate = parseVatRate(rows[row].rateText);
     if (!rate) {
-      return Outcome::Refusal(QStringLiteral("L'aliquota ") + rows[row].rateText + QStringLiteral(" non è valida"),
+      return Outcome::refusal(QStringLiteral("L'aliquota ") + rows[row].rateText + QStringLiteral(" non è valida"),
                               ErrorTitle, QStringLiteral("text2(%1)").arg(row));
     }
     rates[row] = *rate;
@@ -71,7 +71,7 @@ Outcome SaveVatCodeRows(const VatCodeRows& rows) {
   // journals still name.
   IsamStatus = isam::BeginTransaction(VatCodeFile);
   ReportArchiveError(OpWrite, VatCodesArchive, FirstWritePosition);
-  if (IsamStatus != 0) return Outcome::Failure();
+  if (IsamStatus != 0) return Outcome::failure();
   for (int row = 0; row < VatCodeRowCount; ++row) {
     ClearVatCodeWriteRecord();
     VatCodeWriteRecord.VatCode = rows[row].code;
@@ -84,7 +84,7 @@ Outcome SaveVatCodeRows(const VatCodeRows& rows) {
       isam::RollbackTransaction(VatCodeFile);
       IsamStatus = status;
       ReportArchiveError(OpWrite, VatCodesArchive, int16_t(FirstWritePosition + row));
-      return Outcome::Failure();
+      return Outcome::failure();
     }
   }
   IsamStatus = isam::CommitTransaction(VatCodeFile);
@@ -93,10 +93,10 @@ Outcome SaveVatCodeRows(const VatCodeRows& rows) {
     isam::RollbackTransaction(VatCodeFile);
     IsamStatus = status;
     ReportArchiveError(OpWrite, VatCodesArchive, int16_t(FirstWritePosition + VatCodeRowCount - 1));
-    return Outcome::Failure();
+    return Outcome::failure();
   }
   IsamStatus = VmxFlush(VatCodeFile);
-  return Outcome::Ok();
+  return Outcome::success();
 }
 
 } // namespace zenfo

@@ -27,7 +27,7 @@ using VatCodeRows = std::array<VatCodeRow, VatCodeRowCount>;
 
 // Reads row `row` into VatCodeReadRecord and reports a failed read (operation 5, archive 9) at
 // `firstPosition` + row. Nothing for a row that cannot be read.
-std::optional<VatCodeRecord> ReadVatCodeRow(int row, int16_t firstPosition);
+std::optional<VatCodeRecord> readVatCodeRow(int row, int16_t firstPosition);
 
 // The first row, in row order, whose non-empty code other rows repeat (letter case aside), and
 // how many rows hold it.
@@ -35,18 +35,18 @@ struct RepeatedVatCode {
   int row = 0;
   int count = 0;
 };
-std::optional<RepeatedVatCode> FindRepeatedVatCode(const VatCodeRows& rows);
+std::optional<RepeatedVatCode> findRepeatedVatCode(const VatCodeRows& rows);
 
 // A rate as typed: digits with at most one decimal comma (or point), 0 to 99.99; empty is 0.
-std::optional<double> ParseVatRate(const QString& text);
+std::optional<double> parseVatRate(const QString& text);
 
 // A rate as the windows show it: a plain Italian number, no fixed decimals ("22", "0", "4,5").
-QString VatRateText(double rate);
+QString vatRateText(double rate);
 
 // Writes the 25 rows, refusing a repeated code ("Il codice 22 è stato inserito  3 volte") or a
 // rate that is no number between 0 and 99; a refusal writes nothing. The rows go in as one
 // unit: when one cannot be written the failure is reported (operation 4, archive 9, position
 // 139 + row) and the table stays as it was.
-Outcome SaveVatCodeRows(const VatCodeRows& rows);
+Outcome saveVatCodeRows(const VatCodeRows& rows);
 
 } // namespace zenfo

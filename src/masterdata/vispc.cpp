@@ -32,7 +32,7 @@ ControlTable vispcControls() {
 } // namespace
 
 vispc::vispc() : Form(vispcSpec(), vispcControls()) {
-  UseAccountNameField(*this, "text7", AccountNameKinds::ChartEntries);
+  useAccountNameField(*this, "text7", AccountNameKinds::ChartEntries);
   onLeave("text7", [this] { return show(); });
   onClick("command1", [this] { show(); });
   onClick("Command2", [this] { unload(); });
@@ -43,7 +43,7 @@ vispc::vispc() : Form(vispcSpec(), vispcControls()) {
 LeaveResult vispc::show() {
   const QString name = text("text7");
   if (name.isEmpty()) return LeaveResult::Accept;
-  const std::optional<ChartEntryView> view = DescribeChartEntry(name);
+  const std::optional<ChartEntryView> view = describeChartEntry(name);
   if (!view) {
     Beep();
     setFocusTo("text7");

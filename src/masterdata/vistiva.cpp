@@ -51,10 +51,10 @@ vistiva::vistiva() : Form(vistivaSpec(), vistivaControls()) { setFocusPolicy(Qt:
 
 void vistiva::load() {
   for (int row = 0; row < VatCodeRowCount; ++row) {
-    const std::optional<VatCodeRecord> record = ReadVatCodeRow(row, FirstReadPosition);
+    const std::optional<VatCodeRecord> record = readVatCodeRow(row, FirstReadPosition);
     if (!record || record->VatCode.isEmpty()) continue;
     setText(ctl::arrayName("Label1", row), record->VatCode);
-    setText(ctl::arrayName("Label2", row), VatRateText(record->VatRate));
+    setText(ctl::arrayName("Label2", row), vatRateText(record->VatRate));
     control(ctl::arrayName("Label3", row))->setVisible(record->NonDeductiblePercent == NonDeductibleMark);
     setText(ctl::arrayName("Label4", row), record->VatDescription);
   }

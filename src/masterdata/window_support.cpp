@@ -6,14 +6,14 @@
 
 namespace zenfo {
 
-void ShowRefusal(Form& form, const Outcome& outcome) {
+void showRefusal(Form& form, const Outcome& outcome) {
   if (outcome.kind != Outcome::Refused) return;
   Beep();
   if (!outcome.message.isEmpty()) ShowMessage(outcome.message, outcome.style, outcome.title);
   if (!outcome.focus.isEmpty()) form.setFocusTo(outcome.focus);
 }
 
-void ClearOption(Form& form, const QString& name) {
+void clearOption(Form& form, const QString& name) {
   auto* option = form.control<QRadioButton>(name);
   if (!option) return;
   option->setAutoExclusive(false);

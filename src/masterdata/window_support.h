@@ -11,9 +11,9 @@ namespace zenfo {
 
 // A refusal as the operator meets it: the beep, the box when the rule has one, the focus where
 // the rule sends it. Done and Failed show nothing (a failure was reported where it happened).
-void ShowRefusal(Form& form, const Outcome& outcome);
+void showRefusal(Form& form, const Outcome& outcome);
 
 // Leaves no option of the group selected, which the operator cannot do by clicking.
-void ClearOption(Form& form, const QString& name);
+void clearOption(Form& form, const QString& name);
 
 } // namespace zenfo

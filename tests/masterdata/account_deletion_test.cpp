@@ -50,7 +50,7 @@ TEST_F(AccountDeletionTest, RecordsInUseAreRefusedWithTheirMessages) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Outcome outcome = CheckAccountDeletable(c.name);
+    const Outcome outcome = checkAccountDeletable(c.name);
     EXPECT_EQ(outcome.kind, Outcome::Refused);
     EXPECT_EQ(outcome.message, c.message);
     EXPECT_EQ(outcome.title, c.title);
@@ -65,7 +65,7 @@ TEST_F(AccountDeletionTest, AMastroWithoutContiAndARecordWithoutLinesAreDeleted)
   purchaseLine("00061", "00018", 100);
   for (const char* name : {"Cancelleria", "Gialli Snc", "Ricavi diversi"}) {
     SCOPED_TRACE(name);
-    const Outcome check = CheckAccountDeletable(name);
+    const Outcome check = checkAccountDeletable(name);
     if (QString(name) == "Ricavi diversi") {  // its conto is still there
       EXPECT_EQ(check.kind, Outcome::Refused);
       continue;
@@ -73,7 +73,7 @@ TEST_F(AccountDeletionTest, AMastroWithoutContiAndARecordWithoutLinesAreDeleted)
     ASSERT_TRUE(check.done());
     EXPECT_EQ(ExchangeCode, check.key);
     EXPECT_EQ(ExchangeText, name);
-    ASSERT_TRUE(DeleteAccount(ExchangeCode).done());
+    ASSERT_TRUE(deleteAccount(ExchangeCode).done());
     EXPECT_FALSE(account(check.key));
   }
   EXPECT_EQ(counter("conto"), 50);  // never given back
@@ -82,7 +82,7 @@ TEST_F(AccountDeletionTest, AMastroWithoutContiAndARecordWithoutLinesAreDeleted)
 
 TEST_F(AccountDeletionTest, AJournalThatCannotBeCheckedStopsTheDeletion) {
   ASSERT_EQ(VmxKill(DataFileName("iv").toStdString()), 0);
-  const Outcome outcome = CheckAccountDeletable("Gialli Snc");
+  const Outcome outcome = checkAccountDeletable("Gialli Snc");
   EXPECT_EQ(outcome.kind, Outcome::Failed);
   EXPECT_FALSE(messages.shown().empty());  // the failed open, reported
   EXPECT_TRUE(account("00062"));

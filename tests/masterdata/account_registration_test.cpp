@@ -13,10 +13,10 @@ namespace {
 class AccountRegistrationTest : public MasterdataTest {
  protected:
   static Outcome registerMastro(const QString& name, bool revenues = false) {
-    return RegisterAccount({name, true, revenues, {}});
+    return registerAccount({name, true, revenues, {}});
   }
   static Outcome registerConto(const QString& name, const QString& mastro) {
-    return RegisterAccount({name, false, false, mastro});
+    return registerAccount({name, false, false, mastro});
   }
 };
 
@@ -82,7 +82,7 @@ TEST_F(AccountRegistrationTest, RefusalsWriteNothingAndTakeNoNumber) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
-    const Outcome outcome = RegisterAccount(c.entry);
+    const Outcome outcome = registerAccount(c.entry);
     EXPECT_EQ(outcome.kind, Outcome::Refused);
     EXPECT_EQ(outcome.message, c.message);
     EXPECT_EQ(outcome.style, 48);
@@ -115,7 +115,7 @@ class RpcWindowTest : public AccountRegistrationTest {
     ActivateWindow(window);
     list = window->control<QListWidget>("List1");
   }
-  QStringList listed() const { return ListItems(list); }
+  QStringList listed() const { return listItems(list); }
   Form* window = nullptr;
   QListWidget* list = nullptr;
 };

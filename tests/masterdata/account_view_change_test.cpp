@@ -84,14 +84,14 @@ TEST_F(AccountViewTest, F5HandsTheTypedTextToTheMastriAndContiList) {
 
 TEST_F(AccountViewTest, AChangeRewritesTheDescriptionOnly) {
   const auto before = account("00018");
-  const Outcome outcome = ChangeAccountName("00018", " Merci  ");
+  const Outcome outcome = changeAccountName("00018", " Merci  ");
   ASSERT_TRUE(outcome.done());
   auto after = account("00018");
   ASSERT_TRUE(after);
   EXPECT_EQ(after->AccountName, "Merci");  // stored without the blanks around it
   after->AccountName = before->AccountName;
   EXPECT_EQ(*after, *before);  // mastro, side, full code and the rest as they were
-  EXPECT_FALSE(FindAccountByName("Merci c/acquisti"));
+  EXPECT_FALSE(findAccountByName("Merci c/acquisti"));
 }
 
 TEST_F(AccountViewTest, ChangeRefusalsWriteNothing) {
@@ -111,7 +111,7 @@ TEST_F(AccountViewTest, ChangeRefusalsWriteNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.description);
-    const Outcome outcome = ChangeAccountName(c.key, c.description);
+    const Outcome outcome = changeAccountName(c.key, c.description);
     EXPECT_EQ(outcome.kind, Outcome::Refused);
     EXPECT_EQ(outcome.message, c.message);
     EXPECT_EQ(outcome.focus, c.focus);

@@ -84,7 +84,7 @@ class ChartPrintTest : public MasterdataTest {
   }
 
   QString printed(ChartPrintOrder order) {
-    PrintChartOfAccounts(order, true);
+    printChartOfAccounts(order, true);
     return LastReportDocument() ? documentText(*LastReportDocument()) : QString();
   }
 
@@ -109,30 +109,30 @@ TEST_F(ChartPrintTest, PagesBreakWhenTheCounterPassesLinesPerPage) {
   EXPECT_EQ(printed(ChartPrintOrder::ByMastro), expectedText("chart_by_mastro_pages.txt"));
   // Down to one record line a page.
   LinesPerPage = 5;
-  PrintChartOfAccounts(ChartPrintOrder::Alphabetical, true);
+  printChartOfAccounts(ChartPrintOrder::Alphabetical, true);
   EXPECT_EQ(LastReportDocument()->pageCount(), 9);  // 8 chart records and a last empty page
 }
 
 TEST_F(ChartPrintTest, HeadingAndColumnsStandWhereTheyBelong) {
-  const QStringList heading = ChartHeadingLines("15/05/2016", "ROSSI SRL", 1);
+  const QStringList heading = chartHeadingLines("15/05/2016", "ROSSI SRL", 1);
   ASSERT_EQ(heading.size(), 5);
   EXPECT_EQ(heading[0], QString(95, QChar(0x00AF)));
   EXPECT_EQ(heading[1].size(), 95);
   EXPECT_EQ(heading[1].indexOf("PIANO DEI CONTI"), 42);  // column 43
   EXPECT_EQ(heading[1].indexOf("Pag. "), 88);            // column 89
   EXPECT_TRUE(heading[1].endsWith("Pag.  1"));
-  EXPECT_EQ(ChartHeadingLines("15/05/2016", "ROSSI SRL", 10)[1].size(), 96);  // the rule stays 95
+  EXPECT_EQ(chartHeadingLines("15/05/2016", "ROSSI SRL", 10)[1].size(), 96);  // the rule stays 95
   EXPECT_EQ(heading[4].indexOf("Totale importi registrati"), 36);
 
   // The amounts end in column 51 alphabetically and in column 52 by mastro; a total too wide for
   // its column widens the line rather than losing digits.
-  EXPECT_EQ(AlphabeticalContoLine("Telefono", Currency()).size(), 51);
-  EXPECT_EQ(ByMastroContoLine("Telefono", Currency::fromWhole(-5)).size(), 52);
-  EXPECT_TRUE(ByMastroContoLine("Telefono", Currency::fromWhole(-5)).endsWith(" -5,00"));
-  const QString full = AlphabeticalContoLine(QString(30, u'x'), Currency::fromWhole(1000000000000));
+  EXPECT_EQ(alphabeticalContoLine("Telefono", Currency()).size(), 51);
+  EXPECT_EQ(byMastroContoLine("Telefono", Currency::fromWhole(-5)).size(), 52);
+  EXPECT_TRUE(byMastroContoLine("Telefono", Currency::fromWhole(-5)).endsWith(" -5,00"));
+  const QString full = alphabeticalContoLine(QString(30, u'x'), Currency::fromWhole(1000000000000));
   EXPECT_TRUE(full.endsWith("x1.000.000.000.000,00"));
   EXPECT_EQ(full.size(), 51);
-  EXPECT_TRUE(AlphabeticalContoLine("x", Currency::fromWhole(-100000000000000)).endsWith(" -100.000.000.000.000,00"));
+  EXPECT_TRUE(alphabeticalContoLine("x", Currency::fromWhole(-100000000000000)).endsWith(" -100.000.000.000.000,00"));
 }
 
 TEST_F(ChartPrintTest, TheWindowPrintsThePreviewAndItsPdfHoldsTheSamePages) {

@@ -33,7 +33,7 @@ TEST_F(ChartTreeTest, GroupsUnderTheirSideWithTheirAccountsInOrder) {
   putAccount("00072", "Senza lato", "m", "00072", "");  // a mastro of neither side
   putAccount("00073", "Orfano", "cc", "00099", "c");    // its mastro has no node
 
-  EXPECT_EQ(outline(BuildChartTree()), (QStringList{
+  EXPECT_EQ(outline(buildChartTree()), (QStringList{
                                            "Piano dei conti [piano]",
                                            "  Ricavi [ricavi]",
                                            "    Clienti [00001x]",
@@ -50,7 +50,7 @@ TEST_F(ChartTreeTest, GroupsUnderTheirSideWithTheirAccountsInOrder) {
 }
 
 TEST_F(ChartTreeTest, AnEmptyChartShowsTheRootAndBothSides) {
-  EXPECT_EQ(outline(BuildChartTree()),
+  EXPECT_EQ(outline(buildChartTree()),
             (QStringList{"Piano dei conti [piano]", "  Ricavi [ricavi]", "  Costi [costi]"}));
 }
 

@@ -173,7 +173,7 @@ void MasterdataTest::receiptsLine(const QString& account, double taxable, double
   journalLine("ic", ReceiptsJournalRecord{}, account, taxable, other);
 }
 
-QStringList ListItems(const QListWidget* list) {
+QStringList listItems(const QListWidget* list) {
   QStringList items;
   for (int i = 0; i < list->count(); ++i) items << list->item(i)->text();
   return items;

@@ -24,7 +24,7 @@ class QListWidget;
 namespace zenfo::test {
 
 // The texts of a list's lines, in order.
-QStringList ListItems(const QListWidget* list);
+QStringList listItems(const QListWidget* list);
 
 class MasterdataTest : public GuiTest {
  protected:

@@ -17,7 +17,7 @@ class PaymentTermsTest : public MasterdataTest {
     return e;
   }
   static QString stored(const QString& description) {
-    const auto r = FindPaymentTerms(description);
+    const auto r = findPaymentTerms(description);
     if (!r) return QStringLiteral("(none)");
     return QStringList{r->PaymentKind, QString::number(r->InstalmentCount), QString::number(r->MonthsToFirstDue),
                        QString::number(r->DueDay), QString::number(r->AugustRule), QString::number(r->SkipAugust)}
@@ -32,16 +32,16 @@ TEST_F(PaymentTermsTest, NewTermsTakeTheLowestFreeKeyAndReadBack) {
   riba.monthsToFirstDue = 2;
   riba.dueDay = 30;
   riba.augustDecemberOn15 = true;
-  const Outcome first = RegisterPaymentTerms(riba);
+  const Outcome first = registerPaymentTerms(riba);
   ASSERT_TRUE(first.done());
   EXPECT_EQ(first.key, "0003");
   EXPECT_EQ(stored("Ri.Ba. 60/90/120 gg f.m."), "rb|3|2|30|2|0");
 
   // A key freed by a deletion is given again.
-  ASSERT_TRUE(DeletePaymentTerms("Ri.Ba. 30/60 gg f.m.").done());
-  EXPECT_EQ(RegisterPaymentTerms(entry("Bonifico 30 gg")).key, "0002");
-  EXPECT_EQ(RegisterPaymentTerms(entry("Bonifico 60 gg")).key, "0004");
-  EXPECT_EQ(PaymentTermsDescriptions(), (QStringList{"Bonifico 30 gg", "Bonifico 60 gg",
+  ASSERT_TRUE(deletePaymentTerms("Ri.Ba. 30/60 gg f.m.").done());
+  EXPECT_EQ(registerPaymentTerms(entry("Bonifico 30 gg")).key, "0002");
+  EXPECT_EQ(registerPaymentTerms(entry("Bonifico 60 gg")).key, "0004");
+  EXPECT_EQ(paymentTermsDescriptions(), (QStringList{"Bonifico 30 gg", "Bonifico 60 gg",
                                                      "Ri.Ba. 60/90/120 gg f.m.", "Rimessa diretta a vista"}));
   EXPECT_TRUE(messages.shown().empty());
   EXPECT_EQ(PaymentTermsFile, 0);  // opened and closed around every operation
@@ -67,7 +67,7 @@ TEST_F(PaymentTermsTest, EachChoiceStoresWhatTheDueDatesWillRead) {
     SCOPED_TRACE(c.description);
     PaymentTermsEntry e = entry(c.description);
     c.choose(e);
-    ASSERT_TRUE(RegisterPaymentTerms(e).done());
+    ASSERT_TRUE(registerPaymentTerms(e).done());
     EXPECT_EQ(stored(c.description), c.stored);
   }
 }
@@ -90,7 +90,7 @@ TEST_F(PaymentTermsTest, RefusalsWriteNothing) {
     SCOPED_TRACE(c.message);
     PaymentTermsEntry e = entry("Nuove condizioni");
     c.change(e);
-    const Outcome outcome = RegisterPaymentTerms(e);
+    const Outcome outcome = registerPaymentTerms(e);
     EXPECT_EQ(outcome.kind, Outcome::Refused);
     EXPECT_EQ(outcome.message, c.message);
     EXPECT_EQ(outcome.title, "Errore");
@@ -101,12 +101,12 @@ TEST_F(PaymentTermsTest, RefusalsWriteNothing) {
 }
 
 TEST_F(PaymentTermsTest, TheTermsEveryPartyIsOfferedAreNeverDeleted) {
-  const Outcome outcome = DeletePaymentTerms("Rimessa diretta a vista");
+  const Outcome outcome = deletePaymentTerms("Rimessa diretta a vista");
   EXPECT_EQ(outcome.kind, Outcome::Refused);
   EXPECT_TRUE(outcome.message.isEmpty());  // a beep alone
   EXPECT_NE(stored("Rimessa diretta a vista"), "(none)");
-  ASSERT_TRUE(RegisterPaymentTerms(entry("Rimessa diretta a vista ")).done());  // any other text goes
-  EXPECT_TRUE(DeletePaymentTerms("Rimessa diretta a vista ").done());
+  ASSERT_TRUE(registerPaymentTerms(entry("Rimessa diretta a vista ")).done());  // any other text goes
+  EXPECT_TRUE(deletePaymentTerms("Rimessa diretta a vista ").done());
 }
 
 // ---- The window ------------------------------------------------------------------------------
@@ -119,7 +119,7 @@ class RegpagWindowTest : public PaymentTermsTest {
     ActivateWindow(window);
     list = window->control<QListWidget>("List1");
   }
-  QStringList listed() const { return ListItems(list); }
+  QStringList listed() const { return listItems(list); }
   void select(const QString& description) {
     const auto found = list->findItems(description, Qt::MatchExactly);
     ASSERT_FALSE(found.isEmpty());
@@ -185,7 +185,7 @@ TEST_F(RegpagWindowTest, AtSightAndDescriptionOnlyDisableWhatTheyDoNotUse) {
 TEST_F(RegpagWindowTest, ALineClickedShowsItsTerms) {
   PaymentTermsEntry only = entry("Solo descrizione");
   only.descriptionOnly = true;
-  ASSERT_TRUE(RegisterPaymentTerms(only).done());
+  ASSERT_TRUE(registerPaymentTerms(only).done());
   window->unload();
   window = OpenWindow("REGPAG", [] { return new REGPAG; }, OpenMode::Child);
   list = window->control<QListWidget>("List1");

@@ -38,7 +38,7 @@ TEST_F(VatCodeTableTest, AllTwentyFiveRowsAreWrittenAndCodesAreTakenAsTyped) {
   VatCodeRows rows = installedRows();
   rows[20] = {"22 ", "21,5", true, ""};  // not the code of row 0: the trailing blank counts
   rows[24] = {"", "", true, "Descrizione di una riga vuota"};
-  ASSERT_TRUE(SaveVatCodeRows(rows).done());
+  ASSERT_TRUE(saveVatCodeRows(rows).done());
   const QStringList stored = vatRows();
   ASSERT_EQ(stored.size(), 25);
   EXPECT_EQ(stored[0], "22|22|0|Aliquota ordinaria 22%");
@@ -64,7 +64,7 @@ TEST_F(VatCodeTableTest, ACodeRepeatedInAnyLetterCaseIsRefusedAndNothingIsWritte
     SCOPED_TRACE(c.message);
     VatCodeRows rows = installedRows();
     for (const auto& [row, code] : c.codes) rows[size_t(row)].code = code;
-    const Outcome outcome = SaveVatCodeRows(rows);
+    const Outcome outcome = saveVatCodeRows(rows);
     EXPECT_EQ(outcome.kind, Outcome::Refused);
     EXPECT_EQ(outcome.message, c.message);
     EXPECT_EQ(outcome.title, "Errore");
@@ -79,17 +79,17 @@ TEST_F(VatCodeTableTest, ARateThatIsNoNumberIsRefusedAndNothingIsWritten) {
     SCOPED_TRACE(rate);
     VatCodeRows rows = installedRows();
     rows[1].rateText = rate;
-    const Outcome outcome = SaveVatCodeRows(rows);
+    const Outcome outcome = saveVatCodeRows(rows);
     EXPECT_EQ(outcome.kind, Outcome::Refused);
     EXPECT_EQ(outcome.message, QString("L'aliquota ") + rate + " non è valida");
     EXPECT_EQ(outcome.focus, "text2(1)");
   }
   EXPECT_EQ(vatRows(), before);
   for (const auto& [text, value] : std::vector<std::pair<QString, double>>{{"", 0}, {"4,5", 4.5}, {"99", 99}})
-    EXPECT_EQ(ParseVatRate(text), value) << text.toStdString();
-  EXPECT_EQ(VatRateText(22), "22");
-  EXPECT_EQ(VatRateText(0), "0");
-  EXPECT_EQ(VatRateText(4.5), "4,5");
+    EXPECT_EQ(parseVatRate(text), value) << text.toStdString();
+  EXPECT_EQ(vatRateText(22), "22");
+  EXPECT_EQ(vatRateText(0), "0");
+  EXPECT_EQ(vatRateText(4.5), "4,5");
 }
 
 TEST_F(VatCodeTableTest, AFailedWriteLeavesTheWholeTableAsItWas) {
@@ -97,7 +97,7 @@ TEST_F(VatCodeTableTest, AFailedWriteLeavesTheWholeTableAsItWas) {
   VatCodeRows rows = installedRows();
   rows[0].code = "23";
   isam::SetDiskFullFault(true);
-  const Outcome outcome = SaveVatCodeRows(rows);
+  const Outcome outcome = saveVatCodeRows(rows);
   isam::SetDiskFullFault(false);
   EXPECT_EQ(outcome.kind, Outcome::Failed);
   EXPECT_FALSE(messages.shown().empty());  // reported
