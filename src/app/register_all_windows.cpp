@@ -1,6 +1,7 @@
 #include "app/register_all_windows.h"
 
 #include "common/lookups/ricerca.h"
+#include "masterdata/masterdata_windows.h"
 #include "shell/shell_windows.h"
 #include "startup/startup_windows.h"
 
@@ -12,6 +13,7 @@ void RegisterAllWindows() {
   RegisterShellWindows();
   RegisterLookupWindows();
   RegisterStartupWindows();
+  RegisterMasterdataWindows();
 }
 
 } // namespace zenfo

@@ -1,0 +1,30 @@
+// REGPAG "Registrazione condizioni pagamento": lists the payment terms, registers new ones and
+// deletes them. Terms are never changed in place: the operator deletes and registers them again.
+#pragma once
+
+#include "common/forms/form.h"
+
+namespace zenfo {
+
+class REGPAG : public Form {
+ public:
+  REGPAG();
+
+ protected:
+  void load() override;
+
+ private:
+  void fillList();
+  void insertTerms();
+  void deleteTerms();
+  void showTerms();
+  void descriptionOnlyClicked();
+  void applyDescriptionOnly(bool descriptionOnly);
+  void instalmentsClicked(int instalments);
+  void augustBoxClicked(const QString& box);
+  void enableOptions(bool enabled);
+  void enableMonthsAndDays(bool enabled);
+  QString selectedTerms() const;
+};
+
+} // namespace zenfo

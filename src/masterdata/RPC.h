@@ -1,0 +1,22 @@
+// RPC "Registrazione piano dei conti": registers new mastri and conti. A mastro gets its side,
+// costs or revenues; a conto the mastro chosen in the list of all mastri.
+#pragma once
+
+#include "common/forms/form.h"
+
+namespace zenfo {
+
+class RPC : public Form {
+ public:
+  RPC();
+
+ protected:
+  void load() override;
+
+ private:
+  void mastroMode();
+  void contoMode();
+  void registerEntry();
+};
+
+} // namespace zenfo

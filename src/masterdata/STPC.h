@@ -1,0 +1,17 @@
+// STPC "Stampa Piano dei Conti": prints the chart of accounts in alphabetical order or by
+// mastro, on the preview or straight to the printer. It stays open and can print again.
+#pragma once
+
+#include "common/forms/form.h"
+
+namespace zenfo {
+
+class STPC : public Form {
+ public:
+  STPC();
+
+ protected:
+  void load() override;
+};
+
+} // namespace zenfo

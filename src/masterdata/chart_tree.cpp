@@ -1,0 +1,65 @@
+#include "masterdata/chart_tree.h"
+
+#include "common/data_file_images.h"
+#include "masterdata/accounts_file.h"
+
+#include <algorithm>
+#include <map>
+
+namespace zenfo {
+
+namespace {
+
+const QString NodeKeyMark = QStringLiteral("x");
+
+// Alphabetical as the operator reads it: letter case first ignored, then deciding a tie.
+bool textOrder(const ChartTreeNode& a, const ChartTreeNode& b) {
+  const int folded = QString::compare(a.text, b.text, Qt::CaseInsensitive);
+  return folded != 0 ? folded < 0 : a.text < b.text;
+}
+
+void sortBelow(ChartTreeNode& node) {
+  std::stable_sort(node.children.begin(), node.children.end(), textOrder);
+  for (ChartTreeNode& child : node.children) sortBelow(child);
+}
+
+// The records of one kind, in the kind index's order.
+template <class F>
+void walkKind(const QString& kind, F&& visit) {
+  walkAccounts(AccountTypeIndex, kind, [&](const QString&, const AccountRecord& record) {
+    if (record.AccountType != kind) return false;
+    visit(record);
+    return true;
+  });
+}
+
+} // namespace
+
+ChartTreeNode buildChartTree() {
+  ChartTreeNode root{QStringLiteral("piano"), QStringLiteral("Piano dei conti"), {}};
+  ChartTreeNode revenues{QStringLiteral("ricavi"), QStringLiteral("Ricavi"), {}};
+  ChartTreeNode costs{QStringLiteral("costi"), QStringLiteral("Costi"), {}};
+
+  walkKind(MastroKind, [&](const AccountRecord& mastro) {
+    ChartTreeNode node{mastro.MastroNumber + NodeKeyMark, mastro.AccountName, {}};
+    if (mastro.AccountSide == RevenuesSide) revenues.children.push_back(std::move(node));
+    if (mastro.AccountSide == CostsSide) costs.children.push_back(std::move(node));
+  });
+
+  std::map<QString, ChartTreeNode*> mastroNodes;
+  for (ChartTreeNode* side : {&revenues, &costs})
+    for (ChartTreeNode& mastro : side->children) mastroNodes.emplace(mastro.key, &mastro);
+  walkKind(ContoKind, [&](const AccountRecord& conto) {
+    const auto mastro = mastroNodes.find(conto.MastroNumber + NodeKeyMark);
+    if (mastro == mastroNodes.end()) return;
+    mastro->second->children.push_back({conto.FullAccountCode + NodeKeyMark, conto.AccountName, {}});
+  });
+
+  sortBelow(revenues);
+  sortBelow(costs);
+  root.children.push_back(std::move(revenues));
+  root.children.push_back(std::move(costs));
+  return root;
+}
+
+} // namespace zenfo

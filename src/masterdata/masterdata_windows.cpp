@@ -1,0 +1,38 @@
+#include "masterdata/masterdata_windows.h"
+
+#include "common/forms/window_commands.h"
+#include "masterdata/LISTAPC.h"
+#include "masterdata/REGPAG.h"
+#include "masterdata/RPC.h"
+#include "masterdata/STPC.h"
+#include "masterdata/VARPC.h"
+#include "masterdata/anpc.h"
+#include "masterdata/rtiva.h"
+#include "masterdata/vispc.h"
+#include "masterdata/vistiva.h"
+
+namespace zenfo {
+
+void RegisterChartWindows() {
+  RegisterWindowCommand<RPC>("d1", "RPC", OpenMode::Child);
+  RegisterWindowCommand<VARPC>("d2", "VARPC", OpenMode::Child);
+  RegisterWindowCommand<vispc>("d3", "vispc", OpenMode::Child);
+  RegisterWindowCommand<anpc>("d4", "anpc", OpenMode::Modal);
+  RegisterWindowCommand<STPC>("d5", "STPC", OpenMode::Child);
+  RegisterWindowCommand<LISTAPC>("d6", "LISTAPC", OpenMode::Child);
+}
+
+void RegisterVatCodeWindows() {
+  RegisterWindowCommand<rtiva>("e1", "rtiva", OpenMode::Modal);
+  RegisterWindowCommand<vistiva>("e2", "vistiva", OpenMode::Child);
+}
+
+void RegisterPaymentTermsWindows() { RegisterWindowCommand<REGPAG>("v3", "REGPAG", OpenMode::Child); }
+
+void RegisterMasterdataWindows() {
+  RegisterChartWindows();
+  RegisterVatCodeWindows();
+  RegisterPaymentTermsWindows();
+}
+
+} // namespace zenfo

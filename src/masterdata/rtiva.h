@@ -1,0 +1,20 @@
+// rtiva "Registrazione tabella Iva": the 25 rows of the VAT code table, edited together and
+// written together by "&Registra", which then closes the window.
+#pragma once
+
+#include "common/forms/form.h"
+
+namespace zenfo {
+
+class rtiva : public Form {
+ public:
+  rtiva();
+
+ protected:
+  void load() override;
+
+ private:
+  void save();
+};
+
+} // namespace zenfo

@@ -1,0 +1,52 @@
+// The VAT code table "civa": 25 fixed rows shared by every company, keyed "0" and "01" to "24",
+// read through the shared handle VatCodeFile (open from start-up). The registration window
+// writes all 25 rows at once; no two rows may hold the same code, letter case aside, while any
+// number of rows may be empty. Codes are taken exactly as typed, so "22" and "22 " are two codes.
+#pragma once
+
+#include "common/records/coding_records.h"
+#include "masterdata/outcome.h"
+
+#include <QString>
+#include <array>
+#include <optional>
+
+namespace zenfo {
+
+inline constexpr int16_t VatCodesArchive = 9;
+inline constexpr int NonDeductibleMark = 100;
+
+// One row as the registration window holds it.
+struct VatCodeRow {
+  QString code;
+  QString rateText;  // as typed; empty counts as 0
+  bool nonDeductible = false;
+  QString description;
+};
+using VatCodeRows = std::array<VatCodeRow, VatCodeRowCount>;
+
+// Reads row `row` into VatCodeReadRecord and reports a failed read (operation 5, archive 9) at
+// `firstPosition` + row. Nothing for a row that cannot be read.
+std::optional<VatCodeRecord> readVatCodeRow(int row, int16_t firstPosition);
+
+// The first row, in row order, whose non-empty code other rows repeat (letter case aside), and
+// how many rows hold it.
+struct RepeatedVatCode {
+  int row = 0;
+  int count = 0;
+};
+std::optional<RepeatedVatCode> findRepeatedVatCode(const VatCodeRows& rows);
+
+// A rate as typed: digits with at most one decimal comma (or point), 0 to 99.99; empty is 0.
+std::optional<double> parseVatRate(const QString& text);
+
+// A rate as the windows show it: a plain Italian number, no fixed decimals ("22", "0", "4,5").
+QString vatRateText(double rate);
+
+// Writes the 25 rows, refusing a repeated code ("Il codice 22 è stato inserito  3 volte") or a
+// rate that is no number between 0 and 99; a refusal writes nothing. The rows go in as one
+// unit: when one cannot be written the failure is reported (operation 4, archive 9, position
+// 139 + row) and the table stays as it was.
+Outcome saveVatCodeRows(const VatCodeRows& rows);
+
+} // namespace zenfo

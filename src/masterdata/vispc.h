@@ -1,0 +1,17 @@
+// vispc "Visualizzazione mastro/conto": shows whether the mastro or conto named is a cost or a
+// revenue and, for a conto, its mastro. Writes nothing.
+#pragma once
+
+#include "common/forms/form.h"
+
+namespace zenfo {
+
+class vispc : public Form {
+ public:
+  vispc();
+
+ private:
+  LeaveResult show();
+};
+
+} // namespace zenfo

@@ -1,0 +1,19 @@
+// vistiva "Tabella Iva": the 25 rows of the VAT code table, read once as the window opens and
+// shown read-only. Esc closes it.
+#pragma once
+
+#include "common/forms/form.h"
+
+namespace zenfo {
+
+class vistiva : public Form {
+ public:
+  vistiva();
+
+ protected:
+  void load() override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+};
+
+} // namespace zenfo

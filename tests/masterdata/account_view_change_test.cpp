@@ -1,0 +1,162 @@
+// Showing a mastro or conto (vispc) and giving it a new description (VARPC): the exact name
+// lookup, the kinds accepted, the refusals, the F5 lookup list, and what a change leaves alone.
+#include "masterdata/VARPC.h"
+#include "masterdata/account_change.h"
+#include "masterdata/account_view.h"
+#include "masterdata/accounts_file.h"
+#include "masterdata/vispc.h"
+#include "common/forms/hint_line.h"
+#include "masterdata_fixture.h"
+#include "test_lookup_list.h"
+
+namespace zenfo::test {
+namespace {
+
+class AccountViewTest : public MasterdataTest {
+ protected:
+  void SetUp() override {
+    MasterdataTest::SetUp();
+    putSmallChart();
+  }
+  Form* open(const QString& name) {
+    Form* w = name == "vispc" ? OpenWindow(name, [] { return new vispc; }, OpenMode::Child)
+                              : OpenWindow(name, [] { return new VARPC; }, OpenMode::Child);
+    ActivateWindow(w);
+    return w;
+  }
+};
+
+TEST_F(AccountViewTest, AContoShowsItsSideAndMastroAndAMastroItsSideOnly) {
+  Form* w = open("vispc");
+  TypeText(*w, "text7", "Merci c/acquisti");
+  LeaveField(*w, "text7");
+  EXPECT_EQ(w->text("Label1"), "Costi");
+  EXPECT_EQ(w->text("Label3"), "Mastro: Acquisti");
+
+  w->setText("text7", "Ricavi diversi");
+  Click(*w, "command1");
+  EXPECT_EQ(w->text("Label1"), "Ricavi");
+  EXPECT_EQ(w->text("Label3"), "Mastro: Acquisti");  // a mastro sets no mastro line
+  EXPECT_EQ(messages.beeps(), 0);
+  EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST_F(AccountViewTest, ANameNotInTheChartOrOfACustomerBeepsAndKeepsTheFocus) {
+  Form* w = open("vispc");
+  for (const char* name : {"Nessuno", "Bianchi Srl", "acquisti"}) {
+    SCOPED_TRACE(name);
+    messages.clear();
+    w->setText("text7", name);
+    FocusControl(*w, "text7");
+    LeaveField(*w, "text7");
+    EXPECT_EQ(FocusedControl(*w), "text7");
+    EXPECT_EQ(messages.beeps(), 1);
+    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_EQ(w->text("Label1"), "");
+  }
+  // "OK" on an empty field does nothing.
+  messages.clear();
+  w->setText("text7", "");
+  Click(*w, "command1");
+  EXPECT_EQ(messages.beeps(), 0);
+}
+
+TEST_F(AccountViewTest, F5HandsTheTypedTextToTheMastriAndContiList) {
+  Form* w = open("vispc");
+  FocusControl(*w, "text7");
+  EXPECT_EQ(HintLineText(), "F5 ricerca facilitata");
+  // No list registered yet: the typed name stays.
+  TypeText(*w, "text7", "Acq");
+  PressF5(*w, "text7");
+  EXPECT_EQ(w->text("text7"), "Acq");
+
+  TestLookupList::Register("ricerca9", "Acquisti");
+  PressF5(*w, "text7");
+  TestLookupList::Unregister("ricerca9");
+  EXPECT_EQ(TestLookupList::received, "Acq");
+  EXPECT_EQ(w->text("text7"), "Acquisti");
+  LeaveField(*w, "text7");
+  EXPECT_EQ(w->text("Label1"), "Costi");
+  EXPECT_EQ(HintLineText(), "");
+}
+
+// ---- Change ----------------------------------------------------------------------------------
+
+TEST_F(AccountViewTest, AChangeRewritesTheDescriptionOnly) {
+  const auto before = account("00018");
+  const Outcome outcome = changeAccountName("00018", " Merci  ");
+  ASSERT_TRUE(outcome.done());
+  auto after = account("00018");
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->AccountName, "Merci");  // stored without the blanks around it
+  after->AccountName = before->AccountName;
+  EXPECT_EQ(*after, *before);  // mastro, side, full code and the rest as they were
+  EXPECT_FALSE(findAccountByName("Merci c/acquisti"));
+}
+
+TEST_F(AccountViewTest, ChangeRefusalsWriteNothing) {
+  const auto before = dump("pc");
+  struct Case {
+    const char* key;
+    const char* description;
+    const char* message;  // empty: a beep alone
+    const char* focus;
+  } cases[] = {
+      {"00018", "", "Non è stata inserita la descrizione", "text1"},
+      {"00018", "   ", "Non è stata inserita la descrizione", "text1"},
+      {"00018", "Merci c/acquisti", "Descrizione già registrata", "text1"},  // its own name
+      {"00018", "Verdi Spa", "Descrizione già registrata", "text1"},
+      {"", "Nuovo nome", "", "text7"},       // no account chosen yet
+      {"00060", "Nuovo nome", "", "text7"},  // a customer
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.description);
+    const Outcome outcome = changeAccountName(c.key, c.description);
+    EXPECT_EQ(outcome.kind, Outcome::Refused);
+    EXPECT_EQ(outcome.message, c.message);
+    EXPECT_EQ(outcome.focus, c.focus);
+  }
+  EXPECT_EQ(dump("pc"), before);
+}
+
+TEST_F(AccountViewTest, TheChangeWindowRenamesTheAccountChosenAndClearsForTheNext) {
+  Form* w = open("VARPC");
+  TypeText(*w, "text7", "Fitti attivi");
+  LeaveField(*w, "text7");
+  EXPECT_EQ(FocusedControl(*w), "text1");
+  TypeText(*w, "text1", "Affitti attivi");
+  Click(*w, "command1");
+  EXPECT_EQ(account("00052")->AccountName, "Affitti attivi");
+  EXPECT_EQ(w->text("text7"), "");
+  EXPECT_EQ(w->text("text1"), "");
+  EXPECT_EQ(FocusedControl(*w), "text7");
+
+  // A customer's name is refused with a beep, and the key of the last account is not replaced
+  // by the customer's.
+  TypeText(*w, "text7", "Bianchi Srl");
+  LeaveField(*w, "text7");
+  EXPECT_EQ(FocusedControl(*w), "text7");
+  EXPECT_EQ(messages.beeps(), 1);
+  // Entering the name field again empties the description.
+  w->setText("text7", "Acquisti");
+  LeaveField(*w, "text7");
+  TypeText(*w, "text1", "xyz");
+  FocusControl(*w, "text7");
+  EXPECT_EQ(w->text("text1"), "");
+}
+
+TEST_F(AccountViewTest, TheChangeWindowShowsTheRefusalAndKeepsWhatWasTyped) {
+  Form* w = open("VARPC");
+  TypeText(*w, "text7", "Fitti attivi");
+  LeaveField(*w, "text7");
+  TypeText(*w, "text1", "Acquisti");
+  Click(*w, "command1");
+  EXPECT_EQ(messages.prompts(), QStringList{"Descrizione già registrata"});
+  EXPECT_EQ(messages.shown()[0].title, "Errore");
+  EXPECT_EQ(FocusedControl(*w), "text1");
+  EXPECT_EQ(w->text("text1"), "Acquisti");
+  EXPECT_EQ(account("00052")->AccountName, "Fitti attivi");
+}
+
+} // namespace
+} // namespace zenfo::test

@@ -1,0 +1,188 @@
+#include "masterdata_fixture.h"
+
+#include "common/data_file_dump.h"
+#include "common/records/file_table.h"
+
+#include <QListWidget>
+
+namespace zenfo::test {
+
+namespace {
+
+std::string fileName(std::string_view prefix) { return DataFileName(prefix).toStdString(); }
+
+// A global file laid out as the installation brings it.
+void createGlobalFile(std::string_view prefix, const std::vector<std::pair<std::string, isam::Record>>& records) {
+  const DataFileInfo* info = findDataFile(prefix);
+  ASSERT_NE(info, nullptr);
+  ASSERT_EQ(VmxCreate(fileName(prefix), info->keyLength, 0, 0, 0, std::string(info->templateText)), 0) << prefix;
+  int32_t h = 0;
+  ASSERT_EQ(VmxOpen(fileName(prefix), 0, 3, h, DataFilePassword()), 0);
+  for (const auto& [key, values] : records) ASSERT_EQ(VmxPut(h, key, values, isam::InsertOnly), 0) << key;
+  VmxClose(h);
+}
+
+void put(std::string_view prefix, const std::string& key, const isam::Record& values) {
+  int32_t h = 0;
+  ASSERT_EQ(VmxOpen(fileName(prefix), 0, 3, h, DataFilePassword()), 0) << prefix;
+  ASSERT_EQ(VmxPut(h, key, values, isam::InsertOrReplace), 0) << prefix << " " << key;
+  VmxClose(h);
+}
+
+std::vector<std::pair<std::string, isam::Record>> installedVatCodes() {
+  struct Row {
+    const char* code;
+    double rate;
+    int16_t percent;
+    const char* description;
+  };
+  const Row rows[] = {{"22", 22, 0, "Aliquota ordinaria 22%"}, {"10", 10, 0, "Aliquota ridotta 10%"},
+                      {"4", 4, 0, "Aliquota minima 4%"},        {"22I", 22, 100, "Iva 22% indetraibile"},
+                      {"E10", 0, 0, "Esente art.10"}};
+  std::vector<std::pair<std::string, isam::Record>> records;
+  for (int row = 0; row < VatCodeRowCount; ++row) {
+    VatCodeRecord r;
+    if (row < int(std::size(rows))) {
+      r.VatCode = rows[row].code;
+      r.VatRate = rows[row].rate;
+      r.NonDeductiblePercent = rows[row].percent;
+      r.VatDescription = rows[row].description;
+    }
+    records.emplace_back(VatCodeRowKey(row), r.toRecord());
+  }
+  return records;
+}
+
+std::vector<std::pair<std::string, isam::Record>> installedPaymentTerms() {
+  PaymentTermsRecord atSight;
+  atSight.TermsDescription = "Rimessa diretta a vista";
+  atSight.PaymentKind = "rd";
+  PaymentTermsRecord ribaFm;
+  ribaFm.TermsDescription = "Ri.Ba. 30/60 gg f.m.";
+  ribaFm.PaymentKind = "rb";
+  ribaFm.InstalmentCount = 2;
+  ribaFm.MonthsToFirstDue = 1;
+  ribaFm.DueDay = 30;
+  return {{"0001", atSight.toRecord()}, {"0002", ribaFm.toRecord()}};
+}
+
+} // namespace
+
+void MasterdataTest::SetUp() {
+  savedCompanyCode_ = CompanyCode;
+  savedCompanyName_ = CompanyName;
+  savedLinesPerPage_ = LinesPerPage;
+  CompanyCode = QStringLiteral("AB");
+  CompanyName = QStringLiteral("ROSSI SRL");
+  CompanyReadRecord = {};
+  CompanyReadRecord.CompanyName = CompanyName;
+  LinesPerPage = 65;
+  AutoCompleteParam = false;
+  IsamStatus = 0;
+
+  FileSetFailure failure;
+  ASSERT_TRUE(CreateFileSet(DataPath, WorkYear, CompanyCode, newCompanyFileSet(), &failure)) << failure.status;
+  createGlobalFile("civa", installedVatCodes());
+  createGlobalFile("cpag", installedPaymentTerms());
+  ASSERT_EQ(VmxOpen(fileName("pr"), 0, 3, CounterFile, DataFilePassword()), 0);
+  ASSERT_EQ(VmxOpen(fileName("pc"), 0, 3, AccountFile, DataFilePassword()), 0);
+  ASSERT_EQ(VmxOpen(fileName("civa"), 0, 3, VatCodeFile, DataFilePassword()), 0);
+
+  printerFile = folders.dataFile(QStringLiteral("stampante.pdf"));
+  SetPrinterOutputFileForTests(printerFile);
+}
+
+void MasterdataTest::TearDown() {
+  for (int32_t* handle : {&CounterFile, &AccountFile, &VatCodeFile, &PaymentTermsFile, &PurchaseJournalFile,
+                          &SalesJournalFile, &ReceiptsJournalFile})
+    if (*handle) {
+      VmxClose(*handle);
+      *handle = 0;
+    }
+  SetPrinterOutputFileForTests({});
+  CompanyCode = savedCompanyCode_;
+  CompanyName = savedCompanyName_;
+  LinesPerPage = savedLinesPerPage_;
+}
+
+void MasterdataTest::putAccount(const QString& key, const QString& name, const QString& kind, const QString& mastro,
+                                const QString& side) {
+  AccountRecord r;
+  r.AccountName = name;
+  r.AccountType = kind;
+  r.AccountSide = side;
+  r.MastroNumber = mastro;
+  r.FullAccountCode = mastro + (key == mastro ? QStringLiteral("00000") : key);
+  ASSERT_EQ(VmxPut(AccountFile, key.toStdString(), r.toRecord(), isam::InsertOnly), 0) << key.toStdString();
+}
+
+void MasterdataTest::putSmallChart() {
+  putAccount("00001", "Clienti", "m", "00001", "r");
+  putAccount("00002", "Fornitori", "m", "00002", "c");
+  putAccount("00017", "Acquisti", "m", "00017", "c");
+  putAccount("00018", "Merci c/acquisti", "cc", "00017", "c");
+  putAccount("00051", "Ricavi diversi", "m", "00051", "r");
+  putAccount("00052", "Fitti attivi", "cc", "00051", "r");
+  putAccount("00053", "Spese varie", "m", "00053", "c");
+  putAccount("00060", "Bianchi Srl", "c", "00001", "");
+  putAccount("00061", "Verdi Spa", "f", "00002", "");
+}
+
+std::optional<AccountRecord> MasterdataTest::account(const QString& key) {
+  std::string k2, k3;
+  isam::Record values;
+  AccountRecord r;
+  if (VmxGet(AccountFile, 0, isam::Find, key.toStdString(), k2, k3, values) != 0) return std::nullopt;
+  if (!AccountRecord::fromRecord(values, r)) return std::nullopt;
+  return r;
+}
+
+std::vector<std::string> MasterdataTest::dump(std::string_view prefix) { return dumpDataFile(DataFileName(prefix)); }
+
+std::optional<int32_t> MasterdataTest::counter(const std::string& name) {
+  std::string k2, k3;
+  isam::Record values;
+  CounterRecord c;
+  if (VmxGet(CounterFile, 0, isam::Find, name, k2, k3, values) != 0 || !CounterRecord::fromRecord(values, c))
+    return std::nullopt;
+  return c.CounterValue;
+}
+
+template <typename R>
+void MasterdataTest::journalLine(std::string_view journal, R line, const QString& account, double taxable,
+                                 double other) {
+  line.AccountKey = account;
+  line.TaxableAmount = taxable;
+  line.OtherAmount = other;
+  put(journal, " " + std::to_string(++journalLines_), line.toRecord());
+}
+
+void MasterdataTest::purchaseLine(const QString& party, const QString& account, double taxable, double other) {
+  PurchaseJournalRecord line;
+  line.PartyKey = party;
+  journalLine("ia", line, account, taxable, other);
+}
+
+void MasterdataTest::salesLine(const QString& party, const QString& account, double taxable, double other) {
+  SalesJournalRecord line;
+  line.PartyKey = party;
+  journalLine("iv", line, account, taxable, other);
+}
+
+void MasterdataTest::receiptsLine(const QString& account, double taxable, double other) {
+  journalLine("ic", ReceiptsJournalRecord{}, account, taxable, other);
+}
+
+QStringList listItems(const QListWidget* list) {
+  QStringList items;
+  for (int i = 0; i < list->count(); ++i) items << list->item(i)->text();
+  return items;
+}
+
+QStringList MasterdataTest::vatRows() {
+  QStringList rows;
+  for (const std::string& line : dump("civa")) rows << QString::fromStdString(line.substr(line.find('|') + 1));
+  return rows;
+}
+
+} // namespace zenfo::test

@@ -1,0 +1,218 @@
+// The VAT code table: all 25 rows written together, codes compared as typed for sameness but
+// letter case aside for duplicates, rates that are no number refused, the registration window
+// and the read-only view.
+#include "masterdata/rtiva.h"
+#include "masterdata/vat_code_table.h"
+#include "masterdata/vistiva.h"
+#include "common/forms/twips.h"
+#include "masterdata_fixture.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace zenfo::test {
+namespace {
+
+class VatCodeTableTest : public MasterdataTest {
+ protected:
+  // The table as installed (see the fixture), read back as the window would hold it.
+  static VatCodeRows installedRows() {
+    VatCodeRows rows;
+    rows[0] = {"22", "22", false, "Aliquota ordinaria 22%"};
+    rows[1] = {"10", "10", false, "Aliquota ridotta 10%"};
+    rows[2] = {"4", "4", false, "Aliquota minima 4%"};
+    rows[3] = {"22I", "22", true, "Iva 22% indetraibile"};
+    rows[4] = {"E10", "0", false, "Esente art.10"};
+    return rows;
+  }
+  // Opens rtiva modally and runs `drive` on it.
+  void withRegistrationWindow(std::function<void(Form&)> drive) {
+    modals.expect("rtiva", std::move(drive));
+    OpenWindow("rtiva", [] { return new rtiva; }, OpenMode::Modal);
+  }
+};
+
+TEST_F(VatCodeTableTest, AllTwentyFiveRowsAreWrittenAndCodesAreTakenAsTyped) {
+  VatCodeRows rows = installedRows();
+  rows[20] = {"22 ", "21,5", true, ""};  // not the code of row 0: the trailing blank counts
+  rows[24] = {"", "", true, "Descrizione di una riga vuota"};
+  ASSERT_TRUE(saveVatCodeRows(rows).done());
+  const QStringList stored = vatRows();
+  ASSERT_EQ(stored.size(), 25);
+  EXPECT_EQ(stored[0], "22|22|0|Aliquota ordinaria 22%");
+  EXPECT_EQ(stored[3], "22I|22|100|Iva 22% indetraibile");
+  EXPECT_EQ(stored[4], "E10|0|0|Esente art.10");
+  EXPECT_EQ(stored[20], "22 |21.5|100|");
+  EXPECT_EQ(stored[23], "|0|0|");
+  EXPECT_EQ(stored[24], "|0|100|Descrizione di una riga vuota");  // written as it stands
+  EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST_F(VatCodeTableTest, ACodeRepeatedInAnyLetterCaseIsRefusedAndNothingIsWritten) {
+  const QStringList before = vatRows();
+  struct Case {
+    std::vector<std::pair<int, QString>> codes;
+    const char* message;
+  } cases[] = {
+      {{{8, "es"}, {12, "ES"}}, "Il codice es è stato inserito  2 volte"},
+      {{{9, "Nx"}, {10, "nX"}, {11, "NX"}}, "Il codice Nx è stato inserito  3 volte"},
+      {{{15, "e10"}}, "Il codice E10 è stato inserito  2 volte"},  // row 4's code comes first
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    VatCodeRows rows = installedRows();
+    for (const auto& [row, code] : c.codes) rows[size_t(row)].code = code;
+    const Outcome outcome = saveVatCodeRows(rows);
+    EXPECT_EQ(outcome.kind, Outcome::Refused);
+    EXPECT_EQ(outcome.message, c.message);
+    EXPECT_EQ(outcome.title, "Errore");
+    EXPECT_EQ(outcome.style, 48);
+  }
+  EXPECT_EQ(vatRows(), before);
+}
+
+TEST_F(VatCodeTableTest, ARateThatIsNoNumberIsRefusedAndNothingIsWritten) {
+  const QStringList before = vatRows();
+  for (const char* rate : {"abc", "1,2,3", "100", "-4", "22%"}) {
+    SCOPED_TRACE(rate);
+    VatCodeRows rows = installedRows();
+    rows[1].rateText = rate;
+    const Outcome outcome = saveVatCodeRows(rows);
+    EXPECT_EQ(outcome.kind, Outcome::Refused);
+    EXPECT_EQ(outcome.message, QString("L'aliquota ") + rate + " non è valida");
+    EXPECT_EQ(outcome.focus, "text2(1)");
+  }
+  EXPECT_EQ(vatRows(), before);
+  for (const auto& [text, value] : std::vector<std::pair<QString, double>>{{"", 0}, {"4,5", 4.5}, {"99", 99}})
+    EXPECT_EQ(parseVatRate(text), value) << text.toStdString();
+  EXPECT_EQ(vatRateText(22), "22");
+  EXPECT_EQ(vatRateText(0), "0");
+  EXPECT_EQ(vatRateText(4.5), "4,5");
+}
+
+TEST_F(VatCodeTableTest, AFailedWriteLeavesTheWholeTableAsItWas) {
+  const QStringList before = vatRows();
+  VatCodeRows rows = installedRows();
+  rows[0].code = "23";
+  isam::SetDiskFullFault(true);
+  const Outcome outcome = saveVatCodeRows(rows);
+  isam::SetDiskFullFault(false);
+  EXPECT_EQ(outcome.kind, Outcome::Failed);
+  EXPECT_FALSE(messages.shown().empty());  // reported
+  EXPECT_EQ(vatRows(), before);
+}
+
+TEST_F(VatCodeTableTest, TheRegistrationWindowLoadsEditsAndWritesTheTable) {
+  // A stored percentage other than 0 and 100 loads unticked and is saved as 0.
+  VatCodeRecord odd;
+  odd.VatCode = "50";
+  odd.VatRate = 10;
+  odd.NonDeductiblePercent = 50;
+  ASSERT_EQ(VmxPut(VatCodeFile, "05", odd.toRecord(), isam::InsertOrReplace), 0);
+  QString focusAtOpen;
+  withRegistrationWindow([&](Form& w) {
+    ActivateWindow(&w);
+    focusAtOpen = FocusedControl(w);
+    EXPECT_EQ(w.windowTitle(), "Registrazione tabella Iva");
+    EXPECT_EQ(w.text("Text1(0)"), "22");
+    EXPECT_EQ(w.text("text2(0)"), "22");
+    EXPECT_TRUE(w.isChecked("Check1(3)"));
+    EXPECT_FALSE(w.isChecked("Check1(5)"));
+    EXPECT_EQ(w.text("Text4(4)"), "Esente art.10");
+    EXPECT_EQ(w.text("Text1(6)"), "");
+
+    TypeText(w, "Text1(6)", "5");
+    TypeText(w, "text2(6)", "5x.5");  // the letter beeps and stays out; the point is a comma
+    EXPECT_EQ(w.text("text2(6)"), "5,5");
+    TypeText(w, "Text4(6)", "Aliquota 5,5%");
+    Click(w, "Check1(6)");
+    Click(w, "command1");
+  });
+  EXPECT_EQ(focusAtOpen, "command1");
+  EXPECT_EQ(messages.beeps(), 1);
+  const QStringList stored = vatRows();
+  EXPECT_EQ(stored[5], "50|10|0|");
+  EXPECT_EQ(stored[6], "5|5.5|100|Aliquota 5,5%");
+  EXPECT_EQ(stored[0], "22|22|0|Aliquota ordinaria 22%");
+}
+
+TEST_F(VatCodeTableTest, ADuplicateKeepsTheWindowOpenAndAnnullaWritesNothing) {
+  const QStringList before = vatRows();
+  bool openAfterRefusal = false;
+  withRegistrationWindow([&](Form& w) {
+    w.setText("Text1(9)", "22i");
+    Click(w, "command1");
+    openAfterRefusal = !w.isClosed();
+    EXPECT_EQ(w.text("Text1(9)"), "22i");
+    Click(w, "Command2");
+  });
+  EXPECT_TRUE(openAfterRefusal);
+  EXPECT_EQ(messages.prompts(), QStringList{"Il codice 22I è stato inserito  2 volte"});
+  EXPECT_EQ(vatRows(), before);
+}
+
+TEST_F(VatCodeTableTest, TheTabOrderRunsRowByRowThenTheBoxesUpwards) {
+  withRegistrationWindow([](Form& w) {
+    ActivateWindow(&w);
+    QStringList visited{FocusedControl(w)};
+    for (int i = 0; i < 5; ++i) {
+      LeaveField(w, FocusedControl(w));
+      visited << FocusedControl(w);
+    }
+    EXPECT_EQ(visited, (QStringList{"command1", "Command2", "Text1(0)", "text2(0)", "Text4(0)", "Text1(1)"}));
+    FocusControl(w, "Text4(24)");
+    LeaveField(w, "Text4(24)");
+    EXPECT_EQ(FocusedControl(w), "Check1(24)");
+    LeaveField(w, "Check1(24)");
+    EXPECT_EQ(FocusedControl(w), "Check1(23)");
+    Click(w, "Command2");
+  });
+}
+
+TEST_F(VatCodeTableTest, TheViewShowsTheRowsWithTheNonDeductibleMark) {
+  VatCodeRecord blank;  // an unused row that still holds a description
+  blank.VatDescription = "resto";
+  blank.NonDeductiblePercent = 100;
+  ASSERT_EQ(VmxPut(VatCodeFile, "07", blank.toRecord(), isam::InsertOrReplace), 0);
+  Form* w = OpenWindow("vistiva", [] { return new vistiva; }, OpenMode::Child);
+  ActivateWindow(w);
+  EXPECT_EQ(w->windowTitle(), "Tabella Iva");
+  auto row = [w](int r) {
+    return QStringList{w->text(ctl::arrayName("Label1", r)), w->text(ctl::arrayName("Label2", r)),
+                       w->control(ctl::arrayName("Label3", r))->isVisibleTo(w) ? "X" : "",
+                       w->text(ctl::arrayName("Label4", r))};
+  };
+  EXPECT_EQ(row(0), (QStringList{"22", "22", "", "Aliquota ordinaria 22%"}));
+  EXPECT_EQ(row(3), (QStringList{"22I", "22", "X", "Iva 22% indetraibile"}));
+  EXPECT_EQ(row(4), (QStringList{"E10", "0", "", "Esente art.10"}));
+  EXPECT_EQ(row(7), (QStringList{"", "", "", ""}));
+  EXPECT_EQ(w->text("Label3(3)"), "X");
+
+  // Esc closes the view; other keys do nothing.
+  for (int key : {Qt::Key_A, Qt::Key_Escape}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    ProcessEvents();
+    EXPECT_EQ(w->isClosed(), key == Qt::Key_Escape);
+  }
+}
+
+TEST_F(VatCodeTableTest, TheViewStandsAtTheLeftOfTheMainWindowsTopEdge) {
+  QMdiArea area;
+  area.resize(1000, 700);
+  area.show();
+  SetMdiArea(&area);
+  Form* w = OpenWindow("vistiva", [] { return new vistiva; }, OpenMode::Child);
+  ProcessEvents();
+  auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+  ASSERT_NE(sub, nullptr);
+  EXPECT_EQ(sub->pos(), QPoint(twipsToPixels(400), 0));
+  w->unload();
+  ProcessEvents();
+  SetMdiArea(nullptr);
+}
+
+} // namespace
+} // namespace zenfo::test
