@@ -4,6 +4,7 @@
 #include "archives/company_slots.h"
 #include "archives/company_year_files.h"
 #include "archives/data_file_copy.h"
+#include "archives/file_made_hook.h"
 #include "archives/new_company.h"
 #include "archives/staged_files.h"
 #include "common/archive_errors.h"
@@ -36,13 +37,14 @@ bool copyFiles(const QString& code) {
     return false;
   }
   for (const FilePositions& file : copiedFiles()) {
-    const int16_t st = CopyDataFile(DataFileName(file.prefix).toStdString(),
-                                    DataFileNameFor(work.path(), WorkYear, code, file.prefix).toStdString());
+    const QString copy = DataFileNameFor(work.path(), WorkYear, code, file.prefix);
+    const int16_t st = CopyDataFile(DataFileName(file.prefix).toStdString(), copy.toStdString());
     if (st == isam::FileMissing) continue;
     if (st != 0) {
       ReportFileFailure(st, OpCreate, file.prefix, file.create);
       return false;
     }
+    FileMade(copy);
   }
   return PublishFiles(work.path(), DataPath, WorkYear, code, copiedFiles());
 }

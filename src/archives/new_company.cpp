@@ -4,6 +4,7 @@
 #include "archives/company_slots.h"
 #include "archives/company_vat_number.h"
 #include "archives/company_year_files.h"
+#include "archives/file_made_hook.h"
 #include "archives/staged_files.h"
 #include "common/archive_errors.h"
 #include "common/data_file_images.h"
@@ -54,11 +55,15 @@ bool makeFiles(const QString& year, const QString& code) {
     ReportFileFailure(isam::IoError, OpCreate, "ct", 658);
     return false;
   }
-  FileSetFailure failure;
-  if (!CreateFileSet(work.path(), year, code, newCompanyFileSet(), &failure)) {
-    const FilePositions& at = PositionsOf(kNewCompanyFiles, failure.file->prefix);
-    ReportFileFailure(failure.status, operationOf(failure.step), failure.file->prefix, positionOf(at, failure.step));
-    return false;
+  // File by file, so that each one made is told; the work folder keeps the whole all or nothing.
+  for (const FileSetEntry& entry : newCompanyFileSet()) {
+    FileSetFailure failure;
+    if (!CreateFileSet(work.path(), year, code, {entry}, &failure)) {
+      const FilePositions& at = PositionsOf(kNewCompanyFiles, failure.file->prefix);
+      ReportFileFailure(failure.status, operationOf(failure.step), failure.file->prefix, positionOf(at, failure.step));
+      return false;
+    }
+    FileMade(DataFileNameFor(work.path(), year, code, entry.file->prefix));
   }
   return PublishFiles(work.path(), DataPath, year, code, kNewCompanyFiles);
 }

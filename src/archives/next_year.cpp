@@ -1,6 +1,7 @@
 #include "archives/next_year.h"
 
 #include "archives/archive_file_moves.h"
+#include "archives/file_made_hook.h"
 #include "archives/staged_files.h"
 #include "common/archive_errors.h"
 #include "common/data_file_access.h"
@@ -71,8 +72,11 @@ class NewYearFiles {
 
   bool create(std::string_view prefix) {
     const DataFileInfo* info = findDataFile(prefix);
-    return check(VmxCreate(name(prefix), info->keyLength, 0, 0, 0, std::string(info->templateText)), OpCreate,
-                 prefix, at(prefix).create);
+    if (!check(VmxCreate(name(prefix), info->keyLength, 0, 0, 0, std::string(info->templateText)), OpCreate, prefix,
+               at(prefix).create))
+      return false;
+    FileMade(QString::fromStdString(name(prefix)));
+    return true;
   }
   bool open(std::string_view prefix) {
     prefix_ = prefix;
