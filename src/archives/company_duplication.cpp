@@ -49,16 +49,6 @@ bool copyFiles(const QString& code) {
   return PublishFiles(work.path(), DataPath, WorkYear, code, copiedFiles());
 }
 
-bool writeCompanyRecord(const QString& code, const QString& name) {
-  ClearCompanyWriteRecord();
-  CompanyWriteRecord.CompanyName = name;
-  CompanyWriteRecord.SlotUsed = 1;
-  CompanyWriteRecord.SlotActive = 1;
-  IsamStatus = VmxPut(CompanyFile, code.toStdString(), CompanyWriteRecord.toRecord(), isam::Rewrite);
-  ReportArchiveError(OpWrite, 3, 654);
-  return IsamStatus == 0;
-}
-
 } // namespace
 
 QString DuplicateNamePreset(const QString& companyName) {
@@ -84,7 +74,9 @@ ArchiveOutcome DuplicateCompany(const QString& name) {
   }
   CloseYearFilesInUse();
   bool made = copyFiles(slot.code);
-  if (made && !writeCompanyRecord(slot.code, name)) {
+  CompanyRecord data;
+  data.CompanyName = name;
+  if (made && !WriteNewCompanyRecord(slot.code, data)) {
     RemoveFiles(DataPath, WorkYear, slot.code, copiedFiles());
     made = false;
   }

@@ -1,7 +1,9 @@
 #include "archives/company_slots.h"
 
+#include "common/archive_errors.h"
 #include "common/data_file_images.h"
 #include "common/globals.h"
+#include "common/record_images.h"
 
 namespace zenfo {
 
@@ -75,6 +77,19 @@ SlotChoice ChooseFreeCompanySlot(bool countSecondPass) {
     }
   }
   return choice;
+}
+
+bool WriteNewCompanyRecord(const QString& code, const CompanyRecord& data) {
+  ClearCompanyWriteRecord();
+  CompanyWriteRecord.CompanyName = data.CompanyName;
+  CompanyWriteRecord.CompanyAddress = data.CompanyAddress;
+  CompanyWriteRecord.CompanyCity = data.CompanyCity;
+  CompanyWriteRecord.CompanyVatNumber = data.CompanyVatNumber;
+  CompanyWriteRecord.SlotUsed = 1;
+  CompanyWriteRecord.SlotActive = 1;
+  IsamStatus = VmxPut(CompanyFile, code.toStdString(), CompanyWriteRecord.toRecord(), isam::Rewrite);
+  ReportArchiveError(OpWrite, 3, 654);
+  return IsamStatus == 0;
 }
 
 } // namespace zenfo

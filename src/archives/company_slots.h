@@ -38,4 +38,8 @@ struct SlotChoice {
 };
 SlotChoice ChooseFreeCompanySlot(bool countSecondPass);
 
+// Rewrites the record `code` for a company that takes it: the data given, the slot in use, no
+// password. A failure is reported (operation 4, "azienda", position 654); true when written.
+bool WriteNewCompanyRecord(const QString& code, const CompanyRecord& data);
+
 } // namespace zenfo

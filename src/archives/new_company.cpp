@@ -11,7 +11,6 @@
 #include "common/file_set.h"
 #include "common/fiscal_checks.h"
 #include "common/globals.h"
-#include "common/record_images.h"
 
 namespace zenfo {
 
@@ -69,16 +68,12 @@ bool makeFiles(const QString& year, const QString& code) {
 }
 
 bool writeCompanyRecord(const QString& code, const NewCompanyInput& input) {
-  ClearCompanyWriteRecord();
-  CompanyWriteRecord.CompanyName = input.name;
-  CompanyWriteRecord.CompanyAddress = input.address;
-  CompanyWriteRecord.CompanyCity = input.city;
-  CompanyWriteRecord.CompanyVatNumber = input.vatNumber;
-  CompanyWriteRecord.SlotUsed = 1;
-  CompanyWriteRecord.SlotActive = 1;
-  IsamStatus = VmxPut(CompanyFile, code.toStdString(), CompanyWriteRecord.toRecord(), isam::Rewrite);
-  ReportArchiveError(OpWrite, 3, 654);
-  return IsamStatus == 0;
+  CompanyRecord data;
+  data.CompanyName = input.name;
+  data.CompanyAddress = input.address;
+  data.CompanyCity = input.city;
+  data.CompanyVatNumber = input.vatNumber;
+  return WriteNewCompanyRecord(code, data);
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "common/installation_settings.h"
 #include "support/gui_test.h"
 
+#include <QComboBox>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
@@ -170,6 +171,32 @@ class ArchiveTest : public GuiTest {
   }
 
   QStringList shownPrompts() const { return messages.prompts(); }
+
+  // The company in use's accounts, counters and year-status files are open and read.
+  static void expectYearFilesInUseOpen() {
+    isam::Record values;
+    std::string key2, key3;
+    EXPECT_EQ(VmxGet(AccountFile, 0, isam::Find, "00001", key2, key3, values), 0);
+    EXPECT_EQ(VmxGet(CounterFile, 0, isam::Find, "conto", key2, key3, values), 0);
+    EXPECT_EQ(VmxGet(YearStatusFile, 0, isam::Find, "1", key2, key3, values), 0);
+  }
+
+  // The disk is full from the moment a bulk job has made `count` files.
+  void failDiskAfterFiles(int count) {
+    SetFileMadeHook([this, count](const QString&) {
+      if (++filesMade == count) isam::SetDiskFullFault(true);
+    });
+  }
+  int filesMade = 0;
+
+  // Chooses an entry of a list as a click on it does.
+  static void choose(Form& w, const QString& combo, const QString& entry) {
+    auto* box = w.control<QComboBox>(combo);
+    const int index = box->findText(entry);
+    ASSERT_GE(index, 0) << entry.toStdString();
+    box->setCurrentIndex(index);
+    ProcessEvents();
+  }
 
  private:
   static QString seededInstallation() {

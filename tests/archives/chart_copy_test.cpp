@@ -7,8 +7,6 @@
 #include "archives/archive_years.h"
 #include "archives/new_company.h"
 
-#include <QComboBox>
-
 namespace zenfo::test {
 namespace {
 
@@ -23,13 +21,6 @@ class ChartCopyTest : public ArchiveTest {
     Form* w = OpenWindow("COPIAPC", [] { return new COPIAPC; }, OpenMode::Child);
     ActivateWindow(w);
     return w;
-  }
-  static void choose(Form& w, const QString& combo, const QString& entry) {
-    auto* box = w.control<QComboBox>(combo);
-    const int index = box->findText(entry);
-    ASSERT_GE(index, 0) << entry.toStdString();
-    box->setCurrentIndex(index);
-    ProcessEvents();
   }
   static void addParty(const std::string& key, const QString& name, const QString& type) {
     AccountRecord party;

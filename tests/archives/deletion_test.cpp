@@ -8,8 +8,6 @@
 #include "archives/company_year_deletion.h"
 #include "archives/new_company.h"
 
-#include <QComboBox>
-
 namespace zenfo::test {
 namespace {
 
@@ -34,13 +32,6 @@ class DeletionTest : public ArchiveTest {
     Form* w = OpenWindow("cancella", [] { return new cancella; }, OpenMode::Child);
     ActivateWindow(w);
     return w;
-  }
-  static void choose(Form& w, const QString& combo, const QString& entry) {
-    auto* box = w.control<QComboBox>(combo);
-    const int index = box->findText(entry);
-    ASSERT_GE(index, 0) << entry.toStdString();
-    box->setCurrentIndex(index);
-    ProcessEvents();
   }
   // As the operator does it: the company, then into the year list (leaving the company list
   // fills it again) and the year.

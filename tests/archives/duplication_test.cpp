@@ -62,10 +62,7 @@ TEST_F(DuplicationTest, MakesAnIdenticalSecondCompanyThatIsNotSelected) {
   EXPECT_TRUE(entriesFrom(".lavoro").isEmpty());
   // The company in use goes on as before.
   EXPECT_EQ(CompanyReadRecord.CompanyName, "Azienda modello");
-  isam::Record values;
-  std::string key2, key3;
-  EXPECT_EQ(VmxGet(AccountFile, 0, isam::Find, "00001", key2, key3, values), 0);
-  EXPECT_EQ(VmxGet(YearStatusFile, 0, isam::Find, "1", key2, key3, values), 0);
+  expectYearFilesInUseOpen();
 }
 
 TEST_F(DuplicationTest, ThePresetNameIsCutToFortyCharacters) {
@@ -124,23 +121,18 @@ TEST_F(DuplicationTest, FilesTheCompanyInUseNeverHadArePassedOver) {
 }
 
 TEST_F(DuplicationTest, ADiskFailureHalfWayLeavesNeitherFilesNorRecord) {
-  int made = 0;
-  SetFileMadeHook([&](const QString&) {
-    if (++made == 4) isam::SetDiskFullFault(true);
-  });
+  failDiskAfterFiles(4);
   const auto before = snapshot();
   Form* w = openWindow();
   messages.answerNext(AnswerYes);
   Click(*w, "command1");
   isam::SetDiskFullFault(false);
-  EXPECT_EQ(made, 4);
+  EXPECT_EQ(filesMade, 4);
   EXPECT_TRUE(shownPrompts().contains("DISCO PIENO"));
   EXPECT_FALSE(w->isClosed());
   EXPECT_EQ(snapshot(), before);
   EXPECT_TRUE(company("AB").CompanyName.isEmpty());
-  isam::Record values;
-  std::string key2, key3;
-  EXPECT_EQ(VmxGet(CounterFile, 0, isam::Find, "conto", key2, key3, values), 0);
+  expectYearFilesInUseOpen();
 }
 
 } // namespace

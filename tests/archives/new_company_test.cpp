@@ -68,10 +68,7 @@ TEST_F(NewCompanyTest, FillsTheFirstNeverUsedRecordWithTheWholeSeededSetAndLeave
   // Not selected: the company in use, its record and its open files are as they were.
   EXPECT_EQ(CompanyCode, "AA");
   EXPECT_EQ(CompanyReadRecord.CompanyName, "Azienda modello");
-  isam::Record values;
-  std::string key2, key3;
-  EXPECT_EQ(VmxGet(CounterFile, 0, isam::Find, "conto", key2, key3, values), 0);
-  EXPECT_EQ(VmxGet(AccountFile, 0, isam::Find, "00001", key2, key3, values), 0);
+  expectYearFilesInUseOpen();
 }
 
 TEST_F(NewCompanyTest, RefusedInputWritesNothing) {
@@ -171,26 +168,21 @@ TEST_F(NewCompanyTest, AFreedRecordIsTakenOnlyWhenNoRecordIsLeftNeverUsed) {
 }
 
 TEST_F(NewCompanyTest, ADiskFailureHalfWayLeavesNoFileAndNoRecord) {
-  int made = 0;
-  SetFileMadeHook([&](const QString&) {
-    if (++made == 5) isam::SetDiskFullFault(true);
-  });
+  failDiskAfterFiles(5);
   const auto before = snapshot();
   Form* w = openWindow();
   fill(*w, "2017", "Rossi Srl");
   Click(*w, "command1");
   isam::SetDiskFullFault(false);
 
-  EXPECT_EQ(made, 5);
+  EXPECT_EQ(filesMade, 5);
   EXPECT_TRUE(messages.prompts().contains("DISCO PIENO"));
   EXPECT_FALSE(w->isClosed());
   EXPECT_EQ(snapshot(), before) << "no file of the half-made company may stay";
   EXPECT_TRUE(company("AB").CompanyName.isEmpty());
   EXPECT_EQ(company("AB").SlotUsed, 0);
   // The company in use goes on with its files open again.
-  isam::Record values;
-  std::string key2, key3;
-  EXPECT_EQ(VmxGet(CounterFile, 0, isam::Find, "conto", key2, key3, values), 0);
+  expectYearFilesInUseOpen();
 }
 
 TEST_F(NewCompanyTest, AFileOfTheSetLeftOverUnderTheCodeStopsTheCreationWithoutTouchingIt) {

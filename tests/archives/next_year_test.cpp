@@ -140,15 +140,12 @@ TEST_F(NextYearTest, CancelWritesNothing) {
 }
 
 TEST_F(NextYearTest, ADiskFailureHalfWayLeavesNoFileOfTheNewYear) {
-  int made = 0;
-  SetFileMadeHook([&](const QString&) {
-    if (++made == 6) isam::SetDiskFullFault(true);
-  });
+  failDiskAfterFiles(6);
   const auto before = snapshot();
   Form* w = openWindow();
   Click(*w, "command1");
   isam::SetDiskFullFault(false);
-  EXPECT_EQ(made, 6);
+  EXPECT_EQ(filesMade, 6);
   EXPECT_TRUE(shownPrompts().contains("DISCO PIENO"));
   EXPECT_TRUE(w->isClosed());
   EXPECT_EQ(snapshot(), before);
