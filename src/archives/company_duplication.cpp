@@ -11,7 +11,6 @@
 #include "common/data_file_images.h"
 #include "common/file_set.h"
 #include "common/globals.h"
-#include "common/record_images.h"
 
 namespace zenfo {
 

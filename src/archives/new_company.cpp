@@ -9,7 +9,6 @@
 #include "common/archive_errors.h"
 #include "common/data_file_images.h"
 #include "common/file_set.h"
-#include "common/fiscal_checks.h"
 #include "common/globals.h"
 
 namespace zenfo {
