@@ -7,6 +7,8 @@
 #include "common/globals.h"
 #include "common/record_images.h"
 
+#include <QRegularExpression>
+
 #include <optional>
 #include <vector>
 
@@ -107,7 +109,9 @@ ArchiveOutcome copyChart(const ChartCopyInput& input, const QString& code, int32
 
 ArchiveOutcome copyInto(const ChartCopyInput& input) {
   const QString code = FindCompanyByName(input.companyName);
-  if (code.isEmpty() || input.year.isEmpty()) return notPresent();
+  // The year list takes typing: only a year's four digits may become part of a file name.
+  static const QRegularExpression yearText(QStringLiteral("^\\d{4}$"));
+  if (code.isEmpty() || !yearText.match(input.year).hasMatch()) return notPresent();
   int32_t probe = 0;
   if (VmxOpen(DataFileNameFor(DataPath, input.year, code, "ct").toStdString(), 0, 3, probe, DataFilePassword()) != 0)
     return notPresent();

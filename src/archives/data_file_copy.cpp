@@ -20,7 +20,11 @@ int16_t copyRecords(int32_t source, int32_t target) {
   while (st == 0 && (st = VmxGet(source, 0, isam::Next, {}, key2, key3, values)) == 0)
     st = VmxPut(target, key3, values, isam::InsertOnly);
   if (st == isam::NotFound) st = 0;
-  st = st == 0 ? isam::CommitTransaction(target) : (isam::RollbackTransaction(target), st);
+  if (st == 0) {
+    st = isam::CommitTransaction(target);
+  } else {
+    isam::RollbackTransaction(target);
+  }
   isam::RollbackTransaction(source);
   return st;
 }

@@ -108,8 +108,9 @@ ArchiveOutcome CreateNewCompany(const NewCompanyInput& input) {
     return ArchiveOutcome::refused(QStringLiteral("Non si possono aprire più aziende"), 48, QStringLiteral("Zenfo"));
   }
 
-  // The files are named by the year as typed, leading zeros and all.
-  const QString yearText = input.year;
+  // An accepted year is four digits, so its number names the files as the text would; the
+  // number never carries into a file name anything the field could hold besides.
+  const QString yearText = QString::number(year);
   CloseYearFilesInUse();
   bool made = makeFiles(yearText, slot.code);
   if (made && !writeCompanyRecord(slot.code, input)) {
