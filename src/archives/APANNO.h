@@ -1,0 +1,19 @@
+// APANNO "Apertura archivi nuovo anno": the accounting year after the working year.
+#pragma once
+
+#include "common/forms/form.h"
+
+namespace zenfo {
+
+class APANNO : public Form {
+ public:
+  APANNO();
+
+ protected:
+  void load() override;
+
+ private:
+  void openNextYear();
+};
+
+} // namespace zenfo

@@ -1,0 +1,20 @@
+// COPIAPC "Copia archivi": the chart of accounts of the year in use copied into another
+// company's opened year.
+#pragma once
+
+#include "common/forms/form.h"
+
+namespace zenfo {
+
+class COPIAPC : public Form {
+ public:
+  COPIAPC();
+
+ protected:
+  void load() override;
+
+ private:
+  void copyChart();
+};
+
+} // namespace zenfo

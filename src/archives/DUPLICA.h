@@ -1,0 +1,19 @@
+// DUPLICA "Duplicazione azienda": a new company with a copy of the company in use's working year.
+#pragma once
+
+#include "common/forms/form.h"
+
+namespace zenfo {
+
+class DUPLICA : public Form {
+ public:
+  DUPLICA();
+
+ protected:
+  void load() override;
+
+ private:
+  void duplicate();
+};
+
+} // namespace zenfo

@@ -1,0 +1,22 @@
+// REGDATI "Variazione dati aziendali": the company in use's name, address, city and VAT number.
+#pragma once
+
+#include "common/forms/form.h"
+#include "common/records/company_records.h"
+
+namespace zenfo {
+
+class REGDATI : public Form {
+ public:
+  REGDATI();
+
+ protected:
+  void load() override;
+
+ private:
+  void save();
+
+  CompanyRecord opened_;  // as read when the window opened: the name the check compares with
+};
+
+} // namespace zenfo

@@ -1,0 +1,58 @@
+#include "archives/archive_file_moves.h"
+
+#include "isam/isam.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace zenfo {
+
+QStringList ExistingDiskFiles(const QString& logicalName) {
+  const QString base = QString::fromStdString(isam::CanonicalPath(logicalName.toStdString()));
+  QStringList out;
+  for (const char* extension : {".ISD", ".ISF", ".ISM"})
+    if (QFileInfo::exists(base + QLatin1String(extension))) out << base + QLatin1String(extension);
+  return out;
+}
+
+QStringList FilesNamedFrom(const QString& dataPath, const QString& prefix) {
+  QStringList out;
+  const QDir dir(dataPath);
+  for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+    if (name.startsWith(prefix, Qt::CaseInsensitive)) out << dir.filePath(name);
+  return out;
+}
+
+bool CompanyHasOtherYear(const QString& dataPath, const QString& code, const QString& exceptYear) {
+  const QRegularExpression yearStatus(QStringLiteral("^(\\d{4})") + QRegularExpression::escape(code) +
+                                          QStringLiteral("ct\\.isd$"),
+                                      QRegularExpression::CaseInsensitiveOption);
+  for (const QString& name : QDir(dataPath).entryList(QDir::Files)) {
+    const QRegularExpressionMatch match = yearStatus.match(name);
+    if (match.hasMatch() && match.captured(1) != exceptYear) return true;
+  }
+  return false;
+}
+
+WorkFolder::WorkFolder(const QString& dataPath) : dir_(dataPath + QStringLiteral(".lavoro-XXXXXX")) {}
+
+bool MoveFilesAllOrNothing(const std::vector<FileMove>& moves, qsizetype* failedAt) {
+  for (size_t i = 0; i < moves.size(); ++i) {
+    if (QFileInfo::exists(moves[i].to) || !QFile::rename(moves[i].from, moves[i].to)) {
+      for (size_t back = i; back-- > 0;) QFile::rename(moves[back].to, moves[back].from);
+      if (failedAt) *failedAt = qsizetype(i);
+      return false;
+    }
+  }
+  return true;
+}
+
+std::vector<FileMove> MovesInto(const QStringList& files, const QString& folder) {
+  std::vector<FileMove> moves;
+  for (const QString& file : files) moves.push_back({file, folder + QFileInfo(file).fileName()});
+  return moves;
+}
+
+} // namespace zenfo

@@ -1,0 +1,16 @@
+// The opened accounting years of a company as the archive windows list them: the years 1990 to
+// 2030 whose year-status file "ct" opens.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace zenfo {
+
+inline constexpr int FirstListedYear = 1990;
+inline constexpr int LastListedYear = 2030;
+
+// In ascending order, four digits each. Nothing is reported.
+QStringList OpenedArchiveYears(const QString& companyCode);
+
+} // namespace zenfo

@@ -1,0 +1,20 @@
+// cancella "Cancellazione archivi": one accounting year of another company deleted, and with its
+// last year the company.
+#pragma once
+
+#include "common/forms/form.h"
+
+namespace zenfo {
+
+class cancella : public Form {
+ public:
+  cancella();
+
+ protected:
+  void load() override;
+
+ private:
+  void deleteYear();
+};
+
+} // namespace zenfo

@@ -1,0 +1,87 @@
+#include "archives/company_duplication.h"
+
+#include "archives/archive_file_moves.h"
+#include "archives/company_slots.h"
+#include "archives/company_year_files.h"
+#include "archives/data_file_copy.h"
+#include "archives/file_made_hook.h"
+#include "archives/new_company.h"
+#include "archives/staged_files.h"
+#include "common/archive_errors.h"
+#include "common/data_file_images.h"
+#include "common/file_set.h"
+#include "common/globals.h"
+
+namespace zenfo {
+
+namespace {
+
+// The files copied, in order. A failed copy is reported as the failed creation of the
+// duplicate's file, where a new company reports it.
+const std::vector<FilePositions>& copiedFiles() {
+  static const std::vector<FilePositions> files = [] {
+    std::vector<FilePositions> out;
+    for (std::string_view prefix :
+         {"ct", "pc", "iv", "ia", "ic", "tt", "si", "sd", "sf", "pr", "cc", "cx", "ra", "ba"})
+      out.push_back(PositionsOf(NewCompanyFilePositions(), prefix));
+    return out;
+  }();
+  return files;
+}
+
+bool copyFiles(const QString& code) {
+  WorkFolder work(DataPath);
+  if (!work.isValid()) {
+    ReportFileFailure(isam::IoError, OpCreate, "ct", 658);
+    return false;
+  }
+  for (const FilePositions& file : copiedFiles()) {
+    const QString copy = DataFileNameFor(work.path(), WorkYear, code, file.prefix);
+    const int16_t st = CopyDataFile(DataFileName(file.prefix).toStdString(), copy.toStdString());
+    if (st == isam::FileMissing) continue;
+    if (st != 0) {
+      ReportFileFailure(st, OpCreate, file.prefix, file.create);
+      return false;
+    }
+    FileMade(copy);
+  }
+  return PublishFiles(work.path(), DataPath, WorkYear, code, copiedFiles());
+}
+
+} // namespace
+
+QString DuplicateNamePreset(const QString& companyName) {
+  return (QStringLiteral("COPIA ") + companyName).left(40);
+}
+
+ArchiveOutcome CheckDuplicateName(const QString& name) {
+  if (!name.isEmpty()) return ArchiveOutcome::passed();
+  return ArchiveOutcome::refused(QStringLiteral("Non è stata inserita la descrizione"), 48, QStringLiteral("Errore"),
+                                 QStringLiteral("text1"));
+}
+
+ArchiveOutcome DuplicateCompany(const QString& name) {
+  if (!FindCompanyByName(name).isEmpty()) {
+    ReadCompanyInUseBack();
+    return ArchiveOutcome::refused(QStringLiteral("Archivi già creati con la stessa descrizione"), 48,
+                                   QStringLiteral("Errore"));
+  }
+  const SlotChoice slot = ChooseFreeCompanySlot(true);
+  if (slot.refused()) {
+    ReadCompanyInUseBack();
+    return ArchiveOutcome::refused(QStringLiteral("Non si possono aprire più aziende"), 48, QStringLiteral("Zenfo"));
+  }
+  CloseYearFilesInUse();
+  bool made = copyFiles(slot.code);
+  CompanyRecord data;
+  data.CompanyName = name;
+  if (made && !WriteNewCompanyRecord(slot.code, data)) {
+    RemoveFiles(DataPath, WorkYear, slot.code, copiedFiles());
+    made = false;
+  }
+  ReopenYearFilesInUse();
+  ReadCompanyInUseBack();
+  return made ? ArchiveOutcome::finished() : ArchiveOutcome::failed();
+}
+
+} // namespace zenfo

@@ -1,0 +1,45 @@
+// The companies file "dataz" as the archive windows read it: a company found by its name, the
+// free record a new company takes, the company list of a window, and the company in use read
+// back into CompanyReadRecord once a window has read other records into it.
+#pragma once
+
+#include "common/records/company_records.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace zenfo {
+
+// The record never held a company (empty name, SlotUsed 0) or held one that was deleted (empty
+// name, SlotUsed 1).
+bool IsNeverUsedSlot(const CompanyRecord& record);
+bool IsFreeSlot(const CompanyRecord& record);
+
+// An exact read of the name index of CompanyFile into CompanyReadRecord; nothing is reported.
+// The code of the record found, empty when none.
+QString FindCompanyByName(const QString& name);
+
+// Reads the company in use (CompanyCode) into CompanyReadRecord; nothing is reported.
+void ReadCompanyInUseBack();
+
+// The names of the companies in name order, but the company in use and the free records.
+QStringList OtherCompanyNames();
+
+// Which record a new company takes. Two passes in code order: the first stops at the first
+// never-used record, the second, only when the first found none, at the first freed one. Every
+// record read counts; `countSecondPass` says whether the second pass adds to the count (the
+// duplication does, the new-company window does not). A count of exactly `SlotLimit` refuses,
+// so the hundredth record never takes a company through the first pass.
+inline constexpr int SlotLimit = 100;
+struct SlotChoice {
+  QString code;  // empty when no record is free
+  int count = 0;
+  bool refused() const { return code.isEmpty() || count == SlotLimit; }
+};
+SlotChoice ChooseFreeCompanySlot(bool countSecondPass);
+
+// Rewrites the record `code` for a company that takes it: the data given, the slot in use, no
+// password. A failure is reported (operation 4, "azienda", position 654); true when written.
+bool WriteNewCompanyRecord(const QString& code, const CompanyRecord& data);
+
+} // namespace zenfo

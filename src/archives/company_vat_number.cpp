@@ -1,0 +1,18 @@
+#include "archives/company_vat_number.h"
+
+#include "common/fiscal_checks.h"
+
+namespace zenfo {
+
+bool IsCompanyVatNumberAcceptable(const QString& number) {
+  const QString text = number.trimmed();
+  for (QChar c : text)
+    if (!c.isDigit()) return true;
+  return isVatNumberAcceptable(text);
+}
+
+ArchiveOutcome VatNumberRefusal(const QString& field) {
+  return ArchiveOutcome::refused(QStringLiteral("Il codice fiscale non è corretto"), 64, QString(), field);
+}
+
+} // namespace zenfo

@@ -1,0 +1,108 @@
+#include "archives/company_year_deletion.h"
+
+#include "archives/archive_file_moves.h"
+#include "archives/company_slots.h"
+#include "common/archive_errors.h"
+#include "common/data_file_images.h"
+#include "common/globals.h"
+#include "common/record_images.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace zenfo {
+
+namespace {
+
+constexpr int16_t kCompanies = 3;
+
+ArchiveOutcome noCompany() {
+  return ArchiveOutcome::refused(QStringLiteral("Non è stata selezionata l'azienda"), 48, QStringLiteral("Errore"));
+}
+
+// The year-status file first: the year is gone from every list as soon as it has moved.
+QStringList yearFiles(const QString& code, const QString& year) {
+  QStringList files = FilesNamedFrom(DataPath, year + code);
+  std::stable_partition(files.begin(), files.end(), [&](const QString& file) {
+    return QFileInfo(file).completeBaseName().compare(year + code + QStringLiteral("ct"), Qt::CaseInsensitive) == 0;
+  });
+  return files;
+}
+
+// What is left of the company once its last year goes: its asset and party-default files, and
+// whatever other files carry its code after a year (a year without its "ct" included).
+QStringList companyFiles(const QString& code) {
+  QStringList files;
+  for (const char* prefix : {"ba.", "nx."}) files << FilesNamedFrom(DataPath, code + QLatin1String(prefix));
+  for (const QString& file : FilesNamedFrom(DataPath, QString())) {
+    const QString name = QFileInfo(file).fileName();
+    const bool afterYear = name.size() > 6 && std::all_of(name.begin(), name.begin() + 4, [](QChar c) { return c.isDigit(); });
+    if (afterYear && name.mid(4, 2).compare(code, Qt::CaseInsensitive) == 0 && !files.contains(file))
+      files << file;
+  }
+  return files;
+}
+
+bool freeCompanyRecord(const QString& code) {
+  isam::Record values;
+  std::string key2, key3;
+  IsamStatus = VmxGet(CompanyFile, 0, isam::Find, code.toStdString(), key2, key3, values);
+  ReportArchiveError(OpRead, kCompanies, 442);
+  if (IsamStatus != 0) return false;
+  CompanyRecord::fromRecord(values, CompanyReadRecord);
+  ClearCompanyWriteRecord();
+  CompanyWriteRecord.SlotUsed = 1;
+  CompanyWriteRecord.SlotActive = 0;
+  IsamStatus = VmxPut(CompanyFile, code.toStdString(), CompanyWriteRecord.toRecord(), isam::Rewrite);
+  ReportArchiveError(OpWrite, kCompanies, 443);
+  return IsamStatus == 0;
+}
+
+std::vector<FileMove> reversed(const std::vector<FileMove>& moves) {
+  std::vector<FileMove> back;
+  for (auto it = moves.rbegin(); it != moves.rend(); ++it) back.push_back({it->to, it->from});
+  return back;
+}
+
+} // namespace
+
+ArchiveOutcome CheckDeletionChoice(const QString& companyName, const QString& year, const QStringList& listedYears) {
+  if (companyName.isEmpty()) return noCompany();
+  if (year.isEmpty() || !listedYears.contains(year))
+    return ArchiveOutcome::refused(QStringLiteral("Non è stato selezionato l'anno"), 48, QStringLiteral("Errore"));
+  return ArchiveOutcome::passed();
+}
+
+ArchiveOutcome ChooseCompanyForDeletion(const QString& companyName, int16_t position, QString& code) {
+  code = FindCompanyByName(companyName);
+  ReportArchiveError(OpRead, kCompanies, position);
+  if (code.isEmpty()) return ArchiveOutcome::failed();
+  if (code == CompanyCode) {
+    code.clear();
+    return noCompany();
+  }
+  return ArchiveOutcome::passed();
+}
+
+ArchiveOutcome DeleteCompanyYear(const QString& code, const QString& year) {
+  const bool lastYear = !CompanyHasOtherYear(DataPath, code, year);
+  QStringList files = yearFiles(code, year);
+  if (lastYear) files << companyFiles(code);
+  files.removeDuplicates();
+
+  WorkFolder work(DataPath);
+  const std::vector<FileMove> moves = MovesInto(files, work.path());
+  if (!work.isValid() || !MoveFilesAllOrNothing(moves)) {
+    IsamStatus = isam::IoError;
+    ReportArchiveError(OpKill, 2, 422);
+    return ArchiveOutcome::failed();
+  }
+  if (lastYear && !freeCompanyRecord(code)) {
+    MoveFilesAllOrNothing(reversed(moves));
+    return ArchiveOutcome::failed();
+  }
+  return ArchiveOutcome::finished();
+}
+
+} // namespace zenfo

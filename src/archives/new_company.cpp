@@ -1,0 +1,125 @@
+#include "archives/new_company.h"
+
+#include "archives/archive_file_moves.h"
+#include "archives/company_slots.h"
+#include "archives/company_vat_number.h"
+#include "archives/company_year_files.h"
+#include "archives/file_made_hook.h"
+#include "archives/staged_files.h"
+#include "common/archive_errors.h"
+#include "common/data_file_images.h"
+#include "common/file_set.h"
+#include "common/globals.h"
+
+namespace zenfo {
+
+namespace {
+
+// The positions the new-company window reports its files' failures at. The cash account's
+// open, write and close have none of their own: they take the create's.
+const std::vector<FilePositions> kNewCompanyFiles{
+    {"ct", 658, 659, 660, 661},   {"pc", 662, 662, 662, 662},     {"iv", 663, 663, 663, 663},
+    {"ia", 664, 664, 664, 664},   {"ic", 665, 665, 665, 665},     {"tt", 666, 666, 666, 666},
+    {"si", 670, 671, 672, 673},   {"sd", 679, 679, 679, 679},     {"sf", 681, 681, 681, 681},
+    {"cc", 678, 678, 678, 678},   {"cx", 679, 679, 679, 679},     {"ba", 2339, 2339, 2339, 2339},
+    {"ra", 2340, 2340, 2340, 2340}, {"Kra", 2340, 2340, 2340, 2340}, {"pr", 706, 707, 715, 769},
+};
+
+int16_t operationOf(FileSetFailure::Step step) {
+  switch (step) {
+    case FileSetFailure::Create: return OpCreate;
+    case FileSetFailure::Open: return OpOpen;
+    case FileSetFailure::Write: return OpWrite;
+    // A failed close is worth a box here, unlike an ordinary close: the set it ends is not made.
+    case FileSetFailure::Close: return OpCreate;
+  }
+  return OpCreate;
+}
+
+int16_t positionOf(const FilePositions& at, FileSetFailure::Step step) {
+  switch (step) {
+    case FileSetFailure::Create: return at.create;
+    case FileSetFailure::Open: return at.open;
+    case FileSetFailure::Write: return at.write;
+    case FileSetFailure::Close: return at.close;
+  }
+  return at.create;
+}
+
+// Builds the set in a work folder and moves it into place; false after a reported failure.
+bool makeFiles(const QString& year, const QString& code) {
+  WorkFolder work(DataPath);
+  if (!work.isValid()) {
+    ReportFileFailure(isam::IoError, OpCreate, "ct", 658);
+    return false;
+  }
+  // File by file, so that each one made is told; the work folder keeps the whole all or nothing.
+  for (const FileSetEntry& entry : newCompanyFileSet()) {
+    FileSetFailure failure;
+    if (!CreateFileSet(work.path(), year, code, {entry}, &failure)) {
+      const FilePositions& at = PositionsOf(kNewCompanyFiles, failure.file->prefix);
+      ReportFileFailure(failure.status, operationOf(failure.step), failure.file->prefix, positionOf(at, failure.step));
+      return false;
+    }
+    FileMade(DataFileNameFor(work.path(), year, code, entry.file->prefix));
+  }
+  return PublishFiles(work.path(), DataPath, year, code, kNewCompanyFiles);
+}
+
+bool writeCompanyRecord(const QString& code, const NewCompanyInput& input) {
+  CompanyRecord data;
+  data.CompanyName = input.name;
+  data.CompanyAddress = input.address;
+  data.CompanyCity = input.city;
+  data.CompanyVatNumber = input.vatNumber;
+  return WriteNewCompanyRecord(code, data);
+}
+
+} // namespace
+
+const std::vector<FilePositions>& NewCompanyFilePositions() { return kNewCompanyFiles; }
+
+int YearFieldValue(const QString& text) {
+  qsizetype digits = 0;
+  while (digits < text.size() && text[digits].isDigit()) ++digits;
+  return text.left(digits).toInt();
+}
+
+bool IsYearFieldAcceptable(const QString& text) {
+  const int year = YearFieldValue(text);
+  return year == 0 || (year >= FirstArchiveYear && year <= LastArchiveYear);
+}
+
+ArchiveOutcome CreateNewCompany(const NewCompanyInput& input) {
+  const int year = YearFieldValue(input.year);
+  if (year == 0 || !IsYearFieldAcceptable(input.year)) return ArchiveOutcome::beeped(QStringLiteral("text5"));
+  if (input.name.isEmpty())
+    return ArchiveOutcome::refused(QStringLiteral("La ragione sociale non è stata inserita"), 48,
+                                   QStringLiteral("Errore"), QStringLiteral("text1"));
+  if (!IsCompanyVatNumberAcceptable(input.vatNumber)) return VatNumberRefusal(QStringLiteral("text4"));
+
+  if (!FindCompanyByName(input.name).isEmpty()) {
+    ReadCompanyInUseBack();
+    return ArchiveOutcome::refused(QStringLiteral("Archivi già creati"), 48, QStringLiteral("Errore"));
+  }
+  const SlotChoice slot = ChooseFreeCompanySlot(false);
+  if (slot.refused()) {
+    ReadCompanyInUseBack();
+    return ArchiveOutcome::refused(QStringLiteral("Non si possono aprire più aziende"), 48, QStringLiteral("Zenfo"));
+  }
+
+  // An accepted year is four digits, so its number names the files as the text would; the
+  // number never carries into a file name anything the field could hold besides.
+  const QString yearText = QString::number(year);
+  CloseYearFilesInUse();
+  bool made = makeFiles(yearText, slot.code);
+  if (made && !writeCompanyRecord(slot.code, input)) {
+    RemoveFiles(DataPath, yearText, slot.code, kNewCompanyFiles);
+    made = false;
+  }
+  ReopenYearFilesInUse();
+  ReadCompanyInUseBack();
+  return made ? ArchiveOutcome::finished() : ArchiveOutcome::failed();
+}
+
+} // namespace zenfo

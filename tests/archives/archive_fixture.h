@@ -1,0 +1,215 @@
+// The archive windows' tests run over an installation as zenfo-install-data lays it out (the
+// companies file AA to ZZ with the model company "Azienda modello" in AA, its year 2016 with the
+// predefined chart), the model company chosen as the company choice leaves it: CompanyFile
+// open, CompanyReadRecord its record, its "pc", "pr" and "ct" open in the shared handles.
+#pragma once
+
+#include "archives/company_label.h"
+#include "archives/company_slots.h"
+#include "archives/file_made_hook.h"
+#include "archives/installation_data.h"
+#include "archives/installation_seed.h"
+#include "common/activity_log.h"
+#include "common/data_file_access.h"
+#include "common/data_file_images.h"
+#include "common/data_file_dump.h"
+#include "common/file_set.h"
+#include "common/globals.h"
+#include "common/installation_settings.h"
+#include "support/gui_test.h"
+
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <map>
+#include <memory>
+
+namespace zenfo::test {
+
+class ArchiveTest : public GuiTest {
+ protected:
+  ArchiveTest() {
+    const QDir seeded(seededInstallation());
+    for (const QString& name : seeded.entryList(QDir::Files))
+      EXPECT_TRUE(QFile::copy(seeded.filePath(name), DataPath + name)) << name.toStdString();
+    LoadDataFilePassword(DataPath);
+    CompanyCode = QStringLiteral("AA");
+    SetActivityLogTimeForTests(QTime(9, 30, 0));
+    EXPECT_EQ(VmxOpen((DataPath + QStringLiteral("dataz")).toStdString(), 0, 3, CompanyFile, DataFilePassword()), 0);
+    ReadCompanyInUseBack();
+    CompanyName = CompanyReadRecord.CompanyName;
+    openYearFiles();
+    messages.clear();
+  }
+
+  ~ArchiveTest() override {
+    for (Form* form : OpenForms()) form->unload();
+    ProcessEvents();
+    for (int32_t* handle : {&CompanyFile, &AccountFile, &CounterFile, &YearStatusFile, &BankAccountFile})
+      if (*handle) {
+        VmxClose(*handle);
+        *handle = 0;
+      }
+    isam::SetDiskFullFault(false);
+    SetFileMadeHook({});
+    SetCompanyLabelHook({});
+    SetActivityLogTimeForTests(QTime());
+    CompanyCode.clear();
+    CompanyName.clear();
+  }
+
+  static void openYearFiles() {
+    OpenDataFile("pc", AccountFile, 1);
+    OpenDataFile("pr", CounterFile, 1);
+    OpenDataFile("ct", YearStatusFile, 1);
+  }
+
+  // ---- The companies file, read and written without touching CompanyReadRecord -------------
+  static CompanyRecord company(const QString& code) {
+    isam::Record values;
+    std::string key2, key3;
+    CompanyRecord record;
+    EXPECT_EQ(VmxGet(CompanyFile, 0, isam::Find, code.toStdString(), key2, key3, values), 0) << code.toStdString();
+    CompanyRecord::fromRecord(values, record);
+    return record;
+  }
+  static void putCompany(const QString& code, const CompanyRecord& record) {
+    ASSERT_EQ(VmxPut(CompanyFile, code.toStdString(), record.toRecord(), isam::InsertOrReplace), 0);
+  }
+  static CompanyRecord usedCompany(const QString& name) {
+    CompanyRecord record;
+    record.CompanyName = name;
+    record.SlotUsed = 1;
+    record.SlotActive = 1;
+    return record;
+  }
+  static CompanyRecord freedCompany() {
+    CompanyRecord record;
+    record.SlotUsed = 1;
+    return record;
+  }
+  // Rewrites every record of the companies file through `change`, in one transaction.
+  template <class F>
+  static void changeCompanies(F change) {
+    ASSERT_EQ(isam::BeginTransaction(CompanyFile), 0);
+    const QStringList codes = InstalledCompanyCodes();
+    for (int i = 0; i < codes.size(); ++i) change(i, codes[i]);
+    ASSERT_EQ(isam::CommitTransaction(CompanyFile), 0);
+  }
+
+  // ---- Data files ------------------------------------------------------------------------
+  static QString fileName(const QString& year, const QString& code, std::string_view prefix) {
+    return DataFileNameFor(DataPath, year, code, prefix);
+  }
+  static std::vector<std::string> dump(const QString& year, const QString& code, std::string_view prefix) {
+    return dumpDataFile(fileName(year, code, prefix));
+  }
+  static bool exists(const QString& year, const QString& code, std::string_view prefix) {
+    int32_t h = 0;
+    if (VmxOpen(fileName(year, code, prefix).toStdString(), 0, 3, h, DataFilePassword()) != 0) return false;
+    VmxClose(h);
+    return true;
+  }
+  static void put(const QString& year, const QString& code, std::string_view prefix, const std::string& key,
+                  const isam::Record& values) {
+    int32_t h = 0;
+    ASSERT_EQ(VmxOpen(fileName(year, code, prefix).toStdString(), 0, 3, h, DataFilePassword()), 0) << prefix;
+    ASSERT_EQ(VmxPut(h, key, values, isam::InsertOrReplace), 0) << prefix << " " << key;
+    VmxClose(h);
+  }
+  static void setCounter(const QString& year, const QString& code, const std::string& counter, int32_t value) {
+    CounterRecord record;
+    record.CounterValue = value;
+    put(year, code, "pr", counter, record.toRecord());
+  }
+  static std::optional<int32_t> counter(const QString& year, const QString& code, const std::string& name) {
+    int32_t h = 0;
+    if (VmxOpen(fileName(year, code, "pr").toStdString(), 0, 3, h, DataFilePassword()) != 0) return std::nullopt;
+    isam::Record values;
+    std::string key2, key3;
+    std::optional<int32_t> out;
+    CounterRecord record;
+    if (VmxGet(h, 0, isam::Find, name, key2, key3, values) == 0 && CounterRecord::fromRecord(values, record))
+      out = record.CounterValue;
+    VmxClose(h);
+    return out;
+  }
+  static void writeFile(const QString& name, const QByteArray& bytes = QByteArrayLiteral("x")) {
+    QFile file(DataPath + name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+
+  // Every entry of the data directory (hidden work folders included) with a digest of its
+  // bytes; the activity log of the company in use, where failures are written, is left out.
+  static std::map<std::string, std::string> snapshot() {
+    std::map<std::string, std::string> out;
+    QDirIterator it(DataPath, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString path = it.next();
+      if (path == ActivityLogName()) continue;
+      QFile file(path);
+      out[path.mid(DataPath.size()).toStdString()] =
+          file.open(QIODevice::ReadOnly)
+              ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Md5).toHex().left(8).toStdString()
+              : std::string("<dir>");
+    }
+    return out;
+  }
+  // The names of the data directory's entries that begin with `prefix`, without regard to case.
+  static QStringList entriesFrom(const QString& prefix) {
+    QStringList out;
+    for (const QString& name :
+         QDir(DataPath).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name))
+      if (name.startsWith(prefix, Qt::CaseInsensitive)) out << name;
+    return out;
+  }
+
+  QStringList shownPrompts() const { return messages.prompts(); }
+
+  // The company in use's accounts, counters and year-status files are open and read.
+  static void expectYearFilesInUseOpen() {
+    isam::Record values;
+    std::string key2, key3;
+    EXPECT_EQ(VmxGet(AccountFile, 0, isam::Find, "00001", key2, key3, values), 0);
+    EXPECT_EQ(VmxGet(CounterFile, 0, isam::Find, "conto", key2, key3, values), 0);
+    EXPECT_EQ(VmxGet(YearStatusFile, 0, isam::Find, "1", key2, key3, values), 0);
+  }
+
+  // The disk is full from the moment a bulk job has made `count` files.
+  void failDiskAfterFiles(int count) {
+    SetFileMadeHook([this, count](const QString&) {
+      if (++filesMade == count) isam::SetDiskFullFault(true);
+    });
+  }
+  int filesMade = 0;
+
+  // Chooses an entry of a list as a click on it does.
+  static void choose(Form& w, const QString& combo, const QString& entry) {
+    auto* box = w.control<QComboBox>(combo);
+    const int index = box->findText(entry);
+    ASSERT_GE(index, 0) << entry.toStdString();
+    box->setCurrentIndex(index);
+    ProcessEvents();
+  }
+
+ private:
+  static QString seededInstallation() {
+    static std::unique_ptr<QTemporaryDir> folder;
+    if (!folder) {
+      folder = std::make_unique<QTemporaryDir>();
+      InstallationData data;
+      QString error;
+      EXPECT_TRUE(LoadInstallationData(QStringLiteral(ZENFO_INSTALL_DATA_DIR), data, error)) << error.toStdString();
+      EXPECT_FALSE(SeedInstallation(folder->path(), data, 2016).failed());
+    }
+    return folder->path();
+  }
+};
+
+} // namespace zenfo::test

@@ -1,0 +1,164 @@
+// The chart copy window COPIAPC: lists, the guard on the target's counter, the kinds copied, keys
+// the target holds already, and a failure that leaves the target as it was.
+#include "archive_fixture.h"
+
+#include "archives/COPIAPC.h"
+#include "archives/archive_window_support.h"
+#include "archives/archive_years.h"
+#include "archives/new_company.h"
+
+namespace zenfo::test {
+namespace {
+
+class ChartCopyTest : public ArchiveTest {
+ protected:
+  ChartCopyTest() {
+    // A new company "Rossi" (code AB) with its year 2016: an empty chart, "conto" at 50.
+    EXPECT_TRUE(CreateNewCompany({"2016", "Rossi", "", "", ""}).done);
+    messages.clear();
+  }
+  Form* openWindow() {
+    Form* w = OpenWindow("COPIAPC", [] { return new COPIAPC; }, OpenMode::Child);
+    ActivateWindow(w);
+    return w;
+  }
+  static void addParty(const std::string& key, const QString& name, const QString& type) {
+    AccountRecord party;
+    party.AccountName = name;
+    party.AccountType = type;
+    party.MastroNumber = type == "c" ? QStringLiteral("00001") : QStringLiteral("00002");
+    put("2016", "AA", "pc", key, party.toRecord());
+  }
+  static std::vector<std::string> keys(const std::vector<std::string>& records) {
+    std::vector<std::string> out;
+    for (const std::string& r : records) out.push_back(r.substr(0, r.find('|')));
+    return out;
+  }
+};
+
+TEST_F(ChartCopyTest, GivesANewCompanyThePredefinedAccountsAndTheCounter) {
+  Form* w = openWindow();
+  const QStringList companies = ComboItems(*w, "Combo1");
+  EXPECT_EQ(companies, QStringList{"Rossi"});  // never the company in use, never a free record
+  EXPECT_EQ(w->text("Combo1"), "");
+  for (const char* box : {"Check4", "Check1", "Check2"}) EXPECT_TRUE(w->isChecked(box));
+  choose(*w, "Combo1", "Rossi");
+  EXPECT_EQ(ComboItems(*w, "Combo2"), QStringList{"2016"});
+  EXPECT_EQ(w->text("Combo2"), "2016");  // the calendar year is preselected
+  Click(*w, "command1");
+
+  EXPECT_TRUE(messages.shown().empty()) << shownPrompts().join('|').toStdString();
+  EXPECT_TRUE(w->isClosed());
+  EXPECT_EQ(dump("2016", "AB", "pc"), dump("2016", "AA", "pc"));
+  EXPECT_EQ(dump("2016", "AB", "pc").size(), 49u);
+  EXPECT_EQ(counter("2016", "AB", "conto"), counter("2016", "AA", "conto"));
+  EXPECT_EQ(CompanyReadRecord.CompanyName, "Azienda modello");
+}
+
+TEST_F(ChartCopyTest, CustomersAndSuppliersOnRequestAndTheCounterOfTheYearInUseWhateverIsCopied) {
+  addParty("00051", "Cliente Bianchi", "c");
+  addParty("00052", "Fornitore Verdi", "f");
+  setCounter("2016", "AA", "conto", 312);
+  Form* w = openWindow();
+  choose(*w, "Combo1", "Rossi");
+  w->setChecked("Check1", false);
+  Click(*w, "command1");
+  const std::vector<std::string> copied = keys(dump("2016", "AB", "pc"));
+  EXPECT_EQ(copied.size(), 50u);
+  EXPECT_EQ(std::count(copied.begin(), copied.end(), "00051"), 0);
+  EXPECT_EQ(std::count(copied.begin(), copied.end(), "00052"), 1);
+  EXPECT_EQ(counter("2016", "AB", "conto"), 312);
+}
+
+TEST_F(ChartCopyTest, WithoutTheChartNothingIsCopiedAndTheCounterStays) {
+  Form* w = openWindow();
+  w->setChecked("Check4", false);
+  ProcessEvents();
+  EXPECT_FALSE(w->control("Check1")->isEnabled());
+  EXPECT_FALSE(w->control("Check2")->isEnabled());
+  EXPECT_TRUE(w->isChecked("Check1"));
+  choose(*w, "Combo1", "Rossi");
+  const auto before = snapshot();
+  Click(*w, "command1");
+  EXPECT_TRUE(w->isClosed());
+  EXPECT_TRUE(messages.shown().empty());
+  EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(ChartCopyTest, ATargetWhoseChartIsInUseIsRefused) {
+  setCounter("2016", "AB", "conto", 51);
+  const auto before = snapshot();
+  Form* w = openWindow();
+  choose(*w, "Combo1", "Rossi");
+  Click(*w, "command1");
+  EXPECT_EQ(shownPrompts(), QStringList{"Operazione non effettuabile"});
+  EXPECT_EQ(messages.beeps(), 1);
+  EXPECT_TRUE(w->isClosed());
+  EXPECT_EQ(snapshot(), before);
+  EXPECT_EQ(CompanyReadRecord.CompanyName, "Azienda modello");
+}
+
+TEST_F(ChartCopyTest, AYearTheTargetDoesNotHaveIsRefusedAndTheWindowStays) {
+  Form* w = openWindow();
+  choose(*w, "Combo1", "Rossi");
+  w->setText("Combo2", "2015");
+  Click(*w, "command1");
+  EXPECT_EQ(shownPrompts(), QStringList{"Archivi non presenti"});
+  EXPECT_EQ(messages.shown().front().title, "Errore");
+  EXPECT_FALSE(w->isClosed());
+  EXPECT_TRUE(dump("2016", "AB", "pc").empty());
+}
+
+TEST_F(ChartCopyTest, AKeyTheTargetHoldsStaysAsItWas) {
+  AccountRecord own;
+  own.AccountName = QStringLiteral("Conto proprio");
+  own.AccountType = QStringLiteral("cc");
+  put("2016", "AB", "pc", "00003", own.toRecord());
+  Form* w = openWindow();
+  choose(*w, "Combo1", "Rossi");
+  Click(*w, "command1");
+  EXPECT_TRUE(messages.shown().empty());
+  const std::vector<std::string> target = dump("2016", "AB", "pc");
+  EXPECT_EQ(target.size(), 49u);
+  EXPECT_EQ(target[2].substr(0, 20), "00003|Conto proprio|");
+}
+
+TEST_F(ChartCopyTest, AFailedCopyLeavesTheTargetsChartAndCounterAsTheyWere) {
+  const auto before = snapshot();
+  Form* w = openWindow();
+  choose(*w, "Combo1", "Rossi");
+  isam::SetDiskFullFault(true);
+  Click(*w, "command1");
+  isam::SetDiskFullFault(false);
+  EXPECT_EQ(shownPrompts(), (QStringList{"DISCO PIENO", "Errore:  11\rOperazione: registrazione dati\rArchivio: "
+                                                        "piano conti\rPosizione:  962"}));
+  EXPECT_FALSE(w->isClosed());
+  EXPECT_TRUE(dump("2016", "AB", "pc").empty());
+  EXPECT_EQ(counter("2016", "AB", "conto"), 50);
+  EXPECT_EQ(snapshot(), before);
+  EXPECT_EQ(CompanyReadRecord.CompanyName, "Azienda modello");
+}
+
+TEST_F(ChartCopyTest, TheYearListHoldsTheOpenedYearsFrom1990To2030) {
+  for (const char* year : {"1989", "2015", "2031"}) {
+    std::vector<FileSetEntry> status{{findDataFile("ct"), {}}};
+    ASSERT_TRUE(CreateFileSet(DataPath, year, "AB", status));
+  }
+  EXPECT_EQ(OpenedArchiveYears("AB"), (QStringList{"2015", "2016"}));
+  SetCurrentDateForTests(QDate(2018, 3, 1));
+  Form* w = openWindow();
+  choose(*w, "Combo1", "Rossi");
+  EXPECT_EQ(ComboItems(*w, "Combo2"), (QStringList{"2015", "2016"}));
+  EXPECT_EQ(w->text("Combo2"), "");
+}
+
+TEST_F(ChartCopyTest, ClosingAfterChoosingACompanyLeavesTheCompanyInUseInMemory) {
+  Form* w = openWindow();
+  choose(*w, "Combo1", "Rossi");
+  EXPECT_EQ(CompanyReadRecord.CompanyName, "Rossi");
+  Click(*w, "Command2");
+  EXPECT_EQ(CompanyReadRecord.CompanyName, "Azienda modello");
+}
+
+} // namespace
+} // namespace zenfo::test

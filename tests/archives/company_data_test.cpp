@@ -1,0 +1,124 @@
+// The company-data window REGDATI, and the registration of the archive windows.
+#include "archive_fixture.h"
+
+#include "archives/REGDATI.h"
+#include "archives/archive_windows.h"
+#include "archives/company_data.h"
+#include "common/forms/window_commands.h"
+
+namespace zenfo::test {
+namespace {
+
+class CompanyDataTest : public ArchiveTest {
+ protected:
+  CompanyDataTest() {
+    CompanyRecord inUse = company("AA");
+    inUse.CompanyAddress = QStringLiteral("Via Po 3");
+    inUse.CompanyCity = QStringLiteral("Torino");
+    inUse.CompanyPassword = QStringLiteral("segreta");
+    putCompany("AA", inUse);
+    putCompany("AB", usedCompany(QStringLiteral("Rossi")));
+    SetCompanyLabelHook([this](const QString& name) { labels << name; });
+  }
+  Form* openWindow() {
+    Form* w = OpenWindow("REGDATI", [] { return new REGDATI; }, OpenMode::Child);
+    ActivateWindow(w);
+    return w;
+  }
+  QStringList labels;
+};
+
+TEST_F(CompanyDataTest, SavesTheDataAndTheCompanyInUseShowsThemEverywhere) {
+  Form* w = openWindow();
+  EXPECT_EQ(w->text("text1"), "Azienda modello");
+  EXPECT_EQ(w->text("Text2"), "Via Po 3");
+  EXPECT_EQ(w->text("text3"), "Torino");
+  EXPECT_EQ(w->text("Text4"), "");
+  w->setText("text1", " Bianchi Snc ");
+  w->setText("Text4", "01234567897");
+  Click(*w, "command1");
+
+  EXPECT_TRUE(messages.shown().empty()) << shownPrompts().join('|').toStdString();
+  EXPECT_TRUE(w->isClosed());
+  const CompanyRecord saved = company("AA");
+  EXPECT_EQ(saved.CompanyName, " Bianchi Snc ");
+  EXPECT_EQ(saved.CompanyAddress, "Via Po 3");
+  EXPECT_EQ(saved.CompanyVatNumber, "01234567897");
+  EXPECT_EQ(saved.CompanyPassword, "segreta");
+  EXPECT_EQ(saved.SlotUsed, 1);
+  EXPECT_EQ(saved.SlotActive, 1);
+  EXPECT_EQ(CompanyReadRecord, saved);
+  EXPECT_EQ(CompanyName, " Bianchi Snc ");
+  EXPECT_EQ(labels, QStringList{" Bianchi Snc "});
+}
+
+TEST_F(CompanyDataTest, TheNameUnchangedIsNeverRefused) {
+  Form* w = openWindow();
+  w->setText("text3", "Milano");
+  Click(*w, "command1");
+  EXPECT_TRUE(messages.shown().empty());
+  EXPECT_EQ(company("AA").CompanyCity, "Milano");
+}
+
+TEST_F(CompanyDataTest, RefusedDataWriteNothingAndTheWindowKeepsThem) {
+  struct Case {
+    const char* name;
+    const char* vat;
+    const char* prompt;
+    const char* focus;
+  };
+  for (const Case& c : {Case{"   ", "", "La ragione sociale non è stata inserita", "text1"},
+                        Case{"Rossi", "", "Ragione sociale già registrata", nullptr},
+                        Case{"Verdi", "12345678901", "Il codice fiscale non è corretto", "Text4"}}) {
+    SCOPED_TRACE(c.prompt);
+    messages.clear();
+    const CompanyRecord before = company("AA");
+    Form* w = openWindow();
+    w->setText("text1", c.name);
+    w->setText("Text4", c.vat);
+    FocusControl(*w, "text3");
+    Click(*w, "command1");
+    EXPECT_EQ(shownPrompts(), QStringList{c.prompt});
+    EXPECT_EQ(messages.beeps(), 1);
+    if (c.focus) {
+      EXPECT_EQ(FocusedControl(*w), c.focus);
+    }
+    EXPECT_FALSE(w->isClosed());
+    EXPECT_EQ(w->text("text1"), c.name);
+    EXPECT_EQ(company("AA"), before);
+    EXPECT_EQ(CompanyReadRecord, before);
+    EXPECT_TRUE(labels.isEmpty());
+    w->unload();
+    ProcessEvents();
+  }
+}
+
+TEST_F(CompanyDataTest, AFailedRewriteChangesNothingInMemory) {
+  const CompanyRecord opened = LoadCompanyData();
+  isam::SetDiskFullFault(true);
+  const ArchiveOutcome outcome = SaveCompanyData({"Nuovo nome", "", "", ""}, opened);
+  isam::SetDiskFullFault(false);
+  EXPECT_FALSE(outcome.done);
+  EXPECT_FALSE(outcome.closeWindow);
+  EXPECT_TRUE(shownPrompts().contains("DISCO PIENO"));
+  EXPECT_EQ(CompanyReadRecord.CompanyName, "Azienda modello");
+  EXPECT_EQ(company("AA").CompanyName, "Azienda modello");
+  EXPECT_TRUE(labels.isEmpty());
+}
+
+TEST(ArchiveWindowsTest, EachWindowIsRegisteredUnderItsCommandKey) {
+  RegisterArchiveWindows();
+  const std::vector<std::tuple<QString, QString, OpenMode>> expected{
+      {"a2", "APRIAZ", OpenMode::Modal},  {"a3", "REGDATI", OpenMode::Child},  {"sv1", "APANNO", OpenMode::Modal},
+      {"v13", "COPIAPC", OpenMode::Modal}, {"v14", "cancella", OpenMode::Modal}, {"v15", "DUPLICA", OpenMode::Modal},
+  };
+  for (const auto& [key, window, mode] : expected) {
+    const WindowCommand* command = FindWindowCommand(key);
+    ASSERT_NE(command, nullptr) << key.toStdString();
+    EXPECT_EQ(command->windowName, window);
+    EXPECT_EQ(command->mode, mode) << key.toStdString();
+  }
+}
+
+} // namespace
+} // namespace zenfo::test

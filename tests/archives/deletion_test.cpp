@@ -1,0 +1,174 @@
+// The deletion window cancella: a year of another company deleted whole, the company with its
+// last year, nothing of it left for the next company under its code, and the refusals.
+#include "archive_fixture.h"
+
+#include "archives/archive_file_moves.h"
+#include "archives/archive_window_support.h"
+#include "archives/cancella.h"
+#include "archives/company_year_deletion.h"
+#include "archives/new_company.h"
+
+namespace zenfo::test {
+namespace {
+
+class DeletionTest : public ArchiveTest {
+ protected:
+  DeletionTest() {
+    // "Rossi" (AB) with the years 2023 and 2024 and the files a company collects on the way.
+    EXPECT_TRUE(CreateNewCompany({"2023", "Rossi", "", "", ""}).done);
+    std::vector<FileSetEntry> secondYear = newCompanyFileSet();
+    std::erase_if(secondYear, [](const FileSetEntry& e) { return e.file->prefix == "ba"; });
+    EXPECT_TRUE(CreateFileSet(DataPath, "2024", "AB", secondYear));
+    for (const char* year : {"2023", "2024"}) {
+      const QString y = QLatin1String(year);
+      writeFile(y + "ABBK.DAT", "01/02/2024\r\n");
+      writeFile(y + "AB--.isx", "---------------\r\n");
+      EXPECT_TRUE(CreateFileSet(DataPath, y, "AB", {{findDataFile("bp"), {}}}));
+    }
+    EXPECT_TRUE(CreateFileSet(DataPath, {}, "AB", {{findDataFile("nx"), {}}}));
+    messages.clear();
+  }
+  Form* openWindow() {
+    Form* w = OpenWindow("cancella", [] { return new cancella; }, OpenMode::Child);
+    ActivateWindow(w);
+    return w;
+  }
+  // As the operator does it: the company, then into the year list (leaving the company list
+  // fills it again) and the year.
+  static void chooseYear(Form& w, const QString& company, const QString& year) {
+    FocusControl(w, "Combo1");
+    choose(w, "Combo1", company);
+    FocusControl(w, "Combo2");
+    choose(w, "Combo2", year);
+  }
+  void deleteYear(const QString& year) {
+    Form* w = openWindow();
+    chooseYear(*w, "Rossi", year);
+    messages.answerNext(AnswerYes);
+    messages.answerNext(AnswerYes);
+    Click(*w, "command1");
+    EXPECT_TRUE(w->isClosed());
+  }
+};
+
+TEST_F(DeletionTest, AYearGoesWholeAndTheLastYearTakesTheCompanyWithIt) {
+  Form* w = openWindow();
+  EXPECT_EQ(ComboItems(*w, "Combo1"), QStringList{"Rossi"});
+  choose(*w, "Combo1", "Rossi");
+  EXPECT_EQ(ComboItems(*w, "Combo2"), (QStringList{"2023", "2024"}));
+  EXPECT_EQ(w->text("Combo2"), "");  // no year preselected
+  w->unload();
+  ProcessEvents();
+
+  deleteYear("2023");
+  EXPECT_EQ(shownPrompts(), (QStringList{"Confermare la cancellazione ?",
+                                         "Riconfermare la cancellazione. I dati saranno completamente persi."}));
+  EXPECT_TRUE(entriesFrom("2023AB").isEmpty()) << entriesFrom("2023AB").join(' ').toStdString();
+  EXPECT_FALSE(entriesFrom("2024AB").isEmpty());
+  EXPECT_FALSE(entriesFrom("ABba").isEmpty());
+  EXPECT_EQ(company("AB").CompanyName, "Rossi");
+  EXPECT_EQ(CompanyReadRecord.CompanyName, "Azienda modello");
+
+  deleteYear("2024");
+  EXPECT_TRUE(entriesFrom("2024AB").isEmpty());
+  EXPECT_TRUE(entriesFrom("ABba").isEmpty());
+  EXPECT_TRUE(entriesFrom("ABnx").isEmpty());
+  EXPECT_TRUE(entriesFrom(".lavoro").isEmpty());
+  const CompanyRecord freed = company("AB");
+  EXPECT_EQ(freed, freedCompany());
+  EXPECT_EQ(CompanyReadRecord.CompanyName, "Azienda modello");
+
+  // The next company that takes the code starts with nothing of the deleted one.
+  changeCompanies([](int i, const QString& code) {
+    if (i > 1) putCompany(code, usedCompany("Azienda " + code));
+  });
+  ASSERT_TRUE(CreateNewCompany({"2024", "Bianchi", "", "", ""}).done);
+  EXPECT_EQ(company("AB").CompanyName, "Bianchi");
+  EXPECT_TRUE(dump("2024", "AB", "pc").empty());
+  EXPECT_EQ(counter("2024", "AB", "conto"), 50);
+  EXPECT_TRUE(entriesFrom("2024ABBK").isEmpty());
+  EXPECT_TRUE(entriesFrom("2024AB--").isEmpty());
+  EXPECT_TRUE(entriesFrom("2024ABbp").isEmpty());
+  EXPECT_TRUE(entriesFrom("ABnx").isEmpty());
+  EXPECT_FALSE(exists("2023", "AB", "ct"));
+}
+
+TEST_F(DeletionTest, ACompanyKeepsItsRecordWhileAYearOutsideTheListRemains) {
+  ASSERT_TRUE(CreateFileSet(DataPath, "2031", "AB", {{findDataFile("ct"), {}}}));
+  deleteYear("2023");
+  deleteYear("2024");
+  EXPECT_TRUE(exists("2031", "AB", "ct"));
+  EXPECT_EQ(company("AB").CompanyName, "Rossi");
+  EXPECT_FALSE(entriesFrom("ABba").isEmpty());
+}
+
+TEST_F(DeletionTest, RefusalsDeleteNothing) {
+  const auto before = snapshot();
+  Form* w = openWindow();
+  Click(*w, "command1");
+  EXPECT_EQ(shownPrompts(), QStringList{"Non è stata selezionata l'azienda"});
+
+  messages.clear();
+  choose(*w, "Combo1", "Rossi");
+  Click(*w, "command1");
+  EXPECT_EQ(shownPrompts(), QStringList{"Non è stato selezionato l'anno"});
+
+  // The company in use, typed into the list, is no choice.
+  messages.clear();
+  w->setText("Combo1", "Azienda modello");
+  w->setText("Combo2", "2016");
+  Click(*w, "command1");
+  EXPECT_EQ(shownPrompts(), QStringList{"Non è stato selezionato l'anno"});
+  QString code;
+  EXPECT_EQ(ChooseCompanyForDeletion("Azienda modello", 420, code).message, "Non è stata selezionata l'azienda");
+  EXPECT_TRUE(code.isEmpty());
+
+  for (int refusedAt : {0, 1}) {
+    messages.clear();
+    chooseYear(*w, "Rossi", "2023");
+    if (refusedAt == 1) messages.answerNext(AnswerYes);
+    messages.answerNext(AnswerNo);
+    Click(*w, "command1");
+    EXPECT_EQ(messages.shown().size(), size_t(refusedAt + 1));
+    for (const auto& shown : messages.shown()) EXPECT_EQ(shown.style, 292);
+  }
+  EXPECT_FALSE(w->isClosed());
+  EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(DeletionTest, AFileThatCannotMoveLeavesEveryFileWhereItWas) {
+  QTemporaryDir elsewhere;
+  const QString taken = elsewhere.path() + "/b";
+  writeFile("a");
+  writeFile("b");
+  writeFile("c");
+  QFile::copy(DataPath + "b", taken);
+  const auto before = snapshot();
+  qsizetype failedAt = -1;
+  EXPECT_FALSE(MoveFilesAllOrNothing({{DataPath + "a", elsewhere.path() + "/a"},
+                                      {DataPath + "b", taken},
+                                      {DataPath + "c", elsewhere.path() + "/c"}},
+                                     &failedAt));
+  EXPECT_EQ(failedAt, 1);
+  EXPECT_EQ(snapshot(), before);
+  EXPECT_FALSE(QFile::exists(elsewhere.path() + "/a"));
+}
+
+TEST_F(DeletionTest, AFailedRecordWriteBringsTheFilesBack) {
+  deleteYear("2023");
+  messages.clear();
+  const auto before = snapshot();
+  QString code;
+  ASSERT_TRUE(ChooseCompanyForDeletion("Rossi", 420, code).done);
+  const int32_t companies = CompanyFile;
+  CompanyFile = 0;  // every call on the companies file now fails
+  const ArchiveOutcome outcome = DeleteCompanyYear(code, "2024");
+  CompanyFile = companies;
+  EXPECT_FALSE(outcome.done);
+  EXPECT_FALSE(messages.shown().empty());
+  EXPECT_EQ(snapshot(), before);
+  EXPECT_EQ(company("AB").CompanyName, "Rossi");
+}
+
+} // namespace
+} // namespace zenfo::test

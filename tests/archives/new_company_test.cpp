@@ -1,0 +1,200 @@
+// The new-company window APRIAZ: the record it fills, the file set it makes, its refusals, the
+// hundredth-record rule, and a failure half-way that leaves nothing behind.
+#include "archive_fixture.h"
+
+#include "archives/APRIAZ.h"
+#include "archives/new_company.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace zenfo::test {
+namespace {
+
+class NewCompanyTest : public ArchiveTest {
+ protected:
+  Form* openWindow() {
+    Form* w = OpenWindow("APRIAZ", [] { return new APRIAZ; }, OpenMode::Child);
+    ActivateWindow(w);
+    return w;
+  }
+  static void fill(Form& w, const QString& year, const QString& name, const QString& address = {},
+                   const QString& city = {}, const QString& vat = {}) {
+    w.setText("text5", year);
+    w.setText("text1", name);
+    w.setText("text2", address);
+    w.setText("text3", city);
+    w.setText("text4", vat);
+  }
+  // The year files plus "ba" of a set made by the shared file-set builder, for comparison.
+  static std::map<std::string, std::vector<std::string>> referenceSet(const QString& year, const QString& code) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + u'/';
+    EXPECT_TRUE(CreateFileSet(path, year, code, newCompanyFileSet()));
+    std::map<std::string, std::vector<std::string>> out;
+    for (const FileSetEntry& entry : newCompanyFileSet())
+      out[std::string(entry.file->prefix)] = dumpDataFile(DataFileNameFor(path, year, code, entry.file->prefix));
+    return out;
+  }
+};
+
+TEST_F(NewCompanyTest, FillsTheFirstNeverUsedRecordWithTheWholeSeededSetAndLeavesTheCompanyInUse) {
+  Form* w = openWindow();
+  EXPECT_EQ(w->text("text5"), "2016");  // the calendar year
+  EXPECT_EQ(FocusedControl(*w), "text5");
+  fill(*w, "2017", "Rossi Srl", "Via Roma 1", "Torino", "01234567897");
+  Click(*w, "command1");
+
+  EXPECT_TRUE(messages.shown().empty()) << shownPrompts().join('|').toStdString();
+  EXPECT_TRUE(w->isClosed());
+  const CompanyRecord made = company("AB");
+  EXPECT_EQ(made.CompanyName, "Rossi Srl");
+  EXPECT_EQ(made.CompanyAddress, "Via Roma 1");
+  EXPECT_EQ(made.CompanyCity, "Torino");
+  EXPECT_EQ(made.CompanyVatNumber, "01234567897");
+  EXPECT_EQ(made.SlotUsed, 1);
+  EXPECT_EQ(made.SlotActive, 1);
+  EXPECT_TRUE(made.CompanyPassword.isEmpty());
+  EXPECT_TRUE(company("AC").CompanyName.isEmpty());
+
+  // Every file of the set, seeded as the shared builder seeds it: "conto" 50, "versione" 9.0.0,
+  // the year-status and VAT-balance records, the cash account, an empty chart.
+  for (const auto& [prefix, records] : referenceSet("2017", "AB"))
+    EXPECT_EQ(dump("2017", "AB", prefix), records) << prefix;
+  EXPECT_EQ(counter("2017", "AB", "conto"), 50);
+  EXPECT_TRUE(dump("2017", "AB", "pc").empty());
+  EXPECT_TRUE(entriesFrom(".lavoro").isEmpty());
+
+  // Not selected: the company in use, its record and its open files are as they were.
+  EXPECT_EQ(CompanyCode, "AA");
+  EXPECT_EQ(CompanyReadRecord.CompanyName, "Azienda modello");
+  expectYearFilesInUseOpen();
+}
+
+TEST_F(NewCompanyTest, RefusedInputWritesNothing) {
+  struct Case {
+    const char* year;
+    const char* name;
+    const char* vat;
+    QStringList prompts;
+    const char* focus;
+  };
+  const QString vatCheck = "Il codice fiscale non è corretto";
+  const std::vector<Case> cases{
+      {"", "Rossi", "", {}, "text5"},
+      {"0000", "Rossi", "", {}, "text5"},
+      {"1989", "Rossi", "", {}, "text5"},
+      {"2031", "Rossi", "", {}, "text5"},
+      {"2017", "", "", {"La ragione sociale non è stata inserita"}, "text1"},
+      {"2017", "Azienda modello", "", {"Archivi già creati"}, nullptr},
+      {"2017", "Rossi", "01234567890", {vatCheck}, "text4"},
+      {"2017", "Rossi", "00000000000", {vatCheck}, "text4"},
+  };
+  const auto before = snapshot();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.year) + "/" + c.name + "/" + c.vat);
+    messages.clear();
+    Form* w = openWindow();
+    fill(*w, c.year, c.name, {}, {}, c.vat);
+    Click(*w, "command1");
+    EXPECT_EQ(messages.prompts(), c.prompts);
+    EXPECT_EQ(messages.beeps(), 1);
+    if (c.focus) {
+      EXPECT_EQ(FocusedControl(*w), c.focus);
+    }
+    EXPECT_FALSE(w->isClosed());
+    EXPECT_EQ(w->text("text1"), c.name);  // kept as typed
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(CompanyReadRecord.CompanyName, "Azienda modello");
+    w->unload();
+    ProcessEvents();
+  }
+}
+
+TEST_F(NewCompanyTest, TheYearFieldTakesDigitsAndLeavesOnlyWithAnAcceptedYear) {
+  Form* w = openWindow();
+  w->setText("text5", QString());
+  TypeText(*w, "text5", "2a0");
+  EXPECT_EQ(w->text("text5"), "20");
+  EXPECT_EQ(messages.beeps(), 1);
+  for (const auto& [typed, accepted] : std::vector<std::pair<QString, bool>>{
+           {"1989", false}, {"2031", false}, {"1990", true}, {"2030", true}, {"", true}, {"0", true}}) {
+    FocusControl(*w, "text5");
+    w->setText("text5", typed);
+    LeaveField(*w, "text5");
+    EXPECT_EQ(FocusedControl(*w) == "text5", !accepted) << typed.toStdString();
+  }
+}
+
+TEST_F(NewCompanyTest, AcceptsANameOfBlanksAndStoresTheTextsAsTyped) {
+  const ArchiveOutcome outcome = CreateNewCompany({"2017", "   ", " Via ", "", "RSSMRA80A01L219X"});
+  EXPECT_TRUE(outcome.done);
+  EXPECT_EQ(company("AB").CompanyName, "   ");
+  EXPECT_EQ(company("AB").CompanyAddress, " Via ");
+  EXPECT_EQ(company("AB").CompanyVatNumber, "RSSMRA80A01L219X");
+}
+
+TEST_F(NewCompanyTest, TheHundredthRecordInCodeOrderNeverTakesACompany) {
+  // Records 1 to 98 hold companies, record 50 among them freed: the 99th is taken.
+  changeCompanies([](int i, const QString& code) {
+    if (i > 0 && i < 98) putCompany(code, i == 49 ? freedCompany() : usedCompany("Azienda " + code));
+  });
+  ASSERT_TRUE(CreateNewCompany({"2016", "Novantanove", "", "", ""}).done);
+  EXPECT_EQ(company(InstalledCompanyCodes()[98]).CompanyName, "Novantanove");
+
+  // Now the first never-used record is the hundredth: refused, though record 50 is free.
+  messages.clear();
+  const auto before = snapshot();
+  const ArchiveOutcome refused = CreateNewCompany({"2016", "Cento", "", "", ""});
+  EXPECT_FALSE(refused.done);
+  EXPECT_EQ(refused.message, "Non si possono aprire più aziende");
+  EXPECT_EQ(refused.style, 48);
+  EXPECT_EQ(refused.title, "Zenfo");
+  EXPECT_EQ(snapshot(), before);
+  EXPECT_EQ(CompanyReadRecord.CompanyName, "Azienda modello");
+}
+
+TEST_F(NewCompanyTest, AFreedRecordIsTakenOnlyWhenNoRecordIsLeftNeverUsed) {
+  const QString freed = InstalledCompanyCodes()[300];
+  changeCompanies([&](int i, const QString& code) {
+    if (i > 0) putCompany(code, code == freed ? freedCompany() : usedCompany("Azienda " + code));
+  });
+  ASSERT_TRUE(CreateNewCompany({"2016", "Nuova", "", "", ""}).done);
+  EXPECT_EQ(company(freed).CompanyName, "Nuova");
+  EXPECT_EQ(company(freed).SlotActive, 1);
+
+  const ArchiveOutcome full = CreateNewCompany({"2016", "Ancora", "", "", ""});
+  EXPECT_EQ(full.message, "Non si possono aprire più aziende");
+}
+
+TEST_F(NewCompanyTest, ADiskFailureHalfWayLeavesNoFileAndNoRecord) {
+  failDiskAfterFiles(5);
+  const auto before = snapshot();
+  Form* w = openWindow();
+  fill(*w, "2017", "Rossi Srl");
+  Click(*w, "command1");
+  isam::SetDiskFullFault(false);
+
+  EXPECT_EQ(filesMade, 5);
+  EXPECT_TRUE(messages.prompts().contains("DISCO PIENO"));
+  EXPECT_FALSE(w->isClosed());
+  EXPECT_EQ(snapshot(), before) << "no file of the half-made company may stay";
+  EXPECT_TRUE(company("AB").CompanyName.isEmpty());
+  EXPECT_EQ(company("AB").SlotUsed, 0);
+  // The company in use goes on with its files open again.
+  expectYearFilesInUseOpen();
+}
+
+TEST_F(NewCompanyTest, AFileOfTheSetLeftOverUnderTheCodeStopsTheCreationWithoutTouchingIt) {
+  writeFile("2017abpr.ISD", "left over");
+  const auto before = snapshot();
+  const ArchiveOutcome outcome = CreateNewCompany({"2017", "Rossi Srl", "", "", ""});
+  EXPECT_FALSE(outcome.done);
+  EXPECT_EQ(shownPrompts(),
+            QStringList{"Errore:  6\rOperazione: creazione archivi\rArchivio: progressivi\rPosizione:  706"});
+  EXPECT_EQ(snapshot(), before);
+  EXPECT_TRUE(company("AB").CompanyName.isEmpty());
+}
+
+} // namespace
+} // namespace zenfo::test
