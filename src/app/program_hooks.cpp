@@ -1,6 +1,7 @@
 #include "app/program_hooks.h"
 
 #include "app/program_end.h"
+#include "archives/company_label.h"
 #include "shell/MDIForm1.h"
 #include "startup/startup_hooks.h"
 #include "common/data_file_access.h"
@@ -29,6 +30,9 @@ void InstallProgramHooks() {
   SetBackupWindowOpener([] { OpenRegisteredWindow(QStringLiteral("BACK1"), OpenMode::Modal); });
 
   InstallProgramEnd();
+  SetCompanyLabelHook([](const QString& companyName) {
+    if (MDIForm1* main = MainWindow()) main->setCompanyLabel(companyName);
+  });
   SetWorkingContextLabelsHandler([](const QString& year, const QString& companyName) {
     if (MDIForm1* main = MainWindow()) {
       main->setWorkYearLabel(year);

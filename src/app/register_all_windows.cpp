@@ -1,5 +1,6 @@
 #include "app/register_all_windows.h"
 
+#include "archives/archive_windows.h"
 #include "common/lookups/ricerca.h"
 #include "masterdata/masterdata_windows.h"
 #include "shell/shell_windows.h"
@@ -14,6 +15,7 @@ void RegisterAllWindows() {
   RegisterLookupWindows();
   RegisterStartupWindows();
   RegisterMasterdataWindows();
+  RegisterArchiveWindows();
 }
 
 } // namespace zenfo
