@@ -7,12 +7,28 @@
 
 namespace zenfo {
 
-void StoreCompanyPassword(const QString& stored, int16_t position) {
-  CompanyWriteRecord = CompanyReadRecord;
+std::optional<CompanyRecord> ReadCompanyInUse() {
+  isam::Record values;
+  std::string indexValue, key;
+  IsamStatus = VmxGet(CompanyFile, 0, isam::Find, CompanyCode.toStdString(), indexValue, key, values);
+  CompanyRecord record;
+  if (IsamStatus == 0 && !CompanyRecord::fromRecord(values, record)) IsamStatus = isam::Corrupt;
+  if (IsamStatus != 0) return std::nullopt;
+  return record;
+}
+
+bool StoreCompanyPassword(const CompanyRecord& record, const QString& stored, int16_t position) {
+  CompanyWriteRecord = record;
   CompanyWriteRecord.CompanyPassword = stored;
   IsamStatus = VmxPut(CompanyFile, CompanyCode.toStdString(), CompanyWriteRecord.toRecord(), isam::Rewrite);
-  if (IsamStatus == 0) CompanyReadRecord.CompanyPassword = stored;
+  const bool written = IsamStatus == 0;
+  if (written) CompanyReadRecord = CompanyWriteRecord;
   ReportArchiveError(OpWrite, int16_t(findDataFile("dataz")->archiveCode), position);
+  return written;
+}
+
+void StoreCompanyPassword(const QString& stored, int16_t position) {
+  StoreCompanyPassword(CompanyReadRecord, stored, position);
 }
 
 } // namespace zenfo

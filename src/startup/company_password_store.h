@@ -1,15 +1,27 @@
-// Writing a new stored password into the record of the company in use.
+// Reading the record of the company in use and writing a new stored password into it.
 #pragma once
+
+#include "common/records/company_records.h"
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace zenfo {
 
-// Rewrites the record CompanyCode of "dataz" (CompanyFile) with `stored` as its CompanyPassword
-// and every other field as CompanyReadRecord holds it; CompanyReadRecord then holds the new
-// password too, so a later check within this run compares with it. The write is reported
-// (operation 4, archive "dataz") at `position`; IsamStatus keeps its status.
+// The record CompanyCode of "dataz" (CompanyFile) as the file holds it now, whatever another
+// window has left in CompanyReadRecord; nothing when it cannot be read (IsamStatus says why).
+// Nothing is reported.
+std::optional<CompanyRecord> ReadCompanyInUse();
+
+// Rewrites the record CompanyCode of "dataz" from `record` with `stored` as its CompanyPassword.
+// Only once the write has succeeded does CompanyReadRecord take the written record, so a later
+// check within this run compares with the new password and a failed write leaves memory as the
+// file is. The write is reported (operation 4, archive "dataz") at `position`; IsamStatus keeps
+// its status. True when written.
+bool StoreCompanyPassword(const CompanyRecord& record, const QString& stored, int16_t position);
+
+// The same from CompanyReadRecord, which holds the company in use as the company choice left it.
 void StoreCompanyPassword(const QString& stored, int16_t position);
 
 } // namespace zenfo

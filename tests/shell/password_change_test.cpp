@@ -1,0 +1,321 @@
+// The password change PASSW: the current password proved first, the new one typed twice, the
+// company's record rewritten with the hash, and nothing changed when the write fails.
+#include "shell/PASSW.h"
+
+#include "common/data_file_access.h"
+#include "common/data_file_images.h"
+#include "common/file_set.h"
+#include "common/globals.h"
+#include "isam/isam.h"
+#include "shell/dispatch.h"
+#include "shell/shell_windows.h"
+#include "shell_test.h"
+#include "startup/company_password.h"
+
+#include <QLineEdit>
+
+namespace zenfo::test {
+namespace {
+
+const QString MismatchText = QStringLiteral("La nuova password e la conferma password non sono uguali");
+
+CompanyRecord company(const char* name, const char* city) {
+  CompanyRecord record;
+  record.CompanyName = QString::fromUtf8(name);
+  record.CompanyAddress = QStringLiteral("Via Roma 1");
+  record.CompanyCity = QString::fromUtf8(city);
+  record.CompanyVatNumber = QStringLiteral("01234567890");
+  record.SlotUsed = 1;
+  record.SlotActive = 1;
+  return record;
+}
+
+// "dataz" with three companies open in CompanyFile, AB in use as the company choice leaves it.
+class PasswordChangeTest : public ShellTest {
+ protected:
+  PasswordChangeTest() {
+    CompanyCode = QStringLiteral("AB");
+    std::vector<SeedRecord> seeds;
+    for (const auto& [code, record] : {std::pair{"AA", company("Azienda modello", "Milano")},
+                                       std::pair{"AB", company("ROSSI SRL", "Torino")},
+                                       std::pair{"AC", company("BIANCHI SNC", "Roma")}})
+      seeds.push_back({code, record.toRecord(), isam::InsertOnly});
+    EXPECT_TRUE(CreateFileSet(DataPath, WorkYear, CompanyCode, {{findDataFile("dataz"), seeds}}));
+    OpenDataFile("dataz", CompanyFile, 1);
+    EXPECT_NE(CompanyFile, 0);
+    CompanyReadRecord = stored("AB");
+    RegisterShellWindows();
+    main->refreshCommandStates();
+  }
+  ~PasswordChangeTest() override {
+    isam::SetDiskFullFault(false);
+    if (CompanyFile) VmxClose(CompanyFile);
+    CompanyFile = 0;
+    CompanyReadRecord = CompanyRecord{};
+    CompanyWriteRecord = CompanyRecord{};
+    IsamStatus = 0;
+  }
+
+  // The record `code` as the file holds it, read through a handle of its own.
+  static CompanyRecord stored(const QString& code) {
+    int32_t handle = 0;
+    EXPECT_EQ(VmxOpen(DataFileName("dataz").toStdString(), 0, 3, handle, DataFilePassword()), 0);
+    isam::Record values;
+    std::string key2, key3;
+    EXPECT_EQ(VmxGet(handle, 0, isam::Find, code.toStdString(), key2, key3, values), 0);
+    CompanyRecord record;
+    EXPECT_TRUE(CompanyRecord::fromRecord(values, record));
+    VmxClose(handle);
+    return record;
+  }
+
+  static void setStoredPassword(const QString& password) {
+    CompanyRecord record = stored("AB");
+    record.CompanyPassword = EncodeCompanyPassword(password).value_or(QString());
+    ASSERT_EQ(VmxPut(CompanyFile, "AB", record.toRecord(), isam::Rewrite), 0);
+    CompanyReadRecord = record;
+  }
+
+  // Opens the window from its menu command and runs `steps` on it; a window the steps leave
+  // open is cancelled.
+  void withPasswordChange(const std::function<void(Form&)>& steps) {
+    modals.expect("PASSW", [steps](Form& window) {
+      steps(window);
+      if (!window.isClosed()) Click(window, "Command2");
+    });
+    DispatchMenuCommand("v2");
+    EXPECT_TRUE(modals.allUsed());
+    EXPECT_EQ(FindWindow("PASSW"), nullptr);
+  }
+
+  static bool unlocked(Form& window) {
+    for (const char* name : {"Label2", "text2", "Label3", "text3", "command1"})
+      if (!window.control(name)->isEnabled()) return false;
+    return true;
+  }
+
+  static void typeNew(Form& window, const QString& password, const QString& confirmation) {
+    window.lineEdit("text2")->clear();
+    window.lineEdit("text3")->clear();
+    TypeText(window, "text2", password);
+    TypeText(window, "text3", confirmation);
+  }
+};
+
+TEST_F(PasswordChangeTest, ACompanyWithoutAPasswordIsGivenOneByLeavingTheCurrentFieldEmpty) {
+  const CompanyRecord before = stored("AB");
+  withPasswordChange([](Form& window) {
+    EXPECT_EQ(window.windowTitle(), "Cambio password");
+    EXPECT_FALSE(unlocked(window));
+    EXPECT_TRUE(window.control("text1")->isEnabled());
+    EXPECT_EQ(window.lineEdit("text1")->echoMode(), QLineEdit::Password);
+
+    // Anything typed when none is stored is refused.
+    TypeText(window, "text1", "abc");
+    LeaveField(window, "text1");
+    EXPECT_EQ(window.text("text1"), "");
+    EXPECT_EQ(FocusedControl(window), "text1");
+    EXPECT_FALSE(unlocked(window));
+
+    LeaveField(window, "text1");
+    EXPECT_TRUE(unlocked(window));
+    EXPECT_EQ(FocusedControl(window), "text2");
+
+    // 15 characters are taken in full, a 16th is not.
+    typeNew(window, "123456789012345X", "123456789012345");
+    EXPECT_EQ(window.text("text2"), "123456789012345");
+    Click(window, "command1");
+    EXPECT_TRUE(window.isClosed());
+  });
+  EXPECT_EQ(messages.beeps(), 1);
+  EXPECT_TRUE(messages.shown().empty());
+
+  const CompanyRecord after = stored("AB");
+  EXPECT_TRUE(after.CompanyPassword.startsWith("$argon2id$"));
+  EXPECT_TRUE(PasswordMatches("123456789012345", after.CompanyPassword));
+  EXPECT_FALSE(PasswordMatches("12345678901234", after.CompanyPassword));
+  // Only the password changed, and memory holds what the file holds.
+  CompanyRecord expected = before;
+  expected.CompanyPassword = after.CompanyPassword;
+  EXPECT_EQ(after, expected);
+  EXPECT_EQ(CompanyReadRecord, after);
+  EXPECT_EQ(stored("AA").CompanyPassword, "");
+  EXPECT_EQ(stored("AC").CompanyPassword, "");
+}
+
+TEST_F(PasswordChangeTest, TheCurrentPasswordMustBeProvedAndTheConfirmationMustMatchExactly) {
+  setStoredPassword("vecchia");
+  withPasswordChange([this](Form& window) {
+    // Left empty: nothing happens, the focus goes on.
+    LeaveField(window, "text1");
+    EXPECT_FALSE(unlocked(window));
+    EXPECT_NE(FocusedControl(window), "text1");
+    EXPECT_EQ(messages.beeps(), 0);
+
+    // Wrong ones, any number of times: beep, emptied, focus kept.
+    for (const char* wrong : {"Vecchia", "vecchi", "nuova"}) {
+      FocusControl(window, "text1");
+      TypeText(window, "text1", wrong);
+      LeaveField(window, "text1");
+      EXPECT_EQ(window.text("text1"), "");
+      EXPECT_EQ(FocusedControl(window), "text1");
+      EXPECT_FALSE(unlocked(window));
+    }
+    EXPECT_EQ(messages.beeps(), 3);
+
+    TypeText(window, "text1", "  vecchia ");
+    LeaveField(window, "text1");
+    EXPECT_TRUE(unlocked(window));
+    EXPECT_EQ(FocusedControl(window), "text2");
+
+    // Differing only in case or by a trailing blank: the message, the fields kept, nothing written.
+    for (const auto& [typed, confirmation] : {std::pair{"Nuova", "nuova"}, std::pair{"nuova", "nuova "}}) {
+      messages.clear();
+      typeNew(window, typed, confirmation);
+      Click(window, "command1");
+      EXPECT_FALSE(window.isClosed());
+      EXPECT_EQ(messages.beeps(), 1);
+      ASSERT_EQ(messages.shown().size(), 1u);
+      EXPECT_EQ(messages.shown()[0], (ShownMessage{MismatchText, 48, ""}));
+      EXPECT_EQ(FocusedControl(window), "text2");
+      EXPECT_EQ(window.text("text2"), typed);
+      EXPECT_EQ(window.text("text3"), confirmation);
+      EXPECT_TRUE(PasswordMatches("vecchia", stored("AB").CompanyPassword));
+    }
+    typeNew(window, "nuova", "nuova");
+    Click(window, "command1");
+    EXPECT_TRUE(window.isClosed());
+  });
+  EXPECT_TRUE(PasswordMatches("nuova", stored("AB").CompanyPassword));
+  EXPECT_EQ(CompanyReadRecord, stored("AB"));
+
+  // A second change in the same run asks for the new password.
+  messages.clear();
+  withPasswordChange([](Form& window) {
+    TypeText(window, "text1", "vecchia");
+    LeaveField(window, "text1");
+    EXPECT_FALSE(unlocked(window));
+    TypeText(window, "text1", "nuova");
+    LeaveField(window, "text1");
+    EXPECT_TRUE(unlocked(window));
+  });
+  EXPECT_EQ(messages.beeps(), 1);
+}
+
+TEST_F(PasswordChangeTest, AnEmptyOrBlankNewPasswordRemovesThePassword) {
+  for (const char* blank : {"", "   "}) {
+    SCOPED_TRACE(std::string("'") + blank + "'");
+    setStoredPassword("segreto");
+    withPasswordChange([blank](Form& window) {
+      TypeText(window, "text1", "segreto");
+      LeaveField(window, "text1");
+      typeNew(window, blank, blank);
+      Click(window, "command1");
+      EXPECT_TRUE(window.isClosed());
+    });
+    EXPECT_EQ(stored("AB").CompanyPassword, "");
+    EXPECT_EQ(CompanyReadRecord.CompanyPassword, "");
+  }
+  EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST_F(PasswordChangeTest, AFailedWriteChangesNeitherTheFileNorMemoryAndSaysSo) {
+  setStoredPassword("vecchia");
+  const CompanyRecord before = stored("AB");
+  withPasswordChange([&](Form& window) {
+    TypeText(window, "text1", "vecchia");
+    LeaveField(window, "text1");
+    typeNew(window, "nuova", "nuova");
+    isam::SetDiskFullFault(true);
+    Click(window, "command1");
+    isam::SetDiskFullFault(false);
+
+    EXPECT_EQ(IsamStatus, isam::DiskFull);
+    EXPECT_EQ(messages.prompts(),
+              (QStringList{"DISCO PIENO", "Errore:  11\rOperazione: registrazione dati\rArchivio: azienda\rPosizione:  445"}));
+    EXPECT_EQ(stored("AB"), before);
+    EXPECT_EQ(CompanyReadRecord, before);
+    // The window stays with what was typed, and the next try goes through.
+    EXPECT_FALSE(window.isClosed());
+    EXPECT_EQ(window.text("text2"), "nuova");
+    Click(window, "command1");
+    EXPECT_TRUE(window.isClosed());
+  });
+  EXPECT_TRUE(PasswordMatches("nuova", stored("AB").CompanyPassword));
+  EXPECT_EQ(CompanyReadRecord, stored("AB"));
+}
+
+TEST_F(PasswordChangeTest, TheCompanyInUseIsCheckedAndRewrittenWhateverAnotherWindowLeftInMemory) {
+  setStoredPassword("rossi");
+  CompanyRecord other = stored("AC");
+  other.CompanyPassword = EncodeCompanyPassword("bianchi").value();
+  ASSERT_EQ(VmxPut(CompanyFile, "AC", other.toRecord(), isam::Rewrite), 0);
+  CompanyReadRecord = other;  // as a walk of the companies file leaves it
+
+  withPasswordChange([](Form& window) {
+    TypeText(window, "text1", "bianchi");
+    LeaveField(window, "text1");
+    EXPECT_FALSE(unlocked(window));
+    TypeText(window, "text1", "rossi");
+    LeaveField(window, "text1");
+    ASSERT_TRUE(unlocked(window));
+    typeNew(window, "nuova", "nuova");
+    Click(window, "command1");
+  });
+  const CompanyRecord inUse = stored("AB");
+  EXPECT_EQ(inUse.CompanyName, "ROSSI SRL");
+  EXPECT_EQ(inUse.CompanyCity, "Torino");
+  EXPECT_TRUE(PasswordMatches("nuova", inUse.CompanyPassword));
+  EXPECT_EQ(stored("AC"), other);
+  EXPECT_EQ(CompanyReadRecord, inUse);
+}
+
+TEST_F(PasswordChangeTest, ChangesMadeElsewhereMeanwhileAreKeptAndAPasswordChangedElsewhereMustBeProvedAgain) {
+  setStoredPassword("vecchia");
+  withPasswordChange([this](Form& window) {
+    TypeText(window, "text1", "vecchia");
+    LeaveField(window, "text1");
+    ASSERT_TRUE(unlocked(window));
+
+    // Another workstation moves the company and changes its password.
+    CompanyRecord elsewhere = stored("AB");
+    elsewhere.CompanyCity = QStringLiteral("Napoli");
+    elsewhere.CompanyPassword = EncodeCompanyPassword("altra").value();
+    ASSERT_EQ(VmxPut(CompanyFile, "AB", elsewhere.toRecord(), isam::Rewrite), 0);
+
+    messages.clear();
+    typeNew(window, "nuova", "nuova");
+    Click(window, "command1");
+    EXPECT_FALSE(window.isClosed());
+    EXPECT_EQ(messages.beeps(), 1);
+    EXPECT_FALSE(unlocked(window));
+    EXPECT_EQ(FocusedControl(window), "text1");
+    EXPECT_EQ(stored("AB"), elsewhere);
+
+    TypeText(window, "text1", "altra");
+    LeaveField(window, "text1");
+    ASSERT_TRUE(unlocked(window));
+    Click(window, "command1");
+    EXPECT_TRUE(window.isClosed());
+  });
+  const CompanyRecord after = stored("AB");
+  EXPECT_EQ(after.CompanyCity, "Napoli");
+  EXPECT_TRUE(PasswordMatches("nuova", after.CompanyPassword));
+}
+
+TEST_F(PasswordChangeTest, CancellingAfterUnlockingWritesNothing) {
+  setStoredPassword("vecchia");
+  const CompanyRecord before = stored("AB");
+  withPasswordChange([](Form& window) {
+    TypeText(window, "text1", "vecchia");
+    LeaveField(window, "text1");
+    typeNew(window, "nuova", "nuova");
+    Click(window, "Command2");
+    EXPECT_TRUE(window.isClosed());
+  });
+  EXPECT_EQ(stored("AB"), before);
+  EXPECT_EQ(CompanyReadRecord, before);
+}
+
+} // namespace
+} // namespace zenfo::test
