@@ -5,9 +5,15 @@
 #include "common/data_file_access.h"
 #include "common/data_file_images.h"
 #include "common/globals.h"
+#include "shell/dispatch.h"
 #include "shell/exit_program.h"
 #include "shell/shell_hooks.h"
+#include "startup/INFO5.h"
+#include "startup/SUGGER10.h"
+#include "startup/startup_windows.h"
 #include "startup_fixture.h"
+
+#include <QComboBox>
 
 #include <QFile>
 
@@ -65,6 +71,49 @@ TEST_F(ProgramHooksTest, TheShellReachesTheYearFilesTheParametersAndTheExit) {
   ASSERT_TRUE(www.open(QIODevice::ReadOnly));
   EXPECT_EQ(www.readAll(), "Azienda modello\r\n");
   EXPECT_TRUE(ProgramEndRequested());
+}
+
+TEST_F(ProgramHooksTest, TheCompanyChoiceClosesOnlyTheYearFilesAndIsShownAgain) {
+  install();
+  InstallProgramHooks();
+  registerCompanyChoice();
+  ASSERT_EQ(load(), LoadOutcome::Running);
+  RegisterStartupWindows();  // the real choice from now on
+  for (const QString& flag : {SUGGER10::FlagFile, INFO5::FlagFile}) writeTextFile(flag, "n\r\n");
+  chooseModelCompany();
+  const int32_t companies = CompanyFile;
+  const int32_t vatCodes = VatCodeFile;
+  ASSERT_NE(companies, 0);
+  ASSERT_NE(vatCodes, 0);
+  messages.clear();
+
+  modals.expect("SCELTA", [&](Form& choice) {
+    EXPECT_EQ(AccountFile, 0);
+    EXPECT_EQ(CounterFile, 0);
+    EXPECT_EQ(YearStatusFile, 0);
+    EXPECT_EQ(CompanyFile, companies);
+    EXPECT_EQ(VatCodeFile, vatCodes);
+    auto* list = choice.control<QComboBox>("Combo1");
+    const int model = list->findText("Azienda modello");
+    ASSERT_GE(model, 0);
+    list->setCurrentIndex(-1);
+    list->setCurrentIndex(model);
+    ProcessEvents();
+    EXPECT_EQ(choice.text("Combo2"), "2016");
+    Click(choice, "command1");
+  });
+  DispatchMenuCommand("a1");
+  EXPECT_TRUE(modals.allUsed());
+  EXPECT_TRUE(messages.shown().empty()) << messages.prompts().join('|').toStdString();
+
+  // The chosen year's files are open again; the global files were never closed.
+  EXPECT_EQ(CompanyCode, "AA");
+  EXPECT_EQ(WorkYear, "2016");
+  EXPECT_NE(AccountFile, 0);
+  EXPECT_NE(CounterFile, 0);
+  EXPECT_NE(YearStatusFile, 0);
+  EXPECT_EQ(CompanyFile, companies);
+  EXPECT_EQ(VatCodeFile, vatCodes);
 }
 
 } // namespace

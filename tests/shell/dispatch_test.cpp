@@ -113,10 +113,14 @@ TEST_F(DispatchTest, EveryKeyOpensItsWindowAsChildOrModalAndGuardedOnesWaitForTh
     }
     EXPECT_TRUE(messages.shown().empty());
 
-    // Another window open: the guarded ones beep and refuse with their text.
-    if (!row.guard.isEmpty()) {
+    // Another window open, shown or minimised: the guarded ones beep and refuse with their text.
+    for (const bool minimised : {false, true}) {
+      if (row.guard.isEmpty()) break;
+      SCOPED_TRACE(minimised ? "minimised" : "shown");
       Form* blocker = openBlocker();
       ASSERT_NE(blocker, nullptr);
+      if (minimised) subWindowOf(blocker)->showMinimized();
+      ProcessEvents();
       messages.clear();
       DispatchMenuCommand(row.key);
       EXPECT_EQ(messages.beeps(), 1);
