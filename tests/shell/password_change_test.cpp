@@ -94,6 +94,13 @@ class PasswordChangeTest : public ShellTest {
     return true;
   }
 
+  // Types the current password and leaves the field; whether the window is unlocked then.
+  static bool enterCurrent(Form& window, const QString& typed) {
+    TypeText(window, "text1", typed);
+    LeaveField(window, "text1");
+    return unlocked(window);
+  }
+
   static void typeNew(Form& window, const QString& password, const QString& confirmation) {
     window.lineEdit("text2")->clear();
     window.lineEdit("text3")->clear();
@@ -111,11 +118,9 @@ TEST_F(PasswordChangeTest, ACompanyWithoutAPasswordIsGivenOneByLeavingTheCurrent
     EXPECT_EQ(window.lineEdit("text1")->echoMode(), QLineEdit::Password);
 
     // Anything typed when none is stored is refused.
-    TypeText(window, "text1", "abc");
-    LeaveField(window, "text1");
+    EXPECT_FALSE(enterCurrent(window, "abc"));
     EXPECT_EQ(window.text("text1"), "");
     EXPECT_EQ(FocusedControl(window), "text1");
-    EXPECT_FALSE(unlocked(window));
 
     LeaveField(window, "text1");
     EXPECT_TRUE(unlocked(window));
@@ -155,17 +160,13 @@ TEST_F(PasswordChangeTest, TheCurrentPasswordMustBeProvedAndTheConfirmationMustM
     // Wrong ones, any number of times: beep, emptied, focus kept.
     for (const char* wrong : {"Vecchia", "vecchi", "nuova"}) {
       FocusControl(window, "text1");
-      TypeText(window, "text1", wrong);
-      LeaveField(window, "text1");
+      EXPECT_FALSE(enterCurrent(window, wrong));
       EXPECT_EQ(window.text("text1"), "");
       EXPECT_EQ(FocusedControl(window), "text1");
-      EXPECT_FALSE(unlocked(window));
     }
     EXPECT_EQ(messages.beeps(), 3);
 
-    TypeText(window, "text1", "  vecchia ");
-    LeaveField(window, "text1");
-    EXPECT_TRUE(unlocked(window));
+    EXPECT_TRUE(enterCurrent(window, "  vecchia "));
     EXPECT_EQ(FocusedControl(window), "text2");
 
     // Differing only in case or by a trailing blank: the message, the fields kept, nothing written.
@@ -192,12 +193,8 @@ TEST_F(PasswordChangeTest, TheCurrentPasswordMustBeProvedAndTheConfirmationMustM
   // A second change in the same run asks for the new password.
   messages.clear();
   withPasswordChange([](Form& window) {
-    TypeText(window, "text1", "vecchia");
-    LeaveField(window, "text1");
-    EXPECT_FALSE(unlocked(window));
-    TypeText(window, "text1", "nuova");
-    LeaveField(window, "text1");
-    EXPECT_TRUE(unlocked(window));
+    EXPECT_FALSE(enterCurrent(window, "vecchia"));
+    EXPECT_TRUE(enterCurrent(window, "nuova"));
   });
   EXPECT_EQ(messages.beeps(), 1);
 }
@@ -207,8 +204,7 @@ TEST_F(PasswordChangeTest, AnEmptyOrBlankNewPasswordRemovesThePassword) {
     SCOPED_TRACE(std::string("'") + blank + "'");
     setStoredPassword("segreto");
     withPasswordChange([blank](Form& window) {
-      TypeText(window, "text1", "segreto");
-      LeaveField(window, "text1");
+      ASSERT_TRUE(enterCurrent(window, "segreto"));
       typeNew(window, blank, blank);
       Click(window, "command1");
       EXPECT_TRUE(window.isClosed());
@@ -223,8 +219,7 @@ TEST_F(PasswordChangeTest, AFailedWriteChangesNeitherTheFileNorMemoryAndSaysSo) 
   setStoredPassword("vecchia");
   const CompanyRecord before = stored("AB");
   withPasswordChange([&](Form& window) {
-    TypeText(window, "text1", "vecchia");
-    LeaveField(window, "text1");
+    ASSERT_TRUE(enterCurrent(window, "vecchia"));
     typeNew(window, "nuova", "nuova");
     isam::SetDiskFullFault(true);
     Click(window, "command1");
@@ -253,12 +248,8 @@ TEST_F(PasswordChangeTest, TheCompanyInUseIsCheckedAndRewrittenWhateverAnotherWi
   CompanyReadRecord = other;  // as a walk of the companies file leaves it
 
   withPasswordChange([](Form& window) {
-    TypeText(window, "text1", "bianchi");
-    LeaveField(window, "text1");
-    EXPECT_FALSE(unlocked(window));
-    TypeText(window, "text1", "rossi");
-    LeaveField(window, "text1");
-    ASSERT_TRUE(unlocked(window));
+    EXPECT_FALSE(enterCurrent(window, "bianchi"));
+    ASSERT_TRUE(enterCurrent(window, "rossi"));
     typeNew(window, "nuova", "nuova");
     Click(window, "command1");
   });
@@ -273,9 +264,7 @@ TEST_F(PasswordChangeTest, TheCompanyInUseIsCheckedAndRewrittenWhateverAnotherWi
 TEST_F(PasswordChangeTest, ChangesMadeElsewhereMeanwhileAreKeptAndAPasswordChangedElsewhereMustBeProvedAgain) {
   setStoredPassword("vecchia");
   withPasswordChange([this](Form& window) {
-    TypeText(window, "text1", "vecchia");
-    LeaveField(window, "text1");
-    ASSERT_TRUE(unlocked(window));
+    ASSERT_TRUE(enterCurrent(window, "vecchia"));
 
     // Another workstation moves the company and changes its password.
     CompanyRecord elsewhere = stored("AB");
@@ -292,9 +281,7 @@ TEST_F(PasswordChangeTest, ChangesMadeElsewhereMeanwhileAreKeptAndAPasswordChang
     EXPECT_EQ(FocusedControl(window), "text1");
     EXPECT_EQ(stored("AB"), elsewhere);
 
-    TypeText(window, "text1", "altra");
-    LeaveField(window, "text1");
-    ASSERT_TRUE(unlocked(window));
+    ASSERT_TRUE(enterCurrent(window, "altra"));
     Click(window, "command1");
     EXPECT_TRUE(window.isClosed());
   });
@@ -307,8 +294,7 @@ TEST_F(PasswordChangeTest, CancellingAfterUnlockingWritesNothing) {
   setStoredPassword("vecchia");
   const CompanyRecord before = stored("AB");
   withPasswordChange([](Form& window) {
-    TypeText(window, "text1", "vecchia");
-    LeaveField(window, "text1");
+    ASSERT_TRUE(enterCurrent(window, "vecchia"));
     typeNew(window, "nuova", "nuova");
     Click(window, "Command2");
     EXPECT_TRUE(window.isClosed());
