@@ -303,5 +303,15 @@ TEST_F(PasswordChangeTest, CancellingAfterUnlockingWritesNothing) {
   EXPECT_EQ(CompanyReadRecord, before);
 }
 
+TEST_F(PasswordChangeTest, WithoutTheRecordOfTheCompanyInUseTheWindowDoesNotOpen) {
+  CompanyCode = QStringLiteral("AD");  // no such record
+  DispatchMenuCommand("v2");
+  EXPECT_EQ(modals.seen(), QStringList());
+  EXPECT_EQ(FindWindow("PASSW"), nullptr);
+  EXPECT_EQ(messages.beeps(), 1);
+  EXPECT_EQ(messages.prompts(),
+            QStringList{"Errore:  1\rOperazione: lettura dati\rArchivio: azienda\rPosizione:  443"});
+}
+
 } // namespace
 } // namespace zenfo::test
