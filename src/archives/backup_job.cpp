@@ -13,11 +13,6 @@ namespace zenfo {
 
 namespace {
 
-constexpr StandingFilePositions kStandingFiles{.companies = 85, .vatCodes = 86, .yearStatus = 87, .accounts = 88,
-                                               .counters = 89};
-constexpr StandingFilePositions kStandingFilesReopen{.companies = 113, .vatCodes = 112, .yearStatus = 1304,
-                                                     .accounts = 1305, .counters = 1302};
-
 // Replaced whole, so the reminder at exit never reads half a date.
 void writeBackupDate() {
   QSaveFile file(BackupDateFileName());
@@ -54,7 +49,7 @@ QString BackupArchivePath(const QString& folder, const QString& name) {
 
 ArchiveOutcome RunBackup(const BackupChoice& choice, const BackupProgress& progress) {
   const QString code = FindCompanyByName(choice.companyName);
-  CloseStandingFiles(kStandingFiles);
+  CloseStandingFiles(BackupClosePositions);
   const QStringList files =
       choice.wholeDirectory ? DataDirectoryFiles(DataPath) : CompanyYearFiles(DataPath, choice.year, code);
   // A company that cannot be found has nothing to back up, and an empty archive is no backup.
@@ -67,7 +62,7 @@ ArchiveOutcome RunBackup(const BackupChoice& choice, const BackupProgress& progr
   else
     ShowMessage(QStringLiteral("Il backup non è stato effettuato"), 48, QString());
   if (progress) progress(0);
-  ReopenStandingFiles(kStandingFilesReopen);
+  ReopenStandingFiles(BackupOpenPositions);
   if (result == BackupDone) {
     ActivityLogLine = QStringLiteral("Effettuato backup ") + choice.companyName;
     AppendActivityLog();

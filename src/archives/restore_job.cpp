@@ -11,11 +11,6 @@ namespace zenfo {
 
 namespace {
 
-constexpr StandingFilePositions kStandingFiles{.companies = 85, .vatCodes = 86, .yearStatus = 87, .accounts = 88,
-                                               .counters = 89};
-constexpr StandingFilePositions kStandingFilesReopen{.companies = 113, .vatCodes = 112, .yearStatus = 1304,
-                                                     .accounts = 1305, .counters = 1302};
-
 // The companies file of before the restore stays beside the data files until the next restore.
 void keepCompaniesFile() {
   for (const char* extension : {".ISM", ".ISD", ".ISF"}) {
@@ -32,7 +27,7 @@ ArchiveOutcome RunRestore(const QString& zipPath, bool withCompanies, const Back
   if (ShowMessage(QStringLiteral("Gli archivi saranno sostituiti con quelli di backup. Confermare l'operazione?"), 292,
                   QStringLiteral("Attenzione")) != AnswerYes)
     return ArchiveOutcome::passed();
-  CloseStandingFiles(kStandingFiles);
+  CloseStandingFiles(BackupClosePositions);
   keepCompaniesFile();
   const RestoreOutcome restored = RestoreBackupArchive(zipPath, DataPath, withCompanies, progress);
   Beep();
@@ -41,7 +36,7 @@ ArchiveOutcome RunRestore(const QString& zipPath, bool withCompanies, const Back
   else
     ShowMessage(QStringLiteral("Il ripristino non è stato effettuato ") + QString::number(restored.result), 48,
                 QString());
-  ReopenStandingFiles(kStandingFilesReopen);
+  ReopenStandingFiles(BackupOpenPositions);
   if (restored.result == RestoreDone) {
     ActivityLogLine = (withCompanies ? QStringLiteral("Effettuato ripristino dati (con dataz) ")
                                      : QStringLiteral("Effettuato ripristino dati (senza dataz) ")) +

@@ -16,6 +16,12 @@ struct StandingFilePositions {
   int16_t counters = 0;
 };
 
+// Where the backup and the restore report them.
+inline constexpr StandingFilePositions BackupClosePositions{.companies = 85, .vatCodes = 86, .yearStatus = 87,
+                                                           .accounts = 88, .counters = 89};
+inline constexpr StandingFilePositions BackupOpenPositions{.companies = 113, .vatCodes = 112, .yearStatus = 1304,
+                                                          .accounts = 1305, .counters = 1302};
+
 // Closes "dataz", "civa", "ct", "pc", "pr" in that order; a failure is reported and the next
 // file is closed anyway.
 void CloseStandingFiles(const StandingFilePositions& positions);
