@@ -48,14 +48,22 @@ void ReadCompanyInUseBack() {
   findInto(0, CompanyCode, code);
 }
 
-QStringList OtherCompanyNames() {
+namespace {
+
+QStringList companyNamesBut(const QString& exceptCode) {
   QStringList names;
   IsamStatus = VmxBOF(CompanyFile, 1);
   QString code;
   while (readNext(1, code))
-    if (code != CompanyCode && !IsFreeSlot(CompanyReadRecord)) names << CompanyReadRecord.CompanyName;
+    if (code != exceptCode && !IsFreeSlot(CompanyReadRecord)) names << CompanyReadRecord.CompanyName;
   return names;
 }
+
+} // namespace
+
+QStringList OtherCompanyNames() { return companyNamesBut(CompanyCode); }
+
+QStringList CompanyNames() { return companyNamesBut(QString()); }
 
 SlotChoice ChooseFreeCompanySlot(bool countSecondPass) {
   SlotChoice choice;

@@ -24,6 +24,8 @@ void ReadCompanyInUseBack();
 
 // The names of the companies in name order, but the company in use and the free records.
 QStringList OtherCompanyNames();
+// The names of every company, the one in use among them, in name order.
+QStringList CompanyNames();
 
 // Which record a new company takes. Two passes in code order: the first stops at the first
 // never-used record, the second, only when the first found none, at the first freed one. Every

@@ -1,0 +1,24 @@
+// BACK1 "Backup archivi": a company-year, or the whole data directory, saved into a zip archive
+// in a folder of the operator's choice.
+#pragma once
+
+#include "common/forms/form.h"
+
+namespace zenfo {
+
+class BACK1 : public Form {
+ public:
+  BACK1();
+
+ protected:
+  void load() override;
+
+ private:
+  void chooseCompany();
+  void proposeName();
+  void chooseFolder();
+  void backUp();
+  void showProgress(int percent);
+};
+
+} // namespace zenfo

@@ -1,0 +1,17 @@
+// VALL2 "Ricostruzione indici archivi": the keyed files of the company-year in use, its asset
+// file and the global files rebuilt, one line each in the list.
+#pragma once
+
+#include "common/forms/form.h"
+
+namespace zenfo {
+
+class VALL2 : public Form {
+ public:
+  VALL2();
+
+ private:
+  void rebuildIndexes();
+};
+
+} // namespace zenfo

@@ -1,0 +1,51 @@
+// Writing and reading the backup zip archives. An archive holds the files by their bare names,
+// nothing else. Writing goes to a temporary name in the target folder, renamed over the archive
+// only once complete, so a failed backup never costs the previous one. Restoring extracts into a
+// work folder of the data directory and swaps the files in only when every entry was extracted.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace zenfo {
+
+// Percentage done, 0 to 100.
+using BackupProgress = std::function<void(int)>;
+
+// Writes `files` (full paths) into the archive `zipPath` under their bare names. 0 when the
+// archive was written and is in place; any other value when it was not, the previous archive
+// of that name then being left as it was.
+enum BackupResult : int {
+  BackupDone = 0,
+  BackupCannotCreate = 1, // the temporary archive cannot be made in the target folder
+  BackupCannotAdd = 2,    // a file cannot be read or added
+  BackupCannotWrite = 3,  // writing the archive failed or was cut short
+  BackupCannotReplace = 4,// the finished archive could not take the old one's place
+};
+int WriteBackupArchive(const QString& zipPath, const QStringList& files, const BackupProgress& progress = {});
+
+// Test seam: while set, writing an archive breaks off half-way, as a full disk would.
+void SetBackupWriteFaultForTests(bool on);
+
+enum RestoreResult : int {
+  RestoreDone = 0,
+  RestoreCannotOpen = 1,    // not a zip archive, or unreadable
+  RestoreRefusedEntry = 2,  // an entry with a folder part or a name that is not a data file's
+  RestoreCannotExtract = 3, // an entry could not be extracted whole
+  RestoreCannotReplace = 4, // the extracted files could not be swapped in
+};
+
+struct RestoreOutcome {
+  int result = RestoreDone;
+  QString entry; // the entry refused or that failed, when there is one
+};
+
+// Restores the archive into `dataPath`. Every entry must be one of the program's data files by
+// its bare name; otherwise nothing is written. With `withCompanies` false the companies file
+// "dataz" of the archive is passed over and the one in place stays.
+RestoreOutcome RestoreBackupArchive(const QString& zipPath, const QString& dataPath, bool withCompanies,
+                                    const BackupProgress& progress = {});
+
+} // namespace zenfo

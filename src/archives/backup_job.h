@@ -1,0 +1,39 @@
+// The backup of one company-year or of the whole data directory into a zip archive in a folder
+// of the operator's choice, with the checks on the window's choices and what a finished backup
+// records: the activity-log entry and the backup date "BK.DAT" of the company and year in use.
+#pragma once
+
+#include "archives/archive_outcome.h"
+#include "archives/backup_archive.h"
+
+#include <QString>
+
+namespace zenfo {
+
+struct BackupChoice {
+  QString companyName;  // as the company list shows it
+  QString year;
+  QString name;         // the archive's name without ".zip"
+  QString folder;       // the target folder
+  bool wholeDirectory = false;
+};
+
+// The name the window proposes: "Backup archivi <company> <year>".
+QString DefaultBackupName(const QString& companyName, const QString& year);
+
+// Company and year chosen (a beep), a name given (a beep, the focus on "text1"), and none of
+// the characters a file name cannot hold.
+ArchiveOutcome CheckBackupChoice(const BackupChoice& choice);
+
+// The archive's full path: the folder, a separator when it has none at its end, the name, ".zip".
+QString BackupArchivePath(const QString& folder, const QString& name);
+
+// Writes the archive with the standing files closed and reopened around it, tells the result,
+// and only after a backup that is in place writes the log entry "Effettuato backup <company>"
+// and the backup date. The window stays open either way.
+ArchiveOutcome RunBackup(const BackupChoice& choice, const BackupProgress& progress = {});
+
+// DataPath + WorkYear + CompanyCode + "BK.DAT".
+QString BackupDateFileName();
+
+} // namespace zenfo

@@ -1,0 +1,23 @@
+#include "archives/file_replacement.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace zenfo {
+
+bool ReplaceFilesAllOrNothing(const std::vector<FileMove>& moves, const QString& asideFolder,
+                              const QStringList& alsoSetAside) {
+  QStringList replaced;
+  for (const QString& file : alsoSetAside)
+    if (QFileInfo::exists(file)) replaced << file;
+  for (const FileMove& move : moves)
+    if (QFileInfo::exists(move.to)) replaced << move.to;
+  replaced.removeDuplicates();
+  const std::vector<FileMove> aside = MovesInto(replaced, asideFolder);
+  if (!MoveFilesAllOrNothing(aside)) return false;
+  if (MoveFilesAllOrNothing(moves)) return true;
+  for (const FileMove& move : aside) QFile::rename(move.to, move.from);
+  return false;
+}
+
+} // namespace zenfo

@@ -1,0 +1,199 @@
+#include "archives/index_rebuild.h"
+
+#include "archives/archive_file_moves.h"
+#include "archives/file_replacement.h"
+#include "archives/standing_files.h"
+#include "common/activity_log.h"
+#include "common/archive_errors.h"
+#include "common/data_file_access.h"
+#include "common/data_file_images.h"
+#include "common/file_set.h"
+#include "common/globals.h"
+#include "common/message.h"
+#include "common/record_images.h"
+#include "isam/isam.h"
+
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+
+namespace zenfo {
+
+namespace {
+
+constexpr StandingFilePositions kClosePositions{.companies = 3701, .vatCodes = 3702, .yearStatus = 3703,
+                                                .accounts = 3704, .counters = 3705};
+constexpr StandingFilePositions kOpenPositions{.companies = 3708, .vatCodes = 3707, .yearStatus = 3709,
+                                               .accounts = 3710, .counters = 3711};
+
+struct RebuildStep {
+  std::string_view prefix;
+  bool mapFirst;
+};
+
+// The counters "pr", the withholding "Kra", the budget "bp", the party defaults "nx" and the
+// notes files are left as they are.
+constexpr RebuildStep kFullSequence[] = {
+    {"ct", false}, {"pc", true}, {"iv", true},    {"ia", true},   {"ic", true},  {"tt", true},
+    {"si", true},  {"sd", true}, {"sf", true},    {"cc", true},   {"cx", true},  {"param", false},
+    {"gg", false}, {"cpag", false}, {"civa", true}, {"dataz", true}, {"ba", true}, {"ra", true},
+};
+// The reduced sequence never makes a map and tries each file once; the sales journal follows
+// the entry lines, as in the full sequence's stretch between the chart and the lines.
+constexpr std::string_view kReducedSequence[] = {"pc", "ia", "tt", "iv", "si",    "sd",
+                                                 "sf", "cc", "cx", "param", "gg", "cpag"};
+
+void makeMap(const std::string& name) {
+  int32_t zero = 0, count = 0;
+  IsamStatus = VTMakeMap(name, zero, count);
+}
+
+void rebuild(const std::string& name, std::string& message) {
+  int32_t zero = 0, records = 0, indexes = 0;
+  message.clear();
+  IsamStatus = VTRebuild(name, message, zero, records, indexes);
+}
+
+void showCopyFailure(const QString& description) {
+  ShowMessage(description, 48, QStringLiteral("Errore (ric. indici)"));
+}
+
+QString scratchName() { return DataPath + QStringLiteral("temppc"); }
+
+// Copies the open chart into the open scratch file in one engine transaction; false when a
+// record could not be read or written (reported), the walk then stopping there.
+bool copyChartRecords(int32_t scratch) {
+  if (isam::BeginTransaction(scratch) != 0) return false;
+  VmxBOF(AccountFile, 0);
+  isam::Record values;
+  std::string key2, key;
+  for (;;) {
+    const int16_t read = VmxGet(AccountFile, 0, isam::Next, {}, key2, key, values);
+    if (read == isam::NotFound) break;
+    if (read != 0 || !AccountRecord::fromRecord(values, AccountReadRecord)) {
+      // A record that cannot be read would be missing from the copy: the chart is kept.
+      IsamStatus = read != 0 ? read : int16_t(isam::Corrupt);
+      ReportArchiveError(OpRead, 1, 953);
+      isam::RollbackTransaction(scratch);
+      return false;
+    }
+    CopyAccountRecord();
+    IsamStatus = VmxPut(scratch, key, AccountWriteRecord.toRecord(), isam::InsertOnly);
+    ReportArchiveError(OpWrite, 1, 952);
+    if (IsamStatus != 0) {
+      isam::RollbackTransaction(scratch);
+      return false;
+    }
+  }
+  IsamStatus = isam::CommitTransaction(scratch);
+  ReportArchiveError(OpWrite, 1, 952);
+  return IsamStatus == 0;
+}
+
+} // namespace
+
+QString RebuildFileName(std::string_view prefix) { return DataFileName(prefix) + QStringLiteral(".isd"); }
+
+QString RebuildLine(int16_t status, const QString& fileName, const std::string& message, bool fullSequence,
+                    int& errors) {
+  QString line;
+  if (status == 0) {
+    line = QStringLiteral("OK archivio ") + fileName;
+  } else {
+    // A full disk is a failure like any other: the file was not rebuilt.
+    line = QStringLiteral("ERRORE ") + (status < 0 ? QString::number(status) : u' ' + QString::number(status)) +
+           QStringLiteral("  su archivio ") + fileName;
+    ++errors;
+  }
+  if (fullSequence && message != "-EOF-,") {
+    line = QStringLiteral("ERRORE su archivio ") + fileName + u' ' + QString::fromStdString(message);
+    ++errors;
+  }
+  return line;
+}
+
+void RebuildChartFile() {
+  const std::string scratch = scratchName().toStdString();
+  IsamStatus = VmxKill(scratch);
+  const DataFileInfo* chart = findDataFile("pc");
+  IsamStatus = VmxCreate(scratch, chart->keyLength, 0, 0, 0, std::string(chart->templateText));
+  ReportArchiveError(OpCreate, 1, 867);
+  if (IsamStatus != 0) return;
+  int32_t scratchFile = 0;
+  IsamStatus = VmxOpen(scratch, 0, 3, scratchFile, DataFilePassword());
+  ReportArchiveError(OpOpen, 1, 951);
+  if (IsamStatus != 0) {
+    VmxKill(scratch);
+    return;
+  }
+  OpenDataFile("pc", AccountFile, 3710);
+  bool complete = IsamStatus == 0 && copyChartRecords(scratchFile);
+  IsamStatus = VmxClose(scratchFile);
+  ReportArchiveError(OpClose, 1, 954);
+  complete = complete && IsamStatus == 0;
+  CloseDataFile("pc", AccountFile, 955);
+  if (!complete) {
+    VmxKill(scratch);
+    return;
+  }
+  // The copy's disk files take the chart's names in one step; the chart's own files are set
+  // aside first and come back if any rename fails.
+  const QString chartBase = QString::fromStdString(isam::CanonicalPath(DataFileName("pc").toStdString()));
+  std::vector<FileMove> moves;
+  QStringList chartFiles;
+  for (const QString& file : ExistingDiskFiles(scratchName()))
+    moves.push_back({file, chartBase + u'.' + QFileInfo(file).suffix()});
+  for (const char* extension : {".ISD", ".ISF", ".ISM"}) chartFiles << chartBase + QLatin1String(extension);
+  const WorkFolder aside(DataPath);
+  errno = 0;
+  if (!aside.isValid() || !ReplaceFilesAllOrNothing(moves, aside.path(), chartFiles)) {
+    showCopyFailure(QString::fromLocal8Bit(std::strerror(errno ? errno : EIO)));
+    VmxKill(scratch);
+  }
+}
+
+int RunIndexRebuild(bool reduced, const std::function<void(const QString&)>& addLine) {
+  if (!reduced) {
+    EnsureBankFiles();
+    EnsureAssetFiles();
+  }
+  CloseStandingFiles(kClosePositions);
+  int errors = 0;
+  std::string message;
+  if (reduced) {
+    for (std::string_view prefix : kReducedSequence) {
+      const QString name = RebuildFileName(prefix);
+      rebuild(name.toStdString(), message);
+      addLine(RebuildLine(IsamStatus, name, message, false, errors));
+    }
+  } else {
+    for (const RebuildStep& step : kFullSequence) {
+      const QString name = RebuildFileName(step.prefix);
+      const std::string file = name.toStdString();
+      message.clear();
+      if (step.mapFirst) makeMap(file);
+      rebuild(file, message);
+      if (IsamStatus == isam::NotFound || IsamStatus == isam::DamagedMap) {
+        makeMap(file);
+        rebuild(file, message);
+      }
+      addLine(RebuildLine(IsamStatus, name, message, true, errors));
+    }
+  }
+  RebuildChartFile();
+  if (errors == 0) {
+    ShowMessage(QStringLiteral("La ricostruzione degli indici è stata effettuata"), 64, QStringLiteral("Zenfo"));
+  } else {
+    Beep();
+    ShowMessage(QStringLiteral("Ci sono errori negli archivi. Rilanciare di nuovo la ricostruzione degli indici e "
+                               "verificare se il problema si risolve."),
+                64, QStringLiteral("Attenzione"));
+  }
+  ReopenStandingFiles(kOpenPositions);
+  ActivityLogLine = QStringLiteral("Effettuata ricostruzione indici ") + (errors > 0 ? QStringLiteral("(errori)") : QString());
+  AppendActivityLog();
+  return errors;
+}
+
+} // namespace zenfo

@@ -1,0 +1,41 @@
+// Which names in the data directory are the program's own data files: the disk files of every
+// keyed file of the file table (global, per company, per company-year), the activity logs and
+// the backup-date files. Backups take only these, and a restore writes nothing else, so an
+// archive can never drop a stray or hostile name into the data directory.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace zenfo {
+
+enum class ProgramFileKind {
+  None,      // not a file of the program
+  KeyedFile, // a ".ISD", ".ISF" or ".ISM" of a file in the file table
+  TextFile,  // an activity log "--.isx" or a backup-date file "BK.DAT"
+};
+
+struct ProgramFileName {
+  ProgramFileKind kind = ProgramFileKind::None;
+  QString year;    // four digits for the files of a company-year, else empty
+  QString company; // two letters for company and company-year files, else empty
+  QString prefix;  // the file table's prefix, "--.isx" or "BK.DAT"
+};
+
+// Reads a bare file name (no folder part); kind None when it is not one of the program's.
+ProgramFileName ParseProgramFileName(const QString& name);
+
+// The name the program itself gives the file on disk: keyed files with the base name in lower
+// case and the extension in upper case, the others as given.
+QString ProgramDiskName(const QString& name);
+
+// The program's files of `dataPath` that a backup of one company-year takes: its year files
+// (the withholding file "Kra", the backup date and the activity log among them) and the company's
+// own files, in name order.
+QStringList CompanyYearFiles(const QString& dataPath, const QString& year, const QString& company);
+
+// The keyed files of every company, year and the global files, and the activity logs: the
+// backup of the whole data directory.
+QStringList DataDirectoryFiles(const QString& dataPath);
+
+} // namespace zenfo

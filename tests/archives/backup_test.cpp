@@ -1,0 +1,148 @@
+// The backup window BACK1: what goes into the archive in each mode, what a backup records once
+// it is in place, the refusals, and a failed write that leaves everything as it was.
+#include "backup_fixture.h"
+
+#include "archives/BACK1.h"
+#include "archives/backup_job.h"
+#include "archives/program_file_names.h"
+
+namespace zenfo::test {
+namespace {
+
+class BackupWindowTest : public BackupTest {
+ protected:
+  Form* openWindow() {
+    Form* w = OpenWindow("BACK1", [] { return new BACK1; }, OpenMode::Child);
+    ActivateWindow(w);
+    w->setText("Dir1", archiveFolder());
+    return w;
+  }
+  static QStringList namesOf(const QStringList& paths) {
+    QStringList out;
+    for (const QString& p : paths) out << QFileInfo(p).fileName();
+    out.sort();
+    return out;
+  }
+  static void expectStandingFilesOpen() {
+    expectYearFilesInUseOpen();
+    isam::Record values;
+    std::string key2, key3;
+    EXPECT_EQ(VmxGet(CompanyFile, 0, isam::Find, "AA", key2, key3, values), 0);
+    VmxBOF(VatCodeFile, 0);
+    EXPECT_EQ(VmxGet(VatCodeFile, 0, isam::Next, "", key2, key3, values), 0);
+  }
+};
+
+TEST_F(BackupWindowTest, ACompanyYearArchiveHoldsItsYearAndCompanyFilesWithTheWithholdingFile) {
+  OpenDataFile("civa", VatCodeFile, 1);
+  Form* w = openWindow();
+  EXPECT_EQ(w->text("Combo1"), "Azienda modello");
+  EXPECT_EQ(w->text("Combo2"), "2016");
+  EXPECT_EQ(w->text("text1"), "Backup archivi Azienda modello 2016");
+  EXPECT_TRUE(w->isChecked("check2"));
+  EXPECT_FALSE(w->isChecked("Check3"));
+  Click(*w, "command1");
+
+  const QString zip = archiveFolder() + "Backup archivi Azienda modello 2016.zip";
+  const QStringList entries = zipEntries(zip);
+  EXPECT_EQ(entries, namesOf(CompanyYearFiles(DataPath, "2016", "AA")));
+  for (const char* name : {"2016aakra.ISD", "2016aakra.ISM", "2016aapc.ISD", "2016AABK.DAT", "2016AA--.isx", "aaba.ISD"})
+    EXPECT_TRUE(entries.contains(QLatin1String(name))) << name;
+  for (const QString& name : entries) {
+    EXPECT_FALSE(name.startsWith("2016ab", Qt::CaseInsensitive)) << name.toStdString();
+    EXPECT_FALSE(name.startsWith("civa") || name.startsWith("dataz")) << name.toStdString();
+  }
+  EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{"Operazione effettuata", 64, ""}}));
+  EXPECT_EQ(fileBytes(DataPath + "2016AABK.DAT"), "15/05/2016\r\n");
+  EXPECT_TRUE(logText().contains("Effettuato backup Azienda modello\r\n"));
+  EXPECT_FALSE(w->isClosed());
+  expectStandingFilesOpen();
+  EXPECT_EQ(CompanyReadRecord.CompanyName, "Azienda modello");
+}
+
+TEST_F(BackupWindowTest, AnotherCompanysBackupStillDatesTheCompanyInUse) {
+  Form* w = openWindow();
+  choose(*w, "Combo1", "Rossi");
+  EXPECT_EQ(w->text("text1"), "Backup archivi Rossi 2016");
+  Click(*w, "command1");
+  const QStringList entries = zipEntries(archiveFolder() + "Backup archivi Rossi 2016.zip");
+  EXPECT_TRUE(entries.contains("2016abpc.ISD"));
+  EXPECT_FALSE(entries.contains("2016aapc.ISD"));
+  EXPECT_EQ(fileBytes(DataPath + "2016AABK.DAT"), "15/05/2016\r\n");
+  EXPECT_TRUE(logText().contains("Effettuato backup Rossi\r\n"));
+  w->unload();
+  EXPECT_EQ(CompanyReadRecord.CompanyName, "Azienda modello");
+}
+
+TEST_F(BackupWindowTest, AWholeDirectoryArchiveHoldsEveryKeyedFileButNoStrayFiles) {
+  writeFile("temppc.ISD");
+  writeFile("www", "Azienda modello\r\n");
+  Form* w = openWindow();
+  Click(*w, "Check3");
+  EXPECT_EQ(w->text("text1"), "Backup archivi directory Zenfo");
+  Click(*w, "command1");
+  const QStringList entries = zipEntries(archiveFolder() + "Backup archivi directory Zenfo.zip");
+  for (const char* name : {"dataz.ISD", "civa.ISM", "cpag.ISD", "2016aapc.ISD", "2016abpc.ISD", "2016aakra.ISF", "aaba.ISD",
+                           "2016AA--.isx"})
+    EXPECT_TRUE(entries.contains(QLatin1String(name))) << name;
+  for (const char* name : {"2016AABK.DAT", "temppc.ISD", "www", "rr"}) EXPECT_FALSE(entries.contains(QLatin1String(name))) << name;
+  Click(*w, "Check3");
+  EXPECT_EQ(w->text("text1"), "Backup Azienda modello 2016");
+}
+
+TEST_F(BackupWindowTest, RefusedChoicesWriteNothing) {
+  struct Case {
+    QString company, year, name;
+    QStringList prompts;
+    int beeps;
+  };
+  const QString forbidden = "Nel nome del file di backup non è possibile utilizzare i seguenti caratteri:  . * ? < > / | \"";
+  for (const Case& c : std::vector<Case>{{"", "2016", "Nome", {}, 1},
+                                         {"Azienda modello", "2016", "", {}, 1},
+                                         {"Azienda modello", "2016", "Alfa S.r.l", {forbidden}, 1},
+                                         {"Azienda modello", "2016", "a/b", {forbidden}, 1},
+                                         {"Azienda modello", "2016", "a\"b", {forbidden}, 1}}) {
+    messages.clear();
+    const ArchiveOutcome outcome = CheckBackupChoice({c.company, c.year, c.name, archiveFolder(), false});
+    EXPECT_FALSE(outcome.done) << c.name.toStdString();
+    EXPECT_EQ(outcome.message.isEmpty() ? QStringList{} : QStringList{outcome.message}, c.prompts);
+  }
+  Form* w = openWindow();
+  w->setText("text1", "Alfa S.r.l");
+  Click(*w, "command1");
+  EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{forbidden, 48, "Errore"}}));
+  EXPECT_EQ(FocusedControl(*w), "text1");
+  EXPECT_TRUE(QDir(archiveFolder()).isEmpty());
+}
+
+TEST_F(BackupWindowTest, AFailedWriteKeepsThePreviousArchiveAndTheBackupDate) {
+  const QString zip = archiveFolder() + "Backup archivi Azienda modello 2016.zip";
+  makeZip(zip, {{"2016aact.ISD", "vecchio"}});
+  const QByteArray before = fileBytes(zip);
+  const QString logBefore = logText();
+  SetBackupWriteFaultForTests(true);
+  Form* w = openWindow();
+  Click(*w, "command1");
+  EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{"Il backup non è stato effettuato", 48, ""}}));
+  EXPECT_EQ(fileBytes(zip), before);
+  EXPECT_EQ(QDir(archiveFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(zip).fileName()});
+  EXPECT_EQ(fileBytes(DataPath + "2016AABK.DAT"), "01/01/2016\r\n");
+  EXPECT_EQ(logText(), logBefore);
+  expectYearFilesInUseOpen();
+}
+
+TEST_F(BackupWindowTest, AFolderThatCannotBeWrittenIsAFailure) {
+  Form* w = openWindow();
+  w->setText("Dir1", archiveFolder() + "manca/");
+  Click(*w, "command1");
+  EXPECT_EQ(messages.prompts(), QStringList{"Il backup non è stato effettuato"});
+  EXPECT_EQ(fileBytes(DataPath + "2016AABK.DAT"), "01/01/2016\r\n");
+}
+
+TEST(BackupArchivePath, PutsASeparatorOnlyWhereNeeded) {
+  EXPECT_EQ(BackupArchivePath("/srv/arch", "B"), "/srv/arch/B.zip");
+  EXPECT_EQ(BackupArchivePath("/srv/arch/", "B"), "/srv/arch/B.zip");
+}
+
+} // namespace
+} // namespace zenfo::test

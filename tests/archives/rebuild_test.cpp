@@ -1,0 +1,126 @@
+// The index rebuild VALL2: every file of the sequence rebuilt and listed, a garbled map made
+// again with every record still there, failures listed and counted, the chart replaced by its
+// copy, and the standing files open again afterwards.
+#include "backup_fixture.h"
+
+#include "archives/VALL2.h"
+#include "archives/index_rebuild.h"
+
+#include <QListWidget>
+
+namespace zenfo::test {
+namespace {
+
+class RebuildTest : public BackupTest {
+ protected:
+  Form* openWindow() {
+    Form* w = OpenWindow("VALL2", [] { return new VALL2; }, OpenMode::Child);
+    ActivateWindow(w);
+    return w;
+  }
+  static QStringList lines(Form& w) {
+    QStringList out;
+    auto* list = w.control<QListWidget>("List1");
+    for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+    return out;
+  }
+  static QString isd(const QString& logical) { return logical + ".isd"; }
+};
+
+TEST_F(RebuildTest, EveryFileIsRebuiltAndTheWindowClosesOnSuccess) {
+  OpenDataFile("civa", VatCodeFile, 1);
+  const auto chart = dump("2016", "AA", "pc");
+  Form* w = openWindow();
+  QStringList shown;
+  QObject::connect(w->control<QListWidget>("List1")->model(), &QAbstractItemModel::rowsInserted,
+                   [&] { shown = lines(*w); });
+  Click(*w, "command1");
+  QStringList expected;
+  for (const char* prefix : {"ct", "pc", "iv", "ia", "ic", "tt", "si", "sd", "sf", "cc", "cx", "param", "gg", "cpag",
+                             "civa", "dataz", "ba", "ra"})
+    expected << "OK archivio " + RebuildFileName(prefix);
+  EXPECT_EQ(shown, expected);
+  EXPECT_EQ(messages.shown(),
+            (std::vector<ShownMessage>{{"La ricostruzione degli indici è stata effettuata", 64, "Zenfo"}}));
+  EXPECT_TRUE(w->isClosed());
+  EXPECT_TRUE(logText().contains("Effettuata ricostruzione indici \r\n"));
+  // The chart came back through its copy, whole, and the scratch file took its place.
+  EXPECT_EQ(dump("2016", "AA", "pc"), chart);
+  EXPECT_TRUE(ExistingDiskFiles(DataPath + "temppc").isEmpty());
+  EXPECT_EQ(entriesFrom(".lavoro"), QStringList{});
+  expectYearFilesInUseOpen();
+  // The bank files were made first, the cash account in "cc".
+  EXPECT_EQ(dump("2016", "AA", "cc").size(), 1u);
+}
+
+TEST_F(RebuildTest, AGarbledMapIsMadeAgainAndEveryRecordReadsBack) {
+  const auto chart = dump("2016", "AA", "pc");
+  const auto kra = dump("2016", "AA", "Kra");
+  const QString vatCodes = DataPath + "civa";
+  const auto civa = dumpDataFile(vatCodes);
+  for (const QString& map : {fileName("2016", "AA", "pc") + ".ISM", vatCodes + ".ISM"}) {
+    QFile file(QString::fromStdString(isam::CanonicalPath(map.chopped(4).toStdString())) + ".ISM");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("spazzatura\n");
+  }
+  Form* w = openWindow();
+  Click(*w, "command1");
+  EXPECT_EQ(messages.prompts(), QStringList{"La ricostruzione degli indici è stata effettuata"});
+  EXPECT_EQ(dump("2016", "AA", "pc"), chart);
+  EXPECT_EQ(dumpDataFile(vatCodes), civa);
+  EXPECT_EQ(dump("2016", "AA", "Kra"), kra);
+  EXPECT_FALSE(chart.empty());
+}
+
+TEST_F(RebuildTest, AFailedFileIsListedCountedAndKeepsTheWindowOpen) {
+  for (const QString& file : ExistingDiskFiles(DataPath + "gg")) ASSERT_TRUE(QFile::remove(file));
+  Form* w = openWindow();
+  Click(*w, "command1");
+  const QString gg = RebuildFileName("gg");
+  EXPECT_TRUE(lines(*w).contains("ERRORE su archivio " + gg + " ")) << lines(*w).join('\n').toStdString();
+  EXPECT_EQ(lines(*w).filter("ERRORE").size(), 1);
+  EXPECT_EQ(messages.prompts(),
+            QStringList{"Ci sono errori negli archivi. Rilanciare di nuovo la ricostruzione degli indici e verificare "
+                        "se il problema si risolve."});
+  EXPECT_EQ(messages.beeps(), 1);
+  EXPECT_FALSE(w->isClosed());
+  EXPECT_TRUE(logText().contains("Effettuata ricostruzione indici (errori)\r\n"));
+  expectYearFilesInUseOpen();
+  Click(*w, "Command2");
+  EXPECT_TRUE(w->isClosed());
+}
+
+TEST_F(RebuildTest, TheReducedSequenceMakesNoMap) {
+  OSName = "Vista";
+  Form* w = openWindow();
+  Click(*w, "command1");
+  OSName.clear();
+  EXPECT_TRUE(w->isClosed());
+  EXPECT_EQ(messages.prompts(), QStringList{"La ricostruzione degli indici è stata effettuata"});
+}
+
+TEST(RebuildLine, ComposesEachOutcome) {
+  struct Case {
+    int16_t status;
+    std::string message;
+    bool full;
+    QString line;
+    int errors;
+  };
+  for (const Case& c : std::vector<Case>{
+           {0, "-EOF-,", true, "OK archivio F", 0},
+           {0, "", false, "OK archivio F", 0},
+           {4, "", false, "ERRORE  4  su archivio F", 1},
+           {-2, "", false, "ERRORE -2  su archivio F", 1},
+           {11, "", false, "ERRORE  11  su archivio F", 1},
+           {0, "Record 12 illeggibile", true, "ERRORE su archivio F Record 12 illeggibile", 1},
+           {13, "", true, "ERRORE su archivio F ", 2},
+       }) {
+    int errors = 0;
+    EXPECT_EQ(RebuildLine(c.status, "F", c.message, c.full, errors), c.line) << c.status;
+    EXPECT_EQ(errors, c.errors) << c.status;
+  }
+}
+
+} // namespace
+} // namespace zenfo::test

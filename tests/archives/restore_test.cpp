@@ -1,0 +1,175 @@
+// The restore window BACK2 and the restore under it: a backup comes back whole into a fresh
+// data directory and over the files in use, the companies file as the operator chooses, and an
+// archive with a folder part or a name that is not a data file's writes nothing.
+#include "backup_fixture.h"
+
+#include "archives/BACK2.h"
+#include "archives/backup_job.h"
+#include "archives/program_file_names.h"
+
+namespace zenfo::test {
+namespace {
+
+class RestoreTest : public BackupTest {
+ protected:
+  QString backUp(const QString& company, bool wholeDirectory = false) {
+    messages.clear();
+    RunBackup({company, "2016", "copia", archiveFolder(), wholeDirectory});
+    EXPECT_EQ(messages.prompts(), QStringList{"Operazione effettuata"});
+    messages.clear();
+    return archiveFolder() + "copia.zip";
+  }
+  Form* openWindow(const QString& zip) {
+    Form* w = OpenWindow("BACK2", [] { return new BACK2; }, OpenMode::Child);
+    ActivateWindow(w);
+    w->setText("text1", zip);
+    return w;
+  }
+  static std::map<QString, std::vector<std::string>> dumps(const QString& dataPath, const QStringList& logicalNames) {
+    std::map<QString, std::vector<std::string>> out;
+    for (const QString& name : logicalNames) out[QFileInfo(name).fileName()] = dumpDataFile(dataPath + QFileInfo(name).fileName());
+    return out;
+  }
+};
+
+TEST_F(RestoreTest, ABackupComesBackIdenticalInAFreshDataDirectory) {
+  const QString zip = backUp("Azienda modello");
+  const QStringList files = keyedFilesOf("2016", "AA");
+  ASSERT_TRUE(files.contains(fileName("2016", "AA", "Kra")));
+  QTemporaryDir fresh;
+  const QString freshPath = fresh.path() + u'/';
+  const RestoreOutcome outcome = RestoreBackupArchive(zip, freshPath, true);
+  EXPECT_EQ(outcome.result, RestoreDone) << outcome.entry.toStdString();
+  const auto original = dumps(DataPath, files);
+  EXPECT_EQ(dumps(freshPath, files), original);
+  for (const char* prefix : {"pc", "pr", "ct", "Kra"})
+    EXPECT_FALSE(original.at(QFileInfo(fileName("2016", "AA", prefix)).fileName()).empty()) << prefix;
+  EXPECT_EQ(fileBytes(freshPath + "2016AABK.DAT"), "01/01/2016\r\n");
+  // Nothing but the data files: the work folders are gone.
+  EXPECT_EQ(QDir(freshPath).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
+}
+
+TEST_F(RestoreTest, RestoringOverTheFilesInUseBringsBackTheirContentAndLogsIt) {
+  OpenDataFile("civa", VatCodeFile, 1);
+  const QString zip = backUp("Azienda modello");
+  const auto before = dump("2016", "AA", "pc");
+  AccountRecord extra;
+  extra.AccountName = "Conto aggiunto";
+  put("2016", "AA", "pc", "00999", extra.toRecord());
+  ASSERT_NE(dump("2016", "AA", "pc"), before);
+
+  Form* w = openWindow(zip);
+  EXPECT_TRUE(w->isChecked("Check1"));
+  messages.answerNext(AnswerYes);
+  Click(*w, "command2");
+  EXPECT_EQ(messages.shown(),
+            (std::vector<ShownMessage>{{"Gli archivi saranno sostituiti con quelli di backup. Confermare l'operazione?",
+                                        292, "Attenzione"},
+                                       {"Ripristino effettuato", 64, ""}}));
+  EXPECT_TRUE(w->isClosed());
+  EXPECT_EQ(dump("2016", "AA", "pc"), before);
+  expectYearFilesInUseOpen();
+  EXPECT_TRUE(logText().contains("Effettuato ripristino dati (con dataz) " + zip + "\r\n"));
+  for (const char* name : {"tmpdataz.ISD", "tmpdataz.ISM"}) EXPECT_TRUE(QFileInfo::exists(DataPath + name)) << name;
+}
+
+TEST_F(RestoreTest, WithoutTheCompaniesBoxTheCompaniesFileOfBeforeStays) {
+  const QString zip = backUp("Azienda modello", true);
+  putCompany("AC", usedCompany("Nuova dopo il backup"));
+  for (const bool withCompanies : {false, true}) {
+    Form* w = openWindow(zip);
+    w->setChecked("Check1", withCompanies);
+    messages.answerNext(AnswerYes);
+    Click(*w, "command2");
+    EXPECT_EQ(company("AC").CompanyName, withCompanies ? "" : "Nuova dopo il backup");
+    EXPECT_TRUE(logText().contains(QString("Effettuato ripristino dati (%1 dataz) ").arg(withCompanies ? "con" : "senza") +
+                                   zip));
+  }
+}
+
+TEST_F(RestoreTest, ArchivesWithFoldersOrStrangeNamesWriteNothing) {
+  const QByteArray bytes = fileBytes(DataPath + "dataz.ISD");
+  for (const QString& bad : {QStringLiteral("../x"), QStringLiteral("sub/dataz.ISD"), QStringLiteral("/etc/dataz.ISD"),
+                             QStringLiteral("..\\dataz.ISD"), QStringLiteral("leggimi.txt"), QStringLiteral("temppc.ISD"),
+                             QStringLiteral("2016AAxx.ISD"), QStringLiteral("Zenfo9-Redidaduzodi")}) {
+    const QString zip = archiveFolder() + "cattivo.zip";
+    // The good entry first: it must not be written either.
+    makeZip(zip, {{"2016aact.ISD", "sovrascritto"}, {bad, "x"}});
+    const auto before = snapshot();
+    const RestoreOutcome outcome = RestoreBackupArchive(zip, DataPath, true);
+    EXPECT_EQ(outcome.result, RestoreRefusedEntry) << bad.toStdString();
+    EXPECT_EQ(outcome.entry, bad);
+    EXPECT_EQ(snapshot(), before) << bad.toStdString();
+  }
+  // Two entries for one disk file are refused too.
+  makeZip(archiveFolder() + "doppio.zip", {{"2016aact.ISD", "a"}, {"2016AACT.ISD", "b"}});
+  EXPECT_EQ(RestoreBackupArchive(archiveFolder() + "doppio.zip", DataPath, true).result, RestoreRefusedEntry);
+
+  Form* w = openWindow(archiveFolder() + "cattivo.zip");
+  messages.answerNext(AnswerYes);
+  const QString logBefore = logText();
+  Click(*w, "command2");
+  EXPECT_EQ(messages.prompts().last(), "Il ripristino non è stato effettuato 2");
+  EXPECT_EQ(logText(), logBefore);
+  EXPECT_EQ(fileBytes(DataPath + "2016aact.ISD").left(6), QByteArray("SQLite"));
+  expectYearFilesInUseOpen();
+}
+
+TEST_F(RestoreTest, NotAnArchiveAndNoConfirmationChangeNothing) {
+  writeFile("nonzip.zip", "questo non è uno zip");
+  const auto before = snapshot();
+  EXPECT_EQ(RestoreBackupArchive(DataPath + "nonzip.zip", DataPath, true).result, RestoreCannotOpen);
+  EXPECT_EQ(snapshot(), before);
+
+  Form* w = openWindow("");
+  Click(*w, "command2");
+  EXPECT_EQ(messages.beeps(), 1);
+  EXPECT_TRUE(messages.prompts().isEmpty());
+  EXPECT_EQ(FocusedControl(*w), "text1");
+  w->setText("text1", DataPath + "nonzip.zip");
+  Click(*w, "command2");  // the question's preset answer is "NO"
+  EXPECT_FALSE(w->isClosed());
+  EXPECT_EQ(snapshot(), before);
+}
+
+TEST(ProgramFileNames, OnlyTheProgramsOwnFilesAreKnown) {
+  struct Case {
+    const char* name;
+    ProgramFileKind kind;
+    const char* year;
+    const char* company;
+    const char* prefix;
+  };
+  using enum ProgramFileKind;
+  for (const Case& c : std::vector<Case>{
+           {"dataz.ISD", KeyedFile, "", "", "dataz"},
+           {"civa.ISM", KeyedFile, "", "", "civa"},
+           {"gg.ISF", KeyedFile, "", "", "gg"},
+           {"aaba.ISD", KeyedFile, "", "aa", "ba"},
+           {"CInx.ISD", KeyedFile, "", "CI", "nx"},
+           {"2016aapc.ISD", KeyedFile, "2016", "aa", "pc"},
+           {"2016AAKra.ISM", KeyedFile, "2016", "AA", "Kra"},
+           {"2016AABK.DAT", TextFile, "2016", "AA", "BK.DAT"},
+           {"2016AA--.isx", TextFile, "2016", "AA", "--.isx"},
+           {"--.isx", TextFile, "", "", "--.isx"},
+           {"BK.DAT", None, "", "", ""},
+           {"temppc.ISD", None, "", "", ""},
+           {"tmpdataz.ISD", None, "", "", ""},
+           {"aapc.ISD", None, "", "", ""},      // a year file without its year
+           {"2016aaba.ISD", None, "", "", ""},  // a company file under a year
+           {"dataz.ISX", None, "", "", ""},
+           {"www", None, "", "", ""},
+           {"..", None, "", "", ""},
+       }) {
+    const ProgramFileName parsed = ParseProgramFileName(QLatin1String(c.name));
+    EXPECT_EQ(parsed.kind, c.kind) << c.name;
+    EXPECT_EQ(parsed.year, QLatin1String(c.year)) << c.name;
+    EXPECT_EQ(parsed.company, QLatin1String(c.company)) << c.name;
+    EXPECT_EQ(parsed.prefix, QLatin1String(c.prefix)) << c.name;
+  }
+  EXPECT_EQ(ProgramDiskName("2016AAPC.isd"), "2016aapc.ISD");
+  EXPECT_EQ(ProgramDiskName("2016AABK.DAT"), "2016AABK.DAT");
+}
+
+} // namespace
+} // namespace zenfo::test
