@@ -1,6 +1,7 @@
 #include "app/register_all_windows.h"
 
 #include "archives/archive_windows.h"
+#include "archives/parameter_windows.h"
 #include "common/lookups/ricerca.h"
 #include "masterdata/masterdata_windows.h"
 #include "shell/shell_windows.h"
@@ -16,6 +17,7 @@ void RegisterAllWindows() {
   RegisterStartupWindows();
   RegisterMasterdataWindows();
   RegisterArchiveWindows();
+  RegisterParameterWindows();
 }
 
 } // namespace zenfo
