@@ -9,6 +9,7 @@
 #include "common/globals.h"
 #include "common/installation_settings.h"
 #include "common/message.h"
+#include "common/param_file.h"
 #include "common/print_parameters.h"
 #include "common/record_images.h"
 #include "common/records/file_table.h"
@@ -56,23 +57,6 @@ void skippingFailure(Step&& step) {
   }
 }
 
-int16_t paramArchive() { return int16_t(findDataFile("param")->archiveCode); }
-
-// Record "1" into ParamReadRecord; a record that cannot be read leaves it as it was.
-void readParameterRecord(int16_t position) {
-  std::string indexValue, primaryKey;
-  isam::Record values;
-  IsamStatus = VmxGet(ParamFile, 0, isam::Find, std::string(SingleRecordKey), indexValue, primaryKey, values);
-  ParamRecord read;
-  if (IsamStatus == 0) {
-    if (ParamRecord::fromRecord(values, read))
-      ParamReadRecord = read;
-    else
-      IsamStatus = isam::Corrupt;
-  }
-  ReportArchiveError(OpRead, paramArchive(), position);
-}
-
 // The first start of an installation turns on the toolbar, the background picture and the
 // first theme, once: the flag keeps later starts from writing again.
 void writeFirstRunParameters() {
@@ -81,15 +65,13 @@ void writeFirstRunParameters() {
   ParamReadRecord.ShowBackgroundPicture = 1;
   ParamReadRecord.ThemeIndex = 1;
   CopyParamRecord();
-  IsamStatus = VmxPut(ParamFile, std::string(SingleRecordKey), ParamWriteRecord.toRecord(), isam::InsertOrReplace);
-  ReportArchiveError(OpWrite, paramArchive(), ParamFirstRunWritePosition);
-  readParameterRecord(ParamFirstRunReadPosition);
+  WriteParamRecord(ParamFirstRunWritePosition, ParamFirstRunReadPosition);
 }
 
 void loadParameters(MDIForm1& main) {
   ParamReadRecord = ParamRecord{};
   OpenDataFile("param", ParamFile, ParamOpenPosition);
-  readParameterRecord(ParamReadPosition);
+  ReadParamRecord(ParamReadPosition);
   // The status bar and the colour follow the record as first read; the first-run values do
   // not touch them.
   ApplyStatusBarAndBackgroundColour(main, ParamReadRecord);

@@ -2,6 +2,7 @@
 
 #include "archives/archive_windows.h"
 #include "archives/backup_windows.h"
+#include "archives/parameter_windows.h"
 #include "common/lookups/ricerca.h"
 #include "masterdata/masterdata_windows.h"
 #include "shell/shell_windows.h"
@@ -18,6 +19,7 @@ void RegisterAllWindows() {
   RegisterMasterdataWindows();
   RegisterArchiveWindows();
   RegisterBackupWindows();
+  RegisterParameterWindows();
 }
 
 } // namespace zenfo

@@ -50,6 +50,9 @@ inline QString ExchangeCode;
 inline int16_t PartySearchKind = 0;  // the search window's parties: 1 customers, 2 suppliers
 inline int16_t SpesometroYear = 0;   // the year the Spesometro window works on: 2015 or 2016
 inline QString SelectedPartyName;    // the customer a card or change window starts from
+// The folder the directory picker hands back: as its directory list names it, empty after
+// "&Annulla".
+inline QString SelectedFolder;
 // The notes editor right-clicked last: 1 and 2 the notebook's pages, 3 the notecard; 0 none.
 inline int16_t ActiveNotesEditor = 0;
 

@@ -1,0 +1,58 @@
+#include "archives/folder_picker.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStorageInfo>
+#include <algorithm>
+#include <utility>
+
+namespace zenfo {
+
+namespace {
+
+DriveLister testDrives;
+
+bool under(const QString& folder, const QString& root) {
+  if (root == QLatin1String("/")) return folder.startsWith(u'/');
+  return folder == root || folder.startsWith(root + u'/');
+}
+
+} // namespace
+
+QStringList PickerDrives() {
+  if (testDrives) return testDrives();
+  QStringList roots{QStringLiteral("/")};
+  QStringList others;
+  for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+    const QString root = PickerFolderName(volume.rootPath());
+    if (root != QLatin1String("/") && !others.contains(root)) others << root;
+  }
+  others.sort();
+  return roots + others;
+}
+
+DriveLister SetPickerDrivesForTests(DriveLister lister) { return std::exchange(testDrives, std::move(lister)); }
+
+QString DriveOf(const QString& folder, const QStringList& drives) {
+  QString best;
+  for (const QString& root : drives)
+    if (under(folder, root) && root.size() > best.size()) best = root;
+  return best;
+}
+
+bool FolderReadable(const QString& folder) {
+  const QFileInfo info(folder);
+  return info.isDir() && info.isReadable() && info.isExecutable();
+}
+
+QString PickerFolderName(const QString& path) { return QDir::cleanPath(path); }
+
+QStringList SubFolders(const QString& folder) {
+  QDir dir(folder);
+  QStringList out;
+  for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase))
+    out << PickerFolderName(dir.filePath(name));
+  return out;
+}
+
+} // namespace zenfo

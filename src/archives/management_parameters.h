@@ -1,0 +1,84 @@
+// The management parameters as the parameters window edits them: what it shows of the parameter
+// record, the checks of its "OK" and the save, which writes record "1" of "param" and "rr" and
+// puts the new look and print settings in force at once.
+#pragma once
+
+#include "common/currency.h"
+#include "common/records/param_record.h"
+
+#include <QString>
+#include <cstdint>
+
+namespace zenfo {
+
+// The three image-capture boxes and the ImageCaptureParam they stand for: 0 none, 1
+// purchases, 2 sales, 3 both, 10 more when asking first. Asking first alone means nothing.
+struct ImageCaptureBoxes {
+  bool purchases = false;
+  bool sales = false;
+  bool confirm = false;
+  bool operator==(const ImageCaptureBoxes&) const = default;
+};
+double ImageCaptureValue(ImageCaptureBoxes boxes);
+// The boxes of a stored value; any value but those above leaves them all clear.
+ImageCaptureBoxes ImageCaptureBoxesFor(double value);
+
+// What the window holds when "OK" is pressed. Numeric fields are the fields' texts.
+struct ManagementParameters {
+  // "Ambiente"
+  int32_t backgroundColor = 0;  // red in the lowest byte
+  bool showToolbar = false;
+  bool showStatusBar = false;
+  bool showBackgroundPicture = false;
+  bool showAgendaAtStart = false;
+  bool autoComplete = false;
+  bool alternativeSettlement = false;
+  int16_t themeIndex = 1;
+  bool notecards = false;
+  QString backupDays;
+  // "Stampante"
+  QString printFont;
+  QString fontSize;
+  QString linesPerPage;
+  QString topMargin;
+  QString leftMargin;
+  bool landscape = false;
+  QString previewZoom;
+  // "Contabile"
+  Currency minimumVatDebit;
+  bool nonDeductibleVat = false;
+  bool creditNoteDueDates = false;
+  // "Rete": the full name of the program file on the server, used when `network`.
+  bool network = false;
+  QString serverProgramFile;
+  // "Immagine"
+  QString imageFolder;
+  int16_t imageFormat = 1;
+  ImageCaptureBoxes imageCapture;
+  // "Posta elettr."
+  int16_t mailClient = 0;
+  QString mailProgramPath;
+};
+
+inline const QString NoNetworkPathText = QStringLiteral("Non è stato inserito il percorso di rete");
+inline const QString NoThunderbirdPathText = QStringLiteral("Non è stato inserito il percorso di Thunderbird");
+
+// The text of the first check the values fail, empty when they pass.
+QString CheckManagementParameters(const ManagementParameters& values);
+
+// The record to write: `copied` (the record copy of the image in memory) with the window's
+// values put in, the spare groups the window owns cleared, the defaults of empty settings
+// filled in.
+ParamRecord ParamRecordToSave(const ParamRecord& copied, const ManagementParameters& values);
+
+struct ParametersSaveResult {
+  QString refusal;          // the check that failed (nothing was written), empty when saved
+  bool networkChoiceWritten = false;
+};
+
+// "OK": the checks; then record "1" written through the record copy and read back into
+// ParamReadRecord; the print settings, the completion of names and the main window's toolbar,
+// status bar, background colour and picture set from it; then "rr".
+ParametersSaveResult SaveManagementParameters(const ManagementParameters& values);
+
+} // namespace zenfo

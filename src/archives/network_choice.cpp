@@ -1,0 +1,49 @@
+#include "archives/network_choice.h"
+
+#include "common/first_value.h"
+#include "common/globals.h"
+
+#include <QSaveFile>
+
+namespace zenfo {
+
+namespace {
+
+QString rrFileName() { return ProgramPath + QStringLiteral("rr"); }
+
+bool unreadableInRr(const QString& text) {
+  for (const QChar c : text)
+    if (c == u'"' || c.category() == QChar::Other_Control) return true;
+  return false;
+}
+
+} // namespace
+
+QString ReadNetworkFolder() {
+  QString value;
+  if (!ReadFirstValue(rrFileName(), value)) return QString();
+  if (value.isEmpty() || value == QLatin1String("mono")) return QString();
+  return value.endsWith(u'/') ? value : value + u'/';
+}
+
+bool IsServerProgramFile(const QString& programFile) {
+  if (unreadableInRr(programFile)) return false;
+  const qsizetype slash = programFile.lastIndexOf(u'/');
+  if (slash < 0) return false;
+  const QString name = programFile.mid(slash + 1);
+  return name.compare(ServerProgramFileName, Qt::CaseInsensitive) == 0 ||
+         name.compare(ServerProgramFileName + QStringLiteral(".exe"), Qt::CaseInsensitive) == 0;
+}
+
+QString ServerFolderOf(const QString& programFile) { return programFile.left(programFile.lastIndexOf(u'/') + 1); }
+
+bool WriteNetworkChoice(const QString& serverFolder) {
+  QString text = serverFolder.isEmpty() ? QStringLiteral("mono") : serverFolder;
+  if (text.contains(u',')) text = u'"' + text + u'"';
+  QSaveFile file(rrFileName());
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  file.write((text + QStringLiteral("\r\n")).toUtf8());
+  return file.commit();
+}
+
+} // namespace zenfo

@@ -1,0 +1,9 @@
+// The parameters window under the main window's command key "v5", and the folder picker under
+// its own name, for the windows of other subsystems that open it (OpenRegisteredWindow).
+#pragma once
+
+namespace zenfo {
+
+void RegisterParameterWindows();
+
+} // namespace zenfo

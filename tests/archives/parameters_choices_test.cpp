@@ -1,0 +1,102 @@
+// The rules of the parameters window that need no window: the image-capture boxes and the
+// value they stand for, the program file that names a server folder, and "rr".
+#include "archives/management_parameters.h"
+#include "archives/network_choice.h"
+#include "common/first_value.h"
+#include "common/globals.h"
+#include "support/temp_folders.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace zenfo::test {
+namespace {
+
+TEST(ImageCaptureChoice, BoxesAndStoredValueFollowOneTable) {
+  struct Row {
+    ImageCaptureBoxes boxes;
+    double value;
+  };
+  const Row rows[] = {
+      {{true, false, false}, 1}, {{false, true, false}, 2}, {{true, true, false}, 3},
+      {{true, false, true}, 11}, {{false, true, true}, 12}, {{true, true, true}, 13},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(ImageCaptureValue(row.boxes), row.value);
+    EXPECT_EQ(ImageCaptureBoxesFor(row.value), row.boxes) << row.value;
+  }
+  // Asking first without an invoice box means nothing.
+  EXPECT_EQ(ImageCaptureValue({false, false, true}), 0);
+  for (double other : {0.0, 4.0, 10.0, 1.5, -1.0, 14.0})
+    EXPECT_EQ(ImageCaptureBoxesFor(other), ImageCaptureBoxes{}) << other;
+}
+
+TEST(NetworkChoice, OnlyTheProgramFileInAFolderNamesTheServer) {
+  struct Row {
+    const char* path;
+    bool accepted;
+  };
+  const Row rows[] = {
+      {"/srv/zenfo/Zenfo9-Redidaduzodi", true},
+      {"/srv/zenfo/ZENFO9-REDIDADUZODI.EXE", true},
+      {"/mnt/server share/zenfo9-redidaduzodi.Exe", true},
+      {"", false},
+      {"Zenfo9-Redidaduzodi.exe", false},
+      {"/srv/zenfo/Zenfo9-Redidaduzodi.exe.bak", false},
+      {"/srv/zenfo/Importazione", false},
+      {"/srv/\"zenfo\"/Zenfo9-Redidaduzodi", false},
+      {"/srv/ze\nnfo/Zenfo9-Redidaduzodi", false},
+  };
+  for (const Row& row : rows) EXPECT_EQ(IsServerProgramFile(QString::fromUtf8(row.path)), row.accepted) << row.path;
+  EXPECT_EQ(ServerFolderOf("/srv/zenfo/Zenfo9-Redidaduzodi.exe"), "/srv/zenfo/");
+}
+
+class RrFileTest : public ::testing::Test {
+ protected:
+  QByteArray rr() const {
+    QFile file(folders.programPath() + "rr");
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+  }
+  void writeRr(const QByteArray& bytes) {
+    QFile file(folders.programPath() + "rr");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+  TempFolders folders;
+};
+
+TEST_F(RrFileTest, TheChoiceIsOneLineTheStartUpReadsBack) {
+  ASSERT_TRUE(WriteNetworkChoice("/srv/zenfo/"));
+  EXPECT_EQ(rr(), "/srv/zenfo/\r\n");
+  EXPECT_EQ(ReadNetworkFolder(), "/srv/zenfo/");
+
+  ASSERT_TRUE(WriteNetworkChoice(QString()));
+  EXPECT_EQ(rr(), "mono\r\n");
+  EXPECT_EQ(ReadNetworkFolder(), "");
+}
+
+TEST_F(RrFileTest, AFolderWithACommaIsReadBackWhole) {
+  ASSERT_TRUE(WriteNetworkChoice("/srv/rossi, bianchi/"));
+  QString value;
+  ASSERT_TRUE(ReadFirstValue(folders.programPath() + "rr", value));
+  EXPECT_EQ(value, "/srv/rossi, bianchi/");
+  EXPECT_EQ(ReadNetworkFolder(), "/srv/rossi, bianchi/");
+}
+
+TEST_F(RrFileTest, MissingEmptyOrMonoMeansSingleUser) {
+  EXPECT_EQ(ReadNetworkFolder(), "");
+  writeRr("");
+  EXPECT_EQ(ReadNetworkFolder(), "");
+  writeRr("mono\r\n");
+  EXPECT_EQ(ReadNetworkFolder(), "");
+  writeRr("/srv/zenfo,altro\r\n");
+  EXPECT_EQ(ReadNetworkFolder(), "/srv/zenfo/");
+}
+
+TEST_F(RrFileTest, AnUnwritableProgramFolderIsToldNotHidden) {
+  ProgramPath = folders.programPath() + "missing/";
+  EXPECT_FALSE(WriteNetworkChoice("/srv/zenfo/"));
+}
+
+} // namespace
+} // namespace zenfo::test
