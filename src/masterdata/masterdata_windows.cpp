@@ -3,10 +3,14 @@
 #include "common/forms/window_commands.h"
 #include "masterdata/LISTAPC.h"
 #include "masterdata/REGPAG.h"
+#include "masterdata/RCLIENTE.h"
 #include "masterdata/RPC.h"
 #include "masterdata/STPC.h"
+#include "masterdata/VARCLI.h"
 #include "masterdata/VARPC.h"
 #include "masterdata/anpc.h"
+#include "masterdata/regforn.h"
+#include "masterdata/varforn.h"
 #include "masterdata/rtiva.h"
 #include "masterdata/vispc.h"
 #include "masterdata/vistiva.h"
@@ -29,10 +33,18 @@ void RegisterVatCodeWindows() {
 
 void RegisterPaymentTermsWindows() { RegisterWindowCommand<REGPAG>("v3", "REGPAG", OpenMode::Child); }
 
+void RegisterPartyWindows() {
+  RegisterWindowCommand<RCLIENTE>("g2", "RCLIENTE", OpenMode::Child);
+  RegisterWindowCommand<regforn>("h2", "regforn", OpenMode::Child);
+  RegisterWindowCommand<VARCLI>("g3", "VARCLI", OpenMode::Child);
+  RegisterWindowCommand<varforn>("h3", "varforn", OpenMode::Child);
+}
+
 void RegisterMasterdataWindows() {
   RegisterChartWindows();
   RegisterVatCodeWindows();
   RegisterPaymentTermsWindows();
+  RegisterPartyWindows();
 }
 
 } // namespace zenfo

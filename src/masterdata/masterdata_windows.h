@@ -14,6 +14,10 @@ void RegisterVatCodeWindows();
 // "v3" REGPAG as a child window.
 void RegisterPaymentTermsWindows();
 
+// The customer and supplier windows as child windows: "g2" RCLIENTE, "h2" regforn,
+// "g3" VARCLI, "h3" varforn.
+void RegisterPartyWindows();
+
 // All of the above.
 void RegisterMasterdataWindows();
 
