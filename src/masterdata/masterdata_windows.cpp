@@ -7,10 +7,12 @@
 #include "masterdata/RPC.h"
 #include "masterdata/STPC.h"
 #include "masterdata/VARCLI.h"
+#include "masterdata/VISCLI.h"
 #include "masterdata/VARPC.h"
 #include "masterdata/anpc.h"
 #include "masterdata/regforn.h"
 #include "masterdata/varforn.h"
+#include "masterdata/visforn.h"
 #include "masterdata/rtiva.h"
 #include "masterdata/vispc.h"
 #include "masterdata/vistiva.h"
@@ -38,6 +40,8 @@ void RegisterPartyWindows() {
   RegisterWindowCommand<regforn>("h2", "regforn", OpenMode::Child);
   RegisterWindowCommand<VARCLI>("g3", "VARCLI", OpenMode::Child);
   RegisterWindowCommand<varforn>("h3", "varforn", OpenMode::Child);
+  RegisterWindowCommand<VISCLI>("g1", "VISCLI", OpenMode::Child);
+  RegisterWindowCommand<visforn>("h1", "visforn", OpenMode::Child);
 }
 
 void RegisterMasterdataWindows() {

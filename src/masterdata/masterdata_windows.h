@@ -15,7 +15,7 @@ void RegisterVatCodeWindows();
 void RegisterPaymentTermsWindows();
 
 // The customer and supplier windows as child windows: "g2" RCLIENTE, "h2" regforn,
-// "g3" VARCLI, "h3" varforn.
+// "g3" VARCLI, "h3" varforn, "g1" VISCLI, "h1" visforn.
 void RegisterPartyWindows();
 
 // All of the above.
