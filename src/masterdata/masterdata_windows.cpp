@@ -6,6 +6,7 @@
 #include "masterdata/RCLIENTE.h"
 #include "masterdata/RPC.h"
 #include "masterdata/STPC.h"
+#include "masterdata/TROVA.h"
 #include "masterdata/VARCLI.h"
 #include "masterdata/VISCLI.h"
 #include "masterdata/VARPC.h"
@@ -42,6 +43,9 @@ void RegisterPartyWindows() {
   RegisterWindowCommand<varforn>("h3", "varforn", OpenMode::Child);
   RegisterWindowCommand<VISCLI>("g1", "VISCLI", OpenMode::Child);
   RegisterWindowCommand<visforn>("h1", "visforn", OpenMode::Child);
+  // The menu sets PartySearchKind before either key opens the window.
+  RegisterWindowCommand<TROVA>("g5x", "TROVA", OpenMode::Child);
+  RegisterWindowCommand<TROVA>("h5x", "TROVA", OpenMode::Child);
 }
 
 void RegisterMasterdataWindows() {

@@ -15,7 +15,8 @@ void RegisterVatCodeWindows();
 void RegisterPaymentTermsWindows();
 
 // The customer and supplier windows as child windows: "g2" RCLIENTE, "h2" regforn,
-// "g3" VARCLI, "h3" varforn, "g1" VISCLI, "h1" visforn.
+// "g3" VARCLI, "h3" varforn, "g1" VISCLI, "h1" visforn,
+// "g5x" and "h5x" TROVA.
 void RegisterPartyWindows();
 
 // All of the above.
