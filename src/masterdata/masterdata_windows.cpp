@@ -15,6 +15,8 @@
 #include "masterdata/varforn.h"
 #include "masterdata/visforn.h"
 #include "masterdata/rtiva.h"
+#include "masterdata/sps.h"
+#include "masterdata/spsforn.h"
 #include "masterdata/vispc.h"
 #include "masterdata/vistiva.h"
 
@@ -46,6 +48,8 @@ void RegisterPartyWindows() {
   // The menu sets PartySearchKind before either key opens the window.
   RegisterWindowCommand<TROVA>("g5x", "TROVA", OpenMode::Child);
   RegisterWindowCommand<TROVA>("h5x", "TROVA", OpenMode::Child);
+  RegisterWindowCommand<sps>("g4", "sps", OpenMode::Child);
+  RegisterWindowCommand<spsforn>("h4", "spsforn", OpenMode::Child);
 }
 
 void RegisterMasterdataWindows() {
