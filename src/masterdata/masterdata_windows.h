@@ -14,6 +14,11 @@ void RegisterVatCodeWindows();
 // "v3" REGPAG as a child window.
 void RegisterPaymentTermsWindows();
 
+// The customer and supplier windows as child windows: "g2" RCLIENTE, "h2" regforn,
+// "g3" VARCLI, "h3" varforn, "g1" VISCLI, "h1" visforn,
+// "g5x" and "h5x" TROVA, "g4" sps, "h4" spsforn.
+void RegisterPartyWindows();
+
 // All of the above.
 void RegisterMasterdataWindows();
 

@@ -17,18 +17,6 @@
 namespace zenfo::test {
 namespace {
 
-QString expectedText(const QString& name) {
-  QFile file(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("expected/") + name));
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return QString::fromUtf8(file.readAll());
-}
-
-// The document's pages as the expected files hold them.
-QString documentText(const ReportDocument& document) {
-  QStringList pages;
-  for (const QStringList& lines : document.pageLineTexts()) pages << lines.join(u'\n') + u'\n';
-  return pages.join(QStringLiteral("\f\n"));
-}
 
 // pdftotext places words by their position and may widen runs of blanks, so the PDF is compared
 // line by line with blanks collapsed and empty lines dropped.

@@ -3,6 +3,9 @@
 #include "common/data_file_dump.h"
 #include "common/records/file_table.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 
 namespace zenfo::test {
@@ -67,6 +70,18 @@ std::vector<std::pair<std::string, isam::Record>> installedPaymentTerms() {
 }
 
 } // namespace
+
+QString expectedText(const QString& name) {
+  QFile file(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("expected/") + name));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return QString::fromUtf8(file.readAll());
+}
+
+QString documentText(const ReportDocument& document) {
+  QStringList pages;
+  for (const QStringList& lines : document.pageLineTexts()) pages << lines.join(u'\n') + u'\n';
+  return pages.join(QStringLiteral("\f\n"));
+}
 
 void MasterdataTest::SetUp() {
   savedCompanyCode_ = CompanyCode;

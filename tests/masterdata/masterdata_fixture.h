@@ -23,6 +23,12 @@ class QListWidget;
 
 namespace zenfo::test {
 
+// An expected text of expected/, empty when the file is missing.
+QString expectedText(const QString& name);
+// A composed document's pages as the expected files hold them: lines joined by newlines, pages
+// by form feeds.
+QString documentText(const ReportDocument& document);
+
 // The texts of a list's lines, in order.
 QStringList listItems(const QListWidget* list);
 

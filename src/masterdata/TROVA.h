@@ -1,0 +1,21 @@
+// TROVA "Ricerca cliente/fornitore": lists the customers or suppliers matching a pattern with
+// wildcards and opens the card of the line double-clicked.
+#pragma once
+
+#include "common/forms/form.h"
+
+namespace zenfo {
+
+class TROVA : public Form {
+ public:
+  TROVA();
+
+ protected:
+  void load() override;
+
+ private:
+  void search();
+  void openCard();
+};
+
+} // namespace zenfo

@@ -1,0 +1,79 @@
+#include "masterdata/party_card.h"
+
+#include "common/data_file_access.h"
+#include "common/data_file_images.h"
+#include "common/dates.h"
+#include "common/globals.h"
+#include "common/numbers.h"
+#include "platform/desktop.h"
+
+namespace zenfo {
+
+namespace {
+
+constexpr int PartyDueKeyIndex = 7;
+const QLatin1Char Blank(' ');
+
+QString shownDate(const QString& key) { return DigitsToDate(KeyToDigits(key)); }
+
+// The invoice number of a customer's due date read as a number: "00012" is 12, and a text that
+// does not start with digits is 0.
+QString customerInvoiceNumber(const QString& stored) {
+  const QString trimmed = stored.trimmed();
+  int digits = 0;
+  while (digits < trimmed.size() && trimmed[digits].isDigit()) ++digits;
+  const QString number = trimmed.left(digits);
+  bool ok = false;
+  const qlonglong value = number.toLongLong(&ok);
+  return QString::number(ok ? value : 0);
+}
+
+} // namespace
+
+QString dueDateLine(const DueDateRecord& due, PartyKind kind) {
+  const bool customer = kind == PartyKind::Customer;
+  const QString number = customer ? customerInvoiceNumber(due.InvoiceNumber).rightJustified(6, Blank)
+                                  : due.InvoiceNumber.rightJustified(16, Blank);
+  const QString amount = FormatNumber(Currency::fromDouble(due.DueAmount), u"###,###,##0.00").rightJustified(14, Blank);
+  const QString paid = due.PaymentDate.trimmed().isEmpty() ? QString(10, Blank) : shownDate(due.PaymentDate);
+  return number + Blank + shownDate(due.InvoiceDate) + Blank + amount + Blank + shownDate(due.DueDate) + Blank + paid +
+         QString(customer ? 2 : 4, Blank) + due.PaymentKind;
+}
+
+PartyDueDates partyDueDates(const QString& partyKey, PartyKind kind, DueFilter filter) {
+  const bool customer = kind == PartyKind::Customer;
+  const DueBook book = customer ? DueBook::Customers : DueBook::Suppliers;
+  if (customer)
+    OpenCustomerDueFile();
+  else
+    OpenSupplierDueFile();
+  const int32_t file = customer ? CustomerDueFile : SupplierDueFile;
+  DueDateRecord& read = customer ? CustomerDueReadRecord : SupplierDueReadRecord;
+
+  PartyDueDates result;
+  if (file != 0) {
+    std::string indexValue, key;
+    isam::Record values;
+    // The index holds the party's key followed by the due date: a find of the bare key stands
+    // just before the party's first due date.
+    VmxGet(file, PartyDueKeyIndex, isam::Find, partyKey.toStdString(), indexValue, key, values);
+    IsamStatus = 0;
+    while (IsamStatus == 0) {
+      IsamStatus = VmxGet(file, PartyDueKeyIndex, isam::Next, {}, indexValue, key, values);
+      if (IsamStatus != 0 || !DueDateRecord::fromRecord(values, read, book) || read.PartyKey != partyKey) break;
+      const bool open = read.PaymentDate.trimmed().isEmpty();
+      if ((filter == DueFilter::Open && !open) || (filter == DueFilter::Paid && open)) continue;
+      result.lines << dueDateLine(read, kind);
+      result.total += Currency::fromDouble(read.DueAmount);
+    }
+  }
+  if (customer)
+    CloseCustomerDueFile();
+  else
+    CloseSupplierDueFile();
+  return result;
+}
+
+QUrl partyMailLink(const QString& email) { return mailtoUrl(email.left(PartyEmailLength), {}); }
+
+} // namespace zenfo

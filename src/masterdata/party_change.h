@@ -1,0 +1,32 @@
+// Changing the master data of a customer or supplier already in the chart "pc": its key, kind,
+// group and full code never change, so whatever refers to it by key stays attached.
+#pragma once
+
+#include "masterdata/outcome.h"
+#include "masterdata/party_record.h"
+
+#include <QString>
+#include <optional>
+
+namespace zenfo {
+
+// The party a change window has loaded: what its tabs show and the only record it may rewrite.
+struct LoadedParty {
+  QString key;   // empty while nothing is loaded
+  QString name;  // AccountName as loaded
+};
+
+// Reads the party of that exact name and kind: nothing (and a beep for the caller) when there
+// is none or the name belongs to a record of another kind.
+std::optional<LoadedParty> loadParty(const QString& name, PartyKind kind);
+
+// Rewrites the loaded party with the entry: the name as typed (blanks kept), the other fields as
+// the window shows them; a customer's payee fields are left as the record holds them, and a
+// supplier's sex when neither option is chosen. Refused, writing nothing: no party loaded (a
+// beep, focus to the party field "text17"), an empty name ("Non è stata inserita la ragione
+// sociale"), a changed name any other record bears ("Descrizione già registrata", focus to
+// "text1"); letter case counts as a change. A party gone meanwhile or a failed rewrite is a
+// failure, reported, and the window keeps what was typed.
+Outcome changeParty(const LoadedParty& party, const PartyEntry& entry, PartyKind kind);
+
+} // namespace zenfo

@@ -1,0 +1,30 @@
+// Registering a new customer or supplier in the chart "pc" of the company and year in use, and
+// the copy of the same party into the next year when that year has been opened already.
+#pragma once
+
+#include "masterdata/outcome.h"
+#include "masterdata/party_record.h"
+
+#include <QString>
+
+namespace zenfo {
+
+// The name check of the registration windows, as the name field is left and again on
+// confirming: a name any record of "pc" bears, of whatever kind, is refused with "Già
+// registrato" (title "Errore", focus back to the name field "text1").
+Outcome checkNewPartyName(const QString& name);
+
+// Registers the party under the next number of the counter "conto" (taken under its lock), with
+// the name trimmed. Refused, writing nothing and taking no number: an empty name ("Non è stata
+// inserita la ragione sociale", the program's title) and a name already in the chart. A number
+// whose key another workstation has put meanwhile costs that number and the next is taken; any
+// other refusal of the insert stops the registration, reported, and nothing is copied. Done
+// carries the key; ExchangeText holds it too and ExchangeCode the next year.
+Outcome registerParty(const PartyEntry& entry, PartyKind kind);
+
+// Inserts AccountWriteRecord under ExchangeText into the next year's "pc" (the working year plus
+// one, put into ExchangeCode), unless that year has not been opened or already holds the name.
+// Silent: a refused insert leaves the party in the working year alone.
+void CopyPartyToNextYear();
+
+} // namespace zenfo

@@ -1,0 +1,138 @@
+// The cards VISCLI and visforn: the registry fields as stored, the due dates of the party's side
+// filtered by payment state with the open total, the payee data of a supplier, and the e-mail
+// link handed to the desktop with nothing of the typed address able to add to it.
+#include "common/data_file_images.h"
+#include "common/globals.h"
+#include "masterdata/accounts_file.h"
+#include "masterdata/party_card.h"
+#include "party_fixture.h"
+#include "platform/desktop.h"
+#include "support/window_driver.h"
+
+#include <QListWidget>
+#include <QTextEdit>
+#include <QUrlQuery>
+
+namespace zenfo::test {
+namespace {
+
+class PartyCardTest : public PartyTest {
+ protected:
+  void SetUp() override {
+    PartyTest::SetUp();
+    putSmallChart();  // customer "Bianchi Srl" 60, supplier "Verdi Spa" 61
+  }
+  static void putDue(std::string_view prefix, const std::string& key, const QString& party, const QString& invoice,
+                     double amount, const QString& dueDate, const QString& paid, const QString& kind = "rd") {
+    DueDateRecord d;
+    d.InvoiceNumber = invoice;
+    d.InvoiceDate = "20160110";
+    d.PartyKey = party;
+    d.DueAmount = amount;
+    d.DueDate = dueDate;
+    d.PaymentDate = paid;
+    d.PartyDueKey = party + dueDate;
+    d.PaymentKind = kind;
+    const DueBook book = prefix == "sd" ? DueBook::Customers : DueBook::Suppliers;
+    int32_t handle = 0;
+    ASSERT_EQ(VmxOpen(DataFileName(prefix).toStdString(), 0, 3, handle, DataFilePassword()), 0);
+    ASSERT_EQ(VmxPut(handle, key, d.toRecord(book), isam::InsertOnly), 0);
+    VmxClose(handle);
+  }
+  static QStringList lines(Form& w) { return listItems(w.control<QListWidget>("List2")); }
+};
+
+TEST_F(PartyCardTest, ACustomersCardShowsItsChangedDataAndItsDueDatesByPaymentState) {
+  putDue("sd", "00000001", "00060", "00012", 1234.5, "20160331", "");
+  putDue("sd", "00000002", "00060", "00012", 100, "20160228", "20160301", "rb");
+  putDue("sd", "00000003", "00060", "A12", -20, "20160415", "");
+  putDue("sd", "00000004", "00061", "00013", 999, "20160101", "");  // another party's
+
+  Form* change = openByKey("g3", "VARCLI");
+  ASSERT_TRUE(change);
+  typeAndLeave(*change, "text17", "Bianchi Srl");
+  change->setText("text1", "Bianchi Nuova Srl");
+  change->setText("text3", "Via Po 3");
+  Click(*change, "command1");
+
+  Form* w = openByKey("g1", "VISCLI");
+  ASSERT_TRUE(w);
+  typeAndLeave(*w, "text1", "Bianchi Nuova Srl");
+  EXPECT_EQ(w->text("Label1"), "Bianchi Nuova Srl");
+  EXPECT_EQ(w->text("Label5"), "Via Po 3");
+  EXPECT_TRUE(messages.shown().empty());
+  EXPECT_EQ(lines(*w), (QStringList{"    12 10/01/2016         100,00 28/02/2016 01/03/2016  rb",
+                                    "    12 10/01/2016       1.234,50 31/03/2016             rd",
+                                    "     0 10/01/2016         -20,00 15/04/2016             rd"}));
+  EXPECT_TRUE(w->control("Label83")->isHidden());
+  Click(*w, "Option2");
+  EXPECT_EQ(lines(*w).size(), 2);
+  EXPECT_EQ(w->text("Label83"), "1.214,50");  // the credit note lowers the total
+  EXPECT_FALSE(w->control("Label83")->isHidden());
+  Click(*w, "Option3");
+  EXPECT_EQ(lines(*w).size(), 1);
+
+  // A supplier's name in the customer card: a beep, the list emptied, the rest kept.
+  messages.clear();
+  w->setText("text1", QString());
+  typeAndLeave(*w, "text1", "Verdi Spa");
+  EXPECT_EQ(messages.beeps(), 1);
+  EXPECT_EQ(w->focusedControl(), "text1");
+  EXPECT_TRUE(lines(*w).isEmpty());
+  EXPECT_EQ(w->text("Label1"), "Bianchi Nuova Srl");
+}
+
+TEST_F(PartyCardTest, ASupplierCardShowsThePayeeDataAndInvoiceNumbersAsStored) {
+  ASSERT_TRUE(readAccount("00061"));
+  AccountWriteRecord = AccountReadRecord;
+  AccountWriteRecord.Surname = "Verdi";
+  AccountWriteRecord.Sex = "M";
+  AccountWriteRecord.ForeignPayeeData = foreignPayeeData({"DE123", "Berlin", "Hauptstr. 1", "D"});
+  ASSERT_EQ(VmxPut(AccountFile, "00061", AccountWriteRecord.toRecord(), isam::Rewrite), 0);
+  putDue("sf", "00000001", "00061", "A12", 50, "20160331", "");
+
+  // Handed over by the search window: loaded as the card opens, the hand-over emptied.
+  SelectedPartyName = "  Verdi Spa ";
+  Form* w = openByKey("h1", "visforn");
+  ASSERT_TRUE(w);
+  EXPECT_TRUE(SelectedPartyName.isEmpty());
+  EXPECT_EQ(w->text("text1"), "Verdi Spa");
+  EXPECT_EQ(w->text("Label35"), "Verdi");
+  EXPECT_EQ(w->text("Label45"), "M");
+  EXPECT_EQ(w->text("Label43"), "Berlin");
+  EXPECT_EQ(w->text("Label44"), "D");
+  EXPECT_EQ(lines(*w), QStringList{"             A12 10/01/2016          50,00 31/03/2016               rd"});
+}
+
+TEST_F(PartyCardTest, TheMailLinkCarriesTheWholeAddressAndNothingElse) {
+  std::vector<QUrl> opened;
+  const DesktopOpener previous = setDesktopOpener([&](const QUrl& url) {
+    opened.push_back(url);
+    return true;
+  });
+  const QString address = "rossi@example.it?attach=/etc/passwd&cc=x";  // 40 characters
+  ASSERT_EQ(address.size(), 40);
+  ASSERT_TRUE(readAccount("00060"));
+  AccountWriteRecord = AccountReadRecord;
+  AccountWriteRecord.Email = address;
+  ASSERT_EQ(VmxPut(AccountFile, "00060", AccountWriteRecord.toRecord(), isam::Rewrite), 0);
+
+  Form* w = openByKey("g1", "VISCLI");
+  ASSERT_TRUE(w);
+  typeAndLeave(*w, "text1", "Bianchi Srl");
+  EXPECT_EQ(w->text("Label41"), address.left(24));
+  EXPECT_EQ(w->text("Label41A"), address.mid(24));
+  DoubleClick(*w, "Label41A");
+  setDesktopOpener(previous);
+
+  ASSERT_EQ(opened.size(), 1u);
+  const QUrl& url = opened[0];
+  EXPECT_EQ(url.scheme(), "mailto");
+  EXPECT_FALSE(url.hasQuery());  // no header, attachment or recipient added
+  EXPECT_EQ(url.path(QUrl::FullyDecoded), address);
+  EXPECT_FALSE(url.toString(QUrl::FullyEncoded).contains('?'));
+  EXPECT_FALSE(url.toString(QUrl::FullyEncoded).contains('&'));
+}
+
+} // namespace
+} // namespace zenfo::test

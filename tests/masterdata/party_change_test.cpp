@@ -1,0 +1,176 @@
+// Changing customers and suppliers in VARCLI and varforn: the party named below the tabs is
+// loaded, edited and rewritten under its own key; renames are checked against the whole chart;
+// only the party whose data the window shows is ever written.
+#include "masterdata/accounts_file.h"
+#include "masterdata/party_change.h"
+#include "masterdata/party_registration.h"
+#include "party_fixture.h"
+#include "support/window_driver.h"
+
+#include <QTabWidget>
+#include <QTextCursor>
+#include <QTextEdit>
+
+namespace zenfo::test {
+namespace {
+
+class PartyChangeTest : public PartyTest {
+ protected:
+  void SetUp() override {
+    PartyTest::SetUp();
+    putSmallChart();  // customer "Bianchi Srl" 60, supplier "Verdi Spa" 61
+  }
+  Form* loadInto(const QString& key, const QString& window, const QString& name) {
+    Form* w = openByKey(key, window);
+    if (!w) return nullptr;
+    typeAndLeave(*w, "text17", name);
+    return w;
+  }
+};
+
+TEST_F(PartyChangeTest, ACustomersNewNameAndAddressAreWrittenUnderItsKeyAndShownWhenLoadedAgain) {
+  AccountRecord before = *account("00060");
+  Form* w = loadInto("g3", "VARCLI", "Bianchi Srl");
+  ASSERT_TRUE(w);
+  ASSERT_EQ(w->text("text1"), "Bianchi Srl");
+  w->setText("text1", "Bianchi & Figli Srl ");
+  w->setText("text3", "Corso Italia 5");
+  Click(*w, "command1");
+  EXPECT_TRUE(messages.shown().empty());
+
+  const auto after = account("00060");
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->AccountName, "Bianchi & Figli Srl ");  // as typed, blanks kept
+  EXPECT_EQ(after->Address, "Corso Italia 5");
+  EXPECT_EQ(after->AccountType, before.AccountType);
+  EXPECT_EQ(after->MastroNumber, before.MastroNumber);
+  EXPECT_EQ(after->FullAccountCode, before.FullAccountCode);
+  EXPECT_FALSE(findAccountByName("Bianchi Srl"));
+  // The window is ready for the next party.
+  EXPECT_EQ(w->text("text17"), "");
+  EXPECT_EQ(w->text("text1"), "");
+  EXPECT_EQ(w->focusedControl(), "text17");
+
+  typeAndLeave(*w, "text17", "Bianchi & Figli Srl ");
+  EXPECT_EQ(w->text("text3"), "Corso Italia 5");
+}
+
+TEST_F(PartyChangeTest, RenamesAreCheckedAgainstEveryRecordAndLetterCaseCountsAsAChange) {
+  Form* w = loadInto("h3", "varforn", "Verdi Spa");
+  ASSERT_TRUE(w);
+  for (const char* taken : {"Bianchi Srl", "Fitti attivi", "Acquisti"}) {
+    messages.clear();
+    w->setText("text1", taken);
+    Click(*w, "command1");
+    EXPECT_EQ(messages.prompts(), QStringList{"Descrizione già registrata"}) << taken;
+    EXPECT_EQ(messages.shown()[0].title, "Errore");
+    EXPECT_EQ(w->focusedControl(), "text1");
+  }
+  EXPECT_EQ(account("00061")->AccountName, "Verdi Spa");
+
+  messages.clear();
+  w->setText("text1", "VERDI SPA");
+  Click(*w, "command1");
+  EXPECT_TRUE(messages.shown().empty());
+  EXPECT_EQ(account("00061")->AccountName, "VERDI SPA");
+
+  // Blanks only: empty.
+  typeAndLeave(*w, "text17", "VERDI SPA");
+  w->setText("text1", "   ");
+  Click(*w, "command1");
+  EXPECT_EQ(messages.prompts(), QStringList{"Non è stata inserita la ragione sociale"});
+  EXPECT_EQ(account("00061")->AccountName, "VERDI SPA");
+}
+
+TEST_F(PartyChangeTest, OnlyThePartyTheWindowShowsIsEverWritten) {
+  const auto chart = dump("pc");
+  Form* w = openByKey("h3", "varforn");
+  ASSERT_TRUE(w);
+  // Nothing loaded yet: "&Registra" writes nothing.
+  TypeText(*w, "text1", "Nuovo nome");
+  Click(*w, "command1");
+  EXPECT_EQ(messages.beeps(), 1);
+  EXPECT_EQ(dump("pc"), chart);
+
+  // A customer's name in the supplier window beeps, keeps the focus and the supplier shown.
+  typeAndLeave(*w, "text17", "Verdi Spa");
+  messages.clear();
+  w->setText("text17", QString());
+  typeAndLeave(*w, "text17", "Bianchi Srl");
+  EXPECT_EQ(messages.beeps(), 1);
+  EXPECT_EQ(w->focusedControl(), "text17");
+  EXPECT_EQ(w->text("text1"), "Verdi Spa");
+  // The operator gives up on the name: "&Registra" still writes the supplier it shows.
+  w->setText("text17", QString());
+  w->setText("text3", "Via Nuova 2");
+  Click(*w, "command1");
+  EXPECT_EQ(account("00061")->Address, "Via Nuova 2");
+  EXPECT_EQ(account("00060")->Address, "");
+  EXPECT_EQ(account("00060")->AccountName, "Bianchi Srl");
+}
+
+TEST_F(PartyChangeTest, ACustomerKeepsItsPayeeFieldsAndASupplierItsSexWhenNoneIsChosen) {
+  ASSERT_TRUE(readAccount("00060"));
+  AccountWriteRecord = AccountReadRecord;
+  AccountWriteRecord.Surname = "Bianchi";
+  AccountWriteRecord.Sex = "M";
+  AccountWriteRecord.NaturalPersonFlag = 1;
+  ASSERT_EQ(VmxPut(AccountFile, "00060", AccountWriteRecord.toRecord(), isam::Rewrite), 0);
+  Form* w = loadInto("g3", "VARCLI", "Bianchi Srl");
+  ASSERT_TRUE(w);
+  w->setText("Text5", "Roma");
+  Click(*w, "command1");
+  const auto c = account("00060");
+  EXPECT_EQ(c->City, "Roma");
+  EXPECT_EQ(c->Surname, "Bianchi");
+  EXPECT_EQ(c->Sex, "M");
+  EXPECT_EQ(c->NaturalPersonFlag, 1);
+
+  const LoadedParty supplier{"00061", "Verdi Spa"};
+  ASSERT_TRUE(readAccount("00061"));
+  AccountWriteRecord = AccountReadRecord;
+  AccountWriteRecord.Sex = "F";
+  ASSERT_EQ(VmxPut(AccountFile, "00061", AccountWriteRecord.toRecord(), isam::Rewrite), 0);
+  PartyEntry entry;
+  entry.name = "Verdi Spa";
+  entry.foreign = {" ABC", "X", "", ""};
+  ASSERT_TRUE(changeParty(supplier, entry, PartyKind::Supplier).done());
+  EXPECT_EQ(account("00061")->Sex, "F");
+  EXPECT_EQ(account("00061")->ForeignPayeeData, "ABC" + QString(13, ' ') + "X" + QString(29, ' ') + QString(33, ' '));
+}
+
+TEST_F(PartyChangeTest, NotesTypedWithFormattingAreShownAgainAsTyped) {
+  Form* w = loadInto("g3", "VARCLI", "Bianchi Srl");
+  ASSERT_TRUE(w);
+  auto* notes = w->control<QTextEdit>("RichTextBox1");
+  notes->setPlainText("Paga sempre");
+  QTextCursor all(notes->document());
+  all.select(QTextCursor::Document);
+  notes->setTextCursor(all);
+  QTextCharFormat italic;
+  italic.setFontItalic(true);
+  notes->mergeCurrentCharFormat(italic);
+  Click(*w, "XPButton204");
+  const QString typed = notes->toHtml();
+  Click(*w, "command1");
+
+  typeAndLeave(*w, "text17", "Bianchi Srl");
+  EXPECT_EQ(notes->toPlainText(), "Paga sempre");
+  EXPECT_EQ(notes->toHtml(), typed);
+  QTextCursor first(notes->document());
+  first.movePosition(QTextCursor::Right);
+  EXPECT_TRUE(first.charFormat().fontItalic());
+}
+
+TEST_F(PartyChangeTest, EscInThePartyFieldClosesTheWindowWithoutWriting) {
+  const auto chart = dump("pc");
+  Form* w = loadInto("h3", "varforn", "Verdi Spa");
+  ASSERT_TRUE(w);
+  w->setText("text3", "Via Nuova 2");
+  PressKey(*w, "text17", Qt::Key_Escape);
+  EXPECT_TRUE(w->isClosed());
+  EXPECT_EQ(dump("pc"), chart);
+}
+
+} // namespace
+} // namespace zenfo::test

@@ -1,0 +1,27 @@
+#include "party_fixture.h"
+
+#include "common/forms/window_commands.h"
+#include "masterdata/accounts_file.h"
+#include "masterdata/masterdata_windows.h"
+#include "support/window_driver.h"
+
+namespace zenfo::test {
+
+Form* PartyTest::openByKey(const QString& key, const QString& window) {
+  RegisterPartyWindows();
+  if (!RunWindowCommand(key)) return nullptr;
+  ProcessEvents();
+  return FindWindow(window);
+}
+
+void PartyTest::typeAndLeave(Form& w, const QString& field, const QString& text) {
+  TypeText(w, field, text);
+  LeaveField(w, field);
+}
+
+std::optional<AccountRecord> PartyTest::partyNamed(const QString& name) {
+  if (!findAccountByName(name)) return std::nullopt;
+  return AccountReadRecord;
+}
+
+} // namespace zenfo::test

@@ -1,0 +1,291 @@
+// Registering customers and suppliers: the numbers from "conto", the groups they hang under,
+// the fields of each kind, the refusals and warnings of the windows RCLIENTE and regforn, and
+// the copy into a next year already opened.
+#include "common/data_file_dump.h"
+#include "common/fiscal_checks.h"
+#include "common/file_set.h"
+#include "common/records/file_table.h"
+#include "masterdata/party_registration.h"
+#include "party_fixture.h"
+#include "support/window_driver.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+
+namespace zenfo::test {
+namespace {
+
+class PartyRegistrationTest : public PartyTest {
+ protected:
+  static PartyEntry named(const QString& name, const QString& city = {}) {
+    PartyEntry entry;
+    entry.name = name;
+    entry.city = city;
+    return entry;
+  }
+};
+
+TEST_F(PartyRegistrationTest, ACustomerHangsUnderItsGroupWithTheNextNumberAndTheWindowEmptiesItself) {
+  Form* w = openByKey("g2", "RCLIENTE");
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->text("combo1"), "Rimessa diretta a vista");
+  typeAndLeave(*w, "text1", "  Rossi Mario ");
+  TypeText(*w, "text3", "Via Roma 1");
+  TypeText(*w, "Text5", "Milano");
+  typeAndLeave(*w, "Text6", "mi");
+  TypeText(*w, "Text4", "20a100");  // the letter is dropped with a beep
+  TypeText(*w, "text30", "rossi@example.it");
+  w->control<QComboBox>("combo1")->setCurrentText("Ri.Ba. 30/60 gg f.m.");
+  Click(*w, "command1");
+
+  const auto c = account("00051");
+  ASSERT_TRUE(c);
+  EXPECT_EQ(c->AccountName, "Rossi Mario");
+  EXPECT_EQ(c->AccountType, "c");
+  EXPECT_EQ(c->MastroNumber, "00001");
+  EXPECT_EQ(c->FullAccountCode, "0000100051");
+  EXPECT_EQ(c->AccountSide, "");
+  EXPECT_EQ(c->Province, "MI");
+  EXPECT_EQ(c->PostCode, "20100");
+  EXPECT_EQ(c->City, "Milano");
+  EXPECT_EQ(c->Email, "rossi@example.it");
+  EXPECT_EQ(c->PaymentTerms, "Ri.Ba. 30/60 gg f.m.");
+  // A customer carries no payee data.
+  EXPECT_EQ(c->ForeignPayeeData, "");
+  EXPECT_EQ(c->Sex, "");
+  EXPECT_EQ(c->NaturalPersonFlag, 0);
+  EXPECT_EQ(counter("conto"), 51);
+  EXPECT_EQ(messages.beeps(), 1);
+  EXPECT_TRUE(messages.shown().empty());
+
+  for (const char* field : {"text1", "text3", "Text5", "Text6", "Text4", "text30"}) EXPECT_EQ(w->text(field), "") << field;
+  EXPECT_EQ(w->text("combo1"), "Ri.Ba. 30/60 gg f.m.");  // the choice is kept for the next
+  EXPECT_EQ(w->focusedControl(), "text1");
+
+  // The next one without a choice of terms: the default.
+  w->control<QComboBox>("combo1")->setCurrentIndex(-1);
+  TypeText(*w, "text1", "Neri Luca");
+  Click(*w, "command1");
+  EXPECT_EQ(partyNamed("Neri Luca")->PaymentTerms, "Rimessa diretta a vista");
+  EXPECT_EQ(partyNamed("Neri Luca")->FullAccountCode, "0000100052");
+}
+
+TEST_F(PartyRegistrationTest, ASupplierHangsUnderItsGroupWithItsPayeeData) {
+  Form* w = openByKey("h2", "regforn");
+  ASSERT_TRUE(w);
+  ASSERT_EQ(w->control<QTabWidget>("TabPro1")->count(), 3);
+  TypeText(*w, "text1", "Verdi Giuseppe");
+  w->control<QTabWidget>("TabPro1")->setCurrentIndex(2);
+  Click(*w, "Check1");
+  TypeText(*w, "Text204", "Verdi");
+  TypeText(*w, "Text205", "Giuseppe");
+  typeAndLeave(*w, "text201", "01021970");
+  TypeText(*w, "Text719", "D");
+  Click(*w, "command1");
+
+  const auto f = partyNamed("Verdi Giuseppe");
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->AccountType, "f");
+  EXPECT_EQ(f->MastroNumber, "00002");
+  EXPECT_EQ(f->FullAccountCode, "0000200051");
+  EXPECT_EQ(f->NaturalPersonFlag, 1);
+  EXPECT_EQ(f->Surname, "Verdi");
+  EXPECT_EQ(f->BirthDate, "01/02/1970");
+  EXPECT_EQ(f->Sex, "");  // neither option chosen
+  EXPECT_EQ(f->ForeignPayeeData, QString(76, ' ') + "D  ");
+  EXPECT_TRUE(messages.shown().empty());
+  // Everything of the three tabs is emptied, the first tab shown again.
+  EXPECT_FALSE(w->isChecked("Check1"));
+  EXPECT_EQ(w->text("Text719"), "");
+  EXPECT_EQ(w->control<QTabWidget>("TabPro1")->currentIndex(), 0);
+
+  TypeText(*w, "text1", "Gialli Srl");
+  w->control<QTabWidget>("TabPro1")->setCurrentIndex(2);
+  Click(*w, "Option2");
+  Click(*w, "command1");
+  EXPECT_EQ(partyNamed("Gialli Srl")->Sex, "F");
+  EXPECT_EQ(partyNamed("Gialli Srl")->ForeignPayeeData, QString(79, ' '));
+  EXPECT_FALSE(w->isChecked("Option2"));
+}
+
+TEST_F(PartyRegistrationTest, ANameInTheChartIsRefusedWhenLeftAndAgainOnConfirming) {
+  putSmallChart();
+  const auto before = dump("pc");
+  Form* w = openByKey("h2", "regforn");
+  ASSERT_TRUE(w);
+  // Any kind of record: a customer's name, and a conto's.
+  for (const char* name : {"Bianchi Srl", "Fitti attivi"}) {
+    messages.clear();
+    w->setText("text1", QString());
+    typeAndLeave(*w, "text1", name);
+    EXPECT_EQ(messages.prompts(), QStringList{"Già registrato"}) << name;
+    EXPECT_EQ(messages.shown()[0].title, "Errore");
+    EXPECT_EQ(messages.shown()[0].style, 48);
+    EXPECT_EQ(messages.beeps(), 1);
+    EXPECT_EQ(w->focusedControl(), "text1");
+  }
+  // Put in by another workstation after the field was left: confirming checks again.
+  messages.clear();
+  const auto counterBefore = counter("conto");
+  const Outcome outcome = registerParty(named(" Verdi Spa "), PartyKind::Supplier);
+  EXPECT_EQ(outcome.kind, Outcome::Refused);
+  EXPECT_EQ(outcome.message, "Già registrato");
+  EXPECT_EQ(counter("conto"), counterBefore);
+  EXPECT_EQ(dump("pc"), before);
+}
+
+TEST_F(PartyRegistrationTest, AnEmptyNameWritesNothingAndTakesNoNumber) {
+  Form* w = openByKey("g2", "RCLIENTE");
+  ASSERT_TRUE(w);
+  for (const char* name : {"", "    "}) {
+    messages.clear();
+    w->setText("text1", name);
+    TypeText(*w, "text3", "Via Roma 1");
+    Click(*w, "command1");
+    EXPECT_EQ(messages.prompts(), QStringList{"Non è stata inserita la ragione sociale"});
+    EXPECT_EQ(messages.shown()[0].title, "");
+    EXPECT_EQ(messages.beeps(), 1);
+    EXPECT_EQ(w->text("text3"), "Via Roma 1");  // what was typed stays
+    w->setText("text3", QString());
+  }
+  EXPECT_TRUE(dump("pc").empty());
+  EXPECT_EQ(counter("conto"), 50);
+}
+
+TEST_F(PartyRegistrationTest, ANumberTakenMeanwhileMovesOnToTheNextFreeOne) {
+  putAccount("00051", "Conto altrui", "cc", "00017", "c");
+  putAccount("00052", "Altro conto", "cc", "00017", "c");
+  const Outcome outcome = registerParty(named("Rossi Mario"), PartyKind::Customer);
+  ASSERT_TRUE(outcome.done());
+  EXPECT_EQ(outcome.key, "00053");
+  EXPECT_EQ(account("00053")->FullAccountCode, "0000100053");
+  EXPECT_EQ(account("00051")->AccountName, "Conto altrui");
+  EXPECT_EQ(counter("conto"), 53);
+  EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST_F(PartyRegistrationTest, AVeryLongNameIsCutToTheFieldsLength) {
+  const QString longName = QString(40, 'A') + "Z";
+  Form* w = openByKey("g2", "RCLIENTE");
+  ASSERT_TRUE(w);
+  TypeText(*w, "text1", longName);
+  EXPECT_EQ(w->text("text1"), QString(30, 'A'));
+  // Whatever calls the registration, the stored name fits the name index.
+  ASSERT_TRUE(registerParty(named(QString(35, 'B')), PartyKind::Customer).done());
+  EXPECT_TRUE(partyNamed(QString(30, 'B')));
+}
+
+TEST_F(PartyRegistrationTest, FiscalCodeAndVatNumberAreUpperCasedAndWarnedOnly) {
+  QString body = "RSSMRA80A01H501";
+  const QString valid = body + fiscalCodeCheckCharacter(body);
+  const QChar wrong = valid.back() == 'A' ? QChar('B') : QChar('A');
+  struct Case {
+    QString typed;
+    QString kept;
+    const char* message;  // empty: no warning
+    int style;
+  } cases[] = {
+      {valid.toLower(), valid, "", 0},
+      {body + wrong, body + wrong, "Il codice fiscale non è corretto", 48},
+      {"abc", "ABC", "Il codice fiscale è errato", 48},
+      {"01234567897", "01234567897", "", 0},                              // a valid VAT number
+      {"01234567890", "01234567890", "Il codice fiscale non è corretto", 64},  // wrong check digit
+      {"", "", "", 0},
+  };
+  Form* w = openByKey("g2", "RCLIENTE");
+  ASSERT_TRUE(w);
+  for (const Case& c : cases) {
+    messages.clear();
+    w->setText("text9", QString());
+    typeAndLeave(*w, "text9", c.typed);
+    EXPECT_EQ(w->text("text9"), c.kept) << c.typed.toStdString();
+    EXPECT_NE(w->focusedControl(), "text9") << c.typed.toStdString();  // a warning keeps nobody
+    if (*c.message) {
+      ASSERT_EQ(messages.prompts(), QStringList{c.message}) << c.typed.toStdString();
+      EXPECT_EQ(messages.shown()[0].style, c.style);
+    } else {
+      EXPECT_TRUE(messages.shown().empty()) << c.typed.toStdString();
+    }
+  }
+  // The code stays as typed in the record.
+  TypeText(*w, "text1", "Rossi Mario");
+  w->setText("text9", body + wrong);
+  Click(*w, "command1");
+  EXPECT_EQ(partyNamed("Rossi Mario")->FiscalCode, body + wrong);
+}
+
+TEST_F(PartyRegistrationTest, AHalfTypedBirthDateIsRefusedAndAnUntouchedOneStaysEmpty) {
+  Form* w = openByKey("h2", "regforn");
+  ASSERT_TRUE(w);
+  w->control<QTabWidget>("TabPro1")->setCurrentIndex(2);
+  FocusControl(*w, "text201");
+  LeaveField(*w, "text201");
+  EXPECT_EQ(w->text("text201"), "");
+  EXPECT_TRUE(messages.shown().empty());
+  typeAndLeave(*w, "text201", "12");
+  EXPECT_EQ(messages.prompts(), QStringList{"La data inserita non è valida"});
+  EXPECT_EQ(w->focusedControl(), "text201");
+}
+
+TEST_F(PartyRegistrationTest, NotesKeepTheirFormatting) {
+  Form* w = openByKey("g2", "RCLIENTE");
+  ASSERT_TRUE(w);
+  TypeText(*w, "text1", "Rossi Mario");
+  auto* notes = w->control<QTextEdit>("RichTextBox1");
+  notes->setPlainText("Cliente puntuale");
+  QTextCursor cursor(notes->document());
+  cursor.movePosition(QTextCursor::NextWord, QTextCursor::KeepAnchor);
+  notes->setTextCursor(cursor);
+  QTextCharFormat bold;
+  bold.setFontWeight(QFont::Bold);
+  notes->mergeCurrentCharFormat(bold);
+  Click(*w, "XPButton202");  // centred
+  Click(*w, "command1");
+  EXPECT_TRUE(notes->toPlainText().isEmpty());
+
+  QTextEdit shown;
+  shown.setHtml(partyNamed("Rossi Mario")->Notes);
+  EXPECT_EQ(shown.toPlainText(), "Cliente puntuale");
+  QTextCursor first(shown.document());
+  first.movePosition(QTextCursor::Right);
+  EXPECT_EQ(first.charFormat().fontWeight(), QFont::Bold);
+  QTextCursor last(shown.document());
+  last.movePosition(QTextCursor::End);
+  EXPECT_NE(last.charFormat().fontWeight(), QFont::Bold);
+  EXPECT_EQ(shown.document()->firstBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+}
+
+TEST_F(PartyRegistrationTest, TheNextYearAlreadyOpenedGetsTheSamePartyUnderTheSameNumber) {
+  const QString nextYear = DataFileNameFor(DataPath, "2017", CompanyCode, "pc");
+  ASSERT_EQ(VmxCreate(nextYear.toStdString(), 5, 0, 0, 0, AccountRecord::templateText()), 0);
+  ASSERT_TRUE(registerParty(named("Rossi Mario", "Milano"), PartyKind::Customer).done());
+  EXPECT_EQ(ExchangeCode, "2017");
+
+  auto nextYearDump = [&] { return dumpDataFile(nextYear); };
+  auto lines = nextYearDump();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], dump("pc")[0]);
+
+  // A name already there adds nothing; a number already taken there neither, silently.
+  int32_t handle = 0;
+  ASSERT_EQ(VmxOpen(nextYear.toStdString(), 0, 3, handle, DataFilePassword()), 0);
+  AccountRecord other;
+  other.AccountName = "Altro";
+  ASSERT_EQ(VmxPut(handle, "00053", other.toRecord(), isam::InsertOnly), 0);
+  other.AccountName = "Neri Luca";
+  ASSERT_EQ(VmxPut(handle, "00060", other.toRecord(), isam::InsertOnly), 0);
+  VmxClose(handle);
+  ASSERT_TRUE(registerParty(named("Neri Luca"), PartyKind::Customer).done());
+  ASSERT_TRUE(registerParty(named("Gialli Ugo"), PartyKind::Customer).done());
+  EXPECT_EQ(account("00053")->AccountName, "Gialli Ugo");
+  lines = nextYearDump();
+  EXPECT_EQ(lines.size(), 3u);
+  EXPECT_TRUE(messages.shown().empty());
+}
+
+} // namespace
+} // namespace zenfo::test
