@@ -1,6 +1,6 @@
 #include "shell/MDIForm1.h"
 
-#include "common/forms/control_spec.h"
+#include "common/forms/control_table.h"
 #include "common/forms/hint_line.h"
 #include "common/forms/twips.h"
 #include "common/forms/windows.h"

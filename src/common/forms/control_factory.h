@@ -1,7 +1,7 @@
 // Makes the Qt widget of one line of a control table. Used by Form only.
 #pragma once
 
-#include "common/forms/control_spec.h"
+#include "common/forms/control_table.h"
 
 class QWidget;
 

@@ -42,7 +42,7 @@
 // so a rule that shows a message box cannot start a loop.
 #pragma once
 
-#include "common/forms/control_spec.h"
+#include "common/forms/control_table.h"
 
 #include <QHash>
 #include <QString>

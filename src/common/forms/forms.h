@@ -15,7 +15,7 @@
 //        void registerAccount();           // maps the fields to the rule's struct and back
 //      };
 //
-// 2. The description (control_spec.h). FormSpec: name, caption, client size in twips,
+// 2. The description (control_table.h). FormSpec: name, caption, client size in twips,
 //    placement (Placement::EntryRule for child windows, Placement::Centred for dialogs and
 //    modal windows), close box, keypadDecimalAsComma for windows whose keypad types a comma.
 //    The control table lists the controls as the designer did, places in twips, and the
@@ -61,7 +61,7 @@
 #pragma once
 
 #include "common/forms/amount_field.h"
-#include "common/forms/control_spec.h"
+#include "common/forms/control_table.h"
 #include "common/forms/date_field.h"
 #include "common/forms/edit_popup.h"
 #include "common/forms/field_rules.h"

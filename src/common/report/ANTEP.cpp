@@ -1,6 +1,6 @@
 #include "common/report/ANTEP.h"
 
-#include "common/forms/control_spec.h"
+#include "common/forms/control_table.h"
 #include "common/report/preview_page_view.h"
 #include "common/report/report_document.h"
 #include "common/report/report_settings.h"

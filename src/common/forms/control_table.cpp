@@ -1,4 +1,4 @@
-#include "common/forms/control_spec.h"
+#include "common/forms/control_table.h"
 
 namespace zenfo::ctl {
 
