@@ -85,8 +85,11 @@ TEST_F(MenuBarTest, EveryCommandItemIsACommandOfTheDispatchAndEachOnlyOnce) {
   commands.sort();
   EXPECT_EQ(keys, commands);
   // Openers and separators carry no key to hand over.
-  for (QAction* action : main->menuBar()->findChildren<QAction*>())
-    if (action->isSeparator() || action->menu()) EXPECT_TRUE(action->data().toString().isEmpty());
+  for (QAction* action : main->menuBar()->findChildren<QAction*>()) {
+    if (action->isSeparator() || action->menu()) {
+      EXPECT_TRUE(action->data().toString().isEmpty());
+    }
+  }
 }
 
 TEST_F(MenuBarTest, ChoosingAnItemRunsItsCommandByKeyAlone) {
