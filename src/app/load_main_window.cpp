@@ -7,6 +7,7 @@
 #include "common/data_file_images.h"
 #include "common/forms/window_commands.h"
 #include "common/globals.h"
+#include "common/hourglass.h"
 #include "common/installation_settings.h"
 #include "common/message.h"
 #include "common/param_file.h"
@@ -33,19 +34,6 @@ constexpr int16_t ParamReadPosition = 110;
 constexpr int16_t ParamFirstRunWritePosition = 13119;
 constexpr int16_t ParamFirstRunReadPosition = 13129;
 constexpr int16_t ParamClosePosition = 111;
-
-class Hourglass {
- public:
-  Hourglass() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~Hourglass() { restore(); }
-  void restore() {
-    if (on_) QGuiApplication::restoreOverrideCursor();
-    on_ = false;
-  }
-
- private:
-  bool on_ = true;
-};
 
 // Until the main window shows, a step that fails is passed over and the load goes on: the
 // files' statuses are reported by their own calls.

@@ -4,6 +4,7 @@
 #include "archives/next_year.h"
 #include "common/forms/forms.h"
 #include "common/globals.h"
+#include "common/hourglass.h"
 
 namespace zenfo {
 
@@ -44,7 +45,7 @@ void APANNO::load() {
 void APANNO::openNextYear() {
   ArchiveOutcome outcome;
   {
-    const BusyPointer busy;
+    const Hourglass busy;
     outcome = OpenNextYear(ExchangeCode);
   }
   PresentOutcome(*this, outcome);

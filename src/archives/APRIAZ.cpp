@@ -4,6 +4,7 @@
 #include "archives/new_company.h"
 #include "common/forms/forms.h"
 #include "common/globals.h"
+#include "common/hourglass.h"
 
 namespace zenfo {
 
@@ -53,7 +54,7 @@ void APRIAZ::createCompany() {
                               text(QStringLiteral("text4"))};
   ArchiveOutcome outcome;
   {
-    const BusyPointer busy;
+    const Hourglass busy;
     outcome = CreateNewCompany(input);
   }
   PresentOutcome(*this, outcome);

@@ -5,6 +5,7 @@
 #include "archives/company_slots.h"
 #include "common/forms/forms.h"
 #include "common/globals.h"
+#include "common/hourglass.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -112,7 +113,7 @@ void BACK1::backUp() {
     PresentOutcome(*this, check);
     return;
   }
-  const BusyPointer busy;
+  const Hourglass busy;
   RunBackup(choice, [this](int percent) { showProgress(percent); });
 }
 

@@ -3,6 +3,7 @@
 #include "archives/archive_window_support.h"
 #include "archives/restore_job.h"
 #include "common/forms/forms.h"
+#include "common/hourglass.h"
 
 #include <QFileDialog>
 #include <QProgressBar>
@@ -64,7 +65,7 @@ void BACK2::restore() {
   bar->setRange(0, 100);
   ArchiveOutcome outcome;
   {
-    const BusyPointer busy;
+    const Hourglass busy;
     outcome = RunRestore(text(QStringLiteral("text1")), isChecked(QStringLiteral("Check1")), [bar](int percent) {
       bar->setValue(percent);
       bar->repaint();

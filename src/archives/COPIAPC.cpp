@@ -4,6 +4,7 @@
 #include "archives/chart_copy.h"
 #include "archives/company_slots.h"
 #include "common/forms/forms.h"
+#include "common/hourglass.h"
 
 namespace zenfo {
 
@@ -63,7 +64,7 @@ void COPIAPC::copyChart() {
                              isChecked(QStringLiteral("Check2"))};
   ArchiveOutcome outcome;
   {
-    const BusyPointer busy;
+    const Hourglass busy;
     outcome = CopyChartToCompany(input);
   }
   PresentOutcome(*this, outcome);

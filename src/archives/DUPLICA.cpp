@@ -4,6 +4,7 @@
 #include "archives/company_duplication.h"
 #include "common/data_file_images.h"
 #include "common/forms/forms.h"
+#include "common/hourglass.h"
 #include "common/message.h"
 
 namespace zenfo {
@@ -56,7 +57,7 @@ void DUPLICA::duplicate() {
   if (ShowMessage(QStringLiteral("Confermare l'operazione ?"), 292, QString()) != AnswerYes) return;
   ArchiveOutcome outcome;
   {
-    const BusyPointer busy;
+    const Hourglass busy;
     outcome = DuplicateCompany(name);
   }
   PresentOutcome(*this, outcome);

@@ -4,6 +4,7 @@
 #include "archives/index_rebuild.h"
 #include "common/forms/forms.h"
 #include "common/globals.h"
+#include "common/hourglass.h"
 
 #include <QListWidget>
 
@@ -41,7 +42,7 @@ void VALL2::rebuildIndexes() {
   list->clear();
   int errors = 0;
   {
-    const BusyPointer busy;
+    const Hourglass busy;
     errors = RunIndexRebuild(OSName == QLatin1String("Vista"), [list](const QString& line) {
       list->addItem(line);
       list->repaint();

@@ -4,6 +4,7 @@
 #include "archives/company_slots.h"
 #include "common/archive_errors.h"
 #include "common/globals.h"
+#include "common/hourglass.h"
 #include "common/message.h"
 
 #include <QComboBox>
@@ -18,9 +19,6 @@ void PresentOutcome(Form& window, const ArchiveOutcome& outcome) {
   if (!outcome.focus.isEmpty()) window.setFocusTo(outcome.focus);
   if (outcome.closeWindow) window.unload();
 }
-
-BusyPointer::BusyPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-BusyPointer::~BusyPointer() { QGuiApplication::restoreOverrideCursor(); }
 
 void ListArchiveYears(Form& window, const QString& companyList, const QString& yearList, int16_t position,
                       bool preselect) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "archives/archive_outcome.h"
+#include "common/hourglass.h"
 #include "common/forms/form.h"
 
 #include <cstdint>
@@ -13,14 +14,6 @@ namespace zenfo {
 void PresentOutcome(Form& window, const ArchiveOutcome& outcome);
 
 // The hourglass while it lives.
-class BusyPointer {
- public:
-  BusyPointer();
-  ~BusyPointer();
-  BusyPointer(const BusyPointer&) = delete;
-  BusyPointer& operator=(const BusyPointer&) = delete;
-};
-
 // Fills the combo `yearList` of `window` with the opened years of the company named in the
 // combo `companyList` (nothing happens while that is empty). The company is read by name into
 // CompanyReadRecord, a failure reported at `position`. With `preselect` the entry of the

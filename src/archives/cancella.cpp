@@ -4,6 +4,7 @@
 #include "archives/company_slots.h"
 #include "archives/company_year_deletion.h"
 #include "common/forms/forms.h"
+#include "common/hourglass.h"
 #include "common/message.h"
 
 namespace zenfo {
@@ -64,7 +65,7 @@ void cancella::deleteYear() {
                   QStringLiteral("Attenzione")) != AnswerYes)
     return;
   {
-    const BusyPointer busy;
+    const Hourglass busy;
     outcome = DeleteCompanyYear(code, year);
   }
   PresentOutcome(*this, outcome);

@@ -3,6 +3,7 @@
 #include "common/forms/hint_line.h"
 #include "common/forms/window_commands.h"
 #include "common/globals.h"
+#include "common/hourglass.h"
 #include "common/message.h"
 #include "shell/notes_kind.h"
 #include "shell/shell_hooks.h"
@@ -74,31 +75,16 @@ std::optional<Target> targetOf(const MenuCommand& command) {
   return own;
 }
 
-class WaitPointer {
- public:
-  explicit WaitPointer(bool on) : on_(on) {
-    if (on_) QApplication::setOverrideCursor(Qt::WaitCursor);
-  }
-  ~WaitPointer() { release(); }
-  void release() {
-    if (on_) QApplication::restoreOverrideCursor();
-    on_ = false;
-  }
-
- private:
-  bool on_;
-};
-
 void openTarget(const Target& target, const WindowCommand& registered, bool hourglass) {
   if (registered.windowName != target.window || registered.mode != target.mode)
     qWarning("command %s is registered as %s, opened as %s", qPrintable(target.registryKey),
              qPrintable(registered.windowName), qPrintable(target.window));
   const bool wasOpen = FindOpenWindow(target.window) != nullptr;
-  WaitPointer pointer(hourglass);
+  Hourglass pointer(hourglass);
   try {
     OpenWindow(target.window, registered.factory, target.mode);
   } catch (const std::exception& failure) {
-    pointer.release();
+    pointer.restore();
     // A window that failed half-way must not be brought back by the next command.
     if (!wasOpen)
       if (Form* broken = FindOpenWindow(target.window)) broken->unload();

@@ -4,6 +4,7 @@
 #include "common/data_file_images.h"
 #include "common/file_set.h"
 #include "common/globals.h"
+#include "common/hourglass.h"
 #include "common/message.h"
 #include "common/record_images.h"
 #include "startup/data_file_replace.h"
@@ -19,19 +20,6 @@ constexpr int16_t Position = 9999;
 const QString ErrorTitle = QStringLiteral("Errore (aggiorna pc)");
 
 int16_t chartArchive() { return int16_t(oldAccountFile().archiveCode); }
-
-class HourglassCursor {
- public:
-  HourglassCursor() : active_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
-    if (active_) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  }
-  ~HourglassCursor() {
-    if (active_) QGuiApplication::restoreOverrideCursor();
-  }
-
- private:
-  bool active_;
-};
 
 // Every handle of the conversion, closed however it ends; a scratch file that was not moved
 // into place goes with them.
@@ -170,7 +158,7 @@ QString ChartUpgradeScratchFile() { return DataPath + WorkYear + CompanyCode + Q
 ChartUpgradeOutcome UpgradeChartLayout() {
   ChartUpgradeOutcome outcome;
   {
-    HourglassCursor hourglass;
+    Hourglass hourglass;
     outcome = convert();
   }
   if (outcome == ChartUpgradeOutcome::Failed)
