@@ -1,6 +1,7 @@
 #include "masterdata/TROVA.h"
 
 #include "common/forms/forms.h"
+#include "common/hourglass.h"
 #include "common/globals.h"
 #include "masterdata/VISCLI.h"
 #include "masterdata/party_search.h"
@@ -64,14 +65,13 @@ void TROVA::load() { setChecked(PartySearchKind == 2 ? "Option2" : "Option1", tr
 void TROVA::search() {
   const QString pattern = text("text1");
   if (pattern.isEmpty()) return;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
+  Hourglass hourglass;
   auto* list = control<QListWidget>("List1");
   for (const FoundParty& party :
        searchParties(pattern, isChecked("Option2") ? PartyKind::Supplier : PartyKind::Customer)) {
     auto* item = new QListWidgetItem(party.line, list);
     item->setData(NameRole, party.name);
   }
-  QApplication::restoreOverrideCursor();
 }
 
 void TROVA::openCard() {

@@ -61,9 +61,7 @@ void PartyListForm::print() {
     ShowMessage(QStringLiteral("Non è stato selezionato nessun dato da stampare"), 48, QStringLiteral("Zenfo"));
     return;
   }
-  QApplication::setOverrideCursor(Qt::WaitCursor);
   const bool preview = isChecked("Check1");
-  QApplication::restoreOverrideCursor();
   printPartyList(kind_, tickedBoxes(), preview);
 }
 
