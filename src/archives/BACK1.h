@@ -2,7 +2,9 @@
 // in a folder of the operator's choice.
 #pragma once
 
+#include "common/forms/field_bindings.h"
 #include "common/forms/form.h"
+#include "archives/backup_job.h"
 
 namespace zenfo {
 
@@ -19,6 +21,8 @@ class BACK1 : public Form {
   void chooseFolder();
   void backUp();
   void showProgress(int percent);
+
+  FieldBindings<BackupChoice> fields_;
 };
 
 } // namespace zenfo

@@ -29,16 +29,15 @@ QString DefaultBackupName(const QString& companyName, const QString& year) {
 
 QString BackupDateFileName() { return DataPath + WorkYear + CompanyCode + QStringLiteral("BK.DAT"); }
 
-ArchiveOutcome CheckBackupChoice(const BackupChoice& choice) {
-  if (choice.companyName.isEmpty() || choice.year.isEmpty()) return ArchiveOutcome::beeped({});
-  if (choice.name.isEmpty()) return ArchiveOutcome::beeped(QStringLiteral("text1"));
+Outcome CheckBackupChoice(const BackupChoice& choice) {
+  if (choice.companyName.isEmpty() || choice.year.isEmpty()) return Outcome::beepOnly({});
+  if (choice.name.isEmpty()) return Outcome::beepOnly(QStringLiteral("text1"));
   static const QString forbidden = QStringLiteral(".\"*?<>/|");
   for (const QChar c : forbidden)
     if (choice.name.contains(c))
-      return ArchiveOutcome::refused(
-          QStringLiteral("Nel nome del file di backup non è possibile utilizzare i seguenti caratteri:  . * ? < > / | \""),
-          48, QStringLiteral("Errore"), QStringLiteral("text1"));
-  return ArchiveOutcome::passed();
+      return Outcome::refusal(
+          QStringLiteral("Nel nome del file di backup non è possibile utilizzare i seguenti caratteri:  . * ? < > / | \""), QStringLiteral("Errore"), QStringLiteral("text1"));
+  return Outcome::success();
 }
 
 QString BackupArchivePath(const QString& folder, const QString& name) {
@@ -47,7 +46,7 @@ QString BackupArchivePath(const QString& folder, const QString& name) {
   return path + name + QStringLiteral(".zip");
 }
 
-ArchiveOutcome RunBackup(const BackupChoice& choice, const BackupProgress& progress) {
+Outcome RunBackup(const BackupChoice& choice, const BackupProgress& progress) {
   const QString code = FindCompanyByName(choice.companyName);
   CloseStandingFiles(BackupClosePositions);
   const QStringList files =
@@ -69,7 +68,7 @@ ArchiveOutcome RunBackup(const BackupChoice& choice, const BackupProgress& progr
     writeBackupDate();
   }
   ReadCompanyInUseBack();
-  return result == BackupDone ? ArchiveOutcome::passed() : ArchiveOutcome::failed();
+  return result == BackupDone ? Outcome::success() : Outcome::failure();
 }
 
 } // namespace zenfo

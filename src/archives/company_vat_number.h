@@ -3,7 +3,7 @@
 // number) and an empty field are taken as typed.
 #pragma once
 
-#include "archives/archive_outcome.h"
+#include "common/forms/outcome.h"
 
 #include <QString>
 
@@ -13,6 +13,6 @@ bool IsCompanyVatNumberAcceptable(const QString& number);
 
 // The refusal of a number that fails its check: the common check's beep and box, the focus
 // back in the field.
-ArchiveOutcome VatNumberRefusal(const QString& field);
+Outcome VatNumberRefusal(const QString& field);
 
 } // namespace zenfo

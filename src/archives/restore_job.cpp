@@ -22,11 +22,11 @@ void keepCompaniesFile() {
 
 } // namespace
 
-ArchiveOutcome RunRestore(const QString& zipPath, bool withCompanies, const BackupProgress& progress) {
-  if (zipPath.isEmpty()) return ArchiveOutcome::beeped(QStringLiteral("text1"));
+Outcome RunRestore(const QString& zipPath, bool withCompanies, const BackupProgress& progress) {
+  if (zipPath.isEmpty()) return Outcome::beepOnly(QStringLiteral("text1"));
   if (ShowMessage(QStringLiteral("Gli archivi saranno sostituiti con quelli di backup. Confermare l'operazione?"), 292,
                   QStringLiteral("Attenzione")) != AnswerYes)
-    return ArchiveOutcome::passed();
+    return Outcome::success();
   CloseStandingFiles(BackupClosePositions);
   keepCompaniesFile();
   const RestoreOutcome restored = RestoreBackupArchive(zipPath, DataPath, withCompanies, progress);
@@ -43,7 +43,7 @@ ArchiveOutcome RunRestore(const QString& zipPath, bool withCompanies, const Back
                       zipPath;
     AppendActivityLog();
   }
-  return ArchiveOutcome::finished();
+  return Outcome::finished();
 }
 
 } // namespace zenfo

@@ -3,7 +3,7 @@
 // chooses, and the activity-log entry of a restore that was done.
 #pragma once
 
-#include "archives/archive_outcome.h"
+#include "common/forms/outcome.h"
 #include "archives/backup_archive.h"
 
 #include <QString>
@@ -14,6 +14,6 @@ namespace zenfo {
 // writes the log entry "Effettuato ripristino dati (con dataz) " or "(senza dataz) " with the
 // archive's name. The companies file of before is kept as "tmpdataz" either way. Closes the
 // window once confirmed; an empty name only beeps and puts the focus on "text1".
-ArchiveOutcome RunRestore(const QString& zipPath, bool withCompanies, const BackupProgress& progress = {});
+Outcome RunRestore(const QString& zipPath, bool withCompanies, const BackupProgress& progress = {});
 
 } // namespace zenfo
