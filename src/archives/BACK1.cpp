@@ -57,7 +57,8 @@ BACK1::BACK1() : Form(back1Spec(), back1Controls()), fields_(*this) {
       .comboItem(QStringLiteral("Combo2"), &BackupChoice::year)
       .text(QStringLiteral("text1"), &BackupChoice::name)
       .text(QStringLiteral("Dir1"), &BackupChoice::folder)
-      .check(QStringLiteral("Check3"), &BackupChoice::wholeDirectory);
+      .check(QStringLiteral("Check3"), &BackupChoice::wholeDirectory)
+      .check(QStringLiteral("check2"), &BackupChoice::commonFiles);
   onClick(QStringLiteral("Combo1"), [this] { chooseCompany(); });
   onClick(QStringLiteral("Combo2"), [this] { proposeName(); });
   onClick(QStringLiteral("Check3"), [this] {

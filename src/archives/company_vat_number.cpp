@@ -12,7 +12,7 @@ bool IsCompanyVatNumberAcceptable(const QString& number) {
 }
 
 Outcome VatNumberRefusal(const QString& field) {
-  return Outcome::refusal(QStringLiteral("Il codice fiscale non è corretto"), QString(), field, 64);
+  return Outcome::refusal(WrongVatNumberText, QString(), field, 64);
 }
 
 } // namespace zenfo
