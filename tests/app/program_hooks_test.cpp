@@ -10,6 +10,7 @@
 #include "shell/shell_hooks.h"
 #include "startup/INFO5.h"
 #include "startup/SUGGER10.h"
+#include "startup/company_choice.h"
 #include "startup/startup_windows.h"
 #include "startup_fixture.h"
 
@@ -45,7 +46,7 @@ TEST_F(ProgramHooksTest, TheShellReachesTheYearFilesTheParametersAndTheExit) {
   EXPECT_EQ(&LiveParameters(), &ParamReadRecord);
 
   chooseModelCompany();
-  hooks.closeYearFiles();
+  CloseYearFiles();
   EXPECT_EQ(AccountFile, 0);
   EXPECT_EQ(CounterFile, 0);
   EXPECT_EQ(YearStatusFile, 0);
@@ -57,9 +58,9 @@ TEST_F(ProgramHooksTest, TheShellReachesTheYearFilesTheParametersAndTheExit) {
   // is closed, the company in use is written for the next start, and the program ends.
   chooseModelCompany();
   int backupWindows = 0;
-  RegisterWindowCommand(
-      "v16", "BACK1", [&backupWindows] { return new StandInWindow("BACK1", [&backupWindows](StandInWindow&) { ++backupWindows; }); },
-      OpenMode::Modal);
+  RegisterWindow({"v16", "BACK1", OpenMode::Modal, [&backupWindows] {
+                    return new StandInWindow("BACK1", [&backupWindows](StandInWindow&) { ++backupWindows; });
+                  }});
   modals.expect("BACK1", [](Form& backup) { backup.unload(); });
   messages.answerNext(AnswerYes);
   EXPECT_FALSE(ProgramEndRequested());
@@ -78,6 +79,7 @@ TEST_F(ProgramHooksTest, TheCompanyChoiceClosesOnlyTheYearFilesAndIsShownAgain) 
   InstallProgramHooks();
   registerCompanyChoice();
   ASSERT_EQ(load(), LoadOutcome::Running);
+  UnregisterWindowCommand("a1");
   RegisterStartupWindows();  // the real choice from now on
   for (const QString& flag : {SUGGER10::FlagFile, INFO5::FlagFile}) writeTextFile(flag, "n\r\n");
   chooseModelCompany();

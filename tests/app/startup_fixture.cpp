@@ -95,7 +95,6 @@ StartupTest::~StartupTest() {
       VmxClose(*handle);
       *handle = 0;
     }
-  for (const char* key : {"a1", "v1", "v16"}) UnregisterWindowCommand(QLatin1String(key));
   while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
   SetWindowThemePicture(QPixmap());
   ParamReadRecord = ParamRecord{};
@@ -176,10 +175,10 @@ void StartupTest::restart() {
 }
 
 void StartupTest::registerCompanyChoice(std::function<void()> whileShown) {
-  RegisterWindowCommand(
-      QStringLiteral("a1"), QStringLiteral("SCELTA"),
-      [this] { return new StandInWindow(QStringLiteral("SCELTA"), [this](StandInWindow&) { shownWindows << "SCELTA"; }); },
-      OpenMode::Modal);
+  ReplaceWindowRegistration(
+      {QStringLiteral("a1"), QStringLiteral("SCELTA"), OpenMode::Modal,
+       [this] { return new StandInWindow(QStringLiteral("SCELTA"), [this](StandInWindow&) { shownWindows << "SCELTA"; }); },
+       {.guard = Guard::Short}});
   modals.expect(QStringLiteral("SCELTA"), [whileShown](Form& choice) {
     QPointer<Form> guard(&choice);
     if (whileShown) whileShown();

@@ -1,7 +1,7 @@
 // The fixture of every GUI test: a QApplication (on the offscreen platform unless another is
 // set), ShowMessage answered from a script with every message and beep recorded, modal windows
-// driven by the test, a temporary installation, and the working context (WorkYear 2016, the
-// start-up date 15/05/2016) put back afterwards. Windows still open at the end are closed.
+// driven by the test, a temporary installation, an empty window registry, and the working
+// context (WorkYear 2016, the start-up date 15/05/2016) put back afterwards. Windows still open at the end are closed.
 //
 //   class SomethingTest : public zenfo::test::GuiTest {};
 //   TEST_F(SomethingTest, ...) {
@@ -18,7 +18,10 @@
 #include "support/temp_folders.h"
 #include "support/window_driver.h"
 
+#include "common/forms/window_commands.h"
+
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace zenfo::test {
 
@@ -41,6 +44,8 @@ class GuiTest : private ApplicationGuard, public ::testing::Test {
 
  private:
   QString savedWorkYear_, savedTodayText_, savedLookupText_, savedLookupResult_;
+  // Each test registers the windows it opens, from an empty registry.
+  std::vector<WindowRegistration> savedRegistrations_;
 };
 
 } // namespace zenfo::test

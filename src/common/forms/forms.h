@@ -48,7 +48,7 @@
 //    Enter; windows with keypadDecimalAsComma turn the keypad's decimal key into a comma.
 //
 // 4. Opening (windows.h, window_commands.h). Never show() a window: the shell opens it by its
-//    command key (RegisterWindowCommand in the subsystem's registration function), other
+//    command key (RegisterWindow in the subsystem's registration function), other
 //    windows with OpenWindow or ShowModal. Each window then exists once and loads once.
 //
 // 5. Talking to the operator: ShowMessage and Beep (common/message.h) only. Hand-over values
