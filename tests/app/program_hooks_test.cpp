@@ -21,19 +21,7 @@
 namespace zenfo::test {
 namespace {
 
-class ProgramHooksTest : public StartupTest {
- protected:
-  // The model company's year open as the company choice leaves it.
-  void chooseModelCompany() {
-    WorkYear = "2016";
-    CompanyCode = "AA";
-    CompanyName = "Azienda modello";
-    OpenDataFile("pc", AccountFile, 1);
-    OpenDataFile("pr", CounterFile, 1);
-    OpenDataFile("ct", YearStatusFile, 1);
-    ASSERT_TRUE(AccountFile && CounterFile && YearStatusFile);
-  }
-};
+class ProgramHooksTest : public StartupTest {};
 
 TEST_F(ProgramHooksTest, TheShellReachesTheYearFilesTheParametersAndTheExit) {
   install();

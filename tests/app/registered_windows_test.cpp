@@ -3,9 +3,6 @@
 // program yet are listed, not failed.
 #include "app/program_hooks.h"
 #include "app/register_all_windows.h"
-#include "common/data_file_access.h"
-#include "common/data_file_images.h"
-#include "common/globals.h"
 #include "shell/command_table.h"
 #include "shell/dispatch.h"
 #include "startup_fixture.h"
@@ -18,17 +15,6 @@ namespace {
 
 class RegisteredWindowsTest : public StartupTest {
  protected:
-  // The model company's year open, as the company choice leaves it; again after "Scelta
-  // azienda", whose hand-over closes the year's files.
-  void openModelCompany() {
-    WorkYear = "2016";
-    CompanyCode = "AA";
-    CompanyName = "Azienda modello";
-    if (!AccountFile) OpenDataFile("pc", AccountFile, 1);
-    if (!CounterFile) OpenDataFile("pr", CounterFile, 1);
-    if (!YearStatusFile) OpenDataFile("ct", YearStatusFile, 1);
-    ASSERT_TRUE(AccountFile && CounterFile && YearStatusFile);
-  }
   static int openNamed(const QString& window) {
     int count = 0;
     for (Form* form : OpenForms()) count += form->objectName() == window;
@@ -54,7 +40,7 @@ TEST_F(RegisteredWindowsTest, EveryRegisteredCommandOpensItsWindowInItsModeOnce)
     }
     const QString window = registration->window;
     const OpenMode mode = registration->mode;
-    openModelCompany();
+    chooseModelCompany();  // again after "Scelta azienda", whose hand-over closes the year's files
     messages.clear();
     ++opened;
 

@@ -1,6 +1,7 @@
 #include "startup_fixture.h"
 
 #include "app/program_end.h"
+#include "common/data_file_access.h"
 #include "common/data_file_images.h"
 #include "common/file_set.h"
 #include "common/forms/theme.h"
@@ -172,6 +173,16 @@ void StartupTest::restart() {
   main = std::make_unique<MDIForm1>();
   messages.clear();
   shownWindows.clear();
+}
+
+void StartupTest::chooseModelCompany() {
+  WorkYear = "2016";
+  CompanyCode = "AA";
+  CompanyName = "Azienda modello";
+  if (!AccountFile) OpenDataFile("pc", AccountFile, 1);
+  if (!CounterFile) OpenDataFile("pr", CounterFile, 1);
+  if (!YearStatusFile) OpenDataFile("ct", YearStatusFile, 1);
+  ASSERT_TRUE(AccountFile && CounterFile && YearStatusFile);
 }
 
 void StartupTest::registerCompanyChoice(std::function<void()> whileShown) {
