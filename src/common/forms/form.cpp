@@ -152,7 +152,7 @@ QWidget* Form::control(const QString& name) const {
 
 bool Form::has(const QString& name) const { return widgets_.contains(name); }
 
-void Form::requireControls(const QString& pattern, const char* event) const {
+void Form::checkRoute(const QString& pattern, const char* event) const {
   if (ControlPatternMatchesAny(pattern, controlNames())) return;
   FrameworkFault(QStringLiteral("window %1: a %2 handler for \"%3\", which names no control")
                      .arg(spec_.name, QLatin1String(event), pattern));
@@ -227,41 +227,16 @@ QString Form::focusedControl() const {
 
 // A handler for a name that matches no control would never run: refused at once, so the typo
 // shows where the window is built.
-void Form::addGotFocus(const QString& name, EventHandler h) {
-  requireControls(name, "got-focus");
-  router_->addGotFocus(name, std::move(h));
-}
-void Form::addLeave(const QString& name, LeaveRule r) {
-  requireControls(name, "leave");
-  router_->addLeave(name, std::move(r));
-}
-void Form::onKeyDown(const QString& name, KeyHandler h) {
-  requireControls(name, "key-down");
-  router_->addKeyDown(name, std::move(h));
-}
-void Form::onKeyPress(const QString& name, KeyHandler h) {
-  requireControls(name, "key-press");
-  router_->addKeyPress(name, std::move(h));
-}
-void Form::addClick(const QString& name, EventHandler h) {
-  requireControls(name, "click");
-  router_->addClick(name, std::move(h));
-}
-void Form::addDoubleClick(const QString& name, EventHandler h) {
-  requireControls(name, "double-click");
-  router_->addDoubleClick(name, std::move(h));
-}
-void Form::addChange(const QString& name, EventHandler h) {
-  requireControls(name, "change");
-  router_->addChange(name, std::move(h));
-}
-void Form::addRightClick(const QString& name, EventHandler h) {
-  requireControls(name, "right-click");
-  router_->addRightClick(name, std::move(h));
-}
-void Form::onLookup(const QString& name, std::function<void()> show) {
-  requireControls(name, "lookup");
-  router_->addLookup(name, std::move(show));
-}
+// A handler for a name that matches no control would never run: refused at once, so the typo
+// shows where the window is built.
+void Form::addGotFocus(const QString& name, EventHandler h) { checkRoute(name, "got-focus"); router_->addGotFocus(name, std::move(h)); }
+void Form::addLeave(const QString& name, LeaveRule r) { checkRoute(name, "leave"); router_->addLeave(name, std::move(r)); }
+void Form::onKeyDown(const QString& name, KeyHandler h) { checkRoute(name, "key-down"); router_->addKeyDown(name, std::move(h)); }
+void Form::onKeyPress(const QString& name, KeyHandler h) { checkRoute(name, "key-press"); router_->addKeyPress(name, std::move(h)); }
+void Form::addClick(const QString& name, EventHandler h) { checkRoute(name, "click"); router_->addClick(name, std::move(h)); }
+void Form::addDoubleClick(const QString& name, EventHandler h) { checkRoute(name, "double-click"); router_->addDoubleClick(name, std::move(h)); }
+void Form::addChange(const QString& name, EventHandler h) { checkRoute(name, "change"); router_->addChange(name, std::move(h)); }
+void Form::addRightClick(const QString& name, EventHandler h) { checkRoute(name, "right-click"); router_->addRightClick(name, std::move(h)); }
+void Form::onLookup(const QString& name, std::function<void()> show) { checkRoute(name, "lookup"); router_->addLookup(name, std::move(show)); }
 
 } // namespace zenfo

@@ -223,7 +223,8 @@ class Form : public QWidget {
   void addDoubleClick(const QString& name, EventHandler handler);
   void addChange(const QString& name, EventHandler handler);
   void addRightClick(const QString& name, EventHandler handler);
-  void requireControls(const QString& pattern, const char* event) const;
+  // Refuses a handler whose name matches no control of the table.
+  void checkRoute(const QString& pattern, const char* event) const;
   void buildControls(const ControlTable& controls);
 
   FormSpec spec_;
