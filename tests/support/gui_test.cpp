@@ -38,7 +38,8 @@ GuiTest::GuiTest()
       savedTodayText_(TodayText),
       savedLookupText_(LookupText),
       savedLookupResult_(LookupResult),
-      savedRegistrations_(TakeWindowRegistrations()) {
+      savedRegistrations_(TakeWindowRegistrations()),
+      savedDefectHandler_(setFormDefectHandler([](const QString& defect) { throw FormDefect(defect.toStdString()); })) {
   WorkYear = QStringLiteral("2016");
   TodayText = QStringLiteral("15/05/2016");
   SetCurrentDateForTests(QDate(2016, 5, 15));
@@ -58,6 +59,7 @@ GuiTest::~GuiTest() {
   SetCurrentDateForTests(QDate());
   ClearStatusHint();
   RestoreWindowRegistrations(std::move(savedRegistrations_));
+  setFormDefectHandler(savedDefectHandler_);
   EXPECT_TRUE(modals.allUsed()) << "a modal window the test expected never appeared";
 }
 
