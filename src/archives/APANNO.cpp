@@ -12,7 +12,7 @@ namespace {
 
 FormSpec apannoSpec() {
   FormSpec spec;
-  spec.name = QStringLiteral("APANNO");
+  spec.name = APANNO::WindowName;
   spec.caption = QStringLiteral("Apertura archivi nuovo anno");
   spec.width = 4455;
   spec.height = 1965;

@@ -12,7 +12,7 @@ namespace {
 
 FormSpec apriazSpec() {
   FormSpec spec;
-  spec.name = QStringLiteral("APRIAZ");
+  spec.name = APRIAZ::WindowName;
   spec.caption = QStringLiteral("Apertura archivi nuova azienda");
   spec.width = 5535;
   spec.height = 3060;

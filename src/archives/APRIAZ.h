@@ -9,6 +9,7 @@ namespace zenfo {
 
 class APRIAZ : public Form {
  public:
+  static constexpr char WindowName[] = "APRIAZ";
   APRIAZ();
 
  protected:

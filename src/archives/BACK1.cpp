@@ -18,7 +18,7 @@ namespace {
 
 FormSpec back1Spec() {
   FormSpec spec;
-  spec.name = QStringLiteral("BACK1");
+  spec.name = BACK1::WindowName;
   spec.caption = QStringLiteral("Backup archivi");
   spec.width = 6975;
   spec.height = 4575;

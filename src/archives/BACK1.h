@@ -11,6 +11,7 @@ namespace zenfo {
 
 class BACK1 : public Form {
  public:
+  static constexpr char WindowName[] = "BACK1";
   BACK1();
 
  protected:

@@ -14,7 +14,7 @@ namespace {
 
 FormSpec back2Spec() {
   FormSpec spec;
-  spec.name = QStringLiteral("BACK2");
+  spec.name = BACK2::WindowName;
   spec.caption = QStringLiteral("Ripristino archivi (effettuare l'operazione dal server)");
   spec.width = 7095;
   spec.height = 4260;

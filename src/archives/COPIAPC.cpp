@@ -12,7 +12,7 @@ namespace {
 
 FormSpec copiapcSpec() {
   FormSpec spec;
-  spec.name = QStringLiteral("COPIAPC");
+  spec.name = COPIAPC::WindowName;
   spec.caption = QStringLiteral("Copia archivi");
   spec.width = 5655;
   spec.height = 3540;

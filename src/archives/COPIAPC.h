@@ -10,6 +10,7 @@ namespace zenfo {
 
 class COPIAPC : public Form {
  public:
+  static constexpr char WindowName[] = "COPIAPC";
   COPIAPC();
 
  protected:

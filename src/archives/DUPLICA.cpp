@@ -13,7 +13,7 @@ namespace {
 
 FormSpec duplicaSpec() {
   FormSpec spec;
-  spec.name = QStringLiteral("DUPLICA");
+  spec.name = DUPLICA::WindowName;
   spec.caption = QStringLiteral("Duplicazione azienda");
   spec.width = 6255;
   spec.height = 2820;

@@ -33,7 +33,7 @@ const QStringList MailOptions = {"Option244", "Option242", "Option243"};        
 
 FormSpec pargesSpec() {
   FormSpec spec;
-  spec.name = QStringLiteral("Parges");
+  spec.name = Parges::WindowName;
   spec.caption = QStringLiteral("Parametri di gestione");
   spec.width = 7350;
   spec.height = 5175;

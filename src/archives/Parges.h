@@ -13,6 +13,7 @@ class Parges : public Form {
   Q_OBJECT
 
  public:
+  static constexpr char WindowName[] = "Parges";
   Parges();
 
  protected:

@@ -10,7 +10,7 @@ namespace {
 
 FormSpec regdatiSpec() {
   FormSpec spec;
-  spec.name = QStringLiteral("REGDATI");
+  spec.name = REGDATI::WindowName;
   spec.caption = QStringLiteral("Variazione dati aziendali");
   spec.width = 5535;
   spec.height = 2700;

@@ -10,6 +10,7 @@ namespace zenfo {
 
 class REGDATI : public Form {
  public:
+  static constexpr char WindowName[] = "REGDATI";
   REGDATI();
 
  protected:

@@ -13,7 +13,7 @@ namespace {
 
 FormSpec cancellaSpec() {
   FormSpec spec;
-  spec.name = QStringLiteral("cancella");
+  spec.name = cancella::WindowName;
   spec.caption = QStringLiteral("Cancellazione archivi");
   spec.width = 5655;
   spec.height = 2340;

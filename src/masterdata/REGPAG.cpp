@@ -20,7 +20,7 @@ const QStringList AugustBoxes = {"Check1", "Check2", "Check4"};
 
 FormSpec regpagSpec() {
   FormSpec spec;
-  spec.name = QStringLiteral("REGPAG");
+  spec.name = REGPAG::WindowName;
   spec.caption = QStringLiteral("Registrazione condizioni pagamento");
   spec.width = 8880;
   spec.height = 5640;

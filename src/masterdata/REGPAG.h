@@ -10,6 +10,7 @@ namespace zenfo {
 
 class REGPAG : public Form {
  public:
+  static constexpr char WindowName[] = "REGPAG";
   REGPAG();
 
  protected:

@@ -14,7 +14,7 @@ namespace {
 
 FormSpec rpcSpec() {
   FormSpec spec;
-  spec.name = QStringLiteral("RPC");
+  spec.name = RPC::WindowName;
   spec.caption = QStringLiteral("Registrazione piano dei conti");
   spec.width = 6120;
   spec.height = 4680;

@@ -10,6 +10,7 @@ namespace zenfo {
 
 class RPC : public Form {
  public:
+  static constexpr char WindowName[] = "RPC";
   RPC();
 
  protected:

@@ -12,7 +12,7 @@ namespace {
 
 FormSpec varpcSpec() {
   FormSpec spec;
-  spec.name = QStringLiteral("VARPC");
+  spec.name = VARPC::WindowName;
   spec.caption = QStringLiteral("Variazione conti");
   spec.width = 5760;
   spec.height = 2880;

@@ -12,7 +12,7 @@ namespace {
 
 FormSpec anpcSpec() {
   FormSpec spec;
-  spec.name = QStringLiteral("anpc");
+  spec.name = anpc::WindowName;
   spec.caption = QStringLiteral("Annullamento voce del piano dei conti");
   spec.width = 5760;
   spec.height = 1800;

@@ -16,7 +16,7 @@ constexpr int RateLength = 5;  // "99,99"
 
 FormSpec rtivaSpec() {
   FormSpec spec;
-  spec.name = QStringLiteral("rtiva");
+  spec.name = rtiva::WindowName;
   spec.caption = QStringLiteral("Registrazione tabella Iva");
   spec.width = 7560;
   spec.height = RowTop + VatCodeRowCount * RowHeight + 840;

@@ -10,6 +10,7 @@ namespace zenfo {
 
 class rtiva : public Form {
  public:
+  static constexpr char WindowName[] = "rtiva";
   rtiva();
 
  protected:

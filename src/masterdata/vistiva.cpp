@@ -19,7 +19,7 @@ constexpr int LeftTwips = 400;
 
 FormSpec vistivaSpec() {
   FormSpec spec;
-  spec.name = QStringLiteral("vistiva");
+  spec.name = vistiva::WindowName;
   spec.caption = QStringLiteral("Tabella Iva");
   spec.width = 6960;
   spec.height = RowTop + VatCodeRowCount * RowHeight + 240;

@@ -10,6 +10,7 @@ namespace zenfo {
 
 class vistiva : public Form {
  public:
+  static constexpr char WindowName[] = "vistiva";
   vistiva();
 
  protected:

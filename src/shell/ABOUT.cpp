@@ -13,7 +13,7 @@ namespace {
 
 FormSpec windowSpec() {
   FormSpec spec;
-  spec.name = QStringLiteral("ABOUT");
+  spec.name = ABOUT::WindowName;
   spec.caption = QStringLiteral("Zenfo 9 Contabilità Redidaduzodi");
   spec.width = 6150;
   spec.height = 7320;

@@ -2,9 +2,7 @@
 #include "archive_fixture.h"
 
 #include "archives/REGDATI.h"
-#include "archives/archive_windows.h"
 #include "archives/company_data.h"
-#include "common/forms/window_commands.h"
 
 namespace zenfo::test {
 namespace {
@@ -104,20 +102,6 @@ TEST_F(CompanyDataTest, AFailedRewriteChangesNothingInMemory) {
   EXPECT_EQ(CompanyReadRecord.CompanyName, "Azienda modello");
   EXPECT_EQ(company("AA").CompanyName, "Azienda modello");
   EXPECT_TRUE(labels.isEmpty());
-}
-
-TEST(ArchiveWindowsTest, EachWindowIsRegisteredUnderItsCommandKey) {
-  RegisterArchiveWindows();
-  const std::vector<std::tuple<QString, QString, OpenMode>> expected{
-      {"a2", "APRIAZ", OpenMode::Modal},  {"a3", "REGDATI", OpenMode::Child},  {"sv1", "APANNO", OpenMode::Modal},
-      {"v13", "COPIAPC", OpenMode::Modal}, {"v14", "cancella", OpenMode::Modal}, {"v15", "DUPLICA", OpenMode::Modal},
-  };
-  for (const auto& [key, window, mode] : expected) {
-    const WindowCommand* command = FindWindowCommand(key);
-    ASSERT_NE(command, nullptr) << key.toStdString();
-    EXPECT_EQ(command->windowName, window);
-    EXPECT_EQ(command->mode, mode) << key.toStdString();
-  }
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <algorithm>
 
 namespace zenfo {
 
@@ -33,13 +34,6 @@ const char* const ControlProperty = "zenfoControl";
 
 bool isContainerKind(ControlKind kind) {
   return kind == ControlKind::Frame || kind == ControlKind::Picture || kind == ControlKind::TabStrip;
-}
-
-bool matches(const QString& pattern, const QString& name) {
-  if (pattern == name) return true;
-  if (!pattern.endsWith(QLatin1String("(*)"))) return false;
-  const QString base = pattern.left(pattern.size() - 3);
-  return name.startsWith(base + QLatin1Char('(')) && name.endsWith(QLatin1Char(')'));
 }
 
 QLineEdit* editOf(QWidget* control) {
@@ -59,6 +53,17 @@ bool typesCharacter(const QKeyEvent* key) {
 }
 
 } // namespace
+
+bool ControlPatternMatches(const QString& pattern, const QString& name) {
+  if (pattern == name) return true;
+  if (!pattern.endsWith(QLatin1String("(*)"))) return false;
+  const QString base = pattern.left(pattern.size() - 3);
+  return name.startsWith(base + QLatin1Char('(')) && name.endsWith(QLatin1Char(')'));
+}
+
+bool ControlPatternMatchesAny(const QString& pattern, const QStringList& names) {
+  return std::any_of(names.begin(), names.end(), [&](const QString& name) { return ControlPatternMatches(pattern, name); });
+}
 
 EventRouter::EventRouter(Form* form) : QObject(form), form_(form) {}
 
@@ -168,7 +173,7 @@ std::vector<H> EventRouter::handlersFor(const std::vector<Route<H>>& routes, con
   // A copy: a handler may add handlers while it runs.
   std::vector<H> found;
   for (const auto& route : routes)
-    if (matches(route.pattern, name)) found.push_back(route.handler);
+    if (ControlPatternMatches(route.pattern, name)) found.push_back(route.handler);
   return found;
 }
 

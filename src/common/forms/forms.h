@@ -58,7 +58,7 @@
 //      PresentOutcome(*this, outcome);
 //
 // 5. Opening (windows.h, window_commands.h). Never show() a window: the shell opens it by its
-//    command key (RegisterWindowCommand in the subsystem's registration function), other
+//    command key (RegisterWindow in the subsystem's registration function), other
 //    windows with OpenWindow or ShowModal. Each window then exists once and loads once.
 //
 // 6. Talking to the operator: ShowMessage and Beep (common/message.h) only. Hand-over values
