@@ -71,12 +71,14 @@ struct OpenFile {
   sqlite3_stmt* remove = nullptr;
   bool inTransaction = false;
   WalkBatch batch;
+  std::map<std::string, sqlite3_stmt*> scanStatements;
 
   ~OpenFile() {
     for (auto& [_, s] : statements)
       for (auto st : {s.find, s.first, s.last, s.nextBefore, s.prevBefore, s.batchNext, s.batchPrev})
         sqlite3_finalize(st);
     for (auto st : {insert, upsert, update, remove}) sqlite3_finalize(st);
+    for (auto& [_, st] : scanStatements) sqlite3_finalize(st);
     if (db) sqlite3_close_v2(db);
     if (lockFd >= 0) ::close(lockFd);
   }
@@ -160,15 +162,12 @@ int16_t fetch(OpenFile& f, sqlite3_stmt* st, std::string& value, std::string& ke
   const int rc = sqlite3_step(st);
   int16_t result;
   if (rc == SQLITE_ROW) {
-    Record r;
-    if (!decodeRecord(f.tmpl, sqlite3_column_blob(st, 1), static_cast<size_t>(sqlite3_column_bytes(st, 1)), r)) {
-      result = Corrupt;
-    } else {
-      key = columnText(st, 0);
-      value = columnText(st, 2);
-      record = std::move(r);
-      result = Ok;
-    }
+    // The entry's place is given even when its record cannot be decoded, so a walk can pass it.
+    key = columnText(st, 0);
+    value = columnText(st, 2);
+    result = decodeRecord(f.tmpl, sqlite3_column_blob(st, 1), static_cast<size_t>(sqlite3_column_bytes(st, 1)), record)
+                 ? int16_t(Ok)
+                 : int16_t(Corrupt);
   } else if (rc == SQLITE_DONE) {
     result = NotFound;
   } else {
@@ -229,14 +228,10 @@ int16_t batchStep(OpenFile& f, IndexStatements& s, int index, int mode, const Po
     }
     return NotFound;
   }
-  const WalkBatch::Row& row = b.rows[b.next];
-  Record r;
-  if (!decodeRecord(f.tmpl, row.blob.data(), row.blob.size(), r)) return Corrupt;
-  ++b.next;
+  const WalkBatch::Row& row = b.rows[b.next++];
   value = row.value;
   key = row.key;
-  record = std::move(r);
-  return Ok;
+  return decodeRecord(f.tmpl, row.blob.data(), row.blob.size(), record) ? int16_t(Ok) : int16_t(Corrupt);
 }
 
 // A lock is one byte of the map file, chosen by a hash of the key; the file's first bytes are
@@ -413,6 +408,9 @@ int16_t VmxGet(int32_t handle, int index, int mode, const std::string& key1, std
     key2 = value;
     key3 = key;
     record = std::move(r);
+  } else if (st == Corrupt && !key.empty()) {
+    // The walk stands on the record it could not decode, so the next step goes past it.
+    pos = {Position::At, value, key};
   } else if (st == NotFound) {
     if (mode == Next)
       pos = {Position::AfterLast, {}, {}};
@@ -526,6 +524,27 @@ int16_t RollbackTransaction(int32_t handle) {
   f->inTransaction = false;
   return Ok;
 }
+
+namespace detail {
+
+bool handleParts(int32_t handle, HandleParts& out) {
+  OpenFile* f = fileOf(handle);
+  if (!f) return false;
+  out.db = f->db;
+  out.tmpl = &f->tmpl;
+  return true;
+}
+
+int16_t cachedStatement(int32_t handle, const std::string& sql, sqlite3_stmt*& out) {
+  OpenFile* f = fileOf(handle);
+  if (!f) return BadHandle;
+  sqlite3_stmt*& st = f->scanStatements[sql];
+  const int16_t result = prepare(*f, sql, &st);
+  out = st;
+  return result;
+}
+
+} // namespace detail
 
 bool FileLayout(int32_t handle, std::string& templateText, int& keyLength) {
   OpenFile* f = fileOf(handle);

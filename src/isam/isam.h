@@ -24,6 +24,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -86,6 +88,23 @@ std::string CanonicalPath(const std::string& path);
 int16_t BeginTransaction(int32_t handle);
 int16_t CommitTransaction(int32_t handle);
 int16_t RollbackTransaction(int32_t handle);
+
+// A range of one index, for Scan. Values compare as the walk compares them (on the index's
+// first n characters for a secondary index).
+struct ScanRange {
+  int index = 0;                      // 0 primary key, k the index of field k
+  std::optional<std::string> from;    // first value (inclusive); none = open
+  std::optional<std::string> to;      // last value (inclusive); none = open
+  bool backward = false;              // from/to still name the low and high ends
+};
+// Called once per record in index order (equal index values in primary-key order);
+// return false to stop the scan.
+using ScanVisitor = std::function<bool(const std::string& primaryKey, const Record& record)>;
+// Streams a range of an index: one read transaction, so the scan sees the file as it was when
+// it started, and one prepared statement stepped once per record. A record that cannot be
+// decoded is passed over and the scan ends with Corrupt after the others; a start beyond the
+// end gives no records; an index that does not exist gives BadArgument.
+int16_t Scan(int32_t handle, const ScanRange& range, const ScanVisitor& visit);
 
 // Template and key length of an open file.
 bool FileLayout(int32_t handle, std::string& templateText, int& keyLength);

@@ -183,17 +183,18 @@ std::string encodeRecord(const Template& tmpl, const Record& record) {
   return out;
 }
 
-bool decodeRecord(const Template& tmpl, const void* data, size_t size, Record& out) {
+bool decodeRecordInPlace(const Template& tmpl, const void* data, size_t size, Record& out) {
   auto p = static_cast<const unsigned char*>(data);
   const unsigned char* end = p + size;
   if (size < 2 || *p++ != kFormat) return false;
   uint64_t count;
   if (!getVarint(p, end, count) || count != tmpl.valueCount()) return false;
-  Record r;
-  r.reserve(count);
+  out.resize(count);
+  size_t i = 0;
   bool ok = true;
   forEachSlot(tmpl, [&](FieldType type) {
     if (!ok) return;
+    Scalar& slot = out[i++];
     switch (type) {
       case FieldType::Text: {
         uint64_t n;
@@ -201,31 +202,40 @@ bool decodeRecord(const Template& tmpl, const void* data, size_t size, Record& o
           ok = false;
           return;
         }
-        r.emplace_back(std::string(reinterpret_cast<const char*>(p), n));
+        const auto text = reinterpret_cast<const char*>(p);
+        if (auto s = std::get_if<std::string>(&slot))
+          s->assign(text, n);
+        else
+          slot.emplace<std::string>(text, n);
         p += n;
         break;
       }
       case FieldType::Double: {
         double v = 0;
         ok = getRaw(p, end, v);
-        r.emplace_back(v);
+        slot = v;
         break;
       }
       case FieldType::Int16: {
         int16_t v = 0;
         ok = getRaw(p, end, v);
-        r.emplace_back(v);
+        slot = v;
         break;
       }
       case FieldType::Int32: {
         int32_t v = 0;
         ok = getRaw(p, end, v);
-        r.emplace_back(v);
+        slot = v;
         break;
       }
     }
   });
-  if (!ok || p != end) return false;
+  return ok && p == end;
+}
+
+bool decodeRecord(const Template& tmpl, const void* data, size_t size, Record& out) {
+  Record r;
+  if (!decodeRecordInPlace(tmpl, data, size, r)) return false;
   out = std::move(r);
   return true;
 }
