@@ -260,31 +260,58 @@ bool validKey(const OpenFile& f, const std::string& key) {
   return !key.empty() && utf8Length(key) <= static_cast<size_t>(f.keyLength);
 }
 
+// Names a create builds its files under before they take their places: never opened by the
+// program, never matched by "*.IS?", cleared by the next create or kill of the file.
+std::vector<std::string> createScratchNames(const DiskNames& n) { return {n.isd + "-new", n.isf + "-new", n.ism + "-new"}; }
+
+bool syncFolderOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
 } // namespace
 
 int16_t VmxCreate(const std::string& path, int keyLength, int, int, int, const std::string& templateText) {
   Template tmpl;
   if (keyLength <= 0 || !Template::parse(templateText, tmpl)) return BadArgument;
   const DiskNames n = diskNames(path);
-  if (fileExists(n.isd) || fileExists(n.ism)) return FileExists;
+  if (fileExists(n.isd)) return FileExists;
+  // The three files are made whole under scratch names and put in place with the data last, so
+  // a create killed half-way leaves either no file (a map or journal without data is no file:
+  // open says 13 and the next create starts again) or a whole empty one.
+  const std::vector<std::string> scratch = createScratchNames(n);
+  for (const auto& p : scratch) std::remove(p.c_str());
+  const std::string &tmpIsd = scratch[0], &tmpIsf = scratch[1], &tmpIsm = scratch[2];
 
   sqlite3* db = nullptr;
-  int16_t st = openDatabase(n.isd, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &db);
+  int16_t st = openDatabase(tmpIsd, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &db);
   if (st == Ok) {
-    const std::string sql = "BEGIN;" + createSchemaSql(tmpl, keyLength, templateText) + "COMMIT;";
+    // No journal for a file nobody else can see yet; a killed create leaves scratch to remove.
+    const std::string sql =
+        "PRAGMA journal_mode=OFF;BEGIN;" + createSchemaSql(tmpl, keyLength, templateText) + "COMMIT;";
     const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) st = statusFromSqlite(db, rc);
     sqlite3_close_v2(db);
   }
-  if (st == Ok && !writeMap(n.ism, keyLength, templateText)) st = errno == ENOSPC ? DiskFull : IoError;
-  if (st == Ok && !fileExists(n.isf)) {
-    if (FILE* j = std::fopen(n.isf.c_str(), "ab")) std::fclose(j);
+  if (st == Ok && !writeMap(tmpIsm, keyLength, templateText)) st = errno == ENOSPC ? DiskFull : IoError;
+  if (st == Ok) {
+    const int fd = ::open(tmpIsf.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) st = errno == ENOSPC ? DiskFull : IoError;
+    else ::close(fd);
   }
-  if (st != Ok) {
-    std::remove(n.isd.c_str());
-    std::remove(n.isf.c_str());
-    std::remove(n.ism.c_str());
-  }
+  // The journal goes first: one left by an older file of this name must never be played into
+  // the new data.
+  if (st == Ok && (std::rename(tmpIsf.c_str(), n.isf.c_str()) != 0 || std::rename(tmpIsm.c_str(), n.ism.c_str()) != 0))
+    st = IoError;
+  // A link, not a rename: a file another process created meanwhile is never replaced.
+  if (st == Ok && ::link(tmpIsd.c_str(), n.isd.c_str()) != 0) st = errno == EEXIST ? FileExists : IoError;
+  for (const auto& p : scratch) std::remove(p.c_str());
+  if (st == Ok) syncFolderOf(n.isd);
   return st;
 }
 
@@ -345,7 +372,9 @@ int16_t VmxClose(int32_t handle) {
 int16_t VmxKill(const std::string& path) {
   const DiskNames n = diskNames(path);
   int16_t st = Ok;
-  for (const auto& p : {n.isd, n.isf, n.ism})
+  std::vector<std::string> files = {n.isd, n.isf, n.ism};
+  for (auto& p : createScratchNames(n)) files.push_back(std::move(p));
+  for (const auto& p : files)
     if (std::remove(p.c_str()) != 0 && errno != ENOENT) st = IoError;
   return st;
 }

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <random>
 #include <csignal>
 #include <fstream>
 #include <sys/wait.h>
@@ -71,6 +73,55 @@ TEST(DamagedRecord, AWalkAndAScanPassARecordTheyCannotDecode) {
     ASSERT_EQ(VmxPut(h, bad, {std::string(1, char('Z' - (bad[1] - '1'))), std::string("x")}, 1), 0);
     VmxClose(h);
   }
+}
+
+} // namespace
+
+namespace {
+
+// A child creates the file and is killed at a random moment of it. Afterwards the file is
+// either not there at all (open says 13 and a create makes it) or whole and empty.
+TEST(KilledCreate, LeavesNothingOrAWholeEmptyFile) {
+  TempDir dir;
+  const std::string path = dir.file("2024abra");
+  const std::string tmpl = "x8$,$,#,x13$,A13#";
+  // How long a create takes here, to spread the kills over it.
+  auto started = std::chrono::steady_clock::now();
+  ASSERT_EQ(VmxCreate(path, 8, 0, 0, 0, tmpl), 0);
+  const auto span = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+  std::mt19937 rng(7);
+  int absent = 0, whole = 0;
+  for (int run = 0; run < 120; ++run) {
+    ASSERT_EQ(VmxKill(path), 0);
+    const pid_t pid = fork();
+    if (pid == 0) _exit(VmxCreate(path, 8, 0, 0, 0, tmpl));
+    usleep(static_cast<useconds_t>(rng() % (span.count() * 3 / 2 + 1)));
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    int32_t h;
+    int16_t st = VmxOpen(path, 0, 3, h, "");
+    if (st == isam::FileMissing) {
+      ++absent;
+      ASSERT_EQ(VmxCreate(path, 8, 0, 0, 0, tmpl), 0) << run;
+      st = VmxOpen(path, 0, 3, h, "");
+    } else {
+      ++whole;
+    }
+    ASSERT_EQ(st, 0) << run;
+    std::string text, k2, k3;
+    int keyLength = 0;
+    ASSERT_TRUE(isam::FileLayout(h, text, keyLength));
+    EXPECT_EQ(text, tmpl);
+    Record r;
+    EXPECT_EQ(VmxGet(h, 0, isam::Next, {}, k2, k3, r), isam::NotFound);
+    EXPECT_EQ(VmxPut(h, "1", isamtest::sampleRecord([&] { isam::Template t; isam::Template::parse(tmpl, t); return t; }(), "a", 1), 1), 0);
+    VmxClose(h);
+  }
+  // A kill of the file clears whatever a killed create left.
+  ASSERT_EQ(VmxKill(path), 0);
+  for (const auto& e : std::filesystem::directory_iterator(dir.path)) ADD_FAILURE() << e.path();
+  RecordProperty("absent", absent);
+  RecordProperty("whole", whole);
 }
 
 } // namespace
