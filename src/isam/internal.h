@@ -77,5 +77,12 @@ std::string createSchemaSql(const Template& tmpl, int keyLength, const std::stri
 std::string createIndexesSql(const Template& tmpl);
 
 bool fileExists(const std::string& path);
+// Makes the renames and new names in a file's folder durable.
+void syncFolderOf(const std::string& path);
+
+// Binds a text by its length: keys may hold any byte, NUL included.
+inline void bindText(sqlite3_stmt* st, int i, const std::string& s) {
+  sqlite3_bind_text(st, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+}
 
 } // namespace isam::detail

@@ -148,10 +148,6 @@ int16_t statementsFor(OpenFile& f, int index, IndexStatements*& out) {
   return st;
 }
 
-void bindText(sqlite3_stmt* st, int i, const std::string& s) {
-  sqlite3_bind_text(st, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
-}
-
 std::string columnText(sqlite3_stmt* st, int i) {
   const auto p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
   return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(st, i))) : std::string();
@@ -263,16 +259,6 @@ bool validKey(const OpenFile& f, const std::string& key) {
 // Names a create builds its files under before they take their places: never opened by the
 // program, never matched by "*.IS?", cleared by the next create or kill of the file.
 std::vector<std::string> createScratchNames(const DiskNames& n) { return {n.isd + "-new", n.isf + "-new", n.ism + "-new"}; }
-
-bool syncFolderOf(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool ok = ::fsync(fd) == 0;
-  ::close(fd);
-  return ok;
-}
 
 } // namespace
 
