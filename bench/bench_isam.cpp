@@ -132,20 +132,22 @@ void Raw_FindIndex(benchmark::State& state) {
 }
 BENCHMARK(Raw_FindIndex);
 
-// A whole walk of index 2 (mode 2), one record per step.
-void Engine_Walk(benchmark::State& state) {
+// A whole walk of an index (mode 2), one record per step.
+void engineWalk(benchmark::State& state, int index) {
   int32_t h;
   VmxOpen(populated(), 0, 3, h, "");
   isam::Record r;
   std::string k2, k3;
   int64_t steps = 0;
   for (auto _ : state) {
-    VmxBOF(h, 2);
-    while (VmxGet(h, 2, 2, {}, k2, k3, r) == 0) ++steps;
+    VmxBOF(h, index);
+    while (VmxGet(h, index, 2, {}, k2, k3, r) == 0) ++steps;
   }
   state.SetItemsProcessed(steps);
   VmxClose(h);
 }
+
+void Engine_Walk(benchmark::State& state) { engineWalk(state, 2); }
 BENCHMARK(Engine_Walk)->Unit(benchmark::kMillisecond);
 
 void Raw_Walk(benchmark::State& state) {
@@ -178,19 +180,7 @@ void Raw_Walk(benchmark::State& state) {
 BENCHMARK(Raw_Walk)->Unit(benchmark::kMillisecond);
 
 // The whole walk of the primary key, to set against its scan.
-void Engine_WalkPrimary(benchmark::State& state) {
-  int32_t h;
-  VmxOpen(populated(), 0, 3, h, "");
-  isam::Record r;
-  std::string k2, k3;
-  int64_t steps = 0;
-  for (auto _ : state) {
-    VmxBOF(h, 0);
-    while (VmxGet(h, 0, 2, {}, k2, k3, r) == 0) ++steps;
-  }
-  state.SetItemsProcessed(steps);
-  VmxClose(h);
-}
+void Engine_WalkPrimary(benchmark::State& state) { engineWalk(state, 0); }
 BENCHMARK(Engine_WalkPrimary)->Unit(benchmark::kMillisecond);
 
 // A scan of every record of an index, each record decoded and handed to the visitor.

@@ -17,17 +17,10 @@
 #include <unistd.h>
 
 using isam::Record;
+using isamtest::execSql;
 using isamtest::TempDir;
 
 namespace {
-
-void execSql(const std::string& isd, const std::string& sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open_v2(isd.c_str(), &db, SQLITE_OPEN_READWRITE, isam::detail::vfsName()), SQLITE_OK);
-  isam::detail::registerCollation(db);
-  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
-  sqlite3_close_v2(db);
-}
 
 TEST(DamagedRecord, AWalkAndAScanPassARecordTheyCannotDecode) {
   TempDir dir;
@@ -43,7 +36,7 @@ TEST(DamagedRecord, AWalkAndAScanPassARecordTheyCannotDecode) {
     VmxClose(h);
   }
   for (const std::string& bad : {" 1", " 3", " 6"}) {
-    execSql(path + ".ISD", "UPDATE records SET d = x'0102' WHERE k = '" + bad + "'");
+    ASSERT_TRUE(execSql(path + ".ISD", "UPDATE records SET d = x'0102' WHERE k = '" + bad + "'"));
     int32_t h;
     ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
     for (int index : {0, 1})
@@ -70,7 +63,7 @@ TEST(DamagedRecord, AWalkAndAScanPassARecordTheyCannotDecode) {
               isam::Corrupt);
     EXPECT_EQ(scanned.size(), keys.size() - 1);
     VmxClose(h);
-    execSql(path + ".ISD", "DELETE FROM records WHERE k = '" + bad + "'");
+    ASSERT_TRUE(execSql(path + ".ISD", "DELETE FROM records WHERE k = '" + bad + "'"));
     ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
     ASSERT_EQ(VmxPut(h, bad, {std::string(1, char('Z' - (bad[1] - '1'))), std::string("x")}, 1), 0);
     VmxClose(h);
@@ -303,7 +296,7 @@ TEST(Rebuild, AKeyHoldingANulByteIsReindexed) {
   ASSERT_EQ(VmxPut(h, salvageKey(0), salvageRecord(5), 1), 0);
   ASSERT_EQ(VmxPut(h, salvageKey(1), salvageRecord(6), 1), 0);
   VmxClose(h);
-  execSql(path + ".ISD", "UPDATE records SET i1 = 'zz'");
+  ASSERT_TRUE(execSql(path + ".ISD", "UPDATE records SET i1 = 'zz'"));
   std::string message;
   int32_t zero = 0, records, indexes;
   ASSERT_EQ(VTRebuild(path + ".isd", message, zero, records, indexes), 0);

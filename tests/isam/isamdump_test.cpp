@@ -1,4 +1,3 @@
-#include "isam/internal.h"
 #include "isam_test_util.h"
 
 #include <gtest/gtest.h>
@@ -44,11 +43,7 @@ TEST(Isamdump, ARecordThatCannotBeReadIsPassedOverAndTheDumpFails) {
   ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
   for (const char* k : {"1", "2", "3"}) ASSERT_EQ(VmxPut(h, k, {std::string("v") + k}, 1), 0);
   VmxClose(h);
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open_v2((path + ".ISD").c_str(), &db, SQLITE_OPEN_READWRITE, isam::detail::vfsName()), SQLITE_OK);
-  isam::detail::registerCollation(db);
-  ASSERT_EQ(sqlite3_exec(db, "UPDATE records SET d = x'0102' WHERE k = '2'", nullptr, nullptr, nullptr), SQLITE_OK);
-  sqlite3_close_v2(db);
+  ASSERT_TRUE(isamtest::execSql(path + ".ISD", "UPDATE records SET d = x'0102' WHERE k = '2'"));
   int exitStatus = 0;
   EXPECT_EQ(run(std::string(ISAMDUMP_PATH) + " " + path, &exitStatus), "x3$\n1|v1\n3|v3\n");
   EXPECT_EQ(exitStatus, 1);
