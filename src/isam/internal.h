@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace isam::detail {
 
@@ -35,9 +36,11 @@ int16_t stepRecords(sqlite3* db, sqlite3_stmt* st, const Template& tmpl, const S
 std::string encodeRecord(const Template& tmpl, const Record& record);
 // False when the blob does not decode to exactly the template's values; `out` is then untouched.
 bool decodeRecord(const Template& tmpl, const void* data, size_t size, Record& out);
-// The same into a record reused from row to row (its strings keep their storage); `out` holds
-// rubbish when it returns false.
-bool decodeRecordInPlace(const Template& tmpl, const void* data, size_t size, Record& out);
+// The type of each value of a record, arrays expanded; and decoding by that list into a record
+// reused from row to row (its strings keep their storage), `out` holding rubbish when it
+// returns false. A scan works out the list once, not once a row.
+std::vector<FieldType> slotTypes(const Template& tmpl);
+bool decodeSlots(const std::vector<FieldType>& slots, const void* data, size_t size, Record& out);
 // Puts the record in the template's types (numbers between numeric types when they fit);
 // false when a value cannot be one of its field's type or the count is wrong.
 bool normaliseRecord(const Template& tmpl, const Record& in, Record& out);

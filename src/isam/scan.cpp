@@ -44,13 +44,14 @@ int16_t stepRecords(sqlite3* db, sqlite3_stmt* st, const Template& tmpl, const S
                     const std::function<void(const std::string& key)>& unreadable) {
   std::string key;
   Record record;
+  const std::vector<FieldType> slots = slotTypes(tmpl);
   bool damaged = false;
   int rc;
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     const auto text = static_cast<const char*>(sqlite3_column_blob(st, 0));
     key.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(st, 0)));
     const void* blob = sqlite3_column_blob(st, 1);
-    if (!decodeRecordInPlace(tmpl, blob, static_cast<size_t>(sqlite3_column_bytes(st, 1)), record)) {
+    if (!decodeSlots(slots, blob, static_cast<size_t>(sqlite3_column_bytes(st, 1)), record)) {
       damaged = true;
       if (unreadable) unreadable(key);
       continue;
