@@ -129,7 +129,10 @@ int16_t VmxFlush(int32_t handle);
 
 // Rebuild tools. fileName is the ".isd" disk file's name. VTRebuild returns 4 when the map has
 // to be made first; on success the message is "-EOF-," (every record read), otherwise it names
-// what could not be read.
+// the records it kept but could not decode. A file with damaged pages is salvaged from its pages
+// into a fresh one: when records were lost it returns 20 and the message names the pages and
+// keys lost and the damaged set it kept beside the file ("<name>.ISD.guasto-<date>-<time>" with
+// its ".ISF" and ".ISM" likewise), which nothing in the program opens.
 int16_t VTRebuild(const std::string& fileName, std::string& message, int32_t& zero, int32_t& recordCount,
                   int32_t& indexCount);
 int16_t VTMakeMap(const std::string& fileName, int32_t& zero, int32_t& count);
