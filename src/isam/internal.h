@@ -59,4 +59,44 @@ std::string createIndexesSql(const Template& tmpl);
 
 bool fileExists(const std::string& path);
 
+// Readers and writers taking turns (fairness.cpp). A connection kept waiting by another
+// process's lock marks the file's gate while it waits; a writer about to start a transaction
+// that finds the gate marked lets the waiting ones in first. The gate is a byte of the map file,
+// below the bytes record locks use.
+struct ReaderGate {
+  int fd = -1;          // the handle's descriptor on the map file
+  bool waiting = false; // this connection has marked the gate
+  int64_t busySince = 0; // when the current wait began (ms, steady clock)
+};
+// A busy handler with short, capped pauses that marks `gate` (when given) while it waits; it gives
+// up, and the call fails with status 7, after the engine's busy time-out.
+void installBusyHandler(sqlite3* db, ReaderGate* gate);
+// Waits, briefly and boundedly, while other connections have marked the gate of the map file `fd`.
+void yieldToWaitingReaders(int fd);
+// Clears the gate mark at the end of the call that set it.
+struct WaitMarkRelease {
+  ReaderGate& gate;
+  explicit WaitMarkRelease(ReaderGate& g) : gate(g) {}
+  ~WaitMarkRelease();
+};
+
+// What the unit (unit.cpp) needs of an open handle (isam.cpp).
+struct HandleInfo {
+  std::string isd;
+  int lockFd = -1;
+  bool inTransaction = false;
+};
+bool handleInfo(int32_t handle, HandleInfo& out);
+// Runs the handle's statements on `db`, where its file is attached as `schema`; a null `db`
+// puts it back on its own connection. Every cached statement and read-ahead is dropped.
+int16_t useConnection(int32_t handle, sqlite3* db, const std::string& schema);
+
+// The open unit's say over a call (unit.cpp): Ok, the unit's first failure for a call through one
+// of its handles, or 3 for a write through a handle outside the unit on one of its files.
+int16_t unitRefusal(int32_t handle, const std::string& isd, bool write);
+// After a failed statement through `handle` on `db`: when it ended the unit's transaction, the
+// unit keeps the status as its outcome.
+void unitStatementFailed(int32_t handle, sqlite3* db, int16_t status);
+bool handleInUnit(int32_t handle);
+
 } // namespace isam::detail

@@ -14,9 +14,18 @@ namespace isam {
 
 namespace {
 std::atomic<bool> diskFullFault{false};
+std::atomic<int> writesBeforeFull{-1}; // -1: no countdown
+} // namespace
+
+void SetDiskFullFault(bool on) {
+  diskFullFault = on;
+  writesBeforeFull = -1;
 }
 
-void SetDiskFullFault(bool on) { diskFullFault = on; }
+void SetDiskFullAfterWrites(int writes) {
+  diskFullFault = false;
+  writesBeforeFull = writes;
+}
 
 namespace detail {
 
@@ -24,6 +33,7 @@ namespace {
 
 constexpr const char* kVfsName = "zenfo-isam";
 constexpr const char kJournalSuffix[] = ".ISD-journal";
+constexpr const char kSuperSuffix[] = ".ISD-mj";
 
 sqlite3_vfs* realVfs = nullptr;
 sqlite3_vfs shimVfs;
@@ -37,14 +47,20 @@ struct ShimFile {
 ShimFile* shim(sqlite3_file* f) { return reinterpret_cast<ShimFile*>(f); }
 sqlite3_file* real(sqlite3_file* f) { return shim(f)->real; }
 
-// "<x>.ISD-journal" -> "<x>.ISF"; any other name -> empty.
+// "<x>.ISD-journal" -> "<x>.ISF"; a unit's super-journal "<x>.ISD-mj<suffix>" ->
+// "<x>.ISU-<suffix>", a name no copy, backup or rebuild of "*.IS?" files picks up; any other
+// name -> empty.
 std::string mapName(const char* name) {
   if (!name) return {};
   const size_t n = std::strlen(name);
   const size_t s = sizeof(kJournalSuffix) - 1;
-  if (n < s || std::memcmp(name + n - s, kJournalSuffix, s) != 0) return {};
-  return std::string(name, n - s) + ".ISF";
+  if (n >= s && std::memcmp(name + n - s, kJournalSuffix, s) == 0) return std::string(name, n - s) + ".ISF";
+  if (const char* mj = std::strstr(name, kSuperSuffix); mj && !std::strchr(mj, '/'))
+    return std::string(name, static_cast<size_t>(mj - name)) + ".ISU-" + (mj + sizeof(kSuperSuffix) - 1);
+  return {};
 }
+
+bool isSuperJournal(const std::string& mapped) { return mapped.find(".ISU-") != std::string::npos; }
 
 int xClose(sqlite3_file* f) {
   int rc = SQLITE_OK;
@@ -55,6 +71,7 @@ int xClose(sqlite3_file* f) {
 }
 int xRead(sqlite3_file* f, void* buf, int n, sqlite3_int64 off) { return real(f)->pMethods->xRead(real(f), buf, n, off); }
 int xWrite(sqlite3_file* f, const void* buf, int n, sqlite3_int64 off) {
+  if (writesBeforeFull >= 0 && writesBeforeFull-- == 0) diskFullFault = true;
   if (diskFullFault) return SQLITE_FULL;
   return real(f)->pMethods->xWrite(real(f), buf, n, off);
 }
@@ -132,7 +149,7 @@ int vAccess(sqlite3_vfs*, const char* name, int flags, int* out) {
   }
   // An empty journal is never hot. Saying so here spares SQLite opening the ".ISF" at the start
   // of every read, which it would otherwise do because the journal file always exists.
-  if (flags == SQLITE_ACCESS_EXISTS) {
+  if (flags == SQLITE_ACCESS_EXISTS && !isSuperJournal(mapped)) {
     struct stat st;
     *out = ::stat(mapped.c_str(), &st) == 0 && st.st_size > 0;
     return SQLITE_OK;
