@@ -33,6 +33,9 @@ size_t utf8Length(std::string_view text);
 // The VFS shim that names the rollback journal ".ISF" and lets tests inject a full disk.
 const char* vfsName();
 
+// Removes the super-journals of this process's failed unit commits that no journal needs.
+void settleOwnSuperJournals();
+
 // Maps an SQLite result (and the OS error behind it) to an engine status.
 int16_t statusFromSqlite(sqlite3* db, int rc);
 
@@ -94,8 +97,8 @@ int16_t useConnection(int32_t handle, sqlite3* db, const std::string& schema);
 // The open unit's say over a call (unit.cpp): Ok, the unit's first failure for a call through one
 // of its handles, or 3 for a write through a handle outside the unit on one of its files.
 int16_t unitRefusal(int32_t handle, const std::string& isd, bool write);
-// After a failed statement through `handle` on `db`: when it ended the unit's transaction, the
-// unit keeps the status as its outcome.
+// A statement through `handle` failed in a way that spoils its transaction: when the handle is
+// one of the unit's, the unit keeps the status as its outcome.
 void unitStatementFailed(int32_t handle, sqlite3* db, int16_t status);
 bool handleInUnit(int32_t handle);
 

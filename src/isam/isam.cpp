@@ -312,8 +312,11 @@ int16_t callRefusal(int32_t handle, OpenFile& f, bool write) {
 // A failed statement may have taken the whole transaction with it (a full disk, an I/O error):
 // SQLite then rolled it back, and what follows must not pass for part of it.
 void statementFailed(int32_t handle, OpenFile& f, int16_t st) {
-  if (f.inTransaction && !f.failed && sqlite3_get_autocommit(f.db)) f.failed = st;
-  unitStatementFailed(handle, f.db, st);
+  // A refused key leaves the transaction whole; anything else (a full disk, an I/O error) leaves
+  // it in a state nobody should commit, whether or not SQLite already rolled it back.
+  const bool gone = sqlite3_get_autocommit(f.db) || (st != Duplicate && st != NotFound);
+  if (f.inTransaction && !f.failed && gone) f.failed = st;
+  if (gone) unitStatementFailed(handle, f.db, st);
 }
 
 // Clears a journal that is not empty although no transaction owns it (left cold by a killed
@@ -618,6 +621,7 @@ int16_t CommitTransaction(int32_t handle) {
   f->batch.clear();
   if (f->failed) {
     const int16_t st = f->failed;
+    if (!sqlite3_get_autocommit(f->db)) sqlite3_exec(f->db, "ROLLBACK", nullptr, nullptr, nullptr);
     f->failed = Ok;
     f->inTransaction = false;
     return st;

@@ -68,6 +68,7 @@ void endUnit(bool committed) {
   current = nullptr;
   for (const Member& m : u->members) detail::useConnection(m.handle, nullptr, {});
   sqlite3_close_v2(u->db);
+  if (!committed) detail::settleOwnSuperJournals();
   auto atEnd = std::move(u->atEnd);
   delete u;
   for (auto& fn : atEnd) fn(committed);
@@ -124,12 +125,10 @@ int16_t BeginUnit(const std::vector<int32_t>& handles) {
 int16_t CommitUnit() {
   if (!current) return BadArgument;
   int16_t st = current->failed;
-  if (st == Ok) {
-    st = execStatus(current->db, "COMMIT");
-    // A commit that failed without ending the transaction (kept busy by readers) undoes it here.
-    if (st != Ok && !sqlite3_get_autocommit(current->db))
-      sqlite3_exec(current->db, "ROLLBACK", nullptr, nullptr, nullptr);
-  }
+  if (st == Ok) st = execStatus(current->db, "COMMIT");
+  // A commit that failed without ending the transaction (kept busy by readers) is undone here.
+  if (st != Ok && !sqlite3_get_autocommit(current->db))
+    sqlite3_exec(current->db, "ROLLBACK", nullptr, nullptr, nullptr);
   endUnit(st == Ok);
   return st;
 }
@@ -161,8 +160,8 @@ int16_t unitRefusal(int32_t handle, const std::string& isd, bool write) {
   return Ok;
 }
 
-void unitStatementFailed(int32_t handle, sqlite3* db, int16_t status) {
-  if (current && !current->failed && memberOf(handle) && sqlite3_get_autocommit(db)) current->failed = status;
+void unitStatementFailed(int32_t handle, sqlite3*, int16_t status) {
+  if (current && !current->failed && memberOf(handle)) current->failed = status;
 }
 
 bool handleInUnit(int32_t handle) { return memberOf(handle) != nullptr; }

@@ -7,7 +7,12 @@
 #include <atomic>
 #include <cstring>
 #include <mutex>
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 
 namespace isam {
@@ -43,6 +48,12 @@ struct ShimFile {
   sqlite3_file* real;  // laid out right after this struct
   char* mappedName;    // kept alive while the file is open: the default VFS keeps the pointer
 };
+
+// Super-journals this process made. SQLite leaves one behind when a commit fails before any
+// journal points to it (it cannot tell whether one does); the engine removes it once no journal
+// it lists holds anything.
+std::mutex superJournalsMutex;
+std::vector<std::string> superJournals;
 
 ShimFile* shim(sqlite3_file* f) { return reinterpret_cast<ShimFile*>(f); }
 sqlite3_file* real(sqlite3_file* f) { return shim(f)->real; }
@@ -128,6 +139,12 @@ int vOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* 
     return SQLITE_CANTOPEN;
   }
   s->base.pMethods = &shimMethods;
+  // SQLite also opens the journals a super-journal lists with this flag: only the super-journals
+  // this process creates count.
+  if ((flags & SQLITE_OPEN_SUPER_JOURNAL) && (flags & SQLITE_OPEN_CREATE) && isSuperJournal(mapped)) {
+    std::lock_guard<std::mutex> lock(superJournalsMutex);
+    superJournals.push_back(mapped);
+  }
   return SQLITE_OK;
 }
 
@@ -169,6 +186,26 @@ int vGetLastError(sqlite3_vfs*, int n, char* out) { return realVfs->xGetLastErro
 int vCurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* t) { return realVfs->xCurrentTimeInt64(realVfs, t); }
 
 } // namespace
+
+void settleOwnSuperJournals() {
+  std::lock_guard<std::mutex> lock(superJournalsMutex);
+  std::vector<std::string> kept;
+  for (const std::string& super : superJournals) {
+    std::ifstream in(super, std::ios::binary);
+    if (!in) continue; // SQLite removed it: the commit went through or was resolved
+    const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    bool referenced = false;
+    for (size_t start = 0; start < content.size() && !referenced;) {
+      const size_t end = std::min(content.find('\0', start), content.size());
+      const std::string child = mapName(content.substr(start, end - start).c_str());
+      struct stat st;
+      referenced = !child.empty() && ::stat(child.c_str(), &st) == 0 && st.st_size > 0;
+      start = end + 1;
+    }
+    if (referenced || std::remove(super.c_str()) != 0) kept.push_back(super);
+  }
+  superJournals = std::move(kept);
+}
 
 const char* vfsName() {
   static std::once_flag once;

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 using isam::Record;
+using isamtest::integrityOk;
 using isamtest::TempDir;
 
 namespace {
@@ -101,19 +102,6 @@ TEST(Visibility, AWriteIsSeenByTheOtherProcessAtItsNextRead) {
   ASSERT_EQ(VmxGet(h, 0, isam::Find, "00051", k2, k3, r), 0);
   EXPECT_EQ(std::get<double>(r[1]), 9.0);
   VmxClose(h);
-}
-
-bool integrityOk(const std::string& isd) {
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(isd.c_str(), &db, SQLITE_OPEN_READWRITE, isam::detail::vfsName()) != SQLITE_OK) return false;
-  isam::detail::registerCollation(db);
-  sqlite3_stmt* st = nullptr;
-  bool ok = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
-            sqlite3_step(st) == SQLITE_ROW &&
-            std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
-  sqlite3_finalize(st);
-  sqlite3_close_v2(db);
-  return ok;
 }
 
 // Keys written in the same run as `i` (the child only deletes what it wrote itself, so the

@@ -1,7 +1,7 @@
 // Small helpers shared by the engine's tests: a temporary folder per test and record builders.
 #pragma once
 
-#include "isam/isam.h"
+#include "isam/internal.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -35,6 +35,20 @@ inline isam::Record sampleRecord(const isam::Template& t, const std::string& tex
       }
   }
   return r;
+}
+
+// PRAGMA integrity_check of a ".ISD" says "ok".
+inline bool integrityOk(const std::string& isd) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(isd.c_str(), &db, SQLITE_OPEN_READWRITE, isam::detail::vfsName()) != SQLITE_OK) return false;
+  isam::detail::registerCollation(db);
+  sqlite3_stmt* st = nullptr;
+  bool ok = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW &&
+            std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
+  sqlite3_finalize(st);
+  sqlite3_close_v2(db);
+  return ok;
 }
 
 } // namespace isamtest
