@@ -322,10 +322,10 @@ void statementFailed(int32_t handle, OpenFile& f, int16_t st) {
 // Clears a journal that is not empty although no transaction owns it (left cold by a killed
 // process): only while holding the write lock, after SQLite has rolled back a hot one, and only
 // when nobody else is writing.
-void clearColdJournal(sqlite3* db, const std::string& isf) {
+void clearColdJournal(sqlite3* db, const std::string& isf, ReaderGate& gate) {
   struct stat st;
   if (::stat(isf.c_str(), &st) != 0 || st.st_size == 0) return;
-  sqlite3_busy_timeout(db, 0);
+  sqlite3_busy_handler(db, nullptr, nullptr);
   if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) {
     if (::stat(isf.c_str(), &st) == 0 && st.st_size > 0) {
       const int fd = ::open(isf.c_str(), O_RDWR | O_CLOEXEC);
@@ -336,6 +336,7 @@ void clearColdJournal(sqlite3* db, const std::string& isf) {
     }
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
   }
+  installBusyHandler(db, &gate);
 }
 
 } // namespace
@@ -398,7 +399,8 @@ int16_t VmxOpen(const std::string& path, int, int, int32_t& handle, const std::s
   if (st != Ok) return st;
   f->db = f->ownDb;
   f->isd = n.isd;
-  clearColdJournal(f->db, n.isf);
+  installBusyHandler(f->db, &f->gate);
+  clearColdJournal(f->db, n.isf, f->gate);
   if (!readMeta(f->db, f->keyLength, f->templateText)) {
     const int rc = sqlite3_errcode(f->db);
     return rc == SQLITE_OK || rc == SQLITE_ERROR ? int16_t(Corrupt) : statusFromSqlite(f->db, rc);
@@ -414,7 +416,6 @@ int16_t VmxOpen(const std::string& path, int, int, int32_t& handle, const std::s
   f->lockFd = ::open(n.ism.c_str(), O_RDWR | O_CLOEXEC);
   if (f->lockFd < 0) return errno == EMFILE || errno == ENFILE ? TooManyFiles : IoError;
   f->gate.fd = f->lockFd;
-  installBusyHandler(f->db, &f->gate);
 
   st = prepareWrites(*f);
   if (st) return st == IoError ? int16_t(Corrupt) : st;
