@@ -126,6 +126,14 @@ int vOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* 
     std::memset(s->mappedName + mapped.size(), 0, 4);
     openName = s->mappedName;
   }
+  // The ".ISF" exists from the file's creation on and is truncated, never deleted: opening it
+  // without "create" spares the directory sync SQLite makes after creating a journal, one of the
+  // five syncs of every durable put. A journal that is really missing is still created (and its
+  // directory synced).
+  if ((flags & SQLITE_OPEN_MAIN_JOURNAL) && (flags & SQLITE_OPEN_CREATE) && !mapped.empty()) {
+    struct stat st;
+    if (::stat(mapped.c_str(), &st) == 0) flags &= ~SQLITE_OPEN_CREATE;
+  }
   const int rc = realVfs->xOpen(realVfs, openName, s->real, flags, outFlags);
   if (rc != SQLITE_OK || !s->real->pMethods) {
     sqlite3_free(s->mappedName);
