@@ -104,13 +104,15 @@ TEST(ReadAhead, AWriterKilledInItsCommitDoesNotHideTheNextCommit) {
   const pid_t pid = child([&] {
     int32_t h;
     if (VmxOpen(path, 0, 3, h, "") || isam::BeginTransaction(h) || put(h, 1)) _exit(1);
-    // The journal's header and the first page (with the counter) reach the file, then the disk
-    // is full: the commit fails half-way and its own rollback cannot write either.
-    isam::SetDiskFullAfterWrites(2);
+    // The journal and the file's first page (with the raised counter) are written, then the disk
+    // is full: the commit fails half-way and its own rollback cannot write either, which leaves
+    // the file as a writer killed at that moment leaves it.
+    isam::SetDiskFullAfterWrites(5);
     if (isam::CommitTransaction(h) == 0) _exit(2);
     _exit(0);
   });
   ASSERT_EQ(waitExit(pid), 0);
+  ASSERT_GT(std::filesystem::file_size(path + ".ISF"), 0u); // the dead writer's journal is hot
 
   ASSERT_EQ(VmxGet(walker, 0, isam::Next, {}, k2, k3, r), 0);
   EXPECT_EQ(k3, key(20));
