@@ -211,8 +211,9 @@ int16_t batchStep(OpenFile& f, IndexStatements& s, int index, int mode, const Po
   // Outside a transaction the connection reads the file itself; inside one (or a unit) the
   // counter on disk says nothing about what this connection sees.
   const bool ownView = !f.inTransaction && f.db == f.ownDb;
-  const bool usable = ownView && changeCounter(f, counter) && b.index == index && b.mode == mode && b.counter == counter && b.next > 0 &&
-                      b.rows[b.next - 1].value == pos.value && b.rows[b.next - 1].key == pos.key;
+  const bool usable = ownView && changeCounter(f, counter) && b.index == index && b.mode == mode &&
+                      b.counter == counter && b.next > 0 && b.rows[b.next - 1].value == pos.value &&
+                      b.rows[b.next - 1].key == pos.key;
   if (!usable) {
     b.clear();
     sqlite3_stmt* st = mode == Next ? s.batchNext : s.batchPrev;
@@ -309,11 +310,11 @@ int16_t callRefusal(int32_t handle, OpenFile& f, bool write) {
   return Ok;
 }
 
-// A failed statement may have taken the whole transaction with it (a full disk, an I/O error):
-// SQLite then rolled it back, and what follows must not pass for part of it.
+// A failed statement may have taken the whole transaction with it. A refused key leaves the
+// transaction whole; anything else (a full disk, an I/O error) leaves it in a state nobody should
+// commit, whether or not SQLite already rolled it back, and what follows must not pass for part
+// of it.
 void statementFailed(int32_t handle, OpenFile& f, int16_t st) {
-  // A refused key leaves the transaction whole; anything else (a full disk, an I/O error) leaves
-  // it in a state nobody should commit, whether or not SQLite already rolled it back.
   const bool gone = sqlite3_get_autocommit(f.db) || (st != Duplicate && st != NotFound);
   if (f.inTransaction && !f.failed && gone) f.failed = st;
   if (gone) unitStatementFailed(handle, f.db, st);

@@ -14,25 +14,11 @@
 
 using isam::Record;
 using isamtest::integrityOk;
+using isamtest::child;
 using isamtest::TempDir;
+using isamtest::waitExit;
 
 namespace {
-
-// Runs `body` in a child process; returns its pid. The child ends with _exit.
-template <typename F> pid_t child(F body) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    body();
-    _exit(0);
-  }
-  return pid;
-}
-
-int waitExit(pid_t pid) {
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 TEST(Locks, HeldByAnotherProcessUntilItDies) {
   TempDir dir;

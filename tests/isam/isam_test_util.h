@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace isamtest {
 
@@ -35,6 +37,23 @@ inline isam::Record sampleRecord(const isam::Template& t, const std::string& tex
       }
   }
   return r;
+}
+
+// Runs `body` in a child process; returns its pid. The child ends with _exit.
+template <typename F> pid_t child(F body) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    body();
+    _exit(0);
+  }
+  return pid;
+}
+
+// The exit code of a child, -1 when it did not exit by itself.
+inline int waitExit(pid_t pid) {
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // PRAGMA integrity_check of a ".ISD" says "ok".

@@ -16,7 +16,9 @@
 
 using isam::Record;
 using isamtest::integrityOk;
+using isamtest::child;
 using isamtest::TempDir;
+using isamtest::waitExit;
 
 namespace {
 
@@ -24,21 +26,6 @@ std::string key(int i) {
   char b[16];
   std::snprintf(b, sizeof b, "%08d", i);
   return b;
-}
-
-template <typename F> pid_t child(F body) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    body();
-    _exit(0);
-  }
-  return pid;
-}
-
-int waitExit(pid_t pid) {
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 bool present(int32_t h, int i) {

@@ -15,7 +15,9 @@
 
 using isam::Record;
 using isamtest::integrityOk;
+using isamtest::child;
 using isamtest::TempDir;
+using isamtest::waitExit;
 
 namespace {
 
@@ -114,21 +116,6 @@ void expectWhole(const State& s) {
       EXPECT_EQ(count, f == SD ? dueCount(n) : kLines[f]) << kFiles[f] << " unit " << n;
     }
   }
-}
-
-template <typename F> pid_t child(F body) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    body();
-    _exit(0);
-  }
-  return pid;
-}
-
-int waitExit(pid_t pid) {
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 TEST(Units, OthersSeeAllOfAUnitAtItsCommitAndNothingOfARolledBackOne) {
