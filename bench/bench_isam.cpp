@@ -299,6 +299,50 @@ void Engine_DurablePut(benchmark::State& state) {
 }
 BENCHMARK(Engine_DurablePut);
 
+// A registration's writes: 20 puts over four files (8, 8, 3 and 1), durable. As one unit, and as
+// the four single-file transactions the unit replaces.
+struct FourFiles {
+  int32_t h[4] = {};
+  FourFiles(const char* tag) {
+    for (int f = 0; f < 4; ++f) {
+      const std::string p = dir() + "/" + tag + std::to_string(f);
+      VmxKill(p);
+      VmxCreate(p, 8, 0, 0, 0, kTemplate);
+      VmxOpen(p, 0, 3, h[f], "");
+    }
+  }
+  ~FourFiles() {
+    for (int32_t x : h) VmxClose(x);
+  }
+  void puts(int file, int& i) {
+    static constexpr int kPerFile[4] = {8, 8, 3, 1};
+    for (int n = 0; n < kPerFile[file]; ++n, ++i) VmxPut(h[file], key8(i), makeRecord(i), 0);
+  }
+};
+
+void Engine_UnitOfFourFiles(benchmark::State& state) {
+  FourFiles files("unit");
+  int i = 0;
+  for (auto _ : state) {
+    isam::BeginUnit({files.h, files.h + 4});
+    for (int f = 0; f < 4; ++f) files.puts(f, i);
+    benchmark::DoNotOptimize(isam::CommitUnit());
+  }
+}
+BENCHMARK(Engine_UnitOfFourFiles)->Unit(benchmark::kMillisecond);
+
+void Engine_FourTransactions(benchmark::State& state) {
+  FourFiles files("four");
+  int i = 0;
+  for (auto _ : state)
+    for (int f = 0; f < 4; ++f) {
+      isam::BeginTransaction(files.h[f]);
+      files.puts(f, i);
+      benchmark::DoNotOptimize(isam::CommitTransaction(files.h[f]));
+    }
+}
+BENCHMARK(Engine_FourTransactions)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {

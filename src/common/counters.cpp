@@ -150,12 +150,27 @@ void UnlockCounter(std::string_view counter) {
 }
 
 std::optional<int32_t> TakeCounterNumber(std::string_view counter, int16_t readPosition, int16_t writePosition) {
+  // Inside a unit the counter's write belongs to the unit, so "pr" has to be one of its files: a
+  // number written outside it would survive the unit's rollback, one written through another
+  // handle on "pr" would wait for the unit's own lock.
+  if (isam::InUnit() && !isam::UnitIncludes(CounterFile)) {
+    IsamStatus = isam::BadArgument;
+    ReportArchiveError(OpWrite, countersArchive(), writePosition);
+    return std::nullopt;
+  }
   if (!LockCounter(counter)) {
     if (IsamStatus != isam::Locked) ReportArchiveError(OpRead, countersArchive(), readPosition);
     return std::nullopt;
   }
   const std::optional<int32_t> number = takeUnderLock(counter, readPosition, writePosition);
-  UnlockCounter(counter);
+  if (isam::InUnit()) {
+    // Until the unit commits, the number is not in the file for anyone else to see: another
+    // workstation reading the counter now would hand out the same number. The lock goes when
+    // the unit ends, committed or given back.
+    isam::AtUnitEnd([name = std::string(counter)](bool) { UnlockCounter(name); });
+  } else {
+    UnlockCounter(counter);
+  }
   return number;
 }
 

@@ -36,6 +36,11 @@ int32_t CounterMaximum(std::string_view counter);
 // up waiting for the lock, 3 for a refused number, else the failing call's status.
 std::optional<int32_t> TakeCounterNumber(std::string_view counter, int16_t readPosition, int16_t writePosition);
 
+// Inside an engine unit (isam::BeginUnit) the counters file "pr" must be one of the unit's files:
+// the number is written by the unit, given back when the unit is rolled back or its process
+// dies, and the counter's lock is held until the unit ends. Outside "pr" the call is refused
+// (IsamStatus 3) and nothing is written.
+//
 // Holding a counter's lock over a whole registration, waiting for it as TakeCounterNumber does.
 // Locks nest within this program: TakeCounterNumber on a counter the caller holds takes no lock
 // of its own and leaves the caller's in place. Windows lock counters only through these, never

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <cstdio>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -59,29 +60,56 @@ namespace {
 constexpr const char* kMapHeader = "ZENFO-ISAM-MAP 1";
 }
 
+namespace {
+// Byte 0 of the map guards its rewriting: a writer holds it exclusively, a reader shared. Record
+// locks live on the same file, so the map is rewritten in place and never replaced: a lock taken
+// on it holds across a rebuild of the map.
+bool lockMapByte(int fd, short type) {
+  struct flock fl {};
+  fl.l_type = type;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = 0;
+  fl.l_len = 1;
+  return ::fcntl(fd, F_OFD_SETLKW, &fl) == 0;
+}
+} // namespace
+
 bool writeMap(const std::string& ismPath, int keyLength, const std::string& templateText) {
-  // Written whole under a temporary name and renamed, so a map is never half there.
-  const std::string tmp = ismPath + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << kMapHeader << "\nkeylength=" << keyLength << "\ntemplate=" << templateText << "\n";
-    out.flush();
-    if (!out) {
-      std::remove(tmp.c_str());
-      return false;
-    }
+  std::ostringstream text;
+  text << kMapHeader << "\nkeylength=" << keyLength << "\ntemplate=" << templateText << "\n";
+  const std::string body = text.str();
+  const int fd = ::open(ismPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  bool ok = lockMapByte(fd, F_WRLCK);
+  size_t done = 0;
+  while (ok && done < body.size()) {
+    const ssize_t n = ::pwrite(fd, body.data() + done, body.size() - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<size_t>(n);
   }
-  if (std::rename(tmp.c_str(), ismPath.c_str()) != 0) {
-    std::remove(tmp.c_str());
-    return false;
-  }
-  return true;
+  ok = ok && ::ftruncate(fd, static_cast<off_t>(body.size())) == 0 && ::fdatasync(fd) == 0;
+  const int savedErrno = errno;
+  lockMapByte(fd, F_UNLCK);
+  ::close(fd);
+  errno = savedErrno;
+  return ok;
 }
 
 bool readMap(const std::string& ismPath, int& keyLength, std::string& templateText) {
-  std::ifstream in(ismPath, std::ios::binary);
-  if (!in) return false;
+  std::string content;
+  {
+    const int fd = ::open(ismPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    lockMapByte(fd, F_RDLCK);
+    char buf[4096];
+    ssize_t n;
+    while ((n = ::read(fd, buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))
+      if (n > 0) content.append(buf, static_cast<size_t>(n));
+    lockMapByte(fd, F_UNLCK);
+    ::close(fd);
+  }
+  std::istringstream in(content);
   std::string header, klen, tmpl, extra;
   if (!std::getline(in, header) || header != kMapHeader) return false;
   if (!std::getline(in, klen) || klen.rfind("keylength=", 0) != 0) return false;

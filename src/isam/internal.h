@@ -21,6 +21,7 @@ int registerCollation(sqlite3* db);
 struct HandleParts {
   sqlite3* db = nullptr;
   const Template* tmpl = nullptr;
+  std::string schema = "main"; // the file's name on `db` (another inside a unit)
 };
 bool handleParts(int32_t handle, HandleParts& out);
 int16_t cachedStatement(int32_t handle, const std::string& sql, sqlite3_stmt*& out);
@@ -55,6 +56,9 @@ size_t utf8Length(std::string_view text);
 // The VFS shim that names the rollback journal ".ISF" and lets tests inject a full disk.
 const char* vfsName();
 
+// Removes the super-journals of this process's failed unit commits that no journal needs.
+void settleOwnSuperJournals();
+
 // Maps an SQLite result (and the OS error behind it) to an engine status.
 int16_t statusFromSqlite(sqlite3* db, int rc);
 
@@ -87,5 +91,45 @@ void syncFolderOf(const std::string& path);
 inline void bindText(sqlite3_stmt* st, int i, const std::string& s) {
   sqlite3_bind_text(st, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
 }
+
+// Readers and writers taking turns (fairness.cpp). A connection kept waiting by another
+// process's lock marks the file's gate while it waits; a writer about to start a transaction
+// that finds the gate marked lets the waiting ones in first. The gate is a byte of the map file,
+// below the bytes record locks use.
+struct ReaderGate {
+  int fd = -1;          // the handle's descriptor on the map file
+  bool waiting = false; // this connection has marked the gate
+  int64_t busySince = 0; // when the current wait began (ms, steady clock)
+};
+// A busy handler with short, capped pauses that marks `gate` (when given) while it waits; it gives
+// up, and the call fails with status 7, after the engine's busy time-out.
+void installBusyHandler(sqlite3* db, ReaderGate* gate);
+// Waits, briefly and boundedly, while other connections have marked the gate of the map file `fd`.
+void yieldToWaitingReaders(int fd);
+// Clears the gate mark at the end of the call that set it.
+struct WaitMarkRelease {
+  ReaderGate& gate;
+  explicit WaitMarkRelease(ReaderGate& g) : gate(g) {}
+  ~WaitMarkRelease();
+};
+
+// What the unit (unit.cpp) needs of an open handle (isam.cpp).
+struct HandleInfo {
+  std::string isd;
+  int lockFd = -1;
+  bool inTransaction = false;
+};
+bool handleInfo(int32_t handle, HandleInfo& out);
+// Runs the handle's statements on `db`, where its file is attached as `schema`; a null `db`
+// puts it back on its own connection. Every cached statement and read-ahead is dropped.
+int16_t useConnection(int32_t handle, sqlite3* db, const std::string& schema);
+
+// The open unit's say over a call (unit.cpp): Ok, the unit's first failure for a call through one
+// of its handles, or 3 for a write through a handle outside the unit on one of its files.
+int16_t unitRefusal(int32_t handle, const std::string& isd, bool write);
+// A statement through `handle` failed in a way that spoils its transaction: when the handle is
+// one of the unit's, the unit keeps the status as its outcome.
+void unitStatementFailed(int32_t handle, sqlite3* db, int16_t status);
+bool handleInUnit(int32_t handle);
 
 } // namespace isam::detail

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <map>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -57,8 +58,12 @@ struct IndexStatements {
 };
 
 struct OpenFile {
-  sqlite3* db = nullptr;
+  sqlite3* db = nullptr;     // the connection statements run on: its own, or its unit's
+  sqlite3* ownDb = nullptr;
+  std::string schema = "main"; // the file's name on `db`
+  std::string isd;
   int lockFd = -1;
+  ReaderGate gate;
   Template tmpl;
   std::string templateText;
   int keyLength = 0;
@@ -70,16 +75,25 @@ struct OpenFile {
   sqlite3_stmt* update = nullptr;
   sqlite3_stmt* remove = nullptr;
   bool inTransaction = false;
+  // The first failure that ended a bulk transaction behind the caller's back; every later call
+  // in that transaction reports it until the caller ends the transaction.
+  int16_t failed = Ok;
   WalkBatch batch;
   std::map<std::string, sqlite3_stmt*> scanStatements;
 
-  ~OpenFile() {
+  void finalizeStatements() {
     for (auto& [_, s] : statements)
       for (auto st : {s.find, s.first, s.last, s.nextBefore, s.prevBefore, s.batchNext, s.batchPrev})
         sqlite3_finalize(st);
+    statements.clear();
     for (auto st : {insert, upsert, update, remove}) sqlite3_finalize(st);
+    insert = upsert = update = remove = nullptr;
     for (auto& [_, st] : scanStatements) sqlite3_finalize(st);
-    if (db) sqlite3_close_v2(db);
+    scanStatements.clear();
+  }
+  ~OpenFile() {
+    finalizeStatements();
+    if (ownDb) sqlite3_close_v2(ownDb);
     if (lockFd >= 0) ::close(lockFd);
   }
 };
@@ -129,7 +143,7 @@ int16_t statementsFor(OpenFile& f, int index, IndexStatements*& out) {
   }
   IndexStatements& s = f.statements[index];
   const std::string c = index == 0 ? "k" : indexColumn(index);
-  const std::string sel = "SELECT k, d, " + c + " FROM records ";
+  const std::string sel = "SELECT k, d, " + c + " FROM " + f.schema + ".records ";
   const std::string asc = " ORDER BY " + c + (index == 0 ? "" : ", k") + " LIMIT 1";
   const std::string desc = " ORDER BY " + c + " DESC" + (index == 0 ? "" : ", k DESC") + " LIMIT 1";
   const std::string after = index == 0 ? "WHERE k > ?1" : "WHERE (" + c + ", k) > (?1, ?2)";
@@ -190,16 +204,23 @@ int16_t batchStep(OpenFile& f, IndexStatements& s, int index, int mode, const Po
                   std::string& key, Record& record) {
   WalkBatch& b = f.batch;
   uint32_t counter = 0;
-  const bool haveCounter = !f.inTransaction && changeCounter(f, counter);
-  const bool usable = haveCounter && b.index == index && b.mode == mode && b.counter == counter && b.next > 0 &&
-                      b.rows[b.next - 1].value == pos.value && b.rows[b.next - 1].key == pos.key;
+  // Outside a transaction the connection reads the file itself; inside one (or a unit) the
+  // counter on disk says nothing about what this connection sees.
+  const bool ownView = !f.inTransaction && f.db == f.ownDb;
+  const bool usable = ownView && changeCounter(f, counter) && b.index == index && b.mode == mode &&
+                      b.counter == counter && b.next > 0 && b.rows[b.next - 1].value == pos.value &&
+                      b.rows[b.next - 1].key == pos.key;
   if (!usable) {
     b.clear();
     sqlite3_stmt* st = mode == Next ? s.batchNext : s.batchPrev;
     bindText(st, 1, pos.value);
     if (index != 0) bindText(st, 2, pos.key);
     int rc;
+    bool haveCounter = false;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+      // Read under the query's own shared lock: a killed writer's raised counter has been rolled
+      // back by now, so the batch is labelled with the state it was read from.
+      if (b.rows.empty()) haveCounter = ownView && changeCounter(f, counter);
       const auto blob = static_cast<const char*>(sqlite3_column_blob(st, 1));
       b.rows.push_back({columnText(st, 2), columnText(st, 0),
                         std::string(blob ? blob : "", static_cast<size_t>(sqlite3_column_bytes(st, 1)))});
@@ -260,7 +281,85 @@ bool validKey(const OpenFile& f, const std::string& key) {
 // program, never matched by "*.IS?", cleared by the next create or kill of the file.
 std::vector<std::string> createScratchNames(const DiskNames& n) { return {n.isd + "-new", n.isf + "-new", n.ism + "-new"}; }
 
+int16_t prepareWrites(OpenFile& f) {
+  std::string cols = "k, d", marks = "?1, ?2", sets = "d = ?2";
+  for (int field : f.indexedFields) {
+    const std::string c = indexColumn(field), m = "?" + std::to_string(field + 2);
+    cols += ", " + c;
+    marks += ", " + m;
+    sets += ", " + c + " = " + m;
+  }
+  const std::string table = f.schema + ".records";
+  int16_t st = prepare(f, "INSERT INTO " + table + "(" + cols + ") VALUES(" + marks + ")", &f.insert);
+  if (!st) st = prepare(f, "INSERT OR REPLACE INTO " + table + "(" + cols + ") VALUES(" + marks + ")", &f.upsert);
+  if (!st) st = prepare(f, "UPDATE " + table + " SET " + sets + " WHERE k = ?1", &f.update);
+  if (!st) st = prepare(f, "DELETE FROM " + table + " WHERE k = ?1", &f.remove);
+  return st;
+}
+
+// What a call must return at once: the first failure of the bulk transaction or unit it belongs
+// to, or a refusal of the open unit. A write outside any transaction first lets waiting readers in.
+int16_t callRefusal(int32_t handle, OpenFile& f, bool write) {
+  if (f.failed) return f.failed;
+  if (int16_t st = unitRefusal(handle, f.isd, write)) return st;
+  if (write && !f.inTransaction && f.db == f.ownDb) yieldToWaitingReaders(f.lockFd);
+  return Ok;
+}
+
+// A failed statement may have taken the whole transaction with it. A refused key leaves the
+// transaction whole; anything else (a full disk, an I/O error) leaves it in a state nobody should
+// commit, whether or not SQLite already rolled it back, and what follows must not pass for part
+// of it.
+void statementFailed(int32_t handle, OpenFile& f, int16_t st) {
+  const bool gone = sqlite3_get_autocommit(f.db) || (st != Duplicate && st != NotFound);
+  if (f.inTransaction && !f.failed && gone) f.failed = st;
+  if (gone) unitStatementFailed(handle, f.db, st);
+}
+
+// Clears a journal that is not empty although no transaction owns it (left cold by a killed
+// process): only while holding the write lock, after SQLite has rolled back a hot one, and only
+// when nobody else is writing.
+void clearColdJournal(sqlite3* db, const std::string& isf, ReaderGate& gate) {
+  struct stat st;
+  if (::stat(isf.c_str(), &st) != 0 || st.st_size == 0) return;
+  sqlite3_busy_handler(db, nullptr, nullptr);
+  if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) {
+    if (::stat(isf.c_str(), &st) == 0 && st.st_size > 0) {
+      const int fd = ::open(isf.c_str(), O_RDWR | O_CLOEXEC);
+      if (fd >= 0) {
+        if (::ftruncate(fd, 0) == 0) ::fdatasync(fd);
+        ::close(fd);
+      }
+    }
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  installBusyHandler(db, &gate);
+}
+
 } // namespace
+
+namespace isam::detail {
+
+bool handleInfo(int32_t handle, HandleInfo& out) {
+  OpenFile* f = fileOf(handle);
+  if (!f) return false;
+  out.isd = f->isd;
+  out.lockFd = f->lockFd;
+  out.inTransaction = f->inTransaction;
+  return true;
+}
+
+int16_t useConnection(int32_t handle, sqlite3* db, const std::string& schema) {
+  OpenFile* f = fileOf(handle);
+  if (!f) return BadHandle;
+  f->finalizeStatements();
+  f->batch.clear();
+  f->db = db ? db : f->ownDb;
+  f->schema = db ? schema : "main";
+  return prepareWrites(*f);
+}
+
+} // namespace isam::detail
 
 int16_t VmxCreate(const std::string& path, int keyLength, int, int, int, const std::string& templateText) {
   Template tmpl;
@@ -306,8 +405,12 @@ int16_t VmxOpen(const std::string& path, int, int, int32_t& handle, const std::s
   const DiskNames n = diskNames(path);
   if (!fileExists(n.isd)) return FileMissing;
   auto f = std::make_unique<OpenFile>();
-  int16_t st = openDatabase(n.isd, SQLITE_OPEN_READWRITE, &f->db);
+  int16_t st = openDatabase(n.isd, SQLITE_OPEN_READWRITE, &f->ownDb);
   if (st != Ok) return st;
+  f->db = f->ownDb;
+  f->isd = n.isd;
+  installBusyHandler(f->db, &f->gate);
+  clearColdJournal(f->db, n.isf, f->gate);
   if (!readMeta(f->db, f->keyLength, f->templateText)) {
     const int rc = sqlite3_errcode(f->db);
     return rc == SQLITE_OK || rc == SQLITE_ERROR ? int16_t(Corrupt) : statusFromSqlite(f->db, rc);
@@ -322,18 +425,9 @@ int16_t VmxOpen(const std::string& path, int, int, int32_t& handle, const std::s
 
   f->lockFd = ::open(n.ism.c_str(), O_RDWR | O_CLOEXEC);
   if (f->lockFd < 0) return errno == EMFILE || errno == ENFILE ? TooManyFiles : IoError;
+  f->gate.fd = f->lockFd;
 
-  std::string cols = "k, d", marks = "?1, ?2", sets = "d = ?2";
-  for (int field : f->indexedFields) {
-    const std::string c = indexColumn(field), m = "?" + std::to_string(field + 2);
-    cols += ", " + c;
-    marks += ", " + m;
-    sets += ", " + c + " = " + m;
-  }
-  st = prepare(*f, "INSERT INTO records(" + cols + ") VALUES(" + marks + ")", &f->insert);
-  if (!st) st = prepare(*f, "INSERT OR REPLACE INTO records(" + cols + ") VALUES(" + marks + ")", &f->upsert);
-  if (!st) st = prepare(*f, "UPDATE records SET " + sets + " WHERE k = ?1", &f->update);
-  if (!st) st = prepare(*f, "DELETE FROM records WHERE k = ?1", &f->remove);
+  st = prepareWrites(*f);
   if (st) return st == IoError ? int16_t(Corrupt) : st;
 
   for (size_t i = 0; i < handles.size(); ++i)
@@ -350,6 +444,8 @@ int16_t VmxOpen(const std::string& path, int, int, int32_t& handle, const std::s
 int16_t VmxClose(int32_t handle) {
   OpenFile* f = fileOf(handle);
   if (!f) return BadHandle;
+  // The unit would lose a file it is about to commit: it has to be ended first.
+  if (handleInUnit(handle)) return BadArgument;
   if (f->inTransaction) sqlite3_exec(f->db, "ROLLBACK", nullptr, nullptr, nullptr);
   handles[static_cast<size_t>(handle - 1)].reset();
   return Ok;
@@ -372,6 +468,8 @@ int16_t VmxGet(int32_t handle, int index, int mode, const std::string& key1, std
   OpenFile* f = fileOf(handle);
   if (!f) return BadHandle;
   if (!isIndex(*f, index)) return BadArgument;
+  if (int16_t st = callRefusal(handle, *f, false)) return st;
+  const WaitMarkRelease released(f->gate);
   if (mode != FindMode0 && mode != Find && mode != Next && mode != Previous) return BadArgument;
   IndexStatements* s = nullptr;
   if (int16_t st = statementsFor(*f, index, s)) return st;
@@ -418,6 +516,7 @@ int16_t VmxGet(int32_t handle, int index, int mode, const std::string& key1, std
     f->batch.clear();
     st = fetch(*f, stmt, value, key, r);
   }
+  if (st != Ok && st != NotFound && st != Corrupt) statementFailed(handle, *f, st);
   if (st == Ok) {
     pos = {Position::At, value, key};
     key2 = value;
@@ -450,6 +549,8 @@ int16_t VmxPut(int32_t handle, const std::string& key, const Record& record, int
   }
   Record r;
   if (!normaliseRecord(f->tmpl, record, r)) return BadArgument;
+  if (int16_t refused = callRefusal(handle, *f, true)) return refused;
+  const WaitMarkRelease released(f->gate);
   f->batch.clear();
   const std::string blob = encodeRecord(f->tmpl, r);
   bindText(st, 1, key);
@@ -458,7 +559,11 @@ int16_t VmxPut(int32_t handle, const std::string& key, const Record& record, int
   const int rc = sqlite3_step(st);
   sqlite3_reset(st);
   sqlite3_clear_bindings(st);
-  if (rc != SQLITE_DONE) return statusFromSqlite(f->db, rc);
+  if (rc != SQLITE_DONE) {
+    const int16_t failure = statusFromSqlite(f->db, rc);
+    statementFailed(handle, *f, failure);
+    return failure;
+  }
   if (mode == Rewrite && sqlite3_changes(f->db) == 0) return NotFound;
   return Ok;
 }
@@ -467,12 +572,18 @@ int16_t VmxDelete(int32_t handle, const std::string& key) {
   OpenFile* f = fileOf(handle);
   if (!f) return BadHandle;
   if (!validKey(*f, key)) return BadArgument;
+  if (int16_t refused = callRefusal(handle, *f, true)) return refused;
+  const WaitMarkRelease released(f->gate);
   f->batch.clear();
   bindText(f->remove, 1, key);
   const int rc = sqlite3_step(f->remove);
   sqlite3_reset(f->remove);
   sqlite3_clear_bindings(f->remove);
-  if (rc != SQLITE_DONE) return statusFromSqlite(f->db, rc);
+  if (rc != SQLITE_DONE) {
+    const int16_t failure = statusFromSqlite(f->db, rc);
+    statementFailed(handle, *f, failure);
+    return failure;
+  }
   return sqlite3_changes(f->db) == 0 ? NotFound : Ok;
 }
 
@@ -509,10 +620,13 @@ namespace isam {
 int16_t BeginTransaction(int32_t handle) {
   OpenFile* f = fileOf(handle);
   if (!f) return BadHandle;
-  if (f->inTransaction) return BadArgument;
+  if (f->inTransaction || handleInUnit(handle)) return BadArgument;
+  if (int16_t refused = callRefusal(handle, *f, true)) return refused;
+  const WaitMarkRelease released(f->gate);
   const int rc = sqlite3_exec(f->db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return statusFromSqlite(f->db, rc);
   f->inTransaction = true;
+  f->failed = Ok;
   return Ok;
 }
 
@@ -520,6 +634,15 @@ int16_t CommitTransaction(int32_t handle) {
   OpenFile* f = fileOf(handle);
   if (!f) return BadHandle;
   if (!f->inTransaction) return BadArgument;
+  f->batch.clear();
+  if (f->failed) {
+    const int16_t st = f->failed;
+    if (!sqlite3_get_autocommit(f->db)) sqlite3_exec(f->db, "ROLLBACK", nullptr, nullptr, nullptr);
+    f->failed = Ok;
+    f->inTransaction = false;
+    return st;
+  }
+  const WaitMarkRelease released(f->gate);
   const int rc = sqlite3_exec(f->db, "COMMIT", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
     const int16_t st = statusFromSqlite(f->db, rc);
@@ -535,9 +658,12 @@ int16_t RollbackTransaction(int32_t handle) {
   OpenFile* f = fileOf(handle);
   if (!f) return BadHandle;
   if (!f->inTransaction) return BadArgument;
-  sqlite3_exec(f->db, "ROLLBACK", nullptr, nullptr, nullptr);
+  f->batch.clear();
+  const int16_t st = f->failed;
+  if (!sqlite3_get_autocommit(f->db)) sqlite3_exec(f->db, "ROLLBACK", nullptr, nullptr, nullptr);
   f->inTransaction = false;
-  return Ok;
+  f->failed = Ok;
+  return st;
 }
 
 namespace detail {
@@ -547,6 +673,7 @@ bool handleParts(int32_t handle, HandleParts& out) {
   if (!f) return false;
   out.db = f->db;
   out.tmpl = &f->tmpl;
+  out.schema = f->schema;
   return true;
 }
 

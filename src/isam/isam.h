@@ -80,6 +80,9 @@ std::string ScalarText(const Scalar& value);
 
 // Test seam: while set, every write of the engine's disk files fails as a full disk would.
 void SetDiskFullFault(bool on);
+// Test seam: the next `writes` writes succeed, every later one fails as on a full disk, until
+// SetDiskFullFault(false).
+void SetDiskFullAfterWrites(int writes);
 
 // Canonical disk base name of a logical file: the base name lower-cased, the folder as given.
 std::string CanonicalPath(const std::string& path);
@@ -105,6 +108,26 @@ using ScanVisitor = std::function<bool(const std::string& primaryKey, const Reco
 // decoded is passed over and the scan ends with Corrupt after the others; a start beyond the
 // end gives no records; an index that does not exist gives BadArgument.
 int16_t Scan(int32_t handle, const ScanRange& range, const ScanVisitor& visit);
+// Units: the puts and deletes of one operation over several files, all durable and visible at
+// once or none of them, also through a crash. BeginUnit names the open handles the operation
+// writes through (up to eight, each file once); until CommitUnit or RollbackUnit every put,
+// delete and read through them belongs to the unit (reads see its own writes), while other
+// handles and processes see the files as they were. One unit at a time per process; a write
+// through another handle on one of the unit's files is refused (3), and so are a nested begin
+// and an end without a begin. The files' write locks are taken at BeginUnit, in canonical-name
+// order, waiting a while for a file another process keeps busy (then 7, nothing written).
+// After a failed put or delete has ended the unit's transaction (a full disk), every later call
+// through the unit's handles, the commit and the rollback return that first failure.
+// The super-journal of a commit lives beside the first file (canonical order) as
+// "<base>.ISU-<suffix>" only while the commit runs; one left by a killed process is settled by
+// SQLite when any of the unit's files is next opened, and then removed.
+int16_t BeginUnit(const std::vector<int32_t>& handles);
+int16_t CommitUnit(); // all of it durable and visible at once, or (non-zero status) none
+int16_t RollbackUnit();
+bool InUnit();
+bool UnitIncludes(int32_t handle);
+// Work to do when the open unit ends, committed or not (a lock held for the unit's sake).
+void AtUnitEnd(std::function<void(bool committed)> work);
 
 // Template and key length of an open file.
 bool FileLayout(int32_t handle, std::string& templateText, int& keyLength);

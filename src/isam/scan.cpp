@@ -8,9 +8,9 @@ using namespace isam::detail;
 
 namespace {
 
-std::string scanSql(int index, bool from, bool to, bool backward) {
+std::string scanSql(const std::string& schema, int index, bool from, bool to, bool backward) {
   const std::string c = index == 0 ? "k" : indexColumn(index);
-  std::string sql = "SELECT k, d FROM records";
+  std::string sql = "SELECT k, d FROM " + schema + ".records";
   if (from || to) sql += " WHERE ";
   if (from) sql += c + " >= ?1";
   if (from && to) sql += " AND ";
@@ -78,7 +78,7 @@ int16_t Scan(int32_t handle, const ScanRange& range, const ScanVisitor& visit) {
     length = tmpl.fields[static_cast<size_t>(range.index - 1)].indexLength;
     if (length <= 0) return BadArgument;
   }
-  const std::string sql = scanSql(range.index, range.from.has_value(), range.to.has_value(), range.backward);
+  const std::string sql = scanSql(f.schema, range.index, range.from.has_value(), range.to.has_value(), range.backward);
   sqlite3_stmt* st = nullptr;
   if (int16_t status = cachedStatement(handle, sql, st)) return status;
   bool own = false;

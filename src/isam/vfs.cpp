@@ -7,16 +7,30 @@
 #include <atomic>
 #include <cstring>
 #include <mutex>
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 
 namespace isam {
 
 namespace {
 std::atomic<bool> diskFullFault{false};
+std::atomic<int> writesBeforeFull{-1}; // -1: no countdown
+} // namespace
+
+void SetDiskFullFault(bool on) {
+  diskFullFault = on;
+  writesBeforeFull = -1;
 }
 
-void SetDiskFullFault(bool on) { diskFullFault = on; }
+void SetDiskFullAfterWrites(int writes) {
+  diskFullFault = false;
+  writesBeforeFull = writes;
+}
 
 namespace detail {
 
@@ -24,6 +38,7 @@ namespace {
 
 constexpr const char* kVfsName = "zenfo-isam";
 constexpr const char kJournalSuffix[] = ".ISD-journal";
+constexpr const char kSuperSuffix[] = ".ISD-mj";
 
 sqlite3_vfs* realVfs = nullptr;
 sqlite3_vfs shimVfs;
@@ -34,17 +49,29 @@ struct ShimFile {
   char* mappedName;    // kept alive while the file is open: the default VFS keeps the pointer
 };
 
+// Super-journals this process made. SQLite leaves one behind when a commit fails before any
+// journal points to it (it cannot tell whether one does); the engine removes it once no journal
+// it lists holds anything.
+std::mutex superJournalsMutex;
+std::vector<std::string> superJournals;
+
 ShimFile* shim(sqlite3_file* f) { return reinterpret_cast<ShimFile*>(f); }
 sqlite3_file* real(sqlite3_file* f) { return shim(f)->real; }
 
-// "<x>.ISD-journal" -> "<x>.ISF"; any other name -> empty.
+// "<x>.ISD-journal" -> "<x>.ISF"; a unit's super-journal "<x>.ISD-mj<suffix>" ->
+// "<x>.ISU-<suffix>", a name no copy, backup or rebuild of "*.IS?" files picks up; any other
+// name -> empty.
 std::string mapName(const char* name) {
   if (!name) return {};
   const size_t n = std::strlen(name);
   const size_t s = sizeof(kJournalSuffix) - 1;
-  if (n < s || std::memcmp(name + n - s, kJournalSuffix, s) != 0) return {};
-  return std::string(name, n - s) + ".ISF";
+  if (n >= s && std::memcmp(name + n - s, kJournalSuffix, s) == 0) return std::string(name, n - s) + ".ISF";
+  if (const char* mj = std::strstr(name, kSuperSuffix); mj && !std::strchr(mj, '/'))
+    return std::string(name, static_cast<size_t>(mj - name)) + ".ISU-" + (mj + sizeof(kSuperSuffix) - 1);
+  return {};
 }
+
+bool isSuperJournal(const std::string& mapped) { return mapped.find(".ISU-") != std::string::npos; }
 
 int xClose(sqlite3_file* f) {
   int rc = SQLITE_OK;
@@ -55,6 +82,7 @@ int xClose(sqlite3_file* f) {
 }
 int xRead(sqlite3_file* f, void* buf, int n, sqlite3_int64 off) { return real(f)->pMethods->xRead(real(f), buf, n, off); }
 int xWrite(sqlite3_file* f, const void* buf, int n, sqlite3_int64 off) {
+  if (writesBeforeFull >= 0 && writesBeforeFull-- == 0) diskFullFault = true;
   if (diskFullFault) return SQLITE_FULL;
   return real(f)->pMethods->xWrite(real(f), buf, n, off);
 }
@@ -98,6 +126,14 @@ int vOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* 
     std::memset(s->mappedName + mapped.size(), 0, 4);
     openName = s->mappedName;
   }
+  // The ".ISF" exists from the file's creation on and is truncated, never deleted: opening it
+  // without "create" spares the directory sync SQLite makes after creating a journal, one of the
+  // five syncs of every durable put. A journal that is really missing is still created (and its
+  // directory synced).
+  if ((flags & SQLITE_OPEN_MAIN_JOURNAL) && (flags & SQLITE_OPEN_CREATE) && !mapped.empty()) {
+    struct stat st;
+    if (::stat(mapped.c_str(), &st) == 0) flags &= ~SQLITE_OPEN_CREATE;
+  }
   const int rc = realVfs->xOpen(realVfs, openName, s->real, flags, outFlags);
   if (rc != SQLITE_OK || !s->real->pMethods) {
     sqlite3_free(s->mappedName);
@@ -111,6 +147,12 @@ int vOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* 
     return SQLITE_CANTOPEN;
   }
   s->base.pMethods = &shimMethods;
+  // SQLite also opens the journals a super-journal lists with this flag: only the super-journals
+  // this process creates count.
+  if ((flags & SQLITE_OPEN_SUPER_JOURNAL) && (flags & SQLITE_OPEN_CREATE) && isSuperJournal(mapped)) {
+    std::lock_guard<std::mutex> lock(superJournalsMutex);
+    superJournals.push_back(mapped);
+  }
   return SQLITE_OK;
 }
 
@@ -132,7 +174,7 @@ int vAccess(sqlite3_vfs*, const char* name, int flags, int* out) {
   }
   // An empty journal is never hot. Saying so here spares SQLite opening the ".ISF" at the start
   // of every read, which it would otherwise do because the journal file always exists.
-  if (flags == SQLITE_ACCESS_EXISTS) {
+  if (flags == SQLITE_ACCESS_EXISTS && !isSuperJournal(mapped)) {
     struct stat st;
     *out = ::stat(mapped.c_str(), &st) == 0 && st.st_size > 0;
     return SQLITE_OK;
@@ -152,6 +194,26 @@ int vGetLastError(sqlite3_vfs*, int n, char* out) { return realVfs->xGetLastErro
 int vCurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* t) { return realVfs->xCurrentTimeInt64(realVfs, t); }
 
 } // namespace
+
+void settleOwnSuperJournals() {
+  std::lock_guard<std::mutex> lock(superJournalsMutex);
+  std::vector<std::string> kept;
+  for (const std::string& super : superJournals) {
+    std::ifstream in(super, std::ios::binary);
+    if (!in) continue; // SQLite removed it: the commit went through or was resolved
+    const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    bool referenced = false;
+    for (size_t start = 0; start < content.size() && !referenced;) {
+      const size_t end = std::min(content.find('\0', start), content.size());
+      const std::string child = mapName(content.substr(start, end - start).c_str());
+      struct stat st;
+      referenced = !child.empty() && ::stat(child.c_str(), &st) == 0 && st.st_size > 0;
+      start = end + 1;
+    }
+    if (referenced || std::remove(super.c_str()) != 0) kept.push_back(super);
+  }
+  superJournals = std::move(kept);
+}
 
 const char* vfsName() {
   static std::once_flag once;

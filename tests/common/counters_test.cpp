@@ -169,6 +169,63 @@ TEST_F(Counters, ANumberWiderThanItsKeyIsRefused) {
   }
 }
 
+// Inside a unit the number is written by the unit: given back when it rolls back or its process
+// dies, and nobody else can take a number until it ends.
+TEST_F(Counters, InsideAUnitTheNumberBelongsToTheUnit) {
+  setCounter("iv", 41);
+  openOther();
+  ASSERT_EQ(isam::BeginUnit({CounterFile}), 0);
+  EXPECT_EQ(TakeCounterNumber("iv", 244, 245), 42);
+  EXPECT_EQ(TakeCounterNumber("iv", 244, 245), 43);
+  EXPECT_EQ(VmxLock(other, "iv"), isam::Locked);
+  EXPECT_EQ(counter("iv")->CounterValue, 41);
+  EXPECT_EQ(isam::RollbackUnit(), 0);
+  EXPECT_EQ(counter("iv")->CounterValue, 41);
+  ASSERT_EQ(VmxLock(other, "iv"), 0);
+  ASSERT_EQ(VmxUnlock(other, "iv"), 0);
+
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (isam::BeginUnit({CounterFile}) != 0 || TakeCounterNumber("iv", 244, 245) != 42) ::_exit(1);
+    ::_exit(0); // dies inside the unit
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(counter("iv")->CounterValue, 41);
+
+  ASSERT_EQ(isam::BeginUnit({CounterFile}), 0);
+  EXPECT_EQ(TakeCounterNumber("iv", 244, 245), 42);
+  EXPECT_EQ(isam::CommitUnit(), 0);
+  EXPECT_EQ(counter("iv")->CounterValue, 42);
+  EXPECT_EQ(VmxLock(other, "iv"), 0);
+  ASSERT_EQ(VmxUnlock(other, "iv"), 0);
+
+  // A lock the caller took before the unit stays with the caller after it.
+  ASSERT_TRUE(LockCounter("iv"));
+  ASSERT_EQ(isam::BeginUnit({CounterFile}), 0);
+  EXPECT_EQ(TakeCounterNumber("iv", 244, 245), 43);
+  EXPECT_EQ(isam::CommitUnit(), 0);
+  EXPECT_EQ(VmxLock(other, "iv"), isam::Locked);
+  UnlockCounter("iv");
+  EXPECT_EQ(VmxLock(other, "iv"), 0);
+  EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST_F(Counters, ANumberInAUnitWithoutTheCountersFileIsRefused) {
+  setCounter("iv", 41);
+  int32_t journal = 0;
+  ASSERT_EQ(VmxOpen(name("iv"), 0, 3, journal, DataFilePassword()), 0);
+  ASSERT_EQ(isam::BeginUnit({journal}), 0);
+  EXPECT_EQ(TakeCounterNumber("iv", 244, 245), std::nullopt);
+  EXPECT_EQ(IsamStatus, isam::BadArgument);
+  EXPECT_EQ(isam::CommitUnit(), 0);
+  VmxClose(journal);
+  EXPECT_EQ(counter("iv")->CounterValue, 41);
+  openOther();
+  EXPECT_EQ(VmxLock(other, "iv"), 0);
+}
+
 TEST_F(Counters, AfterThirtySecondsOfWaitingTheOperatorChooses) {
   setCounter("iv", 41);
   openOther();

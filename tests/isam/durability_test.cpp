@@ -13,25 +13,12 @@
 #include <unistd.h>
 
 using isam::Record;
+using isamtest::integrityOk;
+using isamtest::child;
 using isamtest::TempDir;
+using isamtest::waitExit;
 
 namespace {
-
-// Runs `body` in a child process; returns its pid. The child ends with _exit.
-template <typename F> pid_t child(F body) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    body();
-    _exit(0);
-  }
-  return pid;
-}
-
-int waitExit(pid_t pid) {
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 TEST(Locks, HeldByAnotherProcessUntilItDies) {
   TempDir dir;
@@ -101,19 +88,6 @@ TEST(Visibility, AWriteIsSeenByTheOtherProcessAtItsNextRead) {
   ASSERT_EQ(VmxGet(h, 0, isam::Find, "00051", k2, k3, r), 0);
   EXPECT_EQ(std::get<double>(r[1]), 9.0);
   VmxClose(h);
-}
-
-bool integrityOk(const std::string& isd) {
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(isd.c_str(), &db, SQLITE_OPEN_READWRITE, isam::detail::vfsName()) != SQLITE_OK) return false;
-  isam::detail::registerCollation(db);
-  sqlite3_stmt* st = nullptr;
-  bool ok = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
-            sqlite3_step(st) == SQLITE_ROW &&
-            std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
-  sqlite3_finalize(st);
-  sqlite3_close_v2(db);
-  return ok;
 }
 
 // Keys written in the same run as `i` (the child only deletes what it wrote itself, so the

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace isamtest {
 
@@ -46,6 +48,37 @@ inline bool execSql(const std::string& isd, const std::string& sql) {
     isam::detail::registerCollation(db);
     ok = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
   }
+  sqlite3_close_v2(db);
+  return ok;
+}
+
+// Runs `body` in a child process; returns its pid. The child ends with _exit.
+template <typename F> pid_t child(F body) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    body();
+    _exit(0);
+  }
+  return pid;
+}
+
+// The exit code of a child, -1 when it did not exit by itself.
+inline int waitExit(pid_t pid) {
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// PRAGMA integrity_check of a ".ISD" says "ok".
+inline bool integrityOk(const std::string& isd) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(isd.c_str(), &db, SQLITE_OPEN_READWRITE, isam::detail::vfsName()) != SQLITE_OK) return false;
+  isam::detail::registerCollation(db);
+  sqlite3_stmt* st = nullptr;
+  bool ok = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW &&
+            std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
+  sqlite3_finalize(st);
   sqlite3_close_v2(db);
   return ok;
 }

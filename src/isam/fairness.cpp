@@ -1,0 +1,75 @@
+// Readers and writers taking turns over rollback-journal locks. SQLite's own busy wait sleeps
+// longer and longer; a reader retrying every 100 ms almost never lands in the short moment
+// between two transactions of a writer that never pauses, and can wait for seconds. Here a
+// waiting connection retries at short, capped intervals and says that it waits (a shared lock on
+// the gate byte of the map file); a writer checks the gate before each transaction and, while
+// somebody waits, holds back for a moment so the waiting connection gets its turn.
+#include "isam/internal.h"
+
+#include <chrono>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace isam::detail {
+
+namespace {
+
+constexpr int64_t kBusyTimeoutMs = 20000;
+// A writer never holds back longer than this for the readers it lets in.
+constexpr int64_t kMaxYieldMs = 200;
+// Byte 0 of the map file guards rewriting the map; record locks start at 4096.
+constexpr off_t kGateByte = 1;
+
+int64_t nowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+bool gateLock(int fd, short type) {
+  struct flock fl {};
+  fl.l_type = type;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = kGateByte;
+  fl.l_len = 1;
+  return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
+}
+
+int onBusy(void* arg, int count) {
+  auto* gate = static_cast<ReaderGate*>(arg);
+  const int64_t now = nowMs();
+  if (count == 0) gate->busySince = now;
+  if (now - gate->busySince > kBusyTimeoutMs) return 0;
+  if (gate->fd >= 0 && !gate->waiting) gate->waiting = gateLock(gate->fd, F_RDLCK);
+  // 0.25 ms doubling every eight tries up to 4 ms: short enough to land between two transactions
+  // of a busy writer, long enough not to spin.
+  const int shift = count / 8 < 4 ? count / 8 : 4;
+  ::usleep(static_cast<useconds_t>(250 << shift));
+  return 1;
+}
+
+} // namespace
+
+void installBusyHandler(sqlite3* db, ReaderGate* gate) { sqlite3_busy_handler(db, onBusy, gate); }
+
+void yieldToWaitingReaders(int fd) {
+  if (fd < 0) return;
+  const int64_t start = nowMs();
+  for (;;) {
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = kGateByte;
+    fl.l_len = 1;
+    if (::fcntl(fd, F_OFD_GETLK, &fl) != 0 || fl.l_type == F_UNLCK) return;
+    if (nowMs() - start > kMaxYieldMs) return;
+    ::usleep(200);
+  }
+}
+
+WaitMarkRelease::~WaitMarkRelease() {
+  if (!gate.waiting) return;
+  gateLock(gate.fd, F_UNLCK);
+  gate.waiting = false;
+}
+
+} // namespace isam::detail

@@ -1,0 +1,170 @@
+// Units: puts and deletes over several files that become durable and visible together. One
+// connection of the unit's own opens the first file (in canonical-name order) and attaches the
+// others; SQLite's commit over several databases then writes a super-journal beside the first
+// file, so a crash anywhere leaves every file as before the unit or every file with all of it.
+//
+// BEGIN IMMEDIATE takes the write locks of the files in attach order, that is by canonical name,
+// whatever order the caller named them in: two units over the same files cannot each hold a file
+// the other waits for.
+#include "isam/internal.h"
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace isam {
+
+namespace {
+
+constexpr size_t kMaxUnitFiles = 8;
+
+struct Member {
+  int32_t handle;
+  detail::HandleInfo info;
+};
+
+struct Unit {
+  sqlite3* db = nullptr;
+  detail::ReaderGate gate; // the unit's connection waits without marking any file's gate
+  std::vector<Member> members;
+  int16_t failed = Ok;
+  std::vector<std::function<void(bool)>> atEnd;
+};
+
+Unit* current = nullptr;
+
+const Member* memberOf(int32_t handle) {
+  if (!current) return nullptr;
+  for (const Member& m : current->members)
+    if (m.handle == handle) return &m;
+  return nullptr;
+}
+
+int16_t execStatus(sqlite3* db, const std::string& sql) {
+  const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+  return rc == SQLITE_OK ? int16_t(Ok) : detail::statusFromSqlite(db, rc);
+}
+
+int16_t attach(sqlite3* db, const std::string& isd, const std::string& schema) {
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(db, ("ATTACH ?1 AS " + schema).c_str(), -1, &st, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_bind_text(st, 1, isd.c_str(), -1, SQLITE_TRANSIENT);
+    rc = sqlite3_step(st);
+    sqlite3_finalize(st);
+  }
+  if (rc != SQLITE_OK && rc != SQLITE_DONE) return detail::statusFromSqlite(db, rc);
+  // Each attached file keeps the engine's journal and durability, as the main one does.
+  return execStatus(db, "PRAGMA " + schema + ".journal_mode=TRUNCATE;PRAGMA " + schema + ".synchronous=FULL;");
+}
+
+std::string schemaOf(size_t i) { return i == 0 ? "main" : "u" + std::to_string(i); }
+
+// Ends the unit whatever happened: every handle back on its own connection, the unit's
+// connection closed, the callers' end-of-unit work run.
+void endUnit(bool committed) {
+  Unit* u = current;
+  current = nullptr;
+  for (const Member& m : u->members) detail::useConnection(m.handle, nullptr, {});
+  sqlite3_close_v2(u->db);
+  if (!committed) detail::settleOwnSuperJournals();
+  auto atEnd = std::move(u->atEnd);
+  delete u;
+  for (auto& fn : atEnd) fn(committed);
+}
+
+} // namespace
+
+int16_t BeginUnit(const std::vector<int32_t>& handles) {
+  if (current || handles.empty() || handles.size() > kMaxUnitFiles) return BadArgument;
+  std::vector<Member> members;
+  for (int32_t h : handles) {
+    Member m{h, {}};
+    if (!detail::handleInfo(h, m.info)) return BadHandle;
+    if (m.info.inTransaction) return BadArgument;
+    for (const Member& other : members)
+      if (other.handle == h || other.info.isd == m.info.isd) return BadArgument;
+    members.push_back(std::move(m));
+  }
+  std::sort(members.begin(), members.end(), [](const Member& a, const Member& b) { return a.info.isd < b.info.isd; });
+  for (const Member& m : members) detail::yieldToWaitingReaders(m.info.lockFd);
+
+  auto u = std::make_unique<Unit>();
+  int rc = sqlite3_open_v2(members[0].info.isd.c_str(), &u->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                           detail::vfsName());
+  int16_t st = rc == SQLITE_OK ? int16_t(Ok) : detail::statusFromSqlite(u->db, rc);
+  if (st == Ok) {
+    sqlite3_extended_result_codes(u->db, 1);
+    detail::registerCollation(u->db);
+    if (!detail::pragmas(u->db)) {
+      st = detail::statusFromSqlite(u->db, sqlite3_errcode(u->db));
+      if (st == Ok) st = IoError;
+    }
+  }
+  if (st == Ok) {
+    detail::installBusyHandler(u->db, &u->gate);
+    for (size_t i = 1; i < members.size() && st == Ok; ++i) st = attach(u->db, members[i].info.isd, schemaOf(i));
+  }
+  if (st == Ok) st = execStatus(u->db, "BEGIN IMMEDIATE");
+  if (st != Ok) {
+    sqlite3_close_v2(u->db);
+    return st == Ok ? int16_t(IoError) : st;
+  }
+  u->members = std::move(members);
+  current = u.release();
+  for (size_t i = 0; i < current->members.size(); ++i)
+    if (int16_t failure = detail::useConnection(current->members[i].handle, current->db, schemaOf(i))) {
+      sqlite3_exec(current->db, "ROLLBACK", nullptr, nullptr, nullptr);
+      endUnit(false);
+      return failure;
+    }
+  return Ok;
+}
+
+int16_t CommitUnit() {
+  if (!current) return BadArgument;
+  int16_t st = current->failed;
+  if (st == Ok) st = execStatus(current->db, "COMMIT");
+  // A commit that failed without ending the transaction (kept busy by readers) is undone here.
+  if (st != Ok && !sqlite3_get_autocommit(current->db))
+    sqlite3_exec(current->db, "ROLLBACK", nullptr, nullptr, nullptr);
+  endUnit(st == Ok);
+  return st;
+}
+
+int16_t RollbackUnit() {
+  if (!current) return BadArgument;
+  const int16_t st = current->failed;
+  if (!sqlite3_get_autocommit(current->db)) sqlite3_exec(current->db, "ROLLBACK", nullptr, nullptr, nullptr);
+  endUnit(false);
+  return st;
+}
+
+bool InUnit() { return current != nullptr; }
+
+bool UnitIncludes(int32_t handle) { return memberOf(handle) != nullptr; }
+
+void AtUnitEnd(std::function<void(bool committed)> work) {
+  if (current) current->atEnd.push_back(std::move(work));
+}
+
+namespace detail {
+
+int16_t unitRefusal(int32_t handle, const std::string& isd, bool write) {
+  if (!current) return Ok;
+  if (memberOf(handle)) return current->failed;
+  if (write)
+    for (const Member& m : current->members)
+      if (m.info.isd == isd) return BadArgument;
+  return Ok;
+}
+
+void unitStatementFailed(int32_t handle, sqlite3*, int16_t status) {
+  if (current && !current->failed && memberOf(handle)) current->failed = status;
+}
+
+bool handleInUnit(int32_t handle) { return memberOf(handle) != nullptr; }
+
+} // namespace detail
+} // namespace isam

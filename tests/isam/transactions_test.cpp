@@ -1,0 +1,204 @@
+// What the engine must get right around transactions, journals and locks when something goes
+// wrong: a bulk transaction spoilt by a full disk, a writer killed in its commit, a journal left
+// behind, a map rebuilt under held locks, a writer that never pauses.
+#include "isam_test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using isam::Record;
+using isamtest::integrityOk;
+using isamtest::child;
+using isamtest::TempDir;
+using isamtest::waitExit;
+
+namespace {
+
+std::string key(int i) {
+  char b[16];
+  std::snprintf(b, sizeof b, "%08d", i);
+  return b;
+}
+
+bool present(int32_t h, int i) {
+  Record r;
+  std::string k2, k3;
+  return VmxGet(h, 0, isam::Find, key(i), k2, k3, r) == 0;
+}
+
+int16_t put(int32_t h, int i) { return VmxPut(h, key(i), {int32_t(i), std::string(200, 'x')}, isam::InsertOrReplace); }
+
+// A put that hits a full disk spoils the whole bulk transaction: nothing later in it may be
+// written on its own, and commit and rollback both say what happened.
+TEST(BulkTransactions, AFailedPutSpoilsTheTransactionUntilItEnds) {
+  TempDir dir;
+  const std::string path = dir.file("ct");
+  ASSERT_EQ(VmxCreate(path, 8, 0, 0, 0, "&,$"), 0);
+  int32_t h;
+  ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
+  ASSERT_EQ(isam::BeginTransaction(h), 0);
+  for (int i = 1; i <= 2000; ++i) ASSERT_EQ(put(h, i), 0);
+  ASSERT_EQ(isam::CommitTransaction(h), 0);
+
+  for (const bool commit : {true, false}) {
+    ASSERT_EQ(isam::BeginTransaction(h), 0);
+    ASSERT_EQ(VmxDelete(h, key(1)), 0);
+    // The last page of the file is not yet in the transaction's journal: its write fails.
+    isam::SetDiskFullFault(true);
+    EXPECT_EQ(put(h, 1999), isam::DiskFull);
+    isam::SetDiskFullFault(false);
+    EXPECT_EQ(put(h, 3000), isam::DiskFull);
+    EXPECT_EQ(VmxDelete(h, key(2)), isam::DiskFull);
+    EXPECT_EQ(commit ? isam::CommitTransaction(h) : isam::RollbackTransaction(h), isam::DiskFull);
+    EXPECT_TRUE(present(h, 1));
+    EXPECT_TRUE(present(h, 2));
+    EXPECT_FALSE(present(h, 3000));
+    // The handle is usable again, in a transaction and out of one.
+    ASSERT_EQ(isam::BeginTransaction(h), 0);
+    ASSERT_EQ(put(h, 3001), 0);
+    ASSERT_EQ(isam::CommitTransaction(h), 0);
+    ASSERT_EQ(VmxDelete(h, key(3001)), 0);
+  }
+  VmxClose(h);
+  EXPECT_TRUE(integrityOk(path + ".ISD"));
+}
+
+// A writer dies in its commit with the file's change counter already raised on disk; the next
+// reader rolls its journal back. A walk must not trust a read-ahead labelled with the dead
+// writer's counter, which the next real commit makes current again.
+TEST(ReadAhead, AWriterKilledInItsCommitDoesNotHideTheNextCommit) {
+  TempDir dir;
+  const std::string path = dir.file("mcc");
+  ASSERT_EQ(VmxCreate(path, 8, 0, 0, 0, "&,$"), 0);
+  int32_t walker, writer;
+  ASSERT_EQ(VmxOpen(path, 0, 3, walker, ""), 0);
+  ASSERT_EQ(VmxOpen(path, 0, 3, writer, ""), 0);
+  for (int i = 1; i <= 5; ++i) ASSERT_EQ(put(writer, i * 10), 0);
+  Record r;
+  std::string k2, k3;
+  ASSERT_EQ(VmxBOF(walker, 0), 0);
+  ASSERT_EQ(VmxGet(walker, 0, isam::Next, {}, k2, k3, r), 0);
+  EXPECT_EQ(k3, key(10));
+
+  const pid_t pid = child([&] {
+    int32_t h;
+    if (VmxOpen(path, 0, 3, h, "") || isam::BeginTransaction(h) || put(h, 1)) _exit(1);
+    // The journal and the file's first page (with the raised counter) are written, then the disk
+    // is full: the commit fails half-way and its own rollback cannot write either, which leaves
+    // the file as a writer killed at that moment leaves it.
+    isam::SetDiskFullAfterWrites(5);
+    if (isam::CommitTransaction(h) == 0) _exit(2);
+    _exit(0);
+  });
+  ASSERT_EQ(waitExit(pid), 0);
+  ASSERT_GT(std::filesystem::file_size(path + ".ISF"), 0u); // the dead writer's journal is hot
+
+  ASSERT_EQ(VmxGet(walker, 0, isam::Next, {}, k2, k3, r), 0);
+  EXPECT_EQ(k3, key(20));
+  ASSERT_EQ(put(writer, 60), 0);
+  std::vector<std::string> rest;
+  while (VmxGet(walker, 0, isam::Next, {}, k2, k3, r) == 0) rest.push_back(k3);
+  EXPECT_EQ(rest, (std::vector<std::string>{key(30), key(40), key(50), key(60)}));
+  EXPECT_FALSE(present(walker, 1));
+  VmxClose(walker);
+  VmxClose(writer);
+  EXPECT_TRUE(integrityOk(path + ".ISD"));
+}
+
+// A journal a killed process left behind that is not hot (nothing in it to roll back) is
+// cleared at the next open, so the file is back to its clean three-file state.
+TEST(Journals, AColdJournalIsClearedAtOpen) {
+  TempDir dir;
+  const std::string path = dir.file("sd");
+  ASSERT_EQ(VmxCreate(path, 8, 0, 0, 0, "&,$"), 0);
+  int32_t h;
+  ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
+  ASSERT_EQ(put(h, 1), 0);
+  VmxClose(h);
+  std::ofstream(path + ".ISF", std::ios::binary) << std::string(1024, '\0');
+  ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
+  EXPECT_EQ(std::filesystem::file_size(path + ".ISF"), 0u);
+  EXPECT_TRUE(present(h, 1));
+  ASSERT_EQ(put(h, 2), 0);
+  VmxClose(h);
+}
+
+// A record lock outlives a rebuild of the map: a handle opened afterwards is still refused.
+TEST(Locks, HeldAcrossARebuildOfTheMap) {
+  TempDir dir;
+  const std::string path = dir.file("pr");
+  ASSERT_EQ(VmxCreate(path, 10, 0, 0, 0, "&,$"), 0);
+  int32_t holder, later;
+  ASSERT_EQ(VmxOpen(path, 0, 3, holder, ""), 0);
+  ASSERT_EQ(VmxLock(holder, "iv"), 0);
+  int32_t zero = 0, count = 0;
+  ASSERT_EQ(VTMakeMap(path + ".isd", zero, count), 0);
+  ASSERT_EQ(VmxOpen(path, 0, 3, later, ""), 0);
+  EXPECT_EQ(VmxLock(later, "iv"), isam::Locked);
+  ASSERT_EQ(VmxUnlock(holder, "iv"), 0);
+  EXPECT_EQ(VmxLock(later, "iv"), 0);
+  VmxClose(holder);
+  VmxClose(later);
+}
+
+// Another process puts without ever pausing; a reader still walks 20,000 records through, again
+// and again, while the writer goes on. The writer stops when the reader says so, or after a
+// time-out only a starved reader lets it reach.
+TEST(Fairness, AReaderWalksWhileAWriterNeverPauses) {
+  TempDir dir;
+  const std::string path = dir.file("iv");
+  ASSERT_EQ(VmxCreate(path, 8, 0, 0, 0, "&,$"), 0);
+  const int records = 20000;
+  {
+    int32_t h;
+    ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
+    ASSERT_EQ(isam::BeginTransaction(h), 0);
+    for (int i = 1; i <= records; ++i) ASSERT_EQ(VmxPut(h, key(i), {int32_t(i), std::string("x")}, 1), 0);
+    ASSERT_EQ(isam::CommitTransaction(h), 0);
+    VmxClose(h);
+  }
+  int stop[2], started[2];
+  ASSERT_EQ(pipe(stop), 0);
+  ASSERT_EQ(pipe(started), 0);
+  fcntl(stop[0], F_SETFL, O_NONBLOCK);
+  const pid_t writer = child([&] {
+    int32_t h;
+    if (VmxOpen(path, 0, 3, h, "")) _exit(1);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    for (int i = 0;; ++i) {
+      if (VmxPut(h, key(i % records + 1), {int32_t(-i), std::string("y")}, isam::Rewrite)) _exit(2);
+      if (i == 0) (void)!write(started[1], "s", 1);
+      char c;
+      if (read(stop[0], &c, 1) == 1) _exit(0);
+      if (std::chrono::steady_clock::now() > deadline) _exit(3);
+    }
+  });
+  char c;
+  ASSERT_EQ(read(started[0], &c, 1), 1);
+  int32_t h;
+  ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
+  for (int walk = 0; walk < 3; ++walk) {
+    Record r;
+    std::string k2, k3;
+    int count = 0;
+    VmxBOF(h, 0);
+    int16_t st;
+    while ((st = VmxGet(h, 0, isam::Next, {}, k2, k3, r)) == 0) ++count;
+    ASSERT_EQ(st, isam::NotFound);
+    EXPECT_EQ(count, records);
+  }
+  VmxClose(h);
+  ASSERT_EQ(write(stop[1], "x", 1), 1);
+  EXPECT_EQ(waitExit(writer), 0) << "the writer was not still writing when the walks were done";
+  EXPECT_TRUE(integrityOk(path + ".ISD"));
+}
+
+} // namespace

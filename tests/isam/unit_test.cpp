@@ -1,0 +1,426 @@
+// Units over several files: all of a unit or none of it, in every file, for the process that
+// writes it, for other processes reading meanwhile, through kills and a full disk.
+#include "isam_test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <set>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using isam::Record;
+using isamtest::integrityOk;
+using isamtest::child;
+using isamtest::TempDir;
+using isamtest::waitExit;
+
+namespace {
+
+// A registration in miniature: the counter "iv" of "pr" gives the unit its number n; "tt" and
+// "iv" get nine lines each, "sd" one to three due dates, and the party default in "nx" is
+// rewritten with n. Every record carries n, so a unit in part shows.
+const char* const kFiles[] = {"tt", "iv", "sd", "nx", "pr"};
+enum { TT, IV, SD, NX, PR, FileCount };
+int dueCount(int n) { return n % 3 + 1; }
+const int kLines[] = {9, 9, 0, 0, 0};
+
+std::string lineKey(int n, int i) {
+  char b[16];
+  std::snprintf(b, sizeof b, "%07d%d", n, i);
+  return b;
+}
+
+struct Books {
+  TempDir dir;
+  Books() {
+    for (const char* name : kFiles) EXPECT_EQ(VmxCreate(path(name), 8, 0, 0, 0, name == std::string("iv") ? "&,x8$" : "&,$"), 0);
+    int32_t h;
+    EXPECT_EQ(VmxOpen(path("nx"), 0, 3, h, ""), 0);
+    EXPECT_EQ(VmxPut(h, "marker", {int32_t(0), std::string()}, isam::InsertOnly), 0);
+    VmxClose(h);
+  }
+  std::string path(const std::string& name) const { return dir.file(name); }
+};
+
+struct Handles {
+  int32_t h[FileCount] = {};
+  explicit Handles(const Books& b) {
+    for (int i = 0; i < FileCount; ++i) EXPECT_EQ(VmxOpen(b.path(kFiles[i]), 0, 3, h[i], ""), 0);
+  }
+  ~Handles() {
+    for (int32_t x : h)
+      if (x) VmxClose(x);
+  }
+  std::vector<int32_t> all() const { return {h, h + FileCount}; }
+  std::vector<int32_t> reversed() const { return {std::rbegin(h), std::rend(h)}; }
+};
+
+// Everything of unit n but the commit; n is taken from the counter inside the unit.
+int16_t fillUnit(const Handles& hs, int32_t& n) {
+  Record r;
+  std::string k2, k3;
+  int16_t st = VmxGet(hs.h[PR], 0, isam::Find, "iv", k2, k3, r);
+  if (st != 0 && st != isam::NotFound) return st;
+  n = st == 0 ? std::get<int32_t>(r[0]) + 1 : 1;
+  if ((st = VmxPut(hs.h[PR], "iv", {n, std::string("iv")}, isam::InsertOrReplace))) return st;
+  for (int f : {TT, IV})
+    for (int i = 1; i <= kLines[f]; ++i)
+      if ((st = VmxPut(hs.h[f], lineKey(n, i), {n, "L" + lineKey(n, i)}, isam::InsertOnly))) return st;
+  for (int i = 1; i <= dueCount(n); ++i)
+    if ((st = VmxPut(hs.h[SD], lineKey(n, i), {n, std::string("due")}, isam::InsertOnly))) return st;
+  return VmxPut(hs.h[NX], "marker", {n, std::string()}, isam::Rewrite);
+}
+
+int16_t runUnit(const Handles& hs, const std::vector<int32_t>& order, int32_t& n) {
+  if (int16_t st = isam::BeginUnit(order)) return st;
+  if (int16_t st = fillUnit(hs, n)) {
+    isam::RollbackUnit();
+    return st;
+  }
+  return isam::CommitUnit();
+}
+
+// What the files hold, unit by unit.
+struct State {
+  std::map<int, int> lines[FileCount]; // unit -> records of it in tt, iv, sd
+  int marker = -1, counter = 0;
+};
+
+State readState(const Handles& hs) {
+  State s;
+  Record r;
+  std::string k2, k3;
+  for (int f : {TT, IV, SD}) {
+    VmxBOF(hs.h[f], 0);
+    while (VmxGet(hs.h[f], 0, isam::Next, {}, k2, k3, r) == 0) ++s.lines[f][std::get<int32_t>(r[0])];
+  }
+  if (VmxGet(hs.h[NX], 0, isam::Find, "marker", k2, k3, r) == 0) s.marker = std::get<int32_t>(r[0]);
+  if (VmxGet(hs.h[PR], 0, isam::Find, "iv", k2, k3, r) == 0) s.counter = std::get<int32_t>(r[0]);
+  return s;
+}
+
+// Units 1..highest, each whole in every file; the marker and the counter at the highest.
+void expectWhole(const State& s) {
+  const int highest = s.counter;
+  EXPECT_EQ(s.marker, highest);
+  for (int f : {TT, IV, SD}) {
+    ASSERT_EQ(static_cast<int>(s.lines[f].size()), highest) << kFiles[f];
+    for (const auto& [n, count] : s.lines[f]) {
+      EXPECT_GE(n, 1);
+      EXPECT_LE(n, highest);
+      EXPECT_EQ(count, f == SD ? dueCount(n) : kLines[f]) << kFiles[f] << " unit " << n;
+    }
+  }
+}
+
+TEST(Units, OthersSeeAllOfAUnitAtItsCommitAndNothingOfARolledBackOne) {
+  Books books;
+  Handles hs(books), outside(books);
+  int32_t n = 0;
+  ASSERT_EQ(isam::BeginUnit(hs.reversed()), 0);
+  EXPECT_TRUE(isam::InUnit());
+  ASSERT_EQ(fillUnit(hs, n), 0);
+  EXPECT_EQ(n, 1);
+  Record r;
+  std::string k2, k3;
+  // The unit reads its own writes, by key and through a walk of a secondary index; every other
+  // handle sees the files as they were.
+  EXPECT_EQ(VmxGet(hs.h[TT], 0, isam::Find, lineKey(1, 9), k2, k3, r), 0);
+  VmxBOF(hs.h[IV], 2);
+  EXPECT_EQ(VmxGet(hs.h[IV], 2, isam::Next, {}, k2, k3, r), 0);
+  EXPECT_EQ(k3, lineKey(1, 1));
+  EXPECT_EQ(VmxGet(outside.h[TT], 0, isam::Find, lineKey(1, 9), k2, k3, r), isam::NotFound);
+  // A scan through a unit's handle reads the unit's own connection, whichever file of the unit
+  // it is; through another handle it sees the file as it was.
+  auto scanned = [](int32_t h, int index) {
+    int count = 0;
+    EXPECT_EQ(isam::Scan(h, {index, {}, {}, false}, [&](const std::string&, const Record&) { return ++count > 0; }), 0);
+    return count;
+  };
+  EXPECT_EQ(scanned(hs.h[TT], 0), 9);
+  EXPECT_EQ(scanned(hs.h[IV], 2), 9);
+  EXPECT_EQ(scanned(outside.h[IV], 2), 0);
+  {
+    const State s = readState(outside);
+    EXPECT_EQ(s.marker, 0);
+    EXPECT_EQ(s.counter, 0);
+  }
+  ASSERT_EQ(isam::CommitUnit(), 0);
+  EXPECT_FALSE(isam::InUnit());
+  expectWhole(readState(outside));
+  EXPECT_EQ(readState(outside).counter, 1);
+
+  // Rolled back: nothing of it anywhere, and its number is taken again by the next unit.
+  ASSERT_EQ(isam::BeginUnit(hs.all()), 0);
+  ASSERT_EQ(fillUnit(hs, n), 0);
+  EXPECT_EQ(n, 2);
+  EXPECT_EQ(isam::RollbackUnit(), 0);
+  expectWhole(readState(outside));
+  EXPECT_EQ(readState(hs).counter, 1);
+  ASSERT_EQ(runUnit(hs, hs.all(), n), 0);
+  EXPECT_EQ(n, 2);
+  expectWhole(readState(outside));
+}
+
+TEST(Units, AProcessEndingWithoutCommitLeavesNothing) {
+  Books books;
+  const pid_t pid = child([&] {
+    Handles hs(books);
+    int32_t n;
+    if (isam::BeginUnit(hs.all()) || fillUnit(hs, n)) _exit(1);
+    _exit(0); // no commit, no rollback, handles never closed
+  });
+  ASSERT_EQ(waitExit(pid), 0);
+  Handles hs(books);
+  const State s = readState(hs);
+  EXPECT_EQ(s.counter, 0);
+  expectWhole(s);
+  int32_t n;
+  ASSERT_EQ(runUnit(hs, hs.all(), n), 0);
+  EXPECT_EQ(n, 1);
+  for (const char* name : kFiles) EXPECT_TRUE(integrityOk(books.path(name) + ".ISD")) << name;
+}
+
+TEST(Units, BadInputIsRefusedAndLeavesTheUnitAsTheStatusSays) {
+  Books books;
+  Handles hs(books), outside(books);
+  TempDir more;
+  std::vector<int32_t> nine;
+  for (int i = 0; i < 9; ++i) {
+    const std::string p = more.file("f" + std::to_string(i));
+    ASSERT_EQ(VmxCreate(p, 8, 0, 0, 0, "&"), 0);
+    int32_t h;
+    ASSERT_EQ(VmxOpen(p, 0, 3, h, ""), 0);
+    nine.push_back(h);
+  }
+  int32_t closed;
+  ASSERT_EQ(VmxOpen(books.path("tt"), 0, 3, closed, ""), 0);
+  VmxClose(closed);
+
+  const struct {
+    const char* what;
+    std::vector<int32_t> handles;
+    int16_t status;
+  } begins[] = {
+      {"the same handle twice", {hs.h[TT], hs.h[IV], hs.h[TT]}, 3},
+      {"two handles on one file", {hs.h[TT], outside.h[TT]}, 3},
+      {"a closed handle", {hs.h[TT], closed}, 5},
+      {"more than eight files", nine, 3},
+      {"no file", {}, 3},
+  };
+  for (const auto& c : begins) {
+    EXPECT_EQ(isam::BeginUnit(c.handles), c.status) << c.what;
+    EXPECT_FALSE(isam::InUnit()) << c.what;
+  }
+  EXPECT_EQ(isam::CommitUnit(), 3);
+  EXPECT_EQ(isam::RollbackUnit(), 3);
+  for (int32_t h : nine) VmxClose(h);
+
+  // Inside a unit: a nested begin, a write through a handle outside the unit on one of its files
+  // and closing one of its handles are refused, and the unit goes on.
+  ASSERT_EQ(isam::BeginUnit({hs.h[TT], hs.h[PR]}), 0);
+  ASSERT_EQ(VmxPut(hs.h[TT], lineKey(1, 1), {int32_t(1), std::string("a")}, 1), 0);
+  EXPECT_EQ(isam::BeginUnit({hs.h[IV]}), 3);
+  EXPECT_EQ(VmxPut(outside.h[TT], lineKey(1, 2), {int32_t(1), std::string("b")}, 1), 3);
+  EXPECT_EQ(VmxDelete(outside.h[TT], lineKey(1, 1)), 3);
+  EXPECT_EQ(isam::BeginTransaction(hs.h[TT]), 3);
+  EXPECT_EQ(VmxClose(hs.h[TT]), 3);
+  // A file outside the unit is written as usual.
+  EXPECT_EQ(VmxPut(hs.h[SD], lineKey(1, 1), {int32_t(1), std::string("c")}, 1), 0);
+  ASSERT_EQ(VmxPut(hs.h[TT], lineKey(1, 3), {int32_t(1), std::string("d")}, 1), 0);
+  ASSERT_EQ(isam::CommitUnit(), 0);
+  Record r;
+  std::string k2, k3;
+  EXPECT_EQ(VmxGet(outside.h[TT], 0, isam::Find, lineKey(1, 1), k2, k3, r), 0);
+  EXPECT_EQ(VmxGet(outside.h[TT], 0, isam::Find, lineKey(1, 2), k2, k3, r), isam::NotFound);
+  EXPECT_EQ(VmxGet(outside.h[TT], 0, isam::Find, lineKey(1, 3), k2, k3, r), 0);
+  EXPECT_EQ(VmxGet(outside.h[SD], 0, isam::Find, lineKey(1, 1), k2, k3, r), 0);
+}
+
+// The disk fills up in the middle of a unit, then at every write of a commit in turn.
+TEST(Units, AFullDiskLeavesNothingOfTheUnitAndEveryFileWritable) {
+  Books books;
+  Handles hs(books), outside(books);
+  int32_t n;
+  ASSERT_EQ(runUnit(hs, hs.all(), n), 0);
+
+  ASSERT_EQ(isam::BeginUnit(hs.all()), 0);
+  ASSERT_EQ(VmxPut(hs.h[TT], lineKey(2, 1), {int32_t(2), std::string()}, 1), 0);
+  isam::SetDiskFullFault(true);
+  EXPECT_EQ(VmxPut(hs.h[IV], lineKey(2, 1), {int32_t(2), std::string()}, 1), isam::DiskFull);
+  isam::SetDiskFullFault(false);
+  // The unit is spoilt: what follows reports the first failure and writes nothing.
+  EXPECT_EQ(VmxPut(hs.h[SD], lineKey(2, 1), {int32_t(2), std::string()}, 1), isam::DiskFull);
+  EXPECT_EQ(isam::CommitUnit(), isam::DiskFull);
+  expectWhole(readState(outside));
+  EXPECT_EQ(readState(outside).counter, 1);
+
+  int committedAt = -1;
+  for (int writes = 0; writes < 200 && committedAt < 0; ++writes) {
+    ASSERT_EQ(isam::BeginUnit(hs.all()), 0);
+    ASSERT_EQ(fillUnit(hs, n), 0);
+    isam::SetDiskFullAfterWrites(writes);
+    const int16_t st = isam::CommitUnit();
+    isam::SetDiskFullFault(false);
+    ASSERT_TRUE(st == 0 || st == isam::DiskFull) << st;
+    if (st == 0) committedAt = writes;
+    const State s = readState(outside);
+    expectWhole(s);
+    EXPECT_EQ(s.counter, st == 0 ? 2 : 1) << "after " << writes << " writes";
+  }
+  EXPECT_GT(committedAt, 5); // the commit's writes were each made to fail before it went through
+  for (const char* name : kFiles) EXPECT_TRUE(integrityOk(books.path(name) + ".ISD")) << name;
+  ASSERT_EQ(runUnit(hs, hs.all(), n), 0);
+  EXPECT_EQ(n, 3);
+  expectWhole(readState(outside));
+  // No super-journal is left behind.
+  for (const auto& e : std::filesystem::directory_iterator(books.dir.path))
+    EXPECT_EQ(e.path().filename().string().find(".ISU"), std::string::npos) << e.path();
+}
+
+// Another handle in the middle of a walk (its read-ahead batch in hand) sees the unit once it
+// commits, and a handle walking inside the unit sees its own writes.
+TEST(Units, ReadAheadFollowsAUnit) {
+  Books books;
+  Handles hs(books), walker(books);
+  for (int i = 0; i < 300; i += 2) ASSERT_EQ(VmxPut(hs.h[TT], lineKey(i, 0), {int32_t(i), std::string()}, 1), 0);
+  Record r;
+  std::string k2, k3;
+  auto step = [&](int32_t h) {
+    EXPECT_EQ(VmxGet(h, 0, isam::Next, {}, k2, k3, r), 0);
+    return k3;
+  };
+  VmxBOF(walker.h[TT], 0);
+  VmxBOF(hs.h[TT], 0);
+  EXPECT_EQ(step(walker.h[TT]), lineKey(0, 0));
+  EXPECT_EQ(step(hs.h[TT]), lineKey(0, 0));
+  ASSERT_EQ(isam::BeginUnit({hs.h[TT], hs.h[SD]}), 0);
+  ASSERT_EQ(VmxPut(hs.h[TT], lineKey(1, 0), {int32_t(1), std::string()}, 1), 0);
+  ASSERT_EQ(VmxPut(hs.h[TT], lineKey(3, 0), {int32_t(3), std::string()}, 1), 0);
+  EXPECT_EQ(step(hs.h[TT]), lineKey(1, 0));
+  EXPECT_EQ(step(walker.h[TT]), lineKey(2, 0)); // not committed yet
+  ASSERT_EQ(isam::CommitUnit(), 0);
+  EXPECT_EQ(step(walker.h[TT]), lineKey(3, 0));
+  EXPECT_EQ(step(hs.h[TT]), lineKey(2, 0));
+  EXPECT_EQ(step(hs.h[TT]), lineKey(3, 0));
+  EXPECT_EQ(step(hs.h[TT]), lineKey(4, 0));
+}
+
+// A child runs units and is killed at random moments, during the commit as well; every unit it
+// reported committed is there, the one under way whole or absent, the files sound.
+TEST(Crash, AKilledUnitIsWholeOrAbsentInEveryFile) {
+  Books books;
+  std::mt19937 rng(4242);
+  int acknowledged = 0;
+  const int runs = 200;
+  for (int run = 0; run < runs; ++run) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t pid = child([&] {
+      close(fds[0]);
+      Handles hs(books);
+      for (;;) {
+        int32_t n;
+        if (runUnit(hs, hs.all(), n)) _exit(2);
+        if (write(fds[1], &n, sizeof n) != sizeof n) _exit(3);
+      }
+    });
+    close(fds[1]);
+    int32_t n = 0;
+    if (read(fds[0], &n, sizeof n) == sizeof n) acknowledged = n;
+    usleep(static_cast<useconds_t>(rng() % 6000));
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    while (read(fds[0], &n, sizeof n) == sizeof n) acknowledged = n;
+    close(fds[0]);
+    if (run % 20 == 19) {
+      Handles hs(books);
+      const State s = readState(hs);
+      expectWhole(s);
+      ASSERT_GE(s.counter, acknowledged);
+    }
+  }
+  for (const char* name : kFiles) EXPECT_TRUE(integrityOk(books.path(name) + ".ISD")) << name;
+  Handles hs(books);
+  const State s = readState(hs);
+  expectWhole(s);
+  EXPECT_GE(s.counter, acknowledged);
+  EXPECT_GE(acknowledged, runs / 2); // the runs did commit units, not only start them
+}
+
+// A reader process walks the files over and over while units commit: whatever it sees of a
+// unit in one file is the whole of it there, and a marker read before a walk promises units the
+// walk must find.
+TEST(Concurrency, AReaderNeverSeesAUnitInPart) {
+  Books books;
+  const int units = 150;
+  const pid_t writer = child([&] {
+    Handles hs(books);
+    for (int i = 0; i < units; ++i) {
+      int32_t n;
+      if (runUnit(hs, hs.all(), n)) _exit(2);
+    }
+  });
+  Handles hs(books);
+  int walks = 0;
+  bool writing = true;
+  while (writing) {
+    writing = waitpid(writer, nullptr, WNOHANG) == 0;
+    Record r;
+    std::string k2, k3;
+    ASSERT_EQ(VmxGet(hs.h[NX], 0, isam::Find, "marker", k2, k3, r), 0);
+    const int before = std::get<int32_t>(r[0]);
+    State s;
+    for (int f : {TT, IV, SD}) {
+      const int index = f == IV ? 2 : 0;
+      VmxBOF(hs.h[f], index);
+      int16_t st;
+      while ((st = VmxGet(hs.h[f], index, isam::Next, {}, k2, k3, r)) == 0) ++s.lines[f][std::get<int32_t>(r[0])];
+      ASSERT_EQ(st, isam::NotFound);
+    }
+    ASSERT_EQ(VmxGet(hs.h[NX], 0, isam::Find, "marker", k2, k3, r), 0);
+    const int after = std::get<int32_t>(r[0]);
+    for (int f : {TT, IV, SD}) {
+      for (int n = 1; n <= before; ++n) ASSERT_TRUE(s.lines[f].count(n)) << kFiles[f] << " lacks unit " << n;
+      for (const auto& [n, count] : s.lines[f]) {
+        ASSERT_LE(n, after) << kFiles[f];
+        ASSERT_EQ(count, f == SD ? dueCount(n) : kLines[f]) << kFiles[f] << " unit " << n << " in part";
+      }
+    }
+    ++walks;
+  }
+  int status = 0;
+  waitpid(writer, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_GT(walks, 3);
+  expectWhole(readState(hs));
+  EXPECT_EQ(readState(hs).counter, units);
+}
+
+TEST(Concurrency, OppositeHandleOrdersNeitherDeadlockNorShareNumbers) {
+  Books books;
+  const int units = 40;
+  auto worker = [&](bool reversed) {
+    return child([&, reversed] {
+      Handles hs(books);
+      for (int i = 0; i < units; ++i) {
+        int32_t n;
+        if (int16_t st = runUnit(hs, reversed ? hs.reversed() : hs.all(), n)) _exit(st);
+      }
+    });
+  };
+  const pid_t a = worker(false), b = worker(true);
+  EXPECT_EQ(waitExit(a), 0);
+  EXPECT_EQ(waitExit(b), 0);
+  Handles hs(books);
+  const State s = readState(hs);
+  EXPECT_EQ(s.counter, 2 * units);
+  expectWhole(s); // every number once, each unit whole
+}
+
+} // namespace
