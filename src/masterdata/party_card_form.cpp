@@ -1,6 +1,5 @@
 #include "masterdata/party_card_form.h"
 
-#include "common/data_file_images.h"
 #include "common/forms/forms.h"
 #include "common/globals.h"
 #include "common/lookups/name_fields.h"
@@ -166,7 +165,7 @@ bool PartyCardForm::loadCard() {
     return false;
   }
   partyKey_ = found->key;
-  const AccountRecord& r = AccountReadRecord;
+  const AccountRecord& r = found->record;
   const struct {
     const char* label;
     QString value;
