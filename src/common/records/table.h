@@ -255,7 +255,8 @@ class Table {
     out.status = VmxGet(handle_, index.number(), mode, key1.text(), indexValue, primaryKey, values);
     if (out.status != isam::Ok) return out;
     out.key = QString::fromStdString(primaryKey);
-    out.indexValue = QString::fromStdString(indexValue);
+    // On the primary key the index value is the key: one shared string serves both.
+    out.indexValue = index == primary ? out.key : QString::fromStdString(indexValue);
     if (!Codec::fromRecord(values, out.record, *file_)) {
       out.status = isam::Corrupt;
       out.record = R{};
