@@ -24,18 +24,21 @@ bool nameTakenByAnother(const QString& name) {
 
 } // namespace
 
+CompanyDataInput companyDataFor(const CompanyRecord& company) {
+  return {company.CompanyName, company.CompanyAddress, company.CompanyCity, company.CompanyVatNumber};
+}
+
 CompanyRecord LoadCompanyData() {
   IsamStatus = companies().find(CompanyCode).into(CompanyReadRecord);
   ReportArchiveError(IsamStatus, OpRead, kCompanies, 446);
   return CompanyReadRecord;
 }
 
-ArchiveOutcome SaveCompanyData(const CompanyDataInput& input, const CompanyRecord& asOpened) {
+Outcome SaveCompanyData(const CompanyDataInput& input, const CompanyRecord& asOpened) {
   if (input.name.trimmed().isEmpty())
-    return ArchiveOutcome::refused(QStringLiteral("La ragione sociale non è stata inserita"), 48,
-                                   QStringLiteral("Errore"), QStringLiteral("text1"));
+    return Outcome::refusal(QStringLiteral("La ragione sociale non è stata inserita"), QStringLiteral("Errore"), QStringLiteral("text1"));
   if (nameTakenByAnother(input.name))
-    return ArchiveOutcome::refused(QStringLiteral("Ragione sociale già registrata"), 48, QStringLiteral("Errore"));
+    return Outcome::refusal(QStringLiteral("Ragione sociale già registrata"), QStringLiteral("Errore"));
   if (!IsCompanyVatNumberAcceptable(input.vatNumber)) return VatNumberRefusal(QStringLiteral("Text4"));
 
   CompanyRecord record = asOpened;
@@ -45,7 +48,7 @@ ArchiveOutcome SaveCompanyData(const CompanyDataInput& input, const CompanyRecor
   record.CompanyVatNumber = input.vatNumber;
   IsamStatus = companies().put(CompanyCode, record, isam::Rewrite);
   ReportArchiveError(IsamStatus, OpWrite, kCompanies, 445);
-  if (IsamStatus != 0) return ArchiveOutcome::failed();
+  if (IsamStatus != 0) return Outcome::failure();
 
   CompanyReadRecord = record;
   CompanyName = record.CompanyName;
@@ -53,7 +56,7 @@ ArchiveOutcome SaveCompanyData(const CompanyDataInput& input, const CompanyRecor
   CompanyCity = record.CompanyCity;
   CompanyVatNumber = record.CompanyVatNumber;
   ShowCompanyLabel(record.CompanyName);
-  return ArchiveOutcome::finished();
+  return Outcome::finished();
 }
 
 } // namespace zenfo

@@ -2,8 +2,8 @@
 // comes from the counter "conto", a mastro gets its side, a conto its mastro's number and side.
 #pragma once
 
+#include "common/forms/outcome.h"
 #include "common/records/account_record.h"
-#include "masterdata/outcome.h"
 
 #include <QString>
 

@@ -33,7 +33,8 @@ GuiTest::GuiTest()
     : savedWorkYear_(WorkYear),
       savedTodayText_(TodayText),
       savedLookupText_(LookupText),
-      savedLookupResult_(LookupResult) {
+      savedLookupResult_(LookupResult),
+      savedDefectHandler_(setFormDefectHandler([](const QString& defect) { throw FormDefect(defect.toStdString()); })) {
   WorkYear = QStringLiteral("2016");
   TodayText = QStringLiteral("15/05/2016");
   SetCurrentDateForTests(QDate(2016, 5, 15));
@@ -52,6 +53,7 @@ GuiTest::~GuiTest() {
   LookupResult = savedLookupResult_;
   SetCurrentDateForTests(QDate());
   ClearStatusHint();
+  setFormDefectHandler(savedDefectHandler_);
   EXPECT_TRUE(modals.allUsed()) << "a modal window the test expected never appeared";
 }
 
