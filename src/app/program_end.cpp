@@ -2,6 +2,7 @@
 
 #include "common/data_file_images.h"
 #include "common/forms/windows.h"
+#include "common/records/data_files.h"
 
 #include <QCoreApplication>
 
@@ -13,11 +14,8 @@ bool mainLoopRunning = false;
 
 // The files the start-up and the company choice hold open for the whole run.
 void closeRunFilesQuietly() {
-  for (int32_t* handle : {&CompanyFile, &VatCodeFile, &ParamFile, &YearStatusFile, &AccountFile, &CounterFile}) {
-    if (*handle == 0) continue;
-    VmxClose(*handle);
-    *handle = 0;
-  }
+  for (int32_t* handle : {&CompanyFile, &VatCodeFile, &ParamFile, &YearStatusFile, &AccountFile, &CounterFile})
+    datafiles::close(*handle);
 }
 
 void endRun() {

@@ -20,7 +20,7 @@ void ListArchiveYears(Form& window, const QString& companyList, const QString& y
   auto* years = window.control<QComboBox>(yearList);
   years->clear();
   const QString code = FindCompanyByName(name);
-  ReportArchiveError(OpRead, 3, position);
+  ReportArchiveError(IsamStatus, OpRead, 3, position);
   if (code.isEmpty()) return;
   years->addItems(OpenedArchiveYears(code));
   years->setCurrentIndex(preselect ? years->findText(QString::number(CurrentDate().year())) : -1);

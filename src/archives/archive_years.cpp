@@ -2,6 +2,7 @@
 
 #include "common/file_set.h"
 #include "common/globals.h"
+#include "common/records/data_files.h"
 
 namespace zenfo {
 
@@ -9,12 +10,7 @@ QStringList OpenedArchiveYears(const QString& companyCode) {
   QStringList years;
   for (int year = FirstListedYear; year <= LastListedYear; ++year) {
     const QString text = QString::number(year);
-    int32_t handle = 0;
-    if (VmxOpen(DataFileNameFor(DataPath, text, companyCode, "ct").toStdString(), 0, 3, handle,
-                DataFilePassword()) != 0)
-      continue;
-    years << text;
-    VmxClose(handle);
+    if (datafiles::opens(DataFileNameFor(DataPath, text, companyCode, "ct"))) years << text;
   }
   return years;
 }

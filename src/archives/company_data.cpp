@@ -5,6 +5,7 @@
 #include "common/archive_errors.h"
 #include "common/data_file_images.h"
 #include "common/globals.h"
+#include "common/records/table.h"
 
 namespace zenfo {
 
@@ -12,13 +13,13 @@ namespace {
 
 constexpr int16_t kCompanies = 3;
 
-// Whether another company has the name; the lookup reads into a record of its own, so that
-// CompanyReadRecord keeps the company in use.
+Table<CompanyRecord> companies() { return {"dataz", CompanyFile}; }
+
+// Whether another company has the name, even on a record that cannot be read. The find reads
+// into a record of its own, so that CompanyReadRecord keeps the company in use.
 bool nameTakenByAnother(const QString& name) {
-  isam::Record values;
-  std::string key2, key3;
-  return VmxGet(CompanyFile, 1, isam::Find, name.toStdString(), key2, key3, values) == 0 &&
-         QString::fromStdString(key3) != CompanyCode;
+  const Read<CompanyRecord> found = companies().find(Table<CompanyRecord>::on<&CompanyRecord::CompanyName>, name);
+  return (found || found.status == isam::Corrupt) && found.key != CompanyCode;
 }
 
 } // namespace
@@ -28,11 +29,8 @@ CompanyDataInput companyDataFor(const CompanyRecord& company) {
 }
 
 CompanyRecord LoadCompanyData() {
-  isam::Record values;
-  std::string key2, key3;
-  IsamStatus = VmxGet(CompanyFile, 0, isam::Find, CompanyCode.toStdString(), key2, key3, values);
-  ReportArchiveError(OpRead, kCompanies, 446);
-  if (IsamStatus == 0) CompanyRecord::fromRecord(values, CompanyReadRecord);
+  IsamStatus = companies().find(CompanyCode).into(CompanyReadRecord);
+  ReportArchiveError(IsamStatus, OpRead, kCompanies, 446);
   return CompanyReadRecord;
 }
 
@@ -48,9 +46,8 @@ Outcome SaveCompanyData(const CompanyDataInput& input, const CompanyRecord& asOp
   record.CompanyAddress = input.address;
   record.CompanyCity = input.city;
   record.CompanyVatNumber = input.vatNumber;
-  CompanyWriteRecord = record;
-  IsamStatus = VmxPut(CompanyFile, CompanyCode.toStdString(), CompanyWriteRecord.toRecord(), isam::Rewrite);
-  ReportArchiveError(OpWrite, kCompanies, 445);
+  IsamStatus = companies().put(CompanyCode, record, isam::Rewrite);
+  ReportArchiveError(IsamStatus, OpWrite, kCompanies, 445);
   if (IsamStatus != 0) return Outcome::failure();
 
   CompanyReadRecord = record;

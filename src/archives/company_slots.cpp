@@ -4,34 +4,32 @@
 #include "common/archive_errors.h"
 #include "common/data_file_images.h"
 #include "common/globals.h"
-#include "common/record_images.h"
+#include "common/records/table.h"
 
 namespace zenfo {
 
 namespace {
 
-// Reads the next record of CompanyFile on `index` into CompanyReadRecord; false at the end.
-bool readNext(int index, QString& code) {
-  isam::Record values;
-  std::string key2, key3;
-  IsamStatus = VmxGet(CompanyFile, index, isam::Next, {}, key2, key3, values);
-  if (IsamStatus != 0) return false;
-  CompanyRecord record;
-  if (!CompanyRecord::fromRecord(values, record)) return false;
-  CompanyReadRecord = record;
-  code = QString::fromStdString(key3);
+using Companies = Table<CompanyRecord>;
+constexpr auto NameIndex = Companies::on<&CompanyRecord::CompanyName>;
+
+Companies companies() { return {"dataz", CompanyFile}; }
+
+// A read into CompanyReadRecord and its key; false, the image untouched, when it failed. A
+// record that cannot be read leaves IsamStatus 0, as the engine found it.
+bool into(const Read<CompanyRecord>& read, QString& code) {
+  IsamStatus = read.status == isam::Corrupt ? int16_t(isam::Ok) : read.status;
+  if (!read) return false;
+  CompanyReadRecord = read.record;
+  code = read.key;
   return true;
 }
 
-bool findInto(int index, const QString& key, QString& code) {
-  isam::Record values;
-  std::string key2, key3;
-  IsamStatus = VmxGet(CompanyFile, index, isam::Find, key.toStdString(), key2, key3, values);
-  CompanyRecord record;
-  if (IsamStatus != 0 || !CompanyRecord::fromRecord(values, record)) return false;
-  CompanyReadRecord = record;
-  code = QString::fromStdString(key3);
-  return true;
+// Reads the next record of CompanyFile on `index` into CompanyReadRecord; false at the end.
+bool readNext(Companies::Index index, QString& code) { return into(companies().next(index), code); }
+
+bool findInto(Companies::Index index, const QString& key, QString& code) {
+  return into(companies().find(index, key), code);
 }
 
 } // namespace
@@ -41,21 +39,21 @@ bool IsFreeSlot(const CompanyRecord& record) { return record.CompanyName.isEmpty
 
 QString FindCompanyByName(const QString& name) {
   QString code;
-  return findInto(1, name, code) ? code : QString();
+  return findInto(NameIndex, name, code) ? code : QString();
 }
 
 void ReadCompanyInUseBack() {
   QString code;
-  findInto(0, CompanyCode, code);
+  findInto(Companies::primary, CompanyCode, code);
 }
 
 namespace {
 
 QStringList companyNamesBut(const QString& exceptCode) {
   QStringList names;
-  IsamStatus = VmxBOF(CompanyFile, 1);
+  IsamStatus = companies().rewind(NameIndex);
   QString code;
-  while (readNext(1, code))
+  while (readNext(NameIndex, code))
     if (code != exceptCode && !IsFreeSlot(CompanyReadRecord)) names << CompanyReadRecord.CompanyName;
   return names;
 }
@@ -71,16 +69,16 @@ SlotChoice ChooseFreeCompanySlot(bool countSecondPass) {
   QString code;
   const QStringList onDisk = CompanyCodesOnDisk(DataPath);
   const auto takenOnDisk = [&onDisk](const QString& code) { return onDisk.contains(code.toUpper()); };
-  VmxBOF(CompanyFile, 0);
-  while (readNext(0, code)) {
+  companies().rewind();
+  while (readNext(Companies::primary, code)) {
     ++choice.count;
     if (IsNeverUsedSlot(CompanyReadRecord) && !takenOnDisk(code)) {
       choice.code = code;
       return choice;
     }
   }
-  VmxBOF(CompanyFile, 0);
-  while (readNext(0, code)) {
+  companies().rewind();
+  while (readNext(Companies::primary, code)) {
     if (countSecondPass) ++choice.count;
     if (IsFreeSlot(CompanyReadRecord) && !takenOnDisk(code)) {
       choice.code = code;
@@ -93,23 +91,23 @@ SlotChoice ChooseFreeCompanySlot(bool countSecondPass) {
 QStringList OrphanedCompanyCodes() {
   QStringList orphans = CompanyCodesOnDisk(DataPath);
   QString code;
-  VmxBOF(CompanyFile, 0);
-  while (readNext(0, code))
+  companies().rewind();
+  while (readNext(Companies::primary, code))
     if (!IsFreeSlot(CompanyReadRecord)) orphans.removeAll(code.toUpper());
   ReadCompanyInUseBack();
   return orphans;
 }
 
 bool WriteNewCompanyRecord(const QString& code, const CompanyRecord& data) {
-  ClearCompanyWriteRecord();
-  CompanyWriteRecord.CompanyName = data.CompanyName;
-  CompanyWriteRecord.CompanyAddress = data.CompanyAddress;
-  CompanyWriteRecord.CompanyCity = data.CompanyCity;
-  CompanyWriteRecord.CompanyVatNumber = data.CompanyVatNumber;
-  CompanyWriteRecord.SlotUsed = 1;
-  CompanyWriteRecord.SlotActive = 1;
-  IsamStatus = VmxPut(CompanyFile, code.toStdString(), CompanyWriteRecord.toRecord(), isam::Rewrite);
-  ReportArchiveError(OpWrite, 3, 654);
+  CompanyRecord company;
+  company.CompanyName = data.CompanyName;
+  company.CompanyAddress = data.CompanyAddress;
+  company.CompanyCity = data.CompanyCity;
+  company.CompanyVatNumber = data.CompanyVatNumber;
+  company.SlotUsed = 1;
+  company.SlotActive = 1;
+  IsamStatus = companies().put(code, company, isam::Rewrite);
+  ReportArchiveError(IsamStatus, OpWrite, 3, 654);
   return IsamStatus == 0;
 }
 

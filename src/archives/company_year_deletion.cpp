@@ -6,6 +6,7 @@
 #include "common/data_file_images.h"
 #include "common/globals.h"
 #include "common/record_images.h"
+#include "common/records/table.h"
 
 #include <QFileInfo>
 
@@ -45,17 +46,16 @@ QStringList companyFiles(const QString& code) {
 }
 
 bool freeCompanyRecord(const QString& code) {
-  isam::Record values;
-  std::string key2, key3;
-  IsamStatus = VmxGet(CompanyFile, 0, isam::Find, code.toStdString(), key2, key3, values);
-  ReportArchiveError(OpRead, kCompanies, 442);
+  const Table<CompanyRecord> companies("dataz", CompanyFile);
+  IsamStatus = companies.find(code).status;
+  ReportArchiveError(IsamStatus, OpRead, kCompanies, 442);
   if (IsamStatus != 0) return false;
-  CompanyRecord::fromRecord(values, CompanyReadRecord);
-  ClearCompanyWriteRecord();
-  CompanyWriteRecord.SlotUsed = 1;
-  CompanyWriteRecord.SlotActive = 0;
-  IsamStatus = VmxPut(CompanyFile, code.toStdString(), CompanyWriteRecord.toRecord(), isam::Rewrite);
-  ReportArchiveError(OpWrite, kCompanies, 443);
+  // The slot goes back to the free list as a cleared record.
+  CompanyRecord freed;
+  freed.SlotUsed = 1;
+  freed.SlotActive = 0;
+  IsamStatus = companies.put(code, freed, isam::Rewrite);
+  ReportArchiveError(IsamStatus, OpWrite, kCompanies, 443);
   return IsamStatus == 0;
 }
 
@@ -76,7 +76,7 @@ Outcome CheckDeletionChoice(const QString& companyName, const QString& year, con
 
 Outcome ChooseCompanyForDeletion(const QString& companyName, int16_t position, QString& code) {
   code = FindCompanyByName(companyName);
-  ReportArchiveError(OpRead, kCompanies, position);
+  ReportArchiveError(IsamStatus, OpRead, kCompanies, position);
   if (code.isEmpty()) return Outcome::failure();
   if (code == CompanyCode) {
     code.clear();
@@ -94,8 +94,7 @@ Outcome DeleteCompanyYear(const QString& code, const QString& year) {
   WorkFolder work(DataPath);
   const std::vector<FileMove> moves = MovesInto(files, work.path());
   if (!work.isValid() || !MoveFilesAllOrNothing(moves)) {
-    IsamStatus = isam::IoError;
-    ReportArchiveError(OpKill, 2, 422);
+    ReportArchiveError(isam::IoError, OpKill, 2, 422);
     return Outcome::failure();
   }
   if (lastYear && !freeCompanyRecord(code)) {

@@ -71,7 +71,7 @@ bool copyChartRecords(int32_t scratch) {
     if (!decoded) return false;
     CopyAccountRecord();
     IsamStatus = VmxPut(scratch, key, AccountWriteRecord.toRecord(), isam::InsertOnly);
-    ReportArchiveError(OpWrite, 1, 952);
+    ReportArchiveError(IsamStatus, OpWrite, 1, 952);
     written = IsamStatus == 0;
     return written;
   });
@@ -82,12 +82,12 @@ bool copyChartRecords(int32_t scratch) {
   if (read != 0 || !decoded) {
     // A record that cannot be read would be missing from the copy: the chart is kept.
     IsamStatus = read != 0 ? read : int16_t(isam::Corrupt);
-    ReportArchiveError(OpRead, 1, 953);
+    ReportArchiveError(IsamStatus, OpRead, 1, 953);
     isam::RollbackTransaction(scratch);
     return false;
   }
   IsamStatus = isam::CommitTransaction(scratch);
-  ReportArchiveError(OpWrite, 1, 952);
+  ReportArchiveError(IsamStatus, OpWrite, 1, 952);
   return IsamStatus == 0;
 }
 
@@ -122,11 +122,11 @@ void RebuildChartFile() {
   IsamStatus = VmxKill(scratch);
   const DataFileInfo* chart = findDataFile("pc");
   IsamStatus = VmxCreate(scratch, chart->keyLength, 0, 0, 0, std::string(chart->templateText));
-  ReportArchiveError(OpCreate, 1, 867);
+  ReportArchiveError(IsamStatus, OpCreate, 1, 867);
   if (IsamStatus != 0) return;
   int32_t scratchFile = 0;
   IsamStatus = VmxOpen(scratch, 0, 3, scratchFile, DataFilePassword());
-  ReportArchiveError(OpOpen, 1, 951);
+  ReportArchiveError(IsamStatus, OpOpen, 1, 951);
   if (IsamStatus != 0) {
     VmxKill(scratch);
     return;
@@ -134,7 +134,7 @@ void RebuildChartFile() {
   OpenDataFile("pc", AccountFile, 3710);
   bool complete = IsamStatus == 0 && copyChartRecords(scratchFile);
   IsamStatus = VmxClose(scratchFile);
-  ReportArchiveError(OpClose, 1, 954);
+  ReportArchiveError(IsamStatus, OpClose, 1, 954);
   complete = complete && IsamStatus == 0;
   CloseDataFile("pc", AccountFile, 955);
   if (!complete) {

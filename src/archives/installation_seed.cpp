@@ -2,6 +2,8 @@
 
 #include "common/file_set.h"
 #include "common/installation_settings.h"
+#include "common/records/data_files.h"
+#include "common/records/table.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -73,32 +75,19 @@ SeedStep layFile(const QString& path, const QString& year, const QString& compan
   return {name, SeedStep::Failed, statusText(failure)};
 }
 
-bool fileOpens(const QString& name) {
-  int32_t handle = 0;
-  if (VmxOpen(name.toStdString(), 0, 3, handle, DataFilePassword()) != 0)
-    return false;
-  VmxClose(handle);
-  return true;
-}
-
 // Whether the companies file holds the model company in the model code.
 bool holdsModelCompany(const QString& path, const InstallationData& data) {
   int32_t handle = 0;
-  if (VmxOpen(DataFileNameFor(path, {}, {}, "dataz").toStdString(), 0, 3, handle, DataFilePassword()) != 0)
-    return false;
-  std::string key2, key3;
-  isam::Record values;
-  CompanyRecord record;
-  const bool found = VmxGet(handle, 0, isam::Find, data.modelCompanyCode.toStdString(), key2, key3, values) == 0 &&
-                     CompanyRecord::fromRecord(values, record);
-  VmxClose(handle);
-  return found && record.CompanyName == data.modelCompany.CompanyName;
+  if (datafiles::open(DataFileNameFor(path, {}, {}, "dataz"), handle) != 0) return false;
+  const Read<CompanyRecord> found = Table<CompanyRecord>("dataz", handle).find(data.modelCompanyCode);
+  datafiles::close(handle);
+  return found && found.record.CompanyName == data.modelCompany.CompanyName;
 }
 
 // A working year of the company other than `year`, or 0.
 int otherWorkingYear(const QString& path, const QString& company, int year) {
   for (int y = FirstOfferedYear; y <= LastOfferedYear; ++y)
-    if (y != year && fileOpens(DataFileNameFor(path, QString::number(y), company, "ct")))
+    if (y != year && datafiles::opens(DataFileNameFor(path, QString::number(y), company, "ct")))
       return y;
   return 0;
 }
@@ -112,7 +101,7 @@ void layModelCompany(const QString& path, const InstallationData& data, int year
                             QStringLiteral("l'archivio aziende non ha \"%1\" nel codice %2").arg(data.modelCompany.CompanyName, code)});
     return;
   }
-  const bool yearExists = fileOpens(DataFileNameFor(path, yearText, code, "ct"));
+  const bool yearExists = datafiles::opens(DataFileNameFor(path, yearText, code, "ct"));
   if (!yearExists) {
     if (const int other = otherWorkingYear(path, code, year)) {
       report.steps.push_back({what, SeedStep::Skipped, QStringLiteral("l'azienda ha già l'anno %1").arg(other)});

@@ -9,6 +9,8 @@
 #include "common/file_set.h"
 #include "common/globals.h"
 #include "common/record_images.h"
+#include "common/records/data_files.h"
+#include "common/records/table.h"
 
 #include <array>
 
@@ -66,42 +68,33 @@ std::vector<NextYearCounter> nextYearCounters() {
 class NewYearFiles {
  public:
   NewYearFiles(const QString& workPath, const QString& year) : workPath_(workPath), year_(year) {}
-  ~NewYearFiles() {
-    if (handle_) VmxClose(handle_);
-  }
+  ~NewYearFiles() { datafiles::close(handle_); }
 
   bool create(std::string_view prefix) {
-    const DataFileInfo* info = findDataFile(prefix);
-    if (!check(VmxCreate(name(prefix), info->keyLength, 0, 0, 0, std::string(info->templateText)), OpCreate, prefix,
-               at(prefix).create))
+    if (!check(datafiles::create(*findDataFile(prefix), name(prefix)), OpCreate, prefix, at(prefix).create))
       return false;
-    FileMade(QString::fromStdString(name(prefix)));
+    FileMade(name(prefix));
     return true;
   }
   bool open(std::string_view prefix) {
     prefix_ = prefix;
-    return check(VmxOpen(name(prefix), 0, 3, handle_, DataFilePassword()), OpOpen, prefix, at(prefix).open);
+    return check(datafiles::open(name(prefix), handle_), OpOpen, prefix, at(prefix).open);
   }
-  bool put(const std::string& key, const isam::Record& values, int mode, int16_t position) {
-    return check(VmxPut(handle_, key, values, mode), OpWrite, prefix_, position);
+  template <typename R>
+  bool put(const KeyText& key, const R& record, isam::PutMode mode, int16_t position) {
+    return check(Table<R>(prefix_, handle_).put(key, record, mode), OpWrite, prefix_, position);
   }
   bool begin() { return check(isam::BeginTransaction(handle_), OpWrite, prefix_, at(prefix_).write); }
   bool commit() { return check(isam::CommitTransaction(handle_), OpWrite, prefix_, at(prefix_).write); }
   // A failed close is reported as a failure of the year being made, with a box.
-  bool close() {
-    const int16_t st = VmxClose(handle_);
-    handle_ = 0;
-    return check(st, OpCreate, prefix_, at(prefix_).close);
-  }
+  bool close() { return check(datafiles::close(handle_), OpCreate, prefix_, at(prefix_).close); }
   bool failure(int16_t status, int16_t operation, int16_t position) {
     return check(status, operation, prefix_, position);
   }
 
  private:
   static const FilePositions& at(std::string_view prefix) { return PositionsOf(kNextYearFiles, prefix); }
-  std::string name(std::string_view prefix) const {
-    return DataFileNameFor(workPath_, year_, CompanyCode, prefix).toStdString();
-  }
+  QString name(std::string_view prefix) const { return DataFileNameFor(workPath_, year_, CompanyCode, prefix); }
   static bool check(int16_t status, int16_t operation, std::string_view prefix, int16_t position) {
     if (status == 0) return true;
     ReportFileFailure(status, operation, prefix, position);
@@ -114,45 +107,39 @@ class NewYearFiles {
   std::string_view prefix_;
 };
 
-bool writeSingleRecord(NewYearFiles& files, std::string_view prefix, const isam::Record& values) {
+template <typename R>
+bool writeSingleRecord(NewYearFiles& files, std::string_view prefix, const R& record) {
   return files.create(prefix) && files.open(prefix) &&
-         files.put(std::string(SingleRecordKey), values, isam::InsertOrReplace, PositionsOf(kNextYearFiles, prefix).write) &&
+         files.put(SingleRecordKey, record, isam::InsertOrReplace, PositionsOf(kNextYearFiles, prefix).write) &&
          files.close();
 }
 
 bool writeCounters(NewYearFiles& files) {
   if (!files.open("pr") || !files.begin()) return false;
+  const Table<CounterRecord> current("pr", CounterFile);
   for (const NextYearCounter& counter : nextYearCounters()) {
-    ClearCounterWriteRecord();
+    CounterRecord carried;
     if (counter.value == Carried::Conto) {
-      isam::Record values;
-      std::string key2, key3;
-      IsamStatus = VmxGet(CounterFile, 0, isam::Find, "conto", key2, key3, values);
+      const Read<CounterRecord> conto = current.find("conto");
       // The numbering of accounts and bank accounts cannot go on from a number nobody knows.
-      if (IsamStatus != 0 || !CounterRecord::fromRecord(values, CounterReadRecord)) {
-        if (IsamStatus == 0) IsamStatus = isam::Corrupt;
-        ReportArchiveError(OpRead, 4, 900);
+      if (!conto) {
+        IsamStatus = conto.status;
+        ReportArchiveError(conto.status, OpRead, 4, 900);
         return false;
       }
-      CopyCounterValue();
+      carried.CounterValue = conto.record.CounterValue;
     } else if (counter.value == Carried::Ba) {
-      CounterReadRecord.CounterValue = 0;
-      isam::Record values;
-      std::string key2, key3;
-      const int16_t st = VmxGet(CounterFile, 0, isam::Find, "ba", key2, key3, values);
+      const Read<CounterRecord> assets = current.find("ba");
       // No "ba" in the year in use is no asset yet; any other failure would restart the
-      // company's asset numbering over keys its asset file holds.
-      if (st == 0) {
-        CounterRecord::fromRecord(values, CounterReadRecord);
-      } else if (st != isam::NotFound) {
-        return files.failure(st, OpRead, counter.position);
-      }
-      CopyCounterValue();
+      // company's asset numbering over keys its asset file holds. A record the engine finds
+      // but that cannot be read carries 0, as nothing can be told of it.
+      if (assets.status != isam::Ok && assets.status != isam::NotFound && assets.status != isam::Corrupt)
+        return files.failure(assets.status, OpRead, counter.position);
+      carried.CounterValue = assets.record.CounterValue;
     } else if (counter.value == Carried::Version) {
-      CounterWriteRecord.CounterText = QStringLiteral("9.0.0");
+      carried.CounterText = QStringLiteral("9.0.0");
     }
-    if (!files.put(counter.name, CounterWriteRecord.toRecord(), isam::InsertOrReplace,
-                   counter.position ? counter.position : 886))
+    if (!files.put(counter.name, carried, isam::InsertOrReplace, counter.position ? counter.position : 886))
       return false;
   }
   return files.commit() && files.close();
@@ -160,17 +147,13 @@ bool writeCounters(NewYearFiles& files) {
 
 bool copyAccounts(NewYearFiles& files) {
   if (!files.open("pc") || !files.begin()) return false;
-  isam::Record values;
-  std::string key2, key3;
-  int16_t st = VmxBOF(AccountFile, 0);
-  while (st == 0 && (st = VmxGet(AccountFile, 0, isam::Next, {}, key2, key3, values)) == 0) {
-    if (!AccountRecord::fromRecord(values, AccountReadRecord)) {
-      st = isam::Corrupt;
-      break;
-    }
-    CopyAccountRecord();
-    if (!files.put(key3, AccountWriteRecord.toRecord(), isam::InsertOnly, 952)) return false;
-  }
+  bool written = true;
+  const int16_t st = Table<AccountRecord>("pc", AccountFile)
+                         .walk(Table<AccountRecord>::primary, Direction::Forward, [&](const Read<AccountRecord>& account) {
+                           written = files.put(account.key, withoutSpareFields(account.record), isam::InsertOnly, 952);
+                           return written;
+                         });
+  if (!written) return false;
   if (st != isam::NotFound) return files.failure(st, OpRead, 951);
   return files.commit() && files.close();
 }
@@ -180,19 +163,18 @@ bool copyBankAccounts(NewYearFiles& files) {
   OpenBankAccountFile();
   if (IsamStatus != 0) return false;
   bool copied = files.begin();
-  isam::Record values;
-  std::string key2, key3;
-  int16_t st = VmxBOF(BankAccountFile, 1);
-  while (copied && st == 0 && (st = VmxGet(BankAccountFile, 1, isam::Next, {}, key2, key3, values)) == 0) {
-    if (!BankAccountRecord::fromRecord(values, BankAccountReadRecord)) {
-      st = isam::Corrupt;
-      break;
-    }
-    CopyBankAccountRecord();
-    BankAccountWriteRecord.Balance = 0;
-    BankAccountWriteRecord.ExtraBalance = 0;
-    copied = files.put(key3, BankAccountWriteRecord.toRecord(), isam::InsertOnly, 1953);
-  }
+  using BankAccounts = Table<BankAccountRecord>;
+  int16_t st = isam::NotFound;
+  if (copied)
+    st = BankAccounts("cc", BankAccountFile)
+             .walk(BankAccounts::on<&BankAccountRecord::BankAccountName>, Direction::Forward,
+                   [&](const Read<BankAccountRecord>& account) {
+                     BankAccountRecord carried = account.record;
+                     carried.Balance = 0;
+                     carried.ExtraBalance = 0;
+                     copied = files.put(account.key, carried, isam::InsertOnly, 1953);
+                     return copied;
+                   });
   if (copied && st != isam::NotFound) copied = files.failure(st, OpRead, 1318);
   CloseBankAccountFile();
   return copied && files.commit() && files.close();
@@ -200,12 +182,10 @@ bool copyBankAccounts(NewYearFiles& files) {
 
 bool makeNextYear(const QString& workPath, const QString& nextYear) {
   NewYearFiles files(workPath, nextYear);
-  ClearVatBalanceWriteRecord();
-  ClearYearStatusWriteRecord();
-  if (!writeSingleRecord(files, "ct", YearStatusWriteRecord.toRecord())) return false;
+  if (!writeSingleRecord(files, "ct", YearStatusRecord{})) return false;
   for (std::string_view prefix : {"pc", "iv", "ia", "ic", "tt", "cc", "cx", "ra", "Kra"})
     if (!files.create(prefix)) return false;
-  if (!writeSingleRecord(files, "si", VatBalanceWriteRecord.toRecord())) return false;
+  if (!writeSingleRecord(files, "si", VatBalanceRecord{})) return false;
   for (std::string_view prefix : {"sd", "sf", "pr"})
     if (!files.create(prefix)) return false;
   return writeCounters(files) && copyAccounts(files) && copyBankAccounts(files);
@@ -218,10 +198,7 @@ QString NextYearText(const QString& workYear) {
 }
 
 Outcome OpenNextYear(const QString& nextYear) {
-  int32_t probe = 0;
-  if (VmxOpen(DataFileNameFor(DataPath, nextYear, CompanyCode, "ct").toStdString(), 0, 3, probe,
-              DataFilePassword()) == 0) {
-    VmxClose(probe);
+  if (datafiles::opens(DataFileNameFor(DataPath, nextYear, CompanyCode, "ct"))) {
     return Outcome::refusal(QStringLiteral("Archivi già aperti"), QStringLiteral("Errore")).closing();
   }
   WorkFolder work(DataPath);

@@ -4,6 +4,7 @@
 #include "common/archive_errors.h"
 #include "common/file_set.h"
 #include "common/globals.h"
+#include "common/records/data_files.h"
 
 #include <QFileInfo>
 
@@ -34,8 +35,7 @@ const FilePositions& PositionsOf(const std::vector<FilePositions>& files, std::s
 
 void ReportFileFailure(int16_t status, int16_t operation, std::string_view prefix, int16_t position) {
   const DataFileInfo* info = findDataFile(prefix);
-  IsamStatus = status;
-  ReportArchiveError(operation, int16_t(info ? info->archiveCode : 0), position);
+  ReportArchiveError(status, operation, int16_t(info ? info->archiveCode : 0), position);
 }
 
 bool PublishFiles(const QString& workPath, const QString& dataPath, const QString& year, const QString& company,
@@ -60,7 +60,7 @@ void RemoveFiles(const QString& dataPath, const QString& year, const QString& co
                  const std::vector<FilePositions>& files) {
   auto order = publishingOrder(files);
   for (auto it = order.rbegin(); it != order.rend(); ++it)
-    VmxKill(DataFileNameFor(dataPath, year, company, (*it)->prefix).toStdString());
+    datafiles::kill(DataFileNameFor(dataPath, year, company, (*it)->prefix));
 }
 
 } // namespace zenfo

@@ -3,46 +3,45 @@
 #include "common/data_file_access.h"
 #include "common/data_file_images.h"
 #include "common/globals.h"
+#include "common/records/table.h"
 
 namespace zenfo {
 
 namespace {
 
-// Adds the taxable amount and the amount outside VAT of every line of the open journal `file`
-// whose AccountKey is ExchangeCode, walking the AccountKey index (`index`, the field's number)
-// and reading each line into the journal's read image. The reads are not reported: an account
-// without lines simply adds nothing.
+// The taxable amount and the amount outside VAT of every line of one journal whose AccountKey
+// is `account`, walking the AccountKey index. The reads are not reported: an account without
+// lines simply adds nothing.
 template <typename R>
-Currency accountLines(int32_t file, int index, R& image) {
+Currency accountLines(const Table<R>& journal, const QString& account) {
   Currency total;
-  const std::string account = ExchangeCode.toStdString();
-  std::string indexValue, primaryKey;
-  isam::Record values;
-  IsamStatus = VmxGet(file, index, isam::Find, account, indexValue, primaryKey, values);
-  while (IsamStatus == 0) {
-    if (!R::fromRecord(values, image) || image.AccountKey != ExchangeCode) break;
-    total += Currency::fromDouble(image.TaxableAmount) + Currency::fromDouble(image.OtherAmount);
-    IsamStatus = VmxGet(file, index, isam::Next, account, indexValue, primaryKey, values);
-  }
+  journal.walkFrom(Table<R>::template on<&R::AccountKey>, account, Direction::Forward, [&](const Read<R>& line) {
+    if (line.record.AccountKey != account) return false;
+    total += Currency::fromDouble(line.record.TaxableAmount) + Currency::fromDouble(line.record.OtherAmount);
+    return true;
+  });
   return total;
 }
 
 } // namespace
 
-void SumAccountVatAmounts() {
-  AccountAmountTotal = Currency();
+Currency accountVatTotal(const QString& account) {
+  Currency total;
 
   OpenPurchaseJournalFile();
-  AccountAmountTotal += accountLines(PurchaseJournalFile, 12, PurchaseJournalReadRecord);
+  total += accountLines(Table<PurchaseJournalRecord>("ia", PurchaseJournalFile), account);
   ClosePurchaseJournalFile();
 
   OpenSalesJournalFile();
-  AccountAmountTotal += accountLines(SalesJournalFile, 11, SalesJournalReadRecord);
+  total += accountLines(Table<SalesJournalRecord>("iv", SalesJournalFile), account);
   CloseSalesJournalFile();
 
   OpenReceiptsJournalFile();
-  AccountAmountTotal += accountLines(ReceiptsJournalFile, 9, ReceiptsJournalReadRecord);
+  total += accountLines(Table<ReceiptsJournalRecord>("ic", ReceiptsJournalFile), account);
   CloseReceiptsJournalFile();
+  return total;
 }
+
+void SumAccountVatAmounts() { AccountAmountTotal = accountVatTotal(ExchangeCode); }
 
 } // namespace zenfo

@@ -5,14 +5,19 @@
 
 #include "common/currency.h"
 
+#include <QString>
+
 namespace zenfo {
 
 // The total of the last SumAccountVatAmounts.
 inline Currency AccountAmountTotal;
 
-// Totals the lines of "ia", "iv" and "ic" whose AccountKey is ExchangeCode (a five-digit account
-// key) into AccountAmountTotal; credit-note lines are negative and reduce it. Opens and closes
-// the three journals itself and walks only the account's lines through the AccountKey index.
+// The total of the lines of "ia", "iv" and "ic" whose AccountKey is `account` (a five-digit
+// account key); credit-note lines are negative and reduce it. Opens and closes the three
+// journals itself and walks only the account's lines through the AccountKey index.
+Currency accountVatTotal(const QString& account);
+
+// accountVatTotal(ExchangeCode) into AccountAmountTotal.
 void SumAccountVatAmounts();
 
 } // namespace zenfo

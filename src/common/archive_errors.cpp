@@ -1,7 +1,6 @@
 #include "common/archive_errors.h"
 
 #include "common/activity_log.h"
-#include "common/globals.h"
 #include "common/message.h"
 #include "common/numbers.h"
 
@@ -52,8 +51,7 @@ QString nameIn(const std::array<const char16_t*, N>& names, int code) {
 QString ArchiveOperationName(int operation) { return nameIn(kOperationNames, operation); }
 QString ArchiveName(int archive) { return nameIn(kArchiveNames, archive); }
 
-void ReportArchiveError(int16_t operation, int16_t archive, int16_t position) {
-  const int16_t status = IsamStatus;
+void ReportArchiveError(int16_t status, int16_t operation, int16_t archive, int16_t position) {
   if (status == 0) return;
   Beep();
 
@@ -76,7 +74,6 @@ void ReportArchiveError(int16_t operation, int16_t archive, int16_t position) {
   ActivityLogLine = QStringLiteral("Errore: ") + statusText + QStringLiteral(" Operazione: ") + operationName +
                     QStringLiteral(" Archivio: ") + archiveName + QStringLiteral(" Posizione: ") + positionText;
   AppendActivityLog();
-  IsamStatus = status; // a message handler may have run other calls meanwhile
 }
 
 } // namespace zenfo

@@ -1,7 +1,7 @@
-// Reporting a failed keyed-file call. The caller stores the call's status in IsamStatus and
-// names the operation, the archive and its call site (the position); a non-zero status is
-// beeped, shown and written to the activity log. Nothing is thrown and nothing is undone: the
-// caller goes on and tests IsamStatus where its next step depends on the outcome.
+// Reporting a failed keyed-file call. The caller hands over the call's status and names the
+// operation, the archive and its call site (the position); a non-zero status is beeped, shown
+// and written to the activity log. Nothing is thrown and nothing is undone: the caller goes on
+// and tests the status where its next step depends on the outcome.
 #pragma once
 
 #include <QString>
@@ -24,10 +24,10 @@ enum ArchiveOperation : int16_t {
 QString ArchiveOperationName(int operation);
 QString ArchiveName(int archive);
 
-// With IsamStatus 0 does nothing. Otherwise: a beep; the box of the status when it has one
+// With status 0 does nothing. Otherwise: a beep; the box of the status when it has one
 // (12 "OUT OF MEMORY", 11 "DISCO PIENO", 13 "ERRORE DOS", 14 "ERRORE DISCO", 18 "TROPPI FILE
 // APERTI"); unless the operation is a close, the box naming status, operation, archive and
-// position; then the activity-log entry. IsamStatus is left as it is.
-void ReportArchiveError(int16_t operation, int16_t archive, int16_t position);
+// position; then the activity-log entry. IsamStatus is neither read nor changed.
+void ReportArchiveError(int16_t status, int16_t operation, int16_t archive, int16_t position);
 
 } // namespace zenfo

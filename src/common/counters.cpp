@@ -7,6 +7,7 @@
 #include "common/numbers.h"
 #include "common/record_lock_wait.h"
 #include "common/records/file_table.h"
+#include "common/records/table.h"
 
 #include <QString>
 
@@ -60,11 +61,9 @@ std::optional<int32_t> takeUnderLock(std::string_view counter, int16_t readPosit
   const std::string key(counter);
   const int16_t archive = countersArchive();
 
-  std::string indexValue, primaryKey;
-  isam::Record values;
-  IsamStatus = VmxGet(CounterFile, 0, isam::Find, key, indexValue, primaryKey, values);
-  if (IsamStatus == 0 && !CounterRecord::fromRecord(values, CounterReadRecord)) IsamStatus = isam::Corrupt;
-  ReportArchiveError(OpRead, archive, readPosition);
+  const Table<CounterRecord> counters("pr", CounterFile);
+  IsamStatus = counters.find(key).into(CounterReadRecord);
+  ReportArchiveError(IsamStatus, OpRead, archive, readPosition);
   if (IsamStatus == isam::NotFound)
     CounterReadRecord = {}; // a missing counter starts from 0; the write creates it
   else if (IsamStatus != 0)
@@ -84,20 +83,21 @@ std::optional<int32_t> takeUnderLock(std::string_view counter, int16_t readPosit
   CounterReadRecord.CounterValue = int32_t(next);
   // The counter goes back whole, with its own text, never with another counter's leftovers.
   CounterWriteRecord = CounterReadRecord;
-  IsamStatus = VmxPut(CounterFile, key, CounterWriteRecord.toRecord(), isam::InsertOrReplace);
-  ReportArchiveError(OpWrite, archive, writePosition);
+  IsamStatus = counters.put(key, CounterWriteRecord, isam::InsertOrReplace);
+  ReportArchiveError(IsamStatus, OpWrite, archive, writePosition);
   if (IsamStatus != 0) return std::nullopt;
-  VmxFlush(CounterFile);
+  counters.flush();
   return CounterReadRecord.CounterValue;
 }
 
-void retryInsert(std::string_view counter, int16_t readPosition, int16_t writePosition, int32_t target,
-                 const isam::Record& image) {
+template <typename R>
+void retryInsert(std::string_view counter, int16_t readPosition, int16_t writePosition, const Table<R>& target,
+                 const R& image) {
   // Each pass raises the counter, so the loop ends at the latest when the key width is used up.
   for (;;) {
     const std::optional<int32_t> number = TakeCounterNumber(counter, readPosition, writePosition);
     if (!number) return;
-    IsamStatus = VmxPut(target, CounterKey(counter, *number), image, isam::InsertOnly);
+    IsamStatus = target.put(CounterKey(counter, *number), image, isam::InsertOnly);
     if (IsamStatus != isam::Duplicate) return;
   }
 }
@@ -136,7 +136,7 @@ bool LockCounter(std::string_view counter) {
     }
     heldLocks.erase(held); // taken on a "pr" closed since, which released it
   }
-  if (!WaitForRecordLock(CounterFile, std::string(counter), QStringLiteral("Il progressivo ") + counterName(counter)))
+  if (!WaitForRecordLock(Table<CounterRecord>("pr", CounterFile), std::string(counter), QStringLiteral("Il progressivo ") + counterName(counter)))
     return false;
   heldLocks.emplace(std::string(counter), HeldLock{CounterFile, 1});
   return true;
@@ -145,7 +145,7 @@ bool LockCounter(std::string_view counter) {
 void UnlockCounter(std::string_view counter) {
   auto held = heldLocks.find(counter);
   if (held == heldLocks.end() || --held->second.depth > 0) return;
-  VmxUnlock(held->second.handle, held->first);
+  Table<CounterRecord>("pr", held->second.handle).unlock(held->first);
   heldLocks.erase(held);
 }
 
@@ -155,11 +155,11 @@ std::optional<int32_t> TakeCounterNumber(std::string_view counter, int16_t readP
   // handle on "pr" would wait for the unit's own lock.
   if (isam::InUnit() && !isam::UnitIncludes(CounterFile)) {
     IsamStatus = isam::BadArgument;
-    ReportArchiveError(OpWrite, countersArchive(), writePosition);
+    ReportArchiveError(IsamStatus, OpWrite, countersArchive(), writePosition);
     return std::nullopt;
   }
   if (!LockCounter(counter)) {
-    if (IsamStatus != isam::Locked) ReportArchiveError(OpRead, countersArchive(), readPosition);
+    if (IsamStatus != isam::Locked) ReportArchiveError(IsamStatus, OpRead, countersArchive(), readPosition);
     return std::nullopt;
   }
   const std::optional<int32_t> number = takeUnderLock(counter, readPosition, writePosition);
@@ -174,19 +174,23 @@ std::optional<int32_t> TakeCounterNumber(std::string_view counter, int16_t readP
   return number;
 }
 
-void NextDataNumber() { retryInsert("dati", 228, 229, EntryLineFile, EntryLineWriteRecord.toRecord()); }
+void NextDataNumber() {
+  retryInsert("dati", 228, 229, Table<EntryLineRecord>("tt", EntryLineFile), EntryLineWriteRecord);
+}
 void NextCustomerDueNumber() {
-  retryInsert("scaclird", 66, 67, CustomerDueFile, CustomerDueWriteRecord.toRecord(DueBook::Customers));
+  retryInsert("scaclird", 66, 67, Table<DueDateRecord>("sd", CustomerDueFile), CustomerDueWriteRecord);
 }
 void NextSupplierDueNumber() {
-  retryInsert("scafornrd", 78, 79, SupplierDueFile, SupplierDueWriteRecord.toRecord(DueBook::Suppliers));
+  retryInsert("scafornrd", 78, 79, Table<DueDateRecord>("sf", SupplierDueFile), SupplierDueWriteRecord);
 }
 void NextPurchaseJournalNumber() {
-  retryInsert("iv", 267, 268, PurchaseJournalFile, PurchaseJournalWriteRecord.toRecord());
+  retryInsert("iv", 267, 268, Table<PurchaseJournalRecord>("ia", PurchaseJournalFile), PurchaseJournalWriteRecord);
 }
 void NextReceiptsJournalNumber() {
-  retryInsert("iv", 295, 296, ReceiptsJournalFile, ReceiptsJournalWriteRecord.toRecord());
+  retryInsert("iv", 295, 296, Table<ReceiptsJournalRecord>("ic", ReceiptsJournalFile), ReceiptsJournalWriteRecord);
 }
-void NextSalesJournalNumber() { retryInsert("iv", 244, 245, SalesJournalFile, SalesJournalWriteRecord.toRecord()); }
+void NextSalesJournalNumber() {
+  retryInsert("iv", 244, 245, Table<SalesJournalRecord>("iv", SalesJournalFile), SalesJournalWriteRecord);
+}
 
 } // namespace zenfo

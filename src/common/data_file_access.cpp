@@ -4,6 +4,8 @@
 #include "common/data_file_images.h"
 #include "common/file_set.h"
 #include "common/globals.h"
+#include "common/records/data_files.h"
+#include "common/records/table.h"
 
 namespace zenfo {
 
@@ -17,27 +19,16 @@ const DataFileInfo& fileInfo(std::string_view prefix) {
 
 int16_t archiveOf(std::string_view prefix) { return int16_t(fileInfo(prefix).archiveCode); }
 
-std::string nameOf(std::string_view prefix) { return DataFileName(prefix).toStdString(); }
+int16_t openInto(std::string_view prefix, int32_t& handle) { return datafiles::open(DataFileName(prefix), handle); }
 
-// The handle is 0 unless the open succeeded.
-int16_t openInto(std::string_view prefix, int32_t& handle) {
-  int32_t opened = 0;
-  const int16_t status = VmxOpen(nameOf(prefix), 0, 3, opened, DataFilePassword());
-  handle = status == 0 ? opened : 0;
-  return status;
-}
-
-int16_t create(std::string_view prefix) {
-  const DataFileInfo& info = fileInfo(prefix);
-  return VmxCreate(nameOf(prefix), info.keyLength, 0, 0, 0, std::string(info.templateText));
-}
+int16_t create(std::string_view prefix) { return datafiles::create(fileInfo(prefix), DataFileName(prefix)); }
 
 // Whether the file is missing; the file is closed again when it opened. Nothing is reported.
 bool isMissing(std::string_view prefix) {
   int32_t handle = 0;
   IsamStatus = openInto(prefix, handle);
   if (IsamStatus == isam::FileMissing) return true;
-  if (IsamStatus == 0) IsamStatus = VmxClose(handle);
+  if (IsamStatus == 0) IsamStatus = datafiles::close(handle);
   return false;
 }
 
@@ -49,16 +40,16 @@ bool createMissing(std::string_view prefix, int16_t position) {
     IsamStatus = 0;
     return false;
   }
-  ReportArchiveError(OpCreate, archiveOf(prefix), position);
+  ReportArchiveError(IsamStatus, OpCreate, archiveOf(prefix), position);
   return IsamStatus == 0;
 }
 
 // Writes the counter as 0 only when "pr" does not have it: an insert that finds the counter
 // there leaves it as it is.
 void seedCounterIfAbsent(const char* name) {
-  IsamStatus = VmxPut(CounterFile, name, CounterRecord{}.toRecord(), isam::InsertOnly);
+  IsamStatus = Table<CounterRecord>("pr", CounterFile).put(name, CounterRecord{}, isam::InsertOnly);
   if (IsamStatus == isam::Duplicate) IsamStatus = 0;
-  ReportArchiveError(OpWrite, archiveOf("pr"), 3200);
+  ReportArchiveError(IsamStatus, OpWrite, archiveOf("pr"), 3200);
 }
 
 // A new "cc" starts with the cash account. Its statuses are not reported: a failure leaves the
@@ -69,42 +60,37 @@ void writeCashAccount() {
   if (IsamStatus != 0) return;
   BankAccountRecord cash;
   cash.BankAccountName = QString::fromUtf8(CashAccountName.data(), qsizetype(CashAccountName.size()));
-  IsamStatus = VmxPut(handle, std::string(CashAccountKey), cash.toRecord(), isam::InsertOnly);
-  const int16_t closed = VmxClose(handle);
+  IsamStatus = Table<BankAccountRecord>("cc", handle).put(CashAccountKey, cash, isam::InsertOnly);
+  const int16_t closed = datafiles::close(handle);
   if (IsamStatus == 0) IsamStatus = closed;
 }
 
 void openCreatingOnFirstUse(std::string_view prefix, int32_t& handle, int16_t openPosition, int16_t createPosition) {
   IsamStatus = openInto(prefix, handle);
   if (IsamStatus != isam::FileMissing) {
-    ReportArchiveError(OpOpen, archiveOf(prefix), openPosition);
+    ReportArchiveError(IsamStatus, OpOpen, archiveOf(prefix), openPosition);
     return;
   }
   IsamStatus = create(prefix);
   if (IsamStatus == isam::FileExists) IsamStatus = 0; // another workstation made it meanwhile
-  ReportArchiveError(OpCreate, archiveOf(prefix), createPosition);
+  ReportArchiveError(IsamStatus, OpCreate, archiveOf(prefix), createPosition);
   const bool created = IsamStatus == 0;
   IsamStatus = openInto(prefix, handle);
   // After a failed creation its report says what went wrong; after a good one a failed open
   // must not pass for success.
-  if (created) ReportArchiveError(OpOpen, archiveOf(prefix), openPosition);
+  if (created) ReportArchiveError(IsamStatus, OpOpen, archiveOf(prefix), openPosition);
 }
 
 } // namespace
 
 void OpenDataFile(std::string_view prefix, int32_t& handle, int16_t position) {
   IsamStatus = openInto(prefix, handle);
-  ReportArchiveError(OpOpen, archiveOf(prefix), position);
+  ReportArchiveError(IsamStatus, OpOpen, archiveOf(prefix), position);
 }
 
 void CloseDataFile(std::string_view prefix, int32_t& handle, int16_t position) {
-  if (handle == 0) {
-    IsamStatus = 0;
-    return;
-  }
-  IsamStatus = VmxClose(handle);
-  handle = 0;
-  ReportArchiveError(OpClose, archiveOf(prefix), position);
+  IsamStatus = datafiles::close(handle);
+  ReportArchiveError(IsamStatus, OpClose, archiveOf(prefix), position);
 }
 
 void OpenParamFile() { OpenDataFile("param", ParamFile, 1310); }
@@ -156,7 +142,7 @@ void OpenWithholdingCuFile() {
     IsamStatus = create("Kra");
     IsamStatus = openInto("Kra", WithholdingCuFile);
   }
-  ReportArchiveError(OpOpen, archiveOf("Kra"), 29);
+  ReportArchiveError(IsamStatus, OpOpen, archiveOf("Kra"), 29);
 }
 void CloseWithholdingCuFile() { CloseDataFile("Kra", WithholdingCuFile, 1318); }
 

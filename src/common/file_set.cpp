@@ -1,5 +1,7 @@
 #include "common/file_set.h"
 
+#include "common/records/data_files.h"
+
 #include "common/globals.h"
 
 namespace zenfo {
@@ -26,28 +28,28 @@ QString DataFileName(std::string_view prefix) { return DataFileNameFor(DataPath,
 
 bool CreateFileSet(const QString& dataPath, const QString& year, const QString& company,
                    const std::vector<FileSetEntry>& set, FileSetFailure* failure) {
-  std::vector<std::string> created;
+  std::vector<QString> created;
   auto fail = [&](FileSetFailure::Step step, const DataFileInfo* file, int16_t status) {
-    for (const auto& name : created) VmxKill(name);
+    for (const QString& name : created) datafiles::kill(name);
     if (failure) *failure = {step, file, status};
     return false;
   };
   for (const FileSetEntry& entry : set) {
-    const std::string name = DataFileNameFor(dataPath, year, company, entry.file->prefix).toStdString();
-    int16_t st = VmxCreate(name, entry.file->keyLength, 0, 0, 0, std::string(entry.file->templateText));
+    const QString name = DataFileNameFor(dataPath, year, company, entry.file->prefix);
+    int16_t st = datafiles::create(*entry.file, name);
     if (st != 0) return fail(FileSetFailure::Create, entry.file, st);
     created.push_back(name);
     int32_t handle = 0;
-    st = VmxOpen(name, 0, 3, handle, DataFilePassword());
+    st = datafiles::open(name, handle);
     if (st != 0) return fail(FileSetFailure::Open, entry.file, st);
     for (const SeedRecord& seed : entry.seeds) {
-      st = VmxPut(handle, seed.key, seed.values, seed.mode);
+      st = datafiles::seed(handle, seed);
       if (st != 0) {
-        VmxClose(handle);
+        datafiles::close(handle);
         return fail(FileSetFailure::Write, entry.file, st);
       }
     }
-    st = VmxClose(handle);
+    st = datafiles::close(handle);
     if (st != 0) return fail(FileSetFailure::Close, entry.file, st);
   }
   return true;

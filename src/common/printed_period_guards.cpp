@@ -5,20 +5,19 @@
 #include "common/dates.h"
 #include "common/globals.h"
 #include "common/message.h"
+#include "common/records/table.h"
 
 namespace zenfo {
 
 namespace {
 
-// The counter's text, read into CounterReadRecord and reported (read, "progressivi", 56). A
-// counter that cannot be read gives an empty text: no print state is known, so nothing warns.
+// The counter's text, its read reported (read, "progressivi", 56). A counter that cannot be
+// read gives an empty text: no print state is known, so nothing warns.
 QString printedUpTo(const char* counter) {
-  std::string indexValue, primaryKey;
-  isam::Record values;
-  IsamStatus = VmxGet(CounterFile, 0, isam::Find, counter, indexValue, primaryKey, values);
-  if (IsamStatus == 0 && !CounterRecord::fromRecord(values, CounterReadRecord)) IsamStatus = isam::Corrupt;
-  ReportArchiveError(OpRead, 4, 56);
-  return IsamStatus == 0 ? CounterReadRecord.CounterText : QString();
+  const Read<CounterRecord> read = Table<CounterRecord>("pr", CounterFile).find(counter);
+  IsamStatus = read.status;
+  ReportArchiveError(read.status, OpRead, 4, 56);
+  return read ? read.record.CounterText : QString();
 }
 
 void warn(const QString& text) {

@@ -42,15 +42,17 @@ void CopyParamRecord() {
   ParamWriteRecord = std::move(copy);
 }
 
-void CopyAccountRecord() {
-  AccountRecord copy = AccountReadRecord;
+void CopyAccountRecord() { AccountWriteRecord = withoutSpareFields(AccountReadRecord); }
+
+AccountRecord withoutSpareFields(const AccountRecord& read) {
+  AccountRecord copy = read;
   for (double* spare : {&copy.SpareAmount1, &copy.SpareAmount2, &copy.SpareAmount3, &copy.SpareAmount4,
                         &copy.SpareAmount5, &copy.SpareAmount6})
     *spare = 0;
   for (QString* spare : {&copy.SpareText1, &copy.SpareText2, &copy.SpareText3, &copy.SpareText4, &copy.SpareText5,
                          &copy.SpareText6, &copy.SpareText7, &copy.SpareText8, &copy.SpareText9, &copy.SpareText10})
     spare->clear();
-  AccountWriteRecord = std::move(copy);
+  return copy;
 }
 
 void CopyBankAccountRecord() { BankAccountWriteRecord = BankAccountReadRecord; }

@@ -9,6 +9,8 @@
 // carries them empty or zero whatever the write image held before.
 #pragma once
 
+#include "common/records/account_record.h"
+
 namespace zenfo {
 
 void ClearCompanyWriteRecord();
@@ -45,6 +47,8 @@ void CopyCounterValue();
 void CopyParamRecord();
 // Fields 1 to 19 and 26 to 31: not the six spare numbers 20 to 25 nor the spare texts 32 to 41.
 void CopyAccountRecord();
+// The account as a rewrite carries it: the record without those spare fields.
+AccountRecord withoutSpareFields(const AccountRecord& read);
 // All 17 fields.
 void CopyBankAccountRecord();
 // Fields 1 to 9 (InvoiceNumber to MovementKey), without the spares after them.

@@ -26,11 +26,11 @@ void pause(std::chrono::milliseconds length) {
 
 } // namespace
 
-bool WaitForRecordLock(int32_t handle, const std::string& key, const QString& what) {
+bool waitForLock(const std::function<int16_t()>& tryLock, const QString& what) {
   std::chrono::milliseconds step{1};
   auto waitingSince = now();
   for (;;) {
-    const int16_t status = VmxLock(handle, key);
+    const int16_t status = tryLock();
     if (status == 0) return true;
     if (status != isam::Locked) {
       // Not a lock held elsewhere: waiting would never end.

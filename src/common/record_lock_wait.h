@@ -3,6 +3,8 @@
 // seconds the operator is asked whether to go on waiting or give up.
 #pragma once
 
+#include "common/records/table.h"
+
 #include <QString>
 
 #include <chrono>
@@ -14,11 +16,16 @@ namespace zenfo {
 
 inline constexpr std::chrono::seconds RecordLockPatience{30};
 
-// Locks `key` in the open file `handle`. `what` names the record in the question, as in
+// Locks `key` in `table`. `what` names the record in the question, as in
 // "Il progressivo iv" + " è in uso su un'altra postazione. Riprovare?". Returns false when the
 // operator gave up (IsamStatus 10) or the lock cannot be had at all, a closed file for one
 // (IsamStatus the lock's status); nothing is reported.
-bool WaitForRecordLock(int32_t handle, const std::string& key, const QString& what);
+template <typename R>
+bool WaitForRecordLock(const Table<R>& table, const std::string& key, const QString& what) {
+  return waitForLock([&] { return table.lock(key); }, what);
+}
+// The wait itself around one attempt to lock, which returns the lock call's status.
+bool waitForLock(const std::function<int16_t()>& tryLock, const QString& what);
 
 // Tests replace the clock and the pause of the wait; empty functions go back to the real ones.
 struct LockWaitClock {

@@ -1,6 +1,5 @@
 #include "masterdata/RPC.h"
 
-#include "common/data_file_images.h"
 #include "common/forms/forms.h"
 #include "masterdata/account_registration.h"
 #include "masterdata/accounts_file.h"
@@ -77,13 +76,14 @@ void RPC::registerEntry() {
   auto* list = control<QListWidget>("List1");
   if (QListWidgetItem* item = list->currentItem(); item && item->isSelected()) entry.mastroName = item->text();
 
-  const Outcome outcome = registerAccount(entry);
+  AccountRecord written;
+  const Outcome outcome = registerAccount(entry, written);
   if (!outcome.done()) {
     PresentOutcome(*this, outcome);
     return;
   }
   // A new mastro can take conti at once.
-  if (entry.mastro) list->addItem(AccountWriteRecord.AccountName);
+  if (entry.mastro) list->addItem(written.AccountName);
   setText("text1", QString());
   setFocusTo("text1");
 }

@@ -43,10 +43,10 @@ VARPC::VARPC() : Form(varpcSpec(), varpcControls()) {
 LeaveResult VARPC::choose() {
   const QString name = text("text7");
   if (name.isEmpty()) return LeaveResult::Accept;
-  const std::optional<QString> key = findChartEntry(name);
+  const Read<AccountRecord> found = findChartEntry(name);
   // A customer's or supplier's key is never kept: "&Registra" would rename a party.
-  chosenKey_ = key.value_or(QString());
-  return key ? LeaveResult::Accept : LeaveResult::Refuse;
+  chosenKey_ = found ? found.key : QString();
+  return found ? LeaveResult::Accept : LeaveResult::Refuse;
 }
 
 void VARPC::change() {

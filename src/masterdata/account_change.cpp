@@ -1,7 +1,6 @@
 #include "masterdata/account_change.h"
 
 #include "common/archive_errors.h"
-#include "common/data_file_images.h"
 #include "common/globals.h"
 #include "common/record_images.h"
 #include "masterdata/accounts_file.h"
@@ -24,15 +23,15 @@ Outcome changeAccountName(const QString& key, const QString& newDescription) {
   // The record is read again, so the rewrite carries its present fields; a record that is gone
   // or is no chart entry is left alone rather than rewritten from whatever the image holds.
   if (key.isEmpty()) return Outcome::beepOnly(NameField);
-  if (!readAccount(key)) {
-    ReportArchiveError(OpRead, AccountsArchive, 199);
+  const Read<AccountRecord> stored = readAccount(key);
+  if (!stored) {
+    ReportArchiveError(stored.status, OpRead, AccountsArchive, 199);
     return Outcome::failure();
   }
-  if (!isChartEntry(AccountReadRecord)) return Outcome::beepOnly(NameField);
-
-  CopyAccountRecord();
-  AccountWriteRecord.AccountName = name;
-  if (!putAccountWriteRecord(key, isam::Rewrite, 199, 200)) return Outcome::failure();
+  if (!isChartEntry(stored.record)) return Outcome::beepOnly(NameField);
+  AccountRecord renamed = withoutSpareFields(stored.record);
+  renamed.AccountName = name;
+  if (!putAccount(key, renamed, isam::Rewrite, 199, 200)) return Outcome::failure();
   return Outcome::success(key);
 }
 

@@ -3,6 +3,7 @@
 #include "common/archive_errors.h"
 #include "common/data_file_access.h"
 #include "common/data_file_images.h"
+#include "common/records/table.h"
 #include "common/globals.h"
 #include "masterdata/accounts_file.h"
 
@@ -31,16 +32,18 @@ int recordsUnderMastro(const QString& mastroKey) {
 
 enum class JournalCheck { NoLines, Lines, Unreadable };
 
-// Finds `key` on each of `indexes` of one journal, opened and closed around the finds.
-JournalCheck findInJournal(void (*open)(), void (*close)(), const int32_t& handle, const std::string& key,
-                           std::initializer_list<int> indexes) {
+// Finds `key` on each of `indexes` of one journal, opened and closed around the finds. A line
+// is there when the engine finds it, whether or not its record can be read.
+template <typename R>
+JournalCheck findInJournal(void (*open)(), void (*close)(), std::string_view prefix, const int32_t& handle,
+                           const QString& key, std::initializer_list<typename Table<R>::Index> indexes) {
   open();
   if (handle == 0) return JournalCheck::Unreadable;
+  const Table<R> journal(prefix, handle);
   bool found = false;
-  for (int index : indexes) {
-    std::string indexValue, primaryKey;
-    isam::Record values;
-    IsamStatus = VmxGet(handle, index, isam::Find, key, indexValue, primaryKey, values);
+  for (const auto index : indexes) {
+    const int16_t status = journal.find(index, key).status;
+    IsamStatus = status == isam::Corrupt ? int16_t(isam::Ok) : status;
     if (IsamStatus == 0) found = true;
   }
   close();
@@ -50,11 +53,19 @@ JournalCheck findInJournal(void (*open)(), void (*close)(), const int32_t& handl
 // Every find is made, as the operator would see a failing journal reported whatever the others
 // hold.
 JournalCheck findInJournals(const QString& accountKey) {
-  const std::string key = accountKey.toStdString();
+  using Purchases = Table<PurchaseJournalRecord>;
+  using Sales = Table<SalesJournalRecord>;
+  using Receipts = Table<ReceiptsJournalRecord>;
   const JournalCheck checks[] = {
-      findInJournal(OpenPurchaseJournalFile, ClosePurchaseJournalFile, PurchaseJournalFile, key, {12, 5}),
-      findInJournal(OpenSalesJournalFile, CloseSalesJournalFile, SalesJournalFile, key, {11, 4}),
-      findInJournal(OpenReceiptsJournalFile, CloseReceiptsJournalFile, ReceiptsJournalFile, key, {9}),
+      findInJournal<PurchaseJournalRecord>(
+          OpenPurchaseJournalFile, ClosePurchaseJournalFile, "ia", PurchaseJournalFile, accountKey,
+          {Purchases::on<&PurchaseJournalRecord::AccountKey>, Purchases::on<&PurchaseJournalRecord::PartyKey>}),
+      findInJournal<SalesJournalRecord>(
+          OpenSalesJournalFile, CloseSalesJournalFile, "iv", SalesJournalFile, accountKey,
+          {Sales::on<&SalesJournalRecord::AccountKey>, Sales::on<&SalesJournalRecord::PartyKey>}),
+      findInJournal<ReceiptsJournalRecord>(OpenReceiptsJournalFile, CloseReceiptsJournalFile, "ic",
+                                           ReceiptsJournalFile, accountKey,
+                                           {Receipts::on<&ReceiptsJournalRecord::AccountKey>}),
   };
   JournalCheck result = JournalCheck::NoLines;
   for (JournalCheck check : checks) {
@@ -67,26 +78,27 @@ JournalCheck findInJournals(const QString& accountKey) {
 } // namespace
 
 Outcome checkAccountToDelete(const QString& name) {
-  const std::optional<QString> key = findAccountByName(name);
-  if (!key) return Outcome::beepOnly(QStringLiteral("text1"));
-  ExchangeCode = *key;
-  ExchangeText = AccountReadRecord.AccountName;
-  if (isPredefinedAccountKey(*key)) return predefinedRefusal();
-  return Outcome::success(*key);
+  const Read<AccountRecord> found = findAccountByName(name);
+  if (!found) return Outcome::beepOnly(QStringLiteral("text1"));
+  ExchangeCode = found.key;
+  ExchangeText = found.record.AccountName;
+  if (isPredefinedAccountKey(found.key)) return predefinedRefusal();
+  return Outcome::success(found.key);
 }
 
 Outcome checkAccountDeletable(const QString& name) {
-  const std::optional<QString> key = findAccountByName(name);
-  if (!key) return Outcome::beepOnly();
-  ExchangeCode = *key;
-  ExchangeText = AccountReadRecord.AccountName;
+  const Read<AccountRecord> read = findAccountByName(name);
+  if (!read) return Outcome::beepOnly();
+  const QString key = read.key;
+  const AccountRecord& found = read.record;
+  ExchangeCode = key;
+  ExchangeText = found.AccountName;
   // Checked again here: the name field's check is passed over when the name comes from F5 and
   // the operator clicks at once.
-  if (isPredefinedAccountKey(*key)) return predefinedRefusal();
-  const AccountRecord found = AccountReadRecord;  // the walks below read into the image
+  if (isPredefinedAccountKey(key)) return predefinedRefusal();
   if (found.AccountType == MastroKind && recordsUnderMastro(found.MastroNumber) > 1)
     return Outcome::refusal("Non può essere annullato - Risultano registrati conti associati", AttentionTitle);
-  switch (findInJournals(*key)) {
+  switch (findInJournals(key)) {
     case JournalCheck::Lines:
       return Outcome::refusal("Non può essere annullato - Risultano effettuate delle registrazioni",
                               AttentionTitle);
@@ -95,15 +107,16 @@ Outcome checkAccountDeletable(const QString& name) {
     case JournalCheck::NoLines:
       break;
   }
-  return Outcome::success(*key);
+  return Outcome::success(key);
 }
 
 Outcome deleteAccount(const QString& key) {
-  IsamStatus = VmxDelete(AccountFile, key.toStdString());
-  ReportArchiveError(OpDelete, AccountsArchive, 221);
+  const Accounts accounts = accountsTable();
+  IsamStatus = accounts.remove(key);
+  ReportArchiveError(IsamStatus, OpDelete, AccountsArchive, 221);
   if (IsamStatus != 0) return Outcome::failure();
-  IsamStatus = VmxFlush(AccountFile);
-  ReportArchiveError(OpWrite, AccountsArchive, 222);
+  IsamStatus = accounts.flush();
+  ReportArchiveError(IsamStatus, OpWrite, AccountsArchive, 222);
   return Outcome::success(key);
 }
 

@@ -2,9 +2,7 @@
 
 #include "common/archive_errors.h"
 #include "common/counters.h"
-#include "common/data_file_images.h"
 #include "common/globals.h"
-#include "common/record_images.h"
 #include "masterdata/accounts_file.h"
 
 namespace zenfo {
@@ -14,6 +12,11 @@ const QString ErrorTitle = QStringLiteral("Errore");
 } // namespace
 
 Outcome registerAccount(const AccountRegistration& entry) {
+  AccountRecord written;
+  return registerAccount(entry, written);
+}
+
+Outcome registerAccount(const AccountRegistration& entry, AccountRecord& written) {
   const QString name = entry.description.trimmed();
   if (name.isEmpty()) return Outcome::refusal("Non è stata inserita nessuna descrizione", ErrorTitle);
   if (findAccountByName(name)) return Outcome::refusal("Descrizione già registrata", ErrorTitle);
@@ -24,33 +27,34 @@ Outcome registerAccount(const AccountRegistration& entry) {
   // workstation then costs no number, and a conto never goes out with another record's fields.
   AccountRecord mastro;
   if (!entry.mastro) {
-    if (!findAccountByName(entry.mastroName) || AccountReadRecord.AccountType != MastroKind) {
-      if (IsamStatus == 0) IsamStatus = isam::NotFound;
-      ReportArchiveError(OpRead, AccountsArchive, 192);
+    const Read<AccountRecord> chosen = findAccountByName(entry.mastroName);
+    if (!chosen || chosen.record.AccountType != MastroKind) {
+      IsamStatus = chosen ? int16_t(isam::NotFound) : chosen.status;
+      ReportArchiveError(IsamStatus, OpRead, AccountsArchive, 192);
       return Outcome::failure();
     }
-    mastro = AccountReadRecord;
+    mastro = chosen.record;
   }
 
   const std::optional<int32_t> number = TakeCounterNumber("conto", 189, 190);
   if (!number) return Outcome::failure();
   const QString key = accountKeyFor(*number);
 
-  ClearAccountWriteRecord();
-  AccountWriteRecord.AccountName = name;
+  AccountRecord account;
+  account.AccountName = name;
   if (entry.mastro) {
-    AccountWriteRecord.AccountType = MastroKind;
-    AccountWriteRecord.AccountSide = entry.revenues ? RevenuesSide : CostsSide;
-    AccountWriteRecord.MastroNumber = key;
-    AccountWriteRecord.FullAccountCode = key + QStringLiteral("00000");
+    account.AccountType = MastroKind;
+    account.AccountSide = entry.revenues ? RevenuesSide : CostsSide;
+    account.MastroNumber = key;
+    account.FullAccountCode = key + QStringLiteral("00000");
   } else {
-    AccountWriteRecord.AccountType = ContoKind;
-    AccountWriteRecord.AccountSide = mastro.AccountSide;
-    AccountWriteRecord.MastroNumber = mastro.MastroNumber;
-    AccountWriteRecord.FullAccountCode = mastro.MastroNumber + key;
+    account.AccountType = ContoKind;
+    account.AccountSide = mastro.AccountSide;
+    account.MastroNumber = mastro.MastroNumber;
+    account.FullAccountCode = mastro.MastroNumber + key;
   }
-
-  if (!putAccountWriteRecord(key, isam::InsertOnly, 194, 195)) return Outcome::failure();
+  if (!putAccount(key, account, isam::InsertOnly, 194, 195)) return Outcome::failure();
+  written = account;
   return Outcome::success(key);
 }
 

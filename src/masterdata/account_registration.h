@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/forms/outcome.h"
+#include "common/records/account_record.h"
 
 #include <QString>
 
@@ -20,5 +21,7 @@ struct AccountRegistration {
 // associato nessun mastro") write nothing and take no number. Done carries the new key; the
 // stored name is the trimmed description.
 Outcome registerAccount(const AccountRegistration& entry);
+// The same, handing back the record written when done (`written` is untouched otherwise).
+Outcome registerAccount(const AccountRegistration& entry, AccountRecord& written);
 
 } // namespace zenfo

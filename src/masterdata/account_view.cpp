@@ -1,23 +1,22 @@
 #include "masterdata/account_view.h"
 
-#include "common/data_file_images.h"
 #include "masterdata/accounts_file.h"
 
 namespace zenfo {
 
 std::optional<ChartEntryView> describeChartEntry(const QString& name) {
-  const std::optional<QString> key = findChartEntry(name);
-  if (!key) return std::nullopt;
+  const Read<AccountRecord> found = findChartEntry(name);
+  if (!found) return std::nullopt;
+  const AccountRecord& entry = found.record;
   ChartEntryView view;
-  view.key = *key;
-  if (AccountReadRecord.AccountSide == CostsSide) view.sideText = QStringLiteral("Costi");
-  if (AccountReadRecord.AccountSide == RevenuesSide) view.sideText = QStringLiteral("Ricavi");
-  if (AccountReadRecord.AccountType == ContoKind) {
+  view.key = found.key;
+  if (entry.AccountSide == CostsSide) view.sideText = QStringLiteral("Costi");
+  if (entry.AccountSide == RevenuesSide) view.sideText = QStringLiteral("Ricavi");
+  if (entry.AccountType == ContoKind) {
     view.conto = true;
-    // A mastro that cannot be read leaves the label with the name the read image still holds.
-    const QString mastroKey = AccountReadRecord.MastroNumber;
-    readAccount(mastroKey);
-    view.mastroText = QStringLiteral("Mastro: ") + AccountReadRecord.AccountName;
+    // A mastro that cannot be read leaves the label with the conto's own name.
+    const Read<AccountRecord> mastro = readAccount(entry.MastroNumber);
+    view.mastroText = QStringLiteral("Mastro: ") + (mastro ? mastro.record : entry).AccountName;
   }
   return view;
 }

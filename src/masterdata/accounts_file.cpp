@@ -9,26 +9,21 @@ namespace zenfo {
 
 namespace {
 
-// Reads one record with `mode` into AccountReadRecord; a record the layout cannot hold counts
-// as unreadable.
-bool getAccount(int index, int mode, const QString& key1, QString* foundKey) {
-  std::string indexValue, primaryKey;
-  isam::Record values;
-  IsamStatus = VmxGet(AccountFile, index, mode, key1.toStdString(), indexValue, primaryKey, values);
-  if (IsamStatus == 0 && !AccountRecord::fromRecord(values, AccountReadRecord)) IsamStatus = isam::Corrupt;
-  if (IsamStatus != 0) return false;
-  if (foundKey) *foundKey = QString::fromStdString(primaryKey);
-  return true;
+Read<AccountRecord> noted(Read<AccountRecord> read) {
+  IsamStatus = read.status;
+  return read;
 }
 
-void walkFrom(int index, bool found, const QString& foundKey, const AccountVisitor& visit) {
-  QString key = foundKey;
-  if (found && !visit(key, AccountRecord(AccountReadRecord))) return;
-  while (getAccount(index, isam::Next, {}, &key))
-    if (!visit(key, AccountRecord(AccountReadRecord))) return;
+void walkFrom(Accounts::Index index, const QString& from, bool fromStart, const AccountVisitor& visit) {
+  const Accounts accounts = accountsTable();
+  auto step = [&](const Read<AccountRecord>& read) { return visit(read.key, read.record); };
+  IsamStatus = fromStart ? accounts.walk(index, Direction::Forward, step)
+                         : accounts.walkFrom(index, from, Direction::Forward, step);
 }
 
 } // namespace
+
+Accounts accountsTable() { return {"pc", AccountFile}; }
 
 bool isChartEntry(const AccountRecord& record) {
   return record.AccountType == MastroKind || record.AccountType == ContoKind;
@@ -42,39 +37,31 @@ bool isPredefinedAccountKey(const QString& key) {
 
 QString accountKeyFor(int32_t number) { return QString::fromStdString(CounterKey("conto", number)); }
 
-std::optional<QString> findAccountByName(const QString& name) {
-  QString key;
-  if (!getAccount(AccountNameIndex, isam::Find, name, &key)) return std::nullopt;
-  return key;
+Read<AccountRecord> findAccountByName(const QString& name) { return noted(accountsTable().find(AccountNameIndex, name)); }
+
+Read<AccountRecord> findChartEntry(const QString& name) {
+  Read<AccountRecord> read = findAccountByName(name);
+  if (read && !isChartEntry(read.record)) read.status = isam::NotFound;
+  return read;
 }
 
-std::optional<QString> findChartEntry(const QString& name) {
-  const std::optional<QString> key = findAccountByName(name);
-  if (!key || !isChartEntry(AccountReadRecord)) return std::nullopt;
-  return key;
-}
+Read<AccountRecord> readAccount(const QString& key) { return noted(accountsTable().find(key)); }
 
-bool readAccount(const QString& key) { return getAccount(0, isam::Find, key, nullptr); }
-
-bool putAccountWriteRecord(const QString& key, int mode, int16_t putPosition, int16_t flushPosition) {
-  IsamStatus = VmxPut(AccountFile, key.toStdString(), AccountWriteRecord.toRecord(), mode);
-  ReportArchiveError(OpWrite, AccountsArchive, putPosition);
+bool putAccount(const QString& key, const AccountRecord& record, isam::PutMode mode, int16_t putPosition,
+                int16_t flushPosition) {
+  const Accounts accounts = accountsTable();
+  IsamStatus = accounts.put(key, record, mode);
+  ReportArchiveError(IsamStatus, OpWrite, AccountsArchive, putPosition);
   if (IsamStatus != 0) return false;
-  IsamStatus = VmxFlush(AccountFile);
-  ReportArchiveError(OpWrite, AccountsArchive, flushPosition);
+  IsamStatus = accounts.flush();
+  ReportArchiveError(IsamStatus, OpWrite, AccountsArchive, flushPosition);
   return true;
 }
 
-void walkAccounts(int index, const QString& from, const AccountVisitor& visit) {
-  QString key;
-  const bool found = getAccount(index, isam::Find, from, &key);
-  walkFrom(index, found, key, visit);
+void walkAccounts(Accounts::Index index, const QString& from, const AccountVisitor& visit) {
+  walkFrom(index, from, false, visit);
 }
 
-void walkAllAccounts(int index, const AccountVisitor& visit) {
-  IsamStatus = VmxBOF(AccountFile, index);
-  if (IsamStatus != 0) return;
-  walkFrom(index, false, {}, visit);
-}
+void walkAllAccounts(Accounts::Index index, const AccountVisitor& visit) { walkFrom(index, {}, true, visit); }
 
 } // namespace zenfo

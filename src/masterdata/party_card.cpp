@@ -2,6 +2,7 @@
 
 #include "common/data_file_access.h"
 #include "common/data_file_images.h"
+#include "common/records/table.h"
 #include "common/dates.h"
 #include "common/globals.h"
 #include "common/numbers.h"
@@ -11,7 +12,6 @@ namespace zenfo {
 
 namespace {
 
-constexpr int PartyDueKeyIndex = 7;
 const QLatin1Char Blank(' ');
 
 QString shownDate(const QString& key) { return DigitsToDate(KeyToDigits(key)); }
@@ -42,25 +42,28 @@ QString dueDateLine(const DueDateRecord& due, PartyKind kind) {
 
 PartyDueDates partyDueDates(const QString& partyKey, PartyKind kind, DueFilter filter) {
   const bool customer = kind == PartyKind::Customer;
-  const DueBook book = customer ? DueBook::Customers : DueBook::Suppliers;
   if (customer)
     OpenCustomerDueFile();
   else
     OpenSupplierDueFile();
   const int32_t file = customer ? CustomerDueFile : SupplierDueFile;
-  DueDateRecord& read = customer ? CustomerDueReadRecord : SupplierDueReadRecord;
+  const Table<DueDateRecord> dues(customer ? "sd" : "sf", file);
+  constexpr auto partyDueIndex = Table<DueDateRecord>::on<&DueDateRecord::PartyDueKey>;
 
   PartyDueDates result;
   if (file != 0) {
-    std::string indexValue, key;
-    isam::Record values;
     // The index holds the party's key followed by the due date: a find of the bare key stands
     // just before the party's first due date.
-    VmxGet(file, PartyDueKeyIndex, isam::Find, partyKey.toStdString(), indexValue, key, values);
+    dues.find(partyDueIndex, partyKey);
     IsamStatus = 0;
     while (IsamStatus == 0) {
-      IsamStatus = VmxGet(file, PartyDueKeyIndex, isam::Next, {}, indexValue, key, values);
-      if (IsamStatus != 0 || !DueDateRecord::fromRecord(values, read, book) || read.PartyKey != partyKey) break;
+      const Read<DueDateRecord> next = dues.next(partyDueIndex);
+      IsamStatus = next.status;
+      const DueDateRecord& read = next.record;
+      if (!next || read.PartyKey != partyKey) {
+        if (IsamStatus == isam::Corrupt) IsamStatus = 0;
+        break;
+      }
       const bool open = read.PaymentDate.trimmed().isEmpty();
       if ((filter == DueFilter::Open && !open) || (filter == DueFilter::Paid && open)) continue;
       result.lines << dueDateLine(read, kind);

@@ -1,6 +1,5 @@
 #include "masterdata/party_card_form.h"
 
-#include "common/data_file_images.h"
 #include "common/forms/forms.h"
 #include "common/globals.h"
 #include "common/lookups/name_fields.h"
@@ -189,7 +188,7 @@ bool PartyCardForm::loadCard() {
     return false;
   }
   partyKey_ = found->key;
-  const PartyEntry entry = partyEntryFor(AccountReadRecord);
+  const PartyEntry entry = partyEntryFor(found->record);
   fields_.show(entry);
   setText("Label41", entry.email.left(EmailFirstPart));
   setText("Label41A", entry.email.mid(EmailFirstPart, PartyEmailLength - EmailFirstPart));

@@ -1,7 +1,6 @@
 #include "masterdata/party_change.h"
 
 #include "common/archive_errors.h"
-#include "common/data_file_images.h"
 #include "common/globals.h"
 #include "masterdata/accounts_file.h"
 
@@ -17,9 +16,9 @@ constexpr int16_t ReReadPosition = 1158;
 } // namespace
 
 std::optional<LoadedParty> loadParty(const QString& name, PartyKind kind) {
-  const std::optional<QString> key = findAccountByName(name);
-  if (!key || AccountReadRecord.AccountType != partyKindCode(kind)) return std::nullopt;
-  return LoadedParty{*key, AccountReadRecord.AccountName};
+  const Read<AccountRecord> found = findAccountByName(name);
+  if (!found || found.record.AccountType != partyKindCode(kind)) return std::nullopt;
+  return LoadedParty{found.key, found.record.AccountName, found.record};
 }
 
 Outcome changeParty(const LoadedParty& party, const PartyEntry& entry, PartyKind kind) {
@@ -29,18 +28,19 @@ Outcome changeParty(const LoadedParty& party, const PartyEntry& entry, PartyKind
   if (party.key.isEmpty()) return Outcome::beepOnly(QStringLiteral("text17"));
   const QString name = entry.name.left(PartyNameLength);
   if (name != party.name) {
-    const std::optional<QString> other = findAccountByName(name);
-    if (other && *other != party.key)
+    const Read<AccountRecord> other = findAccountByName(name);
+    if (other && other.key != party.key)
       return Outcome::refusal(QStringLiteral("Descrizione già registrata"), ErrorTitle, QStringLiteral("text1"));
   }
 
-  if (!readAccount(party.key) || AccountReadRecord.AccountType != partyKindCode(kind)) {
+  const Read<AccountRecord> reread = readAccount(party.key);
+  if (!reread || reread.record.AccountType != partyKindCode(kind)) {
     // Deleted on another workstation since it was loaded: a rewrite would bring it back.
-    if (IsamStatus == 0) IsamStatus = isam::NotFound;
-    ReportArchiveError(OpRead, AccountsArchive, ReReadPosition);
+    IsamStatus = reread ? int16_t(isam::NotFound) : reread.status;
+    ReportArchiveError(IsamStatus, OpRead, AccountsArchive, ReReadPosition);
     return Outcome::failure();
   }
-  const AccountRecord stored = AccountReadRecord;
+  const AccountRecord& stored = reread.record;
   AccountRecord changed;  // the reserved fields go out as zeros and empty texts
   static_cast<AccountLeadingFields&>(changed) = stored;
   changed.SpareAmount1 = changed.SpareAmount2 = changed.SpareAmount3 = 0;
@@ -74,8 +74,7 @@ Outcome changeParty(const LoadedParty& party, const PartyEntry& entry, PartyKind
   changed.AccountType = stored.AccountType;
   changed.FullAccountCode = stored.FullAccountCode;
 
-  AccountWriteRecord = changed;
-  if (!putAccountWriteRecord(party.key, isam::Rewrite, RewritePosition, FlushPosition)) return Outcome::failure();
+  if (!putAccount(party.key, changed, isam::Rewrite, RewritePosition, FlushPosition)) return Outcome::failure();
   return Outcome::success(party.key);
 }
 

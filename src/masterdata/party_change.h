@@ -14,6 +14,7 @@ namespace zenfo {
 struct LoadedParty {
   QString key;   // empty while nothing is loaded
   QString name;  // AccountName as loaded
+  AccountRecord record;  // the whole record as loaded
 };
 
 // Reads the party of that exact name and kind: nothing (and a beep for the caller) when there

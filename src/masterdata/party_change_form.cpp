@@ -1,7 +1,6 @@
 #include "masterdata/party_change_form.h"
 
 #include "common/forms/forms.h"
-#include "common/data_file_images.h"
 #include "common/globals.h"
 #include "common/lookups/name_fields.h"
 #include "common/message.h"
@@ -76,7 +75,7 @@ bool PartyChangeForm::loadParty() {
   // only to the party whose data the window shows.
   if (!found) return false;
   loaded_ = *found;
-  showEntry(partyEntryFor(AccountReadRecord));
+  showEntry(partyEntryFor(found->record));
   return true;
 }
 

@@ -5,7 +5,7 @@
 #include "common/data_file_images.h"
 #include "common/file_set.h"
 #include "common/globals.h"
-#include "common/record_images.h"
+#include "common/records/data_files.h"
 #include "masterdata/accounts_file.h"
 
 namespace zenfo {
@@ -17,6 +17,8 @@ constexpr int16_t CounterReadPosition = 1150;
 constexpr int16_t CounterWritePosition = 1151;
 constexpr int16_t InsertPosition = 1152;
 constexpr int16_t FlushPosition = 1153;
+
+QString nextYear() { return QString::number(WorkYear.toInt() + 1); }
 
 } // namespace
 
@@ -35,47 +37,51 @@ Outcome registerParty(const PartyEntry& entry, PartyKind kind) {
   // Another workstation may have registered the name since the field was left.
   if (Outcome taken = checkNewPartyName(name); !taken.done()) return taken;
 
-  ClearAccountWriteRecord();
+  AccountRecord party;
   PartyEntry stored = entry;
   stored.name = name;
-  setPartyFields(AccountWriteRecord, stored, kind);
+  setPartyFields(party, stored, kind);
+  const Accounts accounts = accountsTable();
 
   QString key;
   for (;;) {
     const std::optional<int32_t> number = TakeCounterNumber("conto", CounterReadPosition, CounterWritePosition);
     if (!number) return Outcome::failure();
     key = accountKeyFor(*number);
-    AccountWriteRecord.FullAccountCode = partyMastro(kind) + key;
-    IsamStatus = VmxPut(AccountFile, key.toStdString(), AccountWriteRecord.toRecord(), isam::InsertOnly);
+    party.FullAccountCode = partyMastro(kind) + key;
+    IsamStatus = accounts.put(key, party, isam::InsertOnly);
     if (IsamStatus != isam::Duplicate) break;
     // Only a key put meanwhile under this number is worth the next number; a refusal for any
     // other reason would refuse every number the same way.
     const int16_t refusal = IsamStatus;
-    const bool keyTaken = readAccount(key);
+    const bool keyTaken = accounts.find(key).ok();
     IsamStatus = refusal;
     if (!keyTaken) break;
   }
-  ReportArchiveError(OpWrite, AccountsArchive, InsertPosition);
+  ReportArchiveError(IsamStatus, OpWrite, AccountsArchive, InsertPosition);
   if (IsamStatus != 0) return Outcome::failure();
-  IsamStatus = VmxFlush(AccountFile);
-  ReportArchiveError(OpWrite, AccountsArchive, FlushPosition);
+  IsamStatus = accounts.flush();
+  ReportArchiveError(IsamStatus, OpWrite, AccountsArchive, FlushPosition);
 
   ExchangeText = key;
-  CopyPartyToNextYear();
+  ExchangeCode = nextYear();
+  copyPartyToYear(ExchangeCode, key, party);
   return Outcome::success(key);
 }
 
-void CopyPartyToNextYear() {
-  ExchangeCode = QString::number(WorkYear.toInt() + 1);
-  const QString path = DataFileNameFor(DataPath, ExchangeCode, CompanyCode, "pc");
+void copyPartyToYear(const QString& year, const QString& key, const AccountRecord& party) {
   int32_t handle = 0;
-  if (VmxOpen(path.toStdString(), 0, 3, handle, DataFilePassword()) != 0) return;
-  std::string indexValue, foundKey;
-  isam::Record found;
-  const bool nameThere = VmxGet(handle, AccountNameIndex, isam::Find, AccountWriteRecord.AccountName.toStdString(),
-                                indexValue, foundKey, found) == 0;
-  if (!nameThere) VmxPut(handle, ExchangeText.toStdString(), AccountWriteRecord.toRecord(), isam::InsertOnly);
-  VmxClose(handle);
+  if (datafiles::open(DataFileNameFor(DataPath, year, CompanyCode, "pc"), handle) != 0) return;
+  const Accounts accounts("pc", handle);
+  // A name there, even on a record that cannot be read, is not copied a second time.
+  const int16_t found = accounts.find(AccountNameIndex, party.AccountName).status;
+  if (found != isam::Ok && found != isam::Corrupt) accounts.put(key, party, isam::InsertOnly);
+  datafiles::close(handle);
+}
+
+void CopyPartyToNextYear() {
+  ExchangeCode = nextYear();
+  copyPartyToYear(ExchangeCode, ExchangeText, AccountWriteRecord);
 }
 
 } // namespace zenfo

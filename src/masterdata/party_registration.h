@@ -22,9 +22,12 @@ Outcome checkNewPartyName(const QString& name);
 // carries the key; ExchangeText holds it too and ExchangeCode the next year.
 Outcome registerParty(const PartyEntry& entry, PartyKind kind);
 
-// Inserts AccountWriteRecord under ExchangeText into the next year's "pc" (the working year plus
-// one, put into ExchangeCode), unless that year has not been opened or already holds the name.
-// Silent: a refused insert leaves the party in the working year alone.
+// Inserts `party` under `key` into the company's "pc" of `year`, unless that year has not been
+// opened or already holds the name. Silent: a refused insert leaves the party in the working
+// year alone.
+void copyPartyToYear(const QString& year, const QString& key, const AccountRecord& party);
+// copyPartyToYear of AccountWriteRecord under ExchangeText into the next year (the working year
+// plus one, put into ExchangeCode).
 void CopyPartyToNextYear();
 
 } // namespace zenfo

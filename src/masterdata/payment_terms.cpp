@@ -3,8 +3,8 @@
 #include "common/archive_errors.h"
 #include "common/data_file_access.h"
 #include "common/data_file_images.h"
+#include "common/records/table.h"
 #include "common/globals.h"
-#include "common/record_images.h"
 
 namespace zenfo {
 
@@ -12,18 +12,17 @@ namespace {
 
 const QString ErrorTitle = QStringLiteral("Errore");
 const QString DescriptionField = QStringLiteral("text1");
-constexpr int DescriptionIndex = 1;
+using PaymentTermsTable = Table<PaymentTermsRecord>;
+constexpr auto DescriptionIndex = PaymentTermsTable::on<&PaymentTermsRecord::TermsDescription>;
 
-// Exact find on the description index into PaymentTermsReadRecord; the record's key, or
-// nothing. "cpag" must be open.
-std::optional<std::string> findByDescription(const QString& description) {
-  std::string indexValue, primaryKey;
-  isam::Record values;
-  IsamStatus = VmxGet(PaymentTermsFile, DescriptionIndex, isam::Find, description.toStdString(), indexValue,
-                      primaryKey, values);
-  if (IsamStatus == 0 && !PaymentTermsRecord::fromRecord(values, PaymentTermsReadRecord)) IsamStatus = isam::Corrupt;
-  if (IsamStatus != 0) return std::nullopt;
-  return primaryKey;
+// "cpag" on its shared handle; it must be open.
+PaymentTermsTable termsTable() { return {"cpag", PaymentTermsFile}; }
+
+// Exact find on the description index, its status left in IsamStatus.
+Read<PaymentTermsRecord> findByDescription(const QString& description) {
+  Read<PaymentTermsRecord> read = termsTable().find(DescriptionIndex, description);
+  IsamStatus = read.status;
+  return read;
 }
 
 // The lowest key the file does not hold. A key whose find fails for another reason than its
@@ -31,9 +30,7 @@ std::optional<std::string> findByDescription(const QString& description) {
 std::string lowestFreeKey() {
   for (int n = 1; n <= MaxPaymentTerms; ++n) {
     const std::string key = PaymentTermsKey(n);
-    std::string indexValue, primaryKey;
-    isam::Record values;
-    if (VmxGet(PaymentTermsFile, 0, isam::Find, key, indexValue, primaryKey, values) == isam::NotFound) return key;
+    if (termsTable().find(key).status == isam::NotFound) return key;
   }
   return PaymentTermsKey(MaxPaymentTerms);
 }
@@ -100,10 +97,8 @@ Outcome registerPaymentTerms(const PaymentTermsEntry& entry) {
     return Outcome::refusal("Descrizione già registrata", ErrorTitle, DescriptionField);
   }
   const std::string key = lowestFreeKey();
-  ClearPaymentTermsWriteRecord();
-  PaymentTermsWriteRecord = paymentTermsRecordFor(entry);
-  IsamStatus = VmxPut(PaymentTermsFile, key, PaymentTermsWriteRecord.toRecord(), isam::InsertOnly);
-  ReportArchiveError(OpWrite, PaymentTermsArchive, 1146);
+  IsamStatus = termsTable().put(key, paymentTermsRecordFor(entry), isam::InsertOnly);
+  ReportArchiveError(IsamStatus, OpWrite, PaymentTermsArchive, 1146);
   const bool written = IsamStatus == 0;
   ClosePaymentTermsFile();
   return written ? Outcome::success(QString::fromStdString(key)) : Outcome::failure();
@@ -114,30 +109,30 @@ Outcome deletePaymentTerms(const QString& description) {
     return Outcome::beepOnly();
   OpenPaymentTermsFile();
   if (PaymentTermsFile == 0) return Outcome::failure();
-  const std::optional<std::string> key = findByDescription(description);
-  if (!key) {
-    ReportArchiveError(OpRead, PaymentTermsArchive, 1147);
+  const Read<PaymentTermsRecord> found = findByDescription(description);
+  if (!found) {
+    ReportArchiveError(found.status, OpRead, PaymentTermsArchive, 1147);
     ClosePaymentTermsFile();
     return Outcome::failure();
   }
-  IsamStatus = VmxDelete(PaymentTermsFile, *key);
-  ReportArchiveError(OpDelete, PaymentTermsArchive, 1147);
+  IsamStatus = termsTable().remove(found.key);
+  ReportArchiveError(IsamStatus, OpDelete, PaymentTermsArchive, 1147);
   const bool deleted = IsamStatus == 0;
   ClosePaymentTermsFile();
-  return deleted ? Outcome::success(QString::fromStdString(*key)) : Outcome::failure();
+  return deleted ? Outcome::success(found.key) : Outcome::failure();
 }
 
 QStringList paymentTermsDescriptions() {
   QStringList descriptions;
   OpenPaymentTermsFile();
   if (PaymentTermsFile == 0) return descriptions;
-  IsamStatus = VmxBOF(PaymentTermsFile, DescriptionIndex);
-  std::string indexValue, primaryKey;
-  isam::Record values;
+  const PaymentTermsTable terms = termsTable();
+  IsamStatus = terms.rewind(DescriptionIndex);
+  // A record that cannot be read is passed over; the list goes on after it.
   while (IsamStatus == 0) {
-    IsamStatus = VmxGet(PaymentTermsFile, DescriptionIndex, isam::Next, {}, indexValue, primaryKey, values);
-    if (IsamStatus == 0 && PaymentTermsRecord::fromRecord(values, PaymentTermsReadRecord))
-      descriptions << PaymentTermsReadRecord.TermsDescription;
+    const Read<PaymentTermsRecord> read = terms.next(DescriptionIndex);
+    IsamStatus = read.status == isam::Corrupt ? int16_t(isam::Ok) : read.status;
+    if (read) descriptions << read.record.TermsDescription;
   }
   ClosePaymentTermsFile();
   return descriptions;
@@ -147,8 +142,8 @@ std::optional<PaymentTermsRecord> findPaymentTerms(const QString& description, i
   OpenPaymentTermsFile();
   if (PaymentTermsFile == 0) return std::nullopt;
   std::optional<PaymentTermsRecord> found;
-  if (findByDescription(description)) found = PaymentTermsReadRecord;
-  if (reportPosition != 0) ReportArchiveError(OpRead, PaymentTermsArchive, reportPosition);
+  if (const Read<PaymentTermsRecord> read = findByDescription(description)) found = read.record;
+  if (reportPosition != 0) ReportArchiveError(IsamStatus, OpRead, PaymentTermsArchive, reportPosition);
   ClosePaymentTermsFile();
   return found;
 }

@@ -61,8 +61,7 @@ Outcome deletePaymentTerms(const QString& description);
 QStringList paymentTermsDescriptions();
 
 // The terms of exactly that description (the due-date generator and the window's list read them
-// so); nothing when they are not registered. The read fills PaymentTermsReadRecord; with a
-// position a failed read is reported there.
+// so); nothing when they are not registered. With a position a failed read is reported there.
 std::optional<PaymentTermsRecord> findPaymentTerms(const QString& description, int16_t reportPosition = 0);
 
 } // namespace zenfo

@@ -4,7 +4,7 @@
 #include "common/data_file_images.h"
 #include "common/globals.h"
 #include "common/numbers.h"
-#include "common/record_images.h"
+#include "common/records/table.h"
 
 namespace zenfo {
 
@@ -14,16 +14,16 @@ const QString ErrorTitle = QStringLiteral("Errore");
 constexpr int16_t FirstWritePosition = 139;
 constexpr double MaxVatRate = 99.99;
 
+Table<VatCodeRecord> vatCodes() { return {"civa", VatCodeFile}; }
+
 } // namespace
 
 std::optional<VatCodeRecord> readVatCodeRow(int row, int16_t firstPosition) {
-  std::string indexValue, primaryKey;
-  isam::Record values;
-  IsamStatus = VmxGet(VatCodeFile, 0, isam::Find, VatCodeRowKey(row), indexValue, primaryKey, values);
-  if (IsamStatus == 0 && !VatCodeRecord::fromRecord(values, VatCodeReadRecord)) IsamStatus = isam::Corrupt;
-  ReportArchiveError(OpRead, VatCodesArchive, int16_t(firstPosition + row));
-  if (IsamStatus != 0) return std::nullopt;
-  return VatCodeReadRecord;
+  const Read<VatCodeRecord> read = vatCodes().find(VatCodeRowKey(row));
+  IsamStatus = read.status;
+  ReportArchiveError(read.status, OpRead, VatCodesArchive, int16_t(firstPosition + row));
+  if (!read) return std::nullopt;
+  return read.record;
 }
 
 VatCodeRows readVatCodeRows(int16_t firstPosition) {
@@ -82,20 +82,21 @@ Outcome saveVatCodeRows(const VatCodeRows& rows) {
   // All 25 rows or none: a table half written could leave a code twice or drop one the
   // journals still name.
   IsamStatus = isam::BeginTransaction(VatCodeFile);
-  ReportArchiveError(OpWrite, VatCodesArchive, FirstWritePosition);
+  ReportArchiveError(IsamStatus, OpWrite, VatCodesArchive, FirstWritePosition);
   if (IsamStatus != 0) return Outcome::failure();
+  const Table<VatCodeRecord> codes = vatCodes();
   for (int row = 0; row < VatCodeRowCount; ++row) {
-    ClearVatCodeWriteRecord();
-    VatCodeWriteRecord.VatCode = rows[row].code;
-    VatCodeWriteRecord.VatRate = rates[row];
-    VatCodeWriteRecord.NonDeductiblePercent = rows[row].nonDeductible ? NonDeductibleMark : 0;
-    VatCodeWriteRecord.VatDescription = rows[row].description;
-    IsamStatus = VmxPut(VatCodeFile, VatCodeRowKey(row), VatCodeWriteRecord.toRecord(), isam::InsertOrReplace);
+    VatCodeRecord code;
+    code.VatCode = rows[row].code;
+    code.VatRate = rates[row];
+    code.NonDeductiblePercent = rows[row].nonDeductible ? NonDeductibleMark : 0;
+    code.VatDescription = rows[row].description;
+    IsamStatus = codes.put(VatCodeRowKey(row), code, isam::InsertOrReplace);
     if (IsamStatus != 0) {
       const int16_t status = IsamStatus;
       isam::RollbackTransaction(VatCodeFile);
       IsamStatus = status;
-      ReportArchiveError(OpWrite, VatCodesArchive, int16_t(FirstWritePosition + row));
+      ReportArchiveError(IsamStatus, OpWrite, VatCodesArchive, int16_t(FirstWritePosition + row));
       return Outcome::failure();
     }
   }
@@ -104,10 +105,10 @@ Outcome saveVatCodeRows(const VatCodeRows& rows) {
     const int16_t status = IsamStatus;
     isam::RollbackTransaction(VatCodeFile);
     IsamStatus = status;
-    ReportArchiveError(OpWrite, VatCodesArchive, int16_t(FirstWritePosition + VatCodeRowCount - 1));
+    ReportArchiveError(IsamStatus, OpWrite, VatCodesArchive, int16_t(FirstWritePosition + VatCodeRowCount - 1));
     return Outcome::failure();
   }
-  IsamStatus = VmxFlush(VatCodeFile);
+  IsamStatus = codes.flush();
   return Outcome::success();
 }
 

@@ -25,7 +25,7 @@ struct VatCodeRow {
 };
 using VatCodeRows = std::array<VatCodeRow, VatCodeRowCount>;
 
-// Reads row `row` into VatCodeReadRecord and reports a failed read (operation 5, archive 9) at
+// Reads row `row` and reports a failed read (operation 5, archive 9) at
 // `firstPosition` + row. Nothing for a row that cannot be read.
 std::optional<VatCodeRecord> readVatCodeRow(int row, int16_t firstPosition);
 

@@ -70,7 +70,7 @@ void PASSW::load() {
   // is made against the record of the company in use as the file holds it.
   const std::optional<CompanyRecord> record = ReadCompanyInUse();
   if (!record) {
-    ReportArchiveError(OpRead, companiesArchive(), LoadReadPosition);
+    ReportArchiveError(IsamStatus, OpRead, companiesArchive(), LoadReadPosition);
     unload();
     return;
   }
@@ -116,7 +116,7 @@ void PASSW::confirm() {
   // meanwhile is kept.
   const std::optional<CompanyRecord> current = ReadCompanyInUse();
   if (!current) {
-    ReportArchiveError(OpRead, companiesArchive(), WriteReadPosition);
+    ReportArchiveError(IsamStatus, OpRead, companiesArchive(), WriteReadPosition);
     return;
   }
   if (current->CompanyPassword != provenPassword_) {
@@ -130,7 +130,7 @@ void PASSW::confirm() {
   if (!stored) {
     // The hash needs memory the system refused; storing the empty text would remove the password.
     IsamStatus = isam::OutOfMemory;
-    ReportArchiveError(OpWrite, companiesArchive(), WritePosition);
+    ReportArchiveError(IsamStatus, OpWrite, companiesArchive(), WritePosition);
     return;
   }
   // A failed write keeps the window open with what was typed, so the operator can try again.

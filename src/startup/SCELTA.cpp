@@ -84,7 +84,7 @@ void SCELTA::FillYearList() {
   auto* years = control<QComboBox>(QStringLiteral("Combo2"));
   fillList(years, {});
   const std::optional<QString> code = ReadCompanyByName(name);
-  ReportArchiveError(OpRead, companiesArchive(), 1294);
+  ReportArchiveError(IsamStatus, OpRead, companiesArchive(), 1294);
   if (!code) return;
   const QStringList listed = YearsWithYearFile(*code);
   fillList(years, listed);

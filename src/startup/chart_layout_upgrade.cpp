@@ -6,7 +6,8 @@
 #include "common/globals.h"
 #include "common/hourglass.h"
 #include "common/message.h"
-#include "common/record_images.h"
+#include "common/records/data_files.h"
+#include "common/records/table.h"
 #include "startup/data_file_replace.h"
 
 #include <QCursor>
@@ -24,7 +25,7 @@ int16_t chartArchive() { return int16_t(oldAccountFile().archiveCode); }
 // Every handle of the conversion, closed however it ends; a scratch file that was not moved
 // into place goes with them.
 struct Conversion {
-  std::string scratchName;
+  QString scratchName;
   int32_t chart = 0;
   int32_t scratch = 0;
   bool inTransaction = false;
@@ -32,14 +33,13 @@ struct Conversion {
 
   ~Conversion() {
     closeScratch();
-    if (chart) VmxClose(chart);
-    if (scratchMade) VmxKill(scratchName);
+    datafiles::close(chart);
+    if (scratchMade) datafiles::kill(scratchName);
   }
   void closeScratch() {
     if (inTransaction) isam::RollbackTransaction(scratch);
     inTransaction = false;
-    if (scratch) VmxClose(scratch);
-    scratch = 0;
+    datafiles::close(scratch);
   }
 };
 
@@ -53,38 +53,38 @@ ChartUpgradeOutcome fail(const QString& reason) {
 
 // Opens the year's chart, rebuilding a map that no longer matches its records: that is how a
 // conversion interrupted between moving the records and moving the map leaves the file.
-int16_t openChart(const std::string& name, int32_t& handle) {
-  int16_t status = VmxOpen(name, 0, 3, handle, DataFilePassword());
+int16_t openChart(const QString& name, int32_t& handle) {
+  int16_t status = datafiles::open(name, handle);
   if (status == isam::DamagedMap) {
     int32_t zero = 0, count = 0;
-    if (VTMakeMap(isam::CanonicalPath(name) + ".ISD", zero, count) == 0)
-      status = VmxOpen(name, 0, 3, handle, DataFilePassword());
+    if (VTMakeMap(isam::CanonicalPath(name.toStdString()) + ".ISD", zero, count) == 0)
+      status = datafiles::open(name, handle);
   }
-  if (status != 0) handle = 0;
   return status;
 }
 
-void fillWriteImageFromOld() {
-  ClearAccountWriteRecord();
-  static_cast<AccountLeadingFields&>(AccountWriteRecord) = OldAccountReadRecord;
+AccountRecord convertedAccount(const OldAccountRecord& old) {
+  AccountRecord account;
+  static_cast<AccountLeadingFields&>(account) = old;
   // The old layout's numbers had another meaning: they are not carried over.
-  AccountWriteRecord.SpareAmount1 = 0;
-  AccountWriteRecord.SpareAmount2 = 0;
-  AccountWriteRecord.SpareAmount3 = 0;
-  AccountWriteRecord.SpareAmount4 = 0;
-  AccountWriteRecord.SpareAmount5 = 0;
-  AccountWriteRecord.SpareAmount6 = 0;
+  account.SpareAmount1 = 0;
+  account.SpareAmount2 = 0;
+  account.SpareAmount3 = 0;
+  account.SpareAmount4 = 0;
+  account.SpareAmount5 = 0;
+  account.SpareAmount6 = 0;
+  return account;
 }
 
 ChartUpgradeOutcome convert() {
   const DataFileInfo& current = *findDataFile("pc");
-  const std::string chartName = DataFileName("pc").toStdString();
+  const QString chartName = DataFileName("pc");
   Conversion c;
-  c.scratchName = ChartUpgradeScratchFile().toStdString();
+  c.scratchName = ChartUpgradeScratchFile();
 
   IsamStatus = openChart(chartName, c.chart);
   if (IsamStatus != 0) {
-    ReportArchiveError(OpOpen, chartArchive(), Position);
+    ReportArchiveError(IsamStatus, OpOpen, chartArchive(), Position);
     // Only a year that has no chart at all gets a new empty one; a chart that exists but does
     // not open is never replaced.
     if (IsamStatus != isam::FileMissing)
@@ -98,15 +98,14 @@ ChartUpgradeOutcome convert() {
       return fail(QStringLiteral("Il piano dei conti ha un formato sconosciuto."));
   }
 
-  VmxKill(c.scratchName);
-  IsamStatus = VmxCreate(c.scratchName, current.keyLength, 0, 0, 0, std::string(current.templateText));
+  datafiles::kill(c.scratchName);
+  IsamStatus = datafiles::create(current, c.scratchName);
   if (IsamStatus != 0)
     return fail(
         QStringLiteral("Impossibile creare il file temporaneo del piano dei conti (errore %1).").arg(IsamStatus));
   c.scratchMade = true;
-  IsamStatus = VmxOpen(c.scratchName, 0, 3, c.scratch, DataFilePassword());
-  if (IsamStatus != 0) c.scratch = 0;
-  ReportArchiveError(OpOpen, chartArchive(), Position);
+  IsamStatus = datafiles::open(c.scratchName, c.scratch);
+  ReportArchiveError(IsamStatus, OpOpen, chartArchive(), Position);
   if (IsamStatus != 0)
     return fail(
         QStringLiteral("Impossibile aprire il file temporaneo del piano dei conti (errore %1).").arg(IsamStatus));
@@ -114,18 +113,17 @@ ChartUpgradeOutcome convert() {
   // One transaction for the whole chart: a few thousand accounts are written at the cost of one.
   c.inTransaction = isam::BeginTransaction(c.scratch) == 0;
   if (c.chart) {
-    isam::Record values;
-    std::string indexValue, key;
-    while ((IsamStatus = VmxGet(c.chart, 0, isam::Next, {}, indexValue, key, values)) == 0) {
-      if (!OldAccountRecord::fromRecord(values, OldAccountReadRecord)) {
-        IsamStatus = isam::Corrupt;
-        break;
-      }
-      fillWriteImageFromOld();
-      IsamStatus = VmxPut(c.scratch, key, AccountWriteRecord.toRecord(), isam::InsertOnly);
-      ReportArchiveError(OpWrite, chartArchive(), Position);
-      if (IsamStatus != 0)
-        return fail(QStringLiteral("Errore %1 durante la scrittura del piano dei conti convertito.").arg(IsamStatus));
+    const Table<OldAccountRecord> old(oldAccountFile(), c.chart);
+    const Table<AccountRecord> converted(current, c.scratch);
+    int16_t written = 0;
+    IsamStatus = old.walk(Table<OldAccountRecord>::primary, Direction::Forward, [&](const Read<OldAccountRecord>& read) {
+      written = converted.put(read.key, convertedAccount(read.record), isam::InsertOnly);
+      ReportArchiveError(written, OpWrite, chartArchive(), Position);
+      return written == 0;
+    });
+    if (written != 0) {
+      IsamStatus = written;
+      return fail(QStringLiteral("Errore %1 durante la scrittura del piano dei conti convertito.").arg(IsamStatus));
     }
     // Anything but the end of the file means the walk stopped short, on a record it could not
     // read: the accounts after it would be lost.
@@ -140,10 +138,9 @@ ChartUpgradeOutcome convert() {
   }
 
   c.closeScratch();
-  if (c.chart) VmxClose(c.chart);
-  c.chart = 0;
+  datafiles::close(c.chart);
   IsamStatus = 0;
-  if (!ReplaceDataFile(c.scratchName, chartName)) {
+  if (!ReplaceDataFile(c.scratchName.toStdString(), chartName.toStdString())) {
     IsamStatus = isam::IoError;
     return fail(QStringLiteral("Impossibile sostituire il piano dei conti con quello convertito."));
   }

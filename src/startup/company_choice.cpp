@@ -5,13 +5,19 @@
 #include "common/file_set.h"
 #include "common/globals.h"
 #include "common/record_images.h"
+#include "common/records/data_files.h"
+#include "common/records/table.h"
 
 namespace zenfo {
 
 namespace {
 
 const std::string VersionCounter = "versione";
-constexpr int CompanyNameIndex = 1;
+using Companies = Table<CompanyRecord>;
+constexpr auto CompanyNameIndex = Companies::on<&CompanyRecord::CompanyName>;
+
+Companies companies() { return {"dataz", CompanyFile}; }
+Table<CounterRecord> counters() { return {"pr", CounterFile}; }
 
 // Whether the last ReadDataVersion found the counter, so its number can be written back.
 bool versionCounterRead = false;
@@ -27,23 +33,19 @@ bool IsCurrentDataVersion(const QString& version) {
 
 QStringList CompanyNamesInOrder() {
   QStringList names;
-  if (VmxBOF(CompanyFile, CompanyNameIndex) != 0) return names;
-  isam::Record values;
-  std::string indexValue, key;
-  while (VmxGet(CompanyFile, CompanyNameIndex, isam::Next, {}, indexValue, key, values) == 0) {
-    if (!CompanyRecord::fromRecord(values, CompanyReadRecord)) break;
-    if (!CompanyReadRecord.CompanyName.isEmpty()) names << CompanyReadRecord.CompanyName;
-  }
+  companies().walk(CompanyNameIndex, Direction::Forward, [&](const Read<CompanyRecord>& company) {
+    CompanyReadRecord = company.record;
+    if (!company.record.CompanyName.isEmpty()) names << company.record.CompanyName;
+    return true;
+  });
   return names;
 }
 
 std::optional<QString> ReadCompanyByName(const QString& name) {
-  isam::Record values;
-  std::string indexValue, key;
-  IsamStatus = VmxGet(CompanyFile, CompanyNameIndex, isam::Find, name.toStdString(), indexValue, key, values);
-  if (IsamStatus == 0 && !CompanyRecord::fromRecord(values, CompanyReadRecord)) IsamStatus = isam::Corrupt;
-  if (IsamStatus != 0) return std::nullopt;
-  return QString::fromStdString(key);
+  const Read<CompanyRecord> found = companies().find(CompanyNameIndex, name);
+  IsamStatus = found.into(CompanyReadRecord);
+  if (!found) return std::nullopt;
+  return found.key;
 }
 
 bool IsYearText(const QString& year) {
@@ -54,11 +56,7 @@ bool IsYearText(const QString& year) {
 }
 
 bool YearFileExists(const QString& year, const QString& company) {
-  int32_t handle = 0;
-  if (VmxOpen(DataFileNameFor(DataPath, year, company, "ct").toStdString(), 0, 3, handle, DataFilePassword()) != 0)
-    return false;
-  VmxClose(handle);
-  return true;
+  return datafiles::opens(DataFileNameFor(DataPath, year, company, "ct"));
 }
 
 QStringList YearsWithYearFile(const QString& company) {
@@ -87,18 +85,15 @@ void SetWorkingContext(const QString& company, const QString& year) {
 }
 
 void CloseYearFilesQuietly() {
-  for (int32_t* handle : {&CounterFile, &YearStatusFile, &AccountFile}) {
-    if (*handle) VmxClose(*handle);
-    *handle = 0;
-  }
+  for (int32_t* handle : {&CounterFile, &YearStatusFile, &AccountFile}) datafiles::close(*handle);
 }
 
 QString ReadDataVersion() {
   CounterReadRecord.CounterText.clear();
-  isam::Record values;
-  std::string indexValue, key;
-  IsamStatus = VmxGet(CounterFile, 0, isam::Find, VersionCounter, indexValue, key, values);
-  versionCounterRead = IsamStatus == 0 && CounterRecord::fromRecord(values, CounterReadRecord);
+  const Read<CounterRecord> version = counters().find(VersionCounter);
+  // A counter that cannot be read leaves IsamStatus 0, as the engine found it.
+  IsamStatus = version.status == isam::Corrupt ? int16_t(isam::Ok) : version.status;
+  versionCounterRead = version.into(CounterReadRecord) == isam::Ok;
   return versionCounterRead ? CounterReadRecord.CounterText : QString();
 }
 
@@ -106,7 +101,7 @@ void StoreDataVersion() {
   ClearCounterWriteRecord();
   if (versionCounterRead) CopyCounterValue();
   CounterWriteRecord.CounterText = CurrentDataVersion;
-  IsamStatus = VmxPut(CounterFile, VersionCounter, CounterWriteRecord.toRecord(), isam::InsertOrReplace);
+  IsamStatus = counters().put(VersionCounter, CounterWriteRecord, isam::InsertOrReplace);
 }
 
 void CloseYearFiles() {

@@ -2,28 +2,31 @@
 
 #include "common/archive_errors.h"
 #include "common/data_file_images.h"
-#include "common/records/file_table.h"
+#include "common/records/table.h"
 #include "common/globals.h"
 
 namespace zenfo {
 
+namespace {
+Table<CompanyRecord> companies() { return {"dataz", CompanyFile}; }
+} // namespace
+
 std::optional<CompanyRecord> ReadCompanyInUse() {
-  isam::Record values;
-  std::string indexValue, key;
-  IsamStatus = VmxGet(CompanyFile, 0, isam::Find, CompanyCode.toStdString(), indexValue, key, values);
-  CompanyRecord record;
-  if (IsamStatus == 0 && !CompanyRecord::fromRecord(values, record)) IsamStatus = isam::Corrupt;
-  if (IsamStatus != 0) return std::nullopt;
-  return record;
+  const Read<CompanyRecord> read = companies().find(CompanyCode);
+  IsamStatus = read.status;
+  if (!read) return std::nullopt;
+  return read.record;
 }
 
 bool StoreCompanyPassword(const CompanyRecord& record, const QString& stored, int16_t position) {
-  CompanyWriteRecord = record;
-  CompanyWriteRecord.CompanyPassword = stored;
-  IsamStatus = VmxPut(CompanyFile, CompanyCode.toStdString(), CompanyWriteRecord.toRecord(), isam::Rewrite);
+  CompanyRecord changed = record;
+  changed.CompanyPassword = stored;
+  const Table<CompanyRecord> table = companies();
+  IsamStatus = table.put(CompanyCode, changed, isam::Rewrite);
   const bool written = IsamStatus == 0;
-  if (written) CompanyReadRecord = CompanyWriteRecord;
-  ReportArchiveError(OpWrite, int16_t(findDataFile("dataz")->archiveCode), position);
+  // The company in use is the one a later password check reads.
+  if (written) CompanyReadRecord = changed;
+  ReportArchiveError(IsamStatus, OpWrite, table.archive(), position);
   return written;
 }
 

@@ -11,7 +11,7 @@ using ArchiveErrors = CompanyYearTest;
 
 TEST_F(ArchiveErrors, StatusZeroDoesNothing) {
   IsamStatus = 0;
-  ReportArchiveError(OpOpen, 5, 25);
+  ReportArchiveError(IsamStatus, OpOpen, 5, 25);
   EXPECT_EQ(messages.beeps(), 0);
   EXPECT_TRUE(messages.shown().empty());
   EXPECT_FALSE(QFile::exists(ActivityLogName()));
@@ -50,7 +50,7 @@ TEST_F(ArchiveErrors, BoxesAndLogLineByStatusAndOperation) {
     QFile::remove(ActivityLogName());
     messages.clear();
     IsamStatus = c.status;
-    ReportArchiveError(c.operation, c.archive, c.position);
+    ReportArchiveError(IsamStatus, c.operation, c.archive, c.position);
     EXPECT_EQ(IsamStatus, c.status);
     EXPECT_EQ(messages.beeps(), 1);
     EXPECT_EQ(messages.shown(), c.boxes);
@@ -60,7 +60,7 @@ TEST_F(ArchiveErrors, BoxesAndLogLineByStatusAndOperation) {
 
 TEST_F(ArchiveErrors, LogEntriesAreFourLinesAppended) {
   IsamStatus = 13;
-  ReportArchiveError(OpOpen, 5, 25);
+  ReportArchiveError(IsamStatus, OpOpen, 5, 25);
   ActivityLogLine = QStringLiteral("Effettuato backup ROSSI SRL");
   SetActivityLogTimeForTests(QTime(18, 4, 0));
   AppendActivityLog();
@@ -79,7 +79,7 @@ TEST_F(ArchiveErrors, BeforeACompanyIsChosenTheLogIsInTheDataDirectory) {
   WorkYear.clear();
   CompanyCode.clear();
   IsamStatus = 13;
-  ReportArchiveError(OpOpen, 3, 1);
+  ReportArchiveError(IsamStatus, OpOpen, 3, 1);
   EXPECT_TRUE(QFile::exists(DataPath + "--.isx"));
   EXPECT_EQ(logEntries().size(), 1);
 }
@@ -87,7 +87,7 @@ TEST_F(ArchiveErrors, BeforeACompanyIsChosenTheLogIsInTheDataDirectory) {
 TEST_F(ArchiveErrors, ALogThatCannotBeWrittenLosesTheEntrySilently) {
   DataPath = dir.path() + "/missing/";
   IsamStatus = 14;
-  ReportArchiveError(OpWrite, 1, 2);
+  ReportArchiveError(IsamStatus, OpWrite, 1, 2);
   EXPECT_EQ(messages.shown().size(), 2u); // the boxes show all the same
   EXPECT_FALSE(QFile::exists(ActivityLogName()));
 }

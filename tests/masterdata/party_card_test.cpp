@@ -84,7 +84,7 @@ TEST_F(PartyCardTest, ACustomersCardShowsItsChangedDataAndItsDueDatesByPaymentSt
 
 TEST_F(PartyCardTest, ASupplierCardShowsThePayeeDataAndInvoiceNumbersAsStored) {
   ASSERT_TRUE(readAccount("00061"));
-  AccountWriteRecord = AccountReadRecord;
+  AccountWriteRecord = readAccount("00061").record;
   AccountWriteRecord.Surname = "Verdi";
   AccountWriteRecord.Sex = "M";
   AccountWriteRecord.ForeignPayeeData = foreignPayeeData({"DE123", "Berlin", "Hauptstr. 1", "D"});
@@ -113,7 +113,7 @@ TEST_F(PartyCardTest, TheMailLinkCarriesTheWholeAddressAndNothingElse) {
   const QString address = "rossi@example.it?attach=/etc/passwd&cc=x";  // 40 characters
   ASSERT_EQ(address.size(), 40);
   ASSERT_TRUE(readAccount("00060"));
-  AccountWriteRecord = AccountReadRecord;
+  AccountWriteRecord = readAccount("00060").record;
   AccountWriteRecord.Email = address;
   ASSERT_EQ(VmxPut(AccountFile, "00060", AccountWriteRecord.toRecord(), isam::Rewrite), 0);
 

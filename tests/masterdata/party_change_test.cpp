@@ -111,7 +111,7 @@ TEST_F(PartyChangeTest, OnlyThePartyTheWindowShowsIsEverWritten) {
 
 TEST_F(PartyChangeTest, ACustomerKeepsItsPayeeFieldsAndASupplierItsSexWhenNoneIsChosen) {
   ASSERT_TRUE(readAccount("00060"));
-  AccountWriteRecord = AccountReadRecord;
+  AccountWriteRecord = readAccount("00060").record;
   AccountWriteRecord.Surname = "Bianchi";
   AccountWriteRecord.Sex = "M";
   AccountWriteRecord.NaturalPersonFlag = 1;
@@ -128,7 +128,7 @@ TEST_F(PartyChangeTest, ACustomerKeepsItsPayeeFieldsAndASupplierItsSexWhenNoneIs
 
   const LoadedParty supplier{"00061", "Verdi Spa"};
   ASSERT_TRUE(readAccount("00061"));
-  AccountWriteRecord = AccountReadRecord;
+  AccountWriteRecord = readAccount("00061").record;
   AccountWriteRecord.Sex = "F";
   ASSERT_EQ(VmxPut(AccountFile, "00061", AccountWriteRecord.toRecord(), isam::Rewrite), 0);
   PartyEntry entry;

@@ -20,8 +20,9 @@ void PartyTest::typeAndLeave(Form& w, const QString& field, const QString& text)
 }
 
 std::optional<AccountRecord> PartyTest::partyNamed(const QString& name) {
-  if (!findAccountByName(name)) return std::nullopt;
-  return AccountReadRecord;
+  const Read<AccountRecord> found = findAccountByName(name);
+  if (!found) return std::nullopt;
+  return found.record;
 }
 
 } // namespace zenfo::test

@@ -22,7 +22,7 @@ class PartyListPrintTest : public PartyTest {
     PartyTest::SetUp();
     putSmallChart();  // customer "Bianchi Srl" 60, supplier "Verdi Spa" 61
     ASSERT_TRUE(readAccount("00060"));
-    AccountWriteRecord = AccountReadRecord;
+    AccountWriteRecord = readAccount("00060").record;
     AccountWriteRecord.PostCode = "20100";
     AccountWriteRecord.VatNumber = "01234567897";
     AccountWriteRecord.City = "Milano";

@@ -7,12 +7,8 @@
 namespace zenfo {
 
 void PresentOutcome(Form& window, const Outcome& outcome) {
-  if (outcome.failed() && !outcome.reported && outcome.status != 0) {
-    const int16_t before = IsamStatus;
-    IsamStatus = outcome.status;
-    ReportArchiveError(outcome.operation, outcome.archive, outcome.position);
-    IsamStatus = before;
-  }
+  if (outcome.failed() && !outcome.reported && outcome.status != 0)
+    ReportArchiveError(outcome.status, outcome.operation, outcome.archive, outcome.position);
   if (outcome.beep) Beep();
   if (!outcome.message.isEmpty()) ShowMessage(outcome.message, outcome.style, outcome.title);
   if (!outcome.focus.isEmpty()) window.setFocusTo(outcome.focus);

@@ -27,23 +27,23 @@ bool readsFixedCount(NameKind kind) { return kind == NameKind::ChartEntry || kin
 
 QStringList ChartLookupNames(NameKind kind, const QString& from) {
   QStringList names;
-  IsamStatus = VmxBOF(AccountFile, 1);
-  ReportArchiveError(OpRead, ChartArchive, startPosition(kind));
+  IsamStatus = chartNames().rewind(nameIndexOf<AccountRecord>());
+  ReportArchiveError(IsamStatus, OpRead, ChartArchive, startPosition(kind));
 
   // The find only places the walk; the entry it finds is listed too, so that a name the
   // type-ahead has just completed is among the ones offered.
   AccountRecord entry;
-  if (ReadByName(AccountFile, isam::Find, from, entry) == isam::Ok && !from.isEmpty() &&
+  if (ReadByName(chartNames(), isam::Find, from, entry) == isam::Ok && !from.isEmpty() &&
       AcceptsAccountType(kind, entry.AccountType))
     names << entry.AccountName;
 
   if (readsFixedCount(kind)) {
     for (int read = 0; read < FixedLookupReads; ++read)
-      if (ReadByName(AccountFile, isam::Next, QString(), entry) == isam::Ok &&
+      if (ReadByName(chartNames(), isam::Next, QString(), entry) == isam::Ok &&
           AcceptsAccountType(kind, entry.AccountType))
         names << entry.AccountName;
   } else {
-    while (names.size() < LookupPageNames && ReadByName(AccountFile, isam::Next, QString(), entry) == isam::Ok)
+    while (names.size() < LookupPageNames && ReadByName(chartNames(), isam::Next, QString(), entry) == isam::Ok)
       if (AcceptsAccountType(kind, entry.AccountType)) names << entry.AccountName;
   }
   return names;
@@ -57,9 +57,9 @@ QStringList AssetLookupNames(const QString& from) {
 
   QStringList names;
   AssetRecord asset;
-  if (ReadByName(AssetFile, isam::Find, from, asset) == isam::Ok) names << asset.AssetDescription;
+  if (ReadByName(assetNames(), isam::Find, from, asset) == isam::Ok) names << asset.AssetDescription;
   for (int read = 0; read < FixedLookupReads; ++read)
-    if (ReadByName(AssetFile, isam::Next, QString(), asset) == isam::Ok) names << asset.AssetDescription;
+    if (ReadByName(assetNames(), isam::Next, QString(), asset) == isam::Ok) names << asset.AssetDescription;
 
   if (openHere) CloseAssetFile();
   return names;

@@ -11,13 +11,13 @@ namespace {
 // lands on the first entry sharing those; the entry named exactly is among the ones that follow
 // with the same index value.
 template <class R, class NameField>
-bool findExact(int32_t handle, const QString& name, NameField nameField, R& into, std::string* key) {
+bool findExact(const Table<R>& names, const QString& name, NameField nameField, R& into, std::string* key) {
   R record;
   std::string found;
-  if (ReadByName(handle, isam::Find, name, record, &found) != isam::Ok) return false;
+  if (ReadByName(names, isam::Find, name, record, &found) != isam::Ok) return false;
   const QString indexed = (record.*nameField).left(30);
   while (record.*nameField != name) {
-    if (ReadByName(handle, isam::Next, QString(), record, &found) != isam::Ok ||
+    if (ReadByName(names, isam::Next, QString(), record, &found) != isam::Ok ||
         (record.*nameField).left(30) != indexed) {
       IsamStatus = isam::NotFound;
       return false;
@@ -31,11 +31,11 @@ bool findExact(int32_t handle, const QString& name, NameField nameField, R& into
 } // namespace
 
 bool FindChartName(const QString& name, std::string* key) {
-  return findExact(AccountFile, name, &AccountRecord::AccountName, AccountReadRecord, key);
+  return findExact(chartNames(), name, &AccountRecord::AccountName, AccountReadRecord, key);
 }
 
 bool FindAssetName(const QString& name, std::string* key) {
-  return findExact(AssetFile, name, &AssetRecord::AssetDescription, AssetReadRecord, key);
+  return findExact(assetNames(), name, &AssetRecord::AssetDescription, AssetReadRecord, key);
 }
 
 std::optional<QString> CompleteChartName(const QString& typed, NameKind kind) {
@@ -44,13 +44,13 @@ std::optional<QString> CompleteChartName(const QString& typed, NameKind kind) {
     return AcceptsAccountType(kind, entry.AccountType) && entry.AccountName.toUpper().startsWith(prefix);
   };
   AccountRecord entry;
-  if (ReadByName(AccountFile, isam::Find, typed, entry) == isam::Ok) {
+  if (ReadByName(chartNames(), isam::Find, typed, entry) == isam::Ok) {
     if (AcceptsAccountType(kind, entry.AccountType) && entry.AccountName == typed) return std::nullopt;
     if (completes(entry)) return entry.AccountName;  // a name longer than the index holds
   }
   // Names are in byte order and the match ignores letter case, so a miss is only certain at
   // the end of the index.
-  while (ReadByName(AccountFile, isam::Next, QString(), entry) == isam::Ok)
+  while (ReadByName(chartNames(), isam::Next, QString(), entry) == isam::Ok)
     if (completes(entry)) return entry.AccountName;
   return std::nullopt;
 }

@@ -8,6 +8,8 @@
 #include "common/lookups/name_kinds.h"
 #include "common/records/account_record.h"
 #include "common/records/asset_record.h"
+#include "common/records/table.h"
+#include "common/data_file_images.h"
 
 #include <QString>
 #include <optional>
@@ -15,21 +17,27 @@
 
 namespace zenfo {
 
-// One read on index 1 of `handle` (isam::Find or isam::Next), the record converted into `record`
-// only when the read succeeded; a record that does not convert counts as a failed read.
+// The two name files, on the handles open for the company and year in use.
+inline Table<AccountRecord> chartNames() { return {"pc", AccountFile}; }
+inline Table<AssetRecord> assetNames() { return {"ba", AssetFile}; }
+
 template <class R>
-int16_t ReadByName(int32_t handle, int mode, const QString& name, R& record, std::string* key = nullptr) {
-  std::string indexValue, primaryKey;
-  isam::Record values;
-  int16_t status = VmxGet(handle, 1, mode, name.toStdString(), indexValue, primaryKey, values);
-  R read;
-  if (status == isam::Ok && !R::fromRecord(values, read)) status = isam::Corrupt;
-  if (status == isam::Ok) {
-    record = std::move(read);
-    if (key) *key = primaryKey;
-  }
-  IsamStatus = status;
-  return status;
+constexpr typename Table<R>::Index nameIndexOf() {
+  if constexpr (std::is_same_v<R, AccountRecord>)
+    return Table<R>::template on<&AccountRecord::AccountName>;
+  else
+    return Table<R>::template on<&AssetRecord::AssetDescription>;
+}
+
+// One read on the name index of `names` (isam::Find or isam::Next), into `record` only when the
+// read succeeded; a record that does not convert counts as a failed read.
+template <class R>
+int16_t ReadByName(const Table<R>& names, int mode, const QString& name, R& record, std::string* key = nullptr) {
+  constexpr auto index = nameIndexOf<R>();
+  const Read<R> read = mode == isam::Next ? names.next(index) : names.find(index, name);
+  if (read && key) *key = read.key.toStdString();
+  IsamStatus = read.into(record);
+  return read.status;
 }
 
 // The chart entry named exactly `name` (the whole name, even past the 30 characters the index

@@ -3,6 +3,7 @@
 // conversion has to be told which book it is for.
 #pragma once
 
+#include "common/records/file_table.h"
 #include "common/records/record_fields.h"
 
 namespace zenfo {
@@ -42,6 +43,21 @@ struct DueDateRecord {
   static std::size_t fieldCount(DueBook book);
 
   bool operator==(const DueDateRecord&) const = default;
+};
+
+// A table of due dates converts by the book of its file.
+template <typename R>
+struct TableCodec;
+template <>
+struct TableCodec<DueDateRecord> {
+  static DueBook bookOf(const DataFileInfo& file) { return file.prefix == "sf" ? DueBook::Suppliers : DueBook::Customers; }
+  static isam::Record toRecord(const DueDateRecord& record, const DataFileInfo& file) {
+    return record.toRecord(bookOf(file));
+  }
+  static bool fromRecord(const isam::Record& values, DueDateRecord& out, const DataFileInfo& file) {
+    return DueDateRecord::fromRecord(values, out, bookOf(file));
+  }
+  static std::string templateText(const DataFileInfo& file) { return DueDateRecord::templateText(bookOf(file)); }
 };
 
 } // namespace zenfo

@@ -1,0 +1,135 @@
+// Typed tables against the same engine calls made by hand (VmxGet, then the record's own
+// conversion), side by side in one run: exact find by primary key, by a secondary index, and a
+// walk of the whole file. Run through scripts/bench, which prints the ratios.
+#include "common/records/bank_records.h"
+#include "common/records/table.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QString>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using namespace zenfo;
+using Movements = Table<BankMovementRecord>;
+
+constexpr int kRecords = 20000;
+
+std::string key8(int i) {
+  char b[16];
+  std::snprintf(b, sizeof b, "%08d", i);
+  return b;
+}
+
+BankMovementRecord movement(int i) {
+  char account[8], date[16];
+  std::snprintf(account, sizeof account, "%05d", i % 997);
+  std::snprintf(date, sizeof date, "2024%02d%02d", i % 12 + 1, i % 28 + 1);
+  BankMovementRecord r;
+  r.AccountKey = account;
+  r.MovementDate = date;
+  r.AccountDateKey = r.AccountKey + r.MovementDate;
+  r.MovementDescription = QStringLiteral("Movimento %1").arg(i);
+  r.Debit = i * 1.25;
+  return r;
+}
+
+// One populated "cx" shared by every benchmark, open for the whole run.
+int32_t handle() {
+  static int32_t h = [] {
+    const auto dir = std::filesystem::temp_directory_path() / ("zenfo-bench-table-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "cx").string();
+    const DataFileInfo& info = *findDataFile("cx");
+    VmxCreate(path, info.keyLength, 0, 0, 0, std::string(info.templateText));
+    int32_t opened = 0;
+    VmxOpen(path, 0, 3, opened, "");
+    isam::BeginTransaction(opened);
+    for (int i = 1; i <= kRecords; ++i) VmxPut(opened, key8(i), movement(i).toRecord(), isam::InsertOnly);
+    isam::CommitTransaction(opened);
+    return opened;
+  }();
+  return h;
+}
+
+// The hand-written read the tables replace.
+bool directFind(int index, const std::string& key, BankMovementRecord& out) {
+  std::string indexValue, primaryKey;
+  isam::Record values;
+  return VmxGet(handle(), index, isam::Find, key, indexValue, primaryKey, values) == 0 &&
+         BankMovementRecord::fromRecord(values, out);
+}
+
+void Direct_FindPrimary(benchmark::State& state) {
+  BankMovementRecord r;
+  int i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(directFind(0, key8(i++ % kRecords + 1), r));
+  }
+}
+BENCHMARK(Direct_FindPrimary);
+
+void Table_FindPrimary(benchmark::State& state) {
+  const Movements t("cx", handle());
+  int i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(t.find(key8(i++ % kRecords + 1)));
+  }
+}
+BENCHMARK(Table_FindPrimary);
+
+void Direct_FindIndex(benchmark::State& state) {
+  BankMovementRecord r;
+  int i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(directFind(3, movement(i++ % kRecords + 1).AccountDateKey.toStdString(), r));
+  }
+}
+BENCHMARK(Direct_FindIndex);
+
+void Table_FindIndex(benchmark::State& state) {
+  const Movements t("cx", handle());
+  int i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        t.findBy<&BankMovementRecord::AccountDateKey>(movement(i++ % kRecords + 1).AccountDateKey.toStdString()));
+  }
+}
+BENCHMARK(Table_FindIndex);
+
+void Direct_Walk(benchmark::State& state) {
+  for (auto _ : state) {
+    VmxBOF(handle(), 0);
+    std::string indexValue, primaryKey;
+    isam::Record values;
+    BankMovementRecord r;
+    double total = 0;
+    while (VmxGet(handle(), 0, isam::Next, {}, indexValue, primaryKey, values) == 0 &&
+           BankMovementRecord::fromRecord(values, r))
+      total += r.Debit;
+    benchmark::DoNotOptimize(total);
+  }
+}
+BENCHMARK(Direct_Walk)->Unit(benchmark::kMillisecond);
+
+void Table_Walk(benchmark::State& state) {
+  const Movements t("cx", handle());
+  for (auto _ : state) {
+    double total = 0;
+    t.walk(Movements::primary, Direction::Forward, [&](const Read<BankMovementRecord>& read) {
+      total += read.record.Debit;
+      return true;
+    });
+    benchmark::DoNotOptimize(total);
+  }
+}
+BENCHMARK(Table_Walk)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,28 @@
+// Creating, opening, closing and deleting whole data files, for the code that works on files
+// by name (a company's or a year's set, another year's file, a file made again): the
+// file-level counterpart of Table, which works on records of a file already open.
+#pragma once
+
+#include "common/records/file_table.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace zenfo::datafiles {
+
+// Creates the file `name` with the key length and template of `file`; an existing file is
+// refused (isam::FileExists) and left as it is.
+int16_t create(const DataFileInfo& file, const QString& name);
+// Opens `name` with the installation's data-file password; `handle` is 0 unless it opened.
+int16_t open(const QString& name, int32_t& handle);
+// Whether `name` opens: the file is there and readable. It is closed again at once.
+bool opens(const QString& name);
+// Closes `handle` and sets it to 0; a handle that is 0 is no file and closes as 0.
+int16_t close(int32_t& handle);
+// Writes one of the records a new file is seeded with (file_table.h).
+int16_t seed(int32_t handle, const SeedRecord& record);
+// Deletes the file's disk files; a missing file is no failure.
+int16_t kill(const QString& name);
+
+} // namespace zenfo::datafiles

@@ -1,0 +1,49 @@
+#include "common/records/table.h"
+
+// The engine's own comparison, so a scan stops exactly where the engine's order says; a range
+// scan of the engine itself will make this unnecessary.
+#include "isam/internal.h"
+
+#include <QtGlobal>
+
+#include <mutex>
+#include <set>
+#include <utility>
+
+namespace zenfo::records {
+
+namespace {
+
+bool sameFields(const isam::Template& a, const isam::Template& b) {
+  if (a.fields.size() != b.fields.size()) return false;
+  for (size_t i = 0; i < a.fields.size(); ++i) {
+    const isam::FieldSpec& x = a.fields[i];
+    const isam::FieldSpec& y = b.fields[i];
+    if (x.type != y.type || x.arrayCount != y.arrayCount || x.indexLength != y.indexLength) return false;
+  }
+  return true;
+}
+
+} // namespace
+
+int compareIndexValues(const QString& value, const std::string& bound) {
+  return isam::detail::compareKeys(value.toStdString(), bound);
+}
+
+void checkTableLayout(const DataFileInfo& file, const void* recordTag,
+                      std::string (*recordTemplate)(const DataFileInfo&)) {
+  // Tables are built on every call that reaches a file: the comparison runs once per pair.
+  static std::mutex mutex;
+  static std::set<std::pair<const DataFileInfo*, const void*>> checked;
+  const std::lock_guard lock(mutex);
+  if (!checked.insert({&file, recordTag}).second) return;
+  const std::string recordText = recordTemplate(file);
+  isam::Template fileFields, recordFields;
+  if (!isam::Template::parse(std::string(file.templateText), fileFields) ||
+      !isam::Template::parse(recordText, recordFields) || !sameFields(fileFields, recordFields))
+    qFatal("Table: a record of template \"%s\" is not the %.*s of \"%.*s\" (\"%.*s\")", recordText.c_str(),
+           int(file.recordType.size()), file.recordType.data(), int(file.prefix.size()), file.prefix.data(),
+           int(file.templateText.size()), file.templateText.data());
+}
+
+} // namespace zenfo::records

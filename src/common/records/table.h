@@ -1,0 +1,281 @@
+// A typed view of one open data file: finds, walks, puts, deletes and locks that speak in the
+// file's record type instead of value lists, index numbers and scratch key strings.
+//
+//   Table<AccountRecord> accounts("pc", AccountFile);
+//   const Read<AccountRecord> found = accounts.findBy<&AccountRecord::AccountName>(name);
+//   if (found) use(found.key, found.record);
+//
+// A table is two words (the handle and the file's description), cheap to build wherever a
+// handle is at hand. Every call returns the engine's status; a read returns the record by
+// value, so a failed read never touches what the caller holds. A record whose values do not
+// fit the record type reads as status 20 (isam::Corrupt), the status of an unreadable record.
+//
+// Indexes are named by the member they index: the index number is the member's position in
+// the template, worked out from the record's field description at compile time, and a member
+// that is not indexed does not compile. A table over a file whose template is not its record's
+// stops the program at once, naming both.
+//
+// An engine unit over several files takes the tables' handle().
+#pragma once
+
+#include "common/records/file_table.h"
+#include "common/records/record_fields.h"
+#include "isam/isam.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+namespace zenfo {
+
+// A key or an index value as the engine takes it: from a QString or any standard string.
+class KeyText {
+ public:
+  KeyText(const QString& text) : text_(text.toStdString()) {}
+  KeyText(std::string text) : text_(std::move(text)) {}
+  KeyText(std::string_view text) : text_(text) {}
+  KeyText(const char* text) : text_(text) {}
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+// The outcome of one read: its status and, when it is 0, the record, its primary key and the
+// value it was found under on the index read. A record that does not decode (status 20) keeps
+// its key and index value, the record left empty.
+template <typename R>
+struct Read {
+  int16_t status = isam::NotFound;
+  QString key;
+  QString indexValue;
+  R record{};
+
+  bool ok() const { return status == isam::Ok; }
+  explicit operator bool() const { return ok(); }
+
+  // Copies the record into `target` only when the read succeeded; the status either way.
+  int16_t into(R& target) const {
+    if (ok()) target = record;
+    return status;
+  }
+};
+
+enum class Direction { Forward, Backward };
+
+namespace records {
+
+// The primary key named where an index is expected.
+struct PrimaryKeyTag {};
+inline constexpr PrimaryKeyTag PrimaryKey{};
+
+// The 1-based template position of `Member` in R's description, or 0 when not listed; and
+// whether that field is indexed.
+template <typename R, auto Member>
+constexpr std::pair<int, bool> positionOf() {
+  int position = 0;
+  int found = 0;
+  bool indexed = false;
+  std::apply(
+      [&](const auto&... def) {
+        auto visit = [&](const auto& d) {
+          ++position;
+          if constexpr (std::is_same_v<decltype(d.member), decltype(Member)>) {
+            if (found == 0 && d.member == Member) {
+              found = position;
+              indexed = d.indexLength > 0;
+            }
+          }
+          position += int(d.templateFields()) - 1;
+        };
+        (visit(def), ...);
+      },
+      R::fields());
+  return {found, indexed};
+}
+
+template <typename R, auto Member>
+inline constexpr bool isIndexedField = std::is_same_v<std::remove_cvref_t<decltype(Member)>, PrimaryKeyTag> || positionOf<R, Member>().second;
+
+// Three-way comparison of an index value with a bound, in the engine's order of keys.
+int compareIndexValues(const QString& value, const std::string& bound);
+
+// Checks once per record type and file that the file table's template is the record's.
+// A mismatch is a fault of the program's own tables: it stops the program, naming the file.
+void checkTableLayout(const DataFileInfo& file, const void* recordTag,
+                      std::string (*recordTemplate)(const DataFileInfo&));
+
+} // namespace records
+
+// How a table converts its records. Records built on RecordType convert the same way whatever
+// file holds them; a record that differs between its files specialises this.
+template <typename R>
+struct TableCodec {
+  static isam::Record toRecord(const R& record, const DataFileInfo&) { return record.toRecord(); }
+  static bool fromRecord(const isam::Record& values, R& out, const DataFileInfo&) {
+    return R::fromRecord(values, out);
+  }
+  static std::string templateText(const DataFileInfo&) { return R::templateText(); }
+};
+
+template <typename R>
+class Table {
+  using Codec = TableCodec<R>;
+
+ public:
+  // One index of the file: the primary key (0) or an indexed field, by its template position.
+  class Index {
+   public:
+    constexpr int number() const { return number_; }
+    constexpr bool operator==(const Index&) const = default;
+
+   private:
+    friend class Table;
+    constexpr explicit Index(int number) : number_(number) {}
+    int number_;
+  };
+
+  static constexpr Index primary{0};
+
+  // A member that is not an indexed field of R fails the constraint isIndexedField.
+  template <auto Member>
+    requires records::isIndexedField<R, Member>
+  static constexpr Index indexOn() {
+    if constexpr (std::is_same_v<std::remove_cvref_t<decltype(Member)>, records::PrimaryKeyTag>)
+      return primary;
+    else
+      return Index(records::positionOf<R, Member>().first);
+  }
+  template <auto Member>
+  static constexpr Index on = indexOn<Member>();
+
+  // The file of `prefix` in the file table, open as `handle`.
+  Table(std::string_view prefix, int32_t handle) : Table(fileFor(prefix), handle) {}
+  Table(const DataFileInfo& file, int32_t handle) : file_(&file), handle_(handle) {
+    static constexpr char tag = 0;
+    records::checkTableLayout(file, &tag, &Codec::templateText);
+  }
+
+  int32_t handle() const { return handle_; }
+  const DataFileInfo& file() const { return *file_; }
+  int16_t archive() const { return int16_t(file_->archiveCode); }
+
+  // Exact find on the primary key.
+  Read<R> find(const KeyText& key) const { return get(primary, isam::Find, key); }
+  // Exact find on an index: the first record with that value, in primary-key order. A failed
+  // find leaves the index positioned where the value would stand.
+  Read<R> find(Index index, const KeyText& value) const { return get(index, isam::Find, value); }
+  template <auto Member>
+  Read<R> findBy(const KeyText& value) const {
+    return find(on<Member>, value);
+  }
+
+  // One step along an index from its position.
+  Read<R> next(Index index = primary) const { return get(index, isam::Next, std::string()); }
+  Read<R> previous(Index index = primary) const { return get(index, isam::Previous, std::string()); }
+  // Back before the first entry of the index.
+  int16_t rewind(Index index = primary) const { return VmxBOF(handle_, index.number()); }
+
+  // Hands each record of the index, in its order or backwards, to `visit` (called with a
+  // Read<R>, returning false to stop). The status that ended the walk: 1 at the end of the
+  // index, 0 when `visit` stopped it, any other when a read failed.
+  template <typename Visit>
+  int16_t walk(Index index, Direction direction, Visit&& visit) const {
+    // Backwards starts past every value: no stored text, UTF-8 as they all are, sorts after a
+    // 0xFF byte.
+    if (direction == Direction::Backward) return walkFrom(index, std::string(1, '\xff'), direction, visit);
+    const int16_t status = rewind(index);
+    if (status != isam::Ok) return status;
+    return steps(index, direction, visit);
+  }
+  // The same from `from`: its first entry when the value is there, otherwise the first entry
+  // after it (forward) or before it (backward).
+  template <typename Visit>
+  int16_t walkFrom(Index index, const KeyText& from, Direction direction, Visit&& visit) const {
+    const Read<R> first = get(index, isam::Find, from);
+    if (first.ok()) {
+      if (!visit(first)) return isam::Ok;
+    } else if (first.status != isam::NotFound) {
+      return first.status;
+    }
+    return steps(index, direction, visit);
+  }
+
+  // The records whose value on `index` lies between `from` and `to` (both included, in the
+  // engine's order of keys), in the index's order or backwards; the status as for walk, 1 once
+  // the range is done.
+  template <typename Visit>
+  int16_t scan(Index index, const KeyText& from, const KeyText& to, Direction direction, Visit&& visit) const {
+    bool past = false;
+    auto inRange = [&](const Read<R>& read) {
+      past = direction == Direction::Forward ? records::compareIndexValues(read.indexValue, to.text()) > 0
+                                             : records::compareIndexValues(read.indexValue, from.text()) < 0;
+      return !past && visit(read);
+    };
+    int16_t status;
+    if (direction == Direction::Forward) {
+      status = walkFrom(index, from, direction, inRange);
+    } else {
+      // Backwards starts after the last entry equal to `to`: a find stands on the first of them.
+      const Read<R> first = get(index, isam::Find, to);
+      if (first.status != isam::Ok && first.status != isam::NotFound) return first.status;
+      if (first.ok())
+        while (true) {
+          const Read<R> next = this->next(index);
+          if (!next.ok() || records::compareIndexValues(next.indexValue, to.text()) != 0) break;
+        }
+      status = steps(index, direction, inRange);
+    }
+    return past ? int16_t(isam::NotFound) : status;
+  }
+
+  int16_t put(const KeyText& key, const R& record, isam::PutMode mode) const {
+    return VmxPut(handle_, key.text(), Codec::toRecord(record, *file_), mode);
+  }
+  int16_t remove(const KeyText& key) const { return VmxDelete(handle_, key.text()); }
+  int16_t lock(const KeyText& key) const { return VmxLock(handle_, key.text()); }
+  int16_t unlock(const KeyText& key) const { return VmxUnlock(handle_, key.text()); }
+  int16_t flush() const { return VmxFlush(handle_); }
+
+ private:
+  static const DataFileInfo& fileFor(std::string_view prefix) {
+    const DataFileInfo* info = findDataFile(prefix);
+    if (!info) qFatal("Table: no data file \"%.*s\" in the file table", int(prefix.size()), prefix.data());
+    return *info;
+  }
+
+  Read<R> get(Index index, int mode, const KeyText& key1) const {
+    Read<R> out;
+    std::string indexValue, primaryKey;
+    isam::Record values;
+    out.status = VmxGet(handle_, index.number(), mode, key1.text(), indexValue, primaryKey, values);
+    if (out.status != isam::Ok) return out;
+    out.key = QString::fromStdString(primaryKey);
+    // On the primary key the index value is the key: one shared string serves both.
+    out.indexValue = index == primary ? out.key : QString::fromStdString(indexValue);
+    if (!Codec::fromRecord(values, out.record, *file_)) {
+      out.status = isam::Corrupt;
+      out.record = R{};
+    }
+    return out;
+  }
+
+  template <typename Visit>
+  int16_t steps(Index index, Direction direction, Visit& visit) const {
+    const int mode = direction == Direction::Forward ? isam::Next : isam::Previous;
+    for (;;) {
+      const Read<R> read = get(index, mode, std::string());
+      if (!read.ok()) return read.status;
+      if (!visit(read)) return isam::Ok;
+    }
+  }
+
+  const DataFileInfo* file_;
+  int32_t handle_;
+};
+
+} // namespace zenfo

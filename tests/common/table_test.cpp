@@ -1,0 +1,360 @@
+// Typed tables over two real templates: the chart of accounts (text keys, four indexes, one of
+// them holding a duplicate value) and the bank movements (numeric keys, three indexes).
+#include "common/records/account_record.h"
+#include "common/records/bank_records.h"
+#include "common/records/table.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace zenfo {
+namespace {
+
+using Accounts = Table<AccountRecord>;
+using Movements = Table<BankMovementRecord>;
+
+// The index numbers come from the field descriptions: they must be the fields' positions.
+static_assert(Accounts::on<&AccountRecord::AccountName>.number() == 1);
+static_assert(Accounts::on<&AccountRecord::VatNumber>.number() == 7);
+static_assert(Accounts::on<&AccountRecord::AccountType>.number() == 11);
+static_assert(Accounts::on<&AccountRecord::FullAccountCode>.number() == 13);
+static_assert(Movements::on<&BankMovementRecord::AccountDateKey>.number() == 3);
+static_assert(Accounts::on<records::PrimaryKey> == Accounts::primary);
+// A field that is not indexed, or belongs to no file of the record, names no index.
+static_assert(!records::isIndexedField<AccountRecord, &AccountRecord::City>);
+static_assert(!records::isIndexedField<AccountRecord, &BankMovementRecord::AccountKey>);
+
+TEST(TableDeathTest, ARecordTypeOfAnotherFileIsRefusedNamingTheFile) {
+  EXPECT_DEATH(Table<BankAccountRecord>("cx", 0), "BankMovementRecord of \"cx\"");
+}
+
+struct Row {
+  std::string key;
+  std::vector<QString> indexValues; // one per index of the case, in the case's index order
+};
+
+// One file of each case: its rows, and for each index the keys in that index's order.
+template <typename R>
+struct Case {
+  std::string_view prefix;
+  std::vector<typename Table<R>::Index> indexes;
+  std::vector<Row> rows;
+  std::vector<std::vector<std::string>> orders; // orders[0] is the primary key's
+  R (*make)(const Row&);
+  std::string missingKey;
+  struct Range {
+    size_t index; // into indexes
+    QString from, to;
+    std::vector<std::string> keys; // forward order
+  };
+  std::vector<Range> ranges;
+};
+
+AccountRecord makeAccount(const Row& row) {
+  AccountRecord r;
+  r.AccountName = row.indexValues[1];
+  r.VatNumber = row.indexValues[2];
+  r.AccountType = row.indexValues[3];
+  r.FullAccountCode = row.indexValues[4];
+  r.City = QStringLiteral("Forlì ") + QString::fromStdString(row.key);
+  r.SpareAmount3 = 12.5;
+  r.NaturalPersonFlag = 1;
+  return r;
+}
+
+BankMovementRecord makeMovement(const Row& row) {
+  BankMovementRecord r;
+  r.AccountKey = row.indexValues[1];
+  r.MovementDate = row.indexValues[2];
+  r.AccountDateKey = row.indexValues[3];
+  r.MovementDescription = QStringLiteral("Bonifico ") + QString::fromStdString(row.key);
+  r.Debit = 100.25;
+  return r;
+}
+
+Case<AccountRecord> accountsCase() {
+  using A = AccountRecord;
+  return {"pc",
+          {Accounts::primary, Accounts::on<&A::AccountName>, Accounts::on<&A::VatNumber>, Accounts::on<&A::AccountType>,
+           Accounts::on<&A::FullAccountCode>},
+          {{"00001", {"", "Rossi", "02", "c", "0000100001"}},
+           {"00002", {"", "Bianchi", "10", "f", "0000200002"}},
+           {"00010", {"", "Verdi", "9", "c", "0000100010"}},
+           {"00003", {"", "Àncora", "1", "m", "0000300000"}}},
+          {{"00001", "00002", "00003", "00010"},
+           {"00002", "00001", "00010", "00003"},  // byte-wise: "Àncora" after every ASCII name
+           {"00003", "00001", "00010", "00002"},  // numbers: 1, 02, 9, 10
+           {"00001", "00010", "00002", "00003"},  // equal values in key order
+           {"00001", "00010", "00002", "00003"}},
+          makeAccount,
+          "00099",
+          {{0, "00002", "00003", {"00002", "00003"}},
+           {0, "00004", "00009", {}},
+           // Both ends hold duplicate values: every entry equal to either bound is inside.
+           {3, "c", "f", {"00001", "00010", "00002"}},
+           // Numbers by value: "1" < "02" < "9" < "10".
+           {2, "1", "9", {"00003", "00001", "00010"}}}};
+}
+
+Case<BankMovementRecord> movementsCase() {
+  using M = BankMovementRecord;
+  return {"cx",
+          {Movements::primary, Movements::on<&M::AccountKey>, Movements::on<&M::MovementDate>,
+           Movements::on<&M::AccountDateKey>},
+          {{"00000007", {"", "99999", "20240301", "9999920240301"}},
+           {"00000012", {"", "00001", "20240115", "0000120240115"}},
+           {"00000003", {"", "00002", "20240210", "0000220240210"}}},
+          {{"00000003", "00000007", "00000012"},
+           {"00000012", "00000003", "00000007"},
+           {"00000012", "00000003", "00000007"},
+           {"00000012", "00000003", "00000007"}},
+          makeMovement,
+          "00000099",
+          {{1, "00001", "00002", {"00000012", "00000003"}},
+           {2, "20240200", "20249999", {"00000003", "00000007"}}}};
+}
+
+template <typename R>
+class TableTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    const DataFileInfo* info = findDataFile(c.prefix);
+    ASSERT_NE(info, nullptr);
+    path = (dir.path() + QStringLiteral("/") + QString::fromUtf8(c.prefix.data(), qsizetype(c.prefix.size())))
+               .toStdString();
+    ASSERT_EQ(VmxCreate(path, info->keyLength, 0, 0, 0, std::string(info->templateText)), 0);
+    ASSERT_EQ(VmxOpen(path, 0, 3, handle, ""), 0);
+    for (const Row& row : c.rows) ASSERT_EQ(table().put(row.key, c.make(row), isam::InsertOnly), 0) << row.key;
+  }
+  void TearDown() override {
+    for (int32_t h : {handle, other})
+      if (h) VmxClose(h);
+  }
+
+  Table<R> table() const { return Table<R>(c.prefix, handle); }
+  Table<R> otherTable() {
+    if (!other) {
+      EXPECT_EQ(VmxOpen(path, 0, 3, other, ""), 0);
+    }
+    return Table<R>(c.prefix, other);
+  }
+  const Row& rowOf(const std::string& key) const {
+    for (const Row& row : c.rows)
+      if (row.key == key) return row;
+    ADD_FAILURE() << key;
+    return c.rows.front();
+  }
+  std::vector<std::string> walked(typename Table<R>::Index index, Direction direction, int16_t expectedEnd = 1) {
+    std::vector<std::string> keys;
+    const int16_t end = table().walk(index, direction, [&](const Read<R>& read) {
+      EXPECT_EQ(read.record, c.make(rowOf(read.key.toStdString()))) << read.key.toStdString();
+      keys.push_back(read.key.toStdString());
+      return true;
+    });
+    EXPECT_EQ(end, expectedEnd);
+    return keys;
+  }
+
+  Case<R> c = [] {
+    if constexpr (std::is_same_v<R, AccountRecord>)
+      return accountsCase();
+    else
+      return movementsCase();
+  }();
+  QTemporaryDir dir;
+  std::string path;
+  int32_t handle = 0;
+  int32_t other = 0;
+};
+
+using Records = ::testing::Types<AccountRecord, BankMovementRecord>;
+TYPED_TEST_SUITE(TableTest, Records);
+
+TYPED_TEST(TableTest, FindsByKeyAndByEveryIndex) {
+  const auto t = this->table();
+  for (const Row& row : this->c.rows) {
+    const Read<TypeParam> byKey = t.find(row.key);
+    ASSERT_EQ(byKey.status, 0) << row.key;
+    EXPECT_EQ(byKey.key.toStdString(), row.key);
+    EXPECT_EQ(byKey.record, this->c.make(row));
+    for (size_t i = 1; i < this->c.indexes.size(); ++i) {
+      const Read<TypeParam> byIndex = t.find(this->c.indexes[i], row.indexValues[i]);
+      ASSERT_EQ(byIndex.status, 0) << row.key << " index " << i;
+      EXPECT_EQ(byIndex.indexValue, row.indexValues[i]);
+      // On a duplicate value the find gives the first of them in key order.
+      EXPECT_EQ(byIndex.key.toStdString(), this->c.orders[i][size_t(std::ranges::find_if(this->c.orders[i], [&](auto& k) {
+                                              return this->rowOf(k).indexValues[i] == row.indexValues[i];
+                                            }) - this->c.orders[i].begin())]);
+    }
+  }
+  EXPECT_EQ(t.find(this->c.missingKey).status, isam::NotFound);
+  EXPECT_EQ(t.find(this->c.indexes[1], "no such value").status, isam::NotFound);
+}
+
+TYPED_TEST(TableTest, WalksEveryIndexBothWays) {
+  for (size_t i = 0; i < this->c.indexes.size(); ++i) {
+    SCOPED_TRACE("index " + std::to_string(this->c.indexes[i].number()));
+    EXPECT_EQ(this->walked(this->c.indexes[i], Direction::Forward), this->c.orders[i]);
+    std::vector<std::string> reversed(this->c.orders[i].rbegin(), this->c.orders[i].rend());
+    EXPECT_EQ(this->walked(this->c.indexes[i], Direction::Backward), reversed);
+  }
+}
+
+TYPED_TEST(TableTest, ScansARangeBothWays) {
+  const auto t = this->table();
+  for (const auto& range : this->c.ranges) {
+    SCOPED_TRACE((range.from + ".." + range.to).toStdString());
+    for (const Direction direction : {Direction::Forward, Direction::Backward}) {
+      std::vector<std::string> keys;
+      EXPECT_EQ(t.scan(this->c.indexes[range.index], range.from, range.to, direction,
+                       [&](const Read<TypeParam>& read) {
+                         keys.push_back(read.key.toStdString());
+                         return true;
+                       }),
+                isam::NotFound);
+      std::vector<std::string> expected = range.keys;
+      if (direction == Direction::Backward) std::reverse(expected.begin(), expected.end());
+      EXPECT_EQ(keys, expected);
+    }
+  }
+}
+
+TYPED_TEST(TableTest, WalkFromAValueAndStopWhenTheVisitorSaysSo) {
+  const auto t = this->table();
+  const auto& order = this->c.orders[0];
+  std::vector<std::string> keys;
+  auto collect = [&](const Read<TypeParam>& read) {
+    keys.push_back(read.key.toStdString());
+    return true;
+  };
+  // From a key that is there: it comes first.
+  EXPECT_EQ(t.walkFrom(Table<TypeParam>::primary, order[1], Direction::Forward, collect), isam::NotFound);
+  EXPECT_EQ(keys, std::vector<std::string>(order.begin() + 1, order.end()));
+  keys.clear();
+  EXPECT_EQ(t.walkFrom(Table<TypeParam>::primary, order[1], Direction::Backward, collect), isam::NotFound);
+  EXPECT_EQ(keys, (std::vector<std::string>{order[1], order[0]}));
+  // From a key that is not there: the walk starts at its neighbour on the walk's side. Keys of
+  // digits compare as numbers, so one less than the last key stands just before it.
+  keys.clear();
+  const std::string& last = order.back();
+  const std::string number = std::to_string(std::stoi(last) - 1);
+  const std::string between = std::string(last.size() - number.size(), '0') + number;
+  EXPECT_EQ(t.walkFrom(Table<TypeParam>::primary, between, Direction::Backward, collect), isam::NotFound);
+  EXPECT_EQ(keys, std::vector<std::string>(order.rbegin() + 1, order.rend()));
+
+  int visited = 0;
+  EXPECT_EQ(t.walk(Table<TypeParam>::primary, Direction::Forward, [&](const Read<TypeParam>&) { return ++visited < 2; }),
+            isam::Ok);
+  EXPECT_EQ(visited, 2);
+}
+
+TYPED_TEST(TableTest, EachPutModeAndDelete) {
+  const auto t = this->table();
+  const Row& first = this->c.rows.front();
+  TypeParam changed = this->c.make(this->c.rows.back());
+
+  struct PutCase {
+    const char* what;
+    std::string key;
+    isam::PutMode mode;
+    int16_t status;
+    bool stored; // whether `changed` is then what the key holds
+  };
+  const PutCase cases[] = {
+      {"insert over an existing key", first.key, isam::InsertOnly, isam::Duplicate, false},
+      {"rewrite of a missing key", this->c.missingKey, isam::Rewrite, isam::NotFound, false},
+      {"rewrite of an existing key", first.key, isam::Rewrite, 0, true},
+      {"insert of a new key", this->c.missingKey, isam::InsertOnly, 0, true},
+      {"insert or replace", first.key, isam::InsertOrReplace, 0, true},
+  };
+  for (const PutCase& pc : cases) {
+    SCOPED_TRACE(pc.what);
+    ASSERT_EQ(t.put(first.key, this->c.make(first), isam::InsertOrReplace), 0);
+    if (pc.key == this->c.missingKey) t.remove(pc.key);
+    EXPECT_EQ(t.put(pc.key, changed, pc.mode), pc.status);
+    const Read<TypeParam> after = t.find(pc.key);
+    if (pc.stored) {
+      ASSERT_EQ(after.status, 0);
+      EXPECT_EQ(after.record, changed);
+    } else if (pc.key == first.key) {
+      EXPECT_EQ(after.record, this->c.make(first));
+    } else {
+      EXPECT_EQ(after.status, isam::NotFound);
+    }
+  }
+
+  EXPECT_EQ(t.remove(first.key), 0);
+  EXPECT_EQ(t.find(first.key).status, isam::NotFound);
+  EXPECT_EQ(t.remove(first.key), isam::NotFound);
+}
+
+TYPED_TEST(TableTest, LockConflictsBetweenTwoHandles) {
+  const auto mine = this->table();
+  const auto theirs = this->otherTable();
+  const std::string key = this->c.rows.front().key;
+  ASSERT_EQ(mine.lock(key), 0);
+  EXPECT_EQ(theirs.lock(key), isam::Locked);
+  EXPECT_EQ(theirs.lock(this->c.rows.back().key), 0);
+  ASSERT_EQ(mine.unlock(key), 0);
+  EXPECT_EQ(theirs.lock(key), 0);
+  EXPECT_EQ(theirs.unlock(key), 0);
+}
+
+// A file whose records are shorter than the record type (a file of an older layout) reads as
+// unreadable records, status 20, like a failed read in every other way.
+TYPED_TEST(TableTest, FailedReadsLeaveTheCallersRecordAlone) {
+  const DataFileInfo& info = *findDataFile(this->c.prefix);
+  const std::string fullTemplate(info.templateText);
+  std::string shortTemplate;
+  for (int commas = 0, i = 0; i < int(fullTemplate.size()) && commas < 4; ++i)
+    if (fullTemplate[size_t(i)] == ',' && ++commas == 4)
+      shortTemplate = fullTemplate.substr(0, size_t(i));
+  const std::string shortPath = this->path + "short";
+  ASSERT_EQ(VmxCreate(shortPath, info.keyLength, 0, 0, 0, shortTemplate), 0);
+  int32_t shortHandle = 0;
+  ASSERT_EQ(VmxOpen(shortPath, 0, 3, shortHandle, ""), 0);
+  const std::string key = this->c.rows.front().key;
+  const QString value = this->c.rows.front().indexValues[1];
+  ASSERT_EQ(VmxPut(shortHandle, key, {value.toStdString(), std::string("b"), std::string("c"), std::string("d")}, 0), 0);
+  const Table<TypeParam> older(info, shortHandle);
+
+  const TypeParam mine = this->c.make(this->c.rows.back());
+  struct ReadCase {
+    const char* what;
+    Read<TypeParam> read;
+    int16_t status;
+  };
+  const ReadCase cases[] = {
+      {"missing key", this->table().find(this->c.missingKey), isam::NotFound},
+      {"missing index value", this->table().find(this->c.indexes[1], "no such value"), isam::NotFound},
+      {"unreadable by key", older.find(key), isam::Corrupt},
+      {"unreadable by index", older.find(this->c.indexes[1], value), isam::Corrupt},
+      {"unreadable in a walk",
+       [&] {
+         older.rewind();
+         return older.next();
+       }(),
+       isam::Corrupt},
+  };
+  for (const ReadCase& rc : cases) {
+    SCOPED_TRACE(rc.what);
+    TypeParam held = mine;
+    EXPECT_EQ(rc.read.into(held), rc.status);
+    EXPECT_EQ(held, mine);
+    EXPECT_FALSE(rc.read);
+  }
+  int visited = 0;
+  EXPECT_EQ(older.walk(Table<TypeParam>::primary, Direction::Forward, [&](const auto&) { return ++visited, true; }),
+            isam::Corrupt);
+  EXPECT_EQ(visited, 0);
+  VmxClose(shortHandle);
+}
+
+} // namespace
+} // namespace zenfo
