@@ -26,12 +26,6 @@ class BackupTest : public ArchiveTest {
     AppendActivityLog();
     messages.clear();
   }
-  ~BackupTest() override {
-    SetBackupWriteFaultForTests(false);
-    if (VatCodeFile) VmxClose(VatCodeFile);
-    VatCodeFile = 0;
-  }
-
   // A record that fits the withholding file's template.
   static isam::Record kraRecord() {
     int32_t h = 0;

@@ -21,7 +21,6 @@ class WindowsTest : public GuiTest {
  protected:
   WindowsTest() { REGMOV::loads = 0; }
   ~WindowsTest() override {
-    SetMdiArea(nullptr);
     for (const char* key : {"t1", "t2", "t3"}) UnregisterWindowCommand(key);  // the registry outlives a test
   }
 

@@ -16,15 +16,10 @@ namespace {
 
 class AboutTest : public ShellTest {
  protected:
-  AboutTest()
-      : previousOpener_(setDesktopOpener([this](const QUrl& url) {
-          opened << url;
-          return true;
-        })) {
+  AboutTest() {
     RegisterShellWindows();
     main->refreshCommandStates();
   }
-  ~AboutTest() override { setDesktopOpener(previousOpener_); }
 
   // Shows the box from its menu command and runs `steps` on it before "OK".
   void withAboutBox(const std::function<void(Form&)>& steps) {
@@ -40,7 +35,10 @@ class AboutTest : public ShellTest {
   QList<QUrl> opened;
 
  private:
-  DesktopOpener previousOpener_;
+  ScopedHandler<DesktopOpener> opener_{setDesktopOpener, [this](const QUrl& url) {
+                                         opened << url;
+                                         return true;
+                                       }};
 };
 
 TEST_F(AboutTest, TheMailPicturesWriteToTheMakerAndTheCaptionsDoNothing) {

@@ -1,7 +1,8 @@
 // The fixture of every GUI test: a QApplication (on the offscreen platform unless another is
 // set), ShowMessage answered from a script with every message and beep recorded, modal windows
 // driven by the test, a temporary installation, and the working context (WorkYear 2016, the
-// start-up date 15/05/2016) put back afterwards. Windows still open at the end are closed.
+// start-up date 15/05/2016). Windows still open at the end are closed, then the whole working
+// context is put back (see working_context.h): a fixture built on it restores nothing by hand.
 //
 //   class SomethingTest : public zenfo::test::GuiTest {};
 //   TEST_F(SomethingTest, ...) {
@@ -17,6 +18,7 @@
 #include "support/qt_printers.h"
 #include "support/temp_folders.h"
 #include "support/window_driver.h"
+#include "support/working_context.h"
 
 #include <gtest/gtest.h>
 
@@ -35,12 +37,15 @@ class GuiTest : private ApplicationGuard, public ::testing::Test {
   GuiTest();
   ~GuiTest() override;
 
+  // Unloads every window still open. A fixture whose stand-ins answer from its own members
+  // calls it in its destructor, so no window closing later reaches a member already gone.
+  static void closeWindows();
+
+  // First, so it saves the context before anything below changes it.
+  WorkingContextGuard context;
   MessageScript messages;
   ModalScript modals;
   TempFolders folders;
-
- private:
-  QString savedWorkYear_, savedTodayText_, savedLookupText_, savedLookupResult_;
 };
 
 } // namespace zenfo::test
