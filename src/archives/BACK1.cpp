@@ -107,7 +107,8 @@ void BACK1::backUp() {
   bar->setRange(0, 100);
   bar->setValue(0);
   const BackupChoice choice{text(QStringLiteral("Combo1")), text(QStringLiteral("Combo2")), text(QStringLiteral("text1")),
-                            text(QStringLiteral("Dir1")), isChecked(QStringLiteral("Check3"))};
+                            text(QStringLiteral("Dir1")), isChecked(QStringLiteral("Check3")),
+                            isChecked(QStringLiteral("check2"))};
   const ArchiveOutcome check = CheckBackupChoice(choice);
   if (!check.done) {
     PresentOutcome(*this, check);

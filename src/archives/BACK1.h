@@ -1,5 +1,6 @@
-// BACK1 "Backup archivi": a company-year, or the whole data directory, saved into a zip archive
-// in a folder of the operator's choice.
+// BACK1 "Backup archivi": a company-year (with the installation's common files when "check2" is
+// ticked), or the whole data directory, saved into a zip archive in a folder of the operator's
+// choice.
 #pragma once
 
 #include "common/forms/form.h"

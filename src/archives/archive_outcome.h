@@ -4,9 +4,13 @@
 // happen.
 #pragma once
 
+#include <QDir>
 #include <QString>
 
 namespace zenfo {
+
+// A file or folder named in a message: in double quotes, with the platform's separators.
+inline QString QuotedName(const QString& name) { return u'"' + QDir::toNativeSeparators(name) + u'"'; }
 
 struct ArchiveOutcome {
   bool done = false;         // the work was carried out (or there was nothing to do)

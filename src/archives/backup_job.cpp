@@ -7,6 +7,7 @@
 #include "common/globals.h"
 #include "common/message.h"
 
+#include <QDir>
 #include <QSaveFile>
 
 namespace zenfo {
@@ -47,20 +48,57 @@ QString BackupArchivePath(const QString& folder, const QString& name) {
   return path + name + QStringLiteral(".zip");
 }
 
+namespace {
+
+// Why a backup was not made, for the operator.
+QString backupFailureReason(int result, const BackupChoice& choice, const QString& failedFile) {
+  const QString archive = BackupArchivePath(choice.folder, choice.name);
+  const QString folder = QuotedName(QDir::cleanPath(choice.folder));
+  switch (result) {
+    case BackupCannotCreate:
+      return QDir(choice.folder).exists()
+                 ? QStringLiteral("Non è possibile scrivere nella cartella ") + folder + u'.'
+                 : QStringLiteral("La cartella ") + folder + QStringLiteral(" non esiste.");
+    case BackupCannotAdd:
+      return failedFile.isEmpty()
+                 ? QStringLiteral("L'azienda ") + QuotedName(choice.companyName) +
+                       QStringLiteral(" non è stata trovata nell'elenco aziende.")
+                 : QStringLiteral("Il file ") + QuotedName(failedFile) + QStringLiteral(" non può essere letto.");
+    case BackupCannotWrite:
+      return QStringLiteral("La scrittura dell'archivio ") + QuotedName(archive) +
+             QStringLiteral(" non è stata completata (disco pieno o non scrivibile).");
+    case BackupCannotReplace:
+      return QStringLiteral("L'archivio ") + QuotedName(archive) +
+             QStringLiteral(" non ha potuto prendere il posto di quello con lo stesso nome.");
+  }
+  return QString();
+}
+
+QStringList filesToBackUp(const BackupChoice& choice, const QString& code) {
+  if (choice.wholeDirectory) return DataDirectoryFiles(DataPath);
+  QStringList files = CompanyYearFiles(DataPath, choice.year, code);
+  if (choice.commonFiles) files << CommonFiles(DataPath);
+  return files;
+}
+
+} // namespace
+
 ArchiveOutcome RunBackup(const BackupChoice& choice, const BackupProgress& progress) {
   const QString code = FindCompanyByName(choice.companyName);
   CloseStandingFiles(BackupClosePositions);
-  const QStringList files =
-      choice.wholeDirectory ? DataDirectoryFiles(DataPath) : CompanyYearFiles(DataPath, choice.year, code);
+  QString failedFile;
   // A company that cannot be found has nothing to back up, and an empty archive is no backup.
-  const int result = !choice.wholeDirectory && code.isEmpty()
-                         ? int(BackupCannotAdd)
-                         : WriteBackupArchive(BackupArchivePath(choice.folder, choice.name), files, progress);
+  const int result =
+      !choice.wholeDirectory && code.isEmpty()
+          ? int(BackupCannotAdd)
+          : WriteBackupArchive(BackupArchivePath(choice.folder, choice.name), filesToBackUp(choice, code), progress,
+                               &failedFile);
   Beep();
   if (result == BackupDone)
     ShowMessage(QStringLiteral("Operazione effettuata"), 64, QString());
   else
-    ShowMessage(QStringLiteral("Il backup non è stato effettuato"), 48, QString());
+    ShowMessage(QStringLiteral("Il backup non è stato effettuato\n") + backupFailureReason(result, choice, failedFile),
+                48, QString());
   if (progress) progress(0);
   ReopenStandingFiles(BackupOpenPositions);
   if (result == BackupDone) {

@@ -16,6 +16,7 @@ struct BackupChoice {
   QString name;         // the archive's name without ".zip"
   QString folder;       // the target folder
   bool wholeDirectory = false;
+  bool commonFiles = false; // a company-year backup also takes the installation's common files
 };
 
 // The name the window proposes: "Backup archivi <company> <year>".
@@ -28,7 +29,8 @@ ArchiveOutcome CheckBackupChoice(const BackupChoice& choice);
 // The archive's full path: the folder, a separator when it has none at its end, the name, ".zip".
 QString BackupArchivePath(const QString& folder, const QString& name);
 
-// Writes the archive with the standing files closed and reopened around it, tells the result,
+// Writes the archive with the standing files closed and reopened around it, tells the result
+// (a failure with its reason: the missing folder, the file that could not be read...),
 // and only after a backup that is in place writes the log entry "Effettuato backup <company>"
 // and the backup date. The window stays open either way.
 ArchiveOutcome RunBackup(const BackupChoice& choice, const BackupProgress& progress = {});

@@ -12,7 +12,7 @@ bool IsCompanyVatNumberAcceptable(const QString& number) {
 }
 
 ArchiveOutcome VatNumberRefusal(const QString& field) {
-  return ArchiveOutcome::refused(QStringLiteral("Il codice fiscale non è corretto"), 64, QString(), field);
+  return ArchiveOutcome::refused(WrongVatNumberText, 64, QString(), field);
 }
 
 } // namespace zenfo

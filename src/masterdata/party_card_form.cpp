@@ -8,7 +8,7 @@
 #include "common/numbers.h"
 #include "masterdata/party_change.h"
 #include "masterdata/window_support.h"
-#include "platform/desktop.h"
+#include "common/desktop_links.h"
 
 #include <QListWidget>
 #include <QTextEdit>
@@ -216,7 +216,7 @@ void PartyCardForm::fillDueDates(DueFilter filter) {
 
 void PartyCardForm::openMailLink() {
   // The desktop's mail program gets the address alone: mailtoUrl encodes whatever it holds.
-  openUrl(partyMailLink(text("Label41") + text("Label41A")));
+  OpenMailLink(partyMailLink(text("Label41") + text("Label41A")));
 }
 
 } // namespace zenfo

@@ -2,7 +2,7 @@
 
 #include "common/globals.h"
 #include "common/maker_mail.h"
-#include "platform/help_file.h"
+#include "common/desktop_links.h"
 #include "shell/pictures.h"
 
 #include <QLabel>
@@ -60,8 +60,7 @@ ABOUT::ABOUT() : Form(windowSpec(), controlTable()) {
     image->setAlignment(Qt::AlignCenter);
     image->setCursor(Qt::PointingHandCursor);
   }
-  // Nothing here reports a failure: without a help file or a mail program nothing happens.
-  onClick("Image1", [] { openHelpFile(ProgramPath); });
+  onClick("Image1", [] { OpenHelp(ProgramPath); });
   onClick("Image2", [] { MailSupportRequest(); });
   onClick("Image4", [] { MailSuggestion(); });
   onClick("command1", [this] { unload(); });

@@ -69,7 +69,7 @@ TEST_F(CompanyDataTest, RefusedDataWriteNothingAndTheWindowKeepsThem) {
   };
   for (const Case& c : {Case{"   ", "", "La ragione sociale non è stata inserita", "text1"},
                         Case{"Rossi", "", "Ragione sociale già registrata", nullptr},
-                        Case{"Verdi", "12345678901", "Il codice fiscale non è corretto", "Text4"}}) {
+                        Case{"Verdi", "12345678901", "La partita iva non è corretta", "Text4"}}) {
     SCOPED_TRACE(c.prompt);
     messages.clear();
     const CompanyRecord before = company("AA");

@@ -79,7 +79,7 @@ TEST_F(NewCompanyTest, RefusedInputWritesNothing) {
     QStringList prompts;
     const char* focus;
   };
-  const QString vatCheck = "Il codice fiscale non è corretto";
+  const QString vatCheck = "La partita iva non è corretta";
   const std::vector<Case> cases{
       {"", "Rossi", "", {}, "text5"},
       {"0000", "Rossi", "", {}, "text5"},
@@ -185,15 +185,19 @@ TEST_F(NewCompanyTest, ADiskFailureHalfWayLeavesNoFileAndNoRecord) {
   expectYearFilesInUseOpen();
 }
 
-TEST_F(NewCompanyTest, AFileOfTheSetLeftOverUnderTheCodeStopsTheCreationWithoutTouchingIt) {
+// Files left under a free code (a restore of an older company list leaves them) are someone's
+// data: the code is passed over and the files stay as they are.
+TEST_F(NewCompanyTest, AFreeCodeWithFilesLeftOnDiskIsPassedOver) {
   writeFile("2017abpr.ISD", "left over");
+  writeFile("acba.ISD", "left over");
   const auto before = snapshot();
-  const ArchiveOutcome outcome = CreateNewCompany({"2017", "Rossi Srl", "", "", ""});
-  EXPECT_FALSE(outcome.done);
-  EXPECT_EQ(shownPrompts(),
-            QStringList{"Errore:  6\rOperazione: creazione archivi\rArchivio: progressivi\rPosizione:  706"});
-  EXPECT_EQ(snapshot(), before);
+  EXPECT_TRUE(CreateNewCompany({"2017", "Rossi Srl", "", "", ""}).done);
+  EXPECT_TRUE(shownPrompts().isEmpty());
   EXPECT_TRUE(company("AB").CompanyName.isEmpty());
+  EXPECT_TRUE(company("AC").CompanyName.isEmpty());
+  EXPECT_EQ(company("AD").CompanyName, "Rossi Srl");
+  for (const char* leftOver : {"2017abpr.ISD", "acba.ISD"}) EXPECT_EQ(snapshot().at(leftOver), before.at(leftOver));
+  EXPECT_EQ(OrphanedCompanyCodes(), (QStringList{"AB", "AC"}));
 }
 
 } // namespace

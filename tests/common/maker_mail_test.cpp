@@ -17,7 +17,7 @@ protected:
 private:
   test::ScopedHandler<DesktopOpener> opener_{setDesktopOpener, [this](const QUrl& url) {
                                                opened.push_back(url);
-                                               return false; // no mail program: the procedures say nothing
+                                               return true;
                                              }};
 };
 
