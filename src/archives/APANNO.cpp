@@ -43,7 +43,7 @@ void APANNO::load() {
 }
 
 void APANNO::openNextYear() {
-  ArchiveOutcome outcome;
+  Outcome outcome;
   {
     const Hourglass busy;
     outcome = OpenNextYear(ExchangeCode);

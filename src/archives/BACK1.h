@@ -3,7 +3,9 @@
 // choice.
 #pragma once
 
+#include "common/forms/field_bindings.h"
 #include "common/forms/form.h"
+#include "archives/backup_job.h"
 
 namespace zenfo {
 
@@ -20,6 +22,8 @@ class BACK1 : public Form {
   void chooseFolder();
   void backUp();
   void showProgress(int percent);
+
+  FieldBindings<BackupChoice> fields_;
 };
 
 } // namespace zenfo

@@ -63,7 +63,7 @@ void BACK2::chooseArchive() {
 void BACK2::restore() {
   auto* bar = control<QProgressBar>(QStringLiteral("ProgressBar1"));
   bar->setRange(0, 100);
-  ArchiveOutcome outcome;
+  Outcome outcome;
   {
     const Hourglass busy;
     outcome = RunRestore(text(QStringLiteral("text1")), isChecked(QStringLiteral("Check1")), [bar](int percent) {

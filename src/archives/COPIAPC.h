@@ -2,7 +2,9 @@
 // company's opened year.
 #pragma once
 
+#include "common/forms/field_bindings.h"
 #include "common/forms/form.h"
+#include "archives/chart_copy.h"
 
 namespace zenfo {
 
@@ -15,6 +17,8 @@ class COPIAPC : public Form {
 
  private:
   void copyChart();
+
+  FieldBindings<ChartCopyInput> fields_;
 };
 
 } // namespace zenfo

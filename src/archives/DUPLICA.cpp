@@ -49,13 +49,13 @@ void DUPLICA::load() {
 
 void DUPLICA::duplicate() {
   const QString name = text(QStringLiteral("text1"));
-  const ArchiveOutcome check = CheckDuplicateName(name);
-  if (!check.done) {
+  const Outcome check = CheckDuplicateName(name);
+  if (!check.done()) {
     PresentOutcome(*this, check);
     return;
   }
   if (ShowMessage(QStringLiteral("Confermare l'operazione ?"), 292, QString()) != AnswerYes) return;
-  ArchiveOutcome outcome;
+  Outcome outcome;
   {
     const Hourglass busy;
     outcome = DuplicateCompany(name);

@@ -1,6 +1,7 @@
 #include "archives/backup_job.h"
 
 #include "archives/company_slots.h"
+#include "archives/quoted_name.h"
 #include "archives/program_file_names.h"
 #include "archives/standing_files.h"
 #include "common/activity_log.h"
@@ -30,16 +31,15 @@ QString DefaultBackupName(const QString& companyName, const QString& year) {
 
 QString BackupDateFileName() { return DataPath + WorkYear + CompanyCode + QStringLiteral("BK.DAT"); }
 
-ArchiveOutcome CheckBackupChoice(const BackupChoice& choice) {
-  if (choice.companyName.isEmpty() || choice.year.isEmpty()) return ArchiveOutcome::beeped({});
-  if (choice.name.isEmpty()) return ArchiveOutcome::beeped(QStringLiteral("text1"));
+Outcome CheckBackupChoice(const BackupChoice& choice) {
+  if (choice.companyName.isEmpty() || choice.year.isEmpty()) return Outcome::beepOnly({});
+  if (choice.name.isEmpty()) return Outcome::beepOnly(QStringLiteral("text1"));
   static const QString forbidden = QStringLiteral(".\"*?<>/|");
   for (const QChar c : forbidden)
     if (choice.name.contains(c))
-      return ArchiveOutcome::refused(
-          QStringLiteral("Nel nome del file di backup non è possibile utilizzare i seguenti caratteri:  . * ? < > / | \""),
-          48, QStringLiteral("Errore"), QStringLiteral("text1"));
-  return ArchiveOutcome::passed();
+      return Outcome::refusal(
+          QStringLiteral("Nel nome del file di backup non è possibile utilizzare i seguenti caratteri:  . * ? < > / | \""), QStringLiteral("Errore"), QStringLiteral("text1"));
+  return Outcome::success();
 }
 
 QString BackupArchivePath(const QString& folder, const QString& name) {
@@ -83,7 +83,7 @@ QStringList filesToBackUp(const BackupChoice& choice, const QString& code) {
 
 } // namespace
 
-ArchiveOutcome RunBackup(const BackupChoice& choice, const BackupProgress& progress) {
+Outcome RunBackup(const BackupChoice& choice, const BackupProgress& progress) {
   const QString code = FindCompanyByName(choice.companyName);
   CloseStandingFiles(BackupClosePositions);
   QString failedFile;
@@ -107,7 +107,7 @@ ArchiveOutcome RunBackup(const BackupChoice& choice, const BackupProgress& progr
     writeBackupDate();
   }
   ReadCompanyInUseBack();
-  return result == BackupDone ? ArchiveOutcome::passed() : ArchiveOutcome::failed();
+  return result == BackupDone ? Outcome::success() : Outcome::failure();
 }
 
 } // namespace zenfo

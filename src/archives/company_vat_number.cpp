@@ -11,8 +11,8 @@ bool IsCompanyVatNumberAcceptable(const QString& number) {
   return isVatNumberAcceptable(text);
 }
 
-ArchiveOutcome VatNumberRefusal(const QString& field) {
-  return ArchiveOutcome::refused(WrongVatNumberText, 64, QString(), field);
+Outcome VatNumberRefusal(const QString& field) {
+  return Outcome::refusal(WrongVatNumberText, QString(), field, 64);
 }
 
 } // namespace zenfo

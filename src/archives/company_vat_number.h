@@ -3,7 +3,7 @@
 // number) and an empty field are taken as typed.
 #pragma once
 
-#include "archives/archive_outcome.h"
+#include "common/forms/outcome.h"
 
 #include <QString>
 
@@ -17,6 +17,6 @@ inline const QString WrongVatNumberText = QStringLiteral("La partita iva non è 
 
 // The refusal of a number that fails its check: the common check's beep and style, the focus
 // back in the field.
-ArchiveOutcome VatNumberRefusal(const QString& field);
+Outcome VatNumberRefusal(const QString& field);
 
 } // namespace zenfo

@@ -1,6 +1,7 @@
 #include "archives/restore_job.h"
 
 #include "archives/company_slots.h"
+#include "archives/quoted_name.h"
 #include "archives/standing_files.h"
 #include "common/activity_log.h"
 #include "common/globals.h"
@@ -73,15 +74,15 @@ QString orphansNote() {
 
 } // namespace
 
-ArchiveOutcome RunRestore(const QString& zipPath, bool withCompanies, const BackupProgress& progress) {
-  if (zipPath.isEmpty()) return ArchiveOutcome::beeped(QStringLiteral("text1"));
+Outcome RunRestore(const QString& zipPath, bool withCompanies, const BackupProgress& progress) {
+  if (zipPath.isEmpty()) return Outcome::beepOnly(QStringLiteral("text1"));
   if (ShowMessage(QStringLiteral("Gli archivi saranno sostituiti con quelli di backup. Confermare l'operazione?"), 292,
                   QStringLiteral("Attenzione")) != AnswerYes)
-    return ArchiveOutcome::passed();
+    return Outcome::success();
   // An archive that is refused changes nothing, not even the saved companies file.
   if (const RestoreOutcome checked = CheckBackupArchive(zipPath); checked.result != RestoreDone) {
     tellFailure(checked, zipPath);
-    return ArchiveOutcome::finished();
+    return Outcome::finished();
   }
   CloseStandingFiles(BackupClosePositions);
   keepCompaniesFile();
@@ -89,7 +90,7 @@ ArchiveOutcome RunRestore(const QString& zipPath, bool withCompanies, const Back
   ReopenStandingFiles(BackupOpenPositions);
   if (restored.result != RestoreDone) {
     tellFailure(restored, zipPath);
-    return ArchiveOutcome::finished();
+    return Outcome::finished();
   }
   Beep();
   ShowMessage(QStringLiteral("Ripristino effettuato") + orphansNote(), 64, QString());
@@ -97,7 +98,7 @@ ArchiveOutcome RunRestore(const QString& zipPath, bool withCompanies, const Back
                                    : QStringLiteral("Effettuato ripristino dati (senza dataz) ")) +
                     zipPath;
   AppendActivityLog();
-  return ArchiveOutcome::finished();
+  return Outcome::finished();
 }
 
 } // namespace zenfo

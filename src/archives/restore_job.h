@@ -3,7 +3,7 @@
 // chooses, and the activity-log entry of a restore that was done.
 #pragma once
 
-#include "archives/archive_outcome.h"
+#include "common/forms/outcome.h"
 #include "archives/backup_archive.h"
 
 #include <QString>
@@ -18,6 +18,6 @@ namespace zenfo {
 // A failure says why; a restore done names the company codes whose files stay on disk without an
 // entry in the restored company list. Closes the window once confirmed; an empty name only beeps
 // and puts the focus on "text1".
-ArchiveOutcome RunRestore(const QString& zipPath, bool withCompanies, const BackupProgress& progress = {});
+Outcome RunRestore(const QString& zipPath, bool withCompanies, const BackupProgress& progress = {});
 
 } // namespace zenfo

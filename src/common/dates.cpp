@@ -109,4 +109,11 @@ QDate dateFromText(const QString& text) {
   return QDate(text.mid(6, 4).toInt(), text.mid(3, 2).toInt(), text.left(2).toInt());
 }
 
+QString typedDateOrEmpty(const QString& typed) {
+  QString date = typed;
+  date.remove(QLatin1Char('_'));
+  if (date.remove(QLatin1Char('/')).trimmed().isEmpty()) return QString();
+  return typed;
+}
+
 } // namespace zenfo

@@ -17,6 +17,9 @@ bool isBlankDateMask(QStringView text);
 // entering, so that the operator types day and month only.
 QString yearDateMask();
 
+// What a date field typed, or empty when it holds the blank mask or blanks alone.
+QString typedDateOrEmpty(const QString& typed);
+
 // The text a date field stands for when it is left: `defaultText` (the start-up date, or the
 // registration date for a document date) while the field still holds the preset year mask or
 // the blank mask, else the field's own text.

@@ -2,7 +2,9 @@
 // deletes them. Terms are never changed in place: the operator deletes and registers them again.
 #pragma once
 
+#include "common/forms/field_bindings.h"
 #include "common/forms/form.h"
+#include "masterdata/payment_terms.h"
 
 namespace zenfo {
 
@@ -25,6 +27,8 @@ class REGPAG : public Form {
   void enableOptions(bool enabled);
   void enableMonthsAndDays(bool enabled);
   QString selectedTerms() const;
+
+  FieldBindings<PaymentTermsEntry> fields_;
 };
 
 } // namespace zenfo

@@ -2,7 +2,9 @@
 // costs or revenues; a conto the mastro chosen in the list of all mastri.
 #pragma once
 
+#include "common/forms/field_bindings.h"
 #include "common/forms/form.h"
+#include "masterdata/account_registration.h"
 
 namespace zenfo {
 
@@ -17,6 +19,8 @@ class RPC : public Form {
   void mastroMode();
   void contoMode();
   void registerEntry();
+
+  FieldBindings<AccountRegistration> fields_;
 };
 
 } // namespace zenfo

@@ -4,7 +4,7 @@
 #include "masterdata/account_change.h"
 #include "masterdata/account_name_field.h"
 #include "masterdata/accounts_file.h"
-#include "masterdata/window_support.h"
+#include "common/forms/outcome_presenter.h"
 
 namespace zenfo {
 
@@ -52,7 +52,7 @@ LeaveResult VARPC::choose() {
 void VARPC::change() {
   const Outcome outcome = changeAccountName(chosenKey_, text("text1"));
   if (outcome.kind == Outcome::Refused) {
-    showRefusal(*this, outcome);
+    PresentOutcome(*this, outcome);
     return;
   }
   if (outcome.kind == Outcome::Failed) return;

@@ -2,7 +2,9 @@
 // written together by "&Registra", which then closes the window.
 #pragma once
 
+#include "common/forms/field_bindings.h"
 #include "common/forms/form.h"
+#include "masterdata/vat_code_table.h"
 
 namespace zenfo {
 
@@ -15,6 +17,8 @@ class rtiva : public Form {
 
  private:
   void save();
+
+  FieldBindings<VatCodeRows> fields_;
 };
 
 } // namespace zenfo

@@ -2,7 +2,9 @@
 // shown read-only. Esc closes it.
 #pragma once
 
+#include "common/forms/field_bindings.h"
 #include "common/forms/form.h"
+#include "masterdata/vat_code_table.h"
 
 namespace zenfo {
 
@@ -14,6 +16,9 @@ class vistiva : public Form {
   void load() override;
   void keyPressEvent(QKeyEvent* event) override;
   void showEvent(QShowEvent* event) override;
+
+ private:
+  FieldBindings<VatCodeRows> fields_;
 };
 
 } // namespace zenfo

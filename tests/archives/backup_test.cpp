@@ -115,8 +115,8 @@ TEST_F(BackupWindowTest, RefusedChoicesWriteNothing) {
                                          {"Azienda modello", "2016", "a/b", {forbidden}, 1},
                                          {"Azienda modello", "2016", "a\"b", {forbidden}, 1}}) {
     messages.clear();
-    const ArchiveOutcome outcome = CheckBackupChoice({c.company, c.year, c.name, archiveFolder(), false});
-    EXPECT_FALSE(outcome.done) << c.name.toStdString();
+    const Outcome outcome = CheckBackupChoice({c.company, c.year, c.name, archiveFolder(), false});
+    EXPECT_FALSE(outcome.done()) << c.name.toStdString();
     EXPECT_EQ(outcome.message.isEmpty() ? QStringList{} : QStringList{outcome.message}, c.prompts);
   }
   Form* w = openWindow();

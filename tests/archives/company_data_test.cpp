@@ -96,9 +96,9 @@ TEST_F(CompanyDataTest, RefusedDataWriteNothingAndTheWindowKeepsThem) {
 TEST_F(CompanyDataTest, AFailedRewriteChangesNothingInMemory) {
   const CompanyRecord opened = LoadCompanyData();
   isam::SetDiskFullFault(true);
-  const ArchiveOutcome outcome = SaveCompanyData({"Nuovo nome", "", "", ""}, opened);
+  const Outcome outcome = SaveCompanyData({"Nuovo nome", "", "", ""}, opened);
   isam::SetDiskFullFault(false);
-  EXPECT_FALSE(outcome.done);
+  EXPECT_FALSE(outcome.done());
   EXPECT_FALSE(outcome.closeWindow);
   EXPECT_TRUE(shownPrompts().contains("DISCO PIENO"));
   EXPECT_EQ(CompanyReadRecord.CompanyName, "Azienda modello");

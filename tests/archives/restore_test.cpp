@@ -116,7 +116,7 @@ TEST_F(RestoreTest, ACompanyYearArchiveWithTheCommonFilesFillsAnEmptyDataFolder)
 // disk, the operator is told its code, and new companies and copies take other codes.
 TEST_F(RestoreTest, ACompanyLeftWithoutAnEntryKeepsItsFilesAndItsCode) {
   const QString zip = backUp("Azienda modello", true);
-  ASSERT_TRUE(CreateNewCompany({"2016", "Verdi", "", "", ""}).done);
+  ASSERT_TRUE(CreateNewCompany({"2016", "Verdi", "", "", ""}).done());
   ASSERT_EQ(company("AC").CompanyName, "Verdi");
   const auto filesOfAC = [] {
     std::map<std::string, std::string> out;
@@ -139,9 +139,9 @@ TEST_F(RestoreTest, ACompanyLeftWithoutAnEntryKeepsItsFilesAndItsCode) {
   EXPECT_EQ(company("AC").CompanyName, "");
   EXPECT_EQ(CompanyReadRecord.CompanyName, "Azienda modello");
 
-  EXPECT_TRUE(CreateNewCompany({"2016", "Bianchi", "", "", ""}).done);
+  EXPECT_TRUE(CreateNewCompany({"2016", "Bianchi", "", "", ""}).done());
   EXPECT_EQ(company("AD").CompanyName, "Bianchi");
-  EXPECT_TRUE(DuplicateCompany("Copia").done);
+  EXPECT_TRUE(DuplicateCompany("Copia").done());
   EXPECT_EQ(company("AE").CompanyName, "Copia");
   EXPECT_EQ(company("AC").CompanyName, "");
   EXPECT_EQ(filesOfAC(), orphaned);

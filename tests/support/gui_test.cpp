@@ -30,6 +30,7 @@ void EnsureApplication() {
 }
 
 GuiTest::GuiTest() {
+  setFormDefectHandler([](const QString& defect) { throw FormDefect(defect.toStdString()); });
   WorkYear = QStringLiteral("2016");
   TodayText = QStringLiteral("15/05/2016");
   SetCurrentDateForTests(QDate(2016, 5, 15));

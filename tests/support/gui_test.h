@@ -2,7 +2,8 @@
 // set), ShowMessage answered from a script with every message and beep recorded, modal windows
 // driven by the test, a temporary installation, and the working context (WorkYear 2016, the
 // start-up date 15/05/2016). Windows still open at the end are closed, then the whole working
-// context is put back (see working_context.h): a fixture built on it restores nothing by hand.
+// context is put back (see working_context.h): a fixture built on it restores nothing by hand. A
+// window built wrong (a binding to a control it lacks) throws FormDefect, failing the test.
 //
 //   class SomethingTest : public zenfo::test::GuiTest {};
 //   TEST_F(SomethingTest, ...) {
@@ -20,9 +21,16 @@
 #include "support/window_driver.h"
 #include "support/working_context.h"
 
+#include "common/forms/form_defects.h"
+
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace zenfo::test {
+
+struct FormDefect : std::logic_error {
+  using std::logic_error::logic_error;
+};
 
 // Creates the one QApplication of the test program, on first use.
 void EnsureApplication();
