@@ -44,6 +44,12 @@ bool CheckDate(QString& text);
 bool CheckDateInRange(QString& text);
 bool CheckDateInWorkYear(QString& text);
 
+bool isGregorianLeapYear(int year);
+// 28 to 31; month 1 to 12.
+int daysInMonth(int year, int month);
+// Whether a "yyyymmdd" key is a real Gregorian date.
+bool isValidDateKey(const QString& key);
+
 // Conversions between the forms; none validates, and a short text gives a short result.
 QString DateToKey(const QString& date);        // "dd/mm/yyyy" -> "yyyymmdd"
 QString ShortDateToKey(const QString& date);   // "dd/mm/yy" -> "yyyymmdd", years 90-99 in 1900

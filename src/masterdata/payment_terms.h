@@ -23,11 +23,7 @@
 
 namespace zenfo {
 
-inline const QString DirectRemittanceKind = QStringLiteral("rd");
-inline const QString BankReceiptKind = QStringLiteral("rb");
-inline constexpr int MaxInstalments = 4;
 inline constexpr int MaxMonthsToFirstDue = 5;
-inline constexpr int MonthEndDueDay = 30;
 inline constexpr int MaxPaymentTerms = 2000;
 inline constexpr int PaymentTermsDescriptionLength = 30;
 inline constexpr int16_t PaymentTermsArchive = 20;
