@@ -3,6 +3,7 @@
 #include "archives/archive_file_moves.h"
 #include "archives/file_replacement.h"
 #include "archives/program_file_names.h"
+#include "platform/seam.h"
 
 #include <zip.h>
 
@@ -11,7 +12,6 @@
 #include <QSet>
 #include <QTemporaryFile>
 
-#include <atomic>
 #include <cstdio>
 #include <vector>
 
@@ -19,7 +19,7 @@ namespace zenfo {
 
 namespace {
 
-std::atomic<bool> writeFault{false};
+Seam<bool> writeFault;
 
 struct WriteState {
   const BackupProgress* progress = nullptr;
@@ -37,14 +37,14 @@ void showProgress(zip_t*, double done, void* data) {
 // Past the first half the fault cuts the write short, so the partial archive is really written.
 int cancelOnFault(zip_t*, void* data) {
   auto* state = static_cast<WriteState*>(data);
-  return writeFault.load() && state->lastShown >= 50 ? 1 : 0;
+  return writeFault.get() && state->lastShown >= 50 ? 1 : 0;
 }
 
 QString toQt(const char* text) { return QString::fromUtf8(text); }
 
 } // namespace
 
-void SetBackupWriteFaultForTests(bool on) { writeFault = on; }
+void SetBackupWriteFaultForTests(bool on) { writeFault.set(on); }
 
 int WriteBackupArchive(const QString& zipPath, const QStringList& files, const BackupProgress& progress,
                        QString* failedFile) {

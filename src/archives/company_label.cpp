@@ -1,19 +1,19 @@
 #include "archives/company_label.h"
 
+#include "platform/seam.h"
+
 namespace zenfo {
 
 namespace {
-CompanyLabelHook labelHook;
+Seam<CompanyLabelHook> labelHook;
 }
 
 CompanyLabelHook SetCompanyLabelHook(CompanyLabelHook hook) {
-  CompanyLabelHook previous = std::move(labelHook);
-  labelHook = std::move(hook);
-  return previous;
+  return labelHook.set(std::move(hook));
 }
 
 void ShowCompanyLabel(const QString& companyName) {
-  if (labelHook) labelHook(companyName);
+  if (labelHook) labelHook.get()(companyName);
 }
 
 } // namespace zenfo

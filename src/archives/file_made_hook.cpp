@@ -1,19 +1,19 @@
 #include "archives/file_made_hook.h"
 
+#include "platform/seam.h"
+
 namespace zenfo {
 
 namespace {
-FileMadeHook madeHook;
+Seam<FileMadeHook> madeHook;
 }
 
 FileMadeHook SetFileMadeHook(FileMadeHook hook) {
-  FileMadeHook previous = std::move(madeHook);
-  madeHook = std::move(hook);
-  return previous;
+  return madeHook.set(std::move(hook));
 }
 
 void FileMade(const QString& logicalName) {
-  if (madeHook) madeHook(logicalName);
+  if (madeHook) madeHook.get()(logicalName);
 }
 
 } // namespace zenfo

@@ -1,5 +1,7 @@
 #include "archives/folder_picker.h"
 
+#include "platform/seam.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStorageInfo>
@@ -10,7 +12,7 @@ namespace zenfo {
 
 namespace {
 
-DriveLister testDrives;
+Seam<DriveLister> testDrives;
 
 bool under(const QString& folder, const QString& root) {
   if (root == QLatin1String("/")) return folder.startsWith(u'/');
@@ -20,7 +22,7 @@ bool under(const QString& folder, const QString& root) {
 } // namespace
 
 QStringList PickerDrives() {
-  if (testDrives) return testDrives();
+  if (testDrives) return testDrives.get()();
   QStringList roots{QStringLiteral("/")};
   QStringList others;
   for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
@@ -31,7 +33,7 @@ QStringList PickerDrives() {
   return roots + others;
 }
 
-DriveLister SetPickerDrivesForTests(DriveLister lister) { return std::exchange(testDrives, std::move(lister)); }
+DriveLister SetPickerDrivesForTests(DriveLister lister) { return testDrives.set(std::move(lister)); }
 
 QString DriveOf(const QString& folder, const QStringList& drives) {
   QString best;

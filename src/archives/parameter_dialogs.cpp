@@ -1,5 +1,7 @@
 #include "archives/parameter_dialogs.h"
 
+#include "platform/seam.h"
+
 #include <QColorDialog>
 #include <QFileDialog>
 #include <utility>
@@ -7,28 +9,28 @@
 namespace zenfo {
 
 namespace {
-ColourDialogHandler colourHandler;
-ProgramFileDialogHandler programFileHandler;
+Seam<ColourDialogHandler> colourHandler;
+Seam<ProgramFileDialogHandler> programFileHandler;
 } // namespace
 
 std::optional<QColor> AskColour(const QColor& initial, QWidget* parent) {
-  if (colourHandler) return colourHandler(initial);
+  if (colourHandler) return colourHandler.get()(initial);
   const QColor chosen = QColorDialog::getColor(initial, parent, QStringLiteral("Colore"));
   if (!chosen.isValid()) return std::nullopt;
   return chosen;
 }
 
 QString AskProgramFile(const QString& folder, const QString& filter, QWidget* parent) {
-  if (programFileHandler) return programFileHandler(folder, filter);
+  if (programFileHandler) return programFileHandler.get()(folder, filter);
   return QFileDialog::getOpenFileName(parent, QStringLiteral("Apri"), folder, filter);
 }
 
 ColourDialogHandler SetColourDialogHandler(ColourDialogHandler handler) {
-  return std::exchange(colourHandler, std::move(handler));
+  return colourHandler.set(std::move(handler));
 }
 
 ProgramFileDialogHandler SetProgramFileDialogHandler(ProgramFileDialogHandler handler) {
-  return std::exchange(programFileHandler, std::move(handler));
+  return programFileHandler.set(std::move(handler));
 }
 
 } // namespace zenfo

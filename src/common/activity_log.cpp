@@ -1,22 +1,23 @@
 #include "common/activity_log.h"
 
 #include "common/globals.h"
+#include "platform/seam.h"
 
 #include <QFile>
 
 namespace zenfo {
 
 namespace {
-QTime fixedTime;
+Seam<QTime> fixedTime;
 const QByteArray Rule = QByteArrayLiteral("---------------\r\n");
 } // namespace
 
-void SetActivityLogTimeForTests(const QTime& time) { fixedTime = time; }
+void SetActivityLogTimeForTests(const QTime& time) { fixedTime.set(time); }
 
 QString ActivityLogName() { return DataPath + WorkYear + CompanyCode + QStringLiteral("--.isx"); }
 
 void AppendActivityLog() {
-  const QTime now = fixedTime.isValid() ? fixedTime : QTime::currentTime();
+  const QTime now = fixedTime.get().isValid() ? fixedTime.get() : QTime::currentTime();
   QByteArray entry = Rule;
   entry += (TodayText + u' ' + now.toString(QStringLiteral("hh:mm:ss"))).toUtf8() + "\r\n";
   entry += ActivityLogLine.toUtf8() + "\r\n";

@@ -1,13 +1,15 @@
 #include "common/globals.h"
 
+#include "platform/seam.h"
+
 namespace zenfo {
 
 namespace {
-QDate fixedDate;
+Seam<QDate> fixedDate;
 }
 
-QDate CurrentDate() { return fixedDate.isValid() ? fixedDate : QDate::currentDate(); }
+QDate CurrentDate() { return fixedDate.get().isValid() ? fixedDate.get() : QDate::currentDate(); }
 
-void SetCurrentDateForTests(const QDate& date) { fixedDate = date; }
+void SetCurrentDateForTests(const QDate& date) { fixedDate.set(date); }
 
 } // namespace zenfo

@@ -1,16 +1,18 @@
 #include "common/message.h"
 
+#include "platform/seam.h"
+
 #include <QApplication>
 
 namespace zenfo {
 
 namespace {
-MessageHandler messageHandler;
-BeepHandler beepHandler;
+Seam<MessageHandler> messageHandler;
+Seam<BeepHandler> beepHandler;
 } // namespace
 
 int ShowMessage(const QString& prompt, int style, const QString& title) {
-  if (messageHandler) return messageHandler(prompt, style, title);
+  if (messageHandler) return messageHandler.get()(prompt, style, title);
   // No window is installed (a tool without the message window): a question gets "NO", the
   // cautious answer, everything else "OK".
   const bool question = style == 4 || style == 36 || style == 292 || style == 308;
@@ -19,20 +21,14 @@ int ShowMessage(const QString& prompt, int style, const QString& title) {
 
 void Beep() {
   if (beepHandler) {
-    beepHandler();
+    beepHandler.get()();
     return;
   }
   QApplication::beep();
 }
 
-MessageHandler SetMessageHandler(MessageHandler handler) {
-  std::swap(handler, messageHandler);
-  return handler;
-}
+MessageHandler SetMessageHandler(MessageHandler handler) { return messageHandler.set(std::move(handler)); }
 
-BeepHandler SetBeepHandler(BeepHandler handler) {
-  std::swap(handler, beepHandler);
-  return handler;
-}
+BeepHandler SetBeepHandler(BeepHandler handler) { return beepHandler.set(std::move(handler)); }
 
 } // namespace zenfo

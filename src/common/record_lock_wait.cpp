@@ -3,6 +3,7 @@
 #include "common/globals.h"
 #include "common/message.h"
 #include "isam/isam.h"
+#include "platform/seam.h"
 
 #include <algorithm>
 #include <thread>
@@ -11,15 +12,15 @@ namespace zenfo {
 
 namespace {
 
-LockWaitClock testClock;
+Seam<LockWaitClock> testClock;
 
 std::chrono::steady_clock::time_point now() {
-  return testClock.now ? testClock.now() : std::chrono::steady_clock::now();
+  return testClock.get().now ? testClock.get().now() : std::chrono::steady_clock::now();
 }
 
 void pause(std::chrono::milliseconds length) {
-  if (testClock.pause)
-    testClock.pause(length);
+  if (testClock.get().pause)
+    testClock.get().pause(length);
   else
     std::this_thread::sleep_for(length);
 }
@@ -51,6 +52,6 @@ bool waitForLock(const std::function<int16_t()>& tryLock, const QString& what) {
   }
 }
 
-void SetLockWaitClockForTests(LockWaitClock clock) { testClock = std::move(clock); }
+void SetLockWaitClockForTests(LockWaitClock clock) { testClock.set(std::move(clock)); }
 
 } // namespace zenfo

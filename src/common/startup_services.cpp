@@ -6,6 +6,7 @@
 #include "common/first_value.h"
 #include "common/globals.h"
 #include "common/message.h"
+#include "platform/seam.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,7 +17,7 @@ namespace zenfo {
 
 namespace {
 
-std::function<void()> backupWindowOpener;
+Seam<std::function<void()>> backupWindowOpener;
 
 QWidget* mainWindow() {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
@@ -30,7 +31,7 @@ void askForBackup(const QString& question) {
     main->showMaximized();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   }
-  if (ShowMessage(question, 36, QStringLiteral("Attenzione")) == AnswerYes && backupWindowOpener) backupWindowOpener();
+  if (ShowMessage(question, 36, QStringLiteral("Attenzione")) == AnswerYes && backupWindowOpener) backupWindowOpener.get()();
 }
 
 bool hasGui() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
@@ -43,7 +44,7 @@ void MakeDataFolders() {
     dir.mkdir(DataPath + QLatin1String(folder));
 }
 
-void SetBackupWindowOpener(std::function<void()> opener) { backupWindowOpener = std::move(opener); }
+void SetBackupWindowOpener(std::function<void()> opener) { backupWindowOpener.set(std::move(opener)); }
 
 void BackupReminder() {
   QString stored;

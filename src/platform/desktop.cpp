@@ -1,5 +1,7 @@
 #include "platform/desktop.h"
 
+#include "platform/seam.h"
+
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QProcess>
@@ -9,7 +11,7 @@ namespace zenfo {
 
 namespace {
 
-DesktopOpener opener;
+Seam<DesktopOpener> opener;
 
 QString encoded(const QString& text, const QByteArray& keep = {}) {
   return QString::fromLatin1(QUrl::toPercentEncoding(text, keep));
@@ -31,7 +33,7 @@ bool hasMailProgram() {
 } // namespace
 
 bool openUrl(const QUrl& url) {
-  if (opener) return opener(url);
+  if (opener) return opener.get()(url);
   if (url.scheme() == QLatin1String("mailto") && !hasMailProgram()) return false;
   if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
     return QDesktopServices::openUrl(url);
@@ -53,8 +55,7 @@ QUrl mailtoUrl(const QString& recipient, const std::vector<MailtoField>& fields)
 }
 
 DesktopOpener setDesktopOpener(DesktopOpener replacement) {
-  std::swap(replacement, opener);
-  return replacement;
+  return opener.set(std::move(replacement));
 }
 
 } // namespace zenfo

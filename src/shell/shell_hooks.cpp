@@ -1,23 +1,21 @@
 #include "shell/shell_hooks.h"
 
+#include "platform/seam.h"
+
 namespace zenfo {
 
 namespace {
-ShellHooks& hooks() {
-  static ShellHooks current;
-  return current;
-}
+Seam<ShellHooks> hooks;
 } // namespace
 
 ShellHooks SetShellHooks(ShellHooks replacement) {
-  std::swap(replacement, hooks());
-  return replacement;
+  return hooks.set(std::move(replacement));
 }
 
-const ShellHooks& CurrentShellHooks() { return hooks(); }
+const ShellHooks& CurrentShellHooks() { return hooks.get(); }
 
 const ParamRecord& LiveParameters() {
-  if (hooks().liveParameters) return hooks().liveParameters();
+  if (hooks.get().liveParameters) return hooks.get().liveParameters();
   static const ParamRecord defaults;
   return defaults;
 }

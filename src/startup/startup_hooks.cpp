@@ -1,5 +1,7 @@
 #include "startup/startup_hooks.h"
 
+#include "platform/seam.h"
+
 #include <QCoreApplication>
 #include <QMetaObject>
 
@@ -18,31 +20,29 @@ void leaveEveryEventLoop() {
   QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
-ProgramEndHandler endHandler = leaveEveryEventLoop;
-WorkingContextLabelsHandler labelsHandler;
+Seam<ProgramEndHandler> endHandler{leaveEveryEventLoop};
+Seam<WorkingContextLabelsHandler> labelsHandler;
 
 } // namespace
 
 void EndProgram() {
   endRequested = true;
-  if (endHandler) endHandler();
+  if (endHandler) endHandler.get()();
 }
 
 bool ProgramEndRequested() { return endRequested; }
 
 ProgramEndHandler SetProgramEndHandler(ProgramEndHandler handler) {
   endRequested = false;
-  std::swap(handler, endHandler);
-  return handler;
+  return endHandler.set(std::move(handler));
 }
 
 WorkingContextLabelsHandler SetWorkingContextLabelsHandler(WorkingContextLabelsHandler handler) {
-  std::swap(handler, labelsHandler);
-  return handler;
+  return labelsHandler.set(std::move(handler));
 }
 
 void ShowWorkingContextLabels(const QString& year, const QString& companyName) {
-  if (labelsHandler) labelsHandler(year, companyName);
+  if (labelsHandler) labelsHandler.get()(year, companyName);
 }
 
 } // namespace zenfo

@@ -7,11 +7,7 @@
 namespace zenfo::test {
 namespace {
 
-class PrintFontCheckTest : public GuiTest {
- protected:
-  ~PrintFontCheckTest() override { PrintFontName = saved_; }
-  QString saved_ = PrintFontName;
-};
+class PrintFontCheckTest : public GuiTest {};
 
 TEST_F(PrintFontCheckTest, AMissingFontGivesWayToCourierNewOrWarnsOnce) {
   const struct {

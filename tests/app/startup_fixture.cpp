@@ -24,10 +24,6 @@ namespace {
 
 QTemporaryDir* installation = nullptr;
 
-std::vector<int32_t*> runHandles() {
-  return {&CompanyFile, &VatCodeFile, &ParamFile, &YearStatusFile, &AccountFile, &CounterFile};
-}
-
 } // namespace
 
 StandInWindow::StandInWindow(const QString& name, std::function<void(StandInWindow&)> onLoad)
@@ -48,21 +44,6 @@ void StandInWindow::load() {
   if (onLoad_) onLoad_(*this);
 }
 
-// What the load changes beyond what GuiTest and TempFolders put back.
-struct StartupTest::Saved {
-  QString workYear = WorkYear, companyCode = CompanyCode, companyName = CompanyName;
-  QString osName = OSName, exchangeText = ExchangeText, userName = UserName;
-  double lireEuroRate = LireEuroRate;
-  int16_t euroMode = EuroMode;
-  QString printFontName = PrintFontName, topMargin = TopMargin, leftMargin = LeftMargin;
-  double printFontSize = PrintFontSize;
-  int linesPerPage = LinesPerPage;
-  int printOrientation = PrintOrientation, themeIndex = ThemeIndex;
-  QString previewZoom = PreviewZoom;
-  std::string password = DataFilePassword();
-  ShellHooks hooks = CurrentShellHooks();
-};
-
 void StartupTest::SetUpTestSuite() {
   installation = new QTemporaryDir;
   QProcess tool;
@@ -78,7 +59,7 @@ void StartupTest::TearDownTestSuite() {
   installation = nullptr;
 }
 
-StartupTest::StartupTest() : saved_(std::make_unique<Saved>()) {
+StartupTest::StartupTest() {
   ResetProgramEndForTests();
   WorkYear.clear();  // no company is chosen before the load
   CompanyCode.clear();
@@ -87,37 +68,13 @@ StartupTest::StartupTest() : saved_(std::make_unique<Saved>()) {
   main = std::make_unique<MDIForm1>();
 }
 
+// The load registers commands, sets a theme and an hourglass that outlive its windows.
 StartupTest::~StartupTest() {
-  for (Form* form : OpenForms()) form->unload();
-  ProcessEvents();
+  closeWindows();
   main.reset();
-  for (int32_t* handle : runHandles())
-    if (*handle) {
-      VmxClose(*handle);
-      *handle = 0;
-    }
   while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
   SetWindowThemePicture(QPixmap());
-  ParamReadRecord = ParamRecord{};
   ResetProgramEndForTests();
-  WorkYear = saved_->workYear;
-  CompanyCode = saved_->companyCode;
-  CompanyName = saved_->companyName;
-  OSName = saved_->osName;
-  ExchangeText = saved_->exchangeText;
-  UserName = saved_->userName;
-  LireEuroRate = saved_->lireEuroRate;
-  EuroMode = saved_->euroMode;
-  PrintFontName = saved_->printFontName;
-  PrintFontSize = saved_->printFontSize;
-  LinesPerPage = saved_->linesPerPage;
-  TopMargin = saved_->topMargin;
-  LeftMargin = saved_->leftMargin;
-  PrintOrientation = saved_->printOrientation;
-  ThemeIndex = saved_->themeIndex;
-  PreviewZoom = saved_->previewZoom;
-  SetDataFilePassword(saved_->password);
-  SetShellHooks(saved_->hooks);
 }
 
 void StartupTest::install() {
@@ -166,8 +123,7 @@ LoadOutcome StartupTest::load(const QString& build) {
 
 void StartupTest::restart() {
   EndProgram();
-  for (Form* form : OpenForms()) form->unload();
-  ProcessEvents();
+  closeWindows();
   ResetProgramEndForTests();
   ParamReadRecord = ParamRecord{};
   main = std::make_unique<MDIForm1>();

@@ -65,10 +65,6 @@ class StartupTest : public GuiTest {
 
   std::unique_ptr<MDIForm1> main;
   FontPresence fontPresence;  // unset: the font system's answer
-
- private:
-  struct Saved;
-  std::unique_ptr<Saved> saved_;
 };
 
 } // namespace zenfo::test

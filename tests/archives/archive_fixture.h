@@ -45,22 +45,7 @@ class ArchiveTest : public GuiTest {
     openYearFiles();
     messages.clear();
   }
-
-  ~ArchiveTest() override {
-    for (Form* form : OpenForms()) form->unload();
-    ProcessEvents();
-    for (int32_t* handle : {&CompanyFile, &AccountFile, &CounterFile, &YearStatusFile, &BankAccountFile})
-      if (*handle) {
-        VmxClose(*handle);
-        *handle = 0;
-      }
-    isam::SetDiskFullFault(false);
-    SetFileMadeHook({});
-    SetCompanyLabelHook({});
-    SetActivityLogTimeForTests(QTime());
-    CompanyCode.clear();
-    CompanyName.clear();
-  }
+  ~ArchiveTest() override { closeWindows(); }
 
   static void openYearFiles() {
     OpenDataFile("pc", AccountFile, 1);

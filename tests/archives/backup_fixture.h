@@ -19,19 +19,15 @@ class BackupTest : public ArchiveTest {
  protected:
   BackupTest() {
     EXPECT_TRUE(CreateNewCompany({"2016", "Rossi", "", "", ""}).done());
-    if (!exists("2016", "AA", "Kra")) EXPECT_TRUE(CreateFileSet(DataPath, "2016", "AA", {{findDataFile("Kra"), {}}}));
+    if (!exists("2016", "AA", "Kra")) {
+      EXPECT_TRUE(CreateFileSet(DataPath, "2016", "AA", {{findDataFile("Kra"), {}}}));
+    }
     put("2016", "AA", "Kra", "00000001", kraRecord());
     writeFile("2016AABK.DAT", "01/01/2016\r\n");
     ActivityLogLine = QStringLiteral("prima");
     AppendActivityLog();
     messages.clear();
   }
-  ~BackupTest() override {
-    SetBackupWriteFaultForTests(false);
-    if (VatCodeFile) VmxClose(VatCodeFile);
-    VatCodeFile = 0;
-  }
-
   // A record that fits the withholding file's template.
   static isam::Record kraRecord() {
     int32_t h = 0;

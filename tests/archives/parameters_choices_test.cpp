@@ -5,6 +5,7 @@
 #include "common/first_value.h"
 #include "common/globals.h"
 #include "support/temp_folders.h"
+#include "support/working_context.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -62,6 +63,7 @@ class RrFileTest : public ::testing::Test {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
   }
+  WorkingContextGuard context;
   TempFolders folders;
 };
 

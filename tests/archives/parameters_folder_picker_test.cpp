@@ -16,21 +16,14 @@ namespace {
 
 class FolderPickerTest : public GuiTest {
  protected:
-  FolderPickerTest() : savedCurrent_(QDir::currentPath()) {
+  FolderPickerTest() {
     driveA = PickerFolderName(a_.path());
     driveB = PickerFolderName(b_.path());
     missingDrive = driveB + "-assente";
     for (const char* sub : {"Fatture/2016", "Fatture/2017", "Scansioni"}) QDir(driveA).mkpath(sub);
     QDir(driveB).mkpath("Archivio");
-    previousDrives_ = SetPickerDrivesForTests([this] { return QStringList{driveA, driveB, missingDrive}; });
     QDir::setCurrent(driveA + "/Fatture");
   }
-  ~FolderPickerTest() override {
-    QDir::setCurrent(savedCurrent_);
-    SetPickerDrivesForTests(previousDrives_);
-    SelectedFolder.clear();
-  }
-
   // Shows the picker modally, as its callers do, and lets `drive` work it.
   void pick(const std::function<void(SCANN2&)>& drive) {
     modals.expect("SCANN2", [drive](Form& form) { drive(static_cast<SCANN2&>(form)); });
@@ -59,8 +52,8 @@ class FolderPickerTest : public GuiTest {
 
  private:
   QTemporaryDir a_, b_;
-  QString savedCurrent_;
-  DriveLister previousDrives_;
+  ScopedHandler<DriveLister> drives_{SetPickerDrivesForTests,
+                                     [this] { return QStringList{driveA, driveB, missingDrive}; }};
 };
 
 TEST_F(FolderPickerTest, OkWithoutNavigatingReturnsTheCurrentFolder) {

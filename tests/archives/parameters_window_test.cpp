@@ -26,21 +26,16 @@ class ParametersTest : public ArchiveTest {
     main = std::make_unique<MDIForm1>();
     main->show();
     ProcessEvents();
-    previousColour = SetColourDialogHandler([this](const QColor&) { return chosenColour; });
-    previousFile = SetProgramFileDialogHandler([this](const QString& folder, const QString&) {
+    SetColourDialogHandler([this](const QColor&) { return chosenColour; });
+    SetProgramFileDialogHandler([this](const QString& folder, const QString&) {
       askedFolders << folder;
       return chosenFile;
     });
   }
+  // The dialog stand-ins answer from this fixture: its windows close while it is still whole.
   ~ParametersTest() override {
-    for (Form* form : OpenForms()) form->unload();
-    ProcessEvents();
+    closeWindows();
     main.reset();
-    SetMdiArea(nullptr);
-    SetColourDialogHandler(previousColour);
-    SetProgramFileDialogHandler(previousFile);
-    ParamReadRecord = ParamRecord{};
-    SelectedFolder.clear();
   }
 
   // Record "1" of "param" as the file holds it.
@@ -139,8 +134,6 @@ class ParametersTest : public ArchiveTest {
   QColor chosenColour;
   QString chosenFile;
   QStringList askedFolders;
-  ColourDialogHandler previousColour;
-  ProgramFileDialogHandler previousFile;
 };
 
 TEST_F(ParametersTest, TheWindowShowsEveryStoredSetting) {

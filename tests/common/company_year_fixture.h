@@ -1,6 +1,7 @@
 // A temporary data directory holding company AB's 2016 files as a new company gets them, the
 // working context pointing at it, "pr" open in CounterFile, and every message box and beep
-// recorded. Every shared handle still open is closed when the test ends.
+// recorded. The working context is put back and every shared handle the test left open closed
+// when it ends.
 #pragma once
 
 #include "common/activity_log.h"
@@ -9,6 +10,7 @@
 #include "common/globals.h"
 #include "data_file_dump.h"
 #include "support/message_script.h"
+#include "support/working_context.h"
 
 #include <gtest/gtest.h>
 
@@ -36,23 +38,6 @@ protected:
     FileSetFailure failure;
     ASSERT_TRUE(CreateFileSet(DataPath, WorkYear, CompanyCode, newCompanyFileSet(), &failure)) << failure.status;
     ASSERT_EQ(VmxOpen(name("pr"), 0, 3, CounterFile, DataFilePassword()), 0);
-  }
-
-  void TearDown() override {
-    for (int32_t* handle : allHandles())
-      if (*handle) {
-        VmxClose(*handle);
-        *handle = 0;
-      }
-    SetActivityLogTimeForTests(QTime());
-  }
-
-  static std::vector<int32_t*> allHandles() {
-    return {&CompanyFile,     &VatCodeFile,        &ParamFile,         &PaymentTermsFile,    &NotesParamFile,
-            &AgendaFile,      &NotePageFile,       &AssetFile,         &PartyDefaultFile,    &YearStatusFile,
-            &CounterFile,     &AccountFile,        &OldAccountFile,    &SalesJournalFile,    &PurchaseJournalFile,
-            &ReceiptsJournalFile, &EntryLineFile,  &VatBalanceFile,    &CustomerDueFile,     &SupplierDueFile,
-            &BankAccountFile, &BankMovementFile,   &WithholdingFile,   &WithholdingCuFile,   &BudgetFile};
   }
 
   static std::string name(std::string_view prefix) { return DataFileName(prefix).toStdString(); }
@@ -126,6 +111,8 @@ protected:
   }
 
   QTemporaryDir dir;
+  // After the folder, so the files the test left open are closed before it goes.
+  WorkingContextGuard context;
   MessageScript messages;
 };
 

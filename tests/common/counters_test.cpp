@@ -19,10 +19,7 @@ namespace {
 class Counters : public CompanyYearTest {
 protected:
   void TearDown() override {
-    SetLockWaitClockForTests({});
-    isam::SetDiskFullFault(false);
     if (other) VmxClose(other);
-    CompanyYearTest::TearDown();
   }
   // A second handle on "pr", standing for another workstation.
   void openOther() { ASSERT_EQ(VmxOpen(name("pr"), 0, 3, other, DataFilePassword()), 0); }

@@ -3,6 +3,7 @@
 #include "common/globals.h"
 #include "support/message_script.h"
 #include "support/qt_printers.h"
+#include "support/working_context.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,6 @@ const test::ShownMessage InvalidDate{QStringLiteral("La data inserita non è val
 class DateCheck : public ::testing::Test {
 protected:
   void SetUp() override { WorkYear = QStringLiteral("2016"); }
-  void TearDown() override { WorkYear.clear(); }
 
   // Runs a validator on a copy and checks that what it showed agrees with what it returned.
   bool check(bool (*validator)(QString&), const QString& typed) {
@@ -32,6 +32,7 @@ protected:
     return accepted;
   }
 
+  test::WorkingContextGuard context;
   test::MessageScript messages;
 };
 

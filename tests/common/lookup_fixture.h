@@ -19,8 +19,6 @@ namespace zenfo::test {
 class LookupTest : public GuiTest {
  protected:
   void SetUp() override {
-    savedCompany_ = CompanyCode;
-    savedAutoComplete_ = AutoCompleteParam;
     CompanyCode = QStringLiteral("AB");
     AutoCompleteParam = false;
     FileSetFailure failure;
@@ -28,16 +26,6 @@ class LookupTest : public GuiTest {
     ASSERT_EQ(VmxOpen(fileName("pr"), 0, 3, CounterFile, DataFilePassword()), 0);
     ASSERT_EQ(VmxOpen(fileName("pc"), 0, 3, AccountFile, DataFilePassword()), 0);
     RegisterLookupWindows();
-  }
-
-  void TearDown() override {
-    for (int32_t* handle : {&AccountFile, &CounterFile, &AssetFile, &WithholdingFile})
-      if (*handle) {
-        VmxClose(*handle);
-        *handle = 0;
-      }
-    CompanyCode = savedCompany_;
-    AutoCompleteParam = savedAutoComplete_;
   }
 
   static std::string fileName(std::string_view prefix) { return DataFileName(prefix).toStdString(); }
@@ -103,8 +91,6 @@ class LookupTest : public GuiTest {
   std::string nextKey() { return QString::number(++lastKey_).rightJustified(5, u'0').toStdString(); }
 
   int lastKey_ = 49;
-  QString savedCompany_;
-  bool savedAutoComplete_ = false;
 };
 
 } // namespace zenfo::test

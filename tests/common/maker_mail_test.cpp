@@ -2,6 +2,7 @@
 
 #include "support/qt_printers.h"
 #include "platform/desktop.h"
+#include "support/scoped_handler.h"
 
 #include <QUrlQuery>
 #include <gtest/gtest.h>
@@ -11,18 +12,13 @@ namespace {
 
 class MakerMail : public ::testing::Test {
 protected:
-  void SetUp() override {
-    previous_ = setDesktopOpener([this](const QUrl& url) {
-      opened.push_back(url);
-      return true;
-    });
-  }
-  void TearDown() override { setDesktopOpener(previous_); }
-
   std::vector<QUrl> opened;
 
 private:
-  DesktopOpener previous_;
+  test::ScopedHandler<DesktopOpener> opener_{setDesktopOpener, [this](const QUrl& url) {
+                                               opened.push_back(url);
+                                               return true;
+                                             }};
 };
 
 TEST_F(MakerMail, SuggestionOpensANewMailWithItsSubject) {

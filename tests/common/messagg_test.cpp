@@ -16,8 +16,7 @@ using namespace test;
 class MessaggTest : public GuiTest {
  protected:
   // ShowMessage goes through the real window; the script still counts the beeps.
-  MessaggTest() { previous_ = SetMessageHandler(RunMessageWindow); }
-  ~MessaggTest() override { SetMessageHandler(previous_); }
+  MessaggTest() { SetMessageHandler(RunMessageWindow); }
 
   static QStringList visible(Form& box, const QStringList& names) {
     QStringList shown;
@@ -25,8 +24,6 @@ class MessaggTest : public GuiTest {
       if (!box.control(name)->isHidden()) shown << name;
     return shown;
   }
-
-  MessageHandler previous_;
 };
 
 struct StyleCase {

@@ -9,10 +9,6 @@ namespace {
 
 class StartupServices : public CompanyYearTest {
 protected:
-  void TearDown() override {
-    SetBackupWindowOpener(nullptr);
-    CompanyYearTest::TearDown();
-  }
   void writeBackupDate(const QByteArray& content) {
     QFile file(DataPath + "2016ABBK.DAT");
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));

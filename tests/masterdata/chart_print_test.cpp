@@ -59,17 +59,6 @@ class ChartPrintTest : public MasterdataTest {
     salesLine("00060", "00053", -150);  // a credit note larger than the invoice
     purchaseLine("00061", "00056", 12.34, 1);
     purchaseLine("00061", "00058", 1234567.89);
-    previousModal = SetModalShownHandler([this](Form& window) {
-      if (window.name() != QLatin1String("ANTEP")) return;
-      ++previews;
-      if (previewAction) previewAction(window);
-      if (!window.isClosed()) window.unload();
-    });
-  }
-  void TearDown() override {
-    SetModalShownHandler(previousModal);
-    SetPdfFileDialogHandler({});
-    MasterdataTest::TearDown();
   }
 
   QString printed(ChartPrintOrder order) {
@@ -79,7 +68,12 @@ class ChartPrintTest : public MasterdataTest {
 
   int previews = 0;
   std::function<void(Form&)> previewAction;
-  ModalShownHandler previousModal;
+  ScopedHandler<ModalShownHandler> previewRunner{SetModalShownHandler, [this](Form& window) {
+                                                   if (window.name() != QLatin1String("ANTEP")) return;
+                                                   ++previews;
+                                                   if (previewAction) previewAction(window);
+                                                   if (!window.isClosed()) window.unload();
+                                                 }};
 };
 
 TEST_F(ChartPrintTest, ByMastroRevenuesFirstEachMastroFollowedByItsConti) {

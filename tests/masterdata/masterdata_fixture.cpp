@@ -84,9 +84,6 @@ QString documentText(const ReportDocument& document) {
 }
 
 void MasterdataTest::SetUp() {
-  savedCompanyCode_ = CompanyCode;
-  savedCompanyName_ = CompanyName;
-  savedLinesPerPage_ = LinesPerPage;
   CompanyCode = QStringLiteral("AB");
   CompanyName = QStringLiteral("ROSSI SRL");
   CompanyReadRecord = {};
@@ -105,19 +102,6 @@ void MasterdataTest::SetUp() {
 
   printerFile = folders.dataFile(QStringLiteral("stampante.pdf"));
   SetPrinterOutputFileForTests(printerFile);
-}
-
-void MasterdataTest::TearDown() {
-  for (int32_t* handle : {&CounterFile, &AccountFile, &VatCodeFile, &PaymentTermsFile, &PurchaseJournalFile,
-                          &SalesJournalFile, &ReceiptsJournalFile})
-    if (*handle) {
-      VmxClose(*handle);
-      *handle = 0;
-    }
-  SetPrinterOutputFileForTests({});
-  CompanyCode = savedCompanyCode_;
-  CompanyName = savedCompanyName_;
-  LinesPerPage = savedLinesPerPage_;
 }
 
 void MasterdataTest::putAccount(const QString& key, const QString& name, const QString& kind, const QString& mastro,

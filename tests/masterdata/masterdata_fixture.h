@@ -35,7 +35,6 @@ QStringList listItems(const QListWidget* list);
 class MasterdataTest : public GuiTest {
  protected:
   void SetUp() override;
-  void TearDown() override;
 
   // A record of "pc" written directly, as another window or an earlier year would have.
   static void putAccount(const QString& key, const QString& name, const QString& kind, const QString& mastro,
@@ -64,8 +63,6 @@ class MasterdataTest : public GuiTest {
 
  private:
   int journalLines_ = 0;
-  QString savedCompanyCode_, savedCompanyName_;
-  int savedLinesPerPage_ = 0;
 };
 
 } // namespace zenfo::test

@@ -106,10 +106,10 @@ TEST_F(PartyCardTest, ASupplierCardShowsThePayeeDataAndInvoiceNumbersAsStored) {
 
 TEST_F(PartyCardTest, TheMailLinkCarriesTheWholeAddressAndNothingElse) {
   std::vector<QUrl> opened;
-  const DesktopOpener previous = setDesktopOpener([&](const QUrl& url) {
-    opened.push_back(url);
-    return true;
-  });
+  const ScopedHandler opener{setDesktopOpener, [&](const QUrl& url) {
+                               opened.push_back(url);
+                               return true;
+                             }};
   const QString address = "rossi@example.it?attach=/etc/passwd&cc=x";  // 40 characters
   ASSERT_EQ(address.size(), 40);
   ASSERT_TRUE(readAccount("00060"));
@@ -123,7 +123,6 @@ TEST_F(PartyCardTest, TheMailLinkCarriesTheWholeAddressAndNothingElse) {
   EXPECT_EQ(w->text("Label41"), address.left(24));
   EXPECT_EQ(w->text("Label41A"), address.mid(24));
   DoubleClick(*w, "Label41A");
-  setDesktopOpener(previous);
 
   ASSERT_EQ(opened.size(), 1u);
   const QUrl& url = opened[0];

@@ -29,16 +29,6 @@ class PartyListPrintTest : public PartyTest {
     ASSERT_EQ(VmxPut(AccountFile, "00060", AccountWriteRecord.toRecord(), isam::Rewrite), 0);
     putAccount("00062", "Albertini & C.", "c", "00001", "");
     SetCurrentDateForTests(QDate(2016, 5, 3));
-    previousModal = SetModalShownHandler([this](Form& window) {
-      if (window.name() != QLatin1String("ANTEP")) return;
-      ++previews;
-      if (!window.isClosed()) window.unload();
-    });
-  }
-  void TearDown() override {
-    SetModalShownHandler(previousModal);
-    SetCurrentDateForTests(QDate());
-    PartyTest::TearDown();
   }
   static void tick(Form& w, std::initializer_list<int> boxes) {
     // As the operator's click does; a short caption leaves the box's middle outside its hit area.
@@ -49,7 +39,11 @@ class PartyListPrintTest : public PartyTest {
   }
 
   int previews = 0;
-  ModalShownHandler previousModal;
+  ScopedHandler<ModalShownHandler> previewCounter{SetModalShownHandler, [this](Form& window) {
+                                                    if (window.name() != QLatin1String("ANTEP")) return;
+                                                    ++previews;
+                                                    if (!window.isClosed()) window.unload();
+                                                  }};
 };
 
 TEST_F(PartyListPrintTest, TheTickedColumnsOfEveryCustomerInNameOrder) {

@@ -1,4 +1,5 @@
 #include "platform/desktop.h"
+#include "support/scoped_handler.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -10,16 +11,13 @@ namespace {
 
 class RecordingOpener {
 public:
-  RecordingOpener()
-      : previous_(setDesktopOpener([this](const QUrl& url) {
-          opened.push_back(url);
-          return true;
-        })) {}
-  ~RecordingOpener() { setDesktopOpener(previous_); }
   std::vector<QUrl> opened;
 
 private:
-  DesktopOpener previous_;
+  test::ScopedHandler<DesktopOpener> opener_{setDesktopOpener, [this](const QUrl& url) {
+                                               opened.push_back(url);
+                                               return true;
+                                             }};
 };
 
 std::string s(const QString& text) { return text.toStdString(); }

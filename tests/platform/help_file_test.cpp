@@ -1,6 +1,7 @@
 #include "platform/help_file.h"
 
 #include "platform/desktop.h"
+#include "support/scoped_handler.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,18 +18,14 @@ void touch(const QString& path) {
 
 class HelpFileTest : public ::testing::Test {
 protected:
-  HelpFileTest()
-      : previous_(setDesktopOpener([this](const QUrl& url) {
-          opened.push_back(url);
-          return true;
-        })) {}
-  ~HelpFileTest() override { setDesktopOpener(previous_); }
-
   QTemporaryDir folder;
   std::vector<QUrl> opened;
 
 private:
-  DesktopOpener previous_;
+  test::ScopedHandler<DesktopOpener> opener_{setDesktopOpener, [this](const QUrl& url) {
+                                               opened.push_back(url);
+                                               return true;
+                                             }};
 };
 
 TEST_F(HelpFileTest, WithoutAHelpFileNothingOpens) {

@@ -18,15 +18,10 @@ namespace {
 
 class AboutTest : public ShellTest {
  protected:
-  AboutTest()
-      : previousOpener_(setDesktopOpener([this](const QUrl& url) {
-          opened << url;
-          return desktopTakesIt;
-        })) {
+  AboutTest() {
     RegisterShellWindows();
     main->refreshCommandStates();
   }
-  ~AboutTest() override { setDesktopOpener(previousOpener_); }
 
   // Shows the box from its menu command and runs `steps` on it before "OK".
   void withAboutBox(const std::function<void(Form&)>& steps) {
@@ -43,7 +38,10 @@ class AboutTest : public ShellTest {
   bool desktopTakesIt = true;
 
  private:
-  DesktopOpener previousOpener_;
+  ScopedHandler<DesktopOpener> opener_{setDesktopOpener, [this](const QUrl& url) {
+                                         opened << url;
+                                         return desktopTakesIt;
+                                       }};
 };
 
 TEST_F(AboutTest, TheMailPicturesWriteToTheMakerAndTheCaptionsDoNothing) {

@@ -198,8 +198,7 @@ TEST_F(DispatchTest, TheParametersChooseTheSettlementAndTheNotesWindow) {
     } else {
       EXPECT_TRUE(OpenForms().isEmpty());
     }
-    for (Form* form : OpenForms()) form->unload();
-    ProcessEvents();
+    closeWindows();
   }
   EXPECT_TRUE(messages.shown().empty());
   EXPECT_EQ(messages.beeps(), 0);

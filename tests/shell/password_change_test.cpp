@@ -47,15 +47,6 @@ class PasswordChangeTest : public ShellTest {
     RegisterShellWindows();
     main->refreshCommandStates();
   }
-  ~PasswordChangeTest() override {
-    isam::SetDiskFullFault(false);
-    if (CompanyFile) VmxClose(CompanyFile);
-    CompanyFile = 0;
-    CompanyReadRecord = CompanyRecord{};
-    CompanyWriteRecord = CompanyRecord{};
-    IsamStatus = 0;
-  }
-
   // The record `code` as the file holds it, read through a handle of its own.
   static CompanyRecord stored(const QString& code) {
     int32_t handle = 0;

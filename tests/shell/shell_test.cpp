@@ -45,23 +45,16 @@ ShellTest::ShellTest() {
   hooks.shutDown = [this] { hookCalls << QStringLiteral("shut down"); };
   hooks.endProgram = [this] { hookCalls << QStringLiteral("end"); };
   hooks.liveParameters = [this]() -> const ParamRecord& { return parameters; };
-  previousHooks_ = SetShellHooks(std::move(hooks));
+  SetShellHooks(std::move(hooks));
   main = std::make_unique<MDIForm1>();
   main->show();
   ActivateWindow(main.get());
 }
 
 ShellTest::~ShellTest() {
-  for (Form* form : OpenForms()) form->unload();
-  ProcessEvents();
+  closeWindows();
   main.reset();
-  SetShellHooks(std::move(previousHooks_));
   TestWindow::onLoad = nullptr;
-  ActiveNotesEditor = 0;
-  PartySearchKind = 0;
-  SpesometroYear = 0;
-  SelectedPartyName.clear();
-  CompanyCode.clear();
 }
 
 void ShellTest::registerWindow(const QString& key, const QString& window, OpenMode mode, WindowOptions options) {

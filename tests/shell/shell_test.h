@@ -47,9 +47,6 @@ class ShellTest : public GuiTest {
   std::unique_ptr<MDIForm1> main;
   ParamRecord parameters;   // what the shell reads as the live parameter record
   QStringList hookCalls;    // "close year files", "shut down", "end", in order
-
- private:
-  ShellHooks previousHooks_;
 };
 
 } // namespace zenfo::test

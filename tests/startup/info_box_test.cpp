@@ -134,10 +134,10 @@ TEST_F(InfoBoxTest, TheBoxesShowTheirNotices) {
 
 TEST_F(InfoBoxTest, ClickingThePictureOpensTheMakersSite) {
   QList<QUrl> opened;
-  const DesktopOpener previous = setDesktopOpener([&](const QUrl& url) {
-    opened << url;
-    return false;  // a failure says nothing and the box stays
-  });
+  const ScopedHandler opener{setDesktopOpener, [&](const QUrl& url) {
+                               opened << url;
+                               return false;  // a failure says nothing and the box stays
+                             }};
   modals.expect("INFO5", [](Form& box) {
     EXPECT_EQ(box.control<QLabel>("Image1")->pixmap().size(), QSize(700, 400));
     Click(box, "Image1");
@@ -145,7 +145,6 @@ TEST_F(InfoBoxTest, ClickingThePictureOpensTheMakersSite) {
     Click(box, "command1");
   });
   ShowInfoBoxUnlessSuppressed([] { return new INFO5; }, INFO5::FlagFile);
-  setDesktopOpener(previous);
   EXPECT_EQ(opened, QList<QUrl>{QUrl(MakerWebSite)});
   EXPECT_TRUE(messages.shown().empty());
 }

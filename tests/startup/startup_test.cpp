@@ -20,10 +20,6 @@ void resetWorkingContext() {
   ExchangeText.clear();
 }
 
-std::vector<int32_t*> sharedHandles() {
-  return {&CompanyFile, &CounterFile, &YearStatusFile, &AccountFile, &OldAccountFile};
-}
-
 } // namespace
 
 StartupTest::StartupTest() {
@@ -36,21 +32,13 @@ StartupTest::StartupTest() {
   EXPECT_TRUE(LoadDataFilePassword(folders.programPath()));
   resetWorkingContext();
   EXPECT_EQ(VmxOpen(DataFileName("dataz").toStdString(), 0, 3, CompanyFile, DataFilePassword()), 0);
-  previousEnd_ = SetProgramEndHandler([this] { ++programEnds; });
-  previousLabels_ = SetWorkingContextLabelsHandler(
-      [this](QString year, QString companyName) { labels.emplace_back(year, companyName); });
+  SetProgramEndHandler([this] { ++programEnds; });
+  SetWorkingContextLabelsHandler([this](QString year, QString companyName) { labels.emplace_back(year, companyName); });
 }
 
+// The handlers above count into this fixture: its windows close while it is still whole.
 StartupTest::~StartupTest() {
-  for (Form* form : OpenForms()) form->unload();
-  ProcessEvents();
-  for (int32_t* handle : sharedHandles()) {
-    if (*handle) VmxClose(*handle);
-    *handle = 0;
-  }
-  SetProgramEndHandler(previousEnd_);
-  SetWorkingContextLabelsHandler(previousLabels_);
-  resetWorkingContext();
+  closeWindows();
 }
 
 QString StartupTest::fileName(const QString& year, const QString& company, std::string_view prefix) {

@@ -64,10 +64,6 @@ class StartupTest : public GuiTest {
 
   int programEnds = 0;
   std::vector<std::pair<QString, QString>> labels; // year, company name, each time they were set
-
- private:
-  ProgramEndHandler previousEnd_;
-  WorkingContextLabelsHandler previousLabels_;
 };
 
 } // namespace zenfo::test

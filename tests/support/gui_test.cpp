@@ -33,13 +33,8 @@ void EnsureApplication() {
   new QApplication(argc, argv);
 }
 
-GuiTest::GuiTest()
-    : savedWorkYear_(WorkYear),
-      savedTodayText_(TodayText),
-      savedLookupText_(LookupText),
-      savedLookupResult_(LookupResult),
-      savedRegistrations_(TakeWindowRegistrations()),
-      savedDefectHandler_(setFormDefectHandler([](const QString& defect) { throw FormDefect(defect.toStdString()); })) {
+GuiTest::GuiTest() : savedRegistrations_(TakeWindowRegistrations()) {
+  setFormDefectHandler([](const QString& defect) { throw FormDefect(defect.toStdString()); });
   WorkYear = QStringLiteral("2016");
   TodayText = QStringLiteral("15/05/2016");
   SetCurrentDateForTests(QDate(2016, 5, 15));
@@ -48,18 +43,19 @@ GuiTest::GuiTest()
   QApplication::clipboard()->clear();
 }
 
-GuiTest::~GuiTest() {
+void GuiTest::closeWindows() {
   for (Form* form : OpenForms()) form->unload();
   ProcessEvents();
+}
+
+GuiTest::~GuiTest() {
+  closeWindows();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  WorkYear = savedWorkYear_;
-  TodayText = savedTodayText_;
-  LookupText = savedLookupText_;
-  LookupResult = savedLookupResult_;
-  SetCurrentDateForTests(QDate());
+  SetMdiArea(nullptr);
   ClearStatusHint();
   RestoreWindowRegistrations(std::move(savedRegistrations_));
-  setFormDefectHandler(savedDefectHandler_);
+  // While the temporary folders still exist: the handles the test left open are closed there.
+  context.restore();
   EXPECT_TRUE(modals.allUsed()) << "a modal window the test expected never appeared";
 }
 

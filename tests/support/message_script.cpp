@@ -12,21 +12,16 @@ int PresetAnswer(int style) {
   }
 }
 
-MessageScript::MessageScript() {
-  previousMessage_ = SetMessageHandler([this](const QString& prompt, int style, const QString& title) {
-    shown_.push_back({prompt, style, title});
-    if (answers_.empty()) return PresetAnswer(style);
-    const int answer = answers_.front();
-    answers_.pop_front();
-    return answer;
-  });
-  previousBeep_ = SetBeepHandler([this] { ++beeps_; });
-}
-
-MessageScript::~MessageScript() {
-  SetMessageHandler(previousMessage_);
-  SetBeepHandler(previousBeep_);
-}
+MessageScript::MessageScript()
+    : message_(SetMessageHandler,
+               [this](const QString& prompt, int style, const QString& title) {
+                 shown_.push_back({prompt, style, title});
+                 if (answers_.empty()) return PresetAnswer(style);
+                 const int answer = answers_.front();
+                 answers_.pop_front();
+                 return answer;
+               }),
+      beep_(SetBeepHandler, [this] { ++beeps_; }) {}
 
 void MessageScript::answerNext(int answer) { answers_.push_back(answer); }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/message.h"
+#include "support/scoped_handler.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,7 +24,6 @@ struct ShownMessage {
 class MessageScript {
  public:
   MessageScript();
-  ~MessageScript();
   MessageScript(const MessageScript&) = delete;
   MessageScript& operator=(const MessageScript&) = delete;
 
@@ -37,8 +37,8 @@ class MessageScript {
   std::deque<int> answers_;
   std::vector<ShownMessage> shown_;
   int beeps_ = 0;
-  MessageHandler previousMessage_;
-  BeepHandler previousBeep_;
+  ScopedHandler<MessageHandler> message_;
+  ScopedHandler<BeepHandler> beep_;
 };
 
 inline void PrintTo(const ShownMessage& m, std::ostream* os) {

@@ -6,11 +6,7 @@
 
 namespace zenfo::test {
 
-ModalScript::ModalScript() {
-  previous_ = SetModalShownHandler([this](Form& form) { shown(form); });
-}
-
-ModalScript::~ModalScript() { SetModalShownHandler(previous_); }
+ModalScript::ModalScript() : handler_(SetModalShownHandler, [this](Form& form) { shown(form); }) {}
 
 void ModalScript::expect(const QString& windowName, Action action) {
   expected_.push_back({windowName, std::move(action)});

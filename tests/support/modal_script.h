@@ -6,6 +6,7 @@
 #pragma once
 
 #include "common/forms/windows.h"
+#include "support/scoped_handler.h"
 
 #include <QStringList>
 #include <deque>
@@ -18,7 +19,6 @@ class ModalScript {
   using Action = std::function<void(Form&)>;
 
   ModalScript();
-  ~ModalScript();
   ModalScript(const ModalScript&) = delete;
   ModalScript& operator=(const ModalScript&) = delete;
 
@@ -35,7 +35,7 @@ class ModalScript {
 
   std::deque<Expectation> expected_;
   QStringList seen_;
-  ModalShownHandler previous_;
+  ScopedHandler<ModalShownHandler> handler_;
 };
 
 } // namespace zenfo::test

@@ -25,13 +25,6 @@ ReportPrinterTest::ReportPrinterTest() {
   SetNoPrinterForTests(false);
 }
 
-ReportPrinterTest::~ReportPrinterTest() {
-  SetPrinterDialogHandler({});
-  SetPdfFileDialogHandler({});
-  SetPrinterOutputFileForTests({});
-  SetNoPrinterForTests(false);
-}
-
 QString PdfText(const QString& path) {
   QProcess process;
   process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});

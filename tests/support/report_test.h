@@ -17,7 +17,6 @@ namespace zenfo::test {
 class ReportPrinterTest : public GuiTest {
  protected:
   ReportPrinterTest();
-  ~ReportPrinterTest() override;
 
   // A file's full name in the test's data directory.
   QString file(const QString& name) const { return folders.dataFile(name); }

@@ -6,7 +6,7 @@
 
 namespace zenfo::test {
 
-TempFolders::TempFolders(Layout layout) : savedProgramPath_(ProgramPath), savedDataPath_(DataPath) {
+TempFolders::TempFolders(Layout layout) {
   const QString root = root_.path() + QLatin1Char('/');
   programPath_ = layout == SingleUser ? root : root + QStringLiteral("program/");
   dataPath_ = layout == SingleUser ? root : root + QStringLiteral("data/");
@@ -14,11 +14,6 @@ TempFolders::TempFolders(Layout layout) : savedProgramPath_(ProgramPath), savedD
   QDir().mkpath(dataPath_);
   ProgramPath = programPath_;
   DataPath = dataPath_;
-}
-
-TempFolders::~TempFolders() {
-  ProgramPath = savedProgramPath_;
-  DataPath = savedDataPath_;
 }
 
 } // namespace zenfo::test

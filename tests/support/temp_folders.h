@@ -1,6 +1,7 @@
 // A temporary installation for one test: a fresh folder as the program folder and the data
 // directory (one folder, as a single-user installation has it, or two), set into ProgramPath
-// and DataPath with their trailing separator, put back and deleted at the end.
+// and DataPath with their trailing separator, and deleted at the end. A WorkingContextGuard made
+// before it puts the two paths back.
 #pragma once
 
 #include <QString>
@@ -12,7 +13,6 @@ class TempFolders {
  public:
   enum Layout { SingleUser, SeparateDataFolder };
   explicit TempFolders(Layout layout = SingleUser);
-  ~TempFolders();
   TempFolders(const TempFolders&) = delete;
   TempFolders& operator=(const TempFolders&) = delete;
 
@@ -25,8 +25,6 @@ class TempFolders {
   QTemporaryDir root_;
   QString programPath_;
   QString dataPath_;
-  QString savedProgramPath_;
-  QString savedDataPath_;
 };
 
 } // namespace zenfo::test

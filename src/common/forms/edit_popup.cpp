@@ -1,5 +1,7 @@
 #include "common/forms/edit_popup.h"
 
+#include "platform/seam.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -15,7 +17,7 @@ namespace zenfo {
 namespace {
 
 QPointer<QMenu> openMenu;
-PopupCommandHandler commandHandler;
+Seam<PopupCommandHandler> commandHandler;
 
 struct MenuItem {
   const char* caption;
@@ -36,7 +38,7 @@ void showPopup(std::initializer_list<MenuItem> items) {
     action->setData(key);
     QObject::connect(action, &QAction::triggered, [key] {
       if (commandHandler) {
-        commandHandler(key);
+        commandHandler.get()(key);
       } else {
         RunEditCommand(key);
       }
@@ -106,8 +108,7 @@ void ShowNotesPopup() {
 QMenu* OpenPopupMenu() { return openMenu && openMenu->isVisible() ? openMenu.data() : nullptr; }
 
 PopupCommandHandler SetPopupCommandHandler(PopupCommandHandler handler) {
-  std::swap(handler, commandHandler);
-  return handler;
+  return commandHandler.set(std::move(handler));
 }
 
 bool RunEditCommand(const QString& key) {

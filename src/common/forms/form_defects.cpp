@@ -2,6 +2,7 @@
 
 #include "common/forms/form.h"
 #include "common/message.h"
+#include "platform/seam.h"
 
 #include <QtGlobal>
 
@@ -17,25 +18,20 @@ void defaultHandler(const QString& defect) {
 #endif
 }
 
-FormDefectHandler& handler() {
-  static FormDefectHandler current;
-  return current;
-}
+Seam<FormDefectHandler> handler;
 
 } // namespace
 
 void reportFormDefect(const Form& form, const QString& what) {
   const QString defect = QStringLiteral("Finestra %1: %2").arg(form.name(), what);
-  if (handler())
-    handler()(defect);
+  if (handler)
+    handler.get()(defect);
   else
     defaultHandler(defect);
 }
 
 FormDefectHandler setFormDefectHandler(FormDefectHandler replacement) {
-  FormDefectHandler previous = std::move(handler());
-  handler() = std::move(replacement);
-  return previous;
+  return handler.set(std::move(replacement));
 }
 
 } // namespace zenfo

@@ -1,6 +1,7 @@
 #include "common/forms/windows.h"
 
 #include "common/forms/twips.h"
+#include "platform/seam.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -16,7 +17,7 @@ namespace {
 
 QPointer<QMdiArea> mdiArea;
 QList<QPointer<Form>> openForms;
-ModalShownHandler modalShownHandler;
+Seam<ModalShownHandler> modalShownHandler;
 
 void registerForm(Form* form) {
   openForms.removeAll(nullptr);
@@ -149,7 +150,7 @@ void ShowModal(Form* form) {
     QMetaObject::invokeMethod(
         &loop,
         [guard] {
-          if (guard && !guard->isClosed() && modalShownHandler) modalShownHandler(*guard);
+          if (guard && !guard->isClosed() && modalShownHandler) modalShownHandler.get()(*guard);
         },
         Qt::QueuedConnection);
   }
@@ -159,8 +160,7 @@ void ShowModal(Form* form) {
 }
 
 ModalShownHandler SetModalShownHandler(ModalShownHandler handler) {
-  std::swap(handler, modalShownHandler);
-  return handler;
+  return modalShownHandler.set(std::move(handler));
 }
 
 } // namespace zenfo

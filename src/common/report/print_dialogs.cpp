@@ -1,5 +1,7 @@
 #include "common/report/print_dialogs.h"
 
+#include "platform/seam.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QPrintDialog>
@@ -8,12 +10,12 @@
 namespace zenfo {
 
 namespace {
-PrinterDialogHandler printerDialogHandler;
-PdfFileDialogHandler pdfFileDialogHandler;
+Seam<PrinterDialogHandler> printerDialogHandler;
+Seam<PdfFileDialogHandler> pdfFileDialogHandler;
 } // namespace
 
 bool ShowPrinterDialog(QPrinter& printer, QWidget* parent) {
-  if (printerDialogHandler) return printerDialogHandler(printer);
+  if (printerDialogHandler) return printerDialogHandler.get()(printer);
   QPrintDialog dialog(&printer, parent);
   // The whole document is printed; page ranges are not offered.
   dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
@@ -22,7 +24,7 @@ bool ShowPrinterDialog(QPrinter& printer, QWidget* parent) {
 }
 
 QString AskPdfFileName(QWidget* parent) {
-  if (pdfFileDialogHandler) return pdfFileDialogHandler();
+  if (pdfFileDialogHandler) return pdfFileDialogHandler.get()();
   QFileDialog dialog(parent, QStringLiteral("Salva"), QDir::homePath());
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
@@ -33,13 +35,11 @@ QString AskPdfFileName(QWidget* parent) {
 }
 
 PrinterDialogHandler SetPrinterDialogHandler(PrinterDialogHandler handler) {
-  std::swap(handler, printerDialogHandler);
-  return handler;
+  return printerDialogHandler.set(std::move(handler));
 }
 
 PdfFileDialogHandler SetPdfFileDialogHandler(PdfFileDialogHandler handler) {
-  std::swap(handler, pdfFileDialogHandler);
-  return handler;
+  return pdfFileDialogHandler.set(std::move(handler));
 }
 
 } // namespace zenfo

@@ -1,5 +1,7 @@
 #include "common/report/report_output.h"
 
+#include "platform/seam.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -19,8 +21,8 @@ namespace zenfo {
 
 namespace {
 
-QString testPrinterFile;
-bool forceNoPrinter = false;
+Seam<QString> testPrinterFile;
+Seam<bool> forceNoPrinter;
 int printJobs = 0;
 
 const QString kPrintTitle = QStringLiteral("Stampa");
@@ -33,8 +35,8 @@ QPageLayout layoutOf(const ReportDocument& document) {
 }
 
 bool hasPrinter() {
-  if (!testPrinterFile.isEmpty()) return true;
-  if (forceNoPrinter) return false;
+  if (!testPrinterFile.get().isEmpty()) return true;
+  if (forceNoPrinter.get()) return false;
   return !QPrinterInfo::availablePrinterNames().isEmpty();
 }
 
@@ -58,9 +60,9 @@ bool WriteReportPdf(const ReportDocument& document, const QString& path) {
 }
 
 void PrepareCurrentPrinter(QPrinter& printer) {
-  if (!testPrinterFile.isEmpty()) {
+  if (!testPrinterFile.get().isEmpty()) {
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(testPrinterFile);
+    printer.setOutputFileName(testPrinterFile.get());
     return;
   }
   const QPrinterInfo info = QPrinterInfo::defaultPrinter();
@@ -114,8 +116,8 @@ bool PrintReportOnCurrentPrinter(const ReportDocument& document) {
   return true;
 }
 
-void SetPrinterOutputFileForTests(const QString& pdfPath) { testPrinterFile = pdfPath; }
-void SetNoPrinterForTests(bool noPrinter) { forceNoPrinter = noPrinter; }
+void SetPrinterOutputFileForTests(const QString& pdfPath) { testPrinterFile.set(pdfPath); }
+void SetNoPrinterForTests(bool noPrinter) { forceNoPrinter.set(noPrinter); }
 int PrintJobsForTests() { return printJobs; }
 
 } // namespace zenfo

@@ -1,0 +1,79 @@
+// The guard every fixture stands on: whatever a test changes in the working context, opens in
+// the shared handles or installs in a seam is as it was once the guard goes.
+#include "support/working_context.h"
+
+#include "common/globals.h"
+#include "common/message.h"
+#include "common/report/report_settings.h"
+#include "isam/isam.h"
+#include "platform/seam.h"
+
+#include "company_year_fixture.h"
+
+#include <QDir>
+
+namespace zenfo::test {
+namespace {
+
+// Company AB's 2016 files, "pr" open in CounterFile, under the fixture's own guard.
+using WorkingContext = CompanyYearTest;
+
+TEST_F(WorkingContext, GlobalsImagesAndSeamsComeBack) {
+  AccountReadRecord.AccountName = QStringLiteral("Cassa");
+  const QString folder = QDir::currentPath();
+  const std::string password = DataFilePassword();
+  int answered = 0;
+  {
+    WorkingContextGuard guard;
+    WorkYear = QStringLiteral("2017");
+    PrintOrientation = 1;
+    IsamStatus = 20;
+    AccountReadRecord.AccountName = QStringLiteral("Banca");
+    SetDataFilePassword("altra");
+    SetCurrentDateForTests(QDate(2016, 5, 15));
+    QDir::setCurrent(QDir::tempPath());
+    SetMessageHandler([&](const QString&, int, const QString&) { return ++answered; });
+    isam::SetDiskFullFault(true);
+  }
+  EXPECT_EQ(WorkYear, "2016");
+  EXPECT_EQ(PrintOrientation, 0);
+  EXPECT_EQ(IsamStatus, 0);
+  EXPECT_EQ(AccountReadRecord.AccountName, "Cassa");
+  EXPECT_EQ(DataFilePassword(), password);
+  EXPECT_NE(CurrentDate(), QDate(2016, 5, 15));
+  EXPECT_EQ(QDir::currentPath(), folder);
+  ShowMessage(QStringLiteral("prova"), 0, QString());
+  EXPECT_EQ(answered, 0) << "the test's message handler is still installed";
+  int32_t handle = 0;
+  ASSERT_EQ(VmxOpen(name("pr"), 0, 3, handle, DataFilePassword()), 0);
+  EXPECT_EQ(VmxPut(handle, "iv", CounterRecord{}.toRecord(), isam::InsertOrReplace), 0)
+      << "the disk-full fault is still on";
+  VmxClose(handle);
+}
+
+TEST_F(WorkingContext, HandlesTheTestOpenedAreClosedOthersStayOpen) {
+  const int32_t before = CounterFile;
+  ASSERT_NE(before, 0);
+  int32_t opened = 0;
+  {
+    WorkingContextGuard guard;
+    ASSERT_EQ(VmxOpen(name("pc"), 0, 3, AccountFile, DataFilePassword()), 0);
+    opened = AccountFile;
+  }
+  EXPECT_EQ(AccountFile, 0);
+  EXPECT_NE(VmxClose(opened), 0) << "the handle opened under the guard was left open";
+  EXPECT_EQ(CounterFile, before);
+  EXPECT_EQ(VmxPut(CounterFile, "iv", CounterRecord{}.toRecord(), isam::InsertOrReplace), 0);
+}
+
+TEST(SeamTest, SetHandsBackThePreviousValueAndASnapshotPutsItBack) {
+  Seam<int> seam{1};
+  EXPECT_EQ(seam.set(2), 1);
+  const SeamSnapshot snapshot;
+  EXPECT_EQ(seam.set(3), 2);
+  snapshot.restore();
+  EXPECT_EQ(seam.get(), 2);
+}
+
+} // namespace
+} // namespace zenfo::test
