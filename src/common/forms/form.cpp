@@ -32,6 +32,7 @@ Form::Form(FormSpec spec, const ControlTable& controls, QWidget* parent)
     setAutoFillBackground(true);
   }
   buildControls(controls_);
+  if (auto* button = control<QPushButton>(spec_.defaultButton)) button->setDefault(true);
 }
 
 Form::~Form() = default;

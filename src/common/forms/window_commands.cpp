@@ -22,6 +22,12 @@ const WindowCommand* FindWindowCommand(const QString& key) {
   return it == commands().end() ? nullptr : &it->second;
 }
 
+std::vector<WindowCommand> RegisteredWindowCommands() {
+  std::vector<WindowCommand> all;
+  for (const auto& [key, command] : commands()) all.push_back(command);
+  return all;
+}
+
 bool RunWindowCommand(const QString& key) {
   const WindowCommand* command = FindWindowCommand(key);
   if (!command) return false;

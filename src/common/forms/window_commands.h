@@ -16,6 +16,7 @@
 #include "common/forms/windows.h"
 
 #include <QString>
+#include <vector>
 
 namespace zenfo {
 
@@ -35,6 +36,9 @@ void RegisterWindowCommand(const QString& key, const QString& windowName, OpenMo
 }
 
 const WindowCommand* FindWindowCommand(const QString& key);  // nullptr for an unknown key
+
+// Every registered command, by key: what checks over all windows walk.
+std::vector<WindowCommand> RegisteredWindowCommands();
 
 // Forgets the window of `key` (tests that need a command without its window).
 void UnregisterWindowCommand(const QString& key);
