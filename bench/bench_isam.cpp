@@ -1,6 +1,7 @@
 // The engine against raw SQLite with the same schema and prepared statements, side by side in
-// one run: exact find by primary key and by a secondary index, a walk step, bulk inserts and
-// single durable puts. Run through scripts/bench, which prints the ratios.
+// one run: exact find by primary key and by a secondary index, a walk step, a scan of every
+// record by the primary key and by a secondary index, bulk inserts and single durable puts. Run
+// through scripts/bench, which prints the ratios.
 #include "isam/internal.h"
 
 #include <benchmark/benchmark.h>
@@ -131,20 +132,22 @@ void Raw_FindIndex(benchmark::State& state) {
 }
 BENCHMARK(Raw_FindIndex);
 
-// A whole walk of index 2 (mode 2), one record per step.
-void Engine_Walk(benchmark::State& state) {
+// A whole walk of an index (mode 2), one record per step.
+void engineWalk(benchmark::State& state, int index) {
   int32_t h;
   VmxOpen(populated(), 0, 3, h, "");
   isam::Record r;
   std::string k2, k3;
   int64_t steps = 0;
   for (auto _ : state) {
-    VmxBOF(h, 2);
-    while (VmxGet(h, 2, 2, {}, k2, k3, r) == 0) ++steps;
+    VmxBOF(h, index);
+    while (VmxGet(h, index, 2, {}, k2, k3, r) == 0) ++steps;
   }
   state.SetItemsProcessed(steps);
   VmxClose(h);
 }
+
+void Engine_Walk(benchmark::State& state) { engineWalk(state, 2); }
 BENCHMARK(Engine_Walk)->Unit(benchmark::kMillisecond);
 
 void Raw_Walk(benchmark::State& state) {
@@ -175,6 +178,53 @@ void Raw_Walk(benchmark::State& state) {
   sqlite3_finalize(next);
 }
 BENCHMARK(Raw_Walk)->Unit(benchmark::kMillisecond);
+
+// The whole walk of the primary key, to set against its scan.
+void Engine_WalkPrimary(benchmark::State& state) { engineWalk(state, 0); }
+BENCHMARK(Engine_WalkPrimary)->Unit(benchmark::kMillisecond);
+
+// A scan of every record of an index, each record decoded and handed to the visitor.
+void engineScan(benchmark::State& state, int index) {
+  int32_t h;
+  VmxOpen(populated(), 0, 3, h, "");
+  int64_t rows = 0;
+  for (auto _ : state)
+    isam::Scan(h, {index, {}, {}, false}, [&](const std::string& key, const isam::Record& r) {
+      benchmark::DoNotOptimize(key.data());
+      benchmark::DoNotOptimize(r.data());
+      ++rows;
+      return true;
+    });
+  state.SetItemsProcessed(rows);
+  VmxClose(h);
+}
+
+// Raw SQLite stepping the statement the scan steps, reading the key and the record blob.
+void rawScan(benchmark::State& state, const char* sql) {
+  Raw raw;
+  sqlite3_stmt* st = raw.prepare(sql);
+  int64_t rows = 0;
+  for (auto _ : state) {
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      benchmark::DoNotOptimize(sqlite3_column_text(st, 0));
+      benchmark::DoNotOptimize(sqlite3_column_blob(st, 1));
+      benchmark::DoNotOptimize(sqlite3_column_bytes(st, 1));
+      ++rows;
+    }
+    sqlite3_reset(st);
+  }
+  state.SetItemsProcessed(rows);
+  sqlite3_finalize(st);
+}
+
+void Engine_ScanPrimary(benchmark::State& state) { engineScan(state, 0); }
+BENCHMARK(Engine_ScanPrimary)->Unit(benchmark::kMillisecond);
+void Raw_ScanPrimary(benchmark::State& state) { rawScan(state, "SELECT k, d FROM records ORDER BY k"); }
+BENCHMARK(Raw_ScanPrimary)->Unit(benchmark::kMillisecond);
+void Engine_ScanIndex(benchmark::State& state) { engineScan(state, 2); }
+BENCHMARK(Engine_ScanIndex)->Unit(benchmark::kMillisecond);
+void Raw_ScanIndex(benchmark::State& state) { rawScan(state, "SELECT k, d FROM records ORDER BY i2, k"); }
+BENCHMARK(Raw_ScanIndex)->Unit(benchmark::kMillisecond);
 
 void Engine_BulkInsert(benchmark::State& state) {
   int n = 0;

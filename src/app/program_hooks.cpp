@@ -4,7 +4,6 @@
 #include "archives/company_label.h"
 #include "shell/MDIForm1.h"
 #include "startup/startup_hooks.h"
-#include "common/data_file_access.h"
 #include "common/data_file_images.h"
 #include "common/forms/window_commands.h"
 #include "common/startup_services.h"
@@ -14,11 +13,6 @@ namespace zenfo {
 
 void InstallProgramHooks() {
   ShellHooks hooks;
-  hooks.closeYearFiles = [] {
-    CloseDataFile("pc", AccountFile, 106);
-    CloseDataFile("pr", CounterFile, 107);
-    CloseDataFile("ct", YearStatusFile, 108);
-  };
   hooks.shutDown = [] {
     BackupReminder();
     CloseDown();
@@ -27,7 +21,7 @@ void InstallProgramHooks() {
   hooks.liveParameters = []() -> const ParamRecord& { return ParamReadRecord; };
   SetShellHooks(std::move(hooks));
 
-  SetBackupWindowOpener([] { OpenRegisteredWindow(QStringLiteral("BACK1"), OpenMode::Modal); });
+  SetBackupWindowOpener([] { OpenRegisteredWindow(QStringLiteral("BACK1")); });
 
   InstallProgramEnd();
   SetCompanyLabelHook([](const QString& companyName) {

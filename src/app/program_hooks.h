@@ -4,9 +4,8 @@
 
 namespace zenfo {
 
-// closeYearFiles: "pc", "pr" and "ct" closed (positions 106, 107, 108); shutDown: BackupReminder
-// then CloseDown; endProgram: EndProgram; liveParameters: ParamReadRecord. The backup reminder
-// opens "BACK1" modally through the registry.
+// shutDown: BackupReminder then CloseDown; endProgram: EndProgram; liveParameters:
+// ParamReadRecord. The backup reminder opens "BACK1" modally through the registry.
 void InstallProgramHooks();
 
 } // namespace zenfo

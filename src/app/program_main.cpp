@@ -1,6 +1,7 @@
 #include "app/program_main.h"
 
 #include "app/Splash.h"
+#include "app/italian_language.h"
 #include "app/load_main_window.h"
 #include "app/program_end.h"
 #include "app/program_hooks.h"
@@ -14,6 +15,7 @@
 namespace zenfo {
 
 int Main(QApplication& application) {
+  InstallItalianLanguage();
   InstallMessageWindow();
   InstallProgramHooks();
   RegisterAllWindows();

@@ -5,13 +5,15 @@
 #include "archives/parameter_windows.h"
 #include "common/lookups/ricerca.h"
 #include "masterdata/masterdata_windows.h"
+#include "shell/command_table.h"
 #include "shell/shell_windows.h"
 #include "startup/startup_windows.h"
 
 namespace zenfo {
 
 // A subsystem joins the program with one line here: its registration function (and its header
-// above). A command whose window nobody registers stays disabled in the menus.
+// above). A command whose window nobody registers stays disabled in the menus; a window
+// registered twice, or under a key no menu has, is refused here, as the program starts.
 void RegisterAllWindows() {
   RegisterShellWindows();
   RegisterLookupWindows();
@@ -20,6 +22,7 @@ void RegisterAllWindows() {
   RegisterArchiveWindows();
   RegisterBackupWindows();
   RegisterParameterWindows();
+  CheckRegisteredCommands();
 }
 
 } // namespace zenfo

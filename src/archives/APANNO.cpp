@@ -12,7 +12,7 @@ namespace {
 
 FormSpec apannoSpec() {
   FormSpec spec;
-  spec.name = QStringLiteral("APANNO");
+  spec.name = APANNO::WindowName;
   spec.caption = QStringLiteral("Apertura archivi nuovo anno");
   spec.width = 4455;
   spec.height = 1965;
@@ -44,7 +44,7 @@ void APANNO::load() {
 }
 
 void APANNO::openNextYear() {
-  ArchiveOutcome outcome;
+  Outcome outcome;
   {
     const Hourglass busy;
     outcome = OpenNextYear(ExchangeCode);

@@ -7,6 +7,7 @@ namespace zenfo {
 
 class APANNO : public Form {
  public:
+  static constexpr char WindowName[] = "APANNO";
   APANNO();
 
  protected:

@@ -12,7 +12,7 @@ namespace {
 
 FormSpec apriazSpec() {
   FormSpec spec;
-  spec.name = QStringLiteral("APRIAZ");
+  spec.name = APRIAZ::WindowName;
   spec.caption = QStringLiteral("Apertura archivi nuova azienda");
   spec.width = 5535;
   spec.height = 3060;
@@ -40,7 +40,12 @@ ControlTable apriazControls() {
 
 } // namespace
 
-APRIAZ::APRIAZ() : Form(apriazSpec(), apriazControls()) {
+APRIAZ::APRIAZ() : Form(apriazSpec(), apriazControls()), fields_(*this) {
+  fields_.text(QStringLiteral("text5"), &NewCompanyInput::year)
+      .text(QStringLiteral("text1"), &NewCompanyInput::name)
+      .text(QStringLiteral("text2"), &NewCompanyInput::address)
+      .text(QStringLiteral("text3"), &NewCompanyInput::city)
+      .text(QStringLiteral("text4"), &NewCompanyInput::vatNumber);
   onLeave(QStringLiteral("text5"),
           [this] { return IsYearFieldAcceptable(text(QStringLiteral("text5"))) ? LeaveResult::Accept : LeaveResult::Refuse; });
   onClick(QStringLiteral("command1"), [this] { createCompany(); });
@@ -50,10 +55,8 @@ APRIAZ::APRIAZ() : Form(apriazSpec(), apriazControls()) {
 void APRIAZ::load() { setText(QStringLiteral("text5"), QString::number(CurrentDate().year())); }
 
 void APRIAZ::createCompany() {
-  const NewCompanyInput input{text(QStringLiteral("text5")), text(QStringLiteral("text1")),
-                              text(QStringLiteral("text2")), text(QStringLiteral("text3")),
-                              text(QStringLiteral("text4"))};
-  ArchiveOutcome outcome;
+  const NewCompanyInput input = fields_.read();
+  Outcome outcome;
   {
     const Hourglass busy;
     outcome = CreateNewCompany(input);

@@ -1,12 +1,15 @@
 // APRIAZ "Apertura archivi nuova azienda": a new company with the file set of its first year.
 #pragma once
 
+#include "common/forms/field_bindings.h"
 #include "common/forms/form.h"
+#include "archives/new_company.h"
 
 namespace zenfo {
 
 class APRIAZ : public Form {
  public:
+  static constexpr char WindowName[] = "APRIAZ";
   APRIAZ();
 
  protected:
@@ -14,6 +17,8 @@ class APRIAZ : public Form {
 
  private:
   void createCompany();
+
+  FieldBindings<NewCompanyInput> fields_;
 };
 
 } // namespace zenfo

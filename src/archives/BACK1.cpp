@@ -18,7 +18,7 @@ namespace {
 
 FormSpec back1Spec() {
   FormSpec spec;
-  spec.name = QStringLiteral("BACK1");
+  spec.name = BACK1::WindowName;
   spec.caption = QStringLiteral("Backup archivi");
   spec.width = 6975;
   spec.height = 4575;
@@ -53,7 +53,13 @@ ControlTable back1Controls() {
 
 } // namespace
 
-BACK1::BACK1() : Form(back1Spec(), back1Controls()) {
+BACK1::BACK1() : Form(back1Spec(), back1Controls()), fields_(*this) {
+  fields_.comboItem(QStringLiteral("Combo1"), &BackupChoice::companyName)
+      .comboItem(QStringLiteral("Combo2"), &BackupChoice::year)
+      .text(QStringLiteral("text1"), &BackupChoice::name)
+      .text(QStringLiteral("Dir1"), &BackupChoice::folder)
+      .check(QStringLiteral("Check3"), &BackupChoice::wholeDirectory)
+      .check(QStringLiteral("check2"), &BackupChoice::commonFiles);
   onClick(QStringLiteral("Combo1"), [this] { chooseCompany(); });
   onClick(QStringLiteral("Combo2"), [this] { proposeName(); });
   onClick(QStringLiteral("Check3"), [this] {
@@ -107,10 +113,9 @@ void BACK1::backUp() {
   auto* bar = control<QProgressBar>(QStringLiteral("ProgressBar1"));
   bar->setRange(0, 100);
   bar->setValue(0);
-  const BackupChoice choice{text(QStringLiteral("Combo1")), text(QStringLiteral("Combo2")), text(QStringLiteral("text1")),
-                            text(QStringLiteral("Dir1")), isChecked(QStringLiteral("Check3"))};
-  const ArchiveOutcome check = CheckBackupChoice(choice);
-  if (!check.done) {
+  const BackupChoice choice = fields_.read();
+  const Outcome check = CheckBackupChoice(choice);
+  if (!check.done()) {
     PresentOutcome(*this, check);
     return;
   }

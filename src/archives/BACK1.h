@@ -1,13 +1,17 @@
-// BACK1 "Backup archivi": a company-year, or the whole data directory, saved into a zip archive
-// in a folder of the operator's choice.
+// BACK1 "Backup archivi": a company-year (with the installation's common files when "check2" is
+// ticked), or the whole data directory, saved into a zip archive in a folder of the operator's
+// choice.
 #pragma once
 
+#include "common/forms/field_bindings.h"
 #include "common/forms/form.h"
+#include "archives/backup_job.h"
 
 namespace zenfo {
 
 class BACK1 : public Form {
  public:
+  static constexpr char WindowName[] = "BACK1";
   BACK1();
 
  protected:
@@ -19,6 +23,8 @@ class BACK1 : public Form {
   void chooseFolder();
   void backUp();
   void showProgress(int percent);
+
+  FieldBindings<BackupChoice> fields_;
 };
 
 } // namespace zenfo

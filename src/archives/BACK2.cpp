@@ -14,7 +14,7 @@ namespace {
 
 FormSpec back2Spec() {
   FormSpec spec;
-  spec.name = QStringLiteral("BACK2");
+  spec.name = BACK2::WindowName;
   spec.caption = QStringLiteral("Ripristino archivi (effettuare l'operazione dal server)");
   spec.width = 7095;
   spec.height = 4260;
@@ -64,7 +64,7 @@ void BACK2::chooseArchive() {
 void BACK2::restore() {
   auto* bar = control<QProgressBar>(QStringLiteral("ProgressBar1"));
   bar->setRange(0, 100);
-  ArchiveOutcome outcome;
+  Outcome outcome;
   {
     const Hourglass busy;
     outcome = RunRestore(text(QStringLiteral("text1")), isChecked(QStringLiteral("Check1")), [bar](int percent) {

@@ -8,6 +8,7 @@ namespace zenfo {
 
 class BACK2 : public Form {
  public:
+  static constexpr char WindowName[] = "BACK2";
   BACK2();
 
  protected:

@@ -12,7 +12,7 @@ namespace {
 
 FormSpec copiapcSpec() {
   FormSpec spec;
-  spec.name = QStringLiteral("COPIAPC");
+  spec.name = COPIAPC::WindowName;
   spec.caption = QStringLiteral("Copia archivi");
   spec.width = 5655;
   spec.height = 3540;
@@ -39,7 +39,12 @@ ControlTable copiapcControls() {
 
 } // namespace
 
-COPIAPC::COPIAPC() : Form(copiapcSpec(), copiapcControls()) {
+COPIAPC::COPIAPC() : Form(copiapcSpec(), copiapcControls()), fields_(*this) {
+  fields_.comboItem(QStringLiteral("Combo1"), &ChartCopyInput::companyName)
+      .comboItem(QStringLiteral("Combo2"), &ChartCopyInput::year)
+      .check(QStringLiteral("Check4"), &ChartCopyInput::chart)
+      .check(QStringLiteral("Check1"), &ChartCopyInput::customers)
+      .check(QStringLiteral("Check2"), &ChartCopyInput::suppliers);
   onClick(QStringLiteral("Combo1"), [this] {
     ListArchiveYears(*this, QStringLiteral("Combo1"), QStringLiteral("Combo2"), 1294, true);
   });
@@ -60,10 +65,8 @@ void COPIAPC::load() {
 }
 
 void COPIAPC::copyChart() {
-  const ChartCopyInput input{text(QStringLiteral("Combo1")), text(QStringLiteral("Combo2")),
-                             isChecked(QStringLiteral("Check4")), isChecked(QStringLiteral("Check1")),
-                             isChecked(QStringLiteral("Check2"))};
-  ArchiveOutcome outcome;
+  const ChartCopyInput input = fields_.read();
+  Outcome outcome;
   {
     const Hourglass busy;
     outcome = CopyChartToCompany(input);

@@ -2,12 +2,15 @@
 // company's opened year.
 #pragma once
 
+#include "common/forms/field_bindings.h"
 #include "common/forms/form.h"
+#include "archives/chart_copy.h"
 
 namespace zenfo {
 
 class COPIAPC : public Form {
  public:
+  static constexpr char WindowName[] = "COPIAPC";
   COPIAPC();
 
  protected:
@@ -15,6 +18,8 @@ class COPIAPC : public Form {
 
  private:
   void copyChart();
+
+  FieldBindings<ChartCopyInput> fields_;
 };
 
 } // namespace zenfo

@@ -13,7 +13,7 @@ namespace {
 
 FormSpec duplicaSpec() {
   FormSpec spec;
-  spec.name = QStringLiteral("DUPLICA");
+  spec.name = DUPLICA::WindowName;
   spec.caption = QStringLiteral("Duplicazione azienda");
   spec.width = 6255;
   spec.height = 2820;
@@ -50,13 +50,13 @@ void DUPLICA::load() {
 
 void DUPLICA::duplicate() {
   const QString name = text(QStringLiteral("text1"));
-  const ArchiveOutcome check = CheckDuplicateName(name);
-  if (!check.done) {
+  const Outcome check = CheckDuplicateName(name);
+  if (!check.done()) {
     PresentOutcome(*this, check);
     return;
   }
   if (ShowMessage(QStringLiteral("Confermare l'operazione ?"), 292, QString()) != AnswerYes) return;
-  ArchiveOutcome outcome;
+  Outcome outcome;
   {
     const Hourglass busy;
     outcome = DuplicateCompany(name);

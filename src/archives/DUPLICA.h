@@ -7,6 +7,7 @@ namespace zenfo {
 
 class DUPLICA : public Form {
  public:
+  static constexpr char WindowName[] = "DUPLICA";
   DUPLICA();
 
  protected:

@@ -33,7 +33,7 @@ const QStringList MailOptions = {"Option244", "Option242", "Option243"};        
 
 FormSpec pargesSpec() {
   FormSpec spec;
-  spec.name = QStringLiteral("Parges");
+  spec.name = Parges::WindowName;
   spec.caption = QStringLiteral("Parametri di gestione");
   spec.width = 7350;
   spec.height = 5175;
@@ -155,21 +155,40 @@ QColor tabStripColour(int themeIndex) {
   }
 }
 
-int checkedIndex(const Form& form, const QStringList& options) {
-  for (int i = 0; i < options.size(); ++i)
-    if (form.isChecked(options[i])) return i;
-  return -1;
-}
-
-void checkIndex(Form& form, const QStringList& options, int index) {
-  if (index >= 0 && index < options.size()) form.setChecked(options[index], true);
-}
-
 int32_t storedColour(const QColor& c) { return int32_t(c.red() | (c.green() << 8) | (c.blue() << 16)); }
 
 } // namespace
 
-Parges::Parges() : Form(pargesSpec(), pargesControls()) {
+Parges::Parges() : Form(pargesSpec(), pargesControls()), fields_(*this) {
+  using P = ManagementParameters;
+  fields_.check("Check55", &P::showToolbar)
+      .check("Check11", &P::showStatusBar)
+      .check("Check21", &P::showBackgroundPicture)
+      .check("Check12", &P::showAgendaAtStart)
+      .check("Check4A", &P::autoComplete)
+      .check("check60", &P::alternativeSettlement)
+      .options(StyleOptions, &P::themeIndex, {0, 1, 2, 3}, 0)
+      .options({"Option3", "Option4"}, &P::notecards, {false, true}, false)
+      .text("text800", &P::backupDays)
+      .comboItem("Combo77", &P::printFont)
+      .text("text50", &P::fontSize)
+      .text("text51", &P::linesPerPage)
+      .text("text801", &P::topMargin)
+      .text("text802", &P::leftMargin)
+      .options({"Option10", "Option11"}, &P::landscape, {false, true}, false)
+      .comboItem("Combo5", &P::previewZoom)
+      .amount("text1", &P::minimumVatDebit)
+      .check("Check28", &P::nonDeductibleVat)
+      .check("check7", &P::creditNoteDueDates)
+      .options({"Option1", "Option2"}, &P::network, {false, true}, false)
+      .text("Label29", &P::serverProgramFile)
+      .text("TEXT700", &P::imageFolder)
+      .options(ImageFormatOptions, &P::imageFormat, {1, 2, 3}, 1)
+      .check("Check17", [](P& p) -> bool& { return p.imageCapture.purchases; })
+      .check("Check18", [](P& p) -> bool& { return p.imageCapture.sales; })
+      .check("Check19", [](P& p) -> bool& { return p.imageCapture.confirm; })
+      .options(MailOptions, &P::mailClient, {0, 1, 2}, 0)
+      .text("Label38", &P::mailProgramPath);
   onClick("command8", [this] { chooseColour(); });
   onClick("Command9", [this] { chooseServerProgram(); });
   onClick("XPButton203", [this] { chooseMailProgram(); });
@@ -191,8 +210,13 @@ void Parges::load() {
   OpenParamFile();
   ReadParamRecord(ParamLoadReadPosition);
   CloseParamFile();
-  showRecord(ParamReadRecord);
-  showNetworkChoice();
+  ManagementParameters shown = managementParametersFor(ParamReadRecord);
+  const QString folder = ReadNetworkFolder();
+  shown.network = !folder.isEmpty();
+  shown.serverProgramFile = folder.isEmpty() ? QString() : folder + ServerProgramFileName;
+  fields_.show(shown);
+  showColour(shown.backgroundColor);
+  showNetworkControls();
 }
 
 void Parges::applyStyleColours() {
@@ -218,50 +242,6 @@ void Parges::fillFontList() {
   auto* combo = control<QComboBox>("Combo77");
   combo->addItems(families);
   combo->setCurrentIndex(-1);
-}
-
-void Parges::showRecord(const ParamRecord& p) {
-  setText("Combo77", p.PrintFontParam);
-  setText("Combo5", p.PreviewZoom);
-  control<AmountField>("text1")->setValue(Currency::fromDouble(p.MinimumVatDebit));
-  showColour(p.BackgroundColor);
-  setText("text50", QString::number(p.PrintFontSizeParam));
-  setText("text51", QString::number(p.LinesPerPageParam));
-  setText("text800", QString::number(p.BackupReminderDays));
-  setText("text801", QString::number(p.TopMarginMm));
-  setText("text802", QString::number(p.LeftMarginMm));
-  setText("TEXT700", p.ImageFolder);
-  setText("Label38", p.MailProgramPath);
-  setChecked("Check55", p.ShowToolbar == 1);
-  setChecked("Check12", p.ShowAgendaAtStart == 1);
-  setChecked("Check21", p.ShowBackgroundPicture == 1);
-  setChecked("Check11", p.ShowStatusBar == 1);
-  setChecked("Check4A", p.AutoCompleteParam == 1);
-  setChecked("Check28", p.NonDeductibleVatParam == 1);
-  setChecked("check7", p.CreditNoteDueDatesParam == 1);
-  setChecked("check60", p.AlternativeSettlementWindow == 1.0);
-  checkIndex(*this, StyleOptions, p.ThemeIndex);
-  checkIndex(*this, {"Option10", "Option11"}, p.PrintOrientation);
-  if (p.ImageFormat == 1 || p.ImageFormat == 2 || p.ImageFormat == 3) checkIndex(*this, ImageFormatOptions, int(p.ImageFormat) - 1);
-  checkIndex(*this, MailOptions, p.MailClient);
-  if (p.NotesEditorKind == QLatin1String("1") || p.NotesEditorKind.isEmpty()) setChecked("Option3", true);
-  if (p.NotesEditorKind == QLatin1String("2")) setChecked("Option4", true);
-  const ImageCaptureBoxes boxes = ImageCaptureBoxesFor(p.ImageCaptureParam);
-  setChecked("Check17", boxes.purchases);
-  setChecked("Check18", boxes.sales);
-  setChecked("Check19", boxes.confirm);
-}
-
-void Parges::showNetworkChoice() {
-  const QString folder = ReadNetworkFolder();
-  if (folder.isEmpty()) {
-    setChecked("Option1", true);
-    setText("Label29", QString());
-  } else {
-    setChecked("Option2", true);
-    setText("Label29", folder + ServerProgramFileName);
-  }
-  showNetworkControls();
 }
 
 void Parges::showNetworkControls() {
@@ -297,52 +277,21 @@ void Parges::chooseImageFolder() {
 }
 
 ManagementParameters Parges::values() const {
-  ManagementParameters v;
+  ManagementParameters v = fields_.read();
   v.backgroundColor = colour_;
-  v.showToolbar = isChecked("Check55");
-  v.showStatusBar = isChecked("Check11");
-  v.showBackgroundPicture = isChecked("Check21");
-  v.showAgendaAtStart = isChecked("Check12");
-  v.autoComplete = isChecked("Check4A");
-  v.alternativeSettlement = isChecked("check60");
-  v.themeIndex = int16_t(qMax(0, checkedIndex(*this, StyleOptions)));
-  v.notecards = isChecked("Option4");
-  v.backupDays = text("text800");
-  v.printFont = text("Combo77");
-  v.fontSize = text("text50");
-  v.linesPerPage = text("text51");
-  v.topMargin = text("text801");
-  v.leftMargin = text("text802");
-  v.landscape = isChecked("Option11");
-  v.previewZoom = text("Combo5");
-  v.minimumVatDebit = control<AmountField>("text1")->value();
-  v.nonDeductibleVat = isChecked("Check28");
-  v.creditNoteDueDates = isChecked("check7");
-  v.network = isChecked("Option2");
-  v.serverProgramFile = text("Label29");
-  v.imageFolder = text("TEXT700");
-  v.imageFormat = int16_t(qMax(0, checkedIndex(*this, ImageFormatOptions)) + 1);
-  v.imageCapture = {isChecked("Check17"), isChecked("Check18"), isChecked("Check19")};
-  v.mailClient = int16_t(qMax(0, checkedIndex(*this, MailOptions)));
-  v.mailProgramPath = text("Label38");
   return v;
 }
 
 void Parges::save() {
-  const QString refusal = CheckManagementParameters(values());
-  if (!refusal.isEmpty()) {
-    ShowMessage(refusal, 48, QStringLiteral("Errore"));
+  if (const Outcome check = CheckManagementParameters(values()); !check.done()) {
+    PresentOutcome(*this, check);
     return;
   }
   // The fields show what is saved: asking first means nothing without an invoice box, and no
   // backup reminder is 1 day.
   if (!isChecked("Check17") && !isChecked("Check18")) setChecked("Check19", false);
   if (text("text800").trimmed().toInt() == 0) setText("text800", QStringLiteral("1"));
-  if (!SaveManagementParameters(values()).networkChoiceWritten)
-    ShowMessage(QStringLiteral("Impossibile registrare la scelta monoutente/rete nel file rr della cartella del "
-                               "programma"),
-                48, QStringLiteral("Errore"));
-  unload();
+  PresentOutcome(*this, SaveManagementParameters(values()));
 }
 
 } // namespace zenfo

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "archives/management_parameters.h"
+#include "common/forms/field_bindings.h"
 #include "common/forms/form.h"
 
 namespace zenfo {
@@ -12,6 +13,7 @@ class Parges : public Form {
   Q_OBJECT
 
  public:
+  static constexpr char WindowName[] = "Parges";
   Parges();
 
  protected:
@@ -19,8 +21,6 @@ class Parges : public Form {
 
  private:
   void fillFontList();
-  void showRecord(const ParamRecord& params);
-  void showNetworkChoice();
   void showNetworkControls();
   void showColour(int32_t colour);
   void chooseColour();
@@ -32,6 +32,7 @@ class Parges : public Form {
   void save();
 
   int32_t colour_ = 0;
+  FieldBindings<ManagementParameters> fields_;
 };
 
 } // namespace zenfo

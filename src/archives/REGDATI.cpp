@@ -10,7 +10,7 @@ namespace {
 
 FormSpec regdatiSpec() {
   FormSpec spec;
-  spec.name = QStringLiteral("REGDATI");
+  spec.name = REGDATI::WindowName;
   spec.caption = QStringLiteral("Variazione dati aziendali");
   spec.width = 5535;
   spec.height = 2700;
@@ -35,23 +35,22 @@ ControlTable regdatiControls() {
 
 } // namespace
 
-REGDATI::REGDATI() : Form(regdatiSpec(), regdatiControls()) {
+REGDATI::REGDATI() : Form(regdatiSpec(), regdatiControls()), fields_(*this) {
+  fields_.text(QStringLiteral("text1"), &CompanyDataInput::name)
+      .text(QStringLiteral("Text2"), &CompanyDataInput::address)
+      .text(QStringLiteral("text3"), &CompanyDataInput::city)
+      .text(QStringLiteral("Text4"), &CompanyDataInput::vatNumber);
   onClick(QStringLiteral("command1"), [this] { save(); });
   onClick(QStringLiteral("Command2"), [this] { unload(); });
 }
 
 void REGDATI::load() {
   opened_ = LoadCompanyData();
-  setText(QStringLiteral("text1"), opened_.CompanyName);
-  setText(QStringLiteral("Text2"), opened_.CompanyAddress);
-  setText(QStringLiteral("text3"), opened_.CompanyCity);
-  setText(QStringLiteral("Text4"), opened_.CompanyVatNumber);
+  fields_.show(companyDataFor(opened_));
 }
 
 void REGDATI::save() {
-  const CompanyDataInput input{text(QStringLiteral("text1")), text(QStringLiteral("Text2")),
-                               text(QStringLiteral("text3")), text(QStringLiteral("Text4"))};
-  PresentOutcome(*this, SaveCompanyData(input, opened_));
+  PresentOutcome(*this, SaveCompanyData(fields_.read(), opened_));
 }
 
 } // namespace zenfo

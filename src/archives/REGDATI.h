@@ -1,13 +1,16 @@
 // REGDATI "Variazione dati aziendali": the company in use's name, address, city and VAT number.
 #pragma once
 
+#include "common/forms/field_bindings.h"
 #include "common/forms/form.h"
+#include "archives/company_data.h"
 #include "common/records/company_records.h"
 
 namespace zenfo {
 
 class REGDATI : public Form {
  public:
+  static constexpr char WindowName[] = "REGDATI";
   REGDATI();
 
  protected:
@@ -17,6 +20,7 @@ class REGDATI : public Form {
   void save();
 
   CompanyRecord opened_;  // as read when the window opened: the name the check compares with
+  FieldBindings<CompanyDataInput> fields_;
 };
 
 } // namespace zenfo

@@ -15,7 +15,7 @@ namespace {
 
 FormSpec scann2Spec() {
   FormSpec spec;
-  spec.name = QStringLiteral("SCANN2");
+  spec.name = SCANN2::WindowName;
   spec.caption = QStringLiteral("Selezione directory");
   spec.width = 6150;
   spec.height = 3015;

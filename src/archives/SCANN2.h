@@ -14,6 +14,7 @@ class SCANN2 : public Form {
   Q_OBJECT
 
  public:
+  static constexpr char WindowName[] = "SCANN2";
   SCANN2();
 
   // The folder the directory list has open (not the one merely highlighted).

@@ -14,7 +14,7 @@ namespace {
 
 FormSpec vall2Spec() {
   FormSpec spec;
-  spec.name = QStringLiteral("VALL2");
+  spec.name = VALL2::WindowName;
   spec.caption = QStringLiteral("Ricostruzione indici archivi");
   spec.width = 8415;
   spec.height = 4575;

@@ -8,6 +8,7 @@ namespace zenfo {
 
 class VALL2 : public Form {
  public:
+  static constexpr char WindowName[] = "VALL2";
   VALL2();
 
  private:

@@ -13,13 +13,6 @@
 
 namespace zenfo {
 
-void PresentOutcome(Form& window, const ArchiveOutcome& outcome) {
-  if (outcome.beep) Beep();
-  if (!outcome.message.isEmpty()) ShowMessage(outcome.message, outcome.style, outcome.title);
-  if (!outcome.focus.isEmpty()) window.setFocusTo(outcome.focus);
-  if (outcome.closeWindow) window.unload();
-}
-
 void ListArchiveYears(Form& window, const QString& companyList, const QString& yearList, int16_t position,
                       bool preselect) {
   const QString name = window.text(companyList);

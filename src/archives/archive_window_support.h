@@ -1,17 +1,14 @@
-// What the archive windows share: telling the operator an operation's outcome, the hourglass
-// over a long job, and the year list of a chosen company.
+// What the archive windows share: the hourglass over a long job, the year list of a chosen
+// company; their outcomes are shown by PresentOutcome.
 #pragma once
 
-#include "archives/archive_outcome.h"
+#include "common/forms/outcome_presenter.h"
 #include "common/hourglass.h"
 #include "common/forms/form.h"
 
 #include <cstdint>
 
 namespace zenfo {
-
-// The beep, the box and the focus of the outcome, then the window's closing when it says so.
-void PresentOutcome(Form& window, const ArchiveOutcome& outcome);
 
 // The hourglass while it lives.
 // Fills the combo `yearList` of `window` with the opened years of the company named in the

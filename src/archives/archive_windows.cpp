@@ -11,12 +11,12 @@
 namespace zenfo {
 
 void RegisterArchiveWindows() {
-  RegisterWindowCommand<APRIAZ>(QStringLiteral("a2"), QStringLiteral("APRIAZ"), OpenMode::Modal);
-  RegisterWindowCommand<REGDATI>(QStringLiteral("a3"), QStringLiteral("REGDATI"), OpenMode::Child);
-  RegisterWindowCommand<APANNO>(QStringLiteral("sv1"), QStringLiteral("APANNO"), OpenMode::Modal);
-  RegisterWindowCommand<COPIAPC>(QStringLiteral("v13"), QStringLiteral("COPIAPC"), OpenMode::Modal);
-  RegisterWindowCommand<cancella>(QStringLiteral("v14"), QStringLiteral("cancella"), OpenMode::Modal);
-  RegisterWindowCommand<DUPLICA>(QStringLiteral("v15"), QStringLiteral("DUPLICA"), OpenMode::Modal);
+  RegisterWindow<APRIAZ>(QStringLiteral("a2"), OpenMode::Modal, {.guard = Guard::Short});
+  RegisterWindow<REGDATI>(QStringLiteral("a3"), OpenMode::Child);
+  RegisterWindow<APANNO>(QStringLiteral("sv1"), OpenMode::Modal, {.guard = Guard::Long});
+  RegisterWindow<COPIAPC>(QStringLiteral("v13"), OpenMode::Modal, {.guard = Guard::Long});
+  RegisterWindow<cancella>(QStringLiteral("v14"), OpenMode::Modal, {.guard = Guard::Long});
+  RegisterWindow<DUPLICA>(QStringLiteral("v15"), OpenMode::Modal, {.guard = Guard::Long});
 }
 
 } // namespace zenfo

@@ -1,5 +1,5 @@
-// The company-archive windows under the main window's command keys: "a2" new company, "a3"
-// company data, "sv1" next year, "v13" chart copy, "v14" deletion, "v15" duplication.
+// The company-archive windows in the window registry: new company, company data, next year,
+// chart copy, deletion, duplication.
 #pragma once
 
 namespace zenfo {

@@ -46,7 +46,8 @@ QString toQt(const char* text) { return QString::fromUtf8(text); }
 
 void SetBackupWriteFaultForTests(bool on) { writeFault = on; }
 
-int WriteBackupArchive(const QString& zipPath, const QStringList& files, const BackupProgress& progress) {
+int WriteBackupArchive(const QString& zipPath, const QStringList& files, const BackupProgress& progress,
+                       QString* failedFile) {
   const QFileInfo target(zipPath);
   // The temporary archive lives beside the target, so the last step is a rename on one file
   // system that replaces the old archive in one go.
@@ -63,6 +64,7 @@ int WriteBackupArchive(const QString& zipPath, const QStringList& files, const B
     if (!source || zip_file_add(archive, entry.constData(), source, ZIP_FL_ENC_UTF_8) < 0) {
       if (source) zip_source_free(source);
       zip_discard(archive);
+      if (failedFile) *failedFile = file;
       return BackupCannotAdd;
     }
   }
@@ -89,12 +91,6 @@ struct Entry {
   QString diskName;
 };
 
-bool isCompaniesFile(const QString& name) {
-  const ProgramFileName file = ParseProgramFileName(name);
-  return file.kind == ProgramFileKind::KeyedFile && file.year.isEmpty() && file.company.isEmpty() &&
-         file.prefix.compare(QLatin1String("dataz"), Qt::CaseInsensitive) == 0;
-}
-
 // Every entry must name one of the program's files by its bare name, each disk file once.
 bool checkEntries(zip_t* archive, std::vector<Entry>& entries, RestoreOutcome& outcome) {
   const zip_int64_t count = zip_get_num_entries(archive, 0);
@@ -104,8 +100,15 @@ bool checkEntries(zip_t* archive, std::vector<Entry>& entries, RestoreOutcome& o
     const QString name = raw ? toQt(raw) : QString();
     const bool bare = !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') && !name.contains(u':');
     const QString diskName = bare ? ProgramDiskName(name) : QString();
-    if (!bare || ParseProgramFileName(name).kind == ProgramFileKind::None || seen.contains(diskName.toLower())) {
-      outcome = {RestoreRefusedEntry, name};
+    EntryRefusal refusal = EntryRefusal::None;
+    if (!bare)
+      refusal = EntryRefusal::FolderPart;
+    else if (ParseProgramFileName(name).kind == ProgramFileKind::None)
+      refusal = EntryRefusal::NotProgramFile;
+    else if (seen.contains(diskName.toLower()))
+      refusal = EntryRefusal::Repeated;
+    if (refusal != EntryRefusal::None) {
+      outcome = {RestoreRefusedEntry, name, refusal};
       return false;
     }
     seen.insert(diskName.toLower());
@@ -138,19 +141,34 @@ bool extract(zip_t* archive, const Entry& entry, const QString& folder, const Ba
   return ok && written == stat.size && out.flush();
 }
 
-} // namespace
-
-RestoreOutcome RestoreBackupArchive(const QString& zipPath, const QString& dataPath, bool withCompanies,
-                                    const BackupProgress& progress) {
-  RestoreOutcome outcome;
+// The archive open with its entries checked; nullptr, with `outcome` saying why, otherwise.
+zip_t* openChecked(const QString& zipPath, std::vector<Entry>& entries, RestoreOutcome& outcome) {
   int error = 0;
   zip_t* archive = zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
-  if (!archive) return {RestoreCannotOpen, {}};
-  std::vector<Entry> entries;
-  if (!checkEntries(archive, entries, outcome)) {
-    zip_discard(archive);
-    return outcome;
+  if (!archive) {
+    outcome = {RestoreCannotOpen, {}};
+    return nullptr;
   }
+  if (checkEntries(archive, entries, outcome)) return archive;
+  zip_discard(archive);
+  return nullptr;
+}
+
+} // namespace
+
+RestoreOutcome CheckBackupArchive(const QString& zipPath) {
+  RestoreOutcome outcome;
+  std::vector<Entry> entries;
+  if (zip_t* archive = openChecked(zipPath, entries, outcome)) zip_discard(archive);
+  return outcome;
+}
+
+RestoreOutcome RestoreBackupArchive(const QString& zipPath, const QString& dataPath, bool withCommonFiles,
+                                    const BackupProgress& progress) {
+  RestoreOutcome outcome;
+  std::vector<Entry> entries;
+  zip_t* archive = openChecked(zipPath, entries, outcome);
+  if (!archive) return outcome;
   const WorkFolder staging(dataPath);
   if (!staging.isValid()) {
     zip_discard(archive);
@@ -158,7 +176,7 @@ RestoreOutcome RestoreBackupArchive(const QString& zipPath, const QString& dataP
   }
   std::vector<FileMove> moves;
   for (const Entry& entry : entries) {
-    if (!withCompanies && isCompaniesFile(entry.name)) continue;
+    if (!withCommonFiles && IsCommonFile(entry.name)) continue;
     if (!extract(archive, entry, staging.path(), progress)) {
       zip_discard(archive);
       return {RestoreCannotExtract, entry.name};

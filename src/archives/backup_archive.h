@@ -24,7 +24,9 @@ enum BackupResult : int {
   BackupCannotWrite = 3,  // writing the archive failed or was cut short
   BackupCannotReplace = 4,// the finished archive could not take the old one's place
 };
-int WriteBackupArchive(const QString& zipPath, const QStringList& files, const BackupProgress& progress = {});
+// `failedFile`, when given, receives the file that could not be added.
+int WriteBackupArchive(const QString& zipPath, const QStringList& files, const BackupProgress& progress = {},
+                       QString* failedFile = nullptr);
 
 // Test seam: while set, writing an archive breaks off half-way, as a full disk would.
 void SetBackupWriteFaultForTests(bool on);
@@ -37,15 +39,28 @@ enum RestoreResult : int {
   RestoreCannotReplace = 4, // the extracted files could not be swapped in
 };
 
+// Why an entry was refused.
+enum class EntryRefusal {
+  None,
+  FolderPart,     // the name holds a folder, a drive or nothing at all
+  NotProgramFile, // not the name of one of the program's files
+  Repeated,       // a second entry for a disk file already in the archive
+};
+
 struct RestoreOutcome {
   int result = RestoreDone;
   QString entry; // the entry refused or that failed, when there is one
+  EntryRefusal refusal = EntryRefusal::None;
 };
 
+// Opens the archive and checks every entry as the restore does, writing nothing anywhere.
+RestoreOutcome CheckBackupArchive(const QString& zipPath);
+
 // Restores the archive into `dataPath`. Every entry must be one of the program's data files by
-// its bare name; otherwise nothing is written. With `withCompanies` false the companies file
-// "dataz" of the archive is passed over and the one in place stays.
-RestoreOutcome RestoreBackupArchive(const QString& zipPath, const QString& dataPath, bool withCompanies,
+// its bare name; otherwise nothing is written. With `withCommonFiles` false the installation's
+// common files of the archive ("dataz" and the other global files) are passed over and the ones
+// in place stay.
+RestoreOutcome RestoreBackupArchive(const QString& zipPath, const QString& dataPath, bool withCommonFiles,
                                     const BackupProgress& progress = {});
 
 } // namespace zenfo

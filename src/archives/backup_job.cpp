@@ -1,12 +1,14 @@
 #include "archives/backup_job.h"
 
 #include "archives/company_slots.h"
+#include "archives/quoted_name.h"
 #include "archives/program_file_names.h"
 #include "archives/standing_files.h"
 #include "common/activity_log.h"
 #include "common/globals.h"
 #include "common/message.h"
 
+#include <QDir>
 #include <QSaveFile>
 
 namespace zenfo {
@@ -29,16 +31,15 @@ QString DefaultBackupName(const QString& companyName, const QString& year) {
 
 QString BackupDateFileName() { return DataPath + WorkYear + CompanyCode + QStringLiteral("BK.DAT"); }
 
-ArchiveOutcome CheckBackupChoice(const BackupChoice& choice) {
-  if (choice.companyName.isEmpty() || choice.year.isEmpty()) return ArchiveOutcome::beeped({});
-  if (choice.name.isEmpty()) return ArchiveOutcome::beeped(QStringLiteral("text1"));
+Outcome CheckBackupChoice(const BackupChoice& choice) {
+  if (choice.companyName.isEmpty() || choice.year.isEmpty()) return Outcome::beepOnly({});
+  if (choice.name.isEmpty()) return Outcome::beepOnly(QStringLiteral("text1"));
   static const QString forbidden = QStringLiteral(".\"*?<>/|");
   for (const QChar c : forbidden)
     if (choice.name.contains(c))
-      return ArchiveOutcome::refused(
-          QStringLiteral("Nel nome del file di backup non è possibile utilizzare i seguenti caratteri:  . * ? < > / | \""),
-          48, QStringLiteral("Errore"), QStringLiteral("text1"));
-  return ArchiveOutcome::passed();
+      return Outcome::refusal(
+          QStringLiteral("Nel nome del file di backup non è possibile utilizzare i seguenti caratteri:  . * ? < > / | \""), QStringLiteral("Errore"), QStringLiteral("text1"));
+  return Outcome::success();
 }
 
 QString BackupArchivePath(const QString& folder, const QString& name) {
@@ -47,20 +48,57 @@ QString BackupArchivePath(const QString& folder, const QString& name) {
   return path + name + QStringLiteral(".zip");
 }
 
-ArchiveOutcome RunBackup(const BackupChoice& choice, const BackupProgress& progress) {
+namespace {
+
+// Why a backup was not made, for the operator.
+QString backupFailureReason(int result, const BackupChoice& choice, const QString& failedFile) {
+  const QString archive = BackupArchivePath(choice.folder, choice.name);
+  const QString folder = QuotedName(QDir::cleanPath(choice.folder));
+  switch (result) {
+    case BackupCannotCreate:
+      return QDir(choice.folder).exists()
+                 ? QStringLiteral("Non è possibile scrivere nella cartella ") + folder + u'.'
+                 : QStringLiteral("La cartella ") + folder + QStringLiteral(" non esiste.");
+    case BackupCannotAdd:
+      return failedFile.isEmpty()
+                 ? QStringLiteral("L'azienda ") + QuotedName(choice.companyName) +
+                       QStringLiteral(" non è stata trovata nell'elenco aziende.")
+                 : QStringLiteral("Il file ") + QuotedName(failedFile) + QStringLiteral(" non può essere letto.");
+    case BackupCannotWrite:
+      return QStringLiteral("La scrittura dell'archivio ") + QuotedName(archive) +
+             QStringLiteral(" non è stata completata (disco pieno o non scrivibile).");
+    case BackupCannotReplace:
+      return QStringLiteral("L'archivio ") + QuotedName(archive) +
+             QStringLiteral(" non ha potuto prendere il posto di quello con lo stesso nome.");
+  }
+  return QString();
+}
+
+QStringList filesToBackUp(const BackupChoice& choice, const QString& code) {
+  if (choice.wholeDirectory) return DataDirectoryFiles(DataPath);
+  QStringList files = CompanyYearFiles(DataPath, choice.year, code);
+  if (choice.commonFiles) files << CommonFiles(DataPath);
+  return files;
+}
+
+} // namespace
+
+Outcome RunBackup(const BackupChoice& choice, const BackupProgress& progress) {
   const QString code = FindCompanyByName(choice.companyName);
   CloseStandingFiles(BackupClosePositions);
-  const QStringList files =
-      choice.wholeDirectory ? DataDirectoryFiles(DataPath) : CompanyYearFiles(DataPath, choice.year, code);
+  QString failedFile;
   // A company that cannot be found has nothing to back up, and an empty archive is no backup.
-  const int result = !choice.wholeDirectory && code.isEmpty()
-                         ? int(BackupCannotAdd)
-                         : WriteBackupArchive(BackupArchivePath(choice.folder, choice.name), files, progress);
+  const int result =
+      !choice.wholeDirectory && code.isEmpty()
+          ? int(BackupCannotAdd)
+          : WriteBackupArchive(BackupArchivePath(choice.folder, choice.name), filesToBackUp(choice, code), progress,
+                               &failedFile);
   Beep();
   if (result == BackupDone)
     ShowMessage(QStringLiteral("Operazione effettuata"), 64, QString());
   else
-    ShowMessage(QStringLiteral("Il backup non è stato effettuato"), 48, QString());
+    ShowMessage(QStringLiteral("Il backup non è stato effettuato\n") + backupFailureReason(result, choice, failedFile),
+                48, QString());
   if (progress) progress(0);
   ReopenStandingFiles(BackupOpenPositions);
   if (result == BackupDone) {
@@ -69,7 +107,7 @@ ArchiveOutcome RunBackup(const BackupChoice& choice, const BackupProgress& progr
     writeBackupDate();
   }
   ReadCompanyInUseBack();
-  return result == BackupDone ? ArchiveOutcome::passed() : ArchiveOutcome::failed();
+  return result == BackupDone ? Outcome::success() : Outcome::failure();
 }
 
 } // namespace zenfo

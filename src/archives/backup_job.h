@@ -3,7 +3,7 @@
 // records: the activity-log entry and the backup date "BK.DAT" of the company and year in use.
 #pragma once
 
-#include "archives/archive_outcome.h"
+#include "common/forms/outcome.h"
 #include "archives/backup_archive.h"
 
 #include <QString>
@@ -16,6 +16,7 @@ struct BackupChoice {
   QString name;         // the archive's name without ".zip"
   QString folder;       // the target folder
   bool wholeDirectory = false;
+  bool commonFiles = false; // a company-year backup also takes the installation's common files
 };
 
 // The name the window proposes: "Backup archivi <company> <year>".
@@ -23,15 +24,16 @@ QString DefaultBackupName(const QString& companyName, const QString& year);
 
 // Company and year chosen (a beep), a name given (a beep, the focus on "text1"), and none of
 // the characters a file name cannot hold.
-ArchiveOutcome CheckBackupChoice(const BackupChoice& choice);
+Outcome CheckBackupChoice(const BackupChoice& choice);
 
 // The archive's full path: the folder, a separator when it has none at its end, the name, ".zip".
 QString BackupArchivePath(const QString& folder, const QString& name);
 
-// Writes the archive with the standing files closed and reopened around it, tells the result,
+// Writes the archive with the standing files closed and reopened around it, tells the result
+// (a failure with its reason: the missing folder, the file that could not be read...),
 // and only after a backup that is in place writes the log entry "Effettuato backup <company>"
 // and the backup date. The window stays open either way.
-ArchiveOutcome RunBackup(const BackupChoice& choice, const BackupProgress& progress = {});
+Outcome RunBackup(const BackupChoice& choice, const BackupProgress& progress = {});
 
 // DataPath + WorkYear + CompanyCode + "BK.DAT".
 QString BackupDateFileName();

@@ -8,9 +8,9 @@
 namespace zenfo {
 
 void RegisterBackupWindows() {
-  RegisterWindowCommand<VALL2>(QStringLiteral("v12"), QStringLiteral("VALL2"), OpenMode::Modal);
-  RegisterWindowCommand<BACK1>(QStringLiteral("v16"), QStringLiteral("BACK1"), OpenMode::Modal);
-  RegisterWindowCommand<BACK2>(QStringLiteral("v17"), QStringLiteral("BACK2"), OpenMode::Modal);
+  RegisterWindow<VALL2>(QStringLiteral("v12"), OpenMode::Modal, {.guard = Guard::Long});
+  RegisterWindow<BACK1>(QStringLiteral("v16"), OpenMode::Modal, {.guard = Guard::Long});
+  RegisterWindow<BACK2>(QStringLiteral("v17"), OpenMode::Modal, {.guard = Guard::Long});
 }
 
 } // namespace zenfo

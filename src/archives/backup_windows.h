@@ -1,5 +1,4 @@
-// The backup, restore and index-rebuild windows under the main window's command keys: "v12"
-// index rebuild, "v16" backup, "v17" restore.
+// The backup, restore and index-rebuild windows in the window registry.
 #pragma once
 
 namespace zenfo {

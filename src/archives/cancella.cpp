@@ -13,7 +13,7 @@ namespace {
 
 FormSpec cancellaSpec() {
   FormSpec spec;
-  spec.name = QStringLiteral("cancella");
+  spec.name = cancella::WindowName;
   spec.caption = QStringLiteral("Cancellazione archivi");
   spec.width = 5655;
   spec.height = 2340;
@@ -53,10 +53,10 @@ void cancella::load() { FillWithoutChoice(*this, QStringLiteral("Combo1"), Other
 void cancella::deleteYear() {
   const QString companyName = text(QStringLiteral("Combo1"));
   const QString year = text(QStringLiteral("Combo2"));
-  ArchiveOutcome outcome = CheckDeletionChoice(companyName, year, ComboItems(*this, QStringLiteral("Combo2")));
+  Outcome outcome = CheckDeletionChoice(companyName, year, ComboItems(*this, QStringLiteral("Combo2")));
   QString code;
-  if (outcome.done) outcome = ChooseCompanyForDeletion(companyName, 420, code);
-  if (!outcome.done) {
+  if (outcome.done()) outcome = ChooseCompanyForDeletion(companyName, 420, code);
+  if (!outcome.done()) {
     PresentOutcome(*this, outcome);
     return;
   }

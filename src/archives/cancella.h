@@ -8,6 +8,7 @@ namespace zenfo {
 
 class cancella : public Form {
  public:
+  static constexpr char WindowName[] = "cancella";
   cancella();
 
  protected:

@@ -19,12 +19,12 @@ namespace {
 constexpr int16_t kCharts = 1;
 constexpr int16_t kCounters = 4;
 
-ArchiveOutcome notPresent() {
-  return ArchiveOutcome::refused(QStringLiteral("Archivi non presenti"), 48, QStringLiteral("Errore"));
+Outcome notPresent() {
+  return Outcome::refusal(QStringLiteral("Archivi non presenti"), QStringLiteral("Errore"));
 }
 
-ArchiveOutcome notPossible() {
-  return ArchiveOutcome::refused(QStringLiteral("Operazione non effettuabile"), 48, QStringLiteral("Errore")).closing();
+Outcome notPossible() {
+  return Outcome::refusal(QStringLiteral("Operazione non effettuabile"), QStringLiteral("Errore")).closing();
 }
 
 bool reported(int16_t status, int16_t operation, int16_t archive, int16_t position) {
@@ -77,12 +77,12 @@ void removeInserted(int32_t target, const std::vector<std::string>& inserted) {
 }
 
 // The copy itself, with the target's "pr" open in `counters`.
-ArchiveOutcome copyChart(const ChartCopyInput& input, const QString& code, int32_t counters) {
+Outcome copyChart(const ChartCopyInput& input, const QString& code, int32_t counters) {
   int32_t target = 0;
   if (!reported(VmxOpen(DataFileNameFor(DataPath, input.year, code, "pc").toStdString(), 0, 3, target,
                         DataFilePassword()),
                 OpOpen, kCharts, 962))
-    return ArchiveOutcome::failed();
+    return Outcome::failure();
 
   std::vector<std::string> inserted;
   bool copied = reported(isam::BeginTransaction(target), OpWrite, kCharts, 962) &&
@@ -104,10 +104,10 @@ ArchiveOutcome copyChart(const ChartCopyInput& input, const QString& code, int32
     isam::RollbackTransaction(target);
   }
   reported(VmxClose(target), OpClose, kCharts, 963);
-  return copied ? ArchiveOutcome::finished() : ArchiveOutcome::failed();
+  return copied ? Outcome::finished() : Outcome::failure();
 }
 
-ArchiveOutcome copyInto(const ChartCopyInput& input) {
+Outcome copyInto(const ChartCopyInput& input) {
   const QString code = FindCompanyByName(input.companyName);
   // The year list takes typing: only a year's four digits may become part of a file name.
   static const QRegularExpression yearText(QStringLiteral("^\\d{4}$"));
@@ -123,14 +123,14 @@ ArchiveOutcome copyInto(const ChartCopyInput& input) {
   if (!reported(VmxOpen(DataFileNameFor(DataPath, input.year, code, "pr").toStdString(), 0, 3, counters,
                         DataFilePassword()),
                 OpOpen, kCounters, 959))
-    return ArchiveOutcome::failed();
+    return Outcome::failure();
   const std::optional<int32_t> targetConto = readConto(counters, 960);
-  ArchiveOutcome outcome;
+  Outcome outcome;
   if (!targetConto) {
-    outcome = ArchiveOutcome::failed();
+    outcome = Outcome::failure();
     VmxClose(counters);
   } else if (!input.chart) {
-    outcome = ArchiveOutcome::finished();
+    outcome = Outcome::finished();
     VmxClose(counters);
   } else if (*targetConto > UnusedChartCounter) {
     outcome = notPossible();
@@ -144,8 +144,8 @@ ArchiveOutcome copyInto(const ChartCopyInput& input) {
 
 } // namespace
 
-ArchiveOutcome CopyChartToCompany(const ChartCopyInput& input) {
-  const ArchiveOutcome outcome = copyInto(input);
+Outcome CopyChartToCompany(const ChartCopyInput& input) {
+  const Outcome outcome = copyInto(input);
   ReadCompanyInUseBack();
   return outcome;
 }

@@ -4,7 +4,7 @@
 // use's "conto".
 #pragma once
 
-#include "archives/archive_outcome.h"
+#include "common/forms/outcome.h"
 
 #include <QString>
 
@@ -25,6 +25,6 @@ inline constexpr int32_t UnusedChartCounter = 50;
 // a failure is reported and leaves the target's chart and counter as they were. A key the
 // target holds already is left out without a word. CompanyReadRecord holds the company in use
 // again on every way out.
-ArchiveOutcome CopyChartToCompany(const ChartCopyInput& input);
+Outcome CopyChartToCompany(const ChartCopyInput& input);
 
 } // namespace zenfo

@@ -23,6 +23,10 @@ bool nameTakenByAnother(const QString& name) {
 
 } // namespace
 
+CompanyDataInput companyDataFor(const CompanyRecord& company) {
+  return {company.CompanyName, company.CompanyAddress, company.CompanyCity, company.CompanyVatNumber};
+}
+
 CompanyRecord LoadCompanyData() {
   isam::Record values;
   std::string key2, key3;
@@ -32,12 +36,11 @@ CompanyRecord LoadCompanyData() {
   return CompanyReadRecord;
 }
 
-ArchiveOutcome SaveCompanyData(const CompanyDataInput& input, const CompanyRecord& asOpened) {
+Outcome SaveCompanyData(const CompanyDataInput& input, const CompanyRecord& asOpened) {
   if (input.name.trimmed().isEmpty())
-    return ArchiveOutcome::refused(QStringLiteral("La ragione sociale non è stata inserita"), 48,
-                                   QStringLiteral("Errore"), QStringLiteral("text1"));
+    return Outcome::refusal(QStringLiteral("La ragione sociale non è stata inserita"), QStringLiteral("Errore"), QStringLiteral("text1"));
   if (nameTakenByAnother(input.name))
-    return ArchiveOutcome::refused(QStringLiteral("Ragione sociale già registrata"), 48, QStringLiteral("Errore"));
+    return Outcome::refusal(QStringLiteral("Ragione sociale già registrata"), QStringLiteral("Errore"));
   if (!IsCompanyVatNumberAcceptable(input.vatNumber)) return VatNumberRefusal(QStringLiteral("Text4"));
 
   CompanyRecord record = asOpened;
@@ -48,7 +51,7 @@ ArchiveOutcome SaveCompanyData(const CompanyDataInput& input, const CompanyRecor
   CompanyWriteRecord = record;
   IsamStatus = VmxPut(CompanyFile, CompanyCode.toStdString(), CompanyWriteRecord.toRecord(), isam::Rewrite);
   ReportArchiveError(OpWrite, kCompanies, 445);
-  if (IsamStatus != 0) return ArchiveOutcome::failed();
+  if (IsamStatus != 0) return Outcome::failure();
 
   CompanyReadRecord = record;
   CompanyName = record.CompanyName;
@@ -56,7 +59,7 @@ ArchiveOutcome SaveCompanyData(const CompanyDataInput& input, const CompanyRecor
   CompanyCity = record.CompanyCity;
   CompanyVatNumber = record.CompanyVatNumber;
   ShowCompanyLabel(record.CompanyName);
-  return ArchiveOutcome::finished();
+  return Outcome::finished();
 }
 
 } // namespace zenfo

@@ -1,7 +1,7 @@
 // Changing the name, address, city and VAT number of the company in use, the name kept unique.
 #pragma once
 
-#include "archives/archive_outcome.h"
+#include "common/forms/outcome.h"
 #include "common/records/company_records.h"
 
 #include <QString>
@@ -19,10 +19,13 @@ struct CompanyDataInput {
 // record as the window opens with it.
 CompanyRecord LoadCompanyData();
 
+// What the window shows of a company record.
+CompanyDataInput companyDataFor(const CompanyRecord& company);
+
 // Checks and rewrites the record of the company in use, keeping from `asOpened` what the window
 // does not show (the slot flags, the password). Once it is written the company in use shows the
 // new data everywhere: CompanyReadRecord, the working context's company globals and the main
 // window's label. A failed rewrite is reported and changes nothing in memory.
-ArchiveOutcome SaveCompanyData(const CompanyDataInput& input, const CompanyRecord& asOpened);
+Outcome SaveCompanyData(const CompanyDataInput& input, const CompanyRecord& asOpened);
 
 } // namespace zenfo

@@ -54,22 +54,21 @@ QString DuplicateNamePreset(const QString& companyName) {
   return (QStringLiteral("COPIA ") + companyName).left(40);
 }
 
-ArchiveOutcome CheckDuplicateName(const QString& name) {
-  if (!name.isEmpty()) return ArchiveOutcome::passed();
-  return ArchiveOutcome::refused(QStringLiteral("Non è stata inserita la descrizione"), 48, QStringLiteral("Errore"),
+Outcome CheckDuplicateName(const QString& name) {
+  if (!name.isEmpty()) return Outcome::success();
+  return Outcome::refusal(QStringLiteral("Non è stata inserita la descrizione"), QStringLiteral("Errore"),
                                  QStringLiteral("text1"));
 }
 
-ArchiveOutcome DuplicateCompany(const QString& name) {
+Outcome DuplicateCompany(const QString& name) {
   if (!FindCompanyByName(name).isEmpty()) {
     ReadCompanyInUseBack();
-    return ArchiveOutcome::refused(QStringLiteral("Archivi già creati con la stessa descrizione"), 48,
-                                   QStringLiteral("Errore"));
+    return Outcome::refusal(QStringLiteral("Archivi già creati con la stessa descrizione"), QStringLiteral("Errore"));
   }
   const SlotChoice slot = ChooseFreeCompanySlot(true);
   if (slot.refused()) {
     ReadCompanyInUseBack();
-    return ArchiveOutcome::refused(QStringLiteral("Non si possono aprire più aziende"), 48, QStringLiteral("Zenfo"));
+    return Outcome::refusal(QStringLiteral("Non si possono aprire più aziende"), QStringLiteral("Zenfo"));
   }
   CloseYearFilesInUse();
   bool made = copyFiles(slot.code);
@@ -81,7 +80,7 @@ ArchiveOutcome DuplicateCompany(const QString& name) {
   }
   ReopenYearFilesInUse();
   ReadCompanyInUseBack();
-  return made ? ArchiveOutcome::finished() : ArchiveOutcome::failed();
+  return made ? Outcome::finished() : Outcome::failure();
 }
 
 } // namespace zenfo

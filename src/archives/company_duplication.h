@@ -3,7 +3,7 @@
 // company's asset file are copied under the new code.
 #pragma once
 
-#include "archives/archive_outcome.h"
+#include "common/forms/outcome.h"
 
 #include <QString>
 
@@ -13,7 +13,7 @@ namespace zenfo {
 QString DuplicateNamePreset(const QString& companyName);
 
 // The check that comes before the operator's confirmation: an empty name (blanks are a name).
-ArchiveOutcome CheckDuplicateName(const QString& name);
+Outcome CheckDuplicateName(const QString& name);
 
 // The duplication after the confirmation. The files are copied through the engine into a work
 // folder and moved into place whole; then the company record is written. A failure is reported
@@ -21,6 +21,6 @@ ArchiveOutcome CheckDuplicateName(const QString& name);
 // files never opened) is passed over: the duplicate gets it on first use. Closes and reopens the
 // accounts, counters and year-status files of the company in use; CompanyReadRecord holds the
 // company in use again on every way out.
-ArchiveOutcome DuplicateCompany(const QString& name);
+Outcome DuplicateCompany(const QString& name);
 
 } // namespace zenfo

@@ -1,5 +1,6 @@
 #include "archives/company_slots.h"
 
+#include "archives/program_file_names.h"
 #include "common/archive_errors.h"
 #include "common/data_file_images.h"
 #include "common/globals.h"
@@ -68,10 +69,12 @@ QStringList CompanyNames() { return companyNamesBut(QString()); }
 SlotChoice ChooseFreeCompanySlot(bool countSecondPass) {
   SlotChoice choice;
   QString code;
+  const QStringList onDisk = CompanyCodesOnDisk(DataPath);
+  const auto takenOnDisk = [&onDisk](const QString& code) { return onDisk.contains(code.toUpper()); };
   VmxBOF(CompanyFile, 0);
   while (readNext(0, code)) {
     ++choice.count;
-    if (IsNeverUsedSlot(CompanyReadRecord)) {
+    if (IsNeverUsedSlot(CompanyReadRecord) && !takenOnDisk(code)) {
       choice.code = code;
       return choice;
     }
@@ -79,12 +82,22 @@ SlotChoice ChooseFreeCompanySlot(bool countSecondPass) {
   VmxBOF(CompanyFile, 0);
   while (readNext(0, code)) {
     if (countSecondPass) ++choice.count;
-    if (IsFreeSlot(CompanyReadRecord)) {
+    if (IsFreeSlot(CompanyReadRecord) && !takenOnDisk(code)) {
       choice.code = code;
       return choice;
     }
   }
   return choice;
+}
+
+QStringList OrphanedCompanyCodes() {
+  QStringList orphans = CompanyCodesOnDisk(DataPath);
+  QString code;
+  VmxBOF(CompanyFile, 0);
+  while (readNext(0, code))
+    if (!IsFreeSlot(CompanyReadRecord)) orphans.removeAll(code.toUpper());
+  ReadCompanyInUseBack();
+  return orphans;
 }
 
 bool WriteNewCompanyRecord(const QString& code, const CompanyRecord& data) {

@@ -28,7 +28,9 @@ QStringList OtherCompanyNames();
 QStringList CompanyNames();
 
 // Which record a new company takes. Two passes in code order: the first stops at the first
-// never-used record, the second, only when the first found none, at the first freed one. Every
+// never-used record, the second, only when the first found none, at the first freed one. A free
+// record whose code still has files in the data directory (left there by a restore of an older
+// company list) is passed over, so those files are never overwritten. Every
 // record read counts; `countSecondPass` says whether the second pass adds to the count (the
 // duplication does, the new-company window does not). A count of exactly `SlotLimit` refuses,
 // so the hundredth record never takes a company through the first pass.
@@ -39,6 +41,10 @@ struct SlotChoice {
   bool refused() const { return code.isEmpty() || count == SlotLimit; }
 };
 SlotChoice ChooseFreeCompanySlot(bool countSecondPass);
+
+// The codes whose files are in the data directory while the companies file has no company for
+// them, in code order. CompanyReadRecord holds the company in use again afterwards.
+QStringList OrphanedCompanyCodes();
 
 // Rewrites the record `code` for a company that takes it: the data given, the slot in use, no
 // password. A failure is reported (operation 4, "azienda", position 654); true when written.

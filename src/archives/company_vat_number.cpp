@@ -11,8 +11,8 @@ bool IsCompanyVatNumberAcceptable(const QString& number) {
   return isVatNumberAcceptable(text);
 }
 
-ArchiveOutcome VatNumberRefusal(const QString& field) {
-  return ArchiveOutcome::refused(QStringLiteral("Il codice fiscale non è corretto"), 64, QString(), field);
+Outcome VatNumberRefusal(const QString& field) {
+  return Outcome::refusal(WrongVatNumberText, QString(), field, 64);
 }
 
 } // namespace zenfo

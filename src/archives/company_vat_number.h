@@ -3,7 +3,7 @@
 // number) and an empty field are taken as typed.
 #pragma once
 
-#include "archives/archive_outcome.h"
+#include "common/forms/outcome.h"
 
 #include <QString>
 
@@ -11,8 +11,12 @@ namespace zenfo {
 
 bool IsCompanyVatNumberAcceptable(const QString& number);
 
-// The refusal of a number that fails its check: the common check's beep and box, the focus
+// The VAT number's own words: the common check speaks of a fiscal code, which would send the
+// operator to the wrong field.
+inline const QString WrongVatNumberText = QStringLiteral("La partita iva non è corretta");
+
+// The refusal of a number that fails its check: the common check's beep and style, the focus
 // back in the field.
-ArchiveOutcome VatNumberRefusal(const QString& field);
+Outcome VatNumberRefusal(const QString& field);
 
 } // namespace zenfo

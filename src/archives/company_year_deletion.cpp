@@ -17,8 +17,8 @@ namespace {
 
 constexpr int16_t kCompanies = 3;
 
-ArchiveOutcome noCompany() {
-  return ArchiveOutcome::refused(QStringLiteral("Non è stata selezionata l'azienda"), 48, QStringLiteral("Errore"));
+Outcome noCompany() {
+  return Outcome::refusal(QStringLiteral("Non è stata selezionata l'azienda"), QStringLiteral("Errore"));
 }
 
 // The year-status file first: the year is gone from every list as soon as it has moved.
@@ -67,25 +67,25 @@ std::vector<FileMove> reversed(const std::vector<FileMove>& moves) {
 
 } // namespace
 
-ArchiveOutcome CheckDeletionChoice(const QString& companyName, const QString& year, const QStringList& listedYears) {
+Outcome CheckDeletionChoice(const QString& companyName, const QString& year, const QStringList& listedYears) {
   if (companyName.isEmpty()) return noCompany();
   if (year.isEmpty() || !listedYears.contains(year))
-    return ArchiveOutcome::refused(QStringLiteral("Non è stato selezionato l'anno"), 48, QStringLiteral("Errore"));
-  return ArchiveOutcome::passed();
+    return Outcome::refusal(QStringLiteral("Non è stato selezionato l'anno"), QStringLiteral("Errore"));
+  return Outcome::success();
 }
 
-ArchiveOutcome ChooseCompanyForDeletion(const QString& companyName, int16_t position, QString& code) {
+Outcome ChooseCompanyForDeletion(const QString& companyName, int16_t position, QString& code) {
   code = FindCompanyByName(companyName);
   ReportArchiveError(OpRead, kCompanies, position);
-  if (code.isEmpty()) return ArchiveOutcome::failed();
+  if (code.isEmpty()) return Outcome::failure();
   if (code == CompanyCode) {
     code.clear();
     return noCompany();
   }
-  return ArchiveOutcome::passed();
+  return Outcome::success();
 }
 
-ArchiveOutcome DeleteCompanyYear(const QString& code, const QString& year) {
+Outcome DeleteCompanyYear(const QString& code, const QString& year) {
   const bool lastYear = !CompanyHasOtherYear(DataPath, code, year);
   QStringList files = yearFiles(code, year);
   if (lastYear) files << companyFiles(code);
@@ -96,13 +96,13 @@ ArchiveOutcome DeleteCompanyYear(const QString& code, const QString& year) {
   if (!work.isValid() || !MoveFilesAllOrNothing(moves)) {
     IsamStatus = isam::IoError;
     ReportArchiveError(OpKill, 2, 422);
-    return ArchiveOutcome::failed();
+    return Outcome::failure();
   }
   if (lastYear && !freeCompanyRecord(code)) {
     MoveFilesAllOrNothing(reversed(moves));
-    return ArchiveOutcome::failed();
+    return Outcome::failure();
   }
-  return ArchiveOutcome::finished();
+  return Outcome::finished();
 }
 
 } // namespace zenfo

@@ -62,29 +62,29 @@ void showCopyFailure(const QString& description) {
 QString scratchName() { return DataPath + QStringLiteral("temppc"); }
 
 // Copies the open chart into the open scratch file in one engine transaction; false when a
-// record could not be read or written (reported), the walk then stopping there.
+// record could not be read or written (reported), nothing of the copy then kept.
 bool copyChartRecords(int32_t scratch) {
   if (isam::BeginTransaction(scratch) != 0) return false;
-  VmxBOF(AccountFile, 0);
-  isam::Record values;
-  std::string key2, key;
-  for (;;) {
-    const int16_t read = VmxGet(AccountFile, 0, isam::Next, {}, key2, key, values);
-    if (read == isam::NotFound) break;
-    if (read != 0 || !AccountRecord::fromRecord(values, AccountReadRecord)) {
-      // A record that cannot be read would be missing from the copy: the chart is kept.
-      IsamStatus = read != 0 ? read : int16_t(isam::Corrupt);
-      ReportArchiveError(OpRead, 1, 953);
-      isam::RollbackTransaction(scratch);
-      return false;
-    }
+  bool written = true, decoded = true;
+  const int16_t read = isam::Scan(AccountFile, {}, [&](const std::string& key, const isam::Record& values) {
+    decoded = AccountRecord::fromRecord(values, AccountReadRecord);
+    if (!decoded) return false;
     CopyAccountRecord();
     IsamStatus = VmxPut(scratch, key, AccountWriteRecord.toRecord(), isam::InsertOnly);
     ReportArchiveError(OpWrite, 1, 952);
-    if (IsamStatus != 0) {
-      isam::RollbackTransaction(scratch);
-      return false;
-    }
+    written = IsamStatus == 0;
+    return written;
+  });
+  if (!written) {
+    isam::RollbackTransaction(scratch);
+    return false;
+  }
+  if (read != 0 || !decoded) {
+    // A record that cannot be read would be missing from the copy: the chart is kept.
+    IsamStatus = read != 0 ? read : int16_t(isam::Corrupt);
+    ReportArchiveError(OpRead, 1, 953);
+    isam::RollbackTransaction(scratch);
+    return false;
   }
   IsamStatus = isam::CommitTransaction(scratch);
   ReportArchiveError(OpWrite, 1, 952);
@@ -109,6 +109,10 @@ QString RebuildLine(int16_t status, const QString& fileName, const std::string& 
   if (fullSequence && message != "-EOF-,") {
     line = QStringLiteral("ERRORE su archivio ") + fileName + u' ' + QString::fromStdString(message);
     ++errors;
+  } else if (!fullSequence && status != 0 && !message.empty()) {
+    // A rebuild that lost records names them and the copy of the damaged file it kept: the
+    // operator needs that in the reduced sequence as much as in the full one.
+    line += u' ' + QString::fromStdString(message);
   }
   return line;
 }

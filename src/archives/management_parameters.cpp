@@ -49,10 +49,42 @@ ImageCaptureBoxes ImageCaptureBoxesFor(double value) {
   return {};
 }
 
-QString CheckManagementParameters(const ManagementParameters& values) {
-  if (values.network && !IsServerProgramFile(values.serverProgramFile)) return NoNetworkPathText;
-  if (values.mailClient == 2 && values.mailProgramPath.isEmpty()) return NoThunderbirdPathText;
-  return QString();
+Outcome CheckManagementParameters(const ManagementParameters& values) {
+  const auto refusal = [](const QString& text) { return Outcome::refusal(text, QStringLiteral("Errore")).withoutBeep(); };
+  if (values.network && !IsServerProgramFile(values.serverProgramFile)) return refusal(NoNetworkPathText);
+  if (values.mailClient == 2 && values.mailProgramPath.isEmpty()) return refusal(NoThunderbirdPathText);
+  return Outcome::success();
+}
+
+ManagementParameters managementParametersFor(const ParamRecord& p) {
+  ManagementParameters v;
+  v.backgroundColor = p.BackgroundColor;
+  v.showToolbar = p.ShowToolbar == 1;
+  v.showStatusBar = p.ShowStatusBar == 1;
+  v.showBackgroundPicture = p.ShowBackgroundPicture == 1;
+  v.showAgendaAtStart = p.ShowAgendaAtStart == 1;
+  v.autoComplete = p.AutoCompleteParam == 1;
+  v.alternativeSettlement = p.AlternativeSettlementWindow == 1.0;
+  v.themeIndex = p.ThemeIndex;
+  v.notecards = p.NotesEditorKind == QLatin1String("2");
+  v.backupDays = QString::number(p.BackupReminderDays);
+  v.printFont = p.PrintFontParam;
+  v.fontSize = QString::number(p.PrintFontSizeParam);
+  v.linesPerPage = QString::number(p.LinesPerPageParam);
+  v.topMargin = QString::number(p.TopMarginMm);
+  v.leftMargin = QString::number(p.LeftMarginMm);
+  v.landscape = p.PrintOrientation == 1;
+  v.previewZoom = p.PreviewZoom;
+  v.minimumVatDebit = Currency::fromDouble(p.MinimumVatDebit);
+  v.nonDeductibleVat = p.NonDeductibleVatParam == 1;
+  v.creditNoteDueDates = p.CreditNoteDueDatesParam == 1;
+  v.imageFolder = p.ImageFolder;
+  // A format no option stands for leaves the options as they are.
+  v.imageFormat = p.ImageFormat == 1 || p.ImageFormat == 2 || p.ImageFormat == 3 ? int16_t(p.ImageFormat) : 0;
+  v.imageCapture = ImageCaptureBoxesFor(p.ImageCaptureParam);
+  v.mailClient = p.MailClient;
+  v.mailProgramPath = p.MailProgramPath;
+  return v;
 }
 
 ParamRecord ParamRecordToSave(const ParamRecord& copied, const ManagementParameters& values) {
@@ -94,10 +126,8 @@ ParamRecord ParamRecordToSave(const ParamRecord& copied, const ManagementParamet
   return r;
 }
 
-ParametersSaveResult SaveManagementParameters(const ManagementParameters& values) {
-  ParametersSaveResult result;
-  result.refusal = CheckManagementParameters(values);
-  if (!result.refusal.isEmpty()) return result;
+Outcome SaveManagementParameters(const ManagementParameters& values) {
+  if (const Outcome check = CheckManagementParameters(values); !check.done()) return check;
 
   CopyParamRecord();
   ParamWriteRecord = ParamRecordToSave(ParamWriteRecord, values);
@@ -112,9 +142,12 @@ ParametersSaveResult SaveManagementParameters(const ManagementParameters& values
   AutoCompleteParam = ParamReadRecord.AutoCompleteParam == 1;
   EuroMode = 1;
 
-  result.networkChoiceWritten =
-      WriteNetworkChoice(values.network ? ServerFolderOf(values.serverProgramFile) : QString());
-  return result;
+  if (WriteNetworkChoice(values.network ? ServerFolderOf(values.serverProgramFile) : QString()))
+    return Outcome::finished();
+  Outcome failed = Outcome::failure().closing();
+  failed.message = QStringLiteral("Impossibile registrare la scelta monoutente/rete nel file rr della cartella del programma");
+  failed.title = QStringLiteral("Errore");
+  return failed;
 }
 
 } // namespace zenfo

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/currency.h"
+#include "common/forms/outcome.h"
 #include "common/records/param_record.h"
 
 #include <QString>
@@ -63,22 +64,22 @@ struct ManagementParameters {
 inline const QString NoNetworkPathText = QStringLiteral("Non è stato inserito il percorso di rete");
 inline const QString NoThunderbirdPathText = QStringLiteral("Non è stato inserito il percorso di Thunderbird");
 
-// The text of the first check the values fail, empty when they pass.
-QString CheckManagementParameters(const ManagementParameters& values);
+// The first check the values fail, told in a box without a beep; done when they pass.
+Outcome CheckManagementParameters(const ManagementParameters& values);
+
+// What the window shows of a parameter record; the network choice is not in it (it lives in
+// "rr"), and neither is the colour's text.
+ManagementParameters managementParametersFor(const ParamRecord& params);
 
 // The record to write: `copied` (the record copy of the image in memory) with the window's
 // values put in, the spare groups the window owns cleared, the defaults of empty settings
 // filled in.
 ParamRecord ParamRecordToSave(const ParamRecord& copied, const ManagementParameters& values);
 
-struct ParametersSaveResult {
-  QString refusal;          // the check that failed (nothing was written), empty when saved
-  bool networkChoiceWritten = false;
-};
-
-// "OK": the checks; then record "1" written through the record copy and read back into
-// ParamReadRecord; the print settings, the completion of names and the main window's toolbar,
-// status bar, background colour and picture set from it; then "rr".
-ParametersSaveResult SaveManagementParameters(const ManagementParameters& values);
+// "OK": the checks (a refusal writes nothing); then record "1" written through the record copy
+// and read back into ParamReadRecord; the print settings, the completion of names and the main
+// window's toolbar, status bar, background colour and picture set from it; then "rr". Done, or
+// failed when "rr" could not be written (its box still to be shown), closes the window.
+Outcome SaveManagementParameters(const ManagementParameters& values);
 
 } // namespace zenfo

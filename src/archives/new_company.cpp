@@ -90,22 +90,21 @@ bool IsYearFieldAcceptable(const QString& text) {
   return year == 0 || (year >= FirstArchiveYear && year <= LastArchiveYear);
 }
 
-ArchiveOutcome CreateNewCompany(const NewCompanyInput& input) {
+Outcome CreateNewCompany(const NewCompanyInput& input) {
   const int year = YearFieldValue(input.year);
-  if (year == 0 || !IsYearFieldAcceptable(input.year)) return ArchiveOutcome::beeped(QStringLiteral("text5"));
+  if (year == 0 || !IsYearFieldAcceptable(input.year)) return Outcome::beepOnly(QStringLiteral("text5"));
   if (input.name.isEmpty())
-    return ArchiveOutcome::refused(QStringLiteral("La ragione sociale non è stata inserita"), 48,
-                                   QStringLiteral("Errore"), QStringLiteral("text1"));
+    return Outcome::refusal(QStringLiteral("La ragione sociale non è stata inserita"), QStringLiteral("Errore"), QStringLiteral("text1"));
   if (!IsCompanyVatNumberAcceptable(input.vatNumber)) return VatNumberRefusal(QStringLiteral("text4"));
 
   if (!FindCompanyByName(input.name).isEmpty()) {
     ReadCompanyInUseBack();
-    return ArchiveOutcome::refused(QStringLiteral("Archivi già creati"), 48, QStringLiteral("Errore"));
+    return Outcome::refusal(QStringLiteral("Archivi già creati"), QStringLiteral("Errore"));
   }
   const SlotChoice slot = ChooseFreeCompanySlot(false);
   if (slot.refused()) {
     ReadCompanyInUseBack();
-    return ArchiveOutcome::refused(QStringLiteral("Non si possono aprire più aziende"), 48, QStringLiteral("Zenfo"));
+    return Outcome::refusal(QStringLiteral("Non si possono aprire più aziende"), QStringLiteral("Zenfo"));
   }
 
   // An accepted year is four digits, so its number names the files as the text would; the
@@ -119,7 +118,7 @@ ArchiveOutcome CreateNewCompany(const NewCompanyInput& input) {
   }
   ReopenYearFilesInUse();
   ReadCompanyInUseBack();
-  return made ? ArchiveOutcome::finished() : ArchiveOutcome::failed();
+  return made ? Outcome::finished() : Outcome::failure();
 }
 
 } // namespace zenfo

@@ -3,7 +3,7 @@
 // company in use stays selected.
 #pragma once
 
-#include "archives/archive_outcome.h"
+#include "common/forms/outcome.h"
 #include "archives/staged_files.h"
 
 #include <QString>
@@ -37,6 +37,6 @@ const std::vector<FilePositions>& NewCompanyFilePositions();
 // company's files are made in a work folder and moved into place complete, then the company
 // record is written: a failure on the way is reported and leaves neither files nor record.
 // Closes and reopens the accounts, counters and year-status files of the company in use.
-ArchiveOutcome CreateNewCompany(const NewCompanyInput& input);
+Outcome CreateNewCompany(const NewCompanyInput& input);
 
 } // namespace zenfo

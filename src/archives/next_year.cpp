@@ -217,21 +217,21 @@ QString NextYearText(const QString& workYear) {
   return QStringLiteral("%1").arg(workYear.toInt() + 1, 4, 10, QLatin1Char('0'));
 }
 
-ArchiveOutcome OpenNextYear(const QString& nextYear) {
+Outcome OpenNextYear(const QString& nextYear) {
   int32_t probe = 0;
   if (VmxOpen(DataFileNameFor(DataPath, nextYear, CompanyCode, "ct").toStdString(), 0, 3, probe,
               DataFilePassword()) == 0) {
     VmxClose(probe);
-    return ArchiveOutcome::refused(QStringLiteral("Archivi già aperti"), 48, QStringLiteral("Errore")).closing();
+    return Outcome::refusal(QStringLiteral("Archivi già aperti"), QStringLiteral("Errore")).closing();
   }
   WorkFolder work(DataPath);
   if (!work.isValid()) {
     ReportFileFailure(isam::IoError, OpCreate, "ct", 863);
-    return ArchiveOutcome::failed(true);
+    return Outcome::failure().closing();
   }
   const bool made = makeNextYear(work.path(), nextYear) &&
                     PublishFiles(work.path(), DataPath, nextYear, CompanyCode, kNextYearFiles);
-  return made ? ArchiveOutcome::finished() : ArchiveOutcome::failed(true);
+  return made ? Outcome::finished() : Outcome::failure().closing();
 }
 
 } // namespace zenfo

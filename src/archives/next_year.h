@@ -3,7 +3,7 @@
 // bank accounts carried over from the year in use (balances zero). The working year stays.
 #pragma once
 
-#include "archives/archive_outcome.h"
+#include "common/forms/outcome.h"
 
 #include <QString>
 
@@ -16,6 +16,6 @@ QString NextYearText(const QString& workYear);
 // aperti". The files are made in a work folder and moved into place whole, the "ct" last: a
 // failure is reported and leaves no file of the new year behind. The window closes on every
 // way out.
-ArchiveOutcome OpenNextYear(const QString& nextYear);
+Outcome OpenNextYear(const QString& nextYear);
 
 } // namespace zenfo

@@ -7,9 +7,10 @@
 namespace zenfo {
 
 void RegisterParameterWindows() {
-  RegisterWindowCommand<Parges>(QStringLiteral("v5"), QStringLiteral("Parges"), OpenMode::Child);
-  // No menu item opens the picker: the key is its name, which no menu command uses.
-  RegisterWindowCommand<SCANN2>(QStringLiteral("SCANN2"), QStringLiteral("SCANN2"), OpenMode::Modal);
+  // The window takes a while to load: the hourglass shows until it is on the screen.
+  RegisterWindow<Parges>(QStringLiteral("v5"), OpenMode::Child, {.busyPointer = true});
+  // No menu item opens the picker: the parameters window and others open it by its name.
+  RegisterNamedWindow<SCANN2>(OpenMode::Modal);
 }
 
 } // namespace zenfo

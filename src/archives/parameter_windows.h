@@ -1,5 +1,5 @@
-// The parameters window under the main window's command key "v5", and the folder picker under
-// its own name, for the windows of other subsystems that open it (OpenRegisteredWindow).
+// The parameters window in the window registry, and the folder picker under its own name, for
+// the windows of other subsystems that open it (OpenRegisteredWindow).
 #pragma once
 
 namespace zenfo {

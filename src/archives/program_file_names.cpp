@@ -99,4 +99,26 @@ QStringList DataDirectoryFiles(const QString& dataPath) {
   return out;
 }
 
+QStringList CommonFiles(const QString& dataPath) {
+  QStringList out;
+  for (const QString& name : programFilesOf(dataPath))
+    if (IsCommonFile(name)) out << dataPath + name;
+  return out;
+}
+
+bool IsCommonFile(const QString& name) {
+  const ProgramFileName file = ParseProgramFileName(name);
+  return file.kind == ProgramFileKind::KeyedFile && file.company.isEmpty();
+}
+
+QStringList CompanyCodesOnDisk(const QString& dataPath) {
+  QStringList out;
+  for (const QString& name : programFilesOf(dataPath)) {
+    const QString code = ParseProgramFileName(name).company.toUpper();
+    if (!code.isEmpty() && !out.contains(code)) out << code;
+  }
+  out.sort();
+  return out;
+}
+
 } // namespace zenfo

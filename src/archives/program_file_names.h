@@ -38,4 +38,12 @@ QStringList CompanyYearFiles(const QString& dataPath, const QString& year, const
 // backup of the whole data directory.
 QStringList DataDirectoryFiles(const QString& dataPath);
 
+// The installation's common files of `dataPath`: the disk files of the file table's global files
+// ("dataz", "civa", "cpag", "param" and the others), in name order.
+QStringList CommonFiles(const QString& dataPath);
+bool IsCommonFile(const QString& name);
+
+// The company codes (upper case) that some file of `dataPath` belongs to, company or company-year.
+QStringList CompanyCodesOnDisk(const QString& dataPath);
+
 } // namespace zenfo

@@ -1,10 +1,13 @@
 #include "archives/restore_job.h"
 
+#include "archives/company_slots.h"
+#include "archives/quoted_name.h"
 #include "archives/standing_files.h"
 #include "common/activity_log.h"
 #include "common/globals.h"
 #include "common/message.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace zenfo {
@@ -20,30 +23,82 @@ void keepCompaniesFile() {
   }
 }
 
+QString refusalReason(EntryRefusal refusal) {
+  switch (refusal) {
+    case EntryRefusal::FolderPart: return QStringLiteral("il nome contiene una cartella o un'unità");
+    case EntryRefusal::NotProgramFile: return QStringLiteral("non è il nome di un archivio del programma");
+    case EntryRefusal::Repeated: return QStringLiteral("l'archivio lo contiene più di una volta");
+    case EntryRefusal::None: break;
+  }
+  return QString();
+}
+
+// Why a restore was not made, for the operator.
+QString restoreFailureReason(const RestoreOutcome& outcome, const QString& zipPath) {
+  switch (outcome.result) {
+    case RestoreCannotOpen:
+      return QStringLiteral("Il file ") + QuotedName(zipPath) +
+             QStringLiteral(" non è un archivio zip leggibile.");
+    case RestoreRefusedEntry:
+      return QStringLiteral("Il file ") + QuotedName(outcome.entry) + QStringLiteral(" del backup è stato rifiutato: ") +
+             refusalReason(outcome.refusal) + QStringLiteral(". Nessun archivio è stato modificato.");
+    case RestoreCannotExtract:
+      return outcome.entry.isEmpty()
+                 ? QStringLiteral("Non è possibile scrivere nella cartella dei dati ") +
+                       QuotedName(DataPath) + u'.'
+                 : QStringLiteral("Il file ") + QuotedName(outcome.entry) +
+                       QStringLiteral(" del backup non è stato estratto per intero. Nessun archivio è stato modificato.");
+    case RestoreCannotReplace:
+      return QStringLiteral("Gli archivi estratti non hanno potuto sostituire quelli della cartella dei dati, che sono "
+                            "rimasti come prima.");
+  }
+  return QString();
+}
+
+void tellFailure(const RestoreOutcome& outcome, const QString& zipPath) {
+  Beep();
+  ShowMessage(QStringLiteral("Il ripristino non è stato effettuato ") + QString::number(outcome.result) + u'\n' +
+                  restoreFailureReason(outcome, zipPath),
+              48, QString());
+}
+
+// A restored companies file older than the files on disk leaves companies without an entry; their
+// files stay where they are and the operator learns which codes they are.
+QString orphansNote() {
+  const QStringList orphans = OrphanedCompanyCodes();
+  if (orphans.isEmpty()) return QString();
+  return QStringLiteral("\nI file delle aziende con codice ") + orphans.join(QStringLiteral(", ")) +
+         QStringLiteral(" restano nella cartella dei dati ma non compaiono nell'elenco aziende ripristinato: "
+                        "sono stati conservati e questi codici non saranno usati per le nuove aziende.");
+}
+
 } // namespace
 
-ArchiveOutcome RunRestore(const QString& zipPath, bool withCompanies, const BackupProgress& progress) {
-  if (zipPath.isEmpty()) return ArchiveOutcome::beeped(QStringLiteral("text1"));
+Outcome RunRestore(const QString& zipPath, bool withCompanies, const BackupProgress& progress) {
+  if (zipPath.isEmpty()) return Outcome::beepOnly(QStringLiteral("text1"));
   if (ShowMessage(QStringLiteral("Gli archivi saranno sostituiti con quelli di backup. Confermare l'operazione?"), 292,
                   QStringLiteral("Attenzione")) != AnswerYes)
-    return ArchiveOutcome::passed();
+    return Outcome::success();
+  // An archive that is refused changes nothing, not even the saved companies file.
+  if (const RestoreOutcome checked = CheckBackupArchive(zipPath); checked.result != RestoreDone) {
+    tellFailure(checked, zipPath);
+    return Outcome::finished();
+  }
   CloseStandingFiles(BackupClosePositions);
   keepCompaniesFile();
   const RestoreOutcome restored = RestoreBackupArchive(zipPath, DataPath, withCompanies, progress);
-  Beep();
-  if (restored.result == RestoreDone)
-    ShowMessage(QStringLiteral("Ripristino effettuato"), 64, QString());
-  else
-    ShowMessage(QStringLiteral("Il ripristino non è stato effettuato ") + QString::number(restored.result), 48,
-                QString());
   ReopenStandingFiles(BackupOpenPositions);
-  if (restored.result == RestoreDone) {
-    ActivityLogLine = (withCompanies ? QStringLiteral("Effettuato ripristino dati (con dataz) ")
-                                     : QStringLiteral("Effettuato ripristino dati (senza dataz) ")) +
-                      zipPath;
-    AppendActivityLog();
+  if (restored.result != RestoreDone) {
+    tellFailure(restored, zipPath);
+    return Outcome::finished();
   }
-  return ArchiveOutcome::finished();
+  Beep();
+  ShowMessage(QStringLiteral("Ripristino effettuato") + orphansNote(), 64, QString());
+  ActivityLogLine = (withCompanies ? QStringLiteral("Effettuato ripristino dati (con dataz) ")
+                                   : QStringLiteral("Effettuato ripristino dati (senza dataz) ")) +
+                    zipPath;
+  AppendActivityLog();
+  return Outcome::finished();
 }
 
 } // namespace zenfo

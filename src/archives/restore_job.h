@@ -3,7 +3,7 @@
 // chooses, and the activity-log entry of a restore that was done.
 #pragma once
 
-#include "archives/archive_outcome.h"
+#include "common/forms/outcome.h"
 #include "archives/backup_archive.h"
 
 #include <QString>
@@ -12,8 +12,12 @@ namespace zenfo {
 
 // Asks for the confirmation (nothing happens without "SI"), restores, tells the result and
 // writes the log entry "Effettuato ripristino dati (con dataz) " or "(senza dataz) " with the
-// archive's name. The companies file of before is kept as "tmpdataz" either way. Closes the
-// window once confirmed; an empty name only beeps and puts the focus on "text1".
-ArchiveOutcome RunRestore(const QString& zipPath, bool withCompanies, const BackupProgress& progress = {});
+// archive's name. With `withCompanies` the installation's common files of the archive come back
+// with its companies file; without it the ones in place stay. An archive that is refused or cannot
+// be read changes no file at all; otherwise the companies file of before is kept as "tmpdataz".
+// A failure says why; a restore done names the company codes whose files stay on disk without an
+// entry in the restored company list. Closes the window once confirmed; an empty name only beeps
+// and puts the focus on "text1".
+Outcome RunRestore(const QString& zipPath, bool withCompanies, const BackupProgress& progress = {});
 
 } // namespace zenfo

@@ -7,8 +7,6 @@ namespace zenfo {
 
 namespace {
 
-bool isGregorianLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
 // The digits at [from, from + count) as a number, or -1 when any of them is not a digit.
 int digitsAt(const QString& text, int from, int count) {
   int value = 0;
@@ -39,6 +37,20 @@ bool checkReporting(QString& text, DateYearRule rule) {
 
 } // namespace
 
+bool isGregorianLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int daysInMonth(int year, int month) {
+  switch (month) {
+  case 2: return isGregorianLeapYear(year) ? 29 : 28;
+  case 4: case 6: case 9: case 11: return 30;
+  default: return 31;
+  }
+}
+
+bool isValidDateKey(const QString& key) {
+  return key.size() == 8 && isValidDateText(keyToDateText(key), DateYearRule::AnyYear);
+}
+
 bool isBlankDateMask(QStringView text) { return text == BlankDateMask || text == BlankShortDateMask; }
 
 QString yearDateMask() { return QStringLiteral("__/__/") + WorkYear; }
@@ -60,9 +72,7 @@ bool isValidDateText(const QString& typed, DateYearRule rule) {
   const int day = digitsAt(text, 0, 2);
   const int month = digitsAt(text, 3, 2);
   const int year = digitsAt(text, 6, 4);
-  if (day < 1 || day > 31 || month < 1 || month > 12 || year < 0) return false;
-  if (day == 31 && (month == 4 || month == 6 || month == 9 || month == 11)) return false;
-  if (month == 2 && (day > 29 || (day == 29 && !isGregorianLeapYear(year)))) return false;
+  if (month < 1 || month > 12 || year < 0 || day < 1 || day > daysInMonth(year, month)) return false;
   switch (rule) {
   case DateYearRule::AnyYear:
     return true;
@@ -107,6 +117,13 @@ QString dateText(const QDate& date) {
 QDate dateFromText(const QString& text) {
   if (!isValidDateText(text, DateYearRule::AnyYear)) return QDate();
   return QDate(text.mid(6, 4).toInt(), text.mid(3, 2).toInt(), text.left(2).toInt());
+}
+
+QString typedDateOrEmpty(const QString& typed) {
+  QString date = typed;
+  date.remove(QLatin1Char('_'));
+  if (date.remove(QLatin1Char('/')).trimmed().isEmpty()) return QString();
+  return typed;
 }
 
 } // namespace zenfo

@@ -17,6 +17,9 @@ bool isBlankDateMask(QStringView text);
 // entering, so that the operator types day and month only.
 QString yearDateMask();
 
+// What a date field typed, or empty when it holds the blank mask or blanks alone.
+QString typedDateOrEmpty(const QString& typed);
+
 // The text a date field stands for when it is left: `defaultText` (the start-up date, or the
 // registration date for a document date) while the field still holds the preset year mask or
 // the blank mask, else the field's own text.
@@ -40,6 +43,12 @@ bool isValidDateText(const QString& text, DateYearRule rule);
 bool CheckDate(QString& text);
 bool CheckDateInRange(QString& text);
 bool CheckDateInWorkYear(QString& text);
+
+bool isGregorianLeapYear(int year);
+// 28 to 31; month 1 to 12.
+int daysInMonth(int year, int month);
+// Whether a "yyyymmdd" key is a real Gregorian date.
+bool isValidDateKey(const QString& key);
 
 // Conversions between the forms; none validates, and a short text gives a short result.
 QString DateToKey(const QString& date);        // "dd/mm/yyyy" -> "yyyymmdd"

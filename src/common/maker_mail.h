@@ -9,7 +9,7 @@ namespace zenfo {
 inline const QString MakerSuggestionAddress = QStringLiteral("suggerimenti@zenfo9.local");
 inline const QString MakerSupportAddress = QStringLiteral("assistenza@zenfo9.local");
 
-// Failures (no mail program) are ignored: the about box has nothing to tell the operator.
+// Without a mail program the operator is told so (common/desktop_links.h).
 void MailSuggestion();
 void MailSupportRequest();
 

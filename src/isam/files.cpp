@@ -2,6 +2,7 @@
 #include "isam/internal.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -43,6 +44,15 @@ DiskNames diskNamesFromIsd(const std::string& isdName) {
 bool fileExists(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0;
+}
+
+void syncFolderOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
 }
 
 namespace {

@@ -71,12 +71,14 @@ struct OpenFile {
   sqlite3_stmt* remove = nullptr;
   bool inTransaction = false;
   WalkBatch batch;
+  std::map<std::string, sqlite3_stmt*> scanStatements;
 
   ~OpenFile() {
     for (auto& [_, s] : statements)
       for (auto st : {s.find, s.first, s.last, s.nextBefore, s.prevBefore, s.batchNext, s.batchPrev})
         sqlite3_finalize(st);
     for (auto st : {insert, upsert, update, remove}) sqlite3_finalize(st);
+    for (auto& [_, st] : scanStatements) sqlite3_finalize(st);
     if (db) sqlite3_close_v2(db);
     if (lockFd >= 0) ::close(lockFd);
   }
@@ -146,10 +148,6 @@ int16_t statementsFor(OpenFile& f, int index, IndexStatements*& out) {
   return st;
 }
 
-void bindText(sqlite3_stmt* st, int i, const std::string& s) {
-  sqlite3_bind_text(st, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
-}
-
 std::string columnText(sqlite3_stmt* st, int i) {
   const auto p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
   return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(st, i))) : std::string();
@@ -160,15 +158,12 @@ int16_t fetch(OpenFile& f, sqlite3_stmt* st, std::string& value, std::string& ke
   const int rc = sqlite3_step(st);
   int16_t result;
   if (rc == SQLITE_ROW) {
-    Record r;
-    if (!decodeRecord(f.tmpl, sqlite3_column_blob(st, 1), static_cast<size_t>(sqlite3_column_bytes(st, 1)), r)) {
-      result = Corrupt;
-    } else {
-      key = columnText(st, 0);
-      value = columnText(st, 2);
-      record = std::move(r);
-      result = Ok;
-    }
+    // The entry's place is given even when its record cannot be decoded, so a walk can pass it.
+    key = columnText(st, 0);
+    value = columnText(st, 2);
+    result = decodeRecord(f.tmpl, sqlite3_column_blob(st, 1), static_cast<size_t>(sqlite3_column_bytes(st, 1)), record)
+                 ? int16_t(Ok)
+                 : int16_t(Corrupt);
   } else if (rc == SQLITE_DONE) {
     result = NotFound;
   } else {
@@ -229,14 +224,10 @@ int16_t batchStep(OpenFile& f, IndexStatements& s, int index, int mode, const Po
     }
     return NotFound;
   }
-  const WalkBatch::Row& row = b.rows[b.next];
-  Record r;
-  if (!decodeRecord(f.tmpl, row.blob.data(), row.blob.size(), r)) return Corrupt;
-  ++b.next;
+  const WalkBatch::Row& row = b.rows[b.next++];
   value = row.value;
   key = row.key;
-  record = std::move(r);
-  return Ok;
+  return decodeRecord(f.tmpl, row.blob.data(), row.blob.size(), record) ? int16_t(Ok) : int16_t(Corrupt);
 }
 
 // A lock is one byte of the map file, chosen by a hash of the key; the file's first bytes are
@@ -265,31 +256,48 @@ bool validKey(const OpenFile& f, const std::string& key) {
   return !key.empty() && utf8Length(key) <= static_cast<size_t>(f.keyLength);
 }
 
+// Names a create builds its files under before they take their places: never opened by the
+// program, never matched by "*.IS?", cleared by the next create or kill of the file.
+std::vector<std::string> createScratchNames(const DiskNames& n) { return {n.isd + "-new", n.isf + "-new", n.ism + "-new"}; }
+
 } // namespace
 
 int16_t VmxCreate(const std::string& path, int keyLength, int, int, int, const std::string& templateText) {
   Template tmpl;
   if (keyLength <= 0 || !Template::parse(templateText, tmpl)) return BadArgument;
   const DiskNames n = diskNames(path);
-  if (fileExists(n.isd) || fileExists(n.ism)) return FileExists;
+  if (fileExists(n.isd)) return FileExists;
+  // The three files are made whole under scratch names and put in place with the data last, so
+  // a create killed half-way leaves either no file (a map or journal without data is no file:
+  // open says 13 and the next create starts again) or a whole empty one.
+  const std::vector<std::string> scratch = createScratchNames(n);
+  for (const auto& p : scratch) std::remove(p.c_str());
+  const std::string &tmpIsd = scratch[0], &tmpIsf = scratch[1], &tmpIsm = scratch[2];
 
   sqlite3* db = nullptr;
-  int16_t st = openDatabase(n.isd, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &db);
+  int16_t st = openDatabase(tmpIsd, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &db);
   if (st == Ok) {
-    const std::string sql = "BEGIN;" + createSchemaSql(tmpl, keyLength, templateText) + "COMMIT;";
+    // No journal for a file nobody else can see yet; a killed create leaves scratch to remove.
+    const std::string sql =
+        "PRAGMA journal_mode=OFF;BEGIN;" + createSchemaSql(tmpl, keyLength, templateText) + "COMMIT;";
     const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) st = statusFromSqlite(db, rc);
     sqlite3_close_v2(db);
   }
-  if (st == Ok && !writeMap(n.ism, keyLength, templateText)) st = errno == ENOSPC ? DiskFull : IoError;
-  if (st == Ok && !fileExists(n.isf)) {
-    if (FILE* j = std::fopen(n.isf.c_str(), "ab")) std::fclose(j);
+  if (st == Ok && !writeMap(tmpIsm, keyLength, templateText)) st = errno == ENOSPC ? DiskFull : IoError;
+  if (st == Ok) {
+    const int fd = ::open(tmpIsf.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) st = errno == ENOSPC ? DiskFull : IoError;
+    else ::close(fd);
   }
-  if (st != Ok) {
-    std::remove(n.isd.c_str());
-    std::remove(n.isf.c_str());
-    std::remove(n.ism.c_str());
-  }
+  // The journal goes first: one left by an older file of this name must never be played into
+  // the new data.
+  if (st == Ok && (std::rename(tmpIsf.c_str(), n.isf.c_str()) != 0 || std::rename(tmpIsm.c_str(), n.ism.c_str()) != 0))
+    st = IoError;
+  // A link, not a rename: a file another process created meanwhile is never replaced.
+  if (st == Ok && ::link(tmpIsd.c_str(), n.isd.c_str()) != 0) st = errno == EEXIST ? FileExists : IoError;
+  for (const auto& p : scratch) std::remove(p.c_str());
+  if (st == Ok) syncFolderOf(n.isd);
   return st;
 }
 
@@ -350,7 +358,9 @@ int16_t VmxClose(int32_t handle) {
 int16_t VmxKill(const std::string& path) {
   const DiskNames n = diskNames(path);
   int16_t st = Ok;
-  for (const auto& p : {n.isd, n.isf, n.ism})
+  std::vector<std::string> files = {n.isd, n.isf, n.ism};
+  for (auto& p : createScratchNames(n)) files.push_back(std::move(p));
+  for (const auto& p : files)
     if (std::remove(p.c_str()) != 0 && errno != ENOENT) st = IoError;
   return st;
 }
@@ -413,6 +423,9 @@ int16_t VmxGet(int32_t handle, int index, int mode, const std::string& key1, std
     key2 = value;
     key3 = key;
     record = std::move(r);
+  } else if (st == Corrupt && !key.empty()) {
+    // The walk stands on the record it could not decode, so the next step goes past it.
+    pos = {Position::At, value, key};
   } else if (st == NotFound) {
     if (mode == Next)
       pos = {Position::AfterLast, {}, {}};
@@ -526,6 +539,27 @@ int16_t RollbackTransaction(int32_t handle) {
   f->inTransaction = false;
   return Ok;
 }
+
+namespace detail {
+
+bool handleParts(int32_t handle, HandleParts& out) {
+  OpenFile* f = fileOf(handle);
+  if (!f) return false;
+  out.db = f->db;
+  out.tmpl = &f->tmpl;
+  return true;
+}
+
+int16_t cachedStatement(int32_t handle, const std::string& sql, sqlite3_stmt*& out) {
+  OpenFile* f = fileOf(handle);
+  if (!f) return BadHandle;
+  sqlite3_stmt*& st = f->scanStatements[sql];
+  const int16_t result = prepare(*f, sql, &st);
+  out = st;
+  return result;
+}
+
+} // namespace detail
 
 bool FileLayout(int32_t handle, std::string& templateText, int& keyLength) {
   OpenFile* f = fileOf(handle);

@@ -24,6 +24,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -87,6 +89,23 @@ int16_t BeginTransaction(int32_t handle);
 int16_t CommitTransaction(int32_t handle);
 int16_t RollbackTransaction(int32_t handle);
 
+// A range of one index, for Scan. Values compare as the walk compares them (on the index's
+// first n characters for a secondary index).
+struct ScanRange {
+  int index = 0;                      // 0 primary key, k the index of field k
+  std::optional<std::string> from;    // first value (inclusive); none = open
+  std::optional<std::string> to;      // last value (inclusive); none = open
+  bool backward = false;              // from/to still name the low and high ends
+};
+// Called once per record in index order (equal index values in primary-key order);
+// return false to stop the scan.
+using ScanVisitor = std::function<bool(const std::string& primaryKey, const Record& record)>;
+// Streams a range of an index: one read transaction, so the scan sees the file as it was when
+// it started, and one prepared statement stepped once per record. A record that cannot be
+// decoded is passed over and the scan ends with Corrupt after the others; a start beyond the
+// end gives no records; an index that does not exist gives BadArgument.
+int16_t Scan(int32_t handle, const ScanRange& range, const ScanVisitor& visit);
+
 // Template and key length of an open file.
 bool FileLayout(int32_t handle, std::string& templateText, int& keyLength);
 
@@ -110,7 +129,10 @@ int16_t VmxFlush(int32_t handle);
 
 // Rebuild tools. fileName is the ".isd" disk file's name. VTRebuild returns 4 when the map has
 // to be made first; on success the message is "-EOF-," (every record read), otherwise it names
-// what could not be read.
+// the records it kept but could not decode. A file with damaged pages is salvaged from its pages
+// into a fresh one: when records were lost it returns 20 and the message names the pages and
+// keys lost and the damaged set it kept beside the file ("<name>.ISD.guasto-<date>-<time>" with
+// its ".ISF" and ".ISM" likewise), which nothing in the program opens.
 int16_t VTRebuild(const std::string& fileName, std::string& message, int32_t& zero, int32_t& recordCount,
                   int32_t& indexCount);
 int16_t VTMakeMap(const std::string& fileName, int32_t& zero, int32_t& count);

@@ -25,11 +25,10 @@ int main(int argc, char** argv) {
   isam::Template tmpl;
   isam::Template::parse(tmplText, tmpl);
   std::cout << tmplText << "\n";
-  isam::Record r;
-  std::string k2, k3;
-  int16_t st;
-  while ((st = VmxGet(h, 0, isam::Next, {}, k2, k3, r)) == 0) {
-    std::string line = k3;
+  // A record that cannot be decoded is passed over: the dump shows every other one and then
+  // fails with the status.
+  const int16_t st = isam::Scan(h, {}, [&](const std::string& key, const isam::Record& r) {
+    std::string line = key;
     size_t i = 0;
     for (const auto& f : tmpl.fields) {
       line += '|';
@@ -42,9 +41,10 @@ int main(int argc, char** argv) {
       }
     }
     std::cout << line << "\n";
-  }
+    return true;
+  });
   VmxClose(h);
-  if (st != isam::NotFound) {
+  if (st != 0) {
     std::cerr << "isamdump: read failed (status " << st << ")\n";
     return 1;
   }

@@ -1,11 +1,21 @@
 // VTMakeMap and VTRebuild: the repair tools behind the index-rebuild window. The map is made
 // again from what the database says of itself; a rebuild recomputes every index value from the
-// records, recreates the SQL indexes, and, when the database itself is damaged, copies every
-// readable record into a fresh one that replaces it. Records that cannot be decoded are kept
-// and named in the message, never dropped in silence.
+// records and recreates the SQL indexes, and, when the database itself is damaged, copies every
+// record it can read from the pages into a fresh file that replaces it. Records that cannot be
+// decoded are kept and named in the message, never dropped in silence; records that could not be
+// read at all are named as closely as the damage allows, the status says so, and the damaged
+// file set is kept aside under a name the program never opens.
 #include "isam/internal.h"
+#include "isam/salvage.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <ctime>
+#include <fcntl.h>
+#include <map>
+#include <set>
+#include <unistd.h>
 #include <vector>
 
 using namespace isam;
@@ -37,15 +47,10 @@ bool integrityOk(sqlite3* db) {
   return ok;
 }
 
-// Layout of the file: from the database, or from the map when the database lost it.
-bool layout(sqlite3* db, const DiskNames& n, int& keyLength, std::string& templateText) {
-  if (readMeta(db, keyLength, templateText)) return true;
-  return readMap(n.ism, keyLength, templateText);
-}
-
 struct Outcome {
   int32_t records = 0;
   std::vector<std::string> unreadable;
+  std::string lossText; // what a salvage could not read and where the damaged file was kept
 };
 
 // Recomputes the index columns of every record and recreates the indexes, in one transaction.
@@ -76,29 +81,28 @@ int16_t reindex(sqlite3* db, const Template& tmpl, int keyLength, const std::str
   if (rc == SQLITE_OK && !indexed.empty())
     rc = sqlite3_prepare_v2(db, ("UPDATE records SET " + sets + " WHERE k = ?1").c_str(), -1, &upd, nullptr);
   std::vector<std::pair<std::string, Record>> rows;
-  while (rc == SQLITE_OK) {
-    const int step = sqlite3_step(sel);
-    if (step == SQLITE_DONE) break;
-    if (step != SQLITE_ROW) {
-      rc = step;
-      break;
-    }
-    const auto k = reinterpret_cast<const char*>(sqlite3_column_text(sel, 0));
-    std::string key = k ? k : "";
-    Record r;
-    ++out.records;
-    if (!decodeRecord(tmpl, sqlite3_column_blob(sel, 1), static_cast<size_t>(sqlite3_column_bytes(sel, 1)), r))
-      out.unreadable.push_back(key);
-    else if (upd)
-      rows.emplace_back(std::move(key), std::move(r));
-  }
+  int16_t read = Ok;
+  if (rc == SQLITE_OK)
+    read = stepRecords(
+        db, sel, tmpl,
+        [&](const std::string& key, const Record& r) {
+          ++out.records;
+          if (upd) rows.emplace_back(key, r);
+          return true;
+        },
+        [&](const std::string& key) {
+          ++out.records;
+          out.unreadable.push_back(key);
+        });
   sqlite3_finalize(sel);
+  if (read != Ok && read != Corrupt) {
+    sqlite3_finalize(upd);
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return read;
+  }
   for (size_t i = 0; rc == SQLITE_OK && i < rows.size(); ++i) {
-    sqlite3_bind_text(upd, 1, rows[i].first.c_str(), -1, SQLITE_TRANSIENT);
-    for (int n : indexed) {
-      const std::string v = indexValue(tmpl, rows[i].second, n);
-      sqlite3_bind_text(upd, n + 1, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
-    }
+    bindText(upd, 1, rows[i].first);
+    for (int n : indexed) bindText(upd, n + 1, indexValue(tmpl, rows[i].second, n));
     const int step = sqlite3_step(upd);
     sqlite3_reset(upd);
     if (step != SQLITE_DONE) rc = step;
@@ -113,44 +117,174 @@ int16_t reindex(sqlite3* db, const Template& tmpl, int keyLength, const std::str
   return Ok;
 }
 
-// The database is damaged: copy what can still be read into a fresh file, then swap it in.
-int16_t salvage(const DiskNames& n, const Template& tmpl, int keyLength, const std::string& templateText, Outcome& out) {
-  const std::string tmpIsd = n.base + ".rebuild.ISD";
-  std::remove(tmpIsd.c_str());
-  std::remove((n.base + ".rebuild.ISF").c_str());
-  {
-    Db src, dst;
-    int16_t st = openRaw(n.isd, SQLITE_OPEN_READWRITE, src);
-    if (st == Ok) st = openRaw(tmpIsd, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, dst);
-    if (st != Ok) return st;
-    std::string sql = "BEGIN;" + createSchemaSql(tmpl, keyLength, templateText);
-    int rc = sqlite3_exec(dst.db, sql.c_str(), nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return statusFromSqlite(dst.db, rc);
-    sqlite3_stmt* sel = nullptr;
-    sqlite3_stmt* ins = nullptr;
-    sqlite3_prepare_v2(src.db, "SELECT k, d FROM records", -1, &sel, nullptr);
-    sqlite3_prepare_v2(dst.db, "INSERT OR IGNORE INTO records(k, d) VALUES(?1, ?2)", -1, &ins, nullptr);
-    if (sel && ins) {
-      while (sqlite3_step(sel) == SQLITE_ROW) {
-        sqlite3_bind_value(ins, 1, sqlite3_column_value(sel, 0));
-        sqlite3_bind_value(ins, 2, sqlite3_column_value(sel, 1));
-        sqlite3_step(ins);
-        sqlite3_reset(ins);
-      }
-    }
-    sqlite3_finalize(sel);
-    sqlite3_finalize(ins);
-    // Index columns are filled by the reindex below; until then they hold their defaults.
-    rc = sqlite3_exec(dst.db, "COMMIT", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return statusFromSqlite(dst.db, rc);
+std::map<std::string, uint32_t> schemaRoots(sqlite3* db) {
+  std::map<std::string, uint32_t> roots;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT name, rootpage FROM sqlite_schema WHERE rootpage > 0", -1, &st, nullptr) != SQLITE_OK)
+    return roots;
+  int rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    const auto name = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    if (name) roots[name] = static_cast<uint32_t>(sqlite3_column_int64(st, 1));
   }
-  if (std::rename(tmpIsd.c_str(), n.isd.c_str()) != 0) return IoError;
-  std::remove((n.base + ".rebuild.ISF").c_str());
-  // The old journal belonged to the old database.
-  if (FILE* j = std::fopen(n.isf.c_str(), "wb")) std::fclose(j);
-  Db db;
-  if (int16_t st = openRaw(n.isd, SQLITE_OPEN_READWRITE, db)) return st;
-  return reindex(db.db, tmpl, keyLength, templateText, out);
+  sqlite3_finalize(st);
+  // A schema read only in part could name a wrong root: trust none of it then.
+  if (rc != SQLITE_DONE) roots.clear();
+  return roots;
+}
+
+bool copyFile(const std::string& from, const std::string& to) {
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return errno == ENOENT;
+  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  bool ok = out >= 0;
+  char buf[65536];
+  for (ssize_t n; ok && (n = ::read(in, buf, sizeof buf)) != 0;) ok = n > 0 && ::write(out, buf, static_cast<size_t>(n)) == n;
+  if (out >= 0) {
+    ok = ::fsync(out) == 0 && ok;
+    ::close(out);
+  }
+  ::close(in);
+  return ok;
+}
+
+std::string fileNameOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string quoted(const std::string& key) { return '"' + key + '"'; }
+
+// "pagine 40-45 (chiavi tra "a" e "b")" for each run of consecutive lost pages.
+std::string lostPagesText(std::vector<SalvageResult::LostPage> lost) {
+  std::sort(lost.begin(), lost.end(), [](const auto& a, const auto& b) { return a.page < b.page; });
+  std::string out;
+  for (size_t i = 0; i < lost.size();) {
+    size_t j = i;
+    std::optional<std::string> low = lost[i].low, high = lost[i].high;
+    bool openLow = !low, openHigh = !high;
+    while (j + 1 < lost.size() && lost[j + 1].page <= lost[j].page + 1) {
+      ++j;
+      const auto& l = lost[j];
+      if (!l.low) openLow = true;
+      else if (!openLow && compareKeys(*l.low, *low) < 0) low = l.low;
+      if (!l.high) openHigh = true;
+      else if (!openHigh && compareKeys(*l.high, *high) > 0) high = l.high;
+    }
+    if (!out.empty()) out += ", ";
+    out += lost[i].page == lost[j].page ? "pagina " + std::to_string(lost[i].page)
+                                        : "pagine " + std::to_string(lost[i].page) + "-" + std::to_string(lost[j].page);
+    if (!openLow && !openHigh) out += " (chiavi tra " + quoted(*low) + " e " + quoted(*high) + ")";
+    else if (!openLow) out += " (chiavi dopo " + quoted(*low) + ")";
+    else if (!openHigh) out += " (chiavi prima di " + quoted(*high) + ")";
+    i = j + 1;
+  }
+  return out;
+}
+
+std::string keysText(const std::vector<std::string>& keys) {
+  constexpr size_t kShown = 20;
+  std::string out;
+  for (size_t i = 0; i < keys.size() && i < kShown; ++i) out += (i ? " " : "") + quoted(keys[i]);
+  if (keys.size() > kShown) out += " e altre " + std::to_string(keys.size() - kShown);
+  return out;
+}
+
+// Copies every record that can still be read into a fresh file, index values made again from
+// the records, and puts it in the damaged file's place. The damaged file set is kept beside it
+// whenever anything could not be read, so a rebuild never makes things worse.
+int16_t salvage(const DiskNames& n, const Template& tmpl, int keyLength, const std::string& templateText,
+                const std::map<std::string, uint32_t>& roots, Outcome& out) {
+  SalvageResult found;
+  if (!SalvagePages(n.isd, tmpl, roots, found)) return IoError;
+
+  const std::string scratch = n.isd + "-rebuild";
+  std::remove(scratch.c_str());
+  int16_t st = Ok;
+  {
+    Db dst;
+    st = openRaw(scratch, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, dst);
+    std::vector<int> indexed;
+    std::string cols = "k, d", marks = "?1, ?2";
+    for (size_t f = 0; f < tmpl.fields.size(); ++f)
+      if (tmpl.fields[f].indexLength > 0) {
+        const int field = static_cast<int>(f + 1);
+        indexed.push_back(field);
+        cols += ", " + indexColumn(field);
+        marks += ", ?" + std::to_string(field + 2);
+      }
+    // No journal for a file nobody else sees; it takes the damaged file's place only whole.
+    const std::string schema = "PRAGMA journal_mode=OFF;BEGIN;" + createSchemaSql(tmpl, keyLength, templateText);
+    int rc = st == Ok ? sqlite3_exec(dst.db, schema.c_str(), nullptr, nullptr, nullptr) : SQLITE_OK;
+    sqlite3_stmt* ins = nullptr;
+    if (st == Ok && rc == SQLITE_OK)
+      rc = sqlite3_prepare_v2(dst.db, ("INSERT OR IGNORE INTO records(" + cols + ") VALUES(" + marks + ")").c_str(), -1,
+                              &ins, nullptr);
+    Record r;
+    for (size_t i = 0; st == Ok && rc == SQLITE_OK && i < found.records.size(); ++i) {
+      const auto& [key, blob] = found.records[i];
+      const bool readable = decodeRecord(tmpl, blob.data(), blob.size(), r);
+      bindText(ins, 1, key);
+      sqlite3_bind_blob(ins, 2, blob.data(), static_cast<int>(blob.size()), SQLITE_TRANSIENT);
+      for (int field : indexed) bindText(ins, field + 2, readable ? indexValue(tmpl, r, field) : std::string());
+      const int step = sqlite3_step(ins);
+      sqlite3_reset(ins);
+      if (step != SQLITE_DONE) rc = step;
+    }
+    sqlite3_finalize(ins);
+    if (st == Ok && rc == SQLITE_OK) rc = sqlite3_exec(dst.db, "COMMIT", nullptr, nullptr, nullptr);
+    if (st == Ok && rc != SQLITE_OK) st = statusFromSqlite(dst.db, rc);
+  }
+  if (st != Ok) {
+    std::remove(scratch.c_str());
+    return st == IoError && errno == ENOSPC ? int16_t(DiskFull) : st;
+  }
+
+  std::set<std::string> have;
+  for (const auto& rec : found.records) have.insert(rec.first);
+  std::vector<std::string> lostKeys;
+  for (const auto& k : found.indexedKeys)
+    if (!have.count(k)) lostKeys.push_back(k);
+  std::sort(lostKeys.begin(), lostKeys.end(), [](const auto& a, const auto& b) { return compareKeys(a, b) < 0; });
+  const bool lost = !found.lost.empty() || !lostKeys.empty();
+
+  // The damaged set goes aside first (a link for the data, copies of the small files); then an
+  // empty journal, so no journal of the damaged data is ever played into the copy; then the
+  // copy takes the data's name in one rename. A crash anywhere leaves the damaged file or the
+  // copy in place, never neither.
+  char stamp[32];
+  const std::time_t now = std::time(nullptr);
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+  std::string suffix = std::string(".guasto-") + stamp;
+  for (int i = 2; fileExists(n.isd + suffix); ++i) suffix = std::string(".guasto-") + stamp + "-" + std::to_string(i);
+  const std::string asideIsd = n.isd + suffix, asideIsf = n.isf + suffix, asideIsm = n.ism + suffix;
+  bool aside = ::link(n.isd.c_str(), asideIsd.c_str()) == 0 || copyFile(n.isd, asideIsd);
+  aside = aside && copyFile(n.isf, asideIsf) && copyFile(n.ism, asideIsm);
+  const std::string emptyJournal = n.isf + "-rebuild";
+  if (aside) {
+    const int fd = ::open(emptyJournal.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    aside = fd >= 0 && ::close(fd) == 0 && std::rename(emptyJournal.c_str(), n.isf.c_str()) == 0;
+  }
+  if (!aside || std::rename(scratch.c_str(), n.isd.c_str()) != 0) {
+    const int16_t failure = errno == ENOSPC ? int16_t(DiskFull) : int16_t(IoError);
+    for (const auto& p : {scratch, emptyJournal, asideIsd, asideIsf, asideIsm}) std::remove(p.c_str());
+    return failure;
+  }
+  syncFolderOf(n.isd);
+
+  out.records = static_cast<int32_t>(found.records.size());
+  out.unreadable = found.unreadable;
+  if (!lost) {
+    // Every record of the tree was read: the copy holds all of the file, the damaged set is
+    // of no further use.
+    for (const auto& p : {asideIsd, asideIsf, asideIsm}) std::remove(p.c_str());
+    return Ok;
+  }
+  out.lossText = "Record persi:";
+  if (!found.lost.empty()) out.lossText += " " + lostPagesText(found.lost);
+  if (!lostKeys.empty()) out.lossText += (found.lost.empty() ? " chiavi " : "; chiavi ") + keysText(lostKeys);
+  out.lossText += "; originale conservato in " + fileNameOf(asideIsd);
+  return Ok;
 }
 
 } // namespace
@@ -180,16 +314,28 @@ int16_t VTRebuild(const std::string& fileName, std::string& message, int32_t&, i
 
   int keyLength = 0;
   std::string templateText;
-  bool healthy = false;
+  bool metaOk = false, healthy = false;
+  std::map<std::string, uint32_t> roots;
   {
     Db db;
-    if (int16_t st = openRaw(n.isd, SQLITE_OPEN_READWRITE, db)) return st;
-    if (!layout(db.db, n, keyLength, templateText)) return Corrupt;
-    healthy = integrityOk(db.db);
+    const int16_t st = openRaw(n.isd, SQLITE_OPEN_READWRITE, db);
+    // A file whose first page is damaged cannot even be opened: it is salvaged from its pages
+    // with the layout its map gives.
+    if (st != Ok && st != Corrupt) return st;
+    if (st == Ok) {
+      metaOk = readMeta(db.db, keyLength, templateText);
+      healthy = metaOk && integrityOk(db.db);
+      if (!healthy) roots = schemaRoots(db.db);
+    }
   }
   int mapKey = 0;
   std::string mapTemplate;
-  if (!readMap(n.ism, mapKey, mapTemplate) || mapKey != keyLength || mapTemplate != templateText) {
+  const bool mapOk = readMap(n.ism, mapKey, mapTemplate);
+  if (!metaOk) {
+    if (!mapOk) return Corrupt;
+    keyLength = mapKey;
+    templateText = mapTemplate;
+  } else if (!mapOk || mapKey != keyLength || mapTemplate != templateText) {
     message = "Mappa non valida";
     return DamagedMap;
   }
@@ -205,15 +351,19 @@ int16_t VTRebuild(const std::string& fileName, std::string& message, int32_t&, i
     st = openRaw(n.isd, SQLITE_OPEN_READWRITE, db);
     if (st == Ok) st = reindex(db.db, tmpl, keyLength, templateText, out);
   } else {
-    st = salvage(n, tmpl, keyLength, templateText, out);
+    st = salvage(n, tmpl, keyLength, templateText, roots, out);
   }
   if (st != Ok) return st;
   recordCount = out.records;
-  if (out.unreadable.empty()) {
-    message = "-EOF-,";
-  } else {
-    message = "Record non leggibili:";
-    for (const auto& k : out.unreadable) message += " " + k;
+  std::string unreadable;
+  if (!out.unreadable.empty()) {
+    unreadable = "Record non leggibili:";
+    for (const auto& k : out.unreadable) unreadable += " " + k;
   }
+  if (!out.lossText.empty()) {
+    message = out.lossText + (unreadable.empty() ? "" : "; " + unreadable);
+    return Corrupt;
+  }
+  message = unreadable.empty() ? "-EOF-," : unreadable;
   return Ok;
 }

@@ -1,5 +1,6 @@
 #include "isam/internal.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -183,49 +184,77 @@ std::string encodeRecord(const Template& tmpl, const Record& record) {
   return out;
 }
 
-bool decodeRecord(const Template& tmpl, const void* data, size_t size, Record& out) {
+std::vector<FieldType> slotTypes(const Template& tmpl) {
+  std::vector<FieldType> out;
+  out.reserve(tmpl.valueCount());
+  forEachSlot(tmpl, [&](FieldType type) { out.push_back(type); });
+  return out;
+}
+
+bool decodeSlots(const FieldType* slots, size_t slotCount, const void* data, size_t size, Record& out) {
   auto p = static_cast<const unsigned char*>(data);
   const unsigned char* end = p + size;
   if (size < 2 || *p++ != kFormat) return false;
   uint64_t count;
-  if (!getVarint(p, end, count) || count != tmpl.valueCount()) return false;
-  Record r;
-  r.reserve(count);
-  bool ok = true;
-  forEachSlot(tmpl, [&](FieldType type) {
-    if (!ok) return;
-    switch (type) {
+  if (!getVarint(p, end, count) || count != slotCount) return false;
+  out.resize(count);
+  for (size_t i = 0; i < count; ++i) {
+    Scalar& slot = out[i];
+    switch (slots[i]) {
       case FieldType::Text: {
         uint64_t n;
-        if (!getVarint(p, end, n) || n > static_cast<uint64_t>(end - p)) {
-          ok = false;
-          return;
-        }
-        r.emplace_back(std::string(reinterpret_cast<const char*>(p), n));
+        if (!getVarint(p, end, n) || n > static_cast<uint64_t>(end - p)) return false;
+        const auto text = reinterpret_cast<const char*>(p);
+        if (auto s = std::get_if<std::string>(&slot))
+          s->assign(text, n);
+        else
+          slot.emplace<std::string>(text, n);
         p += n;
         break;
       }
       case FieldType::Double: {
-        double v = 0;
-        ok = getRaw(p, end, v);
-        r.emplace_back(v);
+        double v;
+        if (!getRaw(p, end, v)) return false;
+        if (auto d = std::get_if<double>(&slot)) *d = v;
+        else slot = v;
         break;
       }
       case FieldType::Int16: {
-        int16_t v = 0;
-        ok = getRaw(p, end, v);
-        r.emplace_back(v);
+        int16_t v;
+        if (!getRaw(p, end, v)) return false;
+        slot = v;
         break;
       }
       case FieldType::Int32: {
-        int32_t v = 0;
-        ok = getRaw(p, end, v);
-        r.emplace_back(v);
+        int32_t v;
+        if (!getRaw(p, end, v)) return false;
+        slot = v;
         break;
       }
     }
-  });
-  if (!ok || p != end) return false;
+  }
+  return p == end;
+}
+
+bool decodeSlots(const std::vector<FieldType>& slots, const void* data, size_t size, Record& out) {
+  return decodeSlots(slots.data(), slots.size(), data, size, out);
+}
+
+bool decodeRecord(const Template& tmpl, const void* data, size_t size, Record& out) {
+  // A single find decodes one record: its slot list is made on the stack.
+  std::array<FieldType, 256> onStack;
+  std::vector<FieldType> onHeap;
+  const FieldType* slots = onStack.data();
+  const size_t count = tmpl.valueCount();
+  if (count <= onStack.size()) {
+    size_t i = 0;
+    forEachSlot(tmpl, [&](FieldType type) { onStack[i++] = type; });
+  } else {
+    onHeap = slotTypes(tmpl);
+    slots = onHeap.data();
+  }
+  Record r;
+  if (!decodeSlots(slots, count, data, size, r)) return false;
   out = std::move(r);
   return true;
 }

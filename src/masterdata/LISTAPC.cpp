@@ -13,7 +13,7 @@ namespace {
 
 FormSpec listapcSpec() {
   FormSpec spec;
-  spec.name = QStringLiteral("LISTAPC");
+  spec.name = LISTAPC::WindowName;
   spec.caption = QStringLiteral("Lista piano dei conti");
   spec.width = 5400;
   spec.height = 6600;

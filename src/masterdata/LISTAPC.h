@@ -8,6 +8,7 @@ namespace zenfo {
 
 class LISTAPC : public Form {
  public:
+  static constexpr char WindowName[] = "LISTAPC";
   LISTAPC();
 
  protected:

@@ -7,7 +7,8 @@ namespace zenfo {
 
 class RCLIENTE : public PartyRegistrationForm {
  public:
-  RCLIENTE() : PartyRegistrationForm(QStringLiteral("RCLIENTE"), QStringLiteral("Registrazione cliente"), PartyKind::Customer) {}
+  static constexpr char WindowName[] = "RCLIENTE";
+  RCLIENTE() : PartyRegistrationForm(WindowName, QStringLiteral("Registrazione cliente"), PartyKind::Customer) {}
 };
 
 } // namespace zenfo

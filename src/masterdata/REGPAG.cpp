@@ -3,11 +3,9 @@
 #include "common/forms/forms.h"
 #include "common/message.h"
 #include "masterdata/payment_terms.h"
-#include "masterdata/window_support.h"
+#include "common/forms/outcome_presenter.h"
 
 #include <QListWidget>
-
-#include <array>
 
 namespace zenfo {
 
@@ -18,12 +16,11 @@ const QStringList KindOptions = {"tipord", "tiporb"};
 const QStringList InstalmentOptions = {"rate0", "rate1", "rate2", "rate3", "rate4"};
 const QStringList MonthOptions = {"salto30", "salto60", "salto90", "salto120", "salto150"};
 const QStringList DayOptions = {"giornodf", "giorno10", "giorno15", "giorno20", "giornofm"};
-constexpr std::array<int, 5> DayValues = {0, 10, 15, 20, MonthEndDueDay};
 const QStringList AugustBoxes = {"Check1", "Check2", "Check4"};
 
 FormSpec regpagSpec() {
   FormSpec spec;
-  spec.name = QStringLiteral("REGPAG");
+  spec.name = REGPAG::WindowName;
   spec.caption = QStringLiteral("Registrazione condizioni pagamento");
   spec.width = 8880;
   spec.height = 5640;
@@ -67,15 +64,21 @@ ControlTable regpagControls() {
   };
 }
 
-int selectedIndex(const Form& form, const QStringList& options) {
-  for (int i = 0; i < options.size(); ++i)
-    if (form.isChecked(options[i])) return i;
-  return -1;
-}
-
 } // namespace
 
-REGPAG::REGPAG() : Form(regpagSpec(), regpagControls()) {
+REGPAG::REGPAG() : Form(regpagSpec(), regpagControls()), fields_(*this) {
+  // In the order the window showed them by hand: a check box clicked by code runs its rule, and
+  // "Salta mese Agosto" clears "Agosto a fine mese".
+  using E = PaymentTermsEntry;
+  fields_.text("text1", &E::description)
+      .check("Check3", &E::descriptionOnly)
+      .options(KindOptions, &E::bankReceipt, {false, true}, false)
+      .options(InstalmentOptions, &E::instalments, {0, 1, 2, 3, 4}, -1)
+      .options(MonthOptions, &E::monthsToFirstDue, {1, 2, 3, 4, 5}, 0)
+      .options(DayOptions, &E::dueDay, {0, 10, 15, 20, MonthEndDueDay}, 0)
+      .check("Check1", &E::augustAtMonthEnd)
+      .check("Check2", &E::skipAugust)
+      .check("Check4", &E::augustDecemberOn15);
   onClick("List1", [this] { showTerms(); });
   onClick("command1", [this] { insertTerms(); });
   onClick("Command2", [this] { deleteTerms(); });
@@ -105,20 +108,9 @@ QString REGPAG::selectedTerms() const {
 }
 
 void REGPAG::insertTerms() {
-  PaymentTermsEntry entry;
-  entry.description = text("text1");
-  entry.descriptionOnly = isChecked("Check3");
-  entry.bankReceipt = isChecked("tiporb");
-  entry.instalments = selectedIndex(*this, InstalmentOptions);
-  entry.monthsToFirstDue = selectedIndex(*this, MonthOptions) + 1;
-  const int day = selectedIndex(*this, DayOptions);
-  entry.dueDay = day < 0 ? 0 : DayValues[size_t(day)];
-  entry.augustAtMonthEnd = isChecked("Check1");
-  entry.skipAugust = isChecked("Check2");
-  entry.augustDecemberOn15 = isChecked("Check4");
-
+  const PaymentTermsEntry entry = fields_.read();
   const Outcome outcome = registerPaymentTerms(entry);
-  if (outcome.kind == Outcome::Refused) showRefusal(*this, outcome);
+  PresentOutcome(*this, outcome);
   if (!outcome.done()) return;
   // At the end until the list is filled again; the options stay for the next terms.
   control<QListWidget>("List1")->addItem(entry.description);
@@ -134,8 +126,8 @@ void REGPAG::deleteTerms() {
     return;
   }
   const Outcome outcome = deletePaymentTerms(terms);
-  if (outcome.kind == Outcome::Refused) {
-    showRefusal(*this, outcome);
+  if (outcome.refused()) {
+    PresentOutcome(*this, outcome);
     return;
   }
   fillList();
@@ -147,21 +139,8 @@ void REGPAG::showTerms() {
   if (terms.isEmpty()) return;
   const std::optional<PaymentTermsRecord> record = findPaymentTerms(terms, 1149);
   if (!record) return;
-  setText("text1", record->TermsDescription);
-  setChecked("Check3", record->PaymentKind.isEmpty());
+  fields_.show(paymentTermsEntryFor(*record));
   applyDescriptionOnly(record->PaymentKind.isEmpty());  // also when the box kept its state
-
-  if (record->PaymentKind == DirectRemittanceKind) setChecked("tipord", true);
-  if (record->PaymentKind == BankReceiptKind) setChecked("tiporb", true);
-  if (record->InstalmentCount >= 0 && record->InstalmentCount < InstalmentOptions.size())
-    setChecked(InstalmentOptions[record->InstalmentCount], true);
-  if (record->MonthsToFirstDue >= 1 && record->MonthsToFirstDue <= MonthOptions.size())
-    setChecked(MonthOptions[record->MonthsToFirstDue - 1], true);
-  for (size_t i = 0; i < DayValues.size(); ++i)
-    if (record->DueDay == DayValues[i]) setChecked(DayOptions[int(i)], true);
-  setChecked("Check1", record->AugustRule == 1);
-  setChecked("Check2", record->SkipAugust == 1);
-  setChecked("Check4", record->AugustRule == 2);
 
   const bool atSight = isChecked("rate0");
   enableMonthsAndDays(!atSight);

@@ -2,12 +2,15 @@
 // deletes them. Terms are never changed in place: the operator deletes and registers them again.
 #pragma once
 
+#include "common/forms/field_bindings.h"
 #include "common/forms/form.h"
+#include "masterdata/payment_terms.h"
 
 namespace zenfo {
 
 class REGPAG : public Form {
  public:
+  static constexpr char WindowName[] = "REGPAG";
   REGPAG();
 
  protected:
@@ -25,6 +28,8 @@ class REGPAG : public Form {
   void enableOptions(bool enabled);
   void enableMonthsAndDays(bool enabled);
   QString selectedTerms() const;
+
+  FieldBindings<PaymentTermsEntry> fields_;
 };
 
 } // namespace zenfo

@@ -4,7 +4,7 @@
 #include "common/forms/forms.h"
 #include "masterdata/account_registration.h"
 #include "masterdata/accounts_file.h"
-#include "masterdata/window_support.h"
+#include "common/forms/outcome_presenter.h"
 
 #include <QListWidget>
 
@@ -14,7 +14,7 @@ namespace {
 
 FormSpec rpcSpec() {
   FormSpec spec;
-  spec.name = QStringLiteral("RPC");
+  spec.name = RPC::WindowName;
   spec.caption = QStringLiteral("Registrazione piano dei conti");
   spec.width = 6120;
   spec.height = 4680;
@@ -39,7 +39,10 @@ ControlTable rpcControls() {
 
 } // namespace
 
-RPC::RPC() : Form(rpcSpec(), rpcControls()) {
+RPC::RPC() : Form(rpcSpec(), rpcControls()), fields_(*this) {
+  fields_.text("text1", &AccountRegistration::description)
+      .options({"Option1", "Option2"}, &AccountRegistration::mastro, {true, false}, false)
+      .options({"Option5", "Option6"}, &AccountRegistration::revenues, {false, true}, false);
   onClick("Option1", [this] { mastroMode(); });
   onClick("Option2", [this] { contoMode(); });
   onClick("command1", [this] { registerEntry(); });
@@ -64,23 +67,19 @@ void RPC::mastroMode() {
 
 void RPC::contoMode() {
   for (const char* name : {"frame2", "Option5", "Option6"}) control(name)->setVisible(false);
-  clearOption(*this, "Option5");
-  clearOption(*this, "Option6");
+  clearOptions(*this, {"Option5", "Option6"});
   for (const char* name : {"List1", "Label7"}) control(name)->setVisible(true);
   setText("text1", QString());
 }
 
 void RPC::registerEntry() {
-  AccountRegistration entry;
-  entry.description = text("text1");
-  entry.mastro = isChecked("Option1");
-  entry.revenues = isChecked("Option6");
+  AccountRegistration entry = fields_.read();
   auto* list = control<QListWidget>("List1");
   if (QListWidgetItem* item = list->currentItem(); item && item->isSelected()) entry.mastroName = item->text();
 
   const Outcome outcome = registerAccount(entry);
   if (!outcome.done()) {
-    showRefusal(*this, outcome);
+    PresentOutcome(*this, outcome);
     return;
   }
   // A new mastro can take conti at once.

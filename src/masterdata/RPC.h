@@ -2,12 +2,15 @@
 // costs or revenues; a conto the mastro chosen in the list of all mastri.
 #pragma once
 
+#include "common/forms/field_bindings.h"
 #include "common/forms/form.h"
+#include "masterdata/account_registration.h"
 
 namespace zenfo {
 
 class RPC : public Form {
  public:
+  static constexpr char WindowName[] = "RPC";
   RPC();
 
  protected:
@@ -17,6 +20,8 @@ class RPC : public Form {
   void mastroMode();
   void contoMode();
   void registerEntry();
+
+  FieldBindings<AccountRegistration> fields_;
 };
 
 } // namespace zenfo

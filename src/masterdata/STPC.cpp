@@ -9,7 +9,7 @@ namespace {
 
 FormSpec stpcSpec() {
   FormSpec spec;
-  spec.name = QStringLiteral("STPC");
+  spec.name = STPC::WindowName;
   spec.caption = QStringLiteral("Stampa Piano dei Conti");
   spec.width = 4800;
   spec.height = 2640;

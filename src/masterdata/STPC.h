@@ -8,6 +8,7 @@ namespace zenfo {
 
 class STPC : public Form {
  public:
+  static constexpr char WindowName[] = "STPC";
   STPC();
 
  protected:

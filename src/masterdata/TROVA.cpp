@@ -16,7 +16,7 @@ namespace {
 
 FormSpec trovaSpec() {
   FormSpec spec;
-  spec.name = QStringLiteral("TROVA");
+  spec.name = TROVA::WindowName;
   spec.caption = QStringLiteral("Ricerca cliente/fornitore");
   spec.width = 10680;
   spec.height = 5520;

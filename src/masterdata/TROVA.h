@@ -8,6 +8,7 @@ namespace zenfo {
 
 class TROVA : public Form {
  public:
+  static constexpr char WindowName[] = "TROVA";
   TROVA();
 
  protected:

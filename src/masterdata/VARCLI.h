@@ -7,7 +7,8 @@ namespace zenfo {
 
 class VARCLI : public PartyChangeForm {
  public:
-  VARCLI() : PartyChangeForm(QStringLiteral("VARCLI"), QStringLiteral("Variazione scheda cliente"), PartyKind::Customer) {}
+  static constexpr char WindowName[] = "VARCLI";
+  VARCLI() : PartyChangeForm(WindowName, QStringLiteral("Variazione scheda cliente"), PartyKind::Customer) {}
 };
 
 } // namespace zenfo

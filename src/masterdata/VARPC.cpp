@@ -4,7 +4,7 @@
 #include "masterdata/account_change.h"
 #include "masterdata/account_name_field.h"
 #include "masterdata/accounts_file.h"
-#include "masterdata/window_support.h"
+#include "common/forms/outcome_presenter.h"
 
 namespace zenfo {
 
@@ -12,7 +12,7 @@ namespace {
 
 FormSpec varpcSpec() {
   FormSpec spec;
-  spec.name = QStringLiteral("VARPC");
+  spec.name = VARPC::WindowName;
   spec.caption = QStringLiteral("Variazione conti");
   spec.width = 5760;
   spec.height = 2880;
@@ -52,7 +52,7 @@ LeaveResult VARPC::choose() {
 void VARPC::change() {
   const Outcome outcome = changeAccountName(chosenKey_, text("text1"));
   if (outcome.kind == Outcome::Refused) {
-    showRefusal(*this, outcome);
+    PresentOutcome(*this, outcome);
     return;
   }
   if (outcome.kind == Outcome::Failed) return;

@@ -8,6 +8,7 @@ namespace zenfo {
 
 class VARPC : public Form {
  public:
+  static constexpr char WindowName[] = "VARPC";
   VARPC();
 
  private:

@@ -7,7 +7,8 @@ namespace zenfo {
 
 class VISCLI : public PartyCardForm {
  public:
-  VISCLI() : PartyCardForm(QStringLiteral("VISCLI"), QStringLiteral("Scheda cliente"), PartyKind::Customer) {}
+  static constexpr char WindowName[] = "VISCLI";
+  VISCLI() : PartyCardForm(WindowName, QStringLiteral("Scheda cliente"), PartyKind::Customer) {}
 };
 
 } // namespace zenfo

@@ -2,7 +2,7 @@
 // number, kind, mastro, side and full code stay as they were registered.
 #pragma once
 
-#include "masterdata/outcome.h"
+#include "common/forms/outcome.h"
 
 #include <QString>
 

@@ -4,7 +4,7 @@
 // keep it, and the counter "conto" never gives the number again.
 #pragma once
 
-#include "masterdata/outcome.h"
+#include "common/forms/outcome.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 // comes from the counter "conto", a mastro gets its side, a conto its mastro's number and side.
 #pragma once
 
-#include "masterdata/outcome.h"
+#include "common/forms/outcome.h"
 
 #include <QString>
 

@@ -4,7 +4,7 @@
 #include "masterdata/account_deletion.h"
 #include "masterdata/account_name_field.h"
 #include "masterdata/anpc1.h"
-#include "masterdata/window_support.h"
+#include "common/forms/outcome_presenter.h"
 
 namespace zenfo {
 
@@ -12,7 +12,7 @@ namespace {
 
 FormSpec anpcSpec() {
   FormSpec spec;
-  spec.name = QStringLiteral("anpc");
+  spec.name = anpc::WindowName;
   spec.caption = QStringLiteral("Annullamento voce del piano dei conti");
   spec.width = 5760;
   spec.height = 1800;
@@ -49,7 +49,7 @@ anpc::anpc() : Form(anpcSpec(), anpcControls()) {
 LeaveResult anpc::check(const QString& name) {
   const Outcome outcome = checkAccountToDelete(name);
   if (outcome.done()) return LeaveResult::Accept;
-  showRefusal(*this, outcome);
+  PresentOutcome(*this, outcome);
   return LeaveResult::KeepFocus;
 }
 
@@ -60,7 +60,7 @@ void anpc::deleteNamed() {
     return;
   }
   const Outcome outcome = checkAccountDeletable(name);
-  if (outcome.kind == Outcome::Refused && !outcome.message.isEmpty()) showRefusal(*this, outcome);
+  if (outcome.kind == Outcome::Refused && !outcome.message.isEmpty()) PresentOutcome(*this, outcome);
   if (!outcome.done()) return;
   ShowModal(new anpc1(name));
   unload();

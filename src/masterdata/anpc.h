@@ -10,6 +10,7 @@ namespace zenfo {
 
 class anpc : public Form {
  public:
+  static constexpr char WindowName[] = "anpc";
   anpc();
 
  private:

@@ -1,6 +1,7 @@
 #include "masterdata/masterdata_windows.h"
 
 #include "common/forms/window_commands.h"
+#include "common/globals.h"
 #include "masterdata/LISTAPC.h"
 #include "masterdata/REGPAG.h"
 #include "masterdata/RCLIENTE.h"
@@ -23,33 +24,33 @@
 namespace zenfo {
 
 void RegisterChartWindows() {
-  RegisterWindowCommand<RPC>("d1", "RPC", OpenMode::Child);
-  RegisterWindowCommand<VARPC>("d2", "VARPC", OpenMode::Child);
-  RegisterWindowCommand<vispc>("d3", "vispc", OpenMode::Child);
-  RegisterWindowCommand<anpc>("d4", "anpc", OpenMode::Modal);
-  RegisterWindowCommand<STPC>("d5", "STPC", OpenMode::Child);
-  RegisterWindowCommand<LISTAPC>("d6", "LISTAPC", OpenMode::Child);
+  RegisterWindow<RPC>("d1", OpenMode::Child);
+  RegisterWindow<VARPC>("d2", OpenMode::Child);
+  RegisterWindow<vispc>("d3", OpenMode::Child);
+  RegisterWindow<anpc>("d4", OpenMode::Modal, {.guard = Guard::Long});
+  RegisterWindow<STPC>("d5", OpenMode::Child);
+  RegisterWindow<LISTAPC>("d6", OpenMode::Child);
 }
 
 void RegisterVatCodeWindows() {
-  RegisterWindowCommand<rtiva>("e1", "rtiva", OpenMode::Modal);
-  RegisterWindowCommand<vistiva>("e2", "vistiva", OpenMode::Child);
+  RegisterWindow<rtiva>("e1", OpenMode::Modal, {.guard = Guard::Long});
+  RegisterWindow<vistiva>("e2", OpenMode::Child);
 }
 
-void RegisterPaymentTermsWindows() { RegisterWindowCommand<REGPAG>("v3", "REGPAG", OpenMode::Child); }
+void RegisterPaymentTermsWindows() { RegisterWindow<REGPAG>("v3", OpenMode::Child); }
 
 void RegisterPartyWindows() {
-  RegisterWindowCommand<RCLIENTE>("g2", "RCLIENTE", OpenMode::Child);
-  RegisterWindowCommand<regforn>("h2", "regforn", OpenMode::Child);
-  RegisterWindowCommand<VARCLI>("g3", "VARCLI", OpenMode::Child);
-  RegisterWindowCommand<varforn>("h3", "varforn", OpenMode::Child);
-  RegisterWindowCommand<VISCLI>("g1", "VISCLI", OpenMode::Child);
-  RegisterWindowCommand<visforn>("h1", "visforn", OpenMode::Child);
-  // The menu sets PartySearchKind before either key opens the window.
-  RegisterWindowCommand<TROVA>("g5x", "TROVA", OpenMode::Child);
-  RegisterWindowCommand<TROVA>("h5x", "TROVA", OpenMode::Child);
-  RegisterWindowCommand<sps>("g4", "sps", OpenMode::Child);
-  RegisterWindowCommand<spsforn>("h4", "spsforn", OpenMode::Child);
+  RegisterWindow<RCLIENTE>("g2", OpenMode::Child);
+  RegisterWindow<regforn>("h2", OpenMode::Child);
+  RegisterWindow<VARCLI>("g3", OpenMode::Child, {.handOver = [] { SelectedPartyName.clear(); }});
+  RegisterWindow<varforn>("h3", OpenMode::Child);
+  RegisterWindow<VISCLI>("g1", OpenMode::Child, {.handOver = [] { SelectedPartyName.clear(); }});
+  RegisterWindow<visforn>("h1", OpenMode::Child);
+  // One search window for both kinds: the kind is handed over each time, the window open or not.
+  RegisterWindow<TROVA>("g5x", OpenMode::Child, {.handOver = [] { PartySearchKind = 1; }});
+  RegisterWindow<TROVA>("h5x", OpenMode::Child, {.handOver = [] { PartySearchKind = 2; }});
+  RegisterWindow<sps>("g4", OpenMode::Child);
+  RegisterWindow<spsforn>("h4", OpenMode::Child);
 }
 
 void RegisterMasterdataWindows() {

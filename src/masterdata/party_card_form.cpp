@@ -7,8 +7,7 @@
 #include "common/message.h"
 #include "common/numbers.h"
 #include "masterdata/party_change.h"
-#include "masterdata/window_support.h"
-#include "platform/desktop.h"
+#include "common/desktop_links.h"
 
 #include <QListWidget>
 #include <QTextEdit>
@@ -116,7 +115,31 @@ FormSpec cardSpec(const QString& name, const QString& caption) {
 } // namespace
 
 PartyCardForm::PartyCardForm(const QString& name, const QString& caption, PartyKind kind)
-    : Form(cardSpec(name, caption), cardControls(kind)), kind_(kind) {
+    : Form(cardSpec(name, caption), cardControls(kind)), kind_(kind), fields_(*this) {
+  using E = PartyEntry;
+  fields_.text("Label1", &E::name)
+      .text("Label2", &E::nameLine2)
+      .text("Label5", &E::address)
+      .text("Label8", &E::city)
+      .text("Label9", &E::province)
+      .text("Label7", &E::postCode)
+      .text("Label13", &E::vatNumber)
+      .text("Label17", &E::fiscalCode)
+      .text("Label25", &E::phone)
+      .text("Label27", &E::fax)
+      .text("Label29", &E::paymentTerms)
+      .richText("RichTextBox1", &E::notes);
+  if (kind == PartyKind::Supplier)
+    fields_.text("Label35", &E::surname)
+        .text("Label37", &E::firstName)
+        .text("Label45", &E::sex)
+        .text("Label201", &E::birthDate)
+        .text("Label202", &E::birthPlace)
+        .text("Label203", &E::birthProvince)
+        .text("Label38", [](E& e) -> QString& { return e.foreign.taxId; })
+        .text("Label43", [](E& e) -> QString& { return e.foreign.locality; })
+        .text("Label42", [](E& e) -> QString& { return e.foreign.street; })
+        .text("Label44", [](E& e) -> QString& { return e.foreign.countryCode; });
   onKeyDown("text1", [this](KeyEvent& key) {
     if (key.key == Qt::Key_Escape) {
       key.consumed = true;
@@ -166,31 +189,12 @@ bool PartyCardForm::loadCard() {
     return false;
   }
   partyKey_ = found->key;
-  const AccountRecord& r = AccountReadRecord;
-  const struct {
-    const char* label;
-    QString value;
-  } shown[] = {{"Label1", r.AccountName},   {"Label2", r.NameLine2},     {"Label5", r.Address},
-               {"Label8", r.City},          {"Label9", r.Province},      {"Label7", r.PostCode},
-               {"Label13", r.VatNumber},    {"Label17", r.FiscalCode},   {"Label25", r.Phone},
-               {"Label27", r.Fax},          {"Label29", r.PaymentTerms},
-               {"Label41", r.Email.left(EmailFirstPart)},
-               {"Label41A", r.Email.mid(EmailFirstPart, PartyEmailLength - EmailFirstPart)}};
-  for (const auto& s : shown) setText(s.label, s.value);
-  control<QTextEdit>("RichTextBox1")->setHtml(r.Notes);
-  if (kind_ == PartyKind::Supplier) {
-    const ForeignPayee foreign = splitForeignPayeeData(r.ForeignPayeeData);
-    const struct {
-      const char* label;
-      QString value;
-    } payee[] = {{"Label35", r.Surname},        {"Label37", r.FirstName},     {"Label45", r.Sex},
-                 {"Label201", storedBirthDate(r.BirthDate)}, {"Label202", r.BirthPlace},
-                 {"Label203", r.BirthProvince}, {"Label38", foreign.taxId},   {"Label43", foreign.locality},
-                 {"Label42", foreign.street},   {"Label44", foreign.countryCode}};
-    for (const auto& s : payee) setText(s.label, s.value);
-  }
-  const QString storedName = r.AccountName;
-  clearOption(*this, "Option1");
+  const PartyEntry entry = partyEntryFor(AccountReadRecord);
+  fields_.show(entry);
+  setText("Label41", entry.email.left(EmailFirstPart));
+  setText("Label41A", entry.email.mid(EmailFirstPart, PartyEmailLength - EmailFirstPart));
+  const QString storedName = entry.name;
+  clearOptions(*this, {"Option1"});
   setChecked("Option1", true);
   setText("text1", storedName);
   return true;
@@ -216,7 +220,7 @@ void PartyCardForm::fillDueDates(DueFilter filter) {
 
 void PartyCardForm::openMailLink() {
   // The desktop's mail program gets the address alone: mailtoUrl encodes whatever it holds.
-  openUrl(partyMailLink(text("Label41") + text("Label41A")));
+  OpenMailLink(partyMailLink(text("Label41") + text("Label41A")));
 }
 
 } // namespace zenfo

@@ -2,6 +2,7 @@
 // in the field under the tabs or handed over by the search window in SelectedPartyName.
 #pragma once
 
+#include "common/forms/field_bindings.h"
 #include "common/forms/form.h"
 #include "masterdata/party_card.h"
 
@@ -21,6 +22,7 @@ class PartyCardForm : public Form {
 
   PartyKind kind_;
   QString partyKey_;
+  FieldBindings<PartyEntry> fields_;
 };
 
 } // namespace zenfo

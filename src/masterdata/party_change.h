@@ -2,7 +2,7 @@
 // group and full code never change, so whatever refers to it by key stays attached.
 #pragma once
 
-#include "masterdata/outcome.h"
+#include "common/forms/outcome.h"
 #include "masterdata/party_record.h"
 
 #include <QString>

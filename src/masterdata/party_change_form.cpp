@@ -5,7 +5,7 @@
 #include "common/globals.h"
 #include "common/lookups/name_fields.h"
 #include "common/message.h"
-#include "masterdata/window_support.h"
+#include "common/forms/outcome_presenter.h"
 
 #include <QTabWidget>
 
@@ -83,7 +83,7 @@ bool PartyChangeForm::loadParty() {
 void PartyChangeForm::changeEntry() {
   const Outcome outcome = changeParty(loaded_, typedEntry(), kind());
   if (outcome.kind == Outcome::Refused) {
-    showRefusal(*this, outcome);
+    PresentOutcome(*this, outcome);
     return;
   }
   if (outcome.kind == Outcome::Failed) return;

@@ -1,5 +1,7 @@
 #include "masterdata/party_record.h"
 
+#include "common/dates.h"
+
 #include "masterdata/accounts_file.h"
 
 namespace zenfo {
@@ -37,13 +39,6 @@ ForeignPayee splitForeignPayeeData(const QString& data) {
   return payee;
 }
 
-QString storedBirthDate(const QString& typed) {
-  QString date = typed;
-  date.remove(QLatin1Char('_'));
-  if (date.remove(QLatin1Char('/')).trimmed().isEmpty()) return QString();
-  return typed;
-}
-
 void setPartyFields(AccountRecord& record, const PartyEntry& entry, PartyKind kind) {
   record.AccountName = bounded(entry.name, PartyNameLength);
   record.NameLine2 = bounded(entry.nameLine2, PartyNameLength);
@@ -72,7 +67,7 @@ void setPartyFields(AccountRecord& record, const PartyEntry& entry, PartyKind ki
     record.NaturalPersonFlag = 0;
     return;
   }
-  record.BirthDate = storedBirthDate(entry.birthDate);
+  record.BirthDate = typedDateOrEmpty(entry.birthDate);
   record.BirthPlace = bounded(entry.birthPlace, PartyCityLength);
   record.BirthProvince = bounded(entry.birthProvince, 2);
   record.Surname = bounded(entry.surname, PartyNameLength);
@@ -100,7 +95,7 @@ PartyEntry partyEntryFor(const AccountRecord& record) {
   entry.naturalPerson = record.NaturalPersonFlag == 1;
   entry.surname = record.Surname;
   entry.firstName = record.FirstName;
-  entry.birthDate = storedBirthDate(record.BirthDate);
+  entry.birthDate = typedDateOrEmpty(record.BirthDate);
   entry.birthPlace = record.BirthPlace;
   entry.birthProvince = record.BirthProvince;
   entry.sex = record.Sex;

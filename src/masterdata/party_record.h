@@ -70,7 +70,4 @@ void setPartyFields(AccountRecord& record, const PartyEntry& entry, PartyKind ki
 // The entry a record shows in the windows.
 PartyEntry partyEntryFor(const AccountRecord& record);
 
-// The blank date mask "__/__/____" and blanks are no date.
-QString storedBirthDate(const QString& typed);
-
 } // namespace zenfo

@@ -2,7 +2,7 @@
 // the copy of the same party into the next year when that year has been opened already.
 #pragma once
 
-#include "masterdata/outcome.h"
+#include "common/forms/outcome.h"
 #include "masterdata/party_record.h"
 
 #include <QString>

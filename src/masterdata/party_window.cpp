@@ -4,7 +4,6 @@
 #include "common/forms/date_field.h"
 #include "common/forms/forms.h"
 #include "masterdata/payment_terms.h"
-#include "masterdata/window_support.h"
 
 #include <QAbstractButton>
 #include <QColorDialog>
@@ -23,12 +22,6 @@ const QString Tabs = QStringLiteral("TabPro1");
 const QString Notes = QStringLiteral("RichTextBox1");
 const QString FixedFont = QStringLiteral("Courier New");
 constexpr double FixedFontSize = 9.75;
-
-// The text fields of the tabs with their records' fields, in the order of the Tab key.
-const QStringList RegistryFields = {"text1", "Text2", "text3", "Text5", "Text6", "Text4",
-                                    "text7", "text9", "text13", "text14", "text30"};
-const QStringList PayeeFields = {"Text204", "Text205", "text201", "text202", "text203",
-                                 "Text716", "Text717", "Text718", "Text719"};
 
 ControlSpec field(const QString& name, int page, int left, int top, int width, int maxLength) {
   return ctl::text(name, left, top, width, 315).onTab(Tabs, page).maxLength(maxLength).font(FixedFont, FixedFontSize);
@@ -115,9 +108,39 @@ PartyWindow::PartyWindow(FormSpec spec, const ControlTable& ownControls, PartyKi
              return all;
            }(),
            nullptr),
-      kind_(kind) {
+      kind_(kind),
+      fields_(*this) {
+  bindFields();
   wireFieldRules();
   wireNotesButtons();
+}
+
+void PartyWindow::bindFields() {
+  using E = PartyEntry;
+  fields_.text("text1", &E::name)
+      .text("Text2", &E::nameLine2)
+      .text("text3", &E::address)
+      .text("Text5", &E::city)
+      .text("Text6", &E::province)
+      .text("Text4", &E::postCode)
+      .text("text7", &E::vatNumber)
+      .text("text9", &E::fiscalCode)
+      .text("text13", &E::phone)
+      .text("text14", &E::fax)
+      .text("text30", &E::email)
+      .richText(Notes, &E::notes);
+  if (kind_ == PartyKind::Customer) return;
+  fields_.check("Check1", &E::naturalPerson)
+      .text("Text204", &E::surname)
+      .text("Text205", &E::firstName)
+      .date("text201", &E::birthDate)
+      .text("text202", &E::birthPlace)
+      .text("text203", &E::birthProvince)
+      .options({"Option1", "Option2"}, &E::sex, {QStringLiteral("M"), QStringLiteral("F")}, QString())
+      .text("Text716", [](E& e) -> QString& { return e.foreign.taxId; })
+      .text("Text717", [](E& e) -> QString& { return e.foreign.locality; })
+      .text("Text718", [](E& e) -> QString& { return e.foreign.street; })
+      .text("Text719", [](E& e) -> QString& { return e.foreign.countryCode; });
 }
 
 void PartyWindow::wireFieldRules() {
@@ -178,72 +201,21 @@ void PartyWindow::chooseNotesFont() {
   notes->setFocus();
 }
 
+// The payment terms are no binding: they stay chosen when the tabs are cleared, and a party
+// whose terms the list lacks leaves the choice as it was.
 PartyEntry PartyWindow::typedEntry() const {
-  PartyEntry e;
-  e.name = text("text1");
-  e.nameLine2 = text("Text2");
-  e.address = text("text3");
-  e.city = text("Text5");
-  e.province = text("Text6");
-  e.postCode = text("Text4");
-  e.vatNumber = text("text7");
-  e.fiscalCode = text("text9");
-  e.phone = text("text13");
-  e.fax = text("text14");
-  e.email = text("text30");
+  PartyEntry e = fields_.read();
   e.paymentTerms = text("combo1");
-  e.notes = control<QTextEdit>(Notes)->toHtml();
-  if (kind_ == PartyKind::Customer) return e;
-  e.naturalPerson = isChecked("Check1");
-  e.surname = text("Text204");
-  e.firstName = text("Text205");
-  e.birthDate = storedBirthDate(text("text201"));
-  e.birthPlace = text("text202");
-  e.birthProvince = text("text203");
-  e.sex = isChecked("Option1") ? QStringLiteral("M") : isChecked("Option2") ? QStringLiteral("F") : QString();
-  e.foreign = {text("Text716"), text("Text717"), text("Text718"), text("Text719")};
   return e;
 }
 
 void PartyWindow::showEntry(const PartyEntry& e) {
   clearTabs();
-  setText("text1", e.name);
-  setText("Text2", e.nameLine2);
-  setText("text3", e.address);
-  setText("Text5", e.city);
-  setText("Text6", e.province);
-  setText("Text4", e.postCode);
-  setText("text7", e.vatNumber);
-  setText("text9", e.fiscalCode);
-  setText("text13", e.phone);
-  setText("text14", e.fax);
-  setText("text30", e.email);
-  control<QTextEdit>(Notes)->setHtml(e.notes);
+  fields_.show(e);
   choosePaymentTerms(e.paymentTerms);
-  if (kind_ == PartyKind::Customer) return;
-  setChecked("Check1", e.naturalPerson);
-  setText("Text204", e.surname);
-  setText("Text205", e.firstName);
-  setText("text201", e.birthDate);
-  setText("text202", e.birthPlace);
-  setText("text203", e.birthProvince);
-  if (e.sex == QLatin1String("M")) setChecked("Option1", true);
-  if (e.sex == QLatin1String("F")) setChecked("Option2", true);
-  setText("Text716", e.foreign.taxId);
-  setText("Text717", e.foreign.locality);
-  setText("Text718", e.foreign.street);
-  setText("Text719", e.foreign.countryCode);
 }
 
-void PartyWindow::clearTabs() {
-  for (const QString& name : RegistryFields) setText(name, QString());
-  control<QTextEdit>(Notes)->clear();
-  if (kind_ == PartyKind::Customer) return;
-  for (const QString& name : PayeeFields) setText(name, QString());
-  setChecked("Check1", false);
-  clearOption(*this, "Option1");
-  clearOption(*this, "Option2");
-}
+void PartyWindow::clearTabs() { fields_.clear(); }
 
 void PartyWindow::fillPaymentTerms(const QString& chosen) {
   auto* list = control<QComboBox>("combo1");

@@ -3,6 +3,7 @@
 // notes buttons. A window adds its own controls below the tabs and its own buttons.
 #pragma once
 
+#include "common/forms/field_bindings.h"
 #include "common/forms/form.h"
 #include "masterdata/party_record.h"
 
@@ -31,12 +32,14 @@ class PartyWindow : public Form {
   bool choosePaymentTerms(const QString& terms);
 
  private:
+  void bindFields();
   void wireFieldRules();
   void wireNotesButtons();
   LeaveResult checkFiscalCodeField();
   void chooseNotesFont();
 
   PartyKind kind_;
+  FieldBindings<PartyEntry> fields_;
 };
 
 } // namespace zenfo

@@ -70,6 +70,20 @@ PaymentTermsRecord paymentTermsRecordFor(const PaymentTermsEntry& entry) {
   return record;
 }
 
+PaymentTermsEntry paymentTermsEntryFor(const PaymentTermsRecord& record) {
+  PaymentTermsEntry entry;
+  entry.description = record.TermsDescription;
+  entry.descriptionOnly = record.PaymentKind.isEmpty();
+  entry.bankReceipt = record.PaymentKind == BankReceiptKind;
+  entry.instalments = record.InstalmentCount;
+  entry.monthsToFirstDue = record.MonthsToFirstDue;
+  entry.dueDay = record.DueDay;
+  entry.augustAtMonthEnd = record.AugustRule == 1;
+  entry.skipAugust = record.SkipAugust == 1;
+  entry.augustDecemberOn15 = record.AugustRule == 2;
+  return entry;
+}
+
 Outcome registerPaymentTerms(const PaymentTermsEntry& entry) {
   // A description of blanks is no description: a party could not be told which terms it names.
   if (entry.description.trimmed().isEmpty())

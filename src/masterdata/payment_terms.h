@@ -15,7 +15,7 @@
 #pragma once
 
 #include "common/records/coding_records.h"
-#include "masterdata/outcome.h"
+#include "common/forms/outcome.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,11 +23,7 @@
 
 namespace zenfo {
 
-inline const QString DirectRemittanceKind = QStringLiteral("rd");
-inline const QString BankReceiptKind = QStringLiteral("rb");
-inline constexpr int MaxInstalments = 4;
 inline constexpr int MaxMonthsToFirstDue = 5;
-inline constexpr int MonthEndDueDay = 30;
 inline constexpr int MaxPaymentTerms = 2000;
 inline constexpr int PaymentTermsDescriptionLength = 30;
 inline constexpr int16_t PaymentTermsArchive = 20;
@@ -48,6 +44,8 @@ struct PaymentTermsEntry {
 // The record the entry gives: description-only terms hold an empty kind and zeros, "a vista"
 // holds no months.
 PaymentTermsRecord paymentTermsRecordFor(const PaymentTermsEntry& entry);
+// The entry a record shows in the window.
+PaymentTermsEntry paymentTermsEntryFor(const PaymentTermsRecord& record);
 
 // Registers the terms under the lowest free key "0001" to "2000". Refused, with the focus to the
 // description ("text1") and nothing written: an empty description ("Non è stata inserita la

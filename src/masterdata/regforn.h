@@ -7,7 +7,8 @@ namespace zenfo {
 
 class regforn : public PartyRegistrationForm {
  public:
-  regforn() : PartyRegistrationForm(QStringLiteral("regforn"), QStringLiteral("Registrazione fornitore"), PartyKind::Supplier) {}
+  static constexpr char WindowName[] = "regforn";
+  regforn() : PartyRegistrationForm(WindowName, QStringLiteral("Registrazione fornitore"), PartyKind::Supplier) {}
 };
 
 } // namespace zenfo

@@ -3,7 +3,7 @@
 #include "common/forms/forms.h"
 #include "common/message.h"
 #include "masterdata/vat_code_table.h"
-#include "masterdata/window_support.h"
+#include "common/forms/outcome_presenter.h"
 
 namespace zenfo {
 
@@ -16,7 +16,7 @@ constexpr int RateLength = 5;  // "99,99"
 
 FormSpec rtivaSpec() {
   FormSpec spec;
-  spec.name = QStringLiteral("rtiva");
+  spec.name = rtiva::WindowName;
   spec.caption = QStringLiteral("Registrazione tabella Iva");
   spec.width = 7560;
   spec.height = RowTop + VatCodeRowCount * RowHeight + 840;
@@ -65,32 +65,22 @@ void rateKey(Form& form, KeyEvent& key) {
 
 } // namespace
 
-rtiva::rtiva() : Form(rtivaSpec(), rtivaControls()) {
+rtiva::rtiva() : Form(rtivaSpec(), rtivaControls()), fields_(*this) {
+  for (size_t row = 0; row < size_t(VatCodeRowCount); ++row)
+    fields_.text(ctl::arrayName("Text1", int(row)), [row](VatCodeRows& r) -> QString& { return r[row].code; })
+        .text(ctl::arrayName("text2", int(row)), [row](VatCodeRows& r) -> QString& { return r[row].rateText; })
+        .check(ctl::arrayName("Check1", int(row)), [row](VatCodeRows& r) -> bool& { return r[row].nonDeductible; })
+        .text(ctl::arrayName("Text4", int(row)), [row](VatCodeRows& r) -> QString& { return r[row].description; });
   onKeyPress("text2(*)", [this](KeyEvent& key) { rateKey(*this, key); });
   onClick("command1", [this] { save(); });
   onClick("Command2", [this] { unload(); });
 }
 
-void rtiva::load() {
-  for (int row = 0; row < VatCodeRowCount; ++row) {
-    const std::optional<VatCodeRecord> record = readVatCodeRow(row, FirstReadPosition);
-    // A row not in use stays as designed, whatever else its record holds.
-    if (!record || record->VatCode.isEmpty()) continue;
-    setText(ctl::arrayName("Text1", row), record->VatCode);
-    setText(ctl::arrayName("text2", row), vatRateText(record->VatRate));
-    setChecked(ctl::arrayName("Check1", row), record->NonDeductiblePercent == NonDeductibleMark);
-    if (!record->VatDescription.isEmpty()) setText(ctl::arrayName("Text4", row), record->VatDescription);
-  }
-}
+void rtiva::load() { fields_.show(readVatCodeRows(FirstReadPosition)); }
 
 void rtiva::save() {
-  VatCodeRows rows;
-  for (int row = 0; row < VatCodeRowCount; ++row) {
-    rows[size_t(row)] = {text(ctl::arrayName("Text1", row)), text(ctl::arrayName("text2", row)), isChecked(ctl::arrayName("Check1", row)),
-                         text(ctl::arrayName("Text4", row))};
-  }
-  const Outcome outcome = saveVatCodeRows(rows);
-  if (outcome.kind == Outcome::Refused) showRefusal(*this, outcome);
+  const Outcome outcome = saveVatCodeRows(fields_.read());
+  PresentOutcome(*this, outcome);
   if (outcome.done()) unload();
 }
 

@@ -2,12 +2,15 @@
 // written together by "&Registra", which then closes the window.
 #pragma once
 
+#include "common/forms/field_bindings.h"
 #include "common/forms/form.h"
+#include "masterdata/vat_code_table.h"
 
 namespace zenfo {
 
 class rtiva : public Form {
  public:
+  static constexpr char WindowName[] = "rtiva";
   rtiva();
 
  protected:
@@ -15,6 +18,8 @@ class rtiva : public Form {
 
  private:
   void save();
+
+  FieldBindings<VatCodeRows> fields_;
 };
 
 } // namespace zenfo

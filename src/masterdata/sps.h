@@ -7,7 +7,8 @@ namespace zenfo {
 
 class sps : public PartyListForm {
  public:
-  sps() : PartyListForm(QStringLiteral("sps"), QStringLiteral("Stampa parametrica clienti"), PartyKind::Customer) {}
+  static constexpr char WindowName[] = "sps";
+  sps() : PartyListForm(WindowName, QStringLiteral("Stampa parametrica clienti"), PartyKind::Customer) {}
 };
 
 } // namespace zenfo

@@ -7,7 +7,8 @@ namespace zenfo {
 
 class spsforn : public PartyListForm {
  public:
-  spsforn() : PartyListForm(QStringLiteral("spsforn"), QStringLiteral("Stampa parametrica fornitori"), PartyKind::Supplier) {}
+  static constexpr char WindowName[] = "spsforn";
+  spsforn() : PartyListForm(WindowName, QStringLiteral("Stampa parametrica fornitori"), PartyKind::Supplier) {}
 };
 
 } // namespace zenfo

@@ -7,7 +7,8 @@ namespace zenfo {
 
 class varforn : public PartyChangeForm {
  public:
-  varforn() : PartyChangeForm(QStringLiteral("varforn"), QStringLiteral("Variazione scheda fornitore"), PartyKind::Supplier) {}
+  static constexpr char WindowName[] = "varforn";
+  varforn() : PartyChangeForm(WindowName, QStringLiteral("Variazione scheda fornitore"), PartyKind::Supplier) {}
 };
 
 } // namespace zenfo

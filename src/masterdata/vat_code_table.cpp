@@ -26,6 +26,18 @@ std::optional<VatCodeRecord> readVatCodeRow(int row, int16_t firstPosition) {
   return VatCodeReadRecord;
 }
 
+VatCodeRows readVatCodeRows(int16_t firstPosition) {
+  VatCodeRows rows;
+  for (int row = 0; row < VatCodeRowCount; ++row) {
+    const std::optional<VatCodeRecord> record = readVatCodeRow(row, firstPosition);
+    // A row not in use stays empty, whatever else its record holds.
+    if (!record || record->VatCode.isEmpty()) continue;
+    rows[size_t(row)] = {record->VatCode, vatRateText(record->VatRate), record->NonDeductiblePercent == NonDeductibleMark,
+                         record->VatDescription};
+  }
+  return rows;
+}
+
 std::optional<RepeatedVatCode> findRepeatedVatCode(const VatCodeRows& rows) {
   for (int row = 0; row < VatCodeRowCount; ++row) {
     const QString& code = rows[row].code;

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "common/records/coding_records.h"
-#include "masterdata/outcome.h"
+#include "common/forms/outcome.h"
 
 #include <QString>
 #include <array>
@@ -28,6 +28,9 @@ using VatCodeRows = std::array<VatCodeRow, VatCodeRowCount>;
 // Reads row `row` into VatCodeReadRecord and reports a failed read (operation 5, archive 9) at
 // `firstPosition` + row. Nothing for a row that cannot be read.
 std::optional<VatCodeRecord> readVatCodeRow(int row, int16_t firstPosition);
+
+// The 25 rows as the windows show them: a row not in use, or one that cannot be read, is empty.
+VatCodeRows readVatCodeRows(int16_t firstPosition);
 
 // The first row, in row order, whose non-empty code other rows repeat (letter case aside), and
 // how many rows hold it.

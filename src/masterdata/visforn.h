@@ -7,7 +7,8 @@ namespace zenfo {
 
 class visforn : public PartyCardForm {
  public:
-  visforn() : PartyCardForm(QStringLiteral("visforn"), QStringLiteral("Scheda fornitore"), PartyKind::Supplier) {}
+  static constexpr char WindowName[] = "visforn";
+  visforn() : PartyCardForm(WindowName, QStringLiteral("Scheda fornitore"), PartyKind::Supplier) {}
 };
 
 } // namespace zenfo

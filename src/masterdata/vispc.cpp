@@ -11,7 +11,7 @@ namespace {
 
 FormSpec vispcSpec() {
   FormSpec spec;
-  spec.name = QStringLiteral("vispc");
+  spec.name = vispc::WindowName;
   spec.caption = QStringLiteral("Visualizzazione mastro/conto");
   spec.width = 5760;
   spec.height = 2760;

@@ -8,6 +8,7 @@ namespace zenfo {
 
 class vispc : public Form {
  public:
+  static constexpr char WindowName[] = "vispc";
   vispc();
 
  private:

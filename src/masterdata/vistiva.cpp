@@ -19,7 +19,7 @@ constexpr int LeftTwips = 400;
 
 FormSpec vistivaSpec() {
   FormSpec spec;
-  spec.name = QStringLiteral("vistiva");
+  spec.name = vistiva::WindowName;
   spec.caption = QStringLiteral("Tabella Iva");
   spec.width = 6960;
   spec.height = RowTop + VatCodeRowCount * RowHeight + 240;
@@ -47,17 +47,19 @@ ControlTable vistivaControls() {
 
 } // namespace
 
-vistiva::vistiva() : Form(vistivaSpec(), vistivaControls()) { setFocusPolicy(Qt::StrongFocus); }
+vistiva::vistiva() : Form(vistivaSpec(), vistivaControls()), fields_(*this) {
+  setFocusPolicy(Qt::StrongFocus);
+  for (size_t row = 0; row < size_t(VatCodeRowCount); ++row)
+    fields_.text(ctl::arrayName("Label1", int(row)), [row](VatCodeRows& r) -> QString& { return r[row].code; })
+        .text(ctl::arrayName("Label2", int(row)), [row](VatCodeRows& r) -> QString& { return r[row].rateText; })
+        .text(ctl::arrayName("Label4", int(row)), [row](VatCodeRows& r) -> QString& { return r[row].description; });
+}
 
 void vistiva::load() {
-  for (int row = 0; row < VatCodeRowCount; ++row) {
-    const std::optional<VatCodeRecord> record = readVatCodeRow(row, FirstReadPosition);
-    if (!record || record->VatCode.isEmpty()) continue;
-    setText(ctl::arrayName("Label1", row), record->VatCode);
-    setText(ctl::arrayName("Label2", row), vatRateText(record->VatRate));
-    control(ctl::arrayName("Label3", row))->setVisible(record->NonDeductiblePercent == NonDeductibleMark);
-    setText(ctl::arrayName("Label4", row), record->VatDescription);
-  }
+  const VatCodeRows rows = readVatCodeRows(FirstReadPosition);
+  fields_.show(rows);
+  for (int row = 0; row < VatCodeRowCount; ++row)
+    control(ctl::arrayName("Label3", row))->setVisible(rows[size_t(row)].nonDeductible);
 }
 
 void vistiva::keyPressEvent(QKeyEvent* event) {

@@ -2,18 +2,24 @@
 // shown read-only. Esc closes it.
 #pragma once
 
+#include "common/forms/field_bindings.h"
 #include "common/forms/form.h"
+#include "masterdata/vat_code_table.h"
 
 namespace zenfo {
 
 class vistiva : public Form {
  public:
+  static constexpr char WindowName[] = "vistiva";
   vistiva();
 
  protected:
   void load() override;
   void keyPressEvent(QKeyEvent* event) override;
   void showEvent(QShowEvent* event) override;
+
+ private:
+  FieldBindings<VatCodeRows> fields_;
 };
 
 } // namespace zenfo

@@ -15,10 +15,24 @@ QString encoded(const QString& text, const QByteArray& keep = {}) {
   return QString::fromLatin1(QUrl::toPercentEncoding(text, keep));
 }
 
+// The desktop starts its opener and returns at once, so a mail link with no mail program behind
+// it would fail where nobody sees it: the handler is asked for first.
+bool hasMailProgram() {
+  QProcess query;
+  query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"),
+                                           QStringLiteral("x-scheme-handler/mailto")});
+  if (!query.waitForFinished(3000) || query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0) {
+    query.kill();
+    return false;
+  }
+  return !query.readAllStandardOutput().trimmed().isEmpty();
+}
+
 } // namespace
 
 bool openUrl(const QUrl& url) {
   if (opener) return opener(url);
+  if (url.scheme() == QLatin1String("mailto") && !hasMailProgram()) return false;
   if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
     return QDesktopServices::openUrl(url);
   // Tools without a GUI application: the desktop's own opener, started without a shell.

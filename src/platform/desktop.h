@@ -1,6 +1,7 @@
 // Hands documents, folders and mail links to the programs the desktop associates with them
-// (the file manager, a viewer, the mail program). Nothing waits for them and nothing is
-// reported when they are missing: callers only learn whether the hand-over was accepted.
+// (the file manager, a viewer, the mail program). Nothing waits for them: callers learn whether
+// the hand-over was accepted, and a "mailto:" link is refused when the desktop names no mail
+// program for it (xdg-mime), so that the caller can say so.
 #pragma once
 
 #include <QString>

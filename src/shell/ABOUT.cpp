@@ -2,7 +2,7 @@
 
 #include "common/globals.h"
 #include "common/maker_mail.h"
-#include "platform/help_file.h"
+#include "common/desktop_links.h"
 #include "shell/pictures.h"
 
 #include <QLabel>
@@ -13,7 +13,7 @@ namespace {
 
 FormSpec windowSpec() {
   FormSpec spec;
-  spec.name = QStringLiteral("ABOUT");
+  spec.name = ABOUT::WindowName;
   spec.caption = QStringLiteral("Zenfo 9 Contabilità Redidaduzodi");
   spec.width = 6150;
   spec.height = 7320;
@@ -61,8 +61,7 @@ ABOUT::ABOUT() : Form(windowSpec(), controlTable()) {
     image->setAlignment(Qt::AlignCenter);
     image->setCursor(Qt::PointingHandCursor);
   }
-  // Nothing here reports a failure: without a help file or a mail program nothing happens.
-  onClick("Image1", [] { openHelpFile(ProgramPath); });
+  onClick("Image1", [] { OpenHelp(ProgramPath); });
   onClick("Image2", [] { MailSupportRequest(); });
   onClick("Image4", [] { MailSuggestion(); });
   onClick("command1", [this] { unload(); });

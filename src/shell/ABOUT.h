@@ -12,6 +12,7 @@ class ABOUT : public Form {
   Q_OBJECT
 
  public:
+  static constexpr char WindowName[] = "ABOUT";
   ABOUT();
 };
 

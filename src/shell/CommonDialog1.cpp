@@ -57,7 +57,12 @@ FontChoice& CommonDialog1::held() {
 
 bool CommonDialog1::confirmed() { return lastConfirmed; }
 
-CommonDialog1::CommonDialog1() : Form(windowSpec(), controlTable()) {
+CommonDialog1::CommonDialog1() : Form(windowSpec(), controlTable()), fields_(*this) {
+  fields_.text("Combo1", &FontChoice::name)
+      .check("Check1", &FontChoice::bold)
+      .check("Check2", &FontChoice::italic)
+      .check("Check3", &FontChoice::strikethrough)
+      .check("Check4", &FontChoice::underline);
   onClick("Command3", [this] { chooseColour(); });
   onClick("command1", [this] { accept(); });
   onClick("Command2", [this] { unload(); });
@@ -66,12 +71,8 @@ CommonDialog1::CommonDialog1() : Form(windowSpec(), controlTable()) {
 void CommonDialog1::load() {
   lastConfirmed = false;
   const FontChoice& choice = held();
-  setText("Combo1", choice.name);
+  fields_.show(choice);
   setText("Combo2", sizeText(choice.size));
-  setChecked("Check1", choice.bold);
-  setChecked("Check2", choice.italic);
-  setChecked("Check3", choice.strikethrough);
-  setChecked("Check4", choice.underline);
   showColour(choice.colour);
 }
 
@@ -88,14 +89,12 @@ void CommonDialog1::showColour(const QColor& colour) {
 
 void CommonDialog1::accept() {
   FontChoice& choice = held();
-  choice.name = text("Combo1").trimmed();
+  choice = fields_.read(choice);
+  choice.name = choice.name.trimmed();
+  // A size that is no number keeps the one held.
   bool ok = false;
   const double size = text("Combo2").trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
   if (ok && size > 0) choice.size = size;
-  choice.bold = isChecked("Check1");
-  choice.italic = isChecked("Check2");
-  choice.strikethrough = isChecked("Check3");
-  choice.underline = isChecked("Check4");
   choice.colour = colour_;
   lastConfirmed = true;
   unload();

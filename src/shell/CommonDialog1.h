@@ -2,6 +2,7 @@
 // what it held at its last use: what the caller does not preset shows as it was left.
 #pragma once
 
+#include "common/forms/field_bindings.h"
 #include "common/forms/form.h"
 #include "shell/notes_font.h"
 
@@ -27,6 +28,7 @@ class CommonDialog1 : public Form {
   void accept();
 
   QColor colour_;
+  FieldBindings<FontChoice> fields_;
 };
 
 } // namespace zenfo

@@ -25,7 +25,7 @@ const QStringList LockedControls = {QStringLiteral("Label2"), QStringLiteral("te
 
 FormSpec windowSpec() {
   FormSpec spec;
-  spec.name = QStringLiteral("PASSW");
+  spec.name = PASSW::WindowName;
   spec.caption = QStringLiteral("Cambio password");
   spec.width = 4800;
   spec.height = 2520;

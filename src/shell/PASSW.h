@@ -12,6 +12,7 @@ class PASSW : public Form {
   Q_OBJECT
 
  public:
+  static constexpr char WindowName[] = "PASSW";
   PASSW();
 
  protected:

@@ -1,10 +1,10 @@
 // The dispatch of the menu bar's commands (and of the toolbar buttons that open the same
-// windows): the all-windows-closed rule, the steps some commands take before their window
-// opens, and the opening itself through the framework's registry (command_table.h tells how a
-// window gets there).
+// windows): the window the command opens now, its all-windows-closed rule, and the opening
+// through the window registry, where each subsystem says all of that for its own windows.
 #pragma once
 
 #include "shell/command_table.h"
+#include "common/forms/window_commands.h"
 
 #include <QString>
 
@@ -22,12 +22,13 @@ bool RequireNoOtherWindows(const QString& text, const QString& title = QString()
 // no command says "non identificato " and the key.
 void DispatchMenuCommand(const QString& key);
 
-// Runs `command` with `guardText` and `guardTitle` as its all-windows-closed rule (an empty
-// text: none): the menu passes the command's own, the toolbar's backup button its own text.
-void RunMenuCommand(const MenuCommand& command, const QString& guardText, const QString& guardTitle);
+// Runs the command `key`: the all-windows-closed rule of the window it opens now (or
+// `guardText` and `guardTitle` in its place, as the toolbar's backup button has them), then its
+// hand-over and the window. A command whose window nobody registered only beeps.
+void RunMenuCommand(const QString& key, const QString& guardText = QString(), const QString& guardTitle = QString());
 
-// Whether the command of `key` has a window to open: its window is registered (for "e6" and
-// "v6", either of their windows). What the menu and the toolbar show enabled.
+// Whether the command of `key` has a window to open: a menu command with a registered window
+// (any of them, for a command that chooses). What the menu and the toolbar show enabled.
 bool IsCommandAvailable(const QString& key);
 
 // The message of a window that fails while it opens.

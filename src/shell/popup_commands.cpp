@@ -41,8 +41,7 @@ void showNotesParameters() {
     case NotesWindow::Notecards: window = QStringLiteral("PARNOTE2"); break;
     case NotesWindow::None: return;
   }
-  if (const WindowCommand* registered = FindWindowCommand(window))
-    OpenWindow(window, registered->factory, OpenMode::Modal);
+  OpenRegisteredWindow(window, OpenMode::Modal);
 }
 
 } // namespace

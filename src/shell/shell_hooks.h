@@ -4,7 +4,6 @@
 // window is shown:
 //
 //   ShellHooks hooks;
-//   hooks.closeYearFiles = [] { /* close "pc", "pr", "ct": positions 106, 107, 108 */ };
 //   hooks.shutDown = [] { BackupReminder(); CloseDown(); };
 //   hooks.liveParameters = []() -> const ParamRecord& { return ParamReadRecord; };
 //   SetShellHooks(std::move(hooks));
@@ -19,13 +18,6 @@
 namespace zenfo {
 
 struct ShellHooks {
-  // "Scelta azienda", once no other window is open and before the company choice shows again:
-  // closes the accounts ("pc"), counters ("pr") and year-status ("ct") files in that order,
-  // reporting each close (ReportArchiveError, operation 3, archives 1, 4, 2, positions 106,
-  // 107, 108). A failed close is only reported: the next close and the choice still follow.
-  // The companies and VAT-code files stay open.
-  std::function<void()> closeYearFiles;
-
   // The exit, once the operator has confirmed it: the backup reminder (which may show the
   // backup window modally), then the close-down (data files closed, "www" written).
   std::function<void()> shutDown;

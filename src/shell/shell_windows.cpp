@@ -7,8 +7,8 @@
 namespace zenfo {
 
 void RegisterShellWindows() {
-  RegisterWindowCommand<ABOUT>(QStringLiteral("z1"), QStringLiteral("ABOUT"), OpenMode::Modal);
-  RegisterWindowCommand<PASSW>(QStringLiteral("v2"), QStringLiteral("PASSW"), OpenMode::Modal);
+  RegisterWindow<ABOUT>(QStringLiteral("z1"), OpenMode::Modal);
+  RegisterWindow<PASSW>(QStringLiteral("v2"), OpenMode::Modal, {.guard = Guard::Long});
 }
 
 } // namespace zenfo

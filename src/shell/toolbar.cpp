@@ -84,13 +84,8 @@ void DispatchToolbarButton(int index) {
     case ToolbarButton::Calculator: RunCalculator(); return;
     case ToolbarButton::Command: break;
   }
-  const MenuCommand* command = FindMenuCommand(b->commandKey);
-  if (!command) return;
-  if (!b->guardText.isEmpty()) {
-    RunMenuCommand(*command, b->guardText, b->guardTitle);
-  } else {
-    RunMenuCommand(*command, GuardText(command->guard), QString());
-  }
+  if (!IsMenuCommand(b->commandKey)) return;
+  RunMenuCommand(b->commandKey, b->guardText, b->guardTitle);
 }
 
 } // namespace zenfo

@@ -24,7 +24,7 @@ namespace {
 
 FormSpec windowSpec() {
   FormSpec spec;
-  spec.name = QStringLiteral("SCELTA");
+  spec.name = SCELTA::WindowName;
   spec.caption = QStringLiteral("Scelte iniziali");
   spec.width = 5970;
   spec.height = 2610;
@@ -138,6 +138,6 @@ void SCELTA::confirm() {
   unload();
 }
 
-void ShowCompanyChoice() { OpenWindow(QStringLiteral("SCELTA"), [] { return new SCELTA; }, OpenMode::Modal); }
+void ShowCompanyChoice() { OpenWindow(SCELTA::WindowName, [] { return new SCELTA; }, OpenMode::Modal); }
 
 } // namespace zenfo

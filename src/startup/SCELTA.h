@@ -13,6 +13,7 @@ class SCELTA : public Form {
   Q_OBJECT
 
  public:
+  static constexpr char WindowName[] = "SCELTA";
   SCELTA();
 
  protected:

@@ -1,5 +1,6 @@
 #include "startup/company_choice.h"
 
+#include "common/data_file_access.h"
 #include "common/data_file_images.h"
 #include "common/file_set.h"
 #include "common/globals.h"
@@ -106,6 +107,12 @@ void StoreDataVersion() {
   if (versionCounterRead) CopyCounterValue();
   CounterWriteRecord.CounterText = CurrentDataVersion;
   IsamStatus = VmxPut(CounterFile, VersionCounter, CounterWriteRecord.toRecord(), isam::InsertOrReplace);
+}
+
+void CloseYearFiles() {
+  CloseDataFile("pc", AccountFile, 106);
+  CloseDataFile("pr", CounterFile, 107);
+  CloseDataFile("ct", YearStatusFile, 108);
 }
 
 } // namespace zenfo

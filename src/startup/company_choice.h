@@ -58,4 +58,11 @@ QString ReadDataVersion();
 // ReadDataVersion found it. Not reported; IsamStatus keeps the write's status.
 void StoreDataVersion();
 
+// "Scelta azienda" from the menu, before the choice shows again: closes the accounts ("pc"),
+// counters ("pr") and year-status ("ct") files in that order, reporting each close
+// (ReportArchiveError, operation 3, archives 1, 4, 2, positions 106, 107, 108). A failed close is
+// only reported: the next close and the choice still follow. The companies and VAT-code files
+// stay open.
+void CloseYearFiles();
+
 } // namespace zenfo

@@ -2,11 +2,12 @@
 
 #include "common/forms/window_commands.h"
 #include "startup/SCELTA.h"
+#include "startup/company_choice.h"
 
 namespace zenfo {
 
 void RegisterStartupWindows() {
-  RegisterWindowCommand<SCELTA>(QStringLiteral("a1"), QStringLiteral("SCELTA"), OpenMode::Modal);
+  RegisterWindow<SCELTA>(QStringLiteral("a1"), OpenMode::Modal, {.guard = Guard::Short, .handOver = CloseYearFiles});
 }
 
 } // namespace zenfo

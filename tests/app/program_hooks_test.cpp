@@ -10,6 +10,7 @@
 #include "shell/shell_hooks.h"
 #include "startup/INFO5.h"
 #include "startup/SUGGER10.h"
+#include "startup/company_choice.h"
 #include "startup/startup_windows.h"
 #include "startup_fixture.h"
 
@@ -20,19 +21,7 @@
 namespace zenfo::test {
 namespace {
 
-class ProgramHooksTest : public StartupTest {
- protected:
-  // The model company's year open as the company choice leaves it.
-  void chooseModelCompany() {
-    WorkYear = "2016";
-    CompanyCode = "AA";
-    CompanyName = "Azienda modello";
-    OpenDataFile("pc", AccountFile, 1);
-    OpenDataFile("pr", CounterFile, 1);
-    OpenDataFile("ct", YearStatusFile, 1);
-    ASSERT_TRUE(AccountFile && CounterFile && YearStatusFile);
-  }
-};
+class ProgramHooksTest : public StartupTest {};
 
 TEST_F(ProgramHooksTest, TheShellReachesTheYearFilesTheParametersAndTheExit) {
   install();
@@ -45,7 +34,7 @@ TEST_F(ProgramHooksTest, TheShellReachesTheYearFilesTheParametersAndTheExit) {
   EXPECT_EQ(&LiveParameters(), &ParamReadRecord);
 
   chooseModelCompany();
-  hooks.closeYearFiles();
+  CloseYearFiles();
   EXPECT_EQ(AccountFile, 0);
   EXPECT_EQ(CounterFile, 0);
   EXPECT_EQ(YearStatusFile, 0);
@@ -57,9 +46,9 @@ TEST_F(ProgramHooksTest, TheShellReachesTheYearFilesTheParametersAndTheExit) {
   // is closed, the company in use is written for the next start, and the program ends.
   chooseModelCompany();
   int backupWindows = 0;
-  RegisterWindowCommand(
-      "v16", "BACK1", [&backupWindows] { return new StandInWindow("BACK1", [&backupWindows](StandInWindow&) { ++backupWindows; }); },
-      OpenMode::Modal);
+  RegisterWindow({"v16", "BACK1", OpenMode::Modal, [&backupWindows] {
+                    return new StandInWindow("BACK1", [&backupWindows](StandInWindow&) { ++backupWindows; });
+                  }});
   modals.expect("BACK1", [](Form& backup) { backup.unload(); });
   messages.answerNext(AnswerYes);
   EXPECT_FALSE(ProgramEndRequested());
@@ -78,6 +67,7 @@ TEST_F(ProgramHooksTest, TheCompanyChoiceClosesOnlyTheYearFilesAndIsShownAgain) 
   InstallProgramHooks();
   registerCompanyChoice();
   ASSERT_EQ(load(), LoadOutcome::Running);
+  UnregisterWindowCommand("a1");
   RegisterStartupWindows();  // the real choice from now on
   for (const QString& flag : {SUGGER10::FlagFile, INFO5::FlagFile}) writeTextFile(flag, "n\r\n");
   chooseModelCompany();

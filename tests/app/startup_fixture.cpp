@@ -1,6 +1,7 @@
 #include "startup_fixture.h"
 
 #include "app/program_end.h"
+#include "common/data_file_access.h"
 #include "common/data_file_images.h"
 #include "common/file_set.h"
 #include "common/forms/theme.h"
@@ -95,7 +96,6 @@ StartupTest::~StartupTest() {
       VmxClose(*handle);
       *handle = 0;
     }
-  for (const char* key : {"a1", "v1", "v16"}) UnregisterWindowCommand(QLatin1String(key));
   while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
   SetWindowThemePicture(QPixmap());
   ParamReadRecord = ParamRecord{};
@@ -175,11 +175,21 @@ void StartupTest::restart() {
   shownWindows.clear();
 }
 
+void StartupTest::chooseModelCompany() {
+  WorkYear = "2016";
+  CompanyCode = "AA";
+  CompanyName = "Azienda modello";
+  if (!AccountFile) OpenDataFile("pc", AccountFile, 1);
+  if (!CounterFile) OpenDataFile("pr", CounterFile, 1);
+  if (!YearStatusFile) OpenDataFile("ct", YearStatusFile, 1);
+  ASSERT_TRUE(AccountFile && CounterFile && YearStatusFile);
+}
+
 void StartupTest::registerCompanyChoice(std::function<void()> whileShown) {
-  RegisterWindowCommand(
-      QStringLiteral("a1"), QStringLiteral("SCELTA"),
-      [this] { return new StandInWindow(QStringLiteral("SCELTA"), [this](StandInWindow&) { shownWindows << "SCELTA"; }); },
-      OpenMode::Modal);
+  ReplaceWindowRegistration(
+      {QStringLiteral("a1"), QStringLiteral("SCELTA"), OpenMode::Modal,
+       [this] { return new StandInWindow(QStringLiteral("SCELTA"), [this](StandInWindow&) { shownWindows << "SCELTA"; }); },
+       {.guard = Guard::Short}});
   modals.expect(QStringLiteral("SCELTA"), [whileShown](Form& choice) {
     QPointer<Form> guard(&choice);
     if (whileShown) whileShown();

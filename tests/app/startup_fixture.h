@@ -57,6 +57,9 @@ class StartupTest : public GuiTest {
   // The company choice stand-in, registered as the startup registers SCELTA: the modal script
   // shows when it ran. `whileShown` runs inside its load step.
   void registerCompanyChoice(std::function<void()> whileShown = {});
+  // The model company's year open as the company choice leaves it; files open already stay so.
+  void chooseModelCompany();
+
   // "Shown" entries in the order the stand-ins loaded: "SCELTA", "AGENDA".
   QStringList shownWindows;
 

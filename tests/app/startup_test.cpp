@@ -219,10 +219,8 @@ TEST_F(StartupTest, AMissingPrintFontBecomesCourierNewOrIsWarnedOfAndTheStartGoe
 
 TEST_F(StartupTest, TheDiaryOpensAfterTheChoiceOnlyWhenTheParametersAskForIt) {
   install();
-  RegisterWindowCommand(
-      "v1", "AGENDA",
-      [this] { return new StandInWindow("AGENDA", [this](StandInWindow&) { shownWindows << "AGENDA"; }); },
-      OpenMode::Child);
+  ReplaceWindowRegistration({"v1", "AGENDA", OpenMode::Child,
+      [this] { return new StandInWindow("AGENDA", [this](StandInWindow&) { shownWindows << "AGENDA"; }); }});
   ParamRecord params = storedParameters();
   for (const int16_t atStart : {1, 0}) {
     restart();
@@ -247,10 +245,8 @@ TEST_F(StartupTest, ClosingTheChoiceEndsTheProgramWithoutTheDiary) {
   ParamRecord params = storedParameters();
   params.ShowAgendaAtStart = 1;
   storeParameters(params);
-  RegisterWindowCommand(
-      "v1", "AGENDA",
-      [this] { return new StandInWindow("AGENDA", [this](StandInWindow&) { shownWindows << "AGENDA"; }); },
-      OpenMode::Child);
+  ReplaceWindowRegistration({"v1", "AGENDA", OpenMode::Child,
+      [this] { return new StandInWindow("AGENDA", [this](StandInWindow&) { shownWindows << "AGENDA"; }); }});
   registerCompanyChoice([] { CurrentShellHooks().endProgram(); });
 
   EXPECT_EQ(load(), LoadOutcome::Ended);
@@ -263,12 +259,10 @@ TEST_F(StartupTest, ClosingTheChoiceEndsTheProgramWithoutTheDiary) {
 
 TEST_F(StartupTest, AFailureOfTheChoiceEndsTheProgramSayingWhatFailed) {
   install();
-  RegisterWindowCommand(
-      "a1", "SCELTA",
+  ReplaceWindowRegistration({"a1", "SCELTA", OpenMode::Modal,
       [] {
         return new StandInWindow("SCELTA", [](StandInWindow&) { throw std::runtime_error("archivio illeggibile"); });
-      },
-      OpenMode::Modal);
+      }});
 
   EXPECT_EQ(load(), LoadOutcome::Ended);
 

@@ -158,32 +158,26 @@ std::vector<QTabWidget*> tabStrips(Form& form) {
 }
 
 // Each registered window once (a window registered under two keys is checked once).
-std::vector<WindowCommand> registeredWindows() {
-  std::vector<WindowCommand> windows;
+std::vector<WindowRegistration> registeredWindows() {
+  std::vector<WindowRegistration> windows;
   QSet<QString> seen;
-  for (const WindowCommand& command : RegisteredWindowCommands()) {
-    if (seen.contains(command.windowName)) continue;
-    seen.insert(command.windowName);
-    windows.push_back(command);
+  for (const WindowRegistration& registration : RegisteredWindows()) {
+    if (seen.contains(registration.window)) continue;
+    seen.insert(registration.window);
+    windows.push_back(registration);
   }
   return windows;
 }
 
 class WindowLayoutTest : public GuiTest {
  protected:
-  WindowLayoutTest() {
-    for (const WindowCommand& command : RegisteredWindowCommands()) before_.insert(command.key);
-    RegisterAllWindows();
-  }
-  ~WindowLayoutTest() override {
-    for (const WindowCommand& command : RegisteredWindowCommands())
-      if (!before_.contains(command.key)) UnregisterWindowCommand(command.key);
-  }
+  WindowLayoutTest() : before_(TakeWindowRegistrations()) { RegisterAllWindows(); }
+  ~WindowLayoutTest() override { RestoreWindowRegistrations(std::move(before_)); }
 
   // The window as its table builds it, shown at its design size; its load step does not run,
   // so nothing depends on the data files.
-  static std::unique_ptr<Form> build(const WindowCommand& command) {
-    std::unique_ptr<Form> form(command.factory());
+  static std::unique_ptr<Form> build(const WindowRegistration& registration) {
+    std::unique_ptr<Form> form(registration.factory());
     form->setAttribute(Qt::WA_DeleteOnClose, false);
     form->show();
     ProcessEvents();
@@ -191,15 +185,15 @@ class WindowLayoutTest : public GuiTest {
   }
 
  private:
-  QSet<QString> before_;
+  std::vector<WindowRegistration> before_;
 };
 
 TEST_F(WindowLayoutTest, EveryWindowAndTabPageShowsItsControlsWholeAndApart) {
-  const std::vector<WindowCommand> windows = registeredWindows();
+  const std::vector<WindowRegistration> windows = registeredWindows();
   ASSERT_FALSE(windows.empty());
   std::set<std::string> faults;
-  for (const WindowCommand& command : windows) {
-    std::unique_ptr<Form> form = build(command);
+  for (const WindowRegistration& registration : windows) {
+    std::unique_ptr<Form> form = build(registration);
     collectFaults(*form, faults);
     for (QTabWidget* tabs : tabStrips(*form)) {
       for (int page = 0; page < tabs->count(); ++page) {
@@ -217,8 +211,8 @@ TEST_F(WindowLayoutTest, EveryWindowAndTabPageShowsItsControlsWholeAndApart) {
 // centre is the control's, and a click there gives it the focus.
 TEST_F(WindowLayoutTest, TheFirstControlOfEveryTabPageTakesAClickAtItsCentre) {
   int pagesChecked = 0;
-  for (const WindowCommand& command : registeredWindows()) {
-    std::unique_ptr<Form> form = build(command);
+  for (const WindowRegistration& registration : registeredWindows()) {
+    std::unique_ptr<Form> form = build(registration);
     for (QTabWidget* tabs : tabStrips(*form)) {
       for (int page = 0; page < tabs->count(); ++page) {
         tabs->setCurrentIndex(page);

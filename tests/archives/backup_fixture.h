@@ -18,7 +18,7 @@ namespace zenfo::test {
 class BackupTest : public ArchiveTest {
  protected:
   BackupTest() {
-    EXPECT_TRUE(CreateNewCompany({"2016", "Rossi", "", "", ""}).done);
+    EXPECT_TRUE(CreateNewCompany({"2016", "Rossi", "", "", ""}).done());
     if (!exists("2016", "AA", "Kra")) EXPECT_TRUE(CreateFileSet(DataPath, "2016", "AA", {{findDataFile("Kra"), {}}}));
     put("2016", "AA", "Kra", "00000001", kraRecord());
     writeFile("2016AABK.DAT", "01/01/2016\r\n");

@@ -41,6 +41,7 @@ TEST_F(BackupWindowTest, ACompanyYearArchiveHoldsItsYearAndCompanyFilesWithTheWi
   EXPECT_EQ(w->text("text1"), "Backup archivi Azienda modello 2016");
   EXPECT_TRUE(w->isChecked("check2"));
   EXPECT_FALSE(w->isChecked("Check3"));
+  w->setChecked("check2", false);
   Click(*w, "command1");
 
   const QString zip = archiveFolder() + "Backup archivi Azienda modello 2016.zip";
@@ -58,6 +59,17 @@ TEST_F(BackupWindowTest, ACompanyYearArchiveHoldsItsYearAndCompanyFilesWithTheWi
   EXPECT_FALSE(IsClosed(w));
   expectStandingFilesOpen();
   EXPECT_EQ(CompanyReadRecord.CompanyName, "Azienda modello");
+}
+
+TEST_F(BackupWindowTest, TheCommonFilesBoxAddsTheInstallationsCommonFilesToACompanyYear) {
+  QPointer<Form> w = openWindow();
+  ASSERT_TRUE(w->isChecked("check2"));
+  Click(*w, "command1");
+  const QStringList entries = zipEntries(archiveFolder() + "Backup archivi Azienda modello 2016.zip");
+  EXPECT_EQ(entries, namesOf(CompanyYearFiles(DataPath, "2016", "AA") + CommonFiles(DataPath)));
+  for (const char* name : {"dataz.ISD", "civa.ISD", "cpag.ISD", "param.ISD", "parnot.ISM", "2016aapc.ISD"})
+    EXPECT_TRUE(entries.contains(QLatin1String(name))) << name;
+  EXPECT_FALSE(entries.contains("2016abpc.ISD"));
 }
 
 TEST_F(BackupWindowTest, AnotherCompanysBackupStillDatesTheCompanyInUse) {
@@ -103,8 +115,8 @@ TEST_F(BackupWindowTest, RefusedChoicesWriteNothing) {
                                          {"Azienda modello", "2016", "a/b", {forbidden}, 1},
                                          {"Azienda modello", "2016", "a\"b", {forbidden}, 1}}) {
     messages.clear();
-    const ArchiveOutcome outcome = CheckBackupChoice({c.company, c.year, c.name, archiveFolder(), false});
-    EXPECT_FALSE(outcome.done) << c.name.toStdString();
+    const Outcome outcome = CheckBackupChoice({c.company, c.year, c.name, archiveFolder(), false});
+    EXPECT_FALSE(outcome.done()) << c.name.toStdString();
     EXPECT_EQ(outcome.message.isEmpty() ? QStringList{} : QStringList{outcome.message}, c.prompts);
   }
   QPointer<Form> w = openWindow();
@@ -123,7 +135,10 @@ TEST_F(BackupWindowTest, AFailedWriteKeepsThePreviousArchiveAndTheBackupDate) {
   SetBackupWriteFaultForTests(true);
   QPointer<Form> w = openWindow();
   Click(*w, "command1");
-  EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{"Il backup non è stato effettuato", 48, ""}}));
+  EXPECT_EQ(messages.shown(),
+            (std::vector<ShownMessage>{{"Il backup non è stato effettuato\nLa scrittura dell'archivio \"" + zip +
+                                            "\" non è stata completata (disco pieno o non scrivibile).",
+                                        48, ""}}));
   EXPECT_EQ(fileBytes(zip), before);
   EXPECT_EQ(QDir(archiveFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(zip).fileName()});
   EXPECT_EQ(fileBytes(DataPath + "2016AABK.DAT"), "01/01/2016\r\n");
@@ -131,11 +146,12 @@ TEST_F(BackupWindowTest, AFailedWriteKeepsThePreviousArchiveAndTheBackupDate) {
   expectYearFilesInUseOpen();
 }
 
-TEST_F(BackupWindowTest, AFolderThatCannotBeWrittenIsAFailure) {
+TEST_F(BackupWindowTest, AMissingFolderIsAFailureThatNamesIt) {
   QPointer<Form> w = openWindow();
   w->setText("Dir1", archiveFolder() + "manca/");
   Click(*w, "command1");
-  EXPECT_EQ(messages.prompts(), QStringList{"Il backup non è stato effettuato"});
+  EXPECT_EQ(messages.prompts(), QStringList{"Il backup non è stato effettuato\nLa cartella \"" + archiveFolder() +
+                                            "manca\" non esiste."});
   EXPECT_EQ(fileBytes(DataPath + "2016AABK.DAT"), "01/01/2016\r\n");
 }
 

@@ -14,7 +14,7 @@ class ChartCopyTest : public ArchiveTest {
  protected:
   ChartCopyTest() {
     // A new company "Rossi" (code AB) with its year 2016: an empty chart, "conto" at 50.
-    EXPECT_TRUE(CreateNewCompany({"2016", "Rossi", "", "", ""}).done);
+    EXPECT_TRUE(CreateNewCompany({"2016", "Rossi", "", "", ""}).done());
     messages.clear();
   }
   Form* openWindow() {

@@ -2,9 +2,7 @@
 #include "archive_fixture.h"
 
 #include "archives/REGDATI.h"
-#include "archives/archive_windows.h"
 #include "archives/company_data.h"
-#include "common/forms/window_commands.h"
 
 namespace zenfo::test {
 namespace {
@@ -69,7 +67,7 @@ TEST_F(CompanyDataTest, RefusedDataWriteNothingAndTheWindowKeepsThem) {
   };
   for (const Case& c : {Case{"   ", "", "La ragione sociale non è stata inserita", "text1"},
                         Case{"Rossi", "", "Ragione sociale già registrata", nullptr},
-                        Case{"Verdi", "12345678901", "Il codice fiscale non è corretto", "Text4"}}) {
+                        Case{"Verdi", "12345678901", "La partita iva non è corretta", "Text4"}}) {
     SCOPED_TRACE(c.prompt);
     messages.clear();
     const CompanyRecord before = company("AA");
@@ -96,28 +94,14 @@ TEST_F(CompanyDataTest, RefusedDataWriteNothingAndTheWindowKeepsThem) {
 TEST_F(CompanyDataTest, AFailedRewriteChangesNothingInMemory) {
   const CompanyRecord opened = LoadCompanyData();
   isam::SetDiskFullFault(true);
-  const ArchiveOutcome outcome = SaveCompanyData({"Nuovo nome", "", "", ""}, opened);
+  const Outcome outcome = SaveCompanyData({"Nuovo nome", "", "", ""}, opened);
   isam::SetDiskFullFault(false);
-  EXPECT_FALSE(outcome.done);
+  EXPECT_FALSE(outcome.done());
   EXPECT_FALSE(outcome.closeWindow);
   EXPECT_TRUE(shownPrompts().contains("DISCO PIENO"));
   EXPECT_EQ(CompanyReadRecord.CompanyName, "Azienda modello");
   EXPECT_EQ(company("AA").CompanyName, "Azienda modello");
   EXPECT_TRUE(labels.isEmpty());
-}
-
-TEST(ArchiveWindowsTest, EachWindowIsRegisteredUnderItsCommandKey) {
-  RegisterArchiveWindows();
-  const std::vector<std::tuple<QString, QString, OpenMode>> expected{
-      {"a2", "APRIAZ", OpenMode::Modal},  {"a3", "REGDATI", OpenMode::Child},  {"sv1", "APANNO", OpenMode::Modal},
-      {"v13", "COPIAPC", OpenMode::Modal}, {"v14", "cancella", OpenMode::Modal}, {"v15", "DUPLICA", OpenMode::Modal},
-  };
-  for (const auto& [key, window, mode] : expected) {
-    const WindowCommand* command = FindWindowCommand(key);
-    ASSERT_NE(command, nullptr) << key.toStdString();
-    EXPECT_EQ(command->windowName, window);
-    EXPECT_EQ(command->mode, mode) << key.toStdString();
-  }
 }
 
 } // namespace

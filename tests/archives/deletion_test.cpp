@@ -15,7 +15,7 @@ class DeletionTest : public ArchiveTest {
  protected:
   DeletionTest() {
     // "Rossi" (AB) with the years 2023 and 2024 and the files a company collects on the way.
-    EXPECT_TRUE(CreateNewCompany({"2023", "Rossi", "", "", ""}).done);
+    EXPECT_TRUE(CreateNewCompany({"2023", "Rossi", "", "", ""}).done());
     std::vector<FileSetEntry> secondYear = newCompanyFileSet();
     std::erase_if(secondYear, [](const FileSetEntry& e) { return e.file->prefix == "ba"; });
     EXPECT_TRUE(CreateFileSet(DataPath, "2024", "AB", secondYear));
@@ -82,7 +82,7 @@ TEST_F(DeletionTest, AYearGoesWholeAndTheLastYearTakesTheCompanyWithIt) {
   changeCompanies([](int i, const QString& code) {
     if (i > 1) putCompany(code, usedCompany("Azienda " + code));
   });
-  ASSERT_TRUE(CreateNewCompany({"2024", "Bianchi", "", "", ""}).done);
+  ASSERT_TRUE(CreateNewCompany({"2024", "Bianchi", "", "", ""}).done());
   EXPECT_EQ(company("AB").CompanyName, "Bianchi");
   EXPECT_TRUE(dump("2024", "AB", "pc").empty());
   EXPECT_EQ(counter("2024", "AB", "conto"), 50);
@@ -159,12 +159,12 @@ TEST_F(DeletionTest, AFailedRecordWriteBringsTheFilesBack) {
   messages.clear();
   const auto before = snapshot();
   QString code;
-  ASSERT_TRUE(ChooseCompanyForDeletion("Rossi", 420, code).done);
+  ASSERT_TRUE(ChooseCompanyForDeletion("Rossi", 420, code).done());
   const int32_t companies = CompanyFile;
   CompanyFile = 0;  // every call on the companies file now fails
-  const ArchiveOutcome outcome = DeleteCompanyYear(code, "2024");
+  const Outcome outcome = DeleteCompanyYear(code, "2024");
   CompanyFile = companies;
-  EXPECT_FALSE(outcome.done);
+  EXPECT_FALSE(outcome.done());
   EXPECT_FALSE(messages.shown().empty());
   EXPECT_EQ(snapshot(), before);
   EXPECT_EQ(company("AB").CompanyName, "Rossi");

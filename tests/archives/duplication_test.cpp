@@ -106,7 +106,7 @@ TEST_F(DuplicationTest, TheReadsOfBothPassesCountTowardsTheHundred) {
     else if (i > 0)
       putCompany(code, i == 39 ? freedCompany() : usedCompany("Azienda " + code));
   });
-  const ArchiveOutcome refused = DuplicateCompany("Seconda");
+  const Outcome refused = DuplicateCompany("Seconda");
   EXPECT_EQ(refused.message, "Non si possono aprire più aziende");
   EXPECT_EQ(refused.title, "Zenfo");
   EXPECT_TRUE(company(codes[39]).CompanyName.isEmpty());
@@ -114,7 +114,7 @@ TEST_F(DuplicationTest, TheReadsOfBothPassesCountTowardsTheHundred) {
 
 TEST_F(DuplicationTest, FilesTheCompanyInUseNeverHadArePassedOver) {
   for (std::string_view prefix : {"cc", "cx"}) VmxKill(fileName("2016", "AA", prefix).toStdString());
-  ASSERT_TRUE(DuplicateCompany("Seconda").done);
+  ASSERT_TRUE(DuplicateCompany("Seconda").done());
   EXPECT_TRUE(messages.shown().empty());
   EXPECT_FALSE(exists("2016", "AB", "cc"));
   EXPECT_EQ(dump("2016", "AB", "pc"), dump("2016", "AA", "pc"));

@@ -79,7 +79,7 @@ TEST_F(NewCompanyTest, RefusedInputWritesNothing) {
     QStringList prompts;
     const char* focus;
   };
-  const QString vatCheck = "Il codice fiscale non è corretto";
+  const QString vatCheck = "La partita iva non è corretta";
   const std::vector<Case> cases{
       {"", "Rossi", "", {}, "text5"},
       {"0000", "Rossi", "", {}, "text5"},
@@ -127,8 +127,8 @@ TEST_F(NewCompanyTest, TheYearFieldTakesDigitsAndLeavesOnlyWithAnAcceptedYear) {
 }
 
 TEST_F(NewCompanyTest, AcceptsANameOfBlanksAndStoresTheTextsAsTyped) {
-  const ArchiveOutcome outcome = CreateNewCompany({"2017", "   ", " Via ", "", "RSSMRA80A01L219X"});
-  EXPECT_TRUE(outcome.done);
+  const Outcome outcome = CreateNewCompany({"2017", "   ", " Via ", "", "RSSMRA80A01L219X"});
+  EXPECT_TRUE(outcome.done());
   EXPECT_EQ(company("AB").CompanyName, "   ");
   EXPECT_EQ(company("AB").CompanyAddress, " Via ");
   EXPECT_EQ(company("AB").CompanyVatNumber, "RSSMRA80A01L219X");
@@ -139,14 +139,14 @@ TEST_F(NewCompanyTest, TheHundredthRecordInCodeOrderNeverTakesACompany) {
   changeCompanies([](int i, const QString& code) {
     if (i > 0 && i < 98) putCompany(code, i == 49 ? freedCompany() : usedCompany("Azienda " + code));
   });
-  ASSERT_TRUE(CreateNewCompany({"2016", "Novantanove", "", "", ""}).done);
+  ASSERT_TRUE(CreateNewCompany({"2016", "Novantanove", "", "", ""}).done());
   EXPECT_EQ(company(InstalledCompanyCodes()[98]).CompanyName, "Novantanove");
 
   // Now the first never-used record is the hundredth: refused, though record 50 is free.
   messages.clear();
   const auto before = snapshot();
-  const ArchiveOutcome refused = CreateNewCompany({"2016", "Cento", "", "", ""});
-  EXPECT_FALSE(refused.done);
+  const Outcome refused = CreateNewCompany({"2016", "Cento", "", "", ""});
+  EXPECT_FALSE(refused.done());
   EXPECT_EQ(refused.message, "Non si possono aprire più aziende");
   EXPECT_EQ(refused.style, 48);
   EXPECT_EQ(refused.title, "Zenfo");
@@ -159,11 +159,11 @@ TEST_F(NewCompanyTest, AFreedRecordIsTakenOnlyWhenNoRecordIsLeftNeverUsed) {
   changeCompanies([&](int i, const QString& code) {
     if (i > 0) putCompany(code, code == freed ? freedCompany() : usedCompany("Azienda " + code));
   });
-  ASSERT_TRUE(CreateNewCompany({"2016", "Nuova", "", "", ""}).done);
+  ASSERT_TRUE(CreateNewCompany({"2016", "Nuova", "", "", ""}).done());
   EXPECT_EQ(company(freed).CompanyName, "Nuova");
   EXPECT_EQ(company(freed).SlotActive, 1);
 
-  const ArchiveOutcome full = CreateNewCompany({"2016", "Ancora", "", "", ""});
+  const Outcome full = CreateNewCompany({"2016", "Ancora", "", "", ""});
   EXPECT_EQ(full.message, "Non si possono aprire più aziende");
 }
 
@@ -185,15 +185,19 @@ TEST_F(NewCompanyTest, ADiskFailureHalfWayLeavesNoFileAndNoRecord) {
   expectYearFilesInUseOpen();
 }
 
-TEST_F(NewCompanyTest, AFileOfTheSetLeftOverUnderTheCodeStopsTheCreationWithoutTouchingIt) {
+// Files left under a free code (a restore of an older company list leaves them) are someone's
+// data: the code is passed over and the files stay as they are.
+TEST_F(NewCompanyTest, AFreeCodeWithFilesLeftOnDiskIsPassedOver) {
   writeFile("2017abpr.ISD", "left over");
+  writeFile("acba.ISD", "left over");
   const auto before = snapshot();
-  const ArchiveOutcome outcome = CreateNewCompany({"2017", "Rossi Srl", "", "", ""});
-  EXPECT_FALSE(outcome.done);
-  EXPECT_EQ(shownPrompts(),
-            QStringList{"Errore:  6\rOperazione: creazione archivi\rArchivio: progressivi\rPosizione:  706"});
-  EXPECT_EQ(snapshot(), before);
+  EXPECT_TRUE(CreateNewCompany({"2017", "Rossi Srl", "", "", ""}).done());
+  EXPECT_TRUE(shownPrompts().isEmpty());
   EXPECT_TRUE(company("AB").CompanyName.isEmpty());
+  EXPECT_TRUE(company("AC").CompanyName.isEmpty());
+  EXPECT_EQ(company("AD").CompanyName, "Rossi Srl");
+  for (const char* leftOver : {"2017abpr.ISD", "acba.ISD"}) EXPECT_EQ(snapshot().at(leftOver), before.at(leftOver));
+  EXPECT_EQ(OrphanedCompanyCodes(), (QStringList{"AB", "AC"}));
 }
 
 } // namespace

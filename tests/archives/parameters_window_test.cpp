@@ -111,7 +111,7 @@ class ParametersTest : public ArchiveTest {
   }
 
   Form* openParameters() {
-    RegisterParameterWindows();
+    if (!IsCommandRegistered("v5")) RegisterParameterWindows();
     EXPECT_TRUE(RunWindowCommand("v5"));
     ProcessEvents();
     return FindWindow("Parges");

@@ -115,6 +115,11 @@ TEST(RebuildLine, ComposesEachOutcome) {
            {11, "", false, "ERRORE  11  su archivio F", 1},
            {0, "Record 12 illeggibile", true, "ERRORE su archivio F Record 12 illeggibile", 1},
            {13, "", true, "ERRORE su archivio F ", 2},
+           {20, "Record persi: pagina 7; originale conservato in x.ISD.guasto-1", true,
+            "ERRORE su archivio F Record persi: pagina 7; originale conservato in x.ISD.guasto-1", 2},
+           {20, "Record persi: pagina 7; originale conservato in x.ISD.guasto-1", false,
+            "ERRORE  20  su archivio F Record persi: pagina 7; originale conservato in x.ISD.guasto-1", 1},
+           {0, "Record non leggibili:  2", false, "OK archivio F", 0},
        }) {
     int errors = 0;
     EXPECT_EQ(RebuildLine(c.status, "F", c.message, c.full, errors), c.line) << c.status;

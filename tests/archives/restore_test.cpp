@@ -5,6 +5,7 @@
 
 #include "archives/BACK2.h"
 #include "archives/backup_job.h"
+#include "archives/company_duplication.h"
 #include "archives/program_file_names.h"
 
 namespace zenfo::test {
@@ -73,25 +74,86 @@ TEST_F(RestoreTest, RestoringOverTheFilesInUseBringsBackTheirContentAndLogsIt) {
   for (const char* name : {"tmpdataz.ISD", "tmpdataz.ISM"}) EXPECT_TRUE(QFileInfo::exists(DataPath + name)) << name;
 }
 
-TEST_F(RestoreTest, WithoutTheCompaniesBoxTheCompaniesFileOfBeforeStays) {
+TEST_F(RestoreTest, WithoutTheCompaniesBoxTheCommonFilesOfBeforeStay) {
   const QString zip = backUp("Azienda modello", true);
   putCompany("AC", usedCompany("Nuova dopo il backup"));
+  const auto vatCodesInArchive = dumpDataFile(DataPath + "civa");
+  VatCodeRecord vat;
+  vat.VatDescription = "Aggiunta dopo il backup";
+  int32_t civa = 0;
+  ASSERT_EQ(VmxOpen((DataPath + "civa").toStdString(), 0, 3, civa, DataFilePassword()), 0);
+  ASSERT_EQ(VmxPut(civa, "99", vat.toRecord(), isam::InsertOrReplace), 0);
+  VmxClose(civa);
+  const auto vatCodesOfNow = dumpDataFile(DataPath + "civa");
   for (const bool withCompanies : {false, true}) {
     QPointer<Form> w = openWindow(zip);
     w->setChecked("Check1", withCompanies);
     messages.answerNext(AnswerYes);
     Click(*w, "command2");
     EXPECT_EQ(company("AC").CompanyName, withCompanies ? "" : "Nuova dopo il backup");
+    EXPECT_EQ(dumpDataFile(DataPath + "civa"), withCompanies ? vatCodesInArchive : vatCodesOfNow);
     EXPECT_TRUE(logText().contains(QString("Effettuato ripristino dati (%1 dataz) ").arg(withCompanies ? "con" : "senza") +
                                    zip));
   }
 }
 
+TEST_F(RestoreTest, ACompanyYearArchiveWithTheCommonFilesFillsAnEmptyDataFolder) {
+  messages.clear();
+  RunBackup({"Azienda modello", "2016", "copia", archiveFolder(), false, true});
+  ASSERT_EQ(messages.prompts(), QStringList{"Operazione effettuata"});
+  QTemporaryDir fresh;
+  const QString freshPath = fresh.path() + u'/';
+  EXPECT_EQ(RestoreBackupArchive(archiveFolder() + "copia.zip", freshPath, true).result, RestoreDone);
+  for (const char* common : {"civa", "cpag", "dataz", "param"}) {
+    const auto restored = dumpDataFile(freshPath + common);
+    EXPECT_FALSE(restored.empty()) << common;
+    EXPECT_EQ(restored, dumpDataFile(DataPath + common)) << common;
+  }
+  EXPECT_EQ(dumpDataFile(freshPath + "2016aapc"), dump("2016", "AA", "pc"));
+}
+
+// A restore brings back an older company list: the company made since then keeps its files on
+// disk, the operator is told its code, and new companies and copies take other codes.
+TEST_F(RestoreTest, ACompanyLeftWithoutAnEntryKeepsItsFilesAndItsCode) {
+  const QString zip = backUp("Azienda modello", true);
+  ASSERT_TRUE(CreateNewCompany({"2016", "Verdi", "", "", ""}).done());
+  ASSERT_EQ(company("AC").CompanyName, "Verdi");
+  const auto filesOfAC = [] {
+    std::map<std::string, std::string> out;
+    for (const auto& [name, digest] : snapshot())
+      if (ParseProgramFileName(QString::fromStdString(name)).company.compare("AC", Qt::CaseInsensitive) == 0)
+        out[name] = digest;
+    return out;
+  };
+  const auto orphaned = filesOfAC();
+  ASSERT_TRUE(orphaned.count("2016acpc.ISD"));
+
+  QPointer<Form> w = openWindow(zip);
+  messages.answerNext(AnswerYes);
+  Click(*w, "command2");
+  EXPECT_EQ(messages.shown().back(),
+            (ShownMessage{"Ripristino effettuato\nI file delle aziende con codice AC restano nella cartella dei dati ma "
+                          "non compaiono nell'elenco aziende ripristinato: sono stati conservati e questi codici non "
+                          "saranno usati per le nuove aziende.",
+                          64, ""}));
+  EXPECT_EQ(company("AC").CompanyName, "");
+  EXPECT_EQ(CompanyReadRecord.CompanyName, "Azienda modello");
+
+  EXPECT_TRUE(CreateNewCompany({"2016", "Bianchi", "", "", ""}).done());
+  EXPECT_EQ(company("AD").CompanyName, "Bianchi");
+  EXPECT_TRUE(DuplicateCompany("Copia").done());
+  EXPECT_EQ(company("AE").CompanyName, "Copia");
+  EXPECT_EQ(company("AC").CompanyName, "");
+  EXPECT_EQ(filesOfAC(), orphaned);
+}
+
 TEST_F(RestoreTest, ArchivesWithFoldersOrStrangeNamesWriteNothing) {
   const QByteArray bytes = fileBytes(DataPath + "dataz.ISD");
-  for (const QString& bad : {QStringLiteral("../x"), QStringLiteral("sub/dataz.ISD"), QStringLiteral("/etc/dataz.ISD"),
-                             QStringLiteral("..\\dataz.ISD"), QStringLiteral("leggimi.txt"), QStringLiteral("temppc.ISD"),
-                             QStringLiteral("2016AAxx.ISD"), QStringLiteral("Zenfo9-Redidaduzodi")}) {
+  using enum EntryRefusal;
+  for (const auto& [bad, refusal] : std::vector<std::pair<QString, EntryRefusal>>{
+           {"../x", FolderPart}, {"sub/dataz.ISD", FolderPart}, {"/etc/dataz.ISD", FolderPart},
+           {"..\\dataz.ISD", FolderPart}, {"leggimi.txt", NotProgramFile}, {"temppc.ISD", NotProgramFile},
+           {"2016AAxx.ISD", NotProgramFile}, {"Zenfo9-Redidaduzodi", NotProgramFile}}) {
     const QString zip = archiveFolder() + "cattivo.zip";
     // The good entry first: it must not be written either.
     makeZip(zip, {{"2016aact.ISD", "sovrascritto"}, {bad, "x"}});
@@ -99,17 +161,30 @@ TEST_F(RestoreTest, ArchivesWithFoldersOrStrangeNamesWriteNothing) {
     const RestoreOutcome outcome = RestoreBackupArchive(zip, DataPath, true);
     EXPECT_EQ(outcome.result, RestoreRefusedEntry) << bad.toStdString();
     EXPECT_EQ(outcome.entry, bad);
+    EXPECT_EQ(outcome.refusal, refusal) << bad.toStdString();
     EXPECT_EQ(snapshot(), before) << bad.toStdString();
   }
   // Two entries for one disk file are refused too.
   makeZip(archiveFolder() + "doppio.zip", {{"2016aact.ISD", "a"}, {"2016AACT.ISD", "b"}});
-  EXPECT_EQ(RestoreBackupArchive(archiveFolder() + "doppio.zip", DataPath, true).result, RestoreRefusedEntry);
+  const RestoreOutcome twice = RestoreBackupArchive(archiveFolder() + "doppio.zip", DataPath, true);
+  EXPECT_EQ(twice.result, RestoreRefusedEntry);
+  EXPECT_EQ(twice.entry, "2016AACT.ISD");
+  EXPECT_EQ(twice.refusal, Repeated);
 
+  // Through the window not even the saved companies file of an earlier restore changes.
+  writeFile("tmpdataz.ISD", "di un ripristino precedente");
+  writeFile("tmpdataz.ISM", "di un ripristino precedente");
+  makeZip(archiveFolder() + "cattivo.zip", {{"2016aact.ISD", "sovrascritto"}, {"../x", "x"}});
+  const auto before = snapshot();
   QPointer<Form> w = openWindow(archiveFolder() + "cattivo.zip");
   messages.answerNext(AnswerYes);
   const QString logBefore = logText();
   Click(*w, "command2");
-  EXPECT_EQ(messages.prompts().last(), "Il ripristino non è stato effettuato 2");
+  EXPECT_EQ(messages.shown().back(),
+            (ShownMessage{"Il ripristino non è stato effettuato 2\nIl file \"../x\" del backup è stato rifiutato: il "
+                          "nome contiene una cartella o un'unità. Nessun archivio è stato modificato.",
+                          48, ""}));
+  EXPECT_EQ(snapshot(), before);
   EXPECT_EQ(logText(), logBefore);
   EXPECT_EQ(fileBytes(DataPath + "2016aact.ISD").left(6), QByteArray("SQLite"));
   expectYearFilesInUseOpen();

@@ -18,7 +18,7 @@ const QStringList Accounts = {"Banca", "Cassa", "Rossi Mario", "Rossini Luca", "
 
 FormSpec regmovSpec() {
   FormSpec spec;
-  spec.name = "REGMOV";
+  spec.name = REGMOV::WindowName;
   spec.caption = "Registrazione movimento";
   spec.width = 6600;
   spec.height = 4200;
@@ -96,7 +96,7 @@ namespace {
 
 FormSpec listamovSpec() {
   FormSpec spec;
-  spec.name = "LISTAMOV";
+  spec.name = LISTAMOV::WindowName;
   spec.caption = "Conti";
   spec.width = 3600;
   spec.height = 3000;

@@ -25,6 +25,7 @@ struct Movement {
 
 class REGMOV : public Form {
  public:
+  static constexpr char WindowName[] = "REGMOV";
   REGMOV();
 
   // What the window registered, and how often its load step ran (both for the tests).
@@ -43,6 +44,7 @@ class REGMOV : public Form {
 // LookupResult.
 class LISTAMOV : public Form {
  public:
+  static constexpr char WindowName[] = "LISTAMOV";
   LISTAMOV();
 
  protected:

@@ -69,11 +69,9 @@ class OfferDocumentImageTest : public GuiTest {
     ImageDocumentNumber = 0;
     ImageCaptureFromEntry = 0;
   }
-  ~OfferDocumentImageTest() override { UnregisterWindowCommand(QStringLiteral("v12a")); }
-
   void registerCaptureWindow() {
-    RegisterWindowCommand(QStringLiteral("v12a"), ImageCaptureWindowName,
-                          [this] { return new CaptureStandIn(&seen); }, OpenMode::Modal);
+    RegisterWindow({QStringLiteral("v12a"), ImageCaptureWindowName, OpenMode::Modal,
+                    [this] { return new CaptureStandIn(&seen); }});
   }
 
   void offer(double param, int16_t kind, double number) {

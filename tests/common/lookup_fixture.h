@@ -95,7 +95,7 @@ class LookupTest : public GuiTest {
       }
     });
     LookupText = from;
-    EXPECT_TRUE(RunWindowCommand(window));
+    EXPECT_TRUE(OpenRegisteredWindow(window));
     return shown;
   }
 

@@ -174,7 +174,7 @@ TEST_F(LookupListsTest, TheAssetListHasItsHeadingAndIsCreatedWithTheAssetFileWhe
     PressKey(list, "List1", Qt::Key_Return);
   });
   LookupText = QString();
-  RunWindowCommand("ricercab");
+  OpenRegisteredWindow("ricercab");
   EXPECT_EQ(LookupResult, "");
   int32_t handle = 0;
   EXPECT_EQ(VmxOpen(fileName("ba"), 0, 3, handle, DataFilePassword()), 0);

@@ -14,7 +14,7 @@ protected:
   void SetUp() override {
     previous_ = setDesktopOpener([this](const QUrl& url) {
       opened.push_back(url);
-      return false; // no mail program: the procedures say nothing
+      return true;
     });
   }
   void TearDown() override { setDesktopOpener(previous_); }

@@ -6,6 +6,7 @@
 #include "common/forms/window_commands.h"
 #include "common/forms/windows.h"
 #include "support/gui_test.h"
+#include "support/relaxed_checks.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -22,7 +23,6 @@ class WindowsTest : public GuiTest {
   WindowsTest() { REGMOV::loads = 0; }
   ~WindowsTest() override {
     SetMdiArea(nullptr);
-    for (const char* key : {"t1", "t2", "t3"}) UnregisterWindowCommand(key);  // the registry outlives a test
   }
 
   Form* openRegmov() {
@@ -98,10 +98,11 @@ TEST(Placement, CentredAndEntryRuleUseWholeNumberDivision) {
 }
 
 TEST_F(WindowsTest, CommandKeysOpenTheirWindowsAsRegistered) {
-  RegisterWindowCommand<REGMOV>("t1", "REGMOV", OpenMode::Child);
-  RegisterWindowCommand<LISTAMOV>("t2", "LISTAMOV", OpenMode::Modal);
-  ASSERT_NE(FindWindowCommand("t2"), nullptr);
-  EXPECT_EQ(FindWindowCommand("t2")->mode, OpenMode::Modal);
+  RegisterWindow<REGMOV>("t1", OpenMode::Child);
+  RegisterWindow<LISTAMOV>("t2", OpenMode::Modal);
+  ASSERT_NE(ChosenRegistration("t2"), nullptr);
+  EXPECT_EQ(ChosenRegistration("t2")->window, "LISTAMOV");
+  EXPECT_EQ(ChosenRegistration("t2")->mode, OpenMode::Modal);
 
   EXPECT_TRUE(RunWindowCommand("t1"));
   EXPECT_TRUE(RunWindowCommand("t1"));
@@ -118,20 +119,89 @@ TEST_F(WindowsTest, CommandKeysOpenTheirWindowsAsRegistered) {
   EXPECT_EQ(FindOpenWindow("LISTAMOV"), nullptr);
 
   EXPECT_FALSE(RunWindowCommand("zz"));
-  EXPECT_EQ(FindWindowCommand("zz"), nullptr);
+  EXPECT_FALSE(IsCommandRegistered("zz"));
 }
 
 TEST_F(WindowsTest, RegisteredWindowsOpenByTheirNameInTheCallersMode) {
-  RegisterWindowCommand<LISTAMOV>("t3", "LISTAMOV", OpenMode::Child);
+  RegisterWindow<LISTAMOV>("t3", OpenMode::Child);
   modals.expect("LISTAMOV", [](Form& list) { Click(list, "command1"); });
   EXPECT_TRUE(OpenRegisteredWindow("LISTAMOV", OpenMode::Modal));  // returns once it closed
   EXPECT_EQ(modals.seen(), QStringList{"LISTAMOV"});
   EXPECT_EQ(FindOpenWindow("LISTAMOV"), nullptr);
 
   UnregisterWindowCommand("t3");
-  EXPECT_EQ(FindWindowCommand("t3"), nullptr);
+  EXPECT_FALSE(IsCommandRegistered("t3"));
   EXPECT_FALSE(OpenRegisteredWindow("LISTAMOV", OpenMode::Modal));
   EXPECT_EQ(modals.seen().size(), 1);
+}
+
+TEST_F(WindowsTest, TheHandOverRunsBeforeEveryOpeningAndTheWindowThatSaysSoIsChosen) {
+  int kind = 0;
+  REGMOV::loads = 0;
+  RegisterWindow<REGMOV>("t1", OpenMode::Child, {.handOver = [&] { ++kind; }});
+  bool alternative = false;
+  RegisterWindow({"t2", "REGMOV2", OpenMode::Child, [] { return new REGMOV; }});
+  RegisterWindow({"t2", "LISTAMOV", OpenMode::Modal, [] { return new LISTAMOV; }, {.when = [&] { return alternative; }}});
+
+  EXPECT_TRUE(RunWindowCommand("t1"));
+  EXPECT_TRUE(RunWindowCommand("t1"));  // already open: only brought back, the hand-over again
+  EXPECT_EQ(kind, 2);
+  EXPECT_EQ(REGMOV::loads, 1);
+
+  EXPECT_EQ(ChosenRegistration("t2")->window, "REGMOV2");
+  alternative = true;
+  EXPECT_EQ(ChosenRegistration("t2")->window, "LISTAMOV");
+}
+
+// A registration the registry refuses: the test that builds the registry dies naming it.
+TEST_F(WindowsTest, AWindowRegisteredTwiceIsRefusedNamingIt) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const FormFactory regmov = [] { return new REGMOV; };
+  struct Case {
+    const char* what;
+    std::vector<WindowRegistration> registrations;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"one key twice",
+       {{"t1", "REGMOV", OpenMode::Child, regmov}, {"t1", "LISTAMOV", OpenMode::Modal, regmov}},
+       "command key \"t1\" \\(LISTAMOV\\) registered twice"},
+      {"one window twice under its key",
+       {{"t1", "REGMOV", OpenMode::Child, regmov}, {"t1", "REGMOV", OpenMode::Child, regmov, {.when = [] { return true; }}}},
+       "command key \"t1\" \\(REGMOV\\) registered twice"},
+      {"one named window twice",
+       {{"", "LISTAMOV", OpenMode::Modal, regmov}, {"", "LISTAMOV", OpenMode::Modal, regmov}},
+       "window LISTAMOV registered twice"},
+      {"a window with nothing to open", {{"t1", "REGMOV", OpenMode::Child, nullptr}}, "has no window to open"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_DEATH(
+        {
+          for (const WindowRegistration& r : c.registrations) RegisterWindow(r);
+        },
+        c.message);
+  }
+
+  // One window under two keys, and windows that say when they open under one key, are fine.
+  RegisterWindow<REGMOV>("t1", OpenMode::Child);
+  RegisterWindow<REGMOV>("t2", OpenMode::Child);
+  RegisterWindow({"t2", "LISTAMOV", OpenMode::Modal, regmov, {.when = [] { return false; }}});
+  EXPECT_EQ(RegisteredWindows().size(), 3u);
+}
+
+TEST_F(WindowsTest, WithoutStrictChecksASecondRegistrationIsLoggedAndTheFirstStays) {
+  RegisterWindow<REGMOV>("t1", OpenMode::Child);
+  QStringList logged;
+  {
+    RelaxedChecks relaxed;
+    RegisterWindow<LISTAMOV>("t1", OpenMode::Modal);
+    logged = relaxed.logged();
+  }
+
+  EXPECT_EQ(logged, QStringList{"window registry: command key \"t1\" (LISTAMOV) registered twice (already as REGMOV)"});
+  ASSERT_EQ(RegisteredWindows().size(), 1u);
+  EXPECT_EQ(ChosenRegistration("t1")->window, "REGMOV");
 }
 
 TEST_F(WindowsTest, TheCloseBoxClosesOnlyWindowsThatHaveOne) {

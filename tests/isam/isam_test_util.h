@@ -1,7 +1,7 @@
 // Small helpers shared by the engine's tests: a temporary folder per test and record builders.
 #pragma once
 
-#include "isam/isam.h"
+#include "isam/internal.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -35,6 +35,19 @@ inline isam::Record sampleRecord(const isam::Template& t, const std::string& tex
       }
   }
   return r;
+}
+
+// Runs SQL straight on a file's database, as damage or an old program would leave it; false
+// when it fails.
+inline bool execSql(const std::string& isd, const std::string& sql) {
+  sqlite3* db = nullptr;
+  bool ok = sqlite3_open_v2(isd.c_str(), &db, SQLITE_OPEN_READWRITE, isam::detail::vfsName()) == SQLITE_OK;
+  if (ok) {
+    isam::detail::registerCollation(db);
+    ok = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+  }
+  sqlite3_close_v2(db);
+  return ok;
 }
 
 } // namespace isamtest

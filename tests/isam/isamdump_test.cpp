@@ -4,16 +4,18 @@
 
 #include <cstdio>
 #include <string>
+#include <sys/wait.h>
 
 namespace {
 
-std::string run(const std::string& command) {
+std::string run(const std::string& command, int* exitStatus = nullptr) {
   std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
+  if (FILE* p = popen((command + " 2>/dev/null").c_str(), "r")) {
     char buf[512];
     size_t n;
     while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
+    const int status = pclose(p);
+    if (exitStatus) *exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   return out;
 }
@@ -31,6 +33,20 @@ TEST(Isamdump, PrintsTheTemplateThenEveryRecordInKeyOrder) {
             "$,A3#,%\n"
             "00009|Città|[0.1;2;3]|-1\n"
             "00010|Spese | varie|[1.5;0;-2.25]|3\n");
+}
+
+TEST(Isamdump, ARecordThatCannotBeReadIsPassedOverAndTheDumpFails) {
+  isamtest::TempDir dir;
+  const std::string path = dir.file("tt");
+  ASSERT_EQ(VmxCreate(path, 2, 0, 0, 0, "x3$"), 0);
+  int32_t h;
+  ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
+  for (const char* k : {"1", "2", "3"}) ASSERT_EQ(VmxPut(h, k, {std::string("v") + k}, 1), 0);
+  VmxClose(h);
+  ASSERT_TRUE(isamtest::execSql(path + ".ISD", "UPDATE records SET d = x'0102' WHERE k = '2'"));
+  int exitStatus = 0;
+  EXPECT_EQ(run(std::string(ISAMDUMP_PATH) + " " + path, &exitStatus), "x3$\n1|v1\n3|v3\n");
+  EXPECT_EQ(exitStatus, 1);
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 namespace zenfo::test {
 
 Form* PartyTest::openByKey(const QString& key, const QString& window) {
-  RegisterPartyWindows();
+  if (!IsCommandRegistered(key)) RegisterPartyWindows();
   if (!RunWindowCommand(key)) return nullptr;
   ProcessEvents();
   return FindWindow(window);

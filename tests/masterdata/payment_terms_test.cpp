@@ -72,6 +72,28 @@ TEST_F(PaymentTermsTest, EachChoiceStoresWhatTheDueDatesWillRead) {
   }
 }
 
+TEST(PaymentTermsEntry, EveryRecordTheWindowWritesComesBackAsTheSameEntry) {
+  const auto entryOf = [](bool descriptionOnly, bool bankReceipt, int instalments, int months, int day, int august) {
+    PaymentTermsEntry e;
+    e.description = "Termini";
+    e.descriptionOnly = descriptionOnly;
+    e.bankReceipt = bankReceipt;
+    e.instalments = instalments;
+    e.monthsToFirstDue = months;
+    e.dueDay = day;
+    e.augustAtMonthEnd = august == 1;
+    e.augustDecemberOn15 = august == 2;
+    e.skipAugust = august == 3;
+    return e;
+  };
+  for (const PaymentTermsEntry& e : {entryOf(true, false, 1, 1, 0, 0), entryOf(false, false, 0, 1, 0, 0),
+                                     entryOf(false, true, 3, 2, MonthEndDueDay, 1), entryOf(false, false, 2, 5, 15, 2),
+                                     entryOf(false, true, 4, 3, 10, 3)}) {
+    const PaymentTermsRecord record = paymentTermsRecordFor(e);
+    EXPECT_EQ(paymentTermsRecordFor(paymentTermsEntryFor(record)), record) << record.PaymentKind.toStdString();
+  }
+}
+
 TEST_F(PaymentTermsTest, RefusalsWriteNothing) {
   const auto before = dump("cpag");
   struct Case {

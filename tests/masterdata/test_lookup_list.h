@@ -20,11 +20,11 @@ class TestLookupList : public Form {
   static void Register(const QString& name, const QString& answerWith) {
     received.clear();
     answer = answerWith;
-    RegisterWindowCommand(name, name, [name] { return new TestLookupList(name); }, OpenMode::Modal);
+    ReplaceWindowRegistration({QString(), name, OpenMode::Modal, [name] { return new TestLookupList(name); }});
   }
-  // The registry keeps its entries for the whole test program: another test must find no list.
+  // From now on the list opens nothing.
   static void Unregister(const QString& name) {
-    RegisterWindowCommand(name, name, [] { return nullptr; }, OpenMode::Modal);
+    ReplaceWindowRegistration({QString(), name, OpenMode::Modal, [] { return nullptr; }});
   }
 
  protected:

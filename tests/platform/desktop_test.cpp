@@ -1,5 +1,7 @@
 #include "platform/desktop.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
 
@@ -75,6 +77,24 @@ TEST(DesktopOpener, TestsSeeTheUrlInsteadOfAProgram) {
   EXPECT_EQ(s(recorder.opened[0].toLocalFile()), "/tmp/Zenfo dati/fattura 1.pdf");
   EXPECT_EQ(s(recorder.opened[1].toLocalFile()), "/tmp/Zenfo dati");
   EXPECT_EQ(s(recorder.opened[2].scheme()), "mailto");
+}
+
+// The desktop's opener returns before anything is known, so a mail link is refused up front
+// when the desktop names no mail program: none configured, or no xdg-mime to ask.
+TEST(DesktopMail, NoMailProgramRefusesTheLink) {
+  QTemporaryDir bin;
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", QFile::encodeName(bin.path()));
+  const QUrl link = mailtoUrl(QStringLiteral("a@example.com"), {});
+  EXPECT_FALSE(openUrl(link));
+
+  QFile query(bin.filePath(QStringLiteral("xdg-mime")));
+  ASSERT_TRUE(query.open(QIODevice::WriteOnly));
+  query.write("#!/bin/sh\nexit 0\n");
+  query.close();
+  query.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  EXPECT_FALSE(openUrl(link));
+  qputenv("PATH", path);
 }
 
 } // namespace

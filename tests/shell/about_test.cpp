@@ -1,6 +1,8 @@
-// The about box: its three pictures act, through the desktop, and nothing else does.
+// The about box: its three pictures act, through the desktop, and nothing else does; when the
+// desktop cannot take them the operator is told.
 #include "shell/ABOUT.h"
 
+#include "common/desktop_links.h"
 #include "common/globals.h"
 #include "common/maker_mail.h"
 #include "platform/desktop.h"
@@ -19,7 +21,7 @@ class AboutTest : public ShellTest {
   AboutTest()
       : previousOpener_(setDesktopOpener([this](const QUrl& url) {
           opened << url;
-          return true;
+          return desktopTakesIt;
         })) {
     RegisterShellWindows();
     main->refreshCommandStates();
@@ -38,6 +40,7 @@ class AboutTest : public ShellTest {
   }
 
   QList<QUrl> opened;
+  bool desktopTakesIt = true;
 
  private:
   DesktopOpener previousOpener_;
@@ -60,14 +63,32 @@ TEST_F(AboutTest, TheMailPicturesWriteToTheMakerAndTheCaptionsDoNothing) {
 TEST_F(AboutTest, TheHelpOpensOnlyWhenAHelpFileIsInTheProgramFolder) {
   withAboutBox([](Form& about) { Click(about, "Image1"); });
   EXPECT_TRUE(opened.isEmpty());
+  EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{NoHelpFileText, 48, ""}}));
 
   const QString help = QDir(ProgramPath).filePath("zenfo95.chm");
   QFile file(help);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.close();
+  messages.clear();
   withAboutBox([](Form& about) { Click(about, "Image1"); });
   ASSERT_EQ(opened.size(), 1);
   EXPECT_EQ(opened[0], QUrl::fromLocalFile(help));
+  EXPECT_TRUE(messages.shown().empty());
+
+  desktopTakesIt = false;
+  withAboutBox([](Form& about) { Click(about, "Image1"); });
+  EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{HelpNotOpenedText, 48, ""}}));
+}
+
+TEST_F(AboutTest, WithoutAMailProgramEachMailPictureSaysSo) {
+  desktopTakesIt = false;
+  withAboutBox([](Form& about) {
+    Click(about, "Image2");
+    Click(about, "Image4");
+  });
+  EXPECT_EQ(opened.size(), 2);
+  EXPECT_EQ(messages.shown(),
+            (std::vector<ShownMessage>{{NoMailProgramText, 48, ""}, {NoMailProgramText, 48, ""}}));
 }
 
 } // namespace

@@ -1,10 +1,13 @@
-// The command dispatch: every key to its window and way of opening, the all-windows-closed
-// rule, the commands that set a value or choose a window first, and what is not there yet.
+// The command dispatch over stand-in windows registered as their subsystems register them: the
+// way of opening, the all-windows-closed rule, the hand-over values, the windows chosen by the
+// parameters, the hourglass, and what is not there yet.
 #include "shell/dispatch.h"
 
 #include "common/forms/hint_line.h"
 #include "common/globals.h"
+#include "shell/shell_hooks.h"
 #include "shell_test.h"
+#include "support/relaxed_checks.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -17,128 +20,72 @@ namespace zenfo::test {
 namespace {
 
 constexpr OpenMode Child = OpenMode::Child;
-constexpr OpenMode Modal = OpenMode::Modal;
-const QString S = ShortGuardText;
-const QString L = LongGuardText;
-
-struct Expected {
-  const char* key;
-  const char* window;
-  OpenMode mode;
-  QString guard;
-};
-
-// Every command: its window, how it opens, the text that refuses it while other windows are open.
-const std::vector<Expected> commandTable = {
-    {"a1", "SCELTA", Modal, S},      {"a2", "APRIAZ", Modal, S},       {"a3", "REGDATI", Child, {}},
-    {"b1", "mcfv", Child, {}},       {"b2", "mcfvw", Child, {}},       {"b3", "MCFA", Child, {}},
-    {"b4", "MCFAW", Child, {}},      {"b3x", "MCREVERSE", Child, {}},  {"b3y", "MCINTRA", Child, {}},
-    {"b5", "mcco", Child, {}},       {"b6", "mccv", Child, {}},        {"b7", "MCCA", Child, {}},
-    {"b8", "mcyy", Child, {}},       {"b8a", "VISREG", Child, {}},     {"b9", "ANN", Modal, L},
-    {"b10", "ESPORTAFV", Child, {}}, {"c1", "STASCHE", Child, {}},     {"c2", "RIEP1", Child, {}},
-    {"c3", "riep2", Child, {}},      {"c3a", "PROGRES", Child, {}},    {"c4", "REGBP", Child, {}},
-    {"c5", "riep3", Child, {}},      {"sc1", "REGBENE", Child, {}},    {"sc2", "VARBENE", Child, {}},
-    {"sc3", "VISBENE", Child, {}},   {"sc4", "ANNBENE", Modal, L},     {"sc5", "STABENE", Child, {}},
-    {"sc6", "AMMBENE", Child, {}},   {"sc7", "ANNAMM", Child, {}},     {"sc8", "RIEPBENE", Child, {}},
-    {"sc9", "ELENBENE", Child, {}},  {"sc10", "PIANOBENE", Child, {}}, {"sc11", "DIMISBENE", Child, {}},
-    {"kfj1", "REGRAK", Child, {}},   {"kfj2", "VISRAK", Child, {}},    {"kfj5", "ANNRAK", Modal, S},
-    {"kfj4", "CU2015", Child, {}},   {"kfj4a", "CU2016", Child, {}},   {"sc12", "REGRA", Child, {}},
-    {"sc13", "VISRA", Child, {}},    {"sc14", "STARA", Child, {}},     {"sc16", "ANNRA", Modal, L},
-    {"d1", "RPC", Child, {}},        {"d2", "VARPC", Child, {}},       {"d3", "vispc", Child, {}},
-    {"d4", "anpc", Modal, L},        {"d5", "STPC", Child, {}},        {"d6", "LISTAPC", Child, {}},
-    {"e1", "rtiva", Modal, L},       {"e2", "vistiva", Child, {}},     {"e3", "STRIV", Child, {}},
-    {"e4", "STRIA", Child, {}},      {"e5", "STRIC", Child, {}},       {"e6", "LIQIVA", Child, {}},
-    {"e7", "LIQIVA1", Modal, {}},    {"e8", "VIVA", Child, {}},        {"e9", "RIEPCORR", Child, {}},
-    {"e10", "REGCRED", Child, {}},   {"e13", "VARPROT", Child, {}},    {"e14", "varsi", Modal, L},
-    {"e12", "ELENCO", Child, {}},    {"e12x", "ELENCO", Child, {}},    {"f1", "REGSCA", Child, {}},
-    {"f2", "VARSCA", Child, {}},     {"f3", "VISSCA", Child, {}},      {"f4", "STSCAD", Child, {}},
-    {"f5", "REGPF", Child, {}},      {"g1", "VISCLI", Child, {}},      {"g2", "RCLIENTE", Child, {}},
-    {"g3", "VARCLI", Child, {}},     {"g4", "sps", Child, {}},         {"g5", "SOLL", Child, {}},
-    {"g5x", "TROVA", Child, {}},     {"h1", "visforn", Child, {}},     {"h2", "regforn", Child, {}},
-    {"h3", "varforn", Child, {}},    {"h4", "spsforn", Child, {}},     {"h5x", "TROVA", Child, {}},
-    {"o1", "REGMOVCC", Child, {}},   {"o1a", "REGMVCC2", Child, {}},   {"o2", "VISMOVCC", Child, {}},
-    {"o3", "STAMOVCC", Child, {}},   {"o4", "REGCC", Child, {}},       {"o5", "VISCC", Child, {}},
-    {"o6", "VARCC", Child, {}},      {"o7", "ANNCC", Modal, {}},       {"o8", "SITCC", Child, {}},
-    {"o9", "VISMOVCA", Child, {}},   {"o10", "STAMOVCA", Child, {}},   {"o11", "ANNMOVCA", Modal, {}},
-    {"v1", "AGENDA", Child, {}},     {"v2", "PASSW", Modal, L},        {"v3", "REGPAG", Child, {}},
-    {"v3a", "ETIC", Child, {}},      {"v6x", "POSTA1", Child, {}},     {"v6", "NOTES", Child, {}},
-    {"v4", "NUMERAZ", Child, {}},    {"v5", "Parges", Child, {}},      {"v9", "RUBRICA", Child, {}},
-    {"v12", "VALL2", Modal, L},      {"v12a", "SCANN", Modal, {}},     {"v12b", "SCANN1", Child, {}},
-    {"v13", "COPIAPC", Modal, L},    {"v14", "cancella", Modal, L},    {"v15", "DUPLICA", Modal, L},
-    {"v16", "BACK1", Modal, L},      {"v17", "BACK2", Modal, L},       {"sv1", "APANNO", Modal, L},
-    {"sv2", "TRAPA", Modal, L},      {"z1", "ABOUT", Modal, {}},
-};
 
 class DispatchTest : public ShellTest {
  protected:
-  void registerExpected() {
-    for (const Expected& row : commandTable) registerWindow(row.key, row.window, row.mode);
-    main->refreshCommandStates();
-  }
+  DispatchTest() { registerStandIns(); }
   // A child window open in the main window, as the guard sees it.
-  Form* openBlocker() {
-    registerWindow("b8a", "VISREG", Child);
-    return openByCommand("b8a", "VISREG");
-  }
+  Form* openBlocker() { return openByCommand("b8a", "VISREG"); }
 };
 
-TEST_F(DispatchTest, EveryKeyOpensItsWindowAsChildOrModalAndGuardedOnesWaitForTheOthersToClose) {
-  ASSERT_EQ(commandTable.size(), MenuCommands().size());
-  registerExpected();
-  for (const Expected& row : commandTable) {
-    SCOPED_TRACE(row.key);
-    const MenuCommand* command = FindMenuCommand(row.key);
-    ASSERT_NE(command, nullptr);
-    EXPECT_EQ(command->window, row.window);
-    EXPECT_EQ(command->mode, row.mode);
-    EXPECT_EQ(GuardText(command->guard), row.guard);
+TEST_F(DispatchTest, CommandsOpenInTheirModeAndGuardedOnesWaitForTheOtherWindowsToClose) {
+  int guarded = 0;
+  for (const WindowRegistration& registration : std::vector<WindowRegistration>(RegisteredWindows())) {
+    if (registration.command.isEmpty() || registration.options.when) continue;
+    const QString key = registration.command;
+    const QString window = registration.window;
+    SCOPED_TRACE(key.toStdString());
 
-    // Only the main window open: every command opens its window.
-    if (row.mode == Modal) {
+    // Only the main window open: the command opens its window.
+    if (registration.mode == OpenMode::Modal) {
       bool child = true;
-      modals.expect(row.window, [&](Form& window) {
-        child = ShellTest::subWindowOf(&window) != nullptr;
-        window.unload();
+      modals.expect(window, [&](Form& opened) {
+        child = ShellTest::subWindowOf(&opened) != nullptr;
+        opened.unload();
       });
-      DispatchMenuCommand(row.key);
+      DispatchMenuCommand(key);
       EXPECT_FALSE(child);
-      EXPECT_EQ(FindWindow(row.window), nullptr);  // closed by the time the dispatch returns
+      EXPECT_EQ(FindWindow(window), nullptr);  // closed by the time the dispatch returns
     } else {
-      Form* window = openByCommand(row.key, row.window);
-      ASSERT_NE(window, nullptr);
-      EXPECT_NE(subWindowOf(window), nullptr);
-      EXPECT_TRUE(window->isVisible());
-      window->unload();
+      Form* opened = openByCommand(key, window);
+      ASSERT_NE(opened, nullptr);
+      EXPECT_NE(subWindowOf(opened), nullptr);
+      EXPECT_TRUE(opened->isVisible());
+      opened->unload();
       ProcessEvents();
     }
     EXPECT_TRUE(messages.shown().empty());
 
     // Another window open, shown or minimised: the guarded ones beep and refuse with their text.
+    const QString guard = GuardText(registration.options.guard);
+    if (!guard.isEmpty()) ++guarded;
     for (const bool minimised : {false, true}) {
-      if (row.guard.isEmpty()) break;
+      if (guard.isEmpty()) break;
       SCOPED_TRACE(minimised ? "minimised" : "shown");
       Form* blocker = openBlocker();
       ASSERT_NE(blocker, nullptr);
       if (minimised) subWindowOf(blocker)->showMinimized();
       ProcessEvents();
       messages.clear();
-      DispatchMenuCommand(row.key);
+      hookCalls.clear();
+      DispatchMenuCommand(key);
       EXPECT_EQ(messages.beeps(), 1);
       ASSERT_EQ(messages.shown().size(), 1u);
-      EXPECT_EQ(messages.shown()[0].prompt, row.guard);
+      EXPECT_EQ(messages.shown()[0].prompt, guard);
       EXPECT_EQ(messages.shown()[0].style, 48);
       EXPECT_EQ(messages.shown()[0].title, "");
-      EXPECT_EQ(FindWindow(row.window), nullptr);
+      EXPECT_EQ(FindWindow(window), nullptr);
+      EXPECT_TRUE(hookCalls.isEmpty());  // no hand-over either
       blocker->unload();
       ProcessEvents();
       messages.clear();
     }
   }
+  EXPECT_EQ(guarded, 4);
   EXPECT_TRUE(modals.allUsed());
 }
 
 TEST_F(DispatchTest, AMinimisedChildStillCountsAsOpen) {
-  registerExpected();
   Form* invoice = openByCommand("b1", "mcfv");
   ASSERT_NE(invoice, nullptr);
   subWindowOf(invoice)->showMinimized();
@@ -161,7 +108,6 @@ TEST_F(DispatchTest, AMinimisedChildStillCountsAsOpen) {
 }
 
 TEST_F(DispatchTest, CompanyChoiceClosesTheYearFilesOnlyOnceTheGuardHasPassed) {
-  registerExpected();
   Form* blocker = openBlocker();
   DispatchMenuCommand("a1");
   EXPECT_TRUE(hookCalls.isEmpty());
@@ -182,7 +128,6 @@ TEST_F(DispatchTest, CompanyChoiceClosesTheYearFilesOnlyOnceTheGuardHasPassed) {
 }
 
 TEST_F(DispatchTest, AnOpenWindowComesToTheFrontWithWhatWasTypedAndNoSecondLoad) {
-  registerExpected();
   Form* invoice = openByCommand("b1", "mcfv");
   TypeText(*invoice, "text1", "123");
   Form* other = openByCommand("b3", "MCFA");
@@ -197,7 +142,6 @@ TEST_F(DispatchTest, AnOpenWindowComesToTheFrontWithWhatWasTypedAndNoSecondLoad)
 }
 
 TEST_F(DispatchTest, HandOverValuesAreSetEvenWhenTheWindowIsAlreadyOpen) {
-  registerExpected();
   int kindAtLoad = 0;
   TestWindow::onLoad = [&](TestWindow& window) {
     if (window.name() == "TROVA") kindAtLoad = PartySearchKind;
@@ -225,7 +169,6 @@ TEST_F(DispatchTest, HandOverValuesAreSetEvenWhenTheWindowIsAlreadyOpen) {
 }
 
 TEST_F(DispatchTest, TheParametersChooseTheSettlementAndTheNotesWindow) {
-  registerAllWindows();
   struct Case {
     double alternative;
     const char* window;
@@ -263,7 +206,6 @@ TEST_F(DispatchTest, TheParametersChooseTheSettlementAndTheNotesWindow) {
 }
 
 TEST_F(DispatchTest, TheParametersWindowLoadsUnderTheHourglassAndAFailingWindowIsReported) {
-  registerAllWindows();
   std::optional<Qt::CursorShape> pointerAtLoad;
   TestWindow::onLoad = [&](TestWindow& window) {
     pointerAtLoad = QApplication::overrideCursor() ? std::optional(QApplication::overrideCursor()->shape()) : std::nullopt;
@@ -306,8 +248,10 @@ TEST_F(DispatchTest, AnUnknownKeyIsReportedAndTheHintLineIsClearedFirst) {
 }
 
 TEST_F(DispatchTest, CommandsWithoutTheirWindowShowDisabledInTheMenuAndTheToolbar) {
+  TakeWindowRegistrations();  // from no window at all
   registerWindow("b1", "mcfv", Child);
-  registerWindow("LIQIVAXX", "LIQIVAXX", Child);  // the other settlement window only
+  // The other settlement window only.
+  registerWindow("e6", "LIQIVAXX", Child, {.when = [] { return LiveParameters().AlternativeSettlementWindow == 1.0; }});
   main->refreshCommandStates();
   auto action = [this](const char* key) { return main->menuBar()->findChild<QAction*>(key); };
   EXPECT_TRUE(action("b1")->isEnabled());
@@ -331,6 +275,27 @@ TEST_F(DispatchTest, CommandsWithoutTheirWindowShowDisabledInTheMenuAndTheToolba
   EXPECT_EQ(messages.beeps(), 1);
   EXPECT_TRUE(messages.shown().empty());
   EXPECT_TRUE(OpenForms().isEmpty());
+}
+
+TEST_F(DispatchTest, ARegistrationUnderAKeyNoMenuHasIsRefusedNamingIt) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const size_t registered = RegisteredWindows().size();
+  CheckRegisteredCommands();  // menu keys, and windows opened by their name, pass
+  EXPECT_EQ(RegisteredWindows().size(), registered);
+
+  registerWindow("b1x", "FATTX", Child);
+  EXPECT_DEATH(CheckRegisteredCommands(), "FATTX is registered under the command key \"b1x\", which no menu has");
+
+  // Without strict checks it is logged and dropped: the command stays unknown.
+  QStringList logged;
+  {
+    RelaxedChecks relaxed;
+    CheckRegisteredCommands();
+    logged = relaxed.logged();
+  }
+  EXPECT_EQ(logged, QStringList{"window registry: FATTX is registered under the command key \"b1x\", which no menu has"});
+  EXPECT_FALSE(IsCommandRegistered("b1x"));
+  EXPECT_EQ(RegisteredWindows().size(), registered);
 }
 
 } // namespace

@@ -73,7 +73,7 @@ TEST_F(MainWindowTest, TheWindowCarriesItsTitleToolbarAndStatusBar) {
 }
 
 TEST_F(MainWindowTest, ToolbarButtonsOpenTheirWindowsThroughTheDispatch) {
-  registerAllWindows();
+  registerStandIns();
   const std::vector<std::pair<int, QString>> buttons = {
       {3, "RIEP1"}, {5, "AGENDA"}, {6, "NOTES"}, {7, "Parges"}, {8, "LISTAPC"}, {13, "mcfv"},
       {14, "MCFA"}, {15, "mccv"},  {16, "MCCA"}, {19, "mcco"},  {20, "mcyy"}};
@@ -95,7 +95,7 @@ TEST_F(MainWindowTest, ToolbarButtonsOpenTheirWindowsThroughTheDispatch) {
 }
 
 TEST_F(MainWindowTest, TheBackupButtonWaitsForTheOtherWindowsWithItsOwnText) {
-  registerAllWindows();
+  registerStandIns();
   clickButton(13);
   subWindowOf(FindWindow("mcfv"))->showMinimized();
   clickButton(21);
@@ -120,7 +120,7 @@ TEST_F(MainWindowTest, TheBackupButtonWaitsForTheOtherWindowsWithItsOwnText) {
 }
 
 TEST_F(MainWindowTest, ArrangingPutsTheChildWindowsInACascade) {
-  registerAllWindows();
+  registerStandIns();
   for (int index : {13, 14, 15}) clickButton(index);
   for (const QString& name : {QStringLiteral("mcfv"), QStringLiteral("MCFA"), QStringLiteral("mccv")})
     subWindowOf(FindWindow(name))->move(10, 10);
@@ -156,7 +156,7 @@ TEST_F(MainWindowTest, ExitWithOnlyTheMainWindowGoesStraightToTheShutdown) {
 }
 
 TEST_F(MainWindowTest, ExitWithAWindowOpenAsksWithNoPresetAndNoLeavesEverythingOpen) {
-  registerAllWindows();
+  registerStandIns();
   clickButton(13);
   subWindowOf(FindWindow("mcfv"))->showMinimized();
   ProcessEvents();

@@ -20,7 +20,7 @@ namespace {
 class PopupCommandsTest : public ShellTest {
  protected:
   PopupCommandsTest() {
-    registerAllWindows();
+    registerStandIns();
     window = openByCommand("b1", "mcfv");
   }
   QLineEdit* field(const char* name) { return window->lineEdit(QLatin1String(name)); }

@@ -2,6 +2,7 @@
 
 #include "common/globals.h"
 #include "shell/dispatch.h"
+#include "shell/notes_kind.h"
 
 namespace zenfo::test {
 
@@ -41,7 +42,6 @@ ShellTest::ShellTest() {
   TestWindow::loads.clear();
   TestWindow::onLoad = nullptr;
   ShellHooks hooks;
-  hooks.closeYearFiles = [this] { hookCalls << QStringLiteral("close year files"); };
   hooks.shutDown = [this] { hookCalls << QStringLiteral("shut down"); };
   hooks.endProgram = [this] { hookCalls << QStringLiteral("end"); };
   hooks.liveParameters = [this]() -> const ParamRecord& { return parameters; };
@@ -55,8 +55,6 @@ ShellTest::~ShellTest() {
   for (Form* form : OpenForms()) form->unload();
   ProcessEvents();
   main.reset();
-  for (const MenuCommand& command : MenuCommands()) UnregisterWindowCommand(command.key);
-  for (const NamedWindow& named : WindowsOpenedByName()) UnregisterWindowCommand(named.window);
   SetShellHooks(std::move(previousHooks_));
   TestWindow::onLoad = nullptr;
   ActiveNotesEditor = 0;
@@ -66,13 +64,38 @@ ShellTest::~ShellTest() {
   CompanyCode.clear();
 }
 
-void ShellTest::registerWindow(const QString& key, const QString& window, OpenMode mode) {
-  RegisterWindowCommand(key, window, [window] { return new TestWindow(window); }, mode);
+void ShellTest::registerWindow(const QString& key, const QString& window, OpenMode mode, WindowOptions options) {
+  RegisterWindow({key, window, mode, [window] { return new TestWindow(window); }, std::move(options)});
 }
 
-void ShellTest::registerAllWindows() {
-  for (const MenuCommand& command : MenuCommands()) registerWindow(command.key, command.window, command.mode);
-  for (const NamedWindow& named : WindowsOpenedByName()) registerWindow(named.window, named.window, named.mode);
+void ShellTest::registerStandIns() {
+  constexpr OpenMode Child = OpenMode::Child;
+  constexpr OpenMode Modal = OpenMode::Modal;
+  registerWindow("a1", "SCELTA", Modal,
+                 {.guard = Guard::Short, .handOver = [this] { hookCalls << QStringLiteral("close year files"); }});
+  registerWindow("a2", "APRIAZ", Modal, {.guard = Guard::Short});
+  registerWindow("b9", "ANN", Modal, {.guard = Guard::Long});
+  registerWindow("v16", "BACK1", Modal, {.guard = Guard::Long});
+  registerWindow("z1", "ABOUT", Modal);
+  for (const auto& [key, window] : std::vector<std::pair<const char*, const char*>>{
+           {"b1", "mcfv"}, {"b3", "MCFA"}, {"b5", "mcco"}, {"b6", "mccv"}, {"b7", "MCCA"}, {"b8", "mcyy"},
+           {"b8a", "VISREG"}, {"c2", "RIEP1"}, {"v1", "AGENDA"}, {"d6", "LISTAPC"}, {"h1", "visforn"}})
+    registerWindow(key, window, Child);
+  registerWindow("v5", "Parges", Child, {.busyPointer = true});
+  registerWindow("g5x", "TROVA", Child, {.handOver = [] { PartySearchKind = 1; }});
+  registerWindow("h5x", "TROVA", Child, {.handOver = [] { PartySearchKind = 2; }});
+  registerWindow("e12", "ELENCO", Child, {.handOver = [] { SpesometroYear = 2015; }});
+  registerWindow("e12x", "ELENCO", Child, {.handOver = [] { SpesometroYear = 2016; }});
+  registerWindow("g1", "VISCLI", Child, {.handOver = [] { SelectedPartyName.clear(); }});
+  registerWindow("g3", "VARCLI", Child, {.handOver = [] { SelectedPartyName.clear(); }});
+  registerWindow("e6", "LIQIVA", Child);
+  registerWindow("e6", "LIQIVAXX", Child, {.when = [] { return LiveParameters().AlternativeSettlementWindow == 1.0; }});
+  registerWindow("v6", "NOTES", Child,
+                 {.when = [] { return NotesWindowFor(LiveParameters().NotesEditorKind) == NotesWindow::Notebook; }});
+  registerWindow("v6", "NOTES2", Child,
+                 {.when = [] { return NotesWindowFor(LiveParameters().NotesEditorKind) == NotesWindow::Notecards; }});
+  registerWindow(QString(), "PARNOTE1", Modal);
+  registerWindow(QString(), "PARNOTE2", Modal);
   main->refreshCommandStates();
 }
 

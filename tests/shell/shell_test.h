@@ -1,6 +1,6 @@
 // The shell's test fixture: the main window shown, the shell's hooks recording what they were
 // asked, the parameters under the test's control, and test windows that stand in for the
-// program's windows under their names.
+// program's windows under their names, registered as their subsystems register them.
 #pragma once
 
 #include "common/forms/window_commands.h"
@@ -33,10 +33,12 @@ class ShellTest : public GuiTest {
   ShellTest();
   ~ShellTest() override;
 
-  // A test window registered under `key`.
-  void registerWindow(const QString& key, const QString& window, OpenMode mode);
-  // Every command of the menu and every window opened by name, as the program's table says.
-  void registerAllWindows();
+  // A test window registered under `key` (empty: by its name only).
+  void registerWindow(const QString& key, const QString& window, OpenMode mode, WindowOptions options = {});
+  // The stand-ins the shell's tests open: a few commands of each kind (guarded, handing over
+  // values, choosing between windows, under the hourglass, plain child and modal windows) and
+  // the notes parameters opened by name.
+  void registerStandIns();
 
   // Opens `window` through the command `key` and returns it (nullptr when it did not open).
   Form* openByCommand(const QString& key, const QString& window);

@@ -120,7 +120,9 @@ TEST_F(InfoBoxTest, TheBoxesShowTheirNotices) {
       EXPECT_EQ(box.text("command1"), "OK");
       EXPECT_EQ(box.text("Check1"), "Non mostrare più in futuro");
       EXPECT_FALSE(box.isChecked("Check1"));
-      if (auto* text = box.control<QTextEdit>("Text1")) {
+      if (box.has("Text1")) {
+        auto* text = box.control<QTextEdit>("Text1");
+        ASSERT_NE(text, nullptr);
         EXPECT_TRUE(text->isReadOnly());
         EXPECT_EQ(text->toPlainText(), QString(l.notice).replace("\r\n", "\n"));
       }

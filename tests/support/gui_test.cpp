@@ -1,6 +1,8 @@
 #include "support/gui_test.h"
 
+#include "common/forms/framework_faults.h"
 #include "common/forms/hint_line.h"
+#include "common/forms/window_commands.h"
 #include "common/forms/windows.h"
 #include "common/globals.h"
 
@@ -12,6 +14,8 @@ namespace zenfo::test {
 
 void EnsureApplication() {
   if (QApplication::instance()) return;
+  // A control name or a registration that is wrong fails the test that made it, in every build.
+  SetStrictFrameworkChecks(true);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   // The offscreen platform says so at every window brought to the front.
   static QtMessageHandler previous = nullptr;
@@ -33,7 +37,9 @@ GuiTest::GuiTest()
     : savedWorkYear_(WorkYear),
       savedTodayText_(TodayText),
       savedLookupText_(LookupText),
-      savedLookupResult_(LookupResult) {
+      savedLookupResult_(LookupResult),
+      savedRegistrations_(TakeWindowRegistrations()),
+      savedDefectHandler_(setFormDefectHandler([](const QString& defect) { throw FormDefect(defect.toStdString()); })) {
   WorkYear = QStringLiteral("2016");
   TodayText = QStringLiteral("15/05/2016");
   SetCurrentDateForTests(QDate(2016, 5, 15));
@@ -52,6 +58,8 @@ GuiTest::~GuiTest() {
   LookupResult = savedLookupResult_;
   SetCurrentDateForTests(QDate());
   ClearStatusHint();
+  RestoreWindowRegistrations(std::move(savedRegistrations_));
+  setFormDefectHandler(savedDefectHandler_);
   EXPECT_TRUE(modals.allUsed()) << "a modal window the test expected never appeared";
 }
 

@@ -24,6 +24,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <algorithm>
 
 namespace zenfo {
 
@@ -33,13 +34,6 @@ const char* const ControlProperty = "zenfoControl";
 
 bool isContainerKind(ControlKind kind) {
   return kind == ControlKind::Frame || kind == ControlKind::Picture || kind == ControlKind::TabStrip;
-}
-
-bool matches(const QString& pattern, const QString& name) {
-  if (pattern == name) return true;
-  if (!pattern.endsWith(QLatin1String("(*)"))) return false;
-  const QString base = pattern.left(pattern.size() - 3);
-  return name.startsWith(base + QLatin1Char('(')) && name.endsWith(QLatin1Char(')'));
 }
 
 QLineEdit* editOf(QWidget* control) {
@@ -59,6 +53,17 @@ bool typesCharacter(const QKeyEvent* key) {
 }
 
 } // namespace
+
+bool ControlPatternMatches(const QString& pattern, const QString& name) {
+  if (pattern == name) return true;
+  if (!pattern.endsWith(QLatin1String("(*)"))) return false;
+  const QString base = pattern.left(pattern.size() - 3);
+  return name.startsWith(base + QLatin1Char('(')) && name.endsWith(QLatin1Char(')'));
+}
+
+bool ControlPatternMatchesAny(const QString& pattern, const QStringList& names) {
+  return std::any_of(names.begin(), names.end(), [&](const QString& name) { return ControlPatternMatches(pattern, name); });
+}
 
 EventRouter::EventRouter(Form* form) : QObject(form), form_(form) {}
 
@@ -168,7 +173,7 @@ std::vector<H> EventRouter::handlersFor(const std::vector<Route<H>>& routes, con
   // A copy: a handler may add handlers while it runs.
   std::vector<H> found;
   for (const auto& route : routes)
-    if (matches(route.pattern, name)) found.push_back(route.handler);
+    if (ControlPatternMatches(route.pattern, name)) found.push_back(route.handler);
   return found;
 }
 
@@ -331,6 +336,7 @@ bool EventRouter::pressDefaultButton(QWidget* control, const QKeyEvent* key) {
   if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
   // A multi-line field takes Enter as a new line, a list or grid as opening its item.
   if (qobject_cast<QTextEdit*>(control) || qobject_cast<QAbstractItemView*>(control)) return false;
+  if (form_->spec().defaultButton.isEmpty()) return false;
   auto* button = qobject_cast<QPushButton*>(form_->control(form_->spec().defaultButton));
   if (!button || !button->isVisibleTo(form_) || !button->isEnabled()) return false;
   // As a click would, the focus goes to the button first, so the field's leave rule has its say.

@@ -11,6 +11,11 @@
 
 namespace zenfo {
 
+// Whether a handler's pattern reaches the control `name`: the same name, or "base(*)" for every
+// element "base(i)" of a control array.
+bool ControlPatternMatches(const QString& pattern, const QString& name);
+bool ControlPatternMatchesAny(const QString& pattern, const QStringList& names);
+
 class EventRouter : public QObject {
  public:
   explicit EventRouter(Form* form);

@@ -2,6 +2,7 @@
 
 #include "common/forms/control_factory.h"
 #include "common/forms/event_router.h"
+#include "common/forms/framework_faults.h"
 #include "common/forms/theme.h"
 #include "common/forms/twips.h"
 
@@ -13,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTextEdit>
+#include <algorithm>
 
 namespace zenfo {
 
@@ -32,7 +34,8 @@ Form::Form(FormSpec spec, const ControlTable& controls, QWidget* parent)
     setAutoFillBackground(true);
   }
   buildControls(controls_);
-  if (auto* button = control<QPushButton>(spec_.defaultButton)) button->setDefault(true);
+  if (!spec_.defaultButton.isEmpty())
+    if (auto* button = control<QPushButton>(spec_.defaultButton)) button->setDefault(true);
 }
 
 Form::~Form() = default;
@@ -41,28 +44,41 @@ void Form::buildControls(const ControlTable& controls) {
   // Containers may be listed after what they contain, so build in rounds until every
   // control found its container.
   std::vector<const ControlSpec*> pending;
-  for (const ControlSpec& spec : controls) pending.push_back(&spec);
+  for (const ControlSpec& spec : controls) {
+    if (std::any_of(pending.begin(), pending.end(), [&](const ControlSpec* s) { return s->name == spec.name; })) {
+      FrameworkFault(QStringLiteral("window %1 names the control \"%2\" twice").arg(spec_.name, spec.name));
+      continue;
+    }
+    pending.push_back(&spec);
+  }
   while (!pending.empty()) {
     std::vector<const ControlSpec*> later;
     for (const ControlSpec* spec : pending) {
       QWidget* container = this;
       if (!spec->containerName.isEmpty()) {
-        QWidget* holder = control(spec->containerName);
+        QWidget* holder = widgets_.value(spec->containerName);
         const ControlSpec* holderSpec = controlSpec(spec->containerName);
         if (!holder || !holderSpec) {
           later.push_back(spec);
           continue;
         }
         container = ContainerWidget(holder, *holderSpec, spec->tabPage);
-        Q_ASSERT_X(container, "Form", "a control's container is no frame, picture or tab strip");
-        if (!container) container = this;
+        if (!container) {
+          FrameworkFault(QStringLiteral("window %1: the control \"%2\" is placed in \"%3\", which holds no controls")
+                             .arg(spec_.name, spec->name, spec->containerName));
+          container = this;
+        }
       }
       QWidget* widget = CreateControlWidget(*spec, container);
       widgets_.insert(spec->name, widget);
       router_->attach(widget, *spec);
     }
-    Q_ASSERT_X(later.size() < pending.size(), "Form", "a control names a container that is not in the table");
-    if (later.size() == pending.size()) break;
+    if (later.size() == pending.size()) {
+      for (const ControlSpec* spec : later)
+        FrameworkFault(QStringLiteral("window %1: the control \"%2\" is placed in \"%3\", which is no control of its table")
+                           .arg(spec_.name, spec->name, spec->containerName));
+      break;
+    }
     pending = later;
   }
 
@@ -70,7 +86,7 @@ void Form::buildControls(const ControlTable& controls) {
   std::vector<QWidget*> order;
   std::vector<std::pair<int, QWidget*>> indexed;
   for (const ControlSpec& spec : controls) {
-    QWidget* widget = control(spec.name);
+    QWidget* widget = widgets_.value(spec.name);
     if (!widget || widget->focusPolicy() == Qt::NoFocus) continue;
     if (spec.tabIndexValue >= 0) indexed.emplace_back(spec.tabIndexValue, widget);
   }
@@ -78,7 +94,7 @@ void Form::buildControls(const ControlTable& controls) {
                    [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& entry : indexed) order.push_back(entry.second);
   for (const ControlSpec& spec : controls) {
-    QWidget* widget = control(spec.name);
+    QWidget* widget = widgets_.value(spec.name);
     if (widget && widget->focusPolicy() != Qt::NoFocus && spec.tabIndexValue < 0) order.push_back(widget);
   }
   for (size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
@@ -131,7 +147,17 @@ void Form::showEvent(QShowEvent* event) {
 // ---- Controls ------------------------------------------------------------------------------
 
 QWidget* Form::control(const QString& name) const {
-  return widgets_.value(name);
+  QWidget* widget = widgets_.value(name);
+  if (!widget) FrameworkFault(QStringLiteral("window %1 has no control named \"%2\"").arg(spec_.name, name));
+  return widget;
+}
+
+bool Form::has(const QString& name) const { return widgets_.contains(name); }
+
+void Form::checkRoute(const QString& pattern, const char* event) const {
+  if (ControlPatternMatchesAny(pattern, controlNames())) return;
+  FrameworkFault(QStringLiteral("window %1: a %2 handler for \"%3\", which names no control")
+                     .arg(spec_.name, QLatin1String(event), pattern));
 }
 
 QLineEdit* Form::lineEdit(const QString& name) const { return control<QLineEdit>(name); }
@@ -201,14 +227,18 @@ QString Form::focusedControl() const {
 
 // ---- Events --------------------------------------------------------------------------------
 
-void Form::addGotFocus(const QString& name, EventHandler h) { router_->addGotFocus(name, std::move(h)); }
-void Form::addLeave(const QString& name, LeaveRule r) { router_->addLeave(name, std::move(r)); }
-void Form::onKeyDown(const QString& name, KeyHandler h) { router_->addKeyDown(name, std::move(h)); }
-void Form::onKeyPress(const QString& name, KeyHandler h) { router_->addKeyPress(name, std::move(h)); }
-void Form::addClick(const QString& name, EventHandler h) { router_->addClick(name, std::move(h)); }
-void Form::addDoubleClick(const QString& name, EventHandler h) { router_->addDoubleClick(name, std::move(h)); }
-void Form::addChange(const QString& name, EventHandler h) { router_->addChange(name, std::move(h)); }
-void Form::addRightClick(const QString& name, EventHandler h) { router_->addRightClick(name, std::move(h)); }
-void Form::onLookup(const QString& name, std::function<void()> show) { router_->addLookup(name, std::move(show)); }
+// A handler for a name that matches no control would never run: refused at once, so the typo
+// shows where the window is built.
+// A handler for a name that matches no control would never run: refused at once, so the typo
+// shows where the window is built.
+void Form::addGotFocus(const QString& name, EventHandler h) { checkRoute(name, "got-focus"); router_->addGotFocus(name, std::move(h)); }
+void Form::addLeave(const QString& name, LeaveRule r) { checkRoute(name, "leave"); router_->addLeave(name, std::move(r)); }
+void Form::onKeyDown(const QString& name, KeyHandler h) { checkRoute(name, "key-down"); router_->addKeyDown(name, std::move(h)); }
+void Form::onKeyPress(const QString& name, KeyHandler h) { checkRoute(name, "key-press"); router_->addKeyPress(name, std::move(h)); }
+void Form::addClick(const QString& name, EventHandler h) { checkRoute(name, "click"); router_->addClick(name, std::move(h)); }
+void Form::addDoubleClick(const QString& name, EventHandler h) { checkRoute(name, "double-click"); router_->addDoubleClick(name, std::move(h)); }
+void Form::addChange(const QString& name, EventHandler h) { checkRoute(name, "change"); router_->addChange(name, std::move(h)); }
+void Form::addRightClick(const QString& name, EventHandler h) { checkRoute(name, "right-click"); router_->addRightClick(name, std::move(h)); }
+void Form::onLookup(const QString& name, std::function<void()> show) { checkRoute(name, "lookup"); router_->addLookup(name, std::move(show)); }
 
 } // namespace zenfo

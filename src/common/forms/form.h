@@ -20,7 +20,8 @@
 // running once are kept.
 //
 // Events, routed by the control's designer name ("name(*)" reaches every element of a control
-// array; the handler reads the element from ControlEvent::index):
+// array; the handler reads the element from ControlEvent::index). A handler for a name that
+// matches no control of the table is refused as a framework fault:
 //   onGotFocus   the focus arrives in the control from another control of the window
 //   onLeave      the focus moves from the control to another control of the window; the rule
 //                decides (LeaveResult) and a refusal keeps the focus in the control
@@ -107,7 +108,10 @@ class Form : public QWidget {
   bool isClosed() const { return closed_; }
 
   // ---- Controls by designer name ----------------------------------------------------------
-  QWidget* control(const QString& name) const;  // nullptr when there is none
+  // A name that is in no control table is a mistake in the window: a framework fault
+  // (framework_faults.h), nullptr where that returns. Code that must ask uses has().
+  QWidget* control(const QString& name) const;
+  bool has(const QString& name) const;
   template <class W>
   W* control(const QString& name) const {
     return qobject_cast<W*>(control(name));
@@ -219,6 +223,8 @@ class Form : public QWidget {
   void addDoubleClick(const QString& name, EventHandler handler);
   void addChange(const QString& name, EventHandler handler);
   void addRightClick(const QString& name, EventHandler handler);
+  // Refuses a handler whose name matches no control of the table.
+  void checkRoute(const QString& pattern, const char* event) const;
   void buildControls(const ControlTable& controls);
 
   FormSpec spec_;

@@ -12,7 +12,7 @@
 //       protected:
 //        void load() override;             // fill the list of mastri
 //       private:
-//        void registerAccount();           // maps the fields to the rule's struct and back
+//        void registerEntry();             // hands the bound entry to the rule
 //      };
 //
 // 2. The description (control_table.h). FormSpec: name, caption, client size in twips,
@@ -50,14 +50,24 @@
 //    multi-line one presses it (after the field's leave rule, as a click would); windows with
 //    keypadDecimalAsComma turn the keypad's decimal key into a comma.
 //
-// 4. Opening (windows.h, window_commands.h). Never show() a window: the shell opens it by its
-//    command key (RegisterWindowCommand in the subsystem's registration function), other
+// 4. Fields and outcomes (field_bindings.h, outcome.h). A window binds its controls to the
+//    members of its rule's entry struct once, in its constructor, and reads, shows and clears
+//    them through that declaration; the conversions between a record and the entry sit beside
+//    the rule. The rule answers with an Outcome, which PresentOutcome shows on the window:
+//
+//      fields_.text("text1", &AccountRegistration::description)
+//          .options({"Option1", "Option2"}, &AccountRegistration::mastro, {true, false}, false);
+//      const Outcome outcome = registerAccount(fields_.read());
+//      PresentOutcome(*this, outcome);
+//
+// 5. Opening (windows.h, window_commands.h). Never show() a window: the shell opens it by its
+//    command key (RegisterWindow in the subsystem's registration function), other
 //    windows with OpenWindow or ShowModal. Each window then exists once and loads once.
 //
-// 5. Talking to the operator: ShowMessage and Beep (common/message.h) only. Hand-over values
+// 6. Talking to the operator: ShowMessage and Beep (common/message.h) only. Hand-over values
 //    between windows are the globals of common/globals.h.
 //
-// 6. Testing (tests/support/gui_test.h): derive the test from GuiTest, open the window, drive
+// 7. Testing (tests/support/gui_test.h): derive the test from GuiTest, open the window, drive
 //    it by names (TypeText, LeaveField, Click, PressF5, RightClick...), script the messages'
 //    answers and the modal windows that appear. tests/common/REGMOV.cpp is a complete small
 //    window with its tests.
@@ -67,9 +77,11 @@
 #include "common/forms/control_table.h"
 #include "common/forms/date_field.h"
 #include "common/forms/edit_popup.h"
+#include "common/forms/field_bindings.h"
 #include "common/forms/field_rules.h"
 #include "common/forms/form.h"
 #include "common/forms/hint_line.h"
+#include "common/forms/outcome_presenter.h"
 #include "common/forms/theme.h"
 #include "common/forms/window_commands.h"
 #include "common/forms/windows.h"

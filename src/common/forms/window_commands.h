@@ -1,53 +1,110 @@
-// The registry the shell dispatches menu and toolbar commands through: each subsystem registers
-// its windows under their command keys, and the shell opens them by key without including
-// them.
+// The window registry: each subsystem registers its windows once, with everything the program
+// needs to open them, and the shell, the start-up and other subsystems' windows reach them by
+// command key or by name without including them.
 //
 //   void RegisterChartWindows() {
-//     RegisterWindowCommand<RPC>("d1", "RPC", OpenMode::Child);
-//     RegisterWindowCommand<anpc>("d4", "anpc", OpenMode::Modal);
+//     RegisterWindow<RPC>("d1", OpenMode::Child);
+//     RegisterWindow<anpc>("d4", OpenMode::Modal, {.guard = Guard::Long});
 //   }
+//   RegisterWindow<TROVA>("g5x", OpenMode::Child, {.handOver = [] { PartySearchKind = 1; }});
+//   RegisterWindow<Parges>("v5", OpenMode::Child, {.busyPointer = true});
+//   RegisterNamedWindow<SCANN2>(OpenMode::Modal);   // opened by other windows, by its name
 //
-// Commands that set a hand-over value or choose between two windows first do that in the shell
-// and then call OpenWindow themselves. A window that another subsystem's window opens (the
-// image capture after a registration) is reached by its name through OpenRegisteredWindow, so
-// the caller needs neither its header nor the subsystem that registers it.
+// A window class carries its name (`static constexpr char WindowName[]`), which is also the
+// objectName its FormSpec gives it, so the registration cannot name another window.
+//
+// A command that chooses between windows registers each of them under its key; all but one say
+// when they are the one (`when`), and the first whose condition holds opens, else the one
+// without a condition (none at all when every one has a condition and none holds):
+//
+//   RegisterWindow<LIQIVA>("e6", OpenMode::Child);
+//   RegisterWindow<LIQIVAXX>("e6", OpenMode::Child, {.when = [] { return ...; }});
+//
+// Registering a command key (or a named window) a second time is a mistake in the program and
+// is refused as a framework fault (framework_faults.h); so is a key the menus do not have, which
+// the shell checks once every subsystem has registered (CheckRegisteredCommands).
 #pragma once
 
 #include "common/forms/windows.h"
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace zenfo {
 
-struct WindowCommand {
-  QString key;
-  QString windowName;
-  FormFactory factory;
-  OpenMode mode = OpenMode::Child;
+// The all-windows-closed rule of a command and its texts.
+enum class Guard { None, Short, Long };
+inline const QString ShortGuardText = QStringLiteral("Tutte le finestre devono essere chiuse");
+inline const QString LongGuardText =
+    QStringLiteral("Tutte le finestre devono essere chiuse prima di effettuare l'operazione richiesta");
+QString GuardText(Guard guard);  // empty for Guard::None
+
+// What a subsystem says about a window beside its class and its mode.
+struct WindowOptions {
+  Guard guard = Guard::None;
+  // The hand-over values the window reads as it opens (a search kind, a year), set once the
+  // guard has passed, also when the window is open already and only comes to the front.
+  std::function<void()> handOver = {};
+  // The hourglass shows while the window loads.
+  bool busyPointer = false;
+  // For one of several windows under one command: true when this one opens.
+  std::function<bool()> when = {};
 };
 
-// A key registered again replaces its earlier entry.
-void RegisterWindowCommand(const QString& key, const QString& windowName, FormFactory factory, OpenMode mode);
+struct WindowRegistration {
+  QString command = {};  // the menu's command key; empty for a window opened only by its name
+  QString window = {};   // the window's name, its objectName
+  OpenMode mode = OpenMode::Child;
+  FormFactory factory = {};
+  WindowOptions options = {};
+};
+
+// Adds `registration`; a second registration of the same command key (of the same window under
+// it, for a command whose windows say when they open) or of the same named window is refused.
+void RegisterWindow(WindowRegistration registration);
 
 template <class W>
-void RegisterWindowCommand(const QString& key, const QString& windowName, OpenMode mode) {
-  RegisterWindowCommand(key, windowName, [] { return new W; }, mode);
+void RegisterWindow(const QString& command, OpenMode mode, WindowOptions options = {}) {
+  RegisterWindow({command, QString::fromLatin1(W::WindowName), mode, [] { return new W; }, std::move(options)});
+}
+template <class W>
+void RegisterNamedWindow(OpenMode mode) {
+  RegisterWindow<W>(QString(), mode);
 }
 
-const WindowCommand* FindWindowCommand(const QString& key);  // nullptr for an unknown key
+// Every registration, in the order made.
+const std::vector<WindowRegistration>& RegisteredWindows();
 
-// Every registered command, by key: what checks over all windows walk.
-std::vector<WindowCommand> RegisteredWindowCommands();
+// Whether anything is registered under the command key.
+bool IsCommandRegistered(const QString& command);
+// The registration the command opens now (see `when` above); nullptr when none.
+const WindowRegistration* ChosenRegistration(const QString& command);
+// The registration that opens the window `window` by its name (a named one first, else any
+// command's); nullptr when none.
+const WindowRegistration* FindRegisteredWindow(const QString& window);
 
-// Forgets the window of `key` (tests that need a command without its window).
-void UnregisterWindowCommand(const QString& key);
+// Runs the hand-over of `registration` and opens its window as registered, under the hourglass
+// when it asks for it. What the window throws while it loads goes to the caller.
+void OpenRegistration(const WindowRegistration& registration);
 
-// Opens the window of `key` as registered; false when the key is not registered.
-bool RunWindowCommand(const QString& key);
+// Opens what the command key opens now, with no all-windows-closed rule (the shell's dispatch
+// applies that); false when nothing is registered under the key.
+bool RunWindowCommand(const QString& command);
 
-// Opens the window registered under the window name `windowName` (by whichever key) in `mode`;
-// false, opening nothing, when no subsystem registered it.
-bool OpenRegisteredWindow(const QString& windowName, OpenMode mode);
+// Opens the registered window `window` by its name in `mode` (or as registered), without any
+// command's hand-over; false, opening nothing, when no subsystem registered it.
+bool OpenRegisteredWindow(const QString& window, OpenMode mode);
+bool OpenRegisteredWindow(const QString& window);
+
+// Removes what is registered under the command key: a key the menus do not have, or a test
+// that needs a command without its window.
+void UnregisterWindowCommand(const QString& command);
+
+// Tests: put a stand-in in place of the registration with the same command and window (or adds
+// it), and take or give back the whole registry around a test.
+void ReplaceWindowRegistration(WindowRegistration registration);
+std::vector<WindowRegistration> TakeWindowRegistrations();
+void RestoreWindowRegistrations(std::vector<WindowRegistration> registrations);
 
 } // namespace zenfo

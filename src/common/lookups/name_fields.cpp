@@ -68,9 +68,8 @@ void AutoCompleteDescription(QLineEdit& field, KeyEvent& key, NameKind kind) {
 
 void ShowLookupWindow(NameKind kind) {
   const QString window = LookupWindowName(kind);
-  if (!FindWindowCommand(window)) RegisterLookupWindows();
   LookupResult.clear();
-  RunWindowCommand(window);
+  OpenRegisteredWindow(window);
 }
 
 void UseNameField(Form& form, const QString& field, NameKind kind, NameFieldOptions options) {

@@ -25,16 +25,16 @@ ChartLookupWindow::ChartLookupWindow(const QString& name, NameKind kind)
                    [kind] { return ChartLookupNames(kind, LookupText); }) {}
 
 ricercab::ricercab()
-    : LookupWindow(LookupWindowSpec(QStringLiteral("ricercab"), 4695, 2400), assetLookupControls(),
+    : LookupWindow(LookupWindowSpec(WindowName, 4695, 2400), assetLookupControls(),
                    [] { return AssetLookupNames(LookupText); }) {}
 
 void RegisterLookupWindows() {
-  RegisterWindowCommand<ricerca1>(QStringLiteral("ricerca1"), QStringLiteral("ricerca1"), OpenMode::Modal);
-  RegisterWindowCommand<ricerca2>(QStringLiteral("ricerca2"), QStringLiteral("ricerca2"), OpenMode::Modal);
-  RegisterWindowCommand<ricerca3>(QStringLiteral("ricerca3"), QStringLiteral("ricerca3"), OpenMode::Modal);
-  RegisterWindowCommand<ricerca5>(QStringLiteral("ricerca5"), QStringLiteral("ricerca5"), OpenMode::Modal);
-  RegisterWindowCommand<ricerca9>(QStringLiteral("ricerca9"), QStringLiteral("ricerca9"), OpenMode::Modal);
-  RegisterWindowCommand<ricercab>(QStringLiteral("ricercab"), QStringLiteral("ricercab"), OpenMode::Modal);
+  RegisterNamedWindow<ricerca1>(OpenMode::Modal);
+  RegisterNamedWindow<ricerca2>(OpenMode::Modal);
+  RegisterNamedWindow<ricerca3>(OpenMode::Modal);
+  RegisterNamedWindow<ricerca5>(OpenMode::Modal);
+  RegisterNamedWindow<ricerca9>(OpenMode::Modal);
+  RegisterNamedWindow<ricercab>(OpenMode::Modal);
 }
 
 } // namespace zenfo

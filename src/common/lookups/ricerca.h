@@ -20,32 +20,38 @@ class ChartLookupWindow : public LookupWindow {
 
 class ricerca1 : public ChartLookupWindow {
  public:
-  ricerca1() : ChartLookupWindow(QStringLiteral("ricerca1"), NameKind::ChartEntry) {}
+  static constexpr char WindowName[] = "ricerca1";
+  ricerca1() : ChartLookupWindow(WindowName, NameKind::ChartEntry) {}
 };
 
 class ricerca2 : public ChartLookupWindow {
  public:
-  ricerca2() : ChartLookupWindow(QStringLiteral("ricerca2"), NameKind::Customer) {}
+  static constexpr char WindowName[] = "ricerca2";
+  ricerca2() : ChartLookupWindow(WindowName, NameKind::Customer) {}
 };
 
 class ricerca3 : public ChartLookupWindow {
  public:
-  ricerca3() : ChartLookupWindow(QStringLiteral("ricerca3"), NameKind::Supplier) {}
+  static constexpr char WindowName[] = "ricerca3";
+  ricerca3() : ChartLookupWindow(WindowName, NameKind::Supplier) {}
 };
 
 class ricerca5 : public ChartLookupWindow {
  public:
-  ricerca5() : ChartLookupWindow(QStringLiteral("ricerca5"), NameKind::Account) {}
+  static constexpr char WindowName[] = "ricerca5";
+  ricerca5() : ChartLookupWindow(WindowName, NameKind::Account) {}
 };
 
 class ricerca9 : public ChartLookupWindow {
  public:
-  ricerca9() : ChartLookupWindow(QStringLiteral("ricerca9"), NameKind::GroupOrAccount) {}
+  static constexpr char WindowName[] = "ricerca9";
+  ricerca9() : ChartLookupWindow(WindowName, NameKind::GroupOrAccount) {}
 };
 
 // The asset descriptions, under the heading "Descrizione".
 class ricercab : public LookupWindow {
  public:
+  static constexpr char WindowName[] = "ricercab";
   ricercab();
 };
 

@@ -12,6 +12,12 @@ namespace zenfo {
 // The terms every new customer and supplier is offered, which cannot be deleted.
 inline constexpr std::string_view DefaultPaymentTerms = "Rimessa diretta a vista";
 
+// The kinds a due date is paid by: direct remittance and bank receipt.
+inline const QString DirectRemittanceKind = QStringLiteral("rd");
+inline const QString BankReceiptKind = QStringLiteral("rb");
+inline constexpr int MaxInstalments = 4;
+inline constexpr int MonthEndDueDay = 30;
+
 inline constexpr int VatCodeRowCount = 25;
 // Row 0 is keyed "0", rows 1 to 24 by their number in two digits.
 inline std::string VatCodeRowKey(int row) {

@@ -1,0 +1,11 @@
+// A file or folder named in a message: in double quotes, with the platform's separators.
+#pragma once
+
+#include <QDir>
+#include <QString>
+
+namespace zenfo {
+
+inline QString QuotedName(const QString& name) { return u'"' + QDir::toNativeSeparators(name) + u'"'; }
+
+} // namespace zenfo

@@ -1,0 +1,22 @@
+// A window built wrong: a binding to a control the window does not have, or to a control of the
+// wrong kind. Such a defect is found as the window is built, never left to do nothing silently.
+// Debug builds stop at once; a release build tells the operator which window and which control,
+// and the window goes on without that binding. Tests install a handler that fails the test.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace zenfo {
+
+class Form;
+
+using FormDefectHandler = std::function<void(const QString& defect)>;
+
+// `what` names the control and the fault; the window's name is put before it.
+void reportFormDefect(const Form& form, const QString& what);
+
+// Replaces the handler; returns the one in place. An empty handler puts the default back.
+FormDefectHandler setFormDefectHandler(FormDefectHandler handler);
+
+} // namespace zenfo

@@ -1,0 +1,22 @@
+#include "common/forms/outcome_presenter.h"
+
+#include "common/archive_errors.h"
+#include "common/globals.h"
+#include "common/message.h"
+
+namespace zenfo {
+
+void PresentOutcome(Form& window, const Outcome& outcome) {
+  if (outcome.failed() && !outcome.reported && outcome.status != 0) {
+    const int16_t before = IsamStatus;
+    IsamStatus = outcome.status;
+    ReportArchiveError(outcome.operation, outcome.archive, outcome.position);
+    IsamStatus = before;
+  }
+  if (outcome.beep) Beep();
+  if (!outcome.message.isEmpty()) ShowMessage(outcome.message, outcome.style, outcome.title);
+  if (!outcome.focus.isEmpty()) window.setFocusTo(outcome.focus);
+  if (outcome.closeWindow) window.unload();
+}
+
+} // namespace zenfo

@@ -1,0 +1,350 @@
+// Reading what is left of a damaged data file straight from its pages, without trusting SQLite
+// to get past the damage: the records tree is walked from its root, a page that cannot be read
+// is noted with the keys around it and its neighbours are read on; when part of the tree was
+// lost, every other page that holds records of this file (and is not free) is read too, so the
+// records under a damaged inner page come back. The secondary indexes are read for their
+// primary keys, which name exactly the records that could not be found.
+#include "isam/internal.h"
+#include "isam/salvage.h"
+
+#include <fcntl.h>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace isam::detail {
+
+namespace {
+
+uint32_t be16(const unsigned char* p) { return uint32_t(p[0]) << 8 | p[1]; }
+uint32_t be32(const unsigned char* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+
+// SQLite's variable-length integer; false past `end`.
+bool varint(const unsigned char*& p, const unsigned char* end, uint64_t& v) {
+  v = 0;
+  for (int i = 0; i < 9; ++i) {
+    if (p >= end) return false;
+    const unsigned char b = *p++;
+    if (i == 8) {
+      v = (v << 8) | b;
+      return true;
+    }
+    v = (v << 7) | (b & 0x7f);
+    if (!(b & 0x80)) return true;
+  }
+  return true;
+}
+
+struct Column {
+  bool text = false, blob = false;
+  std::string bytes; // texts and blobs; integers big-endian as stored
+  int64_t integer() const {
+    int64_t v = bytes.empty() ? 0 : static_cast<signed char>(bytes[0]);
+    for (size_t i = 1; i < bytes.size(); ++i) v = v * 256 + static_cast<unsigned char>(bytes[i]);
+    return v;
+  }
+};
+
+// The columns of a record in SQLite's record format; false when it is not one.
+bool parseRecord(const std::string& payload, std::vector<Column>& out) {
+  out.clear();
+  const auto start = reinterpret_cast<const unsigned char*>(payload.data());
+  const unsigned char* end = start + payload.size();
+  const unsigned char* p = start;
+  uint64_t headerSize;
+  if (!varint(p, end, headerSize) || headerSize > payload.size() || headerSize < 1) return false;
+  const unsigned char* headerEnd = start + headerSize;
+  size_t body = headerSize;
+  while (p < headerEnd) {
+    uint64_t type;
+    if (!varint(p, headerEnd, type)) return false;
+    static const int sizes[] = {0, 1, 2, 3, 4, 6, 8, 8, 0, 0, -1, -1};
+    Column c;
+    uint64_t n;
+    if (type >= 12) {
+      n = (type - 12) / 2;
+      c.text = type % 2 == 1;
+      c.blob = !c.text;
+    } else if (sizes[type] < 0) {
+      return false;
+    } else {
+      n = static_cast<uint64_t>(sizes[type]);
+    }
+    if (n > payload.size() - body) return false;
+    c.bytes.assign(payload, body, n);
+    if (type == 9) c.bytes = "\x01";
+    body += n;
+    out.push_back(std::move(c));
+  }
+  return p == headerEnd && body == payload.size();
+}
+
+class Pages {
+ public:
+  explicit Pages(const std::string& path) {
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) return;
+    struct stat st;
+    if (::fstat(fd_, &st) == 0) size_ = static_cast<uint64_t>(st.st_size);
+    unsigned char h[100];
+    if (::pread(fd_, h, sizeof h, 0) == sizeof h && std::string(reinterpret_cast<char*>(h), 16) == std::string("SQLite format 3", 16)) {
+      uint32_t size = be16(h + 16);
+      if (size == 1) size = 65536;
+      if (size >= 512 && size <= 65536 && (size & (size - 1)) == 0 && h[20] < size - 480) {
+        pageSize_ = size;
+        usable_ = size - h[20];
+      }
+      headerValid_ = true;
+      freeTrunk_ = be32(h + 32);
+      if (be32(h + 92) == be32(h + 24)) headerPages_ = be32(h + 28);
+    }
+  }
+  ~Pages() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  bool ok() const { return fd_ >= 0; }
+  uint32_t usable() const { return usable_; }
+  uint32_t count() const { return static_cast<uint32_t>(size_ / pageSize_); }
+  // Pages the header says the file has (0 when it does not say); more than count() when the
+  // file was cut short.
+  uint32_t headerPages() const { return headerPages_; }
+  bool read(uint32_t page, std::string& out) const {
+    if (page == 0 || page > count()) return false;
+    out.resize(pageSize_);
+    return ::pread(fd_, out.data(), pageSize_, off_t(page - 1) * pageSize_) == static_cast<ssize_t>(pageSize_);
+  }
+  // The pages on the free list, as far as it can be followed.
+  std::set<uint32_t> freePages() const {
+    std::set<uint32_t> out;
+    if (!headerValid_) return out;
+    std::string p;
+    for (uint32_t trunk = freeTrunk_; trunk && !out.count(trunk) && read(trunk, p);) {
+      out.insert(trunk);
+      const auto b = reinterpret_cast<const unsigned char*>(p.data());
+      const uint32_t leaves = be32(b + 4);
+      if (leaves > (usable_ - 8) / 4) break;
+      for (uint32_t i = 0; i < leaves; ++i) out.insert(be32(b + 8 + 4 * i));
+      trunk = be32(b);
+    }
+    return out;
+  }
+
+ private:
+  int fd_ = -1;
+  uint64_t size_ = 0;
+  uint32_t pageSize_ = 4096, usable_ = 4096;
+  bool headerValid_ = false;
+  uint32_t freeTrunk_ = 0, headerPages_ = 0;
+};
+
+// The root pages named in the schema table when it lies whole on the first page (as it does for
+// the engine's few tables and indexes), for a file SQLite itself refuses to open.
+std::map<std::string, uint32_t> rootsFromFirstPage(const Pages& pages) {
+  std::map<std::string, uint32_t> roots;
+  std::string page;
+  if (!pages.read(1, page)) return roots;
+  const auto b = reinterpret_cast<const unsigned char*>(page.data());
+  const uint32_t u = pages.usable();
+  if (b[100] != 13) return roots;
+  const uint32_t n = be16(b + 103);
+  if (108 + 2 * n > u) return roots;
+  for (uint32_t i = 0; i < n; ++i) {
+    const uint32_t off = be16(b + 108 + 2 * i);
+    if (off < 108 + 2 * n || off >= u) continue;
+    const unsigned char* p = b + off;
+    uint64_t size, rowid;
+    if (!varint(p, b + u, size) || !varint(p, b + u, rowid) || size > static_cast<uint64_t>(b + u - p)) continue;
+    std::vector<Column> cols;
+    if (!parseRecord(std::string(reinterpret_cast<const char*>(p), size), cols) || cols.size() != 5 || !cols[1].text)
+      continue;
+    const int64_t root = cols[3].integer();
+    if (root > 0 && root <= 0xffffffff) roots[cols[1].bytes] = static_cast<uint32_t>(root);
+  }
+  return roots;
+}
+
+struct Cell {
+  uint32_t child = 0; // inner pages: the page of the entries before this one
+  bool ok = false;
+  std::vector<Column> columns;
+};
+
+// An index b-tree page (SQLite's kind for tables without rowid and for indexes): its cells and,
+// for an inner page, its rightmost child. False when the page is not one at all.
+bool parseIndexPage(const Pages& pages, uint32_t number, const std::string& page, std::vector<Cell>& cells,
+                    uint32_t& right) {
+  const auto b = reinterpret_cast<const unsigned char*>(page.data());
+  const uint32_t u = pages.usable();
+  const uint32_t h = number == 1 ? 100 : 0;
+  const unsigned char type = b[h];
+  if (type != 2 && type != 10) return false;
+  const bool inner = type == 2;
+  const uint32_t headerLength = inner ? 12 : 8;
+  const uint32_t n = be16(b + h + 3);
+  const uint32_t pointers = h + headerLength;
+  if (pointers + 2 * n > u) return false;
+  right = inner ? be32(b + h + 8) : 0;
+  const uint64_t maxLocal = (uint64_t(u) - 12) * 64 / 255 - 23;
+  const uint64_t minLocal = (uint64_t(u) - 12) * 32 / 255 - 23;
+  cells.assign(n, Cell{});
+  for (uint32_t i = 0; i < n; ++i) {
+    Cell& c = cells[i];
+    uint32_t off = be16(b + pointers + 2 * i);
+    if (off < pointers + 2 * n || off + (inner ? 4 : 0) >= u) continue;
+    if (inner) {
+      c.child = be32(b + off);
+      off += 4;
+    }
+    const unsigned char* p = b + off;
+    uint64_t size;
+    if (!varint(p, b + u, size) || size > (uint64_t(1) << 30)) continue;
+    uint64_t local = size;
+    if (size > maxLocal) {
+      const uint64_t k = minLocal + (size - minLocal) % (u - 4);
+      local = k <= maxLocal ? k : minLocal;
+    }
+    const uint64_t at = static_cast<uint64_t>(p - b);
+    if (at + local + (local < size ? 4 : 0) > u) continue;
+    std::string payload(reinterpret_cast<const char*>(p), local);
+    bool whole = true;
+    if (local < size) {
+      std::set<uint32_t> seen;
+      std::string overflow;
+      for (uint32_t next = be32(p + local); payload.size() < size;) {
+        if (!next || seen.count(next) || !pages.read(next, overflow)) {
+          whole = false;
+          break;
+        }
+        seen.insert(next);
+        const auto ob = reinterpret_cast<const unsigned char*>(overflow.data());
+        payload.append(overflow, 4, std::min<uint64_t>(u - 4, size - payload.size()));
+        next = be32(ob);
+      }
+    }
+    c.ok = whole && parseRecord(payload, c.columns);
+  }
+  return true;
+}
+
+class Salvager {
+ public:
+  Salvager(const Pages& pages, const Template& tmpl, SalvageResult& out) : pages_(pages), tmpl_(tmpl), out_(out) {
+    for (const auto& f : tmpl.fields)
+      if (f.indexLength > 0) ++indexed_;
+  }
+
+  void walkRecords(uint32_t root) { walk(root, {}, {}, 0, true); }
+  void walkIndex(uint32_t root) { walk(root, {}, {}, 0, false); }
+
+  // Every page outside the records tree and the free list that holds records of this file.
+  void readOrphans(const std::set<uint32_t>& freePages) {
+    std::string page;
+    std::vector<Cell> cells;
+    for (uint32_t n = 1; n <= pages_.count(); ++n) {
+      if (visited_.count(n) || freePages.count(n) || !pages_.read(n, page)) continue;
+      uint32_t right;
+      if (!parseIndexPage(pages_, n, page, cells, right)) continue;
+      for (const Cell& c : cells) {
+        Record r;
+        if (isRecord(c) && decodeRecord(tmpl_, c.columns[1].bytes.data(), c.columns[1].bytes.size(), r))
+          add(c.columns[0].bytes, c.columns[1].bytes);
+      }
+    }
+  }
+
+  // Pages the walk could not read, when the tree's root was not known: anything that is not a
+  // page SQLite writes and not on the free list.
+  void noteUnknownPages(const std::set<uint32_t>& freePages) {
+    std::string page;
+    for (uint32_t n = 1; n <= pages_.count(); ++n) {
+      if (freePages.count(n) || !pages_.read(n, page)) continue;
+      const unsigned char type = static_cast<unsigned char>(page[n == 1 ? 100 : 0]);
+      if (type != 2 && type != 5 && type != 10 && type != 13) out_.lost.push_back({n, {}, {}});
+    }
+  }
+
+ private:
+  bool isRecord(const Cell& c) const {
+    return c.ok && c.columns.size() == 2 + indexed_ && c.columns[0].text && c.columns[1].blob;
+  }
+
+  void add(const std::string& key, const std::string& blob) {
+    if (!seen_.insert(key).second) return;
+    out_.records.push_back({key, blob});
+  }
+
+  void walk(uint32_t number, const std::optional<std::string>& low, const std::optional<std::string>& high, int depth,
+            bool records) {
+    if (records) {
+      if (depth > 40 || !visited_.insert(number).second) {
+        out_.lost.push_back({number, low, high});
+        return;
+      }
+    } else if (depth > 40 || !indexVisited_.insert(number).second) {
+      return;
+    }
+    std::string page;
+    std::vector<Cell> cells;
+    uint32_t right = 0;
+    if (!pages_.read(number, page) || !parseIndexPage(pages_, number, page, cells, right)) {
+      if (records) out_.lost.push_back({number, low, high});
+      return;
+    }
+    bool damaged = false;
+    std::optional<std::string> before = low;
+    for (const Cell& c : cells) {
+      const bool good = records ? isRecord(c) : c.ok && c.columns.size() == 2 && c.columns[1].text;
+      std::optional<std::string> key;
+      if (good) key = records ? c.columns[0].bytes : c.columns[1].bytes;
+      if (c.child) walk(c.child, before, key ? key : high, depth + 1, records);
+      if (!good) {
+        damaged = true;
+        continue;
+      }
+      if (records) {
+        Record r;
+        if (!decodeRecord(tmpl_, c.columns[1].bytes.data(), c.columns[1].bytes.size(), r))
+          out_.unreadable.push_back(*key);
+        add(*key, c.columns[1].bytes);
+      } else {
+        out_.indexedKeys.insert(*key);
+      }
+      before = key;
+    }
+    if (right) walk(right, before, high, depth + 1, records);
+    if (damaged && records) out_.lost.push_back({number, low, high});
+  }
+
+  const Pages& pages_;
+  const Template& tmpl_;
+  SalvageResult& out_;
+  size_t indexed_ = 0;
+  std::set<uint32_t> visited_, indexVisited_;
+  std::set<std::string> seen_;
+};
+
+} // namespace
+
+bool SalvagePages(const std::string& isd, const Template& tmpl, const std::map<std::string, uint32_t>& roots,
+                  SalvageResult& out) {
+  Pages pages(isd);
+  if (!pages.ok()) return false;
+  Salvager s(pages, tmpl, out);
+  const std::set<uint32_t> freePages = pages.freePages();
+  const std::map<std::string, uint32_t> firstPageRoots = roots.empty() ? rootsFromFirstPage(pages) : roots;
+  const auto root = firstPageRoots.find("records");
+  if (root != firstPageRoots.end()) {
+    s.walkRecords(root->second);
+  } else {
+    s.noteUnknownPages(freePages);
+    for (uint32_t n = pages.count() + 1; n <= pages.headerPages(); ++n) out.lost.push_back({n, {}, {}});
+  }
+  for (size_t f = 0; f < tmpl.fields.size(); ++f)
+    if (tmpl.fields[f].indexLength > 0)
+      if (auto ix = firstPageRoots.find(sqlIndexName(static_cast<int>(f + 1))); ix != firstPageRoots.end())
+        s.walkIndex(ix->second);
+  if (root == firstPageRoots.end() || !out.lost.empty()) s.readOrphans(freePages);
+  return true;
+}
+
+} // namespace isam::detail

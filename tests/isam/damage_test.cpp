@@ -1,0 +1,312 @@
+// Damaged files: a walk and a scan pass a record they cannot decode; a rebuild salvages every
+// record it can read from a file with damaged pages, names what it lost and keeps the original;
+// a create killed half-way leaves nothing or a whole empty file.
+#include "isam/internal.h"
+#include "isam_test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+#include <csignal>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using isam::Record;
+using isamtest::execSql;
+using isamtest::TempDir;
+
+namespace {
+
+TEST(DamagedRecord, AWalkAndAScanPassARecordTheyCannotDecode) {
+  TempDir dir;
+  const std::string path = dir.file("tt");
+  ASSERT_EQ(VmxCreate(path, 4, 0, 0, 0, "x4$,$"), 0);
+  // Primary-key order 1..6; the index on field 1 runs the other way.
+  const std::vector<std::string> keys = {" 1", " 2", " 3", " 4", " 5", " 6"};
+  {
+    int32_t h;
+    ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
+    for (size_t i = 0; i < keys.size(); ++i)
+      ASSERT_EQ(VmxPut(h, keys[i], {std::string(1, char('Z' - i)), std::string("x")}, 1), 0);
+    VmxClose(h);
+  }
+  for (const std::string& bad : {" 1", " 3", " 6"}) {
+    ASSERT_TRUE(execSql(path + ".ISD", "UPDATE records SET d = x'0102' WHERE k = '" + bad + "'"));
+    int32_t h;
+    ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
+    for (int index : {0, 1})
+      for (int mode : {isam::Next, isam::Previous}) {
+        std::vector<std::string> expected = keys;
+        if (index == 1) std::reverse(expected.begin(), expected.end());
+        if (mode == isam::Previous) std::reverse(expected.begin(), expected.end());
+        std::vector<std::string> got;
+        Record r;
+        std::string k2, k3;
+        VmxBOF(h, index);
+        if (mode == isam::Previous) VmxGet(h, index, isam::Find, "~~~~", k2, k3, r); // after the last
+        for (int16_t st; (st = VmxGet(h, index, mode, {}, k2, k3, r)) != isam::NotFound && got.size() < 10;)
+          got.push_back(st == 0 ? k3 : st == isam::Corrupt && k3.empty() ? "(20)" : "?");
+        std::replace(expected.begin(), expected.end(), bad, std::string("(20)"));
+        EXPECT_EQ(got, expected) << "record" << bad << " index " << index << " mode " << mode;
+      }
+    std::vector<std::string> scanned;
+    EXPECT_EQ(isam::Scan(h, {0, {}, {}, false},
+                         [&](const std::string& k, const Record&) {
+                           scanned.push_back(k);
+                           return true;
+                         }),
+              isam::Corrupt);
+    EXPECT_EQ(scanned.size(), keys.size() - 1);
+    VmxClose(h);
+    ASSERT_TRUE(execSql(path + ".ISD", "DELETE FROM records WHERE k = '" + bad + "'"));
+    ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
+    ASSERT_EQ(VmxPut(h, bad, {std::string(1, char('Z' - (bad[1] - '1'))), std::string("x")}, 1), 0);
+    VmxClose(h);
+  }
+}
+
+} // namespace
+
+namespace {
+
+// A child creates the file and is killed at a random moment of it. Afterwards the file is
+// either not there at all (open says 13 and a create makes it) or whole and empty.
+TEST(KilledCreate, LeavesNothingOrAWholeEmptyFile) {
+  TempDir dir;
+  const std::string path = dir.file("2024abra");
+  const std::string tmpl = "x8$,$,#,x13$,A13#";
+  // How long a create takes here, to spread the kills over it.
+  auto started = std::chrono::steady_clock::now();
+  ASSERT_EQ(VmxCreate(path, 8, 0, 0, 0, tmpl), 0);
+  const auto span = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+  std::mt19937 rng(7);
+  int absent = 0, whole = 0;
+  for (int run = 0; run < 120; ++run) {
+    ASSERT_EQ(VmxKill(path), 0);
+    const pid_t pid = fork();
+    if (pid == 0) _exit(VmxCreate(path, 8, 0, 0, 0, tmpl));
+    usleep(static_cast<useconds_t>(rng() % (span.count() * 3 / 2 + 1)));
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    int32_t h;
+    int16_t st = VmxOpen(path, 0, 3, h, "");
+    if (st == isam::FileMissing) {
+      ++absent;
+      ASSERT_EQ(VmxCreate(path, 8, 0, 0, 0, tmpl), 0) << run;
+      st = VmxOpen(path, 0, 3, h, "");
+    } else {
+      ++whole;
+    }
+    ASSERT_EQ(st, 0) << run;
+    std::string text, k2, k3;
+    int keyLength = 0;
+    ASSERT_TRUE(isam::FileLayout(h, text, keyLength));
+    EXPECT_EQ(text, tmpl);
+    Record r;
+    EXPECT_EQ(VmxGet(h, 0, isam::Next, {}, k2, k3, r), isam::NotFound);
+    EXPECT_EQ(VmxPut(h, "1", isamtest::sampleRecord([&] { isam::Template t; isam::Template::parse(tmpl, t); return t; }(), "a", 1), 1), 0);
+    VmxClose(h);
+  }
+  // A kill of the file clears whatever a killed create left.
+  ASSERT_EQ(VmxKill(path), 0);
+  for (const auto& e : std::filesystem::directory_iterator(dir.path)) ADD_FAILURE() << e.path();
+  RecordProperty("absent", absent);
+  RecordProperty("whole", whole);
+}
+
+} // namespace
+
+namespace {
+
+const std::string kSalvageTemplate = "x6$,$,#";
+
+std::string salvageKey(int i) { return i == 0 ? std::string("NUL\0key", 7) : " " + std::to_string(i); }
+Record salvageRecord(int i) {
+  return {"P" + std::to_string(i % 37), "Movimento numero " + std::to_string(i) + " del registro", i * 1.25};
+}
+
+std::map<std::string, Record> readAll(const std::string& path) {
+  std::map<std::string, Record> out;
+  int32_t h;
+  if (VmxOpen(path, 0, 3, h, "") != 0) return out;
+  isam::Scan(h, {0, {}, {}, false}, [&](const std::string& k, const Record& r) {
+    out[k] = r;
+    return true;
+  });
+  VmxClose(h);
+  return out;
+}
+
+// Pages of one b-tree of the file, by kind ("leaf" or "internal").
+std::vector<int> pagesOf(const std::string& isd, const std::string& tree, const std::string& kind) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(isd.c_str(), &db, SQLITE_OPEN_READONLY, isam::detail::vfsName());
+  isam::detail::registerCollation(db);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "SELECT pageno FROM dbstat WHERE name = ?1 AND pagetype = ?2 ORDER BY pageno", -1, &st, nullptr);
+  sqlite3_bind_text(st, 1, tree.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_text(st, 2, kind.c_str(), -1, SQLITE_TRANSIENT);
+  std::vector<int> out;
+  while (sqlite3_step(st) == SQLITE_ROW) out.push_back(sqlite3_column_int(st, 0));
+  sqlite3_finalize(st);
+  sqlite3_close_v2(db);
+  return out;
+}
+
+// Keys SQLite itself can still find one by one in the damaged file: the least a salvage brings back.
+std::set<std::string> findableKeys(const std::string& isd, int count) {
+  std::set<std::string> out;
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(isd.c_str(), &db, SQLITE_OPEN_READONLY, isam::detail::vfsName());
+  isam::detail::registerCollation(db);
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT k FROM records WHERE k = ?1", -1, &st, nullptr) == SQLITE_OK)
+    for (int i = 0; i <= count; ++i) {
+      isam::detail::bindText(st, 1, salvageKey(i));
+      if (sqlite3_step(st) == SQLITE_ROW) out.insert(salvageKey(i));
+      sqlite3_reset(st);
+    }
+  sqlite3_finalize(st);
+  sqlite3_close_v2(db);
+  return out;
+}
+
+std::string fileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void overwritePage(const std::string& isd, int page, bool zeros) {
+  std::string bytes(4096, '\0');
+  std::mt19937 rng(static_cast<unsigned>(page));
+  if (!zeros)
+    for (char& c : bytes) c = static_cast<char>(rng());
+  std::fstream f(isd, std::ios::in | std::ios::out | std::ios::binary);
+  f.seekp(std::streamoff(page - 1) * 4096);
+  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+TEST(Rebuild, SalvagesEveryReadableRecordOfADamagedFileAndNamesTheLoss) {
+  enum Damage { GarbledLeaf, ZeroLeaf, GarbledInner, GarbledIndex, Truncated };
+  struct Case {
+    const char* name;
+    Damage damage;
+    bool loses;
+  };
+  const int count = 2000;
+  for (const Case& c : std::vector<Case>{{"garbled leaf page", GarbledLeaf, true},
+                                         {"page of zeros", ZeroLeaf, true},
+                                         {"garbled inner page", GarbledInner, true},
+                                         {"garbled index page", GarbledIndex, false},
+                                         {"truncated file", Truncated, true}}) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string path = dir.file("2024abiv"), isd = path + ".ISD";
+    ASSERT_EQ(VmxCreate(path, 8, 0, 0, 0, kSalvageTemplate), 0);
+    {
+      int32_t h;
+      ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
+      isam::BeginTransaction(h);
+      for (int i = 0; i <= count; ++i) ASSERT_EQ(VmxPut(h, salvageKey(i), salvageRecord(i), 1), 0);
+      ASSERT_EQ(isam::CommitTransaction(h), 0);
+      VmxClose(h);
+    }
+    const std::vector<int> leaves = pagesOf(isd, "records", "leaf");
+    const std::vector<int> inner = pagesOf(isd, "records", "internal");
+    const std::vector<int> indexLeaves = pagesOf(isd, "ix1", "leaf");
+    ASSERT_GT(leaves.size(), 10u);
+    ASSERT_FALSE(inner.empty());
+    switch (c.damage) {
+      case GarbledLeaf: overwritePage(isd, leaves[leaves.size() / 2], false); break;
+      case ZeroLeaf: overwritePage(isd, leaves[leaves.size() / 3], true); break;
+      case GarbledInner: overwritePage(isd, inner.front(), false); break;
+      case GarbledIndex: overwritePage(isd, indexLeaves[indexLeaves.size() / 2], false); break;
+      case Truncated: std::filesystem::resize_file(isd, std::filesystem::file_size(isd) * 3 / 4 / 4096 * 4096); break;
+    }
+    const std::string damaged = fileBytes(isd);
+    const std::set<std::string> findable = findableKeys(isd, count);
+
+    std::string message;
+    int32_t zero = 0, records = 0, indexes = 0;
+    const int16_t st = VTRebuild(path + ".isd", message, zero, records, indexes);
+
+    const auto back = readAll(path);
+    std::vector<std::string> lost;
+    for (int i = 0; i <= count; ++i) {
+      const auto it = back.find(salvageKey(i));
+      if (it == back.end()) lost.push_back(salvageKey(i));
+      else EXPECT_EQ(it->second, salvageRecord(i)) << i;
+    }
+    EXPECT_EQ(back.size() + lost.size(), size_t(count + 1)); // nothing invented
+    for (const auto& k : findable) EXPECT_TRUE(back.count(k)) << k;
+    EXPECT_EQ(records, static_cast<int32_t>(back.size()));
+    EXPECT_EQ(!lost.empty(), c.loses);
+    // The index is made again from the records.
+    {
+      int32_t h;
+      ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
+      size_t indexed = 0;
+      EXPECT_EQ(isam::Scan(h, {1, {}, {}, false},
+                           [&](const std::string& k, const Record& r) {
+                             indexed += back.count(k) && std::get<std::string>(r[0]) == std::get<std::string>(back.at(k)[0]);
+                             return true;
+                           }),
+                0);
+      EXPECT_EQ(indexed, back.size());
+      EXPECT_EQ(VmxPut(h, " 99999", salvageRecord(99999), 1), 0);
+      VmxClose(h);
+    }
+    std::vector<std::string> others;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path)) {
+      const std::string name = e.path().filename().string();
+      if (name != "2024abiv.ISD" && name != "2024abiv.ISF" && name != "2024abiv.ISM") others.push_back(name);
+    }
+    if (!c.loses) {
+      EXPECT_EQ(st, 0);
+      EXPECT_EQ(message, "-EOF-,");
+      EXPECT_EQ(others, std::vector<std::string>{});
+      continue;
+    }
+    EXPECT_EQ(st, isam::Corrupt);
+    EXPECT_EQ(message.rfind("Record persi: ", 0), 0u) << message;
+    EXPECT_NE(message.find("pagin"), std::string::npos) << message;
+    if (lost.size() <= 20)
+      for (const auto& k : lost) EXPECT_NE(message.find('"' + k + '"'), std::string::npos) << k << " in " << message;
+    // The damaged set is kept beside the file, named in the message, under a name no "*.IS?"
+    // matches.
+    const std::string aside = "2024abiv.ISD.guasto-";
+    ASSERT_EQ(std::count_if(others.begin(), others.end(), [&](const std::string& n) { return n.rfind(aside, 0) == 0; }), 1);
+    const std::string asideName = *std::find_if(others.begin(), others.end(), [&](const std::string& n) { return n.rfind(aside, 0) == 0; });
+    EXPECT_NE(message.find("originale conservato in " + asideName), std::string::npos) << message;
+    EXPECT_EQ(fileBytes(dir.file(asideName)), damaged);
+  }
+}
+
+TEST(Rebuild, AKeyHoldingANulByteIsReindexed) {
+  TempDir dir;
+  const std::string path = dir.file("nx");
+  ASSERT_EQ(VmxCreate(path, 8, 0, 0, 0, kSalvageTemplate), 0);
+  int32_t h;
+  ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
+  ASSERT_EQ(VmxPut(h, salvageKey(0), salvageRecord(5), 1), 0);
+  ASSERT_EQ(VmxPut(h, salvageKey(1), salvageRecord(6), 1), 0);
+  VmxClose(h);
+  ASSERT_TRUE(execSql(path + ".ISD", "UPDATE records SET i1 = 'zz'"));
+  std::string message;
+  int32_t zero = 0, records, indexes;
+  ASSERT_EQ(VTRebuild(path + ".isd", message, zero, records, indexes), 0);
+  EXPECT_EQ(message, "-EOF-,");
+  ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
+  Record r;
+  std::string k2, k3;
+  ASSERT_EQ(VmxGet(h, 1, isam::Find, "P5", k2, k3, r), 0);
+  EXPECT_EQ(k3, salvageKey(0));
+  VmxClose(h);
+}
+
+} // namespace
