@@ -117,7 +117,7 @@ LoadOutcome LoadMainWindow(MDIForm1& main, const StartupOptions& options) {
 
     hourglass.restore();
     UserName = QStringLiteral("amministratore");
-    main.show();
+    ShowMainWindow(main);
     if (Form* splash = FindOpenWindow(QStringLiteral("Splash"))) splash->unload();
 
     if (!OpenRegisteredWindow(QStringLiteral("SCELTA"), OpenMode::Modal))

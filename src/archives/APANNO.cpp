@@ -17,6 +17,7 @@ FormSpec apannoSpec() {
   spec.width = 4455;
   spec.height = 1965;
   spec.placement = Placement::Centred;
+  spec.defaultButton = QStringLiteral("command1");
   return spec;
 }
 

@@ -23,6 +23,7 @@ FormSpec back1Spec() {
   spec.width = 6975;
   spec.height = 4575;
   spec.placement = Placement::Centred;
+  spec.defaultButton = QStringLiteral("command1");
   return spec;
 }
 
@@ -34,7 +35,7 @@ ControlTable back1Controls() {
       ctl::combo(QStringLiteral("Combo1"), 1800, 240, 4935, 315).editable().font(courier, 9).tabIndex(0),
       ctl::label(QStringLiteral("Label2"), QStringLiteral("Anno"), 240, 735, 1455, 255),
       ctl::combo(QStringLiteral("Combo2"), 1800, 720, 1095, 315).editable().font(courier, 9).tabIndex(1),
-      ctl::label(QStringLiteral("Label3"), QStringLiteral("Nome file di backup"), 240, 1215, 1455, 255),
+      ctl::label(QStringLiteral("Label3"), QStringLiteral("Nome file di backup"), 240, 1215, 1455, 480),
       ctl::text(QStringLiteral("text1"), 1800, 1200, 4935, 285).maxLength(255).tabIndex(2),
       ctl::label(QStringLiteral("Label5"), QStringLiteral("Directory"), 240, 1695, 1455, 255),
       ctl::text(QStringLiteral("Dir1"), 1800, 1680, 3735, 285).maxLength(255).tabIndex(3),

@@ -18,6 +18,7 @@ FormSpec duplicaSpec() {
   spec.width = 6255;
   spec.height = 2820;
   spec.placement = Placement::Centred;
+  spec.defaultButton = QStringLiteral("command1");
   return spec;
 }
 

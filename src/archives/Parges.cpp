@@ -67,7 +67,7 @@ ControlTable pargesControls() {
                    .tabIndex(6)),
       ambiente(ctl::check("check60", QStringLiteral("Finestra alternativa liquidazione iva"), 120, 2100, 3855, 255)
                    .tabIndex(7)),
-      ambiente(ctl::label("Label36", QStringLiteral("Segnalazione backup giorni:"), 120, 2535, 2175, 255)),
+      ambiente(ctl::label("Label36", QStringLiteral("Segnalazione backup giorni:"), 120, 2535, 2175, 480)),
       ambiente(ctl::text("text800", 2400, 2490, 375, 285).maxLength(1).digitsOnly().selectAllOnFocus().tabIndex(8)),
       ambiente(ctl::picture("Picture1", 4200, 540, 2655, 1215)),
       ctl::option("Option5", QStringLiteral("Senza sfondo"), 0, 0, 2535, 255).in("Picture1").tabIndex(9),
@@ -83,7 +83,7 @@ ControlTable pargesControls() {
       stampante(ctl::label("Label11",
                            QStringLiteral("Il carattere non deve essere proporzionale (selezionare ad esempio il "
                                           "Courier New)"),
-                           120, 840, 6735, 255)),
+                           120, 840, 6735, 390)),
       stampante(ctl::label("Label4", QStringLiteral("Dimensione:"), 120, 1275, 2175, 255)),
       stampante(ctl::text("text50", 2400, 1230, 495, 285).maxLength(2).digitsOnly().selectAllOnFocus().tabIndex(16)),
       stampante(ctl::label("Label5", QStringLiteral("Numero righe per pagina:"), 120, 1635, 2175, 255)),
@@ -102,12 +102,12 @@ ControlTable pargesControls() {
       contabile(ctl::check("Check28",
                            QStringLiteral("Registrazione automatica costo iva indetraibile durante registrazione "
                                           "fattura d'acquisto"),
-                           120, 600, 6735, 255)
+                           120, 600, 6735, 405)
                     .tabIndex(24)),
       contabile(ctl::check("check7",
                            QStringLiteral("Registrazione nello scadenzario rimesse dirette della nota credito "
                                           "(importo negativo)"),
-                           120, 960, 6735, 255)
+                           120, 1080, 6735, 405)
                     .tabIndex(25)),
 
       rete(ctl::option("Option1", QStringLiteral("Monoutente"), 120, 195, 2415, 255).tabIndex(26)),

@@ -20,6 +20,7 @@ FormSpec scann2Spec() {
   spec.width = 6150;
   spec.height = 3015;
   spec.placement = Placement::Centred;
+  spec.defaultButton = QStringLiteral("command1");
   spec.background = QColor(0xED, 0xED, 0xE8);
   return spec;
 }

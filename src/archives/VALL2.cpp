@@ -19,6 +19,7 @@ FormSpec vall2Spec() {
   spec.width = 8415;
   spec.height = 4575;
   spec.placement = Placement::Centred;
+  spec.defaultButton = QStringLiteral("command1");
   return spec;
 }
 

@@ -39,9 +39,19 @@ ControlTable controlTable() {
   };
 }
 
+// Room kept between the text and the window's right edge, and between the text and the buttons.
+constexpr int MessageTextRightMargin = 240;
+constexpr int MessageTextGap = 60;
+
 bool isQuestion(int style) { return style == 4 || style == 36 || style == 292 || style == 308; }
 
 } // namespace
+
+QString MessageLines(QString prompt) {
+  prompt.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  prompt.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return prompt;
+}
 
 MessageLayout MessageLayoutFor(int textWidth) {
   MessageLayout layout;
@@ -55,8 +65,8 @@ MessageLayout MessageLayoutFor(int textWidth) {
     layout = {11235, 960, 9855, 240, 4890, 4282, 5617, false};
   }
   if (textWidth < 2800) {
-    layout.labelLeft = 1;
-    layout.labelWidth = 4780;
+    // A short text is centred in the room beside the icon, never under it or past the edge.
+    layout.labelWidth = layout.windowWidth - FixedBorderTwips - layout.labelLeft - MessageTextRightMargin;
     layout.centred = true;
   }
   return layout;
@@ -79,8 +89,9 @@ void MESSAGG::load() {
   Beep();
   MsgResult = 0;
   while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
-  setText("Label1", MsgPrompt);
-  setText("Label2", MsgPrompt);
+  const QString shown = MessageLines(MsgPrompt);
+  setText("Label1", shown);
+  setText("Label2", shown);
   setWindowTitle(MsgTitle.isEmpty() ? ProgramTitle : MsgTitle);
   applyStyle(MsgStyle);
   applyWidth();
@@ -121,13 +132,16 @@ void MESSAGG::applyWidth() {
   // Label2 measures the text on one line, as the designer's auto-sizing label did.
   auto* measure = control<QLabel>("Label2");
   const QFontMetrics metrics(measure->font());
-  const int textWidth = pixelsToTwips(metrics.boundingRect(QRect(), 0, MsgPrompt).width());
+  const int textWidth = pixelsToTwips(metrics.boundingRect(QRect(), 0, measure->text()).width());
   measure->resize(twipsToPixels(textWidth), measure->height());
 
   const MessageLayout layout = MessageLayoutFor(textWidth);
   setFixedSize(twipsToPixels(layout.windowWidth - FixedBorderTwips), height());
   auto* label = control<QLabel>("Label1");
-  label->setGeometry(twipsToPixels(layout.labelLeft, layout.labelTop, layout.labelWidth, 1335));
+  // The text ends above the buttons; what needs more lines is cut at the bottom.
+  const int buttonTop = controlSpec("command1")->top;
+  label->setGeometry(twipsToPixels(layout.labelLeft, layout.labelTop, layout.labelWidth,
+                                   buttonTop - MessageTextGap - layout.labelTop));
   label->setAlignment((layout.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
   control("command1")->move(twipsToPixels(layout.okLeft), control("command1")->y());
   control("Command2")->move(twipsToPixels(layout.yesLeft), control("Command2")->y());

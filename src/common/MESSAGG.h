@@ -23,6 +23,10 @@ inline int16_t MsgStyle = 0;
 inline QString MsgTitle;
 inline int MsgResult = 0;
 
+// The prompt as the box shows it: a lone carriage return, a line feed and the pair each break
+// the line (the archive-error report joins its lines with carriage returns).
+QString MessageLines(QString prompt);
+
 // The window's measures for a text whose width on one line is `textWidth` twips.
 struct MessageLayout {
   int windowWidth;  // outer width, twips
@@ -32,7 +36,7 @@ struct MessageLayout {
   int okLeft;
   int yesLeft;
   int noLeft;
-  bool centred;  // a short text, centred across the whole window
+  bool centred;  // a short text, centred in the room beside the icon
 };
 MessageLayout MessageLayoutFor(int textWidth);
 

@@ -28,7 +28,7 @@ ControlTable rpcControls() {
       ctl::option("Option2", "Conto", 3240, 780, 975, 255).tabIndex(2),
       ctl::label("Label7", "Mastro (conto di riepilogo) associato", 240, 1260, 4335, 255),
       ctl::list("List1", 240, 1560, 5535, 2175).tabIndex(3),
-      ctl::picture("frame2", 240, 1260, 2415, 855).bordered(),
+      ctl::picture("frame2", 240, 1260, 2415, 855).bordered().hidden(),  // the window opens in conto mode
       ctl::option("Option5", "Costi", 120, 120, 975, 255).in("frame2").tabIndex(4),
       ctl::option("Option6", "Ricavi", 120, 480, 975, 255).in("frame2").tabIndex(5),
       ctl::button("command1", "&Registra", 1200, 3960, 1455, 375).tabIndex(6),

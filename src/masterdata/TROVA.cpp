@@ -34,7 +34,7 @@ ControlTable trovaControls() {
                  660, 10215, 255),
       ctl::label("Label2",
                  "Ragione sociale                Indirizzo                      Città                     P.Iva       C.F.",
-                 240, 1020, 10215, 255)
+                 240, 1020, 10365, 255)  // a little wider than the list: "C.F." needs it
           .font("Courier New", 8),
       ctl::list("List1", 240, 1320, 10215, 3975).font("Courier New", 8).tabIndex(3),
   };

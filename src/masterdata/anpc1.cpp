@@ -15,6 +15,7 @@ FormSpec anpc1Spec() {
   spec.width = 4320;
   spec.height = 1560;
   spec.placement = Placement::Centred;
+  spec.defaultButton = QStringLiteral("command1");
   spec.titleBar = false;
   spec.closeBox = false;
   return spec;

@@ -18,6 +18,7 @@ FormSpec windowSpec() {
   spec.width = 6150;
   spec.height = 7320;
   spec.placement = Placement::Centred;
+  spec.defaultButton = QStringLiteral("command1");
   return spec;
 }
 
@@ -32,10 +33,10 @@ ControlTable controlTable() {
   const QString arial = QStringLiteral("Arial");
   return {
       ctl::picture("Image1", 1508, 360, 1035, 675),
-      ctl::label("Label1", QStringLiteral("Avvia la"), 2348, 240, 1815, 375).font(arial, 14.25, true),
+      ctl::label("Label1", QStringLiteral("Avvia la"), 2588, 240, 1815, 375).font(arial, 14.25, true),
       ctl::label("Label2", QStringLiteral("GUIDA IN LINEA"), 2588, 600, 3300, 375).font(arial, 14.25, true),
       ctl::picture("Image2", 600, 1560, 870, 615),
-      ctl::label("Label3", QStringLiteral("Richiedi Assistenza!"), 480, 2280, 1215, 615)
+      ctl::label("Label3", QStringLiteral("Richiedi Assistenza!"), 420, 2280, 1335, 615)
           .font(arial, 11.25, true)
           .alignment(TextAlignment::Centre),
       ctl::picture("Image4", 4680, 1560, 870, 615),

@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -42,6 +43,7 @@ constexpr int LabelTop = 15;
 constexpr int LabelHeight = 255;
 constexpr int LineTop = 30;
 constexpr int LineBottom = 230;
+constexpr int CompanyLabelWidth = 7000;
 
 int pixels(double twips) { return int(std::lround(twips / TwipsPerPixel)); }
 
@@ -89,6 +91,9 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
   toolbar_ = buildToolbar();
   mdiArea_ = new QMdiArea;
   mdiArea_->setObjectName(QStringLiteral("MdiArea"));
+  // A child window larger than the work area is scrolled to, never cut off.
+  mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   statusBar_ = buildStatusBar();
   column->addWidget(toolbar_);
   column->addWidget(mdiArea_, 1);
@@ -139,7 +144,7 @@ QWidget* MDIForm1::buildStatusBar() {
   hintLabel_ = statusLabel(panel, "Label1", 240, 4455, Qt::AlignLeft);
   yearLabel_ = statusLabel(panel, "Label2", 0, 735, Qt::AlignHCenter);
   emptyLabel_ = statusLabel(panel, "Label3", 0, 735, Qt::AlignHCenter);
-  companyLabel_ = statusLabel(panel, "Label4", 0, 7000, Qt::AlignLeft);
+  companyLabel_ = statusLabel(panel, "Label4", 0, CompanyLabelWidth, Qt::AlignLeft);
   const QColor dark(0x80, 0x80, 0x80);
   const QColor light(0xE0, 0xE0, 0xE0);
   for (const char* name : {"Line1", "Line5", "Line6"}) separatorLine(panel, name, dark);
@@ -165,7 +170,11 @@ void MDIForm1::LayoutStatusBar() {
   placeLine("Line4", places.line4, placeLine("Line6", places.line6) + 1);
   yearLabel_->move(pixels(places.label2), yearLabel_->y());
   emptyLabel_->move(pixels(places.label3), emptyLabel_->y());
-  companyLabel_->move(pixels(places.label4), companyLabel_->y());
+  // The company name ends at the panel's right edge, however narrow the main window.
+  const int companyLeft = pixels(places.label4);
+  companyLabel_->setGeometry(companyLeft, companyLabel_->y(),
+                             std::clamp(width() - companyLeft, 0, twipsToPixels(CompanyLabelWidth)),
+                             companyLabel_->height());
 }
 
 QAbstractButton* MDIForm1::toolbarButton(int index) const {

@@ -30,6 +30,7 @@ FormSpec windowSpec() {
   spec.width = 4800;
   spec.height = 2520;
   spec.placement = Placement::Centred;
+  spec.defaultButton = QStringLiteral("command1");
   return spec;
 }
 
@@ -44,7 +45,7 @@ ControlTable controlTable() {
   return {
       ctl::label("Label1", "Password attuale", 240, 240, 1935, 255).tabIndex(2),
       passwordField("text1", 240, 480).tabIndex(0),
-      ctl::button("Command3", QString(), 2040, 480, 105, 240).tabIndex(1),
+      ctl::button("Command3", QString(), 2175, 480, 105, 240).tabIndex(1),
       ctl::label("Label2", "Nuova password", 240, 960, 1695, 255).tabIndex(4),
       passwordField("text2", 240, 1200).tabIndex(3),
       ctl::label("Label3", "Conferma password", 2520, 960, 1935, 255).tabIndex(6),

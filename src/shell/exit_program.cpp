@@ -1,8 +1,10 @@
 #include "shell/exit_program.h"
 
 #include "common/message.h"
+#include "shell/MDIForm1.h"
 #include "shell/dispatch.h"
 #include "shell/shell_hooks.h"
+#include "shell/window_parameters.h"
 
 #include <QCoreApplication>
 
@@ -14,6 +16,7 @@ bool ExitProgram() {
     if (ShowMessage(ExitQuestionText, 292, QStringLiteral("Zenfo")) != AnswerYes) return false;
   }
   // Past the question the program always ends: the backup reminder cannot stop it.
+  if (MDIForm1* main = MainWindow()) SaveMainWindowPlacement(*main);
   const ShellHooks& hooks = CurrentShellHooks();
   if (hooks.shutDown) hooks.shutDown();
   if (hooks.endProgram) {

@@ -1,6 +1,7 @@
 #include "shell/window_parameters.h"
 
 #include "common/forms/theme.h"
+#include "common/globals.h"
 #include "shell/MDIForm1.h"
 
 #include <QEvent>
@@ -9,6 +10,7 @@
 #include <QMdiArea>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSettings>
 
 namespace zenfo {
 
@@ -148,6 +150,29 @@ void ApplyToolbarAndPictures(MDIForm1& main, const ParamRecord& params) {
   main.setToolbarVisible(params.ShowToolbar == 1);
   if (params.ThemeIndex >= 1 && params.ThemeIndex <= 3) SetWindowThemePicture(ThemePicture(params.ThemeIndex));
   MdiBackground::of(main.mdiArea())->setPictureShown(params.ShowBackgroundPicture == 1);
+}
+
+namespace {
+
+const QString PlacementKey = QStringLiteral("MainWindow/geometry");
+
+QSettings placementSettings() { return QSettings(DataPath + QStringLiteral("finestra.ini"), QSettings::IniFormat); }
+
+} // namespace
+
+void ShowMainWindow(MDIForm1& main) {
+  const QByteArray kept = placementSettings().value(PlacementKey).toByteArray();
+  if (kept.isEmpty() || !main.restoreGeometry(kept)) {
+    main.showMaximized();
+    return;
+  }
+  main.show();
+}
+
+void SaveMainWindowPlacement(const MDIForm1& main) {
+  QSettings settings = placementSettings();
+  settings.setValue(PlacementKey, main.saveGeometry());
+  settings.sync();
 }
 
 QColor MainWindowBackgroundColour(const MDIForm1& main) { return MdiBackground::of(main.mdiArea())->colour(); }

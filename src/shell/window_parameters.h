@@ -32,6 +32,12 @@ void ApplyStatusBarAndBackgroundColour(MDIForm1& main, const ParamRecord& params
 // when ShowBackgroundPicture is 1, otherwise the plain colour.
 void ApplyToolbarAndPictures(MDIForm1& main, const ParamRecord& params);
 
+// Shows the main window as the operator left it when the program last ended, maximised on the
+// first start (and when what was kept cannot be read). SaveMainWindowPlacement keeps it, in the
+// data directory, as the program ends.
+void ShowMainWindow(MDIForm1& main);
+void SaveMainWindowPlacement(const MDIForm1& main);
+
 // The background the main window shows now: its colour and whether the picture is over it.
 QColor MainWindowBackgroundColour(const MDIForm1& main);
 bool MainWindowShowsBackgroundPicture(const MDIForm1& main);

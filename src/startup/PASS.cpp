@@ -23,6 +23,7 @@ FormSpec windowSpec() {
   spec.width = 2430;
   spec.height = 1410;
   spec.placement = Placement::Centred;
+  spec.defaultButton = QStringLiteral("command1");
   return spec;
 }
 

@@ -31,6 +31,7 @@ FormSpec InfoBoxSpec(const QString& name, const QString& caption, int width, int
   spec.width = width;
   spec.height = height;
   spec.placement = Placement::Centred;
+  spec.defaultButton = QStringLiteral("command1");
   return spec;
 }
 

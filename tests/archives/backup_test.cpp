@@ -12,7 +12,7 @@ namespace {
 class BackupWindowTest : public BackupTest {
  protected:
   Form* openWindow() {
-    Form* w = OpenWindow("BACK1", [] { return new BACK1; }, OpenMode::Child);
+    QPointer<Form> w = OpenWindow("BACK1", [] { return new BACK1; }, OpenMode::Child);
     ActivateWindow(w);
     w->setText("Dir1", archiveFolder());
     return w;
@@ -35,7 +35,7 @@ class BackupWindowTest : public BackupTest {
 
 TEST_F(BackupWindowTest, ACompanyYearArchiveHoldsItsYearAndCompanyFilesWithTheWithholdingFile) {
   OpenDataFile("civa", VatCodeFile, 1);
-  Form* w = openWindow();
+  QPointer<Form> w = openWindow();
   EXPECT_EQ(w->text("Combo1"), "Azienda modello");
   EXPECT_EQ(w->text("Combo2"), "2016");
   EXPECT_EQ(w->text("text1"), "Backup archivi Azienda modello 2016");
@@ -56,13 +56,13 @@ TEST_F(BackupWindowTest, ACompanyYearArchiveHoldsItsYearAndCompanyFilesWithTheWi
   EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{"Operazione effettuata", 64, ""}}));
   EXPECT_EQ(fileBytes(DataPath + "2016AABK.DAT"), "15/05/2016\r\n");
   EXPECT_TRUE(logText().contains("Effettuato backup Azienda modello\r\n"));
-  EXPECT_FALSE(w->isClosed());
+  EXPECT_FALSE(IsClosed(w));
   expectStandingFilesOpen();
   EXPECT_EQ(CompanyReadRecord.CompanyName, "Azienda modello");
 }
 
 TEST_F(BackupWindowTest, TheCommonFilesBoxAddsTheInstallationsCommonFilesToACompanyYear) {
-  Form* w = openWindow();
+  QPointer<Form> w = openWindow();
   ASSERT_TRUE(w->isChecked("check2"));
   Click(*w, "command1");
   const QStringList entries = zipEntries(archiveFolder() + "Backup archivi Azienda modello 2016.zip");
@@ -73,7 +73,7 @@ TEST_F(BackupWindowTest, TheCommonFilesBoxAddsTheInstallationsCommonFilesToAComp
 }
 
 TEST_F(BackupWindowTest, AnotherCompanysBackupStillDatesTheCompanyInUse) {
-  Form* w = openWindow();
+  QPointer<Form> w = openWindow();
   choose(*w, "Combo1", "Rossi");
   EXPECT_EQ(w->text("text1"), "Backup archivi Rossi 2016");
   Click(*w, "command1");
@@ -89,7 +89,7 @@ TEST_F(BackupWindowTest, AnotherCompanysBackupStillDatesTheCompanyInUse) {
 TEST_F(BackupWindowTest, AWholeDirectoryArchiveHoldsEveryKeyedFileButNoStrayFiles) {
   writeFile("temppc.ISD");
   writeFile("www", "Azienda modello\r\n");
-  Form* w = openWindow();
+  QPointer<Form> w = openWindow();
   Click(*w, "Check3");
   EXPECT_EQ(w->text("text1"), "Backup archivi directory Zenfo");
   Click(*w, "command1");
@@ -119,7 +119,7 @@ TEST_F(BackupWindowTest, RefusedChoicesWriteNothing) {
     EXPECT_FALSE(outcome.done()) << c.name.toStdString();
     EXPECT_EQ(outcome.message.isEmpty() ? QStringList{} : QStringList{outcome.message}, c.prompts);
   }
-  Form* w = openWindow();
+  QPointer<Form> w = openWindow();
   w->setText("text1", "Alfa S.r.l");
   Click(*w, "command1");
   EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{forbidden, 48, "Errore"}}));
@@ -133,7 +133,7 @@ TEST_F(BackupWindowTest, AFailedWriteKeepsThePreviousArchiveAndTheBackupDate) {
   const QByteArray before = fileBytes(zip);
   const QString logBefore = logText();
   SetBackupWriteFaultForTests(true);
-  Form* w = openWindow();
+  QPointer<Form> w = openWindow();
   Click(*w, "command1");
   EXPECT_EQ(messages.shown(),
             (std::vector<ShownMessage>{{"Il backup non è stato effettuato\nLa scrittura dell'archivio \"" + zip +
@@ -147,7 +147,7 @@ TEST_F(BackupWindowTest, AFailedWriteKeepsThePreviousArchiveAndTheBackupDate) {
 }
 
 TEST_F(BackupWindowTest, AMissingFolderIsAFailureThatNamesIt) {
-  Form* w = openWindow();
+  QPointer<Form> w = openWindow();
   w->setText("Dir1", archiveFolder() + "manca/");
   Click(*w, "command1");
   EXPECT_EQ(messages.prompts(), QStringList{"Il backup non è stato effettuato\nLa cartella \"" + archiveFolder() +

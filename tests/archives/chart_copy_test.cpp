@@ -18,7 +18,7 @@ class ChartCopyTest : public ArchiveTest {
     messages.clear();
   }
   Form* openWindow() {
-    Form* w = OpenWindow("COPIAPC", [] { return new COPIAPC; }, OpenMode::Child);
+    QPointer<Form> w = OpenWindow("COPIAPC", [] { return new COPIAPC; }, OpenMode::Child);
     ActivateWindow(w);
     return w;
   }
@@ -37,7 +37,7 @@ class ChartCopyTest : public ArchiveTest {
 };
 
 TEST_F(ChartCopyTest, GivesANewCompanyThePredefinedAccountsAndTheCounter) {
-  Form* w = openWindow();
+  QPointer<Form> w = openWindow();
   const QStringList companies = ComboItems(*w, "Combo1");
   EXPECT_EQ(companies, QStringList{"Rossi"});  // never the company in use, never a free record
   EXPECT_EQ(w->text("Combo1"), "");
@@ -48,7 +48,7 @@ TEST_F(ChartCopyTest, GivesANewCompanyThePredefinedAccountsAndTheCounter) {
   Click(*w, "command1");
 
   EXPECT_TRUE(messages.shown().empty()) << shownPrompts().join('|').toStdString();
-  EXPECT_TRUE(w->isClosed());
+  EXPECT_TRUE(IsClosed(w));
   EXPECT_EQ(dump("2016", "AB", "pc"), dump("2016", "AA", "pc"));
   EXPECT_EQ(dump("2016", "AB", "pc").size(), 49u);
   EXPECT_EQ(counter("2016", "AB", "conto"), counter("2016", "AA", "conto"));
@@ -59,7 +59,7 @@ TEST_F(ChartCopyTest, CustomersAndSuppliersOnRequestAndTheCounterOfTheYearInUseW
   addParty("00051", "Cliente Bianchi", "c");
   addParty("00052", "Fornitore Verdi", "f");
   setCounter("2016", "AA", "conto", 312);
-  Form* w = openWindow();
+  QPointer<Form> w = openWindow();
   choose(*w, "Combo1", "Rossi");
   w->setChecked("Check1", false);
   Click(*w, "command1");
@@ -71,7 +71,7 @@ TEST_F(ChartCopyTest, CustomersAndSuppliersOnRequestAndTheCounterOfTheYearInUseW
 }
 
 TEST_F(ChartCopyTest, WithoutTheChartNothingIsCopiedAndTheCounterStays) {
-  Form* w = openWindow();
+  QPointer<Form> w = openWindow();
   w->setChecked("Check4", false);
   ProcessEvents();
   EXPECT_FALSE(w->control("Check1")->isEnabled());
@@ -80,7 +80,7 @@ TEST_F(ChartCopyTest, WithoutTheChartNothingIsCopiedAndTheCounterStays) {
   choose(*w, "Combo1", "Rossi");
   const auto before = snapshot();
   Click(*w, "command1");
-  EXPECT_TRUE(w->isClosed());
+  EXPECT_TRUE(IsClosed(w));
   EXPECT_TRUE(messages.shown().empty());
   EXPECT_EQ(snapshot(), before);
 }
@@ -88,24 +88,24 @@ TEST_F(ChartCopyTest, WithoutTheChartNothingIsCopiedAndTheCounterStays) {
 TEST_F(ChartCopyTest, ATargetWhoseChartIsInUseIsRefused) {
   setCounter("2016", "AB", "conto", 51);
   const auto before = snapshot();
-  Form* w = openWindow();
+  QPointer<Form> w = openWindow();
   choose(*w, "Combo1", "Rossi");
   Click(*w, "command1");
   EXPECT_EQ(shownPrompts(), QStringList{"Operazione non effettuabile"});
   EXPECT_EQ(messages.beeps(), 1);
-  EXPECT_TRUE(w->isClosed());
+  EXPECT_TRUE(IsClosed(w));
   EXPECT_EQ(snapshot(), before);
   EXPECT_EQ(CompanyReadRecord.CompanyName, "Azienda modello");
 }
 
 TEST_F(ChartCopyTest, AYearTheTargetDoesNotHaveIsRefusedAndTheWindowStays) {
-  Form* w = openWindow();
+  QPointer<Form> w = openWindow();
   choose(*w, "Combo1", "Rossi");
   w->setText("Combo2", "2015");
   Click(*w, "command1");
   EXPECT_EQ(shownPrompts(), QStringList{"Archivi non presenti"});
   EXPECT_EQ(messages.shown().front().title, "Errore");
-  EXPECT_FALSE(w->isClosed());
+  EXPECT_FALSE(IsClosed(w));
   EXPECT_TRUE(dump("2016", "AB", "pc").empty());
 }
 
@@ -114,7 +114,7 @@ TEST_F(ChartCopyTest, AKeyTheTargetHoldsStaysAsItWas) {
   own.AccountName = QStringLiteral("Conto proprio");
   own.AccountType = QStringLiteral("cc");
   put("2016", "AB", "pc", "00003", own.toRecord());
-  Form* w = openWindow();
+  QPointer<Form> w = openWindow();
   choose(*w, "Combo1", "Rossi");
   Click(*w, "command1");
   EXPECT_TRUE(messages.shown().empty());
@@ -125,14 +125,14 @@ TEST_F(ChartCopyTest, AKeyTheTargetHoldsStaysAsItWas) {
 
 TEST_F(ChartCopyTest, AFailedCopyLeavesTheTargetsChartAndCounterAsTheyWere) {
   const auto before = snapshot();
-  Form* w = openWindow();
+  QPointer<Form> w = openWindow();
   choose(*w, "Combo1", "Rossi");
   isam::SetDiskFullFault(true);
   Click(*w, "command1");
   isam::SetDiskFullFault(false);
   EXPECT_EQ(shownPrompts(), (QStringList{"DISCO PIENO", "Errore:  11\rOperazione: registrazione dati\rArchivio: "
                                                         "piano conti\rPosizione:  962"}));
-  EXPECT_FALSE(w->isClosed());
+  EXPECT_FALSE(IsClosed(w));
   EXPECT_TRUE(dump("2016", "AB", "pc").empty());
   EXPECT_EQ(counter("2016", "AB", "conto"), 50);
   EXPECT_EQ(snapshot(), before);
@@ -146,14 +146,14 @@ TEST_F(ChartCopyTest, TheYearListHoldsTheOpenedYearsFrom1990To2030) {
   }
   EXPECT_EQ(OpenedArchiveYears("AB"), (QStringList{"2015", "2016"}));
   SetCurrentDateForTests(QDate(2018, 3, 1));
-  Form* w = openWindow();
+  QPointer<Form> w = openWindow();
   choose(*w, "Combo1", "Rossi");
   EXPECT_EQ(ComboItems(*w, "Combo2"), (QStringList{"2015", "2016"}));
   EXPECT_EQ(w->text("Combo2"), "");
 }
 
 TEST_F(ChartCopyTest, ClosingAfterChoosingACompanyLeavesTheCompanyInUseInMemory) {
-  Form* w = openWindow();
+  QPointer<Form> w = openWindow();
   choose(*w, "Combo1", "Rossi");
   EXPECT_EQ(CompanyReadRecord.CompanyName, "Rossi");
   Click(*w, "Command2");

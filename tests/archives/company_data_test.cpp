@@ -19,7 +19,7 @@ class CompanyDataTest : public ArchiveTest {
     SetCompanyLabelHook([this](const QString& name) { labels << name; });
   }
   Form* openWindow() {
-    Form* w = OpenWindow("REGDATI", [] { return new REGDATI; }, OpenMode::Child);
+    QPointer<Form> w = OpenWindow("REGDATI", [] { return new REGDATI; }, OpenMode::Child);
     ActivateWindow(w);
     return w;
   }
@@ -27,7 +27,7 @@ class CompanyDataTest : public ArchiveTest {
 };
 
 TEST_F(CompanyDataTest, SavesTheDataAndTheCompanyInUseShowsThemEverywhere) {
-  Form* w = openWindow();
+  QPointer<Form> w = openWindow();
   EXPECT_EQ(w->text("text1"), "Azienda modello");
   EXPECT_EQ(w->text("Text2"), "Via Po 3");
   EXPECT_EQ(w->text("text3"), "Torino");
@@ -37,7 +37,7 @@ TEST_F(CompanyDataTest, SavesTheDataAndTheCompanyInUseShowsThemEverywhere) {
   Click(*w, "command1");
 
   EXPECT_TRUE(messages.shown().empty()) << shownPrompts().join('|').toStdString();
-  EXPECT_TRUE(w->isClosed());
+  EXPECT_TRUE(IsClosed(w));
   const CompanyRecord saved = company("AA");
   EXPECT_EQ(saved.CompanyName, " Bianchi Snc ");
   EXPECT_EQ(saved.CompanyAddress, "Via Po 3");
@@ -51,7 +51,7 @@ TEST_F(CompanyDataTest, SavesTheDataAndTheCompanyInUseShowsThemEverywhere) {
 }
 
 TEST_F(CompanyDataTest, TheNameUnchangedIsNeverRefused) {
-  Form* w = openWindow();
+  QPointer<Form> w = openWindow();
   w->setText("text3", "Milano");
   Click(*w, "command1");
   EXPECT_TRUE(messages.shown().empty());
@@ -71,7 +71,7 @@ TEST_F(CompanyDataTest, RefusedDataWriteNothingAndTheWindowKeepsThem) {
     SCOPED_TRACE(c.prompt);
     messages.clear();
     const CompanyRecord before = company("AA");
-    Form* w = openWindow();
+    QPointer<Form> w = openWindow();
     w->setText("text1", c.name);
     w->setText("Text4", c.vat);
     FocusControl(*w, "text3");
@@ -81,7 +81,7 @@ TEST_F(CompanyDataTest, RefusedDataWriteNothingAndTheWindowKeepsThem) {
     if (c.focus) {
       EXPECT_EQ(FocusedControl(*w), c.focus);
     }
-    EXPECT_FALSE(w->isClosed());
+    EXPECT_FALSE(IsClosed(w));
     EXPECT_EQ(w->text("text1"), c.name);
     EXPECT_EQ(company("AA"), before);
     EXPECT_EQ(CompanyReadRecord, before);

@@ -29,7 +29,7 @@ class DeletionTest : public ArchiveTest {
     messages.clear();
   }
   Form* openWindow() {
-    Form* w = OpenWindow("cancella", [] { return new cancella; }, OpenMode::Child);
+    QPointer<Form> w = OpenWindow("cancella", [] { return new cancella; }, OpenMode::Child);
     ActivateWindow(w);
     return w;
   }
@@ -42,17 +42,17 @@ class DeletionTest : public ArchiveTest {
     choose(w, "Combo2", year);
   }
   void deleteYear(const QString& year) {
-    Form* w = openWindow();
+    QPointer<Form> w = openWindow();
     chooseYear(*w, "Rossi", year);
     messages.answerNext(AnswerYes);
     messages.answerNext(AnswerYes);
     Click(*w, "command1");
-    EXPECT_TRUE(w->isClosed());
+    EXPECT_TRUE(IsClosed(w));
   }
 };
 
 TEST_F(DeletionTest, AYearGoesWholeAndTheLastYearTakesTheCompanyWithIt) {
-  Form* w = openWindow();
+  QPointer<Form> w = openWindow();
   EXPECT_EQ(ComboItems(*w, "Combo1"), QStringList{"Rossi"});
   choose(*w, "Combo1", "Rossi");
   EXPECT_EQ(ComboItems(*w, "Combo2"), (QStringList{"2023", "2024"}));
@@ -104,7 +104,7 @@ TEST_F(DeletionTest, ACompanyKeepsItsRecordWhileAYearOutsideTheListRemains) {
 
 TEST_F(DeletionTest, RefusalsDeleteNothing) {
   const auto before = snapshot();
-  Form* w = openWindow();
+  QPointer<Form> w = openWindow();
   Click(*w, "command1");
   EXPECT_EQ(shownPrompts(), QStringList{"Non è stata selezionata l'azienda"});
 
@@ -132,7 +132,7 @@ TEST_F(DeletionTest, RefusalsDeleteNothing) {
     EXPECT_EQ(messages.shown().size(), size_t(refusedAt + 1));
     for (const auto& shown : messages.shown()) EXPECT_EQ(shown.style, 292);
   }
-  EXPECT_FALSE(w->isClosed());
+  EXPECT_FALSE(IsClosed(w));
   EXPECT_EQ(snapshot(), before);
 }
 

@@ -15,7 +15,7 @@ const std::vector<std::string_view> kCopied{"ct", "pc", "iv", "ia", "ic", "tt", 
 class DuplicationTest : public ArchiveTest {
  protected:
   Form* openWindow() {
-    Form* w = OpenWindow("DUPLICA", [] { return new DUPLICA; }, OpenMode::Child);
+    QPointer<Form> w = OpenWindow("DUPLICA", [] { return new DUPLICA; }, OpenMode::Child);
     ActivateWindow(w);
     return w;
   }
@@ -36,14 +36,14 @@ TEST_F(DuplicationTest, MakesAnIdenticalSecondCompanyThatIsNotSelected) {
   setCounter("2016", "AA", "iv", 1);
   writeFile("2016AABK.DAT", "01/05/2016\r\n");
 
-  Form* w = openWindow();
+  QPointer<Form> w = openWindow();
   EXPECT_EQ(w->text("text1"), "COPIA Azienda modello");
   messages.answerNext(AnswerYes);
   Click(*w, "command1");
 
   EXPECT_EQ(shownPrompts(), QStringList{"Confermare l'operazione ?"});
   EXPECT_EQ(messages.shown().front().style, 292);
-  EXPECT_TRUE(w->isClosed());
+  EXPECT_TRUE(IsClosed(w));
   const CompanyRecord copy = company("AB");
   EXPECT_EQ(copy.CompanyName, "COPIA Azienda modello");
   EXPECT_TRUE(copy.CompanyAddress.isEmpty());
@@ -71,7 +71,7 @@ TEST_F(DuplicationTest, ThePresetNameIsCutToFortyCharacters) {
 
 TEST_F(DuplicationTest, RefusalsWriteNothing) {
   const auto before = snapshot();
-  Form* w = openWindow();
+  QPointer<Form> w = openWindow();
   w->setText("text1", QString());
   Click(*w, "command1");
   EXPECT_EQ(shownPrompts(), QStringList{"Non è stata inserita la descrizione"});
@@ -90,7 +90,7 @@ TEST_F(DuplicationTest, RefusalsWriteNothing) {
   EXPECT_EQ(shownPrompts(), (QStringList{"Confermare l'operazione ?", "Archivi già creati con la stessa descrizione"}));
   EXPECT_EQ(messages.beeps(), 1);
 
-  EXPECT_FALSE(w->isClosed());
+  EXPECT_FALSE(IsClosed(w));
   EXPECT_EQ(w->text("text1"), "Azienda modello");
   EXPECT_EQ(snapshot(), before);
   EXPECT_EQ(CompanyReadRecord.CompanyName, "Azienda modello");
@@ -123,13 +123,13 @@ TEST_F(DuplicationTest, FilesTheCompanyInUseNeverHadArePassedOver) {
 TEST_F(DuplicationTest, ADiskFailureHalfWayLeavesNeitherFilesNorRecord) {
   failDiskAfterFiles(4);
   const auto before = snapshot();
-  Form* w = openWindow();
+  QPointer<Form> w = openWindow();
   messages.answerNext(AnswerYes);
   Click(*w, "command1");
   isam::SetDiskFullFault(false);
   EXPECT_EQ(filesMade, 4);
   EXPECT_TRUE(shownPrompts().contains("DISCO PIENO"));
-  EXPECT_FALSE(w->isClosed());
+  EXPECT_FALSE(IsClosed(w));
   EXPECT_EQ(snapshot(), before);
   EXPECT_TRUE(company("AB").CompanyName.isEmpty());
   expectYearFilesInUseOpen();

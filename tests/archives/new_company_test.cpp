@@ -14,7 +14,7 @@ namespace {
 class NewCompanyTest : public ArchiveTest {
  protected:
   Form* openWindow() {
-    Form* w = OpenWindow("APRIAZ", [] { return new APRIAZ; }, OpenMode::Child);
+    QPointer<Form> w = OpenWindow("APRIAZ", [] { return new APRIAZ; }, OpenMode::Child);
     ActivateWindow(w);
     return w;
   }
@@ -39,14 +39,14 @@ class NewCompanyTest : public ArchiveTest {
 };
 
 TEST_F(NewCompanyTest, FillsTheFirstNeverUsedRecordWithTheWholeSeededSetAndLeavesTheCompanyInUse) {
-  Form* w = openWindow();
+  QPointer<Form> w = openWindow();
   EXPECT_EQ(w->text("text5"), "2016");  // the calendar year
   EXPECT_EQ(FocusedControl(*w), "text5");
   fill(*w, "2017", "Rossi Srl", "Via Roma 1", "Torino", "01234567897");
   Click(*w, "command1");
 
   EXPECT_TRUE(messages.shown().empty()) << shownPrompts().join('|').toStdString();
-  EXPECT_TRUE(w->isClosed());
+  EXPECT_TRUE(IsClosed(w));
   const CompanyRecord made = company("AB");
   EXPECT_EQ(made.CompanyName, "Rossi Srl");
   EXPECT_EQ(made.CompanyAddress, "Via Roma 1");
@@ -94,7 +94,7 @@ TEST_F(NewCompanyTest, RefusedInputWritesNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.year) + "/" + c.name + "/" + c.vat);
     messages.clear();
-    Form* w = openWindow();
+    QPointer<Form> w = openWindow();
     fill(*w, c.year, c.name, {}, {}, c.vat);
     Click(*w, "command1");
     EXPECT_EQ(messages.prompts(), c.prompts);
@@ -102,7 +102,7 @@ TEST_F(NewCompanyTest, RefusedInputWritesNothing) {
     if (c.focus) {
       EXPECT_EQ(FocusedControl(*w), c.focus);
     }
-    EXPECT_FALSE(w->isClosed());
+    EXPECT_FALSE(IsClosed(w));
     EXPECT_EQ(w->text("text1"), c.name);  // kept as typed
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(CompanyReadRecord.CompanyName, "Azienda modello");
@@ -112,7 +112,7 @@ TEST_F(NewCompanyTest, RefusedInputWritesNothing) {
 }
 
 TEST_F(NewCompanyTest, TheYearFieldTakesDigitsAndLeavesOnlyWithAnAcceptedYear) {
-  Form* w = openWindow();
+  QPointer<Form> w = openWindow();
   w->setText("text5", QString());
   TypeText(*w, "text5", "2a0");
   EXPECT_EQ(w->text("text5"), "20");
@@ -170,14 +170,14 @@ TEST_F(NewCompanyTest, AFreedRecordIsTakenOnlyWhenNoRecordIsLeftNeverUsed) {
 TEST_F(NewCompanyTest, ADiskFailureHalfWayLeavesNoFileAndNoRecord) {
   failDiskAfterFiles(5);
   const auto before = snapshot();
-  Form* w = openWindow();
+  QPointer<Form> w = openWindow();
   fill(*w, "2017", "Rossi Srl");
   Click(*w, "command1");
   isam::SetDiskFullFault(false);
 
   EXPECT_EQ(filesMade, 5);
   EXPECT_TRUE(messages.prompts().contains("DISCO PIENO"));
-  EXPECT_FALSE(w->isClosed());
+  EXPECT_FALSE(IsClosed(w));
   EXPECT_EQ(snapshot(), before) << "no file of the half-made company may stay";
   EXPECT_TRUE(company("AB").CompanyName.isEmpty());
   EXPECT_EQ(company("AB").SlotUsed, 0);

@@ -11,7 +11,7 @@ namespace {
 class NextYearTest : public ArchiveTest {
  protected:
   Form* openWindow() {
-    Form* w = OpenWindow("APANNO", [] { return new APANNO; }, OpenMode::Child);
+    QPointer<Form> w = OpenWindow("APANNO", [] { return new APANNO; }, OpenMode::Child);
     ActivateWindow(w);
     return w;
   }
@@ -41,13 +41,13 @@ TEST_F(NextYearTest, OpensTheNextYearWithItsCountersChartAndBankAccounts) {
   put("2016", "AA", "pc", "00137", spare.toRecord());
   put("2016", "AA", "cc", "00136", bankAccount("Banca Rossi", 1250).toRecord());
 
-  Form* w = openWindow();
+  QPointer<Form> w = openWindow();
   EXPECT_EQ(w->text("Label1"), "Nuovo anno contabile 2017");
   EXPECT_EQ(ExchangeCode, "2017");
   Click(*w, "command1");
 
   EXPECT_TRUE(messages.shown().empty()) << shownPrompts().join('|').toStdString();
-  EXPECT_TRUE(w->isClosed());
+  EXPECT_TRUE(IsClosed(w));
   EXPECT_EQ(WorkYear, "2016");
   for (std::string_view prefix : {"ct", "pc", "iv", "ia", "ic", "tt", "cc", "cx", "ra", "Kra", "si", "sd", "sf", "pr"})
     EXPECT_TRUE(exists("2017", "AA", prefix)) << prefix;
@@ -100,18 +100,18 @@ TEST_F(NextYearTest, AYearThatExistsIsRefusedAndNothingChanges) {
   ASSERT_TRUE(CreateFileSet(DataPath, "2017", "AA", yearFiles));
   put("2017", "AA", "pc", "00060", AccountRecord{}.toRecord());
   const auto before = snapshot();
-  Form* w = openWindow();
+  QPointer<Form> w = openWindow();
   Click(*w, "command1");
   EXPECT_EQ(shownPrompts(), QStringList{"Archivi già aperti"});
   EXPECT_EQ(messages.shown().front().title, "Errore");
   EXPECT_EQ(messages.beeps(), 1);
-  EXPECT_TRUE(w->isClosed());
+  EXPECT_TRUE(IsClosed(w));
   EXPECT_EQ(snapshot(), before);
 }
 
 TEST_F(NextYearTest, TheYearInUseWithoutBankFilesGetsThemAndTheNewYearItsCashAccount) {
   for (std::string_view prefix : {"cc", "cx"}) VmxKill(fileName("2016", "AA", prefix).toStdString());
-  Form* w = openWindow();
+  QPointer<Form> w = openWindow();
   Click(*w, "command1");
   EXPECT_TRUE(messages.shown().empty()) << shownPrompts().join('|').toStdString();
   EXPECT_TRUE(exists("2016", "AA", "cc"));
@@ -125,7 +125,7 @@ TEST_F(NextYearTest, WithoutAnAssetCounterTheNewYearsStartsFromZeroSilently) {
   ASSERT_EQ(VmxOpen(fileName("2016", "AA", "pr").toStdString(), 0, 3, h, DataFilePassword()), 0);
   ASSERT_EQ(VmxDelete(h, "ba"), 0);
   VmxClose(h);
-  Form* w = openWindow();
+  QPointer<Form> w = openWindow();
   Click(*w, "command1");
   EXPECT_TRUE(messages.shown().empty());
   EXPECT_EQ(counter("2017", "AA", "ba"), 0);
@@ -133,21 +133,21 @@ TEST_F(NextYearTest, WithoutAnAssetCounterTheNewYearsStartsFromZeroSilently) {
 
 TEST_F(NextYearTest, CancelWritesNothing) {
   const auto before = snapshot();
-  Form* w = openWindow();
+  QPointer<Form> w = openWindow();
   Click(*w, "Command2");
-  EXPECT_TRUE(w->isClosed());
+  EXPECT_TRUE(IsClosed(w));
   EXPECT_EQ(snapshot(), before);
 }
 
 TEST_F(NextYearTest, ADiskFailureHalfWayLeavesNoFileOfTheNewYear) {
   failDiskAfterFiles(6);
   const auto before = snapshot();
-  Form* w = openWindow();
+  QPointer<Form> w = openWindow();
   Click(*w, "command1");
   isam::SetDiskFullFault(false);
   EXPECT_EQ(filesMade, 6);
   EXPECT_TRUE(shownPrompts().contains("DISCO PIENO"));
-  EXPECT_TRUE(w->isClosed());
+  EXPECT_TRUE(IsClosed(w));
   EXPECT_EQ(snapshot(), before);
   // Nothing is half-made, so the year can be opened once the disk has room.
   Form* again = openWindow();
@@ -161,7 +161,7 @@ TEST_F(NextYearTest, FilesOfTheNextYearLeftWithoutItsStatusFileAreNeitherReplace
   ASSERT_TRUE(CreateFileSet(DataPath, "2017", "AA", {{findDataFile("pc"), {}}}));
   put("2017", "AA", "pc", "00070", AccountRecord{}.toRecord());
   const auto before = snapshot();
-  Form* w = openWindow();
+  QPointer<Form> w = openWindow();
   Click(*w, "command1");
   EXPECT_EQ(shownPrompts(),
             QStringList{"Errore:  6\rOperazione: creazione archivi\rArchivio: piano conti\rPosizione:  662"});

@@ -14,7 +14,7 @@ namespace {
 class RebuildTest : public BackupTest {
  protected:
   Form* openWindow() {
-    Form* w = OpenWindow("VALL2", [] { return new VALL2; }, OpenMode::Child);
+    QPointer<Form> w = OpenWindow("VALL2", [] { return new VALL2; }, OpenMode::Child);
     ActivateWindow(w);
     return w;
   }
@@ -30,7 +30,7 @@ class RebuildTest : public BackupTest {
 TEST_F(RebuildTest, EveryFileIsRebuiltAndTheWindowClosesOnSuccess) {
   OpenDataFile("civa", VatCodeFile, 1);
   const auto chart = dump("2016", "AA", "pc");
-  Form* w = openWindow();
+  QPointer<Form> w = openWindow();
   QStringList shown;
   QObject::connect(w->control<QListWidget>("List1")->model(), &QAbstractItemModel::rowsInserted,
                    [&] { shown = lines(*w); });
@@ -42,7 +42,7 @@ TEST_F(RebuildTest, EveryFileIsRebuiltAndTheWindowClosesOnSuccess) {
   EXPECT_EQ(shown, expected);
   EXPECT_EQ(messages.shown(),
             (std::vector<ShownMessage>{{"La ricostruzione degli indici è stata effettuata", 64, "Zenfo"}}));
-  EXPECT_TRUE(w->isClosed());
+  EXPECT_TRUE(IsClosed(w));
   EXPECT_TRUE(logText().contains("Effettuata ricostruzione indici \r\n"));
   // The chart came back through its copy, whole, and the scratch file took its place.
   EXPECT_EQ(dump("2016", "AA", "pc"), chart);
@@ -63,7 +63,7 @@ TEST_F(RebuildTest, AGarbledMapIsMadeAgainAndEveryRecordReadsBack) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write("spazzatura\n");
   }
-  Form* w = openWindow();
+  QPointer<Form> w = openWindow();
   Click(*w, "command1");
   EXPECT_EQ(messages.prompts(), QStringList{"La ricostruzione degli indici è stata effettuata"});
   EXPECT_EQ(dump("2016", "AA", "pc"), chart);
@@ -74,7 +74,7 @@ TEST_F(RebuildTest, AGarbledMapIsMadeAgainAndEveryRecordReadsBack) {
 
 TEST_F(RebuildTest, AFailedFileIsListedCountedAndKeepsTheWindowOpen) {
   for (const QString& file : ExistingDiskFiles(DataPath + "gg")) ASSERT_TRUE(QFile::remove(file));
-  Form* w = openWindow();
+  QPointer<Form> w = openWindow();
   Click(*w, "command1");
   const QString gg = RebuildFileName("gg");
   EXPECT_TRUE(lines(*w).contains("ERRORE su archivio " + gg + " ")) << lines(*w).join('\n').toStdString();
@@ -83,19 +83,19 @@ TEST_F(RebuildTest, AFailedFileIsListedCountedAndKeepsTheWindowOpen) {
             QStringList{"Ci sono errori negli archivi. Rilanciare di nuovo la ricostruzione degli indici e verificare "
                         "se il problema si risolve."});
   EXPECT_EQ(messages.beeps(), 1);
-  EXPECT_FALSE(w->isClosed());
+  EXPECT_FALSE(IsClosed(w));
   EXPECT_TRUE(logText().contains("Effettuata ricostruzione indici (errori)\r\n"));
   expectYearFilesInUseOpen();
   Click(*w, "Command2");
-  EXPECT_TRUE(w->isClosed());
+  EXPECT_TRUE(IsClosed(w));
 }
 
 TEST_F(RebuildTest, TheReducedSequenceMakesNoMap) {
   OSName = "Vista";
-  Form* w = openWindow();
+  QPointer<Form> w = openWindow();
   Click(*w, "command1");
   OSName.clear();
-  EXPECT_TRUE(w->isClosed());
+  EXPECT_TRUE(IsClosed(w));
   EXPECT_EQ(messages.prompts(), QStringList{"La ricostruzione degli indici è stata effettuata"});
 }
 

@@ -21,7 +21,7 @@ class RestoreTest : public BackupTest {
     return archiveFolder() + "copia.zip";
   }
   Form* openWindow(const QString& zip) {
-    Form* w = OpenWindow("BACK2", [] { return new BACK2; }, OpenMode::Child);
+    QPointer<Form> w = OpenWindow("BACK2", [] { return new BACK2; }, OpenMode::Child);
     ActivateWindow(w);
     w->setText("text1", zip);
     return w;
@@ -59,7 +59,7 @@ TEST_F(RestoreTest, RestoringOverTheFilesInUseBringsBackTheirContentAndLogsIt) {
   put("2016", "AA", "pc", "00999", extra.toRecord());
   ASSERT_NE(dump("2016", "AA", "pc"), before);
 
-  Form* w = openWindow(zip);
+  QPointer<Form> w = openWindow(zip);
   EXPECT_TRUE(w->isChecked("Check1"));
   messages.answerNext(AnswerYes);
   Click(*w, "command2");
@@ -67,7 +67,7 @@ TEST_F(RestoreTest, RestoringOverTheFilesInUseBringsBackTheirContentAndLogsIt) {
             (std::vector<ShownMessage>{{"Gli archivi saranno sostituiti con quelli di backup. Confermare l'operazione?",
                                         292, "Attenzione"},
                                        {"Ripristino effettuato", 64, ""}}));
-  EXPECT_TRUE(w->isClosed());
+  EXPECT_TRUE(IsClosed(w));
   EXPECT_EQ(dump("2016", "AA", "pc"), before);
   expectYearFilesInUseOpen();
   EXPECT_TRUE(logText().contains("Effettuato ripristino dati (con dataz) " + zip + "\r\n"));
@@ -86,7 +86,7 @@ TEST_F(RestoreTest, WithoutTheCompaniesBoxTheCommonFilesOfBeforeStay) {
   VmxClose(civa);
   const auto vatCodesOfNow = dumpDataFile(DataPath + "civa");
   for (const bool withCompanies : {false, true}) {
-    Form* w = openWindow(zip);
+    QPointer<Form> w = openWindow(zip);
     w->setChecked("Check1", withCompanies);
     messages.answerNext(AnswerYes);
     Click(*w, "command2");
@@ -128,7 +128,7 @@ TEST_F(RestoreTest, ACompanyLeftWithoutAnEntryKeepsItsFilesAndItsCode) {
   const auto orphaned = filesOfAC();
   ASSERT_TRUE(orphaned.count("2016acpc.ISD"));
 
-  Form* w = openWindow(zip);
+  QPointer<Form> w = openWindow(zip);
   messages.answerNext(AnswerYes);
   Click(*w, "command2");
   EXPECT_EQ(messages.shown().back(),
@@ -176,7 +176,7 @@ TEST_F(RestoreTest, ArchivesWithFoldersOrStrangeNamesWriteNothing) {
   writeFile("tmpdataz.ISM", "di un ripristino precedente");
   makeZip(archiveFolder() + "cattivo.zip", {{"2016aact.ISD", "sovrascritto"}, {"../x", "x"}});
   const auto before = snapshot();
-  Form* w = openWindow(archiveFolder() + "cattivo.zip");
+  QPointer<Form> w = openWindow(archiveFolder() + "cattivo.zip");
   messages.answerNext(AnswerYes);
   const QString logBefore = logText();
   Click(*w, "command2");
@@ -196,14 +196,14 @@ TEST_F(RestoreTest, NotAnArchiveAndNoConfirmationChangeNothing) {
   EXPECT_EQ(RestoreBackupArchive(DataPath + "nonzip.zip", DataPath, true).result, RestoreCannotOpen);
   EXPECT_EQ(snapshot(), before);
 
-  Form* w = openWindow("");
+  QPointer<Form> w = openWindow("");
   Click(*w, "command2");
   EXPECT_EQ(messages.beeps(), 1);
   EXPECT_TRUE(messages.prompts().isEmpty());
   EXPECT_EQ(FocusedControl(*w), "text1");
   w->setText("text1", DataPath + "nonzip.zip");
   Click(*w, "command2");  // the question's preset answer is "NO"
-  EXPECT_FALSE(w->isClosed());
+  EXPECT_FALSE(IsClosed(w));
   EXPECT_EQ(snapshot(), before);
 }
 

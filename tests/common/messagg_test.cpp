@@ -119,7 +119,7 @@ TEST(MessageLayout, WidthStepsAtTheirBoundaries) {
     bool centred;
   };
   const std::vector<Case> cases = {
-      {0, 4785, 4780, 480, true},        {2799, 4785, 4780, 480, true},
+      {0, 4785, 3465, 480, true},        {2799, 4785, 3465, 480, true},
       {2800, 4785, 3375, 480, false},    {6749, 4785, 3375, 480, false},
       {6750, 6795, 5295, 300, false},    {17999, 6795, 5295, 300, false},
       {18000, 9015, 7575, 360, false},   {26999, 9015, 7575, 360, false},
@@ -132,7 +132,7 @@ TEST(MessageLayout, WidthStepsAtTheirBoundaries) {
     EXPECT_EQ(layout.labelWidth, c.labelWidth);
     EXPECT_EQ(layout.labelTop, c.labelTop);
     EXPECT_EQ(layout.centred, c.centred);
-    EXPECT_EQ(layout.labelLeft, c.centred ? 1 : 960);
+    EXPECT_EQ(layout.labelLeft, 960);  // never over the icon
   }
   EXPECT_EQ(MessageLayoutFor(6750).okLeft, 2670);
   EXPECT_EQ(MessageLayoutFor(18000).yesLeft, 3172);
@@ -165,7 +165,7 @@ TEST_F(MessaggTest, TheWindowTakesTheWidthOfItsTextAndStaysCentred) {
   };
   const Seen shortText = show("Fatto");
   EXPECT_EQ(shortText.width, twipsToPixels(4785 - FixedBorderTwips));
-  EXPECT_EQ(shortText.labelLeft, 0);
+  EXPECT_EQ(shortText.labelLeft, twipsToPixels(960));
   EXPECT_EQ(shortText.alignment, Qt::AlignHCenter);
 
   const Seen longText = show(QString(400, QLatin1Char('M')));
@@ -173,6 +173,32 @@ TEST_F(MessaggTest, TheWindowTakesTheWidthOfItsTextAndStaysCentred) {
   EXPECT_EQ(longText.labelLeft, twipsToPixels(960));
   EXPECT_EQ(longText.alignment, Qt::AlignLeft);
   EXPECT_EQ(longText.place, longText.centred);
+}
+
+// The archive-error report joins its four lines with carriage returns; the box breaks the lines
+// on each form of line end, and the four lines stand apart from the icon and the button.
+TEST_F(MessaggTest, EachLineEndBreaksTheLineAndTheTextKeepsClearOfIconAndButtons) {
+  for (const QString& end : {QStringLiteral("\r"), QStringLiteral("\n"), QStringLiteral("\r\n")}) {
+    SCOPED_TRACE(end.toStdString() == "\r" ? "CR" : end.size() == 2 ? "CRLF" : "LF");
+    const QString prompt = QStringList{"Errore: 11 - Disco pieno", "Operazione: scrittura", "Archivio: pc",
+                                       "Posizione: 00001"}.join(end);
+    modals.expect("MESSAGG", [&](Form& box) {
+      auto* label = box.control<QLabel>("Label1");
+      EXPECT_EQ(label->text().split(QLatin1Char('\n')),
+                (QStringList{"Errore: 11 - Disco pieno", "Operazione: scrittura", "Archivio: pc", "Posizione: 00001"}));
+      const QFontMetrics metrics(label->font());
+      const QRect needed = metrics.boundingRect(QRect(0, 0, label->width(), 10000), Qt::TextWordWrap, label->text());
+      EXPECT_GE(needed.height(), 4 * metrics.height());  // four lines, none wrapped
+      EXPECT_LT(needed.height(), 5 * metrics.height());
+      EXPECT_LE(needed.height(), label->height());       // and none cut
+      EXPECT_LE(label->x() + label->width(), box.width());
+      EXPECT_FALSE(label->geometry().intersects(box.control("Image1")->geometry()));
+      EXPECT_FALSE(label->geometry().intersects(box.control("command1")->geometry()));
+      Click(box, "command1");
+    });
+    ShowMessage(prompt, 16, "Errore archivio");
+  }
+  EXPECT_EQ(MsgPrompt.count(QLatin1Char('\r')), 3);  // what the caller gave is kept as it came
 }
 
 } // namespace

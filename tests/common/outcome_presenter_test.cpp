@@ -56,7 +56,7 @@ TEST_F(OutcomePresenterTest, ShowsWhatEachOutcomeTellsTheOperator) {
     EXPECT_EQ(messages.beeps(), c.beeps) << c.name;
     EXPECT_EQ(messages.shown(), c.shown) << c.name;
     EXPECT_EQ(IsamStatus, 0) << c.name;
-    EXPECT_EQ(!w || w->isClosed(), c.closed) << c.name;
+    EXPECT_EQ(!w || IsClosed(w), c.closed) << c.name;
     if (!c.closed) {
       EXPECT_EQ(FocusedControl(*w), c.focus) << c.name;
       w->unload();

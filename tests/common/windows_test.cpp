@@ -92,6 +92,9 @@ TEST(Placement, CentredAndEntryRuleUseWholeNumberDivision) {
   EXPECT_EQ(PlacementFor(Placement::Centred, QSize(301, 201), QSize(1000, 800)), QPoint(349, 299));
   EXPECT_EQ(PlacementFor(Placement::EntryRule, QSize(301, 201), QSize(1000, 800)), QPoint(349, 74));
   EXPECT_EQ(PlacementFor(Placement::AsDesigned, QSize(301, 201), QSize(1000, 800)), QPoint(-1, -1));
+  // Larger than the area: never above its top or left of its left edge.
+  EXPECT_EQ(PlacementFor(Placement::EntryRule, QSize(700, 900), QSize(1000, 800)), QPoint(150, 0));
+  EXPECT_EQ(PlacementFor(Placement::Centred, QSize(1200, 900), QSize(1000, 800)), QPoint(0, 0));
 }
 
 TEST_F(WindowsTest, CommandKeysOpenTheirWindowsAsRegistered) {

@@ -128,7 +128,7 @@ TEST_F(ChartPrintTest, TheWindowPrintsThePreviewAndItsPdfHoldsTheSamePages) {
     EXPECT_EQ(button->text(), "&Crea PDF");
     button->click();
   };
-  Form* w = OpenWindow("STPC", [] { return new STPC; }, OpenMode::Child);
+  QPointer<Form> w = OpenWindow("STPC", [] { return new STPC; }, OpenMode::Child);
   ActivateWindow(w);
   EXPECT_TRUE(w->isChecked("Option2"));
   EXPECT_FALSE(w->isChecked("Check3"));
@@ -139,7 +139,7 @@ TEST_F(ChartPrintTest, TheWindowPrintsThePreviewAndItsPdfHoldsTheSamePages) {
   EXPECT_EQ(documentText(*LastReportDocument()), expected);
   ASSERT_TRUE(QFileInfo::exists(pdf));
   EXPECT_EQ(collapsed(pdfText(pdf)), collapsed(expected));
-  EXPECT_FALSE(w->isClosed());  // it stays open to print again
+  EXPECT_FALSE(IsClosed(w));  // it stays open to print again
 
   // Without the preview the pages go straight to the printer.
   Click(*w, "Check3");

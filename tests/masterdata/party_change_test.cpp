@@ -21,7 +21,7 @@ class PartyChangeTest : public PartyTest {
     putSmallChart();  // customer "Bianchi Srl" 60, supplier "Verdi Spa" 61
   }
   Form* loadInto(const QString& key, const QString& window, const QString& name) {
-    Form* w = openByKey(key, window);
+    QPointer<Form> w = openByKey(key, window);
     if (!w) return nullptr;
     typeAndLeave(*w, "text17", name);
     return w;
@@ -30,7 +30,7 @@ class PartyChangeTest : public PartyTest {
 
 TEST_F(PartyChangeTest, ACustomersNewNameAndAddressAreWrittenUnderItsKeyAndShownWhenLoadedAgain) {
   AccountRecord before = *account("00060");
-  Form* w = loadInto("g3", "VARCLI", "Bianchi Srl");
+  QPointer<Form> w = loadInto("g3", "VARCLI", "Bianchi Srl");
   ASSERT_TRUE(w);
   ASSERT_EQ(w->text("text1"), "Bianchi Srl");
   w->setText("text1", "Bianchi & Figli Srl ");
@@ -56,7 +56,7 @@ TEST_F(PartyChangeTest, ACustomersNewNameAndAddressAreWrittenUnderItsKeyAndShown
 }
 
 TEST_F(PartyChangeTest, RenamesAreCheckedAgainstEveryRecordAndLetterCaseCountsAsAChange) {
-  Form* w = loadInto("h3", "varforn", "Verdi Spa");
+  QPointer<Form> w = loadInto("h3", "varforn", "Verdi Spa");
   ASSERT_TRUE(w);
   for (const char* taken : {"Bianchi Srl", "Fitti attivi", "Acquisti"}) {
     messages.clear();
@@ -84,7 +84,7 @@ TEST_F(PartyChangeTest, RenamesAreCheckedAgainstEveryRecordAndLetterCaseCountsAs
 
 TEST_F(PartyChangeTest, OnlyThePartyTheWindowShowsIsEverWritten) {
   const auto chart = dump("pc");
-  Form* w = openByKey("h3", "varforn");
+  QPointer<Form> w = openByKey("h3", "varforn");
   ASSERT_TRUE(w);
   // Nothing loaded yet: "&Registra" writes nothing.
   TypeText(*w, "text1", "Nuovo nome");
@@ -116,7 +116,7 @@ TEST_F(PartyChangeTest, ACustomerKeepsItsPayeeFieldsAndASupplierItsSexWhenNoneIs
   AccountWriteRecord.Sex = "M";
   AccountWriteRecord.NaturalPersonFlag = 1;
   ASSERT_EQ(VmxPut(AccountFile, "00060", AccountWriteRecord.toRecord(), isam::Rewrite), 0);
-  Form* w = loadInto("g3", "VARCLI", "Bianchi Srl");
+  QPointer<Form> w = loadInto("g3", "VARCLI", "Bianchi Srl");
   ASSERT_TRUE(w);
   w->setText("Text5", "Roma");
   Click(*w, "command1");
@@ -140,7 +140,7 @@ TEST_F(PartyChangeTest, ACustomerKeepsItsPayeeFieldsAndASupplierItsSexWhenNoneIs
 }
 
 TEST_F(PartyChangeTest, NotesTypedWithFormattingAreShownAgainAsTyped) {
-  Form* w = loadInto("g3", "VARCLI", "Bianchi Srl");
+  QPointer<Form> w = loadInto("g3", "VARCLI", "Bianchi Srl");
   ASSERT_TRUE(w);
   auto* notes = w->control<QTextEdit>("RichTextBox1");
   notes->setPlainText("Paga sempre");
@@ -164,11 +164,11 @@ TEST_F(PartyChangeTest, NotesTypedWithFormattingAreShownAgainAsTyped) {
 
 TEST_F(PartyChangeTest, EscInThePartyFieldClosesTheWindowWithoutWriting) {
   const auto chart = dump("pc");
-  Form* w = loadInto("h3", "varforn", "Verdi Spa");
+  QPointer<Form> w = loadInto("h3", "varforn", "Verdi Spa");
   ASSERT_TRUE(w);
   w->setText("text3", "Via Nuova 2");
   PressKey(*w, "text17", Qt::Key_Escape);
-  EXPECT_TRUE(w->isClosed());
+  EXPECT_TRUE(IsClosed(w));
   EXPECT_EQ(dump("pc"), chart);
 }
 

@@ -176,7 +176,7 @@ TEST_F(VatCodeTableTest, TheViewShowsTheRowsWithTheNonDeductibleMark) {
   blank.VatDescription = "resto";
   blank.NonDeductiblePercent = 100;
   ASSERT_EQ(VmxPut(VatCodeFile, "07", blank.toRecord(), isam::InsertOrReplace), 0);
-  Form* w = OpenWindow("vistiva", [] { return new vistiva; }, OpenMode::Child);
+  QPointer<Form> w = OpenWindow("vistiva", [] { return new vistiva; }, OpenMode::Child);
   ActivateWindow(w);
   EXPECT_EQ(w->windowTitle(), "Tabella Iva");
   auto row = [w](int r) {
@@ -195,7 +195,7 @@ TEST_F(VatCodeTableTest, TheViewShowsTheRowsWithTheNonDeductibleMark) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
     QApplication::sendEvent(w, &press);
     ProcessEvents();
-    EXPECT_EQ(w->isClosed(), key == Qt::Key_Escape);
+    EXPECT_EQ(IsClosed(w), key == Qt::Key_Escape);
   }
 }
 
@@ -204,7 +204,7 @@ TEST_F(VatCodeTableTest, TheViewStandsAtTheLeftOfTheMainWindowsTopEdge) {
   area.resize(1000, 700);
   area.show();
   SetMdiArea(&area);
-  Form* w = OpenWindow("vistiva", [] { return new vistiva; }, OpenMode::Child);
+  QPointer<Form> w = OpenWindow("vistiva", [] { return new vistiva; }, OpenMode::Child);
   ProcessEvents();
   auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
   ASSERT_NE(sub, nullptr);

@@ -3,10 +3,12 @@
 
 #include "common/MESSAGG.h"
 #include "common/forms/hint_line.h"
+#include "common/forms/twips.h"
 #include "common/globals.h"
 #include "shell/exit_program.h"
 #include "shell/status_bar.h"
 #include "shell/toolbar.h"
+#include "shell/window_parameters.h"
 #include "shell_test.h"
 
 #include <QAbstractButton>
@@ -14,6 +16,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 namespace zenfo::test {
@@ -210,6 +213,62 @@ TEST_F(MainWindowTest, TheStatusBarFollowsTheWindowsWidth) {
                                                            {"Line6", 464}, {"Line4", 465}, {"Label4", 480}};
   for (const auto& [name, x] : places) EXPECT_EQ(statusPart(name)->x(), x) << name;
   EXPECT_EQ(statusPart("Label1")->x(), 16);  // the hint line keeps its place
+
+  // The company name ends inside the window, at the design width and wider.
+  for (const int outer : {764, 800, 1600}) {
+    SCOPED_TRACE(outer);
+    main->resize(outer - frame, main->height());
+    ProcessEvents();
+    const QWidget* company = statusPart("Label4");
+    EXPECT_LE(company->x() + company->width(), main->width());
+    EXPECT_GT(company->width(), 0);
+  }
+}
+
+// A child window taller than the work area opens with its title bar at the area's top and the
+// area scrolls to the rest of it.
+TEST_F(MainWindowTest, AChildTallerThanTheWorkAreaStartsAtItsTopAndScrolls) {
+  main->showNormal();
+  main->resize(764, 483);
+  ProcessEvents();
+  QMdiArea* area = main->mdiArea();
+  const int tall = pixelsToTwips(area->viewport()->height() + 200);
+  Form* form = OpenWindow("TALL", [tall] { return new Form(FormSpec{"TALL", "Alta", 4000, tall}, {}); },
+                          OpenMode::Child);
+  ProcessEvents();
+  QMdiSubWindow* sub = subWindowOf(form);
+  ASSERT_NE(sub, nullptr);
+  EXPECT_EQ(sub->y(), 0);
+  EXPECT_TRUE(area->verticalScrollBar()->isVisible());
+  EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
+}
+
+TEST_F(MainWindowTest, TheMainWindowOpensMaximisedFirstAndThenAsTheOperatorLeftIt) {
+  MDIForm1 first;
+  ShowMainWindow(first);
+  ProcessEvents();
+  EXPECT_TRUE(first.isMaximized());
+
+  first.showNormal();
+  first.setGeometry(40, 60, 900, 600);
+  ProcessEvents();
+  SaveMainWindowPlacement(first);
+  first.hide();
+
+  MDIForm1 next;
+  ShowMainWindow(next);
+  ProcessEvents();
+  EXPECT_FALSE(next.isMaximized());
+  EXPECT_EQ(next.size(), QSize(900, 600));
+
+  // Left maximised, it opens maximised.
+  next.showMaximized();
+  ProcessEvents();
+  SaveMainWindowPlacement(next);
+  MDIForm1 third;
+  ShowMainWindow(third);
+  ProcessEvents();
+  EXPECT_TRUE(third.isMaximized());
 }
 
 TEST_F(MainWindowTest, TheYearAndTheEmptyLabelShowTheCompanyCodeOnAClickTheNameOnADoubleClick) {

@@ -75,11 +75,11 @@ class ChartUpgradeTest : public StartupTest {
   }
 
   void chooseModelCompany(const QStringList& infoBoxes) {
-    Form* choice = openChoice();
+    QPointer<Form> choice = openChoice();
     pickCompany(*choice, ModelCompany);
     expectInfoBoxes(infoBoxes);
     Click(*choice, "command1");
-    EXPECT_TRUE(choice->isClosed());
+    EXPECT_TRUE(IsClosed(choice));
   }
 
   QStringList leftovers() const {

@@ -11,7 +11,7 @@ namespace {
 class CompanyChoiceTest : public StartupTest {};
 
 TEST_F(CompanyChoiceTest, AFreshInstallationListsTheModelCompanyAndItsYear) {
-  Form* choice = openChoice();
+  QPointer<Form> choice = openChoice();
   EXPECT_EQ(choice->windowTitle(), "Scelte iniziali");
   EXPECT_EQ(choice->size(), QSize(twipsToPixels(5970), twipsToPixels(2610)));
   EXPECT_EQ(choice->text("Label1"), "Azienda");
@@ -32,7 +32,7 @@ TEST_F(CompanyChoiceTest, AFreshInstallationListsTheModelCompanyAndItsYear) {
 TEST_F(CompanyChoiceTest, OkFixesTheWorkingContextOpensTheYearFilesAndStampsTheVersion) {
   ASSERT_EQ(storedVersion(), "9.0.0");
   const auto chartBefore = dumpDataFile(chartName());
-  Form* choice = openChoice();
+  QPointer<Form> choice = openChoice();
   pickCompany(*choice, ModelCompany);
   expectInfoBoxes({"SUGGER10", "INFO5"});
   Click(*choice, "command1");
@@ -58,8 +58,19 @@ TEST_F(CompanyChoiceTest, OkFixesTheWorkingContextOpensTheYearFilesAndStampsTheV
   EXPECT_EQ(storedVersion(), CurrentDataVersion);
   EXPECT_EQ(dumpDataFile(chartName()), chartBefore);  // a current chart is not converted
   EXPECT_TRUE(messages.shown().empty());
-  EXPECT_TRUE(choice->isClosed());
+  EXPECT_TRUE(IsClosed(choice));
   EXPECT_EQ(programEnds, 0);  // the window closed by its "OK" ends nothing
+}
+
+TEST_F(CompanyChoiceTest, EnterInTheYearFieldChoosesAsOkDoes) {
+  QPointer<Form> choice = openChoice();
+  pickCompany(*choice, ModelCompany);
+  suppressInfoBoxes();
+  FocusControl(*choice, "Combo2");
+  PressKey(*choice, "Combo2", Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+  EXPECT_EQ(CompanyCode, ModelCode);
+  EXPECT_EQ(WorkYear, ModelYear);
+  EXPECT_TRUE(IsClosed(choice));
 }
 
 TEST_F(CompanyChoiceTest, TheModalChoiceReturnsOnceTheCompanyIsChosen) {
@@ -96,7 +107,7 @@ TEST_F(CompanyChoiceTest, WwwPreselectsTheCompanyInUseAtTheLastShutdown) {
     if (c.www) writeDataFile("www", *c.www);
     // Whatever the hand-over text held before is no preselection.
     ExchangeText = ModelCompany;
-    Form* choice = openChoice();
+    QPointer<Form> choice = openChoice();
     EXPECT_EQ(choice->text("Combo1"), c.selected ? ModelCompany : QString());
     EXPECT_EQ(entries(yearList(*choice)), c.selected ? QStringList{ModelYear} : QStringList{});
     EXPECT_EQ(entries(companyList(*choice)), QStringList{ModelCompany});
@@ -115,7 +126,7 @@ TEST_F(CompanyChoiceTest, YearsFrom1990To2050WithAYearFileAreListedAndTheCalenda
   for (const auto& [calendarYear, preselected] : cases) {
     SCOPED_TRACE(calendarYear);
     SetCurrentDateForTests(QDate(calendarYear, 3, 1));
-    Form* choice = openChoice();
+    QPointer<Form> choice = openChoice();
     pickCompany(*choice, ModelCompany);
     EXPECT_EQ(entries(yearList(*choice)), listed);
     EXPECT_EQ(choice->text("Combo2"), preselected);
@@ -134,7 +145,7 @@ TEST_F(CompanyChoiceTest, AChoiceThatNamesNoCompanyYearIsRefusedAndChangesNothin
       {ModelCompany, "2016 "},
       {ModelCompany, "../2016"},
   };
-  Form* choice = openChoice();
+  QPointer<Form> choice = openChoice();
   for (const auto& [company, year] : cases) {
     SCOPED_TRACE((company + " / " + year).toStdString());
     messages.clear();
@@ -145,7 +156,7 @@ TEST_F(CompanyChoiceTest, AChoiceThatNamesNoCompanyYearIsRefusedAndChangesNothin
     EXPECT_EQ(messages.shown()[0].prompt, "Archivi azienda non aperti");
     EXPECT_EQ(messages.shown()[0].style, 48);
     EXPECT_EQ(messages.shown()[0].title, "Errore");
-    EXPECT_FALSE(choice->isClosed());
+    EXPECT_FALSE(IsClosed(choice));
   }
   EXPECT_EQ(CompanyCode, "ZZ");
   EXPECT_EQ(WorkYear, "2015");
@@ -158,12 +169,12 @@ TEST_F(CompanyChoiceTest, AChoiceThatNamesNoCompanyYearIsRefusedAndChangesNothin
   choice->setText("Combo2", "");
   Click(*choice, "command1");
   EXPECT_TRUE(messages.shown().empty());
-  EXPECT_FALSE(choice->isClosed());
+  EXPECT_FALSE(IsClosed(choice));
   EXPECT_EQ(CompanyCode, "ZZ");
 }
 
 TEST_F(CompanyChoiceTest, ANameTypedInFullListsItsYears) {
-  Form* choice = openChoice();
+  QPointer<Form> choice = openChoice();
   FocusControl(*choice, "Combo1");
   choice->setText("Combo1", ModelCompany);
   LeaveField(*choice, "Combo1");
@@ -173,7 +184,7 @@ TEST_F(CompanyChoiceTest, ANameTypedInFullListsItsYears) {
 TEST_F(CompanyChoiceTest, ClosingTheChoiceEndsTheProgram) {
   // Also at "Scelta azienda", with a company in use.
   CompanyCode = ModelCode;
-  Form* choice = openChoice();
+  QPointer<Form> choice = openChoice();
   choice->close();
   ProcessEvents();
   EXPECT_EQ(programEnds, 1);

@@ -153,11 +153,11 @@ TEST_F(InfoBoxTest, AGarbledFlagFileNeitherStopsNorChangesTheChoice) {
   writeDataFile(SUGGER9::FlagFile, "n\r\n");
   writeDataFile(SUGGER10::FlagFile, QByteArray("\x00\x01garbage", 9));
   writeDataFile(INFO5::FlagFile, "");
-  Form* choice = openChoice();
+  QPointer<Form> choice = openChoice();
   pickCompany(*choice, ModelCompany);
   expectInfoBoxes({"SUGGER10", "INFO5"});
   Click(*choice, "command1");
-  EXPECT_TRUE(choice->isClosed());
+  EXPECT_TRUE(IsClosed(choice));
   EXPECT_EQ(CompanyCode, ModelCode);
   EXPECT_NE(AccountFile, 0);
   EXPECT_TRUE(messages.shown().empty());

@@ -161,6 +161,30 @@ void RightClick(Form& form, const QString& name) {
   ProcessEvents();
 }
 
+QString ClickAt(Form& form, QPoint at) {
+  if (QApplication::activeWindow() != form.window()) ActivateWindow(&form);
+  QWidget* target = form.childAt(at);
+  if (!target) target = &form;
+  // The press focuses the first widget from the one hit outwards that takes a click's focus.
+  for (QWidget* w = target; w && w != form.parentWidget(); w = w->parentWidget()) {
+    if ((w->focusPolicy() & Qt::ClickFocus) && w->isEnabled()) {
+      w->setFocus(Qt::MouseFocusReason);
+      break;
+    }
+  }
+  const QPointF local = QPointF(target->mapFrom(&form, at));
+  const QPointF global = QPointF(form.mapToGlobal(at));
+  QString focused;
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, local, local, global, Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+    ProcessEvents();
+    if (type == QEvent::MouseButtonPress) focused = form.focusedControl();
+  }
+  return focused;
+}
+
 QMenu* OpenPopup() { return OpenPopupMenu(); }
 
 QStringList PopupCaptions() {

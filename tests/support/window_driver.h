@@ -10,6 +10,8 @@
 
 #include "common/forms/form.h"
 
+#include <QPoint>
+#include <QPointer>
 #include <QString>
 
 class QMenu;
@@ -42,6 +44,13 @@ void BackTabField(Form& form, const QString& name);    // Shift+Tab
 void Click(Form& form, const QString& name);
 void DoubleClick(Form& form, const QString& name);
 void RightClick(Form& form, const QString& name);
+// A left click at a point of the window's client area, whatever lies there: the widget on top
+// at that point gets the press, and the focus goes where a real click would put it. Returns the
+// control the press gave the focus to, before the click's own handlers ran.
+QString ClickAt(Form& form, QPoint at);
+
+// Whether a window is closed: a closed window deletes itself, so the test holds it by a guard.
+inline bool IsClosed(const QPointer<Form>& window) { return !window || window->isClosed(); }
 
 // The pop-up menu shown now, and choosing one of its items by caption.
 QMenu* OpenPopup();

@@ -16,7 +16,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTabBar>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -25,6 +26,32 @@
 namespace zenfo {
 
 namespace {
+
+// A check box whose caption wraps within its width, as the designer's tall check boxes show
+// theirs; a caption that fits one line is drawn as by any check box.
+class WrappingCheckBox : public QCheckBox {
+ public:
+  using QCheckBox::QCheckBox;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QRect textRect = style()->subElementRect(QStyle::SE_CheckBoxContents, &option, this);
+    if (fontMetrics().horizontalAdvance(option.text) <= textRect.width()) {
+      QCheckBox::paintEvent(event);
+      return;
+    }
+    QStylePainter painter(this);
+    const QString caption = option.text;
+    option.text.clear();
+    painter.drawControl(QStyle::CE_CheckBox, option);
+    style()->drawItemText(&painter, textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, palette(),
+                          isEnabled(), caption, QPalette::WindowText);
+  }
+  // The whole box answers the mouse, the wrapped lines included.
+  bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
 
 Qt::Alignment qtAlignment(TextAlignment a) {
   switch (a) {
@@ -83,7 +110,7 @@ QWidget* makeWidget(const ControlSpec& spec, QWidget* parent) {
     case ControlKind::Amount:
       return makeLineEdit(spec, parent);
     case ControlKind::CheckBox:
-      return new QCheckBox(spec.caption, parent);
+      return new WrappingCheckBox(spec.caption, parent);
     case ControlKind::OptionButton:
       return new QRadioButton(spec.caption, parent);
     case ControlKind::ComboBox: {
@@ -183,17 +210,8 @@ bool IsTextKind(ControlKind kind, bool editable) {
 QWidget* CreateControlWidget(const ControlSpec& spec, QWidget* container) {
   QWidget* widget = makeWidget(spec, container);
   widget->setObjectName(spec.name);
-  QRect place = twipsToPixels(spec.left, spec.top, spec.width, spec.height);
-  // A control on a tab strip is measured from the strip's top-left, as the designer gives
-  // it; its page starts below the tab bar.
-  if (spec.tabPage >= 0) {
-    if (auto* tabs = qobject_cast<QTabWidget*>(container->parentWidget()
-                                                   ? container->parentWidget()->parentWidget()
-                                                   : nullptr)) {
-      place.translate(0, -tabs->tabBar()->sizeHint().height());
-    }
-  }
-  widget->setGeometry(place);
+  // A control on a tab strip is placed from its page's top-left, below the tabs.
+  widget->setGeometry(twipsToPixels(spec.left, spec.top, spec.width, spec.height));
   if (!spec.fontName.isEmpty() || spec.fontSize > 0 || spec.fontBold) {
     QFont font = widget->font();
     if (!spec.fontName.isEmpty()) font.setFamily(spec.fontName);

@@ -11,7 +11,7 @@
 //   };
 //
 // Places and sizes are twips (15 to a pixel), measured from the top-left of the control's
-// container: the window's client area, a frame or picture, or a tab strip.
+// container: the window's client area, a frame or picture, or a tab strip's page (below its tabs).
 // Control arrays are plain names with the index in parentheses, "controp(3)"; ctl::arrayName
 // builds them.
 #pragma once
@@ -143,6 +143,8 @@ struct FormSpec {
   double fontSize = 8.25;
   bool keypadDecimalAsComma = false;  // the keypad's decimal key types a comma in every field
   bool themed = true;                 // takes the theme picture as its background
+  QString defaultButton;              // the button Enter presses wherever the focus is, but in a
+                                      // multi-line field or on another button
 };
 
 // The builders of table lines: ctl::text("text1", left, top, width, height) and so on, each

@@ -320,7 +320,7 @@ bool EventRouter::keyPressed(QWidget* control, QObject* target, QKeyEvent* key) 
     static_cast<QPushButton*>(control)->click();  // a focused button answers Enter
     return true;
   }
-  if (!typesCharacter(key)) return false;
+  if (!typesCharacter(key)) return pressDefaultButton(control, key);
   if (specOf(control).digitsOnlyValue) {
     DigitsOnlyFilter(event);
     if (event.consumed) return true;
@@ -329,7 +329,22 @@ bool EventRouter::keyPressed(QWidget* control, QObject* target, QKeyEvent* key) 
     handler(event);
     if (event.consumed) return true;
   }
-  return false;
+  return pressDefaultButton(control, key);
+}
+
+bool EventRouter::pressDefaultButton(QWidget* control, const QKeyEvent* key) {
+  if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+  // A multi-line field takes Enter as a new line, a list or grid as opening its item.
+  if (qobject_cast<QTextEdit*>(control) || qobject_cast<QAbstractItemView*>(control)) return false;
+  if (form_->spec().defaultButton.isEmpty()) return false;
+  auto* button = qobject_cast<QPushButton*>(form_->control(form_->spec().defaultButton));
+  if (!button || !button->isVisibleTo(form_) || !button->isEnabled()) return false;
+  // As a click would, the focus goes to the button first, so the field's leave rule has its say.
+  const int before = refusals_;
+  button->setFocus(Qt::OtherFocusReason);
+  flush();
+  if (refusals_ == before) button->click();
+  return true;
 }
 
 void EventRouter::runLookup(QWidget* control, const std::function<void()>& showLookupWindow) {

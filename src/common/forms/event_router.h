@@ -68,6 +68,8 @@ class EventRouter : public QObject {
   void runHandlers(const std::vector<Route<EventHandler>>& routes, QWidget* control);
   void clicked(QWidget* control);
   bool keyPressed(QWidget* control, QObject* target, QKeyEvent* key);
+  // Enter outside a multi-line field presses the window's default button; false when it has none.
+  bool pressDefaultButton(QWidget* control, const QKeyEvent* key);
   void rightClicked(QWidget* control);
   void runLookup(QWidget* control, const std::function<void()>& showLookupWindow);
 

@@ -34,6 +34,8 @@ Form::Form(FormSpec spec, const ControlTable& controls, QWidget* parent)
     setAutoFillBackground(true);
   }
   buildControls(controls_);
+  if (!spec_.defaultButton.isEmpty())
+    if (auto* button = control<QPushButton>(spec_.defaultButton)) button->setDefault(true);
 }
 
 Form::~Form() = default;

@@ -17,7 +17,8 @@
 //
 // 2. The description (control_table.h). FormSpec: name, caption, client size in twips,
 //    placement (Placement::EntryRule for child windows, Placement::Centred for dialogs and
-//    modal windows), close box, keypadDecimalAsComma for windows whose keypad types a comma.
+//    modal windows), close box, defaultButton for a dialog's "OK", keypadDecimalAsComma for
+//    windows whose keypad types a comma.
 //    The control table lists the controls as the designer did, places in twips, and the
 //    settings each kind needs:
 //
@@ -45,7 +46,9 @@
 //    are left (NormaliseAmountField, before the window's own leave rules); digitsOnly() and
 //    selectAllOnFocus() fields get those rules; every text field shows the edit pop-up on a
 //    right click (onRightClick replaces it, e.g. with ShowNotesPopup); a focused button answers
-//    Enter; windows with keypadDecimalAsComma turn the keypad's decimal key into a comma.
+//    Enter, and in a dialog with a defaultButton ("OK") Enter in any other field but a
+//    multi-line one presses it (after the field's leave rule, as a click would); windows with
+//    keypadDecimalAsComma turn the keypad's decimal key into a comma.
 //
 // 4. Fields and outcomes (field_bindings.h, outcome.h). A window binds its controls to the
 //    members of its rule's entry struct once, in its constructor, and reads, shows and clears

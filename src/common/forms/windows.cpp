@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace zenfo {
 
 namespace {
@@ -64,9 +66,11 @@ QMdiArea* MdiArea() { return mdiArea; }
 QPoint PlacementFor(Placement placement, QSize window, QSize area) {
   const int freeWidth = area.width() - window.width();
   const int freeHeight = area.height() - window.height();
+  // A window larger than its area starts at the area's top-left, its title bar in reach; the
+  // rest is scrolled to.
   switch (placement) {
-    case Placement::Centred: return QPoint(freeWidth / 2, freeHeight / 2);
-    case Placement::EntryRule: return QPoint(freeWidth / 2, freeHeight / 8);
+    case Placement::Centred: return QPoint(std::max(0, freeWidth / 2), std::max(0, freeHeight / 2));
+    case Placement::EntryRule: return QPoint(std::max(0, freeWidth / 2), std::max(0, freeHeight / 8));
     case Placement::AsDesigned: break;
   }
   return QPoint(-1, -1);
