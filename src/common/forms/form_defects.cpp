@@ -1,21 +1,22 @@
 #include "common/forms/form_defects.h"
 
 #include "common/forms/form.h"
+#include "common/forms/framework_faults.h"
 #include "common/message.h"
 #include "platform/seam.h"
 
-#include <QtGlobal>
 
 namespace zenfo {
 
 namespace {
 
+// The same switch as every other framework check decides whether a defect stops the program;
+// a release build tells the operator instead of only logging, since the window goes on without it.
 void defaultHandler(const QString& defect) {
-#ifndef NDEBUG
-  qFatal("%s", qPrintable(defect));
-#else
-  ShowMessage(defect, 16, QStringLiteral("Errore"));
-#endif
+  if (StrictFrameworkChecks())
+    FrameworkFault(defect);
+  else
+    ShowMessage(defect, 16, QStringLiteral("Errore"));
 }
 
 Seam<FormDefectHandler> handler;

@@ -1,6 +1,7 @@
 // A window built wrong: a binding to a control the window does not have, or to a control of the
 // wrong kind. Such a defect is found as the window is built, never left to do nothing silently.
-// Debug builds stop at once; a release build tells the operator which window and which control,
+// Where framework checks are strict (debug builds, the test programs) it stops at once, as the
+// other framework faults do; otherwise the operator is told which window and which control,
 // and the window goes on without that binding. Tests install a handler that fails the test.
 #pragma once
 
