@@ -47,9 +47,9 @@ std::string populated() {
     VmxCreate(p, 8, 0, 0, 0, kTemplate);
     int32_t h;
     VmxOpen(p, 0, 3, h, "");
-    isam::BeginTransaction(h);
+    isam::beginTransaction(h);
     for (int i = 1; i <= kRecords; ++i) VmxPut(h, key8(i), makeRecord(i), 1);
-    isam::CommitTransaction(h);
+    isam::commitTransaction(h);
     VmxClose(h);
     return p;
   }();
@@ -189,7 +189,7 @@ void engineScan(benchmark::State& state, int index) {
   VmxOpen(populated(), 0, 3, h, "");
   int64_t rows = 0;
   for (auto _ : state)
-    isam::Scan(h, {index, {}, {}, false}, [&](const std::string& key, const isam::Record& r) {
+    isam::scan(h, {index, {}, {}, false}, [&](const std::string& key, const isam::Record& r) {
       benchmark::DoNotOptimize(key.data());
       benchmark::DoNotOptimize(r.data());
       ++rows;
@@ -236,9 +236,9 @@ void Engine_BulkInsert(benchmark::State& state) {
     int32_t h;
     VmxOpen(p, 0, 3, h, "");
     state.ResumeTiming();
-    isam::BeginTransaction(h);
+    isam::beginTransaction(h);
     for (int i = 1; i <= 10000; ++i) VmxPut(h, key8(i), makeRecord(i), 1);
-    isam::CommitTransaction(h);
+    isam::commitTransaction(h);
     n += 10000;
     VmxClose(h);
   }
@@ -324,9 +324,9 @@ void Engine_UnitOfFourFiles(benchmark::State& state) {
   FourFiles files("unit");
   int i = 0;
   for (auto _ : state) {
-    isam::BeginUnit({files.h, files.h + 4});
+    isam::beginUnit({files.h, files.h + 4});
     for (int f = 0; f < 4; ++f) files.puts(f, i);
-    benchmark::DoNotOptimize(isam::CommitUnit());
+    benchmark::DoNotOptimize(isam::commitUnit());
   }
 }
 BENCHMARK(Engine_UnitOfFourFiles)->Unit(benchmark::kMillisecond);
@@ -336,9 +336,9 @@ void Engine_FourTransactions(benchmark::State& state) {
   int i = 0;
   for (auto _ : state)
     for (int f = 0; f < 4; ++f) {
-      isam::BeginTransaction(files.h[f]);
+      isam::beginTransaction(files.h[f]);
       files.puts(f, i);
-      benchmark::DoNotOptimize(isam::CommitTransaction(files.h[f]));
+      benchmark::DoNotOptimize(isam::commitTransaction(files.h[f]));
     }
 }
 BENCHMARK(Engine_FourTransactions)->Unit(benchmark::kMillisecond);

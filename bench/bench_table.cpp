@@ -49,9 +49,9 @@ int32_t handle() {
     VmxCreate(path, info.keyLength, 0, 0, 0, std::string(info.templateText));
     int32_t opened = 0;
     VmxOpen(path, 0, 3, opened, "");
-    isam::BeginTransaction(opened);
+    isam::beginTransaction(opened);
     for (int i = 1; i <= kRecords; ++i) VmxPut(opened, key8(i), movement(i).toRecord(), isam::InsertOnly);
-    isam::CommitTransaction(opened);
+    isam::commitTransaction(opened);
     return opened;
   }();
   return h;

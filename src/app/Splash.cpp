@@ -34,7 +34,7 @@ ControlTable controlTable() { return {ctl::picture("Image1", 0, 0, SplashWidth, 
 
 } // namespace
 
-QPixmap SplashPicture(QSize size) {
+QPixmap splashPicture(QSize size) {
   QPixmap picture(size);
   QPainter p(&picture);
   p.setRenderHint(QPainter::Antialiasing);
@@ -67,19 +67,19 @@ QPixmap SplashPicture(QSize size) {
 
 Splash::Splash() : Form(windowSpec(), controlTable()) {
   auto* image = control<QLabel>(QStringLiteral("Image1"));
-  image->setPixmap(SplashPicture(image->size()));
+  image->setPixmap(splashPicture(image->size()));
   setFocusPolicy(Qt::StrongFocus);
 }
 
 Splash* Splash::showOnScreen() {
   auto* splash = new Splash;
-  ShowChild(splash);
+  showChild(splash);
   // A tool window keeps the splash out of the taskbar and can still take the keyboard.
   splash->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
   splash->show();
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->geometry();
-    splash->move(area.topLeft() + PlacementFor(Placement::Centred, splash->size(), area.size()));
+    splash->move(area.topLeft() + placementFor(Placement::Centred, splash->size(), area.size()));
   }
   splash->activateWindow();
   splash->setFocus();

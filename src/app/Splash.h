@@ -20,6 +20,6 @@ class Splash : public Form {
 };
 
 // The splash's picture, `size` pixels.
-QPixmap SplashPicture(QSize size);
+QPixmap splashPicture(QSize size);
 
 } // namespace zenfo

@@ -16,17 +16,17 @@ bool looksLikeText(const QString& value) {
 
 } // namespace
 
-QString WithTrailingSlash(const QString& folder) {
+QString withTrailingSlash(const QString& folder) {
   return folder.endsWith(u'/') ? folder : folder + u'/';
 }
 
-QString DataPathFor(const QString& programFolder) {
-  const QString programPath = WithTrailingSlash(programFolder);
+QString dataPathFor(const QString& programFolder) {
+  const QString programPath = withTrailingSlash(programFolder);
   QString value;
-  if (!ReadFirstValue(programPath + QStringLiteral("rr"), value)) return programPath;
+  if (!readFirstValue(programPath + QStringLiteral("rr"), value)) return programPath;
   if (value.isEmpty() || value == QLatin1String("mono") || !looksLikeText(value)) return programPath;
   if (QDir::isRelativePath(value)) value = programPath + value;
-  return WithTrailingSlash(value);
+  return withTrailingSlash(value);
 }
 
 } // namespace zenfo

@@ -7,7 +7,7 @@
 namespace zenfo {
 
 // `folder` with one trailing "/".
-QString WithTrailingSlash(const QString& folder);
+QString withTrailingSlash(const QString& folder);
 
 // The data directory, ending with "/", from the first value of "rr" in `programFolder`: that
 // value as written (the parameters window writes it with its trailing "/"), or the program
@@ -19,6 +19,6 @@ QString WithTrailingSlash(const QString& folder);
 // instead of in it; a relative one is taken from the program folder, not from wherever the
 // program was started; and one holding control characters or bytes that are no text (a
 // damaged file) counts as unreadable.
-QString DataPathFor(const QString& programFolder);
+QString dataPathFor(const QString& programFolder);
 
 } // namespace zenfo

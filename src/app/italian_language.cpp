@@ -7,7 +7,7 @@
 
 namespace zenfo {
 
-bool InstallItalianLanguage() {
+bool installItalianLanguage() {
   static QTranslator* translator = nullptr;
   const QLocale italian(QLocale::Italian, QLocale::Italy);
   QLocale::setDefault(italian);

@@ -8,6 +8,6 @@ namespace zenfo {
 // makes Italian the default locale and has every standard dialog drawn by Qt itself, so that the
 // translation reaches all of them alike. Call once the application exists; calling again changes
 // nothing. False when the translation could not be loaded (the dialogs then stay in English).
-bool InstallItalianLanguage();
+bool installItalianLanguage();
 
 } // namespace zenfo

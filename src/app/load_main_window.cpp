@@ -53,21 +53,21 @@ void writeFirstRunParameters() {
   ParamReadRecord.ShowBackgroundPicture = 1;
   ParamReadRecord.ThemeIndex = 1;
   CopyParamRecord();
-  WriteParamRecord(ParamFirstRunWritePosition, ParamFirstRunReadPosition);
+  writeParamRecord(ParamFirstRunWritePosition, ParamFirstRunReadPosition);
 }
 
 void loadParameters(MDIForm1& main) {
   ParamReadRecord = ParamRecord{};
-  OpenDataFile("param", ParamFile, ParamOpenPosition);
-  ReadParamRecord(ParamReadPosition);
+  openDataFile("param", ParamFile, ParamOpenPosition);
+  readParamRecord(ParamReadPosition);
   // The status bar and the colour follow the record as first read; the first-run values do
   // not touch them.
-  ApplyStatusBarAndBackgroundColour(main, ParamReadRecord);
+  applyStatusBarAndBackgroundColour(main, ParamReadRecord);
   if (ParamReadRecord.ParamsInitialized == 0) writeFirstRunParameters();
-  CloseDataFile("param", ParamFile, ParamClosePosition);
+  closeDataFile("param", ParamFile, ParamClosePosition);
 
-  ApplyToolbarAndPictures(main, ParamReadRecord);
-  ApplyPrintParameters(ParamReadRecord);
+  applyToolbarAndPictures(main, ParamReadRecord);
+  applyPrintParameters(ParamReadRecord);
   AutoCompleteParam = ParamReadRecord.AutoCompleteParam == 1;
   EuroMode = 1;
   SelectedPartyName.clear();
@@ -77,64 +77,64 @@ bool refusedBuild(const QString& build) { return build.startsWith(u'2'); }
 
 } // namespace
 
-QString StartFailureText(const QString& detail) {
+QString startFailureText(const QString& detail) {
   return QStringLiteral("Errore durante l'avvio del programma: ") + detail +
          QStringLiteral(". Il programma verrà chiuso.");
 }
 
-LoadOutcome LoadMainWindow(MDIForm1& main, const StartupOptions& options) {
+LoadOutcome loadMainWindow(MDIForm1& main, const StartupOptions& options) {
   // On Linux the system's name is never "Vista", so the menus keep every display option.
   OSName = GetWindowsName();
   ExchangeText = options.readWindowsBuild ? options.readWindowsBuild() : ReadWindowsBuild();
   if (refusedBuild(ExchangeText)) {
     ShowMessage(IncompatibleSystemText, 16, QStringLiteral("ATTENZIONE"));
-    EndProgram();
+    endProgram();
     return LoadOutcome::Ended;
   }
 
-  ProgramPath = WithTrailingSlash(options.programFolder);
+  ProgramPath = withTrailingSlash(options.programFolder);
   DataPath = ProgramPath;
-  skippingFailure([] { DataPath = DataPathFor(ProgramPath); });
+  skippingFailure([] { DataPath = dataPathFor(ProgramPath); });
   Hourglass hourglass;
-  TodayText = CurrentDate().toString(QStringLiteral("dd/MM/yyyy"));
+  TodayText = currentDate().toString(QStringLiteral("dd/MM/yyyy"));
   // The help file is looked for where it is when the operator asks for it (platform/help_file.h).
   LireEuroRate = 1936.27;
   skippingFailure([] { MakeDataFolders(); });
-  LoadDataFilePassword(ProgramPath);
+  loadDataFilePassword(ProgramPath);
 
-  OpenDataFile("dataz", CompanyFile, CompaniesOpenPosition);
+  openDataFile("dataz", CompanyFile, CompaniesOpenPosition);
   if (IsamStatus != 0) {
     hourglass.restore();
     ShowMessage(NoCompaniesFileText, 16, QString());
-    EndProgram();
+    endProgram();
     return LoadOutcome::Ended;
   }
-  OpenDataFile("civa", VatCodeFile, VatCodesOpenPosition);
+  openDataFile("civa", VatCodeFile, VatCodesOpenPosition);
   skippingFailure([&main] { loadParameters(main); });
 
   try {
-    CheckPrintFont(options.fontPresence);
+    checkPrintFont(options.fontPresence);
 
     hourglass.restore();
     UserName = QStringLiteral("amministratore");
-    ShowMainWindow(main);
-    if (Form* splash = FindOpenWindow(QStringLiteral("Splash"))) splash->unload();
+    showMainWindow(main);
+    if (Form* splash = findOpenWindow(QStringLiteral("Splash"))) splash->unload();
 
-    if (!OpenRegisteredWindow(QStringLiteral("SCELTA"), OpenMode::Modal))
+    if (!openRegisteredWindow(QStringLiteral("SCELTA"), OpenMode::Modal))
       ShowMessage(NoCompanyChoiceText, 48, QStringLiteral("ATTENZIONE"));
-    if (ProgramEndRequested()) return LoadOutcome::Ended;
+    if (programEndRequested()) return LoadOutcome::Ended;
 
     if (ParamReadRecord.ShowAgendaAtStart == 1) {
       Hourglass diaryHourglass;
-      OpenRegisteredWindow(QStringLiteral("AGENDA"), OpenMode::Child);
+      openRegisteredWindow(QStringLiteral("AGENDA"), OpenMode::Child);
     }
   } catch (const std::exception& failure) {
     hourglass.restore();
-    ShowMessage(StartFailureText(QString::fromLocal8Bit(failure.what())), 16, QString());
-    EndProgram();
+    ShowMessage(startFailureText(QString::fromLocal8Bit(failure.what())), 16, QString());
+    endProgram();
     return LoadOutcome::Ended;
   }
-  return ProgramEndRequested() ? LoadOutcome::Ended : LoadOutcome::Running;
+  return programEndRequested() ? LoadOutcome::Ended : LoadOutcome::Running;
 }
 
 } // namespace zenfo

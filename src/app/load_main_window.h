@@ -1,6 +1,6 @@
 // The main window's load: everything the program does between the splash and the first
 // company being chosen. The menus are built with the window itself (MDIForm1's constructor);
-// LoadMainWindow does the rest, in order:
+// loadMainWindow does the rest, in order:
 //
 //   the system's name and build (a build beginning with "2" is refused and the program ends);
 //   the data directory from "rr"; the start-up date; the data folders; the data-file password
@@ -40,18 +40,18 @@ struct StartupOptions {
   QString programFolder;
   // The system's build number; ReadWindowsBuild when unset.
   std::function<QString()> readWindowsBuild;
-  // Whether a print font is present; PrintFontIsPresent when unset.
+  // Whether a print font is present; printFontIsPresent when unset.
   FontPresence fontPresence;
 };
 
 enum class LoadOutcome {
   Running,  // the main window is up (a company chosen when the choice is in the program)
-  Ended,    // the program ended during the load (EndProgram has run)
+  Ended,    // the program ended during the load (endProgram has run)
 };
 
-LoadOutcome LoadMainWindow(MDIForm1& main, const StartupOptions& options);
+LoadOutcome loadMainWindow(MDIForm1& main, const StartupOptions& options);
 
 // What a failure from the font check to the diary says before the program ends.
-QString StartFailureText(const QString& detail);
+QString startFailureText(const QString& detail);
 
 } // namespace zenfo

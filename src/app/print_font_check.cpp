@@ -6,8 +6,8 @@
 
 namespace zenfo {
 
-void CheckPrintFont(const FontPresence& isPresent) {
-  const FontPresence present = isPresent ? isPresent : FontPresence(PrintFontIsPresent);
+void checkPrintFont(const FontPresence& isPresent) {
+  const FontPresence present = isPresent ? isPresent : FontPresence(printFontIsPresent);
   if (present(PrintFontName)) return;
   if (present(FallbackPrintFont)) {
     PrintFontName = FallbackPrintFont;

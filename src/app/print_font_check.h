@@ -16,8 +16,8 @@ using FontPresence = std::function<bool(const QString& family)>;
 
 // Keeps PrintFontName when the font is present; otherwise puts "Courier New" in its place when
 // that one is present (the parameter record keeps its font), or else warns once (style 64,
-// "ATTENZIONE") and leaves it. By default a font is present as PrintFontIsPresent says:
+// "ATTENZIONE") and leaves it. By default a font is present as printFontIsPresent says:
 // "Courier New" also when it resolves to a metric-compatible font.
-void CheckPrintFont(const FontPresence& isPresent = {});
+void checkPrintFont(const FontPresence& isPresent = {});
 
 } // namespace zenfo

@@ -22,7 +22,7 @@ void endRun() {
   closeRunFilesQuietly();
   // Hiding ends the modal loop of a window that is waiting for an answer (the company choice);
   // no window's own closing rules run.
-  for (Form* form : OpenForms()) form->hide();
+  for (Form* form : openForms()) form->hide();
   // Outside the event loop QCoreApplication::exit would only make every later modal loop
   // return at once; the load returns by itself instead.
   if (mainLoopRunning) QCoreApplication::exit(0);
@@ -30,13 +30,13 @@ void endRun() {
 
 } // namespace
 
-void InstallProgramEnd() { SetProgramEndHandler(endRun); }
+void installProgramEnd() { setProgramEndHandler(endRun); }
 
-void SetMainLoopRunning(bool running) { mainLoopRunning = running; }
+void setMainLoopRunning(bool running) { mainLoopRunning = running; }
 
-void ResetProgramEndForTests() {
+void resetProgramEndForTests() {
   mainLoopRunning = false;
-  InstallProgramEnd();
+  installProgramEnd();
 }
 
 } // namespace zenfo

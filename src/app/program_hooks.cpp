@@ -11,24 +11,24 @@
 
 namespace zenfo {
 
-void InstallProgramHooks() {
+void installProgramHooks() {
   ShellHooks hooks;
   hooks.shutDown = [] {
     BackupReminder();
     CloseDown();
   };
-  hooks.endProgram = [] { EndProgram(); };
+  hooks.endProgram = [] { endProgram(); };
   hooks.liveParameters = []() -> const ParamRecord& { return ParamReadRecord; };
-  SetShellHooks(std::move(hooks));
+  setShellHooks(std::move(hooks));
 
-  SetBackupWindowOpener([] { OpenRegisteredWindow(QStringLiteral("BACK1")); });
+  setBackupWindowOpener([] { openRegisteredWindow(QStringLiteral("BACK1")); });
 
-  InstallProgramEnd();
-  SetCompanyLabelHook([](const QString& companyName) {
-    if (MDIForm1* main = MainWindow()) main->setCompanyLabel(companyName);
+  installProgramEnd();
+  setCompanyLabelHook([](const QString& companyName) {
+    if (MDIForm1* main = mainWindow()) main->setCompanyLabel(companyName);
   });
-  SetWorkingContextLabelsHandler([](const QString& year, const QString& companyName) {
-    if (MDIForm1* main = MainWindow()) {
+  setWorkingContextLabelsHandler([](const QString& year, const QString& companyName) {
+    if (MDIForm1* main = mainWindow()) {
       main->setWorkYearLabel(year);
       main->setCompanyLabel(companyName);
     }

@@ -4,8 +4,8 @@
 
 namespace zenfo {
 
-// shutDown: BackupReminder then CloseDown; endProgram: EndProgram; liveParameters:
+// shutDown: BackupReminder then CloseDown; endProgram: endProgram; liveParameters:
 // ParamReadRecord. The backup reminder opens "BACK1" modally through the registry.
-void InstallProgramHooks();
+void installProgramHooks();
 
 } // namespace zenfo

@@ -15,20 +15,20 @@
 namespace zenfo {
 
 int Main(QApplication& application) {
-  InstallItalianLanguage();
-  InstallMessageWindow();
-  InstallProgramHooks();
-  RegisterAllWindows();
+  installItalianLanguage();
+  installMessageWindow();
+  installProgramHooks();
+  registerAllWindows();
 
   Splash::showOnScreen();
   auto main = std::make_unique<MDIForm1>();
   StartupOptions options;
   options.programFolder = QApplication::applicationDirPath();
-  if (LoadMainWindow(*main, options) == LoadOutcome::Ended) return 0;
+  if (loadMainWindow(*main, options) == LoadOutcome::Ended) return 0;
 
-  SetMainLoopRunning(true);
+  setMainLoopRunning(true);
   const int code = application.exec();
-  SetMainLoopRunning(false);
+  setMainLoopRunning(false);
   return code;
 }
 

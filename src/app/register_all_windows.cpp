@@ -14,15 +14,15 @@ namespace zenfo {
 // A subsystem joins the program with one line here: its registration function (and its header
 // above). A command whose window nobody registers stays disabled in the menus; a window
 // registered twice, or under a key no menu has, is refused here, as the program starts.
-void RegisterAllWindows() {
-  RegisterShellWindows();
-  RegisterLookupWindows();
-  RegisterStartupWindows();
-  RegisterMasterdataWindows();
-  RegisterArchiveWindows();
-  RegisterBackupWindows();
-  RegisterParameterWindows();
-  CheckRegisteredCommands();
+void registerAllWindows() {
+  registerShellWindows();
+  registerLookupWindows();
+  registerStartupWindows();
+  registerMasterdataWindows();
+  registerArchiveWindows();
+  registerBackupWindows();
+  registerParameterWindows();
+  checkRegisteredCommands();
 }
 
 } // namespace zenfo

@@ -4,6 +4,6 @@
 
 namespace zenfo {
 
-void RegisterAllWindows();
+void registerAllWindows();
 
 } // namespace zenfo

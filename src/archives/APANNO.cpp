@@ -39,7 +39,7 @@ APANNO::APANNO() : Form(apannoSpec(), apannoControls()) {
 }
 
 void APANNO::load() {
-  ExchangeCode = NextYearText(WorkYear);
+  ExchangeCode = nextYearText(WorkYear);
   setText(QStringLiteral("Label1"), QStringLiteral("Nuovo anno contabile ") + ExchangeCode);
 }
 
@@ -49,7 +49,7 @@ void APANNO::openNextYear() {
     const Hourglass busy;
     outcome = OpenNextYear(ExchangeCode);
   }
-  PresentOutcome(*this, outcome);
+  presentOutcome(*this, outcome);
 }
 
 } // namespace zenfo

@@ -47,21 +47,21 @@ APRIAZ::APRIAZ() : Form(apriazSpec(), apriazControls()), fields_(*this) {
       .text(QStringLiteral("text3"), &NewCompanyInput::city)
       .text(QStringLiteral("text4"), &NewCompanyInput::vatNumber);
   onLeave(QStringLiteral("text5"),
-          [this] { return IsYearFieldAcceptable(text(QStringLiteral("text5"))) ? LeaveResult::Accept : LeaveResult::Refuse; });
+          [this] { return isYearFieldAcceptable(text(QStringLiteral("text5"))) ? LeaveResult::Accept : LeaveResult::Refuse; });
   onClick(QStringLiteral("command1"), [this] { createCompany(); });
   onClick(QStringLiteral("Command2"), [this] { unload(); });
 }
 
-void APRIAZ::load() { setText(QStringLiteral("text5"), QString::number(CurrentDate().year())); }
+void APRIAZ::load() { setText(QStringLiteral("text5"), QString::number(currentDate().year())); }
 
 void APRIAZ::createCompany() {
   const NewCompanyInput input = fields_.read();
   Outcome outcome;
   {
     const Hourglass busy;
-    outcome = CreateNewCompany(input);
+    outcome = createNewCompany(input);
   }
-  PresentOutcome(*this, outcome);
+  presentOutcome(*this, outcome);
 }
 
 } // namespace zenfo

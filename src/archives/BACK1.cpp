@@ -72,11 +72,11 @@ BACK1::BACK1() : Form(back1Spec(), back1Controls()), fields_(*this) {
   onClick(QStringLiteral("Command3"), [this] { chooseFolder(); });
   onClick(QStringLiteral("command1"), [this] { backUp(); });
   onClick(QStringLiteral("Command2"), [this] { unload(); });
-  connect(this, &Form::unloaded, [] { ReadCompanyInUseBack(); });
+  connect(this, &Form::unloaded, [] { readCompanyInUseBack(); });
 }
 
 void BACK1::load() {
-  FillWithoutChoice(*this, QStringLiteral("Combo1"), CompanyNames());
+  fillWithoutChoice(*this, QStringLiteral("Combo1"), companyNames());
   auto* companies = control<QComboBox>(QStringLiteral("Combo1"));
   // Selecting the company in use runs its click, which lists its years.
   companies->setCurrentIndex(companies->findText(CompanyName));
@@ -95,7 +95,7 @@ void BACK1::chooseCompany() {
 }
 
 void BACK1::proposeName() {
-  setText(QStringLiteral("text1"), DefaultBackupName(text(QStringLiteral("Combo1")), text(QStringLiteral("Combo2"))));
+  setText(QStringLiteral("text1"), defaultBackupName(text(QStringLiteral("Combo1")), text(QStringLiteral("Combo2"))));
 }
 
 void BACK1::chooseFolder() {
@@ -114,13 +114,13 @@ void BACK1::backUp() {
   bar->setRange(0, 100);
   bar->setValue(0);
   const BackupChoice choice = fields_.read();
-  const Outcome check = CheckBackupChoice(choice);
+  const Outcome check = checkBackupChoice(choice);
   if (!check.done()) {
-    PresentOutcome(*this, check);
+    presentOutcome(*this, check);
     return;
   }
   const Hourglass busy;
-  RunBackup(choice, [this](int percent) { showProgress(percent); });
+  runBackup(choice, [this](int percent) { showProgress(percent); });
 }
 
 } // namespace zenfo

@@ -67,12 +67,12 @@ void BACK2::restore() {
   Outcome outcome;
   {
     const Hourglass busy;
-    outcome = RunRestore(text(QStringLiteral("text1")), isChecked(QStringLiteral("Check1")), [bar](int percent) {
+    outcome = runRestore(text(QStringLiteral("text1")), isChecked(QStringLiteral("Check1")), [bar](int percent) {
       bar->setValue(percent);
       bar->repaint();
     });
   }
-  PresentOutcome(*this, outcome);
+  presentOutcome(*this, outcome);
 }
 
 } // namespace zenfo

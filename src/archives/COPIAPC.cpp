@@ -56,11 +56,11 @@ COPIAPC::COPIAPC() : Form(copiapcSpec(), copiapcControls()), fields_(*this) {
   onClick(QStringLiteral("command1"), [this] { copyChart(); });
   onClick(QStringLiteral("Command2"), [this] { unload(); });
   // However the window goes, the record in memory is again the company in use's.
-  connect(this, &Form::unloaded, [] { ReadCompanyInUseBack(); });
+  connect(this, &Form::unloaded, [] { readCompanyInUseBack(); });
 }
 
 void COPIAPC::load() {
-  FillWithoutChoice(*this, QStringLiteral("Combo1"), OtherCompanyNames());
+  fillWithoutChoice(*this, QStringLiteral("Combo1"), otherCompanyNames());
   for (const char* box : {"Check4", "Check1", "Check2"}) setChecked(QLatin1String(box), true);
 }
 
@@ -71,7 +71,7 @@ void COPIAPC::copyChart() {
     const Hourglass busy;
     outcome = CopyChartToCompany(input);
   }
-  PresentOutcome(*this, outcome);
+  presentOutcome(*this, outcome);
 }
 
 } // namespace zenfo

@@ -45,23 +45,23 @@ DUPLICA::DUPLICA() : Form(duplicaSpec(), duplicaControls()) {
 }
 
 void DUPLICA::load() {
-  setText(QStringLiteral("text1"), DuplicateNamePreset(CompanyReadRecord.CompanyName));
+  setText(QStringLiteral("text1"), duplicateNamePreset(CompanyReadRecord.CompanyName));
 }
 
 void DUPLICA::duplicate() {
   const QString name = text(QStringLiteral("text1"));
-  const Outcome check = CheckDuplicateName(name);
+  const Outcome check = checkDuplicateName(name);
   if (!check.done()) {
-    PresentOutcome(*this, check);
+    presentOutcome(*this, check);
     return;
   }
   if (ShowMessage(QStringLiteral("Confermare l'operazione ?"), 292, QString()) != AnswerYes) return;
   Outcome outcome;
   {
     const Hourglass busy;
-    outcome = DuplicateCompany(name);
+    outcome = duplicateCompany(name);
   }
-  PresentOutcome(*this, outcome);
+  presentOutcome(*this, outcome);
 }
 
 } // namespace zenfo

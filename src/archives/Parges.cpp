@@ -148,9 +148,9 @@ ControlTable pargesControls() {
 // The tab strip's ground for each background style.
 QColor tabStripColour(int themeIndex) {
   switch (themeIndex) {
-    case 1: return ParameterColour(0xF7F0D7);
-    case 2: return ParameterColour(0xF7E5C3);
-    case 3: return ParameterColour(0xE0E0E0);
+    case 1: return parameterColour(0xF7F0D7);
+    case 2: return parameterColour(0xF7E5C3);
+    case 3: return parameterColour(0xE0E0E0);
     default: return QColor();
   }
 }
@@ -208,10 +208,10 @@ void Parges::load() {
     setChecked(option, true);
 
   OpenParamFile();
-  ReadParamRecord(ParamLoadReadPosition);
+  readParamRecord(ParamLoadReadPosition);
   CloseParamFile();
   ManagementParameters shown = managementParametersFor(ParamReadRecord);
-  const QString folder = ReadNetworkFolder();
+  const QString folder = readNetworkFolder();
   shown.network = !folder.isEmpty();
   shown.serverProgramFile = folder.isEmpty() ? QString() : folder + ServerProgramFileName;
   fields_.show(shown);
@@ -237,7 +237,7 @@ void Parges::applyStyleColours() {
 void Parges::fillFontList() {
   QStringList families = QFontDatabase::families();
   const QString courier = QStringLiteral("Courier New");
-  if (!families.contains(courier) && PrintFontIsPresent(courier)) families << courier;
+  if (!families.contains(courier) && printFontIsPresent(courier)) families << courier;
   families.sort(Qt::CaseInsensitive);
   auto* combo = control<QComboBox>("Combo77");
   combo->addItems(families);
@@ -253,26 +253,26 @@ void Parges::showColour(int32_t colour) {
   colour_ = colour;
   auto* swatch = control<QLabel>("Label22");
   QPalette palette = swatch->palette();
-  palette.setColor(QPalette::Window, ParameterColour(colour));
+  palette.setColor(QPalette::Window, parameterColour(colour));
   swatch->setPalette(palette);
   swatch->setAutoFillBackground(true);
 }
 
 void Parges::chooseColour() {
-  if (const auto chosen = AskColour(ParameterColour(colour_), this)) showColour(storedColour(*chosen));
+  if (const auto chosen = askColour(parameterColour(colour_), this)) showColour(storedColour(*chosen));
 }
 
 void Parges::chooseServerProgram() {
-  setText("Label29", AskProgramFile(QStringLiteral("/"),
+  setText("Label29", askProgramFile(QStringLiteral("/"),
                                     QStringLiteral("%1 (%1 %1.exe)").arg(ServerProgramFileName), this));
 }
 
 void Parges::chooseMailProgram() {
-  setText("Label38", AskProgramFile(QStringLiteral("/usr/bin"), QStringLiteral("Programmi (*)"), this));
+  setText("Label38", askProgramFile(QStringLiteral("/usr/bin"), QStringLiteral("Programmi (*)"), this));
 }
 
 void Parges::chooseImageFolder() {
-  ShowModal(new SCANN2);
+  showModal(new SCANN2);
   setText("TEXT700", SelectedFolder);
 }
 
@@ -283,15 +283,15 @@ ManagementParameters Parges::values() const {
 }
 
 void Parges::save() {
-  if (const Outcome check = CheckManagementParameters(values()); !check.done()) {
-    PresentOutcome(*this, check);
+  if (const Outcome check = checkManagementParameters(values()); !check.done()) {
+    presentOutcome(*this, check);
     return;
   }
   // The fields show what is saved: asking first means nothing without an invoice box, and no
   // backup reminder is 1 day.
   if (!isChecked("Check17") && !isChecked("Check18")) setChecked("Check19", false);
   if (text("text800").trimmed().toInt() == 0) setText("text800", QStringLiteral("1"));
-  PresentOutcome(*this, SaveManagementParameters(values()));
+  presentOutcome(*this, saveManagementParameters(values()));
 }
 
 } // namespace zenfo

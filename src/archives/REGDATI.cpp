@@ -45,12 +45,12 @@ REGDATI::REGDATI() : Form(regdatiSpec(), regdatiControls()), fields_(*this) {
 }
 
 void REGDATI::load() {
-  opened_ = LoadCompanyData();
+  opened_ = loadCompanyData();
   fields_.show(companyDataFor(opened_));
 }
 
 void REGDATI::save() {
-  PresentOutcome(*this, SaveCompanyData(fields_.read(), opened_));
+  presentOutcome(*this, saveCompanyData(fields_.read(), opened_));
 }
 
 } // namespace zenfo

@@ -56,16 +56,16 @@ SCANN2::SCANN2() : Form(scann2Spec(), scann2Controls()) {
 }
 
 void SCANN2::load() {
-  drives_ = PickerDrives();
+  drives_ = pickerDrives();
   selectingDrive_ = true;
   control<QComboBox>("Drive1")->addItems(drives_);
   selectingDrive_ = false;
-  open(PickerFolderName(QDir::currentPath()));
+  open(pickerFolderName(QDir::currentPath()));
 }
 
 void SCANN2::open(const QString& folder) {
   folder_ = folder;
-  const QString drive = DriveOf(folder_, drives_);
+  const QString drive = driveOf(folder_, drives_);
   if (!drive.isEmpty()) lastFolderOnDrive_[drive] = folder_;
   selectDriveOf(folder_);
   showFolders();
@@ -76,12 +76,12 @@ void SCANN2::open(const QString& folder) {
 void SCANN2::showFolders() {
   auto* tree = control<QTreeWidget>("Dir1");
   tree->clear();
-  const QString drive = DriveOf(folder_, drives_);
+  const QString drive = driveOf(folder_, drives_);
   QStringList chain{drive.isEmpty() ? folder_ : drive};
   if (!drive.isEmpty()) {
     QString path = drive;
     for (const QString& part : folder_.mid(drive.size()).split(u'/', Qt::SkipEmptyParts)) {
-      path = PickerFolderName(path + u'/' + part);
+      path = pickerFolderName(path + u'/' + part);
       chain << path;
     }
   }
@@ -93,7 +93,7 @@ void SCANN2::showFolders() {
     item->setExpanded(true);
     parent = item;
   }
-  for (const QString& sub : SubFolders(folder_)) {
+  for (const QString& sub : subFolders(folder_)) {
     auto* item = new QTreeWidgetItem(parent, {QFileInfo(sub).fileName()});
     item->setData(0, PathRole, sub);
   }
@@ -108,8 +108,8 @@ void SCANN2::chooseDrive() {
   const QString folder = lastFolderOnDrive_.value(drive, drive);
   // A drive that cannot be read is refused without a word: the list goes back to the drive
   // of the open folder.
-  if (!FolderReadable(folder)) {
-    if (FolderReadable(drive)) {
+  if (!folderReadable(folder)) {
+    if (folderReadable(drive)) {
       open(drive);
     } else {
       selectDriveOf(folder_);
@@ -122,7 +122,7 @@ void SCANN2::chooseDrive() {
 void SCANN2::selectDriveOf(const QString& folder) {
   selectingDrive_ = true;
   auto* combo = control<QComboBox>("Drive1");
-  combo->setCurrentIndex(combo->findText(DriveOf(folder, drives_)));
+  combo->setCurrentIndex(combo->findText(driveOf(folder, drives_)));
   selectingDrive_ = false;
 }
 

@@ -44,7 +44,7 @@ void VALL2::rebuildIndexes() {
   int errors = 0;
   {
     const Hourglass busy;
-    errors = RunIndexRebuild(OSName == QLatin1String("Vista"), [list](const QString& line) {
+    errors = runIndexRebuild(OSName == QLatin1String("Vista"), [list](const QString& line) {
       list->addItem(line);
       list->repaint();
     });

@@ -9,15 +9,15 @@
 
 namespace zenfo {
 
-QStringList ExistingDiskFiles(const QString& logicalName) {
-  const QString base = QString::fromStdString(isam::CanonicalPath(logicalName.toStdString()));
+QStringList existingDiskFiles(const QString& logicalName) {
+  const QString base = QString::fromStdString(isam::canonicalPath(logicalName.toStdString()));
   QStringList out;
   for (const char* extension : {".ISD", ".ISF", ".ISM"})
     if (QFileInfo::exists(base + QLatin1String(extension))) out << base + QLatin1String(extension);
   return out;
 }
 
-QStringList FilesNamedFrom(const QString& dataPath, const QString& prefix) {
+QStringList filesNamedFrom(const QString& dataPath, const QString& prefix) {
   QStringList out;
   const QDir dir(dataPath);
   for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
@@ -25,7 +25,7 @@ QStringList FilesNamedFrom(const QString& dataPath, const QString& prefix) {
   return out;
 }
 
-bool CompanyHasOtherYear(const QString& dataPath, const QString& code, const QString& exceptYear) {
+bool companyHasOtherYear(const QString& dataPath, const QString& code, const QString& exceptYear) {
   const QRegularExpression yearStatus(QStringLiteral("^(\\d{4})") + QRegularExpression::escape(code) +
                                           QStringLiteral("ct\\.isd$"),
                                       QRegularExpression::CaseInsensitiveOption);
@@ -38,7 +38,7 @@ bool CompanyHasOtherYear(const QString& dataPath, const QString& code, const QSt
 
 WorkFolder::WorkFolder(const QString& dataPath) : dir_(dataPath + QStringLiteral(".lavoro-XXXXXX")) {}
 
-bool MoveFilesAllOrNothing(const std::vector<FileMove>& moves, qsizetype* failedAt) {
+bool moveFilesAllOrNothing(const std::vector<FileMove>& moves, qsizetype* failedAt) {
   for (size_t i = 0; i < moves.size(); ++i) {
     if (QFileInfo::exists(moves[i].to) || !QFile::rename(moves[i].from, moves[i].to)) {
       for (size_t back = i; back-- > 0;) QFile::rename(moves[back].to, moves[back].from);
@@ -49,7 +49,7 @@ bool MoveFilesAllOrNothing(const std::vector<FileMove>& moves, qsizetype* failed
   return true;
 }
 
-std::vector<FileMove> MovesInto(const QStringList& files, const QString& folder) {
+std::vector<FileMove> movesInto(const QStringList& files, const QString& folder) {
   std::vector<FileMove> moves;
   for (const QString& file : files) moves.push_back({file, folder + QFileInfo(file).fileName()});
   return moves;

@@ -14,15 +14,15 @@ namespace zenfo {
 
 // The disk files of a logical data file that exist now (the ".ISD", ".ISF" and ".ISM" of its
 // canonical name).
-QStringList ExistingDiskFiles(const QString& logicalName);
+QStringList existingDiskFiles(const QString& logicalName);
 
 // Every file of `dataPath` (not its folders) whose name begins with `prefix`, compared without
 // regard to case: "2016AB" gives every file of company AB's year 2016, whatever made it.
-QStringList FilesNamedFrom(const QString& dataPath, const QString& prefix);
+QStringList filesNamedFrom(const QString& dataPath, const QString& prefix);
 
 // Whether `code` has an accounting year other than `exceptYear`: a year-status file "ct" under
 // any four-digit year.
-bool CompanyHasOtherYear(const QString& dataPath, const QString& code, const QString& exceptYear);
+bool companyHasOtherYear(const QString& dataPath, const QString& code, const QString& exceptYear);
 
 // A folder inside the data directory (so moves out of it are renames on one file system),
 // removed with whatever is left in it when it goes.
@@ -44,9 +44,9 @@ struct FileMove {
 // Renames the files in order; a target that exists already is a failure, never replaced. On a
 // failure every file moved so far is moved back and false is returned with the index of the move
 // that failed.
-bool MoveFilesAllOrNothing(const std::vector<FileMove>& moves, qsizetype* failedAt = nullptr);
+bool moveFilesAllOrNothing(const std::vector<FileMove>& moves, qsizetype* failedAt = nullptr);
 
 // The moves that take `files` (full paths) into `folder`, keeping their names.
-std::vector<FileMove> MovesInto(const QStringList& files, const QString& folder);
+std::vector<FileMove> movesInto(const QStringList& files, const QString& folder);
 
 } // namespace zenfo

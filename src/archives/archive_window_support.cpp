@@ -19,15 +19,15 @@ void ListArchiveYears(Form& window, const QString& companyList, const QString& y
   if (name.isEmpty()) return;
   auto* years = window.control<QComboBox>(yearList);
   years->clear();
-  const QString code = FindCompanyByName(name);
+  const QString code = findCompanyByName(name);
   ReportArchiveError(IsamStatus, OpRead, 3, position);
   if (code.isEmpty()) return;
-  years->addItems(OpenedArchiveYears(code));
-  years->setCurrentIndex(preselect ? years->findText(QString::number(CurrentDate().year())) : -1);
+  years->addItems(openedArchiveYears(code));
+  years->setCurrentIndex(preselect ? years->findText(QString::number(currentDate().year())) : -1);
   if (years->currentIndex() < 0) years->setEditText(QString());
 }
 
-void FillWithoutChoice(Form& window, const QString& combo, const QStringList& items) {
+void fillWithoutChoice(Form& window, const QString& combo, const QStringList& items) {
   auto* box = window.control<QComboBox>(combo);
   const QSignalBlocker blocker(box);
   box->clear();
@@ -36,7 +36,7 @@ void FillWithoutChoice(Form& window, const QString& combo, const QStringList& it
   if (box->isEditable()) box->setEditText(QString());
 }
 
-QStringList ComboItems(Form& window, const QString& combo) {
+QStringList comboItems(Form& window, const QString& combo) {
   QStringList items;
   auto* box = window.control<QComboBox>(combo);
   for (int i = 0; i < box->count(); ++i) items << box->itemText(i);

@@ -1,5 +1,5 @@
 // What the archive windows share: the hourglass over a long job, the year list of a chosen
-// company; their outcomes are shown by PresentOutcome.
+// company; their outcomes are shown by presentOutcome.
 #pragma once
 
 #include "common/forms/outcome_presenter.h"
@@ -19,9 +19,9 @@ void ListArchiveYears(Form& window, const QString& companyList, const QString& y
                       bool preselect);
 
 // Fills a combo with `items` and leaves it without a choice, running no click of its own.
-void FillWithoutChoice(Form& window, const QString& combo, const QStringList& items);
+void fillWithoutChoice(Form& window, const QString& combo, const QStringList& items);
 
 // The entries of a combo.
-QStringList ComboItems(Form& window, const QString& combo);
+QStringList comboItems(Form& window, const QString& combo);
 
 } // namespace zenfo

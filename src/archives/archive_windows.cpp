@@ -10,13 +10,13 @@
 
 namespace zenfo {
 
-void RegisterArchiveWindows() {
-  RegisterWindow<APRIAZ>(QStringLiteral("a2"), OpenMode::Modal, {.guard = Guard::Short});
-  RegisterWindow<REGDATI>(QStringLiteral("a3"), OpenMode::Child);
-  RegisterWindow<APANNO>(QStringLiteral("sv1"), OpenMode::Modal, {.guard = Guard::Long});
-  RegisterWindow<COPIAPC>(QStringLiteral("v13"), OpenMode::Modal, {.guard = Guard::Long});
-  RegisterWindow<cancella>(QStringLiteral("v14"), OpenMode::Modal, {.guard = Guard::Long});
-  RegisterWindow<DUPLICA>(QStringLiteral("v15"), OpenMode::Modal, {.guard = Guard::Long});
+void registerArchiveWindows() {
+  registerWindow<APRIAZ>(QStringLiteral("a2"), OpenMode::Modal, {.guard = Guard::Short});
+  registerWindow<REGDATI>(QStringLiteral("a3"), OpenMode::Child);
+  registerWindow<APANNO>(QStringLiteral("sv1"), OpenMode::Modal, {.guard = Guard::Long});
+  registerWindow<COPIAPC>(QStringLiteral("v13"), OpenMode::Modal, {.guard = Guard::Long});
+  registerWindow<cancella>(QStringLiteral("v14"), OpenMode::Modal, {.guard = Guard::Long});
+  registerWindow<DUPLICA>(QStringLiteral("v15"), OpenMode::Modal, {.guard = Guard::Long});
 }
 
 } // namespace zenfo

@@ -4,6 +4,6 @@
 
 namespace zenfo {
 
-void RegisterArchiveWindows();
+void registerArchiveWindows();
 
 } // namespace zenfo

@@ -6,11 +6,11 @@
 
 namespace zenfo {
 
-QStringList OpenedArchiveYears(const QString& companyCode) {
+QStringList openedArchiveYears(const QString& companyCode) {
   QStringList years;
   for (int year = FirstListedYear; year <= LastListedYear; ++year) {
     const QString text = QString::number(year);
-    if (datafiles::opens(DataFileNameFor(DataPath, text, companyCode, "ct"))) years << text;
+    if (datafiles::opens(dataFileNameFor(DataPath, text, companyCode, "ct"))) years << text;
   }
   return years;
 }

@@ -11,6 +11,6 @@ inline constexpr int FirstListedYear = 1990;
 inline constexpr int LastListedYear = 2030;
 
 // In ascending order, four digits each. Nothing is reported.
-QStringList OpenedArchiveYears(const QString& companyCode);
+QStringList openedArchiveYears(const QString& companyCode);
 
 } // namespace zenfo

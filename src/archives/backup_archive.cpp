@@ -44,9 +44,9 @@ QString toQt(const char* text) { return QString::fromUtf8(text); }
 
 } // namespace
 
-void SetBackupWriteFaultForTests(bool on) { writeFault.set(on); }
+void setBackupWriteFaultForTests(bool on) { writeFault.set(on); }
 
-int WriteBackupArchive(const QString& zipPath, const QStringList& files, const BackupProgress& progress,
+int writeBackupArchive(const QString& zipPath, const QStringList& files, const BackupProgress& progress,
                        QString* failedFile) {
   const QFileInfo target(zipPath);
   // The temporary archive lives beside the target, so the last step is a rename on one file
@@ -99,11 +99,11 @@ bool checkEntries(zip_t* archive, std::vector<Entry>& entries, RestoreOutcome& o
     const char* raw = zip_get_name(archive, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
     const QString name = raw ? toQt(raw) : QString();
     const bool bare = !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') && !name.contains(u':');
-    const QString diskName = bare ? ProgramDiskName(name) : QString();
+    const QString diskName = bare ? programDiskName(name) : QString();
     EntryRefusal refusal = EntryRefusal::None;
     if (!bare)
       refusal = EntryRefusal::FolderPart;
-    else if (ParseProgramFileName(name).kind == ProgramFileKind::None)
+    else if (parseProgramFileName(name).kind == ProgramFileKind::None)
       refusal = EntryRefusal::NotProgramFile;
     else if (seen.contains(diskName.toLower()))
       refusal = EntryRefusal::Repeated;
@@ -156,14 +156,14 @@ zip_t* openChecked(const QString& zipPath, std::vector<Entry>& entries, RestoreO
 
 } // namespace
 
-RestoreOutcome CheckBackupArchive(const QString& zipPath) {
+RestoreOutcome checkBackupArchive(const QString& zipPath) {
   RestoreOutcome outcome;
   std::vector<Entry> entries;
   if (zip_t* archive = openChecked(zipPath, entries, outcome)) zip_discard(archive);
   return outcome;
 }
 
-RestoreOutcome RestoreBackupArchive(const QString& zipPath, const QString& dataPath, bool withCommonFiles,
+RestoreOutcome restoreBackupArchive(const QString& zipPath, const QString& dataPath, bool withCommonFiles,
                                     const BackupProgress& progress) {
   RestoreOutcome outcome;
   std::vector<Entry> entries;
@@ -176,7 +176,7 @@ RestoreOutcome RestoreBackupArchive(const QString& zipPath, const QString& dataP
   }
   std::vector<FileMove> moves;
   for (const Entry& entry : entries) {
-    if (!withCommonFiles && IsCommonFile(entry.name)) continue;
+    if (!withCommonFiles && isCommonFile(entry.name)) continue;
     if (!extract(archive, entry, staging.path(), progress)) {
       zip_discard(archive);
       return {RestoreCannotExtract, entry.name};
@@ -188,7 +188,7 @@ RestoreOutcome RestoreBackupArchive(const QString& zipPath, const QString& dataP
   QSet<QString> restored;
   for (const FileMove& move : moves) restored.insert(move.to);
   for (const FileMove& move : moves) {
-    if (ParseProgramFileName(QFileInfo(move.to).fileName()).kind != ProgramFileKind::KeyedFile) continue;
+    if (parseProgramFileName(QFileInfo(move.to).fileName()).kind != ProgramFileKind::KeyedFile) continue;
     const QString base = move.to.left(move.to.size() - 4);
     for (const char* extension : {".ISD", ".ISF", ".ISM"}) {
       const QString sibling = base + QLatin1String(extension);
@@ -196,7 +196,7 @@ RestoreOutcome RestoreBackupArchive(const QString& zipPath, const QString& dataP
     }
   }
   const WorkFolder aside(dataPath);
-  if (!aside.isValid() || !ReplaceFilesAllOrNothing(moves, aside.path(), stale)) return {RestoreCannotReplace, {}};
+  if (!aside.isValid() || !replaceFilesAllOrNothing(moves, aside.path(), stale)) return {RestoreCannotReplace, {}};
   return outcome;
 }
 

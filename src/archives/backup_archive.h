@@ -25,11 +25,11 @@ enum BackupResult : int {
   BackupCannotReplace = 4,// the finished archive could not take the old one's place
 };
 // `failedFile`, when given, receives the file that could not be added.
-int WriteBackupArchive(const QString& zipPath, const QStringList& files, const BackupProgress& progress = {},
+int writeBackupArchive(const QString& zipPath, const QStringList& files, const BackupProgress& progress = {},
                        QString* failedFile = nullptr);
 
 // Test seam: while set, writing an archive breaks off half-way, as a full disk would.
-void SetBackupWriteFaultForTests(bool on);
+void setBackupWriteFaultForTests(bool on);
 
 enum RestoreResult : int {
   RestoreDone = 0,
@@ -54,13 +54,13 @@ struct RestoreOutcome {
 };
 
 // Opens the archive and checks every entry as the restore does, writing nothing anywhere.
-RestoreOutcome CheckBackupArchive(const QString& zipPath);
+RestoreOutcome checkBackupArchive(const QString& zipPath);
 
 // Restores the archive into `dataPath`. Every entry must be one of the program's data files by
 // its bare name; otherwise nothing is written. With `withCommonFiles` false the installation's
 // common files of the archive ("dataz" and the other global files) are passed over and the ones
 // in place stay.
-RestoreOutcome RestoreBackupArchive(const QString& zipPath, const QString& dataPath, bool withCommonFiles,
+RestoreOutcome restoreBackupArchive(const QString& zipPath, const QString& dataPath, bool withCommonFiles,
                                     const BackupProgress& progress = {});
 
 } // namespace zenfo

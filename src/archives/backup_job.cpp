@@ -17,7 +17,7 @@ namespace {
 
 // Replaced whole, so the reminder at exit never reads half a date.
 void writeBackupDate() {
-  QSaveFile file(BackupDateFileName());
+  QSaveFile file(backupDateFileName());
   if (!file.open(QIODevice::WriteOnly)) return;
   file.write((TodayText + QStringLiteral("\r\n")).toUtf8());
   file.commit();
@@ -25,13 +25,13 @@ void writeBackupDate() {
 
 } // namespace
 
-QString DefaultBackupName(const QString& companyName, const QString& year) {
+QString defaultBackupName(const QString& companyName, const QString& year) {
   return QStringLiteral("Backup archivi ") + companyName + u' ' + year;
 }
 
-QString BackupDateFileName() { return DataPath + WorkYear + CompanyCode + QStringLiteral("BK.DAT"); }
+QString backupDateFileName() { return DataPath + WorkYear + CompanyCode + QStringLiteral("BK.DAT"); }
 
-Outcome CheckBackupChoice(const BackupChoice& choice) {
+Outcome checkBackupChoice(const BackupChoice& choice) {
   if (choice.companyName.isEmpty() || choice.year.isEmpty()) return Outcome::beepOnly({});
   if (choice.name.isEmpty()) return Outcome::beepOnly(QStringLiteral("text1"));
   static const QString forbidden = QStringLiteral(".\"*?<>/|");
@@ -42,7 +42,7 @@ Outcome CheckBackupChoice(const BackupChoice& choice) {
   return Outcome::success();
 }
 
-QString BackupArchivePath(const QString& folder, const QString& name) {
+QString backupArchivePath(const QString& folder, const QString& name) {
   QString path = folder;
   if (!path.endsWith(u'/')) path += u'/';
   return path + name + QStringLiteral(".zip");
@@ -52,8 +52,8 @@ namespace {
 
 // Why a backup was not made, for the operator.
 QString backupFailureReason(int result, const BackupChoice& choice, const QString& failedFile) {
-  const QString archive = BackupArchivePath(choice.folder, choice.name);
-  const QString folder = QuotedName(QDir::cleanPath(choice.folder));
+  const QString archive = backupArchivePath(choice.folder, choice.name);
+  const QString folder = quotedName(QDir::cleanPath(choice.folder));
   switch (result) {
     case BackupCannotCreate:
       return QDir(choice.folder).exists()
@@ -61,52 +61,52 @@ QString backupFailureReason(int result, const BackupChoice& choice, const QStrin
                  : QStringLiteral("La cartella ") + folder + QStringLiteral(" non esiste.");
     case BackupCannotAdd:
       return failedFile.isEmpty()
-                 ? QStringLiteral("L'azienda ") + QuotedName(choice.companyName) +
+                 ? QStringLiteral("L'azienda ") + quotedName(choice.companyName) +
                        QStringLiteral(" non è stata trovata nell'elenco aziende.")
-                 : QStringLiteral("Il file ") + QuotedName(failedFile) + QStringLiteral(" non può essere letto.");
+                 : QStringLiteral("Il file ") + quotedName(failedFile) + QStringLiteral(" non può essere letto.");
     case BackupCannotWrite:
-      return QStringLiteral("La scrittura dell'archivio ") + QuotedName(archive) +
+      return QStringLiteral("La scrittura dell'archivio ") + quotedName(archive) +
              QStringLiteral(" non è stata completata (disco pieno o non scrivibile).");
     case BackupCannotReplace:
-      return QStringLiteral("L'archivio ") + QuotedName(archive) +
+      return QStringLiteral("L'archivio ") + quotedName(archive) +
              QStringLiteral(" non ha potuto prendere il posto di quello con lo stesso nome.");
   }
   return QString();
 }
 
 QStringList filesToBackUp(const BackupChoice& choice, const QString& code) {
-  if (choice.wholeDirectory) return DataDirectoryFiles(DataPath);
-  QStringList files = CompanyYearFiles(DataPath, choice.year, code);
-  if (choice.commonFiles) files << CommonFiles(DataPath);
+  if (choice.wholeDirectory) return dataDirectoryFiles(DataPath);
+  QStringList files = companyYearFiles(DataPath, choice.year, code);
+  if (choice.commonFiles) files << commonFiles(DataPath);
   return files;
 }
 
 } // namespace
 
-Outcome RunBackup(const BackupChoice& choice, const BackupProgress& progress) {
-  const QString code = FindCompanyByName(choice.companyName);
-  CloseStandingFiles(BackupClosePositions);
+Outcome runBackup(const BackupChoice& choice, const BackupProgress& progress) {
+  const QString code = findCompanyByName(choice.companyName);
+  closeStandingFiles(BackupClosePositions);
   QString failedFile;
   // A company that cannot be found has nothing to back up, and an empty archive is no backup.
   const int result =
       !choice.wholeDirectory && code.isEmpty()
           ? int(BackupCannotAdd)
-          : WriteBackupArchive(BackupArchivePath(choice.folder, choice.name), filesToBackUp(choice, code), progress,
+          : writeBackupArchive(backupArchivePath(choice.folder, choice.name), filesToBackUp(choice, code), progress,
                                &failedFile);
-  Beep();
+  beep();
   if (result == BackupDone)
     ShowMessage(QStringLiteral("Operazione effettuata"), 64, QString());
   else
     ShowMessage(QStringLiteral("Il backup non è stato effettuato\n") + backupFailureReason(result, choice, failedFile),
                 48, QString());
   if (progress) progress(0);
-  ReopenStandingFiles(BackupOpenPositions);
+  reopenStandingFiles(BackupOpenPositions);
   if (result == BackupDone) {
     ActivityLogLine = QStringLiteral("Effettuato backup ") + choice.companyName;
     AppendActivityLog();
     writeBackupDate();
   }
-  ReadCompanyInUseBack();
+  readCompanyInUseBack();
   return result == BackupDone ? Outcome::success() : Outcome::failure();
 }
 

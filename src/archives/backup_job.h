@@ -20,22 +20,22 @@ struct BackupChoice {
 };
 
 // The name the window proposes: "Backup archivi <company> <year>".
-QString DefaultBackupName(const QString& companyName, const QString& year);
+QString defaultBackupName(const QString& companyName, const QString& year);
 
 // Company and year chosen (a beep), a name given (a beep, the focus on "text1"), and none of
 // the characters a file name cannot hold.
-Outcome CheckBackupChoice(const BackupChoice& choice);
+Outcome checkBackupChoice(const BackupChoice& choice);
 
 // The archive's full path: the folder, a separator when it has none at its end, the name, ".zip".
-QString BackupArchivePath(const QString& folder, const QString& name);
+QString backupArchivePath(const QString& folder, const QString& name);
 
 // Writes the archive with the standing files closed and reopened around it, tells the result
 // (a failure with its reason: the missing folder, the file that could not be read...),
 // and only after a backup that is in place writes the log entry "Effettuato backup <company>"
 // and the backup date. The window stays open either way.
-Outcome RunBackup(const BackupChoice& choice, const BackupProgress& progress = {});
+Outcome runBackup(const BackupChoice& choice, const BackupProgress& progress = {});
 
 // DataPath + WorkYear + CompanyCode + "BK.DAT".
-QString BackupDateFileName();
+QString backupDateFileName();
 
 } // namespace zenfo

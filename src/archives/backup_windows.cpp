@@ -7,10 +7,10 @@
 
 namespace zenfo {
 
-void RegisterBackupWindows() {
-  RegisterWindow<VALL2>(QStringLiteral("v12"), OpenMode::Modal, {.guard = Guard::Long});
-  RegisterWindow<BACK1>(QStringLiteral("v16"), OpenMode::Modal, {.guard = Guard::Long});
-  RegisterWindow<BACK2>(QStringLiteral("v17"), OpenMode::Modal, {.guard = Guard::Long});
+void registerBackupWindows() {
+  registerWindow<VALL2>(QStringLiteral("v12"), OpenMode::Modal, {.guard = Guard::Long});
+  registerWindow<BACK1>(QStringLiteral("v16"), OpenMode::Modal, {.guard = Guard::Long});
+  registerWindow<BACK2>(QStringLiteral("v17"), OpenMode::Modal, {.guard = Guard::Long});
 }
 
 } // namespace zenfo

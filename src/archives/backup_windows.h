@@ -3,6 +3,6 @@
 
 namespace zenfo {
 
-void RegisterBackupWindows();
+void registerBackupWindows();
 
 } // namespace zenfo

@@ -45,19 +45,19 @@ cancella::cancella() : Form(cancellaSpec(), cancellaControls()) {
   });
   onClick(QStringLiteral("command1"), [this] { deleteYear(); });
   onClick(QStringLiteral("Command2"), [this] { unload(); });
-  connect(this, &Form::unloaded, [] { ReadCompanyInUseBack(); });
+  connect(this, &Form::unloaded, [] { readCompanyInUseBack(); });
 }
 
-void cancella::load() { FillWithoutChoice(*this, QStringLiteral("Combo1"), OtherCompanyNames()); }
+void cancella::load() { fillWithoutChoice(*this, QStringLiteral("Combo1"), otherCompanyNames()); }
 
 void cancella::deleteYear() {
   const QString companyName = text(QStringLiteral("Combo1"));
   const QString year = text(QStringLiteral("Combo2"));
-  Outcome outcome = CheckDeletionChoice(companyName, year, ComboItems(*this, QStringLiteral("Combo2")));
+  Outcome outcome = checkDeletionChoice(companyName, year, comboItems(*this, QStringLiteral("Combo2")));
   QString code;
-  if (outcome.done()) outcome = ChooseCompanyForDeletion(companyName, 420, code);
+  if (outcome.done()) outcome = chooseCompanyForDeletion(companyName, 420, code);
   if (!outcome.done()) {
-    PresentOutcome(*this, outcome);
+    presentOutcome(*this, outcome);
     return;
   }
   if (ShowMessage(QStringLiteral("Confermare la cancellazione ?"), 292, QStringLiteral("Attenzione")) != AnswerYes)
@@ -67,9 +67,9 @@ void cancella::deleteYear() {
     return;
   {
     const Hourglass busy;
-    outcome = DeleteCompanyYear(code, year);
+    outcome = deleteCompanyYear(code, year);
   }
-  PresentOutcome(*this, outcome);
+  presentOutcome(*this, outcome);
 }
 
 } // namespace zenfo

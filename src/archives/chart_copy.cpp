@@ -72,27 +72,27 @@ bool copyRecords(const ChartCopyInput& input, const Table<AccountRecord>& target
 }
 
 void removeInserted(const Table<AccountRecord>& target, const std::vector<QString>& inserted) {
-  isam::BeginTransaction(target.handle());
+  isam::beginTransaction(target.handle());
   for (const QString& key : inserted) target.remove(key);
-  isam::CommitTransaction(target.handle());
+  isam::commitTransaction(target.handle());
 }
 
 // The copy itself, with the target's "pr" open in `counters`.
 Outcome copyChart(const ChartCopyInput& input, const QString& code, int32_t counters) {
   int32_t target = 0;
-  if (!reported(datafiles::open(DataFileNameFor(DataPath, input.year, code, "pc"), target), OpOpen, kCharts, 962))
+  if (!reported(datafiles::open(dataFileNameFor(DataPath, input.year, code, "pc"), target), OpOpen, kCharts, 962))
     return Outcome::failure();
   const Table<AccountRecord> targetChart("pc", target);
 
   std::vector<QString> inserted;
-  bool copied = reported(isam::BeginTransaction(target), OpWrite, kCharts, 962) &&
+  bool copied = reported(isam::beginTransaction(target), OpWrite, kCharts, 962) &&
                 copyRecords(input, targetChart, inserted);
   std::optional<CounterRecord> conto;
   if (copied) conto = readConto(CounterFile, 964);
   std::optional<CounterRecord> targetConto;
   if (conto) targetConto = readConto(counters, 965);
   if (targetConto) {
-    copied = reported(isam::CommitTransaction(target), OpWrite, kCharts, 962);
+    copied = reported(isam::commitTransaction(target), OpWrite, kCharts, 962);
     if (copied) {
       CounterRecord carried = *targetConto;
       carried.CounterValue = conto->CounterValue;
@@ -103,23 +103,23 @@ Outcome copyChart(const ChartCopyInput& input, const QString& code, int32_t coun
     }
   } else {
     copied = false;
-    isam::RollbackTransaction(target);
+    isam::rollbackTransaction(target);
   }
   reported(datafiles::close(target), OpClose, kCharts, 963);
   return copied ? Outcome::finished() : Outcome::failure();
 }
 
 Outcome copyInto(const ChartCopyInput& input) {
-  const QString code = FindCompanyByName(input.companyName);
+  const QString code = findCompanyByName(input.companyName);
   // The year list takes typing: only a year's four digits may become part of a file name.
   static const QRegularExpression yearText(QStringLiteral("^\\d{4}$"));
   if (code.isEmpty() || !yearText.match(input.year).hasMatch()) return notPresent();
-  if (!datafiles::opens(DataFileNameFor(DataPath, input.year, code, "ct"))) return notPresent();
+  if (!datafiles::opens(dataFileNameFor(DataPath, input.year, code, "ct"))) return notPresent();
   // Only the list keeps the company in use out: a name typed into it is refused here.
   if (code == CompanyCode) return notPossible();
 
   int32_t counters = 0;
-  if (!reported(datafiles::open(DataFileNameFor(DataPath, input.year, code, "pr"), counters), OpOpen, kCounters, 959))
+  if (!reported(datafiles::open(dataFileNameFor(DataPath, input.year, code, "pr"), counters), OpOpen, kCounters, 959))
     return Outcome::failure();
   const std::optional<CounterRecord> targetConto = readConto(counters, 960);
   Outcome outcome;
@@ -143,7 +143,7 @@ Outcome copyInto(const ChartCopyInput& input) {
 
 Outcome CopyChartToCompany(const ChartCopyInput& input) {
   const Outcome outcome = copyInto(input);
-  ReadCompanyInUseBack();
+  readCompanyInUseBack();
   return outcome;
 }
 

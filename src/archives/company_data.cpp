@@ -28,18 +28,18 @@ CompanyDataInput companyDataFor(const CompanyRecord& company) {
   return {company.CompanyName, company.CompanyAddress, company.CompanyCity, company.CompanyVatNumber};
 }
 
-CompanyRecord LoadCompanyData() {
+CompanyRecord loadCompanyData() {
   IsamStatus = companies().find(CompanyCode).into(CompanyReadRecord);
   ReportArchiveError(IsamStatus, OpRead, kCompanies, 446);
   return CompanyReadRecord;
 }
 
-Outcome SaveCompanyData(const CompanyDataInput& input, const CompanyRecord& asOpened) {
+Outcome saveCompanyData(const CompanyDataInput& input, const CompanyRecord& asOpened) {
   if (input.name.trimmed().isEmpty())
     return Outcome::refusal(QStringLiteral("La ragione sociale non è stata inserita"), QStringLiteral("Errore"), QStringLiteral("text1"));
   if (nameTakenByAnother(input.name))
     return Outcome::refusal(QStringLiteral("Ragione sociale già registrata"), QStringLiteral("Errore"));
-  if (!IsCompanyVatNumberAcceptable(input.vatNumber)) return VatNumberRefusal(QStringLiteral("Text4"));
+  if (!isCompanyVatNumberAcceptable(input.vatNumber)) return vatNumberRefusal(QStringLiteral("Text4"));
 
   CompanyRecord record = asOpened;
   record.CompanyName = input.name;
@@ -55,7 +55,7 @@ Outcome SaveCompanyData(const CompanyDataInput& input, const CompanyRecord& asOp
   CompanyAddress = record.CompanyAddress;
   CompanyCity = record.CompanyCity;
   CompanyVatNumber = record.CompanyVatNumber;
-  ShowCompanyLabel(record.CompanyName);
+  showCompanyLabel(record.CompanyName);
   return Outcome::finished();
 }
 

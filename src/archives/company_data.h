@@ -17,7 +17,7 @@ struct CompanyDataInput {
 
 // The company in use read by CompanyCode into CompanyReadRecord (a failure is reported); the
 // record as the window opens with it.
-CompanyRecord LoadCompanyData();
+CompanyRecord loadCompanyData();
 
 // What the window shows of a company record.
 CompanyDataInput companyDataFor(const CompanyRecord& company);
@@ -26,6 +26,6 @@ CompanyDataInput companyDataFor(const CompanyRecord& company);
 // does not show (the slot flags, the password). Once it is written the company in use shows the
 // new data everywhere: CompanyReadRecord, the working context's company globals and the main
 // window's label. A failed rewrite is reported and changes nothing in memory.
-Outcome SaveCompanyData(const CompanyDataInput& input, const CompanyRecord& asOpened);
+Outcome saveCompanyData(const CompanyDataInput& input, const CompanyRecord& asOpened);
 
 } // namespace zenfo

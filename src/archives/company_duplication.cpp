@@ -23,7 +23,7 @@ const std::vector<FilePositions>& copiedFiles() {
     std::vector<FilePositions> out;
     for (std::string_view prefix :
          {"ct", "pc", "iv", "ia", "ic", "tt", "si", "sd", "sf", "pr", "cc", "cx", "ra", "ba"})
-      out.push_back(PositionsOf(NewCompanyFilePositions(), prefix));
+      out.push_back(positionsOf(newCompanyFilePositions(), prefix));
     return out;
   }();
   return files;
@@ -32,54 +32,54 @@ const std::vector<FilePositions>& copiedFiles() {
 bool copyFiles(const QString& code) {
   WorkFolder work(DataPath);
   if (!work.isValid()) {
-    ReportFileFailure(isam::IoError, OpCreate, "ct", 658);
+    reportFileFailure(isam::IoError, OpCreate, "ct", 658);
     return false;
   }
   for (const FilePositions& file : copiedFiles()) {
-    const QString copy = DataFileNameFor(work.path(), WorkYear, code, file.prefix);
-    const int16_t st = CopyDataFile(DataFileName(file.prefix).toStdString(), copy.toStdString());
+    const QString copy = dataFileNameFor(work.path(), WorkYear, code, file.prefix);
+    const int16_t st = copyDataFile(dataFileName(file.prefix).toStdString(), copy.toStdString());
     if (st == isam::FileMissing) continue;
     if (st != 0) {
-      ReportFileFailure(st, OpCreate, file.prefix, file.create);
+      reportFileFailure(st, OpCreate, file.prefix, file.create);
       return false;
     }
-    FileMade(copy);
+    fileMade(copy);
   }
-  return PublishFiles(work.path(), DataPath, WorkYear, code, copiedFiles());
+  return publishFiles(work.path(), DataPath, WorkYear, code, copiedFiles());
 }
 
 } // namespace
 
-QString DuplicateNamePreset(const QString& companyName) {
+QString duplicateNamePreset(const QString& companyName) {
   return (QStringLiteral("COPIA ") + companyName).left(40);
 }
 
-Outcome CheckDuplicateName(const QString& name) {
+Outcome checkDuplicateName(const QString& name) {
   if (!name.isEmpty()) return Outcome::success();
   return Outcome::refusal(QStringLiteral("Non è stata inserita la descrizione"), QStringLiteral("Errore"),
                                  QStringLiteral("text1"));
 }
 
-Outcome DuplicateCompany(const QString& name) {
-  if (!FindCompanyByName(name).isEmpty()) {
-    ReadCompanyInUseBack();
+Outcome duplicateCompany(const QString& name) {
+  if (!findCompanyByName(name).isEmpty()) {
+    readCompanyInUseBack();
     return Outcome::refusal(QStringLiteral("Archivi già creati con la stessa descrizione"), QStringLiteral("Errore"));
   }
-  const SlotChoice slot = ChooseFreeCompanySlot(true);
+  const SlotChoice slot = chooseFreeCompanySlot(true);
   if (slot.refused()) {
-    ReadCompanyInUseBack();
+    readCompanyInUseBack();
     return Outcome::refusal(QStringLiteral("Non si possono aprire più aziende"), QStringLiteral("Zenfo"));
   }
-  CloseYearFilesInUse();
+  closeYearFilesInUse();
   bool made = copyFiles(slot.code);
   CompanyRecord data;
   data.CompanyName = name;
-  if (made && !WriteNewCompanyRecord(slot.code, data)) {
-    RemoveFiles(DataPath, WorkYear, slot.code, copiedFiles());
+  if (made && !writeNewCompanyRecord(slot.code, data)) {
+    removeFiles(DataPath, WorkYear, slot.code, copiedFiles());
     made = false;
   }
-  ReopenYearFilesInUse();
-  ReadCompanyInUseBack();
+  reopenYearFilesInUse();
+  readCompanyInUseBack();
   return made ? Outcome::finished() : Outcome::failure();
 }
 

@@ -10,10 +10,10 @@
 namespace zenfo {
 
 // The name the window proposes: "COPIA " and the company in use's name, cut to 40 characters.
-QString DuplicateNamePreset(const QString& companyName);
+QString duplicateNamePreset(const QString& companyName);
 
 // The check that comes before the operator's confirmation: an empty name (blanks are a name).
-Outcome CheckDuplicateName(const QString& name);
+Outcome checkDuplicateName(const QString& name);
 
 // The duplication after the confirmation. The files are copied through the engine into a work
 // folder and moved into place whole; then the company record is written. A failure is reported
@@ -21,6 +21,6 @@ Outcome CheckDuplicateName(const QString& name);
 // files never opened) is passed over: the duplicate gets it on first use. Closes and reopens the
 // accounts, counters and year-status files of the company in use; CompanyReadRecord holds the
 // company in use again on every way out.
-Outcome DuplicateCompany(const QString& name);
+Outcome duplicateCompany(const QString& name);
 
 } // namespace zenfo

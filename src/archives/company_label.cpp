@@ -8,11 +8,11 @@ namespace {
 Seam<CompanyLabelHook> labelHook;
 }
 
-CompanyLabelHook SetCompanyLabelHook(CompanyLabelHook hook) {
+CompanyLabelHook setCompanyLabelHook(CompanyLabelHook hook) {
   return labelHook.set(std::move(hook));
 }
 
-void ShowCompanyLabel(const QString& companyName) {
+void showCompanyLabel(const QString& companyName) {
   if (labelHook) labelHook.get()(companyName);
 }
 

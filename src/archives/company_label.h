@@ -12,7 +12,7 @@ namespace zenfo {
 using CompanyLabelHook = std::function<void(const QString& companyName)>;
 
 // Returns the previous hook; an empty hook goes back to doing nothing.
-CompanyLabelHook SetCompanyLabelHook(CompanyLabelHook hook);
-void ShowCompanyLabel(const QString& companyName);
+CompanyLabelHook setCompanyLabelHook(CompanyLabelHook hook);
+void showCompanyLabel(const QString& companyName);
 
 } // namespace zenfo

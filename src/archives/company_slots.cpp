@@ -34,15 +34,15 @@ bool findInto(Companies::Index index, const QString& key, QString& code) {
 
 } // namespace
 
-bool IsNeverUsedSlot(const CompanyRecord& record) { return record.CompanyName.isEmpty() && record.SlotUsed == 0; }
-bool IsFreeSlot(const CompanyRecord& record) { return record.CompanyName.isEmpty(); }
+bool isNeverUsedSlot(const CompanyRecord& record) { return record.CompanyName.isEmpty() && record.SlotUsed == 0; }
+bool isFreeSlot(const CompanyRecord& record) { return record.CompanyName.isEmpty(); }
 
-QString FindCompanyByName(const QString& name) {
+QString findCompanyByName(const QString& name) {
   QString code;
   return findInto(NameIndex, name, code) ? code : QString();
 }
 
-void ReadCompanyInUseBack() {
+void readCompanyInUseBack() {
   QString code;
   findInto(Companies::primary, CompanyCode, code);
 }
@@ -54,25 +54,25 @@ QStringList companyNamesBut(const QString& exceptCode) {
   IsamStatus = companies().rewind(NameIndex);
   QString code;
   while (readNext(NameIndex, code))
-    if (code != exceptCode && !IsFreeSlot(CompanyReadRecord)) names << CompanyReadRecord.CompanyName;
+    if (code != exceptCode && !isFreeSlot(CompanyReadRecord)) names << CompanyReadRecord.CompanyName;
   return names;
 }
 
 } // namespace
 
-QStringList OtherCompanyNames() { return companyNamesBut(CompanyCode); }
+QStringList otherCompanyNames() { return companyNamesBut(CompanyCode); }
 
-QStringList CompanyNames() { return companyNamesBut(QString()); }
+QStringList companyNames() { return companyNamesBut(QString()); }
 
-SlotChoice ChooseFreeCompanySlot(bool countSecondPass) {
+SlotChoice chooseFreeCompanySlot(bool countSecondPass) {
   SlotChoice choice;
   QString code;
-  const QStringList onDisk = CompanyCodesOnDisk(DataPath);
+  const QStringList onDisk = companyCodesOnDisk(DataPath);
   const auto takenOnDisk = [&onDisk](const QString& code) { return onDisk.contains(code.toUpper()); };
   companies().rewind();
   while (readNext(Companies::primary, code)) {
     ++choice.count;
-    if (IsNeverUsedSlot(CompanyReadRecord) && !takenOnDisk(code)) {
+    if (isNeverUsedSlot(CompanyReadRecord) && !takenOnDisk(code)) {
       choice.code = code;
       return choice;
     }
@@ -80,7 +80,7 @@ SlotChoice ChooseFreeCompanySlot(bool countSecondPass) {
   companies().rewind();
   while (readNext(Companies::primary, code)) {
     if (countSecondPass) ++choice.count;
-    if (IsFreeSlot(CompanyReadRecord) && !takenOnDisk(code)) {
+    if (isFreeSlot(CompanyReadRecord) && !takenOnDisk(code)) {
       choice.code = code;
       return choice;
     }
@@ -88,17 +88,17 @@ SlotChoice ChooseFreeCompanySlot(bool countSecondPass) {
   return choice;
 }
 
-QStringList OrphanedCompanyCodes() {
-  QStringList orphans = CompanyCodesOnDisk(DataPath);
+QStringList orphanedCompanyCodes() {
+  QStringList orphans = companyCodesOnDisk(DataPath);
   QString code;
   companies().rewind();
   while (readNext(Companies::primary, code))
-    if (!IsFreeSlot(CompanyReadRecord)) orphans.removeAll(code.toUpper());
-  ReadCompanyInUseBack();
+    if (!isFreeSlot(CompanyReadRecord)) orphans.removeAll(code.toUpper());
+  readCompanyInUseBack();
   return orphans;
 }
 
-bool WriteNewCompanyRecord(const QString& code, const CompanyRecord& data) {
+bool writeNewCompanyRecord(const QString& code, const CompanyRecord& data) {
   CompanyRecord company;
   company.CompanyName = data.CompanyName;
   company.CompanyAddress = data.CompanyAddress;

@@ -12,20 +12,20 @@ namespace zenfo {
 
 // The record never held a company (empty name, SlotUsed 0) or held one that was deleted (empty
 // name, SlotUsed 1).
-bool IsNeverUsedSlot(const CompanyRecord& record);
-bool IsFreeSlot(const CompanyRecord& record);
+bool isNeverUsedSlot(const CompanyRecord& record);
+bool isFreeSlot(const CompanyRecord& record);
 
 // An exact read of the name index of CompanyFile into CompanyReadRecord; nothing is reported.
 // The code of the record found, empty when none.
-QString FindCompanyByName(const QString& name);
+QString findCompanyByName(const QString& name);
 
 // Reads the company in use (CompanyCode) into CompanyReadRecord; nothing is reported.
-void ReadCompanyInUseBack();
+void readCompanyInUseBack();
 
 // The names of the companies in name order, but the company in use and the free records.
-QStringList OtherCompanyNames();
+QStringList otherCompanyNames();
 // The names of every company, the one in use among them, in name order.
-QStringList CompanyNames();
+QStringList companyNames();
 
 // Which record a new company takes. Two passes in code order: the first stops at the first
 // never-used record, the second, only when the first found none, at the first freed one. A free
@@ -40,14 +40,14 @@ struct SlotChoice {
   int count = 0;
   bool refused() const { return code.isEmpty() || count == SlotLimit; }
 };
-SlotChoice ChooseFreeCompanySlot(bool countSecondPass);
+SlotChoice chooseFreeCompanySlot(bool countSecondPass);
 
 // The codes whose files are in the data directory while the companies file has no company for
 // them, in code order. CompanyReadRecord holds the company in use again afterwards.
-QStringList OrphanedCompanyCodes();
+QStringList orphanedCompanyCodes();
 
 // Rewrites the record `code` for a company that takes it: the data given, the slot in use, no
 // password. A failure is reported (operation 4, "azienda", position 654); true when written.
-bool WriteNewCompanyRecord(const QString& code, const CompanyRecord& data);
+bool writeNewCompanyRecord(const QString& code, const CompanyRecord& data);
 
 } // namespace zenfo

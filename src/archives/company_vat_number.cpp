@@ -4,14 +4,14 @@
 
 namespace zenfo {
 
-bool IsCompanyVatNumberAcceptable(const QString& number) {
+bool isCompanyVatNumberAcceptable(const QString& number) {
   const QString text = number.trimmed();
   for (QChar c : text)
     if (!c.isDigit()) return true;
   return isVatNumberAcceptable(text);
 }
 
-Outcome VatNumberRefusal(const QString& field) {
+Outcome vatNumberRefusal(const QString& field) {
   return Outcome::refusal(WrongVatNumberText, QString(), field, 64);
 }
 

@@ -9,7 +9,7 @@
 
 namespace zenfo {
 
-bool IsCompanyVatNumberAcceptable(const QString& number);
+bool isCompanyVatNumberAcceptable(const QString& number);
 
 // The VAT number's own words: the common check speaks of a fiscal code, which would send the
 // operator to the wrong field.
@@ -17,6 +17,6 @@ inline const QString WrongVatNumberText = QStringLiteral("La partita iva non è 
 
 // The refusal of a number that fails its check: the common check's beep and style, the focus
 // back in the field.
-Outcome VatNumberRefusal(const QString& field);
+Outcome vatNumberRefusal(const QString& field);
 
 } // namespace zenfo

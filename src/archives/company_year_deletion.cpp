@@ -24,7 +24,7 @@ Outcome noCompany() {
 
 // The year-status file first: the year is gone from every list as soon as it has moved.
 QStringList yearFiles(const QString& code, const QString& year) {
-  QStringList files = FilesNamedFrom(DataPath, year + code);
+  QStringList files = filesNamedFrom(DataPath, year + code);
   std::stable_partition(files.begin(), files.end(), [&](const QString& file) {
     return QFileInfo(file).completeBaseName().compare(year + code + QStringLiteral("ct"), Qt::CaseInsensitive) == 0;
   });
@@ -35,8 +35,8 @@ QStringList yearFiles(const QString& code, const QString& year) {
 // whatever other files carry its code after a year (a year without its "ct" included).
 QStringList companyFiles(const QString& code) {
   QStringList files;
-  for (const char* prefix : {"ba.", "nx."}) files << FilesNamedFrom(DataPath, code + QLatin1String(prefix));
-  for (const QString& file : FilesNamedFrom(DataPath, QString())) {
+  for (const char* prefix : {"ba.", "nx."}) files << filesNamedFrom(DataPath, code + QLatin1String(prefix));
+  for (const QString& file : filesNamedFrom(DataPath, QString())) {
     const QString name = QFileInfo(file).fileName();
     const bool afterYear = name.size() > 6 && std::all_of(name.begin(), name.begin() + 4, [](QChar c) { return c.isDigit(); });
     if (afterYear && name.mid(4, 2).compare(code, Qt::CaseInsensitive) == 0 && !files.contains(file))
@@ -67,15 +67,15 @@ std::vector<FileMove> reversed(const std::vector<FileMove>& moves) {
 
 } // namespace
 
-Outcome CheckDeletionChoice(const QString& companyName, const QString& year, const QStringList& listedYears) {
+Outcome checkDeletionChoice(const QString& companyName, const QString& year, const QStringList& listedYears) {
   if (companyName.isEmpty()) return noCompany();
   if (year.isEmpty() || !listedYears.contains(year))
     return Outcome::refusal(QStringLiteral("Non è stato selezionato l'anno"), QStringLiteral("Errore"));
   return Outcome::success();
 }
 
-Outcome ChooseCompanyForDeletion(const QString& companyName, int16_t position, QString& code) {
-  code = FindCompanyByName(companyName);
+Outcome chooseCompanyForDeletion(const QString& companyName, int16_t position, QString& code) {
+  code = findCompanyByName(companyName);
   ReportArchiveError(IsamStatus, OpRead, kCompanies, position);
   if (code.isEmpty()) return Outcome::failure();
   if (code == CompanyCode) {
@@ -85,20 +85,20 @@ Outcome ChooseCompanyForDeletion(const QString& companyName, int16_t position, Q
   return Outcome::success();
 }
 
-Outcome DeleteCompanyYear(const QString& code, const QString& year) {
-  const bool lastYear = !CompanyHasOtherYear(DataPath, code, year);
+Outcome deleteCompanyYear(const QString& code, const QString& year) {
+  const bool lastYear = !companyHasOtherYear(DataPath, code, year);
   QStringList files = yearFiles(code, year);
   if (lastYear) files << companyFiles(code);
   files.removeDuplicates();
 
   WorkFolder work(DataPath);
-  const std::vector<FileMove> moves = MovesInto(files, work.path());
-  if (!work.isValid() || !MoveFilesAllOrNothing(moves)) {
+  const std::vector<FileMove> moves = movesInto(files, work.path());
+  if (!work.isValid() || !moveFilesAllOrNothing(moves)) {
     ReportArchiveError(isam::IoError, OpKill, 2, 422);
     return Outcome::failure();
   }
   if (lastYear && !freeCompanyRecord(code)) {
-    MoveFilesAllOrNothing(reversed(moves));
+    moveFilesAllOrNothing(reversed(moves));
     return Outcome::failure();
   }
   return Outcome::finished();

@@ -11,17 +11,17 @@
 namespace zenfo {
 
 // The choice of the window before anything is read: a company and one of its listed years.
-Outcome CheckDeletionChoice(const QString& companyName, const QString& year, const QStringList& listedYears);
+Outcome checkDeletionChoice(const QString& companyName, const QString& year, const QStringList& listedYears);
 
 // The chosen company's code, read by name into CompanyReadRecord (a failure is reported at
 // `position`). The company in use is refused as no choice at all: its files are open.
-Outcome ChooseCompanyForDeletion(const QString& companyName, int16_t position, QString& code);
+Outcome chooseCompanyForDeletion(const QString& companyName, int16_t position, QString& code);
 
 // Every file of the year `year` of `code` goes, whatever made it (the keyed files, "BK.DAT", the
 // activity log). When the company has no other year, every file of the company goes too and
 // its record is freed. The files are moved out of the data directory first and deleted only
 // when all of them have moved and the record is written: a failure is reported and leaves
 // files and record as they were.
-Outcome DeleteCompanyYear(const QString& code, const QString& year);
+Outcome deleteCompanyYear(const QString& code, const QString& year);
 
 } // namespace zenfo

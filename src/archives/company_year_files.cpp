@@ -5,16 +5,16 @@
 
 namespace zenfo {
 
-void CloseYearFilesInUse() {
-  CloseDataFile("pc", AccountFile, 655);
-  CloseDataFile("pr", CounterFile, 656);
-  CloseDataFile("ct", YearStatusFile, 657);
+void closeYearFilesInUse() {
+  closeDataFile("pc", AccountFile, 655);
+  closeDataFile("pr", CounterFile, 656);
+  closeDataFile("ct", YearStatusFile, 657);
 }
 
-void ReopenYearFilesInUse() {
-  OpenDataFile("pc", AccountFile, 770);
-  OpenDataFile("pr", CounterFile, 771);
-  OpenDataFile("ct", YearStatusFile, 772);
+void reopenYearFilesInUse() {
+  openDataFile("pc", AccountFile, 770);
+  openDataFile("pr", CounterFile, 771);
+  openDataFile("ct", YearStatusFile, 772);
 }
 
 } // namespace zenfo

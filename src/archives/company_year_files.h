@@ -5,7 +5,7 @@
 
 namespace zenfo {
 
-void CloseYearFilesInUse();   // "pc" 655, "pr" 656, "ct" 657
-void ReopenYearFilesInUse();  // "pc" 770, "pr" 771, "ct" 772
+void closeYearFilesInUse();   // "pc" 655, "pr" 656, "ct" 657
+void reopenYearFilesInUse();  // "pc" 770, "pr" 771, "ct" 772
 
 } // namespace zenfo

@@ -9,9 +9,9 @@ namespace {
 
 int16_t copyRecords(int32_t source, int32_t target) {
   // The source's own transaction keeps other writers out while it is read.
-  if (int16_t st = isam::BeginTransaction(source)) return st;
-  if (int16_t st = isam::BeginTransaction(target)) {
-    isam::RollbackTransaction(source);
+  if (int16_t st = isam::beginTransaction(source)) return st;
+  if (int16_t st = isam::beginTransaction(target)) {
+    isam::rollbackTransaction(source);
     return st;
   }
   isam::Record values;
@@ -21,29 +21,29 @@ int16_t copyRecords(int32_t source, int32_t target) {
     st = VmxPut(target, key3, values, isam::InsertOnly);
   if (st == isam::NotFound) st = 0;
   if (st == 0) {
-    st = isam::CommitTransaction(target);
+    st = isam::commitTransaction(target);
   } else {
-    isam::RollbackTransaction(target);
+    isam::rollbackTransaction(target);
   }
-  isam::RollbackTransaction(source);
+  isam::rollbackTransaction(source);
   return st;
 }
 
 } // namespace
 
-int16_t CopyDataFile(const std::string& from, const std::string& to) {
+int16_t copyDataFile(const std::string& from, const std::string& to) {
   int32_t source = 0;
-  if (int16_t st = VmxOpen(from, 0, 3, source, DataFilePassword())) return st;
+  if (int16_t st = VmxOpen(from, 0, 3, source, dataFilePassword())) return st;
   std::string templateText;
   int keyLength = 0;
-  isam::FileLayout(source, templateText, keyLength);
+  isam::fileLayout(source, templateText, keyLength);
   int16_t st = VmxCreate(to, keyLength, 0, 0, 0, templateText);
   if (st != 0) {
     VmxClose(source);
     return st;
   }
   int32_t target = 0;
-  st = VmxOpen(to, 0, 3, target, DataFilePassword());
+  st = VmxOpen(to, 0, 3, target, dataFilePassword());
   if (st == 0) {
     st = copyRecords(source, target);
     const int16_t closed = VmxClose(target);

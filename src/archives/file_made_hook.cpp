@@ -8,11 +8,11 @@ namespace {
 Seam<FileMadeHook> madeHook;
 }
 
-FileMadeHook SetFileMadeHook(FileMadeHook hook) {
+FileMadeHook setFileMadeHook(FileMadeHook hook) {
   return madeHook.set(std::move(hook));
 }
 
-void FileMade(const QString& logicalName) {
+void fileMade(const QString& logicalName) {
   if (madeHook) madeHook.get()(logicalName);
 }
 

@@ -12,7 +12,7 @@ namespace zenfo {
 using FileMadeHook = std::function<void(const QString& logicalName)>;
 
 // Returns the previous hook; an empty hook calls nothing.
-FileMadeHook SetFileMadeHook(FileMadeHook hook);
-void FileMade(const QString& logicalName);
+FileMadeHook setFileMadeHook(FileMadeHook hook);
+void fileMade(const QString& logicalName);
 
 } // namespace zenfo

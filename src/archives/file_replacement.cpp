@@ -5,7 +5,7 @@
 
 namespace zenfo {
 
-bool ReplaceFilesAllOrNothing(const std::vector<FileMove>& moves, const QString& asideFolder,
+bool replaceFilesAllOrNothing(const std::vector<FileMove>& moves, const QString& asideFolder,
                               const QStringList& alsoSetAside) {
   QStringList replaced;
   for (const QString& file : alsoSetAside)
@@ -13,9 +13,9 @@ bool ReplaceFilesAllOrNothing(const std::vector<FileMove>& moves, const QString&
   for (const FileMove& move : moves)
     if (QFileInfo::exists(move.to)) replaced << move.to;
   replaced.removeDuplicates();
-  const std::vector<FileMove> aside = MovesInto(replaced, asideFolder);
-  if (!MoveFilesAllOrNothing(aside)) return false;
-  if (MoveFilesAllOrNothing(moves)) return true;
+  const std::vector<FileMove> aside = movesInto(replaced, asideFolder);
+  if (!moveFilesAllOrNothing(aside)) return false;
+  if (moveFilesAllOrNothing(moves)) return true;
   for (const FileMove& move : aside) QFile::rename(move.to, move.from);
   return false;
 }

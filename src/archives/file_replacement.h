@@ -15,7 +15,7 @@ namespace zenfo {
 // where it was and false is returned. What was set aside stays in `asideFolder`. The files of
 // `alsoSetAside` that exist go aside too: the disk files of a keyed file that the new set does
 // not bring (a stale journal must never be replayed over restored records).
-bool ReplaceFilesAllOrNothing(const std::vector<FileMove>& moves, const QString& asideFolder,
+bool replaceFilesAllOrNothing(const std::vector<FileMove>& moves, const QString& asideFolder,
                               const QStringList& alsoSetAside = {});
 
 } // namespace zenfo

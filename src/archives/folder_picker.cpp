@@ -21,39 +21,39 @@ bool under(const QString& folder, const QString& root) {
 
 } // namespace
 
-QStringList PickerDrives() {
+QStringList pickerDrives() {
   if (testDrives) return testDrives.get()();
   QStringList roots{QStringLiteral("/")};
   QStringList others;
   for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-    const QString root = PickerFolderName(volume.rootPath());
+    const QString root = pickerFolderName(volume.rootPath());
     if (root != QLatin1String("/") && !others.contains(root)) others << root;
   }
   others.sort();
   return roots + others;
 }
 
-DriveLister SetPickerDrivesForTests(DriveLister lister) { return testDrives.set(std::move(lister)); }
+DriveLister setPickerDrivesForTests(DriveLister lister) { return testDrives.set(std::move(lister)); }
 
-QString DriveOf(const QString& folder, const QStringList& drives) {
+QString driveOf(const QString& folder, const QStringList& drives) {
   QString best;
   for (const QString& root : drives)
     if (under(folder, root) && root.size() > best.size()) best = root;
   return best;
 }
 
-bool FolderReadable(const QString& folder) {
+bool folderReadable(const QString& folder) {
   const QFileInfo info(folder);
   return info.isDir() && info.isReadable() && info.isExecutable();
 }
 
-QString PickerFolderName(const QString& path) { return QDir::cleanPath(path); }
+QString pickerFolderName(const QString& path) { return QDir::cleanPath(path); }
 
-QStringList SubFolders(const QString& folder) {
+QStringList subFolders(const QString& folder) {
   QDir dir(folder);
   QStringList out;
   for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase))
-    out << PickerFolderName(dir.filePath(name));
+    out << pickerFolderName(dir.filePath(name));
   return out;
 }
 

@@ -9,22 +9,22 @@
 namespace zenfo {
 
 // The roots of the drives, "/" first, then the other mount points in name order.
-QStringList PickerDrives();
+QStringList pickerDrives();
 // Tests put their own folders in place of the machine's drives; an empty function brings the
 // machine's back. Returns the previous one.
 using DriveLister = std::function<QStringList()>;
-DriveLister SetPickerDrivesForTests(DriveLister lister);
+DriveLister setPickerDrivesForTests(DriveLister lister);
 
 // The drive among `drives` that holds `folder`: the longest root it lies under.
-QString DriveOf(const QString& folder, const QStringList& drives);
+QString driveOf(const QString& folder, const QStringList& drives);
 
 // Whether the folder can be listed now (a drive that is not ready cannot).
-bool FolderReadable(const QString& folder);
+bool folderReadable(const QString& folder);
 
 // A folder as the picker names it: the full path without a closing "/", but for the root.
-QString PickerFolderName(const QString& path);
+QString pickerFolderName(const QString& path);
 
 // The sub-folders of `folder`, full names, in name order; hidden ones are left out.
-QStringList SubFolders(const QString& folder);
+QStringList subFolders(const QString& folder);
 
 } // namespace zenfo

@@ -64,9 +64,9 @@ QString scratchName() { return DataPath + QStringLiteral("temppc"); }
 // Copies the open chart into the open scratch file in one engine transaction; false when a
 // record could not be read or written (reported), nothing of the copy then kept.
 bool copyChartRecords(int32_t scratch) {
-  if (isam::BeginTransaction(scratch) != 0) return false;
+  if (isam::beginTransaction(scratch) != 0) return false;
   bool written = true, decoded = true;
-  const int16_t read = isam::Scan(AccountFile, {}, [&](const std::string& key, const isam::Record& values) {
+  const int16_t read = isam::scan(AccountFile, {}, [&](const std::string& key, const isam::Record& values) {
     decoded = AccountRecord::fromRecord(values, AccountReadRecord);
     if (!decoded) return false;
     CopyAccountRecord();
@@ -76,26 +76,26 @@ bool copyChartRecords(int32_t scratch) {
     return written;
   });
   if (!written) {
-    isam::RollbackTransaction(scratch);
+    isam::rollbackTransaction(scratch);
     return false;
   }
   if (read != 0 || !decoded) {
     // A record that cannot be read would be missing from the copy: the chart is kept.
     IsamStatus = read != 0 ? read : int16_t(isam::Corrupt);
     ReportArchiveError(IsamStatus, OpRead, 1, 953);
-    isam::RollbackTransaction(scratch);
+    isam::rollbackTransaction(scratch);
     return false;
   }
-  IsamStatus = isam::CommitTransaction(scratch);
+  IsamStatus = isam::commitTransaction(scratch);
   ReportArchiveError(IsamStatus, OpWrite, 1, 952);
   return IsamStatus == 0;
 }
 
 } // namespace
 
-QString RebuildFileName(std::string_view prefix) { return DataFileName(prefix) + QStringLiteral(".isd"); }
+QString rebuildFileName(std::string_view prefix) { return dataFileName(prefix) + QStringLiteral(".isd"); }
 
-QString RebuildLine(int16_t status, const QString& fileName, const std::string& message, bool fullSequence,
+QString rebuildLine(int16_t status, const QString& fileName, const std::string& message, bool fullSequence,
                     int& errors) {
   QString line;
   if (status == 0) {
@@ -125,55 +125,55 @@ void RebuildChartFile() {
   ReportArchiveError(IsamStatus, OpCreate, 1, 867);
   if (IsamStatus != 0) return;
   int32_t scratchFile = 0;
-  IsamStatus = VmxOpen(scratch, 0, 3, scratchFile, DataFilePassword());
+  IsamStatus = VmxOpen(scratch, 0, 3, scratchFile, dataFilePassword());
   ReportArchiveError(IsamStatus, OpOpen, 1, 951);
   if (IsamStatus != 0) {
     VmxKill(scratch);
     return;
   }
-  OpenDataFile("pc", AccountFile, 3710);
+  openDataFile("pc", AccountFile, 3710);
   bool complete = IsamStatus == 0 && copyChartRecords(scratchFile);
   IsamStatus = VmxClose(scratchFile);
   ReportArchiveError(IsamStatus, OpClose, 1, 954);
   complete = complete && IsamStatus == 0;
-  CloseDataFile("pc", AccountFile, 955);
+  closeDataFile("pc", AccountFile, 955);
   if (!complete) {
     VmxKill(scratch);
     return;
   }
   // The copy's disk files take the chart's names in one step; the chart's own files are set
   // aside first and come back if any rename fails.
-  const QString chartBase = QString::fromStdString(isam::CanonicalPath(DataFileName("pc").toStdString()));
+  const QString chartBase = QString::fromStdString(isam::canonicalPath(dataFileName("pc").toStdString()));
   std::vector<FileMove> moves;
   QStringList chartFiles;
-  for (const QString& file : ExistingDiskFiles(scratchName()))
+  for (const QString& file : existingDiskFiles(scratchName()))
     moves.push_back({file, chartBase + u'.' + QFileInfo(file).suffix()});
   for (const char* extension : {".ISD", ".ISF", ".ISM"}) chartFiles << chartBase + QLatin1String(extension);
   const WorkFolder aside(DataPath);
   errno = 0;
-  if (!aside.isValid() || !ReplaceFilesAllOrNothing(moves, aside.path(), chartFiles)) {
+  if (!aside.isValid() || !replaceFilesAllOrNothing(moves, aside.path(), chartFiles)) {
     showCopyFailure(QString::fromLocal8Bit(std::strerror(errno ? errno : EIO)));
     VmxKill(scratch);
   }
 }
 
-int RunIndexRebuild(bool reduced, const std::function<void(const QString&)>& addLine) {
+int runIndexRebuild(bool reduced, const std::function<void(const QString&)>& addLine) {
   if (!reduced) {
     EnsureBankFiles();
     EnsureAssetFiles();
   }
-  CloseStandingFiles(kClosePositions);
+  closeStandingFiles(kClosePositions);
   int errors = 0;
   std::string message;
   if (reduced) {
     for (std::string_view prefix : kReducedSequence) {
-      const QString name = RebuildFileName(prefix);
+      const QString name = rebuildFileName(prefix);
       rebuild(name.toStdString(), message);
-      addLine(RebuildLine(IsamStatus, name, message, false, errors));
+      addLine(rebuildLine(IsamStatus, name, message, false, errors));
     }
   } else {
     for (const RebuildStep& step : kFullSequence) {
-      const QString name = RebuildFileName(step.prefix);
+      const QString name = rebuildFileName(step.prefix);
       const std::string file = name.toStdString();
       message.clear();
       if (step.mapFirst) makeMap(file);
@@ -182,19 +182,19 @@ int RunIndexRebuild(bool reduced, const std::function<void(const QString&)>& add
         makeMap(file);
         rebuild(file, message);
       }
-      addLine(RebuildLine(IsamStatus, name, message, true, errors));
+      addLine(rebuildLine(IsamStatus, name, message, true, errors));
     }
   }
   RebuildChartFile();
   if (errors == 0) {
     ShowMessage(QStringLiteral("La ricostruzione degli indici è stata effettuata"), 64, QStringLiteral("Zenfo"));
   } else {
-    Beep();
+    beep();
     ShowMessage(QStringLiteral("Ci sono errori negli archivi. Rilanciare di nuovo la ricostruzione degli indici e "
                                "verificare se il problema si risolve."),
                 64, QStringLiteral("Attenzione"));
   }
-  ReopenStandingFiles(kOpenPositions);
+  reopenStandingFiles(kOpenPositions);
   ActivityLogLine = QStringLiteral("Effettuata ricostruzione indici ") + (errors > 0 ? QStringLiteral("(errori)") : QString());
   AppendActivityLog();
   return errors;

@@ -12,18 +12,18 @@ namespace zenfo {
 
 // The name the repair tools are handed: the ".isd" disk file of `prefix` for the data directory,
 // company and year in use.
-QString RebuildFileName(std::string_view prefix);
+QString rebuildFileName(std::string_view prefix);
 
 // The line a file gets from its final status and, in the full sequence, the tools' closing
 // message; `errors` rises by one for a failed status and by one more for a message that says
 // the file was not read to its end.
-QString RebuildLine(int16_t status, const QString& fileName, const std::string& message, bool fullSequence,
+QString rebuildLine(int16_t status, const QString& fileName, const std::string& message, bool fullSequence,
                     int& errors);
 
 // Closes the standing files, rebuilds every file of the sequence (the reduced one for "Vista")
 // handing each line to `addLine`, copies the chart, tells the outcome, reopens the standing
 // files and writes the log entry. The number of failures.
-int RunIndexRebuild(bool reduced, const std::function<void(const QString&)>& addLine);
+int runIndexRebuild(bool reduced, const std::function<void(const QString&)>& addLine);
 
 // The chart of accounts of the company-year in use copied into "temppc", which then replaces it.
 // The chart stays as it was when any step fails.

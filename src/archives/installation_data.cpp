@@ -111,7 +111,7 @@ bool loadVatCodes(const QString& folder, InstallationData& out, QString& error) 
     const QString key = t.cell(r, "riga");
     int row = -1;
     for (int i = 0; i < VatCodeRowCount; ++i)
-      if (key == QString::fromStdString(VatCodeRowKey(i)))
+      if (key == QString::fromStdString(vatCodeRowKey(i)))
         row = i;
     if (row < 0) {
       error = t.where(r, QStringLiteral("riga %1 sconosciuta: le righe sono \"0\" e da \"01\" a \"24\"").arg(quoted(key)));
@@ -155,7 +155,7 @@ bool loadVatCodes(const QString& folder, InstallationData& out, QString& error) 
   }
   for (int i = 0; i < VatCodeRowCount; ++i)
     if (!seen[i]) {
-      error = t.name() + QStringLiteral(": manca la riga %1").arg(quoted(QString::fromStdString(VatCodeRowKey(i))));
+      error = t.name() + QStringLiteral(": manca la riga %1").arg(quoted(QString::fromStdString(vatCodeRowKey(i))));
       return false;
     }
   return true;
@@ -506,7 +506,7 @@ bool loadChart(const QString& folder, InstallationData& out, QString& error) {
 
 } // namespace
 
-bool LoadInstallationData(const QString& folder, InstallationData& out, QString& error) {
+bool loadInstallationData(const QString& folder, InstallationData& out, QString& error) {
   return loadModelCompany(folder, out, error) && loadVatCodes(folder, out, error) &&
          loadPaymentTerms(folder, out, error) && loadParameters(folder, out, error) &&
          loadNotesParameters(folder, out, error) && loadChart(folder, out, error);

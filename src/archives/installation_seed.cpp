@@ -26,21 +26,21 @@ std::vector<FileSetEntry> globalFiles(const InstallationData& data) {
   std::vector<FileSetEntry> files;
 
   FileSetEntry companies{&file("dataz"), {}};
-  for (const QString& code : InstalledCompanyCodes())
+  for (const QString& code : installedCompanyCodes())
     companies.seeds.push_back(
         seed(code.toStdString(), code == data.modelCompanyCode ? data.modelCompany.toRecord() : CompanyRecord{}.toRecord()));
   files.push_back(std::move(companies));
 
   FileSetEntry vat{&file("civa"), {}};
   for (int row = 0; row < VatCodeRowCount; ++row)
-    vat.seeds.push_back(seed(VatCodeRowKey(row), data.vatCodes[size_t(row)].toRecord()));
+    vat.seeds.push_back(seed(vatCodeRowKey(row), data.vatCodes[size_t(row)].toRecord()));
   files.push_back(std::move(vat));
 
   files.push_back({&file("param"), {seed(std::string(SingleRecordKey), data.parameters.toRecord())}});
 
   FileSetEntry terms{&file("cpag"), {}};
   for (size_t i = 0; i < data.paymentTerms.size(); ++i)
-    terms.seeds.push_back(seed(PaymentTermsKey(int(i) + 1), data.paymentTerms[i].toRecord()));
+    terms.seeds.push_back(seed(paymentTermsKey(int(i) + 1), data.paymentTerms[i].toRecord()));
   files.push_back(std::move(terms));
 
   files.push_back({&file("parnot"), {seed(std::string(SingleRecordKey), data.notesParameters.toRecord())}});
@@ -66,9 +66,9 @@ QString statusText(const FileSetFailure& f) {
 
 // Creates one file with its seeds unless a file of that name exists.
 SeedStep layFile(const QString& path, const QString& year, const QString& company, const FileSetEntry& entry) {
-  const QString name = QFileInfo(DataFileNameFor(path, year, company, entry.file->prefix)).fileName();
+  const QString name = QFileInfo(dataFileNameFor(path, year, company, entry.file->prefix)).fileName();
   FileSetFailure failure;
-  if (CreateFileSet(path, year, company, {entry}, &failure))
+  if (createFileSet(path, year, company, {entry}, &failure))
     return {name, SeedStep::Created, {}};
   if (failure.step == FileSetFailure::Create && failure.status == isam::FileExists)
     return {name, SeedStep::Kept, QStringLiteral("esiste già, lasciato com'è")};
@@ -78,7 +78,7 @@ SeedStep layFile(const QString& path, const QString& year, const QString& compan
 // Whether the companies file holds the model company in the model code.
 bool holdsModelCompany(const QString& path, const InstallationData& data) {
   int32_t handle = 0;
-  if (datafiles::open(DataFileNameFor(path, {}, {}, "dataz"), handle) != 0) return false;
+  if (datafiles::open(dataFileNameFor(path, {}, {}, "dataz"), handle) != 0) return false;
   const Read<CompanyRecord> found = Table<CompanyRecord>("dataz", handle).find(data.modelCompanyCode);
   datafiles::close(handle);
   return found && found.record.CompanyName == data.modelCompany.CompanyName;
@@ -87,7 +87,7 @@ bool holdsModelCompany(const QString& path, const InstallationData& data) {
 // A working year of the company other than `year`, or 0.
 int otherWorkingYear(const QString& path, const QString& company, int year) {
   for (int y = FirstOfferedYear; y <= LastOfferedYear; ++y)
-    if (y != year && datafiles::opens(DataFileNameFor(path, QString::number(y), company, "ct")))
+    if (y != year && datafiles::opens(dataFileNameFor(path, QString::number(y), company, "ct")))
       return y;
   return 0;
 }
@@ -101,7 +101,7 @@ void layModelCompany(const QString& path, const InstallationData& data, int year
                             QStringLiteral("l'archivio aziende non ha \"%1\" nel codice %2").arg(data.modelCompany.CompanyName, code)});
     return;
   }
-  const bool yearExists = datafiles::opens(DataFileNameFor(path, yearText, code, "ct"));
+  const bool yearExists = datafiles::opens(dataFileNameFor(path, yearText, code, "ct"));
   if (!yearExists) {
     if (const int other = otherWorkingYear(path, code, year)) {
       report.steps.push_back({what, SeedStep::Skipped, QStringLiteral("l'azienda ha già l'anno %1").arg(other)});
@@ -113,8 +113,8 @@ void layModelCompany(const QString& path, const InstallationData& data, int year
 }
 
 void layPasswordSetting(const QString& folder, SeedReport& report) {
-  const QString name = QFileInfo(InstallationSettingsFile(folder)).fileName();
-  switch (EnsureDataFilePassword(folder)) {
+  const QString name = QFileInfo(installationSettingsFile(folder)).fileName();
+  switch (ensureDataFilePassword(folder)) {
     case PasswordSettingOutcome::Written:
       report.steps.push_back({name, SeedStep::Created, QStringLiteral("password degli archivi")});
       break;
@@ -126,7 +126,7 @@ void layPasswordSetting(const QString& folder, SeedReport& report) {
       break;
   }
   // The files are opened with the installation's own password from here on.
-  LoadDataFilePassword(folder);
+  loadDataFilePassword(folder);
 }
 
 } // namespace
@@ -135,7 +135,7 @@ bool SeedReport::failed() const {
   return std::ranges::any_of(steps, [](const SeedStep& s) { return s.outcome == SeedStep::Failed; });
 }
 
-QStringList InstalledCompanyCodes() {
+QStringList installedCompanyCodes() {
   QStringList codes;
   for (char a = 'A'; a <= 'Z'; ++a)
     for (char b = 'A'; b <= 'Z'; ++b)
@@ -143,7 +143,7 @@ QStringList InstalledCompanyCodes() {
   return codes;
 }
 
-SeedReport SeedInstallation(const QString& folder, const InstallationData& data, int year) {
+SeedReport seedInstallation(const QString& folder, const InstallationData& data, int year) {
   SeedReport report;
   if (year < FirstOfferedYear || year > LastOfferedYear) {
     report.steps.push_back({QStringLiteral("anno %1").arg(year), SeedStep::Failed,

@@ -40,7 +40,7 @@ struct SeedReport {
 // The two-letter codes the installed companies file holds, in key order: "AA" to "ZZ". So many
 // keep the new-company window's rule (it refuses at the hundredth record in code order) the limit
 // on the number of companies, never the end of the file.
-QStringList InstalledCompanyCodes();
+QStringList installedCompanyCodes();
 
 // The working years the company choice offers; the model company's year must be one of them.
 inline constexpr int FirstOfferedYear = 1990;
@@ -50,6 +50,6 @@ inline constexpr int LastOfferedYear = 2050;
 // `year`. The model company's files are laid out only while the companies file holds it in its
 // code and it has no other working year: over an installation whose companies file is someone
 // else's, or a year later, nothing of another company is touched and no year is added.
-SeedReport SeedInstallation(const QString& folder, const InstallationData& data, int year);
+SeedReport seedInstallation(const QString& folder, const InstallationData& data, int year);
 
 } // namespace zenfo

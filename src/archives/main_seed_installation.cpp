@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QStringList args = QCoreApplication::arguments().mid(1);
   QString dataFolder = QStringLiteral(ZENFO_INSTALL_DATA_DIR);
-  int year = zenfo::CurrentDate().year();
+  int year = zenfo::currentDate().year();
   QString target;
   while (!args.isEmpty()) {
     const QString arg = args.takeFirst();
@@ -56,11 +56,11 @@ int main(int argc, char** argv) {
 
   zenfo::InstallationData data;
   QString error;
-  if (!zenfo::LoadInstallationData(dataFolder, data, error)) {
+  if (!zenfo::loadInstallationData(dataFolder, data, error)) {
     std::fprintf(stderr, "zenfo-install-data: %s\n", error.toUtf8().constData());
     return 1;
   }
-  const zenfo::SeedReport report = zenfo::SeedInstallation(target, data, year);
+  const zenfo::SeedReport report = zenfo::seedInstallation(target, data, year);
   for (const zenfo::SeedStep& step : report.steps)
     print(step);
   return report.failed() ? 1 : 0;

@@ -24,23 +24,23 @@ int16_t flag(bool on) { return on ? 1 : 0; }
 // The main window takes the saved look at once. The background style's picture is the one
 // exception: windows keep the picture chosen at start-up until the next start.
 void applyToMainWindow(const ParamRecord& params) {
-  MDIForm1* main = MainWindow();
+  MDIForm1* main = mainWindow();
   if (!main) return;
   ParamRecord look = params;
   look.ThemeIndex = 0;
-  ApplyToolbarAndPictures(*main, look);
-  ApplyStatusBarAndBackgroundColour(*main, params);
+  applyToolbarAndPictures(*main, look);
+  applyStatusBarAndBackgroundColour(*main, params);
 }
 
 } // namespace
 
-double ImageCaptureValue(ImageCaptureBoxes boxes) {
+double imageCaptureValue(ImageCaptureBoxes boxes) {
   const int invoices = (boxes.purchases ? 1 : 0) + (boxes.sales ? 2 : 0);
   if (invoices == 0) return 0;
   return invoices + (boxes.confirm ? 10 : 0);
 }
 
-ImageCaptureBoxes ImageCaptureBoxesFor(double value) {
+ImageCaptureBoxes imageCaptureBoxesFor(double value) {
   for (double stored : {1.0, 2.0, 3.0, 11.0, 12.0, 13.0})
     if (value == stored) {
       const int n = int(stored);
@@ -49,9 +49,9 @@ ImageCaptureBoxes ImageCaptureBoxesFor(double value) {
   return {};
 }
 
-Outcome CheckManagementParameters(const ManagementParameters& values) {
+Outcome checkManagementParameters(const ManagementParameters& values) {
   const auto refusal = [](const QString& text) { return Outcome::refusal(text, QStringLiteral("Errore")).withoutBeep(); };
-  if (values.network && !IsServerProgramFile(values.serverProgramFile)) return refusal(NoNetworkPathText);
+  if (values.network && !isServerProgramFile(values.serverProgramFile)) return refusal(NoNetworkPathText);
   if (values.mailClient == 2 && values.mailProgramPath.isEmpty()) return refusal(NoThunderbirdPathText);
   return Outcome::success();
 }
@@ -81,13 +81,13 @@ ManagementParameters managementParametersFor(const ParamRecord& p) {
   v.imageFolder = p.ImageFolder;
   // A format no option stands for leaves the options as they are.
   v.imageFormat = p.ImageFormat == 1 || p.ImageFormat == 2 || p.ImageFormat == 3 ? int16_t(p.ImageFormat) : 0;
-  v.imageCapture = ImageCaptureBoxesFor(p.ImageCaptureParam);
+  v.imageCapture = imageCaptureBoxesFor(p.ImageCaptureParam);
   v.mailClient = p.MailClient;
   v.mailProgramPath = p.MailProgramPath;
   return v;
 }
 
-ParamRecord ParamRecordToSave(const ParamRecord& copied, const ManagementParameters& values) {
+ParamRecord paramRecordToSave(const ParamRecord& copied, const ManagementParameters& values) {
   ParamRecord r = copied;
   r.SpareTexts = {};
   r.SpareNumbers = {};
@@ -117,7 +117,7 @@ ParamRecord ParamRecordToSave(const ParamRecord& copied, const ManagementParamet
   r.NotesEditorKind = values.notecards ? QStringLiteral("2") : QStringLiteral("1");
   r.NonDeductibleVatParam = flag(values.nonDeductibleVat);
   r.CreditNoteDueDatesParam = flag(values.creditNoteDueDates);
-  r.ImageCaptureParam = ImageCaptureValue(values.imageCapture);
+  r.ImageCaptureParam = imageCaptureValue(values.imageCapture);
   r.ImageFormat = values.imageFormat;
   r.ImageFolder = values.imageFolder;
   r.AlternativeSettlementWindow = values.alternativeSettlement ? 1 : 0;
@@ -126,23 +126,23 @@ ParamRecord ParamRecordToSave(const ParamRecord& copied, const ManagementParamet
   return r;
 }
 
-Outcome SaveManagementParameters(const ManagementParameters& values) {
-  if (const Outcome check = CheckManagementParameters(values); !check.done()) return check;
+Outcome saveManagementParameters(const ManagementParameters& values) {
+  if (const Outcome check = checkManagementParameters(values); !check.done()) return check;
 
   CopyParamRecord();
-  ParamWriteRecord = ParamRecordToSave(ParamWriteRecord, values);
+  ParamWriteRecord = paramRecordToSave(ParamWriteRecord, values);
   OpenParamFile();
-  WriteParamRecord(ParamWritePosition, ParamReadBackPosition);
+  writeParamRecord(ParamWritePosition, ParamReadBackPosition);
   CloseParamFile();
 
   // From the record as the file now holds it: after a failed write, the settings stay as
   // they were.
   applyToMainWindow(ParamReadRecord);
-  ApplyPrintParameters(ParamReadRecord);
+  applyPrintParameters(ParamReadRecord);
   AutoCompleteParam = ParamReadRecord.AutoCompleteParam == 1;
   EuroMode = 1;
 
-  if (WriteNetworkChoice(values.network ? ServerFolderOf(values.serverProgramFile) : QString()))
+  if (writeNetworkChoice(values.network ? serverFolderOf(values.serverProgramFile) : QString()))
     return Outcome::finished();
   Outcome failed = Outcome::failure().closing();
   failed.message = QStringLiteral("Impossibile registrare la scelta monoutente/rete nel file rr della cartella del programma");

@@ -20,9 +20,9 @@ struct ImageCaptureBoxes {
   bool confirm = false;
   bool operator==(const ImageCaptureBoxes&) const = default;
 };
-double ImageCaptureValue(ImageCaptureBoxes boxes);
+double imageCaptureValue(ImageCaptureBoxes boxes);
 // The boxes of a stored value; any value but those above leaves them all clear.
-ImageCaptureBoxes ImageCaptureBoxesFor(double value);
+ImageCaptureBoxes imageCaptureBoxesFor(double value);
 
 // What the window holds when "OK" is pressed. Numeric fields are the fields' texts.
 struct ManagementParameters {
@@ -65,7 +65,7 @@ inline const QString NoNetworkPathText = QStringLiteral("Non è stato inserito i
 inline const QString NoThunderbirdPathText = QStringLiteral("Non è stato inserito il percorso di Thunderbird");
 
 // The first check the values fail, told in a box without a beep; done when they pass.
-Outcome CheckManagementParameters(const ManagementParameters& values);
+Outcome checkManagementParameters(const ManagementParameters& values);
 
 // What the window shows of a parameter record; the network choice is not in it (it lives in
 // "rr"), and neither is the colour's text.
@@ -74,12 +74,12 @@ ManagementParameters managementParametersFor(const ParamRecord& params);
 // The record to write: `copied` (the record copy of the image in memory) with the window's
 // values put in, the spare groups the window owns cleared, the defaults of empty settings
 // filled in.
-ParamRecord ParamRecordToSave(const ParamRecord& copied, const ManagementParameters& values);
+ParamRecord paramRecordToSave(const ParamRecord& copied, const ManagementParameters& values);
 
 // "OK": the checks (a refusal writes nothing); then record "1" written through the record copy
 // and read back into ParamReadRecord; the print settings, the completion of names and the main
 // window's toolbar, status bar, background colour and picture set from it; then "rr". Done, or
 // failed when "rr" could not be written (its box still to be shown), closes the window.
-Outcome SaveManagementParameters(const ManagementParameters& values);
+Outcome saveManagementParameters(const ManagementParameters& values);
 
 } // namespace zenfo

@@ -19,14 +19,14 @@ bool unreadableInRr(const QString& text) {
 
 } // namespace
 
-QString ReadNetworkFolder() {
+QString readNetworkFolder() {
   QString value;
-  if (!ReadFirstValue(rrFileName(), value)) return QString();
+  if (!readFirstValue(rrFileName(), value)) return QString();
   if (value.isEmpty() || value == QLatin1String("mono")) return QString();
   return value.endsWith(u'/') ? value : value + u'/';
 }
 
-bool IsServerProgramFile(const QString& programFile) {
+bool isServerProgramFile(const QString& programFile) {
   if (unreadableInRr(programFile)) return false;
   const qsizetype slash = programFile.lastIndexOf(u'/');
   if (slash < 0) return false;
@@ -35,9 +35,9 @@ bool IsServerProgramFile(const QString& programFile) {
          name.compare(ServerProgramFileName + QStringLiteral(".exe"), Qt::CaseInsensitive) == 0;
 }
 
-QString ServerFolderOf(const QString& programFile) { return programFile.left(programFile.lastIndexOf(u'/') + 1); }
+QString serverFolderOf(const QString& programFile) { return programFile.left(programFile.lastIndexOf(u'/') + 1); }
 
-bool WriteNetworkChoice(const QString& serverFolder) {
+bool writeNetworkChoice(const QString& serverFolder) {
   QString text = serverFolder.isEmpty() ? QStringLiteral("mono") : serverFolder;
   if (text.contains(u',')) text = u'"' + text + u'"';
   QSaveFile file(rrFileName());

@@ -13,20 +13,20 @@ inline const QString ServerProgramFileName = QStringLiteral("Zenfo9-Redidaduzodi
 
 // The server folder "rr" names, with its closing "/"; empty for single-user, a missing or
 // unreadable file.
-QString ReadNetworkFolder();
+QString readNetworkFolder();
 
 // Whether `programFile` is the full name of the program on a server folder: its last part
 // is the program's file name (with or without ".exe", in any case) after a folder. A name with
 // a line break, a control character or a double quote is refused: it could not be read back
 // from "rr" as written.
-bool IsServerProgramFile(const QString& programFile);
+bool isServerProgramFile(const QString& programFile);
 // The folder of such a program file, with its closing "/".
-QString ServerFolderOf(const QString& programFile);
+QString serverFolderOf(const QString& programFile);
 
 // Replaces "rr" with "mono" (an empty `serverFolder`) or the server folder, as one line ending
 // with a carriage return and a line feed. A folder holding a comma is written between double
 // quotes, so that readers, which stop at the first comma, take it whole. The old file stays
 // until the new one is complete; false when it could not be written.
-bool WriteNetworkChoice(const QString& serverFolder);
+bool writeNetworkChoice(const QString& serverFolder);
 
 } // namespace zenfo

@@ -50,20 +50,20 @@ int16_t positionOf(const FilePositions& at, FileSetFailure::Step step) {
 bool makeFiles(const QString& year, const QString& code) {
   WorkFolder work(DataPath);
   if (!work.isValid()) {
-    ReportFileFailure(isam::IoError, OpCreate, "ct", 658);
+    reportFileFailure(isam::IoError, OpCreate, "ct", 658);
     return false;
   }
   // File by file, so that each one made is told; the work folder keeps the whole all or nothing.
   for (const FileSetEntry& entry : newCompanyFileSet()) {
     FileSetFailure failure;
-    if (!CreateFileSet(work.path(), year, code, {entry}, &failure)) {
-      const FilePositions& at = PositionsOf(kNewCompanyFiles, failure.file->prefix);
-      ReportFileFailure(failure.status, operationOf(failure.step), failure.file->prefix, positionOf(at, failure.step));
+    if (!createFileSet(work.path(), year, code, {entry}, &failure)) {
+      const FilePositions& at = positionsOf(kNewCompanyFiles, failure.file->prefix);
+      reportFileFailure(failure.status, operationOf(failure.step), failure.file->prefix, positionOf(at, failure.step));
       return false;
     }
-    FileMade(DataFileNameFor(work.path(), year, code, entry.file->prefix));
+    fileMade(dataFileNameFor(work.path(), year, code, entry.file->prefix));
   }
-  return PublishFiles(work.path(), DataPath, year, code, kNewCompanyFiles);
+  return publishFiles(work.path(), DataPath, year, code, kNewCompanyFiles);
 }
 
 bool writeCompanyRecord(const QString& code, const NewCompanyInput& input) {
@@ -72,52 +72,52 @@ bool writeCompanyRecord(const QString& code, const NewCompanyInput& input) {
   data.CompanyAddress = input.address;
   data.CompanyCity = input.city;
   data.CompanyVatNumber = input.vatNumber;
-  return WriteNewCompanyRecord(code, data);
+  return writeNewCompanyRecord(code, data);
 }
 
 } // namespace
 
-const std::vector<FilePositions>& NewCompanyFilePositions() { return kNewCompanyFiles; }
+const std::vector<FilePositions>& newCompanyFilePositions() { return kNewCompanyFiles; }
 
-int YearFieldValue(const QString& text) {
+int yearFieldValue(const QString& text) {
   qsizetype digits = 0;
   while (digits < text.size() && text[digits].isDigit()) ++digits;
   return text.left(digits).toInt();
 }
 
-bool IsYearFieldAcceptable(const QString& text) {
-  const int year = YearFieldValue(text);
+bool isYearFieldAcceptable(const QString& text) {
+  const int year = yearFieldValue(text);
   return year == 0 || (year >= FirstArchiveYear && year <= LastArchiveYear);
 }
 
-Outcome CreateNewCompany(const NewCompanyInput& input) {
-  const int year = YearFieldValue(input.year);
-  if (year == 0 || !IsYearFieldAcceptable(input.year)) return Outcome::beepOnly(QStringLiteral("text5"));
+Outcome createNewCompany(const NewCompanyInput& input) {
+  const int year = yearFieldValue(input.year);
+  if (year == 0 || !isYearFieldAcceptable(input.year)) return Outcome::beepOnly(QStringLiteral("text5"));
   if (input.name.isEmpty())
     return Outcome::refusal(QStringLiteral("La ragione sociale non è stata inserita"), QStringLiteral("Errore"), QStringLiteral("text1"));
-  if (!IsCompanyVatNumberAcceptable(input.vatNumber)) return VatNumberRefusal(QStringLiteral("text4"));
+  if (!isCompanyVatNumberAcceptable(input.vatNumber)) return vatNumberRefusal(QStringLiteral("text4"));
 
-  if (!FindCompanyByName(input.name).isEmpty()) {
-    ReadCompanyInUseBack();
+  if (!findCompanyByName(input.name).isEmpty()) {
+    readCompanyInUseBack();
     return Outcome::refusal(QStringLiteral("Archivi già creati"), QStringLiteral("Errore"));
   }
-  const SlotChoice slot = ChooseFreeCompanySlot(false);
+  const SlotChoice slot = chooseFreeCompanySlot(false);
   if (slot.refused()) {
-    ReadCompanyInUseBack();
+    readCompanyInUseBack();
     return Outcome::refusal(QStringLiteral("Non si possono aprire più aziende"), QStringLiteral("Zenfo"));
   }
 
   // An accepted year is four digits, so its number names the files as the text would; the
   // number never carries into a file name anything the field could hold besides.
   const QString yearText = QString::number(year);
-  CloseYearFilesInUse();
+  closeYearFilesInUse();
   bool made = makeFiles(yearText, slot.code);
   if (made && !writeCompanyRecord(slot.code, input)) {
-    RemoveFiles(DataPath, yearText, slot.code, kNewCompanyFiles);
+    removeFiles(DataPath, yearText, slot.code, kNewCompanyFiles);
     made = false;
   }
-  ReopenYearFilesInUse();
-  ReadCompanyInUseBack();
+  reopenYearFilesInUse();
+  readCompanyInUseBack();
   return made ? Outcome::finished() : Outcome::failure();
 }
 

@@ -17,9 +17,9 @@ inline constexpr int FirstArchiveYear = 1990;
 inline constexpr int LastArchiveYear = 2030;
 
 // The number a year field's text reads as: its leading digits, 0 for none.
-int YearFieldValue(const QString& text);
+int yearFieldValue(const QString& text);
 // The year field's own rule as it is left: 0 passes (the creation refuses it later).
-bool IsYearFieldAcceptable(const QString& text);
+bool isYearFieldAcceptable(const QString& text);
 
 struct NewCompanyInput {
   QString year;  // "text5", digits as typed
@@ -31,12 +31,12 @@ struct NewCompanyInput {
 
 // The files of a new company in the order they are made, with the positions their failures are
 // reported at; a copy of a company reports its files at the same positions.
-const std::vector<FilePositions>& NewCompanyFilePositions();
+const std::vector<FilePositions>& newCompanyFilePositions();
 
 // The creation, from the checks of the typed values to the company in use read back. The
 // company's files are made in a work folder and moved into place complete, then the company
 // record is written: a failure on the way is reported and leaves neither files nor record.
 // Closes and reopens the accounts, counters and year-status files of the company in use.
-Outcome CreateNewCompany(const NewCompanyInput& input);
+Outcome createNewCompany(const NewCompanyInput& input);
 
 } // namespace zenfo

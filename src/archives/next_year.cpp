@@ -73,7 +73,7 @@ class NewYearFiles {
   bool create(std::string_view prefix) {
     if (!check(datafiles::create(*findDataFile(prefix), name(prefix)), OpCreate, prefix, at(prefix).create))
       return false;
-    FileMade(name(prefix));
+    fileMade(name(prefix));
     return true;
   }
   bool open(std::string_view prefix) {
@@ -84,8 +84,8 @@ class NewYearFiles {
   bool put(const KeyText& key, const R& record, isam::PutMode mode, int16_t position) {
     return check(Table<R>(prefix_, handle_).put(key, record, mode), OpWrite, prefix_, position);
   }
-  bool begin() { return check(isam::BeginTransaction(handle_), OpWrite, prefix_, at(prefix_).write); }
-  bool commit() { return check(isam::CommitTransaction(handle_), OpWrite, prefix_, at(prefix_).write); }
+  bool begin() { return check(isam::beginTransaction(handle_), OpWrite, prefix_, at(prefix_).write); }
+  bool commit() { return check(isam::commitTransaction(handle_), OpWrite, prefix_, at(prefix_).write); }
   // A failed close is reported as a failure of the year being made, with a box.
   bool close() { return check(datafiles::close(handle_), OpCreate, prefix_, at(prefix_).close); }
   bool failure(int16_t status, int16_t operation, int16_t position) {
@@ -93,11 +93,11 @@ class NewYearFiles {
   }
 
  private:
-  static const FilePositions& at(std::string_view prefix) { return PositionsOf(kNextYearFiles, prefix); }
-  QString name(std::string_view prefix) const { return DataFileNameFor(workPath_, year_, CompanyCode, prefix); }
+  static const FilePositions& at(std::string_view prefix) { return positionsOf(kNextYearFiles, prefix); }
+  QString name(std::string_view prefix) const { return dataFileNameFor(workPath_, year_, CompanyCode, prefix); }
   static bool check(int16_t status, int16_t operation, std::string_view prefix, int16_t position) {
     if (status == 0) return true;
-    ReportFileFailure(status, operation, prefix, position);
+    reportFileFailure(status, operation, prefix, position);
     return false;
   }
 
@@ -110,7 +110,7 @@ class NewYearFiles {
 template <typename R>
 bool writeSingleRecord(NewYearFiles& files, std::string_view prefix, const R& record) {
   return files.create(prefix) && files.open(prefix) &&
-         files.put(SingleRecordKey, record, isam::InsertOrReplace, PositionsOf(kNextYearFiles, prefix).write) &&
+         files.put(SingleRecordKey, record, isam::InsertOrReplace, positionsOf(kNextYearFiles, prefix).write) &&
          files.close();
 }
 
@@ -193,21 +193,21 @@ bool makeNextYear(const QString& workPath, const QString& nextYear) {
 
 } // namespace
 
-QString NextYearText(const QString& workYear) {
+QString nextYearText(const QString& workYear) {
   return QStringLiteral("%1").arg(workYear.toInt() + 1, 4, 10, QLatin1Char('0'));
 }
 
 Outcome OpenNextYear(const QString& nextYear) {
-  if (datafiles::opens(DataFileNameFor(DataPath, nextYear, CompanyCode, "ct"))) {
+  if (datafiles::opens(dataFileNameFor(DataPath, nextYear, CompanyCode, "ct"))) {
     return Outcome::refusal(QStringLiteral("Archivi già aperti"), QStringLiteral("Errore")).closing();
   }
   WorkFolder work(DataPath);
   if (!work.isValid()) {
-    ReportFileFailure(isam::IoError, OpCreate, "ct", 863);
+    reportFileFailure(isam::IoError, OpCreate, "ct", 863);
     return Outcome::failure().closing();
   }
   const bool made = makeNextYear(work.path(), nextYear) &&
-                    PublishFiles(work.path(), DataPath, nextYear, CompanyCode, kNextYearFiles);
+                    publishFiles(work.path(), DataPath, nextYear, CompanyCode, kNextYearFiles);
   return made ? Outcome::finished() : Outcome::failure().closing();
 }
 

@@ -10,7 +10,7 @@
 namespace zenfo {
 
 // "2016" -> "2017", always four digits.
-QString NextYearText(const QString& workYear);
+QString nextYearText(const QString& workYear);
 
 // Makes `nextYear` for the company in use. A year whose "ct" exists is refused with "Archivi già
 // aperti". The files are made in a work folder and moved into place whole, the "ct" last: a

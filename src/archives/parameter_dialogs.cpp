@@ -13,23 +13,23 @@ Seam<ColourDialogHandler> colourHandler;
 Seam<ProgramFileDialogHandler> programFileHandler;
 } // namespace
 
-std::optional<QColor> AskColour(const QColor& initial, QWidget* parent) {
+std::optional<QColor> askColour(const QColor& initial, QWidget* parent) {
   if (colourHandler) return colourHandler.get()(initial);
   const QColor chosen = QColorDialog::getColor(initial, parent, QStringLiteral("Colore"));
   if (!chosen.isValid()) return std::nullopt;
   return chosen;
 }
 
-QString AskProgramFile(const QString& folder, const QString& filter, QWidget* parent) {
+QString askProgramFile(const QString& folder, const QString& filter, QWidget* parent) {
   if (programFileHandler) return programFileHandler.get()(folder, filter);
   return QFileDialog::getOpenFileName(parent, QStringLiteral("Apri"), folder, filter);
 }
 
-ColourDialogHandler SetColourDialogHandler(ColourDialogHandler handler) {
+ColourDialogHandler setColourDialogHandler(ColourDialogHandler handler) {
   return colourHandler.set(std::move(handler));
 }
 
-ProgramFileDialogHandler SetProgramFileDialogHandler(ProgramFileDialogHandler handler) {
+ProgramFileDialogHandler setProgramFileDialogHandler(ProgramFileDialogHandler handler) {
   return programFileHandler.set(std::move(handler));
 }
 

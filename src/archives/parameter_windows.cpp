@@ -6,11 +6,11 @@
 
 namespace zenfo {
 
-void RegisterParameterWindows() {
+void registerParameterWindows() {
   // The window takes a while to load: the hourglass shows until it is on the screen.
-  RegisterWindow<Parges>(QStringLiteral("v5"), OpenMode::Child, {.busyPointer = true});
+  registerWindow<Parges>(QStringLiteral("v5"), OpenMode::Child, {.busyPointer = true});
   // No menu item opens the picker: the parameters window and others open it by its name.
-  RegisterNamedWindow<SCANN2>(OpenMode::Modal);
+  registerNamedWindow<SCANN2>(OpenMode::Modal);
 }
 
 } // namespace zenfo

@@ -25,13 +25,13 @@ QStringList programFilesOf(const QString& dataPath) {
   QStringList out;
   const QDir dir(dataPath);
   for (const QString& name : dir.entryList(QDir::Files, QDir::Name))
-    if (ParseProgramFileName(name).kind != ProgramFileKind::None) out << name;
+    if (parseProgramFileName(name).kind != ProgramFileKind::None) out << name;
   return out;
 }
 
 } // namespace
 
-ProgramFileName ParseProgramFileName(const QString& name) {
+ProgramFileName parseProgramFileName(const QString& name) {
   static const QRegularExpression keyed(QStringLiteral("^(\\d{4}[A-Z]{2}|[A-Z]{2})?([A-Z]+)\\.IS[DFM]$"),
                                         QRegularExpression::CaseInsensitiveOption);
   static const QRegularExpression text(QStringLiteral("^(\\d{4}[A-Z]{2})?(--\\.isx|BK\\.DAT)$"),
@@ -76,45 +76,45 @@ ProgramFileName ParseProgramFileName(const QString& name) {
   return out;
 }
 
-QString ProgramDiskName(const QString& name) {
-  if (ParseProgramFileName(name).kind != ProgramFileKind::KeyedFile) return name;
+QString programDiskName(const QString& name) {
+  if (parseProgramFileName(name).kind != ProgramFileKind::KeyedFile) return name;
   const QString base = name.section(u'.', 0, 0);
-  return QString::fromStdString(isam::CanonicalPath(base.toStdString())) + u'.' + name.section(u'.', 1).toUpper();
+  return QString::fromStdString(isam::canonicalPath(base.toStdString())) + u'.' + name.section(u'.', 1).toUpper();
 }
 
-QStringList CompanyYearFiles(const QString& dataPath, const QString& year, const QString& company) {
+QStringList companyYearFiles(const QString& dataPath, const QString& year, const QString& company) {
   QStringList out;
   for (const QString& name : programFilesOf(dataPath)) {
-    const ProgramFileName file = ParseProgramFileName(name);
+    const ProgramFileName file = parseProgramFileName(name);
     if (file.company.compare(company, Qt::CaseInsensitive) != 0) continue;
     if (file.year.isEmpty() || file.year == year) out << dataPath + name;
   }
   return out;
 }
 
-QStringList DataDirectoryFiles(const QString& dataPath) {
+QStringList dataDirectoryFiles(const QString& dataPath) {
   QStringList out;
   for (const QString& name : programFilesOf(dataPath))
     if (name.section(u'.', -1).startsWith(QLatin1String("IS"), Qt::CaseInsensitive)) out << dataPath + name;
   return out;
 }
 
-QStringList CommonFiles(const QString& dataPath) {
+QStringList commonFiles(const QString& dataPath) {
   QStringList out;
   for (const QString& name : programFilesOf(dataPath))
-    if (IsCommonFile(name)) out << dataPath + name;
+    if (isCommonFile(name)) out << dataPath + name;
   return out;
 }
 
-bool IsCommonFile(const QString& name) {
-  const ProgramFileName file = ParseProgramFileName(name);
+bool isCommonFile(const QString& name) {
+  const ProgramFileName file = parseProgramFileName(name);
   return file.kind == ProgramFileKind::KeyedFile && file.company.isEmpty();
 }
 
-QStringList CompanyCodesOnDisk(const QString& dataPath) {
+QStringList companyCodesOnDisk(const QString& dataPath) {
   QStringList out;
   for (const QString& name : programFilesOf(dataPath)) {
-    const QString code = ParseProgramFileName(name).company.toUpper();
+    const QString code = parseProgramFileName(name).company.toUpper();
     if (!code.isEmpty() && !out.contains(code)) out << code;
   }
   out.sort();

@@ -23,27 +23,27 @@ struct ProgramFileName {
 };
 
 // Reads a bare file name (no folder part); kind None when it is not one of the program's.
-ProgramFileName ParseProgramFileName(const QString& name);
+ProgramFileName parseProgramFileName(const QString& name);
 
 // The name the program itself gives the file on disk: keyed files with the base name in lower
 // case and the extension in upper case, the others as given.
-QString ProgramDiskName(const QString& name);
+QString programDiskName(const QString& name);
 
 // The program's files of `dataPath` that a backup of one company-year takes: its year files
 // (the withholding file "Kra", the backup date and the activity log among them) and the company's
 // own files, in name order.
-QStringList CompanyYearFiles(const QString& dataPath, const QString& year, const QString& company);
+QStringList companyYearFiles(const QString& dataPath, const QString& year, const QString& company);
 
 // The keyed files of every company, year and the global files, and the activity logs: the
 // backup of the whole data directory.
-QStringList DataDirectoryFiles(const QString& dataPath);
+QStringList dataDirectoryFiles(const QString& dataPath);
 
 // The installation's common files of `dataPath`: the disk files of the file table's global files
 // ("dataz", "civa", "cpag", "param" and the others), in name order.
-QStringList CommonFiles(const QString& dataPath);
-bool IsCommonFile(const QString& name);
+QStringList commonFiles(const QString& dataPath);
+bool isCommonFile(const QString& name);
 
 // The company codes (upper case) that some file of `dataPath` belongs to, company or company-year.
-QStringList CompanyCodesOnDisk(const QString& dataPath);
+QStringList companyCodesOnDisk(const QString& dataPath);
 
 } // namespace zenfo

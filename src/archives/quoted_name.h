@@ -6,6 +6,6 @@
 
 namespace zenfo {
 
-inline QString QuotedName(const QString& name) { return u'"' + QDir::toNativeSeparators(name) + u'"'; }
+inline QString quotedName(const QString& name) { return u'"' + QDir::toNativeSeparators(name) + u'"'; }
 
 } // namespace zenfo

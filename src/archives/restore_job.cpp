@@ -37,16 +37,16 @@ QString refusalReason(EntryRefusal refusal) {
 QString restoreFailureReason(const RestoreOutcome& outcome, const QString& zipPath) {
   switch (outcome.result) {
     case RestoreCannotOpen:
-      return QStringLiteral("Il file ") + QuotedName(zipPath) +
+      return QStringLiteral("Il file ") + quotedName(zipPath) +
              QStringLiteral(" non è un archivio zip leggibile.");
     case RestoreRefusedEntry:
-      return QStringLiteral("Il file ") + QuotedName(outcome.entry) + QStringLiteral(" del backup è stato rifiutato: ") +
+      return QStringLiteral("Il file ") + quotedName(outcome.entry) + QStringLiteral(" del backup è stato rifiutato: ") +
              refusalReason(outcome.refusal) + QStringLiteral(". Nessun archivio è stato modificato.");
     case RestoreCannotExtract:
       return outcome.entry.isEmpty()
                  ? QStringLiteral("Non è possibile scrivere nella cartella dei dati ") +
-                       QuotedName(DataPath) + u'.'
-                 : QStringLiteral("Il file ") + QuotedName(outcome.entry) +
+                       quotedName(DataPath) + u'.'
+                 : QStringLiteral("Il file ") + quotedName(outcome.entry) +
                        QStringLiteral(" del backup non è stato estratto per intero. Nessun archivio è stato modificato.");
     case RestoreCannotReplace:
       return QStringLiteral("Gli archivi estratti non hanno potuto sostituire quelli della cartella dei dati, che sono "
@@ -56,7 +56,7 @@ QString restoreFailureReason(const RestoreOutcome& outcome, const QString& zipPa
 }
 
 void tellFailure(const RestoreOutcome& outcome, const QString& zipPath) {
-  Beep();
+  beep();
   ShowMessage(QStringLiteral("Il ripristino non è stato effettuato ") + QString::number(outcome.result) + u'\n' +
                   restoreFailureReason(outcome, zipPath),
               48, QString());
@@ -65,7 +65,7 @@ void tellFailure(const RestoreOutcome& outcome, const QString& zipPath) {
 // A restored companies file older than the files on disk leaves companies without an entry; their
 // files stay where they are and the operator learns which codes they are.
 QString orphansNote() {
-  const QStringList orphans = OrphanedCompanyCodes();
+  const QStringList orphans = orphanedCompanyCodes();
   if (orphans.isEmpty()) return QString();
   return QStringLiteral("\nI file delle aziende con codice ") + orphans.join(QStringLiteral(", ")) +
          QStringLiteral(" restano nella cartella dei dati ma non compaiono nell'elenco aziende ripristinato: "
@@ -74,25 +74,25 @@ QString orphansNote() {
 
 } // namespace
 
-Outcome RunRestore(const QString& zipPath, bool withCompanies, const BackupProgress& progress) {
+Outcome runRestore(const QString& zipPath, bool withCompanies, const BackupProgress& progress) {
   if (zipPath.isEmpty()) return Outcome::beepOnly(QStringLiteral("text1"));
   if (ShowMessage(QStringLiteral("Gli archivi saranno sostituiti con quelli di backup. Confermare l'operazione?"), 292,
                   QStringLiteral("Attenzione")) != AnswerYes)
     return Outcome::success();
   // An archive that is refused changes nothing, not even the saved companies file.
-  if (const RestoreOutcome checked = CheckBackupArchive(zipPath); checked.result != RestoreDone) {
+  if (const RestoreOutcome checked = checkBackupArchive(zipPath); checked.result != RestoreDone) {
     tellFailure(checked, zipPath);
     return Outcome::finished();
   }
-  CloseStandingFiles(BackupClosePositions);
+  closeStandingFiles(BackupClosePositions);
   keepCompaniesFile();
-  const RestoreOutcome restored = RestoreBackupArchive(zipPath, DataPath, withCompanies, progress);
-  ReopenStandingFiles(BackupOpenPositions);
+  const RestoreOutcome restored = restoreBackupArchive(zipPath, DataPath, withCompanies, progress);
+  reopenStandingFiles(BackupOpenPositions);
   if (restored.result != RestoreDone) {
     tellFailure(restored, zipPath);
     return Outcome::finished();
   }
-  Beep();
+  beep();
   ShowMessage(QStringLiteral("Ripristino effettuato") + orphansNote(), 64, QString());
   ActivityLogLine = (withCompanies ? QStringLiteral("Effettuato ripristino dati (con dataz) ")
                                    : QStringLiteral("Effettuato ripristino dati (senza dataz) ")) +

@@ -18,6 +18,6 @@ namespace zenfo {
 // A failure says why; a restore done names the company codes whose files stay on disk without an
 // entry in the restored company list. Closes the window once confirmed; an empty name only beeps
 // and puts the focus on "text1".
-Outcome RunRestore(const QString& zipPath, bool withCompanies, const BackupProgress& progress = {});
+Outcome runRestore(const QString& zipPath, bool withCompanies, const BackupProgress& progress = {});
 
 } // namespace zenfo

@@ -26,41 +26,41 @@ std::vector<const FilePositions*> publishingOrder(const std::vector<FilePosition
 
 } // namespace
 
-const FilePositions& PositionsOf(const std::vector<FilePositions>& files, std::string_view prefix) {
+const FilePositions& positionsOf(const std::vector<FilePositions>& files, std::string_view prefix) {
   for (const FilePositions& file : files)
     if (file.prefix == prefix) return file;
   static const FilePositions none;
   return none;
 }
 
-void ReportFileFailure(int16_t status, int16_t operation, std::string_view prefix, int16_t position) {
+void reportFileFailure(int16_t status, int16_t operation, std::string_view prefix, int16_t position) {
   const DataFileInfo* info = findDataFile(prefix);
   ReportArchiveError(status, operation, int16_t(info ? info->archiveCode : 0), position);
 }
 
-bool PublishFiles(const QString& workPath, const QString& dataPath, const QString& year, const QString& company,
+bool publishFiles(const QString& workPath, const QString& dataPath, const QString& year, const QString& company,
                   const std::vector<FilePositions>& files) {
   std::vector<FileMove> moves;
   std::vector<const FilePositions*> owners;
   for (const FilePositions* file : publishingOrder(files)) {
-    for (const QString& from : ExistingDiskFiles(DataFileNameFor(workPath, year, company, file->prefix))) {
+    for (const QString& from : existingDiskFiles(dataFileNameFor(workPath, year, company, file->prefix))) {
       moves.push_back({from, dataPath + QFileInfo(from).fileName()});
       owners.push_back(file);
     }
   }
   qsizetype failedAt = -1;
-  if (MoveFilesAllOrNothing(moves, &failedAt)) return true;
+  if (moveFilesAllOrNothing(moves, &failedAt)) return true;
   const FileMove& failed = moves[size_t(failedAt)];
-  ReportFileFailure(QFileInfo::exists(failed.to) ? int16_t(isam::FileExists) : int16_t(isam::IoError), OpCreate,
+  reportFileFailure(QFileInfo::exists(failed.to) ? int16_t(isam::FileExists) : int16_t(isam::IoError), OpCreate,
                     owners[size_t(failedAt)]->prefix, owners[size_t(failedAt)]->create);
   return false;
 }
 
-void RemoveFiles(const QString& dataPath, const QString& year, const QString& company,
+void removeFiles(const QString& dataPath, const QString& year, const QString& company,
                  const std::vector<FilePositions>& files) {
   auto order = publishingOrder(files);
   for (auto it = order.rbegin(); it != order.rend(); ++it)
-    datafiles::kill(DataFileNameFor(dataPath, year, company, (*it)->prefix));
+    datafiles::kill(dataFileNameFor(dataPath, year, company, (*it)->prefix));
 }
 
 } // namespace zenfo

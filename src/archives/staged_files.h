@@ -19,21 +19,21 @@ struct FilePositions {
   int16_t close = 0;
 };
 
-const FilePositions& PositionsOf(const std::vector<FilePositions>& files, std::string_view prefix);
+const FilePositions& positionsOf(const std::vector<FilePositions>& files, std::string_view prefix);
 
 // Stores `status` in IsamStatus and reports it under the archive of `prefix`.
-void ReportFileFailure(int16_t status, int16_t operation, std::string_view prefix, int16_t position);
+void reportFileFailure(int16_t status, int16_t operation, std::string_view prefix, int16_t position);
 
 // Moves the files of `files` for `year` and `company` from `workPath` into `dataPath`. The
 // year-status file "ct" goes last, so that the year exists only once everything else is in
 // place. A file that is missing in the work folder is passed over. A target that exists already,
 // or a move that fails, is reported as a failed creation of that file (its create position) and
 // leaves the data directory as it was.
-bool PublishFiles(const QString& workPath, const QString& dataPath, const QString& year, const QString& company,
+bool publishFiles(const QString& workPath, const QString& dataPath, const QString& year, const QString& company,
                   const std::vector<FilePositions>& files);
 
 // Deletes the files of `files` again from `dataPath`, the year-status file first.
-void RemoveFiles(const QString& dataPath, const QString& year, const QString& company,
+void removeFiles(const QString& dataPath, const QString& year, const QString& company,
                  const std::vector<FilePositions>& files);
 
 } // namespace zenfo

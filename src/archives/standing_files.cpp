@@ -5,20 +5,20 @@
 
 namespace zenfo {
 
-void CloseStandingFiles(const StandingFilePositions& positions) {
-  CloseDataFile("dataz", CompanyFile, positions.companies);
-  CloseDataFile("civa", VatCodeFile, positions.vatCodes);
-  CloseDataFile("ct", YearStatusFile, positions.yearStatus);
-  CloseDataFile("pc", AccountFile, positions.accounts);
-  CloseDataFile("pr", CounterFile, positions.counters);
+void closeStandingFiles(const StandingFilePositions& positions) {
+  closeDataFile("dataz", CompanyFile, positions.companies);
+  closeDataFile("civa", VatCodeFile, positions.vatCodes);
+  closeDataFile("ct", YearStatusFile, positions.yearStatus);
+  closeDataFile("pc", AccountFile, positions.accounts);
+  closeDataFile("pr", CounterFile, positions.counters);
 }
 
-void ReopenStandingFiles(const StandingFilePositions& positions) {
-  OpenDataFile("civa", VatCodeFile, positions.vatCodes);
-  OpenDataFile("dataz", CompanyFile, positions.companies);
-  OpenDataFile("ct", YearStatusFile, positions.yearStatus);
-  OpenDataFile("pc", AccountFile, positions.accounts);
-  OpenDataFile("pr", CounterFile, positions.counters);
+void reopenStandingFiles(const StandingFilePositions& positions) {
+  openDataFile("civa", VatCodeFile, positions.vatCodes);
+  openDataFile("dataz", CompanyFile, positions.companies);
+  openDataFile("ct", YearStatusFile, positions.yearStatus);
+  openDataFile("pc", AccountFile, positions.accounts);
+  openDataFile("pr", CounterFile, positions.counters);
 }
 
 } // namespace zenfo

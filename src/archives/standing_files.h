@@ -24,9 +24,9 @@ inline constexpr StandingFilePositions BackupOpenPositions{.companies = 113, .va
 
 // Closes "dataz", "civa", "ct", "pc", "pr" in that order; a failure is reported and the next
 // file is closed anyway.
-void CloseStandingFiles(const StandingFilePositions& positions);
+void closeStandingFiles(const StandingFilePositions& positions);
 
 // Opens "civa", "dataz", "ct", "pc", "pr" in that order, for the company and year in use.
-void ReopenStandingFiles(const StandingFilePositions& positions);
+void reopenStandingFiles(const StandingFilePositions& positions);
 
 } // namespace zenfo

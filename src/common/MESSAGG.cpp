@@ -47,13 +47,13 @@ bool isQuestion(int style) { return style == 4 || style == 36 || style == 292 ||
 
 } // namespace
 
-QString MessageLines(QString prompt) {
+QString messageLines(QString prompt) {
   prompt.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   prompt.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   return prompt;
 }
 
-MessageLayout MessageLayoutFor(int textWidth) {
+MessageLayout messageLayoutFor(int textWidth) {
   MessageLayout layout;
   if (textWidth < 6750) {
     layout = {4785, 960, 3375, 480, 1665, 1050, 2385, false};
@@ -86,10 +86,10 @@ MESSAGG::MESSAGG() : Form(windowSpec(), controlTable()) {
 }
 
 void MESSAGG::load() {
-  Beep();
+  beep();
   MsgResult = 0;
   while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
-  const QString shown = MessageLines(MsgPrompt);
+  const QString shown = messageLines(MsgPrompt);
   setText("Label1", shown);
   setText("Label2", shown);
   setWindowTitle(MsgTitle.isEmpty() ? ProgramTitle : MsgTitle);
@@ -135,7 +135,7 @@ void MESSAGG::applyWidth() {
   const int textWidth = pixelsToTwips(metrics.boundingRect(QRect(), 0, measure->text()).width());
   measure->resize(twipsToPixels(textWidth), measure->height());
 
-  const MessageLayout layout = MessageLayoutFor(textWidth);
+  const MessageLayout layout = messageLayoutFor(textWidth);
   setFixedSize(twipsToPixels(layout.windowWidth - FixedBorderTwips), height());
   auto* label = control<QLabel>("Label1");
   // The text ends above the buttons; what needs more lines is cut at the bottom.
@@ -153,19 +153,19 @@ void MESSAGG::answer(int result) {
   unload();
 }
 
-int RunMessageWindow(const QString& prompt, int style, const QString& title) {
+int runMessageWindow(const QString& prompt, int style, const QString& title) {
   MsgResult = 0;
   MsgPrompt = prompt;
   MsgStyle = static_cast<int16_t>(style);
   MsgTitle = title;
   try {
-    ShowModal(new MESSAGG);
+    showModal(new MESSAGG);
   } catch (...) {
     // A message box never takes the program down; the caller gets what MsgResult holds.
   }
   return MsgResult;
 }
 
-void InstallMessageWindow() { SetMessageHandler(RunMessageWindow); }
+void installMessageWindow() { setMessageHandler(runMessageWindow); }
 
 } // namespace zenfo

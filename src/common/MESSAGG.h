@@ -2,7 +2,7 @@
 //
 // It shows the text with one of four icons and either "OK" or "SI"/"NO", sizes itself to the
 // text in four width steps, beeps as it opens, and can be left only through its buttons.
-// InstallMessageWindow makes it the handler of ShowMessage; tests answer ShowMessage from a
+// installMessageWindow makes it the handler of ShowMessage; tests answer ShowMessage from a
 // script instead (tests/support).
 #pragma once
 
@@ -25,7 +25,7 @@ inline int MsgResult = 0;
 
 // The prompt as the box shows it: a lone carriage return, a line feed and the pair each break
 // the line (the archive-error report joins its lines with carriage returns).
-QString MessageLines(QString prompt);
+QString messageLines(QString prompt);
 
 // The window's measures for a text whose width on one line is `textWidth` twips.
 struct MessageLayout {
@@ -38,7 +38,7 @@ struct MessageLayout {
   int noLeft;
   bool centred;  // a short text, centred in the room beside the icon
 };
-MessageLayout MessageLayoutFor(int textWidth);
+MessageLayout messageLayoutFor(int textWidth);
 
 class MESSAGG : public Form {
   Q_OBJECT
@@ -58,9 +58,9 @@ class MESSAGG : public Form {
 
 // ShowMessage's body with the MESSAGG window: hands the arguments over, shows the window
 // modally and returns MsgResult. Failures inside it are ignored.
-int RunMessageWindow(const QString& prompt, int style, const QString& title);
+int runMessageWindow(const QString& prompt, int style, const QString& title);
 
 // Makes MESSAGG the window of ShowMessage (the main program calls it at start-up).
-void InstallMessageWindow();
+void installMessageWindow();
 
 } // namespace zenfo

@@ -12,9 +12,9 @@ Seam<QTime> fixedTime;
 const QByteArray Rule = QByteArrayLiteral("---------------\r\n");
 } // namespace
 
-void SetActivityLogTimeForTests(const QTime& time) { fixedTime.set(time); }
+void setActivityLogTimeForTests(const QTime& time) { fixedTime.set(time); }
 
-QString ActivityLogName() { return DataPath + WorkYear + CompanyCode + QStringLiteral("--.isx"); }
+QString activityLogName() { return DataPath + WorkYear + CompanyCode + QStringLiteral("--.isx"); }
 
 void AppendActivityLog() {
   const QTime now = fixedTime.get().isValid() ? fixedTime.get() : QTime::currentTime();
@@ -23,7 +23,7 @@ void AppendActivityLog() {
   entry += ActivityLogLine.toUtf8() + "\r\n";
   entry += Rule;
 
-  QFile log(ActivityLogName());
+  QFile log(activityLogName());
   if (!log.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) return;
   log.write(entry);
 }

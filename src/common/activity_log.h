@@ -12,7 +12,7 @@ inline QString ActivityLogLine;
 
 // DataPath + WorkYear + CompanyCode + "--.isx"; "--.isx" in the data directory itself before a
 // company is chosen.
-QString ActivityLogName();
+QString activityLogName();
 
 // Appends one entry of four lines, each ended by CR LF: fifteen hyphens, TodayText and the time
 // of day ("hh:mm:ss"), ActivityLogLine, fifteen hyphens. The entry goes out in one write, so
@@ -21,6 +21,6 @@ QString ActivityLogName();
 void AppendActivityLog();
 
 // Tests fix the time of day the entries carry; an invalid time goes back to the clock.
-void SetActivityLogTimeForTests(const QTime& time);
+void setActivityLogTimeForTests(const QTime& time);
 
 } // namespace zenfo

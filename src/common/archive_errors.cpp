@@ -48,16 +48,16 @@ QString nameIn(const std::array<const char16_t*, N>& names, int code) {
 
 } // namespace
 
-QString ArchiveOperationName(int operation) { return nameIn(kOperationNames, operation); }
-QString ArchiveName(int archive) { return nameIn(kArchiveNames, archive); }
+QString archiveOperationName(int operation) { return nameIn(kOperationNames, operation); }
+QString archiveName(int archive) { return nameIn(kArchiveNames, archive); }
 
 void ReportArchiveError(int16_t status, int16_t operation, int16_t archive, int16_t position) {
   if (status == 0) return;
-  Beep();
+  beep();
 
   const QString statusText = numberText(status);
-  const QString operationName = ArchiveOperationName(operation);
-  const QString archiveName = ArchiveName(archive);
+  const QString operationName = archiveOperationName(operation);
+  const QString archiveTitle = archiveName(archive);
   const QString positionText = numberText(position);
 
   for (const StatusBox& box : kStatusBoxes)
@@ -68,11 +68,11 @@ void ReportArchiveError(int16_t status, int16_t operation, int16_t archive, int1
 
   if (operation != OpClose)
     ShowMessage(QStringLiteral("Errore: ") + statusText + QStringLiteral("\rOperazione: ") + operationName +
-                    QStringLiteral("\rArchivio: ") + archiveName + QStringLiteral("\rPosizione: ") + positionText,
+                    QStringLiteral("\rArchivio: ") + archiveTitle + QStringLiteral("\rPosizione: ") + positionText,
                 48, QStringLiteral("Errore durante operazione sugli archivi"));
 
   ActivityLogLine = QStringLiteral("Errore: ") + statusText + QStringLiteral(" Operazione: ") + operationName +
-                    QStringLiteral(" Archivio: ") + archiveName + QStringLiteral(" Posizione: ") + positionText;
+                    QStringLiteral(" Archivio: ") + archiveTitle + QStringLiteral(" Posizione: ") + positionText;
   AppendActivityLog();
 }
 

@@ -21,8 +21,8 @@ enum ArchiveOperation : int16_t {
 };
 
 // The names the reports give; empty for a code without one.
-QString ArchiveOperationName(int operation);
-QString ArchiveName(int archive);
+QString archiveOperationName(int operation);
+QString archiveName(int archive);
 
 // With status 0 does nothing. Otherwise: a beep; the box of the status when it has one
 // (12 "OUT OF MEMORY", 11 "DISCO PIENO", 13 "ERRORE DOS", 14 "ERRORE DISCO", 18 "TROPPI FILE

@@ -70,11 +70,11 @@ std::optional<int32_t> takeUnderLock(std::string_view counter, int16_t readPosit
     return std::nullopt;
 
   const int64_t next = int64_t(CounterReadRecord.CounterValue) + 1;
-  if (next > CounterMaximum(counter)) {
-    Beep();
+  if (next > counterMaximum(counter)) {
+    beep();
     ShowMessage(QStringLiteral("Il progressivo ") + counterName(counter) +
                     QStringLiteral(" ha raggiunto il numero massimo ") +
-                    FormatNumber(CounterMaximum(counter), QStringLiteral("###,###,##0")) +
+                    formatNumber(counterMaximum(counter), QStringLiteral("###,###,##0")) +
                     QStringLiteral(": non è possibile assegnare altri numeri."),
                 16, QStringLiteral("Errore"));
     IsamStatus = isam::BadArgument;
@@ -95,16 +95,16 @@ void retryInsert(std::string_view counter, int16_t readPosition, int16_t writePo
                  const R& image) {
   // Each pass raises the counter, so the loop ends at the latest when the key width is used up.
   for (;;) {
-    const std::optional<int32_t> number = TakeCounterNumber(counter, readPosition, writePosition);
+    const std::optional<int32_t> number = takeCounterNumber(counter, readPosition, writePosition);
     if (!number) return;
-    IsamStatus = target.put(CounterKey(counter, *number), image, isam::InsertOnly);
+    IsamStatus = target.put(counterKey(counter, *number), image, isam::InsertOnly);
     if (IsamStatus != isam::Duplicate) return;
   }
 }
 
 } // namespace
 
-std::string CounterKey(std::string_view counter, int32_t number) {
+std::string counterKey(std::string_view counter, int32_t number) {
   const std::string digits = std::to_string(number);
   auto padded = [&](std::size_t width) {
     return digits.size() >= width ? digits : std::string(width - digits.size(), '0') + digits;
@@ -118,7 +118,7 @@ std::string CounterKey(std::string_view counter, int32_t number) {
   return digits;
 }
 
-int32_t CounterMaximum(std::string_view counter) {
+int32_t counterMaximum(std::string_view counter) {
   switch (keyFormOf(counter)) {
     case KeyForm::BlankDigits: return 9'999'999;
     case KeyForm::EightDigits: return 99'999'999;
@@ -128,7 +128,7 @@ int32_t CounterMaximum(std::string_view counter) {
   return std::numeric_limits<int32_t>::max();
 }
 
-bool LockCounter(std::string_view counter) {
+bool lockCounter(std::string_view counter) {
   if (auto held = heldLocks.find(counter); held != heldLocks.end()) {
     if (held->second.handle == CounterFile) {
       ++held->second.depth;
@@ -136,40 +136,40 @@ bool LockCounter(std::string_view counter) {
     }
     heldLocks.erase(held); // taken on a "pr" closed since, which released it
   }
-  if (!WaitForRecordLock(Table<CounterRecord>("pr", CounterFile), std::string(counter), QStringLiteral("Il progressivo ") + counterName(counter)))
+  if (!waitForRecordLock(Table<CounterRecord>("pr", CounterFile), std::string(counter), QStringLiteral("Il progressivo ") + counterName(counter)))
     return false;
   heldLocks.emplace(std::string(counter), HeldLock{CounterFile, 1});
   return true;
 }
 
-void UnlockCounter(std::string_view counter) {
+void unlockCounter(std::string_view counter) {
   auto held = heldLocks.find(counter);
   if (held == heldLocks.end() || --held->second.depth > 0) return;
   Table<CounterRecord>("pr", held->second.handle).unlock(held->first);
   heldLocks.erase(held);
 }
 
-std::optional<int32_t> TakeCounterNumber(std::string_view counter, int16_t readPosition, int16_t writePosition) {
+std::optional<int32_t> takeCounterNumber(std::string_view counter, int16_t readPosition, int16_t writePosition) {
   // Inside a unit the counter's write belongs to the unit, so "pr" has to be one of its files: a
   // number written outside it would survive the unit's rollback, one written through another
   // handle on "pr" would wait for the unit's own lock.
-  if (isam::InUnit() && !isam::UnitIncludes(CounterFile)) {
+  if (isam::inUnit() && !isam::unitIncludes(CounterFile)) {
     IsamStatus = isam::BadArgument;
     ReportArchiveError(IsamStatus, OpWrite, countersArchive(), writePosition);
     return std::nullopt;
   }
-  if (!LockCounter(counter)) {
+  if (!lockCounter(counter)) {
     if (IsamStatus != isam::Locked) ReportArchiveError(IsamStatus, OpRead, countersArchive(), readPosition);
     return std::nullopt;
   }
   const std::optional<int32_t> number = takeUnderLock(counter, readPosition, writePosition);
-  if (isam::InUnit()) {
+  if (isam::inUnit()) {
     // Until the unit commits, the number is not in the file for anyone else to see: another
     // workstation reading the counter now would hand out the same number. The lock goes when
     // the unit ends, committed or given back.
-    isam::AtUnitEnd([name = std::string(counter)](bool) { UnlockCounter(name); });
+    isam::atUnitEnd([name = std::string(counter)](bool) { unlockCounter(name); });
   } else {
-    UnlockCounter(counter);
+    unlockCounter(counter);
   }
   return number;
 }

@@ -1,11 +1,11 @@
 // Record numbers from the named counters of the year's counters file "pr" (CounterFile, open
 // from the company choice on).
 //
-// Every number is taken by TakeCounterNumber under the counter's record lock, so two
+// Every number is taken by takeCounterNumber under the counter's record lock, so two
 // workstations never get the same number: the counter is read after the lock is granted, raised
 // by one, written back and flushed, and the lock released (unless the caller holds it over a
-// whole registration with LockCounter). While another workstation holds the lock the call waits
-// as WaitForRecordLock does: short pauses, and after 30 seconds the operator is asked whether to
+// whole registration with lockCounter). While another workstation holds the lock the call waits
+// as waitForRecordLock does: short pauses, and after 30 seconds the operator is asked whether to
 // go on waiting.
 //
 // The number ends in CounterReadRecord and CounterWriteRecord (CounterValue) as well as in the
@@ -23,31 +23,31 @@ namespace zenfo {
 // the journals ("iv") and the typed lines ("dati"); "00000042" for due dates ("scaclird",
 // "scafornrd"), movements ("mcc") and withholding records ("mra"); "00042" for accounts and bank
 // accounts ("conto") and assets ("ba"). Other counters give the plain digits.
-std::string CounterKey(std::string_view counter, int32_t number);
+std::string counterKey(std::string_view counter, int32_t number);
 
 // The largest number the counter's keys can hold: 9,999,999 for " 42" keys (eight characters),
 // 99,999,999 for eight digits, 99,999 for five. Counters without keys stop at the 32-bit limit.
-int32_t CounterMaximum(std::string_view counter);
+int32_t counterMaximum(std::string_view counter);
 
 // Takes the next number of `counter`. The read and the write are reported (operations 5 and 4,
 // archive "progressivi") at the positions given. A counter "pr" does not hold starts from 0 and
-// is created by the write. A number past CounterMaximum is refused with a message and nothing is
+// is created by the write. A number past counterMaximum is refused with a message and nothing is
 // written. On any failure the result is empty and IsamStatus non-zero: 10 when the operator gave
 // up waiting for the lock, 3 for a refused number, else the failing call's status.
-std::optional<int32_t> TakeCounterNumber(std::string_view counter, int16_t readPosition, int16_t writePosition);
+std::optional<int32_t> takeCounterNumber(std::string_view counter, int16_t readPosition, int16_t writePosition);
 
-// Inside an engine unit (isam::BeginUnit) the counters file "pr" must be one of the unit's files:
+// Inside an engine unit (isam::beginUnit) the counters file "pr" must be one of the unit's files:
 // the number is written by the unit, given back when the unit is rolled back or its process
 // dies, and the counter's lock is held until the unit ends. Outside "pr" the call is refused
 // (IsamStatus 3) and nothing is written.
 //
-// Holding a counter's lock over a whole registration, waiting for it as TakeCounterNumber does.
-// Locks nest within this program: TakeCounterNumber on a counter the caller holds takes no lock
+// Holding a counter's lock over a whole registration, waiting for it as takeCounterNumber does.
+// Locks nest within this program: takeCounterNumber on a counter the caller holds takes no lock
 // of its own and leaves the caller's in place. Windows lock counters only through these, never
 // with VmxLock: the engine's lock has no count, and one unlock would drop the caller's lock.
-// LockCounter returns false, with IsamStatus non-zero, when the operator gave up.
-bool LockCounter(std::string_view counter);
-void UnlockCounter(std::string_view counter);
+// lockCounter returns false, with IsamStatus non-zero, when the operator gave up.
+bool lockCounter(std::string_view counter);
+void unlockCounter(std::string_view counter);
 
 // The retry procedures. A window calls one right after its insert into the target file returned
 // 2 (key taken), with the target's write image filled and the target file and "pr" open. Each

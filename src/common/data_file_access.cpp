@@ -19,9 +19,9 @@ const DataFileInfo& fileInfo(std::string_view prefix) {
 
 int16_t archiveOf(std::string_view prefix) { return int16_t(fileInfo(prefix).archiveCode); }
 
-int16_t openInto(std::string_view prefix, int32_t& handle) { return datafiles::open(DataFileName(prefix), handle); }
+int16_t openInto(std::string_view prefix, int32_t& handle) { return datafiles::open(dataFileName(prefix), handle); }
 
-int16_t create(std::string_view prefix) { return datafiles::create(fileInfo(prefix), DataFileName(prefix)); }
+int16_t create(std::string_view prefix) { return datafiles::create(fileInfo(prefix), dataFileName(prefix)); }
 
 // Whether the file is missing; the file is closed again when it opened. Nothing is reported.
 bool isMissing(std::string_view prefix) {
@@ -83,58 +83,58 @@ void openCreatingOnFirstUse(std::string_view prefix, int32_t& handle, int16_t op
 
 } // namespace
 
-void OpenDataFile(std::string_view prefix, int32_t& handle, int16_t position) {
+void openDataFile(std::string_view prefix, int32_t& handle, int16_t position) {
   IsamStatus = openInto(prefix, handle);
   ReportArchiveError(IsamStatus, OpOpen, archiveOf(prefix), position);
 }
 
-void CloseDataFile(std::string_view prefix, int32_t& handle, int16_t position) {
+void closeDataFile(std::string_view prefix, int32_t& handle, int16_t position) {
   IsamStatus = datafiles::close(handle);
   ReportArchiveError(IsamStatus, OpClose, archiveOf(prefix), position);
 }
 
-void OpenParamFile() { OpenDataFile("param", ParamFile, 1310); }
-void CloseParamFile() { CloseDataFile("param", ParamFile, 1313); }
-void OpenPaymentTermsFile() { OpenDataFile("cpag", PaymentTermsFile, 21); }
-void ClosePaymentTermsFile() { CloseDataFile("cpag", PaymentTermsFile, 40); }
-void OpenNotesParamFile() { OpenDataFile("parnot", NotesParamFile, 1310); }
-void CloseNotesParamFile() { CloseDataFile("parnot", NotesParamFile, 1313); }
-void OpenPurchaseJournalFile() { OpenDataFile("ia", PurchaseJournalFile, 23); }
-void ClosePurchaseJournalFile() { CloseDataFile("ia", PurchaseJournalFile, 42); }
-void OpenReceiptsJournalFile() { OpenDataFile("ic", ReceiptsJournalFile, 24); }
-void CloseReceiptsJournalFile() { CloseDataFile("ic", ReceiptsJournalFile, 43); }
-void OpenSalesJournalFile() { OpenDataFile("iv", SalesJournalFile, 25); }
-void CloseSalesJournalFile() { CloseDataFile("iv", SalesJournalFile, 44); }
-void OpenCustomerDueFile() { OpenDataFile("sd", CustomerDueFile, 32); }
-void CloseCustomerDueFile() { CloseDataFile("sd", CustomerDueFile, 50); }
-void OpenSupplierDueFile() { OpenDataFile("sf", SupplierDueFile, 33); }
-void CloseSupplierDueFile() { CloseDataFile("sf", SupplierDueFile, 51); }
-void OpenVatBalanceFile() { OpenDataFile("si", VatBalanceFile, 34); }
-void CloseVatBalanceFile() { CloseDataFile("si", VatBalanceFile, 52); }
-void OpenEntryLineFile() { OpenDataFile("tt", EntryLineFile, 36); }
-void CloseEntryLineFile() { CloseDataFile("tt", EntryLineFile, 54); }
+void OpenParamFile() { openDataFile("param", ParamFile, 1310); }
+void CloseParamFile() { closeDataFile("param", ParamFile, 1313); }
+void OpenPaymentTermsFile() { openDataFile("cpag", PaymentTermsFile, 21); }
+void ClosePaymentTermsFile() { closeDataFile("cpag", PaymentTermsFile, 40); }
+void OpenNotesParamFile() { openDataFile("parnot", NotesParamFile, 1310); }
+void CloseNotesParamFile() { closeDataFile("parnot", NotesParamFile, 1313); }
+void OpenPurchaseJournalFile() { openDataFile("ia", PurchaseJournalFile, 23); }
+void ClosePurchaseJournalFile() { closeDataFile("ia", PurchaseJournalFile, 42); }
+void OpenReceiptsJournalFile() { openDataFile("ic", ReceiptsJournalFile, 24); }
+void CloseReceiptsJournalFile() { closeDataFile("ic", ReceiptsJournalFile, 43); }
+void OpenSalesJournalFile() { openDataFile("iv", SalesJournalFile, 25); }
+void CloseSalesJournalFile() { closeDataFile("iv", SalesJournalFile, 44); }
+void OpenCustomerDueFile() { openDataFile("sd", CustomerDueFile, 32); }
+void CloseCustomerDueFile() { closeDataFile("sd", CustomerDueFile, 50); }
+void OpenSupplierDueFile() { openDataFile("sf", SupplierDueFile, 33); }
+void CloseSupplierDueFile() { closeDataFile("sf", SupplierDueFile, 51); }
+void OpenVatBalanceFile() { openDataFile("si", VatBalanceFile, 34); }
+void CloseVatBalanceFile() { closeDataFile("si", VatBalanceFile, 52); }
+void OpenEntryLineFile() { openDataFile("tt", EntryLineFile, 36); }
+void CloseEntryLineFile() { closeDataFile("tt", EntryLineFile, 54); }
 
 void OpenBankAccountFile() {
   EnsureBankFiles();
-  OpenDataFile("cc", BankAccountFile, 1318);
+  openDataFile("cc", BankAccountFile, 1318);
 }
-void CloseBankAccountFile() { CloseDataFile("cc", BankAccountFile, 1318); }
+void CloseBankAccountFile() { closeDataFile("cc", BankAccountFile, 1318); }
 void OpenBankMovementFile() {
   EnsureBankFiles();
-  OpenDataFile("cx", BankMovementFile, 1318);
+  openDataFile("cx", BankMovementFile, 1318);
 }
-void CloseBankMovementFile() { CloseDataFile("cx", BankMovementFile, 1318); }
+void CloseBankMovementFile() { closeDataFile("cx", BankMovementFile, 1318); }
 
 void OpenAssetFile() {
   EnsureAssetFiles();
-  OpenDataFile("ba", AssetFile, 9722);
+  openDataFile("ba", AssetFile, 9722);
 }
-void CloseAssetFile() { CloseDataFile("ba", AssetFile, 3008); }
+void CloseAssetFile() { closeDataFile("ba", AssetFile, 3008); }
 void OpenWithholdingFile() {
   EnsureAssetFiles();
-  OpenDataFile("ra", WithholdingFile, 9721);
+  openDataFile("ra", WithholdingFile, 9721);
 }
-void CloseWithholdingFile() { CloseDataFile("ra", WithholdingFile, 3008); }
+void CloseWithholdingFile() { closeDataFile("ra", WithholdingFile, 3008); }
 
 void OpenWithholdingCuFile() {
   IsamStatus = openInto("Kra", WithholdingCuFile);
@@ -144,12 +144,12 @@ void OpenWithholdingCuFile() {
   }
   ReportArchiveError(IsamStatus, OpOpen, archiveOf("Kra"), 29);
 }
-void CloseWithholdingCuFile() { CloseDataFile("Kra", WithholdingCuFile, 1318); }
+void CloseWithholdingCuFile() { closeDataFile("Kra", WithholdingCuFile, 1318); }
 
 void OpenBudgetFile() { openCreatingOnFirstUse("bp", BudgetFile, 21721, 21340); }
-void CloseBudgetFile() { CloseDataFile("bp", BudgetFile, 3008); }
+void CloseBudgetFile() { closeDataFile("bp", BudgetFile, 3008); }
 void OpenPartyDefaultFile() { openCreatingOnFirstUse("nx", PartyDefaultFile, 9721, 4338); }
-void ClosePartyDefaultFile() { CloseDataFile("nx", PartyDefaultFile, 3008); }
+void ClosePartyDefaultFile() { closeDataFile("nx", PartyDefaultFile, 3008); }
 
 void EnsureBankFiles() {
   const bool accountsMissing = isMissing("cc");

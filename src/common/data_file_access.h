@@ -17,9 +17,9 @@ namespace zenfo {
 
 // Opens the file of `prefix`, named for the data directory, company and year in use, into
 // `handle`, and reports the open (operation 2) at `position`.
-void OpenDataFile(std::string_view prefix, int32_t& handle, int16_t position);
+void openDataFile(std::string_view prefix, int32_t& handle, int16_t position);
 // Closes `handle` and reports the close (operation 3) at `position`.
-void CloseDataFile(std::string_view prefix, int32_t& handle, int16_t position);
+void closeDataFile(std::string_view prefix, int32_t& handle, int16_t position);
 
 void OpenParamFile();                // "param", 1310
 void CloseParamFile();               //          1313

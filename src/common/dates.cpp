@@ -30,7 +30,7 @@ bool leadingNumberIsZero(const QString& text) {
 bool checkReporting(QString& text, DateYearRule rule) {
   normaliseDateText(text);
   if (isValidDateText(text, rule)) return true;
-  Beep();
+  beep();
   ShowMessage(QStringLiteral("La data inserita non è valida"), 48, QStringLiteral("Errore"));
   return false;
 }

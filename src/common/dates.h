@@ -31,7 +31,7 @@ enum class DateYearRule {
   WorkYearOnly, // the year in WorkYear
 };
 
-// Blank masks, and texts whose leading number is 0 or missing, become empty (and so invalid).
+// blank masks, and texts whose leading number is 0 or missing, become empty (and so invalid).
 void normaliseDateText(QString& text);
 
 // Whether a typed date is a real Gregorian date of ten characters with digits in the day,
@@ -57,7 +57,7 @@ QString KeyToDigits(const QString& key);       // "yyyymmdd" -> "ddmmyyyy"
 QString DigitsToDate(const QString& digits);   // "ddmmyyyy" -> "dd/mm/yyyy"
 QString keyToDateText(const QString& key);     // "yyyymmdd" -> "dd/mm/yyyy"
 
-// "dd/mm/yyyy" of a date (TodayText is dateText(CurrentDate()) at start-up); empty when the
+// "dd/mm/yyyy" of a date (TodayText is dateText(currentDate()) at start-up); empty when the
 // date is not valid.
 QString dateText(const QDate& date);
 // The date of a typed "dd/mm/yyyy" text; an invalid QDate when it is not a valid date.

@@ -6,13 +6,13 @@
 
 namespace zenfo {
 
-bool OpenMailLink(const QUrl& link) {
+bool openMailLink(const QUrl& link) {
   if (openUrl(link)) return true;
   ShowMessage(NoMailProgramText, 48, QString());
   return false;
 }
 
-bool OpenHelp(const QString& folder) {
+bool openHelp(const QString& folder) {
   if (openHelpFile(folder)) return true;
   ShowMessage(findHelpFile(folder).isEmpty() ? NoHelpFileText : HelpNotOpenedText, 48, QString());
   return false;

@@ -16,10 +16,10 @@ inline const QString HelpNotOpenedText = QStringLiteral(
     "Non è possibile aprire la guida in linea: nessun programma di questo computer apre il file della guida.");
 
 // Opens a "mailto:" link in the mail program; false, after saying so, when there is none.
-bool OpenMailLink(const QUrl& link);
+bool openMailLink(const QUrl& link);
 
 // Opens the help file of `folder` (platform/help_file.h); false, after saying why, when there is
 // no help file or nothing opens it.
-bool OpenHelp(const QString& folder);
+bool openHelp(const QString& folder);
 
 } // namespace zenfo

@@ -7,7 +7,7 @@
 
 namespace zenfo {
 
-ImageOffer DocumentImageOffer(const ParamRecord& params, int documentKind) {
+ImageOffer documentImageOffer(const ParamRecord& params, int documentKind) {
   // The parameter holds whole numbers in a double; only the exact values offer anything.
   if (documentKind != 1 && documentKind != 2) return ImageOffer::Nothing;
   const double param = params.ImageCaptureParam;
@@ -21,7 +21,7 @@ void OfferDocumentImage() { OfferDocumentImage(ParamReadRecord); }
 
 void OfferDocumentImage(const ParamRecord& params) {
   ImageCaptureFromEntry = 0;
-  const ImageOffer offer = DocumentImageOffer(params, ImageDocumentKind);
+  const ImageOffer offer = documentImageOffer(params, ImageDocumentKind);
   if (offer == ImageOffer::Nothing) return;
   ImageCaptureFromEntry = 1;
   if (offer == ImageOffer::AskFirst &&
@@ -29,7 +29,7 @@ void OfferDocumentImage(const ParamRecord& params) {
     ImageCaptureFromEntry = 0;
     return;
   }
-  OpenRegisteredWindow(ImageCaptureWindowName, OpenMode::Modal);
+  openRegisteredWindow(ImageCaptureWindowName, OpenMode::Modal);
   // The capture window clears the flag once it has filed the pages; closed before that, it
   // must not leave the flag set, or the next capture opened from the menu would take this
   // document's number and kind.

@@ -34,7 +34,7 @@ enum class ImageOffer {
 // What the parameter ImageCaptureParam offers for a document of `documentKind`: 1 and 11
 // purchases, 2 and 12 sales, 3 and 13 both, the values above 10 asking first. Any other value,
 // and any other kind, offers nothing.
-ImageOffer DocumentImageOffer(const ParamRecord& params, int documentKind);
+ImageOffer documentImageOffer(const ParamRecord& params, int documentKind);
 
 // The offer for the document in ImageDocumentKind / ImageDocumentNumber under `params` (the
 // live parameter record). Returns once the capture window has closed, or at once when nothing

@@ -7,13 +7,13 @@
 namespace zenfo {
 
 namespace {
-std::string dataFilePassword;
+std::string storedDataFilePassword;
 }
 
-const std::string& DataFilePassword() { return dataFilePassword; }
-void SetDataFilePassword(const std::string& password) { dataFilePassword = password; }
+const std::string& dataFilePassword() { return storedDataFilePassword; }
+void setDataFilePassword(const std::string& password) { storedDataFilePassword = password; }
 
-QString DataFileNameFor(const QString& dataPath, const QString& year, const QString& company, std::string_view prefix) {
+QString dataFileNameFor(const QString& dataPath, const QString& year, const QString& company, std::string_view prefix) {
   const QString p = QString::fromUtf8(prefix.data(), static_cast<qsizetype>(prefix.size()));
   const DataFileInfo* info = findDataFile(prefix);
   switch (info ? info->scope : FileScope::Global) {
@@ -24,9 +24,9 @@ QString DataFileNameFor(const QString& dataPath, const QString& year, const QStr
   return dataPath + p;
 }
 
-QString DataFileName(std::string_view prefix) { return DataFileNameFor(DataPath, WorkYear, CompanyCode, prefix); }
+QString dataFileName(std::string_view prefix) { return dataFileNameFor(DataPath, WorkYear, CompanyCode, prefix); }
 
-bool CreateFileSet(const QString& dataPath, const QString& year, const QString& company,
+bool createFileSet(const QString& dataPath, const QString& year, const QString& company,
                    const std::vector<FileSetEntry>& set, FileSetFailure* failure) {
   std::vector<QString> created;
   auto fail = [&](FileSetFailure::Step step, const DataFileInfo* file, int16_t status) {
@@ -35,7 +35,7 @@ bool CreateFileSet(const QString& dataPath, const QString& year, const QString& 
     return false;
   };
   for (const FileSetEntry& entry : set) {
-    const QString name = DataFileNameFor(dataPath, year, company, entry.file->prefix);
+    const QString name = dataFileNameFor(dataPath, year, company, entry.file->prefix);
     int16_t st = datafiles::create(*entry.file, name);
     if (st != 0) return fail(FileSetFailure::Create, entry.file, st);
     created.push_back(name);

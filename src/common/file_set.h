@@ -12,9 +12,9 @@ namespace zenfo {
 
 // The logical name of a data file: the data directory, then by the file's scope the working year
 // and the company code, then the prefix ("2016ABiv"). Unknown prefixes are named as global files.
-QString DataFileNameFor(const QString& dataPath, const QString& year, const QString& company, std::string_view prefix);
+QString dataFileNameFor(const QString& dataPath, const QString& year, const QString& company, std::string_view prefix);
 // The same for the data directory, company and year in use.
-QString DataFileName(std::string_view prefix);
+QString dataFileName(std::string_view prefix);
 
 // What failed while creating a set: the file, the step and the engine's status.
 struct FileSetFailure {
@@ -27,11 +27,11 @@ struct FileSetFailure {
 // All or nothing: on the first failure every file this call created is deleted again, so no
 // half set is ever left behind, and the failure is returned. A file of the set that already
 // exists is a failure (Create, status FileExists) and is left untouched.
-bool CreateFileSet(const QString& dataPath, const QString& year, const QString& company,
+bool createFileSet(const QString& dataPath, const QString& year, const QString& company,
                    const std::vector<FileSetEntry>& set, FileSetFailure* failure = nullptr);
 
 // The data-file password every open passes; a setting of the installation.
-const std::string& DataFilePassword();
-void SetDataFilePassword(const std::string& password);
+const std::string& dataFilePassword();
+void setDataFilePassword(const std::string& password);
 
 } // namespace zenfo

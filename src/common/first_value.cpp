@@ -9,7 +9,7 @@ namespace {
 constexpr qint64 MaxLineBytes = 4096;
 } // namespace
 
-bool ReadFirstValue(const QString& fileName, QString& value) {
+bool readFirstValue(const QString& fileName, QString& value) {
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly)) return false;
   const QByteArray raw = file.readLine(MaxLineBytes);

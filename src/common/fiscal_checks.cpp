@@ -36,7 +36,7 @@ QChar fiscalCodeCheckCharacter(QStringView body) {
 }
 
 FiscalCodeVerdict verifyFiscalCode(const QString& code) {
-  if (code.trimmed().isEmpty()) return FiscalCodeVerdict::Blank;
+  if (code.trimmed().isEmpty()) return FiscalCodeVerdict::blank;
   if (code.size() != 16) return FiscalCodeVerdict::WrongLength;
   const QString upper = code.toUpper();
   const QChar expected = fiscalCodeCheckCharacter(upper);
@@ -46,7 +46,7 @@ FiscalCodeVerdict verifyFiscalCode(const QString& code) {
 
 void CheckFiscalCode(QString& code) {
   switch (verifyFiscalCode(code)) {
-  case FiscalCodeVerdict::Blank:
+  case FiscalCodeVerdict::blank:
     return;
   case FiscalCodeVerdict::WrongLength:
     ShowMessage(QStringLiteral("Il codice fiscale è errato"), 48, QString());
@@ -87,7 +87,7 @@ bool isVatNumberAcceptable(const QString& number) {
 
 void CheckVatNumber(const QString& number) {
   if (isVatNumberAcceptable(number)) return;
-  Beep();
+  beep();
   ShowMessage(QStringLiteral("Il codice fiscale non è corretto"), 64, QString());
 }
 

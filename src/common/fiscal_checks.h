@@ -10,7 +10,7 @@
 namespace zenfo {
 
 enum class FiscalCodeVerdict {
-  Blank,               // empty or blanks only: not checked
+  blank,               // empty or blanks only: not checked
   WrongLength,         // not 16 characters
   WrongCheckCharacter, // the 16th character is not the one the first 15 give
   Correct,

@@ -8,8 +8,8 @@ namespace {
 Seam<QDate> fixedDate;
 }
 
-QDate CurrentDate() { return fixedDate.get().isValid() ? fixedDate.get() : QDate::currentDate(); }
+QDate currentDate() { return fixedDate.get().isValid() ? fixedDate.get() : QDate::currentDate(); }
 
-void SetCurrentDateForTests(const QDate& date) { fixedDate.set(date); }
+void setCurrentDateForTests(const QDate& date) { fixedDate.set(date); }
 
 } // namespace zenfo

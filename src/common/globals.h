@@ -70,7 +70,7 @@ inline QString LeftMargin = QStringLiteral("10mm");
 inline bool AutoCompleteParam = false;
 
 // The clock: everything that needs "today" asks here, so tests can fix the date.
-QDate CurrentDate();
-void SetCurrentDateForTests(const QDate& date); // an invalid date goes back to the system clock
+QDate currentDate();
+void setCurrentDateForTests(const QDate& date); // an invalid date goes back to the system clock
 
 } // namespace zenfo

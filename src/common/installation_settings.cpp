@@ -30,28 +30,28 @@ QString newPassword() {
 
 } // namespace
 
-QString InstallationSettingsFile(const QString& programFolder) {
+QString installationSettingsFile(const QString& programFolder) {
   return QDir(programFolder).filePath(QStringLiteral("zenfo9.ini"));
 }
 
-bool IsDataFilePasswordText(const QString& text) {
+bool isDataFilePasswordText(const QString& text) {
   return text.size() == kPasswordLength && std::all_of(text.begin(), text.end(), isPasswordChar);
 }
 
-bool LoadDataFilePassword(const QString& programFolder) {
-  const QString file = InstallationSettingsFile(programFolder);
+bool loadDataFilePassword(const QString& programFolder) {
+  const QString file = installationSettingsFile(programFolder);
   if (!QFileInfo(file).isFile())
     return false;
   const QSettings settings(file, QSettings::IniFormat);
   const QString password = settings.value(kPasswordKey).toString();
-  if (settings.status() != QSettings::NoError || !IsDataFilePasswordText(password))
+  if (settings.status() != QSettings::NoError || !isDataFilePasswordText(password))
     return false;
-  SetDataFilePassword(password.toStdString());
+  setDataFilePassword(password.toStdString());
   return true;
 }
 
-PasswordSettingOutcome EnsureDataFilePassword(const QString& programFolder) {
-  QSettings settings(InstallationSettingsFile(programFolder), QSettings::IniFormat);
+PasswordSettingOutcome ensureDataFilePassword(const QString& programFolder) {
+  QSettings settings(installationSettingsFile(programFolder), QSettings::IniFormat);
   if (settings.status() != QSettings::NoError)
     return PasswordSettingOutcome::Failed;
   if (settings.contains(kPasswordKey))

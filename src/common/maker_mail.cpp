@@ -6,13 +6,13 @@
 namespace zenfo {
 
 void MailSuggestion() {
-  OpenMailLink(mailtoUrl(MakerSuggestionAddress,
+  openMailLink(mailtoUrl(MakerSuggestionAddress,
                     {{QStringLiteral("subject"),
                       QStringLiteral("Invio suggerimento per Zenfo 9 Contabilità Redidaduzodi")}}));
 }
 
 void MailSupportRequest() {
-  OpenMailLink(mailtoUrl(MakerSupportAddress,
+  openMailLink(mailtoUrl(MakerSupportAddress,
                     {{QStringLiteral("subject"),
                       QStringLiteral("Richiesta assistenza per Zenfo 9 Contabilità Redidaduzodi")},
                      {QStringLiteral("body"), QString()}}));

@@ -19,7 +19,7 @@ int ShowMessage(const QString& prompt, int style, const QString& title) {
   return question ? AnswerNo : AnswerOk;
 }
 
-void Beep() {
+void beep() {
   if (beepHandler) {
     beepHandler.get()();
     return;
@@ -27,8 +27,8 @@ void Beep() {
   QApplication::beep();
 }
 
-MessageHandler SetMessageHandler(MessageHandler handler) { return messageHandler.set(std::move(handler)); }
+MessageHandler setMessageHandler(MessageHandler handler) { return messageHandler.set(std::move(handler)); }
 
-BeepHandler SetBeepHandler(BeepHandler handler) { return beepHandler.set(std::move(handler)); }
+BeepHandler setBeepHandler(BeepHandler handler) { return beepHandler.set(std::move(handler)); }
 
 } // namespace zenfo

@@ -14,14 +14,14 @@ namespace zenfo {
 enum MessageAnswer : int { AnswerOk = 1, AnswerYes = 6, AnswerNo = 7 };
 
 int ShowMessage(const QString& prompt, int style, const QString& title);
-void Beep();
+void beep();
 
 using MessageHandler = std::function<int(const QString& prompt, int style, const QString& title)>;
 using BeepHandler = std::function<void()>;
 
 // Installs the handler that shows messages (the MESSAGG window in the program, a script in
 // tests). Returns the previous one.
-MessageHandler SetMessageHandler(MessageHandler handler);
-BeepHandler SetBeepHandler(BeepHandler handler);
+MessageHandler setMessageHandler(MessageHandler handler);
+BeepHandler setBeepHandler(BeepHandler handler);
 
 } // namespace zenfo

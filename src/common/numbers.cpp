@@ -169,13 +169,13 @@ bool isGroupedWhole(QStringView text) {
 
 } // namespace
 
-QString FormatNumber(double value, QStringView pattern) { return render(digitsOf(value), pattern); }
+QString formatNumber(double value, QStringView pattern) { return render(digitsOf(value), pattern); }
 
-QString FormatNumber(Currency value, QStringView pattern) { return render(digitsOf(value), pattern); }
+QString formatNumber(Currency value, QStringView pattern) { return render(digitsOf(value), pattern); }
 
 QString formatInteger(int64_t value, QStringView pattern) { return render(digitsOf(value), pattern); }
 
-QString FormatText(const QString& text, QStringView pattern) {
+QString formatText(const QString& text, QStringView pattern) {
   // Whole numbers go digit by digit, so long codes (17 digits) keep every digit.
   const QStringView trimmed = QStringView(text).trimmed();
   QStringView digits = trimmed;
@@ -191,15 +191,15 @@ QString FormatText(const QString& text, QStringView pattern) {
     return render(d, pattern);
   }
   Currency value;
-  if (ParseAmount(text, value)) return FormatNumber(value, pattern);
+  if (parseAmount(text, value)) return formatNumber(value, pattern);
   return text;
 }
 
-QString FormatAmount(Currency value) { return FormatNumber(value, AmountPattern); }
+QString formatAmount(Currency value) { return formatNumber(value, AmountPattern); }
 
-QString FormatAmount(double value) { return FormatNumber(value, AmountPattern); }
+QString formatAmount(double value) { return formatNumber(value, AmountPattern); }
 
-bool ParseAmount(const QString& text, Currency& out) {
+bool parseAmount(const QString& text, Currency& out) {
   QStringView body = QStringView(text).trimmed();
   bool negative = false;
   if (!body.isEmpty() && (body[0] == u'-' || body[0] == u'+')) {

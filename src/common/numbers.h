@@ -22,21 +22,21 @@ inline constexpr QStringView AmountPattern = u"###,###,##0.00";
 // More integer digits than placeholders are all written. The value is rounded half away from
 // zero to the decimal placeholders; a double is taken at its 15 significant digits first, so a
 // stored 2.675 formats as 2.68. "###" gives nothing for 0; "00000000" gives plain digits.
-QString FormatNumber(double value, QStringView pattern);
-QString FormatNumber(Currency value, QStringView pattern);
+QString formatNumber(double value, QStringView pattern);
+QString formatNumber(Currency value, QStringView pattern);
 QString formatInteger(int64_t value, QStringView pattern);
 template <std::integral T>
-QString FormatNumber(T value, QStringView pattern) {
+QString formatNumber(T value, QStringView pattern) {
   return formatInteger(static_cast<int64_t>(value), pattern);
 }
 
-// Format(text, pattern): a text that reads as a number (ParseAmount) is formatted, any other
+// Format(text, pattern): a text that reads as a number (parseAmount) is formatted, any other
 // text comes back unchanged ("12" with "00000" gives "00012", "12/A" stays "12/A").
-QString FormatText(const QString& text, QStringView pattern);
+QString formatText(const QString& text, QStringView pattern);
 
 // "###,###,##0.00": 1234.56 -> "1.234,56", -1234.56 -> "-1.234,56", 0 -> "0,00".
-QString FormatAmount(Currency value);
-QString FormatAmount(double value);
+QString formatAmount(Currency value);
+QString formatAmount(double value);
 
 // Reads an amount as typed: "1234,56", "1.234,56", "1234.56", "-12,5", ",5", with blanks
 // around. With a comma, the comma is the decimal sign and dots may only group thousands; with
@@ -44,7 +44,7 @@ QString FormatAmount(double value);
 // single other dot is the decimal point. Letters, two commas, misplaced dots, an empty text
 // and values beyond the currency range are refused, leaving `out` untouched. More than four
 // decimals round half to even.
-bool ParseAmount(const QString& text, Currency& out);
+bool parseAmount(const QString& text, Currency& out);
 
 // A number as the program writes it inside keys, record fields and messages: a leading blank
 // for zero and positive values, a minus sign otherwise, "." before any decimals and no

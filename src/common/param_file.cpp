@@ -14,15 +14,15 @@ Table<ParamRecord> paramTable() { return {"param", ParamFile}; }
 int16_t paramArchive() { return paramTable().archive(); }
 } // namespace
 
-void ReadParamRecord(int16_t position) {
+void readParamRecord(int16_t position) {
   IsamStatus = paramTable().find(SingleRecordKey).into(ParamReadRecord);
   ReportArchiveError(IsamStatus, OpRead, paramArchive(), position);
 }
 
-void WriteParamRecord(int16_t writePosition, int16_t readPosition) {
+void writeParamRecord(int16_t writePosition, int16_t readPosition) {
   IsamStatus = paramTable().put(SingleRecordKey, ParamWriteRecord, isam::InsertOrReplace);
   ReportArchiveError(IsamStatus, OpWrite, paramArchive(), writePosition);
-  ReadParamRecord(readPosition);
+  readParamRecord(readPosition);
 }
 
 } // namespace zenfo

@@ -9,11 +9,11 @@ namespace zenfo {
 
 // Record "1" into ParamReadRecord, the read reported at `position` (archive 22). A record that
 // cannot be read leaves the image as it was.
-void ReadParamRecord(int16_t position);
+void readParamRecord(int16_t position);
 
 // ParamWriteRecord as record "1" (insert or replace), reported at `writePosition`; then record
 // "1" read back into ParamReadRecord, reported at `readPosition`, so after a failed write the
 // image holds what the file holds.
-void WriteParamRecord(int16_t writePosition, int16_t readPosition);
+void writeParamRecord(int16_t writePosition, int16_t readPosition);
 
 } // namespace zenfo

@@ -5,14 +5,14 @@
 
 namespace zenfo {
 
-QString MarginText(int16_t millimetres) { return QString::number(millimetres) + QStringLiteral("mm"); }
+QString marginText(int16_t millimetres) { return QString::number(millimetres) + QStringLiteral("mm"); }
 
-void ApplyPrintParameters(const ParamRecord& params) {
+void applyPrintParameters(const ParamRecord& params) {
   PrintFontName = params.PrintFontParam;
   PrintFontSize = params.PrintFontSizeParam;
   LinesPerPage = params.LinesPerPageParam;
-  TopMargin = MarginText(params.TopMarginMm);
-  LeftMargin = MarginText(params.LeftMarginMm);
+  TopMargin = marginText(params.TopMarginMm);
+  LeftMargin = marginText(params.LeftMarginMm);
   PrintOrientation = params.PrintOrientation;
   PreviewZoom = params.PreviewZoom;
   ThemeIndex = params.ThemeIndex;

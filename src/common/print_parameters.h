@@ -11,11 +11,11 @@ namespace zenfo {
 
 // A margin as the printer takes it: the number's digits, a minus sign when negative, then "mm"
 // ("12mm", "0mm").
-QString MarginText(int16_t millimetres);
+QString marginText(int16_t millimetres);
 
 // PrintFontName, PrintFontSize, LinesPerPage, TopMargin, LeftMargin, PrintOrientation,
 // PreviewZoom and ThemeIndex from `params`, as they stand: a 0 or an empty name is not replaced
 // by a default here.
-void ApplyPrintParameters(const ParamRecord& params);
+void applyPrintParameters(const ParamRecord& params);
 
 } // namespace zenfo

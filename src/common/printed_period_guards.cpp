@@ -21,7 +21,7 @@ QString printedUpTo(const char* counter) {
 }
 
 void warn(const QString& text) {
-  Beep();
+  beep();
   ShowMessage(text, 48, QStringLiteral("ATTENZIONE"));
 }
 

@@ -4,30 +4,30 @@
 
 namespace zenfo {
 
-void ClearCompanyWriteRecord() { CompanyWriteRecord = {}; }
-void ClearVatCodeWriteRecord() { VatCodeWriteRecord = {}; }
-void ClearParamWriteRecord() { ParamWriteRecord = {}; }
-void ClearPaymentTermsWriteRecord() { PaymentTermsWriteRecord = {}; }
-void ClearNotesParamWriteRecord() { NotesParamWriteRecord = {}; }
-void ClearAgendaWriteRecord() { AgendaWriteRecord = {}; }
-void ClearNotePageWriteRecord() { NotePageWriteRecord = {}; }
-void ClearAssetWriteRecord() { AssetWriteRecord = {}; }
-void ClearPartyDefaultWriteRecord() { PartyDefaultWriteRecord = {}; }
-void ClearYearStatusWriteRecord() { YearStatusWriteRecord = {}; }
-void ClearCounterWriteRecord() { CounterWriteRecord = {}; }
-void ClearAccountWriteRecord() { AccountWriteRecord = {}; }
-void ClearSalesJournalWriteRecord() { SalesJournalWriteRecord = {}; }
-void ClearPurchaseJournalWriteRecord() { PurchaseJournalWriteRecord = {}; }
-void ClearReceiptsJournalWriteRecord() { ReceiptsJournalWriteRecord = {}; }
-void ClearEntryLineWriteRecord() { EntryLineWriteRecord = {}; }
-void ClearVatBalanceWriteRecord() { VatBalanceWriteRecord = {}; }
-void ClearCustomerDueWriteRecord() { CustomerDueWriteRecord = {}; }
-void ClearSupplierDueWriteRecord() { SupplierDueWriteRecord = {}; }
-void ClearBankAccountWriteRecord() { BankAccountWriteRecord = {}; }
-void ClearBankMovementWriteRecord() { BankMovementWriteRecord = {}; }
-void ClearWithholdingWriteRecord() { WithholdingWriteRecord = {}; }
-void ClearWithholdingCuWriteRecord() { WithholdingCuWriteRecord = {}; }
-void ClearBudgetWriteRecord() { BudgetWriteRecord = {}; }
+void clearCompanyWriteRecord() { CompanyWriteRecord = {}; }
+void clearVatCodeWriteRecord() { VatCodeWriteRecord = {}; }
+void clearParamWriteRecord() { ParamWriteRecord = {}; }
+void clearPaymentTermsWriteRecord() { PaymentTermsWriteRecord = {}; }
+void clearNotesParamWriteRecord() { NotesParamWriteRecord = {}; }
+void clearAgendaWriteRecord() { AgendaWriteRecord = {}; }
+void clearNotePageWriteRecord() { NotePageWriteRecord = {}; }
+void clearAssetWriteRecord() { AssetWriteRecord = {}; }
+void clearPartyDefaultWriteRecord() { PartyDefaultWriteRecord = {}; }
+void clearYearStatusWriteRecord() { YearStatusWriteRecord = {}; }
+void clearCounterWriteRecord() { CounterWriteRecord = {}; }
+void clearAccountWriteRecord() { AccountWriteRecord = {}; }
+void clearSalesJournalWriteRecord() { SalesJournalWriteRecord = {}; }
+void clearPurchaseJournalWriteRecord() { PurchaseJournalWriteRecord = {}; }
+void clearReceiptsJournalWriteRecord() { ReceiptsJournalWriteRecord = {}; }
+void clearEntryLineWriteRecord() { EntryLineWriteRecord = {}; }
+void clearVatBalanceWriteRecord() { VatBalanceWriteRecord = {}; }
+void clearCustomerDueWriteRecord() { CustomerDueWriteRecord = {}; }
+void clearSupplierDueWriteRecord() { SupplierDueWriteRecord = {}; }
+void clearBankAccountWriteRecord() { BankAccountWriteRecord = {}; }
+void clearBankMovementWriteRecord() { BankMovementWriteRecord = {}; }
+void clearWithholdingWriteRecord() { WithholdingWriteRecord = {}; }
+void clearWithholdingCuWriteRecord() { WithholdingCuWriteRecord = {}; }
+void clearBudgetWriteRecord() { BudgetWriteRecord = {}; }
 
 void CopyCounterValue() { CounterWriteRecord.CounterValue = CounterReadRecord.CounterValue; }
 

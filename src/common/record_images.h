@@ -13,30 +13,30 @@
 
 namespace zenfo {
 
-void ClearCompanyWriteRecord();
-void ClearVatCodeWriteRecord();
-void ClearParamWriteRecord();
-void ClearPaymentTermsWriteRecord();
-void ClearNotesParamWriteRecord();
-void ClearAgendaWriteRecord();
-void ClearNotePageWriteRecord();
-void ClearAssetWriteRecord();
-void ClearPartyDefaultWriteRecord();
-void ClearYearStatusWriteRecord();
-void ClearCounterWriteRecord();
-void ClearAccountWriteRecord();
-void ClearSalesJournalWriteRecord();
-void ClearPurchaseJournalWriteRecord();
-void ClearReceiptsJournalWriteRecord();
-void ClearEntryLineWriteRecord();
-void ClearVatBalanceWriteRecord();
-void ClearCustomerDueWriteRecord();
-void ClearSupplierDueWriteRecord();
-void ClearBankAccountWriteRecord();
-void ClearBankMovementWriteRecord();
-void ClearWithholdingWriteRecord();
-void ClearWithholdingCuWriteRecord();
-void ClearBudgetWriteRecord();
+void clearCompanyWriteRecord();
+void clearVatCodeWriteRecord();
+void clearParamWriteRecord();
+void clearPaymentTermsWriteRecord();
+void clearNotesParamWriteRecord();
+void clearAgendaWriteRecord();
+void clearNotePageWriteRecord();
+void clearAssetWriteRecord();
+void clearPartyDefaultWriteRecord();
+void clearYearStatusWriteRecord();
+void clearCounterWriteRecord();
+void clearAccountWriteRecord();
+void clearSalesJournalWriteRecord();
+void clearPurchaseJournalWriteRecord();
+void clearReceiptsJournalWriteRecord();
+void clearEntryLineWriteRecord();
+void clearVatBalanceWriteRecord();
+void clearCustomerDueWriteRecord();
+void clearSupplierDueWriteRecord();
+void clearBankAccountWriteRecord();
+void clearBankMovementWriteRecord();
+void clearWithholdingWriteRecord();
+void clearWithholdingCuWriteRecord();
+void clearBudgetWriteRecord();
 
 // CounterWriteRecord.CounterValue := CounterReadRecord.CounterValue. The text is not copied: the
 // counter goes back with the text the write image holds.

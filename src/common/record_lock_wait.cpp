@@ -52,6 +52,6 @@ bool waitForLock(const std::function<int16_t()>& tryLock, const QString& what) {
   }
 }
 
-void SetLockWaitClockForTests(LockWaitClock clock) { testClock.set(std::move(clock)); }
+void setLockWaitClockForTests(LockWaitClock clock) { testClock.set(std::move(clock)); }
 
 } // namespace zenfo

@@ -21,7 +21,7 @@ inline constexpr std::chrono::seconds RecordLockPatience{30};
 // operator gave up (IsamStatus 10) or the lock cannot be had at all, a closed file for one
 // (IsamStatus the lock's status); nothing is reported.
 template <typename R>
-bool WaitForRecordLock(const Table<R>& table, const std::string& key, const QString& what) {
+bool waitForRecordLock(const Table<R>& table, const std::string& key, const QString& what) {
   return waitForLock([&] { return table.lock(key); }, what);
 }
 // The wait itself around one attempt to lock, which returns the lock call's status.
@@ -32,6 +32,6 @@ struct LockWaitClock {
   std::function<std::chrono::steady_clock::time_point()> now;
   std::function<void(std::chrono::milliseconds)> pause;
 };
-void SetLockWaitClockForTests(LockWaitClock clock);
+void setLockWaitClockForTests(LockWaitClock clock);
 
 } // namespace zenfo

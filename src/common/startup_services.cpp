@@ -44,11 +44,11 @@ void MakeDataFolders() {
     dir.mkdir(DataPath + QLatin1String(folder));
 }
 
-void SetBackupWindowOpener(std::function<void()> opener) { backupWindowOpener.set(std::move(opener)); }
+void setBackupWindowOpener(std::function<void()> opener) { backupWindowOpener.set(std::move(opener)); }
 
 void BackupReminder() {
   QString stored;
-  const bool read = ReadFirstValue(DataPath + WorkYear + CompanyCode + QStringLiteral("BK.DAT"), stored);
+  const bool read = readFirstValue(DataPath + WorkYear + CompanyCode + QStringLiteral("BK.DAT"), stored);
   const QDate backup = dateFromText(stored);
   const QDate today = dateFromText(TodayText);
   if (!read || !backup.isValid() || !today.isValid()) {
@@ -64,11 +64,11 @@ void BackupReminder() {
 void CloseDown() {
   if (hasGui()) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
 
-  CloseDataFile("dataz", CompanyFile, 85);
-  CloseDataFile("civa", VatCodeFile, 86);
-  CloseDataFile("ct", YearStatusFile, 87);
-  CloseDataFile("pc", AccountFile, 88);
-  CloseDataFile("pr", CounterFile, 89);
+  closeDataFile("dataz", CompanyFile, 85);
+  closeDataFile("civa", VatCodeFile, 86);
+  closeDataFile("ct", YearStatusFile, 87);
+  closeDataFile("pc", AccountFile, 88);
+  closeDataFile("pr", CounterFile, 89);
 
   // Written whole under a temporary name and renamed into place, so a failure leaves the last
   // good "www" rather than half a line.

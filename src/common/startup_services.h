@@ -18,7 +18,7 @@ void BackupReminder();
 
 // How BackupReminder opens the backup window, modally; the shell sets it. Until it is set a
 // "SI" opens nothing.
-void SetBackupWindowOpener(std::function<void()> opener);
+void setBackupWindowOpener(std::function<void()> opener);
 
 // The last thing a run does: closes the companies, VAT-code, year-status, accounts and counters
 // files (each failure beeped and logged, and the next file closed anyway), then writes "www" in

@@ -12,7 +12,7 @@
 
 namespace isam {
 
-std::string CanonicalPath(const std::string& path) {
+std::string canonicalPath(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   const size_t start = slash == std::string::npos ? 0 : slash + 1;
   std::string out = path;
@@ -25,7 +25,7 @@ namespace detail {
 
 DiskNames diskNames(const std::string& path) {
   DiskNames n;
-  n.base = CanonicalPath(path);
+  n.base = canonicalPath(path);
   n.isd = n.base + ".ISD";
   n.isf = n.base + ".ISF";
   n.ism = n.base + ".ISM";

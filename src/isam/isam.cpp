@@ -617,7 +617,7 @@ int16_t VmxFlush(int32_t handle) {
 
 namespace isam {
 
-int16_t BeginTransaction(int32_t handle) {
+int16_t beginTransaction(int32_t handle) {
   OpenFile* f = fileOf(handle);
   if (!f) return BadHandle;
   if (f->inTransaction || handleInUnit(handle)) return BadArgument;
@@ -630,7 +630,7 @@ int16_t BeginTransaction(int32_t handle) {
   return Ok;
 }
 
-int16_t CommitTransaction(int32_t handle) {
+int16_t commitTransaction(int32_t handle) {
   OpenFile* f = fileOf(handle);
   if (!f) return BadHandle;
   if (!f->inTransaction) return BadArgument;
@@ -654,7 +654,7 @@ int16_t CommitTransaction(int32_t handle) {
   return Ok;
 }
 
-int16_t RollbackTransaction(int32_t handle) {
+int16_t rollbackTransaction(int32_t handle) {
   OpenFile* f = fileOf(handle);
   if (!f) return BadHandle;
   if (!f->inTransaction) return BadArgument;
@@ -688,7 +688,7 @@ int16_t cachedStatement(int32_t handle, const std::string& sql, sqlite3_stmt*& o
 
 } // namespace detail
 
-bool FileLayout(int32_t handle, std::string& templateText, int& keyLength) {
+bool fileLayout(int32_t handle, std::string& templateText, int& keyLength) {
   OpenFile* f = fileOf(handle);
   if (!f) return false;
   templateText = f->templateText;

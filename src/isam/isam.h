@@ -76,23 +76,23 @@ enum GetMode : int { FindMode0 = 0, Find = 1, Next = 2, Previous = 4 };
 enum PutMode : int { InsertOrReplace = 0, InsertOnly = 1, Rewrite = 2 };
 
 // A value as text: texts as they are, numbers in their shortest exact decimal form.
-std::string ScalarText(const Scalar& value);
+std::string scalarText(const Scalar& value);
 
 // Test seam: while set, every write of the engine's disk files fails as a full disk would.
-void SetDiskFullFault(bool on);
+void setDiskFullFault(bool on);
 // Test seam: the next `writes` writes succeed, every later one fails as on a full disk, until
-// SetDiskFullFault(false).
-void SetDiskFullAfterWrites(int writes);
+// setDiskFullFault(false).
+void setDiskFullAfterWrites(int writes);
 
 // Canonical disk base name of a logical file: the base name lower-cased, the folder as given.
-std::string CanonicalPath(const std::string& path);
+std::string canonicalPath(const std::string& path);
 
 // Bulk jobs: many puts in one transaction on one handle (durable at commit).
-int16_t BeginTransaction(int32_t handle);
-int16_t CommitTransaction(int32_t handle);
-int16_t RollbackTransaction(int32_t handle);
+int16_t beginTransaction(int32_t handle);
+int16_t commitTransaction(int32_t handle);
+int16_t rollbackTransaction(int32_t handle);
 
-// A range of one index, for Scan. Values compare as the walk compares them (on the index's
+// A range of one index, for scan. Values compare as the walk compares them (on the index's
 // first n characters for a secondary index).
 struct ScanRange {
   int index = 0;                      // 0 primary key, k the index of field k
@@ -107,30 +107,30 @@ using ScanVisitor = std::function<bool(const std::string& primaryKey, const Reco
 // it started, and one prepared statement stepped once per record. A record that cannot be
 // decoded is passed over and the scan ends with Corrupt after the others; a start beyond the
 // end gives no records; an index that does not exist gives BadArgument.
-int16_t Scan(int32_t handle, const ScanRange& range, const ScanVisitor& visit);
+int16_t scan(int32_t handle, const ScanRange& range, const ScanVisitor& visit);
 // Units: the puts and deletes of one operation over several files, all durable and visible at
-// once or none of them, also through a crash. BeginUnit names the open handles the operation
-// writes through (up to eight, each file once); until CommitUnit or RollbackUnit every put,
+// once or none of them, also through a crash. beginUnit names the open handles the operation
+// writes through (up to eight, each file once); until commitUnit or rollbackUnit every put,
 // delete and read through them belongs to the unit (reads see its own writes), while other
 // handles and processes see the files as they were. One unit at a time per process; a write
 // through another handle on one of the unit's files is refused (3), and so are a nested begin
-// and an end without a begin. The files' write locks are taken at BeginUnit, in canonical-name
+// and an end without a begin. The files' write locks are taken at beginUnit, in canonical-name
 // order, waiting a while for a file another process keeps busy (then 7, nothing written).
 // After a failed put or delete has ended the unit's transaction (a full disk), every later call
 // through the unit's handles, the commit and the rollback return that first failure.
 // The super-journal of a commit lives beside the first file (canonical order) as
 // "<base>.ISU-<suffix>" only while the commit runs; one left by a killed process is settled by
 // SQLite when any of the unit's files is next opened, and then removed.
-int16_t BeginUnit(const std::vector<int32_t>& handles);
-int16_t CommitUnit(); // all of it durable and visible at once, or (non-zero status) none
-int16_t RollbackUnit();
-bool InUnit();
-bool UnitIncludes(int32_t handle);
+int16_t beginUnit(const std::vector<int32_t>& handles);
+int16_t commitUnit(); // all of it durable and visible at once, or (non-zero status) none
+int16_t rollbackUnit();
+bool inUnit();
+bool unitIncludes(int32_t handle);
 // Work to do when the open unit ends, committed or not (a lock held for the unit's sake).
-void AtUnitEnd(std::function<void(bool committed)> work);
+void atUnitEnd(std::function<void(bool committed)> work);
 
 // Template and key length of an open file.
-bool FileLayout(int32_t handle, std::string& templateText, int& keyLength);
+bool fileLayout(int32_t handle, std::string& templateText, int& keyLength);
 
 } // namespace isam
 

@@ -21,23 +21,23 @@ int main(int argc, char** argv) {
   }
   std::string tmplText;
   int keyLength = 0;
-  isam::FileLayout(h, tmplText, keyLength);
+  isam::fileLayout(h, tmplText, keyLength);
   isam::Template tmpl;
   isam::Template::parse(tmplText, tmpl);
   std::cout << tmplText << "\n";
   // A record that cannot be decoded is passed over: the dump shows every other one and then
   // fails with the status.
-  const int16_t st = isam::Scan(h, {}, [&](const std::string& key, const isam::Record& r) {
+  const int16_t st = isam::scan(h, {}, [&](const std::string& key, const isam::Record& r) {
     std::string line = key;
     size_t i = 0;
     for (const auto& f : tmpl.fields) {
       line += '|';
       if (f.arrayCount > 0) {
         line += '[';
-        for (int k = 0; k < f.arrayCount; ++k) line += (k ? ";" : "") + isam::ScalarText(r[i++]);
+        for (int k = 0; k < f.arrayCount; ++k) line += (k ? ";" : "") + isam::scalarText(r[i++]);
         line += ']';
       } else {
-        line += isam::ScalarText(r[i++]);
+        line += isam::scalarText(r[i++]);
       }
     }
     std::cout << line << "\n";

@@ -196,7 +196,7 @@ std::string keysText(const std::vector<std::string>& keys) {
 int16_t salvage(const DiskNames& n, const Template& tmpl, int keyLength, const std::string& templateText,
                 const std::map<std::string, uint32_t>& roots, Outcome& out) {
   SalvageResult found;
-  if (!SalvagePages(n.isd, tmpl, roots, found)) return IoError;
+  if (!salvagePages(n.isd, tmpl, roots, found)) return IoError;
 
   const std::string scratch = n.isd + "-rebuild";
   std::remove(scratch.c_str());

@@ -325,7 +325,7 @@ class Salvager {
 
 } // namespace
 
-bool SalvagePages(const std::string& isd, const Template& tmpl, const std::map<std::string, uint32_t>& roots,
+bool salvagePages(const std::string& isd, const Template& tmpl, const std::map<std::string, uint32_t>& roots,
                   SalvageResult& out) {
   Pages pages(isd);
   if (!pages.ok()) return false;

@@ -68,7 +68,7 @@ int16_t stepRecords(sqlite3* db, sqlite3_stmt* st, const Template& tmpl, const S
 
 } // namespace detail
 
-int16_t Scan(int32_t handle, const ScanRange& range, const ScanVisitor& visit) {
+int16_t scan(int32_t handle, const ScanRange& range, const ScanVisitor& visit) {
   HandleParts f;
   if (!handleParts(handle, f)) return BadHandle;
   const Template& tmpl = *f.tmpl;

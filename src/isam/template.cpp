@@ -55,7 +55,7 @@ bool Template::parse(const std::string& text, Template& out) {
   return true;
 }
 
-std::string ScalarText(const Scalar& v) {
+std::string scalarText(const Scalar& v) {
   if (auto s = std::get_if<std::string>(&v)) return *s;
   char buf[64];
   std::to_chars_result res;
@@ -286,7 +286,7 @@ std::string indexValue(const Template& tmpl, const Record& record, int field) {
     slot += spec.arrayCount > 0 ? static_cast<size_t>(spec.arrayCount) : 1;
   }
   const auto& spec = tmpl.fields[static_cast<size_t>(field - 1)];
-  const std::string text = ScalarText(record[slot]);
+  const std::string text = scalarText(record[slot]);
   return utf8Prefix(text, spec.indexLength);
 }
 

@@ -76,7 +76,7 @@ void endUnit(bool committed) {
 
 } // namespace
 
-int16_t BeginUnit(const std::vector<int32_t>& handles) {
+int16_t beginUnit(const std::vector<int32_t>& handles) {
   if (current || handles.empty() || handles.size() > kMaxUnitFiles) return BadArgument;
   std::vector<Member> members;
   for (int32_t h : handles) {
@@ -122,7 +122,7 @@ int16_t BeginUnit(const std::vector<int32_t>& handles) {
   return Ok;
 }
 
-int16_t CommitUnit() {
+int16_t commitUnit() {
   if (!current) return BadArgument;
   int16_t st = current->failed;
   if (st == Ok) st = execStatus(current->db, "COMMIT");
@@ -133,7 +133,7 @@ int16_t CommitUnit() {
   return st;
 }
 
-int16_t RollbackUnit() {
+int16_t rollbackUnit() {
   if (!current) return BadArgument;
   const int16_t st = current->failed;
   if (!sqlite3_get_autocommit(current->db)) sqlite3_exec(current->db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -141,11 +141,11 @@ int16_t RollbackUnit() {
   return st;
 }
 
-bool InUnit() { return current != nullptr; }
+bool inUnit() { return current != nullptr; }
 
-bool UnitIncludes(int32_t handle) { return memberOf(handle) != nullptr; }
+bool unitIncludes(int32_t handle) { return memberOf(handle) != nullptr; }
 
-void AtUnitEnd(std::function<void(bool committed)> work) {
+void atUnitEnd(std::function<void(bool committed)> work) {
   if (current) current->atEnd.push_back(std::move(work));
 }
 

@@ -22,12 +22,12 @@ std::atomic<bool> diskFullFault{false};
 std::atomic<int> writesBeforeFull{-1}; // -1: no countdown
 } // namespace
 
-void SetDiskFullFault(bool on) {
+void setDiskFullFault(bool on) {
   diskFullFault = on;
   writesBeforeFull = -1;
 }
 
-void SetDiskFullAfterWrites(int writes) {
+void setDiskFullAfterWrites(int writes) {
   diskFullFault = false;
   writesBeforeFull = writes;
 }

@@ -110,7 +110,7 @@ QString REGPAG::selectedTerms() const {
 void REGPAG::insertTerms() {
   const PaymentTermsEntry entry = fields_.read();
   const Outcome outcome = registerPaymentTerms(entry);
-  PresentOutcome(*this, outcome);
+  presentOutcome(*this, outcome);
   if (!outcome.done()) return;
   // At the end until the list is filled again; the options stay for the next terms.
   control<QListWidget>("List1")->addItem(entry.description);
@@ -121,13 +121,13 @@ void REGPAG::insertTerms() {
 void REGPAG::deleteTerms() {
   const QString terms = selectedTerms();
   if (terms.isEmpty()) {
-    Beep();
+    beep();
     ShowMessage(QStringLiteral("Non è stato selezionato nessun pagamento"), 48, QStringLiteral("Errore"));
     return;
   }
   const Outcome outcome = deletePaymentTerms(terms);
   if (outcome.refused()) {
-    PresentOutcome(*this, outcome);
+    presentOutcome(*this, outcome);
     return;
   }
   fillList();

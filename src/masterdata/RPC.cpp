@@ -79,7 +79,7 @@ void RPC::registerEntry() {
   AccountRecord written;
   const Outcome outcome = registerAccount(entry, written);
   if (!outcome.done()) {
-    PresentOutcome(*this, outcome);
+    presentOutcome(*this, outcome);
     return;
   }
   // A new mastro can take conti at once.

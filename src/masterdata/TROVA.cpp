@@ -82,14 +82,14 @@ void TROVA::openCard() {
   const bool customers = isChecked("Option1");
   const QString card = customers ? QStringLiteral("VISCLI") : QStringLiteral("visforn");
   // The card takes the hand-over only as it opens: an open card is closed first.
-  if (Form* open = FindOpenWindow(card)) {
+  if (Form* open = findOpenWindow(card)) {
     open->unload();
     QApplication::processEvents();
   }
   if (customers)
-    OpenWindow(card, [] { return new VISCLI; }, OpenMode::Child);
+    openWindow(card, [] { return new VISCLI; }, OpenMode::Child);
   else
-    OpenWindow(card, [] { return new visforn; }, OpenMode::Child);
+    openWindow(card, [] { return new visforn; }, OpenMode::Child);
 }
 
 } // namespace zenfo

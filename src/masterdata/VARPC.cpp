@@ -52,7 +52,7 @@ LeaveResult VARPC::choose() {
 void VARPC::change() {
   const Outcome outcome = changeAccountName(chosenKey_, text("text1"));
   if (outcome.kind == Outcome::Refused) {
-    PresentOutcome(*this, outcome);
+    presentOutcome(*this, outcome);
     return;
   }
   if (outcome.kind == Outcome::Failed) return;

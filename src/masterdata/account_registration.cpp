@@ -36,7 +36,7 @@ Outcome registerAccount(const AccountRegistration& entry, AccountRecord& written
     mastro = chosen.record;
   }
 
-  const std::optional<int32_t> number = TakeCounterNumber("conto", 189, 190);
+  const std::optional<int32_t> number = takeCounterNumber("conto", 189, 190);
   if (!number) return Outcome::failure();
   const QString key = accountKeyFor(*number);
 

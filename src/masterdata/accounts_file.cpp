@@ -35,7 +35,7 @@ bool isPredefinedAccountKey(const QString& key) {
   return ok && number <= PredefinedAccountCount;
 }
 
-QString accountKeyFor(int32_t number) { return QString::fromStdString(CounterKey("conto", number)); }
+QString accountKeyFor(int32_t number) { return QString::fromStdString(counterKey("conto", number)); }
 
 Read<AccountRecord> findAccountByName(const QString& name) { return noted(accountsTable().find(AccountNameIndex, name)); }
 

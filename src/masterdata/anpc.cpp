@@ -49,7 +49,7 @@ anpc::anpc() : Form(anpcSpec(), anpcControls()) {
 LeaveResult anpc::check(const QString& name) {
   const Outcome outcome = checkAccountToDelete(name);
   if (outcome.done()) return LeaveResult::Accept;
-  PresentOutcome(*this, outcome);
+  presentOutcome(*this, outcome);
   return LeaveResult::KeepFocus;
 }
 
@@ -60,9 +60,9 @@ void anpc::deleteNamed() {
     return;
   }
   const Outcome outcome = checkAccountDeletable(name);
-  if (outcome.kind == Outcome::Refused && !outcome.message.isEmpty()) PresentOutcome(*this, outcome);
+  if (outcome.kind == Outcome::Refused && !outcome.message.isEmpty()) presentOutcome(*this, outcome);
   if (!outcome.done()) return;
-  ShowModal(new anpc1(name));
+  showModal(new anpc1(name));
   unload();
 }
 

@@ -19,7 +19,7 @@ const QString BlankLine = QStringLiteral(" ");
 
 // The totals are Italian whatever the system's settings; a total wider than its column widens
 // the line rather than losing digits.
-QString amountColumn(Currency total) { return FormatAmount(total).rightJustified(AmountWidth); }
+QString amountColumn(Currency total) { return formatAmount(total).rightJustified(AmountWidth); }
 
 Currency journalTotal(const QString& accountKey) {
   ExchangeCode = accountKey;
@@ -31,31 +31,31 @@ class ChartOfAccountsReport {
  public:
   explicit ChartOfAccountsReport(ChartPrintOrder order)
       : order_(order),
-        date_(CurrentDate().toString(QStringLiteral("dd/MM/yyyy"))),
+        date_(currentDate().toString(QStringLiteral("dd/MM/yyyy"))),
         companyName_(CompanyReadRecord.CompanyName),
         pager_(printer_, [this](int page) { return chartHeadingLines(date_, companyName_, page); },
                chartRuleLine()) {}
 
   void print(bool preview) {
     printer_.StartReport(preview);
-    pager_.Begin();
+    pager_.begin();
     if (order_ == ChartPrintOrder::Alphabetical) {
       printAlphabetical();
     } else {
       printSide(RevenuesSide);
-      pager_.PrintUncountedLine(BlankLine);
+      pager_.printUncountedLine(BlankLine);
       printSide(CostsSide);
     }
-    pager_.Finish();
+    pager_.finish();
     printer_.EndReport();
   }
 
  private:
   void printAlphabetical() {
     walkAccounts(AccountNameIndex, QString(), [this](const QString& key, const AccountRecord& record) {
-      if (record.AccountType == MastroKind) pager_.PrintLine(alphabeticalMastroLine(record.AccountName));
+      if (record.AccountType == MastroKind) pager_.printLine(alphabeticalMastroLine(record.AccountName));
       if (record.AccountType == ContoKind)
-        pager_.PrintLine(alphabeticalContoLine(record.AccountName, journalTotal(key)));
+        pager_.printLine(alphabeticalContoLine(record.AccountName, journalTotal(key)));
       return true;
     });
   }
@@ -67,13 +67,13 @@ class ChartOfAccountsReport {
     walkAccounts(FullAccountCodeIndex, QStringLiteral("0"), [&](const QString& key, const AccountRecord& record) {
       if (!isChartEntry(record) || record.AccountSide != side) return true;
       if (record.MastroNumber != group) {
-        pager_.PrintLineWithoutCheck(BlankLine);
+        pager_.printLineWithoutCheck(BlankLine);
         group = record.MastroNumber;
       }
       if (record.AccountType == MastroKind) {
-        pager_.PrintLine(byMastroMastroLine(record.AccountName));
+        pager_.printLine(byMastroMastroLine(record.AccountName));
       } else {
-        pager_.PrintLine(byMastroContoLine(record.AccountName, journalTotal(key)));
+        pager_.printLine(byMastroContoLine(record.AccountName, journalTotal(key)));
       }
       return true;
     });

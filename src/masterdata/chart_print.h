@@ -8,11 +8,11 @@
 //      the preview or the printer as the window's "Anteprima di stampa" box says;
 //   2. the heading composed once (the clock's date, the company's name, the rules and the
 //      column heading), only the page number recomposed at each page;
-//   3. a ReportPager over the printer: Begin() prints the heading, PrintLine() a counted line
-//      followed by the page check, PrintLineWithoutCheck() a counted line that breaks no page,
-//      PrintUncountedLine() a line the counter ignores; a page ends with the closing rule when
+//   3. a ReportPager over the printer: begin() prints the heading, printLine() a counted line
+//      followed by the page check, printLineWithoutCheck() a counted line that breaks no page,
+//      printUncountedLine() a line the counter ignores; a page ends with the closing rule when
 //      the counter passes LinesPerPage and the next starts with the heading;
-//   4. Finish() prints the last closing rule and EndReport() shows the preview modally or sends
+//   4. finish() prints the last closing rule and EndReport() shows the preview modally or sends
 //      the pages to the printer.
 // The lines themselves are plain functions of their values, so their columns are tested
 // without printing.

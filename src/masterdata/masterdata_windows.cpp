@@ -23,41 +23,41 @@
 
 namespace zenfo {
 
-void RegisterChartWindows() {
-  RegisterWindow<RPC>("d1", OpenMode::Child);
-  RegisterWindow<VARPC>("d2", OpenMode::Child);
-  RegisterWindow<vispc>("d3", OpenMode::Child);
-  RegisterWindow<anpc>("d4", OpenMode::Modal, {.guard = Guard::Long});
-  RegisterWindow<STPC>("d5", OpenMode::Child);
-  RegisterWindow<LISTAPC>("d6", OpenMode::Child);
+void registerChartWindows() {
+  registerWindow<RPC>("d1", OpenMode::Child);
+  registerWindow<VARPC>("d2", OpenMode::Child);
+  registerWindow<vispc>("d3", OpenMode::Child);
+  registerWindow<anpc>("d4", OpenMode::Modal, {.guard = Guard::Long});
+  registerWindow<STPC>("d5", OpenMode::Child);
+  registerWindow<LISTAPC>("d6", OpenMode::Child);
 }
 
-void RegisterVatCodeWindows() {
-  RegisterWindow<rtiva>("e1", OpenMode::Modal, {.guard = Guard::Long});
-  RegisterWindow<vistiva>("e2", OpenMode::Child);
+void registerVatCodeWindows() {
+  registerWindow<rtiva>("e1", OpenMode::Modal, {.guard = Guard::Long});
+  registerWindow<vistiva>("e2", OpenMode::Child);
 }
 
-void RegisterPaymentTermsWindows() { RegisterWindow<REGPAG>("v3", OpenMode::Child); }
+void registerPaymentTermsWindows() { registerWindow<REGPAG>("v3", OpenMode::Child); }
 
-void RegisterPartyWindows() {
-  RegisterWindow<RCLIENTE>("g2", OpenMode::Child);
-  RegisterWindow<regforn>("h2", OpenMode::Child);
-  RegisterWindow<VARCLI>("g3", OpenMode::Child, {.handOver = [] { SelectedPartyName.clear(); }});
-  RegisterWindow<varforn>("h3", OpenMode::Child);
-  RegisterWindow<VISCLI>("g1", OpenMode::Child, {.handOver = [] { SelectedPartyName.clear(); }});
-  RegisterWindow<visforn>("h1", OpenMode::Child);
+void registerPartyWindows() {
+  registerWindow<RCLIENTE>("g2", OpenMode::Child);
+  registerWindow<regforn>("h2", OpenMode::Child);
+  registerWindow<VARCLI>("g3", OpenMode::Child, {.handOver = [] { SelectedPartyName.clear(); }});
+  registerWindow<varforn>("h3", OpenMode::Child);
+  registerWindow<VISCLI>("g1", OpenMode::Child, {.handOver = [] { SelectedPartyName.clear(); }});
+  registerWindow<visforn>("h1", OpenMode::Child);
   // One search window for both kinds: the kind is handed over each time, the window open or not.
-  RegisterWindow<TROVA>("g5x", OpenMode::Child, {.handOver = [] { PartySearchKind = 1; }});
-  RegisterWindow<TROVA>("h5x", OpenMode::Child, {.handOver = [] { PartySearchKind = 2; }});
-  RegisterWindow<sps>("g4", OpenMode::Child);
-  RegisterWindow<spsforn>("h4", OpenMode::Child);
+  registerWindow<TROVA>("g5x", OpenMode::Child, {.handOver = [] { PartySearchKind = 1; }});
+  registerWindow<TROVA>("h5x", OpenMode::Child, {.handOver = [] { PartySearchKind = 2; }});
+  registerWindow<sps>("g4", OpenMode::Child);
+  registerWindow<spsforn>("h4", OpenMode::Child);
 }
 
-void RegisterMasterdataWindows() {
-  RegisterChartWindows();
-  RegisterVatCodeWindows();
-  RegisterPaymentTermsWindows();
-  RegisterPartyWindows();
+void registerMasterdataWindows() {
+  registerChartWindows();
+  registerVatCodeWindows();
+  registerPaymentTermsWindows();
+  registerPartyWindows();
 }
 
 } // namespace zenfo

@@ -5,13 +5,13 @@
 
 namespace zenfo {
 
-void RegisterChartWindows();
-void RegisterVatCodeWindows();
-void RegisterPaymentTermsWindows();
+void registerChartWindows();
+void registerVatCodeWindows();
+void registerPaymentTermsWindows();
 // The customer and supplier windows.
-void RegisterPartyWindows();
+void registerPartyWindows();
 
 // All of the above.
-void RegisterMasterdataWindows();
+void registerMasterdataWindows();
 
 } // namespace zenfo

@@ -12,7 +12,7 @@ namespace zenfo {
 
 namespace {
 
-const QLatin1Char Blank(' ');
+const QLatin1Char blank(' ');
 
 QString shownDate(const QString& key) { return DigitsToDate(KeyToDigits(key)); }
 
@@ -32,12 +32,12 @@ QString customerInvoiceNumber(const QString& stored) {
 
 QString dueDateLine(const DueDateRecord& due, PartyKind kind) {
   const bool customer = kind == PartyKind::Customer;
-  const QString number = customer ? customerInvoiceNumber(due.InvoiceNumber).rightJustified(6, Blank)
-                                  : due.InvoiceNumber.rightJustified(16, Blank);
-  const QString amount = FormatNumber(Currency::fromDouble(due.DueAmount), u"###,###,##0.00").rightJustified(14, Blank);
-  const QString paid = due.PaymentDate.trimmed().isEmpty() ? QString(10, Blank) : shownDate(due.PaymentDate);
-  return number + Blank + shownDate(due.InvoiceDate) + Blank + amount + Blank + shownDate(due.DueDate) + Blank + paid +
-         QString(customer ? 2 : 4, Blank) + due.PaymentKind;
+  const QString number = customer ? customerInvoiceNumber(due.InvoiceNumber).rightJustified(6, blank)
+                                  : due.InvoiceNumber.rightJustified(16, blank);
+  const QString amount = formatNumber(Currency::fromDouble(due.DueAmount), u"###,###,##0.00").rightJustified(14, blank);
+  const QString paid = due.PaymentDate.trimmed().isEmpty() ? QString(10, blank) : shownDate(due.PaymentDate);
+  return number + blank + shownDate(due.InvoiceDate) + blank + amount + blank + shownDate(due.DueDate) + blank + paid +
+         QString(customer ? 2 : 4, blank) + due.PaymentKind;
 }
 
 PartyDueDates partyDueDates(const QString& partyKey, PartyKind kind, DueFilter filter) {

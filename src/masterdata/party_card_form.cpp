@@ -144,7 +144,7 @@ PartyCardForm::PartyCardForm(const QString& name, const QString& caption, PartyK
       key.consumed = true;
       unload();
     } else if (key.key == Qt::Key_Return || key.key == Qt::Key_Enter) {
-      if (!text("text1").isEmpty() && !loadCard()) Beep();
+      if (!text("text1").isEmpty() && !loadCard()) beep();
     }
   });
   for (const char* other : {"List2", "Option1", "Option2", "Option3", "RichTextBox1"})
@@ -156,9 +156,9 @@ PartyCardForm::PartyCardForm(const QString& name, const QString& caption, PartyK
   NameFieldOptions options;
   options.checkOnLeave = false;
   options.onLookupDone = [this](const ControlEvent&) {
-    if (!text("text1").isEmpty() && !loadCard()) Beep();
+    if (!text("text1").isEmpty() && !loadCard()) beep();
   };
-  UseNameField(*this, "text1", kind == PartyKind::Customer ? NameKind::Customer : NameKind::Supplier, options);
+  useNameField(*this, "text1", kind == PartyKind::Customer ? NameKind::Customer : NameKind::Supplier, options);
   onLeave("text1", [this] {
     if (text("text1").isEmpty()) return LeaveResult::Accept;
     return loadCard() ? LeaveResult::Accept : LeaveResult::Refuse;
@@ -176,7 +176,7 @@ void PartyCardForm::load() {
   SelectedPartyName.clear();
   if (handed.isEmpty()) return;
   setText("text1", handed);
-  if (!loadCard()) Beep();
+  if (!loadCard()) beep();
 }
 
 bool PartyCardForm::loadCard() {
@@ -208,18 +208,18 @@ void PartyCardForm::fillDueDates(DueFilter filter) {
   if (kind_ == PartyKind::Supplier) setText("Label83", QString());
   const std::optional<LoadedParty> party = loadParty(text("text1"), kind_);
   if (!party) {
-    Beep();
+    beep();
     setFocusTo("text1");
     return;
   }
   const PartyDueDates dues = partyDueDates(party->key, kind_, filter);
   list->addItems(dues.lines);
-  setText("Label83", FormatNumber(dues.total, u"###,###,##0.00"));
+  setText("Label83", formatNumber(dues.total, u"###,###,##0.00"));
 }
 
 void PartyCardForm::openMailLink() {
   // The desktop's mail program gets the address alone: mailtoUrl encodes whatever it holds.
-  OpenMailLink(partyMailLink(text("Label41") + text("Label41A")));
+  zenfo::openMailLink(partyMailLink(text("Label41") + text("Label41A")));
 }
 
 } // namespace zenfo

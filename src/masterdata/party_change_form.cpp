@@ -48,12 +48,12 @@ PartyChangeForm::PartyChangeForm(const QString& name, const QString& caption, Pa
   options.onLookupDone = [this](const ControlEvent&) {
     if (text("text17").isEmpty()) return;
     if (!loadParty()) {
-      Beep();
+      beep();
       return;
     }
     if (this->kind() == PartyKind::Supplier) setFocusTo("text1");
   };
-  UseNameField(*this, "text17", kind == PartyKind::Customer ? NameKind::Customer : NameKind::Supplier, options);
+  useNameField(*this, "text17", kind == PartyKind::Customer ? NameKind::Customer : NameKind::Supplier, options);
   onLeave("text17", [this] {
     if (text("text17").isEmpty()) return LeaveResult::Accept;
     return loadParty() ? LeaveResult::Accept : LeaveResult::Refuse;
@@ -82,7 +82,7 @@ bool PartyChangeForm::loadParty() {
 void PartyChangeForm::changeEntry() {
   const Outcome outcome = changeParty(loaded_, typedEntry(), kind());
   if (outcome.kind == Outcome::Refused) {
-    PresentOutcome(*this, outcome);
+    presentOutcome(*this, outcome);
     return;
   }
   if (outcome.kind == Outcome::Failed) return;

@@ -57,7 +57,7 @@ void PartyListForm::showWidth() { setText("Label13", QString::number(partyListWi
 
 void PartyListForm::print() {
   if (text("Label13").toInt() == 0) {
-    Beep();
+    beep();
     ShowMessage(QStringLiteral("Non è stato selezionato nessun dato da stampare"), 48, QStringLiteral("Zenfo"));
     return;
   }

@@ -73,7 +73,7 @@ QString partyListPageHeading(const QString& date, PartyKind kind, int width, int
 
 void printPartyList(PartyKind kind, const std::vector<int>& boxes, bool preview) {
   const int width = partyListWidth(boxes);
-  const QString date = CurrentDate().toString(QStringLiteral("dd/MM/yyyy"));
+  const QString date = currentDate().toString(QStringLiteral("dd/MM/yyyy"));
   const QString companyName = CompanyName;
   const QString rule = partyListRule(width);
   const QString columnHeading = partyListColumnHeading(boxes);
@@ -85,13 +85,13 @@ void printPartyList(PartyKind kind, const std::vector<int>& boxes, bool preview)
       },
       rule);
   printer.StartReport(preview);
-  pager.Begin();
+  pager.begin();
   const QString code = partyKindCode(kind);
   walkAllAccounts(AccountNameIndex, [&](const QString&, const AccountRecord& record) {
-    if (record.AccountType == code) pager.PrintLine(partyListLine(record, boxes));
+    if (record.AccountType == code) pager.printLine(partyListLine(record, boxes));
     return true;
   });
-  pager.Finish();
+  pager.finish();
   printer.PrintReportLine(QStringLiteral(" "));
   printer.EndReport();
 }

@@ -45,7 +45,7 @@ Outcome registerParty(const PartyEntry& entry, PartyKind kind) {
 
   QString key;
   for (;;) {
-    const std::optional<int32_t> number = TakeCounterNumber("conto", CounterReadPosition, CounterWritePosition);
+    const std::optional<int32_t> number = takeCounterNumber("conto", CounterReadPosition, CounterWritePosition);
     if (!number) return Outcome::failure();
     key = accountKeyFor(*number);
     party.FullAccountCode = partyMastro(kind) + key;
@@ -71,7 +71,7 @@ Outcome registerParty(const PartyEntry& entry, PartyKind kind) {
 
 void copyPartyToYear(const QString& year, const QString& key, const AccountRecord& party) {
   int32_t handle = 0;
-  if (datafiles::open(DataFileNameFor(DataPath, year, CompanyCode, "pc"), handle) != 0) return;
+  if (datafiles::open(dataFileNameFor(DataPath, year, CompanyCode, "pc"), handle) != 0) return;
   const Accounts accounts("pc", handle);
   // A name there, even on a record that cannot be read, is not copied a second time.
   const int16_t found = accounts.find(AccountNameIndex, party.AccountName).status;

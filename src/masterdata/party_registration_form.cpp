@@ -36,7 +36,7 @@ PartyRegistrationForm::PartyRegistrationForm(const QString& name, const QString&
   onLeave("text1", [this] {
     const Outcome taken = checkNewPartyName(text("text1"));
     if (taken.done()) return LeaveResult::Accept;
-    PresentOutcome(*this, taken);
+    presentOutcome(*this, taken);
     return LeaveResult::KeepFocus;
   });
   // Terms registered meanwhile in "cpag" show up when the list is entered again.
@@ -51,7 +51,7 @@ void PartyRegistrationForm::registerEntry() {
   if (text("combo1").isEmpty()) choosePaymentTerms(QString::fromUtf8(DefaultPaymentTerms));
   const Outcome outcome = registerParty(typedEntry(), kind());
   if (outcome.kind == Outcome::Refused) {
-    PresentOutcome(*this, outcome);
+    presentOutcome(*this, outcome);
     return;
   }
   // A failed write was reported where it happened; what was typed stays for another try.

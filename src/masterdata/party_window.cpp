@@ -146,7 +146,7 @@ void PartyWindow::bindFields() {
 void PartyWindow::wireFieldRules() {
   onLeave("Text6", [this] { setText("Text6", text("Text6").toUpper()); });
   onLeave("text9", [this] { return checkFiscalCodeField(); });
-  if (kind_ == PartyKind::Supplier) UseOptionalDateFieldRules(*this, "text201");
+  if (kind_ == PartyKind::Supplier) useOptionalDateFieldRules(*this, "text201");
 }
 
 LeaveResult PartyWindow::checkFiscalCodeField() {

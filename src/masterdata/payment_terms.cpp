@@ -29,10 +29,10 @@ Read<PaymentTermsRecord> findByDescription(const QString& description) {
 // absence is passed over; with every key taken the last is returned and the insert refuses it.
 std::string lowestFreeKey() {
   for (int n = 1; n <= MaxPaymentTerms; ++n) {
-    const std::string key = PaymentTermsKey(n);
+    const std::string key = paymentTermsKey(n);
     if (termsTable().find(key).status == isam::NotFound) return key;
   }
-  return PaymentTermsKey(MaxPaymentTerms);
+  return paymentTermsKey(MaxPaymentTerms);
 }
 
 bool validDueDay(int day) { return day == 0 || day == 10 || day == 15 || day == 20 || day == MonthEndDueDay; }

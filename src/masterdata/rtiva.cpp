@@ -60,7 +60,7 @@ void rateKey(Form& form, KeyEvent& key) {
     return;
   }
   key.consumed = true;
-  Beep();
+  beep();
 }
 
 } // namespace
@@ -80,7 +80,7 @@ void rtiva::load() { fields_.show(readVatCodeRows(FirstReadPosition)); }
 
 void rtiva::save() {
   const Outcome outcome = saveVatCodeRows(fields_.read());
-  PresentOutcome(*this, outcome);
+  presentOutcome(*this, outcome);
   if (outcome.done()) unload();
 }
 

@@ -19,7 +19,7 @@ Table<VatCodeRecord> vatCodes() { return {"civa", VatCodeFile}; }
 } // namespace
 
 std::optional<VatCodeRecord> readVatCodeRow(int row, int16_t firstPosition) {
-  const Read<VatCodeRecord> read = vatCodes().find(VatCodeRowKey(row));
+  const Read<VatCodeRecord> read = vatCodes().find(vatCodeRowKey(row));
   IsamStatus = read.status;
   ReportArchiveError(read.status, OpRead, VatCodesArchive, int16_t(firstPosition + row));
   if (!read) return std::nullopt;
@@ -53,7 +53,7 @@ std::optional<RepeatedVatCode> findRepeatedVatCode(const VatCodeRows& rows) {
 std::optional<double> parseVatRate(const QString& text) {
   if (text.trimmed().isEmpty()) return 0.0;
   Currency rate;
-  if (!ParseAmount(text, rate)) return std::nullopt;
+  if (!parseAmount(text, rate)) return std::nullopt;
   const double value = rate.toDouble();
   if (value < 0 || value > MaxVatRate) return std::nullopt;
   return value;
@@ -81,7 +81,7 @@ Outcome saveVatCodeRows(const VatCodeRows& rows) {
 
   // All 25 rows or none: a table half written could leave a code twice or drop one the
   // journals still name.
-  IsamStatus = isam::BeginTransaction(VatCodeFile);
+  IsamStatus = isam::beginTransaction(VatCodeFile);
   ReportArchiveError(IsamStatus, OpWrite, VatCodesArchive, FirstWritePosition);
   if (IsamStatus != 0) return Outcome::failure();
   const Table<VatCodeRecord> codes = vatCodes();
@@ -91,19 +91,19 @@ Outcome saveVatCodeRows(const VatCodeRows& rows) {
     code.VatRate = rates[row];
     code.NonDeductiblePercent = rows[row].nonDeductible ? NonDeductibleMark : 0;
     code.VatDescription = rows[row].description;
-    IsamStatus = codes.put(VatCodeRowKey(row), code, isam::InsertOrReplace);
+    IsamStatus = codes.put(vatCodeRowKey(row), code, isam::InsertOrReplace);
     if (IsamStatus != 0) {
       const int16_t status = IsamStatus;
-      isam::RollbackTransaction(VatCodeFile);
+      isam::rollbackTransaction(VatCodeFile);
       IsamStatus = status;
       ReportArchiveError(IsamStatus, OpWrite, VatCodesArchive, int16_t(FirstWritePosition + row));
       return Outcome::failure();
     }
   }
-  IsamStatus = isam::CommitTransaction(VatCodeFile);
+  IsamStatus = isam::commitTransaction(VatCodeFile);
   if (IsamStatus != 0) {
     const int16_t status = IsamStatus;
-    isam::RollbackTransaction(VatCodeFile);
+    isam::rollbackTransaction(VatCodeFile);
     IsamStatus = status;
     ReportArchiveError(IsamStatus, OpWrite, VatCodesArchive, int16_t(FirstWritePosition + VatCodeRowCount - 1));
     return Outcome::failure();

@@ -45,7 +45,7 @@ LeaveResult vispc::show() {
   if (name.isEmpty()) return LeaveResult::Accept;
   const std::optional<ChartEntryView> view = describeChartEntry(name);
   if (!view) {
-    Beep();
+    beep();
     setFocusTo("text7");
     return LeaveResult::KeepFocus;
   }

@@ -3,7 +3,7 @@
 // a test installs its own and gets the previous one back.
 //
 //   namespace { Seam<MessageHandler> messageHandler; }
-//   MessageHandler SetMessageHandler(MessageHandler handler) { return messageHandler.set(std::move(handler)); }
+//   MessageHandler setMessageHandler(MessageHandler handler) { return messageHandler.set(std::move(handler)); }
 //
 // Every seam of the program enrols itself, so a test can save all of them and put them back at
 // once (SeamSnapshot) without knowing which ones the code it drives has touched. It lives at the

@@ -57,11 +57,11 @@ ABOUT::ABOUT() : Form(windowSpec(), controlTable()) {
       {"Image1", AboutPicture::Help}, {"Image2", AboutPicture::Support}, {"Image4", AboutPicture::Suggestion}};
   for (const auto& [name, picture] : pictures) {
     auto* image = control<QLabel>(QLatin1String(name));
-    image->setPixmap(AboutBoxPicture(picture, image->size()));
+    image->setPixmap(aboutBoxPicture(picture, image->size()));
     image->setAlignment(Qt::AlignCenter);
     image->setCursor(Qt::PointingHandCursor);
   }
-  onClick("Image1", [] { OpenHelp(ProgramPath); });
+  onClick("Image1", [] { openHelp(ProgramPath); });
   onClick("Image2", [] { MailSupportRequest(); });
   onClick("Image4", [] { MailSuggestion(); });
   onClick("command1", [this] { unload(); });

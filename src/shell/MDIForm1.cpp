@@ -74,7 +74,7 @@ QWidget* separatorLine(QWidget* panel, const char* name, QColor colour) {
 
 } // namespace
 
-MDIForm1* MainWindow() { return theMainWindow; }
+MDIForm1* mainWindow() { return theMainWindow; }
 
 void ShowCompanyCode() { ShowMessage(QStringLiteral("Codice azienda: ") + CompanyCode, 64, QString()); }
 
@@ -102,16 +102,16 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
   resize(twipsToPixels(ClientWidth), twipsToPixels(ClientHeight) + menuBar()->sizeHint().height());
 
   theMainWindow = this;
-  SetMdiArea(mdiArea_);
-  SetHintLine(hintLabel_);
-  previousPopupHandler_ = SetPopupCommandHandler(RunPopupCommand);
+  setMdiArea(mdiArea_);
+  setHintLine(hintLabel_);
+  previousPopupHandler_ = setPopupCommandHandler(RunPopupCommand);
   refreshCommandStates();
 }
 
 MDIForm1::~MDIForm1() {
-  if (MdiArea() == mdiArea_) SetMdiArea(nullptr);
-  SetHintLine(nullptr);
-  SetPopupCommandHandler(previousPopupHandler_);
+  if (zenfo::mdiArea() == mdiArea_) setMdiArea(nullptr);
+  setHintLine(nullptr);
+  setPopupCommandHandler(previousPopupHandler_);
 }
 
 QWidget* MDIForm1::buildToolbar() {
@@ -120,13 +120,13 @@ QWidget* MDIForm1::buildToolbar() {
   strip->setFixedHeight(twipsToPixels(ToolbarHeight));
   strip->setAutoFillBackground(true);
   QPalette palette = strip->palette();
-  palette.setBrush(QPalette::Window, QBrush(ToolbarBackground()));
+  palette.setBrush(QPalette::Window, QBrush(toolbarBackground()));
   strip->setPalette(palette);
-  for (const ToolbarButton& b : ToolbarButtons()) {
+  for (const ToolbarButton& b : toolbarButtons()) {
     auto* button = new QToolButton(strip);
     button->setObjectName(ctl::arrayName(QStringLiteral("Button"), b.index));
     button->setToolTip(b.tooltip);
-    button->setIcon(QIcon(ToolbarPicture(b.index)));
+    button->setIcon(QIcon(toolbarPicture(b.index)));
     button->setIconSize(QSize(28, 28));
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);  // the focus stays in the window being typed into
@@ -154,7 +154,7 @@ QWidget* MDIForm1::buildStatusBar() {
 }
 
 void MDIForm1::LayoutStatusBar() {
-  const StatusBarPlaces places = StatusBarPlacesFor(double(pixelsToTwips(frameGeometry().width())));
+  const StatusBarPlaces places = statusBarPlacesFor(double(pixelsToTwips(frameGeometry().width())));
   const int lineTop = twipsToPixels(LineTop);
   auto placeLine = [&](const char* name, double x, int atLeast = INT_MIN) {
     if (auto* line = statusBar_->findChild<QWidget*>(QLatin1String(name))) {
@@ -193,10 +193,10 @@ void MDIForm1::setCompanyLabel(const QString& name) { companyLabel_->setText(nam
 QString MDIForm1::companyLabelText() const { return companyLabel_->text(); }
 
 void MDIForm1::refreshCommandStates() {
-  RefreshMenuBar(menuBar());
-  for (const ToolbarButton& b : ToolbarButtons())
+  refreshMenuBar(menuBar());
+  for (const ToolbarButton& b : toolbarButtons())
     if (QAbstractButton* button = toolbarButton(b.index))
-      button->setEnabled(b.action != ToolbarButton::Command || IsCommandAvailable(b.commandKey));
+      button->setEnabled(b.action != ToolbarButton::Command || isCommandAvailable(b.commandKey));
 }
 
 void MDIForm1::closeEvent(QCloseEvent* event) {

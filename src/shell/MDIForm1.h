@@ -66,7 +66,7 @@ class MDIForm1 : public QMainWindow {
 };
 
 // The main window while it exists, nullptr otherwise.
-MDIForm1* MainWindow();
+MDIForm1* mainWindow();
 
 // "Codice azienda: " and the code of the company in use.
 void ShowCompanyCode();

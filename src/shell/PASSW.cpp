@@ -69,7 +69,7 @@ void PASSW::load() {
   for (const QString& name : LockedControls) control(name)->setEnabled(false);
   // Another window may have left some other company's record in CompanyReadRecord: the check
   // is made against the record of the company in use as the file holds it.
-  const std::optional<CompanyRecord> record = ReadCompanyInUse();
+  const std::optional<CompanyRecord> record = readCompanyInUse();
   if (!record) {
     ReportArchiveError(IsamStatus, OpRead, companiesArchive(), LoadReadPosition);
     unload();
@@ -107,7 +107,7 @@ void PASSW::confirm() {
   if (!unlocked_) return;
   const QString typed = text("text2");
   if (typed != text("text3")) {
-    Beep();
+    beep();
     ShowMessage(MismatchText, 48, QString());
     setFocusTo("text2");
     return;
@@ -115,13 +115,13 @@ void PASSW::confirm() {
 
   // Read again just before the rewrite, so a change another workstation made to the record
   // meanwhile is kept.
-  const std::optional<CompanyRecord> current = ReadCompanyInUse();
+  const std::optional<CompanyRecord> current = readCompanyInUse();
   if (!current) {
     ReportArchiveError(IsamStatus, OpRead, companiesArchive(), WriteReadPosition);
     return;
   }
   if (current->CompanyPassword != provenPassword_) {
-    Beep();
+    beep();
     relock();
     provenPassword_ = current->CompanyPassword;
     return;
@@ -135,7 +135,7 @@ void PASSW::confirm() {
     return;
   }
   // A failed write keeps the window open with what was typed, so the operator can try again.
-  if (StoreCompanyPassword(*current, *stored, WritePosition)) unload();
+  if (storeCompanyPassword(*current, *stored, WritePosition)) unload();
 }
 
 } // namespace zenfo

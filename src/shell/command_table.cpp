@@ -10,7 +10,7 @@ namespace {
 
 QStringList commandKeys() {
   QStringList keys;
-  for (const MenuDefinition& menu : MenuBarDefinition())
+  for (const MenuDefinition& menu : menuBarDefinition())
     for (const MenuItem& item : menu.items)
       if (item.kind == MenuItem::Command) keys << item.key;
   return keys;
@@ -18,23 +18,23 @@ QStringList commandKeys() {
 
 } // namespace
 
-const QStringList& MenuCommandKeys() {
+const QStringList& menuCommandKeys() {
   static const QStringList keys = commandKeys();
   return keys;
 }
 
-bool IsMenuCommand(const QString& key) { return MenuCommandKeys().contains(key); }
+bool isMenuCommand(const QString& key) { return menuCommandKeys().contains(key); }
 
-void CheckRegisteredCommands() {
+void checkRegisteredCommands() {
   QStringList unknown;
-  for (const WindowRegistration& registration : RegisteredWindows())
-    if (!registration.command.isEmpty() && !IsMenuCommand(registration.command) &&
+  for (const WindowRegistration& registration : registeredWindows())
+    if (!registration.command.isEmpty() && !isMenuCommand(registration.command) &&
         !unknown.contains(registration.command)) {
-      FrameworkFault(QStringLiteral("window registry: %1 is registered under the command key \"%2\", which no menu has")
+      frameworkFault(QStringLiteral("window registry: %1 is registered under the command key \"%2\", which no menu has")
                          .arg(registration.window, registration.command));
       unknown << registration.command;
     }
-  for (const QString& key : unknown) UnregisterWindowCommand(key);
+  for (const QString& key : unknown) unregisterWindowCommand(key);
 }
 
 } // namespace zenfo

@@ -9,11 +9,11 @@
 namespace zenfo {
 
 // Every command key of the menus, in the order of the menus.
-const QStringList& MenuCommandKeys();
-bool IsMenuCommand(const QString& key);
+const QStringList& menuCommandKeys();
+bool isMenuCommand(const QString& key);
 
 // Once every subsystem has registered its windows: a registration under a key the menus do not
 // have is a framework fault, and the registration is dropped.
-void CheckRegisteredCommands();
+void checkRegisteredCommands();
 
 } // namespace zenfo

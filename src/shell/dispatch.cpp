@@ -10,57 +10,57 @@ namespace zenfo {
 
 namespace {
 
-void openRegistration(const WindowRegistration& registration) {
-  const bool wasOpen = FindOpenWindow(registration.window) != nullptr;
+void openReportingFailure(const WindowRegistration& registration) {
+  const bool wasOpen = findOpenWindow(registration.window) != nullptr;
   try {
-    OpenRegistration(registration);
+    zenfo::openRegistration(registration);
   } catch (const std::exception& failure) {
     // A window that failed half-way must not be brought back by the next command.
     if (!wasOpen)
-      if (Form* broken = FindOpenWindow(registration.window)) broken->unload();
-    ShowMessage(LoadFailureText(QString::fromLocal8Bit(failure.what())), 16, QString());
+      if (Form* broken = findOpenWindow(registration.window)) broken->unload();
+    ShowMessage(loadFailureText(QString::fromLocal8Bit(failure.what())), 16, QString());
   }
 }
 
 } // namespace
 
-int OpenWindowCount() { return VisibleWindowCount() + 1; }
+int openWindowCount() { return visibleWindowCount() + 1; }
 
 bool RequireNoOtherWindows(const QString& text, const QString& title) {
-  if (OpenWindowCount() <= 1) return true;
-  Beep();
+  if (openWindowCount() <= 1) return true;
+  beep();
   ShowMessage(text, 48, title);
   return false;
 }
 
-QString LoadFailureText(const QString& detail) {
+QString loadFailureText(const QString& detail) {
   return QStringLiteral("Impossibile caricare il modulo. Chiudere le finestre aperte e ritentare. (") + detail +
          QLatin1Char(')');
 }
 
-bool IsCommandAvailable(const QString& key) { return IsMenuCommand(key) && IsCommandRegistered(key); }
+bool isCommandAvailable(const QString& key) { return isMenuCommand(key) && isCommandRegistered(key); }
 
-void RunMenuCommand(const QString& key, const QString& guardText, const QString& guardTitle) {
-  if (!IsCommandRegistered(key)) {
+void runMenuCommand(const QString& key, const QString& guardText, const QString& guardTitle) {
+  if (!isCommandRegistered(key)) {
     // Shown disabled; reached only when the window's registration is missing.
-    Beep();
+    beep();
     return;
   }
-  const WindowRegistration* chosen = ChosenRegistration(key);
+  const WindowRegistration* chosen = chosenRegistration(key);
   if (!chosen) return;
   const WindowRegistration registration = *chosen;  // the guard's message may register windows
-  const QString guard = guardText.isEmpty() ? GuardText(registration.options.guard) : guardText;
+  const QString guard = guardText.isEmpty() ? zenfo::guardText(registration.options.guard) : guardText;
   if (!guard.isEmpty() && !RequireNoOtherWindows(guard, guardText.isEmpty() ? QString() : guardTitle)) return;
-  openRegistration(registration);
+  openReportingFailure(registration);
 }
 
 void DispatchMenuCommand(const QString& key) {
   ClearStatusHint();
-  if (!IsMenuCommand(key)) {
+  if (!isMenuCommand(key)) {
     ShowMessage(QStringLiteral("non identificato ") + key, 64, QString());
     return;
   }
-  RunMenuCommand(key);
+  runMenuCommand(key);
 }
 
 } // namespace zenfo

@@ -12,7 +12,7 @@ namespace zenfo {
 
 // The program's windows that are open and visible, the main window included: a minimised child
 // counts, a loaded but hidden window does not. 1 means that only the main window is open.
-int OpenWindowCount();
+int openWindowCount();
 
 // The all-windows-closed rule: true when only the main window is open; otherwise a beep, the
 // message `text` (style 48, `title`; an empty title shows the program's title) and false.
@@ -25,13 +25,13 @@ void DispatchMenuCommand(const QString& key);
 // Runs the command `key`: the all-windows-closed rule of the window it opens now (or
 // `guardText` and `guardTitle` in its place, as the toolbar's backup button has them), then its
 // hand-over and the window. A command whose window nobody registered only beeps.
-void RunMenuCommand(const QString& key, const QString& guardText = QString(), const QString& guardTitle = QString());
+void runMenuCommand(const QString& key, const QString& guardText = QString(), const QString& guardTitle = QString());
 
 // Whether the command of `key` has a window to open: a menu command with a registered window
 // (any of them, for a command that chooses). What the menu and the toolbar show enabled.
-bool IsCommandAvailable(const QString& key);
+bool isCommandAvailable(const QString& key);
 
 // The message of a window that fails while it opens.
-QString LoadFailureText(const QString& detail);
+QString loadFailureText(const QString& detail);
 
 } // namespace zenfo

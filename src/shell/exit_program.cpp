@@ -11,13 +11,13 @@
 namespace zenfo {
 
 bool ExitProgram() {
-  if (OpenWindowCount() > 1) {
-    Beep();
+  if (openWindowCount() > 1) {
+    beep();
     if (ShowMessage(ExitQuestionText, 292, QStringLiteral("Zenfo")) != AnswerYes) return false;
   }
   // Past the question the program always ends: the backup reminder cannot stop it.
-  if (MDIForm1* main = MainWindow()) SaveMainWindowPlacement(*main);
-  const ShellHooks& hooks = CurrentShellHooks();
+  if (MDIForm1* main = mainWindow()) saveMainWindowPlacement(*main);
+  const ShellHooks& hooks = currentShellHooks();
   if (hooks.shutDown) hooks.shutDown();
   if (hooks.endProgram) {
     hooks.endProgram();

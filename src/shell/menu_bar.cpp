@@ -97,13 +97,13 @@ std::vector<MenuDefinition> definition() {
 void refreshCommands(const QList<QAction*>& actions) {
   for (QAction* action : actions) {
     const QString key = action->data().toString();
-    if (!key.isEmpty()) action->setEnabled(IsCommandAvailable(key));
+    if (!key.isEmpty()) action->setEnabled(isCommandAvailable(key));
   }
 }
 
 } // namespace
 
-const std::vector<MenuDefinition>& MenuBarDefinition() {
+const std::vector<MenuDefinition>& menuBarDefinition() {
   static const std::vector<MenuDefinition> menus = definition();
   return menus;
 }
@@ -111,14 +111,14 @@ const std::vector<MenuDefinition>& MenuBarDefinition() {
 void BuildMenuBar(QMenuBar* bar) {
   // An opener names its sub-menu before the sub-menu is filled, so every menu exists first.
   QHash<QString, QMenu*> menus;
-  for (const MenuDefinition& def : MenuBarDefinition()) {
+  for (const MenuDefinition& def : menuBarDefinition()) {
     auto* m = new QMenu(def.caption, bar);
     m->setObjectName(def.key);
     menus.insert(def.key, m);
     // Registrations can change while the program runs; each menu shows the state of the moment.
     QObject::connect(m, &QMenu::aboutToShow, m, [m] { refreshCommands(m->actions()); });
   }
-  for (const MenuDefinition& def : MenuBarDefinition()) {
+  for (const MenuDefinition& def : menuBarDefinition()) {
     QMenu* m = menus.value(def.key);
     if (!def.isSubMenu()) bar->addMenu(m);
     for (const MenuItem& item : def.items) {
@@ -143,9 +143,9 @@ void BuildMenuBar(QMenuBar* bar) {
       }
     }
   }
-  RefreshMenuBar(bar);
+  refreshMenuBar(bar);
 }
 
-void RefreshMenuBar(QMenuBar* bar) { refreshCommands(bar->findChildren<QAction*>()); }
+void refreshMenuBar(QMenuBar* bar) { refreshCommands(bar->findChildren<QAction*>()); }
 
 } // namespace zenfo

@@ -25,13 +25,13 @@ struct MenuDefinition {
 };
 
 // The menus in the order they are built, each with its items in screen order.
-const std::vector<MenuDefinition>& MenuBarDefinition();
+const std::vector<MenuDefinition>& menuBarDefinition();
 
 // Fills `bar`: one QMenu per menu (objectName its key), one QAction per command (objectName
 // and data its key) that hands its key to DispatchMenuCommand.
 void BuildMenuBar(QMenuBar* bar);
 
-// Enables each command of the bar whose window can open (IsCommandAvailable).
-void RefreshMenuBar(QMenuBar* bar);
+// Enables each command of the bar whose window can open (isCommandAvailable).
+void refreshMenuBar(QMenuBar* bar);
 
 } // namespace zenfo

@@ -19,7 +19,7 @@ void narrow(std::optional<T>& kept, bool first, const T& value) {
 
 } // namespace
 
-SelectionFont FontOfSelection(const QTextEdit& editor) {
+SelectionFont fontOfSelection(const QTextEdit& editor) {
   const QTextCursor cursor = editor.textCursor();
   const QTextDocument* document = editor.document();
   const QColor defaultColour = editor.palette().color(QPalette::Text);
@@ -54,7 +54,7 @@ SelectionFont FontOfSelection(const QTextEdit& editor) {
   return result;
 }
 
-void PresetFontChoice(FontChoice& choice, const SelectionFont& selection) {
+void presetFontChoice(FontChoice& choice, const SelectionFont& selection) {
   if (selection.name && !selection.name->isEmpty()) choice.name = *selection.name;
   if (selection.size) choice.size = *selection.size;
   if (selection.bold) choice.bold = *selection.bold;
@@ -64,7 +64,7 @@ void PresetFontChoice(FontChoice& choice, const SelectionFont& selection) {
   if (selection.colour) choice.colour = *selection.colour;
 }
 
-void ApplyFontChoice(QTextEdit& editor, const FontChoice& choice) {
+void applyFontChoice(QTextEdit& editor, const FontChoice& choice) {
   QTextCharFormat format;
   if (!choice.name.isEmpty()) format.setFontFamilies(QStringList{choice.name});
   if (choice.size > 0) format.setFontPointSize(choice.size);

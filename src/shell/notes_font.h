@@ -29,13 +29,13 @@ struct SelectionFont {
 };
 
 // Without a selection, the font at the caret.
-SelectionFont FontOfSelection(const QTextEdit& editor);
+SelectionFont fontOfSelection(const QTextEdit& editor);
 
 // Writes into `choice` every property the selection reports (the name only when not empty).
-void PresetFontChoice(FontChoice& choice, const SelectionFont& selection);
+void presetFontChoice(FontChoice& choice, const SelectionFont& selection);
 
 // Sets every property of `choice` on the selection (without one, on what is typed next); an
 // empty name leaves the names as they are.
-void ApplyFontChoice(QTextEdit& editor, const FontChoice& choice);
+void applyFontChoice(QTextEdit& editor, const FontChoice& choice);
 
 } // namespace zenfo

@@ -12,14 +12,14 @@ std::optional<double> numberOf(const QString& text) {
 }
 } // namespace
 
-NotesWindow NotesWindowFor(const QString& kind) {
+NotesWindow notesWindowFor(const QString& kind) {
   const double value = numberOf(kind).value_or(0);
   if (value == 0 || value == 1) return NotesWindow::Notebook;
   if (value == 2) return NotesWindow::Notecards;
   return NotesWindow::None;
 }
 
-NotesWindow NotesParametersFor(const QString& kind) {
+NotesWindow notesParametersFor(const QString& kind) {
   if (kind.isEmpty()) return NotesWindow::Notebook;
   const std::optional<double> value = numberOf(kind);
   if (value == 1.0) return NotesWindow::Notebook;

@@ -11,10 +11,10 @@ enum class NotesWindow { None, Notebook, Notecards };
 
 // The menu's and the toolbar's notes command: empty, 0 or 1 the notebook, 2 the notecards, any
 // other number nothing. A text that is no number at all opens the notebook, as an empty one.
-NotesWindow NotesWindowFor(const QString& kind);
+NotesWindow notesWindowFor(const QString& kind);
 
 // The notes pop-up's "Parametri": empty or 1 the notebook's, 2 the notecards', anything else
 // (0 included) nothing.
-NotesWindow NotesParametersFor(const QString& kind);
+NotesWindow notesParametersFor(const QString& kind);
 
 } // namespace zenfo

@@ -160,7 +160,7 @@ void drawLetteredPage(QPainter& p, const QString& letters) {
 
 } // namespace
 
-QPixmap ToolbarBackground() {
+QPixmap toolbarBackground() {
   QPixmap strip(2000, 37);
   QPainter p(&strip);
   QLinearGradient shade(0, 0, 0, 37);
@@ -170,7 +170,7 @@ QPixmap ToolbarBackground() {
   return strip;
 }
 
-QPixmap ToolbarPicture(int index) {
+QPixmap toolbarPicture(int index) {
   QPixmap pixmap = blank();
   QPainter p(&pixmap);
   switch (index) {
@@ -194,7 +194,7 @@ QPixmap ToolbarPicture(int index) {
   return pixmap;
 }
 
-QPixmap AboutBoxPicture(AboutPicture picture, QSize size) {
+QPixmap aboutBoxPicture(AboutPicture picture, QSize size) {
   QPixmap pixmap = blank();
   {
     QPainter p(&pixmap);

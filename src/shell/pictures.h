@@ -7,12 +7,12 @@
 namespace zenfo {
 
 // 2000 x 37 pixels, light blue at the top shading to dark blue at the bottom.
-QPixmap ToolbarBackground();
+QPixmap toolbarBackground();
 
 // The picture of toolbar button `index` (an open door for 0, cascaded windows for 1 ...).
-QPixmap ToolbarPicture(int index);
+QPixmap toolbarPicture(int index);
 
 enum class AboutPicture { Help, Support, Suggestion };
-QPixmap AboutBoxPicture(AboutPicture picture, QSize size);
+QPixmap aboutBoxPicture(AboutPicture picture, QSize size);
 
 } // namespace zenfo

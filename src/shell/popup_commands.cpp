@@ -19,34 +19,34 @@ namespace {
 // "Font": the dialog starts from the selection's font where the selection has one font;
 // what the operator confirms is set on the whole selection. A cancelled dialog changes nothing.
 void changeNotesFont() {
-  QPointer<QTextEdit> editor = ActiveNotesEditorWidget();
+  QPointer<QTextEdit> editor = activeNotesEditorWidget();
   if (!editor) return;
-  PresetFontChoice(CommonDialog1::held(), FontOfSelection(*editor));
-  ShowModal(new CommonDialog1);
-  if (editor && CommonDialog1::confirmed()) ApplyFontChoice(*editor, CommonDialog1::held());
+  presetFontChoice(CommonDialog1::held(), fontOfSelection(*editor));
+  showModal(new CommonDialog1);
+  if (editor && CommonDialog1::confirmed()) applyFontChoice(*editor, CommonDialog1::held());
 }
 
 // "Stampa": the editor's page straight to the printer, with the parameters' margins and
 // orientation.
 void printNotes() {
-  if (QTextEdit* editor = ActiveNotesEditorWidget()) PrintRichText(editor->toHtml());
+  if (QTextEdit* editor = activeNotesEditorWidget()) PrintRichText(editor->toHtml());
 }
 
 // "Parametri": the parameters of the kind of notes the parameters choose, whichever window the
 // pop-up came from.
 void showNotesParameters() {
   QString window;
-  switch (NotesParametersFor(LiveParameters().NotesEditorKind)) {
+  switch (notesParametersFor(liveParameters().NotesEditorKind)) {
     case NotesWindow::Notebook: window = QStringLiteral("PARNOTE1"); break;
     case NotesWindow::Notecards: window = QStringLiteral("PARNOTE2"); break;
     case NotesWindow::None: return;
   }
-  OpenRegisteredWindow(window, OpenMode::Modal);
+  openRegisteredWindow(window, OpenMode::Modal);
 }
 
 } // namespace
 
-QTextEdit* ActiveNotesEditorWidget() {
+QTextEdit* activeNotesEditorWidget() {
   QString window, editor;
   switch (ActiveNotesEditor) {
     case 1: window = QStringLiteral("NOTES"); editor = QStringLiteral("RichTextBox1"); break;
@@ -54,12 +54,12 @@ QTextEdit* ActiveNotesEditorWidget() {
     case 3: window = QStringLiteral("NOTES2"); editor = QStringLiteral("RichTextBox1"); break;
     default: return nullptr;
   }
-  Form* form = FindOpenWindow(window);
+  Form* form = findOpenWindow(window);
   return form ? form->control<QTextEdit>(editor) : nullptr;
 }
 
 void RunPopupCommand(const QString& key) {
-  if (RunEditCommand(key)) return;  // "popa" to "popd", "pop7a" to "pop7d"
+  if (runEditCommand(key)) return;  // "popa" to "popd", "pop7a" to "pop7d"
   if (key == QLatin1String("pop7e")) {
     changeNotesFont();
   } else if (key == QLatin1String("pop7f")) {

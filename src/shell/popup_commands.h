@@ -15,6 +15,6 @@ void RunPopupCommand(const QString& key);
 
 // The editor ActiveNotesEditor names: 1 and 2 the notebook's RichTextBox1 and RichTextBox2,
 // 3 the notecards' RichTextBox1; nullptr for another value or a window that is not open.
-QTextEdit* ActiveNotesEditorWidget();
+QTextEdit* activeNotesEditorWidget();
 
 } // namespace zenfo

@@ -8,13 +8,13 @@ namespace {
 Seam<ShellHooks> hooks;
 } // namespace
 
-ShellHooks SetShellHooks(ShellHooks replacement) {
+ShellHooks setShellHooks(ShellHooks replacement) {
   return hooks.set(std::move(replacement));
 }
 
-const ShellHooks& CurrentShellHooks() { return hooks.get(); }
+const ShellHooks& currentShellHooks() { return hooks.get(); }
 
-const ParamRecord& LiveParameters() {
+const ParamRecord& liveParameters() {
   if (hooks.get().liveParameters) return hooks.get().liveParameters();
   static const ParamRecord defaults;
   return defaults;

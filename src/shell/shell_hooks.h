@@ -6,7 +6,7 @@
 //   ShellHooks hooks;
 //   hooks.shutDown = [] { BackupReminder(); CloseDown(); };
 //   hooks.liveParameters = []() -> const ParamRecord& { return ParamReadRecord; };
-//   SetShellHooks(std::move(hooks));
+//   setShellHooks(std::move(hooks));
 //
 // An unset hook does nothing (endProgram and liveParameters have the defaults told below).
 #pragma once
@@ -32,9 +32,9 @@ struct ShellHooks {
 };
 
 // Returns the hooks set before.
-ShellHooks SetShellHooks(ShellHooks hooks);
-const ShellHooks& CurrentShellHooks();
+ShellHooks setShellHooks(ShellHooks hooks);
+const ShellHooks& currentShellHooks();
 
-const ParamRecord& LiveParameters();
+const ParamRecord& liveParameters();
 
 } // namespace zenfo

@@ -6,9 +6,9 @@
 
 namespace zenfo {
 
-void RegisterShellWindows() {
-  RegisterWindow<ABOUT>(QStringLiteral("z1"), OpenMode::Modal);
-  RegisterWindow<PASSW>(QStringLiteral("v2"), OpenMode::Modal, {.guard = Guard::Long});
+void registerShellWindows() {
+  registerWindow<ABOUT>(QStringLiteral("z1"), OpenMode::Modal);
+  registerWindow<PASSW>(QStringLiteral("v2"), OpenMode::Modal, {.guard = Guard::Long});
 }
 
 } // namespace zenfo

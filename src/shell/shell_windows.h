@@ -4,6 +4,6 @@
 
 namespace zenfo {
 
-void RegisterShellWindows();
+void registerShellWindows();
 
 } // namespace zenfo

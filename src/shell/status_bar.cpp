@@ -2,7 +2,7 @@
 
 namespace zenfo {
 
-StatusBarPlaces StatusBarPlacesFor(double outerWidthTwips) {
+StatusBarPlaces statusBarPlacesFor(double outerWidthTwips) {
   const double h = outerWidthTwips / 2;
   return {h - 960, h - 951, h - 840, h, h + 9, h + 120, h + 960, h + 969, h + 1200};
 }

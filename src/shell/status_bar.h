@@ -14,6 +14,6 @@ struct StatusBarPlaces {
   double label4;        // the company name
 };
 
-StatusBarPlaces StatusBarPlacesFor(double outerWidthTwips);
+StatusBarPlaces statusBarPlacesFor(double outerWidthTwips);
 
 } // namespace zenfo

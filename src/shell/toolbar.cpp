@@ -48,22 +48,22 @@ std::vector<ToolbarButton> buttons() {
 
 } // namespace
 
-const std::vector<ToolbarButton>& ToolbarButtons() {
+const std::vector<ToolbarButton>& toolbarButtons() {
   static const std::vector<ToolbarButton> list = buttons();
   return list;
 }
 
-const ToolbarButton* FindToolbarButton(int index) {
-  for (const ToolbarButton& b : ToolbarButtons())
+const ToolbarButton* findToolbarButton(int index) {
+  for (const ToolbarButton& b : toolbarButtons())
     if (b.index == index) return &b;
   return nullptr;
 }
 
-void ArrangeWindows() {
-  if (QMdiArea* area = MdiArea()) area->cascadeSubWindows();
+void arrangeWindows() {
+  if (QMdiArea* area = mdiArea()) area->cascadeSubWindows();
 }
 
-void RunCalculator() {
+void runCalculator() {
   const QString found = findCalculator();
   if (found.isEmpty()) {
     ShowMessage(QStringLiteral("Nessuna calcolatrice installata. Installare uno di questi programmi: ") +
@@ -71,21 +71,21 @@ void RunCalculator() {
                 48, QStringLiteral("Zenfo"));
     return;
   }
-  if (!startCalculator()) ShowMessage(LoadFailureText(found), 16, QString());
+  if (!startCalculator()) ShowMessage(loadFailureText(found), 16, QString());
 }
 
 void DispatchToolbarButton(int index) {
   ClearStatusHint();
-  const ToolbarButton* b = FindToolbarButton(index);
+  const ToolbarButton* b = findToolbarButton(index);
   if (!b) return;
   switch (b->action) {
     case ToolbarButton::Exit: ExitProgram(); return;
-    case ToolbarButton::Arrange: ArrangeWindows(); return;
-    case ToolbarButton::Calculator: RunCalculator(); return;
+    case ToolbarButton::Arrange: arrangeWindows(); return;
+    case ToolbarButton::Calculator: runCalculator(); return;
     case ToolbarButton::Command: break;
   }
-  if (!IsMenuCommand(b->commandKey)) return;
-  RunMenuCommand(b->commandKey, b->guardText, b->guardTitle);
+  if (!isMenuCommand(b->commandKey)) return;
+  runMenuCommand(b->commandKey, b->guardText, b->guardTitle);
 }
 
 } // namespace zenfo

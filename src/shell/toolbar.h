@@ -23,16 +23,16 @@ struct ToolbarButton {
 };
 
 // Left to right.
-const std::vector<ToolbarButton>& ToolbarButtons();
-const ToolbarButton* FindToolbarButton(int index);
+const std::vector<ToolbarButton>& toolbarButtons();
+const ToolbarButton* findToolbarButton(int index);
 
 // A click on button `index`: clears the hint line, then the button's action.
 void DispatchToolbarButton(int index);
 
 // "Disponi finestre": the child windows in a cascade.
-void ArrangeWindows();
+void arrangeWindows();
 
 // "Calcolatrice": the desktop's calculator, or a message saying none is installed.
-void RunCalculator();
+void runCalculator();
 
 } // namespace zenfo

@@ -58,7 +58,7 @@ class MdiBackground : public QObject {
     const QSize size = area_->viewport()->size().expandedTo(QSize(1, 1));
     QPixmap canvas(size);
     canvas.fill(colour_);
-    const QPixmap picture = MainWindowBackgroundPicture();
+    const QPixmap picture = mainWindowBackgroundPicture();
     QPainter painter(&canvas);
     painter.drawPixmap((size.width() - picture.width()) / 2, (size.height() - picture.height()) / 2, picture);
     painter.end();
@@ -80,9 +80,9 @@ QPixmap themeTile(const QColor& ground, const std::function<void(QPainter&)>& pa
 
 } // namespace
 
-QColor ParameterColour(int32_t rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
+QColor parameterColour(int32_t rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
 
-QPixmap MainWindowBackgroundPicture() {
+QPixmap mainWindowBackgroundPicture() {
   QPixmap picture(460, 300);
   picture.fill(Qt::transparent);
   QPainter p(&picture);
@@ -118,7 +118,7 @@ QPixmap MainWindowBackgroundPicture() {
   return picture;
 }
 
-QPixmap ThemePicture(int index) {
+QPixmap themePicture(int index) {
   switch (index) {
     case 1:  // ruled ledger paper
       return themeTile(QColor(234, 241, 250), [](QPainter& p) {
@@ -141,14 +141,14 @@ QPixmap ThemePicture(int index) {
   }
 }
 
-void ApplyStatusBarAndBackgroundColour(MDIForm1& main, const ParamRecord& params) {
+void applyStatusBarAndBackgroundColour(MDIForm1& main, const ParamRecord& params) {
   main.setStatusBarVisible(params.ShowStatusBar == 1);
-  MdiBackground::of(main.mdiArea())->setColour(ParameterColour(params.BackgroundColor));
+  MdiBackground::of(main.mdiArea())->setColour(parameterColour(params.BackgroundColor));
 }
 
-void ApplyToolbarAndPictures(MDIForm1& main, const ParamRecord& params) {
+void applyToolbarAndPictures(MDIForm1& main, const ParamRecord& params) {
   main.setToolbarVisible(params.ShowToolbar == 1);
-  if (params.ThemeIndex >= 1 && params.ThemeIndex <= 3) SetWindowThemePicture(ThemePicture(params.ThemeIndex));
+  if (params.ThemeIndex >= 1 && params.ThemeIndex <= 3) setWindowThemePicture(themePicture(params.ThemeIndex));
   MdiBackground::of(main.mdiArea())->setPictureShown(params.ShowBackgroundPicture == 1);
 }
 
@@ -160,7 +160,7 @@ QSettings placementSettings() { return QSettings(DataPath + QStringLiteral("fine
 
 } // namespace
 
-void ShowMainWindow(MDIForm1& main) {
+void showMainWindow(MDIForm1& main) {
   const QByteArray kept = placementSettings().value(PlacementKey).toByteArray();
   if (kept.isEmpty() || !main.restoreGeometry(kept)) {
     main.showMaximized();
@@ -169,15 +169,15 @@ void ShowMainWindow(MDIForm1& main) {
   main.show();
 }
 
-void SaveMainWindowPlacement(const MDIForm1& main) {
+void saveMainWindowPlacement(const MDIForm1& main) {
   QSettings settings = placementSettings();
   settings.setValue(PlacementKey, main.saveGeometry());
   settings.sync();
 }
 
-QColor MainWindowBackgroundColour(const MDIForm1& main) { return MdiBackground::of(main.mdiArea())->colour(); }
+QColor mainWindowBackgroundColour(const MDIForm1& main) { return MdiBackground::of(main.mdiArea())->colour(); }
 
-bool MainWindowShowsBackgroundPicture(const MDIForm1& main) {
+bool mainWindowShowsBackgroundPicture(const MDIForm1& main) {
   return MdiBackground::of(main.mdiArea())->pictureShown();
 }
 

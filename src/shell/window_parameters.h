@@ -15,31 +15,31 @@ namespace zenfo {
 class MDIForm1;
 
 // The colour a parameter stores: red in the lowest byte, then green, then blue.
-QColor ParameterColour(int32_t rgb);
+QColor parameterColour(int32_t rgb);
 
 // The main window's background picture (Picture1), drawn centred over the background colour.
-QPixmap MainWindowBackgroundPicture();
+QPixmap mainWindowBackgroundPicture();
 // The theme pictures "Stile 1" to "Stile 3" (Picture2 to Picture4), tiled behind the controls of
 // every themed window; a null picture for any other index.
-QPixmap ThemePicture(int index);
+QPixmap themePicture(int index);
 
 // The status bar shown when ShowStatusBar is 1; the colour behind the child windows is
 // BackgroundColor.
-void ApplyStatusBarAndBackgroundColour(MDIForm1& main, const ParamRecord& params);
+void applyStatusBarAndBackgroundColour(MDIForm1& main, const ParamRecord& params);
 
 // The toolbar shown when ShowToolbar is 1; ThemeIndex 1 to 3 hands that theme picture to the
 // themed windows (any other value leaves the theme as it was); the background picture shown
 // when ShowBackgroundPicture is 1, otherwise the plain colour.
-void ApplyToolbarAndPictures(MDIForm1& main, const ParamRecord& params);
+void applyToolbarAndPictures(MDIForm1& main, const ParamRecord& params);
 
 // Shows the main window as the operator left it when the program last ended, maximised on the
-// first start (and when what was kept cannot be read). SaveMainWindowPlacement keeps it, in the
+// first start (and when what was kept cannot be read). saveMainWindowPlacement keeps it, in the
 // data directory, as the program ends.
-void ShowMainWindow(MDIForm1& main);
-void SaveMainWindowPlacement(const MDIForm1& main);
+void showMainWindow(MDIForm1& main);
+void saveMainWindowPlacement(const MDIForm1& main);
 
 // The background the main window shows now: its colour and whether the picture is over it.
-QColor MainWindowBackgroundColour(const MDIForm1& main);
-bool MainWindowShowsBackgroundPicture(const MDIForm1& main);
+QColor mainWindowBackgroundColour(const MDIForm1& main);
+bool mainWindowShowsBackgroundPicture(const MDIForm1& main);
 
 } // namespace zenfo

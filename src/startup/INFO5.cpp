@@ -12,7 +12,7 @@ namespace {
 
 // No title; white, and not themed.
 FormSpec windowSpec() {
-  FormSpec spec = InfoBoxSpec(QStringLiteral("INFO5"), QString(), 10515, 6945);
+  FormSpec spec = infoBoxSpec(QStringLiteral("INFO5"), QString(), 10515, 6945);
   spec.background = Qt::white;
   spec.themed = false;
   return spec;
@@ -21,8 +21,8 @@ FormSpec windowSpec() {
 ControlTable controlTable() {
   return {
       ctl::picture("Image1", 0, 0, 10500, 6000),
-      InfoBoxOkButton(4590, 6360),
-      InfoBoxCheck(120, 6360),
+      infoBoxOkButton(4590, 6360),
+      infoBoxCheck(120, 6360),
   };
 }
 

@@ -50,7 +50,7 @@ PASS::PASS() : Form(windowSpec(), controlTable()) {
 void PASS::load() { wrongEntries_ = 0; }
 
 bool PASS::queryClose() {
-  EndProgram();
+  endProgram();
   return true;
 }
 
@@ -58,20 +58,20 @@ void PASS::confirm() {
   const QString typed = text("text1");
   const QString stored = CompanyReadRecord.CompanyPassword;
   if (PasswordMatches(typed, stored)) {
-    if (PasswordNeedsRestoring(stored)) {
+    if (passwordNeedsRestoring(stored)) {
       // An earlier scrambled password goes back as a hash now that the typed one is known good.
       // When that fails the company still opens, and the next entry tries again.
       if (const std::optional<QString> hash = EncodeCompanyPassword(typed))
-        StoreCompanyPassword(*hash, RestorePosition);
+        storeCompanyPassword(*hash, RestorePosition);
     }
     unload();
     return;
   }
-  Beep();
+  beep();
   setText("text1", QString());
   ++wrongEntries_;
   if (wrongEntries_ > MostWrongEntries) {
-    EndProgram();
+    endProgram();
     unload();
     return;
   }

@@ -1,6 +1,6 @@
 // PASS: the company password prompt, shown modally by the company choice when the chosen
 // company has a password. It returns only once the right password is typed; the sixth wrong
-// entry, or closing the prompt, ends the program (EndProgram).
+// entry, or closing the prompt, ends the program (endProgram).
 #pragma once
 
 #include "common/forms/forms.h"

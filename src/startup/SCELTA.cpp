@@ -65,17 +65,17 @@ SCELTA::SCELTA() : Form(windowSpec(), controlTable()) {
 
 void SCELTA::load() {
   auto* companies = control<QComboBox>(QStringLiteral("Combo1"));
-  fillList(companies, CompanyNamesInOrder());
+  fillList(companies, companyNamesInOrder());
 
   // The company in use at the last shutdown. Without a readable "www" nothing is preselected,
   // whatever the hand-over text held before.
-  if (!ReadFirstValue(DataPath + QStringLiteral("www"), ExchangeText)) ExchangeText.clear();
+  if (!readFirstValue(DataPath + QStringLiteral("www"), ExchangeText)) ExchangeText.clear();
   const int last = companies->findText(ExchangeText, Qt::MatchExactly | Qt::MatchCaseSensitive);
   if (!ExchangeText.isEmpty() && last >= 0) companies->setCurrentIndex(last);
 }
 
 bool SCELTA::queryClose() {
-  EndProgram();
+  endProgram();
   return true;
 }
 
@@ -84,12 +84,12 @@ void SCELTA::FillYearList() {
   if (name.isEmpty()) return;
   auto* years = control<QComboBox>(QStringLiteral("Combo2"));
   fillList(years, {});
-  const std::optional<QString> code = ReadCompanyByName(name);
+  const std::optional<QString> code = readCompanyByName(name);
   ReportArchiveError(IsamStatus, OpRead, companiesArchive(), 1294);
   if (!code) return;
-  const QStringList listed = YearsWithYearFile(*code);
+  const QStringList listed = yearsWithYearFile(*code);
   fillList(years, listed);
-  years->setCurrentIndex(PreselectedYear(listed, CurrentDate().year()));
+  years->setCurrentIndex(preselectedYear(listed, currentDate().year()));
 }
 
 // A company name typed in full selects its entry, as picking it from the list would.
@@ -103,27 +103,27 @@ void SCELTA::confirm() {
   const QString name = text(QStringLiteral("Combo1"));
   const QString year = text(QStringLiteral("Combo2"));
   if (name.isEmpty() || year.isEmpty()) return;
-  const std::optional<QString> code = ReadCompanyByName(name);
+  const std::optional<QString> code = readCompanyByName(name);
   // The year goes into file names: only four digits are taken.
-  if (!code || !IsYearText(year) || !YearFileExists(year, *code)) {
+  if (!code || !isYearText(year) || !yearFileExists(year, *code)) {
     ShowMessage(QStringLiteral("Archivi azienda non aperti"), 48, QStringLiteral("Errore"));
     return;
   }
 
-  CloseYearFilesQuietly();
-  SetWorkingContext(*code, year);
-  OpenDataFile("pr", CounterFile, 1302);
-  ShowWorkingContextLabels(WorkYear, CompanyName);
+  closeYearFilesQuietly();
+  setWorkingContext(*code, year);
+  openDataFile("pr", CounterFile, 1302);
+  showWorkingContextLabels(WorkYear, CompanyName);
 
   if (!CompanyReadRecord.CompanyPassword.isEmpty()) {
-    ShowModal(new PASS);
-    if (ProgramEndRequested()) return;
+    showModal(new PASS);
+    if (programEndRequested()) return;
   }
 
   // Without "pr" the data version is unknown: the chart is left as it is and the version is
   // not stamped, so the next choice decides.
   const bool counters = CounterFile != 0;
-  const bool oldData = counters && !IsCurrentDataVersion(ReadDataVersion());
+  const bool oldData = counters && !isCurrentDataVersion(readDataVersion());
   bool converted = true;
   if (oldData) converted = UpgradeChartLayout() != ChartUpgradeOutcome::Failed;
 
@@ -131,13 +131,13 @@ void SCELTA::confirm() {
   ShowInfoBoxUnlessSuppressed([] { return new SUGGER10; }, SUGGER10::FlagFile);
   ShowInfoBoxUnlessSuppressed([] { return new INFO5; }, INFO5::FlagFile);
 
-  OpenDataFile("ct", YearStatusFile, 1304);
-  OpenDataFile("pc", AccountFile, 1305);
+  openDataFile("ct", YearStatusFile, 1304);
+  openDataFile("pc", AccountFile, 1305);
   // A chart that could not be converted is converted at the next choice.
-  if (counters && converted) StoreDataVersion();
+  if (counters && converted) storeDataVersion();
   unload();
 }
 
-void ShowCompanyChoice() { OpenWindow(SCELTA::WindowName, [] { return new SCELTA; }, OpenMode::Modal); }
+void showCompanyChoice() { openWindow(SCELTA::WindowName, [] { return new SCELTA; }, OpenMode::Modal); }
 
 } // namespace zenfo

@@ -27,7 +27,7 @@ class SCELTA : public Form {
 };
 
 // Shows SCELTA modally; returns when a company and year are chosen (their files open, or their
-// failure reported) or the program is ending (ProgramEndRequested).
-void ShowCompanyChoice();
+// failure reported) or the program is ending (programEndRequested).
+void showCompanyChoice();
 
 } // namespace zenfo

@@ -7,8 +7,8 @@ namespace {
 ControlTable controlTable() {
   return {
       ctl::richText("Text1", 240, 240, 7695, 3735).readOnly().tabIndex(2),
-      InfoBoxOkButton(3428, 4320),
-      InfoBoxCheck(240, 4320),
+      infoBoxOkButton(3428, 4320),
+      infoBoxCheck(240, 4320),
   };
 }
 
@@ -33,7 +33,7 @@ QString SUGGER10::notice() {
 }
 
 SUGGER10::SUGGER10()
-    : InfoBox(InfoBoxSpec(QStringLiteral("SUGGER10"), QStringLiteral("Informazioni upgrade"), 8190, 4965),
+    : InfoBox(infoBoxSpec(QStringLiteral("SUGGER10"), QStringLiteral("Informazioni upgrade"), 8190, 4965),
               controlTable(), FlagFile) {}
 
 void SUGGER10::load() { showNotice(notice()); }

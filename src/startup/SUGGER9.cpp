@@ -7,8 +7,8 @@ namespace {
 ControlTable controlTable() {
   return {
       ctl::richText("Text1", 240, 240, 9855, 4455).readOnly().tabIndex(2),
-      InfoBoxOkButton(4485, 4920),
-      InfoBoxCheck(240, 5040),
+      infoBoxOkButton(4485, 4920),
+      infoBoxCheck(240, 5040),
   };
 }
 
@@ -47,7 +47,7 @@ QString SUGGER9::notice() {
 }
 
 SUGGER9::SUGGER9()
-    : InfoBox(InfoBoxSpec(QStringLiteral("SUGGER9"), QStringLiteral("Informazioni upgrade"), 10290, 5475),
+    : InfoBox(infoBoxSpec(QStringLiteral("SUGGER9"), QStringLiteral("Informazioni upgrade"), 10290, 5475),
               controlTable(), FlagFile) {}
 
 void SUGGER9::load() { showNotice(notice()); }

@@ -37,7 +37,7 @@ struct Conversion {
     if (scratchMade) datafiles::kill(scratchName);
   }
   void closeScratch() {
-    if (inTransaction) isam::RollbackTransaction(scratch);
+    if (inTransaction) isam::rollbackTransaction(scratch);
     inTransaction = false;
     datafiles::close(scratch);
   }
@@ -57,7 +57,7 @@ int16_t openChart(const QString& name, int32_t& handle) {
   int16_t status = datafiles::open(name, handle);
   if (status == isam::DamagedMap) {
     int32_t zero = 0, count = 0;
-    if (VTMakeMap(isam::CanonicalPath(name.toStdString()) + ".ISD", zero, count) == 0)
+    if (VTMakeMap(isam::canonicalPath(name.toStdString()) + ".ISD", zero, count) == 0)
       status = datafiles::open(name, handle);
   }
   return status;
@@ -78,9 +78,9 @@ AccountRecord convertedAccount(const OldAccountRecord& old) {
 
 ChartUpgradeOutcome convert() {
   const DataFileInfo& current = *findDataFile("pc");
-  const QString chartName = DataFileName("pc");
+  const QString chartName = dataFileName("pc");
   Conversion c;
-  c.scratchName = ChartUpgradeScratchFile();
+  c.scratchName = chartUpgradeScratchFile();
 
   IsamStatus = openChart(chartName, c.chart);
   if (IsamStatus != 0) {
@@ -92,7 +92,7 @@ ChartUpgradeOutcome convert() {
   } else {
     std::string layout;
     int keyLength = 0;
-    isam::FileLayout(c.chart, layout, keyLength);
+    isam::fileLayout(c.chart, layout, keyLength);
     if (layout == current.templateText) return ChartUpgradeOutcome::AlreadyCurrent;
     if (layout != oldAccountFile().templateText)
       return fail(QStringLiteral("Il piano dei conti ha un formato sconosciuto."));
@@ -111,7 +111,7 @@ ChartUpgradeOutcome convert() {
         QStringLiteral("Impossibile aprire il file temporaneo del piano dei conti (errore %1).").arg(IsamStatus));
 
   // One transaction for the whole chart: a few thousand accounts are written at the cost of one.
-  c.inTransaction = isam::BeginTransaction(c.scratch) == 0;
+  c.inTransaction = isam::beginTransaction(c.scratch) == 0;
   if (c.chart) {
     const Table<OldAccountRecord> old(oldAccountFile(), c.chart);
     const Table<AccountRecord> converted(current, c.scratch);
@@ -132,7 +132,7 @@ ChartUpgradeOutcome convert() {
   }
   if (c.inTransaction) {
     c.inTransaction = false;
-    IsamStatus = isam::CommitTransaction(c.scratch);
+    IsamStatus = isam::commitTransaction(c.scratch);
     if (IsamStatus != 0)
       return fail(QStringLiteral("Errore %1 durante la scrittura del piano dei conti convertito.").arg(IsamStatus));
   }
@@ -140,7 +140,7 @@ ChartUpgradeOutcome convert() {
   c.closeScratch();
   datafiles::close(c.chart);
   IsamStatus = 0;
-  if (!ReplaceDataFile(c.scratchName.toStdString(), chartName.toStdString())) {
+  if (!replaceDataFile(c.scratchName.toStdString(), chartName.toStdString())) {
     IsamStatus = isam::IoError;
     return fail(QStringLiteral("Impossibile sostituire il piano dei conti con quello convertito."));
   }
@@ -150,7 +150,7 @@ ChartUpgradeOutcome convert() {
 
 } // namespace
 
-QString ChartUpgradeScratchFile() { return DataPath + WorkYear + CompanyCode + QStringLiteral("tempPC"); }
+QString chartUpgradeScratchFile() { return DataPath + WorkYear + CompanyCode + QStringLiteral("tempPC"); }
 
 ChartUpgradeOutcome UpgradeChartLayout() {
   ChartUpgradeOutcome outcome;

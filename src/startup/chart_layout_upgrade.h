@@ -2,7 +2,7 @@
 // before 9 (OldAccountRecord) to the current 41-field layout (AccountRecord).
 //
 // The converted chart is built whole under a scratch name beside it and only then moved into
-// the place of the old one (ReplaceDataFile): whatever fails, the year keeps either its old
+// the place of the old one (replaceDataFile): whatever fails, the year keeps either its old
 // chart untouched or the complete new one, never a mixture, and a failure leaves it to be
 // converted at the next company choice. The layout is read from the file itself, so a chart
 // that has the current layout already is never converted again.
@@ -20,7 +20,7 @@ enum class ChartUpgradeOutcome {
 
 // The scratch file: DataPath + WorkYear + CompanyCode + "tempPC". One per company-year, so
 // workstations converting different companies at the same time never share it.
-QString ChartUpgradeScratchFile();
+QString chartUpgradeScratchFile();
 
 // Converts the chart of DataPath, WorkYear and CompanyCode, which must not be open in this
 // program. Every account keeps its key; fields 1 to 19 and 26 are carried over, the six

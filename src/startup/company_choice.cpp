@@ -19,19 +19,19 @@ constexpr auto CompanyNameIndex = Companies::on<&CompanyRecord::CompanyName>;
 Companies companies() { return {"dataz", CompanyFile}; }
 Table<CounterRecord> counters() { return {"pr", CounterFile}; }
 
-// Whether the last ReadDataVersion found the counter, so its number can be written back.
+// Whether the last readDataVersion found the counter, so its number can be written back.
 bool versionCounterRead = false;
 
 } // namespace
 
-bool IsCurrentDataVersion(const QString& version) {
+bool isCurrentDataVersion(const QString& version) {
   if (version.isEmpty()) return false;
   const QChar first = version.front();
   const int value = first >= u'0' && first <= u'9' ? first.unicode() - u'0' : 0;
   return value >= 9;
 }
 
-QStringList CompanyNamesInOrder() {
+QStringList companyNamesInOrder() {
   QStringList names;
   companies().walk(CompanyNameIndex, Direction::Forward, [&](const Read<CompanyRecord>& company) {
     CompanyReadRecord = company.record;
@@ -41,39 +41,39 @@ QStringList CompanyNamesInOrder() {
   return names;
 }
 
-std::optional<QString> ReadCompanyByName(const QString& name) {
+std::optional<QString> readCompanyByName(const QString& name) {
   const Read<CompanyRecord> found = companies().find(CompanyNameIndex, name);
   IsamStatus = found.into(CompanyReadRecord);
   if (!found) return std::nullopt;
   return found.key;
 }
 
-bool IsYearText(const QString& year) {
+bool isYearText(const QString& year) {
   if (year.size() != 4) return false;
   for (const QChar c : year)
     if (c < u'0' || c > u'9') return false;
   return true;
 }
 
-bool YearFileExists(const QString& year, const QString& company) {
-  return datafiles::opens(DataFileNameFor(DataPath, year, company, "ct"));
+bool yearFileExists(const QString& year, const QString& company) {
+  return datafiles::opens(dataFileNameFor(DataPath, year, company, "ct"));
 }
 
-QStringList YearsWithYearFile(const QString& company) {
+QStringList yearsWithYearFile(const QString& company) {
   QStringList years;
   for (int year = FirstListedYear; year <= LastListedYear; ++year) {
     const QString text = QString::number(year);
-    if (YearFileExists(text, company)) years << text;
+    if (yearFileExists(text, company)) years << text;
   }
   return years;
 }
 
-int PreselectedYear(const QStringList& years, int calendarYear) {
+int preselectedYear(const QStringList& years, int calendarYear) {
   const qsizetype calendar = years.indexOf(QString::number(calendarYear));
   return int(calendar >= 0 ? calendar : years.size() - 1);
 }
 
-void SetWorkingContext(const QString& company, const QString& year) {
+void setWorkingContext(const QString& company, const QString& year) {
   CompanyCode = company;
   WorkYear = year;
   YearDateMask = QStringLiteral("__/__/") + year;
@@ -84,11 +84,11 @@ void SetWorkingContext(const QString& company, const QString& year) {
   CompanyVatNumber = CompanyReadRecord.CompanyVatNumber;
 }
 
-void CloseYearFilesQuietly() {
+void closeYearFilesQuietly() {
   for (int32_t* handle : {&CounterFile, &YearStatusFile, &AccountFile}) datafiles::close(*handle);
 }
 
-QString ReadDataVersion() {
+QString readDataVersion() {
   CounterReadRecord.CounterText.clear();
   const Read<CounterRecord> version = counters().find(VersionCounter);
   // A counter that cannot be read leaves IsamStatus 0, as the engine found it.
@@ -97,17 +97,17 @@ QString ReadDataVersion() {
   return versionCounterRead ? CounterReadRecord.CounterText : QString();
 }
 
-void StoreDataVersion() {
-  ClearCounterWriteRecord();
+void storeDataVersion() {
+  clearCounterWriteRecord();
   if (versionCounterRead) CopyCounterValue();
   CounterWriteRecord.CounterText = CurrentDataVersion;
   IsamStatus = counters().put(VersionCounter, CounterWriteRecord, isam::InsertOrReplace);
 }
 
-void CloseYearFiles() {
-  CloseDataFile("pc", AccountFile, 106);
-  CloseDataFile("pr", CounterFile, 107);
-  CloseDataFile("ct", YearStatusFile, 108);
+void closeYearFiles() {
+  closeDataFile("pc", AccountFile, 106);
+  closeDataFile("pr", CounterFile, 107);
+  closeDataFile("ct", YearStatusFile, 108);
 }
 
 } // namespace zenfo

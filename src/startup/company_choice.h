@@ -18,51 +18,51 @@ inline const QString CurrentDataVersion = QStringLiteral("9.0.12");
 
 // Whether a data version is of the current layout: its first character is the digit 9. Any
 // other start, an empty text and a missing counter mean data written before version 9.
-bool IsCurrentDataVersion(const QString& version);
+bool isCurrentDataVersion(const QString& version);
 
 // The names of the companies in "dataz" (CompanyFile, open), walked by the name index. Free
 // slots, whose name is empty, are left out. Statuses are not reported: a damaged file gives a
 // short list.
-QStringList CompanyNamesInOrder();
+QStringList companyNamesInOrder();
 
 // Reads the company named `name` by the name index into CompanyReadRecord; its code, or nothing
 // when there is none (IsamStatus says why). Nothing is reported.
-std::optional<QString> ReadCompanyByName(const QString& name);
+std::optional<QString> readCompanyByName(const QString& name);
 
 // A working year as the data files name it: four digits.
-bool IsYearText(const QString& year);
+bool isYearText(const QString& year);
 
 // Whether the year-status file "ct" of `company` and `year` opens. Nothing is reported.
-bool YearFileExists(const QString& year, const QString& company);
+bool yearFileExists(const QString& year, const QString& company);
 
 // The years FirstListedYear to LastListedYear whose "ct" exists, ascending.
-QStringList YearsWithYearFile(const QString& company);
+QStringList yearsWithYearFile(const QString& company);
 
 // Which year the list preselects: the calendar year when listed, else the last; -1 for none.
-int PreselectedYear(const QStringList& years, int calendarYear);
+int preselectedYear(const QStringList& years, int calendarYear);
 
 // Makes `company` and `year` the working context: CompanyCode, WorkYear, YearDateMask,
 // YearStartText, and CompanyName, CompanyAddress, CompanyCity and CompanyVatNumber from
 // CompanyReadRecord, which holds the company's record.
-void SetWorkingContext(const QString& company, const QString& year);
+void setWorkingContext(const QString& company, const QString& year);
 
 // Closes whatever is still open of the counters, year-status and accounts files of the last
 // company-year, without reports: the choice works on the new one from a clean state.
-void CloseYearFilesQuietly();
+void closeYearFilesQuietly();
 
 // The data version of the company-year (counter "versione" of "pr", CounterFile open), read into
 // CounterReadRecord: its text, empty when the counter is missing or unreadable. Not reported.
-QString ReadDataVersion();
+QString readDataVersion();
 
 // Stores CurrentDataVersion as the text of counter "versione", keeping the counter's number as
-// ReadDataVersion found it. Not reported; IsamStatus keeps the write's status.
-void StoreDataVersion();
+// readDataVersion found it. Not reported; IsamStatus keeps the write's status.
+void storeDataVersion();
 
 // "Scelta azienda" from the menu, before the choice shows again: closes the accounts ("pc"),
 // counters ("pr") and year-status ("ct") files in that order, reporting each close
 // (ReportArchiveError, operation 3, archives 1, 4, 2, positions 106, 107, 108). A failed close is
 // only reported: the next close and the choice still follow. The companies and VAT-code files
 // stay open.
-void CloseYearFiles();
+void closeYearFiles();
 
 } // namespace zenfo

@@ -37,7 +37,7 @@ bool isLegacyForm(const QString& stored) { return !matchedText(DecodeCompanyPass
 
 } // namespace
 
-bool IsPasswordHash(const QString& stored) { return stored.startsWith(HashPrefix); }
+bool isPasswordHash(const QString& stored) { return stored.startsWith(HashPrefix); }
 
 std::optional<QString> EncodeCompanyPassword(const QString& password) {
   const QByteArray clear = matchedText(password);
@@ -51,7 +51,7 @@ std::optional<QString> EncodeCompanyPassword(const QString& password) {
 }
 
 QString DecodeCompanyPassword(const QString& stored) {
-  if (stored.size() != CompanyPasswordLength || IsPasswordHash(stored)) return {};
+  if (stored.size() != CompanyPasswordLength || isPasswordHash(stored)) return {};
   QString clear;
   for (const QChar c : stored) {
     const int code = c.unicode() - LegacyPasswordShift;
@@ -65,7 +65,7 @@ QString DecodeCompanyPassword(const QString& stored) {
 bool PasswordMatches(const QString& typed, const QString& stored) {
   const QByteArray clear = matchedText(typed);
   if (stored.isEmpty()) return clear.isEmpty();
-  if (IsPasswordHash(stored)) {
+  if (isPasswordHash(stored)) {
     if (!sodiumReady()) return false;
     const QByteArray hash = stored.toLatin1();
     const auto length = static_cast<unsigned long long>(clear.size());
@@ -75,9 +75,9 @@ bool PasswordMatches(const QString& typed, const QString& stored) {
   return matchedText(DecodeCompanyPassword(stored)) == clear;
 }
 
-bool PasswordNeedsRestoring(const QString& stored) {
+bool passwordNeedsRestoring(const QString& stored) {
   if (isLegacyForm(stored)) return true;
-  if (!IsPasswordHash(stored) || !sodiumReady()) return false;
+  if (!isPasswordHash(stored) || !sodiumReady()) return false;
   const QByteArray hash = stored.toLatin1();
   return crypto_pwhash_str_needs_rehash(hash.constData(), OpsLimit, MemLimit) == 1;
 }

@@ -9,7 +9,7 @@
 //
 // Companies files of earlier versions hold the password scrambled: exactly 15 characters, the
 // password filled up with blanks to 15, each character shifted up by LegacyPasswordShift. Such a
-// value still opens the company, and PasswordNeedsRestoring tells the prompt to store it again
+// value still opens the company, and passwordNeedsRestoring tells the prompt to store it again
 // as a hash.
 #pragma once
 
@@ -37,10 +37,10 @@ QString DecodeCompanyPassword(const QString& stored);
 // a stored value of any other form matches nothing.
 bool PasswordMatches(const QString& typed, const QString& stored);
 
-bool IsPasswordHash(const QString& stored);
+bool isPasswordHash(const QString& stored);
 
 // True for a stored value that opens the company but should be stored again: the earlier
 // scrambled form, or a hash made with weaker settings than EncodeCompanyPassword uses now.
-bool PasswordNeedsRestoring(const QString& stored);
+bool passwordNeedsRestoring(const QString& stored);
 
 } // namespace zenfo

@@ -11,14 +11,14 @@ namespace {
 Table<CompanyRecord> companies() { return {"dataz", CompanyFile}; }
 } // namespace
 
-std::optional<CompanyRecord> ReadCompanyInUse() {
+std::optional<CompanyRecord> readCompanyInUse() {
   const Read<CompanyRecord> read = companies().find(CompanyCode);
   IsamStatus = read.status;
   if (!read) return std::nullopt;
   return read.record;
 }
 
-bool StoreCompanyPassword(const CompanyRecord& record, const QString& stored, int16_t position) {
+bool storeCompanyPassword(const CompanyRecord& record, const QString& stored, int16_t position) {
   CompanyRecord changed = record;
   changed.CompanyPassword = stored;
   const Table<CompanyRecord> table = companies();
@@ -30,8 +30,8 @@ bool StoreCompanyPassword(const CompanyRecord& record, const QString& stored, in
   return written;
 }
 
-void StoreCompanyPassword(const QString& stored, int16_t position) {
-  StoreCompanyPassword(CompanyReadRecord, stored, position);
+void storeCompanyPassword(const QString& stored, int16_t position) {
+  storeCompanyPassword(CompanyReadRecord, stored, position);
 }
 
 } // namespace zenfo

@@ -11,7 +11,7 @@ namespace zenfo {
 namespace {
 
 std::string diskName(const std::string& logical, const char* extension) {
-  return isam::CanonicalPath(logical) + extension;
+  return isam::canonicalPath(logical) + extension;
 }
 
 bool moveOver(const std::string& source, const std::string& target, const char* extension) {
@@ -20,7 +20,7 @@ bool moveOver(const std::string& source, const std::string& target, const char* 
 
 // The renames are durable once the folder that holds them is on disk.
 void syncFolderOf(const std::string& logical) {
-  const std::string path = isam::CanonicalPath(logical);
+  const std::string path = isam::canonicalPath(logical);
   const size_t slash = path.find_last_of('/');
   const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -31,7 +31,7 @@ void syncFolderOf(const std::string& logical) {
 
 } // namespace
 
-bool ReplaceDataFile(const std::string& source, const std::string& target) {
+bool replaceDataFile(const std::string& source, const std::string& target) {
   if (!moveOver(source, target, ".ISF") || !moveOver(source, target, ".ISD")) {
     syncFolderOf(target);
     return false;

@@ -20,11 +20,11 @@ void InfoBox::showNotice(const QString& notice) {
 }
 
 void InfoBox::confirm() {
-  if (isChecked("Check1")) SuppressInfoBox(flagFile_);
+  if (isChecked("Check1")) suppressInfoBox(flagFile_);
   unload();
 }
 
-FormSpec InfoBoxSpec(const QString& name, const QString& caption, int width, int height) {
+FormSpec infoBoxSpec(const QString& name, const QString& caption, int width, int height) {
   FormSpec spec;
   spec.name = name;
   spec.caption = caption;
@@ -35,20 +35,20 @@ FormSpec InfoBoxSpec(const QString& name, const QString& caption, int width, int
   return spec;
 }
 
-ControlSpec InfoBoxCheck(int left, int top) {
+ControlSpec infoBoxCheck(int left, int top) {
   return ctl::check("Check1", "Non mostrare più in futuro", left, top, 2610, 255).background(Qt::white).tabIndex(1);
 }
 
-ControlSpec InfoBoxOkButton(int left, int top) {
+ControlSpec infoBoxOkButton(int left, int top) {
   return ctl::button("command1", "OK", left, top, 1335, 375).tabIndex(0);
 }
 
-bool InfoBoxSuppressed(const QString& flagFile) {
+bool infoBoxSuppressed(const QString& flagFile) {
   QString value;
-  return ReadFirstValue(DataPath + flagFile, value) && value == QLatin1String("n");
+  return readFirstValue(DataPath + flagFile, value) && value == QLatin1String("n");
 }
 
-void SuppressInfoBox(const QString& flagFile) {
+void suppressInfoBox(const QString& flagFile) {
   QSaveFile file(DataPath + flagFile);
   if (!file.open(QIODevice::WriteOnly)) return;
   file.write("n\r\n");
@@ -56,8 +56,8 @@ void SuppressInfoBox(const QString& flagFile) {
 }
 
 void ShowInfoBoxUnlessSuppressed(const FormFactory& makeBox, const QString& flagFile) {
-  if (InfoBoxSuppressed(flagFile)) return;
-  ShowModal(makeBox());
+  if (infoBoxSuppressed(flagFile)) return;
+  showModal(makeBox());
 }
 
 } // namespace zenfo

@@ -29,19 +29,19 @@ class InfoBox : public Form {
 };
 
 // A box's window: fixed, centred, with a close box; the text boxes themed on the usual background.
-FormSpec InfoBoxSpec(const QString& name, const QString& caption, int width, int height);
+FormSpec infoBoxSpec(const QString& name, const QString& caption, int width, int height);
 // The check box and the button every box has, placed where the box wants them.
-ControlSpec InfoBoxCheck(int left, int top);
-ControlSpec InfoBoxOkButton(int left, int top);
+ControlSpec infoBoxCheck(int left, int top);
+ControlSpec infoBoxOkButton(int left, int top);
 
 // Whether the flag file in DataPath says the box is not to be shown: its first value is "n".
 // A missing, empty, unreadable or otherwise filled file does not, so the box shows as it would
 // on a new installation.
-bool InfoBoxSuppressed(const QString& flagFile);
+bool infoBoxSuppressed(const QString& flagFile);
 
 // Writes "n" and a line end into the flag file in DataPath. Failures are ignored: the box shows
 // again next time.
-void SuppressInfoBox(const QString& flagFile);
+void suppressInfoBox(const QString& flagFile);
 
 // Shows the box modally unless its flag file suppresses it; returns once the box is closed.
 void ShowInfoBoxUnlessSuppressed(const FormFactory& makeBox, const QString& flagFile);

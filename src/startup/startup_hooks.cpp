@@ -25,23 +25,23 @@ Seam<WorkingContextLabelsHandler> labelsHandler;
 
 } // namespace
 
-void EndProgram() {
+void endProgram() {
   endRequested = true;
   if (endHandler) endHandler.get()();
 }
 
-bool ProgramEndRequested() { return endRequested; }
+bool programEndRequested() { return endRequested; }
 
-ProgramEndHandler SetProgramEndHandler(ProgramEndHandler handler) {
+ProgramEndHandler setProgramEndHandler(ProgramEndHandler handler) {
   endRequested = false;
   return endHandler.set(std::move(handler));
 }
 
-WorkingContextLabelsHandler SetWorkingContextLabelsHandler(WorkingContextLabelsHandler handler) {
+WorkingContextLabelsHandler setWorkingContextLabelsHandler(WorkingContextLabelsHandler handler) {
   return labelsHandler.set(std::move(handler));
 }
 
-void ShowWorkingContextLabels(const QString& year, const QString& companyName) {
+void showWorkingContextLabels(const QString& year, const QString& companyName) {
   if (labelsHandler) labelsHandler.get()(year, companyName);
 }
 

@@ -9,22 +9,22 @@
 namespace zenfo {
 
 // Ends the program at once: no question, no close-down, nothing written. The request is
-// remembered (ProgramEndRequested), so code that was waiting on a modal window the end closed
+// remembered (programEndRequested), so code that was waiting on a modal window the end closed
 // stops instead of going on with its work.
-void EndProgram();
-bool ProgramEndRequested();
+void endProgram();
+bool programEndRequested();
 
-// How EndProgram ends the program. The default leaves every event loop, the ones still to
+// How endProgram ends the program. The default leaves every event loop, the ones still to
 // start included, so it works both during the main window's load and afterwards. Returns the
 // previous handler; installing one forgets an earlier request.
 using ProgramEndHandler = std::function<void()>;
-ProgramEndHandler SetProgramEndHandler(ProgramEndHandler handler);
+ProgramEndHandler setProgramEndHandler(ProgramEndHandler handler);
 
 // The main window's status-bar labels for the working year and the company name; the company
 // choice calls it once the company and year are fixed. Until the shell connects it, nothing is
 // shown. Returns the previous handler.
 using WorkingContextLabelsHandler = std::function<void(QString year, QString companyName)>;
-WorkingContextLabelsHandler SetWorkingContextLabelsHandler(WorkingContextLabelsHandler handler);
-void ShowWorkingContextLabels(const QString& year, const QString& companyName);
+WorkingContextLabelsHandler setWorkingContextLabelsHandler(WorkingContextLabelsHandler handler);
+void showWorkingContextLabels(const QString& year, const QString& companyName);
 
 } // namespace zenfo

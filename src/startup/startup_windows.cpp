@@ -6,8 +6,8 @@
 
 namespace zenfo {
 
-void RegisterStartupWindows() {
-  RegisterWindow<SCELTA>(QStringLiteral("a1"), OpenMode::Modal, {.guard = Guard::Short, .handOver = CloseYearFiles});
+void registerStartupWindows() {
+  registerWindow<SCELTA>(QStringLiteral("a1"), OpenMode::Modal, {.guard = Guard::Short, .handOver = closeYearFiles});
 }
 
 } // namespace zenfo

@@ -3,6 +3,6 @@
 
 namespace zenfo {
 
-void RegisterStartupWindows();
+void registerStartupWindows();
 
 } // namespace zenfo

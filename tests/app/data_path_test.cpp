@@ -22,8 +22,8 @@ class DataPathTest : public ::testing::Test {
 };
 
 TEST_F(DataPathTest, NoRrMeansTheProgramFolder) {
-  EXPECT_EQ(DataPathFor(program()), program());
-  EXPECT_EQ(DataPathFor(dir.path()), program());  // given without its trailing "/"
+  EXPECT_EQ(dataPathFor(program()), program());
+  EXPECT_EQ(dataPathFor(dir.path()), program());  // given without its trailing "/"
 }
 
 TEST_F(DataPathTest, FirstValueOfRr) {
@@ -47,16 +47,16 @@ TEST_F(DataPathTest, FirstValueOfRr) {
     writeRr(c.rr);
     QString expected = c.expected;
     expected.replace(u'@', program());
-    EXPECT_EQ(DataPathFor(program()), expected) << c.rr;
+    EXPECT_EQ(dataPathFor(program()), expected) << c.rr;
   }
 }
 
 TEST_F(DataPathTest, GarbledRrMeansTheProgramFolderAndIsLeftAsItIs) {
   const char garbled[] = "\x00\x01\xfe\xff/srv/\x07zenfo/\xc3";
   writeRr(QByteArray(garbled, sizeof garbled - 1));
-  EXPECT_EQ(DataPathFor(program()), program());
+  EXPECT_EQ(dataPathFor(program()), program());
   writeRr("\xff\xfe/srv/zenfo/");
-  EXPECT_EQ(DataPathFor(program()), program());
+  EXPECT_EQ(dataPathFor(program()), program());
 
   QFile rr(program() + QStringLiteral("rr"));
   ASSERT_TRUE(rr.open(QIODevice::ReadOnly));
@@ -66,7 +66,7 @@ TEST_F(DataPathTest, GarbledRrMeansTheProgramFolderAndIsLeftAsItIs) {
 
 TEST_F(DataPathTest, UnreadableRrMeansTheProgramFolder) {
   QDir(dir.path()).mkdir(QStringLiteral("rr"));  // a folder where the file should be
-  EXPECT_EQ(DataPathFor(program()), program());
+  EXPECT_EQ(dataPathFor(program()), program());
 }
 
 } // namespace

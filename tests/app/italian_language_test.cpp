@@ -35,7 +35,7 @@ class ItalianLanguageTest : public GuiTest {
 };
 
 TEST_F(ItalianLanguageTest, ThePdfSaveDialogHasNoEnglishCaption) {
-  ASSERT_TRUE(InstallItalianLanguage());
+  ASSERT_TRUE(installItalianLanguage());
   EXPECT_EQ(QLocale().language(), QLocale::Italian);
   QStringList captions;
   bool found = false;
@@ -48,7 +48,7 @@ TEST_F(ItalianLanguageTest, ThePdfSaveDialogHasNoEnglishCaption) {
       dialog->reject();
     }
   });
-  EXPECT_EQ(AskPdfFileName(nullptr), QString());
+  EXPECT_EQ(askPdfFileName(nullptr), QString());
   ASSERT_TRUE(found);
 
   EXPECT_TRUE(captions.contains("Salva"));

@@ -23,7 +23,7 @@ TEST_F(PrintFontCheckTest, AMissingFontGivesWayToCourierNewOrWarnsOnce) {
   for (const auto& c : cases) {
     messages.clear();
     PrintFontName = QStringLiteral("Lucida Console");
-    CheckPrintFont([&](const QString& family) { return c.installed.contains(family); });
+    checkPrintFont([&](const QString& family) { return c.installed.contains(family); });
     EXPECT_EQ(PrintFontName, c.expectedFont) << c.installed.join(',').toStdString();
     const std::vector<ShownMessage> expected =
         c.warned ? std::vector<ShownMessage>{{"Prima di effettuare una stampa selezionare il carattere di stampa", 64,
@@ -36,7 +36,7 @@ TEST_F(PrintFontCheckTest, AMissingFontGivesWayToCourierNewOrWarnsOnce) {
 TEST_F(PrintFontCheckTest, FontconfigAnswersForCourierNewThroughItsMetricTwin) {
   // The installation has Liberation Mono, which fontconfig gives for "Courier New".
   PrintFontName = QStringLiteral("Nessun Carattere Con Questo Nome");
-  CheckPrintFont();
+  checkPrintFont();
   EXPECT_EQ(PrintFontName, "Courier New");
   EXPECT_TRUE(messages.shown().empty());
 }

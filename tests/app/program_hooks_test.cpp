@@ -25,16 +25,16 @@ class ProgramHooksTest : public StartupTest {};
 
 TEST_F(ProgramHooksTest, TheShellReachesTheYearFilesTheParametersAndTheExit) {
   install();
-  InstallProgramHooks();
+  installProgramHooks();
   ASSERT_EQ(load(), LoadOutcome::Running);
   messages.clear();
-  const ShellHooks& hooks = CurrentShellHooks();
+  const ShellHooks& hooks = currentShellHooks();
 
   EXPECT_EQ(&hooks.liveParameters(), &ParamReadRecord);
-  EXPECT_EQ(&LiveParameters(), &ParamReadRecord);
+  EXPECT_EQ(&liveParameters(), &ParamReadRecord);
 
   chooseModelCompany();
-  CloseYearFiles();
+  closeYearFiles();
   EXPECT_EQ(AccountFile, 0);
   EXPECT_EQ(CounterFile, 0);
   EXPECT_EQ(YearStatusFile, 0);
@@ -46,12 +46,12 @@ TEST_F(ProgramHooksTest, TheShellReachesTheYearFilesTheParametersAndTheExit) {
   // is closed, the company in use is written for the next start, and the program ends.
   chooseModelCompany();
   int backupWindows = 0;
-  RegisterWindow({"v16", "BACK1", OpenMode::Modal, [&backupWindows] {
+  registerWindow({"v16", "BACK1", OpenMode::Modal, [&backupWindows] {
                     return new StandInWindow("BACK1", [&backupWindows](StandInWindow&) { ++backupWindows; });
                   }});
   modals.expect("BACK1", [](Form& backup) { backup.unload(); });
   messages.answerNext(AnswerYes);
-  EXPECT_FALSE(ProgramEndRequested());
+  EXPECT_FALSE(programEndRequested());
   EXPECT_TRUE(ExitProgram());
   EXPECT_EQ(messages.prompts(), QStringList{"Il backup degli archivi non è stato mai effettuato. Effettuarlo ora?"});
   EXPECT_EQ(backupWindows, 1);
@@ -59,16 +59,16 @@ TEST_F(ProgramHooksTest, TheShellReachesTheYearFilesTheParametersAndTheExit) {
   QFile www(file("www"));
   ASSERT_TRUE(www.open(QIODevice::ReadOnly));
   EXPECT_EQ(www.readAll(), "Azienda modello\r\n");
-  EXPECT_TRUE(ProgramEndRequested());
+  EXPECT_TRUE(programEndRequested());
 }
 
 TEST_F(ProgramHooksTest, TheCompanyChoiceClosesOnlyTheYearFilesAndIsShownAgain) {
   install();
-  InstallProgramHooks();
+  installProgramHooks();
   registerCompanyChoice();
   ASSERT_EQ(load(), LoadOutcome::Running);
-  UnregisterWindowCommand("a1");
-  RegisterStartupWindows();  // the real choice from now on
+  unregisterWindowCommand("a1");
+  registerStartupWindows();  // the real choice from now on
   for (const QString& flag : {SUGGER10::FlagFile, INFO5::FlagFile}) writeTextFile(flag, "n\r\n");
   chooseModelCompany();
   const int32_t companies = CompanyFile;

@@ -17,23 +17,23 @@ class RegisteredWindowsTest : public StartupTest {
  protected:
   static int openNamed(const QString& window) {
     int count = 0;
-    for (Form* form : OpenForms()) count += form->objectName() == window;
+    for (Form* form : openForms()) count += form->objectName() == window;
     return count;
   }
 };
 
 TEST_F(RegisteredWindowsTest, EveryRegisteredCommandOpensItsWindowInItsModeOnce) {
   install();
-  InstallProgramHooks();
+  installProgramHooks();
   ASSERT_EQ(load(), LoadOutcome::Running);
-  RegisterAllWindows();
+  registerAllWindows();
   main->refreshCommandStates();
 
   QStringList withoutWindow;
   int opened = 0;
-  for (const QString& key : MenuCommandKeys()) {
+  for (const QString& key : menuCommandKeys()) {
     SCOPED_TRACE(key.toStdString());
-    const WindowRegistration* registration = ChosenRegistration(key);
+    const WindowRegistration* registration = chosenRegistration(key);
     if (!registration) {
       withoutWindow << key;
       continue;
@@ -61,7 +61,7 @@ TEST_F(RegisteredWindowsTest, EveryRegisteredCommandOpensItsWindowInItsModeOnce)
     } else {
       DispatchMenuCommand(key);
       ProcessEvents();
-      Form* shown = FindOpenWindow(window);
+      Form* shown = findOpenWindow(window);
       ASSERT_NE(shown, nullptr);
       EXPECT_EQ(shown->objectName(), window);
       auto* sub = qobject_cast<QMdiSubWindow*>(shown->parentWidget());
@@ -69,7 +69,7 @@ TEST_F(RegisteredWindowsTest, EveryRegisteredCommandOpensItsWindowInItsModeOnce)
       EXPECT_EQ(sub->mdiArea(), main->mdiArea());
       DispatchMenuCommand(key);  // a second time only brings it back
       ProcessEvents();
-      EXPECT_EQ(FindOpenWindow(window), shown);
+      EXPECT_EQ(findOpenWindow(window), shown);
       EXPECT_EQ(openNamed(window), 1);
       shown->unload();
       ProcessEvents();
@@ -78,7 +78,7 @@ TEST_F(RegisteredWindowsTest, EveryRegisteredCommandOpensItsWindowInItsModeOnce)
   }
 
   EXPECT_GT(opened, 0);
-  EXPECT_EQ(opened + withoutWindow.size(), MenuCommandKeys().size());
+  EXPECT_EQ(opened + withoutWindow.size(), menuCommandKeys().size());
   std::cout << "Commands with no window yet (" << withoutWindow.size() << "): "
             << withoutWindow.join(QLatin1Char(' ')).toStdString() << std::endl;
 }

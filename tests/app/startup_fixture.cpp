@@ -60,7 +60,7 @@ void StartupTest::TearDownTestSuite() {
 }
 
 StartupTest::StartupTest() {
-  ResetProgramEndForTests();
+  resetProgramEndForTests();
   WorkYear.clear();  // no company is chosen before the load
   CompanyCode.clear();
   CompanyName.clear();
@@ -73,8 +73,8 @@ StartupTest::~StartupTest() {
   closeWindows();
   main.reset();
   while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
-  SetWindowThemePicture(QPixmap());
-  ResetProgramEndForTests();
+  setWindowThemePicture(QPixmap());
+  resetProgramEndForTests();
 }
 
 void StartupTest::install() {
@@ -93,7 +93,7 @@ void StartupTest::writeTextFile(const QString& name, const QByteArray& bytes) co
 ParamRecord StartupTest::storedParameters() const {
   ParamRecord params;
   int32_t handle = 0;
-  EXPECT_EQ(VmxOpen(file(QStringLiteral("param")).toStdString(), 0, 3, handle, DataFilePassword()), 0);
+  EXPECT_EQ(VmxOpen(file(QStringLiteral("param")).toStdString(), 0, 3, handle, dataFilePassword()), 0);
   std::string indexValue, primaryKey;
   isam::Record values;
   EXPECT_EQ(VmxGet(handle, 0, isam::Find, "1", indexValue, primaryKey, values), 0);
@@ -104,7 +104,7 @@ ParamRecord StartupTest::storedParameters() const {
 
 void StartupTest::storeParameters(const ParamRecord& params) const {
   int32_t handle = 0;
-  ASSERT_EQ(VmxOpen(file(QStringLiteral("param")).toStdString(), 0, 3, handle, DataFilePassword()), 0);
+  ASSERT_EQ(VmxOpen(file(QStringLiteral("param")).toStdString(), 0, 3, handle, dataFilePassword()), 0);
   EXPECT_EQ(VmxPut(handle, "1", params.toRecord(), isam::InsertOrReplace), 0);
   VmxClose(handle);
 }
@@ -116,15 +116,15 @@ LoadOutcome StartupTest::load(const QString& build) {
   options.programFolder = programPath();
   options.readWindowsBuild = [build] { return build; };
   options.fontPresence = fontPresence;
-  const LoadOutcome outcome = LoadMainWindow(*main, options);
+  const LoadOutcome outcome = loadMainWindow(*main, options);
   ProcessEvents();
   return outcome;
 }
 
 void StartupTest::restart() {
-  EndProgram();
+  endProgram();
   closeWindows();
-  ResetProgramEndForTests();
+  resetProgramEndForTests();
   ParamReadRecord = ParamRecord{};
   main = std::make_unique<MDIForm1>();
   messages.clear();
@@ -135,14 +135,14 @@ void StartupTest::chooseModelCompany() {
   WorkYear = "2016";
   CompanyCode = "AA";
   CompanyName = "Azienda modello";
-  if (!AccountFile) OpenDataFile("pc", AccountFile, 1);
-  if (!CounterFile) OpenDataFile("pr", CounterFile, 1);
-  if (!YearStatusFile) OpenDataFile("ct", YearStatusFile, 1);
+  if (!AccountFile) openDataFile("pc", AccountFile, 1);
+  if (!CounterFile) openDataFile("pr", CounterFile, 1);
+  if (!YearStatusFile) openDataFile("ct", YearStatusFile, 1);
   ASSERT_TRUE(AccountFile && CounterFile && YearStatusFile);
 }
 
 void StartupTest::registerCompanyChoice(std::function<void()> whileShown) {
-  ReplaceWindowRegistration(
+  replaceWindowRegistration(
       {QStringLiteral("a1"), QStringLiteral("SCELTA"), OpenMode::Modal,
        [this] { return new StandInWindow(QStringLiteral("SCELTA"), [this](StandInWindow&) { shownWindows << "SCELTA"; }); },
        {.guard = Guard::Short}});

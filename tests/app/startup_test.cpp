@@ -48,7 +48,7 @@ const ShownMessage noCompanyChoice{NoCompanyChoiceText, 48, "ATTENZIONE"};
 TEST_F(StartupTest, AFreshInstallationOpensItsFilesAndReachesTheCompanyChoice) {
   install();
   Splash::showOnScreen();
-  ASSERT_NE(FindOpenWindow("Splash"), nullptr);
+  ASSERT_NE(findOpenWindow("Splash"), nullptr);
   registerCompanyChoice([this] {
     // What the choice finds: the global files open, "param" closed again, the main window up
     // and the splash gone.
@@ -56,7 +56,7 @@ TEST_F(StartupTest, AFreshInstallationOpensItsFilesAndReachesTheCompanyChoice) {
     EXPECT_NE(VatCodeFile, 0);
     EXPECT_EQ(ParamFile, 0);
     EXPECT_TRUE(main->isVisible());
-    EXPECT_EQ(FindOpenWindow("Splash"), nullptr);
+    EXPECT_EQ(findOpenWindow("Splash"), nullptr);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   });
 
@@ -78,8 +78,8 @@ TEST_F(StartupTest, AFreshInstallationOpensItsFilesAndReachesTheCompanyChoice) {
   EXPECT_EQ(ParamReadRecord.ParamsInitialized, 1);
   EXPECT_TRUE(partShown(*main, "Picture5"));
   EXPECT_TRUE(partShown(*main, "XPPanel3"));
-  EXPECT_EQ(MainWindowBackgroundColour(*main), QColor(0xAB, 0xAB, 0xAB));
-  EXPECT_TRUE(MainWindowShowsBackgroundPicture(*main));
+  EXPECT_EQ(mainWindowBackgroundColour(*main), QColor(0xAB, 0xAB, 0xAB));
+  EXPECT_TRUE(mainWindowShowsBackgroundPicture(*main));
   EXPECT_TRUE(themeGiven());
   EXPECT_EQ(ThemeIndex, 1);
   EXPECT_EQ(PrintFontName, "Courier New");
@@ -96,7 +96,7 @@ TEST_F(StartupTest, BuildsBeginningWithTwoAreRefusedBeforeAnyFileIsOpened) {
   for (const QString build : {"22631", "2600"}) {
     restart();
     EXPECT_EQ(load(build), LoadOutcome::Ended) << build.toStdString();
-    EXPECT_TRUE(ProgramEndRequested());
+    EXPECT_TRUE(programEndRequested());
     EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{IncompatibleSystemText, 16, "ATTENZIONE"}}));
     EXPECT_TRUE(IncompatibleSystemText.startsWith(
         "Si sta tentando di eseguire un software non compatibile  con il sistema operativo installato. "));
@@ -129,7 +129,7 @@ TEST_F(StartupTest, WithoutTheCompaniesFileTheArchiveErrorThenTheMessageThenTheE
   EXPECT_TRUE(QFile::exists(file("--.isx")));
   EXPECT_EQ(VatCodeFile, 0);
   EXPECT_FALSE(main->isVisible());
-  EXPECT_TRUE(ProgramEndRequested());
+  EXPECT_TRUE(programEndRequested());
 }
 
 TEST_F(StartupTest, FirstStartWritesItsValuesOnceAndTheSecondChangesNothing) {
@@ -154,9 +154,9 @@ TEST_F(StartupTest, FirstStartWritesItsValuesOnceAndTheSecondChangesNothing) {
   EXPECT_EQ(ParamReadRecord, expected);
   // The status bar and the colour follow the record as first read; the rest the values written.
   EXPECT_FALSE(partShown(*main, "XPPanel3"));
-  EXPECT_EQ(MainWindowBackgroundColour(*main), QColor(0x40, 0x80, 0xFF));
+  EXPECT_EQ(mainWindowBackgroundColour(*main), QColor(0x40, 0x80, 0xFF));
   EXPECT_TRUE(partShown(*main, "Picture5"));
-  EXPECT_TRUE(MainWindowShowsBackgroundPicture(*main));
+  EXPECT_TRUE(mainWindowShowsBackgroundPicture(*main));
   EXPECT_TRUE(themeGiven());
 
   const std::vector<std::string> afterFirst = paramDump();
@@ -185,13 +185,13 @@ TEST_F(StartupTest, PrintSettingsComeFromTheRecordAsTheyStand) {
 
   EXPECT_EQ(TopMargin, "12mm");
   EXPECT_EQ(LeftMargin, "0mm");
-  EXPECT_EQ(MarginText(-5), "-5mm");
+  EXPECT_EQ(marginText(-5), "-5mm");
   EXPECT_EQ(PrintFontSize, 9);
   EXPECT_EQ(LinesPerPage, 0);  // no default takes the place of a 0
   EXPECT_EQ(PrintOrientation, 1);
   EXPECT_EQ(PreviewZoom, "75");
   EXPECT_FALSE(partShown(*main, "Picture5"));
-  EXPECT_FALSE(MainWindowShowsBackgroundPicture(*main));
+  EXPECT_FALSE(mainWindowShowsBackgroundPicture(*main));
   EXPECT_FALSE(themeGiven());
   EXPECT_EQ(paramDump(), before);
 }
@@ -219,7 +219,7 @@ TEST_F(StartupTest, AMissingPrintFontBecomesCourierNewOrIsWarnedOfAndTheStartGoe
 
 TEST_F(StartupTest, TheDiaryOpensAfterTheChoiceOnlyWhenTheParametersAskForIt) {
   install();
-  ReplaceWindowRegistration({"v1", "AGENDA", OpenMode::Child,
+  replaceWindowRegistration({"v1", "AGENDA", OpenMode::Child,
       [this] { return new StandInWindow("AGENDA", [this](StandInWindow&) { shownWindows << "AGENDA"; }); }});
   ParamRecord params = storedParameters();
   for (const int16_t atStart : {1, 0}) {
@@ -230,7 +230,7 @@ TEST_F(StartupTest, TheDiaryOpensAfterTheChoiceOnlyWhenTheParametersAskForIt) {
     EXPECT_EQ(load(), LoadOutcome::Running);
     EXPECT_EQ(shownWindows, atStart ? QStringList({"SCELTA", "AGENDA"}) : QStringList({"SCELTA"}));
     if (atStart) {
-      Form* diary = FindOpenWindow("AGENDA");
+      Form* diary = findOpenWindow("AGENDA");
       ASSERT_NE(diary, nullptr);
       auto* sub = qobject_cast<QMdiSubWindow*>(diary->parentWidget());
       ASSERT_NE(sub, nullptr);
@@ -241,13 +241,13 @@ TEST_F(StartupTest, TheDiaryOpensAfterTheChoiceOnlyWhenTheParametersAskForIt) {
 
 TEST_F(StartupTest, ClosingTheChoiceEndsTheProgramWithoutTheDiary) {
   install();
-  InstallProgramHooks();
+  installProgramHooks();
   ParamRecord params = storedParameters();
   params.ShowAgendaAtStart = 1;
   storeParameters(params);
-  ReplaceWindowRegistration({"v1", "AGENDA", OpenMode::Child,
+  replaceWindowRegistration({"v1", "AGENDA", OpenMode::Child,
       [this] { return new StandInWindow("AGENDA", [this](StandInWindow&) { shownWindows << "AGENDA"; }); }});
-  registerCompanyChoice([] { CurrentShellHooks().endProgram(); });
+  registerCompanyChoice([] { currentShellHooks().endProgram(); });
 
   EXPECT_EQ(load(), LoadOutcome::Ended);
 
@@ -259,15 +259,15 @@ TEST_F(StartupTest, ClosingTheChoiceEndsTheProgramWithoutTheDiary) {
 
 TEST_F(StartupTest, AFailureOfTheChoiceEndsTheProgramSayingWhatFailed) {
   install();
-  ReplaceWindowRegistration({"a1", "SCELTA", OpenMode::Modal,
+  replaceWindowRegistration({"a1", "SCELTA", OpenMode::Modal,
       [] {
         return new StandInWindow("SCELTA", [](StandInWindow&) { throw std::runtime_error("archivio illeggibile"); });
       }});
 
   EXPECT_EQ(load(), LoadOutcome::Ended);
 
-  EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{StartFailureText("archivio illeggibile"), 16, ""}}));
-  EXPECT_TRUE(ProgramEndRequested());
+  EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{startFailureText("archivio illeggibile"), 16, ""}}));
+  EXPECT_TRUE(programEndRequested());
   EXPECT_EQ(CompanyFile, 0);
 }
 

@@ -158,10 +158,10 @@ std::vector<QTabWidget*> tabStrips(Form& form) {
 }
 
 // Each registered window once (a window registered under two keys is checked once).
-std::vector<WindowRegistration> registeredWindows() {
+std::vector<WindowRegistration> eachWindowOnce() {
   std::vector<WindowRegistration> windows;
   QSet<QString> seen;
-  for (const WindowRegistration& registration : RegisteredWindows()) {
+  for (const WindowRegistration& registration : registeredWindows()) {
     if (seen.contains(registration.window)) continue;
     seen.insert(registration.window);
     windows.push_back(registration);
@@ -171,8 +171,8 @@ std::vector<WindowRegistration> registeredWindows() {
 
 class WindowLayoutTest : public GuiTest {
  protected:
-  WindowLayoutTest() : before_(TakeWindowRegistrations()) { RegisterAllWindows(); }
-  ~WindowLayoutTest() override { RestoreWindowRegistrations(std::move(before_)); }
+  WindowLayoutTest() : before_(takeWindowRegistrations()) { registerAllWindows(); }
+  ~WindowLayoutTest() override { restoreWindowRegistrations(std::move(before_)); }
 
   // The window as its table builds it, shown at its design size; its load step does not run,
   // so nothing depends on the data files.

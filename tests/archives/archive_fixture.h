@@ -36,11 +36,11 @@ class ArchiveTest : public GuiTest {
     const QDir seeded(seededInstallation());
     for (const QString& name : seeded.entryList(QDir::Files))
       EXPECT_TRUE(QFile::copy(seeded.filePath(name), DataPath + name)) << name.toStdString();
-    LoadDataFilePassword(DataPath);
+    loadDataFilePassword(DataPath);
     CompanyCode = QStringLiteral("AA");
-    SetActivityLogTimeForTests(QTime(9, 30, 0));
-    EXPECT_EQ(VmxOpen((DataPath + QStringLiteral("dataz")).toStdString(), 0, 3, CompanyFile, DataFilePassword()), 0);
-    ReadCompanyInUseBack();
+    setActivityLogTimeForTests(QTime(9, 30, 0));
+    EXPECT_EQ(VmxOpen((DataPath + QStringLiteral("dataz")).toStdString(), 0, 3, CompanyFile, dataFilePassword()), 0);
+    readCompanyInUseBack();
     CompanyName = CompanyReadRecord.CompanyName;
     openYearFiles();
     messages.clear();
@@ -48,9 +48,9 @@ class ArchiveTest : public GuiTest {
   ~ArchiveTest() override { closeWindows(); }
 
   static void openYearFiles() {
-    OpenDataFile("pc", AccountFile, 1);
-    OpenDataFile("pr", CounterFile, 1);
-    OpenDataFile("ct", YearStatusFile, 1);
+    openDataFile("pc", AccountFile, 1);
+    openDataFile("pr", CounterFile, 1);
+    openDataFile("ct", YearStatusFile, 1);
   }
 
   // ---- The companies file, read and written without touching CompanyReadRecord -------------
@@ -80,29 +80,29 @@ class ArchiveTest : public GuiTest {
   // Rewrites every record of the companies file through `change`, in one transaction.
   template <class F>
   static void changeCompanies(F change) {
-    ASSERT_EQ(isam::BeginTransaction(CompanyFile), 0);
-    const QStringList codes = InstalledCompanyCodes();
+    ASSERT_EQ(isam::beginTransaction(CompanyFile), 0);
+    const QStringList codes = installedCompanyCodes();
     for (int i = 0; i < codes.size(); ++i) change(i, codes[i]);
-    ASSERT_EQ(isam::CommitTransaction(CompanyFile), 0);
+    ASSERT_EQ(isam::commitTransaction(CompanyFile), 0);
   }
 
   // ---- Data files ------------------------------------------------------------------------
   static QString fileName(const QString& year, const QString& code, std::string_view prefix) {
-    return DataFileNameFor(DataPath, year, code, prefix);
+    return dataFileNameFor(DataPath, year, code, prefix);
   }
   static std::vector<std::string> dump(const QString& year, const QString& code, std::string_view prefix) {
     return dumpDataFile(fileName(year, code, prefix));
   }
   static bool exists(const QString& year, const QString& code, std::string_view prefix) {
     int32_t h = 0;
-    if (VmxOpen(fileName(year, code, prefix).toStdString(), 0, 3, h, DataFilePassword()) != 0) return false;
+    if (VmxOpen(fileName(year, code, prefix).toStdString(), 0, 3, h, dataFilePassword()) != 0) return false;
     VmxClose(h);
     return true;
   }
   static void put(const QString& year, const QString& code, std::string_view prefix, const std::string& key,
                   const isam::Record& values) {
     int32_t h = 0;
-    ASSERT_EQ(VmxOpen(fileName(year, code, prefix).toStdString(), 0, 3, h, DataFilePassword()), 0) << prefix;
+    ASSERT_EQ(VmxOpen(fileName(year, code, prefix).toStdString(), 0, 3, h, dataFilePassword()), 0) << prefix;
     ASSERT_EQ(VmxPut(h, key, values, isam::InsertOrReplace), 0) << prefix << " " << key;
     VmxClose(h);
   }
@@ -113,7 +113,7 @@ class ArchiveTest : public GuiTest {
   }
   static std::optional<int32_t> counter(const QString& year, const QString& code, const std::string& name) {
     int32_t h = 0;
-    if (VmxOpen(fileName(year, code, "pr").toStdString(), 0, 3, h, DataFilePassword()) != 0) return std::nullopt;
+    if (VmxOpen(fileName(year, code, "pr").toStdString(), 0, 3, h, dataFilePassword()) != 0) return std::nullopt;
     isam::Record values;
     std::string key2, key3;
     std::optional<int32_t> out;
@@ -137,7 +137,7 @@ class ArchiveTest : public GuiTest {
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
       const QString path = it.next();
-      if (path == ActivityLogName()) continue;
+      if (path == activityLogName()) continue;
       QFile file(path);
       out[path.mid(DataPath.size()).toStdString()] =
           file.open(QIODevice::ReadOnly)
@@ -168,8 +168,8 @@ class ArchiveTest : public GuiTest {
 
   // The disk is full from the moment a bulk job has made `count` files.
   void failDiskAfterFiles(int count) {
-    SetFileMadeHook([this, count](const QString&) {
-      if (++filesMade == count) isam::SetDiskFullFault(true);
+    setFileMadeHook([this, count](const QString&) {
+      if (++filesMade == count) isam::setDiskFullFault(true);
     });
   }
   int filesMade = 0;
@@ -190,8 +190,8 @@ class ArchiveTest : public GuiTest {
       folder = std::make_unique<QTemporaryDir>();
       InstallationData data;
       QString error;
-      EXPECT_TRUE(LoadInstallationData(QStringLiteral(ZENFO_INSTALL_DATA_DIR), data, error)) << error.toStdString();
-      EXPECT_FALSE(SeedInstallation(folder->path(), data, 2016).failed());
+      EXPECT_TRUE(loadInstallationData(QStringLiteral(ZENFO_INSTALL_DATA_DIR), data, error)) << error.toStdString();
+      EXPECT_FALSE(seedInstallation(folder->path(), data, 2016).failed());
     }
     return folder->path();
   }

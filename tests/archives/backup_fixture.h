@@ -18,9 +18,9 @@ namespace zenfo::test {
 class BackupTest : public ArchiveTest {
  protected:
   BackupTest() {
-    EXPECT_TRUE(CreateNewCompany({"2016", "Rossi", "", "", ""}).done());
+    EXPECT_TRUE(createNewCompany({"2016", "Rossi", "", "", ""}).done());
     if (!exists("2016", "AA", "Kra")) {
-      EXPECT_TRUE(CreateFileSet(DataPath, "2016", "AA", {{findDataFile("Kra"), {}}}));
+      EXPECT_TRUE(createFileSet(DataPath, "2016", "AA", {{findDataFile("Kra"), {}}}));
     }
     put("2016", "AA", "Kra", "00000001", kraRecord());
     writeFile("2016AABK.DAT", "01/01/2016\r\n");
@@ -33,8 +33,8 @@ class BackupTest : public ArchiveTest {
     int32_t h = 0;
     std::string templateText;
     int keyLength = 0;
-    VmxOpen(fileName("2016", "AA", "Kra").toStdString(), 0, 3, h, DataFilePassword());
-    isam::FileLayout(h, templateText, keyLength);
+    VmxOpen(fileName("2016", "AA", "Kra").toStdString(), 0, 3, h, dataFilePassword());
+    isam::fileLayout(h, templateText, keyLength);
     VmxClose(h);
     isam::Template t;
     isam::Template::parse(templateText, t);
@@ -79,7 +79,7 @@ class BackupTest : public ArchiveTest {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   }
-  static QString logText() { return QString::fromUtf8(fileBytes(ActivityLogName())); }
+  static QString logText() { return QString::fromUtf8(fileBytes(activityLogName())); }
 
   // The logical files of a company-year and of its company, as the data directory names them.
   static QStringList keyedFilesOf(const QString& year, const QString& code) {
@@ -87,7 +87,7 @@ class BackupTest : public ArchiveTest {
     for (const DataFileInfo& f : dataFiles()) {
       if (f.scope == FileScope::Global) continue;
       const QString name = fileName(year, code, f.prefix);
-      if (!ExistingDiskFiles(name).isEmpty()) out << name;
+      if (!existingDiskFiles(name).isEmpty()) out << name;
     }
     return out;
   }

@@ -12,7 +12,7 @@ namespace {
 class BackupWindowTest : public BackupTest {
  protected:
   Form* openWindow() {
-    QPointer<Form> w = OpenWindow("BACK1", [] { return new BACK1; }, OpenMode::Child);
+    QPointer<Form> w = zenfo::openWindow("BACK1", [] { return new BACK1; }, OpenMode::Child);
     ActivateWindow(w);
     w->setText("Dir1", archiveFolder());
     return w;
@@ -34,7 +34,7 @@ class BackupWindowTest : public BackupTest {
 };
 
 TEST_F(BackupWindowTest, ACompanyYearArchiveHoldsItsYearAndCompanyFilesWithTheWithholdingFile) {
-  OpenDataFile("civa", VatCodeFile, 1);
+  openDataFile("civa", VatCodeFile, 1);
   QPointer<Form> w = openWindow();
   EXPECT_EQ(w->text("Combo1"), "Azienda modello");
   EXPECT_EQ(w->text("Combo2"), "2016");
@@ -46,7 +46,7 @@ TEST_F(BackupWindowTest, ACompanyYearArchiveHoldsItsYearAndCompanyFilesWithTheWi
 
   const QString zip = archiveFolder() + "Backup archivi Azienda modello 2016.zip";
   const QStringList entries = zipEntries(zip);
-  EXPECT_EQ(entries, namesOf(CompanyYearFiles(DataPath, "2016", "AA")));
+  EXPECT_EQ(entries, namesOf(companyYearFiles(DataPath, "2016", "AA")));
   for (const char* name : {"2016aakra.ISD", "2016aakra.ISM", "2016aapc.ISD", "2016AABK.DAT", "2016AA--.isx", "aaba.ISD"})
     EXPECT_TRUE(entries.contains(QLatin1String(name))) << name;
   for (const QString& name : entries) {
@@ -66,7 +66,7 @@ TEST_F(BackupWindowTest, TheCommonFilesBoxAddsTheInstallationsCommonFilesToAComp
   ASSERT_TRUE(w->isChecked("check2"));
   Click(*w, "command1");
   const QStringList entries = zipEntries(archiveFolder() + "Backup archivi Azienda modello 2016.zip");
-  EXPECT_EQ(entries, namesOf(CompanyYearFiles(DataPath, "2016", "AA") + CommonFiles(DataPath)));
+  EXPECT_EQ(entries, namesOf(companyYearFiles(DataPath, "2016", "AA") + commonFiles(DataPath)));
   for (const char* name : {"dataz.ISD", "civa.ISD", "cpag.ISD", "param.ISD", "parnot.ISM", "2016aapc.ISD"})
     EXPECT_TRUE(entries.contains(QLatin1String(name))) << name;
   EXPECT_FALSE(entries.contains("2016abpc.ISD"));
@@ -115,7 +115,7 @@ TEST_F(BackupWindowTest, RefusedChoicesWriteNothing) {
                                          {"Azienda modello", "2016", "a/b", {forbidden}, 1},
                                          {"Azienda modello", "2016", "a\"b", {forbidden}, 1}}) {
     messages.clear();
-    const Outcome outcome = CheckBackupChoice({c.company, c.year, c.name, archiveFolder(), false});
+    const Outcome outcome = checkBackupChoice({c.company, c.year, c.name, archiveFolder(), false});
     EXPECT_FALSE(outcome.done()) << c.name.toStdString();
     EXPECT_EQ(outcome.message.isEmpty() ? QStringList{} : QStringList{outcome.message}, c.prompts);
   }
@@ -132,7 +132,7 @@ TEST_F(BackupWindowTest, AFailedWriteKeepsThePreviousArchiveAndTheBackupDate) {
   makeZip(zip, {{"2016aact.ISD", "vecchio"}});
   const QByteArray before = fileBytes(zip);
   const QString logBefore = logText();
-  SetBackupWriteFaultForTests(true);
+  setBackupWriteFaultForTests(true);
   QPointer<Form> w = openWindow();
   Click(*w, "command1");
   EXPECT_EQ(messages.shown(),
@@ -155,9 +155,9 @@ TEST_F(BackupWindowTest, AMissingFolderIsAFailureThatNamesIt) {
   EXPECT_EQ(fileBytes(DataPath + "2016AABK.DAT"), "01/01/2016\r\n");
 }
 
-TEST(BackupArchivePath, PutsASeparatorOnlyWhereNeeded) {
-  EXPECT_EQ(BackupArchivePath("/srv/arch", "B"), "/srv/arch/B.zip");
-  EXPECT_EQ(BackupArchivePath("/srv/arch/", "B"), "/srv/arch/B.zip");
+TEST(backupArchivePath, PutsASeparatorOnlyWhereNeeded) {
+  EXPECT_EQ(backupArchivePath("/srv/arch", "B"), "/srv/arch/B.zip");
+  EXPECT_EQ(backupArchivePath("/srv/arch/", "B"), "/srv/arch/B.zip");
 }
 
 } // namespace

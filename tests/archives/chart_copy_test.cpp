@@ -14,11 +14,11 @@ class ChartCopyTest : public ArchiveTest {
  protected:
   ChartCopyTest() {
     // A new company "Rossi" (code AB) with its year 2016: an empty chart, "conto" at 50.
-    EXPECT_TRUE(CreateNewCompany({"2016", "Rossi", "", "", ""}).done());
+    EXPECT_TRUE(createNewCompany({"2016", "Rossi", "", "", ""}).done());
     messages.clear();
   }
   Form* openWindow() {
-    QPointer<Form> w = OpenWindow("COPIAPC", [] { return new COPIAPC; }, OpenMode::Child);
+    QPointer<Form> w = zenfo::openWindow("COPIAPC", [] { return new COPIAPC; }, OpenMode::Child);
     ActivateWindow(w);
     return w;
   }
@@ -38,12 +38,12 @@ class ChartCopyTest : public ArchiveTest {
 
 TEST_F(ChartCopyTest, GivesANewCompanyThePredefinedAccountsAndTheCounter) {
   QPointer<Form> w = openWindow();
-  const QStringList companies = ComboItems(*w, "Combo1");
+  const QStringList companies = comboItems(*w, "Combo1");
   EXPECT_EQ(companies, QStringList{"Rossi"});  // never the company in use, never a free record
   EXPECT_EQ(w->text("Combo1"), "");
   for (const char* box : {"Check4", "Check1", "Check2"}) EXPECT_TRUE(w->isChecked(box));
   choose(*w, "Combo1", "Rossi");
-  EXPECT_EQ(ComboItems(*w, "Combo2"), QStringList{"2016"});
+  EXPECT_EQ(comboItems(*w, "Combo2"), QStringList{"2016"});
   EXPECT_EQ(w->text("Combo2"), "2016");  // the calendar year is preselected
   Click(*w, "command1");
 
@@ -127,9 +127,9 @@ TEST_F(ChartCopyTest, AFailedCopyLeavesTheTargetsChartAndCounterAsTheyWere) {
   const auto before = snapshot();
   QPointer<Form> w = openWindow();
   choose(*w, "Combo1", "Rossi");
-  isam::SetDiskFullFault(true);
+  isam::setDiskFullFault(true);
   Click(*w, "command1");
-  isam::SetDiskFullFault(false);
+  isam::setDiskFullFault(false);
   EXPECT_EQ(shownPrompts(), (QStringList{"DISCO PIENO", "Errore:  11\rOperazione: registrazione dati\rArchivio: "
                                                         "piano conti\rPosizione:  962"}));
   EXPECT_FALSE(IsClosed(w));
@@ -142,13 +142,13 @@ TEST_F(ChartCopyTest, AFailedCopyLeavesTheTargetsChartAndCounterAsTheyWere) {
 TEST_F(ChartCopyTest, TheYearListHoldsTheOpenedYearsFrom1990To2030) {
   for (const char* year : {"1989", "2015", "2031"}) {
     std::vector<FileSetEntry> status{{findDataFile("ct"), {}}};
-    ASSERT_TRUE(CreateFileSet(DataPath, year, "AB", status));
+    ASSERT_TRUE(createFileSet(DataPath, year, "AB", status));
   }
-  EXPECT_EQ(OpenedArchiveYears("AB"), (QStringList{"2015", "2016"}));
-  SetCurrentDateForTests(QDate(2018, 3, 1));
+  EXPECT_EQ(openedArchiveYears("AB"), (QStringList{"2015", "2016"}));
+  setCurrentDateForTests(QDate(2018, 3, 1));
   QPointer<Form> w = openWindow();
   choose(*w, "Combo1", "Rossi");
-  EXPECT_EQ(ComboItems(*w, "Combo2"), (QStringList{"2015", "2016"}));
+  EXPECT_EQ(comboItems(*w, "Combo2"), (QStringList{"2015", "2016"}));
   EXPECT_EQ(w->text("Combo2"), "");
 }
 

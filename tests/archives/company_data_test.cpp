@@ -16,10 +16,10 @@ class CompanyDataTest : public ArchiveTest {
     inUse.CompanyPassword = QStringLiteral("segreta");
     putCompany("AA", inUse);
     putCompany("AB", usedCompany(QStringLiteral("Rossi")));
-    SetCompanyLabelHook([this](const QString& name) { labels << name; });
+    setCompanyLabelHook([this](const QString& name) { labels << name; });
   }
   Form* openWindow() {
-    QPointer<Form> w = OpenWindow("REGDATI", [] { return new REGDATI; }, OpenMode::Child);
+    QPointer<Form> w = zenfo::openWindow("REGDATI", [] { return new REGDATI; }, OpenMode::Child);
     ActivateWindow(w);
     return w;
   }
@@ -92,10 +92,10 @@ TEST_F(CompanyDataTest, RefusedDataWriteNothingAndTheWindowKeepsThem) {
 }
 
 TEST_F(CompanyDataTest, AFailedRewriteChangesNothingInMemory) {
-  const CompanyRecord opened = LoadCompanyData();
-  isam::SetDiskFullFault(true);
-  const Outcome outcome = SaveCompanyData({"Nuovo nome", "", "", ""}, opened);
-  isam::SetDiskFullFault(false);
+  const CompanyRecord opened = loadCompanyData();
+  isam::setDiskFullFault(true);
+  const Outcome outcome = saveCompanyData({"Nuovo nome", "", "", ""}, opened);
+  isam::setDiskFullFault(false);
   EXPECT_FALSE(outcome.done());
   EXPECT_FALSE(outcome.closeWindow);
   EXPECT_TRUE(shownPrompts().contains("DISCO PIENO"));

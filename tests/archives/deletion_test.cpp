@@ -15,21 +15,21 @@ class DeletionTest : public ArchiveTest {
  protected:
   DeletionTest() {
     // "Rossi" (AB) with the years 2023 and 2024 and the files a company collects on the way.
-    EXPECT_TRUE(CreateNewCompany({"2023", "Rossi", "", "", ""}).done());
+    EXPECT_TRUE(createNewCompany({"2023", "Rossi", "", "", ""}).done());
     std::vector<FileSetEntry> secondYear = newCompanyFileSet();
     std::erase_if(secondYear, [](const FileSetEntry& e) { return e.file->prefix == "ba"; });
-    EXPECT_TRUE(CreateFileSet(DataPath, "2024", "AB", secondYear));
+    EXPECT_TRUE(createFileSet(DataPath, "2024", "AB", secondYear));
     for (const char* year : {"2023", "2024"}) {
       const QString y = QLatin1String(year);
       writeFile(y + "ABBK.DAT", "01/02/2024\r\n");
       writeFile(y + "AB--.isx", "---------------\r\n");
-      EXPECT_TRUE(CreateFileSet(DataPath, y, "AB", {{findDataFile("bp"), {}}}));
+      EXPECT_TRUE(createFileSet(DataPath, y, "AB", {{findDataFile("bp"), {}}}));
     }
-    EXPECT_TRUE(CreateFileSet(DataPath, {}, "AB", {{findDataFile("nx"), {}}}));
+    EXPECT_TRUE(createFileSet(DataPath, {}, "AB", {{findDataFile("nx"), {}}}));
     messages.clear();
   }
   Form* openWindow() {
-    QPointer<Form> w = OpenWindow("cancella", [] { return new cancella; }, OpenMode::Child);
+    QPointer<Form> w = zenfo::openWindow("cancella", [] { return new cancella; }, OpenMode::Child);
     ActivateWindow(w);
     return w;
   }
@@ -53,9 +53,9 @@ class DeletionTest : public ArchiveTest {
 
 TEST_F(DeletionTest, AYearGoesWholeAndTheLastYearTakesTheCompanyWithIt) {
   QPointer<Form> w = openWindow();
-  EXPECT_EQ(ComboItems(*w, "Combo1"), QStringList{"Rossi"});
+  EXPECT_EQ(comboItems(*w, "Combo1"), QStringList{"Rossi"});
   choose(*w, "Combo1", "Rossi");
-  EXPECT_EQ(ComboItems(*w, "Combo2"), (QStringList{"2023", "2024"}));
+  EXPECT_EQ(comboItems(*w, "Combo2"), (QStringList{"2023", "2024"}));
   EXPECT_EQ(w->text("Combo2"), "");  // no year preselected
   w->unload();
   ProcessEvents();
@@ -82,7 +82,7 @@ TEST_F(DeletionTest, AYearGoesWholeAndTheLastYearTakesTheCompanyWithIt) {
   changeCompanies([](int i, const QString& code) {
     if (i > 1) putCompany(code, usedCompany("Azienda " + code));
   });
-  ASSERT_TRUE(CreateNewCompany({"2024", "Bianchi", "", "", ""}).done());
+  ASSERT_TRUE(createNewCompany({"2024", "Bianchi", "", "", ""}).done());
   EXPECT_EQ(company("AB").CompanyName, "Bianchi");
   EXPECT_TRUE(dump("2024", "AB", "pc").empty());
   EXPECT_EQ(counter("2024", "AB", "conto"), 50);
@@ -94,7 +94,7 @@ TEST_F(DeletionTest, AYearGoesWholeAndTheLastYearTakesTheCompanyWithIt) {
 }
 
 TEST_F(DeletionTest, ACompanyKeepsItsRecordWhileAYearOutsideTheListRemains) {
-  ASSERT_TRUE(CreateFileSet(DataPath, "2031", "AB", {{findDataFile("ct"), {}}}));
+  ASSERT_TRUE(createFileSet(DataPath, "2031", "AB", {{findDataFile("ct"), {}}}));
   deleteYear("2023");
   deleteYear("2024");
   EXPECT_TRUE(exists("2031", "AB", "ct"));
@@ -120,7 +120,7 @@ TEST_F(DeletionTest, RefusalsDeleteNothing) {
   Click(*w, "command1");
   EXPECT_EQ(shownPrompts(), QStringList{"Non è stato selezionato l'anno"});
   QString code;
-  EXPECT_EQ(ChooseCompanyForDeletion("Azienda modello", 420, code).message, "Non è stata selezionata l'azienda");
+  EXPECT_EQ(chooseCompanyForDeletion("Azienda modello", 420, code).message, "Non è stata selezionata l'azienda");
   EXPECT_TRUE(code.isEmpty());
 
   for (int refusedAt : {0, 1}) {
@@ -145,7 +145,7 @@ TEST_F(DeletionTest, AFileThatCannotMoveLeavesEveryFileWhereItWas) {
   QFile::copy(DataPath + "b", taken);
   const auto before = snapshot();
   qsizetype failedAt = -1;
-  EXPECT_FALSE(MoveFilesAllOrNothing({{DataPath + "a", elsewhere.path() + "/a"},
+  EXPECT_FALSE(moveFilesAllOrNothing({{DataPath + "a", elsewhere.path() + "/a"},
                                       {DataPath + "b", taken},
                                       {DataPath + "c", elsewhere.path() + "/c"}},
                                      &failedAt));
@@ -159,10 +159,10 @@ TEST_F(DeletionTest, AFailedRecordWriteBringsTheFilesBack) {
   messages.clear();
   const auto before = snapshot();
   QString code;
-  ASSERT_TRUE(ChooseCompanyForDeletion("Rossi", 420, code).done());
+  ASSERT_TRUE(chooseCompanyForDeletion("Rossi", 420, code).done());
   const int32_t companies = CompanyFile;
   CompanyFile = 0;  // every call on the companies file now fails
-  const Outcome outcome = DeleteCompanyYear(code, "2024");
+  const Outcome outcome = deleteCompanyYear(code, "2024");
   CompanyFile = companies;
   EXPECT_FALSE(outcome.done());
   EXPECT_FALSE(messages.shown().empty());

@@ -15,7 +15,7 @@ const std::vector<std::string_view> kCopied{"ct", "pc", "iv", "ia", "ic", "tt", 
 class DuplicationTest : public ArchiveTest {
  protected:
   Form* openWindow() {
-    QPointer<Form> w = OpenWindow("DUPLICA", [] { return new DUPLICA; }, OpenMode::Child);
+    QPointer<Form> w = zenfo::openWindow("DUPLICA", [] { return new DUPLICA; }, OpenMode::Child);
     ActivateWindow(w);
     return w;
   }
@@ -66,7 +66,7 @@ TEST_F(DuplicationTest, MakesAnIdenticalSecondCompanyThatIsNotSelected) {
 }
 
 TEST_F(DuplicationTest, ThePresetNameIsCutToFortyCharacters) {
-  EXPECT_EQ(DuplicateNamePreset(QString(40, 'R')), "COPIA " + QString(34, 'R'));
+  EXPECT_EQ(duplicateNamePreset(QString(40, 'R')), "COPIA " + QString(34, 'R'));
 }
 
 TEST_F(DuplicationTest, RefusalsWriteNothing) {
@@ -99,14 +99,14 @@ TEST_F(DuplicationTest, RefusalsWriteNothing) {
 TEST_F(DuplicationTest, TheReadsOfBothPassesCountTowardsTheHundred) {
   // A companies file of 60 records, all used but the 40th, which was freed: 60 reads in the
   // first pass and 40 in the second make 100.
-  const QStringList codes = InstalledCompanyCodes();
+  const QStringList codes = installedCompanyCodes();
   changeCompanies([&](int i, const QString& code) {
     if (i >= 60)
       VmxDelete(CompanyFile, code.toStdString());
     else if (i > 0)
       putCompany(code, i == 39 ? freedCompany() : usedCompany("Azienda " + code));
   });
-  const Outcome refused = DuplicateCompany("Seconda");
+  const Outcome refused = duplicateCompany("Seconda");
   EXPECT_EQ(refused.message, "Non si possono aprire più aziende");
   EXPECT_EQ(refused.title, "Zenfo");
   EXPECT_TRUE(company(codes[39]).CompanyName.isEmpty());
@@ -114,7 +114,7 @@ TEST_F(DuplicationTest, TheReadsOfBothPassesCountTowardsTheHundred) {
 
 TEST_F(DuplicationTest, FilesTheCompanyInUseNeverHadArePassedOver) {
   for (std::string_view prefix : {"cc", "cx"}) VmxKill(fileName("2016", "AA", prefix).toStdString());
-  ASSERT_TRUE(DuplicateCompany("Seconda").done());
+  ASSERT_TRUE(duplicateCompany("Seconda").done());
   EXPECT_TRUE(messages.shown().empty());
   EXPECT_FALSE(exists("2016", "AB", "cc"));
   EXPECT_EQ(dump("2016", "AB", "pc"), dump("2016", "AA", "pc"));
@@ -126,7 +126,7 @@ TEST_F(DuplicationTest, ADiskFailureHalfWayLeavesNeitherFilesNorRecord) {
   QPointer<Form> w = openWindow();
   messages.answerNext(AnswerYes);
   Click(*w, "command1");
-  isam::SetDiskFullFault(false);
+  isam::setDiskFullFault(false);
   EXPECT_EQ(filesMade, 4);
   EXPECT_TRUE(shownPrompts().contains("DISCO PIENO"));
   EXPECT_FALSE(IsClosed(w));

@@ -45,7 +45,7 @@ bool copyWithEdit(const QString& to, const QString& table, const QString& line, 
 TEST(InstallationData, TheRepositoryTablesLoad) {
   InstallationData data;
   QString error;
-  ASSERT_TRUE(LoadInstallationData(installDataFolder(), data, error)) << error.toStdString();
+  ASSERT_TRUE(loadInstallationData(installDataFolder(), data, error)) << error.toStdString();
   EXPECT_EQ(data.modelCompanyCode, "AA");
   EXPECT_EQ(data.chart.size(), 49u);
   EXPECT_EQ(data.chart.front().key, "00001");
@@ -101,7 +101,7 @@ TEST(InstallationData, FaultyTablesAreRefused) {
     ASSERT_TRUE(copyWithEdit(dir.path(), c.table, c.line, c.replacement));
     InstallationData data;
     QString error;
-    EXPECT_FALSE(LoadInstallationData(dir.path(), data, error));
+    EXPECT_FALSE(loadInstallationData(dir.path(), data, error));
     EXPECT_TRUE(error.startsWith(c.table)) << error.toStdString();
     EXPECT_TRUE(error.contains(QString::fromUtf8(c.expected))) << error.toStdString();
   }

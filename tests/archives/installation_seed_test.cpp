@@ -33,7 +33,7 @@ QString installDataFolder() {
 std::vector<std::pair<std::string, isam::Record>> readAll(const QString& name) {
   std::vector<std::pair<std::string, isam::Record>> out;
   int32_t h = 0;
-  if (VmxOpen(name.toStdString(), 0, 3, h, DataFilePassword()) != 0)
+  if (VmxOpen(name.toStdString(), 0, 3, h, dataFilePassword()) != 0)
     return out;
   isam::Record r;
   std::string k2, k3;
@@ -92,21 +92,21 @@ class Installation : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
     QString error;
-    ASSERT_TRUE(LoadInstallationData(installDataFolder(), data_, error)) << error.toStdString();
+    ASSERT_TRUE(loadInstallationData(installDataFolder(), data_, error)) << error.toStdString();
   }
 
   QString path() const { return dir_.path() + "/"; }
-  QString global(std::string_view prefix) const { return DataFileNameFor(path(), {}, {}, prefix); }
+  QString global(std::string_view prefix) const { return dataFileNameFor(path(), {}, {}, prefix); }
   QString model(std::string_view prefix) const {
-    return DataFileNameFor(path(), QString::number(kYear), data_.modelCompanyCode, prefix);
+    return dataFileNameFor(path(), QString::number(kYear), data_.modelCompanyCode, prefix);
   }
-  SeedReport seed(int year = kYear) const { return SeedInstallation(dir_.path(), data_, year); }
+  SeedReport seed(int year = kYear) const { return seedInstallation(dir_.path(), data_, year); }
   // A data file made before the installation, as the program would make it, with one record.
   static void makeFile(const QString& name, std::string_view prefix, const std::string& key, const isam::Record& values) {
     const DataFileInfo* info = findDataFile(prefix);
     ASSERT_EQ(VmxCreate(name.toStdString(), info->keyLength, 0, 0, 0, std::string(info->templateText)), 0);
     int32_t h = 0;
-    ASSERT_EQ(VmxOpen(name.toStdString(), 0, 3, h, DataFilePassword()), 0);
+    ASSERT_EQ(VmxOpen(name.toStdString(), 0, 3, h, dataFilePassword()), 0);
     EXPECT_EQ(VmxPut(h, key, values, isam::InsertOnly), 0);
     VmxClose(h);
   }
@@ -165,7 +165,7 @@ TEST_F(Installation, VatCodesParametersTermsAndNotes) {
   int nonDeductible = 0;
   for (int row = 0; row < 25; ++row) {
     const auto& [key, v] = vat[size_t(row)];
-    EXPECT_EQ(key, VatCodeRowKey(row));
+    EXPECT_EQ(key, vatCodeRowKey(row));
     if (v.VatCode.isEmpty())
       continue;
     EXPECT_FALSE(codes.contains(v.VatCode.toUpper())) << key;
@@ -183,7 +183,7 @@ TEST_F(Installation, VatCodesParametersTermsAndNotes) {
   EXPECT_GT(nonDeductible, 0);
   // The entry windows find a typed code through the code index.
   int32_t h = 0;
-  ASSERT_EQ(VmxOpen(global("civa").toStdString(), 0, 3, h, DataFilePassword()), 0);
+  ASSERT_EQ(VmxOpen(global("civa").toStdString(), 0, 3, h, dataFilePassword()), 0);
   std::string k2, k3;
   isam::Record r;
   EXPECT_EQ(VmxGet(h, 1, isam::Find, "22", k2, k3, r), 0);
@@ -210,8 +210,8 @@ TEST_F(Installation, VatCodesParametersTermsAndNotes) {
   const auto terms = readTyped<PaymentTermsRecord>(global("cpag"));
   ASSERT_FALSE(terms.empty());
   for (size_t i = 0; i < terms.size(); ++i)
-    EXPECT_EQ(terms[i].first, PaymentTermsKey(int(i) + 1));
-  ASSERT_EQ(VmxOpen(global("cpag").toStdString(), 0, 3, h, DataFilePassword()), 0);
+    EXPECT_EQ(terms[i].first, paymentTermsKey(int(i) + 1));
+  ASSERT_EQ(VmxOpen(global("cpag").toStdString(), 0, 3, h, dataFilePassword()), 0);
   ASSERT_EQ(VmxGet(h, 1, isam::Find, std::string(DefaultPaymentTerms), k2, k3, r), 0);
   VmxClose(h);
   PaymentTermsRecord standard;
@@ -230,7 +230,7 @@ TEST_F(Installation, VatCodesParametersTermsAndNotes) {
   EXPECT_TRUE(notes[0].second.NotebookTabLabel[0].isEmpty());
 
   for (const char* empty : {"gg", "nn"}) {
-    ASSERT_EQ(VmxOpen(global(empty).toStdString(), 0, 3, h, DataFilePassword()), 0) << empty;
+    ASSERT_EQ(VmxOpen(global(empty).toStdString(), 0, 3, h, dataFilePassword()), 0) << empty;
     VmxClose(h);
     EXPECT_TRUE(readAll(global(empty)).empty()) << empty;
   }
@@ -242,7 +242,7 @@ TEST_F(Installation, ModelCompanyYearWithThePredefinedChart) {
   ASSERT_FALSE(seed().failed());
   for (const FileSetEntry& entry : newCompanyFileSet()) {
     int32_t h = 0;
-    EXPECT_EQ(VmxOpen(model(entry.file->prefix).toStdString(), 0, 3, h, DataFilePassword()), 0) << entry.file->prefix;
+    EXPECT_EQ(VmxOpen(model(entry.file->prefix).toStdString(), 0, 3, h, dataFilePassword()), 0) << entry.file->prefix;
     VmxClose(h);
   }
 
@@ -289,9 +289,9 @@ TEST_F(Installation, ModelCompanyYearWithThePredefinedChart) {
 
 TEST_F(Installation, PasswordSettingIsWrittenAndReadBack) {
   ASSERT_FALSE(seed().failed());
-  SetDataFilePassword("");
-  ASSERT_TRUE(LoadDataFilePassword(dir_.path()));
-  EXPECT_TRUE(IsDataFilePasswordText(QString::fromStdString(DataFilePassword())));
+  setDataFilePassword("");
+  ASSERT_TRUE(loadDataFilePassword(dir_.path()));
+  EXPECT_TRUE(isDataFilePasswordText(QString::fromStdString(dataFilePassword())));
 }
 
 TEST_F(Installation, SecondRunAndALaterYearChangeNoFile) {

@@ -14,7 +14,7 @@ namespace {
 class NewCompanyTest : public ArchiveTest {
  protected:
   Form* openWindow() {
-    QPointer<Form> w = OpenWindow("APRIAZ", [] { return new APRIAZ; }, OpenMode::Child);
+    QPointer<Form> w = zenfo::openWindow("APRIAZ", [] { return new APRIAZ; }, OpenMode::Child);
     ActivateWindow(w);
     return w;
   }
@@ -30,10 +30,10 @@ class NewCompanyTest : public ArchiveTest {
   static std::map<std::string, std::vector<std::string>> referenceSet(const QString& year, const QString& code) {
     QTemporaryDir dir;
     const QString path = dir.path() + u'/';
-    EXPECT_TRUE(CreateFileSet(path, year, code, newCompanyFileSet()));
+    EXPECT_TRUE(createFileSet(path, year, code, newCompanyFileSet()));
     std::map<std::string, std::vector<std::string>> out;
     for (const FileSetEntry& entry : newCompanyFileSet())
-      out[std::string(entry.file->prefix)] = dumpDataFile(DataFileNameFor(path, year, code, entry.file->prefix));
+      out[std::string(entry.file->prefix)] = dumpDataFile(dataFileNameFor(path, year, code, entry.file->prefix));
     return out;
   }
 };
@@ -127,7 +127,7 @@ TEST_F(NewCompanyTest, TheYearFieldTakesDigitsAndLeavesOnlyWithAnAcceptedYear) {
 }
 
 TEST_F(NewCompanyTest, AcceptsANameOfBlanksAndStoresTheTextsAsTyped) {
-  const Outcome outcome = CreateNewCompany({"2017", "   ", " Via ", "", "RSSMRA80A01L219X"});
+  const Outcome outcome = createNewCompany({"2017", "   ", " Via ", "", "RSSMRA80A01L219X"});
   EXPECT_TRUE(outcome.done());
   EXPECT_EQ(company("AB").CompanyName, "   ");
   EXPECT_EQ(company("AB").CompanyAddress, " Via ");
@@ -139,13 +139,13 @@ TEST_F(NewCompanyTest, TheHundredthRecordInCodeOrderNeverTakesACompany) {
   changeCompanies([](int i, const QString& code) {
     if (i > 0 && i < 98) putCompany(code, i == 49 ? freedCompany() : usedCompany("Azienda " + code));
   });
-  ASSERT_TRUE(CreateNewCompany({"2016", "Novantanove", "", "", ""}).done());
-  EXPECT_EQ(company(InstalledCompanyCodes()[98]).CompanyName, "Novantanove");
+  ASSERT_TRUE(createNewCompany({"2016", "Novantanove", "", "", ""}).done());
+  EXPECT_EQ(company(installedCompanyCodes()[98]).CompanyName, "Novantanove");
 
   // Now the first never-used record is the hundredth: refused, though record 50 is free.
   messages.clear();
   const auto before = snapshot();
-  const Outcome refused = CreateNewCompany({"2016", "Cento", "", "", ""});
+  const Outcome refused = createNewCompany({"2016", "Cento", "", "", ""});
   EXPECT_FALSE(refused.done());
   EXPECT_EQ(refused.message, "Non si possono aprire più aziende");
   EXPECT_EQ(refused.style, 48);
@@ -155,15 +155,15 @@ TEST_F(NewCompanyTest, TheHundredthRecordInCodeOrderNeverTakesACompany) {
 }
 
 TEST_F(NewCompanyTest, AFreedRecordIsTakenOnlyWhenNoRecordIsLeftNeverUsed) {
-  const QString freed = InstalledCompanyCodes()[300];
+  const QString freed = installedCompanyCodes()[300];
   changeCompanies([&](int i, const QString& code) {
     if (i > 0) putCompany(code, code == freed ? freedCompany() : usedCompany("Azienda " + code));
   });
-  ASSERT_TRUE(CreateNewCompany({"2016", "Nuova", "", "", ""}).done());
+  ASSERT_TRUE(createNewCompany({"2016", "Nuova", "", "", ""}).done());
   EXPECT_EQ(company(freed).CompanyName, "Nuova");
   EXPECT_EQ(company(freed).SlotActive, 1);
 
-  const Outcome full = CreateNewCompany({"2016", "Ancora", "", "", ""});
+  const Outcome full = createNewCompany({"2016", "Ancora", "", "", ""});
   EXPECT_EQ(full.message, "Non si possono aprire più aziende");
 }
 
@@ -173,7 +173,7 @@ TEST_F(NewCompanyTest, ADiskFailureHalfWayLeavesNoFileAndNoRecord) {
   QPointer<Form> w = openWindow();
   fill(*w, "2017", "Rossi Srl");
   Click(*w, "command1");
-  isam::SetDiskFullFault(false);
+  isam::setDiskFullFault(false);
 
   EXPECT_EQ(filesMade, 5);
   EXPECT_TRUE(messages.prompts().contains("DISCO PIENO"));
@@ -191,13 +191,13 @@ TEST_F(NewCompanyTest, AFreeCodeWithFilesLeftOnDiskIsPassedOver) {
   writeFile("2017abpr.ISD", "left over");
   writeFile("acba.ISD", "left over");
   const auto before = snapshot();
-  EXPECT_TRUE(CreateNewCompany({"2017", "Rossi Srl", "", "", ""}).done());
+  EXPECT_TRUE(createNewCompany({"2017", "Rossi Srl", "", "", ""}).done());
   EXPECT_TRUE(shownPrompts().isEmpty());
   EXPECT_TRUE(company("AB").CompanyName.isEmpty());
   EXPECT_TRUE(company("AC").CompanyName.isEmpty());
   EXPECT_EQ(company("AD").CompanyName, "Rossi Srl");
   for (const char* leftOver : {"2017abpr.ISD", "acba.ISD"}) EXPECT_EQ(snapshot().at(leftOver), before.at(leftOver));
-  EXPECT_EQ(OrphanedCompanyCodes(), (QStringList{"AB", "AC"}));
+  EXPECT_EQ(orphanedCompanyCodes(), (QStringList{"AB", "AC"}));
 }
 
 } // namespace

@@ -11,7 +11,7 @@ namespace {
 class NextYearTest : public ArchiveTest {
  protected:
   Form* openWindow() {
-    QPointer<Form> w = OpenWindow("APANNO", [] { return new APANNO; }, OpenMode::Child);
+    QPointer<Form> w = zenfo::openWindow("APANNO", [] { return new APANNO; }, OpenMode::Child);
     ActivateWindow(w);
     return w;
   }
@@ -80,7 +80,7 @@ TEST_F(NextYearTest, OpensTheNextYearWithItsCountersChartAndBankAccounts) {
   BankAccountRecord cash;
   cash.BankAccountName = QStringLiteral("Cassa contante");
   int32_t h = 0;
-  ASSERT_EQ(VmxOpen(fileName("2017", "AA", "cc").toStdString(), 0, 3, h, DataFilePassword()), 0);
+  ASSERT_EQ(VmxOpen(fileName("2017", "AA", "cc").toStdString(), 0, 3, h, dataFilePassword()), 0);
   isam::Record values;
   std::string key2, key3;
   BankAccountRecord read;
@@ -97,7 +97,7 @@ TEST_F(NextYearTest, OpensTheNextYearWithItsCountersChartAndBankAccounts) {
 TEST_F(NextYearTest, AYearThatExistsIsRefusedAndNothingChanges) {
   std::vector<FileSetEntry> yearFiles = newCompanyFileSet();
   std::erase_if(yearFiles, [](const FileSetEntry& e) { return e.file->prefix == "ba"; });
-  ASSERT_TRUE(CreateFileSet(DataPath, "2017", "AA", yearFiles));
+  ASSERT_TRUE(createFileSet(DataPath, "2017", "AA", yearFiles));
   put("2017", "AA", "pc", "00060", AccountRecord{}.toRecord());
   const auto before = snapshot();
   QPointer<Form> w = openWindow();
@@ -122,7 +122,7 @@ TEST_F(NextYearTest, TheYearInUseWithoutBankFilesGetsThemAndTheNewYearItsCashAcc
 
 TEST_F(NextYearTest, WithoutAnAssetCounterTheNewYearsStartsFromZeroSilently) {
   int32_t h = 0;
-  ASSERT_EQ(VmxOpen(fileName("2016", "AA", "pr").toStdString(), 0, 3, h, DataFilePassword()), 0);
+  ASSERT_EQ(VmxOpen(fileName("2016", "AA", "pr").toStdString(), 0, 3, h, dataFilePassword()), 0);
   ASSERT_EQ(VmxDelete(h, "ba"), 0);
   VmxClose(h);
   QPointer<Form> w = openWindow();
@@ -144,7 +144,7 @@ TEST_F(NextYearTest, ADiskFailureHalfWayLeavesNoFileOfTheNewYear) {
   const auto before = snapshot();
   QPointer<Form> w = openWindow();
   Click(*w, "command1");
-  isam::SetDiskFullFault(false);
+  isam::setDiskFullFault(false);
   EXPECT_EQ(filesMade, 6);
   EXPECT_TRUE(shownPrompts().contains("DISCO PIENO"));
   EXPECT_TRUE(IsClosed(w));
@@ -158,7 +158,7 @@ TEST_F(NextYearTest, ADiskFailureHalfWayLeavesNoFileOfTheNewYear) {
 }
 
 TEST_F(NextYearTest, FilesOfTheNextYearLeftWithoutItsStatusFileAreNeitherReplacedNorJoined) {
-  ASSERT_TRUE(CreateFileSet(DataPath, "2017", "AA", {{findDataFile("pc"), {}}}));
+  ASSERT_TRUE(createFileSet(DataPath, "2017", "AA", {{findDataFile("pc"), {}}}));
   put("2017", "AA", "pc", "00070", AccountRecord{}.toRecord());
   const auto before = snapshot();
   QPointer<Form> w = openWindow();

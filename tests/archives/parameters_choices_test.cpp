@@ -23,13 +23,13 @@ TEST(ImageCaptureChoice, BoxesAndStoredValueFollowOneTable) {
       {{true, false, true}, 11}, {{false, true, true}, 12}, {{true, true, true}, 13},
   };
   for (const Row& row : rows) {
-    EXPECT_EQ(ImageCaptureValue(row.boxes), row.value);
-    EXPECT_EQ(ImageCaptureBoxesFor(row.value), row.boxes) << row.value;
+    EXPECT_EQ(imageCaptureValue(row.boxes), row.value);
+    EXPECT_EQ(imageCaptureBoxesFor(row.value), row.boxes) << row.value;
   }
   // Asking first without an invoice box means nothing.
-  EXPECT_EQ(ImageCaptureValue({false, false, true}), 0);
+  EXPECT_EQ(imageCaptureValue({false, false, true}), 0);
   for (double other : {0.0, 4.0, 10.0, 1.5, -1.0, 14.0})
-    EXPECT_EQ(ImageCaptureBoxesFor(other), ImageCaptureBoxes{}) << other;
+    EXPECT_EQ(imageCaptureBoxesFor(other), ImageCaptureBoxes{}) << other;
 }
 
 TEST(NetworkChoice, OnlyTheProgramFileInAFolderNamesTheServer) {
@@ -48,8 +48,8 @@ TEST(NetworkChoice, OnlyTheProgramFileInAFolderNamesTheServer) {
       {"/srv/\"zenfo\"/Zenfo9-Redidaduzodi", false},
       {"/srv/ze\nnfo/Zenfo9-Redidaduzodi", false},
   };
-  for (const Row& row : rows) EXPECT_EQ(IsServerProgramFile(QString::fromUtf8(row.path)), row.accepted) << row.path;
-  EXPECT_EQ(ServerFolderOf("/srv/zenfo/Zenfo9-Redidaduzodi.exe"), "/srv/zenfo/");
+  for (const Row& row : rows) EXPECT_EQ(isServerProgramFile(QString::fromUtf8(row.path)), row.accepted) << row.path;
+  EXPECT_EQ(serverFolderOf("/srv/zenfo/Zenfo9-Redidaduzodi.exe"), "/srv/zenfo/");
 }
 
 class RrFileTest : public ::testing::Test {
@@ -68,36 +68,36 @@ class RrFileTest : public ::testing::Test {
 };
 
 TEST_F(RrFileTest, TheChoiceIsOneLineTheStartUpReadsBack) {
-  ASSERT_TRUE(WriteNetworkChoice("/srv/zenfo/"));
+  ASSERT_TRUE(writeNetworkChoice("/srv/zenfo/"));
   EXPECT_EQ(rr(), "/srv/zenfo/\r\n");
-  EXPECT_EQ(ReadNetworkFolder(), "/srv/zenfo/");
+  EXPECT_EQ(readNetworkFolder(), "/srv/zenfo/");
 
-  ASSERT_TRUE(WriteNetworkChoice(QString()));
+  ASSERT_TRUE(writeNetworkChoice(QString()));
   EXPECT_EQ(rr(), "mono\r\n");
-  EXPECT_EQ(ReadNetworkFolder(), "");
+  EXPECT_EQ(readNetworkFolder(), "");
 }
 
 TEST_F(RrFileTest, AFolderWithACommaIsReadBackWhole) {
-  ASSERT_TRUE(WriteNetworkChoice("/srv/rossi, bianchi/"));
+  ASSERT_TRUE(writeNetworkChoice("/srv/rossi, bianchi/"));
   QString value;
-  ASSERT_TRUE(ReadFirstValue(folders.programPath() + "rr", value));
+  ASSERT_TRUE(readFirstValue(folders.programPath() + "rr", value));
   EXPECT_EQ(value, "/srv/rossi, bianchi/");
-  EXPECT_EQ(ReadNetworkFolder(), "/srv/rossi, bianchi/");
+  EXPECT_EQ(readNetworkFolder(), "/srv/rossi, bianchi/");
 }
 
 TEST_F(RrFileTest, MissingEmptyOrMonoMeansSingleUser) {
-  EXPECT_EQ(ReadNetworkFolder(), "");
+  EXPECT_EQ(readNetworkFolder(), "");
   writeRr("");
-  EXPECT_EQ(ReadNetworkFolder(), "");
+  EXPECT_EQ(readNetworkFolder(), "");
   writeRr("mono\r\n");
-  EXPECT_EQ(ReadNetworkFolder(), "");
+  EXPECT_EQ(readNetworkFolder(), "");
   writeRr("/srv/zenfo,altro\r\n");
-  EXPECT_EQ(ReadNetworkFolder(), "/srv/zenfo/");
+  EXPECT_EQ(readNetworkFolder(), "/srv/zenfo/");
 }
 
 TEST_F(RrFileTest, AnUnwritableProgramFolderIsToldNotHidden) {
   ProgramPath = folders.programPath() + "missing/";
-  EXPECT_FALSE(WriteNetworkChoice("/srv/zenfo/"));
+  EXPECT_FALSE(writeNetworkChoice("/srv/zenfo/"));
 }
 
 } // namespace

@@ -17,8 +17,8 @@ namespace {
 class FolderPickerTest : public GuiTest {
  protected:
   FolderPickerTest() {
-    driveA = PickerFolderName(a_.path());
-    driveB = PickerFolderName(b_.path());
+    driveA = pickerFolderName(a_.path());
+    driveB = pickerFolderName(b_.path());
     missingDrive = driveB + "-assente";
     for (const char* sub : {"Fatture/2016", "Fatture/2017", "Scansioni"}) QDir(driveA).mkpath(sub);
     QDir(driveB).mkpath("Archivio");
@@ -27,7 +27,7 @@ class FolderPickerTest : public GuiTest {
   // Shows the picker modally, as its callers do, and lets `drive` work it.
   void pick(const std::function<void(SCANN2&)>& drive) {
     modals.expect("SCANN2", [drive](Form& form) { drive(static_cast<SCANN2&>(form)); });
-    ShowModal(new SCANN2);
+    showModal(new SCANN2);
     ProcessEvents();
   }
   static QTreeWidget* list(Form& w) { return w.control<QTreeWidget>("Dir1"); }
@@ -52,7 +52,7 @@ class FolderPickerTest : public GuiTest {
 
  private:
   QTemporaryDir a_, b_;
-  ScopedHandler<DriveLister> drives_{SetPickerDrivesForTests,
+  ScopedHandler<DriveLister> drives_{setPickerDrivesForTests,
                                      [this] { return QStringList{driveA, driveB, missingDrive}; }};
 };
 
@@ -120,11 +120,11 @@ TEST_F(FolderPickerTest, CancelEmptiesTheFolderAndTheCloseBoxKeepsTheLastOne) {
 }
 
 TEST(FolderPickerNames, TheRootKeepsItsSlashOtherFoldersDoNot) {
-  EXPECT_EQ(PickerFolderName("/"), "/");
-  EXPECT_EQ(PickerFolderName("/home/ufficio/"), "/home/ufficio");
-  EXPECT_EQ(DriveOf("/media/usb/foto", {"/", "/media/usb"}), "/media/usb");
-  EXPECT_EQ(DriveOf("/media/usbkey", {"/", "/media/usb"}), "/");
-  EXPECT_EQ(PickerDrives().value(0), "/");
+  EXPECT_EQ(pickerFolderName("/"), "/");
+  EXPECT_EQ(pickerFolderName("/home/ufficio/"), "/home/ufficio");
+  EXPECT_EQ(driveOf("/media/usb/foto", {"/", "/media/usb"}), "/media/usb");
+  EXPECT_EQ(driveOf("/media/usbkey", {"/", "/media/usb"}), "/");
+  EXPECT_EQ(pickerDrives().value(0), "/");
 }
 
 } // namespace

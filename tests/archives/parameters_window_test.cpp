@@ -26,8 +26,8 @@ class ParametersTest : public ArchiveTest {
     main = std::make_unique<MDIForm1>();
     main->show();
     ProcessEvents();
-    SetColourDialogHandler([this](const QColor&) { return chosenColour; });
-    SetProgramFileDialogHandler([this](const QString& folder, const QString&) {
+    setColourDialogHandler([this](const QColor&) { return chosenColour; });
+    setProgramFileDialogHandler([this](const QString& folder, const QString&) {
       askedFolders << folder;
       return chosenFile;
     });
@@ -41,7 +41,7 @@ class ParametersTest : public ArchiveTest {
   // Record "1" of "param" as the file holds it.
   static ParamRecord stored() {
     int32_t h = 0;
-    EXPECT_EQ(VmxOpen((DataPath + "param").toStdString(), 0, 3, h, DataFilePassword()), 0);
+    EXPECT_EQ(VmxOpen((DataPath + "param").toStdString(), 0, 3, h, dataFilePassword()), 0);
     isam::Record values;
     std::string key2, key3;
     ParamRecord record;
@@ -52,7 +52,7 @@ class ParametersTest : public ArchiveTest {
   }
   static void store(const ParamRecord& record) {
     int32_t h = 0;
-    ASSERT_EQ(VmxOpen((DataPath + "param").toStdString(), 0, 3, h, DataFilePassword()), 0);
+    ASSERT_EQ(VmxOpen((DataPath + "param").toStdString(), 0, 3, h, dataFilePassword()), 0);
     ASSERT_EQ(VmxPut(h, "1", record.toRecord(), isam::InsertOrReplace), 0);
     VmxClose(h);
   }
@@ -106,8 +106,8 @@ class ParametersTest : public ArchiveTest {
   }
 
   Form* openParameters() {
-    if (!IsCommandRegistered("v5")) RegisterParameterWindows();
-    EXPECT_TRUE(RunWindowCommand("v5"));
+    if (!isCommandRegistered("v5")) registerParameterWindows();
+    EXPECT_TRUE(runWindowCommand("v5"));
     ProcessEvents();
     return FindWindow("Parges");
   }
@@ -144,7 +144,7 @@ TEST_F(ParametersTest, TheWindowShowsEveryStoredSetting) {
   EXPECT_EQ(ParamReadRecord, everyFieldSet());  // read as the window opened
 
   EXPECT_EQ(w->text("text1"), "25,82");
-  EXPECT_EQ(w->control<QLabel>("Label22")->palette().color(QPalette::Window), ParameterColour(0x123456));
+  EXPECT_EQ(w->control<QLabel>("Label22")->palette().color(QPalette::Window), parameterColour(0x123456));
   EXPECT_EQ(w->text("text50"), "9");
   EXPECT_EQ(w->text("text51"), "72");
   EXPECT_EQ(w->text("text800"), "7");
@@ -285,8 +285,8 @@ TEST_F(ParametersTest, AFontSizeBelowTwoIsRefusedAsTheFieldIsLeft) {
 TEST_F(ParametersTest, TheSavedLookAndPrintSettingsAreInForceAtOnce) {
   ParamRecord before = everyFieldSet();
   store(before);
-  ApplyToolbarAndPictures(*main, before);
-  ApplyStatusBarAndBackgroundColour(*main, before);
+  applyToolbarAndPictures(*main, before);
+  applyStatusBarAndBackgroundColour(*main, before);
   ASSERT_TRUE(shown("Picture5"));
   ASSERT_TRUE(shown("XPPanel3"));
 
@@ -304,8 +304,8 @@ TEST_F(ParametersTest, TheSavedLookAndPrintSettingsAreInForceAtOnce) {
 
   EXPECT_FALSE(shown("Picture5"));
   EXPECT_FALSE(shown("XPPanel3"));
-  EXPECT_FALSE(MainWindowShowsBackgroundPicture(*main));
-  EXPECT_EQ(MainWindowBackgroundColour(*main), QColor(0xAA, 0xBB, 0xCC));
+  EXPECT_FALSE(mainWindowShowsBackgroundPicture(*main));
+  EXPECT_EQ(mainWindowBackgroundColour(*main), QColor(0xAA, 0xBB, 0xCC));
   EXPECT_FALSE(AutoCompleteParam);
   EXPECT_EQ(EuroMode, 1);
   EXPECT_EQ(PrintFontName, "Courier New");
@@ -319,8 +319,8 @@ TEST_F(ParametersTest, TheSavedLookAndPrintSettingsAreInForceAtOnce) {
   ReportPrinter printer;
   printer.StartReport(false);
   ReportPager pager(printer, [](int page) { return QStringList{QString("Pagina %1").arg(page)}; }, QString());
-  pager.Begin();
-  for (int i = 0; i < 40; ++i) pager.PrintLine(QString("riga %1").arg(i));
+  pager.begin();
+  for (int i = 0; i < 40; ++i) pager.printLine(QString("riga %1").arg(i));
   EXPECT_EQ(pager.pageNumber(), 2);
   const ReportTextLine& first = printer.document()->pages.first().lines.first();
   EXPECT_EQ(first.font.name, "Courier New");
@@ -335,7 +335,7 @@ TEST_F(ParametersTest, TheSavedLookAndPrintSettingsAreInForceAtOnce) {
   clickOk(*w);
   EXPECT_TRUE(shown("Picture5"));
   EXPECT_TRUE(shown("XPPanel3"));
-  EXPECT_TRUE(MainWindowShowsBackgroundPicture(*main));
+  EXPECT_TRUE(mainWindowShowsBackgroundPicture(*main));
 }
 
 TEST_F(ParametersTest, TheNetworkChoiceWritesTheServerFolderForTheNextStart) {

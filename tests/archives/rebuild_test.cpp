@@ -14,7 +14,7 @@ namespace {
 class RebuildTest : public BackupTest {
  protected:
   Form* openWindow() {
-    QPointer<Form> w = OpenWindow("VALL2", [] { return new VALL2; }, OpenMode::Child);
+    QPointer<Form> w = zenfo::openWindow("VALL2", [] { return new VALL2; }, OpenMode::Child);
     ActivateWindow(w);
     return w;
   }
@@ -28,7 +28,7 @@ class RebuildTest : public BackupTest {
 };
 
 TEST_F(RebuildTest, EveryFileIsRebuiltAndTheWindowClosesOnSuccess) {
-  OpenDataFile("civa", VatCodeFile, 1);
+  openDataFile("civa", VatCodeFile, 1);
   const auto chart = dump("2016", "AA", "pc");
   QPointer<Form> w = openWindow();
   QStringList shown;
@@ -38,7 +38,7 @@ TEST_F(RebuildTest, EveryFileIsRebuiltAndTheWindowClosesOnSuccess) {
   QStringList expected;
   for (const char* prefix : {"ct", "pc", "iv", "ia", "ic", "tt", "si", "sd", "sf", "cc", "cx", "param", "gg", "cpag",
                              "civa", "dataz", "ba", "ra"})
-    expected << "OK archivio " + RebuildFileName(prefix);
+    expected << "OK archivio " + rebuildFileName(prefix);
   EXPECT_EQ(shown, expected);
   EXPECT_EQ(messages.shown(),
             (std::vector<ShownMessage>{{"La ricostruzione degli indici è stata effettuata", 64, "Zenfo"}}));
@@ -46,7 +46,7 @@ TEST_F(RebuildTest, EveryFileIsRebuiltAndTheWindowClosesOnSuccess) {
   EXPECT_TRUE(logText().contains("Effettuata ricostruzione indici \r\n"));
   // The chart came back through its copy, whole, and the scratch file took its place.
   EXPECT_EQ(dump("2016", "AA", "pc"), chart);
-  EXPECT_TRUE(ExistingDiskFiles(DataPath + "temppc").isEmpty());
+  EXPECT_TRUE(existingDiskFiles(DataPath + "temppc").isEmpty());
   EXPECT_EQ(entriesFrom(".lavoro"), QStringList{});
   expectYearFilesInUseOpen();
   // The bank files were made first, the cash account in "cc".
@@ -59,7 +59,7 @@ TEST_F(RebuildTest, AGarbledMapIsMadeAgainAndEveryRecordReadsBack) {
   const QString vatCodes = DataPath + "civa";
   const auto civa = dumpDataFile(vatCodes);
   for (const QString& map : {fileName("2016", "AA", "pc") + ".ISM", vatCodes + ".ISM"}) {
-    QFile file(QString::fromStdString(isam::CanonicalPath(map.chopped(4).toStdString())) + ".ISM");
+    QFile file(QString::fromStdString(isam::canonicalPath(map.chopped(4).toStdString())) + ".ISM");
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write("spazzatura\n");
   }
@@ -73,10 +73,10 @@ TEST_F(RebuildTest, AGarbledMapIsMadeAgainAndEveryRecordReadsBack) {
 }
 
 TEST_F(RebuildTest, AFailedFileIsListedCountedAndKeepsTheWindowOpen) {
-  for (const QString& file : ExistingDiskFiles(DataPath + "gg")) ASSERT_TRUE(QFile::remove(file));
+  for (const QString& file : existingDiskFiles(DataPath + "gg")) ASSERT_TRUE(QFile::remove(file));
   QPointer<Form> w = openWindow();
   Click(*w, "command1");
-  const QString gg = RebuildFileName("gg");
+  const QString gg = rebuildFileName("gg");
   EXPECT_TRUE(lines(*w).contains("ERRORE su archivio " + gg + " ")) << lines(*w).join('\n').toStdString();
   EXPECT_EQ(lines(*w).filter("ERRORE").size(), 1);
   EXPECT_EQ(messages.prompts(),
@@ -99,7 +99,7 @@ TEST_F(RebuildTest, TheReducedSequenceMakesNoMap) {
   EXPECT_EQ(messages.prompts(), QStringList{"La ricostruzione degli indici è stata effettuata"});
 }
 
-TEST(RebuildLine, ComposesEachOutcome) {
+TEST(rebuildLine, ComposesEachOutcome) {
   struct Case {
     int16_t status;
     std::string message;
@@ -122,7 +122,7 @@ TEST(RebuildLine, ComposesEachOutcome) {
            {0, "Record non leggibili:  2", false, "OK archivio F", 0},
        }) {
     int errors = 0;
-    EXPECT_EQ(RebuildLine(c.status, "F", c.message, c.full, errors), c.line) << c.status;
+    EXPECT_EQ(rebuildLine(c.status, "F", c.message, c.full, errors), c.line) << c.status;
     EXPECT_EQ(errors, c.errors) << c.status;
   }
 }

@@ -15,13 +15,13 @@ class RestoreTest : public BackupTest {
  protected:
   QString backUp(const QString& company, bool wholeDirectory = false) {
     messages.clear();
-    RunBackup({company, "2016", "copia", archiveFolder(), wholeDirectory});
+    runBackup({company, "2016", "copia", archiveFolder(), wholeDirectory});
     EXPECT_EQ(messages.prompts(), QStringList{"Operazione effettuata"});
     messages.clear();
     return archiveFolder() + "copia.zip";
   }
   Form* openWindow(const QString& zip) {
-    QPointer<Form> w = OpenWindow("BACK2", [] { return new BACK2; }, OpenMode::Child);
+    QPointer<Form> w = zenfo::openWindow("BACK2", [] { return new BACK2; }, OpenMode::Child);
     ActivateWindow(w);
     w->setText("text1", zip);
     return w;
@@ -39,7 +39,7 @@ TEST_F(RestoreTest, ABackupComesBackIdenticalInAFreshDataDirectory) {
   ASSERT_TRUE(files.contains(fileName("2016", "AA", "Kra")));
   QTemporaryDir fresh;
   const QString freshPath = fresh.path() + u'/';
-  const RestoreOutcome outcome = RestoreBackupArchive(zip, freshPath, true);
+  const RestoreOutcome outcome = restoreBackupArchive(zip, freshPath, true);
   EXPECT_EQ(outcome.result, RestoreDone) << outcome.entry.toStdString();
   const auto original = dumps(DataPath, files);
   EXPECT_EQ(dumps(freshPath, files), original);
@@ -51,7 +51,7 @@ TEST_F(RestoreTest, ABackupComesBackIdenticalInAFreshDataDirectory) {
 }
 
 TEST_F(RestoreTest, RestoringOverTheFilesInUseBringsBackTheirContentAndLogsIt) {
-  OpenDataFile("civa", VatCodeFile, 1);
+  openDataFile("civa", VatCodeFile, 1);
   const QString zip = backUp("Azienda modello");
   const auto before = dump("2016", "AA", "pc");
   AccountRecord extra;
@@ -81,7 +81,7 @@ TEST_F(RestoreTest, WithoutTheCompaniesBoxTheCommonFilesOfBeforeStay) {
   VatCodeRecord vat;
   vat.VatDescription = "Aggiunta dopo il backup";
   int32_t civa = 0;
-  ASSERT_EQ(VmxOpen((DataPath + "civa").toStdString(), 0, 3, civa, DataFilePassword()), 0);
+  ASSERT_EQ(VmxOpen((DataPath + "civa").toStdString(), 0, 3, civa, dataFilePassword()), 0);
   ASSERT_EQ(VmxPut(civa, "99", vat.toRecord(), isam::InsertOrReplace), 0);
   VmxClose(civa);
   const auto vatCodesOfNow = dumpDataFile(DataPath + "civa");
@@ -99,11 +99,11 @@ TEST_F(RestoreTest, WithoutTheCompaniesBoxTheCommonFilesOfBeforeStay) {
 
 TEST_F(RestoreTest, ACompanyYearArchiveWithTheCommonFilesFillsAnEmptyDataFolder) {
   messages.clear();
-  RunBackup({"Azienda modello", "2016", "copia", archiveFolder(), false, true});
+  runBackup({"Azienda modello", "2016", "copia", archiveFolder(), false, true});
   ASSERT_EQ(messages.prompts(), QStringList{"Operazione effettuata"});
   QTemporaryDir fresh;
   const QString freshPath = fresh.path() + u'/';
-  EXPECT_EQ(RestoreBackupArchive(archiveFolder() + "copia.zip", freshPath, true).result, RestoreDone);
+  EXPECT_EQ(restoreBackupArchive(archiveFolder() + "copia.zip", freshPath, true).result, RestoreDone);
   for (const char* common : {"civa", "cpag", "dataz", "param"}) {
     const auto restored = dumpDataFile(freshPath + common);
     EXPECT_FALSE(restored.empty()) << common;
@@ -116,12 +116,12 @@ TEST_F(RestoreTest, ACompanyYearArchiveWithTheCommonFilesFillsAnEmptyDataFolder)
 // disk, the operator is told its code, and new companies and copies take other codes.
 TEST_F(RestoreTest, ACompanyLeftWithoutAnEntryKeepsItsFilesAndItsCode) {
   const QString zip = backUp("Azienda modello", true);
-  ASSERT_TRUE(CreateNewCompany({"2016", "Verdi", "", "", ""}).done());
+  ASSERT_TRUE(createNewCompany({"2016", "Verdi", "", "", ""}).done());
   ASSERT_EQ(company("AC").CompanyName, "Verdi");
   const auto filesOfAC = [] {
     std::map<std::string, std::string> out;
     for (const auto& [name, digest] : snapshot())
-      if (ParseProgramFileName(QString::fromStdString(name)).company.compare("AC", Qt::CaseInsensitive) == 0)
+      if (parseProgramFileName(QString::fromStdString(name)).company.compare("AC", Qt::CaseInsensitive) == 0)
         out[name] = digest;
     return out;
   };
@@ -139,9 +139,9 @@ TEST_F(RestoreTest, ACompanyLeftWithoutAnEntryKeepsItsFilesAndItsCode) {
   EXPECT_EQ(company("AC").CompanyName, "");
   EXPECT_EQ(CompanyReadRecord.CompanyName, "Azienda modello");
 
-  EXPECT_TRUE(CreateNewCompany({"2016", "Bianchi", "", "", ""}).done());
+  EXPECT_TRUE(createNewCompany({"2016", "Bianchi", "", "", ""}).done());
   EXPECT_EQ(company("AD").CompanyName, "Bianchi");
-  EXPECT_TRUE(DuplicateCompany("Copia").done());
+  EXPECT_TRUE(duplicateCompany("Copia").done());
   EXPECT_EQ(company("AE").CompanyName, "Copia");
   EXPECT_EQ(company("AC").CompanyName, "");
   EXPECT_EQ(filesOfAC(), orphaned);
@@ -158,7 +158,7 @@ TEST_F(RestoreTest, ArchivesWithFoldersOrStrangeNamesWriteNothing) {
     // The good entry first: it must not be written either.
     makeZip(zip, {{"2016aact.ISD", "sovrascritto"}, {bad, "x"}});
     const auto before = snapshot();
-    const RestoreOutcome outcome = RestoreBackupArchive(zip, DataPath, true);
+    const RestoreOutcome outcome = restoreBackupArchive(zip, DataPath, true);
     EXPECT_EQ(outcome.result, RestoreRefusedEntry) << bad.toStdString();
     EXPECT_EQ(outcome.entry, bad);
     EXPECT_EQ(outcome.refusal, refusal) << bad.toStdString();
@@ -166,7 +166,7 @@ TEST_F(RestoreTest, ArchivesWithFoldersOrStrangeNamesWriteNothing) {
   }
   // Two entries for one disk file are refused too.
   makeZip(archiveFolder() + "doppio.zip", {{"2016aact.ISD", "a"}, {"2016AACT.ISD", "b"}});
-  const RestoreOutcome twice = RestoreBackupArchive(archiveFolder() + "doppio.zip", DataPath, true);
+  const RestoreOutcome twice = restoreBackupArchive(archiveFolder() + "doppio.zip", DataPath, true);
   EXPECT_EQ(twice.result, RestoreRefusedEntry);
   EXPECT_EQ(twice.entry, "2016AACT.ISD");
   EXPECT_EQ(twice.refusal, Repeated);
@@ -193,7 +193,7 @@ TEST_F(RestoreTest, ArchivesWithFoldersOrStrangeNamesWriteNothing) {
 TEST_F(RestoreTest, NotAnArchiveAndNoConfirmationChangeNothing) {
   writeFile("nonzip.zip", "questo non è uno zip");
   const auto before = snapshot();
-  EXPECT_EQ(RestoreBackupArchive(DataPath + "nonzip.zip", DataPath, true).result, RestoreCannotOpen);
+  EXPECT_EQ(restoreBackupArchive(DataPath + "nonzip.zip", DataPath, true).result, RestoreCannotOpen);
   EXPECT_EQ(snapshot(), before);
 
   QPointer<Form> w = openWindow("");
@@ -236,14 +236,14 @@ TEST(ProgramFileNames, OnlyTheProgramsOwnFilesAreKnown) {
            {"www", None, "", "", ""},
            {"..", None, "", "", ""},
        }) {
-    const ProgramFileName parsed = ParseProgramFileName(QLatin1String(c.name));
+    const ProgramFileName parsed = parseProgramFileName(QLatin1String(c.name));
     EXPECT_EQ(parsed.kind, c.kind) << c.name;
     EXPECT_EQ(parsed.year, QLatin1String(c.year)) << c.name;
     EXPECT_EQ(parsed.company, QLatin1String(c.company)) << c.name;
     EXPECT_EQ(parsed.prefix, QLatin1String(c.prefix)) << c.name;
   }
-  EXPECT_EQ(ProgramDiskName("2016AAPC.isd"), "2016aapc.ISD");
-  EXPECT_EQ(ProgramDiskName("2016AABK.DAT"), "2016AABK.DAT");
+  EXPECT_EQ(programDiskName("2016AAPC.isd"), "2016aapc.ISD");
+  EXPECT_EQ(programDiskName("2016AABK.DAT"), "2016AABK.DAT");
 }
 
 } // namespace

@@ -51,9 +51,9 @@ ControlTable regmovControls() {
 } // namespace
 
 REGMOV::REGMOV() : Form(regmovSpec(), regmovControls()) {
-  UseDateFieldRules(*this, "text1", CheckDateInWorkYear, [] { return TodayText; });
-  UseDateFieldRules(*this, "text3", CheckDateInRange, [this] { return text("text1"); });
-  onLookup("Text5", [] { ShowModal(new LISTAMOV); });
+  useDateFieldRules(*this, "text1", CheckDateInWorkYear, [] { return TodayText; });
+  useDateFieldRules(*this, "text3", CheckDateInRange, [this] { return text("text1"); });
+  onLookup("Text5", [] { showModal(new LISTAMOV); });
   onLeave("Text5", [this]() {
     const QString name = text("Text5");
     return name.isEmpty() || Accounts.contains(name) ? LeaveResult::Accept : LeaveResult::Refuse;
@@ -70,14 +70,14 @@ void REGMOV::load() {
 
 void REGMOV::registerMovement() {
   if (text("Text5").isEmpty()) {
-    Beep();
+    beep();
     ShowMessage("Non è stato indicato il conto", 48, "Errore");
     setFocusTo("Text5");
     return;
   }
   auto* amount = control<AmountField>("Text6");
   if (amount->value().isZero()) {
-    Beep();
+    beep();
     ShowMessage("Importo non valido", 48, "Errore");
     setFocusTo("Text6");
     return;

@@ -12,7 +12,7 @@ class AmountFieldTest : public GuiTest {
     window = new Form(FormSpec{"PROVA", "Prova", 3000, 1500},
                       {ctl::amount("Text6", 120, 120, 1500, 285).integerDigits(6),
                        ctl::text("text1", 120, 600, 1500, 285)});
-    ShowChild(window);
+    showChild(window);
     ActivateWindow(window);
     field = window->control<AmountField>("Text6");
   }

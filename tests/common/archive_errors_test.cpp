@@ -14,7 +14,7 @@ TEST_F(ArchiveErrors, StatusZeroDoesNothing) {
   ReportArchiveError(IsamStatus, OpOpen, 5, 25);
   EXPECT_EQ(messages.beeps(), 0);
   EXPECT_TRUE(messages.shown().empty());
-  EXPECT_FALSE(QFile::exists(ActivityLogName()));
+  EXPECT_FALSE(QFile::exists(activityLogName()));
 }
 
 TEST_F(ArchiveErrors, BoxesAndLogLineByStatusAndOperation) {
@@ -47,7 +47,7 @@ TEST_F(ArchiveErrors, BoxesAndLogLineByStatusAndOperation) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.logLine.toStdString());
-    QFile::remove(ActivityLogName());
+    QFile::remove(activityLogName());
     messages.clear();
     IsamStatus = c.status;
     ReportArchiveError(IsamStatus, c.operation, c.archive, c.position);
@@ -62,9 +62,9 @@ TEST_F(ArchiveErrors, LogEntriesAreFourLinesAppended) {
   IsamStatus = 13;
   ReportArchiveError(IsamStatus, OpOpen, 5, 25);
   ActivityLogLine = QStringLiteral("Effettuato backup ROSSI SRL");
-  SetActivityLogTimeForTests(QTime(18, 4, 0));
+  setActivityLogTimeForTests(QTime(18, 4, 0));
   AppendActivityLog();
-  EXPECT_EQ(ActivityLogName(), DataPath + "2016AB--.isx");
+  EXPECT_EQ(activityLogName(), DataPath + "2016AB--.isx");
   EXPECT_EQ(logBytes(), QByteArray("---------------\r\n"
                                    "20/01/2016 09:30:05\r\n"
                                    "Errore:  13 Operazione: apertura file Archivio: iva vendite Posizione:  25\r\n"
@@ -89,7 +89,7 @@ TEST_F(ArchiveErrors, ALogThatCannotBeWrittenLosesTheEntrySilently) {
   IsamStatus = 14;
   ReportArchiveError(IsamStatus, OpWrite, 1, 2);
   EXPECT_EQ(messages.shown().size(), 2u); // the boxes show all the same
-  EXPECT_FALSE(QFile::exists(ActivityLogName()));
+  EXPECT_FALSE(QFile::exists(activityLogName()));
 }
 
 } // namespace

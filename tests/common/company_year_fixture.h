@@ -34,34 +34,34 @@ protected:
     CompanyName = QStringLiteral("ROSSI SRL");
     TodayText = QStringLiteral("20/01/2016");
     IsamStatus = 0;
-    SetActivityLogTimeForTests(QTime(9, 30, 5));
+    setActivityLogTimeForTests(QTime(9, 30, 5));
     FileSetFailure failure;
-    ASSERT_TRUE(CreateFileSet(DataPath, WorkYear, CompanyCode, newCompanyFileSet(), &failure)) << failure.status;
-    ASSERT_EQ(VmxOpen(name("pr"), 0, 3, CounterFile, DataFilePassword()), 0);
+    ASSERT_TRUE(createFileSet(DataPath, WorkYear, CompanyCode, newCompanyFileSet(), &failure)) << failure.status;
+    ASSERT_EQ(VmxOpen(name("pr"), 0, 3, CounterFile, dataFilePassword()), 0);
   }
 
-  static std::string name(std::string_view prefix) { return DataFileName(prefix).toStdString(); }
+  static std::string name(std::string_view prefix) { return dataFileName(prefix).toStdString(); }
 
   // Every record of a file in key order, as "key|field|field...".
-  static std::vector<std::string> dump(std::string_view prefix) { return dumpDataFile(DataFileName(prefix)); }
+  static std::vector<std::string> dump(std::string_view prefix) { return dumpDataFile(dataFileName(prefix)); }
 
   static bool exists(std::string_view prefix) {
     int32_t h = 0;
-    if (VmxOpen(name(prefix), 0, 3, h, DataFilePassword()) != 0) return false;
+    if (VmxOpen(name(prefix), 0, 3, h, dataFilePassword()) != 0) return false;
     VmxClose(h);
     return true;
   }
 
   static void put(std::string_view prefix, const std::string& key, const isam::Record& values) {
     int32_t h = 0;
-    ASSERT_EQ(VmxOpen(name(prefix), 0, 3, h, DataFilePassword()), 0) << prefix;
+    ASSERT_EQ(VmxOpen(name(prefix), 0, 3, h, dataFilePassword()), 0) << prefix;
     ASSERT_EQ(VmxPut(h, key, values, isam::InsertOrReplace), 0) << prefix << " " << key;
     VmxClose(h);
   }
 
   static std::optional<CounterRecord> counter(const std::string& counterName) {
     int32_t h = 0;
-    if (VmxOpen(name("pr"), 0, 3, h, DataFilePassword()) != 0) return std::nullopt;
+    if (VmxOpen(name("pr"), 0, 3, h, dataFilePassword()) != 0) return std::nullopt;
     isam::Record r;
     std::string k2, k3;
     std::optional<CounterRecord> out;
@@ -82,7 +82,7 @@ protected:
 
   static void removeCounter(const std::string& counterName) {
     int32_t h = 0;
-    ASSERT_EQ(VmxOpen(name("pr"), 0, 3, h, DataFilePassword()), 0);
+    ASSERT_EQ(VmxOpen(name("pr"), 0, 3, h, dataFilePassword()), 0);
     ASSERT_EQ(VmxDelete(h, counterName), 0) << counterName;
     VmxClose(h);
   }
@@ -90,7 +90,7 @@ protected:
   QStringList diskFiles() const { return QDir(dir.path()).entryList(QDir::Files, QDir::Name); }
 
   static QByteArray logBytes() {
-    QFile log(ActivityLogName());
+    QFile log(activityLogName());
     return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
   }
 

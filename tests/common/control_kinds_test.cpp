@@ -66,7 +66,7 @@ class ControlKindsTest : public GuiTest {
  protected:
   ControlKindsTest() {
     window = new Form(FormSpec{"TUTTI", "Tutti", 9600, 6600}, everyKind());
-    ShowChild(window);
+    showChild(window);
     ActivateWindow(window);
   }
   Form* window = nullptr;

@@ -22,7 +22,7 @@ protected:
     if (other) VmxClose(other);
   }
   // A second handle on "pr", standing for another workstation.
-  void openOther() { ASSERT_EQ(VmxOpen(name("pr"), 0, 3, other, DataFilePassword()), 0); }
+  void openOther() { ASSERT_EQ(VmxOpen(name("pr"), 0, 3, other, dataFilePassword()), 0); }
   int32_t other = 0;
 };
 
@@ -38,8 +38,8 @@ TEST_F(Counters, KeysTakeTheFormOfTheirFile) {
                {"conto", 50, "00050", 99'999},          {"ba", 3, "00003", 99'999},
                {"prot1", 12, "12", 2'147'483'647}};
   for (const auto& c : cases) {
-    EXPECT_EQ(CounterKey(c.counter, c.number), c.key) << c.counter;
-    EXPECT_EQ(CounterMaximum(c.counter), c.maximum) << c.counter;
+    EXPECT_EQ(counterKey(c.counter, c.number), c.key) << c.counter;
+    EXPECT_EQ(counterMaximum(c.counter), c.maximum) << c.counter;
   }
 }
 
@@ -89,12 +89,12 @@ TEST_F(Counters, RetryProceduresStepOverTakenKeys) {
     SCOPED_TRACE(c.target);
     setCounter(c.counter, 41);
     const isam::Record image = c.fill();
-    for (int32_t taken = 42; taken <= 45; ++taken) put(c.target, CounterKey(c.counter, taken), image);
+    for (int32_t taken = 42; taken <= 45; ++taken) put(c.target, counterKey(c.counter, taken), image);
     c.open();
     ASSERT_EQ(IsamStatus, 0);
 
-    ASSERT_EQ(TakeCounterNumber(c.counter, 1, 2), 42);
-    ASSERT_EQ(VmxPut(*c.handle, CounterKey(c.counter, 42), image, isam::InsertOnly), isam::Duplicate);
+    ASSERT_EQ(takeCounterNumber(c.counter, 1, 2), 42);
+    ASSERT_EQ(VmxPut(*c.handle, counterKey(c.counter, 42), image, isam::InsertOnly), isam::Duplicate);
     IsamStatus = isam::Duplicate;
     c.retry();
     EXPECT_EQ(IsamStatus, 0);
@@ -103,7 +103,7 @@ TEST_F(Counters, RetryProceduresStepOverTakenKeys) {
     EXPECT_EQ(counter(c.counter)->CounterValue, 46);
     std::string k2, k3;
     isam::Record stored;
-    EXPECT_EQ(VmxGet(*c.handle, 0, isam::Find, CounterKey(c.counter, 46), k2, k3, stored), 0);
+    EXPECT_EQ(VmxGet(*c.handle, 0, isam::Find, counterKey(c.counter, 46), k2, k3, stored), 0);
     EXPECT_EQ(stored, image);
     EXPECT_EQ(dump(c.target).size(), 5u);
     VmxClose(*c.handle);
@@ -116,10 +116,10 @@ TEST_F(Counters, AFailingWriteEndsTheRetryAtOnce) {
   setCounter("iv", 41);
   put("iv", " 42", SalesJournalRecord{}.toRecord());
   OpenSalesJournalFile();
-  ASSERT_EQ(TakeCounterNumber("iv", 244, 245), 42);
-  isam::SetDiskFullFault(true);
+  ASSERT_EQ(takeCounterNumber("iv", 244, 245), 42);
+  isam::setDiskFullFault(true);
   NextSalesJournalNumber();
-  isam::SetDiskFullFault(false);
+  isam::setDiskFullFault(false);
   EXPECT_EQ(IsamStatus, isam::DiskFull);
   EXPECT_EQ(counter("iv")->CounterValue, 42);
   EXPECT_EQ(dump("iv").size(), 1u);
@@ -130,7 +130,7 @@ TEST_F(Counters, AFailingWriteEndsTheRetryAtOnce) {
 
 TEST_F(Counters, AMissingCounterStartsFromZeroAndIsCreated) {
   removeCounter("dati");
-  EXPECT_EQ(TakeCounterNumber("dati", 228, 229), 1);
+  EXPECT_EQ(takeCounterNumber("dati", 228, 229), 1);
   EXPECT_EQ(IsamStatus, 0);
   EXPECT_EQ(counter("dati")->CounterValue, 1);
   EXPECT_EQ(messages.shown(), std::vector<ShownMessage>{errorBox(" 1", "lettura dati", "progressivi", " 228")});
@@ -139,9 +139,9 @@ TEST_F(Counters, AMissingCounterStartsFromZeroAndIsCreated) {
 TEST_F(Counters, ACounterGoesBackWithItsOwnText) {
   setCounter("prot1", 7, "protocollo");
   CounterWriteRecord.CounterText = "9.0.12"; // left over from writing "versione"
-  EXPECT_EQ(TakeCounterNumber("prot1", 1, 2), 8);
+  EXPECT_EQ(takeCounterNumber("prot1", 1, 2), 8);
   EXPECT_EQ(counter("prot1")->CounterText, "protocollo");
-  EXPECT_EQ(TakeCounterNumber("iv", 1, 2), 1);
+  EXPECT_EQ(takeCounterNumber("iv", 1, 2), 1);
   EXPECT_EQ(counter("iv")->CounterText, "");
 }
 
@@ -154,9 +154,9 @@ TEST_F(Counters, ANumberWiderThanItsKeyIsRefused) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.counter);
     setCounter(c.counter, c.last - 1);
-    EXPECT_EQ(TakeCounterNumber(c.counter, 1, 2), c.last);
+    EXPECT_EQ(takeCounterNumber(c.counter, 1, 2), c.last);
     messages.clear();
-    EXPECT_EQ(TakeCounterNumber(c.counter, 1, 2), std::nullopt);
+    EXPECT_EQ(takeCounterNumber(c.counter, 1, 2), std::nullopt);
     EXPECT_EQ(IsamStatus, isam::BadArgument);
     EXPECT_EQ(counter(c.counter)->CounterValue, c.last);
     EXPECT_EQ(messages.beeps(), 1);
@@ -171,19 +171,19 @@ TEST_F(Counters, ANumberWiderThanItsKeyIsRefused) {
 TEST_F(Counters, InsideAUnitTheNumberBelongsToTheUnit) {
   setCounter("iv", 41);
   openOther();
-  ASSERT_EQ(isam::BeginUnit({CounterFile}), 0);
-  EXPECT_EQ(TakeCounterNumber("iv", 244, 245), 42);
-  EXPECT_EQ(TakeCounterNumber("iv", 244, 245), 43);
+  ASSERT_EQ(isam::beginUnit({CounterFile}), 0);
+  EXPECT_EQ(takeCounterNumber("iv", 244, 245), 42);
+  EXPECT_EQ(takeCounterNumber("iv", 244, 245), 43);
   EXPECT_EQ(VmxLock(other, "iv"), isam::Locked);
   EXPECT_EQ(counter("iv")->CounterValue, 41);
-  EXPECT_EQ(isam::RollbackUnit(), 0);
+  EXPECT_EQ(isam::rollbackUnit(), 0);
   EXPECT_EQ(counter("iv")->CounterValue, 41);
   ASSERT_EQ(VmxLock(other, "iv"), 0);
   ASSERT_EQ(VmxUnlock(other, "iv"), 0);
 
   const pid_t pid = ::fork();
   if (pid == 0) {
-    if (isam::BeginUnit({CounterFile}) != 0 || TakeCounterNumber("iv", 244, 245) != 42) ::_exit(1);
+    if (isam::beginUnit({CounterFile}) != 0 || takeCounterNumber("iv", 244, 245) != 42) ::_exit(1);
     ::_exit(0); // dies inside the unit
   }
   int status = 0;
@@ -191,20 +191,20 @@ TEST_F(Counters, InsideAUnitTheNumberBelongsToTheUnit) {
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_EQ(counter("iv")->CounterValue, 41);
 
-  ASSERT_EQ(isam::BeginUnit({CounterFile}), 0);
-  EXPECT_EQ(TakeCounterNumber("iv", 244, 245), 42);
-  EXPECT_EQ(isam::CommitUnit(), 0);
+  ASSERT_EQ(isam::beginUnit({CounterFile}), 0);
+  EXPECT_EQ(takeCounterNumber("iv", 244, 245), 42);
+  EXPECT_EQ(isam::commitUnit(), 0);
   EXPECT_EQ(counter("iv")->CounterValue, 42);
   EXPECT_EQ(VmxLock(other, "iv"), 0);
   ASSERT_EQ(VmxUnlock(other, "iv"), 0);
 
   // A lock the caller took before the unit stays with the caller after it.
-  ASSERT_TRUE(LockCounter("iv"));
-  ASSERT_EQ(isam::BeginUnit({CounterFile}), 0);
-  EXPECT_EQ(TakeCounterNumber("iv", 244, 245), 43);
-  EXPECT_EQ(isam::CommitUnit(), 0);
+  ASSERT_TRUE(lockCounter("iv"));
+  ASSERT_EQ(isam::beginUnit({CounterFile}), 0);
+  EXPECT_EQ(takeCounterNumber("iv", 244, 245), 43);
+  EXPECT_EQ(isam::commitUnit(), 0);
   EXPECT_EQ(VmxLock(other, "iv"), isam::Locked);
-  UnlockCounter("iv");
+  unlockCounter("iv");
   EXPECT_EQ(VmxLock(other, "iv"), 0);
   EXPECT_TRUE(messages.shown().empty());
 }
@@ -212,11 +212,11 @@ TEST_F(Counters, InsideAUnitTheNumberBelongsToTheUnit) {
 TEST_F(Counters, ANumberInAUnitWithoutTheCountersFileIsRefused) {
   setCounter("iv", 41);
   int32_t journal = 0;
-  ASSERT_EQ(VmxOpen(name("iv"), 0, 3, journal, DataFilePassword()), 0);
-  ASSERT_EQ(isam::BeginUnit({journal}), 0);
-  EXPECT_EQ(TakeCounterNumber("iv", 244, 245), std::nullopt);
+  ASSERT_EQ(VmxOpen(name("iv"), 0, 3, journal, dataFilePassword()), 0);
+  ASSERT_EQ(isam::beginUnit({journal}), 0);
+  EXPECT_EQ(takeCounterNumber("iv", 244, 245), std::nullopt);
   EXPECT_EQ(IsamStatus, isam::BadArgument);
-  EXPECT_EQ(isam::CommitUnit(), 0);
+  EXPECT_EQ(isam::commitUnit(), 0);
   VmxClose(journal);
   EXPECT_EQ(counter("iv")->CounterValue, 41);
   openOther();
@@ -231,7 +231,7 @@ TEST_F(Counters, AfterThirtySecondsOfWaitingTheOperatorChooses) {
   steady_clock::time_point fake{};
   std::vector<milliseconds> pauses;
   std::function<void()> duringPause;
-  SetLockWaitClockForTests({[&] { return fake; },
+  setLockWaitClockForTests({[&] { return fake; },
                             [&](milliseconds length) {
                               pauses.push_back(length);
                               fake += length;
@@ -240,7 +240,7 @@ TEST_F(Counters, AfterThirtySecondsOfWaitingTheOperatorChooses) {
 
   // Wait once more, then give up.
   messages.answerNext(AnswerYes); messages.answerNext(AnswerNo);
-  EXPECT_EQ(TakeCounterNumber("iv", 244, 245), std::nullopt);
+  EXPECT_EQ(takeCounterNumber("iv", 244, 245), std::nullopt);
   EXPECT_EQ(IsamStatus, isam::Locked);
   const ShownMessage question{"Il progressivo iv è in uso su un'altra postazione. Riprovare?", 36, "Attenzione"};
   EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{question, question}));
@@ -259,18 +259,18 @@ TEST_F(Counters, AfterThirtySecondsOfWaitingTheOperatorChooses) {
     VmxUnlock(other, "iv");
     duringPause = nullptr;
   };
-  EXPECT_EQ(TakeCounterNumber("iv", 244, 245), 51);
+  EXPECT_EQ(takeCounterNumber("iv", 244, 245), 51);
   EXPECT_TRUE(messages.shown().empty());
   EXPECT_EQ(counter("iv")->CounterValue, 51);
 }
 
 TEST_F(Counters, ALockHeldOverARegistrationOutlivesTheTakesWithinIt) {
   openOther();
-  ASSERT_TRUE(LockCounter("iv"));
-  EXPECT_EQ(TakeCounterNumber("iv", 1, 2), 1);
-  EXPECT_EQ(TakeCounterNumber("iv", 1, 2), 2);
+  ASSERT_TRUE(lockCounter("iv"));
+  EXPECT_EQ(takeCounterNumber("iv", 1, 2), 1);
+  EXPECT_EQ(takeCounterNumber("iv", 1, 2), 2);
   EXPECT_EQ(VmxLock(other, "iv"), isam::Locked);
-  UnlockCounter("iv");
+  unlockCounter("iv");
   EXPECT_EQ(VmxLock(other, "iv"), 0);
 }
 
@@ -288,9 +288,9 @@ TEST_F(Counters, TwoProcessesNeverShareANumber) {
     ASSERT_GE(children[i], 0);
     if (children[i] == 0) {
       ::close(fds[i][0]);
-      if (VmxOpen(name("pr"), 0, 3, CounterFile, DataFilePassword()) != 0) ::_exit(2);
+      if (VmxOpen(name("pr"), 0, 3, CounterFile, dataFilePassword()) != 0) ::_exit(2);
       for (int n = 0; n < PerProcess; ++n) {
-        const std::optional<int32_t> number = TakeCounterNumber("mcc", 1137, 1138);
+        const std::optional<int32_t> number = takeCounterNumber("mcc", 1137, 1138);
         if (!number) ::_exit(3);
         if (::write(fds[i][1], &*number, sizeof(int32_t)) != sizeof(int32_t)) ::_exit(4);
       }

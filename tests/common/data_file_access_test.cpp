@@ -15,7 +15,7 @@ protected:
     BankAccountRecord cash;
     cash.BankAccountName = "Cassa contante";
     std::string line = "99999";
-    for (const auto& v : cash.toRecord()) line += "|" + isam::ScalarText(v);
+    for (const auto& v : cash.toRecord()) line += "|" + isam::scalarText(v);
     return line;
   }
   static void kill(std::string_view prefix) { ASSERT_EQ(VmxKill(name(prefix)), 0) << prefix; }
@@ -164,7 +164,7 @@ TEST_F(DataFileAccess, WithholdingCuFileIsOneFileWhateverItsCase) {
 }
 
 TEST_F(DataFileAccess, AFullDiskShowsItsBoxThenTheErrorBox) {
-  isam::SetDiskFullFault(true);
+  isam::setDiskFullFault(true);
   OpenBudgetFile();
   const std::vector<ShownMessage> budget{{"DISCO PIENO", 16, "Errore"},
                                          errorBox(" 11", "creazione archivi", "bilancio prev.", " 21340")};
@@ -178,7 +178,7 @@ TEST_F(DataFileAccess, AFullDiskShowsItsBoxThenTheErrorBox) {
   const std::vector<ShownMessage> withholding{{"ERRORE DOS", 16, "Errore"},
                                               errorBox(" 13", "apertura file", "conti correnti", " 29")};
   EXPECT_EQ(messages.shown(), withholding);
-  isam::SetDiskFullFault(false);
+  isam::setDiskFullFault(false);
   EXPECT_EQ(logEntries(),
             (QStringList{"Errore:  11 Operazione: creazione archivi Archivio: bilancio prev. Posizione:  21340",
                          "Errore:  13 Operazione: apertura file Archivio: conti correnti Posizione:  29"}));

@@ -13,12 +13,12 @@ namespace zenfo::test {
 inline std::vector<std::string> dumpDataFile(const QString& name) {
   std::vector<std::string> out;
   int32_t h = 0;
-  if (VmxOpen(name.toStdString(), 0, 3, h, DataFilePassword()) != 0) return out;
+  if (VmxOpen(name.toStdString(), 0, 3, h, dataFilePassword()) != 0) return out;
   isam::Record r;
   std::string k2, k3;
   while (VmxGet(h, 0, isam::Next, {}, k2, k3, r) == 0) {
     std::string line = k3;
-    for (const auto& v : r) line += "|" + isam::ScalarText(v);
+    for (const auto& v : r) line += "|" + isam::scalarText(v);
     out.push_back(line);
   }
   VmxClose(h);

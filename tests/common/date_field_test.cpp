@@ -16,7 +16,7 @@ namespace {
 class DateFieldTest : public GuiTest {
  protected:
   DateFieldTest() {
-    window = OpenWindow("REGMOV", [] { return new REGMOV; }, OpenMode::Child);
+    window = openWindow("REGMOV", [] { return new REGMOV; }, OpenMode::Child);
     ActivateWindow(window);
     FocusControl(*window, "text1");
   }
@@ -97,12 +97,12 @@ TEST_F(DateFieldTest, OtherYearsPassTheRangeCheckOfTheDocumentDate) {
 // The real message box takes the focus from the window and gives it back: neither may count as
 // leaving or entering a field, and the field the operator was heading to is not entered.
 TEST_F(DateFieldTest, TheMessageBoxTakingTheFocusStartsNoLoop) {
-  const MessageHandler scripted = SetMessageHandler(RunMessageWindow);
+  const MessageHandler scripted = setMessageHandler(runMessageWindow);
   modals.expect("MESSAGG", [](Form& box) { Click(box, "command1"); });
   TypeText(*window, "text1", "3104");
   LeaveField(*window, "text1");
   ProcessEvents();
-  SetMessageHandler(scripted);
+  setMessageHandler(scripted);
 
   EXPECT_EQ(modals.seen(), QStringList{"MESSAGG"});
   EXPECT_EQ(FocusedControl(*window), "text1");
@@ -124,8 +124,8 @@ TEST_F(DateFieldTest, ARefusedDateVoidsTheClickThatMovedTheFocus) {
 TEST_F(DateFieldTest, AnOptionalDateLeftBlankLosesItsMask) {
   Form form(FormSpec{"PROVA", "Prova", 3000, 1500}, {ctl::text("text0", 120, 120, 1215, 285),
                                                      ctl::date("text201", 120, 600, 1215, 285)});
-  UseOptionalDateFieldRules(form, "text201");
-  ShowChild(&form);
+  useOptionalDateFieldRules(form, "text201");
+  showChild(&form);
   ActivateWindow(&form);
   FocusControl(form, "text201");
   EXPECT_EQ(form.text("text201"), "__/__/____");  // the mask, no year

@@ -131,9 +131,9 @@ TEST(DateConversions, QDateRoundTrip) {
   EXPECT_EQ(dateFromText(QStringLiteral("29/02/2016")), QDate(2016, 2, 29));
   EXPECT_FALSE(dateFromText(QStringLiteral("29/02/2100")).isValid());
   EXPECT_FALSE(dateFromText(QStringLiteral("__/__/____")).isValid());
-  SetCurrentDateForTests(QDate(2016, 1, 20));
-  EXPECT_EQ(dateText(CurrentDate()), QStringLiteral("20/01/2016"));
-  SetCurrentDateForTests(QDate());
+  setCurrentDateForTests(QDate(2016, 1, 20));
+  EXPECT_EQ(dateText(currentDate()), QStringLiteral("20/01/2016"));
+  setCurrentDateForTests(QDate());
 }
 
 TEST(DateField, UntouchedFieldTakesItsDefault) {

@@ -20,7 +20,7 @@ class DefaultButtonTest : public GuiTest {
                                  ctl::button("Command2", "&Annulla", 1440, 2400, 1200, 375).tabIndex(4)});
     form->onClick("command1", [this] { pressed << "command1"; });
     form->onClick("Command2", [this] { pressed << "Command2"; });
-    ShowChild(form);
+    showChild(form);
     ActivateWindow(form);
     return form;
   }

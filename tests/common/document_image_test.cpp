@@ -18,7 +18,7 @@ ParamRecord withImageParam(double value) {
   return params;
 }
 
-TEST(DocumentImageOffer, ByParameterAndKind) {
+TEST(documentImageOffer, ByParameterAndKind) {
   using enum ImageOffer;
   struct Case {
     double param;
@@ -33,9 +33,9 @@ TEST(DocumentImageOffer, ByParameterAndKind) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.param);
-    EXPECT_EQ(DocumentImageOffer(withImageParam(c.param), 1), c.purchase);
-    EXPECT_EQ(DocumentImageOffer(withImageParam(c.param), 2), c.sale);
-    for (int otherKind : {0, 3, -1}) EXPECT_EQ(DocumentImageOffer(withImageParam(c.param), otherKind), Nothing);
+    EXPECT_EQ(documentImageOffer(withImageParam(c.param), 1), c.purchase);
+    EXPECT_EQ(documentImageOffer(withImageParam(c.param), 2), c.sale);
+    for (int otherKind : {0, 3, -1}) EXPECT_EQ(documentImageOffer(withImageParam(c.param), otherKind), Nothing);
   }
 }
 
@@ -70,7 +70,7 @@ class OfferDocumentImageTest : public GuiTest {
     ImageCaptureFromEntry = 0;
   }
   void registerCaptureWindow() {
-    RegisterWindow({QStringLiteral("v12a"), ImageCaptureWindowName, OpenMode::Modal,
+    registerWindow({QStringLiteral("v12a"), ImageCaptureWindowName, OpenMode::Modal,
                     [this] { return new CaptureStandIn(&seen); }});
   }
 

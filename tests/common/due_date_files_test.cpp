@@ -64,7 +64,7 @@ TEST_F(DueDateFiles, ANewCompanyHasBothBooksEmptyWithTheirLayoutAndCountersAtZer
     ASSERT_EQ(IsamStatus, 0);
     std::string templateText;
     int keyLength = 0;
-    ASSERT_TRUE(isam::FileLayout(*b.handle, templateText, keyLength));
+    ASSERT_TRUE(isam::fileLayout(*b.handle, templateText, keyLength));
     EXPECT_EQ(templateText, b.templateText);
     EXPECT_EQ(keyLength, 8);
     EXPECT_TRUE(dump(b.prefix).empty());

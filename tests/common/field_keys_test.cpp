@@ -21,7 +21,7 @@ Form* makeWindow(bool keypadComma) {
                                   ctl::text("Text2", 120, 1080, 800, 285).digitsOnly(),
                                   ctl::button("command1", "OK", 2400, 1080, 1200, 375),
                               });
-  ShowChild(form);
+  showChild(form);
   ActivateWindow(form);
   return form;
 }
@@ -117,16 +117,16 @@ TEST_F(FieldKeysTest, TheEditCommandsActOnTheFieldThatWasRightClicked) {
 TEST_F(FieldKeysTest, AShellHandlerReceivesTheChosenKey) {
   Form* window = makeWindow(false);
   QStringList keys;
-  const PopupCommandHandler previous = SetPopupCommandHandler([&](const QString& key) { keys << key; });
+  const PopupCommandHandler previous = setPopupCommandHandler([&](const QString& key) { keys << key; });
   RightClick(*window, "text1");
   ChoosePopupItem("Incolla");
   ShowNotesPopup();
   EXPECT_EQ(PopupCaptions(), (QStringList{"Taglia", "Copia", "Incolla", "Seleziona tutto", "", "Font",
                                           "Stampa", "Parametri"}));
   ChoosePopupItem("Parametri");
-  SetPopupCommandHandler(previous);
+  setPopupCommandHandler(previous);
   EXPECT_EQ(keys, (QStringList{"popc", "pop7g"}));
-  EXPECT_FALSE(RunEditCommand("pop7g"));
+  EXPECT_FALSE(runEditCommand("pop7g"));
 }
 
 } // namespace

@@ -18,41 +18,41 @@ TEST(DataFileNames, EveryScopeAndPrefixFoldsCase) {
     const char* name;
   } cases[] = {{"dataz", "/d/dataz"}, {"civa", "/d/civa"}, {"ba", "/d/ABba"}, {"nx", "/d/ABnx"},
                {"pc", "/d/2016ABpc"}, {"Kra", "/d/2016ABKra"}, {"kra", "/d/2016ABkra"}, {"bp", "/d/2016ABbp"}};
-  for (const auto& c : cases) EXPECT_EQ(DataFileNameFor("/d/", "2016", "AB", c.prefix), c.name) << c.prefix;
+  for (const auto& c : cases) EXPECT_EQ(dataFileNameFor("/d/", "2016", "AB", c.prefix), c.name) << c.prefix;
   // "kra" and "Kra" name one file on disk.
-  EXPECT_EQ(isam::CanonicalPath("/d/2016ABkra"), isam::CanonicalPath("/d/2016ABKra"));
+  EXPECT_EQ(isam::canonicalPath("/d/2016ABkra"), isam::canonicalPath("/d/2016ABKra"));
   DataPath = "/x/";
   WorkYear = "2024";
   CompanyCode = "ZZ";
-  EXPECT_EQ(DataFileName("iv"), "/x/2024ZZiv");
+  EXPECT_EQ(dataFileName("iv"), "/x/2024ZZiv");
 }
 
 TEST(FileSet, ANewCompanyGetsEveryFileWithItsSeeds) {
   QTemporaryDir dir;
   const QString path = dir.path() + "/";
   FileSetFailure failure;
-  ASSERT_TRUE(CreateFileSet(path, "2024", "AB", newCompanyFileSet(), &failure)) << failure.status;
+  ASSERT_TRUE(createFileSet(path, "2024", "AB", newCompanyFileSet(), &failure)) << failure.status;
   for (const char* prefix : {"ct", "pc", "iv", "ia", "ic", "tt", "si", "sd", "sf", "cc", "cx", "ba", "ra", "kra", "pr"})
-    EXPECT_EQ(VmxOpen(DataFileNameFor(path, "2024", "AB", prefix).toStdString(), 0, 3, *new int32_t, ""), 0) << prefix;
-  const auto counters = test::dumpDataFile(DataFileNameFor(path, "2024", "AB", "pr"));
+    EXPECT_EQ(VmxOpen(dataFileNameFor(path, "2024", "AB", prefix).toStdString(), 0, 3, *new int32_t, ""), 0) << prefix;
+  const auto counters = test::dumpDataFile(dataFileNameFor(path, "2024", "AB", "pr"));
   EXPECT_EQ(counters.size(), 62u);
   EXPECT_NE(std::find(counters.begin(), counters.end(), "conto|50|"), counters.end());
   EXPECT_NE(std::find(counters.begin(), counters.end(), "versione|0|9.0.0"), counters.end());
-  const auto cash = test::dumpDataFile(DataFileNameFor(path, "2024", "AB", "cc"));
+  const auto cash = test::dumpDataFile(dataFileNameFor(path, "2024", "AB", "cc"));
   ASSERT_EQ(cash.size(), 1u);
   EXPECT_EQ(cash[0].rfind("99999|Cassa contante|", 0), 0u);
-  EXPECT_EQ(test::dumpDataFile(DataFileNameFor(path, "2024", "AB", "ct")), (std::vector<std::string>{"1||||||"}));
-  EXPECT_EQ(test::dumpDataFile(DataFileNameFor(path, "2024", "AB", "si")).size(), 1u);
-  EXPECT_TRUE(test::dumpDataFile(DataFileNameFor(path, "2024", "AB", "pc")).empty());
+  EXPECT_EQ(test::dumpDataFile(dataFileNameFor(path, "2024", "AB", "ct")), (std::vector<std::string>{"1||||||"}));
+  EXPECT_EQ(test::dumpDataFile(dataFileNameFor(path, "2024", "AB", "si")).size(), 1u);
+  EXPECT_TRUE(test::dumpDataFile(dataFileNameFor(path, "2024", "AB", "pc")).empty());
 }
 
 TEST(FileSet, AFailureLeavesNothingBehindAndKeepsWhatExisted) {
   QTemporaryDir dir;
   const QString path = dir.path() + "/";
   // Another company's chart is already there under the name the set needs.
-  ASSERT_EQ(VmxCreate(DataFileNameFor(path, "2024", "AB", "pc").toStdString(), 5, 0, 0, 0, "x30$"), 0);
+  ASSERT_EQ(VmxCreate(dataFileNameFor(path, "2024", "AB", "pc").toStdString(), 5, 0, 0, 0, "x30$"), 0);
   FileSetFailure failure;
-  EXPECT_FALSE(CreateFileSet(path, "2024", "AB", newCompanyFileSet(), &failure));
+  EXPECT_FALSE(createFileSet(path, "2024", "AB", newCompanyFileSet(), &failure));
   EXPECT_EQ(failure.step, FileSetFailure::Create);
   EXPECT_EQ(failure.status, isam::FileExists);
   EXPECT_EQ(std::string(failure.file->prefix), "pc");

@@ -16,7 +16,7 @@ class FocusRulesTest : public GuiTest {
       form->onGotFocus(control, [this, name](const ControlEvent& e) { log << name + " enter " + e.name; });
       form->onLeave(control, [this, name](const ControlEvent& e) { log << name + " leave " + e.name; });
     }
-    ShowChild(form);
+    showChild(form);
     ActivateWindow(form);
     return form;
   }

@@ -10,24 +10,24 @@ namespace zenfo {
 namespace {
 
 void writeSettings(const QString& folder, const QByteArray& text) {
-  QFile f(InstallationSettingsFile(folder));
+  QFile f(installationSettingsFile(folder));
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write(text);
 }
 
 TEST(DataFilePasswordSetting, ANewInstallationGetsItsOwnPasswordAndKeepsIt) {
   QTemporaryDir a, b;
-  ASSERT_EQ(EnsureDataFilePassword(a.path()), PasswordSettingOutcome::Written);
-  ASSERT_EQ(EnsureDataFilePassword(b.path()), PasswordSettingOutcome::Written);
-  ASSERT_TRUE(LoadDataFilePassword(a.path()));
-  const std::string first = DataFilePassword();
-  EXPECT_TRUE(IsDataFilePasswordText(QString::fromStdString(first))) << first;
-  ASSERT_TRUE(LoadDataFilePassword(b.path()));
-  EXPECT_NE(DataFilePassword(), first);
+  ASSERT_EQ(ensureDataFilePassword(a.path()), PasswordSettingOutcome::Written);
+  ASSERT_EQ(ensureDataFilePassword(b.path()), PasswordSettingOutcome::Written);
+  ASSERT_TRUE(loadDataFilePassword(a.path()));
+  const std::string first = dataFilePassword();
+  EXPECT_TRUE(isDataFilePasswordText(QString::fromStdString(first))) << first;
+  ASSERT_TRUE(loadDataFilePassword(b.path()));
+  EXPECT_NE(dataFilePassword(), first);
 
-  EXPECT_EQ(EnsureDataFilePassword(a.path()), PasswordSettingOutcome::Kept);
-  ASSERT_TRUE(LoadDataFilePassword(a.path()));
-  EXPECT_EQ(DataFilePassword(), first);
+  EXPECT_EQ(ensureDataFilePassword(a.path()), PasswordSettingOutcome::Kept);
+  ASSERT_TRUE(loadDataFilePassword(a.path()));
+  EXPECT_EQ(dataFilePassword(), first);
 }
 
 TEST(DataFilePasswordSetting, OnlyAWellFormedPasswordIsTaken) {
@@ -46,22 +46,22 @@ TEST(DataFilePasswordSetting, OnlyAWellFormedPasswordIsTaken) {
     SCOPED_TRACE(c.text.toStdString());
     QTemporaryDir dir;
     writeSettings(dir.path(), c.text);
-    SetDataFilePassword("IN USO");
-    EXPECT_EQ(LoadDataFilePassword(dir.path()), c.taken);
-    EXPECT_EQ(DataFilePassword(), c.taken ? "K7Q2M9X4B1T8R5W3Z6A" : "IN USO");
+    setDataFilePassword("IN USO");
+    EXPECT_EQ(loadDataFilePassword(dir.path()), c.taken);
+    EXPECT_EQ(dataFilePassword(), c.taken ? "K7Q2M9X4B1T8R5W3Z6A" : "IN USO");
   }
   // A missing settings file leaves the password in use too.
   QTemporaryDir empty;
-  EXPECT_FALSE(LoadDataFilePassword(empty.path()));
-  EXPECT_EQ(DataFilePassword(), "IN USO");
+  EXPECT_FALSE(loadDataFilePassword(empty.path()));
+  EXPECT_EQ(dataFilePassword(), "IN USO");
 }
 
 TEST(DataFilePasswordSetting, AnExistingSettingIsNeverReplaced) {
   QTemporaryDir dir;
   // Even one the program would refuse: it is the installer's to correct, not ours to overwrite.
   writeSettings(dir.path(), "[Archivi]\nPassword=corta\n");
-  EXPECT_EQ(EnsureDataFilePassword(dir.path()), PasswordSettingOutcome::Kept);
-  QFile f(InstallationSettingsFile(dir.path()));
+  EXPECT_EQ(ensureDataFilePassword(dir.path()), PasswordSettingOutcome::Kept);
+  QFile f(installationSettingsFile(dir.path()));
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), "[Archivi]\nPassword=corta\n");
 }

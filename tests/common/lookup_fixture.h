@@ -22,36 +22,36 @@ class LookupTest : public GuiTest {
     CompanyCode = QStringLiteral("AB");
     AutoCompleteParam = false;
     FileSetFailure failure;
-    ASSERT_TRUE(CreateFileSet(DataPath, WorkYear, CompanyCode, newCompanyFileSet(), &failure)) << failure.status;
-    ASSERT_EQ(VmxOpen(fileName("pr"), 0, 3, CounterFile, DataFilePassword()), 0);
-    ASSERT_EQ(VmxOpen(fileName("pc"), 0, 3, AccountFile, DataFilePassword()), 0);
-    RegisterLookupWindows();
+    ASSERT_TRUE(createFileSet(DataPath, WorkYear, CompanyCode, newCompanyFileSet(), &failure)) << failure.status;
+    ASSERT_EQ(VmxOpen(fileName("pr"), 0, 3, CounterFile, dataFilePassword()), 0);
+    ASSERT_EQ(VmxOpen(fileName("pc"), 0, 3, AccountFile, dataFilePassword()), 0);
+    registerLookupWindows();
   }
 
-  static std::string fileName(std::string_view prefix) { return DataFileName(prefix).toStdString(); }
+  static std::string fileName(std::string_view prefix) { return dataFileName(prefix).toStdString(); }
 
   // Chart entries as (name, type), keyed in the order given; one transaction for many.
   void addEntries(const std::vector<std::pair<QString, QString>>& entries) {
-    ASSERT_EQ(isam::BeginTransaction(AccountFile), 0);
+    ASSERT_EQ(isam::beginTransaction(AccountFile), 0);
     for (const auto& [name, type] : entries) {
       AccountRecord entry;
       entry.AccountName = name;
       entry.AccountType = type;
       ASSERT_EQ(VmxPut(AccountFile, nextKey(), entry.toRecord(), isam::InsertOnly), 0);
     }
-    ASSERT_EQ(isam::CommitTransaction(AccountFile), 0);
+    ASSERT_EQ(isam::commitTransaction(AccountFile), 0);
   }
 
   void addAssets(const QStringList& descriptions) {
     int32_t handle = 0;
-    ASSERT_EQ(VmxOpen(fileName("ba"), 0, 3, handle, DataFilePassword()), 0);
-    ASSERT_EQ(isam::BeginTransaction(handle), 0);
+    ASSERT_EQ(VmxOpen(fileName("ba"), 0, 3, handle, dataFilePassword()), 0);
+    ASSERT_EQ(isam::beginTransaction(handle), 0);
     for (const QString& description : descriptions) {
       AssetRecord asset;
       asset.AssetDescription = description;
       ASSERT_EQ(VmxPut(handle, nextKey(), asset.toRecord(), isam::InsertOnly), 0);
     }
-    ASSERT_EQ(isam::CommitTransaction(handle), 0);
+    ASSERT_EQ(isam::commitTransaction(handle), 0);
     VmxClose(handle);
   }
 
@@ -83,7 +83,7 @@ class LookupTest : public GuiTest {
       }
     });
     LookupText = from;
-    EXPECT_TRUE(OpenRegisteredWindow(window));
+    EXPECT_TRUE(openRegisteredWindow(window));
     return shown;
   }
 

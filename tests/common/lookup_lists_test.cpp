@@ -174,10 +174,10 @@ TEST_F(LookupListsTest, TheAssetListHasItsHeadingAndIsCreatedWithTheAssetFileWhe
     PressKey(list, "List1", Qt::Key_Return);
   });
   LookupText = QString();
-  OpenRegisteredWindow("ricercab");
+  openRegisteredWindow("ricercab");
   EXPECT_EQ(LookupResult, "");
   int32_t handle = 0;
-  EXPECT_EQ(VmxOpen(fileName("ba"), 0, 3, handle, DataFilePassword()), 0);
+  EXPECT_EQ(VmxOpen(fileName("ba"), 0, 3, handle, dataFilePassword()), 0);
   VmxClose(handle);
   EXPECT_TRUE(messages.shown().empty());
 }

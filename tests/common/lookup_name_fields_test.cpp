@@ -1,4 +1,4 @@
-// Name fields wired with UseNameField: type-ahead from the chart, F5 to the kind's lookup list,
+// Name fields wired with useNameField: type-ahead from the chart, F5 to the kind's lookup list,
 // and the exact check as the field is left.
 #include "lookup_fixture.h"
 
@@ -14,13 +14,13 @@ namespace {
 class NOMI : public Form {
  public:
   NOMI() : Form(windowSpec(), controls()) {
-    UseCustomerNameField(*this, "Text1", NameFieldOptions().whenAccepted([this](const std::string& key) {
+    useCustomerNameField(*this, "Text1", NameFieldOptions().whenAccepted([this](const std::string& key) {
       acceptedKeys.push_back(key);
       acceptedNames << AccountReadRecord.AccountName;
     }));
-    UseSupplierNameField(*this, "Text2");
-    UseAccountNameField(*this, "controp(*)");
-    UseAssetNameField(*this, "text17", NameFieldOptions().afterLookup([this](const ControlEvent& field) {
+    useSupplierNameField(*this, "Text2");
+    useAccountNameField(*this, "controp(*)");
+    useAssetNameField(*this, "text17", NameFieldOptions().afterLookup([this](const ControlEvent& field) {
       afterLookup << text(field.name);
     }));
   }
@@ -58,7 +58,7 @@ class NameFieldsTest : public LookupTest {
                 {"Rosso", "c"}, {"CLIENTI", "m"}});
     addAssets({"FURGONE", "PC UFFICIO"});
     window = new NOMI;
-    OpenWindow("NOMI", [this] { return window; }, OpenMode::Child);
+    openWindow("NOMI", [this] { return window; }, OpenMode::Child);
     ActivateWindow(window);
   }
 
@@ -135,13 +135,13 @@ TEST_F(NameFieldsTest, F5OpensTheCustomerListFromTheTypedTextAndEnterPutsTheChoi
   modals.expect("ricerca2", [&](Form& list) {
     handedOver = LookupText;
     fieldMeanwhile = window->text("Text1");
-    hint = HintLineText();
+    hint = hintLineText();
     listed = lines(list);
     PressKey(list, "List1", Qt::Key_Down);
     PressKey(list, "List1", Qt::Key_Return);
   });
   TypeText(*window, "Text1", "ROS");
-  EXPECT_EQ(HintLineText(), SearchHintText);
+  EXPECT_EQ(hintLineText(), SearchHintText);
   PressF5(*window, "Text1");
 
   EXPECT_EQ(handedOver, "ROS");
@@ -153,7 +153,7 @@ TEST_F(NameFieldsTest, F5OpensTheCustomerListFromTheTypedTextAndEnterPutsTheChoi
 
   LeaveField(*window, "Text1");
   EXPECT_EQ(FocusedControl(*window), "Text2");
-  EXPECT_EQ(HintLineText(), SearchHintText);  // Text2 has a list too
+  EXPECT_EQ(hintLineText(), SearchHintText);  // Text2 has a list too
   EXPECT_EQ(window->acceptedKeys, std::vector<std::string>{"00052"});
   EXPECT_EQ(window->acceptedNames, QStringList{"ROSSINI LUCA"});
   EXPECT_EQ(messages.beeps(), 0);

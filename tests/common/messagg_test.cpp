@@ -16,7 +16,7 @@ using namespace test;
 class MessaggTest : public GuiTest {
  protected:
   // ShowMessage goes through the real window; the script still counts the beeps.
-  MessaggTest() { SetMessageHandler(RunMessageWindow); }
+  MessaggTest() { setMessageHandler(runMessageWindow); }
 
   static QStringList visible(Form& box, const QStringList& names) {
     QStringList shown;
@@ -103,7 +103,7 @@ TEST_F(MessaggTest, EveryBoxBeepsOnceAsItOpensAndRestoresTheArrowPointer) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   modals.expect("MESSAGG", [](Form& box) { Click(box, "command1"); });
   modals.expect("MESSAGG", [](Form& box) { Click(box, "command1"); });
-  Beep();  // as callers do before a warning
+  beep();  // as callers do before a warning
   ShowMessage("Primo", 48, "");
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   ShowMessage("Secondo", 48, "");
@@ -127,16 +127,16 @@ TEST(MessageLayout, WidthStepsAtTheirBoundaries) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.textWidth);
-    const MessageLayout layout = MessageLayoutFor(c.textWidth);
+    const MessageLayout layout = messageLayoutFor(c.textWidth);
     EXPECT_EQ(layout.windowWidth, c.windowWidth);
     EXPECT_EQ(layout.labelWidth, c.labelWidth);
     EXPECT_EQ(layout.labelTop, c.labelTop);
     EXPECT_EQ(layout.centred, c.centred);
     EXPECT_EQ(layout.labelLeft, 960);  // never over the icon
   }
-  EXPECT_EQ(MessageLayoutFor(6750).okLeft, 2670);
-  EXPECT_EQ(MessageLayoutFor(18000).yesLeft, 3172);
-  EXPECT_EQ(MessageLayoutFor(27000).noLeft, 5617);
+  EXPECT_EQ(messageLayoutFor(6750).okLeft, 2670);
+  EXPECT_EQ(messageLayoutFor(18000).yesLeft, 3172);
+  EXPECT_EQ(messageLayoutFor(27000).noLeft, 5617);
 }
 
 TEST_F(MessaggTest, TheWindowTakesTheWidthOfItsTextAndStaysCentred) {

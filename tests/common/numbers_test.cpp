@@ -10,7 +10,7 @@ namespace {
 
 Currency amount(const char* text) { return *Currency::fromText(QString::fromLatin1(text)); }
 
-TEST(FormatNumber, PatternsOfTheProgram) {
+TEST(formatNumber, PatternsOfTheProgram) {
   struct Case {
     double value;
     const char16_t* pattern;
@@ -46,42 +46,42 @@ TEST(FormatNumber, PatternsOfTheProgram) {
   };
   for (const Case& c : cases) {
     const QString pattern = QString::fromUtf16(c.pattern);
-    EXPECT_EQ(FormatNumber(c.value, pattern), QString::fromLatin1(c.expected))
+    EXPECT_EQ(formatNumber(c.value, pattern), QString::fromLatin1(c.expected))
         << c.value << " with " << pattern.toStdString();
   }
 }
 
-TEST(FormatNumber, ItalianWhateverTheSystemLocale) {
+TEST(formatNumber, ItalianWhateverTheSystemLocale) {
   const QLocale previous;
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-  EXPECT_EQ(FormatAmount(1234.56), QStringLiteral("1.234,56"));
+  EXPECT_EQ(formatAmount(1234.56), QStringLiteral("1.234,56"));
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Switzerland));
-  EXPECT_EQ(FormatAmount(-1234.56), QStringLiteral("-1.234,56"));
+  EXPECT_EQ(formatAmount(-1234.56), QStringLiteral("-1.234,56"));
   QLocale::setDefault(previous);
 }
 
-TEST(FormatNumber, CurrencyAndIntegersAreFormattedExactly) {
-  EXPECT_EQ(FormatAmount(amount("-1234.5678")), QStringLiteral("-1.234,57"));
-  EXPECT_EQ(FormatAmount(amount("0.005")), QStringLiteral("0,01"));
-  EXPECT_EQ(FormatAmount(Currency::max()), QStringLiteral("922.337.203.685.477,58"));
-  EXPECT_EQ(FormatNumber(7, u"00000"), QStringLiteral("00007"));
-  EXPECT_EQ(FormatNumber(int64_t(9007199254740993), u"0"), QStringLiteral("9007199254740993"));
-  EXPECT_EQ(FormatNumber(INT64_MIN, u"#,##0"), QStringLiteral("-9.223.372.036.854.775.808"));
+TEST(formatNumber, CurrencyAndIntegersAreFormattedExactly) {
+  EXPECT_EQ(formatAmount(amount("-1234.5678")), QStringLiteral("-1.234,57"));
+  EXPECT_EQ(formatAmount(amount("0.005")), QStringLiteral("0,01"));
+  EXPECT_EQ(formatAmount(Currency::max()), QStringLiteral("922.337.203.685.477,58"));
+  EXPECT_EQ(formatNumber(7, u"00000"), QStringLiteral("00007"));
+  EXPECT_EQ(formatNumber(int64_t(9007199254740993), u"0"), QStringLiteral("9007199254740993"));
+  EXPECT_EQ(formatNumber(INT64_MIN, u"#,##0"), QStringLiteral("-9.223.372.036.854.775.808"));
 }
 
-TEST(FormatText, NumericTextsAreFormattedOthersKept) {
-  EXPECT_EQ(FormatText(QStringLiteral("12"), u"00000"), QStringLiteral("00012"));
-  EXPECT_EQ(FormatText(QStringLiteral(" 12 "), u"0000"), QStringLiteral("0012"));
-  EXPECT_EQ(FormatText(QStringLiteral("00012"), u"#####"), QStringLiteral("12"));
-  EXPECT_EQ(FormatText(QStringLiteral("12/A"), u"00000"), QStringLiteral("12/A"));
-  EXPECT_EQ(FormatText(QString(), u"00000"), QString());
-  EXPECT_EQ(FormatText(QStringLiteral("1234,5"), u"#0.00"), QStringLiteral("1234,50"));
+TEST(formatText, NumericTextsAreFormattedOthersKept) {
+  EXPECT_EQ(formatText(QStringLiteral("12"), u"00000"), QStringLiteral("00012"));
+  EXPECT_EQ(formatText(QStringLiteral(" 12 "), u"0000"), QStringLiteral("0012"));
+  EXPECT_EQ(formatText(QStringLiteral("00012"), u"#####"), QStringLiteral("12"));
+  EXPECT_EQ(formatText(QStringLiteral("12/A"), u"00000"), QStringLiteral("12/A"));
+  EXPECT_EQ(formatText(QString(), u"00000"), QString());
+  EXPECT_EQ(formatText(QStringLiteral("1234,5"), u"#0.00"), QStringLiteral("1234,50"));
   // Longer than any amount: every digit is kept.
-  EXPECT_EQ(FormatText(QStringLiteral("123456789012345678"), u"00000000000000000000"),
+  EXPECT_EQ(formatText(QStringLiteral("123456789012345678"), u"00000000000000000000"),
             QStringLiteral("00123456789012345678"));
 }
 
-TEST(ParseAmount, AcceptsTheTypedForms) {
+TEST(parseAmount, AcceptsTheTypedForms) {
   struct Case {
     const char* typed;
     const char* value;
@@ -95,32 +95,32 @@ TEST(ParseAmount, AcceptsTheTypedForms) {
   };
   for (const Case& c : cases) {
     Currency out = Currency::fromWhole(99);
-    EXPECT_TRUE(ParseAmount(QString::fromLatin1(c.typed), out)) << c.typed;
+    EXPECT_TRUE(parseAmount(QString::fromLatin1(c.typed), out)) << c.typed;
     EXPECT_EQ(out, amount(c.value)) << c.typed;
   }
 }
 
-TEST(ParseAmount, RefusesAndLeavesTheValueAlone) {
+TEST(parseAmount, RefusesAndLeavesTheValueAlone) {
   for (const char* typed : {"", "   ", "abc", "12a", "1,2,3", "12.34,5", "1.2.3", "1.234.5", "-",
                             ",", "1 234", "1e3", "--5", "12,3.4", "0.123,4", "€ 5",
                             "99999999999999999999"}) {
     Currency out = Currency::fromWhole(99);
-    EXPECT_FALSE(ParseAmount(QString::fromUtf8(typed), out)) << typed;
+    EXPECT_FALSE(parseAmount(QString::fromUtf8(typed), out)) << typed;
     EXPECT_EQ(out, Currency::fromWhole(99)) << typed;
   }
 }
 
-TEST(ParseAmount, RoundTripsFormattedAmounts) {
+TEST(parseAmount, RoundTripsFormattedAmounts) {
   for (int64_t c = -150000000; c <= 150000000; c += 99991) {
     const Currency value = Currency::fromUnits(c * 100);
     Currency back;
-    ASSERT_TRUE(ParseAmount(FormatAmount(value), back)) << FormatAmount(value).toStdString();
+    ASSERT_TRUE(parseAmount(formatAmount(value), back)) << formatAmount(value).toStdString();
     ASSERT_EQ(back, value);
   }
   for (const char* typed : {"-0,01", "0,99", "-999.999,99", "1.000,00"}) {
     Currency value;
-    ASSERT_TRUE(ParseAmount(QString::fromLatin1(typed), value));
-    EXPECT_EQ(FormatAmount(value), QString::fromLatin1(typed));
+    ASSERT_TRUE(parseAmount(QString::fromLatin1(typed), value));
+    EXPECT_EQ(formatAmount(value), QString::fromLatin1(typed));
   }
 }
 

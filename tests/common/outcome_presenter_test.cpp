@@ -45,12 +45,12 @@ TEST_F(OutcomePresenterTest, ShowsWhatEachOutcomeTellsTheOperator) {
   };
   for (const auto& c : cases) {
     const QString name = QStringLiteral("ESITO_%1").arg(QString::fromLatin1(c.name));
-    QPointer<Form> w = OpenWindow(name, [name] { return new OutcomeWindow(name); }, OpenMode::Child);
+    QPointer<Form> w = openWindow(name, [name] { return new OutcomeWindow(name); }, OpenMode::Child);
     FocusControl(*w, "text1");
     messages.clear();
     IsamStatus = 0;
 
-    PresentOutcome(*w, c.outcome);
+    presentOutcome(*w, c.outcome);
     ProcessEvents();
 
     EXPECT_EQ(messages.beeps(), c.beeps) << c.name;

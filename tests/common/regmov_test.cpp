@@ -23,7 +23,7 @@ class RegmovTest : public GuiTest {
   RegmovTest() {
     REGMOV::registered.clear();
     REGMOV::loads = 0;
-    window = OpenWindow("REGMOV", [] { return new REGMOV; }, OpenMode::Child);
+    window = openWindow("REGMOV", [] { return new REGMOV; }, OpenMode::Child);
     ActivateWindow(window);
   }
   Form* window = nullptr;
@@ -140,9 +140,9 @@ TEST_F(RegmovTest, EscapeInTheLookupListLeavesTheFieldEmptyAndLeavingIsAccepted)
 
 TEST_F(RegmovTest, TheHintLineShowsWhileTheLookupFieldHasTheFocus) {
   QLabel hintLine;
-  SetHintLine(&hintLine);
+  setHintLine(&hintLine);
   FocusControl(*window, "Text5");
-  EXPECT_EQ(HintLineText(), "F5 ricerca facilitata");
+  EXPECT_EQ(hintLineText(), "F5 ricerca facilitata");
   EXPECT_EQ(hintLine.text(), "F5 ricerca facilitata");
   LeaveField(*window, "Text5");
   EXPECT_EQ(hintLine.text(), "");
@@ -151,7 +151,7 @@ TEST_F(RegmovTest, TheHintLineShowsWhileTheLookupFieldHasTheFocus) {
   ASSERT_EQ(hintLine.text(), "F5 ricerca facilitata");
   window->close();  // the close box
   EXPECT_EQ(hintLine.text(), "");
-  SetHintLine(nullptr);
+  setHintLine(nullptr);
 }
 
 TEST_F(RegmovTest, ANameNotInTheListBeepsAndKeepsTheFocusWithoutAMessage) {
@@ -161,7 +161,7 @@ TEST_F(RegmovTest, ANameNotInTheListBeepsAndKeepsTheFocusWithoutAMessage) {
   EXPECT_EQ(messages.beeps(), 1);
   EXPECT_TRUE(messages.shown().empty());
   // The hint line is cleared as the field is left, also when the name is refused.
-  EXPECT_EQ(HintLineText(), "");
+  EXPECT_EQ(hintLineText(), "");
 }
 
 } // namespace

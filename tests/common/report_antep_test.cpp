@@ -38,7 +38,7 @@ void printThreePages(bool preview) {
   ReportPrinter printer;
   printer.StartReport(preview);
   for (int page = 1; page <= 3; ++page) {
-    if (page > 1) printer.NewPage();
+    if (page > 1) printer.newPage();
     printer.PrintReportLine(QStringLiteral("Registro pagina %1").arg(page));
   }
   printer.EndReport();
@@ -119,10 +119,10 @@ TEST_F(ReportPrinterTest, PreviewPagesThroughAThreePageReport) {
     EXPECT_EQ(shownPage(window), 2);
     Click(window, "command3");
   });
-  const int jobs = PrintJobsForTests();
+  const int jobs = printJobsForTests();
   printThreePages(true);
   EXPECT_EQ(modals.seen().size(), 1);
-  EXPECT_EQ(PrintJobsForTests(), jobs);  // "&Annulla" prints nothing
+  EXPECT_EQ(printJobsForTests(), jobs);  // "&Annulla" prints nothing
   EXPECT_FALSE(QFile::exists(printerFile));
 }
 
@@ -132,9 +132,9 @@ TEST_F(ReportPrinterTest, TheCloseBoxDropsThePagesLikeAnnulla) {
     preview = &window;
     EXPECT_TRUE(window.close());
   });
-  const int jobs = PrintJobsForTests();
+  const int jobs = printJobsForTests();
   printThreePages(true);
-  EXPECT_EQ(PrintJobsForTests(), jobs);
+  EXPECT_EQ(printJobsForTests(), jobs);
   ProcessEvents();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(preview.isNull());  // gone with its document
@@ -178,7 +178,7 @@ TEST_F(ReportPrinterTest, StartingZoomOfTheParameterText) {
 TEST_F(ReportPrinterTest, CreaPdfWritesTheDocumentAndKeepsThePreview) {
   const QString pdf = file(QStringLiteral("registro.pdf"));
   int asked = 0;
-  SetPdfFileDialogHandler([&] { return ++asked == 1 ? QString() : pdf; });
+  setPdfFileDialogHandler([&] { return ++asked == 1 ? QString() : pdf; });
   modals.expect("ANTEP", [&](Form& window) {
     Click(window, "Commad5");  // cancelled: nothing written
     EXPECT_FALSE(QFile::exists(pdf));
@@ -186,10 +186,10 @@ TEST_F(ReportPrinterTest, CreaPdfWritesTheDocumentAndKeepsThePreview) {
     EXPECT_TRUE(window.isVisible());
     Click(window, "command3");
   });
-  const int jobs = PrintJobsForTests();
+  const int jobs = printJobsForTests();
   printThreePages(true);
   EXPECT_EQ(asked, 2);
-  EXPECT_EQ(PrintJobsForTests(), jobs);
+  EXPECT_EQ(printJobsForTests(), jobs);
   const QStringList pages = PdfText(pdf).split(QChar('\f'), Qt::SkipEmptyParts);
   ASSERT_EQ(pages.size(), 3);
   for (int p = 0; p < 3; ++p)
@@ -197,7 +197,7 @@ TEST_F(ReportPrinterTest, CreaPdfWritesTheDocumentAndKeepsThePreview) {
 }
 
 TEST_F(ReportPrinterTest, CreaPdfThatCannotBeWrittenSaysSoAndKeepsThePreview) {
-  SetPdfFileDialogHandler([&] { return file(QStringLiteral("manca/registro.pdf")); });
+  setPdfFileDialogHandler([&] { return file(QStringLiteral("manca/registro.pdf")); });
   modals.expect("ANTEP", [&](Form& window) {
     Click(window, "Commad5");
     EXPECT_TRUE(window.isVisible());
@@ -213,7 +213,7 @@ TEST_F(ReportPrinterTest, CreaPdfThatCannotBeWrittenSaysSoAndKeepsThePreview) {
 
 TEST_F(ReportPrinterTest, PrinterDialogCancelledThenStampaPrintsOnce) {
   int dialogs = 0;
-  SetPrinterDialogHandler([&](QPrinter&) {
+  setPrinterDialogHandler([&](QPrinter&) {
     ++dialogs;
     return false;
   });
@@ -223,16 +223,16 @@ TEST_F(ReportPrinterTest, PrinterDialogCancelledThenStampaPrintsOnce) {
     Click(window, "command1");
     EXPECT_FALSE(window.isVisible());
   });
-  const int jobs = PrintJobsForTests();
+  const int jobs = printJobsForTests();
   printThreePages(true);
   EXPECT_EQ(dialogs, 1);
-  EXPECT_EQ(PrintJobsForTests(), jobs + 1);
+  EXPECT_EQ(printJobsForTests(), jobs + 1);
   EXPECT_TRUE(PdfText(printerFile).contains(QStringLiteral("Registro pagina 3")));
 }
 
 TEST_F(ReportPrinterTest, PrinterDialogConfirmedPrintsOnTheChosenPrinterAndCloses) {
   const QString chosen = file(QStringLiteral("scelta.pdf"));
-  SetPrinterDialogHandler([&](QPrinter& printer) {
+  setPrinterDialogHandler([&](QPrinter& printer) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(chosen);
     return true;

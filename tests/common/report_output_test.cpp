@@ -21,10 +21,10 @@ void printLines(bool preview, const QStringList& lines) {
 }
 
 TEST_F(ReportPrinterTest, WithoutPreviewThePagesGoToThePrinter) {
-  const int jobs = PrintJobsForTests();
+  const int jobs = printJobsForTests();
   printLines(false, {QStringLiteral("PIANO DEI CONTI"), QStringLiteral(" Cassa    1.234,56")});
   EXPECT_TRUE(modals.seen().isEmpty());  // ANTEP never shown
-  EXPECT_EQ(PrintJobsForTests(), jobs + 1);
+  EXPECT_EQ(printJobsForTests(), jobs + 1);
   EXPECT_TRUE(messages.shown().empty());
   const QString text = PdfText(printerFile);
   EXPECT_TRUE(text.contains(QStringLiteral("PIANO DEI CONTI")));
@@ -32,8 +32,8 @@ TEST_F(ReportPrinterTest, WithoutPreviewThePagesGoToThePrinter) {
 }
 
 TEST_F(ReportPrinterTest, WithNoPrinterTheDirectPrintIsKeptAsPdfUnderTemp) {
-  SetPrinterOutputFileForTests({});
-  SetNoPrinterForTests(true);
+  setPrinterOutputFileForTests({});
+  setNoPrinterForTests(true);
   printLines(false, {QStringLiteral("ELENCO CLIENTI"), QStringLiteral("Rossi Mario")});
 
   const QStringList files = QDir(DataPath + QStringLiteral("Temp")).entryList({QStringLiteral("*.pdf")});
@@ -50,15 +50,15 @@ TEST_F(ReportPrinterTest, WithNoPrinterTheDirectPrintIsKeptAsPdfUnderTemp) {
 }
 
 TEST_F(ReportPrinterTest, NoPrinterAndNoWritableTempIsReportedAsAFailure) {
-  SetPrinterOutputFileForTests({});
-  SetNoPrinterForTests(true);
+  setPrinterOutputFileForTests({});
+  setNoPrinterForTests(true);
   // A file where the Temp folder should be: the PDF cannot be written.
   QFile blocker(DataPath + QStringLiteral("Temp"));
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
   blocker.close();
-  const int jobs = PrintJobsForTests();
+  const int jobs = printJobsForTests();
   printLines(false, {QStringLiteral("riga")});
-  EXPECT_EQ(PrintJobsForTests(), jobs);
+  EXPECT_EQ(printJobsForTests(), jobs);
   ASSERT_EQ(messages.shown().size(), 1u);
   EXPECT_EQ(messages.shown()[0].style, 16);
 }
@@ -70,7 +70,7 @@ TEST_F(ReportPrinterTest, PdfHoldsEveryLineOfEveryPageAndWideLinesWhole) {
   printer.StartReport(false);
   printer.PrintReportLine(wide);
   for (int page = 1; page <= 3; ++page) {
-    if (page > 1) printer.NewPage();
+    if (page > 1) printer.newPage();
     printer.PrintReportLine(QStringLiteral("Pagina numero %1").arg(page));
   }
   printer.EndReport();
@@ -100,7 +100,7 @@ TEST_F(ReportPrinterTest, RichTextAndPlacedTextsLandInThePdf) {
   QImage picture(992, 1403, QImage::Format_RGB32);
   picture.fill(Qt::lightGray);
   ReportPrinter printer;
-  printer.StartReport(false, ReportSetup::ModelPage());
+  printer.StartReport(false, ReportSetup::modelPage());
   printer.DrawPageImage(picture);
   printer.PrintTextAt(QStringLiteral("113mm"), QStringLiteral("20mm"), QStringLiteral("RSSMRA80A01H501U"));
   printer.PrintTextAt(QStringLiteral("40mm"), QStringLiteral("130mm"), QStringLiteral("0 1 2 3"));

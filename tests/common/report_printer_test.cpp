@@ -27,9 +27,9 @@ std::shared_ptr<const ReportDocument> countedReport(int linesPerPage, int record
   ReportPrinter printer;
   printer.StartReport(false);
   ReportPager pager(printer, heading, kRule, linesPerPage);
-  pager.Begin();
-  for (int i = 1; i <= records; ++i) pager.PrintLine(QStringLiteral("conto %1").arg(i));
-  pager.Finish();
+  pager.begin();
+  for (int i = 1; i <= records; ++i) pager.printLine(QStringLiteral("conto %1").arg(i));
+  pager.finish();
   printer.EndReport();
   return printer.document();
 }
@@ -76,7 +76,7 @@ TEST_F(ReportPrinterTest, FullPageContinuesOnNewPageByItself) {
   const auto& document = *printer.document();
   ASSERT_GT(document.pageCount(), 2);
 
-  const double lineHeight = MeasureFont({PrintFontName, PrintFontSize, false}).lineHeight;
+  const double lineHeight = measureFont({PrintFontName, PrintFontSize, false}).lineHeight;
   int n = 0;
   for (const auto& page : document.pages) {
     for (const auto& line : page.lines) {
@@ -97,10 +97,10 @@ TEST_F(ReportPrinterTest, EmptyTextIsAnEmptyLineAndTrailingNewPageLeavesNoBlankS
   printer.PrintReportLine(QStringLiteral("prima"));
   printer.PrintReportLine(QString());
   printer.PrintReportLine(QStringLiteral("terza"));
-  printer.NewPage();
-  printer.NewPage();
+  printer.newPage();
+  printer.newPage();
   printer.PrintReportLine(QStringLiteral("pagina tre"));
-  printer.NewPage();
+  printer.newPage();
   printer.EndReport();
   const auto& document = *printer.document();
   ASSERT_EQ(document.pageCount(), 3);  // the blank page in the middle was asked for
@@ -146,7 +146,7 @@ TEST_F(ReportPrinterTest, SettingsComeFromThePrintGlobals) {
   ReportPrinter printer;
   printer.StartReport(false);
   printer.PrintReportLine(QStringLiteral("riga"));
-  printer.SetBold(true);
+  printer.setBold(true);
   printer.PrintReportLine(QStringLiteral("grassetto"));
   printer.EndReport();
   const auto& document = *printer.document();
@@ -164,13 +164,13 @@ TEST_F(ReportPrinterTest, ModelPagePlacesPictureAndTextsInMillimetres) {
   QImage picture(992, 1403, QImage::Format_RGB32);
   picture.fill(Qt::white);
   ReportPrinter printer;
-  printer.StartReport(false, ReportSetup::ModelPage());
+  printer.StartReport(false, ReportSetup::modelPage());
   printer.DrawPageImage(picture);
   printer.PrintTextAt(QStringLiteral("113mm"), QStringLiteral("08mm"), QStringLiteral("A  B  C"));
-  printer.NewPage();
+  printer.newPage();
   printer.DrawPageImage(picture);
   printer.PrintTextAt(QStringLiteral("40mm"), QStringLiteral("10mm"), QStringLiteral("2014"));
-  printer.NewPage();
+  printer.newPage();
   printer.EndReport();
   const auto& document = *printer.document();
   ASSERT_EQ(document.pageCount(), 2);
@@ -201,14 +201,14 @@ TEST_F(ReportPrinterTest, LengthTexts) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    const auto mm = ParseLengthMm(QString::fromLatin1(c.text));
+    const auto mm = parseLengthMm(QString::fromLatin1(c.text));
     ASSERT_EQ(mm.has_value(), c.mm.has_value());
     if (mm) {
       EXPECT_NEAR(*mm, *c.mm, 1e-9);
     }
   }
-  EXPECT_NEAR(PictureSizeMm(QStringLiteral("50%"), 100.0), 50.0, 1e-9);
-  EXPECT_NEAR(PictureSizeMm(QStringLiteral("20mm"), 100.0), 20.0, 1e-9);
+  EXPECT_NEAR(pictureSizeMm(QStringLiteral("50%"), 100.0), 50.0, 1e-9);
+  EXPECT_NEAR(pictureSizeMm(QStringLiteral("20mm"), 100.0), 20.0, 1e-9);
 }
 
 TEST_F(ReportPrinterTest, RichTextFlowsOverAsManyPagesAsItNeeds) {
@@ -219,7 +219,7 @@ TEST_F(ReportPrinterTest, RichTextFlowsOverAsManyPagesAsItNeeds) {
     html += QStringLiteral("<p>") + paragraphs.last().toHtmlEscaped() + QStringLiteral("</p>");
   }
   PrintRichText(html, {QString(), QStringLiteral("Data: 01/02/2024"), QString()});
-  const auto document = LastReportDocument();
+  const auto document = lastReportDocument();
   ASSERT_TRUE(document);
   ASSERT_GT(document->pageCount(), 1);
 
@@ -235,7 +235,7 @@ TEST_F(ReportPrinterTest, RichTextFlowsOverAsManyPagesAsItNeeds) {
   EXPECT_GT(first.richText.at(0).yMm, first.lines.last().yMm);
   for (const auto& page : document->pages)
     for (const auto& slice : page.richText)
-      EXPECT_LE(slice.yMm + RichTextUnitsToMm(slice.bottom - slice.top), 297.0 - 10.0 + 1e-6);
+      EXPECT_LE(slice.yMm + richTextUnitsToMm(slice.bottom - slice.top), 297.0 - 10.0 + 1e-6);
 
   // Straight to the printer, never through the preview.
   EXPECT_TRUE(modals.seen().isEmpty());  // ANTEP never shown
@@ -243,11 +243,11 @@ TEST_F(ReportPrinterTest, RichTextFlowsOverAsManyPagesAsItNeeds) {
 }
 
 TEST_F(ReportPrinterTest, CourierNewCountsAsPresent) {
-  EXPECT_TRUE(PrintFontIsPresent(QStringLiteral("Courier New")));
-  EXPECT_TRUE(PrintFontIsPresent(QStringLiteral("COURIER NEW")));
-  EXPECT_TRUE(PrintFontIsPresent(QStringLiteral("Liberation Mono")));
-  EXPECT_FALSE(PrintFontIsPresent(QStringLiteral("Carattere Inesistente Zx")));
-  EXPECT_FALSE(PrintFontIsPresent(QString()));
+  EXPECT_TRUE(printFontIsPresent(QStringLiteral("Courier New")));
+  EXPECT_TRUE(printFontIsPresent(QStringLiteral("COURIER NEW")));
+  EXPECT_TRUE(printFontIsPresent(QStringLiteral("Liberation Mono")));
+  EXPECT_FALSE(printFontIsPresent(QStringLiteral("Carattere Inesistente Zx")));
+  EXPECT_FALSE(printFontIsPresent(QString()));
 }
 
 } // namespace

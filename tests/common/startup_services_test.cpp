@@ -60,7 +60,7 @@ TEST_F(StartupServices, OnlyYesOpensTheBackupWindow) {
   int opened = 0;
   messages.answerNext(AnswerYes); // no window set yet: nothing opens
   BackupReminder();
-  SetBackupWindowOpener([&] { ++opened; });
+  setBackupWindowOpener([&] { ++opened; });
   messages.answerNext(AnswerNo);
   BackupReminder();
   EXPECT_EQ(opened, 0);
@@ -74,10 +74,10 @@ TEST_F(StartupServices, CloseDownClosesTheFiveFilesAndRemembersTheCompany) {
     const DataFileInfo* info = findDataFile(global);
     ASSERT_EQ(VmxCreate(name(global), info->keyLength, 0, 0, 0, std::string(info->templateText)), 0);
   }
-  OpenDataFile("dataz", CompanyFile, 1);
-  OpenDataFile("civa", VatCodeFile, 1);
-  OpenDataFile("ct", YearStatusFile, 1);
-  OpenDataFile("pc", AccountFile, 1);
+  openDataFile("dataz", CompanyFile, 1);
+  openDataFile("civa", VatCodeFile, 1);
+  openDataFile("ct", YearStatusFile, 1);
+  openDataFile("pc", AccountFile, 1);
   ASSERT_TRUE(messages.shown().empty());
   VmxClose(VatCodeFile); // its close will fail: the others are closed all the same
 

@@ -22,11 +22,11 @@ class WindowsTest : public GuiTest {
  protected:
   WindowsTest() { REGMOV::loads = 0; }
   ~WindowsTest() override {
-    SetMdiArea(nullptr);
+    setMdiArea(nullptr);
   }
 
   Form* openRegmov() {
-    return OpenWindow("REGMOV", [this] { ++made; return new REGMOV; }, OpenMode::Child);
+    return openWindow("REGMOV", [this] { ++made; return new REGMOV; }, OpenMode::Child);
   }
   int made = 0;
 };
@@ -39,16 +39,16 @@ TEST_F(WindowsTest, OpeningAnOpenWindowBringsItBackWithoutLoadingItAgain) {
   EXPECT_EQ(second, first);
   EXPECT_EQ(made, 1);
   EXPECT_EQ(REGMOV::loads, 1);
-  EXPECT_EQ(VisibleWindowCount(), 1);
+  EXPECT_EQ(visibleWindowCount(), 1);
   EXPECT_EQ(second->text("Text5"), "Cassa");
-  EXPECT_EQ(FindOpenWindow("REGMOV"), first);
+  EXPECT_EQ(findOpenWindow("REGMOV"), first);
 }
 
 TEST_F(WindowsTest, AClosedWindowOpensAfreshAndLoadsAgain) {
   Form* first = openRegmov();
   Click(*first, "Command2");  // "&Annulla"
-  EXPECT_EQ(FindOpenWindow("REGMOV"), nullptr);
-  EXPECT_EQ(VisibleWindowCount(), 0);
+  EXPECT_EQ(findOpenWindow("REGMOV"), nullptr);
+  EXPECT_EQ(visibleWindowCount(), 0);
   openRegmov();
   EXPECT_EQ(made, 2);
   EXPECT_EQ(REGMOV::loads, 2);
@@ -60,7 +60,7 @@ TEST_F(WindowsTest, ChildWindowsOpenInTheMdiAreaByTheEntryRule) {
   main.setCentralWidget(area);
   main.resize(1000, 760);
   main.show();
-  SetMdiArea(area);
+  setMdiArea(area);
 
   Form* window = openRegmov();
   auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
@@ -72,11 +72,11 @@ TEST_F(WindowsTest, ChildWindowsOpenInTheMdiAreaByTheEntryRule) {
 
   // A minimised child is still open; a hidden one is not counted.
   sub->showMinimized();
-  EXPECT_EQ(VisibleWindowCount(), 1);
+  EXPECT_EQ(visibleWindowCount(), 1);
   sub->hide();
-  EXPECT_EQ(VisibleWindowCount(), 0);
+  EXPECT_EQ(visibleWindowCount(), 0);
   EXPECT_EQ(openRegmov(), window);  // brought back, not made again
-  EXPECT_EQ(VisibleWindowCount(), 1);
+  EXPECT_EQ(visibleWindowCount(), 1);
   EXPECT_EQ(made, 1);
 }
 
@@ -89,68 +89,68 @@ TEST_F(WindowsTest, WithoutAnMdiAreaChildrenAreTopLevelWindowsPlacedOnTheScreen)
 }
 
 TEST(Placement, CentredAndEntryRuleUseWholeNumberDivision) {
-  EXPECT_EQ(PlacementFor(Placement::Centred, QSize(301, 201), QSize(1000, 800)), QPoint(349, 299));
-  EXPECT_EQ(PlacementFor(Placement::EntryRule, QSize(301, 201), QSize(1000, 800)), QPoint(349, 74));
-  EXPECT_EQ(PlacementFor(Placement::AsDesigned, QSize(301, 201), QSize(1000, 800)), QPoint(-1, -1));
+  EXPECT_EQ(placementFor(Placement::Centred, QSize(301, 201), QSize(1000, 800)), QPoint(349, 299));
+  EXPECT_EQ(placementFor(Placement::EntryRule, QSize(301, 201), QSize(1000, 800)), QPoint(349, 74));
+  EXPECT_EQ(placementFor(Placement::AsDesigned, QSize(301, 201), QSize(1000, 800)), QPoint(-1, -1));
   // Larger than the area: never above its top or left of its left edge.
-  EXPECT_EQ(PlacementFor(Placement::EntryRule, QSize(700, 900), QSize(1000, 800)), QPoint(150, 0));
-  EXPECT_EQ(PlacementFor(Placement::Centred, QSize(1200, 900), QSize(1000, 800)), QPoint(0, 0));
+  EXPECT_EQ(placementFor(Placement::EntryRule, QSize(700, 900), QSize(1000, 800)), QPoint(150, 0));
+  EXPECT_EQ(placementFor(Placement::Centred, QSize(1200, 900), QSize(1000, 800)), QPoint(0, 0));
 }
 
 TEST_F(WindowsTest, CommandKeysOpenTheirWindowsAsRegistered) {
-  RegisterWindow<REGMOV>("t1", OpenMode::Child);
-  RegisterWindow<LISTAMOV>("t2", OpenMode::Modal);
-  ASSERT_NE(ChosenRegistration("t2"), nullptr);
-  EXPECT_EQ(ChosenRegistration("t2")->window, "LISTAMOV");
-  EXPECT_EQ(ChosenRegistration("t2")->mode, OpenMode::Modal);
+  registerWindow<REGMOV>("t1", OpenMode::Child);
+  registerWindow<LISTAMOV>("t2", OpenMode::Modal);
+  ASSERT_NE(chosenRegistration("t2"), nullptr);
+  EXPECT_EQ(chosenRegistration("t2")->window, "LISTAMOV");
+  EXPECT_EQ(chosenRegistration("t2")->mode, OpenMode::Modal);
 
-  EXPECT_TRUE(RunWindowCommand("t1"));
-  EXPECT_TRUE(RunWindowCommand("t1"));
-  EXPECT_EQ(OpenForms().size(), 1);
+  EXPECT_TRUE(runWindowCommand("t1"));
+  EXPECT_TRUE(runWindowCommand("t1"));
+  EXPECT_EQ(openForms().size(), 1);
   EXPECT_EQ(REGMOV::loads, 1);
 
   bool openWhileModal = false;
   modals.expect("LISTAMOV", [&](Form& list) {
-    openWhileModal = FindOpenWindow("LISTAMOV") == &list;
+    openWhileModal = findOpenWindow("LISTAMOV") == &list;
     Click(list, "command1");
   });
-  EXPECT_TRUE(RunWindowCommand("t2"));  // returns once the modal window has closed
+  EXPECT_TRUE(runWindowCommand("t2"));  // returns once the modal window has closed
   EXPECT_TRUE(openWhileModal);
-  EXPECT_EQ(FindOpenWindow("LISTAMOV"), nullptr);
+  EXPECT_EQ(findOpenWindow("LISTAMOV"), nullptr);
 
-  EXPECT_FALSE(RunWindowCommand("zz"));
-  EXPECT_FALSE(IsCommandRegistered("zz"));
+  EXPECT_FALSE(runWindowCommand("zz"));
+  EXPECT_FALSE(isCommandRegistered("zz"));
 }
 
 TEST_F(WindowsTest, RegisteredWindowsOpenByTheirNameInTheCallersMode) {
-  RegisterWindow<LISTAMOV>("t3", OpenMode::Child);
+  registerWindow<LISTAMOV>("t3", OpenMode::Child);
   modals.expect("LISTAMOV", [](Form& list) { Click(list, "command1"); });
-  EXPECT_TRUE(OpenRegisteredWindow("LISTAMOV", OpenMode::Modal));  // returns once it closed
+  EXPECT_TRUE(openRegisteredWindow("LISTAMOV", OpenMode::Modal));  // returns once it closed
   EXPECT_EQ(modals.seen(), QStringList{"LISTAMOV"});
-  EXPECT_EQ(FindOpenWindow("LISTAMOV"), nullptr);
+  EXPECT_EQ(findOpenWindow("LISTAMOV"), nullptr);
 
-  UnregisterWindowCommand("t3");
-  EXPECT_FALSE(IsCommandRegistered("t3"));
-  EXPECT_FALSE(OpenRegisteredWindow("LISTAMOV", OpenMode::Modal));
+  unregisterWindowCommand("t3");
+  EXPECT_FALSE(isCommandRegistered("t3"));
+  EXPECT_FALSE(openRegisteredWindow("LISTAMOV", OpenMode::Modal));
   EXPECT_EQ(modals.seen().size(), 1);
 }
 
 TEST_F(WindowsTest, TheHandOverRunsBeforeEveryOpeningAndTheWindowThatSaysSoIsChosen) {
   int kind = 0;
   REGMOV::loads = 0;
-  RegisterWindow<REGMOV>("t1", OpenMode::Child, {.handOver = [&] { ++kind; }});
+  registerWindow<REGMOV>("t1", OpenMode::Child, {.handOver = [&] { ++kind; }});
   bool alternative = false;
-  RegisterWindow({"t2", "REGMOV2", OpenMode::Child, [] { return new REGMOV; }});
-  RegisterWindow({"t2", "LISTAMOV", OpenMode::Modal, [] { return new LISTAMOV; }, {.when = [&] { return alternative; }}});
+  registerWindow({"t2", "REGMOV2", OpenMode::Child, [] { return new REGMOV; }});
+  registerWindow({"t2", "LISTAMOV", OpenMode::Modal, [] { return new LISTAMOV; }, {.when = [&] { return alternative; }}});
 
-  EXPECT_TRUE(RunWindowCommand("t1"));
-  EXPECT_TRUE(RunWindowCommand("t1"));  // already open: only brought back, the hand-over again
+  EXPECT_TRUE(runWindowCommand("t1"));
+  EXPECT_TRUE(runWindowCommand("t1"));  // already open: only brought back, the hand-over again
   EXPECT_EQ(kind, 2);
   EXPECT_EQ(REGMOV::loads, 1);
 
-  EXPECT_EQ(ChosenRegistration("t2")->window, "REGMOV2");
+  EXPECT_EQ(chosenRegistration("t2")->window, "REGMOV2");
   alternative = true;
-  EXPECT_EQ(ChosenRegistration("t2")->window, "LISTAMOV");
+  EXPECT_EQ(chosenRegistration("t2")->window, "LISTAMOV");
 }
 
 // A registration the registry refuses: the test that builds the registry dies naming it.
@@ -178,45 +178,45 @@ TEST_F(WindowsTest, AWindowRegisteredTwiceIsRefusedNamingIt) {
     SCOPED_TRACE(c.what);
     EXPECT_DEATH(
         {
-          for (const WindowRegistration& r : c.registrations) RegisterWindow(r);
+          for (const WindowRegistration& r : c.registrations) registerWindow(r);
         },
         c.message);
   }
 
   // One window under two keys, and windows that say when they open under one key, are fine.
-  RegisterWindow<REGMOV>("t1", OpenMode::Child);
-  RegisterWindow<REGMOV>("t2", OpenMode::Child);
-  RegisterWindow({"t2", "LISTAMOV", OpenMode::Modal, regmov, {.when = [] { return false; }}});
-  EXPECT_EQ(RegisteredWindows().size(), 3u);
+  registerWindow<REGMOV>("t1", OpenMode::Child);
+  registerWindow<REGMOV>("t2", OpenMode::Child);
+  registerWindow({"t2", "LISTAMOV", OpenMode::Modal, regmov, {.when = [] { return false; }}});
+  EXPECT_EQ(registeredWindows().size(), 3u);
 }
 
 TEST_F(WindowsTest, WithoutStrictChecksASecondRegistrationIsLoggedAndTheFirstStays) {
-  RegisterWindow<REGMOV>("t1", OpenMode::Child);
+  registerWindow<REGMOV>("t1", OpenMode::Child);
   QStringList logged;
   {
     RelaxedChecks relaxed;
-    RegisterWindow<LISTAMOV>("t1", OpenMode::Modal);
+    registerWindow<LISTAMOV>("t1", OpenMode::Modal);
     logged = relaxed.logged();
   }
 
   EXPECT_EQ(logged, QStringList{"window registry: command key \"t1\" (LISTAMOV) registered twice (already as REGMOV)"});
-  ASSERT_EQ(RegisteredWindows().size(), 1u);
-  EXPECT_EQ(ChosenRegistration("t1")->window, "REGMOV");
+  ASSERT_EQ(registeredWindows().size(), 1u);
+  EXPECT_EQ(chosenRegistration("t1")->window, "REGMOV");
 }
 
 TEST_F(WindowsTest, TheCloseBoxClosesOnlyWindowsThatHaveOne) {
   FormSpec withBox{"CONBOX", "Con", 3000, 1500};
   FormSpec withoutBox{"SENZABOX", "Senza", 3000, 1500};
   withoutBox.closeBox = false;
-  Form* closable = OpenWindow("CONBOX", [&] { return new Form(withBox, {}); }, OpenMode::Child);
-  Form* fixed = OpenWindow("SENZABOX", [&] { return new Form(withoutBox, {}); }, OpenMode::Child);
+  Form* closable = openWindow("CONBOX", [&] { return new Form(withBox, {}); }, OpenMode::Child);
+  Form* fixed = openWindow("SENZABOX", [&] { return new Form(withoutBox, {}); }, OpenMode::Child);
   EXPECT_TRUE(closable->close());
   EXPECT_FALSE(fixed->close());
   ProcessEvents();
-  EXPECT_EQ(FindOpenWindow("CONBOX"), nullptr);
-  EXPECT_EQ(FindOpenWindow("SENZABOX"), fixed);
+  EXPECT_EQ(findOpenWindow("CONBOX"), nullptr);
+  EXPECT_EQ(findOpenWindow("SENZABOX"), fixed);
   fixed->unload();
-  EXPECT_EQ(FindOpenWindow("SENZABOX"), nullptr);
+  EXPECT_EQ(findOpenWindow("SENZABOX"), nullptr);
 }
 
 } // namespace

@@ -21,7 +21,7 @@ using WorkingContext = CompanyYearTest;
 TEST_F(WorkingContext, GlobalsImagesAndSeamsComeBack) {
   AccountReadRecord.AccountName = QStringLiteral("Cassa");
   const QString folder = QDir::currentPath();
-  const std::string password = DataFilePassword();
+  const std::string password = dataFilePassword();
   int answered = 0;
   {
     WorkingContextGuard guard;
@@ -29,23 +29,23 @@ TEST_F(WorkingContext, GlobalsImagesAndSeamsComeBack) {
     PrintOrientation = 1;
     IsamStatus = 20;
     AccountReadRecord.AccountName = QStringLiteral("Banca");
-    SetDataFilePassword("altra");
-    SetCurrentDateForTests(QDate(2016, 5, 15));
+    setDataFilePassword("altra");
+    setCurrentDateForTests(QDate(2016, 5, 15));
     QDir::setCurrent(QDir::tempPath());
-    SetMessageHandler([&](const QString&, int, const QString&) { return ++answered; });
-    isam::SetDiskFullFault(true);
+    setMessageHandler([&](const QString&, int, const QString&) { return ++answered; });
+    isam::setDiskFullFault(true);
   }
   EXPECT_EQ(WorkYear, "2016");
   EXPECT_EQ(PrintOrientation, 0);
   EXPECT_EQ(IsamStatus, 0);
   EXPECT_EQ(AccountReadRecord.AccountName, "Cassa");
-  EXPECT_EQ(DataFilePassword(), password);
-  EXPECT_NE(CurrentDate(), QDate(2016, 5, 15));
+  EXPECT_EQ(dataFilePassword(), password);
+  EXPECT_NE(currentDate(), QDate(2016, 5, 15));
   EXPECT_EQ(QDir::currentPath(), folder);
   ShowMessage(QStringLiteral("prova"), 0, QString());
   EXPECT_EQ(answered, 0) << "the test's message handler is still installed";
   int32_t handle = 0;
-  ASSERT_EQ(VmxOpen(name("pr"), 0, 3, handle, DataFilePassword()), 0);
+  ASSERT_EQ(VmxOpen(name("pr"), 0, 3, handle, dataFilePassword()), 0);
   EXPECT_EQ(VmxPut(handle, "iv", CounterRecord{}.toRecord(), isam::InsertOrReplace), 0)
       << "the disk-full fault is still on";
   VmxClose(handle);
@@ -57,7 +57,7 @@ TEST_F(WorkingContext, HandlesTheTestOpenedAreClosedOthersStayOpen) {
   int32_t opened = 0;
   {
     WorkingContextGuard guard;
-    ASSERT_EQ(VmxOpen(name("pc"), 0, 3, AccountFile, DataFilePassword()), 0);
+    ASSERT_EQ(VmxOpen(name("pc"), 0, 3, AccountFile, dataFilePassword()), 0);
     opened = AccountFile;
   }
   EXPECT_EQ(AccountFile, 0);

@@ -248,13 +248,13 @@ TEST(Engine, ModeZeroFindsLikeModeOneAndWalksResumeAfterLastStep) {
   ASSERT_EQ(VmxCreate(dir.file("f"), 8, 0, 0, 0, "x5$"), 0);
   int32_t h;
   ASSERT_EQ(VmxOpen(dir.file("f"), 0, 3, h, ""), 0);
-  isam::BeginTransaction(h);
+  isam::beginTransaction(h);
   for (int i = 1; i <= 300; ++i) {
     char k[16];
     std::snprintf(k, sizeof k, " %d", i);
     ASSERT_EQ(VmxPut(h, k, {std::string("P") + std::to_string(i % 7)}, 0), 0);
   }
-  isam::CommitTransaction(h);
+  isam::commitTransaction(h);
   Record r;
   std::string k2, k3;
   ASSERT_EQ(VmxGet(h, 0, isam::FindMode0, " 150", k2, k3, r), 0);
@@ -307,13 +307,13 @@ TEST(Engine, TransactionsCommitTogetherOrNotAtAll) {
   ASSERT_EQ(VmxCreate(dir.file("t"), 8, 0, 0, 0, "$"), 0);
   int32_t h;
   ASSERT_EQ(VmxOpen(dir.file("t"), 0, 3, h, ""), 0);
-  ASSERT_EQ(isam::BeginTransaction(h), 0);
+  ASSERT_EQ(isam::beginTransaction(h), 0);
   for (int i = 1; i <= 50; ++i) ASSERT_EQ(VmxPut(h, " " + std::to_string(i), {std::string("x")}, 1), 0);
-  ASSERT_EQ(isam::RollbackTransaction(h), 0);
+  ASSERT_EQ(isam::rollbackTransaction(h), 0);
   EXPECT_TRUE(walk(h, 0, isam::Next).empty());
-  ASSERT_EQ(isam::BeginTransaction(h), 0);
+  ASSERT_EQ(isam::beginTransaction(h), 0);
   for (int i = 1; i <= 50; ++i) ASSERT_EQ(VmxPut(h, " " + std::to_string(i), {std::string("x")}, 1), 0);
-  ASSERT_EQ(isam::CommitTransaction(h), 0);
+  ASSERT_EQ(isam::commitTransaction(h), 0);
   VmxBOF(h, 0);
   EXPECT_EQ(walk(h, 0, isam::Next).size(), 50u);
   VmxClose(h);

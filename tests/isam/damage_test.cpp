@@ -55,7 +55,7 @@ TEST(DamagedRecord, AWalkAndAScanPassARecordTheyCannotDecode) {
         EXPECT_EQ(got, expected) << "record" << bad << " index " << index << " mode " << mode;
       }
     std::vector<std::string> scanned;
-    EXPECT_EQ(isam::Scan(h, {0, {}, {}, false},
+    EXPECT_EQ(isam::scan(h, {0, {}, {}, false},
                          [&](const std::string& k, const Record&) {
                            scanned.push_back(k);
                            return true;
@@ -105,7 +105,7 @@ TEST(KilledCreate, LeavesNothingOrAWholeEmptyFile) {
     ASSERT_EQ(st, 0) << run;
     std::string text, k2, k3;
     int keyLength = 0;
-    ASSERT_TRUE(isam::FileLayout(h, text, keyLength));
+    ASSERT_TRUE(isam::fileLayout(h, text, keyLength));
     EXPECT_EQ(text, tmpl);
     Record r;
     EXPECT_EQ(VmxGet(h, 0, isam::Next, {}, k2, k3, r), isam::NotFound);
@@ -134,7 +134,7 @@ std::map<std::string, Record> readAll(const std::string& path) {
   std::map<std::string, Record> out;
   int32_t h;
   if (VmxOpen(path, 0, 3, h, "") != 0) return out;
-  isam::Scan(h, {0, {}, {}, false}, [&](const std::string& k, const Record& r) {
+  isam::scan(h, {0, {}, {}, false}, [&](const std::string& k, const Record& r) {
     out[k] = r;
     return true;
   });
@@ -211,9 +211,9 @@ TEST(Rebuild, SalvagesEveryReadableRecordOfADamagedFileAndNamesTheLoss) {
     {
       int32_t h;
       ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
-      isam::BeginTransaction(h);
+      isam::beginTransaction(h);
       for (int i = 0; i <= count; ++i) ASSERT_EQ(VmxPut(h, salvageKey(i), salvageRecord(i), 1), 0);
-      ASSERT_EQ(isam::CommitTransaction(h), 0);
+      ASSERT_EQ(isam::commitTransaction(h), 0);
       VmxClose(h);
     }
     const std::vector<int> leaves = pagesOf(isd, "records", "leaf");
@@ -251,7 +251,7 @@ TEST(Rebuild, SalvagesEveryReadableRecordOfADamagedFileAndNamesTheLoss) {
       int32_t h;
       ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
       size_t indexed = 0;
-      EXPECT_EQ(isam::Scan(h, {1, {}, {}, false},
+      EXPECT_EQ(isam::scan(h, {1, {}, {}, false},
                            [&](const std::string& k, const Record& r) {
                              indexed += back.count(k) && std::get<std::string>(r[0]) == std::get<std::string>(back.at(k)[0]);
                              return true;

@@ -181,11 +181,11 @@ TEST(DiskFull, APutFailsWithElevenAndTheFileStaysIntact) {
   int32_t h;
   ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
   for (int i = 1; i <= 20; ++i) ASSERT_EQ(VmxPut(h, " " + std::to_string(i), {std::string("A"), double(i)}, 0), 0);
-  isam::SetDiskFullFault(true);
+  isam::setDiskFullFault(true);
   EXPECT_EQ(VmxPut(h, " 21", {std::string("B"), 21.0}, 0), isam::DiskFull);
   EXPECT_EQ(VmxPut(h, " 5", {std::string("B"), 55.0}, 0), isam::DiskFull);
   EXPECT_EQ(VmxDelete(h, " 6"), isam::DiskFull);
-  isam::SetDiskFullFault(false);
+  isam::setDiskFullFault(false);
   Record r;
   std::string k2, k3;
   EXPECT_EQ(VmxGet(h, 0, isam::Find, " 21", k2, k3, r), isam::NotFound);
@@ -215,7 +215,7 @@ TEST(Rebuild, AMissingOrGarbledMapAndBrokenIndexesAreRestored) {
   isam::Template::parse(tmpl, t);
   int32_t h;
   ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
-  isam::BeginTransaction(h);
+  isam::beginTransaction(h);
   for (int i = 1; i <= 200; ++i) {
     Record r = isamtest::sampleRecord(t, "", i);
     r[2] = std::string("0") + std::to_string(1000 + i % 17);
@@ -223,7 +223,7 @@ TEST(Rebuild, AMissingOrGarbledMapAndBrokenIndexesAreRestored) {
     r[6] = std::get<std::string>(r[2]) + std::get<std::string>(r[4]);
     ASSERT_EQ(VmxPut(h, " " + std::to_string(i), r, 1), 0);
   }
-  isam::CommitTransaction(h);
+  isam::commitTransaction(h);
   std::map<int, std::vector<std::string>> before;
   for (int index : {0, 3, 5, 7}) before[index] = walkAll(h, index);
   VmxClose(h);

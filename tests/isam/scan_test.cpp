@@ -32,7 +32,7 @@ const std::vector<Row> kRows = {
     {"Z", "ROSS", "202403"},     {" 8", "12", "202401"},
 };
 
-class Scan : public ::testing::Test {
+class Scanning : public ::testing::Test {
  protected:
   TempDir dir;
   std::string path = dir.file("2024abiv");
@@ -53,7 +53,7 @@ class Scan : public ::testing::Test {
 
   Seen scan(const ScanRange& range, int16_t expected = 0) {
     Seen out;
-    EXPECT_EQ(isam::Scan(h, range, [&](const std::string& key, const Record& r) {
+    EXPECT_EQ(isam::scan(h, range, [&](const std::string& key, const Record& r) {
                 out.keys.push_back(key);
                 out.records.push_back(r);
                 return true;
@@ -85,7 +85,7 @@ class Scan : public ::testing::Test {
   }
 };
 
-TEST_F(Scan, GivesExactlyTheRecordsAndOrderOfTheWalk) {
+TEST_F(Scanning, GivesExactlyTheRecordsAndOrderOfTheWalk) {
   using S = std::optional<std::string>;
   const S open;
   const std::vector<ScanRange> ranges = {
@@ -108,10 +108,10 @@ TEST_F(Scan, GivesExactlyTheRecordsAndOrderOfTheWalk) {
   EXPECT_EQ(walked({0, " 10", "00017", false}).keys, (std::vector<std::string>{" 10", "00017"}));
 }
 
-TEST_F(Scan, TheVisitorStopsItAndBadInputIsRefused) {
-  EXPECT_EQ(isam::Scan(h, {0, {}, {}, false}, [n = 0](const std::string&, const Record&) mutable { return ++n < 3; }), 0);
+TEST_F(Scanning, TheVisitorStopsItAndBadInputIsRefused) {
+  EXPECT_EQ(isam::scan(h, {0, {}, {}, false}, [n = 0](const std::string&, const Record&) mutable { return ++n < 3; }), 0);
   std::vector<std::string> keys;
-  isam::Scan(h, {0, {}, {}, false}, [&](const std::string& k, const Record&) {
+  isam::scan(h, {0, {}, {}, false}, [&](const std::string& k, const Record&) {
     keys.push_back(k);
     return keys.size() < 3;
   });
@@ -131,19 +131,19 @@ TEST_F(Scan, TheVisitorStopsItAndBadInputIsRefused) {
            {h, {1, "ZZZ", "AAA", true}, isam::Ok},
        }) {
     int visited = 0;
-    EXPECT_EQ(isam::Scan(c.handle, c.range, [&](const std::string&, const Record&) { return ++visited > 0; }), c.status)
+    EXPECT_EQ(isam::scan(c.handle, c.range, [&](const std::string&, const Record&) { return ++visited > 0; }), c.status)
         << c.range.index;
     EXPECT_EQ(visited, 0) << c.range.index;
   }
-  EXPECT_EQ(isam::Scan(h, {0, {}, {}, false}, nullptr), isam::BadArgument);
+  EXPECT_EQ(isam::scan(h, {0, {}, {}, false}, nullptr), isam::BadArgument);
 }
 
-TEST_F(Scan, AVisitorMayScanTheSameRangeAgain) {
+TEST_F(Scanning, AVisitorMayScanTheSameRangeAgain) {
   int outer = 0, inner = 0;
-  ASSERT_EQ(isam::Scan(h, {1, {}, {}, false},
+  ASSERT_EQ(isam::scan(h, {1, {}, {}, false},
                        [&](const std::string&, const Record&) {
                          ++outer;
-                         EXPECT_EQ(isam::Scan(h, {1, {}, {}, false}, [&](const std::string&, const Record&) {
+                         EXPECT_EQ(isam::scan(h, {1, {}, {}, false}, [&](const std::string&, const Record&) {
                                      ++inner;
                                      return true;
                                    }),
@@ -171,15 +171,15 @@ TEST(ScanConsistency, AScanSeesTheStateAtItsStartWhileAnotherProcessCommits) {
     int32_t w;
     if (VmxOpen(path, 0, 3, w, "")) _exit(1);
     for (int32_t g = 1;; ++g) {
-      if (isam::BeginTransaction(w)) continue;
+      if (isam::beginTransaction(w)) continue;
       for (int i = 1; i <= count; ++i) VmxPut(w, key(i), {std::string("P") + std::to_string(i % 7), g}, 2);
-      isam::CommitTransaction(w);
+      isam::commitTransaction(w);
     }
   }
   std::vector<int32_t> generations;
   for (int pass = 0; pass < 6; ++pass) {
     std::vector<int32_t> seen;
-    const int16_t st = isam::Scan(h, {pass % 2, {}, {}, pass % 3 == 0}, [&](const std::string&, const Record& r) {
+    const int16_t st = isam::scan(h, {pass % 2, {}, {}, pass % 3 == 0}, [&](const std::string&, const Record& r) {
       seen.push_back(std::get<int32_t>(r[1]));
       if (seen.size() % 60 == 0) usleep(3000);
       return true;

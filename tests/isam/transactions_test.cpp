@@ -44,27 +44,27 @@ TEST(BulkTransactions, AFailedPutSpoilsTheTransactionUntilItEnds) {
   ASSERT_EQ(VmxCreate(path, 8, 0, 0, 0, "&,$"), 0);
   int32_t h;
   ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
-  ASSERT_EQ(isam::BeginTransaction(h), 0);
+  ASSERT_EQ(isam::beginTransaction(h), 0);
   for (int i = 1; i <= 2000; ++i) ASSERT_EQ(put(h, i), 0);
-  ASSERT_EQ(isam::CommitTransaction(h), 0);
+  ASSERT_EQ(isam::commitTransaction(h), 0);
 
   for (const bool commit : {true, false}) {
-    ASSERT_EQ(isam::BeginTransaction(h), 0);
+    ASSERT_EQ(isam::beginTransaction(h), 0);
     ASSERT_EQ(VmxDelete(h, key(1)), 0);
     // The last page of the file is not yet in the transaction's journal: its write fails.
-    isam::SetDiskFullFault(true);
+    isam::setDiskFullFault(true);
     EXPECT_EQ(put(h, 1999), isam::DiskFull);
-    isam::SetDiskFullFault(false);
+    isam::setDiskFullFault(false);
     EXPECT_EQ(put(h, 3000), isam::DiskFull);
     EXPECT_EQ(VmxDelete(h, key(2)), isam::DiskFull);
-    EXPECT_EQ(commit ? isam::CommitTransaction(h) : isam::RollbackTransaction(h), isam::DiskFull);
+    EXPECT_EQ(commit ? isam::commitTransaction(h) : isam::rollbackTransaction(h), isam::DiskFull);
     EXPECT_TRUE(present(h, 1));
     EXPECT_TRUE(present(h, 2));
     EXPECT_FALSE(present(h, 3000));
     // The handle is usable again, in a transaction and out of one.
-    ASSERT_EQ(isam::BeginTransaction(h), 0);
+    ASSERT_EQ(isam::beginTransaction(h), 0);
     ASSERT_EQ(put(h, 3001), 0);
-    ASSERT_EQ(isam::CommitTransaction(h), 0);
+    ASSERT_EQ(isam::commitTransaction(h), 0);
     ASSERT_EQ(VmxDelete(h, key(3001)), 0);
   }
   VmxClose(h);
@@ -90,12 +90,12 @@ TEST(ReadAhead, AWriterKilledInItsCommitDoesNotHideTheNextCommit) {
 
   const pid_t pid = child([&] {
     int32_t h;
-    if (VmxOpen(path, 0, 3, h, "") || isam::BeginTransaction(h) || put(h, 1)) _exit(1);
+    if (VmxOpen(path, 0, 3, h, "") || isam::beginTransaction(h) || put(h, 1)) _exit(1);
     // The journal and the file's first page (with the raised counter) are written, then the disk
     // is full: the commit fails half-way and its own rollback cannot write either, which leaves
     // the file as a writer killed at that moment leaves it.
-    isam::SetDiskFullAfterWrites(5);
-    if (isam::CommitTransaction(h) == 0) _exit(2);
+    isam::setDiskFullAfterWrites(5);
+    if (isam::commitTransaction(h) == 0) _exit(2);
     _exit(0);
   });
   ASSERT_EQ(waitExit(pid), 0);
@@ -160,9 +160,9 @@ TEST(Fairness, AReaderWalksWhileAWriterNeverPauses) {
   {
     int32_t h;
     ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
-    ASSERT_EQ(isam::BeginTransaction(h), 0);
+    ASSERT_EQ(isam::beginTransaction(h), 0);
     for (int i = 1; i <= records; ++i) ASSERT_EQ(VmxPut(h, key(i), {int32_t(i), std::string("x")}, 1), 0);
-    ASSERT_EQ(isam::CommitTransaction(h), 0);
+    ASSERT_EQ(isam::commitTransaction(h), 0);
     VmxClose(h);
   }
   int stop[2], started[2];

@@ -77,12 +77,12 @@ int16_t fillUnit(const Handles& hs, int32_t& n) {
 }
 
 int16_t runUnit(const Handles& hs, const std::vector<int32_t>& order, int32_t& n) {
-  if (int16_t st = isam::BeginUnit(order)) return st;
+  if (int16_t st = isam::beginUnit(order)) return st;
   if (int16_t st = fillUnit(hs, n)) {
-    isam::RollbackUnit();
+    isam::rollbackUnit();
     return st;
   }
-  return isam::CommitUnit();
+  return isam::commitUnit();
 }
 
 // What the files hold, unit by unit.
@@ -122,8 +122,8 @@ TEST(Units, OthersSeeAllOfAUnitAtItsCommitAndNothingOfARolledBackOne) {
   Books books;
   Handles hs(books), outside(books);
   int32_t n = 0;
-  ASSERT_EQ(isam::BeginUnit(hs.reversed()), 0);
-  EXPECT_TRUE(isam::InUnit());
+  ASSERT_EQ(isam::beginUnit(hs.reversed()), 0);
+  EXPECT_TRUE(isam::inUnit());
   ASSERT_EQ(fillUnit(hs, n), 0);
   EXPECT_EQ(n, 1);
   Record r;
@@ -139,7 +139,7 @@ TEST(Units, OthersSeeAllOfAUnitAtItsCommitAndNothingOfARolledBackOne) {
   // it is; through another handle it sees the file as it was.
   auto scanned = [](int32_t h, int index) {
     int count = 0;
-    EXPECT_EQ(isam::Scan(h, {index, {}, {}, false}, [&](const std::string&, const Record&) { return ++count > 0; }), 0);
+    EXPECT_EQ(isam::scan(h, {index, {}, {}, false}, [&](const std::string&, const Record&) { return ++count > 0; }), 0);
     return count;
   };
   EXPECT_EQ(scanned(hs.h[TT], 0), 9);
@@ -150,16 +150,16 @@ TEST(Units, OthersSeeAllOfAUnitAtItsCommitAndNothingOfARolledBackOne) {
     EXPECT_EQ(s.marker, 0);
     EXPECT_EQ(s.counter, 0);
   }
-  ASSERT_EQ(isam::CommitUnit(), 0);
-  EXPECT_FALSE(isam::InUnit());
+  ASSERT_EQ(isam::commitUnit(), 0);
+  EXPECT_FALSE(isam::inUnit());
   expectWhole(readState(outside));
   EXPECT_EQ(readState(outside).counter, 1);
 
   // Rolled back: nothing of it anywhere, and its number is taken again by the next unit.
-  ASSERT_EQ(isam::BeginUnit(hs.all()), 0);
+  ASSERT_EQ(isam::beginUnit(hs.all()), 0);
   ASSERT_EQ(fillUnit(hs, n), 0);
   EXPECT_EQ(n, 2);
-  EXPECT_EQ(isam::RollbackUnit(), 0);
+  EXPECT_EQ(isam::rollbackUnit(), 0);
   expectWhole(readState(outside));
   EXPECT_EQ(readState(hs).counter, 1);
   ASSERT_EQ(runUnit(hs, hs.all(), n), 0);
@@ -172,7 +172,7 @@ TEST(Units, AProcessEndingWithoutCommitLeavesNothing) {
   const pid_t pid = child([&] {
     Handles hs(books);
     int32_t n;
-    if (isam::BeginUnit(hs.all()) || fillUnit(hs, n)) _exit(1);
+    if (isam::beginUnit(hs.all()) || fillUnit(hs, n)) _exit(1);
     _exit(0); // no commit, no rollback, handles never closed
   });
   ASSERT_EQ(waitExit(pid), 0);
@@ -214,26 +214,26 @@ TEST(Units, BadInputIsRefusedAndLeavesTheUnitAsTheStatusSays) {
       {"no file", {}, 3},
   };
   for (const auto& c : begins) {
-    EXPECT_EQ(isam::BeginUnit(c.handles), c.status) << c.what;
-    EXPECT_FALSE(isam::InUnit()) << c.what;
+    EXPECT_EQ(isam::beginUnit(c.handles), c.status) << c.what;
+    EXPECT_FALSE(isam::inUnit()) << c.what;
   }
-  EXPECT_EQ(isam::CommitUnit(), 3);
-  EXPECT_EQ(isam::RollbackUnit(), 3);
+  EXPECT_EQ(isam::commitUnit(), 3);
+  EXPECT_EQ(isam::rollbackUnit(), 3);
   for (int32_t h : nine) VmxClose(h);
 
   // Inside a unit: a nested begin, a write through a handle outside the unit on one of its files
   // and closing one of its handles are refused, and the unit goes on.
-  ASSERT_EQ(isam::BeginUnit({hs.h[TT], hs.h[PR]}), 0);
+  ASSERT_EQ(isam::beginUnit({hs.h[TT], hs.h[PR]}), 0);
   ASSERT_EQ(VmxPut(hs.h[TT], lineKey(1, 1), {int32_t(1), std::string("a")}, 1), 0);
-  EXPECT_EQ(isam::BeginUnit({hs.h[IV]}), 3);
+  EXPECT_EQ(isam::beginUnit({hs.h[IV]}), 3);
   EXPECT_EQ(VmxPut(outside.h[TT], lineKey(1, 2), {int32_t(1), std::string("b")}, 1), 3);
   EXPECT_EQ(VmxDelete(outside.h[TT], lineKey(1, 1)), 3);
-  EXPECT_EQ(isam::BeginTransaction(hs.h[TT]), 3);
+  EXPECT_EQ(isam::beginTransaction(hs.h[TT]), 3);
   EXPECT_EQ(VmxClose(hs.h[TT]), 3);
   // A file outside the unit is written as usual.
   EXPECT_EQ(VmxPut(hs.h[SD], lineKey(1, 1), {int32_t(1), std::string("c")}, 1), 0);
   ASSERT_EQ(VmxPut(hs.h[TT], lineKey(1, 3), {int32_t(1), std::string("d")}, 1), 0);
-  ASSERT_EQ(isam::CommitUnit(), 0);
+  ASSERT_EQ(isam::commitUnit(), 0);
   Record r;
   std::string k2, k3;
   EXPECT_EQ(VmxGet(outside.h[TT], 0, isam::Find, lineKey(1, 1), k2, k3, r), 0);
@@ -249,24 +249,24 @@ TEST(Units, AFullDiskLeavesNothingOfTheUnitAndEveryFileWritable) {
   int32_t n;
   ASSERT_EQ(runUnit(hs, hs.all(), n), 0);
 
-  ASSERT_EQ(isam::BeginUnit(hs.all()), 0);
+  ASSERT_EQ(isam::beginUnit(hs.all()), 0);
   ASSERT_EQ(VmxPut(hs.h[TT], lineKey(2, 1), {int32_t(2), std::string()}, 1), 0);
-  isam::SetDiskFullFault(true);
+  isam::setDiskFullFault(true);
   EXPECT_EQ(VmxPut(hs.h[IV], lineKey(2, 1), {int32_t(2), std::string()}, 1), isam::DiskFull);
-  isam::SetDiskFullFault(false);
+  isam::setDiskFullFault(false);
   // The unit is spoilt: what follows reports the first failure and writes nothing.
   EXPECT_EQ(VmxPut(hs.h[SD], lineKey(2, 1), {int32_t(2), std::string()}, 1), isam::DiskFull);
-  EXPECT_EQ(isam::CommitUnit(), isam::DiskFull);
+  EXPECT_EQ(isam::commitUnit(), isam::DiskFull);
   expectWhole(readState(outside));
   EXPECT_EQ(readState(outside).counter, 1);
 
   int committedAt = -1;
   for (int writes = 0; writes < 200 && committedAt < 0; ++writes) {
-    ASSERT_EQ(isam::BeginUnit(hs.all()), 0);
+    ASSERT_EQ(isam::beginUnit(hs.all()), 0);
     ASSERT_EQ(fillUnit(hs, n), 0);
-    isam::SetDiskFullAfterWrites(writes);
-    const int16_t st = isam::CommitUnit();
-    isam::SetDiskFullFault(false);
+    isam::setDiskFullAfterWrites(writes);
+    const int16_t st = isam::commitUnit();
+    isam::setDiskFullFault(false);
     ASSERT_TRUE(st == 0 || st == isam::DiskFull) << st;
     if (st == 0) committedAt = writes;
     const State s = readState(outside);
@@ -299,12 +299,12 @@ TEST(Units, ReadAheadFollowsAUnit) {
   VmxBOF(hs.h[TT], 0);
   EXPECT_EQ(step(walker.h[TT]), lineKey(0, 0));
   EXPECT_EQ(step(hs.h[TT]), lineKey(0, 0));
-  ASSERT_EQ(isam::BeginUnit({hs.h[TT], hs.h[SD]}), 0);
+  ASSERT_EQ(isam::beginUnit({hs.h[TT], hs.h[SD]}), 0);
   ASSERT_EQ(VmxPut(hs.h[TT], lineKey(1, 0), {int32_t(1), std::string()}, 1), 0);
   ASSERT_EQ(VmxPut(hs.h[TT], lineKey(3, 0), {int32_t(3), std::string()}, 1), 0);
   EXPECT_EQ(step(hs.h[TT]), lineKey(1, 0));
   EXPECT_EQ(step(walker.h[TT]), lineKey(2, 0)); // not committed yet
-  ASSERT_EQ(isam::CommitUnit(), 0);
+  ASSERT_EQ(isam::commitUnit(), 0);
   EXPECT_EQ(step(walker.h[TT]), lineKey(3, 0));
   EXPECT_EQ(step(hs.h[TT]), lineKey(2, 0));
   EXPECT_EQ(step(hs.h[TT]), lineKey(3, 0));

@@ -23,7 +23,7 @@ class AccountDeletionTest : public MasterdataTest {
   void withDeletionWindow(std::function<void(Form&)> drive, std::function<void(Form&)> confirm = {}) {
     modals.expect("anpc", std::move(drive));
     if (confirm) modals.expect("anpc1", std::move(confirm));
-    OpenWindow("anpc", [] { return new anpc; }, OpenMode::Modal);
+    openWindow("anpc", [] { return new anpc; }, OpenMode::Modal);
   }
   // Esc leaves a window whose name field holds a refused name (a click elsewhere would run the
   // field's check again).
@@ -81,7 +81,7 @@ TEST_F(AccountDeletionTest, AMastroWithoutContiAndARecordWithoutLinesAreDeleted)
 }
 
 TEST_F(AccountDeletionTest, AJournalThatCannotBeCheckedStopsTheDeletion) {
-  ASSERT_EQ(VmxKill(DataFileName("iv").toStdString()), 0);
+  ASSERT_EQ(VmxKill(dataFileName("iv").toStdString()), 0);
   const Outcome outcome = checkAccountDeletable("Gialli Snc");
   EXPECT_EQ(outcome.kind, Outcome::Failed);
   EXPECT_FALSE(messages.shown().empty());  // the failed open, reported

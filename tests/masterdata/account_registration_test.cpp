@@ -111,7 +111,7 @@ class RpcWindowTest : public AccountRegistrationTest {
     putAccount("00017", "Acquisti", "m", "00017", "c");
     putAccount("00018", "Merci c/acquisti", "cc", "00017", "c");
     putAccount("00003", "Ricavi delle vendite", "m", "00003", "r");
-    window = OpenWindow("RPC", [] { return new RPC; }, OpenMode::Child);
+    window = openWindow("RPC", [] { return new RPC; }, OpenMode::Child);
     ActivateWindow(window);
     list = window->control<QListWidget>("List1");
   }

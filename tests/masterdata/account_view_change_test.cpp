@@ -19,8 +19,8 @@ class AccountViewTest : public MasterdataTest {
     putSmallChart();
   }
   Form* open(const QString& name) {
-    Form* w = name == "vispc" ? OpenWindow(name, [] { return new vispc; }, OpenMode::Child)
-                              : OpenWindow(name, [] { return new VARPC; }, OpenMode::Child);
+    Form* w = name == "vispc" ? openWindow(name, [] { return new vispc; }, OpenMode::Child)
+                              : openWindow(name, [] { return new VARPC; }, OpenMode::Child);
     ActivateWindow(w);
     return w;
   }
@@ -64,7 +64,7 @@ TEST_F(AccountViewTest, ANameNotInTheChartOrOfACustomerBeepsAndKeepsTheFocus) {
 TEST_F(AccountViewTest, F5HandsTheTypedTextToTheMastriAndContiList) {
   Form* w = open("vispc");
   FocusControl(*w, "text7");
-  EXPECT_EQ(HintLineText(), "F5 ricerca facilitata");
+  EXPECT_EQ(hintLineText(), "F5 ricerca facilitata");
   // No list registered yet: the typed name stays.
   TypeText(*w, "text7", "Acq");
   PressF5(*w, "text7");
@@ -77,7 +77,7 @@ TEST_F(AccountViewTest, F5HandsTheTypedTextToTheMastriAndContiList) {
   EXPECT_EQ(w->text("text7"), "Acquisti");
   LeaveField(*w, "text7");
   EXPECT_EQ(w->text("Label1"), "Costi");
-  EXPECT_EQ(HintLineText(), "");
+  EXPECT_EQ(hintLineText(), "");
 }
 
 // ---- Change ----------------------------------------------------------------------------------

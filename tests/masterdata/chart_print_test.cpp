@@ -63,12 +63,12 @@ class ChartPrintTest : public MasterdataTest {
 
   QString printed(ChartPrintOrder order) {
     printChartOfAccounts(order, true);
-    return LastReportDocument() ? documentText(*LastReportDocument()) : QString();
+    return lastReportDocument() ? documentText(*lastReportDocument()) : QString();
   }
 
   int previews = 0;
   std::function<void(Form&)> previewAction;
-  ScopedHandler<ModalShownHandler> previewRunner{SetModalShownHandler, [this](Form& window) {
+  ScopedHandler<ModalShownHandler> previewRunner{setModalShownHandler, [this](Form& window) {
                                                    if (window.name() != QLatin1String("ANTEP")) return;
                                                    ++previews;
                                                    if (previewAction) previewAction(window);
@@ -94,7 +94,7 @@ TEST_F(ChartPrintTest, PagesBreakWhenTheCounterPassesLinesPerPage) {
   // Down to one record line a page.
   LinesPerPage = 5;
   printChartOfAccounts(ChartPrintOrder::Alphabetical, true);
-  EXPECT_EQ(LastReportDocument()->pageCount(), 9);  // 8 chart records and a last empty page
+  EXPECT_EQ(lastReportDocument()->pageCount(), 9);  // 8 chart records and a last empty page
 }
 
 TEST_F(ChartPrintTest, HeadingAndColumnsStandWhereTheyBelong) {
@@ -121,14 +121,14 @@ TEST_F(ChartPrintTest, HeadingAndColumnsStandWhereTheyBelong) {
 
 TEST_F(ChartPrintTest, TheWindowPrintsThePreviewAndItsPdfHoldsTheSamePages) {
   const QString pdf = folders.dataFile("piano.pdf");
-  SetPdfFileDialogHandler([pdf] { return pdf; });
+  setPdfFileDialogHandler([pdf] { return pdf; });
   previewAction = [](Form& preview) {
     auto* button = preview.findChild<QPushButton*>(QStringLiteral("Commad5"));
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->text(), "&Crea PDF");
     button->click();
   };
-  QPointer<Form> w = OpenWindow("STPC", [] { return new STPC; }, OpenMode::Child);
+  QPointer<Form> w = openWindow("STPC", [] { return new STPC; }, OpenMode::Child);
   ActivateWindow(w);
   EXPECT_TRUE(w->isChecked("Option2"));
   EXPECT_FALSE(w->isChecked("Check3"));
@@ -136,7 +136,7 @@ TEST_F(ChartPrintTest, TheWindowPrintsThePreviewAndItsPdfHoldsTheSamePages) {
   Click(*w, "command1");
   ASSERT_EQ(previews, 1);
   const QString expected = expectedText("chart_by_mastro.txt");
-  EXPECT_EQ(documentText(*LastReportDocument()), expected);
+  EXPECT_EQ(documentText(*lastReportDocument()), expected);
   ASSERT_TRUE(QFileInfo::exists(pdf));
   EXPECT_EQ(collapsed(pdfText(pdf)), collapsed(expected));
   EXPECT_FALSE(IsClosed(w));  // it stays open to print again

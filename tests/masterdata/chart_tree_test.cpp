@@ -56,7 +56,7 @@ TEST_F(ChartTreeTest, AnEmptyChartShowsTheRootAndBothSides) {
 
 TEST_F(ChartTreeTest, TheWindowShowsTheTreeAndPutsTheClickedNodeOnTheClipboard) {
   putSmallChart();
-  Form* w = OpenWindow("LISTAPC", [] { return new LISTAPC; }, OpenMode::Child);
+  Form* w = openWindow("LISTAPC", [] { return new LISTAPC; }, OpenMode::Child);
   ActivateWindow(w);
   auto* tree = w->control<QTreeWidget>("TreeView1");
   ASSERT_EQ(tree->topLevelItemCount(), 1);

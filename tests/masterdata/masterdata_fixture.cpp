@@ -12,7 +12,7 @@ namespace zenfo::test {
 
 namespace {
 
-std::string fileName(std::string_view prefix) { return DataFileName(prefix).toStdString(); }
+std::string fileName(std::string_view prefix) { return dataFileName(prefix).toStdString(); }
 
 // A global file laid out as the installation brings it.
 void createGlobalFile(std::string_view prefix, const std::vector<std::pair<std::string, isam::Record>>& records) {
@@ -20,14 +20,14 @@ void createGlobalFile(std::string_view prefix, const std::vector<std::pair<std::
   ASSERT_NE(info, nullptr);
   ASSERT_EQ(VmxCreate(fileName(prefix), info->keyLength, 0, 0, 0, std::string(info->templateText)), 0) << prefix;
   int32_t h = 0;
-  ASSERT_EQ(VmxOpen(fileName(prefix), 0, 3, h, DataFilePassword()), 0);
+  ASSERT_EQ(VmxOpen(fileName(prefix), 0, 3, h, dataFilePassword()), 0);
   for (const auto& [key, values] : records) ASSERT_EQ(VmxPut(h, key, values, isam::InsertOnly), 0) << key;
   VmxClose(h);
 }
 
 void put(std::string_view prefix, const std::string& key, const isam::Record& values) {
   int32_t h = 0;
-  ASSERT_EQ(VmxOpen(fileName(prefix), 0, 3, h, DataFilePassword()), 0) << prefix;
+  ASSERT_EQ(VmxOpen(fileName(prefix), 0, 3, h, dataFilePassword()), 0) << prefix;
   ASSERT_EQ(VmxPut(h, key, values, isam::InsertOrReplace), 0) << prefix << " " << key;
   VmxClose(h);
 }
@@ -51,7 +51,7 @@ std::vector<std::pair<std::string, isam::Record>> installedVatCodes() {
       r.NonDeductiblePercent = rows[row].percent;
       r.VatDescription = rows[row].description;
     }
-    records.emplace_back(VatCodeRowKey(row), r.toRecord());
+    records.emplace_back(vatCodeRowKey(row), r.toRecord());
   }
   return records;
 }
@@ -93,15 +93,15 @@ void MasterdataTest::SetUp() {
   IsamStatus = 0;
 
   FileSetFailure failure;
-  ASSERT_TRUE(CreateFileSet(DataPath, WorkYear, CompanyCode, newCompanyFileSet(), &failure)) << failure.status;
+  ASSERT_TRUE(createFileSet(DataPath, WorkYear, CompanyCode, newCompanyFileSet(), &failure)) << failure.status;
   createGlobalFile("civa", installedVatCodes());
   createGlobalFile("cpag", installedPaymentTerms());
-  ASSERT_EQ(VmxOpen(fileName("pr"), 0, 3, CounterFile, DataFilePassword()), 0);
-  ASSERT_EQ(VmxOpen(fileName("pc"), 0, 3, AccountFile, DataFilePassword()), 0);
-  ASSERT_EQ(VmxOpen(fileName("civa"), 0, 3, VatCodeFile, DataFilePassword()), 0);
+  ASSERT_EQ(VmxOpen(fileName("pr"), 0, 3, CounterFile, dataFilePassword()), 0);
+  ASSERT_EQ(VmxOpen(fileName("pc"), 0, 3, AccountFile, dataFilePassword()), 0);
+  ASSERT_EQ(VmxOpen(fileName("civa"), 0, 3, VatCodeFile, dataFilePassword()), 0);
 
   printerFile = folders.dataFile(QStringLiteral("stampante.pdf"));
-  SetPrinterOutputFileForTests(printerFile);
+  setPrinterOutputFileForTests(printerFile);
 }
 
 void MasterdataTest::putAccount(const QString& key, const QString& name, const QString& kind, const QString& mastro,
@@ -136,7 +136,7 @@ std::optional<AccountRecord> MasterdataTest::account(const QString& key) {
   return r;
 }
 
-std::vector<std::string> MasterdataTest::dump(std::string_view prefix) { return dumpDataFile(DataFileName(prefix)); }
+std::vector<std::string> MasterdataTest::dump(std::string_view prefix) { return dumpDataFile(dataFileName(prefix)); }
 
 std::optional<int32_t> MasterdataTest::counter(const std::string& name) {
   std::string k2, k3;

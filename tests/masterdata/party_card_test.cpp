@@ -35,7 +35,7 @@ class PartyCardTest : public PartyTest {
     d.PaymentKind = kind;
     const DueBook book = prefix == "sd" ? DueBook::Customers : DueBook::Suppliers;
     int32_t handle = 0;
-    ASSERT_EQ(VmxOpen(DataFileName(prefix).toStdString(), 0, 3, handle, DataFilePassword()), 0);
+    ASSERT_EQ(VmxOpen(dataFileName(prefix).toStdString(), 0, 3, handle, dataFilePassword()), 0);
     ASSERT_EQ(VmxPut(handle, key, d.toRecord(book), isam::InsertOnly), 0);
     VmxClose(handle);
   }

@@ -8,8 +8,8 @@
 namespace zenfo::test {
 
 Form* PartyTest::openByKey(const QString& key, const QString& window) {
-  if (!IsCommandRegistered(key)) RegisterPartyWindows();
-  if (!RunWindowCommand(key)) return nullptr;
+  if (!isCommandRegistered(key)) registerPartyWindows();
+  if (!runWindowCommand(key)) return nullptr;
   ProcessEvents();
   return FindWindow(window);
 }

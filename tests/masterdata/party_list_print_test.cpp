@@ -28,7 +28,7 @@ class PartyListPrintTest : public PartyTest {
     AccountWriteRecord.City = "Milano";
     ASSERT_EQ(VmxPut(AccountFile, "00060", AccountWriteRecord.toRecord(), isam::Rewrite), 0);
     putAccount("00062", "Albertini & C.", "c", "00001", "");
-    SetCurrentDateForTests(QDate(2016, 5, 3));
+    setCurrentDateForTests(QDate(2016, 5, 3));
   }
   static void tick(Form& w, std::initializer_list<int> boxes) {
     // As the operator's click does; a short caption leaves the box's middle outside its hit area.
@@ -39,7 +39,7 @@ class PartyListPrintTest : public PartyTest {
   }
 
   int previews = 0;
-  ScopedHandler<ModalShownHandler> previewCounter{SetModalShownHandler, [this](Form& window) {
+  ScopedHandler<ModalShownHandler> previewCounter{setModalShownHandler, [this](Form& window) {
                                                     if (window.name() != QLatin1String("ANTEP")) return;
                                                     ++previews;
                                                     if (!window.isClosed()) window.unload();
@@ -54,8 +54,8 @@ TEST_F(PartyListPrintTest, TheTickedColumnsOfEveryCustomerInNameOrder) {
   Click(*w, "Check1");
   Click(*w, "command1");
   EXPECT_EQ(previews, 1);
-  ASSERT_TRUE(LastReportDocument());
-  EXPECT_EQ(documentText(*LastReportDocument()), expectedText("party_list_customers.txt"));
+  ASSERT_TRUE(lastReportDocument());
+  EXPECT_EQ(documentText(*lastReportDocument()), expectedText("party_list_customers.txt"));
   EXPECT_TRUE(messages.shown().empty());
 }
 
@@ -65,8 +65,8 @@ TEST_F(PartyListPrintTest, SuppliersOnlyWithTheirOwnTitle) {
   tick(*w, {0});
   Click(*w, "Check1");
   Click(*w, "command1");
-  ASSERT_TRUE(LastReportDocument());
-  EXPECT_EQ(documentText(*LastReportDocument()), expectedText("party_list_suppliers.txt"));
+  ASSERT_TRUE(lastReportDocument());
+  EXPECT_EQ(documentText(*lastReportDocument()), expectedText("party_list_suppliers.txt"));
 }
 
 TEST_F(PartyListPrintTest, WidthsRuleAndNothingTicked) {
@@ -98,8 +98,8 @@ TEST_F(PartyListPrintTest, APageHoldsLinesPerPageLessFourParties) {
   for (int i = 0; i < 4; ++i)
     putAccount(QStringLiteral("0007%1").arg(i), QStringLiteral("Cliente %1").arg(i), "c", "00001", "");
   printPartyList(PartyKind::Customer, {0}, true);
-  ASSERT_TRUE(LastReportDocument());
-  const auto pages = LastReportDocument()->pageLineTexts();
+  ASSERT_TRUE(lastReportDocument());
+  const auto pages = lastReportDocument()->pageLineTexts();
   // Six customers fill two pages; the last page holds the heading, the rule and the blank line.
   ASSERT_EQ(pages.size(), 3u);
   EXPECT_EQ(pages[0].size(), 5 + 3 + 1);

@@ -260,7 +260,7 @@ TEST_F(PartyRegistrationTest, NotesKeepTheirFormatting) {
 }
 
 TEST_F(PartyRegistrationTest, TheNextYearAlreadyOpenedGetsTheSamePartyUnderTheSameNumber) {
-  const QString nextYear = DataFileNameFor(DataPath, "2017", CompanyCode, "pc");
+  const QString nextYear = dataFileNameFor(DataPath, "2017", CompanyCode, "pc");
   ASSERT_EQ(VmxCreate(nextYear.toStdString(), 5, 0, 0, 0, AccountRecord::templateText()), 0);
   ASSERT_TRUE(registerParty(named("Rossi Mario", "Milano"), PartyKind::Customer).done());
   EXPECT_EQ(ExchangeCode, "2017");
@@ -272,7 +272,7 @@ TEST_F(PartyRegistrationTest, TheNextYearAlreadyOpenedGetsTheSamePartyUnderTheSa
 
   // A name already there adds nothing; a number already taken there neither, silently.
   int32_t handle = 0;
-  ASSERT_EQ(VmxOpen(nextYear.toStdString(), 0, 3, handle, DataFilePassword()), 0);
+  ASSERT_EQ(VmxOpen(nextYear.toStdString(), 0, 3, handle, dataFilePassword()), 0);
   AccountRecord other;
   other.AccountName = "Altro";
   ASSERT_EQ(VmxPut(handle, "00053", other.toRecord(), isam::InsertOnly), 0);

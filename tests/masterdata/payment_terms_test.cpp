@@ -137,7 +137,7 @@ class RegpagWindowTest : public PaymentTermsTest {
  protected:
   void SetUp() override {
     PaymentTermsTest::SetUp();
-    window = OpenWindow("REGPAG", [] { return new REGPAG; }, OpenMode::Child);
+    window = openWindow("REGPAG", [] { return new REGPAG; }, OpenMode::Child);
     ActivateWindow(window);
     list = window->control<QListWidget>("List1");
   }
@@ -209,7 +209,7 @@ TEST_F(RegpagWindowTest, ALineClickedShowsItsTerms) {
   only.descriptionOnly = true;
   ASSERT_TRUE(registerPaymentTerms(only).done());
   window->unload();
-  window = OpenWindow("REGPAG", [] { return new REGPAG; }, OpenMode::Child);
+  window = openWindow("REGPAG", [] { return new REGPAG; }, OpenMode::Child);
   list = window->control<QListWidget>("List1");
 
   select("Ri.Ba. 30/60 gg f.m.");

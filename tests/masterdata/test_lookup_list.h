@@ -20,11 +20,11 @@ class TestLookupList : public Form {
   static void Register(const QString& name, const QString& answerWith) {
     received.clear();
     answer = answerWith;
-    ReplaceWindowRegistration({QString(), name, OpenMode::Modal, [name] { return new TestLookupList(name); }});
+    replaceWindowRegistration({QString(), name, OpenMode::Modal, [name] { return new TestLookupList(name); }});
   }
   // From now on the list opens nothing.
   static void Unregister(const QString& name) {
-    ReplaceWindowRegistration({QString(), name, OpenMode::Modal, [] { return nullptr; }});
+    replaceWindowRegistration({QString(), name, OpenMode::Modal, [] { return nullptr; }});
   }
 
  protected:

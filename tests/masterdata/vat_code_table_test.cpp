@@ -30,7 +30,7 @@ class VatCodeTableTest : public MasterdataTest {
   // Opens rtiva modally and runs `drive` on it.
   void withRegistrationWindow(std::function<void(Form&)> drive) {
     modals.expect("rtiva", std::move(drive));
-    OpenWindow("rtiva", [] { return new rtiva; }, OpenMode::Modal);
+    openWindow("rtiva", [] { return new rtiva; }, OpenMode::Modal);
   }
 };
 
@@ -96,9 +96,9 @@ TEST_F(VatCodeTableTest, AFailedWriteLeavesTheWholeTableAsItWas) {
   const QStringList before = vatRows();
   VatCodeRows rows = installedRows();
   rows[0].code = "23";
-  isam::SetDiskFullFault(true);
+  isam::setDiskFullFault(true);
   const Outcome outcome = saveVatCodeRows(rows);
-  isam::SetDiskFullFault(false);
+  isam::setDiskFullFault(false);
   EXPECT_EQ(outcome.kind, Outcome::Failed);
   EXPECT_FALSE(messages.shown().empty());  // reported
   EXPECT_EQ(vatRows(), before);
@@ -176,7 +176,7 @@ TEST_F(VatCodeTableTest, TheViewShowsTheRowsWithTheNonDeductibleMark) {
   blank.VatDescription = "resto";
   blank.NonDeductiblePercent = 100;
   ASSERT_EQ(VmxPut(VatCodeFile, "07", blank.toRecord(), isam::InsertOrReplace), 0);
-  QPointer<Form> w = OpenWindow("vistiva", [] { return new vistiva; }, OpenMode::Child);
+  QPointer<Form> w = openWindow("vistiva", [] { return new vistiva; }, OpenMode::Child);
   ActivateWindow(w);
   EXPECT_EQ(w->windowTitle(), "Tabella Iva");
   auto row = [w](int r) {
@@ -203,15 +203,15 @@ TEST_F(VatCodeTableTest, TheViewStandsAtTheLeftOfTheMainWindowsTopEdge) {
   QMdiArea area;
   area.resize(1000, 700);
   area.show();
-  SetMdiArea(&area);
-  QPointer<Form> w = OpenWindow("vistiva", [] { return new vistiva; }, OpenMode::Child);
+  setMdiArea(&area);
+  QPointer<Form> w = openWindow("vistiva", [] { return new vistiva; }, OpenMode::Child);
   ProcessEvents();
   auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
   ASSERT_NE(sub, nullptr);
   EXPECT_EQ(sub->pos(), QPoint(twipsToPixels(400), 0));
   w->unload();
   ProcessEvents();
-  SetMdiArea(nullptr);
+  setMdiArea(nullptr);
 }
 
 } // namespace

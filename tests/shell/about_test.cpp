@@ -19,7 +19,7 @@ namespace {
 class AboutTest : public ShellTest {
  protected:
   AboutTest() {
-    RegisterShellWindows();
+    registerShellWindows();
     main->refreshCommandStates();
   }
 

@@ -30,7 +30,7 @@ class DispatchTest : public ShellTest {
 
 TEST_F(DispatchTest, CommandsOpenInTheirModeAndGuardedOnesWaitForTheOtherWindowsToClose) {
   int guarded = 0;
-  for (const WindowRegistration& registration : std::vector<WindowRegistration>(RegisteredWindows())) {
+  for (const WindowRegistration& registration : std::vector<WindowRegistration>(registeredWindows())) {
     if (registration.command.isEmpty() || registration.options.when) continue;
     const QString key = registration.command;
     const QString window = registration.window;
@@ -57,7 +57,7 @@ TEST_F(DispatchTest, CommandsOpenInTheirModeAndGuardedOnesWaitForTheOtherWindows
     EXPECT_TRUE(messages.shown().empty());
 
     // Another window open, shown or minimised: the guarded ones beep and refuse with their text.
-    const QString guard = GuardText(registration.options.guard);
+    const QString guard = guardText(registration.options.guard);
     if (!guard.isEmpty()) ++guarded;
     for (const bool minimised : {false, true}) {
       if (guard.isEmpty()) break;
@@ -121,7 +121,7 @@ TEST_F(DispatchTest, CompanyChoiceClosesTheYearFilesOnlyOnceTheGuardHasPassed) {
   EXPECT_EQ(hookCalls, (QStringList{"close year files", "SCELTA"}));
 
   // Without its window the command closes nothing.
-  UnregisterWindowCommand("a1");
+  unregisterWindowCommand("a1");
   hookCalls.clear();
   DispatchMenuCommand("a1");
   EXPECT_TRUE(hookCalls.isEmpty());
@@ -178,7 +178,7 @@ TEST_F(DispatchTest, TheParametersChooseTheSettlementAndTheNotesWindow) {
     parameters.AlternativeSettlementWindow = c.alternative;
     Form* window = openByCommand("e6", c.window);
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(OpenForms().size(), 1);
+    EXPECT_EQ(openForms().size(), 1);
     window->unload();
     ProcessEvents();
   }
@@ -193,10 +193,10 @@ TEST_F(DispatchTest, TheParametersChooseTheSettlementAndTheNotesWindow) {
     DispatchMenuCommand("v6");
     ProcessEvents();
     if (c.window) {
-      ASSERT_EQ(OpenForms().size(), 1);
-      EXPECT_EQ(OpenForms()[0]->name(), c.window);
+      ASSERT_EQ(openForms().size(), 1);
+      EXPECT_EQ(openForms()[0]->name(), c.window);
     } else {
-      EXPECT_TRUE(OpenForms().isEmpty());
+      EXPECT_TRUE(openForms().isEmpty());
     }
     closeWindows();
   }
@@ -239,7 +239,7 @@ TEST_F(DispatchTest, TheParametersWindowLoadsUnderTheHourglassAndAFailingWindowI
 TEST_F(DispatchTest, AnUnknownKeyIsReportedAndTheHintLineIsClearedFirst) {
   ShowSearchHint();
   DispatchMenuCommand("B1");  // keys are case-sensitive
-  EXPECT_EQ(HintLineText(), "");
+  EXPECT_EQ(hintLineText(), "");
   ASSERT_EQ(messages.shown().size(), 1u);
   EXPECT_EQ(messages.shown()[0].prompt, "non identificato B1");
   EXPECT_EQ(messages.shown()[0].style, 64);
@@ -247,10 +247,10 @@ TEST_F(DispatchTest, AnUnknownKeyIsReportedAndTheHintLineIsClearedFirst) {
 }
 
 TEST_F(DispatchTest, CommandsWithoutTheirWindowShowDisabledInTheMenuAndTheToolbar) {
-  TakeWindowRegistrations();  // from no window at all
+  takeWindowRegistrations();  // from no window at all
   registerWindow("b1", "mcfv", Child);
   // The other settlement window only.
-  registerWindow("e6", "LIQIVAXX", Child, {.when = [] { return LiveParameters().AlternativeSettlementWindow == 1.0; }});
+  registerWindow("e6", "LIQIVAXX", Child, {.when = [] { return liveParameters().AlternativeSettlementWindow == 1.0; }});
   main->refreshCommandStates();
   auto action = [this](const char* key) { return main->menuBar()->findChild<QAction*>(key); };
   EXPECT_TRUE(action("b1")->isEnabled());
@@ -273,28 +273,28 @@ TEST_F(DispatchTest, CommandsWithoutTheirWindowShowDisabledInTheMenuAndTheToolba
   DispatchMenuCommand("b4");
   EXPECT_EQ(messages.beeps(), 1);
   EXPECT_TRUE(messages.shown().empty());
-  EXPECT_TRUE(OpenForms().isEmpty());
+  EXPECT_TRUE(openForms().isEmpty());
 }
 
 TEST_F(DispatchTest, ARegistrationUnderAKeyNoMenuHasIsRefusedNamingIt) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const size_t registered = RegisteredWindows().size();
-  CheckRegisteredCommands();  // menu keys, and windows opened by their name, pass
-  EXPECT_EQ(RegisteredWindows().size(), registered);
+  const size_t registered = registeredWindows().size();
+  checkRegisteredCommands();  // menu keys, and windows opened by their name, pass
+  EXPECT_EQ(registeredWindows().size(), registered);
 
   registerWindow("b1x", "FATTX", Child);
-  EXPECT_DEATH(CheckRegisteredCommands(), "FATTX is registered under the command key \"b1x\", which no menu has");
+  EXPECT_DEATH(checkRegisteredCommands(), "FATTX is registered under the command key \"b1x\", which no menu has");
 
   // Without strict checks it is logged and dropped: the command stays unknown.
   QStringList logged;
   {
     RelaxedChecks relaxed;
-    CheckRegisteredCommands();
+    checkRegisteredCommands();
     logged = relaxed.logged();
   }
   EXPECT_EQ(logged, QStringList{"window registry: FATTX is registered under the command key \"b1x\", which no menu has"});
-  EXPECT_FALSE(IsCommandRegistered("b1x"));
-  EXPECT_EQ(RegisteredWindows().size(), registered);
+  EXPECT_FALSE(isCommandRegistered("b1x"));
+  EXPECT_EQ(registeredWindows().size(), registered);
 }
 
 } // namespace

@@ -46,11 +46,11 @@ class MainWindowTest : public ShellTest {
 
 TEST_F(MainWindowTest, TheWindowCarriesItsTitleToolbarAndStatusBar) {
   EXPECT_EQ(main->windowTitle(), " Zenfo 9 - Contabilità Redidaduzodi  ");
-  EXPECT_EQ(MainWindow(), main.get());
-  EXPECT_EQ(MdiArea(), main->mdiArea());
+  EXPECT_EQ(mainWindow(), main.get());
+  EXPECT_EQ(mdiArea(), main->mdiArea());
   QStringList tooltips;
   int previousRight = 0;
-  for (const ToolbarButton& b : ToolbarButtons()) {
+  for (const ToolbarButton& b : toolbarButtons()) {
     QAbstractButton* button = main->toolbarButton(b.index);
     ASSERT_NE(button, nullptr);
     tooltips << button->toolTip();
@@ -81,7 +81,7 @@ TEST_F(MainWindowTest, ToolbarButtonsOpenTheirWindowsThroughTheDispatch) {
     SCOPED_TRACE(index);
     ShowSearchHint();
     clickButton(index);
-    EXPECT_EQ(HintLineText(), "");
+    EXPECT_EQ(hintLineText(), "");
     Form* opened = FindWindow(window);
     ASSERT_NE(opened, nullptr);
     EXPECT_NE(subWindowOf(opened), nullptr);
@@ -162,7 +162,7 @@ TEST_F(MainWindowTest, ExitWithAWindowOpenAsksWithNoPresetAndNoLeavesEverythingO
   ProcessEvents();
 
   // The real message box: its focus starts on "NO", and Enter takes it.
-  const MessageHandler scripted = SetMessageHandler(RunMessageWindow);
+  const MessageHandler scripted = setMessageHandler(runMessageWindow);
   QString prompt, title, focus;
   modals.expect("MESSAGG", [&](Form& box) {
     prompt = box.text("Label1");
@@ -171,7 +171,7 @@ TEST_F(MainWindowTest, ExitWithAWindowOpenAsksWithNoPresetAndNoLeavesEverythingO
     PressKey(box, FocusedControl(box), Qt::Key_Return);
   });
   EXPECT_FALSE(ExitProgram());
-  SetMessageHandler(scripted);
+  setMessageHandler(scripted);
   EXPECT_EQ(prompt, "Le finestre non risultano tutte chiuse. Terminare Zenfo");
   EXPECT_EQ(title, "Zenfo");
   EXPECT_EQ(focus, "Command3");
@@ -196,12 +196,12 @@ TEST_F(MainWindowTest, ExitWithAWindowOpenAsksWithNoPresetAndNoLeavesEverythingO
 }
 
 TEST(StatusBarPlaces, StandAroundTheMiddleOfTheWindow) {
-  const StatusBarPlaces p = StatusBarPlacesFor(12000);
+  const StatusBarPlaces p = statusBarPlacesFor(12000);
   EXPECT_EQ((std::vector<double>{p.line1, p.line2, p.label2, p.line5, p.line3, p.label3, p.line6, p.line4, p.label4}),
             (std::vector<double>{5040, 5049, 5160, 6000, 6009, 6120, 6960, 6969, 7200}));
   // Half of an odd width is not rounded; nothing is clamped in a narrow window.
-  EXPECT_DOUBLE_EQ(StatusBarPlacesFor(12001).label2, 5160.5);
-  EXPECT_DOUBLE_EQ(StatusBarPlacesFor(600).line1, -660);
+  EXPECT_DOUBLE_EQ(statusBarPlacesFor(12001).label2, 5160.5);
+  EXPECT_DOUBLE_EQ(statusBarPlacesFor(600).line1, -660);
 }
 
 TEST_F(MainWindowTest, TheStatusBarFollowsTheWindowsWidth) {
@@ -233,7 +233,7 @@ TEST_F(MainWindowTest, AChildTallerThanTheWorkAreaStartsAtItsTopAndScrolls) {
   ProcessEvents();
   QMdiArea* area = main->mdiArea();
   const int tall = pixelsToTwips(area->viewport()->height() + 200);
-  Form* form = OpenWindow("TALL", [tall] { return new Form(FormSpec{"TALL", "Alta", 4000, tall}, {}); },
+  Form* form = openWindow("TALL", [tall] { return new Form(FormSpec{"TALL", "Alta", 4000, tall}, {}); },
                           OpenMode::Child);
   ProcessEvents();
   QMdiSubWindow* sub = subWindowOf(form);
@@ -245,18 +245,18 @@ TEST_F(MainWindowTest, AChildTallerThanTheWorkAreaStartsAtItsTopAndScrolls) {
 
 TEST_F(MainWindowTest, TheMainWindowOpensMaximisedFirstAndThenAsTheOperatorLeftIt) {
   MDIForm1 first;
-  ShowMainWindow(first);
+  showMainWindow(first);
   ProcessEvents();
   EXPECT_TRUE(first.isMaximized());
 
   first.showNormal();
   first.setGeometry(40, 60, 900, 600);
   ProcessEvents();
-  SaveMainWindowPlacement(first);
+  saveMainWindowPlacement(first);
   first.hide();
 
   MDIForm1 next;
-  ShowMainWindow(next);
+  showMainWindow(next);
   ProcessEvents();
   EXPECT_FALSE(next.isMaximized());
   EXPECT_EQ(next.size(), QSize(900, 600));
@@ -264,9 +264,9 @@ TEST_F(MainWindowTest, TheMainWindowOpensMaximisedFirstAndThenAsTheOperatorLeftI
   // Left maximised, it opens maximised.
   next.showMaximized();
   ProcessEvents();
-  SaveMainWindowPlacement(next);
+  saveMainWindowPlacement(next);
   MDIForm1 third;
-  ShowMainWindow(third);
+  showMainWindow(third);
   ProcessEvents();
   EXPECT_TRUE(third.isMaximized());
 }

@@ -79,7 +79,7 @@ TEST_F(MenuBarTest, EveryCommandItemIsACommandOfTheDispatchAndEachOnlyOnce) {
   EXPECT_EQ(keys.size(), 110);
   EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), 110);
 
-  QStringList commands = MenuCommandKeys();
+  QStringList commands = menuCommandKeys();
   keys.sort();
   commands.sort();
   EXPECT_EQ(keys, commands);

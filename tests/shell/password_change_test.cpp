@@ -40,17 +40,17 @@ class PasswordChangeTest : public ShellTest {
                                        std::pair{"AB", company("ROSSI SRL", "Torino")},
                                        std::pair{"AC", company("BIANCHI SNC", "Roma")}})
       seeds.push_back({code, record.toRecord(), isam::InsertOnly});
-    EXPECT_TRUE(CreateFileSet(DataPath, WorkYear, CompanyCode, {{findDataFile("dataz"), seeds}}));
-    OpenDataFile("dataz", CompanyFile, 1);
+    EXPECT_TRUE(createFileSet(DataPath, WorkYear, CompanyCode, {{findDataFile("dataz"), seeds}}));
+    openDataFile("dataz", CompanyFile, 1);
     EXPECT_NE(CompanyFile, 0);
     CompanyReadRecord = stored("AB");
-    RegisterShellWindows();
+    registerShellWindows();
     main->refreshCommandStates();
   }
   // The record `code` as the file holds it, read through a handle of its own.
   static CompanyRecord stored(const QString& code) {
     int32_t handle = 0;
-    EXPECT_EQ(VmxOpen(DataFileName("dataz").toStdString(), 0, 3, handle, DataFilePassword()), 0);
+    EXPECT_EQ(VmxOpen(dataFileName("dataz").toStdString(), 0, 3, handle, dataFilePassword()), 0);
     isam::Record values;
     std::string key2, key3;
     EXPECT_EQ(VmxGet(handle, 0, isam::Find, code.toStdString(), key2, key3, values), 0);
@@ -212,9 +212,9 @@ TEST_F(PasswordChangeTest, AFailedWriteChangesNeitherTheFileNorMemoryAndSaysSo) 
   withPasswordChange([&](Form& window) {
     ASSERT_TRUE(enterCurrent(window, "vecchia"));
     typeNew(window, "nuova", "nuova");
-    isam::SetDiskFullFault(true);
+    isam::setDiskFullFault(true);
     Click(window, "command1");
-    isam::SetDiskFullFault(false);
+    isam::setDiskFullFault(false);
 
     EXPECT_EQ(IsamStatus, isam::DiskFull);
     EXPECT_EQ(messages.prompts(),

@@ -68,7 +68,7 @@ TEST_F(PopupCommandsTest, KeysOfNoCommandRunNothing) {
   for (const char* key : {"", "POPA", "pop7z", "popx"}) RunPopupCommand(QLatin1String(key));
   EXPECT_EQ(window->text("text1"), "abc");
   EXPECT_EQ(QApplication::clipboard()->text(), "tenuto");
-  EXPECT_TRUE(OpenForms().size() == 1);
+  EXPECT_TRUE(openForms().size() == 1);
 }
 
 class NotesPopupTest : public PopupCommandsTest {
@@ -153,7 +153,7 @@ TEST_F(NotesPopupTest, PrintSendsOnlyTheRightClickedPage) {
   editor->setPlainText("Pagina due");
   ActiveNotesEditor = 2;
   RunPopupCommand("pop7f");
-  const auto document = LastReportDocument();
+  const auto document = lastReportDocument();
   ASSERT_TRUE(document);
   QStringList lines;
   for (const auto& page : document->pages) lines << page.richTextLines();

@@ -45,7 +45,7 @@ ShellTest::ShellTest() {
   hooks.shutDown = [this] { hookCalls << QStringLiteral("shut down"); };
   hooks.endProgram = [this] { hookCalls << QStringLiteral("end"); };
   hooks.liveParameters = [this]() -> const ParamRecord& { return parameters; };
-  SetShellHooks(std::move(hooks));
+  setShellHooks(std::move(hooks));
   main = std::make_unique<MDIForm1>();
   main->show();
   ActivateWindow(main.get());
@@ -58,7 +58,7 @@ ShellTest::~ShellTest() {
 }
 
 void ShellTest::registerWindow(const QString& key, const QString& window, OpenMode mode, WindowOptions options) {
-  RegisterWindow({key, window, mode, [window] { return new TestWindow(window); }, std::move(options)});
+  zenfo::registerWindow({key, window, mode, [window] { return new TestWindow(window); }, std::move(options)});
 }
 
 void ShellTest::registerStandIns() {
@@ -82,11 +82,11 @@ void ShellTest::registerStandIns() {
   registerWindow("g1", "VISCLI", Child, {.handOver = [] { SelectedPartyName.clear(); }});
   registerWindow("g3", "VARCLI", Child, {.handOver = [] { SelectedPartyName.clear(); }});
   registerWindow("e6", "LIQIVA", Child);
-  registerWindow("e6", "LIQIVAXX", Child, {.when = [] { return LiveParameters().AlternativeSettlementWindow == 1.0; }});
+  registerWindow("e6", "LIQIVAXX", Child, {.when = [] { return liveParameters().AlternativeSettlementWindow == 1.0; }});
   registerWindow("v6", "NOTES", Child,
-                 {.when = [] { return NotesWindowFor(LiveParameters().NotesEditorKind) == NotesWindow::Notebook; }});
+                 {.when = [] { return notesWindowFor(liveParameters().NotesEditorKind) == NotesWindow::Notebook; }});
   registerWindow("v6", "NOTES2", Child,
-                 {.when = [] { return NotesWindowFor(LiveParameters().NotesEditorKind) == NotesWindow::Notecards; }});
+                 {.when = [] { return notesWindowFor(liveParameters().NotesEditorKind) == NotesWindow::Notecards; }});
   registerWindow(QString(), "PARNOTE1", Modal);
   registerWindow(QString(), "PARNOTE2", Modal);
   main->refreshCommandStates();

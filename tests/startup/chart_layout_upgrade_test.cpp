@@ -20,8 +20,8 @@ using Accounts = std::vector<std::pair<std::string, OldAccountRecord>>;
 Accounts modelAccountsInOldLayout() {
   Accounts accounts;
   int32_t h = 0;
-  const std::string chart = DataFileNameFor(DataPath, ModelYear, ModelCode, "pc").toStdString();
-  EXPECT_EQ(VmxOpen(chart, 0, 3, h, DataFilePassword()), 0);
+  const std::string chart = dataFileNameFor(DataPath, ModelYear, ModelCode, "pc").toStdString();
+  EXPECT_EQ(VmxOpen(chart, 0, 3, h, dataFilePassword()), 0);
   isam::Record values;
   std::string k2, key;
   while (VmxGet(h, 0, isam::Next, {}, k2, key, values) == 0) {
@@ -55,7 +55,7 @@ std::vector<std::string> convertedDump(const std::vector<std::string>& oldDump) 
 }
 
 QByteArray diskBytes(const QString& logical, const char* extension) {
-  QFile file(QString::fromStdString(isam::CanonicalPath(logical.toStdString())) + extension);
+  QFile file(QString::fromStdString(isam::canonicalPath(logical.toStdString())) + extension);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
@@ -144,7 +144,7 @@ TEST_F(ChartUpgradeTest, TheDataVersionDecidesWhetherTheChoiceConverts) {
     }
     EXPECT_EQ(chartLayout(), c.converts ? currentLayout() : std::string(oldAccountFile().templateText));
     EXPECT_EQ(storedVersion(), CurrentDataVersion);
-    CloseYearFilesQuietly();
+    closeYearFilesQuietly();
   }
 }
 
@@ -178,7 +178,7 @@ TEST_F(ChartUpgradeTest, AChartThatCannotBeReadToTheEndIsNotReplaced) {
   // One account in the middle of the file can no longer be read.
   {
     sqlite3* db = nullptr;
-    const std::string isd = isam::CanonicalPath(chartName().toStdString()) + ".ISD";
+    const std::string isd = isam::canonicalPath(chartName().toStdString()) + ".ISD";
     ASSERT_EQ(sqlite3_open_v2(isd.c_str(), &db, SQLITE_OPEN_READWRITE, isam::detail::vfsName()), SQLITE_OK);
     isam::detail::registerCollation(db);
     ASSERT_EQ(sqlite3_exec(db, "UPDATE records SET d = x'0102' WHERE k = '00025'", nullptr, nullptr, nullptr),
@@ -201,9 +201,9 @@ TEST_F(ChartUpgradeTest, AChartThatCannotBeReadToTheEndIsNotReplaced) {
 }
 
 TEST_F(ChartUpgradeTest, AFullDiskLeavesTheOldChart) {
-  isam::SetDiskFullFault(true);
+  isam::setDiskFullFault(true);
   const ChartUpgradeOutcome outcome = upgrade();
-  isam::SetDiskFullFault(false);
+  isam::setDiskFullFault(false);
   EXPECT_EQ(outcome, ChartUpgradeOutcome::Failed);
   ASSERT_FALSE(messages.shown().empty());
   EXPECT_EQ(messages.shown().back().title, "Errore (aggiorna pc)");
@@ -218,12 +218,12 @@ TEST_F(ChartUpgradeTest, AnInterruptionBetweenRecordsAndMapIsRepairedAtTheNextCh
   const QByteArray oldMap = diskBytes(chartName(), ".ISM");
   ASSERT_EQ(upgrade(), ChartUpgradeOutcome::Converted);
   // The new records in place, the old map still beside them.
-  QFile map(QString::fromStdString(isam::CanonicalPath(chartName().toStdString())) + ".ISM");
+  QFile map(QString::fromStdString(isam::canonicalPath(chartName().toStdString())) + ".ISM");
   ASSERT_TRUE(map.open(QIODevice::WriteOnly | QIODevice::Truncate));
   map.write(oldMap);
   map.close();
   int32_t h = 0;
-  ASSERT_EQ(VmxOpen(chartName().toStdString(), 0, 3, h, DataFilePassword()), isam::DamagedMap);
+  ASSERT_EQ(VmxOpen(chartName().toStdString(), 0, 3, h, dataFilePassword()), isam::DamagedMap);
 
   EXPECT_EQ(upgrade(), ChartUpgradeOutcome::AlreadyCurrent);
   EXPECT_EQ(dumpDataFile(chartName()), convertedDump(oldDump));
@@ -233,11 +233,11 @@ TEST_F(ChartUpgradeTest, AScratchFileLeftBehindHoldsNothingOfTheNewChart) {
   // Another company's accounts under the scratch name, as an interrupted conversion leaves them.
   CompanyCode = ModelCode;
   WorkYear = ModelYear;
-  const std::string scratch = ChartUpgradeScratchFile().toStdString();
+  const std::string scratch = chartUpgradeScratchFile().toStdString();
   const DataFileInfo& pc = *findDataFile("pc");
   ASSERT_EQ(VmxCreate(scratch, pc.keyLength, 0, 0, 0, std::string(pc.templateText)), 0);
   int32_t h = 0;
-  ASSERT_EQ(VmxOpen(scratch, 0, 3, h, DataFilePassword()), 0);
+  ASSERT_EQ(VmxOpen(scratch, 0, 3, h, dataFilePassword()), 0);
   AccountRecord stranger;
   stranger.AccountName = "Cliente di un'altra azienda";
   ASSERT_EQ(VmxPut(h, "00777", stranger.toRecord(), isam::InsertOnly), 0);

@@ -80,10 +80,10 @@ TEST_F(CompanyChoiceTest, TheModalChoiceReturnsOnceTheCompanyIsChosen) {
     EXPECT_EQ(choice.text("Combo2"), ModelYear);
     Click(choice, "command1");
   });
-  ShowCompanyChoice();
+  showCompanyChoice();
   EXPECT_EQ(CompanyCode, ModelCode);
   EXPECT_NE(AccountFile, 0);
-  EXPECT_EQ(FindOpenWindow("SCELTA"), nullptr);
+  EXPECT_EQ(findOpenWindow("SCELTA"), nullptr);
 }
 
 TEST_F(CompanyChoiceTest, WwwPreselectsTheCompanyInUseAtTheLastShutdown) {
@@ -125,7 +125,7 @@ TEST_F(CompanyChoiceTest, YearsFrom1990To2050WithAYearFileAreListedAndTheCalenda
   const std::pair<int, QString> cases[] = {{2021, "2021"}, {2016, "2016"}, {2025, "2050"}, {1989, "2050"}};
   for (const auto& [calendarYear, preselected] : cases) {
     SCOPED_TRACE(calendarYear);
-    SetCurrentDateForTests(QDate(calendarYear, 3, 1));
+    setCurrentDateForTests(QDate(calendarYear, 3, 1));
     QPointer<Form> choice = openChoice();
     pickCompany(*choice, ModelCompany);
     EXPECT_EQ(entries(yearList(*choice)), listed);
@@ -188,14 +188,14 @@ TEST_F(CompanyChoiceTest, ClosingTheChoiceEndsTheProgram) {
   choice->close();
   ProcessEvents();
   EXPECT_EQ(programEnds, 1);
-  EXPECT_TRUE(ProgramEndRequested());
+  EXPECT_TRUE(programEndRequested());
   EXPECT_TRUE(labels.empty());
 }
 
 TEST_F(CompanyChoiceTest, TheDataVersionIsCurrentFromTheDigit9) {
   const std::pair<const char*, bool> cases[] = {{"9.0.12", true}, {"9.0.0", true}, {"9", true}, {"8.5.3", false},
                                                 {"", false},      {"x9", false},    {" 9", false}, {"10.0", false}};
-  for (const auto& [version, current] : cases) EXPECT_EQ(IsCurrentDataVersion(version), current) << version;
+  for (const auto& [version, current] : cases) EXPECT_EQ(isCurrentDataVersion(version), current) << version;
 }
 
 } // namespace

@@ -25,7 +25,7 @@ TEST(CompanyPassword, TheStoredFormIsAHashThatRevealsNothing) {
   // Salted: the same password never gives the same text twice.
   EXPECT_NE(encode("abc"), stored);
   EXPECT_TRUE(DecodeCompanyPassword(stored).isEmpty());
-  EXPECT_FALSE(PasswordNeedsRestoring(stored));
+  EXPECT_FALSE(passwordNeedsRestoring(stored));
   // No password: the empty text, and no prompt.
   EXPECT_EQ(encode(""), "");
   EXPECT_EQ(encode("     "), "");
@@ -70,13 +70,13 @@ TEST(CompanyPassword, TheEarlierScrambledFormIsStillAcceptedAndMarkedForRestorin
   EXPECT_TRUE(PasswordMatches("abc", legacy));
   EXPECT_FALSE(PasswordMatches("abd", legacy));
   EXPECT_FALSE(PasswordMatches("", legacy));
-  EXPECT_TRUE(PasswordNeedsRestoring(legacy));
+  EXPECT_TRUE(passwordNeedsRestoring(legacy));
   // Values of no known form open nothing.
   for (const QString& stored : {QStringLiteral("abc"), QStringLiteral("***************"),
                                 QStringLiteral("$argon2id$v=19$garbled"), QStringLiteral("klm*************")}) {
     EXPECT_FALSE(PasswordMatches("abc", stored)) << stored.toStdString();
     EXPECT_FALSE(PasswordMatches("", stored)) << stored.toStdString();
-    EXPECT_FALSE(PasswordNeedsRestoring(stored)) << stored.toStdString();
+    EXPECT_FALSE(passwordNeedsRestoring(stored)) << stored.toStdString();
   }
 }
 

@@ -46,12 +46,12 @@ TEST_F(InfoBoxTest, OnlyAFirstValueOfNSuppressesABox) {
   for (const Case& c : cases) {
     QFile::remove(DataPath + SUGGER10::FlagFile);
     if (c.content) writeDataFile(SUGGER10::FlagFile, *c.content);
-    EXPECT_EQ(InfoBoxSuppressed(SUGGER10::FlagFile), c.suppressed) << c.what;
+    EXPECT_EQ(infoBoxSuppressed(SUGGER10::FlagFile), c.suppressed) << c.what;
   }
   // A flag that cannot be read at all (a folder in its place) shows the box too.
   QFile::remove(DataPath + SUGGER10::FlagFile);
   ASSERT_TRUE(QDir(DataPath).mkdir(SUGGER10::FlagFile));
-  EXPECT_FALSE(InfoBoxSuppressed(SUGGER10::FlagFile));
+  EXPECT_FALSE(infoBoxSuppressed(SUGGER10::FlagFile));
 }
 
 TEST_F(InfoBoxTest, TickingTheBoxBeforeOkWritesItsFlagAndTheBoxShowsNoMore) {
@@ -84,7 +84,7 @@ TEST_F(InfoBoxTest, AFlagThatCannotBeWrittenClosesTheBoxAllTheSame) {
   });
   showSugger10();
   EXPECT_TRUE(messages.shown().empty());
-  EXPECT_EQ(FindOpenWindow("SUGGER10"), nullptr);
+  EXPECT_EQ(findOpenWindow("SUGGER10"), nullptr);
 }
 
 TEST_F(InfoBoxTest, TheBoxesShowTheirNotices) {
@@ -128,7 +128,7 @@ TEST_F(InfoBoxTest, TheBoxesShowTheirNotices) {
       }
       Click(box, "command1");
     });
-    ShowModal(l.make());
+    showModal(l.make());
   }
 }
 

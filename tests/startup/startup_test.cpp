@@ -29,11 +29,11 @@ StartupTest::StartupTest() {
                                                            << installation.path().toStdString();
   for (const QString& file : files)
     EXPECT_TRUE(QFile::copy(installation.filePath(file), folders.dataFile(file))) << file.toStdString();
-  EXPECT_TRUE(LoadDataFilePassword(folders.programPath()));
+  EXPECT_TRUE(loadDataFilePassword(folders.programPath()));
   resetWorkingContext();
-  EXPECT_EQ(VmxOpen(DataFileName("dataz").toStdString(), 0, 3, CompanyFile, DataFilePassword()), 0);
-  SetProgramEndHandler([this] { ++programEnds; });
-  SetWorkingContextLabelsHandler([this](QString year, QString companyName) { labels.emplace_back(year, companyName); });
+  EXPECT_EQ(VmxOpen(dataFileName("dataz").toStdString(), 0, 3, CompanyFile, dataFilePassword()), 0);
+  setProgramEndHandler([this] { ++programEnds; });
+  setWorkingContextLabelsHandler([this](QString year, QString companyName) { labels.emplace_back(year, companyName); });
 }
 
 // The handlers above count into this fixture: its windows close while it is still whole.
@@ -42,7 +42,7 @@ StartupTest::~StartupTest() {
 }
 
 QString StartupTest::fileName(const QString& year, const QString& company, std::string_view prefix) {
-  return DataFileNameFor(DataPath, year, company, prefix);
+  return dataFileNameFor(DataPath, year, company, prefix);
 }
 
 void StartupTest::makeYear(const QString& year, const QString& company) {
@@ -60,7 +60,7 @@ std::optional<QString> StartupTest::storedVersion() {
 
 void StartupTest::setVersion(const std::optional<QString>& text) {
   int32_t h = 0;
-  ASSERT_EQ(VmxOpen(fileName(ModelYear, ModelCode, "pr").toStdString(), 0, 3, h, DataFilePassword()), 0);
+  ASSERT_EQ(VmxOpen(fileName(ModelYear, ModelCode, "pr").toStdString(), 0, 3, h, dataFilePassword()), 0);
   if (text) {
     CounterRecord counter;
     counter.CounterText = *text;
@@ -92,7 +92,7 @@ void StartupTest::makeOldLayoutChart(const std::vector<std::pair<std::string, Ol
   ASSERT_EQ(VmxKill(name), 0);
   ASSERT_EQ(VmxCreate(name, old.keyLength, 0, 0, 0, std::string(old.templateText)), 0);
   int32_t h = 0;
-  ASSERT_EQ(VmxOpen(name, 0, 3, h, DataFilePassword()), 0);
+  ASSERT_EQ(VmxOpen(name, 0, 3, h, dataFilePassword()), 0);
   for (const auto& [key, account] : accounts) EXPECT_EQ(VmxPut(h, key, account.toRecord(), isam::InsertOnly), 0);
   VmxClose(h);
 }
@@ -101,8 +101,8 @@ std::string StartupTest::chartLayout() {
   int32_t h = 0;
   std::string layout;
   int keyLength = 0;
-  if (VmxOpen(chartName().toStdString(), 0, 3, h, DataFilePassword()) != 0) return "(does not open)";
-  isam::FileLayout(h, layout, keyLength);
+  if (VmxOpen(chartName().toStdString(), 0, 3, h, dataFilePassword()) != 0) return "(does not open)";
+  isam::fileLayout(h, layout, keyLength);
   VmxClose(h);
   return layout;
 }
@@ -122,7 +122,7 @@ void StartupTest::expectInfoBoxes(const QStringList& names) {
 }
 
 Form* StartupTest::openChoice() {
-  Form* choice = OpenWindow(QStringLiteral("SCELTA"), [] { return new SCELTA; }, OpenMode::Child);
+  Form* choice = openWindow(QStringLiteral("SCELTA"), [] { return new SCELTA; }, OpenMode::Child);
   ActivateWindow(choice);
   return choice;
 }

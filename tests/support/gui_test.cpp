@@ -15,7 +15,7 @@ namespace zenfo::test {
 void EnsureApplication() {
   if (QApplication::instance()) return;
   // A control name or a registration that is wrong fails the test that made it, in every build.
-  SetStrictFrameworkChecks(true);
+  setStrictFrameworkChecks(true);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   // The offscreen platform says so at every window brought to the front.
   static QtMessageHandler previous = nullptr;
@@ -33,27 +33,27 @@ void EnsureApplication() {
   new QApplication(argc, argv);
 }
 
-GuiTest::GuiTest() : savedRegistrations_(TakeWindowRegistrations()) {
+GuiTest::GuiTest() : savedRegistrations_(takeWindowRegistrations()) {
   setFormDefectHandler([](const QString& defect) { throw FormDefect(defect.toStdString()); });
   WorkYear = QStringLiteral("2016");
   TodayText = QStringLiteral("15/05/2016");
-  SetCurrentDateForTests(QDate(2016, 5, 15));
-  SetMdiArea(nullptr);
+  setCurrentDateForTests(QDate(2016, 5, 15));
+  setMdiArea(nullptr);
   ClearStatusHint();
   QApplication::clipboard()->clear();
 }
 
 void GuiTest::closeWindows() {
-  for (Form* form : OpenForms()) form->unload();
+  for (Form* form : openForms()) form->unload();
   ProcessEvents();
 }
 
 GuiTest::~GuiTest() {
   closeWindows();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  SetMdiArea(nullptr);
+  setMdiArea(nullptr);
   ClearStatusHint();
-  RestoreWindowRegistrations(std::move(savedRegistrations_));
+  restoreWindowRegistrations(std::move(savedRegistrations_));
   // While the temporary folders still exist: the handles the test left open are closed there.
   context.restore();
   EXPECT_TRUE(modals.allUsed()) << "a modal window the test expected never appeared";

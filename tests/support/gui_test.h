@@ -7,7 +7,7 @@
 //
 //   class SomethingTest : public zenfo::test::GuiTest {};
 //   TEST_F(SomethingTest, ...) {
-//     Form* w = OpenWindow("RPC", [] { return new RPC; }, OpenMode::Child);
+//     Form* w = openWindow("RPC", [] { return new RPC; }, OpenMode::Child);
 //     TypeText(*w, "text1", "Spese");
 //     Click(*w, "command1");
 //     EXPECT_EQ(messages.prompts(), QStringList{"Descrizione già registrata"});

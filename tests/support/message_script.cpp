@@ -13,7 +13,7 @@ int PresetAnswer(int style) {
 }
 
 MessageScript::MessageScript()
-    : message_(SetMessageHandler,
+    : message_(setMessageHandler,
                [this](const QString& prompt, int style, const QString& title) {
                  shown_.push_back({prompt, style, title});
                  if (answers_.empty()) return PresetAnswer(style);
@@ -21,7 +21,7 @@ MessageScript::MessageScript()
                  answers_.pop_front();
                  return answer;
                }),
-      beep_(SetBeepHandler, [this] { ++beeps_; }) {}
+      beep_(setBeepHandler, [this] { ++beeps_; }) {}
 
 void MessageScript::answerNext(int answer) { answers_.push_back(answer); }
 

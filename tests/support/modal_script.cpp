@@ -6,7 +6,7 @@
 
 namespace zenfo::test {
 
-ModalScript::ModalScript() : handler_(SetModalShownHandler, [this](Form& form) { shown(form); }) {}
+ModalScript::ModalScript() : handler_(setModalShownHandler, [this](Form& form) { shown(form); }) {}
 
 void ModalScript::expect(const QString& windowName, Action action) {
   expected_.push_back({windowName, std::move(action)});

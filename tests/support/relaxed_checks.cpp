@@ -8,9 +8,9 @@ namespace {
 QStringList* sink = nullptr;
 } // namespace
 
-RelaxedChecks::RelaxedChecks() : wasStrict_(StrictFrameworkChecks()) {
+RelaxedChecks::RelaxedChecks() : wasStrict_(strictFrameworkChecks()) {
   sink = &logged_;
-  SetStrictFrameworkChecks(false);
+  setStrictFrameworkChecks(false);
   previous_ = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
     if (sink) *sink << text;
   });
@@ -18,7 +18,7 @@ RelaxedChecks::RelaxedChecks() : wasStrict_(StrictFrameworkChecks()) {
 
 RelaxedChecks::~RelaxedChecks() {
   qInstallMessageHandler(previous_);
-  SetStrictFrameworkChecks(wasStrict_);
+  setStrictFrameworkChecks(wasStrict_);
   sink = nullptr;
 }
 

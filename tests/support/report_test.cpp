@@ -21,8 +21,8 @@ ReportPrinterTest::ReportPrinterTest() {
   PreviewZoom = QStringLiteral("80");
   ThemeIndex = 0;
   printerFile = file(QStringLiteral("printer.pdf"));
-  SetPrinterOutputFileForTests(printerFile);
-  SetNoPrinterForTests(false);
+  setPrinterOutputFileForTests(printerFile);
+  setNoPrinterForTests(false);
 }
 
 QString PdfText(const QString& path) {

@@ -1,4 +1,4 @@
-// Installs a handler through one of the program's seam setters (SetMessageHandler,
+// Installs a handler through one of the program's seam setters (setMessageHandler,
 // setDesktopOpener...) for as long as it lives, then puts the one it replaced back. For a
 // recorder that hands out `this`: when it goes, nothing keeps calling it.
 //

@@ -63,7 +63,7 @@ void ProcessEvents() {
   }
 }
 
-Form* FindWindow(const QString& name) { return FindOpenWindow(name); }
+Form* FindWindow(const QString& name) { return findOpenWindow(name); }
 
 QWidget* Control(Form& form, const QString& name) {
   QWidget* control = form.control(name);
@@ -185,17 +185,17 @@ QString ClickAt(Form& form, QPoint at) {
   return focused;
 }
 
-QMenu* OpenPopup() { return OpenPopupMenu(); }
+QMenu* OpenPopup() { return openPopupMenu(); }
 
 QStringList PopupCaptions() {
   QStringList captions;
-  if (QMenu* menu = OpenPopupMenu())
+  if (QMenu* menu = openPopupMenu())
     for (QAction* action : menu->actions()) captions << (action->isSeparator() ? QString() : action->text());
   return captions;
 }
 
 void ChoosePopupItem(const QString& caption) {
-  QMenu* menu = OpenPopupMenu();
+  QMenu* menu = openPopupMenu();
   ASSERT_NE(menu, nullptr) << "no pop-up menu is open";
   for (QAction* action : menu->actions()) {
     if (!action->isSeparator() && action->text() == caption) {

@@ -74,11 +74,11 @@ WorkingContextGuard::WorkingContextGuard() {
           LinesPerPage, TopMargin, LeftMargin, AutoCompleteParam);
   keepAll(restores_, PrintOrientation, PreviewZoom, ThemeIndex, MsgPrompt, MsgStyle, MsgTitle, MsgResult,
           AccountAmountTotal, ActivityLogLine, ImageDocumentKind, ImageDocumentNumber, ImageCaptureFromEntry);
-  restores_.push_back([password = DataFilePassword()] { SetDataFilePassword(password); });
+  restores_.push_back([password = dataFilePassword()] { setDataFilePassword(password); });
   restores_.push_back([folder = QDir::currentPath()] { QDir::setCurrent(folder); });
   restores_.push_back([seams = std::make_shared<SeamSnapshot>()] { seams->restore(); });
   // The program never runs with a fault injected: whatever a test switched on goes off.
-  restores_.push_back([] { isam::SetDiskFullFault(false); });
+  restores_.push_back([] { isam::setDiskFullFault(false); });
 }
 
 void WorkingContextGuard::restore() {

@@ -33,7 +33,7 @@ class AmountValidator : public QValidator {
     if (text.count(QLatin1Char(',')) > 1) return Invalid;
     Currency value;
     // "", "-", ",", "1.2.": not an amount yet, but on the way to one.
-    if (!ParseAmount(text, value)) return Intermediate;
+    if (!parseAmount(text, value)) return Intermediate;
     if (value.units() % (Currency::UnitsPerEuro / 100) != 0) return Invalid;  // a third decimal
     if (wholeDigits(value) > field_->integerDigits()) return Invalid;
     return Acceptable;
@@ -54,15 +54,15 @@ void AmountField::setIntegerDigits(int digits) { integerDigits_ = digits; }
 
 Currency AmountField::value() const {
   Currency value;
-  return ParseAmount(text(), value) ? toCentAwayFromZero(value) : Currency();
+  return parseAmount(text(), value) ? toCentAwayFromZero(value) : Currency();
 }
 
-void AmountField::setValue(Currency value) { setText(FormatAmount(value)); }
+void AmountField::setValue(Currency value) { setText(formatAmount(value)); }
 
 void NormaliseAmountField(AmountField* field) {
   if (!field || field->isBlank()) return;
   Currency value;
-  if (ParseAmount(field->text(), value)) field->setValue(value);
+  if (parseAmount(field->text(), value)) field->setValue(value);
   field->deselect();
 }
 

@@ -2,8 +2,8 @@
 // the keypad's decimal key where the window turns it into a comma), a leading minus, at most
 // integerDigits() digits before the decimal sign and two after it, and shows its value in the
 // Italian format once normalised ("1.234,56"). An empty field counts as 0 and stays empty.
-// What it types is read as every amount is read (ParseAmount), and shown as every amount is
-// shown (FormatAmount).
+// What it types is read as every amount is read (parseAmount), and shown as every amount is
+// shown (formatAmount).
 #pragma once
 
 #include "common/currency.h"

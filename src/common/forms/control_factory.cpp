@@ -192,7 +192,7 @@ QWidget* makeWidget(const ControlSpec& spec, QWidget* parent) {
 
 } // namespace
 
-bool IsTextKind(ControlKind kind, bool editable) {
+bool isTextKind(ControlKind kind, bool editable) {
   switch (kind) {
     case ControlKind::Text:
     case ControlKind::MaskedText:
@@ -207,7 +207,7 @@ bool IsTextKind(ControlKind kind, bool editable) {
   }
 }
 
-QWidget* CreateControlWidget(const ControlSpec& spec, QWidget* container) {
+QWidget* createControlWidget(const ControlSpec& spec, QWidget* container) {
   QWidget* widget = makeWidget(spec, container);
   widget->setObjectName(spec.name);
   // A control on a tab strip is placed from its page's top-left, below the tabs.
@@ -242,7 +242,7 @@ QWidget* CreateControlWidget(const ControlSpec& spec, QWidget* container) {
   return widget;
 }
 
-QWidget* ContainerWidget(QWidget* control, const ControlSpec& spec, int tabPage) {
+QWidget* containerWidget(QWidget* control, const ControlSpec& spec, int tabPage) {
   if (spec.kind == ControlKind::TabStrip) {
     auto* tabs = qobject_cast<QTabWidget*>(control);
     if (tabs && tabPage >= 0 && tabPage < tabs->count()) return tabs->widget(tabPage);

@@ -9,14 +9,14 @@ namespace zenfo {
 
 // Creates the widget of `spec` as a child of `container` (for a control on a tab strip, the
 // strip's page), with objectName, geometry, caption, font and the kind's settings applied.
-QWidget* CreateControlWidget(const ControlSpec& spec, QWidget* container);
+QWidget* createControlWidget(const ControlSpec& spec, QWidget* container);
 
 // The widget that children of `spec`'s control are placed in: the control itself for frames
 // and pictures, the page for tab strips.
-QWidget* ContainerWidget(QWidget* control, const ControlSpec& spec, int tabPage);
+QWidget* containerWidget(QWidget* control, const ControlSpec& spec, int tabPage);
 
 // True for the kinds whose text the operator edits (the edit pop-up and the keypad comma work
 // there).
-bool IsTextKind(ControlKind kind, bool editable);
+bool isTextKind(ControlKind kind, bool editable);
 
 } // namespace zenfo

@@ -21,7 +21,7 @@ LeaveResult ValidateDateField(QLineEdit* field, const QString& defaultText, Date
   return validator(typed) ? LeaveResult::Accept : LeaveResult::KeepFocus;
 }
 
-void UseDateFieldRules(Form& form, const QString& name, DateValidator validator,
+void useDateFieldRules(Form& form, const QString& name, DateValidator validator,
                        std::function<QString()> defaultText) {
   form.onGotFocus(name, [](const ControlEvent& e) { PresetDateField(qobject_cast<QLineEdit*>(e.widget)); });
   form.onLeave(name, [validator, defaultText = std::move(defaultText)](const ControlEvent& e) {
@@ -30,7 +30,7 @@ void UseDateFieldRules(Form& form, const QString& name, DateValidator validator,
   });
 }
 
-void UseOptionalDateFieldRules(Form& form, const QString& name) {
+void useOptionalDateFieldRules(Form& form, const QString& name) {
   form.onGotFocus(name, [](const ControlEvent& e) {
     auto* field = qobject_cast<QLineEdit*>(e.widget);
     if (field && field->inputMask().isEmpty()) {

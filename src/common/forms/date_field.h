@@ -1,9 +1,9 @@
 // The date fields' rules: typed "dd/mm/yyyy" in a masked field, preset with the working year
 // on entering, their default when left untouched, checked when left.
 //
-//   UseDateFieldRules(*this, "text1", CheckDateInWorkYear, [] { return TodayText; });
-//   UseDateFieldRules(*this, "text3", CheckDateInRange, [this] { return text("text1"); });
-//   UseOptionalDateFieldRules(*this, "text201");
+//   useDateFieldRules(*this, "text1", CheckDateInWorkYear, [] { return TodayText; });
+//   useDateFieldRules(*this, "text3", CheckDateInRange, [this] { return text("text1"); });
+//   useOptionalDateFieldRules(*this, "text201");
 //
 // The checks themselves, and their message, are the program's date validators (common/dates.h);
 // this file only ties them to the fields.
@@ -36,11 +36,11 @@ void PresetDateField(QLineEdit* field);
 LeaveResult ValidateDateField(QLineEdit* field, const QString& defaultText, DateValidator validator);
 
 // Both rules on the field `name` of `form`; defaultText is asked when the field is left.
-void UseDateFieldRules(Form& form, const QString& name, DateValidator validator,
+void useDateFieldRules(Form& form, const QString& name, DateValidator validator,
                        std::function<QString()> defaultText);
 
 // An optional date of any year: entering sets the mask only; left blank the field loses its
 // mask and stays empty; anything else is checked.
-void UseOptionalDateFieldRules(Form& form, const QString& name);
+void useOptionalDateFieldRules(Form& form, const QString& name);
 
 } // namespace zenfo

@@ -40,7 +40,7 @@ void showPopup(std::initializer_list<MenuItem> items) {
       if (commandHandler) {
         commandHandler.get()(key);
       } else {
-        RunEditCommand(key);
+        runEditCommand(key);
       }
     });
   }
@@ -105,13 +105,13 @@ void ShowNotesPopup() {
              {nullptr, nullptr}, {"Font", "pop7e"}, {"Stampa", "pop7f"}, {"Parametri", "pop7g"}});
 }
 
-QMenu* OpenPopupMenu() { return openMenu && openMenu->isVisible() ? openMenu.data() : nullptr; }
+QMenu* openPopupMenu() { return openMenu && openMenu->isVisible() ? openMenu.data() : nullptr; }
 
-PopupCommandHandler SetPopupCommandHandler(PopupCommandHandler handler) {
+PopupCommandHandler setPopupCommandHandler(PopupCommandHandler handler) {
   return commandHandler.set(std::move(handler));
 }
 
-bool RunEditCommand(const QString& key) {
+bool runEditCommand(const QString& key) {
   const Selection selection = Selection::ofFocus();
   QClipboard* clipboard = QApplication::clipboard();
   if (key == QLatin1String("popa") || key == QLatin1String("pop7a")) {

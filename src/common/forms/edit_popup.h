@@ -4,7 +4,7 @@
 // The menus run on the control that has the focus when an item is chosen (a right click first
 // puts the focus in the field clicked). A chosen item's key goes to the pop-up command handler:
 // the shell installs its own (which adds the notes commands "pop7e" to "pop7g"); until then
-// RunEditCommand serves the edit keys.
+// runEditCommand serves the edit keys.
 #pragma once
 
 #include <QString>
@@ -21,16 +21,16 @@ void ShowEditPopup();
 void ShowNotesPopup();
 
 // The pop-up shown at the moment, nullptr when none; a new pop-up closes the previous one.
-QMenu* OpenPopupMenu();
+QMenu* openPopupMenu();
 
 using PopupCommandHandler = std::function<void(const QString& key)>;
-// Returns the previous handler; an empty handler goes back to RunEditCommand.
-PopupCommandHandler SetPopupCommandHandler(PopupCommandHandler handler);
+// Returns the previous handler; an empty handler goes back to runEditCommand.
+PopupCommandHandler setPopupCommandHandler(PopupCommandHandler handler);
 
 // The four edit commands on the focused control, with the clipboard in plain text: cut and
 // copy put the selection there (an empty selection empties the clipboard), paste replaces the
 // selection with the clipboard's text (none when it holds no text), select all selects the whole
 // text. Returns false for any other key. Steps that do not apply to the control are skipped.
-bool RunEditCommand(const QString& key);
+bool runEditCommand(const QString& key);
 
 } // namespace zenfo

@@ -54,15 +54,15 @@ bool typesCharacter(const QKeyEvent* key) {
 
 } // namespace
 
-bool ControlPatternMatches(const QString& pattern, const QString& name) {
+bool controlPatternMatches(const QString& pattern, const QString& name) {
   if (pattern == name) return true;
   if (!pattern.endsWith(QLatin1String("(*)"))) return false;
   const QString base = pattern.left(pattern.size() - 3);
   return name.startsWith(base + QLatin1Char('(')) && name.endsWith(QLatin1Char(')'));
 }
 
-bool ControlPatternMatchesAny(const QString& pattern, const QStringList& names) {
-  return std::any_of(names.begin(), names.end(), [&](const QString& name) { return ControlPatternMatches(pattern, name); });
+bool controlPatternMatchesAny(const QString& pattern, const QStringList& names) {
+  return std::any_of(names.begin(), names.end(), [&](const QString& name) { return controlPatternMatches(pattern, name); });
 }
 
 EventRouter::EventRouter(Form* form) : QObject(form), form_(form) {}
@@ -173,7 +173,7 @@ std::vector<H> EventRouter::handlersFor(const std::vector<Route<H>>& routes, con
   // A copy: a handler may add handlers while it runs.
   std::vector<H> found;
   for (const auto& route : routes)
-    if (ControlPatternMatches(route.pattern, name)) found.push_back(route.handler);
+    if (controlPatternMatches(route.pattern, name)) found.push_back(route.handler);
   return found;
 }
 
@@ -237,7 +237,7 @@ void EventRouter::process() {
       runGotFocus(control);
     } else {
       const LeaveResult result = runLeave(control);
-      if (result == LeaveResult::Refuse) Beep();
+      if (result == LeaveResult::Refuse) beep();
       if (result != LeaveResult::Accept) refuse(control);
     }
   }
@@ -381,7 +381,7 @@ bool EventRouter::eventFilter(QObject* watched, QEvent* event) {
       // Only the program's pop-up opens on a text field.
       if ((control = controlOf(watched))) {
         const ControlSpec& spec = specOf(control);
-        return IsTextKind(spec.kind, spec.editableValue);
+        return isTextKind(spec.kind, spec.editableValue);
       }
       break;
     case QEvent::MouseButtonPress: {
@@ -389,7 +389,7 @@ bool EventRouter::eventFilter(QObject* watched, QEvent* event) {
       auto* mouse = static_cast<QMouseEvent*>(event);
       const ControlSpec& spec = specOf(control);
       if (mouse->button() == Qt::RightButton &&
-          (IsTextKind(spec.kind, spec.editableValue) || !handlersFor(rightClicks_, spec.name).empty())) {
+          (isTextKind(spec.kind, spec.editableValue) || !handlersFor(rightClicks_, spec.name).empty())) {
         rightClicked(control);
         return true;
       }

@@ -13,8 +13,8 @@ namespace zenfo {
 
 // Whether a handler's pattern reaches the control `name`: the same name, or "base(*)" for every
 // element "base(i)" of a control array.
-bool ControlPatternMatches(const QString& pattern, const QString& name);
-bool ControlPatternMatchesAny(const QString& pattern, const QStringList& names);
+bool controlPatternMatches(const QString& pattern, const QString& name);
+bool controlPatternMatchesAny(const QString& pattern, const QStringList& names);
 
 class EventRouter : public QObject {
  public:

@@ -19,7 +19,7 @@ void DigitsOnlyFilter(KeyEvent& key) {
   const QChar c = key.text.at(0);
   if (c == QLatin1Char('\b') || (c >= QLatin1Char('0') && c <= QLatin1Char('9'))) return;
   key.consumed = true;
-  Beep();
+  beep();
 }
 
 } // namespace zenfo

@@ -46,7 +46,7 @@ void Form::buildControls(const ControlTable& controls) {
   std::vector<const ControlSpec*> pending;
   for (const ControlSpec& spec : controls) {
     if (std::any_of(pending.begin(), pending.end(), [&](const ControlSpec* s) { return s->name == spec.name; })) {
-      FrameworkFault(QStringLiteral("window %1 names the control \"%2\" twice").arg(spec_.name, spec.name));
+      frameworkFault(QStringLiteral("window %1 names the control \"%2\" twice").arg(spec_.name, spec.name));
       continue;
     }
     pending.push_back(&spec);
@@ -62,20 +62,20 @@ void Form::buildControls(const ControlTable& controls) {
           later.push_back(spec);
           continue;
         }
-        container = ContainerWidget(holder, *holderSpec, spec->tabPage);
+        container = containerWidget(holder, *holderSpec, spec->tabPage);
         if (!container) {
-          FrameworkFault(QStringLiteral("window %1: the control \"%2\" is placed in \"%3\", which holds no controls")
+          frameworkFault(QStringLiteral("window %1: the control \"%2\" is placed in \"%3\", which holds no controls")
                              .arg(spec_.name, spec->name, spec->containerName));
           container = this;
         }
       }
-      QWidget* widget = CreateControlWidget(*spec, container);
+      QWidget* widget = createControlWidget(*spec, container);
       widgets_.insert(spec->name, widget);
       router_->attach(widget, *spec);
     }
     if (later.size() == pending.size()) {
       for (const ControlSpec* spec : later)
-        FrameworkFault(QStringLiteral("window %1: the control \"%2\" is placed in \"%3\", which is no control of its table")
+        frameworkFault(QStringLiteral("window %1: the control \"%2\" is placed in \"%3\", which is no control of its table")
                            .arg(spec_.name, spec->name, spec->containerName));
       break;
     }
@@ -148,15 +148,15 @@ void Form::showEvent(QShowEvent* event) {
 
 QWidget* Form::control(const QString& name) const {
   QWidget* widget = widgets_.value(name);
-  if (!widget) FrameworkFault(QStringLiteral("window %1 has no control named \"%2\"").arg(spec_.name, name));
+  if (!widget) frameworkFault(QStringLiteral("window %1 has no control named \"%2\"").arg(spec_.name, name));
   return widget;
 }
 
 bool Form::has(const QString& name) const { return widgets_.contains(name); }
 
 void Form::checkRoute(const QString& pattern, const char* event) const {
-  if (ControlPatternMatchesAny(pattern, controlNames())) return;
-  FrameworkFault(QStringLiteral("window %1: a %2 handler for \"%3\", which names no control")
+  if (controlPatternMatchesAny(pattern, controlNames())) return;
+  frameworkFault(QStringLiteral("window %1: a %2 handler for \"%3\", which names no control")
                      .arg(spec_.name, QLatin1String(event), pattern));
 }
 

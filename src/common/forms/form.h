@@ -15,8 +15,8 @@
 //   };
 //
 // The window's objectName is its name and every control's objectName its designer name, so the
-// shell and the tests find everything by name. Open windows through windows.h (OpenWindow,
-// ShowModal), never with show(): that is where "each window exists once" and the load step
+// shell and the tests find everything by name. Open windows through windows.h (openWindow,
+// showModal), never with show(): that is where "each window exists once" and the load step
 // running once are kept.
 //
 // Events, routed by the control's designer name ("name(*)" reaches every element of a control
@@ -98,7 +98,7 @@ class Form : public QWidget {
   QString name() const { return spec_.name; }
 
   // ---- Life ------------------------------------------------------------------------------
-  // Runs the load step unless it has run already (OpenWindow and ShowModal call it).
+  // Runs the load step unless it has run already (openWindow and showModal call it).
   void runLoad();
   bool isLoaded() const { return loaded_; }
   // Closes the window for good: what the window's own buttons call ("&Annulla", "OK" ...).

@@ -13,8 +13,8 @@ namespace {
 // The same switch as every other framework check decides whether a defect stops the program;
 // a release build tells the operator instead of only logging, since the window goes on without it.
 void defaultHandler(const QString& defect) {
-  if (StrictFrameworkChecks())
-    FrameworkFault(defect);
+  if (strictFrameworkChecks())
+    frameworkFault(defect);
   else
     ShowMessage(defect, 16, QStringLiteral("Errore"));
 }

@@ -39,8 +39,8 @@
 //      onLeave("Text5", [this] { return checkName(); });      // LeaveResult: Accept, Refuse
 //                                                             // (beep, focus kept), KeepFocus
 //      onKeyPress("Text5", [this](KeyEvent& k) { ... k.consumed = true; });
-//      onLookup("Text5", [] { ShowModal(new ricerca2); });    // F5, with the hint line
-//      UseDateFieldRules(*this, "text1", CheckDateInWorkYear, [] { return TodayText; });
+//      onLookup("Text5", [] { showModal(new ricerca2); });    // F5, with the hint line
+//      useDateFieldRules(*this, "text1", CheckDateInWorkYear, [] { return TodayText; });
 //
 //    What the framework does by itself, from the table: amount fields are normalised as they
 //    are left (NormaliseAmountField, before the window's own leave rules); digitsOnly() and
@@ -53,18 +53,18 @@
 // 4. Fields and outcomes (field_bindings.h, outcome.h). A window binds its controls to the
 //    members of its rule's entry struct once, in its constructor, and reads, shows and clears
 //    them through that declaration; the conversions between a record and the entry sit beside
-//    the rule. The rule answers with an Outcome, which PresentOutcome shows on the window:
+//    the rule. The rule answers with an Outcome, which presentOutcome shows on the window:
 //
 //      fields_.text("text1", &AccountRegistration::description)
 //          .options({"Option1", "Option2"}, &AccountRegistration::mastro, {true, false}, false);
 //      const Outcome outcome = registerAccount(fields_.read());
-//      PresentOutcome(*this, outcome);
+//      presentOutcome(*this, outcome);
 //
 // 5. Opening (windows.h, window_commands.h). Never show() a window: the shell opens it by its
-//    command key (RegisterWindow in the subsystem's registration function), other
-//    windows with OpenWindow or ShowModal. Each window then exists once and loads once.
+//    command key (registerWindow in the subsystem's registration function), other
+//    windows with openWindow or showModal. Each window then exists once and loads once.
 //
-// 6. Talking to the operator: ShowMessage and Beep (common/message.h) only. Hand-over values
+// 6. Talking to the operator: ShowMessage and beep (common/message.h) only. Hand-over values
 //    between windows are the globals of common/globals.h.
 //
 // 7. Testing (tests/support/gui_test.h): derive the test from GuiTest, open the window, drive

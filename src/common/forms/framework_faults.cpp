@@ -12,12 +12,12 @@ bool strictChecks = true;
 #endif
 } // namespace
 
-void FrameworkFault(const QString& message) {
+void frameworkFault(const QString& message) {
   if (strictChecks) qFatal("%s", qPrintable(message));
   qCritical("%s", qPrintable(message));
 }
 
-void SetStrictFrameworkChecks(bool strict) { strictChecks = strict; }
-bool StrictFrameworkChecks() { return strictChecks; }
+void setStrictFrameworkChecks(bool strict) { strictChecks = strict; }
+bool strictFrameworkChecks() { return strictChecks; }
 
 } // namespace zenfo

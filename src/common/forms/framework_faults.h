@@ -10,10 +10,10 @@
 namespace zenfo {
 
 // Stops the program (strict checks) or logs `message` as critical and returns.
-void FrameworkFault(const QString& message);
+void frameworkFault(const QString& message);
 
 // On in debug builds; the test programs turn it on for release builds too.
-void SetStrictFrameworkChecks(bool strict);
-bool StrictFrameworkChecks();
+void setStrictFrameworkChecks(bool strict);
+bool strictFrameworkChecks();
 
 } // namespace zenfo

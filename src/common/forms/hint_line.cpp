@@ -15,13 +15,13 @@ void showHint(const QString& text) {
 }
 } // namespace
 
-void SetHintLine(QLabel* label) {
+void setHintLine(QLabel* label) {
   hintLabel = label;
   if (hintLabel) hintLabel->setText(hintText);
 }
 
 void ShowSearchHint() { showHint(SearchHintText); }
 void ClearStatusHint() { showHint(QString()); }
-QString HintLineText() { return hintText; }
+QString hintLineText() { return hintText; }
 
 } // namespace zenfo

@@ -1,5 +1,5 @@
 // The main window's hint line: "F5 ricerca facilitata" while a field with a lookup list has
-// the focus. The shell hands its label over with SetHintLine; until then (and in tests) the
+// the focus. The shell hands its label over with setHintLine; until then (and in tests) the
 // text is only kept here.
 #pragma once
 
@@ -11,9 +11,9 @@ namespace zenfo {
 
 inline const QString SearchHintText = QStringLiteral("F5 ricerca facilitata");
 
-void SetHintLine(QLabel* label);  // nullptr detaches it
+void setHintLine(QLabel* label);  // nullptr detaches it
 void ShowSearchHint();
 void ClearStatusHint();
-QString HintLineText();
+QString hintLineText();
 
 } // namespace zenfo

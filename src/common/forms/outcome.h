@@ -1,5 +1,5 @@
 // What a rule tells the window that asked for it. Rules include this header without any widget:
-// the window shows it with PresentOutcome (outcome_presenter.h).
+// the window shows it with presentOutcome (outcome_presenter.h).
 //
 //   Done      the work was carried out (or there was nothing to do); `key` is the key of the
 //             record written or found, or the value produced.

@@ -7,6 +7,6 @@
 
 namespace zenfo {
 
-void PresentOutcome(Form& window, const Outcome& outcome);
+void presentOutcome(Form& window, const Outcome& outcome);
 
 } // namespace zenfo

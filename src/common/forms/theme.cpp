@@ -13,7 +13,7 @@ QPixmap& themePicture() {
 }
 } // namespace
 
-void SetWindowThemePicture(const QPixmap& picture) { themePicture() = picture; }
+void setWindowThemePicture(const QPixmap& picture) { themePicture() = picture; }
 
 void ApplyWindowTheme(QWidget* window) {
   if (!window || themePicture().isNull()) return;

@@ -7,7 +7,7 @@ class QWidget;
 
 namespace zenfo {
 
-void SetWindowThemePicture(const QPixmap& picture);  // a null picture turns the theme off
+void setWindowThemePicture(const QPixmap& picture);  // a null picture turns the theme off
 void ApplyWindowTheme(QWidget* window);
 
 } // namespace zenfo

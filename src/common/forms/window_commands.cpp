@@ -30,7 +30,7 @@ QString describe(const WindowRegistration& r) {
 
 } // namespace
 
-QString GuardText(Guard guard) {
+QString guardText(Guard guard) {
   switch (guard) {
     case Guard::Short: return ShortGuardText;
     case Guard::Long: return LongGuardText;
@@ -39,28 +39,28 @@ QString GuardText(Guard guard) {
   return QString();
 }
 
-void RegisterWindow(WindowRegistration registration) {
+void registerWindow(WindowRegistration registration) {
   if (registration.window.isEmpty() || !registration.factory) {
-    FrameworkFault(QStringLiteral("window registry: %1 has no window to open").arg(describe(registration)));
+    frameworkFault(QStringLiteral("window registry: %1 has no window to open").arg(describe(registration)));
     return;
   }
   for (const WindowRegistration& existing : registry()) {
     if (!sameSlot(existing, registration)) continue;
-    FrameworkFault(QStringLiteral("window registry: %1 registered twice (already as %2)")
+    frameworkFault(QStringLiteral("window registry: %1 registered twice (already as %2)")
                        .arg(describe(registration), existing.window));
     return;
   }
   registry().push_back(std::move(registration));
 }
 
-const std::vector<WindowRegistration>& RegisteredWindows() { return registry(); }
+const std::vector<WindowRegistration>& registeredWindows() { return registry(); }
 
-bool IsCommandRegistered(const QString& command) {
+bool isCommandRegistered(const QString& command) {
   return !command.isEmpty() && std::any_of(registry().begin(), registry().end(),
                                            [&](const WindowRegistration& r) { return r.command == command; });
 }
 
-const WindowRegistration* ChosenRegistration(const QString& command) {
+const WindowRegistration* chosenRegistration(const QString& command) {
   if (command.isEmpty()) return nullptr;
   const WindowRegistration* fallback = nullptr;
   for (const WindowRegistration& r : registry()) {
@@ -74,7 +74,7 @@ const WindowRegistration* ChosenRegistration(const QString& command) {
   return fallback;
 }
 
-const WindowRegistration* FindRegisteredWindow(const QString& window) {
+const WindowRegistration* findRegisteredWindow(const QString& window) {
   const WindowRegistration* found = nullptr;
   for (const WindowRegistration& r : registry()) {
     if (r.window != window) continue;
@@ -84,47 +84,47 @@ const WindowRegistration* FindRegisteredWindow(const QString& window) {
   return found;
 }
 
-void OpenRegistration(const WindowRegistration& registration) {
+void openRegistration(const WindowRegistration& registration) {
   // A copy: the window may register windows while it opens.
   const WindowRegistration entry = registration;
   if (entry.options.handOver) entry.options.handOver();
   Hourglass pointer(entry.options.busyPointer);
-  OpenWindow(entry.window, entry.factory, entry.mode);
+  openWindow(entry.window, entry.factory, entry.mode);
 }
 
-bool RunWindowCommand(const QString& command) {
-  if (!IsCommandRegistered(command)) return false;
-  if (const WindowRegistration* chosen = ChosenRegistration(command)) OpenRegistration(*chosen);
+bool runWindowCommand(const QString& command) {
+  if (!isCommandRegistered(command)) return false;
+  if (const WindowRegistration* chosen = chosenRegistration(command)) openRegistration(*chosen);
   return true;
 }
 
-bool OpenRegisteredWindow(const QString& window, OpenMode mode) {
-  const WindowRegistration* registration = FindRegisteredWindow(window);
+bool openRegisteredWindow(const QString& window, OpenMode mode) {
+  const WindowRegistration* registration = findRegisteredWindow(window);
   if (!registration) return false;
   const FormFactory factory = registration->factory;
-  OpenWindow(window, factory, mode);
+  openWindow(window, factory, mode);
   return true;
 }
 
-bool OpenRegisteredWindow(const QString& window) {
-  const WindowRegistration* registration = FindRegisteredWindow(window);
-  return registration && OpenRegisteredWindow(window, registration->mode);
+bool openRegisteredWindow(const QString& window) {
+  const WindowRegistration* registration = findRegisteredWindow(window);
+  return registration && openRegisteredWindow(window, registration->mode);
 }
 
-void UnregisterWindowCommand(const QString& command) {
+void unregisterWindowCommand(const QString& command) {
   std::erase_if(registry(), [&](const WindowRegistration& r) { return r.command == command; });
 }
 
-void ReplaceWindowRegistration(WindowRegistration registration) {
+void replaceWindowRegistration(WindowRegistration registration) {
   std::erase_if(registry(), [&](const WindowRegistration& r) {
     return r.command == registration.command && r.window == registration.window;
   });
-  RegisterWindow(std::move(registration));
+  registerWindow(std::move(registration));
 }
 
-std::vector<WindowRegistration> TakeWindowRegistrations() { return std::exchange(registry(), {}); }
+std::vector<WindowRegistration> takeWindowRegistrations() { return std::exchange(registry(), {}); }
 
-void RestoreWindowRegistrations(std::vector<WindowRegistration> registrations) {
+void restoreWindowRegistrations(std::vector<WindowRegistration> registrations) {
   registry() = std::move(registrations);
 }
 

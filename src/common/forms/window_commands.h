@@ -2,13 +2,13 @@
 // needs to open them, and the shell, the start-up and other subsystems' windows reach them by
 // command key or by name without including them.
 //
-//   void RegisterChartWindows() {
-//     RegisterWindow<RPC>("d1", OpenMode::Child);
-//     RegisterWindow<anpc>("d4", OpenMode::Modal, {.guard = Guard::Long});
+//   void registerChartWindows() {
+//     registerWindow<RPC>("d1", OpenMode::Child);
+//     registerWindow<anpc>("d4", OpenMode::Modal, {.guard = Guard::Long});
 //   }
-//   RegisterWindow<TROVA>("g5x", OpenMode::Child, {.handOver = [] { PartySearchKind = 1; }});
-//   RegisterWindow<Parges>("v5", OpenMode::Child, {.busyPointer = true});
-//   RegisterNamedWindow<SCANN2>(OpenMode::Modal);   // opened by other windows, by its name
+//   registerWindow<TROVA>("g5x", OpenMode::Child, {.handOver = [] { PartySearchKind = 1; }});
+//   registerWindow<Parges>("v5", OpenMode::Child, {.busyPointer = true});
+//   registerNamedWindow<SCANN2>(OpenMode::Modal);   // opened by other windows, by its name
 //
 // A window class carries its name (`static constexpr char WindowName[]`), which is also the
 // objectName its FormSpec gives it, so the registration cannot name another window.
@@ -17,12 +17,12 @@
 // when they are the one (`when`), and the first whose condition holds opens, else the one
 // without a condition (none at all when every one has a condition and none holds):
 //
-//   RegisterWindow<LIQIVA>("e6", OpenMode::Child);
-//   RegisterWindow<LIQIVAXX>("e6", OpenMode::Child, {.when = [] { return ...; }});
+//   registerWindow<LIQIVA>("e6", OpenMode::Child);
+//   registerWindow<LIQIVAXX>("e6", OpenMode::Child, {.when = [] { return ...; }});
 //
 // Registering a command key (or a named window) a second time is a mistake in the program and
 // is refused as a framework fault (framework_faults.h); so is a key the menus do not have, which
-// the shell checks once every subsystem has registered (CheckRegisteredCommands).
+// the shell checks once every subsystem has registered (checkRegisteredCommands).
 #pragma once
 
 #include "common/forms/windows.h"
@@ -38,7 +38,7 @@ enum class Guard { None, Short, Long };
 inline const QString ShortGuardText = QStringLiteral("Tutte le finestre devono essere chiuse");
 inline const QString LongGuardText =
     QStringLiteral("Tutte le finestre devono essere chiuse prima di effettuare l'operazione richiesta");
-QString GuardText(Guard guard);  // empty for Guard::None
+QString guardText(Guard guard);  // empty for Guard::None
 
 // What a subsystem says about a window beside its class and its mode.
 struct WindowOptions {
@@ -62,49 +62,49 @@ struct WindowRegistration {
 
 // Adds `registration`; a second registration of the same command key (of the same window under
 // it, for a command whose windows say when they open) or of the same named window is refused.
-void RegisterWindow(WindowRegistration registration);
+void registerWindow(WindowRegistration registration);
 
 template <class W>
-void RegisterWindow(const QString& command, OpenMode mode, WindowOptions options = {}) {
-  RegisterWindow({command, QString::fromLatin1(W::WindowName), mode, [] { return new W; }, std::move(options)});
+void registerWindow(const QString& command, OpenMode mode, WindowOptions options = {}) {
+  registerWindow({command, QString::fromLatin1(W::WindowName), mode, [] { return new W; }, std::move(options)});
 }
 template <class W>
-void RegisterNamedWindow(OpenMode mode) {
-  RegisterWindow<W>(QString(), mode);
+void registerNamedWindow(OpenMode mode) {
+  registerWindow<W>(QString(), mode);
 }
 
 // Every registration, in the order made.
-const std::vector<WindowRegistration>& RegisteredWindows();
+const std::vector<WindowRegistration>& registeredWindows();
 
 // Whether anything is registered under the command key.
-bool IsCommandRegistered(const QString& command);
+bool isCommandRegistered(const QString& command);
 // The registration the command opens now (see `when` above); nullptr when none.
-const WindowRegistration* ChosenRegistration(const QString& command);
+const WindowRegistration* chosenRegistration(const QString& command);
 // The registration that opens the window `window` by its name (a named one first, else any
 // command's); nullptr when none.
-const WindowRegistration* FindRegisteredWindow(const QString& window);
+const WindowRegistration* findRegisteredWindow(const QString& window);
 
 // Runs the hand-over of `registration` and opens its window as registered, under the hourglass
 // when it asks for it. What the window throws while it loads goes to the caller.
-void OpenRegistration(const WindowRegistration& registration);
+void openRegistration(const WindowRegistration& registration);
 
 // Opens what the command key opens now, with no all-windows-closed rule (the shell's dispatch
 // applies that); false when nothing is registered under the key.
-bool RunWindowCommand(const QString& command);
+bool runWindowCommand(const QString& command);
 
 // Opens the registered window `window` by its name in `mode` (or as registered), without any
 // command's hand-over; false, opening nothing, when no subsystem registered it.
-bool OpenRegisteredWindow(const QString& window, OpenMode mode);
-bool OpenRegisteredWindow(const QString& window);
+bool openRegisteredWindow(const QString& window, OpenMode mode);
+bool openRegisteredWindow(const QString& window);
 
 // Removes what is registered under the command key: a key the menus do not have, or a test
 // that needs a command without its window.
-void UnregisterWindowCommand(const QString& command);
+void unregisterWindowCommand(const QString& command);
 
 // Tests: put a stand-in in place of the registration with the same command and window (or adds
 // it), and take or give back the whole registry around a test.
-void ReplaceWindowRegistration(WindowRegistration registration);
-std::vector<WindowRegistration> TakeWindowRegistrations();
-void RestoreWindowRegistrations(std::vector<WindowRegistration> registrations);
+void replaceWindowRegistration(WindowRegistration registration);
+std::vector<WindowRegistration> takeWindowRegistrations();
+void restoreWindowRegistrations(std::vector<WindowRegistration> registrations);
 
 } // namespace zenfo

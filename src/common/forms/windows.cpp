@@ -17,13 +17,13 @@ namespace zenfo {
 
 namespace {
 
-QPointer<QMdiArea> mdiArea;
-QList<QPointer<Form>> openForms;
+QPointer<QMdiArea> theMdiArea;
+QList<QPointer<Form>> formsOpened;
 Seam<ModalShownHandler> modalShownHandler;
 
 void registerForm(Form* form) {
-  openForms.removeAll(nullptr);
-  if (!openForms.contains(form)) openForms.append(form);
+  formsOpened.removeAll(nullptr);
+  if (!formsOpened.contains(form)) formsOpened.append(form);
 }
 
 Qt::WindowFlags frameFlags(const FormSpec& spec) {
@@ -42,7 +42,7 @@ QRect screenRect() {
 
 void placeTopLevel(Form* form) {
   const QRect screen = screenRect();
-  const QPoint at = PlacementFor(form->spec().placement, form->frameGeometry().size(), screen.size());
+  const QPoint at = placementFor(form->spec().placement, form->frameGeometry().size(), screen.size());
   if (at.x() >= 0 || at.y() >= 0) form->move(screen.topLeft() + at);
 }
 
@@ -60,10 +60,10 @@ void bringToFront(Form* form) {
 
 } // namespace
 
-void SetMdiArea(QMdiArea* area) { mdiArea = area; }
-QMdiArea* MdiArea() { return mdiArea; }
+void setMdiArea(QMdiArea* area) { theMdiArea = area; }
+QMdiArea* mdiArea() { return theMdiArea; }
 
-QPoint PlacementFor(Placement placement, QSize window, QSize area) {
+QPoint placementFor(Placement placement, QSize window, QSize area) {
   const int freeWidth = area.width() - window.width();
   const int freeHeight = area.height() - window.height();
   // A window larger than its area starts at the area's top-left, its title bar in reach; the
@@ -76,54 +76,54 @@ QPoint PlacementFor(Placement placement, QSize window, QSize area) {
   return QPoint(-1, -1);
 }
 
-Form* FindOpenWindow(const QString& name) {
-  for (const QPointer<Form>& form : openForms)
+Form* findOpenWindow(const QString& name) {
+  for (const QPointer<Form>& form : formsOpened)
     if (form && !form->isClosed() && form->name() == name) return form;
   return nullptr;
 }
 
-QList<Form*> OpenForms() {
+QList<Form*> openForms() {
   QList<Form*> forms;
-  for (const QPointer<Form>& form : openForms)
+  for (const QPointer<Form>& form : formsOpened)
     if (form && !form->isClosed()) forms.append(form);
   return forms;
 }
 
-int VisibleWindowCount() {
+int visibleWindowCount() {
   int count = 0;
-  for (Form* form : OpenForms()) {
+  for (Form* form : openForms()) {
     QMdiSubWindow* sub = subWindowOf(form);
     if (sub ? sub->isVisible() : form->isVisible()) ++count;
   }
   return count;
 }
 
-Form* OpenWindow(const QString& name, const FormFactory& factory, OpenMode mode) {
-  if (Form* open = FindOpenWindow(name)) {
+Form* openWindow(const QString& name, const FormFactory& factory, OpenMode mode) {
+  if (Form* open = findOpenWindow(name)) {
     bringToFront(open);
     return open;
   }
   Form* form = factory();
   if (!form) return nullptr;
   if (mode == OpenMode::Modal) {
-    ShowModal(form);
+    showModal(form);
     return nullptr;
   }
-  ShowChild(form);
+  showChild(form);
   return form;
 }
 
-void ShowChild(Form* form) {
+void showChild(Form* form) {
   registerForm(form);
   form->runLoad();
   if (form->isClosed()) return;  // the load step gave up
-  if (mdiArea) {
-    QMdiSubWindow* sub = mdiArea->addSubWindow(form, frameFlags(form->spec()));
+  if (theMdiArea) {
+    QMdiSubWindow* sub = theMdiArea->addSubWindow(form, frameFlags(form->spec()));
     sub->setWindowTitle(form->spec().caption);
     sub->show();
-    const QPoint at = PlacementFor(form->spec().placement, sub->size(), mdiArea->viewport()->size());
+    const QPoint at = placementFor(form->spec().placement, sub->size(), theMdiArea->viewport()->size());
     if (at.x() >= 0 || at.y() >= 0) sub->move(at);
-    mdiArea->setActiveSubWindow(sub);
+    theMdiArea->setActiveSubWindow(sub);
     return;
   }
   form->setWindowFlags(Qt::Window | frameFlags(form->spec()));
@@ -132,14 +132,14 @@ void ShowChild(Form* form) {
   form->activateWindow();
 }
 
-void ShowModal(Form* form) {
+void showModal(Form* form) {
   registerForm(form);
   form->runLoad();
   if (form->isClosed()) return;
   // The window that was active gets the focus back when this one goes, as the window manager
   // would do it (and where there is none, as on the offscreen platform).
   QPointer<QWidget> previouslyActive = QApplication::activeWindow();
-  QWidget* owner = mdiArea ? mdiArea->window() : nullptr;
+  QWidget* owner = theMdiArea ? theMdiArea->window() : nullptr;
   form->setParent(owner, Qt::Dialog | frameFlags(form->spec()));
   form->setWindowModality(Qt::ApplicationModal);
   form->show();
@@ -163,7 +163,7 @@ void ShowModal(Form* form) {
   if (previouslyActive && previouslyActive->isVisible()) previouslyActive->activateWindow();
 }
 
-ModalShownHandler SetModalShownHandler(ModalShownHandler handler) {
+ModalShownHandler setModalShownHandler(ModalShownHandler handler) {
   return modalShownHandler.set(std::move(handler));
 }
 

@@ -25,7 +25,7 @@ bool readsFixedCount(NameKind kind) { return kind == NameKind::ChartEntry || kin
 
 } // namespace
 
-QStringList ChartLookupNames(NameKind kind, const QString& from) {
+QStringList chartLookupNames(NameKind kind, const QString& from) {
   QStringList names;
   IsamStatus = chartNames().rewind(nameIndexOf<AccountRecord>());
   ReportArchiveError(IsamStatus, OpRead, ChartArchive, startPosition(kind));
@@ -33,23 +33,23 @@ QStringList ChartLookupNames(NameKind kind, const QString& from) {
   // The find only places the walk; the entry it finds is listed too, so that a name the
   // type-ahead has just completed is among the ones offered.
   AccountRecord entry;
-  if (ReadByName(chartNames(), isam::Find, from, entry) == isam::Ok && !from.isEmpty() &&
-      AcceptsAccountType(kind, entry.AccountType))
+  if (readByName(chartNames(), isam::Find, from, entry) == isam::Ok && !from.isEmpty() &&
+      acceptsAccountType(kind, entry.AccountType))
     names << entry.AccountName;
 
   if (readsFixedCount(kind)) {
     for (int read = 0; read < FixedLookupReads; ++read)
-      if (ReadByName(chartNames(), isam::Next, QString(), entry) == isam::Ok &&
-          AcceptsAccountType(kind, entry.AccountType))
+      if (readByName(chartNames(), isam::Next, QString(), entry) == isam::Ok &&
+          acceptsAccountType(kind, entry.AccountType))
         names << entry.AccountName;
   } else {
-    while (names.size() < LookupPageNames && ReadByName(chartNames(), isam::Next, QString(), entry) == isam::Ok)
-      if (AcceptsAccountType(kind, entry.AccountType)) names << entry.AccountName;
+    while (names.size() < LookupPageNames && readByName(chartNames(), isam::Next, QString(), entry) == isam::Ok)
+      if (acceptsAccountType(kind, entry.AccountType)) names << entry.AccountName;
   }
   return names;
 }
 
-QStringList AssetLookupNames(const QString& from) {
+QStringList assetLookupNames(const QString& from) {
   // A window that has the file open keeps its handle: opening again would take it over and
   // closing would leave that window without its file.
   const bool openHere = AssetFile == 0;
@@ -57,19 +57,19 @@ QStringList AssetLookupNames(const QString& from) {
 
   QStringList names;
   AssetRecord asset;
-  if (ReadByName(assetNames(), isam::Find, from, asset) == isam::Ok) names << asset.AssetDescription;
+  if (readByName(assetNames(), isam::Find, from, asset) == isam::Ok) names << asset.AssetDescription;
   for (int read = 0; read < FixedLookupReads; ++read)
-    if (ReadByName(assetNames(), isam::Next, QString(), asset) == isam::Ok) names << asset.AssetDescription;
+    if (readByName(assetNames(), isam::Next, QString(), asset) == isam::Ok) names << asset.AssetDescription;
 
   if (openHere) CloseAssetFile();
   return names;
 }
 
-QString ListItemText(const QString& name) {
+QString listItemText(const QString& name) {
   return QString(name).replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
-QString NameFromListItem(const QString& item) {
+QString nameFromListItem(const QString& item) {
   return QString(item).replace(QLatin1String("&&"), QLatin1String("&"));
 }
 

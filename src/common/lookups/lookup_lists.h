@@ -19,15 +19,15 @@ inline constexpr int LookupPageNames = 100;
 // exactly `from` comes first; then the entries that follow it in the index. The start of the
 // index is checked first and a failure reported (reading, "piano conti", at the list's
 // position); the reads themselves report nothing. AccountReadRecord is left alone.
-QStringList ChartLookupNames(NameKind kind, const QString& from);
+QStringList chartLookupNames(NameKind kind, const QString& from);
 
 // The asset descriptions from `from` on: the asset named exactly, then the descriptions of the
 // next FixedLookupReads entries. The asset file is opened (and created, when missing) for the
 // reading and closed again, unless it was open already.
-QStringList AssetLookupNames(const QString& from);
+QStringList assetLookupNames(const QString& from);
 
 // A list line shows every "&" of a name doubled, and a chosen line turns back into the name.
-QString ListItemText(const QString& name);
-QString NameFromListItem(const QString& item);
+QString listItemText(const QString& name);
+QString nameFromListItem(const QString& item);
 
 } // namespace zenfo

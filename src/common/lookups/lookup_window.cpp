@@ -11,7 +11,7 @@ namespace {
 constexpr int ItemHeightPixels = 16;
 }
 
-FormSpec LookupWindowSpec(const QString& name, int width, int height) {
+FormSpec lookupWindowSpec(const QString& name, int width, int height) {
   FormSpec spec;
   spec.name = name;
   spec.width = width;
@@ -20,7 +20,7 @@ FormSpec LookupWindowSpec(const QString& name, int width, int height) {
   return spec;
 }
 
-ControlSpec LookupListControl(int left, int top, int width, int height) {
+ControlSpec lookupListControl(int left, int top, int width, int height) {
   return ctl::list(QStringLiteral("List1"), left, top, width, height).font(QStringLiteral("Courier New"), 9.75);
 }
 
@@ -43,7 +43,7 @@ void LookupWindow::load() {
   LookupResult.clear();
   auto* list = control<QListWidget>("List1");
   for (const QString& name : readNames_()) {
-    auto* item = new QListWidgetItem(ListItemText(name), list);
+    auto* item = new QListWidgetItem(listItemText(name), list);
     item->setSizeHint(QSize(list->fontMetrics().horizontalAdvance(item->text()), ItemHeightPixels));
   }
   if (list->count() > 0) list->setCurrentRow(0);
@@ -51,7 +51,7 @@ void LookupWindow::load() {
 
 void LookupWindow::choose() {
   const QListWidgetItem* item = control<QListWidget>("List1")->currentItem();
-  LookupResult = item ? NameFromListItem(item->text()) : QString();
+  LookupResult = item ? nameFromListItem(item->text()) : QString();
   unload();
 }
 

@@ -26,9 +26,9 @@ class LookupWindow : public Form {
 };
 
 // The description of a lookup window: a small modal box with no title text.
-FormSpec LookupWindowSpec(const QString& name, int width, int height);
+FormSpec lookupWindowSpec(const QString& name, int width, int height);
 
 // The list line of every lookup window: "Courier New" 9.75 points.
-ControlSpec LookupListControl(int left, int top, int width, int height);
+ControlSpec lookupListControl(int left, int top, int width, int height);
 
 } // namespace zenfo

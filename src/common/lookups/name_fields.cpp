@@ -24,11 +24,11 @@ void showTyped(QLineEdit& field, const QString& text) {
 
 bool CheckNameField(const QString& text, NameKind kind, std::string* key) {
   if (text.isEmpty()) return true;
-  if (IsChartKind(kind)) return FindChartName(text, key) && AcceptsAccountType(kind, AccountReadRecord.AccountType);
+  if (isChartKind(kind)) return findChartName(text, key) && acceptsAccountType(kind, AccountReadRecord.AccountType);
 
   const bool openHere = AssetFile == 0;
   if (openHere) OpenAssetFile();
-  const bool found = FindAssetName(text, key);
+  const bool found = findAssetName(text, key);
   const int16_t status = IsamStatus;
   if (openHere) CloseAssetFile();
   IsamStatus = status;
@@ -36,7 +36,7 @@ bool CheckNameField(const QString& text, NameKind kind, std::string* key) {
 }
 
 void AutoCompleteDescription(QLineEdit& field, KeyEvent& key, NameKind kind) {
-  if (!AutoCompleteParam || !IsChartKind(kind) || key.text.isEmpty()) return;
+  if (!AutoCompleteParam || !isChartKind(kind) || key.text.isEmpty()) return;
   const QString text = field.text();
   const int caret = field.hasSelectedText() ? field.selectionStart() : field.cursorPosition();
   // Inside the text, or over a completed rest that is selected, the key edits as usual: a
@@ -57,7 +57,7 @@ void AutoCompleteDescription(QLineEdit& field, KeyEvent& key, NameKind kind) {
   if (field.maxLength() > 0 && typed.size() > field.maxLength()) return;  // the field refuses it
   key.consumed = true;
 
-  const std::optional<QString> completed = typed.size() >= 3 ? CompleteChartName(typed, kind) : std::nullopt;
+  const std::optional<QString> completed = typed.size() >= 3 ? completeChartName(typed, kind) : std::nullopt;
   if (!completed) {
     showTyped(field, typed);
     return;
@@ -66,13 +66,13 @@ void AutoCompleteDescription(QLineEdit& field, KeyEvent& key, NameKind kind) {
   field.setSelection(typed.size(), completed->size() - typed.size());
 }
 
-void ShowLookupWindow(NameKind kind) {
-  const QString window = LookupWindowName(kind);
+void showLookupWindow(NameKind kind) {
+  const QString window = lookupWindowName(kind);
   LookupResult.clear();
-  OpenRegisteredWindow(window);
+  openRegisteredWindow(window);
 }
 
-void UseNameField(Form& form, const QString& field, NameKind kind, NameFieldOptions options) {
+void useNameField(Form& form, const QString& field, NameKind kind, NameFieldOptions options) {
   // The framework puts LookupResult into the field only after the list has closed; a window that
   // acts on the choice at once needs it there first, so the field that took F5 is remembered.
   auto pressed = std::make_shared<ControlEvent>();
@@ -85,13 +85,13 @@ void UseNameField(Form& form, const QString& field, NameKind kind, NameFieldOpti
     });
   }
   form.onLookup(field, [kind, pressed, pressedField, after = options.onLookupDone] {
-    ShowLookupWindow(kind);
+    showLookupWindow(kind);
     if (!after || !*pressedField) return;
     (*pressedField)->setText(LookupResult);
     after(*pressed);
   });
 
-  if (IsChartKind(kind)) {
+  if (isChartKind(kind)) {
     form.onKeyPress(field, [kind](KeyEvent& key) {
       if (auto* edit = qobject_cast<QLineEdit*>(key.widget)) AutoCompleteDescription(*edit, key, kind);
     });

@@ -3,11 +3,11 @@
 // constructor, after the handlers that must see the field's keys first (an Esc that closes the
 // window):
 //
-//   UseCustomerNameField(*this, "Text5", NameFieldOptions().whenAccepted([this](const std::string& key) {
+//   useCustomerNameField(*this, "Text5", NameFieldOptions().whenAccepted([this](const std::string& key) {
 //     loadCustomerDefault(key);  // AccountReadRecord holds the customer
 //   }));
-//   UseAccountNameField(*this, "controp(*)");
-//   UseNameField(*this, "text7", NameKind::GroupOrAccount);
+//   useAccountNameField(*this, "controp(*)");
+//   useNameField(*this, "text7", NameKind::GroupOrAccount);
 //
 // The field then
 //   - shows "F5 ricerca facilitata" in the hint line while it has the focus;
@@ -56,19 +56,19 @@ struct NameFieldOptions {
   }
 };
 
-void UseNameField(Form& form, const QString& field, NameKind kind, NameFieldOptions options = {});
+void useNameField(Form& form, const QString& field, NameKind kind, NameFieldOptions options = {});
 
-inline void UseCustomerNameField(Form& form, const QString& field, NameFieldOptions options = {}) {
-  UseNameField(form, field, NameKind::Customer, std::move(options));
+inline void useCustomerNameField(Form& form, const QString& field, NameFieldOptions options = {}) {
+  useNameField(form, field, NameKind::Customer, std::move(options));
 }
-inline void UseSupplierNameField(Form& form, const QString& field, NameFieldOptions options = {}) {
-  UseNameField(form, field, NameKind::Supplier, std::move(options));
+inline void useSupplierNameField(Form& form, const QString& field, NameFieldOptions options = {}) {
+  useNameField(form, field, NameKind::Supplier, std::move(options));
 }
-inline void UseAccountNameField(Form& form, const QString& field, NameFieldOptions options = {}) {
-  UseNameField(form, field, NameKind::Account, std::move(options));
+inline void useAccountNameField(Form& form, const QString& field, NameFieldOptions options = {}) {
+  useNameField(form, field, NameKind::Account, std::move(options));
 }
-inline void UseAssetNameField(Form& form, const QString& field, NameFieldOptions options = {}) {
-  UseNameField(form, field, NameKind::Asset, std::move(options));
+inline void useAssetNameField(Form& form, const QString& field, NameFieldOptions options = {}) {
+  useNameField(form, field, NameKind::Asset, std::move(options));
 }
 
 // The three conventions one by one, for a window that wires a field its own way.
@@ -84,6 +84,6 @@ void AutoCompleteDescription(QLineEdit& field, KeyEvent& key, NameKind kind);
 
 // Shows the kind's lookup list modally (LookupText in, LookupResult out); what Form::onLookup
 // runs for a name field.
-void ShowLookupWindow(NameKind kind);
+void showLookupWindow(NameKind kind);
 
 } // namespace zenfo

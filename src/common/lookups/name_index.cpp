@@ -14,10 +14,10 @@ template <class R, class NameField>
 bool findExact(const Table<R>& names, const QString& name, NameField nameField, R& into, std::string* key) {
   R record;
   std::string found;
-  if (ReadByName(names, isam::Find, name, record, &found) != isam::Ok) return false;
+  if (readByName(names, isam::Find, name, record, &found) != isam::Ok) return false;
   const QString indexed = (record.*nameField).left(30);
   while (record.*nameField != name) {
-    if (ReadByName(names, isam::Next, QString(), record, &found) != isam::Ok ||
+    if (readByName(names, isam::Next, QString(), record, &found) != isam::Ok ||
         (record.*nameField).left(30) != indexed) {
       IsamStatus = isam::NotFound;
       return false;
@@ -30,27 +30,27 @@ bool findExact(const Table<R>& names, const QString& name, NameField nameField, 
 
 } // namespace
 
-bool FindChartName(const QString& name, std::string* key) {
+bool findChartName(const QString& name, std::string* key) {
   return findExact(chartNames(), name, &AccountRecord::AccountName, AccountReadRecord, key);
 }
 
-bool FindAssetName(const QString& name, std::string* key) {
+bool findAssetName(const QString& name, std::string* key) {
   return findExact(assetNames(), name, &AssetRecord::AssetDescription, AssetReadRecord, key);
 }
 
-std::optional<QString> CompleteChartName(const QString& typed, NameKind kind) {
+std::optional<QString> completeChartName(const QString& typed, NameKind kind) {
   const QString prefix = typed.toUpper();
   auto completes = [&](const AccountRecord& entry) {
-    return AcceptsAccountType(kind, entry.AccountType) && entry.AccountName.toUpper().startsWith(prefix);
+    return acceptsAccountType(kind, entry.AccountType) && entry.AccountName.toUpper().startsWith(prefix);
   };
   AccountRecord entry;
-  if (ReadByName(chartNames(), isam::Find, typed, entry) == isam::Ok) {
-    if (AcceptsAccountType(kind, entry.AccountType) && entry.AccountName == typed) return std::nullopt;
+  if (readByName(chartNames(), isam::Find, typed, entry) == isam::Ok) {
+    if (acceptsAccountType(kind, entry.AccountType) && entry.AccountName == typed) return std::nullopt;
     if (completes(entry)) return entry.AccountName;  // a name longer than the index holds
   }
   // Names are in byte order and the match ignores letter case, so a miss is only certain at
   // the end of the index.
-  while (ReadByName(chartNames(), isam::Next, QString(), entry) == isam::Ok)
+  while (readByName(chartNames(), isam::Next, QString(), entry) == isam::Ok)
     if (completes(entry)) return entry.AccountName;
   return std::nullopt;
 }

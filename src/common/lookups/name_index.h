@@ -32,7 +32,7 @@ constexpr typename Table<R>::Index nameIndexOf() {
 // One read on the name index of `names` (isam::Find or isam::Next), into `record` only when the
 // read succeeded; a record that does not convert counts as a failed read.
 template <class R>
-int16_t ReadByName(const Table<R>& names, int mode, const QString& name, R& record, std::string* key = nullptr) {
+int16_t readByName(const Table<R>& names, int mode, const QString& name, R& record, std::string* key = nullptr) {
   constexpr auto index = nameIndexOf<R>();
   const Read<R> read = mode == isam::Next ? names.next(index) : names.find(index, name);
   if (read && key) *key = read.key.toStdString();
@@ -42,16 +42,16 @@ int16_t ReadByName(const Table<R>& names, int mode, const QString& name, R& reco
 
 // The chart entry named exactly `name` (the whole name, even past the 30 characters the index
 // holds), into AccountReadRecord with its five-digit key; false when there is none.
-bool FindChartName(const QString& name, std::string* key = nullptr);
+bool findChartName(const QString& name, std::string* key = nullptr);
 
 // The same for an asset's description, into AssetReadRecord, on the asset file open in
 // AssetFile.
-bool FindAssetName(const QString& name, std::string* key = nullptr);
+bool findAssetName(const QString& name, std::string* key = nullptr);
 
 // The type-ahead's search: the name a field of `kind` completes `typed` to, walking the chart's
 // name index from `typed` on to the first entry of the kind whose name begins with it (letter
 // case ignored). Nothing when `typed` itself names an entry of the kind, or when no entry
 // further on begins with it. Leaves AccountReadRecord alone.
-std::optional<QString> CompleteChartName(const QString& typed, NameKind kind);
+std::optional<QString> completeChartName(const QString& typed, NameKind kind);
 
 } // namespace zenfo

@@ -2,7 +2,7 @@
 
 namespace zenfo {
 
-QString LookupWindowName(NameKind kind) {
+QString lookupWindowName(NameKind kind) {
   switch (kind) {
     case NameKind::ChartEntry: return QStringLiteral("ricerca1");
     case NameKind::Customer: return QStringLiteral("ricerca2");
@@ -14,9 +14,9 @@ QString LookupWindowName(NameKind kind) {
   return {};
 }
 
-bool IsChartKind(NameKind kind) { return kind != NameKind::Asset; }
+bool isChartKind(NameKind kind) { return kind != NameKind::Asset; }
 
-bool AcceptsAccountType(NameKind kind, const QString& accountType) {
+bool acceptsAccountType(NameKind kind, const QString& accountType) {
   switch (kind) {
     case NameKind::ChartEntry: return true;
     case NameKind::Customer: return accountType == QLatin1String("c");

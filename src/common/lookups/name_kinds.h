@@ -15,14 +15,14 @@ enum class NameKind {
   Asset,           // a description in the company's asset file (ricercab)
 };
 
-// The window name of the kind's lookup list, as registered by RegisterLookupWindows.
-QString LookupWindowName(NameKind kind);
+// The window name of the kind's lookup list, as registered by registerLookupWindows.
+QString lookupWindowName(NameKind kind);
 
 // True for the kinds read from the chart of accounts, false for assets.
-bool IsChartKind(NameKind kind);
+bool isChartKind(NameKind kind);
 
 // Whether a chart entry of `accountType` is of the kind. Types compare exactly: "C" or "cc " is
 // no customer and no account.
-bool AcceptsAccountType(NameKind kind, const QString& accountType);
+bool acceptsAccountType(NameKind kind, const QString& accountType);
 
 } // namespace zenfo

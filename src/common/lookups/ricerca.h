@@ -1,6 +1,6 @@
 // The six lookup lists. Each shows the names of one kind from LookupText on and hands the
 // chosen one back in LookupResult (lookup_window.h). They open modally by their window names
-// through the window registry (RegisterLookupWindows), which is how the name fields show them.
+// through the window registry (registerLookupWindows), which is how the name fields show them.
 //
 //   ricerca1  every entry of the chart of accounts     ricerca5  accounts ("cc")
 //   ricerca2  customers ("c")                          ricerca9  groups and accounts ("m", "cc")
@@ -56,6 +56,6 @@ class ricercab : public LookupWindow {
 };
 
 // Registers the six under their own names, modal.
-void RegisterLookupWindows();
+void registerLookupWindows();
 
 } // namespace zenfo

@@ -20,11 +20,11 @@ inline constexpr int MonthEndDueDay = 30;
 
 inline constexpr int VatCodeRowCount = 25;
 // Row 0 is keyed "0", rows 1 to 24 by their number in two digits.
-inline std::string VatCodeRowKey(int row) {
+inline std::string vatCodeRowKey(int row) {
   return row == 0 ? std::string("0") : (row < 10 ? "0" : "") + std::to_string(row);
 }
 // Terms n (1 to 2000) are keyed by n in four digits.
-inline std::string PaymentTermsKey(int n) {
+inline std::string paymentTermsKey(int n) {
   std::string key = std::to_string(n);
   return std::string(key.size() < 4 ? 4 - key.size() : 0, '0') + key;
 }

@@ -11,7 +11,7 @@ int16_t create(const DataFileInfo& file, const QString& name) {
 
 int16_t open(const QString& name, int32_t& handle) {
   int32_t opened = 0;
-  const int16_t status = VmxOpen(name.toStdString(), 0, 3, opened, DataFilePassword());
+  const int16_t status = VmxOpen(name.toStdString(), 0, 3, opened, dataFilePassword());
   handle = status == isam::Ok ? opened : 0;
   return status;
 }

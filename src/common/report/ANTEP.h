@@ -2,7 +2,7 @@
 // and page spins and lets the operator print them, choose a printer, save them as a PDF file
 // or drop them. Its behaviour lives in PreviewController; this file holds the window's
 // control table and hands the controller its events. ReportPrinter::EndReport shows it with
-// ShowModal; closing it in any way destroys it with its document.
+// showModal; closing it in any way destroys it with its document.
 #pragma once
 
 #include "common/forms/form.h"
@@ -16,7 +16,7 @@ class ANTEP : public Form, private PreviewView {
   Q_OBJECT
 
  public:
-  // The load step (run by ShowModal) puts the document's first page in the page area at the
+  // The load step (run by showModal) puts the document's first page in the page area at the
   // starting zoom of previewZoom.
   ANTEP(std::shared_ptr<const ReportDocument> document, const QString& previewZoom);
   ~ANTEP() override;

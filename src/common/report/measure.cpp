@@ -26,7 +26,7 @@ std::optional<Parsed> split(const QString& text) {
 
 } // namespace
 
-std::optional<double> ParseLengthMm(const QString& text) {
+std::optional<double> parseLengthMm(const QString& text) {
   const auto p = split(text);
   if (!p) return std::nullopt;
   if (p->unit == QLatin1String("mm")) return p->value;
@@ -37,12 +37,12 @@ std::optional<double> ParseLengthMm(const QString& text) {
   return std::nullopt;
 }
 
-double LengthMmOr0(const QString& text) { return ParseLengthMm(text).value_or(0.0); }
+double lengthMmOr0(const QString& text) { return parseLengthMm(text).value_or(0.0); }
 
-double PictureSizeMm(const QString& text, double naturalMm) {
+double pictureSizeMm(const QString& text, double naturalMm) {
   const auto p = split(text);
   if (p && p->unit == QLatin1String("%")) return naturalMm * p->value / 100.0;
-  return LengthMmOr0(text);
+  return lengthMmOr0(text);
 }
 
 } // namespace zenfo

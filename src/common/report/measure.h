@@ -12,13 +12,13 @@ inline constexpr double kMmPerTwip = 25.4 / 1440.0;
 inline constexpr double kMmPerInch = 25.4;
 
 // Millimetres of a length text; nullopt when the text is not a length (a percentage included).
-std::optional<double> ParseLengthMm(const QString& text);
+std::optional<double> parseLengthMm(const QString& text);
 
 // The same, 0 for anything that is not a length: a margin or position the program got wrong
 // must not stop a print.
-double LengthMmOr0(const QString& text);
+double lengthMmOr0(const QString& text);
 
 // A picture size: a percentage of natural (96 dpi, 15 twips to the pixel) size, or a length.
-double PictureSizeMm(const QString& text, double naturalMm);
+double pictureSizeMm(const QString& text, double naturalMm);
 
 } // namespace zenfo

@@ -37,13 +37,13 @@ void PreviewController::load(const QString& previewZoom) {
   page_ = 1;
   view_.setPageSpin(1, std::max(1, pageCount()));
   view_.showPage(1);
-  view_.setPageText(FormatNumber(1, u"###"));
+  view_.setPageText(formatNumber(1, u"###"));
   onPageNotification();
 }
 
 void PreviewController::applyZoom(int percent) {
   zoom_ = view_.setPageZoom(percent);
-  view_.setZoomText(FormatNumber(zoom_, u"###"));
+  view_.setZoomText(formatNumber(zoom_, u"###"));
 }
 
 void PreviewController::onSpin2Up() { applyZoom(zoom_ + kZoomStep); }
@@ -54,7 +54,7 @@ void PreviewController::onSpinChange(int value) {
   page_ = std::clamp(value, 1, last);
   view_.setPageSpin(page_, last);
   view_.showPage(page_);
-  view_.setPageText(FormatNumber(page_, u"###"));
+  view_.setPageText(formatNumber(page_, u"###"));
 }
 
 void PreviewController::onSpin3Down() { onSpinChange(1); }
@@ -67,15 +67,15 @@ void PreviewController::onPageNotification() {
 void PreviewController::oncommand1Click() {
   if (!document_) return;
   // A print that failed keeps the preview, so the pages can still be saved as a PDF file.
-  if (PrintReportOnCurrentPrinter(*document_)) view_.closeWindow();
+  if (printReportOnCurrentPrinter(*document_)) view_.closeWindow();
 }
 
 void PreviewController::onCommand2Click() {
   if (!document_) return;
   QPrinter printer(QPrinter::HighResolution);
-  PrepareCurrentPrinter(printer);
-  if (!ShowPrinterDialog(printer, view_.dialogParent())) return;
-  if (PrintReportOn(*document_, printer)) {
+  prepareCurrentPrinter(printer);
+  if (!showPrinterDialog(printer, view_.dialogParent())) return;
+  if (printReportOn(*document_, printer)) {
     view_.closeWindow();
     return;
   }
@@ -85,9 +85,9 @@ void PreviewController::onCommand2Click() {
 
 void PreviewController::onCommad5Click() {
   if (!document_) return;
-  const QString path = AskPdfFileName(view_.dialogParent());
+  const QString path = askPdfFileName(view_.dialogParent());
   if (path.isEmpty()) return;
-  if (!WriteReportPdf(*document_, path))
+  if (!writeReportPdf(*document_, path))
     ShowMessage(QStringLiteral("Non è stato possibile creare il file ") + path, 48,
                 QStringLiteral("Salva"));
 }

@@ -43,7 +43,7 @@ void PreviewPageView::redraw() {
   }
   const double ratio = devicePixelRatioF();
   const double dpi = logicalDpiX() * zoom_ / 100.0 * ratio;
-  QPixmap pixmap = QPixmap::fromImage(RenderReportPage(*document_, page_ - 1, dpi));
+  QPixmap pixmap = QPixmap::fromImage(renderReportPage(*document_, page_ - 1, dpi));
   pixmap.setDevicePixelRatio(ratio);
   pageLabel_->setPixmap(pixmap);
   pageLabel_->resize(pixmap.deviceIndependentSize().toSize());

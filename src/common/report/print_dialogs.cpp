@@ -14,7 +14,7 @@ Seam<PrinterDialogHandler> printerDialogHandler;
 Seam<PdfFileDialogHandler> pdfFileDialogHandler;
 } // namespace
 
-bool ShowPrinterDialog(QPrinter& printer, QWidget* parent) {
+bool showPrinterDialog(QPrinter& printer, QWidget* parent) {
   if (printerDialogHandler) return printerDialogHandler.get()(printer);
   QPrintDialog dialog(&printer, parent);
   // The whole document is printed; page ranges are not offered.
@@ -23,7 +23,7 @@ bool ShowPrinterDialog(QPrinter& printer, QWidget* parent) {
   return dialog.exec() == QDialog::Accepted;
 }
 
-QString AskPdfFileName(QWidget* parent) {
+QString askPdfFileName(QWidget* parent) {
   if (pdfFileDialogHandler) return pdfFileDialogHandler.get()();
   QFileDialog dialog(parent, QStringLiteral("Salva"), QDir::homePath());
   dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -34,11 +34,11 @@ QString AskPdfFileName(QWidget* parent) {
   return dialog.selectedFiles().constFirst();
 }
 
-PrinterDialogHandler SetPrinterDialogHandler(PrinterDialogHandler handler) {
+PrinterDialogHandler setPrinterDialogHandler(PrinterDialogHandler handler) {
   return printerDialogHandler.set(std::move(handler));
 }
 
-PdfFileDialogHandler SetPdfFileDialogHandler(PdfFileDialogHandler handler) {
+PdfFileDialogHandler setPdfFileDialogHandler(PdfFileDialogHandler handler) {
   return pdfFileDialogHandler.set(std::move(handler));
 }
 

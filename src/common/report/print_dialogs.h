@@ -11,18 +11,18 @@ class QWidget;
 namespace zenfo {
 
 // Shows the print dialog on the printer; true when the operator confirms.
-bool ShowPrinterDialog(QPrinter& printer, QWidget* parent);
+bool showPrinterDialog(QPrinter& printer, QWidget* parent);
 
 // Asks for the PDF file to write: title "Salva", filter "*.pdf", default extension "pdf",
 // empty name, overwrite confirmed, existing folders only. Empty when cancelled.
-QString AskPdfFileName(QWidget* parent);
+QString askPdfFileName(QWidget* parent);
 
 using PrinterDialogHandler = std::function<bool(QPrinter& printer)>;
 using PdfFileDialogHandler = std::function<QString()>;
 
 // Install a handler in place of the dialog (an empty one brings the dialog back); each returns
 // the previous handler.
-PrinterDialogHandler SetPrinterDialogHandler(PrinterDialogHandler handler);
-PdfFileDialogHandler SetPdfFileDialogHandler(PdfFileDialogHandler handler);
+PrinterDialogHandler setPrinterDialogHandler(PrinterDialogHandler handler);
+PdfFileDialogHandler setPdfFileDialogHandler(PdfFileDialogHandler handler);
 
 } // namespace zenfo

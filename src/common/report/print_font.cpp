@@ -25,7 +25,7 @@ const QStringList& compatibleFamilies(const QString& name) {
 
 } // namespace
 
-QFont MakePrintFont(const PrintFontSpec& spec) {
+QFont makePrintFont(const PrintFontSpec& spec) {
   QFont font(spec.name.trimmed());
   // A missing font must still give a fixed-pitch one, or the report's columns fall apart.
   font.setStyleHint(QFont::TypeWriter);
@@ -35,7 +35,7 @@ QFont MakePrintFont(const PrintFontSpec& spec) {
   return font;
 }
 
-bool PrintFontIsPresent(const QString& name) {
+bool printFontIsPresent(const QString& name) {
   if (name.trimmed().isEmpty()) return false;
   QFont font(name.trimmed());
   const QString resolved = QFontInfo(font).family().trimmed().toLower();
@@ -43,7 +43,7 @@ bool PrintFontIsPresent(const QString& name) {
   return resolved == wanted || compatibleFamilies(wanted).contains(resolved);
 }
 
-QPaintDevice* ReferenceDevice() {
+QPaintDevice* referenceDevice() {
   static QImage device = [] {
     QImage image(1, 1, QImage::Format_RGB32);
     const int dotsPerMeter = qRound(kReferenceDpi / 0.0254);
@@ -58,13 +58,13 @@ namespace {
 constexpr double kMmPerReferencePixel = kMmPerInch / kReferenceDpi;
 }
 
-FontMetricsMm MeasureFont(const PrintFontSpec& spec) {
-  const QFontMetricsF metrics(MakePrintFont(spec), ReferenceDevice());
+FontMetricsMm measureFont(const PrintFontSpec& spec) {
+  const QFontMetricsF metrics(makePrintFont(spec), referenceDevice());
   return {metrics.ascent() * kMmPerReferencePixel, metrics.lineSpacing() * kMmPerReferencePixel};
 }
 
-double TextWidthMm(const PrintFontSpec& spec, const QString& text) {
-  const QFontMetricsF metrics(MakePrintFont(spec), ReferenceDevice());
+double textWidthMm(const PrintFontSpec& spec, const QString& text) {
+  const QFontMetricsF metrics(makePrintFont(spec), referenceDevice());
   return metrics.horizontalAdvance(text) * kMmPerReferencePixel;
 }
 

@@ -18,23 +18,23 @@ struct PrintFontSpec {
   friend bool operator==(const PrintFontSpec&, const PrintFontSpec&) = default;
 };
 
-QFont MakePrintFont(const PrintFontSpec& spec);
+QFont makePrintFont(const PrintFontSpec& spec);
 
 // A font counts as present when the font system resolves the name to that family or to a
 // metric-compatible one ("Courier New" to Liberation Mono): the columns of a report come out
 // the same.
-bool PrintFontIsPresent(const QString& name);
+bool printFontIsPresent(const QString& name);
 
 // The resolution used for measuring; the page model stores millimetres derived from it.
 inline constexpr double kReferenceDpi = 1200.0;
-QPaintDevice* ReferenceDevice();
+QPaintDevice* referenceDevice();
 
 struct FontMetricsMm {
   double ascent = 0;
   double lineHeight = 0;
 };
 
-FontMetricsMm MeasureFont(const PrintFontSpec& spec);
-double TextWidthMm(const PrintFontSpec& spec, const QString& text);
+FontMetricsMm measureFont(const PrintFontSpec& spec);
+double textWidthMm(const PrintFontSpec& spec, const QString& text);
 
 } // namespace zenfo

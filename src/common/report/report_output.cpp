@@ -42,7 +42,7 @@ bool hasPrinter() {
 
 } // namespace
 
-bool WriteReportPdf(const ReportDocument& document, const QString& path) {
+bool writeReportPdf(const ReportDocument& document, const QString& path) {
   if (path.isEmpty()) return false;
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return false;
@@ -51,7 +51,7 @@ bool WriteReportPdf(const ReportDocument& document, const QString& path) {
     writer.setResolution(600);
     writer.setCreator(QStringLiteral("Zenfo 9"));
     writer.setPageLayout(layoutOf(document));
-    if (!PaintReportDocument(document, writer)) {
+    if (!paintReportDocument(document, writer)) {
       file.cancelWriting();
       return false;
     }
@@ -59,7 +59,7 @@ bool WriteReportPdf(const ReportDocument& document, const QString& path) {
   return file.commit();
 }
 
-void PrepareCurrentPrinter(QPrinter& printer) {
+void prepareCurrentPrinter(QPrinter& printer) {
   if (!testPrinterFile.get().isEmpty()) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(testPrinterFile.get());
@@ -69,20 +69,20 @@ void PrepareCurrentPrinter(QPrinter& printer) {
   if (!info.isNull()) printer.setPrinterName(info.printerName());
 }
 
-bool PrintReportOn(const ReportDocument& document, QPrinter& printer) {
+bool printReportOn(const ReportDocument& document, QPrinter& printer) {
   printer.setFullPage(true);
   printer.setPageLayout(layoutOf(document));
   printer.setDocName(QStringLiteral("Zenfo 9"));
-  if (!PaintReportDocument(document, printer)) return false;
+  if (!paintReportDocument(document, printer)) return false;
   ++printJobs;
   return true;
 }
 
-QString NoPrinterPdfPath() {
+QString noPrinterPdfPath() {
   const QString folder = DataPath + QStringLiteral("Temp");
   QDir().mkpath(folder);
   const QString stem = folder + QStringLiteral("/Stampa ") +
-                       CurrentDate().toString(QStringLiteral("yyyyMMdd")) +
+                       currentDate().toString(QStringLiteral("yyyyMMdd")) +
                        QTime::currentTime().toString(QStringLiteral("-hhmmss"));
   QString path = stem + QStringLiteral(".pdf");
   for (int n = 2; QFileInfo::exists(path); ++n)
@@ -90,11 +90,11 @@ QString NoPrinterPdfPath() {
   return path;
 }
 
-bool PrintReportOnCurrentPrinter(const ReportDocument& document) {
+bool printReportOnCurrentPrinter(const ReportDocument& document) {
   if (!hasPrinter()) {
-    const QString path = NoPrinterPdfPath();
+    const QString path = noPrinterPdfPath();
     const QString shown = QDir::toNativeSeparators(path);
-    if (!WriteReportPdf(document, path)) {
+    if (!writeReportPdf(document, path)) {
       ShowMessage(QStringLiteral("Nessuna stampante installata e non è stato possibile salvare "
                                  "la stampa nel file ") + shown,
                   16, kPrintTitle);
@@ -107,8 +107,8 @@ bool PrintReportOnCurrentPrinter(const ReportDocument& document) {
     return true;
   }
   QPrinter printer(QPrinter::HighResolution);
-  PrepareCurrentPrinter(printer);
-  if (!PrintReportOn(document, printer)) {
+  prepareCurrentPrinter(printer);
+  if (!printReportOn(document, printer)) {
     ShowMessage(QStringLiteral("Stampa non riuscita sulla stampante ") + printer.printerName(), 16,
                 kPrintTitle);
     return false;
@@ -116,8 +116,8 @@ bool PrintReportOnCurrentPrinter(const ReportDocument& document) {
   return true;
 }
 
-void SetPrinterOutputFileForTests(const QString& pdfPath) { testPrinterFile.set(pdfPath); }
-void SetNoPrinterForTests(bool noPrinter) { forceNoPrinter.set(noPrinter); }
-int PrintJobsForTests() { return printJobs; }
+void setPrinterOutputFileForTests(const QString& pdfPath) { testPrinterFile.set(pdfPath); }
+void setNoPrinterForTests(bool noPrinter) { forceNoPrinter.set(noPrinter); }
+int printJobsForTests() { return printJobs; }
 
 } // namespace zenfo

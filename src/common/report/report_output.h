@@ -12,28 +12,28 @@ namespace zenfo {
 struct ReportDocument;
 
 // Writes the document as a PDF file; the file appears only when it is complete.
-bool WriteReportPdf(const ReportDocument& document, const QString& path);
+bool writeReportPdf(const ReportDocument& document, const QString& path);
 
 // Prints on a printer the caller has prepared (chosen in the printer dialog); the paper and
 // orientation are the document's. False when the printer refused the job.
-bool PrintReportOn(const ReportDocument& document, QPrinter& printer);
+bool printReportOn(const ReportDocument& document, QPrinter& printer);
 
 // Prints on the current (default) printer; without one, writes the PDF file in DataPath +
 // "Temp" and says where. Failures are reported to the operator. True when the pages went
 // somewhere.
-bool PrintReportOnCurrentPrinter(const ReportDocument& document);
+bool printReportOnCurrentPrinter(const ReportDocument& document);
 
 // A printer set up as the current one, for the printer dialog to start from.
-void PrepareCurrentPrinter(QPrinter& printer);
+void prepareCurrentPrinter(QPrinter& printer);
 
 // The file a direct print goes to when there is no printer.
-QString NoPrinterPdfPath();
+QString noPrinterPdfPath();
 
 // Test seams. A non-empty file name turns "the printer" into that PDF file; forcing no printer
 // takes the no-printer road whatever is installed. The counter counts the print jobs that
 // reached a printer (or the file standing for it).
-void SetPrinterOutputFileForTests(const QString& pdfPath);
-void SetNoPrinterForTests(bool noPrinter);
-int PrintJobsForTests();
+void setPrinterOutputFileForTests(const QString& pdfPath);
+void setNoPrinterForTests(bool noPrinter);
+int printJobsForTests();
 
 } // namespace zenfo

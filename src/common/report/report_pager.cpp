@@ -12,7 +12,7 @@ ReportPager::ReportPager(ReportPrinter& printer, Heading heading, QString closin
       closingLine_(std::move(closingLine)),
       linesPerPage_(linesPerPage < 0 ? LinesPerPage : linesPerPage) {}
 
-void ReportPager::Begin() {
+void ReportPager::begin() {
   pageNumber_ = 1;
   printHeading();
 }
@@ -23,26 +23,26 @@ void ReportPager::printHeading() {
   lineCount_ = lines.size();
 }
 
-void ReportPager::PrintLine(const QString& text) {
-  PrintLineWithoutCheck(text);
-  CheckPage();
+void ReportPager::printLine(const QString& text) {
+  printLineWithoutCheck(text);
+  checkPage();
 }
 
-void ReportPager::PrintLineWithoutCheck(const QString& text) {
+void ReportPager::printLineWithoutCheck(const QString& text) {
   printer_.PrintReportLine(text);
   ++lineCount_;
 }
 
-void ReportPager::PrintUncountedLine(const QString& text) { printer_.PrintReportLine(text); }
+void ReportPager::printUncountedLine(const QString& text) { printer_.PrintReportLine(text); }
 
-void ReportPager::CheckPage() {
+void ReportPager::checkPage() {
   if (lineCount_ <= linesPerPage_) return;
   printer_.PrintReportLine(closingLine_);
-  printer_.NewPage();
+  printer_.newPage();
   ++pageNumber_;
   printHeading();
 }
 
-void ReportPager::Finish() { printer_.PrintReportLine(closingLine_); }
+void ReportPager::finish() { printer_.PrintReportLine(closingLine_); }
 
 } // namespace zenfo

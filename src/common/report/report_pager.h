@@ -20,17 +20,17 @@ class ReportPager {
   ReportPager(ReportPrinter& printer, Heading heading, QString closingLine, int linesPerPage = -1);
 
   // Page 1's heading; the counter starts at its number of lines.
-  void Begin();
+  void begin();
   // A counted line followed by the page check.
-  void PrintLine(const QString& text);
+  void printLine(const QString& text);
   // A counted line without the check (a report checks only after its record lines).
-  void PrintLineWithoutCheck(const QString& text);
+  void printLineWithoutCheck(const QString& text);
   // A line the counter ignores.
-  void PrintUncountedLine(const QString& text);
+  void printUncountedLine(const QString& text);
   // The page break when the counter has passed the page's lines.
-  void CheckPage();
+  void checkPage();
   // The closing line of the last page.
-  void Finish();
+  void finish();
 
   int pageNumber() const { return pageNumber_; }
   int lineCount() const { return lineCount_; }

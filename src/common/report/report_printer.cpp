@@ -27,7 +27,7 @@ double naturalMm(int pixels) { return pixelsToTwips(pixels) * kMmPerTwip; }
 
 } // namespace
 
-ReportSetup ReportSetup::FromParameters() {
+ReportSetup ReportSetup::fromParameters() {
   ReportSetup setup;
   setup.font = {PrintFontName, PrintFontSize > 0 ? PrintFontSize : 10.0, false};
   setup.orientation = PrintOrientation == 1 ? PageOrientation::Landscape : PageOrientation::Portrait;
@@ -36,7 +36,7 @@ ReportSetup ReportSetup::FromParameters() {
   return setup;
 }
 
-ReportSetup ReportSetup::ModelPage() {
+ReportSetup ReportSetup::modelPage() {
   ReportSetup setup;
   setup.font = {QStringLiteral("COURIER NEW"), 9, false};
   setup.orientation = PageOrientation::Portrait;
@@ -47,7 +47,7 @@ ReportSetup ReportSetup::ModelPage() {
 
 ReportPrinter::ReportPrinter() : document_(std::make_shared<ReportDocument>()) {
   document_->pages.append(ReportPage{});
-  font_ = ReportSetup::FromParameters().font;
+  font_ = ReportSetup::fromParameters().font;
   cursorYMm_ = document_->marginsMm.top();
 }
 
@@ -62,8 +62,8 @@ void ReportPrinter::StartReport(bool preview, const ReportSetup& setup) {
   document_ = std::make_shared<ReportDocument>();
   document_->orientation = setup.orientation;
   document_->marginsMm =
-      QMarginsF(LengthMmOr0(setup.leftMargin), LengthMmOr0(setup.topMargin),
-                LengthMmOr0(setup.rightMargin), LengthMmOr0(setup.bottomMargin));
+      QMarginsF(lengthMmOr0(setup.leftMargin), lengthMmOr0(setup.topMargin),
+                lengthMmOr0(setup.rightMargin), lengthMmOr0(setup.bottomMargin));
   document_->pages.append(ReportPage{});
   font_ = setup.font;
   cursorYMm_ = document_->marginsMm.top();
@@ -74,21 +74,21 @@ double ReportPrinter::pageBottomMm() const {
 }
 
 void ReportPrinter::PrintReportLine(const QString& text) {
-  const FontMetricsMm metrics = MeasureFont(font_);
+  const FontMetricsMm metrics = measureFont(font_);
   if (cursorYMm_ + metrics.lineHeight > pageBottomMm() + kEpsilonMm &&
       cursorYMm_ > document_->marginsMm.top() + kEpsilonMm)
-    NewPage();
+    newPage();
   ReportTextLine line;
   line.text = text;
   line.font = font_;
   line.xMm = document_->marginsMm.left();
   line.yMm = cursorYMm_;
-  line.widthMm = text.isEmpty() ? 0.0 : TextWidthMm(font_, text);
+  line.widthMm = text.isEmpty() ? 0.0 : textWidthMm(font_, text);
   page().lines.append(line);
   cursorYMm_ += metrics.lineHeight;
 }
 
-void ReportPrinter::NewPage() {
+void ReportPrinter::newPage() {
   document_->pages.append(ReportPage{});
   cursorYMm_ = document_->marginsMm.top();
 }
@@ -101,56 +101,56 @@ void ReportPrinter::EndReport() {
   restorePointer();
   if (preview_) {
     QPointer<Form> window = new ANTEP(document_, PreviewZoom);
-    ShowModal(window);
+    showModal(window);
     // Hidden some other way than by its own commands, it goes all the same.
     if (window && !window->isClosed()) window->unload();
   } else {
-    PrintReportOnCurrentPrinter(*document_);
+    printReportOnCurrentPrinter(*document_);
   }
   preview_ = false;
 }
 
-void ReportPrinter::SetFont(const QString& name, double pointSize) {
+void ReportPrinter::setFont(const QString& name, double pointSize) {
   font_.name = name;
   font_.pointSize = pointSize > 0 ? pointSize : font_.pointSize;
 }
 
-void ReportPrinter::SetBold(bool bold) { font_.bold = bold; }
+void ReportPrinter::setBold(bool bold) { font_.bold = bold; }
 
 void ReportPrinter::PrintTextAt(const QString& x, const QString& y, const QString& text) {
   ReportPlacedText placed;
   placed.text = text;
   placed.font = font_;
-  placed.xMm = LengthMmOr0(x);
-  placed.yMm = LengthMmOr0(y);
+  placed.xMm = lengthMmOr0(x);
+  placed.yMm = lengthMmOr0(y);
   page().texts.append(placed);
-  cursorYMm_ = placed.yMm + MeasureFont(font_).lineHeight;
+  cursorYMm_ = placed.yMm + measureFont(font_).lineHeight;
 }
 
-void ReportPrinter::DrawPicture(const QImage& picture, const QString& x, const QString& y,
+void ReportPrinter::drawPicture(const QImage& picture, const QString& x, const QString& y,
                                 const QString& width, const QString& height) {
   if (picture.isNull()) return;
-  const QRectF rect(LengthMmOr0(x), LengthMmOr0(y),
-                    PictureSizeMm(width, naturalMm(picture.width())),
-                    PictureSizeMm(height, naturalMm(picture.height())));
+  const QRectF rect(lengthMmOr0(x), lengthMmOr0(y),
+                    pictureSizeMm(width, naturalMm(picture.width())),
+                    pictureSizeMm(height, naturalMm(picture.height())));
   page().pictures.append(ReportPicture{picture, rect});
 }
 
 void ReportPrinter::DrawPageImage(const QImage& picture) {
-  DrawPicture(picture, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("77%"),
+  drawPicture(picture, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("77%"),
               QStringLiteral("77%"));
 }
 
-void ReportPrinter::PrintHtml(const QString& html) {
+void ReportPrinter::printHtml(const QString& html) {
   const QMarginsF& margins = document_->marginsMm;
   const double widthMm = document_->paperSizeMm().width() - margins.left() - margins.right();
   const double pageHeightMm = pageBottomMm() - margins.top();
-  if (pageBottomMm() - cursorYMm_ < MeasureFont(font_).lineHeight && !page().isEmpty()) NewPage();
+  if (pageBottomMm() - cursorYMm_ < measureFont(font_).lineHeight && !page().isEmpty()) newPage();
 
-  auto text = LayOutRichText(html, MakePrintFont(font_), widthMm);
-  const auto pieces = PaginateRichText(*text, pageBottomMm() - cursorYMm_, pageHeightMm);
+  auto text = layOutRichText(html, makePrintFont(font_), widthMm);
+  const auto pieces = paginateRichText(*text, pageBottomMm() - cursorYMm_, pageHeightMm);
   for (std::size_t i = 0; i < pieces.size(); ++i) {
-    if (i > 0) NewPage();
+    if (i > 0) newPage();
     ReportRichTextSlice slice;
     slice.document = text;
     slice.top = pieces[i].top;
@@ -159,7 +159,7 @@ void ReportPrinter::PrintHtml(const QString& html) {
     slice.yMm = cursorYMm_;
     slice.lines = pieces[i].lines;
     page().richText.append(slice);
-    cursorYMm_ += RichTextUnitsToMm(slice.bottom - slice.top);
+    cursorYMm_ += richTextUnitsToMm(slice.bottom - slice.top);
   }
 }
 
@@ -173,14 +173,14 @@ void PrintRichText(const QString& html, const QStringList& boldHeading) {
   ReportPrinter printer;
   printer.StartReport(false);
   if (!boldHeading.isEmpty()) {
-    printer.SetBold(true);
+    printer.setBold(true);
     for (const QString& line : boldHeading) printer.PrintReportLine(line);
-    printer.SetBold(false);
+    printer.setBold(false);
   }
-  printer.PrintHtml(html);
+  printer.printHtml(html);
   printer.EndReport();
 }
 
-std::shared_ptr<const ReportDocument> LastReportDocument() { return lastDocument; }
+std::shared_ptr<const ReportDocument> lastReportDocument() { return lastDocument; }
 
 } // namespace zenfo

@@ -15,8 +15,8 @@
 
 namespace zenfo {
 
-// The page settings a document starts with. FromParameters() takes the print globals (font,
-// size, margins, orientation); ModelPage() is the set-up of the model-page prints of the
+// The page settings a document starts with. fromParameters() takes the print globals (font,
+// size, margins, orientation); modelPage() is the set-up of the model-page prints of the
 // certifications and the Spesometro.
 struct ReportSetup {
   PrintFontSpec font;
@@ -26,8 +26,8 @@ struct ReportSetup {
   QString rightMargin = QStringLiteral("10mm");
   QString bottomMargin = QStringLiteral("10mm");
 
-  static ReportSetup FromParameters();
-  static ReportSetup ModelPage();  // "COURIER NEW" 9 points, portrait, no margins
+  static ReportSetup fromParameters();
+  static ReportSetup modelPage();  // "COURIER NEW" 9 points, portrait, no margins
 };
 
 class ReportPrinter {
@@ -38,21 +38,21 @@ class ReportPrinter {
   ReportPrinter& operator=(const ReportPrinter&) = delete;
 
   // Shows the hourglass and opens a new, empty document (the previous one is dropped).
-  void StartReport(bool preview, const ReportSetup& setup = ReportSetup::FromParameters());
+  void StartReport(bool preview, const ReportSetup& setup = ReportSetup::fromParameters());
 
   // One line at the current position in the current font; an empty text gives an empty line.
   // A line that no longer fits above the bottom margin goes on a new page by itself.
   void PrintReportLine(const QString& text);
 
   // Ends the current page and starts the next.
-  void NewPage();
+  void newPage();
 
   // Ends the document and restores the pointer. With preview, shows ANTEP modally and returns
   // when it closes; otherwise the pages go to the printer.
   void EndReport();
 
-  void SetFont(const QString& name, double pointSize);
-  void SetBold(bool bold);
+  void setFont(const QString& name, double pointSize);
+  void setBold(bool bold);
 
   // Places a text with its top-left point at x, y (length texts such as "113mm") in the
   // current font, blanks included.
@@ -60,14 +60,14 @@ class ReportPrinter {
 
   // Draws a picture at x, y sized by width and height: lengths, or percentages of the
   // picture's natural size at 15 twips to the pixel.
-  void DrawPicture(const QImage& picture, const QString& x, const QString& y,
+  void drawPicture(const QImage& picture, const QString& x, const QString& y,
                    const QString& width, const QString& height);
 
   // A model page: the picture at the paper's corner at 77% of its natural size.
   void DrawPageImage(const QImage& picture);
 
   // Lays a rich text (Qt HTML) out from the current position over as many pages as it needs.
-  void PrintHtml(const QString& html);
+  void printHtml(const QString& html);
 
   bool preview() const { return preview_; }
   int pageCount() const { return document_->pageCount(); }
@@ -91,6 +91,6 @@ class ReportPrinter {
 void PrintRichText(const QString& html, const QStringList& boldHeading = {});
 
 // Test seam: the document of the last report that ended (nullptr before any).
-std::shared_ptr<const ReportDocument> LastReportDocument();
+std::shared_ptr<const ReportDocument> lastReportDocument();
 
 } // namespace zenfo

@@ -15,7 +15,7 @@ namespace {
 
 void drawText(QPainter& painter, const PrintFontSpec& spec, const QString& text, double xMm,
               double yMm, double pxPerMm, double scaleX) {
-  const QFont font = MakePrintFont(spec);
+  const QFont font = makePrintFont(spec);
   painter.setFont(font);
   const double ascent = QFontMetricsF(font, painter.device()).ascent();
   painter.save();
@@ -27,7 +27,7 @@ void drawText(QPainter& painter, const PrintFontSpec& spec, const QString& text,
 
 } // namespace
 
-void PaintReportPage(QPainter& painter, const ReportDocument& document, int pageIndex,
+void paintReportPage(QPainter& painter, const ReportDocument& document, int pageIndex,
                      double pxPerMm) {
   if (pageIndex < 0 || pageIndex >= document.pages.size()) return;
   const ReportPage& page = document.pages[pageIndex];
@@ -46,7 +46,7 @@ void PaintReportPage(QPainter& painter, const ReportDocument& document, int page
   }
 
   for (const auto& slice : page.richText) {
-    const double scale = pxPerMm / MmToRichTextUnits(1.0);
+    const double scale = pxPerMm / mmToRichTextUnits(1.0);
     painter.save();
     painter.translate(slice.xMm * pxPerMm, slice.yMm * pxPerMm);
     painter.scale(scale, scale);
@@ -71,7 +71,7 @@ void PaintReportPage(QPainter& painter, const ReportDocument& document, int page
   painter.restore();
 }
 
-QImage RenderReportPage(const ReportDocument& document, int pageIndex, double dpi) {
+QImage renderReportPage(const ReportDocument& document, int pageIndex, double dpi) {
   const QSizeF paper = document.paperSizeMm();
   const double pxPerMm = dpi / kMmPerInch;
   QImage image(qMax(1, qRound(paper.width() * pxPerMm)), qMax(1, qRound(paper.height() * pxPerMm)),
@@ -81,17 +81,17 @@ QImage RenderReportPage(const ReportDocument& document, int pageIndex, double dp
   image.setDotsPerMeterY(dotsPerMeter);
   image.fill(Qt::white);
   QPainter painter(&image);
-  PaintReportPage(painter, document, pageIndex, pxPerMm);
+  paintReportPage(painter, document, pageIndex, pxPerMm);
   return image;
 }
 
-bool PaintReportDocument(const ReportDocument& document, QPagedPaintDevice& device) {
+bool paintReportDocument(const ReportDocument& document, QPagedPaintDevice& device) {
   QPainter painter;
   if (!painter.begin(&device)) return false;
   const double pxPerMm = device.logicalDpiX() / kMmPerInch;
   for (int i = 0; i < document.pageCount(); ++i) {
     if (i > 0 && !device.newPage()) return false;
-    PaintReportPage(painter, document, i, pxPerMm);
+    paintReportPage(painter, document, i, pxPerMm);
   }
   return painter.end();
 }

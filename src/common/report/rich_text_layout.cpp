@@ -11,19 +11,19 @@
 
 namespace zenfo {
 
-double RichTextUnitsToMm(double units) { return units * kMmPerInch / kReferenceDpi; }
-double MmToRichTextUnits(double mm) { return mm * kReferenceDpi / kMmPerInch; }
+double richTextUnitsToMm(double units) { return units * kMmPerInch / kReferenceDpi; }
+double mmToRichTextUnits(double mm) { return mm * kReferenceDpi / kMmPerInch; }
 
-std::shared_ptr<QTextDocument> LayOutRichText(const QString& html, const QFont& defaultFont,
+std::shared_ptr<QTextDocument> layOutRichText(const QString& html, const QFont& defaultFont,
                                               double widthMm) {
   auto document = std::make_shared<QTextDocument>();
   // Fonts are resolved at the reference resolution, so the layout is the same whether the
   // pages are later shown or printed.
-  document->documentLayout()->setPaintDevice(ReferenceDevice());
+  document->documentLayout()->setPaintDevice(referenceDevice());
   document->setDefaultFont(defaultFont);
   document->setDocumentMargin(0);
   document->setHtml(html);
-  document->setTextWidth(MmToRichTextUnits(std::max(widthMm, 1.0)));
+  document->setTextWidth(mmToRichTextUnits(std::max(widthMm, 1.0)));
   return document;
 }
 
@@ -59,20 +59,20 @@ std::vector<LaidOutLine> linesOf(QTextDocument& document) {
 
 } // namespace
 
-std::vector<RichTextPiece> PaginateRichText(QTextDocument& document, double firstHeightMm,
+std::vector<RichTextPiece> paginateRichText(QTextDocument& document, double firstHeightMm,
                                             double pageHeightMm) {
   std::vector<RichTextPiece> pieces;
   const auto lines = linesOf(document);
   if (lines.empty()) return pieces;
 
-  double available = MmToRichTextUnits(firstHeightMm);
+  double available = mmToRichTextUnits(firstHeightMm);
   RichTextPiece current{0, 0, {}};
   for (const auto& line : lines) {
     if (line.bottom - current.top > available && line.top > current.top) {
       // The piece ends with its last line; the spacing before the next line is not carried.
       pieces.push_back(current);
       current = RichTextPiece{line.top, line.top, {}};
-      available = MmToRichTextUnits(pageHeightMm);
+      available = mmToRichTextUnits(pageHeightMm);
     }
     current.lines << line.text;
     current.bottom = std::max(current.bottom, line.bottom);

@@ -12,7 +12,7 @@ class QTextDocument;
 
 namespace zenfo {
 
-std::shared_ptr<QTextDocument> LayOutRichText(const QString& html, const QFont& defaultFont,
+std::shared_ptr<QTextDocument> layOutRichText(const QString& html, const QFont& defaultFont,
                                               double widthMm);
 
 struct RichTextPiece {
@@ -23,10 +23,10 @@ struct RichTextPiece {
 
 // Pieces of at most firstHeightMm for the first and pageHeightMm for the others; a line taller
 // than a page gets a piece of its own. An empty text gives no piece.
-std::vector<RichTextPiece> PaginateRichText(QTextDocument& document, double firstHeightMm,
+std::vector<RichTextPiece> paginateRichText(QTextDocument& document, double firstHeightMm,
                                             double pageHeightMm);
 
-double RichTextUnitsToMm(double units);
-double MmToRichTextUnits(double mm);
+double richTextUnitsToMm(double units);
+double mmToRichTextUnits(double mm);
 
 } // namespace zenfo
