@@ -130,6 +130,32 @@ void Table_Walk(benchmark::State& state) {
 }
 BENCHMARK(Table_Walk)->Unit(benchmark::kMillisecond);
 
+void Direct_Scan(benchmark::State& state) {
+  for (auto _ : state) {
+    double total = 0;
+    BankMovementRecord r;
+    isam::scan(handle(), {}, [&](const std::string&, const isam::Record& values) {
+      if (BankMovementRecord::fromRecord(values, r)) total += r.Debit;
+      return true;
+    });
+    benchmark::DoNotOptimize(total);
+  }
+}
+BENCHMARK(Direct_Scan)->Unit(benchmark::kMillisecond);
+
+void Table_Scan(benchmark::State& state) {
+  const Movements t("cx", handle());
+  for (auto _ : state) {
+    double total = 0;
+    t.scan(Movements::primary, std::nullopt, std::nullopt, Direction::Forward, [&](const Read<BankMovementRecord>& read) {
+      total += read.record.Debit;
+      return true;
+    });
+    benchmark::DoNotOptimize(total);
+  }
+}
+BENCHMARK(Table_Scan)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

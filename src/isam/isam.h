@@ -108,6 +108,9 @@ using ScanVisitor = std::function<bool(const std::string& primaryKey, const Reco
 // decoded is passed over and the scan ends with Corrupt after the others; a start beyond the
 // end gives no records; an index that does not exist gives BadArgument.
 int16_t scan(int32_t handle, const ScanRange& range, const ScanVisitor& visit);
+// The value a record holds on an index of the file open on `handle`, as the index stores it
+// (the first n characters of a secondary index's field); empty for a bad handle or index.
+std::string indexValueOf(int32_t handle, int index, const Record& record);
 // Units: the puts and deletes of one operation over several files, all durable and visible at
 // once or none of them, also through a crash. beginUnit names the open handles the operation
 // writes through (up to eight, each file once); until commitUnit or rollbackUnit every put,

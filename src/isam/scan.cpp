@@ -103,4 +103,12 @@ int16_t scan(int32_t handle, const ScanRange& range, const ScanVisitor& visit) {
   return stepRecords(f.db, st, tmpl, visit);
 }
 
+std::string indexValueOf(int32_t handle, int index, const Record& record) {
+  HandleParts f;
+  if (!handleParts(handle, f) || index <= 0 || static_cast<size_t>(index) > f.tmpl->fields.size() ||
+      f.tmpl->fields[static_cast<size_t>(index - 1)].indexLength <= 0)
+    return {};
+  return indexValue(*f.tmpl, record, index);
+}
+
 } // namespace isam

@@ -217,7 +217,7 @@ TYPED_TEST(TableTest, ScansARangeBothWays) {
                          keys.push_back(read.key.toStdString());
                          return true;
                        }),
-                isam::NotFound);
+                isam::Ok);
       std::vector<std::string> expected = range.keys;
       if (direction == Direction::Backward) std::reverse(expected.begin(), expected.end());
       EXPECT_EQ(keys, expected);
@@ -352,8 +352,52 @@ TYPED_TEST(TableTest, FailedReadsLeaveTheCallersRecordAlone) {
   int visited = 0;
   EXPECT_EQ(older.walk(Table<TypeParam>::primary, Direction::Forward, [&](const auto&) { return ++visited, true; }),
             isam::Corrupt);
+  EXPECT_EQ(older.scan(Table<TypeParam>::primary, std::nullopt, std::nullopt, Direction::Forward,
+                       [&](const auto&) { return ++visited, true; }),
+            isam::Corrupt);
   EXPECT_EQ(visited, 0);
   VmxClose(shortHandle);
+}
+
+// A rule writes its files through one unit: what it wrote is seen by its own reads at once, by
+// everyone else only after the commit, and by nobody when it gives up half-way.
+TYPED_TEST(TableTest, WritesInsideAUnitLandTogetherOrNotAtAll) {
+  const DataFileInfo& info = *findDataFile(this->c.prefix);
+  const std::string secondPath = this->path + "second";
+  ASSERT_EQ(VmxCreate(secondPath, info.keyLength, 0, 0, 0, std::string(info.templateText)), 0);
+  int32_t secondHandle = 0;
+  ASSERT_EQ(VmxOpen(secondPath, 0, 3, secondHandle, ""), 0);
+  const Table<TypeParam> first = this->table();
+  const Table<TypeParam> second(info, secondHandle);
+  const Table<TypeParam> outsider = this->otherTable();
+  const std::string key = this->c.missingKey;
+  const TypeParam record = this->c.make(this->c.rows.front());
+
+  for (const bool commit : {false, true}) {
+    SCOPED_TRACE(commit ? "committed" : "given up");
+    {
+      TableUnit unit(first, second);
+      ASSERT_TRUE(unit.ok());
+      ASSERT_EQ(first.put(key, record, isam::InsertOnly), 0);
+      ASSERT_EQ(second.put(key, record, isam::InsertOnly), 0);
+      EXPECT_EQ(first.find(key).status, 0);
+      EXPECT_EQ(outsider.find(key).status, isam::NotFound);
+      if (commit) EXPECT_EQ(unit.commit(), 0);
+    }
+    EXPECT_EQ(first.find(key).status, commit ? 0 : isam::NotFound);
+    EXPECT_EQ(second.find(key).status, commit ? 0 : isam::NotFound);
+    EXPECT_EQ(outsider.find(key).status, commit ? 0 : isam::NotFound);
+  }
+  // A second unit cannot start inside the first, and leaves the first one working.
+  TableUnit outer(first);
+  TableUnit inner(second);
+  EXPECT_TRUE(outer.ok());
+  EXPECT_FALSE(inner.ok());
+  EXPECT_NE(inner.commit(), 0);
+  EXPECT_EQ(first.remove(key), 0);
+  EXPECT_EQ(outer.commit(), 0);
+  EXPECT_EQ(outsider.find(key).status, isam::NotFound);
+  VmxClose(secondHandle);
 }
 
 } // namespace

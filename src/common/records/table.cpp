@@ -1,8 +1,6 @@
 #include "common/records/table.h"
 
-// The engine's own comparison, so a scan stops exactly where the engine's order says; a range
-// scan of the engine itself will make this unnecessary.
-#include "isam/internal.h"
+#include "isam/isam.h"
 
 #include <QtGlobal>
 
@@ -25,10 +23,6 @@ bool sameFields(const isam::Template& a, const isam::Template& b) {
 }
 
 } // namespace
-
-int compareIndexValues(const QString& value, const std::string& bound) {
-  return isam::detail::compareKeys(value.toStdString(), bound);
-}
 
 void checkTableLayout(const DataFileInfo& file, const void* recordTag,
                       std::string (*recordTemplate)(const DataFileInfo&)) {

@@ -25,6 +25,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -100,9 +101,6 @@ constexpr std::pair<int, bool> positionOf() {
 
 template <typename R, auto Member>
 inline constexpr bool isIndexedField = std::is_same_v<std::remove_cvref_t<decltype(Member)>, PrimaryKeyTag> || positionOf<R, Member>().second;
-
-// Three-way comparison of an index value with a bound, in the engine's order of keys.
-int compareIndexValues(const QString& value, const std::string& bound);
 
 // Checks once per record type and file that the file table's template is the record's.
 // A mismatch is a fault of the program's own tables: it stops the program, naming the file.
@@ -206,31 +204,31 @@ class Table {
   }
 
   // The records whose value on `index` lies between `from` and `to` (both included, in the
-  // engine's order of keys), in the index's order or backwards; the status as for walk, 1 once
-  // the range is done.
+  // engine's order of keys), in the index's order or backwards, read by the engine's scan: one
+  // snapshot of the file however long `visit` takes. Either end may be left open (std::nullopt).
+  // 0 when the range is done or `visit` stopped it; 20 after the others when a record does not
+  // decode; else the failure.
   template <typename Visit>
-  int16_t scan(Index index, const KeyText& from, const KeyText& to, Direction direction, Visit&& visit) const {
-    bool past = false;
-    auto inRange = [&](const Read<R>& read) {
-      past = direction == Direction::Forward ? records::compareIndexValues(read.indexValue, to.text()) > 0
-                                             : records::compareIndexValues(read.indexValue, from.text()) < 0;
-      return !past && visit(read);
-    };
-    int16_t status;
-    if (direction == Direction::Forward) {
-      status = walkFrom(index, from, direction, inRange);
-    } else {
-      // Backwards starts after the last entry equal to `to`: a find stands on the first of them.
-      const Read<R> first = get(index, isam::Find, to);
-      if (first.status != isam::Ok && first.status != isam::NotFound) return first.status;
-      if (first.ok())
-        while (true) {
-          const Read<R> next = this->next(index);
-          if (!next.ok() || records::compareIndexValues(next.indexValue, to.text()) != 0) break;
-        }
-      status = steps(index, direction, inRange);
-    }
-    return past ? int16_t(isam::NotFound) : status;
+  int16_t scan(Index index, const std::optional<KeyText>& from, const std::optional<KeyText>& to,
+               Direction direction, Visit&& visit) const {
+    isam::ScanRange range;
+    range.index = index.number();
+    if (from) range.from = from->text();
+    if (to) range.to = to->text();
+    range.backward = direction == Direction::Backward;
+    bool undecoded = false;
+    const int16_t status = isam::scan(handle_, range, [&](const std::string& key, const isam::Record& values) {
+      Read<R> read;
+      read.status = isam::Ok;
+      read.key = QString::fromStdString(key);
+      read.indexValue = index == primary ? read.key : QString::fromStdString(isam::indexValueOf(handle_, index.number(), values));
+      if (!Codec::fromRecord(values, read.record, *file_)) {
+        undecoded = true;
+        return true;
+      }
+      return bool(visit(std::as_const(read)));
+    });
+    return status == isam::Ok && undecoded ? int16_t(isam::Corrupt) : status;
   }
 
   int16_t put(const KeyText& key, const R& record, isam::PutMode mode) const {
@@ -276,6 +274,39 @@ class Table {
 
   const DataFileInfo* file_;
   int32_t handle_;
+};
+
+// One engine unit over the files a rule writes: every put and delete through their handles until
+// commit() is durable and visible at once, or none of it is. Begun on construction (status()
+// tells whether it was: 7 when another process kept a file busy); rolled back when it goes out
+// of scope uncommitted, so an early return or an exception leaves the files as they were.
+class TableUnit {
+ public:
+  template <typename... Tables>
+  explicit TableUnit(const Tables&... tables) : status_(isam::beginUnit({tables.handle()...})) {}
+  TableUnit(const TableUnit&) = delete;
+  TableUnit& operator=(const TableUnit&) = delete;
+  ~TableUnit() {
+    if (status_ == isam::Ok && !ended_) isam::rollbackUnit();
+  }
+
+  int16_t status() const { return status_; }
+  bool ok() const { return status_ == isam::Ok; }
+  // Ends the unit: 0 when all of it is written, otherwise nothing of it is.
+  int16_t commit() {
+    if (status_ != isam::Ok || ended_) return status_ != isam::Ok ? status_ : int16_t(isam::BadArgument);
+    ended_ = true;
+    return isam::commitUnit();
+  }
+  int16_t rollback() {
+    if (status_ != isam::Ok || ended_) return status_ != isam::Ok ? status_ : int16_t(isam::BadArgument);
+    ended_ = true;
+    return isam::rollbackUnit();
+  }
+
+ private:
+  int16_t status_;
+  bool ended_ = false;
 };
 
 } // namespace zenfo
