@@ -29,36 +29,36 @@ struct DateBounds {
   }
 };
 
-// The chart read once: each record's group, by its key.
-QHash<QString, QString> groupOfEveryAccount(const Table<AccountRecord>& chart) {
-  QHash<QString, QString> groups;
+// The chart read once: for each account whose group has a row, the row's total it adds to.
+QHash<QString, Currency*> totalOfEveryAccount(const Table<AccountRecord>& chart, std::vector<MastroRow>& rows) {
+  QHash<QString, Currency*> rowOfGroup;
+  for (MastroRow& row : rows) rowOfGroup.insert(row.MastroKey, &row.MastroTotal);
+  QHash<QString, Currency*> totals;
   chart.scan(Table<AccountRecord>::primary, std::nullopt, std::nullopt, Direction::Forward,
              [&](const Read<AccountRecord>& read) {
-               groups.insert(read.key, read.record.MastroNumber);
+               if (Currency* total = rowOfGroup.value(read.record.MastroNumber)) totals.insert(read.key, total);
                return true;
              });
-  return groups;
+  return totals;
 }
 
-// Adds the lines of one journal, read in the order of its account index. A journal that cannot
-// be opened has been reported by its opening procedure and adds nothing.
+// Adds the lines of one journal. The sums do not depend on the order of the lines, so they are
+// read in the file's own order, the cheapest scan. A journal that cannot be opened has been
+// reported by its opening procedure and adds nothing.
 template <typename R, QString R::*Date>
 void addJournal(int32_t handle, std::string_view prefix, const DateBounds& bounds, bool dateIsKey,
-                const QHash<QString, QString>& groups, QHash<QString, Currency>& totals) {
+                const QHash<QString, Currency*>& totals) {
   if (handle == 0) return;
   const Table<R> journal(prefix, handle);
-  journal.scan(Table<R>::template on<&R::AccountKey>, std::nullopt, std::nullopt, Direction::Forward,
-               [&](const Read<R>& read) {
-                 const R& line = read.record;
-                 const QString dateKey = dateIsKey ? line.*Date : DateToKey(line.*Date);
-                 if (!bounds.holds(dateKey) || line.AccountKey.isEmpty()) return true;
-                 const auto group = groups.constFind(line.AccountKey);
-                 if (group == groups.constEnd()) return true;
-                 const auto row = totals.find(*group);
-                 if (row != totals.end())
-                   *row += Currency::fromDouble(line.TaxableAmount) + Currency::fromDouble(line.OtherAmount);
-                 return true;
-               });
+  const bool ranged = !bounds.from.isEmpty() || !bounds.to.isEmpty();
+  journal.scan(Table<R>::primary, std::nullopt, std::nullopt, Direction::Forward, [&](const Read<R>& read) {
+    const R& line = read.record;
+    Currency* total = totals.value(line.AccountKey);
+    if (!total) return true;  // no account, or one outside every group
+    if (ranged && !bounds.holds(dateIsKey ? line.*Date : DateToKey(line.*Date))) return true;
+    *total += Currency::fromDouble(line.TaxableAmount) + Currency::fromDouble(line.OtherAmount);
+    return true;
+  });
 }
 
 } // namespace
@@ -71,25 +71,22 @@ std::vector<MastroRow> SumByMastro(const std::optional<QString>& from, const std
                rows.push_back({read.key, read.record.AccountName, read.record.AccountSide, Currency()});
                return true;
              });
-  const QHash<QString, QString> groups = groupOfEveryAccount(chart);
-  QHash<QString, Currency> totals;
-  for (const MastroRow& row : rows) totals.insert(row.MastroKey, Currency());
+  const QHash<QString, Currency*> totals = totalOfEveryAccount(chart, rows);
   const DateBounds bounds{from ? DateToKey(*from) : QString(), to ? DateToKey(*to) : QString()};
 
   OpenPurchaseJournalFile();
   addJournal<PurchaseJournalRecord, &PurchaseJournalRecord::RegistrationDate>(PurchaseJournalFile, "ia", bounds,
-                                                                             false, groups, totals);
+                                                                             false, totals);
   ClosePurchaseJournalFile();
   OpenSalesJournalFile();
   addJournal<SalesJournalRecord, &SalesJournalRecord::RegistrationDate>(SalesJournalFile, "iv", bounds, false,
-                                                                       groups, totals);
+                                                                       totals);
   CloseSalesJournalFile();
   OpenReceiptsJournalFile();
   addJournal<ReceiptsJournalRecord, &ReceiptsJournalRecord::RegistrationDateKey>(ReceiptsJournalFile, "ic",
-                                                                                bounds, true, groups, totals);
+                                                                                bounds, true, totals);
   CloseReceiptsJournalFile();
 
-  for (MastroRow& row : rows) row.MastroTotal = totals.value(row.MastroKey);
   return rows;
 }
 
