@@ -4,6 +4,7 @@
 #include "archives/backup_windows.h"
 #include "archives/parameter_windows.h"
 #include "common/lookups/ricerca.h"
+#include "journals/ui/journal_windows.h"
 #include "masterdata/masterdata_windows.h"
 #include "shell/command_table.h"
 #include "shell/shell_windows.h"
@@ -19,6 +20,7 @@ void registerAllWindows() {
   registerLookupWindows();
   registerStartupWindows();
   registerMasterdataWindows();
+  registerJournalWindows();
   registerArchiveWindows();
   registerBackupWindows();
   registerParameterWindows();
