@@ -51,11 +51,18 @@ struct CounterLock {
 } // namespace
 
 AssetFileSession::AssetFileSession() {
+  // A session inside another one (a rule that reads within a walk) shares the open file.
+  if (AssetFile != 0) {
+    opened_ = true;
+    nested_ = true;
+    return;
+  }
   OpenAssetFile();
   opened_ = IsamStatus == isam::Ok;
 }
 
 AssetFileSession::~AssetFileSession() {
+  if (nested_) return;
   const int16_t status = IsamStatus;
   CloseAssetFile();
   // The operation's own status outlives the close, which reports its own failure.

@@ -31,7 +31,8 @@ enum AssetWriteSite : int16_t {
 };
 
 // Opens "ba" (OpenAssetFile, which makes sure of the file first) for the span of one operation
-// and closes it (CloseAssetFile) at the end, as every asset window does around its work.
+// and closes it (CloseAssetFile) at the end, as every asset window does around its work. A
+// session begun while the file is open uses it and leaves it open.
 class AssetFileSession {
  public:
   AssetFileSession();
@@ -42,6 +43,7 @@ class AssetFileSession {
 
  private:
   bool opened_ = false;
+  bool nested_ = false;
 };
 
 // "ba" on the shared handle AssetFile.

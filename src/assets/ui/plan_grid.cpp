@@ -69,8 +69,11 @@ class PlanGridModel : public QAbstractTableModel {
     if (!index.isValid() || index.row() >= plan.rowCount()) return {};
     const int row = index.row();
     const int column = index.column();
+    // The blank row a window shows before it has a plan.
+    const bool blank = plan.row(row).number.isEmpty();
     switch (role) {
       case Qt::DisplayRole:
+        if (blank) return QString();
         if (isAmountColumn(column)) return formatNumber(plan.number(row, column), AmountPattern);
         if (isPercentColumn(column)) return formatNumber(plan.number(row, column), u"#0.00");
         return plan.text(row, column);
