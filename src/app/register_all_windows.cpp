@@ -3,6 +3,7 @@
 #include "archives/archive_windows.h"
 #include "archives/backup_windows.h"
 #include "archives/parameter_windows.h"
+#include "bank/ui/bank_windows.h"
 #include "common/lookups/ricerca.h"
 #include "masterdata/masterdata_windows.h"
 #include "shell/command_table.h"
@@ -22,6 +23,7 @@ void registerAllWindows() {
   registerArchiveWindows();
   registerBackupWindows();
   registerParameterWindows();
+  registerBankWindows();
   checkRegisteredCommands();
 }
 
