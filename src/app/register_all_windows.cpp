@@ -4,6 +4,7 @@
 #include "archives/backup_windows.h"
 #include "archives/parameter_windows.h"
 #include "assets/ui/asset_windows.h"
+#include "bank/ui/bank_windows.h"
 #include "common/lookups/ricerca.h"
 #include "journals/ui/journal_windows.h"
 #include "masterdata/masterdata_windows.h"
@@ -28,6 +29,7 @@ void registerAllWindows() {
   registerParameterWindows();
   registerAssetWindows();
   registerReportWindows();
+  registerBankWindows();
   checkRegisteredCommands();
 }
 
