@@ -2,9 +2,17 @@
 
 #include "common/forms/window_commands.h"
 #include "office/ui/AGENDA.h"
+#include "office/ui/NOTES2.h"
+#include "shell/notes_kind.h"
+#include "shell/shell_hooks.h"
 
 namespace zenfo {
 
-void registerOfficeWindows() { registerWindow<AGENDA>("v1", OpenMode::Child, {.busyPointer = true}); }
+void registerOfficeWindows() {
+  registerWindow<AGENDA>("v1", OpenMode::Child, {.busyPointer = true});
+  registerWindow<NOTES2>("v6", OpenMode::Child, {.when = [] {
+                           return notesWindowFor(liveParameters().NotesEditorKind) == NotesWindow::Notecards;
+                         }});
+}
 
 } // namespace zenfo
