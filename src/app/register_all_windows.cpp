@@ -6,6 +6,7 @@
 #include "common/lookups/ricerca.h"
 #include "masterdata/masterdata_windows.h"
 #include "office/office_windows.h"
+#include "reports/report_windows.h"
 #include "shell/command_table.h"
 #include "shell/shell_windows.h"
 #include "startup/startup_windows.h"
@@ -23,6 +24,7 @@ void registerAllWindows() {
   registerArchiveWindows();
   registerBackupWindows();
   registerParameterWindows();
+  registerReportWindows();
   registerOfficeWindows();
   checkRegisteredCommands();
 }
