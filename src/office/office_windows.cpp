@@ -2,6 +2,7 @@
 
 #include "common/forms/window_commands.h"
 #include "office/ui/AGENDA.h"
+#include "office/ui/NOTES.h"
 #include "office/ui/NOTES2.h"
 #include "shell/notes_kind.h"
 #include "shell/shell_hooks.h"
@@ -10,6 +11,9 @@ namespace zenfo {
 
 void registerOfficeWindows() {
   registerWindow<AGENDA>("v1", OpenMode::Child, {.busyPointer = true});
+  registerWindow<NOTES>("v6", OpenMode::Child, {.when = [] {
+                          return notesWindowFor(liveParameters().NotesEditorKind) == NotesWindow::Notebook;
+                        }});
   registerWindow<NOTES2>("v6", OpenMode::Child, {.when = [] {
                            return notesWindowFor(liveParameters().NotesEditorKind) == NotesWindow::Notecards;
                          }});

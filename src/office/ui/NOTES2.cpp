@@ -1,12 +1,9 @@
 #include "office/ui/NOTES2.h"
 
-#include "common/archive_errors.h"
-#include "common/data_file_access.h"
 #include "common/data_file_images.h"
 #include "common/forms/edit_popup.h"
 #include "common/forms/twips.h"
 #include "common/globals.h"
-#include "common/records/table.h"
 #include "office/notes_pages.h"
 #include "office/notes_settings.h"
 #include "office/ui/notes_tab_strip.h"
@@ -14,7 +11,6 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMdiSubWindow>
 #include <QScreen>
 #include <QTextEdit>
 
@@ -54,21 +50,17 @@ ControlTable notes2Controls() {
 NOTES2::NOTES2() : Form(notes2Spec(), notes2Controls()) {
   editor()->setTabChangesFocus(true);
   connect(strip(), &QTabBar::currentChanged, this, [this](int tab) { ShowNotecard(tab); });
-  connect(strip(), &NotesTabStrip::mousePressed, this, &NOTES2::dragBegins);
-  connect(strip(), &NotesTabStrip::mouseReleased, this, &NOTES2::dragEnds);
+  connect(strip(), &NotesTabStrip::mousePressed, this, [this](Qt::MouseButton b, QPoint at) { drag_.press(b, at); });
+  connect(strip(), &NotesTabStrip::mouseReleased, this,
+          [this](Qt::MouseButton b, QPoint at) { drag_.release(b, at, *this); });
   onChange("RichTextBox1", [this] { StoreNotecard(); });
   onRightClick("RichTextBox1", [] {
     ActiveNotesEditor = 3;
     ShowNotesPopup();
   });
-  onKeyDown("RichTextBox1", [this](KeyEvent& key) {
-    if (key.key != Qt::Key_Escape) return;
-    key.consumed = true;
-    unload();
-  });
+  closeOnEscape(*this, {"RichTextBox1"});
   connect(this, &Form::unloaded, this, [this] {
-    if (pagesOpen_) closeDataFile("nn", pageFile_, 1293);
-    pagesOpen_ = false;
+    pages_.close();
     LastNotecardTab = int16_t(strip()->currentIndex());
   });
 }
@@ -96,16 +88,11 @@ void NOTES2::load() {
   ApplyNotecardSettings();
   const ParamRecord& params = liveParameters();
   if (params.ShowBackgroundPicture == 0) {
-    const QColor background = notesColour(params.BackgroundColor);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, background);
-    setPalette(palette);
-    setAutoFillBackground(true);
+    setColourRole(*this, QPalette::Window, notesColour(params.BackgroundColor));
+    setColourRole(*strip(), QPalette::Window, notesColour(params.BackgroundColor));
   }
-  openDataFile("nn", pageFile_, 1291);
-  pagesOpen_ = pageFile_ != 0;
   // Without its file no card could keep what is typed.
-  editor()->setReadOnly(!pagesOpen_);
+  editor()->setReadOnly(!pages_.open());
   const int tab = std::clamp<int>(LastNotecardTab, 0, NotecardTabs - 1);
   {
     const QSignalBlocker quiet(strip());
@@ -122,48 +109,18 @@ void NOTES2::ApplyNotecardSettings() {
     if (looks[std::size_t(tab)].ink) strip()->setCaptionInk(tab, *looks[std::size_t(tab)].ink);
   }
   // The card beneath takes its tab's colour.
-  QPalette palette = editor()->palette();
-  palette.setColor(QPalette::Base, strip()->tabColour(strip()->currentIndex()));
-  editor()->setPalette(palette);
+  setColourRole(*editor(), QPalette::Base, strip()->tabColour(strip()->currentIndex()));
 }
 
 void NOTES2::ShowNotecard(int tab) {
   shownTab_ = tab;
-  const Read<NotePageRecord> read =
-      pagesOpen_ ? Table<NotePageRecord>("nn", pageFile_).find(notecardKey(tab)) : Read<NotePageRecord>{};
-  IsamStatus = read.status;
-  showing_ = true;
-  if (read.ok()) {
-    editor()->setHtml(read.record.PageRtf);
-  } else {
-    editor()->clear();
-  }
-  showing_ = false;
-  QPalette palette = editor()->palette();
-  palette.setColor(QPalette::Base, strip()->tabColour(tab));
-  editor()->setPalette(palette);
+  showPageIn(*editor(), pages_.read(notecardKey(tab)), showing_);
+  setColourRole(*editor(), QPalette::Base, strip()->tabColour(tab));
 }
 
 // Under the card the editor shows, whatever the strip shows at this moment.
 void NOTES2::StoreNotecard() {
-  if (showing_ || !pagesOpen_) return;
-  NotePageRecord page;
-  page.PageRtf = editor()->toHtml();
-  IsamStatus = Table<NotePageRecord>("nn", pageFile_).put(notecardKey(shownTab_), page, isam::InsertOrReplace);
-}
-
-void NOTES2::dragBegins(Qt::MouseButton button, QPoint twips) {
-  if (button != Qt::LeftButton || dragging_) return;
-  dragging_ = true;
-  dragStart_ = twips;
-}
-
-void NOTES2::dragEnds(Qt::MouseButton button, QPoint twips) {
-  if (button != Qt::LeftButton || !dragging_) return;
-  dragging_ = false;
-  QWidget* moved = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
-  const QPoint delta = (twips - dragStart_) / TwipsPerPixel;
-  moved->move(std::max(moved->x() + delta.x(), 0), std::max(moved->y() + delta.y(), 0));
+  if (!showing_) pages_.store(notecardKey(shownTab_), editor()->toHtml());
 }
 
 } // namespace zenfo

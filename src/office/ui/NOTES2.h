@@ -3,6 +3,8 @@
 #pragma once
 
 #include "common/forms/form.h"
+#include "office/notes_page_file.h"
+#include "office/ui/notes_window_support.h"
 
 #include <QPoint>
 
@@ -35,18 +37,14 @@ class NOTES2 : public Form {
  private:
   void ShowNotecard(int tab);
   void StoreNotecard();
-  void dragBegins(Qt::MouseButton button, QPoint twips);
-  void dragEnds(Qt::MouseButton button, QPoint twips);
 
   NotesTabStrip* strip() const;
   QTextEdit* editor() const;
 
-  int32_t pageFile_ = 0;
-  bool pagesOpen_ = false;
+  NotesPageFile pages_;
   int shownTab_ = 0;
   bool showing_ = false;
-  bool dragging_ = false;
-  QPoint dragStart_;
+  StripDrag drag_;
 };
 
 } // namespace zenfo
