@@ -4,6 +4,7 @@
 #include "office/ui/AGENDA.h"
 #include "office/ui/NOTES.h"
 #include "office/ui/NOTES2.h"
+#include "office/ui/notes_parameters_form.h"
 #include "shell/notes_kind.h"
 #include "shell/shell_hooks.h"
 
@@ -17,6 +18,8 @@ void registerOfficeWindows() {
   registerWindow<NOTES2>("v6", OpenMode::Child, {.when = [] {
                            return notesWindowFor(liveParameters().NotesEditorKind) == NotesWindow::Notecards;
                          }});
+  registerNamedWindow<PARNOTE1>(OpenMode::Modal);
+  registerNamedWindow<PARNOTE2>(OpenMode::Modal);
 }
 
 } // namespace zenfo
