@@ -3,6 +3,8 @@
 #include "common/forms/window_commands.h"
 #include "office/ui/AGENDA.h"
 #include "office/ui/NOTES.h"
+#include "office/ui/POSTA1.h"
+#include "office/ui/RUBRICA.h"
 #include "office/ui/NOTES2.h"
 #include "office/ui/notes_parameters_form.h"
 #include "shell/notes_kind.h"
@@ -18,6 +20,8 @@ void registerOfficeWindows() {
   registerWindow<NOTES2>("v6", OpenMode::Child, {.when = [] {
                            return notesWindowFor(liveParameters().NotesEditorKind) == NotesWindow::Notecards;
                          }});
+  registerWindow<RUBRICA>("v9", OpenMode::Child);
+  registerWindow<POSTA1>("v6x", OpenMode::Child);
   registerNamedWindow<PARNOTE1>(OpenMode::Modal);
   registerNamedWindow<PARNOTE2>(OpenMode::Modal);
 }
