@@ -5,6 +5,7 @@
 #include "office/ui/NOTES.h"
 #include "office/ui/POSTA1.h"
 #include "office/ui/RUBRICA.h"
+#include "office/ui/SCANN.h"
 #include "office/ui/NOTES2.h"
 #include "office/ui/notes_parameters_form.h"
 #include "shell/notes_kind.h"
@@ -22,6 +23,7 @@ void registerOfficeWindows() {
                          }});
   registerWindow<RUBRICA>("v9", OpenMode::Child);
   registerWindow<POSTA1>("v6x", OpenMode::Child);
+  registerWindow<SCANN>("v12a", OpenMode::Modal);
   registerNamedWindow<PARNOTE1>(OpenMode::Modal);
   registerNamedWindow<PARNOTE2>(OpenMode::Modal);
 }
