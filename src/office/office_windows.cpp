@@ -6,6 +6,7 @@
 #include "office/ui/POSTA1.h"
 #include "office/ui/RUBRICA.h"
 #include "office/ui/SCANN.h"
+#include "office/ui/SCANN1.h"
 #include "office/ui/NOTES2.h"
 #include "office/ui/notes_parameters_form.h"
 #include "shell/notes_kind.h"
@@ -24,6 +25,7 @@ void registerOfficeWindows() {
   registerWindow<RUBRICA>("v9", OpenMode::Child);
   registerWindow<POSTA1>("v6x", OpenMode::Child);
   registerWindow<SCANN>("v12a", OpenMode::Modal);
+  registerWindow<SCANN1>("v12b", OpenMode::Child);
   registerNamedWindow<PARNOTE1>(OpenMode::Modal);
   registerNamedWindow<PARNOTE2>(OpenMode::Modal);
 }

@@ -8,6 +8,7 @@
 #include "common/report/spin_button.h"
 #include "office/page_images.h"
 #include "office/page_image_writer.h"
+#include "office/ui/document_image_form.h"
 #include "office/ui/image_area.h"
 #include "platform/scanner.h"
 #include "shell/shell_hooks.h"
@@ -67,11 +68,6 @@ ControlTable scannControls() {
   };
 }
 
-void refuse(const QString& prompt) {
-  beep();
-  ShowMessage(prompt, 48, QString());
-}
-
 } // namespace
 
 SCANN::SCANN() : Form(scannSpec(), scannControls()) {
@@ -86,7 +82,7 @@ SCANN::SCANN() : Form(scannSpec(), scannControls()) {
   onClick("Command1", [this] { unload(); });
 }
 
-ImageArea* SCANN::area() const { return control<ImageArea>("Lead1"); }
+ImageArea* SCANN::area() const { return imageArea(*this); }
 
 void SCANN::load() {
   auto* devices = control<QComboBox>("Combo1");
@@ -111,7 +107,7 @@ void SCANN::showPage(int page) {
 void SCANN::AcquireImage() {
   const QString device = text("Combo1");
   if (device.isEmpty()) {
-    refuse(QStringLiteral("Non è stato trovato un device Twain"));
+    refuseWith(QStringLiteral("Non è stato trovato un device Twain"));
     return;
   }
   QProgressDialog progress(QStringLiteral("Acquisizione in corso..."), QStringLiteral("Annulla"), 0, 100, this);
@@ -130,20 +126,17 @@ void SCANN::AcquireImage() {
 }
 
 void SCANN::RegisterImage() {
-  const bool sale = isChecked("Option2");
-  const qint64 number = text("text3").toLongLong();
-  const QString folder = text("text1");
-  if (!area()->hasImage()) return refuse(QStringLiteral("Non esiste l'immagine da registrare"));
-  if (folder.isEmpty()) return refuse(QStringLiteral("Non è stato indicato il percorso"));
-  if (sale && number == 0) return refuse(QStringLiteral("Non è stato inserito il numero della fattura"));
-  if (!sale && number == 0) return refuse(QStringLiteral("Non è stato inserito il numero del protocollo"));
-  if (!QFileInfo(folder).isDir()) return refuse(QStringLiteral("Il percorso non esiste"));
+  const DocumentFields document = documentFields(*this);
+  if (!area()->hasImage()) return refuseWith(QStringLiteral("Non esiste l'immagine da registrare"));
+  if (const QString refusal = documentFieldsRefusal(document); !refusal.isEmpty()) return refuseWith(refusal);
+  if (!QFileInfo(document.folder).isDir()) return refuseWith(QStringLiteral("Il percorso non esiste"));
   const int format = int(liveParameters().ImageFormat);
-  if (imageExtension(format).isEmpty()) return refuse(QStringLiteral("Formato immagine non previsto nei parametri"));
+  if (imageExtension(format).isEmpty()) return refuseWith(QStringLiteral("Formato immagine non previsto nei parametri"));
 
   Hourglass busy;
   const int total = text("Combo2").toInt();
-  const QString name = pageImageFileName(folder, WorkYear, CompanyCode, sale ? 2 : 1, number, total, page_, format);
+  const QString name = pageImageFileName(document.folder, WorkYear, CompanyCode, document.kind, document.number, total,
+                                         page_, format);
   if (QFileInfo::exists(name)) {
     busy.restore();
     beep();
@@ -151,7 +144,7 @@ void SCANN::RegisterImage() {
   }
   if (!writePageImage(area()->image(), name, format)) {
     busy.restore();
-    return refuse(QStringLiteral("Si è verificato un errore nella scrittura del file"));
+    return refuseWith(QStringLiteral("Si è verificato un errore nella scrittura del file"));
   }
   area()->clear();
   switch (captureStepAfterStore(total, page_, ImageCaptureFromEntry == 1)) {
@@ -176,12 +169,8 @@ void SCANN::RegisterImage() {
 
 void SCANN::RotateImage() { area()->rotate(); }
 
-void SCANN::ZoomImage(int steps) { setText("Label8", QString::number(area()->setZoom(area()->zoom() + 10 * steps))); }
+void SCANN::ZoomImage(int steps) { zoomImage(*this, steps); }
 
-// Cancelling the picker empties the path, as the picker hands back an empty folder.
-void SCANN::ChooseImageFolder() {
-  openRegisteredWindow(QStringLiteral("SCANN2"), OpenMode::Modal);
-  setText("text1", SelectedFolder);
-}
+void SCANN::ChooseImageFolder() { chooseImageFolder(*this); }
 
 } // namespace zenfo
