@@ -8,6 +8,7 @@
 #include "common/lookups/ricerca.h"
 #include "journals/ui/journal_windows.h"
 #include "masterdata/masterdata_windows.h"
+#include "office/office_windows.h"
 #include "reports/report_windows.h"
 #include "shell/command_table.h"
 #include "shell/shell_windows.h"
@@ -30,6 +31,7 @@ void registerAllWindows() {
   registerAssetWindows();
   registerReportWindows();
   registerBankWindows();
+  registerOfficeWindows();
   checkRegisteredCommands();
 }
 
