@@ -8,6 +8,7 @@
 #include "shell/command_table.h"
 #include "shell/shell_windows.h"
 #include "startup/startup_windows.h"
+#include "withholding/ui/withholding_windows.h"
 
 namespace zenfo {
 
@@ -22,6 +23,7 @@ void registerAllWindows() {
   registerArchiveWindows();
   registerBackupWindows();
   registerParameterWindows();
+  registerWithholdingWindows();
   checkRegisteredCommands();
 }
 
