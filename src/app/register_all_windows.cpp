@@ -13,6 +13,7 @@
 #include "shell/command_table.h"
 #include "shell/shell_windows.h"
 #include "startup/startup_windows.h"
+#include "withholding/ui/withholding_windows.h"
 
 namespace zenfo {
 
@@ -29,6 +30,7 @@ void registerAllWindows() {
   registerBackupWindows();
   registerParameterWindows();
   registerAssetWindows();
+  registerWithholdingWindows();
   registerReportWindows();
   registerBankWindows();
   registerOfficeWindows();
