@@ -8,15 +8,13 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "expected_files.h"
 #include "support/qt_printers.h"
 
 namespace zenfo {
 namespace {
 
-QByteArray expectedBytes(const QString& name) {
-  QFile file(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("expected/") + name));
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using test::expectedBytes;
 
 LabelLayout sampleLayout() {
   LabelLayout layout;

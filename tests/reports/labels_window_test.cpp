@@ -21,16 +21,13 @@
 #include "common/report/report_printer.h"
 #include "masterdata/accounts_file.h"
 #include "reports/label_texts.h"
-#include "reports/ui/reports_windows.h"
+#include "reports/report_windows.h"
+#include "expected_files.h"
+#include "masterdata/masterdata_fixture.h"
 #include "support/report_test.h"
 
 namespace zenfo::test {
 namespace {
-
-QString expectedText(const QString& name) {
-  QFile file(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("expected/") + name));
-  return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
 
 // Every cell of a document as "page row column text", the text's lines joined by " | ".
 QString cellsText(const ReportDocument& document) {
@@ -56,13 +53,10 @@ struct Party {
   const char* type;
 };
 
-class LabelsTest : public ReportPrinterTest {
+class LabelsTest : public MasterdataTest {
  protected:
   void SetUp() override {
-    CompanyCode = QStringLiteral("AB");
-    FileSetFailure failure;
-    ASSERT_TRUE(createFileSet(DataPath, WorkYear, CompanyCode, newCompanyFileSet(), &failure)) << failure.status;
-    ASSERT_EQ(VmxOpen(dataFileName("pc").toStdString(), 0, 3, AccountFile, dataFilePassword()), 0);
+    MasterdataTest::SetUp();
     const Party parties[] = {
         {"00060", "Bianchi Srl", "", "Via Po 1", "20100", "Milano", "MI", "c"},
         {"00061", "Verdi Spa", "", "Corso Italia 4", "10121", "Torino", "TO", "f"},
@@ -81,7 +75,7 @@ class LabelsTest : public ReportPrinterTest {
       r.AccountType = p.type;
       ASSERT_EQ(VmxPut(AccountFile, p.key, r.toRecord(), isam::InsertOnly), 0);
     }
-    registerReportsWindows();
+    registerReportWindows();
     ASSERT_TRUE(runWindowCommand("v3a"));
     ProcessEvents();
     w = FindWindow("ETIC");
@@ -221,7 +215,7 @@ TEST_F(LabelsTest, TypedLabelsPrintOnTheChosenPrinter) {
   Click(*w, "Command4");
   ASSERT_TRUE(lastReportDocument());
   const ReportDocument& document = *lastReportDocument();
-  EXPECT_EQ(cellsText(document), expectedText("typed_labels.txt"));
+  EXPECT_EQ(cellsText(document), expectedReport("typed_labels.txt"));
   for (const ReportCell& cell : document.pages[0].cells) {
     EXPECT_FALSE(cell.framed);
     EXPECT_EQ(cell.alignment, Qt::AlignVCenter | Qt::AlignLeft);
@@ -236,7 +230,7 @@ TEST_F(LabelsTest, NameLabelsFollowTheSelectionAndPassOverAccountsGone) {
   ASSERT_EQ(VmxDelete(AccountFile, "00060"), 0);  // Bianchi Srl left the chart after the list was filled
   Click(*w, "Command4");
   ASSERT_TRUE(lastReportDocument());
-  EXPECT_EQ(cellsText(*lastReportDocument()), expectedText("name_labels.txt"));
+  EXPECT_EQ(cellsText(*lastReportDocument()), expectedReport("name_labels.txt"));
   EXPECT_TRUE(PdfText(printerFile).contains("Albertini & C."));
   EXPECT_FALSE(PdfText(printerFile).contains("&&"));
 }
@@ -271,7 +265,7 @@ TEST_F(LabelsTest, PreviewShowsTheTypedTextInEveryOutlinedCellWhateverTheSource)
 }
 
 TEST_F(LabelsTest, SavingAndOpeningKeepTheLayoutButNotTheSourceNumberOrSelection) {
-  const QString path = file("fogli.eti");
+  const QString path = folders.dataFile("fogli.eti");
   ScopedHandler<FileDialogHandler> dialogs{setFileDialogHandler, [&](const FileDialogRequest& request) {
                                              EXPECT_EQ(request.pattern, "*.eti");
                                              return path;
