@@ -3,6 +3,7 @@
 #include "archives/archive_windows.h"
 #include "archives/backup_windows.h"
 #include "archives/parameter_windows.h"
+#include "assets/ui/asset_windows.h"
 #include "common/lookups/ricerca.h"
 #include "journals/ui/journal_windows.h"
 #include "masterdata/masterdata_windows.h"
@@ -25,6 +26,7 @@ void registerAllWindows() {
   registerArchiveWindows();
   registerBackupWindows();
   registerParameterWindows();
+  registerAssetWindows();
   registerReportWindows();
   checkRegisteredCommands();
 }
