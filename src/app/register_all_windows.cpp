@@ -4,6 +4,7 @@
 #include "archives/backup_windows.h"
 #include "archives/parameter_windows.h"
 #include "common/lookups/ricerca.h"
+#include "journals/ui/journal_windows.h"
 #include "masterdata/masterdata_windows.h"
 #include "office/office_windows.h"
 #include "reports/report_windows.h"
@@ -21,6 +22,7 @@ void registerAllWindows() {
   registerLookupWindows();
   registerStartupWindows();
   registerMasterdataWindows();
+  registerJournalWindows();
   registerArchiveWindows();
   registerBackupWindows();
   registerParameterWindows();

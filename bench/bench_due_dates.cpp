@@ -1,0 +1,95 @@
+// Finding one document's due dates, as every revision window does when it opens: a party with
+// 10,000 due dates in a book of 100,000. Run through scripts/bench (target: under 5 ms).
+#include "common/due_date_generation.h"
+#include "common/file_set.h"
+#include "common/globals.h"
+#include "common/records/data_files.h"
+#include "common/records/table.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using namespace zenfo;
+
+constexpr int kRecords = 100000;
+constexpr int kParties = 10;
+constexpr int kPerDocument = 3;
+
+QString partyKey(int i) { return QStringLiteral("%1").arg(50 + i % kParties, 5, 10, QLatin1Char('0')); }
+QString documentNumber(int i) { return QStringLiteral("%1").arg(i / (kParties * kPerDocument), 5, 10, QLatin1Char('0')); }
+
+// Company AB's 2016 "sd", filled once for the whole run.
+void fillBook() {
+  static const bool filled = [] {
+    const auto dir = std::filesystem::temp_directory_path() / ("zenfo-bench-due-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    DataPath = QString::fromStdString(dir.string()) + u'/';
+    WorkYear = QStringLiteral("2016");
+    CompanyCode = QStringLiteral("AB");
+    const DataFileInfo& info = *findDataFile("sd");
+    datafiles::create(info, dataFileName("sd"));
+    int32_t handle = 0;
+    datafiles::open(dataFileName("sd"), handle);
+    const Table<DueDateRecord> dues(info, handle);
+    isam::beginTransaction(handle);
+    for (int i = 0; i < kRecords; ++i) {
+      DueDateRecord due;
+      due.InvoiceNumber = documentNumber(i);
+      due.InvoiceDate = QStringLiteral("20160115");
+      due.PartyKey = partyKey(i);
+      due.DueAmount = 100;
+      due.DueDate = QStringLiteral("201602%1").arg(i % 28 + 1, 2, 10, QLatin1Char('0'));
+      due.PartyDueKey = due.PartyKey + due.DueDate;
+      due.PaymentKind = QStringLiteral("rb");
+      char key[16];
+      std::snprintf(key, sizeof key, "%08d", i + 1);
+      dues.put(key, due, isam::InsertOnly);
+    }
+    isam::commitTransaction(handle);
+    datafiles::close(handle);
+    std::atexit([] { std::filesystem::remove_all(DataPath.toStdString()); });
+    return true;
+  }();
+  (void)filled;
+}
+
+void DocumentDueDates_OneOfTenThousand(benchmark::State& state) {
+  fillBook();
+  int document = 0;
+  for (auto _ : state) {
+    const int i = (document++ * kParties * kPerDocument) % kRecords;
+    const DocumentDueDates found = documentDueDates(DueBook::Customers, partyKey(i), documentNumber(i), QStringLiteral("20160115"));
+    if (found.dueDates.size() != std::size_t(kPerDocument)) state.SkipWithError("wrong due dates found");
+    benchmark::DoNotOptimize(found);
+  }
+}
+BENCHMARK(DocumentDueDates_OneOfTenThousand)->Unit(benchmark::kMillisecond);
+
+// The engine's own range scan over the same party on a file kept open: what any search for a
+// document's due dates costs while the book has no index on the document number.
+void EngineScanOfOneParty(benchmark::State& state) {
+  fillBook();
+  int32_t handle = 0;
+  datafiles::open(dataFileName("sd"), handle);
+  isam::ScanRange range;
+  range.index = Table<DueDateRecord>::on<&DueDateRecord::PartyKey>.number();
+  range.from = range.to = partyKey(1).toStdString();
+  for (auto _ : state) {
+    int records = 0;
+    isam::scan(handle, range, [&](const std::string&, const isam::Record&) { return ++records > 0; });
+    benchmark::DoNotOptimize(records);
+  }
+  datafiles::close(handle);
+}
+BENCHMARK(EngineScanOfOneParty)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

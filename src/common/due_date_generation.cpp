@@ -1,0 +1,317 @@
+#include "common/due_date_generation.h"
+
+#include "common/archive_errors.h"
+#include "common/counters.h"
+#include "common/data_file_access.h"
+#include "common/data_file_images.h"
+#include "common/due_date_plan.h"
+#include "common/globals.h"
+#include "common/message.h"
+#include "common/records/table.h"
+
+#include <algorithm>
+
+namespace zenfo {
+
+namespace {
+
+constexpr int16_t PartyReadPosition = 64;
+constexpr int16_t DueDeletePosition = 601;
+
+// Where the counter's read and write and the insert are reported: one set for a document that
+// falls due at once ("a vista", a credit note), one for instalments.
+struct Positions {
+  int16_t counterRead;
+  int16_t counterWrite;
+  int16_t insert;
+};
+
+struct BookFiles {
+  DueBook book;
+  const char* prefix;
+  const char* counter;
+  int32_t* handle;
+  void (*open)();
+  void (*close)();
+  void (*retry)();
+  DueDateRecord* writeImage; // what the retry procedure inserts
+  Positions atOnce;
+  Positions instalments;
+};
+
+const BookFiles& filesOf(DueBook book) {
+  static const BookFiles customers{DueBook::Customers, "sd", "scaclird", &CustomerDueFile,
+                                   OpenCustomerDueFile, CloseCustomerDueFile, NextCustomerDueNumber,
+                                   &CustomerDueWriteRecord, {66, 67, 68}, {69, 70, 71}};
+  static const BookFiles suppliers{DueBook::Suppliers, "sf", "scafornrd", &SupplierDueFile,
+                                   OpenSupplierDueFile, CloseSupplierDueFile, NextSupplierDueNumber,
+                                   &SupplierDueWriteRecord, {78, 79, 80}, {81, 82, 83}};
+  return book == DueBook::Customers ? customers : suppliers;
+}
+
+// Customers' due dates go to "sd"; suppliers' and agents' to "sf"; other accounts have none.
+std::optional<DueBook> bookOfAccountType(const QString& type) {
+  if (type == QLatin1String("c")) return DueBook::Customers;
+  if (type == QLatin1String("f") || type == QLatin1String("ag")) return DueBook::Suppliers;
+  return std::nullopt;
+}
+
+Read<AccountRecord> readParty(const QString& name) {
+  const Table<AccountRecord> accounts("pc", AccountFile);
+  Read<AccountRecord> party = accounts.findBy<&AccountRecord::AccountName>(name);
+  IsamStatus = party.status;
+  ReportArchiveError(party.status, OpRead, accounts.archive(), PartyReadPosition);
+  return party;
+}
+
+// One document's due dates, planned and ready to be written.
+struct Generation {
+  DueBook book = DueBook::Customers;
+  QString partyKey;
+  bool atOnce = false;
+  std::vector<PlannedDueDate> plan;
+  DueDocument document;
+};
+
+enum class Prepared { Write, Nothing, Failed };
+
+// Everything before the first lock: the party, its terms (and the message when they are gone)
+// and the plan.
+Prepared prepare(const DueDocument& document, Generation& out) {
+  if (document.total.isZero()) return Prepared::Nothing;
+  const Read<AccountRecord> party = readParty(document.partyName);
+  if (!party) return Prepared::Failed;
+  if (party.record.PaymentTerms.isEmpty()) return Prepared::Nothing;
+
+  OpenPaymentTermsFile();
+  if (PaymentTermsFile == 0) return Prepared::Failed; // the open was reported
+  const Read<PaymentTermsRecord> terms =
+      Table<PaymentTermsRecord>("cpag", PaymentTermsFile).findBy<&PaymentTermsRecord::TermsDescription>(party.record.PaymentTerms);
+  ClosePaymentTermsFile();
+  if (!terms) {
+    beep();
+    ShowMessage(QStringLiteral("La condizione di pagamento ") + party.record.PaymentTerms +
+                    QStringLiteral(" non risulta più registrata"),
+                48, QStringLiteral("Errore"));
+    return Prepared::Nothing;
+  }
+
+  const std::optional<DueBook> book = bookOfAccountType(party.record.AccountType);
+  if (!book) return Prepared::Nothing;
+  out.plan = planDueDates(terms.record, document.total, document.date);
+  if (out.plan.empty()) return Prepared::Nothing;
+  out.book = *book;
+  out.partyKey = party.key;
+  out.atOnce = terms.record.InstalmentCount == 0 || document.total.isNegative();
+  out.document = document;
+  // The supplier book knows only the two kinds the payment windows pay by.
+  if (out.book == DueBook::Suppliers)
+    for (PlannedDueDate& due : out.plan)
+      if (due.PaymentKind != QLatin1String("rd") && due.PaymentKind != QLatin1String("rb")) due.PaymentKind.clear();
+  return Prepared::Write;
+}
+
+// Inserts the planned due dates under the book's next numbers; inside the unit, the counter
+// already locked.
+bool insertPlanned(const Table<DueDateRecord>& dues, const Generation& generation) {
+  const BookFiles& files = filesOf(generation.book);
+  const Positions& at = generation.atOnce ? files.atOnce : files.instalments;
+  for (const PlannedDueDate& planned : generation.plan) {
+    DueDateRecord due;
+    due.InvoiceNumber = generation.document.number;
+    due.InvoiceDate = generation.document.date;
+    due.PartyKey = generation.partyKey;
+    due.DueAmount = planned.DueAmount.toDouble();
+    due.DueDate = planned.DueDate;
+    due.PartyDueKey = generation.partyKey + planned.DueDate;
+    due.PaymentKind = planned.PaymentKind;
+    *files.writeImage = due;
+
+    const std::optional<int32_t> number = takeCounterNumber(files.counter, at.counterRead, at.counterWrite);
+    if (!number) return false; // reported by the counter, or the operator gave up
+    IsamStatus = dues.put(counterKey(files.counter, *number), due, isam::InsertOnly);
+    // A counter behind the file's highest key: step on to the next free number.
+    if (IsamStatus == isam::Duplicate) files.retry();
+    ReportArchiveError(IsamStatus, OpWrite, dues.archive(), at.insert);
+    if (IsamStatus != isam::Ok) return false;
+  }
+  return true;
+}
+
+int16_t collect(const Table<DueDateRecord>& dues, const QString& partyKey, const QString& number,
+                const QString& date, DueSelection selection, std::vector<DocumentDueDate>& out) {
+  return dues.scan(Table<DueDateRecord>::on<&DueDateRecord::PartyKey>, KeyText(partyKey), KeyText(partyKey),
+                   Direction::Forward, [&](const Read<DueDateRecord>& read) {
+                     const DueDateRecord& due = read.record;
+                     if (due.PartyKey == partyKey && due.InvoiceNumber == number && due.InvoiceDate == date &&
+                         (selection == DueSelection::All || due.DueAmount < 0))
+                       out.push_back({read.key, due});
+                     return true;
+                   });
+}
+
+// The open due dates of the document `previous` to delete inside the unit.
+struct Deletion {
+  DueBook book = DueBook::Customers;
+  QString partyKey;
+  QString number;
+  QString date;
+  DueSelection selection = DueSelection::All;
+};
+
+bool deleteOpen(const Table<DueDateRecord>& dues, const Deletion& deletion) {
+  std::vector<DocumentDueDate> found;
+  IsamStatus = collect(dues, deletion.partyKey, deletion.number, deletion.date, deletion.selection, found);
+  ReportArchiveError(IsamStatus, OpRead, dues.archive(), DueDeletePosition);
+  if (IsamStatus != isam::Ok) return false;
+  for (const DocumentDueDate& due : found) {
+    if (due.paid()) continue;
+    IsamStatus = dues.remove(due.key);
+    ReportArchiveError(IsamStatus, OpDelete, dues.archive(), DueDeletePosition);
+    if (IsamStatus != isam::Ok) return false;
+  }
+  return true;
+}
+
+// Opens the due-date books a change needs, and closes them again however it ends.
+class OpenBooks {
+ public:
+  explicit OpenBooks(std::vector<DueBook> books) : books_(std::move(books)) {
+    for (DueBook book : books_) {
+      filesOf(book).open();
+      if (*filesOf(book).handle == 0) ok_ = false;
+    }
+  }
+  ~OpenBooks() {
+    for (DueBook book : books_) filesOf(book).close();
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  std::vector<DueBook> books_;
+  bool ok_ = true;
+};
+
+Table<DueDateRecord> tableOf(DueBook book) {
+  const BookFiles& files = filesOf(book);
+  return Table<DueDateRecord>(files.prefix, *files.handle);
+}
+
+// Deletes and writes one document's due dates in one unit over the books concerned and "pr".
+bool rewriteDocument(const std::optional<Deletion>& deletion, const std::optional<Generation>& generation) {
+  if (!deletion && !generation) return true;
+  // The counter's lock comes before the unit, so that waiting for it may ask the operator.
+  const char* counter = generation ? filesOf(generation->book).counter : nullptr;
+  if (counter && !lockCounter(counter)) return false;
+
+  std::vector<DueBook> books;
+  if (deletion) books.push_back(deletion->book);
+  if (generation && std::ranges::find(books, generation->book) == books.end()) books.push_back(generation->book);
+
+  bool written = false;
+  {
+    const OpenBooks open(books);
+    if (open.ok()) {
+      const Table<CounterRecord> counters("pr", CounterFile);
+      auto work = [&](TableUnit& unit, int16_t archive, int16_t position) {
+        IsamStatus = unit.status();
+        if (unit.ok()) {
+          const bool done = (!deletion || deleteOpen(tableOf(deletion->book), *deletion)) &&
+                            (!generation || insertPlanned(tableOf(generation->book), *generation));
+          if (!done) return false;
+          IsamStatus = unit.commit();
+        }
+        ReportArchiveError(IsamStatus, OpWrite, archive, position);
+        return IsamStatus == isam::Ok;
+      };
+      const DueBook reported = generation ? generation->book : deletion->book;
+      const int16_t archive = tableOf(reported).archive();
+      const int16_t position = generation ? (generation->atOnce ? filesOf(reported).atOnce.insert
+                                                                : filesOf(reported).instalments.insert)
+                                          : DueDeletePosition;
+      if (books.size() == 2) {
+        TableUnit unit(tableOf(books[0]), tableOf(books[1]), counters);
+        written = work(unit, archive, position);
+      } else {
+        TableUnit unit(tableOf(books[0]), counters);
+        written = work(unit, archive, position);
+      }
+    }
+  }
+  if (counter) unlockCounter(counter);
+  return written;
+}
+
+} // namespace
+
+bool DocumentDueDates::anyPaid() const {
+  return std::ranges::any_of(dueDates, [](const DocumentDueDate& due) { return due.paid(); });
+}
+
+bool GenerateDueDates(const QString& partyName, Currency total, const QString& documentNumber,
+                      const QString& documentDate) {
+  Generation generation;
+  switch (prepare({partyName, total, documentNumber, documentDate}, generation)) {
+    case Prepared::Failed: return false;
+    case Prepared::Nothing: return true;
+    case Prepared::Write: break;
+  }
+  return rewriteDocument(std::nullopt, generation);
+}
+
+DocumentDueDates documentDueDates(DueBook book, const QString& partyKey, const QString& documentNumber,
+                                  const QString& documentDate, DueSelection selection) {
+  DocumentDueDates out;
+  out.book = book;
+  out.partyKey = partyKey;
+  const OpenBooks open({book});
+  if (!open.ok()) {
+    out.status = IsamStatus; // the open was reported
+    return out;
+  }
+  const Table<DueDateRecord> dues = tableOf(book);
+  out.status = collect(dues, partyKey, documentNumber, documentDate, selection, out.dueDates);
+  IsamStatus = out.status;
+  ReportArchiveError(out.status, OpRead, dues.archive(), DueDeletePosition);
+  if (!out.ok()) out.dueDates.clear();
+  return out;
+}
+
+DocumentDueDates documentDueDates(const QString& partyName, const QString& documentNumber,
+                                  const QString& documentDate, DueSelection selection) {
+  const Read<AccountRecord> party = readParty(partyName);
+  if (!party) {
+    DocumentDueDates out;
+    out.status = party.status;
+    return out;
+  }
+  const std::optional<DueBook> book = bookOfAccountType(party.record.AccountType);
+  if (!book) {
+    DocumentDueDates out;
+    out.partyKey = party.key;
+    return out;
+  }
+  return documentDueDates(*book, party.key, documentNumber, documentDate, selection);
+}
+
+bool replaceDocumentDueDates(const DueDocument& previous, DueSelection selection,
+                             const std::optional<DueDocument>& replacement) {
+  std::optional<Deletion> deletion;
+  const Read<AccountRecord> party = readParty(previous.partyName);
+  if (!party) return false;
+  if (const std::optional<DueBook> book = bookOfAccountType(party.record.AccountType))
+    deletion = Deletion{*book, party.key, previous.number, previous.date, selection};
+
+  std::optional<Generation> generation;
+  if (replacement) {
+    Generation planned;
+    switch (prepare(*replacement, planned)) {
+      case Prepared::Failed: return false;
+      case Prepared::Nothing: break;
+      case Prepared::Write: generation = std::move(planned); break;
+    }
+  }
+  return rewriteDocument(deletion, generation);
+}
+
+} // namespace zenfo

@@ -1,0 +1,90 @@
+// Writing a document's due dates from its party's payment terms, finding them again, and
+// replacing them when the document is revised or deleted.
+//
+// Every writer here works in one engine unit over the due-date file and the counters file "pr":
+// a document's due dates are all written or none is, and a failure leaves the book and its
+// counter as they were. The counter ("scaclird" for customers, "scafornrd" for suppliers and
+// agents) is locked before the unit begins and held until it ends, so a caller that holds "iv"
+// always locks in the order "iv" first. No question is asked while a unit is open: the terms'
+// message and the wait for the counter's lock come before it.
+//
+// Preconditions: "pc" open in AccountFile and "pr" in CounterFile; "cpag", "sd" and "sf" are
+// opened and closed here, so the caller must not hold "sd" or "sf" open across a call.
+#pragma once
+
+#include "common/currency.h"
+#include "common/records/due_date_record.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace zenfo {
+
+// One document as the due-date writers need it.
+struct DueDocument {
+  QString partyName;    // the exact AccountName of a customer, supplier or agent
+  Currency total;       // negative for a credit note
+  QString number;       // stored unchanged in InvoiceNumber
+  QString date;         // yyyymmdd, stored unchanged in InvoiceDate
+};
+
+// Writes the due dates of a document: one DueDateRecord per due date the party's terms give
+// (planDueDates), into "sd" for a customer, "sf" for a supplier or agent.
+//
+// Nothing is written, and no counter moves, for a total of 0, a party without terms, terms that
+// only describe (no payment kind), and a party that is neither customer, supplier nor agent.
+// Terms that "cpag" no longer holds are said once ("La condizione di pagamento ... non risulta
+// più registrata") and nothing is written: the registration that called goes on without due
+// dates. Each of these returns true.
+//
+// False when a read or a write failed (reported with ReportArchiveError at the generator's
+// positions) or the operator gave up waiting for the counter: nothing was written, and the
+// caller stops and keeps what was typed.
+bool GenerateDueDates(const QString& partyName, Currency total, const QString& documentNumber,
+                      const QString& documentDate);
+
+// A document's due date as found in its book.
+struct DocumentDueDate {
+  QString key;
+  DueDateRecord record;
+
+  bool paid() const { return !record.PaymentDate.trimmed().isEmpty(); }
+};
+
+enum class DueSelection { All, BelowZero };
+
+struct DocumentDueDates {
+  int16_t status = 0; // 0, or the failed read (already reported)
+  DueBook book = DueBook::Customers;
+  QString partyKey;
+  std::vector<DocumentDueDate> dueDates; // in creation order
+
+  bool ok() const { return status == 0; }
+  bool anyPaid() const;
+};
+
+// The due dates of one party whose InvoiceNumber and InvoiceDate are the document's number and
+// date, open and paid alike: a due date of the same party and number but of another date (one
+// carried from the previous year) belongs to another document. BelowZero keeps only the
+// negative ones, those of a supplier's credit note that shares its number with an invoice.
+// A party that is not a customer, supplier or agent has none.
+DocumentDueDates documentDueDates(const QString& partyName, const QString& documentNumber,
+                                  const QString& documentDate, DueSelection selection = DueSelection::All);
+
+// The same once the party's book and key are known.
+DocumentDueDates documentDueDates(DueBook book, const QString& partyKey, const QString& documentNumber,
+                                  const QString& documentDate, DueSelection selection = DueSelection::All);
+
+// What a revision window's "&Registra" and "&Elimina" do to the due dates: the open due dates of
+// the document as it was (`previous`: party, number and date; its total is not used) are
+// deleted and, unless `replacement` is empty, the due dates of the document as it is now are
+// written, all in one unit. Paid due dates are left alone: a registration with paid due dates
+// is not revised until the payment is cancelled. False after a reported failure, with the book
+// and the counter as they were.
+bool replaceDocumentDueDates(const DueDocument& previous, DueSelection selection,
+                             const std::optional<DueDocument>& replacement);
+
+} // namespace zenfo
