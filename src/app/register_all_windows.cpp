@@ -3,6 +3,8 @@
 #include "archives/archive_windows.h"
 #include "archives/backup_windows.h"
 #include "archives/parameter_windows.h"
+#include "assets/ui/asset_windows.h"
+#include "bank/ui/bank_windows.h"
 #include "common/lookups/ricerca.h"
 #include "journals/ui/journal_windows.h"
 #include "masterdata/masterdata_windows.h"
@@ -11,6 +13,7 @@
 #include "shell/command_table.h"
 #include "shell/shell_windows.h"
 #include "startup/startup_windows.h"
+#include "withholding/ui/withholding_windows.h"
 
 namespace zenfo {
 
@@ -26,7 +29,10 @@ void registerAllWindows() {
   registerArchiveWindows();
   registerBackupWindows();
   registerParameterWindows();
+  registerAssetWindows();
+  registerWithholdingWindows();
   registerReportWindows();
+  registerBankWindows();
   registerOfficeWindows();
   checkRegisteredCommands();
 }
