@@ -5,6 +5,7 @@
 #include "archives/parameter_windows.h"
 #include "common/lookups/ricerca.h"
 #include "masterdata/masterdata_windows.h"
+#include "reports/report_windows.h"
 #include "shell/command_table.h"
 #include "shell/shell_windows.h"
 #include "startup/startup_windows.h"
@@ -22,6 +23,7 @@ void registerAllWindows() {
   registerArchiveWindows();
   registerBackupWindows();
   registerParameterWindows();
+  registerReportWindows();
   checkRegisteredCommands();
 }
 

@@ -12,9 +12,10 @@ ReportPager::ReportPager(ReportPrinter& printer, Heading heading, QString closin
       closingLine_(std::move(closingLine)),
       linesPerPage_(linesPerPage < 0 ? LinesPerPage : linesPerPage) {}
 
-void ReportPager::begin() {
+void ReportPager::begin(int countedLines) {
   pageNumber_ = 1;
   printHeading();
+  if (countedLines >= 0) lineCount_ = countedLines;
 }
 
 void ReportPager::printHeading() {

@@ -19,8 +19,9 @@ class ReportPager {
   // linesPerPage < 0 takes the LinesPerPage global.
   ReportPager(ReportPrinter& printer, Heading heading, QString closingLine, int linesPerPage = -1);
 
-  // Page 1's heading; the counter starts at its number of lines.
-  void begin();
+  // Page 1's heading; the counter starts at its number of lines, or at `countedLines` for a
+  // first heading that carries lines the page count leaves out (a company's address block).
+  void begin(int countedLines = -1);
   // A counted line followed by the page check.
   void printLine(const QString& text);
   // A counted line without the check (a report checks only after its record lines).

@@ -1,0 +1,164 @@
+// The ledger reports over a year of 100,000 journal lines (purchases, sales and receipts) and a
+// chart of 50 groups and 500 accounts: the summary per group with the lines of the printed
+// summary composed, and the card of one account holding a tenth of the lines, gathered, sorted
+// and composed; beside them a bare engine scan of the same three journals. Run through
+// scripts/bench (target: each report under 0.5 s).
+#include "common/data_file_access.h"
+#include "common/data_file_images.h"
+#include "common/dates.h"
+#include "common/file_set.h"
+#include "common/globals.h"
+#include "common/records/file_table.h"
+#include "common/records/table.h"
+#include "reports/account_card.h"
+#include "reports/ledger_summary.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+using namespace zenfo;
+
+constexpr int kLines = 100000;
+constexpr int kGroups = 50;
+constexpr int kAccountsPerGroup = 10;
+const QString kCardAccount = QStringLiteral("00100");
+
+QString key5(int i) { return QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')); }
+
+// Every tenth line on the card's account, the others spread over the rest of the chart.
+QString accountOf(int line) {
+  if (line % 10 == 0) return kCardAccount;
+  return key5(100 + (line * 7919) % (kGroups * kAccountsPerGroup));
+}
+
+QString dateOf(int line) { return QStringLiteral("%1/%2/2016").arg(line % 28 + 1, 2, 10, QLatin1Char('0')).arg(line % 12 + 1, 2, 10, QLatin1Char('0')); }
+
+template <typename R>
+void fill(int32_t handle, std::string_view prefix, int first, int count, void (*make)(int, R&)) {
+  const Table<R> journal(prefix, handle);
+  isam::beginTransaction(handle);
+  for (int i = first; i < first + count; ++i) {
+    R line;
+    make(i, line);
+    journal.put(QStringLiteral("%1").arg(i, 8), line, isam::InsertOnly);
+  }
+  isam::commitTransaction(handle);
+}
+
+// The year's files, laid out once for the whole run, with "pc" open as the company choice leaves it.
+void book() {
+  static QTemporaryDir dir;
+  static const bool done = [] {
+    DataPath = dir.path() + QLatin1Char('/');
+    WorkYear = QStringLiteral("2016");
+    CompanyCode = QStringLiteral("AB");
+    createFileSet(DataPath, WorkYear, CompanyCode, newCompanyFileSet());
+    VmxOpen(dataFileName("pc").toStdString(), 0, 3, AccountFile, dataFilePassword());
+    const Table<AccountRecord> chart("pc", AccountFile);
+    isam::beginTransaction(AccountFile);
+    for (int g = 0; g < kGroups; ++g) {
+      AccountRecord group;
+      group.AccountName = QStringLiteral("Gruppo %1").arg(g);
+      group.AccountType = QStringLiteral("m");
+      group.AccountSide = g % 2 ? QStringLiteral("c") : QStringLiteral("r");
+      group.MastroNumber = key5(g + 1);
+      chart.put(key5(g + 1), group, isam::InsertOnly);
+    }
+    for (int a = 0; a < kGroups * kAccountsPerGroup; ++a) {
+      AccountRecord account;
+      account.AccountName = QStringLiteral("Conto %1").arg(a);
+      account.AccountType = QStringLiteral("cc");
+      account.MastroNumber = key5(a / kAccountsPerGroup + 1);
+      chart.put(key5(100 + a), account, isam::InsertOnly);
+    }
+    isam::commitTransaction(AccountFile);
+
+    OpenPurchaseJournalFile();
+    fill<PurchaseJournalRecord>(PurchaseJournalFile, "ia", 1, 40000, [](int i, PurchaseJournalRecord& r) {
+      r.RegistrationDate = dateOf(i);
+      r.ProtocolNumber = key5(i % 99999);
+      r.DateProtocolKey = DateToKey(r.RegistrationDate) + r.ProtocolNumber;
+      r.AccountKey = accountOf(i);
+      r.Causale = QStringLiteral("Acquisto");
+      r.TaxableAmount = i % 1000 + 0.25;
+    });
+    ClosePurchaseJournalFile();
+    OpenSalesJournalFile();
+    fill<SalesJournalRecord>(SalesJournalFile, "iv", 40001, 40000, [](int i, SalesJournalRecord& r) {
+      r.RegistrationDate = dateOf(i);
+      r.DocumentNumber = key5(i % 99999);
+      r.DateNumberKey = DateToKey(r.RegistrationDate) + r.DocumentNumber;
+      r.AccountKey = accountOf(i);
+      r.Description = QStringLiteral("Vendita");
+      r.TaxableAmount = i % 1000 + 0.5;
+    });
+    CloseSalesJournalFile();
+    OpenReceiptsJournalFile();
+    fill<ReceiptsJournalRecord>(ReceiptsJournalFile, "ic", 80001, 20000, [](int i, ReceiptsJournalRecord& r) {
+      r.RegistrationDateKey = DateToKey(dateOf(i));
+      r.AccountKey = accountOf(i);
+      r.Description = QStringLiteral("Corrispettivo");
+      r.TaxableAmount = i % 100;
+    });
+    CloseReceiptsJournalFile();
+    return true;
+  }();
+  (void)done;
+}
+
+void Reports_Summary(benchmark::State& state) {
+  book();
+  for (auto _ : state) {
+    QStringList lines;
+    for (const MastroRow& row : SumByMastro(QStringLiteral("01/01/2016"), QStringLiteral("31/12/2016")))
+      lines << mastroRowText(row.MastroName, row.MastroTotal);
+    benchmark::DoNotOptimize(lines);
+  }
+}
+BENCHMARK(Reports_Summary)->Unit(benchmark::kMillisecond);
+
+void Reports_Card(benchmark::State& state) {
+  book();
+  for (auto _ : state) {
+    std::vector<CardLine> card = gatherCardLines({kCardAccount, QStringLiteral("01/01/2016"), QStringLiteral("31/12/2016")});
+    SortCardLines(card);
+    QStringList lines;
+    for (const CardLine& line : card) lines << cardLineText(line);
+    benchmark::DoNotOptimize(lines);
+  }
+}
+BENCHMARK(Reports_Card)->Unit(benchmark::kMillisecond);
+
+// The floor: the three journals scanned and decoded, nothing else.
+void Reports_BareScan(benchmark::State& state) {
+  book();
+  for (auto _ : state) {
+    double total = 0;
+    auto scan = [&](auto record, int32_t handle, std::string_view prefix) {
+      using R = decltype(record);
+      Table<R>(prefix, handle).scan(Table<R>::primary, std::nullopt, std::nullopt, Direction::Forward,
+                                     [&](const Read<R>& read) { return total += read.record.TaxableAmount, true; });
+    };
+    OpenPurchaseJournalFile();
+    scan(PurchaseJournalRecord{}, PurchaseJournalFile, "ia");
+    ClosePurchaseJournalFile();
+    OpenSalesJournalFile();
+    scan(SalesJournalRecord{}, SalesJournalFile, "iv");
+    CloseSalesJournalFile();
+    OpenReceiptsJournalFile();
+    scan(ReceiptsJournalRecord{}, ReceiptsJournalFile, "ic");
+    CloseReceiptsJournalFile();
+    benchmark::DoNotOptimize(total);
+  }
+}
+BENCHMARK(Reports_BareScan)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

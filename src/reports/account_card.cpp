@@ -1,0 +1,144 @@
+#include "reports/account_card.h"
+
+#include "common/data_file_access.h"
+#include "common/data_file_images.h"
+#include "common/dates.h"
+#include "common/globals.h"
+#include "common/hourglass.h"
+#include "common/numbers.h"
+#include "common/records/table.h"
+#include "common/report/report_pager.h"
+#include "common/report/report_printer.h"
+
+#include <algorithm>
+
+namespace zenfo {
+
+namespace {
+
+enum JournalRank { Purchases = 0, Sales = 1, Receipts = 2 };
+
+QString partyName(const Table<AccountRecord>& chart, const QString& key) {
+  if (key.isEmpty()) return {};
+  return chart.find(key).record.AccountName;  // a failed read leaves the name empty
+}
+
+// The account's lines of one journal, read through its account index, kept when their date lies
+// in the range. `describe` fills what differs from journal to journal.
+template <typename R, typename Describe>
+void gatherJournal(int32_t handle, std::string_view prefix, const CardRequest& request, std::vector<CardLine>& lines,
+                   Describe describe) {
+  if (handle == 0) return;  // reported by the opening procedure; the card goes on without it
+  const QString from = DateToKey(request.from);
+  const QString to = DateToKey(request.to);
+  const Table<R> journal(prefix, handle);
+  journal.scan(Table<R>::template on<&R::AccountKey>, request.accountKey, request.accountKey, Direction::Forward,
+               [&](const Read<R>& read) {
+                 CardLine line;
+                 describe(read, line);
+                 if (line.LineDateKey < from || line.LineDateKey > to) return true;
+                 line.LineAmount = read.record.TaxableAmount + read.record.OtherAmount;
+                 lines.push_back(std::move(line));
+                 return true;
+               });
+}
+
+} // namespace
+
+std::vector<CardLine> gatherCardLines(const CardRequest& request) {
+  std::vector<CardLine> lines;
+  const Table<AccountRecord> chart("pc", AccountFile);
+
+  OpenPurchaseJournalFile();
+  gatherJournal<PurchaseJournalRecord>(PurchaseJournalFile, "ia", request, lines,
+                                       [&](const Read<PurchaseJournalRecord>& read, CardLine& line) {
+                                         const PurchaseJournalRecord& r = read.record;
+                                         line.LineDateKey = DateToKey(r.RegistrationDate);
+                                         line.LineProtocol = r.ProtocolNumber;
+                                         line.LineDocumentDate = r.DocumentDate;
+                                         line.LineDocumentNumber = r.DocumentNumber;
+                                         line.LineDescription = r.PartyKey.isEmpty() ? r.Causale : partyName(chart, r.PartyKey);
+                                         line.journalRank = Purchases;
+                                         line.indexOrder = r.DateProtocolKey + QChar(0) + read.key;
+                                       });
+  ClosePurchaseJournalFile();
+
+  OpenSalesJournalFile();
+  gatherJournal<SalesJournalRecord>(SalesJournalFile, "iv", request, lines,
+                                    [&](const Read<SalesJournalRecord>& read, CardLine& line) {
+                                      const SalesJournalRecord& r = read.record;
+                                      line.LineDateKey = DateToKey(r.RegistrationDate);
+                                      line.LineDocumentDate = r.DocumentDate;
+                                      line.LineDocumentNumber = r.DocumentNumber;
+                                      line.LineDescription = r.PartyKey.isEmpty() ? r.Description : partyName(chart, r.PartyKey);
+                                      line.journalRank = Sales;
+                                      line.indexOrder = r.DateNumberKey + QChar(0) + read.key;
+                                    });
+  CloseSalesJournalFile();
+
+  OpenReceiptsJournalFile();
+  gatherJournal<ReceiptsJournalRecord>(ReceiptsJournalFile, "ic", request, lines,
+                                       [&](const Read<ReceiptsJournalRecord>& read, CardLine& line) {
+                                         const ReceiptsJournalRecord& r = read.record;
+                                         line.LineDateKey = r.RegistrationDateKey;
+                                         line.LineDescription = r.Description;
+                                         line.journalRank = Receipts;
+                                         line.indexOrder = r.RegistrationDateKey + QChar(0) + read.key;
+                                       });
+  CloseReceiptsJournalFile();
+
+  // Read by account, each journal's lines come in key order; the card wants each journal's
+  // date-index order, so they are put in it here, before the sort by date merges the journals.
+  std::stable_sort(lines.begin(), lines.end(), [](const CardLine& a, const CardLine& b) {
+    return a.journalRank != b.journalRank ? a.journalRank < b.journalRank : a.indexOrder < b.indexOrder;
+  });
+  return lines;
+}
+
+void SortCardLines(std::vector<CardLine>& lines) {
+  std::stable_sort(lines.begin(), lines.end(),
+                   [](const CardLine& a, const CardLine& b) { return a.LineDateKey < b.LineDateKey; });
+}
+
+QString cardRuleLine() { return QString(95, QChar(0x00AF)); }
+
+QStringList cardHeadingLines(const QString& date, const QString& accountName, const QString& companyName) {
+  return {cardRuleLine(),
+          QStringLiteral("Data: ") + date + QString(26, u' ') + QStringLiteral("SCHEDA CONTABILE: ") + accountName,
+          companyName, cardRuleLine(),
+          QStringLiteral("Data reg.   Prot. Data doc.  Num.             Descrizione                          Importo")};
+}
+
+QString cardLineText(const CardLine& line) {
+  const QString protocol = line.LineProtocol.isEmpty() ? QString() : formatText(line.LineProtocol, u"######");
+  return keyToDateText(line.LineDateKey) + u' ' + protocol.rightJustified(6) + u' ' +
+         line.LineDocumentDate.left(10).leftJustified(10) + u' ' + line.LineDocumentNumber.left(16).leftJustified(16) +
+         u' ' + line.LineDescription.left(31).leftJustified(31) +
+         formatNumber(line.LineAmount, u"##,###,##0.00").rightJustified(13);
+}
+
+QString cardTotalLine(double total) { return QStringLiteral("Totale: ") + formatNumber(total, u"###,###,##0.00"); }
+
+void printAccountCard(const CardPrint& print) {
+  Hourglass hourglass;
+  std::vector<CardLine> lines = gatherCardLines(print.request);
+  SortCardLines(lines);
+  hourglass.restore();
+
+  const QStringList heading =
+      cardHeadingLines(currentDate().toString(QStringLiteral("dd/MM/yyyy")), print.accountName, CompanyReadRecord.CompanyName);
+  ReportPrinter printer;
+  ReportPager pager(printer, [&](int) { return heading; }, cardRuleLine());
+  printer.StartReport(print.preview);
+  pager.begin();
+  double total = 0;
+  for (const CardLine& line : lines) {
+    pager.printLine(cardLineText(line));
+    total += line.LineAmount;
+  }
+  pager.printLineWithoutCheck(QString());
+  pager.printLineWithoutCheck(cardTotalLine(total));
+  printer.EndReport();
+}
+
+} // namespace zenfo

@@ -1,0 +1,154 @@
+#include "reports/ledger_summary.h"
+
+#include "common/data_file_access.h"
+#include "common/data_file_images.h"
+#include "common/dates.h"
+#include "common/globals.h"
+#include "common/hourglass.h"
+#include "common/numbers.h"
+#include "common/records/table.h"
+#include "common/report/report_pager.h"
+#include "common/report/report_printer.h"
+
+#include <QHash>
+
+namespace zenfo {
+
+namespace {
+
+constexpr int NameWidth = 30;
+constexpr int RowAmountWidth = 14;
+constexpr QStringView RowPattern = u"##,###,##0.00";
+const QString GroupKind = QStringLiteral("m");
+
+struct DateBounds {
+  QString from;  // "yyyymmdd"; empty: open
+  QString to;
+  bool holds(const QString& key) const {
+    return (from.isEmpty() || key >= from) && (to.isEmpty() || key <= to);
+  }
+};
+
+// The chart read once: for each account whose group has a row, the row's total it adds to.
+QHash<QString, Currency*> totalOfEveryAccount(const Table<AccountRecord>& chart, std::vector<MastroRow>& rows) {
+  QHash<QString, Currency*> rowOfGroup;
+  for (MastroRow& row : rows) rowOfGroup.insert(row.MastroKey, &row.MastroTotal);
+  QHash<QString, Currency*> totals;
+  chart.scan(Table<AccountRecord>::primary, std::nullopt, std::nullopt, Direction::Forward,
+             [&](const Read<AccountRecord>& read) {
+               if (Currency* total = rowOfGroup.value(read.record.MastroNumber)) totals.insert(read.key, total);
+               return true;
+             });
+  return totals;
+}
+
+// Adds the lines of one journal. The sums do not depend on the order of the lines, so they are
+// read in the file's own order, the cheapest scan. A journal that cannot be opened has been
+// reported by its opening procedure and adds nothing.
+template <typename R, QString R::*Date>
+void addJournal(int32_t handle, std::string_view prefix, const DateBounds& bounds, bool dateIsKey,
+                const QHash<QString, Currency*>& totals) {
+  if (handle == 0) return;
+  const Table<R> journal(prefix, handle);
+  const bool ranged = !bounds.from.isEmpty() || !bounds.to.isEmpty();
+  journal.scan(Table<R>::primary, std::nullopt, std::nullopt, Direction::Forward, [&](const Read<R>& read) {
+    const R& line = read.record;
+    Currency* total = totals.value(line.AccountKey);
+    if (!total) return true;  // no account, or one outside every group
+    if (ranged && !bounds.holds(dateIsKey ? line.*Date : DateToKey(line.*Date))) return true;
+    *total += Currency::fromDouble(line.TaxableAmount) + Currency::fromDouble(line.OtherAmount);
+    return true;
+  });
+}
+
+} // namespace
+
+std::vector<MastroRow> SumByMastro(const std::optional<QString>& from, const std::optional<QString>& to) {
+  const Table<AccountRecord> chart("pc", AccountFile);
+  std::vector<MastroRow> rows;
+  chart.scan(Table<AccountRecord>::on<&AccountRecord::AccountType>, GroupKind, GroupKind, Direction::Forward,
+             [&](const Read<AccountRecord>& read) {
+               rows.push_back({read.key, read.record.AccountName, read.record.AccountSide, Currency()});
+               return true;
+             });
+  const QHash<QString, Currency*> totals = totalOfEveryAccount(chart, rows);
+  const DateBounds bounds{from ? DateToKey(*from) : QString(), to ? DateToKey(*to) : QString()};
+
+  OpenPurchaseJournalFile();
+  addJournal<PurchaseJournalRecord, &PurchaseJournalRecord::RegistrationDate>(PurchaseJournalFile, "ia", bounds,
+                                                                             false, totals);
+  ClosePurchaseJournalFile();
+  OpenSalesJournalFile();
+  addJournal<SalesJournalRecord, &SalesJournalRecord::RegistrationDate>(SalesJournalFile, "iv", bounds, false,
+                                                                       totals);
+  CloseSalesJournalFile();
+  OpenReceiptsJournalFile();
+  addJournal<ReceiptsJournalRecord, &ReceiptsJournalRecord::RegistrationDateKey>(ReceiptsJournalFile, "ic",
+                                                                                bounds, true, totals);
+  CloseReceiptsJournalFile();
+
+  return rows;
+}
+
+Currency sideTotal(const std::vector<MastroRow>& rows, const QString& side) {
+  Currency total;
+  for (const MastroRow& row : rows)
+    if (row.MastroSide == side) total += row.MastroTotal;
+  return total;
+}
+
+QString mastroRowText(const QString& name, Currency total) {
+  return name.leftJustified(NameWidth) + formatNumber(total, RowPattern).rightJustified(RowAmountWidth);
+}
+
+QString summaryRuleLine() { return QString(95, QChar(0x00AF)); }
+
+QString summaryTitleLine(const QString& printDate, const QString& from, const QString& to) {
+  return QStringLiteral("Data: ") + printDate + QString(16, u' ') + QStringLiteral("RIEPILOGO RICAVI E COSTI       dal ") +
+         from + QStringLiteral(" al ") + to;
+}
+
+QString summaryColumnHeading() { return QStringLiteral("Descrizione                         Totale importi registrati"); }
+
+QString summaryTotalLine(const QString& caption, Currency amount) { return mastroRowText(caption, amount); }
+
+void printGeneralSummary(const SummaryPrint& print) {
+  Hourglass hourglass;
+  const std::vector<MastroRow> rows = SumByMastro(print.from, print.to);
+  hourglass.restore();
+
+  const QString title = summaryTitleLine(print.printDate, print.from, print.to);
+  const QString company = CompanyReadRecord.CompanyName;
+  ReportPrinter printer;
+  // The first page also carries the address, the city and the VAT number, which its counter
+  // does not count: it takes as many rows as every later page.
+  ReportPager pager(printer, [&](int page) {
+    if (page == 1)
+      return QStringList{summaryRuleLine(), title, company, CompanyReadRecord.CompanyAddress, CompanyReadRecord.CompanyCity,
+                         QStringLiteral("P.IVA ") + CompanyReadRecord.CompanyVatNumber, summaryRuleLine(),
+                         summaryColumnHeading()};
+    return QStringList{summaryRuleLine(), title, company, summaryRuleLine(), summaryColumnHeading()};
+  }, summaryRuleLine());
+
+  printer.StartReport(print.preview);
+  pager.begin(5);
+  auto side = [&](const QString& which) {
+    for (const MastroRow& row : rows) {
+      if (row.MastroSide == which) pager.printLineWithoutCheck(mastroRowText(row.MastroName, row.MastroTotal));
+      pager.checkPage();
+    }
+  };
+  const QString hyphens(45, u'-');
+  const Currency revenues = sideTotal(rows, RevenuesSide);
+  const Currency costs = sideTotal(rows, CostsSide);
+  side(RevenuesSide);
+  for (const QString& line : {hyphens, summaryTotalLine(QStringLiteral("Totale ricavi:"), revenues), QString(), QString()})
+    pager.printLineWithoutCheck(line);
+  side(CostsSide);
+  for (const QString& line : {hyphens, summaryTotalLine(QStringLiteral("Totale costi:"), costs), QString(), QString(),
+                              summaryTotalLine(QStringLiteral("Ricavi - Costi:"), revenues - costs)})
+    pager.printLineWithoutCheck(line);
+  printer.EndReport();
+}
+
+} // namespace zenfo

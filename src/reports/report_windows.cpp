@@ -1,0 +1,16 @@
+#include "reports/report_windows.h"
+
+#include "common/forms/window_commands.h"
+#include "reports/ui/RIEP1.h"
+#include "reports/ui/STASCHE.h"
+#include "reports/ui/riep2.h"
+
+namespace zenfo {
+
+void registerReportWindows() {
+  registerWindow<STASCHE>("c1", OpenMode::Child);
+  registerWindow<RIEP1>("c2", OpenMode::Child);
+  registerWindow<riep2>("c3", OpenMode::Child);
+}
+
+} // namespace zenfo

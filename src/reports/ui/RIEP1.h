@@ -1,0 +1,19 @@
+// RIEP1 "Riepilogo costi e ricavi": the year's revenue groups beside its cost groups with their
+// totals, summed once as the window opens. Esc closes it.
+#pragma once
+
+#include "common/forms/form.h"
+
+namespace zenfo {
+
+class RIEP1 : public Form {
+ public:
+  static constexpr char WindowName[] = "RIEP1";
+  RIEP1();
+
+ protected:
+  void load() override;
+  void keyPressEvent(QKeyEvent* event) override;
+};
+
+} // namespace zenfo

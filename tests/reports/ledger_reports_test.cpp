@@ -1,0 +1,337 @@
+// The ledger reports over a small book: the sums per group, the summary on screen, the printed
+// summary and the account card. Printed pages are compared with the expected texts in
+// expected/, one line of the file per printed line, a form feed between pages.
+#include "common/data_file_access.h"
+#include "common/dates.h"
+#include "common/numbers.h"
+#include "common/records/table.h"
+#include "support/scoped_handler.h"
+#include "masterdata/masterdata_fixture.h"
+#include "reports/account_card.h"
+#include "reports/ledger_summary.h"
+#include "reports/ui/RIEP1.h"
+#include "reports/ui/STASCHE.h"
+#include "reports/ui/riep2.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+#include <map>
+
+namespace zenfo::test {
+namespace {
+
+QString expectedReport(const QString& name) {
+  QFile file(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("expected/") + name));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return QString::fromUtf8(file.readAll());
+}
+
+template <typename R>
+void putLine(std::string_view prefix, int32_t& handle, void (*open)(), void (*close)(), const QString& key, const R& line) {
+  open();
+  ASSERT_NE(handle, 0);
+  ASSERT_EQ(Table<R>(prefix, handle).put(key, line, isam::InsertOnly), 0) << key.toStdString();
+  close();
+}
+
+class LedgerReportsTest : public MasterdataTest {
+ protected:
+  void SetUp() override {
+    MasterdataTest::SetUp();
+    CompanyReadRecord.CompanyAddress = QStringLiteral("Via Roma 1");
+    CompanyReadRecord.CompanyCity = QStringLiteral("10100 Torino TO");
+    CompanyReadRecord.CompanyVatNumber = QStringLiteral("01234567890");
+  }
+
+  static void smallChart() {
+    putAccount("00051", "Ricavi & proventi", "m", "00051", "r");
+    putAccount("00052", "Vendite merci", "cc", "00051", "r");
+    putAccount("00054", "Spese generali", "m", "00054", "c");
+    putAccount("00055", "Telefono", "cc", "00054", "c");
+    putAccount("00057", "Acquisti", "m", "00057", "c");
+    putAccount("00058", "Merci", "cc", "00057", "c");
+    putAccount("00059", "Gruppo d'ordine", "m", "00059", "o");
+    putAccount("00062", "Conti d'ordine", "cc", "00059", "o");
+    putAccount("00063", "Senza righe", "m", "00063", "r");
+    putAccount("00060", "Bianchi Srl", "c", "00001", "");
+    putAccount("00061", "Verdi Spa", "f", "00002", "");
+  }
+
+  void sale(const QString& key, const QString& date, const QString& number, const QString& party,
+            const QString& account, double taxable, double vat = 0, double other = 0,
+            const QString& description = QString()) {
+    SalesJournalRecord r;
+    r.RegistrationDate = date;
+    r.DocumentDate = date;
+    r.DocumentNumber = number;
+    r.PartyKey = party;
+    r.AccountKey = account;
+    r.TaxableAmount = taxable;
+    r.VatAmount = vat;
+    r.OtherAmount = other;
+    r.Description = description;
+    r.DateNumberKey = DateToKey(date) + number;
+    putLine("iv", SalesJournalFile, OpenSalesJournalFile, CloseSalesJournalFile, key, r);
+  }
+  void purchase(const QString& key, const QString& date, const QString& protocol, const QString& number,
+                const QString& party, const QString& account, double taxable, double other = 0) {
+    PurchaseJournalRecord r;
+    r.RegistrationDate = date;
+    r.DocumentDate = date;
+    r.ProtocolNumber = protocol;
+    r.DocumentNumber = number;
+    r.PartyKey = party;
+    r.AccountKey = account;
+    r.TaxableAmount = taxable;
+    r.OtherAmount = other;
+    r.DateProtocolKey = DateToKey(date) + protocol;
+    putLine("ia", PurchaseJournalFile, OpenPurchaseJournalFile, ClosePurchaseJournalFile, key, r);
+  }
+  void receipt(const QString& key, const QString& dateKey, const QString& account, double taxable, double other = 0,
+               const QString& description = QStringLiteral("Corrispettivo")) {
+    ReceiptsJournalRecord r;
+    r.RegistrationDateKey = dateKey;
+    r.Description = description;
+    r.AccountKey = account;
+    r.TaxableAmount = taxable;
+    r.OtherAmount = other;
+    putLine("ic", ReceiptsJournalFile, OpenReceiptsJournalFile, CloseReceiptsJournalFile, key, r);
+  }
+
+  // The book of the sums: lines on the revenue account, one of them a purchase, a credit note,
+  // a line outside VAT, a line on a group of neither side, lines without a known account.
+  void smallBook() {
+    smallChart();
+    sale(" 1", "10/03/2016", "00001", "00060", "00052", 100, 22);
+    sale(" 2", "20/03/2016", "00002", "00060", "00052", -30, -6.6);
+    receipt(" 1", "20160309", "00052", 0, 15);
+    purchase(" 1", "15/03/2016", "00001", "A1", "00061", "00055", 50);
+    purchase(" 2", "21/03/2016", "00002", "A2", "00061", "00052", 10);
+    purchase(" 3", "12/03/2016", "00003", "A3", "00061", "00062", 7);
+    sale(" 3", "12/03/2016", "00003", "", "", 1000, 0, 0, "Senza conto");
+    sale(" 4", "12/03/2016", "00004", "00060", "99999", 1000);
+  }
+
+  static QString printedText() { return lastReportDocument() ? documentText(*lastReportDocument()) : QString(); }
+
+  // The preview shown modally: counted and closed.
+  int previews = 0;
+  ScopedHandler<ModalShownHandler> previewCloser{setModalShownHandler, [this](Form& window) {
+                                                   if (window.name() != QLatin1String("ANTEP")) return;
+                                                   ++previews;
+                                                   window.unload();
+                                                 }};
+};
+
+std::map<QString, QString> totalsOf(const std::vector<MastroRow>& rows) {
+  std::map<QString, QString> out;
+  for (const MastroRow& row : rows) out[row.MastroKey] = formatAmount(row.MastroTotal);
+  return out;
+}
+
+TEST_F(LedgerReportsTest, SumByMastroAddsEachLineToItsAccountsGroup) {
+  smallBook();
+  struct Case {
+    const char* what;
+    std::optional<QString> from, to;
+    std::map<QString, QString> totals;
+  };
+  const Case cases[] = {
+      {"the whole year", std::nullopt, std::nullopt,
+       {{"00051", "95,00"}, {"00054", "50,00"}, {"00057", "0,00"}, {"00059", "7,00"}, {"00063", "0,00"}}},
+      {"both ends included, the day before and after left out", "10/03/2016", "20/03/2016",
+       {{"00051", "70,00"}, {"00054", "50,00"}, {"00057", "0,00"}, {"00059", "7,00"}, {"00063", "0,00"}}},
+      {"an upper limit only", std::nullopt, "15/03/2016",
+       {{"00051", "115,00"}, {"00054", "50,00"}, {"00057", "0,00"}, {"00059", "7,00"}, {"00063", "0,00"}}},
+      {"one day", "20/03/2016", "20/03/2016",
+       {{"00051", "-30,00"}, {"00054", "0,00"}, {"00057", "0,00"}, {"00059", "0,00"}, {"00063", "0,00"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<MastroRow> rows = SumByMastro(c.from, c.to);
+    EXPECT_EQ(totalsOf(rows), c.totals);
+  }
+  // The rows follow the chart's type index, names and sides as the groups store them.
+  const std::vector<MastroRow> rows = SumByMastro();
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_EQ(rows[0].MastroName, "Ricavi & proventi");
+  EXPECT_EQ(rows[3].MastroSide, "o");
+  EXPECT_EQ(formatAmount(sideTotal(rows, RevenuesSide)), "95,00");
+  EXPECT_EQ(formatAmount(sideTotal(rows, CostsSide)), "50,00");
+}
+
+TEST_F(LedgerReportsTest, RowsAndCardLinesStandInTheirColumns) {
+  EXPECT_EQ(mastroRowText("Spese", Currency::fromDouble(1234.5)), "Spese" + QString(25, u' ') + "      1.234,50");
+  EXPECT_EQ(mastroRowText("Spese", Currency::fromDouble(-0.5)).size(), 44);
+  // An amount wider than its column widens the row, never loses digits.
+  EXPECT_TRUE(mastroRowText("Spese", Currency::fromDouble(1234567890.12)).endsWith(" 1.234.567.890,12"));
+
+  CardLine purchase{"20160315", "00012", "15/03/2016", "A/2016/0001-XYZ-LONGER", "Verdi Spa", 100};
+  const QString text = cardLineText(purchase);
+  EXPECT_EQ(text.size(), 90);
+  EXPECT_EQ(text.mid(0, 10), "15/03/2016");
+  EXPECT_EQ(text.mid(11, 6), "    12");
+  EXPECT_EQ(text.mid(18, 10), "15/03/2016");
+  EXPECT_EQ(text.mid(29, 16), "A/2016/0001-XYZ-");
+  EXPECT_EQ(text.mid(46, 31), "Verdi Spa" + QString(22, u' '));
+  EXPECT_EQ(text.mid(77), "       100,00");
+  CardLine receipt{"20160316", "", "", "", "Corrispettivo di una giornata di lavoro", -1.5};
+  EXPECT_EQ(cardLineText(receipt).mid(11, 6), "      ");
+  EXPECT_EQ(cardLineText(receipt).mid(46, 31), "Corrispettivo di una giornata d");
+  EXPECT_EQ(cardLineText(receipt).mid(77), "        -1,50");
+}
+
+TEST_F(LedgerReportsTest, TheScreenSummaryListsEachSideWithItsTotals) {
+  smallBook();
+  QPointer<Form> w = openWindow("RIEP1", [] { return new RIEP1; }, OpenMode::Child);
+  ActivateWindow(w);
+  EXPECT_EQ(listItems(w->control<QListWidget>("List1")),
+            QStringList({mastroRowText("Ricavi & proventi", Currency::fromDouble(95)).replace("&", "&&"),
+                         mastroRowText("Senza righe", Currency())}));
+  EXPECT_EQ(listItems(w->control<QListWidget>("list2")),
+            QStringList({mastroRowText("Spese generali", Currency::fromDouble(50)),
+                         mastroRowText("Acquisti", Currency())}));
+  EXPECT_EQ(w->text("Label3"), "95,00");
+  EXPECT_EQ(w->text("Label4"), "50,00");
+  EXPECT_EQ(w->text("Label5"), "45,00");
+  PressKey(*w, "List1", Qt::Key_Escape);
+  EXPECT_TRUE(IsClosed(w));
+}
+
+TEST_F(LedgerReportsTest, AChartWithoutGroupsShowsEmptyListsAndZeroTotals) {
+  sale(" 1", "10/03/2016", "00001", "00060", "00052", 100);
+  QPointer<Form> w = openWindow("RIEP1", [] { return new RIEP1; }, OpenMode::Child);
+  EXPECT_EQ(w->control<QListWidget>("List1")->count(), 0);
+  EXPECT_EQ(w->control<QListWidget>("list2")->count(), 0);
+  for (const char* total : {"Label3", "Label4", "Label5"}) EXPECT_EQ(w->text(total), "0,00") << total;
+
+  printGeneralSummary({"01/01/2016", "31/12/2016", "15/05/2016", true});
+  EXPECT_EQ(printedText(), expectedReport("summary_without_groups.txt"));
+}
+
+// Seven revenue groups and a page of ten lines: the first page takes the eight heading lines
+// (counted as five) and six rows before its closing rule; the seventh row opens the second page
+// under the five-line heading.
+TEST_F(LedgerReportsTest, ThePrintedSummaryBreaksItsPagesByTheLineCounter) {
+  LinesPerPage = 10;
+  for (int g = 1; g <= 7; ++g) {
+    const QString key = QStringLiteral("000%1").arg(70 + g);
+    putAccount(key, QStringLiteral("Ricavi %1%2").arg(g).arg(g == 2 ? " & altri" : ""), "m", key, "r");
+  }
+  putAccount("00080", "Vendite", "cc", "00071", "r");
+  putAccount("00081", "Costi vari", "m", "00081", "c");
+  putAccount("00082", "Cancelleria", "cc", "00081", "c");
+  sale(" 1", "01/02/2016", "00001", "", "00080", 1234567.891);
+  sale(" 2", "31/01/2016", "00002", "", "00080", 5);  // the day before the range
+  purchase(" 1", "29/02/2016", "00001", "F1", "", "00082", 12.3);
+  printGeneralSummary({"01/02/2016", "29/02/2016", "non è una data", true});
+  EXPECT_EQ(printedText(), expectedReport("summary_pages.txt"));
+}
+
+TEST_F(LedgerReportsTest, TheSummaryWindowChecksItsDatesBeforePrinting) {
+  smallBook();
+  QPointer<Form> w = openWindow("riep2", [] { return new riep2; }, OpenMode::Child);
+  ActivateWindow(w);
+  EXPECT_EQ(w->text("text1"), "01/01/2016");
+  EXPECT_EQ(w->text("text2"), "15/05/2016");
+  EXPECT_EQ(w->text("Text3"), "15/05/2016");
+  EXPECT_FALSE(w->isChecked("Check1"));
+
+  struct Case {
+    const char* from;
+    const char* to;
+    const char* message;
+    const char* focus;
+  };
+  const Case refusals[] = {
+      {"", "31/12/2016", "La data inserita non è valida", "text1"},
+      {"31/04/2016", "__/__/____", "La data inserita non è valida", "text1"},
+      {"01/04/2016", "31/04/2016", "La data inserita non è valida", "text2"},
+      {"02/04/2016", "01/04/2016", "La data finale è minore della data iniziale", "text2"},
+  };
+  for (const Case& c : refusals) {
+    SCOPED_TRACE(c.from + std::string(" - ") + c.to);
+    messages.clear();
+    const auto before = lastReportDocument();
+    w->setText("text1", c.from);
+    w->setText("text2", c.to);
+    Click(*w, "command1");
+    EXPECT_EQ(messages.prompts(), QStringList{c.message});
+    EXPECT_EQ(FocusedControl(*w), c.focus);
+    EXPECT_EQ(lastReportDocument(), before);
+  }
+
+  // Equal dates print that day; without the preview the pages go to the printer.
+  messages.clear();
+  w->setText("text1", "20/03/2016");
+  w->setText("text2", "20/03/2016");
+  Click(*w, "command1");
+  EXPECT_TRUE(messages.prompts().isEmpty());
+  EXPECT_TRUE(printedText().contains(mastroRowText("Ricavi & proventi", Currency::fromDouble(-30))));
+  EXPECT_TRUE(QFileInfo::exists(printerFile));
+  EXPECT_FALSE(IsClosed(w));
+}
+
+TEST_F(LedgerReportsTest, TheAccountCardPrintsTheAccountsLinesInDateOrder) {
+  smallChart();
+  LinesPerPage = 9;
+  // 15/03: a receipt, a sale and a purchase registered in the reverse of the printed order; two
+  // purchases whose protocols come the other way round in the file.
+  receipt(" 1", "20160315", "00052", 20, 2.5);
+  sale(" 1", "15/03/2016", "00007", "00060", "00052", 100, 22);
+  sale(" 2", "15/03/2016", "00003", "", "00052", 40, 0, 0, "Vendita al banco");
+  purchase(" 1", "15/03/2016", "00012", "F-12", "00061", "00052", 10);
+  purchase(" 2", "15/03/2016", "00009", "F-9", "00061", "00052", 5);
+  sale(" 3", "16/03/2016", "00008", "00060", "00052", -25);        // a credit note
+  sale(" 4", "01/01/2016", "00001", "00060", "00052", 1);          // the first day
+  sale(" 5", "31/03/2016", "00009", "00060", "00052", 2);          // the last day
+  sale(" 6", "01/04/2016", "00010", "00060", "00052", 999);        // after the range
+  sale(" 7", "16/03/2016", "00011", "00060", "00058", 999);        // another account
+  printAccountCard({{"00052", "01/01/2016", "31/03/2016"}, "Vendite merci", true});
+  EXPECT_EQ(printedText(), expectedReport("account_card.txt"));
+}
+
+TEST_F(LedgerReportsTest, TheCardWindowAcceptsOnlyAnAccountAndChecksItsDates) {
+  smallChart();
+  sale(" 1", "15/03/2016", "00007", "00060", "00052", 100, 22);
+  QPointer<Form> w = openWindow("STASCHE", [] { return new STASCHE; }, OpenMode::Child);
+  ActivateWindow(w);
+  EXPECT_EQ(w->text("text2"), "01/01/2016");
+  EXPECT_EQ(w->text("text3"), "15/05/2016");
+
+  // An empty account does nothing; a customer, a supplier or a group is refused with a beep.
+  const auto before = lastReportDocument();
+  Click(*w, "command1");
+  EXPECT_EQ(lastReportDocument(), before);
+  for (const char* name : {"Bianchi Srl", "Verdi Spa", "Acquisti", "Nessuno"}) {
+    SCOPED_TRACE(name);
+    const int beeps = messages.beeps();
+    w->setText("text1", name);
+    Click(*w, "command1");
+    EXPECT_GT(messages.beeps(), beeps);
+    EXPECT_EQ(FocusedControl(*w), "text1");
+    EXPECT_EQ(lastReportDocument(), before);
+  }
+  EXPECT_TRUE(messages.prompts().isEmpty());
+
+  w->setText("text1", "Vendite merci");
+  w->setText("text2", "__/__/____");
+  w->setText("text3", "31/12/2016");
+  Click(*w, "command1");
+  EXPECT_EQ(messages.prompts(), QStringList{"La data inserita non è valida"});
+  EXPECT_EQ(FocusedControl(*w), "text2");
+
+  messages.clear();
+  w->setText("text2", "01/01/2016");
+  Click(*w, "Check1");
+  Click(*w, "command1");
+  EXPECT_TRUE(messages.prompts().isEmpty());
+  EXPECT_EQ(previews, 1);
+  EXPECT_TRUE(printedText().contains("SCHEDA CONTABILE: Vendite merci"));
+  EXPECT_TRUE(printedText().contains("Bianchi Srl"));
+  EXPECT_EQ(FocusedControl(*w), "text1");
+}
+
+} // namespace
+} // namespace zenfo::test
