@@ -4,6 +4,7 @@
 #include "archives/backup_windows.h"
 #include "archives/parameter_windows.h"
 #include "common/lookups/ricerca.h"
+#include "duedates/ui/duedate_windows.h"
 #include "masterdata/masterdata_windows.h"
 #include "reports/report_windows.h"
 #include "shell/command_table.h"
@@ -23,6 +24,7 @@ void registerAllWindows() {
   registerArchiveWindows();
   registerBackupWindows();
   registerParameterWindows();
+  registerDueDateWindows();
   registerReportWindows();
   checkRegisteredCommands();
 }

@@ -1,0 +1,14 @@
+#include "duedates/ui/duedate_windows.h"
+
+#include "common/forms/window_commands.h"
+#include "duedates/ui/REGSCA.h"
+#include "duedates/ui/VARSCA.h"
+
+namespace zenfo {
+
+void registerDueDateWindows() {
+  registerWindow<REGSCA>("f1", OpenMode::Child);
+  registerWindow<VARSCA>("f2", OpenMode::Child);
+}
+
+} // namespace zenfo
