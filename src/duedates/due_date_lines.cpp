@@ -47,18 +47,23 @@ QString dueListLine(DueListKind list, DueBook book, const QString& key, const Du
 
 QString dueListLineKey(const QString& line) { return line.right(8); }
 
-std::vector<DueListEntry> dueDatesForChange(DueBook book, const QString& fromKey, int maxLines, int16_t& status) {
+namespace {
+
+// Walks `book` on its due-date index from `fromKey`, handing each record with its party's name
+// to `take` until it returns false. The book is opened and closed here; 0, or the failed open or
+// read.
+template <typename Take>
+int16_t walkDueDates(DueBook book, const QString& fromKey, Take take) {
   const bool customers = book == DueBook::Customers;
   if (customers)
     OpenCustomerDueFile();
   else
     OpenSupplierDueFile();
   const int32_t handle = customers ? CustomerDueFile : SupplierDueFile;
-  std::vector<DueListEntry> entries;
-  status = IsamStatus;
+  int16_t status = IsamStatus;
   if (handle != 0) {
     const Table<AccountRecord> accounts("pc", AccountFile);
-    std::map<QString, QString> names; // a party's name read once per fill
+    std::map<QString, QString> names; // a party's name read once per list
     const Table<DueDateRecord> dues(customers ? "sd" : "sf", handle);
     status = dues.scan(Table<DueDateRecord>::on<&DueDateRecord::DueDate>, KeyText(fromKey), std::nullopt,
                        Direction::Forward, [&](const Read<DueDateRecord>& read) {
@@ -67,15 +72,46 @@ std::vector<DueListEntry> dueDatesForChange(DueBook book, const QString& fromKey
                            const Read<AccountRecord> party = accounts.find(read.record.PartyKey);
                            name = names.emplace(read.record.PartyKey, party ? party.record.AccountName : QString()).first;
                          }
-                         entries.push_back({read.key, read.record,
-                                            dueListLine(DueListKind::Change, book, read.key, read.record, name->second)});
-                         return int(entries.size()) < maxLines;
+                         return take(read, name->second);
                        });
   }
   if (customers)
     CloseCustomerDueFile();
   else
     CloseSupplierDueFile();
+  return status;
+}
+
+} // namespace
+
+std::vector<DueListEntry> dueDatesForChange(DueBook book, const QString& fromKey, int maxLines, int16_t& status) {
+  std::vector<DueListEntry> entries;
+  status = walkDueDates(book, fromKey, [&](const Read<DueDateRecord>& read, const QString& name) {
+    entries.push_back({read.key, read.record, dueListLine(DueListKind::Change, book, read.key, read.record, name)});
+    return int(entries.size()) < maxLines;
+  });
+  return entries;
+}
+
+std::vector<DueListEntry> scheduleDueDates(ScheduleKind kind, const QString& fromKey, int maxCounted, int16_t& status) {
+  const DueBook book = kind == ScheduleKind::Suppliers ? DueBook::Suppliers : DueBook::Customers;
+  auto qualifies = [kind](const DueDateRecord& due) {
+    if (!due.PaymentDate.trimmed().isEmpty()) return false;
+    if (kind == ScheduleKind::CustomerRemittances) return due.PaymentKind == QLatin1String("rd");
+    if (kind == ScheduleKind::CustomerReceipts) return due.PaymentKind == QLatin1String("rb");
+    return true;
+  };
+  std::vector<DueListEntry> entries;
+  bool first = true;
+  int counted = 0;
+  status = walkDueDates(book, fromKey, [&](const Read<DueDateRecord>& read, const QString& name) {
+    // The first due date of the start day itself is the one the list starts at, not counted.
+    const bool leading = first && read.record.DueDate == fromKey;
+    first = false;
+    if (!qualifies(read.record)) return true;
+    entries.push_back({read.key, read.record, dueListLine(DueListKind::Schedule, book, read.key, read.record, name)});
+    return leading || ++counted < maxCounted;
+  });
   return entries;
 }
 

@@ -37,4 +37,13 @@ struct DueListEntry {
 // open or read (reported by the open; a read is not).
 std::vector<DueListEntry> dueDatesForChange(DueBook book, const QString& fromKey, int maxLines, int16_t& status);
 
+// The schedule's three lists: customers' open direct remittances, customers' open bank
+// receipts, suppliers' open due dates of any kind.
+enum class ScheduleKind { CustomerRemittances, CustomerReceipts, Suppliers };
+
+// The schedule: the open due dates of `kind` from `fromKey` on, in due-date order; a due date
+// falling on the start day itself leads the list, and at most `maxCounted` follow it. Paid due
+// dates and customers' due dates of the other kind are passed over and not counted.
+std::vector<DueListEntry> scheduleDueDates(ScheduleKind kind, const QString& fromKey, int maxCounted, int16_t& status);
+
 } // namespace zenfo

@@ -3,12 +3,14 @@
 #include "common/forms/window_commands.h"
 #include "duedates/ui/REGSCA.h"
 #include "duedates/ui/VARSCA.h"
+#include "duedates/ui/VISSCA.h"
 
 namespace zenfo {
 
 void registerDueDateWindows() {
   registerWindow<REGSCA>("f1", OpenMode::Child);
   registerWindow<VARSCA>("f2", OpenMode::Child);
+  registerWindow<VISSCA>("f3", OpenMode::Child);
 }
 
 } // namespace zenfo
