@@ -112,7 +112,7 @@ PartyWindow::PartyWindow(FormSpec spec, const ControlTable& ownControls, PartyKi
       fields_(*this) {
   bindFields();
   wireFieldRules();
-  wireNotesButtons();
+  wireNotesButtons(*this, Notes, [this] { chooseNotesFont(); });
 }
 
 void PartyWindow::bindFields() {
@@ -161,7 +161,7 @@ LeaveResult PartyWindow::checkFiscalCodeField() {
   return LeaveResult::Accept;
 }
 
-void PartyWindow::wireNotesButtons() {
+void wireNotesButtons(Form& form, const QString& notesName, std::function<void()> chooseFont) {
   struct Button {
     const char* name;
     const char* tip;
@@ -171,7 +171,7 @@ void PartyWindow::wireNotesButtons() {
                           Button{"XPButton201", "Allinea a sinistra", "format-justify-left"},
                           Button{"XPButton202", "Centra", "format-justify-center"},
                           Button{"XPButton204", "Allinea a destra", "format-justify-right"}}) {
-    auto* button = control<QAbstractButton>(b.name);
+    auto* button = form.control<QAbstractButton>(b.name);
     button->setToolTip(QString::fromUtf8(b.tip));
     const QIcon icon = QIcon::fromTheme(QString::fromLatin1(b.icon));
     if (icon.isNull())
@@ -179,12 +179,12 @@ void PartyWindow::wireNotesButtons() {
     else
       button->setIcon(icon);
   }
-  auto* notes = control<QTextEdit>(Notes);
+  auto* notes = form.control<QTextEdit>(notesName);
   notes->setAcceptRichText(true);
-  onClick("XPButton201", [notes] { notes->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute); });
-  onClick("XPButton202", [notes] { notes->setAlignment(Qt::AlignHCenter); });
-  onClick("XPButton204", [notes] { notes->setAlignment(Qt::AlignRight | Qt::AlignAbsolute); });
-  onClick("XPButton203", [this] { chooseNotesFont(); });
+  form.onClick("XPButton201", [notes] { notes->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute); });
+  form.onClick("XPButton202", [notes] { notes->setAlignment(Qt::AlignHCenter); });
+  form.onClick("XPButton204", [notes] { notes->setAlignment(Qt::AlignRight | Qt::AlignAbsolute); });
+  form.onClick("XPButton203", std::move(chooseFont));
 }
 
 void PartyWindow::chooseNotesFont() {

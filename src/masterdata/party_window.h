@@ -14,6 +14,10 @@ ControlTable partyTabControls(PartyKind kind, int top);
 inline constexpr int PartyTabsHeight = 4680;
 inline constexpr int PartyWindowWidth = 9600;
 
+// The four buttons above the notes `notes` of `form`: "Font e colore" (XPButton203) runs
+// `chooseFont`, the other three align the selected paragraphs.
+void wireNotesButtons(Form& form, const QString& notes, std::function<void()> chooseFont);
+
 class PartyWindow : public Form {
  public:
   PartyWindow(FormSpec spec, const ControlTable& ownControls, PartyKind kind, int tabsTop);
@@ -34,7 +38,6 @@ class PartyWindow : public Form {
  private:
   void bindFields();
   void wireFieldRules();
-  void wireNotesButtons();
   LeaveResult checkFiscalCodeField();
   void chooseNotesFont();
 

@@ -16,15 +16,7 @@ namespace zenfo {
 
 namespace {
 
-// "Font": the dialog starts from the selection's font where the selection has one font;
-// what the operator confirms is set on the whole selection. A cancelled dialog changes nothing.
-void changeNotesFont() {
-  QPointer<QTextEdit> editor = activeNotesEditorWidget();
-  if (!editor) return;
-  presetFontChoice(CommonDialog1::held(), fontOfSelection(*editor));
-  showModal(new CommonDialog1);
-  if (editor && CommonDialog1::confirmed()) applyFontChoice(*editor, CommonDialog1::held());
-}
+void changeNotesFont() { chooseEditorFont(activeNotesEditorWidget()); }
 
 // "Stampa": the editor's page straight to the printer, with the parameters' margins and
 // orientation.
