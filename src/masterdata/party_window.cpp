@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QHash>
 #include <QFontDialog>
 #include <QIcon>
 #include <QTextCharFormat>
@@ -33,7 +34,26 @@ ControlSpec caption(const QString& name, const QString& text, int page, int left
 
 } // namespace
 
-ControlTable partyTabControls(PartyKind kind, int top) {
+namespace {
+
+ControlTable importToolLayout(ControlTable table) {
+  static const QHash<QString, QString> renamed = {{"Text2", "text2"}, {"Text5", "text5"}, {"Text6", "text6"},
+                                                  {"Text4", "text4"}, {"text7", "TEXT7"}};
+  static const QStringList birth = {"Label201", "text201", "Label202", "text202", "Label203", "text203"};
+  ControlTable out;
+  for (ControlSpec control : table) {
+    if (control.tabPage == 2 && !birth.contains(control.name)) continue;
+    control.name = renamed.value(control.name, control.name);
+    if (control.name == QLatin1String("combo1")) control.font(FixedFont, FixedFontSize);
+    out.push_back(std::move(control));
+  }
+  return out;
+}
+
+} // namespace
+
+ControlTable partyTabControls(PartyKind kind, int top, PartyTabLayout layout) {
+  if (layout == PartyTabLayout::ImportTool) return importToolLayout(partyTabControls(kind, top));
   QStringList pages = {QStringLiteral("Anagrafica"), QStringLiteral("Note")};
   if (kind == PartyKind::Supplier) pages << QStringLiteral("Dati per rit. d'acconto");
   ControlTable t = {

@@ -9,8 +9,11 @@
 
 namespace zenfo {
 
-// The tab strip and every control on its pages; `top` is where the strip starts, in twips.
-ControlTable partyTabControls(PartyKind kind, int top);
+// The tab strip and every control on its pages; `top` is where the strip starts, in twips. The
+// import tool's windows name five fields their own way and offer of the payee data only the
+// birth date, place and province.
+enum class PartyTabLayout { Program, ImportTool };
+ControlTable partyTabControls(PartyKind kind, int top, PartyTabLayout layout = PartyTabLayout::Program);
 inline constexpr int PartyTabsHeight = 4680;
 inline constexpr int PartyWindowWidth = 9600;
 

@@ -20,27 +20,14 @@ namespace zenfo::importazione {
 
 namespace {
 
-const QString Tabs = QStringLiteral("TabPro1");
 const QString Notes = QStringLiteral("RichTextBox1");
-const QString FixedFont = QStringLiteral("Courier New");
-constexpr double FixedFontSize = 9.75;
-constexpr int Width = 9600;
-constexpr int TabsHeight = 4680;
-constexpr int ButtonsTop = TabsHeight + 360;
-
-ControlSpec field(const QString& name, int page, int left, int top, int width, int maxLength) {
-  return ctl::text(name, left, top, width, 315).onTab(Tabs, page).maxLength(maxLength).font(FixedFont, FixedFontSize);
-}
-
-ControlSpec caption(const QString& name, const QString& text, int page, int left, int top, int width) {
-  return ctl::label(name, text, left, top, width, 255).onTab(Tabs, page);
-}
+constexpr int ButtonsTop = PartyTabsHeight + 360;
 
 FormSpec windowSpec(const QString& name, const QString& title) {
   FormSpec spec;
   spec.name = name;
   spec.caption = title;
-  spec.width = Width;
+  spec.width = PartyWindowWidth;
   spec.height = ButtonsTop + 600;
   spec.fontSize = 9.75;
   spec.themed = false;
@@ -48,52 +35,13 @@ FormSpec windowSpec(const QString& name, const QString& title) {
 }
 
 ControlTable controls(PartyKind kind) {
-  QStringList pages = {QStringLiteral("Anagrafica"), QStringLiteral("Note")};
-  if (kind == PartyKind::Supplier) pages << QStringLiteral("Dati per rit. d'acconto");
-  ControlTable t = {
-      ctl::tabs(Tabs, pages, 120, 120, Width - 240, TabsHeight),
-      caption("Label1", "Ragione sociale", 0, 240, 240, 4335),
-      field("text1", 0, 240, 480, 4335, 30).tabIndex(1),
-      field("text2", 0, 240, 840, 4335, 30).tabIndex(2),
-      caption("Label3", "Indirizzo", 0, 240, 1260, 4335),
-      field("text3", 0, 240, 1500, 4335, 30).tabIndex(3),
-      caption("Label5", "Città", 0, 240, 1920, 3615),
-      field("text5", 0, 240, 2160, 3615, 25).tabIndex(4),
-      caption("Label6", "Prov.", 0, 3960, 1920, 615),
-      field("text6", 0, 3960, 2160, 615, 2).tabIndex(5),
-      caption("Label4", "CAP", 0, 240, 2580, 1215),
-      field("text4", 0, 240, 2820, 1215, 5).digitsOnly().tabIndex(6),
-      caption("Label7", "Partita iva", 0, 4800, 240, 2415),
-      field("TEXT7", 0, 4800, 480, 2415, 11).digitsOnly().tabIndex(7),
-      caption("Label9", "Codice fiscale", 0, 4800, 840, 2895),
-      field("text9", 0, 4800, 1080, 2895, 16).tabIndex(8),
-      caption("Label13", "Tel.", 0, 4800, 1440, 2895),
-      field("text13", 0, 4800, 1680, 2895, 24).tabIndex(9),
-      caption("Label14", "Fax", 0, 4800, 2040, 2895),
-      field("text14", 0, 4800, 2280, 2895, 24).tabIndex(10),
-      caption("Label30", "Email", 0, 4800, 2640, 4335),
-      field("text30", 0, 4800, 2880, 4335, 40).tabIndex(11),
-      caption("Label2", "Condizioni di pagamento", 0, 240, 3300, 4335),
-      ctl::combo("combo1", 240, 3540, 4335, 315).onTab(Tabs, 0).font(FixedFont, FixedFontSize).tabIndex(12),
-      ctl::button("XPButton203", "", 120, 120, 375, 345).onTab(Tabs, 1).noTabStop(),
-      ctl::button("XPButton201", "", 600, 120, 375, 345).onTab(Tabs, 1).noTabStop(),
-      ctl::button("XPButton202", "", 1080, 120, 375, 345).onTab(Tabs, 1).noTabStop(),
-      ctl::button("XPButton204", "", 1560, 120, 375, 345).onTab(Tabs, 1).noTabStop(),
-      ctl::richText(Notes, 120, 600, Width - 600, TabsHeight - 1200).onTab(Tabs, 1).tabIndex(13),
+  ControlTable t = partyTabControls(kind, 120, PartyTabLayout::ImportTool);
+  const ControlTable buttons = {
       ctl::button("command1", "&Registra", 1320, ButtonsTop, 1455, 375).tabIndex(30),
       ctl::button("Command2", "&Annulla", 4080, ButtonsTop, 1455, 375).tabIndex(31),
       ctl::button("XPButton205", "&Termina", 6840, ButtonsTop, 1455, 375).tabIndex(32),
   };
-  if (kind == PartyKind::Customer) return t;
-  const ControlTable payee = {
-      caption("Label201", "Data di nascita", 2, 240, 240, 1575),
-      ctl::text("text201", 240, 480, 1575, 315).onTab(Tabs, 2).font(FixedFont, FixedFontSize).tabIndex(14),
-      caption("Label202", "Comune di nascita", 2, 1920, 240, 3615),
-      field("text202", 2, 1920, 480, 3615, 25).tabIndex(15),
-      caption("Label203", "Prov.", 2, 5640, 240, 615),
-      field("text203", 2, 5640, 480, 615, 2).tabIndex(16),
-  };
-  t.insert(t.end(), payee.begin(), payee.end());
+  t.insert(t.end(), buttons.begin(), buttons.end());
   return t;
 }
 
