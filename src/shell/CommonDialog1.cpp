@@ -1,12 +1,8 @@
 #include "shell/CommonDialog1.h"
 
-#include "common/forms/windows.h"
-
 #include <QColorDialog>
 #include <QFontDatabase>
 #include <QLabel>
-#include <QPointer>
-#include <QTextEdit>
 
 namespace zenfo {
 
@@ -102,14 +98,6 @@ void CommonDialog1::accept() {
   choice.colour = colour_;
   lastConfirmed = true;
   unload();
-}
-
-void chooseEditorFont(QTextEdit* editor) {
-  QPointer<QTextEdit> guarded = editor;
-  if (!guarded) return;
-  presetFontChoice(CommonDialog1::held(), fontOfSelection(*guarded));
-  showModal(new CommonDialog1);
-  if (guarded && CommonDialog1::confirmed()) applyFontChoice(*guarded, CommonDialog1::held());
 }
 
 } // namespace zenfo

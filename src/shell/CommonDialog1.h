@@ -6,8 +6,6 @@
 #include "common/forms/form.h"
 #include "shell/notes_font.h"
 
-class QTextEdit;
-
 namespace zenfo {
 
 class CommonDialog1 : public Form {
@@ -32,9 +30,5 @@ class CommonDialog1 : public Form {
   QColor colour_;
   FieldBindings<FontChoice> fields_;
 };
-
-// The dialog over a notes editor: preset from the selection's font where the selection has one,
-// and what the operator confirms set on the whole selection. A cancelled dialog changes nothing.
-void chooseEditorFont(QTextEdit* editor);
 
 } // namespace zenfo

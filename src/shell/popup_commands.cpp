@@ -16,7 +16,9 @@ namespace zenfo {
 
 namespace {
 
-void changeNotesFont() { chooseEditorFont(activeNotesEditorWidget()); }
+void changeNotesFont() {
+  if (QTextEdit* editor = activeNotesEditorWidget()) chooseEditorFont(*editor);
+}
 
 // "Stampa": the editor's page straight to the printer, with the parameters' margins and
 // orientation.
@@ -37,6 +39,15 @@ void showNotesParameters() {
 }
 
 } // namespace
+
+bool chooseEditorFont(QTextEdit& editor) {
+  QPointer<QTextEdit> guarded = &editor;
+  presetFontChoice(CommonDialog1::held(), fontOfSelection(editor));
+  showModal(new CommonDialog1);
+  if (!guarded || !CommonDialog1::confirmed()) return false;
+  applyFontChoice(*guarded, CommonDialog1::held());
+  return true;
+}
 
 QTextEdit* activeNotesEditorWidget() {
   QString window, editor;

@@ -10,7 +10,7 @@
 #include "masterdata/party_registration.h"
 #include "masterdata/party_window.h"
 #include "masterdata/payment_terms.h"
-#include "shell/CommonDialog1.h"
+#include "shell/popup_commands.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -74,7 +74,7 @@ ImportRegistrationWindow::ImportRegistrationWindow(const QString& name, const QS
   });
   for (const char* upper : {"text6", "text9"})
     onLeave(upper, [this, name = QString::fromLatin1(upper)] { setText(name, text(name).toUpper()); });
-  wireNotesButtons(*this, Notes, [this] { chooseEditorFont(control<QTextEdit>(Notes)); });
+  wireNotesButtons(*this, Notes, [this] { chooseEditorFont(*control<QTextEdit>(Notes)); });
   control<QComboBox>("combo1")->installEventFilter(this);
   onClick("command1", [this] { registerRow(); });
   onClick("Command2", [this] { unload(); });
