@@ -16,44 +16,42 @@ namespace {
 
 const QLatin1Char blank(' ');
 
-QString shownDate(const QString& key) {
+} // namespace
+
+QString dueShownDate(const QString& key) {
   const QString shown = DigitsToDate(KeyToDigits(key));
   // An empty stored date comes back as separators alone.
   return shown.count(QLatin1Char('/')) == shown.size() ? QString() : shown;
 }
 
-QString column(const QString& text, int width) { return text.left(width).leftJustified(width, blank); }
+QString dueColumn(const QString& text, int width) { return text.left(width).leftJustified(width, blank); }
 
-// "######": the stored five digits without their leading zeros, nothing for 0.
-QString customerNumber(const QString& stored) {
+QString dueCustomerNumber(const QString& stored) {
   bool numeric = false;
   const qlonglong value = stored.trimmed().toLongLong(&numeric);
   if (!numeric) return stored.trimmed();
   return value == 0 ? QString() : QString::number(value);
 }
 
-} // namespace
+QString dueAmountColumn(double amount, int width) {
+  return formatNumber(Currency::fromDouble(amount), u"###,###,##0.00").rightJustified(width, blank);
+}
 
 QString dueListLine(DueListKind list, DueBook book, const QString& key, const DueDateRecord& due, const QString& partyName) {
   const bool customers = book == DueBook::Customers;
-  QString line = column(customers ? customerNumber(due.InvoiceNumber) : due.InvoiceNumber, 16);
-  line += blank + column(shownDate(due.InvoiceDate), 10) + blank + column(partyName, 30);
-  line += formatNumber(Currency::fromDouble(due.DueAmount), u"###,###,##0.00").rightJustified(14, blank);
-  line += blank + column(shownDate(due.DueDate), 10);
+  QString line = dueColumn(customers ? dueCustomerNumber(due.InvoiceNumber) : due.InvoiceNumber, 16);
+  line += blank + dueColumn(dueShownDate(due.InvoiceDate), 10) + blank + dueColumn(partyName, 30);
+  line += dueAmountColumn(due.DueAmount, 14);
+  line += blank + dueColumn(dueShownDate(due.DueDate), 10);
   if (list == DueListKind::Schedule) return customers ? line : line + blank + due.PaymentKind;
-  line += blank + column(shownDate(due.PaymentDate), 10) + QString(customers ? 9 : 7, blank) + key;
+  line += blank + dueColumn(dueShownDate(due.PaymentDate), 10) + QString(customers ? 9 : 7, blank) + key;
   return line;
 }
 
 QString dueListLineKey(const QString& line) { return line.right(8); }
 
-namespace {
-
-// Walks `book` on its due-date index from `fromKey`, handing each record with its party's name
-// to `take` until it returns false. The book is opened and closed here; 0, or the failed open or
-// read.
-template <typename Take>
-int16_t walkDueDates(DueBook book, const QString& fromKey, Take take) {
+int16_t walkDueDates(DueBook book, const QString& fromKey, const std::optional<QString>& toKey,
+                     const std::function<bool(const Read<DueDateRecord>&, const QString&)>& take) {
   const bool customers = book == DueBook::Customers;
   if (customers)
     OpenCustomerDueFile();
@@ -65,7 +63,8 @@ int16_t walkDueDates(DueBook book, const QString& fromKey, Take take) {
     const Table<AccountRecord> accounts("pc", AccountFile);
     std::map<QString, QString> names; // a party's name read once per list
     const Table<DueDateRecord> dues(customers ? "sd" : "sf", handle);
-    status = dues.scan(Table<DueDateRecord>::on<&DueDateRecord::DueDate>, KeyText(fromKey), std::nullopt,
+    status = dues.scan(Table<DueDateRecord>::on<&DueDateRecord::DueDate>, KeyText(fromKey),
+                       toKey ? std::optional<KeyText>(KeyText(*toKey)) : std::nullopt,
                        Direction::Forward, [&](const Read<DueDateRecord>& read) {
                          auto name = names.find(read.record.PartyKey);
                          if (name == names.end()) {
@@ -82,11 +81,9 @@ int16_t walkDueDates(DueBook book, const QString& fromKey, Take take) {
   return status;
 }
 
-} // namespace
-
 std::vector<DueListEntry> dueDatesForChange(DueBook book, const QString& fromKey, int maxLines, int16_t& status) {
   std::vector<DueListEntry> entries;
-  status = walkDueDates(book, fromKey, [&](const Read<DueDateRecord>& read, const QString& name) {
+  status = walkDueDates(book, fromKey, std::nullopt, [&](const Read<DueDateRecord>& read, const QString& name) {
     entries.push_back({read.key, read.record, dueListLine(DueListKind::Change, book, read.key, read.record, name)});
     return int(entries.size()) < maxLines;
   });
@@ -104,7 +101,7 @@ std::vector<DueListEntry> scheduleDueDates(ScheduleKind kind, const QString& fro
   std::vector<DueListEntry> entries;
   bool first = true;
   int counted = 0;
-  status = walkDueDates(book, fromKey, [&](const Read<DueDateRecord>& read, const QString& name) {
+  status = walkDueDates(book, fromKey, std::nullopt, [&](const Read<DueDateRecord>& read, const QString& name) {
     // The first due date of the start day itself is the one the list starts at, not counted.
     const bool leading = first && read.record.DueDate == fromKey;
     first = false;

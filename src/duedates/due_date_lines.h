@@ -11,13 +11,32 @@
 #pragma once
 
 #include "common/records/due_date_record.h"
+#include "common/records/table.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace zenfo {
+
+// The column helpers every due-date line shares.
+// "dd/mm/yyyy" of a stored yyyymmdd date; empty for an empty one.
+QString dueShownDate(const QString& key);
+// `text` cut to `width` or followed by blanks up to it.
+QString dueColumn(const QString& text, int width);
+// "######": a customer's stored five digits without their leading zeros, nothing for 0.
+QString dueCustomerNumber(const QString& stored);
+// "###,###,##0.00" preceded by blanks up to `width`; never cut, so a wide amount widens the line.
+QString dueAmountColumn(double amount, int width);
+
+// Walks `book` on its due-date index from `fromKey` (to `toKey` included when given), handing
+// each record with its party's name (blank for a party not in the chart) to `take` until it
+// returns false. The book is opened and closed here; 0, or the failed open or read.
+int16_t walkDueDates(DueBook book, const QString& fromKey, const std::optional<QString>& toKey,
+                     const std::function<bool(const Read<DueDateRecord>&, const QString&)>& take);
 
 enum class DueListKind { Schedule, Change };
 

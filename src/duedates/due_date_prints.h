@@ -1,0 +1,41 @@
+// The due-date schedule printed over a range of due dates, for the customers' book or the
+// suppliers', with every due date, only the open ones or only the paid ones. One line per due
+// date in due-date order, the pages counted as every counted report's (chart_print.h), and the
+// total of the amounts listed at the end.
+#pragma once
+
+#include "common/records/due_date_record.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace zenfo {
+
+enum class DueScheduleFilter { All, Unpaid, Paid };
+
+// Whether a due date belongs to the filter: open means a PaymentDate of no characters at all,
+// so one made of blanks counts as paid.
+bool dueScheduleListed(DueScheduleFilter filter, const DueDateRecord& due);
+
+// The rule: 92 macrons (U+00AF) for customers, 100 for suppliers.
+QString dueScheduleRule(DueBook book);
+
+// Rule, "Data: " with the print date, the title and "Pag. " with the page number after two
+// blanks, the company's name, rule, column heading.
+QStringList dueScheduleHeadingLines(DueBook book, const QString& date, const QString& companyName, int page);
+
+// A customer's line: the number without leading zeros (6), the invoice date, the name (30), the
+// amount (14), the due date, the payment date (ten blanks while open) and the kind. A supplier's:
+// the number as typed (16), then the same columns. Texts are cut to their columns; the amount
+// never is.
+QString dueScheduleLine(DueBook book, const DueDateRecord& due, const QString& partyName);
+
+// "Totale importo: " and the total with no blanks before it.
+QString dueScheduleTotalLine(double total);
+
+// Prints the schedule of `book` for the due dates from `startDate` to `endDate` ("dd/mm/yyyy",
+// both included), to the preview or to the printer.
+void printDueSchedule(DueBook book, DueScheduleFilter filter, const QString& startDate, const QString& endDate,
+                      bool preview);
+
+} // namespace zenfo

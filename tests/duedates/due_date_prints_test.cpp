@@ -1,0 +1,158 @@
+// The schedule printed over a range of due dates: its lines column by column, and whole
+// documents compared with the expected texts in expected/ (one line of the file per printed
+// line, a form feed between pages).
+#include "duedates/due_date_prints.h"
+
+#include "common/report/report_output.h"
+#include "common/report/report_printer.h"
+#include "due_date_window_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace zenfo::test {
+namespace {
+
+DueDateRecord due(const char* number, const char* party, double amount, const char* dueDate, const char* paid = "",
+                  const char* kind = "rd") {
+  DueDateRecord r;
+  r.InvoiceNumber = number;
+  r.InvoiceDate = "20160115";
+  r.PartyKey = party;
+  r.DueAmount = amount;
+  r.DueDate = dueDate;
+  r.PaymentDate = paid;
+  r.PartyDueKey = r.PartyKey + r.DueDate;
+  r.PaymentKind = kind;
+  return r;
+}
+
+TEST(DueScheduleLines, KeepTheirColumns) {
+  const struct {
+    const char* what;
+    DueBook book;
+    DueDateRecord record;
+    const char* name;
+    const char* line;
+  } cases[] = {
+      {"a customer's number without its leading zeros, open", DueBook::Customers,
+       due("00012", "00050", 1234.5, "20160228"), "ROSSI & FIGLI",
+       "12     15/01/2016  ROSSI & FIGLI                       1.234,50  28/02/2016              rd"},
+      {"the sectional register, paid", DueBook::Customers, due("20015", "00050", 100, "20160228", "20160301", "rb"),
+       "ROSSI & FIGLI",
+       "20015  15/01/2016  ROSSI & FIGLI                         100,00  28/02/2016 01/03/2016   rb"},
+      {"a party missing from the chart, a credit note", DueBook::Customers, due("00007", "00099", -50, "20160228"),
+       "", "7      15/01/2016                                        -50,00  28/02/2016              rd"},
+      {"a supplier's number as typed", DueBook::Suppliers, due("A/15", "00051", 12.5, "20160228", "20160301"),
+       "BIANCHI SPA",
+       "A/15             15/01/2016  BIANCHI SPA                            12,50  28/02/2016 01/03/2016  rd"},
+      {"a long number and name cut, a wide amount widening the line", DueBook::Suppliers,
+       due("FT 2016/0001-BIS-A", "00051", 1234567890.12, "20160228"), "BIANCHI SPA COMMERCIO ALL'INGROSSO SUD",
+       "FT 2016/0001-BIS 15/01/2016  BIANCHI SPA COMMERCIO ALL'INGR1.234.567.890,12  28/02/2016             rd"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(dueScheduleLine(c.book, c.record, c.name), c.line) << c.what;
+}
+
+TEST(DueScheduleHeading, PutsItsWordsInTheirColumns) {
+  const QStringList customers = dueScheduleHeadingLines(DueBook::Customers, "15/05/2016", "ROSSI SRL", 3);
+  EXPECT_EQ(customers[0], QString(92, QChar(0x00AF)));
+  EXPECT_EQ(customers[1],
+            "Data: 15/05/2016               SCADENZARIO CLIENTI                          Pag.  3");
+  EXPECT_EQ(customers[4].size(), 92);
+  const QStringList suppliers = dueScheduleHeadingLines(DueBook::Suppliers, "15/05/2016", "ROSSI SRL", 12);
+  EXPECT_EQ(suppliers[3], QString(100, QChar(0x00AF)));
+  EXPECT_EQ(suppliers[1], "Data: 15/05/2016          SCADENZARIO FORNITORI                                        Pag.  12");
+  EXPECT_EQ(suppliers[4].size(), 101);
+}
+
+QString expectedText(const QString& name) {
+  QFile file(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("expected/") + name));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return QString::fromUtf8(file.readAll());
+}
+
+class DueSchedulePrintTest : public DueDateWindowTest {
+protected:
+  void SetUp() override {
+    DueDateWindowTest::SetUp();
+    setCurrentDateForTests(QDate(2016, 5, 15));
+    CompanyReadRecord = {};
+    CompanyReadRecord.CompanyName = QStringLiteral("ROSSI SRL");
+    LinesPerPage = 65;
+    setPrinterOutputFileForTests(folders.dataFile(QStringLiteral("stampante.pdf")));
+    party("00050", "ROSSI & FIGLI", "c");
+    party("00052", "VERDI SNC", "c");
+    party("00051", "BIANCHI SPA", "f");
+    // Customers: the day before the range, its first day (open and paid), its middle, its last
+    // day, the day after it; a credit note; a party no longer in the chart.
+    put(DueBook::Customers, {due("00001", "00050", 10, "20160131"), due("00012", "00050", 100, "20160201"),
+                             due("20015", "00052", 200, "20160201", "20160210", "rb"),
+                             due("00013", "00099", -30, "20160215"), due("00014", "00052", 40.5, "20160229", "20160301"),
+                             due("00015", "00050", 1000, "20160301")});
+    put(DueBook::Suppliers, {due("A/15", "00051", 300, "20160201", "20160205"), due("FT 2016/0001-BIS-A", "00051", 1.5, "20160229"),
+                             due("B/1", "00051", 7, "20160301")});
+  }
+
+  static void put(DueBook book, const std::vector<DueDateRecord>& records) {
+    int32_t h = 0;
+    ASSERT_EQ(VmxOpen(dataFileName(book == DueBook::Customers ? "sd" : "sf").toStdString(), 0, 3, h, dataFilePassword()), 0);
+    int key = 0;
+    for (const DueDateRecord& r : records)
+      ASSERT_EQ(VmxPut(h, QStringLiteral("%1").arg(++key, 8, 10, QLatin1Char('0')).toStdString(), r.toRecord(book),
+                       isam::InsertOnly),
+                0);
+    VmxClose(h);
+  }
+
+  static QString printed(DueBook book, DueScheduleFilter filter, const char* from = "01/02/2016",
+                         const char* to = "29/02/2016") {
+    printDueSchedule(book, filter, from, to, false);
+    QStringList pages;
+    for (const QStringList& lines : lastReportDocument()->pageLineTexts()) pages << lines.join(u'\n') + u'\n';
+    return pages.join(QStringLiteral("\f\n"));
+  }
+};
+
+TEST_F(DueSchedulePrintTest, ListsTheRangeWithBothEndsForEachFilter) {
+  const struct {
+    DueBook book;
+    DueScheduleFilter filter;
+    const char* expected;
+  } cases[] = {
+      {DueBook::Customers, DueScheduleFilter::All, "schedule_customers_all.txt"},
+      {DueBook::Customers, DueScheduleFilter::Unpaid, "schedule_customers_unpaid.txt"},
+      {DueBook::Customers, DueScheduleFilter::Paid, "schedule_customers_paid.txt"},
+      {DueBook::Suppliers, DueScheduleFilter::All, "schedule_suppliers_all.txt"},
+      {DueBook::Suppliers, DueScheduleFilter::Unpaid, "schedule_suppliers_unpaid.txt"},
+      {DueBook::Suppliers, DueScheduleFilter::Paid, "schedule_suppliers_paid.txt"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(printed(c.book, c.filter), expectedText(c.expected)) << c.expected;
+}
+
+TEST_F(DueSchedulePrintTest, AnEmptyRangeGivesOnePageWithAZeroTotal) {
+  EXPECT_EQ(printed(DueBook::Customers, DueScheduleFilter::All, "02/02/2016", "14/02/2016"),
+            expectedText("schedule_empty.txt"));
+}
+
+TEST_F(DueSchedulePrintTest, PagesBreakAfterLinesPerPage) {
+  // Five heading lines and one due date pass 5: every full page holds 5 + 2 lines.
+  LinesPerPage = 5;
+  EXPECT_EQ(printed(DueBook::Customers, DueScheduleFilter::All), expectedText("schedule_customers_pages.txt"));
+}
+
+TEST(DueScheduleFilters, SplitByAnEmptyPaymentDate) {
+  const struct {
+    const char* paid;
+    bool unpaid;
+  } cases[] = {{"", true}, {"20160301", false}, {"        ", false}};
+  for (const auto& c : cases) {
+    const DueDateRecord r = due("00001", "00050", 1, "20160201", c.paid);
+    EXPECT_TRUE(dueScheduleListed(DueScheduleFilter::All, r));
+    EXPECT_EQ(dueScheduleListed(DueScheduleFilter::Unpaid, r), c.unpaid) << c.paid;
+    EXPECT_EQ(dueScheduleListed(DueScheduleFilter::Paid, r), !c.unpaid) << c.paid;
+  }
+}
+
+} // namespace
+} // namespace zenfo::test
