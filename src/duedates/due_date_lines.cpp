@@ -51,7 +51,7 @@ QString dueListLine(DueListKind list, DueBook book, const QString& key, const Du
 QString dueListLineKey(const QString& line) { return line.right(8); }
 
 int16_t walkDueDates(DueBook book, const QString& fromKey, const std::optional<QString>& toKey,
-                     const std::function<bool(const Read<DueDateRecord>&, const QString&)>& take) {
+                     const std::function<bool(const Read<DueDateRecord>&, const QString&)>& take, DueWalkOrder order) {
   const bool customers = book == DueBook::Customers;
   if (customers)
     OpenCustomerDueFile();
@@ -63,7 +63,9 @@ int16_t walkDueDates(DueBook book, const QString& fromKey, const std::optional<Q
     const Table<AccountRecord> accounts("pc", AccountFile);
     std::map<QString, QString> names; // a party's name read once per list
     const Table<DueDateRecord> dues(customers ? "sd" : "sf", handle);
-    status = dues.scan(Table<DueDateRecord>::on<&DueDateRecord::DueDate>, KeyText(fromKey),
+    const auto index = order == DueWalkOrder::ByPartyDue ? Table<DueDateRecord>::on<&DueDateRecord::PartyDueKey>
+                                                         : Table<DueDateRecord>::on<&DueDateRecord::DueDate>;
+    status = dues.scan(index, KeyText(fromKey),
                        toKey ? std::optional<KeyText>(KeyText(*toKey)) : std::nullopt,
                        Direction::Forward, [&](const Read<DueDateRecord>& read) {
                          auto name = names.find(read.record.PartyKey);

@@ -32,11 +32,15 @@ QString dueCustomerNumber(const QString& stored);
 // "###,###,##0.00" preceded by blanks up to `width`; never cut, so a wide amount widens the line.
 QString dueAmountColumn(double amount, int width);
 
-// Walks `book` on its due-date index from `fromKey` (to `toKey` included when given), handing
-// each record with its party's name (blank for a party not in the chart) to `take` until it
-// returns false. The book is opened and closed here; 0, or the failed open or read.
+enum class DueWalkOrder { ByDueDate, ByPartyDue };
+
+// Walks `book` on its due-date index (or on its index of party and due date) from `fromKey` (to
+// `toKey` included when given), handing each record with its party's name (blank for a party
+// not in the chart) to `take` until it returns false. The book is opened and closed here; 0, or
+// the failed open or read.
 int16_t walkDueDates(DueBook book, const QString& fromKey, const std::optional<QString>& toKey,
-                     const std::function<bool(const Read<DueDateRecord>&, const QString&)>& take);
+                     const std::function<bool(const Read<DueDateRecord>&, const QString&)>& take,
+                     DueWalkOrder order = DueWalkOrder::ByDueDate);
 
 enum class DueListKind { Schedule, Change };
 

@@ -5,6 +5,7 @@
 #include "common/globals.h"
 #include "common/report/report_pager.h"
 #include "common/report/report_printer.h"
+#include "common/records/account_record.h"
 #include "duedates/due_date_lines.h"
 
 namespace zenfo {
@@ -14,6 +15,21 @@ namespace {
 const QLatin1Char blank(' ');
 
 QString pageNumberText(int page) { return QStringLiteral("Pag.  ") + QString::number(page); }
+
+QString scheduleTitle(DueBook book, const QString& date, int page, int supplierGap) {
+  return QStringLiteral("Data: ") + date + QString(10, blank) +
+         (book == DueBook::Customers ? QStringLiteral("     SCADENZARIO CLIENTI           ") + QString(15, blank)
+                                     : QStringLiteral("SCADENZARIO FORNITORI") + QString(supplierGap, blank)) +
+         pageNumberText(page);
+}
+
+// The range printed: its start and end keys, both included.
+struct DueRange {
+  QString from;
+  QString to;
+};
+
+DueRange rangeOf(const QString& startDate, const QString& endDate) { return {DateToKey(startDate), DateToKey(endDate)}; }
 
 } // namespace
 
@@ -29,13 +45,9 @@ bool dueScheduleListed(DueScheduleFilter filter, const DueDateRecord& due) {
 QString dueScheduleRule(DueBook book) { return QString(book == DueBook::Customers ? 92 : 100, QChar(0x00AF)); }
 
 QStringList dueScheduleHeadingLines(DueBook book, const QString& date, const QString& companyName, int page) {
-  const bool customers = book == DueBook::Customers;
-  const QString title = QStringLiteral("Data: ") + date + QString(10, blank) +
-                        (customers ? QStringLiteral("     SCADENZARIO CLIENTI           ") + QString(15, blank)
-                                   : QStringLiteral("SCADENZARIO FORNITORI") + QString(40, blank)) +
-                        pageNumberText(page);
+  const QString title = scheduleTitle(book, date, page, 40);
   const QString heading =
-      customers
+      book == DueBook::Customers
           ? QStringLiteral(" N. e data fatt.   Cliente                              Importo  Scadenza   Data pag.   Tipo")
           : QStringLiteral(
                 "N. fatt.         Data fatt.  Fornitore                            Importo  Scadenza   Data pag.  Tipo");
@@ -67,7 +79,8 @@ void printDueSchedule(DueBook book, DueScheduleFilter filter, const QString& sta
   double total = 0;
   // The range read stops at the end key; the lines and pages are those of a walk of the whole
   // index that passes over the later due dates.
-  walkDueDates(book, DateToKey(startDate), DateToKey(endDate),
+  const DueRange range = rangeOf(startDate, endDate);
+  walkDueDates(book, range.from, range.to,
                [&](const Read<DueDateRecord>& read, const QString& name) {
                  if (dueScheduleListed(filter, read.record)) {
                    pager.printLine(dueScheduleLine(book, read.record, name));
@@ -77,6 +90,74 @@ void printDueSchedule(DueBook book, DueScheduleFilter filter, const QString& sta
                });
   pager.finish();
   pager.printUncountedLine(dueScheduleTotalLine(total));
+  printer.EndReport();
+}
+
+QString dueStatementRule() { return QString(87, QChar(0x00AF)); }
+
+QStringList dueStatementHeadingLines(DueBook book, const QString& date, const QString& companyName,
+                                     const QString& partyName, int page) {
+  const bool customers = book == DueBook::Customers;
+  const QString title =
+      page == 1 ? QStringLiteral("Data: ") + date + QString(10, blank) +
+                      (customers ? QStringLiteral("CLIENTE: ") : QStringLiteral("Fornitore: ")) + partyName
+                : scheduleTitle(book, date, page, 20);
+  const QString heading =
+      customers ? QStringLiteral("N. e data fatt.             Dare         Avere  Scadenza    Data pag.    Tipo")
+                : QStringLiteral(
+                      "N. fatt.         Data fatt.           Dare         Avere  Scadenza    Data pag.    Tipo");
+  return {dueStatementRule(), title, companyName, dueStatementRule(), heading};
+}
+
+QStringList dueStatementLines(DueBook book, const DueDateRecord& due) {
+  const QString number = book == DueBook::Customers ? dueColumn(dueCustomerNumber(due.InvoiceNumber), 6)
+                                                    : dueColumn(due.InvoiceNumber, 16);
+  const QString document = number + blank + dueColumn(dueShownDate(due.InvoiceDate), 10) + blank;
+  const QString dates = QString(2, blank) + dueColumn(dueShownDate(due.DueDate), 10) + QString(2, blank) +
+                        dueColumn(dueShownDate(due.PaymentDate), 10) + QString(3, blank) + due.PaymentKind;
+  const QString amount = dueAmountColumn(due.DueAmount, 14);
+  const QString none(14, blank);
+  QStringList lines{document + amount + none + dates};
+  if (!due.PaymentDate.isEmpty()) lines << document + none + amount + dates;
+  return lines;
+}
+
+QString dueStatementBalanceLine(double balance) {
+  return balance >= 0 ? QStringLiteral("Totale a debito: ") + dueAmountColumn(balance, 0)
+                      : QStringLiteral("Totale a credito: ") + dueAmountColumn(-balance, 0);
+}
+
+void printDueStatement(DueBook book, const QString& partyName, const QString& startDate, const QString& endDate,
+                       bool preview) {
+  if (partyName.isEmpty()) return;
+  const Read<AccountRecord> party =
+      Table<AccountRecord>("pc", AccountFile).findBy<&AccountRecord::AccountName>(partyName);
+  const QString date = currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+  const QString companyName = CompanyReadRecord.CompanyName;
+  ReportPrinter printer;
+  ReportPager pager(
+      printer, [&](int page) { return dueStatementHeadingLines(book, date, companyName, partyName, page); },
+      dueStatementRule());
+  printer.StartReport(preview);
+  pager.begin();
+  double open = 0;
+  if (party) {
+    // The party's own due dates in due-date order: its index of party and due date from the
+    // start to the end of the range reads no other party's.
+    const DueRange range = rangeOf(startDate, endDate);
+    walkDueDates(
+        book, party.key + range.from, party.key + range.to,
+        [&](const Read<DueDateRecord>& read, const QString&) {
+          if (read.record.PartyKey != party.key) return true;
+          for (const QString& line : dueStatementLines(book, read.record)) pager.printLineWithoutCheck(line);
+          if (read.record.PaymentDate.isEmpty()) open += read.record.DueAmount;
+          pager.checkPage();
+          return true;
+        },
+        DueWalkOrder::ByPartyDue);
+  }
+  pager.finish();
+  pager.printUncountedLine(dueStatementBalanceLine(open));
   printer.EndReport();
 }
 

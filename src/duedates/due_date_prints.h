@@ -38,4 +38,28 @@ QString dueScheduleTotalLine(double total);
 void printDueSchedule(DueBook book, DueScheduleFilter filter, const QString& startDate, const QString& endDate,
                       bool preview);
 
+// One party's statement over the same range: a debit and credit layout in which an open due
+// date is one line under "Dare" and a paid one two lines, under "Dare" then "Avere", closing with
+// the open balance.
+
+// 87 macrons (U+00AF).
+QString dueStatementRule();
+
+// Page 1 names the party ("CLIENTE: " or "Fornitore: "); the later pages carry the schedule's
+// title and the page number after two blanks.
+QStringList dueStatementHeadingLines(DueBook book, const QString& date, const QString& companyName,
+                                     const QString& partyName, int page);
+
+// The line of a due date, and for a paid one the second line with the amount under "Avere".
+QStringList dueStatementLines(DueBook book, const DueDateRecord& due);
+
+// "Totale a debito: " with a balance of zero or more, else "Totale a credito: " with its
+// absolute value.
+QString dueStatementBalanceLine(double balance);
+
+// Prints the statement of the party named `partyName` from `book`; an empty name prints nothing.
+// A name not in the chart prints the heading, the rule and a zero balance.
+void printDueStatement(DueBook book, const QString& partyName, const QString& startDate, const QString& endDate,
+                       bool preview);
+
 } // namespace zenfo

@@ -66,6 +66,27 @@ TEST(DueScheduleHeading, PutsItsWordsInTheirColumns) {
   EXPECT_EQ(suppliers[4].size(), 101);
 }
 
+TEST(DueStatementLines, PutAnOpenDueDateUnderDareAndAPaidOneUnderBoth) {
+  const struct {
+    const char* what;
+    DueBook book;
+    DueDateRecord record;
+    QStringList lines;
+  } cases[] = {
+      {"an open customer due date", DueBook::Customers, due("00012", "00050", 1234.5, "20160228"),
+       {"12     15/01/2016       1.234,50                28/02/2016               rd"}},
+      {"a paid one from the sectional register", DueBook::Customers,
+       due("20015", "00050", 100, "20160228", "20160301", "rb"),
+       {"20015  15/01/2016         100,00                28/02/2016  01/03/2016   rb",
+        "20015  15/01/2016                       100,00  28/02/2016  01/03/2016   rb"}},
+      {"an open credit note of a supplier", DueBook::Suppliers, due("A/15", "00051", -12.5, "20160228"),
+       {"A/15             15/01/2016         -12,50                28/02/2016               rd"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(dueStatementLines(c.book, c.record), c.lines) << c.what;
+  EXPECT_EQ(dueStatementBalanceLine(0), "Totale a debito: 0,00");
+  EXPECT_EQ(dueStatementBalanceLine(-1234.5), "Totale a credito: 1.234,50");
+}
+
 QString expectedText(const QString& name) {
   QFile file(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("expected/") + name));
   if (!file.open(QIODevice::ReadOnly)) return {};
@@ -94,10 +115,10 @@ protected:
                              due("B/1", "00051", 7, "20160301")});
   }
 
-  static void put(DueBook book, const std::vector<DueDateRecord>& records) {
+  static void put(DueBook book, const std::vector<DueDateRecord>& records, int firstKey = 0) {
     int32_t h = 0;
     ASSERT_EQ(VmxOpen(dataFileName(book == DueBook::Customers ? "sd" : "sf").toStdString(), 0, 3, h, dataFilePassword()), 0);
-    int key = 0;
+    int key = firstKey;
     for (const DueDateRecord& r : records)
       ASSERT_EQ(VmxPut(h, QStringLiteral("%1").arg(++key, 8, 10, QLatin1Char('0')).toStdString(), r.toRecord(book),
                        isam::InsertOnly),
@@ -108,6 +129,12 @@ protected:
   static QString printed(DueBook book, DueScheduleFilter filter, const char* from = "01/02/2016",
                          const char* to = "29/02/2016") {
     printDueSchedule(book, filter, from, to, false);
+    return documentText();
+  }
+
+  // The last document's pages as the expected files hold them: lines joined by newlines, pages
+  // by form feeds.
+  static QString documentText() {
     QStringList pages;
     for (const QStringList& lines : lastReportDocument()->pageLineTexts()) pages << lines.join(u'\n') + u'\n';
     return pages.join(QStringLiteral("\f\n"));
@@ -139,6 +166,43 @@ TEST_F(DueSchedulePrintTest, PagesBreakAfterLinesPerPage) {
   // Five heading lines and one due date pass 5: every full page holds 5 + 2 lines.
   LinesPerPage = 5;
   EXPECT_EQ(printed(DueBook::Customers, DueScheduleFilter::All), expectedText("schedule_customers_pages.txt"));
+}
+
+TEST_F(DueSchedulePrintTest, StatementsListOnlyTheirPartysDueDates) {
+  const struct {
+    DueBook book;
+    const char* party;
+    const char* expected;
+  } cases[] = {
+      {DueBook::Customers, "ROSSI & FIGLI", "statement_customer_debit.txt"},  // open only, a day past the range
+      {DueBook::Customers, "VERDI SNC", "statement_customer_paid.txt"},       // paid only: a zero debit
+      {DueBook::Suppliers, "BIANCHI SPA", "statement_supplier.txt"},
+      {DueBook::Customers, "NESSUNO", "statement_unknown.txt"},
+      {DueBook::Customers, "BIANCHI SPA", "statement_supplier_name.txt"},  // in the customers' book
+  };
+  for (const auto& c : cases) {
+    printDueStatement(c.book, c.party, "01/02/2016", "29/02/2016", false);
+    EXPECT_EQ(documentText(), expectedText(c.expected)) << c.expected;
+  }
+}
+
+TEST_F(DueSchedulePrintTest, AStatementOfCreditNotesOwesTheParty) {
+  put(DueBook::Customers, {due("00016", "00052", -500, "20160210")}, 10);
+  printDueStatement(DueBook::Customers, "VERDI SNC", "01/02/2016", "29/02/2016", false);
+  EXPECT_EQ(documentText(), expectedText("statement_customer_credit.txt"));
+}
+
+TEST_F(DueSchedulePrintTest, AStatementBreaksItsPageAfterTheWholeDueDate) {
+  // Three paid due dates of two lines: the second takes the count from 7 to 9, LinesPerPage + 2,
+  // before the page breaks; the continuation page carries the schedule's title and its number.
+  LinesPerPage = 7;
+  put(DueBook::Customers, {due("00017", "00052", 60, "20160220", "20160221")}, 10);
+  printDueStatement(DueBook::Customers, "VERDI SNC", "01/02/2016", "29/02/2016", false);
+  EXPECT_EQ(documentText(), expectedText("statement_customer_pages.txt"));
+  // An empty name prints nothing at all.
+  const auto before = lastReportDocument();
+  printDueStatement(DueBook::Customers, "", "01/02/2016", "29/02/2016", false);
+  EXPECT_EQ(lastReportDocument(), before);
 }
 
 TEST(DueScheduleFilters, SplitByAnEmptyPaymentDate) {
