@@ -2,6 +2,7 @@
 // documents compared with the expected texts in expected/ (one line of the file per printed
 // line, a form feed between pages).
 #include "duedates/due_date_prints.h"
+#include "duedates/ui/STSCAD.h"
 
 #include "common/report/report_output.h"
 #include "common/report/report_printer.h"
@@ -203,6 +204,77 @@ TEST_F(DueSchedulePrintTest, AStatementBreaksItsPageAfterTheWholeDueDate) {
   const auto before = lastReportDocument();
   printDueStatement(DueBook::Customers, "", "01/02/2016", "29/02/2016", false);
   EXPECT_EQ(lastReportDocument(), before);
+}
+
+class STSCADTest : public DueSchedulePrintTest {
+protected:
+  Form& open() {
+    Form* w = openWindow(STSCAD::WindowName, [] { return new STSCAD; }, OpenMode::Child);
+    return *w;
+  }
+  static void typeDate(Form& w, const char* field, const QString& digits) {
+    FocusControl(w, field);
+    if (!digits.isEmpty()) TypeText(w, field, digits);
+    LeaveField(w, field);
+  }
+};
+
+TEST_F(STSCADTest, OkChecksTheEndDateAndPrintsTheChoice) {
+  const auto before = lastReportDocument();
+  Form& w = open();
+  typeDate(w, "text1", "01022016");
+  typeDate(w, "Text2", "");  // left as the mask
+  Click(w, "command1");
+  EXPECT_EQ(messages.prompts(), QStringList{"La data inserita non è valida"});
+  EXPECT_EQ(w.focusedControl(), "Text2");
+  EXPECT_EQ(lastReportDocument(), before);
+
+  typeDate(w, "Text2", "31012016");
+  Click(w, "command1");
+  EXPECT_EQ(messages.prompts().last(), "La data finale è minore della data iniziale");
+  EXPECT_EQ(w.focusedControl(), "Text2");
+  EXPECT_EQ(lastReportDocument(), before);
+
+  typeDate(w, "Text2", "29022016");
+  Click(w, "Option4");
+  Click(w, "command1");
+  EXPECT_EQ(documentText(), expectedText("schedule_customers_unpaid.txt"));
+  Click(w, "Option3");
+  Click(w, "Option7");
+  TypeText(w, "text10", "BIANCHI SPA");
+  Click(w, "command1");
+  EXPECT_EQ(documentText(), expectedText("statement_supplier.txt"));
+  EXPECT_FALSE(w.isClosed());
+  EXPECT_EQ(w.text("text10"), "BIANCHI SPA");
+  EXPECT_EQ(messages.prompts().size(), 2);
+}
+
+TEST_F(STSCADTest, ThePartyChoiceForcesAllDueDates) {
+  const auto before = lastReportDocument();
+  Form& w = open();
+  Click(w, "Option5");
+  Click(w, "Option7");
+  EXPECT_TRUE(w.isChecked("Option2"));
+  EXPECT_FALSE(w.control("Option4")->isEnabled());
+  EXPECT_FALSE(w.control("Option5")->isEnabled());
+  Click(w, "Option3");
+  EXPECT_EQ(w.text("Option7"), "Singolo fornitore");
+  TypeText(w, "text10", "BIANCHI SPA");
+  Click(w, "Option6");
+  EXPECT_TRUE(w.control("Option4")->isEnabled());
+  EXPECT_TRUE(w.control("Option5")->isEnabled());
+  EXPECT_EQ(w.text("text10"), "");
+  Click(w, "Option1");
+  EXPECT_EQ(w.text("Option7"), "Singolo cliente");
+
+  // A party's statement without a party prints nothing and says nothing.
+  Click(w, "Option7");
+  typeDate(w, "text1", "01022016");
+  typeDate(w, "Text2", "29022016");
+  Click(w, "command1");
+  EXPECT_EQ(lastReportDocument(), before);
+  EXPECT_TRUE(messages.prompts().isEmpty());
+  EXPECT_EQ(messages.beeps(), 0);
 }
 
 TEST(DueScheduleFilters, SplitByAnEmptyPaymentDate) {

@@ -5,7 +5,7 @@
 #include "common/lookups/name_fields.h"
 #include "common/message.h"
 #include "reports/account_card.h"
-#include "reports/ui/date_range_check.h"
+#include "common/forms/date_range_check.h"
 
 namespace zenfo {
 

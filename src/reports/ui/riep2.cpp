@@ -5,7 +5,7 @@
 #include "common/globals.h"
 #include "common/message.h"
 #include "reports/ledger_summary.h"
-#include "reports/ui/date_range_check.h"
+#include "common/forms/date_range_check.h"
 
 namespace zenfo {
 

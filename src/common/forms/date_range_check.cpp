@@ -1,4 +1,4 @@
-#include "reports/ui/date_range_check.h"
+#include "common/forms/date_range_check.h"
 
 #include "common/dates.h"
 #include "common/message.h"
