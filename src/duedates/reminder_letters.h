@@ -1,0 +1,50 @@
+// The payment reminder letter: a customer's open due dates up to a cut-off day, under twelve
+// lines the operator writes, addressed from the chart. The lines are plain functions of their
+// values, so a letter is composed and tested without printing.
+#pragma once
+
+#include "common/currency.h"
+#include "common/records/account_record.h"
+#include "common/records/due_date_record.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+namespace zenfo {
+
+// The most due-date lines a letter lists; its total still covers every due date reminded.
+constexpr int MaxReminderLines = 200;
+
+// Three blanks and 50 macrons (U+00AF): the rule above and below the letter's table.
+QString ReminderLetterRule();
+
+// Five blanks, the last five characters of the number without leading zeros in five columns,
+// three blanks, the invoice date, the amount in 14 columns, three blanks, the due date.
+QString reminderDueLine(const DueDateRecord& due);
+
+struct ReminderDueDates {
+  int count = 0;
+  Currency total;
+  QStringList lines;  // the first MaxReminderLines, by due date
+};
+
+// Adds an open due date of the party falling on or before the cut-off; others are passed over.
+void takeReminderDueDate(ReminderDueDates& gathered, const DueDateRecord& due, const QString& cutOffKey);
+
+// The party's open due dates up to `cutOffKey` (yyyymmdd, included), read from "sd" on its index
+// of party and due date; the caller opens "sd".
+ReminderDueDates gatherReminderDueDates(const QString& partyKey, const QString& cutOffKey);
+
+struct ReminderLetterText {
+  int skipLines = 0;
+  QString letterDate;                // "dd/mm/yyyy"; empty or the bare mask prints no date line
+  std::array<QString, 12> lines;
+};
+
+// The letter's lines as printed, from the skip lines to the total.
+QStringList reminderLetterLines(const ReminderLetterText& text, const AccountRecord& party,
+                                const ReminderDueDates& dues);
+
+} // namespace zenfo

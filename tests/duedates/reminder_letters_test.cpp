@@ -1,0 +1,122 @@
+// The reminder letter: its due-date lines, which due dates a customer is reminded of, and the
+// letter composed line by line.
+#include "duedates/reminder_letters.h"
+
+#include "common/data_file_access.h"
+#include "due_date_window_fixture.h"
+
+namespace zenfo::test {
+namespace {
+
+DueDateRecord due(const char* number, double amount, const char* dueDate, const char* paid = "",
+                  const char* party = "00050") {
+  DueDateRecord r;
+  r.InvoiceNumber = number;
+  r.InvoiceDate = "20160115";
+  r.PartyKey = party;
+  r.DueAmount = amount;
+  r.DueDate = dueDate;
+  r.PaymentDate = paid;
+  r.PartyDueKey = r.PartyKey + r.DueDate;
+  r.PaymentKind = "rd";
+  return r;
+}
+
+TEST(ReminderDueLines, TakeTheLastFiveCharactersOfTheNumber) {
+  const struct {
+    DueDateRecord record;
+    const char* line;
+  } cases[] = {
+      {due("00012", 1234.5, "20160228"), "        12   15/01/2016      1.234,50   28/02/2016"},
+      {due("20015", -50, "20160228"), "     20015   15/01/2016        -50,00   28/02/2016"},
+      {due("1234567", 1, "20160228"), "     34567   15/01/2016          1,00   28/02/2016"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(reminderDueLine(c.record), c.line);
+  EXPECT_EQ(ReminderLetterRule(), QString(3, u' ') + QString(50, QChar(0x00AF)));
+}
+
+TEST(ReminderDueDates, TakeOpenDueDatesUpToTheCutOffDay) {
+  ReminderDueDates gathered;
+  for (const DueDateRecord& r : {due("00001", 10, "20160229"), due("00002", 20, "20160301"),
+                                 due("00003", 30, "20160101", "20160110"), due("00004", -5, "20160201")})
+    takeReminderDueDate(gathered, r, "20160229");
+  EXPECT_EQ(gathered.count, 2);
+  EXPECT_EQ(gathered.total, Currency::fromDouble(5));
+  EXPECT_EQ(gathered.lines.size(), 2);
+}
+
+class ReminderLetterTest : public DueDateWindowTest {
+protected:
+  static void put(const std::vector<DueDateRecord>& records) {
+    int32_t h = 0;
+    ASSERT_EQ(VmxOpen(dataFileName("sd").toStdString(), 0, 3, h, dataFilePassword()), 0);
+    isam::beginTransaction(h);
+    int key = 0;
+    for (const DueDateRecord& r : records)
+      VmxPut(h, QStringLiteral("%1").arg(++key, 8, 10, QLatin1Char('0')).toStdString(),
+             r.toRecord(DueBook::Customers), isam::InsertOnly);
+    isam::commitTransaction(h);
+    VmxClose(h);
+  }
+
+  static ReminderDueDates gathered(const char* party, const char* cutOff) {
+    OpenCustomerDueFile();
+    ReminderDueDates result = gatherReminderDueDates(party, cutOff);
+    CloseCustomerDueFile();
+    return result;
+  }
+};
+
+TEST_F(ReminderLetterTest, ListsTwoHundredLinesAndTotalsThemAll) {
+  std::vector<DueDateRecord> records;
+  for (int i = 0; i < 205; ++i)
+    records.push_back(due("00001", 1, QStringLiteral("2016%1").arg(101 + i % 28 + (i / 28) * 100, 4, 10, QLatin1Char('0')).toLatin1().constData()));
+  records.push_back(due("00009", 100, "20160101", "", "00051"));  // another party
+  put(records);
+  const ReminderDueDates all = gathered("00050", "20161231");
+  EXPECT_EQ(all.count, 205);
+  EXPECT_EQ(all.lines.size(), 200);
+  EXPECT_EQ(all.total, Currency::fromDouble(205));
+  EXPECT_TRUE(all.lines.front().endsWith("01/01/2016"));  // by due date
+  EXPECT_EQ(gathered("00050", "20160101").count, 1);       // the cut-off day included
+  EXPECT_EQ(gathered("00052", "20161231").count, 0);
+}
+
+TEST(ReminderLetters, ComposeTheLetterLineByLine) {
+  AccountRecord party;
+  party.AccountName = "ROSSI & FIGLI";
+  party.Address = "VIA ROMA 1";
+  party.PostCode = "00100";
+  party.City = "ROMA";
+  party.Province = "RM";
+  ReminderLetterText text;
+  text.skipLines = 2;
+  text.letterDate = "15/05/2016";
+  text.lines[0] = "Gentile cliente,";
+  ReminderDueDates one;
+  takeReminderDueDate(one, due("00012", 100, "20160228"), "20160229");
+  const QString m(10, u' ');
+  const QString a(50, u' ');
+  QStringList expected{"", "", m + "15/05/2016", a + "Spett.", a + "ROSSI & FIGLI", a + "VIA ROMA 1", a + "00100 ROMA  RM",
+                       "", "", "", "", m + "Gentile cliente,"};
+  for (int i = 1; i < 12; ++i) expected << m;
+  expected << "" << "" << "" << m + ReminderLetterRule() << m + "     N.Fatt.  Data            Importo   Scadenza"
+           << m + reminderDueLine(due("00012", 100, "20160228")) << m + ReminderLetterRule();
+  EXPECT_EQ(reminderLetterLines(text, party, one), expected);
+
+  // Two due dates add the total; an empty date and an empty second name line print no line; a
+  // second name line prints under the name.
+  ReminderDueDates two = one;
+  takeReminderDueDate(two, due("00013", 0.5, "20160229"), "20160229");
+  text.letterDate = "__/__/____";
+  text.skipLines = 0;
+  QStringList lines = reminderLetterLines(text, party, two);
+  EXPECT_EQ(lines.first(), a + "Spett.");
+  EXPECT_EQ(lines.last(), m + "   Totale: 100,50");
+  party.NameLine2 = "DI MARIO ROSSI";
+  lines = reminderLetterLines(text, party, two);
+  EXPECT_EQ(lines[2], a + "DI MARIO ROSSI");
+}
+
+} // namespace
+} // namespace zenfo::test
