@@ -4,7 +4,9 @@
 #include "archives/backup_windows.h"
 #include "archives/parameter_windows.h"
 #include "assets/ui/asset_windows.h"
+#include "bank/ui/bank_windows.h"
 #include "common/lookups/ricerca.h"
+#include "journals/ui/journal_windows.h"
 #include "masterdata/masterdata_windows.h"
 #include "reports/report_windows.h"
 #include "shell/command_table.h"
@@ -21,11 +23,13 @@ void registerAllWindows() {
   registerLookupWindows();
   registerStartupWindows();
   registerMasterdataWindows();
+  registerJournalWindows();
   registerArchiveWindows();
   registerBackupWindows();
   registerParameterWindows();
   registerAssetWindows();
   registerReportWindows();
+  registerBankWindows();
   checkRegisteredCommands();
 }
 
