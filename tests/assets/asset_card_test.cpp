@@ -17,19 +17,6 @@ namespace {
 
 Currency money(const char* text) { return *Currency::fromText(QString::fromLatin1(text)); }
 
-QString expectedCard(const QString& name) {
-  QFile file(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("expected/") + name));
-  return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-QString composedText() {
-  const auto document = lastReportDocument();
-  if (!document) return {};
-  QStringList pages;
-  for (const QStringList& lines : document->pageLineTexts()) pages << lines.join(u'\n') + u'\n';
-  return pages.join(QStringLiteral("\f\n"));
-}
-
 class AssetCardTest : public AssetsTest {
  protected:
   void SetUp() override {
@@ -162,7 +149,7 @@ TEST_F(AssetCardTest, CardsAsPrinted) {
     SCOPED_TRACE(c.expected);
     c.set(*w);
     Click(*w, "command1");
-    EXPECT_EQ(composedText(), expectedCard(c.expected));
+    EXPECT_EQ(composedReportText(), expectedAssetText(c.expected));
   }
 }
 

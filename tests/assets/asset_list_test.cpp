@@ -14,19 +14,6 @@
 namespace zenfo::test {
 namespace {
 
-QString expectedList(const QString& name) {
-  QFile file(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("expected/") + name));
-  return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-QString composedText() {
-  const auto document = lastReportDocument();
-  if (!document) return {};
-  QStringList pages;
-  for (const QStringList& lines : document->pageLineTexts()) pages << lines.join(u'\n') + u'\n';
-  return pages.join(QStringLiteral("\f\n"));
-}
-
 class AssetListTest : public AssetsTest {
  protected:
   void SetUp() override {
@@ -85,7 +72,7 @@ TEST_F(AssetListTest, ListsAsPrinted) {
     LinesPerPage = c.linesPerPage;
     c.set(*w);
     Click(*w, "command1");
-    EXPECT_EQ(composedText(), expectedList(c.expected));
+    EXPECT_EQ(composedReportText(), expectedAssetText(c.expected));
   }
 }
 

@@ -36,12 +36,7 @@ class SummaryTest : public AssetsTest {
       ASSERT_TRUE(rewriteAsset(key, r, AssetChangeSite));
   }
   Form* open() { return openWindow("RIEPBENE", [] { return new RIEPBENE; }, OpenMode::Child); }
-  static QStringList listed(Form& w) {
-    QStringList lines;
-    auto* list = w.control<QListWidget>("List1");
-    for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
-    return lines;
-  }
+  static QStringList listed(Form& w) { return listedLines(w.control<QListWidget>("List1")); }
 };
 
 TEST_F(SummaryTest, TheYearInAllByCategoryAndByClass) {

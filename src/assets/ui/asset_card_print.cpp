@@ -12,10 +12,6 @@ void printCard(ReportPrinter& printer, const AssetRecord& asset, const CardOptio
   for (const QString& line : assetCardLines(asset, options)) printer.PrintReportLine(line);
 }
 
-bool sameFilter(const QString& filter, const QString& value) {
-  return filter.isEmpty() || filter.toUpper() == value.toUpper();
-}
-
 } // namespace
 
 bool PrintSingleAssetCard(const QString& description, const CardPrintRequest& request) {
@@ -46,7 +42,7 @@ void PrintAssetCardsByCategory(const QString& category, const QString& assetClas
   {
     AssetFileSession session;
     walkAssets([&](const QString&, const AssetRecord& asset) {
-      if (sameFilter(category, asset.AssetCategory) && sameFilter(assetClass, asset.AssetClass)) {
+      if (matchesAssetFilter(category, asset.AssetCategory) && matchesAssetFilter(assetClass, asset.AssetClass)) {
         printCard(printer, asset, options);
         printer.newPage();
       }

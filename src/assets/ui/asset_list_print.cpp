@@ -8,14 +8,6 @@
 
 namespace zenfo {
 
-namespace {
-
-bool sameFilter(const QString& filter, const QString& value) {
-  return filter.isEmpty() || filter.toUpper() == value.toUpper();
-}
-
-} // namespace
-
 void PrintAssetList(const AssetListRequest& request) {
   ReportPrinter printer;
   const QString company = CompanyReadRecord.CompanyName;
@@ -27,7 +19,8 @@ void PrintAssetList(const AssetListRequest& request) {
     AssetFileSession session;
     walkAssets([&](const QString&, const AssetRecord& asset) {
       if (asset.DisposedFlag != 0 && !request.withDisposed) return true;
-      if (!sameFilter(request.category, asset.AssetCategory) || !sameFilter(request.assetClass, asset.AssetClass))
+      if (!matchesAssetFilter(request.category, asset.AssetCategory) ||
+          !matchesAssetFilter(request.assetClass, asset.AssetClass))
         return true;
       const AssetFigures f = assetFigures(asset);
       totals.planTotal += f.planTotal;
