@@ -8,10 +8,12 @@
 #include "common/lookups/ricerca.h"
 #include "journals/ui/journal_windows.h"
 #include "masterdata/masterdata_windows.h"
+#include "office/office_windows.h"
 #include "reports/report_windows.h"
 #include "shell/command_table.h"
 #include "shell/shell_windows.h"
 #include "startup/startup_windows.h"
+#include "withholding/ui/withholding_windows.h"
 
 namespace zenfo {
 
@@ -28,8 +30,10 @@ void registerAllWindows() {
   registerBackupWindows();
   registerParameterWindows();
   registerAssetWindows();
+  registerWithholdingWindows();
   registerReportWindows();
   registerBankWindows();
+  registerOfficeWindows();
   checkRegisteredCommands();
 }
 
