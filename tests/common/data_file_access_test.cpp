@@ -176,12 +176,12 @@ TEST_F(DataFileAccess, AFullDiskShowsItsBoxThenTheErrorBox) {
   messages.clear();
   OpenWithholdingCuFile();
   const std::vector<ShownMessage> withholding{{"ERRORE DOS", 16, "Errore"},
-                                              errorBox(" 13", "apertura file", "conti correnti", " 29")};
+                                              errorBox(" 13", "apertura file", "ritenute acconto", " 29")};
   EXPECT_EQ(messages.shown(), withholding);
   isam::setDiskFullFault(false);
   EXPECT_EQ(logEntries(),
             (QStringList{"Errore:  11 Operazione: creazione archivi Archivio: bilancio prev. Posizione:  21340",
-                         "Errore:  13 Operazione: apertura file Archivio: conti correnti Posizione:  29"}));
+                         "Errore:  13 Operazione: apertura file Archivio: ritenute acconto Posizione:  29"}));
 }
 
 TEST_F(DataFileAccess, AFailedCloseIsBeepedAndLoggedWithoutABox) {

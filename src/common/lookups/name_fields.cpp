@@ -57,7 +57,7 @@ void AutoCompleteDescription(QLineEdit& field, KeyEvent& key, NameKind kind) {
   if (field.maxLength() > 0 && typed.size() > field.maxLength()) return;  // the field refuses it
   key.consumed = true;
 
-  const std::optional<QString> completed = typed.size() >= 3 ? completeChartName(typed, kind) : std::nullopt;
+  const std::optional<QString> completed = typed.size() >= 3 ? completeChartName(typed, offeredKind(kind)) : std::nullopt;
   if (!completed) {
     showTyped(field, typed);
     return;

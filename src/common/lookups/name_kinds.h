@@ -12,11 +12,16 @@ enum class NameKind {
   Supplier,        // type "f" (ricerca3)
   Account,         // type "cc" (ricerca5)
   GroupOrAccount,  // types "m" and "cc" (ricerca9)
+  SupplierOrAgent, // types "f" and "ag" are accepted; F5 and the type-ahead offer suppliers only
   Asset,           // a description in the company's asset file (ricercab)
 };
 
 // The window name of the kind's lookup list, as registered by registerLookupWindows.
 QString lookupWindowName(NameKind kind);
+
+// The kind whose names the lookup list and the type-ahead offer for a field of `kind`: the
+// withholding payees are typed as suppliers or agents, but only suppliers are ever proposed.
+NameKind offeredKind(NameKind kind);
 
 // True for the kinds read from the chart of accounts, false for assets.
 bool isChartKind(NameKind kind);

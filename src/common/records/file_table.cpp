@@ -45,9 +45,8 @@ constexpr std::array<DataFileInfo, 24> kDataFiles{{
     {"cc", Year, 5, 35, "x30$,$,$,$,$,$,$,$,$,$,#,#,#,#,#,$,$", "BankAccountRecord"},
     {"cx", Year, 8, 36, "x5$,x8$,x13$,$,#,#,$,#,#,$,$", "BankMovementRecord"},
     {"ra", Year, 8, 37, "x8$,x5$,x13$,#,#,#,#,#,$,#,$,$,$,#,#,#,#", "WithholdingRecord"},
-    // The certification-layout withholding file has no archive code of its own: its failures
-    // are reported under the bank-account file's.
-    {"Kra", Year, 8, 35,
+    // Both withholding files report their failures as "ritenute acconto".
+    {"Kra", Year, 8, 37,
      "x8$,x5$,x13$,$,#,#,#,$,#,#,#,#,#,#,#,#,#,#,#,#,#,#,#,#,#,#,#,#,#,#,#,#,#,$,$,$,$,$,$", "WithholdingCuRecord"},
     {"bp", Year, 5, 38, "$,A13#", "BudgetRecord"},
 }};

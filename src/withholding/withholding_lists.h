@@ -1,0 +1,107 @@
+// The lines the withholding views and cancellation windows show, and the reading behind them.
+// Each window pair works the same way on its own file; a WithholdingFamily names the file.
+#pragma once
+
+#include "common/currency.h"
+#include "common/forms/outcome.h"
+#include "common/records/table.h"
+#include "common/records/withholding_records.h"
+#include "withholding/withholding_files.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace zenfo {
+
+// The name of the account `supplierKey` in the chart; empty when it cannot be read.
+QString supplierNameOf(const QString& supplierKey);
+
+// ---- Cancellation lists ----------------------------------------------------------------------
+
+// The line of one registration: date, a blank, the name padded to 30, the amounts right-aligned
+// in 13 ("###,##0.00"; the taxable amount and the withholding, or the withholding alone), 30
+// blanks and the record's key. The older layout's line shows "&" doubled, as its list needs.
+QString cuCancellationLine(const WithholdingCuRecord& record, const QString& supplierName, const QString& key);
+QString oldCancellationLine(const WithholdingRecord& record, const QString& supplierName, const QString& key);
+// The key a cancellation line carries in its last eight characters.
+QString keyOfCancellationLine(const QString& line);
+
+// ---- Views -----------------------------------------------------------------------------------
+
+struct ViewCell {
+  QString text;
+  bool right = false;  // the amounts; every other cell is left-aligned
+  bool operator==(const ViewCell&) const = default;
+};
+using ViewRow = std::vector<ViewCell>;
+
+enum class ViewVerdict { List, Skip, Stop };
+
+// Whether the view lists a record met in payment-date order: the walk stops at the first date
+// after `endKey`; a causale entry that is not blank lists only its own code.
+ViewVerdict cuViewVerdict(const WithholdingCuRecord& record, const QString& endKey, const QString& causaleEntry);
+ViewVerdict oldViewVerdict(const WithholdingRecord& record, const QString& endKey);
+
+// The cells of one registration: nine with amounts "###,##0.00", or eight with amounts
+// "###,###,##0.00", the rate "#0.00" and every "&" of the texts doubled.
+ViewRow cuViewRow(const WithholdingCuRecord& record, const QString& supplierName);
+ViewRow oldViewRow(const WithholdingRecord& record, const QString& supplierName);
+
+// ---- One family's file -----------------------------------------------------------------------
+
+template <typename R>
+struct WithholdingFamily {
+  void (*openFile)();
+  void (*closeFile)();
+  Table<R> (*table)();
+};
+const WithholdingFamily<WithholdingCuRecord>& cuFamily();
+const WithholdingFamily<WithholdingRecord>& oldFamily();
+
+// The records dated on or after `fromKey`, in payment-date order, as long as `visit` (record,
+// key) returns true. Nothing is reported: a read that fails ends the list.
+template <typename R, typename Visit>
+void walkFromDate(const WithholdingFamily<R>& family, const QString& fromKey, Visit&& visit) {
+  family.openFile();
+  family.table().scan(Table<R>::template on<&R::PaymentDate>, KeyText(fromKey), std::nullopt, Direction::Forward,
+                      [&](const Read<R>& read) { return visit(read.record, read.key); });
+  family.closeFile();
+}
+
+struct ViewFill {
+  std::vector<ViewRow> rows;
+  Currency total;
+};
+
+template <typename R, typename Verdict, typename Row>
+ViewFill fillView(const WithholdingFamily<R>& family, const QString& startKey, Verdict&& verdict, Row&& row) {
+  ViewFill fill;
+  walkFromDate(family, startKey, [&](const R& record, const QString&) {
+    const ViewVerdict v = verdict(record);
+    if (v == ViewVerdict::Stop) return false;
+    if (v == ViewVerdict::List) {
+      fill.rows.push_back(row(record, supplierNameOf(record.SupplierKey)));
+      fill.total += Currency::fromDouble(record.Withholding);
+    }
+    return true;
+  });
+  return fill;
+}
+
+// The registrations of "Kra" from `startKey` to `endKey` of the causale entry; of "ra" the same
+// without causale.
+ViewFill ListWithholdings(const QString& startKey, const QString& endKey, const QString& causaleEntry);
+ViewFill ListOldWithholdings(const QString& startKey, const QString& endKey);
+
+// The cancellation lists from `fromKey` on.
+QStringList FillCuCancellationList(const QString& fromKey);
+QStringList fillOldCancellationList(const QString& fromKey);
+
+// Deletes the registration of `key`: a record another workstation deleted meanwhile is passed
+// over silently (refused, no beep, no message); a failed delete is reported (8539).
+Outcome DeleteCuWithholding(const QString& key);
+Outcome deleteOldWithholding(const QString& key);
+
+} // namespace zenfo

@@ -1,0 +1,95 @@
+#include "withholding/withholding_registration.h"
+
+#include "common/dates.h"
+#include "common/globals.h"
+#include "common/lookups/name_index.h"
+#include "withholding/cu_causale.h"
+#include "withholding/withholding_files.h"
+
+#include <optional>
+#include <string>
+
+namespace zenfo {
+
+namespace {
+
+const QString ErrorTitle = QStringLiteral("Errore");
+
+// A refusal whose message a date check has shown already.
+Outcome dateRefused() { return Outcome::refusal({}, {}, QStringLiteral("text1")).withoutBeep(); }
+
+// The key of the supplier or agent named `name` without the blanks around it. The field's own
+// check normally keeps other names out; a name gone meanwhile from the chart must never lend a
+// record the key of the read that failed.
+std::optional<QString> payeeKey(const QString& name) {
+  std::string key;
+  if (!findChartName(name.trimmed(), &key) || !acceptsAccountType(NameKind::SupplierOrAgent, AccountReadRecord.AccountType))
+    return std::nullopt;
+  return QString::fromStdString(key);
+}
+
+double stored(Currency amount) { return amount.toDouble(); }
+
+} // namespace
+
+WithholdingCuRecord cuWithholdingRecord(const CuWithholdingEntry& entry, const QString& supplierKey) {
+  WithholdingCuRecord record;
+  record.PaymentDate = DateToKey(entry.date);
+  record.SupplierKey = supplierKey;
+  record.SupplierDateKey = supplierKey + record.PaymentDate;
+  record.CausaleCode = cuCausaleCodeOf(entry.causale);
+  record.GrossPaid = stored(entry.gross);
+  record.NotSubjectConventional = stored(entry.notSubjectConventional);
+  record.OtherNotSubject = stored(entry.otherNotSubject);
+  record.OtherNotSubjectCode = QString(entry.otherNotSubjectCode).remove(u' ');
+  record.Taxable = stored(entry.taxable);
+  record.Withholding = stored(entry.withholding);
+  return record;
+}
+
+WithholdingRecord withholdingRecord(const WithholdingEntry& entry, const QString& supplierKey) {
+  WithholdingRecord record;
+  record.PaymentDate = DateToKey(entry.date);
+  record.SupplierKey = supplierKey;
+  record.SupplierDateKey = supplierKey + record.PaymentDate;
+  record.SubjectAmount = stored(entry.subject);
+  record.NotSubjectAmount = stored(entry.notSubject);
+  record.Rate = stored(entry.rate);
+  record.Withholding = stored(entry.withholding);
+  record.AmountPaid = stored(entry.amountPaid);
+  record.CausaleText = entry.causale;
+  return record;
+}
+
+Outcome RegisterCuWithholding(const CuWithholdingEntry& entry) {
+  QString date = entry.date;
+  if (!CheckDateInRange(date)) return dateRefused();
+  if (entry.gross.isZero())
+    return Outcome::refusal(QStringLiteral("Non è stato inserito l'importo lordo"), ErrorTitle, QStringLiteral("Text804"));
+  if (!entry.taxable.isZero() && entry.withholding.isZero())
+    return Outcome::refusal(QStringLiteral("Non è stato inserito l'importo r.a."), ErrorTitle);
+  if (entry.supplier.isEmpty())
+    return Outcome::refusal(QStringLiteral("Non è stato inserito il fornitore"), ErrorTitle);
+  if (!entry.otherNotSubject.isZero() && entry.otherNotSubjectCode.isEmpty())
+    return Outcome::refusal(QStringLiteral("Non è stato selezionato il codice per altre somme non soggette"),
+                            ErrorTitle);
+  const std::optional<QString> supplierKey = payeeKey(entry.supplier);
+  if (!supplierKey) return Outcome::beepOnly(QStringLiteral("text50"));
+  return insertWithholdingRecord(cuWithholdingRecord(entry, *supplierKey));
+}
+
+Outcome RegisterWithholding(const WithholdingEntry& entry) {
+  if (WorkYear > QLatin1String("2014"))
+    return Outcome::refusal(QStringLiteral("Non utilizzare questa procedura per le registrazioni dal 2015."),
+                            QStringLiteral("Attenzione"))
+        .withoutBeep();
+  if (entry.supplier.isEmpty() || entry.amountPaid.isZero() || entry.withholding.isZero())
+    return Outcome::refusal({}, {}).withoutBeep();
+  QString date = entry.date;
+  if (!CheckDateInWorkYear(date)) return dateRefused();
+  const std::optional<QString> supplierKey = payeeKey(entry.supplier);
+  if (!supplierKey) return Outcome::beepOnly(QStringLiteral("text50"));
+  return insertWithholdingRecord(withholdingRecord(entry, *supplierKey));
+}
+
+} // namespace zenfo

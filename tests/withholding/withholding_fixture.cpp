@@ -1,0 +1,80 @@
+#include "withholding_fixture.h"
+
+#include "common/data_file_dump.h"
+#include "common/dates.h"
+#include "common/file_set.h"
+#include "common/records/file_table.h"
+
+namespace zenfo::test {
+
+namespace {
+
+std::string fileName(std::string_view prefix) { return dataFileName(prefix).toStdString(); }
+
+} // namespace
+
+void WithholdingTest::SetUp() {
+  CompanyCode = QStringLiteral("AB");
+  CompanyName = QStringLiteral("ROSSI SRL");
+  AutoCompleteParam = false;
+  WorkYear = year;
+  TodayText = today;
+  YearDateMask = QStringLiteral("__/__/") + year;
+  YearStartText = QStringLiteral("01/01/") + year;
+  IsamStatus = 0;
+  FileSetFailure failure;
+  ASSERT_TRUE(createFileSet(DataPath, WorkYear, CompanyCode, newCompanyFileSet(), &failure)) << failure.status;
+  ASSERT_EQ(VmxOpen(fileName("pr"), 0, 3, CounterFile, dataFilePassword()), 0);
+  ASSERT_EQ(VmxOpen(fileName("pc"), 0, 3, AccountFile, dataFilePassword()), 0);
+  putChart();
+}
+
+void WithholdingTest::putAccount(const QString& key, const QString& name, const QString& kind) {
+  AccountRecord r;
+  r.AccountName = name;
+  r.AccountType = kind;
+  r.MastroNumber = kind == QLatin1String("m") ? key : QStringLiteral("00002");
+  ASSERT_EQ(VmxPut(AccountFile, key.toStdString(), r.toRecord(), isam::InsertOnly), 0) << key.toStdString();
+}
+
+void WithholdingTest::putChart() {
+  putAccount("00002", "Fornitori", "m");
+  putAccount("00053", "Spese varie", "cc");
+  putAccount("00060", "Bianchi Srl", "c");
+  putAccount("00061", "Verdi Spa", "f");
+  putAccount("00062", "Viola Snc", "f");
+  putAccount("00063", "Agenzia Rossi", "ag");
+}
+
+std::vector<std::string> WithholdingTest::dump(std::string_view prefix) { return dumpDataFile(dataFileName(prefix)); }
+
+std::optional<int32_t> WithholdingTest::counter(const std::string& name) {
+  std::string k2, k3;
+  isam::Record values;
+  CounterRecord c;
+  if (VmxGet(CounterFile, 0, isam::Find, name, k2, k3, values) != 0 || !CounterRecord::fromRecord(values, c))
+    return std::nullopt;
+  return c.CounterValue;
+}
+
+void WithholdingTest::setCounter(const std::string& name, int32_t value) {
+  CounterRecord c;
+  c.CounterValue = value;
+  ASSERT_EQ(VmxPut(CounterFile, name, c.toRecord(), isam::InsertOrReplace), 0);
+}
+
+void WithholdingTest::putRecord(std::string_view prefix, const std::string& key, const isam::Record& values) {
+  int32_t h = 0;
+  ASSERT_EQ(VmxOpen(fileName(prefix), 0, 3, h, dataFilePassword()), 0) << prefix;
+  ASSERT_EQ(VmxPut(h, key, values, isam::InsertOnly), 0) << prefix << " " << key;
+  VmxClose(h);
+}
+
+ShownMessage WithholdingTest::errorBox(const QString& status, const QString& operation, const QString& archive,
+                                       const QString& position) {
+  return {QStringLiteral("Errore: ") + status + QStringLiteral("\rOperazione: ") + operation +
+              QStringLiteral("\rArchivio: ") + archive + QStringLiteral("\rPosizione: ") + position,
+          48, QStringLiteral("Errore durante operazione sugli archivi")};
+}
+
+} // namespace zenfo::test

@@ -1,0 +1,42 @@
+// The fixture of the withholding tests: the GUI test driver over a temporary data directory
+// holding company AB's file set of one working year (2016 unless a test picks another), with
+// "pr" and "pc" open as the company choice leaves them, and a small chart of suppliers, agents
+// and customers.
+#pragma once
+
+#include "common/data_file_images.h"
+#include "common/globals.h"
+#include "support/gui_test.h"
+
+#include <QString>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zenfo::test {
+
+class WithholdingTest : public GuiTest {
+ protected:
+  void SetUp() override;
+
+  // The working year laid out and the start-up date, as after the company choice of that year.
+  QString year = QStringLiteral("2016");
+  QString today = QStringLiteral("15/05/2016");
+
+  // The chart: "Fornitori" 2, the suppliers "Verdi Spa" 61 and "Viola Snc" 62, the agent
+  // "Agenzia Rossi" 63, the customer "Bianchi Srl" 60 and the account "Spese varie" 53.
+  static void putChart();
+  static void putAccount(const QString& key, const QString& name, const QString& kind);
+
+  static std::vector<std::string> dump(std::string_view prefix);
+  static std::optional<int32_t> counter(const std::string& name);
+  static void setCounter(const std::string& name, int32_t value);
+  // A record put directly under `key`, as another workstation or an earlier version would have.
+  static void putRecord(std::string_view prefix, const std::string& key, const isam::Record& values);
+
+  static ShownMessage errorBox(const QString& status, const QString& operation, const QString& archive,
+                               const QString& position);
+};
+
+} // namespace zenfo::test
