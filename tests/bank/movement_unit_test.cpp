@@ -230,6 +230,7 @@ TEST_F(MovementUnitTest, RandomOperationsWithRandomFailuresKeepEveryBalanceWhole
   auto pick = [&](const auto& items) { return items[random() % items.size()]; };
   auto amount = [&] { return Currency::fromUnits(int64_t(1 + random() % 100000) * 100); };
   int dueDates = 0;
+  setCounter("conto", 60);  // past the accounts the fixture put in directly
 
   for (int step = 0; step < 120; ++step) {
     SCOPED_TRACE("step " + std::to_string(step));

@@ -8,7 +8,6 @@
 #include "common/globals.h"
 #include "common/message.h"
 
-#include <QKeyEvent>
 #include <QListWidget>
 
 namespace zenfo {
@@ -40,7 +39,7 @@ ControlTable annmovcaControls() {
 
 } // namespace
 
-ANNMOVCA::ANNMOVCA() : Form(annmovcaSpec(), annmovcaControls()) {
+ANNMOVCA::ANNMOVCA() : EscapeClosesForm(annmovcaSpec(), annmovcaControls()) {
   onGotFocus("text1", [this] { PresetDateField(lineEdit("text1")); });
   // The date only says where a list to read starts: it is not checked.
   onLeave("text1", [this] {
@@ -66,14 +65,6 @@ void ANNMOVCA::cancelChosen() {
   const Outcome outcome = cancelMovement(movementKeyOfLine(chosen->text()));
   if (!outcome.done()) presentOutcome(*this, outcome);
   fillList();
-}
-
-void ANNMOVCA::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) {
-    unload();
-    return;
-  }
-  Form::keyPressEvent(event);
 }
 
 } // namespace zenfo

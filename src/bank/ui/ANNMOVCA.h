@@ -2,17 +2,14 @@
 // cancels the one chosen, its balance and the due dates a payment closed with it. Esc closes it.
 #pragma once
 
-#include "common/forms/form.h"
+#include "bank/ui/escape_closes.h"
 
 namespace zenfo {
 
-class ANNMOVCA : public Form {
+class ANNMOVCA : public EscapeClosesForm {
  public:
   static constexpr char WindowName[] = "ANNMOVCA";
   ANNMOVCA();
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void fillList();
