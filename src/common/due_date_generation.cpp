@@ -64,14 +64,7 @@ Read<AccountRecord> readParty(const QString& name) {
   return party;
 }
 
-// One document's due dates, planned and ready to be written.
-struct Generation {
-  DueBook book = DueBook::Customers;
-  QString partyKey;
-  bool atOnce = false;
-  std::vector<PlannedDueDate> plan;
-  DueDocument document;
-};
+using Generation = PlannedDocumentDueDates;
 
 enum class Prepared { Write, Nothing, Failed };
 
@@ -138,7 +131,9 @@ bool insertPlanned(const Table<DueDateRecord>& dues, const Generation& generatio
   return true;
 }
 
-int16_t collect(const Table<DueDateRecord>& dues, const QString& partyKey, const QString& number,
+} // namespace
+
+int16_t findDocumentDueDates(const Table<DueDateRecord>& dues, const QString& partyKey, const QString& number,
                 const QString& date, DueSelection selection, std::vector<DocumentDueDate>& out) {
   return dues.scan(Table<DueDateRecord>::on<&DueDateRecord::PartyKey>, KeyText(partyKey), KeyText(partyKey),
                    Direction::Forward, [&](const Read<DueDateRecord>& read) {
@@ -149,6 +144,8 @@ int16_t collect(const Table<DueDateRecord>& dues, const QString& partyKey, const
                      return true;
                    });
 }
+
+namespace {
 
 // The open due dates of the document `previous` to delete inside the unit.
 struct Deletion {
@@ -161,7 +158,7 @@ struct Deletion {
 
 bool deleteOpen(const Table<DueDateRecord>& dues, const Deletion& deletion) {
   std::vector<DocumentDueDate> found;
-  IsamStatus = collect(dues, deletion.partyKey, deletion.number, deletion.date, deletion.selection, found);
+  IsamStatus = findDocumentDueDates(dues, deletion.partyKey, deletion.number, deletion.date, deletion.selection, found);
   ReportArchiveError(IsamStatus, OpRead, dues.archive(), DueDeletePosition);
   if (IsamStatus != isam::Ok) return false;
   for (const DocumentDueDate& due : found) {
@@ -244,6 +241,23 @@ bool rewriteDocument(const std::optional<Deletion>& deletion, const std::optiona
 
 } // namespace
 
+const char* PlannedDocumentDueDates::bookPrefix() const { return filesOf(book).prefix; }
+const char* PlannedDocumentDueDates::counter() const { return filesOf(book).counter; }
+
+std::optional<PlannedDocumentDueDates> planDocumentDueDates(const DueDocument& document) {
+  PlannedDocumentDueDates planned;
+  switch (prepare(document, planned)) {
+    case Prepared::Failed: return std::nullopt;
+    case Prepared::Nothing: return PlannedDocumentDueDates{};
+    case Prepared::Write: break;
+  }
+  return planned;
+}
+
+bool insertDocumentDueDates(const Table<DueDateRecord>& book, const PlannedDocumentDueDates& planned) {
+  return insertPlanned(book, planned);
+}
+
 bool DocumentDueDates::anyPaid() const {
   return std::ranges::any_of(dueDates, [](const DocumentDueDate& due) { return due.paid(); });
 }
@@ -270,7 +284,7 @@ DocumentDueDates documentDueDates(DueBook book, const QString& partyKey, const Q
     return out;
   }
   const Table<DueDateRecord> dues = tableOf(book);
-  out.status = collect(dues, partyKey, documentNumber, documentDate, selection, out.dueDates);
+  out.status = findDocumentDueDates(dues, partyKey, documentNumber, documentDate, selection, out.dueDates);
   IsamStatus = out.status;
   ReportArchiveError(out.status, OpRead, dues.archive(), DueDeletePosition);
   if (!out.ok()) out.dueDates.clear();

@@ -13,7 +13,9 @@
 #pragma once
 
 #include "common/currency.h"
+#include "common/due_date_plan.h"
 #include "common/records/due_date_record.h"
+#include "common/records/table.h"
 
 #include <QString>
 
@@ -86,5 +88,31 @@ DocumentDueDates documentDueDates(DueBook book, const QString& partyKey, const Q
 // and the counter as they were.
 bool replaceDocumentDueDates(const DueDocument& previous, DueSelection selection,
                              const std::optional<DueDocument>& replacement);
+
+// The same steps for a registration that writes a document's due dates in its own unit beside
+// its other records (a journal's lines, its typed lines): planned before any lock, then inserted
+// through the caller's table of the book, inside the caller's unit, with the book's counter
+// locked by the caller before that unit began.
+struct PlannedDocumentDueDates {
+  DueBook book = DueBook::Customers;
+  QString partyKey;
+  bool atOnce = false;
+  std::vector<PlannedDueDate> plan; // empty: the document has no due dates
+  DueDocument document;
+
+  bool empty() const { return plan.empty(); }
+  // "sd" or "sf", and the counter that keys the book.
+  const char* bookPrefix() const;
+  const char* counter() const;
+};
+
+// The plan of GenerateDueDates, the terms' message included; nothing after a reported failure.
+std::optional<PlannedDocumentDueDates> planDocumentDueDates(const DueDocument& document);
+// Inserts the plan under the book's next numbers, each reported at the generator's positions.
+bool insertDocumentDueDates(const Table<DueDateRecord>& book, const PlannedDocumentDueDates& planned);
+// The due dates of a document in a book the caller holds open (documentDueDates without the open);
+// the scan's status.
+int16_t findDocumentDueDates(const Table<DueDateRecord>& book, const QString& partyKey, const QString& documentNumber,
+                             const QString& documentDate, DueSelection selection, std::vector<DocumentDueDate>& out);
 
 } // namespace zenfo

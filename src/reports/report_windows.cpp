@@ -2,6 +2,7 @@
 
 #include "common/forms/window_commands.h"
 #include "reports/ui/REGBP.h"
+#include "reports/ui/ETIC.h"
 #include "reports/ui/RIEP1.h"
 #include "reports/ui/STASCHE.h"
 #include "reports/ui/riep2.h"
@@ -15,6 +16,7 @@ void registerReportWindows() {
   registerWindow<riep2>("c3", OpenMode::Child);
   registerWindow<REGBP>("c4", OpenMode::Child);
   registerWindow<riep3>("c5", OpenMode::Child);
+  registerWindow<ETIC>("v3a", OpenMode::Child);
 }
 
 } // namespace zenfo

@@ -7,6 +7,7 @@
 #include "common/numbers.h"
 #include "common/records/table.h"
 #include "masterdata/masterdata_fixture.h"
+#include "expected_files.h"
 #include "support/scoped_handler.h"
 
 #include <QFile>
@@ -14,11 +15,6 @@
 
 namespace zenfo::test {
 
-inline QString expectedReport(const QString& name) {
-  QFile file(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("expected/") + name));
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return QString::fromUtf8(file.readAll());
-}
 
 template <typename R>
 inline void putLine(std::string_view prefix, int32_t& handle, void (*open)(), void (*close)(), const QString& key, const R& line) {
