@@ -17,16 +17,7 @@ namespace {
 
 DueDateRecord due(const char* number, const char* party, double amount, const char* dueDate, const char* paid = "",
                   const char* kind = "rd") {
-  DueDateRecord r;
-  r.InvoiceNumber = number;
-  r.InvoiceDate = "20160115";
-  r.PartyKey = party;
-  r.DueAmount = amount;
-  r.DueDate = dueDate;
-  r.PaymentDate = paid;
-  r.PartyDueKey = r.PartyKey + r.DueDate;
-  r.PaymentKind = kind;
-  return r;
+  return dueDateOf(number, party, amount, dueDate, paid, kind);
 }
 
 TEST(DueScheduleLines, KeepTheirColumns) {

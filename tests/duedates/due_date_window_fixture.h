@@ -11,6 +11,21 @@
 
 namespace zenfo::test {
 
+// A due date of the 15/01/2016 invoice `number` of `party`, open unless `paid` is given.
+inline DueDateRecord dueDateOf(const char* number, const char* party, double amount, const char* dueDate,
+                               const char* paid = "", const char* kind = "rd") {
+  DueDateRecord r;
+  r.InvoiceNumber = number;
+  r.InvoiceDate = "20160115";
+  r.PartyKey = party;
+  r.DueAmount = amount;
+  r.DueDate = dueDate;
+  r.PaymentDate = paid;
+  r.PartyDueKey = r.PartyKey + r.DueDate;
+  r.PaymentKind = kind;
+  return r;
+}
+
 class DueDateWindowTest : public GuiTest {
 protected:
   void SetUp() override {

@@ -10,16 +10,7 @@ namespace {
 
 DueDateRecord due(const char* number, double amount, const char* dueDate, const char* paid = "",
                   const char* party = "00050") {
-  DueDateRecord r;
-  r.InvoiceNumber = number;
-  r.InvoiceDate = "20160115";
-  r.PartyKey = party;
-  r.DueAmount = amount;
-  r.DueDate = dueDate;
-  r.PaymentDate = paid;
-  r.PartyDueKey = r.PartyKey + r.DueDate;
-  r.PaymentKind = "rd";
-  return r;
+  return dueDateOf(number, party, amount, dueDate, paid);
 }
 
 TEST(ReminderDueLines, TakeTheLastFiveCharactersOfTheNumber) {
