@@ -1,6 +1,11 @@
 #include "duedates/reminder_letters.h"
 
+#include "common/archive_errors.h"
+#include "common/data_file_access.h"
 #include "common/data_file_images.h"
+#include "common/dates.h"
+#include "common/hourglass.h"
+#include "common/report/report_printer.h"
 #include "common/globals.h"
 #include "common/numbers.h"
 #include "common/records/table.h"
@@ -69,6 +74,79 @@ QStringList reminderLetterLines(const ReminderLetterText& text, const AccountRec
   lines << Margin + ReminderLetterRule();
   if (dues.count > 1) lines << Margin + QStringLiteral("   Totale: ") + formatNumber(dues.total, u"###,##0.00");
   return lines;
+}
+
+namespace {
+
+void printLetter(const ReminderRun& run, const AccountRecord& party, const ReminderDueDates& dues) {
+  ReportPrinter printer;
+  printer.StartReport(run.preview);
+  for (const QString& line : reminderLetterLines(run.text, party, dues)) printer.PrintReportLine(line);
+  printer.EndReport();
+}
+
+} // namespace
+
+ReminderRunResult printReminderLetters(const ReminderRun& run) {
+  if (!run.general && run.customerName.isEmpty()) return ReminderRunResult::NoName;
+  const Table<AccountRecord> accounts("pc", AccountFile);
+  Read<AccountRecord> single;
+  if (!run.general) {
+    // A letter must never carry another account's data: the name is looked up again as the run
+    // starts, and a name that is no longer a customer's prints nothing.
+    single = accounts.findBy<&AccountRecord::AccountName>(run.customerName);
+    if (!single || single.record.AccountType != QLatin1String("c")) return ReminderRunResult::NotACustomer;
+  }
+  const QString cutOffKey = DateToKey(run.cutOffDate);
+  bool printed = false;
+  {
+    const Hourglass hourglass;
+    OpenCustomerDueFile();
+    if (!run.general) {
+      printLetter(run, single.record, gatherReminderDueDates(single.key, cutOffKey));
+      printed = true;
+    } else {
+      accounts.walk(Table<AccountRecord>::on<&AccountRecord::AccountName>, Direction::Forward,
+                    [&](const Read<AccountRecord>& account) {
+                      if (account.record.AccountType != QLatin1String("c")) return true;
+                      const ReminderDueDates dues = gatherReminderDueDates(account.key, cutOffKey);
+                      if (dues.count == 0) return true;
+                      printLetter(run, account.record, dues);
+                      printed = true;
+                      return true;
+                    });
+    }
+    CloseCustomerDueFile();
+  }
+  storeReminderLetterText(run.text);
+  return printed ? ReminderRunResult::Printed : ReminderRunResult::NothingToRemind;
+}
+
+int16_t storeReminderLetterText(const ReminderLetterText& text) {
+  OpenParamFile();
+  const Table<ParamRecord> params("param", ParamFile);
+  int16_t status = params.lock(SingleRecordKey);
+  ReportArchiveError(status, OpRead, params.archive(), 2401);
+  if (status == isam::Ok) {
+    Read<ParamRecord> current = params.find(SingleRecordKey);
+    status = current.status;
+    // A company whose record "1" was never written takes the parameters in use.
+    if (status == isam::NotFound) {
+      current.record = ParamReadRecord;
+      status = isam::Ok;
+    }
+    ReportArchiveError(status, OpRead, params.archive(), 2401);
+    if (status == isam::Ok) {
+      for (int i = 0; i < 12; ++i) current.record.ReminderLetterLines[i + 1] = text.lines[i];
+      current.record.ReminderSkipLines = int16_t(text.skipLines);
+      status = params.put(SingleRecordKey, current.record, isam::InsertOrReplace);
+      ReportArchiveError(status, OpWrite, params.archive(), 2402);
+      if (status == isam::Ok) ParamReadRecord = current.record;
+    }
+    params.unlock(SingleRecordKey);
+  }
+  CloseParamFile();
+  return status;
 }
 
 } // namespace zenfo

@@ -47,4 +47,30 @@ struct ReminderLetterText {
 QStringList reminderLetterLines(const ReminderLetterText& text, const AccountRecord& party,
                                 const ReminderDueDates& dues);
 
+// One run of the letters: one named customer's, or every customer's with something to remind.
+struct ReminderRun {
+  bool general = false;
+  QString customerName;
+  QString cutOffDate;  // "dd/mm/yyyy", included
+  ReminderLetterText text;
+  bool preview = false;
+};
+
+enum class ReminderRunResult {
+  NoName,          // the single customer's name is empty: nothing printed, nothing stored
+  NotACustomer,    // the name is no longer a customer's: nothing printed, nothing stored
+  Printed,         // at least one letter went out
+  NothingToRemind  // "Generale" found no customer to remind
+};
+
+// Prints the letters, each a document of its own (a single customer's even with nothing to
+// remind), then stores the twelve lines and the skip count unless the run stopped at its name.
+ReminderRunResult printReminderLetters(const ReminderRun& run);
+
+// The twelve lines and the skip count into parameter record "1", under its lock and re-read
+// once the lock is granted, so every other parameter keeps what the file holds. The live
+// parameters change only after a write that succeeded. 0, or the failed lock, read or write
+// (reported).
+int16_t storeReminderLetterText(const ReminderLetterText& text);
+
 } // namespace zenfo

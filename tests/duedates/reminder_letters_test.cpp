@@ -3,6 +3,10 @@
 #include "duedates/reminder_letters.h"
 
 #include "common/data_file_access.h"
+#include "common/records/file_table.h"
+#include "common/records/table.h"
+#include "common/report/report_output.h"
+#include "common/report/report_printer.h"
 #include "due_date_window_fixture.h"
 
 namespace zenfo::test {
@@ -71,6 +75,80 @@ TEST_F(ReminderLetterTest, ListsTwoHundredLinesAndTotalsThemAll) {
   EXPECT_TRUE(all.lines.front().endsWith("01/01/2016"));  // by due date
   EXPECT_EQ(gathered("00050", "20160101").count, 1);       // the cut-off day included
   EXPECT_EQ(gathered("00052", "20161231").count, 0);
+}
+
+class ReminderRunTest : public ReminderLetterTest {
+protected:
+  void SetUp() override {
+    ReminderLetterTest::SetUp();
+    setPrinterOutputFileForTests(folders.dataFile(QStringLiteral("stampante.pdf")));
+    // Record "1" with a parameter of its own, which storing the letter must keep.
+    const DataFileInfo* info = findDataFile("param");
+    ASSERT_NE(info, nullptr);
+    ASSERT_EQ(VmxCreate(dataFileName("param").toStdString(), info->keyLength, 0, 0, 0, std::string(info->templateText)), 0);
+    OpenParamFile();
+    ParamRecord param;
+    param.ReminderLetterLines[2] = "riga del file";
+    param.MailClient = 2;
+    ASSERT_EQ(Table<ParamRecord>("param", ParamFile).put(SingleRecordKey, param, isam::InsertOnly), 0);
+    CloseParamFile();
+    party("00050", "ROSSI & FIGLI", "c");
+    party("00052", "ALFA SRL", "c");
+    party("00051", "BIANCHI SPA", "f");
+    run.cutOffDate = "29/02/2016";
+    run.text.skipLines = 3;
+    run.text.lines[0] = "Gentile cliente,";
+    run.text.lines[11] = "Distinti saluti";
+  }
+
+  static std::pair<int, QString> stored() {
+    OpenParamFile();
+    const Read<ParamRecord> param = Table<ParamRecord>("param", ParamFile).find(SingleRecordKey);
+    CloseParamFile();
+    return {param.record.ReminderSkipLines, param.record.ReminderLetterLines[1] + "|" + param.record.ReminderLetterLines[2] +
+                                                "|" + param.record.ReminderLetterLines[12]};
+  }
+
+  ReminderRun run;
+};
+
+TEST_F(ReminderRunTest, ASingleCustomerGetsALetterAndTheLinesAreStored) {
+  put({due("00001", 10, "20160229"), due("00002", 20, "20160301"), due("00003", 5, "20160101", "20160105")});
+  run.customerName = "ROSSI & FIGLI";
+  EXPECT_EQ(printReminderLetters(run), ReminderRunResult::Printed);
+  // Only the open due date of the cut-off day: its line and the rule close the letter, no total.
+  const QStringList printed = lastReportDocument()->pageLineTexts().front();
+  EXPECT_EQ(printed.mid(printed.size() - 2),
+            (QStringList{QString(10, u' ') + reminderDueLine(due("00001", 10, "20160229")),
+                         QString(10, u' ') + ReminderLetterRule()}));
+  EXPECT_EQ(stored(), (std::pair<int, QString>{3, "Gentile cliente,||Distinti saluti"}));
+  EXPECT_EQ(ParamReadRecord.ReminderLetterLines[1], "Gentile cliente,");
+  EXPECT_EQ(ParamReadRecord.MailClient, 2);  // read again under the lock, not taken from memory
+}
+
+TEST_F(ReminderRunTest, AnEmptyOrForeignNameStoresNothing) {
+  const auto before = lastReportDocument();
+  const struct {
+    const char* name;
+    ReminderRunResult result;
+  } cases[] = {{"", ReminderRunResult::NoName}, {"BIANCHI SPA", ReminderRunResult::NotACustomer},
+               {"NESSUNO", ReminderRunResult::NotACustomer}};
+  for (const auto& c : cases) {
+    run.customerName = c.name;
+    EXPECT_EQ(printReminderLetters(run), c.result) << c.name;
+  }
+  EXPECT_EQ(lastReportDocument(), before);
+  EXPECT_EQ(stored().second, "|riga del file|");
+}
+
+TEST_F(ReminderRunTest, GeneraleSkipsCustomersWithNothingToRemindButStoresTheLines) {
+  run.general = true;
+  EXPECT_EQ(printReminderLetters(run), ReminderRunResult::NothingToRemind);
+  EXPECT_EQ(stored(), (std::pair<int, QString>{3, "Gentile cliente,||Distinti saluti"}));
+  // In name order ALFA SRL has nothing; ROSSI & FIGLI's letter is the last document.
+  put({due("00001", 10, "20160229")});
+  EXPECT_EQ(printReminderLetters(run), ReminderRunResult::Printed);
+  EXPECT_TRUE(lastReportDocument()->pageLineTexts().front().contains(QString(50, u' ') + "ROSSI & FIGLI"));
 }
 
 TEST(ReminderLetters, ComposeTheLetterLineByLine) {
