@@ -4,6 +4,11 @@
 #include "common/dates.h"
 #include "common/file_set.h"
 #include "common/records/file_table.h"
+#include "common/report/report_document.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace zenfo::test {
 
@@ -12,6 +17,17 @@ namespace {
 std::string fileName(std::string_view prefix) { return dataFileName(prefix).toStdString(); }
 
 } // namespace
+
+QString expectedFile(const QString& name) {
+  QFile file(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("expected/") + name));
+  return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QString documentText(const ReportDocument& document) {
+  QStringList pages;
+  for (const QStringList& lines : document.pageLineTexts()) pages << lines.join(u'\n') + u'\n';
+  return pages.join(QStringLiteral("\f\n"));
+}
 
 void WithholdingTest::SetUp() {
   CompanyCode = QStringLiteral("AB");

@@ -14,7 +14,16 @@
 #include <string>
 #include <vector>
 
+namespace zenfo {
+struct ReportDocument;
+}
+
 namespace zenfo::test {
+
+// A file of expected/, empty when it is missing.
+QString expectedFile(const QString& name);
+// A composed document as the expected files hold it: lines joined by newlines, pages by form feeds.
+QString documentText(const ReportDocument& document);
 
 class WithholdingTest : public GuiTest {
  protected:

@@ -13,17 +13,6 @@
 namespace zenfo::test {
 namespace {
 
-QString expectedFile(const QString& name) {
-  QFile file(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("expected/") + name));
-  return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-QString documentText(const ReportDocument& document) {
-  QStringList pages;
-  for (const QStringList& lines : document.pageLineTexts()) pages << lines.join(u'\n') + u'\n';
-  return pages.join(QStringLiteral("\f\n"));
-}
-
 class WithholdingSummaryTest : public WithholdingTest {
  protected:
   WithholdingSummaryTest() {
