@@ -1,6 +1,6 @@
 #include "app/load_main_window.h"
 
-#include "app/data_path.h"
+#include "common/data_path.h"
 #include "app/program_end.h"
 #include "common/archive_errors.h"
 #include "common/data_file_access.h"

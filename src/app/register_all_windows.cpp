@@ -3,8 +3,12 @@
 #include "archives/archive_windows.h"
 #include "archives/backup_windows.h"
 #include "archives/parameter_windows.h"
+#include "assets/ui/asset_windows.h"
+#include "bank/ui/bank_windows.h"
 #include "common/lookups/ricerca.h"
+#include "journals/ui/journal_windows.h"
 #include "masterdata/masterdata_windows.h"
+#include "office/office_windows.h"
 #include "reports/report_windows.h"
 #include "shell/command_table.h"
 #include "shell/shell_windows.h"
@@ -21,11 +25,15 @@ void registerAllWindows() {
   registerLookupWindows();
   registerStartupWindows();
   registerMasterdataWindows();
+  registerJournalWindows();
   registerArchiveWindows();
   registerBackupWindows();
   registerParameterWindows();
+  registerAssetWindows();
   registerWithholdingWindows();
   registerReportWindows();
+  registerBankWindows();
+  registerOfficeWindows();
   checkRegisteredCommands();
 }
 

@@ -145,16 +145,6 @@ ControlTable pargesControls() {
   };
 }
 
-// The tab strip's ground for each background style.
-QColor tabStripColour(int themeIndex) {
-  switch (themeIndex) {
-    case 1: return parameterColour(0xF7F0D7);
-    case 2: return parameterColour(0xF7E5C3);
-    case 3: return parameterColour(0xE0E0E0);
-    default: return QColor();
-  }
-}
-
 int32_t storedColour(const QColor& c) { return int32_t(c.red() | (c.green() << 8) | (c.blue() << 16)); }
 
 } // namespace
@@ -220,16 +210,7 @@ void Parges::load() {
 }
 
 void Parges::applyStyleColours() {
-  const QColor ground = tabStripColour(ParamReadRecord.ThemeIndex);
-  if (!ground.isValid()) return;
-  auto* tabs = control<QTabWidget>("TabPro1");
-  for (int i = 0; i < tabs->count(); ++i) {
-    QWidget* page = tabs->widget(i);
-    QPalette palette = page->palette();
-    palette.setColor(QPalette::Window, ground);
-    page->setPalette(palette);
-    page->setAutoFillBackground(true);
-  }
+  applyTabStripColour(control<QTabWidget>("TabPro1"), ParamReadRecord.ThemeIndex);
 }
 
 // The fonts reports can be printed in: every family the font system has, and "Courier New",

@@ -1,13 +1,9 @@
 #include "archives/SCANN2.h"
 
-#include "archives/folder_picker.h"
 #include "common/forms/forms.h"
 #include "common/globals.h"
 
-#include <QComboBox>
 #include <QDir>
-#include <QFileInfo>
-#include <QTreeWidget>
 
 namespace zenfo {
 
@@ -36,17 +32,11 @@ ControlTable scann2Controls() {
   };
 }
 
-constexpr int PathRole = Qt::UserRole;
-
 } // namespace
 
 SCANN2::SCANN2() : Form(scann2Spec(), scann2Controls()) {
-  // A double click or Enter on a folder opens it.
-  connect(control<QTreeWidget>("Dir1"), &QTreeWidget::itemActivated, this,
-          [this](QTreeWidgetItem* item) { open(item->data(0, PathRole).toString()); });
-  onClick("Drive1", [this] { chooseDrive(); });
   onClick("command1", [this] {
-    SelectedFolder = folder_;
+    SelectedFolder = openFolder();
     unload();
   });
   onClick("Command2", [this] {
@@ -55,75 +45,6 @@ SCANN2::SCANN2() : Form(scann2Spec(), scann2Controls()) {
   });
 }
 
-void SCANN2::load() {
-  drives_ = pickerDrives();
-  selectingDrive_ = true;
-  control<QComboBox>("Drive1")->addItems(drives_);
-  selectingDrive_ = false;
-  open(pickerFolderName(QDir::currentPath()));
-}
-
-void SCANN2::open(const QString& folder) {
-  folder_ = folder;
-  const QString drive = driveOf(folder_, drives_);
-  if (!drive.isEmpty()) lastFolderOnDrive_[drive] = folder_;
-  selectDriveOf(folder_);
-  showFolders();
-}
-
-// The way down from the drive's root to the open folder, each step open, then the open
-// folder's sub-folders.
-void SCANN2::showFolders() {
-  auto* tree = control<QTreeWidget>("Dir1");
-  tree->clear();
-  const QString drive = driveOf(folder_, drives_);
-  QStringList chain{drive.isEmpty() ? folder_ : drive};
-  if (!drive.isEmpty()) {
-    QString path = drive;
-    for (const QString& part : folder_.mid(drive.size()).split(u'/', Qt::SkipEmptyParts)) {
-      path = pickerFolderName(path + u'/' + part);
-      chain << path;
-    }
-  }
-  QTreeWidgetItem* parent = nullptr;
-  for (const QString& path : chain) {
-    const QString caption = path == chain.first() ? path : QFileInfo(path).fileName();
-    auto* item = parent ? new QTreeWidgetItem(parent, {caption}) : new QTreeWidgetItem(tree, {caption});
-    item->setData(0, PathRole, path);
-    item->setExpanded(true);
-    parent = item;
-  }
-  for (const QString& sub : subFolders(folder_)) {
-    auto* item = new QTreeWidgetItem(parent, {QFileInfo(sub).fileName()});
-    item->setData(0, PathRole, sub);
-  }
-  parent->setExpanded(true);
-  tree->setCurrentItem(parent);
-}
-
-void SCANN2::chooseDrive() {
-  if (selectingDrive_) return;
-  const QString drive = text("Drive1");
-  if (drive.isEmpty()) return;
-  const QString folder = lastFolderOnDrive_.value(drive, drive);
-  // A drive that cannot be read is refused without a word: the list goes back to the drive
-  // of the open folder.
-  if (!folderReadable(folder)) {
-    if (folderReadable(drive)) {
-      open(drive);
-    } else {
-      selectDriveOf(folder_);
-    }
-    return;
-  }
-  open(folder);
-}
-
-void SCANN2::selectDriveOf(const QString& folder) {
-  selectingDrive_ = true;
-  auto* combo = control<QComboBox>("Drive1");
-  combo->setCurrentIndex(combo->findText(driveOf(folder, drives_)));
-  selectingDrive_ = false;
-}
+void SCANN2::load() { browser_.start(QDir::currentPath()); }
 
 } // namespace zenfo

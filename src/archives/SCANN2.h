@@ -3,10 +3,8 @@
 // after "&Annulla", unchanged when the close box closes it.
 #pragma once
 
+#include "archives/ui/folder_browser.h"
 #include "common/forms/form.h"
-
-#include <QHash>
-#include <QStringList>
 
 namespace zenfo {
 
@@ -18,21 +16,13 @@ class SCANN2 : public Form {
   SCANN2();
 
   // The folder the directory list has open (not the one merely highlighted).
-  QString openFolder() const { return folder_; }
+  QString openFolder() const { return browser_.openFolder(); }
 
  protected:
   void load() override;
 
  private:
-  void open(const QString& folder);
-  void showFolders();
-  void chooseDrive();
-  void selectDriveOf(const QString& folder);
-
-  QStringList drives_;
-  QString folder_;
-  QHash<QString, QString> lastFolderOnDrive_;
-  bool selectingDrive_ = false;
+  FolderBrowser browser_{*this};
 };
 
 } // namespace zenfo

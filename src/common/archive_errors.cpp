@@ -3,6 +3,7 @@
 #include "common/activity_log.h"
 #include "common/message.h"
 #include "common/numbers.h"
+#include "platform/seam.h"
 
 #include <array>
 
@@ -34,7 +35,7 @@ struct StatusBox {
   const char16_t* title;
 };
 constexpr std::array<StatusBox, 5> kStatusBoxes{{
-    {12, u"OUT OF MEMORY", u"Zenfo"},
+    {12, u"OUT OF MEMORY", u""},
     {11, u"DISCO PIENO", u"Errore"},
     {13, u"ERRORE DOS", u"Errore"},
     {14, u"ERRORE DISCO", u"Errore"},
@@ -46,33 +47,43 @@ QString nameIn(const std::array<const char16_t*, N>& names, int code) {
   return code >= 0 && std::size_t(code) < N ? QString::fromUtf16(names[std::size_t(code)]) : QString();
 }
 
+Seam<ArchiveErrorReporter> reporter;
+
 } // namespace
 
 QString archiveOperationName(int operation) { return nameIn(kOperationNames, operation); }
 QString archiveName(int archive) { return nameIn(kArchiveNames, archive); }
 
+QString archiveErrorText(int16_t status, int16_t operation, int16_t archive, int16_t position) {
+  return QStringLiteral("Errore: ") + numberText(status) + QStringLiteral("\rOperazione: ") + archiveOperationName(operation) +
+         QStringLiteral("\rArchivio: ") + archiveName(archive) + QStringLiteral("\rPosizione: ") + numberText(position);
+}
+
+std::optional<ArchiveStatusBox> archiveStatusBox(int16_t status) {
+  for (const StatusBox& box : kStatusBoxes)
+    if (box.status == status) return ArchiveStatusBox{QString::fromUtf16(box.text), QString::fromUtf16(box.title)};
+  return std::nullopt;
+}
+
+ArchiveErrorReporter setArchiveErrorReporter(ArchiveErrorReporter handler) { return reporter.set(std::move(handler)); }
+
 void ReportArchiveError(int16_t status, int16_t operation, int16_t archive, int16_t position) {
   if (status == 0) return;
+  if (reporter) {
+    reporter.get()(status, operation, archive, position);
+    return;
+  }
   beep();
 
-  const QString statusText = numberText(status);
-  const QString operationName = archiveOperationName(operation);
-  const QString archiveTitle = archiveName(archive);
-  const QString positionText = numberText(position);
-
-  for (const StatusBox& box : kStatusBoxes)
-    if (box.status == status) {
-      ShowMessage(QString::fromUtf16(box.text), 16, QString::fromUtf16(box.title));
-      break;
-    }
-
+  if (const auto box = archiveStatusBox(status))
+    ShowMessage(box->prompt, 16, box->title.isEmpty() ? QStringLiteral("Zenfo") : box->title);
   if (operation != OpClose)
-    ShowMessage(QStringLiteral("Errore: ") + statusText + QStringLiteral("\rOperazione: ") + operationName +
-                    QStringLiteral("\rArchivio: ") + archiveTitle + QStringLiteral("\rPosizione: ") + positionText,
-                48, QStringLiteral("Errore durante operazione sugli archivi"));
+    ShowMessage(archiveErrorText(status, operation, archive, position), 48,
+                QStringLiteral("Errore durante operazione sugli archivi"));
 
-  ActivityLogLine = QStringLiteral("Errore: ") + statusText + QStringLiteral(" Operazione: ") + operationName +
-                    QStringLiteral(" Archivio: ") + archiveTitle + QStringLiteral(" Posizione: ") + positionText;
+  ActivityLogLine = QStringLiteral("Errore: ") + numberText(status) + QStringLiteral(" Operazione: ") +
+                    archiveOperationName(operation) + QStringLiteral(" Archivio: ") + archiveName(archive) +
+                    QStringLiteral(" Posizione: ") + numberText(position);
   AppendActivityLog();
 }
 

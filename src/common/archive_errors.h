@@ -6,6 +6,8 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 namespace zenfo {
 
@@ -23,6 +25,23 @@ enum ArchiveOperation : int16_t {
 // The names the reports give; empty for a code without one.
 QString archiveOperationName(int operation);
 QString archiveName(int archive);
+
+// "Errore: " + status, "Operazione: ", "Archivio: " and "Posizione: ", joined by a carriage
+// return, each number with a leading blank: the text of the failure box.
+QString archiveErrorText(int16_t status, int16_t operation, int16_t archive, int16_t position);
+
+struct ArchiveStatusBox {
+  QString prompt;
+  QString title;  // empty for the program's own title
+};
+// The box some statuses show before the failure box (style 16): 12 "OUT OF MEMORY" under the
+// program's title, 11, 13, 14 and 18 under "Errore".
+std::optional<ArchiveStatusBox> archiveStatusBox(int16_t status);
+
+// A program with boxes of its own reports through its own procedure: while set, every
+// ReportArchiveError with a non-zero status goes to it instead. Returns the previous one.
+using ArchiveErrorReporter = std::function<void(int16_t status, int16_t operation, int16_t archive, int16_t position)>;
+ArchiveErrorReporter setArchiveErrorReporter(ArchiveErrorReporter reporter);
 
 // With status 0 does nothing. Otherwise: a beep; the box of the status when it has one
 // (12 "OUT OF MEMORY", 11 "DISCO PIENO", 13 "ERRORE DOS", 14 "ERRORE DISCO", 18 "TROPPI FILE

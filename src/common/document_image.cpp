@@ -29,11 +29,10 @@ void OfferDocumentImage(const ParamRecord& params) {
     ImageCaptureFromEntry = 0;
     return;
   }
-  openRegisteredWindow(ImageCaptureWindowName, OpenMode::Modal);
-  // The capture window clears the flag once it has filed the pages; closed before that, it
-  // must not leave the flag set, or the next capture opened from the menu would take this
-  // document's number and kind.
-  ImageCaptureFromEntry = 0;
+  // The capture window clears the flag once it has filed the last page. Closed before that,
+  // the flag stays: the next capture from the menu, or the viewer, takes this document up
+  // again, until the next offer. Nothing opened, nothing is pending.
+  if (!openRegisteredWindow(ImageCaptureWindowName, OpenMode::Modal)) ImageCaptureFromEntry = 0;
 }
 
 } // namespace zenfo

@@ -18,9 +18,9 @@ namespace zenfo {
 inline int16_t ImageDocumentKind = 0;
 inline double ImageDocumentNumber = 0;
 
-// 1 while the capture window runs for the document just registered, else 0: the capture
+// 1 while a capture offered for the document just registered is pending, else 0: the capture
 // window reads it as it loads (to preset the number and the kind) and sets it back to 0 once it
-// has filed the pages.
+// has filed the last page; the image viewer takes it up (and clears it) as it opens.
 inline int16_t ImageCaptureFromEntry = 0;
 
 inline const QString ImageCaptureWindowName = QStringLiteral("SCANN");
@@ -38,7 +38,8 @@ ImageOffer documentImageOffer(const ParamRecord& params, int documentKind);
 
 // The offer for the document in ImageDocumentKind / ImageDocumentNumber under `params` (the
 // live parameter record). Returns once the capture window has closed, or at once when nothing
-// opens; ImageCaptureFromEntry is 0 again on return.
+// opens; ImageCaptureFromEntry stays 1 on return only when the capture window closed before
+// filing the document's last page.
 void OfferDocumentImage(const ParamRecord& params);
 // The same under the parameters in use (ParamReadRecord): what the entry windows call.
 void OfferDocumentImage();

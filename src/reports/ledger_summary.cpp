@@ -20,6 +20,7 @@ constexpr int NameWidth = 30;
 constexpr int RowAmountWidth = 14;
 constexpr QStringView RowPattern = u"##,###,##0.00";
 const QString GroupKind = QStringLiteral("m");
+const QString AccountKind = QStringLiteral("cc");
 
 struct DateBounds {
   QString from;  // "yyyymmdd"; empty: open
@@ -63,15 +64,21 @@ void addJournal(int32_t handle, std::string_view prefix, const DateBounds& bound
 
 } // namespace
 
-std::vector<MastroRow> SumByMastro(const std::optional<QString>& from, const std::optional<QString>& to) {
+std::vector<MastroRow> sumChartRows(RowKind kind, const std::optional<QString>& from, const std::optional<QString>& to) {
   const Table<AccountRecord> chart("pc", AccountFile);
+  const QString type = kind == RowKind::Groups ? GroupKind : AccountKind;
   std::vector<MastroRow> rows;
-  chart.scan(Table<AccountRecord>::on<&AccountRecord::AccountType>, GroupKind, GroupKind, Direction::Forward,
+  chart.scan(Table<AccountRecord>::on<&AccountRecord::AccountType>, type, type, Direction::Forward,
              [&](const Read<AccountRecord>& read) {
                rows.push_back({read.key, read.record.AccountName, read.record.AccountSide, Currency()});
                return true;
              });
-  const QHash<QString, Currency*> totals = totalOfEveryAccount(chart, rows);
+  QHash<QString, Currency*> totals;
+  if (kind == RowKind::Groups) {
+    totals = totalOfEveryAccount(chart, rows);
+  } else {
+    for (MastroRow& row : rows) totals.insert(row.MastroKey, &row.MastroTotal);
+  }
   const DateBounds bounds{from ? DateToKey(*from) : QString(), to ? DateToKey(*to) : QString()};
 
   OpenPurchaseJournalFile();
@@ -88,6 +95,10 @@ std::vector<MastroRow> SumByMastro(const std::optional<QString>& from, const std
   CloseReceiptsJournalFile();
 
   return rows;
+}
+
+std::vector<MastroRow> SumByMastro(const std::optional<QString>& from, const std::optional<QString>& to) {
+  return sumChartRows(RowKind::Groups, from, to);
 }
 
 Currency sideTotal(const std::vector<MastroRow>& rows, const QString& side) {

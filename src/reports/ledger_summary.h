@@ -32,6 +32,12 @@ inline const QString CostsSide = QStringLiteral("c");
 std::vector<MastroRow> SumByMastro(const std::optional<QString>& from = std::nullopt,
                                    const std::optional<QString>& to = std::nullopt);
 
+// The same pass over either kind of row: the groups ("m"), each line adding to its account's
+// group (SumByMastro), or the accounts ("cc"), each line adding to its own account.
+enum class RowKind { Groups, Accounts };
+std::vector<MastroRow> sumChartRows(RowKind kind, const std::optional<QString>& from = std::nullopt,
+                                    const std::optional<QString>& to = std::nullopt);
+
 // The summary of one side: its rows' total.
 Currency sideTotal(const std::vector<MastroRow>& rows, const QString& side);
 

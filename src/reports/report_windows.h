@@ -1,4 +1,4 @@
-// The ledger reports' windows, registered with their command keys.
+// The ledger reports' and the labels' windows, registered with their command keys.
 #pragma once
 
 namespace zenfo {

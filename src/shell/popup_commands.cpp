@@ -16,14 +16,8 @@ namespace zenfo {
 
 namespace {
 
-// "Font": the dialog starts from the selection's font where the selection has one font;
-// what the operator confirms is set on the whole selection. A cancelled dialog changes nothing.
 void changeNotesFont() {
-  QPointer<QTextEdit> editor = activeNotesEditorWidget();
-  if (!editor) return;
-  presetFontChoice(CommonDialog1::held(), fontOfSelection(*editor));
-  showModal(new CommonDialog1);
-  if (editor && CommonDialog1::confirmed()) applyFontChoice(*editor, CommonDialog1::held());
+  if (QTextEdit* editor = activeNotesEditorWidget()) chooseEditorFont(*editor);
 }
 
 // "Stampa": the editor's page straight to the printer, with the parameters' margins and
@@ -45,6 +39,15 @@ void showNotesParameters() {
 }
 
 } // namespace
+
+bool chooseEditorFont(QTextEdit& editor) {
+  QPointer<QTextEdit> guarded = &editor;
+  presetFontChoice(CommonDialog1::held(), fontOfSelection(editor));
+  showModal(new CommonDialog1);
+  if (!guarded || !CommonDialog1::confirmed()) return false;
+  applyFontChoice(*guarded, CommonDialog1::held());
+  return true;
+}
 
 QTextEdit* activeNotesEditorWidget() {
   QString window, editor;

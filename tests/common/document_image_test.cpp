@@ -121,7 +121,8 @@ TEST_F(OfferDocumentImageTest, OpensTheCaptureForTheDocumentAsTheParametersSay) 
       EXPECT_EQ(seen->number, 4711);
       EXPECT_EQ(seen->kind, c.kind);
     }
-    EXPECT_EQ(ImageCaptureFromEntry, 0);
+    // The stand-in closes without filing anything: an opened capture stays pending.
+    EXPECT_EQ(ImageCaptureFromEntry, c.opens ? 1 : 0);
     EXPECT_EQ(modals.seen().size(), opened);
   }
 }
@@ -138,16 +139,16 @@ TEST_F(OfferDocumentImageTest, WithoutTheCaptureWindowRegisteredNothingOpens) {
   EXPECT_EQ(ImageCaptureFromEntry, 0);
 }
 
-// A capture closed before it filed the pages leaves no stale flag for the next one opened
-// from the menu, and an offer that opens nothing clears one left over.
-TEST_F(OfferDocumentImageTest, TheFlagIsClearOnceTheOfferIsOver) {
+// A capture closed before it filed the pages leaves the document pending for the next capture
+// or the viewer, and an offer that opens nothing clears one left over.
+TEST_F(OfferDocumentImageTest, AnUnfinishedCaptureStaysPendingUntilTheNextOffer) {
   registerCaptureWindow();
   modals.expect(ImageCaptureWindowName, [](Form& capture) {
     EXPECT_EQ(ImageCaptureFromEntry, 1);
     capture.close();  // the close box
   });
   offer(2, 2, 99);
-  EXPECT_EQ(ImageCaptureFromEntry, 0);
+  EXPECT_EQ(ImageCaptureFromEntry, 1);
 
   ImageCaptureFromEntry = 1;
   offer(0, 1, 100);

@@ -7,6 +7,9 @@
 #include "common/globals.h"
 #include "common/report/report_output.h"
 #include "common/report/report_printer.h"
+#include "common/report/report_renderer.h"
+
+#include <QProcess>
 #include "support/report_test.h"
 
 namespace zenfo::test {
@@ -108,6 +111,45 @@ TEST_F(ReportPrinterTest, RichTextAndPlacedTextsLandInThePdf) {
   text = PdfText(printerFile);
   EXPECT_TRUE(text.contains(QStringLiteral("RSSMRA80A01H501U")));
   EXPECT_TRUE(text.contains(QStringLiteral("0 1 2 3")));
+}
+
+// A sheet of labels: cells placed in twips on a paper of its own height, outlined when asked, their
+// text never running out of them, drawn the same on a picture and in the PDF.
+TEST_F(ReportPrinterTest, CellsOnAPaperOfTheirOwn) {
+  ReportPrinter printer;
+  printer.StartReport(false, ReportSetup::modelPage());
+  printer.setPaper({PaperKind::CustomHeight, 5760});  // four inches
+  ReportCell cell;
+  cell.rectTwips = QRectF(567, 567, 1134, 567);  // 10 mm from the corner, 20 x 10 mm
+  cell.text = QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW\rSeconda\rTerza\rQuarta\rQuinta");
+  cell.font = {QStringLiteral("Courier New"), 12, true};
+  cell.framed = true;
+  printer.placeCell(cell);
+  cell.rectTwips.translate(0, 1134);
+  cell.text = QStringLiteral("Etichetta");
+  cell.framed = false;
+  printer.placeCell(cell);
+  const auto document = printer.finishDocument();
+  EXPECT_NEAR(document->paperSizeMm().height(), 101.6, 1e-9);
+
+  const double dpi = 254;  // 10 dots to the millimetre
+  const QImage page = renderReportPage(*document, 0, dpi);
+  EXPECT_EQ(page.height(), 1016);
+  const auto dark = [&](int x, int y) { return qGray(page.pixel(x, y)) < 128; };
+  EXPECT_TRUE(dark(100, 150));  // the outline's left edge
+  EXPECT_TRUE(dark(200, 100));  // its top edge
+  bool outside = false;
+  for (int y = 60; y < 260; ++y)
+    for (int x = 303; x < 400; ++x) outside = outside || dark(x, y);
+  EXPECT_FALSE(outside) << "text ran out of its cell";
+  EXPECT_FALSE(dark(100, 350));  // the second cell has no outline
+
+  ASSERT_TRUE(writeReportPdf(*document, printerFile));
+  EXPECT_TRUE(PdfText(printerFile).contains(QStringLiteral("Etichetta")));
+  QProcess info;
+  info.start(QStringLiteral("pdfinfo"), {printerFile});
+  ASSERT_TRUE(info.waitForFinished(60000));
+  EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QStringLiteral("x 288 pts")));
 }
 
 } // namespace

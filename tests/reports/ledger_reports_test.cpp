@@ -1,14 +1,9 @@
 // The ledger reports over a small book: the sums per group, the summary on screen, the printed
 // summary and the account card. Printed pages are compared with the expected texts in
 // expected/, one line of the file per printed line, a form feed between pages.
-#include "common/data_file_access.h"
-#include "common/dates.h"
-#include "common/numbers.h"
-#include "common/records/table.h"
-#include "support/scoped_handler.h"
-#include "masterdata/masterdata_fixture.h"
 #include "reports/account_card.h"
 #include "reports/ledger_summary.h"
+#include "reports_fixture.h"
 #include "reports/ui/RIEP1.h"
 #include "reports/ui/STASCHE.h"
 #include "reports/ui/riep2.h"
@@ -20,109 +15,6 @@
 
 namespace zenfo::test {
 namespace {
-
-QString expectedReport(const QString& name) {
-  QFile file(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("expected/") + name));
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return QString::fromUtf8(file.readAll());
-}
-
-template <typename R>
-void putLine(std::string_view prefix, int32_t& handle, void (*open)(), void (*close)(), const QString& key, const R& line) {
-  open();
-  ASSERT_NE(handle, 0);
-  ASSERT_EQ(Table<R>(prefix, handle).put(key, line, isam::InsertOnly), 0) << key.toStdString();
-  close();
-}
-
-class LedgerReportsTest : public MasterdataTest {
- protected:
-  void SetUp() override {
-    MasterdataTest::SetUp();
-    CompanyReadRecord.CompanyAddress = QStringLiteral("Via Roma 1");
-    CompanyReadRecord.CompanyCity = QStringLiteral("10100 Torino TO");
-    CompanyReadRecord.CompanyVatNumber = QStringLiteral("01234567890");
-  }
-
-  static void smallChart() {
-    putAccount("00051", "Ricavi & proventi", "m", "00051", "r");
-    putAccount("00052", "Vendite merci", "cc", "00051", "r");
-    putAccount("00054", "Spese generali", "m", "00054", "c");
-    putAccount("00055", "Telefono", "cc", "00054", "c");
-    putAccount("00057", "Acquisti", "m", "00057", "c");
-    putAccount("00058", "Merci", "cc", "00057", "c");
-    putAccount("00059", "Gruppo d'ordine", "m", "00059", "o");
-    putAccount("00062", "Conti d'ordine", "cc", "00059", "o");
-    putAccount("00063", "Senza righe", "m", "00063", "r");
-    putAccount("00060", "Bianchi Srl", "c", "00001", "");
-    putAccount("00061", "Verdi Spa", "f", "00002", "");
-  }
-
-  void sale(const QString& key, const QString& date, const QString& number, const QString& party,
-            const QString& account, double taxable, double vat = 0, double other = 0,
-            const QString& description = QString()) {
-    SalesJournalRecord r;
-    r.RegistrationDate = date;
-    r.DocumentDate = date;
-    r.DocumentNumber = number;
-    r.PartyKey = party;
-    r.AccountKey = account;
-    r.TaxableAmount = taxable;
-    r.VatAmount = vat;
-    r.OtherAmount = other;
-    r.Description = description;
-    r.DateNumberKey = DateToKey(date) + number;
-    putLine("iv", SalesJournalFile, OpenSalesJournalFile, CloseSalesJournalFile, key, r);
-  }
-  void purchase(const QString& key, const QString& date, const QString& protocol, const QString& number,
-                const QString& party, const QString& account, double taxable, double other = 0) {
-    PurchaseJournalRecord r;
-    r.RegistrationDate = date;
-    r.DocumentDate = date;
-    r.ProtocolNumber = protocol;
-    r.DocumentNumber = number;
-    r.PartyKey = party;
-    r.AccountKey = account;
-    r.TaxableAmount = taxable;
-    r.OtherAmount = other;
-    r.DateProtocolKey = DateToKey(date) + protocol;
-    putLine("ia", PurchaseJournalFile, OpenPurchaseJournalFile, ClosePurchaseJournalFile, key, r);
-  }
-  void receipt(const QString& key, const QString& dateKey, const QString& account, double taxable, double other = 0,
-               const QString& description = QStringLiteral("Corrispettivo")) {
-    ReceiptsJournalRecord r;
-    r.RegistrationDateKey = dateKey;
-    r.Description = description;
-    r.AccountKey = account;
-    r.TaxableAmount = taxable;
-    r.OtherAmount = other;
-    putLine("ic", ReceiptsJournalFile, OpenReceiptsJournalFile, CloseReceiptsJournalFile, key, r);
-  }
-
-  // The book of the sums: lines on the revenue account, one of them a purchase, a credit note,
-  // a line outside VAT, a line on a group of neither side, lines without a known account.
-  void smallBook() {
-    smallChart();
-    sale(" 1", "10/03/2016", "00001", "00060", "00052", 100, 22);
-    sale(" 2", "20/03/2016", "00002", "00060", "00052", -30, -6.6);
-    receipt(" 1", "20160309", "00052", 0, 15);
-    purchase(" 1", "15/03/2016", "00001", "A1", "00061", "00055", 50);
-    purchase(" 2", "21/03/2016", "00002", "A2", "00061", "00052", 10);
-    purchase(" 3", "12/03/2016", "00003", "A3", "00061", "00062", 7);
-    sale(" 3", "12/03/2016", "00003", "", "", 1000, 0, 0, "Senza conto");
-    sale(" 4", "12/03/2016", "00004", "00060", "99999", 1000);
-  }
-
-  static QString printedText() { return lastReportDocument() ? documentText(*lastReportDocument()) : QString(); }
-
-  // The preview shown modally: counted and closed.
-  int previews = 0;
-  ScopedHandler<ModalShownHandler> previewCloser{setModalShownHandler, [this](Form& window) {
-                                                   if (window.name() != QLatin1String("ANTEP")) return;
-                                                   ++previews;
-                                                   window.unload();
-                                                 }};
-};
 
 std::map<QString, QString> totalsOf(const std::vector<MastroRow>& rows) {
   std::map<QString, QString> out;

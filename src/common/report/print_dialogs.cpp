@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -12,6 +13,19 @@ namespace zenfo {
 namespace {
 Seam<PrinterDialogHandler> printerDialogHandler;
 Seam<PdfFileDialogHandler> pdfFileDialogHandler;
+Seam<FontDialogHandler> fontDialogHandler;
+Seam<FileDialogHandler> fileDialogHandler;
+
+QString runFileDialog(const FileDialogRequest& request, QWidget* parent) {
+  QFileDialog dialog(parent, request.title, QDir::homePath());
+  const bool save = request.mode == FileDialogRequest::Save;
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dialog.setNameFilter(QStringLiteral("%1 (%1)").arg(request.pattern));
+  if (!request.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(request.defaultSuffix);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().constFirst();
+}
 } // namespace
 
 bool showPrinterDialog(QPrinter& printer, QWidget* parent) {
@@ -25,13 +39,22 @@ bool showPrinterDialog(QPrinter& printer, QWidget* parent) {
 
 QString askPdfFileName(QWidget* parent) {
   if (pdfFileDialogHandler) return pdfFileDialogHandler.get()();
-  QFileDialog dialog(parent, QStringLiteral("Salva"), QDir::homePath());
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setNameFilter(QStringLiteral("*.pdf (*.pdf)"));
-  dialog.setDefaultSuffix(QStringLiteral("pdf"));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return dialog.selectedFiles().constFirst();
+  return runFileDialog({FileDialogRequest::Save, QStringLiteral("Salva"), QStringLiteral("*.pdf"),
+                        QStringLiteral("pdf")},
+                       parent);
+}
+
+std::optional<QFont> askFont(const QFont& current, QWidget* parent) {
+  if (fontDialogHandler) return fontDialogHandler.get()(current);
+  bool ok = false;
+  const QFont chosen = QFontDialog::getFont(&ok, current, parent, QString(), QFontDialog::FontDialogOptions());
+  if (!ok) return std::nullopt;
+  return chosen;
+}
+
+QString askFileName(const FileDialogRequest& request, QWidget* parent) {
+  if (fileDialogHandler) return fileDialogHandler.get()(request);
+  return runFileDialog(request, parent);
 }
 
 PrinterDialogHandler setPrinterDialogHandler(PrinterDialogHandler handler) {
@@ -40,6 +63,14 @@ PrinterDialogHandler setPrinterDialogHandler(PrinterDialogHandler handler) {
 
 PdfFileDialogHandler setPdfFileDialogHandler(PdfFileDialogHandler handler) {
   return pdfFileDialogHandler.set(std::move(handler));
+}
+
+FontDialogHandler setFontDialogHandler(FontDialogHandler handler) {
+  return fontDialogHandler.set(std::move(handler));
+}
+
+FileDialogHandler setFileDialogHandler(FileDialogHandler handler) {
+  return fileDialogHandler.set(std::move(handler));
 }
 
 } // namespace zenfo

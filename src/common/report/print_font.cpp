@@ -31,6 +31,9 @@ QFont makePrintFont(const PrintFontSpec& spec) {
   font.setStyleHint(QFont::TypeWriter);
   font.setPointSizeF(spec.pointSize > 0 ? spec.pointSize : 10.0);
   font.setBold(spec.bold);
+  font.setItalic(spec.italic);
+  font.setStrikeOut(spec.strikeOut);
+  font.setUnderline(spec.underline);
   font.setKerning(false);
   return font;
 }

@@ -14,6 +14,9 @@ struct PrintFontSpec {
   QString name;
   double pointSize = 10;
   bool bold = false;
+  bool italic = false;
+  bool strikeOut = false;
+  bool underline = false;
 
   friend bool operator==(const PrintFontSpec&, const PrintFontSpec&) = default;
 };

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "common/report/measure.h"
+
 namespace zenfo {
 
 bool ReportPage::isEmpty() const {
-  return pictures.isEmpty() && richText.isEmpty() && lines.isEmpty() && texts.isEmpty();
+  return pictures.isEmpty() && richText.isEmpty() && lines.isEmpty() && texts.isEmpty() && cells.isEmpty();
 }
 
 QStringList ReportPage::lineTexts() const {
@@ -26,9 +28,19 @@ QStringList ReportPage::placedTexts() const {
   return out;
 }
 
+double ReportDocument::paperHeightMm() const {
+  switch (paper.kind) {
+    case PaperKind::A4: return 297.0;
+    case PaperKind::Inches11: return 11 * kMmPerInch;
+    case PaperKind::Inches12: return 12 * kMmPerInch;
+    case PaperKind::CustomHeight: return paper.customHeightTwips * kMmPerTwip;
+  }
+  return 297.0;
+}
+
 QSizeF ReportDocument::paperSizeMm() const {
-  const QSizeF a4(210.0, 297.0);
-  return orientation == PageOrientation::Landscape ? a4.transposed() : a4;
+  const QSizeF size(210.0, paperHeightMm());
+  return orientation == PageOrientation::Landscape ? size.transposed() : size;
 }
 
 QList<QStringList> ReportDocument::pageLineTexts() const {

@@ -51,11 +51,25 @@ struct ReportRichTextSlice {
   QStringList lines;  // the text of the laid-out lines, for reading back
 };
 
+// A cell of a table of equal cells (a sheet of labels): its place in twips from the paper's
+// corner, kept as the sheet was measured and turned into millimetres only when drawn; its text,
+// lines separated by a carriage return, is aligned in the cell and never runs out of it.
+struct ReportCell {
+  int row = 0;     // from 1
+  int column = 0;  // from 1
+  QRectF rectTwips;
+  QString text;
+  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
+  PrintFontSpec font;
+  bool framed = false;  // outlined, as the preview shows each label
+};
+
 struct ReportPage {
   QList<ReportPicture> pictures;
   QList<ReportRichTextSlice> richText;
   QList<ReportTextLine> lines;
   QList<ReportPlacedText> texts;
+  QList<ReportCell> cells;
 
   bool isEmpty() const;
   QStringList lineTexts() const;      // the report lines, in order
@@ -65,13 +79,25 @@ struct ReportPage {
 
 enum class PageOrientation { Portrait = 0, Landscape = 1 };
 
+// The paper of a document. Sheets of labels come in inch sizes and in any height; their width is
+// the printer's, which the model takes as A4's until a printer says otherwise.
+enum class PaperKind { A4, Inches11, Inches12, CustomHeight };
+struct ReportPaper {
+  PaperKind kind = PaperKind::A4;
+  double customHeightTwips = 0;
+
+  friend bool operator==(const ReportPaper&, const ReportPaper&) = default;
+};
+
 struct ReportDocument {
   PageOrientation orientation = PageOrientation::Portrait;
+  ReportPaper paper;
   QMarginsF marginsMm{10, 10, 10, 10};  // left, top, right, bottom
   QList<ReportPage> pages;
 
   int pageCount() const { return pages.size(); }
-  QSizeF paperSizeMm() const;  // A4, turned for landscape
+  QSizeF paperSizeMm() const;  // turned for landscape
+  double paperHeightMm() const;  // upright
   QList<QStringList> pageLineTexts() const;
 
   // Report lines wider than the printable width are drawn condensed across the whole document

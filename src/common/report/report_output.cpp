@@ -27,8 +27,14 @@ int printJobs = 0;
 
 const QString kPrintTitle = QStringLiteral("Stampa");
 
-QPageLayout layoutOf(const ReportDocument& document) {
-  return QPageLayout(QPageSize(QPageSize::A4),
+// A4 by its own size code; the other papers keep the width the device has (A4's for a PDF file)
+// with the document's height.
+QPageLayout layoutOf(const ReportDocument& document, double deviceWidthMm = 210.0) {
+  const QPageSize size = document.paper.kind == PaperKind::A4
+                             ? QPageSize(QPageSize::A4)
+                             : QPageSize(QSizeF(deviceWidthMm, document.paperHeightMm()),
+                                         QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+  return QPageLayout(size,
                      document.orientation == PageOrientation::Landscape ? QPageLayout::Landscape
                                                                         : QPageLayout::Portrait,
                      QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
@@ -71,7 +77,8 @@ void prepareCurrentPrinter(QPrinter& printer) {
 
 bool printReportOn(const ReportDocument& document, QPrinter& printer) {
   printer.setFullPage(true);
-  printer.setPageLayout(layoutOf(document));
+  const double printerWidthMm = printer.pageLayout().pageSize().size(QPageSize::Millimeter).width();
+  printer.setPageLayout(layoutOf(document, printerWidthMm > 0 ? printerWidthMm : 210.0));
   printer.setDocName(QStringLiteral("Zenfo 9"));
   if (!paintReportDocument(document, printer)) return false;
   ++printJobs;
@@ -108,12 +115,13 @@ bool printReportOnCurrentPrinter(const ReportDocument& document) {
   }
   QPrinter printer(QPrinter::HighResolution);
   prepareCurrentPrinter(printer);
-  if (!printReportOn(document, printer)) {
-    ShowMessage(QStringLiteral("Stampa non riuscita sulla stampante ") + printer.printerName(), 16,
-                kPrintTitle);
-    return false;
-  }
-  return true;
+  return printReportOnChosenPrinter(document, printer);
+}
+
+bool printReportOnChosenPrinter(const ReportDocument& document, QPrinter& printer) {
+  if (printReportOn(document, printer)) return true;
+  ShowMessage(QStringLiteral("Stampa non riuscita sulla stampante ") + printer.printerName(), 16, kPrintTitle);
+  return false;
 }
 
 void setPrinterOutputFileForTests(const QString& pdfPath) { testPrinterFile.set(pdfPath); }

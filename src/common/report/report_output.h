@@ -18,6 +18,10 @@ bool writeReportPdf(const ReportDocument& document, const QString& path);
 // orientation are the document's. False when the printer refused the job.
 bool printReportOn(const ReportDocument& document, QPrinter& printer);
 
+// Prints on a printer the operator chose in the printer dialog (a file among them); a refusal is
+// reported to the operator. True when the pages went out.
+bool printReportOnChosenPrinter(const ReportDocument& document, QPrinter& printer);
+
 // Prints on the current (default) printer; without one, writes the PDF file in DataPath +
 // "Temp" and says where. Failures are reported to the operator. True when the pages went
 // somewhere.

@@ -93,12 +93,17 @@ void ReportPrinter::newPage() {
   cursorYMm_ = document_->marginsMm.top();
 }
 
-void ReportPrinter::EndReport() {
+std::shared_ptr<const ReportDocument> ReportPrinter::finishDocument() {
   // A report that asks for a new page after its last one leaves an empty sheet behind.
   while (document_->pages.size() > 1 && document_->pages.last().isEmpty())
     document_->pages.removeLast();
   lastDocument = document_;
   restorePointer();
+  return document_;
+}
+
+void ReportPrinter::EndReport() {
+  finishDocument();
   if (preview_) {
     QPointer<Form> window = new ANTEP(document_, PreviewZoom);
     showModal(window);
@@ -135,6 +140,10 @@ void ReportPrinter::drawPicture(const QImage& picture, const QString& x, const Q
                     pictureSizeMm(height, naturalMm(picture.height())));
   page().pictures.append(ReportPicture{picture, rect});
 }
+
+void ReportPrinter::setPaper(const ReportPaper& paper) { document_->paper = paper; }
+
+void ReportPrinter::placeCell(const ReportCell& cell) { page().cells.append(cell); }
 
 void ReportPrinter::DrawPageImage(const QImage& picture) {
   drawPicture(picture, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("77%"),

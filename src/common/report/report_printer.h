@@ -47,6 +47,10 @@ class ReportPrinter {
   // Ends the current page and starts the next.
   void newPage();
 
+  // Ends the document and restores the pointer, handing the document over to go wherever the
+  // caller sends it (a printer chosen in its own dialog, a page view of its own window).
+  std::shared_ptr<const ReportDocument> finishDocument();
+
   // Ends the document and restores the pointer. With preview, shows ANTEP modally and returns
   // when it closes; otherwise the pages go to the printer.
   void EndReport();
@@ -62,6 +66,12 @@ class ReportPrinter {
   // picture's natural size at 15 twips to the pixel.
   void drawPicture(const QImage& picture, const QString& x, const QString& y,
                    const QString& width, const QString& height);
+
+  // The paper of the whole document.
+  void setPaper(const ReportPaper& paper);
+
+  // A cell of a table of labels on the current page.
+  void placeCell(const ReportCell& cell);
 
   // A model page: the picture at the paper's corner at 77% of its natural size.
   void DrawPageImage(const QImage& picture);

@@ -25,6 +25,27 @@ void drawText(QPainter& painter, const PrintFontSpec& spec, const QString& text,
   painter.restore();
 }
 
+// Inner spacing between a label's edge and its text, so text and outline never touch.
+constexpr double kCellPaddingMm = 1.0;
+
+void drawCell(QPainter& painter, const ReportCell& cell, double pxPerMm) {
+  const QRectF& r = cell.rectTwips;
+  const QRectF rect(r.left() * kMmPerTwip * pxPerMm, r.top() * kMmPerTwip * pxPerMm,
+                    r.width() * kMmPerTwip * pxPerMm, r.height() * kMmPerTwip * pxPerMm);
+  if (cell.framed) painter.drawRect(rect);
+  if (cell.text.isEmpty()) return;
+  const double padding = kCellPaddingMm * pxPerMm;
+  const QRectF inner = rect.adjusted(padding, 0, -padding, 0);
+  painter.save();
+  // A text larger than its label stays inside it rather than printing over the next one.
+  painter.setClipRect(rect);
+  painter.setFont(makePrintFont(cell.font));
+  QString text = cell.text;
+  text.replace(u'\r', u'\n');
+  painter.drawText(inner, int(cell.alignment), text);
+  painter.restore();
+}
+
 } // namespace
 
 void paintReportPage(QPainter& painter, const ReportDocument& document, int pageIndex,
@@ -68,6 +89,7 @@ void paintReportPage(QPainter& painter, const ReportDocument& document, int page
     if (text.text.isEmpty()) continue;
     drawText(painter, text.font, text.text, text.xMm, text.yMm, pxPerMm, 1.0);
   }
+  for (const auto& cell : page.cells) drawCell(painter, cell, pxPerMm);
   painter.restore();
 }
 

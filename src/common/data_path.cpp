@@ -1,4 +1,4 @@
-#include "app/data_path.h"
+#include "common/data_path.h"
 
 #include "common/first_value.h"
 

@@ -1,5 +1,5 @@
 // The data directory from "rr" in the program folder.
-#include "app/data_path.h"
+#include "common/data_path.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,124 @@
+// The sales invoice registration over books of 100,000 journal lines and typed lines: the
+// duplicate-number look-up as the number field runs it (open, find, close) and a whole
+// nine-line invoice with due dates, durable writes included. Run through scripts/bench.
+#include "common/data_file_images.h"
+#include "common/file_set.h"
+#include "common/globals.h"
+#include "common/records/table.h"
+#include "journals/journal_registration.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QString>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using namespace zenfo;
+
+constexpr int kBookLines = 100000;
+
+int32_t openFile(const char* prefix) {
+  int32_t handle = 0;
+  VmxOpen(dataFileName(prefix).toStdString(), 0, 3, handle, dataFilePassword());
+  return handle;
+}
+
+void putAccount(const QString& key, const QString& name, const QString& kind, const QString& terms = {}) {
+  AccountRecord r;
+  r.AccountName = name;
+  r.AccountType = kind;
+  r.PaymentTerms = terms;
+  Table<AccountRecord>("pc", AccountFile).put(key, r, isam::InsertOnly);
+}
+
+// A company-year whose journal and typed lines hold kBookLines records each, with a customer on
+// two-instalment terms and nine revenue accounts; "pr", "pc" and "civa" open as the program
+// keeps them.
+void prepareBooks() {
+  static bool ready = false;
+  if (ready) return;
+  ready = true;
+  const auto dir = std::filesystem::temp_directory_path() / ("zenfo-bench-journals-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  DataPath = QString::fromStdString(dir.string()) + u'/';
+  WorkYear = QStringLiteral("2016");
+  YearDateMask = QStringLiteral("__/__/2016");
+  CompanyCode = QStringLiteral("AB");
+  createFileSet(DataPath, WorkYear, CompanyCode, newCompanyFileSet());
+  for (const char* global : {"civa", "cpag"}) {
+    const DataFileInfo& info = *findDataFile(global);
+    VmxCreate(dataFileName(global).toStdString(), info.keyLength, 0, 0, 0, std::string(info.templateText));
+  }
+  CounterFile = openFile("pr");
+  AccountFile = openFile("pc");
+  VatCodeFile = openFile("civa");
+  VatCodeRecord vat;
+  vat.VatCode = "22";
+  vat.VatRate = 22;
+  Table<VatCodeRecord>("civa", VatCodeFile).put("01", vat, isam::InsertOnly);
+  const int32_t terms = openFile("cpag");
+  PaymentTermsRecord riba;
+  riba.TermsDescription = "Ri.Ba. 30/60";
+  riba.PaymentKind = "rb";
+  riba.InstalmentCount = 2;
+  riba.MonthsToFirstDue = 1;
+  riba.DueDay = 30;
+  Table<PaymentTermsRecord>("cpag", terms).put("0001", riba, isam::InsertOnly);
+  VmxClose(terms);
+  putAccount("00060", "Rossi Spa", "c", "Ri.Ba. 30/60");
+  for (int i = 0; i < 9; ++i) putAccount(QStringLiteral("%1").arg(70 + i, 5, 10, QChar(u'0')), QStringLiteral("Ricavi %1").arg(i), "cc");
+
+  const int32_t journal = openFile("iv");
+  const int32_t typed = openFile("tt");
+  isam::beginUnit({journal, typed});
+  for (int i = 1; i <= kBookLines; ++i) {
+    SalesJournalRecord line;
+    line.DocumentNumber = QStringLiteral("%1").arg(i % 90000 + 1, 5, 10, QChar(u'0'));
+    line.RegistrationNumber = QStringLiteral("%1").arg(i, 8, 10, QChar(u'0'));
+    line.PartyKey = "00060";
+    line.TaxableAmount = 100;
+    Table<SalesJournalRecord>("iv", journal).put(" " + std::to_string(i), line, isam::InsertOnly);
+    EntryLineRecord entry;
+    entry.RegistrationNumber = line.RegistrationNumber;
+    entry.AccountNameText = "Ricavi 0";
+    Table<EntryLineRecord>("tt", typed).put(" " + std::to_string(i), entry, isam::InsertOnly);
+  }
+  isam::commitUnit();
+  VmxClose(journal);
+  VmxClose(typed);
+  CounterRecord counter;
+  counter.CounterValue = kBookLines;
+  for (const char* name : {"iv", "dati"}) Table<CounterRecord>("pr", CounterFile).put(name, counter, isam::InsertOrReplace);
+}
+
+void BM_DuplicateNumberLookUp(benchmark::State& state) {
+  prepareBooks();
+  int n = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(documentNumberRegistered(DocumentNumberKey(QString::number(++n % 95000 + 1), false)));
+}
+BENCHMARK(BM_DuplicateNumberLookUp)->Unit(benchmark::kMillisecond);
+
+void BM_RegisterNineLineInvoice(benchmark::State& state) {
+  prepareBooks();
+  int number = 0;
+  for (auto _ : state) {
+    JournalEntry invoice;
+    invoice.registrationDate = "10/05/2016";
+    invoice.documentDate = "05/05/2016";
+    invoice.documentNumber = QString::number(91000 + ++number);
+    invoice.party = "Rossi Spa";
+    invoice.totalText = "1098,00";
+    for (int i = 0; i < 9; ++i) invoice.lines[i] = {QStringLiteral("Ricavi %1").arg(i), "100,00", "22", "22,00"};
+    JournalRegistration done;
+    if (!RegisterSalesInvoice(invoice, done).done()) state.SkipWithError("the invoice was not registered");
+  }
+}
+BENCHMARK(BM_RegisterNineLineInvoice)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,99 @@
+// The office extras against their targets: searching 20,000 stored diary days for a text that
+// no day holds (target: under 0.3 s); the address book's rows and the e-mail recipients from a
+// chart of 10,000 parties (target: each under 0.2 s). Run through scripts/bench.
+#include "common/data_file_images.h"
+#include "common/records/account_record.h"
+#include "common/records/data_files.h"
+#include "common/records/office_records.h"
+#include "common/records/table.h"
+#include "office/diary.h"
+#include "office/party_contacts.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QString>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using namespace zenfo;
+
+constexpr int kDays = 20000;
+
+int32_t diaryHandle() {
+  static int32_t opened = [] {
+    const auto dir = std::filesystem::temp_directory_path() / ("zenfo-bench-office-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const QString path = QString::fromStdString((dir / "gg").string());
+    const DataFileInfo& info = *findDataFile("gg");
+    datafiles::create(info, path);
+    int32_t handle = 0;
+    datafiles::open(path, handle);
+    Table<AgendaRecord> diary(info, handle);
+    isam::beginTransaction(handle);
+    for (int i = 0; i < kDays; ++i) {
+      const QString text = QStringLiteral("Giorno %1: incontro con il cliente, telefonate e fatture da registrare").arg(i);
+      diary.put(diaryKey(34700 + i, QStringLiteral("amministratore")),
+                AgendaRecord{{}, text, QStringLiteral("<p>") + text + QStringLiteral("</p>")}, isam::InsertOnly);
+    }
+    isam::commitTransaction(handle);
+    return handle;
+  }();
+  return opened;
+}
+
+void Diary_SearchWithoutHit(benchmark::State& state) {
+  const Table<AgendaRecord> diary("gg", diaryHandle());
+  for (auto _ : state) {
+    auto hit = searchDiary(diary, 34699, QStringLiteral("amministratore"), QStringLiteral("assente"), Direction::Forward);
+    benchmark::DoNotOptimize(hit);
+  }
+}
+BENCHMARK(Diary_SearchWithoutHit)->Unit(benchmark::kMillisecond);
+
+constexpr int kParties = 10000;
+
+// A chart of customers and suppliers, half with a telephone or an e-mail, as AccountFile.
+void openChart() {
+  static const bool opened = [] {
+    const auto dir = std::filesystem::temp_directory_path() / ("zenfo-bench-office-pc-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const QString path = QString::fromStdString((dir / "pc").string());
+    datafiles::create(*findDataFile("pc"), path);
+    datafiles::open(path, AccountFile);
+    Table<AccountRecord> accounts("pc", AccountFile);
+    isam::beginTransaction(AccountFile);
+    for (int i = 0; i < kParties; ++i) {
+      AccountRecord r;
+      r.AccountName = QStringLiteral("Cliente numero %1").arg(i, 6, 10, QLatin1Char('0'));
+      r.AccountType = i % 4 == 3 ? QStringLiteral("f") : QStringLiteral("c");
+      if (i % 2 == 0) r.Phone = QStringLiteral("06 %1").arg(i);
+      if (i % 3 == 0) r.Email = QStringLiteral("cliente%1@esempio.it").arg(i);
+      r.City = QStringLiteral("Roma");
+      r.Address = QStringLiteral("Via del Corso %1").arg(i);
+      accounts.put(QStringLiteral("%1").arg(i + 100, 5, 10, QLatin1Char('0')), r, isam::InsertOnly);
+    }
+    isam::commitTransaction(AccountFile);
+    return true;
+  }();
+  (void)opened;
+}
+
+void Parties_AddressBook(benchmark::State& state) {
+  openChart();
+  for (auto _ : state) benchmark::DoNotOptimize(addressBookRows(QStringLiteral("c")));
+}
+BENCHMARK(Parties_AddressBook)->Unit(benchmark::kMillisecond);
+
+void Parties_MailRecipients(benchmark::State& state) {
+  openChart();
+  for (auto _ : state) benchmark::DoNotOptimize(mailRecipients(QStringLiteral("c")));
+}
+BENCHMARK(Parties_MailRecipients)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,85 @@
+#include "Importazione/import_data_access.h"
+
+#include "common/archive_errors.h"
+#include "common/data_file_images.h"
+#include "common/file_set.h"
+#include "common/globals.h"
+#include "common/message.h"
+#include "common/records/data_files.h"
+
+#include <QDate>
+
+namespace zenfo {
+
+namespace {
+
+// The leading number of a date text: the digits it begins with, if any.
+std::optional<int> leadingNumber(const QString& text) {
+  qsizetype n = 0;
+  while (n < text.size() && text[n].isDigit()) ++n;
+  if (n == 0) return std::nullopt;
+  return text.left(n).toInt();
+}
+
+bool isWideRangeDate(const QString& text) {
+  if (text.size() != 10 || text[2] != u'/' || text[5] != u'/') return false;
+  for (const int i : {0, 1, 3, 4, 6, 7, 8, 9})
+    if (!text[i].isDigit()) return false;
+  const int year = text.mid(6, 4).toInt();
+  if (year < 1850 || year > 2100) return false;
+  return QDate(year, text.mid(3, 2).toInt(), text.left(2).toInt()).isValid();
+}
+
+void openYearFile(std::string_view prefix, int32_t& handle, int16_t archive, int16_t position) {
+  if (handle != 0) datafiles::close(handle);
+  IsamStatus = datafiles::open(dataFileNameFor(DataPath, WorkYear, CompanyCode, prefix), handle);
+  ShowArchiveError(OpOpen, archive, position);
+}
+
+} // namespace
+
+ToolArchiveReport toolArchiveReport(int16_t status, int16_t operation, int16_t archive, int16_t position) {
+  ToolArchiveReport report;
+  if (status == 0) return report;
+  report.beep = true;
+  if (status == isam::DamagedMap) return report;
+  if (const auto box = archiveStatusBox(status)) report.boxes.push_back({box->prompt, 16, box->title});
+  report.boxes.push_back({archiveErrorText(status, operation, archive, position), 48,
+                          QStringLiteral("Errore durante operazione sugli archivi")});
+  return report;
+}
+
+void ShowArchiveError(int16_t operation, int16_t archive, int16_t position) {
+  const ToolArchiveReport report = toolArchiveReport(IsamStatus, operation, archive, position);
+  if (report.beep) beep();
+  for (const ToolBox& box : report.boxes) ShowMessage(box.prompt, box.style, box.title);
+}
+
+void installToolArchiveErrorReport() {
+  setArchiveErrorReporter([](int16_t status, int16_t operation, int16_t archive, int16_t position) {
+    // The shared procedures hand the status over; the tool's report reads it where it is kept.
+    const int16_t kept = IsamStatus;
+    IsamStatus = status;
+    ShowArchiveError(operation, archive, position);
+    IsamStatus = kept;
+  });
+}
+
+bool CheckDateInWideRange(QString& text) {
+  if (text == QLatin1String("__/__/__") || text == QLatin1String("__/__/____") || leadingNumber(text).value_or(0) == 0)
+    text.clear();
+  if (isWideRangeDate(text)) return true;
+  beep();
+  ShowMessage(QStringLiteral("La data inserita non è valida"), 48, QStringLiteral("Errore"));
+  return false;
+}
+
+void OpenAccountFile() { openYearFile("pc", AccountFile, 1, 23); }
+void OpenCounterFile() { openYearFile("pr", CounterFile, 4, 25); }
+
+void closeImportYearFiles() {
+  if (AccountFile != 0) datafiles::close(AccountFile);
+  if (CounterFile != 0) datafiles::close(CounterFile);
+}
+
+} // namespace zenfo

@@ -1,0 +1,51 @@
+// The import tool's own handling of the data files: its report of a failed keyed-file call, shown
+// in the platform's boxes and kept in no activity log, the date check of the supplier's birth
+// date, and the opening of the chosen company-year's accounts and counters files.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace zenfo {
+
+inline const QString ImportTitle = QStringLiteral("Importazione dati");
+
+struct ToolBox {
+  QString prompt;
+  int style = 48;
+  QString title;  // empty for the program's title
+  bool operator==(const ToolBox&) const = default;
+};
+
+struct ToolArchiveReport {
+  bool beep = false;
+  std::vector<ToolBox> boxes;  // in the order shown
+  bool operator==(const ToolArchiveReport&) const = default;
+};
+
+// What ShowArchiveError shows for a call that returned `status`: nothing for 0; a beep alone for
+// 4; otherwise a beep, the status's own box for 11, 12, 13, 14 and 18, then the failure box,
+// closes included.
+ToolArchiveReport toolArchiveReport(int16_t status, int16_t operation, int16_t archive, int16_t position);
+
+// Reports IsamStatus as toolArchiveReport says.
+void ShowArchiveError(int16_t operation, int16_t archive, int16_t position);
+
+// From now on the shared procedures' reports (ReportArchiveError) go through ShowArchiveError.
+void installToolArchiveErrorReport();
+
+// Whether `text` is a valid "dd/mm/yyyy" date of the years 1850 to 2100 (Gregorian leap years).
+// The blank masks and texts whose leading number is 0, or that begin with no number, are made
+// empty and refused. A refusal beeps and shows "La data inserita non è valida" (48, "Errore").
+bool CheckDateInWideRange(QString& text);
+
+// Opens "pc" and "pr" of CompanyCode and WorkYear into AccountFile (reported at 23) and
+// CounterFile (25), closing first whatever an earlier "OK" left open in them.
+void OpenAccountFile();
+void OpenCounterFile();
+// Closes the accounts and counters files, when open.
+void closeImportYearFiles();
+
+} // namespace zenfo

@@ -1,0 +1,96 @@
+#include "archives/ui/folder_browser.h"
+
+#include "archives/folder_picker.h"
+#include "common/forms/form.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QTreeWidget>
+
+namespace zenfo {
+
+namespace {
+constexpr int PathRole = Qt::UserRole;
+} // namespace
+
+FolderBrowser::FolderBrowser(Form& form) : form_(form) {
+  // A double click or Enter on a folder opens it.
+  QObject::connect(form_.control<QTreeWidget>("Dir1"), &QTreeWidget::itemActivated, &form_,
+                   [this](QTreeWidgetItem* item) { open(item->data(0, PathRole).toString()); });
+  form_.onClick("Drive1", [this] { chooseDrive(); });
+}
+
+void FolderBrowser::start(const QString& folder) {
+  drives_ = pickerDrives();
+  selectingDrive_ = true;
+  auto* combo = form_.control<QComboBox>("Drive1");
+  combo->clear();
+  combo->addItems(drives_);
+  selectingDrive_ = false;
+  open(pickerFolderName(folder));
+}
+
+void FolderBrowser::open(const QString& folder) {
+  folder_ = folder;
+  const QString drive = driveOf(folder_, drives_);
+  if (!drive.isEmpty()) lastFolderOnDrive_[drive] = folder_;
+  selectDriveOf(folder_);
+  showFolders();
+}
+
+// The way down from the drive's root to the open folder, each step open, then the open
+// folder's sub-folders.
+void FolderBrowser::showFolders() {
+  auto* tree = form_.control<QTreeWidget>("Dir1");
+  tree->clear();
+  const QString drive = driveOf(folder_, drives_);
+  QStringList chain{drive.isEmpty() ? folder_ : drive};
+  if (!drive.isEmpty()) {
+    QString path = drive;
+    for (const QString& part : folder_.mid(drive.size()).split(u'/', Qt::SkipEmptyParts)) {
+      path = pickerFolderName(path + u'/' + part);
+      chain << path;
+    }
+  }
+  QTreeWidgetItem* parent = nullptr;
+  for (const QString& path : chain) {
+    const QString caption = path == chain.first() ? path : QFileInfo(path).fileName();
+    auto* item = parent ? new QTreeWidgetItem(parent, {caption}) : new QTreeWidgetItem(tree, {caption});
+    item->setData(0, PathRole, path);
+    item->setExpanded(true);
+    parent = item;
+  }
+  for (const QString& sub : subFolders(folder_)) {
+    auto* item = new QTreeWidgetItem(parent, {QFileInfo(sub).fileName()});
+    item->setData(0, PathRole, sub);
+  }
+  parent->setExpanded(true);
+  tree->setCurrentItem(parent);
+}
+
+void FolderBrowser::chooseDrive() {
+  if (selectingDrive_) return;
+  const QString drive = form_.text("Drive1");
+  if (drive.isEmpty()) return;
+  const QString folder = lastFolderOnDrive_.value(drive, drive);
+  // A drive that cannot be read is refused without a word: the list goes back to the drive
+  // of the open folder.
+  if (!folderReadable(folder)) {
+    if (folderReadable(drive)) {
+      open(drive);
+    } else {
+      selectDriveOf(folder_);
+    }
+    return;
+  }
+  open(folder);
+}
+
+void FolderBrowser::selectDriveOf(const QString& folder) {
+  selectingDrive_ = true;
+  auto* combo = form_.control<QComboBox>("Drive1");
+  combo->setCurrentIndex(combo->findText(driveOf(folder, drives_)));
+  selectingDrive_ = false;
+}
+
+} // namespace zenfo

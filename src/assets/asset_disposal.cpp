@@ -1,0 +1,61 @@
+#include "assets/asset_disposal.h"
+
+#include "assets/asset_change.h"
+#include "assets/asset_file.h"
+#include "common/activity_log.h"
+#include "common/dates.h"
+#include "common/globals.h"
+
+namespace zenfo {
+
+namespace {
+
+Outcome nothingHappens() { return Outcome::beepOnly().withoutBeep(); }
+
+} // namespace
+
+Outcome DisposeAsset(const DisposalEntry& entry, const std::function<bool()>& confirm) {
+  if (entry.description.isEmpty()) return nothingHappens();
+  QString date = entry.date;
+  normaliseDateText(date);
+  if (!isValidDateText(date, DateYearRule::Years1900To2099))
+    return Outcome::refusal(QStringLiteral("La data inserita non è valida"), QStringLiteral("Errore"),
+                            QStringLiteral("text4"));
+
+  AssetFileSession session;
+  const Read<AssetRecord> found = findAssetByDescription(entry.description);
+  if (!found) return Outcome::beepOnly(QStringLiteral("text17"));
+  auto refusalFor = [&](const AssetRecord& asset) -> std::optional<Outcome> {
+    if (asset.DisposedFlag == 1)
+      return Outcome::refusal(QStringLiteral("   Il bene ammortizzabile risulta già dismesso"), QString());
+    if (DateToKey(date) < DateToKey(asset.PurchaseDate))
+      return Outcome::refusal(QStringLiteral("La data inserita è precedente alla data di acquisto."), QString());
+    return std::nullopt;
+  };
+  if (auto refused = refusalFor(found.record)) return *refused;
+  if (!confirm()) return nothingHappens();
+  return rewriteAssetLocked(
+      found.key,
+      [&](AssetRecord& stored) {
+        if (auto refused = refusalFor(stored)) return *refused;
+        stored.DisposedFlag = 1;
+        stored.DisposalDate = date;
+        stored.DisposalNote = entry.note;
+        return Outcome::success();
+      },
+      AssetDisposalSite);
+}
+
+Outcome DeleteAsset(const QString& description, const std::function<bool()>& confirm) {
+  if (description.isEmpty()) return nothingHappens();
+  if (!confirm()) return nothingHappens();
+  AssetFileSession session;
+  const Read<AssetRecord> found = findAssetByDescription(description);
+  if (!found) return Outcome::beepOnly(QStringLiteral("text17"));
+  if (!deleteAsset(found.key)) return Outcome::failure();
+  ActivityLogLine = QStringLiteral("Cancellato dai beni ammortizzabili ") + description;
+  AppendActivityLog();
+  return Outcome::success(found.key);
+}
+
+} // namespace zenfo

@@ -1,0 +1,78 @@
+// The company's asset file "ba" as the asset windows use it: finds by description and by
+// number, the walk in description order, and the writes, each failure reported under archive
+// 34 ("beni amm.") at its site's position. The calls work on AssetFile, opened around each
+// operation with AssetFileSession.
+#pragma once
+
+#include "common/forms/outcome.h"
+#include "common/records/asset_record.h"
+#include "common/records/table.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+namespace zenfo {
+
+using Assets = Table<AssetRecord>;
+
+inline constexpr int16_t AssetsArchive = 34;
+inline constexpr Assets::Index AssetDescriptionIndex = Assets::on<&AssetRecord::AssetDescription>;
+
+// Where each write of "ba" is reported.
+enum AssetWriteSite : int16_t {
+  AssetInsertSite = 1152,
+  AssetChangeSite = 1153,
+  AssetDisposalSite = 1154,
+  AssetBookingSite = 1155,
+  AssetManualPlanSite = 1159,
+  AssetDeleteSite = 9221,
+};
+
+// Opens "ba" (OpenAssetFile, which makes sure of the file first) for the span of one operation
+// and closes it (CloseAssetFile) at the end, as every asset window does around its work. A
+// session begun while the file is open uses it and leaves it open.
+class AssetFileSession {
+ public:
+  AssetFileSession();
+  ~AssetFileSession();
+  AssetFileSession(const AssetFileSession&) = delete;
+  AssetFileSession& operator=(const AssetFileSession&) = delete;
+  bool ok() const { return opened_; }
+
+ private:
+  bool opened_ = false;
+  bool nested_ = false;
+};
+
+// "ba" on the shared handle AssetFile.
+Assets assetsTable();
+
+// The key of asset number n: five digits with leading zeros.
+QString assetKeyFor(int32_t number);
+
+// Exact find of a description, compared as the engine compares (case-sensitive) and looked up
+// trimmed, as every description is stored.
+Read<AssetRecord> findAssetByDescription(const QString& description);
+Read<AssetRecord> readAsset(const QString& key);
+
+// Every asset in description order; the first read that fails ends the walk silently, as does
+// `visit` returning false.
+using AssetVisitor = std::function<bool(const QString& key, const AssetRecord& record)>;
+void walkAssets(const AssetVisitor& visit);
+
+// Numbers and inserts a new asset, built from scratch by the caller: under the lock of counter
+// "ba", the number after the larger of the counter and the highest number in the file (the
+// counter belongs to the year, the file to the company, so the counter can lag behind), moving
+// on while a number is found taken; the counter is written with it, in one unit with the insert.
+// A number past 99999 is refused with the counters' message. Done carries the new key. Needs
+// "ba" and "pr" open.
+Outcome insertNewAsset(const AssetRecord& record);
+
+// Rewrites the asset under `key`, reported at `site`. False when it failed.
+bool rewriteAsset(const QString& key, const AssetRecord& record, AssetWriteSite site);
+// Deletes the asset under `key`, reported at 9221. False when it failed.
+bool deleteAsset(const QString& key);
+
+} // namespace zenfo

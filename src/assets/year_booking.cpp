@@ -1,0 +1,83 @@
+#include "assets/year_booking.h"
+
+#include "assets/asset_change.h"
+#include "assets/asset_file.h"
+#include "common/numbers.h"
+
+namespace zenfo {
+
+namespace {
+
+bool filterPasses(const QString& filter, const QString& value) {
+  return filter.isEmpty() || filter.compare(value, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+YearCheck checkSelectionYear(const QString& typed) {
+  YearCheck check;
+  if (typed.trimmed().isEmpty()) return check;
+  const int year = typed.trimmed().toInt();
+  if (year < 1940 || year > 2100) {
+    check.refusal = Outcome::beepOnly(QStringLiteral("text1"));
+    return check;
+  }
+  check.year = year;
+  return check;
+}
+
+std::vector<int> selectedRows(const AssetRecord& asset, const YearSelection& selection) {
+  std::vector<int> rows;
+  if (asset.DisposedFlag != 0) return rows;
+  if (!filterPasses(selection.category, asset.AssetCategory) || !filterPasses(selection.assetClass, asset.AssetClass))
+    return rows;
+  const int last = std::min<int>(asset.LastPlanRow, AssetPlanRows - 1);
+  for (int i = 0; i <= last; ++i)
+    if (asset.Year[size_t(i)] == selection.year && asset.Booked[size_t(i)] == selection.flag) rows.push_back(i);
+  return rows;
+}
+
+QString yearRowLine(const QString& description, Currency amount) {
+  QString amountText = formatNumber(amount, AmountPattern);
+  amountText = amountText.size() >= 14 ? amountText : QString(14 - amountText.size(), u' ') + amountText;
+  QString line = description.left(30).leftJustified(31, u' ') + amountText;
+  return line.replace(u'&', QStringLiteral("&&"));
+}
+
+QStringList ListYearRows(const YearSelection& selection) {
+  QStringList lines;
+  AssetFileSession session;
+  walkAssets([&](const QString&, const AssetRecord& asset) {
+    for (int row : selectedRows(asset, selection))
+      lines << yearRowLine(asset.AssetDescription, Currency::fromDouble(asset.TotalQuota[size_t(row)]));
+    return true;
+  });
+  return lines;
+}
+
+Outcome markYearRows(const YearSelection& selection, int16_t newFlag,
+                     const std::function<void(const QString& key)>& beforeRewrite) {
+  AssetFileSession session;
+  Outcome result = Outcome::success();
+  walkAssets([&](const QString& key, const AssetRecord& asset) {
+    if (selectedRows(asset, selection).empty()) return true;
+    if (beforeRewrite) beforeRewrite(key);
+    const Outcome written = rewriteAssetLocked(
+        key,
+        [&](AssetRecord& stored) {
+          // Selected again in what the lock read: a row booked or changed meanwhile elsewhere
+          // is taken as it now stands.
+          for (int row : selectedRows(stored, selection)) stored.Booked[size_t(row)] = newFlag;
+          return Outcome::success();
+        },
+        AssetBookingSite);
+    if (written.failed()) {
+      result = written;
+      return false;
+    }
+    return true;
+  });
+  return result;
+}
+
+} // namespace zenfo

@@ -1,0 +1,63 @@
+#include "bank/account_balances.h"
+
+#include "bank/bank_files.h"
+#include "common/numbers.h"
+#include "common/records/file_table.h"
+
+namespace zenfo {
+
+namespace {
+
+constexpr int NameWidth = 31;
+constexpr int AmountWidth = 12;
+constexpr QStringView BalancePattern = u"###,##0.00";
+
+QString amountColumn(Currency amount) {
+  return formatNumber(amount, BalancePattern).rightJustified(AmountWidth, u' ');
+}
+
+Currency shownBalance(const BankAccountRecord& account) {
+  return Currency::fromDouble(account.Balance) + Currency::fromDouble(account.ExtraBalance);
+}
+
+void closeSection(QStringList& lines, Currency total) {
+  lines << balanceRuleLine() << balanceTotalLine(total) << QString();
+}
+
+} // namespace
+
+QString balanceHeading() { return QString(37, u' ') + QStringLiteral("Saldo"); }
+
+QString balanceLine(const QString& name, Currency amount) {
+  return name.leftJustified(NameWidth, u' ') + amountColumn(amount);
+}
+
+QString balanceRuleLine() { return QString(NameWidth, u' ') + QString(AmountWidth, u'-'); }
+
+QString balanceTotalLine(Currency total) { return QString(NameWidth, u' ') + amountColumn(total); }
+
+QStringList accountBalanceLines() {
+  QStringList lines;
+  const BankFile file("cc");
+  const BankAccounts accounts(file.handle());
+  const QString cashKey = QString::fromLatin1(CashAccountKey.data(), qsizetype(CashAccountKey.size()));
+  Currency total;
+  if (file.ok())
+    accounts.scan(BankAccounts::on<&BankAccountRecord::BankAccountName>, std::nullopt, std::nullopt,
+                  Direction::Forward, [&](const Read<BankAccountRecord>& account) {
+                    if (account.key == cashKey) return true;
+                    const Currency amount = shownBalance(account.record);
+                    lines << balanceLine(account.indexValue, amount);
+                    total += amount;
+                    return true;
+                  });
+  closeSection(lines, total);
+  const Read<BankAccountRecord> cash = file.ok() ? accounts.find(cashKey) : Read<BankAccountRecord>{};
+  if (!cash) return lines;
+  const Currency amount = shownBalance(cash.record);
+  lines << balanceLine(cash.record.BankAccountName, amount);
+  closeSection(lines, total + amount);
+  return lines;
+}
+
+} // namespace zenfo

@@ -1,0 +1,138 @@
+#include "bank/bank_accounts.h"
+
+#include "bank/bank_files.h"
+#include "common/archive_errors.h"
+#include "common/counters.h"
+#include "common/globals.h"
+#include "common/records/file_table.h"
+
+namespace zenfo {
+
+namespace {
+
+constexpr int16_t CounterReadPosition = 1150;
+constexpr int16_t CounterWritePosition = 1151;
+constexpr int16_t InsertPosition = 1152;
+constexpr int16_t ChangePosition = 1153;
+constexpr int16_t DeletePosition = 1154;
+
+const QString NoDescription = QStringLiteral("Non è stata inserita la descrizione ");
+
+const auto NameIndex = BankAccounts::on<&BankAccountRecord::BankAccountName>;
+const auto MovementAccountIndex = BankMovements::on<&BankMovementRecord::AccountKey>;
+
+QString cashKey() { return QString::fromLatin1(CashAccountKey.data(), qsizetype(CashAccountKey.size())); }
+
+// Fields 1 to 10 from the entry; the rest of `record` stays.
+void fillFromEntry(BankAccountRecord& record, const BankAccountEntry& entry) {
+  record.BankAccountName = entry.name.trimmed();
+  record.BankAddress = entry.address;
+  record.BankCity = entry.city;
+  record.BankAccountNumber = entry.accountNumber;
+  record.AbiCode = entry.abi;
+  record.CabCode = entry.cab;
+  record.BankPhone = entry.phone;
+  record.BankExtraLine = entry.extraLine;
+  record.BankFax = entry.fax;
+  record.BankNotes = entry.notes;
+}
+
+} // namespace
+
+std::vector<BankAccountItem> listBankAccounts(CashAccountListed cash) {
+  std::vector<BankAccountItem> items;
+  const BankFile file("cc");
+  if (!file.ok()) return items;
+  const QString cashAccount = cashKey();
+  BankAccounts(file).scan(NameIndex, std::nullopt, std::nullopt, Direction::Forward,
+                          [&](const Read<BankAccountRecord>& account) {
+                            if (cash == CashAccountListed::Yes || account.key != cashAccount)
+                              items.push_back({account.key, account.indexValue});
+                            return true;
+                          });
+  return items;
+}
+
+BankAccountEntry bankAccountEntryOf(const BankAccountRecord& r) {
+  return {r.BankAccountName, r.BankAddress, r.BankCity, r.BankAccountNumber, r.AbiCode,
+          r.CabCode,         r.BankPhone,   r.BankExtraLine, r.BankFax,      r.BankNotes};
+}
+
+bool isBankAccountNameTaken(const QString& typed) {
+  const QString name = typed.trimmed();
+  if (name.isEmpty()) return false;
+  const BankFile file("cc");
+  return file.ok() && BankAccounts(file).findBy<&BankAccountRecord::BankAccountName>(name).ok();
+}
+
+bool isBankAccountRenamed(const QString& typed, const QString& listed) {
+  return typed.trimmed().toUpper() != listed.left(30).trimmed().toUpper();
+}
+
+std::optional<BankAccountRecord> readBankAccount(const QString& key) {
+  const BankFile file("cc");
+  if (!file.ok()) return std::nullopt;
+  const Read<BankAccountRecord> read = BankAccounts(file).find(key);
+  if (!read) return std::nullopt;
+  return read.record;
+}
+
+Outcome registerBankAccount(const BankAccountEntry& entry) {
+  if (entry.name.trimmed().isEmpty()) return Outcome::refusal(NoDescription, QString());
+  const BankFile file("cc");
+  if (!file.ok()) return Outcome::failure();
+  // A new record starts clear: balances 0 and the spare fields empty.
+  BankAccountRecord account;
+  fillFromEntry(account, entry);
+  const BankAccounts accounts(file);
+  // Each pass raises the counter, so the loop ends at the latest when five digits are used up.
+  for (;;) {
+    const std::optional<int32_t> number = takeCounterNumber("conto", CounterReadPosition, CounterWritePosition);
+    if (!number) return Outcome::failure();
+    const QString key = QString::fromStdString(counterKey("conto", *number));
+    const int16_t status = accounts.put(key, account, isam::InsertOnly);
+    if (status == isam::Ok) return Outcome::success(key);
+    if (status != isam::Duplicate) return Outcome::failure(OpWrite, BankAccountsArchive, InsertPosition, status);
+  }
+}
+
+Outcome changeBankAccount(const QString& key, const BankAccountEntry& entry) {
+  if (entry.name.trimmed().isEmpty()) return Outcome::refusal(NoDescription, QString());
+  const BankFile file("cc");
+  if (!file.ok()) return Outcome::failure();
+  const BankAccountLock lock(key);
+  if (!lock.held()) return Outcome::failure(OpRead, BankAccountsArchive, ChangePosition, IsamStatus);
+  const BankAccounts accounts(file);
+  // Re-read under the lock: a movement posted since the window loaded the account keeps its
+  // effect on the balance.
+  const Read<BankAccountRecord> read = accounts.find(key);
+  if (read.status == isam::NotFound)
+    return Outcome::refusal(QStringLiteral("L'operazione non è stata effettuata"), QStringLiteral("Errore"));
+  if (!read) return Outcome::failure(OpRead, BankAccountsArchive, ChangePosition, read.status);
+  BankAccountRecord account = read.record;
+  fillFromEntry(account, entry);
+  const int16_t status = accounts.put(read.key, account, isam::Rewrite);
+  if (status != isam::Ok) return Outcome::failure(OpWrite, BankAccountsArchive, ChangePosition, status);
+  return Outcome::success(read.key);
+}
+
+Outcome deleteBankAccount(const QString& key) {
+  const BankFile accountsFile("cc");
+  const BankFile movementsFile("cx");
+  if (!accountsFile.ok() || !movementsFile.ok()) return Outcome::failure();
+  const BankAccountLock lock(key);
+  if (!lock.held()) return Outcome::failure(OpRead, BankAccountsArchive, DeletePosition, IsamStatus);
+  const Read<BankMovementRecord> movement = BankMovements(movementsFile).find(MovementAccountIndex, key);
+  if (movement)
+    return Outcome::refusal(QStringLiteral("Il conto corrente non può essere cancellato perchè già movimentato"),
+                            QString());
+  // A movement that cannot be read may still name the account: nothing is deleted on doubt.
+  if (movement.status != isam::NotFound)
+    return Outcome::failure(OpRead, BankMovementsArchive, DeletePosition, movement.status);
+  const int16_t status = BankAccounts(accountsFile).remove(key);
+  if (status != isam::Ok && status != isam::NotFound)
+    return Outcome::failure(OpDelete, BankAccountsArchive, DeletePosition, status);
+  return Outcome::success(key);
+}
+
+} // namespace zenfo

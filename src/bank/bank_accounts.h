@@ -1,0 +1,68 @@
+// The bank accounts of "cc": the lists the windows offer, registration under a number of
+// "conto", the change of an account's data, its deletion, and the duplicate-name test.
+#pragma once
+
+#include "common/forms/outcome.h"
+#include "common/records/bank_records.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace zenfo {
+
+// One account of a list: the name as the name index holds it and the account's key, by which
+// a chosen item is found again (two accounts may bear one name).
+struct BankAccountItem {
+  QString key;
+  QString name;
+  bool operator==(const BankAccountItem&) const = default;
+};
+
+enum class CashAccountListed { No, Yes };
+
+// The accounts of "cc" in name order, the cash account "99999" only when asked for.
+std::vector<BankAccountItem> listBankAccounts(CashAccountListed cash);
+
+// What the account windows type: fields 1 to 10 of the record.
+struct BankAccountEntry {
+  QString name; // stored trimmed
+  QString address;
+  QString city;
+  QString accountNumber;
+  QString abi;
+  QString cab;
+  QString phone;
+  QString extraLine;
+  QString fax;
+  QString notes; // the notes box's rich text
+};
+
+BankAccountEntry bankAccountEntryOf(const BankAccountRecord& record);
+
+// Whether an account already bears the name: the trimmed text is looked up in the name index.
+bool isBankAccountNameTaken(const QString& typed);
+// Whether the name typed for the account listed as `listed` is another name than its own,
+// capitals and surrounding blanks aside.
+bool isBankAccountRenamed(const QString& typed, const QString& listed);
+
+// The account under `key`; empty when it cannot be read.
+std::optional<BankAccountRecord> readBankAccount(const QString& key);
+
+// A new account under the next number of "conto" (a number whose key "cc" already holds is
+// passed over), balances 0. An empty description is refused and writes nothing. Done carries
+// the key. A failed write comes back unreported.
+Outcome registerBankAccount(const BankAccountEntry& entry);
+
+// Fields 1 to 10 of the account `key` from the entry, the balances and the spare fields as the
+// file holds them when the account's lock is granted. An account no longer there: "L'operazione
+// non è stata effettuata", nothing written.
+Outcome changeBankAccount(const QString& key, const BankAccountEntry& entry);
+
+// Deletes the account `key` unless a movement names it ("Il conto corrente non può essere
+// cancellato perchè già movimentato"); both under the account's lock, which every movement
+// writer takes before it inserts.
+Outcome deleteBankAccount(const QString& key);
+
+} // namespace zenfo

@@ -1,0 +1,42 @@
+#include "bank/ui/SITCC.h"
+
+#include "bank/account_balances.h"
+
+#include <QKeyEvent>
+#include <QListWidget>
+
+namespace zenfo {
+
+namespace {
+
+FormSpec sitccSpec() {
+  FormSpec spec;
+  spec.name = SITCC::WindowName;
+  spec.caption = QStringLiteral("Situazione conti correnti e cassa contante");
+  spec.width = 6240;
+  spec.height = 5160;
+  return spec;
+}
+
+ControlTable sitccControls() {
+  return {
+      ctl::label("Label1", balanceHeading(), 240, 240, 5760, 255).font("Courier New", 9.75),
+      ctl::list("List1", 240, 540, 5760, 4380).font("Courier New", 9.75).tabIndex(0),
+  };
+}
+
+} // namespace
+
+SITCC::SITCC() : Form(sitccSpec(), sitccControls()) {}
+
+void SITCC::load() { control<QListWidget>("List1")->addItems(accountBalanceLines()); }
+
+void SITCC::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    unload();
+    return;
+  }
+  Form::keyPressEvent(event);
+}
+
+} // namespace zenfo

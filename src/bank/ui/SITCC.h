@@ -1,0 +1,20 @@
+// SITCC "Situazione conti correnti e cassa contante": every bank account's balance, their
+// total, the cash balance and the grand total, as they stand when the window opens. Esc closes
+// it.
+#pragma once
+
+#include "common/forms/form.h"
+
+namespace zenfo {
+
+class SITCC : public Form {
+ public:
+  static constexpr char WindowName[] = "SITCC";
+  SITCC();
+
+ protected:
+  void load() override;
+  void keyPressEvent(QKeyEvent* event) override;
+};
+
+} // namespace zenfo

@@ -1,0 +1,24 @@
+// VISCC "Conto corrente": one bank account's data, notes and balance, read only. The cash
+// account is not listed. Esc closes it.
+#pragma once
+
+#include "common/forms/form.h"
+
+class QComboBox;
+
+namespace zenfo {
+
+class VISCC : public Form {
+ public:
+  static constexpr char WindowName[] = "VISCC";
+  VISCC();
+
+ protected:
+  void load() override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void showChosen();
+};
+
+} // namespace zenfo

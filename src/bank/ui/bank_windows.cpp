@@ -1,0 +1,20 @@
+#include "bank/ui/bank_windows.h"
+
+#include "bank/ui/ANNCC.h"
+#include "bank/ui/REGCC.h"
+#include "bank/ui/SITCC.h"
+#include "bank/ui/VARCC.h"
+#include "bank/ui/VISCC.h"
+#include "common/forms/window_commands.h"
+
+namespace zenfo {
+
+void registerBankWindows() {
+  registerWindow<REGCC>("o4", OpenMode::Child);
+  registerWindow<VISCC>("o5", OpenMode::Child);
+  registerWindow<VARCC>("o6", OpenMode::Child);
+  registerWindow<ANNCC>("o7", OpenMode::Modal);
+  registerWindow<SITCC>("o8", OpenMode::Child);
+}
+
+} // namespace zenfo

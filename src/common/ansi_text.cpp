@@ -1,0 +1,50 @@
+#include "common/ansi_text.h"
+
+#include <array>
+
+namespace zenfo {
+
+namespace {
+
+// Codes 0x80 to 0x9F; 0 where the code page assigns nothing.
+constexpr std::array<char16_t, 32> kHighControls = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+int ansiCode(QChar c) {
+  const char16_t u = c.unicode();
+  if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return u;
+  for (std::size_t i = 0; i < kHighControls.size(); ++i)
+    if (kHighControls[i] != 0 && kHighControls[i] == u) return int(0x80 + i);
+  return -1;
+}
+
+} // namespace
+
+bool isAnsiChar(QChar c) { return ansiCode(c) >= 0; }
+
+QByteArray toAnsi(const QString& text) {
+  QByteArray out;
+  out.reserve(text.size());
+  for (QChar c : text) {
+    const int code = ansiCode(c);
+    out.append(code < 0 ? '?' : char(code));
+  }
+  return out;
+}
+
+QString fromAnsi(const QByteArray& bytes) {
+  QString out;
+  out.reserve(bytes.size());
+  for (char b : bytes) {
+    const auto code = static_cast<unsigned char>(b);
+    if (code >= 0x80 && code < 0xA0 && kHighControls[code - 0x80] != 0)
+      out.append(QChar(kHighControls[code - 0x80]));
+    else
+      out.append(QChar(code));
+  }
+  return out;
+}
+
+} // namespace zenfo

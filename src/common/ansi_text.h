@@ -1,0 +1,22 @@
+// Texts of the files that leave the program in the Windows ANSI code page (Windows-1252): the
+// conversion both ways and the test of a character, so a field that feeds such a file can refuse
+// what the file cannot hold as it is typed.
+#pragma once
+
+#include <QByteArray>
+#include <QChar>
+#include <QString>
+
+namespace zenfo {
+
+// True when the character has a place in Windows-1252.
+bool isAnsiChar(QChar c);
+
+// The text in Windows-1252; a character without a place there becomes "?".
+QByteArray toAnsi(const QString& text);
+
+// Bytes of Windows-1252 as text; the five codes the page leaves unassigned pass through as the
+// control characters of the same value.
+QString fromAnsi(const QByteArray& bytes);
+
+} // namespace zenfo

@@ -1,0 +1,155 @@
+#include "journals/journal_mechanics.h"
+
+#include "common/data_file_images.h"
+#include "common/numbers.h"
+#include "common/records/table.h"
+
+namespace zenfo {
+
+Currency amountOfText(const QString& text) {
+  Currency value;
+  if (!parseAmount(text, value)) return {};
+  return value;
+}
+
+Currency JournalLine::taxable() const { return amountOfText(taxableText); }
+Currency JournalLine::vat() const { return amountOfText(vatText); }
+Currency JournalEntry::total() const { return amountOfText(totalText); }
+
+std::optional<QString> LineVat::vatText() const {
+  switch (kind) {
+    case Blank: return formatAmount(Currency());
+    case ZeroRate: return QString();
+    case Computed: return vat.isZero() ? QString() : formatAmount(vat);
+    case Unknown:
+    case Refused: break;
+  }
+  return std::nullopt;
+}
+
+LineVat lineVatFor(const QString& code, const std::optional<VatCodeRecord>& found, Currency taxable,
+                   JournalSide side) {
+  LineVat result;
+  if (code.trimmed().isEmpty()) return result;
+  if (!found) {
+    result.kind = LineVat::Unknown;
+    return result;
+  }
+  if (found->NonDeductiblePercent > 0) {
+    if (side == JournalSide::Sales) {
+      result.kind = LineVat::Refused;
+      return result;
+    }
+    result.notice = QStringLiteral("Iva indetraibile");
+  }
+  if (Currency::fromDouble(found->VatRate).isZero()) {
+    result.kind = LineVat::ZeroRate;
+    result.notice = found->VatDescription;
+    return result;
+  }
+  result.kind = LineVat::Computed;
+  result.vat = lineVat(taxable, Currency::fromDouble(found->VatRate));
+  return result;
+}
+
+std::optional<VatCodeRecord> findVatCode(const QString& code) {
+  if (code.trimmed().isEmpty() || VatCodeFile == 0) return std::nullopt;
+  const Read<VatCodeRecord> found = Table<VatCodeRecord>("civa", VatCodeFile).findBy<&VatCodeRecord::VatCode>(code);
+  if (!found || found.record.VatCode != code) return std::nullopt;
+  return found.record;
+}
+
+LineVat ComputeLineVat(const QString& code, Currency taxable, JournalSide side) {
+  return lineVatFor(code, findVatCode(code), taxable, side);
+}
+
+JournalTotals RecalcTotals(const JournalEntry& entry, int lineCount) {
+  JournalTotals totals;
+  for (int i = 0; i < lineCount && i < MaxJournalLines; ++i) {
+    totals.taxable += entry.lines[i].taxable();
+    totals.vat += entry.lines[i].vat();
+  }
+  totals.document = totals.taxable + totals.vat;
+  return totals;
+}
+
+std::optional<QString> balanceDifference(Currency documentTotal, Currency linesTotal) {
+  Currency d = documentTotal - linesTotal;
+  if (d.isNegative()) d = -d;
+  d = roundToCentHalfUp(d);
+  if (d.isZero()) return std::nullopt;
+  return formatNumber(d, u"#0.00");
+}
+
+QString DocumentNumberKey(const QString& typed, bool sectional) {
+  const int width = sectional ? 4 : 5;
+  const QString zeros = QString(std::max<qsizetype>(0, width - typed.size()), u'0');
+  return (sectional ? QStringLiteral("2") : QString()) + zeros + typed;
+}
+
+TypedDocumentNumber typedDocumentNumber(const QString& stored) {
+  TypedDocumentNumber typed;
+  QString digits = stored;
+  if (stored.size() == 5 && stored.startsWith(u'2')) {
+    typed.sectional = true;
+    digits = stored.mid(1);
+  }
+  while (digits.size() > 1 && digits.startsWith(u'0')) digits.remove(0, 1);
+  typed.number = digits;
+  return typed;
+}
+
+double imageDocumentNumber(const QString& stored) {
+  bool ok = false;
+  const double value = stored.toDouble(&ok);
+  return ok ? value : 0;
+}
+
+Outcome EntryCheck::refusal() const {
+  Outcome outcome = Outcome::refusal(message, title, focus, style);
+  outcome.beep = beep;
+  return outcome;
+}
+
+std::optional<Outcome> firstRefusal(const EntryChecks& checks, const JournalEntry& entry) {
+  for (const EntryCheck& check : checks)
+    if (check.fails(entry)) return check.refusal();
+  return std::nullopt;
+}
+
+EntryChecks lineChecks(int lineCount, bool withAccounts) {
+  EntryChecks checks;
+  for (int i = 0; i < lineCount && i < MaxJournalLines; ++i) {
+    const QString n = QString::number(i);
+    const QString account = QStringLiteral("controp(%1)").arg(n);
+    const QString taxable = QStringLiteral("imponibile(%1)").arg(n);
+    const QString code = QStringLiteral("codiva(%1)").arg(n);
+    auto line = [i](const JournalEntry& e) -> const JournalLine& { return e.lines[i]; };
+    auto noAccount = [line](const JournalEntry& e) { return line(e).account.isEmpty(); };
+    auto noCode = [line](const JournalEntry& e) { return line(e).vatCode.trimmed().isEmpty(); };
+    auto hasTaxable = [line](const JournalEntry& e) { return !line(e).taxable().isZero(); };
+    auto hasVat = [line](const JournalEntry& e) { return !line(e).vat().isZero(); };
+    if (withAccounts) {
+      checks.push_back({[=](const JournalEntry& e) { return !noAccount(e) && !hasTaxable(e); },
+                        QStringLiteral("E' STATO INSERITO IL CONTO MA NON L'IMPONIBILE"), QStringLiteral("Errore"), taxable});
+      checks.push_back({[=](const JournalEntry& e) { return noAccount(e) && hasTaxable(e); },
+                        QStringLiteral("E' STATO INSERITO L'IMPONIBILE MA NON IL CONTO "), QStringLiteral("Errore"), account});
+      checks.push_back({[=](const JournalEntry& e) { return hasTaxable(e) && noCode(e); },
+                        QStringLiteral("E' STATO INSERITO L'IMPONIBILE MA NON IL CODICE IVA"), QStringLiteral("Errore"), code});
+      checks.push_back({[=](const JournalEntry& e) { return hasVat(e) && noAccount(e); },
+                        QStringLiteral("E' STATO INSERITO UN IMPORTO IVA MA NON IL CONTO"), QStringLiteral("Errore"), account});
+      checks.push_back({[=](const JournalEntry& e) { return hasVat(e) && noCode(e); },
+                        QStringLiteral("E' STATO INSERITO UN IMPORTO IVA MA NON IL CODICE IVA"), QStringLiteral("Errore"), code});
+    } else {
+      checks.push_back({[=](const JournalEntry& e) { return !noCode(e) && !hasTaxable(e); },
+                        QStringLiteral("NON E' STATO INSERITO L'IMPONIBILE"), QStringLiteral("Errore"), QString()});
+      checks.push_back({[=](const JournalEntry& e) { return hasTaxable(e) && noCode(e); },
+                        QStringLiteral("E' STATO INSERITO L'IMPONIBILE MA NON IL CODICE IVA"), QStringLiteral("Errore"), code});
+      checks.push_back({[=](const JournalEntry& e) { return hasVat(e) && noCode(e); },
+                        QStringLiteral("E' STATO INSERITO UN IMPORTO IVA MA NON IL CODICE IVA"), QStringLiteral("Errore"), code});
+    }
+  }
+  return checks;
+}
+
+} // namespace zenfo

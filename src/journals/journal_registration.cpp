@@ -1,0 +1,305 @@
+#include "journals/journal_registration.h"
+
+#include "common/archive_errors.h"
+#include "common/counters.h"
+#include "common/data_file_access.h"
+#include "common/data_file_images.h"
+#include "common/dates.h"
+#include "common/due_date_plan.h"
+#include "common/globals.h"
+#include "common/message.h"
+#include "common/numbers.h"
+#include "common/records/table.h"
+#include "journals/held_resources.h"
+#include "journals/journal_revision.h"
+#include "journals/party_defaults.h"
+#include "masterdata/accounts_file.h"
+
+#include <vector>
+
+namespace zenfo {
+
+namespace {
+
+const QString ErrorTitle = QStringLiteral("Errore");
+const QString DuplicateMessage = QStringLiteral("Fattura già registrata");
+
+constexpr int16_t SalesJournalArchive = 5;
+constexpr int16_t EntryLinesArchive = 25;
+constexpr int16_t CustomerDueArchive = 17;
+constexpr int16_t PartyDefaultsArchive = 51;
+
+// What the registration learns from the chart and the VAT table before it writes: read before
+// any lock, so a name gone on another workstation refuses as its field would.
+struct ResolvedEntry {
+  QString partyKey;
+  QString paymentTerms;
+  std::array<QString, MaxJournalLines> accountKeys;
+  std::array<QString, MaxJournalLines> vatRateTexts;
+};
+
+Outcome staleField(const QString& focus) { return Outcome::beepOnly(focus); }
+
+std::optional<Outcome> resolve(const JournalProfile& profile, const JournalEntry& entry, ResolvedEntry& resolved) {
+  const Read<AccountRecord> party = findAccountByName(entry.party);
+  const QString partyKind = profile.side == JournalSide::Sales ? CustomerKind : SupplierKind;
+  if (!party || party.record.AccountType != partyKind) return staleField(QStringLiteral("Text5"));
+  resolved.partyKey = party.key;
+  resolved.paymentTerms = party.record.PaymentTerms;
+  for (int i = 0; i < profile.lineCount; ++i) {
+    const JournalLine& line = entry.lines[i];
+    if (profile.accounts && !line.account.isEmpty()) {
+      const Read<AccountRecord> account = findAccountByName(line.account);
+      if (!account || account.record.AccountType != ContoKind)
+        return staleField(QStringLiteral("controp(%1)").arg(i));
+      resolved.accountKeys[i] = account.key;
+    }
+    if (!line.vatCode.trimmed().isEmpty()) {
+      const std::optional<VatCodeRecord> code = findVatCode(line.vatCode);
+      const LineVat vat = lineVatFor(line.vatCode, code, line.taxable(), profile.side);
+      if (vat.keepsFocus()) return staleField(QStringLiteral("codiva(%1)").arg(i));
+      resolved.vatRateTexts[i] = numberText(code->VatRate);
+    }
+  }
+  return std::nullopt;
+}
+
+// The due dates the document will get, planned before anything is locked: terms that are gone
+// from "cpag" are told now, and the document then gets none.
+std::vector<PlannedDueDate> plannedDueDates(const JournalProfile& profile, const JournalEntry& entry,
+                                            const ResolvedEntry& resolved, const QString& documentDate) {
+  if (profile.dueDates != DueDateRule::Terms || resolved.paymentTerms.isEmpty() || entry.total().isZero()) return {};
+  OpenPaymentTermsFile();
+  if (PaymentTermsFile == 0) return {};
+  const Read<PaymentTermsRecord> terms =
+      Table<PaymentTermsRecord>("cpag", PaymentTermsFile).findBy<&PaymentTermsRecord::TermsDescription>(resolved.paymentTerms);
+  ClosePaymentTermsFile();
+  if (!terms || terms.record.TermsDescription != resolved.paymentTerms) {
+    beep();
+    ShowMessage(QStringLiteral("La condizione di pagamento ") + resolved.paymentTerms +
+                    QStringLiteral(" non risulta più registrata"),
+                48, ErrorTitle);
+    return {};
+  }
+  // Under split payment the customer pays the taxable amount; the VAT goes to the treasury.
+  const Currency amount = entry.splitPayment ? RecalcTotals(entry, profile.lineCount).taxable : entry.total();
+  return planDueDates(terms.record, amount, DateToKey(documentDate));
+}
+
+// Inserts `record` under the next number of `counter`, moving on while the key is taken; the
+// insert is reported at `position`. False on a failure, reported.
+template <typename R>
+bool insertNumbered(const Table<R>& table, const char* counter, int16_t readPosition, int16_t writePosition,
+                    int16_t insertPosition, const R& record) {
+  for (;;) {
+    const std::optional<int32_t> number = takeCounterNumber(counter, readPosition, writePosition);
+    if (!number) return false;
+    const int16_t status = table.put(counterKey(counter, *number), record, isam::InsertOnly);
+    if (status == isam::Duplicate) continue;
+    IsamStatus = status;
+    ReportArchiveError(status, OpWrite, table.archive(), insertPosition);
+    return status == isam::Ok;
+  }
+}
+
+bool journalHasOtherLine(const Table<SalesJournalRecord>& journal, const QString& key, const QString& ownRegistration) {
+  if (ownRegistration.isEmpty()) return bool(journal.findBy<&SalesJournalRecord::DocumentNumber>(key));
+  bool other = false;
+  journal.scan(Table<SalesJournalRecord>::on<&SalesJournalRecord::DocumentNumber>, KeyText(key), KeyText(key),
+               Direction::Forward, [&](const Read<SalesJournalRecord>& line) {
+                 other = line.record.DocumentNumber == key && line.record.RegistrationNumber != ownRegistration;
+                 return !other;
+               });
+  return other;
+}
+
+} // namespace
+
+const JournalProfile& salesInvoiceProfile() {
+  static const JournalProfile profile = [] {
+    JournalProfile p;
+    p.defaultPrefix = SalesDefaultPrefix;
+    return p;
+  }();
+  return profile;
+}
+
+bool documentNumberRegistered(const QString& key, const QString& ownRegistration) {
+  OpenSalesJournalFile();
+  if (SalesJournalFile == 0) return false;
+  const bool found = journalHasOtherLine(Table<SalesJournalRecord>("iv", SalesJournalFile), key, ownRegistration);
+  CloseSalesJournalFile();
+  return found;
+}
+
+std::optional<Outcome> registrationRefusal(const JournalProfile& profile, const JournalEntry& entry,
+                                           const QString& documentDate, const QString& ownRegistration) {
+  const int lines = profile.lineCount;
+  EntryChecks checks{
+      {[](const JournalEntry& e) { return !isValidDateText(e.registrationDate, DateYearRule::WorkYearOnly); },
+       QStringLiteral("La data inserita non è valida"), ErrorTitle, QStringLiteral("text1")},
+      {[&](const JournalEntry&) { return !isValidDateText(documentDate, DateYearRule::Years1900To2099); },
+       QStringLiteral("La data inserita non è valida"), ErrorTitle, QStringLiteral("text3")},
+      {[&](const JournalEntry& e) { return DateToKey(e.registrationDate) < DateToKey(documentDate); },
+       QStringLiteral("La data di registrazione è precedente alla data del documento"), QString()},
+      {[](const JournalEntry& e) { return e.party.isEmpty(); }, QStringLiteral("NON E' STATO INSERITO IL CLIENTE"),
+       ErrorTitle, QStringLiteral("Text5")},
+      {[](const JournalEntry& e) { return e.documentNumber.toLongLong() == 0; },
+       QStringLiteral("NON E' STATO INSERITO IL NUMERO DEL DOCUMENTO"), ErrorTitle, QStringLiteral("Text2")},
+      {[&](const JournalEntry& e) {
+         return documentNumberRegistered(DocumentNumberKey(e.documentNumber, e.sectional), ownRegistration);
+       },
+       DuplicateMessage, ErrorTitle, QStringLiteral("Text2")},
+  };
+  if (profile.requireTaxable)
+    checks.push_back({[lines](const JournalEntry& e) {
+                        return std::none_of(e.lines.begin(), e.lines.begin() + lines,
+                                            [](const JournalLine& l) { return !l.taxable().isZero(); });
+                      },
+                      QStringLiteral("Non è stato inserito nessun imponibile"), ErrorTitle, QString(), false});
+  // The journal tells a credit note by the sign of its amounts: a negative invoice would reopen
+  // as one.
+  if (profile.refuseNegativeTotal)
+    checks.push_back({[](const JournalEntry& e) { return e.total().isNegative(); },
+                      QStringLiteral("L'importo del documento non può essere negativo"), ErrorTitle,
+                      QStringLiteral("Text6")});
+  checks.push_back({[lines](const JournalEntry& e) {
+                      return balanceDifference(e.total(), RecalcTotals(e, lines).document).has_value();
+                    },
+                    QString(), BalanceTitle});
+  for (EntryCheck& check : lineChecks(lines, profile.accounts)) checks.push_back(std::move(check));
+
+  std::optional<Outcome> refusal = firstRefusal(checks, entry);
+  if (refusal && refusal->title == BalanceTitle)
+    refusal->message = *balanceDifference(entry.total(), RecalcTotals(entry, lines).document);
+  return refusal;
+}
+
+SalesJournalRecord salesJournalLine(const JournalProfile& profile, const JournalEntry& entry, int line,
+                                    const QString& partyKey, const QString& accountKey, const QString& vatRateText,
+                                    const QString& registrationNumber) {
+  const JournalLine& typed = entry.lines[line];
+  const Currency taxable = profile.negated ? -typed.taxable() : typed.taxable();
+  const Currency vat = profile.negated ? -typed.vat() : typed.vat();
+  SalesJournalRecord record;
+  record.Month = entry.registrationDate.mid(3, 2);
+  record.DocumentNumber = DocumentNumberKey(entry.documentNumber, entry.sectional);
+  record.DocumentDate = entry.documentDate;
+  record.PartyKey = partyKey;
+  record.TaxableAmount = taxable.toDouble();
+  record.VatCode = typed.vatCode;
+  record.VatRateText = vatRateText;
+  record.VatAmount = vat.toDouble();
+  record.RegistrationDate = entry.registrationDate;
+  record.AccountKey = profile.accounts ? accountKey : QString();
+  record.DateNumberKey = DateToKey(entry.registrationDate) + record.DocumentNumber;
+  record.RegistrationNumber = registrationNumber;
+  record.NoAccountFlag = profile.accounts ? 0 : 1;
+  record.SplitPaymentFlag = entry.splitPayment && !vat.isZero() ? QStringLiteral("1") : QString();
+  return record;
+}
+
+EntryLineRecord typedEntryLine(const JournalEntry& entry, int line, const QString& registrationNumber) {
+  const JournalLine& typed = entry.lines[line];
+  EntryLineRecord record;
+  record.RegistrationNumber = registrationNumber;
+  record.AccountNameText = typed.account;
+  record.TaxableText = typed.taxableText;
+  record.VatCode = typed.vatCode;
+  record.VatText = typed.vatText;
+  return record;
+}
+
+Outcome registerJournalDocument(const JournalProfile& profile, const JournalEntry& typed, JournalRegistration& done,
+                                const LoadedRegistration* replaced) {
+  JournalEntry entry = typed;
+  if (isBlankDateMask(entry.documentDate) || entry.documentDate == YearDateMask || entry.documentDate.trimmed().isEmpty())
+    entry.documentDate = entry.registrationDate;
+  done.documentDate = entry.documentDate;
+  const QString own = replaced ? replaced->registrationNumber : QString();
+
+  if (replaced)
+    if (std::optional<Outcome> changed = changedSinceLoaded(*replaced)) return *changed;
+  if (std::optional<Outcome> refusal = registrationRefusal(profile, entry, entry.documentDate, own)) return *refusal;
+  ResolvedEntry resolved;
+  if (std::optional<Outcome> stale = resolve(profile, entry, resolved)) return *stale;
+  const std::vector<PlannedDueDate> dueDates = plannedDueDates(profile, entry, resolved, entry.documentDate);
+  const QString documentKey = DocumentNumberKey(entry.documentNumber, entry.sectional);
+
+  const CounterLock lock("iv");
+  if (!lock.held()) return Outcome::failure();
+
+  OpenFiles files;
+  files.open(OpenSalesJournalFile, CloseSalesJournalFile, SalesJournalFile)
+      .open(OpenEntryLineFile, CloseEntryLineFile, EntryLineFile)
+      .open(OpenCustomerDueFile, CloseCustomerDueFile, CustomerDueFile)
+      .open(OpenPartyDefaultFile, ClosePartyDefaultFile, PartyDefaultFile);
+  if (!files.ok() || CounterFile == 0) return Outcome::failure();
+  const Table<CounterRecord> counters("pr", CounterFile);
+  const Table<SalesJournalRecord> journal("iv", SalesJournalFile);
+  const Table<EntryLineRecord> typedLines("tt", EntryLineFile);
+  const Table<DueDateRecord> dues("sd", CustomerDueFile);
+  const Table<PartyDefaultRecord> defaults("nx", PartyDefaultFile);
+
+  if (replaced)
+    if (std::optional<Outcome> changed = changedSinceLoaded(*replaced, journal, dues)) return *changed;
+  // Another workstation may have registered the number since the first look.
+  if (journalHasOtherLine(journal, documentKey, own))
+    return Outcome::refusal(DuplicateMessage, QString(), QStringLiteral("Text2"));
+
+  TableUnit unit(counters, journal, typedLines, dues, defaults);
+  if (!unit.ok()) {
+    IsamStatus = unit.status();
+    ReportArchiveError(unit.status(), OpWrite, SalesJournalArchive, 246);
+    return Outcome::failure();
+  }
+  if (replaced && !removeLoaded(*replaced, journal, dues)) return Outcome::failure();
+  const std::optional<int32_t> number = takeCounterNumber("iv", 244, 245);
+  if (!number) return Outcome::failure();
+  const QString registrationNumber = formatNumber(*number, u"00000000");
+
+  for (int i = 0; i < profile.lineCount; ++i) {
+    if (entry.lines[i].taxable().isZero()) continue;
+    const SalesJournalRecord line = salesJournalLine(profile, entry, i, resolved.partyKey, resolved.accountKeys[i],
+                                                     resolved.vatRateTexts[i], registrationNumber);
+    if (!insertNumbered(journal, "iv", 244, 245, 246, line)) return Outcome::failure();
+  }
+  for (int i = 0; i < profile.lineCount; ++i) {
+    const JournalLine& line = entry.lines[i];
+    const bool typedLine = profile.accounts ? !line.account.isEmpty() : !line.taxable().isZero();
+    if (typedLine && !insertNumbered(typedLines, "dati", 247, 248, 250, typedEntryLine(entry, i, registrationNumber)))
+      return Outcome::failure();
+  }
+  for (const PlannedDueDate& planned : dueDates) {
+    DueDateRecord due;
+    due.InvoiceNumber = documentKey;
+    due.InvoiceDate = DateToKey(entry.documentDate);
+    due.PartyKey = resolved.partyKey;
+    due.DueAmount = planned.DueAmount.toDouble();
+    due.DueDate = planned.DueDate;
+    due.PartyDueKey = resolved.partyKey + planned.DueDate;
+    due.PaymentKind = planned.PaymentKind;
+    if (!insertNumbered(dues, "scaclird", 66, 67, 68, due)) return Outcome::failure();
+  }
+  if (!replaced && !profile.defaultPrefix.isEmpty()) {
+    const int16_t status = storePartyDefault(defaults, profile.defaultPrefix, resolved.partyKey, resolved.accountKeys[0],
+                                             entry.lines[0].vatCode);
+    IsamStatus = status;
+    ReportArchiveError(status, OpWrite, PartyDefaultsArchive, 4339);
+    if (status != isam::Ok) return Outcome::failure();
+  }
+  if (const int16_t status = unit.commit(); status != isam::Ok) {
+    IsamStatus = status;
+    ReportArchiveError(status, OpWrite, SalesJournalArchive, 246);
+    return Outcome::failure();
+  }
+  done.documentNumberKey = documentKey;
+  done.registrationNumber = registrationNumber;
+  return Outcome::success(registrationNumber);
+}
+
+Outcome RegisterSalesInvoice(const JournalEntry& entry, JournalRegistration& done) {
+  return registerJournalDocument(salesInvoiceProfile(), entry, done);
+}
+
+} // namespace zenfo

@@ -1,0 +1,71 @@
+// Registering a document of a sales-side journal window: the checks as a table, then, under the
+// lock of the counter "iv", the registration number, the journal lines, the typed lines, the
+// due dates and the party default, all written as one engine unit. A window is its profile:
+// what it stores, what it checks before the balance, which due dates it writes.
+#pragma once
+
+#include "common/forms/outcome.h"
+#include "common/records/journal_records.h"
+#include "journals/journal_entry.h"
+#include "journals/journal_mechanics.h"
+
+#include <QString>
+
+namespace zenfo {
+
+enum class DueDateRule {
+  None,
+  Terms, // the party's payment terms, for a document total that is not 0
+};
+
+struct JournalProfile {
+  JournalSide side = JournalSide::Sales;
+  int lineCount = 9;
+  bool accounts = true;       // lines name a revenue or cost account
+  bool negated = false;       // amounts stored with their sign turned (credit notes)
+  bool refuseNegativeTotal = true;
+  bool requireTaxable = true; // "Non è stato inserito nessun imponibile" before the balance
+  DueDateRule dueDates = DueDateRule::Terms;
+  QString defaultPrefix;      // "FV", "FA"; empty: the window keeps no party default
+};
+
+// The sales invoice window's profile.
+const JournalProfile& salesInvoiceProfile();
+
+// What a registration wrote, for the window that follows it up.
+struct JournalRegistration {
+  QString documentDate;       // text3 as registered (the registration date when left blank)
+  QString documentNumberKey;  // "00017", "20017"
+  QString registrationNumber; // "00000042"
+};
+
+// A registration as a revision window loaded it (journal_revision.h).
+struct LoadedRegistration;
+
+// Every refusal of `profile` for `entry`, in order, up to the first failing one; `documentDate`
+// is the document date the registration uses. Reads "iv" for the duplicate number.
+std::optional<Outcome> registrationRefusal(const JournalProfile& profile, const JournalEntry& entry,
+                                           const QString& documentDate, const QString& ownRegistration = {});
+
+// Whether a journal line other than those of `ownRegistration` carries the document number key.
+// Opens and closes "iv".
+bool documentNumberRegistered(const QString& key, const QString& ownRegistration = {});
+
+// Checks and registers; Done with the registration in `done`. A refusal or a failure writes
+// nothing and takes no number. `done` also gets the document date used when refused. With
+// `replaced`, the document takes the place of that registration in the same unit: its journal
+// lines and its open due dates go, its own lines are no duplicate, no party default is stored.
+Outcome registerJournalDocument(const JournalProfile& profile, const JournalEntry& entry, JournalRegistration& done,
+                                const LoadedRegistration* replaced = nullptr);
+
+// The sales invoice of mcfv.
+Outcome RegisterSalesInvoice(const JournalEntry& entry, JournalRegistration& done);
+
+// The journal line `line` of a registration, from a cleared record.
+SalesJournalRecord salesJournalLine(const JournalProfile& profile, const JournalEntry& entry, int line,
+                                    const QString& partyKey, const QString& accountKey, const QString& vatRateText,
+                                    const QString& registrationNumber);
+// The typed line `line` as the fields show it.
+EntryLineRecord typedEntryLine(const JournalEntry& entry, int line, const QString& registrationNumber);
+
+} // namespace zenfo

@@ -1,0 +1,170 @@
+#include "journals/journal_revision.h"
+
+#include "common/archive_errors.h"
+#include "common/data_file_access.h"
+#include "common/data_file_images.h"
+#include "common/dates.h"
+#include "common/globals.h"
+#include "common/numbers.h"
+#include "journals/held_resources.h"
+#include "journals/journal_mechanics.h"
+#include "masterdata/accounts_file.h"
+
+namespace zenfo {
+
+namespace {
+
+const QString ErrorTitle = QStringLiteral("Errore");
+constexpr int16_t SalesJournalArchive = 5;
+constexpr int16_t CustomerDueArchive = 17;
+
+KeyedRecords<SalesJournalRecord> linesOf(const Table<SalesJournalRecord>& journal, const QString& registrationNumber) {
+  KeyedRecords<SalesJournalRecord> lines;
+  if (registrationNumber.isEmpty()) return lines;
+  journal.scan(Table<SalesJournalRecord>::on<&SalesJournalRecord::RegistrationNumber>, KeyText(registrationNumber),
+               KeyText(registrationNumber), Direction::Forward, [&](const Read<SalesJournalRecord>& line) {
+                 if (line.record.RegistrationNumber == registrationNumber) lines.emplace_back(line.key, line.record);
+                 return true;
+               });
+  return lines;
+}
+
+// The due dates of one document: the party's, with its number and its date, so a due date of
+// an earlier year's document that carries the same number is never taken for this one's.
+KeyedRecords<DueDateRecord> documentDueDates(const Table<DueDateRecord>& dues, const SalesJournalRecord& header) {
+  KeyedRecords<DueDateRecord> found;
+  if (header.PartyKey.isEmpty()) return found;
+  const QString dateKey = DateToKey(header.DocumentDate);
+  dues.scan(Table<DueDateRecord>::on<&DueDateRecord::PartyKey>, KeyText(header.PartyKey), KeyText(header.PartyKey),
+            Direction::Forward, [&](const Read<DueDateRecord>& due) {
+              if (due.record.PartyKey == header.PartyKey && due.record.InvoiceNumber == header.DocumentNumber &&
+                  due.record.InvoiceDate == dateKey)
+                found.emplace_back(due.key, due.record);
+              return true;
+            });
+  return found;
+}
+
+bool isPaid(const DueDateRecord& due) { return !due.PaymentDate.isEmpty(); }
+
+Outcome closingRefusal(const QString& message) { return Outcome::refusal(message, ErrorTitle).closing(); }
+
+} // namespace
+
+bool LoadedRegistration::anyDuePaid() const {
+  return std::any_of(dueDates.begin(), dueDates.end(), [](const auto& due) { return isPaid(due.second); });
+}
+
+LoadedRegistration LoadRegistrationForRevision(const JournalProfile& profile, const QString& registrationNumber) {
+  LoadedRegistration loaded;
+  loaded.registrationNumber = registrationNumber;
+  OpenSalesJournalFile();
+  if (SalesJournalFile != 0) loaded.journalLines = linesOf(Table<SalesJournalRecord>("iv", SalesJournalFile), registrationNumber);
+  CloseSalesJournalFile();
+  if (!loaded.found()) return loaded;
+
+  const SalesJournalRecord& header = loaded.journalLines.front().second;
+  JournalEntry& entry = loaded.entry;
+  entry.registrationDate = header.RegistrationDate;
+  const TypedDocumentNumber number = typedDocumentNumber(header.DocumentNumber);
+  entry.documentNumber = number.number;
+  entry.sectional = number.sectional;
+  entry.documentDate = header.DocumentDate;
+  if (const Read<AccountRecord> party = readAccount(header.PartyKey)) entry.party = party.record.AccountName;
+  entry.splitPayment = std::any_of(loaded.journalLines.begin(), loaded.journalLines.end(),
+                                   [](const auto& line) { return line.second.SplitPaymentFlag == u"1"; });
+
+  OpenEntryLineFile();
+  if (EntryLineFile != 0) {
+    int next = 0;
+    Table<EntryLineRecord>("tt", EntryLineFile)
+        .scan(Table<EntryLineRecord>::on<&EntryLineRecord::RegistrationNumber>, KeyText(registrationNumber),
+              KeyText(registrationNumber), Direction::Forward, [&](const Read<EntryLineRecord>& typed) {
+                if (typed.record.RegistrationNumber != registrationNumber) return true;
+                entry.lines[next++] = {typed.record.AccountNameText, typed.record.TaxableText, typed.record.VatCode,
+                                       typed.record.VatText};
+                return next < profile.lineCount;
+              });
+  }
+  CloseEntryLineFile();
+  entry.totalText = formatAmount(RecalcTotals(entry, profile.lineCount).document);
+
+  OpenCustomerDueFile();
+  if (CustomerDueFile != 0) loaded.dueDates = documentDueDates(Table<DueDateRecord>("sd", CustomerDueFile), header);
+  CloseCustomerDueFile();
+  return loaded;
+}
+
+std::optional<Outcome> revisionBlocked(const LoadedRegistration& loaded) {
+  if (!loaded.found()) return closingRefusal(ChangedElsewhereMessage);
+  if (loaded.anyDuePaid()) return closingRefusal(PaidDueDatesMessage);
+  return std::nullopt;
+}
+
+std::optional<Outcome> changedSinceLoaded(const LoadedRegistration& loaded, const Table<SalesJournalRecord>& journal,
+                                          const Table<DueDateRecord>& dues) {
+  if (!loaded.found() || linesOf(journal, loaded.registrationNumber) != loaded.journalLines)
+    return closingRefusal(ChangedElsewhereMessage);
+  const KeyedRecords<DueDateRecord> now = documentDueDates(dues, loaded.journalLines.front().second);
+  if (std::any_of(now.begin(), now.end(), [](const auto& due) { return isPaid(due.second); }))
+    return closingRefusal(PaidDueDatesMessage);
+  if (now != loaded.dueDates) return closingRefusal(ChangedElsewhereMessage);
+  return std::nullopt;
+}
+
+std::optional<Outcome> changedSinceLoaded(const LoadedRegistration& loaded) {
+  OpenFiles files;
+  files.open(OpenSalesJournalFile, CloseSalesJournalFile, SalesJournalFile)
+      .open(OpenCustomerDueFile, CloseCustomerDueFile, CustomerDueFile);
+  if (!files.ok()) return Outcome::failure();
+  return changedSinceLoaded(loaded, Table<SalesJournalRecord>("iv", SalesJournalFile),
+                            Table<DueDateRecord>("sd", CustomerDueFile));
+}
+
+bool removeLoaded(const LoadedRegistration& loaded, const Table<SalesJournalRecord>& journal,
+                  const Table<DueDateRecord>& dues) {
+  for (const auto& [key, line] : loaded.journalLines) {
+    IsamStatus = journal.remove(key);
+    ReportArchiveError(IsamStatus, OpDelete, SalesJournalArchive, 600);
+    if (IsamStatus != isam::Ok) return false;
+  }
+  for (const auto& [key, due] : loaded.dueDates) {
+    if (isPaid(due)) continue;
+    IsamStatus = dues.remove(key);
+    ReportArchiveError(IsamStatus, OpDelete, CustomerDueArchive, 601);
+    if (IsamStatus != isam::Ok) return false;
+  }
+  return true;
+}
+
+Outcome reviseRegistration(const JournalProfile& profile, const LoadedRegistration& loaded, const JournalEntry& entry,
+                           JournalRegistration& done) {
+  return registerJournalDocument(profile, entry, done, &loaded);
+}
+
+Outcome deleteRegistration(const LoadedRegistration& loaded) {
+  const CounterLock lock("iv");
+  if (!lock.held()) return Outcome::failure();
+  OpenFiles files;
+  files.open(OpenSalesJournalFile, CloseSalesJournalFile, SalesJournalFile)
+      .open(OpenCustomerDueFile, CloseCustomerDueFile, CustomerDueFile);
+  if (!files.ok()) return Outcome::failure();
+  const Table<SalesJournalRecord> journal("iv", SalesJournalFile);
+  const Table<DueDateRecord> dues("sd", CustomerDueFile);
+  if (std::optional<Outcome> changed = changedSinceLoaded(loaded, journal, dues)) return *changed;
+  TableUnit unit(journal, dues);
+  if (!unit.ok()) {
+    IsamStatus = unit.status();
+    ReportArchiveError(IsamStatus, OpDelete, SalesJournalArchive, 600);
+    return Outcome::failure();
+  }
+  if (!removeLoaded(loaded, journal, dues)) return Outcome::failure();
+  if (const int16_t status = unit.commit(); status != isam::Ok) {
+    IsamStatus = status;
+    ReportArchiveError(status, OpDelete, SalesJournalArchive, 600);
+    return Outcome::failure();
+  }
+  return Outcome::success(loaded.registrationNumber);
+}
+
+} // namespace zenfo

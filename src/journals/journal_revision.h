@@ -1,0 +1,68 @@
+// Correcting or cancelling a registration of the sales journal. Opening reads the registration
+// and deletes nothing: its journal lines, its lines as typed and the document's due dates (the
+// party's, of the same number and document date). "&Registra" replaces it and "&Elimina"
+// deletes it, each as one engine unit under the lock of "iv", after reading it again: a
+// registration changed or removed meanwhile on another workstation is left alone, and a
+// document with paid due dates is not touched until the payment is cancelled.
+#pragma once
+
+#include "common/forms/outcome.h"
+#include "common/records/due_date_record.h"
+#include "common/records/journal_records.h"
+#include "common/records/table.h"
+#include "journals/journal_entry.h"
+#include "journals/journal_registration.h"
+
+#include <QString>
+
+#include <utility>
+#include <vector>
+
+namespace zenfo {
+
+inline const QString PaidDueDatesMessage =
+    QStringLiteral("Il documento ha scadenze già pagate: annullare prima il pagamento");
+inline const QString ChangedElsewhereMessage =
+    QStringLiteral("La registrazione è stata variata o annullata su un'altra postazione");
+
+template <typename R>
+using KeyedRecords = std::vector<std::pair<QString, R>>;
+
+struct LoadedRegistration {
+  QString registrationNumber;
+  KeyedRecords<SalesJournalRecord> journalLines; // in key order; empty: nothing carries the number
+  KeyedRecords<DueDateRecord> dueDates;          // the document's, open and paid
+  JournalEntry entry;                            // as the window shows it
+
+  bool found() const { return !journalLines.empty(); }
+  bool anyDuePaid() const;
+};
+
+// Reads the registration `registrationNumber` for a window of `profile`: the header from its
+// first journal line, the lines from "tt" packed from line 0 in typed order, the total from the
+// lines, and the document's due dates.
+LoadedRegistration LoadRegistrationForRevision(const JournalProfile& profile, const QString& registrationNumber);
+
+// What stops a revision before anything else: nothing carries the number, or a due date of the
+// document is paid. Both close the window.
+std::optional<Outcome> revisionBlocked(const LoadedRegistration& loaded);
+
+// "&Registra": the typed document replaces the loaded registration under a new number.
+Outcome reviseRegistration(const JournalProfile& profile, const LoadedRegistration& loaded, const JournalEntry& entry,
+                           JournalRegistration& done);
+// "&Elimina": the registration's journal lines and the document's open due dates go.
+Outcome deleteRegistration(const LoadedRegistration& loaded);
+
+// The same before the lock, so a registration gone elsewhere is told as such rather than as a
+// duplicate of the document that replaced it.
+std::optional<Outcome> changedSinceLoaded(const LoadedRegistration& loaded);
+// Under the lock of "iv": the refusal that closes the window when the loaded journal lines are
+// no longer as loaded, or a due date of the document has been paid since.
+std::optional<Outcome> changedSinceLoaded(const LoadedRegistration& loaded, const Table<SalesJournalRecord>& journal,
+                                          const Table<DueDateRecord>& dues);
+// Inside the caller's unit: deletes the loaded journal lines and the document's open due dates,
+// each reported where it fails. False on a failure.
+bool removeLoaded(const LoadedRegistration& loaded, const Table<SalesJournalRecord>& journal,
+                  const Table<DueDateRecord>& dues);
+
+} // namespace zenfo

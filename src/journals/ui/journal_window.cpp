@@ -1,0 +1,212 @@
+#include "journals/ui/journal_window.h"
+
+#include "common/forms/forms.h"
+#include "common/globals.h"
+#include "common/lookups/name_fields.h"
+#include "common/message.h"
+#include "common/numbers.h"
+#include "journals/journal_mechanics.h"
+#include "journals/party_defaults.h"
+
+#include <QLineEdit>
+
+namespace zenfo {
+
+namespace {
+
+const QColor ComputedGrey = QColor(224, 224, 224);
+
+constexpr int LineTop = 1500;
+constexpr int LineStep = 360;
+
+QString lineName(const QString& pattern, int line) { return pattern.arg(line); }
+
+} // namespace
+
+ControlTable journalControls(int lines, const QString& sectionalCaption, const QString& secondButton) {
+  ControlTable table{
+      ctl::label("Label1", "Data reg.:", 240, 255, 1000, 255),
+      ctl::date("text1", 1320, 210, 1215, 285).tabIndex(0),
+      ctl::label("Label2", "N. fattura:", 2760, 255, 1000, 255),
+      ctl::text("Text2", 3840, 210, 1095, 285).maxLength(5).digitsOnly().selectAllOnFocus().tabIndex(1),
+      ctl::label("Label3", "Data fattura:", 5160, 255, 1140, 255),
+      ctl::date("text3", 6360, 210, 1215, 285).tabIndex(2),
+      ctl::label("Label5", "Cliente:", 240, 735, 1000, 255),
+      ctl::text("Text5", 1320, 690, 3615, 285).maxLength(30).tabIndex(3),
+      ctl::label("Label6", "Importo fattura:", 5040, 735, 1440, 255),
+      ctl::amount("Text6", 6600, 690, 1575, 285).background(ComputedGrey).tabIndex(4),
+      ctl::label("Label7", "Conto ", 240, 1200, 3495, 255),
+      ctl::label("Label8", "Imponibile", 3840, 1200, 1695, 255),
+      ctl::label("Label9", "Codice iva", 5640, 1200, 855, 255),
+      ctl::label("Label10", "Importo iva", 6600, 1200, 1575, 255),
+  };
+  int tab = 5;
+  for (int i = 0; i < lines; ++i) {
+    const int top = LineTop + i * LineStep;
+    table.push_back(ctl::text(lineName(LineAccount, i), 240, top, 3495, 285).maxLength(30).tabIndex(tab++));
+    table.push_back(ctl::amount(lineName(LineTaxable, i), 3840, top, 1695, 285).tabIndex(tab++));
+    table.push_back(ctl::text(lineName(LineVatCode, i), 5640, top, 855, 285).selectAllOnFocus().tabIndex(tab++));
+    table.push_back(ctl::amount(lineName(LineVatAmount, i), 6600, top, 1575, 285).background(ComputedGrey).tabIndex(tab++));
+  }
+  const int totalsTop = LineTop + lines * LineStep + 120;
+  table.push_back(ctl::amount("xxTotImp", 3840, totalsTop, 1695, 285).background(ComputedGrey).readOnly().noTabStop());
+  table.push_back(ctl::amount("xxTotIva", 6600, totalsTop, 1575, 285).background(ComputedGrey).readOnly().noTabStop());
+  const int boxesTop = totalsTop + 480;
+  table.push_back(ctl::check("Check9", "Split payment iva", 240, boxesTop, 2535, 255).tabIndex(tab++));
+  table.push_back(ctl::check("Check15", sectionalCaption, 240, boxesTop + 360, 4335, 255).tabIndex(tab++));
+  table.push_back(ctl::button("command1", "&Registra", 4920, boxesTop + 120, 1455, 375).tabIndex(tab++));
+  table.push_back(ctl::button("Command2", secondButton, 6720, boxesTop + 120, 1455, 375).tabIndex(tab++));
+  return table;
+}
+
+namespace {
+
+FormSpec journalFormSpec(const JournalWindowSpec& spec) {
+  FormSpec form;
+  form.name = spec.name;
+  form.caption = spec.caption;
+  form.width = 8520;
+  form.height = LineTop + spec.profile->lineCount * LineStep + 1560;
+  form.keypadDecimalAsComma = true;
+  if (spec.revision) {
+    form.placement = Placement::Centred;
+    form.closeBox = false;
+  }
+  return form;
+}
+
+} // namespace
+
+JournalWindow::JournalWindow(const JournalWindowSpec& spec)
+    : Form(journalFormSpec(spec), journalControls(spec.profile->lineCount, spec.sectionalCaption, spec.secondButton)), spec_(spec) {
+  wireRules();
+}
+
+void JournalWindow::load() {
+  setText("xxTotImp", formatAmount(Currency()));
+  setText("xxTotIva", formatAmount(Currency()));
+}
+
+void JournalWindow::wireRules() {
+  if (spec_.revision) {
+    // The dates read from the journal stay as they are when the operator passes through them.
+    onLeave("text1", [this] { return ValidateDateField(lineEdit("text1"), TodayText, CheckDateInWorkYear); });
+    onLeave("text3", [this] { return ValidateDateField(lineEdit("text3"), text("text1"), CheckDateInRange); });
+  } else {
+    useDateFieldRules(*this, "text1", CheckDateInWorkYear, [] { return TodayText; });
+    useDateFieldRules(*this, "text3", CheckDateInRange, [this] { return text("text1"); });
+  }
+  onLeave("Text2", [this] { return leaveNumber(); });
+  NameFieldOptions customer;
+  if (!spec_.revision) customer.whenAccepted([this](const std::string& key) { proposeCustomerDefault(key); });
+  useCustomerNameField(*this, "Text5", std::move(customer));
+  if (profile().accounts) useAccountNameField(*this, "controp(*)");
+  onLeave("imponibile(*)", [this](const ControlEvent& e) {
+    showTotals();
+    // The VAT code follows its taxable amount whichever way the operator left it.
+    setFocusTo(lineName(LineVatCode, e.index));
+    return LeaveResult::Accept;
+  });
+  onLeave("codiva(*)", [this](const ControlEvent& e) { return leaveVatCode(e.index); });
+  onChange("importoiva(*)", [](const ControlEvent& e) {
+    QPalette palette = e.widget->palette();
+    palette.setColor(QPalette::Base, e.form->palette().color(QPalette::Window));
+    e.widget->setPalette(palette);
+  });
+  onLeave("importoiva(*)", [this] { showTotals(); });
+  onClick("Check15", [this] { toggleSectionalRegister(); });
+}
+
+JournalEntry JournalWindow::typedEntry() const {
+  JournalEntry entry;
+  entry.registrationDate = typedDateOrEmpty(text("text1"));
+  entry.documentNumber = text("Text2");
+  entry.documentDate = typedDateOrEmpty(text("text3"));
+  entry.party = text("Text5");
+  entry.totalText = text("Text6");
+  entry.splitPayment = isChecked("Check9");
+  entry.sectional = isChecked("Check15");
+  for (int i = 0; i < profile().lineCount; ++i) {
+    JournalLine& line = entry.lines[i];
+    if (profile().accounts) line.account = text(lineName(LineAccount, i));
+    line.taxableText = text(lineName(LineTaxable, i));
+    line.vatCode = text(lineName(LineVatCode, i));
+    line.vatText = text(lineName(LineVatAmount, i));
+  }
+  return entry;
+}
+
+void JournalWindow::showEntry(const JournalEntry& entry) {
+  setText("text1", entry.registrationDate);
+  setText("text3", entry.documentDate);
+  setText("Text5", entry.party);
+  setChecked("Check9", entry.splitPayment);
+  setChecked("Check15", entry.sectional);
+  setText("Text2", entry.documentNumber);
+  for (int i = 0; i < profile().lineCount; ++i) {
+    const JournalLine& line = entry.lines[i];
+    if (profile().accounts) setText(lineName(LineAccount, i), line.account);
+    setText(lineName(LineTaxable, i), line.taxableText);
+    setText(lineName(LineVatCode, i), line.vatCode);
+    setText(lineName(LineVatAmount, i), line.vatText);
+  }
+  showTotals();
+  setText("Text6", entry.totalText.isEmpty() ? text("Text6") : entry.totalText);
+}
+
+void JournalWindow::clearForNextDocument() {
+  for (const char* name : {"Text2", "text3", "Text5", "Text6"}) setText(name, QString());
+  setChecked("Check9", false);
+  for (int i = 0; i < profile().lineCount; ++i)
+    for (const QString& pattern : {LineAccount, LineTaxable, LineVatCode, LineVatAmount})
+      if (has(lineName(pattern, i))) setText(lineName(pattern, i), QString());
+  setText("xxTotImp", formatAmount(Currency()));
+  setText("xxTotIva", formatAmount(Currency()));
+}
+
+void JournalWindow::showTotals() {
+  const JournalTotals totals = RecalcTotals(typedEntry(), profile().lineCount);
+  setText("Text6", formatAmount(totals.document));
+  setText("xxTotImp", formatAmount(totals.taxable));
+  setText("xxTotIva", formatAmount(totals.vat));
+}
+
+LeaveResult JournalWindow::leaveNumber() {
+  // A revision keeps the document date it loaded unless the operator emptied it.
+  if (!spec_.revision || typedDateOrEmpty(text("text3")).isEmpty()) setText("text3", text("text1"));
+  if (!documentNumberRegistered(DocumentNumberKey(text("Text2"), isChecked("Check15")), ownRegistration())) return LeaveResult::Accept;
+  beep();
+  ShowMessage(QStringLiteral("Fattura già registrata"), 48, QStringLiteral("Errore"));
+  return LeaveResult::KeepFocus;
+}
+
+LeaveResult JournalWindow::leaveVatCode(int line) {
+  const LineVat vat = ComputeLineVat(text(lineName(LineVatCode, line)), amountOfText(text(lineName(LineTaxable, line))),
+                                     profile().side);
+  if (vat.keepsFocus()) return LeaveResult::Refuse;
+  if (!vat.notice.isEmpty()) ShowMessage(vat.notice, 64, VatCodeTitle);
+  if (const std::optional<QString> shown = vat.vatText()) setText(lineName(LineVatAmount, line), *shown);
+  if (vat.recomputesTotals()) showTotals();
+  return LeaveResult::Accept;
+}
+
+void JournalWindow::toggleSectionalRegister() {
+  const bool sectional = isChecked("Check15");
+  QLineEdit* number = lineEdit("Text2");
+  if (spec_.revision) {
+    // A revision keeps a number that still fits the register's length.
+    if (sectional && number->text().size() > 4) number->clear();
+  } else {
+    number->clear();
+  }
+  number->setMaxLength(sectional ? 4 : 5);
+}
+
+void JournalWindow::proposeCustomerDefault(const std::string& customerKey) {
+  const std::optional<ProposedLine> proposed = LoadCustomerDefault(QString::fromStdString(customerKey));
+  if (!proposed) return;
+  setText(lineName(LineAccount, 0), proposed->accountName);
+  setText(lineName(LineVatCode, 0), proposed->vatCode);
+}
+
+} // namespace zenfo

@@ -1,0 +1,61 @@
+// What every sales-side journal window shares: the header (dates, number, party, document
+// amount), the lines of account, taxable amount, VAT code and VAT, the totals, the split-payment
+// and sectional-register boxes and the two buttons, with their field rules. A window adds its
+// name, caption, profile and what its "&Registra" does.
+#pragma once
+
+#include "common/forms/form.h"
+#include "journals/journal_entry.h"
+#include "journals/journal_registration.h"
+
+namespace zenfo {
+
+struct JournalWindowSpec {
+  QString name;
+  QString caption;
+  QString sectionalCaption;
+  QString secondButton = QStringLiteral("&Annulla"); // Command2
+  const JournalProfile* profile = nullptr;
+  bool revision = false; // opened modally on a registration: no presets, no party default
+};
+
+class JournalWindow : public Form {
+ public:
+  explicit JournalWindow(const JournalWindowSpec& spec);
+
+  const JournalProfile& profile() const { return *spec_.profile; }
+
+  // The fields as typed, and back.
+  JournalEntry typedEntry() const;
+  void showEntry(const JournalEntry& entry);
+  // Every field empty but the registration date and the sectional box, the totals 0.
+  void clearForNextDocument();
+  // Recomputes and shows the totals from the lines as they stand.
+  void showTotals();
+
+ protected:
+  void load() override;
+  // The registration the window revises: its own lines are no duplicate of its number.
+  void setOwnRegistration(const QString& registrationNumber) { ownRegistration_ = registrationNumber; }
+  QString ownRegistration() const { return ownRegistration_; }
+
+ private:
+  void wireRules();
+  LeaveResult leaveNumber();
+  LeaveResult leaveVatCode(int line);
+  void toggleSectionalRegister();
+  void proposeCustomerDefault(const std::string& customerKey);
+
+  JournalWindowSpec spec_;
+  QString ownRegistration_;
+};
+
+// The control table of a journal window of `lines` lines.
+ControlTable journalControls(int lines, const QString& sectionalCaption, const QString& secondButton);
+
+inline const QString LineAccount = QStringLiteral("controp(%1)");
+inline const QString LineTaxable = QStringLiteral("imponibile(%1)");
+inline const QString LineVatCode = QStringLiteral("codiva(%1)");
+inline const QString LineVatAmount = QStringLiteral("importoiva(%1)");
+
+} // namespace zenfo

@@ -1,0 +1,15 @@
+#include "journals/ui/journal_windows.h"
+
+#include "common/forms/window_commands.h"
+#include "journals/ui/mcfv.h"
+#include "journals/ui/mcfv2.h"
+
+namespace zenfo {
+
+void registerJournalWindows() {
+  registerWindow<mcfv>("b1", OpenMode::Child);
+  // Opened by the registration review, by name, once it has put the number in LookupText.
+  registerNamedWindow<mcfv2>(OpenMode::Modal);
+}
+
+} // namespace zenfo

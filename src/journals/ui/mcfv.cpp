@@ -1,0 +1,41 @@
+#include "journals/ui/mcfv.h"
+
+#include "common/document_image.h"
+#include "common/forms/outcome_presenter.h"
+
+namespace zenfo {
+
+namespace {
+
+JournalWindowSpec mcfvSpec() {
+  JournalWindowSpec spec;
+  spec.name = QString::fromLatin1(mcfv::WindowName);
+  spec.caption = QStringLiteral("Registrazione fattura vendita");
+  spec.sectionalCaption = QStringLiteral("Registra in registro sezionale separato ");
+  spec.profile = &salesInvoiceProfile();
+  return spec;
+}
+
+} // namespace
+
+mcfv::mcfv() : JournalWindow(mcfvSpec()) {
+  onClick("command1", [this] { registerInvoice(); });
+  onClick("Command2", [this] { unload(); });
+}
+
+void mcfv::registerInvoice() {
+  JournalRegistration done;
+  const Outcome outcome = RegisterSalesInvoice(typedEntry(), done);
+  setText("text3", done.documentDate);
+  if (!outcome.done()) {
+    presentOutcome(*this, outcome);
+    return;
+  }
+  clearForNextDocument();
+  ImageDocumentNumber = imageDocumentNumber(done.documentNumberKey);
+  ImageDocumentKind = 2;
+  OfferDocumentImage();
+  setFocusTo("text1");
+}
+
+} // namespace zenfo

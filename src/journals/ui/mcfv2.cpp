@@ -1,0 +1,59 @@
+#include "journals/ui/mcfv2.h"
+
+#include "common/forms/outcome_presenter.h"
+#include "common/globals.h"
+
+namespace zenfo {
+
+namespace {
+
+JournalWindowSpec mcfv2Spec() {
+  JournalWindowSpec spec;
+  spec.name = QString::fromLatin1(mcfv2::WindowName);
+  spec.caption = QStringLiteral("Revisione fattura vendita");
+  spec.sectionalCaption = QStringLiteral("Registra in registro sezionale separato");
+  spec.profile = &salesInvoiceProfile();
+  spec.secondButton = QStringLiteral("&Elimina");
+  spec.revision = true;
+  return spec;
+}
+
+} // namespace
+
+mcfv2::mcfv2() : JournalWindow(mcfv2Spec()) {
+  onClick("command1", [this] { registerAgain(); });
+  onClick("Command2", [this] { deleteInvoice(); });
+}
+
+void mcfv2::load() {
+  JournalWindow::load();
+  loaded_ = LoadRegistrationForRevision(profile(), LookupText);
+  if (const std::optional<Outcome> blocked = revisionBlocked(loaded_)) {
+    presentOutcome(*this, *blocked);
+    return;
+  }
+  setOwnRegistration(loaded_.registrationNumber);
+  showEntry(loaded_.entry);
+}
+
+void mcfv2::registerAgain() {
+  JournalRegistration done;
+  const Outcome outcome = reviseRegistration(profile(), loaded_, typedEntry(), done);
+  setText("text3", done.documentDate);
+  if (!outcome.done()) {
+    presentOutcome(*this, outcome);
+    return;
+  }
+  unload();
+}
+
+void mcfv2::deleteInvoice() {
+  const Outcome outcome = deleteRegistration(loaded_);
+  if (!outcome.done()) {
+    presentOutcome(*this, outcome);
+    return;
+  }
+  unload();
+}
+
+} // namespace zenfo

@@ -1,0 +1,34 @@
+// The page file "nn" as a notes window holds it: opened under a handle of the window's own (so
+// the notebook and the notecards can be open together), pages read and stored by key. Reads
+// and stores are never reported; the open and the close are (archive 48, at 1291 and 1293).
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace zenfo {
+
+class NotesPageFile {
+ public:
+  NotesPageFile() = default;
+  NotesPageFile(const NotesPageFile&) = delete;
+  NotesPageFile& operator=(const NotesPageFile&) = delete;
+  ~NotesPageFile() { close(); }
+
+  // False when the file did not open (reported).
+  bool open();
+  void close();
+  bool isOpen() const { return handle_ != 0; }
+
+  // The page's rich text; nothing for a page without record or a failed read.
+  std::optional<QString> read(const QString& key) const;
+  // Inserts or replaces the page; the engine's status, also left in IsamStatus.
+  int16_t store(const QString& key, const QString& richText) const;
+
+ private:
+  int32_t handle_ = 0;
+};
+
+} // namespace zenfo

@@ -1,0 +1,75 @@
+#include "office/notes_parameters.h"
+
+#include "common/archive_errors.h"
+#include "common/data_file_access.h"
+#include "common/data_file_images.h"
+#include "common/globals.h"
+#include "common/records/table.h"
+
+namespace zenfo {
+
+namespace {
+
+constexpr int16_t NotesParamArchive = 47;
+
+struct Fields {
+  std::array<QString, 11>* labels;
+  std::array<int32_t, 11>* colours;
+  std::array<int16_t, 11>* inks;
+};
+
+Fields fieldsOf(NotesParamRecord& r, NotesKind kind) {
+  if (kind == NotesKind::Notebook) return {&r.NotebookTabLabel, &r.NotebookTabColor, &r.NotebookLabelInk};
+  return {&r.NotecardTabLabel, &r.NotecardTabColor, &r.NotecardLabelInk};
+}
+
+Read<NotesParamRecord> readRecord() {
+  const Read<NotesParamRecord> read = Table<NotesParamRecord>("parnot", NotesParamFile).find("1");
+  read.into(NotesParamReadRecord);
+  ReportArchiveError(read.status, OpRead, NotesParamArchive, 1312);
+  return read;
+}
+
+} // namespace
+
+int notesRowCount(NotesKind kind) { return kind == NotesKind::Notebook ? 5 : 8; }
+
+NotesParamEntry notesEntryFrom(const NotesParamRecord& record, NotesKind kind) {
+  NotesParamRecord copy = record;
+  const Fields f = fieldsOf(copy, kind);
+  NotesParamEntry entry;
+  for (int i = 1; i <= notesRowCount(kind); ++i) {
+    const auto at = std::size_t(i);
+    entry.rows.push_back({(*f.labels)[at], (*f.colours)[at], (*f.inks)[at] == 1});
+  }
+  entry.cover = record.NotebookCoverColor;
+  return entry;
+}
+
+void putNotesEntry(NotesParamRecord& record, const NotesParamEntry& entry, NotesKind kind) {
+  const Fields f = fieldsOf(record, kind);
+  for (int i = 1; i <= notesRowCount(kind) && i <= int(entry.rows.size()); ++i) {
+    const auto at = std::size_t(i);
+    const NotesParamRow& row = entry.rows[at - 1];
+    (*f.labels)[at] = row.caption;
+    (*f.colours)[at] = row.colour;
+    (*f.inks)[at] = row.white ? 1 : 2;
+  }
+  if (kind == NotesKind::Notebook) record.NotebookCoverColor = entry.cover;
+}
+
+bool saveNotesParameters(NotesKind kind, const NotesParamEntry& entry) {
+  OpenNotesParamFile();
+  const Read<NotesParamRecord> stored = readRecord();
+  // A record that is not there yet starts empty: nothing of another record leaks into it.
+  NotesParamRecord written = stored.ok() ? stored.record : NotesParamRecord{};
+  putNotesEntry(written, entry, kind);
+  IsamStatus = Table<NotesParamRecord>("parnot", NotesParamFile).put("1", written, isam::InsertOrReplace);
+  const bool saved = IsamStatus == isam::Ok;
+  ReportArchiveError(IsamStatus, OpWrite, NotesParamArchive, 1311);
+  readRecord();
+  CloseNotesParamFile();
+  return saved;
+}
+
+} // namespace zenfo

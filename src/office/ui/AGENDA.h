@@ -1,0 +1,65 @@
+// AGENDA "Agenda": the diary. A month calendar, a scroll bar that moves it 30 days at a time,
+// and an editor holding the page of the day the calendar shows. What the operator types is
+// stored as it is typed, so the window has no save button.
+#pragma once
+
+#include "common/forms/form.h"
+
+#include <QDate>
+
+#include <cstdint>
+
+class QCalendarWidget;
+class QKeyEvent;
+class QScrollBar;
+class QTextEdit;
+
+namespace zenfo {
+
+class AGENDA : public Form {
+  Q_OBJECT
+
+ public:
+  static constexpr char WindowName[] = "AGENDA";
+  AGENDA();
+
+  // Stores the editor's page under EditedDay.
+  void registragg();
+
+ protected:
+  void load() override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void ShowDiaryDay();
+  void ShowDiaryToday();
+  void ChooseDiaryFont();
+  void PrintDiaryDay();
+  void SearchDiaryForward();
+  void SearchDiaryBackward();
+
+  void search(bool forward);
+  void showPage(int32_t serial);
+  void moveScrollBar(int32_t serial);
+  void placeCalendar(const QDate& date);
+  void align(Qt::Alignment alignment);
+  void closeDiary();
+
+  QCalendarWidget* calendar() const;
+  QScrollBar* scrollBar() const;
+  QTextEdit* editor() const;
+  int32_t calendarDay() const;
+
+  int32_t diaryFile_ = 0;
+  bool diaryOpen_ = false;
+  int32_t EditedDay = 0;
+  // Set while the window itself puts a page into the editor: showing a day stores nothing.
+  bool showing_ = false;
+  bool placingCalendar_ = false;
+  // The editor holds an edit not stored yet.
+  bool dirty_ = false;
+  // A store that failed has been reported; the next failures are not, until a store succeeds.
+  bool storeFailureShown_ = false;
+};
+
+} // namespace zenfo

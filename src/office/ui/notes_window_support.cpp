@@ -1,0 +1,52 @@
+#include "office/ui/notes_window_support.h"
+
+#include "common/forms/form.h"
+#include "common/forms/twips.h"
+
+#include <QMdiSubWindow>
+#include <QTextEdit>
+
+namespace zenfo {
+
+void StripDrag::press(Qt::MouseButton button, QPoint twips) {
+  if (button != Qt::LeftButton || dragging_) return;
+  dragging_ = true;
+  start_ = twips;
+}
+
+void StripDrag::release(Qt::MouseButton button, QPoint twips, Form& window) {
+  if (button != Qt::LeftButton || !dragging_) return;
+  dragging_ = false;
+  // In the main window's area the frame around the window is what moves.
+  QWidget* moved = qobject_cast<QMdiSubWindow*>(window.parentWidget()) ? window.parentWidget() : &window;
+  const QPoint travel = (twips - start_) / TwipsPerPixel;
+  moved->move(std::max(moved->x() + travel.x(), 0), std::max(moved->y() + travel.y(), 0));
+}
+
+void closeOnEscape(Form& window, std::initializer_list<const char*> controls) {
+  for (const char* name : controls)
+    window.onKeyDown(name, [&window](KeyEvent& key) {
+      if (key.key != Qt::Key_Escape) return;
+      key.consumed = true;
+      window.unload();
+    });
+}
+
+void showPageIn(QTextEdit& editor, const std::optional<QString>& page, bool& showing) {
+  showing = true;
+  if (page) {
+    editor.setHtml(*page);
+  } else {
+    editor.clear();
+  }
+  showing = false;
+}
+
+void setColourRole(QWidget& widget, QPalette::ColorRole role, const QColor& colour) {
+  QPalette palette = widget.palette();
+  palette.setColor(role, colour);
+  widget.setPalette(palette);
+  if (role == QPalette::Window) widget.setAutoFillBackground(true);
+}
+
+} // namespace zenfo

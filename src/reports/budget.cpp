@@ -1,0 +1,119 @@
+#include "reports/budget.h"
+
+#include "common/archive_errors.h"
+#include "common/data_file_access.h"
+#include "common/data_file_images.h"
+#include "common/globals.h"
+#include "common/hourglass.h"
+#include "common/numbers.h"
+#include "common/records/table.h"
+#include "common/report/report_pager.h"
+#include "common/report/report_printer.h"
+
+namespace zenfo {
+
+namespace {
+
+constexpr int16_t ForecastWritePosition = 21294;
+constexpr QStringView AmountColumns = u"##,###,##0.00";
+
+QString column(Currency amount) { return formatNumber(amount, AmountColumns).rightJustified(14); }
+
+} // namespace
+
+std::optional<MonthlyForecasts> readForecast(const QString& accountKey) {
+  OpenBudgetFile();
+  std::optional<MonthlyForecasts> months;
+  if (BudgetFile != 0) {
+    const Read<BudgetRecord> stored = Table<BudgetRecord>("bp", BudgetFile).find(accountKey);
+    if (stored) {
+      months.emplace();
+      for (size_t m = 0; m < months->size(); ++m) (*months)[m] = Currency::fromDouble(stored.record.MonthlyForecast[m + 1]);
+    }
+  }
+  CloseBudgetFile();
+  return months;
+}
+
+int16_t writeForecast(const QString& accountKey, const MonthlyForecasts& months) {
+  OpenBudgetFile();
+  if (BudgetFile == 0) return isam::BadHandle;  // the open was reported
+  BudgetRecord record;
+  record.AccountKey = accountKey;
+  for (size_t m = 0; m < months.size(); ++m) record.MonthlyForecast[m + 1] = months[m].toDouble();
+  const Table<BudgetRecord> budget("bp", BudgetFile);
+  const int16_t status = budget.put(accountKey, record, isam::InsertOrReplace);
+  ReportArchiveError(status, OpWrite, budget.archive(), ForecastWritePosition);
+  CloseBudgetFile();
+  return status;
+}
+
+std::vector<BudgetReportRow> budgetRows(RowKind kind, const QString& limitDate, int month) {
+  std::vector<BudgetReportRow> rows;
+  for (const MastroRow& row : sumChartRows(kind, std::nullopt, limitDate))
+    rows.push_back({row.MastroKey, row.MastroName, row.MastroSide, row.MastroTotal, Currency()});
+  OpenBudgetFile();
+  if (BudgetFile != 0 && month >= 1 && month <= 12) {
+    const Table<BudgetRecord> budget("bp", BudgetFile);
+    for (BudgetReportRow& row : rows)
+      if (const Read<BudgetRecord> stored = budget.find(row.key))
+        row.forecast = Currency::fromDouble(stored.record.MonthlyForecast[size_t(month)]);
+  }
+  CloseBudgetFile();
+  return rows;
+}
+
+QStringList budgetHeadingLines(const QString& date, const QString& companyName) {
+  const QString rule(95, QChar(0x00AF));
+  return {rule, QStringLiteral("Data: ") + date + QString(26, u' ') + QStringLiteral("BILANCIO PREVISIONALE"), companyName,
+          rule, QStringLiteral("Descrizione                          Importo    Previsione           +/-")};
+}
+
+QString budgetDetailLine(const QString& name, Currency registered, Currency forecast) {
+  return name.leftJustified(30) + column(registered) + column(forecast) + column(registered - forecast);
+}
+
+QString budgetTotalLine(const QString& caption, Currency registered, Currency forecast) {
+  return budgetDetailLine(caption, registered, forecast);
+}
+
+QString budgetResultLine(Currency difference) { return QStringLiteral("Ricavi - Costi:").leftJustified(30) + column(difference); }
+
+void PrintBudget(const BudgetPrint& print) {
+  Hourglass hourglass;
+  const std::vector<BudgetReportRow> rows = budgetRows(print.kind, print.limitDate, print.month);
+  hourglass.restore();
+
+  const QStringList heading = budgetHeadingLines(currentDate().toString(QStringLiteral("dd/MM/yyyy")), CompanyReadRecord.CompanyName);
+  ReportPrinter printer;
+  ReportPager pager(printer, [&](int) { return heading; }, heading.first());
+  printer.StartReport(print.preview);
+  pager.begin();
+  struct Totals {
+    Currency registered, forecast;
+  };
+  auto section = [&](const QString& side) {
+    Totals totals;
+    for (const BudgetReportRow& row : rows) {
+      if (row.side == side) {
+        pager.printLineWithoutCheck(budgetDetailLine(row.name, row.registered, row.forecast));
+        totals.registered += row.registered;
+        totals.forecast += row.forecast;
+      }
+      pager.checkPage();
+    }
+    return totals;
+  };
+  const QString hyphens(73, u'-');
+  const Totals revenues = section(RevenuesSide);
+  for (const QString& line : {hyphens, budgetTotalLine(QStringLiteral("Totale ricavi:"), revenues.registered, revenues.forecast),
+                              QString(), QString()})
+    pager.printLineWithoutCheck(line);
+  const Totals costs = section(CostsSide);
+  for (const QString& line : {hyphens, budgetTotalLine(QStringLiteral("Totale costi:"), costs.registered, costs.forecast),
+                              QString(), QString(), budgetResultLine(revenues.registered - costs.registered)})
+    pager.printLineWithoutCheck(line);
+  printer.EndReport();
+}
+
+} // namespace zenfo

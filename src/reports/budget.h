@@ -1,0 +1,59 @@
+// The forecast budget: twelve monthly forecasts per group or account of the chart ("bp"), and
+// the print that sets a month's forecasts beside what the journals register up to a date.
+#pragma once
+
+#include "common/currency.h"
+#include "common/records/budget_record.h"
+#include "reports/ledger_summary.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace zenfo {
+
+using MonthlyForecasts = std::array<Currency, 12>;  // January to December
+
+// The stored forecast of a group or account; none when it has no record. "bp" is opened (and
+// created the first time it is missing) and closed around the read.
+std::optional<MonthlyForecasts> readForecast(const QString& accountKey);
+
+// Writes the twelve months under the group's or account's key, replacing any earlier forecast.
+// The status of the write, reported (archive 38, position 21294) when it failed.
+int16_t writeForecast(const QString& accountKey, const MonthlyForecasts& months);
+
+struct BudgetReportRow {
+  QString key;
+  QString name;
+  QString side;
+  Currency registered;
+  Currency forecast;
+  bool operator==(const BudgetReportRow&) const = default;
+};
+
+// The rows of the print: the groups or the accounts in the chart's type-index order, each with
+// what the journals register on it up to `limitDate` ("dd/mm/yyyy", included) and its forecast
+// of `month` (1 to 12; 0 when it has no record).
+std::vector<BudgetReportRow> budgetRows(RowKind kind, const QString& limitDate, int month);
+
+QStringList budgetHeadingLines(const QString& date, const QString& companyName);
+// Name in 30, then registered, forecast and registered minus forecast, each in 14 (a wider
+// amount widens the line).
+QString budgetDetailLine(const QString& name, Currency registered, Currency forecast);
+QString budgetTotalLine(const QString& caption, Currency registered, Currency forecast);
+QString budgetResultLine(Currency difference);
+
+struct BudgetPrint {
+  RowKind kind = RowKind::Groups;
+  QString limitDate;  // "dd/mm/yyyy"
+  int month = 1;
+  bool preview = false;
+};
+
+// The revenue rows with their totals, the cost rows with theirs and the registered revenues
+// minus the registered costs, under a five-line heading repeated after each page break.
+void PrintBudget(const BudgetPrint& print);
+
+} // namespace zenfo

@@ -1,0 +1,51 @@
+#include "reports/label_texts.h"
+
+#include "masterdata/accounts_file.h"
+
+namespace zenfo {
+
+namespace {
+constexpr int kKeyLength = 5;
+constexpr int kColumnWidth = 31;
+constexpr int kBlanksBeforeKey = 50;
+} // namespace
+
+QString typedLabelText(const std::array<QString, LabelLineCount>& lines) {
+  return QStringList(lines.begin(), lines.end()).join(u'\r');
+}
+
+QString nameLabelText(const AccountRecord& account) {
+  QStringList lines{account.AccountName};
+  if (!account.NameLine2.isEmpty()) lines << account.NameLine2;
+  lines << account.Address << account.PostCode + u' ' + account.City + u' ' + account.Province;
+  return lines.join(u'\r');
+}
+
+QString nameListEntry(const QString& key, const AccountRecord& account) {
+  return account.AccountName.leftJustified(kColumnWidth) + account.Address.leftJustified(kColumnWidth) +
+         account.City + QString(kBlanksBeforeKey, u' ') + key;
+}
+
+QString keyOfNameListEntry(const QString& entry) { return entry.right(kKeyLength); }
+
+QStringList nameListEntries(const QString& accountType) {
+  QStringList entries;
+  walkAllAccounts(AccountNameIndex, [&](const QString& key, const AccountRecord& record) {
+    if (record.AccountType == accountType) entries << nameListEntry(key, record);
+    return true;
+  });
+  return entries;
+}
+
+QStringList nameLabelTexts(const QStringList& entries, int perName) {
+  QStringList texts;
+  for (const QString& entry : entries) {
+    const Read<AccountRecord> found = readAccount(keyOfNameListEntry(entry));
+    if (!found) continue;
+    const QString text = nameLabelText(found.record);
+    for (int i = 0; i < perName; ++i) texts << text;
+  }
+  return texts;
+}
+
+} // namespace zenfo

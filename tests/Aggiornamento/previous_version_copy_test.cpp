@@ -1,0 +1,306 @@
+// Copying a previous installation's data files into a freshly installed data directory: exactly
+// the data files arrive, under their canonical names, byte for byte; whatever cannot be copied
+// safely is refused with the target as it was; and the source is never touched.
+#include "Aggiornamento/previous_version_copy.h"
+#include "Aggiornamento/ui/SCANN2.h"
+
+#include "archives/installation_data.h"
+#include "archives/installation_seed.h"
+#include "common/data_file_images.h"
+#include "common/globals.h"
+#include "common/records/company_records.h"
+#include "common/records/data_files.h"
+#include "common/records/journal_records.h"
+#include "common/records/table.h"
+#include "startup/company_choice.h"
+#include "support/gui_test.h"
+
+#include <QDirIterator>
+#include <QTemporaryDir>
+
+#include <map>
+#include <memory>
+
+namespace zenfo::test {
+namespace {
+
+using Contents = std::map<QString, QByteArray>;
+
+// Every entry under `folder`, sub-folders included, with its bytes ("<dir>" for a folder).
+Contents contentsOf(const QString& folder, const QString& leaveOut = {}) {
+  Contents out;
+  QDirIterator it(folder, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    const QString name = path.mid(folder.size());
+    if (!leaveOut.isEmpty() && name.startsWith(leaveOut)) continue;
+    QFile file(path);
+    out[name] = QFileInfo(path).isDir() ? QByteArray("<dir>") : (file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("?"));
+  }
+  return out;
+}
+
+// Lays out an installation with the model company's `year` into `folder`: seeded once per year
+// for the whole run, then copied, as seeding writes every file durably and takes a while.
+void seed(const QString& folder, int year) {
+  static std::map<int, std::unique_ptr<QTemporaryDir>> seeded;
+  auto& once = seeded[year];
+  if (!once) {
+    once = std::make_unique<QTemporaryDir>();
+    InstallationData data;
+    QString error;
+    ASSERT_TRUE(loadInstallationData(QStringLiteral(ZENFO_INSTALL_DATA_DIR), data, error)) << error.toStdString();
+    ASSERT_FALSE(seedInstallation(once->path(), data, year).failed());
+  }
+  const QDir from(once->path());
+  for (const QString& name : from.entryList(QDir::Files))
+    ASSERT_TRUE(QFile::copy(from.filePath(name), folder + u'/' + name)) << name.toStdString();
+}
+
+template <typename R>
+void put(const QString& name, std::string_view prefix, const QString& key, const R& record) {
+  int32_t handle = 0;
+  ASSERT_EQ(datafiles::open(name, handle), 0) << name.toStdString();
+  EXPECT_EQ(Table<R>(prefix, handle).put(key, record, isam::InsertOrReplace), 0);
+  datafiles::close(handle);
+}
+
+CompanyRecord company(const QString& name) {
+  CompanyRecord record;
+  record.CompanyName = name;
+  record.SlotUsed = 1;
+  record.SlotActive = 1;
+  return record;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+  file.write(bytes);
+}
+
+void rename(const QString& folder, const QString& from, const QString& to) {
+  ASSERT_TRUE(QFile::rename(folder + from, folder + to)) << from.toStdString();
+}
+
+class PreviousVersionTest : public GuiTest {
+ public:
+  PreviousVersionTest() {
+    seed(DataPath, 2016);
+    setCopyFailureAtFileForTests(0);
+  }
+  ~PreviousVersionTest() override { setCopyFailureAtFileForTests(0); }
+
+  // The previous installation: the model company's year 2015 and a second company "Rossi & C."
+  // in "dataz", its files in the letter case an older system left them, an activity log, a
+  // name that only looks like a data file, a text file and a sub-folder holding data files.
+  QString makeSource(const QString& name = QStringLiteral("Zenfo vecchia")) {
+    const QString folder = root_.path() + u'/' + QString::number(++sources_) + u'/' + name + u'/';
+    EXPECT_TRUE(QDir().mkpath(folder));
+    seed(folder, 2015);
+    put(folder + "dataz", "dataz", "AB", company("Rossi & C."));
+    rename(folder, "dataz.ISD", "Dataz.isd");
+    rename(folder, "2015aapc.ISD", "2015AAPC.Isd");
+    rename(folder, "2015aapc.ISM", "2015AApc.ism");
+    rename(folder, "civa.ISM", "CIVA.ISM");
+    writeFile(folder + "2015aa--.ISX", "15/05/2015 Entrata\r\n");
+    writeFile(folder + "vecchio.isq", "?");
+    writeFile(folder + "leggimi.txt", "testo");
+    EXPECT_TRUE(QDir().mkpath(folder + "Copia"));
+    EXPECT_TRUE(QFile::copy(folder + "2015AAPC.Isd", folder + "Copia/2015ABpc.ISD"));
+    return folder;
+  }
+
+  Outcome copy(const QString& source, std::function<bool(qint64, qint64)> progress = {}) {
+    PreviousVersionCopy request;
+    request.sourceFolder = source;
+    request.dataPath = DataPath;
+    request.now = QDateTime(QDate(2026, 12, 13), QTime(10, 30, 5));
+    request.progress = std::move(progress);
+    return CopyPreviousVersion(request);
+  }
+
+  static QString asideFolder() { return DataPath + "Temp/Aggiornamento-20261213-103005/"; }
+
+  QTemporaryDir root_;
+  int sources_ = 0;
+};
+
+const QString Failure =
+    "  Non è stato possibile effettuare la copia di alcuni file. Ripetere l'operazione dopo aver riavviato il "
+    "computer. Zenfo non deve essere in esecuzione";
+
+class FolderNamesTest : public PreviousVersionTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FolderNamesTest, ExactlyTheDataFilesArriveUnderTheirCanonicalNamesByteForByte) {
+  const QString source = makeSource(QString::fromUtf8(GetParam()));
+  const Contents before = contentsOf(source);
+  const Contents targetBefore = contentsOf(DataPath);
+
+  const Outcome outcome = copy(source);
+
+  EXPECT_TRUE(outcome.done());
+  EXPECT_TRUE(outcome.closeWindow);
+  EXPECT_EQ(outcome.style, 64);
+  EXPECT_EQ(outcome.message,
+            "Operazione effettuata\r\nI file seguenti non sono archivi di Zenfo e non sono stati copiati: vecchio.isq");
+  EXPECT_EQ(contentsOf(source), before);
+
+  const PreviousVersionFiles files = previousVersionFiles(source);
+  ASSERT_EQ(files.found.size(), files.arriving.size());
+  EXPECT_TRUE(files.found.contains("2015AAPC.Isd"));
+  const Contents target = contentsOf(DataPath);
+  for (qsizetype i = 0; i < files.found.size(); ++i)
+    EXPECT_EQ(target.at(files.arriving[i]), before.at(files.found[i])) << files.found[i].toStdString();
+  for (const char* name : {"dataz.ISD", "2015aapc.ISD", "2015aapc.ISM", "civa.ISM", "2015AA--.isx"})
+    EXPECT_TRUE(target.count(name)) << name;
+  for (const char* name : {"vecchio.isq", "leggimi.txt", "Copia", "2015ABpc.ISD", "2015abpc.ISD", "Dataz.isd"})
+    EXPECT_FALSE(target.count(name)) << name;
+  // Companies come only from the source: the fresh installation's model year went aside whole.
+  for (const auto& [name, bytes] : targetBefore) {
+    if (!name.startsWith("2016")) continue;
+    EXPECT_FALSE(target.count(name)) << name.toStdString();
+    EXPECT_EQ(target.at("Temp/Aggiornamento-20261213-103005/" + name), bytes) << name.toStdString();
+  }
+
+  // The main program's company choice finds the source's companies and years.
+  ASSERT_EQ(datafiles::open(DataPath + "dataz", CompanyFile), 0);
+  EXPECT_EQ(companyNamesInOrder(), (QStringList{"Azienda modello", "Rossi & C."}));
+  datafiles::close(CompanyFile);
+  EXPECT_EQ(yearsWithYearFile("AA"), QStringList{"2015"});
+}
+
+INSTANTIATE_TEST_SUITE_P(PreviousVersion, FolderNamesTest,
+                         ::testing::Values("Zenfo vecchia", "Zenfo & figli | 2015", "L'archivio dell'anno più vecchio"));
+
+TEST_F(PreviousVersionTest, AFolderWithoutTheCompaniesFileIsRefusedAndNothingIsWritten) {
+  const QString source = makeSource();
+  QFile::remove(source + "Dataz.isd");
+  const Contents before = contentsOf(source);
+  const Contents targetBefore = contentsOf(DataPath);
+  const Outcome outcome = copy(source);
+  EXPECT_TRUE(outcome.refused());
+  EXPECT_EQ(outcome.message,
+            "Non è stata trovata la versione precedente, l'importazione non può essere effettuata.");
+  EXPECT_EQ(outcome.style, 48);
+  EXPECT_EQ(contentsOf(source), before);
+  EXPECT_EQ(contentsOf(DataPath), targetBefore);
+}
+
+TEST_F(PreviousVersionTest, WhatCannotBeCopiedSafelyIsRefusedWhole) {
+  const QString holdsData =
+      "La cartella dei dati di questa installazione contiene già dei dati: la copia non viene effettuata";
+  const QString isTarget = "La cartella indicata è quella dei dati di questa installazione";
+  struct Case {
+    const char* what;
+    std::function<QString(PreviousVersionTest&)> prepare;  // gives the source folder
+    QString message;
+  };
+  const std::vector<Case> cases = {
+      {"the source is the target", [](PreviousVersionTest&) { return DataPath; }, isTarget},
+      {"the source lies inside the target",
+       [](PreviousVersionTest&) {
+         QDir().mkpath(DataPath + "vecchia");
+         QFile::copy(DataPath + "dataz.ISD", DataPath + "vecchia/dataz.ISD");
+         return DataPath + "vecchia";
+       },
+       isTarget},
+      {"a second company in the target",
+       [](PreviousVersionTest& t) {
+         put(DataPath + "dataz", "dataz", "AB", company("Bianchi"));
+         return t.makeSource();
+       },
+       holdsData},
+      {"a registration in the model company",
+       [](PreviousVersionTest& t) {
+         SalesJournalRecord line;
+         line.DocumentNumber = "00001";
+         put(DataPath + "2016aaiv", "iv", "00000001", line);
+         return t.makeSource();
+       },
+       holdsData},
+      {"the same file twice in the source",
+       [](PreviousVersionTest& t) {
+         const QString source = t.makeSource();
+         QFile::copy(source + "CIVA.ISM", source + "civa.ism");
+         return source;
+       },
+       "Nella cartella indicata il file civa.ISM compare con più nomi" + Failure},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString source = c.prepare(*this);
+    const Contents before = contentsOf(source);
+    const Contents targetBefore = contentsOf(DataPath);
+    const Outcome outcome = copy(source);
+    EXPECT_TRUE(outcome.refused());
+    EXPECT_EQ(outcome.message, c.message);
+    EXPECT_EQ(outcome.style, 48);
+    EXPECT_EQ(contentsOf(source), before);
+    EXPECT_EQ(contentsOf(DataPath), targetBefore);
+  }
+}
+
+TEST_F(PreviousVersionTest, AFailureOrACancelHalfWayLeavesTheTargetAsItWas) {
+  const QString source = makeSource();
+  const Contents before = contentsOf(source);
+  const Contents targetBefore = contentsOf(DataPath);
+  struct Case {
+    const char* what;
+    int failAt;
+    int stopAfterCalls;  // 0: never stopped
+  };
+  for (const Case& c : {Case{"the disk full at the tenth file", 10, 0}, Case{"a cancel", 0, 12}}) {
+    SCOPED_TRACE(c.what);
+    setCopyFailureAtFileForTests(c.failAt);
+    int calls = 0;
+    const Outcome outcome = copy(source, [&](qint64, qint64) { return c.stopAfterCalls == 0 || ++calls < c.stopAfterCalls; });
+    EXPECT_TRUE(outcome.refused());
+    if (c.failAt) {
+      EXPECT_TRUE(outcome.message.endsWith("No space left on device" + Failure)) << outcome.message.toStdString();
+    } else {
+      EXPECT_EQ(outcome.message, "");
+    }
+    EXPECT_EQ(contentsOf(source), before);
+    // The work folder goes with what was copied into it; "Temp" itself may stay.
+    Contents after = contentsOf(DataPath);
+    EXPECT_EQ(after.erase("Temp"), 1u);
+    EXPECT_EQ(after, targetBefore);
+  }
+  // The operator may try again.
+  setCopyFailureAtFileForTests(0);
+  EXPECT_TRUE(copy(source).done());
+}
+
+TEST_F(PreviousVersionTest, TheWindowOpensOnTheHomeFolderCopiesAndEndsOrStays) {
+  const QString source = makeSource();
+  const QByteArray home = qgetenv("HOME");
+  qputenv("HOME", source.chopped(1).toUtf8());
+  QPointer<Form> w = new aggiornamento::SCANN2(DataPath);
+  w->runLoad();
+  w->show();
+  qputenv("HOME", home);
+  EXPECT_EQ(w->windowTitle(), "Aggiornamento");
+  EXPECT_EQ(w->text("Label1"), "Cartella d'installazione della versione precedente");
+  EXPECT_EQ(static_cast<aggiornamento::SCANN2*>(w.data())->openFolder(), source.chopped(1));
+
+  // Without the companies file the window stays for another try.
+  QFile::rename(source + "Dataz.isd", source + "Dataz.old");
+  Click(*w, "command1");
+  EXPECT_EQ(messages.shown(),
+            (std::vector<ShownMessage>{
+                {"Non è stata trovata la versione precedente, l'importazione non può essere effettuata.", 48, ""}}));
+  EXPECT_FALSE(IsClosed(w));
+
+  QFile::rename(source + "Dataz.old", source + "Dataz.isd");
+  messages.clear();
+  Click(*w, "command1");
+  EXPECT_EQ(messages.shown().size(), 1u);
+  EXPECT_TRUE(messages.prompts().value(0).startsWith("Operazione effettuata"));
+  EXPECT_EQ(messages.shown().at(0).style, 64);
+  EXPECT_TRUE(IsClosed(w));
+  EXPECT_TRUE(QFileInfo::exists(DataPath + "2015aapc.ISD"));
+}
+
+} // namespace
+} // namespace zenfo::test

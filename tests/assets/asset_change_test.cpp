@@ -1,0 +1,295 @@
+// Changing stored assets: VARBENE's load and save, the plan entered by hand in PIANOBENE, and
+// both against changes saved meanwhile by another workstation.
+#include "assets/asset_change.h"
+#include "assets/ui/PIANOBENE.h"
+#include "assets/ui/VARBENE.h"
+#include "assets/ui/VISBENE.h"
+#include "assets/ui/plan_grid.h"
+#include "assets_fixture.h"
+
+#include <QTableView>
+
+namespace zenfo::test {
+namespace {
+
+class AssetChangeTest : public AssetsTest {
+ protected:
+  Form* openChange() { return openWindow("VARBENE", [] { return new VARBENE; }, OpenMode::Child); }
+  Form* openManual() { return openWindow("PIANOBENE", [] { return new PIANOBENE; }, OpenMode::Child); }
+  static PlanGrid* grid(Form& w) { return w.control<PlanGrid>("TDBGrid1"); }
+  static void load(Form& w, const QString& description) {
+    FocusControl(w, "text17");
+    TypeText(w, "text17", description);
+    LeaveField(w, "text17");
+  }
+  static std::vector<int> styledRows(Form& w) {
+    std::vector<int> rows;
+    const QAbstractItemModel* model = grid(w)->scrollingView()->model();
+    for (int r = 0; r < model->rowCount(); ++r)
+      if (model->index(r, TotalQuotaColumn).data(Qt::FontRole).isValid()) rows.push_back(r);
+    return rows;
+  }
+  // What another workstation does to the stored asset meanwhile.
+  static void elsewhere(const QString& key, const std::function<void(AssetRecord&)>& change) {
+    AssetRecord r = *storedAsset(key);
+    change(r);
+    AssetFileSession session;
+    ASSERT_TRUE(rewriteAsset(key, r, AssetBookingSite));
+  }
+  static AssetEntry entryOf(const AssetRecord& r) {
+    AssetEntry e;
+    e.description = r.AssetDescription;
+    e.purchaseDate = r.PurchaseDate;
+    e.cost = Currency::fromDouble(r.AssetCost);
+    e.amountToDepreciate = Currency::fromDouble(r.AmountToDepreciate);
+    e.percent = Currency::fromDouble(r.DepreciationPercent);
+    e.halfFirstYear = r.HalfFirstYearFlag == 1;
+    return e;
+  }
+};
+
+TEST_F(AssetChangeTest, BookedRowsLoadProtectedAndTheNextAssetLoadsFree) {
+  putAsset("00001", "Tornio", "10000", "20", {0, 1});
+  putAsset("00002", "Zappa", "1000", "50");
+  Form* w = openChange();
+  load(*w, "Tornio");
+  EXPECT_EQ(w->text("text1"), "Tornio");
+  EXPECT_EQ(w->text("Text6"), "10.000,00");
+  EXPECT_FALSE(w->control("command1")->isEnabled());
+  EXPECT_EQ(styledRows(*w), (std::vector<int>{0, 1}));
+  EXPECT_EQ(w->text("text17"), "");
+
+  // Beginning to edit a booked row's figures beeps and opens nothing; its note opens.
+  QTableView* view = grid(*w)->scrollingView();
+  for (int column : {int(AdjustPctColumn), int(AnticipatedPctColumn), int(NoteColumn)}) {
+    view->setCurrentIndex(view->model()->index(1, column));
+    view->edit(view->currentIndex());
+    ProcessEvents();
+  }
+  EXPECT_EQ(messages.beeps(), 2);
+  EXPECT_NE(view->indexWidget(view->currentIndex()), nullptr);
+
+  load(*w, "Zappa");
+  EXPECT_TRUE(w->control("command1")->isEnabled());
+  EXPECT_TRUE(styledRows(*w).empty());
+}
+
+TEST_F(AssetChangeTest, SavesWriteTheWindowsFieldsAndKeepWhatTheStoredRecordOwns) {
+  struct Case {
+    const char* what;
+    std::function<void(AssetEntry&, PlanGridArray&)> change;
+    std::function<void(const AssetRecord& before, const AssetRecord& after)> check;
+  };
+  const Case cases[] = {
+      {"descriptive fields, trimmed description",
+       [](AssetEntry& e, PlanGridArray&) {
+         e.description = "  Tornio CNC ";
+         e.category = "Macchine";
+         e.assetClass = "B2";
+         e.document = "Fatt. 7";
+         e.note = "reparto 2";
+       },
+       [](const AssetRecord& before, const AssetRecord& after) {
+         EXPECT_EQ(after.AssetDescription, "Tornio CNC");
+         EXPECT_EQ(after.AssetCategory, "Macchine");
+         EXPECT_EQ(after.AssetClass, "B2");
+         EXPECT_EQ(after.PurchaseDocument, "Fatt. 7");
+         EXPECT_EQ(after.AssetNote, "reparto 2");
+         for (int i = 0; i < AssetPlanRows; ++i) EXPECT_EQ(after.planRow(i), before.planRow(i)) << i;
+       }},
+      {"amounts while rows are booked",
+       [](AssetEntry& e, PlanGridArray& plan) {
+         e.cost = money("15000");
+         e.amountToDepreciate = money("15000");
+         plan = replanOnAmount(plan, e.amountToDepreciate);
+       },
+       [](const AssetRecord& before, const AssetRecord& after) {
+         EXPECT_EQ(after.AmountToDepreciate, 15000);
+         EXPECT_EQ(after.planRow(0), before.planRow(0));
+         EXPECT_EQ(after.planRow(1), before.planRow(1));
+         EXPECT_EQ(after.TotalQuota[2], 3000);
+       }},
+      {"the half-year box", [](AssetEntry& e, PlanGridArray&) { e.halfFirstYear = true; },
+       [](const AssetRecord&, const AssetRecord& after) { EXPECT_EQ(after.HalfFirstYearFlag, 1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AssetRecord before = putAsset("00001", "Tornio", "10000", "20", {0, 1});
+    elsewhere("00001", [](AssetRecord& r) {
+      r.ManualPlanFlag = 1;
+      r.SpareText1 = "riserva";
+    });
+    before = *storedAsset("00001");
+    AssetEntry e = entryOf(before);
+    PlanGridArray plan = PlanGridArray::fromRecord(before);
+    c.change(e, plan);
+    ASSERT_TRUE(SaveAssetChange("00001", e, plan).done());
+    const AssetRecord after = *storedAsset("00001");
+    c.check(before, after);
+    EXPECT_EQ(after.ManualPlanFlag, 1);
+    EXPECT_EQ(after.SpareText1, "riserva");
+    EXPECT_EQ(after.Booked[0], 1);
+    EXPECT_EQ(after.Booked[1], 1);
+    EXPECT_EQ(after.planRow(after.LastPlanRow + 1), PlanRow{});
+    AssetFileSession session;
+    ASSERT_TRUE(deleteAsset("00001"));
+  }
+}
+
+TEST_F(AssetChangeTest, TheWindowSavesClearsAndKeepsAPassedDate) {
+  putAsset("00001", "Tornio", "10000", "20");
+  Form* w = openChange();
+  load(*w, "Tornio");
+  FocusControl(*w, "Text4");
+  LeaveField(*w, "Text4");
+  EXPECT_EQ(w->text("Text4"), "10/03/2016");
+
+  messages.answerNext(7);
+  Click(*w, "command1");
+  EXPECT_EQ(messages.prompts(), QStringList{"Ricalcolare il piano di ammortamento?"});
+  EXPECT_EQ(grid(*w)->plan().rowCount(), 5);
+
+  w->setText("text10", "revisionato");
+  Click(*w, "command2");
+  const AssetRecord after = *storedAsset("00001");
+  EXPECT_EQ(after.PurchaseDate, "10/03/2016");
+  EXPECT_EQ(after.AssetNote, "revisionato");
+  EXPECT_EQ(w->text("text1"), "");
+  EXPECT_EQ(grid(*w)->plan().rowCount(), 1);
+  EXPECT_EQ(FocusedControl(*w), "text17");
+  // With no asset loaded "&Registra" does nothing.
+  messages.clear();
+  w->setText("text1", "Altro");
+  Click(*w, "command2");
+  EXPECT_TRUE(messages.shown().empty());
+  EXPECT_EQ(storedKeys(), std::vector<std::string>{"00001"});
+}
+
+TEST_F(AssetChangeTest, ChangesSavedElsewhereMeanwhileAreKeptOrRefuseTheSave) {
+  const AssetRecord loaded = putAsset("00001", "Tornio", "10000", "20");
+  putAsset("00002", "Fresa", "500", "20");
+  const AssetEntry e = entryOf(loaded);
+  const PlanGridArray plan = PlanGridArray::fromRecord(loaded);
+
+  // A year booked meanwhile stays booked.
+  elsewhere("00001", [](AssetRecord& r) { r.Booked[2] = 1; });
+  ASSERT_TRUE(SaveAssetChange("00001", e, plan).done());
+  EXPECT_EQ(storedAsset("00001")->Booked[2], 1);
+
+  struct Case {
+    const char* what;
+    std::function<void(AssetRecord&)> meanwhile;
+    PlanGridArray plan;
+    AssetEntry entry;
+    const char* message;
+  };
+  PlanGridArray dropped = RebalanceDepreciationPlan(plan, 0, AnticipatedPctColumn, "40", money("20")).plan;
+  PlanGridArray changed = RebalanceDepreciationPlan(plan, 2, AdjustPctColumn, "-5", money("20")).plan;
+  AssetEntry duplicate = e;
+  duplicate.description = "Fresa";
+  const Case cases[] = {
+      {"disposed", [](AssetRecord& r) { r.DisposedFlag = 1; r.DisposalDate = "01/06/2016"; }, plan, e,
+       "Bene già dismesso"},
+      {"a booked year dropped", [](AssetRecord& r) { r.Booked[4] = 1; }, dropped, e,
+       "Il piano non contiene più un anno già ammortizzato"},
+      {"a booked year changed", [](AssetRecord& r) { r.Booked[2] = 1; }, changed, e,
+       "La modifica cambierebbe righe già ammortizzate"},
+      {"another asset's description", [](AssetRecord&) {}, plan, duplicate, "Descrizione già registrata"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    elsewhere("00001", [&](AssetRecord& r) {
+      r = loaded;
+      c.meanwhile(r);
+    });
+    const AssetRecord stored = *storedAsset("00001");
+    const Outcome outcome = SaveAssetChange("00001", c.entry, c.plan);
+    EXPECT_TRUE(outcome.refused());
+    EXPECT_EQ(outcome.message, QString::fromUtf8(c.message));
+    EXPECT_EQ(*storedAsset("00001"), stored);
+  }
+  // The same protection holds for a plan entered by hand.
+  elsewhere("00001", [&](AssetRecord& r) {
+    r = loaded;
+    r.Booked[4] = 1;
+  });
+  EXPECT_EQ(SaveManualPlan("00001", dropped).message, "Il piano non contiene più un anno già ammortizzato");
+}
+
+TEST_F(AssetChangeTest, AFailedRewriteIsReportedAndKeepsTheScreen) {
+  putAsset("00001", "Tornio", "10000", "20");
+  Form* w = openChange();
+  load(*w, "Tornio");
+  w->setText("text10", "nuova nota");
+  isam::setDiskFullFault(true);
+  Click(*w, "command2");
+  isam::setDiskFullFault(false);
+  ASSERT_FALSE(messages.shown().empty());
+  EXPECT_EQ(messages.shown().back().title, "Errore durante operazione sugli archivi");
+  EXPECT_EQ(w->text("text10"), "nuova nota");
+  EXPECT_EQ(grid(*w)->plan().rowCount(), 5);
+  EXPECT_EQ(storedAsset("00001")->AssetNote, "");
+}
+
+TEST_F(AssetChangeTest, AManualPlanIsEditedRowByRowAndStoredAsSuch) {
+  PlanGridArray plan = PlanGridArray::fromRecord(putAsset("00001", "Tornio", "1000.01", "20", {4}));
+  // Appending after the last row: the next number and year, the same cost, zeros.
+  ASSERT_TRUE(AppendPlanRow(plan).done());
+  const PlanGridRow& added = plan.row(5);
+  EXPECT_EQ(added.number, "6");
+  EXPECT_EQ(added.year, "2021");
+  EXPECT_EQ(added.cost, money("1000.01"));
+  EXPECT_TRUE(added.ordinaryPct.isZero() && added.totalQuota.isZero() && !added.booked);
+  plan.setCell(5, OrdinaryPctColumn, "10");
+  RecomputeManualPlanRow(plan, 5);
+  EXPECT_EQ(plan.row(5).totalPct, money("10"));
+  EXPECT_EQ(plan.row(5).ordinaryQuota, money("100")); // 100.001 to the cent
+  EXPECT_EQ(plan.row(5).totalQuota, money("100"));
+
+  ASSERT_TRUE(RemoveLastPlanRow(plan).done());
+  EXPECT_TRUE(RemoveLastPlanRow(plan).refused()); // row 4 is booked
+  EXPECT_EQ(plan.rowCount(), 5);
+  PlanGridArray one({plan.row(0)});
+  EXPECT_TRUE(RemoveLastPlanRow(one).refused());
+  PlanGridArray full = plan;
+  while (full.rowCount() < AssetPlanRows) ASSERT_TRUE(AppendPlanRow(full).done());
+  EXPECT_TRUE(AppendPlanRow(full).refused());
+
+  plan.setCell(0, AdjustPctColumn, "-5");
+  RecomputeManualPlanRow(plan, 0);
+  ASSERT_TRUE(SaveManualPlan("00001", plan).done());
+  const AssetRecord after = *storedAsset("00001");
+  EXPECT_EQ(after.ManualPlanFlag, 1);
+  EXPECT_EQ(after.TotalPct[0], 15);
+  EXPECT_EQ(after.Booked[4], 1);
+  EXPECT_EQ(after.AmountToDepreciate, 1000.01);
+  EXPECT_EQ(after.DepreciationPercent, 20);
+
+  Form* view = openWindow("VISBENE", [] { return new VISBENE; }, OpenMode::Child);
+  load(*view, "Tornio");
+  EXPECT_EQ(grid(*view)->caption(), "Piano ammortamento (registrato manualmente)");
+}
+
+TEST_F(AssetChangeTest, TheManualPlanWindowDropsItsEditsWhenTheDescriptionIsEntered) {
+  putAsset("00001", "Tornio", "1000", "20", {0});
+  Form* w = openManual();
+  load(*w, "Tornio");
+  ASSERT_EQ(grid(*w)->plan().rowCount(), 5);
+  EXPECT_EQ(styledRows(*w), std::vector<int>{0});
+  Click(*w, "Command1");
+  EXPECT_EQ(grid(*w)->plan().rowCount(), 6);
+  FocusControl(*w, "text17");
+  EXPECT_EQ(grid(*w)->plan().rowCount(), 1);
+  // While the grid holds no plan the buttons do nothing.
+  w->setText("text17", "");
+  Click(*w, "Command1");
+  Click(*w, "command2");
+  EXPECT_EQ(grid(*w)->plan().rowCount(), 1);
+  // Leaving the field again loads the stored plan: the appended row is gone.
+  load(*w, "Tornio");
+  EXPECT_EQ(grid(*w)->plan().rowCount(), 5);
+  EXPECT_EQ(storedAsset("00001")->ManualPlanFlag, 0);
+}
+
+} // namespace
+} // namespace zenfo::test

@@ -1,0 +1,85 @@
+// The fixture of the asset windows' tests: the GUI test driver over company AB's 2016 file set
+// as a new company gets it (an empty asset file, counter "ba" at 0), "pr" open in CounterFile
+// as the company choice leaves it. Helpers put assets in directly and read them back.
+#pragma once
+
+#include "assets/asset_file.h"
+#include "assets/depreciation_plan.h"
+#include "common/data_file_images.h"
+#include "common/file_set.h"
+#include "common/globals.h"
+#include "common/lookups/ricerca.h"
+#include "common/records/file_table.h"
+#include "support/gui_test.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zenfo::test {
+
+class AssetsTest : public GuiTest {
+ protected:
+  void SetUp() override {
+    CompanyCode = QStringLiteral("AB");
+    CompanyName = QStringLiteral("ROSSI SRL");
+    IsamStatus = 0;
+    FileSetFailure failure;
+    ASSERT_TRUE(createFileSet(DataPath, WorkYear, CompanyCode, newCompanyFileSet(), &failure)) << failure.status;
+    ASSERT_EQ(VmxOpen(dataFileName("pr").toStdString(), 0, 3, CounterFile, dataFilePassword()), 0);
+    registerLookupWindows();
+  }
+
+  static Currency money(const char* text) { return *Currency::fromText(QString::fromLatin1(text)); }
+
+  // An asset with a computed plan, stored under `key` as another window would have left it.
+  static AssetRecord putAsset(const QString& key, const QString& description, const char* amount, const char* percent,
+                              std::initializer_list<int> bookedRows = {}, const QString& purchaseDate = "10/03/2016") {
+    AssetRecord r;
+    r.AssetDescription = description;
+    r.AssetCost = money(amount).toDouble();
+    r.AmountToDepreciate = r.AssetCost;
+    r.DepreciationPercent = money(percent).toDouble();
+    r.PurchaseDate = purchaseDate;
+    PlanGridArray plan =
+        BuildDepreciationPlan({money(amount), {}, money(amount), money(percent), purchaseDate, false}).plan;
+    for (int i : bookedRows) plan.row(i).booked = true;
+    plan.intoRecord(r);
+    AssetFileSession session;
+    EXPECT_EQ(assetsTable().put(key, r, isam::InsertOnly), 0) << key.toStdString();
+    return r;
+  }
+
+  static std::optional<AssetRecord> storedAsset(const QString& key) {
+    AssetFileSession session;
+    const Read<AssetRecord> read = readAsset(key);
+    if (!read) return std::nullopt;
+    return read.record;
+  }
+
+  // The keys of every stored asset, in order.
+  static std::vector<std::string> storedKeys() {
+    { AssetFileSession session; } // makes sure of the file
+    return dumpKeys("ba");
+  }
+
+  static std::optional<int32_t> counter(const std::string& name) {
+    const Read<CounterRecord> read = Table<CounterRecord>("pr", CounterFile).find(name);
+    if (!read) return std::nullopt;
+    return read.record.CounterValue;
+  }
+
+ private:
+  static std::vector<std::string> dumpKeys(std::string_view prefix) {
+    std::vector<std::string> keys;
+    int32_t h = 0;
+    if (VmxOpen(dataFileName(prefix).toStdString(), 0, 3, h, dataFilePassword()) != 0) return keys;
+    std::string k2, k3;
+    isam::Record values;
+    while (VmxGet(h, 0, isam::Next, "", k2, k3, values) == 0) keys.push_back(k3);
+    VmxClose(h);
+    return keys;
+  }
+};
+
+} // namespace zenfo::test

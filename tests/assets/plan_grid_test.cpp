@@ -1,0 +1,119 @@
+// The plan grid in a small window of its own: typing into its cells, the hooks a window fills,
+// and the two columns that stand still.
+#include "assets/ui/plan_grid.h"
+
+#include "support/gui_test.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTableView>
+
+namespace zenfo::test {
+namespace {
+
+class PlanGridTest : public GuiTest {
+ protected:
+  PlanGridTest() {
+    window.resize(420, 260);
+    grid = new PlanGrid(&window);
+    grid->resize(420, 260);
+    grid->setEditableColumns({{AdjustPctColumn, 5}, {AnticipatedPctColumn, 5}, {NoteColumn, 40}});
+    grid->setHooks({.cellStored =
+                        [this](int row, int column, const QString& typed) {
+                          const PlanResult r = RebalanceDepreciationPlan(grid->plan(), row, column, typed,
+                                                                         Currency::fromWhole(20));
+                          if (r.outcome.done()) grid->setPlan(r.plan);
+                        },
+                    .editBegins = [this](int row, int) { return row != lockedRow; },
+                    .isProspective = [](int row) { return row == 1; }});
+    grid->setPlan(BuildDepreciationPlan({Currency::fromWhole(10000), {}, Currency::fromWhole(10000),
+                                         Currency::fromWhole(20), "01/01/2016", false})
+                      .plan);
+    window.show();
+    ActivateWindow(&window);
+    ProcessEvents();
+  }
+
+  QLineEdit* editor() const { return grid->scrollingView()->findChild<QLineEdit*>(); }
+
+  // Keys as the operator types them into the current cell, the first one opening its editor.
+  void type(int row, int column, const QString& text, bool commit = true) {
+    grid->setCurrentCell(row, column);
+    grid->scrollingView()->setFocus();
+    auto send = [&](int key, const QString& chars) {
+      QWidget* target = editor() && editor()->isVisible() ? static_cast<QWidget*>(editor()) : grid->scrollingView();
+      QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, chars);
+      QApplication::sendEvent(target, &press);
+      QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, chars);
+      QApplication::sendEvent(target, &release);
+    };
+    for (QChar c : text) send(c == u'-' ? Qt::Key_Minus : c.isDigit() ? Qt::Key_0 + c.digitValue() : Qt::Key_A, c);
+    if (commit) send(Qt::Key_Return, QStringLiteral("\r"));
+    ProcessEvents();
+  }
+
+  QWidget window;
+  PlanGrid* grid = nullptr;
+  int lockedRow = -1;
+};
+
+TEST_F(PlanGridTest, TypedValuesReachThePlanAsNumbers) {
+  type(1, AdjustPctColumn, "-10");
+  ASSERT_EQ(grid->plan().rowCount(), 6);
+  EXPECT_EQ(grid->plan().row(1).adjustPct, Currency::fromWhole(-10));
+  EXPECT_EQ(grid->plan().row(1).totalQuota, Currency::fromWhole(1000));
+  // The rebind keeps the operator where he was.
+  EXPECT_EQ(grid->currentRow(), 1);
+  EXPECT_EQ(grid->currentColumn(), int(AdjustPctColumn));
+  const QModelIndex shown = grid->plan().rowCount() ? grid->scrollingView()->model()->index(1, TotalQuotaColumn) : QModelIndex();
+  EXPECT_EQ(shown.data().toString(), "1.000,00");
+  EXPECT_EQ(grid->scrollingView()->model()->index(1, TotalPctColumn).data().toString(), "10,00");
+
+  type(2, NoteColumn, "ok.");
+  EXPECT_EQ(grid->plan().row(2).note, "ok.");
+  EXPECT_EQ(messages.beeps(), 0);
+}
+
+TEST_F(PlanGridTest, RefusedKeysBeepAndDoNotEnter) {
+  type(0, AnticipatedPctColumn, "1a.-00", false);
+  ASSERT_NE(editor(), nullptr);
+  EXPECT_EQ(editor()->text(), "10");
+  EXPECT_EQ(messages.beeps(), 4); // "a", ".", "-" and the third digit
+  type(0, AnticipatedPctColumn, "");
+  EXPECT_EQ(grid->plan().row(0).anticipatedPct, Currency::fromWhole(10));
+
+  // A locked row's cells never open.
+  lockedRow = 3;
+  type(3, AdjustPctColumn, "5");
+  EXPECT_TRUE(grid->plan().row(3).adjustPct.isZero());
+}
+
+TEST_F(PlanGridTest, MarkedRowsAloneTakeTheStyleAndTwoColumnsStandStill) {
+  const QAbstractItemModel* model = grid->scrollingView()->model();
+  const QFont marked = model->index(1, TotalQuotaColumn).data(Qt::FontRole).value<QFont>();
+  EXPECT_TRUE(marked.italic());
+  EXPECT_FALSE(marked.bold());
+  EXPECT_EQ(marked.family(), "Courier New");
+  EXPECT_EQ(marked.pointSize(), 10);
+  EXPECT_FALSE(model->index(0, TotalQuotaColumn).data(Qt::FontRole).isValid());
+  EXPECT_FALSE(model->index(2, NoteColumn).data(Qt::BackgroundRole).isValid());
+  EXPECT_TRUE(model->index(2, TotalQuotaColumn).data(Qt::BackgroundRole).isValid()); // read-only
+
+  for (int c = 0; c < PlanColumnCount; ++c) {
+    const bool still = c == RowNumberColumn || c == YearColumn;
+    EXPECT_EQ(grid->fixedView()->isColumnHidden(c), !still) << c;
+    EXPECT_EQ(grid->scrollingView()->isColumnHidden(c), still || c == UnusedColumn) << c;
+  }
+  QScrollBar* sideways = grid->scrollingView()->horizontalScrollBar();
+  ASSERT_GT(sideways->maximum(), 0);
+  sideways->setValue(sideways->maximum());
+  ProcessEvents();
+  EXPECT_EQ(grid->fixedView()->columnViewportPosition(YearColumn), grid->fixedView()->columnWidth(0));
+  EXPECT_LT(grid->scrollingView()->columnViewportPosition(CostColumn), 0);
+  EXPECT_EQ(model->headerData(AdjustPctColumn, Qt::Horizontal).toString(), "-Ri +Ac");
+}
+
+} // namespace
+} // namespace zenfo::test

@@ -1,0 +1,79 @@
+#include "journals/journal_fixture.h"
+
+#include "common/data_file_dump.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace zenfo::test {
+
+namespace {
+
+void putParty(const QString& key, const QString& name, const QString& terms) {
+  AccountRecord r;
+  r.AccountName = name;
+  r.AccountType = QStringLiteral("c");
+  r.MastroNumber = QStringLiteral("00001");
+  r.FullAccountCode = QStringLiteral("00001") + key;
+  r.PaymentTerms = terms;
+  ASSERT_EQ(VmxPut(AccountFile, key.toStdString(), r.toRecord(), isam::InsertOnly), 0);
+}
+
+} // namespace
+
+void JournalTest::SetUp() {
+  MasterdataTest::SetUp();
+  putSmallChart();
+  putAccount("00054", "Ricavi vendite", "cc", "00051", "r");
+  putParty("00062", "Rossi Spa", "Ri.Ba. 30/60 gg f.m.");
+  setCounter("iv", 41);
+  setCounter("dati", 7);
+  SalesJournalRecord earlier;
+  earlier.DocumentNumber = "00018";
+  earlier.RegistrationNumber = "00000001";
+  int32_t journal = 0;
+  ASSERT_EQ(VmxOpen(dataFileName("iv").toStdString(), 0, 3, journal, dataFilePassword()), 0);
+  ASSERT_EQ(VmxPut(journal, " 2", earlier.toRecord(), isam::InsertOnly), 0);
+  VmxClose(journal);
+}
+
+void JournalTest::setCounter(const std::string& name, int32_t value) {
+  CounterRecord c;
+  c.CounterValue = value;
+  ASSERT_EQ(VmxPut(CounterFile, name, c.toRecord(), isam::InsertOrReplace), 0);
+}
+
+JournalEntry JournalTest::invoice() {
+  JournalEntry e;
+  e.registrationDate = "10/05/2016";
+  e.documentNumber = "17";
+  e.documentDate = "05/05/2016";
+  e.party = "Rossi Spa";
+  e.totalText = "177,00";
+  e.lines[0] = {"Fitti attivi", "100,00", "22", "22,00"};
+  e.lines[1] = {"Ricavi vendite", "50,00", "10", "5,00"};
+  return e;
+}
+
+std::vector<std::string> JournalTest::books() {
+  std::vector<std::string> lines;
+  for (const char* file : {"iv", "tt", "sd", "nx"}) {
+    lines.push_back(std::string("[") + file + "]");
+    for (const std::string& line : dumpDataFile(dataFileName(file))) lines.push_back(line);
+  }
+  lines.push_back("[pr]");
+  for (const char* name : {"iv", "dati", "scaclird"})
+    lines.push_back(std::string(name) + " " + std::to_string(counter(name).value_or(-1)));
+  return lines;
+}
+
+std::vector<std::string> JournalTest::expectedBooks(const QString& name) {
+  QFile file(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("expected/") + name));
+  std::vector<std::string> lines;
+  if (!file.open(QIODevice::ReadOnly)) return lines;
+  for (const QByteArray& line : file.readAll().split('\n'))
+    if (!line.isEmpty()) lines.push_back(line.toStdString());
+  return lines;
+}
+
+} // namespace zenfo::test

@@ -1,0 +1,28 @@
+// The journal windows' tests: the chart and coding tables' fixture with a small chart for sales
+// (revenue accounts, a customer without payment terms and one with two instalments), the
+// counters "iv" at 41 and "dati" at 7, and an earlier invoice 18 in the journal.
+#pragma once
+
+#include "journals/journal_entry.h"
+#include "masterdata/masterdata_fixture.h"
+
+#include <string>
+#include <vector>
+
+namespace zenfo::test {
+
+class JournalTest : public MasterdataTest {
+ protected:
+  void SetUp() override;
+
+  static void setCounter(const std::string& name, int32_t value);
+  // "Rossi Spa" invoice 17 of 05/05/2016 registered on 10/05/2016: "Fitti attivi" 100 + 22% and
+  // "Ricavi vendite" 50 + 10%, 177 in all.
+  static JournalEntry invoice();
+  // What a registration may touch: "iv", "tt", "sd", "nx" and the counters, one line each.
+  static std::vector<std::string> books();
+  // The lines of an expected dump in expected/.
+  static std::vector<std::string> expectedBooks(const QString& name);
+};
+
+} // namespace zenfo::test

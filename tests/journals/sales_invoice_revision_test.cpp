@@ -1,0 +1,217 @@
+#include "journals/journal_fixture.h"
+
+#include "common/data_file_dump.h"
+#include "common/globals.h"
+#include "common/numbers.h"
+#include "journals/journal_revision.h"
+#include "journals/ui/mcfv2.h"
+
+#include <functional>
+
+namespace zenfo::test {
+namespace {
+
+class SalesInvoiceRevision : public JournalTest {
+ protected:
+  void SetUp() override {
+    JournalTest::SetUp();
+    // The typed lines' keys cross from two digits to three inside the invoice.
+    setCounter("dati", 98);
+    JournalEntry entry = invoice();
+    entry.lines[2] = entry.lines[1];
+    entry.lines[1] = {};
+    JournalRegistration done;
+    ASSERT_TRUE(RegisterSalesInvoice(entry, done).done());
+    ASSERT_EQ(done.registrationNumber, "00000042");
+    // A due date of an earlier document of the customer with the same number.
+    putDue("00000099", "00017", "20150505", "");
+  }
+  static void putDue(const std::string& key, const QString& number, const QString& date, const QString& paid) {
+    DueDateRecord due;
+    due.InvoiceNumber = number;
+    due.InvoiceDate = date;
+    due.PartyKey = "00062";
+    due.DueAmount = 10;
+    due.DueDate = "20150630";
+    due.PartyDueKey = "0006220150630";
+    due.PaymentKind = "rb";
+    due.PaymentDate = paid;
+    int32_t h = 0;
+    ASSERT_EQ(VmxOpen(dataFileName("sd").toStdString(), 0, 3, h, dataFilePassword()), 0);
+    ASSERT_EQ(VmxPut(h, key, due.toRecord(DueBook::Customers), isam::InsertOrReplace), 0);
+    VmxClose(h);
+  }
+  // Opens the revision of `number` as the registration review does and hands it to `action`.
+  void revise(const QString& number, std::function<void(Form&)> action) {
+    LookupText = number;
+    modals.expect(mcfv2::WindowName, std::move(action));
+    openWindow(mcfv2::WindowName, [] { return new mcfv2; }, OpenMode::Modal);
+    EXPECT_TRUE(modals.allUsed());
+  }
+  static void type(Form& w, const QString& field, const QString& text) {
+    FocusControl(w, field);
+    w.setText(field, QString());
+    TypeText(w, field, text);
+    LeaveField(w, field);
+  }
+};
+
+TEST_F(SalesInvoiceRevision, OpensOnTheInvoiceWhileTheBooksStillHoldIt) {
+  const std::vector<std::string> before = books();
+  bool shown = false;
+  revise("00000042", [&](Form& w) {
+    shown = true;
+    EXPECT_EQ(w.text("text1"), "10/05/2016");
+    EXPECT_EQ(w.text("Text2"), "17");
+    EXPECT_FALSE(w.isChecked("Check15"));
+    EXPECT_EQ(w.text("text3"), "05/05/2016");
+    EXPECT_EQ(w.text("Text5"), "Rossi Spa");
+    const QStringList line0{"Fitti attivi", "100,00", "22", "22,00"}, line1{"Ricavi vendite", "50,00", "10", "5,00"};
+    EXPECT_EQ((QStringList{w.text("controp(0)"), w.text("imponibile(0)"), w.text("codiva(0)"), w.text("importoiva(0)")}), line0);
+    EXPECT_EQ((QStringList{w.text("controp(1)"), w.text("imponibile(1)"), w.text("codiva(1)"), w.text("importoiva(1)")}), line1);
+    EXPECT_EQ(w.text("controp(2)"), "");
+    EXPECT_EQ(w.text("Text6"), "177,00");
+    EXPECT_EQ(w.text("xxTotImp"), "150,00");
+    EXPECT_EQ(w.text("Command2"), "&Elimina");
+    EXPECT_EQ(books(), before);
+    // Its own number passes; another invoice's does not.
+    messages.clear();
+    type(w, "Text2", "17");
+    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_EQ(w.text("text3"), "05/05/2016");
+    type(w, "Text2", "18");
+    EXPECT_EQ(messages.prompts(), QStringList{"Fattura già registrata"});
+    w.setText("Text2", "17");
+    // Esc and the close box leave it open: only its buttons end it.
+    w.close();
+    EXPECT_FALSE(w.isClosed());
+    w.unload();
+  });
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(books(), before);
+}
+
+TEST_F(SalesInvoiceRevision, RegistraReplacesTheRegistrationUnderANewNumber) {
+  messages.clear();
+  revise("00000042", [](Form& w) { Click(w, "command1"); });
+  EXPECT_TRUE(messages.shown().empty());
+  EXPECT_EQ(books(), expectedBooks("revised_invoice.txt"));
+}
+
+TEST_F(SalesInvoiceRevision, EliminaDeletesTheLinesAndTheOpenDueDatesOfTheDocumentOnly) {
+  revise("00000042", [](Form& w) { Click(w, "Command2"); });
+  EXPECT_EQ(books(), expectedBooks("deleted_invoice.txt"));
+  JournalRegistration done;
+  EXPECT_TRUE(RegisterSalesInvoice(invoice(), done).done());
+}
+
+TEST_F(SalesInvoiceRevision, APaidDueDateOrAVanishedRegistrationClosesTheWindowAndChangesNothing) {
+  const struct {
+    const char* what;
+    QString number;
+    QString message;
+  } cases[] = {
+      {"paid", "00000042", PaidDueDatesMessage},
+      {"no journal line carries the number", "00000077", ChangedElsewhereMessage},
+  };
+  putDue("00000001", "00017", "20160505", "20160630");
+  const std::vector<std::string> before = books();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    messages.clear();
+    LookupText = c.number;
+    Form* w = openWindow(mcfv2::WindowName, [] { return new mcfv2; }, OpenMode::Modal);
+    EXPECT_TRUE(w == nullptr || w->isClosed());
+    EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{c.message, 48, "Errore"}}));
+    EXPECT_EQ(books(), before);
+  }
+}
+
+TEST_F(SalesInvoiceRevision, StoredNumbersReopenAndAreStoredBackUnchanged) {
+  const struct {
+    const char* typed;
+    bool sectional;
+    const char* shown;
+    bool shownSectional;
+  } cases[] = {
+      {"12", false, "12", false},
+      {"3", true, "3", true},
+      {"345", true, "345", true},
+      {"20346", false, "346", true}, // an ordinary number of the sectional range
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    JournalEntry entry = invoice();
+    entry.documentNumber = c.typed;
+    entry.sectional = c.sectional;
+    JournalRegistration done;
+    ASSERT_TRUE(RegisterSalesInvoice(entry, done).done());
+    JournalRegistration revised;
+    revise(done.registrationNumber, [&](Form& w) {
+      EXPECT_EQ(w.text("Text2"), c.shown);
+      EXPECT_EQ(w.isChecked("Check15"), c.shownSectional);
+      Click(w, "command1");
+      EXPECT_TRUE(w.isClosed());
+    });
+    const LoadedRegistration after = LoadRegistrationForRevision(salesInvoiceProfile(), formatNumber(counter("iv").value() - 2, u"00000000"));
+    ASSERT_TRUE(after.found());
+    EXPECT_EQ(after.journalLines.front().second.DocumentNumber, done.documentNumberKey);
+  }
+  // A stored "20000" reopens as 0 and is refused until a number is typed.
+  SalesJournalRecord zero;
+  zero.DocumentNumber = "20000";
+  zero.RegistrationNumber = "00000500";
+  zero.RegistrationDate = "10/05/2016";
+  zero.DocumentDate = "10/05/2016";
+  zero.PartyKey = "00062";
+  int32_t h = 0;
+  ASSERT_EQ(VmxOpen(dataFileName("iv").toStdString(), 0, 3, h, dataFilePassword()), 0);
+  ASSERT_EQ(VmxPut(h, " 501", zero.toRecord(), isam::InsertOnly), 0);
+  VmxClose(h);
+  revise("00000500", [&](Form& w) {
+    EXPECT_EQ(w.text("Text2"), "0");
+    EXPECT_TRUE(w.isChecked("Check15"));
+    messages.clear();
+    Click(w, "command1");
+    EXPECT_EQ(messages.prompts(), QStringList{"NON E' STATO INSERITO IL NUMERO DEL DOCUMENTO"});
+    EXPECT_FALSE(w.isClosed());
+    w.unload();
+  });
+}
+
+TEST_F(SalesInvoiceRevision, TheFirstOfTwoConfirmationsWinsTheOtherWritesNothing) {
+  const LoadedRegistration first = LoadRegistrationForRevision(salesInvoiceProfile(), "00000042");
+  const LoadedRegistration second = LoadRegistrationForRevision(salesInvoiceProfile(), "00000042");
+  JournalRegistration done;
+  ASSERT_TRUE(reviseRegistration(salesInvoiceProfile(), first, first.entry, done).done());
+  const std::vector<std::string> after = books();
+  for (const bool deleting : {false, true}) {
+    SCOPED_TRACE(deleting ? "Elimina" : "Registra");
+    const Outcome outcome =
+        deleting ? deleteRegistration(second) : reviseRegistration(salesInvoiceProfile(), second, second.entry, done);
+    EXPECT_TRUE(outcome.refused());
+    EXPECT_EQ(outcome.message, ChangedElsewhereMessage);
+    EXPECT_TRUE(outcome.closeWindow);
+    EXPECT_EQ(books(), after);
+  }
+}
+
+TEST_F(SalesInvoiceRevision, AFailedWriteLeavesTheRegistrationAsItWas) {
+  const LoadedRegistration loaded = LoadRegistrationForRevision(salesInvoiceProfile(), "00000042");
+  const std::vector<std::string> before = books();
+  for (int writes = 0;; ++writes) {
+    SCOPED_TRACE(writes);
+    isam::setDiskFullAfterWrites(writes);
+    JournalRegistration done;
+    const Outcome outcome = reviseRegistration(salesInvoiceProfile(), loaded, loaded.entry, done);
+    isam::setDiskFullFault(false);
+    if (outcome.done()) break;
+    ASSERT_TRUE(outcome.failed());
+    ASSERT_EQ(books(), before);
+    ASSERT_LT(writes, 500);
+  }
+  EXPECT_EQ(books(), expectedBooks("revised_invoice.txt"));
+}
+
+} // namespace
+} // namespace zenfo::test

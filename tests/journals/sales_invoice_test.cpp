@@ -1,0 +1,250 @@
+#include "journals/journal_fixture.h"
+
+#include "common/document_image.h"
+#include "common/globals.h"
+#include "journals/journal_registration.h"
+#include "journals/ui/mcfv.h"
+
+#include <functional>
+
+namespace zenfo::test {
+namespace {
+
+// What a registration added or changed: the lines of `after` that `before` did not have, with
+// the file each belongs to.
+std::vector<std::string> newLines(const std::vector<std::string>& before, const std::vector<std::string>& after) {
+  std::vector<std::string> added;
+  std::string file;
+  for (const std::string& line : after) {
+    if (line.starts_with('[')) {
+      file = line;
+      continue;
+    }
+    if (std::find(before.begin(), before.end(), line) == before.end()) added.push_back(file + " " + line);
+  }
+  return added;
+}
+
+class SalesInvoice : public JournalTest {};
+
+TEST_F(SalesInvoice, EveryRefusalWritesNothingAndTakesNoNumber) {
+  using Change = std::function<void(JournalEntry&)>;
+  const struct {
+    const char* what;
+    Change change;
+    QString message;
+    QString title;
+    QString focus;
+    bool beep;
+  } cases[] = {
+      {"registration date before the document's", [](JournalEntry& e) { e.registrationDate = "04/05/2016"; },
+       "La data di registrazione è precedente alla data del documento", "", "", true},
+      {"registration date outside the year", [](JournalEntry& e) { e.registrationDate = "10/05/2015"; },
+       "La data inserita non è valida", "Errore", "text1", true},
+      {"no customer", [](JournalEntry& e) { e.party.clear(); }, "NON E' STATO INSERITO IL CLIENTE", "Errore", "Text5", true},
+      {"no number", [](JournalEntry& e) { e.documentNumber.clear(); }, "NON E' STATO INSERITO IL NUMERO DEL DOCUMENTO",
+       "Errore", "Text2", true},
+      {"number 0", [](JournalEntry& e) { e.documentNumber = "000"; }, "NON E' STATO INSERITO IL NUMERO DEL DOCUMENTO",
+       "Errore", "Text2", true},
+      {"number registered", [](JournalEntry& e) { e.documentNumber = "18"; }, "Fattura già registrata", "Errore", "Text2",
+       true},
+      {"no taxable amount",
+       [](JournalEntry& e) {
+         e.lines = {};
+         e.totalText = "0,00";
+       },
+       "Non è stato inserito nessun imponibile", "Errore", "", false},
+      {"negative document",
+       [](JournalEntry& e) {
+         e.lines[0] = {"Fitti attivi", "-100,00", "22", "-22,00"};
+         e.lines[1] = {};
+         e.totalText = "-122,00";
+       },
+       "L'importo del documento non può essere negativo", "Errore", "Text6", true},
+      {"unbalanced", [](JournalEntry& e) { e.totalText = "177,50"; }, "0,50", "SBILANCIO", "", true},
+      {"taxable without account", [](JournalEntry& e) { e.lines[1].account.clear(); },
+       "E' STATO INSERITO L'IMPONIBILE MA NON IL CONTO ", "Errore", "controp(1)", true},
+      // Names and codes gone on another workstation since their fields accepted them.
+      {"customer gone", [](JournalEntry& e) { e.party = "Neri Snc"; }, "", "", "Text5", true},
+      {"a supplier as customer", [](JournalEntry& e) { e.party = "Verdi Spa"; }, "", "", "Text5", true},
+      {"account gone", [](JournalEntry& e) { e.lines[1].account = "Spese varie"; }, "", "", "controp(1)", true},
+      {"VAT code gone", [](JournalEntry& e) { e.lines[1].vatCode = "99"; }, "", "", "codiva(1)", true},
+      {"non-deductible VAT code", [](JournalEntry& e) { e.lines[1].vatCode = "22I"; }, "", "", "codiva(1)", true},
+  };
+  const std::vector<std::string> before = books();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    messages.clear();
+    JournalEntry entry = invoice();
+    c.change(entry);
+    JournalRegistration done;
+    const Outcome outcome = RegisterSalesInvoice(entry, done);
+    ASSERT_TRUE(outcome.refused());
+    EXPECT_EQ(outcome.message, c.message);
+    EXPECT_EQ(outcome.title, c.title);
+    EXPECT_EQ(outcome.focus, c.focus);
+    EXPECT_EQ(outcome.beep, c.beep);
+    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_EQ(books(), before);
+  }
+}
+
+// The window as the operator drives it, field by field.
+class SalesInvoiceWindow : public JournalTest {
+ protected:
+  Form& open() {
+    Form* w = openWindow(mcfv::WindowName, [] { return new mcfv; }, OpenMode::Child);
+    EXPECT_NE(w, nullptr);
+    return *w;
+  }
+  static void type(Form& w, const QString& field, const QString& text) {
+    FocusControl(w, field);
+    if (field != "text1" && field != "text3") w.setText(field, QString());
+    TypeText(w, field, text);
+    LeaveField(w, field);
+  }
+  static void typeLine(Form& w, int line, const QString& account, const QString& taxable, const QString& code) {
+    type(w, QStringLiteral("controp(%1)").arg(line), account);
+    type(w, QStringLiteral("imponibile(%1)").arg(line), taxable);
+    type(w, QStringLiteral("codiva(%1)").arg(line), code);
+  }
+  // Invoice 17 typed as invoice() holds it.
+  void typeInvoice(Form& w) {
+    type(w, "text1", "1005");
+    type(w, "Text2", "17");
+    type(w, "text3", "0505");
+    type(w, "Text5", "Rossi Spa");
+    typeLine(w, 0, "Fitti attivi", "100", "22");
+    typeLine(w, 1, "Ricavi vendite", "50", "10");
+  }
+};
+
+TEST_F(SalesInvoiceWindow, RegistersTheInvoiceClearsTheWindowAndOffersItsImage) {
+  ParamReadRecord.ImageCaptureParam = 12;
+  Form& w = open();
+  typeInvoice(w);
+  EXPECT_EQ(w.text("importoiva(0)"), "22,00");
+  EXPECT_EQ(w.text("importoiva(1)"), "5,00");
+  EXPECT_EQ(w.text("Text6"), "177,00");
+  EXPECT_EQ(w.text("xxTotImp"), "150,00");
+  EXPECT_EQ(w.text("xxTotIva"), "27,00");
+  messages.clear();
+  messages.answerNext(7);
+  Click(w, "command1");
+
+  EXPECT_EQ(books(), expectedBooks("registered_invoice.txt"));
+  ASSERT_EQ(messages.shown().size(), 1u);
+  EXPECT_EQ(messages.shown()[0], (ShownMessage{"Registrare l'immagine del documento?", 36, ""}));
+  EXPECT_EQ(ImageDocumentNumber, 17);
+  EXPECT_EQ(ImageDocumentKind, 2);
+  for (const char* field : {"Text2", "Text5", "Text6", "controp(0)", "imponibile(0)", "codiva(0)", "importoiva(1)"})
+    EXPECT_EQ(w.text(field), "") << field;
+  EXPECT_EQ(w.text("xxTotImp"), "0,00");
+  ProcessEvents();
+  EXPECT_EQ(FocusedControl(w), "text1");
+  EXPECT_EQ(w.text("text1"), "__/__/2016");
+}
+
+TEST_F(SalesInvoiceWindow, TheLinesComputeAsTheyAreLeft) {
+  Form& w = open();
+  // Leaving the taxable amount for anywhere goes to the line's VAT code.
+  type(w, "imponibile(2)", "10,25");
+  ProcessEvents();
+  EXPECT_EQ(FocusedControl(w), "codiva(2)");
+  type(w, "codiva(2)", "22");
+  EXPECT_EQ(w.text("importoiva(2)"), "2,26");
+  EXPECT_EQ(w.text("Text6"), "12,51");
+  messages.clear();
+  // A zero rate tells its description, empties the VAT and leaves the totals.
+  type(w, "codiva(2)", "E10");
+  EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{"Esente art.10", 64, "CODICE IVA"}}));
+  EXPECT_EQ(w.text("importoiva(2)"), "");
+  EXPECT_EQ(w.text("Text6"), "12,51");
+  // Non-deductible and unknown codes keep the focus with a beep.
+  for (const char* code : {"22I", "99"}) {
+    messages.clear();
+    type(w, "codiva(2)", code);
+    ProcessEvents();
+    EXPECT_EQ(FocusedControl(w), "codiva(2)") << code;
+    EXPECT_EQ(messages.beeps(), 1) << code;
+  }
+}
+
+TEST_F(SalesInvoiceWindow, ARegisteredNumberIsToldOnLeavingItAndTheSectionalBoxStartsItAgain) {
+  Form& w = open();
+  type(w, "text1", "1005");
+  messages.clear();
+  type(w, "Text2", "18");
+  EXPECT_EQ(messages.prompts(), QStringList{"Fattura già registrata"});
+  ProcessEvents();
+  EXPECT_EQ(FocusedControl(w), "Text2");
+  EXPECT_EQ(w.text("text3"), "10/05/2016");
+  type(w, "Text2", "5");
+  Click(w, "Check15");
+  EXPECT_EQ(w.text("Text2"), "");
+  messages.clear();
+  type(w, "Text2", "18");
+  EXPECT_TRUE(messages.shown().empty());
+  EXPECT_EQ(w.lineEdit("Text2")->maxLength(), 4);
+}
+
+TEST_F(SalesInvoiceWindow, TheCustomersLastFirstLineIsProposed) {
+  JournalRegistration done;
+  ASSERT_TRUE(RegisterSalesInvoice(invoice(), done).done());
+  Form& w = open();
+  typeLine(w, 0, "Ricavi vendite", "5", "10");
+  type(w, "Text5", "Rossi Spa");
+  EXPECT_EQ(w.text("controp(0)"), "Fitti attivi");
+  EXPECT_EQ(w.text("codiva(0)"), "22");
+  // A customer without a stored default leaves the line alone.
+  type(w, "Text5", "Bianchi Srl");
+  EXPECT_EQ(w.text("controp(0)"), "Fitti attivi");
+}
+
+TEST_F(SalesInvoice, SectionalRegisterSplitPaymentAndWhenThereAreNoDueDates) {
+  using Change = std::function<void(JournalEntry&)>;
+  const struct {
+    const char* what;
+    Change change;
+    const char* expected;
+  } cases[] = {
+      // Split payment: the flag on lines with VAT only, the due dates on the taxable total.
+      {"sectional, split payment",
+       [](JournalEntry& e) {
+         e.documentNumber = "18";
+         e.sectional = true;
+         e.splitPayment = true;
+         e.lines[1] = {"Ricavi vendite", "50,00", "E10", ""};
+         e.totalText = "172,00";
+       },
+       "sectional_split_payment.txt"},
+      // Line 0 without an account stores an empty default account.
+      {"customer without terms",
+       [](JournalEntry& e) {
+         e.party = "Bianchi Srl";
+         e.documentNumber = "19";
+         e.lines[2] = e.lines[0];
+         e.lines[0] = {};
+       },
+       "customer_without_terms.txt"},
+      {"document of 0",
+       [](JournalEntry& e) {
+         e.documentNumber = "20";
+         e.lines[1] = {"Ricavi vendite", "-100,00", "22", "-22,00"};
+         e.totalText = "0,00";
+       },
+       "document_of_zero.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<std::string> before = books();
+    JournalEntry entry = invoice();
+    c.change(entry);
+    JournalRegistration done;
+    ASSERT_TRUE(RegisterSalesInvoice(entry, done).done());
+    EXPECT_EQ(newLines(before, books()), expectedBooks(c.expected));
+  }
+}
+
+} // namespace
+} // namespace zenfo::test

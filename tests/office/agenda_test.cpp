@@ -1,0 +1,293 @@
+// The diary window driven as the operator drives it, over a real "gg".
+#include "common/file_set.h"
+#include "common/forms/edit_popup.h"
+#include "common/forms/window_commands.h"
+#include "common/forms/windows.h"
+#include "common/globals.h"
+#include "common/records/data_files.h"
+#include "common/report/report_printer.h"
+#include "office/diary.h"
+#include "office/office_windows.h"
+#include "office/ui/diary_calendar.h"
+#include "support/gui_test.h"
+#include "support/window_driver.h"
+
+#include <QAbstractItemModel>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTextCursor>
+#include <QTextEdit>
+
+namespace zenfo::test {
+namespace {
+
+constexpr int32_t Today = 42505;  // 15/05/2016, the fixture's date
+
+class AgendaTest : public GuiTest {
+ protected:
+  AgendaTest() {
+    UserName = QStringLiteral("amministratore");
+    registerOfficeWindows();
+  }
+
+  // "gg" as the installation brings it, and a second process's handle on it.
+  void makeDiary() {
+    ASSERT_EQ(datafiles::create(*findDataFile("gg"), dataFileName("gg")), 0);
+    ASSERT_EQ(datafiles::open(dataFileName("gg"), other), 0);
+  }
+  ~AgendaTest() override {
+    closeWindows();
+    datafiles::close(other);
+  }
+
+  Table<AgendaRecord> diary() const { return Table<AgendaRecord>("gg", other); }
+  void put(int32_t day, const QString& plain, const QString& user = QStringLiteral("amministratore")) {
+    ASSERT_EQ(diary().put(diaryKey(day, user), AgendaRecord{{}, plain, "<p>" + plain + "</p>"}, isam::InsertOrReplace), 0);
+  }
+  Read<AgendaRecord> stored(int32_t day) const { return diary().find(diaryKey(day, "amministratore")); }
+
+  Form& open() {
+    openRegisteredWindow(QStringLiteral("AGENDA"), OpenMode::Child);
+    window = FindWindow("AGENDA");
+    EXPECT_TRUE(window);
+    return *window;
+  }
+  QCalendarWidget& calendar() { return *window->control<QCalendarWidget>("CSCalendar1"); }
+  QScrollBar& scroll() { return *window->control<QScrollBar>("HPScroll"); }
+  QTextEdit& editor() { return *window->control<QTextEdit>("RichTextBox1"); }
+  void showDay(int32_t day) {
+    calendar().setSelectedDate(dateOfDaySerial(day));
+    ProcessEvents();
+  }
+
+  int32_t other = 0;
+  QPointer<Form> window;
+};
+
+TEST_F(AgendaTest, OpensOnTodayWithItalianNamesAndTheScrollBarOnToday) {
+  makeDiary();
+  put(Today, "Oggi si lavora");
+  Form& w = open();
+  EXPECT_EQ(w.windowTitle(), "Agenda");
+  EXPECT_EQ(calendar().selectedDate(), QDate(2016, 5, 15));
+  EXPECT_EQ(editor().toPlainText(), "Oggi si lavora");
+  EXPECT_EQ(scroll().value(), Today);
+  EXPECT_EQ(static_cast<DiaryCalendar&>(calendar()).shownMonthName(), "Maggio");
+  showDay(DaySerial(QDate(2016, 1, 10)));
+  EXPECT_EQ(static_cast<DiaryCalendar&>(calendar()).shownMonthName(), "Gennaio");
+
+  auto* view = calendar().findChild<QTableView*>();
+  ASSERT_TRUE(view);
+  QStringList initials;
+  for (int column = 0; column < 7; ++column)
+    initials << view->model()->data(view->model()->index(0, column)).toString();
+  EXPECT_EQ(initials.join(' '), "D L M M G V S");
+
+  const QStringList tips = {"Font e colore", "Allinea a sinistra", "Centra", "Allinea a destra",
+                            "Stampa", "Data odierna", "Ricerca indietro", "Ricerca avanti"};
+  const QStringList buttons = {"XPButton203", "XPButton201", "XPButton202", "XPButton204",
+                               "XPButton206", "XPButton207", "XPButton2013", "XPButton2012"};
+  for (int i = 0; i < buttons.size(); ++i) EXPECT_EQ(w.control(buttons[i])->toolTip(), tips[i]);
+  EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST_F(AgendaTest, TypingStoresTheDayFormattingAloneIsStoredAndEmptyingRemovesIt) {
+  makeDiary();
+  Form& w = open();
+  TypeText(w, "RichTextBox1", "Ciao");
+  Read<AgendaRecord> page = stored(Today);
+  ASSERT_TRUE(page.ok());
+  EXPECT_EQ(page.key, "00042505amministratore");
+  EXPECT_EQ(page.record.PlainText, "Ciao");
+  EXPECT_TRUE(page.record.RichText.contains("Ciao"));
+  EXPECT_FALSE(page.record.RichText.contains("center"));
+
+  Click(w, "XPButton202");
+  page = stored(Today);
+  EXPECT_EQ(page.record.PlainText, "Ciao");
+  EXPECT_TRUE(page.record.RichText.contains("center")) << page.record.RichText.toStdString();
+
+  editor().selectAll();
+  PressKey(w, "RichTextBox1", Qt::Key_Delete);
+  EXPECT_EQ(stored(Today).status, isam::NotFound);
+  showDay(Today + 1);
+  showDay(Today);
+  EXPECT_EQ(editor().toPlainText(), "");
+  EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST_F(AgendaTest, ShowingADayWritesNothingAndShowsWhatAnotherProcessStored) {
+  makeDiary();
+  // A page whose plain text is not the editor's: any write-back would show.
+  ASSERT_EQ(diary().put(diaryKey(Today + 3, "amministratore"), AgendaRecord{{}, "vecchio", "<p>nuovo</p>"},
+                        isam::InsertOrReplace), 0);
+  Form& w = open();
+  showDay(Today + 3);
+  EXPECT_EQ(editor().toPlainText(), "nuovo");
+  FocusControl(w, "RichTextBox1");
+  LeaveField(w, "RichTextBox1");
+  w.unload();
+  ProcessEvents();
+  EXPECT_EQ(stored(Today + 3).record.PlainText, "vecchio");
+
+  Form& again = open();
+  put(Today + 3, "dall'altra postazione");
+  showDay(Today + 3);
+  EXPECT_EQ(editor().toPlainText(), "dall'altra postazione");
+  EXPECT_TRUE(again.isLoaded());
+}
+
+TEST_F(AgendaTest, TheScrollBarMovesThirtyDaysFromItsOwnValue) {
+  makeDiary();
+  put(Today + 30, "un mese dopo");
+  open();
+  showDay(DaySerial(QDate(2016, 8, 1)));  // picked in the calendar: the scroll bar stays
+  EXPECT_EQ(scroll().value(), Today);
+  scroll().triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  ProcessEvents();
+  EXPECT_EQ(DaySerial(calendar().selectedDate()), Today + 30);
+  EXPECT_EQ(editor().toPlainText(), "un mese dopo");
+  scroll().triggerAction(QAbstractSlider::SliderPageStepSub);
+  ProcessEvents();
+  EXPECT_EQ(DaySerial(calendar().selectedDate()), Today);
+
+  // A day beyond the span leaves the scroll bar at its end, and the calendar where it is.
+  Click(*window, "XPButton207");
+  calendar().setSelectedDate(QDate(2060, 1, 1));
+  ProcessEvents();
+  put(DaySerial(QDate(2060, 1, 1)), "lontano");
+  window->setText("text1", "lontano");
+  calendar().setSelectedDate(QDate(2016, 5, 15));
+  Click(*window, "XPButton2012");
+  EXPECT_EQ(calendar().selectedDate(), QDate(2060, 1, 1));
+  EXPECT_EQ(scroll().value(), LastScrollDay);
+}
+
+TEST_F(AgendaTest, SearchesMoveEverythingToTheHitOrEndWithFineRicerca) {
+  makeDiary();
+  put(Today, "riunione oggi");
+  put(Today + 5, "Nuova RIUNIONE dal notaio");
+  put(Today + 7, "riunione", "mario");
+  Form& w = open();
+
+  struct Step {
+    const char* button;
+    const char* text;
+    std::optional<int32_t> day;
+    int position;
+  };
+  const Step steps[] = {
+      {"XPButton2012", "riunione", Today + 5, 6},
+      {"XPButton2012", "riunione", std::nullopt, 0},
+      {"XPButton2013", "Riunione", Today, 0},
+      {"XPButton2013", "riunione", std::nullopt, 0},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(std::string(step.button) + " " + step.text);
+    messages.clear();
+    const int32_t before = DaySerial(calendar().selectedDate());
+    w.setText("text1", step.text);
+    Click(w, step.button);
+    if (!step.day) {
+      EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{"Fine ricerca", 64, "Agenda"}}));
+      EXPECT_EQ(messages.beeps(), 1);
+      EXPECT_EQ(DaySerial(calendar().selectedDate()), before);
+      continue;
+    }
+    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_EQ(DaySerial(calendar().selectedDate()), *step.day);
+    EXPECT_EQ(scroll().value(), *step.day);
+    const QTextCursor cursor = editor().textCursor();
+    EXPECT_EQ(cursor.selectionStart(), step.position);
+    EXPECT_EQ(cursor.selectedText().toLower(), QString(step.text).toLower());
+  }
+  // The search stored nothing: the pages are as they were.
+  EXPECT_EQ(stored(Today + 5).record.RichText, "<p>Nuova RIUNIONE dal notaio</p>");
+
+  messages.clear();
+  w.setText("text1", "");
+  Click(w, "XPButton2012");
+  EXPECT_TRUE(messages.shown().empty());
+  EXPECT_EQ(messages.beeps(), 0);
+}
+
+TEST_F(AgendaTest, PrintingSendsTheBoldHeadingAndTheDayStraightToThePrinter) {
+  makeDiary();
+  put(Today - 1, "Pagare il fornitore");
+  Form& w = open();
+  showDay(Today - 1);
+  Click(w, "XPButton206");
+  const auto document = lastReportDocument();
+  ASSERT_TRUE(document);
+  ASSERT_GE(document->pageCount(), 1);
+  const ReportPage& page = document->pages.first();
+  EXPECT_EQ(page.lineTexts(), (QStringList{"", "Data: 14/05/2016", ""}));
+  for (const ReportTextLine& line : page.lines) EXPECT_TRUE(line.font.bold);
+  EXPECT_EQ(page.richTextLines(), QStringList{"Pagare il fornitore"});
+  EXPECT_FALSE(findOpenWindow("ANTEP"));
+}
+
+TEST_F(AgendaTest, ACancelledFontDialogChangesNothingAndAConfirmedOneIsStored) {
+  makeDiary();
+  Form& w = open();
+  TypeText(w, "RichTextBox1", "Testo");
+  editor().selectAll();
+  const QString before = stored(Today).record.RichText;
+  modals.expect("CommonDialog1", [](Form& dialog) {
+    dialog.setChecked("Check1", true);
+    Click(dialog, "Command2");
+  });
+  Click(w, "XPButton203");
+  EXPECT_EQ(stored(Today).record.RichText, before);
+  modals.expect("CommonDialog1", [](Form& dialog) {
+    dialog.setChecked("Check1", true);
+    Click(dialog, "command1");
+  });
+  Click(w, "XPButton203");
+  EXPECT_NE(stored(Today).record.RichText, before);
+  EXPECT_TRUE(stored(Today).record.RichText.contains("font-weight"));
+}
+
+TEST_F(AgendaTest, WithoutTheFileOneReportAndAnEditorThatTakesNoKeys) {
+  Form& w = open();
+  ASSERT_FALSE(messages.shown().empty());
+  EXPECT_TRUE(messages.shown().back().prompt.endsWith("Posizione:  1291")) << messages.shown().back().prompt.toStdString();
+  EXPECT_EQ(messages.beeps(), 1);
+  messages.clear();
+  EXPECT_TRUE(editor().isReadOnly());
+  TypeText(w, "RichTextBox1", "perso");
+  Click(w, "XPButton202");
+  EXPECT_EQ(editor().toPlainText(), "");
+  w.unload();
+  ProcessEvents();
+  EXPECT_TRUE(messages.shown().empty());
+  EXPECT_EQ(messages.beeps(), 0);
+}
+
+TEST_F(AgendaTest, EscClosesFromAnyControlKeepingWhatWasTyped) {
+  makeDiary();
+  for (const char* control : {"RichTextBox1", "text1", "CSCalendar1", "XPButton207"}) {
+    SCOPED_TRACE(control);
+    Form& w = open();
+    TypeText(w, "RichTextBox1", "x");
+    PressKey(w, control, Qt::Key_Escape);
+    EXPECT_TRUE(IsClosed(window));
+  }
+  EXPECT_EQ(stored(Today).record.PlainText, "xxxx");
+}
+
+TEST_F(AgendaTest, TheKeypadDecimalTypesACommaAndARightClickShowsTheEditPopup) {
+  makeDiary();
+  Form& w = open();
+  PressKeypadDecimal(w, "RichTextBox1");
+  EXPECT_EQ(stored(Today).record.PlainText, ",");
+  for (const char* control : {"RichTextBox1", "text1"}) {
+    RightClick(w, control);
+    EXPECT_TRUE(PopupCaptions().contains("Taglia")) << control;
+    OpenPopup()->close();
+  }
+}
+
+} // namespace
+} // namespace zenfo::test

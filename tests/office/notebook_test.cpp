@@ -1,0 +1,152 @@
+// The notebook driven as the operator drives it: turning its pages, typing on them, over a real
+// "nn".
+#include "common/data_file_images.h"
+#include "common/file_set.h"
+#include "common/forms/window_commands.h"
+#include "common/forms/windows.h"
+#include "common/globals.h"
+#include "common/records/data_files.h"
+#include "common/records/table.h"
+#include "office/office_windows.h"
+#include "office/ui/NOTES.h"
+#include "office/ui/notebook_strip.h"
+#include "office/ui/notes_tab_strip.h"
+#include "shell/shell_hooks.h"
+#include "support/gui_test.h"
+#include "support/window_driver.h"
+
+#include <QTextCursor>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
+
+namespace zenfo::test {
+namespace {
+
+class NotebookTest : public GuiTest {
+ protected:
+  NotebookTest() {
+    params.NotesEditorKind = QStringLiteral("1");
+    ShellHooks hooks;
+    hooks.liveParameters = [this]() -> const ParamRecord& { return params; };
+    setShellHooks(hooks);
+    registerOfficeWindows();
+    NotesParamReadRecord = {};
+    NotesParamReadRecord.NotebookTabLabel[1] = QStringLiteral("Clienti");
+    NotesParamReadRecord.NotebookCoverColor = 0x00FF00;
+  }
+  ~NotebookTest() override {
+    closeWindows();
+    datafiles::close(other);
+  }
+
+  void makePages() {
+    ASSERT_EQ(datafiles::create(*findDataFile("nn"), dataFileName("nn")), 0);
+    ASSERT_EQ(datafiles::open(dataFileName("nn"), other), 0);
+  }
+  void put(const QString& key, const QString& text) {
+    NotePageRecord page;
+    page.PageRtf = "<p>" + text + "</p>";
+    ASSERT_EQ(Table<NotePageRecord>("nn", other).put(key, page, isam::InsertOrReplace), 0);
+  }
+  QString stored(const QString& key) {
+    const Read<NotePageRecord> page = Table<NotePageRecord>("nn", other).find(key);
+    return page.ok() ? QTextDocumentFragment::fromHtml(page.record.PageRtf).toPlainText() : QStringLiteral("(none)");
+  }
+
+  Form& open() {
+    openRegisteredWindow(QStringLiteral("NOTES"), OpenMode::Child);
+    window = FindWindow("NOTES");
+    EXPECT_TRUE(window);
+    return *window;
+  }
+  NotebookStrip& strip() { return *window->control<NotebookStrip>("vaTabPro1"); }
+  QTextEdit& left() { return *window->control<QTextEdit>("RichTextBox1"); }
+  QTextEdit& right() { return *window->control<QTextEdit>("RichTextBox2"); }
+
+  ParamRecord params;
+  int32_t other = 0;
+  QPointer<Form> window;
+};
+
+TEST_F(NotebookTest, TurningShowsTheSpreadsAndEachEditStoresThePageItsEditorShows) {
+  makePages();
+  put("1001", "uno");
+  put("1003", "tre");
+  Form& w = open();
+  EXPECT_TRUE(strip().atCover());
+  EXPECT_FALSE(left().isVisible());
+  EXPECT_EQ(strip().tabs().tabText(0), "Clienti");
+
+  // Each step: the turn, then what the two pages show and whether they take typing.
+  const struct {
+    int tab, page;
+    const char* left;
+    const char* right;
+    bool leftEdits, rightEdits;
+  } turns[] = {
+      {0, 0, "", "", false, false},
+      {0, 1, "", "uno", false, true},
+      {0, 2, "", "tre", true, true},
+      {0, 4, "", "", true, true},
+  };
+  for (const auto& t : turns) {
+    SCOPED_TRACE(std::to_string(t.tab) + "/" + std::to_string(t.page));
+    Click(w, "vaTabPro1");  // focus away from the editors
+    strip().turnForward();
+    ProcessEvents();
+    EXPECT_EQ(strip().currentPage(), t.page);
+    EXPECT_EQ(left().toPlainText(), t.left);
+    EXPECT_EQ(right().toPlainText(), t.right);
+    EXPECT_EQ(!left().isReadOnly(), t.leftEdits);
+    EXPECT_EQ(!right().isReadOnly(), t.rightEdits);
+  }
+  TypeText(w, "RichTextBox1", "quattro");
+  TypeText(w, "RichTextBox2", "cinque");
+  EXPECT_EQ(stored("1004"), "quattro");
+  EXPECT_EQ(stored("1005"), "cinque");
+
+  // The strip turned to page 5 of the same spread: the editors keep their own pages.
+  strip().showPage(0, 5);
+  left().moveCursor(QTextCursor::End);
+  TypeText(w, "RichTextBox1", "!");
+  EXPECT_EQ(stored("1004"), "quattro!");
+
+  // Page 10 alone on the left; the next tab's opening shows it, read only, on the left.
+  strip().showPage(0, 10);
+  TypeText(w, "RichTextBox1", "dieci");
+  EXPECT_EQ(stored("1010"), "dieci");
+  EXPECT_TRUE(right().isReadOnly());
+  strip().turnForward();
+  EXPECT_EQ(strip().currentTab(), 1);
+  EXPECT_EQ(strip().currentPage(), 0);
+  EXPECT_EQ(left().toPlainText(), "dieci");
+  EXPECT_TRUE(left().isReadOnly());
+  TypeText(w, "RichTextBox1", "perso");
+  EXPECT_EQ(stored("1010"), "dieci");
+  EXPECT_EQ(stored("1100"), "(none)");
+
+  // A page stored by another process shows the next time it is shown.
+  put("1002", "dall'altra postazione");
+  strip().showPage(0, 2);
+  EXPECT_EQ(left().toPlainText(), "dall'altra postazione");
+  EXPECT_EQ(stored("1003"), "tre");  // showing wrote nothing back
+
+  // Back from the first tab's opening to the cover.
+  strip().showPage(0, 0);
+  strip().turnBackward();
+  EXPECT_TRUE(strip().atCover());
+  EXPECT_FALSE(left().isVisible());
+}
+
+TEST_F(NotebookTest, WithoutThePageFileThePagesTakeNoKeysAndEscCloses) {
+  Form& w = open();
+  EXPECT_FALSE(messages.shown().empty());
+  strip().showPage(0, 2);
+  EXPECT_TRUE(left().isReadOnly());
+  EXPECT_TRUE(right().isReadOnly());
+  PressKey(w, "RichTextBox2", Qt::Key_Escape);
+  EXPECT_TRUE(IsClosed(window));
+}
+
+} // namespace
+} // namespace zenfo::test

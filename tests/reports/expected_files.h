@@ -1,0 +1,21 @@
+// The expected files of the reports' tests, kept in expected/ beside them.
+#pragma once
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+
+namespace zenfo::test {
+
+// The file's bytes, empty when it is missing.
+inline QByteArray expectedBytes(const QString& name) {
+  QFile file(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("expected/") + name));
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// An expected text in UTF-8.
+inline QString expectedReport(const QString& name) { return QString::fromUtf8(expectedBytes(name)); }
+
+} // namespace zenfo::test
