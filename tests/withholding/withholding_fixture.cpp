@@ -86,6 +86,21 @@ void WithholdingTest::putRecord(std::string_view prefix, const std::string& key,
   VmxClose(h);
 }
 
+WithholdingRecord WithholdingTest::oldRecord(const char* supplier, const char* date, double subject,
+                                             double notSubject, double withholding, const char* causale) {
+  WithholdingRecord r;
+  r.SupplierKey = supplier;
+  r.PaymentDate = date;
+  r.SupplierDateKey = r.SupplierKey + r.PaymentDate;
+  r.SubjectAmount = subject;
+  r.NotSubjectAmount = notSubject;
+  r.Rate = 20;
+  r.Withholding = withholding;
+  r.AmountPaid = notSubject + subject - withholding;
+  r.CausaleText = causale;
+  return r;
+}
+
 ShownMessage WithholdingTest::errorBox(const QString& status, const QString& operation, const QString& archive,
                                        const QString& position) {
   return {QStringLiteral("Errore: ") + status + QStringLiteral("\rOperazione: ") + operation +

@@ -44,6 +44,11 @@ class WithholdingTest : public GuiTest {
   // A record put directly under `key`, as another workstation or an earlier version would have.
   static void putRecord(std::string_view prefix, const std::string& key, const isam::Record& values);
 
+  // An older-layout record at a rate of 20, paid the amount not subject plus the subject one less
+  // the withholding.
+  static WithholdingRecord oldRecord(const char* supplier, const char* date, double subject, double notSubject,
+                                     double withholding, const char* causale = "");
+
   static ShownMessage errorBox(const QString& status, const QString& operation, const QString& archive,
                                const QString& position);
 };

@@ -31,16 +31,8 @@ class WithholdingSummaryTest : public WithholdingTest {
     putAccount("00066", "Zeta Consulting", "f");
     int key = 0;
     auto put = [&](const char* supplier, const char* date, double subject, double notSubject, double withholding) {
-      WithholdingRecord r;
-      r.SupplierKey = supplier;
-      r.PaymentDate = date;
-      r.SupplierDateKey = r.SupplierKey + r.PaymentDate;
-      r.SubjectAmount = subject;
-      r.NotSubjectAmount = notSubject;
-      r.Rate = 20;
-      r.Withholding = withholding;
-      r.AmountPaid = notSubject + subject - withholding;
-      putRecord("ra", QStringLiteral("%1").arg(++key, 8, 10, QLatin1Char('0')).toStdString(), r.toRecord());
+      putRecord("ra", QStringLiteral("%1").arg(++key, 8, 10, QLatin1Char('0')).toStdString(),
+                oldRecord(supplier, date, subject, notSubject, withholding).toRecord());
     };
     put("00061", "20140110", 1000, 0, 200);
     put("00061", "20131231", 500, 0, 100);     // another year in the file
