@@ -1,11 +1,13 @@
-// The sales invoice registration over books of 100,000 journal lines and typed lines: the
-// duplicate-number look-up as the number field runs it (open, find, close) and a whole
-// nine-line invoice with due dates, durable writes included. Run through scripts/bench.
+// The sales invoice registration over books of 100,000 journal lines, typed lines and due dates:
+// the duplicate-number look-up as the number field runs it (open, find, close), a whole
+// nine-line invoice with due dates, durable writes included, and the loading of a nine-line
+// registration by its revision window. Run through scripts/bench.
 #include "common/data_file_images.h"
 #include "common/file_set.h"
 #include "common/globals.h"
 #include "common/records/table.h"
 #include "journals/journal_registration.h"
+#include "journals/journal_revision.h"
 
 #include <benchmark/benchmark.h>
 
@@ -74,7 +76,8 @@ void prepareBooks() {
 
   const int32_t journal = openFile("iv");
   const int32_t typed = openFile("tt");
-  isam::beginUnit({journal, typed});
+  const int32_t dues = openFile("sd");
+  isam::beginUnit({journal, typed, dues});
   for (int i = 1; i <= kBookLines; ++i) {
     SalesJournalRecord line;
     line.DocumentNumber = QStringLiteral("%1").arg(i % 90000 + 1, 5, 10, QChar(u'0'));
@@ -86,13 +89,22 @@ void prepareBooks() {
     entry.RegistrationNumber = line.RegistrationNumber;
     entry.AccountNameText = "Ricavi 0";
     Table<EntryLineRecord>("tt", typed).put(" " + std::to_string(i), entry, isam::InsertOnly);
+    DueDateRecord due;
+    due.PartyKey = i % 10 == 0 ? "00060" : "00061";
+    due.InvoiceNumber = line.DocumentNumber;
+    due.InvoiceDate = "20160505";
+    due.DueDate = "20160630";
+    due.PartyDueKey = due.PartyKey + due.DueDate;
+    due.DueAmount = 50;
+    Table<DueDateRecord>("sd", dues).put(QStringLiteral("%1").arg(i, 8, 10, QChar(u'0')), due, isam::InsertOnly);
   }
   isam::commitUnit();
   VmxClose(journal);
   VmxClose(typed);
+  VmxClose(dues);
   CounterRecord counter;
   counter.CounterValue = kBookLines;
-  for (const char* name : {"iv", "dati"}) Table<CounterRecord>("pr", CounterFile).put(name, counter, isam::InsertOrReplace);
+  for (const char* name : {"iv", "dati", "scaclird"}) Table<CounterRecord>("pr", CounterFile).put(name, counter, isam::InsertOrReplace);
 }
 
 void BM_DuplicateNumberLookUp(benchmark::State& state) {
@@ -102,22 +114,38 @@ void BM_DuplicateNumberLookUp(benchmark::State& state) {
 }
 BENCHMARK(BM_DuplicateNumberLookUp)->Unit(benchmark::kMillisecond);
 
+JournalEntry nineLineInvoice(int number) {
+  JournalEntry invoice;
+  invoice.registrationDate = "10/05/2016";
+  invoice.documentDate = "05/05/2016";
+  invoice.documentNumber = QString::number(number);
+  invoice.party = "Rossi Spa";
+  invoice.totalText = "1098,00";
+  for (int i = 0; i < 9; ++i) invoice.lines[i] = {QStringLiteral("Ricavi %1").arg(i), "100,00", "22", "22,00"};
+  return invoice;
+}
+
 void BM_RegisterNineLineInvoice(benchmark::State& state) {
   prepareBooks();
-  int number = 0;
+  static int number = 91000;
   for (auto _ : state) {
-    JournalEntry invoice;
-    invoice.registrationDate = "10/05/2016";
-    invoice.documentDate = "05/05/2016";
-    invoice.documentNumber = QString::number(91000 + ++number);
-    invoice.party = "Rossi Spa";
-    invoice.totalText = "1098,00";
-    for (int i = 0; i < 9; ++i) invoice.lines[i] = {QStringLiteral("Ricavi %1").arg(i), "100,00", "22", "22,00"};
     JournalRegistration done;
-    if (!RegisterSalesInvoice(invoice, done).done()) state.SkipWithError("the invoice was not registered");
+    if (!RegisterSalesInvoice(nineLineInvoice(++number), done).done()) state.SkipWithError("the invoice was not registered");
   }
 }
 BENCHMARK(BM_RegisterNineLineInvoice)->Unit(benchmark::kMillisecond);
+
+void BM_LoadNineLineRegistration(benchmark::State& state) {
+  prepareBooks();
+  static JournalRegistration registered;
+  if (registered.registrationNumber.isEmpty() && !RegisterSalesInvoice(nineLineInvoice(99999), registered).done())
+    state.SkipWithError("the invoice was not registered");
+  for (auto _ : state) {
+    const LoadedRegistration loaded = LoadRegistrationForRevision(salesInvoiceProfile(), registered.registrationNumber);
+    if (loaded.journalLines.size() != 9 || loaded.dueDates.size() != 2) state.SkipWithError("not the registration");
+  }
+}
+BENCHMARK(BM_LoadNineLineRegistration)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

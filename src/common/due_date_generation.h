@@ -9,11 +9,14 @@
 // message and the wait for the counter's lock come before it.
 //
 // Preconditions: "pc" open in AccountFile and "pr" in CounterFile; "cpag", "sd" and "sf" are
-// opened and closed here, so the caller must not hold "sd" or "sf" open across a call.
+// opened and closed here, so the caller must not hold "sd" or "sf" open across a call; and no
+// engine unit is open (units do not nest: a journal window commits its own lines first).
 #pragma once
 
 #include "common/currency.h"
+#include "common/due_date_plan.h"
 #include "common/records/due_date_record.h"
+#include "common/records/table.h"
 
 #include <QString>
 
@@ -45,6 +48,21 @@ struct DueDocument {
 // caller stops and keeps what was typed.
 bool GenerateDueDates(const QString& partyName, Currency total, const QString& documentNumber,
                       const QString& documentDate);
+
+// Where a writer of new due dates reports the take of its number and its insert.
+struct DueInsertPositions {
+  int16_t counterRead;
+  int16_t counterWrite;
+  int16_t insert;
+};
+
+// Inserts one new due date into its book, open in the shared handle (CustomerDueFile or
+// SupplierDueFile), under the next number of the book's counter; a key taken meanwhile makes it
+// go on to the next free numbers (NextCustomerDueNumber, NextSupplierDueNumber, which insert the
+// book's write image: it is left holding `due`). The counter's lock is the caller's when it holds
+// it, else it is taken for the number alone. Failures are reported at `at`; the key written, or
+// nothing.
+std::optional<QString> insertDueDate(DueBook book, const DueDateRecord& due, const DueInsertPositions& at);
 
 // A document's due date as found in its book.
 struct DocumentDueDate {
@@ -86,5 +104,31 @@ DocumentDueDates documentDueDates(DueBook book, const QString& partyKey, const Q
 // and the counter as they were.
 bool replaceDocumentDueDates(const DueDocument& previous, DueSelection selection,
                              const std::optional<DueDocument>& replacement);
+
+// The same steps for a registration that writes a document's due dates in its own unit beside
+// its other records (a journal's lines, its typed lines): planned before any lock, then inserted
+// through the caller's table of the book, inside the caller's unit, with the book's counter
+// locked by the caller before that unit began.
+struct PlannedDocumentDueDates {
+  DueBook book = DueBook::Customers;
+  QString partyKey;
+  bool atOnce = false;
+  std::vector<PlannedDueDate> plan; // empty: the document has no due dates
+  DueDocument document;
+
+  bool empty() const { return plan.empty(); }
+  // "sd" or "sf", and the counter that keys the book.
+  const char* bookPrefix() const;
+  const char* counter() const;
+};
+
+// The plan of GenerateDueDates, the terms' message included; nothing after a reported failure.
+std::optional<PlannedDocumentDueDates> planDocumentDueDates(const DueDocument& document);
+// Inserts the plan under the book's next numbers, each reported at the generator's positions.
+bool insertDocumentDueDates(const Table<DueDateRecord>& book, const PlannedDocumentDueDates& planned);
+// The due dates of a document in a book the caller holds open (documentDueDates without the open);
+// the scan's status.
+int16_t findDocumentDueDates(const Table<DueDateRecord>& book, const QString& partyKey, const QString& documentNumber,
+                             const QString& documentDate, DueSelection selection, std::vector<DocumentDueDate>& out);
 
 } // namespace zenfo

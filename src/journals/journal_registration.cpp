@@ -5,7 +5,7 @@
 #include "common/data_file_access.h"
 #include "common/data_file_images.h"
 #include "common/dates.h"
-#include "common/due_date_plan.h"
+#include "common/due_date_generation.h"
 #include "common/globals.h"
 #include "common/message.h"
 #include "common/numbers.h"
@@ -26,14 +26,12 @@ const QString DuplicateMessage = QStringLiteral("Fattura già registrata");
 
 constexpr int16_t SalesJournalArchive = 5;
 constexpr int16_t EntryLinesArchive = 25;
-constexpr int16_t CustomerDueArchive = 17;
 constexpr int16_t PartyDefaultsArchive = 51;
 
 // What the registration learns from the chart and the VAT table before it writes: read before
 // any lock, so a name gone on another workstation refuses as its field would.
 struct ResolvedEntry {
   QString partyKey;
-  QString paymentTerms;
   std::array<QString, MaxJournalLines> accountKeys;
   std::array<QString, MaxJournalLines> vatRateTexts;
 };
@@ -45,7 +43,6 @@ std::optional<Outcome> resolve(const JournalProfile& profile, const JournalEntry
   const QString partyKind = profile.side == JournalSide::Sales ? CustomerKind : SupplierKind;
   if (!party || party.record.AccountType != partyKind) return staleField(QStringLiteral("Text5"));
   resolved.partyKey = party.key;
-  resolved.paymentTerms = party.record.PaymentTerms;
   for (int i = 0; i < profile.lineCount; ++i) {
     const JournalLine& line = entry.lines[i];
     if (profile.accounts && !line.account.isEmpty()) {
@@ -62,28 +59,6 @@ std::optional<Outcome> resolve(const JournalProfile& profile, const JournalEntry
     }
   }
   return std::nullopt;
-}
-
-// The due dates the document will get, planned before anything is locked: terms that are gone
-// from "cpag" are told now, and the document then gets none.
-std::vector<PlannedDueDate> plannedDueDates(const JournalProfile& profile, const JournalEntry& entry,
-                                            const ResolvedEntry& resolved, const QString& documentDate) {
-  if (profile.dueDates != DueDateRule::Terms || resolved.paymentTerms.isEmpty() || entry.total().isZero()) return {};
-  OpenPaymentTermsFile();
-  if (PaymentTermsFile == 0) return {};
-  const Read<PaymentTermsRecord> terms =
-      Table<PaymentTermsRecord>("cpag", PaymentTermsFile).findBy<&PaymentTermsRecord::TermsDescription>(resolved.paymentTerms);
-  ClosePaymentTermsFile();
-  if (!terms || terms.record.TermsDescription != resolved.paymentTerms) {
-    beep();
-    ShowMessage(QStringLiteral("La condizione di pagamento ") + resolved.paymentTerms +
-                    QStringLiteral(" non risulta più registrata"),
-                48, ErrorTitle);
-    return {};
-  }
-  // Under split payment the customer pays the taxable amount; the VAT goes to the treasury.
-  const Currency amount = entry.splitPayment ? RecalcTotals(entry, profile.lineCount).taxable : entry.total();
-  return planDueDates(terms.record, amount, DateToKey(documentDate));
 }
 
 // Inserts `record` under the next number of `counter`, moving on while the key is taken; the
@@ -223,11 +198,26 @@ Outcome registerJournalDocument(const JournalProfile& profile, const JournalEntr
   if (std::optional<Outcome> refusal = registrationRefusal(profile, entry, entry.documentDate, own)) return *refusal;
   ResolvedEntry resolved;
   if (std::optional<Outcome> stale = resolve(profile, entry, resolved)) return *stale;
-  const std::vector<PlannedDueDate> dueDates = plannedDueDates(profile, entry, resolved, entry.documentDate);
   const QString documentKey = DocumentNumberKey(entry.documentNumber, entry.sectional);
+  // Planned before any lock: terms gone from "cpag" are told now, and the document gets none.
+  PlannedDocumentDueDates dueDates;
+  if (profile.dueDates == DueDateRule::Terms && !entry.total().isZero()) {
+    // Under split payment the customer pays the taxable amount; the VAT goes to the treasury.
+    const Currency amount = entry.splitPayment ? RecalcTotals(entry, profile.lineCount).taxable : entry.total();
+    const std::optional<PlannedDocumentDueDates> planned =
+        planDocumentDueDates({entry.party, amount, documentKey, DateToKey(entry.documentDate)});
+    if (!planned) return Outcome::failure();
+    dueDates = *planned;
+  }
 
+  // "iv" first, then the due dates' counter, both before the unit: waiting may ask the operator.
   const CounterLock lock("iv");
   if (!lock.held()) return Outcome::failure();
+  std::optional<CounterLock> dueLock;
+  if (!dueDates.empty()) {
+    dueLock.emplace(dueDates.counter());
+    if (!dueLock->held()) return Outcome::failure();
+  }
 
   OpenFiles files;
   files.open(OpenSalesJournalFile, CloseSalesJournalFile, SalesJournalFile)
@@ -270,17 +260,7 @@ Outcome registerJournalDocument(const JournalProfile& profile, const JournalEntr
     if (typedLine && !insertNumbered(typedLines, "dati", 247, 248, 250, typedEntryLine(entry, i, registrationNumber)))
       return Outcome::failure();
   }
-  for (const PlannedDueDate& planned : dueDates) {
-    DueDateRecord due;
-    due.InvoiceNumber = documentKey;
-    due.InvoiceDate = DateToKey(entry.documentDate);
-    due.PartyKey = resolved.partyKey;
-    due.DueAmount = planned.DueAmount.toDouble();
-    due.DueDate = planned.DueDate;
-    due.PartyDueKey = resolved.partyKey + planned.DueDate;
-    due.PaymentKind = planned.PaymentKind;
-    if (!insertNumbered(dues, "scaclird", 66, 67, 68, due)) return Outcome::failure();
-  }
+  if (!dueDates.empty() && !insertDocumentDueDates(dues, dueDates)) return Outcome::failure();
   if (!replaced && !profile.defaultPrefix.isEmpty()) {
     const int16_t status = storePartyDefault(defaults, profile.defaultPrefix, resolved.partyKey, resolved.accountKeys[0],
                                              entry.lines[0].vatCode);

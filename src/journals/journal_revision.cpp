@@ -31,28 +31,25 @@ KeyedRecords<SalesJournalRecord> linesOf(const Table<SalesJournalRecord>& journa
 
 // The due dates of one document: the party's, with its number and its date, so a due date of
 // an earlier year's document that carries the same number is never taken for this one's.
-KeyedRecords<DueDateRecord> documentDueDates(const Table<DueDateRecord>& dues, const SalesJournalRecord& header) {
-  KeyedRecords<DueDateRecord> found;
+std::vector<DocumentDueDate> documentDueDatesIn(const Table<DueDateRecord>& dues, const SalesJournalRecord& header) {
+  std::vector<DocumentDueDate> found;
   if (header.PartyKey.isEmpty()) return found;
-  const QString dateKey = DateToKey(header.DocumentDate);
-  dues.scan(Table<DueDateRecord>::on<&DueDateRecord::PartyKey>, KeyText(header.PartyKey), KeyText(header.PartyKey),
-            Direction::Forward, [&](const Read<DueDateRecord>& due) {
-              if (due.record.PartyKey == header.PartyKey && due.record.InvoiceNumber == header.DocumentNumber &&
-                  due.record.InvoiceDate == dateKey)
-                found.emplace_back(due.key, due.record);
-              return true;
-            });
+  findDocumentDueDates(dues, header.PartyKey, header.DocumentNumber, DateToKey(header.DocumentDate), DueSelection::All,
+                       found);
   return found;
 }
 
-bool isPaid(const DueDateRecord& due) { return !due.PaymentDate.isEmpty(); }
+bool sameDueDates(const std::vector<DocumentDueDate>& a, const std::vector<DocumentDueDate>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](const DocumentDueDate& x, const DocumentDueDate& y) { return x.key == y.key && x.record == y.record; });
+}
 
 Outcome closingRefusal(const QString& message) { return Outcome::refusal(message, ErrorTitle).closing(); }
 
 } // namespace
 
 bool LoadedRegistration::anyDuePaid() const {
-  return std::any_of(dueDates.begin(), dueDates.end(), [](const auto& due) { return isPaid(due.second); });
+  return std::any_of(dueDates.begin(), dueDates.end(), [](const DocumentDueDate& due) { return due.paid(); });
 }
 
 LoadedRegistration LoadRegistrationForRevision(const JournalProfile& profile, const QString& registrationNumber) {
@@ -90,7 +87,7 @@ LoadedRegistration LoadRegistrationForRevision(const JournalProfile& profile, co
   entry.totalText = formatAmount(RecalcTotals(entry, profile.lineCount).document);
 
   OpenCustomerDueFile();
-  if (CustomerDueFile != 0) loaded.dueDates = documentDueDates(Table<DueDateRecord>("sd", CustomerDueFile), header);
+  if (CustomerDueFile != 0) loaded.dueDates = documentDueDatesIn(Table<DueDateRecord>("sd", CustomerDueFile), header);
   CloseCustomerDueFile();
   return loaded;
 }
@@ -105,10 +102,10 @@ std::optional<Outcome> changedSinceLoaded(const LoadedRegistration& loaded, cons
                                           const Table<DueDateRecord>& dues) {
   if (!loaded.found() || linesOf(journal, loaded.registrationNumber) != loaded.journalLines)
     return closingRefusal(ChangedElsewhereMessage);
-  const KeyedRecords<DueDateRecord> now = documentDueDates(dues, loaded.journalLines.front().second);
-  if (std::any_of(now.begin(), now.end(), [](const auto& due) { return isPaid(due.second); }))
+  const std::vector<DocumentDueDate> now = documentDueDatesIn(dues, loaded.journalLines.front().second);
+  if (std::any_of(now.begin(), now.end(), [](const DocumentDueDate& due) { return due.paid(); }))
     return closingRefusal(PaidDueDatesMessage);
-  if (now != loaded.dueDates) return closingRefusal(ChangedElsewhereMessage);
+  if (!sameDueDates(now, loaded.dueDates)) return closingRefusal(ChangedElsewhereMessage);
   return std::nullopt;
 }
 
@@ -128,9 +125,9 @@ bool removeLoaded(const LoadedRegistration& loaded, const Table<SalesJournalReco
     ReportArchiveError(IsamStatus, OpDelete, SalesJournalArchive, 600);
     if (IsamStatus != isam::Ok) return false;
   }
-  for (const auto& [key, due] : loaded.dueDates) {
-    if (isPaid(due)) continue;
-    IsamStatus = dues.remove(key);
+  for (const DocumentDueDate& due : loaded.dueDates) {
+    if (due.paid()) continue;
+    IsamStatus = dues.remove(due.key);
     ReportArchiveError(IsamStatus, OpDelete, CustomerDueArchive, 601);
     if (IsamStatus != isam::Ok) return false;
   }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "common/forms/outcome.h"
+#include "common/due_date_generation.h"
 #include "common/records/due_date_record.h"
 #include "common/records/journal_records.h"
 #include "common/records/table.h"
@@ -31,7 +32,7 @@ using KeyedRecords = std::vector<std::pair<QString, R>>;
 struct LoadedRegistration {
   QString registrationNumber;
   KeyedRecords<SalesJournalRecord> journalLines; // in key order; empty: nothing carries the number
-  KeyedRecords<DueDateRecord> dueDates;          // the document's, open and paid
+  std::vector<DocumentDueDate> dueDates;         // the document's, open and paid
   JournalEntry entry;                            // as the window shows it
 
   bool found() const { return !journalLines.empty(); }

@@ -31,10 +31,14 @@ void JournalTest::SetUp() {
   SalesJournalRecord earlier;
   earlier.DocumentNumber = "00018";
   earlier.RegistrationNumber = "00000001";
-  int32_t journal = 0;
-  ASSERT_EQ(VmxOpen(dataFileName("iv").toStdString(), 0, 3, journal, dataFilePassword()), 0);
-  ASSERT_EQ(VmxPut(journal, " 2", earlier.toRecord(), isam::InsertOnly), 0);
-  VmxClose(journal);
+  putRecord("iv", " 2", earlier.toRecord());
+}
+
+void JournalTest::putRecord(std::string_view prefix, const std::string& key, const isam::Record& values) {
+  int32_t h = 0;
+  ASSERT_EQ(VmxOpen(dataFileName(prefix).toStdString(), 0, 3, h, dataFilePassword()), 0) << prefix;
+  ASSERT_EQ(VmxPut(h, key, values, isam::InsertOrReplace), 0) << key;
+  VmxClose(h);
 }
 
 void JournalTest::setCounter(const std::string& name, int32_t value) {

@@ -36,10 +36,7 @@ class SalesInvoiceRevision : public JournalTest {
     due.PartyDueKey = "0006220150630";
     due.PaymentKind = "rb";
     due.PaymentDate = paid;
-    int32_t h = 0;
-    ASSERT_EQ(VmxOpen(dataFileName("sd").toStdString(), 0, 3, h, dataFilePassword()), 0);
-    ASSERT_EQ(VmxPut(h, key, due.toRecord(DueBook::Customers), isam::InsertOrReplace), 0);
-    VmxClose(h);
+    putRecord("sd", key, due.toRecord(DueBook::Customers));
   }
   // Opens the revision of `number` as the registration review does and hands it to `action`.
   void revise(const QString& number, std::function<void(Form&)> action) {
@@ -82,7 +79,19 @@ TEST_F(SalesInvoiceRevision, OpensOnTheInvoiceWhileTheBooksStillHoldIt) {
     type(w, "Text2", "18");
     EXPECT_EQ(messages.prompts(), QStringList{"Fattura già registrata"});
     w.setText("Text2", "17");
+    // Ticking the sectional box keeps a number that fits its four digits and empties one that
+    // does not.
+    Click(w, "Check15");
+    EXPECT_EQ(w.text("Text2"), "17");
+    EXPECT_EQ(w.lineEdit("Text2")->maxLength(), 4);
+    Click(w, "Check15");
+    w.setText("Text2", "12345");
+    Click(w, "Check15");
+    EXPECT_EQ(w.text("Text2"), "");
     // Esc and the close box leave it open: only its buttons end it.
+    PressKey(w, "Text5", Qt::Key_Escape);
+    ProcessEvents();
+    EXPECT_FALSE(w.isClosed());
     w.close();
     EXPECT_FALSE(w.isClosed());
     w.unload();
@@ -164,10 +173,7 @@ TEST_F(SalesInvoiceRevision, StoredNumbersReopenAndAreStoredBackUnchanged) {
   zero.RegistrationDate = "10/05/2016";
   zero.DocumentDate = "10/05/2016";
   zero.PartyKey = "00062";
-  int32_t h = 0;
-  ASSERT_EQ(VmxOpen(dataFileName("iv").toStdString(), 0, 3, h, dataFilePassword()), 0);
-  ASSERT_EQ(VmxPut(h, " 501", zero.toRecord(), isam::InsertOnly), 0);
-  VmxClose(h);
+  putRecord("iv", " 501", zero.toRecord());
   revise("00000500", [&](Form& w) {
     EXPECT_EQ(w.text("Text2"), "0");
     EXPECT_TRUE(w.isChecked("Check15"));

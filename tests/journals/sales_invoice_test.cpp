@@ -154,6 +154,10 @@ TEST_F(SalesInvoiceWindow, TheLinesComputeAsTheyAreLeft) {
   type(w, "codiva(2)", "22");
   EXPECT_EQ(w.text("importoiva(2)"), "2,26");
   EXPECT_EQ(w.text("Text6"), "12,51");
+  // A VAT field stays light grey until its value first changes.
+  auto background = [&w](const char* field) { return w.control(field)->palette().color(QPalette::Base); };
+  EXPECT_EQ(background("importoiva(3)"), QColor(224, 224, 224));
+  EXPECT_EQ(background("importoiva(2)"), w.palette().color(QPalette::Window));
   messages.clear();
   // A zero rate tells its description, empties the VAT and leaves the totals.
   type(w, "codiva(2)", "E10");

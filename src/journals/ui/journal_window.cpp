@@ -171,6 +171,13 @@ void JournalWindow::showTotals() {
   setText("xxTotIva", formatAmount(totals.vat));
 }
 
+bool JournalWindow::settleRegistration(const Outcome& outcome, const JournalRegistration& done) {
+  setText("text3", done.documentDate);
+  if (outcome.done()) return true;
+  presentOutcome(*this, outcome);
+  return false;
+}
+
 LeaveResult JournalWindow::leaveNumber() {
   // A revision keeps the document date it loaded unless the operator emptied it.
   if (!spec_.revision || typedDateOrEmpty(text("text3")).isEmpty()) setText("text3", text("text1"));

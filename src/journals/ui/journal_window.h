@@ -32,6 +32,9 @@ class JournalWindow : public Form {
   void clearForNextDocument();
   // Recomputes and shows the totals from the lines as they stand.
   void showTotals();
+  // After a registration: the document date it used shown, and a refusal or failure presented
+  // with every field kept. True when the document was registered.
+  bool settleRegistration(const Outcome& outcome, const JournalRegistration& done);
 
  protected:
   void load() override;

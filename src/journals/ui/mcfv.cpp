@@ -1,7 +1,6 @@
 #include "journals/ui/mcfv.h"
 
 #include "common/document_image.h"
-#include "common/forms/outcome_presenter.h"
 
 namespace zenfo {
 
@@ -25,12 +24,7 @@ mcfv::mcfv() : JournalWindow(mcfvSpec()) {
 
 void mcfv::registerInvoice() {
   JournalRegistration done;
-  const Outcome outcome = RegisterSalesInvoice(typedEntry(), done);
-  setText("text3", done.documentDate);
-  if (!outcome.done()) {
-    presentOutcome(*this, outcome);
-    return;
-  }
+  if (!settleRegistration(RegisterSalesInvoice(typedEntry(), done), done)) return;
   clearForNextDocument();
   ImageDocumentNumber = imageDocumentNumber(done.documentNumberKey);
   ImageDocumentKind = 2;

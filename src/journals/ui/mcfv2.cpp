@@ -38,22 +38,16 @@ void mcfv2::load() {
 
 void mcfv2::registerAgain() {
   JournalRegistration done;
-  const Outcome outcome = reviseRegistration(profile(), loaded_, typedEntry(), done);
-  setText("text3", done.documentDate);
-  if (!outcome.done()) {
-    presentOutcome(*this, outcome);
-    return;
-  }
-  unload();
+  if (settleRegistration(reviseRegistration(profile(), loaded_, typedEntry(), done), done)) unload();
 }
 
 void mcfv2::deleteInvoice() {
   const Outcome outcome = deleteRegistration(loaded_);
-  if (!outcome.done()) {
-    presentOutcome(*this, outcome);
+  if (outcome.done()) {
+    unload();
     return;
   }
-  unload();
+  presentOutcome(*this, outcome);
 }
 
 } // namespace zenfo
