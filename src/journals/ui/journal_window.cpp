@@ -61,12 +61,42 @@ ControlTable journalControls(int lines, const QString& sectionalCaption, const Q
 
 namespace {
 
+const QString PriorYearCaption = QStringLiteral(
+    "Selezionare se la nota credito si riferisce a fatture emesse in un anno contabile precedente all'attuale");
+constexpr int PriorYearRow = 600;
+
+ControlTable journalWindowControls(const JournalWindowSpec& spec) {
+  const int lines = spec.profile->lineCount;
+  ControlTable table = journalControls(lines, spec.sectionalCaption, spec.secondButton);
+  const JournalWindowSpec invoiceLabels;
+  const bool longerLabels = spec.numberLabel != invoiceLabels.numberLabel;
+  for (ControlSpec& control : table) {
+    control.caption = control.name == u"Label2"   ? spec.numberLabel
+                      : control.name == u"Label3" ? spec.dateLabel
+                      : control.name == u"Label6" ? spec.totalLabel
+                                                  : control.caption;
+    if (!longerLabels) continue;
+    // The credit note's longer labels take room from the number field, which holds five digits.
+    if (control.name == u"Label2") std::tie(control.left, control.width) = std::pair(2600, 1440);
+    if (control.name == u"Text2") std::tie(control.left, control.width) = std::pair(4080, 855);
+    if (control.name == u"Label3") std::tie(control.left, control.width) = std::pair(5000, 1560);
+    if (control.name == u"text3") control.left = 6600;
+  }
+  if (spec.priorYearBox) {
+    const int boxesTop = LineTop + lines * LineStep + 120 + 480;
+    int tab = 0;
+    for (const ControlSpec& control : table) tab = std::max(tab, control.tabIndexValue + 1);
+    table.push_back(ctl::check("Check1", PriorYearCaption, 240, boxesTop + 720, 7935, 480).tabIndex(tab));
+  }
+  return table;
+}
+
 FormSpec journalFormSpec(const JournalWindowSpec& spec) {
   FormSpec form;
   form.name = spec.name;
   form.caption = spec.caption;
   form.width = 8520;
-  form.height = LineTop + spec.profile->lineCount * LineStep + 1560;
+  form.height = LineTop + spec.profile->lineCount * LineStep + 1560 + (spec.priorYearBox ? PriorYearRow : 0);
   form.keypadDecimalAsComma = true;
   if (spec.revision) {
     form.placement = Placement::Centred;
@@ -78,7 +108,7 @@ FormSpec journalFormSpec(const JournalWindowSpec& spec) {
 } // namespace
 
 JournalWindow::JournalWindow(const JournalWindowSpec& spec)
-    : Form(journalFormSpec(spec), journalControls(spec.profile->lineCount, spec.sectionalCaption, spec.secondButton)), spec_(spec) {
+    : Form(journalFormSpec(spec), journalWindowControls(spec)), spec_(spec) {
   wireRules();
 }
 
@@ -98,7 +128,7 @@ void JournalWindow::wireRules() {
   }
   onLeave("Text2", [this] { return leaveNumber(); });
   NameFieldOptions customer;
-  if (!spec_.revision) customer.whenAccepted([this](const std::string& key) { proposeCustomerDefault(key); });
+  if (!spec_.revision && !profile().defaultPrefix.isEmpty()) customer.whenAccepted([this](const std::string& key) { proposeCustomerDefault(key); });
   useCustomerNameField(*this, "Text5", std::move(customer));
   if (profile().accounts) useAccountNameField(*this, "controp(*)");
   onLeave("imponibile(*)", [this](const ControlEvent& e) {
@@ -126,6 +156,7 @@ JournalEntry JournalWindow::typedEntry() const {
   entry.totalText = text("Text6");
   entry.splitPayment = isChecked("Check9");
   entry.sectional = isChecked("Check15");
+  entry.priorYear = spec_.priorYearBox && isChecked("Check1");
   for (int i = 0; i < profile().lineCount; ++i) {
     JournalLine& line = entry.lines[i];
     if (profile().accounts) line.account = text(lineName(LineAccount, i));
@@ -142,6 +173,7 @@ void JournalWindow::showEntry(const JournalEntry& entry) {
   setText("Text5", entry.party);
   setChecked("Check9", entry.splitPayment);
   setChecked("Check15", entry.sectional);
+  if (spec_.priorYearBox) setChecked("Check1", entry.priorYear);
   setText("Text2", entry.documentNumber);
   for (int i = 0; i < profile().lineCount; ++i) {
     const JournalLine& line = entry.lines[i];
@@ -157,6 +189,7 @@ void JournalWindow::showEntry(const JournalEntry& entry) {
 void JournalWindow::clearForNextDocument() {
   for (const char* name : {"Text2", "text3", "Text5", "Text6"}) setText(name, QString());
   setChecked("Check9", false);
+  if (spec_.priorYearBox) setChecked("Check1", false);
   for (int i = 0; i < profile().lineCount; ++i)
     for (const QString& pattern : {LineAccount, LineTaxable, LineVatCode, LineVatAmount})
       if (has(lineName(pattern, i))) setText(lineName(pattern, i), QString());

@@ -17,6 +17,12 @@ struct JournalWindowSpec {
   QString secondButton = QStringLiteral("&Annulla"); // Command2
   const JournalProfile* profile = nullptr;
   bool revision = false; // opened modally on a registration: no presets, no party default
+  // A credit note's window names its number, date and amount for itself and carries the box of
+  // credit notes on invoices of an earlier year (Check1).
+  QString numberLabel = QStringLiteral("N. fattura:");
+  QString dateLabel = QStringLiteral("Data fattura:");
+  QString totalLabel = QStringLiteral("Importo fattura:");
+  bool priorYearBox = false;
 };
 
 class JournalWindow : public Form {

@@ -8,8 +8,10 @@ namespace zenfo {
 
 void registerJournalWindows() {
   registerWindow<mcfv>("b1", OpenMode::Child);
+  registerWindow<mccv>("b6", OpenMode::Child);
   // Opened by the registration review, by name, once it has put the number in LookupText.
   registerNamedWindow<mcfv2>(OpenMode::Modal);
+  registerNamedWindow<mccv2>(OpenMode::Modal);
 }
 
 } // namespace zenfo

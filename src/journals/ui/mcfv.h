@@ -11,8 +11,20 @@ class mcfv : public JournalWindow {
   static constexpr char WindowName[] = "mcfv";
   mcfv();
 
+ protected:
+  // An entry window of another profile that registers, clears and offers the image as this one.
+  explicit mcfv(const JournalWindowSpec& spec);
+
  private:
   void registerInvoice();
+};
+
+// "Registrazione nota credito cliente": a customer's credit note, typed positive as printed and
+// stored with its amounts negated.
+class mccv : public mcfv {
+ public:
+  static constexpr char WindowName[] = "mccv";
+  mccv();
 };
 
 } // namespace zenfo

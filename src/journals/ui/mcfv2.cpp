@@ -18,9 +18,25 @@ JournalWindowSpec mcfv2Spec() {
   return spec;
 }
 
+JournalWindowSpec mccv2Spec() {
+  JournalWindowSpec spec = mcfv2Spec();
+  spec.name = QString::fromLatin1(mccv2::WindowName);
+  spec.caption = QStringLiteral("Revisione nota credito cliente");
+  spec.profile = &creditNoteProfile();
+  spec.numberLabel = QStringLiteral("N. nota credito:");
+  spec.dateLabel = QStringLiteral("Data nota credito:");
+  spec.totalLabel = QStringLiteral("Totale:");
+  spec.priorYearBox = true;
+  return spec;
+}
+
 } // namespace
 
-mcfv2::mcfv2() : JournalWindow(mcfv2Spec()) {
+mcfv2::mcfv2() : mcfv2(mcfv2Spec()) {}
+
+mccv2::mccv2() : mcfv2(mccv2Spec()) {}
+
+mcfv2::mcfv2(const JournalWindowSpec& spec) : JournalWindow(spec) {
   onClick("command1", [this] { registerAgain(); });
   onClick("Command2", [this] { deleteInvoice(); });
 }

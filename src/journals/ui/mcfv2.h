@@ -14,6 +14,8 @@ class mcfv2 : public JournalWindow {
   mcfv2();
 
  protected:
+  // The revision window of another profile.
+  explicit mcfv2(const JournalWindowSpec& spec);
   void load() override;
 
  private:
@@ -21,6 +23,14 @@ class mcfv2 : public JournalWindow {
   void deleteInvoice();
 
   LoadedRegistration loaded_;
+};
+
+// "Revisione nota credito cliente": a registered customer credit note reopened with the amounts
+// as typed, corrected or cancelled.
+class mccv2 : public mcfv2 {
+ public:
+  static constexpr char WindowName[] = "mccv2";
+  mccv2();
 };
 
 } // namespace zenfo
