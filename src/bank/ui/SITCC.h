@@ -3,18 +3,17 @@
 // it.
 #pragma once
 
-#include "common/forms/form.h"
+#include "bank/ui/escape_closes.h"
 
 namespace zenfo {
 
-class SITCC : public Form {
+class SITCC : public EscapeClosesForm {
  public:
   static constexpr char WindowName[] = "SITCC";
   SITCC();
 
  protected:
   void load() override;
-  void keyPressEvent(QKeyEvent* event) override;
 };
 
 } // namespace zenfo

@@ -2,20 +2,19 @@
 // account is not listed. Esc closes it.
 #pragma once
 
-#include "common/forms/form.h"
+#include "bank/ui/escape_closes.h"
 
 class QComboBox;
 
 namespace zenfo {
 
-class VISCC : public Form {
+class VISCC : public EscapeClosesForm {
  public:
   static constexpr char WindowName[] = "VISCC";
   VISCC();
 
  protected:
   void load() override;
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void showChosen();
