@@ -111,6 +111,16 @@ const JournalProfile& creditNoteProfile() {
   return profile;
 }
 
+const JournalProfile& salesWithoutAccountsProfile() {
+  static const JournalProfile profile = [] {
+    JournalProfile p;
+    p.accounts = false;
+    p.dueDatesOnlyWhereTheyWere = true;
+    return p;
+  }();
+  return profile;
+}
+
 bool documentNumberRegistered(const QString& key, const QString& ownRegistration) {
   OpenSalesJournalFile();
   if (SalesJournalFile == 0) return false;
@@ -221,7 +231,7 @@ Outcome registerJournalDocument(const JournalProfile& profile, const JournalEntr
   const bool withDueDates = profile.dueDates == DueDateRule::Terms
                                 ? !entry.total().isZero()
                                 : profile.dueDates == DueDateRule::CreditNote && ParamReadRecord.CreditNoteDueDatesParam == 1;
-  if (withDueDates) {
+  if (withDueDates && !(replaced && profile.dueDatesOnlyWhereTheyWere && replaced->dueDates.empty())) {
     // Under split payment the customer pays the taxable amount; the VAT goes to the treasury.
     const Currency payable = entry.splitPayment ? RecalcTotals(entry, profile.lineCount).taxable : entry.total();
     const Currency amount = profile.negated ? -payable : payable;

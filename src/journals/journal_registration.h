@@ -29,6 +29,9 @@ struct JournalProfile {
   bool requireTotal = false;  // an empty or zero document amount refused before the balance
   DueDateRule dueDates = DueDateRule::Terms;
   QString defaultPrefix;      // "FV", "FA"; empty: the window keeps no party default
+  // A revision writes due dates only where the registration it replaces had them: a journal
+  // line of this kind may be the self-assessed sales side of a purchase, which no customer owes.
+  bool dueDatesOnlyWhereTheyWere = false;
 };
 
 // The sales invoice window's profile.
@@ -36,6 +39,9 @@ const JournalProfile& salesInvoiceProfile();
 
 // The customer credit note window's profile.
 const JournalProfile& creditNoteProfile();
+
+// The profile of the sales invoices registered without revenue accounts.
+const JournalProfile& salesWithoutAccountsProfile();
 
 // What a registration wrote, for the window that follows it up.
 struct JournalRegistration {

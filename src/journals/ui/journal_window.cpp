@@ -65,6 +65,36 @@ const QString PriorYearCaption = QStringLiteral(
     "Selezionare se la nota credito si riferisce a fatture emesse in un anno contabile precedente all'attuale");
 constexpr int PriorYearRow = 600;
 
+constexpr int AccountColumnWidth = 3600;
+
+// The lines move left into the account column's place, and the Tab order runs over what the
+// operator types: the header, each line's amounts and code, the buttons, then the box.
+void withoutAccountColumn(ControlTable& table, const JournalWindowSpec& spec) {
+  std::erase_if(table, [&](const ControlSpec& c) {
+    return c.name.startsWith(u"controp(") || c.name == u"Label7" || (c.name == u"Check15" && spec.sectionalCaption.isEmpty());
+  });
+  for (ControlSpec& c : table)
+    if (c.top >= 1200 && c.left >= 3840 && c.kind != ControlKind::Button) c.left -= AccountColumnWidth;
+  const bool locked = spec.lockedAmounts;
+  int tab = 0;
+  auto next = [&](const QString& name) {
+    for (ControlSpec& c : table)
+      if (c.name == name) c.tabIndex(tab++);
+  };
+  for (const char* name : {"text1", "Text2", "text3", "Text5"}) next(QString::fromLatin1(name));
+  for (ControlSpec& c : table)
+    if (c.name == u"Text6" || c.name.startsWith(u"importoiva(")) {
+      if (locked) c.readOnly().noTabStop().tabIndexValue = -1;
+    }
+  if (!locked) next(QStringLiteral("Text6"));
+  for (int i = 0; i < spec.profile->lineCount; ++i) {
+    next(LineTaxable.arg(i));
+    next(LineVatCode.arg(i));
+    if (!locked) next(LineVatAmount.arg(i));
+  }
+  for (const char* name : {"command1", "Command2", "Check9", "Check15"}) next(QString::fromLatin1(name));
+}
+
 ControlTable journalWindowControls(const JournalWindowSpec& spec) {
   const int lines = spec.profile->lineCount;
   ControlTable table = journalControls(lines, spec.sectionalCaption, spec.secondButton);
@@ -82,6 +112,7 @@ ControlTable journalWindowControls(const JournalWindowSpec& spec) {
     if (control.name == u"Label3") std::tie(control.left, control.width) = std::pair(5000, 1560);
     if (control.name == u"text3") control.left = 6600;
   }
+  if (!spec.profile->accounts) withoutAccountColumn(table, spec);
   if (spec.priorYearBox) {
     const int boxesTop = LineTop + lines * LineStep + 120 + 480;
     int tab = 0;
@@ -138,13 +169,21 @@ void JournalWindow::wireRules() {
     return LeaveResult::Accept;
   });
   onLeave("codiva(*)", [this](const ControlEvent& e) { return leaveVatCode(e.index); });
-  onChange("importoiva(*)", [](const ControlEvent& e) {
+  if (spec_.lockedAmounts)
+    onDoubleClick("importoiva(*)", [this](const ControlEvent& e) {
+      lineEdit(e.name)->setReadOnly(false);
+      QPalette palette = e.widget->palette();
+      palette.setColor(QPalette::Base, e.form->palette().color(QPalette::Window));
+      e.widget->setPalette(palette);
+    });
+  else
+    onChange("importoiva(*)", [](const ControlEvent& e) {
     QPalette palette = e.widget->palette();
     palette.setColor(QPalette::Base, e.form->palette().color(QPalette::Window));
     e.widget->setPalette(palette);
   });
   onLeave("importoiva(*)", [this] { showTotals(); });
-  onClick("Check15", [this] { toggleSectionalRegister(); });
+  if (hasSectionalRegister()) onClick("Check15", [this] { toggleSectionalRegister(); });
 }
 
 JournalEntry JournalWindow::typedEntry() const {
@@ -155,7 +194,7 @@ JournalEntry JournalWindow::typedEntry() const {
   entry.party = text("Text5");
   entry.totalText = text("Text6");
   entry.splitPayment = isChecked("Check9");
-  entry.sectional = isChecked("Check15");
+  entry.sectional = sectionalRegister();
   entry.priorYear = spec_.priorYearBox && isChecked("Check1");
   for (int i = 0; i < profile().lineCount; ++i) {
     JournalLine& line = entry.lines[i];
@@ -172,7 +211,7 @@ void JournalWindow::showEntry(const JournalEntry& entry) {
   setText("text3", entry.documentDate);
   setText("Text5", entry.party);
   setChecked("Check9", entry.splitPayment);
-  setChecked("Check15", entry.sectional);
+  if (hasSectionalRegister()) setChecked("Check15", entry.sectional);
   if (spec_.priorYearBox) setChecked("Check1", entry.priorYear);
   setText("Text2", entry.documentNumber);
   for (int i = 0; i < profile().lineCount; ++i) {
@@ -214,7 +253,7 @@ bool JournalWindow::settleRegistration(const Outcome& outcome, const JournalRegi
 LeaveResult JournalWindow::leaveNumber() {
   // A revision keeps the document date it loaded unless the operator emptied it.
   if (!spec_.revision || typedDateOrEmpty(text("text3")).isEmpty()) setText("text3", text("text1"));
-  if (!documentNumberRegistered(DocumentNumberKey(text("Text2"), isChecked("Check15")), ownRegistration())) return LeaveResult::Accept;
+  if (!documentNumberRegistered(DocumentNumberKey(text("Text2"), sectionalRegister()), ownRegistration())) return LeaveResult::Accept;
   beep();
   ShowMessage(QStringLiteral("Fattura già registrata"), 48, QStringLiteral("Errore"));
   return LeaveResult::KeepFocus;

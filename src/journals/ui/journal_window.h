@@ -23,6 +23,9 @@ struct JournalWindowSpec {
   QString dateLabel = QStringLiteral("Data fattura:");
   QString totalLabel = QStringLiteral("Importo fattura:");
   bool priorYearBox = false;
+  // Without revenue accounts the lines start at the left; the entry window locks the document
+  // amount and the VAT amounts (a double click frees one VAT), the revision types them.
+  bool lockedAmounts = false;
 };
 
 class JournalWindow : public Form {
@@ -53,6 +56,9 @@ class JournalWindow : public Form {
   LeaveResult leaveNumber();
   LeaveResult leaveVatCode(int line);
   void toggleSectionalRegister();
+  // The windows without sectional numbering have no Check15.
+  bool hasSectionalRegister() const { return !spec_.sectionalCaption.isEmpty(); }
+  bool sectionalRegister() const { return hasSectionalRegister() && isChecked("Check15"); }
   void proposeCustomerDefault(const std::string& customerKey);
 
   JournalWindowSpec spec_;

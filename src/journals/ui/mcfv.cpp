@@ -27,9 +27,21 @@ JournalWindowSpec mccvSpec() {
   return spec;
 }
 
+JournalWindowSpec mcfvwSpec() {
+  JournalWindowSpec spec = mcfvSpec();
+  spec.name = QString::fromLatin1(mcfvw::WindowName);
+  spec.caption = QStringLiteral("Registrazione fattura vendita senza indicazione del conto");
+  spec.sectionalCaption.clear();
+  spec.profile = &salesWithoutAccountsProfile();
+  spec.lockedAmounts = true;
+  return spec;
+}
+
 } // namespace
 
 mcfv::mcfv() : mcfv(mcfvSpec()) {}
+
+mcfvw::mcfvw() : mcfv(mcfvwSpec()) {}
 
 mccv::mccv() : mcfv(mccvSpec()) {}
 

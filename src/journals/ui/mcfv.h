@@ -19,6 +19,14 @@ class mcfv : public JournalWindow {
   void registerInvoice();
 };
 
+// "Registrazione fattura vendita senza indicazione del conto": a sales invoice whose lines hold
+// amounts and VAT codes only.
+class mcfvw : public mcfv {
+ public:
+  static constexpr char WindowName[] = "mcfvw";
+  mcfvw();
+};
+
 // "Registrazione nota credito cliente": a customer's credit note, typed positive as printed and
 // stored with its amounts negated.
 class mccv : public mcfv {

@@ -30,9 +30,20 @@ JournalWindowSpec mccv2Spec() {
   return spec;
 }
 
+JournalWindowSpec mcfv2wSpec() {
+  JournalWindowSpec spec = mcfv2Spec();
+  spec.name = QString::fromLatin1(mcfv2w::WindowName);
+  spec.caption = QStringLiteral("Revisione fattura vendita senza indicazione del conto");
+  spec.sectionalCaption.clear();
+  spec.profile = &salesWithoutAccountsProfile();
+  return spec;
+}
+
 } // namespace
 
 mcfv2::mcfv2() : mcfv2(mcfv2Spec()) {}
+
+mcfv2w::mcfv2w() : mcfv2(mcfv2wSpec()) {}
 
 mccv2::mccv2() : mcfv2(mccv2Spec()) {}
 
