@@ -39,7 +39,7 @@ ControlTable annmovcaControls() {
 
 } // namespace
 
-ANNMOVCA::ANNMOVCA() : EscapeClosesForm(annmovcaSpec(), annmovcaControls()) {
+ANNMOVCA::ANNMOVCA() : EscClosingForm(annmovcaSpec(), annmovcaControls()) {
   onGotFocus("text1", [this] { PresetDateField(lineEdit("text1")); });
   // The date only says where a list to read starts: it is not checked.
   onLeave("text1", [this] {

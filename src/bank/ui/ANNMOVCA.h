@@ -2,11 +2,11 @@
 // cancels the one chosen, its balance and the due dates a payment closed with it. Esc closes it.
 #pragma once
 
-#include "bank/ui/escape_closes.h"
+#include "common/forms/esc_closing_form.h"
 
 namespace zenfo {
 
-class ANNMOVCA : public EscapeClosesForm {
+class ANNMOVCA : public EscClosingForm {
  public:
   static constexpr char WindowName[] = "ANNMOVCA";
   ANNMOVCA();

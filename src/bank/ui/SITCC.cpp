@@ -26,7 +26,7 @@ ControlTable sitccControls() {
 
 } // namespace
 
-SITCC::SITCC() : EscapeClosesForm(sitccSpec(), sitccControls()) {}
+SITCC::SITCC() : EscClosingForm(sitccSpec(), sitccControls()) {}
 
 void SITCC::load() { control<QListWidget>("List1")->addItems(accountBalanceLines()); }
 

@@ -3,11 +3,11 @@
 // it.
 #pragma once
 
-#include "bank/ui/escape_closes.h"
+#include "common/forms/esc_closing_form.h"
 
 namespace zenfo {
 
-class SITCC : public EscapeClosesForm {
+class SITCC : public EscClosingForm {
  public:
   static constexpr char WindowName[] = "SITCC";
   SITCC();

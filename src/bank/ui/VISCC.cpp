@@ -60,7 +60,7 @@ ControlTable visccControls() {
 
 } // namespace
 
-VISCC::VISCC() : EscapeClosesForm(visccSpec(), visccControls()) {
+VISCC::VISCC() : EscClosingForm(visccSpec(), visccControls()) {
   onClick("combo1", [this] { showChosen(); });
 }
 

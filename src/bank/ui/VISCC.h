@@ -2,13 +2,13 @@
 // account is not listed. Esc closes it.
 #pragma once
 
-#include "bank/ui/escape_closes.h"
+#include "common/forms/esc_closing_form.h"
 
 class QComboBox;
 
 namespace zenfo {
 
-class VISCC : public EscapeClosesForm {
+class VISCC : public EscClosingForm {
  public:
   static constexpr char WindowName[] = "VISCC";
   VISCC();
