@@ -1,6 +1,7 @@
 // The reminder letter: its due-date lines, which due dates a customer is reminded of, and the
 // letter composed line by line.
 #include "duedates/reminder_letters.h"
+#include "duedates/ui/SOLL.h"
 
 #include "common/data_file_access.h"
 #include "common/records/file_table.h"
@@ -149,6 +150,24 @@ TEST_F(ReminderRunTest, GeneraleSkipsCustomersWithNothingToRemindButStoresTheLin
   put({due("00001", 10, "20160229")});
   EXPECT_EQ(printReminderLetters(run), ReminderRunResult::Printed);
   EXPECT_TRUE(lastReportDocument()->pageLineTexts().front().contains(QString(50, u' ') + "ROSSI & FIGLI"));
+}
+
+TEST_F(ReminderRunTest, TheWindowStoresItsLinesAndShowsThemWhenOpenedAgain) {
+  Form* w = openWindow(SOLL::WindowName, [] { return new SOLL; }, OpenMode::Child);
+  EXPECT_TRUE(w->isChecked("Option1"));
+  EXPECT_EQ(w->text("Text2"), TodayText);
+  TypeText(*w, "Testo(1)", "Gentile cliente,");
+  Click(*w, "command1");  // no name: a beep, nothing stored
+  EXPECT_EQ(messages.beeps(), 1);
+  EXPECT_EQ(stored().second, "|riga del file|");
+  Click(*w, "Option2");
+  EXPECT_FALSE(w->control("text1")->isEnabled());
+  Click(*w, "command1");
+  EXPECT_EQ(messages.prompts(), QStringList{"Non ci sono scadenze."});
+  EXPECT_EQ(stored().second, "Gentile cliente,||");
+  w->unload();
+  Form* again = openWindow(SOLL::WindowName, [] { return new SOLL; }, OpenMode::Child);
+  EXPECT_EQ(again->text("Testo(1)"), "Gentile cliente,");
 }
 
 TEST(ReminderLetters, ComposeTheLetterLineByLine) {
