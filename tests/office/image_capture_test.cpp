@@ -6,6 +6,8 @@
 #include "common/forms/windows.h"
 #include "common/globals.h"
 #include "common/message.h"
+#include "archives/SCANN2.h"
+#include "common/report/spin_button.h"
 #include "office/office_windows.h"
 #include "office/ui/image_area.h"
 #include "platform/scanner.h"
@@ -18,11 +20,26 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QProgressDialog>
 
 #include <cstdlib>
 
 namespace zenfo::test {
 namespace {
+
+// A scanner whose operator presses "Annulla" while the page comes in.
+struct CancelledScan : ImageSource {
+  QStringList devices() override { return {QStringLiteral("Scanner")}; }
+  ScanResult acquire(const QString&, int, const ScanProgress& progress) override {
+    if (auto* dialog = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget())) dialog->cancel();
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (auto* dialog = qobject_cast<QProgressDialog*>(widget)) dialog->cancel();
+    ScanResult result;
+    result.status = progress && !progress(50) ? ScanResult::Cancelled : ScanResult::Done;
+    result.image = QImage(10, 10, QImage::Format_RGB888);
+    return result;
+  }
+};
 
 struct NoDevices : ImageSource {
   QStringList devices() override { return {}; }
@@ -208,6 +225,41 @@ TEST_F(ImageCaptureTest, WithoutADeviceAcquiringSaysSo) {
   });
   EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{"Non è stato trovato un device Twain", 48, ""}}));
   EXPECT_EQ(messages.beeps(), 1);
+}
+
+TEST_F(ImageCaptureTest, AnnullaDuringTheScanLeavesNoImageAndSaysNothing) {
+  CancelledScan scanner;
+  setScannerSource(&scanner);
+  capture([](Form& w) {
+    Click(w, "Command13");
+    EXPECT_FALSE(w.control<ImageArea>("Lead1")->hasImage());
+    Click(w, "Command1");
+  });
+  EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST_F(ImageCaptureTest, TurnZoomAndTheFolderPicker) {
+  registerNamedWindow<SCANN2>(OpenMode::Modal);
+  capture([this](Form& w) {
+    Click(w, "Command13");
+    Click(w, "Command9");
+    EXPECT_EQ(w.control<ImageArea>("Lead1")->image().size(), QSize(30, 40));
+    EXPECT_EQ(w.control<ImageArea>("Lead1")->image().pixelColor(0, 0), QColor(200, 30, 30));
+    auto* zoom = w.control<SpinButton>("CSSpin1");
+    zoom->stepUp();
+    EXPECT_EQ(w.text("Label8"), "110");
+    for (int i = 0; i < 60; ++i) zoom->stepUp();
+    EXPECT_EQ(w.text("Label8"), "500");
+    for (int i = 0; i < 60; ++i) zoom->stepDown();
+    EXPECT_EQ(w.text("Label8"), "10");
+    modals.expect("SCANN2", [](Form& picker) { Click(picker, "Command2"); });
+    Click(w, "command11");  // the picker cancelled: the path is emptied
+    EXPECT_EQ(w.text("text1"), "");
+    document(w, "3", false, 1);
+    Click(w, "Command12");
+    Click(w, "Command1");
+  });
+  EXPECT_EQ(messages.prompts(), QStringList{"Non è stato indicato il percorso"});
 }
 
 // SANE's "test" device, configured in a folder of the test's own: listed, and acquired over its

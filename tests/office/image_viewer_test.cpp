@@ -10,6 +10,7 @@
 #include "office/office_windows.h"
 #include "office/page_images.h"
 #include "office/ui/image_area.h"
+#include "office/ui/open_file_dialog.h"
 #include "shell/shell_hooks.h"
 #include "support/gui_test.h"
 #include "support/window_driver.h"
@@ -136,6 +137,30 @@ TEST_F(ImageViewerTest, APendingCaptureIsShownAtOnceAndTheFlagTaken) {
   EXPECT_EQ(window->text("text3"), "12");
   EXPECT_EQ(shownWidth(), 11);
   EXPECT_EQ(window->text("Label1"), "1/2");
+}
+
+TEST_F(ImageViewerTest, AprisShowsTheFileChosenAndLeavesThePagesAlone) {
+  page("1", 11);
+  page("2", 12);
+  const QString other = page("0", 40, 1);
+  QStringList filters;
+  const OpenFileDialogHandler previous = setOpenFileDialogHandler([&](const QString&, const QString& filter) {
+    filters << filter;
+    return filters.size() == 1 ? other : QString();
+  });
+  Form& w = open();
+  w.setText("text3", "12");
+  QFile::rename(other, other + ".tmp");
+  ask("12");
+  QFile::rename(other + ".tmp", other);
+  Click(w, "Command3");
+  EXPECT_EQ(shownWidth(), 40);
+  EXPECT_EQ(w.text("Label1"), "1/2");
+  Click(w, "Command3");  // cancelled: nothing changes
+  EXPECT_EQ(shownWidth(), 40);
+  EXPECT_EQ(filters.first(), "*.jpg (*.jpg);;*.* (*)");
+  setOpenFileDialogHandler(previous);
+  EXPECT_TRUE(messages.shown().empty());
 }
 
 TEST_F(ImageViewerTest, PrintingAfterATurnPrintsThePageAsStoredAtItsOwnSize) {

@@ -15,6 +15,7 @@
 #include "support/gui_test.h"
 #include "support/window_driver.h"
 
+#include <QMenu>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
@@ -136,6 +137,18 @@ TEST_F(NotebookTest, TurningShowsTheSpreadsAndEachEditStoresThePageItsEditorShow
   strip().turnBackward();
   EXPECT_TRUE(strip().atCover());
   EXPECT_FALSE(left().isVisible());
+}
+
+TEST_F(NotebookTest, ARightClickNamesTheEditorAndShowsTheNotesPopup) {
+  makePages();
+  Form& w = open();
+  strip().showPage(0, 2);
+  for (int side : {1, 2}) {
+    RightClick(w, side == 1 ? "RichTextBox1" : "RichTextBox2");
+    EXPECT_EQ(ActiveNotesEditor, side);
+    EXPECT_TRUE(PopupCaptions().contains("Parametri"));
+    OpenPopup()->close();
+  }
 }
 
 TEST_F(NotebookTest, WithoutThePageFileThePagesTakeNoKeysAndEscCloses) {

@@ -119,6 +119,16 @@ TEST_F(NotecardsTest, WithoutParametersTheFailureIsReportedAndTheWindowOpens) {
   EXPECT_TRUE(stored(0).ok());
 }
 
+TEST_F(NotecardsTest, WithoutTheBackgroundPictureTheWindowTakesTheBackgroundColour) {
+  makeFiles();
+  params.ShowBackgroundPicture = 0;
+  params.BackgroundColor = 0x102030;
+  Form& w = open();
+  EXPECT_EQ(w.palette().color(QPalette::Window), QColor(0x30, 0x20, 0x10));
+  RightClick(w, "RichTextBox1");
+  EXPECT_EQ(ActiveNotesEditor, 3);
+}
+
 TEST_F(NotecardsTest, DraggingTheStripMovesTheWindowNeverPastTheTopLeftEdge) {
   makeFiles();
   Form& w = open();

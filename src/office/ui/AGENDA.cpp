@@ -10,7 +10,6 @@
 #include "office/ui/diary_pictures.h"
 #include "shell/popup_commands.h"
 
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -79,7 +78,7 @@ const ButtonLook buttonLooks[] = {
 
 } // namespace
 
-AGENDA::AGENDA() : Form(agendaSpec(), agendaControls()) {
+AGENDA::AGENDA() : EscClosingForm(agendaSpec(), agendaControls(), {"text1", "RichTextBox1"}) {
   for (const ButtonLook& look : buttonLooks) {
     auto* button = control<QPushButton>(look.name);
     button->setIcon(diaryPicture(look.picture));
@@ -109,26 +108,11 @@ AGENDA::AGENDA() : Form(agendaSpec(), agendaControls()) {
   onClick("XPButton207", [this] { ShowDiaryToday(); });
   onClick("XPButton2013", [this] { SearchDiaryBackward(); });
   onClick("XPButton2012", [this] { SearchDiaryForward(); });
-  for (const char* name : {"text1", "RichTextBox1"})
-    onKeyDown(name, [this](KeyEvent& key) {
-      if (key.key != Qt::Key_Escape) return;
-      key.consumed = true;
-      unload();
-    });
   // Closing, however it comes, stores the page one last time.
   connect(this, &Form::unloaded, this, [this] {
     registragg();
     closeDiary();
   });
-}
-
-// The keys the other controls leave alone reach the window: Esc closes it from any of them.
-void AGENDA::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) {
-    unload();
-    return;
-  }
-  Form::keyPressEvent(event);
 }
 
 void AGENDA::load() {

@@ -3,20 +3,19 @@
 // stored as it is typed, so the window has no save button.
 #pragma once
 
-#include "common/forms/form.h"
+#include "office/ui/esc_closing_form.h"
 
 #include <QDate>
 
 #include <cstdint>
 
 class QCalendarWidget;
-class QKeyEvent;
 class QScrollBar;
 class QTextEdit;
 
 namespace zenfo {
 
-class AGENDA : public Form {
+class AGENDA : public EscClosingForm {
   Q_OBJECT
 
  public:
@@ -28,7 +27,6 @@ class AGENDA : public Form {
 
  protected:
   void load() override;
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void ShowDiaryDay();

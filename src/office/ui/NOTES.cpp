@@ -8,7 +8,6 @@
 #include "office/ui/notebook_strip.h"
 #include "office/ui/notes_tab_strip.h"
 
-#include <QKeyEvent>
 #include <QTextEdit>
 
 namespace zenfo {
@@ -38,7 +37,7 @@ ControlTable notesControls() {
 
 } // namespace
 
-NOTES::NOTES() : Form(notesSpec(), notesControls()) {
+NOTES::NOTES() : EscClosingForm(notesSpec(), notesControls(), {"RichTextBox1", "RichTextBox2"}) {
   connect(strip(), &NotebookStrip::spreadShown, this, &NOTES::ShowNotebookSpread);
   connect(strip(), &NotebookStrip::coverShown, this, &NOTES::showCover);
   connect(strip(), &NotebookStrip::mousePressed, this, [this](Qt::MouseButton b, QPoint at) { drag_.press(b, at); });
@@ -52,20 +51,11 @@ NOTES::NOTES() : Form(notesSpec(), notesControls()) {
       ShowNotesPopup();
     });
   }
-  closeOnEscape(*this, {"RichTextBox1", "RichTextBox2"});
   connect(this, &Form::unloaded, this, [this] { pages_.close(); });
 }
 
 NotebookStrip* NOTES::strip() const { return control<NotebookStrip>("vaTabPro1"); }
 QTextEdit* NOTES::editor(int side) const { return control<QTextEdit>(Editors[side]); }
-
-void NOTES::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) {
-    unload();
-    return;
-  }
-  Form::keyPressEvent(event);
-}
 
 void NOTES::load() {
   readNotesParameters();

@@ -3,18 +3,17 @@
 // nor caption and is dragged by its strip.
 #pragma once
 
-#include "common/forms/form.h"
+#include "office/ui/esc_closing_form.h"
 #include "office/notes_page_file.h"
 #include "office/ui/notes_window_support.h"
 
-class QKeyEvent;
 class QTextEdit;
 
 namespace zenfo {
 
 class NotebookStrip;
 
-class NOTES : public Form {
+class NOTES : public EscClosingForm {
   Q_OBJECT
 
  public:
@@ -26,7 +25,6 @@ class NOTES : public Form {
 
  protected:
   void load() override;
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void ShowNotebookSpread(int tab, int page);

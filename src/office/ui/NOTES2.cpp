@@ -10,7 +10,6 @@
 #include "shell/shell_hooks.h"
 
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QScreen>
 #include <QTextEdit>
 
@@ -47,7 +46,7 @@ ControlTable notes2Controls() {
 
 } // namespace
 
-NOTES2::NOTES2() : Form(notes2Spec(), notes2Controls()) {
+NOTES2::NOTES2() : EscClosingForm(notes2Spec(), notes2Controls(), {"RichTextBox1"}) {
   editor()->setTabChangesFocus(true);
   connect(strip(), &QTabBar::currentChanged, this, [this](int tab) { ShowNotecard(tab); });
   connect(strip(), &NotesTabStrip::mousePressed, this, [this](Qt::MouseButton b, QPoint at) { drag_.press(b, at); });
@@ -58,7 +57,6 @@ NOTES2::NOTES2() : Form(notes2Spec(), notes2Controls()) {
     ActiveNotesEditor = 3;
     ShowNotesPopup();
   });
-  closeOnEscape(*this, {"RichTextBox1"});
   connect(this, &Form::unloaded, this, [this] {
     pages_.close();
     LastNotecardTab = int16_t(strip()->currentIndex());
@@ -67,14 +65,6 @@ NOTES2::NOTES2() : Form(notes2Spec(), notes2Controls()) {
 
 NotesTabStrip* NOTES2::strip() const { return control<NotesTabStrip>("vaTabPro1"); }
 QTextEdit* NOTES2::editor() const { return control<QTextEdit>("RichTextBox1"); }
-
-void NOTES2::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) {
-    unload();
-    return;
-  }
-  Form::keyPressEvent(event);
-}
 
 void NOTES2::load() {
   // Left centred across, top at the free height over 1.7, in whole twips.

@@ -2,7 +2,7 @@
 // stored at once; the window has neither border nor caption and is dragged by its tab strip.
 #pragma once
 
-#include "common/forms/form.h"
+#include "office/ui/esc_closing_form.h"
 #include "office/notes_page_file.h"
 #include "office/ui/notes_window_support.h"
 
@@ -10,7 +10,6 @@
 
 #include <cstdint>
 
-class QKeyEvent;
 class QTextEdit;
 
 namespace zenfo {
@@ -20,7 +19,7 @@ class NotesTabStrip;
 // The card the notecards showed when last closed in this run.
 inline int16_t LastNotecardTab = 0;
 
-class NOTES2 : public Form {
+class NOTES2 : public EscClosingForm {
   Q_OBJECT
 
  public:
@@ -32,7 +31,6 @@ class NOTES2 : public Form {
 
  protected:
   void load() override;
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void ShowNotecard(int tab);

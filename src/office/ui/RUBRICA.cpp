@@ -5,7 +5,6 @@
 #include "office/ui/notes_window_support.h"
 
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QTreeWidget>
 
 namespace zenfo {
@@ -38,7 +37,7 @@ ControlTable rubricaControls() {
 
 } // namespace
 
-RUBRICA::RUBRICA() : Form(rubricaSpec(), rubricaControls()) {
+RUBRICA::RUBRICA() : EscClosingForm(rubricaSpec(), rubricaControls(), {"Option1", "Option2", "XPLV1"}) {
   auto* list = control<QTreeWidget>("XPLV1");
   list->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list->setSortingEnabled(false);
@@ -49,15 +48,6 @@ RUBRICA::RUBRICA() : Form(rubricaSpec(), rubricaControls()) {
   onClick("Option2", [this] {
     if (isChecked("Option2")) FillAddressBook();
   });
-  closeOnEscape(*this, {"Option1", "Option2", "XPLV1"});
-}
-
-void RUBRICA::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) {
-    unload();
-    return;
-  }
-  Form::keyPressEvent(event);
 }
 
 void RUBRICA::load() {

@@ -2,13 +2,12 @@
 // suppliers, read only.
 #pragma once
 
-#include "common/forms/form.h"
+#include "office/ui/esc_closing_form.h"
 
-class QKeyEvent;
 
 namespace zenfo {
 
-class RUBRICA : public Form {
+class RUBRICA : public EscClosingForm {
   Q_OBJECT
 
  public:
@@ -17,7 +16,6 @@ class RUBRICA : public Form {
 
  protected:
   void load() override;
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void SetAddressBookColumns();

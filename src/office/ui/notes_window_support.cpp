@@ -23,15 +23,6 @@ void StripDrag::release(Qt::MouseButton button, QPoint twips, Form& window) {
   moved->move(std::max(moved->x() + travel.x(), 0), std::max(moved->y() + travel.y(), 0));
 }
 
-void closeOnEscape(Form& window, std::initializer_list<const char*> controls) {
-  for (const char* name : controls)
-    window.onKeyDown(name, [&window](KeyEvent& key) {
-      if (key.key != Qt::Key_Escape) return;
-      key.consumed = true;
-      window.unload();
-    });
-}
-
 void showPageIn(QTextEdit& editor, const std::optional<QString>& page, bool& showing) {
   showing = true;
   if (page) {

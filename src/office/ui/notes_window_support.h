@@ -1,5 +1,5 @@
 // What the two notes windows share: being dragged by their tab strip (they have no caption
-// bar), closing on Esc from any control, and showing a page in an editor without the change
+// bar), and showing a page in an editor without the change
 // being taken for the operator's edit.
 #pragma once
 
@@ -29,10 +29,6 @@ class StripDrag {
   bool dragging_ = false;
   QPoint start_;
 };
-
-// Esc closes the window from any of `controls` (the keys the others leave alone reach the
-// window, which closes on Esc by its own key handler).
-void closeOnEscape(Form& window, std::initializer_list<const char*> controls);
 
 // Puts a page into the editor (nothing: an empty editor) while `showing` is set, so the
 // editor's change report is known for what it is.
