@@ -27,15 +27,20 @@ struct JournalProfile {
   bool requireTaxable = true; // "Non è stato inserito nessun imponibile" before the balance
   DueDateRule dueDates = DueDateRule::Terms;
   QString defaultPrefix;      // "FV", "FA"; empty: the window keeps no party default
+  // The purchase side numbers its documents by protocol (text7): the protocol is required,
+  // looked up again under the lock and raises "prot1"; the supplier's number is free text.
+  bool protocol = false;
 };
 
 // The sales invoice window's profile.
 const JournalProfile& salesInvoiceProfile();
+// The purchase invoice window's profile.
+const JournalProfile& purchaseInvoiceProfile();
 
 // What a registration wrote, for the window that follows it up.
 struct JournalRegistration {
   QString documentDate;       // text3 as registered (the registration date when left blank)
-  QString documentNumberKey;  // "00017", "20017"
+  QString documentNumberKey;  // "00017", "20017"; the protocol's five digits on the purchase side
   QString registrationNumber; // "00000042"
 };
 
@@ -60,6 +65,8 @@ Outcome registerJournalDocument(const JournalProfile& profile, const JournalEntr
 
 // The sales invoice of mcfv.
 Outcome RegisterSalesInvoice(const JournalEntry& entry, JournalRegistration& done);
+// The purchase invoice of MCFA; the non-deductible VAT posting that may follow is the window's.
+Outcome RegisterPurchaseInvoice(const JournalEntry& entry, JournalRegistration& done);
 
 // The journal line `line` of a registration, from a cleared record.
 SalesJournalRecord salesJournalLine(const JournalProfile& profile, const JournalEntry& entry, int line,
