@@ -6,6 +6,7 @@
 #include "assets/ui/asset_windows.h"
 #include "bank/ui/bank_windows.h"
 #include "common/lookups/ricerca.h"
+#include "duedates/ui/duedate_windows.h"
 #include "journals/ui/journal_windows.h"
 #include "masterdata/masterdata_windows.h"
 #include "office/office_windows.h"
@@ -29,6 +30,7 @@ void registerAllWindows() {
   registerArchiveWindows();
   registerBackupWindows();
   registerParameterWindows();
+  registerDueDateWindows();
   registerAssetWindows();
   registerWithholdingWindows();
   registerReportWindows();

@@ -13,7 +13,6 @@
 
 #include <array>
 #include <limits>
-#include <map>
 
 namespace zenfo {
 
@@ -45,13 +44,7 @@ KeyForm keyFormOf(std::string_view counter) {
 
 int16_t countersArchive() { return int16_t(findDataFile("pr")->archiveCode); }
 
-// The counter locks this program holds, with the handle each was taken on and how many holders
-// share it.
-struct HeldLock {
-  int32_t handle;
-  int depth;
-};
-std::map<std::string, HeldLock, std::less<>> heldLocks;
+NestedRecordLocks counterLocks;
 
 QString counterName(std::string_view counter) {
   return QString::fromUtf8(counter.data(), qsizetype(counter.size()));
@@ -129,24 +122,13 @@ int32_t counterMaximum(std::string_view counter) {
 }
 
 bool lockCounter(std::string_view counter) {
-  if (auto held = heldLocks.find(counter); held != heldLocks.end()) {
-    if (held->second.handle == CounterFile) {
-      ++held->second.depth;
-      return true;
-    }
-    heldLocks.erase(held); // taken on a "pr" closed since, which released it
-  }
-  if (!waitForRecordLock(Table<CounterRecord>("pr", CounterFile), std::string(counter), QStringLiteral("Il progressivo ") + counterName(counter)))
-    return false;
-  heldLocks.emplace(std::string(counter), HeldLock{CounterFile, 1});
-  return true;
+  const std::string key(counter);
+  return counterLocks.lock(key, CounterFile, [&] { return Table<CounterRecord>("pr", CounterFile).lock(key); },
+                           QStringLiteral("Il progressivo ") + counterName(counter));
 }
 
 void unlockCounter(std::string_view counter) {
-  auto held = heldLocks.find(counter);
-  if (held == heldLocks.end() || --held->second.depth > 0) return;
-  Table<CounterRecord>("pr", held->second.handle).unlock(held->first);
-  heldLocks.erase(held);
+  counterLocks.unlock(counter, [&](int32_t handle) { Table<CounterRecord>("pr", handle).unlock(std::string(counter)); });
 }
 
 std::optional<int32_t> takeCounterNumber(std::string_view counter, int16_t readPosition, int16_t writePosition) {

@@ -18,14 +18,6 @@ namespace {
 constexpr int16_t PartyReadPosition = 64;
 constexpr int16_t DueDeletePosition = 601;
 
-// Where the counter's read and write and the insert are reported: one set for a document that
-// falls due at once ("a vista", a credit note), one for instalments.
-struct Positions {
-  int16_t counterRead;
-  int16_t counterWrite;
-  int16_t insert;
-};
-
 struct BookFiles {
   DueBook book;
   const char* prefix;
@@ -35,8 +27,10 @@ struct BookFiles {
   void (*close)();
   void (*retry)();
   DueDateRecord* writeImage; // what the retry procedure inserts
-  Positions atOnce;
-  Positions instalments;
+  // The generator's positions: one set for a document that falls due at once ("a vista", a
+  // credit note), one for instalments.
+  DueInsertPositions atOnce;
+  DueInsertPositions instalments;
 };
 
 const BookFiles& filesOf(DueBook book) {
@@ -104,11 +98,16 @@ Prepared prepare(const DueDocument& document, Generation& out) {
   return Prepared::Write;
 }
 
+Table<DueDateRecord> tableOf(DueBook book) {
+  const BookFiles& files = filesOf(book);
+  return Table<DueDateRecord>(files.prefix, *files.handle);
+}
+
 // Inserts the planned due dates under the book's next numbers; inside the unit, the counter
 // already locked.
-bool insertPlanned(const Table<DueDateRecord>& dues, const Generation& generation) {
+bool insertPlanned(const Generation& generation) {
   const BookFiles& files = filesOf(generation.book);
-  const Positions& at = generation.atOnce ? files.atOnce : files.instalments;
+  const DueInsertPositions& at = generation.atOnce ? files.atOnce : files.instalments;
   for (const PlannedDueDate& planned : generation.plan) {
     DueDateRecord due;
     due.InvoiceNumber = generation.document.number;
@@ -118,15 +117,7 @@ bool insertPlanned(const Table<DueDateRecord>& dues, const Generation& generatio
     due.DueDate = planned.DueDate;
     due.PartyDueKey = generation.partyKey + planned.DueDate;
     due.PaymentKind = planned.PaymentKind;
-    *files.writeImage = due;
-
-    const std::optional<int32_t> number = takeCounterNumber(files.counter, at.counterRead, at.counterWrite);
-    if (!number) return false; // reported by the counter, or the operator gave up
-    IsamStatus = dues.put(counterKey(files.counter, *number), due, isam::InsertOnly);
-    // A counter behind the file's highest key: step on to the next free number.
-    if (IsamStatus == isam::Duplicate) files.retry();
-    ReportArchiveError(IsamStatus, OpWrite, dues.archive(), at.insert);
-    if (IsamStatus != isam::Ok) return false;
+    if (!insertDueDate(generation.book, due, at)) return false;
   }
   return true;
 }
@@ -189,11 +180,6 @@ class OpenBooks {
   bool ok_ = true;
 };
 
-Table<DueDateRecord> tableOf(DueBook book) {
-  const BookFiles& files = filesOf(book);
-  return Table<DueDateRecord>(files.prefix, *files.handle);
-}
-
 // Deletes and writes one document's due dates in one unit over the books concerned and "pr".
 bool rewriteDocument(const std::optional<Deletion>& deletion, const std::optional<Generation>& generation) {
   if (!deletion && !generation) return true;
@@ -214,7 +200,7 @@ bool rewriteDocument(const std::optional<Deletion>& deletion, const std::optiona
         IsamStatus = unit.status();
         if (unit.ok()) {
           const bool done = (!deletion || deleteOpen(tableOf(deletion->book), *deletion)) &&
-                            (!generation || insertPlanned(tableOf(generation->book), *generation));
+                            (!generation || insertPlanned(*generation));
           if (!done) return false;
           IsamStatus = unit.commit();
         }
@@ -255,7 +241,23 @@ std::optional<PlannedDocumentDueDates> planDocumentDueDates(const DueDocument& d
 }
 
 bool insertDocumentDueDates(const Table<DueDateRecord>& book, const PlannedDocumentDueDates& planned) {
-  return insertPlanned(book, planned);
+  // The caller's table is the book's own handle, inside the caller's unit.
+  Q_ASSERT(book.handle() == *filesOf(planned.book).handle);
+  return insertPlanned(planned);
+}
+
+std::optional<QString> insertDueDate(DueBook book, const DueDateRecord& due, const DueInsertPositions& at) {
+  const BookFiles& files = filesOf(book);
+  const Table<DueDateRecord> dues = tableOf(book);
+  *files.writeImage = due;
+  const std::optional<int32_t> number = takeCounterNumber(files.counter, at.counterRead, at.counterWrite);
+  if (!number) return std::nullopt; // reported by the counter, or the operator gave up
+  IsamStatus = dues.put(counterKey(files.counter, *number), due, isam::InsertOnly);
+  // A counter behind the file's highest key, or another workstation's insert since the take.
+  if (IsamStatus == isam::Duplicate) files.retry();
+  ReportArchiveError(IsamStatus, OpWrite, dues.archive(), at.insert);
+  if (IsamStatus != isam::Ok) return std::nullopt;
+  return QString::fromStdString(counterKey(files.counter, CounterReadRecord.CounterValue));
 }
 
 bool DocumentDueDates::anyPaid() const {

@@ -9,7 +9,8 @@
 // message and the wait for the counter's lock come before it.
 //
 // Preconditions: "pc" open in AccountFile and "pr" in CounterFile; "cpag", "sd" and "sf" are
-// opened and closed here, so the caller must not hold "sd" or "sf" open across a call.
+// opened and closed here, so the caller must not hold "sd" or "sf" open across a call; and no
+// engine unit is open (units do not nest: a journal window commits its own lines first).
 #pragma once
 
 #include "common/currency.h"
@@ -47,6 +48,21 @@ struct DueDocument {
 // caller stops and keeps what was typed.
 bool GenerateDueDates(const QString& partyName, Currency total, const QString& documentNumber,
                       const QString& documentDate);
+
+// Where a writer of new due dates reports the take of its number and its insert.
+struct DueInsertPositions {
+  int16_t counterRead;
+  int16_t counterWrite;
+  int16_t insert;
+};
+
+// Inserts one new due date into its book, open in the shared handle (CustomerDueFile or
+// SupplierDueFile), under the next number of the book's counter; a key taken meanwhile makes it
+// go on to the next free numbers (NextCustomerDueNumber, NextSupplierDueNumber, which insert the
+// book's write image: it is left holding `due`). The counter's lock is the caller's when it holds
+// it, else it is taken for the number alone. Failures are reported at `at`; the key written, or
+// nothing.
+std::optional<QString> insertDueDate(DueBook book, const DueDateRecord& due, const DueInsertPositions& at);
 
 // A document's due date as found in its book.
 struct DocumentDueDate {

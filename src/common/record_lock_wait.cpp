@@ -52,6 +52,28 @@ bool waitForLock(const std::function<int16_t()>& tryLock, const QString& what) {
   }
 }
 
+bool NestedRecordLocks::lock(const std::string& name, int32_t handle, const std::function<int16_t()>& tryLock,
+                             const QString& what) {
+  if (auto held = held_.find(name); held != held_.end()) {
+    if (held->second.handle == handle) {
+      ++held->second.depth;
+      return true;
+    }
+    held_.erase(held);
+  }
+  if (!waitForLock(tryLock, what)) return false;
+  held_.emplace(name, Held{handle, 1});
+  return true;
+}
+
+void NestedRecordLocks::unlock(std::string_view name, const std::function<void(int32_t handle)>& release) {
+  auto held = held_.find(name);
+  if (held == held_.end() || --held->second.depth > 0) return;
+  const int32_t handle = held->second.handle;
+  held_.erase(held);
+  release(handle);
+}
+
 void setLockWaitClockForTests(LockWaitClock clock) { testClock.set(std::move(clock)); }
 
 } // namespace zenfo

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 
 namespace zenfo {
@@ -26,6 +27,29 @@ bool waitForRecordLock(const Table<R>& table, const std::string& key, const QStr
 }
 // The wait itself around one attempt to lock, which returns the lock call's status.
 bool waitForLock(const std::function<int16_t()>& tryLock, const QString& what);
+
+// Record locks that nest within this program. The engine's lock has no count, so a procedure
+// that takes a lock its caller already holds must neither wait for it nor, when it lets go, drop
+// the caller's lock: each name is locked once through its handle and released when its last
+// holder lets go. Closing the file drops its locks in the engine, so a holder keeps the file open
+// until it has let go; a lock held through another handle than the caller's is taken afresh.
+class NestedRecordLocks {
+ public:
+  // Locks `name` with `tryLock` on `handle`, waiting as waitForLock does, unless this program
+  // holds it already through that handle. False when the operator gave up or the lock cannot be
+  // had (IsamStatus says why).
+  bool lock(const std::string& name, int32_t handle, const std::function<int16_t()>& tryLock, const QString& what);
+  // Lets go of one hold; the last one calls `release` with the handle the lock was taken on.
+  void unlock(std::string_view name, const std::function<void(int32_t handle)>& release);
+  bool holds(std::string_view name) const { return held_.find(name) != held_.end(); }
+
+ private:
+  struct Held {
+    int32_t handle;
+    int depth;
+  };
+  std::map<std::string, Held, std::less<>> held_;
+};
 
 // Tests replace the clock and the pause of the wait; empty functions go back to the real ones.
 struct LockWaitClock {

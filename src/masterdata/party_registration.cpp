@@ -18,7 +18,7 @@ constexpr int16_t CounterWritePosition = 1151;
 constexpr int16_t InsertPosition = 1152;
 constexpr int16_t FlushPosition = 1153;
 
-QString nextYear() { return QString::number(WorkYear.toInt() + 1); }
+QString followingYear() { return QString::number(WorkYear.toInt() + 1); }
 
 } // namespace
 
@@ -31,7 +31,7 @@ Outcome checkNewPartyName(const QString& name) {
   return Outcome::success();
 }
 
-Outcome registerParty(const PartyEntry& entry, PartyKind kind) {
+Outcome registerParty(const PartyEntry& entry, PartyKind kind, NextYearCopy nextYear) {
   const QString name = entry.name.trimmed().left(PartyNameLength);
   if (name.isEmpty()) return Outcome::refusal(QStringLiteral("Non è stata inserita la ragione sociale"), QString());
   // Another workstation may have registered the name since the field was left.
@@ -64,7 +64,8 @@ Outcome registerParty(const PartyEntry& entry, PartyKind kind) {
   ReportArchiveError(IsamStatus, OpWrite, AccountsArchive, FlushPosition);
 
   ExchangeText = key;
-  ExchangeCode = nextYear();
+  if (nextYear == NextYearCopy::Leave) return Outcome::success(key);
+  ExchangeCode = followingYear();
   copyPartyToYear(ExchangeCode, key, party);
   return Outcome::success(key);
 }
@@ -80,7 +81,7 @@ void copyPartyToYear(const QString& year, const QString& key, const AccountRecor
 }
 
 void CopyPartyToNextYear() {
-  ExchangeCode = nextYear();
+  ExchangeCode = followingYear();
   copyPartyToYear(ExchangeCode, ExchangeText, AccountWriteRecord);
 }
 

@@ -19,8 +19,10 @@ Outcome checkNewPartyName(const QString& name);
 // inserita la ragione sociale", the program's title) and a name already in the chart. A number
 // whose key another workstation has put meanwhile costs that number and the next is taken; any
 // other refusal of the insert stops the registration, reported, and nothing is copied. Done
-// carries the key; ExchangeText holds it too and ExchangeCode the next year.
-Outcome registerParty(const PartyEntry& entry, PartyKind kind);
+// carries the key; ExchangeText holds it too and ExchangeCode the next year. The import tool
+// leaves the next year alone (NextYearCopy::Leave).
+enum class NextYearCopy { Copy, Leave };
+Outcome registerParty(const PartyEntry& entry, PartyKind kind, NextYearCopy nextYear = NextYearCopy::Copy);
 
 // Inserts `party` under `key` into the company's "pc" of `year`, unless that year has not been
 // opened or already holds the name. Silent: a refused insert leaves the party in the working

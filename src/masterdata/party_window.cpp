@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QHash>
 #include <QFontDialog>
 #include <QIcon>
 #include <QTextCharFormat>
@@ -33,7 +34,26 @@ ControlSpec caption(const QString& name, const QString& text, int page, int left
 
 } // namespace
 
-ControlTable partyTabControls(PartyKind kind, int top) {
+namespace {
+
+ControlTable importToolLayout(ControlTable table) {
+  static const QHash<QString, QString> renamed = {{"Text2", "text2"}, {"Text5", "text5"}, {"Text6", "text6"},
+                                                  {"Text4", "text4"}, {"text7", "TEXT7"}};
+  static const QStringList birth = {"Label201", "text201", "Label202", "text202", "Label203", "text203"};
+  ControlTable out;
+  for (ControlSpec control : table) {
+    if (control.tabPage == 2 && !birth.contains(control.name)) continue;
+    control.name = renamed.value(control.name, control.name);
+    if (control.name == QLatin1String("combo1")) control.font(FixedFont, FixedFontSize);
+    out.push_back(std::move(control));
+  }
+  return out;
+}
+
+} // namespace
+
+ControlTable partyTabControls(PartyKind kind, int top, PartyTabLayout layout) {
+  if (layout == PartyTabLayout::ImportTool) return importToolLayout(partyTabControls(kind, top));
   QStringList pages = {QStringLiteral("Anagrafica"), QStringLiteral("Note")};
   if (kind == PartyKind::Supplier) pages << QStringLiteral("Dati per rit. d'acconto");
   ControlTable t = {
@@ -112,7 +132,7 @@ PartyWindow::PartyWindow(FormSpec spec, const ControlTable& ownControls, PartyKi
       fields_(*this) {
   bindFields();
   wireFieldRules();
-  wireNotesButtons();
+  wireNotesButtons(*this, Notes, [this] { chooseNotesFont(); });
 }
 
 void PartyWindow::bindFields() {
@@ -161,7 +181,7 @@ LeaveResult PartyWindow::checkFiscalCodeField() {
   return LeaveResult::Accept;
 }
 
-void PartyWindow::wireNotesButtons() {
+void wireNotesButtons(Form& form, const QString& notesName, std::function<void()> chooseFont) {
   struct Button {
     const char* name;
     const char* tip;
@@ -171,7 +191,7 @@ void PartyWindow::wireNotesButtons() {
                           Button{"XPButton201", "Allinea a sinistra", "format-justify-left"},
                           Button{"XPButton202", "Centra", "format-justify-center"},
                           Button{"XPButton204", "Allinea a destra", "format-justify-right"}}) {
-    auto* button = control<QAbstractButton>(b.name);
+    auto* button = form.control<QAbstractButton>(b.name);
     button->setToolTip(QString::fromUtf8(b.tip));
     const QIcon icon = QIcon::fromTheme(QString::fromLatin1(b.icon));
     if (icon.isNull())
@@ -179,12 +199,12 @@ void PartyWindow::wireNotesButtons() {
     else
       button->setIcon(icon);
   }
-  auto* notes = control<QTextEdit>(Notes);
+  auto* notes = form.control<QTextEdit>(notesName);
   notes->setAcceptRichText(true);
-  onClick("XPButton201", [notes] { notes->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute); });
-  onClick("XPButton202", [notes] { notes->setAlignment(Qt::AlignHCenter); });
-  onClick("XPButton204", [notes] { notes->setAlignment(Qt::AlignRight | Qt::AlignAbsolute); });
-  onClick("XPButton203", [this] { chooseNotesFont(); });
+  form.onClick("XPButton201", [notes] { notes->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute); });
+  form.onClick("XPButton202", [notes] { notes->setAlignment(Qt::AlignHCenter); });
+  form.onClick("XPButton204", [notes] { notes->setAlignment(Qt::AlignRight | Qt::AlignAbsolute); });
+  form.onClick("XPButton203", std::move(chooseFont));
 }
 
 void PartyWindow::chooseNotesFont() {

@@ -9,10 +9,17 @@
 
 namespace zenfo {
 
-// The tab strip and every control on its pages; `top` is where the strip starts, in twips.
-ControlTable partyTabControls(PartyKind kind, int top);
+// The tab strip and every control on its pages; `top` is where the strip starts, in twips. The
+// import tool's windows name five fields their own way and offer of the payee data only the
+// birth date, place and province.
+enum class PartyTabLayout { Program, ImportTool };
+ControlTable partyTabControls(PartyKind kind, int top, PartyTabLayout layout = PartyTabLayout::Program);
 inline constexpr int PartyTabsHeight = 4680;
 inline constexpr int PartyWindowWidth = 9600;
+
+// The four buttons above the notes `notes` of `form`: "Font e colore" (XPButton203) runs
+// `chooseFont`, the other three align the selected paragraphs.
+void wireNotesButtons(Form& form, const QString& notes, std::function<void()> chooseFont);
 
 class PartyWindow : public Form {
  public:
@@ -34,7 +41,6 @@ class PartyWindow : public Form {
  private:
   void bindFields();
   void wireFieldRules();
-  void wireNotesButtons();
   LeaveResult checkFiscalCodeField();
   void chooseNotesFont();
 

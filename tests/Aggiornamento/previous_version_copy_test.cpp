@@ -4,8 +4,6 @@
 #include "Aggiornamento/previous_version_copy.h"
 #include "Aggiornamento/ui/SCANN2.h"
 
-#include "archives/installation_data.h"
-#include "archives/installation_seed.h"
 #include "common/data_file_images.h"
 #include "common/globals.h"
 #include "common/records/company_records.h"
@@ -14,12 +12,12 @@
 #include "common/records/table.h"
 #include "startup/company_choice.h"
 #include "support/gui_test.h"
+#include "support/seeded_installation.h"
 
 #include <QDirIterator>
 #include <QTemporaryDir>
 
 #include <map>
-#include <memory>
 
 namespace zenfo::test {
 namespace {
@@ -40,22 +38,7 @@ Contents contentsOf(const QString& folder, const QString& leaveOut = {}) {
   return out;
 }
 
-// Lays out an installation with the model company's `year` into `folder`: seeded once per year
-// for the whole run, then copied, as seeding writes every file durably and takes a while.
-void seed(const QString& folder, int year) {
-  static std::map<int, std::unique_ptr<QTemporaryDir>> seeded;
-  auto& once = seeded[year];
-  if (!once) {
-    once = std::make_unique<QTemporaryDir>();
-    InstallationData data;
-    QString error;
-    ASSERT_TRUE(loadInstallationData(QStringLiteral(ZENFO_INSTALL_DATA_DIR), data, error)) << error.toStdString();
-    ASSERT_FALSE(seedInstallation(once->path(), data, year).failed());
-  }
-  const QDir from(once->path());
-  for (const QString& name : from.entryList(QDir::Files))
-    ASSERT_TRUE(QFile::copy(from.filePath(name), folder + u'/' + name)) << name.toStdString();
-}
+void seed(const QString& folder, int year) { copySeededInstallation(folder, year); }
 
 template <typename R>
 void put(const QString& name, std::string_view prefix, const QString& key, const R& record) {

@@ -18,7 +18,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -78,6 +83,37 @@ protected:
     c.CounterValue = value;
     c.CounterText = text;
     put("pr", counterName, c.toRecord());
+  }
+
+  // Runs `work` in `processes` workstations at once, each a child process that opens "pr" and
+  // "pc" for itself; the test's own handles on them are closed first. Each one must end well.
+  static void runAsWorkstations(int processes, const std::function<bool()>& work) {
+    VmxClose(CounterFile);
+    VmxClose(AccountFile);
+    CounterFile = AccountFile = 0;
+    std::vector<pid_t> children;
+    for (int i = 0; i < processes; ++i) {
+      const pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        if (VmxOpen(name("pr"), 0, 3, CounterFile, dataFilePassword()) != 0) ::_exit(2);
+        if (VmxOpen(name("pc"), 0, 3, AccountFile, dataFilePassword()) != 0) ::_exit(2);
+        ::_exit(work() ? 0 : 3);
+      }
+      children.push_back(child);
+    }
+    for (pid_t child : children) {
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+  }
+
+  // The distinct keys of a dump's lines.
+  static std::set<std::string> keysOf(const std::vector<std::string>& lines) {
+    std::set<std::string> keys;
+    for (const std::string& line : lines) keys.insert(line.substr(0, line.find('|')));
+    return keys;
   }
 
   static void removeCounter(const std::string& counterName) {

@@ -9,10 +9,6 @@
 
 #include <QFileInfo>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <set>
 
 namespace zenfo::test {
 namespace {
@@ -133,9 +129,7 @@ TEST_F(DueDateGeneration, ACounterBehindTheBookStepsOnToTheNextFreeKeys) {
   setCounter("scaclird", 0);
 
   EXPECT_TRUE(GenerateDueDates("ROSSI MARIO", euros("1000,00"), "00017", "20160115"));
-  std::vector<std::string> keys;
-  for (const std::string& line : dump("sd")) keys.push_back(line.substr(0, line.find('|')));
-  EXPECT_EQ(keys, (std::vector<std::string>{"00000001", "00000002", "00000003", "00000004", "00000005", "00000006"}));
+  EXPECT_EQ(keysOf(dump("sd")), (std::set<std::string>{"00000001", "00000002", "00000003", "00000004", "00000005", "00000006"}));
   EXPECT_EQ(documentDueDates("ROSSI MARIO", "00017", "20160115").dueDates.size(), 3u);
   EXPECT_EQ(counterValue("scaclird"), 6);
   EXPECT_TRUE(messages.shown().empty());
@@ -143,31 +137,14 @@ TEST_F(DueDateGeneration, ACounterBehindTheBookStepsOnToTheNextFreeKeys) {
 
 TEST_F(DueDateGeneration, TwoProcessesAtOnceEachGetKeysOfTheirOwn) {
   constexpr int PerProcess = 40; // documents, three due dates each
-  VmxClose(CounterFile);
-  VmxClose(AccountFile);
-  CounterFile = AccountFile = 0;
-  pid_t children[2];
-  for (pid_t& child : children) {
-    child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      if (VmxOpen(name("pr"), 0, 3, CounterFile, dataFilePassword()) != 0) ::_exit(2);
-      if (VmxOpen(name("pc"), 0, 3, AccountFile, dataFilePassword()) != 0) ::_exit(2);
-      for (int n = 0; n < PerProcess; ++n)
-        if (!GenerateDueDates("ROSSI MARIO", euros("1000,00"), QString::number(::getpid()), "20160115")) ::_exit(3);
-      ::_exit(0);
-    }
-  }
-  for (pid_t child : children) {
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  }
+  runAsWorkstations(2, [] {
+    for (int n = 0; n < PerProcess; ++n)
+      if (!GenerateDueDates("ROSSI MARIO", euros("1000,00"), QString::number(::getpid()), "20160115")) return false;
+    return true;
+  });
   const std::vector<std::string> lines = dump("sd");
   EXPECT_EQ(lines.size(), std::size_t(2 * PerProcess * 3));
-  std::set<std::string> keys;
-  for (const std::string& line : lines) keys.insert(line.substr(0, 8));
-  EXPECT_EQ(keys.size(), lines.size());
+  EXPECT_EQ(keysOf(lines).size(), lines.size());
   EXPECT_EQ(counterValue("scaclird"), 2 * PerProcess * 3);
 }
 

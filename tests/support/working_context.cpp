@@ -8,6 +8,7 @@
 #include "common/file_set.h"
 #include "common/globals.h"
 #include "common/report/report_settings.h"
+#include "common/residual_handover.h"
 #include "isam/isam.h"
 #include "platform/seam.h"
 
@@ -74,6 +75,8 @@ WorkingContextGuard::WorkingContextGuard() {
           LinesPerPage, TopMargin, LeftMargin, AutoCompleteParam);
   keepAll(restores_, PrintOrientation, PreviewZoom, ThemeIndex, MsgPrompt, MsgStyle, MsgTitle, MsgResult,
           AccountAmountTotal, ActivityLogLine, ImageDocumentKind, ImageDocumentNumber, ImageCaptureFromEntry);
+  keepAll(restores_, ResidualPartyKind, ResidualPartyName, ResidualInvoiceNumber, ResidualInvoiceDate,
+          ResidualDueDate, ResidualAmount);
   restores_.push_back([password = dataFilePassword()] { setDataFilePassword(password); });
   restores_.push_back([folder = QDir::currentPath()] { QDir::setCurrent(folder); });
   restores_.push_back([seams = std::make_shared<SeamSnapshot>()] { seams->restore(); });

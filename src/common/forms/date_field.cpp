@@ -30,7 +30,7 @@ void useDateFieldRules(Form& form, const QString& name, DateValidator validator,
   });
 }
 
-void useOptionalDateFieldRules(Form& form, const QString& name) {
+void useOptionalDateFieldRules(Form& form, const QString& name, DateValidator validator) {
   form.onGotFocus(name, [](const ControlEvent& e) {
     auto* field = qobject_cast<QLineEdit*>(e.widget);
     if (field && field->inputMask().isEmpty()) {
@@ -38,7 +38,7 @@ void useOptionalDateFieldRules(Form& form, const QString& name) {
       field->setCursorPosition(0);
     }
   });
-  form.onLeave(name, [](const ControlEvent& e) {
+  form.onLeave(name, [validator](const ControlEvent& e) {
     auto* field = qobject_cast<QLineEdit*>(e.widget);
     if (!field) return LeaveResult::Accept;
     const QString shown = field->displayText();
@@ -48,7 +48,7 @@ void useOptionalDateFieldRules(Form& form, const QString& name) {
       return LeaveResult::Accept;
     }
     QString typed = shown;
-    return CheckDate(typed) ? LeaveResult::Accept : LeaveResult::KeepFocus;
+    return validator(typed) ? LeaveResult::Accept : LeaveResult::KeepFocus;
   });
 }
 

@@ -39,8 +39,8 @@ LeaveResult ValidateDateField(QLineEdit* field, const QString& defaultText, Date
 void useDateFieldRules(Form& form, const QString& name, DateValidator validator,
                        std::function<QString()> defaultText);
 
-// An optional date of any year: entering sets the mask only; left blank the field loses its
-// mask and stays empty; anything else is checked.
-void useOptionalDateFieldRules(Form& form, const QString& name);
+// An optional date: entering sets the mask only; left blank the field loses its mask and stays
+// empty; anything else is checked by `validator` (any year for CheckDate).
+void useOptionalDateFieldRules(Form& form, const QString& name, DateValidator validator = CheckDate);
 
 } // namespace zenfo

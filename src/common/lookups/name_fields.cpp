@@ -73,6 +73,10 @@ void showLookupWindow(NameKind kind) {
 }
 
 void useNameField(Form& form, const QString& field, NameKind kind, NameFieldOptions options) {
+  useNameField(form, field, NameKindNow([kind] { return std::optional<NameKind>(kind); }), std::move(options));
+}
+
+void useNameField(Form& form, const QString& field, NameKindNow kindNow, NameFieldOptions options) {
   // The framework puts LookupResult into the field only after the list has closed; a window that
   // acts on the choice at once needs it there first, so the field that took F5 is remembered.
   auto pressed = std::make_shared<ControlEvent>();
@@ -84,25 +88,32 @@ void useNameField(Form& form, const QString& field, NameKind kind, NameFieldOpti
       *pressedField = qobject_cast<QLineEdit*>(key.widget);
     });
   }
-  form.onLookup(field, [kind, pressed, pressedField, after = options.onLookupDone] {
-    showLookupWindow(kind);
+  form.onLookup(field, [kindNow, pressed, pressedField, after = options.onLookupDone] {
+    const std::optional<NameKind> kind = kindNow();
+    if (!kind) {
+      LookupResult = LookupText; // no list to choose from: the text stays
+      return;
+    }
+    showLookupWindow(*kind);
     if (!after || !*pressedField) return;
     (*pressedField)->setText(LookupResult);
     after(*pressed);
   });
 
-  if (isChartKind(kind)) {
-    form.onKeyPress(field, [kind](KeyEvent& key) {
-      if (auto* edit = qobject_cast<QLineEdit*>(key.widget)) AutoCompleteDescription(*edit, key, kind);
-    });
-  }
+  form.onKeyPress(field, [kindNow](KeyEvent& key) {
+    const std::optional<NameKind> kind = kindNow();
+    if (!kind || !isChartKind(*kind)) return;
+    if (auto* edit = qobject_cast<QLineEdit*>(key.widget)) AutoCompleteDescription(*edit, key, *kind);
+  });
 
   if (options.checkOnLeave) {
-    form.onLeave(field, [kind, accepted = options.onNameAccepted](const ControlEvent& event) {
+    form.onLeave(field, [kindNow, accepted = options.onNameAccepted](const ControlEvent& event) {
+      const std::optional<NameKind> kind = kindNow();
+      if (!kind) return LeaveResult::Accept;
       auto* edit = qobject_cast<QLineEdit*>(event.widget);
       const QString text = edit ? edit->text() : QString();
       std::string key;
-      if (!CheckNameField(text, kind, &key)) return LeaveResult::Refuse;
+      if (!CheckNameField(text, *kind, &key)) return LeaveResult::Refuse;
       if (!text.isEmpty() && accepted) accepted(key);
       return LeaveResult::Accept;
     });

@@ -23,6 +23,7 @@
 #include "common/lookups/name_kinds.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 class QLineEdit;
@@ -57,6 +58,12 @@ struct NameFieldOptions {
 };
 
 void useNameField(Form& form, const QString& field, NameKind kind, NameFieldOptions options = {});
+
+// A name field whose kind follows the window (its customer and supplier options): `kindNow` is
+// asked each time the field is used, on F5, on a key and on leaving. With no kind the field is
+// a plain text field: F5 keeps the text, nothing is completed and leaving checks nothing.
+using NameKindNow = std::function<std::optional<NameKind>()>;
+void useNameField(Form& form, const QString& field, NameKindNow kindNow, NameFieldOptions options = {});
 
 inline void useCustomerNameField(Form& form, const QString& field, NameFieldOptions options = {}) {
   useNameField(form, field, NameKind::Customer, std::move(options));

@@ -1,0 +1,77 @@
+#include "duedates/due_date_entry.h"
+
+#include "common/data_file_access.h"
+#include "common/data_file_images.h"
+#include "common/dates.h"
+#include "common/due_date_generation.h"
+#include "common/globals.h"
+#include "common/records/table.h"
+
+namespace zenfo {
+
+namespace {
+
+const QString ErrorTitle = QStringLiteral("Errore");
+
+bool dateMissing(const QString& text) {
+  return text.trimmed().isEmpty() || text == YearDateMask || text == QLatin1String("__/__/____");
+}
+
+} // namespace
+
+std::optional<QString> dueDateParty(const QString& name, bool customers) {
+  const Read<AccountRecord> party = Table<AccountRecord>("pc", AccountFile).findBy<&AccountRecord::AccountName>(name);
+  IsamStatus = party.status;
+  if (!party) return std::nullopt;
+  const QString& type = party.record.AccountType;
+  const bool ofKind = customers ? type == QLatin1String("c") : (type == QLatin1String("f") || type == QLatin1String("ag"));
+  return ofKind ? std::optional<QString>(party.key) : std::nullopt;
+}
+
+Outcome registerDueDate(const DueDateEntry& entry) {
+  // The field takes digits only; an empty one is the number 0.
+  const QString digits = entry.customerNumber.trimmed();
+  bool numeric = false;
+  const qlonglong customerNumber = digits.isEmpty() ? 0 : digits.toLongLong(&numeric);
+  if (entry.customers && ((!digits.isEmpty() && !numeric) || customerNumber > 99999 || customerNumber < 0))
+    return Outcome::beepOnly(QStringLiteral("Text2"));
+  if (entry.partyName.isEmpty())
+    return Outcome::refusal(QStringLiteral("NON E' STATO INSERITO IL CLIENTE"), ErrorTitle, QStringLiteral("text1"));
+  if (entry.customers && customerNumber == 0)
+    return Outcome::refusal(QStringLiteral("NON E' STATO INSERITO IL NUMERO DELLA FATTURA"), ErrorTitle, QStringLiteral("Text2"));
+  if (dateMissing(entry.invoiceDate))
+    return Outcome::refusal(QStringLiteral("NON E' STATA INSERITA LA DATA DELLA FATTURA"), ErrorTitle, QStringLiteral("text3"));
+  if (entry.amount.isZero())
+    return Outcome::refusal(QStringLiteral("NON E' STATO INSERITO L'IMPORTO"), ErrorTitle, QStringLiteral("Text4"));
+  if (dateMissing(entry.dueDate))
+    return Outcome::refusal(QStringLiteral("NON E' STATA INSERITA LA DATA DELLA SCADENZA"), ErrorTitle, QStringLiteral("Text5"));
+  const std::optional<QString> party = dueDateParty(entry.partyName, entry.customers);
+  if (!party) return Outcome::beepOnly(QStringLiteral("text1"));
+  const QString& partyKey = *party;
+
+  DueDateRecord due; // from a cleared image: nothing of an earlier record
+  due.InvoiceNumber = entry.customers ? QStringLiteral("%1").arg(customerNumber, 5, 10, QLatin1Char('0')) : entry.supplierNumber;
+  due.InvoiceDate = DateToKey(entry.invoiceDate);
+  due.PartyKey = partyKey;
+  due.DueAmount = entry.amount.toDouble();
+  due.DueDate = DateToKey(entry.dueDate);
+  due.PartyDueKey = partyKey + due.DueDate;
+  due.PaymentKind = entry.directRemittance ? QStringLiteral("rd") : QStringLiteral("rb");
+
+  const DueBook book = entry.customers ? DueBook::Customers : DueBook::Suppliers;
+  const DueInsertPositions at = entry.customers ? DueInsertPositions{1137, 1138, 1139} : DueInsertPositions{1143, 1144, 1145};
+  std::optional<QString> key;
+  if (entry.customers) {
+    OpenCustomerDueFile();
+    if (CustomerDueFile != 0) key = insertDueDate(book, due, at);
+    CloseCustomerDueFile();
+  } else {
+    OpenSupplierDueFile();
+    if (SupplierDueFile != 0) key = insertDueDate(book, due, at);
+    CloseSupplierDueFile();
+  }
+  if (!key) return Outcome::failure();
+  return Outcome::success(*key);
+}
+
+} // namespace zenfo

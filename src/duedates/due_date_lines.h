@@ -1,0 +1,49 @@
+// The fixed-pitch lines of the due-date lists: the schedule's and the change window's share
+// their columns up to the due date.
+//
+//   number (16) blank  invoice date  blank  party name (30)  amount (14)  blank  due date
+//
+// then, in the change window's list, a blank, the payment date (ten blanks while open), blanks
+// and the record's key as the last eight characters; in the schedule, for suppliers, a blank and
+// the payment kind. A customer's number loses its leading zeros, a supplier's shows as stored.
+// A number or name wider than its column is cut to it, so the columns after it never move; an
+// amount is never cut and widens the line. Names keep their "&": the lists show text as it is.
+#pragma once
+
+#include "common/records/due_date_record.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace zenfo {
+
+enum class DueListKind { Schedule, Change };
+
+QString dueListLine(DueListKind list, DueBook book, const QString& key, const DueDateRecord& due, const QString& partyName);
+
+// The key a change-window line ends with.
+QString dueListLineKey(const QString& line);
+
+struct DueListEntry {
+  QString key;
+  DueDateRecord record;
+  QString line;
+};
+
+// The change window's list: the due dates of `book`, open and paid, from the due date
+// `fromKey` (yyyymmdd) on in due-date order, at most `maxLines`. `status` is 0, or the failed
+// open or read (reported by the open; a read is not).
+std::vector<DueListEntry> dueDatesForChange(DueBook book, const QString& fromKey, int maxLines, int16_t& status);
+
+// The schedule's three lists: customers' open direct remittances, customers' open bank
+// receipts, suppliers' open due dates of any kind.
+enum class ScheduleKind { CustomerRemittances, CustomerReceipts, Suppliers };
+
+// The schedule: the open due dates of `kind` from `fromKey` on, in due-date order; a due date
+// falling on the start day itself leads the list, and at most `maxCounted` follow it. Paid due
+// dates and customers' due dates of the other kind are passed over and not counted.
+std::vector<DueListEntry> scheduleDueDates(ScheduleKind kind, const QString& fromKey, int maxCounted, int16_t& status);
+
+} // namespace zenfo

@@ -1,0 +1,107 @@
+// The change window driven as the operator does: the list from a start date, a line chosen, a
+// change that rebuilds the list, a deletion that leaves the other lines.
+#include "duedates/ui/VARSCA.h"
+
+#include "due_date_window_fixture.h"
+
+#include <QListWidget>
+
+namespace zenfo::test {
+namespace {
+
+class VARSCATest : public DueDateWindowTest {
+protected:
+  void SetUp() override {
+    DueDateWindowTest::SetUp();
+    TodayText = QStringLiteral("01/02/2016");
+    party("00050", "ROSSI & FIGLI", "c");
+    ASSERT_EQ(VmxOpen(dataFileName("sd").toStdString(), 0, 3, sd, dataFilePassword()), 0);
+  }
+  void TearDown() override { VmxClose(sd); }
+
+  void putDue(const char* key, const char* dueDate, double amount, const char* paid = "") {
+    DueDateRecord r;
+    r.InvoiceNumber = "00017";
+    r.InvoiceDate = "20160115";
+    r.PartyKey = "00050";
+    r.DueAmount = amount;
+    r.DueDate = dueDate;
+    r.PaymentDate = paid;
+    r.PartyDueKey = QStringLiteral("00050") + dueDate;
+    r.PaymentKind = "rd";
+    ASSERT_EQ(VmxPut(sd, key, r.toRecord(DueBook::Customers), isam::InsertOnly), 0);
+  }
+
+  Form* open() { return openWindow(VARSCA::WindowName, [] { return new VARSCA; }, OpenMode::Child); }
+
+  void listFrom(Form& w, const QString& digits) {
+    FocusControl(w, "text1");
+    TypeText(w, "text1", digits);
+    LeaveField(w, "text1");
+  }
+
+  static QStringList keys(Form& w) {
+    QStringList out;
+    auto* list = w.control<QListWidget>("List1");
+    for (int i = 0; i < list->count(); ++i) out << list->item(i)->text().right(8);
+    return out;
+  }
+
+  static void choose(Form& w, int row) {
+    auto* list = w.control<QListWidget>("List1");
+    list->setCurrentRow(row);
+    ProcessEvents();
+  }
+
+  int32_t sd = 0;
+};
+
+TEST_F(VARSCATest, ListsOpenAndPaidFromTheStartDateAndChangesTheOneChosen) {
+  putDue("00000001", "20160110", 10);
+  putDue("00000002", "20160331", 30, "20160401");
+  putDue("00000003", "20160215", 20);
+  Form* w = open();
+  listFrom(*w, "0102");
+  EXPECT_EQ(keys(*w), (QStringList{"00000003", "00000002"}));
+  EXPECT_TRUE(w->control<QListWidget>("List1")->item(0)->text().contains("ROSSI & FIGLI"));
+
+  choose(*w, 1);
+  EXPECT_EQ(w->text("text3"), "31/03/2016");
+  w->lineEdit("text3")->clear();
+  TypeText(*w, "text3", "10022016");
+  Click(*w, "command1");
+  EXPECT_EQ(keys(*w), (QStringList{"00000002", "00000003"}));
+  EXPECT_EQ(book("sd")[1],
+            "00000002|00017|20160115|00050|30|20160210|20160401|0005020160210|rd||||0|0");
+
+  // "NO" deletes nothing; "SI" deletes the line chosen and leaves the others.
+  choose(*w, 1);
+  messages.answerNext(AnswerNo);
+  Click(*w, "Command2");
+  EXPECT_EQ(book("sd").size(), 3u);
+  messages.answerNext(AnswerYes);
+  Click(*w, "Command2");
+  EXPECT_EQ(keys(*w), QStringList{"00000002"});
+  EXPECT_EQ(book("sd").size(), 2u);
+  EXPECT_EQ(messages.prompts(), (QStringList{"Confermare l'operazione?", "Confermare l'operazione?"}));
+}
+
+TEST_F(VARSCATest, ListsAtMostAThousandAndOneLinesAndBeepsWithoutAChoice) {
+  isam::beginTransaction(sd);
+  for (int i = 1; i <= 1002; ++i) putDue(QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')).toLatin1().constData(), "20160301", 1);
+  isam::commitTransaction(sd);
+  Form* w = open();
+  listFrom(*w, "0102");
+  EXPECT_EQ(w->control<QListWidget>("List1")->count(), 1001);
+  Click(*w, "command1");
+  Click(*w, "Command2");
+  EXPECT_EQ(messages.beeps(), 2);
+  EXPECT_TRUE(messages.shown().empty());
+  // Choosing "Fornitori" empties the list until the date is left again.
+  Click(*w, "Option3");
+  EXPECT_EQ(w->control<QListWidget>("List1")->count(), 0);
+  EXPECT_EQ(w->text("Label2"), " N. fatt.         Data fatt. Fornitore                           Importo  Scadenza   Data pag.");
+}
+
+} // namespace
+} // namespace zenfo::test

@@ -1,0 +1,117 @@
+// Carrying the open due dates of 2015 into 2016: what arrives under which numbers, the mark that
+// makes it once only, and a failure half-way that leaves everything as it was.
+#include "duedates/due_date_carry_over.h"
+
+#include "common/company_year_fixture.h"
+
+#include <algorithm>
+
+namespace zenfo::test {
+namespace {
+
+class CarryOverTest : public CompanyYearTest {
+protected:
+  void SetUp() override {
+    CompanyYearTest::SetUp();
+    ASSERT_EQ(VmxOpen(name("ct"), 0, 3, YearStatusFile, dataFilePassword()), 0);
+  }
+
+  static void makePreviousYear() {
+    std::vector<FileSetEntry> year = newCompanyFileSet();
+    std::erase_if(year, [](const FileSetEntry& e) { return e.file->scope != FileScope::Year; });
+    FileSetFailure failure;
+    ASSERT_TRUE(createFileSet(DataPath, "2015", CompanyCode, year, &failure)) << failure.status;
+  }
+
+  static std::string previousName(std::string_view prefix) {
+    return dataFileNameFor(DataPath, "2015", CompanyCode, prefix).toStdString();
+  }
+
+  static void putPrevious(std::string_view prefix, const char* key, const char* party, const char* paid) {
+    const DueBook book = prefix == "sd" ? DueBook::Customers : DueBook::Suppliers;
+    DueDateRecord r;
+    r.InvoiceNumber = "00009";
+    r.InvoiceDate = "20151120";
+    r.PartyKey = party;
+    r.DueAmount = 50.25;
+    r.DueDate = "20160131";
+    r.PaymentDate = paid;
+    r.PartyDueKey = QString::fromLatin1(party) + "20160131";
+    r.PaymentKind = "rb";
+    r.MovementKey = *paid ? "00000003" : "";
+    int32_t h = 0;
+    ASSERT_EQ(VmxOpen(previousName(prefix), 0, 3, h, dataFilePassword()), 0);
+    ASSERT_EQ(VmxPut(h, key, r.toRecord(book), isam::InsertOnly), 0);
+    VmxClose(h);
+  }
+
+  std::string mark() const {
+    const std::vector<std::string> lines = dump("ct");
+    return lines.empty() ? std::string() : lines[0];
+  }
+};
+
+TEST_F(CarryOverTest, CarriesTheOpenDueDatesOnceUnderTheWorkingYearsNumbers) {
+  makePreviousYear();
+  putPrevious("sd", "00000007", "00050", "");
+  putPrevious("sd", "00000009", "00050", "20151215"); // paid: stays behind
+  putPrevious("sd", "00000012", "00051", "");
+  putPrevious("sd", "00000015", "00050", "");
+  putPrevious("sf", "00000002", "00060", "");
+  setCounter("scaclird", 40);
+  // A number the counter would give is taken already in the working year.
+  put("sd", "00000042", DueDateRecord{}.toRecord(DueBook::Customers));
+
+  const Outcome outcome = carryOverOpenDueDates();
+  EXPECT_TRUE(outcome.done());
+  EXPECT_TRUE(outcome.closeWindow);
+  EXPECT_EQ(dump("sd"), (std::vector<std::string>{
+                            "00000041|00009|20151120|00050|50.25|20160131||0005020160131|rb||||0|0",
+                            "00000042||||0||||||||0|0",
+                            "00000043|00009|20151120|00051|50.25|20160131||0005120160131|rb||||0|0",
+                            "00000044|00009|20151120|00050|50.25|20160131||0005020160131|rb||||0|0"}));
+  EXPECT_EQ(dump("sf"), std::vector<std::string>{"00000001|00009|20151120|00060|50.25|20160131||0006020160131|rb||"});
+  EXPECT_EQ(counter("scaclird")->CounterValue, 44);
+  EXPECT_EQ(counter("scafornrd")->CounterValue, 1);
+  EXPECT_NE(mark().find("|n|"), std::string::npos);
+  EXPECT_TRUE(messages.shown().empty());
+
+  const Outcome again = carryOverOpenDueDates();
+  EXPECT_EQ(again.message, "Operazione già effettuata");
+  EXPECT_EQ(dump("sd").size(), 4u);
+}
+
+TEST_F(CarryOverTest, WithoutAPreviousYearNothingIsMarked) {
+  const std::string before = mark();
+  const Outcome outcome = carryOverOpenDueDates();
+  EXPECT_EQ(outcome.message, "Archivi anno precedente non presenti");
+  EXPECT_EQ(outcome.title, "Errore");
+  EXPECT_EQ(mark(), before);
+}
+
+TEST_F(CarryOverTest, AWriteThatFailsHalfWayLeavesBothBooksTheCountersAndTheMarkAsTheyWere) {
+  makePreviousYear();
+  for (const char* key : {"00000001", "00000002", "00000003"}) {
+    putPrevious("sd", key, "00050", "");
+    putPrevious("sf", key, "00060", "");
+  }
+  const std::vector<std::string> before[] = {dump("sd"), dump("sf"), dump("pr"), dump("ct")};
+  bool carried = false;
+  for (int writes = 0; writes < 200 && !carried; ++writes) {
+    SCOPED_TRACE(writes);
+    isam::setDiskFullAfterWrites(writes);
+    carried = carryOverOpenDueDates().done();
+    isam::setDiskFullFault(false);
+    if (carried) break;
+    EXPECT_EQ(dump("sd"), before[0]);
+    EXPECT_EQ(dump("sf"), before[1]);
+    EXPECT_EQ(dump("pr"), before[2]);
+    EXPECT_EQ(dump("ct"), before[3]);
+  }
+  ASSERT_TRUE(carried);
+  EXPECT_EQ(dump("sd").size(), 3u);
+  EXPECT_EQ(dump("sf").size(), 3u);
+}
+
+} // namespace
+} // namespace zenfo::test

@@ -1,0 +1,125 @@
+// Changing and deleting one due date: the checks, what a change keeps, and another workstation
+// that deletes, pays or holds the same due date meanwhile.
+#include "duedates/due_date_change.h"
+
+#include "common/company_year_fixture.h"
+#include "common/record_lock_wait.h"
+
+namespace zenfo::test {
+namespace {
+
+class DueDateChangeTest : public CompanyYearTest {
+protected:
+  void SetUp() override {
+    CompanyYearTest::SetUp();
+    YearDateMask = QStringLiteral("__/__/2016");
+    DueDateRecord r;
+    r.InvoiceNumber = "00017";
+    r.InvoiceDate = "20160115";
+    r.PartyKey = "00050";
+    r.DueAmount = 100;
+    r.DueDate = "20160228";
+    r.PartyDueKey = "0005020160228";
+    r.PaymentKind = "rb";
+    for (const char* prefix : {"sd", "sf"}) {
+      const DueBook book = std::string(prefix) == "sd" ? DueBook::Customers : DueBook::Suppliers;
+      put(prefix, "00000001", r.toRecord(book));
+      put(prefix, "00000002", r.toRecord(book));
+    }
+    ASSERT_EQ(VmxOpen(name("sd"), 0, 3, other, dataFilePassword()), 0);
+  }
+  void TearDown() override {
+    setLockWaitClockForTests({});
+    VmxClose(other);
+  }
+
+  static DueDateChange change(DueBook book = DueBook::Customers) {
+    return {book, "00000001", *Currency::fromText(u"-75,5"), "31/03/2016"};
+  }
+
+  int32_t other = 0; // another workstation's handle on "sd"
+};
+
+TEST_F(DueDateChangeTest, RefusesAnAmountOfNothingAndAMissingDate) {
+  const struct {
+    const char* what;
+    Currency amount;
+    const char* date;
+    const char* message;
+    const char* focus;
+  } cases[] = {
+      {"amount 0", {}, "31/03/2016", "Non è stato inserito l'importo", "Text2"},
+      {"amount 0 and no date", {}, "", "Non è stato inserito l'importo", "Text2"},
+      {"no date", Currency::fromWhole(5), "", "Non è stata inserita la data", "text3"},
+      {"the date as preset", Currency::fromWhole(5), "__/__/2016", "Non è stata inserita la data", "text3"},
+      {"the blank mask", Currency::fromWhole(5), "__/__/____", "Non è stata inserita la data", "text3"},
+  };
+  const std::vector<std::string> before = dump("sd");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Outcome outcome = rewriteDueDate({DueBook::Customers, "00000001", c.amount, c.date});
+    EXPECT_TRUE(outcome.refused());
+    EXPECT_EQ(outcome.message, c.message);
+    EXPECT_EQ(outcome.focus, c.focus);
+    EXPECT_EQ(outcome.title, "Errore");
+    EXPECT_EQ(dump("sd"), before);
+  }
+}
+
+TEST_F(DueDateChangeTest, AChangeRewritesAmountDateAndPartyDueKeyAndKeepsAPaymentMadeMeanwhile) {
+  // Paid on the other workstation after the list was filled.
+  DueDateRecord paid;
+  std::string k2, k3;
+  isam::Record values;
+  ASSERT_EQ(VmxGet(other, 0, isam::Find, "00000001", k2, k3, values), 0);
+  ASSERT_TRUE(DueDateRecord::fromRecord(values, paid, DueBook::Customers));
+  paid.PaymentDate = "20160301";
+  paid.MovementKey = "00000042";
+  ASSERT_EQ(VmxPut(other, "00000001", paid.toRecord(DueBook::Customers), isam::Rewrite), 0);
+
+  EXPECT_TRUE(rewriteDueDate(change()).done());
+  EXPECT_TRUE(rewriteDueDate(change(DueBook::Suppliers)).done());
+  EXPECT_EQ(dump("sd")[0], "00000001|00017|20160115|00050|-75.5|20160331|20160301|0005020160331|rb|00000042|||0|0");
+  EXPECT_EQ(dump("sf")[0], "00000001|00017|20160115|00050|-75.5|20160331||0005020160331|rb||");
+  EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST_F(DueDateChangeTest, ADueDateDeletedElsewhereIsNeitherWrittenNorDeleted) {
+  ASSERT_EQ(VmxDelete(other, "00000001"), 0);
+  const std::vector<std::string> before = dump("sd");
+  for (const Outcome& outcome : {rewriteDueDate(change()), removeDueDate(DueBook::Customers, "00000001")}) {
+    EXPECT_TRUE(outcome.refused());
+    EXPECT_EQ(outcome.message, "L'operazione non è stata effettuata");
+  }
+  EXPECT_EQ(dump("sd"), before);
+
+  EXPECT_TRUE(removeDueDate(DueBook::Customers, "00000002").done());
+  EXPECT_TRUE(dump("sd").empty());
+  EXPECT_EQ(dump("sf").size(), 2u);
+}
+
+TEST_F(DueDateChangeTest, ADueDateHeldElsewhereIsWaitedFor) {
+  ASSERT_EQ(VmxLock(other, "00000001"), 0);
+  using namespace std::chrono;
+  steady_clock::time_point fake{};
+  bool released = false;
+  setLockWaitClockForTests({[&] { return fake; }, [&](milliseconds length) {
+                              fake += length;
+                              if (!released && fake - steady_clock::time_point{} >= seconds(3)) {
+                                released = true;
+                                VmxUnlock(other, "00000001");
+                              }
+                            }});
+  EXPECT_TRUE(rewriteDueDate(change()).done());
+  EXPECT_TRUE(released);
+  ASSERT_EQ(VmxLock(other, "00000001"), 0);
+  released = false;
+  fake = {};
+  EXPECT_TRUE(removeDueDate(DueBook::Customers, "00000001").done());
+  EXPECT_TRUE(released);
+  EXPECT_EQ(dump("sd").size(), 1u);
+  EXPECT_TRUE(messages.shown().empty());
+}
+
+} // namespace
+} // namespace zenfo::test
