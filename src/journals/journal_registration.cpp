@@ -133,6 +133,19 @@ const JournalProfile& purchaseInvoiceProfile() {
   return profile;
 }
 
+const JournalProfile& purchaseWithoutAccountsProfile() {
+  static const JournalProfile profile = [] {
+    JournalProfile p = purchaseInvoiceProfile();
+    p.lineCount = 9;
+    p.accounts = false;
+    p.requireTaxable = false;
+    p.requireDocumentAmount = true;
+    p.defaultPrefix.clear();
+    return p;
+  }();
+  return profile;
+}
+
 const JournalProfile& salesInvoiceProfile() {
   static const JournalProfile profile = [] {
     JournalProfile p;
@@ -179,6 +192,10 @@ std::optional<Outcome> registrationRefusal(const JournalProfile& profile, const 
                       },
                       DuplicateMessage, ErrorTitle, QStringLiteral("Text2")});
   }
+  if (profile.requireDocumentAmount)
+    checks.push_back({[](const JournalEntry& e) { return e.total().isZero(); },
+                      QStringLiteral("NON E' STATO INSERITO L'IMPORTO DELLA FATTURA"), ErrorTitle,
+                      QStringLiteral("Text6")});
   if (profile.requireTaxable)
     checks.push_back({[lines](const JournalEntry& e) {
                         return std::none_of(e.lines.begin(), e.lines.begin() + lines,
@@ -378,7 +395,7 @@ Outcome RegisterSalesInvoice(const JournalEntry& entry, JournalRegistration& don
   return registerJournalDocument(salesInvoiceProfile(), entry, done);
 }
 
-Outcome RegisterPurchaseInvoice(const JournalEntry& entry, JournalRegistration& done) {
+Outcome registerPurchaseInvoice(const JournalEntry& entry, JournalRegistration& done) {
   return registerJournalDocument(purchaseInvoiceProfile(), entry, done);
 }
 

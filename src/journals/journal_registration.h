@@ -25,6 +25,7 @@ struct JournalProfile {
   bool negated = false;       // amounts stored with their sign turned (credit notes)
   bool refuseNegativeTotal = true;
   bool requireTaxable = true; // "Non è stato inserito nessun imponibile" before the balance
+  bool requireDocumentAmount = false; // "NON E' STATO INSERITO L'IMPORTO DELLA FATTURA" before it
   DueDateRule dueDates = DueDateRule::Terms;
   QString defaultPrefix;      // "FV", "FA"; empty: the window keeps no party default
   // The purchase side numbers its documents by protocol (text7): the protocol is required,
@@ -34,8 +35,9 @@ struct JournalProfile {
 
 // The sales invoice window's profile.
 const JournalProfile& salesInvoiceProfile();
-// The purchase invoice window's profile.
+// The purchase invoice window's profile, and that of the window without accounts.
 const JournalProfile& purchaseInvoiceProfile();
+const JournalProfile& purchaseWithoutAccountsProfile();
 
 // What a registration wrote, for the window that follows it up.
 struct JournalRegistration {
@@ -66,7 +68,7 @@ Outcome registerJournalDocument(const JournalProfile& profile, const JournalEntr
 // The sales invoice of mcfv.
 Outcome RegisterSalesInvoice(const JournalEntry& entry, JournalRegistration& done);
 // The purchase invoice of MCFA; the non-deductible VAT posting that may follow is the window's.
-Outcome RegisterPurchaseInvoice(const JournalEntry& entry, JournalRegistration& done);
+Outcome registerPurchaseInvoice(const JournalEntry& entry, JournalRegistration& done);
 
 // The journal line `line` of a registration, from a cleared record.
 SalesJournalRecord salesJournalLine(const JournalProfile& profile, const JournalEntry& entry, int line,

@@ -1,6 +1,7 @@
 #include "journals/journal_fixture.h"
 
 #include "common/data_file_dump.h"
+#include "support/window_driver.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -78,6 +79,19 @@ std::vector<std::string> JournalTest::expectedBooks(const QString& name) {
   for (const QByteArray& line : file.readAll().split('\n'))
     if (!line.isEmpty()) lines.push_back(line.toStdString());
   return lines;
+}
+
+void JournalTest::type(Form& w, const QString& field, const QString& text) {
+  FocusControl(w, field);
+  if (field != "text1" && field != "text3") w.setText(field, QString());
+  TypeText(w, field, text);
+  LeaveField(w, field);
+}
+
+void JournalTest::typeLine(Form& w, int line, const QString& account, const QString& taxable, const QString& code) {
+  type(w, QStringLiteral("controp(%1)").arg(line), account);
+  type(w, QStringLiteral("imponibile(%1)").arg(line), taxable);
+  type(w, QStringLiteral("codiva(%1)").arg(line), code);
 }
 
 } // namespace zenfo::test

@@ -3,6 +3,7 @@
 // counters "iv" at 41 and "dati" at 7, and an earlier invoice 18 in the journal.
 #pragma once
 
+#include "common/forms/form.h"
 #include "journals/journal_entry.h"
 #include "masterdata/masterdata_fixture.h"
 
@@ -25,6 +26,10 @@ class JournalTest : public MasterdataTest {
   static std::vector<std::string> books();
   // The lines of an expected dump in expected/.
   static std::vector<std::string> expectedBooks(const QString& name);
+  // A field typed as the operator would: entered, emptied (the date fields keep their preset),
+  // typed into and left.
+  static void type(Form& w, const QString& field, const QString& text);
+  static void typeLine(Form& w, int line, const QString& account, const QString& taxable, const QString& code);
 };
 
 } // namespace zenfo::test

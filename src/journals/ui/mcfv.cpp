@@ -1,7 +1,5 @@
 #include "journals/ui/mcfv.h"
 
-#include "common/document_image.h"
-
 namespace zenfo {
 
 namespace {
@@ -25,11 +23,7 @@ mcfv::mcfv() : JournalWindow(mcfvSpec()) {
 void mcfv::registerInvoice() {
   JournalRegistration done;
   if (!settleRegistration(RegisterSalesInvoice(typedEntry(), done), done)) return;
-  clearForNextDocument();
-  ImageDocumentNumber = imageDocumentNumber(done.documentNumberKey);
-  ImageDocumentKind = 2;
-  OfferDocumentImage();
-  setFocusTo("text1");
+  endRegistration(done, 2, false);
 }
 
 } // namespace zenfo
