@@ -8,20 +8,6 @@
 
 namespace zenfo::test {
 
-namespace {
-
-void putParty(const QString& key, const QString& name, const QString& terms) {
-  AccountRecord r;
-  r.AccountName = name;
-  r.AccountType = QStringLiteral("c");
-  r.MastroNumber = QStringLiteral("00001");
-  r.FullAccountCode = QStringLiteral("00001") + key;
-  r.PaymentTerms = terms;
-  ASSERT_EQ(VmxPut(AccountFile, key.toStdString(), r.toRecord(), isam::InsertOnly), 0);
-}
-
-} // namespace
-
 void JournalTest::SetUp() {
   MasterdataTest::SetUp();
   putSmallChart();
@@ -33,6 +19,16 @@ void JournalTest::SetUp() {
   earlier.DocumentNumber = "00018";
   earlier.RegistrationNumber = "00000001";
   putRecord("iv", " 2", earlier.toRecord());
+}
+
+void JournalTest::putParty(const QString& key, const QString& name, const QString& terms, const QString& kind) {
+  AccountRecord r;
+  r.AccountName = name;
+  r.AccountType = kind;
+  r.MastroNumber = kind == "f" ? QStringLiteral("00002") : QStringLiteral("00001");
+  r.FullAccountCode = r.MastroNumber + key;
+  r.PaymentTerms = terms;
+  ASSERT_EQ(VmxPut(AccountFile, key.toStdString(), r.toRecord(), isam::InsertOnly), 0);
 }
 
 void JournalTest::putRecord(std::string_view prefix, const std::string& key, const isam::Record& values) {

@@ -17,6 +17,8 @@ class JournalTest : public MasterdataTest {
   void SetUp() override;
 
   static void setCounter(const std::string& name, int32_t value);
+  // A customer ("c") or supplier ("f") with its payment terms.
+  static void putParty(const QString& key, const QString& name, const QString& terms, const QString& kind = "c");
   // A record put straight into a data file, as another window or workstation would have.
   static void putRecord(std::string_view prefix, const std::string& key, const isam::Record& values);
   // "Rossi Spa" invoice 17 of 05/05/2016 registered on 10/05/2016: "Fitti attivi" 100 + 22% and

@@ -21,13 +21,7 @@ class PurchaseInvoice : public JournalTest {
  protected:
   void SetUp() override {
     JournalTest::SetUp();
-    AccountRecord supplier;
-    supplier.AccountName = "Gialli Srl";
-    supplier.AccountType = "f";
-    supplier.MastroNumber = "00002";
-    supplier.FullAccountCode = "0000200063";
-    supplier.PaymentTerms = "Ri.Ba. 30/60 gg f.m.";
-    ASSERT_EQ(VmxPut(AccountFile, "00063", supplier.toRecord(), isam::InsertOnly), 0);
+    putParty("00063", "Gialli Srl", "Ri.Ba. 30/60 gg f.m.", "f");
     putAccount("00056", "Consulenze", "cc", "00053", "c");
     setCounter("prot1", 41);
     // Protocol 7 belongs to an earlier invoice.
@@ -53,6 +47,13 @@ class PurchaseInvoice : public JournalTest {
     e.lines[0] = {"Merci c/acquisti", "100,00", "22", "22,00"};
     e.lines[1] = {"Consulenze", "50,00", "10", "5,00"};
     return e;
+  }
+  // What a registration added to the books since `before`.
+  static std::vector<std::string> addedSince(const std::vector<std::string>& before) {
+    std::vector<std::string> added;
+    for (const std::string& line : purchaseBooks())
+      if (std::find(before.begin(), before.end(), line) == before.end()) added.push_back(line);
+    return added;
   }
   static std::vector<std::string> purchaseBooks() {
     std::vector<std::string> lines;
@@ -163,10 +164,7 @@ TEST_F(PurchaseInvoice, ARegistrationWritesItsLinesDueDatesDefaultAndProtocol) {
     JournalRegistration done;
     const Outcome outcome = registerPurchaseInvoice(entry, done);
     ASSERT_TRUE(outcome.done()) << outcome.message.toStdString() << outcome.focus.toStdString();
-    std::vector<std::string> added;
-    for (const std::string& line : purchaseBooks())
-      if (std::find(before.begin(), before.end(), line) == before.end()) added.push_back(line);
-    EXPECT_EQ(added, expectedBooks(c.expected));
+    EXPECT_EQ(addedSince(before), expectedBooks(c.expected));
   }
 }
 
@@ -201,9 +199,7 @@ TEST_F(PurchaseInvoiceWindow, RegistersUnderTheProposedProtocolClearsTheWindowAn
   const std::vector<std::string> before = purchaseBooks();
   Click(w, "command1");
 
-  std::vector<std::string> added;
-  for (const std::string& line : purchaseBooks())
-    if (std::find(before.begin(), before.end(), line) == before.end()) added.push_back(line);
+  const std::vector<std::string> added = addedSince(before);
   EXPECT_EQ(added, expectedBooks("purchase_invoice.txt"));
   ASSERT_EQ(messages.shown().size(), 1u);
   EXPECT_EQ(messages.shown()[0], (ShownMessage{"Registrare l'immagine del documento?", 36, ""}));
@@ -370,9 +366,7 @@ TEST_F(PurchaseWithoutAccounts, ARegistrationWritesLinesWithoutAccountsAndNoDefa
   const std::vector<std::string> before = purchaseBooks();
   JournalRegistration done;
   ASSERT_TRUE(registerJournalDocument(purchaseWithoutAccountsProfile(), entry, done).done());
-  std::vector<std::string> added;
-  for (const std::string& line : purchaseBooks())
-    if (std::find(before.begin(), before.end(), line) == before.end()) added.push_back(line);
+  const std::vector<std::string> added = addedSince(before);
   EXPECT_EQ(added, expectedBooks("purchase_without_accounts.txt"));
 }
 
@@ -443,9 +437,7 @@ TEST_F(PurchaseInvoiceWorkstations, TheCounterEndsAtTheHigherProtocolAndOneProto
   const pid_t first = registerInChild("70", "B/1");
   const pid_t second = registerInChild("70", "B/2");
   EXPECT_EQ(exitCode(first) + exitCode(second), 1);
-  std::vector<std::string> added;
-  for (const std::string& line : purchaseBooks())
-    if (std::find(before.begin(), before.end(), line) == before.end()) added.push_back(line);
+  const std::vector<std::string> added = addedSince(before);
   // One invoice: two journal lines, two typed lines, two due dates, its default, four counters.
   EXPECT_EQ(std::count_if(added.begin(), added.end(), [](const std::string& l) { return l.starts_with("[ia]"); }), 2);
   EXPECT_EQ(std::count_if(added.begin(), added.end(), [](const std::string& l) { return l.starts_with("[sf]"); }), 2);
