@@ -33,6 +33,7 @@ struct JournalEntry {
   QString totalText;        // Text6 as shown
   bool splitPayment = false; // Check9
   bool sectional = false;    // Check15: the separate sectional register
+  bool priorYear = false;    // Check1: a credit note on invoices of an earlier accounting year
   std::array<JournalLine, MaxJournalLines> lines{};
 
   Currency total() const;

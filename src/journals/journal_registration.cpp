@@ -139,7 +139,7 @@ const JournalProfile& purchaseWithoutAccountsProfile() {
     p.lineCount = 9;
     p.accounts = false;
     p.requireTaxable = false;
-    p.requireDocumentAmount = true;
+    p.requireTotal = true;
     p.defaultPrefix.clear();
     return p;
   }();
@@ -150,6 +150,28 @@ const JournalProfile& salesInvoiceProfile() {
   static const JournalProfile profile = [] {
     JournalProfile p;
     p.defaultPrefix = SalesDefaultPrefix;
+    return p;
+  }();
+  return profile;
+}
+
+const JournalProfile& creditNoteProfile() {
+  static const JournalProfile profile = [] {
+    JournalProfile p;
+    p.negated = true;
+    p.requireTaxable = false;
+    p.requireTotal = true;
+    p.dueDates = DueDateRule::CreditNote;
+    return p;
+  }();
+  return profile;
+}
+
+const JournalProfile& salesWithoutAccountsProfile() {
+  static const JournalProfile profile = [] {
+    JournalProfile p;
+    p.accounts = false;
+    p.dueDatesOnlyWhereTheyWere = true;
     return p;
   }();
   return profile;
@@ -192,7 +214,7 @@ std::optional<Outcome> registrationRefusal(const JournalProfile& profile, const 
                       },
                       DuplicateMessage, ErrorTitle, QStringLiteral("Text2")});
   }
-  if (profile.requireDocumentAmount)
+  if (profile.requireTotal)
     checks.push_back({[](const JournalEntry& e) { return e.total().isZero(); },
                       QStringLiteral("NON E' STATO INSERITO L'IMPORTO DELLA FATTURA"), ErrorTitle,
                       QStringLiteral("Text6")});
@@ -240,6 +262,7 @@ SalesJournalRecord salesJournalLine(const JournalProfile& profile, const Journal
   record.DateNumberKey = DateToKey(entry.registrationDate) + record.DocumentNumber;
   record.RegistrationNumber = registrationNumber;
   record.NoAccountFlag = profile.accounts ? 0 : 1;
+  record.PriorYearFlag = entry.priorYear ? 1 : 0;
   record.SplitPaymentFlag = entry.splitPayment && !vat.isZero() ? QStringLiteral("1") : QString();
   return record;
 }
@@ -288,9 +311,13 @@ Outcome registerInBook(const JournalProfile& profile, JournalEntry entry, Journa
       profile.protocol ? entry.documentNumber : DocumentNumberKey(entry.documentNumber, entry.sectional);
   // Planned before any lock: terms gone from "cpag" are told now, and the document gets none.
   PlannedDocumentDueDates dueDates;
-  if (profile.dueDates == DueDateRule::Terms && !entry.total().isZero()) {
+  const bool withDueDates = profile.dueDates == DueDateRule::Terms
+                                ? !entry.total().isZero()
+                                : profile.dueDates == DueDateRule::CreditNote && ParamReadRecord.CreditNoteDueDatesParam == 1;
+  if (withDueDates && !(replaced && profile.dueDatesOnlyWhereTheyWere && replaced->dueDates.empty())) {
     // Under split payment the customer pays the taxable amount; the VAT goes to the treasury.
-    const Currency amount = entry.splitPayment ? RecalcTotals(entry, profile.lineCount).taxable : entry.total();
+    const Currency payable = entry.splitPayment ? RecalcTotals(entry, profile.lineCount).taxable : entry.total();
+    const Currency amount = profile.negated ? -payable : payable;
     const std::optional<PlannedDocumentDueDates> planned =
         planDocumentDueDates({entry.party, amount, documentKey, DateToKey(entry.documentDate)});
     if (!planned) return Outcome::failure();
@@ -397,6 +424,10 @@ Outcome RegisterSalesInvoice(const JournalEntry& entry, JournalRegistration& don
 
 Outcome registerPurchaseInvoice(const JournalEntry& entry, JournalRegistration& done) {
   return registerJournalDocument(purchaseInvoiceProfile(), entry, done);
+}
+
+Outcome RegisterCustomerCreditNote(const JournalEntry& entry, JournalRegistration& done) {
+  return registerJournalDocument(creditNoteProfile(), entry, done);
 }
 
 } // namespace zenfo

@@ -15,7 +15,8 @@ namespace zenfo {
 
 enum class DueDateRule {
   None,
-  Terms, // the party's payment terms, for a document total that is not 0
+  Terms,      // the party's payment terms, for a document total that is not 0
+  CreditNote, // with CreditNoteDueDatesParam 1: the negated total, one "rd" due date on the document's date
 };
 
 struct JournalProfile {
@@ -25,9 +26,12 @@ struct JournalProfile {
   bool negated = false;       // amounts stored with their sign turned (credit notes)
   bool refuseNegativeTotal = true;
   bool requireTaxable = true; // "Non è stato inserito nessun imponibile" before the balance
-  bool requireDocumentAmount = false; // "NON E' STATO INSERITO L'IMPORTO DELLA FATTURA" before it
+  bool requireTotal = false;  // an empty or zero document amount refused before the balance
   DueDateRule dueDates = DueDateRule::Terms;
   QString defaultPrefix;      // "FV", "FA"; empty: the window keeps no party default
+  // A revision writes due dates only where the registration it replaces had them: a journal
+  // line of this kind may be the self-assessed sales side of a purchase, which no customer owes.
+  bool dueDatesOnlyWhereTheyWere = false;
   // The purchase side numbers its documents by protocol (text7): the protocol is required,
   // looked up again under the lock and raises "prot1"; the supplier's number is free text.
   bool protocol = false;
@@ -38,6 +42,12 @@ const JournalProfile& salesInvoiceProfile();
 // The purchase invoice window's profile, and that of the window without accounts.
 const JournalProfile& purchaseInvoiceProfile();
 const JournalProfile& purchaseWithoutAccountsProfile();
+
+// The customer credit note window's profile.
+const JournalProfile& creditNoteProfile();
+
+// The profile of the sales invoices registered without revenue accounts.
+const JournalProfile& salesWithoutAccountsProfile();
 
 // What a registration wrote, for the window that follows it up.
 struct JournalRegistration {
@@ -69,6 +79,9 @@ Outcome registerJournalDocument(const JournalProfile& profile, const JournalEntr
 Outcome RegisterSalesInvoice(const JournalEntry& entry, JournalRegistration& done);
 // The purchase invoice of MCFA; the non-deductible VAT posting that may follow is the window's.
 Outcome registerPurchaseInvoice(const JournalEntry& entry, JournalRegistration& done);
+
+// The customer credit note of mccv: the amounts stored negated.
+Outcome RegisterCustomerCreditNote(const JournalEntry& entry, JournalRegistration& done);
 
 // The journal line `line` of a registration, from a cleared record.
 SalesJournalRecord salesJournalLine(const JournalProfile& profile, const JournalEntry& entry, int line,

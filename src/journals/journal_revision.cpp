@@ -68,6 +68,7 @@ LoadedRegistration LoadRegistrationForRevision(const JournalProfile& profile, co
   entry.sectional = number.sectional;
   entry.documentDate = header.DocumentDate;
   if (const Read<AccountRecord> party = readAccount(header.PartyKey)) entry.party = party.record.AccountName;
+  entry.priorYear = header.PriorYearFlag == 1;
   entry.splitPayment = std::any_of(loaded.journalLines.begin(), loaded.journalLines.end(),
                                    [](const auto& line) { return line.second.SplitPaymentFlag == u"1"; });
 

@@ -8,6 +8,7 @@
 #include "common/records/withholding_records.h"
 #include "withholding/withholding_files.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -78,11 +79,15 @@ struct ViewFill {
 template <typename R, typename Verdict, typename Row>
 ViewFill fillView(const WithholdingFamily<R>& family, const QString& startKey, Verdict&& verdict, Row&& row) {
   ViewFill fill;
+  // A year holds many payments to each payee: each name is read from the chart once per fill.
+  QHash<QString, QString> names;
   walkFromDate(family, startKey, [&](const R& record, const QString&) {
     const ViewVerdict v = verdict(record);
     if (v == ViewVerdict::Stop) return false;
     if (v == ViewVerdict::List) {
-      fill.rows.push_back(row(record, supplierNameOf(record.SupplierKey)));
+      auto name = names.find(record.SupplierKey);
+      if (name == names.end()) name = names.insert(record.SupplierKey, supplierNameOf(record.SupplierKey));
+      fill.rows.push_back(row(record, *name));
       fill.total += Currency::fromDouble(record.Withholding);
     }
     return true;

@@ -40,14 +40,14 @@ class SalesInvoiceDurability : public JournalTest {
     return e;
   }
   // Registers the invoices in a child; its exit code: how many were refused, 99 on a failure.
-  static pid_t registerInChild(std::vector<int> numbers) {
+  static pid_t registerInChild(std::vector<int> numbers, const JournalProfile& profile = salesInvoiceProfile()) {
     const pid_t pid = ::fork();
     if (pid != 0) return pid;
     reopenInChild();
     int refused = 0;
     for (int number : numbers) {
       JournalRegistration done;
-      const Outcome outcome = RegisterSalesInvoice(numbered(number), done);
+      const Outcome outcome = registerJournalDocument(profile, numbered(number), done);
       if (outcome.failed()) ::_exit(99);
       if (outcome.refused()) ++refused;
     }
@@ -113,6 +113,16 @@ TEST_F(SalesInvoiceDurability, TwoWorkstationsRegisteringOneNumberWriteItOnce) {
   EXPECT_EQ(counter("iv"), 44);
   EXPECT_EQ(counter("dati"), 9);
   EXPECT_EQ(dumpDataFile(dataFileName("sd")).size(), 2u);
+}
+
+TEST_F(SalesInvoiceDurability, ACreditNoteAndAnInvoiceOfOneNumberAtOnceWriteOneOfThem) {
+  const pid_t first = registerInChild({17}, creditNoteProfile());
+  const pid_t second = registerInChild({17});
+  EXPECT_EQ(exitCode(first) + exitCode(second), 1);
+  const std::map<std::string, std::vector<int>> keys = journalKeys();
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_EQ(keys.at("00000042"), (std::vector<int>{43, 44}));
+  EXPECT_EQ(counter("iv"), 44);
 }
 
 TEST_F(SalesInvoiceDurability, EachRegistrationsLinesFollowItsOwnNumber) {

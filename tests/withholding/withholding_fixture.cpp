@@ -4,6 +4,11 @@
 #include "common/dates.h"
 #include "common/file_set.h"
 #include "common/records/file_table.h"
+#include "common/report/report_document.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace zenfo::test {
 
@@ -12,6 +17,17 @@ namespace {
 std::string fileName(std::string_view prefix) { return dataFileName(prefix).toStdString(); }
 
 } // namespace
+
+QString expectedFile(const QString& name) {
+  QFile file(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("expected/") + name));
+  return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QString documentText(const ReportDocument& document) {
+  QStringList pages;
+  for (const QStringList& lines : document.pageLineTexts()) pages << lines.join(u'\n') + u'\n';
+  return pages.join(QStringLiteral("\f\n"));
+}
 
 void WithholdingTest::SetUp() {
   CompanyCode = QStringLiteral("AB");
@@ -68,6 +84,21 @@ void WithholdingTest::putRecord(std::string_view prefix, const std::string& key,
   ASSERT_EQ(VmxOpen(fileName(prefix), 0, 3, h, dataFilePassword()), 0) << prefix;
   ASSERT_EQ(VmxPut(h, key, values, isam::InsertOnly), 0) << prefix << " " << key;
   VmxClose(h);
+}
+
+WithholdingRecord WithholdingTest::oldRecord(const char* supplier, const char* date, double subject,
+                                             double notSubject, double withholding, const char* causale) {
+  WithholdingRecord r;
+  r.SupplierKey = supplier;
+  r.PaymentDate = date;
+  r.SupplierDateKey = r.SupplierKey + r.PaymentDate;
+  r.SubjectAmount = subject;
+  r.NotSubjectAmount = notSubject;
+  r.Rate = 20;
+  r.Withholding = withholding;
+  r.AmountPaid = notSubject + subject - withholding;
+  r.CausaleText = causale;
+  return r;
 }
 
 ShownMessage WithholdingTest::errorBox(const QString& status, const QString& operation, const QString& archive,

@@ -14,7 +14,16 @@
 #include <string>
 #include <vector>
 
+namespace zenfo {
+struct ReportDocument;
+}
+
 namespace zenfo::test {
+
+// A file of expected/, empty when it is missing.
+QString expectedFile(const QString& name);
+// A composed document as the expected files hold it: lines joined by newlines, pages by form feeds.
+QString documentText(const ReportDocument& document);
 
 class WithholdingTest : public GuiTest {
  protected:
@@ -34,6 +43,11 @@ class WithholdingTest : public GuiTest {
   static void setCounter(const std::string& name, int32_t value);
   // A record put directly under `key`, as another workstation or an earlier version would have.
   static void putRecord(std::string_view prefix, const std::string& key, const isam::Record& values);
+
+  // An older-layout record at a rate of 20, paid the amount not subject plus the subject one less
+  // the withholding.
+  static WithholdingRecord oldRecord(const char* supplier, const char* date, double subject, double notSubject,
+                                     double withholding, const char* causale = "");
 
   static ShownMessage errorBox(const QString& status, const QString& operation, const QString& archive,
                                const QString& position);

@@ -32,20 +32,6 @@ WithholdingCuRecord cuRecord(const char* supplier, const char* date, const char*
   return r;
 }
 
-WithholdingRecord oldRecord(const char* supplier, const char* date, double subject, double withholding,
-                            const char* causale = "") {
-  WithholdingRecord r;
-  r.SupplierKey = supplier;
-  r.PaymentDate = date;
-  r.SupplierDateKey = r.SupplierKey + r.PaymentDate;
-  r.SubjectAmount = subject;
-  r.Rate = 20;
-  r.Withholding = withholding;
-  r.AmountPaid = subject - withholding;
-  r.CausaleText = causale;
-  return r;
-}
-
 std::vector<QString> dates(const ViewFill& fill) {
   std::vector<QString> out;
   for (const ViewRow& row : fill.rows) out.push_back(row[0].text);
@@ -61,11 +47,11 @@ class WithholdingListsTest : public WithholdingTest {
     putRecord("Kra", "00000002", cuRecord("00062", "20160105", "L", 500, 100).toRecord());
     putRecord("Kra", "00000003", cuRecord("00099", "20160720", "A", 300, 60).toRecord());  // account gone
     putRecord("Kra", "00000004", cuRecord("00063", "20160310", "A", 1234567.5, 246913.5).toRecord());
-    putRecord("ra", "00000005", oldRecord("00061", "20160201", 100, 20, "Onorari & spese").toRecord());
-    putRecord("ra", "00000006", oldRecord("00062", "20160415", 200, 40).toRecord());
-    putRecord("ra", "00000007", oldRecord("00061", "20161231", 300, 60).toRecord());
+    putRecord("ra", "00000005", oldRecord("00061", "20160201", 100, 0, 20, "Onorari & spese").toRecord());
+    putRecord("ra", "00000006", oldRecord("00062", "20160415", 200, 0, 40).toRecord());
+    putRecord("ra", "00000007", oldRecord("00061", "20161231", 300, 0, 60).toRecord());
     putAccount("00064", "Rossi & Figli", "f");
-    putRecord("ra", "00000008", oldRecord("00064", "20160301", 50, 10).toRecord());
+    putRecord("ra", "00000008", oldRecord("00064", "20160301", 50, 0, 10).toRecord());
   }
 };
 
@@ -109,7 +95,7 @@ TEST_F(WithholdingListsTest, TheCellsAndLinesShowTheRecordAsTheWindowsLayItOut) 
   ASSERT_EQ(cu.size(), expectedCu.size());
   for (std::size_t i = 0; i < cu.size(); ++i) EXPECT_EQ(cu[i], (ViewCell{expectedCu[i].first, expectedCu[i].second})) << i;
 
-  const ViewRow old = oldViewRow(oldRecord("00064", "20160301", 1000000000, 20, "Onorari & spese"), "Rossi & Figli");
+  const ViewRow old = oldViewRow(oldRecord("00064", "20160301", 1000000000, 0, 20, "Onorari & spese"), "Rossi & Figli");
   const std::vector<std::pair<QString, bool>> expectedOld = {
       {"01/03/2016", false}, {"Rossi && Figli", false}, {"1.000.000.000,00", true}, {"20,00", true},
       {"20,00", true},       {"0,00", true},            {"999.999.980,00", true},   {"Onorari && spese", false}};
@@ -122,7 +108,7 @@ TEST_F(WithholdingListsTest, TheCellsAndLinesShowTheRecordAsTheWindowsLayItOut) 
             "10/03/2016 Agenzia Rossi & C." + blanks(12) + blanks(5) + "1.000,00" + blanks(7) + "200,50" + blanks(30) +
                 "00000004");
   // The older list doubles "&" and keeps the layout the list shows.
-  EXPECT_EQ(oldCancellationLine(oldRecord("00064", "20160301", 50, 10), "Rossi & Figli", "00000008"),
+  EXPECT_EQ(oldCancellationLine(oldRecord("00064", "20160301", 50, 0, 10), "Rossi & Figli", "00000008"),
             "01/03/2016 Rossi && Figli" + blanks(17) + blanks(8) + "10,00" + blanks(30) + "00000008");
   // A line wider than its columns keeps the whole amount and its key at the end.
   const QString wide = cuCancellationLine(cuRecord("00063", "20160310", "A", 12345678901.25, 1), "", "00000009");
@@ -285,7 +271,7 @@ TEST_F(CancellationWindowTest, AnnraRemovesOnlyTheLineDeletedAndKeepsToTheWorkin
   LeaveField(*window, "text1");
   EXPECT_EQ(lines(), (QStringList{"00000008", "00000006", "00000007"}));
   // Another registration meanwhile shows only at the next listing.
-  putRecord("ra", "00000009", oldRecord("00062", "20160501", 10, 2).toRecord());
+  putRecord("ra", "00000009", oldRecord("00062", "20160501", 10, 0, 2).toRecord());
   select(0);
   messages.answerNext(6);
   Click(*window, "command1");

@@ -20,11 +20,6 @@ namespace {
 
 Currency amount(const char* text) { return *Currency::fromText(QString::fromLatin1(text)); }
 
-QString expectedFile(const QString& name) {
-  QFile file(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("expected/") + name));
-  return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
 TEST(CuCausaleList, TheEntriesAreTheCodesWithTheirDescriptionsAndGiveTheirCodesBack) {
   EXPECT_EQ(cuCausaleEntries().join(u'\n') + u'\n', expectedFile("cu_causali.txt"));
   EXPECT_TRUE(cuCausaleEntries()[6].endsWith(QStringLiteral("reddito d’impresa ")));

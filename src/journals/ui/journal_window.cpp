@@ -139,10 +139,67 @@ ControlTable purchaseJournalControls(int lines, bool accounts, const QString& se
 
 namespace {
 
-ControlTable controlsFor(const JournalWindowSpec& spec) {
+const QString PriorYearCaption = QStringLiteral(
+    "Selezionare se la nota credito si riferisce a fatture emesse in un anno contabile precedente all'attuale");
+constexpr int PriorYearRow = 600;
+
+constexpr int AccountColumnWidth = 3600;
+
+// The lines move left into the account column's place, and the Tab order runs over what the
+// operator types: the header, each line's amounts and code, the buttons, then the box.
+void withoutAccountColumn(ControlTable& table, const JournalWindowSpec& spec) {
+  std::erase_if(table, [&](const ControlSpec& c) {
+    return c.name.startsWith(u"controp(") || c.name == u"Label7" || (c.name == u"Check15" && spec.sectionalCaption.isEmpty());
+  });
+  for (ControlSpec& c : table)
+    if (c.top >= 1200 && c.left >= 3840 && c.kind != ControlKind::Button) c.left -= AccountColumnWidth;
+  const bool locked = spec.lockedAmounts;
+  int tab = 0;
+  auto next = [&](const QString& name) {
+    for (ControlSpec& c : table)
+      if (c.name == name) c.tabIndex(tab++);
+  };
+  for (const char* name : {"text1", "Text2", "text3", "Text5"}) next(QString::fromLatin1(name));
+  for (ControlSpec& c : table)
+    if (c.name == u"Text6" || c.name.startsWith(u"importoiva(")) {
+      if (locked) c.readOnly().noTabStop().tabIndexValue = -1;
+    }
+  if (!locked) next(QStringLiteral("Text6"));
+  for (int i = 0; i < spec.profile->lineCount; ++i) {
+    next(LineTaxable.arg(i));
+    next(LineVatCode.arg(i));
+    if (!locked) next(LineVatAmount.arg(i));
+  }
+  for (const char* name : {"command1", "Command2", "Check9", "Check15"}) next(QString::fromLatin1(name));
+}
+
+ControlTable journalWindowControls(const JournalWindowSpec& spec) {
   if (spec.profile->protocol)
     return purchaseJournalControls(spec.profile->lineCount, spec.profile->accounts, spec.secondButton);
-  return journalControls(spec.profile->lineCount, spec.sectionalCaption, spec.secondButton);
+  const int lines = spec.profile->lineCount;
+  ControlTable table = journalControls(lines, spec.sectionalCaption, spec.secondButton);
+  const JournalWindowSpec invoiceLabels;
+  const bool longerLabels = spec.numberLabel != invoiceLabels.numberLabel;
+  for (ControlSpec& control : table) {
+    control.caption = control.name == u"Label2"   ? spec.numberLabel
+                      : control.name == u"Label3" ? spec.dateLabel
+                      : control.name == u"Label6" ? spec.totalLabel
+                                                  : control.caption;
+    if (!longerLabels) continue;
+    // The credit note's longer labels take room from the number field, which holds five digits.
+    if (control.name == u"Label2") std::tie(control.left, control.width) = std::pair(2600, 1440);
+    if (control.name == u"Text2") std::tie(control.left, control.width) = std::pair(4080, 855);
+    if (control.name == u"Label3") std::tie(control.left, control.width) = std::pair(5000, 1560);
+    if (control.name == u"text3") control.left = 6600;
+  }
+  if (!spec.profile->accounts) withoutAccountColumn(table, spec);
+  if (spec.priorYearBox) {
+    const int boxesTop = LineTop + lines * LineStep + 120 + 480;
+    int tab = 0;
+    for (const ControlSpec& control : table) tab = std::max(tab, control.tabIndexValue + 1);
+    table.push_back(ctl::check("Check1", PriorYearCaption, 240, boxesTop + 720, 7935, 480).tabIndex(tab));
+  }
+  return table;
 }
 
 FormSpec journalFormSpec(const JournalWindowSpec& spec) {
@@ -150,7 +207,7 @@ FormSpec journalFormSpec(const JournalWindowSpec& spec) {
   form.name = spec.name;
   form.caption = spec.caption;
   form.width = 8520;
-  form.height = LineTop + spec.profile->lineCount * LineStep + 1560;
+  form.height = LineTop + spec.profile->lineCount * LineStep + 1560 + (spec.priorYearBox ? PriorYearRow : 0);
   if (spec.profile->protocol) {
     form.width = spec.profile->accounts ? PurchaseWidth : NoAccountsWidth;
     form.height = spec.profile->accounts ? PurchaseHeight : NoAccountsHeight;
@@ -166,7 +223,7 @@ FormSpec journalFormSpec(const JournalWindowSpec& spec) {
 } // namespace
 
 JournalWindow::JournalWindow(const JournalWindowSpec& spec)
-    : Form(journalFormSpec(spec), controlsFor(spec)), spec_(spec) {
+    : Form(journalFormSpec(spec), journalWindowControls(spec)), spec_(spec) {
   wireRules();
 }
 
@@ -194,17 +251,14 @@ void JournalWindow::wireRules() {
     useDateFieldRules(*this, "text3", CheckDateInRange, [this] { return text("text1"); });
   }
   NameFieldOptions party;
-  if (!spec_.revision) party.whenAccepted([this](const std::string& key) { proposePartyDefault(key); });
+  if (!spec_.revision && !profile().defaultPrefix.isEmpty())
+    party.whenAccepted([this](const std::string& key) { proposePartyDefault(key); });
   if (profile().protocol) {
     wireProtocol();
     useSupplierNameField(*this, "Text5", std::move(party));
-    onDoubleClick("importoiva(*)", [](const ControlEvent& e) {
-      if (auto* field = qobject_cast<QLineEdit*>(e.widget)) field->setReadOnly(false);
-    });
   } else {
     onLeave("Text2", [this] { return leaveNumber(); });
     useCustomerNameField(*this, "Text5", std::move(party));
-    onClick("Check15", [this] { toggleSectionalRegister(); });
   }
   if (profile().accounts) useAccountNameField(*this, "controp(*)");
   onLeave("imponibile(*)", [this](const ControlEvent& e) {
@@ -214,15 +268,23 @@ void JournalWindow::wireRules() {
     return LeaveResult::Accept;
   });
   onLeave("codiva(*)", [this](const ControlEvent& e) { return leaveVatCode(e.index); });
-  // On the sales side a VAT field leaves its grey once its value changes; on the purchase side
-  // it stays grey, a computed field the operator unlocks with a double click.
-  if (!profile().protocol)
-    onChange("importoiva(*)", [](const ControlEvent& e) {
+  // A computed VAT field locked and grey until a double click hands it to the operator; on the
+  // sales windows that type it, it leaves its grey once its value changes.
+  if (spec_.lockedAmounts || profile().protocol)
+    onDoubleClick("importoiva(*)", [this](const ControlEvent& e) {
+      lineEdit(e.name)->setReadOnly(false);
       QPalette palette = e.widget->palette();
       palette.setColor(QPalette::Base, e.form->palette().color(QPalette::Window));
       e.widget->setPalette(palette);
     });
+  else
+    onChange("importoiva(*)", [](const ControlEvent& e) {
+    QPalette palette = e.widget->palette();
+    palette.setColor(QPalette::Base, e.form->palette().color(QPalette::Window));
+    e.widget->setPalette(palette);
+  });
   onLeave("importoiva(*)", [this] { showTotals(); });
+  if (hasSectionalRegister()) onClick("Check15", [this] { toggleSectionalRegister(); });
 }
 
 void JournalWindow::wireProtocol() {
@@ -246,7 +308,8 @@ JournalEntry JournalWindow::typedEntry() const {
   entry.party = text("Text5");
   entry.totalText = text("Text6");
   entry.splitPayment = has("Check9") && isChecked("Check9");
-  entry.sectional = has("Check15") && isChecked("Check15");
+  entry.sectional = sectionalRegister();
+  entry.priorYear = spec_.priorYearBox && isChecked("Check1");
   for (int i = 0; i < profile().lineCount; ++i) {
     JournalLine& line = entry.lines[i];
     if (profile().accounts) line.account = text(lineName(LineAccount, i));
@@ -262,7 +325,8 @@ void JournalWindow::showEntry(const JournalEntry& entry) {
   setText("text3", entry.documentDate);
   setText("Text5", entry.party);
   if (has("Check9")) setChecked("Check9", entry.splitPayment);
-  if (has("Check15")) setChecked("Check15", entry.sectional);
+  if (hasSectionalRegister()) setChecked("Check15", entry.sectional);
+  if (spec_.priorYearBox) setChecked("Check1", entry.priorYear);
   if (has("text7")) setText("text7", entry.protocol);
   setText("Text2", entry.documentNumber);
   for (int i = 0; i < profile().lineCount; ++i) {
@@ -280,6 +344,7 @@ void JournalWindow::clearForNextDocument() {
   for (const char* name : {"Text2", "text3", "Text5", "Text6"}) setText(name, QString());
   if (has("text7")) setText("text7", QString());
   if (has("Check9")) setChecked("Check9", false);
+  if (spec_.priorYearBox) setChecked("Check1", false);
   for (int i = 0; i < profile().lineCount; ++i)
     for (const QString& pattern : {LineAccount, LineTaxable, LineVatCode, LineVatAmount})
       if (has(lineName(pattern, i))) setText(lineName(pattern, i), QString());
@@ -313,7 +378,7 @@ void JournalWindow::endRegistration(const JournalRegistration& done, int imageKi
 LeaveResult JournalWindow::leaveNumber() {
   // A revision keeps the document date it loaded unless the operator emptied it.
   if (!spec_.revision || typedDateOrEmpty(text("text3")).isEmpty()) setText("text3", text("text1"));
-  if (!documentNumberRegistered(DocumentNumberKey(text("Text2"), isChecked("Check15")), ownRegistration())) return LeaveResult::Accept;
+  if (!documentNumberRegistered(DocumentNumberKey(text("Text2"), sectionalRegister()), ownRegistration())) return LeaveResult::Accept;
   beep();
   ShowMessage(QStringLiteral("Fattura già registrata"), 48, QStringLiteral("Errore"));
   return LeaveResult::KeepFocus;

@@ -17,6 +17,15 @@ struct JournalWindowSpec {
   QString secondButton = QStringLiteral("&Annulla"); // Command2
   const JournalProfile* profile = nullptr;
   bool revision = false; // opened modally on a registration: no presets, no party default
+  // A credit note's window names its number, date and amount for itself and carries the box of
+  // credit notes on invoices of an earlier year (Check1).
+  QString numberLabel = QStringLiteral("N. fattura:");
+  QString dateLabel = QStringLiteral("Data fattura:");
+  QString totalLabel = QStringLiteral("Importo fattura:");
+  bool priorYearBox = false;
+  // Without revenue accounts the lines start at the left; the entry window locks the document
+  // amount and the VAT amounts (a double click frees one VAT), the revision types them.
+  bool lockedAmounts = false;
 };
 
 class JournalWindow : public Form {
@@ -51,6 +60,9 @@ class JournalWindow : public Form {
   LeaveResult leaveNumber();
   LeaveResult leaveVatCode(int line);
   void toggleSectionalRegister();
+  // The windows without sectional numbering have no Check15.
+  bool hasSectionalRegister() const { return !spec_.sectionalCaption.isEmpty(); }
+  bool sectionalRegister() const { return hasSectionalRegister() && isChecked("Check15"); }
   void proposePartyDefault(const std::string& partyKey);
   void wireProtocol();
 

@@ -10,10 +10,14 @@ namespace zenfo {
 
 void registerJournalWindows() {
   registerWindow<mcfv>("b1", OpenMode::Child);
+  registerWindow<mcfvw>("b2", OpenMode::Child);
+  registerWindow<mccv>("b6", OpenMode::Child);
   registerWindow<MCFA>("b3", OpenMode::Child);
   registerWindow<MCFAW>("b4", OpenMode::Child);
   // Opened by the registration review, by name, once it has put the number in LookupText.
   registerNamedWindow<mcfv2>(OpenMode::Modal);
+  registerNamedWindow<mccv2>(OpenMode::Modal);
+  registerNamedWindow<mcfv2w>(OpenMode::Modal);
 }
 
 } // namespace zenfo

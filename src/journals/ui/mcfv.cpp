@@ -13,16 +13,44 @@ JournalWindowSpec mcfvSpec() {
   return spec;
 }
 
+JournalWindowSpec mccvSpec() {
+  JournalWindowSpec spec = mcfvSpec();
+  spec.name = QString::fromLatin1(mccv::WindowName);
+  spec.caption = QStringLiteral("Registrazione nota credito cliente");
+  spec.profile = &creditNoteProfile();
+  spec.numberLabel = QStringLiteral("N. nota credito:");
+  spec.dateLabel = QStringLiteral("Data nota credito:");
+  spec.totalLabel = QStringLiteral("Totale:");
+  spec.priorYearBox = true;
+  return spec;
+}
+
+JournalWindowSpec mcfvwSpec() {
+  JournalWindowSpec spec = mcfvSpec();
+  spec.name = QString::fromLatin1(mcfvw::WindowName);
+  spec.caption = QStringLiteral("Registrazione fattura vendita senza indicazione del conto");
+  spec.sectionalCaption.clear();
+  spec.profile = &salesWithoutAccountsProfile();
+  spec.lockedAmounts = true;
+  return spec;
+}
+
 } // namespace
 
-mcfv::mcfv() : JournalWindow(mcfvSpec()) {
+mcfv::mcfv() : mcfv(mcfvSpec()) {}
+
+mcfvw::mcfvw() : mcfv(mcfvwSpec()) {}
+
+mccv::mccv() : mcfv(mccvSpec()) {}
+
+mcfv::mcfv(const JournalWindowSpec& spec) : JournalWindow(spec) {
   onClick("command1", [this] { registerInvoice(); });
   onClick("Command2", [this] { unload(); });
 }
 
 void mcfv::registerInvoice() {
   JournalRegistration done;
-  if (!settleRegistration(RegisterSalesInvoice(typedEntry(), done), done)) return;
+  if (!settleRegistration(registerJournalDocument(profile(), typedEntry(), done), done)) return;
   endRegistration(done, 2, false);
 }
 

@@ -18,9 +18,36 @@ JournalWindowSpec mcfv2Spec() {
   return spec;
 }
 
+JournalWindowSpec mccv2Spec() {
+  JournalWindowSpec spec = mcfv2Spec();
+  spec.name = QString::fromLatin1(mccv2::WindowName);
+  spec.caption = QStringLiteral("Revisione nota credito cliente");
+  spec.profile = &creditNoteProfile();
+  spec.numberLabel = QStringLiteral("N. nota credito:");
+  spec.dateLabel = QStringLiteral("Data nota credito:");
+  spec.totalLabel = QStringLiteral("Totale:");
+  spec.priorYearBox = true;
+  return spec;
+}
+
+JournalWindowSpec mcfv2wSpec() {
+  JournalWindowSpec spec = mcfv2Spec();
+  spec.name = QString::fromLatin1(mcfv2w::WindowName);
+  spec.caption = QStringLiteral("Revisione fattura vendita senza indicazione del conto");
+  spec.sectionalCaption.clear();
+  spec.profile = &salesWithoutAccountsProfile();
+  return spec;
+}
+
 } // namespace
 
-mcfv2::mcfv2() : JournalWindow(mcfv2Spec()) {
+mcfv2::mcfv2() : mcfv2(mcfv2Spec()) {}
+
+mcfv2w::mcfv2w() : mcfv2(mcfv2wSpec()) {}
+
+mccv2::mccv2() : mcfv2(mccv2Spec()) {}
+
+mcfv2::mcfv2(const JournalWindowSpec& spec) : JournalWindow(spec) {
   onClick("command1", [this] { registerAgain(); });
   onClick("Command2", [this] { deleteInvoice(); });
 }

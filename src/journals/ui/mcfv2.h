@@ -14,6 +14,8 @@ class mcfv2 : public JournalWindow {
   mcfv2();
 
  protected:
+  // The revision window of another profile.
+  explicit mcfv2(const JournalWindowSpec& spec);
   void load() override;
 
  private:
@@ -21,6 +23,22 @@ class mcfv2 : public JournalWindow {
   void deleteInvoice();
 
   LoadedRegistration loaded_;
+};
+
+// "Revisione fattura vendita senza indicazione del conto": an invoice of mcfvw, or the
+// self-assessed sales line of a reverse-charge or intra-EU purchase, corrected or cancelled.
+class mcfv2w : public mcfv2 {
+ public:
+  static constexpr char WindowName[] = "mcfv2w";
+  mcfv2w();
+};
+
+// "Revisione nota credito cliente": a registered customer credit note reopened with the amounts
+// as typed, corrected or cancelled.
+class mccv2 : public mcfv2 {
+ public:
+  static constexpr char WindowName[] = "mccv2";
+  mccv2();
 };
 
 } // namespace zenfo

@@ -3,6 +3,7 @@
 #include "common/forms/window_commands.h"
 #include "withholding/ui/REGRA.h"
 #include "withholding/ui/REGRAK.h"
+#include "withholding/ui/STARA.h"
 #include "withholding/ui/withholding_cancellation_form.h"
 #include "withholding/ui/withholding_view_form.h"
 
@@ -14,6 +15,7 @@ void registerWithholdingWindows() {
   registerWindow<ANNRAK>("kfj5", OpenMode::Modal, {.guard = Guard::Short});
   registerWindow<REGRA>("sc12", OpenMode::Child);
   registerWindow<VISRA>("sc13", OpenMode::Child);
+  registerWindow<STARA>("sc14", OpenMode::Child);
   registerWindow<ANNRA>("sc16", OpenMode::Modal, {.guard = Guard::Long});
 }
 

@@ -1,0 +1,126 @@
+// The withholding views and summary over a year of 20,000 registrations of 1,000 suppliers: the
+// view of "Kra" for one month and for the whole year, the summary of "ra" composed without
+// rendering, and beside them a bare engine scan of the same file's date index. Run through
+// scripts/bench (target: each under 0.5 s).
+#include "common/data_file_access.h"
+#include "common/data_file_images.h"
+#include "common/file_set.h"
+#include "common/globals.h"
+#include "common/records/file_table.h"
+#include "common/records/table.h"
+#include "withholding/withholding_lists.h"
+#include "withholding/withholding_summary.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
+
+namespace {
+
+using namespace zenfo;
+
+constexpr int kRegistrations = 20000;
+constexpr int kSuppliers = 1000;
+
+QString key5(int i) { return QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')); }
+QString key8(int i) { return QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')); }
+QString paymentDate(int i) {
+  return QStringLiteral("2014%1%2").arg(i % 12 + 1, 2, 10, QLatin1Char('0')).arg(i % 28 + 1, 2, 10, QLatin1Char('0'));
+}
+
+template <typename R>
+void fill(int32_t handle, std::string_view prefix, void (*make)(int, R&)) {
+  const Table<R> file(prefix, handle);
+  isam::beginTransaction(handle);
+  for (int i = 1; i <= kRegistrations; ++i) {
+    R record;
+    record.SupplierKey = key5(100 + (i * 7919) % kSuppliers);
+    record.PaymentDate = paymentDate(i);
+    record.SupplierDateKey = record.SupplierKey + record.PaymentDate;
+    make(i, record);
+    file.put(key8(i), record, isam::InsertOnly);
+  }
+  isam::commitTransaction(handle);
+}
+
+// The year's files, laid out once for the whole run, with "pr" and "pc" open as the company
+// choice leaves them.
+void book() {
+  static QTemporaryDir dir;
+  static const bool done = [] {
+    DataPath = dir.path() + QLatin1Char('/');
+    WorkYear = QStringLiteral("2014");
+    CompanyCode = QStringLiteral("AB");
+    createFileSet(DataPath, WorkYear, CompanyCode, newCompanyFileSet());
+    VmxOpen(dataFileName("pr").toStdString(), 0, 3, CounterFile, dataFilePassword());
+    VmxOpen(dataFileName("pc").toStdString(), 0, 3, AccountFile, dataFilePassword());
+    const Table<AccountRecord> chart("pc", AccountFile);
+    isam::beginTransaction(AccountFile);
+    for (int s = 0; s < kSuppliers; ++s) {
+      AccountRecord supplier;
+      supplier.AccountName = QStringLiteral("Fornitore %1").arg(s, 4, 10, QLatin1Char('0'));
+      supplier.AccountType = QStringLiteral("f");
+      chart.put(key5(100 + s), supplier, isam::InsertOnly);
+    }
+    isam::commitTransaction(AccountFile);
+
+    OpenWithholdingCuFile();
+    fill<WithholdingCuRecord>(WithholdingCuFile, "Kra", [](int i, WithholdingCuRecord& r) {
+      r.CausaleCode = i % 3 ? QStringLiteral("A") : QStringLiteral("L1");
+      r.GrossPaid = i % 1000 + 100;
+      r.Taxable = r.GrossPaid;
+      r.Withholding = r.Taxable / 5;
+    });
+    CloseWithholdingCuFile();
+    OpenWithholdingFile();
+    fill<WithholdingRecord>(WithholdingFile, "ra", [](int i, WithholdingRecord& r) {
+      r.SubjectAmount = i % 1000 + 100;
+      r.Rate = 20;
+      r.Withholding = r.SubjectAmount / 5;
+      r.AmountPaid = r.SubjectAmount - r.Withholding;
+    });
+    CloseWithholdingFile();
+    return true;
+  }();
+  (void)done;
+}
+
+void Withholding_ViewOneMonth(benchmark::State& state) {
+  book();
+  for (auto _ : state) benchmark::DoNotOptimize(ListWithholdings("20140301", "20140331", QStringLiteral(" ")));
+}
+BENCHMARK(Withholding_ViewOneMonth)->Unit(benchmark::kMillisecond);
+
+void Withholding_ViewWholeYear(benchmark::State& state) {
+  book();
+  for (auto _ : state) benchmark::DoNotOptimize(ListWithholdings("20140101", "20141231", QStringLiteral(" ")));
+}
+BENCHMARK(Withholding_ViewWholeYear)->Unit(benchmark::kMillisecond);
+
+void Withholding_Summary(benchmark::State& state) {
+  book();
+  for (auto _ : state) {
+    const std::vector<SummaryPayee> payees = summaryPayees(SumSupplierWithholdings(WorkYear));
+    benchmark::DoNotOptimize(composeWithholdingSummary(payees, QStringLiteral("31/12/2014"), QStringLiteral("ROSSI SRL")));
+  }
+}
+BENCHMARK(Withholding_Summary)->Unit(benchmark::kMillisecond);
+
+// The floor: the date index of "Kra" scanned and decoded, nothing else.
+void Withholding_BareScan(benchmark::State& state) {
+  book();
+  for (auto _ : state) {
+    OpenWithholdingCuFile();
+    int records = 0;
+    Table<WithholdingCuRecord>("Kra", WithholdingCuFile)
+        .scan(Table<WithholdingCuRecord>::on<&WithholdingCuRecord::PaymentDate>, std::nullopt, std::nullopt,
+              Direction::Forward, [&](const Read<WithholdingCuRecord>&) { return ++records > 0; });
+    CloseWithholdingCuFile();
+    benchmark::DoNotOptimize(records);
+  }
+}
+BENCHMARK(Withholding_BareScan)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

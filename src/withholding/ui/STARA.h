@@ -1,0 +1,21 @@
+// STARA "Riepilogo ritenute d'acconto": the summary of the older-layout withholdings of the
+// working year, one block per supplier or agent with a withholding, and the grand totals.
+#pragma once
+
+#include "common/forms/form.h"
+
+namespace zenfo {
+
+class STARA : public Form {
+ public:
+  static constexpr char WindowName[] = "STARA";
+  STARA();
+
+ protected:
+  void load() override;
+
+ private:
+  void printSummary();
+};
+
+} // namespace zenfo

@@ -1,0 +1,134 @@
+#include "withholding/withholding_summary.h"
+
+#include "common/data_file_access.h"
+#include "common/dates.h"
+#include "common/lookups/name_index.h"
+#include "common/globals.h"
+#include "common/hourglass.h"
+#include "common/numbers.h"
+#include "common/report/report_printer.h"
+#include "withholding/withholding_files.h"
+
+namespace zenfo {
+
+namespace {
+
+const QString SummaryRule = QString(80, QChar(0x00AF));
+constexpr int AmountWidth = 15;
+
+QString amountAfter(const QString& label, Currency amount) {
+  return label + formatNumber(amount, QStringLiteral("###,###,##0.00")).rightJustified(AmountWidth, u' ');
+}
+
+QString summaryTitleLine(const QString& today) {
+  return QStringLiteral("Data: ") + today + QString(12, u' ') + QStringLiteral("RIEPILOGO RITENUTE D'ACCONTO");
+}
+
+} // namespace
+
+SupplierTotals& SupplierTotals::operator+=(const SupplierTotals& other) {
+  paid += other.paid;
+  notSubject += other.notSubject;
+  subject += other.subject;
+  withheld += other.withheld;
+  return *this;
+}
+
+std::map<QString, SupplierTotals> SumSupplierWithholdings(const QString& workYear) {
+  std::map<QString, SupplierTotals> totals;
+  OpenWithholdingFile();
+  withholdingTable().scan(Table<WithholdingRecord>::primary, std::nullopt, std::nullopt, Direction::Forward,
+                          [&](const Read<WithholdingRecord>& read) {
+                            const WithholdingRecord& r = read.record;
+                            if (r.PaymentDate.left(4) != workYear) return true;
+                            SupplierTotals& t = totals[r.SupplierKey];
+                            t.paid += Currency::fromDouble(r.AmountPaid);
+                            t.notSubject += Currency::fromDouble(r.NotSubjectAmount);
+                            t.subject += Currency::fromDouble(r.SubjectAmount);
+                            t.withheld += Currency::fromDouble(r.Withholding);
+                            return true;
+                          });
+  CloseWithholdingFile();
+  return totals;
+}
+
+QStringList summaryPartyLines(const AccountRecord& account, const SupplierTotals& totals) {
+  const QString birthDate = isBlankDateMask(account.BirthDate) ? QString() : account.BirthDate;
+  return {QStringLiteral("Codice fiscale:       ") + account.FiscalCode,
+          QStringLiteral("Cognome Nome:         ") + account.AccountName,
+          QStringLiteral("Data nascita:         ") + birthDate,
+          QStringLiteral("Comune nascita:       ") + account.BirthPlace,
+          QStringLiteral("Prov. nascita         ") + account.BirthProvince,
+          QStringLiteral("Comune domicilio:     ") + account.City,
+          QStringLiteral("Provincia:            ") + account.Province,
+          QStringLiteral("Indirizzo domicilio:  ") + account.Address,
+          amountAfter(QStringLiteral("Lordo corrisposto:    "), totals.paid),
+          amountAfter(QStringLiteral("Somme non soggette:   "), totals.notSubject),
+          amountAfter(QStringLiteral("Imponibile:           "), totals.subject),
+          amountAfter(QStringLiteral("Ritenute operate:     "), totals.withheld)};
+}
+
+QStringList summaryTotalLines(const SupplierTotals& grand) {
+  return {amountAfter(QStringLiteral("Totale Lordo corrisposto:    "), grand.paid),
+          amountAfter(QStringLiteral("Totale Somme non soggette:   "), grand.notSubject),
+          amountAfter(QStringLiteral("Totale Imponibile:           "), grand.subject),
+          amountAfter(QStringLiteral("Totale Ritenute operate:     "), grand.withheld)};
+}
+
+std::vector<SummaryPayee> summaryPayees(const std::map<QString, SupplierTotals>& totals) {
+  std::vector<SummaryPayee> payees;
+  chartNames().scan(nameIndexOf<AccountRecord>(), std::nullopt, std::nullopt, Direction::Forward,
+                    [&](const Read<AccountRecord>& read) {
+                      if (!acceptsAccountType(NameKind::SupplierOrAgent, read.record.AccountType)) return true;
+                      const auto found = totals.find(read.key);
+                      if (found != totals.end() && !found->second.withheld.isZero())
+                        payees.push_back({read.key, read.record.AccountName});
+                      return true;
+                    });
+  return payees;
+}
+
+std::vector<QStringList> composeWithholdingSummary(const std::vector<SummaryPayee>& payees, const QString& today,
+                                                   const QString& companyName) {
+  const std::map<QString, SupplierTotals> totals = SumSupplierWithholdings(WorkYear);
+  const QStringList heading{SummaryRule, summaryTitleLine(today), companyName, SummaryRule};
+  std::vector<QStringList> pages;
+  SupplierTotals grand;
+  for (std::size_t first = 0; first < payees.size(); first += 3) {
+    QStringList page;
+    for (std::size_t slot = first; slot < first + 3 && slot < payees.size(); ++slot) {
+      const SummaryPayee& payee = payees[slot];
+      const auto found = totals.find(payee.key);
+      if (found == totals.end() || found->second.withheld.isZero()) continue;
+      if (slot == first)
+        page << heading << QString() << QString();
+      else
+        page << QString() << QString() << QString() << QString();
+      // An account gone since the list was made shows the listed name and nothing else of it.
+      AccountRecord account;
+      if (const Read<AccountRecord> read = chartNames().find(payee.key)) account = read.record;
+      else account.AccountName = payee.name;
+      page << summaryPartyLines(account, found->second) << SummaryRule;
+      grand += found->second;
+    }
+    pages.push_back(page);
+  }
+  pages.push_back(heading + QStringList{QString(), QString()} + summaryTotalLines(grand));
+  return pages;
+}
+
+void PrintWithholdingSummary(const std::vector<SummaryPayee>& payees, bool preview) {
+  Hourglass busy;
+  const std::vector<QStringList> pages =
+      composeWithholdingSummary(payees, dateText(currentDate()), CompanyReadRecord.CompanyName);
+  busy.restore();
+  ReportPrinter printer;
+  printer.StartReport(preview);
+  for (std::size_t page = 0; page < pages.size(); ++page) {
+    if (page > 0) printer.newPage();
+    for (const QString& line : pages[page]) printer.PrintReportLine(line);
+  }
+  printer.EndReport();
+}
+
+} // namespace zenfo

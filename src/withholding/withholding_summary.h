@@ -1,0 +1,51 @@
+// The summary of the older-layout withholdings ("ra") of the working year: one block per supplier
+// or agent with a withholding, three blocks a page, and a closing page with the grand totals.
+#pragma once
+
+#include "common/currency.h"
+#include "common/records/account_record.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <vector>
+
+namespace zenfo {
+
+struct SupplierTotals {
+  Currency paid;
+  Currency notSubject;
+  Currency subject;
+  Currency withheld;
+  SupplierTotals& operator+=(const SupplierTotals& other);
+  bool operator==(const SupplierTotals&) const = default;
+};
+
+// The four totals of every payee of the working year's "ra", by account key, read in one walk of
+// the file: only records whose payment date lies in `workYear` count.
+std::map<QString, SupplierTotals> SumSupplierWithholdings(const QString& workYear);
+
+// The twelve party and amount lines of a payee's block; the amounts right-aligned after their
+// labels in 15 characters, or wider when they need it.
+QStringList summaryPartyLines(const AccountRecord& account, const SupplierTotals& totals);
+// The four grand-total lines of the closing page.
+QStringList summaryTotalLines(const SupplierTotals& grand);
+
+struct SummaryPayee {
+  QString key;
+  QString name;  // as listed; what the block shows when the account can no longer be read
+};
+
+// The payees of the chart (suppliers and agents) with a withholding in `totals`, in name order.
+std::vector<SummaryPayee> summaryPayees(const std::map<QString, SupplierTotals>& totals);
+
+// The pages of the summary for `payees`, dated `today`, for `companyName`: the totals are read
+// again from "ra" in one walk, and a payee whose withholding is zero by now is left out.
+std::vector<QStringList> composeWithholdingSummary(const std::vector<SummaryPayee>& payees, const QString& today,
+                                                   const QString& companyName);
+
+// Composes the summary for the company and date in use and prints it, or shows it in the preview.
+void PrintWithholdingSummary(const std::vector<SummaryPayee>& payees, bool preview);
+
+} // namespace zenfo
