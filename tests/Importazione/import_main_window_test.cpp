@@ -10,7 +10,9 @@
 #include "common/installation_settings.h"
 #include "common/records/account_record.h"
 #include "common/records/coding_records.h"
+#include "common/file_set.h"
 #include "common/records/data_files.h"
+#include "common/ui/open_file_dialog.h"
 #include "common/records/table.h"
 #include "common/forms/windows.h"
 #include "support/gui_test.h"
@@ -281,6 +283,46 @@ TEST_F(ImportMainWindowTest, ARefusedColumnMapOpensNoWindow) {
     EXPECT_EQ(messages.prompts(), QStringList{refusal});
   }
   EXPECT_TRUE(modals.seen().isEmpty());
+}
+
+TEST_F(ImportMainWindowTest, AYearOfTheOlderLayoutIsRefusedAndNothingIsWritten) {
+  connect(workbook);
+  chooseTable("Clienti");
+  chooseCompany();
+  map({{1, "1"}});
+  // The year's counters as a release before 9 left them.
+  int32_t handle = 0;
+  ASSERT_EQ(datafiles::open(dataFileNameFor(DataPath, "2016", "AA", "pr"), handle), 0);
+  Table<CounterRecord> counters("pr", handle);
+  Read<CounterRecord> version = counters.find("versione");
+  CounterRecord older = version ? version.record : CounterRecord{};
+  older.CounterText = "8.5.3";
+  ASSERT_EQ(counters.put("versione", older, isam::InsertOrReplace), 0);
+  const int32_t before = counters.find("conto").record.CounterValue;
+  datafiles::close(handle);
+
+  messages.clear();
+  Click(*window, "command1");
+  EXPECT_EQ(messages.prompts(),
+            QStringList{"Il piano dei conti di quest'anno è nel formato precedente: aprire l'anno con Zenfo prima di importare"});
+  EXPECT_TRUE(modals.seen().isEmpty());
+  EXPECT_EQ(conto(), before);
+}
+
+TEST_F(ImportMainWindowTest, SfogliaOffersTheFilesOfTheChosenKind) {
+  QStringList filters;
+  const auto previous = setOpenFileDialogHandler([&](const QString&, const QString& filter) {
+    filters << filter;
+    return filters.size() == 1 ? workbook : QString();
+  });
+  Click(*window, "command3");
+  EXPECT_EQ(window->text("text99"), workbook);
+  Click(*window, "option11");
+  Click(*window, "command3");
+  // A cancelled dialog empties the path.
+  EXPECT_EQ(window->text("text99"), "");
+  EXPECT_EQ(filters, (QStringList{"Access(*.mdb)", "Excel(*.xls)"}));
+  setOpenFileDialogHandler(previous);
 }
 
 TEST_F(ImportMainWindowTest, TerminaAnsweredNoKeepsTheWindowAndYesEndsTheRun) {
