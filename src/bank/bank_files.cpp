@@ -56,7 +56,17 @@ void releaseLock(const std::string& prefix, const QString& key) {
 
 BankFile::BankFile(std::string_view prefix, int16_t openPosition, int16_t closePosition)
     : prefix_(prefix), closePosition_(closePosition) {
-  if (prefix_ == "cc" || prefix_ == "cx") EnsureBankFiles();
+  // The pair is made sure of only when a file of it is missing: the test costs four opens, and
+  // the units open the files on every posting.
+  if (prefix_ == "cc" || prefix_ == "cx") {
+    IsamStatus = datafiles::open(dataFileName(prefix_), handle_);
+    if (IsamStatus == isam::FileMissing) EnsureBankFiles();
+    else {
+      ReportArchiveError(IsamStatus, OpOpen, prefix_ == "cc" ? BankAccountsArchive : BankMovementsArchive, openPosition);
+      status_ = IsamStatus;
+      return;
+    }
+  }
   openDataFile(prefix_, handle_, openPosition);
   status_ = IsamStatus;
 }

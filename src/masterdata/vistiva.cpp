@@ -47,7 +47,7 @@ ControlTable vistivaControls() {
 
 } // namespace
 
-vistiva::vistiva() : Form(vistivaSpec(), vistivaControls()), fields_(*this) {
+vistiva::vistiva() : EscClosingForm(vistivaSpec(), vistivaControls()), fields_(*this) {
   setFocusPolicy(Qt::StrongFocus);
   for (size_t row = 0; row < size_t(VatCodeRowCount); ++row)
     fields_.text(ctl::arrayName("Label1", int(row)), [row](VatCodeRows& r) -> QString& { return r[row].code; })
@@ -60,14 +60,6 @@ void vistiva::load() {
   fields_.show(rows);
   for (int row = 0; row < VatCodeRowCount; ++row)
     control(ctl::arrayName("Label3", row))->setVisible(rows[size_t(row)].nonDeductible);
-}
-
-void vistiva::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) {
-    unload();
-    return;
-  }
-  Form::keyPressEvent(event);
 }
 
 void vistiva::showEvent(QShowEvent* event) {

@@ -3,19 +3,18 @@
 #pragma once
 
 #include "common/forms/field_bindings.h"
-#include "common/forms/form.h"
+#include "common/forms/esc_closing_form.h"
 #include "masterdata/vat_code_table.h"
 
 namespace zenfo {
 
-class vistiva : public Form {
+class vistiva : public EscClosingForm {
  public:
   static constexpr char WindowName[] = "vistiva";
   vistiva();
 
  protected:
   void load() override;
-  void keyPressEvent(QKeyEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
  private:

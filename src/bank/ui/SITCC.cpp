@@ -2,7 +2,6 @@
 
 #include "bank/account_balances.h"
 
-#include <QKeyEvent>
 #include <QListWidget>
 
 namespace zenfo {
@@ -27,16 +26,8 @@ ControlTable sitccControls() {
 
 } // namespace
 
-SITCC::SITCC() : Form(sitccSpec(), sitccControls()) {}
+SITCC::SITCC() : EscClosingForm(sitccSpec(), sitccControls()) {}
 
 void SITCC::load() { control<QListWidget>("List1")->addItems(accountBalanceLines()); }
-
-void SITCC::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) {
-    unload();
-    return;
-  }
-  Form::keyPressEvent(event);
-}
 
 } // namespace zenfo

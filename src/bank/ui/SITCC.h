@@ -3,18 +3,17 @@
 // it.
 #pragma once
 
-#include "common/forms/form.h"
+#include "common/forms/esc_closing_form.h"
 
 namespace zenfo {
 
-class SITCC : public Form {
+class SITCC : public EscClosingForm {
  public:
   static constexpr char WindowName[] = "SITCC";
   SITCC();
 
  protected:
   void load() override;
-  void keyPressEvent(QKeyEvent* event) override;
 };
 
 } // namespace zenfo

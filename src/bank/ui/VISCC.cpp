@@ -6,7 +6,6 @@
 #include "common/numbers.h"
 
 #include <QComboBox>
-#include <QKeyEvent>
 
 namespace zenfo {
 
@@ -61,7 +60,7 @@ ControlTable visccControls() {
 
 } // namespace
 
-VISCC::VISCC() : Form(visccSpec(), visccControls()) {
+VISCC::VISCC() : EscClosingForm(visccSpec(), visccControls()) {
   onClick("combo1", [this] { showChosen(); });
 }
 
@@ -82,14 +81,6 @@ void VISCC::showChosen() {
   };
   for (const auto& [name, text] : shown) setText(name, text);
   binding::showRichText(*this, QStringLiteral("RichTextBox1"), entry.notes);
-}
-
-void VISCC::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) {
-    unload();
-    return;
-  }
-  Form::keyPressEvent(event);
 }
 
 } // namespace zenfo

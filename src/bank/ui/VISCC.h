@@ -2,20 +2,19 @@
 // account is not listed. Esc closes it.
 #pragma once
 
-#include "common/forms/form.h"
+#include "common/forms/esc_closing_form.h"
 
 class QComboBox;
 
 namespace zenfo {
 
-class VISCC : public Form {
+class VISCC : public EscClosingForm {
  public:
   static constexpr char WindowName[] = "VISCC";
   VISCC();
 
  protected:
   void load() override;
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void showChosen();

@@ -3,7 +3,7 @@
 // stored as it is typed, so the window has no save button.
 #pragma once
 
-#include "office/ui/esc_closing_form.h"
+#include "common/forms/esc_closing_form.h"
 
 #include <QDate>
 

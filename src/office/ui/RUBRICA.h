@@ -2,7 +2,7 @@
 // suppliers, read only.
 #pragma once
 
-#include "office/ui/esc_closing_form.h"
+#include "common/forms/esc_closing_form.h"
 
 
 namespace zenfo {

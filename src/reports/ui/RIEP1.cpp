@@ -38,7 +38,7 @@ ControlTable riep1Controls() {
 
 } // namespace
 
-RIEP1::RIEP1() : Form(riep1Spec(), riep1Controls()) {}
+RIEP1::RIEP1() : EscClosingForm(riep1Spec(), riep1Controls()) {}
 
 void RIEP1::load() {
   const std::vector<MastroRow> rows = SumByMastro();
@@ -53,14 +53,6 @@ void RIEP1::load() {
   setText(QStringLiteral("Label3"), formatAmount(revenueTotal));
   setText(QStringLiteral("Label4"), formatAmount(costTotal));
   setText(QStringLiteral("Label5"), formatAmount(revenueTotal - costTotal));
-}
-
-void RIEP1::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) {
-    unload();
-    return;
-  }
-  Form::keyPressEvent(event);
 }
 
 } // namespace zenfo

@@ -2,18 +2,17 @@
 // totals, summed once as the window opens. Esc closes it.
 #pragma once
 
-#include "common/forms/form.h"
+#include "common/forms/esc_closing_form.h"
 
 namespace zenfo {
 
-class RIEP1 : public Form {
+class RIEP1 : public EscClosingForm {
  public:
   static constexpr char WindowName[] = "RIEP1";
   RIEP1();
 
  protected:
   void load() override;
-  void keyPressEvent(QKeyEvent* event) override;
 };
 
 } // namespace zenfo

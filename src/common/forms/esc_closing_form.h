@@ -15,7 +15,7 @@ class EscClosingForm : public Form {
 
  public:
   // `textControls`: the fields and editors of the window, which would otherwise keep Esc.
-  EscClosingForm(FormSpec spec, const ControlTable& controls, std::initializer_list<const char*> textControls);
+  EscClosingForm(FormSpec spec, const ControlTable& controls, std::initializer_list<const char*> textControls = {});
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

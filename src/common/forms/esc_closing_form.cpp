@@ -1,4 +1,4 @@
-#include "office/ui/esc_closing_form.h"
+#include "common/forms/esc_closing_form.h"
 
 #include <QKeyEvent>
 

@@ -1,0 +1,231 @@
+#include "bank/movements.h"
+
+#include "bank/bank_files.h"
+#include "bank/due_date_lock.h"
+#include "common/archive_errors.h"
+#include "common/counters.h"
+#include "common/data_file_images.h"
+#include "common/globals.h"
+#include "common/records/due_date_record.h"
+
+#include <memory>
+#include <set>
+
+namespace zenfo {
+
+namespace {
+
+constexpr int16_t CountersArchive = 4;
+constexpr int16_t CustomerDueArchive = 17;
+constexpr int16_t SupplierDueArchive = 19;
+constexpr int16_t CounterReadPosition = 1137;
+constexpr int16_t CounterWritePosition = 1138;
+constexpr int16_t InsertPosition = 1148;
+constexpr int16_t MovementReadPosition = 8502;
+constexpr int16_t AccountReadPosition = 8503;
+constexpr int16_t AccountWritePosition = 8504;
+constexpr int16_t MovementDeletePosition = 8505;
+constexpr int16_t DueDateWritePosition = 8506;
+constexpr const char* MovementCounter = "mcc";
+
+// The counter "mcc" held over a whole unit.
+class CounterHold {
+ public:
+  CounterHold() : held_(lockCounter(MovementCounter)) {}
+  ~CounterHold() {
+    if (held_) unlockCounter(MovementCounter);
+  }
+  CounterHold(const CounterHold&) = delete;
+  CounterHold& operator=(const CounterHold&) = delete;
+  bool held() const { return held_; }
+
+ private:
+  bool held_;
+};
+
+BankMovementRecord movementRecord(const MovementEntry& entry) {
+  BankMovementRecord m;
+  m.AccountKey = entry.accountKey;
+  m.MovementDate = entry.date;
+  m.AccountDateKey = entry.accountKey + entry.date;
+  m.MovementDescription = entry.description;
+  m.Debit = entry.debit.toDouble();
+  m.Credit = entry.credit.toDouble();
+  m.FromPaymentFlag = entry.fromPayment ? 1.0 : 0.0;
+  return m;
+}
+
+QString movementKey(int32_t number) { return QString::fromStdString(counterKey(MovementCounter, number)); }
+
+// Sets "mcc" to `value`, keeping its text; inside the unit, under the counter's lock.
+int16_t setMovementCounter(int32_t value) {
+  const Table<CounterRecord> counters("pr", CounterFile);
+  CounterRecord counter;
+  const int16_t read = counters.find(MovementCounter).into(counter);
+  if (read != isam::Ok && read != isam::NotFound) return read;
+  counter.CounterValue = value;
+  return counters.put(MovementCounter, counter, isam::InsertOrReplace);
+}
+
+// Inserts the movement under the next number of "mcc"; a number already in "cx" is answered as
+// `onTaken` says. Done carries the key.
+Outcome insertNumbered(const BankMovements& movements, const BankMovementRecord& record, TakenNumber onTaken) {
+  bool mayJump = onTaken == TakenNumber::Plus1000ThenNext;
+  std::optional<int32_t> number = takeCounterNumber(MovementCounter, CounterReadPosition, CounterWritePosition);
+  for (;;) {
+    if (!number) return Outcome::failure(); // takeCounterNumber has reported it
+    const int16_t status = movements.put(movementKey(*number), record, isam::InsertOnly);
+    if (status == isam::Ok) return Outcome::success(movementKey(*number));
+    if (status != isam::Duplicate) return Outcome::failure(OpWrite, BankMovementsArchive, InsertPosition, status);
+    if (mayJump && int64_t(*number) + 1000 <= counterMaximum(MovementCounter)) {
+      mayJump = false;
+      const int32_t jumped = *number + 1000;
+      const int16_t written = setMovementCounter(jumped);
+      if (written != isam::Ok) return Outcome::failure(OpWrite, CountersArchive, CounterWritePosition, written);
+      number = jumped;
+      continue;
+    }
+    number = takeCounterNumber(MovementCounter, CounterReadPosition, CounterWritePosition);
+  }
+}
+
+// The failure of a balance step at the cancellation's own positions.
+Outcome atCancellationPositions(Outcome outcome) {
+  if (outcome.failed() && !outcome.reported)
+    outcome.position = outcome.operation == OpRead ? AccountReadPosition : AccountWritePosition;
+  return outcome;
+}
+
+// The keys of the due dates of `file` holding the movement's key, in key order.
+std::vector<QString> dueDatesPaidBy(const Table<DueDateRecord>& dueDates, const QString& movement, int16_t& status) {
+  std::vector<QString> keys;
+  status = dueDates.scan(Table<DueDateRecord>::primary, std::nullopt, std::nullopt, Direction::Forward,
+                         [&](const Read<DueDateRecord>& due) {
+                           if (due.record.MovementKey == movement) keys.push_back(due.key);
+                           return true;
+                         });
+  return keys;
+}
+
+// Reopens the due dates `keys` of `dueDates` that still hold the movement's key.
+Outcome reopenDueDates(const Table<DueDateRecord>& dueDates, const std::vector<QString>& keys,
+                       const QString& movement, int16_t archive) {
+  for (const QString& key : keys) {
+    const Read<DueDateRecord> due = dueDates.find(key);
+    if (due.status == isam::NotFound) continue;
+    if (!due) return Outcome::failure(OpRead, archive, DueDateWritePosition, due.status);
+    if (due.record.MovementKey != movement) continue;
+    DueDateRecord reopened = due.record;
+    reopened.PaymentDate.clear();
+    reopened.MovementKey.clear();
+    const int16_t status = dueDates.put(due.key, reopened, isam::Rewrite);
+    if (status != isam::Ok) return Outcome::failure(OpWrite, archive, DueDateWritePosition, status);
+  }
+  return Outcome::success();
+}
+
+} // namespace
+
+Outcome postMovements(const std::vector<PostedMovement>& movements, QStringList* keys) {
+  if (movements.empty()) return Outcome::success();
+  const BankFile movementsFile("cx");
+  const BankFile accountsFile("cc");
+  if (!movementsFile.ok() || !accountsFile.ok()) return Outcome::failure();
+
+  std::set<QString> accountKeys;
+  for (const PostedMovement& m : movements) accountKeys.insert(m.entry.accountKey);
+  std::vector<std::unique_ptr<BankAccountLock>> accountLocks;
+  for (const QString& key : accountKeys) {
+    accountLocks.push_back(std::make_unique<BankAccountLock>(key));
+    if (!accountLocks.back()->held())
+      return Outcome::failure(OpRead, BankAccountsArchive, 1147, IsamStatus);
+  }
+  const CounterHold counter;
+  if (!counter.held()) return Outcome::failure(OpRead, CountersArchive, CounterReadPosition, IsamStatus);
+
+  const BankMovements movementTable(movementsFile);
+  const BankAccounts accountTable(accountsFile);
+  QStringList written;
+  {
+    TableUnit unit(movementTable, accountTable, Table<CounterRecord>("pr", CounterFile));
+    if (!unit.ok()) return Outcome::failure(OpWrite, BankMovementsArchive, InsertPosition, unit.status());
+    for (const PostedMovement& m : movements) {
+      const Outcome inserted = insertNumbered(movementTable, movementRecord(m.entry), m.onTaken);
+      if (!inserted.done()) return inserted;
+      const Outcome balance = UpdateAccountBalance(accountTable, m.entry.accountKey, m.entry.debit, m.entry.credit);
+      if (!balance.done()) return balance;
+      written << inserted.key;
+    }
+    const int16_t committed = unit.commit();
+    if (committed != isam::Ok) return Outcome::failure(OpWrite, BankMovementsArchive, InsertPosition, committed);
+  }
+  if (keys) *keys = written;
+  return Outcome::success(written.first());
+}
+
+Outcome postMovement(const MovementEntry& entry) { return postMovements({{entry, TakenNumber::Next}}); }
+
+Outcome postTransfer(const QString& date, const QString& debitAccount, const QString& creditAccount,
+                     const QString& description, Currency amount, QStringList* keys) {
+  const MovementEntry receiving{debitAccount, date, description, amount, Currency(), false};
+  const MovementEntry giving{creditAccount, date, description, Currency(), amount, false};
+  return postMovements({{receiving, TakenNumber::Next}, {giving, TakenNumber::Plus1000ThenNext}}, keys);
+}
+
+Outcome cancelMovement(const QString& key) {
+  const BankFile movementsFile("cx");
+  const BankFile accountsFile("cc");
+  const BankFile customerDueFile("sd", 32, 50);
+  const BankFile supplierDueFile("sf", 33, 51);
+  if (!movementsFile.ok() || !accountsFile.ok() || !customerDueFile.ok() || !supplierDueFile.ok())
+    return Outcome::failure();
+  const BankMovements movements(movementsFile);
+  const BankAccounts accounts(accountsFile);
+  const Table<DueDateRecord> customerDues("sd", customerDueFile.handle());
+  const Table<DueDateRecord> supplierDues("sf", supplierDueFile.handle());
+
+  // What to lock is known from the movement as it stands; everything is read again under the
+  // locks.
+  const Read<BankMovementRecord> seen = movements.find(key);
+  if (!seen) return Outcome::failure(OpRead, BankMovementsArchive, MovementReadPosition, seen.status);
+  std::vector<QString> customerKeys, supplierKeys;
+  if (seen.record.FromPaymentFlag == 1.0) {
+    int16_t status = 0;
+    customerKeys = dueDatesPaidBy(customerDues, key, status);
+    if (status != isam::Ok) return Outcome::failure(OpRead, CustomerDueArchive, DueDateWritePosition, status);
+    supplierKeys = dueDatesPaidBy(supplierDues, key, status);
+    if (status != isam::Ok) return Outcome::failure(OpRead, SupplierDueArchive, DueDateWritePosition, status);
+  }
+  std::vector<std::unique_ptr<HeldRecordLock>> locks;
+  for (const QString& due : customerKeys) locks.push_back(std::make_unique<DueDateLock>(DueBook::Customers, due));
+  for (const QString& due : supplierKeys) locks.push_back(std::make_unique<DueDateLock>(DueBook::Suppliers, due));
+  locks.push_back(std::make_unique<BankAccountLock>(seen.record.AccountKey));
+  for (const auto& lock : locks)
+    if (!lock->held()) return Outcome::failure(OpRead, BankMovementsArchive, MovementReadPosition, IsamStatus);
+
+  TableUnit unit(movements, accounts, customerDues, supplierDues);
+  if (!unit.ok()) return Outcome::failure(OpDelete, BankMovementsArchive, MovementDeletePosition, unit.status());
+  const Read<BankMovementRecord> movement = movements.find(key);
+  if (!movement) return Outcome::failure(OpRead, BankMovementsArchive, MovementReadPosition, movement.status);
+  // A movement moved to another account meanwhile would need another lock: it never is, as
+  // movements are never rewritten, but the unit does not rely on it.
+  if (movement.record.AccountKey != seen.record.AccountKey)
+    return Outcome::failure(OpRead, BankMovementsArchive, MovementReadPosition, isam::Corrupt);
+  const int16_t deleted = movements.remove(key);
+  if (deleted != isam::Ok) return Outcome::failure(OpDelete, BankMovementsArchive, MovementDeletePosition, deleted);
+  const Outcome balance = atCancellationPositions(UpdateAccountBalance(accounts, movement.record.AccountKey,
+                                                                       Currency::fromDouble(movement.record.Credit),
+                                                                       Currency::fromDouble(movement.record.Debit)));
+  if (!balance.done()) return balance;
+  if (movement.record.FromPaymentFlag == 1.0) {
+    const Outcome customers = reopenDueDates(customerDues, customerKeys, key, CustomerDueArchive);
+    if (!customers.done()) return customers;
+    const Outcome suppliers = reopenDueDates(supplierDues, supplierKeys, key, SupplierDueArchive);
+    if (!suppliers.done()) return suppliers;
+  }
+  const int16_t committed = unit.commit();
+  if (committed != isam::Ok) return Outcome::failure(OpDelete, BankMovementsArchive, MovementDeletePosition, committed);
+  return Outcome::success(key);
+}
+
+} // namespace zenfo
