@@ -19,9 +19,10 @@
 #include "support/seeded_installation.h"
 #include "support/window_driver.h"
 
+#include "generated_workbook.h"
+
 #include <QComboBox>
 #include <QHeaderView>
-#include <QProcess>
 #include <QTableWidget>
 
 namespace zenfo::test {
@@ -63,11 +64,7 @@ for name, rows in %1:
       if value is not None: sheet.write(r, c, value)
 book.save(sys.argv[1])
 )").arg(sheets);
-  QProcess python;
-  python.start("/usr/bin/python3", {"-c", script, path});
-  python.waitForFinished();
-  EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-  return path;
+  return writeWorkbook(path, script);
 }
 
 class ImportMainWindowTest : public GuiTest {

@@ -1,9 +1,10 @@
 // Reading customers and suppliers from an Access archive and from Excel workbooks.
 #include "Importazione/import_source.h"
 
+#include "generated_workbook.h"
+
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -105,9 +106,8 @@ TEST(AccessSource, ReadsATableNamedWithAnAccentAndRefusesAnUnknownOne) {
   }
 }
 
-// Writes a workbook of two sheets with python3-xlwt: cells are given as Python literals.
-QString writeWorkbook(const QString& folder) {
-  const QString path = folder + "/fonti.xls";
+// Two sheets: texts, whole and decimal numbers, dates and an empty cell.
+QString writeTwoSheets(const QString& folder) {
   const QString script = QStringLiteral(R"(
 import sys, datetime, xlwt
 book = xlwt.Workbook(encoding='utf-8')
@@ -128,17 +128,12 @@ fornitori.write(0, 0, 'Nome')
 fornitori.write(1, 0, 'Bianchi spa')
 book.save(sys.argv[1])
 )");
-  QProcess python;
-  // Debian's interpreter, which has python3-xlwt.
-  python.start("/usr/bin/python3", {"-c", script, path});
-  python.waitForFinished();
-  EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-  return path;
+  return writeWorkbook(folder + "/fonti.xls", script);
 }
 
 TEST(ExcelSource, ListsTheSheetsAndConvertsTheCells) {
   QTemporaryDir folder;
-  const auto opened = openImportSource(writeWorkbook(folder.path()));
+  const auto opened = openImportSource(writeTwoSheets(folder.path()));
   ASSERT_TRUE(opened.source) << opened.failure.toStdString();
   EXPECT_EQ(opened.source->tables(), (QStringList{"Clienti", QString::fromUtf8("Fornitori àè")}));
 
