@@ -73,6 +73,10 @@ Assets assetsTable() { return Assets("ba", AssetFile); }
 
 QString assetKeyFor(int32_t number) { return QString::fromStdString(counterKey(AssetCounter, number)); }
 
+bool matchesAssetFilter(const QString& filter, const QString& value) {
+  return filter.isEmpty() || filter.compare(value, Qt::CaseInsensitive) == 0;
+}
+
 Read<AssetRecord> findAssetByDescription(const QString& description) {
   Read<AssetRecord> read = assetsTable().find(AssetDescriptionIndex, description.trimmed());
   IsamStatus = read.status;

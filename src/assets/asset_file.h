@@ -62,6 +62,10 @@ Read<AssetRecord> readAsset(const QString& key);
 using AssetVisitor = std::function<bool(const QString& key, const AssetRecord& record)>;
 void walkAssets(const AssetVisitor& visit);
 
+// A category or class filter as the booking, the cards and the list apply it: empty takes any
+// value, otherwise the whole texts compare equal letter case aside (no trimming, no prefix).
+bool matchesAssetFilter(const QString& filter, const QString& value);
+
 // Numbers and inserts a new asset, built from scratch by the caller: under the lock of counter
 // "ba", the number after the larger of the counter and the highest number in the file (the
 // counter belongs to the year, the file to the company, so the counter can lag behind), moving

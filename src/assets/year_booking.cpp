@@ -6,14 +6,6 @@
 
 namespace zenfo {
 
-namespace {
-
-bool filterPasses(const QString& filter, const QString& value) {
-  return filter.isEmpty() || filter.compare(value, Qt::CaseInsensitive) == 0;
-}
-
-} // namespace
-
 YearCheck checkSelectionYear(const QString& typed) {
   YearCheck check;
   if (typed.trimmed().isEmpty()) return check;
@@ -29,7 +21,8 @@ YearCheck checkSelectionYear(const QString& typed) {
 std::vector<int> selectedRows(const AssetRecord& asset, const YearSelection& selection) {
   std::vector<int> rows;
   if (asset.DisposedFlag != 0) return rows;
-  if (!filterPasses(selection.category, asset.AssetCategory) || !filterPasses(selection.assetClass, asset.AssetClass))
+  if (!matchesAssetFilter(selection.category, asset.AssetCategory) ||
+      !matchesAssetFilter(selection.assetClass, asset.AssetClass))
     return rows;
   const int last = std::min<int>(asset.LastPlanRow, AssetPlanRows - 1);
   for (int i = 0; i <= last; ++i)

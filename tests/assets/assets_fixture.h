@@ -12,11 +12,21 @@
 #include "common/records/file_table.h"
 #include "support/gui_test.h"
 
+class QListWidget;
+
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace zenfo::test {
+
+// An expected text of expected/, empty when the file is missing.
+QString expectedAssetText(const QString& name);
+// The last composed document as the expected files hold it: lines joined by newlines, pages by
+// form feeds.
+QString composedReportText();
+// The texts of a list's lines, in order.
+QStringList listedLines(const QListWidget* list);
 
 class AssetsTest : public GuiTest {
  protected:

@@ -14,12 +14,7 @@ class YearBookingTest : public AssetsTest {
  protected:
   Form* openBooking() { return openWindow("AMMBENE", [] { return new AMMBENE; }, OpenMode::Child); }
   Form* openCancel() { return openWindow("ANNAMM", [] { return new ANNAMM; }, OpenMode::Child); }
-  static QStringList listed(Form& w) {
-    QStringList lines;
-    auto* list = w.control<QListWidget>("List1");
-    for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
-    return lines;
-  }
+  static QStringList listed(Form& w) { return listedLines(w.control<QListWidget>("List1")); }
   // A small register: "Auto" with 2018 in two rows, a disposed asset, filters in other cases.
   void smallRegister() {
     AssetRecord a = putAsset("00001", "Auto & rimorchio", "10000", "20");

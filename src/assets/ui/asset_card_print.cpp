@@ -1,0 +1,71 @@
+#include "assets/ui/asset_card_print.h"
+
+#include "assets/asset_file.h"
+#include "common/message.h"
+#include "common/report/report_printer.h"
+
+namespace zenfo {
+
+namespace {
+
+void printCard(ReportPrinter& printer, const AssetRecord& asset, const CardOptions& options) {
+  for (const QString& line : assetCardLines(asset, options)) printer.PrintReportLine(line);
+}
+
+} // namespace
+
+bool PrintSingleAssetCard(const QString& description, const CardPrintRequest& request) {
+  if (description.isEmpty()) return false;
+  Read<AssetRecord> found;
+  {
+    AssetFileSession session;
+    found = assetsTable().find(AssetDescriptionIndex, description);
+  }
+  if (!found) {
+    beep();
+    return false;
+  }
+  ReportPrinter printer;
+  printer.StartReport(request.preview);
+  CardOptions options = request.card;
+  options.sheet.numbered = false;
+  printCard(printer, found.record, options);
+  printer.EndReport();
+  return true;
+}
+
+void PrintAssetCardsByCategory(const QString& category, const QString& assetClass, const CardPrintRequest& request) {
+  ReportPrinter printer;
+  printer.StartReport(request.preview);
+  CardOptions options = request.card;
+  options.sheet.numbered = false;
+  {
+    AssetFileSession session;
+    walkAssets([&](const QString&, const AssetRecord& asset) {
+      if (matchesAssetFilter(category, asset.AssetCategory) && matchesAssetFilter(assetClass, asset.AssetClass)) {
+        printCard(printer, asset, options);
+        printer.newPage();
+      }
+      return true;
+    });
+  }
+  printer.EndReport();
+}
+
+void PrintAllAssetCards(const CardPrintRequest& request) {
+  ReportPrinter printer;
+  printer.StartReport(request.preview);
+  CardOptions options = request.card;
+  {
+    AssetFileSession session;
+    walkAssets([&](const QString&, const AssetRecord& asset) {
+      printCard(printer, asset, options);
+      printer.newPage();
+      ++options.sheet.number; // the sheets count cards, not pages
+      return true;
+    });
+  }
+  printer.EndReport();
+}
+
+} // namespace zenfo
