@@ -1,13 +1,15 @@
-// The sales invoice registration over books of 100,000 journal lines, typed lines and due dates:
-// the duplicate-number look-up as the number field runs it (open, find, close), a whole
-// nine-line invoice with due dates, durable writes included, and the loading of a nine-line
-// registration by its revision window. Run through scripts/bench.
+// The sales and purchase invoice registrations over books of 100,000 journal lines, typed lines
+// and due dates: the duplicate-number and protocol look-ups as their fields run them (open,
+// find, close), a whole nine-line sales invoice and a fourteen-line purchase invoice with due
+// dates, durable writes included, and the loading of a nine-line registration by its revision
+// window. Run through scripts/bench.
 #include "common/data_file_images.h"
 #include "common/file_set.h"
 #include "common/globals.h"
 #include "common/records/table.h"
 #include "journals/journal_registration.h"
 #include "journals/journal_revision.h"
+#include "journals/purchase_protocol.h"
 
 #include <benchmark/benchmark.h>
 
@@ -73,11 +75,14 @@ void prepareBooks() {
   VmxClose(terms);
   putAccount("00060", "Rossi Spa", "c", "Ri.Ba. 30/60");
   for (int i = 0; i < 9; ++i) putAccount(QStringLiteral("%1").arg(70 + i, 5, 10, QChar(u'0')), QStringLiteral("Ricavi %1").arg(i), "cc");
+  putAccount("00062", "Gialli Srl", "f", "Ri.Ba. 30/60");
+  for (int i = 0; i < 14; ++i) putAccount(QStringLiteral("%1").arg(80 + i, 5, 10, QChar(u'0')), QStringLiteral("Costi %1").arg(i), "cc");
 
   const int32_t journal = openFile("iv");
+  const int32_t purchases = openFile("ia");
   const int32_t typed = openFile("tt");
   const int32_t dues = openFile("sd");
-  isam::beginUnit({journal, typed, dues});
+  isam::beginUnit({journal, purchases, typed, dues});
   for (int i = 1; i <= kBookLines; ++i) {
     SalesJournalRecord line;
     line.DocumentNumber = QStringLiteral("%1").arg(i % 90000 + 1, 5, 10, QChar(u'0'));
@@ -85,6 +90,11 @@ void prepareBooks() {
     line.PartyKey = "00060";
     line.TaxableAmount = 100;
     Table<SalesJournalRecord>("iv", journal).put(" " + std::to_string(i), line, isam::InsertOnly);
+    PurchaseJournalRecord purchase;
+    purchase.ProtocolNumber = QStringLiteral("%1").arg(i % 90000 + 1, 5, 10, QChar(u'0'));
+    purchase.RegistrationNumber = line.RegistrationNumber;
+    purchase.PartyKey = "00062";
+    Table<PurchaseJournalRecord>("ia", purchases).put(" " + std::to_string(kBookLines + i), purchase, isam::InsertOnly);
     EntryLineRecord entry;
     entry.RegistrationNumber = line.RegistrationNumber;
     entry.AccountNameText = "Ricavi 0";
@@ -100,10 +110,11 @@ void prepareBooks() {
   }
   isam::commitUnit();
   VmxClose(journal);
+  VmxClose(purchases);
   VmxClose(typed);
   VmxClose(dues);
   CounterRecord counter;
-  counter.CounterValue = kBookLines;
+  counter.CounterValue = 2 * kBookLines;
   for (const char* name : {"iv", "dati", "scaclird"}) Table<CounterRecord>("pr", CounterFile).put(name, counter, isam::InsertOrReplace);
 }
 
@@ -146,6 +157,31 @@ void BM_LoadNineLineRegistration(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LoadNineLineRegistration)->Unit(benchmark::kMillisecond);
+
+void BM_ProtocolLookUp(benchmark::State& state) {
+  prepareBooks();
+  int n = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(protocolRegistered(QString::number(++n % 95000 + 1)));
+}
+BENCHMARK(BM_ProtocolLookUp)->Unit(benchmark::kMillisecond);
+
+void BM_RegisterFourteenLinePurchaseInvoice(benchmark::State& state) {
+  prepareBooks();
+  static int protocol = 91000;
+  for (auto _ : state) {
+    JournalEntry invoice;
+    invoice.registrationDate = "10/05/2016";
+    invoice.documentDate = "05/05/2016";
+    invoice.protocol = QString::number(++protocol);
+    invoice.documentNumber = "A/" + invoice.protocol;
+    invoice.party = "Gialli Srl";
+    invoice.totalText = "1708,00";
+    for (int i = 0; i < 14; ++i) invoice.lines[i] = {QStringLiteral("Costi %1").arg(i), "100,00", "22", "22,00"};
+    JournalRegistration done;
+    if (!registerPurchaseInvoice(invoice, done).done()) state.SkipWithError("the invoice was not registered");
+  }
+}
+BENCHMARK(BM_RegisterFourteenLinePurchaseInvoice)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

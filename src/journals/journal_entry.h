@@ -26,6 +26,7 @@ struct JournalLine {
 
 struct JournalEntry {
   QString registrationDate; // text1, "dd/mm/yyyy"
+  QString protocol;         // text7 of the purchase windows, as typed
   QString documentNumber;   // Text2 as typed
   QString documentDate;     // text3
   QString party;            // Text5: the customer's or supplier's name

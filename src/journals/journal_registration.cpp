@@ -13,8 +13,10 @@
 #include "journals/held_resources.h"
 #include "journals/journal_revision.h"
 #include "journals/party_defaults.h"
+#include "journals/purchase_protocol.h"
 #include "masterdata/accounts_file.h"
 
+#include <type_traits>
 #include <vector>
 
 namespace zenfo {
@@ -24,9 +26,38 @@ namespace {
 const QString ErrorTitle = QStringLiteral("Errore");
 const QString DuplicateMessage = QStringLiteral("Fattura già registrata");
 
-constexpr int16_t SalesJournalArchive = 5;
-constexpr int16_t EntryLinesArchive = 25;
 constexpr int16_t PartyDefaultsArchive = 51;
+
+// Where the two sides differ in what they write: the journal, its positions, the due-date book.
+struct SalesBook {
+  using Record = SalesJournalRecord;
+  static constexpr const char* prefix = "iv";
+  static constexpr int16_t archive = 5;
+  static constexpr int16_t lineRead = 244, lineWrite = 245, lineInsert = 246;
+  static constexpr int16_t typedRead = 247, typedWrite = 248, typedInsert = 250;
+  static void openJournal() { OpenSalesJournalFile(); }
+  static void closeJournal() { CloseSalesJournalFile(); }
+  static const int32_t& journalHandle() { return SalesJournalFile; }
+  static void openDues() { OpenCustomerDueFile(); }
+  static void closeDues() { CloseCustomerDueFile(); }
+  static const int32_t& duesHandle() { return CustomerDueFile; }
+  static constexpr const char* duesPrefix = "sd";
+};
+
+struct PurchaseBook {
+  using Record = PurchaseJournalRecord;
+  static constexpr const char* prefix = "ia";
+  static constexpr int16_t archive = 6;
+  static constexpr int16_t lineRead = 267, lineWrite = 268, lineInsert = 268;
+  static constexpr int16_t typedRead = 269, typedWrite = 270, typedInsert = 271;
+  static void openJournal() { OpenPurchaseJournalFile(); }
+  static void closeJournal() { ClosePurchaseJournalFile(); }
+  static const int32_t& journalHandle() { return PurchaseJournalFile; }
+  static void openDues() { OpenSupplierDueFile(); }
+  static void closeDues() { CloseSupplierDueFile(); }
+  static const int32_t& duesHandle() { return SupplierDueFile; }
+  static constexpr const char* duesPrefix = "sf";
+};
 
 // What the registration learns from the chart and the VAT table before it writes: read before
 // any lock, so a name gone on another workstation refuses as its field would.
@@ -90,6 +121,31 @@ bool journalHasOtherLine(const Table<SalesJournalRecord>& journal, const QString
 
 } // namespace
 
+const JournalProfile& purchaseInvoiceProfile() {
+  static const JournalProfile profile = [] {
+    JournalProfile p;
+    p.side = JournalSide::Purchases;
+    p.lineCount = 14;
+    p.defaultPrefix = PurchaseDefaultPrefix;
+    p.protocol = true;
+    return p;
+  }();
+  return profile;
+}
+
+const JournalProfile& purchaseWithoutAccountsProfile() {
+  static const JournalProfile profile = [] {
+    JournalProfile p = purchaseInvoiceProfile();
+    p.lineCount = 9;
+    p.accounts = false;
+    p.requireTaxable = false;
+    p.requireTotal = true;
+    p.defaultPrefix.clear();
+    return p;
+  }();
+  return profile;
+}
+
 const JournalProfile& salesInvoiceProfile() {
   static const JournalProfile profile = [] {
     JournalProfile p;
@@ -139,15 +195,25 @@ std::optional<Outcome> registrationRefusal(const JournalProfile& profile, const 
        QStringLiteral("La data inserita non è valida"), ErrorTitle, QStringLiteral("text3")},
       {[&](const JournalEntry& e) { return DateToKey(e.registrationDate) < DateToKey(documentDate); },
        QStringLiteral("La data di registrazione è precedente alla data del documento"), QString()},
-      {[](const JournalEntry& e) { return e.party.isEmpty(); }, QStringLiteral("NON E' STATO INSERITO IL CLIENTE"),
-       ErrorTitle, QStringLiteral("Text5")},
-      {[](const JournalEntry& e) { return e.documentNumber.toLongLong() == 0; },
-       QStringLiteral("NON E' STATO INSERITO IL NUMERO DEL DOCUMENTO"), ErrorTitle, QStringLiteral("Text2")},
-      {[&](const JournalEntry& e) {
-         return documentNumberRegistered(DocumentNumberKey(e.documentNumber, e.sectional), ownRegistration);
-       },
-       DuplicateMessage, ErrorTitle, QStringLiteral("Text2")},
   };
+  if (profile.protocol) {
+    checks.push_back({[](const JournalEntry& e) { return e.party.isEmpty(); },
+                      QStringLiteral("NON E' STATO INSERITO IL FORNITORE"), ErrorTitle, QStringLiteral("Text5")});
+    checks.push_back({[](const JournalEntry& e) { return e.protocol.toLongLong() == 0; },
+                      QStringLiteral("NON E' STATO INSERITO IL NUMERO DI PROTOCOLLO"), ErrorTitle,
+                      QStringLiteral("text7")});
+  } else {
+    checks.push_back({[](const JournalEntry& e) { return e.party.isEmpty(); },
+                      QStringLiteral("NON E' STATO INSERITO IL CLIENTE"), ErrorTitle, QStringLiteral("Text5")});
+    checks.push_back({[](const JournalEntry& e) { return e.documentNumber.toLongLong() == 0; },
+                      QStringLiteral("NON E' STATO INSERITO IL NUMERO DEL DOCUMENTO"), ErrorTitle,
+                      QStringLiteral("Text2")});
+    checks.push_back({[&](const JournalEntry& e) {
+                        return documentNumberRegistered(DocumentNumberKey(e.documentNumber, e.sectional),
+                                                        ownRegistration);
+                      },
+                      DuplicateMessage, ErrorTitle, QStringLiteral("Text2")});
+  }
   if (profile.requireTotal)
     checks.push_back({[](const JournalEntry& e) { return e.total().isZero(); },
                       QStringLiteral("NON E' STATO INSERITO L'IMPORTO DELLA FATTURA"), ErrorTitle,
@@ -212,20 +278,37 @@ EntryLineRecord typedEntryLine(const JournalEntry& entry, int line, const QStrin
   return record;
 }
 
-Outcome registerJournalDocument(const JournalProfile& profile, const JournalEntry& typed, JournalRegistration& done,
-                                const LoadedRegistration* replaced) {
-  JournalEntry entry = typed;
-  if (isBlankDateMask(entry.documentDate) || entry.documentDate == YearDateMask || entry.documentDate.trimmed().isEmpty())
-    entry.documentDate = entry.registrationDate;
-  done.documentDate = entry.documentDate;
+namespace {
+
+// The document's line `line` in the book's journal.
+SalesJournalRecord bookLine(SalesBook, const JournalProfile& profile, const JournalEntry& entry, int line,
+                            const ResolvedEntry& resolved, const QString& registrationNumber) {
+  return salesJournalLine(profile, entry, line, resolved.partyKey, resolved.accountKeys[line],
+                          resolved.vatRateTexts[line], registrationNumber);
+}
+PurchaseJournalRecord bookLine(PurchaseBook, const JournalProfile& profile, const JournalEntry& entry, int line,
+                               const ResolvedEntry& resolved, const QString& registrationNumber) {
+  return purchaseJournalLine({resolved.partyKey, registrationNumber, profile.accounts, profile.negated}, entry, line,
+                             resolved.accountKeys[line], resolved.vatRateTexts[line]);
+}
+
+template <typename Book>
+Outcome registerInBook(const JournalProfile& profile, JournalEntry entry, JournalRegistration& done,
+                       const LoadedRegistration* replaced) {
+  using Record = typename Book::Record;
+  constexpr bool sales = std::is_same_v<Book, SalesBook>;
   const QString own = replaced ? replaced->registrationNumber : QString();
 
-  if (replaced)
-    if (std::optional<Outcome> changed = changedSinceLoaded(*replaced)) return *changed;
+  if constexpr (sales)
+    if (replaced)
+      if (std::optional<Outcome> changed = changedSinceLoaded(*replaced)) return *changed;
   if (std::optional<Outcome> refusal = registrationRefusal(profile, entry, entry.documentDate, own)) return *refusal;
   ResolvedEntry resolved;
   if (std::optional<Outcome> stale = resolve(profile, entry, resolved)) return *stale;
-  const QString documentKey = DocumentNumberKey(entry.documentNumber, entry.sectional);
+  // The number the document is told by: the journal's form of the customer's number, or the
+  // supplier's number as typed beside the protocol that orders the purchase register.
+  const QString documentKey =
+      profile.protocol ? entry.documentNumber : DocumentNumberKey(entry.documentNumber, entry.sectional);
   // Planned before any lock: terms gone from "cpag" are told now, and the document gets none.
   PlannedDocumentDueDates dueDates;
   const bool withDueDates = profile.dueDates == DueDateRule::Terms
@@ -241,9 +324,15 @@ Outcome registerJournalDocument(const JournalProfile& profile, const JournalEntr
     dueDates = *planned;
   }
 
-  // "iv" first, then the due dates' counter, both before the unit: waiting may ask the operator.
+  // "iv" first, then the protocol's and the due dates' counters, all before the unit: waiting
+  // may ask the operator.
   const CounterLock lock("iv");
   if (!lock.held()) return Outcome::failure();
+  std::optional<CounterLock> protocolLock;
+  if (profile.protocol) {
+    protocolLock.emplace("prot1");
+    if (!protocolLock->held()) return Outcome::failure();
+  }
   std::optional<CounterLock> dueLock;
   if (!dueDates.empty()) {
     dueLock.emplace(dueDates.counter());
@@ -251,46 +340,54 @@ Outcome registerJournalDocument(const JournalProfile& profile, const JournalEntr
   }
 
   OpenFiles files;
-  files.open(OpenSalesJournalFile, CloseSalesJournalFile, SalesJournalFile)
+  files.open(Book::openJournal, Book::closeJournal, Book::journalHandle())
       .open(OpenEntryLineFile, CloseEntryLineFile, EntryLineFile)
-      .open(OpenCustomerDueFile, CloseCustomerDueFile, CustomerDueFile)
+      .open(Book::openDues, Book::closeDues, Book::duesHandle())
       .open(OpenPartyDefaultFile, ClosePartyDefaultFile, PartyDefaultFile);
   if (!files.ok() || CounterFile == 0) return Outcome::failure();
   const Table<CounterRecord> counters("pr", CounterFile);
-  const Table<SalesJournalRecord> journal("iv", SalesJournalFile);
+  const Table<Record> journal(Book::prefix, Book::journalHandle());
   const Table<EntryLineRecord> typedLines("tt", EntryLineFile);
-  const Table<DueDateRecord> dues("sd", CustomerDueFile);
+  const Table<DueDateRecord> dues(Book::duesPrefix, Book::duesHandle());
   const Table<PartyDefaultRecord> defaults("nx", PartyDefaultFile);
 
-  if (replaced)
-    if (std::optional<Outcome> changed = changedSinceLoaded(*replaced, journal, dues)) return *changed;
   // Another workstation may have registered the number since the first look.
-  if (journalHasOtherLine(journal, documentKey, own))
-    return Outcome::refusal(DuplicateMessage, QString(), QStringLiteral("Text2"));
+  if constexpr (sales) {
+    if (replaced)
+      if (std::optional<Outcome> changed = changedSinceLoaded(*replaced, journal, dues)) return *changed;
+    if (journalHasOtherLine(journal, documentKey, own))
+      return Outcome::refusal(DuplicateMessage, QString(), QStringLiteral("Text2"));
+  } else {
+    if (protocolRegistered(journal, entry.protocol, own))
+      return Outcome::refusal(ProtocolRegisteredMessage, QString());
+  }
 
   TableUnit unit(counters, journal, typedLines, dues, defaults);
   if (!unit.ok()) {
     IsamStatus = unit.status();
-    ReportArchiveError(unit.status(), OpWrite, SalesJournalArchive, 246);
+    ReportArchiveError(unit.status(), OpWrite, Book::archive, Book::lineInsert);
     return Outcome::failure();
   }
-  if (replaced && !removeLoaded(*replaced, journal, dues)) return Outcome::failure();
+  if constexpr (sales)
+    if (replaced && !removeLoaded(*replaced, journal, dues)) return Outcome::failure();
   const std::optional<int32_t> number = takeCounterNumber("iv", 244, 245);
   if (!number) return Outcome::failure();
   const QString registrationNumber = formatNumber(*number, u"00000000");
 
   for (int i = 0; i < profile.lineCount; ++i) {
     if (entry.lines[i].taxable().isZero()) continue;
-    const SalesJournalRecord line = salesJournalLine(profile, entry, i, resolved.partyKey, resolved.accountKeys[i],
-                                                     resolved.vatRateTexts[i], registrationNumber);
-    if (!insertNumbered(journal, "iv", 244, 245, 246, line)) return Outcome::failure();
+    const Record line = bookLine(Book{}, profile, entry, i, resolved, registrationNumber);
+    if (!insertNumbered(journal, "iv", Book::lineRead, Book::lineWrite, Book::lineInsert, line))
+      return Outcome::failure();
   }
   for (int i = 0; i < profile.lineCount; ++i) {
     const JournalLine& line = entry.lines[i];
     const bool typedLine = profile.accounts ? !line.account.isEmpty() : !line.taxable().isZero();
-    if (typedLine && !insertNumbered(typedLines, "dati", 247, 248, 250, typedEntryLine(entry, i, registrationNumber)))
+    if (typedLine && !insertNumbered(typedLines, "dati", Book::typedRead, Book::typedWrite, Book::typedInsert,
+                                     typedEntryLine(entry, i, registrationNumber)))
       return Outcome::failure();
   }
+  if (profile.protocol && !raiseProtocolCounter(int32_t(entry.protocol.toLongLong()))) return Outcome::failure();
   if (!dueDates.empty() && !insertDocumentDueDates(dues, dueDates)) return Outcome::failure();
   if (!replaced && !profile.defaultPrefix.isEmpty()) {
     const int16_t status = storePartyDefault(defaults, profile.defaultPrefix, resolved.partyKey, resolved.accountKeys[0],
@@ -301,16 +398,32 @@ Outcome registerJournalDocument(const JournalProfile& profile, const JournalEntr
   }
   if (const int16_t status = unit.commit(); status != isam::Ok) {
     IsamStatus = status;
-    ReportArchiveError(status, OpWrite, SalesJournalArchive, 246);
+    ReportArchiveError(status, OpWrite, Book::archive, Book::lineInsert);
     return Outcome::failure();
   }
-  done.documentNumberKey = documentKey;
+  done.documentNumberKey = profile.protocol ? protocolKey(entry.protocol) : documentKey;
   done.registrationNumber = registrationNumber;
   return Outcome::success(registrationNumber);
 }
 
+} // namespace
+
+Outcome registerJournalDocument(const JournalProfile& profile, const JournalEntry& typed, JournalRegistration& done,
+                                const LoadedRegistration* replaced) {
+  JournalEntry entry = typed;
+  if (isBlankDateMask(entry.documentDate) || entry.documentDate == YearDateMask || entry.documentDate.trimmed().isEmpty())
+    entry.documentDate = entry.registrationDate;
+  done.documentDate = entry.documentDate;
+  if (profile.side == JournalSide::Purchases) return registerInBook<PurchaseBook>(profile, entry, done, replaced);
+  return registerInBook<SalesBook>(profile, entry, done, replaced);
+}
+
 Outcome RegisterSalesInvoice(const JournalEntry& entry, JournalRegistration& done) {
   return registerJournalDocument(salesInvoiceProfile(), entry, done);
+}
+
+Outcome registerPurchaseInvoice(const JournalEntry& entry, JournalRegistration& done) {
+  return registerJournalDocument(purchaseInvoiceProfile(), entry, done);
 }
 
 Outcome RegisterCustomerCreditNote(const JournalEntry& entry, JournalRegistration& done) {

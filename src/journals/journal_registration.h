@@ -32,10 +32,16 @@ struct JournalProfile {
   // A revision writes due dates only where the registration it replaces had them: a journal
   // line of this kind may be the self-assessed sales side of a purchase, which no customer owes.
   bool dueDatesOnlyWhereTheyWere = false;
+  // The purchase side numbers its documents by protocol (text7): the protocol is required,
+  // looked up again under the lock and raises "prot1"; the supplier's number is free text.
+  bool protocol = false;
 };
 
 // The sales invoice window's profile.
 const JournalProfile& salesInvoiceProfile();
+// The purchase invoice window's profile, and that of the window without accounts.
+const JournalProfile& purchaseInvoiceProfile();
+const JournalProfile& purchaseWithoutAccountsProfile();
 
 // The customer credit note window's profile.
 const JournalProfile& creditNoteProfile();
@@ -46,7 +52,7 @@ const JournalProfile& salesWithoutAccountsProfile();
 // What a registration wrote, for the window that follows it up.
 struct JournalRegistration {
   QString documentDate;       // text3 as registered (the registration date when left blank)
-  QString documentNumberKey;  // "00017", "20017"
+  QString documentNumberKey;  // "00017", "20017"; the protocol's five digits on the purchase side
   QString registrationNumber; // "00000042"
 };
 
@@ -71,6 +77,8 @@ Outcome registerJournalDocument(const JournalProfile& profile, const JournalEntr
 
 // The sales invoice of mcfv.
 Outcome RegisterSalesInvoice(const JournalEntry& entry, JournalRegistration& done);
+// The purchase invoice of MCFA; the non-deductible VAT posting that may follow is the window's.
+Outcome registerPurchaseInvoice(const JournalEntry& entry, JournalRegistration& done);
 
 // The customer credit note of mccv: the amounts stored negated.
 Outcome RegisterCustomerCreditNote(const JournalEntry& entry, JournalRegistration& done);

@@ -1,25 +1,12 @@
 #include "journals/journal_fixture.h"
 
 #include "common/data_file_dump.h"
+#include "support/window_driver.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 namespace zenfo::test {
-
-namespace {
-
-void putParty(const QString& key, const QString& name, const QString& terms) {
-  AccountRecord r;
-  r.AccountName = name;
-  r.AccountType = QStringLiteral("c");
-  r.MastroNumber = QStringLiteral("00001");
-  r.FullAccountCode = QStringLiteral("00001") + key;
-  r.PaymentTerms = terms;
-  ASSERT_EQ(VmxPut(AccountFile, key.toStdString(), r.toRecord(), isam::InsertOnly), 0);
-}
-
-} // namespace
 
 void JournalTest::SetUp() {
   MasterdataTest::SetUp();
@@ -32,6 +19,16 @@ void JournalTest::SetUp() {
   earlier.DocumentNumber = "00018";
   earlier.RegistrationNumber = "00000001";
   putRecord("iv", " 2", earlier.toRecord());
+}
+
+void JournalTest::putParty(const QString& key, const QString& name, const QString& terms, const QString& kind) {
+  AccountRecord r;
+  r.AccountName = name;
+  r.AccountType = kind;
+  r.MastroNumber = kind == "f" ? QStringLiteral("00002") : QStringLiteral("00001");
+  r.FullAccountCode = r.MastroNumber + key;
+  r.PaymentTerms = terms;
+  ASSERT_EQ(VmxPut(AccountFile, key.toStdString(), r.toRecord(), isam::InsertOnly), 0);
 }
 
 void JournalTest::putRecord(std::string_view prefix, const std::string& key, const isam::Record& values) {
@@ -78,6 +75,19 @@ std::vector<std::string> JournalTest::expectedBooks(const QString& name) {
   for (const QByteArray& line : file.readAll().split('\n'))
     if (!line.isEmpty()) lines.push_back(line.toStdString());
   return lines;
+}
+
+void JournalTest::type(Form& w, const QString& field, const QString& text) {
+  FocusControl(w, field);
+  if (field != "text1" && field != "text3") w.setText(field, QString());
+  TypeText(w, field, text);
+  LeaveField(w, field);
+}
+
+void JournalTest::typeLine(Form& w, int line, const QString& account, const QString& taxable, const QString& code) {
+  type(w, QStringLiteral("controp(%1)").arg(line), account);
+  type(w, QStringLiteral("imponibile(%1)").arg(line), taxable);
+  type(w, QStringLiteral("codiva(%1)").arg(line), code);
 }
 
 } // namespace zenfo::test

@@ -3,6 +3,7 @@
 // counters "iv" at 41 and "dati" at 7, and an earlier invoice 18 in the journal.
 #pragma once
 
+#include "common/forms/form.h"
 #include "journals/journal_entry.h"
 #include "masterdata/masterdata_fixture.h"
 
@@ -16,6 +17,8 @@ class JournalTest : public MasterdataTest {
   void SetUp() override;
 
   static void setCounter(const std::string& name, int32_t value);
+  // A customer ("c") or supplier ("f") with its payment terms.
+  static void putParty(const QString& key, const QString& name, const QString& terms, const QString& kind = "c");
   // A record put straight into a data file, as another window or workstation would have.
   static void putRecord(std::string_view prefix, const std::string& key, const isam::Record& values);
   // "Rossi Spa" invoice 17 of 05/05/2016 registered on 10/05/2016: "Fitti attivi" 100 + 22% and
@@ -25,6 +28,10 @@ class JournalTest : public MasterdataTest {
   static std::vector<std::string> books();
   // The lines of an expected dump in expected/.
   static std::vector<std::string> expectedBooks(const QString& name);
+  // A field typed as the operator would: entered, emptied (the date fields keep their preset),
+  // typed into and left.
+  static void type(Form& w, const QString& field, const QString& text);
+  static void typeLine(Form& w, int line, const QString& account, const QString& taxable, const QString& code);
 };
 
 } // namespace zenfo::test

@@ -97,17 +97,6 @@ class SalesInvoiceWindow : public JournalTest {
     EXPECT_NE(w, nullptr);
     return *w;
   }
-  static void type(Form& w, const QString& field, const QString& text) {
-    FocusControl(w, field);
-    if (field != "text1" && field != "text3") w.setText(field, QString());
-    TypeText(w, field, text);
-    LeaveField(w, field);
-  }
-  static void typeLine(Form& w, int line, const QString& account, const QString& taxable, const QString& code) {
-    type(w, QStringLiteral("controp(%1)").arg(line), account);
-    type(w, QStringLiteral("imponibile(%1)").arg(line), taxable);
-    type(w, QStringLiteral("codiva(%1)").arg(line), code);
-  }
   // Invoice 17 typed as invoice() holds it.
   void typeInvoice(Form& w) {
     type(w, "text1", "1005");

@@ -10,7 +10,7 @@
 #include "office/office_windows.h"
 #include "office/page_images.h"
 #include "office/ui/image_area.h"
-#include "office/ui/open_file_dialog.h"
+#include "common/ui/open_file_dialog.h"
 #include "shell/shell_hooks.h"
 #include "support/gui_test.h"
 #include "support/window_driver.h"

@@ -11,7 +11,7 @@
 #include "office/mail_handover.h"
 #include "office/office_windows.h"
 #include "office/party_contacts.h"
-#include "office/ui/open_file_dialog.h"
+#include "common/ui/open_file_dialog.h"
 #include "platform/desktop.h"
 #include "shell/shell_hooks.h"
 #include "support/gui_test.h"

@@ -1,12 +1,15 @@
 #include "journals/ui/journal_window.h"
 
+#include "common/document_image.h"
 #include "common/forms/forms.h"
 #include "common/globals.h"
 #include "common/lookups/name_fields.h"
 #include "common/message.h"
 #include "common/numbers.h"
+#include "common/printed_period_guards.h"
 #include "journals/journal_mechanics.h"
 #include "journals/party_defaults.h"
+#include "journals/purchase_protocol.h"
 
 #include <QLineEdit>
 
@@ -61,6 +64,81 @@ ControlTable journalControls(int lines, const QString& sectionalCaption, const Q
 
 namespace {
 
+// The purchase windows' designed client areas.
+constexpr int PurchaseWidth = 8520, PurchaseHeight = 7070;
+constexpr int NoAccountsWidth = 9030, NoAccountsHeight = 5505;
+
+} // namespace
+
+namespace {
+
+// Where a purchase window puts its controls: with accounts the lines fill the width, without
+// them the three columns stand in the middle of a narrower window.
+struct PurchaseLayout {
+  int fieldLeft, secondLabelLeft, secondFieldLeft, totalLabelLeft, totalLeft;
+  int numberWidth, dateWidth, protocolWidth, supplierWidth, totalWidth;
+  int taxableLeft, codeLeft, codeCaptionLeft, vatLeft, codeWidth;
+  int captionsTop, lineTop, totalsTop, buttonsTop, registerLeft, secondButtonLeft;
+  int integerDigits;
+  int lineHeight; // the totals stand right under the last line
+};
+
+constexpr PurchaseLayout WithAccounts{1320, 5040, 6360, 5640, 6600, 2415, 1215, 1215, 3615, 1575,
+                                      3840, 5640, 5640, 6600, 855,  2040, 2280, 5640, 6120, 4920, 6720, 7, 240};
+constexpr PurchaseLayout WithoutAccounts{1200, 3480, 4560, 5520, 7080, 2055, 1335, 735,  3735, 1695,
+                                         2235, 4155, 4035, 5115, 735,  2010, 2250, 4400, 4920, 2955, 4635, 6, 225};
+
+} // namespace
+
+ControlTable purchaseJournalControls(int lines, bool accounts, const QString& secondButton) {
+  const PurchaseLayout& at = accounts ? WithAccounts : WithoutAccounts;
+  ControlTable table{
+      ctl::label("Label1", "Data reg.:", 240, 360, 960, 255),
+      ctl::date("text1", at.fieldLeft, 360, at.dateWidth, 255).tabIndex(0),
+      ctl::label("Label4", "Protocollo:", at.secondLabelLeft, 360, 1050, 255),
+      ctl::text("text7", at.secondFieldLeft, 360, at.protocolWidth, 255).maxLength(5).digitsOnly().tabIndex(1),
+      ctl::label("Label2", "N. fattura:", 240, 840, 960, 255),
+      ctl::text("Text2", at.fieldLeft, 840, at.numberWidth, 255).maxLength(16).selectAllOnFocus().tabIndex(2),
+      ctl::label("Label3", "Data fatt.:", at.secondLabelLeft + (accounts ? 0 : 120), 840, 950, 255),
+      ctl::date("text3", at.secondFieldLeft, 840, at.dateWidth, 255).tabIndex(3),
+      ctl::label("Label5", "Fornitore:", 240, 1440, 960, 255),
+      ctl::text("Text5", at.fieldLeft, 1440, at.supplierWidth, 255).maxLength(30).tabIndex(4),
+      ctl::label("Label6", "Totale:", at.totalLabelLeft, 1440, 840, 255),
+      ctl::amount("Text6", at.totalLeft, 1440, at.totalWidth, 255)
+          .integerDigits(at.integerDigits)
+          .background(ComputedGrey)
+          .readOnly()
+          .noTabStop(),
+      ctl::label("Label8", "Imponibile", at.taxableLeft, at.captionsTop, 1695, 240),
+      ctl::label("Label9", "Codice iva", at.codeCaptionLeft, at.captionsTop, 960, 240),
+      ctl::label("Label10", "Importo iva", at.vatLeft, at.captionsTop, 1575, 240),
+  };
+  if (accounts) table.push_back(ctl::label("Label7", "Conto", 240, at.captionsTop, 3495, 240));
+  int tab = 5;
+  for (int i = 0; i < lines; ++i) {
+    const int top = at.lineTop + i * 240;
+    if (accounts) table.push_back(ctl::text(lineName(LineAccount, i), 240, top, 3495, at.lineHeight).maxLength(30).tabIndex(tab++));
+    table.push_back(
+        ctl::amount(lineName(LineTaxable, i), at.taxableLeft, top, 1695, at.lineHeight).integerDigits(at.integerDigits).tabIndex(tab++));
+    table.push_back(ctl::text(lineName(LineVatCode, i), at.codeLeft, top, at.codeWidth, at.lineHeight).selectAllOnFocus().tabIndex(tab++));
+    // Computed from the code; a double click lets the operator correct it.
+    table.push_back(ctl::amount(lineName(LineVatAmount, i), at.vatLeft, top, at.totalWidth, at.lineHeight)
+                        .integerDigits(at.integerDigits)
+                        .background(ComputedGrey)
+                        .readOnly()
+                        .noTabStop());
+  }
+  table.push_back(
+      ctl::amount("xxTotImp", at.taxableLeft, at.totalsTop, 1695, 285).background(ComputedGrey).readOnly().noTabStop());
+  table.push_back(
+      ctl::amount("xxTotIva", at.vatLeft, at.totalsTop, at.totalWidth, 285).background(ComputedGrey).readOnly().noTabStop());
+  table.push_back(ctl::button("command1", "&Registra", at.registerLeft, at.buttonsTop, 1455, 375).tabIndex(tab++));
+  table.push_back(ctl::button("Command2", secondButton, at.secondButtonLeft, at.buttonsTop, 1455, 375).tabIndex(tab++));
+  return table;
+}
+
+namespace {
+
 const QString PriorYearCaption = QStringLiteral(
     "Selezionare se la nota credito si riferisce a fatture emesse in un anno contabile precedente all'attuale");
 constexpr int PriorYearRow = 600;
@@ -96,6 +174,8 @@ void withoutAccountColumn(ControlTable& table, const JournalWindowSpec& spec) {
 }
 
 ControlTable journalWindowControls(const JournalWindowSpec& spec) {
+  if (spec.profile->protocol)
+    return purchaseJournalControls(spec.profile->lineCount, spec.profile->accounts, spec.secondButton);
   const int lines = spec.profile->lineCount;
   ControlTable table = journalControls(lines, spec.sectionalCaption, spec.secondButton);
   const JournalWindowSpec invoiceLabels;
@@ -128,6 +208,10 @@ FormSpec journalFormSpec(const JournalWindowSpec& spec) {
   form.caption = spec.caption;
   form.width = 8520;
   form.height = LineTop + spec.profile->lineCount * LineStep + 1560 + (spec.priorYearBox ? PriorYearRow : 0);
+  if (spec.profile->protocol) {
+    form.width = spec.profile->accounts ? PurchaseWidth : NoAccountsWidth;
+    form.height = spec.profile->accounts ? PurchaseHeight : NoAccountsHeight;
+  }
   form.keypadDecimalAsComma = true;
   if (spec.revision) {
     form.placement = Placement::Centred;
@@ -153,14 +237,29 @@ void JournalWindow::wireRules() {
     // The dates read from the journal stay as they are when the operator passes through them.
     onLeave("text1", [this] { return ValidateDateField(lineEdit("text1"), TodayText, CheckDateInWorkYear); });
     onLeave("text3", [this] { return ValidateDateField(lineEdit("text3"), text("text1"), CheckDateInRange); });
+  } else if (profile().protocol) {
+    // The purchase side warns of a printed journal whatever the date check answered.
+    onGotFocus("text1", [this] { PresetDateField(lineEdit("text1")); });
+    onLeave("text1", [this] {
+      const LeaveResult result = ValidateDateField(lineEdit("text1"), TodayText, CheckDateInWorkYear);
+      CheckJournalPrinted(text("text1"));
+      return result;
+    });
+    useDateFieldRules(*this, "text3", CheckDateInRange, [this] { return text("text1"); });
   } else {
     useDateFieldRules(*this, "text1", CheckDateInWorkYear, [] { return TodayText; });
     useDateFieldRules(*this, "text3", CheckDateInRange, [this] { return text("text1"); });
   }
-  onLeave("Text2", [this] { return leaveNumber(); });
-  NameFieldOptions customer;
-  if (!spec_.revision && !profile().defaultPrefix.isEmpty()) customer.whenAccepted([this](const std::string& key) { proposeCustomerDefault(key); });
-  useCustomerNameField(*this, "Text5", std::move(customer));
+  NameFieldOptions party;
+  if (!spec_.revision && !profile().defaultPrefix.isEmpty())
+    party.whenAccepted([this](const std::string& key) { proposePartyDefault(key); });
+  if (profile().protocol) {
+    wireProtocol();
+    useSupplierNameField(*this, "Text5", std::move(party));
+  } else {
+    onLeave("Text2", [this] { return leaveNumber(); });
+    useCustomerNameField(*this, "Text5", std::move(party));
+  }
   if (profile().accounts) useAccountNameField(*this, "controp(*)");
   onLeave("imponibile(*)", [this](const ControlEvent& e) {
     showTotals();
@@ -169,7 +268,9 @@ void JournalWindow::wireRules() {
     return LeaveResult::Accept;
   });
   onLeave("codiva(*)", [this](const ControlEvent& e) { return leaveVatCode(e.index); });
-  if (spec_.lockedAmounts)
+  // A computed VAT field locked and grey until a double click hands it to the operator; on the
+  // sales windows that type it, it leaves its grey once its value changes.
+  if (spec_.lockedAmounts || profile().protocol)
     onDoubleClick("importoiva(*)", [this](const ControlEvent& e) {
       lineEdit(e.name)->setReadOnly(false);
       QPalette palette = e.widget->palette();
@@ -186,14 +287,27 @@ void JournalWindow::wireRules() {
   if (hasSectionalRegister()) onClick("Check15", [this] { toggleSectionalRegister(); });
 }
 
+void JournalWindow::wireProtocol() {
+  // A revision keeps the protocol it loaded; an entry window proposes the next one every time.
+  if (!spec_.revision) onGotFocus("text7", [this] { setText("text7", ProposeProtocolNumber()); });
+  onLeave("text7", [this] {
+    const std::optional<Outcome> refusal = CheckProtocolNumber(text("text7"), text("text1"), ownRegistration());
+    if (!refusal) return LeaveResult::Accept;
+    beep();
+    ShowMessage(refusal->message, refusal->style, refusal->title);
+    return LeaveResult::KeepFocus;
+  });
+}
+
 JournalEntry JournalWindow::typedEntry() const {
   JournalEntry entry;
   entry.registrationDate = typedDateOrEmpty(text("text1"));
+  if (has("text7")) entry.protocol = text("text7");
   entry.documentNumber = text("Text2");
   entry.documentDate = typedDateOrEmpty(text("text3"));
   entry.party = text("Text5");
   entry.totalText = text("Text6");
-  entry.splitPayment = isChecked("Check9");
+  entry.splitPayment = has("Check9") && isChecked("Check9");
   entry.sectional = sectionalRegister();
   entry.priorYear = spec_.priorYearBox && isChecked("Check1");
   for (int i = 0; i < profile().lineCount; ++i) {
@@ -210,9 +324,10 @@ void JournalWindow::showEntry(const JournalEntry& entry) {
   setText("text1", entry.registrationDate);
   setText("text3", entry.documentDate);
   setText("Text5", entry.party);
-  setChecked("Check9", entry.splitPayment);
+  if (has("Check9")) setChecked("Check9", entry.splitPayment);
   if (hasSectionalRegister()) setChecked("Check15", entry.sectional);
   if (spec_.priorYearBox) setChecked("Check1", entry.priorYear);
+  if (has("text7")) setText("text7", entry.protocol);
   setText("Text2", entry.documentNumber);
   for (int i = 0; i < profile().lineCount; ++i) {
     const JournalLine& line = entry.lines[i];
@@ -227,7 +342,8 @@ void JournalWindow::showEntry(const JournalEntry& entry) {
 
 void JournalWindow::clearForNextDocument() {
   for (const char* name : {"Text2", "text3", "Text5", "Text6"}) setText(name, QString());
-  setChecked("Check9", false);
+  if (has("text7")) setText("text7", QString());
+  if (has("Check9")) setChecked("Check9", false);
   if (spec_.priorYearBox) setChecked("Check1", false);
   for (int i = 0; i < profile().lineCount; ++i)
     for (const QString& pattern : {LineAccount, LineTaxable, LineVatCode, LineVatAmount})
@@ -248,6 +364,15 @@ bool JournalWindow::settleRegistration(const Outcome& outcome, const JournalRegi
   if (outcome.done()) return true;
   presentOutcome(*this, outcome);
   return false;
+}
+
+void JournalWindow::endRegistration(const JournalRegistration& done, int imageKind, bool offerBeforeClearing) {
+  if (!offerBeforeClearing) clearForNextDocument();
+  ImageDocumentNumber = imageDocumentNumber(done.documentNumberKey);
+  ImageDocumentKind = imageKind;
+  OfferDocumentImage();
+  if (offerBeforeClearing) clearForNextDocument();
+  setFocusTo("text1");
 }
 
 LeaveResult JournalWindow::leaveNumber() {
@@ -281,8 +406,9 @@ void JournalWindow::toggleSectionalRegister() {
   number->setMaxLength(sectional ? 4 : 5);
 }
 
-void JournalWindow::proposeCustomerDefault(const std::string& customerKey) {
-  const std::optional<ProposedLine> proposed = LoadCustomerDefault(QString::fromStdString(customerKey));
+void JournalWindow::proposePartyDefault(const std::string& partyKey) {
+  if (profile().defaultPrefix.isEmpty()) return;
+  const std::optional<ProposedLine> proposed = loadPartyDefault(profile().defaultPrefix, QString::fromStdString(partyKey));
   if (!proposed) return;
   setText(lineName(LineAccount, 0), proposed->accountName);
   setText(lineName(LineVatCode, 0), proposed->vatCode);

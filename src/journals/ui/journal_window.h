@@ -1,7 +1,7 @@
-// What every sales-side journal window shares: the header (dates, number, party, document
-// amount), the lines of account, taxable amount, VAT code and VAT, the totals, the split-payment
-// and sectional-register boxes and the two buttons, with their field rules. A window adds its
-// name, caption, profile and what its "&Registra" does.
+// What every journal window shares: the header (dates, number, party, document amount), the
+// lines of account, taxable amount, VAT code and VAT, the totals and the two buttons, with their
+// field rules; the sales side adds the split-payment and sectional-register boxes, the purchase
+// side the protocol. A window adds its name, caption, profile and what its "&Registra" does.
 #pragma once
 
 #include "common/forms/form.h"
@@ -44,6 +44,10 @@ class JournalWindow : public Form {
   // After a registration: the document date it used shown, and a refusal or failure presented
   // with every field kept. True when the document was registered.
   bool settleRegistration(const Outcome& outcome, const JournalRegistration& done);
+  // The end of a registration: the document's image offered (`imageKind` 1 purchases, 2 sales)
+  // with the document still shown or once the window is cleared, and the focus back in the
+  // registration date.
+  void endRegistration(const JournalRegistration& done, int imageKind, bool offerBeforeClearing);
 
  protected:
   void load() override;
@@ -59,7 +63,8 @@ class JournalWindow : public Form {
   // The windows without sectional numbering have no Check15.
   bool hasSectionalRegister() const { return !spec_.sectionalCaption.isEmpty(); }
   bool sectionalRegister() const { return hasSectionalRegister() && isChecked("Check15"); }
-  void proposeCustomerDefault(const std::string& customerKey);
+  void proposePartyDefault(const std::string& partyKey);
+  void wireProtocol();
 
   JournalWindowSpec spec_;
   QString ownRegistration_;
@@ -67,6 +72,9 @@ class JournalWindow : public Form {
 
 // The control table of a journal window of `lines` lines.
 ControlTable journalControls(int lines, const QString& sectionalCaption, const QString& secondButton);
+// The same for the purchase side: the protocol beside the registration date, the supplier's
+// number as free text, the total and the VAT amounts locked, no boxes.
+ControlTable purchaseJournalControls(int lines, bool accounts, const QString& secondButton);
 
 inline const QString LineAccount = QStringLiteral("controp(%1)");
 inline const QString LineTaxable = QStringLiteral("imponibile(%1)");

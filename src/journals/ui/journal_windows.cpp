@@ -1,6 +1,8 @@
 #include "journals/ui/journal_windows.h"
 
 #include "common/forms/window_commands.h"
+#include "journals/ui/MCFA.h"
+#include "journals/ui/MCFAW.h"
 #include "journals/ui/mcfv.h"
 #include "journals/ui/mcfv2.h"
 
@@ -10,6 +12,8 @@ void registerJournalWindows() {
   registerWindow<mcfv>("b1", OpenMode::Child);
   registerWindow<mcfvw>("b2", OpenMode::Child);
   registerWindow<mccv>("b6", OpenMode::Child);
+  registerWindow<MCFA>("b3", OpenMode::Child);
+  registerWindow<MCFAW>("b4", OpenMode::Child);
   // Opened by the registration review, by name, once it has put the number in LookupText.
   registerNamedWindow<mcfv2>(OpenMode::Modal);
   registerNamedWindow<mccv2>(OpenMode::Modal);

@@ -1,7 +1,5 @@
 #include "journals/ui/mcfv.h"
 
-#include "common/document_image.h"
-
 namespace zenfo {
 
 namespace {
@@ -53,11 +51,7 @@ mcfv::mcfv(const JournalWindowSpec& spec) : JournalWindow(spec) {
 void mcfv::registerInvoice() {
   JournalRegistration done;
   if (!settleRegistration(registerJournalDocument(profile(), typedEntry(), done), done)) return;
-  clearForNextDocument();
-  ImageDocumentNumber = imageDocumentNumber(done.documentNumberKey);
-  ImageDocumentKind = 2;
-  OfferDocumentImage();
-  setFocusTo("text1");
+  endRegistration(done, 2, false);
 }
 
 } // namespace zenfo

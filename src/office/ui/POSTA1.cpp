@@ -6,7 +6,7 @@
 #include "office/mail_handover.h"
 #include "office/party_contacts.h"
 #include "office/ui/notes_window_support.h"
-#include "office/ui/open_file_dialog.h"
+#include "common/ui/open_file_dialog.h"
 #include "shell/shell_hooks.h"
 
 #include <QListWidget>

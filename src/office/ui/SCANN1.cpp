@@ -8,7 +8,7 @@
 #include "office/page_images.h"
 #include "office/ui/document_image_form.h"
 #include "office/ui/image_area.h"
-#include "office/ui/open_file_dialog.h"
+#include "common/ui/open_file_dialog.h"
 #include "shell/shell_hooks.h"
 
 #include <QFileInfo>

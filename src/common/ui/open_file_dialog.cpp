@@ -1,4 +1,4 @@
-#include "office/ui/open_file_dialog.h"
+#include "common/ui/open_file_dialog.h"
 
 #include <QFileDialog>
 

@@ -1,4 +1,4 @@
-// The open-file dialog of the office windows (an attachment, an image file). Tests replace it
+// The open-file dialog (an attachment, an image file, an import source). Tests replace it
 // with a handler.
 #pragma once
 

@@ -1,0 +1,236 @@
+#include "Importazione/import_source.h"
+
+#include <QDate>
+#include <QFile>
+
+#include <freexl.h>
+#include <mdbtools.h>
+
+#include <cmath>
+
+namespace zenfo {
+
+namespace {
+
+// Access numbers come from the library with a point (or the locale's mark) before the decimals;
+// the operator's fields take a comma.
+QString withDecimalComma(QString text) {
+  return text.replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+bool isNumericColumn(int type) {
+  switch (type) {
+    case MDB_BYTE: case MDB_INT: case MDB_LONGINT: case MDB_MONEY: case MDB_FLOAT:
+    case MDB_DOUBLE: case MDB_NUMERIC:
+      return true;
+    default:
+      return false;
+  }
+}
+
+class AccessSource final : public ImportSource {
+ public:
+  explicit AccessSource(MdbHandle* mdb) : mdb_(mdb) {
+    mdb_set_date_fmt(mdb_, "%d/%m/%Y");
+    mdb_set_shortdate_fmt(mdb_, "%d/%m/%Y");
+    mdb_set_boolean_fmt_numbers(mdb_);
+  }
+  ~AccessSource() override { mdb_close(mdb_); }
+  AccessSource(const AccessSource&) = delete;
+  AccessSource& operator=(const AccessSource&) = delete;
+
+  bool readCatalogue() { return mdb_read_catalog(mdb_, MDB_TABLE) != nullptr; }
+
+  QStringList tables() const override {
+    QStringList names;
+    for (unsigned i = 0; i < mdb_->num_catalog; ++i) {
+      if (const auto* entry = userTable(i)) names << QString::fromUtf8(entry->object_name);
+    }
+    return names;
+  }
+
+  SourceTableRead readTable(const QString& name) const override {
+    SourceTableRead read;
+    for (unsigned i = 0; i < mdb_->num_catalog; ++i) {
+      auto* entry = userTable(i);
+      if (entry == nullptr || QString::fromUtf8(entry->object_name) != name) continue;
+      readEntry(entry, read);
+      return read;
+    }
+    read.failure = QStringLiteral("Tabella non trovata: %1").arg(name);
+    return read;
+  }
+
+ private:
+  MdbCatalogEntry* userTable(unsigned i) const {
+    auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb_->catalog, i));
+    if (entry->object_type != MDB_TABLE || !mdb_is_user_table(entry)) return nullptr;
+    return entry;
+  }
+
+  void readEntry(MdbCatalogEntry* entry, SourceTableRead& read) const {
+    MdbTableDef* table = mdb_read_table(entry);
+    if (table == nullptr || mdb_read_columns(table) == nullptr) {
+      if (table != nullptr) mdb_free_tabledef(table);
+      read.failure = QStringLiteral("Impossibile leggere la tabella %1")
+                         .arg(QString::fromUtf8(entry->object_name));
+      return;
+    }
+    const unsigned columnCount = table->num_cols;
+    std::vector<std::vector<char>> values(columnCount, std::vector<char>(mdb_->bind_size + 1));
+    std::vector<int> lengths(columnCount);
+    std::vector<int> types(columnCount);
+    for (unsigned c = 0; c < columnCount; ++c) {
+      const auto* column = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, c));
+      read.table.fields << QString::fromUtf8(column->name);
+      types[c] = column->col_type;
+      mdb_bind_column(table, static_cast<int>(c) + 1, values[c].data(), &lengths[c]);
+    }
+    mdb_rewind_table(table);
+    read.table.rows.reserve(table->num_rows);
+    while (mdb_fetch_row(table)) {
+      QStringList row;
+      row.reserve(static_cast<qsizetype>(columnCount));
+      for (unsigned c = 0; c < columnCount; ++c) {
+        // Pictures and other binary values have no text to show.
+        if (lengths[c] <= 0 || types[c] == MDB_OLE || types[c] == MDB_BINARY) {
+          row << QString();
+          continue;
+        }
+        QString text = QString::fromUtf8(values[c].data(), lengths[c]);
+        row << (isNumericColumn(types[c]) ? withDecimalComma(std::move(text)) : text);
+      }
+      read.table.rows.push_back(std::move(row));
+    }
+    mdb_free_tabledef(table);
+  }
+
+  MdbHandle* mdb_;
+};
+
+QString excelNumber(double value) {
+  if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15) {
+    return QString::number(static_cast<long long>(value));
+  }
+  return withDecimalComma(QString::number(value, 'g', QLocale::FloatingPointShortest));
+}
+
+// FreeXL gives dates as "yyyy-mm-dd", with " hh:mm:ss" after them for a date and time.
+QString excelDate(const char* text) {
+  const QString value = QString::fromUtf8(text);
+  const QDate date = QDate::fromString(value.left(10), QStringLiteral("yyyy-MM-dd"));
+  if (!date.isValid()) return value;
+  return date.toString(QStringLiteral("dd/MM/yyyy")) + value.mid(10);
+}
+
+QString excelCell(const FreeXL_CellValue& cell) {
+  switch (cell.type) {
+    case FREEXL_CELL_INT: return QString::number(cell.value.int_value);
+    case FREEXL_CELL_DOUBLE: return excelNumber(cell.value.double_value);
+    case FREEXL_CELL_TEXT:
+    case FREEXL_CELL_SST_TEXT:
+    case FREEXL_CELL_TIME: return QString::fromUtf8(cell.value.text_value);
+    case FREEXL_CELL_DATE:
+    case FREEXL_CELL_DATETIME: return excelDate(cell.value.text_value);
+    default: return {};
+  }
+}
+
+class ExcelSource final : public ImportSource {
+ public:
+  explicit ExcelSource(const void* handle) : handle_(handle) {}
+  ~ExcelSource() override { freexl_close(handle_); }
+  ExcelSource(const ExcelSource&) = delete;
+  ExcelSource& operator=(const ExcelSource&) = delete;
+
+  bool readSheetNames() {
+    unsigned count = 0;
+    if (freexl_get_info(handle_, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK) return false;
+    for (unsigned i = 0; i < count; ++i) {
+      const char* name = nullptr;
+      if (freexl_get_worksheet_name(handle_, static_cast<unsigned short>(i), &name) != FREEXL_OK) {
+        return false;
+      }
+      sheets_ << QString::fromUtf8(name);
+    }
+    return true;
+  }
+
+  QStringList tables() const override { return sheets_; }
+
+  // The first row holds the field names; a column without one is named by its number.
+  SourceTableRead readTable(const QString& name) const override {
+    SourceTableRead read;
+    const auto index = sheets_.indexOf(name);
+    unsigned rows = 0;
+    unsigned short columns = 0;
+    if (index < 0 || freexl_select_active_worksheet(handle_, static_cast<unsigned short>(index)) != FREEXL_OK ||
+        freexl_worksheet_dimensions(handle_, &rows, &columns) != FREEXL_OK) {
+      read.failure = QStringLiteral("Impossibile leggere il foglio %1").arg(name);
+      return read;
+    }
+    FreeXL_CellValue cell;
+    for (unsigned short c = 0; c < columns; ++c) {
+      QString field;
+      if (rows > 0 && freexl_get_cell_value(handle_, 0, c, &cell) == FREEXL_OK) field = excelCell(cell);
+      read.table.fields << (field.isEmpty() ? QStringLiteral("F%1").arg(c + 1) : field);
+    }
+    for (unsigned r = 1; r < rows; ++r) {
+      QStringList row;
+      row.reserve(columns);
+      for (unsigned short c = 0; c < columns; ++c) {
+        row << (freexl_get_cell_value(handle_, r, c, &cell) == FREEXL_OK ? excelCell(cell) : QString());
+      }
+      read.table.rows.push_back(std::move(row));
+    }
+    return read;
+  }
+
+ private:
+  const void* handle_;
+  QStringList sheets_;
+};
+
+enum class SourceKind { None, Access, Excel };
+
+SourceKind sniff(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return SourceKind::None;
+  const QByteArray head = file.read(32);
+  if (head.startsWith(QByteArrayLiteral("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))) return SourceKind::Excel;
+  const QByteArray engine = head.mid(4, 15);
+  if (engine == "Standard Jet DB" || engine == "Standard ACE DB") return SourceKind::Access;
+  return SourceKind::None;
+}
+
+} // namespace
+
+OpenedSource openImportSource(const QString& path) {
+  OpenedSource opened;
+  const QByteArray localPath = QFile::encodeName(path);
+  switch (sniff(path)) {
+    case SourceKind::Access:
+      if (MdbHandle* mdb = mdb_open(localPath.constData(), MDB_NOFLAGS)) {
+        auto source = std::make_unique<AccessSource>(mdb);
+        if (source->readCatalogue()) opened.source = std::move(source);
+      }
+      break;
+    case SourceKind::Excel: {
+      const void* handle = nullptr;
+      const bool ok = freexl_open(localPath.constData(), &handle) == FREEXL_OK;
+      if (ok) {
+        auto source = std::make_unique<ExcelSource>(handle);
+        if (source->readSheetNames()) opened.source = std::move(source);
+      } else if (handle != nullptr) {
+        freexl_close(handle);
+      }
+      break;
+    }
+    case SourceKind::None:
+      break;
+  }
+  if (!opened.source) opened.failure = UnreadableSourceText;
+  return opened;
+}
+
+} // namespace zenfo

@@ -1,0 +1,277 @@
+#include "Importazione/ui/Form1.h"
+
+#include "Importazione/import_data_access.h"
+#include "Importazione/import_run.h"
+#include "Importazione/ui/import_registration_window.h"
+#include "common/archive_errors.h"
+#include "common/data_file_images.h"
+#include "common/file_set.h"
+#include "common/forms/forms.h"
+#include "common/forms/twips.h"
+#include "common/forms/windows.h"
+#include "common/globals.h"
+#include "common/message.h"
+#include "common/records/data_files.h"
+#include "common/ui/open_file_dialog.h"
+#include "startup/company_choice.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QHeaderView>
+#include <QTableWidget>
+
+namespace zenfo::importazione {
+
+namespace {
+
+const QString Lists = QStringLiteral("Courier New");
+constexpr double ListSize = 9.75;
+constexpr int ColumnWidth = 2500;
+
+const std::array<QString, ImportedFieldCount> FieldLabels = {
+    QStringLiteral("Ragione sociale"), QStringLiteral("2° riga ragione soc. "), QStringLiteral("Indirizzo"),
+    QStringLiteral("Città"),           QStringLiteral("Provincia"),             QStringLiteral("CAP"),
+    QStringLiteral("Partita iva"),     QStringLiteral("Codice fiscale"),        QStringLiteral("Telefono"),
+    QStringLiteral("Fax"),             QStringLiteral("Cellulare"),             QStringLiteral("Note")};
+
+FormSpec windowSpec() {
+  FormSpec spec;
+  spec.name = Form1::WindowName;
+  spec.caption = ImportTitle;
+  spec.width = 11400;
+  spec.height = 9840;
+  spec.placement = Placement::Centred;
+  spec.fontSize = 9.75;
+  spec.themed = false;
+  return spec;
+}
+
+ControlTable controls() {
+  ControlTable t = {
+      ctl::option("Option10", "mdb", 240, 120, 1200, 300).tabIndex(0),
+      ctl::option("option11", "Excel", 1560, 120, 1200, 300).tabIndex(1),
+      ctl::label("Label1000", "Connessione al Database dal quale importare i dati", 240, 480, 6000, 255),
+      ctl::text("text99", 240, 780, 7800, 315).tabIndex(2),
+      ctl::button("command3", "Sfoglia", 8160, 750, 1300, 375).tabIndex(3),
+      ctl::button("command4", "Connetti", 9600, 750, 1300, 375).tabIndex(4),
+      ctl::label(ctl::arrayName("Label1", 0), "Tabella dati da importare", 240, 1200, 3600, 255),
+      ctl::combo("combo1", 240, 1500, 3600, 360).font(Lists, ListSize).tabIndex(5),
+      ctl::label(ctl::arrayName("Label1", 2), "Azienda di Zenfo  Contabilità Redidaduzodi", 4080, 1200, 4200, 255),
+      ctl::combo("combo5", 4080, 1500, 4200, 360).font(Lists, ListSize).tabIndex(6),
+      ctl::label(ctl::arrayName("Label2", 3), "Anno lavoro", 8520, 1200, 1200, 255),
+      ctl::combo("combo4", 8520, 1500, 1200, 360).font(Lists, ListSize).tabIndex(7),
+      ctl::frame("Frame2", "", 9840, 1080, 1440, 840),
+      ctl::option("Option1", "Clienti", 120, 180, 1200, 280).in("Frame2").tabIndex(8),
+      ctl::option("Option2", "Fornitori", 120, 480, 1200, 280).in("Frame2").tabIndex(9),
+      ctl::grid("Grid1", {}, 240, 2040, 10920, 4200).rows(2).tabIndex(10),
+      ctl::label(ctl::arrayName("Label2", 1), "Inserire il numero di colonna corrispondente al dato da importare",
+                 240, 6360, 8000, 255),
+      ctl::frame("Frame1", "", 240, 6660, 10920, 2220),
+  };
+  // Three columns of fields: 1 to 5, 6 to 10, 11 and 12.
+  for (int i = 1; i <= ImportedFieldCount; ++i) {
+    const int column = (i - 1) / 5;
+    const int line = (i - 1) % 5;
+    const int left = 120 + column * 3600;
+    const int top = 180 + line * 400;
+    t.push_back(ctl::label(ctl::arrayName("Label3", i), FieldLabels[std::size_t(i - 1)], left, top + 30, 2300, 255)
+                    .in("Frame1"));
+    t.push_back(ctl::text(ctl::arrayName("FF", i), left + 2400, top, 600, 315)
+                    .in("Frame1")
+                    .digitsOnly()
+                    .maxLength(2)
+                    .tabIndex(10 + i));
+  }
+  t.push_back(ctl::button("command1", "OK", 6960, 9060, 1900, 495).tabIndex(30));
+  t.push_back(ctl::button("command2", "Termina", 9120, 9060, 1900, 495).tabIndex(31));
+  return t;
+}
+
+void warn(const QString& text) {
+  beep();
+  ShowMessage(text, 48, QString());
+}
+
+} // namespace
+
+Form1::Form1() : Form(windowSpec(), controls()) {
+  setChecked("Option10", true);
+  setChecked("Option1", true);
+  onClick("Option10", [this] { chooseSourceKind(); });
+  onClick("option11", [this] { chooseSourceKind(); });
+  onClick("command3", [this] { browse(); });
+  onClick("command4", [this] { ConnectSource(); });
+  onClick("combo1", [this] { LoadSourceTable(); });
+  onClick("combo5", [this] { ListArchiveYears(); });
+  onClick("command1", [this] { importRows(); });
+  onClick("command2", [this] { queryClose(); });
+}
+
+void Form1::load() {
+  if (CompanyFile == 0) {
+    IsamStatus = datafiles::open(dataFileName("dataz"), CompanyFile);
+    ShowArchiveError(OpOpen, 3, 113);
+  }
+  auto* companies = control<QComboBox>("combo5");
+  const QSignalBlocker quiet(companies);
+  companies->addItems(companyNamesInOrder());
+  companies->setCurrentIndex(-1);
+  clearGrid();
+}
+
+bool Form1::excelChosen() const { return isChecked("option11"); }
+
+void Form1::chooseSourceKind() {
+  setText(ctl::arrayName("Label1", 0),
+          excelChosen() ? QStringLiteral("Foglio Excel da importare") : QStringLiteral("Tabella dati da importare"));
+  auto* tables = control<QComboBox>("combo1");
+  const QSignalBlocker quiet(tables);
+  tables->clear();
+}
+
+void Form1::browse() {
+  const QString filter = excelChosen() ? QStringLiteral("Excel(*.xls)") : QStringLiteral("Access(*.mdb)");
+  setText("text99", askOpenFile(QString(), filter, this));
+}
+
+void Form1::clearGrid() {
+  auto* grid = control<QTableWidget>("Grid1");
+  grid->clear();
+  grid->setColumnCount(1);
+  // The first column stands for the row headers of the tables the tool reads; it stays hidden
+  // so that column n is the source's field n.
+  grid->setColumnHidden(0, true);
+  grid->setRowCount(0);
+}
+
+void Form1::ConnectSource() {
+  auto* tables = control<QComboBox>("combo1");
+  {
+    const QSignalBlocker quiet(tables);
+    tables->clear();
+  }
+  clearGrid();
+  const QString path = text("text99");
+  if (path.isEmpty()) return;
+  const OpenedSource opened = openImportSource(path);
+  if (!opened.source) {
+    beep();
+    ShowMessage(opened.failure, 48, QStringLiteral("Errore"));
+    return;
+  }
+  ShowMessage(QStringLiteral("Connessione effettuata"), 64, QString());
+  sourcePath_ = path;
+  const QSignalBlocker quiet(tables);
+  tables->addItems(opened.source->tables());
+  tables->setCurrentIndex(-1);
+}
+
+void Form1::LoadSourceTable() {
+  const QString name = text("combo1");
+  if (name.trimmed().isEmpty()) return;
+  clearGrid();
+  const OpenedSource opened = openImportSource(sourcePath_);
+  QString failure = opened.failure;
+  SourceTableRead read;
+  if (opened.source) {
+    read = opened.source->readTable(name);
+    failure = read.failure;
+  }
+  if (!failure.isEmpty()) {
+    beep();
+    ShowMessage(failure, 48, QStringLiteral("Errore"));
+    return;
+  }
+  showTable(read.table);
+}
+
+void Form1::showTable(const SourceTable& table) {
+  auto* grid = control<QTableWidget>("Grid1");
+  const int fields = int(table.fields.size());
+  grid->setColumnCount(fields + 1);
+  grid->setColumnHidden(0, true);
+  grid->setRowCount(int(table.rows.size()));
+  QStringList headers{QString()};
+  for (int c = 1; c <= fields; ++c) {
+    headers << QStringLiteral("(%1) %2").arg(c).arg(table.fields[c - 1]);
+    grid->setColumnWidth(c, twipsToPixels(ColumnWidth));
+  }
+  grid->setHorizontalHeaderLabels(headers);
+  for (int r = 0; r < int(table.rows.size()); ++r) {
+    const QStringList& row = table.rows[std::size_t(r)];
+    for (int c = 1; c <= fields; ++c) grid->setItem(r, c, new QTableWidgetItem(row.value(c - 1)));
+  }
+}
+
+void Form1::ListArchiveYears() {
+  const QString company = text("combo5");
+  if (company.isEmpty()) return;
+  auto* years = control<QComboBox>("combo4");
+  years->clear();
+  const std::optional<QString> code = readCompanyByName(company);
+  if (!code) {
+    ShowArchiveError(OpRead, 3, 1294);
+    return;
+  }
+  const QStringList found = yearsWithYearFile(*code);
+  years->addItems(found);
+  years->setCurrentIndex(preselectedYear(found, QDate::currentDate().year()));
+}
+
+ColumnMap Form1::columnMap() const {
+  ColumnMap map{};
+  for (int i = 1; i <= ImportedFieldCount; ++i) map[std::size_t(i)] = text(ctl::arrayName("FF", i)).toInt();
+  return map;
+}
+
+void Form1::importRows() {
+  if (control<QComboBox>("combo1")->currentIndex() < 0) return warn(QStringLiteral("Non è stata selezionata la tabella"));
+  if (text("combo5").isEmpty()) return warn(QStringLiteral("Non è stata selezionata l'azienda"));
+  if (text("combo4").isEmpty()) return warn(QStringLiteral("Non è stato selezionato l'anno"));
+  auto* grid = control<QTableWidget>("Grid1");
+  const int rows = grid->rowCount();
+  if (rows < 1) return;
+  const std::optional<QString> code = readCompanyByName(text("combo5"));
+  if (!code) {
+    ShowArchiveError(OpRead, 3, 1294);
+    return;
+  }
+  CompanyCode = *code;
+  WorkYear = text("combo4");
+  OpenAccountFile();
+  OpenCounterFile();
+  if (AccountFile == 0 || CounterFile == 0) return;
+  // The registration writes the chart's current layout; an older year must be converted by the
+  // main program first, or its accounts would be written in a layout the year does not read.
+  if (!isCurrentDataVersion(readDataVersion())) {
+    return warn(QStringLiteral(
+        "Il piano dei conti di quest'anno è nel formato precedente: aprire l'anno con Zenfo prima di importare"));
+  }
+  const ColumnMap map = columnMap();
+  const int fields = grid->columnCount() - 1;
+  if (const QString refusal = columnMapRefusal(map, fields); !refusal.isEmpty()) return warn(refusal);
+  const bool suppliers = isChecked("Option2");
+  clearImportValues();
+  for (int r = 0; r < rows; ++r) {
+    QStringList row;
+    for (int c = 1; c <= fields; ++c) {
+      const QTableWidgetItem* item = grid->item(r, c);
+      row << (item != nullptr ? item->text() : QString());
+    }
+    handOverRow(row, map);
+    if (suppliers) {
+      showModal(new regforn);
+    } else {
+      showModal(new RCLIENTE);
+    }
+  }
+  ShowMessage(QStringLiteral("Importazione terminata"), 64, QString());
+}
+
+bool Form1::queryClose() {
+  if (ShowMessage(QStringLiteral("Uscire dal programma?"), 292, QString()) != AnswerYes) return false;
+  endImportRun();
+  return true;
+}
+
+} // namespace zenfo::importazione

@@ -1,0 +1,42 @@
+// The import tool's main window, Form1 "Importazione dati": the source file and its table, the
+// company and year to import into, the column map, and the run of rows through RCLIENTE or
+// regforn.
+#pragma once
+
+#include "Importazione/import_rows.h"
+#include "Importazione/import_source.h"
+#include "common/forms/form.h"
+
+namespace zenfo::importazione {
+
+class Form1 : public Form {
+  Q_OBJECT
+
+ public:
+  static constexpr char WindowName[] = "Form1";
+  Form1();
+
+  // The file of the last successful "Connetti".
+  const QString& SourcePath() const { return sourcePath_; }
+
+  void ConnectSource();
+  void LoadSourceTable();
+  void ListArchiveYears();
+
+ protected:
+  void load() override;
+  bool queryClose() override;
+
+ private:
+  bool excelChosen() const;
+  void chooseSourceKind();
+  void browse();
+  void clearGrid();
+  void showTable(const SourceTable& table);
+  void importRows();
+  ColumnMap columnMap() const;
+
+  QString sourcePath_;
+};
+
+} // namespace zenfo::importazione

@@ -1,0 +1,122 @@
+#include "journals/purchase_protocol.h"
+
+#include "common/archive_errors.h"
+#include "common/counters.h"
+#include "common/data_file_access.h"
+#include "common/data_file_images.h"
+#include "common/dates.h"
+#include "common/globals.h"
+#include "common/printed_period_guards.h"
+
+namespace zenfo {
+
+namespace {
+
+constexpr int16_t CountersArchive = 4;
+const char* const ProtocolCounter = "prot1";
+
+} // namespace
+
+QString protocolKey(const QString& typed) { return typed.rightJustified(5, u'0'); }
+
+QString ProposeProtocolNumber() {
+  CurrentRegisterKey = QString::fromLatin1(ProtocolCounter);
+  const Read<CounterRecord> read = Table<CounterRecord>("pr", CounterFile).find(ProtocolCounter);
+  IsamStatus = read.status;
+  ReportArchiveError(read.status, OpRead, CountersArchive, 274);
+  LastProtocolNumber = read ? read.record.CounterValue : 0;
+  CurrentProtocolNumber = LastProtocolNumber + 1;
+  if (LastProtocolNumber >= MaxProtocolNumber) return {};
+  return QString::number(CurrentProtocolNumber);
+}
+
+bool protocolRegistered(const Table<PurchaseJournalRecord>& journal, const QString& typed,
+                        const QString& ownRegistration) {
+  const QString key = protocolKey(typed);
+  bool other = false;
+  journal.scan(Table<PurchaseJournalRecord>::on<&PurchaseJournalRecord::ProtocolNumber>, KeyText(key), KeyText(key),
+               Direction::Forward, [&](const Read<PurchaseJournalRecord>& line) {
+                 other = line.record.ProtocolNumber == key && line.record.RegistrationNumber != ownRegistration;
+                 return !other;
+               });
+  return other;
+}
+
+bool protocolRegistered(const QString& typed, const QString& ownRegistration) {
+  OpenPurchaseJournalFile();
+  if (PurchaseJournalFile == 0) return false;
+  const bool found = protocolRegistered(Table<PurchaseJournalRecord>("ia", PurchaseJournalFile), typed, ownRegistration);
+  ClosePurchaseJournalFile();
+  return found;
+}
+
+std::optional<Outcome> CheckProtocolNumber(const QString& typed, const QString& registrationDate,
+                                           const QString& ownRegistration) {
+  if (protocolRegistered(typed, ownRegistration))
+    return Outcome::refusal(ProtocolRegisteredMessage, QStringLiteral("Errore"), QStringLiteral("text7"));
+  CheckPurchaseRegisterPrinted(registrationDate);
+  return std::nullopt;
+}
+
+bool raiseProtocolCounter(int32_t protocol) {
+  if (!lockCounter(ProtocolCounter)) return false;
+  const Table<CounterRecord> counters("pr", CounterFile);
+  // Read again under the lock: the value seen when the field was entered may be old by now.
+  Read<CounterRecord> read = counters.find(ProtocolCounter);
+  bool ok = true;
+  if (read.status == isam::Ok || read.status == isam::NotFound) {
+    CounterRecord counter = read ? read.record : CounterRecord{};
+    if (protocol > counter.CounterValue) {
+      counter.CounterValue = protocol;
+      IsamStatus = counters.put(ProtocolCounter, counter, isam::InsertOrReplace);
+      ReportArchiveError(IsamStatus, OpWrite, CountersArchive, 273);
+      ok = IsamStatus == isam::Ok;
+      if (ok) counters.flush();
+    }
+  } else {
+    IsamStatus = read.status;
+    ReportArchiveError(read.status, OpRead, CountersArchive, 274);
+    ok = false;
+  }
+  unlockCounter(ProtocolCounter);
+  return ok;
+}
+
+PurchaseJournalRecord purchaseJournalLine(const PurchaseLineContext& context, const JournalEntry& entry, int line,
+                                          const QString& accountKey, const QString& vatRateText) {
+  const JournalLine& typed = entry.lines[line];
+  const Currency taxable = context.negated ? -typed.taxable() : typed.taxable();
+  const Currency vat = context.negated ? -typed.vat() : typed.vat();
+  PurchaseJournalRecord record;
+  record.Month = entry.registrationDate.mid(3, 2);
+  record.ProtocolNumber = protocolKey(entry.protocol);
+  record.DocumentNumber = entry.documentNumber;
+  record.DocumentDate = entry.documentDate;
+  record.PartyKey = context.supplierKey;
+  record.TaxableAmount = taxable.toDouble();
+  record.VatCode = typed.vatCode;
+  record.VatRateText = vatRateText;
+  record.VatAmount = vat.toDouble();
+  record.RegistrationDate = entry.registrationDate;
+  record.AccountKey = context.withAccounts ? accountKey : QString();
+  record.DateProtocolKey = DateToKey(entry.registrationDate) + record.ProtocolNumber;
+  record.RegistrationNumber = context.registrationNumber;
+  record.NoAccountFlag = context.withAccounts ? 0 : 1;
+  return record;
+}
+
+PurchaseJournalRecord nonDeductibleCostLine(const QString& registrationDate, const QString& protocol,
+                                            double amount, const QString& accountKey, const QString& causale,
+                                            const QString& registrationNumber) {
+  PurchaseJournalRecord record;
+  record.Month = registrationDate.mid(3, 2);
+  record.RegistrationDate = registrationDate;
+  record.OtherAmount = amount;
+  record.AccountKey = accountKey;
+  record.Causale = causale;
+  record.DateProtocolKey = DateToKey(registrationDate) + protocolKey(protocol);
+  record.RegistrationNumber = registrationNumber;
+  return record;
+}
+
+} // namespace zenfo

@@ -1,0 +1,76 @@
+// The protocol number of the purchase windows: the next number proposed from the counter
+// "prot1", the look-up of a typed protocol in the purchase journal "ia", and the raise of the
+// counter once a document is registered under it. One mechanism for every purchase window, the
+// revisions included; the purchase journal's line of an invoice is built here too, so every
+// purchase registration stores the same protocol form.
+#pragma once
+
+#include "common/forms/outcome.h"
+#include "common/records/journal_records.h"
+#include "common/records/table.h"
+#include "journals/journal_entry.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace zenfo {
+
+// The counter of the purchase register in use, its value when the protocol field was entered,
+// and the number proposed then.
+inline QString CurrentRegisterKey;
+inline int32_t LastProtocolNumber = 0;
+inline int32_t CurrentProtocolNumber = 0;
+
+// Five digits are all the field and the journal's index hold.
+inline constexpr int32_t MaxProtocolNumber = 99999;
+
+// The journal's form of a typed protocol: zeros in front up to five characters ("7" -> "00007",
+// "" -> "00000").
+QString protocolKey(const QString& typed);
+
+// Reads "prot1" (reported at 5, 4, 274), sets the three values above and gives the text the
+// field shows: the next number, or nothing when it would not fit in five digits.
+QString ProposeProtocolNumber();
+
+// Whether a journal line other than those of `ownRegistration` carries the protocol; lines
+// without a protocol (the cost postings) never match. Opens and closes "ia".
+bool protocolRegistered(const QString& typed, const QString& ownRegistration = {});
+// The same on an open journal, for a check repeated under the registration's lock.
+bool protocolRegistered(const Table<PurchaseJournalRecord>& journal, const QString& typed,
+                        const QString& ownRegistration = {});
+
+inline const QString ProtocolRegisteredMessage = QStringLiteral("Protocollo già registrato");
+
+// Leaving the protocol field: a protocol already registered refuses with the focus kept in
+// "text7"; otherwise the register-printed warning for `registrationDate` is shown and nothing is
+// refused.
+std::optional<Outcome> CheckProtocolNumber(const QString& typed, const QString& registrationDate,
+                                           const QString& ownRegistration = {});
+
+// Raises "prot1" to `protocol` under the counter's own lock, reading it again once the lock is
+// granted: a higher value written meanwhile by another workstation is never lowered, and a lower
+// or equal protocol leaves the counter as it is. The write is reported at (4, 4, 273). False
+// when the lock was given up or the write failed.
+bool raiseProtocolCounter(int32_t protocol);
+
+// The journal line `line` of a purchase document with accounts or without (`accountKey` empty
+// and `NoAccountFlag` 1.0 when `withAccounts` is false); amounts negated for a supplier credit
+// note.
+struct PurchaseLineContext {
+  QString supplierKey;
+  QString registrationNumber;
+  bool withAccounts = true;
+  bool negated = false;
+};
+PurchaseJournalRecord purchaseJournalLine(const PurchaseLineContext& context, const JournalEntry& entry, int line,
+                                          const QString& accountKey, const QString& vatRateText);
+
+// The non-deductible VAT posted as a cost: a registration of its own, beside the invoice in the
+// register order but outside the protocol look-ups.
+PurchaseJournalRecord nonDeductibleCostLine(const QString& registrationDate, const QString& protocol,
+                                            double amount, const QString& accountKey, const QString& causale,
+                                            const QString& registrationNumber);
+
+} // namespace zenfo

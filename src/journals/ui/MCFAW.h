@@ -1,0 +1,19 @@
+// "Registrazione fattura acquisto senza indicazione del conto ": a purchase invoice whose nine
+// lines carry only taxable amounts and VAT, registered under its protocol and cleared for the
+// next one.
+#pragma once
+
+#include "journals/ui/journal_window.h"
+
+namespace zenfo {
+
+class MCFAW : public JournalWindow {
+ public:
+  static constexpr char WindowName[] = "MCFAW";
+  MCFAW();
+
+ private:
+  void registerInvoice();
+};
+
+} // namespace zenfo

@@ -1,0 +1,336 @@
+// The import tool's main window: the source, its table in the grid, the company and year, the
+// column map, and the run of rows through the registration windows.
+#include "Importazione/import_data_access.h"
+#include "Importazione/import_rows.h"
+#include "Importazione/import_run.h"
+#include "Importazione/ui/Form1.h"
+
+#include "common/data_file_images.h"
+#include "common/globals.h"
+#include "common/installation_settings.h"
+#include "common/records/account_record.h"
+#include "common/records/coding_records.h"
+#include "common/file_set.h"
+#include "common/records/data_files.h"
+#include "common/ui/open_file_dialog.h"
+#include "common/records/table.h"
+#include "common/forms/windows.h"
+#include "support/gui_test.h"
+#include "support/seeded_installation.h"
+#include "support/window_driver.h"
+
+#include "generated_workbook.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QTableWidget>
+
+namespace zenfo::test {
+namespace {
+
+using importazione::Form1;
+using Columns = std::vector<std::pair<int, QString>>;  // field, source column
+
+TEST(ImportColumnMap, RefusesAMissingNameColumnOrOnePastTheFields) {
+  struct Case {
+    std::vector<std::pair<int, int>> mapped;  // field, column
+    QString refusal;
+  };
+  const std::vector<Case> cases = {
+      {{{1, 1}}, ""},
+      {{{1, 4}, {12, 4}}, ""},                // the last field of four
+      {{{2, 1}, {3, 2}}, NoNameColumnText},   // other columns do not stand for the name
+      {{}, NoNameColumnText},
+      {{{1, 5}}, WrongColumnText},
+      {{{1, 1}, {12, 5}}, WrongColumnText},
+      {{{1, 1}, {7, 99}}, WrongColumnText},
+  };
+  for (const Case& c : cases) {
+    ColumnMap map{};
+    for (const auto& [field, column] : c.mapped) map[std::size_t(field)] = column;
+    EXPECT_EQ(columnMapRefusal(map, 4), c.refusal);
+  }
+}
+
+// Writes an .xls whose sheets each hold a header row and the rows given (python3-xlwt).
+QString writeSheets(const QString& path, const QString& sheets) {
+  const QString script = QStringLiteral(R"(
+import sys, xlwt
+book = xlwt.Workbook(encoding='utf-8')
+for name, rows in %1:
+  sheet = book.add_sheet(name)
+  for r, row in enumerate(rows):
+    for c, value in enumerate(row):
+      if value is not None: sheet.write(r, c, value)
+book.save(sys.argv[1])
+)").arg(sheets);
+  return writeWorkbook(path, script);
+}
+
+class ImportMainWindowTest : public GuiTest {
+ protected:
+  ImportMainWindowTest() {
+    copySeededInstallation(DataPath, 2016);
+    loadDataFilePassword(DataPath);
+    installToolArchiveErrorReport();
+    setImportEndHandler([this] { ++endings; });
+    workbook = writeSheets(DataPath + "/anagrafiche.xls", QStringLiteral(R"([
+      ('Clienti', [['Nome', 'Via', 'Telefono', 'Cellulare'],
+                   ['Verdi & C. srl', 'Via Po 3', '011 22', 'verdi@example.it'],
+                   ['Neri spa', None, 5551234, 'neri@example.it']]),
+      ('Fornitori', [['Fornitore', 'Note'], ['Gialli snc', 'ritira il lunedì']]),
+      ('Vuoto', [['Nome']]),
+    ])"));
+    window = new Form1;
+    window->runLoad();
+    messages.clear();
+  }
+  ~ImportMainWindowTest() override {
+    closeWindows();
+    closeImportYearFiles();
+    if (CompanyFile != 0) datafiles::close(CompanyFile);
+  }
+
+  void connect(const QString& path) {
+    window->setText("text99", path);
+    Click(*window, "command4");
+  }
+  void chooseTable(const QString& name) {
+    auto* tables = window->control<QComboBox>("combo1");
+    tables->setCurrentIndex(tables->findText(name));
+  }
+  void chooseCompany() {
+    auto* companies = window->control<QComboBox>("combo5");
+    companies->setCurrentIndex(companies->findText("Azienda modello"));
+  }
+  void map(const Columns& columns) {
+    for (const auto& [field, column] : columns) window->setText(ctl::arrayName("FF", field), column);
+  }
+  static int32_t conto() { return Table<CounterRecord>("pr", CounterFile).find("conto").record.CounterValue; }
+  static std::optional<AccountRecord> account(int number) {
+    const Read<AccountRecord> read =
+        Table<AccountRecord>("pc", AccountFile).find(QString("%1").arg(number, 5, 10, QChar(u'0')));
+    if (!read) return std::nullopt;
+    return read.record;
+  }
+
+  QString workbook;
+  QPointer<Form1> window;
+  int endings = 0;
+};
+
+TEST_F(ImportMainWindowTest, ConnectingListsTheSheetsAndChoosingOneFillsTheGrid) {
+  connect(workbook);
+  EXPECT_EQ(messages.prompts(), QStringList{"Connessione effettuata"});
+  EXPECT_EQ(window->SourcePath(), workbook);
+  auto* tables = window->control<QComboBox>("combo1");
+  ASSERT_EQ(tables->count(), 3);
+  EXPECT_EQ(tables->itemText(1), "Fornitori");
+
+  chooseTable("Clienti");
+  auto* grid = window->control<QTableWidget>("Grid1");
+  ASSERT_EQ(grid->columnCount(), 5);
+  EXPECT_TRUE(grid->isColumnHidden(0));
+  EXPECT_EQ(grid->horizontalHeaderItem(1)->text(), "(1) Nome");
+  EXPECT_EQ(grid->horizontalHeaderItem(4)->text(), "(4) Cellulare");
+  ASSERT_EQ(grid->rowCount(), 2);
+  EXPECT_EQ(grid->item(0, 1)->text(), "Verdi & C. srl");
+  EXPECT_EQ(grid->item(1, 2)->text(), "");
+  EXPECT_EQ(grid->item(1, 3)->text(), "5551234");
+
+  // Another kind of source empties the table list but keeps the path and the grid.
+  Click(*window, "option11");
+  EXPECT_EQ(window->text(ctl::arrayName("Label1", 0)), "Foglio Excel da importare");
+  EXPECT_EQ(tables->count(), 0);
+  EXPECT_EQ(window->text("text99"), workbook);
+  EXPECT_EQ(grid->rowCount(), 2);
+}
+
+TEST_F(ImportMainWindowTest, AFailedConnectionShowsTheErrorAndKeepsTheEarlierSource) {
+  connect(workbook);
+  chooseTable("Clienti");
+  QFile text(DataPath + "/clienti.xls");
+  ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+  text.write("Nome;Via\nRossi;Via Po\n");
+  text.close();
+  struct Case {
+    QString path;
+    std::vector<ShownMessage> shown;
+  };
+  const std::vector<Case> cases = {
+      {"", {}},
+      {DataPath + "/assente.mdb", {{UnreadableSourceText, 48, "Errore"}}},
+      {text.fileName(), {{UnreadableSourceText, 48, "Errore"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path.toStdString());
+    messages.clear();
+    connect(c.path);
+    EXPECT_EQ(messages.shown(), c.shown);
+    EXPECT_EQ(window->SourcePath(), workbook);
+    EXPECT_EQ(window->control<QComboBox>("combo1")->count(), 0);
+    EXPECT_EQ(window->control<QTableWidget>("Grid1")->rowCount(), 0);
+  }
+}
+
+TEST_F(ImportMainWindowTest, OkNamesTheFirstChoiceMissing) {
+  ASSERT_EQ(window->control<QComboBox>("combo5")->findText("Azienda modello"), 0);
+  const auto okShows = [&](const QString& expected) {
+    messages.clear();
+    Click(*window, "command1");
+    EXPECT_EQ(messages.prompts(), expected.isEmpty() ? QStringList{} : QStringList{expected});
+  };
+  okShows("Non è stata selezionata la tabella");
+  connect(workbook);
+  chooseTable("Vuoto");
+  okShows("Non è stata selezionata l'azienda");
+  chooseCompany();
+  // The seeded company has its year 2016 only; the list offers it chosen.
+  auto* years = window->control<QComboBox>("combo4");
+  ASSERT_EQ(years->count(), 1);
+  EXPECT_EQ(years->currentText(), "2016");
+  years->setCurrentIndex(-1);
+  okShows("Non è stato selezionato l'anno");
+  years->setCurrentIndex(0);
+  // A sheet without data rows: nothing to do, nothing said.
+  okShows("");
+  EXPECT_TRUE(modals.seen().isEmpty());
+}
+
+TEST_F(ImportMainWindowTest, EachRowOpensItsRegistrationWindowAndIsRegistered) {
+  struct Case {
+    QString sheet;
+    QString kindOption;
+    QString windowName;
+    Columns columns;
+    QStringList names;
+    QString accountType, mastro, email, phone;
+  };
+  const std::vector<Case> cases = {
+      {"Clienti", "Option1", "RCLIENTE", {{1, "1"}, {3, "2"}, {9, "3"}, {11, "4"}},
+       {"Verdi & C. srl", "Neri spa"}, "c", "00001", "verdi@example.it", "011 22"},
+      {"Fornitori", "Option2", "regforn", {{1, "1"}, {12, "2"}}, {"Gialli snc"}, "f", "00002", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sheet.toStdString());
+    connect(workbook);
+    chooseTable(c.sheet);
+    chooseCompany();
+    for (int i = 1; i <= ImportedFieldCount; ++i) window->setText(ctl::arrayName("FF", i), "");
+    map(c.columns);
+    Click(*window, c.kindOption);
+    // The year's files are opened by "OK": the counter is read afterwards.
+    int32_t before = -1;
+    for (int i = 0; i < c.names.size(); ++i) {
+      modals.expect(c.windowName, [&, i](Form& w) {
+        if (i == 0) before = conto();
+        EXPECT_EQ(w.text("text1"), c.names[i]);
+        Click(w, "command1");
+      });
+    }
+    messages.clear();
+    Click(*window, "command1");
+    EXPECT_TRUE(modals.allUsed());
+    EXPECT_EQ(messages.prompts(), QStringList{"Importazione terminata"});
+    ASSERT_EQ(conto(), before + c.names.size());
+    const std::optional<AccountRecord> first = account(before + 1);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->AccountName, c.names[0]);
+    EXPECT_EQ(first->AccountType, c.accountType);
+    EXPECT_EQ(first->MastroNumber, c.mastro);
+    EXPECT_EQ(first->FullAccountCode, c.mastro + QString("%1").arg(before + 1, 5, 10, QChar(u'0')));
+    EXPECT_EQ(first->PaymentTerms, "Rimessa diretta a vista");
+    EXPECT_EQ(first->Email, c.email);
+    EXPECT_EQ(first->Phone, c.phone);
+  }
+}
+
+TEST_F(ImportMainWindowTest, SkippingEveryRowImportsNothingAndTheRunStillEnds) {
+  connect(workbook);
+  chooseTable("Clienti");
+  chooseCompany();
+  map({{1, "1"}});
+  int32_t before = -1;
+  QStringList names;
+  for (int i = 0; i < 2; ++i) {
+    modals.expect("RCLIENTE", [&](Form& w) {
+      before = conto();
+      names << w.text("text1");
+      Click(w, "Command2");
+    });
+  }
+  messages.clear();
+  Click(*window, "command1");
+  EXPECT_EQ(names, (QStringList{"Verdi & C. srl", "Neri spa"}));
+  EXPECT_EQ(conto(), before);
+  EXPECT_EQ(messages.prompts(), QStringList{"Importazione terminata"});
+}
+
+TEST_F(ImportMainWindowTest, ARefusedColumnMapOpensNoWindow) {
+  connect(workbook);
+  chooseTable("Clienti");
+  chooseCompany();
+  for (const auto& [columns, refusal] :
+       std::vector<std::pair<Columns, QString>>{
+           {{{2, "1"}}, NoNameColumnText}, {{{1, "1"}, {5, "5"}}, WrongColumnText}}) {
+    for (int i = 1; i <= ImportedFieldCount; ++i) window->setText(ctl::arrayName("FF", i), "");
+    map(columns);
+    messages.clear();
+    Click(*window, "command1");
+    EXPECT_EQ(messages.prompts(), QStringList{refusal});
+  }
+  EXPECT_TRUE(modals.seen().isEmpty());
+}
+
+TEST_F(ImportMainWindowTest, AYearOfTheOlderLayoutIsRefusedAndNothingIsWritten) {
+  connect(workbook);
+  chooseTable("Clienti");
+  chooseCompany();
+  map({{1, "1"}});
+  // The year's counters as a release before 9 left them.
+  int32_t handle = 0;
+  ASSERT_EQ(datafiles::open(dataFileNameFor(DataPath, "2016", "AA", "pr"), handle), 0);
+  Table<CounterRecord> counters("pr", handle);
+  Read<CounterRecord> version = counters.find("versione");
+  CounterRecord older = version ? version.record : CounterRecord{};
+  older.CounterText = "8.5.3";
+  ASSERT_EQ(counters.put("versione", older, isam::InsertOrReplace), 0);
+  const int32_t before = counters.find("conto").record.CounterValue;
+  datafiles::close(handle);
+
+  messages.clear();
+  Click(*window, "command1");
+  EXPECT_EQ(messages.prompts(),
+            QStringList{"Il piano dei conti di quest'anno è nel formato precedente: aprire l'anno con Zenfo prima di importare"});
+  EXPECT_TRUE(modals.seen().isEmpty());
+  EXPECT_EQ(conto(), before);
+}
+
+TEST_F(ImportMainWindowTest, SfogliaOffersTheFilesOfTheChosenKind) {
+  QStringList filters;
+  const auto previous = setOpenFileDialogHandler([&](const QString&, const QString& filter) {
+    filters << filter;
+    return filters.size() == 1 ? workbook : QString();
+  });
+  Click(*window, "command3");
+  EXPECT_EQ(window->text("text99"), workbook);
+  Click(*window, "option11");
+  Click(*window, "command3");
+  // A cancelled dialog empties the path.
+  EXPECT_EQ(window->text("text99"), "");
+  EXPECT_EQ(filters, (QStringList{"Access(*.mdb)", "Excel(*.xls)"}));
+  setOpenFileDialogHandler(previous);
+}
+
+TEST_F(ImportMainWindowTest, TerminaAnsweredNoKeepsTheWindowAndYesEndsTheRun) {
+  messages.answerNext(AnswerNo);
+  Click(*window, "command2");
+  EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{"Uscire dal programma?", 292, ""}}));
+  EXPECT_EQ(endings, 0);
+  messages.answerNext(AnswerYes);
+  Click(*window, "command2");
+  EXPECT_EQ(endings, 1);
+}
+
+} // namespace
+} // namespace zenfo::test

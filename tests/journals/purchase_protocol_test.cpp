@@ -1,0 +1,171 @@
+// The protocol of the purchase windows: the proposal from "prot1", the look-up in "ia" with
+// the registration under revision left out, the counter's raise, and the journal line's form.
+#include "journals/purchase_protocol.h"
+
+#include "common/data_file_images.h"
+#include "journal_fixture.h"
+#include "support/message_script.h"
+
+#include <gtest/gtest.h>
+
+namespace zenfo::test {
+namespace {
+
+class PurchaseProtocol : public JournalTest {
+ protected:
+  void SetUp() override {
+    JournalTest::SetUp();
+    PurchaseJournalRecord invoiceLine;
+    invoiceLine.ProtocolNumber = "00007";
+    invoiceLine.RegistrationNumber = "00000003";
+    putRecord("ia", " 3", invoiceLine.toRecord());
+    putRecord("ia", " 4", invoiceLine.toRecord());
+    // A cost posting: no protocol of its own, so it never answers a look-up.
+    putRecord("ia", " 5", nonDeductibleCostLine("10/05/2016", "7", 4.4, "00054", "Iva indetraibile", "00000005")
+                              .toRecord());
+  }
+  static void setPrintedMonth(const QString& month) {
+    CounterRecord c;
+    c.CounterText = month;
+    ASSERT_EQ(VmxPut(CounterFile, "regia1", c.toRecord(), isam::InsertOrReplace), 0);
+  }
+};
+
+TEST_F(PurchaseProtocol, TheProposalIsTheNextNumberWhileItFitsInFiveDigits) {
+  struct Case {
+    int32_t counter;
+    QString shown;
+  };
+  for (const Case& c : {Case{41, "42"}, Case{0, "1"}, Case{99998, "99999"}, Case{99999, ""}}) {
+    setCounter("prot1", c.counter);
+    CurrentRegisterKey.clear();
+    EXPECT_EQ(ProposeProtocolNumber(), c.shown) << c.counter;
+    EXPECT_EQ(CurrentRegisterKey, "prot1");
+    EXPECT_EQ(LastProtocolNumber, c.counter);
+    EXPECT_EQ(CurrentProtocolNumber, c.counter + 1);
+  }
+}
+
+TEST_F(PurchaseProtocol, TheLookUpPadsToFiveDigitsAndSkipsTheOwnRegistration) {
+  struct Case {
+    QString typed;
+    QString own;
+    bool registered;
+  };
+  const Case cases[] = {
+      {"7", "", true},        {"00007", "", true}, {"007", "", true},
+      {"7", "00000003", false}, // the revision's own lines
+      {"7", "00000009", true},  {"8", "", false},
+      {"", "", false}, // "00000": the cost line's empty protocol is no match
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(protocolRegistered(c.typed, c.own), c.registered) << c.typed.toStdString() << "/" << c.own.toStdString();
+    EXPECT_EQ(PurchaseJournalFile, 0) << "the journal is closed again";
+  }
+}
+
+TEST_F(PurchaseProtocol, LeavingTheFieldRefusesARegisteredProtocolElseWarnsOfAPrintedRegister) {
+  struct Case {
+    QString printedMonth; // "" never printed
+    QString typed;
+    std::optional<QString> refusal;
+    std::vector<ShownMessage> shown;
+  };
+  const QString printed = "Il registro iva acquisti è stato stampato al mese di ";
+  const Case cases[] = {
+      {"", "8", std::nullopt, {}},
+      {"04", "8", std::nullopt, {}},
+      {"05", "8", std::nullopt, {{printed + "Maggio", 48, "ATTENZIONE"}}},
+      {"06", "8", std::nullopt, {{printed + "Giugno", 48, "ATTENZIONE"}}},
+      {"06", "7", ProtocolRegisteredMessage, {}}, // refused: no warning then
+  };
+  for (const Case& c : cases) {
+    setPrintedMonth(c.printedMonth);
+    MessageScript messages;
+    const std::optional<Outcome> outcome = CheckProtocolNumber(c.typed, "10/05/2016");
+    ASSERT_EQ(outcome.has_value(), c.refusal.has_value()) << c.printedMonth.toStdString();
+    if (outcome) {
+      EXPECT_EQ(outcome->message, *c.refusal);
+      EXPECT_EQ(outcome->title, "Errore");
+      EXPECT_EQ(outcome->focus, "text7");
+      EXPECT_TRUE(outcome->beep);
+    }
+    EXPECT_EQ(messages.shown(), c.shown) << c.printedMonth.toStdString();
+  }
+}
+
+TEST_F(PurchaseProtocol, TheCounterIsRaisedOnlyByAHigherProtocol) {
+  struct Case {
+    int32_t counter;
+    int32_t registered;
+    int32_t after;
+  };
+  for (const Case& c : {Case{41, 50, 50}, Case{41, 30, 41}, Case{41, 41, 41}}) {
+    setCounter("prot1", c.counter);
+    EXPECT_TRUE(raiseProtocolCounter(c.registered));
+    EXPECT_EQ(counter("prot1"), c.after) << c.registered;
+  }
+  // The value entered with the field is old: another workstation has gone higher meanwhile.
+  setCounter("prot1", 41);
+  ProposeProtocolNumber();
+  setCounter("prot1", 60);
+  EXPECT_TRUE(raiseProtocolCounter(50));
+  EXPECT_EQ(counter("prot1"), 60);
+  EXPECT_EQ(ProposeProtocolNumber(), "61");
+}
+
+TEST_F(PurchaseProtocol, JournalLinesOfEachKindOfRegistration) {
+  JournalEntry entry = invoice();
+  entry.protocol = "7";
+  entry.documentNumber = "A/17 bis";
+  entry.registrationDate = "15/03/2016";
+  entry.documentDate = "01/03/2016";
+
+  PurchaseJournalRecord withAccounts;
+  withAccounts.Month = "03";
+  withAccounts.ProtocolNumber = "00007";
+  withAccounts.DocumentNumber = "A/17 bis";
+  withAccounts.DocumentDate = "01/03/2016";
+  withAccounts.PartyKey = "00070";
+  withAccounts.TaxableAmount = 50;
+  withAccounts.VatCode = "10";
+  withAccounts.VatRateText = " 10";
+  withAccounts.VatAmount = 5;
+  withAccounts.RegistrationDate = "15/03/2016";
+  withAccounts.AccountKey = "00054";
+  withAccounts.DateProtocolKey = "2016031500007";
+  withAccounts.RegistrationNumber = "00000042";
+
+  PurchaseJournalRecord withoutAccounts = withAccounts;
+  withoutAccounts.AccountKey.clear();
+  withoutAccounts.NoAccountFlag = 1;
+
+  PurchaseJournalRecord creditNote = withAccounts;
+  creditNote.TaxableAmount = -50;
+  creditNote.VatAmount = -5;
+
+  struct Case {
+    PurchaseLineContext context;
+    PurchaseJournalRecord expected;
+  };
+  const Case cases[] = {
+      {{"00070", "00000042", true, false}, withAccounts},
+      {{"00070", "00000042", false, false}, withoutAccounts},
+      {{"00070", "00000042", true, true}, creditNote},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(purchaseJournalLine(c.context, entry, 1, "00054", " 10"), c.expected);
+
+  PurchaseJournalRecord cost;
+  cost.Month = "03";
+  cost.RegistrationDate = "15/03/2016";
+  cost.OtherAmount = 4.4;
+  cost.AccountKey = "00055";
+  cost.Causale = "Iva indetraibile";
+  cost.DateProtocolKey = "2016031500007";
+  cost.RegistrationNumber = "00000043";
+  EXPECT_EQ(nonDeductibleCostLine("15/03/2016", "7", 4.4, "00055", "Iva indetraibile", "00000043"), cost);
+}
+
+} // namespace
+} // namespace zenfo::test
