@@ -5,7 +5,11 @@
 
 #include "common/forms/form.h"
 #include "journals/journal_entry.h"
+#include "common/forms/outcome.h"
+#include "journals/journal_registration.h"
 #include "masterdata/masterdata_fixture.h"
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -33,5 +37,26 @@ class JournalTest : public MasterdataTest {
   static void type(Form& w, const QString& field, const QString& text);
   static void typeLine(Form& w, int line, const QString& account, const QString& taxable, const QString& code);
 };
+
+// A table of refusals: each case's change applied to a fresh entry, the registration refused with
+// the case's message, title, focus (and beep, when the case names one), and the books read
+// by `books` exactly as they were before the first case.
+template <typename Cases, typename MakeEntry, typename Register, typename Books>
+void expectRefusalsWriteNothing(const Cases& cases, MakeEntry makeEntry, Register registerEntry, Books books) {
+  const std::vector<std::string> before = books();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    JournalEntry entry = makeEntry();
+    c.change(entry);
+    JournalRegistration done;
+    const Outcome outcome = registerEntry(entry, done);
+    ASSERT_TRUE(outcome.refused());
+    EXPECT_EQ(outcome.message, c.message);
+    EXPECT_EQ(outcome.title, c.title);
+    EXPECT_EQ(outcome.focus, c.focus);
+    if constexpr (requires { c.beep; }) EXPECT_EQ(outcome.beep, c.beep);
+    EXPECT_EQ(books(), before);
+  }
+}
 
 } // namespace zenfo::test

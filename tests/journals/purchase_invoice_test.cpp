@@ -115,22 +115,12 @@ TEST_F(PurchaseInvoice, EveryRefusalWritesNothingAndTakesNoNumber) {
       {"account gone", [](JournalEntry& e) { e.lines[1].account = "Spese varie"; }, "", "", "controp(1)", true},
       {"VAT code gone", [](JournalEntry& e) { e.lines[1].vatCode = "99"; }, "", "", "codiva(1)", true},
   };
-  const std::vector<std::string> before = purchaseBooks();
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
+  expectRefusalsWriteNothing(cases, purchase, [this](JournalEntry& entry, JournalRegistration& done) {
     messages.clear();
-    JournalEntry entry = purchase();
-    c.change(entry);
-    JournalRegistration done;
     const Outcome outcome = registerPurchaseInvoice(entry, done);
-    ASSERT_TRUE(outcome.refused());
-    EXPECT_EQ(outcome.message, c.message);
-    EXPECT_EQ(outcome.title, c.title);
-    EXPECT_EQ(outcome.focus, c.focus);
-    EXPECT_EQ(outcome.beep, c.beep);
     EXPECT_TRUE(messages.shown().empty());
-    EXPECT_EQ(purchaseBooks(), before);
-  }
+    return outcome;
+  }, purchaseBooks);
 }
 
 TEST_F(PurchaseInvoice, ARegistrationWritesItsLinesDueDatesDefaultAndProtocol) {
@@ -343,19 +333,9 @@ TEST_F(PurchaseWithoutAccounts, EveryRefusalWritesNothing) {
        },
        "E' STATO INSERITO UN IMPORTO IVA MA NON IL CODICE IVA", "Errore", "codiva(4)"},
   };
-  const std::vector<std::string> before = purchaseBooks();
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    JournalEntry entry = withoutAccounts();
-    c.change(entry);
-    JournalRegistration done;
-    const Outcome outcome = registerJournalDocument(purchaseWithoutAccountsProfile(), entry, done);
-    ASSERT_TRUE(outcome.refused());
-    EXPECT_EQ(outcome.message, c.message);
-    EXPECT_EQ(outcome.title, c.title);
-    EXPECT_EQ(outcome.focus, c.focus);
-    EXPECT_EQ(purchaseBooks(), before);
-  }
+  expectRefusalsWriteNothing(cases, withoutAccounts, [](JournalEntry& entry, JournalRegistration& done) {
+    return registerJournalDocument(purchaseWithoutAccountsProfile(), entry, done);
+  }, purchaseBooks);
 }
 
 TEST_F(PurchaseWithoutAccounts, ARegistrationWritesLinesWithoutAccountsAndNoDefault) {

@@ -71,22 +71,12 @@ TEST_F(SalesInvoice, EveryRefusalWritesNothingAndTakesNoNumber) {
       {"VAT code gone", [](JournalEntry& e) { e.lines[1].vatCode = "99"; }, "", "", "codiva(1)", true},
       {"non-deductible VAT code", [](JournalEntry& e) { e.lines[1].vatCode = "22I"; }, "", "", "codiva(1)", true},
   };
-  const std::vector<std::string> before = books();
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
+  expectRefusalsWriteNothing(cases, invoice, [this](JournalEntry& entry, JournalRegistration& done) {
     messages.clear();
-    JournalEntry entry = invoice();
-    c.change(entry);
-    JournalRegistration done;
     const Outcome outcome = RegisterSalesInvoice(entry, done);
-    ASSERT_TRUE(outcome.refused());
-    EXPECT_EQ(outcome.message, c.message);
-    EXPECT_EQ(outcome.title, c.title);
-    EXPECT_EQ(outcome.focus, c.focus);
-    EXPECT_EQ(outcome.beep, c.beep);
     EXPECT_TRUE(messages.shown().empty());
-    EXPECT_EQ(books(), before);
-  }
+    return outcome;
+  }, books);
 }
 
 // The window as the operator drives it, field by field.

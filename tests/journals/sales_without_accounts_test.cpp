@@ -113,20 +113,9 @@ TEST_F(SalesWithoutAccounts, RefusalsWithTheirMessagesAndFocusWriteNothing) {
        "E' STATO INSERITO UN IMPORTO IVA MA NON IL CODICE IVA", "Errore", "codiva(2)", true},
       {"customer gone", [](JournalEntry& e) { e.party = "Neri Snc"; }, "", "", "Text5", true},
   };
-  const std::vector<std::string> before = books();
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    JournalEntry entry = withoutAccounts();
-    c.change(entry);
-    JournalRegistration done;
-    const Outcome outcome = registerEntry(entry, done);
-    ASSERT_TRUE(outcome.refused());
-    EXPECT_EQ(outcome.message, c.message);
-    EXPECT_EQ(outcome.title, c.title);
-    EXPECT_EQ(outcome.focus, c.focus);
-    EXPECT_EQ(outcome.beep, c.beep);
-    EXPECT_EQ(books(), before);
-  }
+  expectRefusalsWriteNothing(cases, withoutAccounts,
+                             [this](JournalEntry& entry, JournalRegistration& done) { return registerEntry(entry, done); },
+                             books);
 }
 
 TEST_F(SalesWithoutAccounts, TheAmountsAreLockedUntilAVatIsDoubleClicked) {
