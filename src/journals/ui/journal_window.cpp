@@ -15,6 +15,15 @@
 
 namespace zenfo {
 
+JournalWindowSpec& JournalWindowSpec::asCreditNote() {
+  profile = &creditNoteProfile();
+  numberLabel = QStringLiteral("N. nota credito:");
+  dateLabel = QStringLiteral("Data nota credito:");
+  totalLabel = QStringLiteral("Totale:");
+  priorYearBox = true;
+  return *this;
+}
+
 namespace {
 
 const QColor ComputedGrey = QColor(224, 224, 224);

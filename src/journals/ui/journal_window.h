@@ -26,6 +26,10 @@ struct JournalWindowSpec {
   // Without revenue accounts the lines start at the left; the entry window locks the document
   // amount and the VAT amounts (a double click frees one VAT), the revision types them.
   bool lockedAmounts = false;
+
+  // The same window for a customer's credit note: its own labels, the earlier-year box and the
+  // credit-note registration.
+  JournalWindowSpec& asCreditNote();
 };
 
 class JournalWindow : public Form {

@@ -17,12 +17,7 @@ JournalWindowSpec mccvSpec() {
   JournalWindowSpec spec = mcfvSpec();
   spec.name = QString::fromLatin1(mccv::WindowName);
   spec.caption = QStringLiteral("Registrazione nota credito cliente");
-  spec.profile = &creditNoteProfile();
-  spec.numberLabel = QStringLiteral("N. nota credito:");
-  spec.dateLabel = QStringLiteral("Data nota credito:");
-  spec.totalLabel = QStringLiteral("Totale:");
-  spec.priorYearBox = true;
-  return spec;
+  return spec.asCreditNote();
 }
 
 JournalWindowSpec mcfvwSpec() {

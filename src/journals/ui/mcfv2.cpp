@@ -22,12 +22,7 @@ JournalWindowSpec mccv2Spec() {
   JournalWindowSpec spec = mcfv2Spec();
   spec.name = QString::fromLatin1(mccv2::WindowName);
   spec.caption = QStringLiteral("Revisione nota credito cliente");
-  spec.profile = &creditNoteProfile();
-  spec.numberLabel = QStringLiteral("N. nota credito:");
-  spec.dateLabel = QStringLiteral("Data nota credito:");
-  spec.totalLabel = QStringLiteral("Totale:");
-  spec.priorYearBox = true;
-  return spec;
+  return spec.asCreditNote();
 }
 
 JournalWindowSpec mcfv2wSpec() {
