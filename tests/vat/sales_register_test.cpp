@@ -18,6 +18,7 @@ class SalesRegisterTest : public VatTest {
  protected:
   void SetUp() override {
     VatTest::SetUp();
+    loadTestBook("vat_codes.book");
     loadTestBook("sales_2016.book");
     context.company = {"ROSSI SRL", "Via Roma 1", "10100 Torino TO", "01234567890"};
     context.workYear = "2016";

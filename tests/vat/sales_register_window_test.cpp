@@ -18,6 +18,7 @@
 #include "vat/ui/STRIV.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPrinter>
@@ -35,6 +36,7 @@ class SalesRegisterWindowTest : public VatTest {
  protected:
   void SetUp() override {
     VatTest::SetUp();
+    loadTestBook("vat_codes.book");
     loadTestBook("sales_2016.book");
     CompanyReadRecord.CompanyAddress = "Via Roma 1";
     CompanyReadRecord.CompanyCity = "10100 Torino TO";
@@ -176,7 +178,12 @@ TEST_F(SalesRegisterWindowTest, TheStateIsStoredOnlyWhenThePagesReachedPaperOrAF
        },
        [&] { setPdfFileDialogHandler([&] { return goodPdf; }); }, true},
       {"direct print", false, {}, noDialogs, true},
-      {"direct print without a printer", false, {}, [] { setNoPrinterForTests(true); }, true},
+      {"direct print without a printer", false, {},
+       [] {
+         setPrinterOutputFileForTests(QString());
+         setNoPrinterForTests(true);
+       },
+       true},
       {"&Annulla alone", true, [](Form& p) { Click(p, "command3"); }, noDialogs, false},
       {"a PDF file that cannot be written", true,
        [](Form& p) {
@@ -196,6 +203,7 @@ TEST_F(SalesRegisterWindowTest, TheStateIsStoredOnlyWhenThePagesReachedPaperOrAF
     if (c.preview) modals.expect("ANTEP", c.inPreview);
     Click(*w, "command1");
     EXPECT_TRUE(modals.allUsed());
+    if (QString(c.what) == "direct print without a printer") EXPECT_EQ(QDir(DataPath + "Temp").entryList({"*.pdf"}).size(), 1);
     if (c.stored) {
       const std::optional<RegisterState> stored = state(SalesRegisterCounter);
       ASSERT_TRUE(stored);
