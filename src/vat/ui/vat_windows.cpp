@@ -2,6 +2,7 @@
 
 #include "common/forms/window_commands.h"
 #include "vat/ui/NUMERAZ.h"
+#include "vat/ui/RIEPCORR.h"
 #include "vat/ui/STRIC.h"
 #include "vat/ui/STRIV.h"
 
@@ -10,6 +11,7 @@ namespace zenfo {
 void registerVatWindows() {
   registerWindow<STRIV>("e3", OpenMode::Child);
   registerWindow<STRIC>("e5", OpenMode::Child);
+  registerWindow<RIEPCORR>("e9", OpenMode::Child);
   registerWindow<NUMERAZ>("v4", OpenMode::Child);
 }
 
