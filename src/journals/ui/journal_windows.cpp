@@ -2,6 +2,7 @@
 
 #include "common/forms/window_commands.h"
 #include "journals/ui/MCFA.h"
+#include "journals/ui/MCFA2.h"
 #include "journals/ui/MCFAW.h"
 #include "journals/ui/mcfv.h"
 #include "journals/ui/mcfv2.h"
@@ -18,6 +19,8 @@ void registerJournalWindows() {
   registerNamedWindow<mcfv2>(OpenMode::Modal);
   registerNamedWindow<mccv2>(OpenMode::Modal);
   registerNamedWindow<mcfv2w>(OpenMode::Modal);
+  registerNamedWindow<MCFA2>(OpenMode::Modal);
+  registerNamedWindow<MCFAW2>(OpenMode::Modal);
 }
 
 } // namespace zenfo

@@ -1,0 +1,23 @@
+// "Revisione fattura acquisto": a registered purchase invoice corrected ("&Registra") or
+// cancelled ("&Elimina"), and its variant for the invoices registered without accounts. Opened
+// modally by the registration review with the registration's number in LookupText.
+#pragma once
+
+#include "journals/ui/mcfv2.h"
+
+namespace zenfo {
+
+class MCFA2 : public mcfv2 {
+ public:
+  static constexpr char WindowName[] = "MCFA2";
+  MCFA2();
+};
+
+// "Revisione fattura acquisto senza indicazione del conto": an invoice of MCFAW.
+class MCFAW2 : public mcfv2 {
+ public:
+  static constexpr char WindowName[] = "MCFAW2";
+  MCFAW2();
+};
+
+} // namespace zenfo
