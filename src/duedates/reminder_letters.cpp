@@ -18,13 +18,15 @@ namespace {
 const QString Margin = QString(10, u' ');
 const QString AddressMargin = QString(50, u' ');
 
-bool hasDate(const QString& text) {
-  for (const QChar c : text)
-    if (c.isDigit() && c != u'0') return true;
+} // namespace
+
+bool hasLetterDate(const QString& text) {
+  int i = 0;
+  while (i < text.size() && text[i] == u' ') ++i;
+  for (; i < text.size() && text[i].isDigit(); ++i)
+    if (text[i] != u'0') return true;
   return false;
 }
-
-} // namespace
 
 QString ReminderLetterRule() { return QString(3, u' ') + QString(50, QChar(0x00AF)); }
 
@@ -61,7 +63,7 @@ QStringList reminderLetterLines(const ReminderLetterText& text, const AccountRec
                                 const ReminderDueDates& dues) {
   QStringList lines;
   for (int i = 0; i < text.skipLines; ++i) lines << QString();
-  if (hasDate(text.letterDate)) lines << Margin + text.letterDate;
+  if (hasLetterDate(text.letterDate)) lines << Margin + text.letterDate;
   lines << AddressMargin + QStringLiteral("Spett.") << AddressMargin + party.AccountName;
   if (!party.NameLine2.isEmpty()) lines << AddressMargin + party.NameLine2;
   lines << AddressMargin + party.Address

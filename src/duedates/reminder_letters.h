@@ -37,9 +37,13 @@ void takeReminderDueDate(ReminderDueDates& gathered, const DueDateRecord& due, c
 // of party and due date; the caller opens "sd".
 ReminderDueDates gatherReminderDueDates(const QString& partyKey, const QString& cutOffKey);
 
+// Whether the letter date field holds a date to print and check: its leading number is not
+// zero, so an empty field, the bare mask and the working year's mask "__/__/2016" hold none.
+bool hasLetterDate(const QString& text);
+
 struct ReminderLetterText {
   int skipLines = 0;
-  QString letterDate;                // "dd/mm/yyyy"; empty or the bare mask prints no date line
+  QString letterDate;                // "dd/mm/yyyy"; printed only when hasLetterDate
   std::array<QString, 12> lines;
 };
 
