@@ -8,6 +8,7 @@
 #include "common/report/report_output.h"
 #include "common/report/report_printer.h"
 #include "due_date_window_fixture.h"
+#include "support/progress_script.h"
 #include "support/report_test.h"
 #include "support/scoped_handler.h"
 
@@ -198,6 +199,24 @@ TEST_F(DueSchedulePrintTest, AStatementBreaksItsPageAfterTheWholeDueDate) {
   const auto before = lastReportDocument();
   printDueStatement(DueBook::Customers, "", "01/02/2016", "29/02/2016", false);
   EXPECT_EQ(lastReportDocument(), before);
+}
+
+TEST_F(DueSchedulePrintTest, ACancelledPrintGoesNowhere) {
+  const auto before = lastReportDocument();
+  const int jobs = printJobsForTests();
+  const std::function<void()> prints[] = {
+      [] { printDueSchedule(DueBook::Customers, DueScheduleFilter::All, "01/01/2016", "31/12/2016", false); },
+      [] { printDueStatement(DueBook::Customers, "ROSSI & FIGLI", "01/01/2016", "31/12/2016", true); },
+  };
+  for (const auto& print : prints) {
+    ProgressScript progress(2);
+    print();
+    EXPECT_EQ(progress.dialogs(), 1);
+    EXPECT_EQ(progress.looks(), 2);  // the walk stopped at the "&Annulla"
+  }
+  EXPECT_EQ(lastReportDocument(), before);
+  EXPECT_EQ(printJobsForTests(), jobs);
+  EXPECT_TRUE(modals.seen().isEmpty());
 }
 
 class STSCADTest : public DueSchedulePrintTest {

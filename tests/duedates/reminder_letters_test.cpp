@@ -9,6 +9,7 @@
 #include "common/report/report_output.h"
 #include "common/report/report_printer.h"
 #include "due_date_window_fixture.h"
+#include "support/progress_script.h"
 
 #include <QMenu>
 
@@ -187,6 +188,20 @@ TEST_F(ReminderRunTest, GeneraleWithThePreviewShowsEachLetterInTurn) {
   Click(*w, "command1");
   EXPECT_EQ(addressed, (QStringList{"ALFA SRL", "ROSSI & FIGLI"}));
   EXPECT_TRUE(messages.prompts().isEmpty());
+}
+
+TEST_F(ReminderRunTest, CancellingGeneraleKeepsTheLettersAlreadyPrinted) {
+  put({due("00001", 10, "20160229"), due("00002", 20, "20160220", "", "00052")});
+  run.general = true;
+  const int jobs = printJobsForTests();
+  {
+    ProgressScript progress(2);  // "&Annulla" as the second customer comes up
+    EXPECT_EQ(printReminderLetters(run), ReminderRunResult::Cancelled);
+    EXPECT_EQ(progress.dialogs(), 1);
+  }
+  EXPECT_EQ(printJobsForTests(), jobs + 1);
+  EXPECT_TRUE(lastReportDocument()->pageLineTexts().front().contains(QString(50, u' ') + "ALFA SRL"));
+  EXPECT_EQ(stored(), (std::pair<int, QString>{3, "Gentile cliente,||Distinti saluti"}));
 }
 
 TEST_F(ReminderRunTest, TheWindowsFieldsRefuseWhatTheyCannotTake) {

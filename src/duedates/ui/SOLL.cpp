@@ -101,7 +101,8 @@ void SOLL::PrintReminderLetters() {
   case ReminderRunResult::NothingToRemind:
     ShowMessage(QStringLiteral("Non ci sono scadenze."), 64, QStringLiteral("Zenfo"));
     return;
-  case ReminderRunResult::Printed: return;
+  case ReminderRunResult::Printed:
+  case ReminderRunResult::Cancelled: return;
   }
 }
 
