@@ -1,5 +1,7 @@
 #include "journals/ui/MCFA2.h"
 
+#include "journals/ui/MCCA.h"
+
 namespace zenfo {
 
 namespace {
@@ -60,10 +62,32 @@ JournalWindowSpec mcfaw2Spec() {
   return spec;
 }
 
+void arrangeMcca2(ControlTable& table) {
+  arrangeSupplierCreditNote(table, 1680, 5280, 6120);
+  controlIn(table, "command1").left = 2955;
+  controlIn(table, "Command2").left = 4635;
+  for (const char* name : {"text7", "text3"}) controlIn(table, name).left = 4440;
+  controlIn(table, "Label4").left = 3360;
+  controlIn(table, "Label3").left = 3480;
+  controlIn(table, "Text2").width = 1935;
+}
+
+JournalWindowSpec mcca2Spec() {
+  JournalWindowSpec spec = purchaseRevisionSpec(MCCA2::WindowName, QStringLiteral("Revisione nota di credito fornitore"),
+                                                purchaseCreditNoteProfile());
+  spec.priorYearBox = true;
+  spec.arrange = arrangeMcca2;
+  spec.width = 9030;
+  spec.height = 6690;
+  return spec;
+}
+
 } // namespace
 
 MCFA2::MCFA2() : mcfv2(mcfa2Spec()) {}
 
 MCFAW2::MCFAW2() : mcfv2(mcfaw2Spec()) {}
+
+MCCA2::MCCA2() : mcfv2(mcca2Spec()) {}
 
 } // namespace zenfo

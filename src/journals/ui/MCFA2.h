@@ -1,5 +1,6 @@
 // "Revisione fattura acquisto": a registered purchase invoice corrected ("&Registra") or
-// cancelled ("&Elimina"), and its variant for the invoices registered without accounts. Opened
+// cancelled ("&Elimina"), and its variants for the invoices registered without accounts and
+// for the supplier credit notes. Opened
 // modally by the registration review with the registration's number in LookupText.
 #pragma once
 
@@ -18,6 +19,14 @@ class MCFAW2 : public mcfv2 {
  public:
   static constexpr char WindowName[] = "MCFAW2";
   MCFAW2();
+};
+
+// "Revisione nota di credito fornitore": a credit note of MCCA reopened with its amounts as
+// typed, stored negated again.
+class MCCA2 : public mcfv2 {
+ public:
+  static constexpr char WindowName[] = "MCCA2";
+  MCCA2();
 };
 
 } // namespace zenfo
