@@ -395,11 +395,15 @@ bool JournalWindow::settleRegistration(const Outcome& outcome, const JournalRegi
 
 void JournalWindow::endRegistration(const JournalRegistration& done, int imageKind, bool offerBeforeClearing) {
   if (!offerBeforeClearing) clearForNextDocument();
+  offerImage(done, imageKind);
+  if (offerBeforeClearing) clearForNextDocument();
+  setFocusTo("text1");
+}
+
+void JournalWindow::offerImage(const JournalRegistration& done, int imageKind) {
   ImageDocumentNumber = imageDocumentNumber(done.documentNumberKey);
   ImageDocumentKind = imageKind;
   OfferDocumentImage();
-  if (offerBeforeClearing) clearForNextDocument();
-  setFocusTo("text1");
 }
 
 LeaveResult JournalWindow::leaveNumber() {

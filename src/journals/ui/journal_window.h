@@ -58,6 +58,8 @@ class JournalWindow : public Form {
   // with the document still shown or once the window is cleared, and the focus back in the
   // registration date.
   void endRegistration(const JournalRegistration& done, int imageKind, bool offerBeforeClearing);
+  // The registered document's image offered, the window left as it is.
+  void offerImage(const JournalRegistration& done, int imageKind);
 
  protected:
   void load() override;
