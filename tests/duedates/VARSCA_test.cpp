@@ -2,10 +2,8 @@
 // change that rebuilds the list, a deletion that leaves the other lines.
 #include "duedates/ui/VARSCA.h"
 
-#include "common/record_lock_wait.h"
 #include "due_date_window_fixture.h"
-
-#include <chrono>
+#include "lock_held_elsewhere.h"
 
 #include <QListWidget>
 
@@ -20,10 +18,7 @@ protected:
     party("00050", "ROSSI & FIGLI", "c");
     ASSERT_EQ(VmxOpen(dataFileName("sd").toStdString(), 0, 3, sd, dataFilePassword()), 0);
   }
-  void TearDown() override {
-    setLockWaitClockForTests({});
-    VmxClose(sd);
-  }
+  void TearDown() override { VmxClose(sd); }
 
   void putDue(const char* key, const char* dueDate, double amount, const char* paid = "") {
     DueDateRecord r;
@@ -129,35 +124,20 @@ TEST_F(VARSCATest, ADueDateLockedElsewhereMakesTheChangeAndTheDeletionWait) {
   putDue("00000002", "20160302", 20);
   Form* w = open();
   listFrom(*w, "0102");
-  using namespace std::chrono;
-  steady_clock::time_point fake{};
-  bool released = false;
-  setLockWaitClockForTests({[&] { return fake; }, [&](milliseconds length) {
-                              fake += length;
-                              if (!released && fake - steady_clock::time_point{} >= seconds(3)) {
-                                released = true;
-                                VmxUnlock(sd, "00000001");
-                              }
-                            }});
-  const auto holdElsewhere = [&] {
-    ASSERT_EQ(VmxLock(sd, "00000001"), 0);
-    released = false;
-    fake = {};
-  };
-
-  holdElsewhere();
+  LockHeldElsewhere elsewhere(sd);
+  elsewhere.hold("00000001");
   choose(*w, 0);
   w->lineEdit("Text2")->clear();
   TypeText(*w, "Text2", "15");
   Click(*w, "command1");
-  EXPECT_TRUE(released);
+  EXPECT_TRUE(elsewhere.released());
   EXPECT_EQ(book("sd")[0], "00000001|00017|20160115|00050|15|20160301||0005020160301|rd||||0|0");
 
-  holdElsewhere();
+  elsewhere.hold("00000001");
   choose(*w, 0);
   messages.answerNext(AnswerYes);
   Click(*w, "Command2");
-  EXPECT_TRUE(released);
+  EXPECT_TRUE(elsewhere.released());
   EXPECT_EQ(keys(*w), QStringList{"00000002"});
   EXPECT_EQ(book("sd").size(), 1u);
   EXPECT_EQ(messages.prompts(), QStringList{"Confermare l'operazione?"});
