@@ -1,5 +1,6 @@
 #include "bank/payment_registration.h"
 
+#include "bank/movement_registration.h"
 #include "common/dates.h"
 #include "common/numbers.h"
 #include "common/records/file_table.h"
@@ -12,19 +13,13 @@ Outcome refused(const char* message, const QString& focus = {}) {
   return Outcome::refusal(QString::fromUtf8(message), QString(), focus);
 }
 
-bool isGoodDate(const QString& typed) {
-  QString text = typed;
-  normaliseDateText(text);
-  return isValidDateText(text, DateYearRule::Years1900To2099);
-}
-
 } // namespace
 
 Outcome registerPayment(const PaymentRegistration& entry) {
   if (entry.amount < Currency()) return refused("Importo negativo");
   if (entry.amount.isZero()) return Outcome::beepOnly();
   if (!entry.cash && entry.accountKey.isEmpty()) return refused("Non è stato inserito il conto corrente");
-  if (!isGoodDate(entry.date)) return refused("La data inserita non è valida", QStringLiteral("text2"));
+  if (!isDateInRange(entry.date)) return refused("La data inserita non è valida", QStringLiteral("text2"));
   const QString date = DateToKey(entry.date);
   MovementEntry movement{entry.cash ? QString::fromLatin1(CashAccountKey.data(), qsizetype(CashAccountKey.size())) : entry.accountKey, date, entry.description, Currency(), Currency(), true};
   (entry.customers ? movement.debit : movement.credit) = entry.amount;
