@@ -17,7 +17,7 @@ namespace {
 constexpr int DescriptionLength = 40;  // what the movement windows let the operator type
 constexpr int NameLength = 30;         // what the account windows let the operator type
 
-const QChar Macron(0x00AF);
+const QChar Macron = QChar(0x00AF);
 
 QString amountText(Currency amount) { return formatNumber(amount, u"###,##0.00"); }
 
