@@ -4,11 +4,18 @@
 //   Due dates: 50,000 in "sd" over 5,000 customers. The customer schedule of the whole year
 //   (target under 2 s), one customer's statement (under 100 ms), "Generale" reminder letters for
 //   the 5,000 customers (under 3 s).
+//   Movements: 100,000 in "cx", 20,000 on each of four bank accounts and the cash account. The
+//   cash book of the last month on screen, every earlier movement read for the balance (under
+//   0.5 s); the cash book of the whole year printed (under 3 s); one account's 20,000 movements
+//   on screen, the grid filled (under 0.5 s).
+#include "bank/movement_reports.h"
+#include "bank/ui/movement_windows.h"
 #include "common/data_file_images.h"
 #include "common/file_set.h"
 #include "common/globals.h"
 #include "common/progress.h"
 #include "common/records/account_record.h"
+#include "common/records/bank_records.h"
 #include "common/records/data_files.h"
 #include "common/records/due_date_record.h"
 #include "common/records/table.h"
@@ -20,6 +27,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QTableWidget>
 
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +42,9 @@ using namespace zenfo;
 
 constexpr int kDueDates = 50000;
 constexpr int kCustomers = 5000;
+constexpr int kMovements = 100000;
+const QString kAccounts[] = {QStringLiteral("00051"), QStringLiteral("00052"), QStringLiteral("00053"),
+                             QStringLiteral("00054"), QStringLiteral("99999")};
 
 std::string digits(int n, int width) {
   char key[16];
@@ -88,6 +99,20 @@ void fillYear() {
       due.PaymentKind = QStringLiteral("rb");
       if (i % 3 == 0) due.PaymentDate = QStringLiteral("20161231");
       return std::pair{digits(i + 1, 8), due};
+    });
+    fill<BankMovementRecord>("cx", kMovements, [](int i) {
+      BankMovementRecord m;
+      m.AccountKey = kAccounts[i % std::size(kAccounts)];
+      m.MovementDate = dayOfYear(i, kMovements);
+      m.AccountDateKey = m.AccountKey + m.MovementDate;
+      m.MovementDescription = QStringLiteral("Movimento %1").arg(i);
+      (i % 3 ? m.Debit : m.Credit) = 10.5;
+      return std::pair{digits(i + 1, 8), m};
+    });
+    fill<BankAccountRecord>("cc", 4, [](int i) {
+      BankAccountRecord account;
+      account.BankAccountName = QStringLiteral("Banca %1").arg(i + 1);
+      return std::pair{kAccounts[i].toStdString(), account};
     });
     datafiles::open(dataFileName("pr"), CounterFile);
     datafiles::open(dataFileName("pc"), AccountFile);
@@ -203,6 +228,47 @@ void Engine_ScanChartAndEveryPartysDueDates(benchmark::State& state) {
   }
 }
 BENCHMARK(Engine_ScanChartAndEveryPartysDueDates)->Unit(benchmark::kMillisecond);
+
+void Movements_CashBookLastMonthOnScreen(benchmark::State& state) {
+  fillYear();
+  for (auto _ : state) {
+    std::vector<QStringList> rows;
+    for (CashBookRow& row : ListMovementsInRange("20161201", "20161231")) rows.push_back(std::move(row.cells) << row.accountName);
+    benchmark::DoNotOptimize(rows);
+  }
+}
+BENCHMARK(Movements_CashBookLastMonthOnScreen)->Unit(benchmark::kMillisecond);
+
+void Engine_ScanMovementDatesToYearEnd(benchmark::State& state) {
+  fillYear();
+  const int index = Table<BankMovementRecord>::on<&BankMovementRecord::MovementDate>.number();
+  for (auto _ : state) benchmark::DoNotOptimize(scanOf("cx", index, "", "20161231"));
+}
+BENCHMARK(Engine_ScanMovementDatesToYearEnd)->Unit(benchmark::kMillisecond);
+
+void Movements_CashBookWholeYearPrinted(benchmark::State& state) {
+  fillYear();
+  for (auto _ : state)
+    composed(state, [](ReportPrinter& printer, Progress& progress) {
+      return composeCashBook(printer, "01/01/2016", "31/12/2016", true, progress);
+    });
+}
+BENCHMARK(Movements_CashBookWholeYearPrinted)->Unit(benchmark::kMillisecond);
+
+void Movements_OneAccountOnScreen(benchmark::State& state) {
+  fillYear();
+  QTableWidget grid(0, 5);
+  for (auto _ : state) fillMovementGrid(&grid, accountMovementRows(QStringLiteral("00052")));
+  if (grid.rowCount() != kMovements / int(std::size(kAccounts))) state.SkipWithError("wrong number of rows");
+}
+BENCHMARK(Movements_OneAccountOnScreen)->Unit(benchmark::kMillisecond);
+
+void Engine_ScanOneAccountsMovements(benchmark::State& state) {
+  fillYear();
+  const int index = Table<BankMovementRecord>::on<&BankMovementRecord::AccountDateKey>.number();
+  for (auto _ : state) benchmark::DoNotOptimize(scanOf("cx", index, "0005200000000", "0005299999999"));
+}
+BENCHMARK(Engine_ScanOneAccountsMovements)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "bank/ui/movement_windows.h"
 #include "common/dates.h"
 #include "common/forms/forms.h"
+#include "common/hourglass.h"
 #include "common/globals.h"
 
 #include <QTableWidget>
@@ -46,10 +47,11 @@ void VISMOVCA::list() {
   // A refused date leaves the grid as it was and the focus where the operator put it.
   const std::optional<MovementDates> dates = checkMovementDates(*this, "text1", "text2", false);
   if (!dates) return;
+  const Hourglass busy;
   std::vector<QStringList> rows;
   for (CashBookRow& row : ListMovementsInRange(DateToKey(dates->from), DateToKey(dates->to)))
     rows.push_back(std::move(row.cells) << row.accountName);
-  showMovementRows(*this, control<QTableWidget>("Grid1"), rows);
+  showMovementRows(*this, "Grid1", rows);
 }
 
 } // namespace zenfo

@@ -5,6 +5,7 @@
 #include "bank/ui/account_combo.h"
 #include "bank/ui/movement_windows.h"
 #include "common/forms/forms.h"
+#include "common/hourglass.h"
 
 #include <QComboBox>
 #include <QTableWidget>
@@ -44,7 +45,8 @@ void VISMOVCC::load() {
 void VISMOVCC::listChosen() {
   auto* combo = control<QComboBox>("combo1");
   if (combo->currentText().isEmpty()) return;
-  showMovementRows(*this, control<QTableWidget>("Grid1"), accountMovementRows(chosenAccountKey(combo)));
+  const Hourglass busy;
+  showMovementRows(*this, "Grid1", accountMovementRows(chosenAccountKey(combo)));
 }
 
 } // namespace zenfo

@@ -3,7 +3,6 @@
 #include "common/dates.h"
 #include "common/forms/date_field.h"
 #include "common/forms/forms.h"
-#include "common/hourglass.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -49,8 +48,7 @@ void setUpMovementGrid(QTableWidget* grid) {
   }
 }
 
-void showMovementRows(Form& form, QTableWidget* grid, const std::vector<QStringList>& rows) {
-  const Hourglass busy;
+void fillMovementGrid(QTableWidget* grid, const std::vector<QStringList>& rows) {
   grid->setUpdatesEnabled(false);
   grid->clearSpans();
   grid->setRowCount(0);
@@ -70,8 +68,13 @@ void showMovementRows(Form& form, QTableWidget* grid, const std::vector<QStringL
     }
   }
   grid->setUpdatesEnabled(true);
+}
+
+void showMovementRows(Form& form, const QString& name, const std::vector<QStringList>& rows) {
+  auto* grid = form.control<QTableWidget>(name);
+  fillMovementGrid(grid, rows);
   if (grid->rowCount() > 0) grid->setCurrentCell(0, 0);
-  form.setFocusTo(grid->objectName());
+  form.setFocusTo(name);
 }
 
 void useUncheckedDateField(Form& form, const QString& name, std::function<QString()> defaultText) {

@@ -22,10 +22,11 @@ ControlSpec movementGrid(const QString& name, bool withReference, int left, int 
 // Widths in twips and alignments of the columns, as the window loads.
 void setUpMovementGrid(QTableWidget* grid);
 
-// Replaces the grid's rows, filled with drawing suspended and the hourglass showing;
-// consecutive rows of one date show it once (the cells of the date column merged). Then the
-// first column is current and the grid has the focus.
-void showMovementRows(Form& form, QTableWidget* grid, const std::vector<QStringList>& rows);
+// Replaces the grid's rows, filled with drawing suspended; consecutive rows of one date show it once (the cells of the date column merged).
+void fillMovementGrid(QTableWidget* grid, const std::vector<QStringList>& rows);
+
+// Fills the grid `name` of the window, then makes its first column current and gives it the focus.
+void showMovementRows(Form& form, const QString& name, const std::vector<QStringList>& rows);
 
 // A date field preset with the working year on entering; left untouched (the preset or the blank
 // mask) it takes `defaultText`. It is not checked on leaving.
