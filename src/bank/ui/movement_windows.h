@@ -22,7 +22,8 @@ ControlSpec movementGrid(const QString& name, bool withReference, int left, int 
 // Widths in twips and alignments of the columns, as the window loads.
 void setUpMovementGrid(QTableWidget* grid);
 
-// Replaces the grid's rows, filled with drawing suspended; consecutive rows of one date show it once (the cells of the date column merged).
+// Replaces the grid's rows, filled with drawing suspended; consecutive rows of one date show it
+// once (the cells of the date column merged).
 void fillMovementGrid(QTableWidget* grid, const std::vector<QStringList>& rows);
 
 // Fills the grid `name` of the window, then makes its first column current and gives it the focus.
