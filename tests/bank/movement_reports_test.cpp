@@ -281,11 +281,15 @@ TEST_F(MovementReportsTest, STAMOVCCPrintsTheRangeWithTheEarlierBalanceCarried) 
   EXPECT_EQ(documentText(), expectedText("account_movements.txt"));
   EXPECT_FALSE(w.isClosed());
 
-  // The other Banca Uno prints its own movements.
+  // The other Banca Uno prints its own movements; a name no item bears finds no account.
   choose(combo, int(comboKeys(combo).indexOf("00052")));
   Click(w, "command1");
   EXPECT_TRUE(documentText().contains("Mutuo"));
   EXPECT_FALSE(documentText().contains("Assegno"));
+  combo->setEditText("Banca Nessuna");
+  Click(w, "command1");
+  EXPECT_EQ(lastReportDocument()->pageLineTexts(),
+            QList<QStringList>{accountMovementHeadingLines(TodayText, "Banca Nessuna", "ROSSI SRL")});
 }
 
 TEST_F(MovementReportsTest, STAMOVCAPrintsTheCashBookWithOrWithoutTheAccounts) {
