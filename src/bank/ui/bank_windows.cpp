@@ -7,8 +7,12 @@
 #include "bank/ui/REGPF.h"
 #include "bank/ui/REGMVCC2.h"
 #include "bank/ui/SITCC.h"
+#include "bank/ui/STAMOVCA.h"
+#include "bank/ui/STAMOVCC.h"
 #include "bank/ui/VARCC.h"
 #include "bank/ui/VISCC.h"
+#include "bank/ui/VISMOVCA.h"
+#include "bank/ui/VISMOVCC.h"
 #include "common/forms/window_commands.h"
 
 namespace zenfo {
@@ -23,6 +27,10 @@ void registerBankWindows() {
   registerWindow<SITCC>("o8", OpenMode::Child);
   registerWindow<ANNMOVCA>("o11", OpenMode::Modal);
   registerWindow<REGPF>("f5", OpenMode::Child);
+  registerWindow<VISMOVCC>("o2", OpenMode::Child);
+  registerWindow<STAMOVCC>("o3", OpenMode::Child);
+  registerWindow<VISMOVCA>("o9", OpenMode::Child);
+  registerWindow<STAMOVCA>("o10", OpenMode::Child);
 }
 
 } // namespace zenfo
