@@ -2,6 +2,7 @@
 
 #include "common/forms/window_commands.h"
 #include "vat/ui/NUMERAZ.h"
+#include "vat/ui/PROGRES.h"
 #include "vat/ui/RIEPCORR.h"
 #include "vat/ui/STRIC.h"
 #include "vat/ui/STRIV.h"
@@ -13,6 +14,7 @@ void registerVatWindows() {
   registerWindow<STRIC>("e5", OpenMode::Child);
   registerWindow<RIEPCORR>("e9", OpenMode::Child);
   registerWindow<NUMERAZ>("v4", OpenMode::Child);
+  registerWindow<PROGRES>("c3a", OpenMode::Child);
 }
 
 } // namespace zenfo
