@@ -114,10 +114,9 @@ void STRIV::PrintSalesVatRegister() {
   // The operator gave the print up: nothing goes to the printer and nothing is stored.
   if (run.cancelled) return;
 
-  const PrintOutcome printed = printRegisterPages(run.result.pages, request.preview);
-  if (!request.definitive || !run.journalRead || !reachedPrinterOrFile(printed)) return;
   const RegisterState state{run.result.lastNumber, monthText(settings.month)};
-  if (storeRegisterState(salesRegisterCounter(settings.sectional), state, StoreStatePosition) == StoreResult::Stored)
+  if (printRegister(run.result.pages, request.preview,
+                    {request.definitive, run.journalRead, salesRegisterCounter(settings.sectional), state, StoreStatePosition}))
     showStoredState(state);
 }
 
