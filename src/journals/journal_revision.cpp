@@ -19,14 +19,7 @@ constexpr int16_t SalesJournalArchive = 5;
 constexpr int16_t CustomerDueArchive = 17;
 
 KeyedRecords<SalesJournalRecord> linesOf(const Table<SalesJournalRecord>& journal, const QString& registrationNumber) {
-  KeyedRecords<SalesJournalRecord> lines;
-  if (registrationNumber.isEmpty()) return lines;
-  journal.scan(Table<SalesJournalRecord>::on<&SalesJournalRecord::RegistrationNumber>, KeyText(registrationNumber),
-               KeyText(registrationNumber), Direction::Forward, [&](const Read<SalesJournalRecord>& line) {
-                 if (line.record.RegistrationNumber == registrationNumber) lines.emplace_back(line.key, line.record);
-                 return true;
-               });
-  return lines;
+  return registrationLines(journal, registrationNumber);
 }
 
 // The due dates of one document: the party's, with its number and its date, so a due date of
@@ -52,6 +45,22 @@ bool LoadedRegistration::anyDuePaid() const {
   return std::any_of(dueDates.begin(), dueDates.end(), [](const DocumentDueDate& due) { return due.paid(); });
 }
 
+void loadTypedLines(const QString& registrationNumber, int lineCount, JournalEntry& entry) {
+  OpenEntryLineFile();
+  if (EntryLineFile != 0) {
+    int next = 0;
+    Table<EntryLineRecord>("tt", EntryLineFile)
+        .scan(Table<EntryLineRecord>::on<&EntryLineRecord::RegistrationNumber>, KeyText(registrationNumber),
+              KeyText(registrationNumber), Direction::Forward, [&](const Read<EntryLineRecord>& typed) {
+                if (typed.record.RegistrationNumber != registrationNumber) return true;
+                entry.lines[next++] = {typed.record.AccountNameText, typed.record.TaxableText, typed.record.VatCode,
+                                       typed.record.VatText};
+                return next < lineCount;
+              });
+  }
+  CloseEntryLineFile();
+}
+
 LoadedRegistration LoadRegistrationForRevision(const JournalProfile& profile, const QString& registrationNumber) {
   LoadedRegistration loaded;
   loaded.registrationNumber = registrationNumber;
@@ -72,19 +81,7 @@ LoadedRegistration LoadRegistrationForRevision(const JournalProfile& profile, co
   entry.splitPayment = std::any_of(loaded.journalLines.begin(), loaded.journalLines.end(),
                                    [](const auto& line) { return line.second.SplitPaymentFlag == u"1"; });
 
-  OpenEntryLineFile();
-  if (EntryLineFile != 0) {
-    int next = 0;
-    Table<EntryLineRecord>("tt", EntryLineFile)
-        .scan(Table<EntryLineRecord>::on<&EntryLineRecord::RegistrationNumber>, KeyText(registrationNumber),
-              KeyText(registrationNumber), Direction::Forward, [&](const Read<EntryLineRecord>& typed) {
-                if (typed.record.RegistrationNumber != registrationNumber) return true;
-                entry.lines[next++] = {typed.record.AccountNameText, typed.record.TaxableText, typed.record.VatCode,
-                                       typed.record.VatText};
-                return next < profile.lineCount;
-              });
-  }
-  CloseEntryLineFile();
+  loadTypedLines(registrationNumber, profile.lineCount, entry);
   entry.totalText = formatAmount(RecalcTotals(entry, profile.lineCount).document);
 
   OpenCustomerDueFile();

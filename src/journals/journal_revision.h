@@ -29,6 +29,23 @@ inline const QString ChangedElsewhereMessage =
 template <typename R>
 using KeyedRecords = std::vector<std::pair<QString, R>>;
 
+// The lines of one registration in a journal ("ia", "iv", "ic"), in key order.
+template <typename R>
+KeyedRecords<R> registrationLines(const Table<R>& journal, const QString& registrationNumber) {
+  KeyedRecords<R> lines;
+  if (registrationNumber.isEmpty()) return lines;
+  journal.scan(Table<R>::template on<&R::RegistrationNumber>, KeyText(registrationNumber), KeyText(registrationNumber),
+               Direction::Forward, [&](const Read<R>& line) {
+                 if (line.record.RegistrationNumber == registrationNumber) lines.emplace_back(line.key, line.record);
+                 return true;
+               });
+  return lines;
+}
+
+// The registration's lines as typed, from "tt", into the first `lineCount` lines of `entry`,
+// packed from line 0 in the order they were written. Opens and closes "tt".
+void loadTypedLines(const QString& registrationNumber, int lineCount, JournalEntry& entry);
+
 struct LoadedRegistration {
   QString registrationNumber;
   KeyedRecords<SalesJournalRecord> journalLines; // in key order; empty: nothing carries the number

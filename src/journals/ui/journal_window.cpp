@@ -212,24 +212,30 @@ ControlTable journalWindowControls(const JournalWindowSpec& spec) {
 }
 
 FormSpec journalFormSpec(const JournalWindowSpec& spec) {
-  FormSpec form;
-  form.name = spec.name;
-  form.caption = spec.caption;
-  form.width = 8520;
-  form.height = LineTop + spec.profile->lineCount * LineStep + 1560 + (spec.priorYearBox ? PriorYearRow : 0);
+  int width = 8520;
+  int height = LineTop + spec.profile->lineCount * LineStep + 1560 + (spec.priorYearBox ? PriorYearRow : 0);
   if (spec.profile->protocol) {
-    form.width = spec.profile->accounts ? PurchaseWidth : NoAccountsWidth;
-    form.height = spec.profile->accounts ? PurchaseHeight : NoAccountsHeight;
+    width = spec.profile->accounts ? PurchaseWidth : NoAccountsWidth;
+    height = spec.profile->accounts ? PurchaseHeight : NoAccountsHeight;
   }
+  return journalForm(spec.name, spec.caption, width, height, spec.revision);
+}
+
+} // namespace
+
+FormSpec journalForm(const QString& name, const QString& caption, int width, int height, bool revision) {
+  FormSpec form;
+  form.name = name;
+  form.caption = caption;
+  form.width = width;
+  form.height = height;
   form.keypadDecimalAsComma = true;
-  if (spec.revision) {
+  if (revision) {
     form.placement = Placement::Centred;
     form.closeBox = false;
   }
   return form;
 }
-
-} // namespace
 
 JournalWindow::JournalWindow(const JournalWindowSpec& spec)
     : Form(journalFormSpec(spec), journalWindowControls(spec)), spec_(spec) {

@@ -80,6 +80,10 @@ ControlTable journalControls(int lines, const QString& sectionalCaption, const Q
 // number as free text, the total and the VAT amounts locked, no boxes.
 ControlTable purchaseJournalControls(int lines, bool accounts, const QString& secondButton);
 
+// A journal window's form: a child of the main window placed by the entry rule or, revising a
+// registration, centred and without a close box; the keypad's decimal key types a comma.
+FormSpec journalForm(const QString& name, const QString& caption, int width, int height, bool revision);
+
 inline const QString LineAccount = QStringLiteral("controp(%1)");
 inline const QString LineTaxable = QStringLiteral("imponibile(%1)");
 inline const QString LineVatCode = QStringLiteral("codiva(%1)");

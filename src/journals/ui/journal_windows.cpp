@@ -5,6 +5,8 @@
 #include "journals/ui/MCFAW.h"
 #include "journals/ui/mcfv.h"
 #include "journals/ui/mcfv2.h"
+#include "journals/ui/mcco.h"
+#include "journals/ui/mcco2.h"
 
 namespace zenfo {
 
@@ -14,10 +16,12 @@ void registerJournalWindows() {
   registerWindow<mccv>("b6", OpenMode::Child);
   registerWindow<MCFA>("b3", OpenMode::Child);
   registerWindow<MCFAW>("b4", OpenMode::Child);
+  registerWindow<mcco>("b5", OpenMode::Child);
   // Opened by the registration review, by name, once it has put the number in LookupText.
   registerNamedWindow<mcfv2>(OpenMode::Modal);
   registerNamedWindow<mccv2>(OpenMode::Modal);
   registerNamedWindow<mcfv2w>(OpenMode::Modal);
+  registerNamedWindow<mcco2>(OpenMode::Modal);
 }
 
 } // namespace zenfo
