@@ -107,6 +107,11 @@ struct SettlementResult {
   // minimum as it is, and 0 for a debit at or above the minimum, which is paid. None for the
   // whole year, which stores nothing.
   std::optional<StoredBalance> store;
+  // What each row of the table summed over the period, journal by journal (the receipts' stay
+  // empty under the ventilation).
+  VatRowTotals purchaseRows{};
+  VatRowTotals salesRows{};
+  VatRowTotals receiptsRows{};
   // Codes of the period's lines that no row of the table holds, as they were typed; the print
   // names them.
   QStringList unmatchedCodes;
