@@ -60,7 +60,7 @@ TEST_F(SettlementWindowTest, VentilationFieldsHideWithoutLosingWhatWasTypedAndPr
   Form& w = open();
   Click(w, "Check2");
   for (const char* field : {"Label2", "text3", "Label3", "Text4", "Text8"}) EXPECT_TRUE(shown(w, field)) << field;
-  TypeText(w, "text3", "1234");
+  TypeText(w, "text3", "-1234");  // the amount takes no sign
   PressKeypadDecimal(w, "text3");
   TypeText(w, "text3", "5");
   LeaveField(w, "text3");

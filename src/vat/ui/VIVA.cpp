@@ -23,13 +23,8 @@ FormSpec vivaSpec() {
 }
 
 ControlTable vivaControls() {
-  ControlTable table = {
-      ctl::picture("Image1", 360, 480, 1695, 855),
-      ctl::picture("Image2", 2400, 480, 2655, 1695),
-      ctl::picture("Image3", 5520, 480, 1215, 1215),
-  };
-  int monthLefts[2] = {120, 1440};
-  addPeriodOptions(table, "Image1", "Image2", "Image3", 120, monthLefts, {"1°", "2°", "3°", "4°"});
+  ControlTable table;
+  addPeriodPanels(table, 360, 480);
   const char* captions[] = {"Saldo prec.:", "Iva acquisti:", "Iva vendite:", "Iva corrispettivi:", "Iva a credito:"};
   const char* names[] = {"label1", "Label2", "Label3", "Label4", "Label5"};
   const int tops[] = {2520, 2760, 3000, 3240, 3600};

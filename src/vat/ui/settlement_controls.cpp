@@ -41,6 +41,51 @@ void addPeriodOptions(ControlTable& table, const QString& kindBox, const QString
     table.push_back(ctl::option(quarters[q], quarterCaptions[q], 120, firstTop + 240 * q, 735, 255).in(quarterBox));
 }
 
+void addPeriodPanels(ControlTable& table, int left, int top) {
+  table.push_back(ctl::picture("Image1", left, top, 1695, 855));
+  table.push_back(ctl::picture("Image2", left + 2040, top, 2655, 1695));
+  table.push_back(ctl::picture("Image3", left + 5160, top, 1215, 1215));
+  int monthLefts[2] = {120, 1440};
+  addPeriodOptions(table, "Image1", "Image2", "Image3", 120, monthLefts, {"1°", "2°", "3°", "4°"});
+}
+
+void addPeriodicSettlementControls(ControlTable& table) {
+  const ControlTable controls = {
+      ctl::check("Check1", "Definitiva", 360, 1560, 1815, 255),
+      ctl::check("Check4", "Intestaz. azienda", 360, 1890, 1815, 255),
+      ctl::check("Check3", "Antepr. di stampa", 360, 2190, 1815, 255),
+      ctl::check("Check2", "Ventilazione Iva", 360, 2520, 1935, 255),
+      ctl::label("Label2", "Importo corrispettivi:", 2520, 2550, 1815, 255).hidden(),
+      ctl::amount("text3", 4440, 2520, 1695, 285).integerDigits(6).hidden(),
+      ctl::label("Label3", "Codici iva delle registrazioni da non inserire nel calcolo dell'ammontare degli acquisti:", 360,
+                 2880, 6255, 255)
+          .hidden(),
+      ctl::text("Text4", 2040, 3120, 375, 285).maxLength(2).hidden(),
+      ctl::text("Text5", 2520, 3120, 375, 285).maxLength(2).hidden(),
+      ctl::text("Text6", 3000, 3120, 375, 285).maxLength(2).hidden(),
+      ctl::text("Text7", 3480, 3120, 375, 285).maxLength(2).hidden(),
+      ctl::text("Text8", 3960, 3120, 375, 285).maxLength(2).hidden(),
+      ctl::label("Label1", "Note:", 360, 3480, 1215, 255),
+      ctl::text("Text1", 360, 3720, 6015, 285).maxLength(80),
+      ctl::text("Text2", 360, 4080, 6015, 285).maxLength(80),
+      ctl::check("Check5", "Interessi versamento trimestrale:", 360, 4560, 3255, 255).disabled(),
+      ctl::amount("text600", 3720, 4560, 735, 285).integerDigits(2).disabled(),
+      ctl::check("Check6", "Totali arrotondati ad un Euro", 360, 5040, 3255, 255),
+      ctl::label("Label4", "Salto righe iniziali:", 4320, 5070, 1575, 255),
+      ctl::text("text40", 6000, 5040, 375, 285).digitsOnly().maxLength(2),
+      ctl::check("Check20", "Stampa anche descrizione codici", 360, 5520, 3255, 255),
+      ctl::check("Check7", "Pro-rata:  %", 360, 6000, 1395, 255),
+      ctl::text("text900", 1800, 6045, 495, 285).digitsOnly().maxLength(3).disabled(),
+      ctl::button("command1", "OK", 1815, 6600, 1455, 375),
+      ctl::button("Command2", "&Annulla", 3495, 6600, 1455, 375),
+  };
+  table.insert(table.end(), controls.begin(), controls.end());
+}
+
+QStringList periodicVentilationFields() {
+  return QStringList{QStringLiteral("Label2"), QStringLiteral("text3"), QStringLiteral("Label3")} + excludedCodeFields();
+}
+
 void selectCurrentPeriod(Form& form) {
   const int month = currentDate().month();
   form.setChecked(monthOptions()[month - 1], true);

@@ -21,6 +21,17 @@ QStringList excludedCodeFields();  // Text4 ... Text8
 void addPeriodOptions(ControlTable& table, const QString& kindBox, const QString& monthBox, const QString& quarterBox,
                       int firstTop, int monthLefts[2], const QStringList& quarterCaptions);
 
+// The three groups on the panels behind them (Image1 to Image3), the kind's panel at left, top.
+void addPeriodPanels(ControlTable& table, int left, int top);
+
+// What the periodic window and its alternative both ask, in the same places: "Definitiva", the
+// heading and preview boxes, the ventilation with its amount and codes, the notes, the interest,
+// the rounding, "Salto righe iniziali:", the codes' descriptions, the pro-rata, "OK" and
+// "&Annulla".
+void addPeriodicSettlementControls(ControlTable& table);
+// The controls the ventilation box shows and hides on those two windows.
+QStringList periodicVentilationFields();
+
 // Selects the month of the clock's date and the quarter that holds it.
 void selectCurrentPeriod(Form& form);
 // The period the groups choose: the month under "Mensile", the quarter under "Trimestrale".

@@ -25,13 +25,8 @@ FormSpec varsiSpec() {
 }
 
 ControlTable varsiControls() {
-  ControlTable table = {
-      ctl::picture("Image1", 240, 240, 1815, 855),
-      ctl::picture("Image2", 2280, 240, 2895, 1695),
-      ctl::picture("Image3", 5400, 240, 1455, 1215),
-  };
-  int monthLefts[2] = {120, 1440};
-  addPeriodOptions(table, "Image1", "Image2", "Image3", 120, monthLefts, {"1°", "2°", "3°", "4°"});
+  ControlTable table;
+  addPeriodPanels(table, 240, 240);
   table.push_back(ctl::label("Label1", "Nuovo saldo:", 240, 2430, 1335, 255));
   table.push_back(ctl::amount("TEXT1", 1680, 2400, 1935, 285).integerDigits(8));
   table.push_back(ctl::button("command1", "OK", 1815, 3480, 1455, 375));
