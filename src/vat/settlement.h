@@ -3,7 +3,7 @@
 // composes the printed lines, works out the figures and says which balance a definitive run
 // carries into the next period. The periodic window, its alternative and the annual window
 // differ only by the settings they fill; reading the files, printing and storing are the run's
-// (settlement_run.h).
+// (settlement_run.h, ui/settlement_print.h).
 //
 // Money is Currency throughout: the journal's doubles are converted as they are read, and every
 // test against 0 is exact on the converted sums.

@@ -9,7 +9,6 @@
 #include "common/progress.h"
 #include "common/records/journal_records.h"
 #include "common/records/table.h"
-#include "common/report/report_printer.h"
 #include "masterdata/vat_code_table.h"
 
 namespace zenfo {
@@ -77,10 +76,6 @@ void readJournal(std::string_view prefix, int32_t& handle, void (*open)(), void 
   else if (status != isam::Ok) read.complete = false;
 }
 
-bool storeBalance(const StoredBalance& store) {
-  return changeVatBalanceSlot(store.slot, store.value, PeriodicBalancesReadPosition, StorePosition).done();
-}
-
 } // namespace
 
 VatBooksRead readVatBooks(VatJournalChoice journals, const QString& progressTitle) {
@@ -106,8 +101,8 @@ void fillProgramSettings(SettlementSettings& settings) {
   settings.minimumVatDebit = Currency::fromDouble(ParamReadRecord.MinimumVatDebit);
 }
 
-SettlementRunResult PrintVatSettlement(const SettlementRequest& request) {
-  SettlementRunResult run;
+PreparedSettlement prepareSettlement(const SettlementRequest& request) {
+  PreparedSettlement run;
   const SettlementSettings& settings = request.settings;
   if (lacksVentilationAmount(settings)) {
     run.outcome = Outcome::refusal(QStringLiteral("Non è stato inserito l'importo"), QStringLiteral("Errore")).withoutBeep();
@@ -128,31 +123,18 @@ SettlementRunResult PrintVatSettlement(const SettlementRequest& request) {
   // The year's opening balance is read once its journals are summed, as its window always did.
   if (annual) balances = readVatBalances(AnnualBalancesReadPosition);
 
-  SettlementResult settlement = composeSettlement(settings, codes, balances, read.books);
-  for (qsizetype i = 0; i < settlement.unknownVentilationCodes.size(); ++i)
+  run.settlement = composeSettlement(settings, codes, balances, read.books);
+  for (qsizetype i = 0; i < run.settlement->unknownVentilationCodes.size(); ++i)
     ReportArchiveError(isam::NotFound, OpRead, VatCodesArchive, ventilationCodePosition(settings.period));
-
-  ReportPrinter printer;
-  printer.StartReport(request.preview);
-  for (const QString& line : settlement.lines) printer.PrintReportLine(line);
-  hourglass.restore();
-  const PrintOutcome printed = printer.EndReport();
-
-  // Only a balance worked out from every line and from the balances as stored is carried, and
-  // only once the settlement exists on paper or in a file.
-  if (request.definitive && !annual && settlement.store && read.complete && balances && reachedPrinterOrFile(printed))
-    run.stored = storeBalance(*settlement.store);
-  run.settlement = std::move(settlement);
+  // Only a balance worked out from every line and from the balances as stored is carried.
+  run.storable = request.definitive && !annual && run.settlement->store && read.complete && balances;
   return run;
 }
 
-SettlementRunResult PrintAnnualVatSettlement(SettlementRequest request) {
-  request.settings.period = VatPeriod::annual();
-  request.settings.interest = false;
-  request.settings.note1.clear();
-  request.settings.note2.clear();
-  request.definitive = false;
-  return PrintVatSettlement(request);
+bool storeSettledBalance(const PreparedSettlement& prepared, PrintOutcome printed) {
+  if (!prepared.storable || !reachedPrinterOrFile(printed)) return false;
+  const StoredBalance& store = *prepared.settlement->store;
+  return changeVatBalanceSlot(store.slot, store.value, PeriodicBalancesReadPosition, StorePosition).done();
 }
 
 } // namespace zenfo

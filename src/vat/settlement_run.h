@@ -1,9 +1,10 @@
-// The settlement run behind "OK" of the periodic, alternative and annual windows: the VAT code
-// snapshot, the balances and the three journals read once, the settlement composed
-// (settlement.h), printed through the report printer and, when definitive, its balance stored.
+// The settlement run behind "OK" of the periodic, alternative and annual windows, up to its
+// pages: the VAT code snapshot, the balances and the three journals read once and the settlement
+// composed (settlement.h); then, once the pages exist, the balance a definitive run carries.
 #pragma once
 
 #include "common/forms/outcome.h"
+#include "common/report/print_outcome.h"
 #include "vat/settlement.h"
 
 #include <cstdint>
@@ -33,25 +34,27 @@ struct SettlementRequest {
   bool definitive = false;  // the period's balance is stored once the pages exist
 };
 
-struct SettlementRunResult {
-  // Refused before anything was read (the missing receipts amount), or done.
+// A run up to its pages: refused before anything was read (the missing receipts amount),
+// cancelled by the operator while the journals were read, or the settlement composed.
+struct PreparedSettlement {
   Outcome outcome;
   bool cancelled = false;
   std::optional<SettlementResult> settlement;
-  bool stored = false;
+  // The balance may be carried: the run is definitive, for a month or a quarter, and the
+  // journals and the balances were read whole.
+  bool storable = false;
 };
 
 // The settings the windows cannot give: the working year, the company's heading texts and the
 // minimum VAT debit of the parameters.
 void fillProgramSettings(SettlementSettings& settings);
 
-// The whole run. Stores only when definitive, the journals and the balances were read whole and
-// the pages reached a printer or a PDF file; then under the lock of the balances record, only the
-// period's slot.
-SettlementRunResult PrintVatSettlement(const SettlementRequest& request);
+// Everything before the print: the code table, the balances and the journals read once, the
+// settlement composed, the purchase codes the ventilation could not find reported.
+PreparedSettlement prepareSettlement(const SettlementRequest& request);
 
-// The same over the whole working year: every line of the three journals, the credit brought
-// from the previous year, no interest and no notes, and nothing stored whatever the options.
-SettlementRunResult PrintAnnualVatSettlement(SettlementRequest request);
+// Stores the balance a storable run carries once its pages reached a printer or a PDF file,
+// under the lock of the balances record and only in the period's slot. True when it stored.
+bool storeSettledBalance(const PreparedSettlement& prepared, PrintOutcome printed);
 
 } // namespace zenfo

@@ -11,7 +11,7 @@
 #include "common/records/vat_balance_record.h"
 #include "common/report/report_printer.h"
 #include "isam/isam.h"
-#include "vat/settlement_run.h"
+#include "vat/ui/settlement_print.h"
 #include "vat/ui/LIQIVA.h"
 #include "vat/ui/LIQIVA1.h"
 #include "vat/ui/LIQIVAXX.h"

@@ -14,7 +14,7 @@
 #include "common/report/report_output.h"
 #include "common/report/report_printer.h"
 #include "support/qt_printers.h"
-#include "vat/settlement_run.h"
+#include "vat/ui/settlement_print.h"
 
 #include <QFile>
 

@@ -12,7 +12,7 @@
 #include "common/records/vat_balance_record.h"
 #include "common/report/report_printer.h"
 #include "isam/isam.h"
-#include "vat/settlement_run.h"
+#include "vat/ui/settlement_print.h"
 #include "vat/ui/REGCRED.h"
 #include "vat/ui/VIVA.h"
 #include "vat/ui/varsi.h"

@@ -6,7 +6,7 @@
 
 #include "common/forms/control_table.h"
 #include "common/forms/form.h"
-#include "vat/settlement_run.h"
+#include "vat/ui/settlement_print.h"
 
 #include <QStringList>
 
