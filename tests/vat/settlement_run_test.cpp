@@ -49,6 +49,10 @@ TEST_F(SettlementRunTest, PrintsEachPeriodAsWorkedOutByHandAndStoresTheBalanceIt
   };
   SettlementRequest january = request(VatPeriod::monthly(1));
   january.settings.note1 = "Versamento del 16/02/2016";
+  SettlementRequest januaryProRata = request(VatPeriod::monthly(1));
+  januaryProRata.settings.proRata = true;
+  januaryProRata.settings.proRataPercent = 33;
+  januaryProRata.settings.roundToEuro = true;
   SettlementRequest february = request(VatPeriod::monthly(2));
   february.settings.codeDescriptions = true;
   february.settings.minimumVatDebit = Currency::fromWhole(200);
@@ -62,6 +66,8 @@ TEST_F(SettlementRunTest, PrintsEachPeriodAsWorkedOutByHandAndStoresTheBalanceIt
   march.settings.excludedCodes = {"", "4", "", "22 ", ""};
   const Case cases[] = {
       {"settlement_january.txt", january, {{13, 50}, {5, 7}}, {{13, 50}, {1, 130}, {5, 7}}},
+      // A debit below the minimum is carried into February.
+      {"settlement_january_pro_rata.txt", januaryProRata, {{13, 50}}, {{13, 50}, {1, -17}}},
       // A debit below the minimum is carried into March.
       {"settlement_february.txt", february, {{1, 130}, {2, 99}}, {{1, 130}, {2, -154}}},
       // A debit above the minimum is paid: the quarter carries nothing.
