@@ -5,7 +5,6 @@
 #include "common/data_file_images.h"
 #include "common/globals.h"
 #include "common/hourglass.h"
-#include "common/message.h"
 #include "common/progress.h"
 #include "common/records/journal_records.h"
 #include "common/records/table.h"
