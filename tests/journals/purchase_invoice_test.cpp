@@ -11,8 +11,6 @@
 #include "support/window_driver.h"
 
 #include <functional>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace zenfo::test {
 namespace {
@@ -348,21 +346,7 @@ TEST_F(PurchaseInvoiceWindow, TheWindowWithoutAccountsRegistersClearsAndThenOffe
 class PurchaseInvoiceWorkstations : public PurchaseInvoice {
  protected:
   static pid_t registerInChild(const QString& protocol, const QString& number) {
-    const pid_t pid = ::fork();
-    if (pid != 0) return pid;
-    for (auto [prefix, handle] : {std::pair{"pr", &CounterFile}, {"pc", &AccountFile}, {"civa", &VatCodeFile}})
-      if (VmxOpen(dataFileName(prefix).toStdString(), 0, 3, *handle, dataFilePassword()) != 0) ::_exit(90);
-    JournalEntry entry = purchase();
-    entry.protocol = protocol;
-    entry.documentNumber = number;
-    JournalRegistration done;
-    const Outcome outcome = registerPurchaseInvoice(entry, done);
-    ::_exit(outcome.done() ? 0 : outcome.refused() && outcome.message == "Protocollo già registrato" ? 1 : 99);
-  }
-  static int exitCode(pid_t pid) {
-    int status = 0;
-    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
+    return registerElsewhere(registerPurchaseInvoice, protocol, number);
   }
 };
 
