@@ -8,6 +8,7 @@
 #include "app/register_all_windows.h"
 #include "common/MESSAGG.h"
 #include "common/ui/gui_services.h"
+#include "common/ui/progress_dialog.h"
 #include "shell/MDIForm1.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@ int Main(QApplication& application) {
   installItalianLanguage();
   installMessageWindow();
   installGuiServices();
+  installProgressDialog();
   installProgramHooks();
   registerAllWindows();
 

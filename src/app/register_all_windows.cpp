@@ -14,7 +14,9 @@
 #include "shell/command_table.h"
 #include "shell/shell_windows.h"
 #include "startup/startup_windows.h"
+#include "vat/ui/settlement_windows.h"
 #include "withholding/ui/withholding_windows.h"
+#include "vat/ui/vat_windows.h"
 
 namespace zenfo {
 
@@ -36,6 +38,8 @@ void registerAllWindows() {
   registerReportWindows();
   registerBankWindows();
   registerOfficeWindows();
+  registerVatWindows();
+  registerSettlementWindows();
   checkRegisteredCommands();
 }
 

@@ -11,7 +11,9 @@
 #include "common/numbers.h"
 #include "common/records/table.h"
 #include "journals/held_resources.h"
+#include "journals/journal_books.h"
 #include "journals/journal_revision.h"
+#include "journals/numbered_insert.h"
 #include "journals/party_defaults.h"
 #include "journals/purchase_protocol.h"
 #include "masterdata/accounts_file.h"
@@ -28,52 +30,45 @@ const QString DuplicateMessage = QStringLiteral("Fattura già registrata");
 
 constexpr int16_t PartyDefaultsArchive = 51;
 
-// Where the two sides differ in what they write: the journal, its positions, the due-date book.
-struct SalesBook {
-  using Record = SalesJournalRecord;
-  static constexpr const char* prefix = "iv";
-  static constexpr int16_t archive = 5;
-  static constexpr int16_t lineRead = 244, lineWrite = 245, lineInsert = 246;
-  static constexpr int16_t typedRead = 247, typedWrite = 248, typedInsert = 250;
-  static void openJournal() { OpenSalesJournalFile(); }
-  static void closeJournal() { CloseSalesJournalFile(); }
-  static const int32_t& journalHandle() { return SalesJournalFile; }
-  static void openDues() { OpenCustomerDueFile(); }
-  static void closeDues() { CloseCustomerDueFile(); }
-  static const int32_t& duesHandle() { return CustomerDueFile; }
-  static constexpr const char* duesPrefix = "sd";
-};
-
-struct PurchaseBook {
-  using Record = PurchaseJournalRecord;
-  static constexpr const char* prefix = "ia";
-  static constexpr int16_t archive = 6;
-  static constexpr int16_t lineRead = 267, lineWrite = 268, lineInsert = 268;
-  static constexpr int16_t typedRead = 269, typedWrite = 270, typedInsert = 271;
-  static void openJournal() { OpenPurchaseJournalFile(); }
-  static void closeJournal() { ClosePurchaseJournalFile(); }
-  static const int32_t& journalHandle() { return PurchaseJournalFile; }
-  static void openDues() { OpenSupplierDueFile(); }
-  static void closeDues() { CloseSupplierDueFile(); }
-  static const int32_t& duesHandle() { return SupplierDueFile; }
-  static constexpr const char* duesPrefix = "sf";
-};
-
 // What the registration learns from the chart and the VAT table before it writes: read before
 // any lock, so a name gone on another workstation refuses as its field would.
-struct ResolvedEntry {
+struct ResolvedEntry : ResolvedLines {
   QString partyKey;
-  std::array<QString, MaxJournalLines> accountKeys;
-  std::array<QString, MaxJournalLines> vatRateTexts;
 };
 
 Outcome staleField(const QString& focus) { return Outcome::beepOnly(focus); }
+
+// The credit note and the revisions look the protocol up before the amounts, and say so with
+// the focus back in the protocol; the look-up is made again under the lock all the same.
+bool earlyProtocolLookup(const JournalProfile& profile, const LoadedRegistration* replaced) {
+  return profile.earlyProtocolCheck || replaced;
+}
+Outcome earlyProtocolRefusal() {
+  return Outcome::refusal(ProtocolRegisteredMessage, ErrorTitle, QStringLiteral("text7"));
+}
 
 std::optional<Outcome> resolve(const JournalProfile& profile, const JournalEntry& entry, ResolvedEntry& resolved) {
   const Read<AccountRecord> party = findAccountByName(entry.party);
   const QString partyKind = profile.side == JournalSide::Sales ? CustomerKind : SupplierKind;
   if (!party || party.record.AccountType != partyKind) return staleField(QStringLiteral("Text5"));
   resolved.partyKey = party.key;
+  return resolveLines(profile, entry, resolved);
+}
+
+bool journalHasOtherLine(const Table<SalesJournalRecord>& journal, const QString& key, const QString& ownRegistration) {
+  if (ownRegistration.isEmpty()) return bool(journal.findBy<&SalesJournalRecord::DocumentNumber>(key));
+  bool other = false;
+  journal.scan(Table<SalesJournalRecord>::on<&SalesJournalRecord::DocumentNumber>, KeyText(key), KeyText(key),
+               Direction::Forward, [&](const Read<SalesJournalRecord>& line) {
+                 other = line.record.DocumentNumber == key && line.record.RegistrationNumber != ownRegistration;
+                 return !other;
+               });
+  return other;
+}
+
+} // namespace
+
+std::optional<Outcome> resolveLines(const JournalProfile& profile, const JournalEntry& entry, ResolvedLines& resolved) {
   for (int i = 0; i < profile.lineCount; ++i) {
     const JournalLine& line = entry.lines[i];
     if (profile.accounts && !line.account.isEmpty()) {
@@ -91,35 +86,6 @@ std::optional<Outcome> resolve(const JournalProfile& profile, const JournalEntry
   }
   return std::nullopt;
 }
-
-// Inserts `record` under the next number of `counter`, moving on while the key is taken; the
-// insert is reported at `position`. False on a failure, reported.
-template <typename R>
-bool insertNumbered(const Table<R>& table, const char* counter, int16_t readPosition, int16_t writePosition,
-                    int16_t insertPosition, const R& record) {
-  for (;;) {
-    const std::optional<int32_t> number = takeCounterNumber(counter, readPosition, writePosition);
-    if (!number) return false;
-    const int16_t status = table.put(counterKey(counter, *number), record, isam::InsertOnly);
-    if (status == isam::Duplicate) continue;
-    IsamStatus = status;
-    ReportArchiveError(status, OpWrite, table.archive(), insertPosition);
-    return status == isam::Ok;
-  }
-}
-
-bool journalHasOtherLine(const Table<SalesJournalRecord>& journal, const QString& key, const QString& ownRegistration) {
-  if (ownRegistration.isEmpty()) return bool(journal.findBy<&SalesJournalRecord::DocumentNumber>(key));
-  bool other = false;
-  journal.scan(Table<SalesJournalRecord>::on<&SalesJournalRecord::DocumentNumber>, KeyText(key), KeyText(key),
-               Direction::Forward, [&](const Read<SalesJournalRecord>& line) {
-                 other = line.record.DocumentNumber == key && line.record.RegistrationNumber != ownRegistration;
-                 return !other;
-               });
-  return other;
-}
-
-} // namespace
 
 const JournalProfile& purchaseInvoiceProfile() {
   static const JournalProfile profile = [] {
@@ -141,6 +107,41 @@ const JournalProfile& purchaseWithoutAccountsProfile() {
     p.requireTaxable = false;
     p.requireTotal = true;
     p.defaultPrefix.clear();
+    return p;
+  }();
+  return profile;
+}
+
+const JournalProfile& purchaseInvoiceBeforeCostProfile() {
+  static const JournalProfile profile = [] {
+    JournalProfile p = purchaseInvoiceProfile();
+    p.defaultPrefix.clear();
+    return p;
+  }();
+  return profile;
+}
+
+const JournalProfile& purchaseWithoutAccountsRevisionProfile() {
+  static const JournalProfile profile = [] {
+    JournalProfile p = purchaseWithoutAccountsProfile();
+    // An invoice emptied of every amount is no correction: "&Elimina" is there for that.
+    p.requireTotal = false;
+    p.requireTaxable = true;
+    return p;
+  }();
+  return profile;
+}
+
+const JournalProfile& purchaseCreditNoteProfile() {
+  static const JournalProfile profile = [] {
+    JournalProfile p = purchaseInvoiceProfile();
+    p.lineCount = 9;
+    p.negated = true;
+    p.requireTaxable = false;
+    p.requireTotal = true;
+    p.dueDates = DueDateRule::CreditNote;
+    p.defaultPrefix.clear();
+    p.earlyProtocolCheck = true;
     return p;
   }();
   return profile;
@@ -202,6 +203,11 @@ std::optional<Outcome> registrationRefusal(const JournalProfile& profile, const 
     checks.push_back({[](const JournalEntry& e) { return e.protocol.toLongLong() == 0; },
                       QStringLiteral("NON E' STATO INSERITO IL NUMERO DI PROTOCOLLO"), ErrorTitle,
                       QStringLiteral("text7")});
+    if (profile.earlyProtocolCheck || !ownRegistration.isEmpty()) {
+      const Outcome refusal = earlyProtocolRefusal();
+      checks.push_back({[&](const JournalEntry& e) { return protocolRegistered(e.protocol, ownRegistration); },
+                        refusal.message, refusal.title, refusal.focus});
+    }
   } else {
     checks.push_back({[](const JournalEntry& e) { return e.party.isEmpty(); },
                       QStringLiteral("NON E' STATO INSERITO IL CLIENTE"), ErrorTitle, QStringLiteral("Text5")});
@@ -218,12 +224,7 @@ std::optional<Outcome> registrationRefusal(const JournalProfile& profile, const 
     checks.push_back({[](const JournalEntry& e) { return e.total().isZero(); },
                       QStringLiteral("NON E' STATO INSERITO L'IMPORTO DELLA FATTURA"), ErrorTitle,
                       QStringLiteral("Text6")});
-  if (profile.requireTaxable)
-    checks.push_back({[lines](const JournalEntry& e) {
-                        return std::none_of(e.lines.begin(), e.lines.begin() + lines,
-                                            [](const JournalLine& l) { return !l.taxable().isZero(); });
-                      },
-                      QStringLiteral("Non è stato inserito nessun imponibile"), ErrorTitle, QString(), false});
+  if (profile.requireTaxable) checks.push_back(noTaxableCheck(lines));
   // The journal tells a credit note by the sign of its amounts: a negative invoice would reopen
   // as one.
   if (profile.refuseNegativeTotal)
@@ -299,9 +300,8 @@ Outcome registerInBook(const JournalProfile& profile, JournalEntry entry, Journa
   constexpr bool sales = std::is_same_v<Book, SalesBook>;
   const QString own = replaced ? replaced->registrationNumber : QString();
 
-  if constexpr (sales)
-    if (replaced)
-      if (std::optional<Outcome> changed = changedSinceLoaded(*replaced)) return *changed;
+  if (replaced)
+    if (std::optional<Outcome> changed = changedSinceLoaded(*replaced)) return *changed;
   if (std::optional<Outcome> refusal = registrationRefusal(profile, entry, entry.documentDate, own)) return *refusal;
   ResolvedEntry resolved;
   if (std::optional<Outcome> stale = resolve(profile, entry, resolved)) return *stale;
@@ -352,14 +352,15 @@ Outcome registerInBook(const JournalProfile& profile, JournalEntry entry, Journa
   const Table<PartyDefaultRecord> defaults("nx", PartyDefaultFile);
 
   // Another workstation may have registered the number since the first look.
+  if (replaced)
+    if (std::optional<Outcome> changed = changedSinceLoaded(*replaced, journal, dues)) return *changed;
   if constexpr (sales) {
-    if (replaced)
-      if (std::optional<Outcome> changed = changedSinceLoaded(*replaced, journal, dues)) return *changed;
     if (journalHasOtherLine(journal, documentKey, own))
       return Outcome::refusal(DuplicateMessage, QString(), QStringLiteral("Text2"));
   } else {
     if (protocolRegistered(journal, entry.protocol, own))
-      return Outcome::refusal(ProtocolRegisteredMessage, QString());
+      return earlyProtocolLookup(profile, replaced) ? earlyProtocolRefusal()
+                                                    : Outcome::refusal(ProtocolRegisteredMessage, QString());
   }
 
   TableUnit unit(counters, journal, typedLines, dues, defaults);
@@ -368,8 +369,7 @@ Outcome registerInBook(const JournalProfile& profile, JournalEntry entry, Journa
     ReportArchiveError(unit.status(), OpWrite, Book::archive, Book::lineInsert);
     return Outcome::failure();
   }
-  if constexpr (sales)
-    if (replaced && !removeLoaded(*replaced, journal, dues)) return Outcome::failure();
+  if (replaced && !removeLoaded(*replaced, journal, dues)) return Outcome::failure();
   const std::optional<int32_t> number = takeCounterNumber("iv", 244, 245);
   if (!number) return Outcome::failure();
   const QString registrationNumber = formatNumber(*number, u"00000000");

@@ -35,6 +35,8 @@ struct JournalProfile {
   // The purchase side numbers its documents by protocol (text7): the protocol is required,
   // looked up again under the lock and raises "prot1"; the supplier's number is free text.
   bool protocol = false;
+  // The protocol looked up in the journal right after its own check, before any amount.
+  bool earlyProtocolCheck = false;
 };
 
 // The sales invoice window's profile.
@@ -42,6 +44,12 @@ const JournalProfile& salesInvoiceProfile();
 // The purchase invoice window's profile, and that of the window without accounts.
 const JournalProfile& purchaseInvoiceProfile();
 const JournalProfile& purchaseWithoutAccountsProfile();
+// The purchase invoice that goes on to its non-deductible VAT posting: no supplier default.
+const JournalProfile& purchaseInvoiceBeforeCostProfile();
+// The revision of an invoice without accounts: the amount is not asked for, a taxable amount is.
+const JournalProfile& purchaseWithoutAccountsRevisionProfile();
+// The supplier credit note's: nine lines, the amounts stored negated.
+const JournalProfile& purchaseCreditNoteProfile();
 
 // The customer credit note window's profile.
 const JournalProfile& creditNoteProfile();
@@ -55,6 +63,17 @@ struct JournalRegistration {
   QString documentNumberKey;  // "00017", "20017"; the protocol's five digits on the purchase side
   QString registrationNumber; // "00000042"
 };
+
+// The keys of the lines' accounts and their codes' rates, read again from the chart and the VAT
+// table before a registration writes.
+struct ResolvedLines {
+  std::array<QString, MaxJournalLines> accountKeys;
+  std::array<QString, MaxJournalLines> vatRateTexts;
+};
+// Reads them for the first lineCount lines of `profile`: an account gone from the chart or no
+// longer of kind "cc", or a code gone or refused, is refused as its field would (a beep, the
+// focus there).
+std::optional<Outcome> resolveLines(const JournalProfile& profile, const JournalEntry& entry, ResolvedLines& resolved);
 
 // A registration as a revision window loaded it (journal_revision.h).
 struct LoadedRegistration;

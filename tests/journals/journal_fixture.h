@@ -4,13 +4,17 @@
 #pragma once
 
 #include "common/forms/form.h"
+#include "common/forms/window_commands.h"
+#include "common/globals.h"
 #include "journals/journal_entry.h"
 #include "common/forms/outcome.h"
 #include "journals/journal_registration.h"
 #include "masterdata/masterdata_fixture.h"
+#include "support/message_script.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +40,24 @@ class JournalTest : public MasterdataTest {
   // typed into and left.
   static void type(Form& w, const QString& field, const QString& text);
   static void typeLine(Form& w, int line, const QString& account, const QString& taxable, const QString& code);
+  // Opens the revision window W on `number` as the registration review does, and hands it to
+  // `action`.
+  template <typename W>
+  void revise(const QString& number, std::function<void(Form&)> action) {
+    LookupText = number;
+    modals.expect(W::WindowName, std::move(action));
+    openWindow(W::WindowName, [] { return new W; }, OpenMode::Modal);
+    EXPECT_TRUE(modals.allUsed());
+  }
+};
+
+// One case of a table of refusals: a change to a registrable entry, and the refusal it meets.
+struct RefusalCase {
+  const char* what;
+  std::function<void(JournalEntry&)> change;
+  QString message;
+  QString title;
+  QString focus;
 };
 
 // A table of refusals: each case's change applied to a fresh entry, the registration refused with
@@ -56,6 +78,25 @@ void expectRefusalsWriteNothing(const Cases& cases, MakeEntry makeEntry, Registe
     EXPECT_EQ(outcome.focus, c.focus);
     if constexpr (requires { c.beep; }) EXPECT_EQ(outcome.beep, c.beep);
     EXPECT_EQ(books(), before);
+  }
+}
+
+// Runs `attempt` (returning its Outcome) on a disk that fills after 0, 1, 2 ... writes until it
+// succeeds: each failed attempt fails, says so, and leaves what `books` reads as it was.
+template <typename Attempt, typename Books>
+void expectFullDiskLeavesNothing(MessageScript& messages, Attempt attempt, Books books) {
+  for (int writes = 0;; ++writes) {
+    SCOPED_TRACE(writes);
+    const auto before = books();
+    messages.clear();
+    isam::setDiskFullAfterWrites(writes);
+    const Outcome outcome = attempt();
+    isam::setDiskFullFault(false);
+    if (outcome.done()) return;
+    ASSERT_TRUE(outcome.failed());
+    EXPECT_FALSE(messages.shown().empty());
+    ASSERT_EQ(books(), before);
+    ASSERT_LT(writes, 500);
   }
 }
 

@@ -1,0 +1,65 @@
+#include "vat/register_state.h"
+
+#include "common/archive_errors.h"
+#include "common/counters.h"
+#include "common/data_file_images.h"
+#include "common/globals.h"
+#include "common/records/company_records.h"
+#include "common/records/table.h"
+
+namespace zenfo {
+
+namespace {
+
+constexpr int16_t CountersArchive = 4;
+
+Table<CounterRecord> counters() { return {"pr", CounterFile}; }
+
+} // namespace
+
+std::optional<RegisterState> readRegisterState(std::string_view counter, int16_t position) {
+  const Read<CounterRecord> read = counters().find(std::string(counter));
+  IsamStatus = read.status;
+  if (position != 0) ReportArchiveError(read.status, OpRead, CountersArchive, position);
+  if (!read) return std::nullopt;
+  return RegisterState{read.record.CounterValue, read.record.CounterText};
+}
+
+namespace {
+
+// A read-change-write of one counter record under its lock: the record read after the lock is
+// granted is the one changed, so nothing another workstation stored a moment ago is lost beside
+// what this one changes.
+StoreResult changeCounter(std::string_view counter, const std::function<void(CounterRecord&)>& change, int16_t readPosition,
+                          int16_t writePosition) {
+  if (!lockCounter(counter)) return StoreResult::GaveUpWaiting;
+  const std::string key(counter);
+  const Read<CounterRecord> read = counters().find(key);
+  if (readPosition != 0) ReportArchiveError(read.status, OpRead, CountersArchive, readPosition);
+  CounterRecord record = read.record;
+  change(record);
+  const int16_t written = counters().put(key, record, isam::InsertOrReplace);
+  ReportArchiveError(written, OpWrite, CountersArchive, writePosition);
+  if (written == isam::Ok) counters().flush();
+  unlockCounter(counter);
+  IsamStatus = written;
+  return written == isam::Ok ? StoreResult::Stored : StoreResult::WriteFailed;
+}
+
+} // namespace
+
+StoreResult storeRegisterState(std::string_view counter, const RegisterState& state, int16_t writePosition) {
+  return changeCounter(
+      counter,
+      [&](CounterRecord& record) {
+        record.CounterValue = state.lastNumber;
+        record.CounterText = state.month;
+      },
+      0, writePosition);
+}
+
+StoreResult storeCounterValue(std::string_view counter, int32_t value, int16_t readPosition, int16_t writePosition) {
+  return changeCounter(counter, [&](CounterRecord& record) { record.CounterValue = value; }, readPosition, writePosition);
+}
+
+} // namespace zenfo
