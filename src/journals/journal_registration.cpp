@@ -13,6 +13,7 @@
 #include "journals/held_resources.h"
 #include "journals/journal_books.h"
 #include "journals/journal_revision.h"
+#include "journals/numbered_insert.h"
 #include "journals/party_defaults.h"
 #include "journals/purchase_protocol.h"
 #include "masterdata/accounts_file.h"
@@ -31,10 +32,8 @@ constexpr int16_t PartyDefaultsArchive = 51;
 
 // What the registration learns from the chart and the VAT table before it writes: read before
 // any lock, so a name gone on another workstation refuses as its field would.
-struct ResolvedEntry {
+struct ResolvedEntry : ResolvedLines {
   QString partyKey;
-  std::array<QString, MaxJournalLines> accountKeys;
-  std::array<QString, MaxJournalLines> vatRateTexts;
 };
 
 Outcome staleField(const QString& focus) { return Outcome::beepOnly(focus); }
@@ -53,6 +52,23 @@ std::optional<Outcome> resolve(const JournalProfile& profile, const JournalEntry
   const QString partyKind = profile.side == JournalSide::Sales ? CustomerKind : SupplierKind;
   if (!party || party.record.AccountType != partyKind) return staleField(QStringLiteral("Text5"));
   resolved.partyKey = party.key;
+  return resolveLines(profile, entry, resolved);
+}
+
+bool journalHasOtherLine(const Table<SalesJournalRecord>& journal, const QString& key, const QString& ownRegistration) {
+  if (ownRegistration.isEmpty()) return bool(journal.findBy<&SalesJournalRecord::DocumentNumber>(key));
+  bool other = false;
+  journal.scan(Table<SalesJournalRecord>::on<&SalesJournalRecord::DocumentNumber>, KeyText(key), KeyText(key),
+               Direction::Forward, [&](const Read<SalesJournalRecord>& line) {
+                 other = line.record.DocumentNumber == key && line.record.RegistrationNumber != ownRegistration;
+                 return !other;
+               });
+  return other;
+}
+
+} // namespace
+
+std::optional<Outcome> resolveLines(const JournalProfile& profile, const JournalEntry& entry, ResolvedLines& resolved) {
   for (int i = 0; i < profile.lineCount; ++i) {
     const JournalLine& line = entry.lines[i];
     if (profile.accounts && !line.account.isEmpty()) {
@@ -70,35 +86,6 @@ std::optional<Outcome> resolve(const JournalProfile& profile, const JournalEntry
   }
   return std::nullopt;
 }
-
-// Inserts `record` under the next number of `counter`, moving on while the key is taken; the
-// insert is reported at `position`. False on a failure, reported.
-template <typename R>
-bool insertNumbered(const Table<R>& table, const char* counter, int16_t readPosition, int16_t writePosition,
-                    int16_t insertPosition, const R& record) {
-  for (;;) {
-    const std::optional<int32_t> number = takeCounterNumber(counter, readPosition, writePosition);
-    if (!number) return false;
-    const int16_t status = table.put(counterKey(counter, *number), record, isam::InsertOnly);
-    if (status == isam::Duplicate) continue;
-    IsamStatus = status;
-    ReportArchiveError(status, OpWrite, table.archive(), insertPosition);
-    return status == isam::Ok;
-  }
-}
-
-bool journalHasOtherLine(const Table<SalesJournalRecord>& journal, const QString& key, const QString& ownRegistration) {
-  if (ownRegistration.isEmpty()) return bool(journal.findBy<&SalesJournalRecord::DocumentNumber>(key));
-  bool other = false;
-  journal.scan(Table<SalesJournalRecord>::on<&SalesJournalRecord::DocumentNumber>, KeyText(key), KeyText(key),
-               Direction::Forward, [&](const Read<SalesJournalRecord>& line) {
-                 other = line.record.DocumentNumber == key && line.record.RegistrationNumber != ownRegistration;
-                 return !other;
-               });
-  return other;
-}
-
-} // namespace
 
 const JournalProfile& purchaseInvoiceProfile() {
   static const JournalProfile profile = [] {
@@ -237,12 +224,7 @@ std::optional<Outcome> registrationRefusal(const JournalProfile& profile, const 
     checks.push_back({[](const JournalEntry& e) { return e.total().isZero(); },
                       QStringLiteral("NON E' STATO INSERITO L'IMPORTO DELLA FATTURA"), ErrorTitle,
                       QStringLiteral("Text6")});
-  if (profile.requireTaxable)
-    checks.push_back({[lines](const JournalEntry& e) {
-                        return std::none_of(e.lines.begin(), e.lines.begin() + lines,
-                                            [](const JournalLine& l) { return !l.taxable().isZero(); });
-                      },
-                      QStringLiteral("Non è stato inserito nessun imponibile"), ErrorTitle, QString(), false});
+  if (profile.requireTaxable) checks.push_back(noTaxableCheck(lines));
   // The journal tells a credit note by the sign of its amounts: a negative invoice would reopen
   // as one.
   if (profile.refuseNegativeTotal)

@@ -64,6 +64,17 @@ struct JournalRegistration {
   QString registrationNumber; // "00000042"
 };
 
+// The keys of the lines' accounts and their codes' rates, read again from the chart and the VAT
+// table before a registration writes.
+struct ResolvedLines {
+  std::array<QString, MaxJournalLines> accountKeys;
+  std::array<QString, MaxJournalLines> vatRateTexts;
+};
+// Reads them for the first lineCount lines of `profile`: an account gone from the chart or no
+// longer of kind "cc", or a code gone or refused, is refused as its field would (a beep, the
+// focus there).
+std::optional<Outcome> resolveLines(const JournalProfile& profile, const JournalEntry& entry, ResolvedLines& resolved);
+
 // A registration as a revision window loaded it (journal_revision.h).
 struct LoadedRegistration;
 

@@ -10,6 +10,7 @@
 #include "common/forms/outcome.h"
 #include "journals/journal_registration.h"
 #include "masterdata/masterdata_fixture.h"
+#include "support/message_script.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,25 @@ void expectRefusalsWriteNothing(const Cases& cases, MakeEntry makeEntry, Registe
     EXPECT_EQ(outcome.focus, c.focus);
     if constexpr (requires { c.beep; }) EXPECT_EQ(outcome.beep, c.beep);
     EXPECT_EQ(books(), before);
+  }
+}
+
+// Runs `attempt` (returning its Outcome) on a disk that fills after 0, 1, 2 ... writes until it
+// succeeds: each failed attempt fails, says so, and leaves what `books` reads as it was.
+template <typename Attempt, typename Books>
+void expectFullDiskLeavesNothing(MessageScript& messages, Attempt attempt, Books books) {
+  for (int writes = 0;; ++writes) {
+    SCOPED_TRACE(writes);
+    const auto before = books();
+    messages.clear();
+    isam::setDiskFullAfterWrites(writes);
+    const Outcome outcome = attempt();
+    isam::setDiskFullFault(false);
+    if (outcome.done()) return;
+    ASSERT_TRUE(outcome.failed());
+    EXPECT_FALSE(messages.shown().empty());
+    ASSERT_EQ(books(), before);
+    ASSERT_LT(writes, 500);
   }
 }
 

@@ -7,6 +7,8 @@
 #include "journals/ui/MCFAW.h"
 #include "journals/ui/mcfv.h"
 #include "journals/ui/mcfv2.h"
+#include "journals/ui/mcco.h"
+#include "journals/ui/mcco2.h"
 
 namespace zenfo {
 
@@ -17,6 +19,7 @@ void registerJournalWindows() {
   registerWindow<MCFA>("b3", OpenMode::Child);
   registerWindow<MCFAW>("b4", OpenMode::Child);
   registerWindow<MCCA>("b7", OpenMode::Child);
+  registerWindow<mcco>("b5", OpenMode::Child);
   // Opened by the registration review, by name, once it has put the number in LookupText.
   registerNamedWindow<mcfv2>(OpenMode::Modal);
   registerNamedWindow<mccv2>(OpenMode::Modal);
@@ -24,6 +27,7 @@ void registerJournalWindows() {
   registerNamedWindow<MCFA2>(OpenMode::Modal);
   registerNamedWindow<MCFAW2>(OpenMode::Modal);
   registerNamedWindow<MCCA2>(OpenMode::Modal);
+  registerNamedWindow<mcco2>(OpenMode::Modal);
 }
 
 } // namespace zenfo
