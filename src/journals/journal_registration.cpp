@@ -12,6 +12,7 @@
 #include "common/records/table.h"
 #include "journals/held_resources.h"
 #include "journals/journal_revision.h"
+#include "journals/numbered_insert.h"
 #include "journals/party_defaults.h"
 #include "journals/purchase_protocol.h"
 #include "masterdata/accounts_file.h"
@@ -59,17 +60,11 @@ struct PurchaseBook {
   static constexpr const char* duesPrefix = "sf";
 };
 
-// What the registration learns from the chart and the VAT table before it writes: read before
-// any lock, so a name gone on another workstation refuses as its field would.
-struct ResolvedEntry {
-  QString partyKey;
-  std::array<QString, MaxJournalLines> accountKeys;
-  std::array<QString, MaxJournalLines> vatRateTexts;
-};
-
 Outcome staleField(const QString& focus) { return Outcome::beepOnly(focus); }
 
-std::optional<Outcome> resolve(const JournalProfile& profile, const JournalEntry& entry, ResolvedEntry& resolved) {
+} // namespace
+
+std::optional<Outcome> resolveJournalEntry(const JournalProfile& profile, const JournalEntry& entry, ResolvedEntry& resolved) {
   const Read<AccountRecord> party = findAccountByName(entry.party);
   const QString partyKind = profile.side == JournalSide::Sales ? CustomerKind : SupplierKind;
   if (!party || party.record.AccountType != partyKind) return staleField(QStringLiteral("Text5"));
@@ -92,23 +87,8 @@ std::optional<Outcome> resolve(const JournalProfile& profile, const JournalEntry
   return std::nullopt;
 }
 
-// Inserts `record` under the next number of `counter`, moving on while the key is taken; the
-// insert is reported at `position`. False on a failure, reported.
-template <typename R>
-bool insertNumbered(const Table<R>& table, const char* counter, int16_t readPosition, int16_t writePosition,
-                    int16_t insertPosition, const R& record) {
-  for (;;) {
-    const std::optional<int32_t> number = takeCounterNumber(counter, readPosition, writePosition);
-    if (!number) return false;
-    const int16_t status = table.put(counterKey(counter, *number), record, isam::InsertOnly);
-    if (status == isam::Duplicate) continue;
-    IsamStatus = status;
-    ReportArchiveError(status, OpWrite, table.archive(), insertPosition);
-    return status == isam::Ok;
-  }
-}
-
-bool journalHasOtherLine(const Table<SalesJournalRecord>& journal, const QString& key, const QString& ownRegistration) {
+bool documentNumberRegistered(const Table<SalesJournalRecord>& journal, const QString& key,
+                              const QString& ownRegistration) {
   if (ownRegistration.isEmpty()) return bool(journal.findBy<&SalesJournalRecord::DocumentNumber>(key));
   bool other = false;
   journal.scan(Table<SalesJournalRecord>::on<&SalesJournalRecord::DocumentNumber>, KeyText(key), KeyText(key),
@@ -119,7 +99,6 @@ bool journalHasOtherLine(const Table<SalesJournalRecord>& journal, const QString
   return other;
 }
 
-} // namespace
 
 const JournalProfile& purchaseInvoiceProfile() {
   static const JournalProfile profile = [] {
@@ -180,7 +159,7 @@ const JournalProfile& salesWithoutAccountsProfile() {
 bool documentNumberRegistered(const QString& key, const QString& ownRegistration) {
   OpenSalesJournalFile();
   if (SalesJournalFile == 0) return false;
-  const bool found = journalHasOtherLine(Table<SalesJournalRecord>("iv", SalesJournalFile), key, ownRegistration);
+  const bool found = documentNumberRegistered(Table<SalesJournalRecord>("iv", SalesJournalFile), key, ownRegistration);
   CloseSalesJournalFile();
   return found;
 }
@@ -304,7 +283,7 @@ Outcome registerInBook(const JournalProfile& profile, JournalEntry entry, Journa
       if (std::optional<Outcome> changed = changedSinceLoaded(*replaced)) return *changed;
   if (std::optional<Outcome> refusal = registrationRefusal(profile, entry, entry.documentDate, own)) return *refusal;
   ResolvedEntry resolved;
-  if (std::optional<Outcome> stale = resolve(profile, entry, resolved)) return *stale;
+  if (std::optional<Outcome> stale = resolveJournalEntry(profile, entry, resolved)) return *stale;
   // The number the document is told by: the journal's form of the customer's number, or the
   // supplier's number as typed beside the protocol that orders the purchase register.
   const QString documentKey =
@@ -355,7 +334,7 @@ Outcome registerInBook(const JournalProfile& profile, JournalEntry entry, Journa
   if constexpr (sales) {
     if (replaced)
       if (std::optional<Outcome> changed = changedSinceLoaded(*replaced, journal, dues)) return *changed;
-    if (journalHasOtherLine(journal, documentKey, own))
+    if (documentNumberRegistered(journal, documentKey, own))
       return Outcome::refusal(DuplicateMessage, QString(), QStringLiteral("Text2"));
   } else {
     if (protocolRegistered(journal, entry.protocol, own))

@@ -8,8 +8,11 @@
 #include "common/records/journal_records.h"
 #include "journals/journal_entry.h"
 #include "journals/journal_mechanics.h"
+#include "common/records/table.h"
 
 #include <QString>
+
+#include <array>
 
 namespace zenfo {
 
@@ -67,6 +70,21 @@ std::optional<Outcome> registrationRefusal(const JournalProfile& profile, const 
 // Whether a journal line other than those of `ownRegistration` carries the document number key.
 // Opens and closes "iv".
 bool documentNumberRegistered(const QString& key, const QString& ownRegistration = {});
+// The same on an open sales journal, for a check repeated under the registration's lock.
+bool documentNumberRegistered(const Table<SalesJournalRecord>& journal, const QString& key,
+                              const QString& ownRegistration = {});
+
+// What a registration learns from the chart and the VAT table before it writes.
+struct ResolvedEntry {
+  QString partyKey;
+  std::array<QString, MaxJournalLines> accountKeys;
+  std::array<QString, MaxJournalLines> vatRateTexts;
+};
+// The party (Text5), the lines' accounts and their VAT codes of `entry` looked up again: a name
+// or code gone from the chart or the table since its field accepted it, or one of another kind,
+// refuses as its field would (a beep, the focus back in it).
+std::optional<Outcome> resolveJournalEntry(const JournalProfile& profile, const JournalEntry& entry,
+                                           ResolvedEntry& resolved);
 
 // Checks and registers; Done with the registration in `done`. A refusal or a failure writes
 // nothing and takes no number. `done` also gets the document date used when refused. With

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace zenfo::test {
@@ -46,10 +47,15 @@ void expectRefusalsWriteNothing(const Cases& cases, MakeEntry makeEntry, Registe
   const std::vector<std::string> before = books();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    JournalEntry entry = makeEntry();
+    auto entry = makeEntry();
     c.change(entry);
     JournalRegistration done;
-    const Outcome outcome = registerEntry(entry, done);
+    const Outcome outcome = [&] {
+      if constexpr (std::is_invocable_v<Register&, decltype(entry)&, JournalRegistration&>)
+        return registerEntry(entry, done);
+      else
+        return registerEntry(entry);
+    }();
     ASSERT_TRUE(outcome.refused());
     EXPECT_EQ(outcome.message, c.message);
     EXPECT_EQ(outcome.title, c.title);

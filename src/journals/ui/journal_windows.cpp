@@ -5,6 +5,7 @@
 #include "journals/ui/MCFAW.h"
 #include "journals/ui/mcfv.h"
 #include "journals/ui/mcfv2.h"
+#include "journals/ui/self_assessed_window.h"
 
 namespace zenfo {
 
@@ -14,6 +15,8 @@ void registerJournalWindows() {
   registerWindow<mccv>("b6", OpenMode::Child);
   registerWindow<MCFA>("b3", OpenMode::Child);
   registerWindow<MCFAW>("b4", OpenMode::Child);
+  registerWindow<MCREVERSE>("b3x", OpenMode::Child);
+  registerWindow<MCINTRA>("b3y", OpenMode::Child);
   // Opened by the registration review, by name, once it has put the number in LookupText.
   registerNamedWindow<mcfv2>(OpenMode::Modal);
   registerNamedWindow<mccv2>(OpenMode::Modal);
