@@ -1,4 +1,4 @@
-// The withholding views and summary over a year of 20,000 registrations of 1,000 suppliers: the
+// The withholding views, summary and certificates over a year of 20,000 registrations of 1,000 suppliers: the
 // view of "Kra" for one month and for the whole year, the summary of "ra" composed without
 // rendering, and beside them a bare engine scan of the same file's date index. Run through
 // scripts/bench (target: each under 0.5 s).
@@ -8,6 +8,7 @@
 #include "common/globals.h"
 #include "common/records/file_table.h"
 #include "common/records/table.h"
+#include "withholding/withholding_certificate.h"
 #include "withholding/withholding_lists.h"
 #include "withholding/withholding_summary.h"
 
@@ -105,6 +106,25 @@ void Withholding_Summary(benchmark::State& state) {
   }
 }
 BENCHMARK(Withholding_Summary)->Unit(benchmark::kMillisecond);
+
+// Every payee's certificate composed, as "Tutti i fornitori" does before it prints them.
+void Withholding_AllCertificates(benchmark::State& state) {
+  book();
+  const std::vector<SummaryPayee> payees = withholdingPayees();
+  for (auto _ : state) {
+    const auto rows = collectCertificateRows(WorkYear);
+    std::size_t lines = 0;
+    for (const SummaryPayee& payee : payees) {
+      const auto found = rows.find(payee.key);
+      if (found == rows.end()) continue;
+      AccountRecord account;
+      account.AccountName = payee.name;
+      lines += composeCertificate(account, found->second, {}, CompanyReadRecord).size();
+    }
+    benchmark::DoNotOptimize(lines);
+  }
+}
+BENCHMARK(Withholding_AllCertificates)->Unit(benchmark::kMillisecond);
 
 // The floor: the date index of "Kra" scanned and decoded, nothing else.
 void Withholding_BareScan(benchmark::State& state) {

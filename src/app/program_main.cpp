@@ -7,6 +7,7 @@
 #include "app/program_hooks.h"
 #include "app/register_all_windows.h"
 #include "common/MESSAGG.h"
+#include "common/ui/progress_dialog.h"
 #include "shell/MDIForm1.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@ namespace zenfo {
 int Main(QApplication& application) {
   installItalianLanguage();
   installMessageWindow();
+  installProgressDialog();
   installProgramHooks();
   registerAllWindows();
 

@@ -3,6 +3,7 @@
 #include "common/dates.h"
 #include "common/data_file_images.h"
 #include "common/globals.h"
+#include "common/progress.h"
 #include "common/report/report_pager.h"
 #include "common/report/report_printer.h"
 #include "common/records/account_record.h"
@@ -13,6 +14,7 @@ namespace zenfo {
 namespace {
 
 const QLatin1Char blank(' ');
+const QString ScheduleProgressTitle = QStringLiteral("Stampa scadenzario");
 
 QString pageNumberText(int page) { return QStringLiteral("Pag.  ") + QString::number(page); }
 
@@ -67,14 +69,12 @@ QString dueScheduleTotalLine(double total) {
   return QStringLiteral("Totale importo: ") + dueAmountColumn(total, 0);
 }
 
-void printDueSchedule(DueBook book, DueScheduleFilter filter, const QString& startDate, const QString& endDate,
-                      bool preview) {
+bool composeDueSchedule(ReportPrinter& printer, DueBook book, DueScheduleFilter filter, const QString& startDate,
+                        const QString& endDate, Progress& progress) {
   const QString date = currentDate().toString(QStringLiteral("dd/MM/yyyy"));
   const QString companyName = CompanyReadRecord.CompanyName;
-  ReportPrinter printer;
   ReportPager pager(printer, [&](int page) { return dueScheduleHeadingLines(book, date, companyName, page); },
                     dueScheduleRule(book));
-  printer.StartReport(preview);
   pager.begin();
   double total = 0;
   // The range read stops at the end key; the lines and pages are those of a walk of the whole
@@ -86,11 +86,20 @@ void printDueSchedule(DueBook book, DueScheduleFilter filter, const QString& sta
                    pager.printLine(dueScheduleLine(book, read.record, name));
                    total += read.record.DueAmount;
                  }
-                 return true;
+                 return progress.step();
                });
+  if (progress.cancelled()) return false;
   pager.finish();
   pager.printUncountedLine(dueScheduleTotalLine(total));
-  printer.EndReport();
+  return true;
+}
+
+void printDueSchedule(DueBook book, DueScheduleFilter filter, const QString& startDate, const QString& endDate,
+                      bool preview) {
+  ReportPrinter printer;
+  printer.StartReport(preview);
+  Progress progress(ScheduleProgressTitle);
+  if (composeDueSchedule(printer, book, filter, startDate, endDate, progress)) printer.EndReport();
 }
 
 QString dueStatementRule() { return QString(87, QChar(0x00AF)); }
@@ -127,18 +136,15 @@ QString dueStatementBalanceLine(double balance) {
                       : QStringLiteral("Totale a credito: ") + dueAmountColumn(-balance, 0);
 }
 
-void printDueStatement(DueBook book, const QString& partyName, const QString& startDate, const QString& endDate,
-                       bool preview) {
-  if (partyName.isEmpty()) return;
+bool composeDueStatement(ReportPrinter& printer, DueBook book, const QString& partyName, const QString& startDate,
+                         const QString& endDate, Progress& progress) {
   const Read<AccountRecord> party =
       Table<AccountRecord>("pc", AccountFile).findBy<&AccountRecord::AccountName>(partyName);
   const QString date = currentDate().toString(QStringLiteral("dd/MM/yyyy"));
   const QString companyName = CompanyReadRecord.CompanyName;
-  ReportPrinter printer;
   ReportPager pager(
       printer, [&](int page) { return dueStatementHeadingLines(book, date, companyName, partyName, page); },
       dueStatementRule());
-  printer.StartReport(preview);
   pager.begin();
   double open = 0;
   if (party) {
@@ -148,17 +154,27 @@ void printDueStatement(DueBook book, const QString& partyName, const QString& st
     walkDueDates(
         book, party.key + range.from, party.key + range.to,
         [&](const Read<DueDateRecord>& read, const QString&) {
-          if (read.record.PartyKey != party.key) return true;
+          if (read.record.PartyKey != party.key) return progress.step();
           for (const QString& line : dueStatementLines(book, read.record)) pager.printLineWithoutCheck(line);
           if (read.record.PaymentDate.isEmpty()) open += read.record.DueAmount;
           pager.checkPage();
-          return true;
+          return progress.step();
         },
         DueWalkOrder::ByPartyDue);
+    if (progress.cancelled()) return false;
   }
   pager.finish();
   pager.printUncountedLine(dueStatementBalanceLine(open));
-  printer.EndReport();
+  return true;
+}
+
+void printDueStatement(DueBook book, const QString& partyName, const QString& startDate, const QString& endDate,
+                       bool preview) {
+  if (partyName.isEmpty()) return;
+  ReportPrinter printer;
+  printer.StartReport(preview);
+  Progress progress(ScheduleProgressTitle);
+  if (composeDueStatement(printer, book, partyName, startDate, endDate, progress)) printer.EndReport();
 }
 
 } // namespace zenfo

@@ -11,6 +11,9 @@
 
 namespace zenfo {
 
+class Progress;
+class ReportPrinter;
+
 enum class DueScheduleFilter { All, Unpaid, Paid };
 
 // Whether a due date belongs to the filter: open means a PaymentDate of no characters at all,
@@ -33,8 +36,13 @@ QString dueScheduleLine(DueBook book, const DueDateRecord& due, const QString& p
 // "Totale importo: " and the total with no blanks before it.
 QString dueScheduleTotalLine(double total);
 
-// Prints the schedule of `book` for the due dates from `startDate` to `endDate` ("dd/mm/yyyy",
-// both included), to the preview or to the printer.
+// Composes the schedule of `book` for the due dates from `startDate` to `endDate` ("dd/mm/yyyy",
+// both included) into `printer`, started by the caller, a step of `progress` for each due date
+// read. False when the operator cancelled: the document is then to be dropped.
+bool composeDueSchedule(ReportPrinter& printer, DueBook book, DueScheduleFilter filter, const QString& startDate,
+                        const QString& endDate, Progress& progress);
+
+// Composes it and sends it to the preview or to the printer; a cancelled print goes nowhere.
 void printDueSchedule(DueBook book, DueScheduleFilter filter, const QString& startDate, const QString& endDate,
                       bool preview);
 
@@ -57,8 +65,12 @@ QStringList dueStatementLines(DueBook book, const DueDateRecord& due);
 // absolute value.
 QString dueStatementBalanceLine(double balance);
 
-// Prints the statement of the party named `partyName` from `book`; an empty name prints nothing.
-// A name not in the chart prints the heading, the rule and a zero balance.
+// Composes the statement of the party named `partyName` from `book` as composeDueSchedule does.
+// A name not in the chart gives the heading, the rule and a zero balance.
+bool composeDueStatement(ReportPrinter& printer, DueBook book, const QString& partyName, const QString& startDate,
+                         const QString& endDate, Progress& progress);
+
+// Prints the statement; an empty name prints nothing, a cancelled one goes nowhere.
 void printDueStatement(DueBook book, const QString& partyName, const QString& startDate, const QString& endDate,
                        bool preview);
 

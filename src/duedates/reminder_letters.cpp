@@ -8,6 +8,7 @@
 #include "common/report/report_printer.h"
 #include "common/globals.h"
 #include "common/numbers.h"
+#include "common/progress.h"
 #include "common/records/table.h"
 #include "duedates/due_date_lines.h"
 
@@ -18,13 +19,15 @@ namespace {
 const QString Margin = QString(10, u' ');
 const QString AddressMargin = QString(50, u' ');
 
-bool hasDate(const QString& text) {
-  for (const QChar c : text)
-    if (c.isDigit() && c != u'0') return true;
+} // namespace
+
+bool hasLetterDate(const QString& text) {
+  int i = 0;
+  while (i < text.size() && text[i] == u' ') ++i;
+  for (; i < text.size() && text[i].isDigit(); ++i)
+    if (text[i] != u'0') return true;
   return false;
 }
-
-} // namespace
 
 QString ReminderLetterRule() { return QString(3, u' ') + QString(50, QChar(0x00AF)); }
 
@@ -61,7 +64,7 @@ QStringList reminderLetterLines(const ReminderLetterText& text, const AccountRec
                                 const ReminderDueDates& dues) {
   QStringList lines;
   for (int i = 0; i < text.skipLines; ++i) lines << QString();
-  if (hasDate(text.letterDate)) lines << Margin + text.letterDate;
+  if (hasLetterDate(text.letterDate)) lines << Margin + text.letterDate;
   lines << AddressMargin + QStringLiteral("Spett.") << AddressMargin + party.AccountName;
   if (!party.NameLine2.isEmpty()) lines << AddressMargin + party.NameLine2;
   lines << AddressMargin + party.Address
@@ -76,18 +79,7 @@ QStringList reminderLetterLines(const ReminderLetterText& text, const AccountRec
   return lines;
 }
 
-namespace {
-
-void printLetter(const ReminderRun& run, const AccountRecord& party, const ReminderDueDates& dues) {
-  ReportPrinter printer;
-  printer.StartReport(run.preview);
-  for (const QString& line : reminderLetterLines(run.text, party, dues)) printer.PrintReportLine(line);
-  printer.EndReport();
-}
-
-} // namespace
-
-ReminderRunResult printReminderLetters(const ReminderRun& run) {
+ReminderRunResult runReminderLetters(const ReminderRun& run, const LetterOut& letterOut, Progress& progress) {
   if (!run.general && run.customerName.isEmpty()) return ReminderRunResult::NoName;
   const Table<AccountRecord> accounts("pc", AccountFile);
   Read<AccountRecord> single;
@@ -99,27 +91,42 @@ ReminderRunResult printReminderLetters(const ReminderRun& run) {
   }
   const QString cutOffKey = DateToKey(run.cutOffDate);
   bool printed = false;
-  {
-    const Hourglass hourglass;
-    OpenCustomerDueFile();
-    if (!run.general) {
-      printLetter(run, single.record, gatherReminderDueDates(single.key, cutOffKey));
-      printed = true;
-    } else {
-      accounts.walk(Table<AccountRecord>::on<&AccountRecord::AccountName>, Direction::Forward,
-                    [&](const Read<AccountRecord>& account) {
-                      if (account.record.AccountType != QLatin1String("c")) return true;
-                      const ReminderDueDates dues = gatherReminderDueDates(account.key, cutOffKey);
-                      if (dues.count == 0) return true;
-                      printLetter(run, account.record, dues);
-                      printed = true;
-                      return true;
-                    });
-    }
-    CloseCustomerDueFile();
+  const Hourglass hourglass;
+  OpenCustomerDueFile();
+  if (!run.general) {
+    letterOut(reminderLetterLines(run.text, single.record, gatherReminderDueDates(single.key, cutOffKey)));
+    printed = true;
+  } else {
+    accounts.walk(Table<AccountRecord>::on<&AccountRecord::AccountName>, Direction::Forward,
+                  [&](const Read<AccountRecord>& account) {
+                    if (account.record.AccountType != QLatin1String("c")) return true;
+                    if (!progress.step()) return false;
+                    const ReminderDueDates dues = gatherReminderDueDates(account.key, cutOffKey);
+                    if (dues.count == 0) return true;
+                    letterOut(reminderLetterLines(run.text, account.record, dues));
+                    printed = true;
+                    return true;
+                  });
   }
-  storeReminderLetterText(run.text);
+  CloseCustomerDueFile();
+  if (progress.cancelled()) return ReminderRunResult::Cancelled;
   return printed ? ReminderRunResult::Printed : ReminderRunResult::NothingToRemind;
+}
+
+ReminderRunResult printReminderLetters(const ReminderRun& run) {
+  Progress progress(QStringLiteral("Stampa lettera di sollecito pagamenti"));
+  const ReminderRunResult result = runReminderLetters(
+      run,
+      [&](const QStringList& lines) {
+        ReportPrinter printer;
+        printer.StartReport(run.preview);
+        for (const QString& line : lines) printer.PrintReportLine(line);
+        printer.EndReport();
+      },
+      progress);
+  if (result != ReminderRunResult::NoName && result != ReminderRunResult::NotACustomer)
+    storeReminderLetterText(run.text);
+  return result;
 }
 
 int16_t storeReminderLetterText(const ReminderLetterText& text) {

@@ -11,8 +11,11 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 
 namespace zenfo {
+
+class Progress;
 
 // The most due-date lines a letter lists; its total still covers every due date reminded.
 constexpr int MaxReminderLines = 200;
@@ -37,9 +40,13 @@ void takeReminderDueDate(ReminderDueDates& gathered, const DueDateRecord& due, c
 // of party and due date; the caller opens "sd".
 ReminderDueDates gatherReminderDueDates(const QString& partyKey, const QString& cutOffKey);
 
+// Whether the letter date field holds a date to print and check: its leading number is not
+// zero, so an empty field, the bare mask and the working year's mask "__/__/2016" hold none.
+bool hasLetterDate(const QString& text);
+
 struct ReminderLetterText {
   int skipLines = 0;
-  QString letterDate;                // "dd/mm/yyyy"; empty or the bare mask prints no date line
+  QString letterDate;                // "dd/mm/yyyy"; printed only when hasLetterDate
   std::array<QString, 12> lines;
 };
 
@@ -60,11 +67,18 @@ enum class ReminderRunResult {
   NoName,          // the single customer's name is empty: nothing printed, nothing stored
   NotACustomer,    // the name is no longer a customer's: nothing printed, nothing stored
   Printed,         // at least one letter went out
-  NothingToRemind  // "Generale" found no customer to remind
+  NothingToRemind, // "Generale" found no customer to remind
+  Cancelled        // the operator stopped "Generale": the letters that ended stay printed
 };
 
-// Prints the letters, each a document of its own (a single customer's even with nothing to
-// remind), then stores the twelve lines and the skip count unless the run stopped at its name.
+// Hands each letter's lines to `letterOut` (a single customer's even with nothing to remind, in
+// "Generale" every customer's with something to remind, in name order), a step of `progress`
+// for each customer; stores nothing.
+using LetterOut = std::function<void(const QStringList& lines)>;
+ReminderRunResult runReminderLetters(const ReminderRun& run, const LetterOut& letterOut, Progress& progress);
+
+// Prints the letters, each a document of its own, then stores the twelve lines and the skip
+// count unless the run stopped at its name.
 ReminderRunResult printReminderLetters(const ReminderRun& run);
 
 // The twelve lines and the skip count into parameter record "1", under its lock and re-read

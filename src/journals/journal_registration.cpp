@@ -11,6 +11,7 @@
 #include "common/numbers.h"
 #include "common/records/table.h"
 #include "journals/held_resources.h"
+#include "journals/journal_books.h"
 #include "journals/journal_revision.h"
 #include "journals/numbered_insert.h"
 #include "journals/party_defaults.h"
@@ -29,38 +30,16 @@ const QString DuplicateMessage = QStringLiteral("Fattura già registrata");
 
 constexpr int16_t PartyDefaultsArchive = 51;
 
-// Where the two sides differ in what they write: the journal, its positions, the due-date book.
-struct SalesBook {
-  using Record = SalesJournalRecord;
-  static constexpr const char* prefix = "iv";
-  static constexpr int16_t archive = 5;
-  static constexpr int16_t lineRead = 244, lineWrite = 245, lineInsert = 246;
-  static constexpr int16_t typedRead = 247, typedWrite = 248, typedInsert = 250;
-  static void openJournal() { OpenSalesJournalFile(); }
-  static void closeJournal() { CloseSalesJournalFile(); }
-  static const int32_t& journalHandle() { return SalesJournalFile; }
-  static void openDues() { OpenCustomerDueFile(); }
-  static void closeDues() { CloseCustomerDueFile(); }
-  static const int32_t& duesHandle() { return CustomerDueFile; }
-  static constexpr const char* duesPrefix = "sd";
-};
-
-struct PurchaseBook {
-  using Record = PurchaseJournalRecord;
-  static constexpr const char* prefix = "ia";
-  static constexpr int16_t archive = 6;
-  static constexpr int16_t lineRead = 267, lineWrite = 268, lineInsert = 268;
-  static constexpr int16_t typedRead = 269, typedWrite = 270, typedInsert = 271;
-  static void openJournal() { OpenPurchaseJournalFile(); }
-  static void closeJournal() { ClosePurchaseJournalFile(); }
-  static const int32_t& journalHandle() { return PurchaseJournalFile; }
-  static void openDues() { OpenSupplierDueFile(); }
-  static void closeDues() { CloseSupplierDueFile(); }
-  static const int32_t& duesHandle() { return SupplierDueFile; }
-  static constexpr const char* duesPrefix = "sf";
-};
-
 Outcome staleField(const QString& focus) { return Outcome::beepOnly(focus); }
+
+// The credit note and the revisions look the protocol up before the amounts, and say so with
+// the focus back in the protocol; the look-up is made again under the lock all the same.
+bool earlyProtocolLookup(const JournalProfile& profile, const LoadedRegistration* replaced) {
+  return profile.earlyProtocolCheck || replaced;
+}
+Outcome earlyProtocolRefusal() {
+  return Outcome::refusal(ProtocolRegisteredMessage, ErrorTitle, QStringLiteral("text7"));
+}
 
 } // namespace
 
@@ -125,6 +104,32 @@ const JournalProfile& purchaseWithoutAccountsProfile() {
   return profile;
 }
 
+const JournalProfile& purchaseWithoutAccountsRevisionProfile() {
+  static const JournalProfile profile = [] {
+    JournalProfile p = purchaseWithoutAccountsProfile();
+    // An invoice emptied of every amount is no correction: "&Elimina" is there for that.
+    p.requireTotal = false;
+    p.requireTaxable = true;
+    return p;
+  }();
+  return profile;
+}
+
+const JournalProfile& purchaseCreditNoteProfile() {
+  static const JournalProfile profile = [] {
+    JournalProfile p = purchaseInvoiceProfile();
+    p.lineCount = 9;
+    p.negated = true;
+    p.requireTaxable = false;
+    p.requireTotal = true;
+    p.dueDates = DueDateRule::CreditNote;
+    p.defaultPrefix.clear();
+    p.earlyProtocolCheck = true;
+    return p;
+  }();
+  return profile;
+}
+
 const JournalProfile& salesInvoiceProfile() {
   static const JournalProfile profile = [] {
     JournalProfile p;
@@ -181,6 +186,11 @@ std::optional<Outcome> registrationRefusal(const JournalProfile& profile, const 
     checks.push_back({[](const JournalEntry& e) { return e.protocol.toLongLong() == 0; },
                       QStringLiteral("NON E' STATO INSERITO IL NUMERO DI PROTOCOLLO"), ErrorTitle,
                       QStringLiteral("text7")});
+    if (profile.earlyProtocolCheck || !ownRegistration.isEmpty()) {
+      const Outcome refusal = earlyProtocolRefusal();
+      checks.push_back({[&](const JournalEntry& e) { return protocolRegistered(e.protocol, ownRegistration); },
+                        refusal.message, refusal.title, refusal.focus});
+    }
   } else {
     checks.push_back({[](const JournalEntry& e) { return e.party.isEmpty(); },
                       QStringLiteral("NON E' STATO INSERITO IL CLIENTE"), ErrorTitle, QStringLiteral("Text5")});
@@ -278,9 +288,8 @@ Outcome registerInBook(const JournalProfile& profile, JournalEntry entry, Journa
   constexpr bool sales = std::is_same_v<Book, SalesBook>;
   const QString own = replaced ? replaced->registrationNumber : QString();
 
-  if constexpr (sales)
-    if (replaced)
-      if (std::optional<Outcome> changed = changedSinceLoaded(*replaced)) return *changed;
+  if (replaced)
+    if (std::optional<Outcome> changed = changedSinceLoaded(*replaced)) return *changed;
   if (std::optional<Outcome> refusal = registrationRefusal(profile, entry, entry.documentDate, own)) return *refusal;
   ResolvedEntry resolved;
   if (std::optional<Outcome> stale = resolveJournalEntry(profile, entry, resolved)) return *stale;
@@ -331,14 +340,15 @@ Outcome registerInBook(const JournalProfile& profile, JournalEntry entry, Journa
   const Table<PartyDefaultRecord> defaults("nx", PartyDefaultFile);
 
   // Another workstation may have registered the number since the first look.
+  if (replaced)
+    if (std::optional<Outcome> changed = changedSinceLoaded(*replaced, journal, dues)) return *changed;
   if constexpr (sales) {
-    if (replaced)
-      if (std::optional<Outcome> changed = changedSinceLoaded(*replaced, journal, dues)) return *changed;
     if (documentNumberRegistered(journal, documentKey, own))
       return Outcome::refusal(DuplicateMessage, QString(), QStringLiteral("Text2"));
   } else {
     if (protocolRegistered(journal, entry.protocol, own))
-      return Outcome::refusal(ProtocolRegisteredMessage, QString());
+      return earlyProtocolLookup(profile, replaced) ? earlyProtocolRefusal()
+                                                    : Outcome::refusal(ProtocolRegisteredMessage, QString());
   }
 
   TableUnit unit(counters, journal, typedLines, dues, defaults);
@@ -347,8 +357,7 @@ Outcome registerInBook(const JournalProfile& profile, JournalEntry entry, Journa
     ReportArchiveError(unit.status(), OpWrite, Book::archive, Book::lineInsert);
     return Outcome::failure();
   }
-  if constexpr (sales)
-    if (replaced && !removeLoaded(*replaced, journal, dues)) return Outcome::failure();
+  if (replaced && !removeLoaded(*replaced, journal, dues)) return Outcome::failure();
   const std::optional<int32_t> number = takeCounterNumber("iv", 244, 245);
   if (!number) return Outcome::failure();
   const QString registrationNumber = formatNumber(*number, u"00000000");

@@ -38,6 +38,8 @@ struct JournalProfile {
   // The purchase side numbers its documents by protocol (text7): the protocol is required,
   // looked up again under the lock and raises "prot1"; the supplier's number is free text.
   bool protocol = false;
+  // The protocol looked up in the journal right after its own check, before any amount.
+  bool earlyProtocolCheck = false;
 };
 
 // The sales invoice window's profile.
@@ -45,6 +47,10 @@ const JournalProfile& salesInvoiceProfile();
 // The purchase invoice window's profile, and that of the window without accounts.
 const JournalProfile& purchaseInvoiceProfile();
 const JournalProfile& purchaseWithoutAccountsProfile();
+// The revision of an invoice without accounts: the amount is not asked for, a taxable amount is.
+const JournalProfile& purchaseWithoutAccountsRevisionProfile();
+// The supplier credit note's: nine lines, the amounts stored negated.
+const JournalProfile& purchaseCreditNoteProfile();
 
 // The customer credit note window's profile.
 const JournalProfile& creditNoteProfile();

@@ -7,6 +7,7 @@
 #include "common/globals.h"
 #include "common/numbers.h"
 #include "journals/held_resources.h"
+#include "journals/journal_books.h"
 #include "journals/journal_mechanics.h"
 #include "masterdata/accounts_file.h"
 
@@ -15,14 +16,13 @@ namespace zenfo {
 namespace {
 
 const QString ErrorTitle = QStringLiteral("Errore");
-constexpr int16_t SalesJournalArchive = 5;
-constexpr int16_t CustomerDueArchive = 17;
 
-KeyedRecords<SalesJournalRecord> linesOf(const Table<SalesJournalRecord>& journal, const QString& registrationNumber) {
-  KeyedRecords<SalesJournalRecord> lines;
+template <typename R>
+KeyedRecords<R> linesOf(const Table<R>& journal, const QString& registrationNumber) {
+  KeyedRecords<R> lines;
   if (registrationNumber.isEmpty()) return lines;
-  journal.scan(Table<SalesJournalRecord>::on<&SalesJournalRecord::RegistrationNumber>, KeyText(registrationNumber),
-               KeyText(registrationNumber), Direction::Forward, [&](const Read<SalesJournalRecord>& line) {
+  journal.scan(Table<R>::template on<&R::RegistrationNumber>, KeyText(registrationNumber), KeyText(registrationNumber),
+               Direction::Forward, [&](const Read<R>& line) {
                  if (line.record.RegistrationNumber == registrationNumber) lines.emplace_back(line.key, line.record);
                  return true;
                });
@@ -31,11 +31,12 @@ KeyedRecords<SalesJournalRecord> linesOf(const Table<SalesJournalRecord>& journa
 
 // The due dates of one document: the party's, with its number and its date, so a due date of
 // an earlier year's document that carries the same number is never taken for this one's.
-std::vector<DocumentDueDate> documentDueDatesIn(const Table<DueDateRecord>& dues, const SalesJournalRecord& header) {
+template <typename R>
+std::vector<DocumentDueDate> documentDueDatesIn(const Table<DueDateRecord>& dues, const R& header,
+                                                DueSelection selection) {
   std::vector<DocumentDueDate> found;
   if (header.PartyKey.isEmpty()) return found;
-  findDocumentDueDates(dues, header.PartyKey, header.DocumentNumber, DateToKey(header.DocumentDate), DueSelection::All,
-                       found);
+  findDocumentDueDates(dues, header.PartyKey, header.DocumentNumber, DateToKey(header.DocumentDate), selection, found);
   return found;
 }
 
@@ -46,6 +47,130 @@ bool sameDueDates(const std::vector<DocumentDueDate>& a, const std::vector<Docum
 
 Outcome closingRefusal(const QString& message) { return Outcome::refusal(message, ErrorTitle).closing(); }
 
+// The header as the window shows it, from the sales book: the number back in its field and box.
+void fillHeader(JournalEntry& entry, const KeyedRecords<SalesJournalRecord>& lines) {
+  const SalesJournalRecord& header = lines.front().second;
+  const TypedDocumentNumber number = typedDocumentNumber(header.DocumentNumber);
+  entry.documentNumber = number.number;
+  entry.sectional = number.sectional;
+  entry.splitPayment =
+      std::any_of(lines.begin(), lines.end(), [](const auto& line) { return line.second.SplitPaymentFlag == u"1"; });
+}
+
+// From the purchase book: the supplier's number as typed, the protocol without its zeros.
+void fillHeader(JournalEntry& entry, const KeyedRecords<PurchaseJournalRecord>& lines) {
+  const PurchaseJournalRecord& header = lines.front().second;
+  entry.documentNumber = header.DocumentNumber;
+  entry.protocol = QString::number(header.ProtocolNumber.toLongLong());
+}
+
+template <typename Book>
+void loadFromBook(const JournalProfile& profile, LoadedRegistration& loaded) {
+  using R = typename Book::Record;
+  const QString& registrationNumber = loaded.registrationNumber;
+  KeyedRecords<R>& lines = loaded.template lines<R>();
+  Book::openJournal();
+  if (Book::journalHandle() != 0) lines = linesOf(Table<R>(Book::prefix, Book::journalHandle()), registrationNumber);
+  Book::closeJournal();
+  if (lines.empty()) return;
+
+  const R& header = lines.front().second;
+  JournalEntry& entry = loaded.entry;
+  entry.registrationDate = header.RegistrationDate;
+  entry.documentDate = header.DocumentDate;
+  if (const Read<AccountRecord> party = readAccount(header.PartyKey)) entry.party = party.record.AccountName;
+  entry.priorYear = header.PriorYearFlag == 1;
+  fillHeader(entry, lines);
+
+  OpenEntryLineFile();
+  if (EntryLineFile != 0) {
+    int next = 0;
+    Table<EntryLineRecord>("tt", EntryLineFile)
+        .scan(Table<EntryLineRecord>::on<&EntryLineRecord::RegistrationNumber>, KeyText(registrationNumber),
+              KeyText(registrationNumber), Direction::Forward, [&](const Read<EntryLineRecord>& typed) {
+                if (typed.record.RegistrationNumber != registrationNumber) return true;
+                entry.lines[next++] = {profile.accounts ? typed.record.AccountNameText : QString(),
+                                       typed.record.TaxableText, typed.record.VatCode, typed.record.VatText};
+                return next < profile.lineCount;
+              });
+  }
+  CloseEntryLineFile();
+  entry.totalText = formatAmount(RecalcTotals(entry, profile.lineCount).document);
+
+  Book::openDues();
+  if (Book::duesHandle() != 0)
+    loaded.dueDates = documentDueDatesIn(Table<DueDateRecord>(Book::duesPrefix, Book::duesHandle()), header,
+                                         loaded.dueSelection);
+  Book::closeDues();
+}
+
+template <typename Book>
+std::optional<Outcome> changedInBook(const LoadedRegistration& loaded, const Table<typename Book::Record>& journal,
+                                     const Table<DueDateRecord>& dues) {
+  using R = typename Book::Record;
+  const KeyedRecords<R>& lines = loaded.template lines<R>();
+  if (lines.empty() || linesOf(journal, loaded.registrationNumber) != lines)
+    return closingRefusal(ChangedElsewhereMessage);
+  const std::vector<DocumentDueDate> now = documentDueDatesIn(dues, lines.front().second, loaded.dueSelection);
+  if (std::any_of(now.begin(), now.end(), [](const DocumentDueDate& due) { return due.paid(); }))
+    return closingRefusal(PaidDueDatesMessage);
+  if (!sameDueDates(now, loaded.dueDates)) return closingRefusal(ChangedElsewhereMessage);
+  return std::nullopt;
+}
+
+template <typename Book>
+bool removeFromBook(const LoadedRegistration& loaded, const Table<typename Book::Record>& journal,
+                    const Table<DueDateRecord>& dues) {
+  for (const auto& [key, line] : loaded.template lines<typename Book::Record>()) {
+    IsamStatus = journal.remove(key);
+    ReportArchiveError(IsamStatus, OpDelete, Book::archive, 600);
+    if (IsamStatus != isam::Ok) return false;
+  }
+  for (const DocumentDueDate& due : loaded.dueDates) {
+    if (due.paid()) continue;
+    IsamStatus = dues.remove(due.key);
+    ReportArchiveError(IsamStatus, OpDelete, Book::dueArchive, 601);
+    if (IsamStatus != isam::Ok) return false;
+  }
+  return true;
+}
+
+template <typename Book>
+std::optional<Outcome> changedBeforeLock(const LoadedRegistration& loaded) {
+  OpenFiles files;
+  files.open(Book::openJournal, Book::closeJournal, Book::journalHandle())
+      .open(Book::openDues, Book::closeDues, Book::duesHandle());
+  if (!files.ok()) return Outcome::failure();
+  return changedInBook<Book>(loaded, Table<typename Book::Record>(Book::prefix, Book::journalHandle()),
+                             Table<DueDateRecord>(Book::duesPrefix, Book::duesHandle()));
+}
+
+template <typename Book>
+Outcome deleteFromBook(const LoadedRegistration& loaded) {
+  const CounterLock lock("iv");
+  if (!lock.held()) return Outcome::failure();
+  OpenFiles files;
+  files.open(Book::openJournal, Book::closeJournal, Book::journalHandle())
+      .open(Book::openDues, Book::closeDues, Book::duesHandle());
+  if (!files.ok()) return Outcome::failure();
+  const Table<typename Book::Record> journal(Book::prefix, Book::journalHandle());
+  const Table<DueDateRecord> dues(Book::duesPrefix, Book::duesHandle());
+  if (std::optional<Outcome> changed = changedInBook<Book>(loaded, journal, dues)) return *changed;
+  TableUnit unit(journal, dues);
+  if (!unit.ok()) {
+    IsamStatus = unit.status();
+    ReportArchiveError(IsamStatus, OpDelete, Book::archive, 600);
+    return Outcome::failure();
+  }
+  if (!removeFromBook<Book>(loaded, journal, dues)) return Outcome::failure();
+  if (const int16_t status = unit.commit(); status != isam::Ok) {
+    IsamStatus = status;
+    ReportArchiveError(status, OpDelete, Book::archive, 600);
+    return Outcome::failure();
+  }
+  return Outcome::success(loaded.registrationNumber);
+}
+
 } // namespace
 
 bool LoadedRegistration::anyDuePaid() const {
@@ -55,41 +180,15 @@ bool LoadedRegistration::anyDuePaid() const {
 LoadedRegistration LoadRegistrationForRevision(const JournalProfile& profile, const QString& registrationNumber) {
   LoadedRegistration loaded;
   loaded.registrationNumber = registrationNumber;
-  OpenSalesJournalFile();
-  if (SalesJournalFile != 0) loaded.journalLines = linesOf(Table<SalesJournalRecord>("iv", SalesJournalFile), registrationNumber);
-  CloseSalesJournalFile();
-  if (!loaded.found()) return loaded;
-
-  const SalesJournalRecord& header = loaded.journalLines.front().second;
-  JournalEntry& entry = loaded.entry;
-  entry.registrationDate = header.RegistrationDate;
-  const TypedDocumentNumber number = typedDocumentNumber(header.DocumentNumber);
-  entry.documentNumber = number.number;
-  entry.sectional = number.sectional;
-  entry.documentDate = header.DocumentDate;
-  if (const Read<AccountRecord> party = readAccount(header.PartyKey)) entry.party = party.record.AccountName;
-  entry.priorYear = header.PriorYearFlag == 1;
-  entry.splitPayment = std::any_of(loaded.journalLines.begin(), loaded.journalLines.end(),
-                                   [](const auto& line) { return line.second.SplitPaymentFlag == u"1"; });
-
-  OpenEntryLineFile();
-  if (EntryLineFile != 0) {
-    int next = 0;
-    Table<EntryLineRecord>("tt", EntryLineFile)
-        .scan(Table<EntryLineRecord>::on<&EntryLineRecord::RegistrationNumber>, KeyText(registrationNumber),
-              KeyText(registrationNumber), Direction::Forward, [&](const Read<EntryLineRecord>& typed) {
-                if (typed.record.RegistrationNumber != registrationNumber) return true;
-                entry.lines[next++] = {typed.record.AccountNameText, typed.record.TaxableText, typed.record.VatCode,
-                                       typed.record.VatText};
-                return next < profile.lineCount;
-              });
+  loaded.side = profile.side;
+  if (profile.side == JournalSide::Purchases) {
+    // A supplier's credit note may share its number and date with one of the supplier's
+    // invoices: its own due dates are the negative ones.
+    loaded.dueSelection = profile.negated ? DueSelection::BelowZero : DueSelection::All;
+    loadFromBook<PurchaseBook>(profile, loaded);
+  } else {
+    loadFromBook<SalesBook>(profile, loaded);
   }
-  CloseEntryLineFile();
-  entry.totalText = formatAmount(RecalcTotals(entry, profile.lineCount).document);
-
-  OpenCustomerDueFile();
-  if (CustomerDueFile != 0) loaded.dueDates = documentDueDatesIn(Table<DueDateRecord>("sd", CustomerDueFile), header);
-  CloseCustomerDueFile();
   return loaded;
 }
 
@@ -101,38 +200,27 @@ std::optional<Outcome> revisionBlocked(const LoadedRegistration& loaded) {
 
 std::optional<Outcome> changedSinceLoaded(const LoadedRegistration& loaded, const Table<SalesJournalRecord>& journal,
                                           const Table<DueDateRecord>& dues) {
-  if (!loaded.found() || linesOf(journal, loaded.registrationNumber) != loaded.journalLines)
-    return closingRefusal(ChangedElsewhereMessage);
-  const std::vector<DocumentDueDate> now = documentDueDatesIn(dues, loaded.journalLines.front().second);
-  if (std::any_of(now.begin(), now.end(), [](const DocumentDueDate& due) { return due.paid(); }))
-    return closingRefusal(PaidDueDatesMessage);
-  if (!sameDueDates(now, loaded.dueDates)) return closingRefusal(ChangedElsewhereMessage);
-  return std::nullopt;
+  return changedInBook<SalesBook>(loaded, journal, dues);
+}
+
+std::optional<Outcome> changedSinceLoaded(const LoadedRegistration& loaded,
+                                          const Table<PurchaseJournalRecord>& journal, const Table<DueDateRecord>& dues) {
+  return changedInBook<PurchaseBook>(loaded, journal, dues);
 }
 
 std::optional<Outcome> changedSinceLoaded(const LoadedRegistration& loaded) {
-  OpenFiles files;
-  files.open(OpenSalesJournalFile, CloseSalesJournalFile, SalesJournalFile)
-      .open(OpenCustomerDueFile, CloseCustomerDueFile, CustomerDueFile);
-  if (!files.ok()) return Outcome::failure();
-  return changedSinceLoaded(loaded, Table<SalesJournalRecord>("iv", SalesJournalFile),
-                            Table<DueDateRecord>("sd", CustomerDueFile));
+  if (loaded.side == JournalSide::Purchases) return changedBeforeLock<PurchaseBook>(loaded);
+  return changedBeforeLock<SalesBook>(loaded);
 }
 
 bool removeLoaded(const LoadedRegistration& loaded, const Table<SalesJournalRecord>& journal,
                   const Table<DueDateRecord>& dues) {
-  for (const auto& [key, line] : loaded.journalLines) {
-    IsamStatus = journal.remove(key);
-    ReportArchiveError(IsamStatus, OpDelete, SalesJournalArchive, 600);
-    if (IsamStatus != isam::Ok) return false;
-  }
-  for (const DocumentDueDate& due : loaded.dueDates) {
-    if (due.paid()) continue;
-    IsamStatus = dues.remove(due.key);
-    ReportArchiveError(IsamStatus, OpDelete, CustomerDueArchive, 601);
-    if (IsamStatus != isam::Ok) return false;
-  }
-  return true;
+  return removeFromBook<SalesBook>(loaded, journal, dues);
+}
+
+bool removeLoaded(const LoadedRegistration& loaded, const Table<PurchaseJournalRecord>& journal,
+                  const Table<DueDateRecord>& dues) {
+  return removeFromBook<PurchaseBook>(loaded, journal, dues);
 }
 
 Outcome reviseRegistration(const JournalProfile& profile, const LoadedRegistration& loaded, const JournalEntry& entry,
@@ -141,28 +229,8 @@ Outcome reviseRegistration(const JournalProfile& profile, const LoadedRegistrati
 }
 
 Outcome deleteRegistration(const LoadedRegistration& loaded) {
-  const CounterLock lock("iv");
-  if (!lock.held()) return Outcome::failure();
-  OpenFiles files;
-  files.open(OpenSalesJournalFile, CloseSalesJournalFile, SalesJournalFile)
-      .open(OpenCustomerDueFile, CloseCustomerDueFile, CustomerDueFile);
-  if (!files.ok()) return Outcome::failure();
-  const Table<SalesJournalRecord> journal("iv", SalesJournalFile);
-  const Table<DueDateRecord> dues("sd", CustomerDueFile);
-  if (std::optional<Outcome> changed = changedSinceLoaded(loaded, journal, dues)) return *changed;
-  TableUnit unit(journal, dues);
-  if (!unit.ok()) {
-    IsamStatus = unit.status();
-    ReportArchiveError(IsamStatus, OpDelete, SalesJournalArchive, 600);
-    return Outcome::failure();
-  }
-  if (!removeLoaded(loaded, journal, dues)) return Outcome::failure();
-  if (const int16_t status = unit.commit(); status != isam::Ok) {
-    IsamStatus = status;
-    ReportArchiveError(status, OpDelete, SalesJournalArchive, 600);
-    return Outcome::failure();
-  }
-  return Outcome::success(loaded.registrationNumber);
+  if (loaded.side == JournalSide::Purchases) return deleteFromBook<PurchaseBook>(loaded);
+  return deleteFromBook<SalesBook>(loaded);
 }
 
 } // namespace zenfo

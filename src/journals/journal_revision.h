@@ -1,6 +1,8 @@
-// Correcting or cancelling a registration of the sales journal. Opening reads the registration
-// and deletes nothing: its journal lines, its lines as typed and the document's due dates (the
-// party's, of the same number and document date). "&Registra" replaces it and "&Elimina"
+// Correcting or cancelling a registration of the sales or the purchase journal, the profile
+// telling which. Opening reads the registration and deletes nothing: its journal lines, its
+// lines as typed and the document's due dates (the party's, of the same number and document
+// date; of a supplier's credit note only those below zero, so an invoice of the supplier that
+// carries the same number keeps its own). "&Registra" replaces it and "&Elimina"
 // deletes it, each as one engine unit under the lock of "iv", after reading it again: a
 // registration changed or removed meanwhile on another workstation is left alone, and a
 // document with paid due dates is not touched until the payment is cancelled.
@@ -16,6 +18,7 @@
 
 #include <QString>
 
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -31,12 +34,29 @@ using KeyedRecords = std::vector<std::pair<QString, R>>;
 
 struct LoadedRegistration {
   QString registrationNumber;
-  KeyedRecords<SalesJournalRecord> journalLines; // in key order; empty: nothing carries the number
-  std::vector<DocumentDueDate> dueDates;         // the document's, open and paid
-  JournalEntry entry;                            // as the window shows it
+  JournalSide side = JournalSide::Sales;
+  // The journal lines in key order, in the book of the profile; both empty: nothing carries
+  // the number.
+  KeyedRecords<SalesJournalRecord> journalLines;
+  KeyedRecords<PurchaseJournalRecord> purchaseLines;
+  DueSelection dueSelection = DueSelection::All;
+  std::vector<DocumentDueDate> dueDates; // the document's, open and paid
+  JournalEntry entry;                    // as the window shows it
 
-  bool found() const { return !journalLines.empty(); }
+  bool found() const { return !journalLines.empty() || !purchaseLines.empty(); }
   bool anyDuePaid() const;
+
+  template <typename R>
+  const KeyedRecords<R>& lines() const {
+    if constexpr (std::is_same_v<R, PurchaseJournalRecord>)
+      return purchaseLines;
+    else
+      return journalLines;
+  }
+  template <typename R>
+  KeyedRecords<R>& lines() {
+    return const_cast<KeyedRecords<R>&>(std::as_const(*this).lines<R>());
+  }
 };
 
 // Reads the registration `registrationNumber` for a window of `profile`: the header from its
@@ -61,9 +81,13 @@ std::optional<Outcome> changedSinceLoaded(const LoadedRegistration& loaded);
 // no longer as loaded, or a due date of the document has been paid since.
 std::optional<Outcome> changedSinceLoaded(const LoadedRegistration& loaded, const Table<SalesJournalRecord>& journal,
                                           const Table<DueDateRecord>& dues);
+std::optional<Outcome> changedSinceLoaded(const LoadedRegistration& loaded,
+                                          const Table<PurchaseJournalRecord>& journal, const Table<DueDateRecord>& dues);
 // Inside the caller's unit: deletes the loaded journal lines and the document's open due dates,
 // each reported where it fails. False on a failure.
 bool removeLoaded(const LoadedRegistration& loaded, const Table<SalesJournalRecord>& journal,
+                  const Table<DueDateRecord>& dues);
+bool removeLoaded(const LoadedRegistration& loaded, const Table<PurchaseJournalRecord>& journal,
                   const Table<DueDateRecord>& dues);
 
 } // namespace zenfo

@@ -102,6 +102,7 @@ PurchaseJournalRecord purchaseJournalLine(const PurchaseLineContext& context, co
   record.DateProtocolKey = DateToKey(entry.registrationDate) + record.ProtocolNumber;
   record.RegistrationNumber = context.registrationNumber;
   record.NoAccountFlag = context.withAccounts ? 0 : 1;
+  record.PriorYearFlag = entry.priorYear ? 1 : 0;
   return record;
 }
 

@@ -10,6 +10,7 @@
 #include "common/numbers.h"
 #include "common/records/table.h"
 #include "journals/held_resources.h"
+#include "journals/journal_books.h"
 #include "journals/numbered_insert.h"
 #include "journals/purchase_protocol.h"
 #include "masterdata/accounts_file.h"
@@ -21,9 +22,8 @@ namespace {
 const QString ErrorTitle = QStringLiteral("Errore");
 const QString InvalidDate = QStringLiteral("La data inserita non è valida");
 
-constexpr int16_t PurchaseArchive = 6;
-constexpr int16_t SalesLineInsert = 246;
-constexpr int16_t PurchaseLineInsert = 268;
+// Where the take of a registration number is reported, on either side.
+constexpr int16_t RegistrationRead = 244, RegistrationWrite = 245;
 
 // The sales line of the registration: the journal's own form of the number, the registration
 // date as the document's date, no account.
@@ -171,11 +171,11 @@ Outcome RegisterSelfAssessedPurchase(const SelfAssessedEntry& typed, SelfAssesse
   TableUnit unit(counters, purchases, salesJournal, typedLines, dues);
   if (!unit.ok()) {
     IsamStatus = unit.status();
-    ReportArchiveError(unit.status(), OpWrite, PurchaseArchive, PurchaseLineInsert);
+    ReportArchiveError(unit.status(), OpWrite, PurchaseBook::archive, PurchaseBook::lineInsert);
     return Outcome::failure();
   }
 
-  const std::optional<int32_t> r1 = takeCounterNumber("iv", 244, 245);
+  const std::optional<int32_t> r1 = takeCounterNumber("iv", RegistrationRead, RegistrationWrite);
   if (!r1) return Outcome::failure();
   const QString purchaseRegistration = formatNumber(*r1, u"00000000");
   const PurchaseLineContext context{resolved.partyKey, purchaseRegistration};
@@ -183,31 +183,35 @@ Outcome RegisterSelfAssessedPurchase(const SelfAssessedEntry& typed, SelfAssesse
     if (purchase.lines[i].taxable().isZero()) continue;
     const PurchaseJournalRecord line =
         purchaseJournalLine(context, purchase, i, resolved.accountKeys[i], resolved.vatRateTexts[i]);
-    if (!insertNumbered(purchases, "iv", 267, 268, PurchaseLineInsert, line)) return Outcome::failure();
+    if (!insertNumbered(purchases, "iv", PurchaseBook::lineRead, PurchaseBook::lineWrite, PurchaseBook::lineInsert, line))
+      return Outcome::failure();
   }
   for (int i = 0; i < SelfAssessedPurchaseLines; ++i)
     if (!purchase.lines[i].account.isEmpty() &&
-        !insertNumbered(typedLines, "dati", 269, 270, 271, typedEntryLine(purchase, i, purchaseRegistration)))
+        !insertNumbered(typedLines, "dati", PurchaseBook::typedRead, PurchaseBook::typedWrite, PurchaseBook::typedInsert,
+                        typedEntryLine(purchase, i, purchaseRegistration)))
       return Outcome::failure();
   const int32_t protocol = int32_t(purchase.protocol.toLongLong());
   if (!raiseProtocolCounter(protocol)) return Outcome::failure();
   if (!dueDates.empty() && !insertDocumentDueDates(dues, dueDates)) return Outcome::failure();
 
   // The sales registration takes its number even when the purchase lines add up to nothing.
-  const std::optional<int32_t> r2 = takeCounterNumber("iv", 244, 245);
+  const std::optional<int32_t> r2 = takeCounterNumber("iv", RegistrationRead, RegistrationWrite);
   if (!r2) return Outcome::failure();
   const QString salesRegistration = formatNumber(*r2, u"00000000");
   if (!salesLine.taxable().isZero()) {
     const SalesJournalRecord line = salesJournalLine(salesWithoutAccountsProfile(), sales, SelfAssessedSalesLine,
                                                      customerKey, QString(), salesRateText, salesRegistration);
-    if (!insertNumbered(salesJournal, "iv", 244, 245, SalesLineInsert, line)) return Outcome::failure();
-    if (!insertNumbered(typedLines, "dati", 247, 248, 250, typedEntryLine(sales, SelfAssessedSalesLine, salesRegistration)))
+    if (!insertNumbered(salesJournal, "iv", SalesBook::lineRead, SalesBook::lineWrite, SalesBook::lineInsert, line))
+      return Outcome::failure();
+    if (!insertNumbered(typedLines, "dati", SalesBook::typedRead, SalesBook::typedWrite, SalesBook::typedInsert,
+                        typedEntryLine(sales, SelfAssessedSalesLine, salesRegistration)))
       return Outcome::failure();
   }
 
   if (const int16_t status = unit.commit(); status != isam::Ok) {
     IsamStatus = status;
-    ReportArchiveError(status, OpWrite, PurchaseArchive, PurchaseLineInsert);
+    ReportArchiveError(status, OpWrite, PurchaseBook::archive, PurchaseBook::lineInsert);
     return Outcome::failure();
   }
   CurrentProtocolNumber = protocol;

@@ -19,9 +19,13 @@ Table<VatCodeRecord> vatCodes() { return {"civa", VatCodeFile}; }
 } // namespace
 
 std::optional<VatCodeRecord> readVatCodeRow(int row, int16_t firstPosition) {
+  return readVatCodeRowAt(row, int16_t(firstPosition + row));
+}
+
+std::optional<VatCodeRecord> readVatCodeRowAt(int row, int16_t position) {
   const Read<VatCodeRecord> read = vatCodes().find(vatCodeRowKey(row));
   IsamStatus = read.status;
-  ReportArchiveError(read.status, OpRead, VatCodesArchive, int16_t(firstPosition + row));
+  ReportArchiveError(read.status, OpRead, VatCodesArchive, position);
   if (!read) return std::nullopt;
   return read.record;
 }

@@ -28,6 +28,9 @@ using VatCodeRows = std::array<VatCodeRow, VatCodeRowCount>;
 // Reads row `row` and reports a failed read (operation 5, archive 9) at
 // `firstPosition` + row. Nothing for a row that cannot be read.
 std::optional<VatCodeRecord> readVatCodeRow(int row, int16_t firstPosition);
+// The same read reported at `position` itself, for callers whose positions do not run in step
+// with the rows.
+std::optional<VatCodeRecord> readVatCodeRowAt(int row, int16_t position);
 
 // The 25 rows as the windows show them: a row not in use, or one that cannot be read, is empty.
 VatCodeRows readVatCodeRows(int16_t firstPosition);

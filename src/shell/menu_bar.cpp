@@ -52,6 +52,7 @@ std::vector<MenuDefinition> definition() {
             cmd("(precedente versione) Registrazione", "sc12"),
             cmd("(precedente versione) Visualizzazione registrazioni", "sc13"),
             cmd("(precedente versione) Riepilogo", "sc14"),
+            cmd("(precedente versione) Stampa certificazione", "sc15"),
             cmd("(precedente versione) Annullamento registrazioni", "sc16")}),
       menu("md", "Piano conti",
            {cmd("Registrazione", "d1"), cmd("Variazione", "d2"), cmd("Visualizzazione", "d3"),

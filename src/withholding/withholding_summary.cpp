@@ -75,16 +75,23 @@ QStringList summaryTotalLines(const SupplierTotals& grand) {
           amountAfter(QStringLiteral("Totale Ritenute operate:     "), grand.withheld)};
 }
 
-std::vector<SummaryPayee> summaryPayees(const std::map<QString, SupplierTotals>& totals) {
+std::vector<SummaryPayee> withholdingPayees() {
   std::vector<SummaryPayee> payees;
   chartNames().scan(nameIndexOf<AccountRecord>(), std::nullopt, std::nullopt, Direction::Forward,
                     [&](const Read<AccountRecord>& read) {
-                      if (!acceptsAccountType(NameKind::SupplierOrAgent, read.record.AccountType)) return true;
-                      const auto found = totals.find(read.key);
-                      if (found != totals.end() && !found->second.withheld.isZero())
+                      if (acceptsAccountType(NameKind::SupplierOrAgent, read.record.AccountType))
                         payees.push_back({read.key, read.record.AccountName});
                       return true;
                     });
+  return payees;
+}
+
+std::vector<SummaryPayee> summaryPayees(const std::map<QString, SupplierTotals>& totals) {
+  std::vector<SummaryPayee> payees = withholdingPayees();
+  std::erase_if(payees, [&totals](const SummaryPayee& payee) {
+    const auto found = totals.find(payee.key);
+    return found == totals.end() || found->second.withheld.isZero();
+  });
   return payees;
 }
 

@@ -37,7 +37,9 @@ struct SummaryPayee {
   QString name;  // as listed; what the block shows when the account can no longer be read
 };
 
-// The payees of the chart (suppliers and agents) with a withholding in `totals`, in name order.
+// The payees of the chart (suppliers and agents), in name order.
+std::vector<SummaryPayee> withholdingPayees();
+// Those of them with a withholding in `totals`.
 std::vector<SummaryPayee> summaryPayees(const std::map<QString, SupplierTotals>& totals);
 
 // The pages of the summary for `payees`, dated `today`, for `companyName`: the totals are read

@@ -91,6 +91,7 @@ TEST_F(WindowsTest, WithoutAnMdiAreaChildrenAreTopLevelWindowsPlacedOnTheScreen)
 TEST(Placement, CentredAndEntryRuleUseWholeNumberDivision) {
   EXPECT_EQ(placementFor(Placement::Centred, QSize(301, 201), QSize(1000, 800)), QPoint(349, 299));
   EXPECT_EQ(placementFor(Placement::EntryRule, QSize(301, 201), QSize(1000, 800)), QPoint(349, 74));
+  EXPECT_EQ(placementFor(Placement::AtTop, QSize(301, 201), QSize(1000, 800)), QPoint(349, 1));
   EXPECT_EQ(placementFor(Placement::AsDesigned, QSize(301, 201), QSize(1000, 800)), QPoint(-1, -1));
   // Larger than the area: never above its top or left of its left edge.
   EXPECT_EQ(placementFor(Placement::EntryRule, QSize(700, 900), QSize(1000, 800)), QPoint(150, 0));

@@ -4,9 +4,13 @@
 #include "duedates/due_date_prints.h"
 #include "duedates/ui/STSCAD.h"
 
+#include "common/report/print_dialogs.h"
 #include "common/report/report_output.h"
 #include "common/report/report_printer.h"
 #include "due_date_window_fixture.h"
+#include "support/progress_script.h"
+#include "support/report_test.h"
+#include "support/scoped_handler.h"
 
 #include <QDir>
 #include <QFile>
@@ -197,6 +201,24 @@ TEST_F(DueSchedulePrintTest, AStatementBreaksItsPageAfterTheWholeDueDate) {
   EXPECT_EQ(lastReportDocument(), before);
 }
 
+TEST_F(DueSchedulePrintTest, ACancelledPrintGoesNowhere) {
+  const auto before = lastReportDocument();
+  const int jobs = printJobsForTests();
+  const std::function<void()> prints[] = {
+      [] { printDueSchedule(DueBook::Customers, DueScheduleFilter::All, "01/01/2016", "31/12/2016", false); },
+      [] { printDueStatement(DueBook::Customers, "ROSSI & FIGLI", "01/01/2016", "31/12/2016", true); },
+  };
+  for (const auto& print : prints) {
+    ProgressScript progress(2);
+    print();
+    EXPECT_EQ(progress.dialogs(), 1);
+    EXPECT_EQ(progress.looks(), 2);  // the walk stopped at the "&Annulla"
+  }
+  EXPECT_EQ(lastReportDocument(), before);
+  EXPECT_EQ(printJobsForTests(), jobs);
+  EXPECT_TRUE(modals.seen().isEmpty());
+}
+
 class STSCADTest : public DueSchedulePrintTest {
 protected:
   Form& open() {
@@ -266,6 +288,40 @@ TEST_F(STSCADTest, ThePartyChoiceForcesAllDueDates) {
   EXPECT_EQ(lastReportDocument(), before);
   EXPECT_TRUE(messages.prompts().isEmpty());
   EXPECT_EQ(messages.beeps(), 0);
+}
+
+TEST_F(STSCADTest, AnUntouchedStartDateBecomesToday) {
+  Form& w = open();
+  typeDate(w, "text1", "");
+  EXPECT_EQ(w.text("text1"), TodayText);
+  EXPECT_TRUE(messages.prompts().isEmpty());
+}
+
+TEST_F(STSCADTest, ThePreviewWritesTheStatementAsAPdf) {
+  const QString pdf = folders.dataFile(QStringLiteral("estratto.pdf"));
+  const ScopedHandler pdfDialog(setPdfFileDialogHandler, [pdf] { return pdf; });
+  QStringList shown;
+  modals.expect("ANTEP", [&](Form& preview) {
+    shown << documentText();
+    Click(preview, "Commad5");
+    Click(preview, "command3");
+  });
+  Form& w = open();
+  Click(w, "Check1");
+  Click(w, "Option3");
+  Click(w, "Option7");
+  TypeText(w, "text10", "BIANCHI SPA");
+  typeDate(w, "text1", "01022016");
+  typeDate(w, "Text2", "29022016");
+  Click(w, "command1");
+  EXPECT_TRUE(modals.allUsed());
+  const QString expected = expectedText("statement_supplier.txt");
+  EXPECT_EQ(shown, QStringList{expected});
+  QStringList pages = expected.split(u'\f');
+  for (QString& page : pages) page = page.simplified();
+  QString inPdf = PdfText(pdf);
+  while (inPdf.endsWith(u'\f')) inPdf.chop(1);  // pdftotext ends every page with a form feed
+  EXPECT_EQ(inPdf, pages.join(u'\f'));
 }
 
 TEST(DueScheduleFilters, SplitByAnEmptyPaymentDate) {

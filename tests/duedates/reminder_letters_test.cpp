@@ -9,6 +9,9 @@
 #include "common/report/report_output.h"
 #include "common/report/report_printer.h"
 #include "due_date_window_fixture.h"
+#include "support/progress_script.h"
+
+#include <QMenu>
 
 namespace zenfo::test {
 namespace {
@@ -168,6 +171,85 @@ TEST_F(ReminderRunTest, TheWindowStoresItsLinesAndShowsThemWhenOpenedAgain) {
   w->unload();
   Form* again = openWindow(SOLL::WindowName, [] { return new SOLL; }, OpenMode::Child);
   EXPECT_EQ(again->text("Testo(1)"), "Gentile cliente,");
+}
+
+TEST_F(ReminderRunTest, GeneraleWithThePreviewShowsEachLetterInTurn) {
+  put({due("00001", 10, "20160229"), due("00002", 20, "20160220", "", "00052")});
+  QStringList addressed;
+  for (int i = 0; i < 2; ++i)
+    modals.expect("ANTEP", [&](Form& preview) {
+      const QStringList lines = lastReportDocument()->pageLineTexts().front();
+      addressed << lines.value(lines.indexOf(QString(50, u' ') + "Spett.") + 1).trimmed();
+      Click(preview, "command3");
+    });
+  Form* w = openWindow(SOLL::WindowName, [] { return new SOLL; }, OpenMode::Child);
+  Click(*w, "Option2");
+  Click(*w, "Check1");
+  Click(*w, "command1");
+  EXPECT_EQ(addressed, (QStringList{"ALFA SRL", "ROSSI & FIGLI"}));
+  EXPECT_TRUE(messages.prompts().isEmpty());
+}
+
+TEST_F(ReminderRunTest, CancellingGeneraleKeepsTheLettersAlreadyPrinted) {
+  put({due("00001", 10, "20160229"), due("00002", 20, "20160220", "", "00052")});
+  run.general = true;
+  const int jobs = printJobsForTests();
+  {
+    ProgressScript progress(2);  // "&Annulla" as the second customer comes up
+    EXPECT_EQ(printReminderLetters(run), ReminderRunResult::Cancelled);
+    EXPECT_EQ(progress.dialogs(), 1);
+  }
+  EXPECT_EQ(printJobsForTests(), jobs + 1);
+  EXPECT_TRUE(lastReportDocument()->pageLineTexts().front().contains(QString(50, u' ') + "ALFA SRL"));
+  EXPECT_EQ(stored(), (std::pair<int, QString>{3, "Gentile cliente,||Distinti saluti"}));
+}
+
+TEST_F(ReminderRunTest, TheWindowsFieldsRefuseWhatTheyCannotTake) {
+  Form* w = openWindow(SOLL::WindowName, [] { return new SOLL; }, OpenMode::Child);
+  FocusControl(*w, "text3");
+  TypeText(*w, "text3", "31022016");
+  LeaveField(*w, "text3");
+  EXPECT_EQ(messages.prompts(), QStringList{"La data inserita non è valida"});
+  EXPECT_EQ(w->focusedControl(), "text3");
+
+  // An emptied letter date, or one left at the year's mask, is no date at all and passes.
+  for (const QString& none : {QString(), YearDateMask}) {
+    w->setText("text3", none);
+    LeaveField(*w, "text3");
+    EXPECT_EQ(w->focusedControl(), "Text4");
+    FocusControl(*w, "text3");
+  }
+  EXPECT_EQ(messages.prompts().size(), 1);
+
+  w->setText("Text4", QString());
+  TypeText(*w, "Text4", "a7");
+  EXPECT_EQ(w->text("Text4"), "7");
+  PressKeypadDecimal(*w, "Testo(3)");
+  EXPECT_EQ(w->text("Testo(3)"), ",");
+  RightClick(*w, "Testo(12)");
+  EXPECT_EQ(PopupCaptions(), (QStringList{"Taglia", "Copia", "Incolla", "", "Seleziona tutto"}));
+  OpenPopup()->close();
+}
+
+TEST_F(ReminderRunTest, AFailedStoreIsReportedAndKeepsTheLiveParameters) {
+  ParamReadRecord.ReminderLetterLines[1] = "in uso";
+  ReminderLetterText text;
+  text.lines[0] = "Gentile cliente,";
+  isam::setDiskFullFault(true);
+  EXPECT_NE(storeReminderLetterText(text), 0);
+  isam::setDiskFullFault(false);
+  EXPECT_FALSE(messages.prompts().isEmpty());
+  EXPECT_EQ(ParamReadRecord.ReminderLetterLines[1], "in uso");
+  EXPECT_EQ(stored().second, "|riga del file|");
+}
+
+TEST(ReminderLetters, PrintADateOnlyWhenItsLeadingNumberIsNotZero) {
+  const struct {
+    const char* text;
+    bool shown;
+  } cases[] = {{"", false}, {"__/__/____", false}, {"__/__/2016", false}, {"00/05/2016", false},
+               {"15/05/2016", true}, {" 1/05/2016", true}};
+  for (const auto& c : cases) EXPECT_EQ(hasLetterDate(c.text), c.shown) << c.text;
 }
 
 TEST(ReminderLetters, ComposeTheLetterLineByLine) {

@@ -62,6 +62,9 @@ TEST_F(MenuBarTest, ItemsStandInScreenOrderNotKeyOrder) {
                                                   "Fattura acquisto intracomunitaria=b3y"}));
   EXPECT_EQ(items("mcs2").mid(2, 3), (QStringList{"Annullamento registrazione=kfj5", "-",
                                                   "Certificazione Unica 2015=kfj4"}));
+  EXPECT_EQ(items("mcs2").mid(9, 3), (QStringList{"(precedente versione) Riepilogo=sc14",
+                                                  "(precedente versione) Stampa certificazione=sc15",
+                                                  "(precedente versione) Annullamento registrazioni=sc16"}));
   const QStringList vat = items("me");
   EXPECT_EQ(vat.mid(vat.size() - 5),
             (QStringList{"Variazione numero protocollo=e13", "Variazione saldo liquidazione=e14", "-",
@@ -76,8 +79,8 @@ TEST_F(MenuBarTest, EveryCommandItemIsACommandOfTheDispatchAndEachOnlyOnce) {
   QStringList keys;
   for (QAction* action : main->menuBar()->findChildren<QAction*>())
     if (!action->isSeparator() && !action->menu()) keys << action->data().toString();
-  EXPECT_EQ(keys.size(), 110);
-  EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), 110);
+  EXPECT_EQ(keys.size(), 111);
+  EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), 111);
 
   QStringList commands = menuCommandKeys();
   keys.sort();

@@ -5,6 +5,7 @@
 #include "common/file_set.h"
 #include "common/records/file_table.h"
 #include "common/report/report_document.h"
+#include "common/report/report_output.h"
 
 #include <QDir>
 #include <QFile>
@@ -106,6 +107,36 @@ ShownMessage WithholdingTest::errorBox(const QString& status, const QString& ope
   return {QStringLiteral("Errore: ") + status + QStringLiteral("\rOperazione: ") + operation +
               QStringLiteral("\rArchivio: ") + archive + QStringLiteral("\rPosizione: ") + position,
           48, QStringLiteral("Errore durante operazione sugli archivi")};
+}
+
+void WithholdingTest::putPersonalData(const QString& key, const QString& fiscalCode, const QString& birthDate, const QString& place,
+                   const QString& province, const QString& city, const QString& cityProvince,
+                   const QString& address) {
+  std::string k2, k3;
+  isam::Record values;
+  ASSERT_EQ(VmxGet(AccountFile, 0, isam::Find, key.toStdString(), k2, k3, values), 0);
+  AccountRecord r;
+  ASSERT_TRUE(AccountRecord::fromRecord(values, r));
+  r.FiscalCode = fiscalCode;
+  r.BirthDate = birthDate;
+  r.BirthPlace = place;
+  r.BirthProvince = province;
+  r.City = city;
+  r.Province = cityProvince;
+  r.Address = address;
+  ASSERT_EQ(VmxPut(AccountFile, key.toStdString(), r.toRecord(), isam::InsertOrReplace), 0);
+}
+
+void WithholdingPrintTest::SetUp() {
+  WithholdingTest::SetUp();
+  CompanyReadRecord = {};
+  CompanyReadRecord.CompanyName = "ROSSI SRL";
+  CompanyReadRecord.CompanyAddress = "Via Roma 1";
+  CompanyReadRecord.CompanyCity = "10100 Torino";
+  CompanyReadRecord.CompanyVatNumber = "01234567890";
+  printerFile = folders.dataFile("stampante.pdf");
+  setPrinterOutputFileForTests(printerFile);
+  putPersonalData("00061", "VRDMRA70A01H501Z", "01/01/1970", "Roma", "RM", "Milano", "MI", "Via Po 1");
 }
 
 } // namespace zenfo::test

@@ -38,6 +38,11 @@ class WithholdingTest : public GuiTest {
   static void putChart();
   static void putAccount(const QString& key, const QString& name, const QString& kind);
 
+  // An account's personal data, as the party window stores them.
+  static void putPersonalData(const QString& key, const QString& fiscalCode, const QString& birthDate,
+                              const QString& place, const QString& province, const QString& city,
+                              const QString& cityProvince, const QString& address);
+
   static std::vector<std::string> dump(std::string_view prefix);
   static std::optional<int32_t> counter(const std::string& name);
   static void setCounter(const std::string& name, int32_t value);
@@ -51,6 +56,19 @@ class WithholdingTest : public GuiTest {
 
   static ShownMessage errorBox(const QString& status, const QString& operation, const QString& archive,
                                const QString& position);
+};
+
+// The prints' year: 2014, the last of the older layout, for company "ROSSI SRL" with its address,
+// "the printer" a PDF file in the data directory, and Verdi Spa's personal data filled in.
+class WithholdingPrintTest : public WithholdingTest {
+ protected:
+  WithholdingPrintTest() {
+    year = "2014";
+    today = "20/11/2014";
+  }
+  void SetUp() override;
+
+  QString printerFile;
 };
 
 } // namespace zenfo::test

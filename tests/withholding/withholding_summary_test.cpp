@@ -2,30 +2,25 @@
 #include "withholding_fixture.h"
 
 #include "common/report/report_output.h"
+#include "common/report/print_dialogs.h"
 #include "common/report/report_printer.h"
+#include "support/report_test.h"
 #include "withholding/ui/STARA.h"
 #include "withholding/withholding_summary.h"
 
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QPushButton>
 
 namespace zenfo::test {
 namespace {
 
-class WithholdingSummaryTest : public WithholdingTest {
+class WithholdingSummaryTest : public WithholdingPrintTest {
  protected:
-  WithholdingSummaryTest() {
-    year = "2014";
-    today = "20/11/2014";
-  }
   void SetUp() override {
-    WithholdingTest::SetUp();
-    CompanyReadRecord = {};
-    CompanyReadRecord.CompanyName = "ROSSI SRL";
+    WithholdingPrintTest::SetUp();
     setCurrentDateForTests(QDate(2014, 12, 31));
-    setPrinterOutputFileForTests(folders.dataFile("stampante.pdf"));
-    person("00061", "VRDMRA70A01H501Z", "01/01/1970", "Roma", "RM", "Milano", "MI", "Via Po 1");
     putAccount("00064", "Bruni Luca", "f");
     putAccount("00065", "Neri Sas", "f");
     putAccount("00066", "Zeta Consulting", "f");
@@ -44,28 +39,11 @@ class WithholdingSummaryTest : public WithholdingTest {
     put("00060", "20140601", 100, 0, 20);      // a customer is never listed
     put("00066", "20140701", 1500000000, 0, 300000000);
   }
-  static void person(const QString& key, const QString& fiscalCode, const QString& birthDate, const QString& place,
-                     const QString& province, const QString& city, const QString& cityProvince,
-                     const QString& address) {
-    std::string k2, k3;
-    isam::Record values;
-    ASSERT_EQ(VmxGet(AccountFile, 0, isam::Find, key.toStdString(), k2, k3, values), 0);
-    AccountRecord r;
-    ASSERT_TRUE(AccountRecord::fromRecord(values, r));
-    r.FiscalCode = fiscalCode;
-    r.BirthDate = birthDate;
-    r.BirthPlace = place;
-    r.BirthProvince = province;
-    r.City = city;
-    r.Province = cityProvince;
-    r.Address = address;
-    ASSERT_EQ(VmxPut(AccountFile, key.toStdString(), r.toRecord(), isam::InsertOrReplace), 0);
-  }
 };
 
 TEST_F(WithholdingSummaryTest, TheSummaryPrintsThreeBlocksAPageAndTheGrandTotals) {
   // A birth date never typed prints as nothing.
-  person("00064", "BRNLCU80B02F205X", "__/__/____", "Milano", "MI", "Torino", "TO", "Corso Francia 2");
+  putPersonalData("00064", "BRNLCU80B02F205X", "__/__/____", "Milano", "MI", "Torino", "TO", "Corso Francia 2");
   Form* window = openWindow("STARA", [] { return new STARA; }, OpenMode::Child);
   QStringList listed;
   auto* list = window->control<QComboBox>("Combo1");
@@ -79,6 +57,30 @@ TEST_F(WithholdingSummaryTest, TheSummaryPrintsThreeBlocksAPageAndTheGrandTotals
   EXPECT_TRUE(IsClosed(open));  // straight to the printer: the window closes at once
   ASSERT_TRUE(lastReportDocument());
   EXPECT_EQ(documentText(*lastReportDocument()), expectedFile("summary_2014.txt"));
+}
+
+TEST_F(WithholdingSummaryTest, ThePreviewsPdfHoldsTheSummaryAndTheWindowClosesAfterIt) {
+  const QString pdf = folders.dataFile("riepilogo.pdf");
+  setPdfFileDialogHandler([pdf] { return pdf; });
+  modals.expect("ANTEP", [](Form& preview) {
+    auto* createPdf = preview.findChild<QPushButton*>(QStringLiteral("Commad5"));
+    ASSERT_NE(createPdf, nullptr);
+    createPdf->click();
+    Click(preview, "command3");
+  });
+  Form* window = openWindow("STARA", [] { return new STARA; }, OpenMode::Child);
+  QPointer<Form> open(window);
+  Click(*window, "Check1");
+  const int jobs = printJobsForTests();
+  Click(*window, "command1");
+  EXPECT_TRUE(modals.allUsed());
+  EXPECT_EQ(printJobsForTests(), jobs);
+  EXPECT_TRUE(IsClosed(open));
+  ASSERT_TRUE(QFileInfo::exists(pdf));
+  const QString text = PdfText(pdf);
+  EXPECT_TRUE(text.contains("RIEPILOGO RITENUTE D'ACCONTO"));
+  EXPECT_TRUE(text.contains("Cognome Nome: Verdi Spa"));
+  EXPECT_TRUE(text.contains("Totale Ritenute operate: 300.000.730,00"));
 }
 
 TEST_F(WithholdingSummaryTest, APayeeWhoseAccountIsGoneKeepsItsListedName) {

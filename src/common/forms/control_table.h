@@ -126,6 +126,7 @@ using ControlTable = std::vector<ControlSpec>;
 enum class Placement {
   Centred,    // dialogs and modal windows: centred both ways on the screen
   EntryRule,  // child windows: centred across, top at one eighth of the free height
+  AtTop,      // centred across, top at 10 twips (the top of the main window's work area)
   AsDesigned, // where the code puts it
 };
 

@@ -21,6 +21,8 @@ FormSpec sollSpec() {
   spec.caption = QStringLiteral("Stampa lettera di sollecito pagamenti");
   spec.width = 9000;
   spec.height = 7200;
+  spec.placement = Placement::AtTop;
+  spec.keypadDecimalAsComma = true;
   return spec;
 }
 
@@ -54,7 +56,10 @@ SOLL::SOLL() : Form(sollSpec(), sollControls()) {
   onClick("Option2", [this] { control("text1")->setEnabled(false); });
   for (const char* field : {"Text2", "text3"}) onGotFocus(field, [this, field] { PresetDateField(lineEdit(field)); });
   onLeave("Text2", [this] { return ValidateDateField(lineEdit("Text2"), TodayText, CheckDateInRange); });
-  onLeave("text3", [this] { return ValidateDateField(lineEdit("text3"), QString(), CheckDateInRange); });
+  onLeave("text3", [this] {
+    if (!hasLetterDate(text("text3"))) return LeaveResult::Accept;
+    return ValidateDateField(lineEdit("text3"), QString(), CheckDateInRange);
+  });
   onClick("command1", [this] { PrintReminderLetters(); });
   onClick("Command2", [this] { unload(); });
 }
@@ -96,7 +101,8 @@ void SOLL::PrintReminderLetters() {
   case ReminderRunResult::NothingToRemind:
     ShowMessage(QStringLiteral("Non ci sono scadenze."), 64, QStringLiteral("Zenfo"));
     return;
-  case ReminderRunResult::Printed: return;
+  case ReminderRunResult::Printed:
+  case ReminderRunResult::Cancelled: return;
   }
 }
 

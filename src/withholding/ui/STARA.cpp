@@ -2,17 +2,12 @@
 
 #include "common/forms/forms.h"
 #include "common/globals.h"
+#include "withholding/ui/withholding_form_rules.h"
 #include "withholding/withholding_summary.h"
-
-#include <QComboBox>
 
 namespace zenfo {
 
 namespace {
-
-// An entry of the hidden list: the name, 30 blanks and the five-digit key.
-constexpr int EntryKeyLength = 5;
-const QString EntryGap = QString(30, u' ');
 
 FormSpec staraSpec() {
   FormSpec spec;
@@ -39,20 +34,10 @@ STARA::STARA() : Form(staraSpec(), staraControls()) {
   onClick("Command2", [this] { unload(); });
 }
 
-void STARA::load() {
-  auto* list = control<QComboBox>("Combo1");
-  for (const SummaryPayee& payee : summaryPayees(SumSupplierWithholdings(WorkYear)))
-    list->addItem(payee.name + EntryGap + payee.key);
-}
+void STARA::load() { fillPayeeList(*this, "Combo1", summaryPayees(SumSupplierWithholdings(WorkYear))); }
 
 void STARA::printSummary() {
-  auto* list = control<QComboBox>("Combo1");
-  std::vector<SummaryPayee> payees;
-  for (int i = 0; i < list->count(); ++i) {
-    const QString entry = list->itemText(i);
-    payees.push_back({entry.right(EntryKeyLength), entry.chopped(EntryKeyLength + EntryGap.size())});
-  }
-  PrintWithholdingSummary(payees, isChecked("Check1"));
+  PrintWithholdingSummary(payeesOfList(*this, "Combo1"), isChecked("Check1"));
   unload();
 }
 

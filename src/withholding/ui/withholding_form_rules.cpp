@@ -6,6 +6,7 @@
 #include "common/globals.h"
 #include "common/lookups/name_fields.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 
 namespace zenfo {
@@ -20,6 +21,27 @@ void usePayeeField(Form& form, const QString& name) { useNameField(form, name, N
 
 void showAmounts(Form& form, std::initializer_list<const char*> names, Currency value) {
   for (const char* name : names) form.control<AmountField>(QString::fromLatin1(name))->setValue(value);
+}
+
+namespace {
+constexpr int EntryKeyLength = 5;
+const QString EntryGap = QString(30, u' ');
+} // namespace
+
+void fillPayeeList(Form& form, const QString& list, const std::vector<SummaryPayee>& payees) {
+  auto* combo = form.control<QComboBox>(list);
+  combo->clear();
+  for (const SummaryPayee& payee : payees) combo->addItem(payee.name + EntryGap + payee.key);
+}
+
+std::vector<SummaryPayee> payeesOfList(const Form& form, const QString& list) {
+  const auto* combo = form.control<QComboBox>(list);
+  std::vector<SummaryPayee> payees;
+  for (int i = 0; i < combo->count(); ++i) {
+    const QString entry = combo->itemText(i);
+    payees.push_back({entry.right(EntryKeyLength), entry.chopped(EntryKeyLength + EntryGap.size())});
+  }
+  return payees;
 }
 
 } // namespace zenfo

@@ -1,10 +1,13 @@
-// What the withholding registration windows share: the payment date field and the payee field.
+// What the withholding windows share: the payment date field, the payee field and the hidden
+// payee list of the prints.
 #pragma once
 
 #include "common/currency.h"
 #include "common/forms/form.h"
+#include "withholding/withholding_summary.h"
 
 #include <initializer_list>
+#include <vector>
 
 namespace zenfo {
 
@@ -17,5 +20,10 @@ void usePayeeField(Form& form, const QString& name);
 
 // Shows `value` in each of the amount fields.
 void showAmounts(Form& form, std::initializer_list<const char*> names, Currency value);
+
+// The prints' hidden list of payees (`Combo1`): each entry is the name, 30 blanks and the five-digit
+// key, so that its last five characters are the key.
+void fillPayeeList(Form& form, const QString& list, const std::vector<SummaryPayee>& payees);
+std::vector<SummaryPayee> payeesOfList(const Form& form, const QString& list);
 
 } // namespace zenfo

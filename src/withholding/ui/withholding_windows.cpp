@@ -4,6 +4,7 @@
 #include "withholding/ui/REGRA.h"
 #include "withholding/ui/REGRAK.h"
 #include "withholding/ui/STARA.h"
+#include "withholding/ui/STARA2.h"
 #include "withholding/ui/withholding_cancellation_form.h"
 #include "withholding/ui/withholding_view_form.h"
 
@@ -16,6 +17,7 @@ void registerWithholdingWindows() {
   registerWindow<REGRA>("sc12", OpenMode::Child);
   registerWindow<VISRA>("sc13", OpenMode::Child);
   registerWindow<STARA>("sc14", OpenMode::Child);
+  registerWindow<STARA2>("sc15", OpenMode::Child);
   registerWindow<ANNRA>("sc16", OpenMode::Modal, {.guard = Guard::Long});
 }
 

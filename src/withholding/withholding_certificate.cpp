@@ -1,0 +1,149 @@
+#include "withholding/withholding_certificate.h"
+
+#include "common/data_file_access.h"
+#include "common/data_file_images.h"
+#include "common/dates.h"
+#include "common/globals.h"
+#include "common/hourglass.h"
+#include "common/lookups/name_index.h"
+#include "common/lookups/name_kinds.h"
+#include "common/numbers.h"
+#include "common/report/report_printer.h"
+#include "withholding/withholding_files.h"
+
+namespace zenfo {
+
+namespace {
+
+QString amountIn(Currency value, int width) {
+  return formatNumber(value, u"###,##0.00").rightJustified(width, u' ');
+}
+
+const QString TitleLine = QString(20, u' ') + QStringLiteral("CERTIFICAZIONE DEI COMPENSI ASSOGGETTATI A RITENUTA D'ACCONTO");
+const QString FirstHeading =
+    QStringLiteral("                                             Soggetto          Ritenuta  Non soggetto    Importo");
+const QString SecondHeading =
+    QStringLiteral("Data       Causale                          a ritenuta  Aliq. effettuata  a ritenuta   corrisposto");
+
+void printCertificate(const std::vector<CertificateLine>& lines, bool preview) {
+  ReportPrinter printer;
+  printer.StartReport(preview);
+  for (const CertificateLine& line : lines) {
+    if (line.bold) printer.setBold(true);
+    printer.PrintReportLine(line.text);
+    if (line.bold) printer.setBold(false);
+  }
+  printer.EndReport();
+}
+
+} // namespace
+
+CertificateTotals certificateTotals(const std::vector<CertificateRow>& rows) {
+  CertificateTotals totals;
+  for (const CertificateRow& row : rows) {
+    totals.subject += row.subject;
+    totals.withheld += row.withheld;
+    totals.notSubject += row.notSubject;
+    totals.paid += row.paid;
+  }
+  return totals;
+}
+
+std::map<QString, std::vector<CertificateRow>> collectCertificateRows(const QString& workYear) {
+  std::map<QString, std::vector<CertificateRow>> rows;
+  OpenWithholdingFile();
+  // Every payment date of the year begins with it, and sorts between the year alone and the year
+  // followed by the highest digits.
+  withholdingTable().scan(Table<WithholdingRecord>::on<&WithholdingRecord::PaymentDate>, KeyText(workYear),
+                          KeyText(workYear + QStringLiteral("99999999")), Direction::Forward,
+                          [&](const Read<WithholdingRecord>& read) {
+                            const WithholdingRecord& r = read.record;
+                            if (r.PaymentDate.left(4) != workYear) return true;
+                            rows[r.SupplierKey].push_back({DigitsToDate(KeyToDigits(r.PaymentDate)), r.CausaleText,
+                                                           Currency::fromDouble(r.SubjectAmount),
+                                                           Currency::fromDouble(r.Rate),
+                                                           Currency::fromDouble(r.Withholding),
+                                                           Currency::fromDouble(r.NotSubjectAmount),
+                                                           Currency::fromDouble(r.AmountPaid)});
+                            return true;
+                          });
+  CloseWithholdingFile();
+  return rows;
+}
+
+QString certificateRowLine(const CertificateRow& row) {
+  return row.date.leftJustified(10, u' ') + u' ' + row.causale.leftJustified(30, u' ') + u' ' +
+         amountIn(row.subject, 12) + QStringLiteral("  ") + formatNumber(row.rate, u"#0.00").rightJustified(5, u' ') +
+         amountIn(row.withheld, 11) + u' ' + amountIn(row.notSubject, 12) + u' ' + amountIn(row.paid, 12);
+}
+
+QString certificateTotalsLine(const CertificateTotals& totals) {
+  return QStringLiteral("Totali").leftJustified(42, u' ') + amountIn(totals.subject, 12) + QString(6, u' ') +
+         amountIn(totals.withheld, 12) + u' ' + amountIn(totals.notSubject, 12) + u' ' + amountIn(totals.paid, 12);
+}
+
+std::vector<CertificateLine> composeCertificate(const AccountRecord& payee, const std::vector<CertificateRow>& rows,
+                                                const CertificateSettings& settings, const CompanyRecord& company) {
+  std::vector<CertificateLine> lines;
+  auto add = [&lines](const QString& text, bool bold = false) { lines.push_back({text, bold}); };
+  auto empty = [&add](int count) {
+    for (int i = 0; i < count; ++i) add(QString());
+  };
+  empty(2);
+  if (settings.companyHeading) {
+    for (const QString& text :
+         {company.CompanyName, company.CompanyAddress, company.CompanyCity, company.CompanyVatNumber})
+      add(text);
+  } else {
+    empty(4);
+  }
+  empty(5);
+  add(TitleLine, true);
+  empty(3);
+  const QString birthDate = isBlankDateMask(payee.BirthDate) ? QString() : payee.BirthDate;
+  add(QStringLiteral("Cognome e nome:          ") + payee.AccountName);
+  add(QStringLiteral("Luogo e data di nascita: ") + payee.BirthPlace + u' ' + birthDate);
+  add(QStringLiteral("Codice fiscale:          ") + payee.FiscalCode);
+  add(QStringLiteral("Comune di residenza:     ") + payee.City + QStringLiteral("  ") + payee.Province);
+  add(QStringLiteral("Indirizzo:               ") + payee.Address);
+  empty(3);
+  add(FirstHeading, true);
+  add(SecondHeading, true);
+  for (const CertificateRow& row : rows) add(certificateRowLine(row));
+  add(QString(98, u'-'));
+  add(certificateTotalsLine(certificateTotals(rows)));
+  empty(4);
+  for (int i = 0; i < 5; ++i) add(settings.notes.value(i));
+  return lines;
+}
+
+bool PrintCertificate(const QString& payeeName, const CertificateSettings& settings, bool preview) {
+  const Read<AccountRecord> payee = chartNames().findBy<&AccountRecord::AccountName>(payeeName);
+  if (payeeName.isEmpty() || !payee || !acceptsAccountType(NameKind::SupplierOrAgent, payee.record.AccountType))
+    return false;
+  Hourglass busy;
+  const auto rows = collectCertificateRows(WorkYear);
+  busy.restore();
+  const auto found = rows.find(payee.key);
+  if (found != rows.end())
+    printCertificate(composeCertificate(payee.record, found->second, settings, CompanyReadRecord), preview);
+  return true;
+}
+
+void PrintAllCertificates(const std::vector<SummaryPayee>& payees, const CertificateSettings& settings,
+                          bool preview) {
+  Hourglass busy;
+  const auto rows = collectCertificateRows(WorkYear);
+  busy.restore();
+  for (const SummaryPayee& payee : payees) {
+    const auto found = rows.find(payee.key);
+    if (found == rows.end()) continue;
+    // An account gone since the list was made still gets its certificate under the listed name.
+    AccountRecord account;
+    if (const Read<AccountRecord> read = chartNames().find(payee.key)) account = read.record;
+    else account.AccountName = payee.name;
+    printCertificate(composeCertificate(account, found->second, settings, CompanyReadRecord), preview);
+  }
+}
+
+} // namespace zenfo

@@ -1,0 +1,70 @@
+// The certificate of the older-layout withholdings ("ra"): for one payee (a supplier or an agent)
+// the fees of the working year subject to withholding, one row per payment in payment-date order,
+// the column totals and five note lines. Each certificate is a document of its own.
+#pragma once
+
+#include "common/currency.h"
+#include "common/records/account_record.h"
+#include "common/records/company_records.h"
+#include "withholding/withholding_summary.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <vector>
+
+namespace zenfo {
+
+struct CertificateRow {
+  QString date;  // dd/mm/yyyy
+  QString causale;
+  Currency subject;
+  Currency rate;
+  Currency withheld;
+  Currency notSubject;
+  Currency paid;
+};
+
+struct CertificateTotals {
+  Currency subject;
+  Currency withheld;
+  Currency notSubject;
+  Currency paid;
+};
+
+CertificateTotals certificateTotals(const std::vector<CertificateRow>& rows);
+
+// Every payee's rows of `workYear`, by account key, read in one walk of "ra" on its payment-date
+// index: rows in payment-date order, equal dates in the file's key order.
+std::map<QString, std::vector<CertificateRow>> collectCertificateRows(const QString& workYear);
+
+// The 98 columns of a row and of the totals; an amount wider than its column widens its line.
+QString certificateRowLine(const CertificateRow& row);
+QString certificateTotalsLine(const CertificateTotals& totals);
+
+struct CertificateLine {
+  QString text;
+  bool bold = false;
+};
+
+struct CertificateSettings {
+  bool companyHeading = false;  // "Intestazione"
+  QStringList notes;            // the five note lines, as typed
+};
+
+// The lines of one certificate, from the top of its first page.
+std::vector<CertificateLine> composeCertificate(const AccountRecord& payee, const std::vector<CertificateRow>& rows,
+                                                const CertificateSettings& settings, const CompanyRecord& company);
+
+// The certificate of the payee named `payeeName` (a supplier or an agent), printed or shown in the
+// preview; nothing when the payee has no payment in the year. False, with nothing printed, when
+// the name is no supplier or agent of the chart.
+bool PrintCertificate(const QString& payeeName, const CertificateSettings& settings, bool preview);
+
+// One certificate for every payee of `payees` with payments in the year, in the list's order;
+// with the preview each is shown, and closed, before the next is composed.
+void PrintAllCertificates(const std::vector<SummaryPayee>& payees, const CertificateSettings& settings,
+                          bool preview);
+
+} // namespace zenfo
