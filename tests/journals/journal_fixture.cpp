@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace zenfo::test {
 
 void JournalTest::SetUp() {
@@ -88,6 +91,41 @@ void JournalTest::typeLine(Form& w, int line, const QString& account, const QStr
   type(w, QStringLiteral("controp(%1)").arg(line), account);
   type(w, QStringLiteral("imponibile(%1)").arg(line), taxable);
   type(w, QStringLiteral("codiva(%1)").arg(line), code);
+}
+
+void JournalTest::reopenInChild() {
+  for (auto [prefix, handle] : {std::pair{"pr", &CounterFile}, {"pc", &AccountFile}, {"civa", &VatCodeFile}})
+    if (VmxOpen(dataFileName(prefix).toStdString(), 0, 3, *handle, dataFilePassword()) != 0) ::_exit(90);
+}
+
+int JournalTest::exitCode(pid_t pid) {
+  int status = 0;
+  if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+void PurchaseJournalTest::SetUp() {
+  JournalTest::SetUp();
+  putParty("00063", "Gialli Srl", "Ri.Ba. 30/60 gg f.m.", "f");
+  putAccount("00056", "Consulenze", "cc", "00053", "c");
+  setCounter("prot1", 41);
+  PurchaseJournalRecord earlier;
+  earlier.ProtocolNumber = "00007";
+  earlier.RegistrationNumber = "00000001";
+  putRecord("ia", " 3", earlier.toRecord());
+  YearDateMask = "__/__/2016";
+}
+
+void PurchaseJournalTest::TearDown() {
+  YearDateMask.clear();
+  JournalTest::TearDown();
+}
+
+std::vector<std::string> addedLines(const std::vector<std::string>& before, const std::vector<std::string>& now) {
+  std::vector<std::string> added;
+  for (const std::string& line : now)
+    if (std::find(before.begin(), before.end(), line) == before.end()) added.push_back(line);
+  return added;
 }
 
 } // namespace zenfo::test

@@ -7,11 +7,14 @@
 #include "journals/journal_entry.h"
 #include "common/forms/outcome.h"
 #include "journals/journal_registration.h"
+#include "isam/isam.h"
 #include "masterdata/masterdata_fixture.h"
+#include "support/message_script.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/types.h>
 #include <type_traits>
 #include <vector>
 
@@ -37,7 +40,24 @@ class JournalTest : public MasterdataTest {
   // typed into and left.
   static void type(Form& w, const QString& field, const QString& text);
   static void typeLine(Form& w, int line, const QString& account, const QString& taxable, const QString& code);
+
+  // In a child process, as another workstation: its own connections to the files a registration
+  // reads ("pr", "pc", "civa"); the child exits with 90 when one does not open.
+  static void reopenInChild();
+  // A child's exit code; -1 when it did not exit.
+  static int exitCode(pid_t pid);
 };
+
+// The purchase side: the supplier "Gialli Srl" paying in two instalments, the cost account
+// "Consulenze", "prot1" at 41 and protocol 7 taken by an earlier invoice, the year's date mask.
+class PurchaseJournalTest : public JournalTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+};
+
+// The lines of `now` that `before` did not hold: what a registration added to the books.
+std::vector<std::string> addedLines(const std::vector<std::string>& before, const std::vector<std::string>& now);
 
 // A table of refusals: each case's change applied to a fresh entry, the registration refused with
 // the case's message, title, focus (and beep, when the case names one), and the books read
@@ -62,6 +82,29 @@ void expectRefusalsWriteNothing(const Cases& cases, MakeEntry makeEntry, Registe
     EXPECT_EQ(outcome.focus, c.focus);
     if constexpr (requires { c.beep; }) EXPECT_EQ(outcome.beep, c.beep);
     EXPECT_EQ(books(), before);
+  }
+}
+
+// Registers again and again with the disk full after 0, 1, 2 ... writes, until the registration
+// gets through: every failure is told and leaves the books read by `books` as they were. The
+// number of writes the registration took.
+template <typename Register, typename Books>
+int expectFailedWritesLeaveNothing(Register registerOnce, Books books, MessageScript& messages) {
+  const std::vector<std::string> before = books();
+  for (int writes = 0;; ++writes) {
+    SCOPED_TRACE(writes);
+    messages.clear();
+    isam::setDiskFullAfterWrites(writes);
+    const Outcome outcome = registerOnce();
+    isam::setDiskFullFault(false);
+    if (outcome.done()) {
+      EXPECT_GT(writes, 0);
+      return writes;
+    }
+    EXPECT_TRUE(outcome.failed());
+    EXPECT_FALSE(messages.shown().empty());
+    EXPECT_EQ(books(), before);
+    if (::testing::Test::HasFailure() || writes >= 500) return writes;
   }
 }
 

@@ -17,24 +17,8 @@
 namespace zenfo::test {
 namespace {
 
-class PurchaseInvoice : public JournalTest {
+class PurchaseInvoice : public PurchaseJournalTest {
  protected:
-  void SetUp() override {
-    JournalTest::SetUp();
-    putParty("00063", "Gialli Srl", "Ri.Ba. 30/60 gg f.m.", "f");
-    putAccount("00056", "Consulenze", "cc", "00053", "c");
-    setCounter("prot1", 41);
-    // Protocol 7 belongs to an earlier invoice.
-    PurchaseJournalRecord earlier;
-    earlier.ProtocolNumber = "00007";
-    earlier.RegistrationNumber = "00000001";
-    putRecord("ia", " 3", earlier.toRecord());
-    YearDateMask = "__/__/2016";
-  }
-  void TearDown() override {
-    YearDateMask.clear();
-    JournalTest::TearDown();
-  }
   // Gialli Srl's invoice "A/17" of 05/05/2016, protocol 42, registered on 10/05/2016.
   static JournalEntry purchase() {
     JournalEntry e;
@@ -50,10 +34,7 @@ class PurchaseInvoice : public JournalTest {
   }
   // What a registration added to the books since `before`.
   static std::vector<std::string> addedSince(const std::vector<std::string>& before) {
-    std::vector<std::string> added;
-    for (const std::string& line : purchaseBooks())
-      if (std::find(before.begin(), before.end(), line) == before.end()) added.push_back(line);
-    return added;
+    return addedLines(before, purchaseBooks());
   }
   static std::vector<std::string> purchaseBooks() {
     std::vector<std::string> lines;
@@ -390,19 +371,13 @@ class PurchaseInvoiceWorkstations : public PurchaseInvoice {
   static pid_t registerInChild(const QString& protocol, const QString& number) {
     const pid_t pid = ::fork();
     if (pid != 0) return pid;
-    for (auto [prefix, handle] : {std::pair{"pr", &CounterFile}, {"pc", &AccountFile}, {"civa", &VatCodeFile}})
-      if (VmxOpen(dataFileName(prefix).toStdString(), 0, 3, *handle, dataFilePassword()) != 0) ::_exit(90);
+    reopenInChild();
     JournalEntry entry = purchase();
     entry.protocol = protocol;
     entry.documentNumber = number;
     JournalRegistration done;
     const Outcome outcome = registerPurchaseInvoice(entry, done);
     ::_exit(outcome.done() ? 0 : outcome.refused() && outcome.message == "Protocollo già registrato" ? 1 : 99);
-  }
-  static int exitCode(pid_t pid) {
-    int status = 0;
-    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
   }
 };
 

@@ -22,25 +22,9 @@
 namespace zenfo::test {
 namespace {
 
-class SelfAssessedPurchase : public JournalTest {
+// Sales invoice 18 is in "iv" already, protocol 7 in "ia".
+class SelfAssessedPurchase : public PurchaseJournalTest {
  protected:
-  void SetUp() override {
-    JournalTest::SetUp();
-    putParty("00063", "Gialli Srl", "Ri.Ba. 30/60 gg f.m.", "f");
-    putAccount("00056", "Consulenze", "cc", "00053", "c");
-    setCounter("prot1", 41);
-    // Protocol 7 belongs to an earlier purchase; sales invoice 18 is in "iv" already.
-    PurchaseJournalRecord earlier;
-    earlier.ProtocolNumber = "00007";
-    earlier.RegistrationNumber = "00000001";
-    putRecord("ia", " 3", earlier.toRecord());
-    YearDateMask = "__/__/2016";
-  }
-  void TearDown() override {
-    YearDateMask.clear();
-    JournalTest::TearDown();
-  }
-
   // Gialli Srl's invoice "A/17" of 05/05/2016 under reverse charge, protocol 42, registered on
   // 10/05/2016, its VAT self-assessed as sales invoice 12 of Rossi Spa.
   static SelfAssessedEntry purchase() {
@@ -69,12 +53,7 @@ class SelfAssessedPurchase : public JournalTest {
       lines.push_back(std::string("[pr] ") + name + " " + std::to_string(counter(name).value_or(-1)));
     return lines;
   }
-  static std::vector<std::string> addedSince(const std::vector<std::string>& before) {
-    std::vector<std::string> added;
-    for (const std::string& line : books())
-      if (std::find(before.begin(), before.end(), line) == before.end()) added.push_back(line);
-    return added;
-  }
+  static std::vector<std::string> addedSince(const std::vector<std::string>& before) { return addedLines(before, books()); }
 
   // Whether another handle on "pr", as another workstation has, gets the counters' locks.
   static bool countersFree() {
@@ -211,23 +190,11 @@ TEST_F(SelfAssessedPurchase, ARegistrationWritesThePurchaseAndTheSalesLineEachUn
 
 TEST_F(SelfAssessedPurchase, AFailedWriteAnywhereLeavesNeitherSideWritten) {
   const std::vector<std::string> before = books();
-  for (int writes = 0;; ++writes) {
-    SCOPED_TRACE(writes);
-    messages.clear();
-    isam::setDiskFullAfterWrites(writes);
+  expectFailedWritesLeaveNothing([this] {
+    EXPECT_TRUE(countersFree());
     SelfAssessedRegistration done;
-    const Outcome outcome = RegisterSelfAssessedPurchase(purchase(), done);
-    isam::setDiskFullFault(false);
-    if (outcome.done()) {
-      EXPECT_GT(writes, 0);
-      break;
-    }
-    ASSERT_TRUE(outcome.failed());
-    EXPECT_FALSE(messages.shown().empty());
-    ASSERT_EQ(books(), before);
-    ASSERT_TRUE(countersFree());
-    ASSERT_LT(writes, 500);
-  }
+    return RegisterSelfAssessedPurchase(purchase(), done);
+  }, books, messages);
   EXPECT_EQ(addedSince(before), expectedBooks("self_assessed_purchase.txt"));
 }
 
@@ -435,18 +402,12 @@ class SelfAssessedWorkstations : public SelfAssessedPurchase {
   static pid_t registerInChild(const QString& protocol, const QString& salesNumber) {
     const pid_t pid = ::fork();
     if (pid != 0) return pid;
-    for (auto [prefix, handle] : {std::pair{"pr", &CounterFile}, {"pc", &AccountFile}, {"civa", &VatCodeFile}})
-      if (VmxOpen(dataFileName(prefix).toStdString(), 0, 3, *handle, dataFilePassword()) != 0) ::_exit(90);
+    reopenInChild();
     SelfAssessedEntry entry = purchase();
     entry.purchase.protocol = protocol;
     entry.salesNumber = salesNumber;
     SelfAssessedRegistration done;
     ::_exit(RegisterSelfAssessedPurchase(entry, done).done() ? 0 : 99);
-  }
-  static int exitCode(pid_t pid) {
-    int status = 0;
-    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
   }
   // The number a line's key or registration number stands for.
   static int number(const std::string& text) { return std::stoi(text); }
