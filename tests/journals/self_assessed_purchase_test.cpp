@@ -282,6 +282,23 @@ TEST_P(SelfAssessedWindow, ASalesNumberTakenMeanwhileRefusesTheWholeDocumentAndK
 
 INSTANTIATE_TEST_SUITE_P(BothWindows, SelfAssessedWindow, ::testing::Values("MCREVERSE", "MCINTRA"));
 
+TEST_F(SelfAssessedFields, TabRunsThroughThePurchaseLineByLineThenTheSalesLine) {
+  Form& w = open("MCREVERSE");
+  QStringList expected{"text1", "text7", "Text2", "text3", "Text5"};
+  for (int i = 0; i < 5; ++i)
+    expected << QStringLiteral("controp(%1)").arg(i) << QStringLiteral("imponibile(%1)").arg(i)
+             << QStringLiteral("codiva(%1)").arg(i);
+  expected << "Text2x" << "Text5x" << "codiva(5)" << "command1" << "Command2" << "text1";
+  FocusControl(w, "text1");
+  QStringList visited{FocusedControl(w)};
+  while (visited.size() < expected.size()) {
+    LeaveField(w, visited.back());
+    ProcessEvents();
+    visited << FocusedControl(w);
+  }
+  EXPECT_EQ(visited, expected);
+}
+
 TEST_F(SelfAssessedFields, LineFiveIsAlwaysTheSumsWhateverItsCode) {
   Form& w = open("MCREVERSE");
   typeLine(w, 0, "Merci c/acquisti", "100", "22");
