@@ -104,23 +104,6 @@ int JournalTest::exitCode(pid_t pid) {
   return WEXITSTATUS(status);
 }
 
-void PurchaseJournalTest::SetUp() {
-  JournalTest::SetUp();
-  putParty("00063", "Gialli Srl", "Ri.Ba. 30/60 gg f.m.", "f");
-  putAccount("00056", "Consulenze", "cc", "00053", "c");
-  setCounter("prot1", 41);
-  PurchaseJournalRecord earlier;
-  earlier.ProtocolNumber = "00007";
-  earlier.RegistrationNumber = "00000001";
-  putRecord("ia", " 3", earlier.toRecord());
-  YearDateMask = "__/__/2016";
-}
-
-void PurchaseJournalTest::TearDown() {
-  YearDateMask.clear();
-  JournalTest::TearDown();
-}
-
 std::vector<std::string> addedLines(const std::vector<std::string>& before, const std::vector<std::string>& now) {
   std::vector<std::string> added;
   for (const std::string& line : now)

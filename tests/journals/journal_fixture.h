@@ -48,14 +48,6 @@ class JournalTest : public MasterdataTest {
   static int exitCode(pid_t pid);
 };
 
-// The purchase side: the supplier "Gialli Srl" paying in two instalments, the cost account
-// "Consulenze", "prot1" at 41 and protocol 7 taken by an earlier invoice, the year's date mask.
-class PurchaseJournalTest : public JournalTest {
- protected:
-  void SetUp() override;
-  void TearDown() override;
-};
-
 // The lines of `now` that `before` did not hold: what a registration added to the books.
 std::vector<std::string> addedLines(const std::vector<std::string>& before, const std::vector<std::string>& now);
 

@@ -1,6 +1,6 @@
 // Registering a purchase invoice: the refusals, what a registration writes in "ia", "tt", "sf",
 // "nx" and the counters, and two workstations registering at once.
-#include "journals/journal_fixture.h"
+#include "journals/purchase_fixture.h"
 
 #include "common/data_file_dump.h"
 #include "common/document_image.h"
@@ -17,34 +17,7 @@
 namespace zenfo::test {
 namespace {
 
-class PurchaseInvoice : public PurchaseJournalTest {
- protected:
-  // Gialli Srl's invoice "A/17" of 05/05/2016, protocol 42, registered on 10/05/2016.
-  static JournalEntry purchase() {
-    JournalEntry e;
-    e.registrationDate = "10/05/2016";
-    e.protocol = "42";
-    e.documentNumber = "A/17";
-    e.documentDate = "05/05/2016";
-    e.party = "Gialli Srl";
-    e.totalText = "177,00";
-    e.lines[0] = {"Merci c/acquisti", "100,00", "22", "22,00"};
-    e.lines[1] = {"Consulenze", "50,00", "10", "5,00"};
-    return e;
-  }
-  // What a registration added to the books since `before`.
-  static std::vector<std::string> addedSince(const std::vector<std::string>& before) {
-    return addedLines(before, purchaseBooks());
-  }
-  static std::vector<std::string> purchaseBooks() {
-    std::vector<std::string> lines;
-    for (const char* file : {"ia", "tt", "sf", "nx"})
-      for (const std::string& line : dumpDataFile(dataFileName(file))) lines.push_back(std::string("[") + file + "] " + line);
-    for (const char* name : {"iv", "dati", "prot1", "scafornrd"})
-      lines.push_back(std::string("[pr] ") + name + " " + std::to_string(counter(name).value_or(-1)));
-    return lines;
-  }
-};
+using PurchaseInvoice = PurchaseTest;
 
 TEST_F(PurchaseInvoice, EveryRefusalWritesNothingAndTakesNoNumber) {
   using Change = std::function<void(JournalEntry&)>;
@@ -332,7 +305,6 @@ TEST_F(PurchaseWithoutAccounts, ARegistrationWritesLinesWithoutAccountsAndNoDefa
 }
 
 TEST_F(PurchaseInvoiceWindow, TheWindowWithoutAccountsRegistersClearsAndThenOffersTheImage) {
-  ParamReadRecord.ImageCaptureParam = 11;
   JournalEntry earlier = purchase();
   earlier.party = "Verdi Spa";
   JournalRegistration registered;
@@ -357,11 +329,18 @@ TEST_F(PurchaseInvoiceWindow, TheWindowWithoutAccountsRegistersClearsAndThenOffe
   messages.clear();
   // Out of the next taxable amount, which would hand the focus to its code.
   FocusControl(w, "codiva(0)");
+  bool offered = false;
+  expectImageOffer([&] {
+    offered = true;
+    for (const char* field : {"text7", "Text2", "Text5", "Text6", "imponibile(0)", "codiva(0)", "importoiva(0)"})
+      EXPECT_EQ(w.text(field), "") << field;
+    EXPECT_EQ(w.text("xxTotImp"), "0,00");
+    EXPECT_EQ(w.text("text1"), "10/05/2016");
+  });
   Click(w, "command1");
-  ASSERT_EQ(messages.prompts(), QStringList{"Registrare l'immagine del documento?"});
+  EXPECT_TRUE(offered);
+  EXPECT_TRUE(messages.shown().empty());
   EXPECT_EQ(ImageDocumentNumber, 43);
-  for (const char* field : {"text7", "Text2", "Text5", "Text6", "imponibile(0)", "codiva(0)", "importoiva(0)"})
-    EXPECT_EQ(w.text(field), "") << field;
   EXPECT_EQ(counter("prot1"), 43);
 }
 

@@ -1,7 +1,7 @@
 // Registering a reverse-charge or intra-EU purchase: its lines in "ia" and its self-assessed VAT
 // as one line of "iv", each under its own registration number, all or nothing; the refusals; the
 // two windows as the operator drives them; two workstations registering at once.
-#include "journals/journal_fixture.h"
+#include "journals/purchase_fixture.h"
 
 #include "common/data_file_dump.h"
 #include "common/document_image.h"
@@ -23,7 +23,7 @@ namespace zenfo::test {
 namespace {
 
 // Sales invoice 18 is in "iv" already, protocol 7 in "ia".
-class SelfAssessedPurchase : public PurchaseJournalTest {
+class SelfAssessedPurchase : public PurchaseTest {
  protected:
   // Gialli Srl's invoice "A/17" of 05/05/2016 under reverse charge, protocol 42, registered on
   // 10/05/2016, its VAT self-assessed as sales invoice 12 of Rossi Spa.

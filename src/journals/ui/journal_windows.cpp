@@ -2,6 +2,8 @@
 
 #include "common/forms/window_commands.h"
 #include "journals/ui/MCFA.h"
+#include "journals/ui/MCCA.h"
+#include "journals/ui/MCFA2.h"
 #include "journals/ui/MCFAW.h"
 #include "journals/ui/mcfv.h"
 #include "journals/ui/mcfv2.h"
@@ -17,10 +19,14 @@ void registerJournalWindows() {
   registerWindow<MCFAW>("b4", OpenMode::Child);
   registerWindow<MCREVERSE>("b3x", OpenMode::Child);
   registerWindow<MCINTRA>("b3y", OpenMode::Child);
+  registerWindow<MCCA>("b7", OpenMode::Child);
   // Opened by the registration review, by name, once it has put the number in LookupText.
   registerNamedWindow<mcfv2>(OpenMode::Modal);
   registerNamedWindow<mccv2>(OpenMode::Modal);
   registerNamedWindow<mcfv2w>(OpenMode::Modal);
+  registerNamedWindow<MCFA2>(OpenMode::Modal);
+  registerNamedWindow<MCFAW2>(OpenMode::Modal);
+  registerNamedWindow<MCCA2>(OpenMode::Modal);
 }
 
 } // namespace zenfo
