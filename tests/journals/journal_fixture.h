@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <sys/types.h>
 #include <type_traits>
@@ -50,6 +51,26 @@ class JournalTest : public MasterdataTest {
 
 // The lines of `now` that `before` did not hold: what a registration added to the books.
 std::vector<std::string> addedLines(const std::vector<std::string>& before, const std::vector<std::string>& now);
+
+// One row of a table of refusals: the change to a fresh entry and what the operator meets.
+template <typename Entry>
+struct RefusalCase {
+  const char* what;
+  std::function<void(Entry&)> change;
+  QString message;
+  QString title;
+  QString focus;
+  bool beep = true;
+};
+
+// One row of a table of registrations: the change to a fresh entry and the expected file of
+// what the registration adds.
+template <typename Entry>
+struct RegistrationCase {
+  const char* what;
+  std::function<void(Entry&)> change;
+  const char* expected;
+};
 
 // A table of refusals: each case's change applied to a fresh entry, the registration refused with
 // the case's message, title, focus (and beep, when the case names one), and the books read

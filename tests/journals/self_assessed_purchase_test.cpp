@@ -70,15 +70,7 @@ class SelfAssessedPurchase : public PurchaseTest {
 };
 
 TEST_F(SelfAssessedPurchase, EveryRefusalWritesNothingTakesNoNumberAndHoldsNoLock) {
-  using Change = std::function<void(SelfAssessedEntry&)>;
-  const struct {
-    const char* what;
-    Change change;
-    QString message;
-    QString title;
-    QString focus;
-    bool beep;
-  } cases[] = {
+  const RefusalCase<SelfAssessedEntry> cases[] = {
       {"registration date not of the year", [](SelfAssessedEntry& e) { e.purchase.registrationDate = "31/02/2016"; },
        "La data inserita non è valida", "Errore", "text1", true},
       {"registration date before the document's", [](SelfAssessedEntry& e) { e.purchase.registrationDate = "04/05/2016"; },
@@ -144,12 +136,7 @@ TEST_F(SelfAssessedPurchase, EveryRefusalWritesNothingTakesNoNumberAndHoldsNoLoc
 }
 
 TEST_F(SelfAssessedPurchase, ARegistrationWritesThePurchaseAndTheSalesLineEachUnderItsOwnNumber) {
-  using Change = std::function<void(SelfAssessedEntry&)>;
-  const struct {
-    const char* what;
-    Change change;
-    const char* expected;
-  } cases[] = {
+  const RegistrationCase<SelfAssessedEntry> cases[] = {
       // R1 42 with its lines 43 and 44, R2 45 with its line 46; due dates on the taxable 150.
       {"purchase", [](SelfAssessedEntry&) {}, "self_assessed_purchase.txt"},
       // Lines 0 and 2 only; a supplier without terms; the document date left blank; a protocol
