@@ -1,7 +1,8 @@
-// The sales VAT register over a year of 100,000 sales lines and 1,000 customers: one month's
-// register read, composed and paged as the print does it, beside the engine's plain walk of the
-// same journal along the same index and its range scan of the whole year. Run through
-// scripts/bench (target: the month's register under 0.5 s).
+// The VAT registers over a year of 100,000 sales lines (1,000 customers), one of 100,000 purchase
+// lines and one of 100,000 receipt lines: a month's sales, purchase and receipts register read, composed and paged as the print does
+// it, and a year's receipts summary by rate, each beside the engine's plain walk of the same
+// journal along the same index and its range scan of the whole year. Run through scripts/bench
+// (target: each under 0.5 s).
 #include "common/data_file_access.h"
 #include "common/data_file_images.h"
 #include "common/dates.h"
@@ -9,6 +10,9 @@
 #include "common/globals.h"
 #include "common/records/file_table.h"
 #include "common/records/table.h"
+#include "vat/purchase_register.h"
+#include "vat/receipts_register.h"
+#include "vat/receipts_summary.h"
 #include "vat/sales_register.h"
 
 #include <benchmark/benchmark.h>
@@ -82,6 +86,50 @@ void book() {
     }
     isam::commitTransaction(SalesJournalFile);
     CloseSalesJournalFile();
+
+    OpenReceiptsJournalFile();
+    const Table<ReceiptsJournalRecord> receipts("ic", ReceiptsJournalFile);
+    isam::beginTransaction(ReceiptsJournalFile);
+    for (int i = 0; i < kLines; ++i) {
+      const int dayOfYear = i * 336 / kLines;
+      ReceiptsJournalRecord r;
+      r.RegistrationDateKey = QStringLiteral("2016%1%2").arg(dayOfYear / 28 + 1, 2, 10, QLatin1Char('0')).arg(dayOfYear % 28 + 1, 2, 10, QLatin1Char('0'));
+      r.Month = r.RegistrationDateKey.mid(4, 2);
+      r.Description = QStringLiteral("Corrispettivo");
+      const int code = i % 4;
+      r.VatCode = kCodes[code];
+      r.VatRateText = QStringLiteral(" %1").arg(kRates[code]);
+      r.TaxableAmount = i % 100 + 0.5;
+      r.VatAmount = r.TaxableAmount * kRates[code] / 100;
+      receipts.put(QStringLiteral("%1").arg(kLines + i + 1, 8), r, isam::InsertOnly);
+    }
+    isam::commitTransaction(ReceiptsJournalFile);
+    CloseReceiptsJournalFile();
+
+    // Registrations of two VAT lines each, protocols in date order.
+    OpenPurchaseJournalFile();
+    const Table<PurchaseJournalRecord> purchases("ia", PurchaseJournalFile);
+    isam::beginTransaction(PurchaseJournalFile);
+    for (int i = 0; i < kLines; ++i) {
+      const int protocol = i / 2 + 1;
+      const int dayOfYear = protocol * 336 / (kLines / 2 + 1);
+      PurchaseJournalRecord r;
+      r.RegistrationDate = QStringLiteral("%1/%2/2016").arg(dayOfYear % 28 + 1, 2, 10, QLatin1Char('0')).arg(dayOfYear / 28 + 1, 2, 10, QLatin1Char('0'));
+      r.Month = r.RegistrationDate.mid(3, 2);
+      r.ProtocolNumber = key5(protocol % 99999);
+      r.DocumentNumber = QStringLiteral("F/%1").arg(protocol);
+      r.DocumentDate = r.RegistrationDate;
+      r.PartyKey = key5(100 + protocol % kCustomers);
+      const int code = (i + protocol) % 4;
+      r.VatCode = kCodes[code];
+      r.VatRateText = QStringLiteral(" %1").arg(kRates[code]);
+      r.TaxableAmount = i % 1000 + 0.5;
+      r.VatAmount = r.TaxableAmount * kRates[code] / 100;
+      r.DateProtocolKey = DateToKey(r.RegistrationDate) + r.ProtocolNumber;
+      purchases.put(QStringLiteral("%1").arg(2 * kLines + i + 1, 8), r, isam::InsertOnly);
+    }
+    isam::commitTransaction(PurchaseJournalFile);
+    ClosePurchaseJournalFile();
     return true;
   }();
   (void)done;
@@ -129,6 +177,67 @@ void Engine_ScanSalesJournal(benchmark::State& state) {
   }
 }
 BENCHMARK(Engine_ScanSalesJournal)->Unit(benchmark::kMillisecond);
+
+void Register_PurchaseMonth(benchmark::State& state) {
+  book();
+  PurchaseRegisterSettings settings;
+  settings.month = 6;
+  RegisterContext context{{"ROSSI SRL", "Via Roma 1", "10100 Torino TO", "01234567890"}, "2016", 65};
+  for (auto _ : state) {
+    PurchaseRegisterRun run = runPurchaseRegister(settings, context, {}, {});
+    benchmark::DoNotOptimize(run);
+  }
+}
+BENCHMARK(Register_PurchaseMonth)->Unit(benchmark::kMillisecond);
+
+void Engine_WalkPurchaseJournal(benchmark::State& state) {
+  book();
+  for (auto _ : state) {
+    OpenPurchaseJournalFile();
+    double total = 0;
+    Table<PurchaseJournalRecord>("ia", PurchaseJournalFile)
+        .walk(Table<PurchaseJournalRecord>::on<&PurchaseJournalRecord::DateProtocolKey>, Direction::Forward,
+              [&](const Read<PurchaseJournalRecord>& read) { return total += read.record.TaxableAmount, true; });
+    ClosePurchaseJournalFile();
+    benchmark::DoNotOptimize(total);
+  }
+}
+BENCHMARK(Engine_WalkPurchaseJournal)->Unit(benchmark::kMillisecond);
+
+void Register_ReceiptsMonth(benchmark::State& state) {
+  book();
+  ReceiptsRegisterSettings settings;
+  settings.month = 6;
+  RegisterContext context{{"ROSSI SRL", "Via Roma 1", "10100 Torino TO", "01234567890"}, "2016", 65};
+  for (auto _ : state) {
+    ReceiptsRegisterRun run = runReceiptsRegister(settings, context, {});
+    benchmark::DoNotOptimize(run);
+  }
+}
+BENCHMARK(Register_ReceiptsMonth)->Unit(benchmark::kMillisecond);
+
+void Summary_ReceiptsYear(benchmark::State& state) {
+  book();
+  for (auto _ : state) {
+    ReceiptsSummary summary = summariseReceiptsJournal(QStringLiteral("20160101"), QStringLiteral("20161231"));
+    benchmark::DoNotOptimize(summary);
+  }
+}
+BENCHMARK(Summary_ReceiptsYear)->Unit(benchmark::kMillisecond);
+
+void Engine_WalkReceiptsJournal(benchmark::State& state) {
+  book();
+  for (auto _ : state) {
+    OpenReceiptsJournalFile();
+    double total = 0;
+    Table<ReceiptsJournalRecord>("ic", ReceiptsJournalFile)
+        .walk(Table<ReceiptsJournalRecord>::primary, Direction::Forward,
+              [&](const Read<ReceiptsJournalRecord>& read) { return total += read.record.TaxableAmount, true; });
+    CloseReceiptsJournalFile();
+    benchmark::DoNotOptimize(total);
+  }
+}
+BENCHMARK(Engine_WalkReceiptsJournal)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -31,6 +31,7 @@ struct JournalEntry {
   QString documentDate;     // text3
   QString party;            // Text5: the customer's or supplier's name
   QString totalText;        // Text6 as shown
+  QString description;      // Text4 of the receipts windows
   bool splitPayment = false; // Check9
   bool sectional = false;    // Check15: the separate sectional register
   bool priorYear = false;    // Check1: a credit note on invoices of an earlier accounting year

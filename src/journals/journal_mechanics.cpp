@@ -59,6 +59,20 @@ std::optional<VatCodeRecord> findVatCode(const QString& code) {
   return found.record;
 }
 
+LineVat extractVatFromGross(const QString& code, const std::optional<VatCodeRecord>& found, Currency taxable,
+                            bool grossAmounts) {
+  LineVat result = lineVatFor(code, found, taxable, JournalSide::Sales);
+  if (result.kind != LineVat::Computed || !grossAmounts) return result;
+  const GrossSplit split = splitGross(taxable, Currency::fromDouble(found->VatRate));
+  result.taxable = split.taxable;
+  result.vat = split.vat;
+  return result;
+}
+
+LineVat ExtractVatFromGross(const QString& code, Currency taxable, bool grossAmounts) {
+  return extractVatFromGross(code, findVatCode(code), taxable, grossAmounts);
+}
+
 LineVat ComputeLineVat(const QString& code, Currency taxable, JournalSide side) {
   return lineVatFor(code, findVatCode(code), taxable, side);
 }
@@ -109,6 +123,14 @@ Outcome EntryCheck::refusal() const {
   Outcome outcome = Outcome::refusal(message, title, focus, style);
   outcome.beep = beep;
   return outcome;
+}
+
+EntryCheck noTaxableCheck(int lineCount) {
+  return {[lineCount](const JournalEntry& e) {
+            return std::none_of(e.lines.begin(), e.lines.begin() + std::min(lineCount, MaxJournalLines),
+                                [](const JournalLine& l) { return !l.taxable().isZero(); });
+          },
+          QStringLiteral("Non è stato inserito nessun imponibile"), QStringLiteral("Errore"), QString(), false};
 }
 
 std::optional<Outcome> firstRefusal(const EntryChecks& checks, const JournalEntry& entry) {

@@ -32,6 +32,8 @@ struct LineVat {
   Kind kind = Blank;
   Currency vat;
   QString notice;
+  // A gross amount split by ExtractVatFromGross: the net the taxable field takes.
+  std::optional<Currency> taxable;
 
   bool recomputesTotals() const { return kind == Blank || kind == Computed; }
   bool keepsFocus() const { return kind == Unknown || kind == Refused; }
@@ -46,6 +48,13 @@ LineVat lineVatFor(const QString& code, const std::optional<VatCodeRecord>& foun
                    JournalSide side);
 // The same with the code read from "civa" (VatCodeFile).
 LineVat ComputeLineVat(const QString& code, Currency taxable, JournalSide side);
+
+// The receipts windows' rule for leaving codiva(i): with `grossAmounts` (the box "Scorporo Iva "
+// ticked) the taxable field holds the gross amount, split into net and VAT by splitGross; else
+// the line VAT as ComputeLineVat gives it. A zero rate leaves the amount as typed.
+LineVat extractVatFromGross(const QString& code, const std::optional<VatCodeRecord>& found, Currency taxable,
+                            bool grossAmounts);
+LineVat ExtractVatFromGross(const QString& code, Currency taxable, bool grossAmounts);
 
 // The VAT code's record by an exact find in "civa"; nothing for a blank code or one not there.
 std::optional<VatCodeRecord> findVatCode(const QString& code);
@@ -94,6 +103,10 @@ struct EntryCheck {
   Outcome refusal() const;
 };
 using EntryChecks = std::vector<EntryCheck>;
+
+// "Non è stato inserito nessun imponibile" when none of the first `lineCount` lines has a
+// taxable amount: told in a box alone, the focus left where it is.
+EntryCheck noTaxableCheck(int lineCount);
 
 // The first refusal of `checks`; nothing when every check passes.
 std::optional<Outcome> firstRefusal(const EntryChecks& checks, const JournalEntry& entry);

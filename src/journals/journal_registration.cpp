@@ -30,6 +30,12 @@ const QString DuplicateMessage = QStringLiteral("Fattura già registrata");
 
 constexpr int16_t PartyDefaultsArchive = 51;
 
+// What the registration learns from the chart and the VAT table before it writes: read before
+// any lock, so a name gone on another workstation refuses as its field would.
+struct ResolvedEntry : ResolvedLines {
+  QString partyKey;
+};
+
 Outcome staleField(const QString& focus) { return Outcome::beepOnly(focus); }
 
 // The credit note and the revisions look the protocol up before the amounts, and say so with
@@ -41,13 +47,33 @@ Outcome earlyProtocolRefusal() {
   return Outcome::refusal(ProtocolRegisteredMessage, ErrorTitle, QStringLiteral("text7"));
 }
 
-} // namespace
-
-std::optional<Outcome> resolveJournalEntry(const JournalProfile& profile, const JournalEntry& entry, ResolvedEntry& resolved) {
+std::optional<Outcome> resolve(const JournalProfile& profile, const JournalEntry& entry, ResolvedEntry& resolved) {
   const Read<AccountRecord> party = findAccountByName(entry.party);
   const QString partyKind = profile.side == JournalSide::Sales ? CustomerKind : SupplierKind;
   if (!party || party.record.AccountType != partyKind) return staleField(QStringLiteral("Text5"));
   resolved.partyKey = party.key;
+  return resolveLines(profile, entry, resolved);
+}
+
+bool journalHasOtherLine(const Table<SalesJournalRecord>& journal, const QString& key, const QString& ownRegistration) {
+  if (ownRegistration.isEmpty()) return bool(journal.findBy<&SalesJournalRecord::DocumentNumber>(key));
+  bool other = false;
+  journal.scan(Table<SalesJournalRecord>::on<&SalesJournalRecord::DocumentNumber>, KeyText(key), KeyText(key),
+               Direction::Forward, [&](const Read<SalesJournalRecord>& line) {
+                 other = line.record.DocumentNumber == key && line.record.RegistrationNumber != ownRegistration;
+                 return !other;
+               });
+  return other;
+}
+
+} // namespace
+
+bool documentNumberRegistered(const Table<SalesJournalRecord>& journal, const QString& key,
+                              const QString& ownRegistration) {
+  return journalHasOtherLine(journal, key, ownRegistration);
+}
+
+std::optional<Outcome> resolveLines(const JournalProfile& profile, const JournalEntry& entry, ResolvedLines& resolved) {
   for (int i = 0; i < profile.lineCount; ++i) {
     const JournalLine& line = entry.lines[i];
     if (profile.accounts && !line.account.isEmpty()) {
@@ -65,19 +91,6 @@ std::optional<Outcome> resolveJournalEntry(const JournalProfile& profile, const 
   }
   return std::nullopt;
 }
-
-bool documentNumberRegistered(const Table<SalesJournalRecord>& journal, const QString& key,
-                              const QString& ownRegistration) {
-  if (ownRegistration.isEmpty()) return bool(journal.findBy<&SalesJournalRecord::DocumentNumber>(key));
-  bool other = false;
-  journal.scan(Table<SalesJournalRecord>::on<&SalesJournalRecord::DocumentNumber>, KeyText(key), KeyText(key),
-               Direction::Forward, [&](const Read<SalesJournalRecord>& line) {
-                 other = line.record.DocumentNumber == key && line.record.RegistrationNumber != ownRegistration;
-                 return !other;
-               });
-  return other;
-}
-
 
 const JournalProfile& purchaseInvoiceProfile() {
   static const JournalProfile profile = [] {
@@ -173,7 +186,7 @@ const JournalProfile& salesWithoutAccountsProfile() {
 bool documentNumberRegistered(const QString& key, const QString& ownRegistration) {
   OpenSalesJournalFile();
   if (SalesJournalFile == 0) return false;
-  const bool found = documentNumberRegistered(Table<SalesJournalRecord>("iv", SalesJournalFile), key, ownRegistration);
+  const bool found = journalHasOtherLine(Table<SalesJournalRecord>("iv", SalesJournalFile), key, ownRegistration);
   CloseSalesJournalFile();
   return found;
 }
@@ -216,12 +229,7 @@ std::optional<Outcome> registrationRefusal(const JournalProfile& profile, const 
     checks.push_back({[](const JournalEntry& e) { return e.total().isZero(); },
                       QStringLiteral("NON E' STATO INSERITO L'IMPORTO DELLA FATTURA"), ErrorTitle,
                       QStringLiteral("Text6")});
-  if (profile.requireTaxable)
-    checks.push_back({[lines](const JournalEntry& e) {
-                        return std::none_of(e.lines.begin(), e.lines.begin() + lines,
-                                            [](const JournalLine& l) { return !l.taxable().isZero(); });
-                      },
-                      QStringLiteral("Non è stato inserito nessun imponibile"), ErrorTitle, QString(), false});
+  if (profile.requireTaxable) checks.push_back(noTaxableCheck(lines));
   // The journal tells a credit note by the sign of its amounts: a negative invoice would reopen
   // as one.
   if (profile.refuseNegativeTotal)
@@ -301,7 +309,7 @@ Outcome registerInBook(const JournalProfile& profile, JournalEntry entry, Journa
     if (std::optional<Outcome> changed = changedSinceLoaded(*replaced)) return *changed;
   if (std::optional<Outcome> refusal = registrationRefusal(profile, entry, entry.documentDate, own)) return *refusal;
   ResolvedEntry resolved;
-  if (std::optional<Outcome> stale = resolveJournalEntry(profile, entry, resolved)) return *stale;
+  if (std::optional<Outcome> stale = resolve(profile, entry, resolved)) return *stale;
   // The number the document is told by: the journal's form of the customer's number, or the
   // supplier's number as typed beside the protocol that orders the purchase register.
   const QString documentKey =
@@ -352,7 +360,7 @@ Outcome registerInBook(const JournalProfile& profile, JournalEntry entry, Journa
   if (replaced)
     if (std::optional<Outcome> changed = changedSinceLoaded(*replaced, journal, dues)) return *changed;
   if constexpr (sales) {
-    if (documentNumberRegistered(journal, documentKey, own))
+    if (journalHasOtherLine(journal, documentKey, own))
       return Outcome::refusal(DuplicateMessage, QString(), QStringLiteral("Text2"));
   } else {
     if (protocolRegistered(journal, entry.protocol, own))

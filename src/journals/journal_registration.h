@@ -12,8 +12,6 @@
 
 #include <QString>
 
-#include <array>
-
 namespace zenfo {
 
 enum class DueDateRule {
@@ -67,6 +65,17 @@ struct JournalRegistration {
   QString registrationNumber; // "00000042"
 };
 
+// The keys of the lines' accounts and their codes' rates, read again from the chart and the VAT
+// table before a registration writes.
+struct ResolvedLines {
+  std::array<QString, MaxJournalLines> accountKeys;
+  std::array<QString, MaxJournalLines> vatRateTexts;
+};
+// Reads them for the first lineCount lines of `profile`: an account gone from the chart or no
+// longer of kind "cc", or a code gone or refused, is refused as its field would (a beep, the
+// focus there).
+std::optional<Outcome> resolveLines(const JournalProfile& profile, const JournalEntry& entry, ResolvedLines& resolved);
+
 // A registration as a revision window loaded it (journal_revision.h).
 struct LoadedRegistration;
 
@@ -81,18 +90,6 @@ bool documentNumberRegistered(const QString& key, const QString& ownRegistration
 // The same on an open sales journal, for a check repeated under the registration's lock.
 bool documentNumberRegistered(const Table<SalesJournalRecord>& journal, const QString& key,
                               const QString& ownRegistration = {});
-
-// What a registration learns from the chart and the VAT table before it writes.
-struct ResolvedEntry {
-  QString partyKey;
-  std::array<QString, MaxJournalLines> accountKeys;
-  std::array<QString, MaxJournalLines> vatRateTexts;
-};
-// The party (Text5), the lines' accounts and their VAT codes of `entry` looked up again: a name
-// or code gone from the chart or the table since its field accepted it, or one of another kind,
-// refuses as its field would (a beep, the focus back in it).
-std::optional<Outcome> resolveJournalEntry(const JournalProfile& profile, const JournalEntry& entry,
-                                           ResolvedEntry& resolved);
 
 // Checks and registers; Done with the registration in `done`. A refusal or a failure writes
 // nothing and takes no number. `done` also gets the document date used when refused. With

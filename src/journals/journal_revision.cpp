@@ -19,14 +19,7 @@ const QString ErrorTitle = QStringLiteral("Errore");
 
 template <typename R>
 KeyedRecords<R> linesOf(const Table<R>& journal, const QString& registrationNumber) {
-  KeyedRecords<R> lines;
-  if (registrationNumber.isEmpty()) return lines;
-  journal.scan(Table<R>::template on<&R::RegistrationNumber>, KeyText(registrationNumber), KeyText(registrationNumber),
-               Direction::Forward, [&](const Read<R>& line) {
-                 if (line.record.RegistrationNumber == registrationNumber) lines.emplace_back(line.key, line.record);
-                 return true;
-               });
-  return lines;
+  return registrationLines(journal, registrationNumber);
 }
 
 // The due dates of one document: the party's, with its number and its date, so a due date of
@@ -82,19 +75,7 @@ void loadFromBook(const JournalProfile& profile, LoadedRegistration& loaded) {
   entry.priorYear = header.PriorYearFlag == 1;
   fillHeader(entry, lines);
 
-  OpenEntryLineFile();
-  if (EntryLineFile != 0) {
-    int next = 0;
-    Table<EntryLineRecord>("tt", EntryLineFile)
-        .scan(Table<EntryLineRecord>::on<&EntryLineRecord::RegistrationNumber>, KeyText(registrationNumber),
-              KeyText(registrationNumber), Direction::Forward, [&](const Read<EntryLineRecord>& typed) {
-                if (typed.record.RegistrationNumber != registrationNumber) return true;
-                entry.lines[next++] = {profile.accounts ? typed.record.AccountNameText : QString(),
-                                       typed.record.TaxableText, typed.record.VatCode, typed.record.VatText};
-                return next < profile.lineCount;
-              });
-  }
-  CloseEntryLineFile();
+  loadTypedLines(registrationNumber, profile.lineCount, entry, profile.accounts);
   entry.totalText = formatAmount(RecalcTotals(entry, profile.lineCount).document);
 
   Book::openDues();
@@ -175,6 +156,22 @@ Outcome deleteFromBook(const LoadedRegistration& loaded) {
 
 bool LoadedRegistration::anyDuePaid() const {
   return std::any_of(dueDates.begin(), dueDates.end(), [](const DocumentDueDate& due) { return due.paid(); });
+}
+
+void loadTypedLines(const QString& registrationNumber, int lineCount, JournalEntry& entry, bool accounts) {
+  OpenEntryLineFile();
+  if (EntryLineFile != 0) {
+    int next = 0;
+    Table<EntryLineRecord>("tt", EntryLineFile)
+        .scan(Table<EntryLineRecord>::on<&EntryLineRecord::RegistrationNumber>, KeyText(registrationNumber),
+              KeyText(registrationNumber), Direction::Forward, [&](const Read<EntryLineRecord>& typed) {
+                if (typed.record.RegistrationNumber != registrationNumber) return true;
+                entry.lines[next++] = {accounts ? typed.record.AccountNameText : QString(), typed.record.TaxableText,
+                                       typed.record.VatCode, typed.record.VatText};
+                return next < lineCount;
+              });
+  }
+  CloseEntryLineFile();
 }
 
 LoadedRegistration LoadRegistrationForRevision(const JournalProfile& profile, const QString& registrationNumber) {

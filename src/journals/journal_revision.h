@@ -32,6 +32,24 @@ inline const QString ChangedElsewhereMessage =
 template <typename R>
 using KeyedRecords = std::vector<std::pair<QString, R>>;
 
+// The lines of one registration in a journal ("ia", "iv", "ic"), in key order.
+template <typename R>
+KeyedRecords<R> registrationLines(const Table<R>& journal, const QString& registrationNumber) {
+  KeyedRecords<R> lines;
+  if (registrationNumber.isEmpty()) return lines;
+  journal.scan(Table<R>::template on<&R::RegistrationNumber>, KeyText(registrationNumber), KeyText(registrationNumber),
+               Direction::Forward, [&](const Read<R>& line) {
+                 if (line.record.RegistrationNumber == registrationNumber) lines.emplace_back(line.key, line.record);
+                 return true;
+               });
+  return lines;
+}
+
+// The registration's lines as typed, from "tt", into the first `lineCount` lines of `entry`,
+// packed from line 0 in the order they were written; without `accounts` the lines name none.
+// Opens and closes "tt".
+void loadTypedLines(const QString& registrationNumber, int lineCount, JournalEntry& entry, bool accounts = true);
+
 struct LoadedRegistration {
   QString registrationNumber;
   JournalSide side = JournalSide::Sales;

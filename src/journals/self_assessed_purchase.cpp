@@ -37,12 +37,17 @@ JournalEntry salesSide(const SelfAssessedEntry& entry) {
   return sales;
 }
 
-// The customer and the sales line's code, read again under the lock as the supplier and the
-// purchase lines are.
-std::optional<Outcome> resolveSalesSide(const SelfAssessedEntry& entry, QString& customerKey, QString& rateText) {
-  const Read<AccountRecord> customer = findAccountByName(entry.customer);
-  if (!customer || customer.record.AccountType != CustomerKind) return Outcome::beepOnly(QStringLiteral("Text5x"));
-  customerKey = customer.key;
+// The key of the party named in `field`, read again under the lock: a name gone from the chart,
+// or one of another kind, refuses as its field would.
+std::optional<Outcome> resolveParty(const QString& name, const QString& kind, const QString& field, QString& key) {
+  const Read<AccountRecord> party = findAccountByName(name);
+  if (!party || party.record.AccountType != kind) return Outcome::beepOnly(field);
+  key = party.key;
+  return std::nullopt;
+}
+
+// The rate of the sales line's code, read again under the lock as the purchase lines' are.
+std::optional<Outcome> resolveSalesCode(const SelfAssessedEntry& entry, QString& rateText) {
   const std::optional<VatCodeRecord> code = findVatCode(entry.purchase.lines[SelfAssessedSalesLine].vatCode);
   if (!code) return Outcome::beepOnly(QStringLiteral("codiva(5)"));
   rateText = numberText(code->VatRate);
@@ -139,8 +144,11 @@ Outcome RegisterSelfAssessedPurchase(const SelfAssessedEntry& typed, SelfAssesse
   // sales number another workstation takes meanwhile refuses the whole document.
   const CounterLock lock("iv");
   if (!lock.held()) return Outcome::failure();
-  ResolvedEntry resolved;
-  if (std::optional<Outcome> stale = resolveJournalEntry(profile, purchase, resolved)) return *stale;
+  QString supplierKey;
+  if (std::optional<Outcome> stale = resolveParty(purchase.party, SupplierKind, QStringLiteral("Text5"), supplierKey))
+    return *stale;
+  ResolvedLines resolved;
+  if (std::optional<Outcome> stale = resolveLines(profile, purchase, resolved)) return *stale;
   OpenFiles files;
   files.open(OpenPurchaseJournalFile, ClosePurchaseJournalFile, PurchaseJournalFile)
       .open(OpenSalesJournalFile, CloseSalesJournalFile, SalesJournalFile)
@@ -158,7 +166,9 @@ Outcome RegisterSelfAssessedPurchase(const SelfAssessedEntry& typed, SelfAssesse
   if (documentNumberRegistered(salesJournal, salesKey))
     return Outcome::refusal(QStringLiteral("Fattura già registrata"), QString(), QStringLiteral("Text2x"));
   QString customerKey, salesRateText;
-  if (std::optional<Outcome> stale = resolveSalesSide(entry, customerKey, salesRateText)) return *stale;
+  if (std::optional<Outcome> stale = resolveParty(entry.customer, CustomerKind, QStringLiteral("Text5x"), customerKey))
+    return *stale;
+  if (std::optional<Outcome> stale = resolveSalesCode(entry, salesRateText)) return *stale;
 
   const CounterLock protocolLock("prot1");
   if (!protocolLock.held()) return Outcome::failure();
@@ -178,7 +188,7 @@ Outcome RegisterSelfAssessedPurchase(const SelfAssessedEntry& typed, SelfAssesse
   const std::optional<int32_t> r1 = takeCounterNumber("iv", RegistrationRead, RegistrationWrite);
   if (!r1) return Outcome::failure();
   const QString purchaseRegistration = formatNumber(*r1, u"00000000");
-  const PurchaseLineContext context{resolved.partyKey, purchaseRegistration};
+  const PurchaseLineContext context{supplierKey, purchaseRegistration};
   for (int i = 0; i < SelfAssessedPurchaseLines; ++i) {
     if (purchase.lines[i].taxable().isZero()) continue;
     const PurchaseJournalRecord line =

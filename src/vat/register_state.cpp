@@ -25,21 +25,41 @@ std::optional<RegisterState> readRegisterState(std::string_view counter, int16_t
   return RegisterState{read.record.CounterValue, read.record.CounterText};
 }
 
-StoreResult storeRegisterState(std::string_view counter, const RegisterState& state, int16_t writePosition) {
+namespace {
+
+// A read-change-write of one counter record under its lock: the record read after the lock is
+// granted is the one changed, so nothing another workstation stored a moment ago is lost beside
+// what this one changes.
+StoreResult changeCounter(std::string_view counter, const std::function<void(CounterRecord&)>& change, int16_t readPosition,
+                          int16_t writePosition) {
   if (!lockCounter(counter)) return StoreResult::GaveUpWaiting;
   const std::string key(counter);
-  // Read under the lock: what another workstation stored a moment ago is the record replaced,
-  // and the file's own layout of the record is kept.
-  CounterRecord record = counters().find(key).record;
-  record.CounterValue = state.lastNumber;
-  record.CounterText = state.month;
-  IsamStatus = counters().put(key, record, isam::InsertOrReplace);
-  const int16_t written = IsamStatus;
+  const Read<CounterRecord> read = counters().find(key);
+  if (readPosition != 0) ReportArchiveError(read.status, OpRead, CountersArchive, readPosition);
+  CounterRecord record = read.record;
+  change(record);
+  const int16_t written = counters().put(key, record, isam::InsertOrReplace);
   ReportArchiveError(written, OpWrite, CountersArchive, writePosition);
   if (written == isam::Ok) counters().flush();
   unlockCounter(counter);
   IsamStatus = written;
   return written == isam::Ok ? StoreResult::Stored : StoreResult::WriteFailed;
+}
+
+} // namespace
+
+StoreResult storeRegisterState(std::string_view counter, const RegisterState& state, int16_t writePosition) {
+  return changeCounter(
+      counter,
+      [&](CounterRecord& record) {
+        record.CounterValue = state.lastNumber;
+        record.CounterText = state.month;
+      },
+      0, writePosition);
+}
+
+StoreResult storeCounterValue(std::string_view counter, int32_t value, int16_t readPosition, int16_t writePosition) {
+  return changeCounter(counter, [&](CounterRecord& record) { record.CounterValue = value; }, readPosition, writePosition);
 }
 
 } // namespace zenfo

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -14,6 +15,8 @@ namespace zenfo {
 inline constexpr std::string_view SalesRegisterCounter = "regiv1";
 inline constexpr std::string_view SectionalSalesRegisterCounter = "regiv2";
 inline constexpr std::string_view PurchaseRegisterCounter = "regia1";
+// The last protocol of the purchase register, corrected by hand in the progressive counters.
+inline constexpr std::string_view PurchaseProtocolCounter = "prot1";
 
 struct RegisterState {
   int32_t lastNumber = 0;
@@ -32,5 +35,9 @@ enum class StoreResult { Stored, GaveUpWaiting, WriteFailed };
 // 4) at `writePosition`; then, and when the operator gives up waiting for the lock, the counter
 // is as it was.
 StoreResult storeRegisterState(std::string_view counter, const RegisterState& state, int16_t writePosition);
+
+// The same for a counter's number alone, its text kept as stored: read again under the lock
+// (reported at `readPosition`), written as one record, flushed.
+StoreResult storeCounterValue(std::string_view counter, int32_t value, int16_t readPosition, int16_t writePosition);
 
 } // namespace zenfo

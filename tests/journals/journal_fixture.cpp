@@ -6,9 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 namespace zenfo::test {
 
 void JournalTest::SetUp() {
@@ -91,17 +88,6 @@ void JournalTest::typeLine(Form& w, int line, const QString& account, const QStr
   type(w, QStringLiteral("controp(%1)").arg(line), account);
   type(w, QStringLiteral("imponibile(%1)").arg(line), taxable);
   type(w, QStringLiteral("codiva(%1)").arg(line), code);
-}
-
-void JournalTest::reopenInChild() {
-  for (auto [prefix, handle] : {std::pair{"pr", &CounterFile}, {"pc", &AccountFile}, {"civa", &VatCodeFile}})
-    if (VmxOpen(dataFileName(prefix).toStdString(), 0, 3, *handle, dataFilePassword()) != 0) ::_exit(90);
-}
-
-int JournalTest::exitCode(pid_t pid) {
-  int status = 0;
-  if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
 }
 
 std::vector<std::string> addedLines(const std::vector<std::string>& before, const std::vector<std::string>& now) {

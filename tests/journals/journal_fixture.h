@@ -4,10 +4,11 @@
 #pragma once
 
 #include "common/forms/form.h"
+#include "common/forms/window_commands.h"
+#include "common/globals.h"
 #include "journals/journal_entry.h"
 #include "common/forms/outcome.h"
 #include "journals/journal_registration.h"
-#include "isam/isam.h"
 #include "masterdata/masterdata_fixture.h"
 #include "support/message_script.h"
 
@@ -15,7 +16,6 @@
 
 #include <functional>
 #include <string>
-#include <sys/types.h>
 #include <type_traits>
 #include <vector>
 
@@ -41,35 +41,27 @@ class JournalTest : public MasterdataTest {
   // typed into and left.
   static void type(Form& w, const QString& field, const QString& text);
   static void typeLine(Form& w, int line, const QString& account, const QString& taxable, const QString& code);
-
-  // In a child process, as another workstation: its own connections to the files a registration
-  // reads ("pr", "pc", "civa"); the child exits with 90 when one does not open.
-  static void reopenInChild();
-  // A child's exit code; -1 when it did not exit.
-  static int exitCode(pid_t pid);
+  // Opens the revision window W on `number` as the registration review does, and hands it to
+  // `action`.
+  template <typename W>
+  void revise(const QString& number, std::function<void(Form&)> action) {
+    LookupText = number;
+    modals.expect(W::WindowName, std::move(action));
+    openWindow(W::WindowName, [] { return new W; }, OpenMode::Modal);
+    EXPECT_TRUE(modals.allUsed());
+  }
 };
 
 // The lines of `now` that `before` did not hold: what a registration added to the books.
 std::vector<std::string> addedLines(const std::vector<std::string>& before, const std::vector<std::string>& now);
 
-// One row of a table of refusals: the change to a fresh entry and what the operator meets.
-template <typename Entry>
+// One case of a table of refusals: a change to a registrable entry, and the refusal it meets.
 struct RefusalCase {
   const char* what;
-  std::function<void(Entry&)> change;
+  std::function<void(JournalEntry&)> change;
   QString message;
   QString title;
   QString focus;
-  bool beep = true;
-};
-
-// One row of a table of registrations: the change to a fresh entry and the expected file of
-// what the registration adds.
-template <typename Entry>
-struct RegistrationCase {
-  const char* what;
-  std::function<void(Entry&)> change;
-  const char* expected;
 };
 
 // A table of refusals: each case's change applied to a fresh entry, the registration refused with
@@ -98,26 +90,22 @@ void expectRefusalsWriteNothing(const Cases& cases, MakeEntry makeEntry, Registe
   }
 }
 
-// Registers again and again with the disk full after 0, 1, 2 ... writes, until the registration
-// gets through: every failure is told and leaves the books read by `books` as they were. The
-// number of writes the registration took.
-template <typename Register, typename Books>
-int expectFailedWritesLeaveNothing(Register registerOnce, Books books, MessageScript& messages) {
-  const std::vector<std::string> before = books();
+// Runs `attempt` (returning its Outcome) on a disk that fills after 0, 1, 2 ... writes until it
+// succeeds: each failed attempt fails, says so, and leaves what `books` reads as it was.
+template <typename Attempt, typename Books>
+void expectFullDiskLeavesNothing(MessageScript& messages, Attempt attempt, Books books) {
   for (int writes = 0;; ++writes) {
     SCOPED_TRACE(writes);
+    const auto before = books();
     messages.clear();
     isam::setDiskFullAfterWrites(writes);
-    const Outcome outcome = registerOnce();
+    const Outcome outcome = attempt();
     isam::setDiskFullFault(false);
-    if (outcome.done()) {
-      EXPECT_GT(writes, 0);
-      return writes;
-    }
-    EXPECT_TRUE(outcome.failed());
+    if (outcome.done()) return;
+    ASSERT_TRUE(outcome.failed());
     EXPECT_FALSE(messages.shown().empty());
-    EXPECT_EQ(books(), before);
-    if (::testing::Test::HasFailure() || writes >= 500) return writes;
+    ASSERT_EQ(books(), before);
+    ASSERT_LT(writes, 500);
   }
 }
 

@@ -7,8 +7,6 @@
 #include "journals/ui/MCFA2.h"
 
 #include <functional>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace zenfo::test {
 namespace {
@@ -103,14 +101,7 @@ TEST_F(SupplierCreditNote, OneOpenNegativeDueDateOnItsDateOnlyByParameterAndTerm
 }
 
 TEST_F(SupplierCreditNote, EveryRefusalInItsOrderWritesNothingAndTakesNoNumber) {
-  using Change = std::function<void(JournalEntry&)>;
-  const struct {
-    const char* what;
-    Change change;
-    QString message;
-    QString title;
-    QString focus;
-  } cases[] = {
+  const RefusalCase cases[] = {
       {"no supplier", [](JournalEntry& e) { e.party.clear(); }, "NON E' STATO INSERITO IL FORNITORE", "Errore", "Text5"},
       {"no protocol", [](JournalEntry& e) { e.protocol.clear(); }, "NON E' STATO INSERITO IL NUMERO DI PROTOCOLLO",
        "Errore", "text7"},
@@ -152,20 +143,9 @@ TEST_F(SupplierCreditNote, EveryRefusalInItsOrderWritesNothingAndTakesNoNumber) 
 }
 
 TEST_F(SupplierCreditNote, TwoWorkstationsWithOneProtocolWriteItOnce) {
-  auto registerInChild = [](const QString& number) {
-    const pid_t pid = ::fork();
-    if (pid != 0) return pid;
-    reopenInChild();
-    JournalEntry entry = creditNote();
-    entry.protocol = "70";
-    entry.documentNumber = number;
-    JournalRegistration done;
-    const Outcome outcome = registerCreditNote(entry, done);
-    ::_exit(outcome.done() ? 0 : outcome.refused() && outcome.message == "Protocollo già registrato" ? 1 : 99);
-  };
   const std::vector<std::string> before = purchaseBooks();
-  const pid_t first = registerInChild("NC/1");
-  const pid_t second = registerInChild("NC/2");
+  const pid_t first = registerElsewhere(registerCreditNote, "70", "NC/1");
+  const pid_t second = registerElsewhere(registerCreditNote, "70", "NC/2");
   EXPECT_EQ(exitCode(first) + exitCode(second), 1);
   EXPECT_EQ(addedIn(addedSince(before), "ia").size(), 2u);
 }
@@ -189,17 +169,11 @@ class SupplierCreditNoteRevision : public SupplierCreditNote {
     ASSERT_TRUE(registerCreditNote(note, done).done());
     ASSERT_EQ(done.registrationNumber, "00000045");
   }
-  void revise(std::function<void(Form&)> action) {
-    LookupText = "00000045";
-    modals.expect(MCCA2::WindowName, std::move(action));
-    openWindow(MCCA2::WindowName, [] { return new MCCA2; }, OpenMode::Modal);
-    EXPECT_TRUE(modals.allUsed());
-  }
 };
 
 TEST_F(SupplierCreditNoteRevision, ReopensPositiveWithItsMarkAndIsStoredNegatedAgain) {
   const std::vector<std::string> before = purchaseBooks();
-  revise([&](Form& w) {
+  revise<MCCA2>("00000045", [&](Form& w) {
     EXPECT_EQ(w.windowTitle(), "Revisione nota di credito fornitore");
     EXPECT_EQ(w.text("text7"), "42");
     EXPECT_EQ(w.text("Text2"), "NC/3");
@@ -219,7 +193,7 @@ TEST_F(SupplierCreditNoteRevision, ReopensPositiveWithItsMarkAndIsStoredNegatedA
 }
 
 TEST_F(SupplierCreditNoteRevision, UntickingTheMarkStoresZero) {
-  revise([](Form& w) {
+  revise<MCCA2>("00000045", [](Form& w) {
     Click(w, "Check1");
     Click(w, "command1");
     EXPECT_TRUE(w.isClosed());
@@ -232,7 +206,7 @@ TEST_F(SupplierCreditNoteRevision, UntickingTheMarkStoresZero) {
 
 TEST_F(SupplierCreditNoteRevision, EliminaRemovesItsLinesAndItsDueDateButNotTheInvoicesOfTheSameNumber) {
   const std::vector<std::string> before = purchaseBooks();
-  revise([](Form& w) {
+  revise<MCCA2>("00000045", [](Form& w) {
     Click(w, "Command2");
     EXPECT_TRUE(w.isClosed());
   });

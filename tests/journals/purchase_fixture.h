@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace zenfo::test {
 
@@ -56,6 +58,32 @@ class PurchaseTest : public JournalTest {
       atOffer();
       capture.unload();
     });
+  }
+  // `registration` of purchase() under `protocol` and `number`, run by another workstation: a
+  // child process with its own connections, which exits 0 when it registered, 1 when refused for
+  // a protocol already registered, another value on anything else.
+  template <typename Register>
+  static pid_t registerElsewhere(Register registration, const QString& protocol, const QString& number) {
+    const pid_t pid = ::fork();
+    if (pid != 0) return pid;
+    reopenInChild();
+    JournalEntry entry = purchase();
+    entry.protocol = protocol;
+    entry.documentNumber = number;
+    JournalRegistration done;
+    const Outcome outcome = registration(entry, done);
+    ::_exit(outcome.done() ? 0 : outcome.refused() && outcome.message == "Protocollo già registrato" ? 1 : 99);
+  }
+  // In a child process: its own connections to the files a registration reads; it exits 90
+  // when one does not open.
+  static void reopenInChild() {
+    for (auto [prefix, handle] : {std::pair{"pr", &CounterFile}, {"pc", &AccountFile}, {"civa", &VatCodeFile}})
+      if (VmxOpen(dataFileName(prefix).toStdString(), 0, 3, *handle, dataFilePassword()) != 0) ::_exit(90);
+  }
+  static int exitCode(pid_t pid) {
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
   }
   // What a registration added to the books since `before`.
   static std::vector<std::string> addedSince(const std::vector<std::string>& before) {

@@ -11,8 +11,6 @@
 #include "support/window_driver.h"
 
 #include <functional>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace zenfo::test {
 namespace {
@@ -348,15 +346,7 @@ TEST_F(PurchaseInvoiceWindow, TheWindowWithoutAccountsRegistersClearsAndThenOffe
 class PurchaseInvoiceWorkstations : public PurchaseInvoice {
  protected:
   static pid_t registerInChild(const QString& protocol, const QString& number) {
-    const pid_t pid = ::fork();
-    if (pid != 0) return pid;
-    reopenInChild();
-    JournalEntry entry = purchase();
-    entry.protocol = protocol;
-    entry.documentNumber = number;
-    JournalRegistration done;
-    const Outcome outcome = registerPurchaseInvoice(entry, done);
-    ::_exit(outcome.done() ? 0 : outcome.refused() && outcome.message == "Protocollo già registrato" ? 1 : 99);
+    return registerElsewhere(registerPurchaseInvoice, protocol, number);
   }
 };
 

@@ -44,25 +44,11 @@ class PurchaseRevision : public PurchaseTest {
     due.PaymentDate = paid;
     putRecord("sf", key, due.toRecord(DueBook::Suppliers));
   }
-  // Opens the revision of `number` as the registration review does and hands it to `action`.
-  template <typename W>
-  void revise(const QString& number, std::function<void(Form&)> action) {
-    LookupText = number;
-    modals.expect(W::WindowName, std::move(action));
-    openWindow(W::WindowName, [] { return new W; }, OpenMode::Modal);
-    EXPECT_TRUE(modals.allUsed());
-  }
   static QStringList lineTexts(Form& w, int line) {
     QStringList texts;
     for (const QString& pattern : {LineAccount, LineTaxable, LineVatCode, LineVatAmount})
       if (w.has(pattern.arg(line))) texts << w.text(pattern.arg(line));
     return texts;
-  }
-  static void retype(Form& w, const QString& field, const QString& text) {
-    FocusControl(w, field);
-    w.setText(field, QString());
-    TypeText(w, field, text);
-    LeaveField(w, field);
   }
 };
 
@@ -122,12 +108,12 @@ TEST_F(PurchaseRevision, ItsOwnProtocolPassesAnothersIsRefusedAndAHigherOneRaise
   const std::vector<std::string> before = purchaseBooks();
   revise<MCFA2>("00000042", [&](Form& w) {
     messages.clear();
-    retype(w, "text7", "42");
+    type(w, "text7", "42");
     EXPECT_TRUE(messages.shown().empty());
     for (const char* taken : {"7", "0007"}) {
       SCOPED_TRACE(taken);
       messages.clear();
-      retype(w, "text7", taken);
+      type(w, "text7", taken);
       ProcessEvents();
       EXPECT_EQ(messages.prompts(), QStringList{"Protocollo già registrato"});
       // Taken meanwhile elsewhere, past the field's own look-up: "&Registra" looks again.

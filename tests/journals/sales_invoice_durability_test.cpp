@@ -29,6 +29,11 @@ constexpr size_t RegistrationNumberAt = 14;
 
 class SalesInvoiceDurability : public JournalTest {
  protected:
+  // A child process's own connections to the files the registration reads.
+  static void reopenInChild() {
+    for (auto [prefix, handle] : {std::pair{"pr", &CounterFile}, {"pc", &AccountFile}, {"civa", &VatCodeFile}})
+      if (VmxOpen(dataFileName(prefix).toStdString(), 0, 3, *handle, dataFilePassword()) != 0) ::_exit(90);
+  }
   static JournalEntry numbered(int number) {
     JournalEntry e = invoice();
     e.documentNumber = QString::number(number);
@@ -47,6 +52,11 @@ class SalesInvoiceDurability : public JournalTest {
       if (outcome.refused()) ++refused;
     }
     ::_exit(refused);
+  }
+  static int exitCode(pid_t pid) {
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
   }
   // The journal's lines by registration number, with their keys as numbers.
   static std::map<std::string, std::vector<int>> journalKeys() {
@@ -72,10 +82,23 @@ class SalesInvoiceDurability : public JournalTest {
 };
 
 TEST_F(SalesInvoiceDurability, AFailedWriteAnywhereLeavesNoPartOfTheInvoice) {
-  expectFailedWritesLeaveNothing([] {
+  const std::vector<std::string> before = books();
+  for (int writes = 0;; ++writes) {
+    SCOPED_TRACE(writes);
+    messages.clear();
+    isam::setDiskFullAfterWrites(writes);
     JournalRegistration done;
-    return RegisterSalesInvoice(invoice(), done);
-  }, books, messages);
+    const Outcome outcome = RegisterSalesInvoice(invoice(), done);
+    isam::setDiskFullFault(false);
+    if (outcome.done()) {
+      EXPECT_GT(writes, 0);
+      break;
+    }
+    ASSERT_TRUE(outcome.failed());
+    EXPECT_FALSE(messages.shown().empty());
+    ASSERT_EQ(books(), before);
+    ASSERT_LT(writes, 500);
+  }
   EXPECT_EQ(books(), expectedBooks("registered_invoice.txt"));
 }
 

@@ -70,7 +70,14 @@ class SelfAssessedPurchase : public PurchaseTest {
 };
 
 TEST_F(SelfAssessedPurchase, EveryRefusalWritesNothingTakesNoNumberAndHoldsNoLock) {
-  const RefusalCase<SelfAssessedEntry> cases[] = {
+  const struct {
+    const char* what;
+    std::function<void(SelfAssessedEntry&)> change;
+    QString message;
+    QString title;
+    QString focus;
+    bool beep;
+  } cases[] = {
       {"registration date not of the year", [](SelfAssessedEntry& e) { e.purchase.registrationDate = "31/02/2016"; },
        "La data inserita non è valida", "Errore", "text1", true},
       {"registration date before the document's", [](SelfAssessedEntry& e) { e.purchase.registrationDate = "04/05/2016"; },
@@ -136,7 +143,11 @@ TEST_F(SelfAssessedPurchase, EveryRefusalWritesNothingTakesNoNumberAndHoldsNoLoc
 }
 
 TEST_F(SelfAssessedPurchase, ARegistrationWritesThePurchaseAndTheSalesLineEachUnderItsOwnNumber) {
-  const RegistrationCase<SelfAssessedEntry> cases[] = {
+  const struct {
+    const char* what;
+    std::function<void(SelfAssessedEntry&)> change;
+    const char* expected;
+  } cases[] = {
       // R1 42 with its lines 43 and 44, R2 45 with its line 46; due dates on the taxable 150.
       {"purchase", [](SelfAssessedEntry&) {}, "self_assessed_purchase.txt"},
       // Lines 0 and 2 only; a supplier without terms; the document date left blank; a protocol
@@ -177,11 +188,11 @@ TEST_F(SelfAssessedPurchase, ARegistrationWritesThePurchaseAndTheSalesLineEachUn
 
 TEST_F(SelfAssessedPurchase, AFailedWriteAnywhereLeavesNeitherSideWritten) {
   const std::vector<std::string> before = books();
-  expectFailedWritesLeaveNothing([this] {
+  expectFullDiskLeavesNothing(messages, [this] {
     EXPECT_TRUE(countersFree());
     SelfAssessedRegistration done;
     return RegisterSelfAssessedPurchase(purchase(), done);
-  }, books, messages);
+  }, books);
   EXPECT_EQ(addedSince(before), expectedBooks("self_assessed_purchase.txt"));
 }
 

@@ -1,6 +1,6 @@
 #include "journals/ui/MCFA.h"
 
-#include "common/ansi_text.h"
+#include "common/forms/ansi_input.h"
 #include "common/forms/outcome_presenter.h"
 #include "common/forms/twips.h"
 #include "common/globals.h"
@@ -51,14 +51,7 @@ MCFA::MCFA() : JournalWindow(mcfaSpec()) {
   onClick("Command2", [this] { unload(); });
   useAccountNameField(*this, "text50");
   // "des.dat" is written in Windows-1252: a causale it cannot hold is not typed.
-  onKeyPress("text200", [](KeyEvent& key) {
-    for (QChar c : key.text)
-      if (!isAnsiChar(c)) {
-        key.consumed = true;
-        beep();
-        return;
-      }
-  });
+  onKeyPress("text200", ansiOnlyFilter);
   onClick("Command5", [this] { postCost(); });
   onClick("Command6", [this] { unload(); });
 }

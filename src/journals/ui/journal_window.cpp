@@ -216,26 +216,32 @@ ControlTable journalWindowControls(const JournalWindowSpec& spec) {
 }
 
 FormSpec journalFormSpec(const JournalWindowSpec& spec) {
-  FormSpec form;
-  form.name = spec.name;
-  form.caption = spec.caption;
-  form.width = 8520;
-  form.height = LineTop + spec.profile->lineCount * LineStep + 1560 + (spec.priorYearBox ? PriorYearRow : 0);
+  int width = 8520;
+  int height = LineTop + spec.profile->lineCount * LineStep + 1560 + (spec.priorYearBox ? PriorYearRow : 0);
   if (spec.profile->protocol) {
-    form.width = spec.profile->accounts ? PurchaseWidth : NoAccountsWidth;
-    form.height = spec.profile->accounts ? PurchaseHeight : NoAccountsHeight;
+    width = spec.profile->accounts ? PurchaseWidth : NoAccountsWidth;
+    height = spec.profile->accounts ? PurchaseHeight : NoAccountsHeight;
   }
-  if (spec.width > 0) form.width = spec.width;
-  if (spec.height > 0) form.height = spec.height;
+  if (spec.width > 0) width = spec.width;
+  if (spec.height > 0) height = spec.height;
+  return journalForm(spec.name, spec.caption, width, height, spec.revision);
+}
+
+} // namespace
+
+FormSpec journalForm(const QString& name, const QString& caption, int width, int height, bool revision) {
+  FormSpec form;
+  form.name = name;
+  form.caption = caption;
+  form.width = width;
+  form.height = height;
   form.keypadDecimalAsComma = true;
-  if (spec.revision) {
+  if (revision) {
     form.placement = Placement::Centred;
     form.closeBox = false;
   }
   return form;
 }
-
-} // namespace
 
 ControlSpec& controlIn(ControlTable& table, const QString& name) {
   const auto found = std::find_if(table.begin(), table.end(), [&](const ControlSpec& c) { return c.name == name; });

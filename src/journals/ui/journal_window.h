@@ -104,6 +104,9 @@ LeaveResult leaveLineVatCode(Form& form, int line, JournalSide side, const std::
 ControlSpec& controlIn(ControlTable& table, const QString& name);
 // The Tab order as listed; the table's other controls keep out of it.
 void setTabOrder(ControlTable& table, const QStringList& names);
+// A journal window's form: a child of the main window placed by the entry rule or, revising a
+// registration, centred and without a close box; the keypad's decimal key types a comma.
+FormSpec journalForm(const QString& name, const QString& caption, int width, int height, bool revision);
 
 inline const QString LineAccount = QStringLiteral("controp(%1)");
 inline const QString LineTaxable = QStringLiteral("imponibile(%1)");

@@ -8,6 +8,8 @@
 #include "journals/ui/mcfv.h"
 #include "journals/ui/mcfv2.h"
 #include "journals/ui/self_assessed_window.h"
+#include "journals/ui/mcco.h"
+#include "journals/ui/mcco2.h"
 
 namespace zenfo {
 
@@ -20,6 +22,7 @@ void registerJournalWindows() {
   registerWindow<MCREVERSE>("b3x", OpenMode::Child);
   registerWindow<MCINTRA>("b3y", OpenMode::Child);
   registerWindow<MCCA>("b7", OpenMode::Child);
+  registerWindow<mcco>("b5", OpenMode::Child);
   // Opened by the registration review, by name, once it has put the number in LookupText.
   registerNamedWindow<mcfv2>(OpenMode::Modal);
   registerNamedWindow<mccv2>(OpenMode::Modal);
@@ -27,6 +30,7 @@ void registerJournalWindows() {
   registerNamedWindow<MCFA2>(OpenMode::Modal);
   registerNamedWindow<MCFAW2>(OpenMode::Modal);
   registerNamedWindow<MCCA2>(OpenMode::Modal);
+  registerNamedWindow<mcco2>(OpenMode::Modal);
 }
 
 } // namespace zenfo

@@ -7,6 +7,7 @@
 #include "common/hourglass.h"
 #include "common/message.h"
 #include "common/progress.h"
+#include "vat/progressive_counters.h"
 #include "vat/register_state.h"
 #include "vat/ui/register_printout.h"
 #include "vat/ui/register_window_rules.h"
@@ -52,11 +53,6 @@ ControlTable strivControls() {
   return controls;
 }
 
-QString monthName(const QString& text) {
-  const int month = text.toInt();
-  return month >= 0 && month < int(MonthNames.size()) ? MonthNames[size_t(month)] : QString();
-}
-
 } // namespace
 
 STRIV::STRIV() : Form(strivSpec(), strivControls()), fields_(*this) {
@@ -92,7 +88,7 @@ void STRIV::showRegisterState(std::string_view counter, int16_t position) {
 }
 
 void STRIV::showStoredState(const RegisterState& state) {
-  setText("Label2", monthName(state.month));
+  setText("Label2", registerMonthName(state.month));
   setText("text2", QString::number(state.lastNumber + 1));
 }
 
@@ -118,10 +114,9 @@ void STRIV::PrintSalesVatRegister() {
   // The operator gave the print up: nothing goes to the printer and nothing is stored.
   if (run.cancelled) return;
 
-  const PrintOutcome printed = printRegisterPages(run.result.pages, request.preview);
-  if (!request.definitive || !run.journalRead || !reachedPrinterOrFile(printed)) return;
   const RegisterState state{run.result.lastNumber, monthText(settings.month)};
-  if (storeRegisterState(salesRegisterCounter(settings.sectional), state, StoreStatePosition) == StoreResult::Stored)
+  if (printRegister(run.result.pages, request.preview,
+                    {request.definitive, run.journalRead, salesRegisterCounter(settings.sectional), state, StoreStatePosition}))
     showStoredState(state);
 }
 

@@ -14,4 +14,10 @@ PrintOutcome printRegisterPages(const RegisterPageList& pages, bool preview) {
   return printer.EndReport();
 }
 
+bool printRegister(const RegisterPageList& pages, bool preview, const DefinitivePrint& definitive) {
+  const PrintOutcome printed = printRegisterPages(pages, preview);
+  if (!definitive.definitive || !definitive.journalRead || !reachedPrinterOrFile(printed)) return false;
+  return storeRegisterState(definitive.counter, definitive.state, definitive.writePosition) == StoreResult::Stored;
+}
+
 } // namespace zenfo

@@ -4,9 +4,24 @@
 
 #include "common/report/print_outcome.h"
 #include "vat/register_page.h"
+#include "vat/register_state.h"
+
+#include <string_view>
 
 namespace zenfo {
 
 PrintOutcome printRegisterPages(const RegisterPageList& pages, bool preview);
+
+// A register printed definitively: the pages printed, then the register's state stored in
+// `counter` (under its lock, reported at `writePosition`) only when the journal was read to its
+// end and the pages reached a printer or a PDF file. True when the state was stored.
+struct DefinitivePrint {
+  bool definitive = false;
+  bool journalRead = false;
+  std::string_view counter;
+  RegisterState state;
+  int16_t writePosition = 0;
+};
+bool printRegister(const RegisterPageList& pages, bool preview, const DefinitivePrint& definitive);
 
 } // namespace zenfo

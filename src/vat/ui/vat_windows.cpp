@@ -2,6 +2,9 @@
 
 #include "common/forms/window_commands.h"
 #include "vat/ui/NUMERAZ.h"
+#include "vat/ui/PROGRES.h"
+#include "vat/ui/RIEPCORR.h"
+#include "vat/ui/STRIA.h"
 #include "vat/ui/STRIC.h"
 #include "vat/ui/STRIV.h"
 
@@ -9,8 +12,11 @@ namespace zenfo {
 
 void registerVatWindows() {
   registerWindow<STRIV>("e3", OpenMode::Child);
+  registerWindow<STRIA>("e4", OpenMode::Child);
   registerWindow<STRIC>("e5", OpenMode::Child);
+  registerWindow<RIEPCORR>("e9", OpenMode::Child);
   registerWindow<NUMERAZ>("v4", OpenMode::Child);
+  registerWindow<PROGRES>("c3a", OpenMode::Child);
 }
 
 } // namespace zenfo

@@ -1,0 +1,161 @@
+#include "journals/receipts_registration.h"
+
+#include "common/archive_errors.h"
+#include "common/data_file_access.h"
+#include "common/data_file_images.h"
+#include "common/dates.h"
+#include "common/globals.h"
+#include "common/numbers.h"
+#include "common/records/table.h"
+#include "journals/held_resources.h"
+#include "journals/journal_mechanics.h"
+#include "journals/numbered_insert.h"
+
+namespace zenfo {
+
+namespace {
+
+const QString ErrorTitle = QStringLiteral("Errore");
+constexpr int16_t CounterRead = 295, CounterWrite = 296, JournalInsert = 297;
+constexpr int16_t TypedRead = 298, TypedWrite = 299, TypedInsert = 300;
+// Removing a registration's lines is the journal's write step of the revision.
+constexpr int16_t JournalDelete = JournalInsert;
+
+Outcome reportedFailure(int16_t status, int16_t operation, int16_t archive, int16_t position) {
+  IsamStatus = status;
+  ReportArchiveError(status, operation, archive, position);
+  return Outcome::failure();
+}
+
+// The revision's refusal when the loaded lines are no longer in "ic" as loaded.
+std::optional<Outcome> changedSinceLoaded(const LoadedReceipts& loaded, const Table<ReceiptsJournalRecord>& journal) {
+  if (loaded.found() && registrationLines(journal, loaded.registrationNumber) == loaded.journalLines)
+    return std::nullopt;
+  return Outcome::refusal(ChangedElsewhereMessage, ErrorTitle).closing();
+}
+
+bool removeLoaded(const LoadedReceipts& loaded, const Table<ReceiptsJournalRecord>& journal) {
+  for (const auto& [key, line] : loaded.journalLines) {
+    IsamStatus = journal.remove(key);
+    ReportArchiveError(IsamStatus, OpDelete, journal.archive(), JournalDelete);
+    if (IsamStatus != isam::Ok) return false;
+  }
+  return true;
+}
+
+} // namespace
+
+const JournalProfile& receiptsProfile() {
+  static const JournalProfile profile = [] {
+    JournalProfile p;
+    p.refuseNegativeTotal = false;
+    p.dueDates = DueDateRule::None;
+    return p;
+  }();
+  return profile;
+}
+
+ReceiptsJournalRecord receiptsJournalLine(const JournalEntry& entry, int line, const QString& accountKey,
+                                          const QString& vatRateText, const QString& registrationNumber) {
+  const JournalLine& typed = entry.lines[line];
+  ReceiptsJournalRecord record;
+  record.Month = entry.registrationDate.mid(3, 2);
+  record.RegistrationDateKey = DateToKey(entry.registrationDate);
+  record.Description = entry.description;
+  record.TaxableAmount = typed.taxable().toDouble();
+  record.VatCode = typed.vatCode;
+  record.VatRateText = vatRateText;
+  record.VatAmount = typed.vat().toDouble();
+  record.AccountKey = accountKey;
+  record.RegistrationNumber = registrationNumber;
+  return record;
+}
+
+std::optional<Outcome> receiptsRefusal(const JournalEntry& entry) {
+  const int lines = receiptsProfile().lineCount;
+  // The date field has checked the date; a registration never stores one it would refuse.
+  EntryChecks checks{
+      {[](const JournalEntry& e) { return !isValidDateText(e.registrationDate, DateYearRule::WorkYearOnly); },
+       QStringLiteral("La data inserita non è valida"), ErrorTitle, QStringLiteral("text1")},
+      noTaxableCheck(lines),
+  };
+  for (EntryCheck& check : lineChecks(lines, true)) checks.push_back(std::move(check));
+  return firstRefusal(checks, entry);
+}
+
+LoadedReceipts loadReceiptsForRevision(const QString& registrationNumber) {
+  LoadedReceipts loaded;
+  loaded.registrationNumber = registrationNumber;
+  OpenReceiptsJournalFile();
+  if (ReceiptsJournalFile != 0)
+    loaded.journalLines = registrationLines(Table<ReceiptsJournalRecord>("ic", ReceiptsJournalFile), registrationNumber);
+  CloseReceiptsJournalFile();
+  if (!loaded.found()) return loaded;
+  const ReceiptsJournalRecord& first = loaded.journalLines.front().second;
+  loaded.entry.registrationDate = DigitsToDate(KeyToDigits(first.RegistrationDateKey));
+  loaded.entry.description = first.Description;
+  loadTypedLines(registrationNumber, receiptsProfile().lineCount, loaded.entry);
+  return loaded;
+}
+
+Outcome registerReceipts(const JournalEntry& entry, JournalRegistration& done, const LoadedReceipts* replaced) {
+  const JournalProfile& profile = receiptsProfile();
+  if (std::optional<Outcome> refusal = receiptsRefusal(entry)) return *refusal;
+  ResolvedLines resolved;
+  if (std::optional<Outcome> stale = resolveLines(profile, entry, resolved)) return *stale;
+
+  const CounterLock lock("iv");
+  if (!lock.held()) return Outcome::failure();
+  OpenFiles files;
+  files.open(OpenReceiptsJournalFile, CloseReceiptsJournalFile, ReceiptsJournalFile)
+      .open(OpenEntryLineFile, CloseEntryLineFile, EntryLineFile);
+  if (!files.ok() || CounterFile == 0) return Outcome::failure();
+  const Table<CounterRecord> counters("pr", CounterFile);
+  const Table<ReceiptsJournalRecord> journal("ic", ReceiptsJournalFile);
+  const Table<EntryLineRecord> typedLines("tt", EntryLineFile);
+  if (replaced)
+    if (std::optional<Outcome> changed = changedSinceLoaded(*replaced, journal)) return *changed;
+
+  TableUnit unit(counters, journal, typedLines);
+  if (!unit.ok()) return reportedFailure(unit.status(), OpWrite, journal.archive(), JournalInsert);
+  if (replaced && !removeLoaded(*replaced, journal)) return Outcome::failure();
+  const std::optional<int32_t> number = takeCounterNumber("iv", CounterRead, CounterWrite);
+  if (!number) return Outcome::failure();
+  const QString registrationNumber = formatNumber(*number, u"00000000");
+
+  for (int i = 0; i < profile.lineCount; ++i) {
+    if (entry.lines[i].taxable().isZero()) continue;
+    const ReceiptsJournalRecord line =
+        receiptsJournalLine(entry, i, resolved.accountKeys[i], resolved.vatRateTexts[i], registrationNumber);
+    if (!insertNumbered(journal, "iv", CounterRead, CounterWrite, JournalInsert, line)) return Outcome::failure();
+  }
+  for (int i = 0; i < profile.lineCount; ++i) {
+    if (entry.lines[i].account.isEmpty()) continue;
+    if (!insertNumbered(typedLines, "dati", TypedRead, TypedWrite, TypedInsert,
+                        typedEntryLine(entry, i, registrationNumber)))
+      return Outcome::failure();
+  }
+  if (const int16_t status = unit.commit(); status != isam::Ok)
+    return reportedFailure(status, OpWrite, journal.archive(), JournalInsert);
+  done.documentDate = entry.registrationDate;
+  done.registrationNumber = registrationNumber;
+  return Outcome::success(registrationNumber);
+}
+
+Outcome deleteReceipts(const LoadedReceipts& loaded) {
+  const CounterLock lock("iv");
+  if (!lock.held()) return Outcome::failure();
+  OpenFiles files;
+  files.open(OpenReceiptsJournalFile, CloseReceiptsJournalFile, ReceiptsJournalFile);
+  if (!files.ok()) return Outcome::failure();
+  const Table<ReceiptsJournalRecord> journal("ic", ReceiptsJournalFile);
+  if (std::optional<Outcome> changed = changedSinceLoaded(loaded, journal)) return *changed;
+  TableUnit unit(journal);
+  if (!unit.ok()) return reportedFailure(unit.status(), OpDelete, journal.archive(), JournalDelete);
+  if (!removeLoaded(loaded, journal)) return Outcome::failure();
+  if (const int16_t status = unit.commit(); status != isam::Ok)
+    return reportedFailure(status, OpDelete, journal.archive(), JournalDelete);
+  return Outcome::success(loaded.registrationNumber);
+}
+
+} // namespace zenfo

@@ -1,0 +1,167 @@
+#include "journals/ui/receipts_window.h"
+
+#include "common/forms/forms.h"
+#include "common/globals.h"
+#include "common/lookups/name_fields.h"
+#include "common/message.h"
+#include "common/numbers.h"
+#include "common/printed_period_guards.h"
+#include "journals/journal_mechanics.h"
+#include "journals/receipts_registration.h"
+#include "journals/ui/journal_window.h"
+
+#include <QLineEdit>
+
+namespace zenfo {
+
+namespace {
+
+const QColor ComputedGrey = QColor(224, 224, 224);
+constexpr int Lines = 9;
+constexpr int LineTop = 1080, LineStep = 240;
+
+QString lineName(const QString& pattern, int line) { return pattern.arg(line); }
+
+ControlTable receiptsControls(bool revision) {
+  ControlTable table{
+      ctl::label("Label1", "Data reg.:", 240, 240, 960, 255),
+      ctl::date("text1", 1200, 240, 1215, 255).tabIndex(0),
+      ctl::label("Label4", "Descrizione :", 2640, 240, 1080, 255),
+      ctl::text("Text4", 3720, 240, 4455, 255).tabIndex(1),
+      ctl::label("Label7", "Conto", 240, 840, 3495, 240),
+      ctl::label("Label8", "Imponibile", 3840, 840, 1695, 240),
+      ctl::label("Label9", "Codice iva", 5640, 840, 855, 240),
+      ctl::label("Label10", "Importo iva", 6600, 840, 1575, 240),
+  };
+  int tab = 2;
+  for (int i = 0; i < Lines; ++i) {
+    const int top = LineTop + i * LineStep;
+    table.push_back(ctl::text(lineName(LineAccount, i), 240, top, 3495, 240).maxLength(30).tabIndex(tab++));
+    table.push_back(ctl::amount(lineName(LineTaxable, i), 3840, top, 1695, 240).tabIndex(tab++));
+    table.push_back(ctl::text(lineName(LineVatCode, i), 5640, top, 855, 240).selectAllOnFocus().tabIndex(tab++));
+    // The entry window's VAT is typed in its line's turn; the revision's is locked until
+    // double-clicked, out of the Tab order.
+    ControlSpec vat = ctl::amount(lineName(LineVatAmount, i), 6600, top, 1575, 240).background(ComputedGrey);
+    if (revision)
+      vat.readOnly().noTabStop();
+    else
+      vat.tabIndex(tab++);
+    table.push_back(vat);
+  }
+  table.push_back(ctl::amount("xxTotImp", 3840, 3240, 1695, 240).background(ComputedGrey).readOnly().noTabStop());
+  table.push_back(ctl::amount("xxTotIva", 6600, 3240, 1575, 240).background(ComputedGrey).readOnly().noTabStop());
+  table.push_back(ctl::button("command1", "&Registra", 4920, 3840, 1455, 375).tabIndex(tab++));
+  table.push_back(
+      ctl::button("Command2", revision ? "&Elimina" : "&Annulla", 6720, 3840, 1455, 375).tabIndex(tab++));
+  table.push_back(ctl::check("Check1", "Scorporo Iva ", 240, 3480, 1935, 255).tabIndex(tab++));
+  return table;
+}
+
+
+void takeWindowBackground(const ControlEvent& e) {
+  QPalette palette = e.widget->palette();
+  palette.setColor(QPalette::Base, e.form->palette().color(QPalette::Window));
+  e.widget->setPalette(palette);
+}
+
+} // namespace
+
+ReceiptsWindow::ReceiptsWindow(const QString& name, const QString& caption, bool revision)
+    : Form(journalForm(name, caption, 8520, 4455, revision), receiptsControls(revision)) {
+  // The revision shows the date it loaded; the entry window offers the working year each time.
+  if (!revision) onGotFocus("text1", [this] { PresetDateField(lineEdit("text1")); });
+  onLeave("text1", [this] {
+    const LeaveResult result = ValidateDateField(lineEdit("text1"), TodayText, CheckDateInWorkYear);
+    CheckJournalPrinted(text("text1"));
+    return result;
+  });
+  useAccountNameField(*this, "controp(*)");
+  onLeave("imponibile(*)", [this](const ControlEvent& e) {
+    showTotals();
+    setFocusTo(lineName(LineVatCode, e.index));
+    return LeaveResult::Accept;
+  });
+  onLeave("codiva(*)", [this](const ControlEvent& e) { return leaveVatCode(e.index); });
+  if (revision)
+    onDoubleClick("importoiva(*)", [this](const ControlEvent& e) {
+      lineEdit(e.name)->setReadOnly(false);
+      takeWindowBackground(e);
+    });
+  else
+    onChange("importoiva(*)", [](const ControlEvent& e) { takeWindowBackground(e); });
+  onLeave("importoiva(*)", [this] {
+    ClearStatusHint();
+    showTotals();
+  });
+  connect(this, &Form::unloaded, this, [] { ClearStatusHint(); });
+}
+
+void ReceiptsWindow::load() {
+  setChecked("Check1", true);
+  showTotals();
+}
+
+JournalEntry ReceiptsWindow::typedEntry() const {
+  JournalEntry entry;
+  entry.registrationDate = typedDateOrEmpty(text("text1"));
+  entry.description = text("Text4");
+  for (int i = 0; i < Lines; ++i)
+    entry.lines[i] = {text(lineName(LineAccount, i)), text(lineName(LineTaxable, i)), text(lineName(LineVatCode, i)),
+                      text(lineName(LineVatAmount, i))};
+  return entry;
+}
+
+void ReceiptsWindow::showEntry(const JournalEntry& entry) {
+  setText("text1", entry.registrationDate);
+  setText("Text4", entry.description);
+  for (int i = 0; i < Lines; ++i) {
+    const JournalLine& line = entry.lines[i];
+    setText(lineName(LineAccount, i), line.account);
+    setText(lineName(LineTaxable, i), line.taxableText);
+    setText(lineName(LineVatCode, i), line.vatCode);
+    setText(lineName(LineVatAmount, i), line.vatText);
+    basis_[i] = LineBasis{line.taxable(), line.vatCode};
+  }
+  showTotals();
+}
+
+void ReceiptsWindow::clearLines() {
+  for (int i = 0; i < Lines; ++i) {
+    for (const QString& pattern : {LineAccount, LineTaxable, LineVatCode, LineVatAmount})
+      setText(lineName(pattern, i), QString());
+    basis_[i].reset();
+  }
+  showTotals();
+}
+
+void ReceiptsWindow::showTotals() {
+  const JournalTotals totals = RecalcTotals(typedEntry(), Lines);
+  setText("xxTotImp", formatAmount(totals.taxable));
+  setText("xxTotIva", formatAmount(totals.vat));
+}
+
+LeaveResult ReceiptsWindow::leaveVatCode(int line) {
+  const QString taxableField = lineName(LineTaxable, line), vatField = lineName(LineVatAmount, line);
+  const QString code = text(lineName(LineVatCode, line));
+  const Currency taxable = amountOfText(text(taxableField));
+  const std::optional<LineBasis>& basis = basis_[line];
+  const bool sameAmount = basis && basis->taxable == taxable;
+  if (sameAmount && basis->code == code) {
+    showTotals();
+    return LeaveResult::Accept;
+  }
+  // A line split before and given another code splits again from its gross, never from its net.
+  const Currency gross = sameAmount ? taxable + amountOfText(text(vatField)) : taxable;
+  const bool grossAmounts = isChecked("Check1");
+  const LineVat vat = ExtractVatFromGross(code, grossAmounts ? gross : taxable, grossAmounts);
+  if (vat.keepsFocus()) return LeaveResult::Refuse;
+  if (!vat.notice.isEmpty()) ShowMessage(vat.notice, 64, VatCodeTitle);
+  if (vat.taxable) setText(taxableField, formatAmount(*vat.taxable));
+  else if (grossAmounts && vat.kind == LineVat::ZeroRate && gross != taxable) setText(taxableField, formatAmount(gross));
+  if (const std::optional<QString> shown = vat.vatText()) setText(vatField, *shown);
+  basis_[line] = LineBasis{amountOfText(text(taxableField)), code};
+  showTotals();
+  return LeaveResult::Accept;
+}
+
+} // namespace zenfo

@@ -1,0 +1,77 @@
+#include "vat/receipts_summary.h"
+
+#include "common/data_file_access.h"
+#include "common/data_file_images.h"
+#include "common/globals.h"
+#include "common/numbers.h"
+#include "common/records/table.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace zenfo {
+
+namespace {
+
+// The sums by rate text, each rate remembering the first place it was met at, so lines taken in
+// any order give the rows of registration order.
+class RateSums {
+ public:
+  void add(qlonglong place, const ReceiptsJournalRecord& line, const QString& from, const QString& to) {
+    if (!Currency::fromDouble(line.OtherAmount).isZero()) return;
+    if (line.RegistrationDateKey < from || line.RegistrationDateKey > to) return;
+    auto found = rows_.find(line.VatRateText);
+    if (found == rows_.end()) found = rows_.insert(line.VatRateText, {place, ReceiptsRateRow{line.VatRateText, {}, {}}});
+    found->firstPlace = std::min(found->firstPlace, place);
+    found->row.taxable += Currency::fromDouble(line.TaxableAmount);
+    found->row.vat += Currency::fromDouble(line.VatAmount);
+  }
+
+  ReceiptsSummary summary() const {
+    std::vector<Placed> placed(rows_.begin(), rows_.end());
+    std::sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.firstPlace < b.firstPlace; });
+    ReceiptsSummary summary;
+    for (const Placed& p : placed) {
+      summary.rows.push_back(p.row);
+      summary.grandTotal += p.row.total();
+    }
+    return summary;
+  }
+
+ private:
+  struct Placed {
+    qlonglong firstPlace;
+    ReceiptsRateRow row;
+  };
+  QHash<QString, Placed> rows_;
+};
+
+} // namespace
+
+ReceiptsSummary summariseReceipts(const std::vector<ReceiptsJournalRecord>& lines, const QString& from, const QString& to) {
+  RateSums sums;
+  qlonglong place = 0;
+  for (const ReceiptsJournalRecord& line : lines) sums.add(place++, line, from, to);
+  return sums.summary();
+}
+
+ReceiptsSummary summariseReceiptsJournal(const QString& from, const QString& to) {
+  RateSums sums;
+  OpenReceiptsJournalFile();
+  if (IsamStatus == isam::Ok && ReceiptsJournalFile != 0) {
+    // The keys are the counter's numbers after a blank: their value is the registration order.
+    Table<ReceiptsJournalRecord>("ic", ReceiptsJournalFile)
+        .scan(Table<ReceiptsJournalRecord>::on<&ReceiptsJournalRecord::RegistrationDateKey>, KeyText(from), KeyText(to),
+              Direction::Forward, [&](const Read<ReceiptsJournalRecord>& read) {
+                sums.add(read.key.trimmed().toLongLong(), read.record, from, to);
+                return true;
+              });
+    CloseReceiptsJournalFile();
+  }
+  return sums.summary();
+}
+
+QString summaryAmountText(Currency amount) { return amount.isZero() ? QString() : formatAmount(amount); }
+
+} // namespace zenfo

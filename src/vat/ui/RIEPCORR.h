@@ -1,0 +1,25 @@
+// RIEPCORR "Riepilogo iva corrispettivi": the receipts of a range of dates summed by rate on
+// screen. It prints and writes nothing.
+#pragma once
+
+#include "common/forms/form.h"
+
+namespace zenfo {
+
+class RateRows;
+
+class RIEPCORR : public Form {
+ public:
+  static constexpr char WindowName[] = "RIEPCORR";
+  RIEPCORR();
+
+ protected:
+  void load() override;
+
+ private:
+  void clearSummary();
+  void showSummary();
+  RateRows* rows() const;
+};
+
+} // namespace zenfo
