@@ -68,6 +68,11 @@ bool journalHasOtherLine(const Table<SalesJournalRecord>& journal, const QString
 
 } // namespace
 
+bool documentNumberRegistered(const Table<SalesJournalRecord>& journal, const QString& key,
+                              const QString& ownRegistration) {
+  return journalHasOtherLine(journal, key, ownRegistration);
+}
+
 std::optional<Outcome> resolveLines(const JournalProfile& profile, const JournalEntry& entry, ResolvedLines& resolved) {
   for (int i = 0; i < profile.lineCount; ++i) {
     const JournalLine& line = entry.lines[i];

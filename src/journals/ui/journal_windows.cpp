@@ -7,6 +7,7 @@
 #include "journals/ui/MCFAW.h"
 #include "journals/ui/mcfv.h"
 #include "journals/ui/mcfv2.h"
+#include "journals/ui/self_assessed_window.h"
 #include "journals/ui/mcco.h"
 #include "journals/ui/mcco2.h"
 
@@ -18,6 +19,8 @@ void registerJournalWindows() {
   registerWindow<mccv>("b6", OpenMode::Child);
   registerWindow<MCFA>("b3", OpenMode::Child);
   registerWindow<MCFAW>("b4", OpenMode::Child);
+  registerWindow<MCREVERSE>("b3x", OpenMode::Child);
+  registerWindow<MCINTRA>("b3y", OpenMode::Child);
   registerWindow<MCCA>("b7", OpenMode::Child);
   registerWindow<mcco>("b5", OpenMode::Child);
   // Opened by the registration review, by name, once it has put the number in LookupText.
