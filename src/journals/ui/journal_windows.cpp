@@ -7,6 +7,8 @@
 #include "journals/ui/mcfv2.h"
 #include "journals/ui/mcco.h"
 #include "journals/ui/mcco2.h"
+#include "journals/ui/mcyy.h"
+#include "journals/ui/mcyy2.h"
 
 namespace zenfo {
 
@@ -17,11 +19,13 @@ void registerJournalWindows() {
   registerWindow<MCFA>("b3", OpenMode::Child);
   registerWindow<MCFAW>("b4", OpenMode::Child);
   registerWindow<mcco>("b5", OpenMode::Child);
+  registerWindow<mcyy>("b8", OpenMode::Child);
   // Opened by the registration review, by name, once it has put the number in LookupText.
   registerNamedWindow<mcfv2>(OpenMode::Modal);
   registerNamedWindow<mccv2>(OpenMode::Modal);
   registerNamedWindow<mcfv2w>(OpenMode::Modal);
   registerNamedWindow<mcco2>(OpenMode::Modal);
+  registerNamedWindow<mcyy2>(OpenMode::Modal);
 }
 
 } // namespace zenfo
