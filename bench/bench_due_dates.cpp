@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -60,20 +61,8 @@ void fillBook() {
   (void)filled;
 }
 
-void DocumentDueDates_OneOfTenThousand(benchmark::State& state) {
-  fillBook();
-  int document = 0;
-  for (auto _ : state) {
-    const int i = (document++ * kParties * kPerDocument) % kRecords;
-    const DocumentDueDates found = documentDueDates(DueBook::Customers, partyKey(i), documentNumber(i), QStringLiteral("20160115"));
-    if (found.dueDates.size() != std::size_t(kPerDocument)) state.SkipWithError("wrong due dates found");
-    benchmark::DoNotOptimize(found);
-  }
-}
-BENCHMARK(DocumentDueDates_OneOfTenThousand)->Unit(benchmark::kMillisecond);
-
 // The engine's own range scan over the same party on a file kept open: what any search for a
-// document's due dates costs while the book has no index on the document number.
+// document's due dates cost while it read the whole party.
 void EngineScanOfOneParty(benchmark::State& state) {
   fillBook();
   int32_t handle = 0;
@@ -89,6 +78,84 @@ void EngineScanOfOneParty(benchmark::State& state) {
   datafiles::close(handle);
 }
 BENCHMARK(EngineScanOfOneParty)->Unit(benchmark::kMillisecond);
+
+// The same scan matching the document's number and date on the stored bytes, before the engine
+// has its own index for them (held back by the open transaction): what a book costs that the
+// engine could not index, a full disk say.
+std::vector<isam::FieldMatch> documentMatch(int i) {
+  return {{1, documentNumber(i).toStdString()}, {2, "20160115"}};
+}
+
+void EngineFilteredScanOfOneParty(benchmark::State& state) {
+  fillBook();
+  int32_t handle = 0;
+  datafiles::open(dataFileName("sd"), handle);
+  isam::beginTransaction(handle);
+  isam::ScanRange range;
+  range.index = Table<DueDateRecord>::on<&DueDateRecord::PartyKey>.number();
+  range.from = range.to = partyKey(1).toStdString();
+  for (auto _ : state) {
+    int records = 0;
+    isam::scan(handle, range, documentMatch(1), [&](const std::string&, const isam::Record&) { return ++records > 0; });
+    if (records != kPerDocument) state.SkipWithError("wrong due dates found");
+  }
+  isam::rollbackTransaction(handle);
+  datafiles::close(handle);
+}
+BENCHMARK(EngineFilteredScanOfOneParty)->Unit(benchmark::kMillisecond);
+
+// Before: the party's due dates read whole and the document's picked out of them, on the book
+// opened for the search as documentDueDates opens it.
+void DocumentDueDates_ReadingTheParty(benchmark::State& state) {
+  fillBook();
+  int document = 0;
+  for (auto _ : state) {
+    const int i = (document++ * kParties * kPerDocument) % kRecords;
+    int32_t handle = 0;
+    datafiles::open(dataFileName("sd"), handle);
+    const Table<DueDateRecord> dues("sd", handle);
+    std::vector<DueDateRecord> found;
+    dues.scan(Table<DueDateRecord>::on<&DueDateRecord::PartyKey>, KeyText(partyKey(i)), KeyText(partyKey(i)),
+              Direction::Forward, [&](const Read<DueDateRecord>& read) {
+                if (read.record.InvoiceNumber == documentNumber(i) && read.record.InvoiceDate == "20160115")
+                  found.push_back(read.record);
+                return true;
+              });
+    datafiles::close(handle);
+    if (found.size() != std::size_t(kPerDocument)) state.SkipWithError("wrong due dates found");
+  }
+}
+BENCHMARK(DocumentDueDates_ReadingTheParty)->Unit(benchmark::kMillisecond);
+
+// After: as every revision window does it, through the engine's own index.
+void DocumentDueDates_OneOfTenThousand(benchmark::State& state) {
+  fillBook();
+  int document = 0;
+  for (auto _ : state) {
+    const int i = (document++ * kParties * kPerDocument) % kRecords;
+    const DocumentDueDates found = documentDueDates(DueBook::Customers, partyKey(i), documentNumber(i), QStringLiteral("20160115"));
+    if (found.dueDates.size() != std::size_t(kPerDocument)) state.SkipWithError("wrong due dates found");
+    benchmark::DoNotOptimize(found);
+  }
+}
+BENCHMARK(DocumentDueDates_OneOfTenThousand)->Unit(benchmark::kMillisecond);
+
+// The engine's matched scan alone, on a file kept open.
+void EngineMatchedScanOfOneParty(benchmark::State& state) {
+  fillBook();
+  int32_t handle = 0;
+  datafiles::open(dataFileName("sd"), handle);
+  isam::ScanRange range;
+  range.index = Table<DueDateRecord>::on<&DueDateRecord::PartyKey>.number();
+  range.from = range.to = partyKey(1).toStdString();
+  for (auto _ : state) {
+    int records = 0;
+    isam::scan(handle, range, documentMatch(1), [&](const std::string&, const isam::Record&) { return ++records > 0; });
+    if (records != kPerDocument) state.SkipWithError("wrong due dates found");
+  }
+  datafiles::close(handle);
+}
+BENCHMARK(EngineMatchedScanOfOneParty)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

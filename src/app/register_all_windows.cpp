@@ -14,6 +14,7 @@
 #include "shell/command_table.h"
 #include "shell/shell_windows.h"
 #include "startup/startup_windows.h"
+#include "vat/ui/settlement_windows.h"
 #include "withholding/ui/withholding_windows.h"
 #include "vat/ui/vat_windows.h"
 
@@ -38,6 +39,7 @@ void registerAllWindows() {
   registerBankWindows();
   registerOfficeWindows();
   registerVatWindows();
+  registerSettlementWindows();
   checkRegisteredCommands();
 }
 

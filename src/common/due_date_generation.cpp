@@ -126,8 +126,10 @@ bool insertPlanned(const Generation& generation) {
 
 int16_t findDocumentDueDates(const Table<DueDateRecord>& dues, const QString& partyKey, const QString& number,
                 const QString& date, DueSelection selection, std::vector<DocumentDueDate>& out) {
-  return dues.scan(Table<DueDateRecord>::on<&DueDateRecord::PartyKey>, KeyText(partyKey), KeyText(partyKey),
-                   Direction::Forward, [&](const Read<DueDateRecord>& read) {
+  using Dues = Table<DueDateRecord>;
+  return dues.scan(Dues::on<&DueDateRecord::PartyKey>, KeyText(partyKey), KeyText(partyKey), Direction::Forward,
+                   {Dues::matching<&DueDateRecord::InvoiceNumber>(number), Dues::matching<&DueDateRecord::InvoiceDate>(date)},
+                   [&](const Read<DueDateRecord>& read) {
                      const DueDateRecord& due = read.record;
                      if (due.PartyKey == partyKey && due.InvoiceNumber == number && due.InvoiceDate == date &&
                          (selection == DueSelection::All || due.DueAmount < 0))

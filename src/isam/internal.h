@@ -15,23 +15,50 @@ namespace isam::detail {
 int compareKeys(std::string_view a, std::string_view b);
 // Registers the collation "ZK" on a connection.
 int registerCollation(sqlite3* db);
+// Registers everything the engine's schema needs on a connection: the collation and the function
+// the engine's own indexes are built on. Every connection that writes a file needs both.
+int registerEngineSql(sqlite3* db);
+// The SQL expression of one value of a stored record, as the engine's own indexes hold it: the
+// value's text (scalarText), or NULL when the stored bytes are not a whole record of the file's
+// template. `types` is slotTypeText of the template.
+std::string storedValueSql(const std::string& types, size_t slot);
+// One character per value of a record: "$" text, "#" double, "%" and "&" the integers.
+std::string slotTypeText(const std::vector<FieldType>& slots);
 
 // What the scan needs of an open handle: its connection and template, and statements prepared
 // once on that connection and finalised when the handle closes.
+struct ReaderGate;
 struct HandleParts {
   sqlite3* db = nullptr;
   const Template* tmpl = nullptr;
   std::string schema = "main"; // the file's name on `db` (another inside a unit)
+  bool ownConnection = true;   // false inside a unit
+  ReaderGate* gate = nullptr;
 };
 bool handleParts(int32_t handle, HandleParts& out);
 int16_t cachedStatement(int32_t handle, const std::string& sql, sqlite3_stmt*& out);
+// True the first time a handle asks about `name`: an index of the engine's own is tried once per
+// handle, so a file that cannot take it (a full disk) costs one attempt, not one per scan.
+bool firstAttemptAt(int32_t handle, const std::string& name);
+
+// Values a record must hold, tested on its stored bytes: slot numbers (ascending) and texts.
+struct StoredMatch {
+  std::vector<size_t> positions;
+  std::vector<std::string> values;
+};
+// The texts of the wanted slots (ascending) of a stored record, without decoding the rest;
+// false when the bytes are not a whole record of these slot types.
+bool storedTexts(const FieldType* slots, size_t slotCount, const void* data, size_t size,
+                 const std::vector<size_t>& wanted, std::vector<std::string>& out);
 
 // Steps a statement whose first two columns are a primary key and a record blob to its end or
 // until `visit` returns false. Records that do not decode go to `unreadable` (with their key)
 // and make the result Corrupt once the rest have been visited; a failed step ends it with that
-// failure. The statement is reset afterwards.
+// failure. With `match`, a record whose stored values differ is passed over undecoded. The
+// statement is reset afterwards.
 int16_t stepRecords(sqlite3* db, sqlite3_stmt* st, const Template& tmpl, const ScanVisitor& visit,
-                    const std::function<void(const std::string& key)>& unreadable = {});
+                    const std::function<void(const std::string& key)>& unreadable = {},
+                    const StoredMatch* match = nullptr);
 
 // Records travel as a compact blob: a format byte, the value count, then each value.
 std::string encodeRecord(const Template& tmpl, const Record& record);

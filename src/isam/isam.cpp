@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <map>
 #include <memory>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -80,6 +81,7 @@ struct OpenFile {
   int16_t failed = Ok;
   WalkBatch batch;
   std::map<std::string, sqlite3_stmt*> scanStatements;
+  std::set<std::string> attempted; // the engine's own indexes this handle has tried to make
 
   void finalizeStatements() {
     for (auto& [_, s] : statements)
@@ -120,7 +122,7 @@ int16_t openDatabase(const std::string& isd, int flags, sqlite3** out) {
     return st;
   }
   sqlite3_extended_result_codes(db, 1);
-  registerCollation(db);
+  registerEngineSql(db);
   if (!pragmas(db)) {
     const int16_t st = statusFromSqlite(db, sqlite3_errcode(db));
     sqlite3_close_v2(db);
@@ -674,7 +676,14 @@ bool handleParts(int32_t handle, HandleParts& out) {
   out.db = f->db;
   out.tmpl = &f->tmpl;
   out.schema = f->schema;
+  out.ownConnection = f->db == f->ownDb;
+  out.gate = &f->gate;
   return true;
+}
+
+bool firstAttemptAt(int32_t handle, const std::string& name) {
+  OpenFile* f = fileOf(handle);
+  return f && f->attempted.insert(name).second;
 }
 
 int16_t cachedStatement(int32_t handle, const std::string& sql, sqlite3_stmt*& out) {

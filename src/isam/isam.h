@@ -92,6 +92,11 @@ int16_t beginTransaction(int32_t handle);
 int16_t commitTransaction(int32_t handle);
 int16_t rollbackTransaction(int32_t handle);
 
+// A field a scanned record must hold exactly: its value's text (scalarText) byte for byte.
+struct FieldMatch {
+  int field = 0; // 1-based template position of a field that is not an array
+  std::string value;
+};
 // A range of one index, for scan. Values compare as the walk compares them (on the index's
 // first n characters for a secondary index).
 struct ScanRange {
@@ -106,8 +111,16 @@ using ScanVisitor = std::function<bool(const std::string& primaryKey, const Reco
 // Streams a range of an index: one read transaction, so the scan sees the file as it was when
 // it started, and one prepared statement stepped once per record. A record that cannot be
 // decoded is passed over and the scan ends with Corrupt after the others; a start beyond the
-// end gives no records; an index that does not exist gives BadArgument.
+// end gives no records; an index that does not exist gives BadArgument, and so does a match on
+// a field that does not exist, an array or a field named twice.
 int16_t scan(int32_t handle, const ScanRange& range, const ScanVisitor& visit);
+// The same, visiting only the records of the range that hold these values (each field once).
+// For each index and set of fields the engine keeps an index of its own beside the file's
+// declared ones, made by the first such scan on a handle outside a unit or transaction, so that a
+// few records among many cost what finding them costs; until it exists (or when it cannot be
+// made: a full disk, a file kept busy) the fields are tested on the stored bytes of each record
+// of the range before it is decoded.
+int16_t scan(int32_t handle, const ScanRange& range, const std::vector<FieldMatch>& match, const ScanVisitor& visit);
 // The value a record holds on an index of the file open on `handle`, as the index stores it
 // (the first n characters of a secondary index's field); empty for a bad handle or index.
 std::string indexValueOf(int32_t handle, int index, const Record& record);

@@ -34,7 +34,7 @@ int16_t openRaw(const std::string& path, int flags, Db& out) {
   int rc = sqlite3_open_v2(path.c_str(), &out.db, flags | SQLITE_OPEN_NOMUTEX, vfsName());
   if (rc != SQLITE_OK) return statusFromSqlite(out.db, rc);
   sqlite3_extended_result_codes(out.db, 1);
-  registerCollation(out.db);
+  registerEngineSql(out.db);
   if (!pragmas(out.db)) return Corrupt;
   return Ok;
 }

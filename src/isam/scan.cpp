@@ -3,22 +3,42 @@
 // one state of the file, however long the visitor takes and whoever commits meanwhile.
 #include "isam/internal.h"
 
+#include <algorithm>
+
 using namespace isam;
 using namespace isam::detail;
 
 namespace {
 
-std::string scanSql(const std::string& schema, int index, bool from, bool to, bool backward) {
-  const std::string c = index == 0 ? "k" : indexColumn(index);
-  std::string sql = "SELECT k, d FROM " + schema + ".records";
-  if (from || to) sql += " WHERE ";
-  if (from) sql += c + " >= ?1";
-  if (from && to) sql += " AND ";
-  if (to) sql += c + " <= ?2";
+std::string rangeColumn(int index) { return index == 0 ? "k" : indexColumn(index); }
+
+std::string orderSql(int index, bool backward) {
   const char* dir = backward ? " DESC" : "";
-  sql += " ORDER BY " + c + dir;
+  std::string sql = " ORDER BY " + rangeColumn(index) + dir;
   if (index != 0) sql += std::string(", k") + dir;
   return sql;
+}
+
+// The range's conditions, ?1 the first value and ?2 the last. `seekOne` writes a range of one
+// value as that value, so that an index with columns after it seeks on them as well.
+std::vector<std::string> rangeConditions(int index, bool from, bool to, bool seekOne) {
+  const std::string c = rangeColumn(index);
+  if (seekOne) return {c + " = ?1"};
+  std::vector<std::string> out;
+  if (from) out.push_back(c + " >= ?1");
+  if (to) out.push_back(c + " <= ?2");
+  return out;
+}
+
+std::string whereSql(const std::vector<std::string>& conditions) {
+  std::string sql;
+  for (const std::string& c : conditions) sql += (sql.empty() ? " WHERE " : " AND ") + c;
+  return sql;
+}
+
+std::string scanSql(const std::string& schema, int index, bool from, bool to, bool backward) {
+  return "SELECT k, d FROM " + schema + ".records" + whereSql(rangeConditions(index, from, to, false)) +
+         orderSql(index, backward);
 }
 
 struct Reset {
@@ -34,6 +54,142 @@ struct Reset {
   }
 };
 
+// The handle's cached statement for `sql`, or one of its own when the cached one is running (a
+// visitor scanning again on the same handle).
+int16_t statementFor(int32_t handle, const HandleParts& f, const std::string& sql, sqlite3_stmt*& st, bool& own) {
+  own = false;
+  if (int16_t status = cachedStatement(handle, sql, st)) return status;
+  if (!sqlite3_stmt_busy(st)) return Ok;
+  st = nullptr;
+  const int rc = sqlite3_prepare_v2(f.db, sql.c_str(), -1, &st, nullptr);
+  if (rc != SQLITE_OK) return statusFromSqlite(f.db, rc);
+  own = true;
+  return Ok;
+}
+
+// A secondary index holds the first n characters of its field; the bounds are cut the same way
+// so that a bound compares as the walk's find would.
+void bindRange(sqlite3_stmt* st, const ScanRange& range, int length) {
+  auto bound = [&](int i, const std::optional<std::string>& value) {
+    if (!value) return;
+    bindText(st, i, range.index == 0 ? *value : utf8Prefix(*value, length));
+  };
+  bound(1, range.from);
+  bound(2, range.to);
+}
+
+bool connectionIdle(sqlite3* db) {
+  for (sqlite3_stmt* st = sqlite3_next_stmt(db, nullptr); st; st = sqlite3_next_stmt(db, st))
+    if (sqlite3_stmt_busy(st)) return false;
+  return true;
+}
+
+// The engine's own index for a scan of `index` matching some fields: the index's column, then
+// the fields' stored values, then the primary key.
+struct OwnIndex {
+  std::string name;
+  std::vector<std::string> values; // one expression per matched field, in field order
+  std::string createSql(const std::string& schema, int index) const {
+    std::string columns = index == 0 ? "" : indexColumn(index) + ", ";
+    for (const std::string& v : values) columns += v + ", ";
+    return "CREATE INDEX IF NOT EXISTS " + schema + "." + name + " ON records(" + columns + "k)";
+  }
+};
+
+// Whether the file holds the index; when it does not, one try per handle to make it, outside any
+// unit or transaction and without waiting long for another process: a reader must not stall.
+bool ownIndexReady(int32_t handle, const HandleParts& f, int index, const OwnIndex& own) {
+  sqlite3_stmt* st = nullptr;
+  bool separate = false;
+  const std::string sql = "SELECT 1 FROM " + f.schema + ".sqlite_master WHERE type = 'index' AND name = ?1";
+  if (statementFor(handle, f, sql, st, separate) != Ok) return false;
+  bool present;
+  {
+    const Reset reset{st, separate};
+    bindText(st, 1, own.name);
+    present = sqlite3_step(st) == SQLITE_ROW;
+  }
+  if (present) return true;
+  if (!f.ownConnection || !sqlite3_get_autocommit(f.db) || !connectionIdle(f.db) || !firstAttemptAt(handle, own.name))
+    return false;
+  yieldToWaitingReaders(f.gate->fd);
+  sqlite3_busy_timeout(f.db, 250);
+  const int rc = sqlite3_exec(f.db, own.createSql(f.schema, index).c_str(), nullptr, nullptr, nullptr);
+  installBusyHandler(f.db, f.gate);
+  return rc == SQLITE_OK;
+}
+
+// A scan matching fields: through the engine's own index when the file has it, else testing the
+// stored bytes of every record of the range.
+int16_t matchedScan(int32_t handle, const HandleParts& f, const ScanRange& range, int length,
+                    std::vector<FieldMatch> matches, const ScanVisitor& visit) {
+  const Template& tmpl = *f.tmpl;
+  std::sort(matches.begin(), matches.end(), [](const FieldMatch& a, const FieldMatch& b) { return a.field < b.field; });
+  std::vector<size_t> firstSlot(tmpl.fields.size() + 1, 0);
+  for (size_t i = 0; i < tmpl.fields.size(); ++i)
+    firstSlot[i + 1] = firstSlot[i] + (tmpl.fields[i].arrayCount > 0 ? size_t(tmpl.fields[i].arrayCount) : 1);
+  for (size_t i = 0; i < matches.size(); ++i) {
+    const int field = matches[i].field;
+    if (field < 1 || static_cast<size_t>(field) > tmpl.fields.size() || tmpl.fields[size_t(field - 1)].arrayCount > 0 ||
+        (i > 0 && matches[i - 1].field == field))
+      return BadArgument;
+  }
+  const std::vector<FieldType> slots = slotTypes(tmpl);
+  const std::string types = slotTypeText(slots);
+  StoredMatch stored;
+  OwnIndex own{"ax" + std::to_string(range.index), {}};
+  for (const FieldMatch& m : matches) {
+    const size_t slot = firstSlot[size_t(m.field - 1)];
+    stored.positions.push_back(slot);
+    stored.values.push_back(m.value);
+    own.name += "_" + std::to_string(m.field);
+    own.values.push_back(storedValueSql(types, slot));
+  }
+  const bool seekOne = range.from && range.to && *range.from == *range.to;
+  std::vector<std::string> conditions = rangeConditions(range.index, range.from.has_value(), range.to.has_value(), seekOne);
+
+  if (!ownIndexReady(handle, f, range.index, own)) {
+    sqlite3_stmt* st = nullptr;
+    bool separate = false;
+    if (int16_t status = statementFor(handle, f, scanSql(f.schema, range.index, range.from.has_value(), range.to.has_value(), range.backward), st, separate))
+      return status;
+    const Reset reset{st, separate};
+    bindRange(st, range, length);
+    return stepRecords(f.db, st, tmpl, visit, {}, &stored);
+  }
+
+  const std::string from = "SELECT k, d FROM " + f.schema + ".records INDEXED BY " + own.name;
+  bool stopped = false;
+  int16_t status;
+  {
+    std::vector<std::string> all = conditions;
+    for (size_t i = 0; i < own.values.size(); ++i) all.push_back(own.values[i] + " = ?" + std::to_string(i + 3));
+    sqlite3_stmt* st = nullptr;
+    bool separate = false;
+    if ((status = statementFor(handle, f, from + whereSql(all) + orderSql(range.index, range.backward), st, separate)))
+      return status;
+    const Reset reset{st, separate};
+    bindRange(st, range, length);
+    for (size_t i = 0; i < stored.values.size(); ++i) bindText(st, int(i + 3), stored.values[i]);
+    status = stepRecords(f.db, st, tmpl, [&](const std::string& key, const Record& record) {
+      stopped = !visit(key, record);
+      return !stopped;
+    });
+  }
+  if (status != Ok || stopped) return status;
+  // A record whose bytes do not read holds no values in the index, so no match finds it: the
+  // range is asked for such records apart, and a scan that met one ends with Corrupt as always.
+  conditions.push_back(own.values.front() + " IS NULL");
+  sqlite3_stmt* st = nullptr;
+  bool separate = false;
+  if ((status = statementFor(handle, f, from + whereSql(conditions) + " LIMIT 1", st, separate))) return status;
+  const Reset reset{st, separate};
+  bindRange(st, range, length);
+  const int rc = sqlite3_step(st);
+  if (rc == SQLITE_ROW) return Corrupt;
+  return rc == SQLITE_DONE ? int16_t(Ok) : statusFromSqlite(f.db, rc);
+}
+
 } // namespace
 
 namespace isam {
@@ -41,17 +197,21 @@ namespace isam {
 namespace detail {
 
 int16_t stepRecords(sqlite3* db, sqlite3_stmt* st, const Template& tmpl, const ScanVisitor& visit,
-                    const std::function<void(const std::string& key)>& unreadable) {
+                    const std::function<void(const std::string& key)>& unreadable, const StoredMatch* match) {
   std::string key;
   Record record;
+  std::vector<std::string> stored;
   const std::vector<FieldType> slots = slotTypes(tmpl);
   bool damaged = false;
   int rc;
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    const void* blob = sqlite3_column_blob(st, 1);
+    const auto size = static_cast<size_t>(sqlite3_column_bytes(st, 1));
+    const bool readable = !match || storedTexts(slots.data(), slots.size(), blob, size, match->positions, stored);
+    if (readable && match && stored != match->values) continue;
     const auto text = static_cast<const char*>(sqlite3_column_blob(st, 0));
     key.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(st, 0)));
-    const void* blob = sqlite3_column_blob(st, 1);
-    if (!decodeSlots(slots, blob, static_cast<size_t>(sqlite3_column_bytes(st, 1)), record)) {
+    if (!readable || !decodeSlots(slots, blob, size, record)) {
       damaged = true;
       if (unreadable) unreadable(key);
       continue;
@@ -68,7 +228,9 @@ int16_t stepRecords(sqlite3* db, sqlite3_stmt* st, const Template& tmpl, const S
 
 } // namespace detail
 
-int16_t scan(int32_t handle, const ScanRange& range, const ScanVisitor& visit) {
+int16_t scan(int32_t handle, const ScanRange& range, const ScanVisitor& visit) { return scan(handle, range, {}, visit); }
+
+int16_t scan(int32_t handle, const ScanRange& range, const std::vector<FieldMatch>& match, const ScanVisitor& visit) {
   HandleParts f;
   if (!handleParts(handle, f)) return BadHandle;
   const Template& tmpl = *f.tmpl;
@@ -78,28 +240,13 @@ int16_t scan(int32_t handle, const ScanRange& range, const ScanVisitor& visit) {
     length = tmpl.fields[static_cast<size_t>(range.index - 1)].indexLength;
     if (length <= 0) return BadArgument;
   }
-  const std::string sql = scanSql(f.schema, range.index, range.from.has_value(), range.to.has_value(), range.backward);
+  if (!match.empty()) return matchedScan(handle, f, range, length, match, visit);
   sqlite3_stmt* st = nullptr;
-  if (int16_t status = cachedStatement(handle, sql, st)) return status;
   bool own = false;
-  if (sqlite3_stmt_busy(st)) {
-    // A visitor scanning the same range again on the same handle: the outer scan keeps the
-    // cached statement, this one gets its own.
-    st = nullptr;
-    const int rc = sqlite3_prepare_v2(f.db, sql.c_str(), -1, &st, nullptr);
-    if (rc != SQLITE_OK) return statusFromSqlite(f.db, rc);
-    own = true;
-  }
-  Reset reset{st, own};
-  // A secondary index holds the first n characters of its field; the bounds are cut the same way
-  // so that a bound compares as the walk's find would.
-  auto bound = [&](int i, const std::optional<std::string>& value) {
-    if (!value) return;
-    const std::string v = range.index == 0 ? *value : utf8Prefix(*value, length);
-    sqlite3_bind_text(st, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
-  };
-  bound(1, range.from);
-  bound(2, range.to);
+  if (int16_t status = statementFor(handle, f, scanSql(f.schema, range.index, range.from.has_value(), range.to.has_value(), range.backward), st, own))
+    return status;
+  const Reset reset{st, own};
+  bindRange(st, range, length);
   return stepRecords(f.db, st, tmpl, visit);
 }
 

@@ -240,6 +240,107 @@ bool decodeSlots(const std::vector<FieldType>& slots, const void* data, size_t s
   return decodeSlots(slots.data(), slots.size(), data, size, out);
 }
 
+bool storedTexts(const FieldType* slots, size_t slotCount, const void* data, size_t size,
+                 const std::vector<size_t>& wanted, std::vector<std::string>& out) {
+  auto p = static_cast<const unsigned char*>(data);
+  const unsigned char* end = p + size;
+  if (size < 2 || *p++ != kFormat) return false;
+  uint64_t count;
+  if (!getVarint(p, end, count) || count != slotCount) return false;
+  out.resize(wanted.size());
+  size_t next = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const bool keep = next < wanted.size() && wanted[next] == i;
+    switch (slots[i]) {
+      case FieldType::Text: {
+        uint64_t n;
+        if (!getVarint(p, end, n) || n > static_cast<uint64_t>(end - p)) return false;
+        if (keep) out[next].assign(reinterpret_cast<const char*>(p), n);
+        p += n;
+        break;
+      }
+      case FieldType::Double: {
+        double v;
+        if (!getRaw(p, end, v)) return false;
+        if (keep) out[next] = scalarText(v);
+        break;
+      }
+      case FieldType::Int16: {
+        int16_t v;
+        if (!getRaw(p, end, v)) return false;
+        if (keep) out[next] = scalarText(v);
+        break;
+      }
+      case FieldType::Int32: {
+        int32_t v;
+        if (!getRaw(p, end, v)) return false;
+        if (keep) out[next] = scalarText(v);
+        break;
+      }
+    }
+    if (keep) ++next;
+  }
+  return p == end && next == wanted.size();
+}
+
+namespace {
+
+constexpr const char* kStoredValueFunction = "isam_value";
+
+bool typeOfCode(char code, FieldType& out) {
+  switch (code) {
+    case '$': out = FieldType::Text; return true;
+    case '#': out = FieldType::Double; return true;
+    case '%': out = FieldType::Int16; return true;
+    case '&': out = FieldType::Int32; return true;
+    default: return false;
+  }
+}
+
+// isam_value(record, types, slot): what storedValueSql names. It must give the same answer for
+// the same arguments on every connection and in every version of the program: the engine's own
+// indexes hold its results.
+void storedValueFunction(sqlite3_context* context, int, sqlite3_value** argv) {
+  const auto types = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
+  const size_t typeCount = static_cast<size_t>(sqlite3_value_bytes(argv[1]));
+  const sqlite3_int64 slot = sqlite3_value_int64(argv[2]);
+  std::vector<FieldType> slots(typeCount);
+  for (size_t i = 0; i < typeCount; ++i)
+    if (!types || !typeOfCode(types[i], slots[i])) return sqlite3_result_null(context);
+  if (slot < 0 || static_cast<size_t>(slot) >= typeCount || sqlite3_value_type(argv[0]) != SQLITE_BLOB)
+    return sqlite3_result_null(context);
+  std::vector<std::string> value;
+  if (!storedTexts(slots.data(), slots.size(), sqlite3_value_blob(argv[0]), static_cast<size_t>(sqlite3_value_bytes(argv[0])),
+                   {static_cast<size_t>(slot)}, value))
+    return sqlite3_result_null(context);
+  sqlite3_result_text(context, value[0].data(), static_cast<int>(value[0].size()), SQLITE_TRANSIENT);
+}
+
+} // namespace
+
+int registerEngineSql(sqlite3* db) {
+  const int rc = registerCollation(db);
+  if (rc != SQLITE_OK) return rc;
+  return sqlite3_create_function_v2(db, kStoredValueFunction, 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                                    nullptr, storedValueFunction, nullptr, nullptr, nullptr);
+}
+
+std::string storedValueSql(const std::string& types, size_t slot) {
+  return std::string(kStoredValueFunction) + "(d, '" + types + "', " + std::to_string(slot) + ")";
+}
+
+std::string slotTypeText(const std::vector<FieldType>& slots) {
+  std::string out;
+  out.reserve(slots.size());
+  for (FieldType t : slots) switch (t) {
+      case FieldType::Text: out += '$'; break;
+      case FieldType::Double: out += '#'; break;
+      case FieldType::Int16: out += '%'; break;
+      case FieldType::Int32: out += '&'; break;
+    }
+  return out;
+}
+
 bool decodeRecord(const Template& tmpl, const void* data, size_t size, Record& out) {
   // A single find decodes one record: its slot list is made on the stack.
   std::array<FieldType, 256> onStack;

@@ -96,7 +96,7 @@ int16_t beginUnit(const std::vector<int32_t>& handles) {
   int16_t st = rc == SQLITE_OK ? int16_t(Ok) : detail::statusFromSqlite(u->db, rc);
   if (st == Ok) {
     sqlite3_extended_result_codes(u->db, 1);
-    detail::registerCollation(u->db);
+    detail::registerEngineSql(u->db);
     if (!detail::pragmas(u->db)) {
       st = detail::statusFromSqlite(u->db, sqlite3_errcode(u->db));
       if (st == Ok) st = IoError;

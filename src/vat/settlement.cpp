@@ -90,7 +90,8 @@ class Composer {
   SettlementResult run(const std::optional<VatBalanceSlots>& balances, const VatBooks& books) {
     heading();
     SettlementFigures& f = result_.figures;
-    f.PeriodPurchaseVat = purchaseBlock(sumByRow(books.purchases, s_.period, rows_, result_.unmatchedCodes));
+    result_.purchaseRows = sumByRow(books.purchases, s_.period, rows_, result_.unmatchedCodes);
+    f.PeriodPurchaseVat = purchaseBlock(result_.purchaseRows);
     f.PeriodSalesVat = salesBlock(books.sales);
     f.PeriodReceiptsVat = s_.ventilation ? ventilationTable(books.purchases) : receiptsTable(books.receipts);
     if (!result_.unmatchedCodes.isEmpty())
@@ -202,7 +203,7 @@ class Composer {
 
   // Sales of a non-deductible code are sales like any other: their VAT is due.
   Currency salesBlock(const std::vector<VatJournalLine>& lines) {
-    const VatRowTotals totals = sumByRow(lines, s_.period, rows_, result_.unmatchedCodes);
+    const VatRowTotals& totals = result_.salesRows = sumByRow(lines, s_.period, rows_, result_.unmatchedCodes);
     // Split payment comes out of the rows it was summed in: a line whose code no row holds, or
     // an exempt one, is in no total to take it from.
     VatRowTotal split;
@@ -225,7 +226,7 @@ class Composer {
   }
 
   Currency receiptsTable(const std::vector<VatJournalLine>& lines) {
-    const VatRowTotals totals = sumByRow(lines, s_.period, rows_, result_.unmatchedCodes);
+    const VatRowTotals& totals = result_.receiptsRows = sumByRow(lines, s_.period, rows_, result_.unmatchedCodes);
     print(QStringLiteral("                  CORRISPETTIVI"));
     print(rule_);
     print(RateHeader);

@@ -3,7 +3,7 @@
 // composes the printed lines, works out the figures and says which balance a definitive run
 // carries into the next period. The periodic window, its alternative and the annual window
 // differ only by the settings they fill; reading the files, printing and storing are the run's
-// (settlement_run.h).
+// (settlement_run.h, ui/settlement_print.h).
 //
 // Money is Currency throughout: the journal's doubles are converted as they are read, and every
 // test against 0 is exact on the converted sums.
@@ -107,6 +107,11 @@ struct SettlementResult {
   // minimum as it is, and 0 for a debit at or above the minimum, which is paid. None for the
   // whole year, which stores nothing.
   std::optional<StoredBalance> store;
+  // What each row of the table summed over the period, journal by journal (the receipts' stay
+  // empty under the ventilation).
+  VatRowTotals purchaseRows{};
+  VatRowTotals salesRows{};
+  VatRowTotals receiptsRows{};
   // Codes of the period's lines that no row of the table holds, as they were typed; the print
   // names them.
   QStringList unmatchedCodes;

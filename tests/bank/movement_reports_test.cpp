@@ -216,6 +216,7 @@ TEST_F(MovementReportsTest, VISMOVCACountsEveryEarlierMovementAndNamesEachAccoun
   typeDate(w, "text1", "01032016");
   typeDate(w, "text2", "");
   EXPECT_EQ(w.text("text2"), "01/03/2016");
+  EXPECT_EQ(w.focusedControl(), "Grid1");
   EXPECT_EQ(gridRows(w), (QList<QStringList>{
                              {"01/03/2016", "Bonifico fornitore", "", "250,50", "949,50", "Banca Uno"},
                              {"01/03/2016", "Assegno", "", "749,50", "200,00", "Banca Uno"},

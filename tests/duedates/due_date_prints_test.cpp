@@ -13,6 +13,7 @@
 #include "support/scoped_handler.h"
 
 #include <QDir>
+#include <QMenu>
 #include <QFile>
 #include <QFileInfo>
 
@@ -290,11 +291,16 @@ TEST_F(STSCADTest, ThePartyChoiceForcesAllDueDates) {
   EXPECT_EQ(messages.beeps(), 0);
 }
 
-TEST_F(STSCADTest, AnUntouchedStartDateBecomesToday) {
+TEST_F(STSCADTest, AnUntouchedStartDateBecomesTodayAndBothDatesHaveTheEditPopup) {
   Form& w = open();
   typeDate(w, "text1", "");
   EXPECT_EQ(w.text("text1"), TodayText);
   EXPECT_TRUE(messages.prompts().isEmpty());
+  for (const char* field : {"text1", "Text2"}) {
+    RightClick(w, field);
+    EXPECT_EQ(PopupCaptions(), (QStringList{"Taglia", "Copia", "Incolla", "", "Seleziona tutto"})) << field;
+    if (OpenPopup()) OpenPopup()->close();
+  }
 }
 
 TEST_F(STSCADTest, ThePreviewWritesTheStatementAsAPdf) {

@@ -146,7 +146,7 @@ std::map<std::string, Record> readAll(const std::string& path) {
 std::vector<int> pagesOf(const std::string& isd, const std::string& tree, const std::string& kind) {
   sqlite3* db = nullptr;
   sqlite3_open_v2(isd.c_str(), &db, SQLITE_OPEN_READONLY, isam::detail::vfsName());
-  isam::detail::registerCollation(db);
+  isam::detail::registerEngineSql(db);
   sqlite3_stmt* st = nullptr;
   sqlite3_prepare_v2(db, "SELECT pageno FROM dbstat WHERE name = ?1 AND pagetype = ?2 ORDER BY pageno", -1, &st, nullptr);
   sqlite3_bind_text(st, 1, tree.c_str(), -1, SQLITE_TRANSIENT);
@@ -163,7 +163,7 @@ std::set<std::string> findableKeys(const std::string& isd, int count) {
   std::set<std::string> out;
   sqlite3* db = nullptr;
   sqlite3_open_v2(isd.c_str(), &db, SQLITE_OPEN_READONLY, isam::detail::vfsName());
-  isam::detail::registerCollation(db);
+  isam::detail::registerEngineSql(db);
   sqlite3_stmt* st = nullptr;
   if (sqlite3_prepare_v2(db, "SELECT k FROM records WHERE k = ?1", -1, &st, nullptr) == SQLITE_OK)
     for (int i = 0; i <= count; ++i) {

@@ -233,7 +233,7 @@ TEST(Rebuild, AMissingOrGarbledMapAndBrokenIndexesAreRestored) {
   {
     sqlite3* db;
     ASSERT_EQ(sqlite3_open_v2((base + ".ISD").c_str(), &db, SQLITE_OPEN_READWRITE, isam::detail::vfsName()), SQLITE_OK);
-    isam::detail::registerCollation(db);
+    isam::detail::registerEngineSql(db);
     ASSERT_EQ(sqlite3_exec(db, "UPDATE records SET i3 = 'zz', i5 = '', i7 = k; DROP INDEX ix5;", nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(db);
@@ -275,7 +275,7 @@ TEST(Rebuild, UnreadableRecordsAreNamedNotDropped) {
   VmxClose(h);
   sqlite3* db;
   ASSERT_EQ(sqlite3_open_v2((path + ".ISD").c_str(), &db, SQLITE_OPEN_READWRITE, isam::detail::vfsName()), SQLITE_OK);
-  isam::detail::registerCollation(db);
+  isam::detail::registerEngineSql(db);
   ASSERT_EQ(sqlite3_exec(db, "UPDATE records SET d = x'0102' WHERE k = ' 2'", nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(db);
 

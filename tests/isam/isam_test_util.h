@@ -45,7 +45,7 @@ inline bool execSql(const std::string& isd, const std::string& sql) {
   sqlite3* db = nullptr;
   bool ok = sqlite3_open_v2(isd.c_str(), &db, SQLITE_OPEN_READWRITE, isam::detail::vfsName()) == SQLITE_OK;
   if (ok) {
-    isam::detail::registerCollation(db);
+    isam::detail::registerEngineSql(db);
     ok = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
   }
   sqlite3_close_v2(db);
@@ -73,7 +73,7 @@ inline int waitExit(pid_t pid) {
 inline bool integrityOk(const std::string& isd) {
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(isd.c_str(), &db, SQLITE_OPEN_READWRITE, isam::detail::vfsName()) != SQLITE_OK) return false;
-  isam::detail::registerCollation(db);
+  isam::detail::registerEngineSql(db);
   sqlite3_stmt* st = nullptr;
   bool ok = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
             sqlite3_step(st) == SQLITE_ROW &&

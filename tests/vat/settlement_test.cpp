@@ -323,5 +323,79 @@ TEST(SettlementSummaryTest, AnUnreadableBalancesRecordStartsFromZeroAndTheYearSt
   EXPECT_TRUE(year.lines.contains("Debito precedente :           7,00"));
 }
 
+// A year with lines in every month: invoices and credit notes of each class, split payment.
+VatBooks spreadYear() {
+  VatBooks books;
+  for (int m = 1; m <= 12; ++m) {
+    const QString t = QString::number(100 * m);
+    books.purchases.push_back(line(m, "22", qPrintable(t), qPrintable(QString::number(22 * m))));
+    books.purchases.push_back(line(m, m % 2 ? "10" : "a1", "50.50", "5.05"));
+    books.purchases.push_back(line(m, "22I", "10", "2.2"));
+    books.purchases.push_back(line(m, "E15", "7", "0"));
+    if (m % 3 == 0) books.purchases.push_back(line(m, "10", "-80", "-8"));
+    books.sales.push_back(line(m, "22", qPrintable(t), qPrintable(QString::number(22 * m)), m % 4 ? "" : "1"));
+    books.sales.push_back(line(m, "05", "33.33", "0.17"));
+    books.receipts.push_back(line(m, "10", "9.09", "0.91"));
+    books.receipts.push_back(line(m, "E0", "3", "0"));
+  }
+  return books;
+}
+
+TEST(AnnualSettlementTest, TheYearsRowsAreTheSumsOfTheTwelveMonths) {
+  const VatBooks books = spreadYear();
+  SettlementSettings year = monthly(1);
+  year.period = VatPeriod::annual();
+  const SettlementResult annual = settle(year, books);
+  VatRowTotals purchases{}, sales{}, receipts{};
+  Currency purchaseVat, salesVat, receiptsVat;
+  for (int m = 1; m <= 12; ++m) {
+    const SettlementResult month = settle(monthly(m), books);
+    for (int r = 0; r < VatCodeRowCount; ++r) {
+      purchases[r].taxable += month.purchaseRows[r].taxable;
+      purchases[r].vat += month.purchaseRows[r].vat;
+      sales[r].taxable += month.salesRows[r].taxable;
+      sales[r].vat += month.salesRows[r].vat;
+      receipts[r].taxable += month.receiptsRows[r].taxable;
+      receipts[r].vat += month.receiptsRows[r].vat;
+    }
+    purchaseVat += month.figures.PeriodPurchaseVat;
+    salesVat += month.figures.PeriodSalesVat;
+    receiptsVat += month.figures.PeriodReceiptsVat;
+  }
+  for (int r = 0; r < VatCodeRowCount; ++r) {
+    EXPECT_EQ(annual.purchaseRows[r].taxable, purchases[r].taxable) << r;
+    EXPECT_EQ(annual.purchaseRows[r].vat, purchases[r].vat) << r;
+    EXPECT_EQ(annual.salesRows[r].taxable, sales[r].taxable) << r;
+    EXPECT_EQ(annual.salesRows[r].vat, sales[r].vat) << r;
+    EXPECT_EQ(annual.receiptsRows[r].taxable, receipts[r].taxable) << r;
+    EXPECT_EQ(annual.receiptsRows[r].vat, receipts[r].vat) << r;
+  }
+  EXPECT_EQ(annual.figures.PeriodPurchaseVat, purchaseVat);
+  EXPECT_EQ(annual.figures.PeriodSalesVat, salesVat);
+  EXPECT_EQ(annual.figures.PeriodReceiptsVat, receiptsVat);
+  EXPECT_FALSE(annual.lines.join('\n').contains("Interessi:"));
+  EXPECT_EQ(annual.lines.last(), " ");
+}
+
+TEST(AnnualSettlementTest, TheYearsVentilationIsDecembersAndTheFourthQuarters) {
+  const VatBooks books = spreadYear();
+  auto ventilated = [&](const VatPeriod& period) {
+    SettlementSettings s = monthly(1);
+    s.period = period;
+    s.ventilation = true;
+    s.receiptsAmount = money("12345.67");
+    s.excludedCodes = {"A1", "", "", "", ""};
+    const SettlementResult r = settle(s, books);
+    const qsizetype at = r.lines.indexOf("Aliquota                Imposta");
+    const qsizetype end = r.lines.indexOf(sectionRule(false), at);
+    return std::pair{r.figures.PeriodReceiptsVat, r.lines.mid(at, end - at + 2)};
+  };
+  const auto year = ventilated(VatPeriod::annual());
+  EXPECT_GT(year.second.size(), 3);
+  EXPECT_EQ(ventilated(VatPeriod::monthly(12)), year);
+  EXPECT_EQ(ventilated(VatPeriod::quarterly(4)), year);
+  EXPECT_NE(ventilated(VatPeriod::monthly(11)).first, year.first);
+}
+
 }  // namespace
 }  // namespace zenfo::test

@@ -19,16 +19,12 @@ FormSpec stamovcaSpec() {
 }
 
 ControlTable stamovcaControls() {
-  return {
-      ctl::label("Label1", "Dalla data:", 240, 270, 1095, 255),
-      ctl::date("text1", 1440, 240, 1335, 285).tabIndex(0),
-      ctl::label("Label2", "Alla data:", 3000, 270, 975, 255),
-      ctl::date("text2", 4080, 240, 1335, 285).tabIndex(1),
-      ctl::check("Check1", "Anteprima di stampa", 240, 840, 2535, 255).tabIndex(2),
-      ctl::check("check2", "Stampa anche riferimento", 240, 1200, 2535, 255).tabIndex(3),
-      ctl::button("command1", "OK", 1200, 2040, 1455, 375).tabIndex(4),
-      ctl::button("Command2", "&Annulla", 3120, 2040, 1455, 375).tabIndex(5),
-  };
+  ControlTable table = movementDateControls();
+  table.push_back(ctl::check("Check1", "Anteprima di stampa", 240, 840, 2535, 255).tabIndex(2));
+  table.push_back(ctl::check("check2", "Stampa anche riferimento", 240, 1200, 2535, 255).tabIndex(3));
+  table.push_back(ctl::button("command1", "OK", 1200, 2040, 1455, 375).tabIndex(4));
+  table.push_back(ctl::button("Command2", "&Annulla", 3120, 2040, 1455, 375).tabIndex(5));
+  return table;
 }
 
 } // namespace

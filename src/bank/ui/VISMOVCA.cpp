@@ -23,13 +23,9 @@ FormSpec vismovcaSpec() {
 }
 
 ControlTable vismovcaControls() {
-  return {
-      ctl::label("Label1", "Dalla data:", 240, 270, 1095, 255),
-      ctl::date("text1", 1440, 240, 1335, 285).tabIndex(0),
-      ctl::label("Label2", "Alla data:", 3000, 270, 975, 255),
-      ctl::date("text2", 4080, 240, 1335, 285).tabIndex(1),
-      movementGrid("Grid1", true, 240, 720, 6120).tabIndex(2),
-  };
+  ControlTable table = movementDateControls();
+  table.push_back(movementGrid("Grid1", true, 240, 720, 6120).tabIndex(2));
+  return table;
 }
 
 } // namespace

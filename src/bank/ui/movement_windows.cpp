@@ -39,6 +39,15 @@ ControlSpec movementGrid(const QString& name, bool withReference, int left, int 
   return ctl::grid(name, headings, left, top, width, height).font(QStringLiteral("Courier New"), 9.75);
 }
 
+ControlTable movementDateControls() {
+  return {
+      ctl::label("Label1", "Dalla data:", 240, 270, 1095, 255),
+      ctl::date("text1", 1440, 240, 1335, 285).tabIndex(0),
+      ctl::label("Label2", "Alla data:", 3000, 270, 975, 255),
+      ctl::date("text2", 4080, 240, 1335, 285).tabIndex(1),
+  };
+}
+
 void setUpMovementGrid(QTableWidget* grid) {
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid->verticalHeader()->hide();

@@ -19,6 +19,9 @@ namespace zenfo {
 // "Riferimento", in "Courier New" 9.75, for a control table.
 ControlSpec movementGrid(const QString& name, bool withReference, int left, int top, int height);
 
+// "Dalla data:" text1 and "Alla data:" text2 side by side at the top of the cash book windows.
+ControlTable movementDateControls();
+
 // Widths in twips and alignments of the columns, as the window loads.
 void setUpMovementGrid(QTableWidget* grid);
 

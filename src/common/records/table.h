@@ -25,11 +25,13 @@
 #include <QString>
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace zenfo {
 
@@ -211,13 +213,39 @@ class Table {
   template <typename Visit>
   int16_t scan(Index index, const std::optional<KeyText>& from, const std::optional<KeyText>& to,
                Direction direction, Visit&& visit) const {
+    return scan(index, from, to, direction, {}, std::forward<Visit>(visit));
+  }
+
+  // A text field a scan's records must hold exactly.
+  class Match {
+   public:
+    const isam::FieldMatch& field() const { return field_; }
+
+   private:
+    friend class Table;
+    Match(int position, const QString& value) : field_{position, value.toStdString()} {}
+    isam::FieldMatch field_;
+  };
+  template <auto Member>
+    requires std::is_same_v<std::remove_cvref_t<decltype(std::declval<R>().*Member)>, QString>
+  static Match matching(const QString& value) {
+    return Match(records::positionOf<R, Member>().first, value);
+  }
+
+  // The same, visiting only the records that hold the matched values: among many records of one
+  // index value, the few of them that match cost what finding them costs (see isam::scan).
+  template <typename Visit>
+  int16_t scan(Index index, const std::optional<KeyText>& from, const std::optional<KeyText>& to,
+               Direction direction, std::initializer_list<Match> matches, Visit&& visit) const {
     isam::ScanRange range;
     range.index = index.number();
     if (from) range.from = from->text();
     if (to) range.to = to->text();
     range.backward = direction == Direction::Backward;
+    std::vector<isam::FieldMatch> fields;
+    for (const Match& m : matches) fields.push_back(m.field());
     bool undecoded = false;
-    const int16_t status = isam::scan(handle_, range, [&](const std::string& key, const isam::Record& values) {
+    const int16_t status = isam::scan(handle_, range, fields, [&](const std::string& key, const isam::Record& values) {
       Read<R> read;
       read.status = isam::Ok;
       read.key = QString::fromStdString(key);

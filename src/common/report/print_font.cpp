@@ -69,9 +69,11 @@ const QFontMetricsF& metricsOf(const PrintFontSpec& spec) {
     PrintFontSpec spec;
     QFontMetricsF metrics;
   };
-  static std::optional<Last> last;
-  if (!last || !(last->spec == spec)) last.emplace(Last{spec, QFontMetricsF(makePrintFont(spec), referenceDevice())});
-  return last->metrics;
+  // Never destroyed: the font system may be gone before the statics are.
+  static auto* last = new std::optional<Last>;
+  if (!*last || !((*last)->spec == spec))
+    last->emplace(Last{spec, QFontMetricsF(makePrintFont(spec), referenceDevice())});
+  return (*last)->metrics;
 }
 } // namespace
 

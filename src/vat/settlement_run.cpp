@@ -1,0 +1,139 @@
+#include "vat/settlement_run.h"
+
+#include "common/archive_errors.h"
+#include "common/data_file_access.h"
+#include "common/data_file_images.h"
+#include "common/globals.h"
+#include "common/hourglass.h"
+#include "common/progress.h"
+#include "common/records/journal_records.h"
+#include "common/records/table.h"
+#include "masterdata/vat_code_table.h"
+
+namespace zenfo {
+
+namespace {
+
+constexpr int16_t PeriodicBalancesReadPosition = 994;
+constexpr int16_t AnnualBalancesReadPosition = 1027;
+constexpr int16_t StorePosition = 1000;
+constexpr int16_t AnnualVentilationCodePosition = 1026;
+
+// "0" at 971, "01" to "06" at 972 to 977, "07" and "08" both at 978, "09" and "10" both at 979,
+// then "11" to "24" at 980 to 993.
+VatCodeSnapshot::ReadPositions periodicCodePositions() {
+  VatCodeSnapshot::ReadPositions positions{};
+  for (int row = 0; row < VatCodeRowCount; ++row) {
+    if (row <= 7) positions[size_t(row)] = int16_t(971 + row);
+    else if (row <= 10) positions[size_t(row)] = int16_t(row <= 8 ? 978 : 979);
+    else positions[size_t(row)] = int16_t(980 + row - 11);
+  }
+  return positions;
+}
+
+int16_t ventilationCodePosition(const VatPeriod& period) {
+  switch (period.kind) {
+    case VatPeriodKind::Monthly:
+      return 995;
+    case VatPeriodKind::Quarterly:
+      return int16_t(995 + period.quarter);
+    case VatPeriodKind::Annual:
+      break;
+  }
+  return AnnualVentilationCodePosition;
+}
+
+VatJournalLine lineOf(const PurchaseJournalRecord& r) {
+  return {journalMonth(r.Month), r.VatCode, Currency::fromDouble(r.TaxableAmount), Currency::fromDouble(r.VatAmount), {}};
+}
+VatJournalLine lineOf(const SalesJournalRecord& r) {
+  return {journalMonth(r.Month), r.VatCode, Currency::fromDouble(r.TaxableAmount), Currency::fromDouble(r.VatAmount),
+          r.SplitPaymentFlag};
+}
+VatJournalLine lineOf(const ReceiptsJournalRecord& r) {
+  return {journalMonth(r.Month), r.VatCode, Currency::fromDouble(r.TaxableAmount), Currency::fromDouble(r.VatAmount), {}};
+}
+
+// One journal, whole. The sums do not depend on the order, so the file's own order serves.
+template <typename R>
+void readJournal(std::string_view prefix, int32_t& handle, void (*open)(), void (*close)(), Progress& progress,
+                 std::vector<VatJournalLine>& lines, VatBooksRead& read) {
+  if (read.cancelled) return;
+  open();
+  if (handle == 0) {
+    read.complete = false;
+    return;
+  }
+  const int16_t status = Table<R>(prefix, handle).scan(Table<R>::primary, std::nullopt, std::nullopt, Direction::Forward,
+                                                        [&](const Read<R>& line) {
+                                                          if (!progress.step()) return false;
+                                                          lines.push_back(lineOf(line.record));
+                                                          return true;
+                                                        });
+  close();
+  if (progress.cancelled()) read.cancelled = true;
+  else if (status != isam::Ok) read.complete = false;
+}
+
+} // namespace
+
+VatBooksRead readVatBooks(VatJournalChoice journals, const QString& progressTitle) {
+  VatBooksRead read;
+  Progress progress(progressTitle);
+  if (journals.purchases)
+    readJournal<PurchaseJournalRecord>("ia", PurchaseJournalFile, OpenPurchaseJournalFile, ClosePurchaseJournalFile, progress,
+                                       read.books.purchases, read);
+  if (journals.sales)
+    readJournal<SalesJournalRecord>("iv", SalesJournalFile, OpenSalesJournalFile, CloseSalesJournalFile, progress,
+                                    read.books.sales, read);
+  if (journals.receipts)
+    readJournal<ReceiptsJournalRecord>("ic", ReceiptsJournalFile, OpenReceiptsJournalFile, CloseReceiptsJournalFile, progress,
+                                       read.books.receipts, read);
+  if (read.cancelled) read.books = {};
+  return read;
+}
+
+void fillProgramSettings(SettlementSettings& settings) {
+  settings.workYear = WorkYear;
+  settings.company = {CompanyReadRecord.CompanyName, CompanyReadRecord.CompanyAddress, CompanyReadRecord.CompanyCity,
+                      CompanyReadRecord.CompanyVatNumber};
+  settings.minimumVatDebit = Currency::fromDouble(ParamReadRecord.MinimumVatDebit);
+}
+
+PreparedSettlement prepareSettlement(const SettlementRequest& request) {
+  PreparedSettlement run;
+  const SettlementSettings& settings = request.settings;
+  if (lacksVentilationAmount(settings)) {
+    run.outcome = Outcome::refusal(QStringLiteral("Non è stato inserito l'importo"), QStringLiteral("Errore")).withoutBeep();
+    return run;
+  }
+  Hourglass hourglass;
+  const bool annual = settings.period.kind == VatPeriodKind::Annual;
+  const VatCodeSnapshot codes =
+      VatCodeSnapshot::read(annual ? VatCodeSnapshot::consecutivePositions(1001) : periodicCodePositions());
+  std::optional<VatBalanceSlots> balances;
+  if (!annual) balances = readVatBalances(PeriodicBalancesReadPosition);
+
+  const VatBooksRead read = readVatBooks({true, true, !settings.ventilation}, QStringLiteral("Liquidazione Iva"));
+  if (read.cancelled) {
+    run.cancelled = true;
+    return run;
+  }
+  // The year's opening balance is read once its journals are summed, as its window always did.
+  if (annual) balances = readVatBalances(AnnualBalancesReadPosition);
+
+  run.settlement = composeSettlement(settings, codes, balances, read.books);
+  for (qsizetype i = 0; i < run.settlement->unknownVentilationCodes.size(); ++i)
+    ReportArchiveError(isam::NotFound, OpRead, VatCodesArchive, ventilationCodePosition(settings.period));
+  // Only a balance worked out from every line and from the balances as stored is carried.
+  run.storable = request.definitive && !annual && run.settlement->store && read.complete && balances;
+  return run;
+}
+
+bool storeSettledBalance(const PreparedSettlement& prepared, PrintOutcome printed) {
+  if (!prepared.storable || !reachedPrinterOrFile(printed)) return false;
+  const StoredBalance& store = *prepared.settlement->store;
+  return changeVatBalanceSlot(store.slot, store.value, PeriodicBalancesReadPosition, StorePosition).done();
+}
+
+} // namespace zenfo

@@ -1,0 +1,200 @@
+// The VAT balances and what reads and writes them besides the settlement: the previous-year
+// credit, the override of a period's balance, two workstations storing at once, and the VAT
+// position on screen.
+#include "settlement_fixture.h"
+
+#include "common/data_file_access.h"
+#include "common/data_file_images.h"
+#include "common/file_set.h"
+#include "common/forms/field_bindings.h"
+#include "common/globals.h"
+#include "common/records/table.h"
+#include "common/records/vat_balance_record.h"
+#include "common/report/report_printer.h"
+#include "isam/isam.h"
+#include "vat/ui/settlement_print.h"
+#include "vat/ui/REGCRED.h"
+#include "vat/ui/VIVA.h"
+#include "vat/ui/varsi.h"
+#include "vat/vat_position.h"
+
+#include <QFile>
+#include <QPointer>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace zenfo::test {
+namespace {
+
+Currency money(const char* text) { return *Currency::fromText(QString::fromLatin1(text)); }
+
+VatJournalLine line(int month, const QString& code, const char* vat, const QString& split = {}) {
+  return {month, code, Currency(), money(vat), split};
+}
+
+TEST(VatPositionTest, KeepsItsOwnRulesApartFromTheSettlements) {
+  std::array<VatRow, VatCodeRowCount> rows;
+  rows[0] = {"22", 22, 0, ""};
+  rows[1] = {"22I", 22, 100, ""};
+  rows[2] = {"E10", 0, 0, ""};
+  const VatCodeSnapshot codes(rows);
+  VatBooks books;
+  books.purchases = {line(3, "22", "100"), line(3, "22I", "50"),  // non-deductible: left out
+                     line(3, "E10", "1"),                         // rate 0 but deductible: counted
+                     line(3, "XX", "7"), line(3, "", "9"),        // not in the table: left out
+                     line(4, "22", "1000")};
+  books.sales = {line(3, "22", "30"), line(3, "22", "20", "1"),  // split payment: left out
+                 line(3, "XX", "5")};                            // any code counts
+  books.receipts = {line(3, "", "4"), line(3, "ZZ", "6")};       // every line counts
+  VatBalanceSlots balances;
+  balances.slot(2) = money("-10");
+  balances.slot(13) = money("500");
+
+  const VatPosition march = computeVatPosition(VatPeriod::monthly(3), balances, codes, books);
+  EXPECT_EQ(march, (VatPosition{money("-10"), money("101"), money("35"), money("10"), money("46")}));
+  const VatPosition first = computeVatPosition(VatPeriod::quarterly(1), balances, codes, books);
+  EXPECT_EQ(first.previousBalance, money("500"));
+  EXPECT_EQ(first.position, money("556"));
+  EXPECT_EQ(computeVatPosition(VatPeriod::quarterly(2), std::nullopt, codes, books).position, money("1000"));
+}
+
+class VatBalancesTest : public SettlementTestBase {
+ protected:
+  void SetUp() override {
+    SettlementTestBase::SetUp();
+    setCurrentDateForTests(QDate(2016, 5, 10));
+  }
+
+  Form& openCredit() { return *openWindow(REGCRED::WindowName, [] { return new REGCRED; }, OpenMode::Child); }
+
+  // The first lines of the summary of a settlement of `period`.
+  static QString previousLine(const VatPeriod& period) {
+    SettlementRequest r;
+    fillProgramSettings(r.settings);
+    r.settings.period = period;
+    PrintVatSettlement(r);
+    for (const QStringList& page : lastReportDocument()->pageLineTexts())
+      for (const QString& text : page)
+        if (text.startsWith("Credito precedente:") || text.startsWith("Debito precedente :")) return text;
+    return {};
+  }
+};
+
+TEST_F(VatBalancesTest, ThePreviousYearsCreditGoesToItsSlotAloneAndOpensTheYear) {
+  putBalances({{1, 11}, {2, -22}, {12, 12}, {13, 5}});
+  // Balances of another company or year left in the shared images never reach this one.
+  VatBalanceReadRecord = balancesWith({{1, 999}, {2, 999}});
+  VatBalanceWriteRecord = balancesWith({{3, 999}});
+  Form& w = openCredit();
+  QPointer<Form> window(&w);
+  TypeText(w, "text1", "-1234,5");
+  Click(w, "command1");
+  EXPECT_TRUE(IsClosed(window));
+  EXPECT_EQ(balances(), balancesWith({{1, 11}, {2, -22}, {12, 12}, {13, 1234.5}}));
+  EXPECT_EQ(previousLine(VatPeriod::monthly(1)), "Credito precedente:       1.234,50");
+  EXPECT_EQ(previousLine(VatPeriod::quarterly(1)), "Credito precedente:       1.234,50");
+
+  Form& again = openCredit();
+  Click(again, "command1");
+  EXPECT_EQ(balances(), balancesWith({{1, 11}, {2, -22}, {12, 12}}));
+  EXPECT_EQ(failures, std::vector<ReportedFailure>{});
+}
+
+TEST_F(VatBalancesTest, AnUnreadableRecordWritesNothingAndKeepsTheEditorOpen) {
+  putBalances({{13, 5}});
+  OpenVatBalanceFile();
+  ASSERT_EQ(Table<VatBalanceRecord>("si", VatBalanceFile).remove("1"), 0);
+  CloseVatBalanceFile();
+  Form& w = openCredit();
+  QPointer<Form> window(&w);
+  TypeText(w, "text1", "100");
+  Click(w, "command1");
+  EXPECT_FALSE(IsClosed(window));
+  EXPECT_EQ(w.text("text1"), "100,00");
+  EXPECT_EQ(failures, (std::vector<ReportedFailure>{{isam::NotFound, 5, 11, 994}}));
+  OpenVatBalanceFile();
+  EXPECT_FALSE(Table<VatBalanceRecord>("si", VatBalanceFile).find("1").ok());
+  CloseVatBalanceFile();
+}
+
+TEST_F(VatBalancesTest, TheOverrideAsksFirstThenWritesTheChosenMonthOrQuarter) {
+  putBalances({{3, 30}, {5, 50}, {13, 1}});
+  modals.expect("varsi", [this](Form& w) {
+    EXPECT_TRUE(w.isChecked("Option1"));
+    EXPECT_TRUE(w.isChecked("mese5"));
+    EXPECT_TRUE(w.isChecked("trim2"));
+    TypeText(w, "TEXT1", "-40");
+    messages.answerNext(AnswerNo);
+    Click(w, "command1");
+    EXPECT_EQ(balances(), balancesWith({{3, 30}, {5, 50}, {13, 1}}));
+    EXPECT_EQ(w.text("TEXT1"), "-40,00");
+    Click(w, "Option2");
+    Click(w, "trim3");
+    messages.answerNext(AnswerYes);
+    Click(w, "command1");
+  });
+  openWindow(varsi::WindowName, [] { return new varsi; }, OpenMode::Modal);
+  ASSERT_TRUE(modals.allUsed());
+  EXPECT_EQ(messages.shown().at(0).prompt, "Variare il saldo iva con il valore inserito?");
+  EXPECT_EQ(messages.shown().at(0).style, 292);
+  EXPECT_EQ(messages.shown().at(0).title, "Attenzione");
+  EXPECT_EQ(balances(), balancesWith({{3, -40}, {5, 50}, {13, 1}}));
+  EXPECT_EQ(previousLine(VatPeriod::quarterly(4)), "Debito precedente :          40,00");
+}
+
+TEST_F(VatBalancesTest, TwoWorkstationsStoringTwoSlotsAtOnceKeepBoth) {
+  putBalances({{13, 5}, {4, 1}});
+  // A third workstation holds the record while the credit window of one and the definitive
+  // settlement of the other ask to store their slots; both wait, then each stores its own.
+  OpenVatBalanceFile();
+  const Table<VatBalanceRecord> held("si", VatBalanceFile);
+  ASSERT_EQ(held.lock("1"), 0);
+  struct Store {
+    int slot;
+    int64_t euros;
+    int16_t writePosition;
+  };
+  std::vector<pid_t> children;
+  for (const Store& store : {Store{13, 700, 448}, Store{4, -12, 1000}}) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::_exit(changeVatBalanceSlot(store.slot, Currency::fromWhole(store.euros), 994, store.writePosition).done() ? 0 : 1);
+    }
+    children.push_back(child);
+  }
+  ::usleep(300 * 1000);
+  EXPECT_EQ(held.find("1").record, balancesWith({{13, 5}, {4, 1}}));  // nobody wrote meanwhile
+  held.unlock("1");
+  CloseVatBalanceFile();
+  for (const pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+  EXPECT_EQ(balances(), balancesWith({{4, -12}, {13, 700}}));
+}
+
+TEST_F(VatBalancesTest, ThePositionShowsTheFiguresAndEmptiesThemWhenAnotherPeriodIsChosen) {
+  putBalances({{4, -10}});
+  loadTestBook("settlement.book");
+  Form& w = *openWindow(VIVA::WindowName, [] { return new VIVA; }, OpenMode::Child);
+  EXPECT_TRUE(w.isChecked("Option1"));
+  EXPECT_TRUE(w.isChecked("mese5"));
+  EXPECT_TRUE(w.isChecked("trim2"));
+  Click(w, "command1");
+  const QStringList values = {w.text("Label6"), w.text("Label7"), w.text("Label8"), w.text("Label9"), w.text("Label10")};
+  EXPECT_EQ(values, (QStringList{"-10,00", "0,00", "1.100,00", "0,00", "1.110,00"}));
+  EXPECT_EQ(w.text("Label5"), "Iva a debito:");
+  Click(w, "mese7");
+  EXPECT_EQ(w.text("Label6"), "");
+  EXPECT_EQ(w.text("Label10"), "");
+  EXPECT_EQ(w.text("Label5"), "Iva a debito:");
+  Click(w, "command1");
+  EXPECT_EQ(w.text("Label10"), "0,00");
+  EXPECT_EQ(w.text("Label5"), "Iva a credito:");
+}
+
+}  // namespace
+}  // namespace zenfo::test
