@@ -15,6 +15,7 @@
 #include "shell/shell_windows.h"
 #include "startup/startup_windows.h"
 #include "withholding/ui/withholding_windows.h"
+#include "vat/ui/vat_windows.h"
 
 namespace zenfo {
 
@@ -36,6 +37,7 @@ void registerAllWindows() {
   registerReportWindows();
   registerBankWindows();
   registerOfficeWindows();
+  registerVatWindows();
   checkRegisteredCommands();
 }
 

@@ -13,16 +13,15 @@ Outcome refused(const char* message, const QString& focus = {}) {
   return Outcome::refusal(QString::fromUtf8(message), ErrorTitle, focus);
 }
 
-// CheckDateInRange's rule, told as an outcome rather than shown here.
-bool isGoodDate(const QString& typed) {
+Outcome badDate() { return refused("La data inserita non è valida", QStringLiteral("text1")); }
+
+} // namespace
+
+bool isDateInRange(const QString& typed) {
   QString text = typed;
   normaliseDateText(text);
   return isValidDateText(text, DateYearRule::Years1900To2099);
 }
-
-Outcome badDate() { return refused("La data inserita non è valida", QStringLiteral("text1")); }
-
-} // namespace
 
 Outcome registerMovement(const MovementRegistration& entry) {
   if (entry.accountText.isEmpty() || entry.accountKey.isEmpty()) return refused("Non è stato inserito nessun conto corrente");
@@ -30,7 +29,7 @@ Outcome registerMovement(const MovementRegistration& entry) {
   if (entry.debit.isZero() && entry.credit.isZero()) return refused("Non è stato inserito nessun importo");
   if (!entry.debit.isZero() && !entry.credit.isZero())
     return refused("E' stato inserito sia un importo in dare che in avere");
-  if (!isGoodDate(entry.date)) return badDate();
+  if (!isDateInRange(entry.date)) return badDate();
   return postMovement({entry.accountKey, DateToKey(entry.date), entry.description, entry.debit, entry.credit, false});
 }
 
@@ -40,7 +39,7 @@ Outcome registerTransfer(const TransferRegistration& entry) {
   if (entry.debitText == entry.creditText) return refused("Sono stati selezionati due conti uguali");
   if (entry.description.isEmpty()) return refused("Non è stata inserita nessuna descrizione");
   if (entry.amount.isZero()) return refused("Non è stato inserito nessun importo");
-  if (!isGoodDate(entry.date)) return badDate();
+  if (!isDateInRange(entry.date)) return badDate();
   return postTransfer(DateToKey(entry.date), entry.debitKey, entry.creditKey, entry.description, entry.amount);
 }
 

@@ -10,6 +10,10 @@
 
 namespace zenfo {
 
+// Whether a typed "dd/mm/yyyy" passes CheckDateInRange, told without its message: the rules
+// return the refusal for the window to show.
+bool isDateInRange(const QString& typed);
+
 struct MovementRegistration {
   QString accountText; // the account as the list shows it
   QString accountKey;  // the key of the listed account that text is; empty when it is none

@@ -1,14 +1,15 @@
 #include "bank/movements.h"
 
 #include "bank/bank_files.h"
-#include "bank/due_date_lock.h"
 #include "common/archive_errors.h"
 #include "common/counters.h"
 #include "common/data_file_images.h"
+#include "common/due_date_lock.h"
 #include "common/globals.h"
 #include "common/records/due_date_record.h"
 
 #include <memory>
+#include <optional>
 #include <set>
 
 namespace zenfo {
@@ -20,6 +21,10 @@ constexpr int16_t CustomerDueArchive = 17;
 constexpr int16_t SupplierDueArchive = 19;
 constexpr int16_t CounterReadPosition = 1137;
 constexpr int16_t CounterWritePosition = 1138;
+constexpr int16_t CustomerDueReadPosition = 1801;
+constexpr int16_t CustomerDueWritePosition = 1802;
+constexpr int16_t SupplierDueReadPosition = 1805;
+constexpr int16_t SupplierDueWritePosition = 1806;
 constexpr int16_t InsertPosition = 1148;
 constexpr int16_t MovementReadPosition = 8502;
 constexpr int16_t AccountReadPosition = 8503;
@@ -124,13 +129,64 @@ Outcome reopenDueDates(const Table<DueDateRecord>& dueDates, const std::vector<Q
   return Outcome::success();
 }
 
-} // namespace
+int16_t dueReadPosition(DueBook book) {
+  return book == DueBook::Customers ? CustomerDueReadPosition : SupplierDueReadPosition;
+}
 
-Outcome postMovements(const std::vector<PostedMovement>& movements, QStringList* keys) {
+// The payment's due dates read again under their locks, inside the unit: each must still be
+// there, open and of the amount the operator saw.
+Outcome reReadPaidDueDates(const Table<DueDateRecord>& dues, const DueDatePayment& paid,
+                           std::vector<DueDateRecord>& records) {
+  for (const PaidDueDate& listed : paid.dueDates) {
+    const Read<DueDateRecord> due = dues.find(listed.key);
+    const bool changed = due.status == isam::NotFound ||
+                         (due && (!due.record.PaymentDate.isEmpty() ||
+                                  Currency::fromDouble(due.record.DueAmount) != listed.listedAmount));
+    if (changed)
+      return Outcome::refusal(QStringLiteral("Una delle scadenze selezionate risulta variata o già pagata"),
+                              QStringLiteral("Errore"), QStringLiteral("List1"));
+    if (!due) return Outcome::failure(OpRead, dues.archive(), dueReadPosition(paid.book), due.status);
+    records.push_back(due.record);
+  }
+  return Outcome::success();
+}
+
+// Stamps the payment's due dates, as re-read, with its date and the movement's key.
+Outcome closeDueDates(const Table<DueDateRecord>& dues, const DueDatePayment& paid,
+                      const std::vector<DueDateRecord>& records, const QString& movement) {
+  const int16_t position = paid.book == DueBook::Customers ? CustomerDueWritePosition : SupplierDueWritePosition;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    DueDateRecord due = records[i];
+    due.PaymentDate = paid.paymentDate;
+    due.MovementKey = movement;
+    const int16_t status = dues.put(paid.dueDates[i].key, due, isam::Rewrite);
+    if (status != isam::Ok) return Outcome::failure(OpWrite, dues.archive(), position, status);
+  }
+  return Outcome::success();
+}
+
+// Posts the movements, and with `paid` closes its due dates on the first one, as one unit.
+Outcome postUnit(const std::vector<PostedMovement>& movements, QStringList* keys, const DueDatePayment* paid) {
   if (movements.empty()) return Outcome::success();
   const BankFile movementsFile("cx");
   const BankFile accountsFile("cc");
   if (!movementsFile.ok() || !accountsFile.ok()) return Outcome::failure();
+
+  // The payment's due dates, locked before anything else.
+  std::optional<BankFile> dueFile;
+  std::optional<Table<DueDateRecord>> dues;
+  std::optional<DueDateLocks> dueLocks;
+  if (paid) {
+    const bool customers = paid->book == DueBook::Customers;
+    dueFile.emplace(customers ? "sd" : "sf", customers ? 32 : 33, customers ? 50 : 51);
+    if (!dueFile->ok()) return Outcome::failure();
+    dues.emplace(customers ? "sd" : "sf", dueFile->handle());
+    dueLocks.emplace(*dues);
+    std::vector<QString> dueKeys;
+    for (const PaidDueDate& due : paid->dueDates) dueKeys.push_back(due.key);
+    if (!dueLocks->lock(dueKeys))
+      return Outcome::failure(OpRead, dues->archive(), dueReadPosition(paid->book), IsamStatus);
+  }
 
   std::set<QString> accountKeys;
   for (const PostedMovement& m : movements) accountKeys.insert(m.entry.accountKey);
@@ -145,10 +201,20 @@ Outcome postMovements(const std::vector<PostedMovement>& movements, QStringList*
 
   const BankMovements movementTable(movementsFile);
   const BankAccounts accountTable(accountsFile);
+  const Table<CounterRecord> counters("pr", CounterFile);
   QStringList written;
   {
-    TableUnit unit(movementTable, accountTable, Table<CounterRecord>("pr", CounterFile));
-    if (!unit.ok()) return Outcome::failure(OpWrite, BankMovementsArchive, InsertPosition, unit.status());
+    std::optional<TableUnit> unit;
+    if (dues)
+      unit.emplace(movementTable, accountTable, counters, *dues);
+    else
+      unit.emplace(movementTable, accountTable, counters);
+    if (!unit->ok()) return Outcome::failure(OpWrite, BankMovementsArchive, InsertPosition, unit->status());
+    std::vector<DueDateRecord> paidRecords;
+    if (paid) {
+      const Outcome checked = reReadPaidDueDates(*dues, *paid, paidRecords);
+      if (!checked.done()) return checked;
+    }
     for (const PostedMovement& m : movements) {
       const Outcome inserted = insertNumbered(movementTable, movementRecord(m.entry), m.onTaken);
       if (!inserted.done()) return inserted;
@@ -156,11 +222,25 @@ Outcome postMovements(const std::vector<PostedMovement>& movements, QStringList*
       if (!balance.done()) return balance;
       written << inserted.key;
     }
-    const int16_t committed = unit.commit();
+    if (paid) {
+      const Outcome closed = closeDueDates(*dues, *paid, paidRecords, written.first());
+      if (!closed.done()) return closed;
+    }
+    const int16_t committed = unit->commit();
     if (committed != isam::Ok) return Outcome::failure(OpWrite, BankMovementsArchive, InsertPosition, committed);
   }
   if (keys) *keys = written;
   return Outcome::success(written.first());
+}
+
+} // namespace
+
+Outcome postMovements(const std::vector<PostedMovement>& movements, QStringList* keys) {
+  return postUnit(movements, keys, nullptr);
+}
+
+Outcome postPayment(const MovementEntry& movement, const DueDatePayment& paid) {
+  return postUnit({{movement, TakenNumber::Next}}, nullptr, &paid);
 }
 
 Outcome postMovement(const MovementEntry& entry) { return postMovements({{entry, TakenNumber::Next}}); }
@@ -196,12 +276,12 @@ Outcome cancelMovement(const QString& key) {
     supplierKeys = dueDatesPaidBy(supplierDues, key, status);
     if (status != isam::Ok) return Outcome::failure(OpRead, SupplierDueArchive, DueDateWritePosition, status);
   }
-  std::vector<std::unique_ptr<HeldRecordLock>> locks;
-  for (const QString& due : customerKeys) locks.push_back(std::make_unique<DueDateLock>(DueBook::Customers, due));
-  for (const QString& due : supplierKeys) locks.push_back(std::make_unique<DueDateLock>(DueBook::Suppliers, due));
-  locks.push_back(std::make_unique<BankAccountLock>(seen.record.AccountKey));
-  for (const auto& lock : locks)
-    if (!lock->held()) return Outcome::failure(OpRead, BankMovementsArchive, MovementReadPosition, IsamStatus);
+  DueDateLocks customerLocks(customerDues);
+  DueDateLocks supplierLocks(supplierDues);
+  if (!customerLocks.lock(customerKeys) || !supplierLocks.lock(supplierKeys))
+    return Outcome::failure(OpRead, BankMovementsArchive, MovementReadPosition, IsamStatus);
+  const BankAccountLock accountLock(seen.record.AccountKey);
+  if (!accountLock.held()) return Outcome::failure(OpRead, BankMovementsArchive, MovementReadPosition, IsamStatus);
 
   TableUnit unit(movements, accounts, customerDues, supplierDues);
   if (!unit.ok()) return Outcome::failure(OpDelete, BankMovementsArchive, MovementDeletePosition, unit.status());

@@ -11,6 +11,7 @@
 #include "common/currency.h"
 #include "common/forms/outcome.h"
 #include "common/records/bank_records.h"
+#include "common/records/due_date_record.h"
 
 #include <QString>
 #include <QStringList>
@@ -45,6 +46,25 @@ struct PostedMovement {
 // unreported (the window reports it after the locks are gone); an account no longer in "cc" is
 // a failed read at 1147.
 Outcome postMovements(const std::vector<PostedMovement>& movements, QStringList* keys = nullptr);
+
+// The due dates a payment closes, each with the amount it was listed with.
+struct PaidDueDate {
+  QString key;
+  Currency listedAmount;
+};
+struct DueDatePayment {
+  DueBook book = DueBook::Customers;
+  QString paymentDate; // yyyymmdd
+  std::vector<PaidDueDate> dueDates;
+};
+
+// A payment: its movement (flagged as coming from a payment) with its balance, and every due
+// date it pays stamped with the payment date and the movement's key, as one unit. The due dates
+// are locked first, then the account, then "mcc". A due date that, read again under its lock,
+// is gone, paid or no longer of the amount listed writes nothing: "Una delle scadenze
+// selezionate risulta variata o già pagata", with the focus on "List1" (the list is stale).
+// Done carries the movement's key; a failure comes back unreported, at the payment's positions.
+Outcome postPayment(const MovementEntry& movement, const DueDatePayment& paid);
 
 // A deposit or withdrawal of REGMOVCC.
 Outcome postMovement(const MovementEntry& entry);

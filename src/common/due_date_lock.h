@@ -15,11 +15,33 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace zenfo {
 
 // False when the operator gave up waiting (IsamStatus 10) or the lock cannot be had (IsamStatus
 // the lock's status); nothing is reported.
 bool lockDueDate(const Table<DueDateRecord>& dues, const QString& key);
 void unlockDueDate(const Table<DueDateRecord>& dues, const QString& key);
+
+// The locks of several due dates of one book, taken in key order and held until the object
+// goes. A holder that writes them in an engine unit keeps the object beyond the unit's end, so
+// no other workstation reads a due date the unit may still change; and keeps the file's handle
+// open beyond the object.
+class DueDateLocks {
+ public:
+  explicit DueDateLocks(const Table<DueDateRecord>& dues) : dues_(dues) {}
+  ~DueDateLocks();
+  DueDateLocks(const DueDateLocks&) = delete;
+  DueDateLocks& operator=(const DueDateLocks&) = delete;
+
+  // Locks every key (a key given twice once), in key order. False as lockDueDate says, the
+  // locks taken before it still held.
+  bool lock(std::vector<QString> keys);
+
+ private:
+  Table<DueDateRecord> dues_;
+  std::vector<QString> held_;
+};
 
 } // namespace zenfo

@@ -1,5 +1,7 @@
 #include "common/first_value.h"
 
+#include "common/ansi_text.h"
+
 #include <QFile>
 
 namespace zenfo {
@@ -9,12 +11,12 @@ namespace {
 constexpr qint64 MaxLineBytes = 4096;
 } // namespace
 
-bool readFirstValue(const QString& fileName, QString& value) {
+bool readFirstValue(const QString& fileName, QString& value, TextEncoding encoding) {
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly)) return false;
   const QByteArray raw = file.readLine(MaxLineBytes);
   if (raw.isEmpty()) return false;
-  QString line = QString::fromUtf8(raw);
+  QString line = encoding == TextEncoding::Ansi ? fromAnsi(raw) : QString::fromUtf8(raw);
   while (line.endsWith(u'\n') || line.endsWith(u'\r')) line.chop(1);
   line = line.trimmed();
   if (line.startsWith(u'"')) {

@@ -10,6 +10,8 @@ namespace zenfo {
 // The first value of the file's first line: up to the first comma, blanks around it and a pair
 // of enclosing quotes removed. False when the file cannot be read or is empty. Only the start of
 // the file is read, so a large or binary file written by something else costs nothing.
-bool readFirstValue(const QString& fileName, QString& value);
+// Ansi: a file written in Windows-1252 (ansi_text.h).
+enum class TextEncoding { Utf8, Ansi };
+bool readFirstValue(const QString& fileName, QString& value, TextEncoding encoding = TextEncoding::Utf8);
 
 } // namespace zenfo

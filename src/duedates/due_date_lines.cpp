@@ -40,7 +40,12 @@ QString dueAmountColumn(double amount, int width) {
 QString dueListLine(DueListKind list, DueBook book, const QString& key, const DueDateRecord& due, const QString& partyName) {
   const bool customers = book == DueBook::Customers;
   QString line = dueColumn(customers ? dueCustomerNumber(due.InvoiceNumber) : due.InvoiceNumber, 16);
-  line += blank + dueColumn(dueShownDate(due.InvoiceDate), 10) + blank + dueColumn(partyName, 30);
+  line += blank + dueColumn(dueShownDate(due.InvoiceDate), 10);
+  if (list == DueListKind::Payment) {
+    line += blank + dueAmountColumn(due.DueAmount, 14) + blank + dueColumn(dueShownDate(due.DueDate), 10);
+    return line + QString(customers ? 9 : 7, blank) + key;
+  }
+  line += blank + dueColumn(partyName, 30);
   line += dueAmountColumn(due.DueAmount, 14);
   line += blank + dueColumn(dueShownDate(due.DueDate), 10);
   if (list == DueListKind::Schedule) return customers ? line : line + blank + due.PaymentKind;
@@ -89,6 +94,23 @@ std::vector<DueListEntry> dueDatesForChange(DueBook book, const QString& fromKey
     entries.push_back({read.key, read.record, dueListLine(DueListKind::Change, book, read.key, read.record, name)});
     return int(entries.size()) < maxLines;
   });
+  return entries;
+}
+
+std::vector<DueListEntry> openDueDatesOfParty(DueBook book, const QString& partyKey, Currency& total, int16_t& status) {
+  std::vector<DueListEntry> entries;
+  total = Currency();
+  // The index holds the party's five digits and the due date's eight: all digits, compared as
+  // numbers, so both ends carry all thirteen.
+  status = walkDueDates(
+      book, partyKey + QStringLiteral("00000000"), partyKey + QStringLiteral("99999999"),
+      [&](const Read<DueDateRecord>& read, const QString&) {
+        if (!read.record.PaymentDate.isEmpty() || read.record.PartyKey != partyKey) return true;
+        entries.push_back({read.key, read.record, dueListLine(DueListKind::Payment, book, read.key, read.record, {})});
+        total += Currency::fromDouble(read.record.DueAmount);
+        return true;
+      },
+      DueWalkOrder::ByPartyDue);
   return entries;
 }
 

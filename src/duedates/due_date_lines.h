@@ -5,11 +5,14 @@
 //
 // then, in the change window's list, a blank, the payment date (ten blanks while open), blanks
 // and the record's key as the last eight characters; in the schedule, for suppliers, a blank and
-// the payment kind. A customer's number loses its leading zeros, a supplier's shows as stored.
+// the payment kind. The payment window's line has no name: number, invoice date, amount and due
+// date, then blanks and the key, 70 characters for a customer and 68 for a supplier. A
+// customer's number loses its leading zeros, a supplier's shows as stored.
 // A number or name wider than its column is cut to it, so the columns after it never move; an
 // amount is never cut and widens the line. Names keep their "&": the lists show text as it is.
 #pragma once
 
+#include "common/currency.h"
 #include "common/records/due_date_record.h"
 #include "common/records/table.h"
 
@@ -42,7 +45,7 @@ int16_t walkDueDates(DueBook book, const QString& fromKey, const std::optional<Q
                      const std::function<bool(const Read<DueDateRecord>&, const QString&)>& take,
                      DueWalkOrder order = DueWalkOrder::ByDueDate);
 
-enum class DueListKind { Schedule, Change };
+enum class DueListKind { Schedule, Change, Payment };
 
 QString dueListLine(DueListKind list, DueBook book, const QString& key, const DueDateRecord& due, const QString& partyName);
 
@@ -68,5 +71,10 @@ enum class ScheduleKind { CustomerRemittances, CustomerReceipts, Suppliers };
 // falling on the start day itself leads the list, and at most `maxCounted` follow it. Paid due
 // dates and customers' due dates of the other kind are passed over and not counted.
 std::vector<DueListEntry> scheduleDueDates(ScheduleKind kind, const QString& fromKey, int maxCounted, int16_t& status);
+
+// The payment window's list: the open due dates of the party `partyKey` in `book`, oldest first
+// (equal due dates by key), walked on the index of party and due date; `total` their amounts.
+// `status` is 0, or the failed open (reported) or read (not reported).
+std::vector<DueListEntry> openDueDatesOfParty(DueBook book, const QString& partyKey, Currency& total, int16_t& status);
 
 } // namespace zenfo

@@ -50,9 +50,10 @@ void takeReminderDueDate(ReminderDueDates& gathered, const DueDateRecord& due, c
 ReminderDueDates gatherReminderDueDates(const QString& partyKey, const QString& cutOffKey) {
   ReminderDueDates gathered;
   // The party's due dates by due date: its own keys on the index of party and due date, up to
-  // the cut-off day.
+  // the cut-off day. The index values are all digits and compare as numbers, so the range starts
+  // at the party's key followed by the lowest date: the bare key would start at the first party.
   const Table<DueDateRecord> dues("sd", CustomerDueFile);
-  dues.scan(Table<DueDateRecord>::on<&DueDateRecord::PartyDueKey>, KeyText(partyKey),
+  dues.scan(Table<DueDateRecord>::on<&DueDateRecord::PartyDueKey>, KeyText(partyKey + QString(8, u'0')),
             KeyText(partyKey + cutOffKey), Direction::Forward, [&](const Read<DueDateRecord>& read) {
               if (read.record.PartyKey == partyKey) takeReminderDueDate(gathered, read.record, cutOffKey);
               return true;

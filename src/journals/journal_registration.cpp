@@ -112,6 +112,15 @@ const JournalProfile& purchaseWithoutAccountsProfile() {
   return profile;
 }
 
+const JournalProfile& purchaseInvoiceBeforeCostProfile() {
+  static const JournalProfile profile = [] {
+    JournalProfile p = purchaseInvoiceProfile();
+    p.defaultPrefix.clear();
+    return p;
+  }();
+  return profile;
+}
+
 const JournalProfile& purchaseWithoutAccountsRevisionProfile() {
   static const JournalProfile profile = [] {
     JournalProfile p = purchaseWithoutAccountsProfile();

@@ -44,6 +44,8 @@ const JournalProfile& salesInvoiceProfile();
 // The purchase invoice window's profile, and that of the window without accounts.
 const JournalProfile& purchaseInvoiceProfile();
 const JournalProfile& purchaseWithoutAccountsProfile();
+// The purchase invoice that goes on to its non-deductible VAT posting: no supplier default.
+const JournalProfile& purchaseInvoiceBeforeCostProfile();
 // The revision of an invoice without accounts: the amount is not asked for, a taxable amount is.
 const JournalProfile& purchaseWithoutAccountsRevisionProfile();
 // The supplier credit note's: nine lines, the amounts stored negated.

@@ -68,6 +68,17 @@ class MovementUnitTest : public BankTest {
     ASSERT_EQ(VmxPut(h, key.toStdString(), due.toRecord(book), isam::InsertOrReplace), 0);
     datafiles::close(h);
   }
+  static void putOpenDueDate(DueBook book, const QString& key, Currency amount) {
+    DueDateRecord due;
+    due.PartyKey = "00060";
+    due.DueDate = "20160331";
+    due.PartyDueKey = due.PartyKey + due.DueDate;
+    due.DueAmount = amount.toDouble();
+    int32_t h = 0;
+    ASSERT_EQ(datafiles::open(dataFileName(book == DueBook::Customers ? "sd" : "sf"), h), 0);
+    ASSERT_EQ(VmxPut(h, key.toStdString(), due.toRecord(book), isam::InsertOnly), 0);
+    datafiles::close(h);
+  }
   // Every file a unit writes, counters included.
   static std::vector<std::vector<std::string>> files() { return {dump("cx"), dump("cc"), dump("pr"), dump("sd"), dump("sf")}; }
 
@@ -219,9 +230,10 @@ TEST_F(MovementUnitTest, AFailureAtAnyWriteLeavesEveryFileAsItWas) {
 }
 
 // Random registrations, changes and deletions of accounts, deposits, withdrawals, transfers,
-// payments' movements and cancellations, some of them meeting a full disk at a random write.
-// After every step each balance is its movements' sum, no movement names a missing account and
-// no due date a missing movement. Another run: ZENFO_BANK_SEED=<seed>.
+// payments (random due dates ticked, partial and over-payments) and cancellations, some of them
+// meeting a full disk at a random write. After every step each balance is its movements' sum,
+// no movement names a missing account and every paid due date names a payment's movement that
+// exists. Another run: ZENFO_BANK_SEED=<seed>.
 TEST_F(MovementUnitTest, RandomOperationsWithRandomFailuresKeepEveryBalanceWhole) {
   const char* fromEnvironment = std::getenv("ZENFO_BANK_SEED");
   const uint32_t seed = fromEnvironment ? uint32_t(std::strtoul(fromEnvironment, nullptr, 10)) : std::random_device()();
@@ -240,7 +252,7 @@ TEST_F(MovementUnitTest, RandomOperationsWithRandomFailuresKeepEveryBalanceWhole
     for (const std::string& line : dump("cx")) movements.push_back(QString::fromStdString(line.substr(0, 8)));
 
     if (random() % 4 == 0) isam::setDiskFullAfterWrites(int(random() % 6));
-    switch (random() % 8) {
+    switch (random() % 10) {
       case 0: registerBankAccount({QStringLiteral("Banca %1").arg(step)}); break;
       case 1: {
         BankAccountEntry entry;
@@ -262,6 +274,31 @@ TEST_F(MovementUnitTest, RandomOperationsWithRandomFailuresKeepEveryBalanceWhole
         }
         break;
       }
+      case 7: {
+        isam::setDiskFullFault(false);
+        for (const char* book : {"sd", "sf"})
+          putOpenDueDate(book == std::string("sd") ? DueBook::Customers : DueBook::Suppliers,
+                         QStringLiteral("%1").arg(++dueDates, 8, 10, QChar(u'0')), amount());
+        break;
+      }
+      case 8: {
+        // A payment of some open due dates of one book: partial, exact or over.
+        const DueBook book = random() % 2 ? DueBook::Customers : DueBook::Suppliers;
+        DueDatePayment paid{book, "20160405", {}};
+        Currency ticked;
+        for (const std::string& line : dump(book == DueBook::Customers ? "sd" : "sf")) {
+          const QStringList f = QString::fromStdString(line).split(u'|');
+          if (!f[9].isEmpty() || random() % 2) continue;
+          paid.dueDates.push_back({f[0], Currency::fromDouble(f[4].toDouble())});
+          ticked += paid.dueDates.back().listedAmount;
+        }
+        const Currency paidAmount = random() % 3 == 0 ? ticked : amount();
+        if (!(paidAmount > Currency())) break;
+        MovementEntry movement{pick(accounts), "20160405", "Pagamento", Currency(), Currency(), true};
+        (book == DueBook::Customers ? movement.debit : movement.credit) = paidAmount;
+        postPayment(movement, paid);
+        break;
+      }
       default:
         if (!movements.empty()) cancelMovement(pick(movements));
     }
@@ -269,13 +306,18 @@ TEST_F(MovementUnitTest, RandomOperationsWithRandomFailuresKeepEveryBalanceWhole
     messages.clear();
 
     expectBalancesMatchMovements();
-    std::set<QString> present(movements.begin(), movements.end());
-    present.clear();
-    for (const std::string& line : dump("cx")) present.insert(QString::fromStdString(line.substr(0, 8)));
+    std::set<QString> fromPayments;
+    for (const std::string& line : dump("cx")) {
+      const QStringList f = QString::fromStdString(line).split(u'|');
+      if (f[8] == "1") fromPayments.insert(f[0]);
+    }
+    // A paid due date names a payment's movement that exists; an open one names none.
     for (const char* book : {"sd", "sf"})
       for (const std::string& line : dump(book)) {
-        const QString movement = QString::fromStdString(line).split(u'|')[9];
-        EXPECT_TRUE(movement.isEmpty() || present.contains(movement)) << line;
+        const QStringList f = QString::fromStdString(line).split(u'|');
+        const QString movement = f[9];
+        EXPECT_TRUE(movement.isEmpty() || fromPayments.contains(movement)) << line;
+        EXPECT_EQ(movement.isEmpty(), f[6].isEmpty()) << line;
       }
     if (HasFailure()) return;
   }

@@ -3,6 +3,7 @@
 #include "duedates/ui/VARSCA.h"
 
 #include "due_date_window_fixture.h"
+#include "lock_held_elsewhere.h"
 
 #include <QListWidget>
 
@@ -101,6 +102,45 @@ TEST_F(VARSCATest, ListsAtMostAThousandAndOneLinesAndBeepsWithoutAChoice) {
   Click(*w, "Option3");
   EXPECT_EQ(w->control<QListWidget>("List1")->count(), 0);
   EXPECT_EQ(w->text("Label2"), " N. fatt.         Data fatt. Fornitore                           Importo  Scadenza   Data pag.");
+}
+
+TEST_F(VARSCATest, ABadStartDateIsToldKeepsTheFocusAndStillListsAndEscCloses) {
+  putDue("00000001", "20160229", 10);
+  putDue("00000002", "20160301", 20, "20160302");
+  Form* w = open();
+  const QPointer<Form> guard(w);
+  listFrom(*w, "3102");
+  EXPECT_EQ(messages.prompts(), QStringList{"La data inserita non è valida"});
+  EXPECT_EQ(FocusedControl(*w), "text1");
+  EXPECT_EQ(keys(*w), QStringList{"00000002"});
+  PressKey(*w, "text1", Qt::Key_Escape);
+  EXPECT_TRUE(IsClosed(guard));
+}
+
+// The other workstation holds the due date (through the second handle) for three seconds of
+// the wait's clock: "&Varia" and then "&Elimina" wait for it and then do their work.
+TEST_F(VARSCATest, ADueDateLockedElsewhereMakesTheChangeAndTheDeletionWait) {
+  putDue("00000001", "20160301", 10);
+  putDue("00000002", "20160302", 20);
+  Form* w = open();
+  listFrom(*w, "0102");
+  LockHeldElsewhere elsewhere(sd);
+  elsewhere.hold("00000001");
+  choose(*w, 0);
+  w->lineEdit("Text2")->clear();
+  TypeText(*w, "Text2", "15");
+  Click(*w, "command1");
+  EXPECT_TRUE(elsewhere.released());
+  EXPECT_EQ(book("sd")[0], "00000001|00017|20160115|00050|15|20160301||0005020160301|rd||||0|0");
+
+  elsewhere.hold("00000001");
+  choose(*w, 0);
+  messages.answerNext(AnswerYes);
+  Click(*w, "Command2");
+  EXPECT_TRUE(elsewhere.released());
+  EXPECT_EQ(keys(*w), QStringList{"00000002"});
+  EXPECT_EQ(book("sd").size(), 1u);
+  EXPECT_EQ(messages.prompts(), QStringList{"Confermare l'operazione?"});
 }
 
 } // namespace

@@ -83,5 +83,20 @@ TEST_F(VISSCATest, FiveHundredLinesFollowTheOneFoundOnTheStartDay) {
   EXPECT_EQ(listFrom(*w, "Option2", "0103").size(), 50);
 }
 
+TEST_F(VISSCATest, ABadStartDateIsToldKeepsTheFocusAndStillListsAndEscCloses) {
+  putDues("sd", 1, 1, "20160229", "rd");
+  putDues("sd", 2, 1, "20160301", "rd");
+  Form* w = openWindow(VISSCA::WindowName, [] { return new VISSCA; }, OpenMode::Child);
+  const QPointer<Form> guard(w);
+  // 31/02 is no day: the list starts from the key typed, after the 29th.
+  const QStringList lines = listFrom(*w, "Option1", "3102");
+  EXPECT_EQ(messages.prompts(), QStringList{"La data inserita non è valida"});
+  EXPECT_EQ(FocusedControl(*w), "text1");
+  ASSERT_EQ(lines.size(), 1);
+  EXPECT_TRUE(lines[0].endsWith("01/03/2016"));
+  PressKey(*w, "text1", Qt::Key_Escape);
+  EXPECT_TRUE(IsClosed(guard));
+}
+
 } // namespace
 } // namespace zenfo::test

@@ -4,7 +4,16 @@
 
 #include "common/company_year_fixture.h"
 
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <random>
 
 namespace zenfo::test {
 namespace {
@@ -43,6 +52,29 @@ protected:
     ASSERT_EQ(VmxOpen(previousName(prefix), 0, 3, h, dataFilePassword()), 0);
     ASSERT_EQ(VmxPut(h, key, r.toRecord(book), isam::InsertOnly), 0);
     VmxClose(h);
+  }
+
+  // `count` open due dates in each previous-year book, written in one transaction per book.
+  static void putManyPrevious(int count) {
+    for (const char* prefix : {"sd", "sf"}) {
+      const DueBook book = QLatin1String(prefix) == "sd" ? DueBook::Customers : DueBook::Suppliers;
+      int32_t h = 0;
+      ASSERT_EQ(VmxOpen(previousName(prefix), 0, 3, h, dataFilePassword()), 0);
+      isam::beginTransaction(h);
+      for (int i = 1; i <= count; ++i) {
+        DueDateRecord r;
+        r.InvoiceNumber = "00009";
+        r.PartyKey = "00050";
+        r.DueAmount = i;
+        r.DueDate = "20160131";
+        r.PartyDueKey = "0005020160131";
+        ASSERT_EQ(VmxPut(h, QStringLiteral("%1").arg(i, 8, 10, QChar(u'0')).toStdString(), r.toRecord(book),
+                         isam::InsertOnly),
+                  0);
+      }
+      isam::commitTransaction(h);
+      VmxClose(h);
+    }
   }
 
   std::string mark() const {
@@ -111,6 +143,84 @@ TEST_F(CarryOverTest, AWriteThatFailsHalfWayLeavesBothBooksTheCountersAndTheMark
   ASSERT_TRUE(carried);
   EXPECT_EQ(dump("sd").size(), 3u);
   EXPECT_EQ(dump("sf").size(), 3u);
+}
+
+// A child carrying the open due dates is killed at random moments, before, during and after
+// its unit's commit: both books, the counters and the mark are every time all carried or all
+// as they were, and a carry-over left undone carries everything once afterwards.
+TEST_F(CarryOverTest, AProcessKilledAtAnyPointLeavesAllOrNothingCarried) {
+  constexpr int Open = 300;
+  makePreviousYear();
+  putManyPrevious(Open);
+  VmxClose(CounterFile);
+  VmxClose(YearStatusFile);
+  CounterFile = YearStatusFile = 0;
+  const auto state = [] { return std::vector<std::vector<std::string>>{dump("sd"), dump("sf"), dump("pr"), dump("ct")}; };
+  const auto before = state();
+
+  // The files as they are now, put back after each carry-over that got through.
+  QTemporaryDir saved;
+  ASSERT_TRUE(saved.isValid());
+  const QDir data(DataPath);
+  for (const QString& file : data.entryList(QDir::Files)) ASSERT_TRUE(QFile::copy(data.filePath(file), saved.filePath(file)));
+  const auto restore = [&] {
+    for (const QString& file : data.entryList(QDir::Files)) QFile::remove(data.filePath(file));
+    for (const QString& file : QDir(saved.path()).entryList(QDir::Files))
+      ASSERT_TRUE(QFile::copy(QDir(saved.path()).filePath(file), data.filePath(file)));
+  };
+  const auto carryInChild = [] {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      if (VmxOpen(name("pr"), 0, 3, CounterFile, dataFilePassword()) != 0) ::_exit(2);
+      if (VmxOpen(name("ct"), 0, 3, YearStatusFile, dataFilePassword()) != 0) ::_exit(2);
+      ::_exit(carryOverOpenDueDates().done() ? 0 : 3);
+    }
+    return child;
+  };
+  const auto expectWhole = [&] {
+    const auto now = state();
+    EXPECT_EQ(now[0].size(), size_t(Open));
+    EXPECT_EQ(now[1].size(), size_t(Open));
+    EXPECT_EQ(counter("scaclird")->CounterValue, Open);
+    EXPECT_EQ(counter("scafornrd")->CounterValue, Open);
+    EXPECT_NE(mark().find("|n|"), std::string::npos);
+  };
+
+  // A whole run, timed, so the kills fall across it.
+  const auto started = std::chrono::steady_clock::now();
+  pid_t child = carryInChild();
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+  expectWhole();
+  restore();
+
+  std::mt19937 random(20160131);
+  int untouched = 0;
+  for (int run = 0; run < 30; ++run) {
+    SCOPED_TRACE(run);
+    child = carryInChild();
+    ::usleep(useconds_t(random() % (whole.count() + 1)));
+    ::kill(child, SIGKILL);
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    if (state() == before) {
+      ++untouched;
+      continue;
+    }
+    expectWhole();
+    if (HasFailure()) return;
+    restore();
+  }
+  EXPECT_GT(untouched, 0);
+
+  // Whatever a killed run left, the next one carries everything, once.
+  ASSERT_EQ(VmxOpen(name("pr"), 0, 3, CounterFile, dataFilePassword()), 0);
+  ASSERT_EQ(VmxOpen(name("ct"), 0, 3, YearStatusFile, dataFilePassword()), 0);
+  ASSERT_TRUE(carryOverOpenDueDates().done());
+  expectWhole();
+  EXPECT_EQ(carryOverOpenDueDates().message, "Operazione già effettuata");
+  EXPECT_EQ(dump("sd").size(), size_t(Open));
 }
 
 } // namespace

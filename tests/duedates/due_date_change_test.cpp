@@ -4,6 +4,7 @@
 
 #include "common/company_year_fixture.h"
 #include "common/record_lock_wait.h"
+#include "lock_held_elsewhere.h"
 
 namespace zenfo::test {
 namespace {
@@ -99,24 +100,13 @@ TEST_F(DueDateChangeTest, ADueDateDeletedElsewhereIsNeitherWrittenNorDeleted) {
 }
 
 TEST_F(DueDateChangeTest, ADueDateHeldElsewhereIsWaitedFor) {
-  ASSERT_EQ(VmxLock(other, "00000001"), 0);
-  using namespace std::chrono;
-  steady_clock::time_point fake{};
-  bool released = false;
-  setLockWaitClockForTests({[&] { return fake; }, [&](milliseconds length) {
-                              fake += length;
-                              if (!released && fake - steady_clock::time_point{} >= seconds(3)) {
-                                released = true;
-                                VmxUnlock(other, "00000001");
-                              }
-                            }});
+  LockHeldElsewhere elsewhere(other);
+  elsewhere.hold("00000001");
   EXPECT_TRUE(rewriteDueDate(change()).done());
-  EXPECT_TRUE(released);
-  ASSERT_EQ(VmxLock(other, "00000001"), 0);
-  released = false;
-  fake = {};
+  EXPECT_TRUE(elsewhere.released());
+  elsewhere.hold("00000001");
   EXPECT_TRUE(removeDueDate(DueBook::Customers, "00000001").done());
-  EXPECT_TRUE(released);
+  EXPECT_TRUE(elsewhere.released());
   EXPECT_EQ(dump("sd").size(), 1u);
   EXPECT_TRUE(messages.shown().empty());
 }

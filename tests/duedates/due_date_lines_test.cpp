@@ -46,12 +46,18 @@ TEST(DueListLines, KeepTheirColumnsWhateverTheyHold) {
       {"the schedule's supplier line with its kind", DueListKind::Schedule, DueBook::Suppliers, "00000009",
        due("FT 2016/0001-BIS", "20160110", -50, "20160110", "", "rb"), "BIANCHI SPA",
        "FT 2016/0001-BIS 10/01/2016 BIANCHI SPA                           -50,00 10/01/2016 rb"},
+      {"the payment's customer line, 70 characters", DueListKind::Payment, DueBook::Customers, "00000007",
+       due("00012", "20160115", 1234.5, "20160228", "", "rd"), "ROSSI & FIGLI",
+       "12               15/01/2016       1.234,50 28/02/2016         00000007"},
+      {"the payment's supplier line, 68 characters", DueListKind::Payment, DueBook::Suppliers, "00000009",
+       due("FT 2016/0001-BIS", "20160110", -50, "20160110", "", "rd"), "BIANCHI SPA",
+       "FT 2016/0001-BIS 10/01/2016         -50,00 10/01/2016       00000009"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const QString line = dueListLine(c.list, c.book, c.key, c.record, c.name);
     EXPECT_EQ(line, c.line);
-    if (c.list == DueListKind::Change) EXPECT_EQ(dueListLineKey(line), c.key);
+    if (c.list != DueListKind::Schedule) EXPECT_EQ(dueListLineKey(line), c.key);
   }
 }
 

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "common/forms/form.h"
+#include "common/forms/window_commands.h"
+#include "common/globals.h"
 #include "journals/journal_entry.h"
 #include "common/forms/outcome.h"
 #include "journals/journal_registration.h"
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +40,24 @@ class JournalTest : public MasterdataTest {
   // typed into and left.
   static void type(Form& w, const QString& field, const QString& text);
   static void typeLine(Form& w, int line, const QString& account, const QString& taxable, const QString& code);
+  // Opens the revision window W on `number` as the registration review does, and hands it to
+  // `action`.
+  template <typename W>
+  void revise(const QString& number, std::function<void(Form&)> action) {
+    LookupText = number;
+    modals.expect(W::WindowName, std::move(action));
+    openWindow(W::WindowName, [] { return new W; }, OpenMode::Modal);
+    EXPECT_TRUE(modals.allUsed());
+  }
+};
+
+// One case of a table of refusals: a change to a registrable entry, and the refusal it meets.
+struct RefusalCase {
+  const char* what;
+  std::function<void(JournalEntry&)> change;
+  QString message;
+  QString title;
+  QString focus;
 };
 
 // A table of refusals: each case's change applied to a fresh entry, the registration refused with

@@ -1,6 +1,6 @@
 // Registering a purchase invoice: the refusals, what a registration writes in "ia", "tt", "sf",
 // "nx" and the counters, and two workstations registering at once.
-#include "journals/journal_fixture.h"
+#include "journals/purchase_fixture.h"
 
 #include "common/data_file_dump.h"
 #include "common/document_image.h"
@@ -11,59 +11,11 @@
 #include "support/window_driver.h"
 
 #include <functional>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace zenfo::test {
 namespace {
 
-class PurchaseInvoice : public JournalTest {
- protected:
-  void SetUp() override {
-    JournalTest::SetUp();
-    putParty("00063", "Gialli Srl", "Ri.Ba. 30/60 gg f.m.", "f");
-    putAccount("00056", "Consulenze", "cc", "00053", "c");
-    setCounter("prot1", 41);
-    // Protocol 7 belongs to an earlier invoice.
-    PurchaseJournalRecord earlier;
-    earlier.ProtocolNumber = "00007";
-    earlier.RegistrationNumber = "00000001";
-    putRecord("ia", " 3", earlier.toRecord());
-    YearDateMask = "__/__/2016";
-  }
-  void TearDown() override {
-    YearDateMask.clear();
-    JournalTest::TearDown();
-  }
-  // Gialli Srl's invoice "A/17" of 05/05/2016, protocol 42, registered on 10/05/2016.
-  static JournalEntry purchase() {
-    JournalEntry e;
-    e.registrationDate = "10/05/2016";
-    e.protocol = "42";
-    e.documentNumber = "A/17";
-    e.documentDate = "05/05/2016";
-    e.party = "Gialli Srl";
-    e.totalText = "177,00";
-    e.lines[0] = {"Merci c/acquisti", "100,00", "22", "22,00"};
-    e.lines[1] = {"Consulenze", "50,00", "10", "5,00"};
-    return e;
-  }
-  // What a registration added to the books since `before`.
-  static std::vector<std::string> addedSince(const std::vector<std::string>& before) {
-    std::vector<std::string> added;
-    for (const std::string& line : purchaseBooks())
-      if (std::find(before.begin(), before.end(), line) == before.end()) added.push_back(line);
-    return added;
-  }
-  static std::vector<std::string> purchaseBooks() {
-    std::vector<std::string> lines;
-    for (const char* file : {"ia", "tt", "sf", "nx"})
-      for (const std::string& line : dumpDataFile(dataFileName(file))) lines.push_back(std::string("[") + file + "] " + line);
-    for (const char* name : {"iv", "dati", "prot1", "scafornrd"})
-      lines.push_back(std::string("[pr] ") + name + " " + std::to_string(counter(name).value_or(-1)));
-    return lines;
-  }
-};
+using PurchaseInvoice = PurchaseTest;
 
 TEST_F(PurchaseInvoice, EveryRefusalWritesNothingAndTakesNoNumber) {
   using Change = std::function<void(JournalEntry&)>;
@@ -351,7 +303,6 @@ TEST_F(PurchaseWithoutAccounts, ARegistrationWritesLinesWithoutAccountsAndNoDefa
 }
 
 TEST_F(PurchaseInvoiceWindow, TheWindowWithoutAccountsRegistersClearsAndThenOffersTheImage) {
-  ParamReadRecord.ImageCaptureParam = 11;
   JournalEntry earlier = purchase();
   earlier.party = "Verdi Spa";
   JournalRegistration registered;
@@ -376,11 +327,18 @@ TEST_F(PurchaseInvoiceWindow, TheWindowWithoutAccountsRegistersClearsAndThenOffe
   messages.clear();
   // Out of the next taxable amount, which would hand the focus to its code.
   FocusControl(w, "codiva(0)");
+  bool offered = false;
+  expectImageOffer([&] {
+    offered = true;
+    for (const char* field : {"text7", "Text2", "Text5", "Text6", "imponibile(0)", "codiva(0)", "importoiva(0)"})
+      EXPECT_EQ(w.text(field), "") << field;
+    EXPECT_EQ(w.text("xxTotImp"), "0,00");
+    EXPECT_EQ(w.text("text1"), "10/05/2016");
+  });
   Click(w, "command1");
-  ASSERT_EQ(messages.prompts(), QStringList{"Registrare l'immagine del documento?"});
+  EXPECT_TRUE(offered);
+  EXPECT_TRUE(messages.shown().empty());
   EXPECT_EQ(ImageDocumentNumber, 43);
-  for (const char* field : {"text7", "Text2", "Text5", "Text6", "imponibile(0)", "codiva(0)", "importoiva(0)"})
-    EXPECT_EQ(w.text(field), "") << field;
   EXPECT_EQ(counter("prot1"), 43);
 }
 
@@ -388,21 +346,7 @@ TEST_F(PurchaseInvoiceWindow, TheWindowWithoutAccountsRegistersClearsAndThenOffe
 class PurchaseInvoiceWorkstations : public PurchaseInvoice {
  protected:
   static pid_t registerInChild(const QString& protocol, const QString& number) {
-    const pid_t pid = ::fork();
-    if (pid != 0) return pid;
-    for (auto [prefix, handle] : {std::pair{"pr", &CounterFile}, {"pc", &AccountFile}, {"civa", &VatCodeFile}})
-      if (VmxOpen(dataFileName(prefix).toStdString(), 0, 3, *handle, dataFilePassword()) != 0) ::_exit(90);
-    JournalEntry entry = purchase();
-    entry.protocol = protocol;
-    entry.documentNumber = number;
-    JournalRegistration done;
-    const Outcome outcome = registerPurchaseInvoice(entry, done);
-    ::_exit(outcome.done() ? 0 : outcome.refused() && outcome.message == "Protocollo già registrato" ? 1 : 99);
-  }
-  static int exitCode(pid_t pid) {
-    int status = 0;
-    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
+    return registerElsewhere(registerPurchaseInvoice, protocol, number);
   }
 };
 

@@ -72,15 +72,7 @@ std::vector<std::pair<std::string, isam::Record>> installedPaymentTerms() {
 } // namespace
 
 QString expectedText(const QString& name) {
-  QFile file(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("expected/") + name));
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return QString::fromUtf8(file.readAll());
-}
-
-QString documentText(const ReportDocument& document) {
-  QStringList pages;
-  for (const QStringList& lines : document.pageLineTexts()) pages << lines.join(u'\n') + u'\n';
-  return pages.join(QStringLiteral("\f\n"));
+  return expectedTextIn(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("expected")), name);
 }
 
 void MasterdataTest::SetUp() {

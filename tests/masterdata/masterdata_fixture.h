@@ -10,6 +10,7 @@
 #include "common/globals.h"
 #include "common/report/report_output.h"
 #include "common/report/report_printer.h"
+#include "support/expected_text.h"
 #include "support/gui_test.h"
 
 #include <QString>
@@ -25,9 +26,6 @@ namespace zenfo::test {
 
 // An expected text of expected/, empty when the file is missing.
 QString expectedText(const QString& name);
-// A composed document's pages as the expected files hold them: lines joined by newlines, pages
-// by form feeds.
-QString documentText(const ReportDocument& document);
 
 // The texts of a list's lines, in order.
 QStringList listItems(const QListWidget* list);

@@ -4,10 +4,15 @@
 #include "bank/ui/ANNMOVCA.h"
 #include "bank/ui/REGCC.h"
 #include "bank/ui/REGMOVCC.h"
+#include "bank/ui/REGPF.h"
 #include "bank/ui/REGMVCC2.h"
 #include "bank/ui/SITCC.h"
+#include "bank/ui/STAMOVCA.h"
+#include "bank/ui/STAMOVCC.h"
 #include "bank/ui/VARCC.h"
 #include "bank/ui/VISCC.h"
+#include "bank/ui/VISMOVCA.h"
+#include "bank/ui/VISMOVCC.h"
 #include "common/forms/window_commands.h"
 
 namespace zenfo {
@@ -21,6 +26,11 @@ void registerBankWindows() {
   registerWindow<ANNCC>("o7", OpenMode::Modal);
   registerWindow<SITCC>("o8", OpenMode::Child);
   registerWindow<ANNMOVCA>("o11", OpenMode::Modal);
+  registerWindow<REGPF>("f5", OpenMode::Child);
+  registerWindow<VISMOVCC>("o2", OpenMode::Child);
+  registerWindow<STAMOVCC>("o3", OpenMode::Child);
+  registerWindow<VISMOVCA>("o9", OpenMode::Child);
+  registerWindow<STAMOVCA>("o10", OpenMode::Child);
 }
 
 } // namespace zenfo

@@ -64,10 +64,17 @@ void PreviewController::onPageNotification() {
   view_.setRangeText(QStringLiteral("1/") + QString::number(pageCount()));
 }
 
+void PreviewController::noteOutcome(PrintOutcome outcome) {
+  outcome_ = combineOutcomes(outcome_, outcome);
+  if (outcomeListener_) outcomeListener_(outcome_);
+}
+
 void PreviewController::oncommand1Click() {
   if (!document_) return;
   // A print that failed keeps the preview, so the pages can still be saved as a PDF file.
-  if (printReportOnCurrentPrinter(*document_)) view_.closeWindow();
+  const bool printed = printReportOnCurrentPrinter(*document_);
+  noteOutcome(printed ? PrintOutcome::Printed : PrintOutcome::Failed);
+  if (printed) view_.closeWindow();
 }
 
 void PreviewController::onCommand2Click() {
@@ -76,9 +83,11 @@ void PreviewController::onCommand2Click() {
   prepareCurrentPrinter(printer);
   if (!showPrinterDialog(printer, view_.dialogParent())) return;
   if (printReportOn(*document_, printer)) {
+    noteOutcome(PrintOutcome::Printed);
     view_.closeWindow();
     return;
   }
+  noteOutcome(PrintOutcome::Failed);
   ShowMessage(QStringLiteral("Stampa non riuscita sulla stampante ") + printer.printerName(), 16,
               QStringLiteral("Stampa"));
 }
@@ -87,9 +96,12 @@ void PreviewController::onCommad5Click() {
   if (!document_) return;
   const QString path = askPdfFileName(view_.dialogParent());
   if (path.isEmpty()) return;
-  if (!writeReportPdf(*document_, path))
-    ShowMessage(QStringLiteral("Non è stato possibile creare il file ") + path, 48,
-                QStringLiteral("Salva"));
+  if (writeReportPdf(*document_, path)) {
+    noteOutcome(PrintOutcome::SavedAsPdf);
+    return;
+  }
+  noteOutcome(PrintOutcome::Failed);
+  ShowMessage(QStringLiteral("Non è stato possibile creare il file ") + path, 48, QStringLiteral("Salva"));
 }
 
 void PreviewController::oncommand3Click() { view_.closeWindow(); }

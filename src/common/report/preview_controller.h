@@ -4,7 +4,10 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
+
+#include "common/report/print_outcome.h"
 
 class QWidget;
 
@@ -46,6 +49,11 @@ class PreviewController {
   void onCommad5Click();   // "&Crea PDF"
   void oncommand3Click();  // "&Annulla"
 
+  // Where the pages went so far: Dropped until an action printed, saved or failed.
+  PrintOutcome outcome() const { return outcome_; }
+  // Told of every change of the outcome; the window may be gone by the time its caller looks.
+  void setOutcomeListener(std::function<void(PrintOutcome)> listener) { outcomeListener_ = std::move(listener); }
+
   int zoom() const { return zoom_; }
   int page() const { return page_; }
   int pageCount() const;
@@ -56,11 +64,14 @@ class PreviewController {
 
  private:
   void applyZoom(int percent);
+  void noteOutcome(PrintOutcome outcome);
 
   std::shared_ptr<const ReportDocument> document_;
   PreviewView& view_;
   int zoom_ = 80;
   int page_ = 1;
+  PrintOutcome outcome_ = PrintOutcome::Dropped;
+  std::function<void(PrintOutcome)> outcomeListener_;
 };
 
 } // namespace zenfo

@@ -5,6 +5,8 @@
 #include <QFontMetricsF>
 #include <QImage>
 
+#include <optional>
+
 #include "common/report/measure.h"
 
 namespace zenfo {
@@ -59,16 +61,27 @@ QPaintDevice* referenceDevice() {
 
 namespace {
 constexpr double kMmPerReferencePixel = kMmPerInch / kReferenceDpi;
+
+// A report measures every line in one font: the metrics of the last font asked for are kept, so
+// a year's print does not resolve its font again for each of its lines.
+const QFontMetricsF& metricsOf(const PrintFontSpec& spec) {
+  struct Last {
+    PrintFontSpec spec;
+    QFontMetricsF metrics;
+  };
+  static std::optional<Last> last;
+  if (!last || !(last->spec == spec)) last.emplace(Last{spec, QFontMetricsF(makePrintFont(spec), referenceDevice())});
+  return last->metrics;
 }
+} // namespace
 
 FontMetricsMm measureFont(const PrintFontSpec& spec) {
-  const QFontMetricsF metrics(makePrintFont(spec), referenceDevice());
+  const QFontMetricsF& metrics = metricsOf(spec);
   return {metrics.ascent() * kMmPerReferencePixel, metrics.lineSpacing() * kMmPerReferencePixel};
 }
 
 double textWidthMm(const PrintFontSpec& spec, const QString& text) {
-  const QFontMetricsF metrics(makePrintFont(spec), referenceDevice());
-  return metrics.horizontalAdvance(text) * kMmPerReferencePixel;
+  return metricsOf(spec).horizontalAdvance(text) * kMmPerReferencePixel;
 }
 
 } // namespace zenfo

@@ -102,17 +102,22 @@ std::shared_ptr<const ReportDocument> ReportPrinter::finishDocument() {
   return document_;
 }
 
-void ReportPrinter::EndReport() {
+PrintOutcome ReportPrinter::EndReport() {
   finishDocument();
+  PrintOutcome outcome = PrintOutcome::Dropped;
   if (preview_) {
-    QPointer<Form> window = new ANTEP(document_, PreviewZoom);
+    auto* preview = new ANTEP(document_, PreviewZoom);
+    preview->controller().setOutcomeListener([&outcome](PrintOutcome now) { outcome = now; });
+    QPointer<Form> window = preview;
     showModal(window);
     // Hidden some other way than by its own commands, it goes all the same.
     if (window && !window->isClosed()) window->unload();
+    if (window) preview->controller().setOutcomeListener({});
   } else {
-    printReportOnCurrentPrinter(*document_);
+    outcome = printReportOnCurrentPrinter(*document_) ? PrintOutcome::Printed : PrintOutcome::Failed;
   }
   preview_ = false;
+  return outcome;
 }
 
 void ReportPrinter::setFont(const QString& name, double pointSize) {

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "common/report/print_font.h"
+#include "common/report/print_outcome.h"
 #include "common/report/report_document.h"
 
 namespace zenfo {
@@ -52,8 +53,9 @@ class ReportPrinter {
   std::shared_ptr<const ReportDocument> finishDocument();
 
   // Ends the document and restores the pointer. With preview, shows ANTEP modally and returns
-  // when it closes; otherwise the pages go to the printer.
-  void EndReport();
+  // when it closes; otherwise the pages go to the printer. Answers where the pages went, for the
+  // callers that record a print only once it exists.
+  PrintOutcome EndReport();
 
   void setFont(const QString& name, double pointSize);
   void setBold(bool bold);

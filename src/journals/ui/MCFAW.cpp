@@ -14,7 +14,9 @@ JournalWindowSpec mcfawSpec() {
 
 } // namespace
 
-MCFAW::MCFAW() : JournalWindow(mcfawSpec()) {
+MCFAW::MCFAW() : MCFAW(mcfawSpec()) {}
+
+MCFAW::MCFAW(const JournalWindowSpec& spec) : JournalWindow(spec) {
   onClick("command1", [this] { registerInvoice(); });
   onClick("Command2", [this] { unload(); });
 }

@@ -12,6 +12,11 @@ class MCFAW : public JournalWindow {
   static constexpr char WindowName[] = "MCFAW";
   MCFAW();
 
+ protected:
+  // A purchase entry window of another profile that registers, clears and then offers the
+  // image as this one.
+  explicit MCFAW(const JournalWindowSpec& spec);
+
  private:
   void registerInvoice();
 };

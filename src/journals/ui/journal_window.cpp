@@ -183,8 +183,12 @@ void withoutAccountColumn(ControlTable& table, const JournalWindowSpec& spec) {
 }
 
 ControlTable journalWindowControls(const JournalWindowSpec& spec) {
-  if (spec.profile->protocol)
-    return purchaseJournalControls(spec.profile->lineCount, spec.profile->accounts, spec.secondButton);
+  if (spec.profile->protocol) {
+    ControlTable table = purchaseJournalControls(spec.profile->lineCount, spec.profile->accounts, spec.secondButton);
+    if (spec.priorYearBox) table.push_back(ctl::check("Check1", PriorYearCaption, 240, 5160, 4845, 570).noTabStop());
+    if (spec.arrange) spec.arrange(table);
+    return table;
+  }
   const int lines = spec.profile->lineCount;
   ControlTable table = journalControls(lines, spec.sectionalCaption, spec.secondButton);
   const JournalWindowSpec invoiceLabels;
@@ -218,6 +222,8 @@ FormSpec journalFormSpec(const JournalWindowSpec& spec) {
     width = spec.profile->accounts ? PurchaseWidth : NoAccountsWidth;
     height = spec.profile->accounts ? PurchaseHeight : NoAccountsHeight;
   }
+  if (spec.width > 0) width = spec.width;
+  if (spec.height > 0) height = spec.height;
   return journalForm(spec.name, spec.caption, width, height, spec.revision);
 }
 
@@ -235,6 +241,18 @@ FormSpec journalForm(const QString& name, const QString& caption, int width, int
     form.closeBox = false;
   }
   return form;
+}
+
+ControlSpec& controlIn(ControlTable& table, const QString& name) {
+  const auto found = std::find_if(table.begin(), table.end(), [&](const ControlSpec& c) { return c.name == name; });
+  Q_ASSERT(found != table.end());
+  return *found;
+}
+
+void setTabOrder(ControlTable& table, const QStringList& names) {
+  for (ControlSpec& control : table) control.tabIndexValue = -1;
+  int tab = 0;
+  for (const QString& name : names) controlIn(table, name).tabIndex(tab++);
 }
 
 JournalWindow::JournalWindow(const JournalWindowSpec& spec)
@@ -383,11 +401,15 @@ bool JournalWindow::settleRegistration(const Outcome& outcome, const JournalRegi
 
 void JournalWindow::endRegistration(const JournalRegistration& done, int imageKind, bool offerBeforeClearing) {
   if (!offerBeforeClearing) clearForNextDocument();
+  offerImage(done, imageKind);
+  if (offerBeforeClearing) clearForNextDocument();
+  setFocusTo("text1");
+}
+
+void JournalWindow::offerImage(const JournalRegistration& done, int imageKind) {
   ImageDocumentNumber = imageDocumentNumber(done.documentNumberKey);
   ImageDocumentKind = imageKind;
   OfferDocumentImage();
-  if (offerBeforeClearing) clearForNextDocument();
-  setFocusTo("text1");
 }
 
 LeaveResult JournalWindow::leaveNumber() {

@@ -8,6 +8,8 @@
 #include "journals/journal_entry.h"
 #include "journals/journal_registration.h"
 
+#include <functional>
+
 namespace zenfo {
 
 struct JournalWindowSpec {
@@ -26,6 +28,10 @@ struct JournalWindowSpec {
   // Without revenue accounts the lines start at the left; the entry window locks the document
   // amount and the VAT amounts (a double click frees one VAT), the revision types them.
   bool lockedAmounts = false;
+  // A purchase window's own design over the family's layout: the positions, captions and Tab
+  // order it changes, and its client area (0: the family's).
+  std::function<void(ControlTable&)> arrange;
+  int width = 0, height = 0;
 
   // The same window for a customer's credit note: its own labels, the earlier-year box and the
   // credit-note registration.
@@ -52,6 +58,8 @@ class JournalWindow : public Form {
   // with the document still shown or once the window is cleared, and the focus back in the
   // registration date.
   void endRegistration(const JournalRegistration& done, int imageKind, bool offerBeforeClearing);
+  // The registered document's image offered, the window left as it is.
+  void offerImage(const JournalRegistration& done, int imageKind);
 
  protected:
   void load() override;
@@ -83,6 +91,11 @@ ControlTable purchaseJournalControls(int lines, bool accounts, const QString& se
 // A journal window's form: a child of the main window placed by the entry rule or, revising a
 // registration, centred and without a close box; the keypad's decimal key types a comma.
 FormSpec journalForm(const QString& name, const QString& caption, int width, int height, bool revision);
+
+// The control `name` of a table, for a window's design to move.
+ControlSpec& controlIn(ControlTable& table, const QString& name);
+// The Tab order as listed; the table's other controls keep out of it.
+void setTabOrder(ControlTable& table, const QStringList& names);
 
 inline const QString LineAccount = QStringLiteral("controp(%1)");
 inline const QString LineTaxable = QStringLiteral("imponibile(%1)");

@@ -2,6 +2,8 @@
 
 #include "common/forms/window_commands.h"
 #include "journals/ui/MCFA.h"
+#include "journals/ui/MCCA.h"
+#include "journals/ui/MCFA2.h"
 #include "journals/ui/MCFAW.h"
 #include "journals/ui/mcfv.h"
 #include "journals/ui/mcfv2.h"
@@ -18,12 +20,16 @@ void registerJournalWindows() {
   registerWindow<mccv>("b6", OpenMode::Child);
   registerWindow<MCFA>("b3", OpenMode::Child);
   registerWindow<MCFAW>("b4", OpenMode::Child);
+  registerWindow<MCCA>("b7", OpenMode::Child);
   registerWindow<mcco>("b5", OpenMode::Child);
   registerWindow<mcyy>("b8", OpenMode::Child);
   // Opened by the registration review, by name, once it has put the number in LookupText.
   registerNamedWindow<mcfv2>(OpenMode::Modal);
   registerNamedWindow<mccv2>(OpenMode::Modal);
   registerNamedWindow<mcfv2w>(OpenMode::Modal);
+  registerNamedWindow<MCFA2>(OpenMode::Modal);
+  registerNamedWindow<MCFAW2>(OpenMode::Modal);
+  registerNamedWindow<MCCA2>(OpenMode::Modal);
   registerNamedWindow<mcco2>(OpenMode::Modal);
   registerNamedWindow<mcyy2>(OpenMode::Modal);
 }

@@ -8,6 +8,7 @@
 #include <QTabWidget>
 
 #include "common/ansi_text.h"
+#include "common/forms/ansi_input.h"
 #include "common/forms/forms.h"
 #include "common/hourglass.h"
 #include "common/message.h"
@@ -123,16 +124,6 @@ void refuseNonLength(Form& form, KeyEvent& key, int wholeDigits) {
   beep();
 }
 
-// The label lines go to files in the Windows ANSI code page: what it cannot hold is not typed.
-void refuseNonAnsi(KeyEvent& key) {
-  for (QChar c : key.text)
-    if (!isAnsiChar(c)) {
-      key.consumed = true;
-      beep();
-      return;
-    }
-}
-
 } // namespace
 
 ETIC::ETIC() : Form(eticSpec(), eticControls()), fields_(*this) {
@@ -147,7 +138,8 @@ ETIC::ETIC() : Form(eticSpec(), eticControls()), fields_(*this) {
       .text("text6", &LabelSheetEntry::topMargin);
   for (int i = 0; i < LabelLineCount; ++i) {
     fields_.text(LineFields[i], [i](LabelSheetEntry& e) -> QString& { return e.lines[i]; });
-    onKeyPress(LineFields[i], refuseNonAnsi);
+    // The label lines go to files in the Windows ANSI code page: what it cannot hold is not typed.
+    onKeyPress(LineFields[i], ansiOnlyFilter);
   }
   for (const char* field : {"text3", "text4"})
     onKeyPress(field, [this](KeyEvent& key) { refuseNonLength(*this, key, 3); });

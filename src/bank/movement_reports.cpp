@@ -1,0 +1,196 @@
+#include "bank/movement_reports.h"
+
+#include "bank/bank_files.h"
+#include "common/dates.h"
+#include "common/globals.h"
+#include "common/numbers.h"
+#include "common/progress.h"
+#include "common/report/report_pager.h"
+#include "common/report/report_printer.h"
+
+#include <map>
+
+namespace zenfo {
+
+namespace {
+
+constexpr int DescriptionLength = 40;  // what the movement windows let the operator type
+constexpr int NameLength = 30;         // what the account windows let the operator type
+
+const QChar Macron = QChar(0x00AF);
+
+QString amountText(Currency amount) { return formatNumber(amount, u"###,##0.00"); }
+
+// An amount right-aligned in `width` columns, or `zeroWidth` blanks when it is zero.
+QString amountColumn(Currency amount, int width, int zeroWidth) {
+  return amount.isZero() ? QString(zeroWidth, u' ') : amountText(amount).rightJustified(width, u' ');
+}
+
+QString dateAndDescription(const BankMovementRecord& movement) {
+  return keyToDateText(movement.MovementDate) + u' ' +
+         movement.MovementDescription.left(DescriptionLength).leftJustified(DescriptionLength + 1, u' ');
+}
+
+Currency debitOf(const BankMovementRecord& m) { return Currency::fromDouble(m.Debit); }
+Currency creditOf(const BankMovementRecord& m) { return Currency::fromDouble(m.Credit); }
+
+QString printDate() { return currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
+
+// The index of account and date holds the account's key followed by the date, all digits, and
+// compares as a number: the range runs from the key followed by the lowest date.
+QString accountDateKey(const QString& accountKey, const QString& dateKey) { return accountKey + dateKey; }
+
+const QString LowestDate = QStringLiteral("00000000");
+const QString HighestDate = QStringLiteral("99999999");
+
+} // namespace
+
+QStringList movementGridRow(const BankMovementRecord& movement, Currency balance) {
+  const auto shownUnlessZero = [](Currency amount) { return amount.isZero() ? QString() : amountText(amount); };
+  return {keyToDateText(movement.MovementDate), movement.MovementDescription, shownUnlessZero(debitOf(movement)),
+          shownUnlessZero(creditOf(movement)), amountText(balance)};
+}
+
+QStringList accountMovementHeadingLines(const QString& date, const QString& accountName, const QString& companyName) {
+  const QString rule(94, Macron);
+  return {rule, QStringLiteral("Data: ") + date + QString(20, u' ') + accountName.left(NameLength), companyName, rule,
+          QStringLiteral("Data       Descrizione") + QString(40, u' ') + QStringLiteral("Dare         Avere         Saldo")};
+}
+
+QString accountMovementLine(const BankMovementRecord& movement, Currency balance) {
+  return dateAndDescription(movement) + amountColumn(debitOf(movement), 14, 14) +
+         amountColumn(creditOf(movement), 14, 14) + amountColumn(balance, 14, 0);
+}
+
+QStringList cashBookHeadingLines(bool withReference, const QString& companyName) {
+  const QString rule(withReference ? 122 : 94, Macron);
+  QString columns = QStringLiteral("Data       Descrizione") + QString(38, u' ') +
+                    QStringLiteral("Dare         Avere       Saldo");
+  if (withReference) columns += QStringLiteral("  Riferimento");
+  return {rule, QString(46, u' ') + QStringLiteral("MOVIMENTI CASSA"), companyName, rule, columns};
+}
+
+QString cashBookLine(const BankMovementRecord& movement, Currency balance, const std::optional<QString>& accountName) {
+  QString line = dateAndDescription(movement) + amountColumn(debitOf(movement), 12, 14) +
+                 amountColumn(creditOf(movement), 12, 14) + amountColumn(balance, 12, 12);
+  if (accountName) line += QStringLiteral("  ") + accountName->left(NameLength);
+  return line;
+}
+
+void walkAccountMovements(const QString& accountKey, const std::optional<QString>& toKey, const MovementVisit& visit) {
+  const BankFile file("cx");
+  if (!file.ok() || accountKey.isEmpty()) return;
+  Currency balance;
+  BankMovements(file).scan(BankMovements::on<&BankMovementRecord::AccountDateKey>,
+                           KeyText(accountDateKey(accountKey, LowestDate)),
+                           KeyText(accountDateKey(accountKey, toKey.value_or(HighestDate))), Direction::Forward,
+                           [&](const Read<BankMovementRecord>& read) {
+                             if (read.record.AccountKey != accountKey) return false;
+                             balance += debitOf(read.record) - creditOf(read.record);
+                             return visit(read.record, balance);
+                           });
+}
+
+void walkMovementsByDate(const QString& toKey, const MovementVisit& visit) {
+  const BankFile file("cx");
+  if (!file.ok()) return;
+  Currency balance;
+  BankMovements(file).scan(BankMovements::on<&BankMovementRecord::MovementDate>, std::nullopt, KeyText(toKey),
+                           Direction::Forward, [&](const Read<BankMovementRecord>& read) {
+                             balance += debitOf(read.record) - creditOf(read.record);
+                             return visit(read.record, balance);
+                           });
+}
+
+std::vector<QStringList> accountMovementRows(const QString& accountKey) {
+  std::vector<QStringList> rows;
+  walkAccountMovements(accountKey, std::nullopt, [&](const BankMovementRecord& movement, Currency balance) {
+    rows.push_back(movementGridRow(movement, balance));
+    return true;
+  });
+  return rows;
+}
+
+namespace {
+
+// The accounts' names, each read once by its key while a list or print runs; empty for an
+// account that cannot be read.
+class AccountNames {
+ public:
+  AccountNames() : file_("cc") {}
+  QString operator()(const QString& key) {
+    auto it = names_.find(key);
+    if (it == names_.end()) {
+      QString name;
+      if (file_.ok())
+        if (const Read<BankAccountRecord> account = BankAccounts(file_).find(key)) name = account.record.BankAccountName;
+      it = names_.emplace(key, name).first;
+    }
+    return it->second;
+  }
+
+ private:
+  BankFile file_;
+  std::map<QString, QString> names_;
+};
+
+} // namespace
+
+std::vector<CashBookRow> ListMovementsInRange(const QString& fromKey, const QString& toKey) {
+  std::vector<CashBookRow> rows;
+  AccountNames names;
+  walkMovementsByDate(toKey, [&](const BankMovementRecord& movement, Currency balance) {
+    if (movement.MovementDate >= fromKey)
+      rows.push_back({movementGridRow(movement, balance), names(movement.AccountKey)});
+    return true;
+  });
+  return rows;
+}
+
+bool composeAccountMovements(ReportPrinter& printer, const QString& accountKey, const QString& accountName,
+                             const QString& startDate, const QString& endDate, Progress& progress) {
+  const QStringList heading = accountMovementHeadingLines(printDate(), accountName, CompanyName);
+  ReportPager pager(printer, [&](int) { return heading; }, heading.front());
+  pager.begin();
+  const QString fromKey = DateToKey(startDate);
+  walkAccountMovements(accountKey, DateToKey(endDate), [&](const BankMovementRecord& movement, Currency balance) {
+    if (movement.MovementDate >= fromKey) pager.printLine(accountMovementLine(movement, balance));
+    return progress.step();
+  });
+  return !progress.cancelled();
+}
+
+void printAccountMovements(const QString& accountKey, const QString& accountName, const QString& startDate,
+                           const QString& endDate, bool preview) {
+  ReportPrinter printer;
+  printer.StartReport(preview);
+  Progress progress(QStringLiteral("Stampa movimenti c/c e cassa contante"));
+  if (composeAccountMovements(printer, accountKey, accountName, startDate, endDate, progress)) printer.EndReport();
+}
+
+bool composeCashBook(ReportPrinter& printer, const QString& startDate, const QString& endDate, bool withReference,
+                     Progress& progress) {
+  const QStringList heading = cashBookHeadingLines(withReference, CompanyName);
+  ReportPager pager(printer, [&](int) { return heading; }, heading.front());
+  pager.begin();
+  const QString fromKey = DateToKey(startDate);
+  AccountNames names;
+  walkMovementsByDate(DateToKey(endDate), [&](const BankMovementRecord& movement, Currency balance) {
+    if (movement.MovementDate >= fromKey)
+      pager.printLine(cashBookLine(movement, balance,
+                                   withReference ? std::optional(names(movement.AccountKey)) : std::nullopt));
+    return progress.step();
+  });
+  return !progress.cancelled();
+}
+
+void printCashBook(const QString& startDate, const QString& endDate, bool withReference, bool preview) {
+  ReportSetup setup = ReportSetup::fromParameters();
+  if (withReference) setup.orientation = PageOrientation::Landscape;
+  ReportPrinter printer;
+  printer.StartReport(preview, setup);
+  Progress progress(QStringLiteral("Stampa movimenti cassa"));
+  if (composeCashBook(printer, startDate, endDate, withReference, progress)) printer.EndReport();
+}
+
+} // namespace zenfo

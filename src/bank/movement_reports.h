@@ -1,0 +1,83 @@
+// The movements on screen and in print with a running balance: one account's by date, and the
+// cash book of every account by date over a range. The balance is counted from the movements
+// themselves, starting at zero; an account's stored balance is never read here. Rows and lines
+// are plain functions of a movement and the balance after it; the walks read only what they list
+// and what the balance needs.
+#pragma once
+
+#include "common/currency.h"
+#include "common/records/bank_records.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace zenfo {
+
+class Progress;
+class ReportPrinter;
+
+// The cells of a grid row: "Data" as "dd/mm/yyyy", "Descrizione", "Dare" and "Avere" in
+// "###,##0.00" (empty when zero), "Saldo" always shown; a wider amount is never cut.
+QStringList movementGridRow(const BankMovementRecord& movement, Currency balance);
+
+// A movement as the cash book shows it: its row with "Riferimento", the name of its account.
+struct CashBookRow {
+  QStringList cells;  // movementGridRow
+  QString accountName;
+};
+
+// One account's printed page heading: rule of 94 macrons (U+00AF), "Data: " with the date and
+// the account's name (30 characters at most), the company, the rule, the column heading.
+QStringList accountMovementHeadingLines(const QString& date, const QString& accountName, const QString& companyName);
+// The date, the description in 41 columns, debit and credit right-aligned in 14 (blanks for
+// zero), the balance in 14 and nothing at all when it is zero.
+QString accountMovementLine(const BankMovementRecord& movement, Currency balance);
+
+// The cash book's page heading: rule of 94 macrons (122 with the account names), 46 blanks and
+// "MOVIMENTI CASSA", the company, the rule, the column heading of 90 characters (103 with
+// "Riferimento").
+QStringList cashBookHeadingLines(bool withReference, const QString& companyName);
+// The date, the description in 41 columns, a non-zero debit and credit in 12 and a zero one as
+// 14 blanks, the balance in 12 (blanks when zero), then, when given, two blanks and the name.
+QString cashBookLine(const BankMovementRecord& movement, Currency balance,
+                     const std::optional<QString>& accountName = std::nullopt);
+
+// A movement read with the running balance after it; false stops the walk.
+using MovementVisit = std::function<bool(const BankMovementRecord& movement, Currency balance)>;
+
+// The movements of the account `accountKey` by date, up to `toKey` (yyyymmdd, included) when
+// given, on the index of account and date.
+void walkAccountMovements(const QString& accountKey, const std::optional<QString>& toKey, const MovementVisit& visit);
+
+// Every movement by date from the first of the file up to `toKey` (included), the balance over
+// every account.
+void walkMovementsByDate(const QString& toKey, const MovementVisit& visit);
+
+// The rows of every movement of the account `accountKey`; none for an empty key.
+std::vector<QStringList> accountMovementRows(const QString& accountKey);
+
+// The cash book's rows from `fromKey` to `toKey` (yyyymmdd, both included), the movements before
+// the range counted in the balance and not listed; a start after the end lists nothing. An
+// account that cannot be read leaves its name empty.
+std::vector<CashBookRow> ListMovementsInRange(const QString& fromKey, const QString& toKey);
+
+// One account's movements printed from `startDate` to `endDate` ("dd/mm/yyyy", both included),
+// the balance of the earlier ones carried into the first line; composed into `printer`, which
+// the caller has started, with a step of `progress` for each movement read. False when the
+// operator cancelled: the document is then to be dropped.
+bool composeAccountMovements(ReportPrinter& printer, const QString& accountKey, const QString& accountName,
+                             const QString& startDate, const QString& endDate, Progress& progress);
+// Composes and prints it, to the preview or to the printer; a cancelled print goes nowhere.
+void printAccountMovements(const QString& accountKey, const QString& accountName, const QString& startDate,
+                           const QString& endDate, bool preview);
+
+// The cash book printed over the range, with the account names on landscape pages when asked.
+bool composeCashBook(ReportPrinter& printer, const QString& startDate, const QString& endDate, bool withReference,
+                     Progress& progress);
+void printCashBook(const QString& startDate, const QString& endDate, bool withReference, bool preview);
+
+} // namespace zenfo

@@ -1,0 +1,18 @@
+// STAMOVCA "Stampa movimenti cassa": the cash book printed between two dates, with the accounts'
+// names on landscape pages when asked. It only reads and stays open to print again.
+#pragma once
+
+#include "common/forms/form.h"
+
+namespace zenfo {
+
+class STAMOVCA : public Form {
+ public:
+  static constexpr char WindowName[] = "STAMOVCA";
+  STAMOVCA();
+
+ private:
+  void print();
+};
+
+} // namespace zenfo

@@ -1,0 +1,22 @@
+// STAMOVCC "Stampa movimenti c/c e cassa contante": the movements of the account chosen between
+// two dates, the balance of its earlier movements carried into the first line. It only reads
+// and stays open to print again.
+#pragma once
+
+#include "common/forms/form.h"
+
+namespace zenfo {
+
+class STAMOVCC : public Form {
+ public:
+  static constexpr char WindowName[] = "STAMOVCC";
+  STAMOVCC();
+
+ protected:
+  void load() override;
+
+ private:
+  void print();
+};
+
+} // namespace zenfo

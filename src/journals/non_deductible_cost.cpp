@@ -1,0 +1,105 @@
+#include "journals/non_deductible_cost.h"
+
+#include "common/ansi_text.h"
+#include "common/archive_errors.h"
+#include "common/counters.h"
+#include "common/data_file_images.h"
+#include "common/first_value.h"
+#include "common/globals.h"
+#include "common/numbers.h"
+#include "common/records/table.h"
+#include "journals/held_resources.h"
+#include "journals/journal_books.h"
+#include "journals/journal_mechanics.h"
+#include "journals/purchase_protocol.h"
+#include "masterdata/accounts_file.h"
+
+#include <QFile>
+
+namespace zenfo {
+
+namespace {
+
+const QString ErrorTitle = QStringLiteral("Errore");
+
+QString causaleFileName() { return DataPath + QStringLiteral("des.dat"); }
+
+} // namespace
+
+NonDeductibleVat nonDeductibleVatOf(const JournalEntry& entry, int lineCount) {
+  NonDeductibleVat found;
+  for (int i = 0; i < lineCount && i < MaxJournalLines; ++i) {
+    const JournalLine& line = entry.lines[i];
+    const std::optional<VatCodeRecord> code = findVatCode(line.vatCode);
+    if (!code || code->NonDeductiblePercent <= 0) continue;
+    found.sum += line.vat();
+    if (found.account.isEmpty()) found.account = line.account;
+  }
+  return found;
+}
+
+NonDeductibleVat proposedCostPosting(const JournalEntry& entry, int lineCount) {
+  if (ParamReadRecord.NonDeductibleVatParam != 1) return {};
+  return nonDeductibleVatOf(entry, lineCount);
+}
+
+Outcome postNonDeductibleCost(const CostPosting& posting) {
+  if (posting.account.isEmpty())
+    return Outcome::refusal(QStringLiteral("NON E' STATO INSERITO IL CONTO"), ErrorTitle, QStringLiteral("text50"));
+  if (posting.causale.isEmpty())
+    return Outcome::refusal(QStringLiteral("NON E' STATA INSERITA LA CAUSALE"), ErrorTitle, QStringLiteral("text200"));
+  // Gone from the chart since the field accepted it: refused as the field refuses, rather than
+  // posted to no account.
+  const Read<AccountRecord> account = findAccountByName(posting.account);
+  if (!account || account.record.AccountType != ContoKind) return Outcome::beepOnly(QStringLiteral("text50"));
+
+  const CounterLock lock("iv");
+  if (!lock.held()) return Outcome::failure();
+  OpenFiles files;
+  files.open(PurchaseBook::openJournal, PurchaseBook::closeJournal, PurchaseBook::journalHandle());
+  if (!files.ok() || CounterFile == 0) return Outcome::failure();
+  const Table<CounterRecord> counters("pr", CounterFile);
+  const Table<PurchaseJournalRecord> journal(PurchaseBook::prefix, PurchaseBook::journalHandle());
+  TableUnit unit(counters, journal);
+  if (!unit.ok()) {
+    IsamStatus = unit.status();
+    ReportArchiveError(unit.status(), OpWrite, PurchaseBook::archive, 268);
+    return Outcome::failure();
+  }
+  const double amount = amountOfText(posting.amountText).toDouble();
+  QString registrationNumber;
+  for (;;) {
+    const std::optional<int32_t> number = takeCounterNumber("iv", 244, 245);
+    if (!number) return Outcome::failure();
+    // The key's number is the registration's: a counter behind the journal moves both on, so
+    // the cost line never shares a registration number with another registration.
+    registrationNumber = formatNumber(*number, u"00000000");
+    const PurchaseJournalRecord line = nonDeductibleCostLine(posting.registrationDate, posting.protocol, amount,
+                                                             account.key, posting.causale, registrationNumber);
+    const int16_t status = journal.put(counterKey("iv", *number), line, isam::InsertOnly);
+    if (status == isam::Duplicate) continue;
+    IsamStatus = status;
+    ReportArchiveError(status, OpWrite, PurchaseBook::archive, 268);
+    if (status != isam::Ok) return Outcome::failure();
+    break;
+  }
+  if (const int16_t status = unit.commit(); status != isam::Ok) {
+    IsamStatus = status;
+    ReportArchiveError(status, OpWrite, PurchaseBook::archive, 268);
+    return Outcome::failure();
+  }
+  return Outcome::success(registrationNumber);
+}
+
+QString lastPostedCausale() {
+  QString causale;
+  return readFirstValue(causaleFileName(), causale, TextEncoding::Ansi) ? causale : QString();
+}
+
+void rememberPostedCausale(const QString& causale) {
+  QFile file(causaleFileName());
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+  file.write(toAnsi(causale) + "\r\n");
+}
+
+} // namespace zenfo

@@ -1,0 +1,252 @@
+#include "vat/sales_register.h"
+
+#include "common/archive_errors.h"
+#include "common/data_file_access.h"
+#include "common/data_file_images.h"
+#include "common/globals.h"
+#include "common/numbers.h"
+#include "common/records/account_record.h"
+#include "common/records/table.h"
+#include "vat/month_ranges.h"
+#include "vat/register_columns.h"
+#include "vat/register_state.h"
+
+#include <map>
+
+namespace zenfo {
+
+namespace {
+
+constexpr int RuleLength = 97;
+constexpr int SummaryRuleLength = 50;
+constexpr int16_t VatCodesArchive = 9;
+constexpr int16_t UnknownCodePosition = 803;
+constexpr int16_t SalesJournalArchive = 5;
+constexpr int16_t SalesJournalPosition = 25;
+
+const QString ColumnHeading1 = QStringLiteral(
+    "N.    Data reg.   Fatt. Data                                                             Importi  ");
+const QString ColumnHeading1WithYear = QStringLiteral(
+    "N.    Data reg.   Fatt.      Data                                                        Importi  ");
+const QString ColumnHeading2 = QStringLiteral(
+    "      Ragione sociale/Descrizione   Imponibile Aliq.  Imposta    Totale Note            fuori iva");
+
+RegisterHeading salesHeading(const SalesRegisterSettings& settings, const RegisterContext& context) {
+  RegisterHeading heading;
+  heading.blankTopLines = settings.blankTopLines;
+  heading.ruleLength = RuleLength;
+  heading.title = QString(23, u' ') + QStringLiteral("REGISTRO IVA VENDITE ") + (settings.sectional ? QStringLiteral("2") : QString()) +
+                  QStringLiteral("   Mese: ") + MonthNames[size_t(settings.month)] + QStringLiteral("  Anno: ") + context.workYear;
+  heading.companyBlock = settings.companyHeading;
+  heading.company = context.company;
+  heading.sheets = settings.sheets;
+  heading.sheets.year = context.workYear;
+  heading.columnHeadings = {settings.numberWithYear ? ColumnHeading1WithYear : ColumnHeading1, ColumnHeading2};
+  return heading;
+}
+
+// The number the register shows for a document: its value, the sectional "2" left out.
+QString documentNumberText(const QString& documentNumber) {
+  if (documentNumber.isEmpty() || leadingNumber(documentNumber) == 0) return {};
+  const QString digits = documentNumber.startsWith(u'2') ? documentNumber.right(4) : documentNumber;
+  return QString::number(int64_t(leadingNumber(digits)));
+}
+
+} // namespace
+
+QString numberGapMessage(const NumberGap& gap) {
+  return QStringLiteral("Salto fattura dal numero:") + numberText(double(gap.previous)) + u'-' + numberText(double(gap.current));
+}
+
+SalesRegisterComposer::SalesRegisterComposer(const SalesRegisterSettings& settings, const RegisterContext& context,
+                                             const VatCodeSnapshot& codes, CustomerName customerName)
+    : settings_(settings),
+      context_(context),
+      codes_(codes),
+      customerName_(std::move(customerName)),
+      monthText_(monthText(settings.month)),
+      pages_(salesHeading(settings, context), context.linesPerPage),
+      number_(settings.firstNumber - 1) {}
+
+void SalesRegisterComposer::start() { pages_.start(); }
+
+bool SalesRegisterComposer::belongs(const SalesJournalRecord& line) const {
+  return line.Month == monthText_ && line.DocumentNumber.startsWith(u'2') == settings_.sectional;
+}
+
+QString SalesRegisterComposer::entryLine(const SalesJournalRecord& line) const {
+  QString entry = formatNumber(number_, u"00000") + u' ' + leftColumn(line.RegistrationDate, 10) + QStringLiteral("  ") +
+                  rightColumn(documentNumberText(line.DocumentNumber), 5);
+  if (settings_.numberWithYear && !line.DocumentNumber.isEmpty())
+    return entry + u'/' + context_.workYear + u' ' + line.DocumentDate;
+  return entry + u' ' + line.DocumentDate;
+}
+
+void SalesRegisterComposer::add(const SalesJournalRecord& line) {
+  if (!belongs(line)) return;
+  const Currency taxable = Currency::fromDouble(line.TaxableAmount);
+  const Currency vat = Currency::fromDouble(line.VatAmount);
+  const Currency other = Currency::fromDouble(line.OtherAmount);
+
+  const QString name = line.PartyKey.isEmpty() ? line.Description : customerName_(line.PartyKey);
+  QString note;
+  if (!line.VatCode.isEmpty()) {
+    if (const std::optional<int> row = codes_.rowOf(line.VatCode)) {
+      note = codes_.row(*row).description;
+      rowTotals_[size_t(*row)].taxable += taxable;
+      rowTotals_[size_t(*row)].vat += vat;
+    } else if (!result_.unknownCodes.contains(line.VatCode)) {
+      result_.unknownCodes << line.VatCode;
+      if (onUnknownCode) onUnknownCode(line.VatCode);
+    }
+  }
+  if (line.SplitPaymentFlag == QLatin1String("1")) {
+    splitTaxable_ += taxable;
+    splitVat_ += vat;
+    note = QStringLiteral("Split payment");
+  }
+  otherTotal_ += other;
+  ++number_;
+
+  const QString amounts = rightColumn(amountText(taxable, LineAmountPattern), 10) + u' ' +
+                          rightColumn(rateText(leadingNumber(line.VatRateText)), 4) +
+                          rightColumn(amountText(vat, LineAmountPattern), 10) +
+                          rightColumn(amountText(taxable + vat, LineAmountPattern), 10) + u' ' + leftColumn(note, 15) +
+                          rightColumn(amountText(other, LineAmountPattern), 10);
+  const QString& document = line.DocumentNumber;
+  if (!previousDocument_.isEmpty() && previousDocument_ != document) pages_.print(dashRule(RuleLength));
+  if (other.isZero() && document != previousDocument_) {
+    pages_.print(entryLine(line));
+    pages_.print(QString(6, u' ') + leftColumn(name, 30) + amounts);
+  } else if (other.isZero()) {
+    pages_.print(QString(36, u' ') + amounts);
+    --number_;
+  } else {
+    pages_.print(entryLine(line));
+    pages_.print(QString(6, u' ') + leftColumn(name, 30) + amounts);
+    pages_.print(dashRule(RuleLength));
+  }
+
+  const int64_t current = int64_t(leadingNumber(document));
+  const int64_t previous = int64_t(leadingNumber(previousDocument_));
+  if (current != 0 && previous > 0 && document != previousDocument_ && previous + 1 != current) {
+    const NumberGap gap{previous, current};
+    result_.gaps.push_back(gap);
+    if (onGap) onGap(gap);
+  }
+  previousDocument_ = document;
+  pages_.breakIfFull();
+}
+
+SalesRegisterResult SalesRegisterComposer::finish() {
+  pages_.printUncounted(macronRule(RuleLength));
+  pages_.printUncounted(QString(80, u' ') + QStringLiteral("Totale:") +
+                        rightColumn(amountText(otherTotal_, LineAmountPattern, ZeroAmount::Written), 10));
+  pages_.printUncounted(QString(80, u' ') + macronRule(17));
+  if (pages_.lineCount() > pages_.linesPerPage() - 15) pages_.startSummaryPage();
+
+  pages_.print(QStringLiteral("T O T A L I"));
+  pages_.print(QStringLiteral("Aliquota             Imponibile       Imposta"));
+  Currency taxableTotal, vatTotal;
+  for (int row = 0; row < VatCodeRowCount; ++row) {
+    const VatRowTotal& total = rowTotals_[size_t(row)];
+    if (total.isZero()) continue;
+    const VatRow& code = codes_.row(row);
+    const QString label = code.rate != 0 ? leftColumn(rateText(code.rate), 4) + QString(13, u' ') : leftColumn(code.description, 17);
+    pages_.print(label + amountColumn(total.taxable, SummaryAmountPattern, 14) + amountColumn(total.vat, SummaryAmountPattern, 14));
+    taxableTotal += total.taxable;
+    vatTotal += total.vat;
+  }
+  pages_.print(macronRule(SummaryRuleLength));
+  pages_.print(QString(17, u' ') + amountColumn(taxableTotal, SummaryAmountPattern, 14) +
+               amountColumn(vatTotal, SummaryAmountPattern, 14));
+  pages_.print(macronRule(SummaryRuleLength));
+  if (!splitVat_.isZero()) {
+    pages_.print(QString());
+    pages_.print(QStringLiteral("Split payment    ") + amountColumn(splitTaxable_, SummaryAmountPattern, 14, ZeroAmount::Written) +
+                 amountColumn(splitVat_, SummaryAmountPattern, 14, ZeroAmount::Written));
+    pages_.print(macronRule(SummaryRuleLength));
+  }
+  result_.pages = pages_.takePages();
+  result_.lastNumber = number_;
+  return std::move(result_);
+}
+
+SalesRegisterResult composeSalesRegister(const SalesRegisterSettings& settings, const RegisterContext& context,
+                                         const VatCodeSnapshot& codes, const std::vector<SalesJournalRecord>& lines,
+                                         const SalesRegisterComposer::CustomerName& customerName) {
+  SalesRegisterComposer composer(settings, context, codes, customerName);
+  composer.start();
+  for (const SalesJournalRecord& line : lines) composer.add(line);
+  return composer.finish();
+}
+
+int16_t scanSalesJournalMonth(int32_t salesJournal, int month, const QString& workYear,
+                              const std::function<bool(const SalesJournalRecord&)>& visit) {
+  // The amounts outside VAT carry the bare date, the documents the date and their number.
+  return scanKeyRanges(Table<SalesJournalRecord>("iv", salesJournal), Table<SalesJournalRecord>::on<&SalesJournalRecord::DateNumberKey>,
+                       monthKeyRanges(workYear, month, {0, 5}), visit);
+}
+
+SalesRegisterRun runSalesRegister(const SalesRegisterSettings& settings, const RegisterContext& context,
+                                  const std::function<void(const NumberGap&)>& onGap,
+                                  const std::function<bool()>& step) {
+  const VatCodeSnapshot codes = VatCodeSnapshot::read(VatCodeSnapshot::salesRegisterPositions());
+  std::map<QString, QString> names;
+  const Table<AccountRecord> accounts("pc", AccountFile);
+  SalesRegisterComposer composer(settings, context, codes, [&](const QString& key) {
+    auto known = names.find(key);
+    if (known == names.end()) known = names.emplace(key, accounts.find(key).record.AccountName).first;
+    return known->second;
+  });
+  composer.onGap = onGap;
+  composer.onUnknownCode = [](const QString&) { ReportArchiveError(isam::NotFound, OpRead, VatCodesArchive, UnknownCodePosition); };
+  composer.start();
+
+  SalesRegisterRun run;
+  OpenSalesJournalFile();
+  const bool opened = IsamStatus == isam::Ok && SalesJournalFile != 0;
+  IsamStatus = 0;
+  if (opened) {
+    const int16_t status = scanSalesJournalMonth(SalesJournalFile, settings.month, context.workYear, [&](const SalesJournalRecord& line) {
+      if (step && !step()) {
+        run.cancelled = true;
+        return false;
+      }
+      composer.add(line);
+      return true;
+    });
+    run.journalRead = status == isam::Ok && !run.cancelled;
+    // A register cut short by a failed read says so, at the journal's own position.
+    if (status != isam::Ok) ReportArchiveError(status, OpRead, SalesJournalArchive, SalesJournalPosition);
+  }
+  if (opened) CloseSalesJournalFile();
+  run.result = composer.finish();
+  return run;
+}
+
+} // namespace zenfo
+
+namespace zenfo {
+
+Outcome checkSalesRegisterRequest(const SalesRegisterRequest& request) {
+  return checkFirstSheet(request.sheetNumbering, request.firstSheet);
+}
+
+SalesRegisterSettings salesRegisterSettings(const SalesRegisterRequest& request, const QString& workYear) {
+  SalesRegisterSettings settings;
+  settings.month = request.month;
+  settings.companyHeading = request.companyHeading;
+  settings.sheets = sheetNumbering(request.sheetNumbering, request.sheetWithYear, request.firstSheet, workYear);
+  settings.numberWithYear = request.numberWithYear;
+  settings.sectional = request.sectional;
+  settings.firstNumber = request.firstNumber.toInt();
+  settings.blankTopLines = request.blankTopLines.toInt();
+  return settings;
+}
+
+std::string_view salesRegisterCounter(bool sectional) {
+  return sectional ? SectionalSalesRegisterCounter : SalesRegisterCounter;
+}
+
+} // namespace zenfo

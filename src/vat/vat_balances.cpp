@@ -1,0 +1,103 @@
+#include "vat/vat_balances.h"
+
+#include "common/archive_errors.h"
+#include "common/data_file_access.h"
+#include "common/data_file_images.h"
+#include "common/globals.h"
+#include "common/record_lock_wait.h"
+#include "common/records/table.h"
+#include "common/records/vat_balance_record.h"
+
+namespace zenfo {
+
+namespace {
+
+const std::string BalancesKey = "1";
+constexpr int16_t OperatorGaveUpStatus = 10;
+
+VatBalanceSlots slotsOf(const VatBalanceRecord& record) {
+  VatBalanceSlots held;
+  for (int n = 1; n <= 13; ++n) held.slot(n) = Currency::fromDouble(record.slot(n));
+  return held;
+}
+
+VatBalanceRecord recordOf(const VatBalanceSlots& held) {
+  VatBalanceRecord record;
+  for (int n = 1; n <= 13; ++n) record.slot(n) = held.slot(n).toDouble();
+  return record;
+}
+
+std::optional<VatBalanceSlots> readOpen(const Table<VatBalanceRecord>& balances, int16_t position) {
+  const Read<VatBalanceRecord> read = balances.find(BalancesKey);
+  IsamStatus = read.status;
+  ReportArchiveError(read.status, OpRead, VatBalancesArchive, position);
+  if (!read) return std::nullopt;
+  return slotsOf(read.record);
+}
+
+// The file open for the length of one access.
+struct OpenBalances {
+  OpenBalances() { OpenVatBalanceFile(); }
+  ~OpenBalances() { CloseVatBalanceFile(); }
+  bool ok() const { return VatBalanceFile != 0; }
+  Table<VatBalanceRecord> table() const { return {"si", VatBalanceFile}; }
+};
+
+} // namespace
+
+int previousBalanceSlot(const VatPeriod& period) {
+  switch (period.kind) {
+    case VatPeriodKind::Monthly:
+      return period.month == 1 ? PriorYearCreditSlot : period.month - 1;
+    case VatPeriodKind::Quarterly:
+      return period.quarter == 1 ? PriorYearCreditSlot : period.quarter - 1;
+    case VatPeriodKind::Annual:
+      break;
+  }
+  return PriorYearCreditSlot;
+}
+
+std::optional<int> periodBalanceSlot(const VatPeriod& period) {
+  switch (period.kind) {
+    case VatPeriodKind::Monthly:
+      return period.month;
+    case VatPeriodKind::Quarterly:
+      return period.quarter;
+    case VatPeriodKind::Annual:
+      break;
+  }
+  return std::nullopt;
+}
+
+std::optional<VatBalanceSlots> readVatBalances(int16_t position) {
+  const OpenBalances file;
+  if (!file.ok()) return std::nullopt;
+  return readOpen(file.table(), position);
+}
+
+Outcome changeVatBalanceSlot(int slot, Currency value, int16_t readPosition, int16_t writePosition) {
+  const OpenBalances file;
+  if (!file.ok()) return Outcome::failure();
+  const Table<VatBalanceRecord> balances = file.table();
+  if (!waitForRecordLock(balances, BalancesKey, QStringLiteral("Il record dei saldi iva"))) {
+    // An operator who gave up has been told enough; a lock that cannot be had at all has not.
+    if (IsamStatus != OperatorGaveUpStatus) ReportArchiveError(IsamStatus, OpWrite, VatBalancesArchive, writePosition);
+    return Outcome::failure();
+  }
+  struct Unlock {
+    const Table<VatBalanceRecord>& table;
+    ~Unlock() { table.unlock(BalancesKey); }
+  } unlock{balances};
+
+  std::optional<VatBalanceSlots> held = readOpen(balances, readPosition);
+  if (!held) return Outcome::failure();
+  held->slot(slot) = value;
+  const int16_t written = balances.put(BalancesKey, recordOf(*held), isam::Rewrite);
+  IsamStatus = written;
+  ReportArchiveError(written, OpWrite, VatBalancesArchive, writePosition);
+  if (written != isam::Ok) return Outcome::failure();
+  balances.flush();
+  return Outcome::success();
+}
+
+} // namespace zenfo

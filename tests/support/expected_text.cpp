@@ -1,0 +1,27 @@
+#include "support/expected_text.h"
+
+#include "common/report/report_document.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace zenfo::test {
+
+QString expectedTextIn(const QString& folder, const QString& name) {
+  QFile file(QDir(folder).filePath(name));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return QString::fromUtf8(file.readAll());
+}
+
+QString pagesText(const std::vector<QStringList>& pages) {
+  QStringList texts;
+  for (const QStringList& lines : pages) texts << lines.join(u'\n') + u'\n';
+  return texts.join(QStringLiteral("\f\n"));
+}
+
+QString documentText(const ReportDocument& document) {
+  const QList<QStringList> lines = document.pageLineTexts();
+  return pagesText(std::vector<QStringList>(lines.begin(), lines.end()));
+}
+
+} // namespace zenfo::test

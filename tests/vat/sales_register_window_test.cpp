@@ -1,0 +1,329 @@
+// STRIV driven by its control names: the rules of its boxes, the refusal of sheet 0, the gaps
+// shown while the print runs, the pages that reach the preview, and the register's state stored
+// only when the pages reached a printer or a PDF file.
+#include "vat_fixture.h"
+
+#include "common/data_file_images.h"
+#include "common/file_set.h"
+#include "common/globals.h"
+#include "common/progress.h"
+#include "common/record_lock_wait.h"
+#include "common/records/company_records.h"
+#include "common/records/table.h"
+#include "common/report/ANTEP.h"
+#include "common/report/print_dialogs.h"
+#include "common/report/report_output.h"
+#include "support/expected_text.h"
+#include "vat/register_state.h"
+#include "vat/ui/STRIV.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPrinter>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+
+namespace zenfo::test {
+namespace {
+
+class SalesRegisterWindowTest : public VatTest {
+ protected:
+  void SetUp() override {
+    VatTest::SetUp();
+    loadTestBook("vat_codes.book");
+    loadTestBook("sales_2016.book");
+    CompanyReadRecord.CompanyAddress = "Via Roma 1";
+    CompanyReadRecord.CompanyCity = "10100 Torino TO";
+    CompanyReadRecord.CompanyVatNumber = "01234567890";
+  }
+  ~SalesRegisterWindowTest() override { closeWindows(); }
+
+  static QPointer<Form> open() { return openWindow("STRIV", [] { return new STRIV; }, OpenMode::Child); }
+  static void setState(std::string_view counter, int32_t value, const QString& month) {
+    CounterRecord record;
+    record.CounterValue = value;
+    record.CounterText = month;
+    ASSERT_EQ(Table<CounterRecord>("pr", CounterFile).put(std::string(counter), record, isam::InsertOrReplace), 0);
+  }
+  static std::optional<RegisterState> state(std::string_view counter) { return readRegisterState(counter, 0); }
+  static QString expected(const QString& name) { return expectedTextIn(testFile("expected"), name); }
+  // March of the ordinary register, as the window prints it.
+  static void chooseMarch(Form& w, bool preview, bool definitive) {
+    Click(w, "mese3");
+    w.setChecked("Check2", preview);
+    w.setChecked("Check1", definitive);
+  }
+};
+
+bool isGrey(QWidget* field) { return field->palette().color(QPalette::Base) == QColor(224, 224, 224); }
+
+TEST_F(SalesRegisterWindowTest, LoadsTheStoredStateAndTheBoxesFollowEachOther) {
+  setState(SalesRegisterCounter, 2, "02");
+  setState(SectionalSalesRegisterCounter, 4, "01");
+  QPointer<Form> w = open();
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->text("Label2"), "Febbraio");
+  EXPECT_EQ(w->text("text2"), "3");
+  EXPECT_TRUE(w->isChecked("mese5"));  // the clock's month
+  EXPECT_EQ(w->text("Check5"), "Stampa: 2016/numero");
+  EXPECT_TRUE(w->isChecked("Check3"));
+  EXPECT_FALSE(w->control("text10")->isEnabled());
+  EXPECT_TRUE(isGrey(w->control("text10")));
+  EXPECT_FALSE(w->control("Check5")->isEnabled());
+  EXPECT_EQ(w->lineEdit("text2")->maxLength(), 5);
+  EXPECT_EQ(w->lineEdit("text10")->maxLength(), 7);
+  EXPECT_EQ(w->lineEdit("text40")->maxLength(), 2);
+
+  Click(*w, "Check4");
+  EXPECT_TRUE(w->control("text10")->isEnabled());
+  EXPECT_EQ(w->control("text10")->palette().color(QPalette::Base), QApplication::palette().color(QPalette::Base));
+  EXPECT_TRUE(w->control("Check5")->isEnabled());
+  Click(*w, "Check5");
+  EXPECT_TRUE(w->isChecked("Check5"));
+
+  // No company heading, no sheet numbers: the numbering boxes go with it.
+  Click(*w, "Check3");
+  EXPECT_FALSE(w->isChecked("Check4"));
+  EXPECT_FALSE(w->control("Check4")->isEnabled());
+  EXPECT_FALSE(w->control("text10")->isEnabled());
+  EXPECT_TRUE(isGrey(w->control("text10")));
+  EXPECT_FALSE(w->isChecked("Check5"));
+  EXPECT_FALSE(w->control("Check5")->isEnabled());
+  Click(*w, "Check3");
+  EXPECT_TRUE(w->control("Check4")->isEnabled());
+  EXPECT_FALSE(w->isChecked("Check4"));
+
+  Click(*w, "Check15");
+  EXPECT_EQ(w->text("Label2"), "Gennaio");
+  EXPECT_EQ(w->text("text2"), "5");
+  Click(*w, "Check15");
+  EXPECT_EQ(w->text("Label2"), "Febbraio");
+  EXPECT_EQ(w->text("text2"), "3");
+  EXPECT_TRUE(failures.empty());
+}
+
+TEST_F(SalesRegisterWindowTest, SheetNumberingFromZeroIsRefusedAndNothingHappens) {
+  QPointer<Form> w = open();
+  chooseMarch(*w, false, true);
+  Click(*w, "Check4");
+  for (const char* first : {"", "0", "00"}) {
+    SCOPED_TRACE(first);
+    messages.clear();
+    w->setText("text10", first);
+    const std::vector<std::string> before = dump("pr");
+    const int jobs = printJobsForTests();
+    Click(*w, "command1");
+    EXPECT_EQ(messages.beeps(), 1);
+    EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{"Il numero di pagina iniziale non può essere zero", 48, "Errore"}}));
+    EXPECT_EQ(printJobsForTests(), jobs);
+    EXPECT_EQ(dump("pr"), before);
+    EXPECT_TRUE(w->isChecked("Check4"));
+    EXPECT_EQ(w->text("text10"), first);
+  }
+  EXPECT_TRUE(modals.seen().isEmpty());
+}
+
+TEST_F(SalesRegisterWindowTest, GapsAreShownWhileThePrintRunsAndThePreviewHoldsTheComposedPages) {
+  QPointer<Form> w = open();
+  chooseMarch(*w, true, false);
+  QString previewed;
+  modals.expect("ANTEP", [&](Form& preview) {
+    // The gaps were shown before the pages: the preview comes after the walk.
+    EXPECT_EQ(messages.shown().size(), 3u);
+    previewed = documentText(*static_cast<ANTEP&>(preview).controller().document());
+    Click(preview, "command3");
+  });
+  Click(*w, "command1");
+  EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{"Salto fattura dal numero: 3- 5", 64, "Zenfo"},
+                                                          {"Salto fattura dal numero: 6- 4", 64, "Zenfo"},
+                                                          {"Salto fattura dal numero: 4- 7", 64, "Zenfo"}}));
+  EXPECT_EQ(previewed, expected("sales_2016_03.txt"));
+  EXPECT_TRUE(modals.allUsed());
+}
+
+// Where the pages went decides whether the register's state is stored: only pages that reached
+// a printer or a PDF file count, and a register whose journal could not be read is never stored.
+TEST_F(SalesRegisterWindowTest, TheStateIsStoredOnlyWhenThePagesReachedPaperOrAFile) {
+  const QString goodPdf = folders.dataFile("registro.pdf");
+  const QString badPdf = folders.dataFile("manca/registro.pdf");
+  struct Case {
+    const char* what;
+    bool preview;
+    std::function<void(Form&)> inPreview;  // the operator's clicks in ANTEP
+    std::function<void()> before;          // the world the print meets
+    bool stored;
+  };
+  const auto noDialogs = [] {};
+  const Case cases[] = {
+      {"&Stampa", true, [](Form& p) { Click(p, "command1"); }, noDialogs, true},
+      {"S&tampante", true, [](Form& p) { Click(p, "Command2"); },
+       [&] {
+         setPrinterDialogHandler([&](QPrinter& printer) {
+           printer.setOutputFormat(QPrinter::PdfFormat);
+           printer.setOutputFileName(folders.dataFile("scelta.pdf"));
+           return true;
+         });
+       },
+       true},
+      {"&Crea PDF, then &Annulla", true,
+       [](Form& p) {
+         Click(p, "Commad5");
+         Click(p, "command3");
+       },
+       [&] { setPdfFileDialogHandler([&] { return goodPdf; }); }, true},
+      {"direct print", false, {}, noDialogs, true},
+      {"direct print without a printer", false, {},
+       [] {
+         setPrinterOutputFileForTests(QString());
+         setNoPrinterForTests(true);
+       },
+       true},
+      {"&Annulla alone", true, [](Form& p) { Click(p, "command3"); }, noDialogs, false},
+      {"a PDF file that cannot be written", true,
+       [](Form& p) {
+         Click(p, "Commad5");
+         Click(p, "command3");
+       },
+       [&] { setPdfFileDialogHandler([&] { return badPdf; }); }, false},
+      {"a direct print that fails", false, {}, [&] { setPrinterOutputFileForTests(badPdf); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    setState(SalesRegisterCounter, 0, "");
+    const std::vector<std::string> before = dump("pr");
+    c.before();
+    QPointer<Form> w = open();
+    chooseMarch(*w, c.preview, true);
+    if (c.preview) modals.expect("ANTEP", c.inPreview);
+    Click(*w, "command1");
+    EXPECT_TRUE(modals.allUsed());
+    if (QString(c.what) == "direct print without a printer") EXPECT_EQ(QDir(DataPath + "Temp").entryList({"*.pdf"}).size(), 1);
+    if (c.stored) {
+      const std::optional<RegisterState> stored = state(SalesRegisterCounter);
+      ASSERT_TRUE(stored);
+      EXPECT_EQ(stored->lastNumber, 8);
+      EXPECT_EQ(stored->month, "03");
+      EXPECT_EQ(w->text("Label2"), "Marzo");
+      EXPECT_EQ(w->text("text2"), "9");
+    } else {
+      EXPECT_EQ(dump("pr"), before);
+      EXPECT_EQ(w->text("text2"), "1");
+    }
+    w->unload();
+    setPrinterDialogHandler({});
+    setPdfFileDialogHandler({});
+    setNoPrinterForTests(false);
+    setPrinterOutputFileForTests(printerFile);
+  }
+}
+
+TEST_F(SalesRegisterWindowTest, SectionalRegisterStoresItsOwnCounter) {
+  setState(SalesRegisterCounter, 40, "02");
+  QPointer<Form> w = open();
+  chooseMarch(*w, false, true);
+  Click(*w, "Check15");
+  EXPECT_EQ(w->text("text2"), "1");
+  Click(*w, "command1");
+  EXPECT_EQ(state(SectionalSalesRegisterCounter)->lastNumber, 2);
+  EXPECT_EQ(state(SectionalSalesRegisterCounter)->month, "03");
+  EXPECT_EQ(state(SalesRegisterCounter)->lastNumber, 40);
+  EXPECT_EQ(messages.prompts(), QStringList{"Salto fattura dal numero: 20001- 20003"});
+}
+
+TEST_F(SalesRegisterWindowTest, AJournalThatCannotBeOpenedPrintsAnEmptyRegisterAndStoresNothing) {
+  VmxKill(dataFileName("iv").toStdString());
+  const std::vector<std::string> before = dump("pr");
+  QPointer<Form> w = open();
+  chooseMarch(*w, false, true);
+  const int jobs = printJobsForTests();
+  Click(*w, "command1");
+  EXPECT_EQ(printJobsForTests(), jobs + 1);
+  ASSERT_FALSE(failures.empty());
+  EXPECT_EQ(failures.front().operation, 2);
+  EXPECT_EQ(failures.front().position, 25);
+  EXPECT_EQ(dump("pr"), before);
+}
+
+TEST_F(SalesRegisterWindowTest, GivingUpOnTheLockStoresNothing) {
+  int32_t other = 0;
+  ASSERT_EQ(VmxOpen(dataFileName("pr").toStdString(), 0, 3, other, dataFilePassword()), 0);
+  ASSERT_EQ(VmxLock(other, std::string(SalesRegisterCounter)), 0);
+  auto fake = std::chrono::steady_clock::time_point{};
+  setLockWaitClockForTests({[&] { return fake; }, [&](std::chrono::milliseconds) { fake += std::chrono::seconds(31); }});
+  for (int gap = 0; gap < 3; ++gap) messages.answerNext(AnswerOk);
+  messages.answerNext(AnswerNo);
+  const std::vector<std::string> before = dump("pr");
+  QPointer<Form> w = open();
+  chooseMarch(*w, false, true);
+  Click(*w, "command1");
+  setLockWaitClockForTests({});
+  VmxClose(other);
+  EXPECT_TRUE(messages.prompts().last().endsWith("è in uso su un'altra postazione. Riprovare?"));
+  EXPECT_EQ(dump("pr"), before);
+  EXPECT_EQ(w->text("text2"), "1");
+}
+
+// The operator's "&Annulla" in the progress window: nothing printed, nothing stored.
+TEST_F(SalesRegisterWindowTest, CancellingTheProgressPrintsAndStoresNothing) {
+  struct CancelledView : ProgressView {
+    void setValue(std::int64_t, std::int64_t) override {}
+    bool cancelRequested() override { return true; }
+  };
+  auto fake = std::chrono::steady_clock::time_point{};
+  const ProgressClock clock = setProgressClock([&] { return fake += std::chrono::seconds(2); });
+  const ProgressViewFactory views = setProgressViewFactory([](const QString&) { return std::make_unique<CancelledView>(); });
+  const std::vector<std::string> before = dump("pr");
+  QPointer<Form> w = open();
+  chooseMarch(*w, false, true);
+  const int jobs = printJobsForTests();
+  Click(*w, "command1");
+  setProgressClock(clock);
+  setProgressViewFactory(views);
+  EXPECT_EQ(printJobsForTests(), jobs);
+  EXPECT_EQ(dump("pr"), before);
+}
+
+// Two workstations: while one holds the register's counter, the other's definitive store waits
+// for it and then writes its whole state.
+TEST_F(SalesRegisterWindowTest, AStoreWaitsForTheOtherWorkstationsLockThenWritesAWholeState) {
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    int32_t pr = 0;
+    if (VmxOpen(dataFileName("pr").toStdString(), 0, 3, pr, dataFilePassword()) != 0) ::_exit(1);
+    if (VmxLock(pr, std::string(SalesRegisterCounter)) != 0) ::_exit(2);
+    CounterRecord theirs;
+    theirs.CounterValue = 5;
+    theirs.CounterText = "02";
+    if (::write(ready[1], "x", 1) != 1) ::_exit(3);
+    ::usleep(300 * 1000);
+    if (Table<CounterRecord>("pr", pr).put(std::string(SalesRegisterCounter), theirs, isam::InsertOrReplace) != 0) ::_exit(4);
+    VmxUnlock(pr, std::string(SalesRegisterCounter));
+    ::_exit(0);
+  }
+  char signal = 0;
+  ASSERT_EQ(::read(ready[0], &signal, 1), 1);
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(storeRegisterState(SalesRegisterCounter, {8, "03"}, 804), StoreResult::Stored);
+  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(250));
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  const std::optional<RegisterState> stored = state(SalesRegisterCounter);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->lastNumber, 8);
+  EXPECT_EQ(stored->month, "03");
+  EXPECT_TRUE(messages.shown().empty());
+}
+
+} // namespace
+} // namespace zenfo::test
