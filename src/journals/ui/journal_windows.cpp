@@ -9,6 +9,8 @@
 #include "journals/ui/mcfv2.h"
 #include "journals/ui/mcco.h"
 #include "journals/ui/mcco2.h"
+#include "journals/ui/ANN.h"
+#include "journals/ui/VISREG.h"
 
 namespace zenfo {
 
@@ -28,6 +30,8 @@ void registerJournalWindows() {
   registerNamedWindow<MCFAW2>(OpenMode::Modal);
   registerNamedWindow<MCCA2>(OpenMode::Modal);
   registerNamedWindow<mcco2>(OpenMode::Modal);
+  registerWindow<VISREG>("b8a", OpenMode::Child);
+  registerWindow<ANN>("b9", OpenMode::Modal, {.guard = Guard::Long});
 }
 
 } // namespace zenfo
