@@ -26,11 +26,11 @@ FormSpec annSpec() {
 
 ControlTable annControls() {
   return {
-      ctl::label("Label1", "Dalla data registraz.:", 240, 300, 1695, 255),
-      ctl::date("text1", 2040, 240, 1455, 315).tabIndex(0),
-      ctl::option("Option1", "Acquisti", 4320, 270, 1335, 255).tabIndex(1),
-      ctl::option("Option2", "Vendite", 5760, 270, 1335, 255).tabIndex(2),
-      ctl::option("Option3", "Corrispettivi", 7200, 270, 1695, 255).tabIndex(3),
+      ctl::label("Label1", "Dalla data registraz.:", 240, 300, 2055, 255),
+      ctl::date("text1", 2400, 240, 1455, 315).tabIndex(0),
+      ctl::option("Option1", "Acquisti", 4560, 270, 1335, 255).tabIndex(1),
+      ctl::option("Option2", "Vendite", 6000, 270, 1335, 255).tabIndex(2),
+      ctl::option("Option3", "Corrispettivi", 7440, 270, 1695, 255).tabIndex(3),
       ctl::label("Label2", registration_headers::Opening, 240, 780, 15360, 255).font(FixedFont, 9.75),
       ctl::list("List1", 240, 1080, 15360, 5160).font(FixedFont, 9.75).tabIndex(4),
       ctl::button("command1", "&Varia", 5880, 6600, 1455, 375).tabIndex(5),
