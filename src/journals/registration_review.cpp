@@ -11,7 +11,7 @@
 #include "vat/register_columns.h"
 
 #include <algorithm>
-#include <map>
+#include <QHash>
 #include <optional>
 
 namespace zenfo {
@@ -72,17 +72,17 @@ class OpenJournal {
 class PartyNames {
  public:
   QString operator()(const QString& partyKey) {
-    auto known = names_.find(partyKey);
-    if (known == names_.end()) {
+    auto known = names_.constFind(partyKey);
+    if (known == names_.constEnd()) {
       const Read<AccountRecord> read = accounts_.find(partyKey);
-      known = names_.emplace(partyKey, read.ok() ? read.record.AccountName : QString()).first;
+      known = names_.insert(partyKey, read.ok() ? read.record.AccountName : QString());
     }
-    return known->second;
+    return *known;
   }
 
  private:
   Table<AccountRecord> accounts_{"pc", AccountFile};
-  std::map<QString, QString> names_;
+  QHash<QString, QString> names_;
 };
 
 // The columns of one line before the "&" are doubled.
@@ -101,30 +101,54 @@ struct LineColumns {
 // A stored number as "#####" shows it: without its leading zeros, nothing for 0; a text that is
 // no number stays as it is.
 QString numberWithoutLeadingZeros(const QString& stored) {
+  if (stored.isEmpty()) return stored;
   bool ok = false;
-  const qlonglong value = stored.trimmed().toLongLong(&ok);
+  const qlonglong value = stored.toLongLong(&ok);
   if (!ok) return stored.trimmed();
   return value == 0 ? QString() : QString::number(value);
 }
 
+// One column of a line: its text, its width, and on which side the blanks go.
+struct Cell {
+  QString text;
+  qsizetype width;
+  bool right = false;
+};
+
+// A listing builds a hundred thousand lines: each is written once into a buffer of its length.
+QString joinCells(std::initializer_list<Cell> cells) {
+  qsizetype length = 0;
+  for (const Cell& c : cells) length += std::max(c.width, c.text.size());
+  QString line(length, u' ');
+  QChar* out = line.data();
+  for (const Cell& c : cells) {
+    const qsizetype blanks = std::max<qsizetype>(0, c.width - c.text.size());
+    QChar* at = c.right ? out + blanks : out;
+    std::copy(c.text.cbegin(), c.text.cend(), at);
+    out += blanks + c.text.size();
+  }
+  return line;
+}
+
 QString lineText(const LineColumns& c, int taxableWidth) {
-  const QString blanks4(4, u' ');
-  QString line;
-  line.reserve(120);
-  line += leftColumn(c.registrationDate, 10);
-  line += rightColumn(numberWithoutLeadingZeros(c.number), 8);
-  line += u' ';
-  line += leftColumn(c.documentDate, 10);
-  line += QStringLiteral("   ");
-  line += leftColumn(c.description, 30);
-  line += amountColumn(Currency::fromDouble(c.taxable), LineAmountPattern, taxableWidth);
-  line += blanks4;
-  line += leftColumn(c.vatCode, 3);
-  line += amountColumn(Currency::fromDouble(c.vat), LineAmountPattern, 11);
-  line += amountColumn(Currency::fromDouble(c.other), OtherAmountPattern, 11);
-  line += QString(6, u' ');
-  line += c.registrationNumber;
-  return line.replace(u'&', QStringLiteral("&&"));
+  const QString blank;
+  QString line = joinCells({
+      {c.registrationDate, 10},
+      {numberWithoutLeadingZeros(c.number), 8, true},
+      {blank, 1},
+      {c.documentDate, 10},
+      {blank, 3},
+      {c.description, 30},
+      {amountText(Currency::fromDouble(c.taxable), LineAmountPattern), taxableWidth, true},
+      {blank, 4},
+      {c.vatCode, 3},
+      {amountText(Currency::fromDouble(c.vat), LineAmountPattern), 11, true},
+      {amountText(Currency::fromDouble(c.other), OtherAmountPattern), 11, true},
+      {blank, 6},
+      {c.registrationNumber, 8},
+  });
+  if (line.contains(u'&')) line.replace(u'&', QStringLiteral("&&"));
+  return line;
 }
 
 LineColumns columnsOf(const PurchaseJournalRecord& r, PartyNames& names) {
@@ -152,19 +176,22 @@ std::vector<RegistrationLine> listJournal(ReviewJournal journal, const QString& 
   PartyNames names;
   using R = typename J::Record;
   using T = Table<R>;
-  // The engine orders keys that are all digits by their value, so the bare dates of the amounts
-  // outside VAT would come before every dated document of the sales journal. The lines follow
-  // the keys as texts: by date, then by number.
+  // The engine orders keys that are all digits by their value, so along the walk index the bare
+  // dates of the amounts outside VAT would come before every dated document of the sales
+  // journal. The lines follow the walk keys as texts (by date, then by number), lines of one key
+  // in the order of their record keys: the records are read in that order, which is also the
+  // cheapest read of the whole file, and sorted stably.
   std::vector<std::pair<QString, RegistrationLine>> keyed;
   // A failed read ends the listing where it stands, as the end of the journal would.
-  file.table().scan(T::template on<J::walkIndex>, std::nullopt, std::nullopt, Direction::Forward, [&](const Read<R>& read) {
+  file.table().scan(T::primary, std::nullopt, std::nullopt, Direction::Forward, [&](const Read<R>& read) {
     const QString& walkKey = read.record.*J::walkIndex;
     if (!startKey.isEmpty() && QStringView(walkKey).left(8) < QStringView(startKey)) return true;
     const LineColumns columns = columnsOf(read.record, names);
     keyed.emplace_back(walkKey, RegistrationLine{lineText(columns, taxableWidth), journal, columns.registrationNumber});
     return true;
   });
-  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  const auto byWalkKey = [](const auto& a, const auto& b) { return a.first < b.first; };
+  if (!std::is_sorted(keyed.begin(), keyed.end(), byWalkKey)) std::stable_sort(keyed.begin(), keyed.end(), byWalkKey);
   lines.reserve(keyed.size());
   for (auto& entry : keyed) lines.push_back(std::move(entry.second));
   return lines;
