@@ -6,6 +6,7 @@
 #include "common/globals.h"
 #include "common/forms/windows.h"
 #include "common/installation_settings.h"
+#include "common/ui/gui_services.h"
 #include "common/ui/platform_message_box.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@ int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(zenfo::ImportTitle);
   zenfo::installPlatformMessageBox(zenfo::ImportTitle);
+  zenfo::installGuiServices();
   zenfo::installToolArchiveErrorReport();
   const QString programFolder = QCoreApplication::applicationDirPath();
   // The data directory the main program uses: the "rr" of the program folder, else the folder.

@@ -22,6 +22,12 @@ void installProgramHooks() {
   setShellHooks(std::move(hooks));
 
   setBackupWindowOpener([] { openRegisteredWindow(QStringLiteral("BACK1")); });
+  setMainWindowMaximiser([] {
+    if (MDIForm1* main = mainWindow()) {
+      main->showMaximized();
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+  });
 
   installProgramEnd();
   setCompanyLabelHook([](const QString& companyName) {

@@ -7,6 +7,7 @@
 #include "app/program_hooks.h"
 #include "app/register_all_windows.h"
 #include "common/MESSAGG.h"
+#include "common/ui/gui_services.h"
 #include "common/ui/progress_dialog.h"
 #include "shell/MDIForm1.h"
 
@@ -18,6 +19,7 @@ namespace zenfo {
 int Main(QApplication& application) {
   installItalianLanguage();
   installMessageWindow();
+  installGuiServices();
   installProgressDialog();
   installProgramHooks();
   registerAllWindows();

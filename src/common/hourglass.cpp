@@ -1,20 +1,28 @@
 #include "common/hourglass.h"
 
-#include <QCoreApplication>
-#include <QCursor>
-#include <QGuiApplication>
+#include "platform/seam.h"
+
+#include <utility>
 
 namespace zenfo {
 
-Hourglass::Hourglass(bool on) : on_(on && qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-  if (on_) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+namespace {
+Seam<BusyPointer> busyPointer;
+} // namespace
+
+Hourglass::Hourglass(bool on) {
+  if (on && busyPointer) {
+    pointer_ = busyPointer.get();
+    pointer_(true);
+  }
 }
 
 Hourglass::~Hourglass() { restore(); }
 
 void Hourglass::restore() {
-  if (on_) QGuiApplication::restoreOverrideCursor();
-  on_ = false;
+  if (pointer_) std::exchange(pointer_, {})(false);
 }
+
+BusyPointer setBusyPointer(BusyPointer pointer) { return busyPointer.set(std::move(pointer)); }
 
 } // namespace zenfo

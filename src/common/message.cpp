@@ -2,8 +2,6 @@
 
 #include "platform/seam.h"
 
-#include <QApplication>
-
 namespace zenfo {
 
 namespace {
@@ -20,11 +18,9 @@ int ShowMessage(const QString& prompt, int style, const QString& title) {
 }
 
 void beep() {
-  if (beepHandler) {
-    beepHandler.get()();
-    return;
-  }
-  QApplication::beep();
+  // Without the program's own beep installed (a tool, a test without a display) there is
+  // nothing to sound.
+  if (beepHandler) beepHandler.get()();
 }
 
 MessageHandler setMessageHandler(MessageHandler handler) { return messageHandler.set(std::move(handler)); }

@@ -5,36 +5,24 @@
 #include "common/dates.h"
 #include "common/first_value.h"
 #include "common/globals.h"
+#include "common/hourglass.h"
 #include "common/message.h"
 #include "platform/seam.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QSaveFile>
-#include <QWidget>
 
 namespace zenfo {
 
 namespace {
 
 Seam<std::function<void()>> backupWindowOpener;
-
-QWidget* mainWindow() {
-  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
-  for (QWidget* widget : QApplication::topLevelWidgets())
-    if (widget->objectName() == QLatin1String("MDIForm1")) return widget;
-  return nullptr;
-}
+Seam<std::function<void()>> mainWindowMaximiser;
 
 void askForBackup(const QString& question) {
-  if (QWidget* main = mainWindow()) {
-    main->showMaximized();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  }
+  if (mainWindowMaximiser) mainWindowMaximiser.get()();
   if (ShowMessage(question, 36, QStringLiteral("Attenzione")) == AnswerYes && backupWindowOpener) backupWindowOpener.get()();
 }
-
-bool hasGui() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
 
 } // namespace
 
@@ -45,6 +33,8 @@ void MakeDataFolders() {
 }
 
 void setBackupWindowOpener(std::function<void()> opener) { backupWindowOpener.set(std::move(opener)); }
+
+void setMainWindowMaximiser(std::function<void()> maximise) { mainWindowMaximiser.set(std::move(maximise)); }
 
 void BackupReminder() {
   QString stored;
@@ -62,7 +52,7 @@ void BackupReminder() {
 }
 
 void CloseDown() {
-  if (hasGui()) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  Hourglass pointer;
 
   closeDataFile("dataz", CompanyFile, 85);
   closeDataFile("civa", VatCodeFile, 86);
@@ -77,8 +67,6 @@ void CloseDown() {
     www.write(CompanyName.toUtf8() + "\r\n");
     www.commit();
   }
-
-  if (hasGui()) QGuiApplication::restoreOverrideCursor();
 }
 
 } // namespace zenfo

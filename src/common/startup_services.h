@@ -19,6 +19,9 @@ void BackupReminder();
 // How BackupReminder opens the backup window, modally; the shell sets it. Until it is set a
 // "SI" opens nothing.
 void setBackupWindowOpener(std::function<void()> opener);
+// How BackupReminder brings the main window up, maximised, before it asks; the program sets it.
+// Until it is set the question comes alone.
+void setMainWindowMaximiser(std::function<void()> maximise);
 
 // The last thing a run does: closes the companies, VAT-code, year-status, accounts and counters
 // files (each failure beeped and logged, and the next file closed anyway), then writes "www" in

@@ -68,6 +68,11 @@ bool journalHasOtherLine(const Table<SalesJournalRecord>& journal, const QString
 
 } // namespace
 
+bool documentNumberRegistered(const Table<SalesJournalRecord>& journal, const QString& key,
+                              const QString& ownRegistration) {
+  return journalHasOtherLine(journal, key, ownRegistration);
+}
+
 std::optional<Outcome> resolveLines(const JournalProfile& profile, const JournalEntry& entry, ResolvedLines& resolved) {
   for (int i = 0; i < profile.lineCount; ++i) {
     const JournalLine& line = entry.lines[i];
@@ -352,8 +357,12 @@ Outcome registerInBook(const JournalProfile& profile, JournalEntry entry, Journa
   const Table<PartyDefaultRecord> defaults("nx", PartyDefaultFile);
 
   // Another workstation may have registered the number since the first look.
-  if (replaced)
+  std::optional<DueDateLocks> dueLocks;
+  if (replaced) {
+    dueLocks.emplace(dues);
+    if (!lockLoadedDueDates(*dueLocks, *replaced)) return Outcome::failure();
     if (std::optional<Outcome> changed = changedSinceLoaded(*replaced, journal, dues)) return *changed;
+  }
   if constexpr (sales) {
     if (journalHasOtherLine(journal, documentKey, own))
       return Outcome::refusal(DuplicateMessage, QString(), QStringLiteral("Text2"));

@@ -8,6 +8,7 @@
 #include "common/records/journal_records.h"
 #include "journals/journal_entry.h"
 #include "journals/journal_mechanics.h"
+#include "common/records/table.h"
 
 #include <QString>
 
@@ -86,6 +87,9 @@ std::optional<Outcome> registrationRefusal(const JournalProfile& profile, const 
 // Whether a journal line other than those of `ownRegistration` carries the document number key.
 // Opens and closes "iv".
 bool documentNumberRegistered(const QString& key, const QString& ownRegistration = {});
+// The same on an open sales journal, for a check repeated under the registration's lock.
+bool documentNumberRegistered(const Table<SalesJournalRecord>& journal, const QString& key,
+                              const QString& ownRegistration = {});
 
 // Checks and registers; Done with the registration in `done`. A refusal or a failure writes
 // nothing and takes no number. `done` also gets the document date used when refused. With

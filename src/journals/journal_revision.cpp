@@ -136,6 +136,8 @@ Outcome deleteFromBook(const LoadedRegistration& loaded) {
   if (!files.ok()) return Outcome::failure();
   const Table<typename Book::Record> journal(Book::prefix, Book::journalHandle());
   const Table<DueDateRecord> dues(Book::duesPrefix, Book::duesHandle());
+  DueDateLocks dueLocks(dues);
+  if (!lockLoadedDueDates(dueLocks, loaded)) return Outcome::failure();
   if (std::optional<Outcome> changed = changedInBook<Book>(loaded, journal, dues)) return *changed;
   TableUnit unit(journal, dues);
   if (!unit.ok()) {
@@ -153,6 +155,12 @@ Outcome deleteFromBook(const LoadedRegistration& loaded) {
 }
 
 } // namespace
+
+bool lockLoadedDueDates(DueDateLocks& locks, const LoadedRegistration& loaded) {
+  std::vector<QString> keys;
+  for (const DocumentDueDate& due : loaded.dueDates) keys.push_back(due.key);
+  return locks.lock(std::move(keys));
+}
 
 bool LoadedRegistration::anyDuePaid() const {
   return std::any_of(dueDates.begin(), dueDates.end(), [](const DocumentDueDate& due) { return due.paid(); });

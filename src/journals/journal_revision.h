@@ -8,8 +8,9 @@
 // document with paid due dates is not touched until the payment is cancelled.
 #pragma once
 
-#include "common/forms/outcome.h"
 #include "common/due_date_generation.h"
+#include "common/due_date_lock.h"
+#include "common/forms/outcome.h"
 #include "common/records/due_date_record.h"
 #include "common/records/journal_records.h"
 #include "common/records/table.h"
@@ -101,6 +102,11 @@ std::optional<Outcome> changedSinceLoaded(const LoadedRegistration& loaded, cons
                                           const Table<DueDateRecord>& dues);
 std::optional<Outcome> changedSinceLoaded(const LoadedRegistration& loaded,
                                           const Table<PurchaseJournalRecord>& journal, const Table<DueDateRecord>& dues);
+// Locks the document's loaded due dates, before the check that none has been paid meanwhile: a
+// payment on another workstation takes the same locks, so the revision never deletes a due date
+// that is being paid. The caller keeps `locks` beyond its unit. False when the operator gave up
+// waiting.
+bool lockLoadedDueDates(DueDateLocks& locks, const LoadedRegistration& loaded);
 // Inside the caller's unit: deletes the loaded journal lines and the document's open due dates,
 // each reported where it fails. False on a failure.
 bool removeLoaded(const LoadedRegistration& loaded, const Table<SalesJournalRecord>& journal,

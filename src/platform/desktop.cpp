@@ -2,8 +2,6 @@
 
 #include "platform/seam.h"
 
-#include <QDesktopServices>
-#include <QGuiApplication>
 #include <QProcess>
 #include <QStringList>
 
@@ -12,6 +10,7 @@ namespace zenfo {
 namespace {
 
 Seam<DesktopOpener> opener;
+Seam<DesktopOpener> launcher;
 
 QString encoded(const QString& text, const QByteArray& keep = {}) {
   return QString::fromLatin1(QUrl::toPercentEncoding(text, keep));
@@ -35,9 +34,7 @@ bool hasMailProgram() {
 bool openUrl(const QUrl& url) {
   if (opener) return opener.get()(url);
   if (url.scheme() == QLatin1String("mailto") && !hasMailProgram()) return false;
-  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-    return QDesktopServices::openUrl(url);
-  // Tools without a GUI application: the desktop's own opener, started without a shell.
+  if (launcher) return launcher.get()(url);
   return QProcess::startDetached(QStringLiteral("xdg-open"), {url.toString(QUrl::FullyEncoded)});
 }
 
@@ -57,5 +54,7 @@ QUrl mailtoUrl(const QString& recipient, const std::vector<MailtoField>& fields)
 DesktopOpener setDesktopOpener(DesktopOpener replacement) {
   return opener.set(std::move(replacement));
 }
+
+DesktopOpener setDesktopLauncher(DesktopOpener replacement) { return launcher.set(std::move(replacement)); }
 
 } // namespace zenfo

@@ -26,4 +26,9 @@ QUrl mailtoUrl(const QString& recipient, const std::vector<MailtoField>& fields)
 using DesktopOpener = std::function<bool(const QUrl& url)>;
 DesktopOpener setDesktopOpener(DesktopOpener opener);
 
+// How an accepted link reaches the desktop: the program installs its GUI's desktop services at
+// start-up; without them (tools, tests without a display) the desktop's own "xdg-open" starts,
+// without a shell. Returns the previous one.
+DesktopOpener setDesktopLauncher(DesktopOpener launcher);
+
 } // namespace zenfo

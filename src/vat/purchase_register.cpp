@@ -5,12 +5,10 @@
 #include "common/data_file_images.h"
 #include "common/globals.h"
 #include "common/numbers.h"
-#include "common/records/account_record.h"
 #include "common/records/table.h"
 #include "vat/month_ranges.h"
 #include "vat/register_columns.h"
 
-#include <map>
 
 namespace zenfo {
 
@@ -45,8 +43,6 @@ RegisterHeading purchaseHeading(const PurchaseRegisterSettings& settings, const 
   return heading;
 }
 
-QString rateRowLabel(const VatRow& row) { return leftColumn(rateText(row.rate), 4) + QString(13, u' '); }
-
 } // namespace
 
 QString protocolGapMessage(const NumberGap& gap) {
@@ -60,7 +56,12 @@ PurchaseRegisterComposer::PurchaseRegisterComposer(const PurchaseRegisterSetting
       supplierName_(std::move(supplierName)),
       monthText_(monthText(settings.month)),
       pages_(purchaseHeading(settings, context), context.linesPerPage),
-      number_(settings.firstNumber - 1) {}
+      number_(settings.firstNumber - 1),
+      sums_(codes) {
+  sums_.onUnknownCode = [this](const QString& code) {
+    if (onUnknownCode) onUnknownCode(code);
+  };
+}
 
 void PurchaseRegisterComposer::start() { pages_.start(); }
 
@@ -70,17 +71,7 @@ void PurchaseRegisterComposer::add(const PurchaseJournalRecord& line) {
   const Currency vat = Currency::fromDouble(line.VatAmount);
   const Currency other = Currency::fromDouble(line.OtherAmount);
   const QString name = line.PartyKey.isEmpty() ? line.Causale : supplierName_(line.PartyKey);
-  QString note;
-  if (!line.VatCode.isEmpty()) {
-    if (const std::optional<int> row = codes_.rowOf(line.VatCode)) {
-      note = codes_.row(*row).description;
-      rowTotals_[size_t(*row)].taxable += taxable;
-      rowTotals_[size_t(*row)].vat += vat;
-    } else if (!result_.unknownCodes.contains(line.VatCode)) {
-      result_.unknownCodes << line.VatCode;
-      if (onUnknownCode) onUnknownCode(line.VatCode);
-    }
-  }
+  const QString note = sums_.add(line.VatCode, taxable, vat);
   ++number_;
   otherTotal_ += other;
 
@@ -126,7 +117,7 @@ void PurchaseRegisterComposer::summarySection(const QString& title,
   Currency taxableSum, vatSum;
   for (int row = 0; row < VatCodeRowCount; ++row) {
     const VatRow& code = codes_.row(row);
-    const VatRowTotal& total = rowTotals_[size_t(row)];
+    const VatRowTotal& total = sums_.totals()[size_t(row)];
     if (total.isZero() || !takes(code, total)) continue;
     pages_.printUncounted(rateRowLabel(code) + amountColumn(total.taxable, SummaryAmountPattern, 14, zero) +
                           amountColumn(total.vat, SummaryAmountPattern, 14, zero));
@@ -162,7 +153,7 @@ PurchaseRegisterResult PurchaseRegisterComposer::finish() {
   Currency exemptSum;
   for (int row = 0; row < VatCodeRowCount; ++row) {
     const VatRow& code = codes_.row(row);
-    const VatRowTotal& total = rowTotals_[size_t(row)];
+    const VatRowTotal& total = sums_.totals()[size_t(row)];
     // A row of rate 0 whatever its percent; only its taxable amount counts.
     if (!code.inUse() || code.rate != 0 || total.taxable.isZero()) continue;
     pages_.printUncounted(leftColumn(code.description, 15) + amountColumn(total.taxable, SummaryAmountPattern, 14));
@@ -174,6 +165,7 @@ PurchaseRegisterResult PurchaseRegisterComposer::finish() {
 
   result_.pages = pages_.takePages();
   result_.lastNumber = number_;
+  result_.unknownCodes = sums_.unknownCodes();
   return std::move(result_);
 }
 
@@ -191,39 +183,21 @@ PurchaseRegisterRun runPurchaseRegister(const PurchaseRegisterSettings& settings
                                         const std::function<void(const NumberGap&)>& onGap,
                                         const std::function<bool()>& step) {
   const VatCodeSnapshot codes = VatCodeSnapshot::read(VatCodeSnapshot::consecutivePositions(FirstVatRowPosition));
-  std::map<QString, QString> names;
-  const Table<AccountRecord> accounts("pc", AccountFile);
-  PurchaseRegisterComposer composer(settings, context, codes, [&](const QString& key) {
-    auto known = names.find(key);
-    if (known == names.end()) known = names.emplace(key, accounts.find(key).record.AccountName).first;
-    return known->second;
-  });
+  PartyNames names;
+  PurchaseRegisterComposer composer(settings, context, codes, std::ref(names));
   composer.onGap = onGap;
   composer.onUnknownCode = [](const QString&) {
     ReportArchiveError(isam::NotFound, OpRead, VatCodesArchive, UnknownCodePosition);
   };
   composer.start();
-
+  const JournalWalk walk = walkJournalMonth<PurchaseJournalRecord>(
+      "ia", PurchaseJournalFile, OpenPurchaseJournalFile, ClosePurchaseJournalFile,
+      Table<PurchaseJournalRecord>::on<&PurchaseJournalRecord::DateProtocolKey>,
+      monthKeyRanges(context.workYear, settings.month, {0, 5}), step,
+      [&](const PurchaseJournalRecord& line) { composer.add(line); }, PurchaseJournalArchive, PurchaseJournalPosition);
   PurchaseRegisterRun run;
-  OpenPurchaseJournalFile();
-  const bool opened = IsamStatus == isam::Ok && PurchaseJournalFile != 0;
-  IsamStatus = 0;
-  if (opened) {
-    const int16_t status = scanKeyRanges(
-        Table<PurchaseJournalRecord>("ia", PurchaseJournalFile), Table<PurchaseJournalRecord>::on<&PurchaseJournalRecord::DateProtocolKey>,
-        monthKeyRanges(context.workYear, settings.month, {0, 5}), [&](const PurchaseJournalRecord& line) {
-          if (step && !step()) {
-            run.cancelled = true;
-            return false;
-          }
-          composer.add(line);
-          return true;
-        });
-    run.journalRead = status == isam::Ok && !run.cancelled;
-    // A register cut short by a failed read says so, at the journal's own position.
-    if (status != isam::Ok) ReportArchiveError(status, OpRead, PurchaseJournalArchive, PurchaseJournalPosition);
-    ClosePurchaseJournalFile();
-  }
+  run.journalRead = walk.read;
+  run.cancelled = walk.cancelled;
   run.result = composer.finish();
   return run;
 }

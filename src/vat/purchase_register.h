@@ -7,6 +7,7 @@
 #include "vat/register_columns.h"
 #include "vat/register_page.h"
 #include "vat/register_print.h"
+#include "vat/register_walk.h"
 #include "vat/sales_register.h"
 #include "vat/vat_code_snapshot.h"
 
@@ -62,7 +63,7 @@ class PurchaseRegisterComposer {
   RegisterPages pages_;
   int number_ = 0;
   QString previousProtocol_ = QStringLiteral("0");
-  VatRowTotals rowTotals_{};
+  RegisterRowSums sums_;
   Currency otherTotal_;
   PurchaseRegisterResult result_;
 };

@@ -19,6 +19,8 @@ constexpr int SummaryRoomLimit = 50;
 constexpr int16_t FirstVatRowPosition = 837;
 constexpr int16_t UnknownCodePosition = 862;
 constexpr int16_t VatCodesArchive = 9;
+constexpr int16_t ReceiptsJournalArchive = 7;
+constexpr int16_t ReceiptsJournalPosition = 24;
 
 const QString ColumnLine = QStringLiteral(
     "Data   Descrizione                  Imponibile Aliq. Imposta    Totale  Note            Fuori Iva");
@@ -47,7 +49,12 @@ ReceiptsRegisterComposer::ReceiptsRegisterComposer(const ReceiptsRegisterSetting
     : settings_(settings),
       codes_(codes),
       monthText_(monthText(settings.month)),
-      pages_(receiptsHeading(settings, context), context.linesPerPage) {}
+      pages_(receiptsHeading(settings, context), context.linesPerPage),
+      sums_(codes) {
+  sums_.onUnknownCode = [this](const QString& code) {
+    if (onUnknownCode) onUnknownCode(code);
+  };
+}
 
 void ReceiptsRegisterComposer::start() { pages_.start(); }
 
@@ -56,17 +63,7 @@ void ReceiptsRegisterComposer::add(const ReceiptsJournalRecord& line) {
   const Currency taxable = Currency::fromDouble(line.TaxableAmount);
   const Currency vat = Currency::fromDouble(line.VatAmount);
   const Currency other = Currency::fromDouble(line.OtherAmount);
-  QString note;
-  if (!line.VatCode.isEmpty()) {
-    if (const std::optional<int> row = codes_.rowOf(line.VatCode)) {
-      note = codes_.row(*row).description;
-      rowTotals_[size_t(*row)].taxable += taxable;
-      rowTotals_[size_t(*row)].vat += vat;
-    } else if (!result_.unknownCodes.contains(line.VatCode)) {
-      result_.unknownCodes << line.VatCode;
-      if (onUnknownCode) onUnknownCode(line.VatCode);
-    }
-  }
+  const QString note = sums_.add(line.VatCode, taxable, vat);
   // One column wider than the column line from the rate on, as the register has always been.
   pages_.print(leftColumn(dayAndMonth(line.RegistrationDateKey), 5) + QStringLiteral("  ") + leftColumn(line.Description, 30) +
                amountColumn(taxable, LineAmountPattern, 9) + QStringLiteral("  ") +
@@ -88,12 +85,10 @@ ReceiptsRegisterResult ReceiptsRegisterComposer::finish() {
   pages_.printUncounted(QStringLiteral("Aliquota             Imponibile       Imposta        Totale"));
   Currency taxableTotal, vatTotal;
   for (int row = 0; row < VatCodeRowCount; ++row) {
-    const VatRowTotal& total = rowTotals_[size_t(row)];
+    const VatRowTotal& total = sums_.totals()[size_t(row)];
     // A row without taxable amount stays out, even with VAT.
     if (total.taxable.isZero()) continue;
-    const VatRow& code = codes_.row(row);
-    const QString label = code.rate != 0 ? leftColumn(rateText(code.rate), 4) + QString(13, u' ') : leftColumn(code.description, 17);
-    pages_.printUncounted(label + amountColumn(total.taxable, SummaryAmountPattern, 14) +
+    pages_.printUncounted(summaryRowLabel(codes_.row(row)) + amountColumn(total.taxable, SummaryAmountPattern, 14) +
                           amountColumn(total.vat, SummaryAmountPattern, 14) +
                           amountColumn(total.taxable + total.vat, SummaryAmountPattern, 14, ZeroAmount::Written));
     taxableTotal += total.taxable;
@@ -105,6 +100,7 @@ ReceiptsRegisterResult ReceiptsRegisterComposer::finish() {
                         amountColumn(taxableTotal + vatTotal, SummaryAmountPattern, 14, ZeroAmount::Written));
   pages_.printUncounted(macronRule(SummaryRuleLength));
   result_.pages = pages_.takePages();
+  result_.unknownCodes = sums_.unknownCodes();
   return std::move(result_);
 }
 
@@ -132,21 +128,13 @@ ReceiptsRegisterRun runReceiptsRegister(const ReceiptsRegisterSettings& settings
     ReportArchiveError(isam::NotFound, OpRead, VatCodesArchive, UnknownCodePosition);
   };
   composer.start();
+  const JournalWalk walk = walkJournalMonth<ReceiptsJournalRecord>(
+      "ic", ReceiptsJournalFile, OpenReceiptsJournalFile, CloseReceiptsJournalFile,
+      Table<ReceiptsJournalRecord>::on<&ReceiptsJournalRecord::RegistrationDateKey>,
+      monthKeyRanges(context.workYear, settings.month, {0}), step,
+      [&](const ReceiptsJournalRecord& line) { composer.add(line); }, ReceiptsJournalArchive, ReceiptsJournalPosition);
   ReceiptsRegisterRun run;
-  OpenReceiptsJournalFile();
-  const bool opened = IsamStatus == isam::Ok && ReceiptsJournalFile != 0;
-  IsamStatus = 0;
-  if (opened) {
-    scanReceiptsJournalMonth(ReceiptsJournalFile, settings.month, context.workYear, [&](const ReceiptsJournalRecord& line) {
-      if (step && !step()) {
-        run.cancelled = true;
-        return false;
-      }
-      composer.add(line);
-      return true;
-    });
-    CloseReceiptsJournalFile();
-  }
+  run.cancelled = walk.cancelled;
   run.result = composer.finish();
   return run;
 }

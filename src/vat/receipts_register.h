@@ -6,6 +6,7 @@
 #include "common/records/journal_records.h"
 #include "vat/register_page.h"
 #include "vat/register_print.h"
+#include "vat/register_walk.h"
 #include "vat/vat_code_snapshot.h"
 
 #include <QString>
@@ -45,7 +46,7 @@ class ReceiptsRegisterComposer {
   const VatCodeSnapshot& codes_;
   QString monthText_;
   RegisterPages pages_;
-  VatRowTotals rowTotals_{};
+  RegisterRowSums sums_;
   Currency otherTotal_;
   ReceiptsRegisterResult result_;
 };

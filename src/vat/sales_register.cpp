@@ -5,13 +5,11 @@
 #include "common/data_file_images.h"
 #include "common/globals.h"
 #include "common/numbers.h"
-#include "common/records/account_record.h"
 #include "common/records/table.h"
 #include "vat/month_ranges.h"
 #include "vat/register_columns.h"
 #include "vat/register_state.h"
 
-#include <map>
 
 namespace zenfo {
 
@@ -66,7 +64,12 @@ SalesRegisterComposer::SalesRegisterComposer(const SalesRegisterSettings& settin
       customerName_(std::move(customerName)),
       monthText_(monthText(settings.month)),
       pages_(salesHeading(settings, context), context.linesPerPage),
-      number_(settings.firstNumber - 1) {}
+      number_(settings.firstNumber - 1),
+      sums_(codes) {
+  sums_.onUnknownCode = [this](const QString& code) {
+    if (onUnknownCode) onUnknownCode(code);
+  };
+}
 
 void SalesRegisterComposer::start() { pages_.start(); }
 
@@ -89,17 +92,7 @@ void SalesRegisterComposer::add(const SalesJournalRecord& line) {
   const Currency other = Currency::fromDouble(line.OtherAmount);
 
   const QString name = line.PartyKey.isEmpty() ? line.Description : customerName_(line.PartyKey);
-  QString note;
-  if (!line.VatCode.isEmpty()) {
-    if (const std::optional<int> row = codes_.rowOf(line.VatCode)) {
-      note = codes_.row(*row).description;
-      rowTotals_[size_t(*row)].taxable += taxable;
-      rowTotals_[size_t(*row)].vat += vat;
-    } else if (!result_.unknownCodes.contains(line.VatCode)) {
-      result_.unknownCodes << line.VatCode;
-      if (onUnknownCode) onUnknownCode(line.VatCode);
-    }
-  }
+  QString note = sums_.add(line.VatCode, taxable, vat);
   if (line.SplitPaymentFlag == QLatin1String("1")) {
     splitTaxable_ += taxable;
     splitVat_ += vat;
@@ -149,11 +142,9 @@ SalesRegisterResult SalesRegisterComposer::finish() {
   pages_.print(QStringLiteral("Aliquota             Imponibile       Imposta"));
   Currency taxableTotal, vatTotal;
   for (int row = 0; row < VatCodeRowCount; ++row) {
-    const VatRowTotal& total = rowTotals_[size_t(row)];
+    const VatRowTotal& total = sums_.totals()[size_t(row)];
     if (total.isZero()) continue;
-    const VatRow& code = codes_.row(row);
-    const QString label = code.rate != 0 ? leftColumn(rateText(code.rate), 4) + QString(13, u' ') : leftColumn(code.description, 17);
-    pages_.print(label + amountColumn(total.taxable, SummaryAmountPattern, 14) + amountColumn(total.vat, SummaryAmountPattern, 14));
+    pages_.print(summaryRowLabel(codes_.row(row)) + amountColumn(total.taxable, SummaryAmountPattern, 14) + amountColumn(total.vat, SummaryAmountPattern, 14));
     taxableTotal += total.taxable;
     vatTotal += total.vat;
   }
@@ -169,6 +160,7 @@ SalesRegisterResult SalesRegisterComposer::finish() {
   }
   result_.pages = pages_.takePages();
   result_.lastNumber = number_;
+  result_.unknownCodes = sums_.unknownCodes();
   return std::move(result_);
 }
 
@@ -183,7 +175,6 @@ SalesRegisterResult composeSalesRegister(const SalesRegisterSettings& settings, 
 
 int16_t scanSalesJournalMonth(int32_t salesJournal, int month, const QString& workYear,
                               const std::function<bool(const SalesJournalRecord&)>& visit) {
-  // The amounts outside VAT carry the bare date, the documents the date and their number.
   return scanKeyRanges(Table<SalesJournalRecord>("iv", salesJournal), Table<SalesJournalRecord>::on<&SalesJournalRecord::DateNumberKey>,
                        monthKeyRanges(workYear, month, {0, 5}), visit);
 }
@@ -192,35 +183,19 @@ SalesRegisterRun runSalesRegister(const SalesRegisterSettings& settings, const R
                                   const std::function<void(const NumberGap&)>& onGap,
                                   const std::function<bool()>& step) {
   const VatCodeSnapshot codes = VatCodeSnapshot::read(VatCodeSnapshot::salesRegisterPositions());
-  std::map<QString, QString> names;
-  const Table<AccountRecord> accounts("pc", AccountFile);
-  SalesRegisterComposer composer(settings, context, codes, [&](const QString& key) {
-    auto known = names.find(key);
-    if (known == names.end()) known = names.emplace(key, accounts.find(key).record.AccountName).first;
-    return known->second;
-  });
+  PartyNames names;
+  SalesRegisterComposer composer(settings, context, codes, std::ref(names));
   composer.onGap = onGap;
   composer.onUnknownCode = [](const QString&) { ReportArchiveError(isam::NotFound, OpRead, VatCodesArchive, UnknownCodePosition); };
   composer.start();
-
+  // The amounts outside VAT carry the bare date, the documents the date and their number.
+  const JournalWalk walk = walkJournalMonth<SalesJournalRecord>(
+      "iv", SalesJournalFile, OpenSalesJournalFile, CloseSalesJournalFile,
+      Table<SalesJournalRecord>::on<&SalesJournalRecord::DateNumberKey>, monthKeyRanges(context.workYear, settings.month, {0, 5}),
+      step, [&](const SalesJournalRecord& line) { composer.add(line); }, SalesJournalArchive, SalesJournalPosition);
   SalesRegisterRun run;
-  OpenSalesJournalFile();
-  const bool opened = IsamStatus == isam::Ok && SalesJournalFile != 0;
-  IsamStatus = 0;
-  if (opened) {
-    const int16_t status = scanSalesJournalMonth(SalesJournalFile, settings.month, context.workYear, [&](const SalesJournalRecord& line) {
-      if (step && !step()) {
-        run.cancelled = true;
-        return false;
-      }
-      composer.add(line);
-      return true;
-    });
-    run.journalRead = status == isam::Ok && !run.cancelled;
-    // A register cut short by a failed read says so, at the journal's own position.
-    if (status != isam::Ok) ReportArchiveError(status, OpRead, SalesJournalArchive, SalesJournalPosition);
-  }
-  if (opened) CloseSalesJournalFile();
+  run.journalRead = walk.read;
+  run.cancelled = walk.cancelled;
   run.result = composer.finish();
   return run;
 }

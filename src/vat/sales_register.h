@@ -13,6 +13,7 @@
 #include "common/records/journal_records.h"
 #include "vat/register_page.h"
 #include "vat/register_print.h"
+#include "vat/register_walk.h"
 #include "vat/vat_code_snapshot.h"
 
 #include <QString>
@@ -83,7 +84,7 @@ class SalesRegisterComposer {
 
   int number_ = 0;
   QString previousDocument_ = QStringLiteral("0");
-  VatRowTotals rowTotals_{};
+  RegisterRowSums sums_;
   Currency splitTaxable_;
   Currency splitVat_;
   Currency otherTotal_;

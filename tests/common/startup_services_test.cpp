@@ -69,6 +69,15 @@ TEST_F(StartupServices, OnlyYesOpensTheBackupWindow) {
   EXPECT_EQ(opened, 1);
 }
 
+TEST_F(StartupServices, TheMainWindowComesUpMaximisedBeforeTheQuestion) {
+  std::vector<size_t> shownBefore;
+  setMainWindowMaximiser([&] { shownBefore.push_back(messages.shown().size()); });
+  QFile::remove(DataPath + "2016ABBK.DAT");
+  BackupReminder();
+  EXPECT_EQ(shownBefore, std::vector<size_t>{0});
+  EXPECT_EQ(messages.shown().size(), 1u);
+}
+
 TEST_F(StartupServices, CloseDownClosesTheFiveFilesAndRemembersTheCompany) {
   for (const char* global : {"dataz", "civa"}) {
     const DataFileInfo* info = findDataFile(global);

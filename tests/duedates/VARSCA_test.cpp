@@ -3,7 +3,7 @@
 #include "duedates/ui/VARSCA.h"
 
 #include "due_date_window_fixture.h"
-#include "lock_held_elsewhere.h"
+#include "support/lock_held_elsewhere.h"
 
 #include <QListWidget>
 

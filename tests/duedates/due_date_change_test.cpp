@@ -4,7 +4,7 @@
 
 #include "common/company_year_fixture.h"
 #include "common/record_lock_wait.h"
-#include "lock_held_elsewhere.h"
+#include "support/lock_held_elsewhere.h"
 
 namespace zenfo::test {
 namespace {

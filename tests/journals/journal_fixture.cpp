@@ -90,4 +90,11 @@ void JournalTest::typeLine(Form& w, int line, const QString& account, const QStr
   type(w, QStringLiteral("codiva(%1)").arg(line), code);
 }
 
+std::vector<std::string> addedLines(const std::vector<std::string>& before, const std::vector<std::string>& now) {
+  std::vector<std::string> added;
+  for (const std::string& line : now)
+    if (std::find(before.begin(), before.end(), line) == before.end()) added.push_back(line);
+  return added;
+}
+
 } // namespace zenfo::test

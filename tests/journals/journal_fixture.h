@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace zenfo::test {
@@ -51,6 +52,9 @@ class JournalTest : public MasterdataTest {
   }
 };
 
+// The lines of `now` that `before` did not hold: what a registration added to the books.
+std::vector<std::string> addedLines(const std::vector<std::string>& before, const std::vector<std::string>& now);
+
 // One case of a table of refusals: a change to a registrable entry, and the refusal it meets.
 struct RefusalCase {
   const char* what;
@@ -68,10 +72,15 @@ void expectRefusalsWriteNothing(const Cases& cases, MakeEntry makeEntry, Registe
   const std::vector<std::string> before = books();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    JournalEntry entry = makeEntry();
+    auto entry = makeEntry();
     c.change(entry);
     JournalRegistration done;
-    const Outcome outcome = registerEntry(entry, done);
+    const Outcome outcome = [&] {
+      if constexpr (std::is_invocable_v<Register&, decltype(entry)&, JournalRegistration&>)
+        return registerEntry(entry, done);
+      else
+        return registerEntry(entry);
+    }();
     ASSERT_TRUE(outcome.refused());
     EXPECT_EQ(outcome.message, c.message);
     EXPECT_EQ(outcome.title, c.title);

@@ -175,6 +175,27 @@ TEST_F(NonDeductibleCost, APostingWritesTheCostLineClosesThePanelAndIsProposedAg
   EXPECT_EQ(open().text("text200"), "Iva indetraibile");
 }
 
+TEST_F(NonDeductibleCost, AFailedWriteKeepsThePanelOpenWithItsValuesAndSaysSo) {
+  Form& w = open();
+  registerTyped(w, withNonDeductibleVat());
+  ASSERT_TRUE(panelShown(w));
+  type(w, "text200", "Iva indetraibile");
+  const std::vector<std::string> before = purchaseBooks();
+  messages.clear();
+  isam::setDiskFullAfterWrites(0);
+  Click(w, "Command5");
+  isam::setDiskFullFault(false);
+  ProcessEvents();
+  EXPECT_FALSE(messages.shown().empty());
+  EXPECT_EQ(purchaseBooks(), before);
+  EXPECT_TRUE(panelShown(w));
+  EXPECT_EQ(w.text("text60"), "14,40");
+  EXPECT_EQ(w.text("text50"), "Consulenze");
+  EXPECT_EQ(w.text("text200"), "Iva indetraibile");
+  EXPECT_EQ(w.text("Text2"), "A/17");
+  EXPECT_FALSE(QFile::exists(causaleFile()));
+}
+
 TEST_F(NonDeductibleCost, TheCausaleFileIsReadInTheAnsiCodePageAndAFaultyOneLeavesTheFieldEmpty) {
   const struct {
     const char* what;

@@ -70,6 +70,27 @@ TEST_F(SupplierCreditNote, TheWindowRegistersItNegatedThenClearsAndOffersTheImag
   EXPECT_EQ(FocusedControl(w), "text1");
 }
 
+TEST_F(SupplierCreditNote, AProtocolTakenMeanwhileSendsTheFocusBackWhereTheProposalReplacesIt) {
+  Form* opened = openWindow(MCCA::WindowName, [] { return new MCCA; }, OpenMode::Child);
+  ASSERT_NE(opened, nullptr);
+  Form& w = *opened;
+  type(w, "text1", "1005");
+  type(w, "Text2", "NC/3");
+  type(w, "Text5", "Gialli Srl");
+  typeLine(w, 0, "Merci c/acquisti", "100", "22");
+  // Past the field's own look-up, as when another workstation takes it first.
+  w.setText("text7", "7");
+  const std::vector<std::string> before = purchaseBooks();
+  messages.clear();
+  Click(w, "command1");
+  ProcessEvents();
+  EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{"Protocollo già registrato", 48, "Errore"}}));
+  EXPECT_EQ(FocusedControl(w), "text7");
+  EXPECT_EQ(w.text("text7"), "42");
+  EXPECT_EQ(w.text("imponibile(0)"), "100,00");
+  EXPECT_EQ(purchaseBooks(), before);
+}
+
 TEST_F(SupplierCreditNote, OneOpenNegativeDueDateOnItsDateOnlyByParameterAndTerms) {
   const struct {
     const char* what;

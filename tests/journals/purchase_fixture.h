@@ -66,14 +66,19 @@ class PurchaseTest : public JournalTest {
   static pid_t registerElsewhere(Register registration, const QString& protocol, const QString& number) {
     const pid_t pid = ::fork();
     if (pid != 0) return pid;
-    for (auto [prefix, handle] : {std::pair{"pr", &CounterFile}, {"pc", &AccountFile}, {"civa", &VatCodeFile}})
-      if (VmxOpen(dataFileName(prefix).toStdString(), 0, 3, *handle, dataFilePassword()) != 0) ::_exit(90);
+    reopenInChild();
     JournalEntry entry = purchase();
     entry.protocol = protocol;
     entry.documentNumber = number;
     JournalRegistration done;
     const Outcome outcome = registration(entry, done);
     ::_exit(outcome.done() ? 0 : outcome.refused() && outcome.message == "Protocollo già registrato" ? 1 : 99);
+  }
+  // In a child process: its own connections to the files a registration reads; it exits 90
+  // when one does not open.
+  static void reopenInChild() {
+    for (auto [prefix, handle] : {std::pair{"pr", &CounterFile}, {"pc", &AccountFile}, {"civa", &VatCodeFile}})
+      if (VmxOpen(dataFileName(prefix).toStdString(), 0, 3, *handle, dataFilePassword()) != 0) ::_exit(90);
   }
   static int exitCode(pid_t pid) {
     int status = 0;
@@ -82,10 +87,7 @@ class PurchaseTest : public JournalTest {
   }
   // What a registration added to the books since `before`.
   static std::vector<std::string> addedSince(const std::vector<std::string>& before) {
-    std::vector<std::string> added;
-    for (const std::string& line : purchaseBooks())
-      if (std::find(before.begin(), before.end(), line) == before.end()) added.push_back(line);
-    return added;
+    return addedLines(before, purchaseBooks());
   }
   static std::vector<std::string> purchaseBooks() {
     std::vector<std::string> lines;

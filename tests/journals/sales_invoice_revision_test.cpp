@@ -5,6 +5,7 @@
 #include "common/numbers.h"
 #include "journals/journal_revision.h"
 #include "journals/ui/mcfv2.h"
+#include "support/lock_held_elsewhere.h"
 
 #include <functional>
 
@@ -134,6 +135,39 @@ TEST_F(SalesInvoiceRevision, APaidDueDateOrAVanishedRegistrationClosesTheWindowA
     EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{c.message, 48, "Errore"}}));
     EXPECT_EQ(books(), before);
   }
+}
+
+TEST_F(SalesInvoiceRevision, APaymentLandingWhileTheRevisionWaitsForItsDueDateStopsTheRevision) {
+  // Another workstation is paying the invoice's due date: it holds the due date's lock, and its
+  // payment is written just before it lets go.
+  int32_t other = 0;
+  ASSERT_EQ(VmxOpen(dataFileName("sd").toStdString(), 0, 3, other, dataFilePassword()), 0);
+  std::string k2, k3;
+  isam::Record values;
+  ASSERT_EQ(VmxGet(other, 0, isam::Find, "00000001", k2, k3, values), 0);
+  DueDateRecord due;
+  ASSERT_TRUE(DueDateRecord::fromRecord(values, due, DueBook::Customers));
+  ASSERT_EQ(due.InvoiceNumber, "00017");
+  const std::vector<std::string> unpaid = books();
+  for (const char* button : {"command1", "Command2"}) {
+    SCOPED_TRACE(button);
+    LockHeldElsewhere elsewhere(other);
+    messages.clear();
+    revise("00000042", [&](Form& w) {
+      due.PaymentDate = "20160630";
+      elsewhere.hold("00000001", [&] {
+        ASSERT_EQ(VmxPut(other, "00000001", due.toRecord(DueBook::Customers), isam::Rewrite), 0);
+      });
+      Click(w, button);
+    });
+    EXPECT_TRUE(elsewhere.released());
+    EXPECT_EQ(messages.prompts(), QStringList{PaidDueDatesMessage});
+    // With the payment taken back, every book is exactly as before the revision.
+    due.PaymentDate.clear();
+    ASSERT_EQ(VmxPut(other, "00000001", due.toRecord(DueBook::Customers), isam::Rewrite), 0);
+    EXPECT_EQ(books(), unpaid);
+  }
+  VmxClose(other);
 }
 
 TEST_F(SalesInvoiceRevision, StoredNumbersReopenAndAreStoredBackUnchanged) {

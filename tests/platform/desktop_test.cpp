@@ -95,5 +95,34 @@ TEST(DesktopMail, NoMailProgramRefusesTheLink) {
   qputenv("PATH", path);
 }
 
+// Without a test's opener a link goes to the launcher the program installed, a mail link only
+// once the desktop names a mail program for it.
+TEST(DesktopLauncher, AcceptedLinksReachTheInstalledLauncher) {
+  std::vector<QUrl> launched;
+  const test::ScopedHandler launcher{setDesktopLauncher, [&](const QUrl& url) {
+                                       launched.push_back(url);
+                                       return true;
+                                     }};
+  EXPECT_TRUE(openDocument(QStringLiteral("/tmp/Zenfo dati/fattura 1.pdf")));
+  ASSERT_EQ(launched.size(), 1u);
+  EXPECT_EQ(s(launched[0].toLocalFile()), "/tmp/Zenfo dati/fattura 1.pdf");
+
+  QTemporaryDir bin;
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", QFile::encodeName(bin.path()));
+  const QUrl link = mailtoUrl(QStringLiteral("a@example.com"), {});
+  EXPECT_FALSE(openUrl(link));
+  EXPECT_EQ(launched.size(), 1u);
+  QFile query(bin.filePath(QStringLiteral("xdg-mime")));
+  ASSERT_TRUE(query.open(QIODevice::WriteOnly));
+  query.write("#!/bin/sh\necho mail.desktop\n");
+  query.close();
+  query.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  EXPECT_TRUE(openUrl(link));
+  qputenv("PATH", path);
+  ASSERT_EQ(launched.size(), 2u);
+  EXPECT_EQ(launched[1], link);
+}
+
 } // namespace
 } // namespace zenfo

@@ -5,6 +5,7 @@
 #include "common/forms/window_commands.h"
 #include "common/forms/windows.h"
 #include "common/globals.h"
+#include "common/ui/gui_services.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -31,6 +32,7 @@ void EnsureApplication() {
   static char name[] = "tests";
   static char* argv[] = {name, nullptr};
   new QApplication(argc, argv);
+  installGuiServices();
 }
 
 GuiTest::GuiTest() : savedRegistrations_(takeWindowRegistrations()) {

@@ -271,13 +271,7 @@ void JournalWindow::wireRules() {
     onLeave("text1", [this] { return ValidateDateField(lineEdit("text1"), TodayText, CheckDateInWorkYear); });
     onLeave("text3", [this] { return ValidateDateField(lineEdit("text3"), text("text1"), CheckDateInRange); });
   } else if (profile().protocol) {
-    // The purchase side warns of a printed journal whatever the date check answered.
-    onGotFocus("text1", [this] { PresetDateField(lineEdit("text1")); });
-    onLeave("text1", [this] {
-      const LeaveResult result = ValidateDateField(lineEdit("text1"), TodayText, CheckDateInWorkYear);
-      CheckJournalPrinted(text("text1"));
-      return result;
-    });
+    usePurchaseRegistrationDate(*this);
     useDateFieldRules(*this, "text3", CheckDateInRange, [this] { return text("text1"); });
   } else {
     useDateFieldRules(*this, "text1", CheckDateInWorkYear, [] { return TodayText; });
@@ -304,12 +298,7 @@ void JournalWindow::wireRules() {
   // A computed VAT field locked and grey until a double click hands it to the operator; on the
   // sales windows that type it, it leaves its grey once its value changes.
   if (spec_.lockedAmounts || profile().protocol)
-    onDoubleClick("importoiva(*)", [this](const ControlEvent& e) {
-      lineEdit(e.name)->setReadOnly(false);
-      QPalette palette = e.widget->palette();
-      palette.setColor(QPalette::Base, e.form->palette().color(QPalette::Window));
-      e.widget->setPalette(palette);
-    });
+    unlockOnDoubleClick(*this, "importoiva(*)");
   else
     onChange("importoiva(*)", [](const ControlEvent& e) {
     QPalette palette = e.widget->palette();
@@ -322,14 +311,48 @@ void JournalWindow::wireRules() {
 
 void JournalWindow::wireProtocol() {
   // A revision keeps the protocol it loaded; an entry window proposes the next one every time.
-  if (!spec_.revision) onGotFocus("text7", [this] { setText("text7", ProposeProtocolNumber()); });
-  onLeave("text7", [this] {
-    const std::optional<Outcome> refusal = CheckProtocolNumber(text("text7"), text("text1"), ownRegistration());
+  usePurchaseProtocolField(*this, !spec_.revision, [this] { return ownRegistration(); });
+}
+
+void usePurchaseRegistrationDate(Form& form) {
+  // The purchase side warns of a printed journal whatever the date check answered.
+  form.onGotFocus("text1", [&form] { PresetDateField(form.lineEdit("text1")); });
+  form.onLeave("text1", [&form] {
+    const LeaveResult result = ValidateDateField(form.lineEdit("text1"), TodayText, CheckDateInWorkYear);
+    CheckJournalPrinted(form.text("text1"));
+    return result;
+  });
+}
+
+void usePurchaseProtocolField(Form& form, bool propose, std::function<QString()> ownRegistration) {
+  if (propose) form.onGotFocus("text7", [&form] { form.setText("text7", ProposeProtocolNumber()); });
+  form.onLeave("text7", [&form, ownRegistration = std::move(ownRegistration)] {
+    const std::optional<Outcome> refusal =
+        CheckProtocolNumber(form.text("text7"), form.text("text1"), ownRegistration ? ownRegistration() : QString());
     if (!refusal) return LeaveResult::Accept;
     beep();
     ShowMessage(refusal->message, refusal->style, refusal->title);
     return LeaveResult::KeepFocus;
   });
+}
+
+void unlockOnDoubleClick(Form& form, const QString& fields) {
+  form.onDoubleClick(fields, [&form](const ControlEvent& e) {
+    form.lineEdit(e.name)->setReadOnly(false);
+    QPalette palette = e.widget->palette();
+    palette.setColor(QPalette::Base, e.form->palette().color(QPalette::Window));
+    e.widget->setPalette(palette);
+  });
+}
+
+LeaveResult leaveLineVatCode(Form& form, int line, JournalSide side, const std::function<void()>& showTotals) {
+  const LineVat vat = ComputeLineVat(form.text(lineName(LineVatCode, line)),
+                                     amountOfText(form.text(lineName(LineTaxable, line))), side);
+  if (vat.keepsFocus()) return LeaveResult::Refuse;
+  if (!vat.notice.isEmpty()) ShowMessage(vat.notice, 64, VatCodeTitle);
+  if (const std::optional<QString> shown = vat.vatText()) form.setText(lineName(LineVatAmount, line), *shown);
+  if (vat.recomputesTotals()) showTotals();
+  return LeaveResult::Accept;
 }
 
 JournalEntry JournalWindow::typedEntry() const {
@@ -422,13 +445,7 @@ LeaveResult JournalWindow::leaveNumber() {
 }
 
 LeaveResult JournalWindow::leaveVatCode(int line) {
-  const LineVat vat = ComputeLineVat(text(lineName(LineVatCode, line)), amountOfText(text(lineName(LineTaxable, line))),
-                                     profile().side);
-  if (vat.keepsFocus()) return LeaveResult::Refuse;
-  if (!vat.notice.isEmpty()) ShowMessage(vat.notice, 64, VatCodeTitle);
-  if (const std::optional<QString> shown = vat.vatText()) setText(lineName(LineVatAmount, line), *shown);
-  if (vat.recomputesTotals()) showTotals();
-  return LeaveResult::Accept;
+  return leaveLineVatCode(*this, line, profile().side, [this] { showTotals(); });
 }
 
 void JournalWindow::toggleSectionalRegister() {

@@ -88,6 +88,18 @@ ControlTable journalControls(int lines, const QString& sectionalCaption, const Q
 // number as free text, the total and the VAT amounts locked, no boxes.
 ControlTable purchaseJournalControls(int lines, bool accounts, const QString& secondButton);
 
+// The registration date of the purchase windows: the working year's mask on entry, today's date
+// for a blank one on leaving, and the printed-journal warning whatever the date check answered.
+void usePurchaseRegistrationDate(Form& form);
+// The protocol field of the purchase windows: the next number proposed on every entry when
+// `propose`, a protocol already registered (the lines of `ownRegistration` aside) refused on
+// leaving with the focus kept.
+void usePurchaseProtocolField(Form& form, bool propose, std::function<QString()> ownRegistration = {});
+// Computed VAT fields, locked and grey, handed to the operator by a double click.
+void unlockOnDoubleClick(Form& form, const QString& fields);
+// Leaving codiva(line): a code not in the table keeps the focus, a notice is shown, the line's VAT
+// is set and, when the code changes the totals, `showTotals` runs.
+LeaveResult leaveLineVatCode(Form& form, int line, JournalSide side, const std::function<void()>& showTotals);
 // The control `name` of a table, for a window's design to move.
 ControlSpec& controlIn(ControlTable& table, const QString& name);
 // The Tab order as listed; the table's other controls keep out of it.

@@ -7,8 +7,11 @@
 #include "journals/ui/MCFAW.h"
 #include "journals/ui/mcfv.h"
 #include "journals/ui/mcfv2.h"
+#include "journals/ui/self_assessed_window.h"
 #include "journals/ui/mcco.h"
 #include "journals/ui/mcco2.h"
+#include "journals/ui/mcyy.h"
+#include "journals/ui/mcyy2.h"
 #include "journals/ui/ANN.h"
 #include "journals/ui/VISREG.h"
 
@@ -20,8 +23,11 @@ void registerJournalWindows() {
   registerWindow<mccv>("b6", OpenMode::Child);
   registerWindow<MCFA>("b3", OpenMode::Child);
   registerWindow<MCFAW>("b4", OpenMode::Child);
+  registerWindow<MCREVERSE>("b3x", OpenMode::Child);
+  registerWindow<MCINTRA>("b3y", OpenMode::Child);
   registerWindow<MCCA>("b7", OpenMode::Child);
   registerWindow<mcco>("b5", OpenMode::Child);
+  registerWindow<mcyy>("b8", OpenMode::Child);
   // Opened by the registration review, by name, once it has put the number in LookupText.
   registerNamedWindow<mcfv2>(OpenMode::Modal);
   registerNamedWindow<mccv2>(OpenMode::Modal);
@@ -30,6 +36,7 @@ void registerJournalWindows() {
   registerNamedWindow<MCFAW2>(OpenMode::Modal);
   registerNamedWindow<MCCA2>(OpenMode::Modal);
   registerNamedWindow<mcco2>(OpenMode::Modal);
+  registerNamedWindow<mcyy2>(OpenMode::Modal);
   registerWindow<VISREG>("b8a", OpenMode::Child);
   registerWindow<ANN>("b9", OpenMode::Modal, {.guard = Guard::Long});
 }

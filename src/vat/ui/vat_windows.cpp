@@ -7,6 +7,7 @@
 #include "vat/ui/STRIA.h"
 #include "vat/ui/STRIC.h"
 #include "vat/ui/STRIV.h"
+#include "vat/ui/VARPROT.h"
 
 namespace zenfo {
 
@@ -17,6 +18,7 @@ void registerVatWindows() {
   registerWindow<RIEPCORR>("e9", OpenMode::Child);
   registerWindow<NUMERAZ>("v4", OpenMode::Child);
   registerWindow<PROGRES>("c3a", OpenMode::Child);
+  registerWindow<VARPROT>("e13", OpenMode::Child);
 }
 
 } // namespace zenfo

@@ -1,6 +1,7 @@
 // Another workstation holding a due date's lock through its own handle, until the waiting side
 // has waited three seconds: the lock wait's clock is replaced by one that each pause moves on,
-// so the wait runs its course without the test sleeping.
+// so the wait runs its course without the test sleeping. What the other workstation does under its
+// lock (a payment that lands while the waiting side waits) runs just before it lets go.
 #pragma once
 
 #include "common/record_lock_wait.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 
 namespace zenfo::test {
@@ -20,6 +22,7 @@ class LockHeldElsewhere {
                                 now_ += length;
                                 if (!released_ && now_ - std::chrono::steady_clock::time_point{} >= std::chrono::seconds(3)) {
                                   released_ = true;
+                                  if (beforeRelease_) beforeRelease_();
                                   VmxUnlock(other_, key_);
                                 }
                               }});
@@ -29,8 +32,9 @@ class LockHeldElsewhere {
   LockHeldElsewhere& operator=(const LockHeldElsewhere&) = delete;
 
   // Takes the lock of `key` again, the clock back at its start.
-  void hold(const std::string& key) {
+  void hold(const std::string& key, std::function<void()> beforeRelease = {}) {
     key_ = key;
+    beforeRelease_ = std::move(beforeRelease);
     ASSERT_EQ(VmxLock(other_, key_), 0);
     released_ = false;
     now_ = {};
@@ -41,6 +45,7 @@ class LockHeldElsewhere {
  private:
   int32_t other_;
   std::string key_;
+  std::function<void()> beforeRelease_;
   std::chrono::steady_clock::time_point now_{};
   bool released_ = false;
 };

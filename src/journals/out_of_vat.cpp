@@ -1,0 +1,277 @@
+#include "journals/out_of_vat.h"
+
+#include "common/archive_errors.h"
+#include "common/data_file_access.h"
+#include "common/data_file_images.h"
+#include "common/dates.h"
+#include "common/globals.h"
+#include "common/message.h"
+#include "common/numbers.h"
+#include "common/records/table.h"
+#include "journals/held_resources.h"
+#include "journals/journal_revision.h"
+#include "masterdata/accounts_file.h"
+
+#include <type_traits>
+
+namespace zenfo {
+
+namespace {
+
+const QString ErrorTitle = QStringLiteral("Errore");
+
+template <typename T>
+struct RecordOfTable;
+template <typename R>
+struct RecordOfTable<Table<R>> {
+  using type = R;
+};
+template <typename T>
+using RecordOf = typename RecordOfTable<std::decay_t<T>>::type;
+
+// Where the three journals differ: the file, its procedures and the report positions.
+struct JournalBook {
+  const char* prefix;
+  void (*open)();
+  void (*close)();
+  const int32_t* handle;
+  int16_t counterRead, counterWrite, insert;
+};
+
+const JournalBook& bookOf(OutOfVatJournal journal) {
+  static const JournalBook purchases{"ia", OpenPurchaseJournalFile, ClosePurchaseJournalFile, &PurchaseJournalFile,
+                                     244, 245, 268};
+  static const JournalBook sales{"iv", OpenSalesJournalFile, CloseSalesJournalFile, &SalesJournalFile, 244, 245, 246};
+  static const JournalBook receipts{"ic", OpenReceiptsJournalFile, CloseReceiptsJournalFile, &ReceiptsJournalFile,
+                                    295, 296, 297};
+  switch (journal) {
+    case OutOfVatJournal::Sales: return sales;
+    case OutOfVatJournal::Receipts: return receipts;
+    case OutOfVatJournal::Purchases: break;
+  }
+  return purchases;
+}
+
+// Calls `use` with the typed table of `journal` over `handle`.
+template <typename Use>
+auto withTable(OutOfVatJournal journal, int32_t handle, Use&& use) {
+  switch (journal) {
+    case OutOfVatJournal::Sales: return use(Table<SalesJournalRecord>("iv", handle));
+    case OutOfVatJournal::Receipts: return use(Table<ReceiptsJournalRecord>("ic", handle));
+    case OutOfVatJournal::Purchases: break;
+  }
+  return use(Table<PurchaseJournalRecord>("ia", handle));
+}
+
+OutOfVatEntry entryOf(OutOfVatJournal journal, const OutOfVatRecord& record) {
+  OutOfVatEntry entry;
+  entry.journal = journal;
+  QString accountKey;
+  double amount = 0;
+  std::visit(
+      [&](const auto& r) {
+        using R = std::decay_t<decltype(r)>;
+        if constexpr (std::is_same_v<R, ReceiptsJournalRecord>) {
+          entry.registrationDate = DigitsToDate(KeyToDigits(r.RegistrationDateKey));
+          entry.causale = r.Description;
+        } else if constexpr (std::is_same_v<R, SalesJournalRecord>) {
+          entry.registrationDate = r.RegistrationDate;
+          entry.causale = r.Description;
+        } else {
+          entry.registrationDate = r.RegistrationDate;
+          entry.causale = r.Causale;
+        }
+        accountKey = r.AccountKey;
+        amount = r.OtherAmount;
+      },
+      record);
+  entry.amount = Currency::fromDouble(amount);
+  if (!accountKey.isEmpty())
+    if (const Read<AccountRecord> account = readAccount(accountKey)) entry.account = account.record.AccountName;
+  return entry;
+}
+
+std::optional<Outcome> refusal(const OutOfVatEntry& entry) {
+  if (entry.account.isEmpty()) {
+    beep();
+    if (ShowMessage(NoAccountQuestion, 292, QStringLiteral("Attenzione")) != 6) {
+      Outcome no = Outcome::refusal({}, {}, QStringLiteral("text5"));
+      no.beep = false; // the question has beeped
+      return no;
+    }
+  }
+  if (entry.causale.isEmpty())
+    return Outcome::refusal(QStringLiteral("NON E' STATA INSERITA LA CAUSALE"), ErrorTitle, QStringLiteral("text20"));
+  if (entry.amount.isZero())
+    return Outcome::refusal(QStringLiteral("NON E' STATO INSERITO L'IMPORTO"), ErrorTitle, QStringLiteral("text6"));
+  // The date field has checked the date; a registration never stores one it would refuse.
+  if (!isValidDateText(entry.registrationDate, DateYearRule::WorkYearOnly))
+    return Outcome::refusal(QStringLiteral("La data inserita non è valida"), ErrorTitle, QStringLiteral("text1"));
+  return std::nullopt;
+}
+
+Outcome reportedFailure(int16_t status, int16_t operation, int16_t archive, int16_t position) {
+  IsamStatus = status;
+  ReportArchiveError(status, operation, archive, position);
+  return Outcome::failure();
+}
+
+// The loaded record as it still stands in `table`: else the refusal that closes the window.
+template <typename R>
+std::optional<Outcome> changedSinceLoaded(const LoadedOutOfVatAmount& loaded, const Table<R>& table) {
+  const Read<R> now = table.find(loaded.key);
+  if (now && now.record == std::get<R>(loaded.record)) return std::nullopt;
+  return Outcome::refusal(ChangedElsewhereMessage, ErrorTitle).closing();
+}
+
+std::optional<Outcome> changedSinceLoaded(const LoadedOutOfVatAmount& loaded, int32_t handle) {
+  return withTable(loaded.journal, handle, [&](const auto& table) { return changedSinceLoaded(loaded, table); });
+}
+
+bool removeLoaded(const LoadedOutOfVatAmount& loaded, int32_t handle) {
+  return withTable(loaded.journal, handle, [&](const auto& table) {
+    IsamStatus = table.remove(loaded.key);
+    ReportArchiveError(IsamStatus, OpDelete, table.archive(), bookOf(loaded.journal).insert);
+    return IsamStatus == isam::Ok;
+  });
+}
+
+} // namespace
+
+OutOfVatJournal outOfVatJournalOfCode(const QString& code) {
+  if (code == u"2") return OutOfVatJournal::Sales;
+  if (code == u"3") return OutOfVatJournal::Receipts;
+  return OutOfVatJournal::Purchases;
+}
+
+OutOfVatRecord outOfVatRecord(const OutOfVatEntry& entry, const QString& accountKey, int32_t number) {
+  const QString month = entry.registrationDate.mid(3, 2);
+  const QString dateKey = DateToKey(entry.registrationDate);
+  const QString registrationNumber = formatNumber(number, u"00000000");
+  const double amount = entry.amount.toDouble();
+  switch (entry.journal) {
+    case OutOfVatJournal::Sales: {
+      SalesJournalRecord r;
+      r.Month = month;
+      r.RegistrationDate = entry.registrationDate;
+      r.OtherAmount = amount;
+      r.AccountKey = accountKey;
+      r.Description = entry.causale;
+      r.DateNumberKey = dateKey;
+      r.RegistrationNumber = registrationNumber;
+      return r;
+    }
+    case OutOfVatJournal::Receipts: {
+      ReceiptsJournalRecord r;
+      r.Month = month;
+      r.RegistrationDateKey = dateKey;
+      r.Description = entry.causale;
+      r.OtherAmount = amount;
+      r.AccountKey = accountKey;
+      r.RegistrationNumber = registrationNumber;
+      return r;
+    }
+    case OutOfVatJournal::Purchases: break;
+  }
+  PurchaseJournalRecord r;
+  r.Month = month;
+  r.RegistrationDate = entry.registrationDate;
+  r.OtherAmount = amount;
+  r.AccountKey = accountKey;
+  r.Causale = entry.causale;
+  // After every protocol of the same date in the register's order.
+  r.DateProtocolKey = dateKey + QStringLiteral("99999");
+  r.RegistrationNumber = registrationNumber;
+  return r;
+}
+
+LoadedOutOfVatAmount loadOutOfVatAmount(OutOfVatJournal journal, const QString& registrationNumber) {
+  LoadedOutOfVatAmount loaded;
+  loaded.registrationNumber = registrationNumber;
+  loaded.journal = journal;
+  loaded.entry.journal = journal;
+  const JournalBook& book = bookOf(journal);
+  book.open();
+  if (*book.handle != 0 && !registrationNumber.isEmpty())
+    withTable(journal, *book.handle, [&](const auto& table) {
+      using R = RecordOf<decltype(table)>;
+      const Read<R> first = table.template findBy<&R::RegistrationNumber>(registrationNumber);
+      if (!first || first.record.RegistrationNumber != registrationNumber) return;
+      loaded.key = first.key;
+      loaded.record = first.record;
+    });
+  book.close();
+  if (loaded.found()) loaded.entry = entryOf(journal, loaded.record);
+  return loaded;
+}
+
+Outcome RegisterOutOfVatAmount(const OutOfVatEntry& entry, const LoadedOutOfVatAmount* replaced) {
+  if (std::optional<Outcome> refused = refusal(entry)) return *refused;
+  QString accountKey;
+  if (!entry.account.isEmpty()) {
+    const Read<AccountRecord> account = findAccountByName(entry.account);
+    if (!account || account.record.AccountType != ContoKind) return Outcome::beepOnly(QStringLiteral("text5"));
+    accountKey = account.key;
+  }
+  if (replaced && !replaced->found()) replaced = nullptr;
+
+  const CounterLock lock("iv");
+  if (!lock.held()) return Outcome::failure();
+  const JournalBook& book = bookOf(entry.journal);
+  OpenFiles files;
+  files.open(book.open, book.close, *book.handle);
+  // The replaced record's journal, when it is another one.
+  const JournalBook* old = replaced ? &bookOf(replaced->journal) : nullptr;
+  if (old == &book) old = nullptr;
+  if (old) files.open(old->open, old->close, *old->handle);
+  if (!files.ok() || CounterFile == 0) return Outcome::failure();
+  const int32_t oldHandle = replaced ? *bookOf(replaced->journal).handle : 0;
+  if (replaced)
+    if (std::optional<Outcome> changed = changedSinceLoaded(*replaced, oldHandle)) return *changed;
+
+  return withTable(entry.journal, *book.handle, [&](const auto& journal) -> Outcome {
+    using R = RecordOf<decltype(journal)>;
+    // The number is taken for good before the unit: one whose insert then fails stays used. A
+    // key already in the journal moves on to the next number.
+    int32_t number = 0;
+    for (;;) {
+      const std::optional<int32_t> taken = takeCounterNumber("iv", book.counterRead, book.counterWrite);
+      if (!taken) return Outcome::failure();
+      const Read<R> holder = journal.find(counterKey("iv", *taken));
+      if (holder.status == isam::NotFound) {
+        number = *taken;
+        break;
+      }
+      if (!holder) return reportedFailure(holder.status, OpRead, journal.archive(), book.insert);
+    }
+    std::optional<TableUnit> unit;
+    if (old)
+      withTable(replaced->journal, oldHandle, [&](const auto& oldJournal) { unit.emplace(journal, oldJournal); });
+    else
+      unit.emplace(journal);
+    if (!unit->ok()) return reportedFailure(unit->status(), OpWrite, journal.archive(), book.insert);
+    if (replaced && !removeLoaded(*replaced, oldHandle)) return Outcome::failure();
+    const int16_t status = journal.put(counterKey("iv", number), std::get<R>(outOfVatRecord(entry, accountKey, number)),
+                                       isam::InsertOnly);
+    if (status != isam::Ok) return reportedFailure(status, OpWrite, journal.archive(), book.insert);
+    if (const int16_t committed = unit->commit(); committed != isam::Ok)
+      return reportedFailure(committed, OpWrite, journal.archive(), book.insert);
+    IsamStatus = isam::Ok;
+    return Outcome::success(formatNumber(number, u"00000000"));
+  });
+}
+
+Outcome deleteOutOfVatAmount(const LoadedOutOfVatAmount& loaded) {
+  if (!loaded.found()) return Outcome::success();
+  const CounterLock lock("iv");
+  if (!lock.held()) return Outcome::failure();
+  const JournalBook& book = bookOf(loaded.journal);
+  OpenFiles files;
+  files.open(book.open, book.close, *book.handle);
+  if (!files.ok()) return Outcome::failure();
+  if (std::optional<Outcome> changed = changedSinceLoaded(loaded, *book.handle)) return *changed;
+  if (!removeLoaded(loaded, *book.handle)) return Outcome::failure();
+  return Outcome::success(loaded.registrationNumber);
+}
+
+} // namespace zenfo

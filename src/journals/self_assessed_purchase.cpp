@@ -1,0 +1,234 @@
+#include "journals/self_assessed_purchase.h"
+
+#include "common/archive_errors.h"
+#include "common/counters.h"
+#include "common/data_file_access.h"
+#include "common/data_file_images.h"
+#include "common/dates.h"
+#include "common/due_date_generation.h"
+#include "common/globals.h"
+#include "common/numbers.h"
+#include "common/records/table.h"
+#include "journals/held_resources.h"
+#include "journals/journal_books.h"
+#include "journals/numbered_insert.h"
+#include "journals/purchase_protocol.h"
+#include "masterdata/accounts_file.h"
+
+namespace zenfo {
+
+namespace {
+
+const QString ErrorTitle = QStringLiteral("Errore");
+const QString InvalidDate = QStringLiteral("La data inserita non è valida");
+
+// Where the take of a registration number is reported, on either side.
+constexpr int16_t RegistrationRead = 244, RegistrationWrite = 245;
+
+// The sales line of the registration: the journal's own form of the number, the registration
+// date as the document's date, no account.
+JournalEntry salesSide(const SelfAssessedEntry& entry) {
+  JournalEntry sales;
+  sales.registrationDate = entry.purchase.registrationDate;
+  sales.documentNumber = entry.salesNumber;
+  sales.documentDate = entry.purchase.registrationDate;
+  sales.party = entry.customer;
+  sales.lines[SelfAssessedSalesLine] = selfAssessedSalesLine(entry.purchase);
+  return sales;
+}
+
+// The key of the party named in `field`, read again under the lock: a name gone from the chart,
+// or one of another kind, refuses as its field would.
+std::optional<Outcome> resolveParty(const QString& name, const QString& kind, const QString& field, QString& key) {
+  const Read<AccountRecord> party = findAccountByName(name);
+  if (!party || party.record.AccountType != kind) return Outcome::beepOnly(field);
+  key = party.key;
+  return std::nullopt;
+}
+
+// The rate of the sales line's code, read again under the lock as the purchase lines' are.
+std::optional<Outcome> resolveSalesCode(const SelfAssessedEntry& entry, QString& rateText) {
+  const std::optional<VatCodeRecord> code = findVatCode(entry.purchase.lines[SelfAssessedSalesLine].vatCode);
+  if (!code) return Outcome::beepOnly(QStringLiteral("codiva(5)"));
+  rateText = numberText(code->VatRate);
+  return std::nullopt;
+}
+
+} // namespace
+
+const JournalProfile& selfAssessedPurchaseProfile() {
+  static const JournalProfile profile = [] {
+    JournalProfile p;
+    p.side = JournalSide::Purchases;
+    p.lineCount = SelfAssessedPurchaseLines;
+    p.protocol = true;
+    return p;
+  }();
+  return profile;
+}
+
+JournalLine selfAssessedSalesLine(const JournalEntry& purchase) {
+  const JournalTotals totals = RecalcTotals(purchase, SelfAssessedPurchaseLines);
+  JournalLine line;
+  line.taxableText = formatAmount(totals.taxable);
+  line.vatCode = purchase.lines[SelfAssessedSalesLine].vatCode;
+  line.vatText = formatAmount(totals.vat);
+  return line;
+}
+
+std::optional<Outcome> selfAssessedRefusal(const SelfAssessedEntry& entry) {
+  const int lines = SelfAssessedPurchaseLines;
+  // A line with a registration date the journal cannot file under is never written, whoever
+  // typed it: the dates are checked first, as their fields check them.
+  EntryChecks checks{
+      {[](const JournalEntry& e) { return !isValidDateText(e.registrationDate, DateYearRule::WorkYearOnly); },
+       InvalidDate, ErrorTitle, QStringLiteral("text1")},
+      {[](const JournalEntry& e) { return !isValidDateText(e.documentDate, DateYearRule::Years1900To2099); },
+       InvalidDate, ErrorTitle, QStringLiteral("text3")},
+      {[](const JournalEntry& e) { return DateToKey(e.registrationDate) < DateToKey(e.documentDate); },
+       QStringLiteral("La data di registrazione è precedente alla data del documento"), QString(), QString()},
+      {[](const JournalEntry& e) { return e.party.isEmpty(); }, QStringLiteral("NON E' STATO INSERITO IL FORNITORE"),
+       ErrorTitle, QStringLiteral("Text5")},
+      {[](const JournalEntry& e) { return e.protocol.toLongLong() == 0; },
+       QStringLiteral("NON E' STATO INSERITO IL NUMERO DI PROTOCOLLO"), ErrorTitle, QStringLiteral("text7")},
+      {[&](const JournalEntry&) { return entry.customer.isEmpty(); }, QStringLiteral("NON E' STATO INSERITO IL CLIENTE"),
+       ErrorTitle, QStringLiteral("Text5x")},
+      {[&](const JournalEntry&) { return entry.salesNumber.toLongLong() == 0; },
+       QStringLiteral("NON E' STATO INSERITO IL NUMERO DELLA FATTURA"), ErrorTitle, QStringLiteral("Text2x")},
+      {[](const JournalEntry& e) {
+         return std::none_of(e.lines.begin(), e.lines.begin() + lines,
+                             [](const JournalLine& l) { return !l.taxable().isZero(); });
+       },
+       QStringLiteral("Non è stato inserito nessun imponibile"), ErrorTitle, QString(), false},
+      // The journal tells a supplier's credit note by the sign of its amounts: a purchase below 0
+      // would reopen as one.
+      {[](const JournalEntry& e) { return RecalcTotals(e, lines).document.isNegative(); },
+       QStringLiteral("L'importo del documento non può essere negativo"), ErrorTitle, QStringLiteral("Text6")},
+      {[](const JournalEntry& e) { return balanceDifference(e.total(), RecalcTotals(e, lines).document).has_value(); },
+       QString(), BalanceTitle, QString()},
+  };
+  for (EntryCheck& check : lineChecks(lines, true)) checks.push_back(std::move(check));
+  checks.push_back({[](const JournalEntry& e) { return e.lines[SelfAssessedSalesLine].vatCode.trimmed().isEmpty(); },
+                    QStringLiteral("NON E' STATO INSERITO IL CODICE IVA"), ErrorTitle, QStringLiteral("codiva(5)")});
+
+  std::optional<Outcome> refusal = firstRefusal(checks, entry.purchase);
+  if (refusal && refusal->title == BalanceTitle)
+    refusal->message = *balanceDifference(entry.purchase.total(), RecalcTotals(entry.purchase, lines).document);
+  return refusal;
+}
+
+Outcome RegisterSelfAssessedPurchase(const SelfAssessedEntry& typed, SelfAssessedRegistration& done) {
+  SelfAssessedEntry entry = typed;
+  JournalEntry& purchase = entry.purchase;
+  if (isBlankDateMask(purchase.documentDate) || purchase.documentDate == YearDateMask ||
+      purchase.documentDate.trimmed().isEmpty())
+    purchase.documentDate = purchase.registrationDate;
+  done.documentDate = purchase.documentDate;
+  if (std::optional<Outcome> refusal = selfAssessedRefusal(entry)) return *refusal;
+
+  const JournalProfile& profile = selfAssessedPurchaseProfile();
+  const JournalEntry sales = salesSide(entry);
+  const JournalLine& salesLine = sales.lines[SelfAssessedSalesLine];
+  const JournalTotals totals = RecalcTotals(purchase, SelfAssessedPurchaseLines);
+  // The supplier is owed the taxable amount alone: the VAT is the buyer's to pay. Planned before
+  // any lock, since missing terms are told in a box.
+  PlannedDocumentDueDates dueDates;
+  if (!purchase.total().isZero()) {
+    const std::optional<PlannedDocumentDueDates> planned = planDocumentDueDates(
+        {purchase.party, totals.taxable, purchase.documentNumber, DateToKey(purchase.documentDate)});
+    if (!planned) return Outcome::failure();
+    dueDates = *planned;
+  }
+
+  // Everything from the look-ups to the last line happens under one lock of "iv": a protocol or a
+  // sales number another workstation takes meanwhile refuses the whole document.
+  const CounterLock lock("iv");
+  if (!lock.held()) return Outcome::failure();
+  QString supplierKey;
+  if (std::optional<Outcome> stale = resolveParty(purchase.party, SupplierKind, QStringLiteral("Text5"), supplierKey))
+    return *stale;
+  ResolvedLines resolved;
+  if (std::optional<Outcome> stale = resolveLines(profile, purchase, resolved)) return *stale;
+  OpenFiles files;
+  files.open(OpenPurchaseJournalFile, ClosePurchaseJournalFile, PurchaseJournalFile)
+      .open(OpenSalesJournalFile, CloseSalesJournalFile, SalesJournalFile)
+      .open(OpenEntryLineFile, CloseEntryLineFile, EntryLineFile)
+      .open(OpenSupplierDueFile, CloseSupplierDueFile, SupplierDueFile);
+  if (!files.ok() || CounterFile == 0) return Outcome::failure();
+  const Table<CounterRecord> counters("pr", CounterFile);
+  const Table<PurchaseJournalRecord> purchases("ia", PurchaseJournalFile);
+  const Table<SalesJournalRecord> salesJournal("iv", SalesJournalFile);
+  const Table<EntryLineRecord> typedLines("tt", EntryLineFile);
+  const Table<DueDateRecord> dues("sf", SupplierDueFile);
+
+  if (protocolRegistered(purchases, purchase.protocol)) return Outcome::refusal(ProtocolRegisteredMessage, QString());
+  const QString salesKey = DocumentNumberKey(entry.salesNumber, false);
+  if (documentNumberRegistered(salesJournal, salesKey))
+    return Outcome::refusal(QStringLiteral("Fattura già registrata"), QString(), QStringLiteral("Text2x"));
+  QString customerKey, salesRateText;
+  if (std::optional<Outcome> stale = resolveParty(entry.customer, CustomerKind, QStringLiteral("Text5x"), customerKey))
+    return *stale;
+  if (std::optional<Outcome> stale = resolveSalesCode(entry, salesRateText)) return *stale;
+
+  const CounterLock protocolLock("prot1");
+  if (!protocolLock.held()) return Outcome::failure();
+  std::optional<CounterLock> dueLock;
+  if (!dueDates.empty()) {
+    dueLock.emplace(dueDates.counter());
+    if (!dueLock->held()) return Outcome::failure();
+  }
+
+  TableUnit unit(counters, purchases, salesJournal, typedLines, dues);
+  if (!unit.ok()) {
+    IsamStatus = unit.status();
+    ReportArchiveError(unit.status(), OpWrite, PurchaseBook::archive, PurchaseBook::lineInsert);
+    return Outcome::failure();
+  }
+
+  const std::optional<int32_t> r1 = takeCounterNumber("iv", RegistrationRead, RegistrationWrite);
+  if (!r1) return Outcome::failure();
+  const QString purchaseRegistration = formatNumber(*r1, u"00000000");
+  const PurchaseLineContext context{supplierKey, purchaseRegistration};
+  for (int i = 0; i < SelfAssessedPurchaseLines; ++i) {
+    if (purchase.lines[i].taxable().isZero()) continue;
+    const PurchaseJournalRecord line =
+        purchaseJournalLine(context, purchase, i, resolved.accountKeys[i], resolved.vatRateTexts[i]);
+    if (!insertNumbered(purchases, "iv", PurchaseBook::lineRead, PurchaseBook::lineWrite, PurchaseBook::lineInsert, line))
+      return Outcome::failure();
+  }
+  for (int i = 0; i < SelfAssessedPurchaseLines; ++i)
+    if (!purchase.lines[i].account.isEmpty() &&
+        !insertNumbered(typedLines, "dati", PurchaseBook::typedRead, PurchaseBook::typedWrite, PurchaseBook::typedInsert,
+                        typedEntryLine(purchase, i, purchaseRegistration)))
+      return Outcome::failure();
+  const int32_t protocol = int32_t(purchase.protocol.toLongLong());
+  if (!raiseProtocolCounter(protocol)) return Outcome::failure();
+  if (!dueDates.empty() && !insertDocumentDueDates(dues, dueDates)) return Outcome::failure();
+
+  // The sales registration takes its number even when the purchase lines add up to nothing.
+  const std::optional<int32_t> r2 = takeCounterNumber("iv", RegistrationRead, RegistrationWrite);
+  if (!r2) return Outcome::failure();
+  const QString salesRegistration = formatNumber(*r2, u"00000000");
+  if (!salesLine.taxable().isZero()) {
+    const SalesJournalRecord line = salesJournalLine(salesWithoutAccountsProfile(), sales, SelfAssessedSalesLine,
+                                                     customerKey, QString(), salesRateText, salesRegistration);
+    if (!insertNumbered(salesJournal, "iv", SalesBook::lineRead, SalesBook::lineWrite, SalesBook::lineInsert, line))
+      return Outcome::failure();
+    if (!insertNumbered(typedLines, "dati", SalesBook::typedRead, SalesBook::typedWrite, SalesBook::typedInsert,
+                        typedEntryLine(sales, SelfAssessedSalesLine, salesRegistration)))
+      return Outcome::failure();
+  }
+
+  if (const int16_t status = unit.commit(); status != isam::Ok) {
+    IsamStatus = status;
+    ReportArchiveError(status, OpWrite, PurchaseBook::archive, PurchaseBook::lineInsert);
+    return Outcome::failure();
+  }
+  CurrentProtocolNumber = protocol;
+  done.protocolKey = protocolKey(purchase.protocol);
+  done.purchaseRegistration = purchaseRegistration;
+  done.salesRegistration = salesRegistration;
+  return Outcome::success(purchaseRegistration);
+}
+
+} // namespace zenfo

@@ -1,0 +1,114 @@
+#include "vat/protocol_renumbering.h"
+
+#include "common/archive_errors.h"
+#include "common/counters.h"
+#include "common/data_file_access.h"
+#include "common/data_file_images.h"
+#include "common/dates.h"
+#include "common/globals.h"
+#include "common/numbers.h"
+#include "common/records/table.h"
+
+namespace zenfo {
+
+namespace {
+
+constexpr int HighestProtocol = 99999;
+constexpr int16_t PurchaseJournalArchive = 6;
+constexpr int16_t RewritePosition = 9268;
+constexpr std::string_view JournalCounter = "iv";
+
+QString protocolText(int protocol) { return formatNumber(protocol, u"00000"); }
+
+Outcome silentRefusal() {
+  Outcome refused = Outcome::refusal(QString(), QString());
+  return refused;
+}
+
+} // namespace
+
+std::vector<RenumberedLine> renumberedFrom(int n, const std::vector<RenumberedLine>& numbered) {
+  std::vector<RenumberedLine> moved;
+  for (const RenumberedLine& entry : numbered) {
+    const int protocol = entry.line.ProtocolNumber.toInt();
+    if (entry.line.ProtocolNumber.isEmpty() || protocol < n || protocol >= HighestProtocol) continue;
+    RenumberedLine next = entry;
+    next.line.ProtocolNumber = protocolText(protocol + 1);
+    next.line.DateProtocolKey = DateToKey(entry.line.RegistrationDate) + next.line.ProtocolNumber;
+    moved.push_back(next);
+  }
+  return moved;
+}
+
+Outcome FreeProtocolNumber(const QString& typed, const std::function<bool()>& step) {
+  const int n = typed.trimmed().toInt();
+  if (n <= 0 || n > HighestProtocol) return silentRefusal();
+
+  OpenPurchaseJournalFile();
+  if (IsamStatus != isam::Ok || PurchaseJournalFile == 0) return silentRefusal();
+  const Table<PurchaseJournalRecord> journal("ia", PurchaseJournalFile);
+  const auto byProtocol = Table<PurchaseJournalRecord>::on<&PurchaseJournalRecord::ProtocolNumber>;
+  auto closeJournal = [] { ClosePurchaseJournalFile(); };
+
+  if (!journal.find(byProtocol, std::string(protocolText(n).toStdString()))) {
+    closeJournal();
+    return Outcome::refusal(QStringLiteral("Protocollo non registrato"), QStringLiteral("Errore"));
+  }
+  // Registrations of purchases wait while the protocols move, and the run waits for theirs.
+  if (!lockCounter(JournalCounter)) {
+    closeJournal();
+    Outcome gaveUp;
+    gaveUp.kind = Outcome::Failed;
+    gaveUp.status = IsamStatus;
+    return gaveUp;
+  }
+  auto finish = [&] {
+    unlockCounter(JournalCounter);
+    closeJournal();
+  };
+
+  std::vector<RenumberedLine> numbered;
+  bool highestHeld = false;
+  journal.scan(byProtocol, KeyText(protocolText(n).toStdString()), KeyText(protocolText(HighestProtocol).toStdString()),
+               Direction::Forward, [&](const Read<PurchaseJournalRecord>& read) {
+                 if (read.record.ProtocolNumber.toInt() == HighestProtocol) highestHeld = true;
+                 numbered.push_back({read.key, read.record});
+                 return true;
+               });
+  const std::vector<RenumberedLine> moved = renumberedFrom(n, numbered);
+  const bool wouldTakeHighest = std::any_of(moved.begin(), moved.end(), [](const RenumberedLine& m) {
+    return m.line.ProtocolNumber.toInt() == HighestProtocol;
+  });
+  if (highestHeld && wouldTakeHighest) {
+    finish();
+    return silentRefusal();
+  }
+
+  int16_t status = isam::beginTransaction(PurchaseJournalFile);
+  for (size_t i = 0; status == isam::Ok && i < moved.size(); ++i) {
+    if (step && !step()) {
+      isam::rollbackTransaction(PurchaseJournalFile);
+      finish();
+      return silentRefusal();
+    }
+    status = journal.put(moved[i].key, moved[i].line, isam::Rewrite);
+  }
+  if (status == isam::Ok) status = isam::commitTransaction(PurchaseJournalFile);
+  if (status != isam::Ok) {
+    isam::rollbackTransaction(PurchaseJournalFile);
+    IsamStatus = status;
+    ReportArchiveError(status, OpWrite, PurchaseJournalArchive, RewritePosition);
+    finish();
+    Outcome failed;
+    failed.kind = Outcome::Failed;
+    failed.operation = OpWrite;
+    failed.archive = PurchaseJournalArchive;
+    failed.position = RewritePosition;
+    failed.status = status;
+    return failed;
+  }
+  finish();
+  return Outcome::success();
+}
+
+} // namespace zenfo

@@ -1,0 +1,18 @@
+// VARPROT "Variazione numero di protocollo registro iva acquisti": frees a protocol number of the
+// purchase register by moving every protocol from it up by one.
+#pragma once
+
+#include "common/forms/form.h"
+
+namespace zenfo {
+
+class VARPROT : public Form {
+ public:
+  static constexpr char WindowName[] = "VARPROT";
+  VARPROT();
+
+ private:
+  void freeNumber();
+};
+
+} // namespace zenfo
