@@ -12,6 +12,8 @@
 #include "journals/ui/mcco2.h"
 #include "journals/ui/mcyy.h"
 #include "journals/ui/mcyy2.h"
+#include "journals/ui/ANN.h"
+#include "journals/ui/VISREG.h"
 
 namespace zenfo {
 
@@ -35,6 +37,8 @@ void registerJournalWindows() {
   registerNamedWindow<MCCA2>(OpenMode::Modal);
   registerNamedWindow<mcco2>(OpenMode::Modal);
   registerNamedWindow<mcyy2>(OpenMode::Modal);
+  registerWindow<VISREG>("b8a", OpenMode::Child);
+  registerWindow<ANN>("b9", OpenMode::Modal, {.guard = Guard::Long});
 }
 
 } // namespace zenfo
