@@ -5,6 +5,7 @@
 #include "common/file_set.h"
 #include "common/records/table.h"
 #include "vat/protocol_renumbering.h"
+#include "support/progress_script.h"
 #include "vat/ui/VARPROT.h"
 
 #include <QFile>
@@ -129,6 +130,29 @@ TEST_F(ProtocolRenumberingTest, ADiskFullInTheMiddleLeavesTheJournalAsItWas) {
   EXPECT_EQ(failures.back().position, 9268);
   EXPECT_EQ(dump("ia"), before);
   EXPECT_EQ(journalBytes(), bytes);
+}
+
+// "&Annulla" pressed while the lines are being rewritten: the lines already moved go back too.
+TEST_F(ProtocolRenumberingTest, AnnullaInTheProgressWindowRollsTheWholeRunBack) {
+  const std::vector<std::string> before = dump("ia");
+  const QByteArray bytes = journalBytes();
+  QPointer<Form> w = openWindow("VARPROT", [] { return new VARPROT; }, OpenMode::Child);
+  {
+    ProgressScript progress(3);
+    w->setText("text1", "1");
+    Click(*w, "command1");
+    EXPECT_EQ(progress.dialogs(), 1);
+    EXPECT_EQ(progress.looks(), 3);
+  }
+  EXPECT_EQ(dump("ia"), before);
+  EXPECT_EQ(journalBytes(), bytes);
+  EXPECT_EQ(w->text("text1"), "1");
+  EXPECT_TRUE(messages.shown().empty());
+  EXPECT_TRUE(failures.empty());
+
+  // The journal is free again: the same run without "&Annulla" goes through.
+  Click(*w, "command1");
+  EXPECT_EQ(protocols()[0], "00002@2016030100002");
 }
 
 } // namespace
