@@ -241,14 +241,15 @@ void Engine_WalkReceiptsJournal(benchmark::State& state) {
 }
 BENCHMARK(Engine_WalkReceiptsJournal)->Unit(benchmark::kMillisecond);
 
-// Freeing protocol 1 moves every line of the year up by one, under the counter "iv". It changes
-// the journal, so it runs last and only a few times (the protocols stay far below 99999).
+// Freeing the first protocol moves every line of the year up by one, under the counter "iv". It
+// changes the journal, so it runs last and only a few times: each run frees the protocol the one
+// before moved the first line to, and the protocols stay far below 99999.
 void Renumber_PurchaseYear(benchmark::State& state) {
   book();
   if (CounterFile == 0) VmxOpen(dataFileName("pr").toStdString(), 0, 3, CounterFile, dataFilePassword());
+  int first = 1;
   for (auto _ : state) {
-    const Outcome outcome = FreeProtocolNumber(QStringLiteral("1"));
-    if (!outcome.done()) state.SkipWithError("renumbering refused or failed");
+    if (!FreeProtocolNumber(QString::number(first++)).done()) state.SkipWithError("renumbering refused or failed");
   }
   state.counters["lines"] = kLines;
 }
