@@ -45,6 +45,9 @@ TEST_F(PurchaseRegisterTest, GoldenBookPrintsThePagesWrittenByHand) {
   PurchaseRegisterSettings may = month(5, 8);
   may.sheets = {true, true, 5, "2016"};
   may.blankTopLines = 2;
+  PurchaseRegisterSettings marchOnSheets = month(3);
+  marchOnSheets.sheets = {true, false, 12, "2016"};
+  marchOnSheets.blankTopLines = 1;
   struct Case {
     const char* file;
     PurchaseRegisterSettings settings;
@@ -54,6 +57,7 @@ TEST_F(PurchaseRegisterTest, GoldenBookPrintsThePagesWrittenByHand) {
   const Case cases[] = {
       {"purchases_2016_03.txt", month(3), 7, {{2, 5}, {5, 4}, {4, 6}}},
       {"purchases_2016_05_empty.txt", may, 7, {}},
+      {"purchases_2016_03_sheets.txt", marchOnSheets, 7, {{2, 5}, {5, 4}, {4, 6}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
