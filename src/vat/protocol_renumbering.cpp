@@ -89,7 +89,10 @@ Outcome FreeProtocolNumber(const QString& typed, const std::function<bool()>& st
     if (step && !step()) {
       isam::rollbackTransaction(PurchaseJournalFile);
       finish();
-      return silentRefusal();
+      // The operator stopped it: nothing changed, and nothing to beep about.
+      Outcome cancelled = Outcome::refusal(QString(), QString());
+      cancelled.beep = false;
+      return cancelled;
     }
     status = journal.put(moved[i].key, moved[i].line, isam::Rewrite);
   }

@@ -148,6 +148,7 @@ TEST_F(ProtocolRenumberingTest, AnnullaInTheProgressWindowRollsTheWholeRunBack) 
   EXPECT_EQ(journalBytes(), bytes);
   EXPECT_EQ(w->text("text1"), "1");
   EXPECT_TRUE(messages.shown().empty());
+  EXPECT_EQ(messages.beeps(), 0);
   EXPECT_TRUE(failures.empty());
 
   // The journal is free again: the same run without "&Annulla" goes through.
