@@ -4,6 +4,7 @@
 
 #include "common/file_set.h"
 #include "common/records/table.h"
+#include "isam/isam_test_util.h"
 #include "vat/protocol_renumbering.h"
 #include "support/progress_script.h"
 #include "vat/ui/VARPROT.h"
@@ -42,9 +43,12 @@ class ProtocolRenumberingTest : public VatTest {
     }
     return out;
   }
+  // The journal as stored on disk, under the engine's own name for it.
+  static std::string journalFile() { return isam::detail::diskNames(dataFileName("ia").toStdString()).isd; }
   static QByteArray journalBytes() {
-    QFile file(dataFileName("ia") + ".ISD");
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    QFile file(QString::fromStdString(journalFile()));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << journalFile();
+    return file.readAll();
   }
 };
 
@@ -129,6 +133,16 @@ TEST_F(ProtocolRenumberingTest, ADiskFullInTheMiddleLeavesTheJournalAsItWas) {
   EXPECT_EQ(failures.back().archive, 6);
   EXPECT_EQ(failures.back().position, 9268);
   EXPECT_EQ(dump("ia"), before);
+  EXPECT_EQ(journalBytes(), bytes);
+}
+
+// A line of the range that cannot be read: nothing moves, rather than every line but that one.
+TEST_F(ProtocolRenumberingTest, ALineThatCannotBeReadStopsTheRunBeforeAnythingMoves) {
+  ASSERT_TRUE(isamtest::execSql(journalFile(), "UPDATE records SET d = x'0102' WHERE k = ' 6'"));
+  const QByteArray bytes = journalBytes();
+  const Outcome outcome = FreeProtocolNumber("3");
+  EXPECT_TRUE(outcome.failed());
+  EXPECT_EQ(failures, (std::vector<ReportedFailure>{{isam::Corrupt, 5, 6, 9268}}));
   EXPECT_EQ(journalBytes(), bytes);
 }
 
