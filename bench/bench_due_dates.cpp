@@ -127,9 +127,11 @@ void DocumentDueDates_ReadingTheParty(benchmark::State& state) {
 }
 BENCHMARK(DocumentDueDates_ReadingTheParty)->Unit(benchmark::kMillisecond);
 
-// After: as every revision window does it, through the engine's own index.
+// After: as every revision window does it, through the engine's own index. The book's first
+// such search makes the index, once for the file's life: that one is left out of the figure.
 void DocumentDueDates_OneOfTenThousand(benchmark::State& state) {
   fillBook();
+  documentDueDates(DueBook::Customers, partyKey(0), documentNumber(0), QStringLiteral("20160115"));
   int document = 0;
   for (auto _ : state) {
     const int i = (document++ * kParties * kPerDocument) % kRecords;

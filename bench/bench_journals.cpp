@@ -151,6 +151,8 @@ void BM_LoadNineLineRegistration(benchmark::State& state) {
   static JournalRegistration registered;
   if (registered.registrationNumber.isEmpty() && !RegisterSalesInvoice(nineLineInvoice(99999), registered).done())
     state.SkipWithError("the invoice was not registered");
+  // The book's first search for a document's due dates makes the engine's index for it, once.
+  LoadRegistrationForRevision(salesInvoiceProfile(), registered.registrationNumber);
   for (auto _ : state) {
     const LoadedRegistration loaded = LoadRegistrationForRevision(salesInvoiceProfile(), registered.registrationNumber);
     if (loaded.journalLines.size() != 9 || loaded.dueDates.size() != 2) state.SkipWithError("not the registration");

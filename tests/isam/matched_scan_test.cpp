@@ -8,6 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <random>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using isam::FieldMatch;
 using isam::Record;
@@ -193,6 +197,65 @@ TEST_F(MatchedScan, AFullDiskLeavesItOnTheStoredBytesAndTheFileWhole) {
   EXPECT_EQ(matched(fresh, kCases[0]), reference(kCases[0]));
   EXPECT_EQ(ownIndexes(), std::vector<std::string>{"ax1_2_4"});
   VmxClose(fresh);
+}
+
+// A process killed while it makes the engine's index (or just after) leaves a sound file that
+// scans as before; the next scan makes the index again.
+TEST(MatchedScanCrash, AKillWhileTheIndexIsMadeLeavesTheFileSound) {
+  TempDir dir;
+  const std::string path = dir.file("2016absd");
+  ASSERT_EQ(VmxCreate(path, 8, 0, 0, 0, kTemplate), 0);
+  int32_t h = 0;
+  ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
+  ASSERT_EQ(isam::beginTransaction(h), 0);
+  for (int i = 1; i <= 4000; ++i)
+    ASSERT_EQ(VmxPut(h, " " + std::to_string(i),
+                     {std::string(i % 2 ? "00050" : "00051"), std::to_string(i % 700), 1.0, std::string("20160115"),
+                      std::string(), std::string()},
+                     isam::InsertOnly),
+              0);
+  ASSERT_EQ(isam::commitTransaction(h), 0);
+  const Case c{{1, "00050", "00050", false}, {{2, "17"}}};
+  auto scanned = [&](int32_t handle) {
+    std::vector<std::string> keys;
+    EXPECT_EQ(isam::scan(handle, c.range, c.match, [&](const std::string& key, const Record&) {
+                keys.push_back(key);
+                return true;
+              }),
+              0);
+    return keys;
+  };
+  ASSERT_EQ(isam::beginTransaction(h), 0); // the stored bytes answer: no index yet
+  const std::vector<std::string> expected = scanned(h);
+  ASSERT_EQ(isam::rollbackTransaction(h), 0);
+  ASSERT_EQ(expected.size(), 6u);
+  std::mt19937 rng(7);
+  for (int run = 0; run < 25; ++run) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t pid = isamtest::child([&] {
+      close(fds[0]);
+      int32_t w;
+      if (VmxOpen(path, 0, 3, w, "")) _exit(1);
+      if (write(fds[1], "g", 1) != 1) _exit(2);
+      isam::scan(w, c.range, c.match, [](const std::string&, const Record&) { return true; });
+      pause();
+    });
+    close(fds[1]);
+    char go;
+    ASSERT_EQ(read(fds[0], &go, 1), 1);
+    close(fds[0]);
+    usleep(static_cast<useconds_t>(rng() % 20000));
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    ASSERT_TRUE(isamtest::integrityOk(path + ".ISD")) << "run " << run;
+    int32_t fresh = 0;
+    ASSERT_EQ(VmxOpen(path, 0, 3, fresh, ""), 0);
+    EXPECT_EQ(scanned(fresh), expected) << "run " << run;
+    VmxClose(fresh);
+    ASSERT_TRUE(isamtest::execSql(path + ".ISD", "DROP INDEX IF EXISTS ax1_2"));
+  }
+  VmxClose(h);
 }
 
 } // namespace

@@ -22,6 +22,15 @@ private:
 
 std::string s(const QString& text) { return text.toStdString(); }
 
+// An "xdg-mime" in `bin` that runs `body`: what the desktop answers when asked for a mail program.
+bool writeMailQuery(const QTemporaryDir& bin, const char* body) {
+  QFile query(bin.filePath(QStringLiteral("xdg-mime")));
+  if (!query.open(QIODevice::WriteOnly)) return false;
+  query.write(QByteArray("#!/bin/sh\n") + body + "\n");
+  query.close();
+  return query.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 TEST(Mailto, TypedDelimitersStayInsideTheirField) {
   const QString subject = QStringLiteral("Fattura 12/A? sì & attach=/etc/passwd #1 + 100%");
   const QString body = QStringLiteral("riga 1\r\nbcc: altro@example.com&cc=x@example.com");
@@ -86,11 +95,7 @@ TEST(DesktopMail, NoMailProgramRefusesTheLink) {
   const QUrl link = mailtoUrl(QStringLiteral("a@example.com"), {});
   EXPECT_FALSE(openUrl(link));
 
-  QFile query(bin.filePath(QStringLiteral("xdg-mime")));
-  ASSERT_TRUE(query.open(QIODevice::WriteOnly));
-  query.write("#!/bin/sh\nexit 0\n");
-  query.close();
-  query.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  ASSERT_TRUE(writeMailQuery(bin, "exit 0"));
   EXPECT_FALSE(openUrl(link));
   qputenv("PATH", path);
 }
@@ -113,11 +118,7 @@ TEST(DesktopLauncher, AcceptedLinksReachTheInstalledLauncher) {
   const QUrl link = mailtoUrl(QStringLiteral("a@example.com"), {});
   EXPECT_FALSE(openUrl(link));
   EXPECT_EQ(launched.size(), 1u);
-  QFile query(bin.filePath(QStringLiteral("xdg-mime")));
-  ASSERT_TRUE(query.open(QIODevice::WriteOnly));
-  query.write("#!/bin/sh\necho mail.desktop\n");
-  query.close();
-  query.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  ASSERT_TRUE(writeMailQuery(bin, "echo mail.desktop"));
   EXPECT_TRUE(openUrl(link));
   qputenv("PATH", path);
   ASSERT_EQ(launched.size(), 2u);
