@@ -1,8 +1,9 @@
 // The VAT registers over a year of 100,000 sales lines (1,000 customers), one of 100,000 purchase
 // lines and one of 100,000 receipt lines: a month's sales, purchase and receipts register read, composed and paged as the print does
 // it, and a year's receipts summary by rate, each beside the engine's plain walk of the same
-// journal along the same index and its range scan of the whole year. Run through scripts/bench
-// (target: each under 0.5 s).
+// journal along the same index and its range scan of the whole year (target: each under 0.5 s);
+// and the renumbering of every protocol of the purchase year, which rewrites all 100,000 lines
+// in one transaction with a single flush at its commit. Run through scripts/bench.
 #include "common/data_file_access.h"
 #include "common/data_file_images.h"
 #include "common/dates.h"
@@ -10,6 +11,7 @@
 #include "common/globals.h"
 #include "common/records/file_table.h"
 #include "common/records/table.h"
+#include "vat/protocol_renumbering.h"
 #include "vat/purchase_register.h"
 #include "vat/receipts_register.h"
 #include "vat/receipts_summary.h"
@@ -238,6 +240,20 @@ void Engine_WalkReceiptsJournal(benchmark::State& state) {
   }
 }
 BENCHMARK(Engine_WalkReceiptsJournal)->Unit(benchmark::kMillisecond);
+
+// Freeing the first protocol moves every line of the year up by one, under the counter "iv". It
+// changes the journal, so it runs last and only a few times: each run frees the protocol the one
+// before moved the first line to, and the protocols stay far below 99999.
+void Renumber_PurchaseYear(benchmark::State& state) {
+  book();
+  if (CounterFile == 0) VmxOpen(dataFileName("pr").toStdString(), 0, 3, CounterFile, dataFilePassword());
+  int first = 1;
+  for (auto _ : state) {
+    if (!FreeProtocolNumber(QString::number(first++)).done()) state.SkipWithError("renumbering refused or failed");
+  }
+  state.counters["lines"] = kLines;
+}
+BENCHMARK(Renumber_PurchaseYear)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

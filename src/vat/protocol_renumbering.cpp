@@ -69,12 +69,19 @@ Outcome FreeProtocolNumber(const QString& typed, const std::function<bool()>& st
 
   std::vector<RenumberedLine> numbered;
   bool highestHeld = false;
-  journal.scan(byProtocol, KeyText(protocolText(n).toStdString()), KeyText(protocolText(HighestProtocol).toStdString()),
+  const int16_t read = journal.scan(byProtocol, KeyText(protocolText(n).toStdString()), KeyText(protocolText(HighestProtocol).toStdString()),
                Direction::Forward, [&](const Read<PurchaseJournalRecord>& read) {
                  if (read.record.ProtocolNumber.toInt() == HighestProtocol) highestHeld = true;
                  numbered.push_back({read.key, read.record});
                  return true;
                });
+  // A line that cannot be read would keep its protocol while the others move onto it.
+  if (read != isam::Ok) {
+    IsamStatus = read;
+    ReportArchiveError(read, OpRead, PurchaseJournalArchive, RewritePosition);
+    finish();
+    return Outcome::failure();
+  }
   const std::vector<RenumberedLine> moved = renumberedFrom(n, numbered);
   const bool wouldTakeHighest = std::any_of(moved.begin(), moved.end(), [](const RenumberedLine& m) {
     return m.line.ProtocolNumber.toInt() == HighestProtocol;
@@ -89,7 +96,10 @@ Outcome FreeProtocolNumber(const QString& typed, const std::function<bool()>& st
     if (step && !step()) {
       isam::rollbackTransaction(PurchaseJournalFile);
       finish();
-      return silentRefusal();
+      // The operator stopped it: nothing changed, and nothing to beep about.
+      Outcome cancelled = Outcome::refusal(QString(), QString());
+      cancelled.beep = false;
+      return cancelled;
     }
     status = journal.put(moved[i].key, moved[i].line, isam::Rewrite);
   }

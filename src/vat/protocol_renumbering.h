@@ -29,7 +29,7 @@ std::vector<RenumberedLine> renumberedFrom(int n, const std::vector<RenumberedLi
 // message for a number that is 0, above 99999 or that would push a line onto a "99999" already
 // held; refused with "Protocollo non registrato" (style 48, "Errore") when no line holds it. A
 // failed rewrite, commit or the operator's "&Annulla" (`step` answering false) leaves the journal
-// as it was; a failure is reported (4, 6, 9268).
+// as it was; a failure is reported (4, 6, 9268), the "&Annulla" refused without a beep.
 Outcome FreeProtocolNumber(const QString& typed, const std::function<bool()>& step = {});
 
 } // namespace zenfo

@@ -5,6 +5,7 @@
 #include "common/globals.h"
 #include "common/report/report_output.h"
 #include "common/report/report_printer.h"
+#include "support/progress_script.h"
 #include "support/report_test.h"
 #include "vat/numbered_sheets.h"
 #include "vat/ui/NUMERAZ.h"
@@ -100,6 +101,27 @@ TEST_F(NumberedSheetsWindowTest, ARunPrintsOnePagePerSheetStraightToThePrinter) 
   fill(*w, "4", "4", "12");
   Click(*w, "command1");
   EXPECT_EQ(lastReportDocument()->pageCount(), 1);
+  setNoPrinterForTests(false);
+}
+
+// "&Annulla" in the progress window of a long run: not one sheet goes out, not even those
+// already made up.
+TEST_F(NumberedSheetsWindowTest, AnnullaInTheProgressWindowSendsNothing) {
+  setPrinterOutputFileForTests(QString());
+  setNoPrinterForTests(true);
+  QPointer<Form> w = open();
+  fill(*w, "1", "500", "12");
+  const int jobs = printJobsForTests();
+  {
+    ProgressScript progress(5);
+    Click(*w, "command1");
+    EXPECT_EQ(progress.dialogs(), 1);
+    EXPECT_EQ(progress.looks(), 5);
+  }
+  EXPECT_EQ(printJobsForTests(), jobs);
+  EXPECT_TRUE(QDir(DataPath + "Temp").entryList({"*.pdf"}).isEmpty());
+  EXPECT_TRUE(modals.seen().isEmpty());
+  EXPECT_TRUE(messages.shown().empty());
   setNoPrinterForTests(false);
 }
 

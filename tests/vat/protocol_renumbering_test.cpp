@@ -4,7 +4,9 @@
 
 #include "common/file_set.h"
 #include "common/records/table.h"
+#include "isam/isam_test_util.h"
 #include "vat/protocol_renumbering.h"
+#include "support/progress_script.h"
 #include "vat/ui/VARPROT.h"
 
 #include <QFile>
@@ -41,9 +43,12 @@ class ProtocolRenumberingTest : public VatTest {
     }
     return out;
   }
+  // The journal as stored on disk, under the engine's own name for it.
+  static std::string journalFile() { return isam::detail::diskNames(dataFileName("ia").toStdString()).isd; }
   static QByteArray journalBytes() {
-    QFile file(dataFileName("ia") + ".ISD");
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    QFile file(QString::fromStdString(journalFile()));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << journalFile();
+    return file.readAll();
   }
 };
 
@@ -129,6 +134,40 @@ TEST_F(ProtocolRenumberingTest, ADiskFullInTheMiddleLeavesTheJournalAsItWas) {
   EXPECT_EQ(failures.back().position, 9268);
   EXPECT_EQ(dump("ia"), before);
   EXPECT_EQ(journalBytes(), bytes);
+}
+
+// A line of the range that cannot be read: nothing moves, rather than every line but that one.
+TEST_F(ProtocolRenumberingTest, ALineThatCannotBeReadStopsTheRunBeforeAnythingMoves) {
+  ASSERT_TRUE(isamtest::execSql(journalFile(), "UPDATE records SET d = x'0102' WHERE k = ' 6'"));
+  const QByteArray bytes = journalBytes();
+  const Outcome outcome = FreeProtocolNumber("3");
+  EXPECT_TRUE(outcome.failed());
+  EXPECT_EQ(failures, (std::vector<ReportedFailure>{{isam::Corrupt, 5, 6, 9268}}));
+  EXPECT_EQ(journalBytes(), bytes);
+}
+
+// "&Annulla" pressed while the lines are being rewritten: the lines already moved go back too.
+TEST_F(ProtocolRenumberingTest, AnnullaInTheProgressWindowRollsTheWholeRunBack) {
+  const std::vector<std::string> before = dump("ia");
+  const QByteArray bytes = journalBytes();
+  QPointer<Form> w = openWindow("VARPROT", [] { return new VARPROT; }, OpenMode::Child);
+  {
+    ProgressScript progress(3);
+    w->setText("text1", "1");
+    Click(*w, "command1");
+    EXPECT_EQ(progress.dialogs(), 1);
+    EXPECT_EQ(progress.looks(), 3);
+  }
+  EXPECT_EQ(dump("ia"), before);
+  EXPECT_EQ(journalBytes(), bytes);
+  EXPECT_EQ(w->text("text1"), "1");
+  EXPECT_TRUE(messages.shown().empty());
+  EXPECT_EQ(messages.beeps(), 0);
+  EXPECT_TRUE(failures.empty());
+
+  // The journal is free again: the same run without "&Annulla" goes through.
+  Click(*w, "command1");
+  EXPECT_EQ(protocols()[0], "00002@2016030100002");
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The purchase VAT register composed from the golden book of 2016 and compared with pages
 // written by hand, its protocol gaps, and STRIA's definitive state in "regia1".
-#include "vat_fixture.h"
+#include "register_print_outcomes.h"
 
 #include "common/data_file_images.h"
 #include "common/printed_period_guards.h"
@@ -15,10 +15,10 @@
 namespace zenfo::test {
 namespace {
 
-class PurchaseRegisterTest : public VatTest {
+class PurchaseRegisterTest : public RegisterOutcomeTest {
  protected:
   void SetUp() override {
-    VatTest::SetUp();
+    RegisterOutcomeTest::SetUp();
     loadTestBook("vat_codes.book");
     loadTestBook("purchases_2016.book");
     CompanyReadRecord.CompanyAddress = "Via Roma 1";
@@ -45,6 +45,9 @@ TEST_F(PurchaseRegisterTest, GoldenBookPrintsThePagesWrittenByHand) {
   PurchaseRegisterSettings may = month(5, 8);
   may.sheets = {true, true, 5, "2016"};
   may.blankTopLines = 2;
+  PurchaseRegisterSettings marchOnSheets = month(3);
+  marchOnSheets.sheets = {true, false, 12, "2016"};
+  marchOnSheets.blankTopLines = 1;
   struct Case {
     const char* file;
     PurchaseRegisterSettings settings;
@@ -54,6 +57,7 @@ TEST_F(PurchaseRegisterTest, GoldenBookPrintsThePagesWrittenByHand) {
   const Case cases[] = {
       {"purchases_2016_03.txt", month(3), 7, {{2, 5}, {5, 4}, {4, 6}}},
       {"purchases_2016_05_empty.txt", may, 7, {}},
+      {"purchases_2016_03_sheets.txt", marchOnSheets, 7, {{2, 5}, {5, 4}, {4, 6}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -137,6 +141,11 @@ TEST_F(PurchaseRegisterTest, TheStateIsStoredOnlyWhenThePagesReachedAPrinterAndT
   messages.clear();
   CheckPurchaseRegisterPrinted("01/04/2016");
   EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST_F(PurchaseRegisterTest, TheStateIsStoredOnlyWhenThePagesReachedPaperOrAFile) {
+  expectStoredOnlyWhenThePagesReachedPaperOrAFile(
+      {"STRIA", [] { return new STRIA; }, PurchaseRegisterCounter, "ia", [](Form& w) { Click(w, "mese3"); }, {7, "03"}, "Marzo"});
 }
 
 } // namespace

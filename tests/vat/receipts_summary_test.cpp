@@ -3,6 +3,9 @@
 #include "vat_fixture.h"
 
 #include "common/globals.h"
+#include "common/hourglass.h"
+#include "common/message.h"
+#include "support/scoped_handler.h"
 #include "vat/receipts_summary.h"
 #include "vat/ui/RIEPCORR.h"
 
@@ -123,10 +126,24 @@ TEST_F(ReceiptsSummaryWindowTest, RefusedDatesComputeNothing) {
   Click(*w, "command1");
   ASSERT_EQ(w->text("Label3"), "866,50");
   w->setText("Text2", "31/12/2015");
-  Click(*w, "command1");
-  EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{"La data inserita non è valida", 48, "Errore"}}));
+  {
+    // The message is read with the ordinary pointer, and the hourglass does not outlive the refusal.
+    int busy = 0;
+    QStringList busyAtMessage;
+    const ScopedHandler pointer{setBusyPointer, [&](bool on) { busy += on ? 1 : -1; }};
+    const ScopedHandler message{setMessageHandler, [&](const QString& prompt, int, const QString&) {
+                                  busyAtMessage << prompt + u' ' + QString::number(busy);
+                                  return 1;
+                                }};
+    Click(*w, "command1");
+    EXPECT_EQ(busyAtMessage, QStringList{"La data inserita non è valida 0"});
+    EXPECT_EQ(busy, 0);
+  }
   EXPECT_EQ(w->text("Label3"), "866,50");
   EXPECT_EQ(cell(*w, "Aliquota", 1), " 22");
+  w->setText("Text2", "31/12/2015");
+  Click(*w, "command1");
+  EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{"La data inserita non è valida", 48, "Errore"}}));
 
   messages.clear();
   FocusControl(*w, "text1");

@@ -1,41 +1,36 @@
 // STRIV driven by its control names: the rules of its boxes, the refusal of sheet 0, the gaps
 // shown while the print runs, the pages that reach the preview, and the register's state stored
 // only when the pages reached a printer or a PDF file.
-#include "vat_fixture.h"
+#include "register_print_outcomes.h"
 
 #include "common/data_file_images.h"
 #include "common/file_set.h"
 #include "common/globals.h"
 #include "common/progress.h"
-#include "common/record_lock_wait.h"
 #include "common/records/company_records.h"
 #include "common/records/table.h"
 #include "common/report/ANTEP.h"
-#include "common/report/print_dialogs.h"
 #include "common/report/report_output.h"
 #include "support/expected_text.h"
 #include "vat/register_state.h"
 #include "vat/ui/STRIV.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QPrinter>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <functional>
 
 namespace zenfo::test {
 namespace {
 
-class SalesRegisterWindowTest : public VatTest {
+class SalesRegisterWindowTest : public RegisterOutcomeTest {
  protected:
   void SetUp() override {
-    VatTest::SetUp();
+    RegisterOutcomeTest::SetUp();
     loadTestBook("vat_codes.book");
     loadTestBook("sales_2016.book");
     CompanyReadRecord.CompanyAddress = "Via Roma 1";
@@ -45,12 +40,6 @@ class SalesRegisterWindowTest : public VatTest {
   ~SalesRegisterWindowTest() override { closeWindows(); }
 
   static QPointer<Form> open() { return openWindow("STRIV", [] { return new STRIV; }, OpenMode::Child); }
-  static void setState(std::string_view counter, int32_t value, const QString& month) {
-    CounterRecord record;
-    record.CounterValue = value;
-    record.CounterText = month;
-    ASSERT_EQ(Table<CounterRecord>("pr", CounterFile).put(std::string(counter), record, isam::InsertOrReplace), 0);
-  }
   static std::optional<RegisterState> state(std::string_view counter) { return readRegisterState(counter, 0); }
   static QString expected(const QString& name) { return expectedTextIn(testFile("expected"), name); }
   // March of the ordinary register, as the window prints it.
@@ -150,77 +139,8 @@ TEST_F(SalesRegisterWindowTest, GapsAreShownWhileThePrintRunsAndThePreviewHoldsT
 // Where the pages went decides whether the register's state is stored: only pages that reached
 // a printer or a PDF file count, and a register whose journal could not be read is never stored.
 TEST_F(SalesRegisterWindowTest, TheStateIsStoredOnlyWhenThePagesReachedPaperOrAFile) {
-  const QString goodPdf = folders.dataFile("registro.pdf");
-  const QString badPdf = folders.dataFile("manca/registro.pdf");
-  struct Case {
-    const char* what;
-    bool preview;
-    std::function<void(Form&)> inPreview;  // the operator's clicks in ANTEP
-    std::function<void()> before;          // the world the print meets
-    bool stored;
-  };
-  const auto noDialogs = [] {};
-  const Case cases[] = {
-      {"&Stampa", true, [](Form& p) { Click(p, "command1"); }, noDialogs, true},
-      {"S&tampante", true, [](Form& p) { Click(p, "Command2"); },
-       [&] {
-         setPrinterDialogHandler([&](QPrinter& printer) {
-           printer.setOutputFormat(QPrinter::PdfFormat);
-           printer.setOutputFileName(folders.dataFile("scelta.pdf"));
-           return true;
-         });
-       },
-       true},
-      {"&Crea PDF, then &Annulla", true,
-       [](Form& p) {
-         Click(p, "Commad5");
-         Click(p, "command3");
-       },
-       [&] { setPdfFileDialogHandler([&] { return goodPdf; }); }, true},
-      {"direct print", false, {}, noDialogs, true},
-      {"direct print without a printer", false, {},
-       [] {
-         setPrinterOutputFileForTests(QString());
-         setNoPrinterForTests(true);
-       },
-       true},
-      {"&Annulla alone", true, [](Form& p) { Click(p, "command3"); }, noDialogs, false},
-      {"a PDF file that cannot be written", true,
-       [](Form& p) {
-         Click(p, "Commad5");
-         Click(p, "command3");
-       },
-       [&] { setPdfFileDialogHandler([&] { return badPdf; }); }, false},
-      {"a direct print that fails", false, {}, [&] { setPrinterOutputFileForTests(badPdf); }, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    setState(SalesRegisterCounter, 0, "");
-    const std::vector<std::string> before = dump("pr");
-    c.before();
-    QPointer<Form> w = open();
-    chooseMarch(*w, c.preview, true);
-    if (c.preview) modals.expect("ANTEP", c.inPreview);
-    Click(*w, "command1");
-    EXPECT_TRUE(modals.allUsed());
-    if (QString(c.what) == "direct print without a printer") EXPECT_EQ(QDir(DataPath + "Temp").entryList({"*.pdf"}).size(), 1);
-    if (c.stored) {
-      const std::optional<RegisterState> stored = state(SalesRegisterCounter);
-      ASSERT_TRUE(stored);
-      EXPECT_EQ(stored->lastNumber, 8);
-      EXPECT_EQ(stored->month, "03");
-      EXPECT_EQ(w->text("Label2"), "Marzo");
-      EXPECT_EQ(w->text("text2"), "9");
-    } else {
-      EXPECT_EQ(dump("pr"), before);
-      EXPECT_EQ(w->text("text2"), "1");
-    }
-    w->unload();
-    setPrinterDialogHandler({});
-    setPdfFileDialogHandler({});
-    setNoPrinterForTests(false);
-    setPrinterOutputFileForTests(printerFile);
-  }
+  expectStoredOnlyWhenThePagesReachedPaperOrAFile(
+      {"STRIV", [] { return new STRIV; }, SalesRegisterCounter, "iv", [](Form& w) { Click(w, "mese3"); }, {8, "03"}, "Marzo"});
 }
 
 TEST_F(SalesRegisterWindowTest, SectionalRegisterStoresItsOwnCounter) {
@@ -248,25 +168,6 @@ TEST_F(SalesRegisterWindowTest, AJournalThatCannotBeOpenedPrintsAnEmptyRegisterA
   EXPECT_EQ(failures.front().operation, 2);
   EXPECT_EQ(failures.front().position, 25);
   EXPECT_EQ(dump("pr"), before);
-}
-
-TEST_F(SalesRegisterWindowTest, GivingUpOnTheLockStoresNothing) {
-  int32_t other = 0;
-  ASSERT_EQ(VmxOpen(dataFileName("pr").toStdString(), 0, 3, other, dataFilePassword()), 0);
-  ASSERT_EQ(VmxLock(other, std::string(SalesRegisterCounter)), 0);
-  auto fake = std::chrono::steady_clock::time_point{};
-  setLockWaitClockForTests({[&] { return fake; }, [&](std::chrono::milliseconds) { fake += std::chrono::seconds(31); }});
-  for (int gap = 0; gap < 3; ++gap) messages.answerNext(AnswerOk);
-  messages.answerNext(AnswerNo);
-  const std::vector<std::string> before = dump("pr");
-  QPointer<Form> w = open();
-  chooseMarch(*w, false, true);
-  Click(*w, "command1");
-  setLockWaitClockForTests({});
-  VmxClose(other);
-  EXPECT_TRUE(messages.prompts().last().endsWith("è in uso su un'altra postazione. Riprovare?"));
-  EXPECT_EQ(dump("pr"), before);
-  EXPECT_EQ(w->text("text2"), "1");
 }
 
 // The operator's "&Annulla" in the progress window: nothing printed, nothing stored.

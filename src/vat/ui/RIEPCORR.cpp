@@ -80,7 +80,10 @@ void RIEPCORR::showSummary() {
   if (isBlankDate(text("text1"))) setText("text1", TodayText);
   if (leadingNumber(text("Text2")) == 0) setText("Text2", text("text1"));
   QString to = text("Text2");
+  // The refusal is read with the ordinary pointer, and the window is left without the hourglass.
+  busy.restore();
   if (!CheckDateInWorkYear(to)) return;
+  Hourglass computing;
   clearSummary();
   const ReceiptsSummary summary = summariseReceiptsJournal(DateToKey(text("text1")), DateToKey(text("Text2")));
   std::vector<std::array<QString, 4>> shown;
