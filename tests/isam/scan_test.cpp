@@ -176,8 +176,10 @@ TEST(ScanConsistency, AScanSeesTheStateAtItsStartWhileAnotherProcessCommits) {
       isam::commitTransaction(w);
     }
   }
+  // At least six scans, and on until the writer has been seen to commit between two of them: a
+  // loaded machine may not schedule it for a while.
   std::vector<int32_t> generations;
-  for (int pass = 0; pass < 6; ++pass) {
+  for (int pass = 0; pass < 6 || (generations.back() == generations.front() && pass < 500); ++pass) {
     std::vector<int32_t> seen;
     const int16_t st = isam::scan(h, {pass % 2, {}, {}, pass % 3 == 0}, [&](const std::string&, const Record& r) {
       seen.push_back(std::get<int32_t>(r[1]));
