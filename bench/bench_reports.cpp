@@ -13,6 +13,8 @@
 #include "reports/account_card.h"
 #include "reports/ledger_summary.h"
 
+#include "bench_year.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -39,26 +41,10 @@ QString accountOf(int line) {
 
 QString dateOf(int line) { return QStringLiteral("%1/%2/2016").arg(line % 28 + 1, 2, 10, QLatin1Char('0')).arg(line % 12 + 1, 2, 10, QLatin1Char('0')); }
 
-template <typename R>
-void fill(int32_t handle, std::string_view prefix, int first, int count, void (*make)(int, R&)) {
-  const Table<R> journal(prefix, handle);
-  isam::beginTransaction(handle);
-  for (int i = first; i < first + count; ++i) {
-    R line;
-    make(i, line);
-    journal.put(QStringLiteral("%1").arg(i, 8), line, isam::InsertOnly);
-  }
-  isam::commitTransaction(handle);
-}
-
 // The year's files, laid out once for the whole run, with "pc" open as the company choice leaves it.
 void book() {
-  static QTemporaryDir dir;
   static const bool done = [] {
-    DataPath = dir.path() + QLatin1Char('/');
-    WorkYear = QStringLiteral("2016");
-    CompanyCode = QStringLiteral("AB");
-    createFileSet(DataPath, WorkYear, CompanyCode, newCompanyFileSet());
+    bench::layOutYear(QStringLiteral("2016"));
     VmxOpen(dataFileName("pc").toStdString(), 0, 3, AccountFile, dataFilePassword());
     const Table<AccountRecord> chart("pc", AccountFile);
     isam::beginTransaction(AccountFile);
@@ -80,7 +66,7 @@ void book() {
     isam::commitTransaction(AccountFile);
 
     OpenPurchaseJournalFile();
-    fill<PurchaseJournalRecord>(PurchaseJournalFile, "ia", 1, 40000, [](int i, PurchaseJournalRecord& r) {
+    bench::fillRecords<PurchaseJournalRecord>(PurchaseJournalFile, "ia", 1, 40000, [](int i, PurchaseJournalRecord& r) {
       r.RegistrationDate = dateOf(i);
       r.ProtocolNumber = key5(i % 99999);
       r.DateProtocolKey = DateToKey(r.RegistrationDate) + r.ProtocolNumber;
@@ -90,7 +76,7 @@ void book() {
     });
     ClosePurchaseJournalFile();
     OpenSalesJournalFile();
-    fill<SalesJournalRecord>(SalesJournalFile, "iv", 40001, 40000, [](int i, SalesJournalRecord& r) {
+    bench::fillRecords<SalesJournalRecord>(SalesJournalFile, "iv", 40001, 40000, [](int i, SalesJournalRecord& r) {
       r.RegistrationDate = dateOf(i);
       r.DocumentNumber = key5(i % 99999);
       r.DateNumberKey = DateToKey(r.RegistrationDate) + r.DocumentNumber;
@@ -100,7 +86,7 @@ void book() {
     });
     CloseSalesJournalFile();
     OpenReceiptsJournalFile();
-    fill<ReceiptsJournalRecord>(ReceiptsJournalFile, "ic", 80001, 20000, [](int i, ReceiptsJournalRecord& r) {
+    bench::fillRecords<ReceiptsJournalRecord>(ReceiptsJournalFile, "ic", 80001, 20000, [](int i, ReceiptsJournalRecord& r) {
       r.RegistrationDateKey = DateToKey(dateOf(i));
       r.AccountKey = accountOf(i);
       r.Description = QStringLiteral("Corrispettivo");
@@ -138,24 +124,7 @@ BENCHMARK(Reports_Card)->Unit(benchmark::kMillisecond);
 // The floor: the three journals scanned and decoded, nothing else.
 void Reports_BareScan(benchmark::State& state) {
   book();
-  for (auto _ : state) {
-    double total = 0;
-    auto scan = [&](auto record, int32_t handle, std::string_view prefix) {
-      using R = decltype(record);
-      Table<R>(prefix, handle).scan(Table<R>::primary, std::nullopt, std::nullopt, Direction::Forward,
-                                     [&](const Read<R>& read) { return total += read.record.TaxableAmount, true; });
-    };
-    OpenPurchaseJournalFile();
-    scan(PurchaseJournalRecord{}, PurchaseJournalFile, "ia");
-    ClosePurchaseJournalFile();
-    OpenSalesJournalFile();
-    scan(SalesJournalRecord{}, SalesJournalFile, "iv");
-    CloseSalesJournalFile();
-    OpenReceiptsJournalFile();
-    scan(ReceiptsJournalRecord{}, ReceiptsJournalFile, "ic");
-    CloseReceiptsJournalFile();
-    benchmark::DoNotOptimize(total);
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(bench::scanVatJournals());
 }
 BENCHMARK(Reports_BareScan)->Unit(benchmark::kMillisecond);
 

@@ -12,6 +12,8 @@
 #include "common/records/table.h"
 #include "journals/registration_review.h"
 
+#include "bench_year.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
@@ -26,12 +28,8 @@ constexpr int kSuppliers = 1000;
 QString key5(int i) { return QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')); }
 
 void book() {
-  static QTemporaryDir dir;
   static const bool done = [] {
-    DataPath = dir.path() + QLatin1Char('/');
-    WorkYear = QStringLiteral("2016");
-    CompanyCode = QStringLiteral("AB");
-    createFileSet(DataPath, WorkYear, CompanyCode, newCompanyFileSet());
+    bench::layOutYear(QStringLiteral("2016"));
 
     VmxOpen(dataFileName("pc").toStdString(), 0, 3, AccountFile, dataFilePassword());
     const Table<AccountRecord> chart("pc", AccountFile);

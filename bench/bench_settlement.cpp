@@ -16,6 +16,8 @@
 #include "vat/settlement_run.h"
 #include "vat/vat_position.h"
 
+#include "bench_year.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QFile>
@@ -43,18 +45,6 @@ QString monthText(int line) { return QStringLiteral("%1").arg(monthOf(line), 2, 
 double taxableOf(int line) { return (line % 997) + 0.25 - (line % 50 == 0 ? 2000 : 0); }  // a credit note now and then
 double vatOf(int line) { return double(qRound64(taxableOf(line) * codeOf(line).rate)) / 100; }
 
-template <typename R>
-void fill(int32_t handle, std::string_view prefix, int first, int count, void (*make)(int, R&)) {
-  const Table<R> journal(prefix, handle);
-  isam::beginTransaction(handle);
-  for (int i = first; i < first + count; ++i) {
-    R line;
-    make(i, line);
-    journal.put(QStringLiteral("%1").arg(i, 8), line, isam::InsertOnly);
-  }
-  isam::commitTransaction(handle);
-}
-
 // The same year for ledger: one transaction per registration, its VAT on a posting of its own.
 void writeLedgerJournal(const QString& path) {
   QFile file(path);
@@ -74,12 +64,8 @@ void writeLedgerJournal(const QString& path) {
 
 // The year's files and the VAT code table, laid out once for the whole run.
 void book() {
-  static QTemporaryDir dir;
   static const bool done = [] {
-    DataPath = dir.path() + QLatin1Char('/');
-    WorkYear = QStringLiteral("2016");
-    CompanyCode = QStringLiteral("AB");
-    createFileSet(DataPath, WorkYear, CompanyCode, newCompanyFileSet());
+    bench::layOutYear(QStringLiteral("2016"));
     const std::string codesFile = dataFileName("civa").toStdString();
     VmxCreate(codesFile, findDataFile("civa")->keyLength, 0, 0, 0, std::string(findDataFile("civa")->templateText));
     VmxOpen(codesFile, 0, 3, VatCodeFile, dataFilePassword());
@@ -95,7 +81,7 @@ void book() {
     }
 
     OpenPurchaseJournalFile();
-    fill<PurchaseJournalRecord>(PurchaseJournalFile, "ia", 1, kPurchases, [](int i, PurchaseJournalRecord& r) {
+    bench::fillRecords<PurchaseJournalRecord>(PurchaseJournalFile, "ia", 1, kPurchases, [](int i, PurchaseJournalRecord& r) {
       r.Month = monthText(i);
       r.VatCode = codeOf(i).code;
       r.TaxableAmount = taxableOf(i);
@@ -103,7 +89,7 @@ void book() {
     });
     ClosePurchaseJournalFile();
     OpenSalesJournalFile();
-    fill<SalesJournalRecord>(SalesJournalFile, "iv", kPurchases + 1, kSales, [](int i, SalesJournalRecord& r) {
+    bench::fillRecords<SalesJournalRecord>(SalesJournalFile, "iv", kPurchases + 1, kSales, [](int i, SalesJournalRecord& r) {
       r.Month = monthText(i);
       r.VatCode = codeOf(i).code;
       r.TaxableAmount = taxableOf(i);
@@ -112,7 +98,7 @@ void book() {
     });
     CloseSalesJournalFile();
     OpenReceiptsJournalFile();
-    fill<ReceiptsJournalRecord>(ReceiptsJournalFile, "ic", kPurchases + kSales + 1, kReceipts, [](int i, ReceiptsJournalRecord& r) {
+    bench::fillRecords<ReceiptsJournalRecord>(ReceiptsJournalFile, "ic", kPurchases + kSales + 1, kReceipts, [](int i, ReceiptsJournalRecord& r) {
       r.Month = monthText(i);
       r.VatCode = codeOf(i).code;
       r.TaxableAmount = taxableOf(i);
@@ -176,24 +162,7 @@ BENCHMARK(Settlement_Position)->Unit(benchmark::kMillisecond);
 // The floor: the three journals scanned and decoded, nothing else.
 void Settlement_BareScan(benchmark::State& state) {
   book();
-  for (auto _ : state) {
-    double total = 0;
-    auto scan = [&](auto record, int32_t handle, std::string_view prefix) {
-      using R = decltype(record);
-      Table<R>(prefix, handle).scan(Table<R>::primary, std::nullopt, std::nullopt, Direction::Forward,
-                                     [&](const Read<R>& read) { return total += read.record.VatAmount, true; });
-    };
-    OpenPurchaseJournalFile();
-    scan(PurchaseJournalRecord{}, PurchaseJournalFile, "ia");
-    ClosePurchaseJournalFile();
-    OpenSalesJournalFile();
-    scan(SalesJournalRecord{}, SalesJournalFile, "iv");
-    CloseSalesJournalFile();
-    OpenReceiptsJournalFile();
-    scan(ReceiptsJournalRecord{}, ReceiptsJournalFile, "ic");
-    CloseReceiptsJournalFile();
-    benchmark::DoNotOptimize(total);
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(bench::scanVatJournals());
 }
 BENCHMARK(Settlement_BareScan)->Unit(benchmark::kMillisecond);
 

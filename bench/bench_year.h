@@ -1,0 +1,66 @@
+// What the benchmarks over one company-year share: the year's files laid out in a folder that
+// lasts the whole run, journals filled in one transaction, and the floor every journal report is
+// measured against (the three VAT journals read by the engine's scan and decoded, nothing else).
+#pragma once
+
+#include "common/data_file_access.h"
+#include "common/data_file_images.h"
+#include "common/file_set.h"
+#include "common/globals.h"
+#include "common/records/file_table.h"
+#include "common/records/journal_records.h"
+#include "common/records/table.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <string_view>
+
+namespace zenfo::bench {
+
+// Company "AB"'s files of `year`, with DataPath, WorkYear and CompanyCode as the company choice
+// leaves them.
+inline void layOutYear(const QString& year) {
+  static QTemporaryDir dir;
+  DataPath = dir.path() + QLatin1Char('/');
+  WorkYear = year;
+  CompanyCode = QStringLiteral("AB");
+  createFileSet(DataPath, WorkYear, CompanyCode, newCompanyFileSet());
+}
+
+// Records `first` to `first + count - 1`, each made by `make` and put under its number
+// right-aligned in eight characters, as the journals' counters key them.
+template <typename R>
+void fillRecords(int32_t handle, std::string_view prefix, int first, int count, void (*make)(int, R&)) {
+  const Table<R> file(prefix, handle);
+  isam::beginTransaction(handle);
+  for (int i = first; i < first + count; ++i) {
+    R record;
+    make(i, record);
+    file.put(QStringLiteral("%1").arg(i, 8), record, isam::InsertOnly);
+  }
+  isam::commitTransaction(handle);
+}
+
+// The three VAT journals scanned in key order and decoded; the sum of their VAT keeps the
+// compiler from leaving the reads out.
+inline double scanVatJournals() {
+  double total = 0;
+  auto scan = [&](auto record, int32_t handle, std::string_view prefix) {
+    using R = decltype(record);
+    Table<R>(prefix, handle).scan(Table<R>::primary, std::nullopt, std::nullopt, Direction::Forward,
+                                   [&](const Read<R>& read) { return total += read.record.VatAmount, true; });
+  };
+  OpenPurchaseJournalFile();
+  scan(PurchaseJournalRecord{}, PurchaseJournalFile, "ia");
+  ClosePurchaseJournalFile();
+  OpenSalesJournalFile();
+  scan(SalesJournalRecord{}, SalesJournalFile, "iv");
+  CloseSalesJournalFile();
+  OpenReceiptsJournalFile();
+  scan(ReceiptsJournalRecord{}, ReceiptsJournalFile, "ic");
+  CloseReceiptsJournalFile();
+  return total;
+}
+
+} // namespace zenfo::bench
