@@ -10,9 +10,6 @@
 #include "common/records/table.h"
 #include "startup/data_file_replace.h"
 
-#include <QCursor>
-#include <QGuiApplication>
-
 namespace zenfo {
 
 namespace {
