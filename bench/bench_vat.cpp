@@ -17,9 +17,10 @@
 #include "vat/receipts_summary.h"
 #include "vat/sales_register.h"
 
+#include "bench_year.h"
+
 #include <benchmark/benchmark.h>
 
-#include <QTemporaryDir>
 
 namespace {
 
@@ -33,12 +34,8 @@ const double kRates[] = {22, 10, 4, 0};
 QString key5(int i) { return QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')); }
 
 void book() {
-  static QTemporaryDir dir;
   static const bool done = [] {
-    DataPath = dir.path() + QLatin1Char('/');
-    WorkYear = QStringLiteral("2016");
-    CompanyCode = QStringLiteral("AB");
-    createFileSet(DataPath, WorkYear, CompanyCode, newCompanyFileSet());
+    bench::layOutYear(QStringLiteral("2016"));
 
     const DataFileInfo* civa = findDataFile("civa");
     VmxCreate(dataFileName("civa").toStdString(), civa->keyLength, 0, 0, 0, std::string(civa->templateText));
