@@ -115,24 +115,29 @@ struct Cell {
   bool right = false;
 };
 
-// A listing builds a hundred thousand lines: each is written once into a buffer of its length.
+// A listing builds a hundred thousand lines: each is written once into a buffer of its length,
+// every "&" doubled on the way (the list would take a lone one for a mnemonic).
 QString joinCells(std::initializer_list<Cell> cells) {
   qsizetype length = 0;
-  for (const Cell& c : cells) length += std::max(c.width, c.text.size());
+  for (const Cell& c : cells) length += std::max(c.width, c.text.size()) + c.text.count(u'&');
   QString line(length, u' ');
   QChar* out = line.data();
   for (const Cell& c : cells) {
     const qsizetype blanks = std::max<qsizetype>(0, c.width - c.text.size());
     QChar* at = c.right ? out + blanks : out;
-    std::copy(c.text.cbegin(), c.text.cend(), at);
-    out += blanks + c.text.size();
+    qsizetype doubled = 0;
+    for (const QChar ch : c.text) {
+      *at++ = ch;
+      if (ch == u'&') *at++ = ch, ++doubled;
+    }
+    out += std::max(c.width, c.text.size()) + doubled;
   }
   return line;
 }
 
 QString lineText(const LineColumns& c, int taxableWidth) {
   const QString blank;
-  QString line = joinCells({
+  return joinCells({
       {c.registrationDate, 10},
       {numberWithoutLeadingZeros(c.number), 8, true},
       {blank, 1},
@@ -147,8 +152,6 @@ QString lineText(const LineColumns& c, int taxableWidth) {
       {blank, 6},
       {c.registrationNumber, 8},
   });
-  if (line.contains(u'&')) line.replace(u'&', QStringLiteral("&&"));
-  return line;
 }
 
 LineColumns columnsOf(const PurchaseJournalRecord& r, PartyNames& names) {
