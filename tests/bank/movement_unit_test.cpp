@@ -248,6 +248,11 @@ TEST_F(MovementUnitTest, RandomOperationsWithRandomFailuresKeepEveryBalanceWhole
     SCOPED_TRACE("step " + std::to_string(step));
     std::vector<QString> accounts;
     for (const BankAccountItem& item : listBankAccounts(CashAccountListed::Yes)) accounts.push_back(item.key);
+    // Every account may have been deleted by now; the operations below each name one.
+    if (accounts.empty()) {
+      registerBankAccount({QStringLiteral("Banca %1").arg(step)});
+      continue;
+    }
     std::vector<QString> movements;
     for (const std::string& line : dump("cx")) movements.push_back(QString::fromStdString(line.substr(0, 8)));
 
