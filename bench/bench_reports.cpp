@@ -30,7 +30,7 @@ constexpr int kGroups = 50;
 constexpr int kAccountsPerGroup = 10;
 const QString kCardAccount = QStringLiteral("00100");
 
-QString key5(int i) { return QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')); }
+using bench::key5;
 
 // Every tenth line on the card's account, the others spread over the rest of the chart.
 QString accountOf(int line) {

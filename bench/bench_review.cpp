@@ -24,23 +24,11 @@ using namespace zenfo;
 constexpr int kLines = 100000;
 constexpr int kSuppliers = 1000;
 
-QString key5(int i) { return QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')); }
-
 void book() {
   static const bool done = [] {
     bench::layOutYear(QStringLiteral("2016"));
 
-    VmxOpen(dataFileName("pc").toStdString(), 0, 3, AccountFile, dataFilePassword());
-    const Table<AccountRecord> chart("pc", AccountFile);
-    isam::beginTransaction(AccountFile);
-    for (int s = 0; s < kSuppliers; ++s) {
-      AccountRecord supplier;
-      supplier.AccountName = QStringLiteral("Fornitore & C. %1").arg(s);
-      supplier.AccountType = QStringLiteral("f");
-      supplier.MastroNumber = key5(2);
-      chart.put(key5(100 + s), supplier, isam::InsertOnly);
-    }
-    isam::commitTransaction(AccountFile);
+    bench::putParties(kSuppliers, QStringLiteral("Fornitore & C. "), QStringLiteral("f"), bench::key5(2));
 
     // Registrations of two VAT lines each, protocols in date order.
     OpenPurchaseJournalFile();
@@ -50,12 +38,12 @@ void book() {
       const int protocol = i / 2 + 1;
       const int dayOfYear = protocol * 336 / (kLines / 2 + 1);
       PurchaseJournalRecord r;
-      r.RegistrationDate = QStringLiteral("%1/%2/2016").arg(dayOfYear % 28 + 1, 2, 10, QLatin1Char('0')).arg(dayOfYear / 28 + 1, 2, 10, QLatin1Char('0'));
+      r.RegistrationDate = bench::dayDate(dayOfYear, QStringLiteral("2016"));
       r.Month = r.RegistrationDate.mid(3, 2);
-      r.ProtocolNumber = key5(protocol % 99999);
+      r.ProtocolNumber = bench::key5(protocol % 99999);
       r.DocumentNumber = QStringLiteral("F/%1").arg(protocol);
       r.DocumentDate = r.RegistrationDate;
-      r.PartyKey = key5(100 + protocol % kSuppliers);
+      r.PartyKey = bench::key5(100 + protocol % kSuppliers);
       r.VatCode = QStringLiteral("22");
       r.VatRateText = QStringLiteral(" 22");
       r.TaxableAmount = i % 1000 + 0.5;

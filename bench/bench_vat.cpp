@@ -31,8 +31,6 @@ constexpr int kCustomers = 1000;
 const char* const kCodes[] = {"22", "10", "4", "E10"};
 const double kRates[] = {22, 10, 4, 0};
 
-QString key5(int i) { return QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')); }
-
 void book() {
   static const bool done = [] {
     bench::layOutYear(QStringLiteral("2016"));
@@ -50,17 +48,7 @@ void book() {
       Table<VatCodeRecord>("civa", VatCodeFile).put(vatCodeRowKey(row), code, isam::InsertOnly);
     }
 
-    VmxOpen(dataFileName("pc").toStdString(), 0, 3, AccountFile, dataFilePassword());
-    const Table<AccountRecord> chart("pc", AccountFile);
-    isam::beginTransaction(AccountFile);
-    for (int c = 0; c < kCustomers; ++c) {
-      AccountRecord customer;
-      customer.AccountName = QStringLiteral("Cliente %1").arg(c);
-      customer.AccountType = QStringLiteral("c");
-      customer.MastroNumber = key5(1);
-      chart.put(key5(100 + c), customer, isam::InsertOnly);
-    }
-    isam::commitTransaction(AccountFile);
+    bench::putParties(kCustomers, QStringLiteral("Cliente "), QStringLiteral("c"), bench::key5(1));
 
     // Documents of two VAT lines each, numbered through the year in date order.
     OpenSalesJournalFile();
@@ -70,11 +58,11 @@ void book() {
       const int document = i / 2 + 1;
       const int dayOfYear = document * 336 / (kLines / 2 + 1);
       SalesJournalRecord r;
-      r.RegistrationDate = QStringLiteral("%1/%2/2016").arg(dayOfYear % 28 + 1, 2, 10, QLatin1Char('0')).arg(dayOfYear / 28 + 1, 2, 10, QLatin1Char('0'));
+      r.RegistrationDate = bench::dayDate(dayOfYear, QStringLiteral("2016"));
       r.Month = r.RegistrationDate.mid(3, 2);
-      r.DocumentNumber = key5(document % 99999);
+      r.DocumentNumber = bench::key5(document % 99999);
       r.DocumentDate = r.RegistrationDate;
-      r.PartyKey = key5(100 + document % kCustomers);
+      r.PartyKey = bench::key5(100 + document % kCustomers);
       const int code = (i + document) % 4;
       r.VatCode = kCodes[code];
       r.VatRateText = QStringLiteral(" %1").arg(kRates[code]);
@@ -113,12 +101,12 @@ void book() {
       const int protocol = i / 2 + 1;
       const int dayOfYear = protocol * 336 / (kLines / 2 + 1);
       PurchaseJournalRecord r;
-      r.RegistrationDate = QStringLiteral("%1/%2/2016").arg(dayOfYear % 28 + 1, 2, 10, QLatin1Char('0')).arg(dayOfYear / 28 + 1, 2, 10, QLatin1Char('0'));
+      r.RegistrationDate = bench::dayDate(dayOfYear, QStringLiteral("2016"));
       r.Month = r.RegistrationDate.mid(3, 2);
-      r.ProtocolNumber = key5(protocol % 99999);
+      r.ProtocolNumber = bench::key5(protocol % 99999);
       r.DocumentNumber = QStringLiteral("F/%1").arg(protocol);
       r.DocumentDate = r.RegistrationDate;
-      r.PartyKey = key5(100 + protocol % kCustomers);
+      r.PartyKey = bench::key5(100 + protocol % kCustomers);
       const int code = (i + protocol) % 4;
       r.VatCode = kCodes[code];
       r.VatRateText = QStringLiteral(" %1").arg(kRates[code]);

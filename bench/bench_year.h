@@ -7,6 +7,7 @@
 #include "common/data_file_images.h"
 #include "common/file_set.h"
 #include "common/globals.h"
+#include "common/records/account_record.h"
 #include "common/records/file_table.h"
 #include "common/records/journal_records.h"
 #include "common/records/table.h"
@@ -26,6 +27,31 @@ inline void layOutYear(const QString& year) {
   WorkYear = year;
   CompanyCode = QStringLiteral("AB");
   createFileSet(DataPath, WorkYear, CompanyCode, newCompanyFileSet());
+}
+
+// An account key: five digits.
+inline QString key5(int i) { return QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')); }
+
+// Day `dayOfYear` (0 to 335) of a year of twelve 28-day months, as dd/mm/`year`.
+inline QString dayDate(int dayOfYear, const QString& year) {
+  return QStringLiteral("%1/%2/").arg(dayOfYear % 28 + 1, 2, 10, QLatin1Char('0')).arg(dayOfYear / 28 + 1, 2, 10, QLatin1Char('0')) +
+         year;
+}
+
+// `count` parties of one type on the chart, keys from 00100, named `name` and their number, with
+// "pc" left open as the company choice leaves it.
+inline void putParties(int count, const QString& name, const QString& type, const QString& mastro) {
+  VmxOpen(dataFileName("pc").toStdString(), 0, 3, AccountFile, dataFilePassword());
+  const Table<AccountRecord> chart("pc", AccountFile);
+  isam::beginTransaction(AccountFile);
+  for (int i = 0; i < count; ++i) {
+    AccountRecord party;
+    party.AccountName = name + QString::number(i);
+    party.AccountType = type;
+    party.MastroNumber = mastro;
+    chart.put(key5(100 + i), party, isam::InsertOnly);
+  }
+  isam::commitTransaction(AccountFile);
 }
 
 // Records `first` to `first + count - 1`, each made by `make` and put under its number
