@@ -1,6 +1,7 @@
 #include "masterdata/STPC.h"
 
 #include "common/forms/forms.h"
+#include "common/report/report_printer.h"
 #include "masterdata/chart_print.h"
 
 namespace zenfo {
@@ -31,8 +32,9 @@ ControlTable stpcControls() {
 
 STPC::STPC() : Form(stpcSpec(), stpcControls()) {
   onClick("command1", [this] {
-    printChartOfAccounts(isChecked("Option1") ? ChartPrintOrder::Alphabetical : ChartPrintOrder::ByMastro,
-                         isChecked("Check3"));
+    printReportLines(composeChartOfAccounts(isChecked("Option1") ? ChartPrintOrder::Alphabetical
+                                                                 : ChartPrintOrder::ByMastro),
+                     isChecked("Check3"));
   });
   onClick("Command2", [this] { unload(); });
 }

@@ -3,9 +3,9 @@
 #include "common/account_totals.h"
 #include "common/data_file_images.h"
 #include "common/globals.h"
+#include "common/hourglass.h"
 #include "common/numbers.h"
 #include "common/report/report_pager.h"
-#include "common/report/report_printer.h"
 #include "masterdata/accounts_file.h"
 
 namespace zenfo {
@@ -33,11 +33,11 @@ class ChartOfAccountsReport {
       : order_(order),
         date_(currentDate().toString(QStringLiteral("dd/MM/yyyy"))),
         companyName_(CompanyReadRecord.CompanyName),
-        pager_(printer_, [this](int page) { return chartHeadingLines(date_, companyName_, page); },
+        pager_(lines_, [this](int page) { return chartHeadingLines(date_, companyName_, page); },
                chartRuleLine()) {}
 
-  void print(bool preview) {
-    printer_.StartReport(preview);
+  ReportLines compose() {
+    Hourglass busy;
     pager_.begin();
     if (order_ == ChartPrintOrder::Alphabetical) {
       printAlphabetical();
@@ -47,7 +47,7 @@ class ChartOfAccountsReport {
       printSide(CostsSide);
     }
     pager_.finish();
-    printer_.EndReport();
+    return std::move(lines_);
   }
 
  private:
@@ -82,7 +82,7 @@ class ChartOfAccountsReport {
   ChartPrintOrder order_;
   QString date_;
   QString companyName_;
-  ReportPrinter printer_;
+  ReportLines lines_;
   ReportPager pager_;
 };
 
@@ -109,6 +109,6 @@ QString byMastroContoLine(const QString& name, Currency total) {
   return (QStringLiteral(" ") + name + QStringLiteral(" ")).leftJustified(32) + amountColumn(total);
 }
 
-void printChartOfAccounts(ChartPrintOrder order, bool preview) { ChartOfAccountsReport(order).print(preview); }
+ReportLines composeChartOfAccounts(ChartPrintOrder order) { return ChartOfAccountsReport(order).compose(); }
 
 } // namespace zenfo

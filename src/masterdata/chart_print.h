@@ -4,21 +4,21 @@
 // Customers and suppliers are never printed.
 //
 // This is the model of every report that counts its lines. The steps a report follows:
-//   1. a ReportPrinter started with the parameters' settings (font, margins, orientation) and
-//      the preview or the printer as the window's "Anteprima di stampa" box says;
-//   2. the heading composed once (the clock's date, the company's name, the rules and the
+//   1. the heading composed once (the clock's date, the company's name, the rules and the
 //      column heading), only the page number recomposed at each page;
-//   3. a ReportPager over the printer: begin() prints the heading, printLine() a counted line
+//   2. a ReportPager over a ReportLines: begin() writes the heading, printLine() a counted line
 //      followed by the page check, printLineWithoutCheck() a counted line that breaks no page,
 //      printUncountedLine() a line the counter ignores; a page ends with the closing rule when
 //      the counter passes LinesPerPage and the next starts with the heading;
-//   4. finish() prints the last closing rule and EndReport() shows the preview modally or sends
-//      the pages to the printer.
+//   3. finish() writes the last closing rule and the lines go back to the window, which prints
+//      them with printReportLines (the preview or the printer, as its "Anteprima di stampa" box
+//      says) with the parameters' settings.
 // The lines themselves are plain functions of their values, so their columns are tested
 // without printing.
 #pragma once
 
 #include "common/currency.h"
+#include "common/report/report_lines.h"
 
 #include <QString>
 #include <QStringList>
@@ -45,7 +45,7 @@ QString alphabeticalContoLine(const QString& name, Currency total);
 QString byMastroMastroLine(const QString& name);
 QString byMastroContoLine(const QString& name, Currency total);
 
-// Prints the chart of AccountFile. ExchangeCode is left holding the last conto's key.
-void printChartOfAccounts(ChartPrintOrder order, bool preview);
+// The printed chart of AccountFile. ExchangeCode is left holding the last conto's key.
+ReportLines composeChartOfAccounts(ChartPrintOrder order);
 
 } // namespace zenfo

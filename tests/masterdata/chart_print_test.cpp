@@ -4,6 +4,7 @@
 // form feed between pages.
 #include "masterdata/STPC.h"
 #include "masterdata/chart_print.h"
+#include "common/report/report_printer.h"
 #include "common/report/ANTEP.h"
 #include "common/report/print_dialogs.h"
 #include "masterdata_fixture.h"
@@ -62,7 +63,7 @@ class ChartPrintTest : public MasterdataTest {
   }
 
   QString printed(ChartPrintOrder order) {
-    printChartOfAccounts(order, true);
+    printReportLines(composeChartOfAccounts(order), true);
     return lastReportDocument() ? documentText(*lastReportDocument()) : QString();
   }
 
@@ -93,7 +94,7 @@ TEST_F(ChartPrintTest, PagesBreakWhenTheCounterPassesLinesPerPage) {
   EXPECT_EQ(printed(ChartPrintOrder::ByMastro), expectedText("chart_by_mastro_pages.txt"));
   // Down to one record line a page.
   LinesPerPage = 5;
-  printChartOfAccounts(ChartPrintOrder::Alphabetical, true);
+  printReportLines(composeChartOfAccounts(ChartPrintOrder::Alphabetical), true);
   EXPECT_EQ(lastReportDocument()->pageCount(), 9);  // 8 chart records and a last empty page
 }
 

@@ -1,11 +1,11 @@
 #include "common/report/report_pager.h"
 
 #include "common/globals.h"
-#include "common/report/report_printer.h"
+#include "common/report/report_lines.h"
 
 namespace zenfo {
 
-ReportPager::ReportPager(ReportPrinter& printer, Heading heading, QString closingLine,
+ReportPager::ReportPager(ReportLineSink& printer, Heading heading, QString closingLine,
                          int linesPerPage)
     : printer_(printer),
       heading_(std::move(heading)),

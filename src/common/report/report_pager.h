@@ -10,14 +10,14 @@
 
 namespace zenfo {
 
-class ReportPrinter;
+class ReportLineSink;
 
 class ReportPager {
  public:
   using Heading = std::function<QStringList(int pageNumber)>;
 
   // linesPerPage < 0 takes the LinesPerPage global.
-  ReportPager(ReportPrinter& printer, Heading heading, QString closingLine, int linesPerPage = -1);
+  ReportPager(ReportLineSink& printer, Heading heading, QString closingLine, int linesPerPage = -1);
 
   // Page 1's heading; the counter starts at its number of lines, or at `countedLines` for a
   // first heading that carries lines the page count leaves out (a company's address block).
@@ -39,7 +39,7 @@ class ReportPager {
  private:
   void printHeading();
 
-  ReportPrinter& printer_;
+  ReportLineSink& printer_;
   Heading heading_;
   QString closingLine_;
   int linesPerPage_;

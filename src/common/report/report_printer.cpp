@@ -127,6 +127,24 @@ void ReportPrinter::setFont(const QString& name, double pointSize) {
 
 void ReportPrinter::setBold(bool bold) { font_.bold = bold; }
 
+void ReportPrinter::printLines(const ReportLines& lines) {
+  for (const ReportStep& step : lines.steps()) {
+    switch (step.kind) {
+      case ReportStep::Kind::Line: PrintReportLine(step.text); break;
+      case ReportStep::Kind::NewPage: newPage(); break;
+      case ReportStep::Kind::Bold: setBold(true); break;
+      case ReportStep::Kind::Regular: setBold(false); break;
+    }
+  }
+}
+
+PrintOutcome printReportLines(const ReportLines& lines, bool preview, const ReportSetup& setup) {
+  ReportPrinter printer;
+  printer.StartReport(preview, setup);
+  printer.printLines(lines);
+  return printer.EndReport();
+}
+
 void ReportPrinter::PrintTextAt(const QString& x, const QString& y, const QString& text) {
   ReportPlacedText placed;
   placed.text = text;

@@ -13,6 +13,7 @@
 #include "common/report/print_font.h"
 #include "common/report/print_outcome.h"
 #include "common/report/report_document.h"
+#include "common/report/report_lines.h"
 
 namespace zenfo {
 
@@ -31,7 +32,7 @@ struct ReportSetup {
   static ReportSetup modelPage();  // "COURIER NEW" 9 points, portrait, no margins
 };
 
-class ReportPrinter {
+class ReportPrinter final : public ReportLineSink {
  public:
   ReportPrinter();
   ~ReportPrinter();
@@ -43,10 +44,10 @@ class ReportPrinter {
 
   // One line at the current position in the current font; an empty text gives an empty line.
   // A line that no longer fits above the bottom margin goes on a new page by itself.
-  void PrintReportLine(const QString& text);
+  void PrintReportLine(const QString& text) override;
 
   // Ends the current page and starts the next.
-  void newPage();
+  void newPage() override;
 
   // Ends the document and restores the pointer, handing the document over to go wherever the
   // caller sends it (a printer chosen in its own dialog, a page view of its own window).
@@ -58,7 +59,9 @@ class ReportPrinter {
   PrintOutcome EndReport();
 
   void setFont(const QString& name, double pointSize);
-  void setBold(bool bold);
+  // Lines a rule composed, in order, with their page breaks and bold.
+  void printLines(const ReportLines& lines);
+  void setBold(bool bold) override;
 
   // Places a text with its top-left point at x, y (length texts such as "113mm") in the
   // current font, blanks included.
@@ -101,6 +104,11 @@ class ReportPrinter {
 // never through the preview. Heading lines, when given, come first in bold in the print font
 // (the diary's day heading).
 void PrintRichText(const QString& html, const QStringList& boldHeading = {});
+
+// A report a rule composed, printed as one document: started with `setup`, its lines, ended
+// (the preview when asked, otherwise the printer). Answers where the pages went.
+PrintOutcome printReportLines(const ReportLines& lines, bool preview,
+                              const ReportSetup& setup = ReportSetup::fromParameters());
 
 // Test seam: the document of the last report that ended (nullptr before any).
 std::shared_ptr<const ReportDocument> lastReportDocument();
