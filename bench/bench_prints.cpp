@@ -13,7 +13,6 @@
 #include "common/data_file_images.h"
 #include "common/file_set.h"
 #include "common/globals.h"
-#include "common/progress.h"
 #include "common/records/account_record.h"
 #include "common/records/bank_records.h"
 #include "common/records/data_files.h"
@@ -122,14 +121,23 @@ void fillYear() {
   (void)filled;
 }
 
-// Composes one document into the page model and drops it.
-template <typename Compose>
-void composed(benchmark::State& state, Compose compose) {
+// Lays one composed document out in the page model and drops it.
+void laidOut(const ReportLines& lines) {
   ReportPrinter printer;
   printer.StartReport(false);
-  Progress progress(QStringLiteral("Stampa"));
-  if (!compose(printer, progress)) state.SkipWithError("the print stopped");
+  printer.printLines(lines);
   benchmark::DoNotOptimize(printer.finishDocument());
+}
+
+// Composes one document, lays it out in the page model and drops it.
+template <typename Compose>
+void composed(benchmark::State& state, Compose compose) {
+  const std::optional<ReportLines> lines = compose();
+  if (!lines) {
+    state.SkipWithError("the print stopped");
+    return;
+  }
+  laidOut(*lines);
 }
 
 int scanOn(int32_t handle, int index, const std::string& from, const std::string& to) {
@@ -153,9 +161,8 @@ int scanOf(std::string_view prefix, int index, const std::string& from, const st
 void DuePrints_CustomerScheduleWholeYear(benchmark::State& state) {
   fillYear();
   for (auto _ : state)
-    composed(state, [](ReportPrinter& printer, Progress& progress) {
-      return composeDueSchedule(printer, DueBook::Customers, DueScheduleFilter::All, "01/01/2016", "31/12/2016",
-                                progress);
+    composed(state, [] {
+      return composeDueSchedule(DueBook::Customers, DueScheduleFilter::All, "01/01/2016", "31/12/2016");
     });
 }
 BENCHMARK(DuePrints_CustomerScheduleWholeYear)->Unit(benchmark::kMillisecond);
@@ -170,9 +177,8 @@ BENCHMARK(Engine_ScanDueDateIndexWholeYear)->Unit(benchmark::kMillisecond);
 void DuePrints_OneStatement(benchmark::State& state) {
   fillYear();
   for (auto _ : state)
-    composed(state, [](ReportPrinter& printer, Progress& progress) {
-      return composeDueStatement(printer, DueBook::Customers, QStringLiteral("CLIENTE 02500"), "01/01/2016",
-                                 "31/12/2016", progress);
+    composed(state, [] {
+      return composeDueStatement(DueBook::Customers, QStringLiteral("CLIENTE 02500"), "01/01/2016", "31/12/2016");
     });
 }
 BENCHMARK(DuePrints_OneStatement)->Unit(benchmark::kMillisecond);
@@ -193,17 +199,10 @@ void DuePrints_GeneraleLetters(benchmark::State& state) {
   run.text.lines[0] = QStringLiteral("Gentile cliente,");
   for (auto _ : state) {
     int letters = 0;
-    Progress progress(QStringLiteral("Stampa"));
-    runReminderLetters(
-        run,
-        [&](const QStringList& lines) {
-          ReportPrinter printer;
-          printer.StartReport(false);
-          for (const QString& line : lines) printer.PrintReportLine(line);
-          benchmark::DoNotOptimize(printer.finishDocument());
-          ++letters;
-        },
-        progress);
+    runReminderLetters(run, [&](const ReportLines& letter) {
+      laidOut(letter);
+      ++letters;
+    });
     if (letters != kCustomers) state.SkipWithError("wrong number of letters");
   }
 }
@@ -249,9 +248,7 @@ BENCHMARK(Engine_ScanMovementDatesToYearEnd)->Unit(benchmark::kMillisecond);
 void Movements_CashBookWholeYearPrinted(benchmark::State& state) {
   fillYear();
   for (auto _ : state)
-    composed(state, [](ReportPrinter& printer, Progress& progress) {
-      return composeCashBook(printer, "01/01/2016", "31/12/2016", true, progress);
-    });
+    composed(state, [] { return composeCashBook("01/01/2016", "31/12/2016", true); });
 }
 BENCHMARK(Movements_CashBookWholeYearPrinted)->Unit(benchmark::kMillisecond);
 

@@ -3,10 +3,10 @@
 #include "bank/bank_files.h"
 #include "common/dates.h"
 #include "common/globals.h"
+#include "common/hourglass.h"
 #include "common/numbers.h"
 #include "common/progress.h"
 #include "common/report/report_pager.h"
-#include "common/report/report_printer.h"
 
 #include <map>
 
@@ -147,31 +147,29 @@ std::vector<CashBookRow> ListMovementsInRange(const QString& fromKey, const QStr
   return rows;
 }
 
-bool composeAccountMovements(ReportPrinter& printer, const QString& accountKey, const QString& accountName,
-                             const QString& startDate, const QString& endDate, Progress& progress) {
+std::optional<ReportLines> composeAccountMovements(const QString& accountKey, const QString& accountName,
+                                                   const QString& startDate, const QString& endDate) {
+  const Hourglass busy;
+  Progress progress(QStringLiteral("Stampa movimenti c/c e cassa contante"));
+  ReportLines lines;
   const QStringList heading = accountMovementHeadingLines(printDate(), accountName, CompanyName);
-  ReportPager pager(printer, [&](int) { return heading; }, heading.front());
+  ReportPager pager(lines, [&](int) { return heading; }, heading.front());
   pager.begin();
   const QString fromKey = DateToKey(startDate);
   walkAccountMovements(accountKey, DateToKey(endDate), [&](const BankMovementRecord& movement, Currency balance) {
     if (movement.MovementDate >= fromKey) pager.printLine(accountMovementLine(movement, balance));
     return progress.step();
   });
-  return !progress.cancelled();
+  if (progress.cancelled()) return std::nullopt;
+  return std::move(lines);
 }
 
-void printAccountMovements(const QString& accountKey, const QString& accountName, const QString& startDate,
-                           const QString& endDate, bool preview) {
-  ReportPrinter printer;
-  printer.StartReport(preview);
-  Progress progress(QStringLiteral("Stampa movimenti c/c e cassa contante"));
-  if (composeAccountMovements(printer, accountKey, accountName, startDate, endDate, progress)) printer.EndReport();
-}
-
-bool composeCashBook(ReportPrinter& printer, const QString& startDate, const QString& endDate, bool withReference,
-                     Progress& progress) {
+std::optional<ReportLines> composeCashBook(const QString& startDate, const QString& endDate, bool withReference) {
+  const Hourglass busy;
+  Progress progress(QStringLiteral("Stampa movimenti cassa"));
+  ReportLines lines;
   const QStringList heading = cashBookHeadingLines(withReference, CompanyName);
-  ReportPager pager(printer, [&](int) { return heading; }, heading.front());
+  ReportPager pager(lines, [&](int) { return heading; }, heading.front());
   pager.begin();
   const QString fromKey = DateToKey(startDate);
   AccountNames names;
@@ -181,16 +179,8 @@ bool composeCashBook(ReportPrinter& printer, const QString& startDate, const QSt
                                    withReference ? std::optional(names(movement.AccountKey)) : std::nullopt));
     return progress.step();
   });
-  return !progress.cancelled();
-}
-
-void printCashBook(const QString& startDate, const QString& endDate, bool withReference, bool preview) {
-  ReportSetup setup = ReportSetup::fromParameters();
-  if (withReference) setup.orientation = PageOrientation::Landscape;
-  ReportPrinter printer;
-  printer.StartReport(preview, setup);
-  Progress progress(QStringLiteral("Stampa movimenti cassa"));
-  if (composeCashBook(printer, startDate, endDate, withReference, progress)) printer.EndReport();
+  if (progress.cancelled()) return std::nullopt;
+  return std::move(lines);
 }
 
 } // namespace zenfo

@@ -7,6 +7,7 @@
 
 #include "common/currency.h"
 #include "common/records/bank_records.h"
+#include "common/report/report_lines.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,9 +17,6 @@
 #include <vector>
 
 namespace zenfo {
-
-class Progress;
-class ReportPrinter;
 
 // The cells of a grid row: "Data" as "dd/mm/yyyy", "Descrizione", "Dare" and "Avere" in
 // "###,##0.00" (empty when zero), "Saldo" always shown; a wider amount is never cut.
@@ -66,18 +64,14 @@ std::vector<QStringList> accountMovementRows(const QString& accountKey);
 std::vector<CashBookRow> ListMovementsInRange(const QString& fromKey, const QString& toKey);
 
 // One account's movements printed from `startDate` to `endDate` ("dd/mm/yyyy", both included),
-// the balance of the earlier ones carried into the first line; composed into `printer`, which
-// the caller has started, with a step of `progress` for each movement read. False when the
-// operator cancelled: the document is then to be dropped.
-bool composeAccountMovements(ReportPrinter& printer, const QString& accountKey, const QString& accountName,
-                             const QString& startDate, const QString& endDate, Progress& progress);
-// Composes and prints it, to the preview or to the printer; a cancelled print goes nowhere.
-void printAccountMovements(const QString& accountKey, const QString& accountName, const QString& startDate,
-                           const QString& endDate, bool preview);
+// the balance of the earlier ones carried into the first line; composed under the hourglass with
+// a step of the progress "Stampa movimenti c/c e cassa contante" for each movement read. Nothing
+// when the operator cancelled: a cancelled print goes nowhere.
+std::optional<ReportLines> composeAccountMovements(const QString& accountKey, const QString& accountName,
+                                                   const QString& startDate, const QString& endDate);
 
-// The cash book printed over the range, with the account names on landscape pages when asked.
-bool composeCashBook(ReportPrinter& printer, const QString& startDate, const QString& endDate, bool withReference,
-                     Progress& progress);
-void printCashBook(const QString& startDate, const QString& endDate, bool withReference, bool preview);
+// The cash book printed over the range, with the account names when asked (printed on landscape
+// pages, which the window sets up); its progress is "Stampa movimenti cassa".
+std::optional<ReportLines> composeCashBook(const QString& startDate, const QString& endDate, bool withReference);
 
 } // namespace zenfo

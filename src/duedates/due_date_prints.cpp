@@ -3,9 +3,9 @@
 #include "common/dates.h"
 #include "common/data_file_images.h"
 #include "common/globals.h"
+#include "common/hourglass.h"
 #include "common/progress.h"
 #include "common/report/report_pager.h"
-#include "common/report/report_printer.h"
 #include "common/records/account_record.h"
 #include "duedates/due_date_lines.h"
 
@@ -69,11 +69,14 @@ QString dueScheduleTotalLine(double total) {
   return QStringLiteral("Totale importo: ") + dueAmountColumn(total, 0);
 }
 
-bool composeDueSchedule(ReportPrinter& printer, DueBook book, DueScheduleFilter filter, const QString& startDate,
-                        const QString& endDate, Progress& progress) {
+std::optional<ReportLines> composeDueSchedule(DueBook book, DueScheduleFilter filter, const QString& startDate,
+                                              const QString& endDate) {
+  const Hourglass busy;
+  Progress progress(ScheduleProgressTitle);
+  ReportLines lines;
   const QString date = currentDate().toString(QStringLiteral("dd/MM/yyyy"));
   const QString companyName = CompanyReadRecord.CompanyName;
-  ReportPager pager(printer, [&](int page) { return dueScheduleHeadingLines(book, date, companyName, page); },
+  ReportPager pager(lines, [&](int page) { return dueScheduleHeadingLines(book, date, companyName, page); },
                     dueScheduleRule(book));
   pager.begin();
   double total = 0;
@@ -88,18 +91,10 @@ bool composeDueSchedule(ReportPrinter& printer, DueBook book, DueScheduleFilter 
                  }
                  return progress.step();
                });
-  if (progress.cancelled()) return false;
+  if (progress.cancelled()) return std::nullopt;
   pager.finish();
   pager.printUncountedLine(dueScheduleTotalLine(total));
-  return true;
-}
-
-void printDueSchedule(DueBook book, DueScheduleFilter filter, const QString& startDate, const QString& endDate,
-                      bool preview) {
-  ReportPrinter printer;
-  printer.StartReport(preview);
-  Progress progress(ScheduleProgressTitle);
-  if (composeDueSchedule(printer, book, filter, startDate, endDate, progress)) printer.EndReport();
+  return std::move(lines);
 }
 
 QString dueStatementRule() { return QString(87, QChar(0x00AF)); }
@@ -136,14 +131,18 @@ QString dueStatementBalanceLine(double balance) {
                       : QStringLiteral("Totale a credito: ") + dueAmountColumn(-balance, 0);
 }
 
-bool composeDueStatement(ReportPrinter& printer, DueBook book, const QString& partyName, const QString& startDate,
-                         const QString& endDate, Progress& progress) {
+std::optional<ReportLines> composeDueStatement(DueBook book, const QString& partyName, const QString& startDate,
+                                               const QString& endDate) {
+  if (partyName.isEmpty()) return std::nullopt;
+  const Hourglass busy;
+  Progress progress(ScheduleProgressTitle);
+  ReportLines lines;
   const Read<AccountRecord> party =
       Table<AccountRecord>("pc", AccountFile).findBy<&AccountRecord::AccountName>(partyName);
   const QString date = currentDate().toString(QStringLiteral("dd/MM/yyyy"));
   const QString companyName = CompanyReadRecord.CompanyName;
   ReportPager pager(
-      printer, [&](int page) { return dueStatementHeadingLines(book, date, companyName, partyName, page); },
+      lines, [&](int page) { return dueStatementHeadingLines(book, date, companyName, partyName, page); },
       dueStatementRule());
   pager.begin();
   double open = 0;
@@ -161,20 +160,11 @@ bool composeDueStatement(ReportPrinter& printer, DueBook book, const QString& pa
           return progress.step();
         },
         DueWalkOrder::ByPartyDue);
-    if (progress.cancelled()) return false;
+    if (progress.cancelled()) return std::nullopt;
   }
   pager.finish();
   pager.printUncountedLine(dueStatementBalanceLine(open));
-  return true;
-}
-
-void printDueStatement(DueBook book, const QString& partyName, const QString& startDate, const QString& endDate,
-                       bool preview) {
-  if (partyName.isEmpty()) return;
-  ReportPrinter printer;
-  printer.StartReport(preview);
-  Progress progress(ScheduleProgressTitle);
-  if (composeDueStatement(printer, book, partyName, startDate, endDate, progress)) printer.EndReport();
+  return std::move(lines);
 }
 
 } // namespace zenfo

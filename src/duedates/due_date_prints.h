@@ -5,14 +5,14 @@
 #pragma once
 
 #include "common/records/due_date_record.h"
+#include "common/report/report_lines.h"
 
 #include <QString>
 #include <QStringList>
 
-namespace zenfo {
+#include <optional>
 
-class Progress;
-class ReportPrinter;
+namespace zenfo {
 
 enum class DueScheduleFilter { All, Unpaid, Paid };
 
@@ -36,15 +36,11 @@ QString dueScheduleLine(DueBook book, const DueDateRecord& due, const QString& p
 // "Totale importo: " and the total with no blanks before it.
 QString dueScheduleTotalLine(double total);
 
-// Composes the schedule of `book` for the due dates from `startDate` to `endDate` ("dd/mm/yyyy",
-// both included) into `printer`, started by the caller, a step of `progress` for each due date
-// read. False when the operator cancelled: the document is then to be dropped.
-bool composeDueSchedule(ReportPrinter& printer, DueBook book, DueScheduleFilter filter, const QString& startDate,
-                        const QString& endDate, Progress& progress);
-
-// Composes it and sends it to the preview or to the printer; a cancelled print goes nowhere.
-void printDueSchedule(DueBook book, DueScheduleFilter filter, const QString& startDate, const QString& endDate,
-                      bool preview);
+// The schedule of `book` for the due dates from `startDate` to `endDate` ("dd/mm/yyyy", both
+// included), composed under the hourglass with a step of the progress "Stampa scadenzario" for
+// each due date read. Nothing when the operator cancelled: a cancelled print goes nowhere.
+std::optional<ReportLines> composeDueSchedule(DueBook book, DueScheduleFilter filter, const QString& startDate,
+                                              const QString& endDate);
 
 // One party's statement over the same range: a debit and credit layout in which an open due
 // date is one line under "Dare" and a paid one two lines, under "Dare" then "Avere", closing with
@@ -65,13 +61,10 @@ QStringList dueStatementLines(DueBook book, const DueDateRecord& due);
 // absolute value.
 QString dueStatementBalanceLine(double balance);
 
-// Composes the statement of the party named `partyName` from `book` as composeDueSchedule does.
-// A name not in the chart gives the heading, the rule and a zero balance.
-bool composeDueStatement(ReportPrinter& printer, DueBook book, const QString& partyName, const QString& startDate,
-                         const QString& endDate, Progress& progress);
-
-// Prints the statement; an empty name prints nothing, a cancelled one goes nowhere.
-void printDueStatement(DueBook book, const QString& partyName, const QString& startDate, const QString& endDate,
-                       bool preview);
+// The statement of the party named `partyName` from `book`, composed as composeDueSchedule does.
+// A name not in the chart gives the heading, the rule and a zero balance; an empty name gives
+// nothing to print, as does a cancelled one.
+std::optional<ReportLines> composeDueStatement(DueBook book, const QString& partyName, const QString& startDate,
+                                               const QString& endDate);
 
 } // namespace zenfo

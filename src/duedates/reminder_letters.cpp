@@ -5,7 +5,6 @@
 #include "common/data_file_images.h"
 #include "common/dates.h"
 #include "common/hourglass.h"
-#include "common/report/report_printer.h"
 #include "common/globals.h"
 #include "common/numbers.h"
 #include "common/progress.h"
@@ -80,7 +79,17 @@ QStringList reminderLetterLines(const ReminderLetterText& text, const AccountRec
   return lines;
 }
 
-ReminderRunResult runReminderLetters(const ReminderRun& run, const LetterOut& letterOut, Progress& progress) {
+namespace {
+
+ReportLines reminderLetter(const ReminderLetterText& text, const AccountRecord& party, const ReminderDueDates& dues) {
+  ReportLines letter;
+  for (const QString& line : reminderLetterLines(text, party, dues)) letter.PrintReportLine(line);
+  return letter;
+}
+
+} // namespace
+
+ReminderRunResult runReminderLetters(const ReminderRun& run, const LetterOut& letterOut) {
   if (!run.general && run.customerName.isEmpty()) return ReminderRunResult::NoName;
   const Table<AccountRecord> accounts("pc", AccountFile);
   Read<AccountRecord> single;
@@ -92,10 +101,11 @@ ReminderRunResult runReminderLetters(const ReminderRun& run, const LetterOut& le
   }
   const QString cutOffKey = DateToKey(run.cutOffDate);
   bool printed = false;
+  Progress progress(QStringLiteral("Stampa lettera di sollecito pagamenti"));
   const Hourglass hourglass;
   OpenCustomerDueFile();
   if (!run.general) {
-    letterOut(reminderLetterLines(run.text, single.record, gatherReminderDueDates(single.key, cutOffKey)));
+    letterOut(reminderLetter(run.text, single.record, gatherReminderDueDates(single.key, cutOffKey)));
     printed = true;
   } else {
     accounts.walk(Table<AccountRecord>::on<&AccountRecord::AccountName>, Direction::Forward,
@@ -104,7 +114,7 @@ ReminderRunResult runReminderLetters(const ReminderRun& run, const LetterOut& le
                     if (!progress.step()) return false;
                     const ReminderDueDates dues = gatherReminderDueDates(account.key, cutOffKey);
                     if (dues.count == 0) return true;
-                    letterOut(reminderLetterLines(run.text, account.record, dues));
+                    letterOut(reminderLetter(run.text, account.record, dues));
                     printed = true;
                     return true;
                   });
@@ -114,17 +124,8 @@ ReminderRunResult runReminderLetters(const ReminderRun& run, const LetterOut& le
   return printed ? ReminderRunResult::Printed : ReminderRunResult::NothingToRemind;
 }
 
-ReminderRunResult printReminderLetters(const ReminderRun& run) {
-  Progress progress(QStringLiteral("Stampa lettera di sollecito pagamenti"));
-  const ReminderRunResult result = runReminderLetters(
-      run,
-      [&](const QStringList& lines) {
-        ReportPrinter printer;
-        printer.StartReport(run.preview);
-        for (const QString& line : lines) printer.PrintReportLine(line);
-        printer.EndReport();
-      },
-      progress);
+ReminderRunResult remindCustomers(const ReminderRun& run, const LetterOut& letterOut) {
+  const ReminderRunResult result = runReminderLetters(run, letterOut);
   if (result != ReminderRunResult::NoName && result != ReminderRunResult::NotACustomer)
     storeReminderLetterText(run.text);
   return result;

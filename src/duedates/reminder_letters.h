@@ -6,6 +6,7 @@
 #include "common/currency.h"
 #include "common/records/account_record.h"
 #include "common/records/due_date_record.h"
+#include "common/report/report_lines.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,8 +15,6 @@
 #include <functional>
 
 namespace zenfo {
-
-class Progress;
 
 // The most due-date lines a letter lists; its total still covers every due date reminded.
 constexpr int MaxReminderLines = 200;
@@ -71,15 +70,17 @@ enum class ReminderRunResult {
   Cancelled        // the operator stopped "Generale": the letters that ended stay printed
 };
 
-// Hands each letter's lines to `letterOut` (a single customer's even with nothing to remind, in
-// "Generale" every customer's with something to remind, in name order), a step of `progress`
-// for each customer; stores nothing.
-using LetterOut = std::function<void(const QStringList& lines)>;
-ReminderRunResult runReminderLetters(const ReminderRun& run, const LetterOut& letterOut, Progress& progress);
+// Hands each letter, a document of its own, to `letterOut` as soon as it is composed (a single
+// customer's even with nothing to remind, in "Generale" every customer's with something to
+// remind, in name order), under the hourglass with a step of the progress "Stampa lettera di
+// sollecito pagamenti" for each customer; stores nothing. A letter handed over before the
+// operator cancels stays with the caller: the letters are printed as they come, not at the end.
+using LetterOut = std::function<void(const ReportLines& letter)>;
+ReminderRunResult runReminderLetters(const ReminderRun& run, const LetterOut& letterOut);
 
-// Prints the letters, each a document of its own, then stores the twelve lines and the skip
-// count unless the run stopped at its name.
-ReminderRunResult printReminderLetters(const ReminderRun& run);
+// Runs the letters, then stores the twelve lines and the skip count unless the run stopped at
+// its name.
+ReminderRunResult remindCustomers(const ReminderRun& run, const LetterOut& letterOut);
 
 // The twelve lines and the skip count into parameter record "1", under its lock and re-read
 // once the lock is granted, so every other parameter keeps what the file holds. The live

@@ -11,11 +11,13 @@
 
 #include "common/file_set.h"
 #include "common/globals.h"
+#include "common/hourglass.h"
 #include "common/records/data_files.h"
 #include "common/records/table.h"
 #include "common/report/report_output.h"
 #include "common/report/report_printer.h"
 #include "support/progress_script.h"
+#include "support/scoped_handler.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -106,13 +108,15 @@ QString expectedText(const QString& name) {
   return QString::fromUtf8(file.readAll());
 }
 
-// The last document's pages as the expected files hold them: lines joined by newlines, pages by
-// form feeds.
-QString documentText() {
-  QStringList pages;
-  for (const QStringList& lines : lastReportDocument()->pageLineTexts()) pages << lines.join(u'\n') + u'\n';
-  return pages.join(QStringLiteral("\f\n"));
+// Pages as the expected files hold them: lines joined by newlines, pages by form feeds.
+QString pagesText(const QList<QStringList>& pages) {
+  QStringList texts;
+  for (const QStringList& lines : pages) texts << lines.join(u'\n') + u'\n';
+  return texts.join(QStringLiteral("\f\n"));
 }
+
+// The last document's pages.
+QString documentText() { return pagesText(lastReportDocument()->pageLineTexts()); }
 
 class MovementReportsTest : public BankTest {
  protected:
@@ -339,6 +343,31 @@ TEST_F(MovementReportsTest, ACancelledPrintGoesNowhere) {
   EXPECT_EQ(lastReportDocument(), before);
   EXPECT_EQ(printJobsForTests(), jobs);
   EXPECT_TRUE(modals.seen().isEmpty());
+}
+
+TEST_F(MovementReportsTest, TheCompositionReadsUnderTheHourglassAndPutsItBack) {
+  QString pointer;
+  const ScopedHandler busy{setBusyPointer, [&](bool on) { pointer += on ? u'+' : u'-'; }};
+  // The composed pages are the printed ones: the printer breaks no page of its own here.
+  const std::optional<ReportLines> account = composeAccountMovements("00051", "Banca Uno", "01/03/2016", "31/03/2016");
+  ASSERT_TRUE(account);
+  EXPECT_EQ(pagesText(account->pages()), expectedText("account_movements.txt"));
+  const std::optional<ReportLines> cashBook = composeCashBook("01/03/2016", "31/12/2016", true);
+  ASSERT_TRUE(cashBook);
+  EXPECT_EQ(pagesText(cashBook->pages()), expectedText("cash_book_accounts.txt"));
+  EXPECT_EQ(pointer, "+-+-");
+
+  // Cancelled, nothing comes back and the pointer is back all the same.
+  pointer.clear();
+  const std::function<std::optional<ReportLines>()> compositions[] = {
+      [] { return composeAccountMovements("00051", "Banca Uno", "01/01/2016", "31/12/2016"); },
+      [] { return composeCashBook("01/01/2016", "31/12/2016", false); },
+  };
+  for (const auto& compose : compositions) {
+    ProgressScript progress(1);
+    EXPECT_FALSE(compose());
+  }
+  EXPECT_EQ(pointer, "+-+-");
 }
 
 } // namespace

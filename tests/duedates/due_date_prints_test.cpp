@@ -4,6 +4,7 @@
 #include "duedates/due_date_prints.h"
 #include "duedates/ui/STSCAD.h"
 
+#include "common/hourglass.h"
 #include "common/report/print_dialogs.h"
 #include "common/report/report_output.h"
 #include "common/report/report_printer.h"
@@ -129,13 +130,13 @@ protected:
     return documentText();
   }
 
-  // The last document's pages as the expected files hold them: lines joined by newlines, pages
-  // by form feeds.
-  static QString documentText() {
-    QStringList pages;
-    for (const QStringList& lines : lastReportDocument()->pageLineTexts()) pages << lines.join(u'\n') + u'\n';
-    return pages.join(QStringLiteral("\f\n"));
+  // Pages as the expected files hold them: lines joined by newlines, pages by form feeds.
+  static QString pagesText(const QList<QStringList>& pages) {
+    QStringList texts;
+    for (const QStringList& lines : pages) texts << lines.join(u'\n') + u'\n';
+    return texts.join(QStringLiteral("\f\n"));
   }
+  static QString documentText() { return pagesText(lastReportDocument()->pageLineTexts()); }
 };
 
 TEST_F(DueSchedulePrintTest, ListsTheRangeWithBothEndsForEachFilter) {
@@ -218,6 +219,34 @@ TEST_F(DueSchedulePrintTest, ACancelledPrintGoesNowhere) {
   EXPECT_EQ(lastReportDocument(), before);
   EXPECT_EQ(printJobsForTests(), jobs);
   EXPECT_TRUE(modals.seen().isEmpty());
+}
+
+TEST_F(DueSchedulePrintTest, TheCompositionReadsUnderTheHourglassAndPutsItBack) {
+  QString pointer;
+  const ScopedHandler busy{setBusyPointer, [&](bool on) { pointer += on ? u'+' : u'-'; }};
+  // The composed pages are the printed ones: the printer breaks no page of its own here.
+  const std::optional<ReportLines> schedule =
+      composeDueSchedule(DueBook::Customers, DueScheduleFilter::All, "01/02/2016", "29/02/2016");
+  ASSERT_TRUE(schedule);
+  EXPECT_EQ(pagesText(schedule->pages()), expectedText("schedule_customers_all.txt"));
+  const std::optional<ReportLines> statement =
+      composeDueStatement(DueBook::Suppliers, "BIANCHI SPA", "01/02/2016", "29/02/2016");
+  ASSERT_TRUE(statement);
+  EXPECT_EQ(pagesText(statement->pages()), expectedText("statement_supplier.txt"));
+  EXPECT_EQ(pointer, "+-+-");
+
+  // Cancelled, nothing comes back and the pointer is back all the same; no name reads nothing.
+  pointer.clear();
+  const std::function<std::optional<ReportLines>()> compositions[] = {
+      [] { return composeDueSchedule(DueBook::Customers, DueScheduleFilter::All, "01/01/2016", "31/12/2016"); },
+      [] { return composeDueStatement(DueBook::Customers, "ROSSI & FIGLI", "01/01/2016", "31/12/2016"); },
+  };
+  for (const auto& compose : compositions) {
+    ProgressScript progress(1);
+    EXPECT_FALSE(compose());
+  }
+  EXPECT_FALSE(composeDueStatement(DueBook::Customers, "", "01/01/2016", "31/12/2016"));
+  EXPECT_EQ(pointer, "+-+-");
 }
 
 class STSCADTest : public DueSchedulePrintTest {

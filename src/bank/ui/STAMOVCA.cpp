@@ -4,6 +4,7 @@
 #include "bank/ui/movement_windows.h"
 #include "common/forms/forms.h"
 #include "common/globals.h"
+#include "common/report/report_printer.h"
 
 namespace zenfo {
 
@@ -39,6 +40,14 @@ void STAMOVCA::print() {
   const std::optional<MovementDates> dates = checkMovementDates(*this, "text1", "text2", true);
   if (!dates) return;
   printCashBook(dates->from, dates->to, isChecked("check2"), isChecked("Check1"));
+}
+
+void printCashBook(const QString& startDate, const QString& endDate, bool withReference, bool preview) {
+  const std::optional<ReportLines> lines = composeCashBook(startDate, endDate, withReference);
+  if (!lines) return;
+  ReportSetup setup = ReportSetup::fromParameters();
+  if (withReference) setup.orientation = PageOrientation::Landscape;
+  printReportLines(*lines, preview, setup);
 }
 
 } // namespace zenfo

@@ -15,4 +15,8 @@ class STAMOVCA : public Form {
   void print();
 };
 
+// The cash book composed and sent to the preview or to the printer, on landscape pages when the
+// account names widen it; a cancelled print goes nowhere.
+void printCashBook(const QString& startDate, const QString& endDate, bool withReference, bool preview);
+
 } // namespace zenfo

@@ -6,6 +6,7 @@
 #include "bank/ui/movement_windows.h"
 #include "common/forms/forms.h"
 #include "common/globals.h"
+#include "common/report/report_printer.h"
 
 #include <QComboBox>
 
@@ -52,6 +53,12 @@ void STAMOVCC::print() {
   const std::optional<MovementDates> dates = checkMovementDates(*this, "text1", "text2", true);
   if (!dates) return;
   printAccountMovements(chosenAccountKey(combo), combo->currentText(), dates->from, dates->to, isChecked("Check1"));
+}
+
+void printAccountMovements(const QString& accountKey, const QString& accountName, const QString& startDate,
+                           const QString& endDate, bool preview) {
+  if (const std::optional<ReportLines> lines = composeAccountMovements(accountKey, accountName, startDate, endDate))
+    printReportLines(*lines, preview);
 }
 
 } // namespace zenfo

@@ -19,4 +19,9 @@ class STAMOVCC : public Form {
   void print();
 };
 
+// One account's movements composed and sent to the preview or to the printer; a cancelled print
+// goes nowhere.
+void printAccountMovements(const QString& accountKey, const QString& accountName, const QString& startDate,
+                           const QString& endDate, bool preview);
+
 } // namespace zenfo

@@ -7,7 +7,7 @@
 #include "common/globals.h"
 #include "common/lookups/name_fields.h"
 #include "common/message.h"
-#include "duedates/reminder_letters.h"
+#include "common/report/report_printer.h"
 
 namespace zenfo {
 
@@ -104,6 +104,10 @@ void SOLL::PrintReminderLetters() {
   case ReminderRunResult::Printed:
   case ReminderRunResult::Cancelled: return;
   }
+}
+
+ReminderRunResult printReminderLetters(const ReminderRun& run) {
+  return remindCustomers(run, [&](const ReportLines& letter) { printReportLines(letter, run.preview); });
 }
 
 } // namespace zenfo

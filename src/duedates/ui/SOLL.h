@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/forms/form.h"
+#include "duedates/reminder_letters.h"
 
 namespace zenfo {
 
@@ -17,5 +18,9 @@ class SOLL : public Form {
  private:
   void PrintReminderLetters();
 };
+
+// Runs the letters, each printed as a document of its own as soon as it is composed (with the
+// preview, each shown in turn), and stores the letter's lines as remindCustomers does.
+ReminderRunResult printReminderLetters(const ReminderRun& run);
 
 } // namespace zenfo

@@ -5,7 +5,7 @@
 #include "common/forms/date_range_check.h"
 #include "common/forms/forms.h"
 #include "common/globals.h"
-#include "duedates/due_date_prints.h"
+#include "common/report/report_printer.h"
 #include "duedates/ui/party_name_field.h"
 
 namespace zenfo {
@@ -91,6 +91,18 @@ void STSCAD::print() {
                                    : isChecked("Option5") ? DueScheduleFilter::Paid
                                                           : DueScheduleFilter::All;
   printDueSchedule(book, filter, dates->from, dates->to, preview);
+}
+
+void printDueSchedule(DueBook book, DueScheduleFilter filter, const QString& startDate, const QString& endDate,
+                      bool preview) {
+  if (const std::optional<ReportLines> lines = composeDueSchedule(book, filter, startDate, endDate))
+    printReportLines(*lines, preview);
+}
+
+void printDueStatement(DueBook book, const QString& partyName, const QString& startDate, const QString& endDate,
+                       bool preview) {
+  if (const std::optional<ReportLines> lines = composeDueStatement(book, partyName, startDate, endDate))
+    printReportLines(*lines, preview);
 }
 
 } // namespace zenfo

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/forms/form.h"
+#include "duedates/due_date_prints.h"
 
 namespace zenfo {
 
@@ -18,5 +19,12 @@ class STSCAD : public Form {
  private:
   void print();
 };
+
+// The schedule, or a party's statement, composed and sent to the preview or to the printer; a
+// cancelled one, and a statement without a name, go nowhere.
+void printDueSchedule(DueBook book, DueScheduleFilter filter, const QString& startDate, const QString& endDate,
+                      bool preview);
+void printDueStatement(DueBook book, const QString& partyName, const QString& startDate, const QString& endDate,
+                       bool preview);
 
 } // namespace zenfo
