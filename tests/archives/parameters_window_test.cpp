@@ -300,6 +300,7 @@ TEST_F(ParametersTest, TheSavedLookAndPrintSettingsAreInForceAtOnce) {
   w->setText("text801", "8");
   w->setText("text802", "6");
   w->setChecked("Option10", true);
+  w->setChecked("Option20", true);  // "Stile 3"
   clickOk(*w);
 
   EXPECT_FALSE(shown("Picture5"));
@@ -331,6 +332,8 @@ TEST_F(ParametersTest, TheSavedLookAndPrintSettingsAreInForceAtOnce) {
   // Turned on again, they come back at once.
   w = openParameters();
   ASSERT_NE(w, nullptr);
+  // The style saved is the next start's: windows opened now keep the one chosen at start-up.
+  EXPECT_EQ(w->palette().brush(QPalette::Window).texture().toImage(), themePicture(2).toImage());
   for (const char* box : {"Check55", "Check11", "Check21"}) w->setChecked(box, true);
   clickOk(*w);
   EXPECT_TRUE(shown("Picture5"));
