@@ -119,11 +119,12 @@ ManagementParametersSave saveManagementParameters(const ManagementParameters& va
   CopyParamRecord();
   ParamWriteRecord = paramRecordToSave(ParamWriteRecord, values);
   OpenParamFile();
-  writeParamRecord(ParamWritePosition, ParamReadBackPosition);
+  const bool written = writeParamRecord(ParamWritePosition, ParamReadBackPosition);
   CloseParamFile();
+  // The failure has been reported; the window stays open with what was typed, and neither the
+  // settings in force nor the network choice change for a record that was not saved.
+  if (!written) return {Outcome::failure(), std::nullopt};
 
-  // From the record as the file now holds it: after a failed write, the settings stay as
-  // they were.
   applyPrintParameters(ParamReadRecord);
   AutoCompleteParam = ParamReadRecord.AutoCompleteParam == 1;
   EuroMode = 1;

@@ -89,7 +89,8 @@ struct ManagementParametersSave {
 // "OK": the checks (a refusal writes nothing); then record "1" written through the record copy
 // and read back into ParamReadRecord; the print settings and the completion of names set from
 // it; then "rr". Done, or failed when "rr" could not be written (its box still to be shown),
-// closes the window.
+// closes the window. A record "1" that could not be written is reported and stops there: the
+// window stays open and nothing else changes.
 ManagementParametersSave saveManagementParameters(const ManagementParameters& values);
 
 } // namespace zenfo

@@ -7,6 +7,7 @@
 #include "common/forms/window_commands.h"
 #include "common/param_file.h"
 #include "common/records/file_table.h"
+#include "isam/isam.h"
 #include "common/report/report_pager.h"
 #include "common/report/report_printer.h"
 #include "common/report/report_settings.h"
@@ -424,6 +425,27 @@ TEST_F(ParametersTest, MissingPathsAreRefusedAndNothingIsWritten) {
     w->unload();
     ProcessEvents();
   }
+}
+
+TEST_F(ParametersTest, ARecordThatCannotBeWrittenKeepsTheWindowAndTheNetworkChoice) {
+  const ParamRecord before = everyFieldSet();
+  store(before);
+  writeRr("mono\r\n");
+  Form* w = openParameters();
+  ASSERT_NE(w, nullptr);
+  w->setText("text800", "7");
+  w->setChecked("Option2", true);
+  chosenFile = "/mnt/server/zenfo/ZENFO9-Redidaduzodi.EXE";
+  clickOnTab(*w, 3, "Command9");
+  messages.clear();
+  isam::setDiskFullFault(true);
+  clickOk(*w);
+  isam::setDiskFullFault(false);
+  EXPECT_FALSE(messages.shown().empty());  // the write failure, reported
+  EXPECT_EQ(FindWindow("Parges"), w);
+  EXPECT_EQ(w->text("text800"), "7");
+  EXPECT_EQ(stored(), before);
+  EXPECT_EQ(rr(), "mono\r\n");
 }
 
 TEST_F(ParametersTest, OutlookOrOtherSaveWithoutAProgramPath) {
