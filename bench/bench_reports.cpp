@@ -1,8 +1,8 @@
 // The ledger reports over a year of 100,000 journal lines (purchases, sales and receipts) and a
-// chart of 50 groups and 500 accounts: the summary per group with the lines of the printed
-// summary composed, and the card of one account holding a tenth of the lines, gathered, sorted
-// and composed; beside them a bare engine scan of the same three journals. Run through
-// scripts/bench (target: each report under 0.5 s).
+// chart of 50 groups and 500 accounts: the printed summary per group and the card of one account
+// holding a tenth of the lines, each gathered and composed into its lines as the window receives
+// them; beside them a bare engine scan of the same three journals. Run through scripts/bench
+// (target: each report under 0.5 s).
 #include "common/data_file_access.h"
 #include "common/data_file_images.h"
 #include "common/dates.h"
@@ -99,24 +99,17 @@ void book() {
 
 void Reports_Summary(benchmark::State& state) {
   book();
-  for (auto _ : state) {
-    QStringList lines;
-    for (const MastroRow& row : SumByMastro(QStringLiteral("01/01/2016"), QStringLiteral("31/12/2016")))
-      lines << mastroRowText(row.MastroName, row.MastroTotal);
-    benchmark::DoNotOptimize(lines);
-  }
+  for (auto _ : state)
+    benchmark::DoNotOptimize(
+        composeGeneralSummary({QStringLiteral("01/01/2016"), QStringLiteral("31/12/2016"), QStringLiteral("31/12/2016")}));
 }
 BENCHMARK(Reports_Summary)->Unit(benchmark::kMillisecond);
 
 void Reports_Card(benchmark::State& state) {
   book();
-  for (auto _ : state) {
-    std::vector<CardLine> card = gatherCardLines({kCardAccount, QStringLiteral("01/01/2016"), QStringLiteral("31/12/2016")});
-    SortCardLines(card);
-    QStringList lines;
-    for (const CardLine& line : card) lines << cardLineText(line);
-    benchmark::DoNotOptimize(lines);
-  }
+  for (auto _ : state)
+    benchmark::DoNotOptimize(
+        composeAccountCard({{kCardAccount, QStringLiteral("01/01/2016"), QStringLiteral("31/12/2016")}, QStringLiteral("Conto 0")}));
 }
 BENCHMARK(Reports_Card)->Unit(benchmark::kMillisecond);
 

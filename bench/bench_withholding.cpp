@@ -111,18 +111,7 @@ BENCHMARK(Withholding_Summary)->Unit(benchmark::kMillisecond);
 void Withholding_AllCertificates(benchmark::State& state) {
   book();
   const std::vector<SummaryPayee> payees = withholdingPayees();
-  for (auto _ : state) {
-    const auto rows = collectCertificateRows(WorkYear);
-    std::size_t lines = 0;
-    for (const SummaryPayee& payee : payees) {
-      const auto found = rows.find(payee.key);
-      if (found == rows.end()) continue;
-      AccountRecord account;
-      account.AccountName = payee.name;
-      lines += composeCertificate(account, found->second, {}, CompanyReadRecord).size();
-    }
-    benchmark::DoNotOptimize(lines);
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(composeAllCertificates(payees, {}));
 }
 BENCHMARK(Withholding_AllCertificates)->Unit(benchmark::kMillisecond);
 

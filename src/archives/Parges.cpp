@@ -10,6 +10,7 @@
 #include "common/message.h"
 #include "common/param_file.h"
 #include "common/report/print_font.h"
+#include "shell/MDIForm1.h"
 #include "shell/window_parameters.h"
 
 #include <QComboBox>
@@ -30,6 +31,17 @@ const QStringList ZoomValues = {"40", "50",  "60",  "70",  "75",  "80",  "85", "
 const QStringList StyleOptions = {"Option5", "Option6", "Option19", "Option20"};  // ThemeIndex 0-3
 const QStringList ImageFormatOptions = {"Option7", "Option8", "Option9"};         // ImageFormat 1-3
 const QStringList MailOptions = {"Option244", "Option242", "Option243"};          // MailClient 0-2
+
+// The main window takes the saved look at once. The background style's picture is the one
+// exception: windows keep the picture chosen at start-up until the next start.
+void applyToMainWindow(const ParamRecord& params) {
+  MDIForm1* main = mainWindow();
+  if (!main) return;
+  ParamRecord look = params;
+  look.ThemeIndex = 0;
+  applyToolbarAndPictures(*main, look);
+  applyStatusBarAndBackgroundColour(*main, params);
+}
 
 FormSpec pargesSpec() {
   FormSpec spec;
@@ -272,7 +284,9 @@ void Parges::save() {
   // backup reminder is 1 day.
   if (!isChecked("Check17") && !isChecked("Check18")) setChecked("Check19", false);
   if (text("text800").trimmed().toInt() == 0) setText("text800", QStringLiteral("1"));
-  presentOutcome(*this, saveManagementParameters(values()));
+  const ManagementParametersSave saved = saveManagementParameters(values());
+  if (saved.inForce) applyToMainWindow(*saved.inForce);
+  presentOutcome(*this, saved.outcome);
 }
 
 } // namespace zenfo

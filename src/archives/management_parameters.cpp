@@ -7,8 +7,6 @@
 #include "common/param_file.h"
 #include "common/print_parameters.h"
 #include "common/record_images.h"
-#include "shell/MDIForm1.h"
-#include "shell/window_parameters.h"
 
 namespace zenfo {
 
@@ -20,17 +18,6 @@ constexpr int16_t ParamReadBackPosition = 1312;
 int16_t wholeNumber(const QString& text) { return int16_t(text.trimmed().toInt()); }
 
 int16_t flag(bool on) { return on ? 1 : 0; }
-
-// The main window takes the saved look at once. The background style's picture is the one
-// exception: windows keep the picture chosen at start-up until the next start.
-void applyToMainWindow(const ParamRecord& params) {
-  MDIForm1* main = mainWindow();
-  if (!main) return;
-  ParamRecord look = params;
-  look.ThemeIndex = 0;
-  applyToolbarAndPictures(*main, look);
-  applyStatusBarAndBackgroundColour(*main, params);
-}
 
 } // namespace
 
@@ -126,28 +113,28 @@ ParamRecord paramRecordToSave(const ParamRecord& copied, const ManagementParamet
   return r;
 }
 
-Outcome saveManagementParameters(const ManagementParameters& values) {
-  if (const Outcome check = checkManagementParameters(values); !check.done()) return check;
+ManagementParametersSave saveManagementParameters(const ManagementParameters& values) {
+  if (Outcome check = checkManagementParameters(values); !check.done()) return {std::move(check), std::nullopt};
 
   CopyParamRecord();
   ParamWriteRecord = paramRecordToSave(ParamWriteRecord, values);
   OpenParamFile();
-  writeParamRecord(ParamWritePosition, ParamReadBackPosition);
+  const bool written = writeParamRecord(ParamWritePosition, ParamReadBackPosition);
   CloseParamFile();
+  // The failure has been reported; the window stays open with what was typed, and neither the
+  // settings in force nor the network choice change for a record that was not saved.
+  if (!written) return {Outcome::failure(), std::nullopt};
 
-  // From the record as the file now holds it: after a failed write, the settings stay as
-  // they were.
-  applyToMainWindow(ParamReadRecord);
   applyPrintParameters(ParamReadRecord);
   AutoCompleteParam = ParamReadRecord.AutoCompleteParam == 1;
   EuroMode = 1;
 
   if (writeNetworkChoice(values.network ? serverFolderOf(values.serverProgramFile) : QString()))
-    return Outcome::finished();
+    return {Outcome::finished(), ParamReadRecord};
   Outcome failed = Outcome::failure().closing();
   failed.message = QStringLiteral("Impossibile registrare la scelta monoutente/rete nel file rr della cartella del programma");
   failed.title = QStringLiteral("Errore");
-  return failed;
+  return {std::move(failed), ParamReadRecord};
 }
 
 } // namespace zenfo

@@ -1,6 +1,7 @@
 // The management parameters as the parameters window edits them: what it shows of the parameter
-// record, the checks of its "OK" and the save, which writes record "1" of "param" and "rr" and
-// puts the new look and print settings in force at once.
+// record, the checks of its "OK" and the save, which writes record "1" of "param" and "rr", puts
+// the new print settings in force at once and hands back the record whose look the window puts
+// on the main window.
 #pragma once
 
 #include "common/currency.h"
@@ -9,6 +10,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace zenfo {
 
@@ -76,10 +78,19 @@ ManagementParameters managementParametersFor(const ParamRecord& params);
 // filled in.
 ParamRecord paramRecordToSave(const ParamRecord& copied, const ManagementParameters& values);
 
+// What "OK" hands back to the window: the outcome to show and, unless the checks refused, the
+// parameter record as the file now holds it, whose look the main window takes before the
+// outcome is shown.
+struct ManagementParametersSave {
+  Outcome outcome;
+  std::optional<ParamRecord> inForce;
+};
+
 // "OK": the checks (a refusal writes nothing); then record "1" written through the record copy
-// and read back into ParamReadRecord; the print settings, the completion of names and the main
-// window's toolbar, status bar, background colour and picture set from it; then "rr". Done, or
-// failed when "rr" could not be written (its box still to be shown), closes the window.
-Outcome saveManagementParameters(const ManagementParameters& values);
+// and read back into ParamReadRecord; the print settings and the completion of names set from
+// it; then "rr". Done, or failed when "rr" could not be written (its box still to be shown),
+// closes the window. A record "1" that could not be written is reported and stops there: the
+// window stays open and nothing else changes.
+ManagementParametersSave saveManagementParameters(const ManagementParameters& values);
 
 } // namespace zenfo

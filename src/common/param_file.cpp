@@ -19,10 +19,12 @@ void readParamRecord(int16_t position) {
   ReportArchiveError(IsamStatus, OpRead, paramArchive(), position);
 }
 
-void writeParamRecord(int16_t writePosition, int16_t readPosition) {
+bool writeParamRecord(int16_t writePosition, int16_t readPosition) {
   IsamStatus = paramTable().put(SingleRecordKey, ParamWriteRecord, isam::InsertOrReplace);
+  const bool written = IsamStatus == 0;
   ReportArchiveError(IsamStatus, OpWrite, paramArchive(), writePosition);
   readParamRecord(readPosition);
+  return written;
 }
 
 } // namespace zenfo

@@ -13,7 +13,7 @@ void readParamRecord(int16_t position);
 
 // ParamWriteRecord as record "1" (insert or replace), reported at `writePosition`; then record
 // "1" read back into ParamReadRecord, reported at `readPosition`, so after a failed write the
-// image holds what the file holds.
-void writeParamRecord(int16_t writePosition, int16_t readPosition);
+// image holds what the file holds. True when the write went through.
+bool writeParamRecord(int16_t writePosition, int16_t readPosition);
 
 } // namespace zenfo

@@ -2,6 +2,7 @@
 
 #include "common/forms/forms.h"
 #include "common/message.h"
+#include "common/report/report_printer.h"
 #include "masterdata/party_list_print.h"
 
 #include <QApplication>
@@ -61,8 +62,7 @@ void PartyListForm::print() {
     ShowMessage(QStringLiteral("Non è stato selezionato nessun dato da stampare"), 48, QStringLiteral("Zenfo"));
     return;
   }
-  const bool preview = isChecked("Check1");
-  printPartyList(kind_, tickedBoxes(), preview);
+  printReportLines(composePartyList(kind_, tickedBoxes()), isChecked("Check1"));
 }
 
 } // namespace zenfo

@@ -2,8 +2,8 @@
 
 #include "common/data_file_images.h"
 #include "common/globals.h"
+#include "common/hourglass.h"
 #include "common/report/report_pager.h"
-#include "common/report/report_printer.h"
 #include "masterdata/accounts_file.h"
 
 #include <algorithm>
@@ -71,20 +71,20 @@ QString partyListPageHeading(const QString& date, PartyKind kind, int width, int
          QStringLiteral("Pag. ") + QString::number(page);
 }
 
-void printPartyList(PartyKind kind, const std::vector<int>& boxes, bool preview) {
+ReportLines composePartyList(PartyKind kind, const std::vector<int>& boxes) {
+  Hourglass busy;
   const int width = partyListWidth(boxes);
   const QString date = currentDate().toString(QStringLiteral("dd/MM/yyyy"));
   const QString companyName = CompanyName;
   const QString rule = partyListRule(width);
   const QString columnHeading = partyListColumnHeading(boxes);
-  ReportPrinter printer;
+  ReportLines lines;
   ReportPager pager(
-      printer,
+      lines,
       [&](int page) {
         return QStringList{rule, partyListPageHeading(date, kind, width, page), companyName, rule, columnHeading};
       },
       rule);
-  printer.StartReport(preview);
   pager.begin();
   const QString code = partyKindCode(kind);
   walkAllAccounts(AccountNameIndex, [&](const QString&, const AccountRecord& record) {
@@ -92,8 +92,8 @@ void printPartyList(PartyKind kind, const std::vector<int>& boxes, bool preview)
     return true;
   });
   pager.finish();
-  printer.PrintReportLine(QStringLiteral(" "));
-  printer.EndReport();
+  lines.PrintReportLine(QStringLiteral(" "));
+  return lines;
 }
 
 } // namespace zenfo

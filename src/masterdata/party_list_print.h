@@ -1,7 +1,8 @@
 // The parametric lists of customers or suppliers: one line per party in name order, with the
-// columns the operator ticks, printed by the report pattern of the chart's printout.
+// columns the operator ticks, composed by the report pattern of the chart's printout.
 #pragma once
 
+#include "common/report/report_lines.h"
 #include "masterdata/party_record.h"
 
 #include <QString>
@@ -34,7 +35,7 @@ QString partyListRule(int width);
 // "Data: dd/mm/yyyy", 20 blanks, the title, width-56 blanks, "Pag. " and the page.
 QString partyListPageHeading(const QString& date, PartyKind kind, int width, int page);
 
-// Prints every party of the kind with the ticked columns, to the preview or the printer.
-void printPartyList(PartyKind kind, const std::vector<int>& boxes, bool preview);
+// The printed list of every party of the kind with the ticked columns.
+ReportLines composePartyList(PartyKind kind, const std::vector<int>& boxes);
 
 } // namespace zenfo

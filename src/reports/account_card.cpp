@@ -8,7 +8,6 @@
 #include "common/numbers.h"
 #include "common/records/table.h"
 #include "common/report/report_pager.h"
-#include "common/report/report_printer.h"
 
 #include <algorithm>
 
@@ -119,7 +118,7 @@ QString cardLineText(const CardLine& line) {
 
 QString cardTotalLine(double total) { return QStringLiteral("Totale: ") + formatNumber(total, u"###,###,##0.00"); }
 
-void printAccountCard(const CardPrint& print) {
+ReportLines composeAccountCard(const CardPrint& print) {
   Hourglass hourglass;
   std::vector<CardLine> lines = gatherCardLines(print.request);
   SortCardLines(lines);
@@ -127,9 +126,8 @@ void printAccountCard(const CardPrint& print) {
 
   const QStringList heading =
       cardHeadingLines(currentDate().toString(QStringLiteral("dd/MM/yyyy")), print.accountName, CompanyReadRecord.CompanyName);
-  ReportPrinter printer;
-  ReportPager pager(printer, [&](int) { return heading; }, cardRuleLine());
-  printer.StartReport(print.preview);
+  ReportLines printed;
+  ReportPager pager(printed, [&](int) { return heading; }, cardRuleLine());
   pager.begin();
   double total = 0;
   for (const CardLine& line : lines) {
@@ -138,7 +136,7 @@ void printAccountCard(const CardPrint& print) {
   }
   pager.printLineWithoutCheck(QString());
   pager.printLineWithoutCheck(cardTotalLine(total));
-  printer.EndReport();
+  return printed;
 }
 
 } // namespace zenfo

@@ -3,6 +3,8 @@
 // order, with the document data, the party or causale, the line's amount and a final total.
 #pragma once
 
+#include "common/report/report_lines.h"
+
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -51,11 +53,11 @@ QString cardTotalLine(double total);
 struct CardPrint {
   CardRequest request;
   QString accountName;
-  bool preview = false;
 };
 
-// Gathers, sorts and prints the card: the heading, one line per card line with a page break
-// when the counter passes LinesPerPage, an empty line and "Totale: ".
-void printAccountCard(const CardPrint& print);
+// Gathers and sorts the card and gives its printed lines, for the window to print: the heading,
+// one line per card line with a page break when the counter passes LinesPerPage, an empty line
+// and "Totale: ".
+ReportLines composeAccountCard(const CardPrint& print);
 
 } // namespace zenfo

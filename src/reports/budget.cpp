@@ -8,7 +8,6 @@
 #include "common/numbers.h"
 #include "common/records/table.h"
 #include "common/report/report_pager.h"
-#include "common/report/report_printer.h"
 
 namespace zenfo {
 
@@ -79,15 +78,14 @@ QString budgetTotalLine(const QString& caption, Currency registered, Currency fo
 
 QString budgetResultLine(Currency difference) { return QStringLiteral("Ricavi - Costi:").leftJustified(30) + column(difference); }
 
-void PrintBudget(const BudgetPrint& print) {
+ReportLines composeBudget(const BudgetPrint& print) {
   Hourglass hourglass;
   const std::vector<BudgetReportRow> rows = budgetRows(print.kind, print.limitDate, print.month);
   hourglass.restore();
 
   const QStringList heading = budgetHeadingLines(currentDate().toString(QStringLiteral("dd/MM/yyyy")), CompanyReadRecord.CompanyName);
-  ReportPrinter printer;
-  ReportPager pager(printer, [&](int) { return heading; }, heading.first());
-  printer.StartReport(print.preview);
+  ReportLines printed;
+  ReportPager pager(printed, [&](int) { return heading; }, heading.first());
   pager.begin();
   struct Totals {
     Currency registered, forecast;
@@ -113,7 +111,7 @@ void PrintBudget(const BudgetPrint& print) {
   for (const QString& line : {hyphens, budgetTotalLine(QStringLiteral("Totale costi:"), costs.registered, costs.forecast),
                               QString(), QString(), budgetResultLine(revenues.registered - costs.registered)})
     pager.printLineWithoutCheck(line);
-  printer.EndReport();
+  return printed;
 }
 
 } // namespace zenfo

@@ -4,6 +4,7 @@
 
 #include "common/currency.h"
 #include "common/records/budget_record.h"
+#include "common/report/report_lines.h"
 #include "reports/ledger_summary.h"
 
 #include <QString>
@@ -49,11 +50,11 @@ struct BudgetPrint {
   RowKind kind = RowKind::Groups;
   QString limitDate;  // "dd/mm/yyyy"
   int month = 1;
-  bool preview = false;
 };
 
-// The revenue rows with their totals, the cost rows with theirs and the registered revenues
-// minus the registered costs, under a five-line heading repeated after each page break.
-void PrintBudget(const BudgetPrint& print);
+// The printed budget, for the window to print: the revenue rows with their totals, the cost rows
+// with theirs and the registered revenues minus the registered costs, under a five-line heading
+// repeated after each page break.
+ReportLines composeBudget(const BudgetPrint& print);
 
 } // namespace zenfo

@@ -8,7 +8,6 @@
 #include "common/numbers.h"
 #include "common/records/table.h"
 #include "common/report/report_pager.h"
-#include "common/report/report_printer.h"
 
 #include <QHash>
 
@@ -123,17 +122,17 @@ QString summaryColumnHeading() { return QStringLiteral("Descrizione             
 
 QString summaryTotalLine(const QString& caption, Currency amount) { return mastroRowText(caption, amount); }
 
-void printGeneralSummary(const SummaryPrint& print) {
+ReportLines composeGeneralSummary(const SummaryPrint& print) {
   Hourglass hourglass;
   const std::vector<MastroRow> rows = SumByMastro(print.from, print.to);
   hourglass.restore();
 
   const QString title = summaryTitleLine(print.printDate, print.from, print.to);
   const QString company = CompanyReadRecord.CompanyName;
-  ReportPrinter printer;
+  ReportLines printed;
   // The first page also carries the address, the city and the VAT number, which its counter
   // does not count: it takes as many rows as every later page.
-  ReportPager pager(printer, [&](int page) {
+  ReportPager pager(printed, [&](int page) {
     if (page == 1)
       return QStringList{summaryRuleLine(), title, company, CompanyReadRecord.CompanyAddress, CompanyReadRecord.CompanyCity,
                          QStringLiteral("P.IVA ") + CompanyReadRecord.CompanyVatNumber, summaryRuleLine(),
@@ -141,7 +140,6 @@ void printGeneralSummary(const SummaryPrint& print) {
     return QStringList{summaryRuleLine(), title, company, summaryRuleLine(), summaryColumnHeading()};
   }, summaryRuleLine());
 
-  printer.StartReport(print.preview);
   pager.begin(5);
   auto side = [&](const QString& which) {
     for (const MastroRow& row : rows) {
@@ -159,7 +157,7 @@ void printGeneralSummary(const SummaryPrint& print) {
   for (const QString& line : {hyphens, summaryTotalLine(QStringLiteral("Totale costi:"), costs), QString(), QString(),
                               summaryTotalLine(QStringLiteral("Ricavi - Costi:"), revenues - costs)})
     pager.printLineWithoutCheck(line);
-  printer.EndReport();
+  return printed;
 }
 
 } // namespace zenfo

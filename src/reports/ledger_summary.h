@@ -5,6 +5,7 @@
 #pragma once
 
 #include "common/currency.h"
+#include "common/report/report_lines.h"
 
 #include <QString>
 #include <QStringList>
@@ -56,12 +57,12 @@ struct SummaryPrint {
   QString from;       // "dd/mm/yyyy", both included
   QString to;
   QString printDate;  // printed as typed
-  bool preview = false;
 };
 
-// PrintGeneralSummary over the range: the eight-line first heading (counted as five), the
-// revenue rows, their total block, the cost rows, their total block and the difference, a page
-// break with the five-line heading whenever the counter passes LinesPerPage after a row.
-void printGeneralSummary(const SummaryPrint& print);
+// The printed summary over the range, for the window to print: the eight-line first heading
+// (counted as five), the revenue rows, their total block, the cost rows, their total block and
+// the difference, a page break with the five-line heading whenever the counter passes
+// LinesPerPage after a row.
+ReportLines composeGeneralSummary(const SummaryPrint& print);
 
 } // namespace zenfo

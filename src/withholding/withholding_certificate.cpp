@@ -8,7 +8,6 @@
 #include "common/lookups/name_index.h"
 #include "common/lookups/name_kinds.h"
 #include "common/numbers.h"
-#include "common/report/report_printer.h"
 #include "withholding/withholding_files.h"
 
 namespace zenfo {
@@ -24,17 +23,6 @@ const QString FirstHeading =
     QStringLiteral("                                             Soggetto          Ritenuta  Non soggetto    Importo");
 const QString SecondHeading =
     QStringLiteral("Data       Causale                          a ritenuta  Aliq. effettuata  a ritenuta   corrisposto");
-
-void printCertificate(const std::vector<CertificateLine>& lines, bool preview) {
-  ReportPrinter printer;
-  printer.StartReport(preview);
-  for (const CertificateLine& line : lines) {
-    if (line.bold) printer.setBold(true);
-    printer.PrintReportLine(line.text);
-    if (line.bold) printer.setBold(false);
-  }
-  printer.EndReport();
-}
 
 } // namespace
 
@@ -82,10 +70,14 @@ QString certificateTotalsLine(const CertificateTotals& totals) {
          amountIn(totals.withheld, 12) + u' ' + amountIn(totals.notSubject, 12) + u' ' + amountIn(totals.paid, 12);
 }
 
-std::vector<CertificateLine> composeCertificate(const AccountRecord& payee, const std::vector<CertificateRow>& rows,
-                                                const CertificateSettings& settings, const CompanyRecord& company) {
-  std::vector<CertificateLine> lines;
-  auto add = [&lines](const QString& text, bool bold = false) { lines.push_back({text, bold}); };
+ReportLines composeCertificate(const AccountRecord& payee, const std::vector<CertificateRow>& rows,
+                               const CertificateSettings& settings, const CompanyRecord& company) {
+  ReportLines lines;
+  auto add = [&lines](const QString& text, bool bold = false) {
+    if (bold) lines.setBold(true);
+    lines.PrintReportLine(text);
+    if (bold) lines.setBold(false);
+  };
   auto empty = [&add](int count) {
     for (int i = 0; i < count; ++i) add(QString());
   };
@@ -117,24 +109,25 @@ std::vector<CertificateLine> composeCertificate(const AccountRecord& payee, cons
   return lines;
 }
 
-bool PrintCertificate(const QString& payeeName, const CertificateSettings& settings, bool preview) {
+std::optional<CertificateDocuments> composePayeeCertificate(const QString& payeeName,
+                                                            const CertificateSettings& settings) {
   const Read<AccountRecord> payee = chartNames().findBy<&AccountRecord::AccountName>(payeeName);
   if (payeeName.isEmpty() || !payee || !acceptsAccountType(NameKind::SupplierOrAgent, payee.record.AccountType))
-    return false;
+    return std::nullopt;
   Hourglass busy;
   const auto rows = collectCertificateRows(WorkYear);
-  busy.restore();
+  CertificateDocuments documents;
   const auto found = rows.find(payee.key);
   if (found != rows.end())
-    printCertificate(composeCertificate(payee.record, found->second, settings, CompanyReadRecord), preview);
-  return true;
+    documents.append(composeCertificate(payee.record, found->second, settings, CompanyReadRecord));
+  return documents;
 }
 
-void PrintAllCertificates(const std::vector<SummaryPayee>& payees, const CertificateSettings& settings,
-                          bool preview) {
+CertificateDocuments composeAllCertificates(const std::vector<SummaryPayee>& payees,
+                                            const CertificateSettings& settings) {
   Hourglass busy;
   const auto rows = collectCertificateRows(WorkYear);
-  busy.restore();
+  CertificateDocuments documents;
   for (const SummaryPayee& payee : payees) {
     const auto found = rows.find(payee.key);
     if (found == rows.end()) continue;
@@ -142,8 +135,9 @@ void PrintAllCertificates(const std::vector<SummaryPayee>& payees, const Certifi
     AccountRecord account;
     if (const Read<AccountRecord> read = chartNames().find(payee.key)) account = read.record;
     else account.AccountName = payee.name;
-    printCertificate(composeCertificate(account, found->second, settings, CompanyReadRecord), preview);
+    documents.append(composeCertificate(account, found->second, settings, CompanyReadRecord));
   }
+  return documents;
 }
 
 } // namespace zenfo

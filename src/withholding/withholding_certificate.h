@@ -6,12 +6,14 @@
 #include "common/currency.h"
 #include "common/records/account_record.h"
 #include "common/records/company_records.h"
+#include "common/report/report_lines.h"
 #include "withholding/withholding_summary.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace zenfo {
@@ -43,28 +45,27 @@ std::map<QString, std::vector<CertificateRow>> collectCertificateRows(const QStr
 QString certificateRowLine(const CertificateRow& row);
 QString certificateTotalsLine(const CertificateTotals& totals);
 
-struct CertificateLine {
-  QString text;
-  bool bold = false;
-};
-
 struct CertificateSettings {
   bool companyHeading = false;  // "Intestazione"
   QStringList notes;            // the five note lines, as typed
 };
 
-// The lines of one certificate, from the top of its first page.
-std::vector<CertificateLine> composeCertificate(const AccountRecord& payee, const std::vector<CertificateRow>& rows,
-                                                const CertificateSettings& settings, const CompanyRecord& company);
+// The lines of one certificate, from the top of its first page, the title and the column
+// headings in bold.
+ReportLines composeCertificate(const AccountRecord& payee, const std::vector<CertificateRow>& rows,
+                               const CertificateSettings& settings, const CompanyRecord& company);
 
-// The certificate of the payee named `payeeName` (a supplier or an agent), printed or shown in the
-// preview; nothing when the payee has no payment in the year. False, with nothing printed, when
-// the name is no supplier or agent of the chart.
-bool PrintCertificate(const QString& payeeName, const CertificateSettings& settings, bool preview);
+// Each certificate is a document of its own, printed in turn in the list's order.
+using CertificateDocuments = QList<ReportLines>;
 
-// One certificate for every payee of `payees` with payments in the year, in the list's order;
-// with the preview each is shown, and closed, before the next is composed.
-void PrintAllCertificates(const std::vector<SummaryPayee>& payees, const CertificateSettings& settings,
-                          bool preview);
+// The certificate of the payee named `payeeName` (a supplier or an agent): one document, or none
+// when the payee has no payment in the year. Nothing at all when the name is no supplier or
+// agent of the chart.
+std::optional<CertificateDocuments> composePayeeCertificate(const QString& payeeName,
+                                                            const CertificateSettings& settings);
+
+// One certificate for every payee of `payees` with payments in the year, in the list's order.
+CertificateDocuments composeAllCertificates(const std::vector<SummaryPayee>& payees,
+                                            const CertificateSettings& settings);
 
 } // namespace zenfo

@@ -1,12 +1,12 @@
 #include "withholding/withholding_summary.h"
 
 #include "common/data_file_access.h"
+#include "common/data_file_images.h"
 #include "common/dates.h"
 #include "common/lookups/name_index.h"
 #include "common/globals.h"
 #include "common/hourglass.h"
 #include "common/numbers.h"
-#include "common/report/report_printer.h"
 #include "withholding/withholding_files.h"
 
 namespace zenfo {
@@ -95,47 +95,40 @@ std::vector<SummaryPayee> summaryPayees(const std::map<QString, SupplierTotals>&
   return payees;
 }
 
-std::vector<QStringList> composeWithholdingSummary(const std::vector<SummaryPayee>& payees, const QString& today,
-                                                   const QString& companyName) {
+ReportLines composeWithholdingSummary(const std::vector<SummaryPayee>& payees, const QString& today,
+                                      const QString& companyName) {
   const std::map<QString, SupplierTotals> totals = SumSupplierWithholdings(WorkYear);
   const QStringList heading{SummaryRule, summaryTitleLine(today), companyName, SummaryRule};
-  std::vector<QStringList> pages;
+  ReportLines lines;
+  auto print = [&lines](const QStringList& texts) {
+    for (const QString& text : texts) lines.PrintReportLine(text);
+  };
   SupplierTotals grand;
   for (std::size_t first = 0; first < payees.size(); first += 3) {
-    QStringList page;
     for (std::size_t slot = first; slot < first + 3 && slot < payees.size(); ++slot) {
       const SummaryPayee& payee = payees[slot];
       const auto found = totals.find(payee.key);
       if (found == totals.end() || found->second.withheld.isZero()) continue;
       if (slot == first)
-        page << heading << QString() << QString();
+        print(heading + QStringList{QString(), QString()});
       else
-        page << QString() << QString() << QString() << QString();
+        print({QString(), QString(), QString(), QString()});
       // An account gone since the list was made shows the listed name and nothing else of it.
       AccountRecord account;
       if (const Read<AccountRecord> read = chartNames().find(payee.key)) account = read.record;
       else account.AccountName = payee.name;
-      page << summaryPartyLines(account, found->second) << SummaryRule;
+      print(summaryPartyLines(account, found->second) << SummaryRule);
       grand += found->second;
     }
-    pages.push_back(page);
+    lines.newPage();
   }
-  pages.push_back(heading + QStringList{QString(), QString()} + summaryTotalLines(grand));
-  return pages;
+  print(heading + QStringList{QString(), QString()} + summaryTotalLines(grand));
+  return lines;
 }
 
-void PrintWithholdingSummary(const std::vector<SummaryPayee>& payees, bool preview) {
+ReportLines composeWithholdingSummary(const std::vector<SummaryPayee>& payees) {
   Hourglass busy;
-  const std::vector<QStringList> pages =
-      composeWithholdingSummary(payees, dateText(currentDate()), CompanyReadRecord.CompanyName);
-  busy.restore();
-  ReportPrinter printer;
-  printer.StartReport(preview);
-  for (std::size_t page = 0; page < pages.size(); ++page) {
-    if (page > 0) printer.newPage();
-    for (const QString& line : pages[page]) printer.PrintReportLine(line);
-  }
-  printer.EndReport();
+  return composeWithholdingSummary(payees, dateText(currentDate()), CompanyReadRecord.CompanyName);
 }
 
 } // namespace zenfo

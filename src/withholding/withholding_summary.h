@@ -4,6 +4,7 @@
 
 #include "common/currency.h"
 #include "common/records/account_record.h"
+#include "common/report/report_lines.h"
 
 #include <QString>
 #include <QStringList>
@@ -42,12 +43,11 @@ std::vector<SummaryPayee> withholdingPayees();
 // Those of them with a withholding in `totals`.
 std::vector<SummaryPayee> summaryPayees(const std::map<QString, SupplierTotals>& totals);
 
-// The pages of the summary for `payees`, dated `today`, for `companyName`: the totals are read
+// The summary for `payees`, dated `today`, for `companyName`, page by page: the totals are read
 // again from "ra" in one walk, and a payee whose withholding is zero by now is left out.
-std::vector<QStringList> composeWithholdingSummary(const std::vector<SummaryPayee>& payees, const QString& today,
-                                                   const QString& companyName);
-
-// Composes the summary for the company and date in use and prints it, or shows it in the preview.
-void PrintWithholdingSummary(const std::vector<SummaryPayee>& payees, bool preview);
+ReportLines composeWithholdingSummary(const std::vector<SummaryPayee>& payees, const QString& today,
+                                      const QString& companyName);
+// The summary as it prints now: dated today, for the company in use, under the hourglass.
+ReportLines composeWithholdingSummary(const std::vector<SummaryPayee>& payees);
 
 } // namespace zenfo

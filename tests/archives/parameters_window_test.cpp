@@ -7,6 +7,7 @@
 #include "common/forms/window_commands.h"
 #include "common/param_file.h"
 #include "common/records/file_table.h"
+#include "isam/isam.h"
 #include "common/report/report_pager.h"
 #include "common/report/report_printer.h"
 #include "common/report/report_settings.h"
@@ -300,6 +301,7 @@ TEST_F(ParametersTest, TheSavedLookAndPrintSettingsAreInForceAtOnce) {
   w->setText("text801", "8");
   w->setText("text802", "6");
   w->setChecked("Option10", true);
+  w->setChecked("Option20", true);  // "Stile 3"
   clickOk(*w);
 
   EXPECT_FALSE(shown("Picture5"));
@@ -331,6 +333,8 @@ TEST_F(ParametersTest, TheSavedLookAndPrintSettingsAreInForceAtOnce) {
   // Turned on again, they come back at once.
   w = openParameters();
   ASSERT_NE(w, nullptr);
+  // The style saved is the next start's: windows opened now keep the one chosen at start-up.
+  EXPECT_EQ(w->palette().brush(QPalette::Window).texture().toImage(), themePicture(2).toImage());
   for (const char* box : {"Check55", "Check11", "Check21"}) w->setChecked(box, true);
   clickOk(*w);
   EXPECT_TRUE(shown("Picture5"));
@@ -421,6 +425,27 @@ TEST_F(ParametersTest, MissingPathsAreRefusedAndNothingIsWritten) {
     w->unload();
     ProcessEvents();
   }
+}
+
+TEST_F(ParametersTest, ARecordThatCannotBeWrittenKeepsTheWindowAndTheNetworkChoice) {
+  const ParamRecord before = everyFieldSet();
+  store(before);
+  writeRr("mono\r\n");
+  Form* w = openParameters();
+  ASSERT_NE(w, nullptr);
+  w->setText("text800", "7");
+  w->setChecked("Option2", true);
+  chosenFile = "/mnt/server/zenfo/ZENFO9-Redidaduzodi.EXE";
+  clickOnTab(*w, 3, "Command9");
+  messages.clear();
+  isam::setDiskFullFault(true);
+  clickOk(*w);
+  isam::setDiskFullFault(false);
+  EXPECT_FALSE(messages.shown().empty());  // the write failure, reported
+  EXPECT_EQ(FindWindow("Parges"), w);
+  EXPECT_EQ(w->text("text800"), "7");
+  EXPECT_EQ(stored(), before);
+  EXPECT_EQ(rr(), "mono\r\n");
 }
 
 TEST_F(ParametersTest, OutlookOrOtherSaveWithoutAProgramPath) {

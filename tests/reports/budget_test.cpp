@@ -4,6 +4,7 @@
 #include "reports/budget.h"
 #include "reports/ui/REGBP.h"
 #include "reports/ui/riep3.h"
+#include "common/report/report_printer.h"
 #include "reports_fixture.h"
 
 #include <QComboBox>
@@ -123,15 +124,15 @@ TEST_F(BudgetTest, ThePrintSetsTheMonthsForecastBesideTheRegisteredAmounts) {
   EXPECT_EQ(groups[0], (BudgetReportRow{"00051", "Ricavi & proventi", "r", Currency::fromDouble(80), Currency::fromDouble(500)}));
   EXPECT_EQ(groups[1], (BudgetReportRow{"00054", "Spese generali", "c", Currency::fromDouble(50), Currency()}));
 
-  PrintBudget({RowKind::Groups, "15/03/2016", 3, true});
+  printReportLines(composeBudget({RowKind::Groups, "15/03/2016", 3}), true);
   EXPECT_EQ(printedText(), expectedReport("budget_groups.txt"));
-  PrintBudget({RowKind::Accounts, "15/03/2016", 3, true});
+  printReportLines(composeBudget({RowKind::Accounts, "15/03/2016", 3}), true);
   EXPECT_EQ(printedText(), expectedReport("budget_accounts.txt"));
   EXPECT_EQ(previews, 2);
 }
 
 TEST_F(BudgetTest, APageBreaksAfterLinesPerPageAndAnEmptyChartPrintsZeroTotals) {
-  PrintBudget({RowKind::Groups, "31/12/2016", 1, true});
+  printReportLines(composeBudget({RowKind::Groups, "31/12/2016", 1}), true);
   EXPECT_EQ(printedText(), expectedReport("budget_empty.txt"));
 
   LinesPerPage = 7;
@@ -140,7 +141,7 @@ TEST_F(BudgetTest, APageBreaksAfterLinesPerPageAndAnEmptyChartPrintsZeroTotals) 
     putAccount(key, QStringLiteral("Ricavi %1").arg(g), "m", key, g == 4 ? "c" : "r");
   }
   ASSERT_EQ(writeForecast("00072", months({{1, 12.5}})), 0);
-  PrintBudget({RowKind::Groups, "31/12/2016", 1, true});
+  printReportLines(composeBudget({RowKind::Groups, "31/12/2016", 1}), true);
   EXPECT_EQ(printedText(), expectedReport("budget_pages.txt"));
 }
 

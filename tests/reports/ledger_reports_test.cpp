@@ -3,6 +3,7 @@
 // expected/, one line of the file per printed line, a form feed between pages.
 #include "reports/account_card.h"
 #include "reports/ledger_summary.h"
+#include "common/report/report_printer.h"
 #include "reports_fixture.h"
 #include "reports/ui/RIEP1.h"
 #include "reports/ui/STASCHE.h"
@@ -98,7 +99,7 @@ TEST_F(LedgerReportsTest, AChartWithoutGroupsShowsEmptyListsAndZeroTotals) {
   EXPECT_EQ(w->control<QListWidget>("list2")->count(), 0);
   for (const char* total : {"Label3", "Label4", "Label5"}) EXPECT_EQ(w->text(total), "0,00") << total;
 
-  printGeneralSummary({"01/01/2016", "31/12/2016", "15/05/2016", true});
+  printReportLines(composeGeneralSummary({"01/01/2016", "31/12/2016", "15/05/2016"}), true);
   EXPECT_EQ(printedText(), expectedReport("summary_without_groups.txt"));
 }
 
@@ -117,8 +118,12 @@ TEST_F(LedgerReportsTest, ThePrintedSummaryBreaksItsPagesByTheLineCounter) {
   sale(" 1", "01/02/2016", "00001", "", "00080", 1234567.891);
   sale(" 2", "31/01/2016", "00002", "", "00080", 5);  // the day before the range
   purchase(" 1", "29/02/2016", "00001", "F1", "", "00082", 12.3);
-  printGeneralSummary({"01/02/2016", "29/02/2016", "non è una data", true});
+  const ReportLines lines = composeGeneralSummary({"01/02/2016", "29/02/2016", "non è una data"});
+  printReportLines(lines, true);
   EXPECT_EQ(printedText(), expectedReport("summary_pages.txt"));
+  // The pages are the report's own: the printer adds no break of its own.
+  EXPECT_EQ(lines.pages().size(), 3);
+  EXPECT_EQ(lastReportDocument()->pageCount(), 3);
 }
 
 TEST_F(LedgerReportsTest, TheSummaryWindowChecksItsDatesBeforePrinting) {
@@ -180,7 +185,7 @@ TEST_F(LedgerReportsTest, TheAccountCardPrintsTheAccountsLinesInDateOrder) {
   sale(" 5", "31/03/2016", "00009", "00060", "00052", 2);          // the last day
   sale(" 6", "01/04/2016", "00010", "00060", "00052", 999);        // after the range
   sale(" 7", "16/03/2016", "00011", "00060", "00058", 999);        // another account
-  printAccountCard({{"00052", "01/01/2016", "31/03/2016"}, "Vendite merci", true});
+  printReportLines(composeAccountCard({{"00052", "01/01/2016", "31/03/2016"}, "Vendite merci"}), true);
   EXPECT_EQ(printedText(), expectedReport("account_card.txt"));
 }
 

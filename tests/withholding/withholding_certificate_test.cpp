@@ -150,10 +150,22 @@ TEST_F(WithholdingCertificateTest, ALongCertificateRunsOnToTheNextPageWithoutHea
   std::vector<CertificateRow> rows(120, CertificateRow{"10/01/2014", "Parcella", Currency::fromWhole(10),
                                                        Currency::fromWhole(20), Currency::fromWhole(2), Currency(),
                                                        Currency::fromWhole(8)});
-  const std::vector<CertificateLine> lines = composeCertificate({}, rows, {}, {});
+  const ReportLines lines = composeCertificate({}, rows, {}, {});
+  // Bold exactly on the title and the two column headings, as composed.
+  QList<int> bold;
+  bool inBold = false;
+  int number = 0;
+  for (const ReportStep& step : lines.steps()) {
+    if (step.kind == ReportStep::Kind::Bold) inBold = true;
+    if (step.kind == ReportStep::Kind::Regular) inBold = false;
+    if (step.kind != ReportStep::Kind::Line) continue;
+    ++number;
+    if (inBold) bold << number;
+  }
+  EXPECT_EQ(bold, (QList<int>{12, 24, 25}));
   ReportPrinter printer;
   printer.StartReport(false);
-  for (const CertificateLine& line : lines) printer.PrintReportLine(line.text);
+  printer.printLines(lines);
   const auto document = printer.finishDocument();
   ASSERT_GE(document->pageCount(), 2);
   EXPECT_TRUE(document->pageLineTexts()[1].first().startsWith("10/01/2014 Parcella"));

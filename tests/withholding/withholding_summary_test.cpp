@@ -85,9 +85,9 @@ TEST_F(WithholdingSummaryTest, ThePreviewsPdfHoldsTheSummaryAndTheWindowClosesAf
 
 TEST_F(WithholdingSummaryTest, APayeeWhoseAccountIsGoneKeepsItsListedName) {
   ASSERT_EQ(VmxDelete(AccountFile, "00064"), 0);
-  const std::vector<QStringList> pages =
-      composeWithholdingSummary({{"00064", "Bruni Luca"}, {"00061", "Verdi Spa"}}, "31/12/2014", "ROSSI SRL");
-  ASSERT_EQ(pages.size(), 2u);
+  const QList<QStringList> pages =
+      composeWithholdingSummary({{"00064", "Bruni Luca"}, {"00061", "Verdi Spa"}}, "31/12/2014", "ROSSI SRL").pages();
+  ASSERT_EQ(pages.size(), 2);
   EXPECT_EQ(pages[0][6], "Codice fiscale:       ");
   EXPECT_EQ(pages[0][7], "Cognome Nome:         Bruni Luca");
   EXPECT_EQ(pages[0][23], "Codice fiscale:       VRDMRA70A01H501Z");

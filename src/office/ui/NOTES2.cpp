@@ -6,6 +6,7 @@
 #include "common/globals.h"
 #include "office/notes_pages.h"
 #include "office/notes_settings.h"
+#include "office/ui/notes_tab_looks.h"
 #include "office/ui/notes_tab_strip.h"
 #include "shell/shell_hooks.h"
 

@@ -5,6 +5,7 @@
 #include "common/forms/window_commands.h"
 #include "common/forms/windows.h"
 #include "office/notes_settings.h"
+#include "office/ui/notes_tab_looks.h"
 #include "office/ui/NOTES.h"
 #include "office/ui/NOTES2.h"
 #include "office/ui/notes_window_support.h"

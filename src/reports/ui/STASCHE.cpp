@@ -4,6 +4,7 @@
 #include "common/globals.h"
 #include "common/lookups/name_fields.h"
 #include "common/message.h"
+#include "common/report/report_printer.h"
 #include "reports/account_card.h"
 #include "common/forms/date_range_check.h"
 
@@ -58,7 +59,8 @@ void STASCHE::PrintAccountCard() {
   }
   const std::optional<CheckedDates> dates = checkDateRange(*this, QStringLiteral("text2"), QStringLiteral("text3"));
   if (!dates) return;
-  printAccountCard({{QString::fromStdString(key), dates->from, dates->to}, name, isChecked(QStringLiteral("Check1"))});
+  printReportLines(composeAccountCard({{QString::fromStdString(key), dates->from, dates->to}, name}),
+                   isChecked(QStringLiteral("Check1")));
   setFocusTo(QStringLiteral("text1"));
 }
 

@@ -4,6 +4,7 @@
 #include "common/forms/forms.h"
 #include "common/globals.h"
 #include "common/message.h"
+#include "common/report/report_printer.h"
 #include "reports/ledger_summary.h"
 #include "common/forms/date_range_check.h"
 
@@ -50,7 +51,8 @@ void riep2::load() {
 void riep2::PrintGeneralSummary() {
   const std::optional<CheckedDates> dates = checkDateRange(*this, QStringLiteral("text1"), QStringLiteral("text2"));
   if (!dates) return;
-  printGeneralSummary({dates->from, dates->to, text(QStringLiteral("Text3")), isChecked(QStringLiteral("Check1"))});
+  printReportLines(composeGeneralSummary({dates->from, dates->to, text(QStringLiteral("Text3"))}),
+                   isChecked(QStringLiteral("Check1")));
 }
 
 } // namespace zenfo

@@ -3,6 +3,7 @@
 #include "common/dates.h"
 #include "common/forms/forms.h"
 #include "common/globals.h"
+#include "common/report/report_printer.h"
 #include "reports/budget.h"
 
 #include <QComboBox>
@@ -45,15 +46,7 @@ ControlTable riep3Controls() {
 } // namespace
 
 riep3::riep3() : Form(riep3Spec(), riep3Controls()) {
-  onClick("command1", [this] {
-    QString limit = text(QStringLiteral("text2"));
-    if (!CheckDateInRange(limit)) {
-      setFocusTo(QStringLiteral("text2"));
-      return;
-    }
-    PrintBudget({isChecked(QStringLiteral("Option2")) ? RowKind::Accounts : RowKind::Groups, limit,
-                 text(QStringLiteral("Combo1")).toInt(), isChecked(QStringLiteral("Check1"))});
-  });
+  onClick("command1", [this] { PrintBudget(); });
   onClick("Command2", [this] { unload(); });
 }
 
@@ -61,6 +54,17 @@ void riep3::load() {
   setText(QStringLiteral("text2"), TodayText);
   control<QComboBox>(QStringLiteral("Combo1"))->setCurrentIndex(TodayText.mid(3, 2).toInt() - 1);
   setChecked(QStringLiteral("Option1"), true);
+}
+
+void riep3::PrintBudget() {
+  QString limit = text(QStringLiteral("text2"));
+  if (!CheckDateInRange(limit)) {
+    setFocusTo(QStringLiteral("text2"));
+    return;
+  }
+  printReportLines(composeBudget({isChecked(QStringLiteral("Option2")) ? RowKind::Accounts : RowKind::Groups, limit,
+                                  text(QStringLiteral("Combo1")).toInt()}),
+                   isChecked(QStringLiteral("Check1")));
 }
 
 } // namespace zenfo

@@ -13,6 +13,9 @@ class riep3 : public Form {
 
  protected:
   void load() override;
+
+ private:
+  void PrintBudget();
 };
 
 } // namespace zenfo

@@ -2,6 +2,7 @@
 
 #include "common/forms/forms.h"
 #include "common/globals.h"
+#include "common/report/report_printer.h"
 #include "withholding/ui/withholding_form_rules.h"
 #include "withholding/withholding_summary.h"
 
@@ -30,14 +31,14 @@ ControlTable staraControls() {
 } // namespace
 
 STARA::STARA() : Form(staraSpec(), staraControls()) {
-  onClick("command1", [this] { printSummary(); });
+  onClick("command1", [this] { PrintWithholdingSummary(); });
   onClick("Command2", [this] { unload(); });
 }
 
 void STARA::load() { fillPayeeList(*this, "Combo1", summaryPayees(SumSupplierWithholdings(WorkYear))); }
 
-void STARA::printSummary() {
-  PrintWithholdingSummary(payeesOfList(*this, "Combo1"), isChecked("Check1"));
+void STARA::PrintWithholdingSummary() {
+  printReportLines(composeWithholdingSummary(payeesOfList(*this, "Combo1")), isChecked("Check1"));
   unload();
 }
 

@@ -15,7 +15,8 @@ class STARA : public Form {
   void load() override;
 
  private:
-  void printSummary();
+  // Prints the summary of the listed payees, or shows it in the preview, then closes.
+  void PrintWithholdingSummary();
 };
 
 } // namespace zenfo

@@ -2,6 +2,7 @@
 
 #include "common/forms/forms.h"
 #include "common/message.h"
+#include "common/report/report_printer.h"
 #include "withholding/ui/withholding_form_rules.h"
 #include "withholding/withholding_certificate.h"
 
@@ -66,17 +67,22 @@ void STARA2::print() {
   settings.companyHeading = isChecked("Check2");
   for (int i = 1; i <= NoteCount; ++i) settings.notes << text(ctl::arrayName("text2", i));
   const bool preview = isChecked("Check1");
+  std::optional<CertificateDocuments> documents;
   if (isChecked("Option2")) {
-    PrintAllCertificates(payeesOfList(*this, "Combo1"), settings, preview);
-    return;
+    documents = composeAllCertificates(payeesOfList(*this, "Combo1"), settings);
+  } else {
+    const QString name = text("text50");
+    if (name.isEmpty()) return;
+    // The name is checked again: the account may have changed since the field was left.
+    documents = composePayeeCertificate(name, settings);
+    if (!documents) {
+      beep();
+      setFocusTo("text50");
+      return;
+    }
   }
-  const QString name = text("text50");
-  if (name.isEmpty()) return;
-  // The name is checked again: the account may have changed since the field was left.
-  if (!PrintCertificate(name, settings, preview)) {
-    beep();
-    setFocusTo("text50");
-  }
+  // One job each; with the preview each is closed before the next is shown.
+  for (const ReportLines& document : *documents) printReportLines(document, preview);
 }
 
 } // namespace zenfo
