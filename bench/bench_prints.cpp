@@ -18,7 +18,7 @@
 #include "common/records/data_files.h"
 #include "common/records/due_date_record.h"
 #include "common/records/table.h"
-#include "common/report/report_printer.h"
+#include "common/ui/report/report_printer.h"
 #include "duedates/due_date_prints.h"
 #include "duedates/reminder_letters.h"
 

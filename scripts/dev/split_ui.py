@@ -72,7 +72,8 @@ def classify(files):
 
 
 def splittable(path):
-    return path.split("/", 1)[0] not in WHOLE
+    # A tool's main() is its program's, not its library's: it stays where the build names it.
+    return path.split("/", 1)[0] not in WHOLE and not os.path.basename(path).startswith("main_")
 
 
 def in_ui(path):

@@ -4,7 +4,7 @@
 #include "Importazione/ui/Form1.h"
 #include "common/data_path.h"
 #include "common/globals.h"
-#include "common/forms/windows.h"
+#include "common/ui/forms/windows.h"
 #include "common/installation_settings.h"
 #include "common/ui/gui_services.h"
 #include "common/ui/platform_message_box.h"

@@ -1,7 +1,7 @@
 #include "app/Splash.h"
 
 #include "common/forms/twips.h"
-#include "common/forms/windows.h"
+#include "common/ui/forms/windows.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -2,7 +2,7 @@
 // centred on the screen, and goes at the first key pressed on it or when the main window shows.
 #pragma once
 
-#include "common/forms/form.h"
+#include "common/ui/forms/form.h"
 
 namespace zenfo {
 

@@ -5,7 +5,7 @@
 #include "common/archive_errors.h"
 #include "common/data_file_access.h"
 #include "common/data_file_images.h"
-#include "common/forms/window_commands.h"
+#include "common/ui/forms/window_commands.h"
 #include "common/globals.h"
 #include "common/hourglass.h"
 #include "common/installation_settings.h"
@@ -16,8 +16,8 @@
 #include "common/records/file_table.h"
 #include "common/startup_services.h"
 #include "platform/os_info.h"
-#include "shell/MDIForm1.h"
-#include "shell/window_parameters.h"
+#include "shell/ui/MDIForm1.h"
+#include "shell/ui/window_parameters.h"
 
 #include <QGuiApplication>
 #include <exception>

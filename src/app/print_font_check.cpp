@@ -2,7 +2,7 @@
 
 #include "common/globals.h"
 #include "common/message.h"
-#include "common/report/print_font.h"
+#include "common/ui/report/print_font.h"
 
 namespace zenfo {
 

@@ -1,7 +1,7 @@
 #include "app/program_end.h"
 
 #include "common/data_file_images.h"
-#include "common/forms/windows.h"
+#include "common/ui/forms/windows.h"
 #include "common/records/data_files.h"
 
 #include <QCoreApplication>

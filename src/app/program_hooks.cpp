@@ -2,10 +2,10 @@
 
 #include "app/program_end.h"
 #include "archives/company_label.h"
-#include "shell/MDIForm1.h"
+#include "shell/ui/MDIForm1.h"
 #include "startup/startup_hooks.h"
 #include "common/data_file_images.h"
-#include "common/forms/window_commands.h"
+#include "common/ui/forms/window_commands.h"
 #include "common/startup_services.h"
 #include "shell/shell_hooks.h"
 

@@ -6,10 +6,10 @@
 #include "app/program_end.h"
 #include "app/program_hooks.h"
 #include "app/register_all_windows.h"
-#include "common/MESSAGG.h"
+#include "common/ui/MESSAGG.h"
 #include "common/ui/gui_services.h"
 #include "common/ui/progress_dialog.h"
-#include "shell/MDIForm1.h"
+#include "shell/ui/MDIForm1.h"
 
 #include <QApplication>
 #include <memory>

@@ -14,7 +14,7 @@
 #include "common/records/data_files.h"
 #include "common/ui/open_file_dialog.h"
 #include "common/records/table.h"
-#include "common/forms/windows.h"
+#include "common/ui/forms/windows.h"
 #include "support/gui_test.h"
 #include "support/seeded_installation.h"
 #include "support/window_driver.h"

@@ -1,7 +1,7 @@
 // Qt's own dialogs speak Italian once the program's language is in place: the PDF save dialog of
 // the report printer shows none of Qt's English captions.
 #include "app/italian_language.h"
-#include "common/report/print_dialogs.h"
+#include "common/ui/report/print_dialogs.h"
 #include "support/gui_test.h"
 
 #include <QAbstractButton>

@@ -5,13 +5,13 @@
 #include "common/data_file_access.h"
 #include "common/data_file_images.h"
 #include "common/globals.h"
-#include "shell/dispatch.h"
-#include "shell/exit_program.h"
+#include "shell/ui/dispatch.h"
+#include "shell/ui/exit_program.h"
 #include "shell/shell_hooks.h"
-#include "startup/INFO5.h"
-#include "startup/SUGGER10.h"
+#include "startup/ui/INFO5.h"
+#include "startup/ui/SUGGER10.h"
 #include "startup/company_choice.h"
-#include "startup/startup_windows.h"
+#include "startup/ui/startup_windows.h"
 #include "startup_fixture.h"
 
 #include <QComboBox>

@@ -3,8 +3,8 @@
 // program yet are listed, not failed.
 #include "app/program_hooks.h"
 #include "app/register_all_windows.h"
-#include "shell/command_table.h"
-#include "shell/dispatch.h"
+#include "shell/ui/command_table.h"
+#include "shell/ui/dispatch.h"
 #include "startup_fixture.h"
 
 #include <QMdiSubWindow>

@@ -2,7 +2,7 @@
 // the review only when no other window is open.
 #include "app/program_hooks.h"
 #include "app/register_all_windows.h"
-#include "shell/dispatch.h"
+#include "shell/ui/dispatch.h"
 #include "startup_fixture.h"
 
 namespace zenfo::test {

@@ -4,7 +4,7 @@
 #include "common/data_file_access.h"
 #include "common/data_file_images.h"
 #include "common/file_set.h"
-#include "common/forms/theme.h"
+#include "common/ui/forms/theme.h"
 #include "common/globals.h"
 #include "common/report/report_settings.h"
 #include "common/data_file_dump.h"

@@ -6,9 +6,9 @@
 #pragma once
 
 #include "app/load_main_window.h"
-#include "common/forms/window_commands.h"
+#include "common/ui/forms/window_commands.h"
 #include "common/records/param_record.h"
-#include "shell/MDIForm1.h"
+#include "shell/ui/MDIForm1.h"
 #include "support/gui_test.h"
 
 #include <QStringList>

@@ -3,13 +3,13 @@
 #include "app/program_end.h"
 #include "app/program_hooks.h"
 #include "common/data_file_images.h"
-#include "common/forms/theme.h"
+#include "common/ui/forms/theme.h"
 #include "common/globals.h"
 #include "common/print_parameters.h"
 #include "common/report/report_settings.h"
 #include "platform/os_info.h"
 #include "shell/shell_hooks.h"
-#include "shell/window_parameters.h"
+#include "shell/ui/window_parameters.h"
 #include "startup_fixture.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 // the program draws it with, and two controls of one container must not cover each other.
 // A window joins these checks by being registered.
 #include "app/register_all_windows.h"
-#include "common/forms/forms.h"
+#include "common/ui/forms/forms.h"
 #include "support/gui_test.h"
 
 #include <QAbstractButton>

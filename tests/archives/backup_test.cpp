@@ -2,7 +2,7 @@
 // it is in place, the refusals, and a failed write that leaves everything as it was.
 #include "backup_fixture.h"
 
-#include "archives/BACK1.h"
+#include "archives/ui/BACK1.h"
 #include "archives/backup_job.h"
 #include "archives/program_file_names.h"
 

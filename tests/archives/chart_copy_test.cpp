@@ -2,8 +2,8 @@
 // the target holds already, and a failure that leaves the target as it was.
 #include "archive_fixture.h"
 
-#include "archives/COPIAPC.h"
-#include "archives/archive_window_support.h"
+#include "archives/ui/COPIAPC.h"
+#include "archives/ui/archive_window_support.h"
 #include "archives/archive_years.h"
 #include "archives/new_company.h"
 

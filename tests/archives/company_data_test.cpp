@@ -1,7 +1,7 @@
 // The company-data window REGDATI, and the registration of the archive windows.
 #include "archive_fixture.h"
 
-#include "archives/REGDATI.h"
+#include "archives/ui/REGDATI.h"
 #include "archives/company_data.h"
 
 namespace zenfo::test {

@@ -3,8 +3,8 @@
 #include "archive_fixture.h"
 
 #include "archives/archive_file_moves.h"
-#include "archives/archive_window_support.h"
-#include "archives/cancella.h"
+#include "archives/ui/archive_window_support.h"
+#include "archives/ui/cancella.h"
 #include "archives/company_year_deletion.h"
 #include "archives/new_company.h"
 

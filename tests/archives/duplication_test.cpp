@@ -2,7 +2,7 @@
 // and a failure half-way.
 #include "archive_fixture.h"
 
-#include "archives/DUPLICA.h"
+#include "archives/ui/DUPLICA.h"
 #include "archives/company_duplication.h"
 #include "common/records/bank_records.h"
 

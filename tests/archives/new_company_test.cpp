@@ -2,7 +2,7 @@
 // hundredth-record rule, and a failure half-way that leaves nothing behind.
 #include "archive_fixture.h"
 
-#include "archives/APRIAZ.h"
+#include "archives/ui/APRIAZ.h"
 #include "archives/new_company.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 // chart and the bank accounts it copies, and what it refuses.
 #include "archive_fixture.h"
 
-#include "archives/APANNO.h"
+#include "archives/ui/APANNO.h"
 #include "common/records/bank_records.h"
 
 namespace zenfo::test {

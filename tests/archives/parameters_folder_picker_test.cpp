@@ -1,8 +1,8 @@
 // The directory picker SCANN2: the folder it hands back in SelectedFolder, the way through the
 // folders and drives, and the drive that cannot be read.
-#include "archives/SCANN2.h"
+#include "archives/ui/SCANN2.h"
 #include "archives/folder_picker.h"
-#include "common/forms/forms.h"
+#include "common/ui/forms/forms.h"
 #include "common/globals.h"
 #include "support/gui_test.h"
 

@@ -1,18 +1,18 @@
 // The management parameters window: what it shows of the parameter record and of "rr", what
 // its "OK" writes and puts in force at once, and what it refuses.
 #include "archive_fixture.h"
-#include "archives/Parges.h"
-#include "archives/parameter_dialogs.h"
-#include "archives/parameter_windows.h"
-#include "common/forms/window_commands.h"
+#include "archives/ui/Parges.h"
+#include "archives/ui/parameter_dialogs.h"
+#include "archives/ui/parameter_windows.h"
+#include "common/ui/forms/window_commands.h"
 #include "common/param_file.h"
 #include "common/records/file_table.h"
 #include "isam/isam.h"
 #include "common/report/report_pager.h"
-#include "common/report/report_printer.h"
+#include "common/ui/report/report_printer.h"
 #include "common/report/report_settings.h"
-#include "shell/MDIForm1.h"
-#include "shell/window_parameters.h"
+#include "shell/ui/MDIForm1.h"
+#include "shell/ui/window_parameters.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -3,7 +3,7 @@
 // copy, and the standing files open again afterwards.
 #include "backup_fixture.h"
 
-#include "archives/VALL2.h"
+#include "archives/ui/VALL2.h"
 #include "archives/index_rebuild.h"
 
 #include <QListWidget>

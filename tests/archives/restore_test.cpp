@@ -3,7 +3,7 @@
 // archive with a folder part or a name that is not a data file's writes nothing.
 #include "backup_fixture.h"
 
-#include "archives/BACK2.h"
+#include "archives/ui/BACK2.h"
 #include "archives/backup_job.h"
 #include "archives/company_duplication.h"
 #include "archives/program_file_names.h"

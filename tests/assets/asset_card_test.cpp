@@ -4,9 +4,9 @@
 #include "assets_fixture.h"
 
 #include "common/numbers.h"
-#include "common/report/report_document.h"
-#include "common/report/report_output.h"
-#include "common/report/report_printer.h"
+#include "common/ui/report/report_document.h"
+#include "common/ui/report/report_output.h"
+#include "common/ui/report/report_printer.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -5,7 +5,7 @@
 #include "assets/ui/plan_grid.h"
 #include "assets_fixture.h"
 
-#include "common/forms/amount_field.h"
+#include "common/ui/forms/amount_field.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

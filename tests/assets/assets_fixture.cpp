@@ -1,7 +1,7 @@
 #include "assets_fixture.h"
 
-#include "common/report/report_document.h"
-#include "common/report/report_printer.h"
+#include "common/ui/report/report_document.h"
+#include "common/ui/report/report_printer.h"
 
 #include <QDir>
 #include <QFile>

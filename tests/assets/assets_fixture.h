@@ -8,7 +8,7 @@
 #include "common/data_file_images.h"
 #include "common/file_set.h"
 #include "common/globals.h"
-#include "common/lookups/ricerca.h"
+#include "common/ui/lookups/ricerca.h"
 #include "common/records/file_table.h"
 #include "support/gui_test.h"
 

@@ -3,9 +3,9 @@
 #include "assets/ui/RIEPBENE.h"
 #include "assets_fixture.h"
 
-#include "common/report/report_document.h"
-#include "common/report/report_output.h"
-#include "common/report/report_printer.h"
+#include "common/ui/report/report_document.h"
+#include "common/ui/report/report_output.h"
+#include "common/ui/report/report_printer.h"
 
 #include <QDir>
 #include <QListWidget>

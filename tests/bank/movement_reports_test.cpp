@@ -14,8 +14,8 @@
 #include "common/hourglass.h"
 #include "common/records/data_files.h"
 #include "common/records/table.h"
-#include "common/report/report_output.h"
-#include "common/report/report_printer.h"
+#include "common/ui/report/report_output.h"
+#include "common/ui/report/report_printer.h"
 #include "support/progress_script.h"
 #include "support/scoped_handler.h"
 

@@ -9,7 +9,7 @@
 #include "bank_fixture.h"
 
 #include "common/data_file_images.h"
-#include "common/forms/field_bindings.h"
+#include "common/ui/forms/field_bindings.h"
 #include "common/file_set.h"
 #include "common/globals.h"
 #include "common/records/data_files.h"

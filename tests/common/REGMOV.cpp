@@ -1,6 +1,6 @@
 #include "REGMOV.h"
 
-#include "common/forms/forms.h"
+#include "common/ui/forms/forms.h"
 #include "common/globals.h"
 #include "common/message.h"
 

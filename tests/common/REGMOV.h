@@ -5,7 +5,7 @@
 #pragma once
 
 #include "common/currency.h"
-#include "common/forms/form.h"
+#include "common/ui/forms/form.h"
 
 #include <QString>
 #include <vector>

@@ -1,6 +1,6 @@
 // Amount fields: reading what the operator types, the Italian format, the integer-digit limit.
-#include "common/forms/amount_field.h"
-#include "common/forms/windows.h"
+#include "common/ui/forms/amount_field.h"
+#include "common/ui/forms/windows.h"
 #include "support/gui_test.h"
 
 namespace zenfo::test {

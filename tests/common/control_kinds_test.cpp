@@ -1,8 +1,8 @@
 // Every kind of control a table can name: the widget it becomes, where it sits, and the events
 // it raises under its name.
-#include "common/forms/amount_field.h"
+#include "common/ui/forms/amount_field.h"
 #include "common/forms/twips.h"
-#include "common/forms/windows.h"
+#include "common/ui/forms/windows.h"
 #include "support/gui_test.h"
 
 #include <QCalendarWidget>

@@ -1,6 +1,6 @@
 // Control names that are in no table: a mistake in the window, refused where the window is
 // built or the name is used, never a silent nothing.
-#include "common/forms/form.h"
+#include "common/ui/forms/form.h"
 #include "support/gui_test.h"
 #include "support/relaxed_checks.h"
 

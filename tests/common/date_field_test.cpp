@@ -2,9 +2,9 @@
 // refused with its message and the focus kept, and no loop when the message box takes the focus.
 #include "REGMOV.h"
 
-#include "common/MESSAGG.h"
-#include "common/forms/date_field.h"
-#include "common/forms/windows.h"
+#include "common/ui/MESSAGG.h"
+#include "common/ui/forms/date_field.h"
+#include "common/ui/forms/windows.h"
 #include "common/globals.h"
 #include "support/gui_test.h"
 

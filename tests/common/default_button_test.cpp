@@ -1,6 +1,6 @@
 // Enter and a window's default button: pressed from any field but a multi-line one, after the
 // field's leave rule, never over a focused button or a key handler that takes the Enter.
-#include "common/forms/windows.h"
+#include "common/ui/forms/windows.h"
 #include "support/gui_test.h"
 
 #include <QTextEdit>

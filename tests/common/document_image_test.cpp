@@ -1,8 +1,8 @@
 // The offer of the image capture after a registration: what each parameter value offers for
 // purchases and sales, the question and its answers, the capture window opened through the
 // registry (here a stand-in registered under its name) and the hand-over values it finds.
-#include "common/document_image.h"
-#include "common/forms/window_commands.h"
+#include "common/ui/document_image.h"
+#include "common/ui/forms/window_commands.h"
 #include "support/gui_test.h"
 
 #include <optional>

@@ -1,6 +1,6 @@
 // Field bindings: every kind of binding gives back what it showed and clears to the empty entry,
 // and a binding a window cannot hold stops the window as it is built.
-#include "common/forms/field_bindings.h"
+#include "common/ui/forms/field_bindings.h"
 #include "support/gui_test.h"
 
 #include <QTextDocumentFragment>

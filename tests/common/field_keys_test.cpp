@@ -1,7 +1,7 @@
 // Keys and the edit pop-up on text fields: the keypad comma, the digit filter, the pop-up's
 // commands on the field that was right-clicked.
-#include "common/forms/edit_popup.h"
-#include "common/forms/windows.h"
+#include "common/ui/forms/edit_popup.h"
+#include "common/ui/forms/windows.h"
 #include "support/gui_test.h"
 
 #include <QApplication>

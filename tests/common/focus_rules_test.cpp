@@ -1,6 +1,6 @@
 // The focus queue: what runs when the focus moves between the controls of a window, and what
 // does not when it goes to another window and back.
-#include "common/forms/windows.h"
+#include "common/ui/forms/windows.h"
 #include "support/gui_test.h"
 
 namespace zenfo::test {

@@ -5,9 +5,9 @@
 
 #include "common/data_file_images.h"
 #include "common/file_set.h"
-#include "common/forms/window_commands.h"
+#include "common/ui/forms/window_commands.h"
 #include "common/globals.h"
-#include "common/lookups/ricerca.h"
+#include "common/ui/lookups/ricerca.h"
 #include "support/gui_test.h"
 
 #include <QListWidget>

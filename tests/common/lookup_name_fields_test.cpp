@@ -2,8 +2,8 @@
 // and the exact check as the field is left.
 #include "lookup_fixture.h"
 
-#include "common/forms/hint_line.h"
-#include "common/lookups/name_fields.h"
+#include "common/ui/forms/hint_line.h"
+#include "common/ui/lookups/name_fields.h"
 
 #include <QLineEdit>
 

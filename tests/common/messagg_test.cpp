@@ -1,6 +1,6 @@
 // The message box: buttons, preset answer, icons, width steps, and that only its buttons
 // close it.
-#include "common/MESSAGG.h"
+#include "common/ui/MESSAGG.h"
 #include "common/forms/twips.h"
 #include "support/gui_test.h"
 

@@ -2,7 +2,7 @@
 // box and the focus for a refusal, the archive error box for a failure the rule left unreported,
 // and the window closed when the outcome says so.
 #include "common/archive_errors.h"
-#include "common/forms/outcome_presenter.h"
+#include "common/ui/forms/outcome_presenter.h"
 #include "common/globals.h"
 #include "support/gui_test.h"
 

@@ -2,10 +2,10 @@
 // its account found with F5 through a modal lookup list.
 #include "REGMOV.h"
 
-#include "common/forms/hint_line.h"
+#include "common/ui/forms/hint_line.h"
 #include "common/globals.h"
 #include "common/forms/twips.h"
-#include "common/forms/windows.h"
+#include "common/ui/forms/windows.h"
 #include "support/gui_test.h"
 
 #include <QComboBox>

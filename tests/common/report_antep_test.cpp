@@ -8,14 +8,14 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "common/report/print_dialogs.h"
-#include "common/report/report_output.h"
-#include "common/report/ANTEP.h"
-#include "common/report/preview_controller.h"
-#include "common/report/preview_page_view.h"
-#include "common/report/report_printer.h"
+#include "common/ui/report/print_dialogs.h"
+#include "common/ui/report/report_output.h"
+#include "common/ui/report/ANTEP.h"
+#include "common/ui/report/preview_controller.h"
+#include "common/ui/report/preview_page_view.h"
+#include "common/ui/report/report_printer.h"
 #include "common/report/report_settings.h"
-#include "common/report/spin_button.h"
+#include "common/ui/report/spin_button.h"
 #include "support/report_test.h"
 
 namespace zenfo::test {

@@ -5,9 +5,9 @@
 #include <QRegularExpression>
 
 #include "common/globals.h"
-#include "common/report/report_output.h"
-#include "common/report/report_printer.h"
-#include "common/report/report_renderer.h"
+#include "common/ui/report/report_output.h"
+#include "common/ui/report/report_printer.h"
+#include "common/ui/report/report_renderer.h"
 
 #include <QProcess>
 #include "support/report_test.h"

@@ -6,8 +6,8 @@
 #include "common/report/report_settings.h"
 #include "common/report/measure.h"
 #include "common/report/report_pager.h"
-#include "common/report/report_printer.h"
-#include "common/report/rich_text_layout.h"
+#include "common/ui/report/report_printer.h"
+#include "common/ui/report/rich_text_layout.h"
 #include "support/report_test.h"
 
 namespace zenfo::test {

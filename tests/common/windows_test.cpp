@@ -3,8 +3,8 @@
 #include "REGMOV.h"
 
 #include "common/forms/twips.h"
-#include "common/forms/window_commands.h"
-#include "common/forms/windows.h"
+#include "common/ui/forms/window_commands.h"
+#include "common/ui/forms/windows.h"
 #include "support/gui_test.h"
 #include "support/relaxed_checks.h"
 

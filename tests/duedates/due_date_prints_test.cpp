@@ -5,9 +5,9 @@
 #include "duedates/ui/STSCAD.h"
 
 #include "common/hourglass.h"
-#include "common/report/print_dialogs.h"
-#include "common/report/report_output.h"
-#include "common/report/report_printer.h"
+#include "common/ui/report/print_dialogs.h"
+#include "common/ui/report/report_output.h"
+#include "common/ui/report/report_printer.h"
 #include "due_date_window_fixture.h"
 #include "support/progress_script.h"
 #include "support/report_test.h"

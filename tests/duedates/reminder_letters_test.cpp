@@ -6,8 +6,8 @@
 #include "common/data_file_access.h"
 #include "common/records/file_table.h"
 #include "common/records/table.h"
-#include "common/report/report_output.h"
-#include "common/report/report_printer.h"
+#include "common/ui/report/report_output.h"
+#include "common/ui/report/report_printer.h"
 #include "due_date_window_fixture.h"
 #include "support/progress_script.h"
 

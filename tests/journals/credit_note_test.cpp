@@ -1,7 +1,7 @@
 #include "journals/journal_fixture.h"
 
 #include "common/data_file_images.h"
-#include "common/document_image.h"
+#include "common/ui/document_image.h"
 #include "common/globals.h"
 #include "journals/journal_registration.h"
 #include "journals/journal_revision.h"

@@ -3,8 +3,8 @@
 // counters "iv" at 41 and "dati" at 7, and an earlier invoice 18 in the journal.
 #pragma once
 
-#include "common/forms/form.h"
-#include "common/forms/window_commands.h"
+#include "common/ui/forms/form.h"
+#include "common/ui/forms/window_commands.h"
 #include "common/globals.h"
 #include "journals/journal_entry.h"
 #include "common/forms/outcome.h"

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "common/data_file_dump.h"
-#include "common/document_image.h"
-#include "common/forms/window_commands.h"
+#include "common/ui/document_image.h"
+#include "common/ui/forms/window_commands.h"
 #include "common/globals.h"
 #include "journals/journal_fixture.h"
 

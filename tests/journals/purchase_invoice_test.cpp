@@ -3,7 +3,7 @@
 #include "journals/purchase_fixture.h"
 
 #include "common/data_file_dump.h"
-#include "common/document_image.h"
+#include "common/ui/document_image.h"
 #include "common/globals.h"
 #include "journals/journal_registration.h"
 #include "journals/ui/MCFA.h"

@@ -1,6 +1,6 @@
 #include "journals/journal_fixture.h"
 
-#include "common/document_image.h"
+#include "common/ui/document_image.h"
 #include "common/globals.h"
 #include "journals/journal_registration.h"
 #include "journals/ui/mcfv.h"

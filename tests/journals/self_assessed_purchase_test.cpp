@@ -4,7 +4,7 @@
 #include "journals/purchase_fixture.h"
 
 #include "common/data_file_dump.h"
-#include "common/document_image.h"
+#include "common/ui/document_image.h"
 #include "common/file_set.h"
 #include "common/globals.h"
 #include "journals/purchase_protocol.h"

@@ -1,7 +1,7 @@
 // Deleting from the chart: predefined accounts, mastri with records under them and records named
 // by journal lines are refused; anything else goes after the confirmation window.
 #include "masterdata/account_deletion.h"
-#include "masterdata/anpc.h"
+#include "masterdata/ui/anpc.h"
 #include "masterdata_fixture.h"
 #include "test_lookup_list.h"
 

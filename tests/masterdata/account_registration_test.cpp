@@ -1,6 +1,6 @@
 // Registering mastri and conti: numbers from the counter "conto", the fields of each kind, the
 // refusals, and the window RPC driving the same rule.
-#include "masterdata/RPC.h"
+#include "masterdata/ui/RPC.h"
 #include "masterdata/account_registration.h"
 #include "masterdata/accounts_file.h"
 #include "masterdata_fixture.h"

@@ -1,11 +1,11 @@
 // Showing a mastro or conto (vispc) and giving it a new description (VARPC): the exact name
 // lookup, the kinds accepted, the refusals, the F5 lookup list, and what a change leaves alone.
-#include "masterdata/VARPC.h"
+#include "masterdata/ui/VARPC.h"
 #include "masterdata/account_change.h"
 #include "masterdata/account_view.h"
 #include "masterdata/accounts_file.h"
-#include "masterdata/vispc.h"
-#include "common/forms/hint_line.h"
+#include "masterdata/ui/vispc.h"
+#include "common/ui/forms/hint_line.h"
 #include "masterdata_fixture.h"
 #include "test_lookup_list.h"
 

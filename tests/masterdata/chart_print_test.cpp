@@ -2,11 +2,11 @@
 // counter, the totals from the journals; the preview's lines and its PDF read back. The pages
 // are compared with the expected texts in expected/, one line of the file per printed line, a
 // form feed between pages.
-#include "masterdata/STPC.h"
+#include "masterdata/ui/STPC.h"
 #include "masterdata/chart_print.h"
-#include "common/report/report_printer.h"
-#include "common/report/ANTEP.h"
-#include "common/report/print_dialogs.h"
+#include "common/ui/report/report_printer.h"
+#include "common/ui/report/ANTEP.h"
+#include "common/ui/report/print_dialogs.h"
 #include "masterdata_fixture.h"
 
 #include <QDir>

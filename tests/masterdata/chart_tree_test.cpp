@@ -1,6 +1,6 @@
 // The chart as a tree: sides, mastri under their side, conti under their mastro, each level in
 // alphabetical order; parties and orphans left out; a node clicked goes to the clipboard.
-#include "masterdata/LISTAPC.h"
+#include "masterdata/ui/LISTAPC.h"
 #include "masterdata/chart_tree.h"
 #include "masterdata_fixture.h"
 

@@ -8,8 +8,8 @@
 #include "common/data_file_images.h"
 #include "common/file_set.h"
 #include "common/globals.h"
-#include "common/report/report_output.h"
-#include "common/report/report_printer.h"
+#include "common/ui/report/report_output.h"
+#include "common/ui/report/report_printer.h"
 #include "support/expected_text.h"
 #include "support/gui_test.h"
 

@@ -1,8 +1,8 @@
 #include "party_fixture.h"
 
-#include "common/forms/window_commands.h"
+#include "common/ui/forms/window_commands.h"
 #include "masterdata/accounts_file.h"
-#include "masterdata/masterdata_windows.h"
+#include "masterdata/ui/masterdata_windows.h"
 #include "support/window_driver.h"
 
 namespace zenfo::test {

@@ -4,7 +4,7 @@
 
 #include "masterdata_fixture.h"
 
-#include "common/forms/form.h"
+#include "common/ui/forms/form.h"
 
 #include <optional>
 

@@ -1,8 +1,8 @@
 // The parametric lists sps and spsforn: the line width of the ticked columns, the refusal with
 // nothing ticked, and the pages composed for the preview compared with expected texts.
-#include "common/forms/windows.h"
+#include "common/ui/forms/windows.h"
 #include "common/globals.h"
-#include "common/report/report_printer.h"
+#include "common/ui/report/report_printer.h"
 #include "masterdata/accounts_file.h"
 #include "masterdata/party_list_print.h"
 #include "party_fixture.h"

@@ -1,6 +1,6 @@
 // Payment terms: the first free key, the fields each choice stores, the refusals, the deletion
 // guard, and the window REGPAG with its enabling rules.
-#include "masterdata/REGPAG.h"
+#include "masterdata/ui/REGPAG.h"
 #include "masterdata/payment_terms.h"
 #include "masterdata_fixture.h"
 

@@ -2,8 +2,8 @@
 // test: it records the text handed over and hands back a name of the test's choice.
 #pragma once
 
-#include "common/forms/form.h"
-#include "common/forms/window_commands.h"
+#include "common/ui/forms/form.h"
+#include "common/ui/forms/window_commands.h"
 #include "common/globals.h"
 
 #include <QString>

@@ -1,9 +1,9 @@
 // The VAT code table: all 25 rows written together, codes compared as typed for sameness but
 // letter case aside for duplicates, rates that are no number refused, the registration window
 // and the read-only view.
-#include "masterdata/rtiva.h"
+#include "masterdata/ui/rtiva.h"
 #include "masterdata/vat_code_table.h"
-#include "masterdata/vistiva.h"
+#include "masterdata/ui/vistiva.h"
 #include "common/forms/twips.h"
 #include "masterdata_fixture.h"
 

@@ -1,16 +1,16 @@
 // The image capture window: acquiring from a source, storing the pages of a document under
 // their names, and the checks before a page is stored. SANE's own "test" device serves where a
 // real scanner would.
-#include "common/document_image.h"
-#include "common/forms/window_commands.h"
-#include "common/forms/windows.h"
+#include "common/ui/document_image.h"
+#include "common/ui/forms/window_commands.h"
+#include "common/ui/forms/windows.h"
 #include "common/globals.h"
 #include "common/message.h"
-#include "archives/SCANN2.h"
-#include "common/report/spin_button.h"
-#include "office/office_windows.h"
+#include "archives/ui/SCANN2.h"
+#include "common/ui/report/spin_button.h"
+#include "office/ui/office_windows.h"
 #include "office/ui/image_area.h"
-#include "platform/scanner.h"
+#include "platform/ui/scanner.h"
 #include "shell/shell_hooks.h"
 #include "support/gui_test.h"
 #include "support/window_driver.h"

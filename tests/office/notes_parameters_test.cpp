@@ -1,14 +1,14 @@
 // The notes parameters windows over a real "parnot": what "OK" stores, what it leaves alone,
 // and the notes window it updates or opens.
-#include "archives/parameter_dialogs.h"
+#include "archives/ui/parameter_dialogs.h"
 #include "common/data_file_images.h"
 #include "common/file_set.h"
-#include "common/forms/window_commands.h"
-#include "common/forms/windows.h"
+#include "common/ui/forms/window_commands.h"
+#include "common/ui/forms/windows.h"
 #include "common/records/data_files.h"
 #include "common/records/table.h"
 #include "office/notes_settings.h"
-#include "office/office_windows.h"
+#include "office/ui/office_windows.h"
 #include "office/ui/NOTES.h"
 #include "office/ui/NOTES2.h"
 #include "office/ui/notebook_strip.h"

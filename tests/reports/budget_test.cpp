@@ -4,7 +4,7 @@
 #include "reports/budget.h"
 #include "reports/ui/REGBP.h"
 #include "reports/ui/riep3.h"
-#include "common/report/report_printer.h"
+#include "common/ui/report/report_printer.h"
 #include "reports_fixture.h"
 
 #include <QComboBox>

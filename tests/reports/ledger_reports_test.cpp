@@ -3,7 +3,7 @@
 // expected/, one line of the file per printed line, a form feed between pages.
 #include "reports/account_card.h"
 #include "reports/ledger_summary.h"
-#include "common/report/report_printer.h"
+#include "common/ui/report/report_printer.h"
 #include "reports_fixture.h"
 #include "reports/ui/RIEP1.h"
 #include "reports/ui/STASCHE.h"

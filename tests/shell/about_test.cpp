@@ -1,13 +1,13 @@
 // The about box: its three pictures act, through the desktop, and nothing else does; when the
 // desktop cannot take them the operator is told.
-#include "shell/ABOUT.h"
+#include "shell/ui/ABOUT.h"
 
 #include "common/desktop_links.h"
 #include "common/globals.h"
 #include "common/maker_mail.h"
 #include "platform/desktop.h"
-#include "shell/dispatch.h"
-#include "shell/shell_windows.h"
+#include "shell/ui/dispatch.h"
+#include "shell/ui/shell_windows.h"
 #include "shell_test.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
 // The command dispatch over stand-in windows registered as their subsystems register them: the
 // way of opening, the all-windows-closed rule, the hand-over values, the windows chosen by the
 // parameters, the hourglass, and what is not there yet.
-#include "shell/dispatch.h"
+#include "shell/ui/dispatch.h"
 
-#include "common/forms/hint_line.h"
+#include "common/ui/forms/hint_line.h"
 #include "common/globals.h"
 #include "shell/shell_hooks.h"
 #include "shell_test.h"

@@ -1,14 +1,14 @@
 // The main window: the toolbar's buttons, the exit, the status bar's labels and layout.
-#include "shell/MDIForm1.h"
+#include "shell/ui/MDIForm1.h"
 
-#include "common/MESSAGG.h"
-#include "common/forms/hint_line.h"
+#include "common/ui/MESSAGG.h"
+#include "common/ui/forms/hint_line.h"
 #include "common/forms/twips.h"
 #include "common/globals.h"
-#include "shell/exit_program.h"
+#include "shell/ui/exit_program.h"
 #include "shell/status_bar.h"
-#include "shell/toolbar.h"
-#include "shell/window_parameters.h"
+#include "shell/ui/toolbar.h"
+#include "shell/ui/window_parameters.h"
 #include "shell_test.h"
 
 #include <QAbstractButton>

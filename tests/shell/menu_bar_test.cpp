@@ -1,8 +1,8 @@
 // The menu bar: its menus and items as the operator sees them, and every item's key a command
 // of the dispatch.
-#include "shell/menu_bar.h"
+#include "shell/ui/menu_bar.h"
 
-#include "shell/command_table.h"
+#include "shell/ui/command_table.h"
 #include "shell_test.h"
 
 #include <QAction>

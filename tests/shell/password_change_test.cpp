@@ -1,14 +1,14 @@
 // The password change PASSW: the current password proved first, the new one typed twice, the
 // company's record rewritten with the hash, and nothing changed when the write fails.
-#include "shell/PASSW.h"
+#include "shell/ui/PASSW.h"
 
 #include "common/data_file_access.h"
 #include "common/data_file_images.h"
 #include "common/file_set.h"
 #include "common/globals.h"
 #include "isam/isam.h"
-#include "shell/dispatch.h"
-#include "shell/shell_windows.h"
+#include "shell/ui/dispatch.h"
+#include "shell/ui/shell_windows.h"
 #include "shell_test.h"
 #include "startup/company_password.h"
 

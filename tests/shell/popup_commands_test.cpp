@@ -1,11 +1,11 @@
 // The pop-up menus' commands as the main window runs them: the edit commands on the focused
 // field, and the notes commands on the editor that was right-clicked.
-#include "shell/popup_commands.h"
+#include "shell/ui/popup_commands.h"
 
-#include "common/forms/edit_popup.h"
+#include "common/ui/forms/edit_popup.h"
 #include "common/globals.h"
-#include "common/report/report_printer.h"
-#include "shell/CommonDialog1.h"
+#include "common/ui/report/report_printer.h"
+#include "shell/ui/CommonDialog1.h"
 #include "shell_test.h"
 
 #include <QApplication>

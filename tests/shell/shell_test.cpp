@@ -1,7 +1,7 @@
 #include "shell_test.h"
 
 #include "common/globals.h"
-#include "shell/dispatch.h"
+#include "shell/ui/dispatch.h"
 #include "shell/notes_kind.h"
 
 namespace zenfo::test {

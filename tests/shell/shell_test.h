@@ -3,9 +3,9 @@
 // program's windows under their names, registered as their subsystems register them.
 #pragma once
 
-#include "common/forms/window_commands.h"
-#include "shell/MDIForm1.h"
-#include "shell/command_table.h"
+#include "common/ui/forms/window_commands.h"
+#include "shell/ui/MDIForm1.h"
+#include "shell/ui/command_table.h"
 #include "shell/shell_hooks.h"
 #include "support/gui_test.h"
 

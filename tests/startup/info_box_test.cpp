@@ -3,9 +3,9 @@
 
 #include "common/forms/twips.h"
 #include "platform/desktop.h"
-#include "startup/INFO5.h"
-#include "startup/SUGGER10.h"
-#include "startup/SUGGER9.h"
+#include "startup/ui/INFO5.h"
+#include "startup/ui/SUGGER10.h"
+#include "startup/ui/SUGGER9.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "startup_test.h"
 
 #include "common/installation_settings.h"
-#include "startup/INFO5.h"
-#include "startup/SUGGER10.h"
-#include "startup/SUGGER9.h"
+#include "startup/ui/INFO5.h"
+#include "startup/ui/SUGGER10.h"
+#include "startup/ui/SUGGER9.h"
 
 #include <QDir>
 #include <QFile>

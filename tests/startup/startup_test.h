@@ -8,7 +8,7 @@
 #include "common/data_file_images.h"
 #include "common/file_set.h"
 #include "common/globals.h"
-#include "startup/SCELTA.h"
+#include "startup/ui/SCELTA.h"
 #include "startup/startup_hooks.h"
 #include "support/gui_test.h"
 

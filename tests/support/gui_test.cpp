@@ -1,9 +1,9 @@
 #include "support/gui_test.h"
 
 #include "common/forms/framework_faults.h"
-#include "common/forms/hint_line.h"
-#include "common/forms/window_commands.h"
-#include "common/forms/windows.h"
+#include "common/ui/forms/hint_line.h"
+#include "common/ui/forms/window_commands.h"
+#include "common/ui/forms/windows.h"
 #include "common/globals.h"
 #include "common/ui/gui_services.h"
 

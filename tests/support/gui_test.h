@@ -21,8 +21,8 @@
 #include "support/window_driver.h"
 #include "support/working_context.h"
 
-#include "common/forms/form_defects.h"
-#include "common/forms/window_commands.h"
+#include "common/ui/forms/form_defects.h"
+#include "common/ui/forms/window_commands.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>

@@ -5,7 +5,7 @@
 //   modals.expect("MESSAGG", [](Form& box) { Click(box, "Command3"); });  // answers "NO"
 #pragma once
 
-#include "common/forms/windows.h"
+#include "common/ui/forms/windows.h"
 #include "support/scoped_handler.h"
 
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "support/report_test.h"
 
 #include "common/globals.h"
-#include "common/report/print_dialogs.h"
-#include "common/report/report_output.h"
+#include "common/ui/report/print_dialogs.h"
+#include "common/ui/report/report_output.h"
 #include "common/report/report_settings.h"
 
 #include <QProcess>

@@ -1,7 +1,7 @@
 #include "support/window_driver.h"
 
-#include "common/forms/edit_popup.h"
-#include "common/forms/windows.h"
+#include "common/ui/forms/edit_popup.h"
+#include "common/ui/forms/windows.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>

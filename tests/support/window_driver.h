@@ -8,7 +8,7 @@
 //   Click(*w, "command1");
 #pragma once
 
-#include "common/forms/form.h"
+#include "common/ui/forms/form.h"
 
 #include <QPoint>
 #include <QPointer>

@@ -1,10 +1,10 @@
 #include "support/working_context.h"
 
-#include "common/MESSAGG.h"
+#include "common/ui/MESSAGG.h"
 #include "common/account_totals.h"
 #include "common/activity_log.h"
 #include "common/data_file_images.h"
-#include "common/document_image.h"
+#include "common/ui/document_image.h"
 #include "common/file_set.h"
 #include "common/globals.h"
 #include "common/report/report_settings.h"

@@ -9,7 +9,7 @@
 #include "common/globals.h"
 #include "common/records/table.h"
 #include "common/records/vat_balance_record.h"
-#include "common/report/report_printer.h"
+#include "common/ui/report/report_printer.h"
 #include "isam/isam.h"
 #include "vat/ui/settlement_print.h"
 #include "vat/ui/LIQIVA.h"

@@ -3,8 +3,8 @@
 #include "vat_fixture.h"
 
 #include "common/globals.h"
-#include "common/report/report_output.h"
-#include "common/report/report_printer.h"
+#include "common/ui/report/report_output.h"
+#include "common/ui/report/report_printer.h"
 #include "support/progress_script.h"
 #include "support/report_test.h"
 #include "vat/numbered_sheets.h"

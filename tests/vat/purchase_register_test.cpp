@@ -6,7 +6,7 @@
 #include "common/printed_period_guards.h"
 #include "common/records/company_records.h"
 #include "common/records/table.h"
-#include "common/report/ANTEP.h"
+#include "common/ui/report/ANTEP.h"
 #include "support/expected_text.h"
 #include "vat/purchase_register.h"
 #include "vat/register_state.h"

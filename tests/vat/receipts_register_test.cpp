@@ -3,8 +3,8 @@
 #include "vat_fixture.h"
 
 #include "common/data_file_images.h"
-#include "common/report/ANTEP.h"
-#include "common/report/report_output.h"
+#include "common/ui/report/ANTEP.h"
+#include "common/ui/report/report_output.h"
 #include "support/expected_text.h"
 #include "vat/receipts_register.h"
 #include "vat/ui/STRIC.h"

@@ -10,8 +10,8 @@
 #include "common/message.h"
 #include "common/record_lock_wait.h"
 #include "common/records/table.h"
-#include "common/report/print_dialogs.h"
-#include "common/report/report_output.h"
+#include "common/ui/report/print_dialogs.h"
+#include "common/ui/report/report_output.h"
 #include "support/scoped_handler.h"
 #include "vat/register_state.h"
 

@@ -11,7 +11,7 @@
 #include "common/globals.h"
 #include "common/records/table.h"
 #include "common/records/vat_balance_record.h"
-#include "common/report/report_printer.h"
+#include "common/ui/report/report_printer.h"
 #include "isam/isam.h"
 
 #include <QFile>

@@ -10,9 +10,9 @@
 #include "common/records/table.h"
 #include "common/records/vat_balance_record.h"
 #include "common/progress.h"
-#include "common/report/print_dialogs.h"
-#include "common/report/report_output.h"
-#include "common/report/report_printer.h"
+#include "common/ui/report/print_dialogs.h"
+#include "common/ui/report/report_output.h"
+#include "common/ui/report/report_printer.h"
 #include "support/qt_printers.h"
 #include "vat/ui/settlement_print.h"
 

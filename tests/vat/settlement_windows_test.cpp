@@ -2,10 +2,10 @@
 // rules that enable, show and hide, the keypad comma, and what "OK" leaves behind.
 #include "settlement_fixture.h"
 
-#include "common/forms/amount_field.h"
+#include "common/ui/forms/amount_field.h"
 #include "common/globals.h"
 #include "common/records/vat_balance_record.h"
-#include "common/report/report_printer.h"
+#include "common/ui/report/report_printer.h"
 #include "vat/ui/LIQIVA.h"
 
 #include <QPointer>

@@ -4,8 +4,8 @@
 #include "common/dates.h"
 #include "common/file_set.h"
 #include "common/records/file_table.h"
-#include "common/report/report_document.h"
-#include "common/report/report_output.h"
+#include "common/ui/report/report_document.h"
+#include "common/ui/report/report_output.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "withholding_fixture.h"
 
 #include "common/file_set.h"
-#include "common/forms/window_commands.h"
+#include "common/ui/forms/window_commands.h"
 #include "common/numbers.h"
 #include "withholding/cu_causale.h"
 #include "withholding/ui/withholding_cancellation_form.h"

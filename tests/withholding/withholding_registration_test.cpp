@@ -2,9 +2,9 @@
 // written, what the window keeps for the next payment, and the payee field.
 #include "withholding_fixture.h"
 
-#include "common/forms/amount_field.h"
-#include "common/forms/hint_line.h"
-#include "common/lookups/ricerca.h"
+#include "common/ui/forms/amount_field.h"
+#include "common/ui/forms/hint_line.h"
+#include "common/ui/lookups/ricerca.h"
 #include "withholding/cu_causale.h"
 #include "withholding/ui/REGRA.h"
 #include "withholding/ui/REGRAK.h"

@@ -1,9 +1,9 @@
 // STARA: the summary of a small 2014 year, compared with its expected text.
 #include "withholding_fixture.h"
 
-#include "common/report/report_output.h"
-#include "common/report/print_dialogs.h"
-#include "common/report/report_printer.h"
+#include "common/ui/report/report_output.h"
+#include "common/ui/report/print_dialogs.h"
+#include "common/ui/report/report_printer.h"
 #include "support/report_test.h"
 #include "withholding/ui/STARA.h"
 #include "withholding/withholding_summary.h"

@@ -1,8 +1,8 @@
 #include "Aggiornamento/ui/SCANN2.h"
 
 #include "Aggiornamento/previous_version_copy.h"
-#include "common/forms/forms.h"
-#include "common/forms/outcome_presenter.h"
+#include "common/ui/forms/forms.h"
+#include "common/ui/forms/outcome_presenter.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "archives/ui/folder_browser.h"
-#include "common/forms/form.h"
+#include "common/ui/forms/form.h"
 
 namespace zenfo::aggiornamento {
 

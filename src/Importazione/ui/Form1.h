@@ -5,7 +5,7 @@
 
 #include "Importazione/import_rows.h"
 #include "Importazione/import_source.h"
-#include "common/forms/form.h"
+#include "common/ui/forms/form.h"
 
 namespace zenfo::importazione {
 

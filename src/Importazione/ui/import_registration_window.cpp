@@ -3,14 +3,14 @@
 #include "Importazione/import_data_access.h"
 #include "Importazione/import_run.h"
 #include "Importazione/import_values.h"
-#include "common/forms/date_field.h"
-#include "common/forms/forms.h"
-#include "common/forms/outcome_presenter.h"
+#include "common/ui/forms/date_field.h"
+#include "common/ui/forms/forms.h"
+#include "common/ui/forms/outcome_presenter.h"
 #include "common/message.h"
 #include "masterdata/party_registration.h"
-#include "masterdata/party_window.h"
+#include "masterdata/ui/party_window.h"
 #include "masterdata/payment_terms.h"
-#include "shell/popup_commands.h"
+#include "shell/ui/popup_commands.h"
 
 #include <QComboBox>
 #include <QKeyEvent>

@@ -3,8 +3,8 @@
 // closing after the row is registered or skipped. Either one may end the whole run.
 #pragma once
 
-#include "common/forms/field_bindings.h"
-#include "common/forms/form.h"
+#include "common/ui/forms/field_bindings.h"
+#include "common/ui/forms/form.h"
 #include "masterdata/party_record.h"
 
 namespace zenfo::importazione {

@@ -1,7 +1,7 @@
 #include "archives/ui/folder_browser.h"
 
 #include "archives/folder_picker.h"
-#include "common/forms/form.h"
+#include "common/ui/forms/form.h"
 
 #include <QComboBox>
 #include <QFileInfo>

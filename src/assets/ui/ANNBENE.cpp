@@ -1,9 +1,9 @@
 #include "assets/ui/ANNBENE.h"
 
 #include "assets/asset_disposal.h"
-#include "common/forms/forms.h"
-#include "common/forms/outcome_presenter.h"
-#include "common/lookups/name_fields.h"
+#include "common/ui/forms/forms.h"
+#include "common/ui/forms/outcome_presenter.h"
+#include "common/ui/lookups/name_fields.h"
 #include "common/message.h"
 
 namespace zenfo {

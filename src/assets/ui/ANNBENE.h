@@ -2,7 +2,7 @@
 // deletion written to the activity log.
 #pragma once
 
-#include "common/forms/form.h"
+#include "common/ui/forms/form.h"
 
 namespace zenfo {
 

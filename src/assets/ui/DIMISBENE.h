@@ -2,7 +2,7 @@
 // note; the record and its plan stay in the file.
 #pragma once
 
-#include "common/forms/form.h"
+#include "common/ui/forms/form.h"
 
 namespace zenfo {
 

@@ -1,7 +1,7 @@
 #include "assets/ui/ELENBENE.h"
 
 #include "assets/ui/asset_list_print.h"
-#include "common/forms/forms.h"
+#include "common/ui/forms/forms.h"
 
 namespace zenfo {
 

@@ -2,7 +2,7 @@
 // class, with or without the disposed ones and the notes.
 #pragma once
 
-#include "common/forms/form.h"
+#include "common/ui/forms/form.h"
 
 namespace zenfo {
 

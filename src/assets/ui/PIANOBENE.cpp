@@ -4,9 +4,9 @@
 #include "assets/asset_file.h"
 #include "assets/ui/asset_window_parts.h"
 #include "assets/ui/plan_grid.h"
-#include "common/forms/forms.h"
-#include "common/forms/outcome_presenter.h"
-#include "common/lookups/name_fields.h"
+#include "common/ui/forms/forms.h"
+#include "common/ui/forms/outcome_presenter.h"
+#include "common/ui/lookups/name_fields.h"
 #include "common/message.h"
 
 namespace zenfo {

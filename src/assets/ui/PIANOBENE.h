@@ -2,7 +2,7 @@
 // by row, and stored as a manual plan; the booked years stay as they are.
 #pragma once
 
-#include "common/forms/form.h"
+#include "common/ui/forms/form.h"
 
 namespace zenfo {
 

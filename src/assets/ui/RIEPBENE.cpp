@@ -2,10 +2,10 @@
 
 #include "assets/depreciation_summary.h"
 #include "assets/year_booking.h"
-#include "common/forms/forms.h"
-#include "common/forms/outcome_presenter.h"
+#include "common/ui/forms/forms.h"
+#include "common/ui/forms/outcome_presenter.h"
 #include "common/globals.h"
-#include "common/report/report_printer.h"
+#include "common/ui/report/report_printer.h"
 
 #include <QListWidget>
 

@@ -2,7 +2,7 @@
 // category or class, listed and printed straight to the printer.
 #pragma once
 
-#include "common/forms/form.h"
+#include "common/ui/forms/form.h"
 
 namespace zenfo {
 

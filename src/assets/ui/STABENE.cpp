@@ -1,9 +1,9 @@
 #include "assets/ui/STABENE.h"
 
 #include "assets/ui/asset_card_print.h"
-#include "common/forms/forms.h"
+#include "common/ui/forms/forms.h"
 #include "common/globals.h"
-#include "common/lookups/name_fields.h"
+#include "common/ui/lookups/name_fields.h"
 #include "common/message.h"
 
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 // assets of a category and class, or of all assets.
 #pragma once
 
-#include "common/forms/form.h"
+#include "common/ui/forms/form.h"
 
 namespace zenfo {
 

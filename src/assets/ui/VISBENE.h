@@ -2,7 +2,7 @@
 // the style Prospective; the asset is named in text17 (F5: the asset lookup list).
 #pragma once
 
-#include "common/forms/form.h"
+#include "common/ui/forms/form.h"
 
 namespace zenfo {
 

@@ -2,7 +2,7 @@
 
 #include "assets/asset_file.h"
 #include "common/message.h"
-#include "common/report/report_printer.h"
+#include "common/ui/report/report_printer.h"
 
 namespace zenfo {
 

@@ -1,9 +1,9 @@
 #include "assets/ui/asset_entry_form.h"
 
 #include "assets/ui/plan_grid.h"
-#include "common/forms/amount_field.h"
-#include "common/forms/forms.h"
-#include "common/forms/outcome_presenter.h"
+#include "common/ui/forms/amount_field.h"
+#include "common/ui/forms/forms.h"
+#include "common/ui/forms/outcome_presenter.h"
 #include "common/message.h"
 
 namespace zenfo {

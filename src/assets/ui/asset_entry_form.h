@@ -3,9 +3,9 @@
 #pragma once
 
 #include "assets/asset_registration.h"
-#include "common/forms/control_table.h"
-#include "common/forms/field_bindings.h"
-#include "common/forms/form.h"
+#include "common/ui/forms/control_table.h"
+#include "common/ui/forms/field_bindings.h"
+#include "common/ui/forms/form.h"
 
 namespace zenfo {
 

@@ -4,7 +4,7 @@
 #include "assets/asset_prints.h"
 #include "common/data_file_images.h"
 #include "common/report/report_pager.h"
-#include "common/report/report_printer.h"
+#include "common/ui/report/report_printer.h"
 
 namespace zenfo {
 

@@ -1,7 +1,7 @@
 #include "assets/ui/asset_window_parts.h"
 
 #include "assets/ui/plan_grid.h"
-#include "common/forms/form.h"
+#include "common/ui/forms/form.h"
 #include "common/forms/twips.h"
 
 #include <QMdiSubWindow>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "assets/depreciation_plan.h"
-#include "common/forms/control_table.h"
+#include "common/ui/forms/control_table.h"
 
 class QWidget;
 

@@ -10,7 +10,7 @@
 #include "assets/ui/VARBENE.h"
 #include "assets/ui/VISBENE.h"
 #include "assets/ui/year_booking_windows.h"
-#include "common/forms/window_commands.h"
+#include "common/ui/forms/window_commands.h"
 
 namespace zenfo {
 

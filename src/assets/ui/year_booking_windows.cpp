@@ -1,8 +1,8 @@
 #include "assets/ui/year_booking_windows.h"
 
 #include "assets/year_booking.h"
-#include "common/forms/forms.h"
-#include "common/forms/outcome_presenter.h"
+#include "common/ui/forms/forms.h"
+#include "common/ui/forms/outcome_presenter.h"
 #include "common/globals.h"
 #include "common/message.h"
 

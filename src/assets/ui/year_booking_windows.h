@@ -3,7 +3,7 @@
 // category and class and the list of what "&Registra" would change. One window, two kinds.
 #pragma once
 
-#include "common/forms/form.h"
+#include "common/ui/forms/form.h"
 
 #include <QStringList>
 

@@ -2,7 +2,7 @@
 
 #include "bank/bank_accounts.h"
 #include "bank/ui/account_combo.h"
-#include "common/forms/outcome_presenter.h"
+#include "common/ui/forms/outcome_presenter.h"
 
 #include <QComboBox>
 

@@ -2,7 +2,7 @@
 // it. The cash account is not listed.
 #pragma once
 
-#include "common/forms/form.h"
+#include "common/ui/forms/form.h"
 
 namespace zenfo {
 

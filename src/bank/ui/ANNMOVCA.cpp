@@ -3,8 +3,8 @@
 #include "bank/movement_list.h"
 #include "bank/movements.h"
 #include "common/dates.h"
-#include "common/forms/date_field.h"
-#include "common/forms/outcome_presenter.h"
+#include "common/ui/forms/date_field.h"
+#include "common/ui/forms/outcome_presenter.h"
 #include "common/globals.h"
 #include "common/message.h"
 

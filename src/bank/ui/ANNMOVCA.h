@@ -2,7 +2,7 @@
 // cancels the one chosen, its balance and the due dates a payment closed with it. Esc closes it.
 #pragma once
 
-#include "common/forms/esc_closing_form.h"
+#include "common/ui/forms/esc_closing_form.h"
 
 namespace zenfo {
 

@@ -1,6 +1,6 @@
 #include "bank/ui/REGCC.h"
 
-#include "common/forms/outcome_presenter.h"
+#include "common/ui/forms/outcome_presenter.h"
 
 namespace zenfo {
 

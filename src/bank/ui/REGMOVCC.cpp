@@ -3,8 +3,8 @@
 #include "bank/bank_accounts.h"
 #include "bank/ui/account_combo.h"
 #include "bank/ui/movement_fields.h"
-#include "common/forms/date_field.h"
-#include "common/forms/outcome_presenter.h"
+#include "common/ui/forms/date_field.h"
+#include "common/ui/forms/outcome_presenter.h"
 #include "common/globals.h"
 
 #include <QComboBox>

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "bank/movement_registration.h"
-#include "common/forms/field_bindings.h"
-#include "common/forms/form.h"
+#include "common/ui/forms/field_bindings.h"
+#include "common/ui/forms/form.h"
 
 namespace zenfo {
 

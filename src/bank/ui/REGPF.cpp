@@ -2,9 +2,9 @@
 
 #include "bank/bank_accounts.h"
 #include "bank/ui/account_combo.h"
-#include "common/forms/date_field.h"
-#include "common/forms/outcome_presenter.h"
-#include "common/forms/windows.h"
+#include "common/ui/forms/date_field.h"
+#include "common/ui/forms/outcome_presenter.h"
+#include "common/ui/forms/windows.h"
 #include "common/globals.h"
 #include "common/hourglass.h"
 #include "common/message.h"

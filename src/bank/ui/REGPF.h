@@ -5,8 +5,8 @@
 #pragma once
 
 #include "bank/payment_registration.h"
-#include "common/forms/field_bindings.h"
-#include "common/forms/form.h"
+#include "common/ui/forms/field_bindings.h"
+#include "common/ui/forms/form.h"
 #include "duedates/due_date_lines.h"
 
 #include <vector>

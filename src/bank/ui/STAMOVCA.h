@@ -2,7 +2,7 @@
 // names on landscape pages when asked. It only reads and stays open to print again.
 #pragma once
 
-#include "common/forms/form.h"
+#include "common/ui/forms/form.h"
 
 namespace zenfo {
 

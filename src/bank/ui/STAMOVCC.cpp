@@ -4,9 +4,9 @@
 #include "bank/movement_reports.h"
 #include "bank/ui/account_combo.h"
 #include "bank/ui/movement_windows.h"
-#include "common/forms/forms.h"
+#include "common/ui/forms/forms.h"
 #include "common/globals.h"
-#include "common/report/report_printer.h"
+#include "common/ui/report/report_printer.h"
 
 #include <QComboBox>
 

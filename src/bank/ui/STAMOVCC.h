@@ -3,7 +3,7 @@
 // and stays open to print again.
 #pragma once
 
-#include "common/forms/form.h"
+#include "common/ui/forms/form.h"
 
 namespace zenfo {
 

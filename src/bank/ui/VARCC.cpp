@@ -1,8 +1,8 @@
 #include "bank/ui/VARCC.h"
 
 #include "bank/ui/account_combo.h"
-#include "common/forms/outcome_presenter.h"
-#include "common/forms/windows.h"
+#include "common/ui/forms/outcome_presenter.h"
+#include "common/ui/forms/windows.h"
 
 #include <QComboBox>
 #include <QMdiArea>

@@ -2,7 +2,7 @@
 
 #include "bank/bank_accounts.h"
 #include "bank/ui/account_combo.h"
-#include "common/forms/field_bindings.h"
+#include "common/ui/forms/field_bindings.h"
 #include "common/numbers.h"
 
 #include <QComboBox>

@@ -2,7 +2,7 @@
 // account is not listed. Esc closes it.
 #pragma once
 
-#include "common/forms/esc_closing_form.h"
+#include "common/ui/forms/esc_closing_form.h"
 
 class QComboBox;
 

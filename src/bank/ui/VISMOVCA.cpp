@@ -3,7 +3,7 @@
 #include "bank/movement_reports.h"
 #include "bank/ui/movement_windows.h"
 #include "common/dates.h"
-#include "common/forms/forms.h"
+#include "common/ui/forms/forms.h"
 #include "common/hourglass.h"
 #include "common/globals.h"
 

@@ -3,7 +3,7 @@
 // data:" lists; it only reads, and Esc closes it.
 #pragma once
 
-#include "common/forms/esc_closing_form.h"
+#include "common/ui/forms/esc_closing_form.h"
 
 namespace zenfo {
 

@@ -4,7 +4,7 @@
 #include "bank/movement_reports.h"
 #include "bank/ui/account_combo.h"
 #include "bank/ui/movement_windows.h"
-#include "common/forms/forms.h"
+#include "common/ui/forms/forms.h"
 #include "common/hourglass.h"
 
 #include <QComboBox>

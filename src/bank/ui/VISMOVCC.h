@@ -2,7 +2,7 @@
 // cash account included, by date with the running balance. It only reads; Esc closes it.
 #pragma once
 
-#include "common/forms/esc_closing_form.h"
+#include "common/ui/forms/esc_closing_form.h"
 
 namespace zenfo {
 

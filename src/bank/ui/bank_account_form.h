@@ -4,8 +4,8 @@
 #pragma once
 
 #include "bank/bank_accounts.h"
-#include "common/forms/field_bindings.h"
-#include "common/forms/form.h"
+#include "common/ui/forms/field_bindings.h"
+#include "common/ui/forms/form.h"
 
 namespace zenfo {
 

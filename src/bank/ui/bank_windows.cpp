@@ -13,7 +13,7 @@
 #include "bank/ui/VISCC.h"
 #include "bank/ui/VISMOVCA.h"
 #include "bank/ui/VISMOVCC.h"
-#include "common/forms/window_commands.h"
+#include "common/ui/forms/window_commands.h"
 
 namespace zenfo {
 

@@ -2,7 +2,7 @@
 // side gives the direction) and account lists that take typing.
 #pragma once
 
-#include "common/forms/form.h"
+#include "common/ui/forms/form.h"
 
 namespace zenfo {
 

@@ -1,8 +1,8 @@
 #include "bank/ui/movement_windows.h"
 
 #include "common/dates.h"
-#include "common/forms/date_field.h"
-#include "common/forms/forms.h"
+#include "common/ui/forms/date_field.h"
+#include "common/ui/forms/forms.h"
 
 #include <QHeaderView>
 #include <QLineEdit>

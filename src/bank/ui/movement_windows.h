@@ -2,7 +2,7 @@
 // filled in one batch, and the rules of their date fields.
 #pragma once
 
-#include "common/forms/form.h"
+#include "common/ui/forms/form.h"
 
 #include <QString>
 #include <QStringList>

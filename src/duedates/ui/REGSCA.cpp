@@ -1,9 +1,9 @@
 #include "duedates/ui/REGSCA.h"
 
 #include "common/dates.h"
-#include "common/forms/date_field.h"
-#include "common/forms/forms.h"
-#include "common/forms/outcome_presenter.h"
+#include "common/ui/forms/date_field.h"
+#include "common/ui/forms/forms.h"
+#include "common/ui/forms/outcome_presenter.h"
 #include "common/residual_handover.h"
 #include "common/message.h"
 #include "duedates/ui/party_name_field.h"

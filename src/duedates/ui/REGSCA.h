@@ -6,8 +6,8 @@
 // date they hold when entered, and it closes after one registration.
 #pragma once
 
-#include "common/forms/field_bindings.h"
-#include "common/forms/form.h"
+#include "common/ui/forms/field_bindings.h"
+#include "common/ui/forms/form.h"
 #include "duedates/due_date_entry.h"
 
 namespace zenfo {

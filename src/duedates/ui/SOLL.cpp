@@ -2,12 +2,12 @@
 
 #include "common/data_file_images.h"
 #include "common/dates.h"
-#include "common/forms/date_field.h"
-#include "common/forms/forms.h"
+#include "common/ui/forms/date_field.h"
+#include "common/ui/forms/forms.h"
 #include "common/globals.h"
-#include "common/lookups/name_fields.h"
+#include "common/ui/lookups/name_fields.h"
 #include "common/message.h"
-#include "common/report/report_printer.h"
+#include "common/ui/report/report_printer.h"
 
 namespace zenfo {
 

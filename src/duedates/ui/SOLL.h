@@ -2,7 +2,7 @@
 // customer with open due dates up to a day, under twelve lines kept in the parameters.
 #pragma once
 
-#include "common/forms/form.h"
+#include "common/ui/forms/form.h"
 #include "duedates/reminder_letters.h"
 
 namespace zenfo {

@@ -1,11 +1,11 @@
 #include "duedates/ui/STSCAD.h"
 
 #include "common/dates.h"
-#include "common/forms/date_field.h"
-#include "common/forms/date_range_check.h"
-#include "common/forms/forms.h"
+#include "common/ui/forms/date_field.h"
+#include "common/ui/forms/date_range_check.h"
+#include "common/ui/forms/forms.h"
 #include "common/globals.h"
-#include "common/report/report_printer.h"
+#include "common/ui/report/report_printer.h"
 #include "duedates/ui/party_name_field.h"
 
 namespace zenfo {

@@ -3,7 +3,7 @@
 // choices for the next print.
 #pragma once
 
-#include "common/forms/form.h"
+#include "common/ui/forms/form.h"
 #include "duedates/due_date_prints.h"
 
 namespace zenfo {

@@ -1,7 +1,7 @@
 #include "duedates/ui/TRAPA.h"
 
-#include "common/forms/forms.h"
-#include "common/forms/outcome_presenter.h"
+#include "common/ui/forms/forms.h"
+#include "common/ui/forms/outcome_presenter.h"
 #include "common/globals.h"
 #include "common/hourglass.h"
 #include "duedates/due_date_carry_over.h"

@@ -2,7 +2,7 @@
 // year, once.
 #pragma once
 
-#include "common/forms/form.h"
+#include "common/ui/forms/form.h"
 
 namespace zenfo {
 

@@ -2,7 +2,7 @@
 // open and paid, and changes the amount and date of the one chosen or deletes it.
 #pragma once
 
-#include "common/forms/form.h"
+#include "common/ui/forms/form.h"
 #include "common/records/due_date_record.h"
 
 namespace zenfo {

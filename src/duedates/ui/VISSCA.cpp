@@ -1,8 +1,8 @@
 #include "duedates/ui/VISSCA.h"
 
 #include "common/dates.h"
-#include "common/forms/date_field.h"
-#include "common/forms/forms.h"
+#include "common/ui/forms/date_field.h"
+#include "common/ui/forms/forms.h"
 #include "common/globals.h"
 #include "common/hourglass.h"
 #include "duedates/due_date_lines.h"

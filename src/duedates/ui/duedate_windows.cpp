@@ -1,6 +1,6 @@
 #include "duedates/ui/duedate_windows.h"
 
-#include "common/forms/window_commands.h"
+#include "common/ui/forms/window_commands.h"
 #include "duedates/ui/REGSCA.h"
 #include "duedates/ui/SOLL.h"
 #include "duedates/ui/STSCAD.h"

@@ -1,6 +1,6 @@
 #include "duedates/ui/party_name_field.h"
 
-#include "common/lookups/name_fields.h"
+#include "common/ui/lookups/name_fields.h"
 #include "duedates/due_date_entry.h"
 
 namespace zenfo {

@@ -4,7 +4,7 @@
 // supplier option (agents' due dates are in "sf"); anything else beeps and keeps the focus.
 #pragma once
 
-#include "common/forms/form.h"
+#include "common/ui/forms/form.h"
 
 namespace zenfo {
 

@@ -1,7 +1,7 @@
 #include "journals/ui/ANN.h"
 
 #include "common/dates.h"
-#include "common/forms/forms.h"
+#include "common/ui/forms/forms.h"
 #include "common/globals.h"
 #include "common/message.h"
 #include "journals/ui/registration_list.h"

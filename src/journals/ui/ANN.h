@@ -2,7 +2,7 @@
 // on, each line opening the revision window that fits it. It writes nothing itself.
 #pragma once
 
-#include "common/forms/form.h"
+#include "common/ui/forms/form.h"
 #include "journals/registration_review.h"
 
 namespace zenfo {

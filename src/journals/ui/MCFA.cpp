@@ -1,10 +1,10 @@
 #include "journals/ui/MCFA.h"
 
-#include "common/forms/ansi_input.h"
-#include "common/forms/outcome_presenter.h"
+#include "common/ui/forms/ansi_input.h"
+#include "common/ui/forms/outcome_presenter.h"
 #include "common/forms/twips.h"
 #include "common/globals.h"
-#include "common/lookups/name_fields.h"
+#include "common/ui/lookups/name_fields.h"
 #include "common/message.h"
 #include "common/numbers.h"
 #include "journals/non_deductible_cost.h"

@@ -1,6 +1,6 @@
 #include "journals/ui/VISREG.h"
 
-#include "common/forms/forms.h"
+#include "common/ui/forms/forms.h"
 #include "common/hourglass.h"
 #include "journals/registration_review.h"
 #include "journals/ui/registration_list.h"

@@ -1,7 +1,7 @@
 // VISREG "Visualizzazione registrazioni": every registration of one VAT journal, to look at.
 #pragma once
 
-#include "common/forms/form.h"
+#include "common/ui/forms/form.h"
 
 namespace zenfo {
 

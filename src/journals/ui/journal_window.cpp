@@ -1,9 +1,9 @@
 #include "journals/ui/journal_window.h"
 
-#include "common/document_image.h"
-#include "common/forms/forms.h"
+#include "common/ui/document_image.h"
+#include "common/ui/forms/forms.h"
 #include "common/globals.h"
-#include "common/lookups/name_fields.h"
+#include "common/ui/lookups/name_fields.h"
 #include "common/message.h"
 #include "common/numbers.h"
 #include "common/printed_period_guards.h"

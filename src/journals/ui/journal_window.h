@@ -4,7 +4,7 @@
 // side the protocol. A window adds its name, caption, profile and what its "&Registra" does.
 #pragma once
 
-#include "common/forms/form.h"
+#include "common/ui/forms/form.h"
 #include "journals/journal_entry.h"
 #include "journals/journal_registration.h"
 

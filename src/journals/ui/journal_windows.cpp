@@ -1,6 +1,6 @@
 #include "journals/ui/journal_windows.h"
 
-#include "common/forms/window_commands.h"
+#include "common/ui/forms/window_commands.h"
 #include "journals/ui/MCFA.h"
 #include "journals/ui/MCCA.h"
 #include "journals/ui/MCFA2.h"

@@ -1,6 +1,6 @@
 #include "journals/ui/mcco.h"
 
-#include "common/forms/outcome_presenter.h"
+#include "common/ui/forms/outcome_presenter.h"
 #include "journals/receipts_registration.h"
 
 namespace zenfo {

@@ -1,6 +1,6 @@
 #include "journals/ui/mcfv2.h"
 
-#include "common/forms/outcome_presenter.h"
+#include "common/ui/forms/outcome_presenter.h"
 #include "common/globals.h"
 
 namespace zenfo {

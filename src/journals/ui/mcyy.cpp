@@ -1,6 +1,6 @@
 #include "journals/ui/mcyy.h"
 
-#include "common/forms/outcome_presenter.h"
+#include "common/ui/forms/outcome_presenter.h"
 
 namespace zenfo {
 

@@ -1,8 +1,8 @@
 #include "journals/ui/out_of_vat_window.h"
 
-#include "common/forms/forms.h"
+#include "common/ui/forms/forms.h"
 #include "common/globals.h"
-#include "common/lookups/name_fields.h"
+#include "common/ui/lookups/name_fields.h"
 #include "journals/ui/journal_window.h"
 
 namespace zenfo {

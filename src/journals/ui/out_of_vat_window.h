@@ -3,8 +3,8 @@
 // mcyy2 revises one.
 #pragma once
 
-#include "common/forms/field_bindings.h"
-#include "common/forms/form.h"
+#include "common/ui/forms/field_bindings.h"
+#include "common/ui/forms/form.h"
 #include "journals/out_of_vat.h"
 
 namespace zenfo {

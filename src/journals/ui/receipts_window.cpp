@@ -1,8 +1,8 @@
 #include "journals/ui/receipts_window.h"
 
-#include "common/forms/forms.h"
+#include "common/ui/forms/forms.h"
 #include "common/globals.h"
-#include "common/lookups/name_fields.h"
+#include "common/ui/lookups/name_fields.h"
 #include "common/message.h"
 #include "common/numbers.h"
 #include "common/printed_period_guards.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "common/currency.h"
-#include "common/forms/form.h"
+#include "common/ui/forms/form.h"
 #include "journals/journal_entry.h"
 
 #include <array>

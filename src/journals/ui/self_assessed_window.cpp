@@ -1,9 +1,9 @@
 #include "journals/ui/self_assessed_window.h"
 
-#include "common/document_image.h"
-#include "common/forms/forms.h"
+#include "common/ui/document_image.h"
+#include "common/ui/forms/forms.h"
 #include "common/globals.h"
-#include "common/lookups/name_fields.h"
+#include "common/ui/lookups/name_fields.h"
 #include "common/message.h"
 #include "common/numbers.h"
 #include "journals/journal_mechanics.h"

@@ -5,7 +5,7 @@
 // whose amounts are the sums of the purchase lines.
 #pragma once
 
-#include "common/forms/form.h"
+#include "common/ui/forms/form.h"
 #include "journals/self_assessed_purchase.h"
 
 namespace zenfo {

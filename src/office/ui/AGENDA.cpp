@@ -4,11 +4,11 @@
 #include "common/data_file_access.h"
 #include "common/globals.h"
 #include "common/message.h"
-#include "common/report/report_printer.h"
+#include "common/ui/report/report_printer.h"
 #include "office/diary.h"
 #include "office/ui/diary_calendar.h"
 #include "office/ui/diary_pictures.h"
-#include "shell/popup_commands.h"
+#include "shell/ui/popup_commands.h"
 
 #include <QPushButton>
 #include <QScrollBar>

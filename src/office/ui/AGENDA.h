@@ -3,7 +3,7 @@
 // stored as it is typed, so the window has no save button.
 #pragma once
 
-#include "common/forms/esc_closing_form.h"
+#include "common/ui/forms/esc_closing_form.h"
 
 #include <QDate>
 

@@ -1,7 +1,7 @@
 #include "office/ui/NOTES.h"
 
 #include "common/data_file_images.h"
-#include "common/forms/edit_popup.h"
+#include "common/ui/forms/edit_popup.h"
 #include "common/globals.h"
 #include "office/notes_pages.h"
 #include "office/notes_settings.h"

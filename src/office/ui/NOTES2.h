@@ -2,7 +2,7 @@
 // stored at once; the window has neither border nor caption and is dragged by its tab strip.
 #pragma once
 
-#include "common/forms/esc_closing_form.h"
+#include "common/ui/forms/esc_closing_form.h"
 #include "office/notes_page_file.h"
 #include "office/ui/notes_window_support.h"
 

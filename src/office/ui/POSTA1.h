@@ -2,7 +2,7 @@
 // program the parameters name, ready for the operator to send.
 #pragma once
 
-#include "common/forms/form.h"
+#include "common/ui/forms/form.h"
 
 namespace zenfo {
 

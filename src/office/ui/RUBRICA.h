@@ -2,7 +2,7 @@
 // suppliers, read only.
 #pragma once
 
-#include "common/forms/esc_closing_form.h"
+#include "common/ui/forms/esc_closing_form.h"
 
 
 namespace zenfo {

@@ -1,16 +1,16 @@
 #include "office/ui/SCANN.h"
 
-#include "common/document_image.h"
-#include "common/forms/window_commands.h"
+#include "common/ui/document_image.h"
+#include "common/ui/forms/window_commands.h"
 #include "common/globals.h"
 #include "common/hourglass.h"
 #include "common/message.h"
-#include "common/report/spin_button.h"
+#include "common/ui/report/spin_button.h"
 #include "office/page_images.h"
-#include "office/page_image_writer.h"
+#include "office/ui/page_image_writer.h"
 #include "office/ui/document_image_form.h"
 #include "office/ui/image_area.h"
-#include "platform/scanner.h"
+#include "platform/ui/scanner.h"
 #include "shell/shell_hooks.h"
 
 #include <QComboBox>

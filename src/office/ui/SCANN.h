@@ -2,7 +2,7 @@
 // stores each as one image file named by the document, page after page.
 #pragma once
 
-#include "common/forms/form.h"
+#include "common/ui/forms/form.h"
 
 namespace zenfo {
 

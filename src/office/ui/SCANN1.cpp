@@ -1,10 +1,10 @@
 #include "office/ui/SCANN1.h"
 
-#include "common/document_image.h"
+#include "common/ui/document_image.h"
 #include "common/globals.h"
 #include "common/hourglass.h"
-#include "common/report/report_printer.h"
-#include "common/report/spin_button.h"
+#include "common/ui/report/report_printer.h"
+#include "common/ui/report/spin_button.h"
 #include "office/page_images.h"
 #include "office/ui/document_image_form.h"
 #include "office/ui/image_area.h"

@@ -2,7 +2,7 @@
 // them one at a time, turned and zoomed at will; prints the page as stored; opens any image.
 #pragma once
 
-#include "common/forms/form.h"
+#include "common/ui/forms/form.h"
 
 #include <QImage>
 

@@ -1,7 +1,7 @@
 #include "office/ui/document_image_form.h"
 
-#include "common/forms/form.h"
-#include "common/forms/window_commands.h"
+#include "common/ui/forms/form.h"
+#include "common/ui/forms/window_commands.h"
 #include "common/globals.h"
 #include "common/message.h"
 #include "office/ui/image_area.h"

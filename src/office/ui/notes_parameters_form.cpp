@@ -1,9 +1,9 @@
 #include "office/ui/notes_parameters_form.h"
 
-#include "archives/parameter_dialogs.h"
+#include "archives/ui/parameter_dialogs.h"
 #include "common/data_file_images.h"
-#include "common/forms/window_commands.h"
-#include "common/forms/windows.h"
+#include "common/ui/forms/window_commands.h"
+#include "common/ui/forms/windows.h"
 #include "office/notes_settings.h"
 #include "office/ui/notes_tab_looks.h"
 #include "office/ui/NOTES.h"

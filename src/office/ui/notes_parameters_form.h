@@ -3,7 +3,7 @@
 // "OK" saves and applies the settings to the notes window, opening it when it is closed.
 #pragma once
 
-#include "common/forms/form.h"
+#include "common/ui/forms/form.h"
 #include "office/notes_parameters.h"
 
 #include <QColor>

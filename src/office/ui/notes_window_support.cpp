@@ -1,6 +1,6 @@
 #include "office/ui/notes_window_support.h"
 
-#include "common/forms/form.h"
+#include "common/ui/forms/form.h"
 #include "common/forms/twips.h"
 
 #include <QMdiSubWindow>

@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "common/forms/field_bindings.h"
-#include "common/forms/form.h"
+#include "common/ui/forms/field_bindings.h"
+#include "common/ui/forms/form.h"
 #include "reports/label_layout.h"
 
 namespace zenfo {

@@ -1,7 +1,7 @@
 #include "reports/ui/REGBP.h"
 
-#include "common/forms/forms.h"
-#include "common/lookups/name_fields.h"
+#include "common/ui/forms/forms.h"
+#include "common/ui/lookups/name_fields.h"
 #include "common/message.h"
 
 namespace zenfo {

@@ -2,8 +2,8 @@
 // an account, shown when its name is left and replaced by "&Registra".
 #pragma once
 
-#include "common/forms/field_bindings.h"
-#include "common/forms/form.h"
+#include "common/ui/forms/field_bindings.h"
+#include "common/ui/forms/form.h"
 #include "reports/budget.h"
 
 namespace zenfo {

@@ -1,6 +1,6 @@
 #include "reports/ui/RIEP1.h"
 
-#include "common/forms/forms.h"
+#include "common/ui/forms/forms.h"
 #include "common/lookups/lookup_lists.h"
 #include "common/numbers.h"
 #include "reports/ledger_summary.h"

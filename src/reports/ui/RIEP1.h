@@ -2,7 +2,7 @@
 // totals, summed once as the window opens. Esc closes it.
 #pragma once
 
-#include "common/forms/esc_closing_form.h"
+#include "common/ui/forms/esc_closing_form.h"
 
 namespace zenfo {
 

@@ -1,12 +1,12 @@
 #include "reports/ui/STASCHE.h"
 
-#include "common/forms/forms.h"
+#include "common/ui/forms/forms.h"
 #include "common/globals.h"
-#include "common/lookups/name_fields.h"
+#include "common/ui/lookups/name_fields.h"
 #include "common/message.h"
-#include "common/report/report_printer.h"
+#include "common/ui/report/report_printer.h"
 #include "reports/account_card.h"
-#include "common/forms/date_range_check.h"
+#include "common/ui/forms/date_range_check.h"
 
 namespace zenfo {
 

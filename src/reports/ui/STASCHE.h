@@ -2,7 +2,7 @@
 // registration dates, on the preview or straight to the printer. It stays open to print again.
 #pragma once
 
-#include "common/forms/form.h"
+#include "common/ui/forms/form.h"
 
 namespace zenfo {
 

@@ -1,6 +1,6 @@
 #include "reports/ui/label_document.h"
 
-#include "common/report/report_printer.h"
+#include "common/ui/report/report_printer.h"
 #include "reports/label_sheet.h"
 
 namespace zenfo {

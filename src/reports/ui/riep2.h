@@ -2,7 +2,7 @@
 // dates, printed on the preview or straight to the printer. It stays open to print again.
 #pragma once
 
-#include "common/forms/form.h"
+#include "common/ui/forms/form.h"
 
 namespace zenfo {
 

@@ -1,9 +1,9 @@
 #include "reports/ui/riep3.h"
 
 #include "common/dates.h"
-#include "common/forms/forms.h"
+#include "common/ui/forms/forms.h"
 #include "common/globals.h"
-#include "common/report/report_printer.h"
+#include "common/ui/report/report_printer.h"
 #include "reports/budget.h"
 
 #include <QComboBox>

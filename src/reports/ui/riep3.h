@@ -2,7 +2,7 @@
 // to a date, by group or by account, on the preview or straight to the printer.
 #pragma once
 
-#include "common/forms/form.h"
+#include "common/ui/forms/form.h"
 
 namespace zenfo {
 

@@ -1,7 +1,7 @@
 #include "vat/ui/LIQIVA1.h"
 
-#include "common/forms/forms.h"
-#include "common/forms/outcome_presenter.h"
+#include "common/ui/forms/forms.h"
+#include "common/ui/forms/outcome_presenter.h"
 #include "common/globals.h"
 #include "vat/ui/settlement_controls.h"
 

@@ -2,7 +2,7 @@
 // brought from the previous year. It prints and stores nothing; the window stays open.
 #pragma once
 
-#include "common/forms/esc_closing_form.h"
+#include "common/ui/forms/esc_closing_form.h"
 
 namespace zenfo {
 

@@ -1,8 +1,8 @@
 #include "vat/ui/LIQIVAXX.h"
 
-#include "common/forms/field_bindings.h"
-#include "common/forms/forms.h"
-#include "common/forms/outcome_presenter.h"
+#include "common/ui/forms/field_bindings.h"
+#include "common/ui/forms/forms.h"
+#include "common/ui/forms/outcome_presenter.h"
 #include "vat/ui/settlement_controls.h"
 
 namespace zenfo {

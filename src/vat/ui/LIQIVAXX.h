@@ -3,7 +3,7 @@
 // whatever the run did.
 #pragma once
 
-#include "common/forms/esc_closing_form.h"
+#include "common/ui/forms/esc_closing_form.h"
 
 namespace zenfo {
 

@@ -2,8 +2,8 @@
 // the operator types, straight to the printer.
 #pragma once
 
-#include "common/forms/field_bindings.h"
-#include "common/forms/form.h"
+#include "common/ui/forms/field_bindings.h"
+#include "common/ui/forms/form.h"
 #include "vat/numbered_sheets.h"
 
 namespace zenfo {

@@ -1,6 +1,6 @@
 #include "vat/ui/PROGRES.h"
 
-#include "common/forms/forms.h"
+#include "common/ui/forms/forms.h"
 #include "vat/progressive_counters.h"
 #include "vat/register_state.h"
 

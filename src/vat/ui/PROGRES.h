@@ -2,7 +2,7 @@
 // and the months last printed definitively in the purchase and sales VAT registers.
 #pragma once
 
-#include "common/forms/form.h"
+#include "common/ui/forms/form.h"
 
 namespace zenfo {
 

@@ -2,7 +2,7 @@
 // year, put in its slot of the VAT balances; the window closes once it is stored.
 #pragma once
 
-#include "common/forms/esc_closing_form.h"
+#include "common/ui/forms/esc_closing_form.h"
 
 namespace zenfo {
 

@@ -1,7 +1,7 @@
 #include "vat/ui/RIEPCORR.h"
 
 #include "common/dates.h"
-#include "common/forms/forms.h"
+#include "common/ui/forms/forms.h"
 #include "common/globals.h"
 #include "common/hourglass.h"
 #include "vat/receipts_summary.h"

@@ -2,7 +2,7 @@
 // screen. It prints and writes nothing.
 #pragma once
 
-#include "common/forms/form.h"
+#include "common/ui/forms/form.h"
 
 namespace zenfo {
 

@@ -2,8 +2,8 @@
 // printed. It stores nothing.
 #pragma once
 
-#include "common/forms/field_bindings.h"
-#include "common/forms/form.h"
+#include "common/ui/forms/field_bindings.h"
+#include "common/ui/forms/form.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #include "vat/ui/STRIV.h"
 
 #include "common/data_file_images.h"
-#include "common/forms/forms.h"
-#include "common/forms/outcome_presenter.h"
+#include "common/ui/forms/forms.h"
+#include "common/ui/forms/outcome_presenter.h"
 #include "common/globals.h"
 #include "common/hourglass.h"
 #include "common/message.h"

@@ -2,8 +2,8 @@
 // sectional, previewed or printed, and stored as the register's state when printed definitively.
 #pragma once
 
-#include "common/forms/field_bindings.h"
-#include "common/forms/form.h"
+#include "common/ui/forms/field_bindings.h"
+#include "common/ui/forms/form.h"
 #include "vat/register_state.h"
 #include "vat/sales_register.h"
 

@@ -1,7 +1,7 @@
 #include "vat/ui/VARPROT.h"
 
-#include "common/forms/forms.h"
-#include "common/forms/outcome_presenter.h"
+#include "common/ui/forms/forms.h"
+#include "common/ui/forms/outcome_presenter.h"
 #include "common/hourglass.h"
 #include "common/progress.h"
 #include "vat/protocol_renumbering.h"

@@ -2,7 +2,7 @@
 // purchase register by moving every protocol from it up by one.
 #pragma once
 
-#include "common/forms/form.h"
+#include "common/ui/forms/form.h"
 
 namespace zenfo {
 

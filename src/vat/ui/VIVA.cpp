@@ -1,6 +1,6 @@
 #include "vat/ui/VIVA.h"
 
-#include "common/forms/forms.h"
+#include "common/ui/forms/forms.h"
 #include "common/hourglass.h"
 #include "common/numbers.h"
 #include "vat/ui/settlement_controls.h"

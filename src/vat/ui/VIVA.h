@@ -2,7 +2,7 @@
 // each "OK"; choosing another period empties the figures shown.
 #pragma once
 
-#include "common/forms/esc_closing_form.h"
+#include "common/ui/forms/esc_closing_form.h"
 
 namespace zenfo {
 

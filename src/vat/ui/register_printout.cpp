@@ -1,6 +1,6 @@
 #include "vat/ui/register_printout.h"
 
-#include "common/report/report_printer.h"
+#include "common/ui/report/report_printer.h"
 
 namespace zenfo {
 

@@ -1,6 +1,6 @@
 #include "vat/ui/register_window_rules.h"
 
-#include "common/forms/forms.h"
+#include "common/ui/forms/forms.h"
 #include "common/globals.h"
 
 #include <QApplication>

@@ -3,8 +3,8 @@
 // with its first sheet text10 and the year form Check5), which go with the company heading.
 #pragma once
 
-#include "common/forms/control_table.h"
-#include "common/forms/form.h"
+#include "common/ui/forms/control_table.h"
+#include "common/ui/forms/form.h"
 
 #include <QList>
 #include <QStringList>

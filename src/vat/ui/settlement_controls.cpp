@@ -1,7 +1,7 @@
 #include "vat/ui/settlement_controls.h"
 
-#include "common/forms/amount_field.h"
-#include "common/forms/field_bindings.h"
+#include "common/ui/forms/amount_field.h"
+#include "common/ui/forms/field_bindings.h"
 #include "common/globals.h"
 
 #include <QApplication>

@@ -4,8 +4,8 @@
 // them.
 #pragma once
 
-#include "common/forms/control_table.h"
-#include "common/forms/form.h"
+#include "common/ui/forms/control_table.h"
+#include "common/ui/forms/form.h"
 #include "vat/ui/settlement_print.h"
 
 #include <QStringList>

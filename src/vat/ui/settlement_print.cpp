@@ -1,6 +1,6 @@
 #include "vat/ui/settlement_print.h"
 
-#include "common/report/report_printer.h"
+#include "common/ui/report/report_printer.h"
 
 namespace zenfo {
 

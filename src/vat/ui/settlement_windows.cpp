@@ -1,7 +1,7 @@
 #include "vat/ui/settlement_windows.h"
 
 #include "common/data_file_images.h"
-#include "common/forms/window_commands.h"
+#include "common/ui/forms/window_commands.h"
 #include "vat/ui/LIQIVA.h"
 #include "vat/ui/LIQIVA1.h"
 #include "vat/ui/LIQIVAXX.h"

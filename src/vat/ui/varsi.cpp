@@ -1,7 +1,7 @@
 #include "vat/ui/varsi.h"
 
-#include "common/forms/field_bindings.h"
-#include "common/forms/forms.h"
+#include "common/ui/forms/field_bindings.h"
+#include "common/ui/forms/forms.h"
 #include "common/message.h"
 #include "vat/ui/settlement_controls.h"
 #include "vat/vat_balances.h"

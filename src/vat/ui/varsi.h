@@ -2,7 +2,7 @@
 // into the next, after the operator confirms; only that one slot changes.
 #pragma once
 
-#include "common/forms/esc_closing_form.h"
+#include "common/ui/forms/esc_closing_form.h"
 
 namespace zenfo {
 

@@ -1,6 +1,6 @@
 #include "vat/ui/vat_windows.h"
 
-#include "common/forms/window_commands.h"
+#include "common/ui/forms/window_commands.h"
 #include "vat/ui/NUMERAZ.h"
 #include "vat/ui/PROGRES.h"
 #include "vat/ui/RIEPCORR.h"

@@ -3,8 +3,8 @@
 // registration the window keeps the date and the rate.
 #pragma once
 
-#include "common/forms/field_bindings.h"
-#include "common/forms/form.h"
+#include "common/ui/forms/field_bindings.h"
+#include "common/ui/forms/form.h"
 #include "withholding/withholding_registration.h"
 
 namespace zenfo {

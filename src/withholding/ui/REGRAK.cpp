@@ -1,7 +1,7 @@
 #include "withholding/ui/REGRAK.h"
 
-#include "common/forms/forms.h"
-#include "common/forms/outcome_presenter.h"
+#include "common/ui/forms/forms.h"
+#include "common/ui/forms/outcome_presenter.h"
 #include "common/globals.h"
 #include "withholding/cu_causale.h"
 #include "withholding/withholding_amounts.h"

@@ -3,8 +3,8 @@
 // the causale for the next payment.
 #pragma once
 
-#include "common/forms/field_bindings.h"
-#include "common/forms/form.h"
+#include "common/ui/forms/field_bindings.h"
+#include "common/ui/forms/form.h"
 #include "withholding/withholding_registration.h"
 
 namespace zenfo {

@@ -2,7 +2,7 @@
 // working year, one block per supplier or agent with a withholding, and the grand totals.
 #pragma once
 
-#include "common/forms/form.h"
+#include "common/ui/forms/form.h"
 
 namespace zenfo {
 

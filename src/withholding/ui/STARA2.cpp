@@ -1,8 +1,8 @@
 #include "withholding/ui/STARA2.h"
 
-#include "common/forms/forms.h"
+#include "common/ui/forms/forms.h"
 #include "common/message.h"
-#include "common/report/report_printer.h"
+#include "common/ui/report/report_printer.h"
 #include "withholding/ui/withholding_form_rules.h"
 #include "withholding/withholding_certificate.h"
 

@@ -2,7 +2,7 @@
 // withholdings of the working year, for one supplier or agent or for all of them.
 #pragma once
 
-#include "common/forms/form.h"
+#include "common/ui/forms/form.h"
 
 namespace zenfo {
 

@@ -1,7 +1,7 @@
 #include "withholding/ui/withholding_cancellation_form.h"
 
 #include "common/dates.h"
-#include "common/forms/forms.h"
+#include "common/ui/forms/forms.h"
 #include "common/globals.h"
 #include "common/hourglass.h"
 #include "common/message.h"

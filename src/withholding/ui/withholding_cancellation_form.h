@@ -3,8 +3,8 @@
 // two windows are this one logic over the table of their differences.
 #pragma once
 
-#include "common/forms/date_field.h"
-#include "common/forms/form.h"
+#include "common/ui/forms/date_field.h"
+#include "common/ui/forms/form.h"
 #include "common/forms/outcome.h"
 
 #include <QStringList>

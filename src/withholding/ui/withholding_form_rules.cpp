@@ -1,10 +1,10 @@
 #include "withholding/ui/withholding_form_rules.h"
 
 #include "common/dates.h"
-#include "common/forms/amount_field.h"
-#include "common/forms/date_field.h"
+#include "common/ui/forms/amount_field.h"
+#include "common/ui/forms/date_field.h"
 #include "common/globals.h"
-#include "common/lookups/name_fields.h"
+#include "common/ui/lookups/name_fields.h"
 
 #include <QComboBox>
 #include <QLineEdit>

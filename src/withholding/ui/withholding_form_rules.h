@@ -3,7 +3,7 @@
 #pragma once
 
 #include "common/currency.h"
-#include "common/forms/form.h"
+#include "common/ui/forms/form.h"
 #include "withholding/withholding_summary.h"
 
 #include <initializer_list>

@@ -5,8 +5,8 @@
 // is left.
 #pragma once
 
-#include "common/forms/date_field.h"
-#include "common/forms/form.h"
+#include "common/ui/forms/date_field.h"
+#include "common/ui/forms/form.h"
 #include "withholding/withholding_lists.h"
 
 namespace zenfo {

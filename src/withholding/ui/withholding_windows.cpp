@@ -1,6 +1,6 @@
 #include "withholding/ui/withholding_windows.h"
 
-#include "common/forms/window_commands.h"
+#include "common/ui/forms/window_commands.h"
 #include "withholding/ui/REGRA.h"
 #include "withholding/ui/REGRAK.h"
 #include "withholding/ui/STARA.h"

@@ -1,0 +1,255 @@
+#include "common/ui/forms/control_factory.h"
+
+#include "common/ui/forms/amount_field.h"
+#include "common/ui/forms/date_field.h"
+#include "common/forms/twips.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCompleter>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+namespace zenfo {
+
+namespace {
+
+// A check box whose caption wraps within its width, as the designer's tall check boxes show
+// theirs; a caption that fits one line is drawn as by any check box.
+class WrappingCheckBox : public QCheckBox {
+ public:
+  using QCheckBox::QCheckBox;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QRect textRect = style()->subElementRect(QStyle::SE_CheckBoxContents, &option, this);
+    if (fontMetrics().horizontalAdvance(option.text) <= textRect.width()) {
+      QCheckBox::paintEvent(event);
+      return;
+    }
+    QStylePainter painter(this);
+    const QString caption = option.text;
+    option.text.clear();
+    painter.drawControl(QStyle::CE_CheckBox, option);
+    style()->drawItemText(&painter, textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, palette(),
+                          isEnabled(), caption, QPalette::WindowText);
+  }
+  // The whole box answers the mouse, the wrapped lines included.
+  bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
+Qt::Alignment qtAlignment(TextAlignment a) {
+  switch (a) {
+    case TextAlignment::Centre: return Qt::AlignHCenter;
+    case TextAlignment::Right: return Qt::AlignRight;
+    case TextAlignment::Left: break;
+  }
+  return Qt::AlignLeft;
+}
+
+QLineEdit* makeLineEdit(const ControlSpec& spec, QWidget* parent) {
+  QLineEdit* edit = nullptr;
+  switch (spec.kind) {
+    case ControlKind::Amount: {
+      auto* amount = new AmountField(parent);
+      amount->setIntegerDigits(spec.integerDigitsValue);
+      edit = amount;
+      break;
+    }
+    case ControlKind::DateField:
+      edit = new QLineEdit(parent);
+      edit->setInputMask(DateFieldMask);
+      break;
+    case ControlKind::MaskedText:
+      edit = new QLineEdit(parent);
+      edit->setInputMask(spec.maskValue);
+      break;
+    default:
+      edit = new QLineEdit(parent);
+      break;
+  }
+  if (spec.kind != ControlKind::Amount)
+    edit->setAlignment(qtAlignment(spec.alignmentValue) | Qt::AlignVCenter);
+  if (spec.maxLengthValue > 0) edit->setMaxLength(spec.maxLengthValue);
+  if (spec.passwordValue) edit->setEchoMode(QLineEdit::Password);
+  edit->setReadOnly(spec.readOnlyValue);
+  if (!spec.caption.isEmpty()) edit->setText(spec.caption);
+  // The program's edit pop-up replaces the built-in menu.
+  edit->setContextMenuPolicy(Qt::PreventContextMenu);
+  return edit;
+}
+
+QWidget* makeWidget(const ControlSpec& spec, QWidget* parent) {
+  switch (spec.kind) {
+    case ControlKind::Label: {
+      auto* label = new QLabel(spec.caption, parent);
+      label->setWordWrap(true);
+      label->setAlignment(qtAlignment(spec.alignmentValue) | Qt::AlignTop);
+      label->setAttribute(Qt::WA_TranslucentBackground);
+      if (spec.borderValue) label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+      return label;
+    }
+    case ControlKind::Text:
+    case ControlKind::MaskedText:
+    case ControlKind::DateField:
+    case ControlKind::Amount:
+      return makeLineEdit(spec, parent);
+    case ControlKind::CheckBox:
+      return new WrappingCheckBox(spec.caption, parent);
+    case ControlKind::OptionButton:
+      return new QRadioButton(spec.caption, parent);
+    case ControlKind::ComboBox: {
+      auto* combo = new QComboBox(parent);
+      combo->addItems(spec.itemList);
+      combo->setCurrentIndex(-1);
+      if (spec.editableValue) {
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->completer()->setCompletionMode(QCompleter::InlineCompletion);
+        combo->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+        combo->lineEdit()->setContextMenuPolicy(Qt::PreventContextMenu);
+        if (spec.maxLengthValue > 0) combo->lineEdit()->setMaxLength(spec.maxLengthValue);
+      }
+      return combo;
+    }
+    case ControlKind::ListBox: {
+      auto* list = new QListWidget(parent);
+      list->addItems(spec.itemList);
+      return list;
+    }
+    case ControlKind::ListView:
+    case ControlKind::Tree: {
+      auto* tree = new QTreeWidget(parent);
+      if (spec.kind == ControlKind::ListView) {
+        tree->setRootIsDecorated(false);
+        tree->setColumnCount(qMax(1, static_cast<int>(spec.itemList.size())));
+        tree->setHeaderLabels(spec.itemList);
+        tree->setSelectionBehavior(QAbstractItemView::SelectRows);
+      } else {
+        tree->setHeaderHidden(true);
+      }
+      return tree;
+    }
+    case ControlKind::Grid: {
+      auto* grid = new QTableWidget(spec.rowCount, static_cast<int>(spec.itemList.size()), parent);
+      grid->setHorizontalHeaderLabels(spec.itemList);
+      grid->verticalHeader()->setVisible(false);
+      return grid;
+    }
+    case ControlKind::TabStrip: {
+      auto* tabs = new QTabWidget(parent);
+      for (const QString& caption : spec.itemList) tabs->addTab(new QWidget, caption);
+      return tabs;
+    }
+    case ControlKind::RichText: {
+      auto* edit = new QTextEdit(parent);
+      edit->setContextMenuPolicy(Qt::PreventContextMenu);
+      edit->setReadOnly(spec.readOnlyValue);
+      return edit;
+    }
+    case ControlKind::Calendar:
+      return new QCalendarWidget(parent);
+    case ControlKind::Picture: {
+      auto* picture = new QLabel(parent);
+      picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+      if (spec.borderValue) picture->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+      return picture;
+    }
+    case ControlKind::Frame:
+      return new QGroupBox(spec.caption, parent);
+    case ControlKind::Button: {
+      auto* button = new QPushButton(spec.caption, parent);
+      button->setAutoDefault(false);
+      return button;
+    }
+    case ControlKind::ProgressBar:
+      return new QProgressBar(parent);
+    case ControlKind::Custom:
+      Q_ASSERT_X(spec.factory, "CreateControlWidget", "a custom control without its factory");
+      if (QWidget* widget = spec.factory ? spec.factory(parent) : nullptr) {
+        widget->setParent(parent);
+        return widget;
+      }
+      break;
+  }
+  return new QWidget(parent);
+}
+
+} // namespace
+
+bool isTextKind(ControlKind kind, bool editable) {
+  switch (kind) {
+    case ControlKind::Text:
+    case ControlKind::MaskedText:
+    case ControlKind::DateField:
+    case ControlKind::Amount:
+    case ControlKind::RichText:
+      return true;
+    case ControlKind::ComboBox:
+      return editable;
+    default:
+      return false;
+  }
+}
+
+QWidget* createControlWidget(const ControlSpec& spec, QWidget* container) {
+  QWidget* widget = makeWidget(spec, container);
+  widget->setObjectName(spec.name);
+  // A control on a tab strip is placed from its page's top-left, below the tabs.
+  widget->setGeometry(twipsToPixels(spec.left, spec.top, spec.width, spec.height));
+  if (!spec.fontName.isEmpty() || spec.fontSize > 0 || spec.fontBold) {
+    QFont font = widget->font();
+    if (!spec.fontName.isEmpty()) font.setFamily(spec.fontName);
+    if (spec.fontSize > 0) font.setPointSizeF(spec.fontSize);
+    font.setBold(spec.fontBold);
+    widget->setFont(font);
+  }
+  if (spec.backgroundValue.isValid()) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Base, spec.backgroundValue);
+    palette.setColor(QPalette::Window, spec.backgroundValue);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+  }
+  widget->setVisible(spec.visibleValue);
+  widget->setEnabled(spec.enabledValue);
+  switch (spec.kind) {
+    case ControlKind::Label:
+    case ControlKind::Picture:
+    case ControlKind::Frame:
+    case ControlKind::ProgressBar:
+      widget->setFocusPolicy(Qt::NoFocus);
+      break;
+    default:
+      if (!spec.tabStopValue && widget->focusPolicy() != Qt::NoFocus) widget->setFocusPolicy(Qt::ClickFocus);
+      break;
+  }
+  return widget;
+}
+
+QWidget* containerWidget(QWidget* control, const ControlSpec& spec, int tabPage) {
+  if (spec.kind == ControlKind::TabStrip) {
+    auto* tabs = qobject_cast<QTabWidget*>(control);
+    if (tabs && tabPage >= 0 && tabPage < tabs->count()) return tabs->widget(tabPage);
+    return nullptr;
+  }
+  if (spec.kind == ControlKind::Frame || spec.kind == ControlKind::Picture) return control;
+  return nullptr;
+}
+
+} // namespace zenfo

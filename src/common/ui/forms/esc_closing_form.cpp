@@ -1,0 +1,26 @@
+#include "common/ui/forms/esc_closing_form.h"
+
+#include <QKeyEvent>
+
+namespace zenfo {
+
+EscClosingForm::EscClosingForm(FormSpec spec, const ControlTable& controls,
+                               std::initializer_list<const char*> textControls)
+    : Form(std::move(spec), controls) {
+  for (const char* name : textControls)
+    onKeyDown(name, [this](KeyEvent& key) {
+      if (key.key != Qt::Key_Escape) return;
+      key.consumed = true;
+      unload();
+    });
+}
+
+void EscClosingForm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    unload();
+    return;
+  }
+  Form::keyPressEvent(event);
+}
+
+} // namespace zenfo

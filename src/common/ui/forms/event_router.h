@@ -1,0 +1,91 @@
+// The event routing of one window (see form.h for what each event means). Internal to Form.
+#pragma once
+
+#include "common/ui/forms/form.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <deque>
+#include <vector>
+
+namespace zenfo {
+
+// Whether a handler's pattern reaches the control `name`: the same name, or "base(*)" for every
+// element "base(i)" of a control array.
+bool controlPatternMatches(const QString& pattern, const QString& name);
+bool controlPatternMatchesAny(const QString& pattern, const QStringList& names);
+
+class EventRouter : public QObject {
+ public:
+  explicit EventRouter(Form* form);
+
+  // Routes the events of `control` (and of the widgets inside it that take its input).
+  void attach(QWidget* control, const ControlSpec& spec);
+
+  void addGotFocus(const QString& pattern, EventHandler handler);
+  void addLeave(const QString& pattern, LeaveRule rule);
+  void addKeyDown(const QString& pattern, KeyHandler handler);
+  void addKeyPress(const QString& pattern, KeyHandler handler);
+  void addClick(const QString& pattern, EventHandler handler);
+  void addDoubleClick(const QString& pattern, EventHandler handler);
+  void addChange(const QString& pattern, EventHandler handler);
+  void addRightClick(const QString& pattern, EventHandler handler);
+  void addLookup(const QString& pattern, std::function<void()> showLookupWindow);
+
+  // Runs the focus events that are waiting, now.
+  void flush();
+  // The window is closing: a lookup field that has the focus takes its hint away.
+  void windowClosing();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  template <class H>
+  struct Route {
+    QString pattern;
+    H handler;
+  };
+  enum class Pending { GotFocus, Leave };
+  struct Entry {
+    Pending kind;
+    QPointer<QWidget> control;
+  };
+
+  QWidget* controlOf(QObject* object) const;
+  const ControlSpec& specOf(QWidget* control) const;
+  ControlEvent eventFor(QWidget* control) const;
+  template <class H>
+  std::vector<H> handlersFor(const std::vector<Route<H>>& routes, const QString& name) const;
+
+  void focusArrived(QWidget* control);
+  void schedule();
+  void process();
+  void refuse(QWidget* control);
+  void runGotFocus(QWidget* control);
+  LeaveResult runLeave(QWidget* control);
+  void runHandlers(const std::vector<Route<EventHandler>>& routes, QWidget* control);
+  void clicked(QWidget* control);
+  bool keyPressed(QWidget* control, QObject* target, QKeyEvent* key);
+  // Enter outside a multi-line field presses the window's default button; false when it has none.
+  bool pressDefaultButton(QWidget* control, const QKeyEvent* key);
+  void rightClicked(QWidget* control);
+  void runLookup(QWidget* control, const std::function<void()>& showLookupWindow);
+
+  Form* form_;
+  QHash<QString, ControlSpec> specs_;
+  std::vector<Route<EventHandler>> gotFocus_, clicks_, doubleClicks_, changes_, rightClicks_;
+  std::vector<Route<LeaveRule>> leaves_;
+  std::vector<Route<KeyHandler>> keyDowns_, keyPresses_;
+  std::vector<Route<std::function<void()>>> lookups_;
+
+  std::deque<Entry> queue_;
+  QPointer<QWidget> current_;  // the control the focus was last seen entering
+  bool scheduled_ = false;
+  bool processing_ = false;
+  int refusals_ = 0;
+  QHash<QWidget*, int> pressMarks_;  // refusals_ as a mouse button went down on a control
+};
+
+} // namespace zenfo

@@ -1,0 +1,195 @@
+// Field bindings: a window says once which control holds which member of its entry struct, and
+// reads, shows and clears them all through that one declaration.
+//
+//   fields_.text("text1", &PaymentTermsEntry::description)
+//       .check("Check3", &PaymentTermsEntry::descriptionOnly)
+//       .options({"rate0", "rate1", "rate2"}, &PaymentTermsEntry::instalments, {0, 1, 2}, -1);
+//   registerPaymentTerms(fields_.read());
+//
+// A member may also be reached through a function, for a member of a member:
+//   .text("Text716", [](PartyEntry& e) -> QString& { return e.foreign.taxId; })
+//
+// Each binding is checked as it is declared, in the window's constructor: a control name the
+// window does not have, or a control of a kind the binding cannot hold, is a defect of the window
+// (ReportFormDefect), never a binding that silently does nothing.
+//
+// What each kind does:
+//   text       line edits, labels and combos the operator types in: the text as shown
+//   date       a date field, "dd/mm/yyyy": the blank mask and blanks read as empty
+//   amount     an amount field, as Currency; clear leaves it blank
+//   check      a check box
+//   options    the option buttons of one group, each standing for a value; reading with none
+//              checked gives `none`, showing a value no option stands for leaves the group as it
+//              is, clear leaves none checked
+//   comboItem  a combo's item of that text: showing a text the combo lacks selects none
+//   richText   a rich text box, as HTML
+#pragma once
+
+#include "common/currency.h"
+#include "common/ui/forms/control_table.h"
+#include "common/ui/forms/form.h"
+#include "common/ui/forms/form_defects.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <initializer_list>
+#include <type_traits>
+#include <vector>
+
+namespace zenfo {
+
+// What the bindings do with the controls, one function per kind, whatever the entry.
+namespace binding {
+
+// False, with the defect reported, when `name` is no control of `form` or none of `kinds`.
+bool isBindable(const Form& form, const QString& name, std::initializer_list<ControlKind> kinds, const char* binding);
+
+// A combo bound as text must take typing; a list combo is bound by its item (comboItem).
+bool isTypedCombo(const Form& form, const QString& name);
+
+QString readText(const Form& form, const QString& name);
+void showText(Form& form, const QString& name, const QString& text);
+QString readDate(const Form& form, const QString& name);
+Currency readAmount(const Form& form, const QString& name);
+void showAmount(Form& form, const QString& name, Currency value);
+void clearAmount(Form& form, const QString& name);
+bool readCheck(const Form& form, const QString& name);
+void showCheck(Form& form, const QString& name, bool checked);
+QString readComboItem(const Form& form, const QString& name);
+void showComboItem(Form& form, const QString& name, const QString& item);
+QString readRichText(const Form& form, const QString& name);
+void showRichText(Form& form, const QString& name, const QString& html);
+void clearRichText(Form& form, const QString& name);
+
+} // namespace binding
+
+// An option group: its option buttons in the order of the values they stand for.
+// The index of the option checked, -1 when none is.
+int checkedOption(const Form& form, const QStringList& options);
+// Checks the option at `index`; an index out of the group changes nothing.
+void checkOption(Form& form, const QStringList& options, int index);
+// Leaves no option checked, which the operator cannot do by clicking.
+void clearOptions(Form& form, const QStringList& options);
+
+template <class Entry>
+class FieldBindings {
+ public:
+  template <class T>
+  using Access = std::function<T&(Entry&)>;
+
+  explicit FieldBindings(Form& form) : form_(form) {}
+  FieldBindings(const FieldBindings&) = delete;
+  FieldBindings& operator=(const FieldBindings&) = delete;
+
+  FieldBindings& text(const QString& name, Access<QString> member) {
+    using enum ControlKind;
+    if (binding::isBindable(form_, name, {Text, MaskedText, DateField, Label, ComboBox}, "text") &&
+        binding::isTypedCombo(form_, name))
+      bindValue(name, std::move(member), binding::readText, binding::showText, QString());
+    return *this;
+  }
+
+  FieldBindings& date(const QString& name, Access<QString> member) {
+    using enum ControlKind;
+    if (binding::isBindable(form_, name, {Text, MaskedText, DateField}, "date"))
+      bindValue(name, std::move(member), binding::readDate, binding::showText, QString());
+    return *this;
+  }
+
+  FieldBindings& amount(const QString& name, Access<Currency> member) {
+    if (binding::isBindable(form_, name, {ControlKind::Amount}, "amount"))
+      bindValue(name, std::move(member), binding::readAmount, binding::showAmount, binding::clearAmount);
+    return *this;
+  }
+
+  FieldBindings& check(const QString& name, Access<bool> member) {
+    if (binding::isBindable(form_, name, {ControlKind::CheckBox}, "check"))
+      bindValue(name, std::move(member), binding::readCheck, binding::showCheck, false);
+    return *this;
+  }
+
+  // `values[i]` is the value of `options[i]`. With an accessor in place of a member pointer the
+  // value type is named: options<bool>({...}, [](Entry& e) -> bool& { ... }, {false, true}, false).
+  template <class V>
+  FieldBindings& options(const QStringList& options, V Entry::*member, const QList<std::type_identity_t<V>>& values,
+                         const std::type_identity_t<V>& none) {
+    return this->options<V>(options, Access<V>(member), values, none);
+  }
+  template <class V>
+  FieldBindings& options(const QStringList& options, std::type_identity_t<Access<V>> member,
+                         const QList<std::type_identity_t<V>>& values, const std::type_identity_t<V>& none) {
+    bool bindable = true;
+    if (options.isEmpty() || options.size() != values.size()) {
+      reportFormDefect(form_, QStringLiteral("options binding %1: one value to each option").arg(options.join(u',')));
+      bindable = false;
+    }
+    for (const QString& name : options)
+      bindable = binding::isBindable(form_, name, {ControlKind::OptionButton}, "options") && bindable;
+    if (bindable)
+      add(
+          [=](const Form& f, Entry& e) {
+            const int i = checkedOption(f, options);
+            member(e) = i < 0 ? none : values[i];
+          },
+          [=](Form& f, Entry& e) { checkOption(f, options, int(values.indexOf(member(e)))); },
+          [=](Form& f) { clearOptions(f, options); });
+    return *this;
+  }
+
+  FieldBindings& comboItem(const QString& name, Access<QString> member) {
+    if (binding::isBindable(form_, name, {ControlKind::ComboBox}, "comboItem"))
+      bindValue(name, std::move(member), binding::readComboItem, binding::showComboItem, QString());
+    return *this;
+  }
+
+  FieldBindings& richText(const QString& name, Access<QString> member) {
+    if (binding::isBindable(form_, name, {ControlKind::RichText}, "richText"))
+      bindValue(name, std::move(member), binding::readRichText, binding::showRichText, binding::clearRichText);
+    return *this;
+  }
+
+  // The bound members as the controls hold them; the others as in `entry`.
+  Entry read(Entry entry = Entry{}) const {
+    for (const Bound& b : bound_) b.read(form_, entry);
+    return entry;
+  }
+  void show(const Entry& entry) const {
+    Entry copy = entry;  // the accessors hand out references; showing changes nothing
+    for (const Bound& b : bound_) b.show(form_, copy);
+  }
+  void clear() const {
+    for (const Bound& b : bound_) b.clear(form_);
+  }
+
+ private:
+  struct Bound {
+    std::function<void(const Form&, Entry&)> read;
+    std::function<void(Form&, Entry&)> show;
+    std::function<void(Form&)> clear;
+  };
+
+  // One control holding one member: `cleared` is the value clear shows, or the function that
+  // clears the control.
+  template <class T, class Read, class Show, class Cleared>
+  void bindValue(const QString& name, Access<T> member, Read read, Show show, Cleared cleared) {
+    std::function<void(Form&)> clear;
+    if constexpr (std::is_invocable_v<Cleared, Form&, const QString&>)
+      clear = [=](Form& f) { cleared(f, name); };
+    else
+      clear = [=](Form& f) { show(f, name, cleared); };
+    add([=](const Form& f, Entry& e) { member(e) = read(f, name); }, [=](Form& f, Entry& e) { show(f, name, member(e)); },
+        std::move(clear));
+  }
+
+  void add(std::function<void(const Form&, Entry&)> read, std::function<void(Form&, Entry&)> show,
+           std::function<void(Form&)> clear) {
+    bound_.push_back({std::move(read), std::move(show), std::move(clear)});
+  }
+
+  Form& form_;
+  std::vector<Bound> bound_;
+};
+
+} // namespace zenfo

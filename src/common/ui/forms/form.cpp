@@ -1,0 +1,244 @@
+#include "common/ui/forms/form.h"
+
+#include "common/ui/forms/control_factory.h"
+#include "common/ui/forms/event_router.h"
+#include "common/forms/framework_faults.h"
+#include "common/ui/forms/theme.h"
+#include "common/forms/twips.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTextEdit>
+#include <algorithm>
+
+namespace zenfo {
+
+Form::Form(FormSpec spec, const ControlTable& controls, QWidget* parent)
+    : QWidget(parent), spec_(std::move(spec)), controls_(controls), router_(std::make_unique<EventRouter>(this)) {
+  setObjectName(spec_.name);
+  setWindowTitle(spec_.caption);
+  setAttribute(Qt::WA_DeleteOnClose);
+  setFixedSize(twipsToPixels(QSize(spec_.width, spec_.height)));
+  QFont font(spec_.fontName);
+  font.setPointSizeF(spec_.fontSize);
+  setFont(font);
+  if (spec_.background.isValid()) {
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, spec_.background);
+    setPalette(palette);
+    setAutoFillBackground(true);
+  }
+  buildControls(controls_);
+  if (!spec_.defaultButton.isEmpty())
+    if (auto* button = control<QPushButton>(spec_.defaultButton)) button->setDefault(true);
+}
+
+Form::~Form() = default;
+
+void Form::buildControls(const ControlTable& controls) {
+  // Containers may be listed after what they contain, so build in rounds until every
+  // control found its container.
+  std::vector<const ControlSpec*> pending;
+  for (const ControlSpec& spec : controls) {
+    if (std::any_of(pending.begin(), pending.end(), [&](const ControlSpec* s) { return s->name == spec.name; })) {
+      frameworkFault(QStringLiteral("window %1 names the control \"%2\" twice").arg(spec_.name, spec.name));
+      continue;
+    }
+    pending.push_back(&spec);
+  }
+  while (!pending.empty()) {
+    std::vector<const ControlSpec*> later;
+    for (const ControlSpec* spec : pending) {
+      QWidget* container = this;
+      if (!spec->containerName.isEmpty()) {
+        QWidget* holder = widgets_.value(spec->containerName);
+        const ControlSpec* holderSpec = controlSpec(spec->containerName);
+        if (!holder || !holderSpec) {
+          later.push_back(spec);
+          continue;
+        }
+        container = containerWidget(holder, *holderSpec, spec->tabPage);
+        if (!container) {
+          frameworkFault(QStringLiteral("window %1: the control \"%2\" is placed in \"%3\", which holds no controls")
+                             .arg(spec_.name, spec->name, spec->containerName));
+          container = this;
+        }
+      }
+      QWidget* widget = createControlWidget(*spec, container);
+      widgets_.insert(spec->name, widget);
+      router_->attach(widget, *spec);
+    }
+    if (later.size() == pending.size()) {
+      for (const ControlSpec* spec : later)
+        frameworkFault(QStringLiteral("window %1: the control \"%2\" is placed in \"%3\", which is no control of its table")
+                           .arg(spec_.name, spec->name, spec->containerName));
+      break;
+    }
+    pending = later;
+  }
+
+  // Focus order: tab indexes first, the rest in table order.
+  std::vector<QWidget*> order;
+  std::vector<std::pair<int, QWidget*>> indexed;
+  for (const ControlSpec& spec : controls) {
+    QWidget* widget = widgets_.value(spec.name);
+    if (!widget || widget->focusPolicy() == Qt::NoFocus) continue;
+    if (spec.tabIndexValue >= 0) indexed.emplace_back(spec.tabIndexValue, widget);
+  }
+  std::stable_sort(indexed.begin(), indexed.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& entry : indexed) order.push_back(entry.second);
+  for (const ControlSpec& spec : controls) {
+    QWidget* widget = widgets_.value(spec.name);
+    if (widget && widget->focusPolicy() != Qt::NoFocus && spec.tabIndexValue < 0) order.push_back(widget);
+  }
+  for (size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
+// ---- Life ----------------------------------------------------------------------------------
+
+void Form::runLoad() {
+  if (loaded_) return;
+  loaded_ = true;
+  load();
+}
+
+void Form::unload() {
+  unloading_ = true;
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+    sub->close();
+  } else {
+    close();
+  }
+}
+
+bool Form::queryClose() { return spec_.closeBox; }
+
+void Form::closeEvent(QCloseEvent* event) {
+  if (!unloading_ && !queryClose()) {
+    event->ignore();
+    return;
+  }
+  unloading_ = true;
+  closed_ = true;
+  router_->windowClosing();
+  event->accept();
+  emit unloaded();
+}
+
+void Form::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  emit hidden();
+}
+
+void Form::showEvent(QShowEvent* event) {
+  if (!shownOnce_) {
+    shownOnce_ = true;
+    if (spec_.themed) ApplyWindowTheme(this);
+  }
+  QWidget::showEvent(event);
+}
+
+// ---- Controls ------------------------------------------------------------------------------
+
+QWidget* Form::control(const QString& name) const {
+  QWidget* widget = widgets_.value(name);
+  if (!widget) frameworkFault(QStringLiteral("window %1 has no control named \"%2\"").arg(spec_.name, name));
+  return widget;
+}
+
+bool Form::has(const QString& name) const { return widgets_.contains(name); }
+
+void Form::checkRoute(const QString& pattern, const char* event) const {
+  if (controlPatternMatchesAny(pattern, controlNames())) return;
+  frameworkFault(QStringLiteral("window %1: a %2 handler for \"%3\", which names no control")
+                     .arg(spec_.name, QLatin1String(event), pattern));
+}
+
+QLineEdit* Form::lineEdit(const QString& name) const { return control<QLineEdit>(name); }
+
+QStringList Form::controlNames() const {
+  QStringList names;
+  for (const ControlSpec& spec : controls_) names << spec.name;
+  return names;
+}
+
+const ControlSpec* Form::controlSpec(const QString& name) const {
+  for (const ControlSpec& spec : controls_)
+    if (spec.name == name) return &spec;
+  return nullptr;
+}
+
+QString Form::text(const QString& name) const {
+  QWidget* widget = control(name);
+  if (auto* edit = qobject_cast<QLineEdit*>(widget))
+    return edit->inputMask().isEmpty() ? edit->text() : edit->displayText();
+  if (auto* combo = qobject_cast<QComboBox*>(widget)) return combo->currentText();
+  if (auto* rich = qobject_cast<QTextEdit*>(widget)) return rich->toPlainText();
+  if (auto* label = qobject_cast<QLabel*>(widget)) return label->text();
+  if (auto* button = qobject_cast<QAbstractButton*>(widget)) return button->text();
+  return widget ? widget->windowTitle() : QString();
+}
+
+void Form::setText(const QString& name, const QString& text) {
+  QWidget* widget = control(name);
+  if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+    edit->setText(text);
+  } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+    if (combo->isEditable()) {
+      combo->setEditText(text);
+    } else {
+      combo->setCurrentIndex(combo->findText(text));
+    }
+  } else if (auto* rich = qobject_cast<QTextEdit*>(widget)) {
+    rich->setPlainText(text);
+  } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+    label->setText(text);
+  } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+    button->setText(text);
+  }
+}
+
+bool Form::isChecked(const QString& name) const {
+  auto* button = control<QAbstractButton>(name);
+  return button && button->isChecked();
+}
+
+void Form::setChecked(const QString& name, bool checked) {
+  if (auto* button = control<QAbstractButton>(name)) button->setChecked(checked);
+}
+
+void Form::setFocusTo(const QString& name) {
+  if (QWidget* widget = control(name)) widget->setFocus(Qt::OtherFocusReason);
+}
+
+QString Form::focusedControl() const {
+  for (QWidget* w = focusWidget(); w && w != this; w = w->parentWidget()) {
+    const QVariant name = w->property("zenfoControl");
+    if (name.isValid()) return name.toString();
+  }
+  return {};
+}
+
+// ---- Events --------------------------------------------------------------------------------
+
+// A handler for a name that matches no control would never run: refused at once, so the typo
+// shows where the window is built.
+// A handler for a name that matches no control would never run: refused at once, so the typo
+// shows where the window is built.
+void Form::addGotFocus(const QString& name, EventHandler h) { checkRoute(name, "got-focus"); router_->addGotFocus(name, std::move(h)); }
+void Form::addLeave(const QString& name, LeaveRule r) { checkRoute(name, "leave"); router_->addLeave(name, std::move(r)); }
+void Form::onKeyDown(const QString& name, KeyHandler h) { checkRoute(name, "key-down"); router_->addKeyDown(name, std::move(h)); }
+void Form::onKeyPress(const QString& name, KeyHandler h) { checkRoute(name, "key-press"); router_->addKeyPress(name, std::move(h)); }
+void Form::addClick(const QString& name, EventHandler h) { checkRoute(name, "click"); router_->addClick(name, std::move(h)); }
+void Form::addDoubleClick(const QString& name, EventHandler h) { checkRoute(name, "double-click"); router_->addDoubleClick(name, std::move(h)); }
+void Form::addChange(const QString& name, EventHandler h) { checkRoute(name, "change"); router_->addChange(name, std::move(h)); }
+void Form::addRightClick(const QString& name, EventHandler h) { checkRoute(name, "right-click"); router_->addRightClick(name, std::move(h)); }
+void Form::onLookup(const QString& name, std::function<void()> show) { checkRoute(name, "lookup"); router_->addLookup(name, std::move(show)); }
+
+} // namespace zenfo

@@ -1,0 +1,48 @@
+#include "common/ui/forms/theme.h"
+
+#include <QPalette>
+#include <QPixmap>
+#include <QTabWidget>
+#include <QWidget>
+
+namespace zenfo {
+
+namespace {
+QPixmap& themePicture() {
+  static QPixmap picture;
+  return picture;
+}
+} // namespace
+
+void setWindowThemePicture(const QPixmap& picture) { themePicture() = picture; }
+
+void ApplyWindowTheme(QWidget* window) {
+  if (!window || themePicture().isNull()) return;
+  QPalette palette = window->palette();
+  palette.setBrush(QPalette::Window, QBrush(themePicture()));
+  window->setPalette(palette);
+  window->setAutoFillBackground(true);
+}
+
+QColor tabStripColour(int themeIndex) {
+  switch (themeIndex) {
+    case 1: return QColor(215, 240, 247);
+    case 2: return QColor(195, 229, 247);
+    case 3: return QColor(224, 224, 224);
+    default: return QColor();
+  }
+}
+
+void applyTabStripColour(QTabWidget* tabs, int themeIndex) {
+  const QColor ground = tabStripColour(themeIndex);
+  if (!tabs || !ground.isValid()) return;
+  for (int i = 0; i < tabs->count(); ++i) {
+    QWidget* page = tabs->widget(i);
+    QPalette palette = page->palette();
+    palette.setColor(QPalette::Window, ground);
+    page->setPalette(palette);
+    page->setAutoFillBackground(true);
+  }
+}
+
+} // namespace zenfo

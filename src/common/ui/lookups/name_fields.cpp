@@ -1,0 +1,123 @@
+#include "common/ui/lookups/name_fields.h"
+
+#include "common/data_file_access.h"
+#include "common/data_file_images.h"
+#include "common/ui/forms/window_commands.h"
+#include "common/globals.h"
+#include "common/lookups/name_index.h"
+#include "common/ui/lookups/ricerca.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <memory>
+
+namespace zenfo {
+
+namespace {
+
+void showTyped(QLineEdit& field, const QString& text) {
+  field.setText(text);
+  field.setCursorPosition(field.text().size());
+}
+
+} // namespace
+
+bool CheckNameField(const QString& text, NameKind kind, std::string* key) {
+  if (text.isEmpty()) return true;
+  if (isChartKind(kind)) return findChartName(text, key) && acceptsAccountType(kind, AccountReadRecord.AccountType);
+
+  const bool openHere = AssetFile == 0;
+  if (openHere) OpenAssetFile();
+  const bool found = findAssetName(text, key);
+  const int16_t status = IsamStatus;
+  if (openHere) CloseAssetFile();
+  IsamStatus = status;
+  return found;
+}
+
+void AutoCompleteDescription(QLineEdit& field, KeyEvent& key, NameKind kind) {
+  if (!AutoCompleteParam || !isChartKind(kind) || key.text.isEmpty()) return;
+  const QString text = field.text();
+  const int caret = field.hasSelectedText() ? field.selectionStart() : field.cursorPosition();
+  // Inside the text, or over a completed rest that is selected, the key edits as usual: a
+  // character typed over the selection replaces it.
+  if (caret < text.size()) return;
+
+  const QChar typedChar = key.text.at(0);
+  if (typedChar == QLatin1Char('\b')) {
+    if (!text.isEmpty()) {
+      key.consumed = true;
+      showTyped(field, text.chopped(1));
+    }
+    return;
+  }
+  // Enter, Esc and the other control characters are no part of a name.
+  if (!typedChar.isPrint()) return;
+  const QString typed = text + key.text;
+  if (field.maxLength() > 0 && typed.size() > field.maxLength()) return;  // the field refuses it
+  key.consumed = true;
+
+  const std::optional<QString> completed = typed.size() >= 3 ? completeChartName(typed, offeredKind(kind)) : std::nullopt;
+  if (!completed) {
+    showTyped(field, typed);
+    return;
+  }
+  field.setText(*completed);
+  field.setSelection(typed.size(), completed->size() - typed.size());
+}
+
+void showLookupWindow(NameKind kind) {
+  const QString window = lookupWindowName(kind);
+  LookupResult.clear();
+  openRegisteredWindow(window);
+}
+
+void useNameField(Form& form, const QString& field, NameKind kind, NameFieldOptions options) {
+  useNameField(form, field, NameKindNow([kind] { return std::optional<NameKind>(kind); }), std::move(options));
+}
+
+void useNameField(Form& form, const QString& field, NameKindNow kindNow, NameFieldOptions options) {
+  // The framework puts LookupResult into the field only after the list has closed; a window that
+  // acts on the choice at once needs it there first, so the field that took F5 is remembered.
+  auto pressed = std::make_shared<ControlEvent>();
+  auto pressedField = std::make_shared<QPointer<QLineEdit>>();
+  if (options.onLookupDone) {
+    form.onKeyDown(field, [pressed, pressedField](KeyEvent& key) {
+      if (key.key != Qt::Key_F5) return;
+      *pressed = key;
+      *pressedField = qobject_cast<QLineEdit*>(key.widget);
+    });
+  }
+  form.onLookup(field, [kindNow, pressed, pressedField, after = options.onLookupDone] {
+    const std::optional<NameKind> kind = kindNow();
+    if (!kind) {
+      LookupResult = LookupText; // no list to choose from: the text stays
+      return;
+    }
+    showLookupWindow(*kind);
+    if (!after || !*pressedField) return;
+    (*pressedField)->setText(LookupResult);
+    after(*pressed);
+  });
+
+  form.onKeyPress(field, [kindNow](KeyEvent& key) {
+    const std::optional<NameKind> kind = kindNow();
+    if (!kind || !isChartKind(*kind)) return;
+    if (auto* edit = qobject_cast<QLineEdit*>(key.widget)) AutoCompleteDescription(*edit, key, *kind);
+  });
+
+  if (options.checkOnLeave) {
+    form.onLeave(field, [kindNow, accepted = options.onNameAccepted](const ControlEvent& event) {
+      const std::optional<NameKind> kind = kindNow();
+      if (!kind) return LeaveResult::Accept;
+      auto* edit = qobject_cast<QLineEdit*>(event.widget);
+      const QString text = edit ? edit->text() : QString();
+      std::string key;
+      if (!CheckNameField(text, *kind, &key)) return LeaveResult::Refuse;
+      if (!text.isEmpty() && accepted) accepted(key);
+      return LeaveResult::Accept;
+    });
+  }
+}
+
+} // namespace zenfo

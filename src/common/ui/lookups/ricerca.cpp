@@ -1,0 +1,40 @@
+#include "common/ui/lookups/ricerca.h"
+
+#include "common/ui/forms/window_commands.h"
+#include "common/globals.h"
+#include "common/lookups/lookup_lists.h"
+
+namespace zenfo {
+
+namespace {
+
+ControlTable chartLookupControls() { return {lookupListControl(120, 120, 4095, 1920)}; }
+
+ControlTable assetLookupControls() {
+  return {
+      ctl::label(QStringLiteral("Label1"), QStringLiteral("Descrizione").leftJustified(30), 180, 120, 4335, 240)
+          .font(QStringLiteral("Courier New"), 9.75),
+      lookupListControl(120, 360, 4455, 1920),
+  };
+}
+
+} // namespace
+
+ChartLookupWindow::ChartLookupWindow(const QString& name, NameKind kind)
+    : LookupWindow(lookupWindowSpec(name, 4335, 2160), chartLookupControls(),
+                   [kind] { return chartLookupNames(kind, LookupText); }) {}
+
+ricercab::ricercab()
+    : LookupWindow(lookupWindowSpec(WindowName, 4695, 2400), assetLookupControls(),
+                   [] { return assetLookupNames(LookupText); }) {}
+
+void registerLookupWindows() {
+  registerNamedWindow<ricerca1>(OpenMode::Modal);
+  registerNamedWindow<ricerca2>(OpenMode::Modal);
+  registerNamedWindow<ricerca3>(OpenMode::Modal);
+  registerNamedWindow<ricerca5>(OpenMode::Modal);
+  registerNamedWindow<ricerca9>(OpenMode::Modal);
+  registerNamedWindow<ricercab>(OpenMode::Modal);
+}
+
+} // namespace zenfo

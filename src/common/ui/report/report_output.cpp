@@ -1,0 +1,131 @@
+#include "common/ui/report/report_output.h"
+
+#include "platform/seam.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSaveFile>
+
+#include "common/globals.h"
+#include "common/message.h"
+#include "common/ui/report/report_document.h"
+#include "common/ui/report/report_renderer.h"
+
+namespace zenfo {
+
+namespace {
+
+Seam<QString> testPrinterFile;
+Seam<bool> forceNoPrinter;
+int printJobs = 0;
+
+const QString kPrintTitle = QStringLiteral("Stampa");
+
+// A4 by its own size code; the other papers keep the width the device has (A4's for a PDF file)
+// with the document's height.
+QPageLayout layoutOf(const ReportDocument& document, double deviceWidthMm = 210.0) {
+  const QPageSize size = document.paper.kind == PaperKind::A4
+                             ? QPageSize(QPageSize::A4)
+                             : QPageSize(QSizeF(deviceWidthMm, document.paperHeightMm()),
+                                         QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+  return QPageLayout(size,
+                     document.orientation == PageOrientation::Landscape ? QPageLayout::Landscape
+                                                                        : QPageLayout::Portrait,
+                     QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+bool hasPrinter() {
+  if (!testPrinterFile.get().isEmpty()) return true;
+  if (forceNoPrinter.get()) return false;
+  return !QPrinterInfo::availablePrinterNames().isEmpty();
+}
+
+} // namespace
+
+bool writeReportPdf(const ReportDocument& document, const QString& path) {
+  if (path.isEmpty()) return false;
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  {
+    QPdfWriter writer(&file);
+    writer.setResolution(600);
+    writer.setCreator(QStringLiteral("Zenfo 9"));
+    writer.setPageLayout(layoutOf(document));
+    if (!paintReportDocument(document, writer)) {
+      file.cancelWriting();
+      return false;
+    }
+  }
+  return file.commit();
+}
+
+void prepareCurrentPrinter(QPrinter& printer) {
+  if (!testPrinterFile.get().isEmpty()) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(testPrinterFile.get());
+    return;
+  }
+  const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+  if (!info.isNull()) printer.setPrinterName(info.printerName());
+}
+
+bool printReportOn(const ReportDocument& document, QPrinter& printer) {
+  printer.setFullPage(true);
+  const double printerWidthMm = printer.pageLayout().pageSize().size(QPageSize::Millimeter).width();
+  printer.setPageLayout(layoutOf(document, printerWidthMm > 0 ? printerWidthMm : 210.0));
+  printer.setDocName(QStringLiteral("Zenfo 9"));
+  if (!paintReportDocument(document, printer)) return false;
+  ++printJobs;
+  return true;
+}
+
+QString noPrinterPdfPath() {
+  const QString folder = DataPath + QStringLiteral("Temp");
+  QDir().mkpath(folder);
+  const QString stem = folder + QStringLiteral("/Stampa ") +
+                       currentDate().toString(QStringLiteral("yyyyMMdd")) +
+                       QTime::currentTime().toString(QStringLiteral("-hhmmss"));
+  QString path = stem + QStringLiteral(".pdf");
+  for (int n = 2; QFileInfo::exists(path); ++n)
+    path = stem + QStringLiteral(" (%1).pdf").arg(n);
+  return path;
+}
+
+bool printReportOnCurrentPrinter(const ReportDocument& document) {
+  if (!hasPrinter()) {
+    const QString path = noPrinterPdfPath();
+    const QString shown = QDir::toNativeSeparators(path);
+    if (!writeReportPdf(document, path)) {
+      ShowMessage(QStringLiteral("Nessuna stampante installata e non è stato possibile salvare "
+                                 "la stampa nel file ") + shown,
+                  16, kPrintTitle);
+      return false;
+    }
+    ++printJobs;
+    ShowMessage(QStringLiteral("Nessuna stampante installata: la stampa è stata salvata nel file ") +
+                    shown,
+                64, kPrintTitle);
+    return true;
+  }
+  QPrinter printer(QPrinter::HighResolution);
+  prepareCurrentPrinter(printer);
+  return printReportOnChosenPrinter(document, printer);
+}
+
+bool printReportOnChosenPrinter(const ReportDocument& document, QPrinter& printer) {
+  if (printReportOn(document, printer)) return true;
+  ShowMessage(QStringLiteral("Stampa non riuscita sulla stampante ") + printer.printerName(), 16, kPrintTitle);
+  return false;
+}
+
+void setPrinterOutputFileForTests(const QString& pdfPath) { testPrinterFile.set(pdfPath); }
+void setNoPrinterForTests(bool noPrinter) { forceNoPrinter.set(noPrinter); }
+int printJobsForTests() { return printJobs; }
+
+} // namespace zenfo

@@ -1,0 +1,28 @@
+// The cards of customers (VISCLI) and suppliers (visforn): read-only, one party at a time, named
+// in the field under the tabs or handed over by the search window in SelectedPartyName.
+#pragma once
+
+#include "common/ui/forms/field_bindings.h"
+#include "common/ui/forms/form.h"
+#include "masterdata/party_card.h"
+
+namespace zenfo {
+
+class PartyCardForm : public Form {
+ public:
+  PartyCardForm(const QString& name, const QString& caption, PartyKind kind);
+
+ protected:
+  void load() override;
+
+ private:
+  bool loadCard();
+  void fillDueDates(DueFilter filter);
+  void openMailLink();
+
+  PartyKind kind_;
+  QString partyKey_;
+  FieldBindings<PartyEntry> fields_;
+};
+
+} // namespace zenfo

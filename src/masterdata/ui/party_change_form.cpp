@@ -1,0 +1,97 @@
+#include "masterdata/ui/party_change_form.h"
+
+#include "common/ui/forms/forms.h"
+#include "common/globals.h"
+#include "common/ui/lookups/name_fields.h"
+#include "common/message.h"
+#include "common/ui/forms/outcome_presenter.h"
+
+#include <QTabWidget>
+
+namespace zenfo {
+
+namespace {
+
+constexpr int PartyFieldTop = PartyTabsHeight + 300;
+constexpr int ButtonsTop = PartyFieldTop + 600;
+
+FormSpec changeSpec(const QString& name, const QString& caption) {
+  FormSpec spec;
+  spec.name = name;
+  spec.caption = caption;
+  spec.width = PartyWindowWidth;
+  spec.height = ButtonsTop + 600;
+  return spec;
+}
+
+ControlTable changeControls(PartyKind kind) {
+  return {
+      ctl::label("Label17", kind == PartyKind::Customer ? "Cliente" : "Fornitore", 240, PartyFieldTop + 30, 1215, 255),
+      ctl::text("text17", 1440, PartyFieldTop, 4335, 315).maxLength(30).font("Courier New", 9.75).tabIndex(0),
+      ctl::button("command1", "&Registra", 2520, ButtonsTop, 1455, 375).tabIndex(30),
+      ctl::button("Command2", "&Annulla", 5520, ButtonsTop, 1455, 375).tabIndex(31),
+  };
+}
+
+} // namespace
+
+PartyChangeForm::PartyChangeForm(const QString& name, const QString& caption, PartyKind kind)
+    : PartyWindow(changeSpec(name, caption), changeControls(kind), kind, 120) {
+  // Esc closes the window before the name field's own keys see it.
+  onKeyDown("text17", [this](KeyEvent& key) {
+    if (key.key != Qt::Key_Escape) return;
+    key.consumed = true;
+    unload();
+  });
+  NameFieldOptions options;
+  options.checkOnLeave = false;  // the load below beeps for a name of another kind
+  options.onLookupDone = [this](const ControlEvent&) {
+    if (text("text17").isEmpty()) return;
+    if (!loadParty()) {
+      beep();
+      return;
+    }
+    if (this->kind() == PartyKind::Supplier) setFocusTo("text1");
+  };
+  useNameField(*this, "text17", kind == PartyKind::Customer ? NameKind::Customer : NameKind::Supplier, options);
+  onLeave("text17", [this] {
+    if (text("text17").isEmpty()) return LeaveResult::Accept;
+    return loadParty() ? LeaveResult::Accept : LeaveResult::Refuse;
+  });
+  if (kind == PartyKind::Supplier) onLeave("text14", [this] { setFocusTo("command1"); });
+  onClick("command1", [this] { changeEntry(); });
+  onClick("Command2", [this] { unload(); });
+}
+
+void PartyChangeForm::load() {
+  setText("text17", SelectedPartyName);
+  SelectedPartyName.clear();
+  fillPaymentTerms(QString());
+}
+
+bool PartyChangeForm::loadParty() {
+  const std::optional<LoadedParty> found = zenfo::loadParty(text("text17"), kind());
+  // Not found: the tabs keep the party shown before, and so does loaded_, so a rewrite goes
+  // only to the party whose data the window shows.
+  if (!found) return false;
+  loaded_ = *found;
+  showEntry(partyEntryFor(found->record));
+  return true;
+}
+
+void PartyChangeForm::changeEntry() {
+  const Outcome outcome = changeParty(loaded_, typedEntry(), kind());
+  if (outcome.kind == Outcome::Refused) {
+    presentOutcome(*this, outcome);
+    return;
+  }
+  if (outcome.kind == Outcome::Failed) return;
+  clearTabs();
+  // Nothing is loaded any more: "&Registra" waits for the next party.
+  loaded_ = {};
+  control<QTabWidget>("TabPro1")->setCurrentIndex(0);
+  setText("text17", QString());
+  setFocusTo("text17");
+}
+
+} // namespace zenfo

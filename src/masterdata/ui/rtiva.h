@@ -1,0 +1,25 @@
+// rtiva "Registrazione tabella Iva": the 25 rows of the VAT code table, edited together and
+// written together by "&Registra", which then closes the window.
+#pragma once
+
+#include "common/ui/forms/field_bindings.h"
+#include "common/ui/forms/form.h"
+#include "masterdata/vat_code_table.h"
+
+namespace zenfo {
+
+class rtiva : public Form {
+ public:
+  static constexpr char WindowName[] = "rtiva";
+  rtiva();
+
+ protected:
+  void load() override;
+
+ private:
+  void save();
+
+  FieldBindings<VatCodeRows> fields_;
+};
+
+} // namespace zenfo

@@ -1,0 +1,143 @@
+#include "startup/ui/SCELTA.h"
+
+#include "common/archive_errors.h"
+#include "common/data_file_access.h"
+#include "common/data_file_images.h"
+#include "common/first_value.h"
+#include "common/globals.h"
+#include "common/message.h"
+#include "common/records/file_table.h"
+#include "startup/ui/INFO5.h"
+#include "startup/ui/PASS.h"
+#include "startup/ui/SUGGER10.h"
+#include "startup/ui/SUGGER9.h"
+#include "startup/chart_layout_upgrade.h"
+#include "startup/company_choice.h"
+#include "startup/startup_hooks.h"
+
+#include <QComboBox>
+#include <QSignalBlocker>
+
+namespace zenfo {
+
+namespace {
+
+FormSpec windowSpec() {
+  FormSpec spec;
+  spec.name = SCELTA::WindowName;
+  spec.caption = QStringLiteral("Scelte iniziali");
+  spec.width = 5970;
+  spec.height = 2610;
+  spec.placement = Placement::Centred;
+  spec.defaultButton = QStringLiteral("command1");
+  spec.closeBox = false;
+  return spec;
+}
+
+ControlTable controlTable() {
+  return {
+      ctl::label("Label1", "Azienda", 240, 240, 855, 255),
+      ctl::combo("Combo1", 240, 480, 5415, 330).editable().tabIndex(1),
+      ctl::label("Label2", "Anno di lavoro", 240, 960, 1575, 255),
+      ctl::combo("Combo2", 240, 1200, 975, 330).editable().tabIndex(2),
+      ctl::button("command1", "OK", 2258, 2040, 1455, 375).tabIndex(0),
+  };
+}
+
+int16_t companiesArchive() { return int16_t(findDataFile("dataz")->archiveCode); }
+
+// Fills a list without its selection events, leaving nothing selected.
+void fillList(QComboBox* list, const QStringList& entries) {
+  const QSignalBlocker quiet(list);
+  list->clear();
+  list->addItems(entries);
+  list->setCurrentIndex(-1);
+  list->clearEditText();
+}
+
+} // namespace
+
+SCELTA::SCELTA() : Form(windowSpec(), controlTable()) {
+  onClick("Combo1", [this] { FillYearList(); });
+  onLeave("Combo1", [this] { selectTypedCompany(); });
+  onClick("command1", [this] { confirm(); });
+}
+
+void SCELTA::load() {
+  auto* companies = control<QComboBox>(QStringLiteral("Combo1"));
+  fillList(companies, companyNamesInOrder());
+
+  // The company in use at the last shutdown. Without a readable "www" nothing is preselected,
+  // whatever the hand-over text held before.
+  if (!readFirstValue(DataPath + QStringLiteral("www"), ExchangeText)) ExchangeText.clear();
+  const int last = companies->findText(ExchangeText, Qt::MatchExactly | Qt::MatchCaseSensitive);
+  if (!ExchangeText.isEmpty() && last >= 0) companies->setCurrentIndex(last);
+}
+
+bool SCELTA::queryClose() {
+  endProgram();
+  return true;
+}
+
+void SCELTA::FillYearList() {
+  const QString name = text(QStringLiteral("Combo1"));
+  if (name.isEmpty()) return;
+  auto* years = control<QComboBox>(QStringLiteral("Combo2"));
+  fillList(years, {});
+  const std::optional<QString> code = readCompanyByName(name);
+  ReportArchiveError(IsamStatus, OpRead, companiesArchive(), 1294);
+  if (!code) return;
+  const QStringList listed = yearsWithYearFile(*code);
+  fillList(years, listed);
+  years->setCurrentIndex(preselectedYear(listed, currentDate().year()));
+}
+
+// A company name typed in full selects its entry, as picking it from the list would.
+void SCELTA::selectTypedCompany() {
+  auto* companies = control<QComboBox>(QStringLiteral("Combo1"));
+  const int typed = companies->findText(companies->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+  if (typed >= 0 && typed != companies->currentIndex()) companies->setCurrentIndex(typed);
+}
+
+void SCELTA::confirm() {
+  const QString name = text(QStringLiteral("Combo1"));
+  const QString year = text(QStringLiteral("Combo2"));
+  if (name.isEmpty() || year.isEmpty()) return;
+  const std::optional<QString> code = readCompanyByName(name);
+  // The year goes into file names: only four digits are taken.
+  if (!code || !isYearText(year) || !yearFileExists(year, *code)) {
+    ShowMessage(QStringLiteral("Archivi azienda non aperti"), 48, QStringLiteral("Errore"));
+    return;
+  }
+
+  closeYearFilesQuietly();
+  setWorkingContext(*code, year);
+  openDataFile("pr", CounterFile, 1302);
+  showWorkingContextLabels(WorkYear, CompanyName);
+
+  if (!CompanyReadRecord.CompanyPassword.isEmpty()) {
+    showModal(new PASS);
+    if (programEndRequested()) return;
+  }
+
+  // Without "pr" the data version is unknown: the chart is left as it is and the version is
+  // not stamped, so the next choice decides.
+  const bool counters = CounterFile != 0;
+  const bool oldData = counters && !isCurrentDataVersion(readDataVersion());
+  bool converted = true;
+  if (oldData) converted = UpgradeChartLayout() != ChartUpgradeOutcome::Failed;
+
+  if (oldData) ShowInfoBoxUnlessSuppressed([] { return new SUGGER9; }, SUGGER9::FlagFile);
+  ShowInfoBoxUnlessSuppressed([] { return new SUGGER10; }, SUGGER10::FlagFile);
+  ShowInfoBoxUnlessSuppressed([] { return new INFO5; }, INFO5::FlagFile);
+
+  openDataFile("ct", YearStatusFile, 1304);
+  openDataFile("pc", AccountFile, 1305);
+  // A chart that could not be converted is converted at the next choice.
+  if (counters && converted) storeDataVersion();
+  unload();
+}
+
+void showCompanyChoice() { openWindow(SCELTA::WindowName, [] { return new SCELTA; }, OpenMode::Modal); }
+
+} // namespace zenfo
