@@ -2,6 +2,7 @@
 
 #include "common/ui/report/report_document.h"
 #include "common/ui/report/report_printer.h"
+#include "support/expected_text.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,7 +12,7 @@
 namespace zenfo::test {
 
 QString expectedAssetText(const QString& name) {
-  QFile file(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("expected/") + name));
+  QFile file(testSourceFolder(__FILE__).filePath(QStringLiteral("expected/") + name));
   return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 

@@ -1,6 +1,7 @@
 // Plans as "&Pianifica" makes them and as the grid's edits reshape them, checked against figures
 // worked out by hand; and what the grid's cells let the operator type.
 #include "assets/depreciation_plan.h"
+#include "support/expected_text.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,7 @@ QString rowText(const PlanGridRow& r) {
 }
 
 std::vector<GoldenPlan> goldenPlans() {
-  QFile file(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("fixtures/plans.txt")));
+  QFile file(test::testSourceFolder(__FILE__).filePath(QStringLiteral("fixtures/plans.txt")));
   EXPECT_TRUE(file.open(QIODevice::ReadOnly));
   std::vector<GoldenPlan> plans;
   for (const QString& raw : QString::fromUtf8(file.readAll()).split(u'\n')) {

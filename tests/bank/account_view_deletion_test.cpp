@@ -11,6 +11,7 @@
 #include "common/file_set.h"
 #include "common/record_lock_wait.h"
 #include "common/records/data_files.h"
+#include "support/expected_text.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -23,7 +24,7 @@ namespace zenfo::test {
 namespace {
 
 QString expectedText(const QString& name) {
-  QFile file(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("expected/") + name));
+  QFile file(testSourceFolder(__FILE__).filePath(QStringLiteral("expected/") + name));
   return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 

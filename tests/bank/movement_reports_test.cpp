@@ -18,6 +18,7 @@
 #include "common/ui/report/report_printer.h"
 #include "support/progress_script.h"
 #include "support/scoped_handler.h"
+#include "support/expected_text.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -103,7 +104,7 @@ TEST(MovementHeadings, PutTheirWordsInTheirColumns) {
 }
 
 QString expectedText(const QString& name) {
-  QFile file(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("expected/") + name));
+  QFile file(testSourceFolder(__FILE__).filePath(QStringLiteral("expected/") + name));
   if (!file.open(QIODevice::ReadOnly)) return {};
   return QString::fromUtf8(file.readAll());
 }

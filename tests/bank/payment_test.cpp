@@ -15,6 +15,7 @@
 #include "common/records/data_files.h"
 #include "common/records/due_date_record.h"
 #include "common/residual_handover.h"
+#include "support/expected_text.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -57,7 +58,7 @@ void putDue(const char* book, const char* key, const DueDateRecord& due) {
 }
 
 QStringList expectedLines(const QString& name) {
-  QFile file(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("expected/") + name));
+  QFile file(testSourceFolder(__FILE__).filePath(QStringLiteral("expected/") + name));
   EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
   QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
   if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();

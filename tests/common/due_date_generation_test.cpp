@@ -6,6 +6,7 @@
 #include "common/data_file_access.h"
 #include "common/records/data_files.h"
 #include "company_year_fixture.h"
+#include "support/expected_text.h"
 
 #include <QFileInfo>
 
@@ -56,7 +57,7 @@ protected:
   }
 
   static std::vector<std::string> expectedDump(const char* book) {
-    QFile file(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("expected/generated_due_dates.txt")));
+    QFile file(testSourceFolder(__FILE__).filePath(QStringLiteral("expected/generated_due_dates.txt")));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     std::vector<std::string> lines;
     const std::string prefix = std::string(book) + ' ';

@@ -3,6 +3,7 @@
 
 #include "common/dates.h"
 #include "common/due_date_plan.h"
+#include "support/expected_text.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +67,7 @@ std::optional<PlannedDueDate> readDueDate(const QStringList& words) {
 
 // The cases of the file; a line it cannot read fails the test where it stands.
 std::vector<PlanCase> readCases(const QString& fileName) {
-  QFile file(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("expected/") + fileName));
+  QFile file(test::testSourceFolder(__FILE__).filePath(QStringLiteral("expected/") + fileName));
   if (!file.open(QIODevice::ReadOnly)) {
     ADD_FAILURE() << "cannot read " << fileName.toStdString();
     return {};

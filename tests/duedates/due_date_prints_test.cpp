@@ -12,6 +12,7 @@
 #include "support/progress_script.h"
 #include "support/report_test.h"
 #include "support/scoped_handler.h"
+#include "support/expected_text.h"
 
 #include <QDir>
 #include <QMenu>
@@ -86,7 +87,7 @@ TEST(DueStatementLines, PutAnOpenDueDateUnderDareAndAPaidOneUnderBoth) {
 }
 
 QString expectedText(const QString& name) {
-  QFile file(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("expected/") + name));
+  QFile file(testSourceFolder(__FILE__).filePath(QStringLiteral("expected/") + name));
   if (!file.open(QIODevice::ReadOnly)) return {};
   return QString::fromUtf8(file.readAll());
 }

@@ -2,6 +2,7 @@
 
 #include "common/data_file_dump.h"
 #include "support/window_driver.h"
+#include "support/expected_text.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -69,7 +70,7 @@ std::vector<std::string> JournalTest::books() {
 }
 
 std::vector<std::string> JournalTest::expectedBooks(const QString& name) {
-  QFile file(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("expected/") + name));
+  QFile file(testSourceFolder(__FILE__).filePath(QStringLiteral("expected/") + name));
   std::vector<std::string> lines;
   if (!file.open(QIODevice::ReadOnly)) return lines;
   for (const QByteArray& line : file.readAll().split('\n'))

@@ -2,6 +2,7 @@
 
 #include "common/data_file_dump.h"
 #include "common/records/file_table.h"
+#include "support/expected_text.h"
 
 #include <QDir>
 #include <QFile>
@@ -72,7 +73,7 @@ std::vector<std::pair<std::string, isam::Record>> installedPaymentTerms() {
 } // namespace
 
 QString expectedText(const QString& name) {
-  return expectedTextIn(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("expected")), name);
+  return expectedTextIn(testSourceFolder(__FILE__).filePath(QStringLiteral("expected")), name);
 }
 
 void MasterdataTest::SetUp() {

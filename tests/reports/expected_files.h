@@ -7,11 +7,13 @@
 #include <QFileInfo>
 #include <QString>
 
+#include "support/expected_text.h"
+
 namespace zenfo::test {
 
 // The file's bytes, empty when it is missing.
 inline QByteArray expectedBytes(const QString& name) {
-  QFile file(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("expected/") + name));
+  QFile file(testSourceFolder(__FILE__).filePath(QStringLiteral("expected/") + name));
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 

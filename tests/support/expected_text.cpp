@@ -4,8 +4,18 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <filesystem>
 
 namespace zenfo::test {
+
+QDir testSourceFolder(const char* file) {
+  const QString path = QString::fromUtf8(file);
+  if (QFileInfo(path).isAbsolute()) return QFileInfo(path).dir();
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe");
+  return QFileInfo(QDir(QString::fromStdString(program.parent_path().string())).filePath(path)).dir();
+}
 
 QString expectedTextIn(const QString& folder, const QString& name) {
   QFile file(QDir(folder).filePath(name));

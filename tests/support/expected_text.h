@@ -3,6 +3,7 @@
 // its own.
 #pragma once
 
+#include <QDir>
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +14,12 @@ struct ReportDocument;
 }
 
 namespace zenfo::test {
+
+// The folder of the test source whose __FILE__ is `file`. The compiler is handed sources by
+// paths relative to the build folder, so that a cached object serves every clone; such a path is
+// taken from where the test program lives, so the files beside a test are found from any
+// working folder.
+QDir testSourceFolder(const char* file);
 
 // The UTF-8 text of `name` in `folder`, empty when the file is missing.
 QString expectedTextIn(const QString& folder, const QString& name);

@@ -6,6 +6,7 @@
 #include "common/records/file_table.h"
 #include "common/ui/report/report_document.h"
 #include "common/ui/report/report_output.h"
+#include "support/expected_text.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,14 +21,7 @@ std::string fileName(std::string_view prefix) { return dataFileName(prefix).toSt
 } // namespace
 
 QString expectedFile(const QString& name) {
-  QFile file(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("expected/") + name));
-  return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-QString documentText(const ReportDocument& document) {
-  QStringList pages;
-  for (const QStringList& lines : document.pageLineTexts()) pages << lines.join(u'\n') + u'\n';
-  return pages.join(QStringLiteral("\f\n"));
+  return expectedTextIn(testSourceFolder(__FILE__).filePath(QStringLiteral("expected")), name);
 }
 
 void WithholdingTest::SetUp() {

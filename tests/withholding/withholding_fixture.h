@@ -7,6 +7,7 @@
 #include "common/data_file_images.h"
 #include "common/globals.h"
 #include "support/gui_test.h"
+#include "support/expected_text.h"
 
 #include <QString>
 
@@ -22,8 +23,6 @@ namespace zenfo::test {
 
 // A file of expected/, empty when it is missing.
 QString expectedFile(const QString& name);
-// A composed document as the expected files hold it: lines joined by newlines, pages by form feeds.
-QString documentText(const ReportDocument& document);
 
 class WithholdingTest : public GuiTest {
  protected:
