@@ -73,6 +73,12 @@ TEST_F(FieldKeysTest, ARightClickShowsTheEditPopupForTheFieldClicked) {
   EXPECT_EQ(OpenPopup(), nullptr);
   RightClick(*window, "command1");
   EXPECT_EQ(OpenPopup(), nullptr);
+
+  // Nor a disabled field, whose commands would run on the field that kept the focus.
+  window->control("Text6")->setEnabled(false);
+  RightClick(*window, "Text6");
+  EXPECT_EQ(OpenPopup(), nullptr);
+  EXPECT_EQ(FocusedControl(*window), "text1");
 }
 
 TEST_F(FieldKeysTest, TheEditCommandsActOnTheFieldThatWasRightClicked) {

@@ -1,13 +1,23 @@
 // The settlement windows driven by name: their states on opening for a fixed clock date, the
-// rules that enable, show and hide, the keypad comma, and what "OK" leaves behind.
+// rules that enable, show and hide, the keypad comma, what "OK" leaves behind, and the edit
+// pop-up and the hourglass of every VAT settlement window.
 #include "settlement_fixture.h"
 
+#include "common/archive_errors.h"
+#include "common/hourglass.h"
 #include "common/ui/forms/amount_field.h"
 #include "common/globals.h"
 #include "common/records/vat_balance_record.h"
 #include "common/ui/report/report_printer.h"
+#include "support/scoped_handler.h"
 #include "vat/ui/LIQIVA.h"
+#include "vat/ui/LIQIVA1.h"
+#include "vat/ui/LIQIVAXX.h"
+#include "vat/ui/REGCRED.h"
+#include "vat/ui/VIVA.h"
+#include "vat/ui/varsi.h"
 
+#include <QMenu>
 #include <QPointer>
 
 namespace zenfo::test {
@@ -102,6 +112,109 @@ TEST_F(SettlementWindowTest, OkPrintsAndLeavesTheWindowOpenWithItsChoicesAlsoAft
   EXPECT_TRUE(w.isChecked("mese2"));
   EXPECT_TRUE(w.isChecked("Check1"));
   EXPECT_EQ(w.text("Text1"), "Nota");
+}
+
+TEST_F(SettlementWindowTest, TextFieldsShowTheEditPopUpAndRunsReadUnderTheHourglass) {
+  struct Case {
+    const char* window;
+    FormFactory make;
+    OpenMode mode;
+    QStringList disabledAtOpening;          // grey: no pop-up until enabled
+    std::function<void(Form&)> showFields;  // puts the fields on screen and enabled, as the operator would
+    QStringList popUp;
+    QStringList noPopUp;
+    const char* previewBox;  // nullptr: the run prints nothing
+    bool runs;               // "OK" works through the files under the hourglass
+  };
+  const QStringList editPopUp = {"Taglia", "Copia", "Incolla", "", "Seleziona tutto"};
+  const QStringList codes = {"Text4", "Text5", "Text6", "Text7", "Text8"};
+  const Case cases[] = {
+      {LIQIVA::WindowName, [] { return new LIQIVA; }, OpenMode::Child, {"text600"},
+       [](Form& w) {
+         Click(w, "Check2");
+         w.setText("text3", "1.000,00");
+         Click(w, "Option2");
+         Click(w, "Check5");
+       },
+       {"Text1", "Text2", "text3", "text600"}, codes + QStringList{"text40"}, "Check3", true},
+      {LIQIVAXX::WindowName, [] { return new LIQIVAXX; }, OpenMode::Child, {"text600"},
+       [](Form& w) {
+         Click(w, "Check2");
+         w.setText("text3", "1.000,00");
+         Click(w, "Option2");
+       },
+       {"Text1", "Text2", "text3", "text600"}, codes + QStringList{"text40"}, "Check3", true},
+      {LIQIVA1::WindowName, [] { return new LIQIVA1; }, OpenMode::Modal, {},
+       [](Form& w) {
+         Click(w, "Check2");
+         w.setText("text3", "1.000,00");
+       },
+       {"text3"}, codes, "Check1", true},
+      {VIVA::WindowName, [] { return new VIVA; }, OpenMode::Child, {}, [](Form&) {}, {}, {}, nullptr, true},
+      {REGCRED::WindowName, [] { return new REGCRED; }, OpenMode::Child, {}, [](Form&) {}, {"text1"}, {}, nullptr, false},
+      {varsi::WindowName, [] { return new varsi; }, OpenMode::Modal, {}, [](Form&) {}, {"TEXT1"}, {}, nullptr, false},
+  };
+
+  // Every run reports the balances read, so each report comes while the run is at work.
+  OpenVatBalanceFile();
+  ASSERT_EQ(Table<VatBalanceRecord>("si", VatBalanceFile).remove("1"), 0);
+  CloseVatBalanceFile();
+  int busy = 0;
+  const ScopedHandler pointer{setBusyPointer, [&](bool on) { busy += on ? 1 : -1; }};
+  int readsUnderHourglass = 0;
+  int readsWithoutIt = 0;
+  const ScopedHandler reporter{setArchiveErrorReporter, [&](int16_t, int16_t, int16_t, int16_t) {
+                                 ++(busy > 0 ? readsUnderHourglass : readsWithoutIt);
+                               }};
+
+  for (const Case& c : cases) {
+    auto check = [&](Form& w) {
+      QPointer<Form> window(&w);
+      for (const QString& field : c.disabledAtOpening) {
+        RightClick(w, field);
+        EXPECT_EQ(OpenPopup(), nullptr) << c.window << ' ' << field.toStdString();
+      }
+      c.showFields(w);
+      for (const QString& field : c.popUp) {
+        RightClick(w, field);
+        EXPECT_EQ(PopupCaptions(), editPopUp) << c.window << ' ' << field.toStdString();
+        EXPECT_EQ(FocusedControl(w), field) << c.window;  // the edit commands act on the field clicked
+        if (QMenu* menu = OpenPopup()) menu->close();
+      }
+      for (const QString& field : c.noPopUp) {
+        RightClick(w, field);
+        EXPECT_EQ(OpenPopup(), nullptr) << c.window << ' ' << field.toStdString();
+      }
+      if (c.runs) {
+        int busyAtPreview = -1;
+        if (c.previewBox) {
+          Click(w, c.previewBox);
+          modals.expect("ANTEP", [&](Form& preview) {
+            busyAtPreview = busy;
+            Click(preview, "command3");
+          });
+        }
+        readsUnderHourglass = readsWithoutIt = 0;
+        Click(w, "command1");
+        EXPECT_GT(readsUnderHourglass, 0) << c.window;
+        EXPECT_EQ(readsWithoutIt, 0) << c.window;
+        if (c.previewBox) {
+          EXPECT_EQ(busyAtPreview, 0) << c.window;  // the operator pages with the arrow
+        }
+        EXPECT_EQ(busy, 0) << c.window;
+      }
+      if (!IsClosed(window)) w.unload();
+      ProcessEvents();
+    };
+    if (c.mode == OpenMode::Modal) {
+      modals.expect(c.window, check);
+      openWindow(c.window, c.make, c.mode);
+    } else {
+      check(*openWindow(c.window, c.make, c.mode));
+    }
+    EXPECT_TRUE(modals.allUsed()) << c.window;
+  }
+  EXPECT_TRUE(messages.prompts().isEmpty());
 }
 
 }  // namespace

@@ -388,7 +388,8 @@ bool EventRouter::eventFilter(QObject* watched, QEvent* event) {
       if (!(control = controlOf(watched))) break;
       auto* mouse = static_cast<QMouseEvent*>(event);
       const ControlSpec& spec = specOf(control);
-      if (mouse->button() == Qt::RightButton &&
+      // A disabled control takes no click: its menu would act on the field that kept the focus.
+      if (mouse->button() == Qt::RightButton && control->isEnabled() &&
           (isTextKind(spec.kind, spec.editableValue) || !handlersFor(rightClicks_, spec.name).empty())) {
         rightClicked(control);
         return true;
