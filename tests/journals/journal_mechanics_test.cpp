@@ -119,6 +119,7 @@ TEST(LineChecks, EachLineInTurnTheFirstFailingTestWins) {
     std::vector<std::pair<int, JournalLine>> lines;
     QString message; // empty: every line passes
     QString focus;
+    int onlyCheck = -1; // else the one check of the family, counted in its line, tried alone
   } cases[] = {
       {"a complete line passes", true, {{0, {"Fitti attivi", "100", "22", "22"}}}, "", ""},
       {"a complete negative line passes", true, {{0, {"Fitti attivi", "-100", "22", "-22"}}}, "", ""},
@@ -130,6 +131,11 @@ TEST(LineChecks, EachLineInTurnTheFirstFailingTestWins) {
        "E' STATO INSERITO L'IMPONIBILE MA NON IL CONTO ", "controp(3)"},
       {"taxable without code", true, {{8, {"Fitti attivi", "100", "", "22"}}},
        "E' STATO INSERITO L'IMPONIBILE MA NON IL CODICE IVA", "codiva(8)"},
+      // With accounts a VAT amount without its code always trips an earlier check first (the one
+      // above, or the account's), so the fifth check speaks only when tried by itself.
+      {"VAT without code, its own check", true, {{8, {"Fitti attivi", "100", "", "22"}}},
+       "E' STATO INSERITO UN IMPORTO IVA MA NON IL CODICE IVA", "codiva(8)", 4},
+      {"its own check passes a line with its code", true, {{8, {"Fitti attivi", "100", "22", "22"}}}, "", "", 4},
       {"negative taxable without code", true, {{1, {"Fitti attivi", "-5", "", ""}}},
        "E' STATO INSERITO L'IMPONIBILE MA NON IL CODICE IVA", "codiva(1)"},
       {"VAT without account", true, {{2, {"", "", "", "22"}}}, "E' STATO INSERITO UN IMPORTO IVA MA NON IL CONTO",
@@ -149,7 +155,9 @@ TEST(LineChecks, EachLineInTurnTheFirstFailingTestWins) {
     SCOPED_TRACE(c.what);
     JournalEntry entry;
     for (const auto& [line, typed] : c.lines) entry.lines[line] = typed;
-    const std::optional<Outcome> refusal = firstRefusal(lineChecks(9, c.accounts), entry);
+    EntryChecks checks = lineChecks(9, c.accounts);
+    if (c.onlyCheck >= 0) checks = {checks[c.lines.front().first * (checks.size() / 9) + c.onlyCheck]};
+    const std::optional<Outcome> refusal = firstRefusal(checks, entry);
     if (c.message.isEmpty()) {
       EXPECT_FALSE(refusal.has_value());
       continue;

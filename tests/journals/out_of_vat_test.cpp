@@ -241,6 +241,47 @@ TEST_F(OutOfVat, TheWindowRegistersClearsForTheNextAmountAndKeepsTheJournal) {
   EXPECT_EQ(FocusedControl(w), "text1");
 }
 
+// The disk fills after 0, 1, 2 ... writes until "&Registra" gets through: each failure is told,
+// the window stays open with everything typed, and no journal gets a record.
+TEST_F(OutOfVat, AFailedWriteKeepsTheWindowWithWhatWasTyped) {
+  Form& w = openEntry();
+  type(w, "text1", "10/05/2016");
+  type(w, "text20", "Bolli");
+  type(w, "text6", "16");
+  type(w, "text5", "Fitti attivi");
+  Click(w, "Option3");
+  const QStringList typed = shown(w);
+  ASSERT_EQ(typed, (QStringList{"10/05/2016", "Bolli", "16,00", "Fitti attivi", "Option3"}));
+  auto records = [] {
+    std::vector<std::string> lines;
+    for (const char* file : {"ia", "iv", "ic"})
+      for (const std::string& line : dumpDataFile(dataFileName(file))) lines.push_back(file + ("|" + line));
+    return lines;
+  };
+  const std::vector<std::string> before = records();
+  for (int writes = 0;; ++writes) {
+    SCOPED_TRACE(writes);
+    ASSERT_LT(writes, 500);
+    messages.clear();
+    isam::setDiskFullAfterWrites(writes);
+    Click(w, "command1");
+    isam::setDiskFullFault(false);
+    ProcessEvents();
+    if (records() != before) break;
+    EXPECT_FALSE(messages.shown().empty());
+    ASSERT_FALSE(w.isClosed());
+    ASSERT_EQ(shown(w), typed);
+  }
+  // The write that got through is the one typed, and only then does the window clear.
+  const std::vector<std::string> added = addedLines(before, records());
+  ASSERT_EQ(added.size(), 1u);
+  EXPECT_TRUE(added[0].starts_with("ic|")) << added[0];
+  EXPECT_NE(added[0].find("|Bolli|"), std::string::npos) << added[0];
+  EXPECT_EQ(shown(w), (QStringList{"__/__/2016", "", "", "", "Option3"}));
+  // Numbers taken by inserts that failed stay used: the journal's own write failed too.
+  EXPECT_GT(counter("iv"), 42);
+}
+
 TEST_F(OutOfVat, TheDateFieldRefusesTodayOutsideTheWorkingYear) {
   TodayText = "02/01/2017";
   Form& w = openEntry();

@@ -140,6 +140,9 @@ TEST_F(Receipts, EveryRefusalWritesNothingAndTakesNoNumber) {
        "E' STATO INSERITO L'IMPONIBILE MA NON IL CODICE IVA", errore, "codiva(2)", true},
       {"VAT without account", [](JournalEntry& e) { e.lines[2] = {"", "", "", "2,20"}; },
        "E' STATO INSERITO UN IMPORTO IVA MA NON IL CONTO", errore, "controp(2)", true},
+      // Its own check ("UN IMPORTO IVA MA NON IL CODICE IVA") stands behind the taxable amount's.
+      {"VAT without code", [](JournalEntry& e) { e.lines[2] = {"Fitti attivi", "10,00", "", "2,20"}; },
+       "E' STATO INSERITO L'IMPONIBILE MA NON IL CODICE IVA", errore, "codiva(2)", true},
       {"the first failing line wins", [](JournalEntry& e) {
          e.lines[2] = {"", "", "", "2,20"};
          e.lines[0].vatCode.clear();
