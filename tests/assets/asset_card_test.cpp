@@ -149,7 +149,7 @@ TEST_F(AssetCardTest, CardsAsPrinted) {
     SCOPED_TRACE(c.expected);
     c.set(*w);
     Click(*w, "command1");
-    EXPECT_EQ(composedReportText(), expectedAssetText(c.expected));
+    EXPECT_EQ(lastDocumentText(), expectedAssetText(c.expected));
   }
 }
 

@@ -72,7 +72,7 @@ TEST_F(AssetListTest, ListsAsPrinted) {
     LinesPerPage = c.linesPerPage;
     c.set(*w);
     Click(*w, "command1");
-    EXPECT_EQ(composedReportText(), expectedAssetText(c.expected));
+    EXPECT_EQ(lastDocumentText(), expectedAssetText(c.expected));
   }
 }
 

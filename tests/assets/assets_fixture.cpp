@@ -12,16 +12,7 @@
 namespace zenfo::test {
 
 QString expectedAssetText(const QString& name) {
-  QFile file(testSourceFolder(__FILE__).filePath(QStringLiteral("expected/") + name));
-  return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-QString composedReportText() {
-  const auto document = lastReportDocument();
-  if (!document) return {};
-  QStringList pages;
-  for (const QStringList& lines : document->pageLineTexts()) pages << lines.join(u'\n') + u'\n';
-  return pages.join(QStringLiteral("\f\n"));
+  return expectedTextIn(testSourceFolder(__FILE__).filePath(QStringLiteral("expected")), name);
 }
 
 QStringList listedLines(const QListWidget* list) {

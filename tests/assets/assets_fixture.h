@@ -11,6 +11,7 @@
 #include "common/ui/lookups/ricerca.h"
 #include "common/records/file_table.h"
 #include "support/gui_test.h"
+#include "support/expected_text.h"
 
 class QListWidget;
 
@@ -22,9 +23,6 @@ namespace zenfo::test {
 
 // An expected text of expected/, empty when the file is missing.
 QString expectedAssetText(const QString& name);
-// The last composed document as the expected files hold it: lines joined by newlines, pages by
-// form feeds.
-QString composedReportText();
 // The texts of a list's lines, in order.
 QStringList listedLines(const QListWidget* list);
 

@@ -24,8 +24,7 @@ namespace zenfo::test {
 namespace {
 
 QString expectedText(const QString& name) {
-  QFile file(testSourceFolder(__FILE__).filePath(QStringLiteral("expected/") + name));
-  return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+  return expectedTextIn(testSourceFolder(__FILE__).filePath(QStringLiteral("expected")), name);
 }
 
 class AccountViewTest : public BankTest {

@@ -104,20 +104,8 @@ TEST(MovementHeadings, PutTheirWordsInTheirColumns) {
 }
 
 QString expectedText(const QString& name) {
-  QFile file(testSourceFolder(__FILE__).filePath(QStringLiteral("expected/") + name));
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return QString::fromUtf8(file.readAll());
+  return expectedTextIn(testSourceFolder(__FILE__).filePath(QStringLiteral("expected")), name);
 }
-
-// Pages as the expected files hold them: lines joined by newlines, pages by form feeds.
-QString pagesText(const QList<QStringList>& pages) {
-  QStringList texts;
-  for (const QStringList& lines : pages) texts << lines.join(u'\n') + u'\n';
-  return texts.join(QStringLiteral("\f\n"));
-}
-
-// The last document's pages.
-QString documentText() { return pagesText(lastReportDocument()->pageLineTexts()); }
 
 class MovementReportsTest : public BankTest {
  protected:
@@ -284,14 +272,14 @@ TEST_F(MovementReportsTest, STAMOVCCPrintsTheRangeWithTheEarlierBalanceCarried) 
   w.setText("text1", "01/03/2016");
   typeDate(w, "text2", "31032016");
   Click(w, "command1");
-  EXPECT_EQ(documentText(), expectedText("account_movements.txt"));
+  EXPECT_EQ(lastDocumentText(), expectedText("account_movements.txt"));
   EXPECT_FALSE(w.isClosed());
 
   // The other Banca Uno prints its own movements; a name no item bears finds no account.
   choose(combo, int(comboKeys(combo).indexOf("00052")));
   Click(w, "command1");
-  EXPECT_TRUE(documentText().contains("Mutuo"));
-  EXPECT_FALSE(documentText().contains("Assegno"));
+  EXPECT_TRUE(lastDocumentText().contains("Mutuo"));
+  EXPECT_FALSE(lastDocumentText().contains("Assegno"));
   combo->setEditText("Banca Nessuna");
   Click(w, "command1");
   EXPECT_EQ(lastReportDocument()->pageLineTexts(),
@@ -303,11 +291,11 @@ TEST_F(MovementReportsTest, STAMOVCAPrintsTheCashBookWithOrWithoutTheAccounts) {
   typeDate(w, "text1", "01032016");
   typeDate(w, "text2", "31122016");
   Click(w, "command1");
-  EXPECT_EQ(documentText(), expectedText("cash_book.txt"));
+  EXPECT_EQ(lastDocumentText(), expectedText("cash_book.txt"));
   EXPECT_EQ(lastReportDocument()->orientation, PageOrientation::Portrait);
   Click(w, "check2");
   Click(w, "command1");
-  EXPECT_EQ(documentText(), expectedText("cash_book_accounts.txt"));
+  EXPECT_EQ(lastDocumentText(), expectedText("cash_book_accounts.txt"));
   EXPECT_EQ(lastReportDocument()->orientation, PageOrientation::Landscape);
 
   // A start after the end prints the heading alone.
@@ -322,7 +310,7 @@ TEST_F(MovementReportsTest, PagesHoldLinesPerPageLessFourAndAFullLastPageGetsAHe
   // alone follows.
   LinesPerPage = 6;
   printCashBook("01/03/2016", "31/03/2016", false, false);
-  EXPECT_EQ(documentText(), expectedText("cash_book_pages.txt"));
+  EXPECT_EQ(lastDocumentText(), expectedText("cash_book_pages.txt"));
   const QList<QStringList> pages = lastReportDocument()->pageLineTexts();
   ASSERT_EQ(pages.size(), 4);
   EXPECT_EQ(pages[0].size(), 5 + 2 + 1);

@@ -87,9 +87,7 @@ TEST(DueStatementLines, PutAnOpenDueDateUnderDareAndAPaidOneUnderBoth) {
 }
 
 QString expectedText(const QString& name) {
-  QFile file(testSourceFolder(__FILE__).filePath(QStringLiteral("expected/") + name));
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return QString::fromUtf8(file.readAll());
+  return expectedTextIn(testSourceFolder(__FILE__).filePath(QStringLiteral("expected")), name);
 }
 
 class DueSchedulePrintTest : public DueDateWindowTest {
@@ -128,16 +126,8 @@ protected:
   static QString printed(DueBook book, DueScheduleFilter filter, const char* from = "01/02/2016",
                          const char* to = "29/02/2016") {
     printDueSchedule(book, filter, from, to, false);
-    return documentText();
+    return lastDocumentText();
   }
-
-  // Pages as the expected files hold them: lines joined by newlines, pages by form feeds.
-  static QString pagesText(const QList<QStringList>& pages) {
-    QStringList texts;
-    for (const QStringList& lines : pages) texts << lines.join(u'\n') + u'\n';
-    return texts.join(QStringLiteral("\f\n"));
-  }
-  static QString documentText() { return pagesText(lastReportDocument()->pageLineTexts()); }
 };
 
 TEST_F(DueSchedulePrintTest, ListsTheRangeWithBothEndsForEachFilter) {
@@ -181,14 +171,14 @@ TEST_F(DueSchedulePrintTest, StatementsListOnlyTheirPartysDueDates) {
   };
   for (const auto& c : cases) {
     printDueStatement(c.book, c.party, "01/02/2016", "29/02/2016", false);
-    EXPECT_EQ(documentText(), expectedText(c.expected)) << c.expected;
+    EXPECT_EQ(lastDocumentText(), expectedText(c.expected)) << c.expected;
   }
 }
 
 TEST_F(DueSchedulePrintTest, AStatementOfCreditNotesOwesTheParty) {
   put(DueBook::Customers, {due("00016", "00052", -500, "20160210")}, 10);
   printDueStatement(DueBook::Customers, "VERDI SNC", "01/02/2016", "29/02/2016", false);
-  EXPECT_EQ(documentText(), expectedText("statement_customer_credit.txt"));
+  EXPECT_EQ(lastDocumentText(), expectedText("statement_customer_credit.txt"));
 }
 
 TEST_F(DueSchedulePrintTest, AStatementBreaksItsPageAfterTheWholeDueDate) {
@@ -197,7 +187,7 @@ TEST_F(DueSchedulePrintTest, AStatementBreaksItsPageAfterTheWholeDueDate) {
   LinesPerPage = 7;
   put(DueBook::Customers, {due("00017", "00052", 60, "20160220", "20160221")}, 10);
   printDueStatement(DueBook::Customers, "VERDI SNC", "01/02/2016", "29/02/2016", false);
-  EXPECT_EQ(documentText(), expectedText("statement_customer_pages.txt"));
+  EXPECT_EQ(lastDocumentText(), expectedText("statement_customer_pages.txt"));
   // An empty name prints nothing at all.
   const auto before = lastReportDocument();
   printDueStatement(DueBook::Customers, "", "01/02/2016", "29/02/2016", false);
@@ -282,12 +272,12 @@ TEST_F(STSCADTest, OkChecksTheEndDateAndPrintsTheChoice) {
   typeDate(w, "Text2", "29022016");
   Click(w, "Option4");
   Click(w, "command1");
-  EXPECT_EQ(documentText(), expectedText("schedule_customers_unpaid.txt"));
+  EXPECT_EQ(lastDocumentText(), expectedText("schedule_customers_unpaid.txt"));
   Click(w, "Option3");
   Click(w, "Option7");
   TypeText(w, "text10", "BIANCHI SPA");
   Click(w, "command1");
-  EXPECT_EQ(documentText(), expectedText("statement_supplier.txt"));
+  EXPECT_EQ(lastDocumentText(), expectedText("statement_supplier.txt"));
   EXPECT_FALSE(w.isClosed());
   EXPECT_EQ(w.text("text10"), "BIANCHI SPA");
   EXPECT_EQ(messages.prompts().size(), 2);
@@ -338,7 +328,7 @@ TEST_F(STSCADTest, ThePreviewWritesTheStatementAsAPdf) {
   const ScopedHandler pdfDialog(setPdfFileDialogHandler, [pdf] { return pdf; });
   QStringList shown;
   modals.expect("ANTEP", [&](Form& preview) {
-    shown << documentText();
+    shown << lastDocumentText();
     Click(preview, "Commad5");
     Click(preview, "command3");
   });

@@ -64,7 +64,7 @@ class ChartPrintTest : public MasterdataTest {
 
   QString printed(ChartPrintOrder order) {
     printReportLines(composeChartOfAccounts(order), true);
-    return lastReportDocument() ? documentText(*lastReportDocument()) : QString();
+    return lastDocumentText();
   }
 
   int previews = 0;

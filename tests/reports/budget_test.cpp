@@ -125,15 +125,15 @@ TEST_F(BudgetTest, ThePrintSetsTheMonthsForecastBesideTheRegisteredAmounts) {
   EXPECT_EQ(groups[1], (BudgetReportRow{"00054", "Spese generali", "c", Currency::fromDouble(50), Currency()}));
 
   printReportLines(composeBudget({RowKind::Groups, "15/03/2016", 3}), true);
-  EXPECT_EQ(printedText(), expectedReport("budget_groups.txt"));
+  EXPECT_EQ(lastDocumentText(), expectedReport("budget_groups.txt"));
   printReportLines(composeBudget({RowKind::Accounts, "15/03/2016", 3}), true);
-  EXPECT_EQ(printedText(), expectedReport("budget_accounts.txt"));
+  EXPECT_EQ(lastDocumentText(), expectedReport("budget_accounts.txt"));
   EXPECT_EQ(previews, 2);
 }
 
 TEST_F(BudgetTest, APageBreaksAfterLinesPerPageAndAnEmptyChartPrintsZeroTotals) {
   printReportLines(composeBudget({RowKind::Groups, "31/12/2016", 1}), true);
-  EXPECT_EQ(printedText(), expectedReport("budget_empty.txt"));
+  EXPECT_EQ(lastDocumentText(), expectedReport("budget_empty.txt"));
 
   LinesPerPage = 7;
   for (int g = 1; g <= 4; ++g) {
@@ -142,7 +142,7 @@ TEST_F(BudgetTest, APageBreaksAfterLinesPerPageAndAnEmptyChartPrintsZeroTotals) 
   }
   ASSERT_EQ(writeForecast("00072", months({{1, 12.5}})), 0);
   printReportLines(composeBudget({RowKind::Groups, "31/12/2016", 1}), true);
-  EXPECT_EQ(printedText(), expectedReport("budget_pages.txt"));
+  EXPECT_EQ(lastDocumentText(), expectedReport("budget_pages.txt"));
 }
 
 TEST_F(BudgetTest, ThePrintWindowChecksItsDateAndPrintsTheChosenKindAndMonth) {
@@ -173,7 +173,7 @@ TEST_F(BudgetTest, ThePrintWindowChecksItsDateAndPrintsTheChosenKindAndMonth) {
   Click(*w, "command1");
   EXPECT_TRUE(messages.prompts().isEmpty());
   EXPECT_EQ(previews, 1);
-  EXPECT_EQ(printedText(), expectedReport("budget_accounts.txt"));
+  EXPECT_EQ(lastDocumentText(), expectedReport("budget_accounts.txt"));
   Click(*w, "Check1");
   Click(*w, "command1");
   EXPECT_EQ(previews, 1);

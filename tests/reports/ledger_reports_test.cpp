@@ -100,7 +100,7 @@ TEST_F(LedgerReportsTest, AChartWithoutGroupsShowsEmptyListsAndZeroTotals) {
   for (const char* total : {"Label3", "Label4", "Label5"}) EXPECT_EQ(w->text(total), "0,00") << total;
 
   printReportLines(composeGeneralSummary({"01/01/2016", "31/12/2016", "15/05/2016"}), true);
-  EXPECT_EQ(printedText(), expectedReport("summary_without_groups.txt"));
+  EXPECT_EQ(lastDocumentText(), expectedReport("summary_without_groups.txt"));
 }
 
 // Seven revenue groups and a page of ten lines: the first page takes the eight heading lines
@@ -120,7 +120,7 @@ TEST_F(LedgerReportsTest, ThePrintedSummaryBreaksItsPagesByTheLineCounter) {
   purchase(" 1", "29/02/2016", "00001", "F1", "", "00082", 12.3);
   const ReportLines lines = composeGeneralSummary({"01/02/2016", "29/02/2016", "non è una data"});
   printReportLines(lines, true);
-  EXPECT_EQ(printedText(), expectedReport("summary_pages.txt"));
+  EXPECT_EQ(lastDocumentText(), expectedReport("summary_pages.txt"));
   // The pages are the report's own: the printer adds no break of its own.
   EXPECT_EQ(lines.pages().size(), 3);
   EXPECT_EQ(lastReportDocument()->pageCount(), 3);
@@ -165,7 +165,7 @@ TEST_F(LedgerReportsTest, TheSummaryWindowChecksItsDatesBeforePrinting) {
   w->setText("text2", "20/03/2016");
   Click(*w, "command1");
   EXPECT_TRUE(messages.prompts().isEmpty());
-  EXPECT_TRUE(printedText().contains(mastroRowText("Ricavi & proventi", Currency::fromDouble(-30))));
+  EXPECT_TRUE(lastDocumentText().contains(mastroRowText("Ricavi & proventi", Currency::fromDouble(-30))));
   EXPECT_TRUE(QFileInfo::exists(printerFile));
   EXPECT_FALSE(IsClosed(w));
 }
@@ -186,7 +186,7 @@ TEST_F(LedgerReportsTest, TheAccountCardPrintsTheAccountsLinesInDateOrder) {
   sale(" 6", "01/04/2016", "00010", "00060", "00052", 999);        // after the range
   sale(" 7", "16/03/2016", "00011", "00060", "00058", 999);        // another account
   printReportLines(composeAccountCard({{"00052", "01/01/2016", "31/03/2016"}, "Vendite merci"}), true);
-  EXPECT_EQ(printedText(), expectedReport("account_card.txt"));
+  EXPECT_EQ(lastDocumentText(), expectedReport("account_card.txt"));
 }
 
 TEST_F(LedgerReportsTest, TheCardWindowAcceptsOnlyAnAccountAndChecksItsDates) {
@@ -225,8 +225,8 @@ TEST_F(LedgerReportsTest, TheCardWindowAcceptsOnlyAnAccountAndChecksItsDates) {
   Click(*w, "command1");
   EXPECT_TRUE(messages.prompts().isEmpty());
   EXPECT_EQ(previews, 1);
-  EXPECT_TRUE(printedText().contains("SCHEDA CONTABILE: Vendite merci"));
-  EXPECT_TRUE(printedText().contains("Bianchi Srl"));
+  EXPECT_TRUE(lastDocumentText().contains("SCHEDA CONTABILE: Vendite merci"));
+  EXPECT_TRUE(lastDocumentText().contains("Bianchi Srl"));
   EXPECT_EQ(FocusedControl(*w), "text1");
 }
 

@@ -102,8 +102,6 @@ class LedgerReportsTest : public MasterdataTest {
     sale(" 4", "12/03/2016", "00004", "00060", "99999", 1000);
   }
 
-  static QString printedText() { return lastReportDocument() ? documentText(*lastReportDocument()) : QString(); }
-
   // The preview shown modally: counted and closed.
   int previews = 0;
   ScopedHandler<ModalShownHandler> previewCloser{setModalShownHandler, [this](Form& window) {

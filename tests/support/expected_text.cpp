@@ -1,6 +1,7 @@
 #include "support/expected_text.h"
 
 #include "common/ui/report/report_document.h"
+#include "common/ui/report/report_printer.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,15 +24,19 @@ QString expectedTextIn(const QString& folder, const QString& name) {
   return QString::fromUtf8(file.readAll());
 }
 
-QString pagesText(const std::vector<QStringList>& pages) {
+QString pagesText(const QList<QStringList>& pages) {
   QStringList texts;
   for (const QStringList& lines : pages) texts << lines.join(u'\n') + u'\n';
   return texts.join(QStringLiteral("\f\n"));
 }
 
-QString documentText(const ReportDocument& document) {
-  const QList<QStringList> lines = document.pageLineTexts();
-  return pagesText(std::vector<QStringList>(lines.begin(), lines.end()));
+QString pagesText(const std::vector<QStringList>& pages) { return pagesText(QList<QStringList>(pages.begin(), pages.end())); }
+
+QString documentText(const ReportDocument& document) { return pagesText(document.pageLineTexts()); }
+
+QString lastDocumentText() {
+  const std::shared_ptr<const ReportDocument> document = lastReportDocument();
+  return document ? documentText(*document) : QString();
 }
 
 } // namespace zenfo::test

@@ -26,6 +26,9 @@ QString expectedTextIn(const QString& folder, const QString& name);
 
 // A composed document's pages, and pages held as plain lines, in the expected files' form.
 QString documentText(const ReportDocument& document);
+QString pagesText(const QList<QStringList>& pages);
 QString pagesText(const std::vector<QStringList>& pages);
+// The pages of the last report that ended, empty before any.
+QString lastDocumentText();
 
 } // namespace zenfo::test
