@@ -6,6 +6,7 @@
 #include "assets/ui/asset_windows.h"
 #include "bank/ui/bank_windows.h"
 #include "common/ui/lookups/ricerca.h"
+#include "cu/ui/cu_windows.h"
 #include "duedates/ui/duedate_windows.h"
 #include "journals/ui/journal_windows.h"
 #include "masterdata/ui/masterdata_windows.h"
@@ -13,6 +14,7 @@
 #include "reports/ui/report_windows.h"
 #include "shell/ui/command_table.h"
 #include "shell/ui/shell_windows.h"
+#include "spesometro/ui/spesometro_windows.h"
 #include "startup/ui/startup_windows.h"
 #include "vat/ui/settlement_windows.h"
 #include "withholding/ui/withholding_windows.h"
@@ -40,6 +42,8 @@ void registerAllWindows() {
   registerOfficeWindows();
   registerVatWindows();
   registerSettlementWindows();
+  registerCuWindows();
+  registerSpesometroWindows();
   checkRegisteredCommands();
 }
 

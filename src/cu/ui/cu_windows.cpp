@@ -1,0 +1,7 @@
+#include "cu/ui/cu_windows.h"
+
+namespace zenfo {
+
+void registerCuWindows() {}
+
+} // namespace zenfo

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace zenfo {
+
+// The windows of the Spesometro communication and of the sales-invoice export.
+void registerSpesometroWindows();
+
+} // namespace zenfo
