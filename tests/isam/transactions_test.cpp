@@ -269,7 +269,7 @@ TEST(Fairness, AScanThatWaitedHoldsNoWriterBackAfterwards) {
   EXPECT_FALSE(isam::detail::readersWaiting(probe));
   ::close(probe);
   const double after = durablePutCost(path);
-  EXPECT_LT(after, before * 10) << "median durable put " << before * 1e3 << " ms before the scan, " << after * 1e3
+  EXPECT_LT(after, before * 3) << "median durable put " << before * 1e3 << " ms before the scan, " << after * 1e3
                                 << " ms after it";
   VmxClose(h);
 }
