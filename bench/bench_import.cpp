@@ -1,5 +1,6 @@
 // The import tool's sources: a sheet of 50,000 rows read into rows of texts, and an Access table
 // read beside mdb-export of the same table in the same run.
+#include "bench_support.h"
 #include "Importazione/import_source.h"
 
 #include <QCoreApplication>
@@ -10,7 +11,7 @@
 
 namespace {
 
-constexpr int SheetRows = 50000;
+const int SheetRows = zenfo::bench::sized<int>(50000, 100);
 const QString AccessArchive = QStringLiteral(ZENFO_SHARED_FIXTURES_DIR "/import/nwind.mdb");
 const QString AccessTable = QStringLiteral("Order Details");
 
@@ -50,7 +51,7 @@ void BM_ExcelSheetOf50000Rows(benchmark::State& state) {
       return;
     }
     const auto read = opened.source->readTable("Clienti");
-    if (read.table.rows.size() != SheetRows) state.SkipWithError("rows missing");
+    if (read.table.rows.size() != static_cast<size_t>(SheetRows)) state.SkipWithError("rows missing");
     benchmark::DoNotOptimize(read.table.rows.data());
   }
 }
