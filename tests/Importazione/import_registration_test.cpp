@@ -7,6 +7,7 @@
 #include "Importazione/ui/import_registration_window.h"
 
 #include "common/data_file_images.h"
+#include "common/file_set.h"
 #include "common/globals.h"
 #include "common/installation_settings.h"
 #include "common/records/account_record.h"
