@@ -52,7 +52,7 @@ class FixedRecord {
   explicit FixedRecord(QChar type);
 
   // Writes `text` fitted to `width` at `column`.
-  void put(int column, int width, const QString& text, FieldAlign align = FieldAlign::Left);
+  void put(int column, int width, QStringView text, FieldAlign align = FieldAlign::Left);
   // A count or progressive, zero-filled.
   void putNumber(int column, int width, qint64 value);
 
@@ -63,8 +63,16 @@ class FixedRecord {
 
   // The 1,897 data columns.
   const QString& data() const { return data_; }
-  // The whole record as written: data, "A", CR, LF.
-  QString line() const;
+  // The whole record as written: data, "A", CR, LF. The second form hands over the record's own
+  // text, already sized for the whole line.
+  QString line() const &;
+  QString line() &&;
+  // Appends the whole record to `out`, and starts again as a record of blanks of `type`: a long
+  // file is written into one text without a block of memory per record.
+  void appendLineTo(QString& out) const;
+  // The same as Windows-1252 bytes (see fixedRecordBytes).
+  void appendBytesTo(QByteArray& out) const;
+  void reset(QChar type);
 
  private:
   QString data_;
@@ -83,14 +91,16 @@ QByteArray fixedRecordBytes(const QStringList& lines);
 
 // `width` characters of `line` from `column`; fewer, or none, where the line is shorter.
 QString recordColumns(QStringView line, int column, int width);
+QStringView recordColumnsView(QStringView line, int column, int width);
 
+// A piece of a line; code and value look into the line, which must outlive them.
 struct RecordPair {
-  int column = 0;  // of the code's first character
-  QString code;    // 8 characters, fewer at the end of a short line
-  QString value;   // the 16 characters as they stand (fewer at the end of a short line)
-  QString trimmedValue() const { return value.trimmed(); }
-  QStringView section() const { return QStringView(code).mid(2, 3); }  // "002" of "DA002005"
-  QStringView field() const { return QStringView(code).mid(5, 3); }    // "005" of "DA002005"
+  int column = 0;     // of the code's first character
+  QStringView code;   // 8 characters, fewer at the end of a short line
+  QStringView value;  // the 16 characters as they stand (fewer at the end of a short line)
+  QString trimmedValue() const { return value.trimmed().toString(); }
+  QStringView section() const { return code.mid(2, 3); }  // "002" of "DA002005"
+  QStringView field() const { return code.mid(5, 3); }    // "005" of "DA002005"
 };
 
 // The 24-column pieces of a line from column 90, one every 24 columns, while `lastColumn`

@@ -7,6 +7,7 @@
 #include "cu/cu_file_edition.h"
 
 #include <array>
+#include <functional>
 
 namespace zenfo {
 
@@ -183,13 +184,12 @@ Outcome checkCharacters(CuEditionId edition, const CuFileInput& in) {
 }
 
 // Record parts the D and H records share: type, agent, module, payee, progressive.
-FixedRecord payeeRecord(QChar type, const CuFileInput& in, const CuPayeeRow& row, int n) {
-  FixedRecord record(type);
+void payeeRecord(FixedRecord& record, QChar type, const CuFileInput& in, const CuPayeeRow& row, int n) {
+  record.reset(type);
   record.put(2, 16, code(in.agentFiscalCode));
   record.put(18, 8, QStringLiteral("00000001"));
   record.put(26, 16, code(row.cell(0)));
   record.putNumber(42, 5, n);
-  return record;
 }
 
 void addText(FixedRecord& record, const QString& fieldCode, const QString& text, PairForm form) {
@@ -197,8 +197,8 @@ void addText(FixedRecord& record, const QString& fieldCode, const QString& text,
   if (!value.isEmpty()) record.addPair(fieldCode, value, form);
 }
 
-FixedRecord recordD(const CuFileEdition& edition, const CuFileInput& in, const CuPayeeRow& row, int n) {
-  FixedRecord d = payeeRecord(u'D', in, row, n);
+void recordD(FixedRecord& d, const CuFileEdition& edition, const CuFileInput& in, const CuPayeeRow& row, int n) {
+  payeeRecord(d, u'D', in, row, n);
   if (in.kind == CuCommunicationKind::Ordinary) {
     d.putNumber(47, 17, 0);
     d.putNumber(64, 6, 0);
@@ -246,11 +246,10 @@ FixedRecord recordD(const CuFileEdition& edition, const CuFileInput& in, const C
   }
   d.addPair(QStringLiteral("DA003001"), dateDigits(in.certificationDate.trimmed()), PairForm::Right);
   d.addPair(QStringLiteral("DA003002"), QStringLiteral("1"), PairForm::Right);
-  return d;
 }
 
-FixedRecord recordH(const CuFileEdition& edition, const CuFileInput& in, const CuPayeeRow& row, int n) {
-  FixedRecord h = payeeRecord(u'H', in, row, n);
+void recordH(FixedRecord& h, const CuFileEdition& edition, const CuFileInput& in, const CuPayeeRow& row, int n) {
+  payeeRecord(h, u'H', in, row, n);
   for (const CuSelfEmploymentField& field : edition.selfEmployment) {
     const QString& cell = row.cell(field.cell);
     if (field.cell == AdvanceCell) {
@@ -262,7 +261,6 @@ FixedRecord recordH(const CuFileEdition& edition, const CuFileInput& in, const C
       addText(h, field.code, cell, field.cell == 20 ? PairForm::Left : PairForm::Right);
     }
   }
-  return h;
 }
 
 } // namespace
@@ -282,18 +280,19 @@ Outcome checkCuFileInput(CuEditionId edition, const CuFileInput& input) {
   return Outcome::success();
 }
 
-QStringList composeCuRecords(CuEditionId editionId, const CuFileInput& in) {
+namespace {
+
+// The records in order, each handed to `write` as it is made (one record object serves them all).
+void composeCu(CuEditionId editionId, const CuFileInput& in, const std::function<void(const FixedRecord&)>& write) {
   const CuFileEdition& edition = cuFileEdition(editionId);
   const bool intermediary = hasIntermediary(in);
   const int rows = int(in.rows.size());
-  QStringList lines;
-  lines.reserve(rows * 2 + 3);
 
   FixedRecord a(u'A');
   a.put(16, 5, edition.supplyCode);
   a.put(21, 2, intermediary ? QStringLiteral("10") : QStringLiteral("01"));
   a.put(23, 16, code(intermediary ? in.intermediaryFiscalCode : in.agentFiscalCode));
-  lines << a.line();
+  write(a);
 
   FixedRecord b(u'B');
   b.put(2, 16, code(in.agentFiscalCode));
@@ -319,11 +318,15 @@ QStringList composeCuRecords(CuEditionId editionId, const CuFileInput& in) {
   b.put(428, 1, intermediary ? QString::number(in.commitmentKind) : QStringLiteral("0"));
   b.put(429, 8, intermediary ? dateDigits(in.commitmentDate.trimmed()) : QStringLiteral("00000000"));
   b.put(437, 1, intermediary ? QStringLiteral("1") : QStringLiteral("0"));
-  lines << b.line();
+  write(b);
 
+  FixedRecord record(u'D');
   for (int i = 0; i < rows; ++i) {
-    lines << recordD(edition, in, in.rows[i], i + 1).line();
-    if (!cancellation(in)) lines << recordH(edition, in, in.rows[i], i + 1).line();
+    recordD(record, edition, in, in.rows[i], i + 1);
+    write(record);
+    if (cancellation(in)) continue;
+    recordH(record, edition, in, in.rows[i], i + 1);
+    write(record);
   }
 
   FixedRecord z(u'Z');
@@ -332,12 +335,22 @@ QStringList composeCuRecords(CuEditionId editionId, const CuFileInput& in) {
   z.putNumber(34, 9, rows);
   z.putNumber(43, 9, 0);
   z.putNumber(52, 9, cancellation(in) ? 0 : rows);
-  lines << z.line();
+  write(z);
+}
+
+} // namespace
+
+QStringList composeCuRecords(CuEditionId edition, const CuFileInput& input) {
+  QStringList lines;
+  composeCu(edition, input, [&](const FixedRecord& record) { lines << record.line(); });
   return lines;
 }
 
 QByteArray composeCuFile(CuEditionId edition, const CuFileInput& input) {
-  return fixedRecordBytes(composeCuRecords(edition, input));
+  QByteArray bytes;
+  bytes.reserve(qsizetype(input.rows.size() * 2 + 3) * FixedRecordLength);
+  composeCu(edition, input, [&](const FixedRecord& record) { record.appendBytesTo(bytes); });
+  return bytes;
 }
 
 QString cuFileName(const CuFileInput& input) { return code(input.agentFiscalCode) + QStringLiteral(".cur"); }

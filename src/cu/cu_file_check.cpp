@@ -144,12 +144,12 @@ class Checker {
 
  private:
   void find(int line, int column, const QString& what) { findings_.append({line, column, what}); }
-  void checkCharacters(int line, const QString& text);
-  void checkColumns(int line, const QString& text, const Column* begin, const Column* end);
-  void checkPairs(int line, const QString& text, const QList<PairRule>& rules);
-  bool checkValue(int line, int column, const QString& value, Form form);
-  void checkSequence(const QStringList& records);
-  QString field(const QString& text, int column, int width) const { return recordColumns(text, column, width); }
+  void checkCharacters(int line, QStringView text);
+  void checkColumns(int line, QStringView text, const Column* begin, const Column* end);
+  void checkPairs(int line, QStringView text, const QList<PairRule>& rules);
+  bool checkValue(int line, int column, QStringView value, Form form);
+  void checkSequence(const QList<QByteArrayView>& records);
+  QStringView field(QStringView text, int column, int width) const { return recordColumnsView(text, column, width); }
 
   CuEditionId edition_;
   QList<PairRule> pairsD_;
@@ -157,10 +157,15 @@ class Checker {
   QList<CuFileFinding> findings_;
 };
 
-void Checker::checkCharacters(int line, const QString& text) {
+void Checker::checkCharacters(int line, QStringView text) {
   for (int i = 0; i < text.size() && i < FixedRecordDataColumns + 1; ++i) {
     const QChar c = text.at(i);
-    if (c.category() == QChar::Other_Control || c == QChar(0x7F)) {
+    const char16_t u = c.unicode();
+    if (u >= 0x20 && u < 0x7F) {  // plain ASCII: only its small letters are wrong
+      if (u >= u'a' && u <= u'z') find(line, i + 1, QStringLiteral("lettera minuscola"));
+      continue;
+    }
+    if (c.category() == QChar::Other_Control || u == 0x7F) {
       find(line, i + 1, QStringLiteral("carattere non ammesso (codice %1)").arg(c.unicode()));
     } else if (upperCaseAnsi(QString(c)) != QString(c)) {
       find(line, i + 1, QStringLiteral("lettera minuscola"));
@@ -168,9 +173,9 @@ void Checker::checkCharacters(int line, const QString& text) {
   }
 }
 
-void Checker::checkColumns(int line, const QString& text, const Column* begin, const Column* end) {
+void Checker::checkColumns(int line, QStringView text, const Column* begin, const Column* end) {
   for (const Column* c = begin; c != end; ++c) {
-    const QString value = field(text, c->column, c->width);
+    const QStringView value = field(text, c->column, c->width);
     bool right = true;
     switch (c->rule) {
       case Rule::Constant: {
@@ -186,11 +191,11 @@ void Checker::checkColumns(int line, const QString& text, const Column* begin, c
       case Rule::Digits: right = isDigits(value); break;
       case Rule::Flag: right = value == u"0" || value == u"1"; break;
       case Rule::OneOf: right = value.size() == 1 && QString::fromLatin1(c->text).contains(value); break;
-      case Rule::FiscalCode: right = leftAligned(value) && telematicFiscalCodeMotivo(value).isEmpty(); break;
+      case Rule::FiscalCode: right = leftAligned(value) && telematicFiscalCodeMotivo(value.toString()).isEmpty(); break;
       case Rule::OptionalCode:
-        right = isBlank(value) || (leftAligned(value) && telematicFiscalCodeMotivo(value).isEmpty());
+        right = isBlank(value) || (leftAligned(value) && telematicFiscalCodeMotivo(value.toString()).isEmpty());
         break;
-      case Rule::VatOrZeros: right = isZeros(value) || telematicVatNumberMotivo(value).isEmpty(); break;
+      case Rule::VatOrZeros: right = isZeros(value) || telematicVatNumberMotivo(value.toString()).isEmpty(); break;
       case Rule::Text: right = isBlank(value) || leftAligned(value); break;
       case Rule::DateOrZeros: right = isZeros(value) || isRealDate(value); break;
     }
@@ -198,23 +203,23 @@ void Checker::checkColumns(int line, const QString& text, const Column* begin, c
   }
 }
 
-bool Checker::checkValue(int line, int column, const QString& value, Form form) {
+bool Checker::checkValue(int line, int column, QStringView value, Form form) {
   static const QRegularExpression amount(QStringLiteral("^ *(0|[1-9][0-9]*),[0-9][0-9]$"));
   bool right = true;
   switch (form) {
     case Form::Left:
     case Form::Long: right = leftAligned(value); break;
     case Form::Right: right = !value.isEmpty() && value.back() != u' ' && !isBlank(value); break;
-    case Form::Date: right = isBlank(value.left(8)) && isRealDate(QStringView(value).mid(8)); break;
+    case Form::Date: right = isBlank(value.left(8)) && isRealDate(value.mid(8)); break;
     case Form::Amount: right = amount.match(value).hasMatch(); break;
     case Form::Check: right = value == QString(15, u' ') + u'1'; break;
-    case Form::FiscalCode: right = leftAligned(value) && telematicFiscalCodeMotivo(value).isEmpty(); break;
+    case Form::FiscalCode: right = leftAligned(value) && telematicFiscalCodeMotivo(value.toString()).isEmpty(); break;
   }
   if (!right) find(line, column + PairCodeWidth, QStringLiteral("valore non ammesso \"%1\"").arg(value));
   return right;
 }
 
-void Checker::checkPairs(int line, const QString& text, const QList<PairRule>& rules) {
+void Checker::checkPairs(int line, QStringView text, const QList<PairRule>& rules) {
   int next = 0;  // the first rule a new field may take
   const PairRule* previous = nullptr;
   bool previousContinued = false;
@@ -226,7 +231,7 @@ void Checker::checkPairs(int line, const QString& text, const QList<PairRule>& r
     const bool continuation = previous && !previousContinued && previous->form == Form::Long &&
                               pair.code == previous->code && pair.value.startsWith(u'+');
     if (continuation) {
-      if (isBlank(QStringView(pair.value).mid(1)))
+      if (isBlank(pair.value.mid(1)))
         find(line, column + PairCodeWidth, QStringLiteral("continuazione vuota"));
       previousContinued = true;
       column += PairWidth;
@@ -261,8 +266,15 @@ void Checker::checkPairs(int line, const QString& text, const QList<PairRule>& r
       find(line, FirstPairColumn, QStringLiteral("manca il campo \"%1\"").arg(rule.code));
 }
 
-void Checker::checkSequence(const QStringList& records) {
-  const auto type = [&](int i) { return records[i].left(1); };
+void Checker::checkSequence(const QList<QByteArrayView>& raw) {
+  // The few columns compared across records, read from the bytes (codes, counts and flags).
+  QList<QString> records;
+  records.reserve(raw.size());
+  for (QByteArrayView r : raw) {
+    const bool payee = !r.isEmpty() && (r.at(0) == 'D' || r.at(0) == 'H');
+    records << QString::fromLatin1(r.first(qMin<qsizetype>(r.size(), payee ? 89 : 438)));
+  }
+  const auto type = [&](int i) { return QStringView(records[i]).left(1); };
   const auto number = [&](int i, int column, int width) { return field(records[i], column, width).toLongLong(); };
   const int count = records.size();
   if (count < 3) {
@@ -272,10 +284,10 @@ void Checker::checkSequence(const QStringList& records) {
   if (count >= 2 && type(1) != u"B") find(2, 1, QStringLiteral("atteso il record B"));
   if (count < 2) return;
 
-  const QString& b = records[1];
-  const QString& a = records[0];
-  const QString agent = field(b, 2, 16);
-  const QString b91 = field(b, 91, 1), b92 = field(b, 92, 1);
+  const QStringView b = records[1];
+  const QStringView a = records[0];
+  const QStringView agent = field(b, 2, 16);
+  const QStringView b91 = field(b, 91, 1), b92 = field(b, 92, 1);
   const bool cancelling = b91 == u"1";
   if (cancelling && b92 == u"1") find(2, 92, QStringLiteral("annullamento e sostituzione insieme"));
   const QString operation = cancelling ? QStringLiteral("A") : b92 == u"1" ? QStringLiteral("S") : QStringLiteral(" ");
@@ -302,7 +314,7 @@ void Checker::checkSequence(const QStringList& records) {
   const int zIndex = count - 1;
   while (i < zIndex) {
     const int line = i + 1;
-    const QString& d = records[i];
+    const QStringView d = records[i];
     if (type(i) != u"D") {
       find(line, 1, QStringLiteral("atteso il record D"));
       ++i;
@@ -322,7 +334,7 @@ void Checker::checkSequence(const QStringList& records) {
       continue;
     }
     ++hCount;
-    const QString& h = records[i];
+    const QStringView h = records[i];
     if (field(h, 2, 16) != agent) find(i + 1, 2, QStringLiteral("codice del sostituto diverso dal record B"));
     if (field(h, 26, 21) != field(d, 26, 21)) find(i + 1, 26, QStringLiteral("record H diverso dal suo record D"));
     ++i;
@@ -339,7 +351,8 @@ void Checker::checkSequence(const QStringList& records) {
 }
 
 QList<CuFileFinding> Checker::run(const QByteArray& bytes) {
-  QStringList records;
+  QList<QByteArrayView> records;
+  records.reserve(bytes.size() / FixedRecordLength + 1);
   int line = 0;
   qsizetype pos = 0;
   while (pos < bytes.size()) {
@@ -347,22 +360,25 @@ QList<CuFileFinding> Checker::run(const QByteArray& bytes) {
     qsizetype end = bytes.indexOf('\n', pos);
     const bool terminated = end >= 0;
     if (!terminated) end = bytes.size() - 1;
-    const QByteArray raw = bytes.mid(pos, end - pos + 1);
+    const qsizetype size = end - pos + 1;
+    const QByteArrayView raw = QByteArrayView(bytes).sliced(pos, size);
+    const QString decoded = fromAnsi(raw.toByteArray());
+    const QStringView text = decoded;
+    const bool withCr = size >= 2 && bytes.at(end - 1) == '\r';
     pos = end + 1;
-    const QString text = fromAnsi(raw);
     if (!terminated) {
-      find(line, int(raw.size()) + 1, QStringLiteral("record senza fine riga"));
-    } else if (raw.size() < 2 || raw.at(raw.size() - 2) != '\r') {
-      find(line, int(raw.size()), QStringLiteral("fine riga senza ritorno carrello"));
-    } else if (raw.size() != FixedRecordLength) {
-      find(line, 1, QStringLiteral("record di %1 caratteri invece di %2").arg(raw.size()).arg(FixedRecordLength));
-    } else if (raw.at(FixedRecordDataColumns) != 'A') {
+      find(line, int(size) + 1, QStringLiteral("record senza fine riga"));
+    } else if (!withCr) {
+      find(line, int(size), QStringLiteral("fine riga senza ritorno carrello"));
+    } else if (size != FixedRecordLength) {
+      find(line, 1, QStringLiteral("record di %1 caratteri invece di %2").arg(size).arg(FixedRecordLength));
+    } else if (text.at(FixedRecordDataColumns) != u'A') {
       find(line, FixedRecordDataColumns + 1, QStringLiteral("manca \"A\" a fine record"));
     }
-    records << text;
-    if (raw.size() != FixedRecordLength) continue;  // columns would be misread
+    records << raw;
+    if (size != FixedRecordLength) continue;  // columns would be misread
     checkCharacters(line, text);
-    const QString kind = text.left(1);
+    const QStringView kind = text.left(1);
     if (kind == u"A") checkColumns(line, text, std::begin(kRecordA), std::end(kRecordA));
     else if (kind == u"B") checkColumns(line, text, std::begin(kRecordB), std::end(kRecordB));
     else if (kind == u"D") {

@@ -145,8 +145,8 @@ TEST(CuFile, EditionsDifferOnlyInSupplyCountryCodeAndSelfEmploymentMap) {
     if (a.startsWith(u'H')) {
       // 2015: AU001020..23 from cells 39..42; 2016: AU001020, 21 from cells 41, 42.
       QStringList pieces2015, pieces2016;
-      for (const RecordPair& p : recordPairs(a)) if (p.code.startsWith(u"AU")) pieces2015 << p.code + p.value;
-      for (const RecordPair& p : recordPairs(b)) if (p.code.startsWith(u"AU")) pieces2016 << p.code + p.value;
+      for (const RecordPair& p : recordPairs(a)) if (p.code.startsWith(u"AU")) pieces2015 << p.code.toString() + p.value.toString();
+      for (const RecordPair& p : recordPairs(b)) if (p.code.startsWith(u"AU")) pieces2016 << p.code.toString() + p.value.toString();
       EXPECT_EQ(pieces2015.filter(QRegularExpression(QStringLiteral("^AU0010(0|1)"))),
                 pieces2016.filter(QRegularExpression(QStringLiteral("^AU0010(0|1)"))));
       if (i == 5) {  // the second payee: refunds 5,00 (cell 41), contributions 10,00 (cell 39)
