@@ -320,7 +320,7 @@ TEST_F(ImportMainWindowTest, AYearOfTheOlderLayoutIsRefusedAndNothingIsWritten) 
 
 TEST_F(ImportMainWindowTest, SfogliaOffersTheFilesOfTheChosenKind) {
   QStringList filters;
-  const auto previous = setOpenFileDialogHandler([&](const QString&, const QString& filter) {
+  const auto previous = setOpenFileDialogHandler([&](const QString&, const QString& filter, const OpenFileOptions&) {
     filters << filter;
     return filters.size() == 1 ? workbook : QString();
   });
