@@ -11,6 +11,7 @@
 #include "common/ui/report/report_printer.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QListWidget>
 
 namespace zenfo::test {
@@ -118,7 +119,8 @@ TEST_F(SummaryTest, TheSummaryComposesUnderTheHourglassAndItsPdfHoldsItsLines) {
     EXPECT_EQ(pointer, "+-");
     Click(*w, "command2");
   }
-  EXPECT_EQ(pointer, "+-+-");
+  EXPECT_EQ(pointer, "+-");  // the print's own hourglass is the printer's
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   const QString text = lastDocumentText();
   ASSERT_TRUE(text.startsWith("Ammortamento anno: 2016\n"));
   EXPECT_TRUE(text.contains(listed(*w).front()));

@@ -64,6 +64,8 @@ void ANNMOVCA::cancelChosen() {
   if (!chosen || !chosen->isSelected()) return;
   const Outcome outcome = cancelMovement(movementKeyOfLine(chosen->text()));
   if (!outcome.done()) presentOutcome(*this, outcome);
+  // After a failed write the list and the line chosen stay for another try.
+  if (outcome.failed()) return;
   fillList();
 }
 
