@@ -101,3 +101,64 @@ TEST_F(CuFileWriterTest, RefusalsAndFailuresLeaveTheExistingFileAsItWas) {
 
 } // namespace
 } // namespace zenfo::test
+
+namespace zenfo::test {
+namespace {
+
+// Run as a child of the test below: rewrites the file over and over, answering "SI".
+constexpr char kWriterFolder[] = "ZENFO_CU_WRITER_FOLDER";
+constexpr char kWriterInput[] = "ZENFO_CU_WRITER_INPUT";
+
+TEST(CuFileWriterConcurrency, RewritesAreSeenOnlyWhole) {
+  if (qEnvironmentVariableIsSet(kWriterFolder)) {
+    MessageScript messages;
+    CuFileInput input = cuInputFromWorkFiles(qEnvironmentVariable(kWriterInput));
+    input.agentFiscalCode = QStringLiteral("00743110157");  // both writers on one file
+    input.surname.clear();
+    input.denomination = QStringLiteral("ALFA SRL");
+    for (int i = 0; i < 40; ++i) {
+      messages.answerNext(AnswerYes);
+      ASSERT_TRUE(writeCuFileIn(CuEditionId::Cu2016, input, qEnvironmentVariable(kWriterFolder)).done());
+    }
+    return;
+  }
+  QTemporaryDir dir;
+  const QString data = dir.path() + u'/';
+  const QString path = data + QStringLiteral("CU2016/00743110157.cur");
+  QList<QProcess*> writers;
+  for (const char* input : {"cu2016_substitution", "cu2016_cancellation"}) {
+    auto* writer = new QProcess;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kWriterFolder), data);
+    env.insert(QString::fromLatin1(kWriterInput), QString::fromLatin1(input));
+    writer->setProcessEnvironment(env);
+    writer->start(QStringLiteral("/proc/self/exe"),
+                  {QStringLiteral("--gtest_filter=CuFileWriterConcurrency.RewritesAreSeenOnlyWhole")});
+    ASSERT_TRUE(writer->waitForStarted());
+    writers << writer;
+  }
+  int reads = 0;
+  const auto running = [&] {
+    for (QProcess* w : writers)
+      if (w->state() != QProcess::NotRunning) return true;
+    return false;
+  };
+  while (running()) {
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+      const QByteArray bytes = file.readAll();
+      ++reads;
+      const QList<CuFileFinding> findings = validateCuFile(CuEditionId::Cu2016, bytes);
+      ASSERT_TRUE(findings.isEmpty()) << describeCuFileFinding(findings.first()).toStdString();
+    }
+    for (QProcess* w : writers) w->waitForFinished(1);
+  }
+  for (QProcess* w : writers) {
+    EXPECT_EQ(w->exitCode(), 0) << w->readAllStandardOutput().toStdString();
+    delete w;
+  }
+  EXPECT_GT(reads, 0);
+}
+
+} // namespace
+} // namespace zenfo::test
