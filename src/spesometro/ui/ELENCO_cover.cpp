@@ -16,8 +16,8 @@ namespace zenfo {
 
 namespace {
 
-const QColor EnabledGround(255, 255, 255);
-const QColor DisabledGround(224, 224, 224);
+const QColor EnabledGround{255, 255, 255};
+const QColor DisabledGround{224, 224, 224};
 
 const QStringList NaturalPersonFields = {"text500", "text501", "text502", "text503", "text504", "Combo500"};
 const QStringList ProtocolFields = {"Text650", "Text651"};
