@@ -137,6 +137,9 @@ TEST_F(InlineEntryTest, FnAndSeRowsInTheirColumnOrder) {
     window->setText(name(14), "");
   };
   showTab(7);
+  FocusControl(*window, "Text814");
+  TypeText(*window, "Text814", "-5");  // no sign in these amounts
+  EXPECT_EQ(window->text("Text814"), "5");
   fill("Text8");
   window->control<QComboBox>("Combo800")->setCurrentIndex(5);
   Click(*window, "XPButton2016");

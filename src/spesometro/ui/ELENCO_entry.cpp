@@ -2,6 +2,7 @@
 #include "common/data_file_images.h"
 #include "common/globals.h"
 #include "common/lookups/name_index.h"
+#include "common/ui/forms/amount_sign.h"
 #include "common/ui/forms/ansi_input.h"
 #include "common/ui/forms/forms.h"
 #include "common/ui/lookups/name_fields.h"
@@ -40,6 +41,10 @@ void ELENCO::setUpEntryRules() {
   // The DF amount: digits and at most two decimals after a comma, never a sign.
   lineEdit("Text705")->setValidator(
       new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,11}(,\\d{0,2})?")), lineEdit("Text705")));
+
+  // Operations of these quadri are never negative.
+  for (const char* amount : {"Text813", "Text814", "Text913", "Text914"})
+    refuseNegativeAmounts(control<AmountField>(QString::fromLatin1(amount)));
 
   // Their texts go into the telematic file, written in Windows-1252.
   for (const QStringList* fields : {&DfFields, &FnFields, &SeFields})
