@@ -82,6 +82,29 @@ TEST_F(ElencoTest, TheEditionOpensUsableOnlyForItsWorkingYear) {
   }
 }
 
+TEST_F(ElencoTest, TheThemeColoursTheStripAndNoThemeKeepsTheDesignedLook) {
+  const QColor grounds[] = {QColor(), QColor(215, 240, 247), QColor(189, 211, 255), QColor(224, 224, 224)};
+  for (int theme = 0; theme <= 3; ++theme) {
+    SCOPED_TRACE(theme);
+    ThemeIndex = theme;
+    ELENCO* w = openSpesometro();
+    ASSERT_NE(w, nullptr);
+    auto* tabs = w->control<QTabWidget>("TabPro1");
+    for (int page = 0; page < tabs->count(); ++page) {
+      QWidget* ground = tabs->widget(page);
+      if (theme == 0) {
+        EXPECT_FALSE(ground->autoFillBackground());
+      } else {
+        EXPECT_TRUE(ground->autoFillBackground());
+        EXPECT_EQ(ground->palette().color(QPalette::Window), grounds[theme]);
+      }
+    }
+    QPointer<Form> guard(w);
+    w->unload();
+    ProcessEvents();
+  }
+}
+
 TEST_F(ElencoTest, ViewsShowWhatTheListsHold) {
   ELENCO* w = openSpesometro();
   ASSERT_NE(w, nullptr);

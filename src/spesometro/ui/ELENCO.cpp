@@ -37,6 +37,9 @@ constexpr ListPlace ListPlaces[] = {
     {Quadro::SE, "XPLV9", "XPButton210", false},
 };
 
+// The grounds of the tab strip under the three background styles.
+const TabStripPalette StripPalette{QColor(215, 240, 247), QColor(189, 211, 255), QColor(224, 224, 224)};
+
 const ListPlace& placeOf(Quadro quadro) { return ListPlaces[int(quadro)]; }
 
 FormSpec elencoSpec() {
@@ -45,7 +48,7 @@ FormSpec elencoSpec() {
   spec.caption = QStringLiteral("Comunicazione Operazioni IVA Spesometro");
   spec.width = 15135;
   spec.height = 8880;
-  spec.placement = Placement::EntryRule;
+  spec.placement = Placement::TopEdge;
   spec.themed = ThemeIndex > 0;
   return spec;
 }
@@ -230,7 +233,7 @@ void ELENCO::load() {
   if (ThemeIndex > 0) {
     ApplyWindowTheme(control("TabPro1"));
     ApplyWindowTheme(control("Picture1"));
-    applyTabStripColour(control<QTabWidget>(Tabs), ThemeIndex);
+    applyTabStripColour(control<QTabWidget>(Tabs), ThemeIndex, StripPalette);
   }
   setText("text10", WorkYear);
   setUpLists();
