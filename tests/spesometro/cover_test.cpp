@@ -3,6 +3,8 @@
 #include "common/globals.h"
 #include "spesometro_fixture.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -162,6 +164,11 @@ TEST_F(CoverTest, ACharacterOutsideTheCodePageIsRefusedAsItIsTyped) {
   TypeText(*window, "text3", QString::fromUtf8("Aω"));
   EXPECT_EQ(window->text("text3"), "A");
   EXPECT_EQ(messages.beeps(), 1);
+  QApplication::clipboard()->setText(QString::fromUtf8("B ω"));  // nor pasted
+  RightClick(*window, "text3");
+  ChoosePopupItem("Incolla");
+  EXPECT_EQ(window->text("text3"), "A");
+  EXPECT_EQ(messages.beeps(), 2);
 }
 
 } // namespace

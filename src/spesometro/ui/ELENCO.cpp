@@ -205,6 +205,7 @@ ELENCO::ELENCO() : Form(elencoSpec(), elencoControls()), cover_(*this) {
     onClick(QString::fromLatin1(entry.first), [dialog] { openRegisteredWindow(dialog, OpenMode::Modal); });
   }
   onClick("command51", [this] { LoadSpesometroWork(); });
+  onClick("command52", [this] { SaveSpesometroWork(); });
   onClick("command1", [this] { unload(); });
 }
 

@@ -52,6 +52,7 @@ class ELENCO : public Form {
 
   // The work files (ELENCO_work.cpp).
   void LoadSpesometroWork();
+  void SaveSpesometroWork();
 
   // The entry strips of DF, FN and SE and the rental kind (ELENCO_entry.cpp).
   void setUpEntryRules();

@@ -77,7 +77,7 @@ void ELENCO::setUpCoverRules() {
     const ControlSpec* spec = controlSpec(name);
     if (spec->containerName == QLatin1String("Picture1") && spec->kind == ControlKind::Text &&
         !DigitFields.contains(name))
-      onKeyPress(name, ansiOnlyFilter);
+      useAnsiOnlyInput(*this, name);
   }
 }
 

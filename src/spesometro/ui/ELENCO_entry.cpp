@@ -50,7 +50,7 @@ void ELENCO::setUpEntryRules() {
   for (const QStringList* fields : {&DfFields, &FnFields, &SeFields})
     for (const QString& name : *fields)
       if (controlSpec(name)->kind == ControlKind::Text && name != QLatin1String("Text705"))
-        onKeyPress(name, ansiOnlyFilter);
+        useAnsiOnlyInput(*this, name);
 
   onClick("XPButton2013", [this] { insertResidentRow(); });
   onClick("XPButton2016", [this] { insertNonResidentRow(Quadro::FN); });
