@@ -1,4 +1,5 @@
 #include "common/ui/forms/amount_field.h"
+#include "common/ui/forms/amount_sign.h"
 
 #include "common/numbers.h"
 
@@ -27,7 +28,7 @@ class AmountValidator : public QValidator {
     for (int i = 0; i < text.size(); ++i) {
       const QChar c = text.at(i);
       const bool allowed = c.isDigit() || c == QLatin1Char(',') || c == QLatin1Char('.') ||
-                           (c == QLatin1Char('-') && i == 0);
+                           (c == QLatin1Char('-') && i == 0 && takesNegativeAmounts(field_));
       if (!allowed) return Invalid;
     }
     if (text.count(QLatin1Char(',')) > 1) return Invalid;
@@ -58,6 +59,16 @@ Currency AmountField::value() const {
 }
 
 void AmountField::setValue(Currency value) { setText(formatAmount(value)); }
+
+namespace {
+const char* const UnsignedProperty = "zenfoUnsignedAmount";
+} // namespace
+
+void refuseNegativeAmounts(AmountField* field) {
+  if (field) field->setProperty(UnsignedProperty, true);
+}
+
+bool takesNegativeAmounts(const AmountField* field) { return !field || !field->property(UnsignedProperty).toBool(); }
 
 void NormaliseAmountField(AmountField* field) {
   if (!field || field->isBlank()) return;

@@ -1,0 +1,163 @@
+// The Spesometro working lists against their targets: filling a shown list view with 30,000
+// rows and emptying it again (target: each under 0.5 s), beside the same fill of the bare model.
+// ZENFO_BENCH_SMOKE set runs the smallest sizes only. Run through scripts/bench.
+#include "spesometro/ui/working_list_view.h"
+#include "spesometro/working_files.h"
+#include "spesometro/working_list.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace zenfo;
+
+int rowCount() { return std::getenv("ZENFO_BENCH_SMOKE") ? 300 : 30000; }
+
+std::vector<WorkingRow> feRows(int count) {
+  std::vector<WorkingRow> rows;
+  rows.reserve(size_t(count));
+  for (int i = 0; i < count; ++i) {
+    WorkingRow row{QStringLiteral("Cliente && Figli %1").arg(i), {}, QStringLiteral("%1").arg(60 + i, 5, 10, QChar('0'))};
+    const auto& columns = workingColumns(Quadro::FE);
+    for (size_t c = 1; c < columns.size(); ++c)
+      row.cells.push_back({QStringLiteral("%1").arg(i * 7 + int(c)), columns[c].cellAlignment});
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+void Lists_FillBareModel(benchmark::State& state) {
+  const std::vector<WorkingRow> rows = feRows(rowCount());
+  WorkingList list(Quadro::FE);
+  SetUpListColumns(list);
+  for (auto _ : state) {
+    list.replaceRows(rows);
+    benchmark::DoNotOptimize(list.count());
+    state.PauseTiming();
+    list.clear();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(Lists_FillBareModel)->Unit(benchmark::kMillisecond);
+
+struct ShownList {
+  WorkingList list{Quadro::FE};
+  WorkingListView view;
+  ShownList() {
+    SetUpListColumns(list);
+    view.showList(&list, true);
+    view.resize(1000, 450);
+    view.show();
+    QApplication::processEvents();
+  }
+};
+
+void Lists_FillShownView(benchmark::State& state) {
+  const std::vector<WorkingRow> rows = feRows(rowCount());
+  ShownList shown;
+  for (auto _ : state) {
+    shown.list.replaceRows(rows);
+    shown.view.repaint();
+    QApplication::processEvents();
+    state.PauseTiming();
+    shown.list.clear();
+    QApplication::processEvents();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(Lists_FillShownView)->Unit(benchmark::kMillisecond);
+
+void Lists_EmptyShownView(benchmark::State& state) {
+  const std::vector<WorkingRow> rows = feRows(rowCount());
+  ShownList shown;
+  for (auto _ : state) {
+    state.PauseTiming();
+    shown.list.replaceRows(rows);
+    shown.view.selectRows({1, 2, 3});
+    QApplication::processEvents();
+    state.ResumeTiming();
+    shown.list.clear();
+    shown.view.repaint();
+    QApplication::processEvents();
+  }
+}
+BENCHMARK(Lists_EmptyShownView)->Unit(benchmark::kMillisecond);
+
+// A work of rowCount() rows spread over the seven lists.
+std::vector<std::unique_ptr<WorkingList>> spreadWork() {
+  std::vector<std::unique_ptr<WorkingList>> lists;
+  for (Quadro quadro : AllQuadri) {
+    lists.push_back(std::make_unique<WorkingList>(quadro));
+    SetUpListColumns(*lists.back());
+  }
+  const int each = rowCount() / 7;
+  for (auto& list : lists) {
+    std::vector<WorkingRow> rows;
+    const auto& columns = workingColumns(list->quadro());
+    for (int i = 0; i < each; ++i) {
+      WorkingRow row{QStringLiteral("Parte && Figli %1").arg(i), {}, QStringLiteral("%1").arg(60 + i, 5, 10, QChar('0'))};
+      for (size_t c = 1; c < columns.size(); ++c) row.cells.push_back({QStringLiteral("%1,\"x\"").arg(i), columns[c].cellAlignment});
+      rows.push_back(std::move(row));
+    }
+    list->replaceRows(std::move(rows));
+  }
+  return lists;
+}
+
+void Work_SaveSevenLists(benchmark::State& state) {
+  const auto lists = spreadWork();
+  QTemporaryDir dir;
+  const SpesometroWorkFiles files = spesometroWorkFiles(dir.path() + u'/', QStringLiteral("2014"), QStringLiteral("AB"));
+  for (auto _ : state) {
+    for (const auto& list : lists) {
+      QFile file(files.lists[size_t(list->quadro())]);
+      file.open(QIODevice::WriteOnly);
+      file.write(writeWorkingListFile(*list));
+    }
+  }
+}
+BENCHMARK(Work_SaveSevenLists)->Unit(benchmark::kMillisecond);
+
+void Work_ReopenSevenLists(benchmark::State& state) {
+  const auto saved = spreadWork();
+  QTemporaryDir dir;
+  const SpesometroWorkFiles files = spesometroWorkFiles(dir.path() + u'/', QStringLiteral("2014"), QStringLiteral("AB"));
+  for (const auto& list : saved) {
+    QFile file(files.lists[size_t(list->quadro())]);
+    file.open(QIODevice::WriteOnly);
+    file.write(writeWorkingListFile(*list));
+  }
+  std::vector<std::unique_ptr<WorkingList>> lists;
+  for (Quadro quadro : AllQuadri) {
+    lists.push_back(std::make_unique<WorkingList>(quadro));
+    SetUpListColumns(*lists.back());
+  }
+  for (auto _ : state) {
+    for (auto& list : lists) {
+      QFile file(files.lists[size_t(list->quadro())]);
+      file.open(QIODevice::ReadOnly);
+      list->replaceRows(readWorkingListFile(file.readAll(), list->quadro()));
+    }
+  }
+}
+BENCHMARK(Work_ReopenSevenLists)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+// The views need a GUI application.
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,52 @@
+#include "spesometro/ui/ELENCO2X.h"
+
+#include "common/globals.h"
+#include "common/report/report_settings.h"
+#include "common/ui/forms/forms.h"
+#include "spesometro/cell_makers.h"
+
+#include <QComboBox>
+
+namespace zenfo {
+
+namespace {
+
+FormSpec rentalSpec() {
+  FormSpec spec;
+  spec.name = ELENCO2X::WindowName;
+  spec.caption = QStringLiteral("Selezione tipo noleggio");
+  spec.width = 4575;
+  spec.height = 1350;
+  spec.placement = Placement::Centred;
+  spec.themed = ThemeIndex > 0;
+  return spec;
+}
+
+ControlTable rentalControls() {
+  return {
+      ctl::label("Label1", QStringLiteral("Noleggio:"), 120, 225, 975, 255),
+      ctl::combo("Combo1", 1200, 180, 3135, 315).items(rentalEntries()).font(QStringLiteral("Courier New"), 9.75)
+          .tabIndex(0),
+      ctl::button("command1", QStringLiteral("&Inserisci"), 1200, 720, 1455, 375).tabIndex(1),
+      ctl::button("command2", QStringLiteral("&Annulla"), 2760, 720, 1455, 375).tabIndex(2),
+  };
+}
+
+} // namespace
+
+ELENCO2X::ELENCO2X() : Form(rentalSpec(), rentalControls()) {
+  onClick("command1", [this] {
+    ExchangeText = text("Combo1");
+    ExchangeCode = QStringLiteral("si");
+    unload();
+  });
+  onClick("command2", [this] {
+    ExchangeText.clear();
+    ExchangeCode = QStringLiteral("no");
+    unload();
+  });
+}
+
+void ELENCO2X::load() { control<QComboBox>("Combo1")->setCurrentIndex(0); }
+
+} // namespace zenfo

@@ -1,0 +1,126 @@
+// ELENCO's entry strips on the DF, FN and SE tabs, and the rental kind of the FE rows.
+#include "common/data_file_images.h"
+#include "common/globals.h"
+#include "common/lookups/name_index.h"
+#include "common/ui/forms/amount_sign.h"
+#include "common/ui/forms/ansi_input.h"
+#include "common/ui/forms/forms.h"
+#include "common/ui/lookups/name_fields.h"
+#include "spesometro/cell_makers.h"
+#include "spesometro/inline_rows.h"
+#include "spesometro/ui/ELENCO.h"
+#include "spesometro/ui/working_list_view.h"
+
+#include <QComboBox>
+#include <QRegularExpressionValidator>
+
+namespace zenfo {
+
+namespace {
+
+const QStringList DfFields = {"Text700", "Text702", "Text703", "Text705"};
+const QStringList FnFields = {"Text801", "Text802", "Text803", "Text804", "Text805", "Text806", "Text807",
+                              "Text808", "Text809", "Text810", "Text811", "text812", "Text813", "Text814"};
+const QStringList SeFields = {"Text901", "Text902", "Text903", "Text904", "Text905", "Text906", "Text907", "Text908",
+                              "Text909", "Text910", "Text920", "Text911", "Text912", "Text913", "Text914"};
+constexpr int RentalColumn = 9;  // "Noleggio" of the FE list
+
+} // namespace
+
+void ELENCO::setUpEntryRules() {
+  onLookup("Text700", [this] {
+    showLookupWindow(NameKind::Customer);
+    LookupResult = LookupResult.trimmed();
+    setText("Text700", LookupResult);
+    fiscalCodeFromChart();
+  });
+  onLeave("Text700", [this] { fiscalCodeFromChart(); });
+  for (const char* field : {"Text703", "Text811", "Text911"})
+    onGotFocus(QString::fromLatin1(field), [this, field] { PresetDateField(lineEdit(QString::fromLatin1(field))); });
+
+  // The DF amount: digits and at most two decimals after a comma, never a sign.
+  lineEdit("Text705")->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,11}(,\\d{0,2})?")), lineEdit("Text705")));
+
+  // Operations of these quadri are never negative.
+  for (const char* amount : {"Text813", "Text814", "Text913", "Text914"})
+    refuseNegativeAmounts(control<AmountField>(QString::fromLatin1(amount)));
+
+  // Their texts go into the telematic file, written in Windows-1252.
+  for (const QStringList* fields : {&DfFields, &FnFields, &SeFields})
+    for (const QString& name : *fields)
+      if (controlSpec(name)->kind == ControlKind::Text && name != QLatin1String("Text705"))
+        useAnsiOnlyInput(*this, name);
+
+  onClick("XPButton2013", [this] { insertResidentRow(); });
+  onClick("XPButton2016", [this] { insertNonResidentRow(Quadro::FN); });
+  onClick("XPButton209", [this] { insertNonResidentRow(Quadro::SE); });
+  onClick("command5", [this] { ApplyRentalType(); });
+}
+
+void ELENCO::fillRentalLists() {
+  for (const char* name : {"Combo800x", "Combo800"}) {
+    auto* rental = control<QComboBox>(QString::fromLatin1(name));
+    rental->addItems(rentalEntries());
+    rental->setCurrentIndex(0);
+  }
+}
+
+void ELENCO::fiscalCodeFromChart() {
+  ClearStatusHint();
+  const QString name = text("Text700").trimmed();
+  if (name.isEmpty()) return;
+  if (findChartName(name)) setText("Text702", AccountReadRecord.FiscalCode);
+}
+
+void ELENCO::insertResidentRow() {
+  const ResidentEntry entry{text("Text700"), text("Text702"), text("Text703"), text("Text705"), text("Combo800x")};
+  const Outcome outcome = checkResidentEntry(entry, QStringLiteral("Text703"));
+  if (!outcome.done()) return presentOutcome(*this, outcome);
+  list(Quadro::DF).append(residentRow(entry));
+  for (const QString& field : DfFields) setText(field, QString());
+  setFocusTo("Text700");
+}
+
+void ELENCO::insertNonResidentRow(Quadro quadro) {
+  const bool sale = quadro == Quadro::FN;
+  const QString p = sale ? QStringLiteral("Text8") : QStringLiteral("Text9");
+  auto field = [&](int n) { return text(p + QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'))); };
+  auto amount = [&](int n) {
+    return control<AmountField>(p + QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')))->value();
+  };
+  NonResidentEntry entry;
+  entry.companyName = field(1);
+  entry.address = field(2);
+  entry.city = field(3);
+  entry.stateCode = field(4);
+  entry.surname = field(5);
+  entry.firstName = field(6);
+  entry.birthDate = field(7);
+  entry.birthTown = field(8);
+  entry.birthProvince = field(9);
+  entry.domicileStateCode = field(10);
+  entry.date = field(11);
+  entry.number = sale ? text("text812") : field(12);
+  entry.taxable = amount(13);
+  entry.vat = amount(14);
+  if (sale)
+    entry.rental = text("Combo800");
+  else
+    entry.vatIdentifier = text("Text920");
+  const Outcome outcome = checkNonResidentEntry(entry, p + QStringLiteral("11"), p + QStringLiteral("07"));
+  if (!outcome.done()) return presentOutcome(*this, outcome);
+  list(quadro).append(sale ? foreignSaleRow(entry) : foreignPurchaseRow(entry));
+  for (const QString& name : sale ? FnFields : SeFields) setText(name, QString());
+  setFocusTo(p + QStringLiteral("01"));
+}
+
+void ELENCO::ApplyRentalType() {
+  ExchangeText.clear();
+  ExchangeCode.clear();
+  openRegisteredWindow(QStringLiteral("ELENCO2X"), OpenMode::Modal);
+  if (ExchangeCode != QLatin1String("si")) return;
+  for (int row : selectedRows(Quadro::FE)) list(Quadro::FE).setCell(row, RentalColumn, ExchangeText);
+}
+
+} // namespace zenfo

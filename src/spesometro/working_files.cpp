@@ -1,0 +1,97 @@
+#include "spesometro/working_files.h"
+
+#include "common/ansi_text.h"
+
+#include <QList>
+
+namespace zenfo {
+
+namespace {
+
+const QByteArray LineEnd = QByteArrayLiteral("\r\n");
+
+// Whether the quadro's file keeps the party key: the lists of issued documents and the FR list
+// do; NR rows come back without one.
+bool fileKeepsPartyKey(Quadro quadro) {
+  return quadro == Quadro::FE || quadro == Quadro::FR || quadro == Quadro::NE;
+}
+
+int columnCount(Quadro quadro) { return int(workingColumns(quadro).size()); }
+
+} // namespace
+
+QStringList SpesometroWorkFiles::all() const {
+  QStringList files{cover};
+  for (const QString& list : lists) files << list;
+  return files;
+}
+
+SpesometroWorkFiles spesometroWorkFiles(const QString& dataPath, const QString& year, const QString& company) {
+  SpesometroWorkFiles files;
+  const QString tail = year + company + QStringLiteral(".dat");
+  files.cover = dataPath + QStringLiteral("SPG") + tail;
+  for (int i = 0; i < 7; ++i) files.lists[size_t(i)] = dataPath + QStringLiteral("SP%1").arg(i + 1) + tail;
+  return files;
+}
+
+QByteArray writeWorkingListFile(const WorkingList& list) {
+  const Quadro quadro = list.quadro();
+  const int cells = columnCount(quadro) - 1;
+  QByteArray bytes;
+  auto line = [&](const QString& text) { bytes += toAnsi(text) + LineEnd; };
+  for (const WorkingRow& row : list.rows()) {
+    if (fileKeepsPartyKey(quadro)) line(row.partyKey);
+    line(row.text);
+    for (int i = 0; i < cells; ++i) line(i < int(row.cells.size()) ? row.cells[size_t(i)].text : QString());
+    line(QString());
+  }
+  return bytes;
+}
+
+std::vector<WorkingRow> readWorkingListFile(const QByteArray& bytes, Quadro quadro) {
+  QList<QByteArray> lines = bytes.split('\n');
+  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();  // after the last line end
+  for (QByteArray& l : lines)
+    if (l.endsWith('\r')) l.chop(1);
+
+  const auto& columns = workingColumns(quadro);
+  const int n = int(columns.size());
+  const bool keyed = fileKeepsPartyKey(quadro);
+  const int rowLines = n + (keyed ? 2 : 1);
+  const int rows = int(lines.size()) / rowLines;
+
+  std::vector<WorkingRow> result;
+  result.reserve(size_t(rows));
+  for (int r = 0; r < rows; ++r) {
+    int at = r * rowLines;
+    WorkingRow row;
+    if (keyed) row.partyKey = fromAnsi(lines[at++]);
+    row.text = fromAnsi(lines[at++]);
+    row.cells.reserve(size_t(n - 1));
+    for (int c = 1; c < n; ++c) row.cells.push_back({fromAnsi(lines[at++]), columns[size_t(c)].cellAlignment});
+    result.push_back(std::move(row));
+  }
+  return result;
+}
+
+QString unsavableCharacterMessage(const WorkingList& list) {
+  for (int r = 0; r < list.count(); ++r) {
+    const WorkingRow& row = list.row(r);
+    auto check = [&](const QString& text) -> QString {
+      for (QChar c : text)
+        if (!isAnsiChar(c))
+          return QString::fromUtf8("Il carattere \"%1\" del quadro %2, riga %3, non può essere salvato")
+              .arg(c)
+              .arg(quadroName(list.quadro()))
+              .arg(r + 1);
+      return QString();
+    };
+    if (QString m = check(row.partyKey); !m.isEmpty()) return m;
+    if (QString m = check(row.text); !m.isEmpty()) return m;
+    for (const WorkingCell& cell : row.cells)
+      if (QString m = check(cell.text); !m.isEmpty()) return m;
+  }
+  return QString();
+}
+
+} // namespace zenfo

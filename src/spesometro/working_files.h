@@ -1,0 +1,35 @@
+// The Spesometro work saved as text: one cover file and one file per working list, for each
+// company and working year, in the data directory. One value a line, CR LF after every line,
+// texts in Windows-1252, written and read back exactly as the controls hold them.
+#pragma once
+
+#include "spesometro/working_list.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <vector>
+
+namespace zenfo {
+
+struct SpesometroWorkFiles {
+  QString cover;                 // "SPG" + year + company + ".dat"
+  std::array<QString, 7> lists;  // "SP1" ... "SP7", in quadro order
+  QStringList all() const;       // the cover first
+};
+SpesometroWorkFiles spesometroWorkFiles(const QString& dataPath, const QString& year, const QString& company);
+
+// A list's rows, one after the other: the party key (FE, FR and NE only), the row's own text,
+// the cells of the columns after the first, then an empty line closing the row.
+QByteArray writeWorkingListFile(const WorkingList& list);
+// The rows a list file holds, each cell with its column's alignment. Only whole rows are taken:
+// lines after the last whole row are left.
+std::vector<WorkingRow> readWorkingListFile(const QByteArray& bytes, Quadro quadro);
+
+// The first character of a list that a list file cannot hold (outside Windows-1252), as the
+// message that stops the save; empty when every text can be saved.
+QString unsavableCharacterMessage(const WorkingList& list);
+
+} // namespace zenfo

@@ -1,0 +1,240 @@
+// ELENCO as the operator meets it: the edition against the working year, the views over the
+// lists, "Elimina riga" on each tab, the VAT-code boxes and closing without keeping anything.
+#include "common/data_file_images.h"
+#include "isam/isam.h"
+#include "common/globals.h"
+#include "common/records/coding_records.h"
+#include "common/report/report_settings.h"
+#include "common/ui/forms/window_commands.h"
+#include "spesometro/ui/working_list_view.h"
+#include "spesometro_fixture.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QPointer>
+#include <QTabWidget>
+#include <QTextEdit>
+
+namespace zenfo::test {
+namespace {
+
+const QString Refusal = QString::fromUtf8("Questa funzione non è prevista per l'anno contabile selezionato.");
+const QString DeleteQuestion = QStringLiteral("Eliminare dall'elenco la riga selezionata? ");
+
+class ElencoTest : public SpesometroTest {
+ protected:
+  void SetUp() override {
+    SpesometroTest::SetUp();
+    installVatCodes({"22", "10", "", "4", "E10", "", "", "FC"});
+  }
+  static QComboBox* box(ELENCO& w, const QString& name) { return w.control<QComboBox>(name); }
+  static QStringList items(QComboBox* combo) {
+    QStringList list;
+    for (int i = 0; i < combo->count(); ++i) list << combo->itemText(i);
+    return list;
+  }
+};
+
+TEST_F(ElencoTest, TheEditionOpensUsableOnlyForItsWorkingYear) {
+  for (const char* key : {"e12", "e12x"}) {
+    for (const char* year : {"2013", "2014", "2015", "2016"}) {
+      SCOPED_TRACE(std::string(key) + " " + year);
+      WorkYear = QString::fromLatin1(year);
+      messages.clear();
+      ELENCO* w = openSpesometro(QString::fromLatin1(key));
+      ASSERT_NE(w, nullptr);
+      const int edition = QString(key) == "e12" ? 2015 : 2016;
+      const bool usable = edition - QString(year).toInt() == 1;
+      auto* tabs = w->control<QTabWidget>("TabPro1");
+      EXPECT_EQ(tabs->currentIndex(), 10);  // "11) Guida"
+      EXPECT_TRUE(w->control<QTextEdit>("Text1ww")->toPlainText().startsWith(
+          "La procedura genera il file per la trasmissione telematica secondo le specifiche tecniche"));
+      EXPECT_EQ(w->isRefused(), !usable);
+      if (usable) {
+        EXPECT_TRUE(messages.shown().empty());
+        EXPECT_TRUE(tabs->isEnabled());
+      } else {
+        EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{Refusal, 48, "Attenzione"}}));
+        EXPECT_FALSE(tabs->isEnabled());
+        for (const QString& name : w->controlNames()) {
+          if (w->controlSpec(name)->containerName == "TabPro1" || name.startsWith("Combo1A")) {
+            EXPECT_FALSE(w->control(name)->isEnabled()) << name.toStdString();
+          }
+        }
+      }
+      for (const char* button : {"command51", "command52", "command1"}) EXPECT_TRUE(w->control(button)->isEnabled());
+
+      // Either entry again only brings the window back: no second load, the edition kept.
+      messages.clear();
+      const int16_t edition16 = SpesometroYear;
+      for (const char* again : {"e12", "e12x"}) EXPECT_EQ(openSpesometro(QString::fromLatin1(again)), w);
+      EXPECT_TRUE(messages.shown().empty());
+      EXPECT_EQ(SpesometroYear, edition16);
+      EXPECT_EQ(w->isRefused(), !usable);
+      EXPECT_EQ(tabs->isEnabled(), usable);
+
+      QPointer<Form> guard(w);
+      Click(*w, "command1");  // "Chiudi": at once, no question
+      ProcessEvents();
+      EXPECT_TRUE(IsClosed(guard));
+      EXPECT_TRUE(messages.shown().empty());
+    }
+  }
+}
+
+TEST_F(ElencoTest, TheThemeColoursTheStripAndNoThemeKeepsTheDesignedLook) {
+  const QColor grounds[] = {QColor(), QColor(215, 240, 247), QColor(189, 211, 255), QColor(224, 224, 224)};
+  for (int theme = 0; theme <= 3; ++theme) {
+    SCOPED_TRACE(theme);
+    ThemeIndex = theme;
+    ELENCO* w = openSpesometro();
+    ASSERT_NE(w, nullptr);
+    auto* tabs = w->control<QTabWidget>("TabPro1");
+    for (int page = 0; page < tabs->count(); ++page) {
+      QWidget* ground = tabs->widget(page);
+      if (theme == 0) {
+        EXPECT_FALSE(ground->autoFillBackground());
+      } else {
+        EXPECT_TRUE(ground->autoFillBackground());
+        EXPECT_EQ(ground->palette().color(QPalette::Window), grounds[theme]);
+      }
+    }
+    QPointer<Form> guard(w);
+    w->unload();
+    ProcessEvents();
+  }
+}
+
+TEST_F(ElencoTest, ViewsShowWhatTheListsHold) {
+  ELENCO* w = openSpesometro();
+  ASSERT_NE(w, nullptr);
+  WorkingList& fe = w->list(Quadro::FE);
+  WorkingRow row = sampleRow(Quadro::FE, "Rossi && Figli", "00060");
+  fe.append(row);
+  WorkingListView* view = w->view(Quadro::FE);
+  EXPECT_EQ(view->font().family(), "Courier New");
+  EXPECT_EQ(view->model()->index(0, 0).data().toString(), "Rossi & Figli");
+  EXPECT_TRUE(view->isColumnHidden(10));                   // "Registro"
+  EXPECT_EQ(view->columnWidth(11), 30);                     // the trailing column
+  EXPECT_EQ(view->model()->headerData(11, Qt::Horizontal).toString(), "");
+  EXPECT_EQ(view->columnWidth(0), 220);
+  EXPECT_EQ(view->model()->index(0, 5).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask,
+            int(Qt::AlignRight));
+  EXPECT_EQ(view->model()->index(0, 7).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask,
+            int(Qt::AlignHCenter));
+  EXPECT_EQ(view->editTriggers(), QAbstractItemView::NoEditTriggers);
+  EXPECT_FALSE(view->isSortingEnabled());
+  EXPECT_EQ(view->selectionMode(), QAbstractItemView::ExtendedSelection);
+  EXPECT_EQ(w->view(Quadro::NR)->selectionMode(), QAbstractItemView::SingleSelection);
+  EXPECT_EQ(w->view(Quadro::SE)->selectionMode(), QAbstractItemView::SingleSelection);
+  for (Quadro quadro : AllQuadri) EXPECT_EQ(w->view(quadro)->model()->columnCount(), int(workingColumns(quadro).size()));
+}
+
+TEST_F(ElencoTest, DeletingARowTakesTheTopmostSelectedOfItsOwnTabOnly) {
+  ELENCO* w = openSpesometro();
+  ASSERT_NE(w, nullptr);
+  const struct {
+    Quadro quadro;
+    const char* button;
+    int tab;
+  } tabs[] = {{Quadro::FE, "command3", 2},     {Quadro::FR, "XPButton205", 3},  {Quadro::NE, "command11", 4},
+              {Quadro::NR, "XPButton203", 5},  {Quadro::DF, "XPButton2014", 6}, {Quadro::FN, "XPButton2017", 7},
+              {Quadro::SE, "XPButton210", 8}};
+  for (const auto& t : tabs) {
+    SCOPED_TRACE(t.button);
+    for (Quadro quadro : AllQuadri) {
+      w->list(quadro).clear();
+      for (const char* name : {"A", "B", "C", "D", "E"}) w->list(quadro).append(sampleRow(quadro, name, "00060"));
+    }
+    w->control<QTabWidget>("TabPro1")->setCurrentIndex(t.tab);
+    auto names = [&](Quadro quadro) {
+      QStringList list;
+      for (const WorkingRow& row : w->list(quadro).rows()) list << row.text;
+      return list.join("");
+    };
+    const bool several = t.quadro == Quadro::FE || t.quadro == Quadro::FR || t.quadro == Quadro::NE;
+    w->view(t.quadro)->selectRows(several ? QList<int>{3, 1, 4} : QList<int>{3});
+
+    messages.answerNext(AnswerNo);
+    Click(*w, t.button);
+    EXPECT_EQ(names(t.quadro), "ABCDE");
+    messages.answerNext(AnswerYes);
+    Click(*w, t.button);
+    EXPECT_EQ(names(t.quadro), several ? "ACDE" : "ABCE");
+    for (Quadro other : AllQuadri) {
+      if (other != t.quadro) {
+        EXPECT_EQ(names(other), "ABCDE");
+      }
+    }
+
+    // Nothing selected, or nothing in the list: the question still comes, and nothing goes.
+    w->view(t.quadro)->selectRows({});
+    messages.answerNext(AnswerYes);
+    Click(*w, t.button);
+    EXPECT_EQ(names(t.quadro), several ? "ACDE" : "ABCE");
+    w->list(t.quadro).clear();
+    messages.answerNext(AnswerYes);
+    Click(*w, t.button);
+    EXPECT_EQ(w->list(t.quadro).count(), 0);
+    for (const ShownMessage& m : messages.shown()) EXPECT_EQ(m, (ShownMessage{DeleteQuestion, 292, "Attenzione"}));
+    EXPECT_EQ(messages.shown().size(), 4u);
+    messages.clear();
+  }
+}
+
+TEST_F(ElencoTest, TheVatCodeBoxesListTheTableAndDeleteClearsOnlyTheFocusedOne) {
+  ELENCO* w = openSpesometro();
+  ASSERT_NE(w, nullptr);
+  w->control<QTabWidget>("TabPro1")->setCurrentIndex(1);
+  for (const QString& name : vatCodeBoxNames()) {
+    EXPECT_EQ(items(box(*w, name)), (QStringList{"22", "10", "4", "E10", "FC"})) << name.toStdString();
+    EXPECT_EQ(box(*w, name)->currentIndex(), -1);
+    EXPECT_EQ(box(*w, name)->font().family(), "Courier New");
+  }
+  EXPECT_EQ(w->vatCodeChoices(), VatCodeChoices{});
+
+  box(*w, "Combo1A(5)")->setCurrentIndex(3);
+  box(*w, "Combo1A(6)")->setCurrentIndex(3);
+  box(*w, "ComboY2")->setCurrentIndex(4);
+  PressKey(*w, "Combo1A(7)", Qt::Key_Delete);  // no choice there: nothing changes
+  PressKey(*w, "Combo1A(5)", Qt::Key_Delete);
+  const VatCodeChoices choices = w->vatCodeChoices();
+  EXPECT_EQ(choices.positions[4], -1);
+  EXPECT_EQ(choices.codes[4], "");
+  EXPECT_EQ(choices.positions[5], 3);
+  EXPECT_EQ(choices.codes[5], "E10");
+  EXPECT_EQ(choices.codes[15], "FC");
+  EXPECT_EQ(box(*w, "Combo1A(5)")->count(), 5);  // the items stay
+
+  PressKey(*w, "ComboX1", Qt::Key_A, Qt::NoModifier, "A");  // a code cannot be typed
+  EXPECT_FALSE(box(*w, "ComboX1")->isEditable());
+  EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST_F(ElencoTest, ARowThatCannotBeReadIsReportedAndListsNothing) {
+  ASSERT_EQ(VmxDelete(VatCodeFile, vatCodeRowKey(1)), 0);  // the row of "10"
+  ELENCO* w = openSpesometro();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(items(box(*w, "ComboY2")), (QStringList{"22", "4", "E10", "FC"}));
+  ASSERT_EQ(messages.shown().size(), 1u);
+  EXPECT_TRUE(messages.shown()[0].prompt.contains("1264")) << messages.shown()[0].prompt.toStdString();
+}
+
+TEST_F(ElencoTest, ClosingKeepsNothingForTheNextOpening) {
+  ELENCO* w = openSpesometro();
+  ASSERT_NE(w, nullptr);
+  for (Quadro quadro : AllQuadri) w->list(quadro).append(sampleRow(quadro, "A"));
+  box(*w, "ComboX1")->setCurrentIndex(0);
+  QPointer<Form> guard(w);
+  w->close();  // the close box
+  ProcessEvents();
+  ASSERT_TRUE(IsClosed(guard));
+  w = openSpesometro();
+  ASSERT_NE(w, nullptr);
+  for (Quadro quadro : AllQuadri) EXPECT_EQ(w->list(quadro).count(), 0);
+  EXPECT_EQ(w->vatCodeChoices(), VatCodeChoices{});
+  EXPECT_TRUE(messages.shown().empty());
+}
+
+} // namespace
+} // namespace zenfo::test

@@ -1,0 +1,67 @@
+#include "spesometro_fixture.h"
+
+#include "common/data_file_images.h"
+#include "common/file_set.h"
+#include "common/globals.h"
+#include "common/records/coding_records.h"
+#include "common/records/file_table.h"
+#include "common/ui/forms/window_commands.h"
+#include "common/ui/lookups/ricerca.h"
+#include "spesometro/ui/spesometro_windows.h"
+
+namespace zenfo::test {
+
+void SpesometroTest::SetUp() {
+  WorkYear = QStringLiteral("2014");
+  YearDateMask = QStringLiteral("__/__/2014");
+  CompanyCode = QStringLiteral("AB");
+  IsamStatus = 0;
+  SpesometroYear = 0;
+  registerSpesometroWindows();
+}
+
+void SpesometroTest::installVatCodes(const QStringList& codes) {
+  const std::string name = dataFileName("civa").toStdString();
+  const DataFileInfo* info = findDataFile("civa");
+  ASSERT_NE(info, nullptr);
+  ASSERT_EQ(VmxCreate(name, info->keyLength, 0, 0, 0, std::string(info->templateText)), 0);
+  ASSERT_EQ(VmxOpen(name, 0, 3, VatCodeFile, dataFilePassword()), 0);
+  for (int row = 0; row < VatCodeRowCount; ++row) {
+    VatCodeRecord record;
+    if (row < codes.size()) record.VatCode = codes[row];
+    ASSERT_EQ(VmxPut(VatCodeFile, vatCodeRowKey(row), record.toRecord(), isam::InsertOnly), 0);
+  }
+}
+
+void SpesometroTest::openChart() {
+  FileSetFailure failure;
+  ASSERT_TRUE(createFileSet(DataPath, WorkYear, CompanyCode, newCompanyFileSet(), &failure)) << failure.status;
+  ASSERT_EQ(VmxOpen(dataFileName("pc").toStdString(), 0, 3, AccountFile, dataFilePassword()), 0);
+  registerLookupWindows();
+}
+
+void SpesometroTest::putParty(const QString& key, const QString& name, const QString& type, const QString& vatNumber,
+                              const QString& fiscalCode) {
+  AccountRecord r;
+  r.AccountName = name;
+  r.AccountType = type;
+  r.VatNumber = vatNumber;
+  r.FiscalCode = fiscalCode;
+  ASSERT_EQ(VmxPut(AccountFile, key.toStdString(), r.toRecord(), isam::InsertOnly), 0) << key.toStdString();
+}
+
+ELENCO* SpesometroTest::openSpesometro(const QString& key) {
+  EXPECT_TRUE(runWindowCommand(key));
+  ProcessEvents();
+  return ELENCO::openWindow();
+}
+
+WorkingRow SpesometroTest::sampleRow(Quadro quadro, const QString& name, const QString& partyKey) {
+  WorkingRow row{name, {}, partyKey};
+  const auto& columns = workingColumns(quadro);
+  for (size_t i = 1; i < columns.size(); ++i)
+    row.cells.push_back({QStringLiteral("c%1").arg(i), columns[i].cellAlignment});
+  return row;
+}
+
+} // namespace zenfo::test
