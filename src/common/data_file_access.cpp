@@ -134,6 +134,10 @@ void OpenWithholdingFile() {
   EnsureAssetFiles();
   openDataFile("ra", WithholdingFile, 9721);
 }
+void openWithholdingFileAlone() {
+  if (isMissing("ra") && createMissing("ra", 2340)) seedCounterIfAbsent("mra");
+  openDataFile("ra", WithholdingFile, 9721);
+}
 void CloseWithholdingFile() { closeDataFile("ra", WithholdingFile, 3008); }
 
 void OpenWithholdingCuFile() {

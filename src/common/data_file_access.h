@@ -53,6 +53,9 @@ void CloseBankMovementFile();        //       1318
 void OpenAssetFile();                // "ba", 9722
 void CloseAssetFile();               //       3008
 void OpenWithholdingFile();          // "ra", 9721
+// "ra" alone, made when missing (with its counter when absent): for readers that must not make
+// the assets file beside it.
+void openWithholdingFileAlone();
 void CloseWithholdingFile();         //       3008
 
 // The year's "Kra": a missing file is created (its status not reported) and opened again; the

@@ -7,6 +7,7 @@
 #include "common/records/company_records.h"
 #include "common/records/journal_records.h"
 #include "common/records/table.h"
+#include "common/records/withholding_records.h"
 
 #include <gtest/gtest.h>
 
@@ -117,7 +118,38 @@ const SetterTable<AccountRecord>& accountFields() {
   static const SetterTable<R> table{
       {"AccountName", text(&R::AccountName)},   {"AccountType", text(&R::AccountType)},
       {"MastroNumber", text(&R::MastroNumber)}, {"AccountSide", text(&R::AccountSide)},
-      {"PaymentTerms", text(&R::PaymentTerms)},
+      {"PaymentTerms", text(&R::PaymentTerms)}, {"FiscalCode", text(&R::FiscalCode)},
+      {"Surname", text(&R::Surname)},           {"FirstName", text(&R::FirstName)},
+      {"Sex", text(&R::Sex)},                   {"BirthDate", text(&R::BirthDate)},
+      {"BirthPlace", text(&R::BirthPlace)},     {"BirthProvince", text(&R::BirthProvince)},
+      {"ForeignPayeeData", text(&R::ForeignPayeeData)}, {"NaturalPersonFlag", number(&R::NaturalPersonFlag)},
+  };
+  return table;
+}
+
+const SetterTable<WithholdingRecord>& withholdingFields() {
+  using R = WithholdingRecord;
+  static const SetterTable<R> table{
+      {"PaymentDate", text(&R::PaymentDate)},         {"SupplierKey", text(&R::SupplierKey)},
+      {"SubjectAmount", number(&R::SubjectAmount)},   {"NotSubjectAmount", number(&R::NotSubjectAmount)},
+      {"Rate", number(&R::Rate)},                     {"Withholding", number(&R::Withholding)},
+      {"AmountPaid", number(&R::AmountPaid)},         {"CausaleText", text(&R::CausaleText)},
+  };
+  return table;
+}
+
+const SetterTable<WithholdingCuRecord>& withholdingCuFields() {
+  using R = WithholdingCuRecord;
+  static const SetterTable<R> table{
+      {"PaymentDate", text(&R::PaymentDate)},
+      {"SupplierKey", text(&R::SupplierKey)},
+      {"CausaleCode", text(&R::CausaleCode)},
+      {"GrossPaid", number(&R::GrossPaid)},
+      {"NotSubjectConventional", number(&R::NotSubjectConventional)},
+      {"OtherNotSubject", number(&R::OtherNotSubject)},
+      {"OtherNotSubjectCode", text(&R::OtherNotSubjectCode)},
+      {"Taxable", number(&R::Taxable)},
+      {"Withholding", number(&R::Withholding)},
   };
   return table;
 }
@@ -230,6 +262,16 @@ class BookLoader {
     } else if (prefix == QLatin1String("civa")) {
       VatCodeRecord r;
       if (fill(r, vatCodeFields(), fields)) putKeyed("civa", key, r);
+    } else if (prefix == QLatin1String("ra")) {
+      WithholdingRecord r;
+      if (!fill(r, withholdingFields(), fields)) return;
+      r.SupplierDateKey = r.SupplierKey + r.PaymentDate;
+      putKeyed("ra", key, r);
+    } else if (prefix == QLatin1String("Kra")) {
+      WithholdingCuRecord r;
+      if (!fill(r, withholdingCuFields(), fields)) return;
+      r.SupplierDateKey = r.SupplierKey + r.PaymentDate;
+      putKeyed("Kra", key, r);
     } else if (prefix == QLatin1String("pr")) {
       CounterRecord r;
       if (fill(r, counterFields(), fields)) putKeyed("pr", key, r);

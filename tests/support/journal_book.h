@@ -6,7 +6,8 @@
 //   iv   RegistrationDate=10/01/2024 DocumentNumber=00001 DocumentDate=08/01/2024 PartyKey=00060
 //        ...TaxableAmount=100.00 VatCode=22 VatRateText=" 22" VatAmount=22.00
 //
-// Lines are loaded into the working company's files ("iv", "ia", "ic", "pc", "pr", "civa") in
+// Lines are loaded into the working company's files ("iv", "ia", "ic", "pc", "pr", "civa", and
+// the withholding files "ra" and "Kra", whose `SupplierDateKey` is derived) in
 // the order they stand, each record inserted or replaced. Journal lines without `key` take " 1",
 // " 2"... in the order of the book, one count over the three journals as their counter gives
 // them. What the entry windows derive is derived when the book leaves it out: `Month` from the

@@ -1,0 +1,195 @@
+// The certification windows against their targets: opening over a chart of 10,000 accounts (half
+// of them suppliers and agents) beside a bare scan of the name index (< 0.3 s); 10,000 rows
+// appended to the payee list (< 1 s) and a row chosen among them (< 5 ms); a certification of
+// 5,000 rows saved and read back (each < 0.5 s); 100,000 "Kra" records of 2,000 payees collected
+// beside a bare scan of the same file (< 0.5 s, within 1.5x of the scan). With ZENFO_BENCH_SMOKE
+// set every size is the smallest, for a quick run. Run through scripts/bench.
+#include "common/data_file_access.h"
+#include "common/data_file_images.h"
+#include "common/file_set.h"
+#include "common/globals.h"
+#include "common/lookups/name_index.h"
+#include "common/records/table.h"
+#include "cu/cu_collect_run.h"
+#include "cu/cu_work_files.h"
+#include "cu/ui/CU2015.h"
+#include "withholding/withholding_files.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+namespace {
+
+using namespace zenfo;
+
+bool smoke() { return qEnvironmentVariableIsSet("ZENFO_BENCH_SMOKE"); }
+int sized(int full) { return smoke() ? std::max(10, full / 100) : full; }
+
+QString key5(int i) { return QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')); }
+QString key8(int i) { return QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')); }
+
+// The year's files, laid out once for the whole run.
+void book() {
+  static QTemporaryDir dir;
+  static const bool done = [] {
+    DataPath = dir.path() + QLatin1Char('/');
+    WorkYear = QStringLiteral("2014");
+    CompanyCode = QStringLiteral("AB");
+    createFileSet(DataPath, WorkYear, CompanyCode, newCompanyFileSet());
+    VmxOpen(dataFileName("pr").toStdString(), 0, 3, CounterFile, dataFilePassword());
+    VmxOpen(dataFileName("pc").toStdString(), 0, 3, AccountFile, dataFilePassword());
+    const Table<AccountRecord> chart("pc", AccountFile);
+    const int accounts = sized(10000);
+    isam::beginTransaction(AccountFile);
+    for (int a = 0; a < accounts; ++a) {
+      AccountRecord account;
+      account.AccountName = QStringLiteral("Conto %1").arg(a, 5, 10, QLatin1Char('0'));
+      account.AccountType = a % 2 ? (a % 4 == 1 ? QStringLiteral("f") : QStringLiteral("ag")) : QStringLiteral("c");
+      account.FiscalCode = QStringLiteral("RSSMRA80A01H501U");
+      chart.put(key5(100 + a), account, isam::InsertOnly);
+    }
+    isam::commitTransaction(AccountFile);
+
+    const int records = sized(100000);
+    const int payees = accounts / 2;
+    OpenWithholdingCuFile();
+    const Table<WithholdingCuRecord> file("Kra", WithholdingCuFile);
+    isam::beginTransaction(WithholdingCuFile);
+    for (int i = 1; i <= records; ++i) {
+      WithholdingCuRecord r;
+      r.SupplierKey = key5(100 + 2 * ((i * 7919) % std::min(payees, sized(2000))) + 1);
+      r.PaymentDate = QStringLiteral("20150115");
+      r.SupplierDateKey = r.SupplierKey + r.PaymentDate;
+      r.CausaleCode = i % 3 ? QStringLiteral("A") : QStringLiteral("L1");
+      r.GrossPaid = i % 1000 + 100.01;
+      r.Taxable = r.GrossPaid;
+      r.Withholding = r.Taxable / 5;
+      file.put(key8(i), r, isam::InsertOnly);
+    }
+    isam::commitTransaction(WithholdingCuFile);
+    CloseWithholdingCuFile();
+    return true;
+  }();
+  (void)done;
+}
+
+std::vector<CuPayeeRow> someRows(int count) {
+  std::vector<CuPayeeRow> rows(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    CuPayeeRow& row = rows[size_t(i)];
+    row.cell(0) = QStringLiteral("RSSMRA80A01H501U");
+    row.cell(1) = QStringLiteral("COGNOME %1").arg(i);
+    row.cell(2) = QStringLiteral("NOME");
+    row.cell(20) = QStringLiteral("A ");
+    row.cell(23) = row.cell(27) = QStringLiteral("1000,00");
+    row.cell(28) = QStringLiteral("200,00");
+  }
+  return rows;
+}
+
+void Cu_OpenWindow(benchmark::State& state) {
+  book();
+  for (auto _ : state) {
+    auto* window = new CU2015;
+    window->runLoad();
+    benchmark::DoNotOptimize(window);
+    delete window;
+  }
+}
+BENCHMARK(Cu_OpenWindow)->Unit(benchmark::kMillisecond);
+
+// The floor of the opening: the chart's name index scanned and decoded.
+void Cu_BareNameScan(benchmark::State& state) {
+  book();
+  for (auto _ : state) {
+    int read = 0;
+    chartNames().scan(nameIndexOf<AccountRecord>(), std::nullopt, std::nullopt, Direction::Forward,
+                      [&](const Read<AccountRecord>&) { return ++read > 0; });
+    benchmark::DoNotOptimize(read);
+  }
+}
+BENCHMARK(Cu_BareNameScan)->Unit(benchmark::kMillisecond);
+
+void Cu_AppendRows(benchmark::State& state) {
+  book();
+  CU2015 window;
+  window.runLoad();
+  const std::vector<CuPayeeRow> rows = someRows(sized(10000));
+  for (auto _ : state) {
+    window.replacePayeeRows({});
+    window.appendPayeeRows(rows);
+  }
+}
+BENCHMARK(Cu_AppendRows)->Unit(benchmark::kMillisecond);
+
+void Cu_ChooseRow(benchmark::State& state) {
+  book();
+  CU2015 window;
+  window.runLoad();
+  const int count = sized(10000);
+  window.appendPayeeRows(someRows(count));
+  auto* list = window.control<QTreeWidget>("XPLV1");
+  int row = 0;
+  for (auto _ : state) {
+    list->setCurrentItem(list->topLevelItem(row));
+    row = (row + 4999) % count;
+  }
+}
+BENCHMARK(Cu_ChooseRow)->Unit(benchmark::kMicrosecond);
+
+void Cu_SaveWork(benchmark::State& state) {
+  book();
+  CuCoverValues cover;
+  cover.fiscalCode = QStringLiteral("RSSMRA80A01H501U");
+  const std::vector<CuPayeeRow> rows = someRows(sized(5000));
+  for (auto _ : state) benchmark::DoNotOptimize(saveCuWork(cuEdition(CuEditionId::Cu2015), DataPath, cover, rows));
+}
+BENCHMARK(Cu_SaveWork)->Unit(benchmark::kMillisecond);
+
+void Cu_OpenWork(benchmark::State& state) {
+  book();
+  CuCoverValues cover;
+  cover.fiscalCode = QStringLiteral("RSSMRA80A01H501U");
+  saveCuWork(cuEdition(CuEditionId::Cu2015), DataPath, cover, someRows(sized(5000)));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(loadCuWork(cuEdition(CuEditionId::Cu2015), DataPath, cover.fiscalCode, {}, nullptr));
+}
+BENCHMARK(Cu_OpenWork)->Unit(benchmark::kMillisecond);
+
+void Cu_CollectKra(benchmark::State& state) {
+  book();
+  WorkYear = QStringLiteral("2014");
+  for (auto _ : state) benchmark::DoNotOptimize(collectYearPayees(cuEdition(CuEditionId::Cu2016), QString()));
+}
+BENCHMARK(Cu_CollectKra)->Unit(benchmark::kMillisecond);
+
+// The floor of the collection: "Kra" scanned and decoded in key order, nothing else.
+void Cu_BareKraScan(benchmark::State& state) {
+  book();
+  for (auto _ : state) {
+    OpenWithholdingCuFile();
+    int read = 0;
+    withholdingCuTable().scan(Table<WithholdingCuRecord>::primary, std::nullopt, std::nullopt, Direction::Forward,
+                              [&](const Read<WithholdingCuRecord>&) { return ++read > 0; });
+    CloseWithholdingCuFile();
+    benchmark::DoNotOptimize(read);
+  }
+}
+BENCHMARK(Cu_BareKraScan)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

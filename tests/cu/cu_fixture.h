@@ -1,0 +1,37 @@
+// The fixture of the certification windows' tests: the GUI driver over a temporary data
+// directory with company AB's file set of the working year, "pr" and "pc" open as the company
+// choice leaves them, a small chart of suppliers, agents and customers, and both windows
+// registered. Tests run once per edition.
+#pragma once
+
+#include "common/globals.h"
+#include "cu/ui/cu_window.h"
+#include "support/gui_test.h"
+
+#include <QString>
+
+namespace zenfo::test {
+
+class CuWindowTest : public GuiTest, public ::testing::WithParamInterface<CuEditionId> {
+ protected:
+  void SetUp() override;
+
+  const CuEdition& edition() const { return cuEdition(GetParam()); }
+  // Opens the edition's window through its command; the year check's message, when any, stays
+  // recorded.
+  CuWindow& open();
+
+  // The chart: group "Fornitori" 00002, the suppliers "Verdi Spa" 00061 and "Viola Snc" 00062,
+  // the agent "Agenzia Rossi" 00063, the customer "Bianchi Srl" 00060, the account "Spese varie".
+  static void putAccount(const QString& key, const QString& name, const QString& kind);
+
+  // Types a payee's fiscal code, surname and first name into the fields.
+  static void typePayee(CuWindow& w, const QString& fiscalCode, const QString& surname, const QString& firstName = {});
+  static QString cell(CuWindow& w, int row, int column);
+  static void chooseRow(CuWindow& w, int row);  // from 0, as a click on it
+};
+
+// The edition's name for the test list: "Cu2015", "Cu2016".
+std::string editionName(const ::testing::TestParamInfo<CuEditionId>& info);
+
+} // namespace zenfo::test
