@@ -117,7 +117,8 @@ const SetterTable<AccountRecord>& accountFields() {
   static const SetterTable<R> table{
       {"AccountName", text(&R::AccountName)},   {"AccountType", text(&R::AccountType)},
       {"MastroNumber", text(&R::MastroNumber)}, {"AccountSide", text(&R::AccountSide)},
-      {"PaymentTerms", text(&R::PaymentTerms)},
+      {"PaymentTerms", text(&R::PaymentTerms)}, {"VatNumber", text(&R::VatNumber)},
+      {"FiscalCode", text(&R::FiscalCode)},
   };
   return table;
 }
