@@ -3,6 +3,7 @@
 // which walks both due-date books (under 0.5 s), and the cancellation list from a date in the
 // last month (under 100 ms), each beside the engine's own durable put and a bare scan of the
 // same index in the same run. Run through scripts/bench.
+#include "bench_support.h"
 #include "bank/movement_list.h"
 #include "bank/movements.h"
 #include "common/data_file_images.h"
@@ -27,8 +28,8 @@ namespace {
 
 using namespace zenfo;
 
-constexpr int kMovements = 100000;
-constexpr int kDueDates = 50000;
+const int kMovements = zenfo::bench::sized<int>(100000, 300);
+const int kDueDates = zenfo::bench::sized<int>(50000, 200);
 
 std::string eightDigits(int n) {
   char key[16];

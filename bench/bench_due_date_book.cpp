@@ -4,6 +4,7 @@
 // the same lines; one party's open due dates for the payment window (under 20 ms) beside a bare
 // scan of the party-and-due-date index; a payment of 200 due dates (under 0.5 s); carrying
 // 20,000 open due dates of 50,000 into the new year (under 2 s). Run through scripts/bench.
+#include "bench_support.h"
 #include "bank/movements.h"
 #include "common/data_file_images.h"
 #include "common/file_set.h"
@@ -28,9 +29,9 @@ namespace {
 
 using namespace zenfo;
 
-constexpr int kDueDates = 50000;
+const int kDueDates = zenfo::bench::sized<int>(50000, 500);
 constexpr int kParties = 250;
-constexpr int kCarriedOpen = 20000;
+const int kCarriedOpen = zenfo::bench::sized<int>(20000, 200);
 
 QString eightDigits(int n) { return QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0')); }
 QString partyOf(int i) { return QStringLiteral("%1").arg(100 + i % kParties, 5, 10, QLatin1Char('0')); }

@@ -1,5 +1,6 @@
 // Finding one document's due dates, as every revision window does when it opens: a party with
 // 10,000 due dates in a book of 100,000. Run through scripts/bench (target: under 5 ms).
+#include "bench_support.h"
 #include "common/due_date_generation.h"
 #include "common/file_set.h"
 #include "common/globals.h"
@@ -19,7 +20,7 @@ namespace {
 
 using namespace zenfo;
 
-constexpr int kRecords = 100000;
+const int kRecords = zenfo::bench::sized<int>(100000, 300);
 constexpr int kParties = 10;
 constexpr int kPerDocument = 3;
 

@@ -1,8 +1,13 @@
 // The import tool's sources: a sheet of 50,000 rows read into rows of texts, and an Access table
 // read beside mdb-export of the same table in the same run.
+#include "bench_support.h"
 #include "Importazione/import_source.h"
+#include "Importazione/ui/Form1.h"
+#include "common/message.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QComboBox>
+#include <QTableWidget>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -10,7 +15,7 @@
 
 namespace {
 
-constexpr int SheetRows = 50000;
+const int SheetRows = zenfo::bench::sized<int>(50000, 100);
 const QString AccessArchive = QStringLiteral(ZENFO_SHARED_FIXTURES_DIR "/import/nwind.mdb");
 const QString AccessTable = QStringLiteral("Order Details");
 
@@ -50,7 +55,7 @@ void BM_ExcelSheetOf50000Rows(benchmark::State& state) {
       return;
     }
     const auto read = opened.source->readTable("Clienti");
-    if (read.table.rows.size() != SheetRows) state.SkipWithError("rows missing");
+    if (read.table.rows.size() != static_cast<size_t>(SheetRows)) state.SkipWithError("rows missing");
     benchmark::DoNotOptimize(read.table.rows.data());
   }
 }
@@ -83,10 +88,80 @@ void BM_AccessTableByMdbExport(benchmark::State& state) {
 }
 BENCHMARK(BM_AccessTableByMdbExport)->Unit(benchmark::kMillisecond);
 
+// The operator's whole path to the 50,000 rows on screen: connecting to the sheet, choosing it,
+// and the import window's grid filled with every row.
+void BM_ExcelSheetOf50000RowsIntoTheGrid(benchmark::State& state) {
+  const QString& path = largeSheet();
+  const zenfo::MessageHandler quiet = zenfo::setMessageHandler([](const QString&, int, const QString&) { return 1; });
+  zenfo::importazione::Form1 window;
+  for (auto _ : state) {
+    window.setText("text99", path);
+    window.ConnectSource();
+    auto* tables = window.control<QComboBox>("combo1");
+    tables->setCurrentIndex(tables->findText("Clienti"));
+    if (window.control<QTableWidget>("Grid1")->rowCount() != SheetRows) {
+      state.SkipWithError("the grid does not hold every row (python3-xlwt?)");
+      break;
+    }
+  }
+  zenfo::setMessageHandler(quiet);
+}
+BENCHMARK(BM_ExcelSheetOf50000RowsIntoTheGrid)->Unit(benchmark::kMillisecond);
+
+// The Access table read again and again up to as many rows as the large sheet holds, by the
+// tool's reader and by mdb-export: the two compared over the same size.
+// 0, the benchmark skipped, when the fixture is absent.
+int accessReadsFor50000Rows(benchmark::State& state) {
+  static const int reads = [] {
+    const auto opened = zenfo::openImportSource(AccessArchive);
+    if (!opened.source) return 0;
+    const auto once = opened.source->readTable(AccessTable).table.rows.size();
+    return once == 0 ? 0 : int((SheetRows + once - 1) / once);
+  }();
+  if (reads == 0) state.SkipWithError("the shared fixture nwind.mdb is absent");
+  return reads;
+}
+
+void BM_AccessRowsUpTo50000(benchmark::State& state) {
+  const int reads = accessReadsFor50000Rows(state);
+  if (reads == 0) return;
+  for (auto _ : state) {
+    std::size_t rows = 0;
+    for (int i = 0; i < reads; ++i) {
+      const auto opened = zenfo::openImportSource(AccessArchive);
+      rows += opened.source->readTable(AccessTable).table.rows.size();
+    }
+    benchmark::DoNotOptimize(rows);
+  }
+}
+BENCHMARK(BM_AccessRowsUpTo50000)->Unit(benchmark::kMillisecond);
+
+void BM_AccessRowsUpTo50000ByMdbExport(benchmark::State& state) {
+  const int reads = accessReadsFor50000Rows(state);
+  if (reads == 0) return;
+  for (auto _ : state) {
+    qint64 bytes = 0;
+    for (int i = 0; i < reads; ++i) {
+      QProcess exporter;
+      exporter.start("mdb-export", {AccessArchive, AccessTable});
+      exporter.waitForFinished(-1);
+      if (exporter.exitCode() != 0) {
+        state.SkipWithError("mdb-export failed");
+        return;
+      }
+      bytes += exporter.readAllStandardOutput().size();
+    }
+    benchmark::DoNotOptimize(bytes);
+  }
+}
+BENCHMARK(BM_AccessRowsUpTo50000ByMdbExport)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication application(argc, argv);
+  // The grid is a window's: the offscreen platform serves where there is no display.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

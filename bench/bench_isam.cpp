@@ -2,6 +2,7 @@
 // one run: exact find by primary key and by a secondary index, a walk step, a scan of every
 // record by the primary key and by a secondary index, bulk inserts and single durable puts. Run
 // through scripts/bench, which prints the ratios.
+#include "bench_support.h"
 #include "isam/internal.h"
 
 #include <benchmark/benchmark.h>
@@ -13,17 +14,11 @@
 
 namespace {
 
-constexpr int kRecords = 100000;
+const int kRecords = zenfo::bench::sized(100000, 200);
+const int kBulkRecords = zenfo::bench::sized(10000, 100);
 const std::string kTemplate = "x5$,x8$,x13$,$,#,#,$,#,#,$,$";
 
-std::string dir() {
-  static std::string d = [] {
-    auto p = std::filesystem::temp_directory_path() / ("zenfo-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(p);
-    return p.string();
-  }();
-  return d;
-}
+const std::string& dir() { return zenfo::bench::scratchFolder("isam"); }
 
 std::string key8(int i) {
   char b[16];
@@ -199,16 +194,23 @@ void engineScan(benchmark::State& state, int index) {
   VmxClose(h);
 }
 
-// Raw SQLite stepping the statement the scan steps, reading the key and the record blob.
+// Raw SQLite stepping the statement the scan steps, taking each key and decoding each record
+// as the scan does: the same work without the engine around it.
 void rawScan(benchmark::State& state, const char* sql) {
   Raw raw;
   sqlite3_stmt* st = raw.prepare(sql);
+  isam::Template tmpl;
+  isam::Template::parse(kTemplate, tmpl);
+  const std::vector<isam::FieldType> slots = isam::detail::slotTypes(tmpl);
+  std::string key;
+  isam::Record record;
   int64_t rows = 0;
   for (auto _ : state) {
     while (sqlite3_step(st) == SQLITE_ROW) {
-      benchmark::DoNotOptimize(sqlite3_column_text(st, 0));
-      benchmark::DoNotOptimize(sqlite3_column_blob(st, 1));
-      benchmark::DoNotOptimize(sqlite3_column_bytes(st, 1));
+      key.assign(static_cast<const char*>(sqlite3_column_blob(st, 0)), static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+      isam::detail::decodeSlots(slots, sqlite3_column_blob(st, 1), static_cast<size_t>(sqlite3_column_bytes(st, 1)), record);
+      benchmark::DoNotOptimize(key.data());
+      benchmark::DoNotOptimize(record.data());
       ++rows;
     }
     sqlite3_reset(st);
@@ -237,9 +239,9 @@ void Engine_BulkInsert(benchmark::State& state) {
     VmxOpen(p, 0, 3, h, "");
     state.ResumeTiming();
     isam::beginTransaction(h);
-    for (int i = 1; i <= 10000; ++i) VmxPut(h, key8(i), makeRecord(i), 1);
+    for (int i = 1; i <= kBulkRecords; ++i) VmxPut(h, key8(i), makeRecord(i), 1);
     isam::commitTransaction(h);
-    n += 10000;
+    n += kBulkRecords;
     VmxClose(h);
   }
   state.SetItemsProcessed(n);
@@ -263,7 +265,7 @@ void Raw_BulkInsert(benchmark::State& state) {
     isam::Template::parse(kTemplate, t);
     state.ResumeTiming();
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    for (int i = 1; i <= 10000; ++i) {
+    for (int i = 1; i <= kBulkRecords; ++i) {
       const isam::Record r = makeRecord(i);
       const std::string k = key8(i), blob = isam::detail::encodeRecord(t, r);
       sqlite3_bind_text(ins, 1, k.data(), static_cast<int>(k.size()), SQLITE_TRANSIENT);
@@ -276,7 +278,7 @@ void Raw_BulkInsert(benchmark::State& state) {
       sqlite3_reset(ins);
     }
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    n += 10000;
+    n += kBulkRecords;
     sqlite3_finalize(ins);
     sqlite3_close_v2(db);
   }
@@ -349,6 +351,5 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  std::filesystem::remove_all(dir());
   return 0;
 }

@@ -3,6 +3,7 @@
 // find, close), a whole nine-line sales invoice and a fourteen-line purchase invoice with due
 // dates, durable writes included, and the loading of a nine-line registration by its revision
 // window. Run through scripts/bench.
+#include "bench_support.h"
 #include "common/data_file_images.h"
 #include "common/file_set.h"
 #include "common/globals.h"
@@ -23,7 +24,7 @@ namespace {
 
 using namespace zenfo;
 
-constexpr int kBookLines = 100000;
+const int kBookLines = bench::sized(100000, 200);
 
 int32_t openFile(const char* prefix) {
   int32_t handle = 0;
@@ -46,9 +47,7 @@ void prepareBooks() {
   static bool ready = false;
   if (ready) return;
   ready = true;
-  const auto dir = std::filesystem::temp_directory_path() / ("zenfo-bench-journals-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  DataPath = QString::fromStdString(dir.string()) + u'/';
+  DataPath = QString::fromStdString(bench::scratchFolder("journals")) + u'/';
   WorkYear = QStringLiteral("2016");
   YearDateMask = QStringLiteral("__/__/2016");
   CompanyCode = QStringLiteral("AB");

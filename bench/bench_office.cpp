@@ -1,6 +1,7 @@
 // The office extras against their targets: searching 20,000 stored diary days for a text that
 // no day holds (target: under 0.3 s); the address book's rows and the e-mail recipients from a
 // chart of 10,000 parties (target: each under 0.2 s). Run through scripts/bench.
+#include "bench_support.h"
 #include "common/data_file_images.h"
 #include "common/records/account_record.h"
 #include "common/records/data_files.h"
@@ -21,13 +22,11 @@ namespace {
 
 using namespace zenfo;
 
-constexpr int kDays = 20000;
+const int kDays = bench::sized(20000, 100);
 
 int32_t diaryHandle() {
   static int32_t opened = [] {
-    const auto dir = std::filesystem::temp_directory_path() / ("zenfo-bench-office-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const QString path = QString::fromStdString((dir / "gg").string());
+    const QString path = QString::fromStdString(bench::scratchFolder("office") + "/gg");
     const DataFileInfo& info = *findDataFile("gg");
     datafiles::create(info, path);
     int32_t handle = 0;
@@ -54,14 +53,12 @@ void Diary_SearchWithoutHit(benchmark::State& state) {
 }
 BENCHMARK(Diary_SearchWithoutHit)->Unit(benchmark::kMillisecond);
 
-constexpr int kParties = 10000;
+const int kParties = bench::sized(10000, 100);
 
 // A chart of customers and suppliers, half with a telephone or an e-mail, as AccountFile.
 void openChart() {
   static const bool opened = [] {
-    const auto dir = std::filesystem::temp_directory_path() / ("zenfo-bench-office-pc-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const QString path = QString::fromStdString((dir / "pc").string());
+    const QString path = QString::fromStdString(bench::scratchFolder("office") + "/pc");
     datafiles::create(*findDataFile("pc"), path);
     datafiles::open(path, AccountFile);
     Table<AccountRecord> accounts("pc", AccountFile);

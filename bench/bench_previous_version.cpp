@@ -1,6 +1,7 @@
 // Bringing a previous installation's data directory of 2,000 files and 500 MB into a fresh
 // installation, beside a plain copy of the same folder in the same run. Run through scripts/bench
 // (target: within 1.5 times the plain copy).
+#include "bench_support.h"
 #include "Aggiornamento/previous_version_copy.h"
 #include "archives/installation_data.h"
 #include "archives/installation_seed.h"
@@ -21,8 +22,8 @@ namespace {
 
 using namespace zenfo;
 
-constexpr int kFiles = 2000;
-constexpr qint64 kBytes = 500LL * 1024 * 1024;
+const int kFiles = zenfo::bench::sized<int>(2000, 50);
+const qint64 kBytes = zenfo::bench::sized<qint64>(500LL * 1024 * 1024, 2LL * 1024 * 1024);
 
 QTemporaryDir& root() {
   static QTemporaryDir dir;

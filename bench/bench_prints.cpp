@@ -8,6 +8,7 @@
 //   cash book of the last month on screen, every earlier movement read for the balance (under
 //   0.5 s); the cash book of the whole year printed (under 3 s); one account's 20,000 movements
 //   on screen, the grid filled (under 0.5 s).
+#include "bench_support.h"
 #include "bank/movement_reports.h"
 #include "bank/ui/movement_windows.h"
 #include "common/data_file_images.h"
@@ -39,9 +40,9 @@ namespace {
 
 using namespace zenfo;
 
-constexpr int kDueDates = 50000;
-constexpr int kCustomers = 5000;
-constexpr int kMovements = 100000;
+const int kDueDates = zenfo::bench::sized<int>(50000, 300);
+const int kCustomers = zenfo::bench::sized<int>(5000, 30);
+const int kMovements = zenfo::bench::sized<int>(100000, 300);
 const QString kAccounts[] = {QStringLiteral("00051"), QStringLiteral("00052"), QStringLiteral("00053"),
                              QStringLiteral("00054"), QStringLiteral("99999")};
 

@@ -3,6 +3,7 @@
 // holding a tenth of the lines, each gathered and composed into its lines as the window receives
 // them; beside them a bare engine scan of the same three journals. Run through scripts/bench
 // (target: each report under 0.5 s).
+#include "bench_support.h"
 #include "common/data_file_access.h"
 #include "common/data_file_images.h"
 #include "common/dates.h"
@@ -25,7 +26,7 @@ namespace {
 
 using namespace zenfo;
 
-constexpr int kLines = 100000;
+const int kLines = zenfo::bench::sized<int>(100000, 300);
 constexpr int kGroups = 50;
 constexpr int kAccountsPerGroup = 10;
 const QString kCardAccount = QStringLiteral("00100");

@@ -1,6 +1,7 @@
 // The registration lines of a purchase journal of 100,000 records (1,000 suppliers), as the
 // review and the listing build them, beside the engine's plain walk of the same journal along the
 // same index. Run through scripts/bench (target: the lines under 0.5 s).
+#include "bench_support.h"
 #include "common/data_file_access.h"
 #include "common/data_file_images.h"
 #include "common/dates.h"
@@ -21,8 +22,8 @@ namespace {
 
 using namespace zenfo;
 
-constexpr int kLines = 100000;
-constexpr int kSuppliers = 1000;
+const int kLines = zenfo::bench::sized<int>(100000, 300);
+const int kSuppliers = zenfo::bench::sized<int>(1000, 10);
 
 void book() {
   static const bool done = [] {

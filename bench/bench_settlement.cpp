@@ -4,6 +4,7 @@
 // beside them a bare engine scan of the same three journals. The same year is also written as a
 // plain-text journal for the `ledger` tool (ZENFO_LEDGER_FILE), which scripts/bench times beside
 // these. Target: each settlement under 0.5 s, and at least ten times ledger's balance.
+#include "bench_support.h"
 #include "common/data_file_access.h"
 #include "common/data_file_images.h"
 #include "common/file_set.h"
@@ -27,9 +28,9 @@ namespace {
 
 using namespace zenfo;
 
-constexpr int kPurchases = 40000;
-constexpr int kSales = 40000;
-constexpr int kReceipts = 20000;
+const int kPurchases = zenfo::bench::sized<int>(40000, 200);
+const int kSales = zenfo::bench::sized<int>(40000, 200);
+const int kReceipts = zenfo::bench::sized<int>(20000, 100);
 
 struct Code {
   const char* code;

@@ -2,8 +2,7 @@
 // journal: the export of sales to private customers in its three outputs (for the print, its
 // composition) over 100,000 sales lines and 10,000 customers, half of them private; and
 // "Carica dati" of the received invoices over 100,000 purchase lines (20,000 registrations,
-// 5,000 suppliers). Run through scripts/bench (target: each under 0.5 s). With
-// ZENFO_BENCH_SMOKE set, the smallest sizes, only to prove the cases run.
+// 5,000 suppliers). Run through scripts/bench (target: each under 0.5 s).
 #include "common/data_file_access.h"
 #include "common/data_file_images.h"
 #include "common/globals.h"
@@ -12,20 +11,19 @@
 #include "spesometro/journal_gathering.h"
 #include "spesometro/sales_export.h"
 
+#include "bench_support.h"
 #include "bench_year.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 
 namespace {
 
 using namespace zenfo;
 
-bool smoke() { return std::getenv("ZENFO_BENCH_SMOKE") != nullptr; }
-int lineCount() { return smoke() ? 2000 : 100000; }
-int customerCount() { return smoke() ? 200 : 10000; }
-int supplierCount() { return smoke() ? 100 : 5000; }
+int lineCount() { return bench::sized(100000, 2000); }
+int customerCount() { return bench::sized(10000, 200); }
+int supplierCount() { return bench::sized(5000, 100); }
 constexpr int kLinesPerRegistration = 5;
 constexpr int kFirstSupplier = 30000;
 

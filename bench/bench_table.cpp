@@ -1,6 +1,7 @@
 // Typed tables against the same engine calls made by hand (VmxGet, then the record's own
 // conversion), side by side in one run: exact find by primary key, by a secondary index, and a
 // walk of the whole file. Run through scripts/bench, which prints the ratios.
+#include "bench_support.h"
 #include "common/records/bank_records.h"
 #include "common/records/table.h"
 
@@ -18,7 +19,7 @@ namespace {
 using namespace zenfo;
 using Movements = Table<BankMovementRecord>;
 
-constexpr int kRecords = 20000;
+const int kRecords = bench::sized(20000, 100);
 
 std::string key8(int i) {
   char b[16];
@@ -42,9 +43,7 @@ BankMovementRecord movement(int i) {
 // One populated "cx" shared by every benchmark, open for the whole run.
 int32_t handle() {
   static int32_t h = [] {
-    const auto dir = std::filesystem::temp_directory_path() / ("zenfo-bench-table-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string path = (dir / "cx").string();
+    const std::string path = bench::scratchFolder("table") + "/cx";
     const DataFileInfo& info = *findDataFile("cx");
     VmxCreate(path, info.keyLength, 0, 0, 0, std::string(info.templateText));
     int32_t opened = 0;

@@ -4,6 +4,7 @@
 // journal along the same index and its range scan of the whole year (target: each under 0.5 s);
 // and the renumbering of every protocol of the purchase year, which rewrites all 100,000 lines
 // in one transaction with a single flush at its commit. Run through scripts/bench.
+#include "bench_support.h"
 #include "common/data_file_access.h"
 #include "common/data_file_images.h"
 #include "common/dates.h"
@@ -26,8 +27,8 @@ namespace {
 
 using namespace zenfo;
 
-constexpr int kLines = 100000;
-constexpr int kCustomers = 1000;
+const int kLines = zenfo::bench::sized<int>(100000, 300);
+const int kCustomers = zenfo::bench::sized<int>(1000, 10);
 const char* const kCodes[] = {"22", "10", "4", "E10"};
 const double kRates[] = {22, 10, 4, 0};
 

@@ -2,6 +2,7 @@
 // view of "Kra" for one month and for the whole year, the summary of "ra" composed without
 // rendering, and beside them a bare engine scan of the same file's date index. Run through
 // scripts/bench (target: each under 0.5 s).
+#include "bench_support.h"
 #include "common/data_file_access.h"
 #include "common/data_file_images.h"
 #include "common/file_set.h"
@@ -20,8 +21,8 @@ namespace {
 
 using namespace zenfo;
 
-constexpr int kRegistrations = 20000;
-constexpr int kSuppliers = 1000;
+const int kRegistrations = zenfo::bench::sized<int>(20000, 200);
+const int kSuppliers = zenfo::bench::sized<int>(1000, 10);
 
 QString key5(int i) { return QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')); }
 QString key8(int i) { return QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')); }

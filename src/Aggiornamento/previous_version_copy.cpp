@@ -1,7 +1,7 @@
 #include "Aggiornamento/previous_version_copy.h"
 
 #include "archives/archive_file_moves.h"
-#include "archives/file_replacement.h"
+#include "common/file_replacement.h"
 #include "archives/program_file_names.h"
 #include "common/file_set.h"
 #include "common/records/bank_records.h"

@@ -36,23 +36,4 @@ bool companyHasOtherYear(const QString& dataPath, const QString& code, const QSt
   return false;
 }
 
-WorkFolder::WorkFolder(const QString& dataPath) : dir_(dataPath + QStringLiteral(".lavoro-XXXXXX")) {}
-
-bool moveFilesAllOrNothing(const std::vector<FileMove>& moves, qsizetype* failedAt) {
-  for (size_t i = 0; i < moves.size(); ++i) {
-    if (QFileInfo::exists(moves[i].to) || !QFile::rename(moves[i].from, moves[i].to)) {
-      for (size_t back = i; back-- > 0;) QFile::rename(moves[back].to, moves[back].from);
-      if (failedAt) *failedAt = qsizetype(i);
-      return false;
-    }
-  }
-  return true;
-}
-
-std::vector<FileMove> movesInto(const QStringList& files, const QString& folder) {
-  std::vector<FileMove> moves;
-  for (const QString& file : files) moves.push_back({file, folder + QFileInfo(file).fileName()});
-  return moves;
-}
-
 } // namespace zenfo

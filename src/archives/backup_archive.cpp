@@ -1,7 +1,7 @@
 #include "archives/backup_archive.h"
 
 #include "archives/archive_file_moves.h"
-#include "archives/file_replacement.h"
+#include "common/file_replacement.h"
 #include "archives/program_file_names.h"
 #include "platform/seam.h"
 

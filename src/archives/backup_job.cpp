@@ -84,7 +84,7 @@ QStringList filesToBackUp(const BackupChoice& choice, const QString& code) {
 } // namespace
 
 Outcome runBackup(const BackupChoice& choice, const BackupProgress& progress) {
-  const QString code = findCompanyByName(choice.companyName);
+  const QString code = findCompanyByName(choice.companyName).code;
   closeStandingFiles(BackupClosePositions);
   QString failedFile;
   // A company that cannot be found has nothing to back up, and an empty archive is no backup.
@@ -106,7 +106,6 @@ Outcome runBackup(const BackupChoice& choice, const BackupProgress& progress) {
     AppendActivityLog();
     writeBackupDate();
   }
-  readCompanyInUseBack();
   return result == BackupDone ? Outcome::success() : Outcome::failure();
 }
 

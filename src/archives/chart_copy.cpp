@@ -110,7 +110,7 @@ Outcome copyChart(const ChartCopyInput& input, const QString& code, int32_t coun
 }
 
 Outcome copyInto(const ChartCopyInput& input) {
-  const QString code = findCompanyByName(input.companyName);
+  const QString code = findCompanyByName(input.companyName).code;
   // The year list takes typing: only a year's four digits may become part of a file name.
   static const QRegularExpression yearText(QStringLiteral("^\\d{4}$"));
   if (code.isEmpty() || !yearText.match(input.year).hasMatch()) return notPresent();
@@ -141,10 +141,6 @@ Outcome copyInto(const ChartCopyInput& input) {
 
 } // namespace
 
-Outcome CopyChartToCompany(const ChartCopyInput& input) {
-  const Outcome outcome = copyInto(input);
-  readCompanyInUseBack();
-  return outcome;
-}
+Outcome CopyChartToCompany(const ChartCopyInput& input) { return copyInto(input); }
 
 } // namespace zenfo

@@ -61,13 +61,11 @@ Outcome checkDuplicateName(const QString& name) {
 }
 
 Outcome duplicateCompany(const QString& name) {
-  if (!findCompanyByName(name).isEmpty()) {
-    readCompanyInUseBack();
+  if (!findCompanyByName(name).code.isEmpty()) {
     return Outcome::refusal(QStringLiteral("Archivi già creati con la stessa descrizione"), QStringLiteral("Errore"));
   }
   const SlotChoice slot = chooseFreeCompanySlot(true);
   if (slot.refused()) {
-    readCompanyInUseBack();
     return Outcome::refusal(QStringLiteral("Non si possono aprire più aziende"), QStringLiteral("Zenfo"));
   }
   closeYearFilesInUse();
@@ -79,7 +77,6 @@ Outcome duplicateCompany(const QString& name) {
     made = false;
   }
   reopenYearFilesInUse();
-  readCompanyInUseBack();
   return made ? Outcome::finished() : Outcome::failure();
 }
 

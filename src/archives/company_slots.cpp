@@ -15,21 +15,19 @@ constexpr auto NameIndex = Companies::on<&CompanyRecord::CompanyName>;
 
 Companies companies() { return {"dataz", CompanyFile}; }
 
-// A read into CompanyReadRecord and its key; false, the image untouched, when it failed. A
-// record that cannot be read leaves IsamStatus 0, as the engine found it.
-bool into(const Read<CompanyRecord>& read, QString& code) {
-  IsamStatus = read.status == isam::Corrupt ? int16_t(isam::Ok) : read.status;
-  if (!read) return false;
-  CompanyReadRecord = read.record;
-  code = read.key;
-  return true;
-}
-
-// Reads the next record of CompanyFile on `index` into CompanyReadRecord; false at the end.
-bool readNext(Companies::Index index, QString& code) { return into(companies().next(index), code); }
-
-bool findInto(Companies::Index index, const QString& key, QString& code) {
-  return into(companies().find(index, key), code);
+// Every company record in the order of `index`, each read into a record of its own: the
+// company in use (CompanyReadRecord) is never touched by a walk of the list, so a window that
+// lists the other companies leaves print headings and the password check on the company in use.
+// A record that cannot be decoded ends the walk as the end of the file would.
+template <typename Visit>
+void forEachCompany(Companies::Index index, Visit visit) {
+  Companies file = companies();
+  file.rewind(index);
+  while (true) {
+    const Read<CompanyRecord> read = file.next(index);
+    if (!read) return;
+    if (!visit(read.key, read.record)) return;
+  }
 }
 
 } // namespace
@@ -37,24 +35,23 @@ bool findInto(Companies::Index index, const QString& key, QString& code) {
 bool isNeverUsedSlot(const CompanyRecord& record) { return record.CompanyName.isEmpty() && record.SlotUsed == 0; }
 bool isFreeSlot(const CompanyRecord& record) { return record.CompanyName.isEmpty(); }
 
-QString findCompanyByName(const QString& name) {
-  QString code;
-  return findInto(NameIndex, name, code) ? code : QString();
-}
-
-void readCompanyInUseBack() {
-  QString code;
-  findInto(Companies::primary, CompanyCode, code);
+CompanyFound findCompanyByName(const QString& name) {
+  const Read<CompanyRecord> read = companies().find(NameIndex, name);
+  // A record that cannot be decoded is no company of that name, and nothing to report.
+  CompanyFound found;
+  found.status = read.status == isam::Corrupt ? int16_t(isam::Ok) : read.status;
+  if (read) found.code = read.key;
+  return found;
 }
 
 namespace {
 
 QStringList companyNamesBut(const QString& exceptCode) {
   QStringList names;
-  IsamStatus = companies().rewind(NameIndex);
-  QString code;
-  while (readNext(NameIndex, code))
-    if (code != exceptCode && !isFreeSlot(CompanyReadRecord)) names << CompanyReadRecord.CompanyName;
+  forEachCompany(NameIndex, [&](const QString& code, const CompanyRecord& company) {
+    if (code != exceptCode && !isFreeSlot(company)) names << company.CompanyName;
+    return true;
+  });
   return names;
 }
 
@@ -66,35 +63,30 @@ QStringList companyNames() { return companyNamesBut(QString()); }
 
 SlotChoice chooseFreeCompanySlot(bool countSecondPass) {
   SlotChoice choice;
-  QString code;
   const QStringList onDisk = companyCodesOnDisk(DataPath);
   const auto takenOnDisk = [&onDisk](const QString& code) { return onDisk.contains(code.toUpper()); };
-  companies().rewind();
-  while (readNext(Companies::primary, code)) {
+  forEachCompany(Companies::primary, [&](const QString& code, const CompanyRecord& company) {
     ++choice.count;
-    if (isNeverUsedSlot(CompanyReadRecord) && !takenOnDisk(code)) {
-      choice.code = code;
-      return choice;
-    }
-  }
-  companies().rewind();
-  while (readNext(Companies::primary, code)) {
+    if (!isNeverUsedSlot(company) || takenOnDisk(code)) return true;
+    choice.code = code;
+    return false;
+  });
+  if (!choice.code.isEmpty()) return choice;
+  forEachCompany(Companies::primary, [&](const QString& code, const CompanyRecord& company) {
     if (countSecondPass) ++choice.count;
-    if (isFreeSlot(CompanyReadRecord) && !takenOnDisk(code)) {
-      choice.code = code;
-      return choice;
-    }
-  }
+    if (!isFreeSlot(company) || takenOnDisk(code)) return true;
+    choice.code = code;
+    return false;
+  });
   return choice;
 }
 
 QStringList orphanedCompanyCodes() {
   QStringList orphans = companyCodesOnDisk(DataPath);
-  QString code;
-  companies().rewind();
-  while (readNext(Companies::primary, code))
-    if (!isFreeSlot(CompanyReadRecord)) orphans.removeAll(code.toUpper());
-  readCompanyInUseBack();
+  forEachCompany(Companies::primary, [&](const QString& code, const CompanyRecord& company) {
+    if (!isFreeSlot(company)) orphans.removeAll(code.toUpper());
+    return true;
+  });
   return orphans;
 }
 
@@ -106,9 +98,9 @@ bool writeNewCompanyRecord(const QString& code, const CompanyRecord& data) {
   company.CompanyVatNumber = data.CompanyVatNumber;
   company.SlotUsed = 1;
   company.SlotActive = 1;
-  IsamStatus = companies().put(code, company, isam::Rewrite);
-  ReportArchiveError(IsamStatus, OpWrite, 3, 654);
-  return IsamStatus == 0;
+  const int16_t status = companies().put(code, company, isam::Rewrite);
+  ReportArchiveError(status, OpWrite, 3, 654);
+  return status == 0;
 }
 
 } // namespace zenfo

@@ -1,6 +1,6 @@
 // The companies file "dataz" as the archive windows read it: a company found by its name, the
-// free record a new company takes, the company list of a window, and the company in use read
-// back into CompanyReadRecord once a window has read other records into it.
+// free record a new company takes, the company list of a window. None of them touches the
+// company in use (CompanyReadRecord): every record is read into a record of its own.
 #pragma once
 
 #include "common/records/company_records.h"
@@ -15,12 +15,13 @@ namespace zenfo {
 bool isNeverUsedSlot(const CompanyRecord& record);
 bool isFreeSlot(const CompanyRecord& record);
 
-// An exact read of the name index of CompanyFile into CompanyReadRecord; nothing is reported.
-// The code of the record found, empty when none.
-QString findCompanyByName(const QString& name);
-
-// Reads the company in use (CompanyCode) into CompanyReadRecord; nothing is reported.
-void readCompanyInUseBack();
+// An exact read of the name index of CompanyFile; nothing is reported. The code of the record
+// found (empty when none) and the engine's status of the read, for the caller to report.
+struct CompanyFound {
+  QString code;
+  int16_t status = 0;
+};
+CompanyFound findCompanyByName(const QString& name);
 
 // The names of the companies in name order, but the company in use and the free records.
 QStringList otherCompanyNames();
@@ -43,7 +44,7 @@ struct SlotChoice {
 SlotChoice chooseFreeCompanySlot(bool countSecondPass);
 
 // The codes whose files are in the data directory while the companies file has no company for
-// them, in code order. CompanyReadRecord holds the company in use again afterwards.
+// them, in code order.
 QStringList orphanedCompanyCodes();
 
 // Rewrites the record `code` for a company that takes it: the data given, the slot in use, no

@@ -75,8 +75,9 @@ Outcome checkDeletionChoice(const QString& companyName, const QString& year, con
 }
 
 Outcome chooseCompanyForDeletion(const QString& companyName, int16_t position, QString& code) {
-  code = findCompanyByName(companyName);
-  ReportArchiveError(IsamStatus, OpRead, kCompanies, position);
+  const CompanyFound found = findCompanyByName(companyName);
+  code = found.code;
+  ReportArchiveError(found.status, OpRead, kCompanies, position);
   if (code.isEmpty()) return Outcome::failure();
   if (code == CompanyCode) {
     code.clear();

@@ -1,7 +1,7 @@
 #include "archives/index_rebuild.h"
 
 #include "archives/archive_file_moves.h"
-#include "archives/file_replacement.h"
+#include "common/file_replacement.h"
 #include "archives/standing_files.h"
 #include "common/activity_log.h"
 #include "common/archive_errors.h"

@@ -97,13 +97,11 @@ Outcome createNewCompany(const NewCompanyInput& input) {
     return Outcome::refusal(QStringLiteral("La ragione sociale non è stata inserita"), QStringLiteral("Errore"), QStringLiteral("text1"));
   if (!isCompanyVatNumberAcceptable(input.vatNumber)) return vatNumberRefusal(QStringLiteral("text4"));
 
-  if (!findCompanyByName(input.name).isEmpty()) {
-    readCompanyInUseBack();
+  if (!findCompanyByName(input.name).code.isEmpty()) {
     return Outcome::refusal(QStringLiteral("Archivi già creati"), QStringLiteral("Errore"));
   }
   const SlotChoice slot = chooseFreeCompanySlot(false);
   if (slot.refused()) {
-    readCompanyInUseBack();
     return Outcome::refusal(QStringLiteral("Non si possono aprire più aziende"), QStringLiteral("Zenfo"));
   }
 
@@ -117,7 +115,6 @@ Outcome createNewCompany(const NewCompanyInput& input) {
     made = false;
   }
   reopenYearFilesInUse();
-  readCompanyInUseBack();
   return made ? Outcome::finished() : Outcome::failure();
 }
 

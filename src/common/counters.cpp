@@ -135,7 +135,12 @@ std::optional<int32_t> takeCounterNumber(std::string_view counter, int16_t readP
   // Inside a unit the counter's write belongs to the unit, so "pr" has to be one of its files: a
   // number written outside it would survive the unit's rollback, one written through another
   // handle on "pr" would wait for the unit's own lock.
-  if (isam::inUnit() && !isam::unitIncludes(CounterFile)) {
+  //
+  // Locks come before the unit: waiting for a counter's lock inside one would keep its files
+  // locked meanwhile (and might ask the operator with the unit open), while a workstation that
+  // holds the counter may be waiting for those very files. A counter the caller has not locked
+  // beforehand is refused at once.
+  if (isam::inUnit() && (!isam::unitIncludes(CounterFile) || !counterLocks.holds(counter))) {
     IsamStatus = isam::BadArgument;
     ReportArchiveError(IsamStatus, OpWrite, countersArchive(), writePosition);
     return std::nullopt;

@@ -38,8 +38,9 @@ std::optional<int32_t> takeCounterNumber(std::string_view counter, int16_t readP
 
 // Inside an engine unit (isam::beginUnit) the counters file "pr" must be one of the unit's files:
 // the number is written by the unit, given back when the unit is rolled back or its process
-// dies, and the counter's lock is held until the unit ends. Outside "pr" the call is refused
-// (IsamStatus 3) and nothing is written.
+// dies, and the counter's lock is held until the unit ends. The caller locks the counter
+// (lockCounter) before it begins the unit. Without "pr" in the unit, or without the counter's
+// lock, the call is refused at once (IsamStatus 3) and nothing is written.
 //
 // Holding a counter's lock over a whole registration, waiting for it as takeCounterNumber does.
 // Locks nest within this program: takeCounterNumber on a counter the caller holds takes no lock

@@ -51,19 +51,19 @@ int onBusy(void* arg, int count) {
 
 void installBusyHandler(sqlite3* db, ReaderGate* gate) { sqlite3_busy_handler(db, onBusy, gate); }
 
+bool readersWaiting(int fd) {
+  struct flock fl {};
+  fl.l_type = F_WRLCK;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = kGateByte;
+  fl.l_len = 1;
+  return fd >= 0 && ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+}
+
 void yieldToWaitingReaders(int fd) {
   if (fd < 0) return;
   const int64_t start = nowMs();
-  for (;;) {
-    struct flock fl {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = kGateByte;
-    fl.l_len = 1;
-    if (::fcntl(fd, F_OFD_GETLK, &fl) != 0 || fl.l_type == F_UNLCK) return;
-    if (nowMs() - start > kMaxYieldMs) return;
-    ::usleep(200);
-  }
+  while (readersWaiting(fd) && nowMs() - start <= kMaxYieldMs) ::usleep(200);
 }
 
 WaitMarkRelease::~WaitMarkRelease() {

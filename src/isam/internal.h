@@ -83,8 +83,18 @@ size_t utf8Length(std::string_view text);
 // The VFS shim that names the rollback journal ".ISF" and lets tests inject a full disk.
 const char* vfsName();
 
+// Test seam for crash points: the next `operations` writes, truncations, syncs and deletions of
+// the engine's disk files happen; at the one after, the process ends at once with
+// kCrashExitCode, as if killed (run it in a child process). -1 turns it off.
+void setCrashAfterDiskOperations(int operations);
+inline constexpr int kCrashExitCode = 86;
+
 // Removes the super-journals of this process's failed unit commits that no journal needs.
 void settleOwnSuperJournals();
+// Super-journals that units of killed processes left in the folder of `isd`: the members whose
+// journals still need one are rolled back through it, then it is removed. One whose unit may
+// still be committing (another process holds the write lock of its first file) is left alone.
+void settleAbandonedSuperJournals(const std::string& isd);
 
 // Maps an SQLite result (and the OS error behind it) to an engine status.
 int16_t statusFromSqlite(sqlite3* db, int rc);
@@ -133,6 +143,8 @@ struct ReaderGate {
 void installBusyHandler(sqlite3* db, ReaderGate* gate);
 // Waits, briefly and boundedly, while other connections have marked the gate of the map file `fd`.
 void yieldToWaitingReaders(int fd);
+// Whether a connection other than those of descriptor `fd` has marked the gate.
+bool readersWaiting(int fd);
 // Clears the gate mark at the end of the call that set it.
 struct WaitMarkRelease {
   ReaderGate& gate;

@@ -320,7 +320,9 @@ void statementFailed(int32_t handle, OpenFile& f, int16_t st) {
 
 // Clears a journal that is not empty although no transaction owns it (left cold by a killed
 // process): only while holding the write lock, after SQLite has rolled back a hot one, and only
-// when nobody else is writing.
+// when nobody else is writing. A cold journal was never synced, so its file was never written:
+// emptying it loses nothing, even when it names a unit's super-journal (which the caller settles
+// next).
 void clearColdJournal(sqlite3* db, const std::string& isf, ReaderGate& gate) {
   struct stat st;
   if (::stat(isf.c_str(), &st) != 0 || st.st_size == 0) return;
@@ -406,13 +408,20 @@ int16_t VmxOpen(const std::string& path, int, int, int32_t& handle, const std::s
   // The data-file password is accepted and not checked: files carry no password of their own.
   const DiskNames n = diskNames(path);
   if (!fileExists(n.isd)) return FileMissing;
+  // A journal holding something at rest means a process died writing the file, perhaps inside a
+  // unit's commit, whose super-journal may be left beside it.
+  struct stat journal;
+  const bool leftByACrash = ::stat(n.isf.c_str(), &journal) == 0 && journal.st_size > 0;
   auto f = std::make_unique<OpenFile>();
   int16_t st = openDatabase(n.isd, SQLITE_OPEN_READWRITE, &f->ownDb);
   if (st != Ok) return st;
   f->db = f->ownDb;
   f->isd = n.isd;
   installBusyHandler(f->db, &f->gate);
-  clearColdJournal(f->db, n.isf, f->gate);
+  if (leftByACrash) {
+    clearColdJournal(f->db, n.isf, f->gate);
+    settleAbandonedSuperJournals(n.isd);
+  }
   if (!readMeta(f->db, f->keyLength, f->templateText)) {
     const int rc = sqlite3_errcode(f->db);
     return rc == SQLITE_OK || rc == SQLITE_ERROR ? int16_t(Corrupt) : statusFromSqlite(f->db, rc);

@@ -233,6 +233,10 @@ int16_t scan(int32_t handle, const ScanRange& range, const ScanVisitor& visit) {
 int16_t scan(int32_t handle, const ScanRange& range, const std::vector<FieldMatch>& match, const ScanVisitor& visit) {
   HandleParts f;
   if (!handleParts(handle, f)) return BadHandle;
+  // A scan kept waiting by a writer marks the file's gate like any other call; the mark must go
+  // with the scan, or every writer would hold back before each transaction until this handle's
+  // next call.
+  const WaitMarkRelease released(*f.gate);
   const Template& tmpl = *f.tmpl;
   if (!visit || range.index < 0 || static_cast<size_t>(range.index) > tmpl.fields.size()) return BadArgument;
   int length = 0;

@@ -13,13 +13,17 @@
 #include <iterator>
 #include <string>
 #include <vector>
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace isam {
 
 namespace {
 std::atomic<bool> diskFullFault{false};
 std::atomic<int> writesBeforeFull{-1}; // -1: no countdown
+std::atomic<int> operationsBeforeCrash{-1}; // -1: no countdown
 } // namespace
 
 void setDiskFullFault(bool on) {
@@ -33,6 +37,8 @@ void setDiskFullAfterWrites(int writes) {
 }
 
 namespace detail {
+
+void setCrashAfterDiskOperations(int operations) { operationsBeforeCrash = operations; }
 
 namespace {
 
@@ -54,6 +60,11 @@ struct ShimFile {
 // it lists holds anything.
 std::mutex superJournalsMutex;
 std::vector<std::string> superJournals;
+
+// Ends the process on the spot, as a kill would, when the crash countdown runs out.
+void crashPoint() {
+  if (operationsBeforeCrash >= 0 && operationsBeforeCrash-- == 0) ::_exit(kCrashExitCode);
+}
 
 ShimFile* shim(sqlite3_file* f) { return reinterpret_cast<ShimFile*>(f); }
 sqlite3_file* real(sqlite3_file* f) { return shim(f)->real; }
@@ -82,12 +93,19 @@ int xClose(sqlite3_file* f) {
 }
 int xRead(sqlite3_file* f, void* buf, int n, sqlite3_int64 off) { return real(f)->pMethods->xRead(real(f), buf, n, off); }
 int xWrite(sqlite3_file* f, const void* buf, int n, sqlite3_int64 off) {
+  crashPoint();
   if (writesBeforeFull >= 0 && writesBeforeFull-- == 0) diskFullFault = true;
   if (diskFullFault) return SQLITE_FULL;
   return real(f)->pMethods->xWrite(real(f), buf, n, off);
 }
-int xTruncate(sqlite3_file* f, sqlite3_int64 size) { return real(f)->pMethods->xTruncate(real(f), size); }
-int xSync(sqlite3_file* f, int flags) { return real(f)->pMethods->xSync(real(f), flags); }
+int xTruncate(sqlite3_file* f, sqlite3_int64 size) {
+  crashPoint();
+  return real(f)->pMethods->xTruncate(real(f), size);
+}
+int xSync(sqlite3_file* f, int flags) {
+  crashPoint();
+  return real(f)->pMethods->xSync(real(f), flags);
+}
 int xFileSize(sqlite3_file* f, sqlite3_int64* size) { return real(f)->pMethods->xFileSize(real(f), size); }
 int xLock(sqlite3_file* f, int l) { return real(f)->pMethods->xLock(real(f), l); }
 int xUnlock(sqlite3_file* f, int l) { return real(f)->pMethods->xUnlock(real(f), l); }
@@ -156,8 +174,23 @@ int vOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* 
   return SQLITE_OK;
 }
 
+// SQLite deletes the journal when it ends a transaction in its default journal mode, which a
+// connection is in until its first statement has read the schema: a hot journal rolled back by
+// that read would take the ".ISF" with it. The journal is emptied instead, durably (an empty
+// journal is the end of the rollback, as its removal would be), so the file keeps its three disk
+// files whatever mode the connection was in.
+int emptyJournal(const std::string& isf, int syncDir) {
+  const int fd = ::open(isf.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return realVfs->xDelete(realVfs, isf.c_str(), syncDir); // says what is wrong
+  const bool ok = ::ftruncate(fd, 0) == 0 && ::fdatasync(fd) == 0;
+  ::close(fd);
+  return ok ? SQLITE_OK : SQLITE_IOERR_DELETE;
+}
+
 int vDelete(sqlite3_vfs*, const char* name, int syncDir) {
+  crashPoint();
   const std::string mapped = mapName(name);
+  if (!mapped.empty() && !isSuperJournal(mapped)) return emptyJournal(mapped, syncDir);
   return realVfs->xDelete(realVfs, mapped.empty() ? name : mapped.c_str(), syncDir);
 }
 
@@ -213,6 +246,120 @@ void settleOwnSuperJournals() {
     if (referenced || std::remove(super.c_str()) != 0) kept.push_back(super);
   }
   superJournals = std::move(kept);
+}
+
+namespace {
+
+const unsigned char kJournalMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+
+std::string fileNamePart(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+uint32_t bigEndian32(const unsigned char* b) {
+  return (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | b[3];
+}
+
+// Whether a journal would be rolled back through the super-journal named `superName` (as SQLite
+// names it, file name only): it holds a finished header (a journal whose first byte is still zero
+// was never synced, so its database was never touched and SQLite passes it over) and, at its end,
+// the name of that super-journal.
+bool journalNeedsSuper(const std::string& isf, const std::string& superName) {
+  std::ifstream in(isf, std::ios::binary);
+  if (!in) return false;
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  if (size < 16) return false;
+  char first = 0;
+  in.seekg(0);
+  if (!in.get(first) || first == 0) return false;
+  unsigned char tail[16];
+  in.seekg(size - 16);
+  if (!in.read(reinterpret_cast<char*>(tail), 16) || std::memcmp(tail + 8, kJournalMagic, 8) != 0) return false;
+  const uint32_t length = bigEndian32(tail);
+  if (length == 0 || length > 4096 || std::streamoff(length) > size - 16) return false;
+  std::string name(length, '\0');
+  in.seekg(size - 16 - std::streamoff(length));
+  if (!in.read(name.data(), length)) return false;
+  uint32_t sum = bigEndian32(tail + 4);
+  for (char c : name) sum -= static_cast<uint32_t>(static_cast<signed char>(c));
+  return sum == 0 && fileNamePart(name) == superName;
+}
+
+// The journals a super-journal lists, as SQLite names them.
+std::vector<std::string> superJournalMembers(const std::string& super) {
+  std::ifstream in(super, std::ios::binary);
+  const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::string> out;
+  for (size_t start = 0; start < content.size();) {
+    const size_t end = std::min(content.find('\0', start), content.size());
+    if (end > start) out.push_back(content.substr(start, end - start));
+    start = end + 1;
+  }
+  return out;
+}
+
+// A connection to a data file that never waits; null when it cannot be opened.
+sqlite3* openQuiet(const std::string& isd) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(isd.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, kVfsName) != SQLITE_OK) {
+    sqlite3_close_v2(db);
+    return nullptr;
+  }
+  return db;
+}
+
+// Reads the schema, which rolls back a hot journal; false when the file is busy or unreadable.
+bool readSchema(sqlite3* db) {
+  return db && sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+void settleSuperJournal(const std::string& super) {
+  const size_t mark = super.rfind(".ISU-");
+  const std::string owner = super.substr(0, mark) + ".ISD";
+  const std::string superName = fileNamePart(owner) + "-mj" + super.substr(mark + 5);
+  // The unit that wrote it holds the write lock of its first file from before the super-journal
+  // exists until after it is gone: while somebody holds that lock, the commit may be under way.
+  sqlite3* ownerDb = nullptr;
+  if (fileExists(owner)) {
+    ownerDb = openQuiet(owner);
+    if (!ownerDb || sqlite3_exec(ownerDb, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+      sqlite3_close_v2(ownerDb);
+      return;
+    }
+  }
+  // Every member with a hot journal is rolled back now, through the super-journal; then nothing
+  // needs it.
+  bool needed = false;
+  for (const std::string& journal : superJournalMembers(super)) {
+    const std::string isf = mapName(journal.c_str());
+    if (isf.empty() || isSuperJournal(isf)) continue;
+    const std::string isd = journal.substr(0, journal.size() - (sizeof(kJournalSuffix) - 1)) + ".ISD";
+    if (journalNeedsSuper(isf, superName) && isd != owner) {
+      sqlite3* member = openQuiet(isd);
+      readSchema(member);
+      sqlite3_close_v2(member);
+    }
+    needed = needed || journalNeedsSuper(isf, superName);
+  }
+  if (!needed && std::remove(super.c_str()) == 0) syncFolderOf(super);
+  if (ownerDb) sqlite3_exec(ownerDb, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close_v2(ownerDb);
+}
+
+} // namespace
+
+void settleAbandonedSuperJournals(const std::string& isd) {
+  const size_t slash = isd.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : isd.substr(0, slash);
+  std::vector<std::string> found;
+  if (DIR* d = ::opendir(folder.c_str())) {
+    while (const dirent* e = ::readdir(d))
+      if (std::strstr(e->d_name, ".ISU-")) found.push_back(folder + "/" + e->d_name);
+    ::closedir(d);
+  }
+  for (const std::string& super : found) settleSuperJournal(super);
 }
 
 const char* vfsName() {

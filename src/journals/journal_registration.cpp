@@ -343,6 +343,8 @@ Outcome registerInBook(const JournalProfile& profile, JournalEntry entry, Journa
     dueLock.emplace(dueDates.counter());
     if (!dueLock->held()) return Outcome::failure();
   }
+  const CounterLock typedLock("dati");
+  if (!typedLock.held()) return Outcome::failure();
 
   OpenFiles files;
   files.open(Book::openJournal, Book::closeJournal, Book::journalHandle())

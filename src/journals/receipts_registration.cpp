@@ -106,6 +106,8 @@ Outcome registerReceipts(const JournalEntry& entry, JournalRegistration& done, c
 
   const CounterLock lock("iv");
   if (!lock.held()) return Outcome::failure();
+  const CounterLock typedLock("dati");
+  if (!typedLock.held()) return Outcome::failure();
   OpenFiles files;
   files.open(OpenReceiptsJournalFile, CloseReceiptsJournalFile, ReceiptsJournalFile)
       .open(OpenEntryLineFile, CloseEntryLineFile, EntryLineFile);

@@ -177,6 +177,8 @@ Outcome RegisterSelfAssessedPurchase(const SelfAssessedEntry& typed, SelfAssesse
     dueLock.emplace(dueDates.counter());
     if (!dueLock->held()) return Outcome::failure();
   }
+  const CounterLock typedLock("dati");
+  if (!typedLock.held()) return Outcome::failure();
 
   TableUnit unit(counters, purchases, salesJournal, typedLines, dues);
   if (!unit.ok()) {

@@ -6,8 +6,8 @@
 #include "common/lookups/name_index.h"
 #include "common/numbers.h"
 #include "common/records/table.h"
+#include "common/whole_file.h"
 #include "journals/journal_books.h"
-#include "spesometro/whole_file.h"
 
 #include <QDir>
 #include <QHash>
@@ -143,7 +143,7 @@ Outcome writeSalesExportFile(SalesExportFile kind, const std::vector<SalesExport
   if (std::optional<Outcome> refused = refusalOfCharacters(rows)) return *refused;
   const QString path = salesExportFilePath(kind);
   QString error;
-  if (!writeWholeFile(path, salesExportFileBytes(kind, rows), &error)) {
+  if (!saveWholeFile(path, salesExportFileBytes(kind, rows), error)) {
     return Outcome::refusal(error, QStringLiteral("Errore"));
   }
   Outcome done = Outcome::success(path);

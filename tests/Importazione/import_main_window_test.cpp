@@ -197,6 +197,18 @@ TEST_F(ImportMainWindowTest, OkNamesTheFirstChoiceMissing) {
   EXPECT_TRUE(modals.seen().isEmpty());
 }
 
+TEST_F(ImportMainWindowTest, TheYearListHoldsEveryYearOfTheCompanyWithTheCurrentOneChosen) {
+  // Years on either side of the current one (the clock says 2016), one of them with a gap.
+  for (const char* year : {"2013", "2015", "2017"})
+    ASSERT_EQ(datafiles::create(*findDataFile("ct"), dataFileNameFor(DataPath, year, "AA", "ct")), 0) << year;
+  chooseCompany();
+  auto* years = window->control<QComboBox>("combo4");
+  QStringList listed;
+  for (int i = 0; i < years->count(); ++i) listed << years->itemText(i);
+  EXPECT_EQ(listed, (QStringList{"2013", "2015", "2016", "2017"}));
+  EXPECT_EQ(years->currentText(), "2016");
+}
+
 TEST_F(ImportMainWindowTest, EachRowOpensItsRegistrationWindowAndIsRegistered) {
   struct Case {
     QString sheet;
@@ -308,7 +320,7 @@ TEST_F(ImportMainWindowTest, AYearOfTheOlderLayoutIsRefusedAndNothingIsWritten) 
 
 TEST_F(ImportMainWindowTest, SfogliaOffersTheFilesOfTheChosenKind) {
   QStringList filters;
-  const auto previous = setOpenFileDialogHandler([&](const QString&, const QString& filter) {
+  const auto previous = setOpenFileDialogHandler([&](const QString&, const QString& filter, const OpenFileOptions&) {
     filters << filter;
     return filters.size() == 1 ? workbook : QString();
   });

@@ -7,6 +7,7 @@
 #include "Importazione/ui/import_registration_window.h"
 
 #include "common/data_file_images.h"
+#include "common/file_set.h"
 #include "common/globals.h"
 #include "common/installation_settings.h"
 #include "common/records/account_record.h"
@@ -15,12 +16,20 @@
 #include "common/records/data_files.h"
 #include "common/records/table.h"
 #include "common/ui/forms/windows.h"
+#include "isam/isam.h"
 #include "support/gui_test.h"
+#include "support/other_process.h"
 #include "support/seeded_installation.h"
+#include "masterdata/accounts_file.h"
+#include "masterdata/party_registration.h"
 
 #include <QComboBox>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QTextEdit>
+
+#include <map>
+#include <set>
 
 namespace zenfo::test {
 namespace {
@@ -272,6 +281,81 @@ TEST_F(ImportRegistrationTest, TheTermsListIsRefilledWhenOpenedAndTheDefaultTake
   EXPECT_EQ(supplier->AccountName, "Azzurri");
   EXPECT_EQ(supplier->PaymentTerms, "");
   EXPECT_EQ(supplier->BirthDate, "");
+}
+
+TEST_F(ImportRegistrationTest, TheToolAndTheProgramRegisteringAtOnceShareConto) {
+  // The import tool and the main program on another workstation, each a process of its own,
+  // register parties from the one counter "conto" at the same time.
+  constexpr int PerProcess = 40;
+  const int32_t before = conto();
+  auto entryOf = [](const QString& who, int n) {
+    PartyEntry e;
+    e.name = QStringLiteral("%1 %2").arg(who).arg(n);
+    e.city = who == "Importato" ? "Milano" : "Pavia";
+    e.paymentTerms = "Rimessa diretta a vista";
+    return e;
+  };
+  Turn ready, go;
+  auto registering = [&](bool tool) {
+    return runElsewhere([&, tool] {
+      AccountFile = 0;
+      CounterFile = 0;
+      if (tool) {
+        OpenAccountFile();
+        OpenCounterFile();
+      } else {
+        for (auto [prefix, handle] : {std::pair{"pc", &AccountFile}, {"pr", &CounterFile}})
+          if (VmxOpen(dataFileName(prefix).toStdString(), 0, 3, *handle, dataFilePassword()) != 0) return 90;
+      }
+      if (AccountFile == 0 || CounterFile == 0) return 90;
+      if (!ready.give() || !go.take()) return 91;
+      for (int n = 0; n < PerProcess; ++n) {
+        const PartyEntry e = entryOf(tool ? "Importato" : "Programma", n);
+        const Outcome outcome = tool ? registerParty(e, PartyKind::Customer, NextYearCopy::Leave)
+                                     : registerParty(e, PartyKind::Supplier);
+        if (!outcome.done()) return 92;
+      }
+      return 0;
+    });
+  };
+  const pid_t tool = registering(true);
+  const pid_t program = registering(false);
+  const bool bothReady = ready.take() && ready.take();
+  EXPECT_TRUE(bothReady && go.give() && go.give());
+  EXPECT_EQ(exitCodeOf(tool), 0);
+  EXPECT_EQ(exitCodeOf(program), 0);
+
+  // What support sees: every number from the counter holds one party, whole, field by field as
+  // a registration alone writes it.
+  QProcess dump;
+  dump.start(QStringLiteral(ZENFO_ISAMDUMP), {dataFileName("pc")});
+  ASSERT_TRUE(dump.waitForFinished(60000));
+  ASSERT_EQ(dump.exitCode(), 0);
+  std::map<QString, QStringList> dumped;
+  const QStringList lines = QString::fromUtf8(dump.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+  for (const QString& line : lines.mid(1)) {
+    const QStringList fields = line.split(u'|');
+    if (fields[0].toInt() > before) dumped[fields[0]] = fields.mid(1);
+  }
+  ASSERT_EQ(dumped.size(), size_t(2 * PerProcess));
+  std::set<QString> names;
+  for (const auto& [key, fields] : dumped) {
+    SCOPED_TRACE(key.toStdString());
+    EXPECT_LE(key.toInt(), before + 2 * PerProcess);
+    const bool imported = fields[0].startsWith("Importato");
+    const PartyKind kind = imported ? PartyKind::Customer : PartyKind::Supplier;
+    const int n = fields[0].section(u' ', 1).toInt();
+    AccountRecord expected;
+    setPartyFields(expected, entryOf(imported ? "Importato" : "Programma", n), kind);
+    expected.FullAccountCode = partyMastro(kind) + key;
+    const isam::Record want = expected.toRecord();
+    ASSERT_EQ(size_t(fields.size()), want.size());
+    for (size_t i = 0; i < want.size(); ++i)
+      EXPECT_EQ(fields[qsizetype(i)].toStdString(), isam::scalarText(want[i])) << "field " << i + 1;
+    names.insert(fields[0]);
+  }
+  EXPECT_EQ(names.size(), size_t(2 * PerProcess));
+  EXPECT_EQ(conto(), before + 2 * PerProcess);
 }
 
 } // namespace

@@ -40,7 +40,7 @@ class ArchiveTest : public GuiTest {
     CompanyCode = QStringLiteral("AA");
     setActivityLogTimeForTests(QTime(9, 30, 0));
     EXPECT_EQ(VmxOpen((DataPath + QStringLiteral("dataz")).toStdString(), 0, 3, CompanyFile, dataFilePassword()), 0);
-    readCompanyInUseBack();
+    CompanyReadRecord = company(CompanyCode);
     CompanyName = CompanyReadRecord.CompanyName;
     openYearFiles();
     messages.clear();

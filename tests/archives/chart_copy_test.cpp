@@ -2,7 +2,9 @@
 // the target holds already, and a failure that leaves the target as it was.
 #include "archive_fixture.h"
 
+#include "archives/ui/BACK1.h"
 #include "archives/ui/COPIAPC.h"
+#include "archives/ui/cancella.h"
 #include "archives/ui/archive_window_support.h"
 #include "archives/archive_years.h"
 #include "archives/new_company.h"
@@ -152,12 +154,28 @@ TEST_F(ChartCopyTest, TheYearListHoldsTheOpenedYearsFrom1990To2030) {
   EXPECT_EQ(w->text("Combo2"), "");
 }
 
-TEST_F(ChartCopyTest, ClosingAfterChoosingACompanyLeavesTheCompanyInUseInMemory) {
-  QPointer<Form> w = openWindow();
-  choose(*w, "Combo1", "Rossi");
-  EXPECT_EQ(CompanyReadRecord.CompanyName, "Rossi");
-  Click(*w, "Command2");
-  EXPECT_EQ(CompanyReadRecord.CompanyName, "Azienda modello");
+// Choosing another company in the windows that list companies reads its record apart: the
+// company in use stays in memory while the window is open, so print headings and the password
+// check, which read it, never name the company chosen in the list.
+TEST_F(ChartCopyTest, ChoosingAnotherCompanyInAnArchiveWindowLeavesTheCompanyInUseInMemory) {
+  const CompanyRecord inUse = CompanyReadRecord;
+  ASSERT_EQ(inUse.CompanyName, "Azienda modello");
+  const std::vector<std::pair<const char*, std::function<Form*()>>> windows = {
+      {"COPIAPC", [] { return new COPIAPC; }},
+      {"BACK1", [] { return new BACK1; }},
+      {"cancella", [] { return new cancella; }},
+  };
+  for (const auto& [name, make] : windows) {
+    SCOPED_TRACE(name);
+    QPointer<Form> w = zenfo::openWindow(name, make, OpenMode::Child);
+    ActivateWindow(w);
+    choose(*w, "Combo1", "Rossi");
+    EXPECT_EQ(comboItems(*w, "Combo2"), QStringList{"2016"});
+    EXPECT_EQ(CompanyReadRecord, inUse);
+    w->unload();
+    ProcessEvents();
+    EXPECT_EQ(CompanyReadRecord, inUse);
+  }
 }
 
 } // namespace

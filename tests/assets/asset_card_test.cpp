@@ -2,6 +2,9 @@
 #include "assets/asset_prints.h"
 #include "assets/ui/STABENE.h"
 #include "assets_fixture.h"
+#include "common/hourglass.h"
+#include "support/scoped_handler.h"
+#include "support/report_test.h"
 
 #include "common/numbers.h"
 #include "common/ui/report/report_document.h"
@@ -196,6 +199,51 @@ TEST_F(AssetCardTest, NothingPrintsForAZeroStartOrAnUnknownAsset) {
   Click(*w, "command1");
   EXPECT_EQ(messages.beeps(), 1);
   EXPECT_EQ(printJobsForTests(), jobs);
+}
+
+TEST_F(AssetCardTest, CreaPdfFromThePreviewKeepsTheCards) {
+  smallRegister();
+  Form* w = open();
+  Click(*w, "Option3");
+  w->setChecked("Check3", false);
+  w->setChecked("Check1", true);
+  const QString pdf = folders.dataFile("schede.pdf");
+  const QString shown = printSavingPreviewAsPdf(pdf, [&] { Click(*w, "command1"); });
+  EXPECT_EQ(shown, expectedAssetText("cards_all_short_heading.txt"));
+  EXPECT_EQ(pdfPages(pdf), asPdfPages(shown));
+}
+
+TEST_F(AssetCardTest, AWalkWithNothingToPrintEndsAnEmptyDocumentUnderTheHourglass) {
+  smallRegister();
+  Form* w = open();
+  struct Case {
+    const char* what;
+    std::function<void()> set;
+  } cases[] = {
+      {"a category nobody has", [&] {
+         Click(*w, "Option2");
+         w->setText("text2", "Nessuna");
+       }},
+      {"every card of an empty register", [&] {
+         {
+           AssetFileSession session;
+           for (const char* key : {"00001", "00002", "00003"}) ASSERT_TRUE(deleteAsset(key));
+         }
+         Click(*w, "Option3");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.set();
+    QString pointer;
+    const ScopedHandler busy{setBusyPointer, [&](bool on) { pointer += on ? u'+' : u'-'; }};
+    const auto before = lastReportDocument();
+    Click(*w, "command1");
+    ASSERT_NE(lastReportDocument(), before);
+    EXPECT_EQ(lastDocumentText().trimmed(), "");
+    EXPECT_EQ(pointer, "+-");
+    EXPECT_TRUE(messages.shown().empty());
+  }
 }
 
 } // namespace

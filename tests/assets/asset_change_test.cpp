@@ -29,12 +29,9 @@ class AssetChangeTest : public AssetsTest {
       if (model->index(r, TotalQuotaColumn).data(Qt::FontRole).isValid()) rows.push_back(r);
     return rows;
   }
-  // What another workstation does to the stored asset meanwhile.
+  // What another workstation, a process of its own, does to the stored asset meanwhile.
   static void elsewhere(const QString& key, const std::function<void(AssetRecord&)>& change) {
-    AssetRecord r = *storedAsset(key);
-    change(r);
-    AssetFileSession session;
-    ASSERT_TRUE(rewriteAsset(key, r, AssetBookingSite));
+    ASSERT_TRUE(changedElsewhere(key, change));
   }
   static AssetEntry entryOf(const AssetRecord& r) {
     AssetEntry e;

@@ -2,6 +2,7 @@
 #include "assets/asset_prints.h"
 #include "assets/ui/ELENBENE.h"
 #include "assets_fixture.h"
+#include "support/report_test.h"
 
 #include "common/ui/report/report_document.h"
 #include "common/ui/report/report_output.h"
@@ -84,6 +85,15 @@ TEST(AssetListLines, AmountsAreNeverCut) {
   EXPECT_EQ(listAssetLine(QString(35, u'x'), AssetFigures{}, true),
             QString(30, u'x') + QString(10, u' ') + "0,00" + QString(12, u' ') + "0,00" + QString(12, u' ') +
                 "0,00 dismesso");
+}
+
+TEST_F(AssetListTest, CreaPdfFromThePreviewKeepsTheList) {
+  Form* w = open();
+  w->setChecked("Check1", true);
+  const QString pdf = folders.dataFile("elenco.pdf");
+  const QString shown = printSavingPreviewAsPdf(pdf, [&] { Click(*w, "command1"); });
+  EXPECT_EQ(shown, expectedAssetText("list_plain.txt"));
+  EXPECT_EQ(pdfPages(pdf), asPdfPages(shown));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // as the company choice leaves it. Helpers put assets in directly and read them back.
 #pragma once
 
+#include "assets/asset_change.h"
 #include "assets/asset_file.h"
 #include "assets/depreciation_plan.h"
 #include "common/data_file_images.h"
@@ -12,6 +13,7 @@
 #include "common/records/file_table.h"
 #include "support/gui_test.h"
 #include "support/expected_text.h"
+#include "support/other_process.h"
 
 class QListWidget;
 
@@ -75,6 +77,26 @@ class AssetsTest : public GuiTest {
     const Read<CounterRecord> read = Table<CounterRecord>("pr", CounterFile).find(name);
     if (!read) return std::nullopt;
     return read.record.CounterValue;
+  }
+
+  // Another workstation changing the stored asset `key` under its lock, in a process of its own;
+  // true when its rewrite went through.
+  static bool changedElsewhere(const QString& key, const std::function<void(AssetRecord&)>& change) {
+    return exitCodeOf(runElsewhere([&] {
+             // The parent's connections, open or not at the fork, stay the parent's.
+             AssetFile = 0;
+             CounterFile = 0;
+             AssetFileSession session;
+             if (!session.ok()) return 90;
+             const Outcome written = rewriteAssetLocked(
+                 key,
+                 [&](AssetRecord& stored) {
+                   change(stored);
+                   return Outcome::success();
+                 },
+                 AssetChangeSite);
+             return written.done() ? 0 : 1;
+           })) == 0;
   }
 
  private:

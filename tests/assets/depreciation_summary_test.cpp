@@ -2,6 +2,9 @@
 #include "assets/depreciation_summary.h"
 #include "assets/ui/RIEPBENE.h"
 #include "assets_fixture.h"
+#include "common/hourglass.h"
+#include "support/scoped_handler.h"
+#include "support/report_test.h"
 
 #include "common/ui/report/report_document.h"
 #include "common/ui/report/report_output.h"
@@ -102,6 +105,24 @@ TEST_F(SummaryTest, ThePrintCarriesTheYearComputedAndWithoutAPrinterGoesToTemp) 
   ASSERT_EQ(messages.shown().size(), 1u);
   EXPECT_TRUE(messages.shown()[0].prompt.contains(QDir::toNativeSeparators(noPrinterPdfPath())) ||
               messages.shown()[0].prompt.contains("Temp"));
+}
+
+TEST_F(SummaryTest, TheSummaryComposesUnderTheHourglassAndItsPdfHoldsItsLines) {
+  const QString printed = folders.dataFile("riepilogo.pdf");
+  setPrinterOutputFileForTests(printed);
+  Form* w = open();
+  QString pointer;
+  {
+    const ScopedHandler busy{setBusyPointer, [&](bool on) { pointer += on ? u'+' : u'-'; }};
+    Click(*w, "command3");
+    EXPECT_EQ(pointer, "+-");
+    Click(*w, "command2");
+  }
+  EXPECT_EQ(pointer, "+-+-");
+  const QString text = lastDocumentText();
+  ASSERT_TRUE(text.startsWith("Ammortamento anno: 2016\n"));
+  EXPECT_TRUE(text.contains(listed(*w).front()));
+  EXPECT_EQ(pdfPages(printed), asPdfPages(text));
 }
 
 } // namespace

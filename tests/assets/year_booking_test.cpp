@@ -144,16 +144,25 @@ TEST_F(YearBookingTest, NoOrAnEmptyOrOutOfRangeYearWritesNothing) {
 
 TEST_F(YearBookingTest, AChangeSavedElsewhereMeanwhileIsKept) {
   putAsset("00001", "Tornio", "10000", "20");
-  // Between the walk's read and the rewrite another workstation saves a change.
+  putAsset("00002", "Fresa", "1000", "20");
+  // Between the walk's read and the rewrite another workstation saves a change: a note on one
+  // asset, its plan moved a year on for the other.
   ASSERT_TRUE(markYearRows({2017, "", "", 0}, 1, [](const QString& key) {
-                AssetRecord changed = *storedAsset(key);
-                changed.AssetNote = "cambiata altrove";
-                AssetFileSession session;
-                EXPECT_TRUE(rewriteAsset(key, changed, AssetChangeSite));
+                EXPECT_TRUE(changedElsewhere(key, [&](AssetRecord& r) {
+                  if (key == "00001") {
+                    r.AssetNote = "cambiata altrove";
+                  } else {
+                    r.Year[1] = 2018;
+                  }
+                }));
               }).done());
-  const AssetRecord after = *storedAsset("00001");
-  EXPECT_EQ(after.AssetNote, "cambiata altrove");
-  EXPECT_EQ(after.Booked[1], 1);
+  const AssetRecord tornio = *storedAsset("00001");
+  EXPECT_EQ(tornio.AssetNote, "cambiata altrove");
+  EXPECT_EQ(tornio.Booked[1], 1);
+  // The other's 2017 row is 2018 now: nothing of 2017 is left there to book.
+  const AssetRecord fresa = *storedAsset("00002");
+  EXPECT_EQ(fresa.Year[1], 2018);
+  EXPECT_EQ(fresa.Booked, decltype(fresa.Booked){});
 }
 
 TEST_F(YearBookingTest, AFailedRewriteEndsTheWalkAndKeepsTheWindowOpen) {

@@ -8,6 +8,7 @@
 
 #include "common/globals.h"
 #include "common/message.h"
+#include "support/full_disk_window.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -125,6 +126,34 @@ TEST_F(MovementWindowsTest, AFailedPostingIsReportedAndKeepsWhatWasTyped) {
   EXPECT_EQ(std::pair(dump("cx"), dump("cc")), before);
   EXPECT_EQ(w->text("text3"), "7");
   EXPECT_EQ(w->text("text1"), "10/03/2016");
+}
+
+TEST_F(MovementWindowsTest, AWriteFailingAnywhereKeepsTheTransferAndTheCancellationAsTheyWere) {
+  const auto books = [] { return std::pair{dump("cx"), dump("cc")}; };
+  Form* w = openTransfers();
+  typeDate(*w, "10/03/2016");
+  choose(w->control<QComboBox>("combo1"), 3);
+  choose(w->control<QComboBox>("combo2"), 2);
+  w->setText("text2", "Prelievo per cassa");
+  w->setText("text3", "500");
+  expectFullDiskKeepsTheWindow(*w, "command1", messages, books);
+  EXPECT_EQ(dump("cx").size(), 2u);
+  EXPECT_EQ(balance("99999"), euros("500"));
+  EXPECT_EQ(balance("00051"), euros("-300"));
+  w->unload();
+
+  modals.expect("ANNMOVCA", [&](Form& cancel) {
+    FocusControl(cancel, "text1");
+    cancel.setText("text1", "01/03/2016");
+    LeaveField(cancel, "text1");
+    cancel.control<QListWidget>("List1")->setCurrentRow(1);
+    expectFullDiskKeepsTheWindow(cancel, "command1", messages, books, [&] { messages.answerNext(AnswerYes); });
+    cancel.unload();
+  });
+  openWindow("ANNMOVCA", [] { return new ANNMOVCA; }, OpenMode::Modal);
+  EXPECT_TRUE(modals.allUsed());
+  EXPECT_LT(dump("cx").size(), 2u);
+  EXPECT_EQ(balance("00051"), euros("200"));
 }
 
 TEST_F(MovementWindowsTest, REGMVCC2RefusesAndThenMovesBothSides) {

@@ -168,22 +168,25 @@ TEST_F(Counters, ANumberWiderThanItsKeyIsRefused) {
 
 // Inside a unit the number is written by the unit: given back when it rolls back or its process
 // dies, and nobody else can take a number until it ends.
+// (The caller locks the counter before the unit, and the lock stays with the caller after it.)
 TEST_F(Counters, InsideAUnitTheNumberBelongsToTheUnit) {
   setCounter("iv", 41);
   openOther();
+  ASSERT_TRUE(lockCounter("iv"));
   ASSERT_EQ(isam::beginUnit({CounterFile}), 0);
   EXPECT_EQ(takeCounterNumber("iv", 244, 245), 42);
   EXPECT_EQ(takeCounterNumber("iv", 244, 245), 43);
-  EXPECT_EQ(VmxLock(other, "iv"), isam::Locked);
   EXPECT_EQ(counter("iv")->CounterValue, 41);
   EXPECT_EQ(isam::rollbackUnit(), 0);
   EXPECT_EQ(counter("iv")->CounterValue, 41);
+  EXPECT_EQ(VmxLock(other, "iv"), isam::Locked);
+  unlockCounter("iv");
   ASSERT_EQ(VmxLock(other, "iv"), 0);
   ASSERT_EQ(VmxUnlock(other, "iv"), 0);
 
   const pid_t pid = ::fork();
   if (pid == 0) {
-    if (isam::beginUnit({CounterFile}) != 0 || takeCounterNumber("iv", 244, 245) != 42) ::_exit(1);
+    if (!lockCounter("iv") || isam::beginUnit({CounterFile}) != 0 || takeCounterNumber("iv", 244, 245) != 42) ::_exit(1);
     ::_exit(0); // dies inside the unit
   }
   int status = 0;
@@ -191,22 +194,41 @@ TEST_F(Counters, InsideAUnitTheNumberBelongsToTheUnit) {
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_EQ(counter("iv")->CounterValue, 41);
 
+  ASSERT_TRUE(lockCounter("iv"));
   ASSERT_EQ(isam::beginUnit({CounterFile}), 0);
   EXPECT_EQ(takeCounterNumber("iv", 244, 245), 42);
   EXPECT_EQ(isam::commitUnit(), 0);
   EXPECT_EQ(counter("iv")->CounterValue, 42);
-  EXPECT_EQ(VmxLock(other, "iv"), 0);
-  ASSERT_EQ(VmxUnlock(other, "iv"), 0);
-
-  // A lock the caller took before the unit stays with the caller after it.
-  ASSERT_TRUE(lockCounter("iv"));
-  ASSERT_EQ(isam::beginUnit({CounterFile}), 0);
-  EXPECT_EQ(takeCounterNumber("iv", 244, 245), 43);
-  EXPECT_EQ(isam::commitUnit(), 0);
   EXPECT_EQ(VmxLock(other, "iv"), isam::Locked);
   unlockCounter("iv");
   EXPECT_EQ(VmxLock(other, "iv"), 0);
   EXPECT_TRUE(messages.shown().empty());
+}
+
+// Waiting for a counter's lock inside a unit would keep the unit's files locked meanwhile: a
+// counter the caller has not locked is refused at once, whether somebody else holds it or not,
+// and nothing is written.
+TEST_F(Counters, InsideAUnitACounterNotLockedBeforehandIsRefusedAtOnce) {
+  setCounter("iv", 41);
+  openOther();
+  std::vector<std::chrono::milliseconds> pauses;
+  setLockWaitClockForTests({{}, [&](std::chrono::milliseconds length) { pauses.push_back(length); }});
+  for (const bool heldElsewhere : {true, false}) {
+    SCOPED_TRACE(heldElsewhere);
+    if (heldElsewhere) ASSERT_EQ(VmxLock(other, "iv"), 0);
+    messages.clear();
+    ASSERT_EQ(isam::beginUnit({CounterFile}), 0);
+    EXPECT_EQ(takeCounterNumber("iv", 244, 245), std::nullopt);
+    EXPECT_EQ(IsamStatus, isam::BadArgument);
+    EXPECT_EQ(isam::commitUnit(), 0);
+    EXPECT_TRUE(pauses.empty());
+    for (const ShownMessage& shown : messages.shown()) EXPECT_NE(shown.style, 36) << "asked inside the unit";
+    EXPECT_EQ(counter("iv")->CounterValue, 41);
+    if (heldElsewhere) ASSERT_EQ(VmxUnlock(other, "iv"), 0);
+  }
+  setLockWaitClockForTests({});
+  // The lock was not taken behind the caller's back either.
+  EXPECT_EQ(VmxLock(other, "iv"), 0);
 }
 
 TEST_F(Counters, ANumberInAUnitWithoutTheCountersFileIsRefused) {

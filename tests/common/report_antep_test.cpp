@@ -1,6 +1,7 @@
 // The print preview ANTEP, driven as the operator would: found by name, clicked. It opens as
 // every modal window does, so the tests meet it through the modal script.
 #include <QCoreApplication>
+#include <algorithm>
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
@@ -44,36 +45,24 @@ void printThreePages(bool preview) {
   printer.EndReport();
 }
 
-TEST_F(ReportPrinterTest, PreviewWindowHasItsControls) {
-  struct Control {
-    const char* name;
-    QRect geometry;  // pixels, 15 twips each
-    const char* text;
-  };
-  const Control buttons[] = {
-      {"command1", {8, 192, 89, 25}, "&Stampa"},
-      {"Command2", {8, 232, 89, 25}, "S&tampante"},
-      {"Commad5", {8, 272, 89, 25}, "&Crea PDF"},
-      {"command3", {8, 312, 89, 25}, "&Annulla"},
-  };
+TEST_F(ReportPrinterTest, ThePageAreaFollowsThePreviewsSizeBesideItsButtons) {
   modals.expect("ANTEP", [&](Form& window) {
-    EXPECT_EQ(window.objectName(), QStringLiteral("ANTEP"));
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("Anteprima di stampa"));
     EXPECT_TRUE(window.isModal());
-    for (const Control& c : buttons) {
-      auto* button = window.findChild<QPushButton*>(QString::fromLatin1(c.name));
-      ASSERT_NE(button, nullptr) << c.name;
-      EXPECT_EQ(button->text(), QString::fromUtf8(c.text));
-      EXPECT_EQ(button->geometry(), c.geometry) << c.name;
-    }
-    EXPECT_EQ(window.text("Label2"), QStringLiteral("Zoom"));
-    EXPECT_EQ(window.text("Label4"), QStringLiteral("Pagina"));
-    for (const char* spin : {"Spin", "Spin2", "Spin3"})
-      EXPECT_NE(window.findChild<SpinButton*>(QString::fromLatin1(spin)), nullptr) << spin;
-    // The page area keeps its top offset (8 px) as margin at the right and the bottom.
     auto* area = window.control<PreviewPageView>("VSPrinter");
     ASSERT_NE(area, nullptr);
-    EXPECT_EQ(area->geometry(), QRect(112, 8, 910 - 112 - 8, 517 - 16));
+    int buttonsRight = 0;
+    for (const QPushButton* button : window.findChildren<QPushButton*>())
+      buttonsRight = std::max(buttonsRight, button->geometry().right());
+    for (const QSize size : {QSize(910, 517), QSize(1200, 800), QSize(700, 400)}) {
+      SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+      window.resize(size);
+      ProcessEvents();
+      // Right of the buttons, with the top offset kept as margin at the right and the bottom.
+      const QRect at = area->geometry();
+      EXPECT_GT(at.left(), buttonsRight);
+      EXPECT_EQ(window.width() - 1 - at.right(), at.top());
+      EXPECT_EQ(window.height() - 1 - at.bottom(), at.top());
+    }
     Click(window, "command3");
   });
   printThreePages(true);

@@ -3,6 +3,7 @@
 #include "REGMOV.h"
 
 #include "common/forms/twips.h"
+#include "common/ui/forms/theme.h"
 #include "common/ui/forms/window_commands.h"
 #include "common/ui/forms/windows.h"
 #include "support/gui_test.h"
@@ -14,6 +15,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QTabWidget>
 
 namespace zenfo::test {
 namespace {
@@ -92,6 +94,8 @@ TEST(Placement, CentredAndEntryRuleUseWholeNumberDivision) {
   EXPECT_EQ(placementFor(Placement::Centred, QSize(301, 201), QSize(1000, 800)), QPoint(349, 299));
   EXPECT_EQ(placementFor(Placement::EntryRule, QSize(301, 201), QSize(1000, 800)), QPoint(349, 74));
   EXPECT_EQ(placementFor(Placement::AtTop, QSize(301, 201), QSize(1000, 800)), QPoint(349, 1));
+  EXPECT_EQ(placementFor(Placement::TopEdge, QSize(301, 201), QSize(1000, 800)), QPoint(349, 0));
+  EXPECT_EQ(placementFor(Placement::TopEdge, QSize(1200, 900), QSize(1000, 800)), QPoint(0, 0));
   EXPECT_EQ(placementFor(Placement::AsDesigned, QSize(301, 201), QSize(1000, 800)), QPoint(-1, -1));
   // Larger than the area: never above its top or left of its left edge.
   EXPECT_EQ(placementFor(Placement::EntryRule, QSize(700, 900), QSize(1000, 800)), QPoint(150, 0));
@@ -218,6 +222,31 @@ TEST_F(WindowsTest, TheCloseBoxClosesOnlyWindowsThatHaveOne) {
   EXPECT_EQ(findOpenWindow("SENZABOX"), fixed);
   fixed->unload();
   EXPECT_EQ(findOpenWindow("SENZABOX"), nullptr);
+}
+
+} // namespace
+} // namespace zenfo::test
+
+namespace zenfo::test {
+namespace {
+
+TEST_F(WindowsTest, ATabStripTakesTheGroundOfItsPaletteForTheStyle) {
+  auto* form = new Form(FormSpec{"PROVA", "Prova", 4500, 3000},
+                        {ctl::tabs("TabPro1", {"Uno", "Due"}, 120, 120, 4000, 2500)});
+  showChild(form);
+  auto* tabs = form->control<QTabWidget>("TabPro1");
+  const QColor before = tabs->widget(1)->palette().color(QPalette::Window);
+  applyTabStripColour(tabs, 0);
+  EXPECT_EQ(tabs->widget(1)->palette().color(QPalette::Window), before);
+
+  applyTabStripColour(tabs, 2);
+  EXPECT_EQ(tabs->widget(1)->palette().color(QPalette::Window), QColor(195, 229, 247));
+  const TabStripPalette own{QColor(215, 240, 247), QColor(189, 211, 255), QColor(224, 224, 224)};
+  applyTabStripColour(tabs, 2, own);
+  EXPECT_EQ(tabs->widget(0)->palette().color(QPalette::Window), QColor(189, 211, 255));
+  EXPECT_EQ(tabs->widget(1)->palette().color(QPalette::Window), QColor(189, 211, 255));
+  EXPECT_EQ(tabStripColour(3, own), QColor(224, 224, 224));
+  EXPECT_FALSE(tabStripColour(4, own).isValid());
 }
 
 } // namespace

@@ -5,8 +5,13 @@
 
 #include "common/residual_handover.h"
 #include "due_date_window_fixture.h"
+#include "common/record_lock_wait.h"
+#include "support/other_process.h"
 
 #include <QLineEdit>
+
+#include <chrono>
+#include <thread>
 
 namespace zenfo::test {
 namespace {
@@ -56,6 +61,33 @@ TEST_F(REGSCATest, RegistersACustomerDueDateAndEmptiesTheFieldsForTheNext) {
   EXPECT_TRUE(window->isChecked("Option1"));
   EXPECT_TRUE(window->isChecked("Option4"));
   EXPECT_EQ(FocusedControl(*window), "text1");
+  EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST_F(REGSCATest, RegistraWaitsForTheCounterAnotherWorkstationHoldsThenRegisters) {
+  Turn held, release;
+  const pid_t other = runElsewhere([&] {
+    int32_t counters = 0;
+    if (VmxOpen(dataFileName("pr").toStdString(), 0, 3, counters, dataFilePassword()) != 0) return 90;
+    if (VmxLock(counters, "scaclird") != 0) return 91;
+    if (!held.give() || !release.take()) return 92;
+    return VmxUnlock(counters, "scaclird") == 0 ? 0 : 93;
+  });
+  ASSERT_TRUE(held.take());
+  // The other workstation lets go once this one waits; each pause is the wait's own.
+  bool waited = false;
+  setLockWaitClockForTests({[] { return std::chrono::steady_clock::now(); }, [&](std::chrono::milliseconds) {
+                              if (!waited) waited = release.give();
+                              std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                            }});
+  fill("ROSSI & FIGLI", "1501", "100,5", "28022016");
+  TypeText(*window, "Text2", "12");
+  Click(*window, "command1");
+  setLockWaitClockForTests({});
+  EXPECT_TRUE(waited);
+  EXPECT_EQ(exitCodeOf(other), 0);
+  EXPECT_EQ(book("sd"), std::vector<std::string>{"00000001|00012|20160115|00050|100.5|20160228||0005020160228|rd||||0|0"});
+  EXPECT_EQ(window->text("text1"), "");
   EXPECT_TRUE(messages.shown().empty());
 }
 
@@ -133,15 +165,19 @@ protected:
     showModal(new REGSCA2);
     EXPECT_TRUE(modals.allUsed());
   }
+  // The rest of ROSSI & FIGLI's invoice 17 of 15/01/2016 due on 28/02/2016.
+  static void oneDueDatesRest() {
+    ResidualPartyKind = "c";
+    ResidualPartyName = "ROSSI & FIGLI";
+    ResidualInvoiceNumber = "00017";
+    ResidualInvoiceDate = "15/01/2016";
+    ResidualDueDate = "28/02/2016";
+  }
   std::vector<std::string> before;
 };
 
 TEST_F(REGSCA2Test, OneDueDatesRestIsRegisteredAtOnceAndTheWindowCloses) {
-  ResidualPartyKind = "c";
-  ResidualPartyName = "ROSSI & FIGLI";
-  ResidualInvoiceNumber = "00017";
-  ResidualInvoiceDate = "15/01/2016";
-  ResidualDueDate = "28/02/2016";
+  oneDueDatesRest();
   show([](Form& w) {
     EXPECT_EQ(w.text("Text2"), "17");
     EXPECT_TRUE(w.isChecked("Option3"));
@@ -151,6 +187,19 @@ TEST_F(REGSCA2Test, OneDueDatesRestIsRegisteredAtOnceAndTheWindowCloses) {
     Click(w, "command1");
   });
   EXPECT_EQ(book("sd"), std::vector<std::string>{"00000001|00017|20160115|00050|40.25|20160228||0005020160228|rd||||0|0"});
+}
+
+TEST_F(REGSCA2Test, TheCloseBoxWritesNothing) {
+  oneDueDatesRest();
+  show([](Form& w) {
+    w.close();
+    ProcessEvents();
+    EXPECT_TRUE(w.isClosed());
+  });
+  EXPECT_TRUE(book("sd").empty());
+  EXPECT_TRUE(book("sf").empty());
+  EXPECT_EQ(dumpDataFile(dataFileName("pr")), before);
+  EXPECT_TRUE(messages.shown().empty());
 }
 
 TEST_F(REGSCA2Test, SeveralDueDatesRestAsksForTheNumberAndDatesInTurn) {

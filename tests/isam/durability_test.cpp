@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <set>
@@ -172,6 +173,57 @@ TEST(Crash, EveryAcknowledgedPutSurvivesAKill) {
   EXPECT_GE(all, static_cast<int>(acknowledged.size()));
   VmxClose(h);
   EXPECT_GT(acknowledged.size(), 150u);
+}
+
+// A put killed at each of its disk operations in turn: the next open finds the old record or the
+// new one, and the file's journal in place and empty. Where the put had written into the data
+// already, its journal is hot and that open rolls it back: the old record is kept and the journal
+// emptied, not removed.
+TEST(Crash, APutKilledAtEachDiskOperationLeavesOldOrNewAndTheJournalEmpty) {
+  TempDir dir;
+  const std::string path = dir.file("cx");
+  ASSERT_EQ(VmxCreate(path, 8, 0, 0, 0, "&,$"), 0);
+  auto value = [&] {
+    int32_t h;
+    EXPECT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
+    Record r;
+    std::string k2, k3;
+    const int32_t v = VmxGet(h, 0, isam::Find, "k", k2, k3, r) == 0 ? std::get<int32_t>(r[0]) : -1;
+    if (v != 1) EXPECT_EQ(VmxPut(h, "k", {int32_t(1), std::string("old")}, isam::InsertOrReplace), 0);
+    VmxClose(h);
+    return v;
+  };
+  value();
+  int rolledBack = 0;
+  for (int operations = 0;; ++operations) {
+    SCOPED_TRACE(operations);
+    ASSERT_LT(operations, 200);
+    const pid_t pid = child([&] {
+      int32_t h;
+      if (VmxOpen(path, 0, 3, h, "")) _exit(1);
+      isam::detail::setCrashAfterDiskOperations(operations);
+      if (VmxPut(h, "k", {int32_t(2), std::string("new")}, isam::Rewrite)) _exit(2);
+    });
+    const int exit = waitExit(pid);
+    char first = 0;
+    const bool hot = std::ifstream(path + ".ISF", std::ios::binary).get(first) && first != 0;
+    const int32_t found = value(); // the next open; the old record put back for the next round
+    ASSERT_TRUE(std::filesystem::exists(path + ".ISF"));
+    EXPECT_EQ(std::filesystem::file_size(path + ".ISF"), 0u);
+    if (hot) {
+      EXPECT_EQ(found, 1);
+      ++rolledBack;
+    } else {
+      EXPECT_TRUE(found == 1 || found == 2) << found;
+    }
+    if (exit == 0) {
+      EXPECT_EQ(found, 2);
+      break;
+    }
+    ASSERT_EQ(exit, isam::detail::kCrashExitCode);
+  }
+  EXPECT_GT(rolledBack, 0);
+  EXPECT_TRUE(integrityOk(path + ".ISD"));
 }
 
 TEST(DiskFull, APutFailsWithElevenAndTheFileStaysIntact) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -12,7 +13,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 using isam::Record;
 using isamtest::integrityOk;
@@ -199,6 +202,76 @@ TEST(Fairness, AReaderWalksWhileAWriterNeverPauses) {
   ASSERT_EQ(write(stop[1], "x", 1), 1);
   EXPECT_EQ(waitExit(writer), 0) << "the writer was not still writing when the walks were done";
   EXPECT_TRUE(integrityOk(path + ".ISD"));
+}
+
+
+// The median cost of fifteen durable puts by another process (rewriting records 1 to 15), in
+// seconds.
+double durablePutCost(const std::string& path) {
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  const pid_t pid = child([&] {
+    close(fds[0]);
+    int32_t h;
+    if (VmxOpen(path, 0, 3, h, "")) _exit(1);
+    std::vector<double> costs;
+    for (int i = 0; i < 15; ++i) {
+      const auto start = std::chrono::steady_clock::now();
+      if (put(h, 1 + i)) _exit(2);
+      costs.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(costs.begin(), costs.end());
+    if (write(fds[1], &costs[costs.size() / 2], sizeof(double)) != sizeof(double)) _exit(3);
+  });
+  close(fds[1]);
+  double median = -1;
+  if (read(fds[0], &median, sizeof median) != sizeof median) median = -1;
+  close(fds[0]);
+  EXPECT_EQ(waitExit(pid), 0);
+  return median;
+}
+
+// A scan kept waiting by another connection's exclusive hold marks the file's gate so writers let
+// it in; once it has run, the mark goes with it. Otherwise every writer would hold back before
+// each of its transactions for as long as the scanning handle stays idle.
+TEST(Fairness, AScanThatWaitedHoldsNoWriterBackAfterwards) {
+  TempDir dir;
+  const std::string path = dir.file("mv");
+  ASSERT_EQ(VmxCreate(path, 8, 0, 0, 0, "&,$"), 0);
+  int32_t h;
+  ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
+  for (int i = 1; i <= 50; ++i) ASSERT_EQ(put(h, i), 0);
+  const double before = durablePutCost(path);
+  ASSERT_GT(before, 0);
+
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open_v2((path + ".ISD").c_str(), &holder, SQLITE_OPEN_READWRITE, isam::detail::vfsName()), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  // The hold ends once the scan is seen waiting at the gate.
+  bool sawWaiting = false;
+  std::thread release([&] {
+    const int fd = ::open((path + ".ISM").c_str(), O_RDONLY | O_CLOEXEC);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (!(sawWaiting = isam::detail::readersWaiting(fd)) && std::chrono::steady_clock::now() < deadline) usleep(100);
+    ::close(fd);
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+  });
+  int rows = 0;
+  const int16_t scanned = isam::scan(h, {}, [&](const std::string&, const Record&) { return ++rows, true; });
+  release.join();
+  sqlite3_close_v2(holder);
+  ASSERT_TRUE(sawWaiting) << "the scan never waited";
+  EXPECT_EQ(scanned, 0);
+  EXPECT_EQ(rows, 50);
+
+  // The scanning handle now idles.
+  const int probe = ::open((path + ".ISM").c_str(), O_RDONLY | O_CLOEXEC);
+  EXPECT_FALSE(isam::detail::readersWaiting(probe));
+  ::close(probe);
+  const double after = durablePutCost(path);
+  EXPECT_LT(after, before * 3) << "median durable put " << before * 1e3 << " ms before the scan, " << after * 1e3
+                                << " ms after it";
+  VmxClose(h);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <random>
 #include <set>
@@ -351,6 +352,39 @@ TEST(Crash, AKilledUnitIsWholeOrAbsentInEveryFile) {
   expectWhole(s);
   EXPECT_GE(s.counter, acknowledged);
   EXPECT_GE(acknowledged, runs / 2); // the runs did commit units, not only start them
+}
+
+// A unit's commit killed at each of its disk operations in turn: the next open of any one of its
+// files leaves nothing in the folder but the files' own three disk files (no super-journal
+// lingers), and the unit is whole or absent in every file.
+TEST(Crash, AUnitKilledAtEachPointOfItsCommitLeavesOnlyTheFilesThemselves) {
+  Books books;
+  for (int operations = 0;; ++operations) {
+    SCOPED_TRACE(operations);
+    ASSERT_LT(operations, 2000);
+    const pid_t pid = child([&] {
+      Handles hs(books);
+      int32_t n;
+      if (isam::beginUnit(hs.all()) || fillUnit(hs, n)) _exit(1);
+      isam::detail::setCrashAfterDiskOperations(operations);
+      if (isam::commitUnit()) _exit(2);
+    });
+    const int exit = waitExit(pid);
+    {
+      int32_t h;
+      ASSERT_EQ(VmxOpen(books.path(kFiles[operations % FileCount]), 0, 3, h, ""), 0);
+      VmxClose(h);
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(books.dir.path)) {
+      const std::string extension = entry.path().extension().string();
+      EXPECT_TRUE(extension == ".ISD" || extension == ".ISF" || extension == ".ISM") << entry.path().filename();
+    }
+    Handles hs(books);
+    expectWhole(readState(hs));
+    if (exit == 0) break;
+    ASSERT_EQ(exit, isam::detail::kCrashExitCode);
+  }
+  for (const char* name : kFiles) EXPECT_TRUE(integrityOk(books.path(name) + ".ISD")) << name;
 }
 
 // A reader process walks the files over and over while units commit: whatever it sees of a

@@ -3,6 +3,9 @@
 #include "common/data_file_images.h"
 #include "common/ui/document_image.h"
 #include "common/globals.h"
+#include "common/records/coding_records.h"
+#include "common/records/data_files.h"
+#include "common/records/table.h"
 #include "journals/journal_registration.h"
 #include "journals/journal_revision.h"
 #include "journals/ui/mcfv.h"
@@ -96,6 +99,16 @@ TEST_F(CreditNote, RefusalsComeInTheirOrderAndWriteNothing) {
 }
 
 TEST_F(CreditNote, OneOpenDirectRemittanceOfTheNegatedAmountOnlyWhenTheParameterAsks) {
+  // Terms in three instalments that only describe how the customer pays: no payment kind.
+  PaymentTermsRecord described;
+  described.TermsDescription = "Bonifico in tre rate";
+  described.InstalmentCount = 3;
+  described.MonthsToFirstDue = 1;
+  int32_t terms = 0;
+  ASSERT_EQ(datafiles::open(DataPath + "cpag", terms), 0);
+  ASSERT_EQ(Table<PaymentTermsRecord>("cpag", terms).put("0009", described, isam::InsertOnly), 0);
+  datafiles::close(terms);
+  putParty("00064", "Neri Snc", "Bonifico in tre rate");
   const struct {
     int param;
     const char* customer;
@@ -105,6 +118,7 @@ TEST_F(CreditNote, OneOpenDirectRemittanceOfTheNegatedAmountOnlyWhenTheParameter
       {0, "Rossi Spa", false, {}},
       {0, "Rossi Spa", true, {}},
       {1, "Bianchi Srl", false, {}},
+      {1, "Neri Snc", false, {}},
       {1, "Rossi Spa", false, {"00000001|00030|20160505|00062|-177|20160505||0006220160505|rd||||0|0"}},
       // Under split payment the customer owes the taxable amounts only.
       {1, "Rossi Spa", true, {"00000001|00030|20160505|00062|-150|20160505||0006220160505|rd||||0|0"}},

@@ -39,6 +39,11 @@ void JournalTest::putRecord(std::string_view prefix, const std::string& key, con
   VmxClose(h);
 }
 
+void JournalTest::reopenInChild() {
+  for (auto [prefix, handle] : {std::pair{"pr", &CounterFile}, {"pc", &AccountFile}, {"civa", &VatCodeFile}})
+    if (VmxOpen(dataFileName(prefix).toStdString(), 0, 3, *handle, dataFilePassword()) != 0) ::_exit(90);
+}
+
 void JournalTest::setCounter(const std::string& name, int32_t value) {
   CounterRecord c;
   c.CounterValue = value;

@@ -26,6 +26,10 @@ class JournalTest : public MasterdataTest {
   void SetUp() override;
 
   static void setCounter(const std::string& name, int32_t value);
+  // In a child process standing for another workstation: its own connections to the files a
+  // registration reads (the parent's are never used across the fork); it exits 90 when one
+  // does not open.
+  static void reopenInChild();
   // A customer ("c") or supplier ("f") with its payment terms.
   static void putParty(const QString& key, const QString& name, const QString& terms, const QString& kind = "c");
   // A record put straight into a data file, as another window or workstation would have.

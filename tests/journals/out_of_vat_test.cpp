@@ -161,12 +161,6 @@ TEST_F(OutOfVat, AJournalThatCannotBeOpenedOrAFullDiskWritesNoRecord) {
   EXPECT_EQ(dumpDataFile(dataFileName("iv")).size(), 2u);
 }
 
-// A child's own connections to the files a registration reads.
-void reopenInChild() {
-  for (auto [prefix, handle] : {std::pair{"pr", &CounterFile}, {"pc", &AccountFile}, {"civa", &VatCodeFile}})
-    if (VmxOpen(dataFileName(prefix).toStdString(), 0, 3, *handle, dataFilePassword()) != 0) ::_exit(90);
-}
-
 int exitCode(pid_t pid) {
   int status = 0;
   if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;

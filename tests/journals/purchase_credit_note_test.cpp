@@ -1,6 +1,7 @@
 // Supplier credit notes: registered negated with the earlier-year mark and, by parameter, one
 // negative due date; refused in their order; reopened positive to be corrected or cancelled.
 #include "journals/purchase_fixture.h"
+#include "support/full_disk_window.h"
 
 #include "journals/journal_revision.h"
 #include "journals/ui/MCCA.h"
@@ -68,6 +69,20 @@ TEST_F(SupplierCreditNote, TheWindowRegistersItNegatedThenClearsAndOffersTheImag
   EXPECT_EQ(addedSince(before), expectedBooks("registered_supplier_credit_note.txt"));
   ProcessEvents();
   EXPECT_EQ(FocusedControl(w), "text1");
+}
+
+TEST_F(SupplierCreditNote, AWriteFailingAnywhereKeepsTheWindowAndWritesNothing) {
+  ParamReadRecord.CreditNoteDueDatesParam = 1;
+  Form* opened = openWindow(MCCA::WindowName, [] { return new MCCA; }, OpenMode::Child);
+  ASSERT_NE(opened, nullptr);
+  Form& w = *opened;
+  typePurchaseHeader(w, "NC/3", "0605");
+  typeLine(w, 0, "Merci c/acquisti", "100", "22");
+  typeLine(w, 1, "Consulenze", "50", "10");
+  Click(w, "Check1");
+  const std::vector<std::string> start = purchaseBooks();
+  expectFullDiskKeepsTheWindow(w, "command1", messages, [] { return purchaseBooks(); });
+  EXPECT_EQ(addedSince(start), expectedBooks("registered_supplier_credit_note.txt"));
 }
 
 TEST_F(SupplierCreditNote, AProtocolTakenMeanwhileSendsTheFocusBackWhereTheProposalReplacesIt) {

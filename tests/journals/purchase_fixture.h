@@ -47,6 +47,16 @@ class PurchaseTest : public JournalTest {
     e.lines[1] = {"Consulenze", "50,00", "10", "5,00"};
     return e;
   }
+  // A purchase window's header typed as the operator does: registered on 10/05, the proposed
+  // protocol taken, document `number` of `date` ("ddmm") of Gialli Srl.
+  static void typePurchaseHeader(Form& w, const QString& number, const QString& date) {
+    type(w, "text1", "1005");
+    FocusControl(w, "text7");
+    LeaveField(w, "text7");
+    type(w, "Text2", number);
+    type(w, "text3", date);
+    type(w, "Text5", "Gialli Srl");
+  }
   // The image capture window stood in for: `atOffer` runs while it is shown, then it closes.
   void expectImageOffer(std::function<void()> atOffer) {
     ParamReadRecord.ImageCaptureParam = 1;
@@ -73,12 +83,6 @@ class PurchaseTest : public JournalTest {
     JournalRegistration done;
     const Outcome outcome = registration(entry, done);
     ::_exit(outcome.done() ? 0 : outcome.refused() && outcome.message == "Protocollo già registrato" ? 1 : 99);
-  }
-  // In a child process: its own connections to the files a registration reads; it exits 90
-  // when one does not open.
-  static void reopenInChild() {
-    for (auto [prefix, handle] : {std::pair{"pr", &CounterFile}, {"pc", &AccountFile}, {"civa", &VatCodeFile}})
-      if (VmxOpen(dataFileName(prefix).toStdString(), 0, 3, *handle, dataFilePassword()) != 0) ::_exit(90);
   }
   static int exitCode(pid_t pid) {
     int status = 0;

@@ -1,6 +1,7 @@
 // Registering a purchase invoice: the refusals, what a registration writes in "ia", "tt", "sf",
 // "nx" and the counters, and two workstations registering at once.
 #include "journals/purchase_fixture.h"
+#include "support/full_disk_window.h"
 
 #include "common/data_file_dump.h"
 #include "common/ui/document_image.h"
@@ -155,6 +156,25 @@ TEST_F(PurchaseInvoiceWindow, RegistersUnderTheProposedProtocolClearsTheWindowAn
   ProcessEvents();
   EXPECT_EQ(FocusedControl(w), "text1");
   EXPECT_EQ(w.text("text1"), "__/__/2016");
+}
+
+TEST_F(PurchaseInvoiceWindow, AWriteFailingAnywhereKeepsTheWindowAndWritesNothing) {
+  Form& w = open();
+  typePurchaseHeader(w, "A/17", "0505");
+  typeLine(w, 0, "Merci c/acquisti", "100", "22");
+  typeLine(w, 1, "Consulenze", "50", "10");
+  const std::vector<std::string> start = purchaseBooks();
+  expectFullDiskKeepsTheWindow(w, "command1", messages, [] { return purchaseBooks(); });
+  EXPECT_EQ(addedSince(start), expectedBooks("purchase_invoice.txt"));
+  EXPECT_EQ(w.text("Text2"), "");
+}
+
+TEST_F(PurchaseInvoiceWindow, TabRunsThroughTheHeaderTheFourteenLinesThenTheButtons) {
+  Form& w = open();
+  QStringList expected{"text1", "text7", "Text2", "text3", "Text5"};
+  for (int i = 0; i <= 13; ++i) expected << LineAccount.arg(i) << LineTaxable.arg(i) << LineVatCode.arg(i);
+  expected << "command1" << "Command2" << "text50" << "text200" << "Command5" << "Command6";
+  EXPECT_EQ(tabStops(w, "text1"), expected);
 }
 
 TEST_F(PurchaseInvoiceWindow, TheProtocolIsProposedOnEveryEntryAndARegisteredOneKeepsTheFocus) {

@@ -1,6 +1,7 @@
 // Correcting or cancelling a purchase invoice, with accounts and without: what opening shows,
 // what "&Registra" and "&Elimina" write, the protocol's look-ups and the Tab order.
 #include "journals/purchase_fixture.h"
+#include "support/full_disk_window.h"
 
 #include "journals/journal_revision.h"
 #include "journals/purchase_protocol.h"
@@ -95,6 +96,23 @@ TEST_F(PurchaseRevision, RegistraWritesItAgainUnderANewNumberLeavingOtherRecords
   EXPECT_EQ(purchaseBooks(), expectedBooks("revised_purchase_invoice.txt"));
 }
 
+TEST_F(PurchaseRevision, AWriteFailingAnywhereInRegistraKeepsTheWindowAndWritesNothing) {
+  revise<MCFA2>("00000042", [&](Form& w) {
+    expectFullDiskKeepsTheWindow(w, "command1", messages, [] { return purchaseBooks(); });
+    EXPECT_TRUE(w.isClosed());
+  });
+  EXPECT_EQ(purchaseBooks(), expectedBooks("revised_purchase_invoice.txt"));
+}
+
+TEST_F(PurchaseRevision, AWriteFailingAnywhereInEliminaKeepsTheWindowAndWritesNothing) {
+  const std::vector<std::string> start = purchaseBooks();
+  revise<MCFA2>("00000042", [&](Form& w) {
+    expectFullDiskKeepsTheWindow(w, "Command2", messages, [] { return purchaseBooks(); });
+    EXPECT_TRUE(w.isClosed());
+  });
+  EXPECT_NE(purchaseBooks(), start);
+}
+
 TEST_F(PurchaseRevision, EliminaRemovesOnlyTheInvoicesLinesAndOpenDueDates) {
   revise<MCFA2>("00000042", [&](Form& w) {
     Click(w, "Command2");
@@ -153,14 +171,7 @@ TEST_F(PurchaseRevision, TheTabOrderRunsToTheButtonsAfterLineEight) {
     expected << "command1" << "Command2";
     for (int i = 13; i >= 9; --i) expected << LineVatCode.arg(i);
     for (int i = 9; i <= 13; ++i) expected << LineAccount.arg(i) << LineTaxable.arg(i);
-    QStringList order;
-    QWidget* start = w.control("text1");
-    QWidget* at = start;
-    do {
-      if ((at->focusPolicy() & Qt::TabFocus) && !at->objectName().isEmpty() && at->isEnabled()) order << at->objectName();
-      at = at->nextInFocusChain();
-    } while (at != start && order.size() <= expected.size());
-    EXPECT_EQ(order, expected);
+    EXPECT_EQ(tabStops(w, "text1"), expected);
     w.unload();
   });
 }

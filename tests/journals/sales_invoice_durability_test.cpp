@@ -29,11 +29,6 @@ constexpr size_t RegistrationNumberAt = 14;
 
 class SalesInvoiceDurability : public JournalTest {
  protected:
-  // A child process's own connections to the files the registration reads.
-  static void reopenInChild() {
-    for (auto [prefix, handle] : {std::pair{"pr", &CounterFile}, {"pc", &AccountFile}, {"civa", &VatCodeFile}})
-      if (VmxOpen(dataFileName(prefix).toStdString(), 0, 3, *handle, dataFilePassword()) != 0) ::_exit(90);
-  }
   static JournalEntry numbered(int number) {
     JournalEntry e = invoice();
     e.documentNumber = QString::number(number);

@@ -6,8 +6,10 @@
 #include "journals/journal_revision.h"
 #include "journals/ui/mcfv2.h"
 #include "support/lock_held_elsewhere.h"
+#include "support/other_process.h"
 
 #include <functional>
+#include <set>
 
 namespace zenfo::test {
 namespace {
@@ -219,22 +221,39 @@ TEST_F(SalesInvoiceRevision, StoredNumbersReopenAndAreStoredBackUnchanged) {
   });
 }
 
-TEST_F(SalesInvoiceRevision, TheFirstOfTwoConfirmationsWinsTheOtherWritesNothing) {
-  const LoadedRegistration first = LoadRegistrationForRevision(salesInvoiceProfile(), "00000042");
-  const LoadedRegistration second = LoadRegistrationForRevision(salesInvoiceProfile(), "00000042");
-  JournalRegistration done;
-  ASSERT_TRUE(reviseRegistration(salesInvoiceProfile(), first, first.entry, done).done());
-  const std::vector<std::string> after = books();
-  for (const bool deleting : {false, true}) {
-    SCOPED_TRACE(deleting ? "Elimina" : "Registra");
-    const Outcome outcome =
-        deleting ? deleteRegistration(second) : reviseRegistration(salesInvoiceProfile(), second, second.entry, done);
-    EXPECT_TRUE(outcome.refused());
-    EXPECT_EQ(outcome.message, ChangedElsewhereMessage);
-    EXPECT_TRUE(outcome.closeWindow);
-    EXPECT_EQ(books(), after);
-  }
+// Two workstations load invoice 42 each in its own process, then confirm at the same moment:
+// one is done, the other refused as changed elsewhere, and the books hold the winner's work
+// whole and nothing of the loser's.
+class SalesInvoiceRevisionRace : public SalesInvoiceRevision, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SalesInvoiceRevisionRace, TheFirstConfirmationWinsAndTheOtherWritesNothing) {
+  const bool otherDeletes = GetParam();
+  Turn loaded, go;
+  // The exit code: 0 done, 1 refused as changed elsewhere, anything else a fault.
+  auto workstation = [&](bool deleting) {
+    return runElsewhere([&, deleting] {
+      reopenInChild();
+      const LoadedRegistration mine = LoadRegistrationForRevision(salesInvoiceProfile(), "00000042");
+      if (!mine.found() || !loaded.give() || !go.take()) return 91;
+      JournalRegistration done;
+      const Outcome outcome =
+          deleting ? deleteRegistration(mine) : reviseRegistration(salesInvoiceProfile(), mine, mine.entry, done);
+      if (outcome.done()) return 0;
+      return outcome.refused() && outcome.message == ChangedElsewhereMessage && outcome.closeWindow ? 1 : 99;
+    });
+  };
+  const pid_t reviser = workstation(false);
+  const pid_t other = workstation(otherDeletes);
+  const bool bothLoaded = loaded.take() && loaded.take();
+  EXPECT_TRUE(bothLoaded && go.give() && go.give());
+  const int reviserExit = exitCodeOf(reviser);
+  const int otherExit = exitCodeOf(other);
+  ASSERT_EQ(std::multiset<int>({reviserExit, otherExit}), std::multiset<int>({0, 1}));
+  EXPECT_EQ(books(), expectedBooks(otherDeletes && otherExit == 0 ? "deleted_invoice.txt" : "revised_invoice.txt"));
 }
+
+INSTANTIATE_TEST_SUITE_P(RegistraOrElimina, SalesInvoiceRevisionRace, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "AgainstElimina" : "AgainstRegistra"; });
 
 TEST_F(SalesInvoiceRevision, AFailedWriteLeavesTheRegistrationAsItWas) {
   const LoadedRegistration loaded = LoadRegistrationForRevision(salesInvoiceProfile(), "00000042");

@@ -2,9 +2,12 @@
 
 #include "common/ui/document_image.h"
 #include "common/globals.h"
+#include "common/data_file_dump.h"
+#include "journals/journal_mechanics.h"
 #include "journals/journal_registration.h"
 #include "journals/ui/mcfv.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace zenfo::test {
@@ -122,6 +125,24 @@ TEST_F(SalesInvoiceWindow, RegistersTheInvoiceClearsTheWindowAndOffersItsImage) 
   ProcessEvents();
   EXPECT_EQ(FocusedControl(w), "text1");
   EXPECT_EQ(w.text("text1"), "__/__/2016");
+}
+
+TEST_F(SalesInvoiceWindow, TheSectionalBoxKeepsItsTickThroughARegistration) {
+  Form& w = open();
+  Click(w, "Check15");
+  typeInvoice(w);
+  messages.clear();
+  Click(w, "command1");
+  ASSERT_TRUE(messages.shown().empty());
+  for (const char* field : {"Text2", "Text5", "controp(0)", "imponibile(0)"}) EXPECT_EQ(w.text(field), "") << field;
+  // The invoice went to the sectional register, and the next one goes there too, its number up
+  // to four digits.
+  const std::string key = "|" + DocumentNumberKey("17", true).toStdString() + "|";
+  const std::vector<std::string> journal = dumpDataFile(dataFileName("iv"));
+  EXPECT_TRUE(std::any_of(journal.begin(), journal.end(),
+                          [&](const std::string& line) { return line.find(key) != std::string::npos; }));
+  EXPECT_TRUE(w.isChecked("Check15"));
+  EXPECT_EQ(w.lineEdit("Text2")->maxLength(), 4);
 }
 
 TEST_F(SalesInvoiceWindow, TheLinesComputeAsTheyAreLeft) {

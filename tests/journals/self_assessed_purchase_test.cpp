@@ -208,12 +208,7 @@ class SelfAssessedFields : public SelfAssessedPurchase {
   }
   // Everything of purchase() typed in, up to the sales line's code.
   static void typePurchase(Form& w) {
-    type(w, "text1", "1005");
-    FocusControl(w, "text7");
-    LeaveField(w, "text7");
-    type(w, "Text2", "A/17");
-    type(w, "text3", "0505");
-    type(w, "Text5", "Gialli Srl");
+    typePurchaseHeader(w, "A/17", "0505");
     typeLine(w, 0, "Merci c/acquisti", "100", "22");
     typeLine(w, 1, "Consulenze", "50", "22");
     type(w, "Text2x", "12");

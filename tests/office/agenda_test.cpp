@@ -117,6 +117,36 @@ TEST_F(AgendaTest, TypingStoresTheDayFormattingAloneIsStoredAndEmptyingRemovesIt
   EXPECT_TRUE(messages.shown().empty());
 }
 
+TEST_F(AgendaTest, AStoreThatFailsKeepsThePageOnScreenAndSaysSoOnce) {
+  makeDiary();
+  put(Today + 3, "Ciao ancora");
+  Form& w = open();
+  struct Healed {
+    ~Healed() { isam::setDiskFullFault(false); }
+  } healed;
+  isam::setDiskFullFault(true);
+  TypeText(w, "RichTextBox1", "Ciao");
+  ASSERT_EQ(messages.shown().size(), 1u);
+  EXPECT_EQ(messages.shown()[0].title, "Errore durante operazione sugli archivi");
+  EXPECT_EQ(stored(Today).status, isam::NotFound);
+  // Another day, a search or today's page would lose it: the page stays with its day.
+  showDay(Today + 1);
+  w.setText("text1", "ancora");
+  Click(w, "XPButton2012");
+  Click(w, "XPButton207");
+  EXPECT_EQ(editor().toPlainText(), "Ciao");
+  EXPECT_EQ(calendar().selectedDate(), dateOfDaySerial(Today));
+  EXPECT_EQ(messages.shown().size(), 1u);
+  // Once the disk takes it again, the next key stores the whole page.
+  isam::setDiskFullFault(false);
+  TypeText(w, "RichTextBox1", "!");
+  ASSERT_TRUE(stored(Today).ok());
+  EXPECT_EQ(stored(Today).record.PlainText, "Ciao!");
+  showDay(Today + 3);
+  EXPECT_EQ(editor().toPlainText(), "Ciao ancora");
+  EXPECT_EQ(messages.shown().size(), 1u);
+}
+
 TEST_F(AgendaTest, ShowingADayWritesNothingAndShowsWhatAnotherProcessStored) {
   makeDiary();
   // A page whose plain text is not the editor's: any write-back would show.

@@ -144,7 +144,8 @@ TEST_F(ImageViewerTest, AprisShowsTheFileChosenAndLeavesThePagesAlone) {
   page("2", 12);
   const QString other = page("0", 40, 1);
   QStringList filters;
-  const OpenFileDialogHandler previous = setOpenFileDialogHandler([&](const QString&, const QString& filter) {
+  const OpenFileDialogHandler previous =
+      setOpenFileDialogHandler([&](const QString&, const QString& filter, const OpenFileOptions&) {
     filters << filter;
     return filters.size() == 1 ? other : QString();
   });

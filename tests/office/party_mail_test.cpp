@@ -42,7 +42,7 @@ class PartyMailTest : public GuiTest {
       links << url;
       return true;
     });
-    previousDialog = setOpenFileDialogHandler([this](const QString& title, const QString&) {
+    previousDialog = setOpenFileDialogHandler([this](const QString& title, const QString&, const OpenFileOptions&) {
       dialogTitles << title;
       return dialogAnswer;
     });

@@ -180,5 +180,16 @@ TEST_F(BudgetTest, ThePrintWindowChecksItsDateAndPrintsTheChosenKindAndMonth) {
   EXPECT_TRUE(QFileInfo::exists(printerFile));
 }
 
+TEST_F(BudgetTest, CreaPdfFromThePreviewKeepsTheBudget) {
+  bookWithForecasts();
+  QPointer<Form> w = openWindow("riep3", [] { return new riep3; }, OpenMode::Child);
+  ActivateWindow(w);
+  w->setText("text2", "15/03/2016");
+  w->control<QComboBox>("Combo1")->setCurrentIndex(2);
+  Click(*w, "Option2");
+  Click(*w, "Check1");
+  expectPdfOfPreview("budget_accounts.txt", [&] { Click(*w, "command1"); });
+}
+
 } // namespace
 } // namespace zenfo::test

@@ -108,16 +108,7 @@ TEST_F(LedgerReportsTest, AChartWithoutGroupsShowsEmptyListsAndZeroTotals) {
 // under the five-line heading.
 TEST_F(LedgerReportsTest, ThePrintedSummaryBreaksItsPagesByTheLineCounter) {
   LinesPerPage = 10;
-  for (int g = 1; g <= 7; ++g) {
-    const QString key = QStringLiteral("000%1").arg(70 + g);
-    putAccount(key, QStringLiteral("Ricavi %1%2").arg(g).arg(g == 2 ? " & altri" : ""), "m", key, "r");
-  }
-  putAccount("00080", "Vendite", "cc", "00071", "r");
-  putAccount("00081", "Costi vari", "m", "00081", "c");
-  putAccount("00082", "Cancelleria", "cc", "00081", "c");
-  sale(" 1", "01/02/2016", "00001", "", "00080", 1234567.891);
-  sale(" 2", "31/01/2016", "00002", "", "00080", 5);  // the day before the range
-  purchase(" 1", "29/02/2016", "00001", "F1", "", "00082", 12.3);
+  sevenRevenueGroups();
   const ReportLines lines = composeGeneralSummary({"01/02/2016", "29/02/2016", "non è una data"});
   printReportLines(lines, true);
   EXPECT_EQ(lastDocumentText(), expectedReport("summary_pages.txt"));
@@ -171,20 +162,8 @@ TEST_F(LedgerReportsTest, TheSummaryWindowChecksItsDatesBeforePrinting) {
 }
 
 TEST_F(LedgerReportsTest, TheAccountCardPrintsTheAccountsLinesInDateOrder) {
-  smallChart();
   LinesPerPage = 9;
-  // 15/03: a receipt, a sale and a purchase registered in the reverse of the printed order; two
-  // purchases whose protocols come the other way round in the file.
-  receipt(" 1", "20160315", "00052", 20, 2.5);
-  sale(" 1", "15/03/2016", "00007", "00060", "00052", 100, 22);
-  sale(" 2", "15/03/2016", "00003", "", "00052", 40, 0, 0, "Vendita al banco");
-  purchase(" 1", "15/03/2016", "00012", "F-12", "00061", "00052", 10);
-  purchase(" 2", "15/03/2016", "00009", "F-9", "00061", "00052", 5);
-  sale(" 3", "16/03/2016", "00008", "00060", "00052", -25);        // a credit note
-  sale(" 4", "01/01/2016", "00001", "00060", "00052", 1);          // the first day
-  sale(" 5", "31/03/2016", "00009", "00060", "00052", 2);          // the last day
-  sale(" 6", "01/04/2016", "00010", "00060", "00052", 999);        // after the range
-  sale(" 7", "16/03/2016", "00011", "00060", "00058", 999);        // another account
+  cardLines();
   printReportLines(composeAccountCard({{"00052", "01/01/2016", "31/03/2016"}, "Vendite merci"}), true);
   EXPECT_EQ(lastDocumentText(), expectedReport("account_card.txt"));
 }
@@ -228,6 +207,30 @@ TEST_F(LedgerReportsTest, TheCardWindowAcceptsOnlyAnAccountAndChecksItsDates) {
   EXPECT_TRUE(lastDocumentText().contains("SCHEDA CONTABILE: Vendite merci"));
   EXPECT_TRUE(lastDocumentText().contains("Bianchi Srl"));
   EXPECT_EQ(FocusedControl(*w), "text1");
+}
+
+TEST_F(LedgerReportsTest, CreaPdfFromThePreviewKeepsTheSummary) {
+  LinesPerPage = 10;
+  sevenRevenueGroups();
+  QPointer<Form> summary = openWindow("riep2", [] { return new riep2; }, OpenMode::Child);
+  ActivateWindow(summary);
+  summary->setText("text1", "01/02/2016");
+  summary->setText("text2", "29/02/2016");
+  summary->setText("Text3", "non è una data");
+  Click(*summary, "Check1");
+  expectPdfOfPreview("summary_pages.txt", [&] { Click(*summary, "command1"); });
+}
+
+TEST_F(LedgerReportsTest, CreaPdfFromThePreviewKeepsTheAccountCard) {
+  LinesPerPage = 9;
+  cardLines();
+  QPointer<Form> card = openWindow("STASCHE", [] { return new STASCHE; }, OpenMode::Child);
+  ActivateWindow(card);
+  card->setText("text1", "Vendite merci");
+  card->setText("text2", "01/01/2016");
+  card->setText("text3", "31/03/2016");
+  Click(*card, "Check1");
+  expectPdfOfPreview("account_card.txt", [&] { Click(*card, "command1"); });
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "common/records/table.h"
 #include "masterdata/masterdata_fixture.h"
 #include "expected_files.h"
+#include "support/report_test.h"
 #include "support/scoped_handler.h"
 
 #include <QFile>
@@ -100,6 +101,48 @@ class LedgerReportsTest : public MasterdataTest {
     purchase(" 3", "12/03/2016", "00003", "A3", "00061", "00062", 7);
     sale(" 3", "12/03/2016", "00003", "", "", 1000, 0, 0, "Senza conto");
     sale(" 4", "12/03/2016", "00004", "00060", "99999", 1000);
+  }
+
+  // Seven revenue groups, a cost group, and February's lines of the printed summary (one the day
+  // before its range).
+  void sevenRevenueGroups() {
+    for (int g = 1; g <= 7; ++g) {
+      const QString key = QStringLiteral("000%1").arg(70 + g);
+      putAccount(key, QStringLiteral("Ricavi %1%2").arg(g).arg(g == 2 ? " & altri" : ""), "m", key, "r");
+    }
+    putAccount("00080", "Vendite", "cc", "00071", "r");
+    putAccount("00081", "Costi vari", "m", "00081", "c");
+    putAccount("00082", "Cancelleria", "cc", "00081", "c");
+    sale(" 1", "01/02/2016", "00001", "", "00080", 1234567.891);
+    sale(" 2", "31/01/2016", "00002", "", "00080", 5);
+    purchase(" 1", "29/02/2016", "00001", "F1", "", "00082", 12.3);
+  }
+
+  // The account card's lines on "Vendite merci" of the small chart. 15/03: a receipt, a sale and a
+  // purchase registered in the reverse of the printed order; two purchases whose protocols come
+  // the other way round in the file.
+  void cardLines() {
+    smallChart();
+    receipt(" 1", "20160315", "00052", 20, 2.5);
+    sale(" 1", "15/03/2016", "00007", "00060", "00052", 100, 22);
+    sale(" 2", "15/03/2016", "00003", "", "00052", 40, 0, 0, "Vendita al banco");
+    purchase(" 1", "15/03/2016", "00012", "F-12", "00061", "00052", 10);
+    purchase(" 2", "15/03/2016", "00009", "F-9", "00061", "00052", 5);
+    sale(" 3", "16/03/2016", "00008", "00060", "00052", -25);  // a credit note
+    sale(" 4", "01/01/2016", "00001", "00060", "00052", 1);    // the first day
+    sale(" 5", "31/03/2016", "00009", "00060", "00052", 2);    // the last day
+    sale(" 6", "01/04/2016", "00010", "00060", "00052", 999);  // after the range
+    sale(" 7", "16/03/2016", "00011", "00060", "00058", 999);  // another account
+  }
+
+  // `print` run with its preview saving the document through "&Crea PDF": the preview shows the
+  // expected report `expectedName`, and the PDF holds its pages line by line.
+  void expectPdfOfPreview(const QString& expectedName, const std::function<void()>& print) {
+    const QString pdf = folders.dataFile(QStringLiteral("anteprima.pdf"));
+    const QString shown = printSavingPreviewAsPdf(pdf, print);
+    EXPECT_EQ(shown, expectedReport(expectedName));
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    EXPECT_EQ(pdfPages(pdf), asPdfPages(shown));
   }
 
   // The preview shown modally: counted and closed.

@@ -8,7 +8,8 @@
 #include "isam/isam.h"
 #include "spesometro/sales_export.h"
 #include "spesometro/ui/ESPORTAFV.h"
-#include "spesometro/whole_file.h"
+#include "common/whole_file.h"
+#include "support/scoped_handler.h"
 
 #include <QDir>
 #include <QFile>
@@ -201,9 +202,13 @@ TEST_F(SalesExportTest, AWriteFailingMidwayLeavesTheEarlierFileAsItWas) {
   const QByteArray before = fileBytes(csvPath());
   messages.clear();
 
-  setWholeFileWriteFaultForTests(true);
-  run(*window, "Option3");
-  setWholeFileWriteFaultForTests(false);
+  {
+    // The disk fills after half the bytes.
+    ScopedHandler fault{setWholeFileWrite, [](QIODevice& file, const QByteArray& bytes) -> qint64 {
+                          return file.write(bytes.left(bytes.size() / 2)) < 0 ? -1 : bytes.size() / 2;
+                        }};
+    run(*window, "Option3");
+  }
   EXPECT_EQ(fileBytes(csvPath()), before);
   expectOnlyFile(csvPath());
   ASSERT_EQ(messages.shown().size(), 1u);

@@ -1,5 +1,6 @@
 #include "support/expected_text.h"
 
+#include "common/report/model_pages.h"
 #include "common/ui/report/report_document.h"
 #include "common/ui/report/report_printer.h"
 
@@ -31,6 +32,17 @@ QString pagesText(const QList<QStringList>& pages) {
 }
 
 QString pagesText(const std::vector<QStringList>& pages) { return pagesText(QList<QStringList>(pages.begin(), pages.end())); }
+
+QString modelPagesText(const ModelPages& pages) {
+  QList<QStringList> texts;
+  for (const ModelPage& page : pages.pages()) {
+    QStringList lines{u'[' + page.picture + u']'};
+    for (const ModelPageText& text : page.texts)
+      lines << QStringLiteral("%1 %2 |%3|").arg(text.xMm).arg(text.yMm).arg(text.text);
+    texts << lines;
+  }
+  return pagesText(texts);
+}
 
 QString documentText(const ReportDocument& document) { return pagesText(document.pageLineTexts()); }
 

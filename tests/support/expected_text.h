@@ -11,6 +11,7 @@
 
 namespace zenfo {
 struct ReportDocument;
+class ModelPages;
 }
 
 namespace zenfo::test {
@@ -28,6 +29,9 @@ QString expectedTextIn(const QString& folder, const QString& name);
 QString documentText(const ReportDocument& document);
 QString pagesText(const QList<QStringList>& pages);
 QString pagesText(const std::vector<QStringList>& pages);
+// Model pages in the same form: a page's first line names its picture ("[Image3]"), then one line
+// per placed text, "x y |text|" (millimetres; the bars show the text's blanks).
+QString modelPagesText(const ModelPages& pages);
 // The pages of the last report that ended, empty before any.
 QString lastDocumentText();
 

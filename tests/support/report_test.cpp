@@ -1,6 +1,9 @@
 #include "support/report_test.h"
 
 #include "common/globals.h"
+#include "support/expected_text.h"
+#include "support/window_driver.h"
+#include "common/ui/forms/windows.h"
 #include "common/ui/report/print_dialogs.h"
 #include "common/ui/report/report_output.h"
 #include "common/report/report_settings.h"
@@ -32,6 +35,38 @@ QString PdfText(const QString& path) {
   QStringList pages = QString::fromUtf8(process.readAllStandardOutput()).split(QChar('\f'));
   for (QString& page : pages) page = page.simplified();
   return pages.join(QChar('\f'));
+}
+
+QString pdfPages(const QString& path) {
+  QString text = PdfText(path);
+  while (text.endsWith(QChar('\f'))) text.chop(1);
+  return text;
+}
+
+QString asPdfPages(const QString& documentText) {
+  QStringList pages = documentText.split(QChar('\f'));
+  for (QString& page : pages) page = page.simplified();
+  while (!pages.isEmpty() && pages.back().isEmpty()) pages.removeLast();
+  return pages.join(QChar('\f'));
+}
+
+void savePreviewAsPdf(Form& preview, const QString& pdf) {
+  const PdfFileDialogHandler previous = setPdfFileDialogHandler([pdf] { return pdf; });
+  Click(preview, QStringLiteral("Commad5"));
+  setPdfFileDialogHandler(previous);
+  Click(preview, QStringLiteral("command3"));
+}
+
+QString printSavingPreviewAsPdf(const QString& pdf, const std::function<void()>& print) {
+  QString shown;
+  const ModalShownHandler previous = setModalShownHandler([&](Form& window) {
+    if (window.name() != QLatin1String("ANTEP")) return;
+    shown = lastDocumentText();
+    savePreviewAsPdf(window, pdf);
+  });
+  print();
+  setModalShownHandler(previous);
+  return shown;
 }
 
 double PdfWordRightEdge(const QString& path, const QString& word) {

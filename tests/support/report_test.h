@@ -12,6 +12,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace zenfo::test {
 
 class ReportPrinterTest : public GuiTest {
@@ -28,6 +30,18 @@ class ReportPrinterTest : public GuiTest {
 // their position and may widen runs of blanks, so each page comes with its blanks collapsed
 // (the page model keeps them exactly; its own tests check that).
 QString PdfText(const QString& path);
+
+// A PDF's text as PdfText reads it, without the form feed pdftotext ends every page with.
+QString pdfPages(const QString& path);
+// A composed document's text (documentText's form) as pdfPages reads it back from its PDF: each
+// page with its blanks collapsed.
+QString asPdfPages(const QString& documentText);
+
+// In the preview `preview`: "&Crea PDF" answered with `pdf`, then "&Annulla".
+void savePreviewAsPdf(Form& preview, const QString& pdf);
+// Runs `print`; each preview it shows saves its document into `pdf` as above. The text of the
+// last document the preview showed, empty when none was shown.
+QString printSavingPreviewAsPdf(const QString& pdf, const std::function<void()>& print);
 
 // The right edge, in points from the paper's left edge, of the first word of a PDF that
 // contains `word`; -1 when there is none.

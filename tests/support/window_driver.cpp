@@ -210,4 +210,16 @@ void ChoosePopupItem(const QString& caption) {
   ADD_FAILURE() << "the pop-up menu has no item " << caption.toStdString();
 }
 
+QStringList tabStops(Form& form, const QString& first, int limit) {
+  QStringList order;
+  QWidget* start = Control(form, first);
+  if (!start) return order;
+  QWidget* at = start;
+  do {
+    if ((at->focusPolicy() & Qt::TabFocus) && !at->objectName().isEmpty() && at->isEnabled()) order << at->objectName();
+    at = at->nextInFocusChain();
+  } while (at != start && order.size() < limit);
+  return order;
+}
+
 } // namespace zenfo::test

@@ -31,6 +31,10 @@ void ActivateWindow(QWidget* window);
 QString FocusedControl(Form& form);
 void FocusControl(Form& form, const QString& name);  // as a click into the control would
 
+// The named, enabled Tab stops in the order Tab visits them, from `first` round to it again
+// (at most `limit` of them).
+QStringList tabStops(Form& form, const QString& first, int limit = 500);
+
 // Keys go to the control (given the focus first when it lacks it).
 void PressKey(Form& form, const QString& name, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
               const QString& text = QString());

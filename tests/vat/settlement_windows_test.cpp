@@ -174,6 +174,15 @@ TEST_F(SettlementWindowTest, TextFieldsShowTheEditPopUpAndRunsReadUnderTheHourgl
         RightClick(w, field);
         EXPECT_EQ(OpenPopup(), nullptr) << c.window << ' ' << field.toStdString();
       }
+      // The pro-rata percentage has none even once its box enables it.
+      if (w.has("text900")) {
+        Click(w, "Check7");
+        EXPECT_TRUE(w.control("text900")->isEnabled()) << c.window;
+        RightClick(w, "text900");
+        EXPECT_EQ(OpenPopup(), nullptr) << c.window << " text900";
+        if (QMenu* menu = OpenPopup()) menu->close();
+        Click(w, "Check7");
+      }
       c.showFields(w);
       for (const QString& field : c.popUp) {
         RightClick(w, field);

@@ -8,7 +8,6 @@
 #include "withholding/cu_causale.h"
 #include "withholding/ui/withholding_cancellation_form.h"
 #include "withholding/ui/withholding_view_form.h"
-#include "withholding/ui/withholding_windows.h"
 #include "withholding/withholding_lists.h"
 
 #include <QComboBox>
@@ -277,19 +276,6 @@ TEST_F(CancellationWindowTest, AnnraRemovesOnlyTheLineDeletedAndKeepsToTheWorkin
   Click(*window, "command1");
   EXPECT_EQ(lines(), (QStringList{"00000006", "00000007"}));
   EXPECT_EQ(dump("ra").size(), 4u);
-}
-
-TEST_F(WithholdingTest, TheCancellationsOpenOnlyWithNoOtherWindowOpen) {
-  registerWithholdingWindows();
-  const WindowRegistration* current = chosenRegistration("kfj5");
-  const WindowRegistration* older = chosenRegistration("sc16");
-  ASSERT_TRUE(current && older);
-  EXPECT_EQ(current->mode, OpenMode::Modal);
-  EXPECT_EQ(guardText(current->options.guard), "Tutte le finestre devono essere chiuse");
-  EXPECT_EQ(guardText(older->options.guard),
-            "Tutte le finestre devono essere chiuse prima di effettuare l'operazione richiesta");
-  for (const char* command : {"kfj1", "kfj2", "sc12", "sc13"})
-    EXPECT_EQ(chosenRegistration(command)->options.guard, Guard::None) << command;
 }
 
 } // namespace

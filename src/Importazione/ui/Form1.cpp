@@ -16,7 +16,6 @@
 #include "startup/company_choice.h"
 
 #include <QComboBox>
-#include <QDate>
 #include <QHeaderView>
 #include <QTableWidget>
 
@@ -215,7 +214,7 @@ void Form1::ListArchiveYears() {
   }
   const QStringList found = yearsWithYearFile(*code);
   years->addItems(found);
-  years->setCurrentIndex(preselectedYear(found, QDate::currentDate().year()));
+  years->setCurrentIndex(preselectedYear(found, currentDate().year()));
 }
 
 ColumnMap Form1::columnMap() const {

@@ -72,7 +72,6 @@ BACK1::BACK1() : Form(back1Spec(), back1Controls()), fields_(*this) {
   onClick(QStringLiteral("Command3"), [this] { chooseFolder(); });
   onClick(QStringLiteral("command1"), [this] { backUp(); });
   onClick(QStringLiteral("Command2"), [this] { unload(); });
-  connect(this, &Form::unloaded, [] { readCompanyInUseBack(); });
 }
 
 void BACK1::load() {

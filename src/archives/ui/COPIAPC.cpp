@@ -56,7 +56,6 @@ COPIAPC::COPIAPC() : Form(copiapcSpec(), copiapcControls()), fields_(*this) {
   onClick(QStringLiteral("command1"), [this] { copyChart(); });
   onClick(QStringLiteral("Command2"), [this] { unload(); });
   // However the window goes, the record in memory is again the company in use's.
-  connect(this, &Form::unloaded, [] { readCompanyInUseBack(); });
 }
 
 void COPIAPC::load() {

@@ -19,10 +19,10 @@ void ListArchiveYears(Form& window, const QString& companyList, const QString& y
   if (name.isEmpty()) return;
   auto* years = window.control<QComboBox>(yearList);
   years->clear();
-  const QString code = findCompanyByName(name);
-  ReportArchiveError(IsamStatus, OpRead, 3, position);
-  if (code.isEmpty()) return;
-  years->addItems(openedArchiveYears(code));
+  const CompanyFound found = findCompanyByName(name);
+  ReportArchiveError(found.status, OpRead, 3, position);
+  if (found.code.isEmpty()) return;
+  years->addItems(openedArchiveYears(found.code));
   years->setCurrentIndex(preselect ? years->findText(QString::number(currentDate().year())) : -1);
   if (years->currentIndex() < 0) years->setEditText(QString());
 }

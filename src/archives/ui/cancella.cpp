@@ -45,7 +45,6 @@ cancella::cancella() : Form(cancellaSpec(), cancellaControls()) {
   });
   onClick(QStringLiteral("command1"), [this] { deleteYear(); });
   onClick(QStringLiteral("Command2"), [this] { unload(); });
-  connect(this, &Form::unloaded, [] { readCompanyInUseBack(); });
 }
 
 void cancella::load() { fillWithoutChoice(*this, QStringLiteral("Combo1"), otherCompanyNames()); }

@@ -5,6 +5,7 @@
 #include "common/ui/forms/forms.h"
 #include "common/ui/forms/outcome_presenter.h"
 #include "common/globals.h"
+#include "common/hourglass.h"
 #include "common/ui/report/report_printer.h"
 
 #include <QListWidget>
@@ -60,6 +61,7 @@ bool RIEPBENE::FillDepreciationSummary() {
   const SummaryGrouping grouping = isChecked("Option2")   ? SummaryGrouping::ByCategory
                                    : isChecked("Option3") ? SummaryGrouping::ByClass
                                                           : SummaryGrouping::General;
+  Hourglass busy; // the whole register is read for the year
   list->addItems(summaryLines(summaryGroups(*check.year, isChecked("Check1"), grouping), grouping));
   summaryYear_ = QString::number(*check.year);
   return true;

@@ -13,9 +13,15 @@ OpenFileDialogHandler& handler() {
 
 } // namespace
 
-QString askOpenFile(const QString& title, const QString& filter, QWidget* parent) {
-  if (handler()) return handler()(title, filter);
-  return QFileDialog::getOpenFileName(parent, title, QString(), filter, nullptr, QFileDialog::ReadOnly);
+QString askOpenFile(const QString& title, const QString& filter, QWidget* parent, const OpenFileOptions& options) {
+  if (handler()) return handler()(title, filter, options);
+  QFileDialog dialog(parent, title, options.startFolder, filter);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(options.acceptNewName ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dialog.setOption(QFileDialog::ReadOnly);
+  if (dialog.exec() != QDialog::Accepted) return QString();
+  const QStringList chosen = dialog.selectedFiles();
+  return chosen.isEmpty() ? QString() : chosen.first();
 }
 
 OpenFileDialogHandler setOpenFileDialogHandler(OpenFileDialogHandler replacement) {

@@ -51,7 +51,7 @@ MCFA::MCFA() : JournalWindow(mcfaSpec()) {
   onClick("Command2", [this] { unload(); });
   useAccountNameField(*this, "text50");
   // "des.dat" is written in Windows-1252: a causale it cannot hold is not typed.
-  onKeyPress("text200", ansiOnlyFilter);
+  useAnsiOnlyInput(*this, "text200");
   onClick("Command5", [this] { postCost(); });
   onClick("Command6", [this] { unload(); });
 }

@@ -129,6 +129,7 @@ QTextEdit* AGENDA::editor() const { return control<QTextEdit>("RichTextBox1"); }
 int32_t AGENDA::calendarDay() const { return DaySerial(calendar()->selectedDate()); }
 
 void AGENDA::showPage(int32_t serial) {
+  if (unstoredPageKept()) return;
   EditedDay = serial;
   const Read<AgendaRecord> read =
       diaryOpen_ ? Table<AgendaRecord>("gg", diaryFile_).find(diaryKey(serial, UserName)) : Read<AgendaRecord>{};
@@ -140,6 +141,16 @@ void AGENDA::showPage(int32_t serial) {
   }
   showing_ = false;
   dirty_ = false;
+}
+
+// A page whose store failed stays on screen with its day, one more store tried, rather than
+// give way to another day and be lost; the failure was told when it happened.
+bool AGENDA::unstoredPageKept() {
+  registragg();
+  if (!dirty_) return false;
+  placeCalendar(dateOfDaySerial(EditedDay));
+  moveScrollBar(EditedDay);
+  return true;
 }
 
 void AGENDA::moveScrollBar(int32_t serial) {
@@ -214,6 +225,7 @@ void AGENDA::search(bool forward) {
     ShowMessage(QStringLiteral("Fine ricerca"), 64, QStringLiteral("Agenda"));
     return;
   }
+  if (unstoredPageKept()) return;
   placeCalendar(dateOfDaySerial(hit->serial));
   moveScrollBar(hit->serial);
   EditedDay = hit->serial;

@@ -38,6 +38,7 @@ class AGENDA : public EscClosingForm {
 
   void search(bool forward);
   void showPage(int32_t serial);
+  bool unstoredPageKept();
   void moveScrollBar(int32_t serial);
   void placeCalendar(const QDate& date);
   void align(Qt::Alignment alignment);

@@ -138,8 +138,8 @@ ETIC::ETIC() : Form(eticSpec(), eticControls()), fields_(*this) {
       .text("text6", &LabelSheetEntry::topMargin);
   for (int i = 0; i < LabelLineCount; ++i) {
     fields_.text(LineFields[i], [i](LabelSheetEntry& e) -> QString& { return e.lines[i]; });
-    // The label lines go to files in the Windows ANSI code page: what it cannot hold is not typed.
-    onKeyPress(LineFields[i], ansiOnlyFilter);
+    // The label lines go to files in the Windows ANSI code page: what it cannot hold is neither typed nor pasted.
+    useAnsiOnlyInput(*this, LineFields[i]);
   }
   for (const char* field : {"text3", "text4"})
     onKeyPress(field, [this](KeyEvent& key) { refuseNonLength(*this, key, 3); });

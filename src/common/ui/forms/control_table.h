@@ -127,6 +127,7 @@ enum class Placement {
   Centred,    // dialogs and modal windows: centred both ways on the screen
   EntryRule,  // child windows: centred across, top at one eighth of the free height
   AtTop,      // centred across, top at 10 twips (the top of the main window's work area)
+  TopEdge,    // centred across, top at 1 twip: the very top of the area
   AsDesigned, // where the code puts it
 };
 

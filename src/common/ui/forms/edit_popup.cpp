@@ -1,5 +1,7 @@
 #include "common/ui/forms/edit_popup.h"
 
+#include "common/message.h"
+#include "common/ui/forms/ansi_input.h"
 #include "platform/seam.h"
 
 #include <QApplication>
@@ -69,6 +71,11 @@ struct Selection {
     }
     return s;
   }
+  QWidget* widget() const {
+    if (line) return line;
+    if (rich) return rich;
+    return plain;
+  }
   bool readOnly() const {
     return (line && line->isReadOnly()) || (rich && rich->isReadOnly()) || (plain && plain->isReadOnly());
   }
@@ -122,7 +129,12 @@ bool runEditCommand(const QString& key) {
     clipboard->clear();
     clipboard->setText(selection.selected());
   } else if (key == QLatin1String("popc") || key == QLatin1String("pop7c")) {
-    selection.replaceSelection(clipboard->text());
+    const QString pasted = clipboard->text();
+    if (ansiPasteRefused(selection.widget(), pasted)) {
+      beep();
+      return true;
+    }
+    selection.replaceSelection(pasted);
   } else if (key == QLatin1String("popd") || key == QLatin1String("pop7d")) {
     selection.selectAll();
   } else {

@@ -24,17 +24,22 @@ void ApplyWindowTheme(QWidget* window) {
   window->setAutoFillBackground(true);
 }
 
-QColor tabStripColour(int themeIndex) {
+const TabStripPalette& standardTabStripPalette() {
+  static const TabStripPalette palette{QColor(215, 240, 247), QColor(195, 229, 247), QColor(224, 224, 224)};
+  return palette;
+}
+
+QColor tabStripColour(int themeIndex, const TabStripPalette& palette) {
   switch (themeIndex) {
-    case 1: return QColor(215, 240, 247);
-    case 2: return QColor(195, 229, 247);
-    case 3: return QColor(224, 224, 224);
+    case 1: return palette.style1;
+    case 2: return palette.style2;
+    case 3: return palette.style3;
     default: return QColor();
   }
 }
 
-void applyTabStripColour(QTabWidget* tabs, int themeIndex) {
-  const QColor ground = tabStripColour(themeIndex);
+void applyTabStripColour(QTabWidget* tabs, int themeIndex, const TabStripPalette& palette) {
+  const QColor ground = tabStripColour(themeIndex, palette);
   if (!tabs || !ground.isValid()) return;
   for (int i = 0; i < tabs->count(); ++i) {
     QWidget* page = tabs->widget(i);

@@ -72,6 +72,7 @@ QPoint placementFor(Placement placement, QSize window, QSize area) {
     case Placement::Centred: return QPoint(std::max(0, freeWidth / 2), std::max(0, freeHeight / 2));
     case Placement::EntryRule: return QPoint(std::max(0, freeWidth / 2), std::max(0, freeHeight / 8));
     case Placement::AtTop: return QPoint(std::max(0, freeWidth / 2), twipsToPixels(10));
+    case Placement::TopEdge: return QPoint(std::max(0, freeWidth / 2), twipsToPixels(1));
     case Placement::AsDesigned: break;
   }
   return QPoint(-1, -1);

@@ -48,8 +48,8 @@ int visibleWindowCount();
 
 // Where a window of `window` size goes in an area of `area` size (the screen, or the MDI area
 // for a child): Centred halves the free room both ways, EntryRule centres across and puts the
-// top at one eighth of the free height, AtTop centres across with the top at 10 twips; a window
-// larger than the area is never placed above or left of it. Whole-number division; AsDesigned
+// top at one eighth of the free height, AtTop centres across with the top at 10 twips, TopEdge
+// with the top at 1 twip; a window larger than the area is never placed above or left of it. Whole-number division; AsDesigned
 // gives (-1, -1).
 QPoint placementFor(Placement placement, QSize window, QSize area);
 

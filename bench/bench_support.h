@@ -1,0 +1,54 @@
+// What every benchmark program shares: the size of its data and its scratch folders.
+//
+// Sizes: `scripts/bench --smoke` runs each program once with ZENFO_BENCH_SMOKE=1 in its
+// environment, only to prove that it still runs. A program sizes its data with sized(full, smoke):
+// the full size when it measures, the smoke size (the smallest that still goes through every
+// benchmark, well under a second of set-up) in a smoke run.
+//
+// Scratch folders: scratchFolder(name) makes a folder under the temporary folder at first use
+// and removes it, with everything in it, when the program ends.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+
+namespace zenfo::bench {
+
+inline bool smokeRun() {
+  static const bool smoke = [] {
+    const char* value = std::getenv("ZENFO_BENCH_SMOKE");
+    return value && *value && std::string_view(value) != "0";
+  }();
+  return smoke;
+}
+
+template <typename N> N sized(N full, N smoke) { return smokeRun() ? smoke : full; }
+
+namespace detail {
+struct ScratchFolder {
+  std::string path;
+  ~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+};
+} // namespace detail
+
+inline const std::string& scratchFolder(const std::string& name) {
+  static std::map<std::string, std::unique_ptr<detail::ScratchFolder>> folders;
+  auto& folder = folders[name];
+  if (!folder) {
+    folder = std::make_unique<detail::ScratchFolder>();
+    const auto path = std::filesystem::temp_directory_path() / ("zenfo-bench-" + name + "-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(path);
+    folder->path = path.string();
+  }
+  return folder->path;
+}
+
+} // namespace zenfo::bench

@@ -1,0 +1,48 @@
+// Whole files moved as one: jobs that make, remove or replace several files at once (a new
+// company, the next year, a restore, a saved certification) build into a work folder of the data
+// directory and move the result into place, so that a failure half-way leaves the files as they
+// were.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <vector>
+
+namespace zenfo {
+
+// A folder inside the data directory (so moves out of it are renames on one file system),
+// removed with whatever is left in it when it goes.
+class WorkFolder {
+ public:
+  explicit WorkFolder(const QString& dataPath);
+  bool isValid() const { return dir_.isValid(); }
+  QString path() const { return dir_.path() + u'/'; }
+
+ private:
+  QTemporaryDir dir_;
+};
+
+struct FileMove {
+  QString from;
+  QString to;
+};
+
+// Renames the files in order; a target that exists already is a failure, never replaced. On a
+// failure every file moved so far is moved back and false is returned with the index of the move
+// that failed.
+bool moveFilesAllOrNothing(const std::vector<FileMove>& moves, qsizetype* failedAt = nullptr);
+
+// The moves that take `files` (full paths) into `folder`, keeping their names.
+std::vector<FileMove> movesInto(const QStringList& files, const QString& folder);
+
+// Renames each move's `from` to its `to`, replacing what is there. The files replaced are first
+// moved into `asideFolder` (on the same file system); when any rename fails every file goes back
+// where it was and false is returned. What was set aside stays in `asideFolder`. The files of
+// `alsoSetAside` that exist go aside too: the disk files of a keyed file that the new set does
+// not bring (a stale journal must never be replayed over restored records).
+bool replaceFilesAllOrNothing(const std::vector<FileMove>& moves, const QString& asideFolder,
+                              const QStringList& alsoSetAside = {});
+
+} // namespace zenfo

@@ -1,0 +1,110 @@
+// Records of fixed length for the telematic files sent to the tax agency: 1,897 columns of data,
+// "A", CR LF. A record has fixed fields at known columns and, from column 90, a run of
+// 24-column pairs (an 8-character field code, a 16-character value). The writing side builds a
+// record as text; the bytes are made once the values are known to be printable Windows-1252
+// (telematicTextMotivo, telematic_checks.h). The reading side serves the files' validators and
+// prints. Columns count from 1.
+#pragma once
+
+#include <QByteArray>
+#include <QChar>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <optional>
+
+namespace zenfo {
+
+inline constexpr int FixedRecordDataColumns = 1897;
+inline constexpr int FixedRecordLength = 1900;  // with "A", CR and LF
+inline constexpr int FirstPairColumn = 90;
+inline constexpr int PairWidth = 24;
+inline constexpr int PairCodeWidth = 8;
+inline constexpr int PairValueWidth = 16;
+// Whole pairs that fit between column 90 and column 1897.
+inline constexpr int MaxPairsPerRecord = (FixedRecordDataColumns - FirstPairColumn + 1) / PairWidth;
+
+enum class FieldAlign {
+  Left,   // padded with blanks on the right, cut on the right
+  Right,  // blanks on the left; a longer text keeps its first characters
+  Zeros,  // zeros on the left; a longer text keeps its first characters
+};
+
+enum class PairForm {
+  Left,   // the value padded to 16, cut to 16
+  Right,  // the value right-aligned in 16, a longer one cut to its first 16
+  Long,   // up to 16 as Left; longer: 16 characters, then a second pair of the same code with
+          // "+" and characters 17 to 31; what follows is dropped
+};
+
+// The text in upper case, one character for one, so fields keep their widths: a letter whose
+// capital is not in Windows-1252, or is more than one character (ß, µ), stays as it is.
+QString upperCaseAnsi(const QString& text);
+
+// The text padded or cut to `width` as `align` says.
+QString fitField(const QString& text, int width, FieldAlign align);
+
+class FixedRecord {
+ public:
+  // A record of blanks with its type letter in column 1.
+  explicit FixedRecord(QChar type);
+
+  // Writes `text` fitted to `width` at `column`.
+  void put(int column, int width, QStringView text, FieldAlign align = FieldAlign::Left);
+  // A count or progressive, zero-filled.
+  void putNumber(int column, int width, qint64 value);
+
+  // Appends a pair (two for a long text) after the last one. False, the record unchanged, when
+  // the pairs would pass column 1897.
+  bool addPair(const QString& code, const QString& value, PairForm form);
+  int pairCount() const { return pairs_; }
+
+  // The 1,897 data columns.
+  const QString& data() const { return data_; }
+  // The whole record as written: data, "A", CR, LF. The second form hands over the record's own
+  // text, already sized for the whole line.
+  QString line() const &;
+  QString line() &&;
+  // Appends the whole record to `out`, and starts again as a record of blanks of `type`: a long
+  // file is written into one text without a block of memory per record.
+  void appendLineTo(QString& out) const;
+  // The same as Windows-1252 bytes (see fixedRecordBytes).
+  void appendBytesTo(QByteArray& out) const;
+  void reset(QChar type);
+
+ private:
+  QString data_;
+  int pairs_ = 0;
+};
+
+// The first character a telematic file cannot carry (outside Windows-1252, or a control
+// character), if any.
+std::optional<QChar> firstUnfitCharacter(QStringView text);
+
+// The records one after another as Windows-1252 bytes. Every character must have passed
+// firstUnfitCharacter: toAnsi would turn any other into "?".
+QByteArray fixedRecordBytes(const QStringList& lines);
+
+// Reading side.
+
+// `width` characters of `line` from `column`; fewer, or none, where the line is shorter.
+QString recordColumns(QStringView line, int column, int width);
+QStringView recordColumnsView(QStringView line, int column, int width);
+
+// A piece of a line; code and value look into the line, which must outlive them.
+struct RecordPair {
+  int column = 0;     // of the code's first character
+  QStringView code;   // 8 characters, fewer at the end of a short line
+  QStringView value;  // the 16 characters as they stand (fewer at the end of a short line)
+  QString trimmedValue() const { return value.trimmed().toString(); }
+  QStringView section() const { return code.mid(2, 3); }  // "002" of "DA002005"
+  QStringView field() const { return code.mid(5, 3); }    // "005" of "DA002005"
+};
+
+// The 24-column pieces of a line from column 90, one every 24 columns, while `lastColumn`
+// (where a piece may begin) is not passed and the line still has characters there.
+QList<RecordPair> recordPairs(QStringView line, int lastColumn = 1890);
+
+} // namespace zenfo

@@ -1,0 +1,40 @@
+// The pages of a model-page print as a rule composes them, apart from any printer: each page
+// names its picture (the ruled page of the model) and the texts placed over it, at millimetre
+// positions from the paper's corner, the frame the picture is drawn in. The window prints them
+// with printModelPages (model_page_printer.h); tests read them as they are.
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace zenfo {
+
+struct ModelPageText {
+  double xMm = 0;
+  double yMm = 0;  // top-left point of the text
+  QString text;
+  friend bool operator==(const ModelPageText&, const ModelPageText&) = default;
+};
+
+struct ModelPage {
+  QString picture;  // the id of the page's picture; empty for none
+  QList<ModelPageText> texts;
+  friend bool operator==(const ModelPage&, const ModelPage&) = default;
+};
+
+class ModelPages {
+ public:
+  // Begins a page over `picture`; the texts placed next go on it.
+  void beginPage(const QString& picture);
+  // Places a text on the current page (a page without picture is begun when there is none).
+  void placeText(double xMm, double yMm, const QString& text);
+
+  const QList<ModelPage>& pages() const { return pages_; }
+  int pageCount() const { return pages_.size(); }
+  bool isEmpty() const { return pages_.isEmpty(); }
+
+ private:
+  QList<ModelPage> pages_;
+};
+
+} // namespace zenfo

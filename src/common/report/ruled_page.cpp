@@ -1,0 +1,30 @@
+#include "common/report/ruled_page.h"
+
+namespace zenfo {
+
+namespace {
+// Room around a value so its box stays readable around the figures.
+constexpr double BoxPaddingMm = 0.6;
+} // namespace
+
+QRectF modelTextRect(double xMm, double yMm, int characters) {
+  return QRectF(xMm, yMm, characters * ModelFontCharWidthMm, ModelFontLineHeightMm);
+}
+
+void RuledPage::addValueBox(double xMm, double yMm, int characters, const QString& caption, int cells) {
+  const QRectF text = modelTextRect(xMm, yMm, qMax(characters, 1));
+  boxes.append(RuledBox{text.adjusted(-BoxPaddingMm, -BoxPaddingMm, BoxPaddingMm, BoxPaddingMm),
+                        caption, cells});
+}
+
+bool RuledPage::holdsText(double xMm, double yMm, const QString& text) const {
+  // Blanks at the end of a value print nothing; the box need not hold them.
+  int characters = text.size();
+  while (characters > 0 && text.at(characters - 1) == u' ') --characters;
+  const QRectF rect = modelTextRect(xMm, yMm, qMax(characters, 1));
+  for (const RuledBox& box : boxes)
+    if (box.rectMm.contains(rect)) return true;
+  return false;
+}
+
+} // namespace zenfo

@@ -1,0 +1,46 @@
+// A page of a paper model drawn by the program: a title, the sections as frames and, for every
+// value the print places, a box with a small caption. Measures are millimetres in the frame of
+// the model-page prints (from the paper's corner, where the page picture is drawn at 77 %), so
+// the boxes are where the values are placed. The painter (ruled_page_painter.h) turns it into
+// the page picture; tests read it as data.
+#pragma once
+
+#include <QList>
+#include <QRectF>
+#include <QString>
+
+namespace zenfo {
+
+// The model-page print font, 9-point Courier: the width of one character and the height of a
+// line, in millimetres.
+inline constexpr double ModelFontCharWidthMm = 1.905;
+inline constexpr double ModelFontLineHeightMm = 4.0;
+// The picture of a page: its pixels, and the millimetres one pixel spans when drawn at 77 %.
+inline constexpr int RuledPageWidthPx = 992;
+inline constexpr int RuledPageHeightPx = 1403;
+inline constexpr double RuledPageMmPerPixel = 15 * 25.4 / 1440.0 * 0.77;
+
+struct RuledBox {
+  QRectF rectMm;
+  QString caption;
+  int cells = 0;  // more than 1: divided into that many character cells
+  friend bool operator==(const RuledBox&, const RuledBox&) = default;
+};
+
+struct RuledPage {
+  QString id;  // one picture per id and run
+  QString title;
+  QString subtitle;
+  QList<RuledBox> frames;
+  QList<RuledBox> boxes;
+
+  // A box for a value of `characters` characters printed at x, y.
+  void addValueBox(double xMm, double yMm, int characters, const QString& caption, int cells = 0);
+  // Whether the text printed at x, y lies inside one of the boxes.
+  bool holdsText(double xMm, double yMm, const QString& text) const;
+};
+
+// The rectangle a text printed at x, y takes in the model-page font.
+QRectF modelTextRect(double xMm, double yMm, int characters);
+
+} // namespace zenfo

@@ -1,0 +1,68 @@
+#include "common/telematic_checks.h"
+
+#include "common/dates.h"
+#include "common/fiscal_checks.h"
+#include "common/fixed_record.h"
+#include "common/numbers.h"
+
+namespace zenfo {
+
+namespace {
+
+bool allDigits(const QString& text) {
+  for (QChar c : text)
+    if (c < u'0' || c > u'9') return false;
+  return true;
+}
+
+} // namespace
+
+QString telematicFiscalCodeMotivo(const QString& code) {
+  const QString trimmed = code.trimmed().toUpper();
+  const bool right = trimmed.size() == 16
+                         ? verifyFiscalCode(trimmed) == FiscalCodeVerdict::Correct
+                         : trimmed.size() == 11 && allDigits(trimmed) && isVatNumberAcceptable(trimmed);
+  return right ? QString() : QStringLiteral("codice fiscale errato");
+}
+
+QString telematicVatNumberMotivo(const QString& number) {
+  const QString trimmed = number.trimmed();
+  const bool right = trimmed.size() == 11 && allDigits(trimmed) && isVatNumberAcceptable(trimmed);
+  return right ? QString() : QStringLiteral("partita IVA errata");
+}
+
+QString telematicDateMotivo(const QString& text) {
+  return isValidDateText(text, DateYearRule::Years1900To2099) ? QString()
+                                                               : QStringLiteral("data errata");
+}
+
+QString telematicDigitsMotivo(const QString& text, int maxDigits) {
+  const bool right = !text.isEmpty() && text.size() <= maxDigits && allDigits(text);
+  return right ? QString() : QStringLiteral("solo cifre");
+}
+
+QString telematicAmountMotivo(const QString& text, int width, Currency* amount) {
+  Currency value;
+  if (!parseAmount(text, value) || value < Currency() ||
+      formatNumber(value, u"###0.00").size() > width)
+    return QStringLiteral("importo errato");
+  if (amount) *amount = value;
+  return {};
+}
+
+QString telematicTextMotivo(const QString& text) {
+  if (const auto c = firstUnfitCharacter(text)) {
+    const QString shown = c->category() == QChar::Other_Control
+                              ? QStringLiteral("U+%1").arg(c->unicode(), 4, 16, QChar(u'0')).toUpper()
+                              : QString(*c);
+    return QStringLiteral("carattere non ammesso: ") + shown;
+  }
+  return {};
+}
+
+QString telematicFieldRefusal(const QString& label, const QString& motivo) {
+  return QStringLiteral("Il campo \"%1\" non è valido (%2). Il file non viene generato.")
+      .arg(label, motivo);
+}
+
+} // namespace zenfo

@@ -1,0 +1,90 @@
+#include "common/ui/report/ruled_page_painter.h"
+
+#include <QFont>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QPainter>
+
+namespace zenfo {
+
+namespace {
+
+// The picture is drawn from the paper's corner, one twip in; millimetres of the print frame to
+// pixels of the picture.
+constexpr double PictureOriginMm = 25.4 / 1440.0;
+
+QPointF toPixels(QPointF mm) {
+  return (mm - QPointF(PictureOriginMm, PictureOriginMm)) / RuledPageMmPerPixel;
+}
+
+QRectF toPixels(const QRectF& mm) { return QRectF(toPixels(mm.topLeft()), toPixels(mm.bottomRight())); }
+
+QFont pixelFont(int pixels, bool bold = false) {
+  QFont font(QStringLiteral("Sans Serif"));
+  font.setPixelSize(pixels);
+  font.setBold(bold);
+  return font;
+}
+
+} // namespace
+
+QImage paintRuledPage(const RuledPage& page) {
+  QImage image(RuledPageWidthPx, RuledPageHeightPx, QImage::Format_RGB32);
+  image.setDotsPerMeterX(qRound(120 / 0.0254));
+  image.setDotsPerMeterY(qRound(120 / 0.0254));
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setRenderHint(QPainter::TextAntialiasing, true);
+
+  painter.setPen(Qt::black);
+  painter.setFont(pixelFont(22, true));
+  painter.drawText(QRectF(0, 8, RuledPageWidthPx, 30), Qt::AlignHCenter | Qt::AlignVCenter, page.title);
+  painter.setFont(pixelFont(16));
+  painter.drawText(QRectF(0, 38, RuledPageWidthPx, 22), Qt::AlignHCenter | Qt::AlignVCenter, page.subtitle);
+
+  // Sections: a frame with its name in the top-left corner, above the frame's line.
+  const QColor frameColour(60, 60, 60);
+  for (const RuledBox& frame : page.frames) {
+    const QRectF rect = toPixels(frame.rectMm);
+    painter.setPen(QPen(frameColour, 2));
+    painter.drawRect(rect);
+    painter.setFont(pixelFont(11, true));
+    painter.drawText(QRectF(rect.left() + 3, rect.top() + 1, rect.width() - 6, 13),
+                     Qt::AlignLeft | Qt::AlignTop, frame.caption);
+  }
+
+  // Value boxes: a light ground, a thin border, their caption in small letters just above.
+  const QColor ground(236, 243, 250);
+  const QColor border(70, 100, 150);
+  for (const RuledBox& box : page.boxes) {
+    const QRectF rect = toPixels(box.rectMm);
+    painter.fillRect(rect, ground);
+    painter.setPen(QPen(border, 1));
+    painter.drawRect(rect);
+    if (box.cells > 1) {
+      const double step = rect.width() / box.cells;
+      for (int i = 1; i < box.cells; ++i)
+        painter.drawLine(QPointF(rect.left() + i * step, rect.bottom() - rect.height() / 3),
+                         QPointF(rect.left() + i * step, rect.bottom()));
+    }
+    painter.setPen(frameColour);
+    painter.setFont(pixelFont(8));
+    painter.drawText(QRectF(rect.left(), rect.top() - 10, qMax(rect.width(), 160.0), 10),
+                     Qt::AlignLeft | Qt::AlignBottom, box.caption);
+  }
+  painter.end();
+  return image;
+}
+
+QImage ruledPagePicture(const RuledPage& page) {
+  static QMutex mutex;
+  static QHash<QString, QImage> drawn;
+  QMutexLocker lock(&mutex);
+  auto it = drawn.find(page.id);
+  if (it == drawn.end()) it = drawn.insert(page.id, paintRuledPage(page));
+  return it.value();
+}
+
+} // namespace zenfo

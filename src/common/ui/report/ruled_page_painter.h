@@ -1,0 +1,17 @@
+// Paints a ruled page description (ruled_page.h) into the 992 x 1403 picture a model-page print
+// draws at 77 % from the paper's corner, so each box lands where its value is placed.
+#pragma once
+
+#include <QImage>
+
+#include "common/report/ruled_page.h"
+
+namespace zenfo {
+
+QImage paintRuledPage(const RuledPage& page);
+
+// The picture of the page, painted the first time its id is asked for in this run and shared
+// (QImage's implicit sharing) by every page and document that shows it.
+QImage ruledPagePicture(const RuledPage& page);
+
+} // namespace zenfo

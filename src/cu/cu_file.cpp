@@ -1,0 +1,358 @@
+#include "cu/cu_file.h"
+
+#include "common/dates.h"
+#include "common/fixed_record.h"
+#include "common/numbers.h"
+#include "common/telematic_checks.h"
+#include "cu/cu_file_edition.h"
+
+#include <array>
+#include <functional>
+
+namespace zenfo {
+
+namespace {
+
+constexpr std::array<const char*, 43> kColumnTitles = {
+    "Cod. fiscale", "Cognome", "Nome", "Sesso", "Data nasc.", "Comune", "Prov.", "Categ.", "Eventi",
+    "", // 9: the edition's
+    "Prov.", "Codice", "Dom. fiscale 1/01/2015 Comune", "Prov.", "Codice", "C.F. rappresentante",
+    "Codice identif. estero", "Residenza estera", "Via e numero civico", "Cod. stato", "Causale", "Anno",
+    "Anticipaz.", "Ammontare lordo corrisposto", "Somme non soggette per regime convenz.", "Cod.",
+    "Altre somme non soggette", "Imponibile", "Ritenute a titolo di acconto",
+    "Ritenute a titolo di imposta", "Ritenute sospese", "Addiz. regionale a titolo d'acconto",
+    "Addiz. regionale a titolo d'imposta", "Addizionale regionale sospesa",
+    "Addiz. comunale a titolo d'acconto", "Addiz. comunale a titolo d'imposta",
+    "Addizionale comunale sospesa", "Imponibile anni precedenti", "Ritenute operate anni precedenti",
+    "Contrib. prev. a carico soggetto erogante", "Contr. prev. a carico del percepiente",
+    "Spese rimborsate", "Ritenute rimborsate"};
+
+// Cells of a row that hold amounts.
+bool isAmountCell(int cell) { return cell == 23 || cell == 24 || (cell >= 26 && cell <= 42); }
+constexpr int BirthDateCell = 4;
+constexpr int RepresentativeCell = 15;
+constexpr int AdvanceCell = 22;
+constexpr int LastDataCell = 42;
+
+QString code(const QString& text) { return upperCaseAnsi(text.trimmed()); }
+QString upper(const QString& text) { return upperCaseAnsi(text); }
+QString dateDigits(const QString& typed) { return typed.mid(0, 2) + typed.mid(3, 2) + typed.mid(6, 4); }
+bool blankDate(const QString& text) { return typedDateOrEmpty(text).trimmed().isEmpty(); }
+bool hasIntermediary(const CuFileInput& in) { return !in.intermediaryFiscalCode.trimmed().isEmpty(); }
+bool cancellation(const CuFileInput& in) { return in.kind == CuCommunicationKind::Cancellation; }
+
+Outcome refuse(const QString& message) { return Outcome::refusal(message, QString()).withoutBeep(); }
+
+// The amount of a cell as the file writes it; empty for a blank or zero amount.
+QString amountValue(const QString& cell) {
+  Currency value;
+  if (cell.trimmed().isEmpty() || !parseAmount(cell, value) || value == Currency()) return {};
+  return formatNumber(value, u"###0.00");
+}
+
+struct CoverField {
+  const QString CuFileInput::*value;
+  const char* label;
+};
+
+// Every cover text with its label, for the character check.
+constexpr CoverField kCoverFields[] = {
+    {&CuFileInput::agentFiscalCode, "Codice fiscale"},
+    {&CuFileInput::surname, "Cognome"},
+    {&CuFileInput::firstName, "Nome"},
+    {&CuFileInput::denomination, "Denominazione"},
+    {&CuFileInput::municipality, "Comune"},
+    {&CuFileInput::province, "Prov."},
+    {&CuFileInput::postcode, "CAP"},
+    {&CuFileInput::address, "Indirizzo"},
+    {&CuFileInput::telephone, "Telefono"},
+    {&CuFileInput::email, "Email"},
+    {&CuFileInput::activityCode, "Cod. attività"},
+    {&CuFileInput::officeCode, "Cod. sede"},
+    {&CuFileInput::representativeFiscalCode, "Codice fiscale del rappresentante"},
+    {&CuFileInput::representativeRole, "Codice carica"},
+    {&CuFileInput::representativeSurname, "Cognome del rappresentante"},
+    {&CuFileInput::representativeFirstName, "Nome del rappresentante"},
+    {&CuFileInput::companyFiscalCode, "Cod. fiscale società"},
+    {&CuFileInput::intermediaryFiscalCode, "Codice fiscale intermediario"},
+    {&CuFileInput::commitmentDate, "Data impegno"},
+    {&CuFileInput::certificationDate, "Data della certificazione"},
+    {&CuFileInput::protocol, "Protocollo della comunicazione da sostituire o annullare"},
+    {&CuFileInput::progressive, "Progressivo attribuito  da sostituire o da annullare"},
+};
+
+QString labelOf(const QString CuFileInput::*value) {
+  for (const CoverField& field : kCoverFields)
+    if (field.value == value) return QString::fromUtf8(field.label);
+  return {};
+}
+
+Outcome fieldRefusal(const QString CuFileInput::*value, const QString& motivo) {
+  return refuse(telematicFieldRefusal(labelOf(value), motivo));
+}
+
+Outcome rowRefusal(CuEditionId edition, int n, const CuPayeeRow& row, int column, const QString& motivo) {
+  const QString who = row.cell(0).trimmed().isEmpty() ? row.cell(1).trimmed() : row.cell(0).trimmed();
+  return refuse(QStringLiteral("Certificazione n. %1 (%2): il campo \"%3\" non è valido (%4). Il file non viene generato.")
+                    .arg(n)
+                    .arg(who, cuPayeeColumnTitle(edition, column), motivo));
+}
+
+// The checks the window always made.
+Outcome checkRequired(const CuFileInput& in) {
+  if (in.agentFiscalCode.trimmed().isEmpty())
+    return refuse(QStringLiteral("Non è stato inserito il codice fiscale. Il file non viene generato."));
+  if (in.surname.trimmed().isEmpty() && in.denomination.trimmed().isEmpty())
+    return refuse(QStringLiteral("Non è stata inserita la denominazione"));
+  if (hasIntermediary(in)) {
+    if (blankDate(in.commitmentDate)) return refuse(QStringLiteral("Non è stata inserita la data dell'impegno"));
+    if (in.commitmentKind <= 0)
+      return refuse(QStringLiteral("Non è stato selezionato il tipo di impegno a trasmettere la dichiarazione"));
+  }
+  if (blankDate(in.certificationDate)) return refuse(QStringLiteral("Non è stata inserita la data della certificazione"));
+  if (!cancellation(in) && in.rows.isEmpty())
+    return refuse(QStringLiteral("Non è stato inserito nessun dato certificazione"));
+  if (cancellation(in) && in.rows.size() != 1)
+    return refuse(QStringLiteral("In caso di annullamento deve essere inserito un solo mominativo corrispondente alla certificazione da annullare"));
+  if (cancellation(in) && in.protocol.isEmpty())
+    return refuse(QStringLiteral("In caso di annullamento certificazione deve essere inserito il protocollo"));
+  if (cancellation(in) && in.progressive.isEmpty())
+    return refuse(QStringLiteral("In caso di annullamento certificazione deve essere inserito il progressivo"));
+  return Outcome::success();
+}
+
+Outcome checkCover(const CuFileInput& in) {
+  if (!in.surname.trimmed().isEmpty() && !in.denomination.trimmed().isEmpty())
+    return refuse(QStringLiteral("Inserire la denominazione oppure il cognome e il nome del sostituto, non entrambi"));
+  if (in.kind == CuCommunicationKind::Substitution && in.protocol.trimmed().isEmpty())
+    return refuse(QStringLiteral("In caso di comunicazione sostitutiva deve essere inserito il protocollo"));
+  if (in.kind == CuCommunicationKind::Substitution && in.progressive.trimmed().isEmpty())
+    return refuse(QStringLiteral("In caso di comunicazione sostitutiva deve essere inserito il progressivo"));
+
+  struct Check {
+    const QString CuFileInput::*value;
+    bool applies;
+    QString motivo;
+  };
+  const bool replacing = in.kind != CuCommunicationKind::Ordinary;
+  const auto filled = [&](const QString CuFileInput::*value) { return !(in.*value).trimmed().isEmpty(); };
+  const Check checks[] = {
+      {&CuFileInput::agentFiscalCode, true, telematicFiscalCodeMotivo(in.agentFiscalCode)},
+      {&CuFileInput::intermediaryFiscalCode, filled(&CuFileInput::intermediaryFiscalCode),
+       telematicFiscalCodeMotivo(in.intermediaryFiscalCode)},
+      {&CuFileInput::representativeFiscalCode, filled(&CuFileInput::representativeFiscalCode),
+       telematicFiscalCodeMotivo(in.representativeFiscalCode)},
+      {&CuFileInput::companyFiscalCode, filled(&CuFileInput::companyFiscalCode),
+       telematicVatNumberMotivo(in.companyFiscalCode)},
+      {&CuFileInput::protocol, replacing, telematicDigitsMotivo(in.protocol.trimmed(), 17)},
+      {&CuFileInput::progressive, replacing, telematicDigitsMotivo(in.progressive.trimmed(), 6)},
+      {&CuFileInput::commitmentDate, hasIntermediary(in), telematicDateMotivo(in.commitmentDate)},
+      {&CuFileInput::certificationDate, true, telematicDateMotivo(in.certificationDate)},
+  };
+  for (const Check& check : checks)
+    if (check.applies && !check.motivo.isEmpty()) return fieldRefusal(check.value, check.motivo);
+  return Outcome::success();
+}
+
+Outcome checkRows(CuEditionId edition, const CuFileInput& in) {
+  for (int i = 0; i < in.rows.size(); ++i) {
+    const CuPayeeRow& row = in.rows[i];
+    const int n = i + 1;
+    if (QString m = telematicFiscalCodeMotivo(row.cell(0)); !m.isEmpty()) return rowRefusal(edition, n, row, 0, m);
+    if (!row.cell(RepresentativeCell).trimmed().isEmpty())
+      if (QString m = telematicFiscalCodeMotivo(row.cell(RepresentativeCell)); !m.isEmpty())
+        return rowRefusal(edition, n, row, RepresentativeCell, m);
+    if (!blankDate(row.cell(BirthDateCell)))
+      if (QString m = telematicDateMotivo(row.cell(BirthDateCell).trimmed()); !m.isEmpty())
+        return rowRefusal(edition, n, row, BirthDateCell, m);
+    for (int cell = 0; cell <= LastDataCell; ++cell) {
+      if (!isAmountCell(cell) || row.cell(cell).trimmed().isEmpty()) continue;
+      if (QString m = telematicAmountMotivo(row.cell(cell)); !m.isEmpty()) return rowRefusal(edition, n, row, cell, m);
+    }
+  }
+  return Outcome::success();
+}
+
+Outcome checkCharacters(CuEditionId edition, const CuFileInput& in) {
+  for (const CoverField& field : kCoverFields)
+    if (QString m = telematicTextMotivo(in.*field.value); !m.isEmpty()) return fieldRefusal(field.value, m);
+  for (int i = 0; i < in.rows.size(); ++i)
+    for (int cell = 0; cell <= LastDataCell; ++cell)
+      if (QString m = telematicTextMotivo(in.rows[i].cell(cell)); !m.isEmpty())
+        return rowRefusal(edition, i + 1, in.rows[i], cell, m);
+  return Outcome::success();
+}
+
+// Record parts the D and H records share: type, agent, module, payee, progressive.
+void payeeRecord(FixedRecord& record, QChar type, const CuFileInput& in, const CuPayeeRow& row, int n) {
+  record.reset(type);
+  record.put(2, 16, code(in.agentFiscalCode));
+  record.put(18, 8, QStringLiteral("00000001"));
+  record.put(26, 16, code(row.cell(0)));
+  record.putNumber(42, 5, n);
+}
+
+void addText(FixedRecord& record, const QString& fieldCode, const QString& text, PairForm form) {
+  const QString value = upperCaseAnsi(text.trimmed());
+  if (!value.isEmpty()) record.addPair(fieldCode, value, form);
+}
+
+void recordD(FixedRecord& d, const CuFileEdition& edition, const CuFileInput& in, const CuPayeeRow& row, int n) {
+  payeeRecord(d, u'D', in, row, n);
+  if (in.kind == CuCommunicationKind::Ordinary) {
+    d.putNumber(47, 17, 0);
+    d.putNumber(64, 6, 0);
+  } else {
+    d.put(47, 17, in.protocol.trimmed(), FieldAlign::Zeros);
+    d.put(64, 6, in.progressive.trimmed(), FieldAlign::Zeros);
+  }
+  d.put(84, 1, in.kind == CuCommunicationKind::Cancellation   ? QStringLiteral("A")
+               : in.kind == CuCommunicationKind::Substitution ? QStringLiteral("S")
+                                                               : QString());
+  d.put(89, 1, QStringLiteral("1"));
+
+  d.addPair(QStringLiteral("DA001001"), code(in.agentFiscalCode), PairForm::Left);
+  addText(d, QStringLiteral("DA001002"), in.denomination, PairForm::Long);
+  addText(d, QStringLiteral("DA001002"), in.surname, PairForm::Long);
+  addText(d, QStringLiteral("DA001003"), in.firstName, PairForm::Long);
+  addText(d, QStringLiteral("DA001004"), in.municipality, PairForm::Long);
+  addText(d, QStringLiteral("DA001005"), in.province, PairForm::Left);
+  addText(d, QStringLiteral("DA001006"), in.postcode, PairForm::Left);
+  addText(d, QStringLiteral("DA001007"), in.address, PairForm::Long);
+  addText(d, QStringLiteral("DA001008"), in.telephone, PairForm::Left);
+  addText(d, QStringLiteral("DA001009"), in.email, PairForm::Long);
+  addText(d, QStringLiteral("DA001010"), in.activityCode, PairForm::Left);
+  addText(d, QStringLiteral("DA001011"), in.officeCode, PairForm::Left);
+
+  struct CellPair {
+    const char* code;
+    int cell;
+    PairForm form;
+  };
+  static constexpr CellPair kPayeePairs[] = {
+      {"DA002001", 0, PairForm::Left},   {"DA002002", 1, PairForm::Long},  {"DA002003", 2, PairForm::Long},
+      {"DA002004", 3, PairForm::Left},   {"DA002005", 4, PairForm::Right}, {"DA002006", 5, PairForm::Long},
+      {"DA002007", 6, PairForm::Left},   {"DA002008", 7, PairForm::Left},  {"DA002009", 8, PairForm::Right},
+      {"DA002020", 9, PairForm::Long},   {"DA002021", 10, PairForm::Left}, {"DA002022", 11, PairForm::Left},
+      {"DA002023", 12, PairForm::Long},  {"DA002024", 13, PairForm::Left}, {"DA002025", 14, PairForm::Left},
+      {"DA002030", 15, PairForm::Left},  {"DA002040", 16, PairForm::Left}, {"DA002041", 17, PairForm::Long},
+      {"DA002042", 18, PairForm::Long},  {nullptr, 19, PairForm::Right},
+  };
+  for (const CellPair& pair : kPayeePairs) {
+    const QString fieldCode = pair.code ? QString::fromLatin1(pair.code) : edition.countryCode;
+    QString text = row.cell(pair.cell);
+    if (pair.cell == BirthDateCell) text = blankDate(text) ? QString() : dateDigits(text.trimmed());
+    addText(d, fieldCode, text, pair.form);
+  }
+  d.addPair(QStringLiteral("DA003001"), dateDigits(in.certificationDate.trimmed()), PairForm::Right);
+  d.addPair(QStringLiteral("DA003002"), QStringLiteral("1"), PairForm::Right);
+}
+
+void recordH(FixedRecord& h, const CuFileEdition& edition, const CuFileInput& in, const CuPayeeRow& row, int n) {
+  payeeRecord(h, u'H', in, row, n);
+  for (const CuSelfEmploymentField& field : edition.selfEmployment) {
+    const QString& cell = row.cell(field.cell);
+    if (field.cell == AdvanceCell) {
+      if (cell.trimmed().toUpper() == u"X") h.addPair(field.code, QStringLiteral("1"), PairForm::Right);
+    } else if (isAmountCell(field.cell)) {
+      const QString amount = amountValue(cell);
+      if (!amount.isEmpty()) h.addPair(field.code, amount, PairForm::Right);
+    } else {
+      addText(h, field.code, cell, field.cell == 20 ? PairForm::Left : PairForm::Right);
+    }
+  }
+}
+
+} // namespace
+
+QString cuPayeeColumnTitle(CuEditionId edition, int column) {
+  if (column == 9) return cuFileEdition(edition).firstDomicileTitle;
+  if (column < 0 || column >= int(kColumnTitles.size())) return {};
+  return QString::fromUtf8(kColumnTitles[size_t(column)]);
+}
+
+Outcome checkCuFileInput(CuEditionId edition, const CuFileInput& input) {
+  for (const Outcome& outcome : {checkRequired(input), checkCover(input), checkRows(edition, input),
+                                 checkCharacters(edition, input)})
+    if (!outcome.done()) return outcome;
+  if (input.rows.size() > CuMaxCertifications)
+    return refuse(QStringLiteral("Una comunicazione può contenere al massimo 99.999 certificazioni"));
+  return Outcome::success();
+}
+
+namespace {
+
+// The records in order, each handed to `write` as it is made (one record object serves them all).
+void composeCu(CuEditionId editionId, const CuFileInput& in, const std::function<void(const FixedRecord&)>& write) {
+  const CuFileEdition& edition = cuFileEdition(editionId);
+  const bool intermediary = hasIntermediary(in);
+  const int rows = int(in.rows.size());
+
+  FixedRecord a(u'A');
+  a.put(16, 5, edition.supplyCode);
+  a.put(21, 2, intermediary ? QStringLiteral("10") : QStringLiteral("01"));
+  a.put(23, 16, code(intermediary ? in.intermediaryFiscalCode : in.agentFiscalCode));
+  write(a);
+
+  FixedRecord b(u'B');
+  b.put(2, 16, code(in.agentFiscalCode));
+  b.put(18, 8, QStringLiteral("00000001"));
+  b.put(91, 1, cancellation(in) ? QStringLiteral("1") : QStringLiteral("0"));
+  b.put(92, 1, in.kind == CuCommunicationKind::Substitution ? QStringLiteral("1") : QStringLiteral("0"));
+  b.put(93, 24, upper(in.surname));
+  b.put(117, 20, upper(in.firstName));
+  b.put(137, 60, upper(in.denomination));
+  b.put(197, 100, upper(in.email));
+  b.put(297, 12, upper(in.telephone));
+  b.put(321, 16, code(in.representativeFiscalCode));
+  const QString role = in.representativeRole.left(2);
+  b.put(337, 2, role.trimmed().isEmpty() ? QStringLiteral("00") : upper(role));
+  b.put(339, 24, upper(in.representativeSurname));
+  b.put(363, 20, upper(in.representativeFirstName));
+  const QString company = code(in.companyFiscalCode);
+  b.put(383, 11, company.isEmpty() ? QStringLiteral("00000000000") : company);
+  b.putNumber(394, 8, 0);
+  b.putNumber(402, 8, rows);
+  b.put(410, 2, QStringLiteral("01"));
+  b.put(412, 16, intermediary ? code(in.intermediaryFiscalCode) : QString());
+  b.put(428, 1, intermediary ? QString::number(in.commitmentKind) : QStringLiteral("0"));
+  b.put(429, 8, intermediary ? dateDigits(in.commitmentDate.trimmed()) : QStringLiteral("00000000"));
+  b.put(437, 1, intermediary ? QStringLiteral("1") : QStringLiteral("0"));
+  write(b);
+
+  FixedRecord record(u'D');
+  for (int i = 0; i < rows; ++i) {
+    recordD(record, edition, in, in.rows[i], i + 1);
+    write(record);
+    if (cancellation(in)) continue;
+    recordH(record, edition, in, in.rows[i], i + 1);
+    write(record);
+  }
+
+  FixedRecord z(u'Z');
+  z.putNumber(16, 9, 1);
+  z.putNumber(25, 9, 0);
+  z.putNumber(34, 9, rows);
+  z.putNumber(43, 9, 0);
+  z.putNumber(52, 9, cancellation(in) ? 0 : rows);
+  write(z);
+}
+
+} // namespace
+
+QStringList composeCuRecords(CuEditionId edition, const CuFileInput& input) {
+  QStringList lines;
+  composeCu(edition, input, [&](const FixedRecord& record) { lines << record.line(); });
+  return lines;
+}
+
+QByteArray composeCuFile(CuEditionId edition, const CuFileInput& input) {
+  QByteArray bytes;
+  bytes.reserve(qsizetype(input.rows.size() * 2 + 3) * FixedRecordLength);
+  composeCu(edition, input, [&](const FixedRecord& record) { record.appendBytesTo(bytes); });
+  return bytes;
+}
+
+QString cuFileName(const CuFileInput& input) { return code(input.agentFiscalCode) + QStringLiteral(".cur"); }
+
+} // namespace zenfo

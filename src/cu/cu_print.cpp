@@ -1,0 +1,339 @@
+#include "cu/cu_print.h"
+
+#include "common/ansi_text.h"
+#include "common/fixed_record.h"
+#include "cu/cu_file_edition.h"
+
+#include <QRegularExpression>
+
+#include <array>
+#include <map>
+
+namespace zenfo {
+
+namespace {
+
+QString spaced(const QString& text, const std::array<int, 15>& gaps) {
+  QString out;
+  for (int i = 0; i < 16; ++i) {
+    if (i < text.size()) out += text.at(i);
+    if (i < 15) out += QString(gaps[size_t(i)], u' ');
+  }
+  return out;
+}
+
+// The number of the leading digits (after blanks), as the old print read it.
+qint64 leadingNumber(const QString& text) {
+  static const QRegularExpression digits(QStringLiteral("^\\s*(\\d+)"));
+  const QRegularExpressionMatch m = digits.match(text);
+  return m.hasMatch() ? m.captured(1).left(18).toLongLong() : 0;
+}
+
+bool isBlank(const QString& text) { return text.trimmed().isEmpty(); }
+
+CuPagePlace slice(int column, int width, double x, double y, CuValueForm form, const char* caption, int characters) {
+  CuPagePlace p;
+  p.column = column;
+  p.width = width;
+  p.xMm = x;
+  p.yMm = y;
+  p.form = form;
+  p.caption = QString::fromUtf8(caption);
+  p.characters = characters;
+  return p;
+}
+
+CuPagePlace pair(const char* section, const char* field, double x, double y, CuValueForm form, bool joined,
+                 const char* caption) {
+  CuPagePlace p;
+  p.section = QString::fromLatin1(section);
+  p.field = QString::fromLatin1(field);
+  p.xMm = x;
+  p.yMm = y;
+  p.form = form;
+  p.joined = joined;
+  p.caption = QString::fromUtf8(caption);
+  p.characters = form == CuValueForm::Amount ? 18 : form == CuValueForm::DateBoxes ? 14
+                 : form == CuValueForm::Mark ? 1 : joined ? 31 : 16;
+  return p;
+}
+
+// A box never runs past the paper's printable edge, nor into the next one on its line unless it
+// holds a long text, whose 31 characters the model leaves room for only when the next box is
+// empty (a company has no first name).
+void fitToRoom(QList<CuPagePlace>& places) {
+  for (CuPagePlace& p : places) {
+    double limit = 201.0;
+    for (const CuPagePlace& other : places)
+      if (!p.joined && other.xMm > p.xMm && qAbs(other.yMm - p.yMm) < 3) limit = qMin(limit, other.xMm - 1.2);
+    p.characters = qMax(1, qMin(p.characters, int((limit - p.xMm) / 1.905)));
+  }
+}
+
+QString pictureId(CuEditionId edition, const char* name) {
+  return cuFileEdition(edition).folder + u'/' + QString::fromLatin1(name);
+}
+
+CuPageTable coverTable(CuEditionId edition) {
+  using F = CuValueForm;
+  CuPageTable t;
+  t.picture = pictureId(edition, "Image1");
+  t.title = QStringLiteral("Frontespizio");
+  const double certificationsX = edition == CuEditionId::Cu2015 ? 75 : 45;
+  t.fixed = {
+      slice(2, 16, 113, 35, F::CodeBoxes16, "Codice fiscale", 40),
+      slice(2, 16, 40, 60, F::Plain, "Codice fiscale del sostituto", 16),
+      slice(91, 1, 60, 48, F::Mark, "Annullamento", 1),
+      slice(92, 1, 120, 48, F::Mark, "Sostituzione", 1),
+      slice(93, 24, 40, 72, F::Plain, "Cognome o denominazione", 41),
+      slice(117, 20, 120, 72, F::Plain, "Nome", 20),
+      slice(137, 60, 40, 72, F::Plain, "", 41),
+      slice(297, 12, 40, 85, F::Plain, "Telefono", 12),
+      slice(197, 100, 85, 85, F::Plain, "Indirizzo di posta elettronica", 60),
+      slice(321, 16, 40, 98, F::Plain, "Codice fiscale del rappresentante", 16),
+      slice(337, 2, 115, 98, F::Plain, "Codice carica", 2),
+      slice(383, 11, 138, 98, F::CompanyBoxes, "Codice fiscale società", 28),
+      slice(339, 24, 40, 109, F::Plain, "Cognome", 24),
+      slice(363, 20, 121, 109, F::Plain, "Nome", 20),
+      slice(402, 8, certificationsX, 120, F::Number, "Certificazioni lavoro autonomo, provvigioni e redditi diversi", 9),
+      slice(412, 16, 75, 133, F::Plain, "Codice fiscale dell'intermediario", 16),
+      slice(429, 8, 58, 150, F::DateBoxes, "Data dell'impegno", 14),
+      slice(428, 1, 185, 140, F::Plain, "Impegno", 1),
+  };
+  t.fixed[11].skipWhen = QStringLiteral("00000000000");
+  t.fixed[16].onlyAboveZero = true;
+  t.fixed[17].onlyAboveZero = true;
+  return t;
+}
+
+CuPageTable personalDataTable(CuEditionId edition, CuModel model) {
+  using F = CuValueForm;
+  CuPageTable t;
+  t.picture = pictureId(edition, model == CuModel::Synthetic ? "Image3X" : "Image3");
+  t.title = QStringLiteral("Dati anagrafici");
+  t.fixedText = cuFileEdition(edition).incomeYear;
+  t.fixedTextX = 162;
+  t.fixedTextY = 24;
+  const char* country = edition == CuEditionId::Cu2015 ? "043" : "044";
+  t.pairs = {
+      pair("001", "001", 42, 49, F::Plain, false, "Codice fiscale del sostituto"),
+      pair("001", "002", 92, 49, F::Plain, true, "Cognome o denominazione"),
+      pair("001", "003", 150, 49, F::Plain, true, "Nome"),
+      pair("001", "004", 42, 57, F::Plain, true, "Comune"),
+      pair("001", "005", 110, 57, F::Plain, false, "Prov."),
+      pair("001", "006", 118, 57, F::Plain, false, "CAP"),
+      pair("001", "007", 135, 57, F::Plain, true, "Indirizzo"),
+      pair("001", "008", 42, 65, F::Plain, false, "Telefono"),
+      pair("001", "009", 92, 65, F::Plain, true, "Indirizzo di posta elettronica"),
+      pair("001", "010", 160, 65, F::Plain, false, "Codice attività"),
+      pair("001", "011", 177, 65, F::Plain, false, "Codice sede"),
+      pair("002", "001", 42, 73, F::Plain, false, "Codice fiscale del percipiente"),
+      pair("002", "002", 92, 73, F::Plain, true, "Cognome o denominazione"),
+      pair("002", "003", 150, 73, F::Plain, true, "Nome"),
+      pair("002", "004", 42, 85, F::Plain, false, "Sesso"),
+      pair("002", "005", 49, 85, F::DateBoxes, false, "Data di nascita"),
+      pair("002", "006", 78, 85, F::Plain, true, "Comune di nascita"),
+      pair("002", "007", 125, 85, F::Plain, false, "Prov."),
+      pair("002", "008", 150, 85, F::Plain, false, "Categorie particolari"),
+      pair("002", "009", 165, 85, F::Plain, false, "Eventi eccezionali"),
+      pair("002", "020", 42, 98, F::Plain, true, "Domicilio fiscale al 1/1: comune"),
+      pair("002", "021", 160, 98, F::Plain, false, "Prov."),
+      pair("002", "022", 177, 98, F::Plain, false, "Codice comune"),
+      pair("002", "023", 42, 110, F::Plain, true, "Domicilio fiscale al 1/1: comune"),
+      pair("002", "024", 160, 110, F::Plain, false, "Prov."),
+      pair("002", "025", 177, 110, F::Plain, false, "Codice comune"),
+      pair("002", "030", 42, 122, F::Plain, false, "Codice fiscale del rappresentante"),
+      pair("002", "040", 42, 134, F::Plain, false, "Codice di identificazione fiscale estero"),
+      pair("002", "041", 88, 134, F::Plain, true, "Località di residenza estera"),
+      pair("002", "042", 42, 146, F::Plain, true, "Via e numero civico"),
+      pair("002", country, 177, 146, F::Plain, false, "Codice Stato estero"),
+      pair("003", "001", 42, 159, F::DateBoxes, false, "Data"),
+  };
+  fitToRoom(t.pairs);
+  return t;
+}
+
+CuPageTable selfEmploymentTable(CuEditionId edition, CuModel model) {
+  using F = CuValueForm;
+  CuPageTable t;
+  t.picture = pictureId(edition, model == CuModel::Synthetic ? "Image7X" : "Image7");
+  t.title = QStringLiteral("Certificazione lavoro autonomo, provvigioni e redditi diversi");
+  t.fixed = {
+      slice(26, 16, 42, 8, F::Plain, "Codice fiscale del percipiente", 16),
+      slice(18, 8, 183, 8, F::Number, "Mod. N.", 9),
+  };
+  struct Place {
+    double x, y;
+  };
+  static const char* const captions[] = {
+      "Causale", "Anno", "Anticipazione", "Ammontare lordo corrisposto",
+      "Somme non soggette a ritenuta per regime convenzionale", "Codice", "Altre somme non soggette a ritenuta",
+      "Imponibile", "Ritenute a titolo di acconto", "Ritenute a titolo d'imposta", "Ritenute sospese",
+      "Addizionale regionale a titolo d'acconto", "Addizionale regionale a titolo d'imposta",
+      "Addizionale regionale sospesa", "Addizionale comunale a titolo d'acconto",
+      "Addizionale comunale a titolo d'imposta", "Addizionale comunale sospesa", "Imponibile anni precedenti",
+      "Ritenute operate anni precedenti", "", "", "Spese rimborsate", "Ritenute rimborsate"};
+  QList<Place> places;
+  QList<QString> names(std::begin(captions), std::end(captions));
+  if (edition == CuEditionId::Cu2015) {
+    places = {{45, 40},  {60, 52},  {77, 52},  {105, 52}, {155, 52}, {47, 65},  {56, 65},  {105, 65},
+              {155, 65}, {56, 78},  {105, 78}, {155, 78}, {56, 90},  {105, 90}, {155, 90}, {56, 102},
+              {105, 102}, {155, 102}, {56, 115}, {105, 115}, {155, 115}, {56, 127}, {105, 127}};
+    names[19] = QStringLiteral("Contributi previdenziali a carico del soggetto erogante");
+    names[20] = QStringLiteral("Contributi previdenziali a carico del percipiente");
+  } else {
+    places = {{44, 36},  {59, 48},  {76, 48},  {104, 48}, {155, 48}, {46, 61},  {55, 61},
+              {104, 61}, {155, 61}, {55, 74},  {104, 74}, {155, 74}, {55, 85},  {104, 85},
+              {155, 85}, {55, 98},  {104, 98}, {155, 98}, {55, 110}, {104, 110}, {155, 110}};
+    names[19] = names[21];
+    names[20] = names[22];
+  }
+  for (int i = 0; i < places.size(); ++i) {
+    const int field = i + 1;
+    const CuValueForm form = field == 3 ? F::Mark : (field == 1 || field == 2 || field == 6) ? F::Plain : F::Amount;
+    const QByteArray f = QStringLiteral("%1").arg(field, 3, 10, QChar(u'0')).toLatin1();
+    const QByteArray caption = names[i].toUtf8();
+    t.pairs.append(pair("001", f.constData(), places[i].x, places[i].y, form, false, caption.constData()));
+  }
+  fitToRoom(t.pairs);
+  return t;
+}
+
+void place(ModelPages& pages, const CuPagePlace& p, const QString& text) {
+  if (p.onlyAboveZero && leadingNumber(text) <= 0) return;
+  if (!p.skipWhen.isEmpty() && text == p.skipWhen) return;
+  const QString printed = formatCuValue(p.form, text);
+  if (isBlank(printed)) return;
+  pages.placeText(p.xMm, p.yMm, printed);
+}
+
+void printPage(ModelPages& pages, const CuPageTable& table, const QString& line) {
+  pages.beginPage(table.picture);
+  if (!table.fixedText.isEmpty()) pages.placeText(table.fixedTextX, table.fixedTextY, table.fixedText);
+  for (const CuPagePlace& p : table.fixed) place(pages, p, recordColumns(line, p.column, p.width));
+  if (table.pairs.isEmpty()) return;
+  std::map<std::pair<QString, QString>, const CuPagePlace*> byCode;
+  for (const CuPagePlace& p : table.pairs) byCode[{p.section, p.field}] = &p;
+  const auto find = [&](const QString& section, const QString& field) -> const CuPagePlace* {
+    const auto it = byCode.find({section, field});
+    return it == byCode.end() ? nullptr : it->second;
+  };
+  const QList<CuPrintPair> walked = walkCuPairs(line, [&](const QString& section, const QString& field) {
+    const CuPagePlace* p = find(section, field);
+    return p && p->joined;
+  });
+  for (const CuPrintPair& value : walked)
+    if (const CuPagePlace* p = find(value.section, value.field)) place(pages, *p, value.value);
+}
+
+} // namespace
+
+QString SpaceDateIntoBoxes(const QString& text) {
+  return text.mid(0, 2) + QStringLiteral("   ") + text.mid(2, 2) + QStringLiteral("   ") + text.right(4);
+}
+
+QString SpaceCodeIntoBoxes(const QString& text) { return spaced(text, {2, 2, 1, 1, 2, 1, 2, 2, 2, 1, 1, 2, 2, 1, 2}); }
+
+QString formatCuValue(CuValueForm form, const QString& text) {
+  switch (form) {
+    case CuValueForm::Plain: return text;
+    case CuValueForm::Mark: return text == u"1" ? QStringLiteral("X") : QString();
+    case CuValueForm::Number: return u' ' + QString::number(leadingNumber(text));
+    case CuValueForm::Amount: return text.rightJustified(18, u' ');
+    case CuValueForm::CodeBoxes16: return spaced(text, {2, 2, 1, 2, 2, 1, 2, 2, 1, 2, 1, 1, 2, 2, 1});
+    case CuValueForm::CompanyBoxes: return SpaceCodeIntoBoxes(text);
+    case CuValueForm::DateBoxes: return SpaceDateIntoBoxes(text);
+  }
+  return text;
+}
+
+QList<CuPrintPair> walkCuPairs(const QString& line,
+                               const std::function<bool(const QString&, const QString&)>& joined) {
+  const QList<RecordPair> pieces = recordPairs(line);
+  QList<CuPrintPair> out;
+  for (int i = 0; i < pieces.size(); ++i) {
+    const RecordPair& piece = pieces[i];
+    CuPrintPair value{piece.section().toString(), piece.field().toString(), piece.trimmedValue()};
+    if (joined && joined(value.section, value.field) && i + 1 < pieces.size()) {
+      const RecordPair& next = pieces[i + 1];
+      const QString nextValue = next.trimmedValue();
+      if (next.field() == piece.field() && nextValue.startsWith(u'+')) {
+        value.value += nextValue.mid(1, 15);
+        ++i;
+      }
+    }
+    out.append(value);
+  }
+  return out;
+}
+
+const CuPageTable& cuPageTable(CuEditionId edition, CuPage page, CuModel model) {
+  static const std::map<std::tuple<CuEditionId, CuPage, CuModel>, CuPageTable> tables = [] {
+    std::map<std::tuple<CuEditionId, CuPage, CuModel>, CuPageTable> all;
+    for (CuEditionId e : {CuEditionId::Cu2015, CuEditionId::Cu2016})
+      for (CuModel m : {CuModel::Ordinary, CuModel::Synthetic}) {
+        all[{e, CuPage::Cover, m}] = coverTable(e);
+        all[{e, CuPage::PersonalData, m}] = personalDataTable(e, m);
+        all[{e, CuPage::SelfEmployment, m}] = selfEmploymentTable(e, m);
+      }
+    return all;
+  }();
+  return tables.at({edition, page, model});
+}
+
+void PrintCuCoverPage(ModelPages& pages, CuEditionId edition, const QString& line) {
+  printPage(pages, cuPageTable(edition, CuPage::Cover, CuModel::Ordinary), line);
+}
+
+void PrintCuPersonalDataPage(ModelPages& pages, CuEditionId edition, CuModel model, const QString& line) {
+  printPage(pages, cuPageTable(edition, CuPage::PersonalData, model), line);
+}
+
+void PrintCuSelfEmploymentPage(ModelPages& pages, CuEditionId edition, CuModel model, const QString& line) {
+  printPage(pages, cuPageTable(edition, CuPage::SelfEmployment, model), line);
+}
+
+CuPrintComposition composeCuPrint(CuEditionId edition, CuModel model, const QByteArray& bytes,
+                                  const QString& fileName, const std::function<bool(int, int)>& keepGoing) {
+  CuPrintComposition run;
+  QStringList lines = fromAnsi(bytes).split(u'\n');
+  if (lines.last().isEmpty()) lines.removeLast();  // the end of the last line
+  for (QString& line : lines)
+    if (line.endsWith(u'\r')) line.chop(1);
+
+  const QString incomplete = QStringLiteral("Il file \"%1\" è incompleto").arg(fileName);
+  if (lines.isEmpty()) {
+    run.outcome = Outcome::refusal(incomplete, QStringLiteral("Errore"));
+    return run;
+  }
+  if (lines[0].mid(15, 5) != cuFileEdition(edition).supplyCode) {
+    run.outcome = Outcome::refusal(QStringLiteral("Il file non è valido"), QString()).withoutBeep();
+    return run;
+  }
+  if (lines.size() < 2) {
+    run.outcome = Outcome::refusal(incomplete, QStringLiteral("Errore"));
+    return run;
+  }
+  if (!lines[1].startsWith(u'B')) {
+    run.outcome = Outcome::refusal(QStringLiteral("Il file non è valido, manca record B"), QString()).withoutBeep();
+    return run;
+  }
+  // The synthetic model has no cover page; the 2015 edition knows only the ordinary one.
+  const CuModel used = edition == CuEditionId::Cu2015 ? CuModel::Ordinary : model;
+  if (used == CuModel::Ordinary) PrintCuCoverPage(run.pages, edition, lines[1]);
+  const int total = int(lines.size());
+  for (int i = 2; i < total; ++i) {
+    if (keepGoing && !keepGoing(i, total)) {
+      run.cancelled = true;
+      run.pages = ModelPages();
+      run.outcome = Outcome::refusal({}, {}).withoutBeep();
+      return run;
+    }
+    if (lines[i].startsWith(u'D')) PrintCuPersonalDataPage(run.pages, edition, used, lines[i]);
+    else if (lines[i].startsWith(u'H')) PrintCuSelfEmploymentPage(run.pages, edition, used, lines[i]);
+  }
+  run.outcome = Outcome::success();
+  return run;
+}
+
+} // namespace zenfo

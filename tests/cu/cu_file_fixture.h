@@ -1,0 +1,19 @@
+// The certification inputs the file tests start from: the work files kept beside the expected
+// telematic files in expected/, read the way the window reloads them.
+#pragma once
+
+#include "cu/cu_file.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace zenfo::test {
+
+QString cuExpectedFolder();
+QByteArray cuExpectedBytes(const QString& name);
+// The cover (".cug") and rows (".cu1") of `name` as the file writer's input.
+CuFileInput cuInputFromWorkFiles(const QString& name);
+// A small valid ordinary input: an agent, one payee with an amount.
+CuFileInput smallCuInput();
+
+} // namespace zenfo::test

@@ -1,0 +1,103 @@
+// Writing the telematic file: the file written whole, the overwrite question, refusals and
+// failures leaving an existing file as it was.
+#include "common/whole_file.h"
+#include "cu/cu_file_check.h"
+#include "cu/cu_file_writer.h"
+#include "cu_file_fixture.h"
+#include "support/message_script.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace zenfo::test {
+namespace {
+
+QByteArray readAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class CuFileWriterTest : public ::testing::Test {
+ protected:
+  QTemporaryDir dir;
+  QString data() const { return dir.path() + u'/'; }
+  MessageScript messages;
+};
+
+TEST_F(CuFileWriterTest, WritesTheFileInTheEditionFolderAndAsksBeforeReplacingIt) {
+  const CuFileInput input = cuInputFromWorkFiles(QStringLiteral("cu2016_substitution"));
+  const Outcome first = writeCuFileIn(CuEditionId::Cu2016, input, data());
+  const QString path = data() + QStringLiteral("CU2016/RSSMRA85T10A562S.cur");
+  ASSERT_TRUE(first.done());
+  EXPECT_EQ(first.key, path);
+  EXPECT_EQ(first.message, QStringLiteral("Operazione effettuata. Il file è stato salvato nel percorso indicato."));
+  EXPECT_EQ(first.style, 64);
+  EXPECT_TRUE(messages.shown().empty());  // the window shows the outcome
+  EXPECT_EQ(readAll(path), cuExpectedBytes(QStringLiteral("cu2016_substitution.cur")));
+
+  // "NO" keeps the file, "SI" replaces it.
+  CuFileInput changed = input;
+  changed.rows.removeLast();
+  messages.answerNext(AnswerNo);
+  const Outcome no = writeCuFileIn(CuEditionId::Cu2016, changed, data());
+  EXPECT_FALSE(no.done());
+  EXPECT_TRUE(no.message.isEmpty());
+  EXPECT_FALSE(no.beep);
+  EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{
+                                  {QStringLiteral("Esiste già un file con lo stesso nome, sovrascrivere?"), 292, QString()}}));
+  EXPECT_EQ(readAll(path), cuExpectedBytes(QStringLiteral("cu2016_substitution.cur")));
+
+  messages.answerNext(AnswerYes);
+  EXPECT_TRUE(writeCuFileIn(CuEditionId::Cu2016, changed, data()).done());
+  EXPECT_EQ(readAll(path).size(), 5 * 1900);
+  EXPECT_EQ(QDir(data() + QStringLiteral("CU2016")).entryList(QDir::Files), QStringList{QStringLiteral("RSSMRA85T10A562S.cur")});
+}
+
+TEST_F(CuFileWriterTest, RefusalsAndFailuresLeaveTheExistingFileAsItWas) {
+  const CuFileInput input = cuInputFromWorkFiles(QStringLiteral("cu2016_cancellation"));
+  ASSERT_TRUE(writeCuFileIn(CuEditionId::Cu2016, input, data()).done());
+  const QString path = cuFilePath(CuEditionId::Cu2016, input, data());
+  const QByteArray before = readAll(path);
+
+  // A refusal asks nothing.
+  CuFileInput refused = input;
+  refused.certificationDate = QStringLiteral("__/__/____");
+  const Outcome check = writeCuFileIn(CuEditionId::Cu2016, refused, data());
+  EXPECT_TRUE(check.refused());
+  EXPECT_EQ(check.message, QStringLiteral("Non è stata inserita la data della certificazione"));
+  EXPECT_TRUE(messages.shown().empty());
+
+  // A write that fails half way: the old file stays, no temporary file is left.
+  const WholeFileWrite previous = setWholeFileWrite([](QIODevice& file, const QByteArray& bytes) -> qint64 {
+    file.write(bytes.left(bytes.size() / 2));
+    return -1;
+  });
+  messages.answerNext(AnswerYes);
+  const Outcome failed = writeCuFileIn(CuEditionId::Cu2016, input, data());
+  setWholeFileWrite(previous);
+  EXPECT_TRUE(failed.refused());
+  EXPECT_TRUE(failed.beep);
+  EXPECT_EQ(failed.title, QStringLiteral("Errore"));
+  EXPECT_EQ(failed.style, 48);
+  EXPECT_FALSE(failed.message.isEmpty());
+
+  // A folder that cannot be made (a file stands in its place).
+  QTemporaryDir other;
+  QFile blocker(other.path() + QStringLiteral("/CU2016"));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  const Outcome noFolder = writeCuFileIn(CuEditionId::Cu2016, input, other.path() + u'/');
+  EXPECT_EQ(noFolder.title, QStringLiteral("Errore"));
+  EXPECT_TRUE(noFolder.message.contains(QStringLiteral("CU2016")));
+
+  EXPECT_EQ(readAll(path), before);
+  EXPECT_EQ(QDir(data() + QStringLiteral("CU2016")).entryList(QDir::Files | QDir::Hidden),
+            QStringList{QStringLiteral("00743110157.cur")});
+}
+
+} // namespace
+} // namespace zenfo::test

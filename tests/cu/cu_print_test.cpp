@@ -1,0 +1,200 @@
+// The certification printed from its telematic file: pages composed from the expected files,
+// the pair walk and the value forms, the refusals, and the document through the preview.
+#include "common/report/model_pages.h"
+#include "cu/cu_page_pictures.h"
+#include "cu/cu_print.h"
+#include "cu_file_fixture.h"
+#include "support/expected_text.h"
+
+#include <gtest/gtest.h>
+
+namespace zenfo::test {
+namespace {
+
+QByteArray golden(const char* name) { return cuExpectedBytes(QString::fromLatin1(name) + QStringLiteral(".cur")); }
+
+CuPrintComposition compose(CuEditionId edition, CuModel model, const QByteArray& bytes) {
+  return composeCuPrint(edition, model, bytes, QStringLiteral("prova.cur"));
+}
+
+TEST(CuPrint, PagesOfTheExpectedFilesAndTheirPictures) {
+  struct Case {
+    const char* file;
+    CuEditionId edition;
+    CuModel model;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"cu2015_ordinary", CuEditionId::Cu2015, CuModel::Ordinary, "cu2015_ordinary_pages.txt"},
+      {"cu2016_substitution", CuEditionId::Cu2016, CuModel::Ordinary, "cu2016_substitution_ordinary_pages.txt"},
+      {"cu2016_substitution", CuEditionId::Cu2016, CuModel::Synthetic, "cu2016_substitution_synthetic_pages.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    const CuPrintComposition run = compose(c.edition, c.model, golden(c.file));
+    ASSERT_TRUE(run.outcome.done());
+    EXPECT_EQ(modelPagesText(run.pages), expectedTextIn(cuExpectedFolder(), QString::fromLatin1(c.expected)));
+    // Every value lands in a box of its page's picture.
+    for (const ModelPage& page : run.pages.pages()) {
+      const RuledPage ruled = cuRuledPageById(page.picture);
+      EXPECT_FALSE(ruled.boxes.isEmpty()) << page.picture.toStdString();
+      for (const ModelPageText& text : page.texts)
+        EXPECT_TRUE(ruled.holdsText(text.xMm, text.yMm, text.text))
+            << page.picture.toStdString() << " " << text.xMm << " " << text.yMm << " |" << text.text.toStdString() << "|";
+    }
+  }
+}
+
+TEST(CuPrint, PageCountsAndPictures) {
+  QByteArray abOnly = golden("cu2016_cancellation").left(2 * 1900);
+  QByteArray others = golden("cu2016_substitution");
+  others.insert(2 * 1900, QByteArray("Q other line\r\n\r\n"));
+  others.replace("\r\n", "\n");  // lines ending in LF alone read the same
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+    CuEditionId edition;
+    CuModel model;
+    QStringList pictures;
+  };
+  const Case cases[] = {
+      {"2015 ordinary", golden("cu2015_ordinary"), CuEditionId::Cu2015, CuModel::Ordinary,
+       {"CU2015/Image1", "CU2015/Image3", "CU2015/Image7", "CU2015/Image3", "CU2015/Image7", "CU2015/Image3", "CU2015/Image7"}},
+      {"2016 cancellation", golden("cu2016_cancellation"), CuEditionId::Cu2016, CuModel::Ordinary,
+       {"CU2016/Image1", "CU2016/Image3"}},
+      {"2016 synthetic", golden("cu2016_substitution"), CuEditionId::Cu2016, CuModel::Synthetic,
+       {"CU2016/Image3X", "CU2016/Image7X", "CU2016/Image3X", "CU2016/Image7X"}},
+      {"A and B only", abOnly, CuEditionId::Cu2016, CuModel::Ordinary, {"CU2016/Image1"}},
+      {"other lines passed over", others, CuEditionId::Cu2016, CuModel::Ordinary,
+       {"CU2016/Image1", "CU2016/Image3", "CU2016/Image7", "CU2016/Image3", "CU2016/Image7"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const CuPrintComposition run = compose(c.edition, c.model, c.bytes);
+    ASSERT_TRUE(run.outcome.done());
+    QStringList pictures;
+    for (const ModelPage& page : run.pages.pages()) pictures << page.picture;
+    EXPECT_EQ(pictures, c.pictures);
+  }
+  // The cancellation's cover page marks it.
+  const ModelPage cover = compose(CuEditionId::Cu2016, CuModel::Ordinary, golden("cu2016_cancellation")).pages.pages().at(0);
+  EXPECT_TRUE(cover.texts.contains(ModelPageText{60, 48, QStringLiteral("X")}));
+}
+
+TEST(CuPrint, RefusedFilesComposeNothing) {
+  const QByteArray file2016 = golden("cu2016_substitution");
+  QByteArray noB = file2016;
+  noB[1900] = 'D';
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+    CuModel model;
+    QString message;
+    QString title;
+    bool beep;
+  };
+  const QString invalid = QStringLiteral("Il file non è valido");
+  const QString incomplete = QStringLiteral("Il file \"prova.cur\" è incompleto");
+  const Case cases[] = {
+      {"the other edition", golden("cu2015_ordinary"), CuModel::Ordinary, invalid, QString(), false},
+      {"a short line 1", QByteArray("A    CUR1\r\n") + file2016.mid(1900), CuModel::Ordinary, invalid, QString(), false},
+      {"line 2 not B", noB, CuModel::Ordinary, invalid + QStringLiteral(", manca record B"), QString(), false},
+      {"line 2 not B, synthetic", noB, CuModel::Synthetic, invalid + QStringLiteral(", manca record B"), QString(), false},
+      {"only line 1", file2016.left(1900), CuModel::Ordinary, incomplete, QStringLiteral("Errore"), true},
+      {"an empty file", QByteArray(), CuModel::Ordinary, incomplete, QStringLiteral("Errore"), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const CuPrintComposition run = compose(CuEditionId::Cu2016, c.model, c.bytes);
+    EXPECT_FALSE(run.outcome.done());
+    EXPECT_EQ(run.outcome.message, c.message);
+    EXPECT_EQ(run.outcome.style, 48);
+    EXPECT_EQ(run.outcome.title, c.title);
+    EXPECT_EQ(run.outcome.beep, c.beep);
+    EXPECT_TRUE(run.pages.isEmpty());
+  }
+}
+
+// A D or H record of pieces laid from column 90.
+QString recordOf(const char* type, const QStringList& pieces) {
+  QString line = QString::fromLatin1(type).leftJustified(89, u' ') + pieces.join(QString());
+  return line.leftJustified(1897, u' ') + QStringLiteral("A");
+}
+
+TEST(CuPrint, PairWalkAndValueForms) {
+  const auto joinedNames = [](const QString& section, const QString& field) { return section == u"002" && field == u"002"; };
+  const QString blank16(16, u' ');
+  struct Case {
+    const char* what;
+    QStringList pieces;
+    QList<CuPrintPair> walked;  // only the pieces with a code
+  };
+  const Case cases[] = {
+      {"a long text joined once",
+       {"DA002002VERDI DE LA CRUZ", "DA002002+ MONTENEGRO    ", "DA002002+AGAIN          "},
+       {{"002", "002", "VERDI DE LA CRUZ MONTENEGRO"}, {"002", "002", "+AGAIN"}}},
+      {"a continuation of another field is not joined",
+       {"DA002002BIANCHI         ", "DA002003+ANNA           "},
+       {{"002", "002", "BIANCHI"}, {"002", "003", "+ANNA"}}},
+      {"a field not joined keeps its continuation apart",
+       {"DA002006ROMA CAPITALE DI", "DA002006+ ITALIA        "},
+       {{"002", "006", "ROMA CAPITALE DI"}, {"002", "006", "+ ITALIA"}}},
+      {"at most 15 characters after the +",
+       {"DA002002ABCDEFGHIJKLMNOP", "DA002002+QRSTUVWXYZ01234"},
+       {{"002", "002", "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QList<CuPrintPair> walked;
+    for (const CuPrintPair& p : walkCuPairs(recordOf("D", c.pieces), joinedNames))
+      if (!p.section.trimmed().isEmpty()) walked << p;
+    EXPECT_EQ(walked, c.walked);
+  }
+  EXPECT_EQ(walkCuPairs(recordOf("D", {}), joinedNames).size(), 76);
+
+  // Two pairs of one code print at one place, in turn; blank pieces, unknown codes and the
+  // signature print nothing.
+  ModelPages pages;
+  PrintCuPersonalDataPage(pages, CuEditionId::Cu2016, CuModel::Ordinary,
+                          recordOf("D", {"DA001002ALFA SRL        ", "DA001002ROSSI           ", "DA009999NOTHING         ",
+                                         "DA003002               1", QStringLiteral("        ") + blank16,
+                                         "DA002043069             "}));
+  EXPECT_EQ(modelPagesText(pages),
+            QStringLiteral("[CU2016/Image3]\n162 24 |2015|\n92 49 |ALFA SRL|\n92 49 |ROSSI|\n"));
+
+  struct Form {
+    CuValueForm form;
+    const char* text;
+    const char* printed;
+  };
+  const Form forms[] = {
+      {CuValueForm::Plain, "AB  ", "AB  "},
+      {CuValueForm::Mark, "1", "X"},
+      {CuValueForm::Mark, "0", ""},
+      {CuValueForm::Number, "00000012", " 12"},
+      {CuValueForm::Number, "00000001", " 1"},
+      {CuValueForm::Amount, "1234,56", "           1234,56"},
+      {CuValueForm::Amount, "1234567890123,56", "  1234567890123,56"},
+      {CuValueForm::DateBoxes, "05031970", "05   03   1970"},
+      {CuValueForm::DateBoxes, "0503", "05   03   0503"},
+      {CuValueForm::DateBoxes, "", "      "},
+      {CuValueForm::CompanyBoxes, "00743110157", "0  0  7 4 3  1 1  0  1  5 7        "},
+      {CuValueForm::CompanyBoxes, "123", "1  2  3                    "},
+      {CuValueForm::CodeBoxes16, "RSSMRA85T10A562S", "R  S  S M  R  A 8  5  T 1  0 A 5  6  2 S"},
+  };
+  for (const Form& f : forms)
+    EXPECT_EQ(formatCuValue(f.form, QString::fromLatin1(f.text)), QString::fromLatin1(f.printed)) << f.text;
+
+  // Zeros print nothing where the cover says so.
+  QString b = QStringLiteral("B").leftJustified(1897, u' ') + u'A';
+  b.replace(90, 2, QStringLiteral("00"));
+  b.replace(382, 11, QStringLiteral("00000000000"));
+  b.replace(401, 8, QStringLiteral("00000012"));
+  b.replace(427, 9, QStringLiteral("000000000"));
+  ModelPages cover;
+  PrintCuCoverPage(cover, CuEditionId::Cu2015, b);
+  EXPECT_EQ(modelPagesText(cover), QStringLiteral("[CU2015/Image1]\n75 120 | 12|\n"));
+}
+
+} // namespace
+} // namespace zenfo::test
