@@ -118,7 +118,8 @@ const SetterTable<AccountRecord>& accountFields() {
   static const SetterTable<R> table{
       {"AccountName", text(&R::AccountName)},   {"AccountType", text(&R::AccountType)},
       {"MastroNumber", text(&R::MastroNumber)}, {"AccountSide", text(&R::AccountSide)},
-      {"PaymentTerms", text(&R::PaymentTerms)}, {"FiscalCode", text(&R::FiscalCode)},
+      {"PaymentTerms", text(&R::PaymentTerms)}, {"VatNumber", text(&R::VatNumber)},
+      {"FiscalCode", text(&R::FiscalCode)},
       {"Surname", text(&R::Surname)},           {"FirstName", text(&R::FirstName)},
       {"Sex", text(&R::Sex)},                   {"BirthDate", text(&R::BirthDate)},
       {"BirthPlace", text(&R::BirthPlace)},     {"BirthProvince", text(&R::BirthProvince)},

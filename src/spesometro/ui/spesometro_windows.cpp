@@ -4,6 +4,7 @@
 #include "common/ui/forms/window_commands.h"
 #include "spesometro/ui/ELENCO.h"
 #include "spesometro/ui/ELENCO2X.h"
+#include "spesometro/ui/ESPORTAFV.h"
 #include "spesometro/ui/manual_entry_dialog.h"
 
 namespace zenfo {
@@ -28,6 +29,7 @@ void registerSpesometroWindows() {
   registerNamedWindow<ELENCO3>(OpenMode::Modal);
   registerNamedWindow<ELENCO3CA>(OpenMode::Modal);
   registerNamedWindow<ELENCO2X>(OpenMode::Modal);
+  registerWindow<ESPORTAFV>("b10", OpenMode::Child);
 }
 
 } // namespace zenfo

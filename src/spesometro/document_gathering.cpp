@@ -1,0 +1,165 @@
+#include "spesometro/document_gathering.h"
+
+#include <utility>
+
+namespace zenfo {
+
+namespace {
+
+bool isPurchases(GatheringProfile profile) {
+  return profile == GatheringProfile::ReceivedInvoices || profile == GatheringProfile::ReceivedCreditNotes;
+}
+
+bool isNotes(GatheringProfile profile) {
+  return profile == GatheringProfile::IssuedCreditNotes || profile == GatheringProfile::ReceivedCreditNotes;
+}
+
+// A number held only by digits, as its whole value; nothing for an empty text or one with any
+// other character (the lines of amounts outside VAT, the cost line of non-deductible VAT).
+std::optional<qint64> numberValue(const QString& text) {
+  if (text.isEmpty() || text.size() > 18) return std::nullopt;
+  for (QChar c : text)
+    if (c < u'0' || c > u'9') return std::nullopt;
+  return text.toLongLong();
+}
+
+QString invoiceAmount(Currency sum) { return QString::number(floorToWhole(sum)); }
+
+// Notes show the whole euros of the magnitude after a minus; under one euro, "0".
+QString noteAmount(Currency sum) {
+  const int64_t whole = floorToWhole(sum < Currency{} ? -sum : sum);
+  return whole == 0 ? QStringLiteral("0") : QStringLiteral("-") + QString::number(whole);
+}
+
+bool equalsAny(const QString& code, const QStringList& boxes) {
+  for (const QString& box : boxes)
+    if (!box.isEmpty() && box == code) return true;
+  return false;
+}
+
+WorkingCell left(const QString& text) { return {text, CellAlignment::Left}; }
+WorkingCell right(const QString& text) { return {text, CellAlignment::Right}; }
+WorkingCell centred(bool marked) { return {marked ? QStringLiteral("X") : QString(), CellAlignment::Centre}; }
+
+const QString kNotShownWarning =
+    QStringLiteral("Risulta una fatture marcata con iva non esposta, ma l'importo dell'iva non è zero.");
+const QString kReverseSelfInvoiceWarning =
+    QStringLiteral("Risulta una fatture marcata sia come reverse charge, sia come autofattura. Non è ammesso.");
+
+} // namespace
+
+Quadro quadroOf(GatheringProfile profile) {
+  switch (profile) {
+    case GatheringProfile::IssuedInvoices: return Quadro::FE;
+    case GatheringProfile::IssuedCreditNotes: return Quadro::NE;
+    case GatheringProfile::ReceivedInvoices: return Quadro::FR;
+    case GatheringProfile::ReceivedCreditNotes: return Quadro::NR;
+  }
+  return Quadro::FE;
+}
+
+DocumentGathering::DocumentGathering(GatheringProfile profile, PartyLookup accountOf, GatheringCodes codes,
+                                     QString companyVatNumber, QString workYear)
+    : profile_(profile),
+      accountOf_(std::move(accountOf)),
+      codes_(std::move(codes)),
+      companyVatNumber_(std::move(companyVatNumber)),
+      workYear_(std::move(workYear)) {}
+
+bool DocumentGathering::excluded(const QString& vatCode) const {
+  for (const QString& box : codes_.excluded)
+    if (!box.isEmpty() && box.compare(vatCode, Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
+void DocumentGathering::add(const GatheringLine& line) {
+  const std::optional<qint64> number = numberValue(line.number);
+  if (!number) return;
+  if (line.registrationDate.right(4) != workYear_) return;
+  if (excluded(line.vatCode)) return;
+
+  // A line numbered 0 opens no document: it joins the next one.
+  if (current_ != 0 && *number != current_) {
+    closeGroup();
+    taxable_ = vat_ = Currency{};
+    current_ = *number;
+  }
+  taxable_ += line.taxable;
+  vat_ += line.vat;
+  last_ = line;
+  lastNumber_ = *number;
+  if (current_ == 0) current_ = *number;
+}
+
+void DocumentGathering::closeGroup() {
+  if (!last_) return;
+  const Currency zero;
+  const bool kept = isNotes(profile_) ? (taxable_ < zero || vat_ < zero) : (taxable_ > zero || vat_ > zero);
+  if (!kept) return;
+
+  const QString numberText = QString::number(lastNumber_);
+  const std::optional<GatheringParty> party = accountOf_(last_->partyKey);
+  if (!party) {
+    gathered_.missingParties << numberText;
+    return;
+  }
+  const bool hasVatNumber = !party->vatNumber.trimmed().isEmpty();
+  if (!hasVatNumber && (isPurchases(profile_) || party->fiscalCode.trimmed().isEmpty())) return;
+
+  WorkingRow row;
+  row.text = QString(party->name).replace(QStringLiteral("&"), QStringLiteral("&&"));
+  row.partyKey = last_->partyKey;
+  const QString taxable = isNotes(profile_) ? noteAmount(taxable_) : invoiceAmount(taxable_);
+  const QString vat = isNotes(profile_) ? noteAmount(vat_) : invoiceAmount(vat_);
+  const bool notShown = equalsAny(last_->vatCode, codes_.notShown);
+  const bool reverseCharge = equalsAny(last_->vatCode, codes_.reverseCharge);
+  // With no VAT number of its own the company has no self-invoice to recognise.
+  const bool selfInvoice = !companyVatNumber_.isEmpty() && party->vatNumber == companyVatNumber_;
+
+  switch (profile_) {
+    case GatheringProfile::IssuedInvoices:
+    case GatheringProfile::IssuedCreditNotes:
+      row.cells = {left(party->vatNumber), left(hasVatNumber ? QString() : party->fiscalCode),
+                   left(last_->registrationDate), left(numberText), right(taxable), right(vat)};
+      if (profile_ == GatheringProfile::IssuedInvoices)
+        row.cells.insert(row.cells.end(), {centred(notShown), centred(selfInvoice), left(QString())});
+      break;
+    case GatheringProfile::ReceivedInvoices:
+    case GatheringProfile::ReceivedCreditNotes:
+      row.cells = {left(party->vatNumber), left(last_->registrationDate), right(taxable), right(vat)};
+      if (profile_ == GatheringProfile::ReceivedInvoices)
+        row.cells.insert(row.cells.end(), {centred(notShown), centred(reverseCharge), centred(selfInvoice)});
+      row.cells.insert(row.cells.end(), {left(numberText), left(last_->supplierNumber)});
+      break;
+  }
+  row.cells.push_back(left(QString()));  // "Registro": only the manual dialogs fill it
+
+  if (!isNotes(profile_)) {
+    if (notShown && vat_ != zero) notShownWarning_ = true;
+    if (isPurchases(profile_) && reverseCharge && selfInvoice) reverseSelfInvoiceWarning_ = true;
+  }
+  gathered_.rows.push_back(std::move(row));
+}
+
+GatheredRows DocumentGathering::finish() {
+  closeGroup();
+  last_.reset();
+  if (notShownWarning_) gathered_.warnings << kNotShownWarning;
+  if (reverseSelfInvoiceWarning_) gathered_.warnings << kReverseSelfInvoiceWarning;
+  return std::exchange(gathered_, {});
+}
+
+GatheredRows gatherDocuments(GatheringProfile profile, const std::vector<GatheringLine>& lines,
+                             const PartyLookup& accountOf, const GatheringCodes& codes,
+                             const QString& companyVatNumber, const QString& workYear) {
+  DocumentGathering gathering(profile, accountOf, codes, companyVatNumber, workYear);
+  for (const GatheringLine& line : lines) gathering.add(line);
+  return gathering.finish();
+}
+
+QString missingPartiesMessage(const QStringList& numbers) {
+  return QStringLiteral("Documenti non caricati perché il nominativo non è nel piano dei conti: ") +
+         numbers.join(QStringLiteral(", "));
+}
+
+} // namespace zenfo

@@ -1,0 +1,155 @@
+#include "spesometro/sales_export.h"
+
+#include "common/ansi_text.h"
+#include "common/archive_errors.h"
+#include "common/globals.h"
+#include "common/lookups/name_index.h"
+#include "common/numbers.h"
+#include "common/records/table.h"
+#include "common/whole_file.h"
+#include "journals/journal_books.h"
+
+#include <QDir>
+#include <QHash>
+
+namespace zenfo {
+
+namespace {
+
+constexpr int16_t kReadOperation = 5;
+constexpr int16_t kJournalOpenPosition = 25;
+
+QString csvValue(const QString& value) {
+  if (!value.contains(u';') && !value.contains(u'"')) return value;
+  QString quoted = value;
+  quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+  return u'"' + quoted + u'"';
+}
+
+// The first character of `text` that Windows-1252 cannot hold, a surrogate pair kept whole.
+std::optional<QString> firstNonAnsiCharacter(const QString& text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (isAnsiChar(text[i])) continue;
+    const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+    return text.mid(i, pair ? 2 : 1);
+  }
+  return std::nullopt;
+}
+
+std::optional<Outcome> refusalOfCharacters(const std::vector<SalesExportRow>& rows) {
+  for (const SalesExportRow& row : rows) {
+    std::optional<QString> bad = firstNonAnsiCharacter(row.name);
+    if (!bad) bad = firstNonAnsiCharacter(row.fiscalCode);
+    if (bad)
+      return Outcome::refusal(QStringLiteral("Il nominativo \"%1\" contiene il carattere \"%2\", che non può essere "
+                                             "scritto nel file")
+                                  .arg(row.name, *bad),
+                              QString())
+          .withoutBeep();
+  }
+  return std::nullopt;
+}
+
+} // namespace
+
+QString leadingNumberText(const QString& text) {
+  qsizetype end = 0;
+  while (end < text.size() && text[end] >= u'0' && text[end] <= u'9') ++end;
+  qsizetype start = 0;
+  while (start + 1 < end && text[start] == u'0') ++start;
+  return end == 0 ? QStringLiteral("0") : text.mid(start, end - start);
+}
+
+std::optional<SalesExportRow> salesExportRow(const SalesJournalRecord& line, const AccountRecord* account) {
+  if (!account || account->FiscalCode.isEmpty() || !account->VatNumber.trimmed().isEmpty()) return std::nullopt;
+  return SalesExportRow{line.DocumentDate, leadingNumberText(line.DocumentNumber), account->FiscalCode,
+                        Currency::fromDouble(line.TaxableAmount) + Currency::fromDouble(line.VatAmount),
+                        account->AccountName};
+}
+
+QString salesExportAmount(Currency amount) { return formatNumber(amount, u"##0.00"); }
+
+QString salesExportHeading() {
+  return QStringLiteral("Data       Numero  Codice fiscale         Importo  Nominativo");
+}
+
+QString fixedLine(const SalesExportRow& row) {
+  return row.date.leftJustified(11, u' ', true) + row.number.leftJustified(8, u' ', true) +
+         row.fiscalCode.leftJustified(16, u' ', true) + salesExportAmount(row.amount).rightJustified(14) +
+         QStringLiteral("  ") + row.name.leftJustified(30, u' ', true);
+}
+
+QString csvLine(const SalesExportRow& row) {
+  return QStringList{csvValue(row.date), csvValue(row.number), csvValue(row.fiscalCode),
+                     csvValue(salesExportAmount(row.amount)), csvValue(row.name)}
+      .join(u';');
+}
+
+ReportLines composeSalesExportPrint(const QString& companyName, const std::vector<SalesExportRow>& rows) {
+  ReportLines lines;
+  lines.PrintReportLine(QString());
+  lines.PrintReportLine(companyName);
+  lines.PrintReportLine(QString());
+  lines.PrintReportLine(salesExportHeading());
+  for (const SalesExportRow& row : rows) lines.PrintReportLine(fixedLine(row));
+  return lines;
+}
+
+QByteArray salesExportFileBytes(SalesExportFile kind, const std::vector<SalesExportRow>& rows) {
+  QByteArray bytes;
+  bytes.reserve(qsizetype(rows.size()) * 83 + 64);
+  const auto add = [&](const QString& line) { bytes += toAnsi(line) + "\r\n"; };
+  if (kind == SalesExportFile::Text) add(salesExportHeading());
+  for (const SalesExportRow& row : rows) add(kind == SalesExportFile::Text ? fixedLine(row) : csvLine(row));
+  return bytes;
+}
+
+QString salesExportFilePath(SalesExportFile kind) {
+  return DataPath + (kind == SalesExportFile::Text ? QStringLiteral("Temp/DatiFattureVendita.txt")
+                                                   : QStringLiteral("Temp/DatiFattureVendita.csv"));
+}
+
+std::optional<std::vector<SalesExportRow>> readSalesExportRows() {
+  SalesBook::openJournal();
+  if (SalesBook::journalHandle() == 0) return std::nullopt;  // the open reported it
+  const Table<SalesBook::Record> journal(SalesBook::prefix, SalesBook::journalHandle());
+  const Table<AccountRecord> chart = chartNames();
+
+  // A customer has many lines: each account is read once a run.
+  QHash<QString, std::optional<AccountRecord>> accounts;
+  std::vector<SalesExportRow> rows;
+  const int16_t status = journal.scan(
+      Table<SalesBook::Record>::on<&SalesBook::Record::DocumentNumber>, std::nullopt, std::nullopt,
+      Direction::Forward, [&](const Read<SalesBook::Record>& read) {
+        auto found = accounts.find(read.record.PartyKey);
+        if (found == accounts.end()) {
+          const Read<AccountRecord> account = chart.find(read.record.PartyKey);
+          found = accounts.insert(read.record.PartyKey,
+                                  account ? std::optional<AccountRecord>(account.record) : std::nullopt);
+        }
+        if (std::optional<SalesExportRow> row = salesExportRow(read.record, found->has_value() ? &**found : nullptr))
+          rows.push_back(std::move(*row));
+        return true;
+      });
+  SalesBook::closeJournal();
+  if (status != isam::Ok) {
+    ReportArchiveError(status, kReadOperation, SalesBook::archive, kJournalOpenPosition);
+    return std::nullopt;
+  }
+  return rows;
+}
+
+Outcome writeSalesExportFile(SalesExportFile kind, const std::vector<SalesExportRow>& rows) {
+  if (std::optional<Outcome> refused = refusalOfCharacters(rows)) return *refused;
+  const QString path = salesExportFilePath(kind);
+  QString error;
+  if (!saveWholeFile(path, salesExportFileBytes(kind, rows), error)) {
+    return Outcome::refusal(error, QStringLiteral("Errore"));
+  }
+  Outcome done = Outcome::success(path);
+  done.message = QStringLiteral("Il file è stato registrato in: ") + QDir::toNativeSeparators(path) + QString(100, u' ');
+  done.style = 64;
+  return done;
+}
+
+} // namespace zenfo
