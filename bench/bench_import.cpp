@@ -1,7 +1,9 @@
-// The import tool's sources: a sheet of 50,000 rows read into rows of texts, and an Access table
-// read beside mdb-export of the same table in the same run.
-#include "bench_support.h"
+// The import tool's sources: a sheet of 50,000 rows read into rows of texts, and the Access
+// fixture's largest table beside mdb-export of the same table in the same run; each read in
+// process and through the reader process the tool uses, with the ratio between the two.
 #include "Importazione/import_source.h"
+#include "Importazione/source_reader.h"
+#include "bench_support.h"
 #include "Importazione/ui/Form1.h"
 #include "common/message.h"
 
@@ -12,6 +14,10 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <tuple>
 
 namespace {
 
@@ -73,6 +79,28 @@ void BM_AccessTable(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_AccessTable)->Unit(benchmark::kMillisecond);
+
+void BM_ExcelSheetOf50000RowsThroughReader(benchmark::State& state) {
+  const QString& path = largeSheet();
+  for (auto _ : state) {
+    const auto read = zenfo::readSourceTable(path, "Clienti");
+    if (read.table.rows.size() != SheetRows) state.SkipWithError("rows missing");
+    benchmark::DoNotOptimize(read.table.rows.data());
+  }
+}
+BENCHMARK(BM_ExcelSheetOf50000RowsThroughReader)->Unit(benchmark::kMillisecond);
+
+void BM_AccessTableThroughReader(benchmark::State& state) {
+  for (auto _ : state) {
+    const auto read = zenfo::readSourceTable(AccessArchive, AccessTable);
+    if (!read.ok()) {
+      state.SkipWithError("the reader could not read the table");
+      return;
+    }
+    benchmark::DoNotOptimize(read.table.rows.data());
+  }
+}
+BENCHMARK(BM_AccessTableThroughReader)->Unit(benchmark::kMillisecond);
 
 void BM_AccessTableByMdbExport(benchmark::State& state) {
   for (auto _ : state) {
@@ -156,6 +184,17 @@ void BM_AccessRowsUpTo50000ByMdbExport(benchmark::State& state) {
 }
 BENCHMARK(BM_AccessRowsUpTo50000ByMdbExport)->Unit(benchmark::kMillisecond);
 
+// Keeps each benchmark's time per iteration beside the usual report, for the ratios.
+class RecordingReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      if (!run.error_occurred && run.iterations > 0) times[run.benchmark_name()] = run.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> times;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -163,7 +202,17 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  RecordingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+  for (const auto& [label, inProcess, throughReader] :
+       {std::tuple{"sheet of 50,000 rows", "BM_ExcelSheetOf50000Rows", "BM_ExcelSheetOf50000RowsThroughReader"},
+        std::tuple{"Access table", "BM_AccessTable", "BM_AccessTableThroughReader"}}) {
+    const auto a = reporter.times.find(inProcess);
+    const auto b = reporter.times.find(throughReader);
+    if (a == reporter.times.end() || b == reporter.times.end()) continue;
+    std::printf("%s through the reader: %.1f ms, in process %.1f ms, ratio %.2f (target <= 1.20)\n", label,
+                b->second, a->second, b->second / a->second);
+  }
   return 0;
 }

@@ -49,16 +49,13 @@ class AccessSource final : public ImportSource {
     return names;
   }
 
-  SourceTableRead readTable(const QString& name) const override {
-    SourceTableRead read;
+  QString streamTable(const QString& name, const TableSink& sink) const override {
     for (unsigned i = 0; i < mdb_->num_catalog; ++i) {
       auto* entry = userTable(i);
       if (entry == nullptr || QString::fromUtf8(entry->object_name) != name) continue;
-      readEntry(entry, read);
-      return read;
+      return readEntry(entry, sink);
     }
-    read.failure = QStringLiteral("Tabella non trovata: %1").arg(name);
-    return read;
+    return QStringLiteral("Tabella non trovata: %1").arg(name);
   }
 
  private:
@@ -68,26 +65,25 @@ class AccessSource final : public ImportSource {
     return entry;
   }
 
-  void readEntry(MdbCatalogEntry* entry, SourceTableRead& read) const {
+  QString readEntry(MdbCatalogEntry* entry, const TableSink& sink) const {
     MdbTableDef* table = mdb_read_table(entry);
     if (table == nullptr || mdb_read_columns(table) == nullptr) {
       if (table != nullptr) mdb_free_tabledef(table);
-      read.failure = QStringLiteral("Impossibile leggere la tabella %1")
-                         .arg(QString::fromUtf8(entry->object_name));
-      return;
+      return unreadableTableText(QString::fromUtf8(entry->object_name));
     }
     const unsigned columnCount = table->num_cols;
     std::vector<std::vector<char>> values(columnCount, std::vector<char>(mdb_->bind_size + 1));
     std::vector<int> lengths(columnCount);
     std::vector<int> types(columnCount);
+    QStringList fields;
     for (unsigned c = 0; c < columnCount; ++c) {
       const auto* column = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, c));
-      read.table.fields << QString::fromUtf8(column->name);
+      fields << QString::fromUtf8(column->name);
       types[c] = column->col_type;
       mdb_bind_column(table, static_cast<int>(c) + 1, values[c].data(), &lengths[c]);
     }
+    sink.fields(fields);
     mdb_rewind_table(table);
-    read.table.rows.reserve(table->num_rows);
     while (mdb_fetch_row(table)) {
       QStringList row;
       row.reserve(static_cast<qsizetype>(columnCount));
@@ -100,9 +96,10 @@ class AccessSource final : public ImportSource {
         QString text = QString::fromUtf8(values[c].data(), lengths[c]);
         row << (isNumericColumn(types[c]) ? withDecimalComma(std::move(text)) : text);
       }
-      read.table.rows.push_back(std::move(row));
+      sink.row(std::move(row));
     }
     mdb_free_tabledef(table);
+    return QString();
   }
 
   MdbHandle* mdb_;
@@ -159,31 +156,31 @@ class ExcelSource final : public ImportSource {
   QStringList tables() const override { return sheets_; }
 
   // The first row holds the field names; a column without one is named by its number.
-  SourceTableRead readTable(const QString& name) const override {
-    SourceTableRead read;
+  QString streamTable(const QString& name, const TableSink& sink) const override {
     const auto index = sheets_.indexOf(name);
     unsigned rows = 0;
     unsigned short columns = 0;
     if (index < 0 || freexl_select_active_worksheet(handle_, static_cast<unsigned short>(index)) != FREEXL_OK ||
         freexl_worksheet_dimensions(handle_, &rows, &columns) != FREEXL_OK) {
-      read.failure = QStringLiteral("Impossibile leggere il foglio %1").arg(name);
-      return read;
+      return unreadableSheetText(name);
     }
     FreeXL_CellValue cell;
+    QStringList fields;
     for (unsigned short c = 0; c < columns; ++c) {
       QString field;
       if (rows > 0 && freexl_get_cell_value(handle_, 0, c, &cell) == FREEXL_OK) field = excelCell(cell);
-      read.table.fields << (field.isEmpty() ? QStringLiteral("F%1").arg(c + 1) : field);
+      fields << (field.isEmpty() ? QStringLiteral("F%1").arg(c + 1) : field);
     }
+    sink.fields(fields);
     for (unsigned r = 1; r < rows; ++r) {
       QStringList row;
       row.reserve(columns);
       for (unsigned short c = 0; c < columns; ++c) {
         row << (freexl_get_cell_value(handle_, r, c, &cell) == FREEXL_OK ? excelCell(cell) : QString());
       }
-      read.table.rows.push_back(std::move(row));
+      sink.row(std::move(row));
     }
-    return read;
+    return QString();
   }
 
  private:
@@ -191,9 +188,24 @@ class ExcelSource final : public ImportSource {
   QStringList sheets_;
 };
 
-enum class SourceKind { None, Access, Excel };
+} // namespace
 
-SourceKind sniff(const QString& path) {
+SourceTableRead ImportSource::readTable(const QString& name) const {
+  SourceTableRead read;
+  read.failure = streamTable(name, {[&](const QStringList& fields) { read.table.fields = fields; },
+                                    [&](QStringList&& row) { read.table.rows.push_back(std::move(row)); }});
+  return read;
+}
+
+QString unreadableTableText(const QString& table) {
+  return QStringLiteral("Impossibile leggere la tabella %1").arg(table);
+}
+
+QString unreadableSheetText(const QString& sheet) {
+  return QStringLiteral("Impossibile leggere il foglio %1").arg(sheet);
+}
+
+SourceKind sourceKindOf(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return SourceKind::None;
   const QByteArray head = file.read(32);
@@ -203,12 +215,10 @@ SourceKind sniff(const QString& path) {
   return SourceKind::None;
 }
 
-} // namespace
-
 OpenedSource openImportSource(const QString& path) {
   OpenedSource opened;
   const QByteArray localPath = QFile::encodeName(path);
-  switch (sniff(path)) {
+  switch (sourceKindOf(path)) {
     case SourceKind::Access:
       if (MdbHandle* mdb = mdb_open(localPath.constData(), MDB_NOFLAGS)) {
         auto source = std::make_unique<AccessSource>(mdb);

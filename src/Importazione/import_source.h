@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,12 @@ struct SourceTableRead {
   bool ok() const { return failure.isEmpty(); }
 };
 
+// Where a table's rows go as they are read: its field names once, then each row.
+struct TableSink {
+  std::function<void(const QStringList& fields)> fields;
+  std::function<void(QStringList&& row)> row;
+};
+
 class ImportSource {
  public:
   virtual ~ImportSource() = default;
@@ -29,11 +36,21 @@ class ImportSource {
   virtual QStringList tables() const = 0;
   // The table is found by its name in the source's own catalogue, never through a query text,
   // so any character in the name is harmless.
-  virtual SourceTableRead readTable(const QString& name) const = 0;
+  SourceTableRead readTable(const QString& name) const;
+  // The same, row by row into `sink`; the failure, or an empty text once every row was given.
+  virtual QString streamTable(const QString& name, const TableSink& sink) const = 0;
 };
 
 inline const QString UnreadableSourceText =
     QStringLiteral("Il file non è un archivio Access o una cartella Excel leggibile");
+
+// What a table or a sheet that cannot be read is reported with.
+QString unreadableTableText(const QString& table);
+QString unreadableSheetText(const QString& sheet);
+
+// The kind of source by its first bytes; None for anything else or a file that cannot be read.
+enum class SourceKind { None, Access, Excel };
+SourceKind sourceKindOf(const QString& path);
 
 struct OpenedSource {
   std::unique_ptr<ImportSource> source;

@@ -3,6 +3,9 @@
 #include "archives/archive_file_moves.h"
 #include "common/file_replacement.h"
 #include "archives/program_file_names.h"
+#include "common/records/file_table.h"
+#include "isam/isam.h"
+#include "isam/file_check.h"
 #include "platform/seam.h"
 
 #include <zip.h>
@@ -10,8 +13,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QStorageInfo>
 #include <QTemporaryFile>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -85,95 +92,188 @@ int writeBackupArchive(const QString& zipPath, const QStringList& files, const B
 
 namespace {
 
+Seam<qint64> freeSpaceForTests{-1};
+
+// Room kept free beyond the declared sizes: the engine's journals and what others write meanwhile.
+constexpr qint64 FreeSpaceMargin = qint64(32) << 20;
+
 struct Entry {
   zip_uint64_t index = 0;
   QString name;
   QString diskName;
+  zip_uint64_t size = 0; // as declared
 };
 
-// Every entry must name one of the program's files by its bare name, each disk file once.
+bool hasControlCharacter(const QString& name) {
+  return std::any_of(name.begin(), name.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
+// A plain file as the archive's attributes say; an archive that says nothing holds plain files.
+bool isPlainFile(zip_t* archive, zip_uint64_t index) {
+  zip_uint8_t system = 0;
+  zip_uint32_t attributes = 0;
+  if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0) return false;
+  if (system == ZIP_OPSYS_UNIX) {
+    const zip_uint32_t type = (attributes >> 16) & S_IFMT;
+    return type == 0 || type == S_IFREG;
+  }
+  constexpr zip_uint32_t DosFolder = 0x10;
+  return system != ZIP_OPSYS_DOS || (attributes & DosFolder) == 0;
+}
+
+EntryRefusal refusalOf(zip_t* archive, zip_uint64_t index, const QString& name, const QSet<QString>& seen) {
+  // A NUL inside a stored name reaches us as a blank (libzip's doing), which no data file's name
+  // holds.
+  if (hasControlCharacter(name)) return EntryRefusal::ControlCharacter;
+  const bool bare = !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') && !name.contains(u':');
+  if (!bare) return EntryRefusal::FolderPart;
+  if (parseProgramFileName(name).kind == ProgramFileKind::None) return EntryRefusal::NotProgramFile;
+  if (seen.contains(programDiskName(name).toLower())) return EntryRefusal::Repeated;
+  if (!isPlainFile(archive, index)) return EntryRefusal::NotPlainFile;
+  return EntryRefusal::None;
+}
+
+// Every entry must name one of the program's files by its bare name, each disk file once, and be
+// a plain file.
 bool checkEntries(zip_t* archive, std::vector<Entry>& entries, RestoreOutcome& outcome) {
   const zip_int64_t count = zip_get_num_entries(archive, 0);
   QSet<QString> seen;
   for (zip_int64_t i = 0; i < count; ++i) {
     const char* raw = zip_get_name(archive, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
     const QString name = raw ? toQt(raw) : QString();
-    const bool bare = !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') && !name.contains(u':');
-    const QString diskName = bare ? programDiskName(name) : QString();
-    EntryRefusal refusal = EntryRefusal::None;
-    if (!bare)
-      refusal = EntryRefusal::FolderPart;
-    else if (parseProgramFileName(name).kind == ProgramFileKind::None)
-      refusal = EntryRefusal::NotProgramFile;
-    else if (seen.contains(diskName.toLower()))
-      refusal = EntryRefusal::Repeated;
+    const EntryRefusal refusal = refusalOf(archive, zip_uint64_t(i), name, seen);
     if (refusal != EntryRefusal::None) {
       outcome = {RestoreRefusedEntry, name, refusal};
       return false;
     }
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(archive, zip_uint64_t(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)) {
+      outcome = {RestoreCannotExtract, name};
+      return false;
+    }
+    const QString diskName = programDiskName(name);
     seen.insert(diskName.toLower());
-    entries.push_back({zip_uint64_t(i), name, diskName});
+    entries.push_back({zip_uint64_t(i), name, diskName, stat.size});
   }
   return true;
 }
 
+qint64 freeSpaceOf(const QString& dataPath) {
+  if (freeSpaceForTests.get() >= 0) return freeSpaceForTests.get();
+  return QStorageInfo(dataPath).bytesAvailable();
+}
+
+// The declared sizes, with the margin, within the free space of the data folder.
+bool fitsFreeSpace(const std::vector<Entry>& entries, const QString& dataPath) {
+  constexpr zip_uint64_t Beyond = zip_uint64_t(1) << 62;
+  zip_uint64_t total = 0;
+  for (const Entry& entry : entries) {
+    if (entry.size >= Beyond || total >= Beyond) return false;
+    total += entry.size;
+  }
+  const zip_uint64_t needed = total + total / 8 + zip_uint64_t(FreeSpaceMargin);
+  const qint64 available = freeSpaceOf(dataPath);
+  return available >= 0 && needed <= zip_uint64_t(available);
+}
+
+// Writes the entry into `folder`: true only when it gave exactly the size it declares and its
+// checksum held.
 bool extract(zip_t* archive, const Entry& entry, const QString& folder, const BackupProgress& progress) {
-  zip_stat_t stat;
-  zip_stat_init(&stat);
-  if (zip_stat_index(archive, entry.index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)) return false;
+  QFile out(folder + entry.diskName);
+  if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;
   zip_file_t* in = zip_fopen_index(archive, entry.index, 0);
   if (!in) return false;
-  QFile out(folder + entry.diskName);
-  bool ok = out.open(QIODevice::WriteOnly | QIODevice::NewOnly);
-  zip_uint64_t written = 0;
-  char buffer[64 * 1024];
+  bool ok = true;
+  zip_uint64_t read = 0;
+  std::vector<char> buffer(256 * 1024);
   while (ok) {
-    const zip_int64_t read = zip_fread(in, buffer, sizeof buffer);
-    if (read < 0) ok = false;
-    if (read <= 0) break;
-    ok = out.write(buffer, read) == read;
-    written += zip_uint64_t(read);
-    if (written > stat.size) ok = false;
-    if (progress && stat.size > 0) progress(int(written * 100 / stat.size));
+    const zip_int64_t got = zip_fread(in, buffer.data(), buffer.size());
+    if (got < 0) ok = false;
+    if (got <= 0) break;
+    read += zip_uint64_t(got);
+    // More than declared: stop before it fills the disk.
+    ok = read <= entry.size && out.write(buffer.data(), got) == got;
+    if (progress && entry.size > 0) progress(int(std::min(read, entry.size) * 100 / entry.size));
   }
   // Closing checks the entry's checksum.
   if (zip_fclose(in) != 0) ok = false;
-  return ok && written == stat.size && out.flush();
+  return ok && read == entry.size && out.flush();
 }
 
 // The archive open with its entries checked; nullptr, with `outcome` saying why, otherwise.
-zip_t* openChecked(const QString& zipPath, std::vector<Entry>& entries, RestoreOutcome& outcome) {
+zip_t* openChecked(const QString& zipPath, const QString& dataPath, std::vector<Entry>& entries,
+                   RestoreOutcome& outcome) {
   int error = 0;
   zip_t* archive = zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
   if (!archive) {
     outcome = {RestoreCannotOpen, {}};
     return nullptr;
   }
-  if (checkEntries(archive, entries, outcome)) return archive;
-  zip_discard(archive);
-  return nullptr;
+  if (!checkEntries(archive, entries, outcome)) {
+    zip_discard(archive);
+    return nullptr;
+  }
+  if (!fitsFreeSpace(entries, dataPath)) {
+    outcome = {RestoreTooLarge, {}};
+    zip_discard(archive);
+    return nullptr;
+  }
+  return archive;
+}
+
+// The data file of each logical name among the extracted ones opens through the engine with the
+// template and key length its name stands for, and every page of it reads back; the entry of the
+// first that does not, empty when all do.
+QString firstNotDataFile(const std::vector<Entry>& extracted, const QString& folder) {
+  QStringList checked;
+  for (const Entry& entry : extracted) {
+    const ProgramFileName file = parseProgramFileName(entry.name);
+    if (file.kind != ProgramFileKind::KeyedFile) continue;
+    const QString logical = folder + entry.diskName.left(entry.diskName.size() - 4);
+    if (checked.contains(logical)) continue;
+    checked << logical;
+    const DataFileInfo* info = findDataFile(file.prefix.toStdString());
+    int32_t handle = 0;
+    if (!info || VmxOpen(logical.toStdString(), 0, 3, handle, std::string()) != isam::Ok) return entry.name;
+    std::string templateText;
+    int keyLength = 0;
+    const bool layout = isam::fileLayout(handle, templateText, keyLength);
+    const auto is = [&](const DataFileInfo& expected) {
+      return templateText == expected.templateText && keyLength == expected.keyLength;
+    };
+    // A chart of an earlier data version is brought to the present layout when its year is opened.
+    const bool known = layout && (is(*info) || (info == findDataFile(oldAccountFile().prefix) && is(oldAccountFile())));
+    const bool intact = known && isam::fileSound(handle);
+    VmxClose(handle);
+    if (!intact) return entry.name;
+  }
+  return QString();
 }
 
 } // namespace
 
-RestoreOutcome checkBackupArchive(const QString& zipPath) {
+qint64 setRestoreFreeSpaceForTests(qint64 bytes) { return freeSpaceForTests.set(bytes); }
+
+RestoreOutcome checkBackupArchive(const QString& zipPath, const QString& dataPath) {
   RestoreOutcome outcome;
   std::vector<Entry> entries;
-  if (zip_t* archive = openChecked(zipPath, entries, outcome)) zip_discard(archive);
+  if (zip_t* archive = openChecked(zipPath, dataPath, entries, outcome)) zip_discard(archive);
   return outcome;
 }
 
 RestoreOutcome restoreBackupArchive(const QString& zipPath, const QString& dataPath, bool withCommonFiles,
-                                    const BackupProgress& progress) {
+                                    const BackupProgress& progress, const std::function<void()>& beforeReplace) {
   RestoreOutcome outcome;
   std::vector<Entry> entries;
-  zip_t* archive = openChecked(zipPath, entries, outcome);
+  zip_t* archive = openChecked(zipPath, dataPath, entries, outcome);
   if (!archive) return outcome;
   const WorkFolder staging(dataPath);
   if (!staging.isValid()) {
     zip_discard(archive);
     return {RestoreCannotExtract, {}};
   }
+  std::vector<Entry> extracted;
   std::vector<FileMove> moves;
   for (const Entry& entry : entries) {
     if (!withCommonFiles && isCommonFile(entry.name)) continue;
@@ -181,9 +281,12 @@ RestoreOutcome restoreBackupArchive(const QString& zipPath, const QString& dataP
       zip_discard(archive);
       return {RestoreCannotExtract, entry.name};
     }
+    extracted.push_back(entry);
     moves.push_back({staging.path() + entry.diskName, dataPath + entry.diskName});
   }
   zip_discard(archive);
+  if (const QString refused = firstNotDataFile(extracted, staging.path()); !refused.isEmpty())
+    return {RestoreNotDataFile, refused};
   QStringList stale;
   QSet<QString> restored;
   for (const FileMove& move : moves) restored.insert(move.to);
@@ -196,7 +299,9 @@ RestoreOutcome restoreBackupArchive(const QString& zipPath, const QString& dataP
     }
   }
   const WorkFolder aside(dataPath);
-  if (!aside.isValid() || !replaceFilesAllOrNothing(moves, aside.path(), stale)) return {RestoreCannotReplace, {}};
+  if (!aside.isValid()) return {RestoreCannotReplace, {}};
+  if (beforeReplace) beforeReplace();
+  if (!replaceFilesAllOrNothing(moves, aside.path(), stale)) return {RestoreCannotReplace, {}};
   return outcome;
 }
 

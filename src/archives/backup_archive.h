@@ -34,17 +34,23 @@ void setBackupWriteFaultForTests(bool on);
 enum RestoreResult : int {
   RestoreDone = 0,
   RestoreCannotOpen = 1,    // not a zip archive, or unreadable
-  RestoreRefusedEntry = 2,  // an entry with a folder part or a name that is not a data file's
-  RestoreCannotExtract = 3, // an entry could not be extracted whole
+  RestoreRefusedEntry = 2,  // an entry with a folder part, a name that is not a data file's, or
+                            // not a plain file
+  RestoreCannotExtract = 3, // an entry could not be read or extracted whole: a bad checksum, a
+                            // size other than the one declared, an archive cut short
   RestoreCannotReplace = 4, // the extracted files could not be swapped in
+  RestoreTooLarge = 5,      // the sizes the archive declares exceed the free space of the data folder
+  RestoreNotDataFile = 6,   // an extracted file that the engine does not open as the data file of its name
 };
 
 // Why an entry was refused.
 enum class EntryRefusal {
   None,
-  FolderPart,     // the name holds a folder, a drive or nothing at all
-  NotProgramFile, // not the name of one of the program's files
-  Repeated,       // a second entry for a disk file already in the archive
+  FolderPart,       // the name holds a folder, a drive or nothing at all
+  NotProgramFile,   // not the name of one of the program's files
+  Repeated,         // a second entry for a disk file already in the archive
+  ControlCharacter, // the name holds a line feed, a NUL or another control character
+  NotPlainFile,     // a symbolic link, a folder or another special entry
 };
 
 struct RestoreOutcome {
@@ -53,14 +59,24 @@ struct RestoreOutcome {
   EntryRefusal refusal = EntryRefusal::None;
 };
 
-// Opens the archive and checks every entry as the restore does, writing nothing anywhere.
-RestoreOutcome checkBackupArchive(const QString& zipPath);
+// Opens the archive and checks every entry's name, kind and declared size as the restore does,
+// writing nothing anywhere. `dataPath` is where it would be restored: the declared sizes must fit
+// its free space.
+RestoreOutcome checkBackupArchive(const QString& zipPath, const QString& dataPath);
 
-// Restores the archive into `dataPath`. Every entry must be one of the program's data files by
-// its bare name; otherwise nothing is written. With `withCommonFiles` false the installation's
-// common files of the archive ("dataz" and the other global files) are passed over and the ones
-// in place stay.
+// Restores the archive into `dataPath`. The entries are checked as checkBackupArchive does; then
+// every entry is read through into a work folder (its checksum, and exactly its declared size)
+// and every data file among them opened through the engine (its template, its key length, and
+// its pages against its size) before anything in place changes; otherwise nothing is written. With `withCommonFiles` false the installation's common files of
+// the archive ("dataz" and the other global files) are passed over and the ones in place stay.
+// `beforeReplace`, when given, runs once everything is extracted and checked, right before the
+// extracted files take the place of the ones in use.
 RestoreOutcome restoreBackupArchive(const QString& zipPath, const QString& dataPath, bool withCommonFiles,
-                                    const BackupProgress& progress = {});
+                                    const BackupProgress& progress = {},
+                                    const std::function<void()>& beforeReplace = {});
+
+// Test seam: the free space of the data folder in bytes, in place of the disk's; negative for
+// the disk's own.
+qint64 setRestoreFreeSpaceForTests(qint64 bytes);
 
 } // namespace zenfo

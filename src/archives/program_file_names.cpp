@@ -32,10 +32,13 @@ QStringList programFilesOf(const QString& dataPath) {
 } // namespace
 
 ProgramFileName parseProgramFileName(const QString& name) {
-  static const QRegularExpression keyed(QStringLiteral("^(\\d{4}[A-Z]{2}|[A-Z]{2})?([A-Z]+)\\.IS[DFM]$"),
-                                        QRegularExpression::CaseInsensitiveOption);
-  static const QRegularExpression text(QStringLiteral("^(\\d{4}[A-Z]{2})?(--\\.isx|BK\\.DAT)$"),
-                                       QRegularExpression::CaseInsensitiveOption);
+  // Anchored to the whole name: "$" alone would also let a name end in a line feed.
+  static const QRegularExpression keyed(
+      QRegularExpression::anchoredPattern(QStringLiteral("(\\d{4}[A-Z]{2}|[A-Z]{2})?([A-Z]+)\\.IS[DFM]")),
+      QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression text(
+      QRegularExpression::anchoredPattern(QStringLiteral("(\\d{4}[A-Z]{2})?(--\\.isx|BK\\.DAT)")),
+      QRegularExpression::CaseInsensitiveOption);
   ProgramFileName out;
   if (const auto match = text.match(name); match.hasMatch()) {
     const QString owner = match.captured(1);

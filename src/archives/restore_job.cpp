@@ -28,6 +28,9 @@ QString refusalReason(EntryRefusal refusal) {
     case EntryRefusal::FolderPart: return QStringLiteral("il nome contiene una cartella o un'unità");
     case EntryRefusal::NotProgramFile: return QStringLiteral("non è il nome di un archivio del programma");
     case EntryRefusal::Repeated: return QStringLiteral("l'archivio lo contiene più di una volta");
+    case EntryRefusal::ControlCharacter: return QStringLiteral("il nome contiene caratteri di controllo");
+    case EntryRefusal::NotPlainFile:
+      return QStringLiteral("non è un file ordinario (è un collegamento, una cartella o un file speciale)");
     case EntryRefusal::None: break;
   }
   return QString();
@@ -48,6 +51,12 @@ QString restoreFailureReason(const RestoreOutcome& outcome, const QString& zipPa
                        quotedName(DataPath) + u'.'
                  : QStringLiteral("Il file ") + quotedName(outcome.entry) +
                        QStringLiteral(" del backup non è stato estratto per intero. Nessun archivio è stato modificato.");
+    case RestoreTooLarge:
+      return QStringLiteral("I file del backup occupano più dello spazio libero nella cartella dei dati ") +
+             quotedName(DataPath) + QStringLiteral(". Nessun archivio è stato modificato.");
+    case RestoreNotDataFile:
+      return QStringLiteral("Il file ") + quotedName(outcome.entry) +
+             QStringLiteral(" del backup non è un archivio di dati valido. Nessun archivio è stato modificato.");
     case RestoreCannotReplace:
       return QStringLiteral("Gli archivi estratti non hanno potuto sostituire quelli della cartella dei dati, che sono "
                             "rimasti come prima.");
@@ -79,14 +88,15 @@ Outcome runRestore(const QString& zipPath, bool withCompanies, const BackupProgr
   if (ShowMessage(QStringLiteral("Gli archivi saranno sostituiti con quelli di backup. Confermare l'operazione?"), 292,
                   QStringLiteral("Attenzione")) != AnswerYes)
     return Outcome::success();
-  // An archive that is refused changes nothing, not even the saved companies file.
-  if (const RestoreOutcome checked = checkBackupArchive(zipPath); checked.result != RestoreDone) {
+  // An archive that is refused changes nothing, not even the saved companies file; nor does one
+  // that cannot be read whole or holds a file that is not a data file: the restore finds out in its
+  // work folder, and the companies file is saved only once everything is extracted and checked.
+  if (const RestoreOutcome checked = checkBackupArchive(zipPath, DataPath); checked.result != RestoreDone) {
     tellFailure(checked, zipPath);
     return Outcome::finished();
   }
   closeStandingFiles(BackupClosePositions);
-  keepCompaniesFile();
-  const RestoreOutcome restored = restoreBackupArchive(zipPath, DataPath, withCompanies, progress);
+  const RestoreOutcome restored = restoreBackupArchive(zipPath, DataPath, withCompanies, progress, keepCompaniesFile);
   reopenStandingFiles(BackupOpenPositions);
   if (restored.result != RestoreDone) {
     tellFailure(restored, zipPath);

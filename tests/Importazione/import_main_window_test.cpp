@@ -3,6 +3,7 @@
 #include "Importazione/import_data_access.h"
 #include "Importazione/import_rows.h"
 #include "Importazione/import_run.h"
+#include "Importazione/source_reader.h"
 #include "Importazione/ui/Form1.h"
 
 #include "common/data_file_images.h"
@@ -171,6 +172,42 @@ TEST_F(ImportMainWindowTest, AFailedConnectionShowsTheErrorAndKeepsTheEarlierSou
     EXPECT_EQ(window->control<QComboBox>("combo1")->count(), 0);
     EXPECT_EQ(window->control<QTableWidget>("Grid1")->rowCount(), 0);
   }
+}
+
+// The reading libraries run in the reader process: what damaged files make them do (take memory
+// without end, stall, crash) is staged there, and each ends in the unreadable-file message, both
+// when the file is picked and when a sheet is read, with the tool still there for a good source.
+TEST_F(ImportMainWindowTest, AReaderThatRunsAwayHangsOrCrashesLeavesTheToolWorking) {
+  const SourceReaderLimits limits = setSourceReaderLimits({qint64(256) << 20, 1500});
+  const std::vector<std::pair<QString, QString>> cases = {
+      {"memoria", "memory"}, {"blocco", "hang"}, {"crash", "crash"}, {"", "good source"}};
+  for (const auto& [fault, label] : cases) {
+    SCOPED_TRACE(label.toStdString());
+    messages.clear();
+    setSourceReaderFaultForTests(fault);
+    connect(workbook);
+    setSourceReaderFaultForTests(QString());
+    auto* tables = window->control<QComboBox>("combo1");
+    if (!fault.isEmpty()) {
+      EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{UnreadableSourceText, 48, "Errore"}}));
+      EXPECT_EQ(tables->count(), 0);
+      connect(workbook);
+    }
+    ASSERT_EQ(tables->count(), 3);
+    messages.clear();
+    setSourceReaderFaultForTests(fault);
+    chooseTable("Clienti");
+    setSourceReaderFaultForTests(QString());
+    auto* grid = window->control<QTableWidget>("Grid1");
+    if (!fault.isEmpty()) {
+      EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{"Impossibile leggere il foglio Clienti", 48, "Errore"}}));
+      EXPECT_EQ(grid->rowCount(), 0);
+      chooseTable("Fornitori");
+    }
+    ASSERT_EQ(grid->rowCount(), fault.isEmpty() ? 2 : 1);
+    EXPECT_EQ(grid->item(0, 1)->text(), fault.isEmpty() ? "Verdi & C. srl" : "Gialli snc");
+  }
+  setSourceReaderLimits(limits);
 }
 
 TEST_F(ImportMainWindowTest, OkNamesTheFirstChoiceMissing) {

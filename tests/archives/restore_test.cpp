@@ -1,12 +1,14 @@
 // The restore window BACK2 and the restore under it: a backup comes back whole into a fresh
 // data directory and over the files in use, the companies file as the operator chooses, and an
-// archive with a folder part or a name that is not a data file's writes nothing.
+// archive with a folder part, a name that is not a data file's, a link, sizes beyond the disk, a
+// damaged entry or a file that is not the data file of its name writes nothing.
 #include "backup_fixture.h"
 
 #include "archives/ui/BACK2.h"
 #include "archives/backup_job.h"
 #include "archives/company_duplication.h"
 #include "archives/program_file_names.h"
+#include "archives/restore_job.h"
 
 namespace zenfo::test {
 namespace {
@@ -190,6 +192,159 @@ TEST_F(RestoreTest, ArchivesWithFoldersOrStrangeNamesWriteNothing) {
   expectYearFilesInUseOpen();
 }
 
+// The bytes of a zip archive, changed in place where a header or an entry's content stands.
+class ZipBytes {
+ public:
+  explicit ZipBytes(const QString& path) : path_(path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    bytes_ = file.readAll();
+  }
+  ~ZipBytes() {
+    QFile file(path_);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes_);
+  }
+  // The uncompressed size every header of a one-entry archive declares.
+  void declareSize(quint32 size) {
+    for (const auto& [signature, at] : {std::pair{QByteArray("PK\x03\x04", 4), 22}, {QByteArray("PK\x01\x02", 4), 24}}) {
+      const qsizetype header = bytes_.indexOf(signature);
+      ASSERT_GE(header, 0);
+      for (int i = 0; i < 4; ++i) bytes_[header + at + i] = char((size >> (8 * i)) & 0xFF);
+    }
+  }
+  // Every occurrence of `from`, in the names of both headers or in a stored entry's content.
+  void replace(const QByteArray& from, const QByteArray& to) {
+    ASSERT_EQ(from.size(), to.size());
+    ASSERT_TRUE(bytes_.contains(from));
+    bytes_.replace(from, to);
+  }
+  void cut(qsizetype size) { bytes_.truncate(size); }
+  qsizetype size() const { return bytes_.size(); }
+
+ private:
+  QString path_;
+  QByteArray bytes_;
+};
+
+// Crafted archives, each refused for its reason before anything changes: the data folder byte
+// for byte as it was, the companies file saved by an earlier restore ("tmpdataz") included.
+TEST_F(RestoreTest, DamagedOrHostileArchivesAreRefusedAndChangeNothing) {
+  const QString good = backUp("Azienda modello", true);
+  const QByteArray chart = fileBytes(DataPath + "2016aapc.ISD");
+  const QByteArray chartMap = fileBytes(DataPath + "2016aapc.ISM");
+  writeFile("tmpdataz.ISD", "di un ripristino precedente");
+  writeFile("tmpdataz.ISM", "di un ripristino precedente");
+  const qint64 freeSpace = setRestoreFreeSpaceForTests(qint64(48) << 20);
+  const QString zip = archiveFolder() + "cattivo.zip";
+  const auto quoted = [](const QString& name) { return "\"" + name + "\""; };
+  const QString notExtracted = " del backup non è stato estratto per intero. Nessun archivio è stato modificato.";
+  const QString notDataFile = " del backup non è un archivio di dati valido. Nessun archivio è stato modificato.";
+  const QString tooLarge = "I file del backup occupano più dello spazio libero nella cartella dei dati " +
+                           quoted(DataPath) + ". Nessun archivio è stato modificato.";
+  const auto refused = [&](const QString& entry, const QString& why) {
+    return "Il file " + quoted(entry) + " del backup è stato rifiutato: " + why +
+           ". Nessun archivio è stato modificato.";
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    int result;
+    QString reason;
+  };
+  const std::vector<Case> cases = {
+      {"a bomb: a small archive of zeros larger than the free space",
+       [&] { makeZip(zip, {{"2016aapc.ISD", QByteArray(24 << 20, '\0')}}); }, RestoreTooLarge, tooLarge},
+      {"a bomb: a size declared beyond the free space",
+       [&] {
+         makeZip(zip, {{"2016aapc.ISD", chart}});
+         ZipBytes(zip).declareSize(0xFFFFFFF0u);
+       },
+       RestoreTooLarge, tooLarge},
+      {"a bomb: more bytes than declared",
+       [&] {
+         makeZip(zip, {{"2016aapc.ISD", QByteArray(4 << 20, '\0')}});
+         ZipBytes(zip).declareSize(4096);
+       },
+       RestoreCannotExtract, "Il file \"2016aapc.ISD\"" + notExtracted},
+      {"a symbolic link",
+       [&] {
+         makeZip(zip, {{"civa.ISD", "/etc/passwd"}});
+         int error = 0;
+         zip_t* z = zip_open(QFile::encodeName(zip).constData(), 0, &error);
+         ASSERT_NE(z, nullptr);
+         ASSERT_EQ(zip_file_set_external_attributes(z, 0, 0, ZIP_OPSYS_UNIX, zip_uint32_t(0120777) << 16), 0);
+         ASSERT_EQ(zip_close(z), 0);
+       },
+       RestoreRefusedEntry, refused("civa.ISD", "non è un file ordinario (è un collegamento, una cartella o un file speciale)")},
+      {"a name ending in a line feed", [&] { makeZip(zip, {{"civa.ISD\n", "x"}}); }, RestoreRefusedEntry,
+       refused("civa.ISD\n", "il nome contiene caratteri di controllo")},
+      // The zip library hands the NUL over as a blank.
+      {"a name with a NUL",
+       [&] {
+         makeZip(zip, {{"civa.ISDQQ", "x"}});
+         ZipBytes(zip).replace("civa.ISDQQ", QByteArray("civa.ISD\0Q", 10));
+       },
+       RestoreRefusedEntry, refused("civa.ISD Q", "non è il nome di un archivio del programma")},
+      {"a data file that is not one", [&] { makeZip(zip, {{"civa.ISD", "non sono un archivio"}, {"civa.ISM", chartMap}}); },
+       RestoreNotDataFile, "Il file \"civa.ISD\"" + notDataFile},
+      {"another data file under the name",
+       [&] { makeZip(zip, {{"civa.ISD", chart}, {"civa.ISM", chartMap}}); },
+       RestoreNotDataFile, "Il file \"civa.ISD\"" + notDataFile},
+      {"a data file cut short", [&] { makeZip(zip, {{"2016aapc.ISD", chart.left(chart.size() / 2)}, {"2016aapc.ISM", chartMap}}); },
+       RestoreNotDataFile, "Il file \"2016aapc.ISD\"" + notDataFile},
+      {"a map without its data file", [&] { makeZip(zip, {{"civa.ISM", chartMap}}); }, RestoreNotDataFile,
+       "Il file \"civa.ISM\"" + notDataFile},
+      {"a bad checksum",
+       [&] {
+         int error = 0;
+         zip_t* z = zip_open(QFile::encodeName(zip).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+         ASSERT_NE(z, nullptr);
+         static const char content[] = "contenuto da guastare";
+         const zip_int64_t index =
+             zip_file_add(z, "2016AABK.DAT", zip_source_buffer(z, content, sizeof content - 1, 0), ZIP_FL_ENC_UTF_8);
+         ASSERT_GE(index, 0);
+         ASSERT_EQ(zip_set_file_compression(z, zip_uint64_t(index), ZIP_CM_STORE, 0), 0);
+         ASSERT_EQ(zip_close(z), 0);
+         ZipBytes(zip).replace("guastare", "guastarE");
+       },
+       RestoreCannotExtract, "Il file \"2016AABK.DAT\"" + notExtracted},
+      {"a truncated backup",
+       [&] {
+         QFile::remove(zip);
+         ASSERT_TRUE(QFile::copy(good, zip));
+         ZipBytes bytes(zip);
+         bytes.cut(bytes.size() / 2);
+       },
+       RestoreCannotOpen, "Il file " + quoted(zip) + " non è un archivio zip leggibile."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    const auto before = snapshot();
+    messages.clear();
+    messages.answerNext(AnswerYes);
+    runRestore(zip, true);
+    ASSERT_FALSE(messages.shown().empty());
+    EXPECT_EQ(messages.shown().back(),
+              (ShownMessage{"Il ripristino non è stato effettuato " + QString::number(c.result) + "\n" + c.reason, 48, ""}));
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(restoreBackupArchive(zip, DataPath, true).result, c.result);
+    EXPECT_EQ(snapshot(), before);
+  }
+  expectYearFilesInUseOpen();
+  EXPECT_EQ(fileBytes(DataPath + "tmpdataz.ISD"), "di un ripristino precedente");
+
+  // The good backup still comes back, the companies file of before saved as "tmpdataz".
+  const QByteArray companies = fileBytes(DataPath + "dataz.ISD");
+  messages.clear();
+  messages.answerNext(AnswerYes);
+  runRestore(good, true);
+  EXPECT_EQ(messages.shown().back(), (ShownMessage{"Ripristino effettuato", 64, ""}));
+  EXPECT_EQ(fileBytes(DataPath + "tmpdataz.ISD"), companies);
+  setRestoreFreeSpaceForTests(freeSpace);
+}
+
 TEST_F(RestoreTest, NotAnArchiveAndNoConfirmationChangeNothing) {
   writeFile("nonzip.zip", "questo non è uno zip");
   const auto before = snapshot();
@@ -233,6 +388,8 @@ TEST(ProgramFileNames, OnlyTheProgramsOwnFilesAreKnown) {
            {"aapc.ISD", None, "", "", ""},      // a year file without its year
            {"2016aaba.ISD", None, "", "", ""},  // a company file under a year
            {"dataz.ISX", None, "", "", ""},
+           {"civa.ISD\n", None, "", "", ""},      // the whole name, not up to a final line feed
+           {"2016AABK.DAT\n", None, "", "", ""},
            {"www", None, "", "", ""},
            {"..", None, "", "", ""},
        }) {

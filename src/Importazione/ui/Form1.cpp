@@ -152,16 +152,16 @@ void Form1::ConnectSource() {
   clearGrid();
   const QString path = text("text99");
   if (path.isEmpty()) return;
-  const OpenedSource opened = openImportSource(path);
-  if (!opened.source) {
+  const SourceListing listing = listSourceTables(path);
+  if (!listing.failure.isEmpty()) {
     beep();
-    ShowMessage(opened.failure, 48, QStringLiteral("Errore"));
+    ShowMessage(listing.failure, 48, QStringLiteral("Errore"));
     return;
   }
   ShowMessage(QStringLiteral("Connessione effettuata"), 64, QString());
   sourcePath_ = path;
   const QSignalBlocker quiet(tables);
-  tables->addItems(opened.source->tables());
+  tables->addItems(listing.tables);
   tables->setCurrentIndex(-1);
 }
 
@@ -169,16 +169,10 @@ void Form1::LoadSourceTable() {
   const QString name = text("combo1");
   if (name.trimmed().isEmpty()) return;
   clearGrid();
-  const OpenedSource opened = openImportSource(sourcePath_);
-  QString failure = opened.failure;
-  SourceTableRead read;
-  if (opened.source) {
-    read = opened.source->readTable(name);
-    failure = read.failure;
-  }
-  if (!failure.isEmpty()) {
+  const SourceTableRead read = readSourceTable(sourcePath_, name);
+  if (!read.ok()) {
     beep();
-    ShowMessage(failure, 48, QStringLiteral("Errore"));
+    ShowMessage(read.failure, 48, QStringLiteral("Errore"));
     return;
   }
   showTable(read.table);

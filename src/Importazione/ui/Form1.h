@@ -4,7 +4,7 @@
 #pragma once
 
 #include "Importazione/import_rows.h"
-#include "Importazione/import_source.h"
+#include "Importazione/source_reader.h"
 #include "common/ui/forms/form.h"
 
 namespace zenfo::importazione {

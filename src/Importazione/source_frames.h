@@ -1,0 +1,45 @@
+// What the source reader process sends back over its standard output: frames of texts, each a
+// kind byte, a count of texts and the texts, every count and length four bytes little-endian and
+// every text UTF-8. A listing is one Tables frame; a table is a Fields frame, a Row frame per row
+// (as many texts as fields); either ends with End, or with one Failure frame holding the reason.
+#pragma once
+
+#include <QByteArray>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+
+namespace zenfo {
+
+enum class FrameKind : char { Tables = 'T', Fields = 'F', Row = 'R', Failure = 'X', End = 'Z' };
+
+void appendFrame(QByteArray& out, FrameKind kind, const QStringList& texts);
+
+struct Frame {
+  FrameKind kind = FrameKind::End;
+  QStringList texts;
+};
+
+// Takes frames off the front of the bytes received so far. A frame that declares more than
+// `byteLimit` bytes in all, or an unknown kind, spoils the stream for good.
+class FrameParser {
+ public:
+  explicit FrameParser(qint64 byteLimit) : byteLimit_(byteLimit) {}
+  void add(const QByteArray& bytes);
+  // The next whole frame; nothing when more bytes are needed or the stream is spoilt.
+  std::optional<Frame> next();
+  bool spoilt() const { return spoilt_; }
+  // Bytes received that no whole frame took.
+  bool pending() const { return buffer_.size() > offset_; }
+
+ private:
+  bool take(qsizetype count, const char*& at);
+  QByteArray buffer_;
+  qsizetype offset_ = 0;
+  qint64 byteLimit_;
+  qint64 received_ = 0;
+  bool spoilt_ = false;
+};
+
+} // namespace zenfo

@@ -1,0 +1,63 @@
+// The frames the source reader sends back: taken whole however the bytes are split, and a stream
+// that is cut short, of an unknown kind or larger than the limit never taken for an answer.
+#include "Importazione/source_frames.h"
+
+#include <gtest/gtest.h>
+
+namespace zenfo::test {
+namespace {
+
+QByteArray sample() {
+  QByteArray out;
+  appendFrame(out, FrameKind::Fields, {"Nome", QString::fromUtf8("Città")});
+  appendFrame(out, FrameKind::Row, {"", QString::fromUtf8("Forlì")});
+  appendFrame(out, FrameKind::End, {});
+  return out;
+}
+
+TEST(SourceFrames, AreTakenWholeWhicheverWayTheBytesArrive) {
+  const QByteArray bytes = sample();
+  for (const qsizetype piece : {qsizetype(1), qsizetype(3), bytes.size()}) {
+    FrameParser parser(1 << 20);
+    std::vector<Frame> frames;
+    for (qsizetype at = 0; at < bytes.size(); at += piece) {
+      parser.add(bytes.mid(at, piece));
+      while (auto frame = parser.next()) frames.push_back(*frame);
+    }
+    ASSERT_EQ(frames.size(), 3u) << piece;
+    EXPECT_EQ(frames[0].kind, FrameKind::Fields);
+    EXPECT_EQ(frames[0].texts, (QStringList{"Nome", QString::fromUtf8("Città")}));
+    EXPECT_EQ(frames[1].texts, (QStringList{"", QString::fromUtf8("Forlì")}));
+    EXPECT_EQ(frames[2].kind, FrameKind::End);
+    EXPECT_FALSE(parser.pending());
+    EXPECT_FALSE(parser.spoilt());
+  }
+}
+
+TEST(SourceFrames, ABrokenOrOversizedStreamGivesNoFrame) {
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+    qint64 limit;
+    bool spoilt;  // else merely waiting for bytes that never come
+  };
+  const QByteArray good = sample();
+  QByteArray row;
+  appendFrame(row, FrameKind::Row, {"Rossi", "Roma"});
+  const std::vector<Case> cases = {
+      {"cut short", row.left(row.size() - 1), 1 << 20, false},
+      {"unknown kind", QByteArray("Q\0\0\0\0", 5), 1 << 20, true},
+      {"a count beyond the limit", QByteArray("R\xff\xff\xff\x0f", 5), 1 << 20, true},
+      {"a text beyond the limit", QByteArray("R\x01\0\0\0\xff\xff\xff\x7f", 9), 1 << 20, true},
+      {"more bytes than the limit", good, 8, true},
+  };
+  for (const Case& c : cases) {
+    FrameParser parser(c.limit);
+    parser.add(c.bytes);
+    EXPECT_FALSE(parser.next()) << c.what;
+    EXPECT_EQ(parser.spoilt(), c.spoilt) << c.what;
+  }
+}
+
+} // namespace
+} // namespace zenfo::test
