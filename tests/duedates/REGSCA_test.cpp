@@ -153,6 +153,22 @@ TEST_F(REGSCA2Test, OneDueDatesRestIsRegisteredAtOnceAndTheWindowCloses) {
   EXPECT_EQ(book("sd"), std::vector<std::string>{"00000001|00017|20160115|00050|40.25|20160228||0005020160228|rd||||0|0"});
 }
 
+// "&Annulla" closes the window from an empty date field: the date's check does not hold it.
+TEST_F(REGSCA2Test, AnnullaClosesFromAnEmptyDateField) {
+  ResidualPartyKind = "c";
+  ResidualPartyName = "ROSSI & FIGLI";
+  ResidualInvoiceNumber = "0";
+  ResidualInvoiceDate.clear();
+  ResidualDueDate.clear();
+  show([](Form& w) {
+    FocusControl(w, "Text5");
+    Click(w, "Command2");
+    EXPECT_TRUE(w.isClosed());
+  });
+  EXPECT_TRUE(messages.shown().empty());
+  EXPECT_TRUE(book("sd").empty());
+}
+
 TEST_F(REGSCA2Test, SeveralDueDatesRestAsksForTheNumberAndDatesInTurn) {
   struct Step {
     const char* prompt;
