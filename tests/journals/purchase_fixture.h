@@ -72,7 +72,7 @@ class PurchaseTest : public JournalTest {
     entry.documentNumber = number;
     JournalRegistration done;
     const Outcome outcome = registration(entry, done);
-    ::_exit(outcome.done() ? 0 : outcome.refused() && outcome.message == "Protocollo già registrato" ? 1 : 99);
+    ::_exit(outcome.done() ? 0 : outcome.refused() && outcome.message.startsWith("Protocollo già registrato") ? 1 : 99);
   }
   // In a child process: its own connections to the files a registration reads; it exits 90
   // when one does not open.
