@@ -28,6 +28,15 @@ bool isNumericColumn(int type) {
   }
 }
 
+} // namespace
+
+QString accessDateText(const QString& libraryText) {
+  const QDate date = QDate::fromString(libraryText.trimmed(), QStringLiteral("dd/MM/yyyy"));
+  return date.isValid() ? libraryText.trimmed() : QString();
+}
+
+namespace {
+
 class AccessSource final : public ImportSource {
  public:
   explicit AccessSource(MdbHandle* mdb) : mdb_(mdb) {
@@ -94,7 +103,10 @@ class AccessSource final : public ImportSource {
           continue;
         }
         QString text = QString::fromUtf8(values[c].data(), lengths[c]);
-        row << (isNumericColumn(types[c]) ? withDecimalComma(std::move(text)) : text);
+        if (types[c] == MDB_DATETIME)
+          row << accessDateText(text);
+        else
+          row << (isNumericColumn(types[c]) ? withDecimalComma(std::move(text)) : text);
       }
       sink.row(std::move(row));
     }

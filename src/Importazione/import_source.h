@@ -41,6 +41,11 @@ class ImportSource {
   virtual QString streamTable(const QString& name, const TableSink& sink) const = 0;
 };
 
+// A date of an Access archive as the reading library writes it ("dd/mm/yyyy"). A value outside
+// the library's range (before 1900, the year 9999) comes as a date that cannot be ("00/01/1900"):
+// it is read as empty, never imported as that text.
+QString accessDateText(const QString& libraryText);
+
 inline const QString UnreadableSourceText =
     QStringLiteral("Il file non è un archivio Access o una cartella Excel leggibile");
 

@@ -3,6 +3,7 @@
 #include "app/program_end.h"
 #include "archives/company_label.h"
 #include "shell/ui/MDIForm1.h"
+#include "shell/ui/window_parameters.h"
 #include "startup/startup_hooks.h"
 #include "common/data_file_images.h"
 #include "common/ui/forms/window_commands.h"
@@ -24,7 +25,7 @@ void installProgramHooks() {
   setBackupWindowOpener([] { openRegisteredWindow(QStringLiteral("BACK1")); });
   setMainWindowMaximiser([] {
     if (MDIForm1* main = mainWindow()) {
-      main->showMaximized();
+      maximiseMainWindow(*main);
       QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
   });

@@ -162,6 +162,10 @@ bool PlanGridArray::hasBookedRow() const {
   return std::ranges::any_of(rows_, [](const PlanGridRow& r) { return r.booked; });
 }
 
+bool PlanGridArray::hasOpenRow() const {
+  return std::ranges::any_of(rows_, [](const PlanGridRow& r) { return !r.booked; });
+}
+
 Currency PlanGridArray::number(int i, int column) const {
   const PlanGridRow& r = row(i);
   switch (column) {
@@ -281,7 +285,7 @@ class Reshaper {
 } // namespace
 
 PlanResult RebalanceDepreciationPlan(const PlanGridArray& before, int r, int column, const QString& typed,
-                                     Currency rate) {
+                                     Currency rate, Currency amount) {
   if (r < 0 || r >= before.rowCount()) return refused(Outcome::beepOnly());
   PlanGridArray plan = before;
   if (column != AdjustPctColumn && column != AnticipatedPctColumn) {
@@ -302,7 +306,8 @@ PlanResult RebalanceDepreciationPlan(const PlanGridArray& before, int r, int col
   } else {
     edited.anticipatedQuota = quota(edited.cost, edited.anticipatedPct);
   }
-  const Currency amount = edited.cost;
+  // The plan distributes the asset's amount, whatever a row's "Costo" says (a plan entered by
+  // hand may hold another figure there).
   const Reshaper shares(plan, amount);
 
   int last = plan.PlanLastRow();
@@ -327,6 +332,8 @@ PlanResult RebalanceDepreciationPlan(const PlanGridArray& before, int r, int col
   }
   std::vector<PlanGridRow> kept(plan.rows().begin(), plan.rows().begin() + last + 1);
   plan = PlanGridArray(std::move(kept));
+  // With only booked rows left nothing could take the difference to the amount.
+  if (!plan.hasOpenRow()) return refused(bookedRowsRefusal());
 
   if (running > Hundred && !shares.negligible(running - Hundred)) {
     PlanGridRow& tail = plan.row(last);
@@ -356,16 +363,31 @@ PlanResult RebalanceDepreciationPlan(const PlanGridArray& before, int r, int col
 
 PlanGridArray replanOnAmount(const PlanGridArray& before, Currency amount) {
   PlanGridArray plan = before;
+  // The open rows in order, each at its percentages of the new amount while what the booked rows
+  // and the earlier open rows hold leaves room; the last open row takes the rest.
+  Currency left = amount;
+  int lastOpen = -1;
+  for (int i = 0; i < plan.rowCount(); ++i) {
+    if (plan.row(i).booked)
+      left -= plan.row(i).totalQuota;
+    else
+      lastOpen = i;
+  }
   for (int i = 0; i < plan.rowCount(); ++i) {
     PlanGridRow& row = plan.row(i);
     if (row.booked) continue;
     row.cost = amount;
     row.ordinaryQuota = quota(amount, row.totalPct);
     row.anticipatedQuota = quota(amount, row.anticipatedPct);
+    const Currency room = left.isNegative() ? Currency() : left;
+    if (i == lastOpen || row.ordinaryQuota + row.anticipatedQuota > room) {
+      // The anticipated part gives way first, then the ordinary one.
+      row.anticipatedQuota = std::min(row.anticipatedQuota, room);
+      row.ordinaryQuota = room - row.anticipatedQuota;
+    }
     row.totalQuota = row.ordinaryQuota + row.anticipatedQuota;
+    left -= row.totalQuota;
   }
-  const Reshaper shares(plan, amount);
-  if (!plan.empty() && shares.negligible(shares.sharesUpTo(plan.PlanLastRow()) - Hundred)) balanceTo(plan, amount);
   return plan;
 }
 

@@ -80,6 +80,7 @@ class PlanGridArray {
   // The marks per record row, 0 past the plan.
   std::array<int16_t, AssetPlanRows> BookedRowMarks() const;
   bool hasBookedRow() const;
+  bool hasOpenRow() const;
 
   // A numeric cell's value (columns 2 to 9); 0 for the text columns.
   Currency number(int row, int column) const;
@@ -131,15 +132,18 @@ PlanResult buildChangedAssetPlan(const PlanRequest& request);
 
 // The plan after the operator typed `typed` into the cell (row, column), reshaped so its
 // percentages again reach 100 (rows added at `rate`, the last row cut, rows after it dropped)
-// and its quotas computed again; booked rows are never changed. A refusal leaves the caller's
-// plan as it was: a beep when the plan would need more rows than the record holds, the message
-// "La modifica cambierebbe righe già ammortizzate" when a booked row would change or go.
+// and its quotas computed again, "Totale" adding up to `amount`, the asset's amount to
+// depreciate; booked rows are never changed. A refusal leaves the caller's plan as it was: a
+// beep when the plan would need more rows than the record holds, the message "La modifica
+// cambierebbe righe già ammortizzate" when a booked row would change or go, or when only booked
+// rows would be left.
 PlanResult RebalanceDepreciationPlan(const PlanGridArray& plan, int row, int column, const QString& typed,
-                                     Currency rate);
+                                     Currency rate, Currency amount);
 
 // The unbooked rows planned again on a new amount to depreciate at their own percentages, the
-// booked rows as they stand; when the percentages reach 100 the last unbooked row takes the
-// rounding difference so "Totale" adds up to the new amount.
+// booked rows as they stand; the last unbooked row takes what is left, and a row that would pass
+// the amount is cut to it, so "Totale" adds up to the new amount whenever the booked rows leave
+// room for it.
 PlanGridArray replanOnAmount(const PlanGridArray& plan, Currency amount);
 
 // The registration's warning after an edit: "Totale" passing the amount to depreciate. Done

@@ -124,7 +124,30 @@ void roundTo(DecimalDigits& d, int places) {
   d.fraction = all.substr(wholeSize);
 }
 
+bool isPlaceholder(QChar c) { return c == u'0' || c == u'#' || c == u',' || c == u'.'; }
+
+QString render(DecimalDigits d, QStringView pattern);
+
+// A mask's literal characters before its first placeholder and after its last one (a blank that
+// keeps a column apart, a unit) are written as they stand, the sign before them.
+QString renderWithLiterals(const DecimalDigits& d, QStringView pattern) {
+  qsizetype first = 0;
+  while (first < pattern.size() && !isPlaceholder(pattern[first])) ++first;
+  if (first == pattern.size()) return pattern.toString();
+  qsizetype last = pattern.size() - 1;
+  while (!isPlaceholder(pattern[last])) --last;
+  QString body = render(d, pattern.mid(first, last - first + 1));
+  QString sign;
+  if (body.startsWith(u'-')) {
+    sign = QStringLiteral("-");
+    body.remove(0, 1);
+  }
+  return sign + pattern.left(first).toString() + body + pattern.mid(last + 1).toString();
+}
+
 QString render(DecimalDigits d, QStringView pattern) {
+  if (!pattern.isEmpty() && (!isPlaceholder(pattern.front()) || !isPlaceholder(pattern.back())))
+    return renderWithLiterals(d, pattern);
   const Pattern p = parsePattern(pattern);
   roundTo(d, p.maxFraction);
   while (static_cast<int>(d.fraction.size()) > p.minFraction && d.fraction.back() == '0')

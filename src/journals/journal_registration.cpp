@@ -47,6 +47,26 @@ Outcome earlyProtocolRefusal() {
   return Outcome::refusal(ProtocolRegisteredMessage, ErrorTitle, QStringLiteral("text7"));
 }
 
+// Another workstation took the protocol since it was proposed: the first free one goes into the
+// field, named in the message, and the focus waits there for the operator to confirm it (the
+// number may be written on the paper document already).
+Outcome protocolTakenRefusal(Outcome refusal, const QString& ownRegistration, JournalRegistration& done,
+                             const Table<PurchaseJournalRecord>* openJournal = nullptr) {
+  const Read<CounterRecord> counter = Table<CounterRecord>("pr", CounterFile).find("prot1");
+  int32_t next = (counter ? counter.record.CounterValue : 0) + 1;
+  auto taken = [&](int32_t n) {
+    const QString typed = QString::number(n);
+    return openJournal ? protocolRegistered(*openJournal, typed, ownRegistration)
+                       : protocolRegistered(typed, ownRegistration);
+  };
+  while (next <= MaxProtocolNumber && taken(next)) ++next;
+  refusal.focus = QStringLiteral("text7");
+  if (next > MaxProtocolNumber) return refusal;
+  done.proposedProtocol = QString::number(next);
+  refusal.message = ProtocolRegisteredMessage + QStringLiteral("\nPrimo protocollo libero: ") + done.proposedProtocol;
+  return refusal;
+}
+
 std::optional<Outcome> resolve(const JournalProfile& profile, const JournalEntry& entry, ResolvedEntry& resolved) {
   const Read<AccountRecord> party = findAccountByName(entry.party);
   const QString partyKind = profile.side == JournalSide::Sales ? CustomerKind : SupplierKind;
@@ -307,7 +327,11 @@ Outcome registerInBook(const JournalProfile& profile, JournalEntry entry, Journa
 
   if (replaced)
     if (std::optional<Outcome> changed = changedSinceLoaded(*replaced)) return *changed;
-  if (std::optional<Outcome> refusal = registrationRefusal(profile, entry, entry.documentDate, own)) return *refusal;
+  if (std::optional<Outcome> refusal = registrationRefusal(profile, entry, entry.documentDate, own)) {
+    if (profile.protocol && !replaced && refusal->message == ProtocolRegisteredMessage)
+      return protocolTakenRefusal(*refusal, own, done);
+    return *refusal;
+  }
   ResolvedEntry resolved;
   if (std::optional<Outcome> stale = resolve(profile, entry, resolved)) return *stale;
   // The number the document is told by: the journal's form of the customer's number, or the
@@ -369,9 +393,11 @@ Outcome registerInBook(const JournalProfile& profile, JournalEntry entry, Journa
     if (journalHasOtherLine(journal, documentKey, own))
       return Outcome::refusal(DuplicateMessage, QString(), QStringLiteral("Text2"));
   } else {
-    if (protocolRegistered(journal, entry.protocol, own))
-      return earlyProtocolLookup(profile, replaced) ? earlyProtocolRefusal()
-                                                    : Outcome::refusal(ProtocolRegisteredMessage, QString());
+    if (protocolRegistered(journal, entry.protocol, own)) {
+      const Outcome refusal = earlyProtocolLookup(profile, replaced) ? earlyProtocolRefusal()
+                                                                     : Outcome::refusal(ProtocolRegisteredMessage, QString());
+      return replaced ? refusal : protocolTakenRefusal(refusal, own, done, &journal);
+    }
   }
 
   TableUnit unit(counters, journal, typedLines, dues, defaults);

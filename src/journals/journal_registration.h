@@ -63,6 +63,8 @@ struct JournalRegistration {
   QString documentDate;       // text3 as registered (the registration date when left blank)
   QString documentNumberKey;  // "00017", "20017"; the protocol's five digits on the purchase side
   QString registrationNumber; // "00000042"
+  // Refused because the protocol was taken meanwhile: the first free one, for the field.
+  QString proposedProtocol;
 };
 
 // The keys of the lines' accounts and their codes' rates, read again from the chart and the VAT

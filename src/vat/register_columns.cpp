@@ -10,7 +10,11 @@ QString amountText(Currency value, QStringView pattern, ZeroAmount zero) {
 }
 
 QString amountColumn(Currency value, QStringView pattern, int width, ZeroAmount zero) {
-  return rightColumn(amountText(value, pattern, zero), width);
+  const QString text = amountText(value, pattern, zero);
+  // An amount that fills or passes its column keeps a blank from what stands before it; the
+  // next column's own blanks keep it from what follows.
+  if (!text.isEmpty() && text.size() >= width) return u' ' + text;
+  return rightColumn(text, width);
 }
 
 QString rightColumn(const QString& text, int width) { return text.rightJustified(width, u' ', false); }

@@ -21,6 +21,8 @@ inline constexpr QStringView SummaryAmountPattern = u"###,###,##0.00";
 enum class ZeroAmount { Blank, Written };
 
 QString amountText(Currency value, QStringView pattern, ZeroAmount zero = ZeroAmount::Blank);
+// The amount right-aligned in `width`; one that fills the width or passes it is written whole
+// after a blank, so it never runs into the column before it.
 QString amountColumn(Currency value, QStringView pattern, int width, ZeroAmount zero = ZeroAmount::Blank);
 
 // Blanks before the text up to the width; blanks after it.

@@ -101,11 +101,10 @@ void SalesRegisterComposer::add(const SalesJournalRecord& line) {
   otherTotal_ += other;
   ++number_;
 
-  const QString amounts = rightColumn(amountText(taxable, LineAmountPattern), 10) + u' ' +
+  const QString amounts = amountColumn(taxable, LineAmountPattern, 10) + u' ' +
                           rightColumn(rateText(leadingNumber(line.VatRateText)), 4) +
-                          rightColumn(amountText(vat, LineAmountPattern), 10) +
-                          rightColumn(amountText(taxable + vat, LineAmountPattern), 10) + u' ' + leftColumn(note, 15) +
-                          rightColumn(amountText(other, LineAmountPattern), 10);
+                          amountColumn(vat, LineAmountPattern, 10) + amountColumn(taxable + vat, LineAmountPattern, 10) +
+                          u' ' + leftColumn(note, 15) + amountColumn(other, LineAmountPattern, 10);
   const QString& document = line.DocumentNumber;
   if (!previousDocument_.isEmpty() && previousDocument_ != document) pages_.print(dashRule(RuleLength));
   if (other.isZero() && document != previousDocument_) {
@@ -134,7 +133,7 @@ void SalesRegisterComposer::add(const SalesJournalRecord& line) {
 SalesRegisterResult SalesRegisterComposer::finish() {
   pages_.printUncounted(macronRule(RuleLength));
   pages_.printUncounted(QString(80, u' ') + QStringLiteral("Totale:") +
-                        rightColumn(amountText(otherTotal_, LineAmountPattern, ZeroAmount::Written), 10));
+                        amountColumn(otherTotal_, LineAmountPattern, 10, ZeroAmount::Written));
   pages_.printUncounted(QString(80, u' ') + macronRule(17));
   if (pages_.lineCount() > pages_.linesPerPage() - 15) pages_.startSummaryPage();
 

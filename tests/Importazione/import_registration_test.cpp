@@ -245,6 +245,28 @@ TEST_F(ImportRegistrationTest, TerminaAndTheCloseBoxEndTheRunOnlyOnYes) {
   });
 }
 
+// A row whose name the chart holds already cannot be registered; "&Annulla" skips it and
+// "&Termina" ends the run without the name field's check answering first.
+TEST_F(ImportRegistrationTest, AnnullaAndTerminaLeaveADuplicateNameWithoutItsCheck) {
+  row({"Clienti"});
+  show<RCLIENTE>([&](Form& w) {
+    FocusControl(w, "text1");
+    Click(w, "Command2");
+    EXPECT_TRUE(w.isClosed());
+  });
+  EXPECT_TRUE(messages.shown().empty());
+
+  row({"Clienti"});
+  show<RCLIENTE>([&](Form& w) {
+    FocusControl(w, "text1");
+    messages.answerNext(AnswerYes);
+    Click(w, "XPButton205");
+    EXPECT_EQ(endings, 1);
+    w.unload();
+  });
+  EXPECT_EQ(messages.prompts(), QStringList{"Uscire dal programma senza terminare l'importazione dati ?"});
+}
+
 TEST_F(ImportRegistrationTest, TheTermsListIsRefilledWhenOpenedAndTheDefaultTakenWhenNoneIsChosen) {
   row({"Gialli"});
   show<RCLIENTE>([&](Form& w) {

@@ -94,6 +94,21 @@ TEST(AccessSource, ConvertsNumbersDatesAndYesNo) {
   EXPECT_TRUE(QDate::fromString(orderDate, "dd/MM/yyyy").isValid()) << orderDate.toStdString();
 }
 
+TEST(AccessSource, DatesOutsideTheLibrarysRangeReadAsEmpty) {
+  const struct {
+    const char* library;
+    const char* expected;
+  } cases[] = {
+      {"05/03/2016", "05/03/2016"},
+      {"31/12/1899", "31/12/1899"}, // the first day the library counts from
+      {"29/02/2016", "29/02/2016"},
+      {"00/01/1900", ""},           // before 1900 or the year 9999: out of its range
+      {"30/02/2016", ""},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(accessDateText(QString::fromLatin1(c.library)), c.expected) << c.library;
+}
+
 TEST(AccessSource, ReadsATableNamedWithAnAccentAndRefusesAnUnknownOne) {
   SKIP_WITHOUT_ACCESS_FIXTURE();
   const auto source = openAccessFixture();

@@ -180,8 +180,8 @@ TEST_F(AssetChangeTest, ChangesSavedElsewhereMeanwhileAreKeptOrRefuseTheSave) {
     AssetEntry entry;
     const char* message;
   };
-  PlanGridArray dropped = RebalanceDepreciationPlan(plan, 0, AnticipatedPctColumn, "40", money("20")).plan;
-  PlanGridArray changed = RebalanceDepreciationPlan(plan, 2, AdjustPctColumn, "-5", money("20")).plan;
+  PlanGridArray dropped = RebalanceDepreciationPlan(plan, 0, AnticipatedPctColumn, "40", money("20"), money("10000")).plan;
+  PlanGridArray changed = RebalanceDepreciationPlan(plan, 2, AdjustPctColumn, "-5", money("20"), money("10000")).plan;
   AssetEntry duplicate = e;
   duplicate.description = "Fresa";
   const Case cases[] = {
@@ -286,6 +286,83 @@ TEST_F(AssetChangeTest, TheManualPlanWindowDropsItsEditsWhenTheDescriptionIsEnte
   load(*w, "Tornio");
   EXPECT_EQ(grid(*w)->plan().rowCount(), 5);
   EXPECT_EQ(storedAsset("00001")->ManualPlanFlag, 0);
+}
+
+// What the operator does in the change window after loading an asset, and the rows "&Registra"
+// stores. Passing through the amount fields or typing a cell's own value again changes nothing;
+// a new amount or an edit leaves a plan that adds up to the amount to depreciate.
+TEST_F(AssetChangeTest, ThePlanStoredAfterPassingOrTypingAddsUpToTheAmount) {
+  using Step = std::function<void(Form&)>;
+  const Step passAmounts = [](Form& w) {
+    for (const char* field : {"Text6", "text7"}) {
+      FocusControl(w, field);
+      LeaveField(w, field);
+    }
+  };
+  const Step sameAdjustOnRow1 = [](Form& w) { TypeIntoPlanCell(*grid(w), 1, AdjustPctColumn, "0"); };
+  struct Case {
+    const char* what;
+    const char* amount;
+    const char* rate;
+    std::initializer_list<int> bookedRows;
+    std::function<void(AssetRecord&)> stored; // the record as left by earlier work, when it matters
+    std::vector<Step> steps;
+    const char* expected; // "Totale" of each stored row
+    const char* message = "";
+  };
+  const Case cases[] = {
+      {"30 %, first year booked, amounts passed", "1000", "30", {0}, {}, {passAmounts}, "300.00 300.00 400.00"},
+      {"15 %, first year booked, amounts passed", "1000", "15", {0}, {}, {passAmounts},
+       "150.00 150.00 150.00 150.00 150.00 150.00 100.00"},
+      {"30 %, the same cell typed again", "1000", "30", {0}, {}, {sameAdjustOnRow1}, "300.00 300.00 400.00"},
+      {"a new amount with a year booked", "1000", "30", {0}, {},
+       {[](Form& w) {
+          FocusControl(w, "Text6");
+          w.setText("Text6", "2000");
+          LeaveField(w, "Text6");
+        },
+        passAmounts},
+       "300.00 600.00 1100.00"},
+      {"an edit that would leave only booked rows", "1000", "50", {0, 1},
+       [](AssetRecord& r) {
+         PlanGridArray plan = PlanGridArray::fromRecord(r);
+         plan.row(1).totalQuota = money("500.01");
+         plan.appendFollowingRow(Currency());
+         plan.intoRecord(r);
+       },
+       {[](Form& w) { TypeIntoPlanCell(*grid(w), 2, AnticipatedPctColumn, "5"); }},
+       "500.00 500.01 0.00", "La modifica cambierebbe righe già ammortizzate"},
+      {"a plan entered by hand with another cost on row 1", "1000", "20", {}, {},
+       {[this](Form& w) {
+          // The manual plan first: row 1's "Costo" typed 1.000,05 and stored.
+          Form* manual = openManual();
+          load(*manual, "Tornio");
+          TypeIntoPlanCell(*grid(*manual), 0, CostColumn, "1000,05");
+          Click(*manual, "command2");
+          manual->unload();
+          load(w, "Tornio");
+        },
+        sameAdjustOnRow1},
+       "200.01 200.00 200.00 200.00 199.99"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    putAsset("00001", "Tornio", c.amount, c.rate, c.bookedRows);
+    if (c.stored) elsewhere("00001", c.stored);
+    messages.clear();
+    Form* w = openChange();
+    load(*w, "Tornio");
+    for (const Step& step : c.steps) step(*w);
+    EXPECT_EQ(messages.prompts().join(u'|'), QString::fromUtf8(c.message));
+    Click(*w, "command2");
+    const AssetRecord after = *storedAsset("00001");
+    QStringList totals;
+    for (int i = 0; i <= after.LastPlanRow; ++i) totals << QString::number(after.TotalQuota[std::size_t(i)], 'f', 2);
+    EXPECT_EQ(totals.join(u' '), QString::fromLatin1(c.expected));
+    w->unload();
+    AssetFileSession session;
+    ASSERT_TRUE(deleteAsset("00001"));
+  }
 }
 
 } // namespace

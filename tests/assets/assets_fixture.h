@@ -17,6 +17,10 @@
 
 class QListWidget;
 
+namespace zenfo {
+class PlanGrid;
+}
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +31,9 @@ namespace zenfo::test {
 QString expectedAssetText(const QString& name);
 // The texts of a list's lines, in order.
 QStringList listedLines(const QListWidget* list);
+// Keys as the operator types them into a cell of the grid, the first one opening its editor;
+// Enter stores the cell when `commit`.
+void TypeIntoPlanCell(PlanGrid& grid, int row, int column, const QString& text, bool commit = true);
 
 class AssetsTest : public GuiTest {
  protected:

@@ -199,7 +199,8 @@ TEST(DepreciationPlan, RebalanceReshapesThePlanAfterEachEdit) {
     SCOPED_TRACE(c.what);
     PlanGridArray plan = c.plan;
     for (const Edit& e : c.edits) {
-      const PlanResult result = RebalanceDepreciationPlan(plan, e.row, e.column, QString::fromUtf8(e.typed), money(c.rate));
+      const PlanResult result = RebalanceDepreciationPlan(plan, e.row, e.column, QString::fromUtf8(e.typed), money(c.rate),
+                                                         c.plan.row(0).cost);
       ASSERT_TRUE(result.outcome.done());
       plan = result.plan;
     }
@@ -212,7 +213,7 @@ TEST(DepreciationPlan, RebalanceReshapesThePlanAfterEachEdit) {
   }
   // The warning of the registration window: only the plan past the amount.
   const PlanGridArray past =
-      RebalanceDepreciationPlan(planned("10000", "20"), 3, AnticipatedPctColumn, "30", money("20")).plan;
+      RebalanceDepreciationPlan(planned("10000", "20"), 3, AnticipatedPctColumn, "30", money("20"), money("10000")).plan;
   EXPECT_EQ(checkPlanTotal(past, money("10000")).message,
             QStringLiteral("Il totale delle quote annuali è maggiore all'importo da ammortizzare"));
   EXPECT_EQ(checkPlanTotal(past, money("10000")).title, QStringLiteral("Attenzione"));
@@ -249,7 +250,7 @@ TEST(DepreciationPlan, BookedRowsAreNeverReshaped) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const PlanResult result = RebalanceDepreciationPlan(c.plan, c.edit.row, c.edit.column,
-                                                        QString::fromUtf8(c.edit.typed), money("20"));
+                                                        QString::fromUtf8(c.edit.typed), money("20"), c.plan.row(0).cost);
     if (*c.expected == 0) {
       EXPECT_TRUE(result.outcome.refused());
       EXPECT_TRUE(result.outcome.beep);
@@ -268,7 +269,7 @@ TEST(DepreciationPlan, BookedRowsAreNeverReshaped) {
     EXPECT_EQ(result.plan.totalQuotaSum(), c.plan.row(0).cost);
   }
   // A booked row's note can still be written.
-  const PlanResult note = RebalanceDepreciationPlan(booked(planned("1000", "50"), {0}), 0, NoteColumn, "ok", money("50"));
+  const PlanResult note = RebalanceDepreciationPlan(booked(planned("1000", "50"), {0}), 0, NoteColumn, "ok", money("50"), money("1000"));
   ASSERT_TRUE(note.outcome.done());
   EXPECT_EQ(note.plan.row(0).note, "ok");
 }
@@ -276,13 +277,13 @@ TEST(DepreciationPlan, BookedRowsAreNeverReshaped) {
 TEST(DepreciationPlan, NoPlanGrowsPastTheRecordsRows) {
   // At 2 % a plan has 50 rows; an edit that needs twelve more is refused with a beep alone.
   const PlanGridArray plan = planned("1000", "2");
-  const PlanResult result = RebalanceDepreciationPlan(plan, 0, AdjustPctColumn, "-2", money("2"));
+  const PlanResult result = RebalanceDepreciationPlan(plan, 0, AdjustPctColumn, "-2", money("2"), money("1000"));
   ASSERT_TRUE(result.outcome.done());
   EXPECT_EQ(result.plan.rowCount(), 51);
   PlanGridArray longest = result.plan;
-  for (int i = 0; i < 10; ++i) longest = RebalanceDepreciationPlan(longest, i + 1, AdjustPctColumn, "-2", money("2")).plan;
+  for (int i = 0; i < 10; ++i) longest = RebalanceDepreciationPlan(longest, i + 1, AdjustPctColumn, "-2", money("2"), money("1000")).plan;
   EXPECT_EQ(longest.rowCount(), 61);
-  const PlanResult refused = RebalanceDepreciationPlan(longest, 20, AdjustPctColumn, "-2", money("2"));
+  const PlanResult refused = RebalanceDepreciationPlan(longest, 20, AdjustPctColumn, "-2", money("2"), money("1000"));
   EXPECT_TRUE(refused.outcome.refused());
   EXPECT_TRUE(refused.outcome.message.isEmpty());
 }
@@ -292,12 +293,17 @@ TEST(DepreciationPlan, ReplanningOnANewAmountKeepsBookedRows) {
   const PlanGridArray replanned = replanOnAmount(plan, money("15000"));
   EXPECT_EQ(replanned.row(0), plan.row(0));
   EXPECT_EQ(replanned.row(1), plan.row(1));
-  for (int i = 2; i < 5; ++i) {
-    EXPECT_EQ(replanned.row(i).cost, money("15000"));
-    EXPECT_EQ(replanned.row(i).totalQuota, money("3000"));
-  }
+  for (int i = 2; i < 5; ++i) EXPECT_EQ(replanned.row(i).cost, money("15000"));
+  // The open years at their percentages, the last one taking what is left: the plan adds up.
+  EXPECT_EQ(replanned.row(2).totalQuota, money("3000"));
+  EXPECT_EQ(replanned.row(3).totalQuota, money("3000"));
+  EXPECT_EQ(replanned.row(4).totalQuota, money("5000"));
+  // A smaller amount cuts the open years to what the booked ones leave, never below zero.
+  const PlanGridArray smaller = replanOnAmount(plan, money("5000"));
+  EXPECT_EQ(smaller.totalQuotaSum(), money("5000"));
+  for (int i = 2; i < 5; ++i) EXPECT_FALSE(smaller.row(i).totalQuota.isNegative()) << i;
   // The next edit reshapes the plan on the new amount: the booked years count by their share.
-  const PlanResult edited = RebalanceDepreciationPlan(replanned, 2, AdjustPctColumn, "0", money("20"));
+  const PlanResult edited = RebalanceDepreciationPlan(replanned, 2, AdjustPctColumn, "0", money("20"), money("15000"));
   ASSERT_TRUE(edited.outcome.done());
   EXPECT_EQ(edited.plan.totalQuotaSum(), money("15000"));
 }

@@ -2,6 +2,7 @@
 // and the two columns that stand still.
 #include "assets/ui/plan_grid.h"
 
+#include "assets_fixture.h"
 #include "support/gui_test.h"
 
 #include <QHeaderView>
@@ -23,7 +24,7 @@ class PlanGridTest : public GuiTest {
     grid->setHooks({.cellStored =
                         [this](int row, int column, const QString& typed) {
                           const PlanResult r = RebalanceDepreciationPlan(grid->plan(), row, column, typed,
-                                                                         Currency::fromWhole(20));
+                                                                         Currency::fromWhole(20), Currency::fromWhole(10000));
                           if (r.outcome.done()) grid->setPlan(r.plan);
                         },
                     .editBegins = [this](int row, int) { return row != lockedRow; },
@@ -38,20 +39,8 @@ class PlanGridTest : public GuiTest {
 
   QLineEdit* editor() const { return grid->scrollingView()->findChild<QLineEdit*>(); }
 
-  // Keys as the operator types them into the current cell, the first one opening its editor.
   void type(int row, int column, const QString& text, bool commit = true) {
-    grid->setCurrentCell(row, column);
-    grid->scrollingView()->setFocus();
-    auto send = [&](int key, const QString& chars) {
-      QWidget* target = editor() && editor()->isVisible() ? static_cast<QWidget*>(editor()) : grid->scrollingView();
-      QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, chars);
-      QApplication::sendEvent(target, &press);
-      QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, chars);
-      QApplication::sendEvent(target, &release);
-    };
-    for (QChar c : text) send(c == u'-' ? Qt::Key_Minus : c.isDigit() ? Qt::Key_0 + c.digitValue() : Qt::Key_A, c);
-    if (commit) send(Qt::Key_Return, QStringLiteral("\r"));
-    ProcessEvents();
+    TypeIntoPlanCell(*grid, row, column, text, commit);
   }
 
   QWidget window;

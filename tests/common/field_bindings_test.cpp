@@ -4,6 +4,7 @@
 #include "support/gui_test.h"
 
 #include <QTextDocumentFragment>
+#include <QTextEdit>
 #include <functional>
 #include <ostream>
 
@@ -106,6 +107,29 @@ TEST_F(FieldBindingsTest, ReadAfterShowGivesTheEntryBackAndClearGivesTheEmptyOne
   EXPECT_EQ(readChecked(w, Sample{}), Sample{});
   EXPECT_EQ(w.text("Text6"), "");  // blank, not "0,00"
   for (const char* option : {"Option1", "Option2", "Option3"}) EXPECT_FALSE(w.isChecked(option)) << option;
+}
+
+// Empty notes are stored as an empty field; a document of no text that older records hold shows
+// empty and is stored empty when written again.
+TEST_F(FieldBindingsTest, EmptyNotesReadAsAnEmptyField) {
+  BoundWindow w;
+  bindAll(w.fields);
+  QTextEdit blank;
+  const QString emptyDocument = blank.toHtml();
+  ASSERT_GT(emptyDocument.size(), 100);
+  for (const QString& stored : {QString(), emptyDocument}) {
+    Sample s;
+    s.notes = stored;
+    w.fields.show(s);
+    EXPECT_EQ(w.control<QTextEdit>("RichTextBox1")->toPlainText(), "");
+    EXPECT_EQ(w.fields.read().notes, "");
+  }
+  w.fields.clear();
+  EXPECT_EQ(w.fields.read().notes, "");
+  Sample typed;
+  typed.notes = "<p>Consegna</p>";
+  w.fields.show(typed);
+  EXPECT_EQ(plainOf(w.fields.read().notes), "Consegna");
 }
 
 TEST_F(FieldBindingsTest, ValuesNoControlStandsForAreShownAsNothingOrLeftAlone) {

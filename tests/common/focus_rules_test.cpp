@@ -66,5 +66,65 @@ TEST_F(FocusRulesTest, GoingToAnotherWindowAndBackIsNeitherLeavingNorEntering) {
   EXPECT_EQ(FocusedControl(*first), "A");
 }
 
+// Clicks on buttons: a leave rule that only sends the focus on keeps the click; a refusal voids
+// it; an abandoning button is clicked without the leave rule of the field it took the focus from,
+// which still runs when the focus goes on from the button anywhere else.
+TEST_F(FocusRulesTest, ButtonClicksAndTheLeaveRuleOfTheFieldTheyTakeTheFocusFrom) {
+  auto* w = new Form(FormSpec{"B", "B", 4000, 2400},
+                     {ctl::text("A", 120, 120, 1500, 285), ctl::text("C", 120, 480, 1500, 285),
+                      ctl::button("ok", "&Registra", 120, 960, 1455, 375),
+                      ctl::button("quit", "&Annulla", 1800, 960, 1455, 375)});
+  LeaveResult answer = LeaveResult::Accept;
+  bool sendOn = false;
+  w->onLeave("A", [&] {
+    log << "leave A";
+    if (sendOn) w->setFocusTo("C");
+    return answer;
+  });
+  for (const char* button : {"ok", "quit"})
+    w->onClick(button, [this](const ControlEvent& e) { log << "click " + e.name; });
+  showChild(w);
+  ActivateWindow(w);
+
+  struct Case {
+    const char* what;
+    const char* button;
+    bool sendOn;
+    LeaveResult answer;
+    QStringList expected;
+    const char* focus;
+  };
+  const Case cases[] = {
+      {"a plain leave", "ok", false, LeaveResult::Accept, {"leave A", "click ok"}, "ok"},
+      {"a rule sending the focus on", "ok", true, LeaveResult::Accept, {"leave A", "click ok"}, "C"},
+      {"a refusal", "ok", false, LeaveResult::KeepFocus, {"leave A"}, "A"},
+      {"an abandoning button", "quit", false, LeaveResult::KeepFocus, {"click quit"}, "quit"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FocusControl(*w, "A");
+    log.clear();
+    sendOn = c.sendOn;
+    answer = c.answer;
+    Click(*w, c.button);
+    EXPECT_EQ(log, c.expected);
+    EXPECT_EQ(FocusedControl(*w), c.focus);
+  }
+
+  // From the abandoning button the focus goes on: the field's leave rule has its say then.
+  FocusControl(*w, "A");
+  log.clear();
+  answer = LeaveResult::KeepFocus;
+  FocusControl(*w, "quit");
+  EXPECT_TRUE(log.isEmpty()) << log.join(", ").toStdString();
+  FocusControl(*w, "ok");
+  EXPECT_EQ(log, QStringList{"leave A"});
+  EXPECT_EQ(FocusedControl(*w), "A");
+  // Back into the field from the button is no leave and no entry.
+  FocusControl(*w, "quit");
+  FocusControl(*w, "A");
+  EXPECT_EQ(log, QStringList{"leave A"});
+}
+
 } // namespace
 } // namespace zenfo::test

@@ -43,6 +43,11 @@ TEST(formatNumber, PatternsOfTheProgram) {
       {0, u"#########", ""},
       {3.14159, u"0.0#", "3,14"},
       {3.1, u"0.0#", "3,1"},
+      // Literal characters round the placeholders stay.
+      {1234.5, u" ###,##0.00", " 1.234,50"},
+      {12, u"n. 000 ", "n. 012 "},
+      {-7, u" ##0", "- 7"},
+      {0, u" ###", " "},
   };
   for (const Case& c : cases) {
     const QString pattern = QString::fromUtf16(c.pattern);

@@ -202,6 +202,22 @@ TEST_F(REGSCA2Test, TheCloseBoxWritesNothing) {
   EXPECT_TRUE(messages.shown().empty());
 }
 
+// "&Annulla" closes the window from an empty date field: the date's check does not hold it.
+TEST_F(REGSCA2Test, AnnullaClosesFromAnEmptyDateField) {
+  ResidualPartyKind = "c";
+  ResidualPartyName = "ROSSI & FIGLI";
+  ResidualInvoiceNumber = "0";
+  ResidualInvoiceDate.clear();
+  ResidualDueDate.clear();
+  show([](Form& w) {
+    FocusControl(w, "Text5");
+    Click(w, "Command2");
+    EXPECT_TRUE(w.isClosed());
+  });
+  EXPECT_TRUE(messages.shown().empty());
+  EXPECT_TRUE(book("sd").empty());
+}
+
 TEST_F(REGSCA2Test, SeveralDueDatesRestAsksForTheNumberAndDatesInTurn) {
   struct Step {
     const char* prompt;

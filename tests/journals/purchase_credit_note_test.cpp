@@ -99,7 +99,8 @@ TEST_F(SupplierCreditNote, AProtocolTakenMeanwhileSendsTheFocusBackWhereThePropo
   messages.clear();
   Click(w, "command1");
   ProcessEvents();
-  EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{"Protocollo già registrato", 48, "Errore"}}));
+  EXPECT_EQ(messages.shown(),
+            (std::vector<ShownMessage>{{"Protocollo già registrato\nPrimo protocollo libero: 42", 48, "Errore"}}));
   EXPECT_EQ(FocusedControl(w), "text7");
   EXPECT_EQ(w.text("text7"), "42");
   EXPECT_EQ(w.text("imponibile(0)"), "100,00");
@@ -148,7 +149,7 @@ TEST_F(SupplierCreditNote, EveryRefusalInItsOrderWritesNothingAndTakesNoNumber) 
          e.lines = {};
          e.totalText.clear();
        },
-       "Protocollo già registrato", "Errore", "text7"},
+       "Protocollo già registrato\nPrimo protocollo libero: 42", "Errore", "text7"},
       {"no total",
        [](JournalEntry& e) {
          e.lines = {};

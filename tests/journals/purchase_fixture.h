@@ -82,7 +82,7 @@ class PurchaseTest : public JournalTest {
     entry.documentNumber = number;
     JournalRegistration done;
     const Outcome outcome = registration(entry, done);
-    ::_exit(outcome.done() ? 0 : outcome.refused() && outcome.message == "Protocollo già registrato" ? 1 : 99);
+    ::_exit(outcome.done() ? 0 : outcome.refused() && outcome.message.startsWith("Protocollo già registrato") ? 1 : 99);
   }
   static int exitCode(pid_t pid) {
     int status = 0;

@@ -62,7 +62,9 @@ TEST_F(PurchaseInvoice, EveryRefusalWritesNothingAndTakesNoNumber) {
          e.totalText = "178,00";
        },
        "E' STATO INSERITO UN IMPORTO IVA MA NON IL CONTO", "Errore", "controp(13)", true},
-      {"protocol registered", [](JournalEntry& e) { e.protocol = "7"; }, "Protocollo già registrato", "", "", true},
+      // The first free protocol is named and goes into the field, which takes the focus.
+      {"protocol registered", [](JournalEntry& e) { e.protocol = "7"; }, "Protocollo già registrato\nPrimo protocollo libero: 42",
+       "", "text7", true},
       // Names and codes gone on another workstation since their fields accepted them.
       {"a customer as supplier", [](JournalEntry& e) { e.party = "Rossi Spa"; }, "", "", "Text5", true},
       {"account gone", [](JournalEntry& e) { e.lines[1].account = "Spese varie"; }, "", "", "controp(1)", true},
@@ -345,8 +347,8 @@ TEST_F(PurchaseInvoiceWindow, TheWindowWithoutAccountsRegistersClearsAndThenOffe
   type(w, "codiva(0)", "22");
   EXPECT_EQ(w.text("Text6"), "122,00");
   messages.clear();
-  // Out of the next taxable amount, which would hand the focus to its code.
-  FocusControl(w, "codiva(0)");
+  // From a taxable amount, whose leave hands the focus to its code: one click still registers.
+  FocusControl(w, "imponibile(0)");
   bool offered = false;
   expectImageOffer([&] {
     offered = true;
@@ -359,6 +361,34 @@ TEST_F(PurchaseInvoiceWindow, TheWindowWithoutAccountsRegistersClearsAndThenOffe
   EXPECT_TRUE(offered);
   EXPECT_TRUE(messages.shown().empty());
   EXPECT_EQ(ImageDocumentNumber, 43);
+  EXPECT_EQ(counter("prot1"), 43);
+}
+
+// Two workstations proposing the same protocol: the other registers first; this one's refusal
+// names the first free protocol and puts it in the field, and confirming registers under it.
+TEST_F(PurchaseInvoiceWindow, AProtocolTakenMeanwhileIsRefusedWithTheNextFreeOneInTheField) {
+  Form& w = open();
+  type(w, "text1", "1005");
+  FocusControl(w, "text7");
+  ASSERT_EQ(w.text("text7"), "42");
+  LeaveField(w, "text7");
+  type(w, "Text2", "A/17");
+  type(w, "text3", "0505");
+  type(w, "Text5", "Gialli Srl");
+  typeLine(w, 0, "Merci c/acquisti", "100", "22");
+  ASSERT_EQ(exitCode(registerElsewhere(registerPurchaseInvoice, "42", "B/1")), 0);
+
+  messages.clear();
+  Click(w, "command1");
+  EXPECT_EQ(messages.prompts(), QStringList{"Protocollo già registrato\nPrimo protocollo libero: 43"});
+  EXPECT_EQ(FocusedControl(w), "text7");
+  EXPECT_EQ(w.text("text7"), "43");
+  EXPECT_EQ(w.text("imponibile(0)"), "100,00");
+
+  messages.clear();
+  Click(w, "command1");
+  EXPECT_TRUE(messages.shown().empty());
+  EXPECT_EQ(w.text("Text2"), ""); // registered and cleared for the next document
   EXPECT_EQ(counter("prot1"), 43);
 }
 

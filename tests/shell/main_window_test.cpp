@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 
@@ -244,6 +245,7 @@ TEST_F(MainWindowTest, TheMainWindowOpensMaximisedFirstAndThenAsTheOperatorLeftI
   showMainWindow(first);
   ProcessEvents();
   EXPECT_TRUE(first.isMaximized());
+  EXPECT_EQ(first.geometry(), first.screen()->availableGeometry());
 
   first.showNormal();
   first.setGeometry(40, 60, 900, 600);

@@ -92,9 +92,11 @@ TEST(RegisterColumns, AmountsRatesAndTextsFillTheirColumnsAndAreNeverCut) {
       {units(1234567), SummaryAmountPattern, 14, ZeroAmount::Blank, "        123,46"},
       {units(12345678900), SummaryAmountPattern, 14, ZeroAmount::Blank, "  1.234.567,89"},
       {units(-12345678900), SummaryAmountPattern, 14, ZeroAmount::Blank, " -1.234.567,89"},
-      // Wider than the column: whole, and the line widens.
-      {units(123456789000), LineAmountPattern, 10, ZeroAmount::Blank, "12345678,90"},
-      {units(-10000000000), LineAmountPattern, 10, ZeroAmount::Blank, "-1000000,00"},
+      // As wide as the column or wider: whole after a blank, and the line widens.
+      {units(123456789000), LineAmountPattern, 10, ZeroAmount::Blank, " 12345678,90"},
+      {units(-10000000000), LineAmountPattern, 10, ZeroAmount::Blank, " -1000000,00"},
+      {units(10000000000), LineAmountPattern, 10, ZeroAmount::Blank, " 1000000,00"},
+      {units(9999999900), LineAmountPattern, 10, ZeroAmount::Blank, " 999999,99"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(amountColumn(c.value, c.pattern, c.width, c.zero), c.expected) << c.value.toString().toStdString();

@@ -88,14 +88,18 @@ void AssetEntryForm::amountsChanged() {
   auto* already = control<AmountField>("text7");
   if (already->value().isNegative()) already->setValue(Currency());
   const Currency amount = control<AmountField>("Text6")->value() - already->value();
-  control<AmountField>("Text8")->setValue(amount);
+  auto* toDepreciate = control<AmountField>("Text8");
+  // Passing through the fields changes nothing: the plan follows only a new amount.
+  if (toDepreciate->value() == amount && !toDepreciate->isBlank()) return;
+  toDepreciate->setValue(amount);
   amountToDepreciateChanged(amount);
 }
 
 void AssetEntryForm::rebalanceCell(int row, int column, const QString& typed, bool warnPastAmount) {
   PlanGrid* g = grid();
   const AssetEntry typedEntry = entry();
-  const PlanResult result = RebalanceDepreciationPlan(g->plan(), row, column, typed, typedEntry.percent);
+  const PlanResult result = RebalanceDepreciationPlan(g->plan(), row, column, typed, typedEntry.percent,
+                                                        typedEntry.amountToDepreciate);
   if (!result.outcome.done()) {
     g->setPlan(g->plan()); // the cell shows its previous value again
     presentOutcome(*this, result.outcome);

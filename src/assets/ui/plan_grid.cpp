@@ -22,7 +22,8 @@ namespace {
 
 constexpr int TwipsPerPixel = 15;
 // Widths in twips, as the plan windows set the grid up.
-constexpr int ColumnTwips[PlanColumnCount] = {400, 600, 1500, 870, 975, 854, 1500, 824, 1365, 1500, 4200, 0};
+// The figures' columns all show whole at the grid's width; the note scrolls into view.
+constexpr int ColumnTwips[PlanColumnCount] = {400, 600, 1395, 870, 975, 854, 1395, 824, 1365, 1395, 4200, 0};
 const char* const Captions[PlanColumnCount] = {"",      "Anno",   "Costo",      "% Ord.", "-Ri +Ac",
                                                "% Tot.", "Quota ord.", "% Ant.", "Quota ant.", "Totale",
                                                "Note",  ""};

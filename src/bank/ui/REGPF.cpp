@@ -58,8 +58,9 @@ ControlTable regpfControls() {
       ctl::frame("Frame2", "", 4920, 4860, 4680, 615),
       ctl::option("Option5", "Contanti", 120, 240, 1500, 255).in("Frame2").tabIndex(5),
       ctl::option("Option6", "Conto corrente", 1800, 240, 2280, 255).in("Frame2").tabIndex(6),
-      ctl::label("Label12", "Conto corrente", 7320, 5580, 2280, 255).disabled(),
-      ctl::combo("combo4", 7320, 5820, 2280, 315).editable().tabIndex(7),
+      // Wide enough for a whole account description.
+      ctl::label("Label12", "Conto corrente", 4920, 5580, 4680, 255).disabled(),
+      ctl::combo("combo4", 4920, 5820, 4680, 315).editable().tabIndex(7),
       ctl::button("command1", "&Registra", 2760, 6840, 1455, 375).tabIndex(8),
       ctl::button("Command2", "&Annulla", 4680, 6840, 1455, 375).tabIndex(9),
   };

@@ -2,6 +2,7 @@
 
 #include "common/ui/document_image.h"
 #include "common/ui/forms/forms.h"
+#include "common/ui/forms/window_ground.h"
 #include "common/globals.h"
 #include "common/ui/lookups/name_fields.h"
 #include "common/message.h"
@@ -300,11 +301,7 @@ void JournalWindow::wireRules() {
   if (spec_.lockedAmounts || profile().protocol)
     unlockOnDoubleClick(*this, "importoiva(*)");
   else
-    onChange("importoiva(*)", [](const ControlEvent& e) {
-    QPalette palette = e.widget->palette();
-    palette.setColor(QPalette::Base, e.form->palette().color(QPalette::Window));
-    e.widget->setPalette(palette);
-  });
+    onChange("importoiva(*)", [](const ControlEvent& e) { takeWindowGround(e.widget, e.form); });
   onLeave("importoiva(*)", [this] { showTotals(); });
   if (hasSectionalRegister()) onClick("Check15", [this] { toggleSectionalRegister(); });
 }
@@ -339,9 +336,7 @@ void usePurchaseProtocolField(Form& form, bool propose, std::function<QString()>
 void unlockOnDoubleClick(Form& form, const QString& fields) {
   form.onDoubleClick(fields, [&form](const ControlEvent& e) {
     form.lineEdit(e.name)->setReadOnly(false);
-    QPalette palette = e.widget->palette();
-    palette.setColor(QPalette::Base, e.form->palette().color(QPalette::Window));
-    e.widget->setPalette(palette);
+    takeWindowGround(e.widget, e.form);
   });
 }
 
@@ -419,6 +414,10 @@ bool JournalWindow::settleRegistration(const Outcome& outcome, const JournalRegi
   setText("text3", done.documentDate);
   if (outcome.done()) return true;
   presentOutcome(*this, outcome);
+  // Once the focus has settled there: entering the field proposes a number of its own.
+  if (!done.proposedProtocol.isEmpty() && has("text7"))
+    QMetaObject::invokeMethod(
+        this, [this, proposed = done.proposedProtocol] { setText("text7", proposed); }, Qt::QueuedConnection);
   return false;
 }
 

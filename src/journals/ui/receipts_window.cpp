@@ -1,6 +1,7 @@
 #include "journals/ui/receipts_window.h"
 
 #include "common/ui/forms/forms.h"
+#include "common/ui/forms/window_ground.h"
 #include "common/globals.h"
 #include "common/ui/lookups/name_fields.h"
 #include "common/message.h"
@@ -58,11 +59,6 @@ ControlTable receiptsControls(bool revision) {
 }
 
 
-void takeWindowBackground(const ControlEvent& e) {
-  QPalette palette = e.widget->palette();
-  palette.setColor(QPalette::Base, e.form->palette().color(QPalette::Window));
-  e.widget->setPalette(palette);
-}
 
 } // namespace
 
@@ -85,10 +81,10 @@ ReceiptsWindow::ReceiptsWindow(const QString& name, const QString& caption, bool
   if (revision)
     onDoubleClick("importoiva(*)", [this](const ControlEvent& e) {
       lineEdit(e.name)->setReadOnly(false);
-      takeWindowBackground(e);
+      takeWindowGround(e.widget, e.form);
     });
   else
-    onChange("importoiva(*)", [](const ControlEvent& e) { takeWindowBackground(e); });
+    onChange("importoiva(*)", [](const ControlEvent& e) { takeWindowGround(e.widget, e.form); });
   onLeave("importoiva(*)", [this] {
     ClearStatusHint();
     showTotals();

@@ -10,6 +10,7 @@
 #include <QMdiArea>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
 #include <QSettings>
 
 namespace zenfo {
@@ -160,10 +161,17 @@ QSettings placementSettings() { return QSettings(DataPath + QStringLiteral("fine
 
 } // namespace
 
+void maximiseMainWindow(MDIForm1& main) {
+  // Without a window manager to maximise it the window keeps the size it is shown at: the
+  // screen's work area, so every child window fits in it.
+  if (const QScreen* screen = main.screen()) main.setGeometry(screen->availableGeometry());
+  main.showMaximized();
+}
+
 void showMainWindow(MDIForm1& main) {
   const QByteArray kept = placementSettings().value(PlacementKey).toByteArray();
   if (kept.isEmpty() || !main.restoreGeometry(kept)) {
-    main.showMaximized();
+    maximiseMainWindow(main);
     return;
   }
   main.show();

@@ -36,6 +36,8 @@ void applyToolbarAndPictures(MDIForm1& main, const ParamRecord& params);
 // first start (and when what was kept cannot be read). saveMainWindowPlacement keeps it, in the
 // data directory, as the program ends.
 void showMainWindow(MDIForm1& main);
+// Maximised, at the screen's work area before any window manager has its say.
+void maximiseMainWindow(MDIForm1& main);
 void saveMainWindowPlacement(const MDIForm1& main);
 
 // The background the main window shows now: its colour and whether the picture is over it.

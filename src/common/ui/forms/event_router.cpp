@@ -182,11 +182,33 @@ void EventRouter::runHandlers(const std::vector<Route<EventHandler>>& routes, QW
   for (const EventHandler& handler : handlersFor(routes, event.name)) handler(event);
 }
 
+// "&Annulla", "&Termina", "&Esci", "Chiudi": a field that refuses to be left must not trap the
+// operator who gives up.
+bool abandonsEntry(const ControlSpec& spec) {
+  if (spec.kind != ControlKind::Button) return false;
+  const QString caption = QString(spec.caption).remove(u'&').trimmed();
+  for (const char* word : {"Annulla", "Termina", "Esci", "Chiudi"})
+    if (caption.compare(QLatin1String(word), Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
 // ---- Focus -----------------------------------------------------------------------------------
 
 void EventRouter::focusArrived(QWidget* control) {
   if (control == current_) return;  // back from another window: no leave, no entry
-  if (current_) queue_.push_back({Pending::Leave, current_});
+  if (QWidget* held = heldLeave_) {
+    heldLeave_ = nullptr;
+    if (control == held) {
+      // Back from the abandoning button into the field it never left.
+      current_ = control;
+      return;
+    }
+    queue_.push_back({Pending::Leave, held});
+  }
+  if (current_ && abandonsEntry(specOf(control)) && specOf(current_).kind != ControlKind::Button)
+    heldLeave_ = current_;
+  else if (current_)
+    queue_.push_back({Pending::Leave, current_});
   queue_.push_back({Pending::GotFocus, control});
   current_ = control;
   schedule();
@@ -247,6 +269,7 @@ void EventRouter::process() {
 void EventRouter::refuse(QWidget* control) {
   // What followed the refused move (the next control's entry, the focus going on) is void.
   queue_.clear();
+  heldLeave_ = nullptr;
   ++refusals_;
   // Made current first, the control's own focus event is no entry: its got-focus handlers do
   // not run again.
@@ -284,7 +307,21 @@ void EventRouter::clicked(QWidget* control) {
   const bool refusedSincePress = mark != pressMarks_.end() && mark.value() != refusals_;
   if (mark != pressMarks_.end()) pressMarks_.erase(mark);
   if (refusals_ != before || refusedSincePress) return;
+  // The entry is abandoned: the field the button took the focus from is not checked any more.
+  if (abandonsEntry(specOf(control))) heldLeave_ = nullptr;
   runHandlers(clicks_, control);
+}
+
+bool EventRouter::releasedAfterFocusMoved(QWidget* control, const QMouseEvent* mouse) {
+  auto* button = qobject_cast<QPushButton*>(control);
+  if (!button || !pressMarks_.contains(control)) return false;
+  // The press's focus move settles first: a leave rule that sends the focus on to another
+  // control takes the button's pressed state with it, and Qt would drop the click.
+  flush();
+  if (button->isDown() || !button->isEnabled()) return false;
+  if (!control->rect().contains(control->mapFromGlobal(mouse->globalPosition().toPoint()))) return false;
+  clicked(control);
+  return true;
 }
 
 bool EventRouter::keyPressed(QWidget* control, QObject* target, QKeyEvent* key) {
@@ -401,6 +438,10 @@ bool EventRouter::eventFilter(QObject* watched, QEvent* event) {
       if (!(control = controlOf(watched))) break;
       auto* mouse = static_cast<QMouseEvent*>(event);
       if (mouse->button() != Qt::LeftButton) break;
+      if (specOf(control).kind == ControlKind::Button) {
+        if (releasedAfterFocusMoved(control, mouse)) return true;
+        break;
+      }
       switch (specOf(control).kind) {
         case ControlKind::Label:
         case ControlKind::Picture:

@@ -9,12 +9,17 @@
 #include <deque>
 #include <vector>
 
+class QMouseEvent;
+
 namespace zenfo {
 
 // Whether a handler's pattern reaches the control `name`: the same name, or "base(*)" for every
 // element "base(i)" of a control array.
 bool controlPatternMatches(const QString& pattern, const QString& name);
 bool controlPatternMatchesAny(const QString& pattern, const QStringList& names);
+// Whether the button gives up the entry or closes the window (its caption says so): the field it
+// takes the focus from is not held to its leave rule.
+bool abandonsEntry(const ControlSpec& spec);
 
 class EventRouter : public QObject {
  public:
@@ -67,6 +72,8 @@ class EventRouter : public QObject {
   LeaveResult runLeave(QWidget* control);
   void runHandlers(const std::vector<Route<EventHandler>>& routes, QWidget* control);
   void clicked(QWidget* control);
+  // A button released after a leave rule moved the focus away from it: Qt drops such a click.
+  bool releasedAfterFocusMoved(QWidget* control, const QMouseEvent* mouse);
   bool keyPressed(QWidget* control, QObject* target, QKeyEvent* key);
   // Enter outside a multi-line field presses the window's default button; false when it has none.
   bool pressDefaultButton(QWidget* control, const QKeyEvent* key);
@@ -86,6 +93,9 @@ class EventRouter : public QObject {
   bool processing_ = false;
   int refusals_ = 0;
   QHash<QWidget*, int> pressMarks_;  // refusals_ as a mouse button went down on a control
+  // The field whose leave waits while an abandoning button holds the focus: dropped when the
+  // button is clicked, run when the focus goes on anywhere else.
+  QPointer<QWidget> heldLeave_;
 };
 
 } // namespace zenfo

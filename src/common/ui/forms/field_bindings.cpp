@@ -74,7 +74,11 @@ void showComboItem(Form& form, const QString& name, const QString& item) {
   if (combo->currentIndex() < 0 && combo->isEditable()) combo->setEditText(QString());
 }
 
-QString readRichText(const Form& form, const QString& name) { return form.control<QTextEdit>(name)->toHtml(); }
+QString readRichText(const Form& form, const QString& name) {
+  // A box with no text is stored as an empty field, not as a whole document that says nothing.
+  const auto* edit = form.control<QTextEdit>(name);
+  return edit->document()->isEmpty() ? QString() : edit->toHtml();
+}
 
 void showRichText(Form& form, const QString& name, const QString& html) {
   form.control<QTextEdit>(name)->setHtml(html);

@@ -7,16 +7,107 @@
 #include "common/forms/twips.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QTextEdit>
+#include <QTreeWidget>
 #include <algorithm>
 
 namespace zenfo {
+
+namespace {
+
+// Focusable controls: tab indexes first, the rest in table order.
+std::vector<QWidget*> tabOrderOf(const Form& form) {
+  std::vector<QWidget*> order;
+  std::vector<std::pair<int, QWidget*>> indexed;
+  const QStringList names = form.controlNames();
+  for (const QString& name : names) {
+    QWidget* widget = form.has(name) ? form.control(name) : nullptr;
+    const ControlSpec* spec = form.controlSpec(name);
+    if (!widget || !spec || widget->focusPolicy() == Qt::NoFocus) continue;
+    if (spec->tabIndexValue >= 0) indexed.emplace_back(spec->tabIndexValue, widget);
+  }
+  std::stable_sort(indexed.begin(), indexed.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& entry : indexed) order.push_back(entry.second);
+  for (const QString& name : names) {
+    QWidget* widget = form.has(name) ? form.control(name) : nullptr;
+    const ControlSpec* spec = form.controlSpec(name);
+    if (widget && spec && widget->focusPolicy() != Qt::NoFocus && spec->tabIndexValue < 0) order.push_back(widget);
+  }
+  return order;
+}
+
+// Whether what the operator types reaches the control: an enabled, shown field that is not
+// read-only, a list, a combo, a button, a check box, the chosen option of a group.
+bool takesTypedInput(const QWidget* control, const QWidget* window) {
+  if (!control->isEnabled() || !control->isVisibleTo(window) || control->focusPolicy() == Qt::NoFocus) return false;
+  if (const auto* edit = qobject_cast<const QLineEdit*>(control)) return !edit->isReadOnly();
+  if (const auto* text = qobject_cast<const QTextEdit*>(control)) return !text->isReadOnly();
+  if (qobject_cast<const QTabWidget*>(control)) return false;
+  if (const auto* option = qobject_cast<const QRadioButton*>(control)) {
+    if (option->isChecked()) return true;
+    // An option is where typing goes only when none of its group is chosen.
+    for (const QRadioButton* other : option->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+      if (other->isChecked() && other->autoExclusive()) return false;
+    return true;
+  }
+  if (qobject_cast<const QAbstractButton*>(control) || qobject_cast<const QComboBox*>(control) ||
+      qobject_cast<const QListWidget*>(control) || qobject_cast<const QCalendarWidget*>(control) ||
+      qobject_cast<const QTreeWidget*>(control))
+    return true;
+  if (const auto* view = qobject_cast<const QAbstractItemView*>(control))
+    return view->editTriggers() != QAbstractItemView::NoEditTriggers;
+  // A composite control (a grid of two views) takes input when one of its parts does.
+  for (const QWidget* part : control->findChildren<QWidget*>())
+    if (qobject_cast<const QAbstractItemView*>(part) && part->isVisibleTo(window) &&
+        static_cast<const QAbstractItemView*>(part)->editTriggers() != QAbstractItemView::NoEditTriggers)
+      return true;
+  return false;
+}
+
+// The focus the load step gave stays where typing goes; otherwise the first control of the tab
+// order that takes input has it (never a tab strip, a read-only text, a grid that only shows, or
+// an option other than the one chosen).
+void giveOpeningFocus(Form& form) {
+  QWidget* given = form.focusWidget();
+  for (QWidget* w = given; w && w != &form; w = w->parentWidget())
+    if (w->property("zenfoControl").isValid()) {
+      given = w;
+      break;
+    }
+  if (given && given != &form && takesTypedInput(given, &form)) return;
+  for (QWidget* widget : tabOrderOf(form)) {
+    if (takesTypedInput(widget, &form)) {
+      widget->setFocus(Qt::OtherFocusReason);
+      return;
+    }
+  }
+}
+
+// The button that confirms what the window is for ("OK", "&Registra", "&Conferma"), first in
+// the table: a window whose spec names no default button makes it the one Enter presses.
+QString confirmingButton(const ControlTable& controls) {
+  for (const ControlSpec& spec : controls) {
+    if (spec.kind != ControlKind::Button) continue;
+    const QString caption = QString(spec.caption).remove(u'&').trimmed();
+    for (const char* confirming : {"OK", "Registra", "Conferma"})
+      if (caption.compare(QLatin1String(confirming), Qt::CaseInsensitive) == 0) return spec.name;
+  }
+  return {};
+}
+
+} // namespace
 
 Form::Form(FormSpec spec, const ControlTable& controls, QWidget* parent)
     : QWidget(parent), spec_(std::move(spec)), controls_(controls), router_(std::make_unique<EventRouter>(this)) {
@@ -34,6 +125,7 @@ Form::Form(FormSpec spec, const ControlTable& controls, QWidget* parent)
     setAutoFillBackground(true);
   }
   buildControls(controls_);
+  if (spec_.defaultButton.isEmpty()) spec_.defaultButton = confirmingButton(controls_);
   if (!spec_.defaultButton.isEmpty())
     if (auto* button = control<QPushButton>(spec_.defaultButton)) button->setDefault(true);
 }
@@ -82,21 +174,7 @@ void Form::buildControls(const ControlTable& controls) {
     pending = later;
   }
 
-  // Focus order: tab indexes first, the rest in table order.
-  std::vector<QWidget*> order;
-  std::vector<std::pair<int, QWidget*>> indexed;
-  for (const ControlSpec& spec : controls) {
-    QWidget* widget = widgets_.value(spec.name);
-    if (!widget || widget->focusPolicy() == Qt::NoFocus) continue;
-    if (spec.tabIndexValue >= 0) indexed.emplace_back(spec.tabIndexValue, widget);
-  }
-  std::stable_sort(indexed.begin(), indexed.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (const auto& entry : indexed) order.push_back(entry.second);
-  for (const ControlSpec& spec : controls) {
-    QWidget* widget = widgets_.value(spec.name);
-    if (widget && widget->focusPolicy() != Qt::NoFocus && spec.tabIndexValue < 0) order.push_back(widget);
-  }
+  const std::vector<QWidget*> order = tabOrderOf(*this);
   for (size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
@@ -137,11 +215,13 @@ void Form::hideEvent(QHideEvent* event) {
 }
 
 void Form::showEvent(QShowEvent* event) {
-  if (!shownOnce_) {
+  const bool first = !shownOnce_;
+  if (first) {
     shownOnce_ = true;
     if (spec_.themed) ApplyWindowTheme(this);
   }
   QWidget::showEvent(event);
+  if (first) giveOpeningFocus(*this);
 }
 
 // ---- Controls ------------------------------------------------------------------------------

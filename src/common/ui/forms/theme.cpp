@@ -1,5 +1,7 @@
 #include "common/ui/forms/theme.h"
+#include "common/ui/forms/window_ground.h"
 
+#include <QApplication>
 #include <QPalette>
 #include <QPixmap>
 #include <QTabWidget>
@@ -22,6 +24,19 @@ void ApplyWindowTheme(QWidget* window) {
   palette.setBrush(QPalette::Window, QBrush(themePicture()));
   window->setPalette(palette);
   window->setAutoFillBackground(true);
+}
+
+QColor windowGroundColour(const QWidget* window) {
+  const QBrush brush = window->palette().brush(QPalette::Window);
+  if (brush.style() == Qt::SolidPattern) return brush.color();
+  return QApplication::palette(window).color(QPalette::Window);
+}
+
+void takeWindowGround(QWidget* field, const QWidget* window) {
+  QPalette palette = field->palette();
+  palette.setColor(QPalette::Base, windowGroundColour(window));
+  palette.setColor(QPalette::Text, QApplication::palette(field).color(QPalette::Text));
+  field->setPalette(palette);
 }
 
 const TabStripPalette& standardTabStripPalette() {

@@ -1,0 +1,232 @@
+// Every registered window as the operator meets it: the focus it opens with is where typing
+// goes, Enter presses its confirming button, its read-only fields read under every theme (also
+// once the program changed them), and its lists, combos and grid columns show their texts whole.
+// A window joins these checks by being registered; each failure names the window and control.
+#include "app/register_all_windows.h"
+#include "common/ui/forms/forms.h"
+#include "support/gui_test.h"
+
+#include <QAbstractItemView>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSet>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextEdit>
+
+#include <cmath>
+#include <memory>
+#include <set>
+
+namespace zenfo::test {
+namespace {
+
+class WindowBehaviourTest : public GuiTest {
+ protected:
+  WindowBehaviourTest() : before_(takeWindowRegistrations()) { registerAllWindows(); }
+  ~WindowBehaviourTest() override {
+    setWindowThemePicture(QPixmap());
+    restoreWindowRegistrations(std::move(before_));
+  }
+
+  // Each registered window once, as its table builds it, shown at its design size; its load step
+  // does not run, so nothing depends on the data files.
+  template <class Check>
+  static void forEachWindow(Check check) {
+    QSet<QString> seen;
+    for (const WindowRegistration& registration : registeredWindows()) {
+      if (seen.contains(registration.window)) continue;
+      seen.insert(registration.window);
+      std::unique_ptr<Form> form(registration.factory());
+      form->setAttribute(Qt::WA_DeleteOnClose, false);
+      form->show();
+      ProcessEvents();
+      check(*form);
+    }
+  }
+
+  static QString controlOf(const Form& form, QWidget* widget) {
+    for (QWidget* w = widget; w && w != &form; w = w->parentWidget())
+      if (w->property("zenfoControl").isValid()) return w->property("zenfoControl").toString();
+    return {};
+  }
+
+  static void report(const std::set<std::string>& faults) {
+    for (const std::string& fault : faults) ADD_FAILURE() << fault;
+  }
+  static std::string fault(const Form& form, const QString& control, const QString& what) {
+    return (form.name() + QStringLiteral(": ") + control + QStringLiteral(" ") + what).toStdString();
+  }
+
+ private:
+  std::vector<WindowRegistration> before_;
+};
+
+// Where a key typed at the window arrives and does something.
+bool typingReaches(const QWidget* w) {
+  if (!w->isEnabled()) return false;
+  if (const auto* edit = qobject_cast<const QLineEdit*>(w)) return !edit->isReadOnly();
+  if (const auto* text = qobject_cast<const QTextEdit*>(w)) return !text->isReadOnly();
+  if (const auto* option = qobject_cast<const QRadioButton*>(w)) {
+    if (option->isChecked()) return true;
+    for (const QRadioButton* other : option->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+      if (other->isChecked()) return false;  // the chosen option of the group is where the arrows start
+    return true;
+  }
+  if (qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QComboBox*>(w) ||
+      qobject_cast<const QListWidget*>(w) || qobject_cast<const QCalendarWidget*>(w))
+    return true;
+  if (const auto* view = qobject_cast<const QAbstractItemView*>(w))
+    return view->editTriggers() != QAbstractItemView::NoEditTriggers || qobject_cast<const QListView*>(w);
+  return false;
+}
+
+TEST_F(WindowBehaviourTest, EveryWindowOpensWithTheFocusWhereTypingGoes) {
+  std::set<std::string> faults;
+  forEachWindow([&](Form& form) {
+    bool anyInput = false;
+    for (const QString& name : form.controlNames()) {
+      QWidget* w = form.control(name);
+      if (w && w->isVisibleTo(&form) && w->focusPolicy() != Qt::NoFocus && typingReaches(w)) anyInput = true;
+    }
+    if (!anyInput) return;  // a window that only shows
+    QWidget* focused = form.focusWidget();
+    if (!focused) {
+      faults.insert(fault(form, QStringLiteral("(none)"), QStringLiteral("has the focus at opening")));
+      return;
+    }
+    if (!typingReaches(focused))
+      faults.insert(fault(form, controlOf(form, focused),
+                          QStringLiteral("has the focus at opening (a %1), but typing does nothing there")
+                              .arg(QString::fromLatin1(focused->metaObject()->className()))));
+  });
+  report(faults);
+}
+
+TEST_F(WindowBehaviourTest, AWindowWithAConfirmingButtonMakesItTheDefault) {
+  std::set<std::string> faults;
+  forEachWindow([&](Form& form) {
+    QString confirming;
+    bool hasDefault = false;
+    for (const QString& name : form.controlNames()) {
+      auto* button = form.control<QPushButton>(name);
+      if (!button) continue;
+      hasDefault = hasDefault || button->isDefault();
+      const QString caption = button->text().remove(u'&').trimmed().toLower();
+      if (confirming.isEmpty() && (caption == u"ok" || caption == u"registra" || caption == u"conferma"))
+        confirming = name;
+    }
+    if (!confirming.isEmpty() && !hasDefault)
+      faults.insert(fault(form, confirming, QStringLiteral("confirms the window but is not its default button")));
+  });
+  report(faults);
+}
+
+// WCAG's contrast ratio of two plain colours, 1 to 21.
+double contrast(const QColor& a, const QColor& b) {
+  auto luminance = [](const QColor& c) {
+    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+  };
+  const double x = luminance(a), y = luminance(b);
+  return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+TEST_F(WindowBehaviourTest, ReadOnlyFieldsReadUnderEveryThemeAlsoAfterTheProgramChangedThem) {
+  QPixmap picture(64, 64);
+  picture.fill(QColor(40, 60, 120));  // a dark picture: whatever takes its "colour" reads black
+  std::set<std::string> faults;
+  for (const bool themed : {false, true}) {
+    setWindowThemePicture(themed ? picture : QPixmap());
+    forEachWindow([&](Form& form) {
+      const QString theme = themed ? QStringLiteral(" (picture theme)") : QString();
+      auto check = [&](const QString& name, QWidget* w, const QString& when) {
+        const QPalette::ColorGroup group = w->isEnabled() ? QPalette::Active : QPalette::Disabled;
+        const QBrush base = w->palette().brush(group, QPalette::Base);
+        if (base.style() != Qt::SolidPattern) {
+          faults.insert(fault(form, name, QStringLiteral("has a picture for its base%1%2").arg(when, theme)));
+          return;
+        }
+        const double ratio = contrast(w->palette().color(group, QPalette::Text), base.color());
+        if (ratio < 3)
+          faults.insert(fault(form, name, QStringLiteral("text contrasts %1:1 with its base%2%3")
+                                              .arg(ratio, 0, 'f', 1).arg(when, theme)));
+      };
+      for (const QString& name : form.controlNames()) {
+        QWidget* w = form.control(name);
+        const auto* edit = qobject_cast<QLineEdit*>(w);
+        const auto* text = qobject_cast<QTextEdit*>(w);
+        if (!(edit && edit->isReadOnly()) && !(text && text->isReadOnly())) continue;
+        check(name, w, QString());
+        // The program writes into the field: its change handlers may recolour it.
+        form.setText(name, QStringLiteral("1.000,00"));
+        ProcessEvents();
+        check(name, w, QStringLiteral(" once changed"));
+      }
+    });
+  }
+  report(faults);
+}
+
+TEST_F(WindowBehaviourTest, ListsCombosAndGridColumnsShowTheirTextsWhole) {
+  std::set<std::string> faults;
+  forEachWindow([&](Form& form) {
+    for (const QString& name : form.controlNames()) {
+      QWidget* w = form.control(name);
+      if (!w || !w->isVisibleTo(&form)) continue;
+      if (auto* list = qobject_cast<QListWidget*>(w)) {
+        const int room = list->viewport()->width();
+        for (int i = 0; i < list->count(); ++i) {
+          const int needed = list->visualItemRect(list->item(i)).left() +
+                             list->fontMetrics().horizontalAdvance(list->item(i)->text());
+          if (needed > room)
+            faults.insert(fault(form, name, QStringLiteral("cuts \"%1\" (%2 px in %3)")
+                                                .arg(list->item(i)->text()).arg(needed).arg(room)));
+        }
+      } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        // The open list shows each item whole.
+        const int room = std::max(combo->width(), combo->view()->minimumWidth());
+        for (int i = 0; i < combo->count(); ++i) {
+          const int needed = combo->fontMetrics().horizontalAdvance(combo->itemText(i));
+          if (needed > room)
+            faults.insert(fault(form, name, QStringLiteral("cuts the item \"%1\" (%2 px in %3)")
+                                                .arg(combo->itemText(i)).arg(needed).arg(room)));
+        }
+      }
+      // Every column of a grid lies inside its view, and its caption fits it.
+      QList<QTableView*> tables = w->findChildren<QTableView*>();
+      if (auto* self = qobject_cast<QTableView*>(w)) tables << self;
+      for (QTableView* table : tables) {
+        if (!table->isVisibleTo(&form) || !table->model()) continue;
+        QHeaderView* header = table->horizontalHeader();
+        if (header->isHidden() && table->model()->columnCount() <= 1) continue;
+        int width = 0, lastShown = -1;
+        for (int c = 0; c < header->count(); ++c)
+          if (!header->isSectionHidden(c) && header->sectionSize(c) > 0) lastShown = c;
+        for (int c = 0; c < header->count(); ++c) {
+          if (header->isSectionHidden(c) || header->sectionSize(c) == 0) continue;
+          // A last text column (a note) may run past the view: the scroll bar reaches it.
+          if (c < lastShown) width += header->sectionSize(c);
+          const QString caption = table->model()->headerData(c, Qt::Horizontal).toString();
+          const int needed = header->fontMetrics().horizontalAdvance(caption) + 6;
+          if (!header->isHidden() && needed > header->sectionSize(c))
+            faults.insert(fault(form, name, QStringLiteral("cuts the caption \"%1\" of column %2 (%3 px in %4)")
+                                                .arg(caption).arg(c).arg(needed).arg(header->sectionSize(c))));
+        }
+        if (width > table->viewport()->width())
+          faults.insert(fault(form, name, QStringLiteral("shows %1 px of its columns in %2 px: some are cut")
+                                              .arg(width).arg(table->viewport()->width())));
+      }
+    }
+  });
+  report(faults);
+}
+
+} // namespace
+} // namespace zenfo::test
