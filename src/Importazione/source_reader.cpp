@@ -4,7 +4,6 @@
 #include "platform/seam.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QProcess>
 
 #include <sys/prctl.h>
