@@ -80,10 +80,14 @@ void BM_AccessTable(benchmark::State& state) {
 }
 BENCHMARK(BM_AccessTable)->Unit(benchmark::kMillisecond);
 
+// Through the reader, from picking the file to the table read: a reader started, the source
+// opened and listed, the table read.
 void BM_ExcelSheetOf50000RowsThroughReader(benchmark::State& state) {
   const QString& path = largeSheet();
   for (auto _ : state) {
-    const auto read = zenfo::readSourceTable(path, "Clienti");
+    zenfo::SourceReader reader;
+    reader.open(path);
+    const auto read = reader.readTable("Clienti");
     if (read.table.rows.size() != SheetRows) state.SkipWithError("rows missing");
     benchmark::DoNotOptimize(read.table.rows.data());
   }
@@ -92,7 +96,9 @@ BENCHMARK(BM_ExcelSheetOf50000RowsThroughReader)->Unit(benchmark::kMillisecond);
 
 void BM_AccessTableThroughReader(benchmark::State& state) {
   for (auto _ : state) {
-    const auto read = zenfo::readSourceTable(AccessArchive, AccessTable);
+    zenfo::SourceReader reader;
+    reader.open(AccessArchive);
+    const auto read = reader.readTable(AccessTable);
     if (!read.ok()) {
       state.SkipWithError("the reader could not read the table");
       return;
@@ -101,6 +107,21 @@ void BM_AccessTableThroughReader(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_AccessTableThroughReader)->Unit(benchmark::kMillisecond);
+
+// Choosing a table once the file is picked: the reader already holds the source open.
+void BM_AccessTableFromOpenReader(benchmark::State& state) {
+  zenfo::SourceReader reader;
+  if (!reader.open(AccessArchive).failure.isEmpty()) {
+    state.SkipWithError("the reader could not open the archive");
+    return;
+  }
+  for (auto _ : state) {
+    const auto read = reader.readTable(AccessTable);
+    if (!read.ok()) state.SkipWithError("the reader could not read the table");
+    benchmark::DoNotOptimize(read.table.rows.data());
+  }
+}
+BENCHMARK(BM_AccessTableFromOpenReader)->Unit(benchmark::kMillisecond);
 
 void BM_AccessTableByMdbExport(benchmark::State& state) {
   for (auto _ : state) {
@@ -207,7 +228,8 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   for (const auto& [label, inProcess, throughReader] :
        {std::tuple{"sheet of 50,000 rows", "BM_ExcelSheetOf50000Rows", "BM_ExcelSheetOf50000RowsThroughReader"},
-        std::tuple{"Access table", "BM_AccessTable", "BM_AccessTableThroughReader"}}) {
+        std::tuple{"Access table", "BM_AccessTable", "BM_AccessTableThroughReader"},
+        std::tuple{"Access table chosen once the file is picked", "BM_AccessTable", "BM_AccessTableFromOpenReader"}}) {
     const auto a = reporter.times.find(inProcess);
     const auto b = reporter.times.find(throughReader);
     if (a == reporter.times.end() || b == reporter.times.end()) continue;

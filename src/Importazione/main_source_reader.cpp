@@ -3,11 +3,12 @@
 // down. The tool starts it with its limits set and reads the frames it writes to its standard
 // output (source_frames.h).
 //
-//   importazione-lettore tabelle FILE          the tables or sheets
-//   importazione-lettore tabella FILE NAME     one table or sheet, row by row
+//   importazione-lettore FILE    lists the tables or sheets, then reads each one the tool asks for
+//                                on its standard input, row by row, until that input ends
 //
 // A first argument "--guasto=memoria|blocco|crash" makes it fail the way a damaged file makes the
-// libraries fail; the tool passes it only under its tests.
+// libraries fail, as a second text of a request does for that table; the tool passes them only
+// under its tests.
 #include "Importazione/import_source.h"
 #include "Importazione/source_frames.h"
 
@@ -16,6 +17,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <optional>
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
@@ -76,6 +78,18 @@ void fail(const QString& fault) {
   }
 }
 
+// The next request on the standard input; nothing once that input ends or breaks.
+std::optional<Frame> nextRequest(FrameParser& parser) {
+  for (;;) {
+    if (std::optional<Frame> frame = parser.next()) return frame;
+    if (parser.spoilt()) return std::nullopt;
+    char buffer[4096];
+    const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    if (got <= 0) return std::nullopt;
+    parser.add(QByteArray(buffer, qsizetype(got)));
+  }
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -84,26 +98,29 @@ int main(int argc, char* argv[]) {
   if (!arguments.isEmpty() && arguments.first().startsWith(QLatin1String("--guasto="))) {
     fail(arguments.takeFirst().mid(9));
   }
-  const QString mode = arguments.value(0);
-  const bool listing = mode == QLatin1String("tabelle") && arguments.size() == 2;
-  const bool table = mode == QLatin1String("tabella") && arguments.size() == 3;
-  if (!listing && !table) {
-    std::fputs("uso: importazione-lettore tabelle FILE | tabella FILE NOME\n", stderr);
+  if (arguments.size() != 1) {
+    std::fputs("uso: importazione-lettore FILE\n", stderr);
     return 2;
   }
   FrameWriter out;
-  const OpenedSource opened = openImportSource(arguments.at(1));
+  const OpenedSource opened = openImportSource(arguments.first());
   if (!opened.source) {
     out.send(FrameKind::Failure, {opened.failure});
-  } else if (listing) {
-    out.send(FrameKind::Tables, opened.source->tables());
-    out.send(FrameKind::End, {});
-  } else {
+    return out.flush() ? 0 : 1;
+  }
+  out.send(FrameKind::Tables, opened.source->tables());
+  out.send(FrameKind::End, {});
+  if (!out.flush()) return 1;
+  FrameParser requests(qint64(1) << 20);
+  while (std::optional<Frame> request = nextRequest(requests)) {
+    if (request->kind != FrameKind::Request || request->texts.isEmpty()) return 2;
+    if (request->texts.size() > 1) fail(request->texts.at(1));
     const QString failure = opened.source->streamTable(
-        arguments.at(2), {[&](const QStringList& fields) { out.send(FrameKind::Fields, fields); },
-                          [&](QStringList&& row) { out.send(FrameKind::Row, row); }});
+        request->texts.first(), {[&](const QStringList& fields) { out.send(FrameKind::Fields, fields); },
+                                 [&](QStringList&& row) { out.send(FrameKind::Row, row); }});
     out.send(failure.isEmpty() ? FrameKind::End : FrameKind::Failure,
              failure.isEmpty() ? QStringList{} : QStringList{failure});
+    if (!out.flush()) return 1;
   }
-  return out.flush() ? 0 : 1;
+  return 0;
 }

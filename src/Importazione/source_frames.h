@@ -2,6 +2,7 @@
 // kind byte, a count of texts and the texts, every count and length four bytes little-endian and
 // every text UTF-8. A listing is one Tables frame; a table is a Fields frame, a Row frame per row
 // (as many texts as fields); either ends with End, or with one Failure frame holding the reason.
+// The tool asks for a table with a Request frame on the reader's standard input.
 #pragma once
 
 #include <QByteArray>
@@ -12,7 +13,7 @@
 
 namespace zenfo {
 
-enum class FrameKind : char { Tables = 'T', Fields = 'F', Row = 'R', Failure = 'X', End = 'Z' };
+enum class FrameKind : char { Tables = 'T', Fields = 'F', Row = 'R', Failure = 'X', End = 'Z', Request = 'Q' };
 
 void appendFrame(QByteArray& out, FrameKind kind, const QStringList& texts);
 

@@ -9,6 +9,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class QProcess;
+
 namespace zenfo {
 
 struct SourceListing {
@@ -16,13 +20,29 @@ struct SourceListing {
   QString failure;  // empty when listed
 };
 
-// The tables or sheets of the source; UnreadableSourceText for anything the reader could not
-// list, its crash and its limits included.
-SourceListing listSourceTables(const QString& path);
+// One source in its reader process, from the listing of its tables to the last table read: the
+// file is opened once, when it is picked, and each table is read by the same process; a reader
+// that has died is started again for the next table.
+class SourceReader {
+ public:
+  SourceReader();
+  ~SourceReader();
+  SourceReader(SourceReader&& other) noexcept;
+  SourceReader& operator=(SourceReader&& other) noexcept;
 
-// One table or sheet; when the reader could not give it whole, the unreadable table's text (the
-// sheet's for a workbook), or the reader's own reason.
-SourceTableRead readSourceTable(const QString& path, const QString& table);
+  // Starts the reader on `path` and lists the tables or sheets; UnreadableSourceText for anything
+  // the reader could not list, its crash and its limits included.
+  SourceListing open(const QString& path);
+
+  // One table or sheet of the source opened; when the reader could not give it whole, the
+  // unreadable table's text (the sheet's for a workbook), or the reader's own reason.
+  SourceTableRead readTable(const QString& table);
+
+ private:
+  void stop();
+  std::unique_ptr<QProcess> process_;
+  QString path_;
+};
 
 struct SourceReaderLimits {
   qint64 memoryBytes = qint64(1) << 30;  // the reader's address space, and all it may send

@@ -178,7 +178,7 @@ TEST_F(ImportMainWindowTest, AFailedConnectionShowsTheErrorAndKeepsTheEarlierSou
 // without end, stall, crash) is staged there, and each ends in the unreadable-file message, both
 // when the file is picked and when a sheet is read, with the tool still there for a good source.
 TEST_F(ImportMainWindowTest, AReaderThatRunsAwayHangsOrCrashesLeavesTheToolWorking) {
-  const SourceReaderLimits limits = setSourceReaderLimits({qint64(256) << 20, 1500});
+  const SourceReaderLimits limits = setSourceReaderLimits({qint64(96) << 20, 1500});
   const std::vector<std::pair<QString, QString>> cases = {
       {"memoria", "memory"}, {"blocco", "hang"}, {"crash", "crash"}, {"", "good source"}};
   for (const auto& [fault, label] : cases) {

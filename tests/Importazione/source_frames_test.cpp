@@ -46,7 +46,7 @@ TEST(SourceFrames, ABrokenOrOversizedStreamGivesNoFrame) {
   appendFrame(row, FrameKind::Row, {"Rossi", "Roma"});
   const std::vector<Case> cases = {
       {"cut short", row.left(row.size() - 1), 1 << 20, false},
-      {"unknown kind", QByteArray("Q\0\0\0\0", 5), 1 << 20, true},
+      {"unknown kind", QByteArray("W\0\0\0\0", 5), 1 << 20, true},
       {"a count beyond the limit", QByteArray("R\xff\xff\xff\x0f", 5), 1 << 20, true},
       {"a text beyond the limit", QByteArray("R\x01\0\0\0\xff\xff\xff\x7f", 9), 1 << 20, true},
       {"more bytes than the limit", good, 8, true},

@@ -152,7 +152,9 @@ void Form1::ConnectSource() {
   clearGrid();
   const QString path = text("text99");
   if (path.isEmpty()) return;
-  const SourceListing listing = listSourceTables(path);
+  // The source in use stays until another one opens.
+  SourceReader picked;
+  const SourceListing listing = picked.open(path);
   if (!listing.failure.isEmpty()) {
     beep();
     ShowMessage(listing.failure, 48, QStringLiteral("Errore"));
@@ -160,6 +162,7 @@ void Form1::ConnectSource() {
   }
   ShowMessage(QStringLiteral("Connessione effettuata"), 64, QString());
   sourcePath_ = path;
+  reader_ = std::move(picked);
   const QSignalBlocker quiet(tables);
   tables->addItems(listing.tables);
   tables->setCurrentIndex(-1);
@@ -169,7 +172,7 @@ void Form1::LoadSourceTable() {
   const QString name = text("combo1");
   if (name.trimmed().isEmpty()) return;
   clearGrid();
-  const SourceTableRead read = readSourceTable(sourcePath_, name);
+  const SourceTableRead read = reader_.readTable(name);
   if (!read.ok()) {
     beep();
     ShowMessage(read.failure, 48, QStringLiteral("Errore"));

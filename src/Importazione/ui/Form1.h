@@ -37,6 +37,7 @@ class Form1 : public Form {
   ColumnMap columnMap() const;
 
   QString sourcePath_;
+  SourceReader reader_;  // the source of sourcePath_
 };
 
 } // namespace zenfo::importazione
