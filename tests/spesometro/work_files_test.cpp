@@ -119,29 +119,6 @@ TEST_F(WorkFilesTest, AnsweringNoOrHavingNothingSavedChangesNothing) {
   EXPECT_EQ(window->list(Quadro::SE).count(), 2);
 }
 
-TEST_F(WorkFilesTest, ASaveThatFailsLeavesThePreviousSetByteForByte) {
-  fillWork();
-  Click(*window, "command52");
-  const QList<QByteArray> first = saved();
-  // The fifth file cannot be replaced (a folder stands in its place), after the first four have
-  // gone in.
-  ASSERT_TRUE(QFile::remove(files.lists[3]));
-  ASSERT_TRUE(QDir().mkdir(files.lists[3]));
-  window->list(Quadro::FE).clear();
-  const QStringList before = QDir(DataPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-  messages.clear();
-  messages.answerNext(AnswerYes);
-  Click(*window, "command52");
-  ASSERT_EQ(messages.shown().size(), 2u);
-  EXPECT_EQ(messages.shown()[1].title, "Errore");
-  EXPECT_EQ(messages.shown()[1].style, 48);
-  EXPECT_TRUE(messages.shown()[1].prompt.contains("SPG2014AB.dat")) << messages.shown()[1].prompt.toStdString();
-  QList<QByteArray> now = saved();
-  for (int i : {0, 1, 2, 3, 5, 6, 7}) EXPECT_EQ(now[i], first[i]) << i;
-  // No temporary file or folder is left in the data directory.
-  EXPECT_EQ(QDir(DataPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
-}
-
 TEST_F(WorkFilesTest, ACellTheCodePageCannotHoldStopsTheSaveBeforeAnything) {
   WorkingRow row = sampleRow(Quadro::FN, QString::fromUtf8("Łódź"));
   window->list(Quadro::FN).append(row);

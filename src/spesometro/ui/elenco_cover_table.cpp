@@ -65,9 +65,9 @@ ControlTable coverControls() {
       on("Picture2", ctl::option("Option10", QStringLiteral("Comunicazione ordinaria"), 0, 15, 2535, 255).tabIndex(19)),
       on("Picture2",
          ctl::option("Option11", QStringLiteral("Comunicazione sostitutiva"), 2640, 15, 2535, 255).tabIndex(20)),
-      label("Label650", "Protocollo comunicazione:", 5640, 120, 2055),
+      label("Label650", "Protocollo comunicazione:", 5520, 120, 2235),
       on("Picture1", ctl::text("Text650", 7800, 120, 2415, 285).maxLength(17).digitsOnly().tabIndex(21)),
-      label("Label651", "Protocollo documento:", 10440, 120, 1815),
+      label("Label651", "Protocollo documento:", 10320, 120, 1980),
       on("Picture1", ctl::text("Text651", 12360, 120, 1095, 285).maxLength(6).digitsOnly().tabIndex(22)),
 
       // The kind of taxpayer, another group.
@@ -124,7 +124,7 @@ ControlTable coverControls() {
       text("Text601", D1, 5040, 2535, 16, 24),
       label("Label602", "Data inizio procedura:", D2L, 5040, 1935),
       date("Text602", D2, 5040, 25),
-      label("Label604", "Denominazione:", D3L - 720, 5040, 1335),
+      label("Label604", "Denominazione:", D3L - 720, 5040, 1395),
       text("Text604", 9600, 5040, 4935, 60, 26),
       label("Label601c", "Codice carica:", L, 5400, 1575),
       list("Combo601", D1, 5400, 2535, chargeItems(), 27),

@@ -64,7 +64,7 @@ ControlTable dialogControls(ManualList list) {
   table.push_back(ctl::amount("text5", F, 120 + row * Pitch, 1815, 300).integerDigits(9).font(Courier, EntrySize).tabIndex(4));
   int top = 180 + (row + 1) * Pitch;
   auto box = [&](const char* name, const QString& caption, int tab) {
-    table.push_back(ctl::check(QString::fromLatin1(name), caption, F, top, 3855, 255).tabIndex(tab));
+    table.push_back(ctl::check(QString::fromLatin1(name), caption, F, top, 4215, 255).tabIndex(tab));
     top += 300;
   };
   switch (list) {
