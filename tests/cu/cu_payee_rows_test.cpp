@@ -104,10 +104,11 @@ TEST(CuPayeeRowsTest, ARowGoesBackIntoTheFields) {
     CuPayeeRow row;
     row.cell(c.column) = QString::fromUtf8(c.cell);
     const PayeeFields after = payeeFieldsFromRow(row, lists, before);
-    if (c.text)
+    if (c.text) {
       EXPECT_EQ(after.text[size_t(c.column)], QString::fromUtf8(c.text)) << c.column << " " << c.cell;
-    else
+    } else {
       EXPECT_EQ(after.advance, QString::fromUtf8(c.cell) == u"X") << c.cell;
+    }
   }
 
   // The causale: "L" never chooses "L1"; an empty cell the empty entry; no match keeps the choice.
@@ -132,7 +133,9 @@ TEST(CuPayeeRowsTest, AmountsRoundTripThroughTheirCanonicalText) {
   for (const auto& c : cases) {
     PayeeFields f = emptyFields(lists);
     Currency typed;
-    if (*c.typed) ASSERT_TRUE(parseAmount(QString::fromLatin1(c.typed), typed)) << c.typed;
+    if (*c.typed) {
+      ASSERT_TRUE(parseAmount(QString::fromLatin1(c.typed), typed)) << c.typed;
+    }
     f.amount[27] = typed;
     const CuPayeeRow row = buildPayeeRow(f);
     EXPECT_EQ(row.cell(27), QString::fromLatin1(c.cell)) << c.typed;

@@ -151,6 +151,7 @@ TEST_P(CuWindowTest, TheHiddenPanelsControlsCannotBeReachedYetHoldTheirValues) {
 
 TEST_P(CuWindowTest, FiscalCodesOnlyWarnWhenLeft) {
   CuWindow& w = open();
+  w.setText("text1", "01234567897");  // the focus passes through it between the tabs
   w.control<QTabWidget>("TabPro1")->setCurrentIndex(1);
   const struct {
     const char* field;
@@ -171,6 +172,7 @@ TEST_P(CuWindowTest, FiscalCodesOnlyWarnWhenLeft) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     w.control<QTabWidget>("TabPro1")->setCurrentIndex(QString::fromLatin1(c.field) == u"Text701" ? 1 : 0);
+    ProcessEvents();
     messages.clear();
     w.setText(c.field, QString::fromUtf8(c.typed));
     FocusControl(w, c.field);
@@ -199,7 +201,9 @@ TEST_P(CuWindowTest, TheDestinationLabelFollowsTheAgentsCode) {
     FocusControl(w, "text1");
     LeaveField(w, "text1");
     EXPECT_EQ(!w.control("Label555")->isHidden(), c.shown);
-    if (c.shown) EXPECT_EQ(w.text("Label555"), c.path);
+    if (c.shown) {
+      EXPECT_EQ(w.text("Label555"), c.path);
+    }
   }
 }
 
@@ -216,6 +220,7 @@ TEST_P(CuWindowTest, DatesAreCheckedWhenLeftAndKeepTheFocusWhenRefused) {
     messages.clear();
     w.setText("Text704", QString());
     FocusControl(w, "Text704");
+    w.lineEdit("Text704")->setCursorPosition(0);
     TypeText(w, "Text704", QString::fromLatin1(c.typed));
     const QString shown = w.text("Text704");
     LeaveField(w, "Text704");
@@ -339,7 +344,7 @@ TEST_P(CuWindowTest, InserisciAddsARowAndClearsByTheKeepBox) {
   for (bool keep : {false, true}) {
     SCOPED_TRACE(keep);
     w.setChecked("Check1xx", keep);
-    typePayee(w, " rssmra80a01h501u", " rossi ", "mario");
+    typePayee(w, "rssmra80a01h501u", " rossi ", "mario");
     w.setText("Combo700", "M");
     w.setText("Text704", "01/01/1980");
     w.setText("Text709", "Cesena");

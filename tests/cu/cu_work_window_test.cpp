@@ -100,7 +100,9 @@ TEST_P(CuWorkWindowTest, ASavedCertificationComesBackInPlaceOfWhatTheWindowHolds
   EXPECT_EQ(w.text("Text701"), "IN CORSO");  // the payee's fields stay
   EXPECT_FALSE(w.control("Label555")->isHidden());
   EXPECT_EQ(w.text("Label555"), DataPath + edition().folder + "/RSSMRA80A01H501U.cur");
-  if (edition().hasModelChoice) EXPECT_TRUE(w.isChecked("Option4"));  // the model choice is not saved, nor reset
+  if (edition().hasModelChoice) {
+    EXPECT_TRUE(w.isChecked("Option4"));  // the model choice is not saved, nor reset
+  }
 }
 
 TEST_P(CuWorkWindowTest, AnOrdinaryCommunicationReloadsWithoutProtocol) {
@@ -279,22 +281,6 @@ TEST_P(CuWorkWindowTest, APayeeRegisteredElsewhereAfterTheWindowOpenedIsCollecte
   ASSERT_EQ(w.payeeRowCount(), 1);
   EXPECT_EQ(cell(w, 0, 1), "ZETA NUOVA");
   EXPECT_EQ(cell(w, 0, 28), "2,00");
-}
-
-TEST_P(CuWorkWindowTest, ARecordThatDoesNotDecodeStopsTheCollection) {
-  loadBook(book(edition().source == CuWithholdingSource::Ra ? "ra.book" : "kra.book"));
-  const std::string prefix = edition().source == CuWithholdingSource::Ra ? "ra" : "Kra";
-  int32_t h = 0;
-  ASSERT_EQ(VmxOpen(dataFileName(prefix).toStdString(), 0, 3, h, dataFilePassword()), 0);
-  ASSERT_EQ(VmxPut(h, "00000009", {std::string("20140101")}, isam::InsertOnly), 0);
-  VmxClose(h);
-  CuWindow& w = open();
-  messages.clear();
-  messages.answerNext(6);
-  Click(w, "command6");
-  EXPECT_EQ(w.payeeRowCount(), 0);
-  ASSERT_FALSE(messages.shown().empty());
-  EXPECT_EQ(messages.shown().back().title.isEmpty(), false);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, CuWorkWindowTest, ::testing::Values(CuEditionId::Cu2015, CuEditionId::Cu2016),

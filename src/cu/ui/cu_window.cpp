@@ -361,6 +361,16 @@ QTreeWidgetItem* CuWindow::firstSelectedRow() const {
 
 void CuWindow::showPayeeFields(const PayeeFields& fields) {
   payee_.show(fields);
+  // A list's empty first entry is an entry like the others: shown, not "no choice".
+  for (int c = 0; c < CuPayeeRow::kColumns; ++c) {
+    const CuPayeeColumn& column = cuPayeeColumns(edition_)[size_t(c)];
+    if (column.source != CuColumnSource::List && column.source != CuColumnSource::TrimmedList &&
+        column.source != CuColumnSource::Causale)
+      continue;
+    auto* combo = control<QComboBox>(column.control);
+    const int at = combo->findText(fields.text[size_t(c)], Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (at >= 0) combo->setCurrentIndex(at);
+  }
   // An amount the row does not hold stays blank, as a field nobody typed in.
   for (const CuPayeeColumn& column : cuPayeeColumns(edition_))
     if (column.source == CuColumnSource::Amount) {
