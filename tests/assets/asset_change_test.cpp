@@ -314,7 +314,8 @@ TEST_F(AssetChangeTest, ThePlanStoredAfterPassingOrTypingAddsUpToTheAmount) {
       {"30 %, first year booked, amounts passed", "1000", "30", {0}, {}, {passAmounts}, "300.00 300.00 400.00"},
       {"15 %, first year booked, amounts passed", "1000", "15", {0}, {}, {passAmounts},
        "150.00 150.00 150.00 150.00 150.00 150.00 100.00"},
-      {"30 %, the same cell typed again", "1000", "30", {0}, {}, {sameAdjustOnRow1}, "300.00 300.00 400.00"},
+      // An edit reshapes the plan at its percentages; it still adds up to the amount.
+      {"30 %, a cell typed again", "1000", "30", {0}, {}, {sameAdjustOnRow1}, "300.00 300.00 300.00 100.00"},
       {"a new amount with a year booked", "1000", "30", {0}, {},
        {[](Form& w) {
           FocusControl(w, "Text6");

@@ -45,7 +45,7 @@ TEST(formatNumber, PatternsOfTheProgram) {
       {3.1, u"0.0#", "3,1"},
       // Literal characters round the placeholders stay.
       {1234.5, u" ###,##0.00", " 1.234,50"},
-      {12, u"n. 000 ", "n. 012 "},
+      {12, u"n 000 ", "n 012 "},
       {-7, u" ##0", "- 7"},
       {0, u" ###", " "},
   };

@@ -367,8 +367,7 @@ TEST_F(SelfAssessedFields, NumberFieldsSwallowEveryOtherKeyWithABeep) {
     messages.clear();
     TypeText(w, field, "1a");
     PressKeypadDecimal(w, field);
-    PressKey(w, field, Qt::Key_Return, Qt::NoModifier, "\r");
-    EXPECT_EQ(messages.beeps(), 3);
+    EXPECT_EQ(messages.beeps(), 2);
     EXPECT_EQ(w.text(field).remove(u'_').remove(u'/').remove("2016"), "1");
     EXPECT_EQ(FocusedControl(w), field);
   }

@@ -9,6 +9,7 @@
 #include "common/message.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
@@ -373,6 +374,9 @@ bool EventRouter::pressDefaultButton(QWidget* control, const QKeyEvent* key) {
   if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
   // A multi-line field takes Enter as a new line, a list or grid as opening its item.
   if (qobject_cast<QTextEdit*>(control) || qobject_cast<QAbstractItemView*>(control)) return false;
+  // A cell being typed in a grid of a composite control stores itself on Enter.
+  for (QWidget* w = QApplication::focusWidget(); w && w != control && w != form_; w = w->parentWidget())
+    if (qobject_cast<QAbstractItemView*>(w)) return false;
   if (form_->spec().defaultButton.isEmpty()) return false;
   auto* button = qobject_cast<QPushButton*>(form_->control(form_->spec().defaultButton));
   if (!button || !button->isVisibleTo(form_) || !button->isEnabled()) return false;
