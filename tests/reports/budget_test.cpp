@@ -188,7 +188,7 @@ TEST_F(BudgetTest, CreaPdfFromThePreviewKeepsTheBudget) {
   w->control<QComboBox>("Combo1")->setCurrentIndex(2);
   Click(*w, "Option2");
   Click(*w, "Check1");
-  expectPdfOfPreview("budget_accounts.txt", [&] { Click(*w, "command1"); });
+  expectPdfOfPreview(expectedReport("budget_accounts.txt"), [&] { Click(*w, "command1"); });
 }
 
 } // namespace

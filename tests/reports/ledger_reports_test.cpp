@@ -216,9 +216,10 @@ TEST_F(LedgerReportsTest, CreaPdfFromThePreviewKeepsTheSummary) {
   ActivateWindow(summary);
   summary->setText("text1", "01/02/2016");
   summary->setText("text2", "29/02/2016");
-  summary->setText("Text3", "non è una data");
+  summary->setText("Text3", "non è una data");  // the field keeps ten characters of it
   Click(*summary, "Check1");
-  expectPdfOfPreview("summary_pages.txt", [&] { Click(*summary, "command1"); });
+  expectPdfOfPreview(expectedReport("summary_pages.txt").replace("non è una data", "non è una "),
+                     [&] { Click(*summary, "command1"); });
 }
 
 TEST_F(LedgerReportsTest, CreaPdfFromThePreviewKeepsTheAccountCard) {
@@ -230,7 +231,7 @@ TEST_F(LedgerReportsTest, CreaPdfFromThePreviewKeepsTheAccountCard) {
   card->setText("text2", "01/01/2016");
   card->setText("text3", "31/03/2016");
   Click(*card, "Check1");
-  expectPdfOfPreview("account_card.txt", [&] { Click(*card, "command1"); });
+  expectPdfOfPreview(expectedReport("account_card.txt"), [&] { Click(*card, "command1"); });
 }
 
 } // namespace

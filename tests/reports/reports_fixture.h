@@ -135,12 +135,12 @@ class LedgerReportsTest : public MasterdataTest {
     sale(" 7", "16/03/2016", "00011", "00060", "00058", 999);  // another account
   }
 
-  // `print` run with its preview saving the document through "&Crea PDF": the preview shows the
-  // expected report `expectedName`, and the PDF holds its pages line by line.
-  void expectPdfOfPreview(const QString& expectedName, const std::function<void()>& print) {
+  // `print` run with its preview saving the document through "&Crea PDF": the preview shows
+  // `expected`, and the PDF holds its pages line by line.
+  void expectPdfOfPreview(const QString& expected, const std::function<void()>& print) {
     const QString pdf = folders.dataFile(QStringLiteral("anteprima.pdf"));
     const QString shown = printSavingPreviewAsPdf(pdf, print);
-    EXPECT_EQ(shown, expectedReport(expectedName));
+    EXPECT_EQ(shown, expected);
     ASSERT_TRUE(QFileInfo::exists(pdf));
     EXPECT_EQ(pdfPages(pdf), asPdfPages(shown));
   }
