@@ -52,7 +52,8 @@ QString telematicAmountMotivo(const QString& text, int width, Currency* amount) 
 
 QString telematicTextMotivo(const QString& text) {
   if (const auto c = firstUnfitCharacter(text)) {
-    const QString shown = c->category() == QChar::Other_Control
+    // A control character or half of a pair outside the basic plane shows as its code.
+    const QString shown = c->category() == QChar::Other_Control || c->isSurrogate()
                               ? QStringLiteral("U+%1").arg(c->unicode(), 4, 16, QChar(u'0')).toUpper()
                               : QString(*c);
     return QStringLiteral("carattere non ammesso: ") + shown;

@@ -205,6 +205,7 @@ TEST(TelematicChecks, DatesDigitsAmountsAndTexts) {
   EXPECT_EQ(telematicTextMotivo(QStringLiteral("Società € ß")), QString());
   EXPECT_EQ(telematicTextMotivo(QStringLiteral("Łódź")), QStringLiteral("carattere non ammesso: Ł"));
   EXPECT_EQ(telematicTextMotivo(QStringLiteral("A\tB")), QStringLiteral("carattere non ammesso: U+0009"));
+  EXPECT_EQ(telematicTextMotivo(QStringLiteral("A\U0001F600")), QStringLiteral("carattere non ammesso: U+D83D"));
 
   EXPECT_EQ(telematicFieldRefusal(QStringLiteral("Data impegno"), wrongDate),
             QStringLiteral("Il campo \"Data impegno\" non è valido (data errata). Il file non viene generato."));
