@@ -3,13 +3,12 @@
 // them. The work files save it; the telematic file is written from it.
 #pragma once
 
+#include "cu/cu_communication_kind.h"
 #include <QString>
 
 #include <array>
 
 namespace zenfo {
-
-enum class CuCommunicationKind { Ordinary, Substitute, Cancelling };
 
 struct CuCoverValues {
   // The three options as they stand ("Comunicazione ordinaria", "sostitutiva", "di annullamento").
@@ -46,8 +45,8 @@ struct CuCoverValues {
   int commitment = -1;          // combo2
 
   CuCommunicationKind kind() const {
-    if (substitute) return CuCommunicationKind::Substitute;
-    if (cancelling) return CuCommunicationKind::Cancelling;
+    if (substitute) return CuCommunicationKind::Substitution;
+    if (cancelling) return CuCommunicationKind::Cancellation;
     return CuCommunicationKind::Ordinary;
   }
   bool operator==(const CuCoverValues&) const = default;

@@ -2,6 +2,7 @@
 // written, and the records A, B, D (and H) per payee, Z, as bytes.
 #pragma once
 
+#include "cu/cu_communication_kind.h"
 #include "common/forms/outcome.h"
 #include "cu/cu_edition_id.h"
 #include "cu/cu_payee_row.h"
@@ -12,8 +13,6 @@
 #include <QStringList>
 
 namespace zenfo {
-
-enum class CuCommunicationKind { Ordinary, Substitution, Cancellation };
 
 // The window's values as they stand (texts untrimmed, dates "dd/mm/yyyy" or the blank mask).
 struct CuFileInput {

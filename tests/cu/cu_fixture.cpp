@@ -24,7 +24,7 @@ void CuWindowTest::SetUp() {
   CompanyCode = QStringLiteral("AB");
   CompanyName = QStringLiteral("ROSSI SRL");
   CompanyCity = QStringLiteral("Forlì");
-  CompanyVatNumber = QStringLiteral("01234567890");
+  CompanyVatNumber = QStringLiteral("01234567897");
   WorkYear = edition().workYear;
   IsamStatus = 0;
   FileSetFailure failure;

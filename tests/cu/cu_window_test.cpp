@@ -82,11 +82,11 @@ TEST_P(CuWindowTest, OpensOnTheEditionsTablesAndTheCompanysData) {
   }
   EXPECT_EQ(w.text("Text1ww").section(u'\n', 0, 0), cuGuideText(edition()).section(QStringLiteral("\r\n"), 0, 0));
 
-  EXPECT_EQ(w.text("text1"), "01234567890");
+  EXPECT_EQ(w.text("text1"), "01234567897");
   EXPECT_EQ(w.text("text3"), "ROSSI SRL");
   EXPECT_EQ(w.text("Text4"), QStringLiteral("Forlì"));
   EXPECT_FALSE(w.control("Label555")->isHidden());
-  EXPECT_EQ(w.text("Label555"), DataPath + edition().folder + "/01234567890.cur");
+  EXPECT_EQ(w.text("Label555"), DataPath + edition().folder + "/01234567897.cur");
   EXPECT_TRUE(w.isChecked("Option10"));
   EXPECT_FALSE(w.control("Text650")->isEnabled());
   EXPECT_TRUE(w.isChecked("Check999"));
@@ -94,8 +94,8 @@ TEST_P(CuWindowTest, OpensOnTheEditionsTablesAndTheCompanysData) {
   EXPECT_EQ(w.text("Text704"), "__/__/____");
   EXPECT_EQ(w.text("text9"), "");
   EXPECT_EQ(w.text("Text804"), "");  // amounts stay empty until typed
-  EXPECT_FALSE(w.control("Command50")->isEnabled());
-  EXPECT_FALSE(w.control("XXButton")->isEnabled());
+  EXPECT_TRUE(w.control("Command50")->isEnabled());
+  EXPECT_TRUE(w.control("XXButton")->isEnabled());
 
   // Suppliers and agents in name order, each ending in its key.
   const QString gap(30, u' ');

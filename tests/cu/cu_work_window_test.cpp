@@ -39,6 +39,10 @@ class CuWorkWindowTest : public CuWindowTest {
     EXPECT_TRUE(modals.allUsed());
   }
   static void ok(Form& picker) { Click(picker, "command51"); }
+  static QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
   QString book(const char* name) const { return testSourceFolder(__FILE__).filePath(QStringLiteral("books/") + name); }
 };
 
@@ -281,6 +285,39 @@ TEST_P(CuWorkWindowTest, APayeeRegisteredElsewhereAfterTheWindowOpenedIsCollecte
   ASSERT_EQ(w.payeeRowCount(), 1);
   EXPECT_EQ(cell(w, 0, 1), "ZETA NUOVA");
   EXPECT_EQ(cell(w, 0, 28), "2,00");
+}
+
+// The telematic file written through the window: the saved pair reopened with "Apri", then
+// "Generazione file", gives the bytes worked out by hand for that certification, and the path
+// of the file stands in "Label999" for the print.
+TEST_P(CuWorkWindowTest, GenerazioneFileWritesTheExpectedBytesForAReopenedCertification) {
+  const QStringList cases = GetParam() == CuEditionId::Cu2015
+                                ? QStringList{"cu2015_ordinary"}
+                                : QStringList{"cu2016_substitution", "cu2016_cancellation"};
+  const QDir expected = testSourceFolder(__FILE__).filePath(QStringLiteral("expected"));
+  for (const QString& name : cases) {
+    SCOPED_TRACE(name.toStdString());
+    CuWindow& w = open();
+    saveFile(name + ".cug", fileBytes(expected.filePath(name + ".cug")));
+    saveFile(name + ".cu1", fileBytes(expected.filePath(name + ".cu1")));
+    apri(w, [&](Form& picker) {
+      auto* list = picker.control<QListWidget>("List1");
+      const auto found = list->findItems(name, Qt::MatchExactly);
+      ASSERT_EQ(found.size(), 1);
+      list->setCurrentItem(found.front());
+      ok(picker);
+    });
+    messages.clear();
+    Click(w, "Command50");
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown().front().style, 64) << messages.shown().front().prompt.toStdString();
+    const QString written = w.text("Label999");
+    ASSERT_TRUE(QFile::exists(written)) << written.toStdString();
+    EXPECT_TRUE(fileBytes(written) == fileBytes(expected.filePath(name + ".cur")));
+    QFile::remove(written);
+    w.unload();
+    ProcessEvents();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, CuWorkWindowTest, ::testing::Values(CuEditionId::Cu2015, CuEditionId::Cu2016),

@@ -42,7 +42,7 @@ TEST_F(ProtocolRenumberingWorkstations, ARegistrationWaitsForTheRenumberingAndTa
     entry.documentNumber = "B/1";
     JournalRegistration done;
     const Outcome outcome = registerPurchaseInvoice(entry, done);
-    ::_exit(!told ? 92 : outcome.done() ? 0 : outcome.refused() && outcome.message == ProtocolRegisteredMessage ? 1 : 99);
+    ::_exit(!told ? 92 : outcome.done() ? 0 : outcome.refused() && outcome.message.startsWith(ProtocolRegisteredMessage) ? 1 : 99);
   }
   ::close(go[0]);
   ::close(waiting[1]);

@@ -245,7 +245,7 @@ TEST_F(MainWindowTest, TheMainWindowOpensMaximisedFirstAndThenAsTheOperatorLeftI
   showMainWindow(first);
   ProcessEvents();
   EXPECT_TRUE(first.isMaximized());
-  EXPECT_EQ(first.geometry(), first.screen()->availableGeometry());
+  EXPECT_EQ(first.frameGeometry(), first.screen()->availableGeometry());
 
   first.showNormal();
   first.setGeometry(40, 60, 900, 600);

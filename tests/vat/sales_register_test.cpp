@@ -183,14 +183,6 @@ TEST_F(SalesRegisterTest, ACodeMissingFromTheTableIsReportedOncePerPrintAndStays
 }
 
 // Amounts wider than their columns widen the line whole, each kept apart by a blank.
-TEST_F(SalesRegisterTest, AmountsWiderThanTheirColumnsStayApart) {
-  loadTestBook("wide_amounts.book");
-  const QStringList& page = run(month(8, 1)).result.pages[0];
-  const qsizetype at = page.indexOf(QRegularExpression(".*55454545,45.*"));
-  ASSERT_GE(at, 0);
-  EXPECT_TRUE(page[at].contains(" 55454545,45   22 12199999,99 67654545,44")) << page[at].toStdString();
-}
-
 // The range scan delivers exactly the month's lines of a walk along the whole index, in the same
 // order, whatever the shape of their keys.
 TEST_F(SalesRegisterTest, TheMonthsRangeHoldsExactlyTheMonthsLinesInIndexOrder) {

@@ -15,8 +15,10 @@
 #include "common/ui/open_file_dialog.h"
 #include "cu/cu_code_tables.h"
 #include "cu/cu_collect_run.h"
+#include "cu/cu_file_writer.h"
 #include "cu/cu_work_files.h"
 #include "cu/ui/ELAPRIK.h"
+#include "cu/ui/cu_print_run.h"
 #include "cu/ui/cu_window_controls.h"
 #include "withholding/withholding_summary.h"
 
@@ -104,6 +106,8 @@ CuWindow::CuWindow(const CuEdition& edition)
   onClick("XPButton202", [this] { SaveCuWork(); });
   onClick("XPButton201", [this] { LoadCuWork(); });
   onClick("XPButton2028", [this] { ChooseCuPrintFile(); });
+  onClick("Command50", [this] { WriteCuFile(); });
+  onClick("XXButton", [this] { PrintCuFromFile(); });
   onClick("command6", [this] { ImportWithholdingData(); });
   for (const char* combo : {"Combo601", "Combo801"})
     onClick(combo, [this, name = QString::fromLatin1(combo)] { control(name)->setToolTip(text(name)); });
@@ -460,6 +464,52 @@ void CuWindow::ChooseCuPrintFile() {
   folder.chop(1);
   const QString chosen = askOpenFile(QString(), QString(), this, {folder, true});
   if (!chosen.isEmpty()) setText("Label999", chosen);
+}
+
+// ---- The telematic file and its print ----------------------------------------------------
+
+CuFileInput CuWindow::fileInput() const {
+  const CuCoverValues cover = coverValues();
+  CuFileInput input;
+  input.agentFiscalCode = cover.fiscalCode;
+  input.surname = cover.surname;
+  input.firstName = cover.firstName;
+  input.denomination = cover.name;
+  input.municipality = cover.city;
+  input.province = cover.province;
+  input.postcode = cover.postcode;
+  input.address = cover.address;
+  input.telephone = cover.phone;
+  input.email = cover.email;
+  input.activityCode = cover.activityCode;
+  input.officeCode = cover.officeCode;
+  input.representativeFiscalCode = cover.representativeFiscalCode;
+  input.representativeRole = text("Combo601");
+  input.representativeSurname = cover.representativeSurname;
+  input.representativeFirstName = cover.representativeFirstName;
+  input.companyFiscalCode = cover.representativeCompanyCode;
+  input.intermediaryFiscalCode = cover.intermediaryFiscalCode;
+  // The list opens with an empty item, so its position is the kind of commitment (0 none).
+  input.commitmentKind = std::max(0, cover.commitment);
+  input.commitmentDate = cover.commitmentDate;
+  input.certificationDate = cover.certificationDate;
+  input.protocol = cover.protocol;
+  input.progressive = cover.progressive;
+  input.kind = cover.kind();
+  for (const CuPayeeRow& row : payeeRows()) input.rows.append(row);
+  return input;
+}
+
+void CuWindow::WriteCuFile() {
+  const Outcome outcome = zenfo::WriteCuFile(edition_.id, fileInput());
+  presentOutcome(*this, outcome);
+  if (outcome.done()) setText("Label999", outcome.key);
+}
+
+void CuWindow::PrintCuFromFile() {
+  const bool synthetic = has("Option4") && isChecked("Option4");
+  zenfo::PrintCuFromFile(edition_.id, synthetic ? CuModel::Synthetic : CuModel::Ordinary, text("Label999"),
+                         isChecked("Check999"));
 }
 
 void CuWindow::ImportWithholdingData() {

@@ -6,6 +6,7 @@
 #include "common/ui/forms/field_bindings.h"
 #include "common/ui/forms/form.h"
 #include "cu/cu_cover.h"
+#include "cu/cu_file.h"
 #include "cu/cu_edition.h"
 #include "cu/cu_payee_rows.h"
 
@@ -42,6 +43,9 @@ class CuWindow : public Form {
   void SaveCuWork();
   void LoadCuWork();
   void ChooseCuPrintFile();
+  void WriteCuFile();
+  void PrintCuFromFile();
+  CuFileInput fileInput() const;
   void ImportWithholdingData();
 
  protected:

@@ -164,7 +164,7 @@ void payeePage(Table& t, const CuEdition& edition) {
 
   // 2016: the list 60 twips lower, the amounts and every caption of the row 120.
   const int row = 4920 + shift;
-  t.captionOver("Causale", 120, row, 2295, p);
+  t.captionOver("Causale", 120, 4920 + shift / 2, 2295, p);
   t.field(listField("Combo801", 120, 4920 + shift / 2, 2295).in(p));
   t.captionOver("Ammontare lordo corrisposto", 2640, row, 2040, p, 2);
   t.field(amountField("Text804", 2640, row, 2040).in(p));
@@ -230,10 +230,8 @@ void filePage(Table& t) {
                    2835, kLabelHeight)
             .onTab(tabs, CuFileTab));
   t.add(ctl::label(QStringLiteral("Label555"), QString(), 3225, 750, 11415, kLabelHeight).onTab(tabs, CuFileTab).hidden());
-  // Written with the telematic file; present, not yet at work.
   t.add(ctl::button(QStringLiteral("Command50"), "Generazione file", 345, 1830, 2535, kButtonHeight)
-            .onTab(tabs, CuFileTab)
-            .disabled());
+            .onTab(tabs, CuFileTab));
 }
 
 void printPage(Table& t, const CuEdition& edition) {
@@ -258,10 +256,8 @@ void printPage(Table& t, const CuEdition& edition) {
   t.field(ctl::check(QStringLiteral("Check999"), "Anteprima di stampa (selezionare per file PDF)", 465, 2790 + lower,
                      5000, kLabelHeight)
               .onTab(tabs, CuPrintTab));
-  // Printed from the telematic file; present, not yet at work.
   t.add(ctl::button(QStringLiteral("XXButton"), "Stampa", 465, 3510 + lower, 1815, kButtonHeight)
-            .onTab(tabs, CuPrintTab)
-            .disabled());
+            .onTab(tabs, CuPrintTab));
 }
 
 } // namespace

@@ -112,7 +112,7 @@ ControlTable coverControls() {
       on("Picture1", ctl::text("text8", 6000, 3900, 855, 285).maxLength(5).digitsOnly().tabIndex(16)),
       label("Label11", "Impegno a trasmettere in via telematica la comunicazione:", L, 4260, 5760),
       on("Picture1", ctl::combo("combo2", 6000, 4260, 4815, 315).items(commitmentItems()).tabIndex(17)),
-      label("Label12", "Data dell'impegno:", 10920, 4260, 1455),
+      label("Label12", "Data dell'impegno:", 10860, 4260, 1590),
       text("text9", 12480, 4260, 1335, 10, 18),
 
       on("Picture1", ctl::check("Check1",

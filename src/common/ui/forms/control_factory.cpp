@@ -6,6 +6,7 @@
 
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
 #include <QGroupBox>
@@ -115,6 +116,18 @@ QWidget* makeWidget(const ControlSpec& spec, QWidget* parent) {
       return new QRadioButton(spec.caption, parent);
     case ControlKind::ComboBox: {
       auto* combo = new QComboBox(parent);
+      // The open list is as wide as its longest item, whatever the closed box's width: the
+      // descriptions of causali and charges run far past the box the window has room for.
+      const auto fitOpenList = [combo] {
+        int widest = 0;
+        for (int i = 0; i < combo->count(); ++i)
+          widest = std::max(widest, combo->fontMetrics().horizontalAdvance(combo->itemText(i)));
+        combo->view()->setMinimumWidth(widest + 2 * combo->view()->frameWidth() + 24);
+      };
+      QObject::connect(combo->model(), &QAbstractItemModel::rowsInserted, combo, fitOpenList);
+      QObject::connect(combo->model(), &QAbstractItemModel::rowsRemoved, combo, fitOpenList);
+      QObject::connect(combo->model(), &QAbstractItemModel::modelReset, combo, fitOpenList);
+      QObject::connect(combo->model(), &QAbstractItemModel::dataChanged, combo, fitOpenList);
       combo->addItems(spec.itemList);
       combo->setCurrentIndex(-1);
       if (spec.editableValue) {
