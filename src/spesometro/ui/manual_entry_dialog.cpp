@@ -131,13 +131,17 @@ void ManualEntryDialog::load() {
 
 LeaveResult ManualEntryDialog::checkName() { return issued() ? CheckCustomerName() : CheckSupplierName(); }
 
-LeaveResult ManualEntryDialog::CheckCustomerName() {
+std::optional<LeaveResult> ManualEntryDialog::holdPartyNamed(bool customers) {
   ClearStatusHint();
   const QString name = text("text1");
   if (name.isEmpty()) return LeaveResult::Accept;
   party_ = {};
   checkedName_.clear();
-  const PartyNameCheck check = checkPartyName(name, true);
+  if (!customers) {
+    setText("Label4", QString());
+    setText("Label2", QString());
+  }
+  const PartyNameCheck check = checkPartyName(name, customers);
   switch (check.result) {
     case PartyNameCheck::Empty:
     case PartyNameCheck::NotOfKind:
@@ -151,32 +155,17 @@ LeaveResult ManualEntryDialog::CheckCustomerName() {
   }
   party_ = check.party;
   checkedName_ = name;
+  return std::nullopt;
+}
+
+LeaveResult ManualEntryDialog::CheckCustomerName() {
+  if (const auto ended = holdPartyNamed(true)) return *ended;
   if (list_ == ManualList::IssuedInvoices) setChecked("Check2", party_.vatNumber == CompanyVatNumber);
   return LeaveResult::Accept;
 }
 
 LeaveResult ManualEntryDialog::CheckSupplierName() {
-  ClearStatusHint();
-  const QString name = text("text1");
-  if (name.isEmpty()) return LeaveResult::Accept;
-  party_ = {};
-  checkedName_.clear();
-  setText("Label4", QString());
-  setText("Label2", QString());
-  const PartyNameCheck check = checkPartyName(name, false);
-  switch (check.result) {
-    case PartyNameCheck::Empty:
-    case PartyNameCheck::NotOfKind:
-      return LeaveResult::Refuse;
-    case PartyNameCheck::NoNumbers:
-      ShowMessage(check.message, 48, QString());
-      setText("text1", QString());
-      return LeaveResult::KeepFocus;
-    case PartyNameCheck::Accepted:
-      break;
-  }
-  party_ = check.party;
-  checkedName_ = name;
+  if (const auto ended = holdPartyNamed(false)) return *ended;
   setText("Label4", party_.vatNumber);
   setText("Label2", party_.key);
   if (list_ == ManualList::ReceivedInvoices) setChecked("Check3", party_.vatNumber == CompanyVatNumber);

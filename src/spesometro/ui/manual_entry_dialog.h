@@ -3,6 +3,7 @@
 // one row and leaves the dialog open for the next, its boxes and the party carried over.
 #pragma once
 
+#include <optional>
 #include "common/ui/forms/form.h"
 #include "spesometro/manual_rows.h"
 
@@ -26,6 +27,8 @@ class ManualEntryDialog : public Form {
   // The name check, as the field is left or right after a lookup.
   LeaveResult CheckCustomerName();
   LeaveResult CheckSupplierName();
+  // The name check both kinds share: a result that ends it, or nothing once the party is held.
+  std::optional<LeaveResult> holdPartyNamed(bool customers);
   LeaveResult checkName();
   void confirm();
   void InsertIssuedInvoiceRow();
