@@ -1,7 +1,6 @@
 #include "spesometro/spesometro_file_check.h"
 
 #include <array>
-#include <optional>
 
 namespace zenfo {
 
@@ -219,14 +218,12 @@ void Checker::recordD(int line, QStringView d) {
   const Cell* previous = nullptr;
   bool continued = false;
   QList<std::pair<int, int>> keepCase;  // value columns, first and last
-  std::optional<qint64> amount;         // the row's amount a flag may stand beside
-  int amountField = 0;
+  std::array<qint64, 18> amounts{};    // the row's amounts by field, -1 where there is none
   const auto newRow = [&](int number) {
     row = number;
     field = 0;
     previous = nullptr;
-    amount.reset();
-    amountField = 0;
+    amounts.fill(-1);
   };
   bool ended = false;
   for (const RecordPair& pair : pairs) {
@@ -282,11 +279,8 @@ void Checker::recordD(int line, QStringView d) {
     }
     if (!rightValue(pair.value, cell->form))
       find(line, column + PairCodeWidth, QStringLiteral("valore non ammesso \"%1\"").arg(pair.value));
-    if (cell->form == Form::Amount && isDigitsText(pair.value.trimmed())) {
-      amount = pair.value.trimmed().toLongLong();
-      amountField = cell->field;
-    }
-    if (cell->amountField && (amountField != cell->amountField || !amount || *amount <= 999999))
+    if (cell->form == Form::Amount && isDigitsText(pair.value.trimmed())) amounts[size_t(f)] = pair.value.trimmed().toLongLong();
+    if (cell->amountField && amounts[size_t(cell->amountField)] <= 999999)
       find(line, column, QStringLiteral("segnale oltre 999.999 senza un tale importo"));
     if (cell->keepsCase) keepCase.append({column + PairCodeWidth, column + PairWidth - 1});
     if (quadro == 1 && f == 1) ++totals_[1];

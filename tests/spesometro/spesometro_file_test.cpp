@@ -4,6 +4,7 @@
 #include "spesometro/spesometro_file.h"
 #include "spesometro/spesometro_file_check.h"
 #include "spesometro_file_fixture.h"
+#include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
 
