@@ -1,6 +1,5 @@
 #include "spesometro/spesometro_file.h"
 
-#include "common/ansi_text.h"
 #include "common/dates.h"
 #include "common/fixed_record.h"
 #include "spesometro/spesometro_cells.h"
@@ -141,21 +140,23 @@ SpesometroInput spesometroInput(const SpesometroCoverValues& cover, std::vector<
 }
 
 QByteArray composeSpesometroFile(const SpesometroInput& input) {
-  qsizetype rows = 0;
-  for (const auto& list : input.lists) rows += qsizetype(list.size());
-  QString out;
-  out.reserve((rows + 4) * FixedRecordLength);
+  qsizetype records = 4;
+  for (const QuadroLayout& layout : quadroLayouts())
+    records += (qsizetype(input.lists[size_t(layout.quadro)].size()) + layout.rowsPerModule - 1) / layout.rowsPerModule;
+  QByteArray bytes;
+  bytes.reserve(records * FixedRecordLength);
+  const auto write = [&](const FixedRecord& record) { record.appendBytesTo(bytes); };
   FixedRecord record(u'A');
   recordA(record, input);
-  record.appendLineTo(out);
+  write(record);
   recordB(record, input);
-  record.appendLineTo(out);
-  const int dRecords = appendQuadroRecords(input.cover.fiscalCode, input.lists, out);
+  write(record);
+  const int dRecords = appendQuadroRecords(input.cover.fiscalCode, input.lists, write);
   recordE(record, input);
-  record.appendLineTo(out);
+  write(record);
   recordZ(record, dRecords);
-  record.appendLineTo(out);
-  return toAnsi(out);
+  write(record);
+  return bytes;
 }
 
 } // namespace zenfo
