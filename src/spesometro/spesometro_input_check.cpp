@@ -7,6 +7,8 @@
 #include "spesometro/spesometro_cells.h"
 #include "spesometro/working_list.h"
 
+#include <algorithm>
+
 namespace zenfo {
 
 namespace {
@@ -89,6 +91,24 @@ QString labelOf(Member value) {
   return {};
 }
 
+// Whether the file takes the field under the choices made: the other person kind's fields, the
+// protocols of an ordinary communication and the blocks not chosen are left as they stand.
+bool isWritten(const Cover& c, Member value) {
+  const auto in = [&](std::initializer_list<Member> members) {
+    return std::find(members.begin(), members.end(), value) != members.end();
+  };
+  if (in({&Cover::surname, &Cover::firstName, &Cover::birthDate, &Cover::birthTown, &Cover::birthProvince}))
+    return c.naturalPerson;
+  if (value == &Cover::companyName) return c.legalPerson;
+  if (in({&Cover::communicationProtocol, &Cover::documentProtocol})) return !c.ordinary;
+  if (in({&Cover::cafNumber, &Cover::commitmentDate})) return !empty(c.intermediaryFiscalCode);
+  if (in({&Cover::declarantFiscalCode, &Cover::procedureStart, &Cover::procedureEnd, &Cover::declarantName,
+          &Cover::declarantSurname, &Cover::declarantFirstName, &Cover::declarantBirthDate, &Cover::declarantBirthTown,
+          &Cover::declarantBirthProvince}))
+    return c.declarantPresent;
+  return true;
+}
+
 Outcome checkCover(const SpesometroInput& in) {
   const Cover& c = in.cover;
   if (c.declarantPresent && in.chargeCode.trimmed().isEmpty())
@@ -121,7 +141,7 @@ Outcome checkCover(const SpesometroInput& in) {
     if (check.applies && !check.motivo.isEmpty())
       return refuse(telematicFieldRefusal(labelOf(check.value), check.motivo));
   for (const CoverField& field : kCoverFields)
-    if (filled(field.value))
+    if (filled(field.value) && isWritten(c, field.value))
       if (QString m = telematicTextMotivo(c.*field.value); !m.isEmpty())
         return refuse(telematicFieldRefusal(labelOf(field.value), m));
   return Outcome::success();

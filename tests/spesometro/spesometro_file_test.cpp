@@ -170,6 +170,7 @@ TEST(SpesometroFile, WhatThePartLeavesOutIsNotChecked) {
   legal.cover.commitmentDate = QStringLiteral("xx");
   legal.cover.cafNumber = QStringLiteral("777");
   legal.commitment = 2;
+  legal.cover.surname = QStringLiteral("\u0141ukasz");  // another kind's field is not written
   ASSERT_TRUE(checkSpesometroInput(legal).done());
   EXPECT_EQ(composeSpesometroFile(legal), spesometroExpectedBytes(QStringLiteral("spe_legal.spe")));
 }
