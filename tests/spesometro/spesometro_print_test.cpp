@@ -1,4 +1,4 @@
-// A Spesometro file printed on the model pages: the pages of files laid out by hand against their
+// A Spesometro file printed on the model pages: the pages of telematic files against their
 // expected placed texts, every text inside a box of its picture, the pages and their order, the
 // cell walk, the spreading and print rules, and the files refused.
 #include "common/report/model_pages.h"
@@ -56,8 +56,10 @@ QString cell(const char* code, const char* value, bool right = false) {
   return QString::fromLatin1(code) + (right ? v.rightJustified(16, u' ') : v.leftJustified(16, u' '));
 }
 
-TEST(SpesometroPrint, PagesOfTheHandMadeFilesAndTheirPictures) {
-  for (const char* name : {"complete", "replacing"}) {
+// Two files laid out by hand (every quadro, NE with and without its tenth row, long texts joined,
+// a replacing communication of a company) and the writer's own expected files.
+TEST(SpesometroPrint, PagesOfTheExpectedFilesAndTheirPictures) {
+  for (const char* name : {"complete", "replacing", "spe_empty", "spe_legal", "spe_natural"}) {
     SCOPED_TRACE(name);
     const ModelPagesComposition run = compose(expectedBytes(QString::fromLatin1(name) + QStringLiteral(".spe")));
     ASSERT_TRUE(run.outcome.done());
