@@ -268,6 +268,22 @@ void File_ComposeAndValidate(benchmark::State& state) {
 }
 BENCHMARK(File_ComposeAndValidate)->Unit(benchmark::kMillisecond);
 
+// The floor under the figure above: a fresh buffer of the same file's size filled record by
+// record, which is what the machine's memory alone costs.
+void File_BareBuffer(benchmark::State& state) {
+  SpesometroCoverValues cover;
+  cover.fiscalCode = QStringLiteral("00743110157");
+  const qsizetype size = composeSpesometroFile(spesometroInput(cover, fileRows(std::getenv("ZENFO_BENCH_SMOKE") ? 700 : 100000))).size();
+  const QByteArray record(FixedRecordLength, ' ');
+  for (auto _ : state) {
+    QByteArray bytes;
+    bytes.reserve(size);
+    while (bytes.size() < size) bytes += record;
+    benchmark::DoNotOptimize(bytes.data());
+  }
+}
+BENCHMARK(File_BareBuffer)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 // The views need a GUI application.

@@ -158,10 +158,9 @@ class Checker {
   FixedFileChecker checker_;
   QString a_, b_;      // the header records as read, for the checks across records
   int modules_ = 0;    // D records read
-  int lastQuadro = -1;
+  int lastQuadro_ = -1;
   std::array<bool, 7> present_{};
   std::array<qint64, 8> totals_{};  // in the order of kTotals
-  bool zRead_ = false;
 };
 
 void Checker::judgeSmallLetters(int line, const QList<int>& columns, const std::function<bool(int)>& keepsCase) {
@@ -296,8 +295,8 @@ void Checker::recordD(int line, QStringView d) {
       find(line, extra, QStringLiteral("caratteri dopo l'ultimo campo"));
   }
   if (quadro >= 0) {
-    if (quadro < lastQuadro) find(line, FirstPairColumn, QStringLiteral("quadro fuori ordine"));
-    lastQuadro = quadro;
+    if (quadro < lastQuadro_) find(line, FirstPairColumn, QStringLiteral("quadro fuori ordine"));
+    lastQuadro_ = quadro;
     present_[size_t(quadro)] = true;
     if (quadro != 1) totals_[size_t(quadro == 0 ? 0 : quadro + 1)] += row;
   }

@@ -260,6 +260,8 @@ TEST(SpesometroFile, CellFormsAsTheFileWritesThem) {
       {sixteen + "q", {}, {"001007[ABCDEFGHIJKLMNOP]", "001007[+Q              ]"}},
       {sixteen + "qrstuvwxyz01234", {}, {"001007[ABCDEFGHIJKLMNOP]", "001007[+QRSTUVWXYZ01234]"}},
       {sixteen + "qrstuvwxyz0123456789abc", {}, {"001007[ABCDEFGHIJKLMNOP]", "001007[+QRSTUVWXYZ01234]"}},
+      {"Testi", {"", "", "", "", "", "", "", "", "", "", "12345678901234567"},
+       {"001007[TESTI           ]", "001013[1234567890123456]"}},  // a plain text is cut at 16
       {"A&&B", {"", "", "", "", "", "", "", "ee", "", "", "", "", "", "E - Altro"},
        {"001005[EE              ]", "001007[A&B             ]", "001014[E               ]"}},
       {"Dati", {"", "", "us", "", "", "29/02/2016", "", "", "1", "01/01/2014", "N 1/a"},

@@ -1,7 +1,8 @@
 // "Generazione file" on ELENCO: a saved work opened with "Apri", the cover values a work does not
 // keep typed in, and the telematic file written as the expected file says; a refusal shows its
-// message and leaves the file and the label as they were.
+// message, a failed write its error, and both leave the file and the label as they were.
 #include "common/globals.h"
+#include "common/whole_file.h"
 #include "spesometro_file_fixture.h"
 #include "spesometro_fixture.h"
 
@@ -77,6 +78,23 @@ TEST_F(SpesometroFileWindowTest, ARefusalWritesNothingAndLeavesTheLabel) {
             (std::vector<ShownMessage>{
                 {QStringLiteral("Il campo \"Partita IVA\" non è valido (partita IVA errata). Il file non viene generato."), 48,
                  QString()}}));
+  EXPECT_EQ(window->text("Label999"), path);
+  EXPECT_EQ(readAll(path), before);
+
+  // A write that fails half way: a beep, the system's words titled "Errore", the file and the
+  // label as they were.
+  window->setText("text2", QStringLiteral("00743110157"));
+  messages.clear();
+  const WholeFileWrite previous = setWholeFileWrite([](QIODevice& file, const QByteArray& bytes) -> qint64 {
+    file.write(bytes.left(bytes.size() / 2));
+    return -1;
+  });
+  Click(*window, "Command50");
+  setWholeFileWrite(previous);
+  ASSERT_EQ(messages.shown().size(), 1u);
+  EXPECT_EQ(messages.shown()[0].style, 48);
+  EXPECT_EQ(messages.shown()[0].title, QStringLiteral("Errore"));
+  EXPECT_EQ(messages.beeps(), 1);
   EXPECT_EQ(window->text("Label999"), path);
   EXPECT_EQ(readAll(path), before);
 }

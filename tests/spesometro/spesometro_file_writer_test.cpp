@@ -1,6 +1,7 @@
 // Writing the Spesometro file: the file written whole into "Spesometro" under the data directory,
 // a file of the same name replaced, refusals and failures leaving an existing file as it was,
 // and readers seeing only whole files while others rewrite it.
+#include "common/telematic_file.h"
 #include "common/whole_file.h"
 #include "spesometro/spesometro_file_check.h"
 #include "spesometro/spesometro_file_writer.h"
@@ -82,6 +83,12 @@ TEST_F(SpesometroFileWriterTest, RefusalsAndFailuresLeaveTheExistingFileAsItWas)
   SpesometroInput cover = changed;
   cover.cover.intermediaryFiscalCode = QStringLiteral("GLLPLA60M05H501");
   EXPECT_TRUE(writeSpesometroFileIn(cover, data()).refused());
+
+  // A layout finding is a fault of the program: its first finding is shown, nothing written.
+  const Outcome fault = saveTelematicFile(path, composeSpesometroFile(changed), {{3, 90, QStringLiteral("prova")}});
+  EXPECT_TRUE(fault.refused());
+  EXPECT_EQ(fault.message, QStringLiteral("Riga 3, colonna 90: prova"));
+  EXPECT_EQ(fault.title, QStringLiteral("Errore"));
 
   // A write that fails half way: a beep and the system's words, the old file kept, no
   // temporary file left.
