@@ -31,12 +31,6 @@ QString noteAmount(Currency sum) {
   return whole == 0 ? QStringLiteral("0") : QStringLiteral("-") + QString::number(whole);
 }
 
-bool equalsAny(const QString& code, const QStringList& boxes) {
-  for (const QString& box : boxes)
-    if (!box.isEmpty() && box == code) return true;
-  return false;
-}
-
 WorkingCell left(const QString& text) { return {text, CellAlignment::Left}; }
 WorkingCell right(const QString& text) { return {text, CellAlignment::Right}; }
 WorkingCell centred(bool marked) { return {marked ? QStringLiteral("X") : QString(), CellAlignment::Centre}; }
@@ -58,7 +52,7 @@ Quadro quadroOf(GatheringProfile profile) {
   return Quadro::FE;
 }
 
-DocumentGathering::DocumentGathering(GatheringProfile profile, PartyLookup accountOf, GatheringCodes codes,
+DocumentGathering::DocumentGathering(GatheringProfile profile, PartyLookup accountOf, VatCodeChoices codes,
                                      QString companyVatNumber, QString workYear)
     : profile_(profile),
       accountOf_(std::move(accountOf)),
@@ -66,17 +60,11 @@ DocumentGathering::DocumentGathering(GatheringProfile profile, PartyLookup accou
       companyVatNumber_(std::move(companyVatNumber)),
       workYear_(std::move(workYear)) {}
 
-bool DocumentGathering::excluded(const QString& vatCode) const {
-  for (const QString& box : codes_.excluded)
-    if (!box.isEmpty() && box.compare(vatCode, Qt::CaseInsensitive) == 0) return true;
-  return false;
-}
-
 void DocumentGathering::add(const GatheringLine& line) {
   const std::optional<qint64> number = numberValue(line.number);
   if (!number) return;
   if (line.registrationDate.right(4) != workYear_) return;
-  if (excluded(line.vatCode)) return;
+  if (codes_.excluded(line.vatCode)) return;
 
   // A line numbered 0 opens no document: it joins the next one.
   if (current_ != 0 && *number != current_) {
@@ -111,8 +99,8 @@ void DocumentGathering::closeGroup() {
   row.partyKey = last_->partyKey;
   const QString taxable = isNotes(profile_) ? noteAmount(taxable_) : invoiceAmount(taxable_);
   const QString vat = isNotes(profile_) ? noteAmount(vat_) : invoiceAmount(vat_);
-  const bool notShown = equalsAny(last_->vatCode, codes_.notShown);
-  const bool reverseCharge = equalsAny(last_->vatCode, codes_.reverseCharge);
+  const bool notShown = codes_.notShownMark(last_->vatCode);
+  const bool reverseCharge = codes_.reverseChargeMark(last_->vatCode);
   // With no VAT number of its own the company has no self-invoice to recognise.
   const bool selfInvoice = !companyVatNumber_.isEmpty() && party->vatNumber == companyVatNumber_;
 
@@ -150,7 +138,7 @@ GatheredRows DocumentGathering::finish() {
 }
 
 GatheredRows gatherDocuments(GatheringProfile profile, const std::vector<GatheringLine>& lines,
-                             const PartyLookup& accountOf, const GatheringCodes& codes,
+                             const PartyLookup& accountOf, const VatCodeChoices& codes,
                              const QString& companyVatNumber, const QString& workYear) {
   DocumentGathering gathering(profile, accountOf, codes, companyVatNumber, workYear);
   for (const GatheringLine& line : lines) gathering.add(line);
