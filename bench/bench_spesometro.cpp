@@ -1,6 +1,9 @@
 // The Spesometro working lists against their targets: filling a shown list view with 30,000
-// rows and emptying it again (target: each under 0.5 s), beside the same fill of the bare model.
+// rows and emptying it again (target: each under 0.5 s), beside the same fill of the bare model;
+// and the telematic file of 100,000 rows composed and validated (target: under 0.5 s).
 // ZENFO_BENCH_SMOKE set runs the smallest sizes only. Run through scripts/bench.
+#include "spesometro/spesometro_file.h"
+#include "spesometro/spesometro_file_check.h"
 #include "spesometro/ui/working_list_view.h"
 #include "spesometro/working_files.h"
 #include "spesometro/working_list.h"
@@ -149,6 +152,47 @@ void Work_ReopenSevenLists(benchmark::State& state) {
   }
 }
 BENCHMARK(Work_ReopenSevenLists)->Unit(benchmark::kMillisecond);
+
+// One row of each quadro as the list makers fill them, its cells by column from 1.
+std::vector<std::vector<WorkingRow>> fileRows(int count) {
+  const QStringList templates[] = {
+      {"Cliente && Figli", "01234567897", "rssmra85t10a562s", "15/01/2014", "12", "1234.5", "271,59", "X", "", "A - Autovetture", "1"},
+      {"Fornitore", "09876543217", "20/03/2014", "1500000", "110", "", "X", "", "5", "77", "2"},
+      {"Cliente", "01234567897", "", "10/06/2014", "N1", "-100", "-22", "1"},
+      {"Fornitore", "09876543217", "12/06/2014", "100", "22", "5", "F5", "2"},
+      {"Privato", "nrenna80a41f205w", "13/06/2014", "3600,5", "B - Caravan"},
+      {"Smith && Jones International Trading Company", "1 High Street", "London", "031", "", "", "", "", "", "",
+       "12/03/2014", "inv-7", "1500", "0", ""},
+      {"Müller && Söhne GmbH", "Hauptstraße 5", "München", "094", "", "", "", "", "", "", "de123456789", "20/04/2014",
+       "R-1", "2000000", "0"},
+  };
+  std::vector<std::vector<WorkingRow>> lists(7);
+  for (int q = 0; q < 7; ++q) {
+    const QStringList& t = templates[q];
+    WorkingRow row{t.first(), {}, {}};
+    for (qsizetype c = 1; c < t.size(); ++c) row.cells.push_back({t[c], CellAlignment::Left});
+    lists[size_t(q)].assign(size_t(count / 7 + (q < count % 7 ? 1 : 0)), row);
+  }
+  return lists;
+}
+
+// The telematic file of 100,000 rows over the seven quadri: composed, then checked by its
+// validator (target: both together under 0.5 s).
+void File_ComposeAndValidate(benchmark::State& state) {
+  SpesometroCoverValues cover;
+  cover.fiscalCode = QStringLiteral("00743110157");
+  cover.vatNumber = cover.fiscalCode;
+  cover.companyName = QStringLiteral("Rossi Srl");
+  cover.year = QStringLiteral("2014");
+  const SpesometroInput input = spesometroInput(cover, fileRows(std::getenv("ZENFO_BENCH_SMOKE") ? 700 : 100000));
+  for (auto _ : state) {
+    const QByteArray bytes = composeSpesometroFile(input);
+    const QList<FixedFileFinding> findings = validateSpesometroFile(bytes);
+    if (!findings.isEmpty()) state.SkipWithError(describeFixedFileFinding(findings.first()).toStdString().c_str());
+    benchmark::DoNotOptimize(bytes.size());
+  }
+}
+BENCHMARK(File_ComposeAndValidate)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -154,7 +154,7 @@ ControlTable elencoControls() {
       button(8, "XPButton209", QStringLiteral("Inserisci"), 10320, 6360, 1455).tabIndex(9),
       button(8, "XPButton210", remove, 11880, 6360, 1455).tabIndex(16),
 
-      button(9, "Command50", QStringLiteral("Generazione file"), 120, 240, 2655).disabled(),
+      button(9, "Command50", QStringLiteral("Generazione file"), 120, 240, 2655),
       page(9, ctl::label("Label5", QString(), 120, 780, 14600, 255).hidden()),
       page(9, ctl::label("Label1(97)", QStringLiteral("File comunicazione da stampare (deve essere prima generato)"),
                          120, 1500, 7000, 255)),
@@ -207,6 +207,7 @@ ELENCO::ELENCO() : Form(elencoSpec(), elencoControls()), cover_(*this) {
   }
   onClick("command51", [this] { LoadSpesometroWork(); });
   onClick("command52", [this] { SaveSpesometroWork(); });
+  onClick("Command50", [this] { WriteSpesometroFile(); });
   onClick("command1", [this] { unload(); });
 }
 

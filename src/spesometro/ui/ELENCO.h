@@ -63,6 +63,9 @@ class ELENCO : public Form {
   void LoadSpesometroWork();
   void SaveSpesometroWork();
 
+  // "Generazione file" (ELENCO_file.cpp).
+  void WriteSpesometroFile();
+
   // The entry strips of DF, FN and SE and the rental kind (ELENCO_entry.cpp).
   void setUpEntryRules();
   void fillRentalLists();
