@@ -31,8 +31,8 @@ QString noteAmount(Currency sum) {
   return whole == 0 ? QStringLiteral("0") : QStringLiteral("-") + QString::number(whole);
 }
 
-WorkingCell left(const QString& text) { return {text, CellAlignment::Left}; }
-WorkingCell right(const QString& text) { return {text, CellAlignment::Right}; }
+WorkingCell left(QString text) { return {std::move(text), CellAlignment::Left}; }
+WorkingCell right(QString text) { return {std::move(text), CellAlignment::Right}; }
 WorkingCell centred(bool marked) { return {marked ? QStringLiteral("X") : QString(), CellAlignment::Centre}; }
 
 const QString kNotShownWarning =
@@ -60,10 +60,10 @@ DocumentGathering::DocumentGathering(GatheringProfile profile, PartyLookup accou
       companyVatNumber_(std::move(companyVatNumber)),
       workYear_(std::move(workYear)) {}
 
-void DocumentGathering::add(const GatheringLine& line) {
+void DocumentGathering::add(GatheringLine line) {
   const std::optional<qint64> number = numberValue(line.number);
   if (!number) return;
-  if (line.registrationDate.right(4) != workYear_) return;
+  if (QStringView(line.registrationDate).right(4) != workYear_) return;
   if (codes_.excluded(line.vatCode)) return;
 
   // A line numbered 0 opens no document: it joins the next one.
@@ -74,7 +74,7 @@ void DocumentGathering::add(const GatheringLine& line) {
   }
   taxable_ += line.taxable;
   vat_ += line.vat;
-  last_ = line;
+  last_ = std::move(line);
   lastNumber_ = *number;
   if (current_ == 0) current_ = *number;
 }
@@ -95,29 +95,46 @@ void DocumentGathering::closeGroup() {
   if (!hasVatNumber && (isPurchases(profile_) || party->fiscalCode.trimmed().isEmpty())) return;
 
   WorkingRow row;
-  row.text = QString(party->name).replace(QStringLiteral("&"), QStringLiteral("&&"));
+  row.text = party->name.contains(u'&') ? QString(party->name).replace(QStringLiteral("&"), QStringLiteral("&&"))
+                                        : party->name;
   row.partyKey = last_->partyKey;
-  const QString taxable = isNotes(profile_) ? noteAmount(taxable_) : invoiceAmount(taxable_);
-  const QString vat = isNotes(profile_) ? noteAmount(vat_) : invoiceAmount(vat_);
+  QString taxable = isNotes(profile_) ? noteAmount(taxable_) : invoiceAmount(taxable_);
+  QString vat = isNotes(profile_) ? noteAmount(vat_) : invoiceAmount(vat_);
   const bool notShown = codes_.notShownMark(last_->vatCode);
   const bool reverseCharge = codes_.reverseChargeMark(last_->vatCode);
   // With no VAT number of its own the company has no self-invoice to recognise.
   const bool selfInvoice = !companyVatNumber_.isEmpty() && party->vatNumber == companyVatNumber_;
 
+  // A year has many documents: the cells are put in place rather than copied from a list.
+  std::vector<WorkingCell>& cells = row.cells;
+  cells.reserve(11);
+  cells.push_back(left(party->vatNumber));
   switch (profile_) {
     case GatheringProfile::IssuedInvoices:
     case GatheringProfile::IssuedCreditNotes:
-      row.cells = {left(party->vatNumber), left(hasVatNumber ? QString() : party->fiscalCode),
-                   left(last_->registrationDate), left(numberText), right(taxable), right(vat)};
-      if (profile_ == GatheringProfile::IssuedInvoices)
-        row.cells.insert(row.cells.end(), {centred(notShown), centred(selfInvoice), left(QString())});
+      cells.push_back(left(hasVatNumber ? QString() : party->fiscalCode));
+      cells.push_back(left(last_->registrationDate));
+      cells.push_back(left(numberText));
+      cells.push_back(right(std::move(taxable)));
+      cells.push_back(right(std::move(vat)));
+      if (profile_ == GatheringProfile::IssuedInvoices) {
+        cells.push_back(centred(notShown));
+        cells.push_back(centred(selfInvoice));
+        cells.push_back(left(QString()));  // "Noleggio": the rental kind is chosen later
+      }
       break;
     case GatheringProfile::ReceivedInvoices:
     case GatheringProfile::ReceivedCreditNotes:
-      row.cells = {left(party->vatNumber), left(last_->registrationDate), right(taxable), right(vat)};
-      if (profile_ == GatheringProfile::ReceivedInvoices)
-        row.cells.insert(row.cells.end(), {centred(notShown), centred(reverseCharge), centred(selfInvoice)});
-      row.cells.insert(row.cells.end(), {left(numberText), left(last_->supplierNumber)});
+      cells.push_back(left(last_->registrationDate));
+      cells.push_back(right(std::move(taxable)));
+      cells.push_back(right(std::move(vat)));
+      if (profile_ == GatheringProfile::ReceivedInvoices) {
+        cells.push_back(centred(notShown));
+        cells.push_back(centred(reverseCharge));
+        cells.push_back(centred(selfInvoice));
+      }
+      cells.push_back(left(numberText));
+      cells.push_back(left(last_->supplierNumber));
       break;
   }
   row.cells.push_back(left(QString()));  // "Registro": only the manual dialogs fill it

@@ -60,7 +60,7 @@ class DocumentGathering {
   DocumentGathering(GatheringProfile profile, PartyLookup accountOf, VatCodeChoices codes, QString companyVatNumber,
                     QString workYear);
 
-  void add(const GatheringLine& line);
+  void add(GatheringLine line);
   // Closes the last document and hands back what was gathered.
   GatheredRows finish();
 
