@@ -18,9 +18,12 @@ bool isNotes(GatheringProfile profile) {
 // other character (the lines of amounts outside VAT, the cost line of non-deductible VAT).
 std::optional<qint64> numberValue(const QString& text) {
   if (text.isEmpty() || text.size() > 18) return std::nullopt;
-  for (QChar c : text)
+  qint64 value = 0;
+  for (QChar c : text) {
     if (c < u'0' || c > u'9') return std::nullopt;
-  return text.toLongLong();
+    value = value * 10 + (c.unicode() - u'0');
+  }
+  return value;
 }
 
 QString invoiceAmount(Currency sum) { return QString::number(floorToWhole(sum)); }

@@ -155,18 +155,24 @@ std::optional<std::vector<SalesExportRow>> readSalesExportRows() {
 
   // A customer has many lines: each account is read once a run.
   QHash<QString, std::optional<AccountRecord>> accounts;
+  // The lines of one document come together and mostly share their customer.
+  QString lastKey;
+  const AccountRecord* lastAccount = nullptr;
   std::vector<SalesExportRow> rows;
   const int16_t status = journal.scan(
       Table<SalesBook::Record>::on<&SalesBook::Record::DocumentNumber>, std::nullopt, std::nullopt,
       Direction::Forward, [&](const Read<SalesBook::Record>& read) {
-        auto found = accounts.find(read.record.PartyKey);
-        if (found == accounts.end()) {
-          const Read<AccountRecord> account = chart.find(read.record.PartyKey);
-          found = accounts.insert(read.record.PartyKey,
-                                  account ? std::optional<AccountRecord>(account.record) : std::nullopt);
+        const QString& key = read.record.PartyKey;
+        if (lastKey.isNull() || key != lastKey) {
+          auto found = accounts.find(key);
+          if (found == accounts.end()) {
+            const Read<AccountRecord> account = chart.find(key);
+            found = accounts.insert(key, account ? std::optional<AccountRecord>(account.record) : std::nullopt);
+          }
+          lastKey = key;
+          lastAccount = found->has_value() ? &**found : nullptr;
         }
-        if (std::optional<SalesExportRow> row = salesExportRow(read.record, found->has_value() ? &**found : nullptr))
-          rows.push_back(std::move(*row));
+        if (std::optional<SalesExportRow> row = salesExportRow(read.record, lastAccount)) rows.push_back(std::move(*row));
         return true;
       });
   SalesBook::closeJournal();
