@@ -158,10 +158,10 @@ ControlTable elencoControls() {
       page(9, ctl::label("Label5", QString(), 120, 780, 14600, 255).hidden()),
       page(9, ctl::label("Label1(97)", QStringLiteral("File comunicazione da stampare (deve essere prima generato)"),
                          120, 1500, 7000, 255)),
-      button(9, "XPButton2028", QStringLiteral("Sfoglia"), 120, 1860, 1455).disabled(),
+      button(9, "XPButton2028", QStringLiteral("Sfoglia"), 120, 1860, 1455),
       page(9, ctl::label("Label999", QString(), 1680, 1920, 13000, 255)),
-      button(9, "XXButton", QStringLiteral("Stampa"), 120, 2460, 1455).disabled(),
-      page(9, ctl::check("Check999", QStringLiteral("Anteprima di stampa "), 1680, 2520, 2895, 255).disabled()),
+      button(9, "XXButton", QStringLiteral("Stampa"), 120, 2460, 1455),
+      page(9, ctl::check("Check999", QStringLiteral("Anteprima di stampa "), 1680, 2520, 2895, 255)),
 
       page(GuideTab, ctl::richText("Text1ww", 0, 0, 14900, 7400).readOnly().font(QStringLiteral("Courier New"), 9)),
   });
@@ -199,6 +199,7 @@ ELENCO::ELENCO() : Form(elencoSpec(), elencoControls()), cover_(*this) {
   setUpCoverRules();
   setUpEntryRules();
   setUpGatherings();
+  setUpPrint();
   const std::pair<const char*, const char*> manualEntries[] = {
       {"command4", "ELENCO2"}, {"XPButton206", "ELENCO3"}, {"command12", "ELENCO2CC"}, {"XPButton207", "ELENCO3CA"}};
   for (const auto& entry : manualEntries) {

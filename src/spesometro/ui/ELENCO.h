@@ -86,6 +86,11 @@ class ELENCO : public Form {
   void showFileLabel();
   LeaveResult checkCoverDate(const QString& name);
 
+  // The telematic file's print (ELENCO_print.cpp).
+  void setUpPrint();
+  void ChooseSpesometroFile();
+  void PrintSpesometroFile();
+
   std::array<std::unique_ptr<WorkingList>, 7> lists_;
   bool refused_ = false;
   FieldBindings<SpesometroCoverValues> cover_;
