@@ -121,24 +121,24 @@ ControlTable elencoControls() {
   constexpr int ListHeight = 6600, Buttons = 6900;
   table.insert(table.end(), {
       listView("XPLV1", 2, ListHeight),
-      button(2, "command2", load, 120, Buttons, 1455).disabled(),
+      button(2, "command2", load, 120, Buttons, 1455),
       button(2, "command3", remove, 1680, Buttons, 1455),
       button(2, "command4", manual, 3240, Buttons, 2655),
       button(2, "command5", QStringLiteral("Inserisci manualmente dati noleggio alle righe selezionate"), 6000,
              Buttons, 5895),
 
       listView("FXPLV1", 3, ListHeight),
-      button(3, "XPButton204", load, 120, Buttons, 1455).disabled(),
+      button(3, "command10", load, 120, Buttons, 1455),
       button(3, "XPButton205", remove, 1680, Buttons, 1455),
       button(3, "XPButton206", manual, 3240, Buttons, 2655),
 
       listView("XPLV2", 4, ListHeight),
-      button(4, "command10", loadNotes, 120, Buttons, 1455).disabled(),
+      button(4, "XPButton204", loadNotes, 120, Buttons, 1455),
       button(4, "command11", remove, 1680, Buttons, 1455),
       button(4, "command12", manual, 3240, Buttons, 2655),
 
       listView("XPLV6", 5, ListHeight),
-      button(5, "XPButton202", loadNotes, 120, Buttons, 1455).disabled(),
+      button(5, "XPButton202", loadNotes, 120, Buttons, 1455),
       button(5, "XPButton203", remove, 1680, Buttons, 1455),
       button(5, "XPButton207", manual, 3240, Buttons, 2655),
 
@@ -198,6 +198,7 @@ ELENCO::ELENCO() : Form(elencoSpec(), elencoControls()), cover_(*this) {
     });
   setUpCoverRules();
   setUpEntryRules();
+  setUpGatherings();
   setUpPrint();
   const std::pair<const char*, const char*> manualEntries[] = {
       {"command4", "ELENCO2"}, {"XPButton206", "ELENCO3"}, {"command12", "ELENCO2CC"}, {"XPButton207", "ELENCO3CA"}};

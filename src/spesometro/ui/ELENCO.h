@@ -5,6 +5,7 @@
 
 #include "common/ui/forms/field_bindings.h"
 #include "common/ui/forms/form.h"
+#include "spesometro/document_gathering.h"
 #include "spesometro/spesometro_cover.h"
 #include "spesometro/vat_code_choices.h"
 #include "spesometro/working_list.h"
@@ -49,6 +50,14 @@ class ELENCO : public Form {
   void fillVatCodeBoxes();
   void checkYear();
   void DeleteSelectedRow(Quadro quadro);
+
+  // "Carica dati" of the FE, NE, FR and NR lists (ELENCO_gather.cpp).
+  void setUpGatherings();
+  void gather(GatheringProfile profile);
+  void GatherIssuedInvoices();
+  void GatherIssuedCreditNotes();
+  void GatherReceivedInvoices();
+  void GatherReceivedCreditNotes();
 
   // The work files (ELENCO_work.cpp).
   void LoadSpesometroWork();
