@@ -4,8 +4,6 @@
 #include "common/fixed_record.h"
 #include "common/telematic_checks.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
 #include <optional>
 
@@ -203,15 +201,23 @@ void Checker::checkColumns(int line, QStringView text, const Column* begin, cons
   }
 }
 
+// "###0.00" right-aligned: blanks, then "0" or digits not starting with 0, a comma, two digits.
+bool isAmountValue(QStringView value) {
+  const qsizetype start = std::find_if(value.begin(), value.end(), [](QChar c) { return c != u' '; }) - value.begin();
+  const QStringView amount = value.mid(start);
+  if (amount.size() < 4 || amount[amount.size() - 3] != u',') return false;
+  const QStringView whole = amount.first(amount.size() - 3);
+  return isDigits(whole) && (whole.size() == 1 || whole.front() != u'0') && isDigits(amount.last(2));
+}
+
 bool Checker::checkValue(int line, int column, QStringView value, Form form) {
-  static const QRegularExpression amount(QStringLiteral("^ *(0|[1-9][0-9]*),[0-9][0-9]$"));
   bool right = true;
   switch (form) {
     case Form::Left:
     case Form::Long: right = leftAligned(value); break;
     case Form::Right: right = !value.isEmpty() && value.back() != u' ' && !isBlank(value); break;
     case Form::Date: right = isBlank(value.left(8)) && isRealDate(value.mid(8)); break;
-    case Form::Amount: right = amount.match(value).hasMatch(); break;
+    case Form::Amount: right = isAmountValue(value); break;
     case Form::Check: right = value == QString(15, u' ') + u'1'; break;
     case Form::FiscalCode: right = leftAligned(value) && telematicFiscalCodeMotivo(value.toString()).isEmpty(); break;
   }
@@ -355,6 +361,7 @@ QList<CuFileFinding> Checker::run(const QByteArray& bytes) {
   records.reserve(bytes.size() / FixedRecordLength + 1);
   int line = 0;
   qsizetype pos = 0;
+  QString decoded;  // each record in turn, in one text
   while (pos < bytes.size()) {
     ++line;
     qsizetype end = bytes.indexOf('\n', pos);
@@ -362,7 +369,7 @@ QList<CuFileFinding> Checker::run(const QByteArray& bytes) {
     if (!terminated) end = bytes.size() - 1;
     const qsizetype size = end - pos + 1;
     const QByteArrayView raw = QByteArrayView(bytes).sliced(pos, size);
-    const QString decoded = fromAnsi(raw.toByteArray());
+    fromAnsi(raw, decoded);
     const QStringView text = decoded;
     const bool withCr = size >= 2 && bytes.at(end - 1) == '\r';
     pos = end + 1;
