@@ -29,6 +29,7 @@ char ansiByte(QChar c) {
   return code < 0 ? '?' : char(code);
 }
 
+// Both conversions write into a buffer sized once: a telematic file is tens of megabytes.
 QByteArray toAnsi(const QString& text) {
   QByteArray out(text.size(), Qt::Uninitialized);
   char* to = out.data();

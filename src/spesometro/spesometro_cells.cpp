@@ -149,6 +149,12 @@ std::vector<QuadroCell> rowCells(const QuadroLayout& layout, int rowNumber, cons
 
 int appendQuadroRecords(const QString& taxpayerCode, const std::vector<std::vector<WorkingRow>>& lists,
                         QString& out, int firstModule) {
+  return appendQuadroRecords(
+      taxpayerCode, lists, [&](const FixedRecord& record) { record.appendLineTo(out); }, firstModule);
+}
+
+int appendQuadroRecords(const QString& taxpayerCode, const std::vector<std::vector<WorkingRow>>& lists,
+                        const std::function<void(const FixedRecord&)>& write, int firstModule) {
   int written = 0;
   FixedRecord record(u'D');
   const auto start = [&] {
@@ -162,7 +168,7 @@ int appendQuadroRecords(const QString& taxpayerCode, const std::vector<std::vect
       const int rowNumber = int(i) % layout.rowsPerModule + 1;
       if (rowNumber == 1) {
         if (i > 0) {
-          record.appendLineTo(out);
+          write(record);
           ++written;
         }
         start();
@@ -171,7 +177,7 @@ int appendQuadroRecords(const QString& taxpayerCode, const std::vector<std::vect
       for (const QuadroCell& cell : rowCells(layout, rowNumber, rows[i])) record.addPair(cell.code, cell.value, cell.form);
     }
     if (!rows.empty()) {
-      record.appendLineTo(out);
+      write(record);
       ++written;
     }
   }
