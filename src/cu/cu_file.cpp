@@ -4,7 +4,7 @@
 #include "common/fixed_record.h"
 #include "common/numbers.h"
 #include "common/telematic_checks.h"
-#include "cu/cu_file_edition.h"
+#include "cu/cu_edition.h"
 
 #include <array>
 #include <functional>
@@ -235,7 +235,7 @@ void addText(FixedRecord& record, QStringView fieldCode, const QString& text, Pa
   if (!value.isEmpty()) record.addPair(fieldCode, value, form);
 }
 
-void recordD(FixedRecord& d, const CuFileEdition& edition, const FileCommon& common, const CuFileInput& in,
+void recordD(FixedRecord& d, const CuEdition& edition, const FileCommon& common, const CuFileInput& in,
              const CuPayeeRow& row, int n) {
   payeeRecord(d, u'D', common, row, n);
   if (in.kind == CuCommunicationKind::Ordinary) {
@@ -278,7 +278,7 @@ void recordD(FixedRecord& d, const CuFileEdition& edition, const FileCommon& com
   d.addPair(u"DA003002", u"1", PairForm::Right);
 }
 
-void recordH(FixedRecord& h, const CuFileEdition& edition, const FileCommon& common, const CuPayeeRow& row, int n) {
+void recordH(FixedRecord& h, const CuEdition& edition, const FileCommon& common, const CuPayeeRow& row, int n) {
   payeeRecord(h, u'H', common, row, n);
   for (const CuSelfEmploymentField& field : edition.selfEmployment) {
     const QString& cell = row.cell(field.cell);
@@ -296,7 +296,7 @@ void recordH(FixedRecord& h, const CuFileEdition& edition, const FileCommon& com
 } // namespace
 
 QString cuPayeeColumnTitle(CuEditionId edition, int column) {
-  if (column == 9) return cuFileEdition(edition).firstDomicileTitle;
+  if (column == 9) return cuEdition(edition).domicileTitle1;
   if (column < 0 || column >= int(kColumnTitles.size())) return {};
   return QString::fromUtf8(kColumnTitles[size_t(column)]);
 }
@@ -314,7 +314,7 @@ namespace {
 
 // The records in order, each handed to `write` as it is made (one record object serves them all).
 void composeCu(CuEditionId editionId, const CuFileInput& in, const std::function<void(const FixedRecord&)>& write) {
-  const CuFileEdition& edition = cuFileEdition(editionId);
+  const CuEdition& edition = cuEdition(editionId);
   const bool intermediary = hasIntermediary(in);
   const int rows = int(in.rows.size());
 
