@@ -24,24 +24,32 @@ int ansiCode(QChar c) {
 
 bool isAnsiChar(QChar c) { return ansiCode(c) >= 0; }
 
+char ansiByte(QChar c) {
+  const int code = ansiCode(c);
+  return code < 0 ? '?' : char(code);
+}
+
 // Both conversions write into a buffer sized once: a telematic file is tens of megabytes.
 QByteArray toAnsi(const QString& text) {
   QByteArray out(text.size(), Qt::Uninitialized);
   char* to = out.data();
-  for (QChar c : text) {
-    const int code = ansiCode(c);
-    *to++ = code < 0 ? '?' : char(code);
-  }
+  for (QChar c : text) *to++ = ansiByte(c);
   return out;
 }
 
-QString fromAnsi(const QByteArray& bytes) {
-  QString out(bytes.size(), Qt::Uninitialized);
+void fromAnsi(QByteArrayView bytes, QString& out) {
+  out.resize(bytes.size());
   QChar* to = out.data();
   for (char b : bytes) {
     const auto code = static_cast<unsigned char>(b);
-    *to++ = code >= 0x80 && code < 0xA0 && kHighControls[code - 0x80] != 0 ? QChar(kHighControls[code - 0x80]) : QChar(code);
+    *to++ = code >= 0x80 && code < 0xA0 && kHighControls[code - 0x80] != 0 ? QChar(kHighControls[code - 0x80])
+                                                                             : QChar(code);
   }
+}
+
+QString fromAnsi(const QByteArray& bytes) {
+  QString out;
+  fromAnsi(QByteArrayView(bytes), out);
   return out;
 }
 

@@ -55,7 +55,7 @@ QList<QByteArrayView> FixedFileChecker::readRecords(const QByteArray& bytes,
       find(line, FixedRecordDataColumns + 1, QStringLiteral("manca \"A\" a fine record"));
     }
     if (size != FixedRecordLength) continue;  // columns would be misread
-    decoded = fromAnsi(raw.toByteArray());
+    fromAnsi(raw, decoded);  // one text serves every record
     record(line, decoded);
   }
   return records;

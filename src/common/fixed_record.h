@@ -59,7 +59,7 @@ class FixedRecord {
 
   // Appends a pair (two for a long text) after the last one. False, the record unchanged, when
   // the pairs would pass column 1897.
-  bool addPair(const QString& code, const QString& value, PairForm form);
+  bool addPair(QStringView code, QStringView value, PairForm form);
   int pairCount() const { return pairs_; }
 
   // The 1,897 data columns.
@@ -83,6 +83,10 @@ class FixedRecord {
 // The first character a telematic file cannot carry (outside Windows-1252, or a control
 // character), if any.
 std::optional<QChar> firstUnfitCharacter(QStringView text);
+
+// An empty buffer with room for `records` whole records, taken at once: a file of many records
+// is written into it without growing, on large memory pages where the system gives them.
+QByteArray fixedRecordBuffer(qsizetype records);
 
 // The records one after another as Windows-1252 bytes. Every character must have passed
 // firstUnfitCharacter: toAnsi would turn any other into "?".

@@ -4,7 +4,6 @@
 #include "common/fixed_record.h"
 #include "common/telematic_checks.h"
 
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <optional>
@@ -124,15 +123,23 @@ class Checker {
   FixedFileChecker checker_;
 };
 
+// "###0.00" right-aligned: blanks, then "0" or digits not starting with 0, a comma, two digits.
+bool isAmountValue(QStringView value) {
+  const qsizetype start = std::find_if(value.begin(), value.end(), [](QChar c) { return c != u' '; }) - value.begin();
+  const QStringView amount = value.mid(start);
+  if (amount.size() < 4 || amount[amount.size() - 3] != u',') return false;
+  const QStringView whole = amount.first(amount.size() - 3);
+  return isDigitsText(whole) && (whole.size() == 1 || whole.front() != u'0') && isDigitsText(amount.last(2));
+}
+
 bool Checker::checkValue(int line, int column, QStringView value, Form form) {
-  static const QRegularExpression amount(QStringLiteral("^ *(0|[1-9][0-9]*),[0-9][0-9]$"));
   bool right = true;
   switch (form) {
     case Form::Left:
     case Form::Long: right = isLeftAligned(value); break;
     case Form::Right: right = !value.isEmpty() && value.back() != u' ' && !isBlankText(value); break;
     case Form::Date: right = isBlankText(value.left(8)) && isRealDateDigits(value.mid(8)); break;
-    case Form::Amount: right = amount.match(value).hasMatch(); break;
+    case Form::Amount: right = isAmountValue(value); break;
     case Form::Check: right = value == QString(15, u' ') + u'1'; break;
     case Form::FiscalCode: right = isLeftAligned(value) && telematicFiscalCodeMotivo(value.toString()).isEmpty(); break;
   }

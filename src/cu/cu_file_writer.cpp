@@ -4,7 +4,7 @@
 #include "common/message.h"
 #include "common/telematic_file.h"
 #include "cu/cu_file_check.h"
-#include "cu/cu_file_edition.h"
+#include "cu/cu_edition.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,7 +12,7 @@
 namespace zenfo {
 
 QString cuFilePath(CuEditionId edition, const CuFileInput& input, const QString& dataPath) {
-  return QDir(dataPath).filePath(cuFileEdition(edition).folder + u'/' + cuFileName(input));
+  return QDir(dataPath).filePath(cuEdition(edition).folder + u'/' + cuFileName(input));
 }
 
 Outcome writeCuFileIn(CuEditionId edition, const CuFileInput& input, const QString& dataPath) {

@@ -4,7 +4,7 @@
 #include "common/numbers.h"
 #include "common/report/model_values.h"
 #include "common/report/telematic_print.h"
-#include "cu/cu_file_edition.h"
+#include "cu/cu_edition.h"
 
 #include <map>
 
@@ -54,7 +54,7 @@ void fitToRoom(QList<CuPagePlace>& places) {
 }
 
 QString pictureId(CuEditionId edition, const char* name) {
-  return cuFileEdition(edition).folder + u'/' + QString::fromLatin1(name);
+  return cuEdition(edition).folder + u'/' + QString::fromLatin1(name);
 }
 
 CuPageTable coverTable(CuEditionId edition) {
@@ -94,7 +94,7 @@ CuPageTable personalDataTable(CuEditionId edition, CuModel model) {
   CuPageTable t;
   t.picture = pictureId(edition, model == CuModel::Synthetic ? "Image3X" : "Image3");
   t.title = QStringLiteral("Dati anagrafici");
-  t.fixedText = cuFileEdition(edition).incomeYear;
+  t.fixedText = cuEdition(edition).workYear;
   t.fixedTextX = 162;
   t.fixedTextY = 24;
   const char* country = edition == CuEditionId::Cu2015 ? "043" : "044";
@@ -265,7 +265,7 @@ CuPrintComposition composeCuPrint(CuEditionId edition, CuModel model, const QByt
   const CuModel used = edition == CuEditionId::Cu2015 ? CuModel::Ordinary : model;
   TelematicPrint print;
   print.incompleteMessage = QStringLiteral("Il file \"%1\" è incompleto").arg(fileName);
-  print.markedFile = [&](const QString& line) { return line.mid(15, 5) == cuFileEdition(edition).supplyCode; };
+  print.markedFile = [&](const QString& line) { return line.mid(15, 5) == cuEdition(edition).supplyCode; };
   print.printRecord = [&](ModelPages& pages, int index, const QString& line) {
     if (index == 1) {
       if (used == CuModel::Ordinary) PrintCuCoverPage(pages, edition, line);
