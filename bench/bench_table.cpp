@@ -4,6 +4,7 @@
 #include "bench_support.h"
 #include "common/records/bank_records.h"
 #include "common/records/table.h"
+#include "common/working_context.h"
 
 #include <benchmark/benchmark.h>
 
@@ -81,6 +82,25 @@ void Table_FindPrimary(benchmark::State& state) {
   }
 }
 BENCHMARK(Table_FindPrimary);
+
+// A table reached through the working context against one built over the handle at hand, each
+// made afresh for every find as the rules make them.
+void Handle_TableFind(benchmark::State& state) {
+  int i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(Movements("cx", handle()).find(key8(i++ % kRecords + 1)));
+  }
+}
+BENCHMARK(Handle_TableFind);
+
+void Context_TableFind(benchmark::State& state) {
+  workingContext().handle(ContextFileId::BankMovements) = handle();
+  int i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(workingContext().table<BankMovementRecord>().find(key8(i++ % kRecords + 1)));
+  }
+}
+BENCHMARK(Context_TableFind);
 
 void Direct_FindIndex(benchmark::State& state) {
   BankMovementRecord r;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "masterdata/party_record.h"
+#include "platform/enrolment.h"
 
 #include <QString>
 
@@ -12,6 +13,7 @@ namespace zenfo {
 
 // Element 0 is unused, as the elements are numbered from 1.
 inline std::array<QString, 41> ImportValues;
+ZENFO_ENROLLED(ImportValues);
 
 inline constexpr int ImportedFieldCount = 12;
 

@@ -15,6 +15,7 @@
 #include "common/record_images.h"
 #include "common/records/file_table.h"
 #include "common/startup_services.h"
+#include "common/working_context.h"
 #include "platform/os_info.h"
 #include "shell/ui/MDIForm1.h"
 #include "shell/ui/window_parameters.h"
@@ -52,19 +53,18 @@ void writeFirstRunParameters() {
   ParamReadRecord.ShowToolbar = 1;
   ParamReadRecord.ShowBackgroundPicture = 1;
   ParamReadRecord.ThemeIndex = 1;
-  CopyParamRecord();
-  writeParamRecord(ParamFirstRunWritePosition, ParamFirstRunReadPosition);
+  writeParamRecord(CopyParamRecord(ParamReadRecord), ParamFirstRunWritePosition, ParamFirstRunReadPosition);
 }
 
 void loadParameters(MDIForm1& main) {
   ParamReadRecord = ParamRecord{};
-  openDataFile("param", ParamFile, ParamOpenPosition);
+  workingContext().open<ParamRecord>(ParamOpenPosition);
   readParamRecord(ParamReadPosition);
   // The status bar and the colour follow the record as first read; the first-run values do
   // not touch them.
   applyStatusBarAndBackgroundColour(main, ParamReadRecord);
   if (ParamReadRecord.ParamsInitialized == 0) writeFirstRunParameters();
-  closeDataFile("param", ParamFile, ParamClosePosition);
+  workingContext().close<ParamRecord>(ParamClosePosition);
 
   applyToolbarAndPictures(main, ParamReadRecord);
   applyPrintParameters(ParamReadRecord);
@@ -102,14 +102,14 @@ LoadOutcome loadMainWindow(MDIForm1& main, const StartupOptions& options) {
   skippingFailure([] { MakeDataFolders(); });
   loadDataFilePassword(ProgramPath);
 
-  openDataFile("dataz", CompanyFile, CompaniesOpenPosition);
+  workingContext().open<CompanyRecord>(CompaniesOpenPosition);
   if (IsamStatus != 0) {
     hourglass.restore();
     ShowMessage(NoCompaniesFileText, 16, QString());
     endProgram();
     return LoadOutcome::Ended;
   }
-  openDataFile("civa", VatCodeFile, VatCodesOpenPosition);
+  workingContext().open<VatCodeRecord>(VatCodesOpenPosition);
   skippingFailure([&main] { loadParameters(main); });
 
   try {

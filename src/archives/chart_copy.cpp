@@ -8,6 +8,7 @@
 #include "common/record_images.h"
 #include "common/records/data_files.h"
 #include "common/records/table.h"
+#include "common/working_context.h"
 
 #include <QRegularExpression>
 
@@ -52,7 +53,7 @@ bool wanted(const ChartCopyInput& input, const QString& type) {
 bool copyRecords(const ChartCopyInput& input, const Table<AccountRecord>& target, std::vector<QString>& inserted) {
   using Accounts = Table<AccountRecord>;
   constexpr auto byName = Accounts::on<&AccountRecord::AccountName>;
-  const Accounts source("pc", AccountFile);
+  const Accounts source = workingContext().table<AccountRecord>();
   source.rewind(byName);
   // The find of the empty name puts the walk before the first name; what it finds is no
   // account of the chart.

@@ -6,6 +6,7 @@
 #include "common/data_file_images.h"
 #include "common/globals.h"
 #include "common/records/table.h"
+#include "common/working_context.h"
 
 namespace zenfo {
 
@@ -13,7 +14,7 @@ namespace {
 
 constexpr int16_t kCompanies = 3;
 
-Table<CompanyRecord> companies() { return {"dataz", CompanyFile}; }
+Table<CompanyRecord> companies() { return workingContext().table<CompanyRecord>(); }
 
 // Whether another company has the name, even on a record that cannot be read. The find reads
 // into a record of its own, so that CompanyReadRecord keeps the company in use.

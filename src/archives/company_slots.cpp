@@ -5,6 +5,7 @@
 #include "common/data_file_images.h"
 #include "common/globals.h"
 #include "common/records/table.h"
+#include "common/working_context.h"
 
 namespace zenfo {
 
@@ -13,7 +14,7 @@ namespace {
 using Companies = Table<CompanyRecord>;
 constexpr auto NameIndex = Companies::on<&CompanyRecord::CompanyName>;
 
-Companies companies() { return {"dataz", CompanyFile}; }
+Companies companies() { return workingContext().table<CompanyRecord>(); }
 
 // Every company record in the order of `index`, each read into a record of its own: the
 // company in use (CompanyReadRecord) is never touched by a walk of the list, so a window that

@@ -7,6 +7,7 @@
 #include "common/globals.h"
 #include "common/record_images.h"
 #include "common/records/table.h"
+#include "common/working_context.h"
 
 #include <QFileInfo>
 
@@ -46,7 +47,7 @@ QStringList companyFiles(const QString& code) {
 }
 
 bool freeCompanyRecord(const QString& code) {
-  const Table<CompanyRecord> companies("dataz", CompanyFile);
+  const Table<CompanyRecord> companies = workingContext().table<CompanyRecord>();
   IsamStatus = companies.find(code).status;
   ReportArchiveError(IsamStatus, OpRead, kCompanies, 442);
   if (IsamStatus != 0) return false;

@@ -2,19 +2,20 @@
 
 #include "common/data_file_access.h"
 #include "common/data_file_images.h"
+#include "common/working_context.h"
 
 namespace zenfo {
 
 void closeYearFilesInUse() {
-  closeDataFile("pc", AccountFile, 655);
-  closeDataFile("pr", CounterFile, 656);
-  closeDataFile("ct", YearStatusFile, 657);
+  workingContext().close<AccountRecord>(655);
+  workingContext().close<CounterRecord>(656);
+  workingContext().close<YearStatusRecord>(657);
 }
 
 void reopenYearFilesInUse() {
-  openDataFile("pc", AccountFile, 770);
-  openDataFile("pr", CounterFile, 771);
-  openDataFile("ct", YearStatusFile, 772);
+  workingContext().open<AccountRecord>(770);
+  workingContext().open<CounterRecord>(771);
+  workingContext().open<YearStatusRecord>(772);
 }
 
 } // namespace zenfo

@@ -11,6 +11,7 @@
 #include "common/globals.h"
 #include "common/message.h"
 #include "common/record_images.h"
+#include "common/working_context.h"
 #include "isam/isam.h"
 
 #include <QFileInfo>
@@ -67,10 +68,10 @@ bool copyChartRecords(int32_t scratch) {
   if (isam::beginTransaction(scratch) != 0) return false;
   bool written = true, decoded = true;
   const int16_t read = isam::scan(AccountFile, {}, [&](const std::string& key, const isam::Record& values) {
-    decoded = AccountRecord::fromRecord(values, AccountReadRecord);
+    AccountRecord account;
+    decoded = AccountRecord::fromRecord(values, account);
     if (!decoded) return false;
-    CopyAccountRecord();
-    IsamStatus = VmxPut(scratch, key, AccountWriteRecord.toRecord(), isam::InsertOnly);
+    IsamStatus = VmxPut(scratch, key, withoutSpareFields(account).toRecord(), isam::InsertOnly);
     ReportArchiveError(IsamStatus, OpWrite, 1, 952);
     written = IsamStatus == 0;
     return written;
@@ -131,12 +132,12 @@ void RebuildChartFile() {
     VmxKill(scratch);
     return;
   }
-  openDataFile("pc", AccountFile, 3710);
+  workingContext().open<AccountRecord>(3710);
   bool complete = IsamStatus == 0 && copyChartRecords(scratchFile);
   IsamStatus = VmxClose(scratchFile);
   ReportArchiveError(IsamStatus, OpClose, 1, 954);
   complete = complete && IsamStatus == 0;
-  closeDataFile("pc", AccountFile, 955);
+  workingContext().close<AccountRecord>(955);
   if (!complete) {
     VmxKill(scratch);
     return;

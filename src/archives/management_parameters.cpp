@@ -116,10 +116,9 @@ ParamRecord paramRecordToSave(const ParamRecord& copied, const ManagementParamet
 ManagementParametersSave saveManagementParameters(const ManagementParameters& values) {
   if (Outcome check = checkManagementParameters(values); !check.done()) return {std::move(check), std::nullopt};
 
-  CopyParamRecord();
-  ParamWriteRecord = paramRecordToSave(ParamWriteRecord, values);
+  const ParamRecord record = paramRecordToSave(CopyParamRecord(ParamReadRecord), values);
   OpenParamFile();
-  const bool written = writeParamRecord(ParamWritePosition, ParamReadBackPosition);
+  const bool written = writeParamRecord(record, ParamWritePosition, ParamReadBackPosition);
   CloseParamFile();
   // The failure has been reported; the window stays open with what was typed, and neither the
   // settings in force nor the network choice change for a record that was not saved.

@@ -11,6 +11,7 @@
 #include "common/record_images.h"
 #include "common/records/data_files.h"
 #include "common/records/table.h"
+#include "common/working_context.h"
 
 #include <array>
 
@@ -116,7 +117,7 @@ bool writeSingleRecord(NewYearFiles& files, std::string_view prefix, const R& re
 
 bool writeCounters(NewYearFiles& files) {
   if (!files.open("pr") || !files.begin()) return false;
-  const Table<CounterRecord> current("pr", CounterFile);
+  const Table<CounterRecord> current = workingContext().table<CounterRecord>();
   for (const NextYearCounter& counter : nextYearCounters()) {
     CounterRecord carried;
     if (counter.value == Carried::Conto) {
@@ -148,7 +149,7 @@ bool writeCounters(NewYearFiles& files) {
 bool copyAccounts(NewYearFiles& files) {
   if (!files.open("pc") || !files.begin()) return false;
   bool written = true;
-  const int16_t st = Table<AccountRecord>("pc", AccountFile)
+  const int16_t st = workingContext().table<AccountRecord>()
                          .walk(Table<AccountRecord>::primary, Direction::Forward, [&](const Read<AccountRecord>& account) {
                            written = files.put(account.key, withoutSpareFields(account.record), isam::InsertOnly, 952);
                            return written;
@@ -166,7 +167,7 @@ bool copyBankAccounts(NewYearFiles& files) {
   using BankAccounts = Table<BankAccountRecord>;
   int16_t st = isam::NotFound;
   if (copied)
-    st = BankAccounts("cc", BankAccountFile)
+    st = workingContext().table<BankAccountRecord>()
              .walk(BankAccounts::on<&BankAccountRecord::BankAccountName>, Direction::Forward,
                    [&](const Read<BankAccountRecord>& account) {
                      BankAccountRecord carried = account.record;

@@ -2,23 +2,24 @@
 
 #include "common/data_file_access.h"
 #include "common/data_file_images.h"
+#include "common/working_context.h"
 
 namespace zenfo {
 
 void closeStandingFiles(const StandingFilePositions& positions) {
-  closeDataFile("dataz", CompanyFile, positions.companies);
-  closeDataFile("civa", VatCodeFile, positions.vatCodes);
-  closeDataFile("ct", YearStatusFile, positions.yearStatus);
-  closeDataFile("pc", AccountFile, positions.accounts);
-  closeDataFile("pr", CounterFile, positions.counters);
+  workingContext().close<CompanyRecord>(positions.companies);
+  workingContext().close<VatCodeRecord>(positions.vatCodes);
+  workingContext().close<YearStatusRecord>(positions.yearStatus);
+  workingContext().close<AccountRecord>(positions.accounts);
+  workingContext().close<CounterRecord>(positions.counters);
 }
 
 void reopenStandingFiles(const StandingFilePositions& positions) {
-  openDataFile("civa", VatCodeFile, positions.vatCodes);
-  openDataFile("dataz", CompanyFile, positions.companies);
-  openDataFile("ct", YearStatusFile, positions.yearStatus);
-  openDataFile("pc", AccountFile, positions.accounts);
-  openDataFile("pr", CounterFile, positions.counters);
+  workingContext().open<VatCodeRecord>(positions.vatCodes);
+  workingContext().open<CompanyRecord>(positions.companies);
+  workingContext().open<YearStatusRecord>(positions.yearStatus);
+  workingContext().open<AccountRecord>(positions.accounts);
+  workingContext().open<CounterRecord>(positions.counters);
 }
 
 } // namespace zenfo

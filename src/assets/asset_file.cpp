@@ -5,6 +5,8 @@
 #include "common/data_file_access.h"
 #include "common/data_file_images.h"
 #include "common/globals.h"
+#include "common/work_session.h"
+#include "common/working_context.h"
 
 namespace zenfo {
 
@@ -28,7 +30,7 @@ int32_t highestAssetNumber(const Assets& assets) {
 
 // Brings counter "ba" up to `floor` when it lags behind it.
 bool raiseCounterTo(int32_t floor) {
-  const Table<CounterRecord> counters("pr", CounterFile);
+  const Table<CounterRecord> counters = workingContext().table<CounterRecord>();
   const Read<CounterRecord> current = counters.find(std::string(AssetCounter));
   IsamStatus = current.status == isam::NotFound ? int16_t(isam::Ok) : current.status;
   ReportArchiveError(IsamStatus, OpRead, countersArchive(), CounterReadSite);
@@ -40,13 +42,6 @@ bool raiseCounterTo(int32_t floor) {
   ReportArchiveError(IsamStatus, OpWrite, countersArchive(), CounterWriteSite);
   return IsamStatus == isam::Ok;
 }
-
-struct CounterLock {
-  bool held = lockCounter(AssetCounter);
-  ~CounterLock() {
-    if (held) unlockCounter(AssetCounter);
-  }
-};
 
 } // namespace
 
@@ -69,7 +64,7 @@ AssetFileSession::~AssetFileSession() {
   if (IsamStatus == isam::Ok) IsamStatus = status;
 }
 
-Assets assetsTable() { return Assets("ba", AssetFile); }
+Assets assetsTable() { return workingContext().table<AssetRecord>(); }
 
 QString assetKeyFor(int32_t number) { return QString::fromStdString(counterKey(AssetCounter, number)); }
 
@@ -98,12 +93,11 @@ void walkAssets(const AssetVisitor& visit) {
 Outcome insertNewAsset(const AssetRecord& record) {
   // The lock comes before the unit and is let go after it ends, so the number and the record
   // reach the files together before another workstation reads the counter.
-  const CounterLock lock;
-  if (!lock.held) return Outcome::failure();
+  WorkSession session;
+  if (!session.lockCounter(AssetCounter)) return Outcome::failure();
   const Assets assets = assetsTable();
-  TableUnit unit(assets, Table<CounterRecord>("pr", CounterFile));
-  if (!unit.ok()) {
-    IsamStatus = unit.status();
+  if (!session.begin(assets, workingContext().table<CounterRecord>())) {
+    IsamStatus = session.status();
     ReportArchiveError(IsamStatus, OpWrite, AssetsArchive, AssetInsertSite);
     return Outcome::failure();
   }
@@ -116,7 +110,7 @@ Outcome insertNewAsset(const AssetRecord& record) {
     key = assetKeyFor(*number);
     IsamStatus = assets.put(key, record, isam::InsertOnly);
   } while (IsamStatus == isam::Duplicate);
-  if (IsamStatus == isam::Ok) IsamStatus = unit.commit();
+  if (IsamStatus == isam::Ok) IsamStatus = session.commit();
   ReportArchiveError(IsamStatus, OpWrite, AssetsArchive, AssetInsertSite);
   if (IsamStatus != isam::Ok) return Outcome::failure();
   return Outcome::success(key);

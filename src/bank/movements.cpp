@@ -7,6 +7,7 @@
 #include "common/due_date_lock.h"
 #include "common/globals.h"
 #include "common/records/due_date_record.h"
+#include "common/working_context.h"
 
 #include <memory>
 #include <optional>
@@ -64,7 +65,7 @@ QString movementKey(int32_t number) { return QString::fromStdString(counterKey(M
 
 // Sets "mcc" to `value`, keeping its text; inside the unit, under the counter's lock.
 int16_t setMovementCounter(int32_t value) {
-  const Table<CounterRecord> counters("pr", CounterFile);
+  const Table<CounterRecord> counters = workingContext().table<CounterRecord>();
   CounterRecord counter;
   const int16_t read = counters.find(MovementCounter).into(counter);
   if (read != isam::Ok && read != isam::NotFound) return read;
@@ -201,7 +202,7 @@ Outcome postUnit(const std::vector<PostedMovement>& movements, QStringList* keys
 
   const BankMovements movementTable(movementsFile);
   const BankAccounts accountTable(accountsFile);
-  const Table<CounterRecord> counters("pr", CounterFile);
+  const Table<CounterRecord> counters = workingContext().table<CounterRecord>();
   QStringList written;
   {
     std::optional<TableUnit> unit;

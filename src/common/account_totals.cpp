@@ -4,6 +4,7 @@
 #include "common/data_file_images.h"
 #include "common/globals.h"
 #include "common/records/table.h"
+#include "common/working_context.h"
 
 namespace zenfo {
 
@@ -29,15 +30,15 @@ Currency accountVatTotal(const QString& account) {
   Currency total;
 
   OpenPurchaseJournalFile();
-  total += accountLines(Table<PurchaseJournalRecord>("ia", PurchaseJournalFile), account);
+  total += accountLines(workingContext().table<PurchaseJournalRecord>(), account);
   ClosePurchaseJournalFile();
 
   OpenSalesJournalFile();
-  total += accountLines(Table<SalesJournalRecord>("iv", SalesJournalFile), account);
+  total += accountLines(workingContext().table<SalesJournalRecord>(), account);
   CloseSalesJournalFile();
 
   OpenReceiptsJournalFile();
-  total += accountLines(Table<ReceiptsJournalRecord>("ic", ReceiptsJournalFile), account);
+  total += accountLines(workingContext().table<ReceiptsJournalRecord>(), account);
   CloseReceiptsJournalFile();
   return total;
 }

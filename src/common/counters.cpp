@@ -8,6 +8,7 @@
 #include "common/record_lock_wait.h"
 #include "common/records/file_table.h"
 #include "common/records/table.h"
+#include "common/working_context.h"
 
 #include <QString>
 
@@ -54,15 +55,16 @@ std::optional<int32_t> takeUnderLock(std::string_view counter, int16_t readPosit
   const std::string key(counter);
   const int16_t archive = countersArchive();
 
-  const Table<CounterRecord> counters("pr", CounterFile);
-  IsamStatus = counters.find(key).into(CounterReadRecord);
+  const Table<CounterRecord> counters = workingContext().table<CounterRecord>();
+  const Read<CounterRecord> read = counters.find(key);
+  IsamStatus = read.status;
   ReportArchiveError(IsamStatus, OpRead, archive, readPosition);
-  if (IsamStatus == isam::NotFound)
-    CounterReadRecord = {}; // a missing counter starts from 0; the write creates it
-  else if (IsamStatus != 0)
-    return std::nullopt;
+  // A missing counter starts from 0; the write creates it.
+  if (IsamStatus != 0 && IsamStatus != isam::NotFound) return std::nullopt;
+  // The counter goes back whole, with its own text, never with another counter's leftovers.
+  CounterRecord raised = read.record;
 
-  const int64_t next = int64_t(CounterReadRecord.CounterValue) + 1;
+  const int64_t next = int64_t(raised.CounterValue) + 1;
   if (next > counterMaximum(counter)) {
     beep();
     ShowMessage(QStringLiteral("Il progressivo ") + counterName(counter) +
@@ -73,25 +75,24 @@ std::optional<int32_t> takeUnderLock(std::string_view counter, int16_t readPosit
     IsamStatus = isam::BadArgument;
     return std::nullopt;
   }
-  CounterReadRecord.CounterValue = int32_t(next);
-  // The counter goes back whole, with its own text, never with another counter's leftovers.
-  CounterWriteRecord = CounterReadRecord;
-  IsamStatus = counters.put(key, CounterWriteRecord, isam::InsertOrReplace);
+  raised.CounterValue = int32_t(next);
+  IsamStatus = counters.put(key, raised, isam::InsertOrReplace);
   ReportArchiveError(IsamStatus, OpWrite, archive, writePosition);
   if (IsamStatus != 0) return std::nullopt;
   counters.flush();
-  return CounterReadRecord.CounterValue;
+  return raised.CounterValue;
 }
 
 template <typename R>
-void retryInsert(std::string_view counter, int16_t readPosition, int16_t writePosition, const Table<R>& target,
-                 const R& image) {
+std::optional<int32_t> retryInsert(std::string_view counter, int16_t readPosition, int16_t writePosition,
+                                   const Table<R>& target, const R& record) {
   // Each pass raises the counter, so the loop ends at the latest when the key width is used up.
   for (;;) {
     const std::optional<int32_t> number = takeCounterNumber(counter, readPosition, writePosition);
-    if (!number) return;
-    IsamStatus = target.put(counterKey(counter, *number), image, isam::InsertOnly);
-    if (IsamStatus != isam::Duplicate) return;
+    if (!number) return std::nullopt;
+    IsamStatus = target.put(counterKey(counter, *number), record, isam::InsertOnly);
+    if (IsamStatus == isam::Ok) return number;
+    if (IsamStatus != isam::Duplicate) return std::nullopt;
   }
 }
 
@@ -123,7 +124,7 @@ int32_t counterMaximum(std::string_view counter) {
 
 bool lockCounter(std::string_view counter) {
   const std::string key(counter);
-  return counterLocks.lock(key, CounterFile, [&] { return Table<CounterRecord>("pr", CounterFile).lock(key); },
+  return counterLocks.lock(key, CounterFile, [&] { return workingContext().table<CounterRecord>().lock(key); },
                            QStringLiteral("Il progressivo ") + counterName(counter));
 }
 
@@ -161,23 +162,11 @@ std::optional<int32_t> takeCounterNumber(std::string_view counter, int16_t readP
   return number;
 }
 
-void NextDataNumber() {
-  retryInsert("dati", 228, 229, Table<EntryLineRecord>("tt", EntryLineFile), EntryLineWriteRecord);
+std::optional<int32_t> NextCustomerDueNumber(const DueDateRecord& record) {
+  return retryInsert("scaclird", 66, 67, workingContext().table<CustomerDues>(), record);
 }
-void NextCustomerDueNumber() {
-  retryInsert("scaclird", 66, 67, Table<DueDateRecord>("sd", CustomerDueFile), CustomerDueWriteRecord);
-}
-void NextSupplierDueNumber() {
-  retryInsert("scafornrd", 78, 79, Table<DueDateRecord>("sf", SupplierDueFile), SupplierDueWriteRecord);
-}
-void NextPurchaseJournalNumber() {
-  retryInsert("iv", 267, 268, Table<PurchaseJournalRecord>("ia", PurchaseJournalFile), PurchaseJournalWriteRecord);
-}
-void NextReceiptsJournalNumber() {
-  retryInsert("iv", 295, 296, Table<ReceiptsJournalRecord>("ic", ReceiptsJournalFile), ReceiptsJournalWriteRecord);
-}
-void NextSalesJournalNumber() {
-  retryInsert("iv", 244, 245, Table<SalesJournalRecord>("iv", SalesJournalFile), SalesJournalWriteRecord);
+std::optional<int32_t> NextSupplierDueNumber(const DueDateRecord& record) {
+  return retryInsert("scafornrd", 78, 79, workingContext().table<SupplierDues>(), record);
 }
 
 } // namespace zenfo

@@ -7,10 +7,9 @@
 // whole registration with lockCounter). While another workstation holds the lock the call waits
 // as waitForRecordLock does: short pauses, and after 30 seconds the operator is asked whether to
 // go on waiting.
-//
-// The number ends in CounterReadRecord and CounterWriteRecord (CounterValue) as well as in the
-// result, where the windows read it for what follows.
 #pragma once
+
+#include "common/records/due_date_record.h"
 
 #include <cstdint>
 #include <optional>
@@ -50,17 +49,12 @@ std::optional<int32_t> takeCounterNumber(std::string_view counter, int16_t readP
 bool lockCounter(std::string_view counter);
 void unlockCounter(std::string_view counter);
 
-// The retry procedures. A window calls one right after its insert into the target file returned
-// 2 (key taken), with the target's write image filled and the target file and "pr" open. Each
-// takes the counter's next number and inserts the same write image under it, again and again
-// while the key is taken. On return the record is in the file under the number in
-// CounterReadRecord.CounterValue, unless IsamStatus says otherwise: the caller reports the
-// insert's final status.
-void NextDataNumber();            // "dati"      -> EntryLineWriteRecord into "tt"      (228, 229)
-void NextCustomerDueNumber();     // "scaclird"  -> CustomerDueWriteRecord into "sd"    (66, 67)
-void NextSupplierDueNumber();     // "scafornrd" -> SupplierDueWriteRecord into "sf"    (78, 79)
-void NextPurchaseJournalNumber(); // "iv"        -> PurchaseJournalWriteRecord into "ia" (267, 268)
-void NextReceiptsJournalNumber(); // "iv"        -> ReceiptsJournalWriteRecord into "ic" (295, 296)
-void NextSalesJournalNumber();    // "iv"        -> SalesJournalWriteRecord into "iv"   (244, 245)
+// The retry procedures. A window calls one right after its insert of `record` into the due-date
+// book returned 2 (key taken), with the book and "pr" open. Each takes the counter's next number
+// and inserts `record` under it, again and again while the key is taken. The number the record
+// went in under; nothing when IsamStatus says otherwise: the caller reports the insert's final
+// status.
+std::optional<int32_t> NextCustomerDueNumber(const DueDateRecord& record); // "scaclird" into "sd" (66, 67)
+std::optional<int32_t> NextSupplierDueNumber(const DueDateRecord& record); // "scafornrd" into "sf" (78, 79)
 
 } // namespace zenfo

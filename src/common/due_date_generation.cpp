@@ -8,6 +8,7 @@
 #include "common/globals.h"
 #include "common/message.h"
 #include "common/records/table.h"
+#include "common/working_context.h"
 
 #include <algorithm>
 
@@ -25,8 +26,7 @@ struct BookFiles {
   int32_t* handle;
   void (*open)();
   void (*close)();
-  void (*retry)();
-  DueDateRecord* writeImage; // what the retry procedure inserts
+  std::optional<int32_t> (*retry)(const DueDateRecord&);
   // The generator's positions: one set for a document that falls due at once ("a vista", a
   // credit note), one for instalments.
   DueInsertPositions atOnce;
@@ -36,10 +36,10 @@ struct BookFiles {
 const BookFiles& filesOf(DueBook book) {
   static const BookFiles customers{DueBook::Customers, "sd", "scaclird", &CustomerDueFile,
                                    OpenCustomerDueFile, CloseCustomerDueFile, NextCustomerDueNumber,
-                                   &CustomerDueWriteRecord, {66, 67, 68}, {69, 70, 71}};
+                                   {66, 67, 68}, {69, 70, 71}};
   static const BookFiles suppliers{DueBook::Suppliers, "sf", "scafornrd", &SupplierDueFile,
                                    OpenSupplierDueFile, CloseSupplierDueFile, NextSupplierDueNumber,
-                                   &SupplierDueWriteRecord, {78, 79, 80}, {81, 82, 83}};
+                                   {78, 79, 80}, {81, 82, 83}};
   return book == DueBook::Customers ? customers : suppliers;
 }
 
@@ -51,7 +51,7 @@ std::optional<DueBook> bookOfAccountType(const QString& type) {
 }
 
 Read<AccountRecord> readParty(const QString& name) {
-  const Table<AccountRecord> accounts("pc", AccountFile);
+  const Table<AccountRecord> accounts = workingContext().table<AccountRecord>();
   Read<AccountRecord> party = accounts.findBy<&AccountRecord::AccountName>(name);
   IsamStatus = party.status;
   ReportArchiveError(party.status, OpRead, accounts.archive(), PartyReadPosition);
@@ -73,7 +73,7 @@ Prepared prepare(const DueDocument& document, Generation& out) {
   OpenPaymentTermsFile();
   if (PaymentTermsFile == 0) return Prepared::Failed; // the open was reported
   const Read<PaymentTermsRecord> terms =
-      Table<PaymentTermsRecord>("cpag", PaymentTermsFile).findBy<&PaymentTermsRecord::TermsDescription>(party.record.PaymentTerms);
+      workingContext().table<PaymentTermsRecord>().findBy<&PaymentTermsRecord::TermsDescription>(party.record.PaymentTerms);
   ClosePaymentTermsFile();
   if (!terms) {
     beep();
@@ -197,7 +197,7 @@ bool rewriteDocument(const std::optional<Deletion>& deletion, const std::optiona
   {
     const OpenBooks open(books);
     if (open.ok()) {
-      const Table<CounterRecord> counters("pr", CounterFile);
+      const Table<CounterRecord> counters = workingContext().table<CounterRecord>();
       auto work = [&](TableUnit& unit, int16_t archive, int16_t position) {
         IsamStatus = unit.status();
         if (unit.ok()) {
@@ -251,15 +251,14 @@ bool insertDocumentDueDates(const Table<DueDateRecord>& book, const PlannedDocum
 std::optional<QString> insertDueDate(DueBook book, const DueDateRecord& due, const DueInsertPositions& at) {
   const BookFiles& files = filesOf(book);
   const Table<DueDateRecord> dues = tableOf(book);
-  *files.writeImage = due;
-  const std::optional<int32_t> number = takeCounterNumber(files.counter, at.counterRead, at.counterWrite);
+  std::optional<int32_t> number = takeCounterNumber(files.counter, at.counterRead, at.counterWrite);
   if (!number) return std::nullopt; // reported by the counter, or the operator gave up
   IsamStatus = dues.put(counterKey(files.counter, *number), due, isam::InsertOnly);
   // A counter behind the file's highest key, or another workstation's insert since the take.
-  if (IsamStatus == isam::Duplicate) files.retry();
+  if (IsamStatus == isam::Duplicate) number = files.retry(due);
   ReportArchiveError(IsamStatus, OpWrite, dues.archive(), at.insert);
-  if (IsamStatus != isam::Ok) return std::nullopt;
-  return QString::fromStdString(counterKey(files.counter, CounterReadRecord.CounterValue));
+  if (IsamStatus != isam::Ok || !number) return std::nullopt;
+  return QString::fromStdString(counterKey(files.counter, *number));
 }
 
 bool DocumentDueDates::anyPaid() const {

@@ -58,10 +58,9 @@ struct DueInsertPositions {
 
 // Inserts one new due date into its book, open in the shared handle (CustomerDueFile or
 // SupplierDueFile), under the next number of the book's counter; a key taken meanwhile makes it
-// go on to the next free numbers (NextCustomerDueNumber, NextSupplierDueNumber, which insert the
-// book's write image: it is left holding `due`). The counter's lock is the caller's when it holds
-// it, else it is taken for the number alone. Failures are reported at `at`; the key written, or
-// nothing.
+// go on to the next free numbers (NextCustomerDueNumber, NextSupplierDueNumber). The counter's
+// lock is the caller's when it holds it, else it is taken for the number alone. Failures are
+// reported at `at`; the key written, or nothing.
 std::optional<QString> insertDueDate(DueBook book, const DueDateRecord& due, const DueInsertPositions& at);
 
 // A document's due date as found in its book.

@@ -4,13 +4,14 @@
 #include "common/data_file_images.h"
 #include "common/globals.h"
 #include "common/records/table.h"
+#include "common/working_context.h"
 
 #include <string>
 
 namespace zenfo {
 
 namespace {
-Table<ParamRecord> paramTable() { return {"param", ParamFile}; }
+Table<ParamRecord> paramTable() { return workingContext().table<ParamRecord>(); }
 int16_t paramArchive() { return paramTable().archive(); }
 } // namespace
 
@@ -19,8 +20,8 @@ void readParamRecord(int16_t position) {
   ReportArchiveError(IsamStatus, OpRead, paramArchive(), position);
 }
 
-bool writeParamRecord(int16_t writePosition, int16_t readPosition) {
-  IsamStatus = paramTable().put(SingleRecordKey, ParamWriteRecord, isam::InsertOrReplace);
+bool writeParamRecord(const ParamRecord& record, int16_t writePosition, int16_t readPosition) {
+  IsamStatus = paramTable().put(SingleRecordKey, record, isam::InsertOrReplace);
   const bool written = IsamStatus == 0;
   ReportArchiveError(IsamStatus, OpWrite, paramArchive(), writePosition);
   readParamRecord(readPosition);

@@ -3,6 +3,8 @@
 // caller opens and closes "param" around these calls.
 #pragma once
 
+#include "common/records/param_record.h"
+
 #include <cstdint>
 
 namespace zenfo {
@@ -11,9 +13,9 @@ namespace zenfo {
 // cannot be read leaves the image as it was.
 void readParamRecord(int16_t position);
 
-// ParamWriteRecord as record "1" (insert or replace), reported at `writePosition`; then record
+// `record` as record "1" (insert or replace), reported at `writePosition`; then record
 // "1" read back into ParamReadRecord, reported at `readPosition`, so after a failed write the
 // image holds what the file holds. True when the write went through.
-bool writeParamRecord(int16_t writePosition, int16_t readPosition);
+bool writeParamRecord(const ParamRecord& record, int16_t writePosition, int16_t readPosition);
 
 } // namespace zenfo

@@ -6,6 +6,7 @@
 #include "common/globals.h"
 #include "common/message.h"
 #include "common/records/table.h"
+#include "common/working_context.h"
 
 namespace zenfo {
 
@@ -14,7 +15,7 @@ namespace {
 // The counter's text, its read reported (read, "progressivi", 56). A counter that cannot be
 // read gives an empty text: no print state is known, so nothing warns.
 QString printedUpTo(const char* counter) {
-  const Read<CounterRecord> read = Table<CounterRecord>("pr", CounterFile).find(counter);
+  const Read<CounterRecord> read = workingContext().table<CounterRecord>().find(counter);
   IsamStatus = read.status;
   ReportArchiveError(read.status, OpRead, 4, 56);
   return read ? read.record.CounterText : QString();

@@ -7,6 +7,7 @@
 #include "common/globals.h"
 #include "common/hourglass.h"
 #include "common/message.h"
+#include "common/working_context.h"
 #include "platform/seam.h"
 
 #include <QDir>
@@ -54,11 +55,11 @@ void BackupReminder() {
 void CloseDown() {
   Hourglass pointer;
 
-  closeDataFile("dataz", CompanyFile, 85);
-  closeDataFile("civa", VatCodeFile, 86);
-  closeDataFile("ct", YearStatusFile, 87);
-  closeDataFile("pc", AccountFile, 88);
-  closeDataFile("pr", CounterFile, 89);
+  workingContext().close<CompanyRecord>(85);
+  workingContext().close<VatCodeRecord>(86);
+  workingContext().close<YearStatusRecord>(87);
+  workingContext().close<AccountRecord>(88);
+  workingContext().close<CounterRecord>(89);
 
   // Written whole under a temporary name and renamed into place, so a failure leaves the last
   // good "www" rather than half a line.

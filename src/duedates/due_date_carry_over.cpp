@@ -9,6 +9,7 @@
 #include "common/globals.h"
 #include "common/records/data_files.h"
 #include "common/records/table.h"
+#include "common/working_context.h"
 
 namespace zenfo {
 
@@ -74,7 +75,7 @@ QString previousWorkYear() { return QStringLiteral("%1").arg(WorkYear.toInt() - 
 Outcome carryOverOpenDueDates() {
   if (!datafiles::opens(dataFileNameFor(DataPath, previousWorkYear(), CompanyCode, "ct")))
     return Outcome::refusal(QStringLiteral("Archivi anno precedente non presenti"), ErrorTitle).closing();
-  const Table<YearStatusRecord> years("ct", YearStatusFile);
+  const Table<YearStatusRecord> years = workingContext().table<YearStatusRecord>();
   const Read<YearStatusRecord> year = years.find(YearStatusKey);
   IsamStatus = year.status;
   ReportArchiveError(year.status, OpRead, years.archive(), YearStatusReadPosition);
@@ -104,8 +105,8 @@ Outcome carryOverOpenDueDates() {
     OpenCustomerDueFile();
     OpenSupplierDueFile();
     if (CustomerDueFile != 0 && SupplierDueFile != 0) {
-      const Table<DueDateRecord> sd("sd", CustomerDueFile), sf("sf", SupplierDueFile);
-      const Table<CounterRecord> counters("pr", CounterFile);
+      const Table<DueDateRecord> sd = workingContext().table<CustomerDues>(), sf = workingContext().table<SupplierDues>();
+      const Table<CounterRecord> counters = workingContext().table<CounterRecord>();
       TableUnit unit(sd, sf, counters, years);
       IsamStatus = unit.status();
       if (unit.ok()) {

@@ -6,6 +6,7 @@
 #include "common/due_date_generation.h"
 #include "common/globals.h"
 #include "common/records/table.h"
+#include "common/working_context.h"
 
 namespace zenfo {
 
@@ -20,7 +21,7 @@ bool dateMissing(const QString& text) {
 } // namespace
 
 std::optional<QString> dueDateParty(const QString& name, bool customers) {
-  const Read<AccountRecord> party = Table<AccountRecord>("pc", AccountFile).findBy<&AccountRecord::AccountName>(name);
+  const Read<AccountRecord> party = workingContext().table<AccountRecord>().findBy<&AccountRecord::AccountName>(name);
   IsamStatus = party.status;
   if (!party) return std::nullopt;
   const QString& type = party.record.AccountType;

@@ -7,6 +7,7 @@
 #include "common/progress.h"
 #include "common/report/report_pager.h"
 #include "common/records/account_record.h"
+#include "common/working_context.h"
 #include "duedates/due_date_lines.h"
 
 namespace zenfo {
@@ -138,7 +139,7 @@ std::optional<ReportLines> composeDueStatement(DueBook book, const QString& part
   Progress progress(ScheduleProgressTitle);
   ReportLines lines;
   const Read<AccountRecord> party =
-      Table<AccountRecord>("pc", AccountFile).findBy<&AccountRecord::AccountName>(partyName);
+      workingContext().table<AccountRecord>().findBy<&AccountRecord::AccountName>(partyName);
   const QString date = currentDate().toString(QStringLiteral("dd/MM/yyyy"));
   const QString companyName = CompanyReadRecord.CompanyName;
   ReportPager pager(

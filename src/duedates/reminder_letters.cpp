@@ -9,6 +9,7 @@
 #include "common/numbers.h"
 #include "common/progress.h"
 #include "common/records/table.h"
+#include "common/working_context.h"
 #include "duedates/due_date_lines.h"
 
 namespace zenfo {
@@ -51,7 +52,7 @@ ReminderDueDates gatherReminderDueDates(const QString& partyKey, const QString& 
   // The party's due dates by due date: its own keys on the index of party and due date, up to
   // the cut-off day. The index values are all digits and compare as numbers, so the range starts
   // at the party's key followed by the lowest date: the bare key would start at the first party.
-  const Table<DueDateRecord> dues("sd", CustomerDueFile);
+  const Table<DueDateRecord> dues = workingContext().table<CustomerDues>();
   dues.scan(Table<DueDateRecord>::on<&DueDateRecord::PartyDueKey>, KeyText(partyKey + QString(8, u'0')),
             KeyText(partyKey + cutOffKey), Direction::Forward, [&](const Read<DueDateRecord>& read) {
               if (read.record.PartyKey == partyKey) takeReminderDueDate(gathered, read.record, cutOffKey);
@@ -91,7 +92,7 @@ ReportLines reminderLetter(const ReminderLetterText& text, const AccountRecord& 
 
 ReminderRunResult runReminderLetters(const ReminderRun& run, const LetterOut& letterOut) {
   if (!run.general && run.customerName.isEmpty()) return ReminderRunResult::NoName;
-  const Table<AccountRecord> accounts("pc", AccountFile);
+  const Table<AccountRecord> accounts = workingContext().table<AccountRecord>();
   Read<AccountRecord> single;
   if (!run.general) {
     // A letter must never carry another account's data: the name is looked up again as the run
@@ -133,7 +134,7 @@ ReminderRunResult remindCustomers(const ReminderRun& run, const LetterOut& lette
 
 int16_t storeReminderLetterText(const ReminderLetterText& text) {
   OpenParamFile();
-  const Table<ParamRecord> params("param", ParamFile);
+  const Table<ParamRecord> params = workingContext().table<ParamRecord>();
   int16_t status = params.lock(SingleRecordKey);
   ReportArchiveError(status, OpRead, params.archive(), 2401);
   if (status == isam::Ok) {

@@ -3,6 +3,7 @@
 #include "common/data_file_images.h"
 #include "common/numbers.h"
 #include "common/records/table.h"
+#include "common/working_context.h"
 
 namespace zenfo {
 
@@ -54,7 +55,7 @@ LineVat lineVatFor(const QString& code, const std::optional<VatCodeRecord>& foun
 
 std::optional<VatCodeRecord> findVatCode(const QString& code) {
   if (code.trimmed().isEmpty() || VatCodeFile == 0) return std::nullopt;
-  const Read<VatCodeRecord> found = Table<VatCodeRecord>("civa", VatCodeFile).findBy<&VatCodeRecord::VatCode>(code);
+  const Read<VatCodeRecord> found = workingContext().table<VatCodeRecord>().findBy<&VatCodeRecord::VatCode>(code);
   if (!found || found.record.VatCode != code) return std::nullopt;
   return found.record;
 }

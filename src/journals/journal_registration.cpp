@@ -10,7 +10,8 @@
 #include "common/message.h"
 #include "common/numbers.h"
 #include "common/records/table.h"
-#include "journals/held_resources.h"
+#include "common/work_session.h"
+#include "common/working_context.h"
 #include "journals/journal_books.h"
 #include "journals/journal_revision.h"
 #include "journals/numbered_insert.h"
@@ -52,7 +53,7 @@ Outcome earlyProtocolRefusal() {
 // number may be written on the paper document already).
 Outcome protocolTakenRefusal(Outcome refusal, const QString& ownRegistration, JournalRegistration& done,
                              const Table<PurchaseJournalRecord>* openJournal = nullptr) {
-  const Read<CounterRecord> counter = Table<CounterRecord>("pr", CounterFile).find("prot1");
+  const Read<CounterRecord> counter = workingContext().table<CounterRecord>().find("prot1");
   int32_t next = (counter ? counter.record.CounterValue : 0) + 1;
   auto taken = [&](int32_t n) {
     const QString typed = QString::number(n);
@@ -206,7 +207,7 @@ const JournalProfile& salesWithoutAccountsProfile() {
 bool documentNumberRegistered(const QString& key, const QString& ownRegistration) {
   OpenSalesJournalFile();
   if (SalesJournalFile == 0) return false;
-  const bool found = journalHasOtherLine(Table<SalesJournalRecord>("iv", SalesJournalFile), key, ownRegistration);
+  const bool found = journalHasOtherLine(workingContext().table<SalesJournalRecord>(), key, ownRegistration);
   CloseSalesJournalFile();
   return found;
 }
@@ -355,32 +356,22 @@ Outcome registerInBook(const JournalProfile& profile, JournalEntry entry, Journa
 
   // "iv" first, then the protocol's and the due dates' counters, all before the unit: waiting
   // may ask the operator.
-  const CounterLock lock("iv");
-  if (!lock.held()) return Outcome::failure();
-  std::optional<CounterLock> protocolLock;
-  if (profile.protocol) {
-    protocolLock.emplace("prot1");
-    if (!protocolLock->held()) return Outcome::failure();
-  }
-  std::optional<CounterLock> dueLock;
-  if (!dueDates.empty()) {
-    dueLock.emplace(dueDates.counter());
-    if (!dueLock->held()) return Outcome::failure();
-  }
-  const CounterLock typedLock("dati");
-  if (!typedLock.held()) return Outcome::failure();
+  WorkSession session;
+  if (!session.lockCounter("iv")) return Outcome::failure();
+  if (profile.protocol && !session.lockCounter("prot1")) return Outcome::failure();
+  if (!dueDates.empty() && !session.lockCounter(dueDates.counter())) return Outcome::failure();
+  if (!session.lockCounter("dati")) return Outcome::failure();
 
-  OpenFiles files;
-  files.open(Book::openJournal, Book::closeJournal, Book::journalHandle())
-      .open(OpenEntryLineFile, CloseEntryLineFile, EntryLineFile)
-      .open(Book::openDues, Book::closeDues, Book::duesHandle())
-      .open(OpenPartyDefaultFile, ClosePartyDefaultFile, PartyDefaultFile);
-  if (!files.ok() || CounterFile == 0) return Outcome::failure();
-  const Table<CounterRecord> counters("pr", CounterFile);
+  session.open(Book::openJournal, Book::closeJournal, Book::journalHandle());
+  session.open(OpenEntryLineFile, CloseEntryLineFile, EntryLineFile);
+  session.open(Book::openDues, Book::closeDues, Book::duesHandle());
+  session.open(OpenPartyDefaultFile, ClosePartyDefaultFile, PartyDefaultFile);
+  if (!session.opened() || CounterFile == 0) return Outcome::failure();
+  const Table<CounterRecord> counters = workingContext().table<CounterRecord>();
   const Table<Record> journal(Book::prefix, Book::journalHandle());
-  const Table<EntryLineRecord> typedLines("tt", EntryLineFile);
+  const Table<EntryLineRecord> typedLines = workingContext().table<EntryLineRecord>();
   const Table<DueDateRecord> dues(Book::duesPrefix, Book::duesHandle());
-  const Table<PartyDefaultRecord> defaults("nx", PartyDefaultFile);
+  const Table<PartyDefaultRecord> defaults = workingContext().table<PartyDefaultRecord>();
 
   // Another workstation may have registered the number since the first look.
   std::optional<DueDateLocks> dueLocks;
@@ -400,10 +391,9 @@ Outcome registerInBook(const JournalProfile& profile, JournalEntry entry, Journa
     }
   }
 
-  TableUnit unit(counters, journal, typedLines, dues, defaults);
-  if (!unit.ok()) {
-    IsamStatus = unit.status();
-    ReportArchiveError(unit.status(), OpWrite, Book::archive, Book::lineInsert);
+  if (!session.begin(counters, journal, typedLines, dues, defaults)) {
+    IsamStatus = session.status();
+    ReportArchiveError(session.status(), OpWrite, Book::archive, Book::lineInsert);
     return Outcome::failure();
   }
   if (replaced && !removeLoaded(*replaced, journal, dues)) return Outcome::failure();
@@ -433,7 +423,7 @@ Outcome registerInBook(const JournalProfile& profile, JournalEntry entry, Journa
     ReportArchiveError(status, OpWrite, PartyDefaultsArchive, 4339);
     if (status != isam::Ok) return Outcome::failure();
   }
-  if (const int16_t status = unit.commit(); status != isam::Ok) {
+  if (const int16_t status = session.commit(); status != isam::Ok) {
     IsamStatus = status;
     ReportArchiveError(status, OpWrite, Book::archive, Book::lineInsert);
     return Outcome::failure();

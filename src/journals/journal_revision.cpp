@@ -6,7 +6,8 @@
 #include "common/dates.h"
 #include "common/globals.h"
 #include "common/numbers.h"
-#include "journals/held_resources.h"
+#include "common/work_session.h"
+#include "common/working_context.h"
 #include "journals/journal_books.h"
 #include "journals/journal_mechanics.h"
 #include "masterdata/accounts_file.h"
@@ -118,35 +119,33 @@ bool removeFromBook(const LoadedRegistration& loaded, const Table<typename Book:
 
 template <typename Book>
 std::optional<Outcome> changedBeforeLock(const LoadedRegistration& loaded) {
-  OpenFiles files;
-  files.open(Book::openJournal, Book::closeJournal, Book::journalHandle())
-      .open(Book::openDues, Book::closeDues, Book::duesHandle());
-  if (!files.ok()) return Outcome::failure();
+  WorkSession session;
+  session.open(Book::openJournal, Book::closeJournal, Book::journalHandle());
+  session.open(Book::openDues, Book::closeDues, Book::duesHandle());
+  if (!session.opened()) return Outcome::failure();
   return changedInBook<Book>(loaded, Table<typename Book::Record>(Book::prefix, Book::journalHandle()),
                              Table<DueDateRecord>(Book::duesPrefix, Book::duesHandle()));
 }
 
 template <typename Book>
 Outcome deleteFromBook(const LoadedRegistration& loaded) {
-  const CounterLock lock("iv");
-  if (!lock.held()) return Outcome::failure();
-  OpenFiles files;
-  files.open(Book::openJournal, Book::closeJournal, Book::journalHandle())
-      .open(Book::openDues, Book::closeDues, Book::duesHandle());
-  if (!files.ok()) return Outcome::failure();
+  WorkSession session;
+  if (!session.lockCounter("iv")) return Outcome::failure();
+  session.open(Book::openJournal, Book::closeJournal, Book::journalHandle());
+  session.open(Book::openDues, Book::closeDues, Book::duesHandle());
+  if (!session.opened()) return Outcome::failure();
   const Table<typename Book::Record> journal(Book::prefix, Book::journalHandle());
   const Table<DueDateRecord> dues(Book::duesPrefix, Book::duesHandle());
   DueDateLocks dueLocks(dues);
   if (!lockLoadedDueDates(dueLocks, loaded)) return Outcome::failure();
   if (std::optional<Outcome> changed = changedInBook<Book>(loaded, journal, dues)) return *changed;
-  TableUnit unit(journal, dues);
-  if (!unit.ok()) {
-    IsamStatus = unit.status();
+  if (!session.begin(journal, dues)) {
+    IsamStatus = session.status();
     ReportArchiveError(IsamStatus, OpDelete, Book::archive, 600);
     return Outcome::failure();
   }
   if (!removeFromBook<Book>(loaded, journal, dues)) return Outcome::failure();
-  if (const int16_t status = unit.commit(); status != isam::Ok) {
+  if (const int16_t status = session.commit(); status != isam::Ok) {
     IsamStatus = status;
     ReportArchiveError(status, OpDelete, Book::archive, 600);
     return Outcome::failure();
@@ -170,7 +169,7 @@ void loadTypedLines(const QString& registrationNumber, int lineCount, JournalEnt
   OpenEntryLineFile();
   if (EntryLineFile != 0) {
     int next = 0;
-    Table<EntryLineRecord>("tt", EntryLineFile)
+    workingContext().table<EntryLineRecord>()
         .scan(Table<EntryLineRecord>::on<&EntryLineRecord::RegistrationNumber>, KeyText(registrationNumber),
               KeyText(registrationNumber), Direction::Forward, [&](const Read<EntryLineRecord>& typed) {
                 if (typed.record.RegistrationNumber != registrationNumber) return true;

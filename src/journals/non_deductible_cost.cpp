@@ -8,7 +8,8 @@
 #include "common/globals.h"
 #include "common/numbers.h"
 #include "common/records/table.h"
-#include "journals/held_resources.h"
+#include "common/work_session.h"
+#include "common/working_context.h"
 #include "journals/journal_books.h"
 #include "journals/journal_mechanics.h"
 #include "journals/purchase_protocol.h"
@@ -53,17 +54,15 @@ Outcome postNonDeductibleCost(const CostPosting& posting) {
   const Read<AccountRecord> account = findAccountByName(posting.account);
   if (!account || account.record.AccountType != ContoKind) return Outcome::beepOnly(QStringLiteral("text50"));
 
-  const CounterLock lock("iv");
-  if (!lock.held()) return Outcome::failure();
-  OpenFiles files;
-  files.open(PurchaseBook::openJournal, PurchaseBook::closeJournal, PurchaseBook::journalHandle());
-  if (!files.ok() || CounterFile == 0) return Outcome::failure();
-  const Table<CounterRecord> counters("pr", CounterFile);
+  WorkSession session;
+  if (!session.lockCounter("iv")) return Outcome::failure();
+  session.open(PurchaseBook::openJournal, PurchaseBook::closeJournal, PurchaseBook::journalHandle());
+  if (!session.opened() || CounterFile == 0) return Outcome::failure();
+  const Table<CounterRecord> counters = workingContext().table<CounterRecord>();
   const Table<PurchaseJournalRecord> journal(PurchaseBook::prefix, PurchaseBook::journalHandle());
-  TableUnit unit(counters, journal);
-  if (!unit.ok()) {
-    IsamStatus = unit.status();
-    ReportArchiveError(unit.status(), OpWrite, PurchaseBook::archive, 268);
+  if (!session.begin(counters, journal)) {
+    IsamStatus = session.status();
+    ReportArchiveError(session.status(), OpWrite, PurchaseBook::archive, 268);
     return Outcome::failure();
   }
   const double amount = amountOfText(posting.amountText).toDouble();
@@ -83,7 +82,7 @@ Outcome postNonDeductibleCost(const CostPosting& posting) {
     if (status != isam::Ok) return Outcome::failure();
     break;
   }
-  if (const int16_t status = unit.commit(); status != isam::Ok) {
+  if (const int16_t status = session.commit(); status != isam::Ok) {
     IsamStatus = status;
     ReportArchiveError(status, OpWrite, PurchaseBook::archive, 268);
     return Outcome::failure();

@@ -8,7 +8,7 @@
 #include "common/message.h"
 #include "common/numbers.h"
 #include "common/records/table.h"
-#include "journals/held_resources.h"
+#include "common/work_session.h"
 #include "journals/journal_revision.h"
 #include "masterdata/accounts_file.h"
 
@@ -215,16 +215,15 @@ Outcome RegisterOutOfVatAmount(const OutOfVatEntry& entry, const LoadedOutOfVatA
   }
   if (replaced && !replaced->found()) replaced = nullptr;
 
-  const CounterLock lock("iv");
-  if (!lock.held()) return Outcome::failure();
+  WorkSession session;
+  if (!session.lockCounter("iv")) return Outcome::failure();
   const JournalBook& book = bookOf(entry.journal);
-  OpenFiles files;
-  files.open(book.open, book.close, *book.handle);
+  session.open(book.open, book.close, *book.handle);
   // The replaced record's journal, when it is another one.
   const JournalBook* old = replaced ? &bookOf(replaced->journal) : nullptr;
   if (old == &book) old = nullptr;
-  if (old) files.open(old->open, old->close, *old->handle);
-  if (!files.ok() || CounterFile == 0) return Outcome::failure();
+  if (old) session.open(old->open, old->close, *old->handle);
+  if (!session.opened() || CounterFile == 0) return Outcome::failure();
   const int32_t oldHandle = replaced ? *bookOf(replaced->journal).handle : 0;
   if (replaced)
     if (std::optional<Outcome> changed = changedSinceLoaded(*replaced, oldHandle)) return *changed;
@@ -263,12 +262,11 @@ Outcome RegisterOutOfVatAmount(const OutOfVatEntry& entry, const LoadedOutOfVatA
 
 Outcome deleteOutOfVatAmount(const LoadedOutOfVatAmount& loaded) {
   if (!loaded.found()) return Outcome::success();
-  const CounterLock lock("iv");
-  if (!lock.held()) return Outcome::failure();
+  WorkSession session;
+  if (!session.lockCounter("iv")) return Outcome::failure();
   const JournalBook& book = bookOf(loaded.journal);
-  OpenFiles files;
-  files.open(book.open, book.close, *book.handle);
-  if (!files.ok()) return Outcome::failure();
+  session.open(book.open, book.close, *book.handle);
+  if (!session.opened()) return Outcome::failure();
   if (std::optional<Outcome> changed = changedSinceLoaded(loaded, *book.handle)) return *changed;
   if (!removeLoaded(loaded, *book.handle)) return Outcome::failure();
   return Outcome::success(loaded.registrationNumber);

@@ -2,6 +2,7 @@
 
 #include "common/data_file_access.h"
 #include "common/data_file_images.h"
+#include "common/working_context.h"
 #include "masterdata/accounts_file.h"
 
 namespace zenfo {
@@ -9,7 +10,7 @@ namespace zenfo {
 std::optional<ProposedLine> loadPartyDefault(const QString& prefix, const QString& partyKey) {
   OpenPartyDefaultFile();
   if (PartyDefaultFile == 0) return std::nullopt;
-  const Read<PartyDefaultRecord> stored = Table<PartyDefaultRecord>("nx", PartyDefaultFile).find(prefix + partyKey);
+  const Read<PartyDefaultRecord> stored = workingContext().table<PartyDefaultRecord>().find(prefix + partyKey);
   ClosePartyDefaultFile();
   if (!stored || stored.record.DefaultAccountKey.isEmpty()) return std::nullopt;
   const Read<AccountRecord> account = readAccount(stored.record.DefaultAccountKey);

@@ -7,6 +7,7 @@
 #include "common/dates.h"
 #include "common/globals.h"
 #include "common/printed_period_guards.h"
+#include "common/working_context.h"
 
 namespace zenfo {
 
@@ -21,7 +22,7 @@ QString protocolKey(const QString& typed) { return typed.rightJustified(5, u'0')
 
 QString ProposeProtocolNumber() {
   CurrentRegisterKey = QString::fromLatin1(ProtocolCounter);
-  const Read<CounterRecord> read = Table<CounterRecord>("pr", CounterFile).find(ProtocolCounter);
+  const Read<CounterRecord> read = workingContext().table<CounterRecord>().find(ProtocolCounter);
   IsamStatus = read.status;
   ReportArchiveError(read.status, OpRead, CountersArchive, 274);
   LastProtocolNumber = read ? read.record.CounterValue : 0;
@@ -45,7 +46,7 @@ bool protocolRegistered(const Table<PurchaseJournalRecord>& journal, const QStri
 bool protocolRegistered(const QString& typed, const QString& ownRegistration) {
   OpenPurchaseJournalFile();
   if (PurchaseJournalFile == 0) return false;
-  const bool found = protocolRegistered(Table<PurchaseJournalRecord>("ia", PurchaseJournalFile), typed, ownRegistration);
+  const bool found = protocolRegistered(workingContext().table<PurchaseJournalRecord>(), typed, ownRegistration);
   ClosePurchaseJournalFile();
   return found;
 }
@@ -60,7 +61,7 @@ std::optional<Outcome> CheckProtocolNumber(const QString& typed, const QString& 
 
 bool raiseProtocolCounter(int32_t protocol) {
   if (!lockCounter(ProtocolCounter)) return false;
-  const Table<CounterRecord> counters("pr", CounterFile);
+  const Table<CounterRecord> counters = workingContext().table<CounterRecord>();
   // Read again under the lock: the value seen when the field was entered may be old by now.
   Read<CounterRecord> read = counters.find(ProtocolCounter);
   bool ok = true;

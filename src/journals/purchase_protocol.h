@@ -9,6 +9,7 @@
 #include "common/records/journal_records.h"
 #include "common/records/table.h"
 #include "journals/journal_entry.h"
+#include "platform/enrolment.h"
 
 #include <QString>
 
@@ -20,8 +21,11 @@ namespace zenfo {
 // The counter of the purchase register in use, its value when the protocol field was entered,
 // and the number proposed then.
 inline QString CurrentRegisterKey;
+ZENFO_ENROLLED(CurrentRegisterKey);
 inline int32_t LastProtocolNumber = 0;
+ZENFO_ENROLLED(LastProtocolNumber);
 inline int32_t CurrentProtocolNumber = 0;
+ZENFO_ENROLLED(CurrentProtocolNumber);
 
 // Five digits are all the field and the journal's index hold.
 inline constexpr int32_t MaxProtocolNumber = 99999;

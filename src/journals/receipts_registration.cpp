@@ -7,7 +7,8 @@
 #include "common/globals.h"
 #include "common/numbers.h"
 #include "common/records/table.h"
-#include "journals/held_resources.h"
+#include "common/work_session.h"
+#include "common/working_context.h"
 #include "journals/journal_mechanics.h"
 #include "journals/numbered_insert.h"
 
@@ -88,7 +89,7 @@ LoadedReceipts loadReceiptsForRevision(const QString& registrationNumber) {
   loaded.registrationNumber = registrationNumber;
   OpenReceiptsJournalFile();
   if (ReceiptsJournalFile != 0)
-    loaded.journalLines = registrationLines(Table<ReceiptsJournalRecord>("ic", ReceiptsJournalFile), registrationNumber);
+    loaded.journalLines = registrationLines(workingContext().table<ReceiptsJournalRecord>(), registrationNumber);
   CloseReceiptsJournalFile();
   if (!loaded.found()) return loaded;
   const ReceiptsJournalRecord& first = loaded.journalLines.front().second;
@@ -104,22 +105,19 @@ Outcome registerReceipts(const JournalEntry& entry, JournalRegistration& done, c
   ResolvedLines resolved;
   if (std::optional<Outcome> stale = resolveLines(profile, entry, resolved)) return *stale;
 
-  const CounterLock lock("iv");
-  if (!lock.held()) return Outcome::failure();
-  const CounterLock typedLock("dati");
-  if (!typedLock.held()) return Outcome::failure();
-  OpenFiles files;
-  files.open(OpenReceiptsJournalFile, CloseReceiptsJournalFile, ReceiptsJournalFile)
-      .open(OpenEntryLineFile, CloseEntryLineFile, EntryLineFile);
-  if (!files.ok() || CounterFile == 0) return Outcome::failure();
-  const Table<CounterRecord> counters("pr", CounterFile);
-  const Table<ReceiptsJournalRecord> journal("ic", ReceiptsJournalFile);
-  const Table<EntryLineRecord> typedLines("tt", EntryLineFile);
+  WorkSession session;
+  if (!session.lockCounter("iv")) return Outcome::failure();
+  if (!session.lockCounter("dati")) return Outcome::failure();
+  session.open(OpenReceiptsJournalFile, CloseReceiptsJournalFile, ReceiptsJournalFile);
+  session.open(OpenEntryLineFile, CloseEntryLineFile, EntryLineFile);
+  if (!session.opened() || CounterFile == 0) return Outcome::failure();
+  const Table<CounterRecord> counters = workingContext().table<CounterRecord>();
+  const Table<ReceiptsJournalRecord> journal = workingContext().table<ReceiptsJournalRecord>();
+  const Table<EntryLineRecord> typedLines = workingContext().table<EntryLineRecord>();
   if (replaced)
     if (std::optional<Outcome> changed = changedSinceLoaded(*replaced, journal)) return *changed;
 
-  TableUnit unit(counters, journal, typedLines);
-  if (!unit.ok()) return reportedFailure(unit.status(), OpWrite, journal.archive(), JournalInsert);
+  if (!session.begin(counters, journal, typedLines)) return reportedFailure(session.status(), OpWrite, journal.archive(), JournalInsert);
   if (replaced && !removeLoaded(*replaced, journal)) return Outcome::failure();
   const std::optional<int32_t> number = takeCounterNumber("iv", CounterRead, CounterWrite);
   if (!number) return Outcome::failure();
@@ -137,7 +135,7 @@ Outcome registerReceipts(const JournalEntry& entry, JournalRegistration& done, c
                         typedEntryLine(entry, i, registrationNumber)))
       return Outcome::failure();
   }
-  if (const int16_t status = unit.commit(); status != isam::Ok)
+  if (const int16_t status = session.commit(); status != isam::Ok)
     return reportedFailure(status, OpWrite, journal.archive(), JournalInsert);
   done.documentDate = entry.registrationDate;
   done.registrationNumber = registrationNumber;
@@ -145,17 +143,15 @@ Outcome registerReceipts(const JournalEntry& entry, JournalRegistration& done, c
 }
 
 Outcome deleteReceipts(const LoadedReceipts& loaded) {
-  const CounterLock lock("iv");
-  if (!lock.held()) return Outcome::failure();
-  OpenFiles files;
-  files.open(OpenReceiptsJournalFile, CloseReceiptsJournalFile, ReceiptsJournalFile);
-  if (!files.ok()) return Outcome::failure();
-  const Table<ReceiptsJournalRecord> journal("ic", ReceiptsJournalFile);
+  WorkSession session;
+  if (!session.lockCounter("iv")) return Outcome::failure();
+  session.open(OpenReceiptsJournalFile, CloseReceiptsJournalFile, ReceiptsJournalFile);
+  if (!session.opened()) return Outcome::failure();
+  const Table<ReceiptsJournalRecord> journal = workingContext().table<ReceiptsJournalRecord>();
   if (std::optional<Outcome> changed = changedSinceLoaded(loaded, journal)) return *changed;
-  TableUnit unit(journal);
-  if (!unit.ok()) return reportedFailure(unit.status(), OpDelete, journal.archive(), JournalDelete);
+  if (!session.begin(journal)) return reportedFailure(session.status(), OpDelete, journal.archive(), JournalDelete);
   if (!removeLoaded(loaded, journal)) return Outcome::failure();
-  if (const int16_t status = unit.commit(); status != isam::Ok)
+  if (const int16_t status = session.commit(); status != isam::Ok)
     return reportedFailure(status, OpDelete, journal.archive(), JournalDelete);
   return Outcome::success(loaded.registrationNumber);
 }

@@ -8,6 +8,7 @@
 #include "common/records/account_record.h"
 #include "common/records/journal_records.h"
 #include "common/records/table.h"
+#include "common/working_context.h"
 #include "vat/register_columns.h"
 
 #include <algorithm>
@@ -81,7 +82,7 @@ class PartyNames {
   }
 
  private:
-  Table<AccountRecord> accounts_{"pc", AccountFile};
+  Table<AccountRecord> accounts_ = workingContext().table<AccountRecord>();
   QHash<QString, QString> names_;
 };
 

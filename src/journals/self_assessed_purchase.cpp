@@ -9,7 +9,8 @@
 #include "common/globals.h"
 #include "common/numbers.h"
 #include "common/records/table.h"
-#include "journals/held_resources.h"
+#include "common/work_session.h"
+#include "common/working_context.h"
 #include "journals/journal_books.h"
 #include "journals/numbered_insert.h"
 #include "journals/purchase_protocol.h"
@@ -142,24 +143,23 @@ Outcome RegisterSelfAssessedPurchase(const SelfAssessedEntry& typed, SelfAssesse
 
   // Everything from the look-ups to the last line happens under one lock of "iv": a protocol or a
   // sales number another workstation takes meanwhile refuses the whole document.
-  const CounterLock lock("iv");
-  if (!lock.held()) return Outcome::failure();
+  WorkSession session;
+  if (!session.lockCounter("iv")) return Outcome::failure();
   QString supplierKey;
   if (std::optional<Outcome> stale = resolveParty(purchase.party, SupplierKind, QStringLiteral("Text5"), supplierKey))
     return *stale;
   ResolvedLines resolved;
   if (std::optional<Outcome> stale = resolveLines(profile, purchase, resolved)) return *stale;
-  OpenFiles files;
-  files.open(OpenPurchaseJournalFile, ClosePurchaseJournalFile, PurchaseJournalFile)
-      .open(OpenSalesJournalFile, CloseSalesJournalFile, SalesJournalFile)
-      .open(OpenEntryLineFile, CloseEntryLineFile, EntryLineFile)
-      .open(OpenSupplierDueFile, CloseSupplierDueFile, SupplierDueFile);
-  if (!files.ok() || CounterFile == 0) return Outcome::failure();
-  const Table<CounterRecord> counters("pr", CounterFile);
-  const Table<PurchaseJournalRecord> purchases("ia", PurchaseJournalFile);
-  const Table<SalesJournalRecord> salesJournal("iv", SalesJournalFile);
-  const Table<EntryLineRecord> typedLines("tt", EntryLineFile);
-  const Table<DueDateRecord> dues("sf", SupplierDueFile);
+  session.open(OpenPurchaseJournalFile, ClosePurchaseJournalFile, PurchaseJournalFile);
+  session.open(OpenSalesJournalFile, CloseSalesJournalFile, SalesJournalFile);
+  session.open(OpenEntryLineFile, CloseEntryLineFile, EntryLineFile);
+  session.open(OpenSupplierDueFile, CloseSupplierDueFile, SupplierDueFile);
+  if (!session.opened() || CounterFile == 0) return Outcome::failure();
+  const Table<CounterRecord> counters = workingContext().table<CounterRecord>();
+  const Table<PurchaseJournalRecord> purchases = workingContext().table<PurchaseJournalRecord>();
+  const Table<SalesJournalRecord> salesJournal = workingContext().table<SalesJournalRecord>();
+  const Table<EntryLineRecord> typedLines = workingContext().table<EntryLineRecord>();
+  const Table<DueDateRecord> dues = workingContext().table<SupplierDues>();
 
   if (protocolRegistered(purchases, purchase.protocol)) return Outcome::refusal(ProtocolRegisteredMessage, QString());
   const QString salesKey = DocumentNumberKey(entry.salesNumber, false);
@@ -170,20 +170,13 @@ Outcome RegisterSelfAssessedPurchase(const SelfAssessedEntry& typed, SelfAssesse
     return *stale;
   if (std::optional<Outcome> stale = resolveSalesCode(entry, salesRateText)) return *stale;
 
-  const CounterLock protocolLock("prot1");
-  if (!protocolLock.held()) return Outcome::failure();
-  std::optional<CounterLock> dueLock;
-  if (!dueDates.empty()) {
-    dueLock.emplace(dueDates.counter());
-    if (!dueLock->held()) return Outcome::failure();
-  }
-  const CounterLock typedLock("dati");
-  if (!typedLock.held()) return Outcome::failure();
+  if (!session.lockCounter("prot1")) return Outcome::failure();
+  if (!dueDates.empty() && !session.lockCounter(dueDates.counter())) return Outcome::failure();
+  if (!session.lockCounter("dati")) return Outcome::failure();
 
-  TableUnit unit(counters, purchases, salesJournal, typedLines, dues);
-  if (!unit.ok()) {
-    IsamStatus = unit.status();
-    ReportArchiveError(unit.status(), OpWrite, PurchaseBook::archive, PurchaseBook::lineInsert);
+  if (!session.begin(counters, purchases, salesJournal, typedLines, dues)) {
+    IsamStatus = session.status();
+    ReportArchiveError(session.status(), OpWrite, PurchaseBook::archive, PurchaseBook::lineInsert);
     return Outcome::failure();
   }
 
@@ -221,7 +214,7 @@ Outcome RegisterSelfAssessedPurchase(const SelfAssessedEntry& typed, SelfAssesse
       return Outcome::failure();
   }
 
-  if (const int16_t status = unit.commit(); status != isam::Ok) {
+  if (const int16_t status = session.commit(); status != isam::Ok) {
     IsamStatus = status;
     ReportArchiveError(status, OpWrite, PurchaseBook::archive, PurchaseBook::lineInsert);
     return Outcome::failure();

@@ -4,6 +4,7 @@
 #include "common/counters.h"
 #include "common/data_file_images.h"
 #include "common/globals.h"
+#include "common/working_context.h"
 
 namespace zenfo {
 
@@ -23,7 +24,7 @@ void walkFrom(Accounts::Index index, const QString& from, bool fromStart, const 
 
 } // namespace
 
-Accounts accountsTable() { return {"pc", AccountFile}; }
+Accounts accountsTable() { return workingContext().table<AccountRecord>(); }
 
 bool isChartEntry(const AccountRecord& record) {
   return record.AccountType == MastroKind || record.AccountType == ContoKind;

@@ -80,9 +80,4 @@ void copyPartyToYear(const QString& year, const QString& key, const AccountRecor
   datafiles::close(handle);
 }
 
-void CopyPartyToNextYear() {
-  ExchangeCode = followingYear();
-  copyPartyToYear(ExchangeCode, ExchangeText, AccountWriteRecord);
-}
-
 } // namespace zenfo

@@ -28,8 +28,4 @@ Outcome registerParty(const PartyEntry& entry, PartyKind kind, NextYearCopy next
 // opened or already holds the name. Silent: a refused insert leaves the party in the working
 // year alone.
 void copyPartyToYear(const QString& year, const QString& key, const AccountRecord& party);
-// copyPartyToYear of AccountWriteRecord under ExchangeText into the next year (the working year
-// plus one, put into ExchangeCode).
-void CopyPartyToNextYear();
-
 } // namespace zenfo

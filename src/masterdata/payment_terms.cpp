@@ -5,6 +5,7 @@
 #include "common/data_file_images.h"
 #include "common/records/table.h"
 #include "common/globals.h"
+#include "common/working_context.h"
 
 namespace zenfo {
 
@@ -16,7 +17,7 @@ using PaymentTermsTable = Table<PaymentTermsRecord>;
 constexpr auto DescriptionIndex = PaymentTermsTable::on<&PaymentTermsRecord::TermsDescription>;
 
 // "cpag" on its shared handle; it must be open.
-PaymentTermsTable termsTable() { return {"cpag", PaymentTermsFile}; }
+PaymentTermsTable termsTable() { return workingContext().table<PaymentTermsRecord>(); }
 
 // Exact find on the description index, its status left in IsamStatus.
 Read<PaymentTermsRecord> findByDescription(const QString& description) {

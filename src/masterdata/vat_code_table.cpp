@@ -5,6 +5,7 @@
 #include "common/globals.h"
 #include "common/numbers.h"
 #include "common/records/table.h"
+#include "common/working_context.h"
 
 namespace zenfo {
 
@@ -14,7 +15,7 @@ const QString ErrorTitle = QStringLiteral("Errore");
 constexpr int16_t FirstWritePosition = 139;
 constexpr double MaxVatRate = 99.99;
 
-Table<VatCodeRecord> vatCodes() { return {"civa", VatCodeFile}; }
+Table<VatCodeRecord> vatCodes() { return workingContext().table<VatCodeRecord>(); }
 
 } // namespace
 

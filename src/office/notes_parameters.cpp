@@ -5,6 +5,7 @@
 #include "common/data_file_images.h"
 #include "common/globals.h"
 #include "common/records/table.h"
+#include "common/working_context.h"
 
 namespace zenfo {
 
@@ -24,7 +25,7 @@ Fields fieldsOf(NotesParamRecord& r, NotesKind kind) {
 }
 
 Read<NotesParamRecord> readRecord() {
-  const Read<NotesParamRecord> read = Table<NotesParamRecord>("parnot", NotesParamFile).find("1");
+  const Read<NotesParamRecord> read = workingContext().table<NotesParamRecord>().find("1");
   read.into(NotesParamReadRecord);
   ReportArchiveError(read.status, OpRead, NotesParamArchive, 1312);
   return read;
@@ -64,7 +65,7 @@ bool saveNotesParameters(NotesKind kind, const NotesParamEntry& entry) {
   // A record that is not there yet starts empty: nothing of another record leaks into it.
   NotesParamRecord written = stored.ok() ? stored.record : NotesParamRecord{};
   putNotesEntry(written, entry, kind);
-  IsamStatus = Table<NotesParamRecord>("parnot", NotesParamFile).put("1", written, isam::InsertOrReplace);
+  IsamStatus = workingContext().table<NotesParamRecord>().put("1", written, isam::InsertOrReplace);
   const bool saved = IsamStatus == isam::Ok;
   ReportArchiveError(IsamStatus, OpWrite, NotesParamArchive, 1311);
   readRecord();

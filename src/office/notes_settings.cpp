@@ -5,12 +5,13 @@
 #include "common/data_file_images.h"
 #include "common/globals.h"
 #include "common/records/table.h"
+#include "common/working_context.h"
 
 namespace zenfo {
 
 void readNotesParameters() {
   OpenNotesParamFile();
-  const Read<NotesParamRecord> read = Table<NotesParamRecord>("parnot", NotesParamFile).find("1");
+  const Read<NotesParamRecord> read = workingContext().table<NotesParamRecord>().find("1");
   read.into(NotesParamReadRecord);
   IsamStatus = read.status;
   ReportArchiveError(read.status, OpRead, 47, 1312);

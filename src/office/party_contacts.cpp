@@ -3,6 +3,7 @@
 #include "common/data_file_images.h"
 #include "common/records/account_record.h"
 #include "common/records/table.h"
+#include "common/working_context.h"
 
 namespace zenfo {
 
@@ -11,7 +12,7 @@ namespace {
 // Along the name index, in one snapshot of the file.
 template <typename Visit>
 void scanParties(const QString& kind, Visit&& visit) {
-  const Table<AccountRecord> accounts("pc", AccountFile);
+  const Table<AccountRecord> accounts = workingContext().table<AccountRecord>();
   accounts.scan(Table<AccountRecord>::on<&AccountRecord::AccountName>, std::nullopt, std::nullopt, Direction::Forward,
                 [&](const Read<AccountRecord>& read) {
                   if (read.record.AccountType == kind) visit(read.record);

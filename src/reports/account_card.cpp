@@ -8,6 +8,7 @@
 #include "common/numbers.h"
 #include "common/records/table.h"
 #include "common/report/report_pager.h"
+#include "common/working_context.h"
 
 #include <algorithm>
 
@@ -46,7 +47,7 @@ void gatherJournal(int32_t handle, std::string_view prefix, const CardRequest& r
 
 std::vector<CardLine> gatherCardLines(const CardRequest& request) {
   std::vector<CardLine> lines;
-  const Table<AccountRecord> chart("pc", AccountFile);
+  const Table<AccountRecord> chart = workingContext().table<AccountRecord>();
 
   OpenPurchaseJournalFile();
   gatherJournal<PurchaseJournalRecord>(PurchaseJournalFile, "ia", request, lines,

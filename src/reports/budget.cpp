@@ -8,6 +8,7 @@
 #include "common/numbers.h"
 #include "common/records/table.h"
 #include "common/report/report_pager.h"
+#include "common/working_context.h"
 
 namespace zenfo {
 
@@ -24,7 +25,7 @@ std::optional<MonthlyForecasts> readForecast(const QString& accountKey) {
   OpenBudgetFile();
   std::optional<MonthlyForecasts> months;
   if (BudgetFile != 0) {
-    const Read<BudgetRecord> stored = Table<BudgetRecord>("bp", BudgetFile).find(accountKey);
+    const Read<BudgetRecord> stored = workingContext().table<BudgetRecord>().find(accountKey);
     if (stored) {
       months.emplace();
       for (size_t m = 0; m < months->size(); ++m) (*months)[m] = Currency::fromDouble(stored.record.MonthlyForecast[m + 1]);
@@ -40,7 +41,7 @@ int16_t writeForecast(const QString& accountKey, const MonthlyForecasts& months)
   BudgetRecord record;
   record.AccountKey = accountKey;
   for (size_t m = 0; m < months.size(); ++m) record.MonthlyForecast[m + 1] = months[m].toDouble();
-  const Table<BudgetRecord> budget("bp", BudgetFile);
+  const Table<BudgetRecord> budget = workingContext().table<BudgetRecord>();
   const int16_t status = budget.put(accountKey, record, isam::InsertOrReplace);
   ReportArchiveError(status, OpWrite, budget.archive(), ForecastWritePosition);
   CloseBudgetFile();
@@ -53,7 +54,7 @@ std::vector<BudgetReportRow> budgetRows(RowKind kind, const QString& limitDate, 
     rows.push_back({row.MastroKey, row.MastroName, row.MastroSide, row.MastroTotal, Currency()});
   OpenBudgetFile();
   if (BudgetFile != 0 && month >= 1 && month <= 12) {
-    const Table<BudgetRecord> budget("bp", BudgetFile);
+    const Table<BudgetRecord> budget = workingContext().table<BudgetRecord>();
     for (BudgetReportRow& row : rows)
       if (const Read<BudgetRecord> stored = budget.find(row.key))
         row.forecast = Currency::fromDouble(stored.record.MonthlyForecast[size_t(month)]);

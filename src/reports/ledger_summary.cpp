@@ -8,6 +8,7 @@
 #include "common/numbers.h"
 #include "common/records/table.h"
 #include "common/report/report_pager.h"
+#include "common/working_context.h"
 
 #include <QHash>
 
@@ -64,7 +65,7 @@ void addJournal(int32_t handle, std::string_view prefix, const DateBounds& bound
 } // namespace
 
 std::vector<MastroRow> sumChartRows(RowKind kind, const std::optional<QString>& from, const std::optional<QString>& to) {
-  const Table<AccountRecord> chart("pc", AccountFile);
+  const Table<AccountRecord> chart = workingContext().table<AccountRecord>();
   const QString type = kind == RowKind::Groups ? GroupKind : AccountKind;
   std::vector<MastroRow> rows;
   chart.scan(Table<AccountRecord>::on<&AccountRecord::AccountType>, type, type, Direction::Forward,

@@ -46,14 +46,14 @@ Outcome checkReceived(const ReceivedEntry& entry, bool invoice) {
 PartyNameCheck checkPartyName(const QString& name, bool customer) {
   PartyNameCheck check;
   if (name.isEmpty()) return check;
-  std::string key;
   const QString kind = customer ? QStringLiteral("c") : QStringLiteral("f");
-  if (!findChartName(name, &key) || AccountReadRecord.AccountType != kind) {
+  const Read<AccountRecord> party = findChartName(name);
+  if (!party || party.record.AccountType != kind) {
     check.result = PartyNameCheck::NotOfKind;
     return check;
   }
-  const QString vat = AccountReadRecord.VatNumber;
-  const QString fiscalCode = AccountReadRecord.FiscalCode;
+  const QString vat = party.record.VatNumber;
+  const QString fiscalCode = party.record.FiscalCode;
   const bool noVat = vat.trimmed().isEmpty();
   if (customer && noVat && fiscalCode.trimmed().isEmpty()) {
     check.result = PartyNameCheck::NoNumbers;

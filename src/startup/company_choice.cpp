@@ -4,9 +4,9 @@
 #include "common/data_file_images.h"
 #include "common/file_set.h"
 #include "common/globals.h"
-#include "common/record_images.h"
 #include "common/records/data_files.h"
 #include "common/records/table.h"
+#include "common/working_context.h"
 
 namespace zenfo {
 
@@ -16,11 +16,8 @@ const std::string VersionCounter = "versione";
 using Companies = Table<CompanyRecord>;
 constexpr auto CompanyNameIndex = Companies::on<&CompanyRecord::CompanyName>;
 
-Companies companies() { return {"dataz", CompanyFile}; }
-Table<CounterRecord> counters() { return {"pr", CounterFile}; }
-
-// Whether the last readDataVersion found the counter, so its number can be written back.
-bool versionCounterRead = false;
+Companies companies() { return workingContext().table<CompanyRecord>(); }
+Table<CounterRecord> counters() { return workingContext().table<CounterRecord>(); }
 
 } // namespace
 
@@ -34,7 +31,6 @@ bool isCurrentDataVersion(const QString& version) {
 QStringList companyNamesInOrder() {
   QStringList names;
   companies().walk(CompanyNameIndex, Direction::Forward, [&](const Read<CompanyRecord>& company) {
-    CompanyReadRecord = company.record;
     if (!company.record.CompanyName.isEmpty()) names << company.record.CompanyName;
     return true;
   });
@@ -89,25 +85,24 @@ void closeYearFilesQuietly() {
 }
 
 QString readDataVersion() {
-  CounterReadRecord.CounterText.clear();
   const Read<CounterRecord> version = counters().find(VersionCounter);
   // A counter that cannot be read leaves IsamStatus 0, as the engine found it.
   IsamStatus = version.status == isam::Corrupt ? int16_t(isam::Ok) : version.status;
-  versionCounterRead = version.into(CounterReadRecord) == isam::Ok;
-  return versionCounterRead ? CounterReadRecord.CounterText : QString();
+  return version.record.CounterText;
 }
 
 void storeDataVersion() {
-  clearCounterWriteRecord();
-  if (versionCounterRead) CopyCounterValue();
-  CounterWriteRecord.CounterText = CurrentDataVersion;
-  IsamStatus = counters().put(VersionCounter, CounterWriteRecord, isam::InsertOrReplace);
+  // The counter keeps its number; a missing or unreadable one is written from 0.
+  CounterRecord stored;
+  stored.CounterValue = counters().find(VersionCounter).record.CounterValue;
+  stored.CounterText = CurrentDataVersion;
+  IsamStatus = counters().put(VersionCounter, stored, isam::InsertOrReplace);
 }
 
 void closeYearFiles() {
-  closeDataFile("pc", AccountFile, 106);
-  closeDataFile("pr", CounterFile, 107);
-  closeDataFile("ct", YearStatusFile, 108);
+  workingContext().close<AccountRecord>(106);
+  workingContext().close<CounterRecord>(107);
+  workingContext().close<YearStatusRecord>(108);
 }
 
 } // namespace zenfo

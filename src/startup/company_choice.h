@@ -50,12 +50,12 @@ void setWorkingContext(const QString& company, const QString& year);
 // company-year, without reports: the choice works on the new one from a clean state.
 void closeYearFilesQuietly();
 
-// The data version of the company-year (counter "versione" of "pr", CounterFile open), read into
-// CounterReadRecord: its text, empty when the counter is missing or unreadable. Not reported.
+// The data version of the company-year (counter "versione" of "pr", CounterFile open): its text,
+// empty when the counter is missing or unreadable. Not reported.
 QString readDataVersion();
 
-// Stores CurrentDataVersion as the text of counter "versione", keeping the counter's number as
-// readDataVersion found it. Not reported; IsamStatus keeps the write's status.
+// Stores CurrentDataVersion as the text of counter "versione", keeping the counter's number. Not
+// reported; IsamStatus keeps the write's status.
 void storeDataVersion();
 
 // "Scelta azienda" from the menu, before the choice shows again: closes the accounts ("pc"),

@@ -4,11 +4,12 @@
 #include "common/data_file_images.h"
 #include "common/records/table.h"
 #include "common/globals.h"
+#include "common/working_context.h"
 
 namespace zenfo {
 
 namespace {
-Table<CompanyRecord> companies() { return {"dataz", CompanyFile}; }
+Table<CompanyRecord> companies() { return workingContext().table<CompanyRecord>(); }
 } // namespace
 
 std::optional<CompanyRecord> readCompanyInUse() {

@@ -8,6 +8,7 @@
 #include "common/globals.h"
 #include "common/numbers.h"
 #include "common/records/table.h"
+#include "common/working_context.h"
 
 namespace zenfo {
 
@@ -46,7 +47,7 @@ Outcome FreeProtocolNumber(const QString& typed, const std::function<bool()>& st
 
   OpenPurchaseJournalFile();
   if (IsamStatus != isam::Ok || PurchaseJournalFile == 0) return silentRefusal();
-  const Table<PurchaseJournalRecord> journal("ia", PurchaseJournalFile);
+  const Table<PurchaseJournalRecord> journal = workingContext().table<PurchaseJournalRecord>();
   const auto byProtocol = Table<PurchaseJournalRecord>::on<&PurchaseJournalRecord::ProtocolNumber>;
   auto closeJournal = [] { ClosePurchaseJournalFile(); };
 

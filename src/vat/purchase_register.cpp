@@ -191,7 +191,6 @@ PurchaseRegisterRun runPurchaseRegister(const PurchaseRegisterSettings& settings
   };
   composer.start();
   const JournalWalk walk = walkJournalMonth<PurchaseJournalRecord>(
-      "ia", PurchaseJournalFile, OpenPurchaseJournalFile, ClosePurchaseJournalFile,
       Table<PurchaseJournalRecord>::on<&PurchaseJournalRecord::DateProtocolKey>,
       monthKeyRanges(context.workYear, settings.month, {0, 5}), step,
       [&](const PurchaseJournalRecord& line) { composer.add(line); }, PurchaseJournalArchive, PurchaseJournalPosition);

@@ -129,7 +129,6 @@ ReceiptsRegisterRun runReceiptsRegister(const ReceiptsRegisterSettings& settings
   };
   composer.start();
   const JournalWalk walk = walkJournalMonth<ReceiptsJournalRecord>(
-      "ic", ReceiptsJournalFile, OpenReceiptsJournalFile, CloseReceiptsJournalFile,
       Table<ReceiptsJournalRecord>::on<&ReceiptsJournalRecord::RegistrationDateKey>,
       monthKeyRanges(context.workYear, settings.month, {0}), step,
       [&](const ReceiptsJournalRecord& line) { composer.add(line); }, ReceiptsJournalArchive, ReceiptsJournalPosition);

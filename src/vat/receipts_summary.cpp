@@ -5,6 +5,7 @@
 #include "common/globals.h"
 #include "common/numbers.h"
 #include "common/records/table.h"
+#include "common/working_context.h"
 
 #include <QHash>
 
@@ -61,7 +62,7 @@ ReceiptsSummary summariseReceiptsJournal(const QString& from, const QString& to)
   OpenReceiptsJournalFile();
   if (IsamStatus == isam::Ok && ReceiptsJournalFile != 0) {
     // The keys are the counter's numbers after a blank: their value is the registration order.
-    Table<ReceiptsJournalRecord>("ic", ReceiptsJournalFile)
+    workingContext().table<ReceiptsJournalRecord>()
         .scan(Table<ReceiptsJournalRecord>::on<&ReceiptsJournalRecord::RegistrationDateKey>, KeyText(from), KeyText(to),
               Direction::Forward, [&](const Read<ReceiptsJournalRecord>& read) {
                 sums.add(read.key.trimmed().toLongLong(), read.record, from, to);

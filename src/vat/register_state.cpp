@@ -6,6 +6,7 @@
 #include "common/globals.h"
 #include "common/records/company_records.h"
 #include "common/records/table.h"
+#include "common/working_context.h"
 
 namespace zenfo {
 
@@ -13,7 +14,7 @@ namespace {
 
 constexpr int16_t CountersArchive = 4;
 
-Table<CounterRecord> counters() { return {"pr", CounterFile}; }
+Table<CounterRecord> counters() { return workingContext().table<CounterRecord>(); }
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "common/data_file_images.h"
 #include "common/records/account_record.h"
+#include "common/working_context.h"
 #include "vat/register_columns.h"
 
 namespace zenfo {
@@ -29,7 +30,7 @@ QString summaryRowLabel(const VatRow& row) {
 QString PartyNames::operator()(const QString& partyKey) {
   auto known = names_.find(partyKey);
   if (known == names_.end())
-    known = names_.emplace(partyKey, Table<AccountRecord>("pc", AccountFile).find(partyKey).record.AccountName).first;
+    known = names_.emplace(partyKey, workingContext().table<AccountRecord>().find(partyKey).record.AccountName).first;
   return known->second;
 }
 

@@ -6,6 +6,7 @@
 #include "common/archive_errors.h"
 #include "common/globals.h"
 #include "common/records/table.h"
+#include "common/working_context.h"
 #include "vat/month_ranges.h"
 #include "vat/vat_code_snapshot.h"
 
@@ -63,15 +64,15 @@ struct JournalWalk {
 // the walk when it answers false) and closes it. A failed open is reported by the open; a failed
 // read is reported (operation 5) at the journal's archive and position.
 template <typename R, typename Add>
-JournalWalk walkJournalMonth(std::string_view prefix, int32_t& handle, void (*open)(), void (*close)(),
-                             typename Table<R>::Index index, const std::vector<KeyRange>& ranges,
+JournalWalk walkJournalMonth(typename Table<R>::Index index, const std::vector<KeyRange>& ranges,
                              const std::function<bool()>& step, Add&& add, int16_t archive, int16_t position) {
   JournalWalk walk;
-  open();
-  const bool opened = IsamStatus == isam::Ok && handle != 0;
+  WorkingContext& context = workingContext();
+  context.open<R>();
+  const bool opened = IsamStatus == isam::Ok && context.isOpen<R>();
   IsamStatus = 0;
   if (!opened) return walk;
-  const int16_t status = scanKeyRanges(Table<R>(prefix, handle), index, ranges, [&](const R& line) {
+  const int16_t status = scanKeyRanges(context.table<R>(), index, ranges, [&](const R& line) {
     if (step && !step()) {
       walk.cancelled = true;
       return false;
@@ -82,7 +83,7 @@ JournalWalk walkJournalMonth(std::string_view prefix, int32_t& handle, void (*op
   walk.read = status == isam::Ok && !walk.cancelled;
   // A register cut short by a failed read says so, at the journal's own position.
   if (status != isam::Ok) ReportArchiveError(status, OpRead, archive, position);
-  close();
+  context.close<R>();
   return walk;
 }
 

@@ -189,7 +189,6 @@ SalesRegisterRun runSalesRegister(const SalesRegisterSettings& settings, const R
   composer.start();
   // The amounts outside VAT carry the bare date, the documents the date and their number.
   const JournalWalk walk = walkJournalMonth<SalesJournalRecord>(
-      "iv", SalesJournalFile, OpenSalesJournalFile, CloseSalesJournalFile,
       Table<SalesJournalRecord>::on<&SalesJournalRecord::DateNumberKey>, monthKeyRanges(context.workYear, settings.month, {0, 5}),
       step, [&](const SalesJournalRecord& line) { composer.add(line); }, SalesJournalArchive, SalesJournalPosition);
   SalesRegisterRun run;

@@ -8,6 +8,7 @@
 #include "common/progress.h"
 #include "common/records/journal_records.h"
 #include "common/records/table.h"
+#include "common/working_context.h"
 #include "masterdata/vat_code_table.h"
 
 namespace zenfo {
@@ -56,21 +57,21 @@ VatJournalLine lineOf(const ReceiptsJournalRecord& r) {
 
 // One journal, whole. The sums do not depend on the order, so the file's own order serves.
 template <typename R>
-void readJournal(std::string_view prefix, int32_t& handle, void (*open)(), void (*close)(), Progress& progress,
-                 std::vector<VatJournalLine>& lines, VatBooksRead& read) {
+void readJournal(Progress& progress, std::vector<VatJournalLine>& lines, VatBooksRead& read) {
   if (read.cancelled) return;
-  open();
-  if (handle == 0) {
+  WorkingContext& context = workingContext();
+  context.open<R>();
+  if (!context.isOpen<R>()) {
     read.complete = false;
     return;
   }
-  const int16_t status = Table<R>(prefix, handle).scan(Table<R>::primary, std::nullopt, std::nullopt, Direction::Forward,
-                                                        [&](const Read<R>& line) {
-                                                          if (!progress.step()) return false;
-                                                          lines.push_back(lineOf(line.record));
-                                                          return true;
-                                                        });
-  close();
+  const int16_t status = context.table<R>().scan(Table<R>::primary, std::nullopt, std::nullopt, Direction::Forward,
+                                                  [&](const Read<R>& line) {
+                                                    if (!progress.step()) return false;
+                                                    lines.push_back(lineOf(line.record));
+                                                    return true;
+                                                  });
+  context.close<R>();
   if (progress.cancelled()) read.cancelled = true;
   else if (status != isam::Ok) read.complete = false;
 }
@@ -81,14 +82,11 @@ VatBooksRead readVatBooks(VatJournalChoice journals, const QString& progressTitl
   VatBooksRead read;
   Progress progress(progressTitle);
   if (journals.purchases)
-    readJournal<PurchaseJournalRecord>("ia", PurchaseJournalFile, OpenPurchaseJournalFile, ClosePurchaseJournalFile, progress,
-                                       read.books.purchases, read);
+    readJournal<PurchaseJournalRecord>(progress, read.books.purchases, read);
   if (journals.sales)
-    readJournal<SalesJournalRecord>("iv", SalesJournalFile, OpenSalesJournalFile, CloseSalesJournalFile, progress,
-                                    read.books.sales, read);
+    readJournal<SalesJournalRecord>(progress, read.books.sales, read);
   if (journals.receipts)
-    readJournal<ReceiptsJournalRecord>("ic", ReceiptsJournalFile, OpenReceiptsJournalFile, CloseReceiptsJournalFile, progress,
-                                       read.books.receipts, read);
+    readJournal<ReceiptsJournalRecord>(progress, read.books.receipts, read);
   if (read.cancelled) read.books = {};
   return read;
 }

@@ -7,6 +7,7 @@
 #include "common/record_lock_wait.h"
 #include "common/records/table.h"
 #include "common/records/vat_balance_record.h"
+#include "common/working_context.h"
 
 namespace zenfo {
 
@@ -40,7 +41,7 @@ struct OpenBalances {
   OpenBalances() { OpenVatBalanceFile(); }
   ~OpenBalances() { CloseVatBalanceFile(); }
   bool ok() const { return VatBalanceFile != 0; }
-  Table<VatBalanceRecord> table() const { return {"si", VatBalanceFile}; }
+  Table<VatBalanceRecord> table() const { return workingContext().table<VatBalanceRecord>(); }
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "common/forms/outcome.h"
 #include "common/records/table.h"
 #include "common/records/withholding_records.h"
+#include "common/working_context.h"
 
 #include <QString>
 
@@ -15,8 +16,8 @@ namespace zenfo {
 
 inline constexpr int16_t WithholdingArchive = 37;  // "ritenute acconto"
 
-inline Table<WithholdingRecord> withholdingTable() { return {"ra", WithholdingFile}; }
-inline Table<WithholdingCuRecord> withholdingCuTable() { return {"Kra", WithholdingCuFile}; }
+inline Table<WithholdingRecord> withholdingTable() { return workingContext().table<WithholdingRecord>(); }
+inline Table<WithholdingCuRecord> withholdingCuTable() { return workingContext().table<WithholdingCuRecord>(); }
 
 // Inserts `record` under the next number of "mra" into its file. The counter stays locked from
 // before the number is taken until the record is in and the file closed again, so two

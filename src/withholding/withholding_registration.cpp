@@ -22,10 +22,9 @@ Outcome dateRefused() { return Outcome::refusal({}, {}, QStringLiteral("text1"))
 // check normally keeps other names out; a name gone meanwhile from the chart must never lend a
 // record the key of the read that failed.
 std::optional<QString> payeeKey(const QString& name) {
-  std::string key;
-  if (!findChartName(name.trimmed(), &key) || !acceptsAccountType(NameKind::SupplierOrAgent, AccountReadRecord.AccountType))
-    return std::nullopt;
-  return QString::fromStdString(key);
+  const Read<AccountRecord> payee = findChartName(name.trimmed());
+  if (!payee || !acceptsAccountType(NameKind::SupplierOrAgent, payee.record.AccountType)) return std::nullopt;
+  return payee.key;
 }
 
 double stored(Currency amount) { return amount.toDouble(); }

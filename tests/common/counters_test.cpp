@@ -43,63 +43,34 @@ TEST_F(Counters, KeysTakeTheFormOfTheirFile) {
   }
 }
 
-// "iv" at 41 while the target already holds 42 to 45: the window's insert under 42 meets a taken
-// key, and the retry procedure goes on to 46.
+// "scaclird" at 41 while the book already holds 42 to 45: the window's insert under 42 meets a
+// taken key, and the retry procedure goes on to 46 and hands that number back.
 TEST_F(Counters, RetryProceduresStepOverTakenKeys) {
   const struct {
     const char* counter;
     const char* target;
+    DueBook book;
     void (*open)();
-    void (*retry)();
+    std::optional<int32_t> (*retry)(const DueDateRecord&);
     int32_t* handle;
-    isam::Record (*fill)();
   } cases[] = {
-      {"iv", "iv", OpenSalesJournalFile, NextSalesJournalNumber, &SalesJournalFile,
-       [] {
-         SalesJournalWriteRecord.Description = "vendita";
-         return SalesJournalWriteRecord.toRecord();
-       }},
-      {"iv", "ia", OpenPurchaseJournalFile, NextPurchaseJournalNumber, &PurchaseJournalFile,
-       [] {
-         PurchaseJournalWriteRecord.Causale = "acquisto";
-         return PurchaseJournalWriteRecord.toRecord();
-       }},
-      {"iv", "ic", OpenReceiptsJournalFile, NextReceiptsJournalNumber, &ReceiptsJournalFile,
-       [] {
-         ReceiptsJournalWriteRecord.Description = "Corrispettivo";
-         return ReceiptsJournalWriteRecord.toRecord();
-       }},
-      {"dati", "tt", OpenEntryLineFile, NextDataNumber, &EntryLineFile,
-       [] {
-         EntryLineWriteRecord.AccountNameText = "Merci";
-         return EntryLineWriteRecord.toRecord();
-       }},
-      {"scaclird", "sd", OpenCustomerDueFile, NextCustomerDueNumber, &CustomerDueFile,
-       [] {
-         CustomerDueWriteRecord.PartyKey = "00051";
-         return CustomerDueWriteRecord.toRecord(DueBook::Customers);
-       }},
-      {"scafornrd", "sf", OpenSupplierDueFile, NextSupplierDueNumber, &SupplierDueFile,
-       [] {
-         SupplierDueWriteRecord.PartyKey = "00052";
-         return SupplierDueWriteRecord.toRecord(DueBook::Suppliers);
-       }},
+      {"scaclird", "sd", DueBook::Customers, OpenCustomerDueFile, NextCustomerDueNumber, &CustomerDueFile},
+      {"scafornrd", "sf", DueBook::Suppliers, OpenSupplierDueFile, NextSupplierDueNumber, &SupplierDueFile},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.target);
     setCounter(c.counter, 41);
-    const isam::Record image = c.fill();
+    DueDateRecord due;
+    due.PartyKey = "00051";
+    const isam::Record image = due.toRecord(c.book);
     for (int32_t taken = 42; taken <= 45; ++taken) put(c.target, counterKey(c.counter, taken), image);
     c.open();
     ASSERT_EQ(IsamStatus, 0);
 
     ASSERT_EQ(takeCounterNumber(c.counter, 1, 2), 42);
     ASSERT_EQ(VmxPut(*c.handle, counterKey(c.counter, 42), image, isam::InsertOnly), isam::Duplicate);
-    IsamStatus = isam::Duplicate;
-    c.retry();
+    EXPECT_EQ(c.retry(due), 46);
     EXPECT_EQ(IsamStatus, 0);
-    EXPECT_EQ(CounterReadRecord.CounterValue, 46);
-    EXPECT_EQ(CounterWriteRecord.CounterValue, 46);
     EXPECT_EQ(counter(c.counter)->CounterValue, 46);
     std::string k2, k3;
     isam::Record stored;
@@ -113,18 +84,18 @@ TEST_F(Counters, RetryProceduresStepOverTakenKeys) {
 }
 
 TEST_F(Counters, AFailingWriteEndsTheRetryAtOnce) {
-  setCounter("iv", 41);
-  put("iv", " 42", SalesJournalRecord{}.toRecord());
-  OpenSalesJournalFile();
-  ASSERT_EQ(takeCounterNumber("iv", 244, 245), 42);
+  setCounter("scaclird", 41);
+  put("sd", counterKey("scaclird", 42), DueDateRecord{}.toRecord(DueBook::Customers));
+  OpenCustomerDueFile();
+  ASSERT_EQ(takeCounterNumber("scaclird", 66, 67), 42);
   isam::setDiskFullFault(true);
-  NextSalesJournalNumber();
+  EXPECT_EQ(NextCustomerDueNumber(DueDateRecord{}), std::nullopt);
   isam::setDiskFullFault(false);
   EXPECT_EQ(IsamStatus, isam::DiskFull);
-  EXPECT_EQ(counter("iv")->CounterValue, 42);
-  EXPECT_EQ(dump("iv").size(), 1u);
+  EXPECT_EQ(counter("scaclird")->CounterValue, 42);
+  EXPECT_EQ(dump("sd").size(), 1u);
   const std::vector<ShownMessage> expected{{"DISCO PIENO", 16, "Errore"},
-                                           errorBox(" 11", "registrazione dati", "progressivi", " 245")};
+                                           errorBox(" 11", "registrazione dati", "progressivi", " 67")};
   EXPECT_EQ(messages.shown(), expected);
 }
 
@@ -138,7 +109,6 @@ TEST_F(Counters, AMissingCounterStartsFromZeroAndIsCreated) {
 
 TEST_F(Counters, ACounterGoesBackWithItsOwnText) {
   setCounter("prot1", 7, "protocollo");
-  CounterWriteRecord.CounterText = "9.0.12"; // left over from writing "versione"
   EXPECT_EQ(takeCounterNumber("prot1", 1, 2), 8);
   EXPECT_EQ(counter("prot1")->CounterText, "protocollo");
   EXPECT_EQ(takeCounterNumber("iv", 1, 2), 1);

@@ -25,7 +25,6 @@ TEST_F(DataFileAccess, FirstBankOpenCreatesTheCashAccountAndTheCounterThenNothin
   kill("cc");
   kill("cx");
   removeCounter("mcc");
-  BankAccountWriteRecord.BankNotes = "left over by another window";
 
   OpenBankAccountFile();
   EXPECT_EQ(IsamStatus, 0);

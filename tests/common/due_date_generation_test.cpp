@@ -81,8 +81,6 @@ TEST_F(DueDateGeneration, WritesEachPartysDueDatesIntoItsBookFieldByField) {
   EXPECT_EQ(counterValue("scaclird"), 4);
   EXPECT_EQ(counterValue("scafornrd"), 3);
   EXPECT_TRUE(messages.shown().empty());
-  // The image the retry procedure inserts holds the last record written.
-  EXPECT_EQ(SupplierDueWriteRecord.DueDate, "20170331");
 }
 
 TEST_F(DueDateGeneration, WritesNothingAndMovesNoCounterWhereThereIsNoReceivable) {

@@ -133,8 +133,10 @@ TEST_F(LookupListsTest, OnlyAChoiceHandsANameBack) {
 }
 
 TEST_F(LookupListsTest, AChartThatCannotBeReadIsReportedAtTheListsPosition) {
+  // Gone from the disk: the chart cannot be opened on its first use either.
   VmxClose(AccountFile);
   AccountFile = 0;
+  ASSERT_EQ(VmxKill(dataFileName("pc").toStdString()), 0);
   const struct {
     const char* window;
     const char* position;

@@ -3,6 +3,7 @@
 #include "lookup_fixture.h"
 
 #include "common/ui/forms/hint_line.h"
+#include "common/lookups/name_index.h"
 #include "common/ui/lookups/name_fields.h"
 
 #include <QLineEdit>
@@ -16,7 +17,7 @@ class NOMI : public Form {
   NOMI() : Form(windowSpec(), controls()) {
     useCustomerNameField(*this, "Text1", NameFieldOptions().whenAccepted([this](const std::string& key) {
       acceptedKeys.push_back(key);
-      acceptedNames << AccountReadRecord.AccountName;
+      acceptedNames << Table<AccountRecord>("pc", AccountFile).find(key).record.AccountName;
     }));
     useSupplierNameField(*this, "Text2");
     useAccountNameField(*this, "controp(*)");
@@ -230,7 +231,7 @@ TEST_F(NameFieldsTest, ANameLongerThanTheIndexIsFoundWhole) {
   std::string key;
   EXPECT_TRUE(CheckNameField(south, NameKind::Customer, &key));
   EXPECT_EQ(key, "00060");
-  EXPECT_EQ(AccountReadRecord.AccountName, south);
+  EXPECT_EQ(findChartName(south).record.AccountName, south);
   EXPECT_TRUE(CheckNameField(north, NameKind::Customer, &key));
   EXPECT_EQ(key, "00059");
   EXPECT_FALSE(CheckNameField("SOCIETA COOPERATIVA AGRICOLA DEL CENTRO", NameKind::Customer));

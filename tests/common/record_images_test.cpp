@@ -1,8 +1,5 @@
-// The copies of a read image into its write image leave the spare fields empty, whatever the
-// write image held.
+// The copies a rewrite starts from leave the spare fields empty.
 #include "common/record_images.h"
-
-#include "common/data_file_images.h"
 
 #include <gtest/gtest.h>
 
@@ -10,69 +7,36 @@ namespace zenfo {
 namespace {
 
 TEST(RecordImages, AccountCopyCarriesFieldsOneToNineteenAndTwentySixToThirtyOne) {
-  AccountReadRecord = {};
-  AccountReadRecord.AccountName = "Mario Rossi";
-  AccountReadRecord.BirthProvince = "RM"; // field 19
-  AccountReadRecord.Email = "m@r.it";     // field 26
-  AccountReadRecord.NaturalPersonFlag = 1; // field 31
-  AccountReadRecord.SpareAmount3 = 7;      // field 22
-  AccountReadRecord.SpareText10 = "x";     // field 41
-  AccountWriteRecord.SpareAmount1 = 5;     // left by an earlier write
-  AccountWriteRecord.SpareText1 = "old";
-  CopyAccountRecord();
-  AccountRecord expected = AccountReadRecord;
+  AccountRecord read;
+  read.AccountName = "Mario Rossi";
+  read.BirthProvince = "RM"; // field 19
+  read.Email = "m@r.it";     // field 26
+  read.NaturalPersonFlag = 1; // field 31
+  read.SpareAmount3 = 7;      // field 22
+  read.SpareText10 = "x";     // field 41
+  AccountRecord expected = read;
   expected.SpareAmount3 = 0;
   expected.SpareText10.clear();
-  EXPECT_EQ(AccountWriteRecord, expected);
+  EXPECT_EQ(withoutSpareFields(read), expected);
 }
 
 TEST(RecordImages, ParamCopyLeavesElementZeroAndTheTrailingSparesOut) {
-  ParamReadRecord = {};
-  for (auto* array : {&ParamReadRecord.SpareTextArray1, &ParamReadRecord.SpareTextArray2,
-                      &ParamReadRecord.SpareTextArray3})
+  ParamRecord read;
+  for (auto* array : {&read.SpareTextArray1, &read.SpareTextArray2, &read.SpareTextArray3})
     for (QString& element : *array) element = "t";
-  for (QString& line : ParamReadRecord.ReminderLetterLines) line = "riga";
-  ParamReadRecord.SpareNumbers3 = {1, 2, 3, 4};
-  ParamReadRecord.SpareTexts2[8] = "s";
-  ParamReadRecord.BackupReminderDays = 10;
-  ParamReadRecord.MailProgramPath = "/usr/bin/thunderbird";
-  CopyParamRecord();
-  ParamRecord expected = ParamReadRecord;
+  for (QString& line : read.ReminderLetterLines) line = "riga";
+  read.SpareNumbers3 = {1, 2, 3, 4};
+  read.SpareTexts2[8] = "s";
+  read.BackupReminderDays = 10;
+  read.MailProgramPath = "/usr/bin/thunderbird";
+  ParamRecord expected = read;
   expected.SpareTextArray1[0].clear();
   expected.SpareTextArray2[0].clear();
   expected.SpareTextArray3[0].clear();
   expected.ReminderLetterLines[0].clear();
   expected.SpareNumbers3 = {};
   expected.SpareTexts2 = {};
-  EXPECT_EQ(ParamWriteRecord, expected);
-}
-
-TEST(RecordImages, DueDateCopiesCarryTheFirstNineFields) {
-  DueDateRecord read;
-  read.InvoiceNumber = "00012";
-  read.DueAmount = 100;
-  read.MovementKey = "00000003"; // field 9
-  read.SpareText1 = "a";
-  read.SpareNumber2 = 4;
-  DueDateRecord expected = read;
-  expected.SpareText1.clear();
-  expected.SpareNumber2 = 0;
-  CustomerDueReadRecord = read;
-  CopyCustomerDueRecord();
-  EXPECT_EQ(CustomerDueWriteRecord, expected);
-  SupplierDueReadRecord = read;
-  CopySupplierDueRecord();
-  EXPECT_EQ(SupplierDueWriteRecord, expected);
-}
-
-TEST(RecordImages, CounterValueCopyLeavesTheText) {
-  CounterReadRecord.CounterValue = 12;
-  CounterReadRecord.CounterText = "letto";
-  CounterWriteRecord.CounterValue = 3;
-  CounterWriteRecord.CounterText = "scritto";
-  CopyCounterValue();
-  EXPECT_EQ(CounterWriteRecord.CounterValue, 12);
-  EXPECT_EQ(CounterWriteRecord.CounterText, "scritto");
+  EXPECT_EQ(CopyParamRecord(read), expected);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "common/message.h"
 #include "common/report/report_settings.h"
 #include "isam/isam.h"
+#include "platform/enrolment.h"
 #include "platform/seam.h"
 
 #include "company_year_fixture.h"
@@ -64,6 +65,22 @@ TEST_F(WorkingContext, HandlesTheTestOpenedAreClosedOthersStayOpen) {
   EXPECT_NE(VmxClose(opened), 0) << "the handle opened under the guard was left open";
   EXPECT_EQ(CounterFile, before);
   EXPECT_EQ(VmxPut(CounterFile, "iv", CounterRecord{}.toRecord(), isam::InsertOrReplace), 0);
+}
+
+// A global of the program enrols beside its declaration, as these two do.
+inline QString EnrolledText = QStringLiteral("prima");
+ZENFO_ENROLLED(EnrolledText);
+inline std::array<int16_t, 3> EnrolledNumbers{1, 2, 3};
+ZENFO_ENROLLED(EnrolledNumbers);
+
+TEST(SeamTest, AnEnrolledGlobalComesBackWithTheGuard) {
+  {
+    WorkingContextGuard guard;
+    EnrolledText = QStringLiteral("dopo");
+    EnrolledNumbers[1] = 7;
+  }
+  EXPECT_EQ(EnrolledText, "prima");
+  EXPECT_EQ(EnrolledNumbers, (std::array<int16_t, 3>{1, 2, 3}));
 }
 
 TEST(SeamTest, SetHandsBackThePreviousValueAndASnapshotPutsItBack) {

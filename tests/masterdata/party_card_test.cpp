@@ -84,11 +84,11 @@ TEST_F(PartyCardTest, ACustomersCardShowsItsChangedDataAndItsDueDatesByPaymentSt
 
 TEST_F(PartyCardTest, ASupplierCardShowsThePayeeDataAndInvoiceNumbersAsStored) {
   ASSERT_TRUE(readAccount("00061"));
-  AccountWriteRecord = readAccount("00061").record;
-  AccountWriteRecord.Surname = "Verdi";
-  AccountWriteRecord.Sex = "M";
-  AccountWriteRecord.ForeignPayeeData = foreignPayeeData({"DE123", "Berlin", "Hauptstr. 1", "D"});
-  ASSERT_EQ(VmxPut(AccountFile, "00061", AccountWriteRecord.toRecord(), isam::Rewrite), 0);
+  AccountRecord changed = readAccount("00061").record;
+  changed.Surname = "Verdi";
+  changed.Sex = "M";
+  changed.ForeignPayeeData = foreignPayeeData({"DE123", "Berlin", "Hauptstr. 1", "D"});
+  ASSERT_EQ(VmxPut(AccountFile, "00061", changed.toRecord(), isam::Rewrite), 0);
   putDue("sf", "00000001", "00061", "A12", 50, "20160331", "");
 
   // Handed over by the search window: loaded as the card opens, the hand-over emptied.
@@ -113,9 +113,9 @@ TEST_F(PartyCardTest, TheMailLinkCarriesTheWholeAddressAndNothingElse) {
   const QString address = "rossi@example.it?attach=/etc/passwd&cc=x";  // 40 characters
   ASSERT_EQ(address.size(), 40);
   ASSERT_TRUE(readAccount("00060"));
-  AccountWriteRecord = readAccount("00060").record;
-  AccountWriteRecord.Email = address;
-  ASSERT_EQ(VmxPut(AccountFile, "00060", AccountWriteRecord.toRecord(), isam::Rewrite), 0);
+  AccountRecord changed = readAccount("00060").record;
+  changed.Email = address;
+  ASSERT_EQ(VmxPut(AccountFile, "00060", changed.toRecord(), isam::Rewrite), 0);
 
   Form* w = openByKey("g1", "VISCLI");
   ASSERT_TRUE(w);

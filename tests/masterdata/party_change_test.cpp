@@ -111,11 +111,11 @@ TEST_F(PartyChangeTest, OnlyThePartyTheWindowShowsIsEverWritten) {
 
 TEST_F(PartyChangeTest, ACustomerKeepsItsPayeeFieldsAndASupplierItsSexWhenNoneIsChosen) {
   ASSERT_TRUE(readAccount("00060"));
-  AccountWriteRecord = readAccount("00060").record;
-  AccountWriteRecord.Surname = "Bianchi";
-  AccountWriteRecord.Sex = "M";
-  AccountWriteRecord.NaturalPersonFlag = 1;
-  ASSERT_EQ(VmxPut(AccountFile, "00060", AccountWriteRecord.toRecord(), isam::Rewrite), 0);
+  AccountRecord changed = readAccount("00060").record;
+  changed.Surname = "Bianchi";
+  changed.Sex = "M";
+  changed.NaturalPersonFlag = 1;
+  ASSERT_EQ(VmxPut(AccountFile, "00060", changed.toRecord(), isam::Rewrite), 0);
   QPointer<Form> w = loadInto("g3", "VARCLI", "Bianchi Srl");
   ASSERT_TRUE(w);
   w->setText("Text5", "Roma");
@@ -128,9 +128,9 @@ TEST_F(PartyChangeTest, ACustomerKeepsItsPayeeFieldsAndASupplierItsSexWhenNoneIs
 
   const LoadedParty supplier{"00061", "Verdi Spa"};
   ASSERT_TRUE(readAccount("00061"));
-  AccountWriteRecord = readAccount("00061").record;
-  AccountWriteRecord.Sex = "F";
-  ASSERT_EQ(VmxPut(AccountFile, "00061", AccountWriteRecord.toRecord(), isam::Rewrite), 0);
+  changed = readAccount("00061").record;
+  changed.Sex = "F";
+  ASSERT_EQ(VmxPut(AccountFile, "00061", changed.toRecord(), isam::Rewrite), 0);
   PartyEntry entry;
   entry.name = "Verdi Spa";
   entry.foreign = {" ABC", "X", "", ""};

@@ -22,11 +22,11 @@ class PartyListPrintTest : public PartyTest {
     PartyTest::SetUp();
     putSmallChart();  // customer "Bianchi Srl" 60, supplier "Verdi Spa" 61
     ASSERT_TRUE(readAccount("00060"));
-    AccountWriteRecord = readAccount("00060").record;
-    AccountWriteRecord.PostCode = "20100";
-    AccountWriteRecord.VatNumber = "01234567897";
-    AccountWriteRecord.City = "Milano";
-    ASSERT_EQ(VmxPut(AccountFile, "00060", AccountWriteRecord.toRecord(), isam::Rewrite), 0);
+    AccountRecord changed = readAccount("00060").record;
+    changed.PostCode = "20100";
+    changed.VatNumber = "01234567897";
+    changed.City = "Milano";
+    ASSERT_EQ(VmxPut(AccountFile, "00060", changed.toRecord(), isam::Rewrite), 0);
     putAccount("00062", "Albertini & C.", "c", "00001", "");
     setCurrentDateForTests(QDate(2016, 5, 3));
   }

@@ -258,16 +258,5 @@ TEST_F(ChartUpgradeTest, AYearWithoutChartGetsAnEmptyOneOfTheCurrentLayout) {
   EXPECT_TRUE(messages.shown().back().prompt.endsWith(" 9999"));
 }
 
-TEST_F(ChartUpgradeTest, AConvertedAccountCarriesNothingOfTheLastRecordWritten) {
-  // The write image as a supplier registration leaves it.
-  AccountWriteRecord.Surname = "Rossi";
-  AccountWriteRecord.FirstName = "Mario";
-  AccountWriteRecord.Sex = "M";
-  AccountWriteRecord.NaturalPersonFlag = 1;
-  AccountWriteRecord.SpareText3 = "resto";
-  ASSERT_EQ(upgrade(), ChartUpgradeOutcome::Converted);
-  EXPECT_EQ(dumpDataFile(chartName()), convertedDump(oldDump));
-}
-
 } // namespace
 } // namespace zenfo::test

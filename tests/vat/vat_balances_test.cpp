@@ -83,9 +83,6 @@ class VatBalancesTest : public SettlementTestBase {
 
 TEST_F(VatBalancesTest, ThePreviousYearsCreditGoesToItsSlotAloneAndOpensTheYear) {
   putBalances({{1, 11}, {2, -22}, {12, 12}, {13, 5}});
-  // Balances of another company or year left in the shared images never reach this one.
-  VatBalanceReadRecord = balancesWith({{1, 999}, {2, 999}});
-  VatBalanceWriteRecord = balancesWith({{3, 999}});
   Form& w = openCredit();
   QPointer<Form> window(&w);
   TypeText(w, "text1", "-1234,5");

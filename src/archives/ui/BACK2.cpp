@@ -3,9 +3,9 @@
 #include "archives/ui/archive_window_support.h"
 #include "archives/restore_job.h"
 #include "common/ui/forms/forms.h"
+#include "common/ui/open_file_dialog.h"
 #include "common/hourglass.h"
 
-#include <QFileDialog>
 #include <QProgressBar>
 
 namespace zenfo {
@@ -57,8 +57,7 @@ void BACK2::load() {
 
 // Cancelling the dialog empties the name, as the operator then chose nothing.
 void BACK2::chooseArchive() {
-  setText(QStringLiteral("text1"),
-          QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("Backup (*.zip)")));
+  setText(QStringLiteral("text1"), askOpenFile(QString(), QStringLiteral("Backup (*.zip)"), this));
 }
 
 void BACK2::restore() {

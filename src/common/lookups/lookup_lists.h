@@ -18,7 +18,7 @@ inline constexpr int LookupPageNames = 100;
 // The names of `kind` on the chart's name index (AccountFile) from `from` on. An entry named
 // exactly `from` comes first; then the entries that follow it in the index. The start of the
 // index is checked first and a failure reported (reading, "piano conti", at the list's
-// position); the reads themselves report nothing. AccountReadRecord is left alone.
+// position); the reads themselves report nothing.
 QStringList chartLookupNames(NameKind kind, const QString& from);
 
 // The asset descriptions from `from` on: the asset named exactly, then the descriptions of the

@@ -1,6 +1,5 @@
 #include "common/lookups/name_index.h"
 
-#include "common/data_file_images.h"
 #include "common/globals.h"
 
 namespace zenfo {
@@ -11,31 +10,32 @@ namespace {
 // lands on the first entry sharing those; the entry named exactly is among the ones that follow
 // with the same index value.
 template <class R, class NameField>
-bool findExact(const Table<R>& names, const QString& name, NameField nameField, R& into, std::string* key) {
-  R record;
-  std::string found;
-  if (readByName(names, isam::Find, name, record, &found) != isam::Ok) return false;
-  const QString indexed = (record.*nameField).left(30);
-  while (record.*nameField != name) {
-    if (readByName(names, isam::Next, QString(), record, &found) != isam::Ok ||
-        (record.*nameField).left(30) != indexed) {
+Read<R> findExact(const Table<R>& names, const QString& name, NameField nameField) {
+  constexpr auto index = nameIndexOf<R>();
+  Read<R> read = names.find(index, name);
+  IsamStatus = read.status;
+  if (!read) return read;
+  const QString indexed = (read.record.*nameField).left(30);
+  while (read.record.*nameField != name) {
+    read = names.next(index);
+    IsamStatus = read.status;
+    if (read && (read.record.*nameField).left(30) != indexed) read = Read<R>{};
+    if (!read) {
       IsamStatus = isam::NotFound;
-      return false;
+      return Read<R>{};
     }
   }
-  into = std::move(record);
-  if (key) *key = found;
-  return true;
+  return read;
 }
 
 } // namespace
 
-bool findChartName(const QString& name, std::string* key) {
-  return findExact(chartNames(), name, &AccountRecord::AccountName, AccountReadRecord, key);
+Read<AccountRecord> findChartName(const QString& name) {
+  return findExact(chartNames(), name, &AccountRecord::AccountName);
 }
 
-bool findAssetName(const QString& name, std::string* key) {
-  return findExact(assetNames(), name, &AssetRecord::AssetDescription, AssetReadRecord, key);
+Read<AssetRecord> findAssetName(const QString& name) {
+  return findExact(assetNames(), name, &AssetRecord::AssetDescription);
 }
 
 std::optional<QString> completeChartName(const QString& typed, NameKind kind) {

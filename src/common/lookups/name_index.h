@@ -10,6 +10,7 @@
 #include "common/records/asset_record.h"
 #include "common/records/table.h"
 #include "common/data_file_images.h"
+#include "common/working_context.h"
 
 #include <QString>
 #include <optional>
@@ -18,8 +19,8 @@
 namespace zenfo {
 
 // The two name files, on the handles open for the company and year in use.
-inline Table<AccountRecord> chartNames() { return {"pc", AccountFile}; }
-inline Table<AssetRecord> assetNames() { return {"ba", AssetFile}; }
+inline Table<AccountRecord> chartNames() { return workingContext().table<AccountRecord>(); }
+inline Table<AssetRecord> assetNames() { return workingContext().table<AssetRecord>(); }
 
 template <class R>
 constexpr typename Table<R>::Index nameIndexOf() {
@@ -41,17 +42,16 @@ int16_t readByName(const Table<R>& names, int mode, const QString& name, R& reco
 }
 
 // The chart entry named exactly `name` (the whole name, even past the 30 characters the index
-// holds), into AccountReadRecord with its five-digit key; false when there is none.
-bool findChartName(const QString& name, std::string* key = nullptr);
+// holds), with its five-digit key; a failed read when there is none.
+Read<AccountRecord> findChartName(const QString& name);
 
-// The same for an asset's description, into AssetReadRecord, on the asset file open in
-// AssetFile.
-bool findAssetName(const QString& name, std::string* key = nullptr);
+// The same for an asset's description, on the asset file open in AssetFile.
+Read<AssetRecord> findAssetName(const QString& name);
 
 // The type-ahead's search: the name a field of `kind` completes `typed` to, walking the chart's
 // name index from `typed` on to the first entry of the kind whose name begins with it (letter
 // case ignored). Nothing when `typed` itself names an entry of the kind, or when no entry
-// further on begins with it. Leaves AccountReadRecord alone.
+// further on begins with it.
 std::optional<QString> completeChartName(const QString& typed, NameKind kind);
 
 } // namespace zenfo

@@ -1,20 +1,17 @@
 #include "common/ui/open_file_dialog.h"
 
+#include "platform/seam.h"
+
 #include <QFileDialog>
 
 namespace zenfo {
 
 namespace {
-
-OpenFileDialogHandler& handler() {
-  static OpenFileDialogHandler installed;
-  return installed;
-}
-
+Seam<OpenFileDialogHandler> handler;
 } // namespace
 
 QString askOpenFile(const QString& title, const QString& filter, QWidget* parent, const OpenFileOptions& options) {
-  if (handler()) return handler()(title, filter, options);
+  if (handler) return handler.get()(title, filter, options);
   QFileDialog dialog(parent, title, options.startFolder, filter);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(options.acceptNewName ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -25,7 +22,7 @@ QString askOpenFile(const QString& title, const QString& filter, QWidget* parent
 }
 
 OpenFileDialogHandler setOpenFileDialogHandler(OpenFileDialogHandler replacement) {
-  return std::exchange(handler(), std::move(replacement));
+  return handler.set(std::move(replacement));
 }
 
 } // namespace zenfo

@@ -5,6 +5,7 @@
 #include "common/ui/forms/esc_closing_form.h"
 #include "office/notes_page_file.h"
 #include "office/ui/notes_window_support.h"
+#include "platform/enrolment.h"
 
 #include <QPoint>
 
@@ -18,6 +19,7 @@ class NotesTabStrip;
 
 // The card the notecards showed when last closed in this run.
 inline int16_t LastNotecardTab = 0;
+ZENFO_ENROLLED(LastNotecardTab);
 
 class NOTES2 : public EscClosingForm {
   Q_OBJECT

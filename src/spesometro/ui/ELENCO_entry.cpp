@@ -70,7 +70,7 @@ void ELENCO::fiscalCodeFromChart() {
   ClearStatusHint();
   const QString name = text("Text700").trimmed();
   if (name.isEmpty()) return;
-  if (findChartName(name)) setText("Text702", AccountReadRecord.FiscalCode);
+  if (const Read<AccountRecord> party = findChartName(name)) setText("Text702", party.record.FiscalCode);
 }
 
 void ELENCO::insertResidentRow() {

@@ -7,6 +7,7 @@
 #include "common/globals.h"
 #include "common/message.h"
 #include "common/records/file_table.h"
+#include "common/working_context.h"
 #include "startup/ui/INFO5.h"
 #include "startup/ui/PASS.h"
 #include "startup/ui/SUGGER10.h"
@@ -112,7 +113,7 @@ void SCELTA::confirm() {
 
   closeYearFilesQuietly();
   setWorkingContext(*code, year);
-  openDataFile("pr", CounterFile, 1302);
+  workingContext().open<CounterRecord>(1302);
   showWorkingContextLabels(WorkYear, CompanyName);
 
   if (!CompanyReadRecord.CompanyPassword.isEmpty()) {
@@ -131,8 +132,8 @@ void SCELTA::confirm() {
   ShowInfoBoxUnlessSuppressed([] { return new SUGGER10; }, SUGGER10::FlagFile);
   ShowInfoBoxUnlessSuppressed([] { return new INFO5; }, INFO5::FlagFile);
 
-  openDataFile("ct", YearStatusFile, 1304);
-  openDataFile("pc", AccountFile, 1305);
+  workingContext().open<YearStatusRecord>(1304);
+  workingContext().open<AccountRecord>(1305);
   // A chart that could not be converted is converted at the next choice.
   if (counters && converted) storeDataVersion();
   unload();

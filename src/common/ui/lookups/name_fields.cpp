@@ -24,11 +24,18 @@ void showTyped(QLineEdit& field, const QString& text) {
 
 bool CheckNameField(const QString& text, NameKind kind, std::string* key) {
   if (text.isEmpty()) return true;
-  if (isChartKind(kind)) return findChartName(text, key) && acceptsAccountType(kind, AccountReadRecord.AccountType);
+  if (isChartKind(kind)) {
+    const Read<AccountRecord> entry = findChartName(text);
+    if (!entry || !acceptsAccountType(kind, entry.record.AccountType)) return false;
+    if (key) *key = entry.key.toStdString();
+    return true;
+  }
 
   const bool openHere = AssetFile == 0;
   if (openHere) OpenAssetFile();
-  const bool found = findAssetName(text, key);
+  const Read<AssetRecord> asset = findAssetName(text);
+  const bool found = asset.ok();
+  if (found && key) *key = asset.key.toStdString();
   const int16_t status = IsamStatus;
   if (openHere) CloseAssetFile();
   IsamStatus = status;

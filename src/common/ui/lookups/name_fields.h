@@ -4,7 +4,7 @@
 // window):
 //
 //   useCustomerNameField(*this, "Text5", NameFieldOptions().whenAccepted([this](const std::string& key) {
-//     loadCustomerDefault(key);  // AccountReadRecord holds the customer
+//     loadCustomerDefault(key);
 //   }));
 //   useAccountNameField(*this, "controp(*)");
 //   useNameField(*this, "text7", NameKind::GroupOrAccount);
@@ -33,8 +33,7 @@ namespace zenfo {
 // What a window adds to a name field's conventions, set as ControlSpec is:
 // NameFieldOptions().whenAccepted(...).
 struct NameFieldOptions {
-  // After the leave check accepted a name that is not empty, with the key of the record found;
-  // the record itself is in AccountReadRecord (AssetReadRecord for assets).
+  // After the leave check accepted a name that is not empty, with the key of the record found.
   std::function<void(const std::string& key)> onNameAccepted;
   // Once the name chosen in the lookup list (or the empty text) is in the field: for windows
   // that load the record at once instead of when the field is left. It must leave LookupResult
@@ -81,8 +80,8 @@ inline void useAssetNameField(Form& form, const QString& field, NameFieldOptions
 // The three conventions one by one, for a window that wires a field its own way.
 
 // Whether `text` may stay in a field of `kind`: empty, or the exact name of an entry of the kind
-// (the record found goes into AccountReadRecord or AssetReadRecord, its key into *key). The
-// asset file is opened for the look-up when it is not open.
+// (the key of the record found goes into *key). The asset file is opened for the look-up when it
+// is not open.
 bool CheckNameField(const QString& text, NameKind kind, std::string* key = nullptr);
 
 // The type-ahead, as the key-press rule of `field`: does nothing unless AutoCompleteParam is on

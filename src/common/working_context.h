@@ -1,0 +1,158 @@
+// The company and year in use: their code and record, the data directory, the parameters in
+// force, and the data files of the company-year. There is one, set by setWorkingContext (the
+// company choice) and reached through workingContext().
+//
+// It opens and closes every data file a window shares: a file opens on first use (as its open
+// procedure opens it, creating the files of an optional feature the first time they are needed)
+// and stays open until it is closed. Its typed table is asked for by record type:
+//
+//   const Read<AccountRecord> party = workingContext().table<AccountRecord>().find(key);
+//   const Table<DueDateRecord> dues = workingContext().table<CustomerDues>();
+//
+// A record type that two files hold (the due dates of customers and of suppliers) names its
+// file by a tag. A window that works on another year's or company's file opens it under a handle
+// of its own (datafiles::open) and builds its Table over that.
+#pragma once
+
+#include "common/data_file_images.h"
+#include "common/globals.h"
+#include "common/records/account_record.h"
+#include "common/records/asset_record.h"
+#include "common/records/bank_records.h"
+#include "common/records/budget_record.h"
+#include "common/records/coding_records.h"
+#include "common/records/company_records.h"
+#include "common/records/due_date_record.h"
+#include "common/records/journal_records.h"
+#include "common/records/office_records.h"
+#include "common/records/param_record.h"
+#include "common/records/table.h"
+#include "common/records/vat_balance_record.h"
+#include "common/records/withholding_records.h"
+#include "common/working_context.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace zenfo {
+
+// The shared data files, one each.
+enum class ContextFileId : int {
+  Companies, VatCodes, Parameters, PaymentTerms, NotesParameters, Assets, PartyDefaults, YearStatus,
+  Counters, Accounts, SalesJournal, PurchaseJournal, ReceiptsJournal, EntryLines, VatBalances,
+  CustomerDues, SupplierDues, BankAccounts, BankMovements, Withholding, WithholdingCu, Budget, Count
+};
+
+// The two due-date books, both of DueDateRecord.
+struct CustomerDues {};
+struct SupplierDues {};
+
+// Which shared file holds records of type R (or the file a tag names), and the record type of
+// its table.
+template <class R>
+struct ContextFile;
+
+#define ZENFO_CONTEXT_FILE(Tag, RecordType, Id)                  \
+  template <>                                                    \
+  struct ContextFile<Tag> {                                      \
+    using Record = RecordType;                                   \
+    static constexpr ContextFileId id = ContextFileId::Id;       \
+  };
+ZENFO_CONTEXT_FILE(CompanyRecord, CompanyRecord, Companies)
+ZENFO_CONTEXT_FILE(VatCodeRecord, VatCodeRecord, VatCodes)
+ZENFO_CONTEXT_FILE(ParamRecord, ParamRecord, Parameters)
+ZENFO_CONTEXT_FILE(PaymentTermsRecord, PaymentTermsRecord, PaymentTerms)
+ZENFO_CONTEXT_FILE(NotesParamRecord, NotesParamRecord, NotesParameters)
+ZENFO_CONTEXT_FILE(AssetRecord, AssetRecord, Assets)
+ZENFO_CONTEXT_FILE(PartyDefaultRecord, PartyDefaultRecord, PartyDefaults)
+ZENFO_CONTEXT_FILE(YearStatusRecord, YearStatusRecord, YearStatus)
+ZENFO_CONTEXT_FILE(CounterRecord, CounterRecord, Counters)
+ZENFO_CONTEXT_FILE(AccountRecord, AccountRecord, Accounts)
+ZENFO_CONTEXT_FILE(SalesJournalRecord, SalesJournalRecord, SalesJournal)
+ZENFO_CONTEXT_FILE(PurchaseJournalRecord, PurchaseJournalRecord, PurchaseJournal)
+ZENFO_CONTEXT_FILE(ReceiptsJournalRecord, ReceiptsJournalRecord, ReceiptsJournal)
+ZENFO_CONTEXT_FILE(EntryLineRecord, EntryLineRecord, EntryLines)
+ZENFO_CONTEXT_FILE(VatBalanceRecord, VatBalanceRecord, VatBalances)
+ZENFO_CONTEXT_FILE(CustomerDues, DueDateRecord, CustomerDues)
+ZENFO_CONTEXT_FILE(SupplierDues, DueDateRecord, SupplierDues)
+ZENFO_CONTEXT_FILE(BankAccountRecord, BankAccountRecord, BankAccounts)
+ZENFO_CONTEXT_FILE(BankMovementRecord, BankMovementRecord, BankMovements)
+ZENFO_CONTEXT_FILE(WithholdingRecord, WithholdingRecord, Withholding)
+ZENFO_CONTEXT_FILE(WithholdingCuRecord, WithholdingCuRecord, WithholdingCu)
+ZENFO_CONTEXT_FILE(BudgetRecord, BudgetRecord, Budget)
+#undef ZENFO_CONTEXT_FILE
+
+template <class F>
+using ContextTable = Table<typename ContextFile<F>::Record>;
+
+class WorkingContext {
+ public:
+  WorkingContext();
+  WorkingContext(const WorkingContext&) = delete;
+  WorkingContext& operator=(const WorkingContext&) = delete;
+
+  const QString& dataPath() const { return DataPath; }
+  const QString& companyCode() const { return CompanyCode; }
+  const QString& year() const { return WorkYear; }
+  // The record of the company in use, as the company choice read it.
+  const CompanyRecord& company() const { return CompanyReadRecord; }
+  // Record "1" of "param" and of "parnot" as last read.
+  const ParamRecord& parameters() const { return ParamReadRecord; }
+  const NotesParamRecord& notesParameters() const { return NotesParamReadRecord; }
+
+  // The table of file F, opened first when it is not open. A file of an optional feature is
+  // made as its open procedure makes it; any other open that fails is not reported and leaves
+  // the table over no file, so every call on it fails (5) as on a file never opened.
+  template <class F>
+  ContextTable<F> table() {
+    constexpr int i = int(ContextFile<F>::id);
+    if (*handles_[i] == 0) openOnFirstUse(ContextFile<F>::id);
+    return ContextTable<F>(*files_[i], *handles_[i]);
+  }
+
+  // Opens F as the company and year in use name it, reporting a failed open at `position` (its
+  // open procedure's own position by default); a failed open leaves the handle 0. Closes it,
+  // reporting a failed close; a closed handle is 0 again, so a stale number never closes a
+  // handle the engine has since given to another file, and closing a handle that is 0 does
+  // nothing (the failed open was reported already).
+  template <class F>
+  void open(int16_t position = DefaultPosition) {
+    openFile(ContextFile<F>::id, position);
+  }
+  template <class F>
+  void close(int16_t position = DefaultPosition) {
+    closeFile(ContextFile<F>::id, position);
+  }
+  template <class F>
+  bool isOpen() const {
+    return *handles_[int(ContextFile<F>::id)] != 0;
+  }
+
+  // The handle a file is open under (0 when closed).
+  int32_t& handle(ContextFileId id) { return *handles_[int(id)]; }
+  // The file's description (file_table.h).
+  const DataFileInfo& file(ContextFileId id) const { return *files_[int(id)]; }
+
+  static constexpr int16_t DefaultPosition = -1;
+
+ private:
+  void openFile(ContextFileId id, int16_t position);
+  void openOnFirstUse(ContextFileId id);
+  void closeFile(ContextFileId id, int16_t position);
+
+  std::array<int32_t*, int(ContextFileId::Count)> handles_{};
+  std::array<const DataFileInfo*, int(ContextFileId::Count)> files_{};
+};
+
+// The company and year in use.
+WorkingContext& workingContext();
+
+// The file of `prefix` of the working context, open under `handle` (data_file_access.h): the
+// procedures that name a file and its position.
+void openDataFile(std::string_view prefix, int32_t& handle, int16_t position);
+void closeDataFile(std::string_view prefix, int32_t& handle, int16_t position);
+
+} // namespace zenfo

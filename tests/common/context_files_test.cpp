@@ -1,0 +1,56 @@
+// The working context's files: a table asked for by record type opens its file on first use,
+// as the file's open procedure does, and the handle stays the context's until the file closes.
+#include "common/working_context.h"
+
+#include "common/data_file_access.h"
+#include "company_year_fixture.h"
+
+namespace zenfo::test {
+namespace {
+
+using ContextFiles = CompanyYearTest;
+
+TEST_F(ContextFiles, ATableOpensItsFileOnFirstUseAndKeepsIt) {
+  put("pc", "00051", [] {
+    AccountRecord r;
+    r.AccountName = "ROSSI MARIO";
+    return r.toRecord();
+  }());
+  ASSERT_FALSE(workingContext().isOpen<AccountRecord>());
+  EXPECT_EQ(workingContext().table<AccountRecord>().find("00051").record.AccountName, "ROSSI MARIO");
+  const int32_t handle = AccountFile;
+  EXPECT_NE(handle, 0);
+  EXPECT_EQ(workingContext().table<AccountRecord>().handle(), handle) << "opened a second time";
+  workingContext().close<AccountRecord>();
+  EXPECT_EQ(AccountFile, 0);
+  EXPECT_TRUE(messages.shown().empty());
+}
+
+// A record type two files hold is named by its book; a file of an optional feature is made on
+// first use as its open procedure makes it.
+TEST_F(ContextFiles, EachTagReachesItsOwnFile) {
+  put("sd", "00000001", DueDateRecord{}.toRecord(DueBook::Customers));
+  EXPECT_TRUE(workingContext().table<CustomerDues>().find("00000001").ok());
+  EXPECT_EQ(workingContext().table<SupplierDues>().find("00000001").status, isam::NotFound);
+  EXPECT_EQ(workingContext().table<CustomerDues>().file().prefix, "sd");
+  EXPECT_EQ(workingContext().table<SupplierDues>().file().prefix, "sf");
+
+  ASSERT_EQ(VmxKill(name("cc")), 0);
+  ASSERT_EQ(VmxKill(name("cx")), 0);
+  EXPECT_TRUE(workingContext().table<BankAccountRecord>().find(std::string(CashAccountKey)).ok());
+  EXPECT_TRUE(exists("cx"));
+  EXPECT_TRUE(messages.shown().empty());
+}
+
+// A file that will not open reads as one never opened: nothing is said, every call fails.
+TEST_F(ContextFiles, AFileThatWillNotOpenIsLeftClosed) {
+  ASSERT_EQ(VmxKill(name("tt")), 0);
+  IsamStatus = 7;
+  EXPECT_EQ(workingContext().table<EntryLineRecord>().find(" 1").status, isam::BadHandle);
+  EXPECT_FALSE(workingContext().isOpen<EntryLineRecord>());
+  EXPECT_EQ(IsamStatus, 7);
+  EXPECT_TRUE(messages.shown().empty());
+}
+
+} // namespace
+} // namespace zenfo::test
