@@ -4,9 +4,10 @@
 // 5,000 rows saved and read back (each < 0.5 s); 100,000 "Kra" records of 2,000 payees collected
 // beside a bare scan of the same file (< 0.5 s, within 1.5x of the scan). With ZENFO_BENCH_SMOKE
 // set every size is the smallest, for a quick run. Run through scripts/bench.
+#include "bench_support.h"
+#include "bench_year.h"
 #include "common/data_file_access.h"
 #include "common/data_file_images.h"
-#include "common/file_set.h"
 #include "common/globals.h"
 #include "common/lookups/name_index.h"
 #include "common/records/table.h"
@@ -18,7 +19,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -27,51 +27,30 @@ namespace {
 
 using namespace zenfo;
 
-bool smoke() { return qEnvironmentVariableIsSet("ZENFO_BENCH_SMOKE"); }
-int sized(int full) { return smoke() ? std::max(10, full / 100) : full; }
+int sized(int full) { return bench::sized(full, std::max(10, full / 100)); }
 
-QString key5(int i) { return QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')); }
-QString key8(int i) { return QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')); }
-
-// The year's files, laid out once for the whole run.
+// The year's files, laid out once for the whole run: a chart of customers, suppliers and agents,
+// and the registrations of "Kra" spread over some of the suppliers and agents.
 void book() {
-  static QTemporaryDir dir;
   static const bool done = [] {
-    DataPath = dir.path() + QLatin1Char('/');
-    WorkYear = QStringLiteral("2014");
-    CompanyCode = QStringLiteral("AB");
-    createFileSet(DataPath, WorkYear, CompanyCode, newCompanyFileSet());
+    bench::layOutYear(QStringLiteral("2014"));
     VmxOpen(dataFileName("pr").toStdString(), 0, 3, CounterFile, dataFilePassword());
-    VmxOpen(dataFileName("pc").toStdString(), 0, 3, AccountFile, dataFilePassword());
-    const Table<AccountRecord> chart("pc", AccountFile);
     const int accounts = sized(10000);
-    isam::beginTransaction(AccountFile);
-    for (int a = 0; a < accounts; ++a) {
-      AccountRecord account;
+    bench::putAccounts(accounts, [](int a, AccountRecord& account) {
       account.AccountName = QStringLiteral("Conto %1").arg(a, 5, 10, QLatin1Char('0'));
       account.AccountType = a % 2 ? (a % 4 == 1 ? QStringLiteral("f") : QStringLiteral("ag")) : QStringLiteral("c");
       account.FiscalCode = QStringLiteral("RSSMRA80A01H501U");
-      chart.put(key5(100 + a), account, isam::InsertOnly);
-    }
-    isam::commitTransaction(AccountFile);
-
-    const int records = sized(100000);
-    const int payees = accounts / 2;
+    });
+    const int payees = std::min(accounts / 2, sized(2000));
     OpenWithholdingCuFile();
-    const Table<WithholdingCuRecord> file("Kra", WithholdingCuFile);
-    isam::beginTransaction(WithholdingCuFile);
-    for (int i = 1; i <= records; ++i) {
-      WithholdingCuRecord r;
-      r.SupplierKey = key5(100 + 2 * ((i * 7919) % std::min(payees, sized(2000))) + 1);
+    bench::fillWithholdings<WithholdingCuRecord>(WithholdingCuFile, "Kra", sized(100000), [&](int i, WithholdingCuRecord& r) {
+      r.SupplierKey = bench::key5(100 + 2 * ((i * 7919) % payees) + 1);
       r.PaymentDate = QStringLiteral("20150115");
-      r.SupplierDateKey = r.SupplierKey + r.PaymentDate;
       r.CausaleCode = i % 3 ? QStringLiteral("A") : QStringLiteral("L1");
       r.GrossPaid = i % 1000 + 100.01;
       r.Taxable = r.GrossPaid;
       r.Withholding = r.Taxable / 5;
-      file.put(key8(i), r, isam::InsertOnly);
-    }
-    isam::commitTransaction(WithholdingCuFile);
+    });
     CloseWithholdingCuFile();
     return true;
   }();

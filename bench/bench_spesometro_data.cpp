@@ -149,10 +149,9 @@ void purchaseYear() {
 void Gathering_ReceivedInvoices(benchmark::State& state) {
   purchaseYear();
   WorkYear = QStringLiteral("2016");
-  GatheringCodes codes;
-  codes.excluded = QStringList(12, QString());
-  codes.notShown = {QStringLiteral("E15"), QString()};
-  codes.reverseCharge = {QStringLiteral("RC"), QString()};
+  VatCodeChoices codes;
+  codes.codes[VatCodeChoices::NotShownFirst] = QStringLiteral("E15");
+  codes.codes[VatCodeChoices::ReverseChargeFirst] = QStringLiteral("RC");
   for (auto _ : state) {
     const JournalGathering run = gatherFromJournal(GatheringProfile::ReceivedInvoices, codes);
     if (run.gathered.rows.size() != size_t(lineCount() / kLinesPerRegistration)) state.SkipWithError("rows missing");

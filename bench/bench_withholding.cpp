@@ -3,9 +3,9 @@
 // rendering, and beside them a bare engine scan of the same file's date index. Run through
 // scripts/bench (target: each under 0.5 s).
 #include "bench_support.h"
+#include "bench_year.h"
 #include "common/data_file_access.h"
 #include "common/data_file_images.h"
-#include "common/file_set.h"
 #include "common/globals.h"
 #include "common/records/file_table.h"
 #include "common/records/table.h"
@@ -15,7 +15,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QTemporaryDir>
 
 namespace {
 
@@ -24,50 +23,31 @@ using namespace zenfo;
 const int kRegistrations = zenfo::bench::sized<int>(20000, 200);
 const int kSuppliers = zenfo::bench::sized<int>(1000, 10);
 
-QString key5(int i) { return QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')); }
-QString key8(int i) { return QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')); }
 QString paymentDate(int i) {
   return QStringLiteral("2014%1%2").arg(i % 12 + 1, 2, 10, QLatin1Char('0')).arg(i % 28 + 1, 2, 10, QLatin1Char('0'));
 }
 
+// Registration `i`'s payee and date: the suppliers in turn, spread over the year.
 template <typename R>
-void fill(int32_t handle, std::string_view prefix, void (*make)(int, R&)) {
-  const Table<R> file(prefix, handle);
-  isam::beginTransaction(handle);
-  for (int i = 1; i <= kRegistrations; ++i) {
-    R record;
-    record.SupplierKey = key5(100 + (i * 7919) % kSuppliers);
-    record.PaymentDate = paymentDate(i);
-    record.SupplierDateKey = record.SupplierKey + record.PaymentDate;
-    make(i, record);
-    file.put(key8(i), record, isam::InsertOnly);
-  }
-  isam::commitTransaction(handle);
+void paidOn(int i, R& record) {
+  record.SupplierKey = bench::key5(100 + (i * 7919) % kSuppliers);
+  record.PaymentDate = paymentDate(i);
 }
 
 // The year's files, laid out once for the whole run, with "pr" and "pc" open as the company
 // choice leaves them.
 void book() {
-  static QTemporaryDir dir;
   static const bool done = [] {
-    DataPath = dir.path() + QLatin1Char('/');
-    WorkYear = QStringLiteral("2014");
-    CompanyCode = QStringLiteral("AB");
-    createFileSet(DataPath, WorkYear, CompanyCode, newCompanyFileSet());
+    bench::layOutYear(QStringLiteral("2014"));
     VmxOpen(dataFileName("pr").toStdString(), 0, 3, CounterFile, dataFilePassword());
-    VmxOpen(dataFileName("pc").toStdString(), 0, 3, AccountFile, dataFilePassword());
-    const Table<AccountRecord> chart("pc", AccountFile);
-    isam::beginTransaction(AccountFile);
-    for (int s = 0; s < kSuppliers; ++s) {
-      AccountRecord supplier;
+    bench::putAccounts(kSuppliers, [](int s, AccountRecord& supplier) {
       supplier.AccountName = QStringLiteral("Fornitore %1").arg(s, 4, 10, QLatin1Char('0'));
       supplier.AccountType = QStringLiteral("f");
-      chart.put(key5(100 + s), supplier, isam::InsertOnly);
-    }
-    isam::commitTransaction(AccountFile);
+    });
 
     OpenWithholdingCuFile();
-    fill<WithholdingCuRecord>(WithholdingCuFile, "Kra", [](int i, WithholdingCuRecord& r) {
+    bench::fillWithholdings<WithholdingCuRecord>(WithholdingCuFile, "Kra", kRegistrations, [](int i, WithholdingCuRecord& r) {
+      paidOn(i, r);
       r.CausaleCode = i % 3 ? QStringLiteral("A") : QStringLiteral("L1");
       r.GrossPaid = i % 1000 + 100;
       r.Taxable = r.GrossPaid;
@@ -75,7 +55,8 @@ void book() {
     });
     CloseWithholdingCuFile();
     OpenWithholdingFile();
-    fill<WithholdingRecord>(WithholdingFile, "ra", [](int i, WithholdingRecord& r) {
+    bench::fillWithholdings<WithholdingRecord>(WithholdingFile, "ra", kRegistrations, [](int i, WithholdingRecord& r) {
+      paidOn(i, r);
       r.SubjectAmount = i % 1000 + 100;
       r.Rate = 20;
       r.Withholding = r.SubjectAmount / 5;

@@ -38,20 +38,44 @@ inline QString dayDate(int dayOfYear, const QString& year) {
          year;
 }
 
-// `count` parties of one type on the chart, keys from 00100, named `name` and their number, with
-// "pc" left open as the company choice leaves it.
-inline void putParties(int count, const QString& name, const QString& type, const QString& mastro) {
+// `count` accounts on the chart, keys from 00100, each made by `make` from its number, with "pc"
+// left open as the company choice leaves it.
+template <typename Make>
+void putAccounts(int count, Make make) {
   VmxOpen(dataFileName("pc").toStdString(), 0, 3, AccountFile, dataFilePassword());
   const Table<AccountRecord> chart("pc", AccountFile);
   isam::beginTransaction(AccountFile);
   for (int i = 0; i < count; ++i) {
-    AccountRecord party;
+    AccountRecord account;
+    make(i, account);
+    chart.put(key5(100 + i), account, isam::InsertOnly);
+  }
+  isam::commitTransaction(AccountFile);
+}
+
+// `count` parties of one type on the chart, keys from 00100, named `name` and their number.
+inline void putParties(int count, const QString& name, const QString& type, const QString& mastro) {
+  putAccounts(count, [&](int i, AccountRecord& party) {
     party.AccountName = name + QString::number(i);
     party.AccountType = type;
     party.MastroNumber = mastro;
-    chart.put(key5(100 + i), party, isam::InsertOnly);
+  });
+}
+
+// Withholding registrations 1 to `count` of the file open as `handle`, keyed by eight digits as
+// their counter keys them, each made by `make` (payee, date and amounts); the payee-and-date key
+// is derived as the registration window derives it.
+template <typename R, typename Make>
+void fillWithholdings(int32_t handle, std::string_view prefix, int count, Make make) {
+  const Table<R> file(prefix, handle);
+  isam::beginTransaction(handle);
+  for (int i = 1; i <= count; ++i) {
+    R record;
+    make(i, record);
+    record.SupplierDateKey = record.SupplierKey + record.PaymentDate;
+    file.put(QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')), record, isam::InsertOnly);
   }
-  isam::commitTransaction(AccountFile);
+  isam::commitTransaction(handle);
 }
 
 // Records `first` to `first + count - 1`, each made by `make` and put under its number

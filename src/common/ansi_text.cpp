@@ -24,26 +24,32 @@ int ansiCode(QChar c) {
 
 bool isAnsiChar(QChar c) { return ansiCode(c) >= 0; }
 
+char ansiByte(QChar c) {
+  const int code = ansiCode(c);
+  return code < 0 ? '?' : char(code);
+}
+
+// Both conversions write into a buffer sized once: a telematic file is tens of megabytes.
 QByteArray toAnsi(const QString& text) {
-  QByteArray out;
-  out.reserve(text.size());
-  for (QChar c : text) {
-    const int code = ansiCode(c);
-    out.append(code < 0 ? '?' : char(code));
-  }
+  QByteArray out(text.size(), Qt::Uninitialized);
+  char* to = out.data();
+  for (QChar c : text) *to++ = ansiByte(c);
   return out;
+}
+
+void fromAnsi(QByteArrayView bytes, QString& out) {
+  out.resize(bytes.size());
+  QChar* to = out.data();
+  for (char b : bytes) {
+    const auto code = static_cast<unsigned char>(b);
+    *to++ = code >= 0x80 && code < 0xA0 && kHighControls[code - 0x80] != 0 ? QChar(kHighControls[code - 0x80])
+                                                                             : QChar(code);
+  }
 }
 
 QString fromAnsi(const QByteArray& bytes) {
   QString out;
-  out.reserve(bytes.size());
-  for (char b : bytes) {
-    const auto code = static_cast<unsigned char>(b);
-    if (code >= 0x80 && code < 0xA0 && kHighControls[code - 0x80] != 0)
-      out.append(QChar(kHighControls[code - 0x80]));
-    else
-      out.append(QChar(code));
-  }
+  fromAnsi(QByteArrayView(bytes), out);
   return out;
 }
 

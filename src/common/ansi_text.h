@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QChar>
 #include <QString>
 
@@ -18,5 +19,11 @@ QByteArray toAnsi(const QString& text);
 // Bytes of Windows-1252 as text; the five codes the page leaves unassigned pass through as the
 // control characters of the same value.
 QString fromAnsi(const QByteArray& bytes);
+// The same into `out`, replacing what it held: a reader of many records decodes each into one
+// text and allocates nothing per record.
+void fromAnsi(QByteArrayView bytes, QString& out);
+
+// The byte of `c` in Windows-1252, "?" for a character without a place there.
+char ansiByte(QChar c);
 
 } // namespace zenfo

@@ -2,14 +2,31 @@
 
 #include "common/ansi_text.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
 namespace zenfo {
 
+namespace {
+QChar upperAnsi(QChar c) {
+  if (c.unicode() < 0x80) return c >= u'a' && c <= u'z' ? QChar(c.unicode() - 0x20) : c;
+  const QChar upper = c.toUpper();
+  return upper != c && isAnsiChar(upper) ? upper : c;
+}
+} // namespace
+
 QString upperCaseAnsi(const QString& text) {
+  // Most texts of a file are upper case already: they are handed back shared, not copied.
+  const qsizetype first = std::find_if(text.begin(), text.end(), [](QChar c) { return upperAnsi(c) != c; }) - text.begin();
+  if (first == text.size()) return text;
   QString out = text;
-  for (QChar& c : out) {
-    const QChar upper = c.toUpper();
-    if (upper != c && isAnsiChar(upper)) c = upper;
-  }
+  QChar* c = out.data();
+  for (qsizetype i = first; i < out.size(); ++i) c[i] = upperAnsi(c[i]);
   return out;
 }
 
@@ -48,7 +65,7 @@ void FixedRecord::putNumber(int column, int width, qint64 value) {
   put(column, width, QString::number(value), FieldAlign::Zeros);
 }
 
-bool FixedRecord::addPair(const QString& code, const QString& value, PairForm form) {
+bool FixedRecord::addPair(QStringView code, QStringView value, PairForm form) {
   const bool continued = form == PairForm::Long && value.size() > PairValueWidth;
   if (pairs_ + (continued ? 2 : 1) > MaxPairsPerRecord) return false;
   const auto write = [&](QStringView text, FieldAlign align) {
@@ -62,7 +79,7 @@ bool FixedRecord::addPair(const QString& code, const QString& value, PairForm fo
     const int column = FirstPairColumn + pairs_ * PairWidth;
     put(column, PairCodeWidth, code);
     put(column + PairCodeWidth, 1, QStringLiteral("+"));
-    put(column + PairCodeWidth + 1, PairValueWidth - 1, QStringView(value).mid(PairValueWidth, PairValueWidth - 1));
+    put(column + PairCodeWidth + 1, PairValueWidth - 1, value.mid(PairValueWidth, PairValueWidth - 1));
     ++pairs_;
   }
   return true;
@@ -76,8 +93,11 @@ void FixedRecord::appendLineTo(QString& out) const {
 }
 
 void FixedRecord::appendBytesTo(QByteArray& out) const {
-  out += toAnsi(data_);
-  out += "A\r\n";
+  const qsizetype at = out.size();
+  out.resize(at + data_.size() + 3);
+  char* to = out.data() + at;
+  for (QChar c : data_) *to++ = c.unicode() < 0x80 ? char(c.unicode()) : ansiByte(c);
+  std::memcpy(to, "A\r\n", 3);
 }
 
 void FixedRecord::reset(QChar type) {
@@ -97,9 +117,23 @@ std::optional<QChar> firstUnfitCharacter(QStringView text) {
   return std::nullopt;
 }
 
-QByteArray fixedRecordBytes(const QStringList& lines) {
+QByteArray fixedRecordBuffer(qsizetype records) {
   QByteArray out;
-  out.reserve(lines.size() * FixedRecordLength);
+  out.reserve(records * FixedRecordLength);
+#ifdef __linux__
+  // A file of thousands of certifications is tens of megabytes written once: touched a 4 KB page
+  // at a time, its page faults cost more than composing it.
+  constexpr std::uintptr_t kLargePage = std::uintptr_t(2) << 20;
+  const auto start = reinterpret_cast<std::uintptr_t>(out.data());
+  const std::uintptr_t from = (start + kLargePage - 1) & ~(kLargePage - 1);
+  const std::uintptr_t to = (start + std::uintptr_t(out.capacity())) & ~(kLargePage - 1);
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#endif
+  return out;
+}
+
+QByteArray fixedRecordBytes(const QStringList& lines) {
+  QByteArray out = fixedRecordBuffer(lines.size());
   for (const QString& line : lines) out += toAnsi(line);
   return out;
 }
@@ -125,6 +159,35 @@ QList<RecordPair> recordPairs(QStringView line, int lastColumn) {
     pairs.append(pair);
   }
   return pairs;
+}
+
+QList<JoinedPair> joinedPairs(QStringView line,
+                              const std::function<bool(const QString&, const QString&)>& joined) {
+  const QList<RecordPair> pieces = recordPairs(line);
+  QList<JoinedPair> out;
+  out.reserve(pieces.size());
+  for (int i = 0; i < pieces.size(); ++i) {
+    const RecordPair& piece = pieces[i];
+    JoinedPair value{piece.section().toString(), piece.field().toString(), piece.trimmedValue()};
+    if (joined && i + 1 < pieces.size() && joined(value.section, value.field)) {
+      const RecordPair& next = pieces[i + 1];
+      const QStringView nextValue = next.value.trimmed();
+      if (next.field() == piece.field() && nextValue.startsWith(u'+')) {
+        value.value += nextValue.mid(1, 15);
+        ++i;
+      }
+    }
+    out.append(value);
+  }
+  return out;
+}
+
+QStringList telematicFileLines(const QByteArray& bytes) {
+  QStringList lines = fromAnsi(bytes).split(u'\n');
+  if (lines.last().isEmpty()) lines.removeLast();  // the end of the last line
+  for (QString& line : lines)
+    if (line.endsWith(u'\r')) line.chop(1);
+  return lines;
 }
 
 } // namespace zenfo

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 namespace zenfo {
 
@@ -64,71 +63,90 @@ CuPayeeRow collectedPayeeRow(const AccountRecord& account) {
   return row;
 }
 
+void CuRaCollector::add(const QString& key, const WithholdingRecord& record) {
+  if (invalid_) return;
+  if (!addAmounts(totals_[record.SupplierKey], {record.SubjectAmount, record.NotSubjectAmount, record.Withholding}))
+    invalid_ = key;
+}
+
+void CuRaCollector::appendRows(const QString& key, const AccountRecord& account, const QString& causaleText,
+                               std::vector<CuPayeeRow>& rows) const {
+  enum { Taxable, NotSubject, Withheld };
+  const auto found = totals_.constFind(key);
+  if (found == totals_.cend() || (*found)[Withheld].isZero()) return;
+  const auto& t = *found;
+  CuPayeeRow& row = rows.emplace_back(collectedPayeeRow(account));
+  row.cell(20) = causaleText.left(2);
+  row.cell(23) = amountCell(t[Taxable] + t[NotSubject]);
+  putIfNotZero(row, 24, t[NotSubject]);
+  putIfNotZero(row, 27, t[Taxable]);
+  row.cell(28) = amountCell(t[Withheld]);
+}
+
+CuCollection CuRaCollector::rows(const std::vector<CuPayeeAccount>& payees, const QString& causaleText) const {
+  if (invalid_) return {{}, invalid_};
+  CuCollection collected;
+  for (const CuPayeeAccount& payee : payees) appendRows(payee.key, payee.account, causaleText, collected.rows);
+  return collected;
+}
+
+void CuKraCollector::add(const QString& key, const WithholdingCuRecord& record) {
+  if (invalid_) return;
+  // Every payee starts with the group of the empty pair.
+  std::vector<Group>& own = groups_[record.SupplierKey];
+  if (own.empty()) {
+    own.push_back({});
+    ++groupCount_;
+  }
+  const QStringView code = QStringView(record.OtherNotSubjectCode).trimmed();
+  auto group = std::find_if(own.begin(), own.end(),
+                            [&](const Group& g) { return g.causale == record.CausaleCode && g.code == code; });
+  if (group == own.end()) {
+    group = own.insert(own.end(), Group{record.CausaleCode, code.toString(), {}});
+    ++groupCount_;
+  }
+  if (!addAmounts(group->totals, {record.GrossPaid, record.NotSubjectConventional, record.OtherNotSubject,
+                                  record.Taxable, record.Withholding}))
+    invalid_ = key;
+}
+
+void CuKraCollector::appendRows(const QString& key, const AccountRecord& account, std::vector<CuPayeeRow>& rows) const {
+  enum { Gross, Conventional, Other, Taxable, Withheld };
+  const auto found = groups_.constFind(key);
+  if (found == groups_.cend()) return;
+  for (const Group& group : *found) {
+    const auto& t = group.totals;
+    if (t[Gross].isZero() && t[Withheld].isZero()) continue;
+    CuPayeeRow& row = rows.emplace_back(collectedPayeeRow(account));
+    row.cell(20) = group.causale;
+    putIfNotZero(row, 23, t[Gross]);
+    putIfNotZero(row, 24, t[Conventional]);
+    row.cell(25) = group.code;
+    putIfNotZero(row, 26, t[Other]);
+    putIfNotZero(row, 27, t[Taxable]);
+    putIfNotZero(row, 28, t[Withheld]);
+  }
+}
+
+CuCollection CuKraCollector::rows(const std::vector<CuPayeeAccount>& payees) const {
+  if (invalid_) return {{}, invalid_};
+  CuCollection collected;
+  for (const CuPayeeAccount& payee : payees) appendRows(payee.key, payee.account, collected.rows);
+  return collected;
+}
+
 CuCollection collectRaPayees(const std::vector<CuPayeeAccount>& payees,
                              const std::vector<CuKeyedRecord<WithholdingRecord>>& records, const QString& causaleText) {
-  enum { Taxable, NotSubject, Withheld };
-  std::map<QString, std::array<Currency, 3>> totals;
-  for (const auto& [key, record] : records) {
-    if (!addAmounts(totals[record.SupplierKey], {record.SubjectAmount, record.NotSubjectAmount, record.Withholding}))
-      return {{}, key};
-  }
-  CuCollection collected;
-  const QString causale = causaleText.left(2);
-  for (const CuPayeeAccount& payee : payees) {
-    const auto found = totals.find(payee.key);
-    if (found == totals.end() || found->second[Withheld].isZero()) continue;
-    const auto& t = found->second;
-    CuPayeeRow row = collectedPayeeRow(payee.account);
-    row.cell(20) = causale;
-    row.cell(23) = amountCell(t[Taxable] + t[NotSubject]);
-    putIfNotZero(row, 24, t[NotSubject]);
-    putIfNotZero(row, 27, t[Taxable]);
-    row.cell(28) = amountCell(t[Withheld]);
-    collected.rows.push_back(std::move(row));
-  }
-  return collected;
+  CuRaCollector collector;
+  for (const auto& [key, record] : records) collector.add(key, record);
+  return collector.rows(payees, causaleText);
 }
 
 CuCollection collectKraPayees(const std::vector<CuPayeeAccount>& payees,
                               const std::vector<CuKeyedRecord<WithholdingCuRecord>>& records) {
-  enum { Gross, Conventional, Other, Taxable, Withheld };
-  struct Group {
-    QString causale;
-    QString code;
-    std::array<Currency, 5> totals{};
-  };
-  // Every payee starts with the group of the empty pair.
-  std::map<QString, std::vector<Group>> groups;
-  for (const auto& [key, record] : records) {
-    std::vector<Group>& own = groups[record.SupplierKey];
-    if (own.empty()) own.push_back({});
-    const QString code = record.OtherNotSubjectCode.trimmed();
-    auto group = std::find_if(own.begin(), own.end(),
-                              [&](const Group& g) { return g.causale == record.CausaleCode && g.code == code; });
-    if (group == own.end()) group = own.insert(own.end(), Group{record.CausaleCode, code, {}});
-    if (!addAmounts(group->totals, {record.GrossPaid, record.NotSubjectConventional, record.OtherNotSubject,
-                                    record.Taxable, record.Withholding}))
-      return {{}, key};
-  }
-  CuCollection collected;
-  for (const CuPayeeAccount& payee : payees) {
-    const auto found = groups.find(payee.key);
-    if (found == groups.end()) continue;
-    for (const Group& group : found->second) {
-      const auto& t = group.totals;
-      if (t[Gross].isZero() && t[Withheld].isZero()) continue;
-      CuPayeeRow row = collectedPayeeRow(payee.account);
-      row.cell(20) = group.causale;
-      putIfNotZero(row, 23, t[Gross]);
-      putIfNotZero(row, 24, t[Conventional]);
-      row.cell(25) = group.code;
-      putIfNotZero(row, 26, t[Other]);
-      putIfNotZero(row, 27, t[Taxable]);
-      putIfNotZero(row, 28, t[Withheld]);
-      collected.rows.push_back(std::move(row));
-    }
-  }
-  return collected;
+  CuKraCollector collector;
+  for (const auto& [key, record] : records) collector.add(key, record);
+  return collector.rows(payees);
 }
 
 } // namespace zenfo

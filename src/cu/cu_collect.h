@@ -7,7 +7,12 @@
 #include "common/records/withholding_records.h"
 #include "cu/cu_payee_row.h"
 
+#include "common/currency.h"
+
+#include <QHash>
 #include <QString>
+
+#include <array>
 
 #include <optional>
 #include <vector>
@@ -41,6 +46,45 @@ CuCollection collectRaPayees(const std::vector<CuPayeeAccount>& payees,
 // withholding total is not zero.
 CuCollection collectKraPayees(const std::vector<CuPayeeAccount>& payees,
                               const std::vector<CuKeyedRecord<WithholdingCuRecord>>& records);
+
+// The same collections taken record by record, in key order, as a scan hands them over: a file
+// of many records is summed without being held. After a record whose amounts are no money the
+// others are passed over and the collection gives that record's key and no row.
+// The rows come payee by payee, in list order, so the accounts need not be held either.
+class CuRaCollector {
+ public:
+  void add(const QString& key, const WithholdingRecord& record);
+  // The key of the record that stopped the collection, if one did.
+  const std::optional<QString>& invalidRecord() const { return invalid_; }
+  // At least as many rows as the payees give, whatever the list.
+  qsizetype maxRows() const { return totals_.size(); }
+  void appendRows(const QString& key, const AccountRecord& account, const QString& causaleText,
+                  std::vector<CuPayeeRow>& rows) const;
+  CuCollection rows(const std::vector<CuPayeeAccount>& payees, const QString& causaleText) const;
+
+ private:
+  QHash<QString, std::array<Currency, 3>> totals_;
+  std::optional<QString> invalid_;
+};
+
+class CuKraCollector {
+ public:
+  void add(const QString& key, const WithholdingCuRecord& record);
+  const std::optional<QString>& invalidRecord() const { return invalid_; }
+  qsizetype maxRows() const { return groupCount_; }
+  void appendRows(const QString& key, const AccountRecord& account, std::vector<CuPayeeRow>& rows) const;
+  CuCollection rows(const std::vector<CuPayeeAccount>& payees) const;
+
+ private:
+  struct Group {
+    QString causale;
+    QString code;
+    std::array<Currency, 5> totals{};
+  };
+  QHash<QString, std::vector<Group>> groups_;
+  qsizetype groupCount_ = 0;
+  std::optional<QString> invalid_;
+};
 
 // The identity cells of a collected row (0 to 6, 16 to 19).
 CuPayeeRow collectedPayeeRow(const AccountRecord& account);

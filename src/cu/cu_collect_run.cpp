@@ -2,7 +2,7 @@
 
 #include "common/archive_errors.h"
 #include "common/data_file_access.h"
-#include "common/lookups/name_index.h"
+#include "common/globals.h"
 #include "withholding/withholding_files.h"
 #include "withholding/withholding_summary.h"
 
@@ -12,50 +12,57 @@ namespace {
 
 constexpr int16_t kReadOperation = 5;
 
-// Every record of the open file in key order: the status of the scan, 0 when it read them all.
-template <typename R>
-int16_t readWhole(const Table<R>& table, std::vector<CuKeyedRecord<R>>& records) {
+// Every record of the open file handed to `collector` in key order, in one scan: the status of
+// the scan, 0 when it read them all.
+template <typename R, typename Collector>
+int16_t collectWhole(const Table<R>& table, Collector& collector) {
   return table.scan(Table<R>::primary, std::nullopt, std::nullopt, Direction::Forward, [&](const Read<R>& read) {
-    records.push_back({read.key, read.record});
+    collector.add(read.key, read.record);
     return true;
   });
 }
 
-} // namespace
-
-std::vector<CuPayeeAccount> cuPayeeAccounts() {
-  std::vector<CuPayeeAccount> accounts;
-  const Table<AccountRecord> chart = chartNames();
-  for (const SummaryPayee& payee : withholdingPayees()) {
-    const Read<AccountRecord> read = chart.find(payee.key);
-    if (read) accounts.push_back({read.key, read.record});
-  }
-  return accounts;
+// The rows of the payees of the chart as it reads now, in list order, each made from its account
+// as the scan of the chart reaches it.
+template <typename Collector, typename Append>
+CuCollection payeeRows(const Collector& collector, Append append) {
+  if (collector.invalidRecord()) return {{}, collector.invalidRecord()};
+  CuCollection collected;
+  // Rows are large: room for all of them at once rather than a copy of the list at each growth.
+  collected.rows.reserve(size_t(collector.maxRows()));
+  visitWithholdingPayees([&](const QString& key, const AccountRecord& account) { append(key, account, collected.rows); });
+  return collected;
 }
+
+} // namespace
 
 std::optional<CuCollection> collectYearPayees(const CuEdition& edition, const QString& causaleText) {
   if (edition.source == CuWithholdingSource::Ra) {
     openWithholdingFileAlone();
     if (IsamStatus != 0) return std::nullopt;
-    std::vector<CuKeyedRecord<WithholdingRecord>> records;
-    const int16_t status = readWhole(withholdingTable(), records);
+    CuRaCollector collector;
+    const int16_t status = collectWhole(withholdingTable(), collector);
     CloseWithholdingFile();
     if (status != 0) {
       ReportArchiveError(status, kReadOperation, WithholdingArchive, 1);
       return std::nullopt;
     }
-    return collectRaPayees(cuPayeeAccounts(), records, causaleText);
+    return payeeRows(collector, [&](const QString& key, const AccountRecord& account, std::vector<CuPayeeRow>& rows) {
+      collector.appendRows(key, account, causaleText, rows);
+    });
   }
   OpenWithholdingCuFile();
   if (IsamStatus != 0) return std::nullopt;
-  std::vector<CuKeyedRecord<WithholdingCuRecord>> records;
-  const int16_t status = readWhole(withholdingCuTable(), records);
+  CuKraCollector collector;
+  const int16_t status = collectWhole(withholdingCuTable(), collector);
   CloseWithholdingCuFile();
   if (status != 0) {
     ReportArchiveError(status, kReadOperation, WithholdingArchive, 2);
     return std::nullopt;
   }
-  return collectKraPayees(cuPayeeAccounts(), records);
+  return payeeRows(collector, [&](const QString& key, const AccountRecord& account, std::vector<CuPayeeRow>& rows) {
+    collector.appendRows(key, account, rows);
+  });
 }
 
 } // namespace zenfo

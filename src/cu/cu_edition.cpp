@@ -17,6 +17,22 @@ QString wEntry(const char* year) {
       .arg(QLatin1String(year));
 }
 
+QList<CuSelfEmploymentField> numberedFields(int first, int last, int firstCell) {
+  QList<CuSelfEmploymentField> fields;
+  for (int field = first; field <= last; ++field)
+    fields.append({QStringLiteral("AU001%1").arg(field, 3, 10, QChar(u'0')), firstCell + field - first});
+  return fields;
+}
+
+// The 2016 supply has no fields for the two social-security contributions (cells 39, 40): the
+// refunds of cells 41 and 42 follow the withholdings of previous years.
+QList<CuSelfEmploymentField> selfEmployment2016() {
+  QList<CuSelfEmploymentField> fields = numberedFields(1, 19, 20);
+  fields.append({QStringLiteral("AU001020"), 41});
+  fields.append({QStringLiteral("AU001021"), 42});
+  return fields;
+}
+
 QString domicileTitle(const char* year) { return QStringLiteral("Dom. fiscale 1/01/%1 Comune").arg(QLatin1String(year)); }
 QString domicileLabel(const char* year) { return QStringLiteral("Dom.fiscale al 1/01/%1:").arg(QLatin1String(year)); }
 
@@ -39,6 +55,9 @@ const CuEdition& cuEdition(CuEditionId id) {
       QStringLiteral("CU2015"),
       CuWithholdingSource::Ra,
       false,
+      QStringLiteral("CUR15"),
+      QStringLiteral("DA002043"),
+      numberedFields(1, 23, 20),
   };
   static const CuEdition cu2016{
       CuEditionId::Cu2016,
@@ -56,6 +75,9 @@ const CuEdition& cuEdition(CuEditionId id) {
       QStringLiteral("CU2016"),
       CuWithholdingSource::Kra,
       true,
+      QStringLiteral("CUR16"),
+      QStringLiteral("DA002044"),
+      selfEmployment2016(),
   };
   return id == CuEditionId::Cu2015 ? cu2015 : cu2016;
 }

@@ -1,10 +1,11 @@
-// What the two editions of the certification do not share: the window, its folders, its texts and
-// its source of withholding registrations. Everything else is one design over this table; the
-// telematic file and the model pages add their own members here as they need them.
+// What the two editions of the certification do not share: the window, its folders, its texts,
+// its source of withholding registrations and what its telematic file writes differently.
+// Everything else is one design over this table.
 #pragma once
 
 #include "cu/cu_edition_id.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +14,12 @@ namespace zenfo {
 enum class CuWithholdingSource {
   Ra,   // "ra": the older registrations, one row per supplier
   Kra,  // "Kra": the CU registrations, one row per supplier and group of codes
+};
+
+// A self-employment field of the telematic file's H record and the row cell it is written from.
+struct CuSelfEmploymentField {
+  QString code;  // "AU001004"
+  int cell = 0;  // of CuPayeeRow
 };
 
 struct CuEdition {
@@ -31,6 +38,11 @@ struct CuEdition {
   QString folder;              // under the data directory: the telematic files, "Dati" the work files
   CuWithholdingSource source;
   bool hasModelChoice;         // "Modello ordinario" / "Modello sintetico"
+  // The telematic file's own: its supply code ("CUR15"), the field of the payee's foreign
+  // state code (cell 19), and the self-employment fields in the order written.
+  QString supplyCode;
+  QString countryCode;
+  QList<CuSelfEmploymentField> selfEmployment;
 };
 
 const CuEdition& cuEdition(CuEditionId id);

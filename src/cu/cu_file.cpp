@@ -4,10 +4,11 @@
 #include "common/fixed_record.h"
 #include "common/numbers.h"
 #include "common/telematic_checks.h"
-#include "cu/cu_file_edition.h"
+#include "cu/cu_edition.h"
 
 #include <array>
 #include <functional>
+#include <vector>
 
 namespace zenfo {
 
@@ -183,22 +184,60 @@ Outcome checkCharacters(CuEditionId edition, const CuFileInput& in) {
   return Outcome::success();
 }
 
+// What every certification of a file repeats, worked out once: the agent's code, the cover's
+// pairs of the D records and the certification date.
+struct CoverPair {
+  QStringView code;
+  QString value;
+  PairForm form;
+};
+
+struct FileCommon {
+  QString agentCode;
+  std::vector<CoverPair> coverPairs;
+  QString certificationDate;
+};
+
+FileCommon fileCommon(const CuFileInput& in) {
+  FileCommon common;
+  common.agentCode = code(in.agentFiscalCode);
+  common.coverPairs.push_back({u"DA001001", common.agentCode, PairForm::Left});
+  const auto addText = [&](QStringView fieldCode, const QString& text, PairForm form) {
+    const QString value = upperCaseAnsi(text.trimmed());
+    if (!value.isEmpty()) common.coverPairs.push_back({fieldCode, value, form});
+  };
+  addText(u"DA001002", in.denomination, PairForm::Long);
+  addText(u"DA001002", in.surname, PairForm::Long);
+  addText(u"DA001003", in.firstName, PairForm::Long);
+  addText(u"DA001004", in.municipality, PairForm::Long);
+  addText(u"DA001005", in.province, PairForm::Left);
+  addText(u"DA001006", in.postcode, PairForm::Left);
+  addText(u"DA001007", in.address, PairForm::Long);
+  addText(u"DA001008", in.telephone, PairForm::Left);
+  addText(u"DA001009", in.email, PairForm::Long);
+  addText(u"DA001010", in.activityCode, PairForm::Left);
+  addText(u"DA001011", in.officeCode, PairForm::Left);
+  common.certificationDate = dateDigits(in.certificationDate.trimmed());
+  return common;
+}
+
 // Record parts the D and H records share: type, agent, module, payee, progressive.
-void payeeRecord(FixedRecord& record, QChar type, const CuFileInput& in, const CuPayeeRow& row, int n) {
+void payeeRecord(FixedRecord& record, QChar type, const FileCommon& common, const CuPayeeRow& row, int n) {
   record.reset(type);
-  record.put(2, 16, code(in.agentFiscalCode));
-  record.put(18, 8, QStringLiteral("00000001"));
+  record.put(2, 16, common.agentCode);
+  record.put(18, 8, u"00000001");
   record.put(26, 16, code(row.cell(0)));
   record.putNumber(42, 5, n);
 }
 
-void addText(FixedRecord& record, const QString& fieldCode, const QString& text, PairForm form) {
+void addText(FixedRecord& record, QStringView fieldCode, const QString& text, PairForm form) {
   const QString value = upperCaseAnsi(text.trimmed());
   if (!value.isEmpty()) record.addPair(fieldCode, value, form);
 }
 
-void recordD(FixedRecord& d, const CuFileEdition& edition, const CuFileInput& in, const CuPayeeRow& row, int n) {
-  payeeRecord(d, u'D', in, row, n);
+void recordD(FixedRecord& d, const CuEdition& edition, const FileCommon& common, const CuFileInput& in,
+             const CuPayeeRow& row, int n) {
+  payeeRecord(d, u'D', common, row, n);
   if (in.kind == CuCommunicationKind::Ordinary) {
     d.putNumber(47, 17, 0);
     d.putNumber(64, 6, 0);
@@ -206,54 +245,45 @@ void recordD(FixedRecord& d, const CuFileEdition& edition, const CuFileInput& in
     d.put(47, 17, in.protocol.trimmed(), FieldAlign::Zeros);
     d.put(64, 6, in.progressive.trimmed(), FieldAlign::Zeros);
   }
-  d.put(84, 1, in.kind == CuCommunicationKind::Cancellation   ? QStringLiteral("A")
-               : in.kind == CuCommunicationKind::Substitution ? QStringLiteral("S")
-                                                               : QString());
-  d.put(89, 1, QStringLiteral("1"));
+  d.put(84, 1, in.kind == CuCommunicationKind::Cancellation   ? u"A"
+               : in.kind == CuCommunicationKind::Substitution ? u"S"
+                                                               : u"");
+  d.put(89, 1, u"1");
 
-  d.addPair(QStringLiteral("DA001001"), code(in.agentFiscalCode), PairForm::Left);
-  addText(d, QStringLiteral("DA001002"), in.denomination, PairForm::Long);
-  addText(d, QStringLiteral("DA001002"), in.surname, PairForm::Long);
-  addText(d, QStringLiteral("DA001003"), in.firstName, PairForm::Long);
-  addText(d, QStringLiteral("DA001004"), in.municipality, PairForm::Long);
-  addText(d, QStringLiteral("DA001005"), in.province, PairForm::Left);
-  addText(d, QStringLiteral("DA001006"), in.postcode, PairForm::Left);
-  addText(d, QStringLiteral("DA001007"), in.address, PairForm::Long);
-  addText(d, QStringLiteral("DA001008"), in.telephone, PairForm::Left);
-  addText(d, QStringLiteral("DA001009"), in.email, PairForm::Long);
-  addText(d, QStringLiteral("DA001010"), in.activityCode, PairForm::Left);
-  addText(d, QStringLiteral("DA001011"), in.officeCode, PairForm::Left);
+  for (const CoverPair& pair : common.coverPairs) d.addPair(pair.code, pair.value, pair.form);
 
   struct CellPair {
-    const char* code;
+    const char16_t* code;
     int cell;
     PairForm form;
   };
   static constexpr CellPair kPayeePairs[] = {
-      {"DA002001", 0, PairForm::Left},   {"DA002002", 1, PairForm::Long},  {"DA002003", 2, PairForm::Long},
-      {"DA002004", 3, PairForm::Left},   {"DA002005", 4, PairForm::Right}, {"DA002006", 5, PairForm::Long},
-      {"DA002007", 6, PairForm::Left},   {"DA002008", 7, PairForm::Left},  {"DA002009", 8, PairForm::Right},
-      {"DA002020", 9, PairForm::Long},   {"DA002021", 10, PairForm::Left}, {"DA002022", 11, PairForm::Left},
-      {"DA002023", 12, PairForm::Long},  {"DA002024", 13, PairForm::Left}, {"DA002025", 14, PairForm::Left},
-      {"DA002030", 15, PairForm::Left},  {"DA002040", 16, PairForm::Left}, {"DA002041", 17, PairForm::Long},
-      {"DA002042", 18, PairForm::Long},  {nullptr, 19, PairForm::Right},
+      {u"DA002001", 0, PairForm::Left},   {u"DA002002", 1, PairForm::Long},  {u"DA002003", 2, PairForm::Long},
+      {u"DA002004", 3, PairForm::Left},   {u"DA002005", 4, PairForm::Right}, {u"DA002006", 5, PairForm::Long},
+      {u"DA002007", 6, PairForm::Left},   {u"DA002008", 7, PairForm::Left},  {u"DA002009", 8, PairForm::Right},
+      {u"DA002020", 9, PairForm::Long},   {u"DA002021", 10, PairForm::Left}, {u"DA002022", 11, PairForm::Left},
+      {u"DA002023", 12, PairForm::Long},  {u"DA002024", 13, PairForm::Left}, {u"DA002025", 14, PairForm::Left},
+      {u"DA002030", 15, PairForm::Left},  {u"DA002040", 16, PairForm::Left}, {u"DA002041", 17, PairForm::Long},
+      {u"DA002042", 18, PairForm::Long},  {nullptr, 19, PairForm::Right},
   };
   for (const CellPair& pair : kPayeePairs) {
-    const QString fieldCode = pair.code ? QString::fromLatin1(pair.code) : edition.countryCode;
-    QString text = row.cell(pair.cell);
-    if (pair.cell == BirthDateCell) text = blankDate(text) ? QString() : dateDigits(text.trimmed());
-    addText(d, fieldCode, text, pair.form);
+    const QStringView fieldCode = pair.code ? QStringView(pair.code) : QStringView(edition.countryCode);
+    const QString& text = row.cell(pair.cell);
+    if (pair.cell == BirthDateCell)
+      addText(d, fieldCode, blankDate(text) ? QString() : dateDigits(text.trimmed()), pair.form);
+    else
+      addText(d, fieldCode, text, pair.form);
   }
-  d.addPair(QStringLiteral("DA003001"), dateDigits(in.certificationDate.trimmed()), PairForm::Right);
-  d.addPair(QStringLiteral("DA003002"), QStringLiteral("1"), PairForm::Right);
+  d.addPair(u"DA003001", common.certificationDate, PairForm::Right);
+  d.addPair(u"DA003002", u"1", PairForm::Right);
 }
 
-void recordH(FixedRecord& h, const CuFileEdition& edition, const CuFileInput& in, const CuPayeeRow& row, int n) {
-  payeeRecord(h, u'H', in, row, n);
+void recordH(FixedRecord& h, const CuEdition& edition, const FileCommon& common, const CuPayeeRow& row, int n) {
+  payeeRecord(h, u'H', common, row, n);
   for (const CuSelfEmploymentField& field : edition.selfEmployment) {
     const QString& cell = row.cell(field.cell);
     if (field.cell == AdvanceCell) {
-      if (cell.trimmed().toUpper() == u"X") h.addPair(field.code, QStringLiteral("1"), PairForm::Right);
+      if (cell.trimmed().toUpper() == u"X") h.addPair(field.code, u"1", PairForm::Right);
     } else if (isAmountCell(field.cell)) {
       const QString amount = amountValue(cell);
       if (!amount.isEmpty()) h.addPair(field.code, amount, PairForm::Right);
@@ -266,7 +296,7 @@ void recordH(FixedRecord& h, const CuFileEdition& edition, const CuFileInput& in
 } // namespace
 
 QString cuPayeeColumnTitle(CuEditionId edition, int column) {
-  if (column == 9) return cuFileEdition(edition).firstDomicileTitle;
+  if (column == 9) return cuEdition(edition).domicileTitle1;
   if (column < 0 || column >= int(kColumnTitles.size())) return {};
   return QString::fromUtf8(kColumnTitles[size_t(column)]);
 }
@@ -284,7 +314,7 @@ namespace {
 
 // The records in order, each handed to `write` as it is made (one record object serves them all).
 void composeCu(CuEditionId editionId, const CuFileInput& in, const std::function<void(const FixedRecord&)>& write) {
-  const CuFileEdition& edition = cuFileEdition(editionId);
+  const CuEdition& edition = cuEdition(editionId);
   const bool intermediary = hasIntermediary(in);
   const int rows = int(in.rows.size());
 
@@ -320,12 +350,13 @@ void composeCu(CuEditionId editionId, const CuFileInput& in, const std::function
   b.put(437, 1, intermediary ? QStringLiteral("1") : QStringLiteral("0"));
   write(b);
 
+  const FileCommon common = fileCommon(in);
   FixedRecord record(u'D');
   for (int i = 0; i < rows; ++i) {
-    recordD(record, edition, in, in.rows[i], i + 1);
+    recordD(record, edition, common, in, in.rows[i], i + 1);
     write(record);
     if (cancellation(in)) continue;
-    recordH(record, edition, in, in.rows[i], i + 1);
+    recordH(record, edition, common, in.rows[i], i + 1);
     write(record);
   }
 
@@ -347,8 +378,7 @@ QStringList composeCuRecords(CuEditionId edition, const CuFileInput& input) {
 }
 
 QByteArray composeCuFile(CuEditionId edition, const CuFileInput& input) {
-  QByteArray bytes;
-  bytes.reserve(qsizetype(input.rows.size() * 2 + 3) * FixedRecordLength);
+  QByteArray bytes = fixedRecordBuffer(qsizetype(input.rows.size()) * 2 + 3);
   composeCu(edition, input, [&](const FixedRecord& record) { record.appendBytesTo(bytes); });
   return bytes;
 }

@@ -1,6 +1,6 @@
 #include "cu/cu_page_pictures.h"
 
-#include "cu/cu_file_edition.h"
+#include "cu/cu_edition.h"
 
 namespace zenfo {
 
@@ -39,7 +39,7 @@ RuledPage cuRuledPage(CuEditionId edition, CuPage page, CuModel model) {
   const CuPageTable& table = cuPageTable(edition, page, model);
   RuledPage ruled;
   ruled.id = table.picture;
-  ruled.title = QStringLiteral("Certificazione Unica %1").arg(cuFileEdition(edition).folder.mid(2));
+  ruled.title = QStringLiteral("Certificazione Unica %1").arg(cuEdition(edition).folder.mid(2));
   ruled.subtitle = table.title;
   if (model == CuModel::Synthetic && page != CuPage::Cover) ruled.subtitle += QStringLiteral(" - Modello sintetico");
   for (const Section& s : sections(page))

@@ -18,9 +18,12 @@ bool isNotes(GatheringProfile profile) {
 // other character (the lines of amounts outside VAT, the cost line of non-deductible VAT).
 std::optional<qint64> numberValue(const QString& text) {
   if (text.isEmpty() || text.size() > 18) return std::nullopt;
-  for (QChar c : text)
+  qint64 value = 0;
+  for (QChar c : text) {
     if (c < u'0' || c > u'9') return std::nullopt;
-  return text.toLongLong();
+    value = value * 10 + (c.unicode() - u'0');
+  }
+  return value;
 }
 
 QString invoiceAmount(Currency sum) { return QString::number(floorToWhole(sum)); }
@@ -31,14 +34,8 @@ QString noteAmount(Currency sum) {
   return whole == 0 ? QStringLiteral("0") : QStringLiteral("-") + QString::number(whole);
 }
 
-bool equalsAny(const QString& code, const QStringList& boxes) {
-  for (const QString& box : boxes)
-    if (!box.isEmpty() && box == code) return true;
-  return false;
-}
-
-WorkingCell left(const QString& text) { return {text, CellAlignment::Left}; }
-WorkingCell right(const QString& text) { return {text, CellAlignment::Right}; }
+WorkingCell left(QString text) { return {std::move(text), CellAlignment::Left}; }
+WorkingCell right(QString text) { return {std::move(text), CellAlignment::Right}; }
 WorkingCell centred(bool marked) { return {marked ? QStringLiteral("X") : QString(), CellAlignment::Centre}; }
 
 const QString kNotShownWarning =
@@ -58,7 +55,7 @@ Quadro quadroOf(GatheringProfile profile) {
   return Quadro::FE;
 }
 
-DocumentGathering::DocumentGathering(GatheringProfile profile, PartyLookup accountOf, GatheringCodes codes,
+DocumentGathering::DocumentGathering(GatheringProfile profile, PartyLookup accountOf, VatCodeChoices codes,
                                      QString companyVatNumber, QString workYear)
     : profile_(profile),
       accountOf_(std::move(accountOf)),
@@ -66,17 +63,11 @@ DocumentGathering::DocumentGathering(GatheringProfile profile, PartyLookup accou
       companyVatNumber_(std::move(companyVatNumber)),
       workYear_(std::move(workYear)) {}
 
-bool DocumentGathering::excluded(const QString& vatCode) const {
-  for (const QString& box : codes_.excluded)
-    if (!box.isEmpty() && box.compare(vatCode, Qt::CaseInsensitive) == 0) return true;
-  return false;
-}
-
-void DocumentGathering::add(const GatheringLine& line) {
+void DocumentGathering::add(GatheringLine line) {
   const std::optional<qint64> number = numberValue(line.number);
   if (!number) return;
-  if (line.registrationDate.right(4) != workYear_) return;
-  if (excluded(line.vatCode)) return;
+  if (QStringView(line.registrationDate).right(4) != workYear_) return;
+  if (codes_.excluded(line.vatCode)) return;
 
   // A line numbered 0 opens no document: it joins the next one.
   if (current_ != 0 && *number != current_) {
@@ -86,7 +77,7 @@ void DocumentGathering::add(const GatheringLine& line) {
   }
   taxable_ += line.taxable;
   vat_ += line.vat;
-  last_ = line;
+  last_ = std::move(line);
   lastNumber_ = *number;
   if (current_ == 0) current_ = *number;
 }
@@ -107,29 +98,46 @@ void DocumentGathering::closeGroup() {
   if (!hasVatNumber && (isPurchases(profile_) || party->fiscalCode.trimmed().isEmpty())) return;
 
   WorkingRow row;
-  row.text = QString(party->name).replace(QStringLiteral("&"), QStringLiteral("&&"));
+  row.text = party->name.contains(u'&') ? QString(party->name).replace(QStringLiteral("&"), QStringLiteral("&&"))
+                                        : party->name;
   row.partyKey = last_->partyKey;
-  const QString taxable = isNotes(profile_) ? noteAmount(taxable_) : invoiceAmount(taxable_);
-  const QString vat = isNotes(profile_) ? noteAmount(vat_) : invoiceAmount(vat_);
-  const bool notShown = equalsAny(last_->vatCode, codes_.notShown);
-  const bool reverseCharge = equalsAny(last_->vatCode, codes_.reverseCharge);
+  QString taxable = isNotes(profile_) ? noteAmount(taxable_) : invoiceAmount(taxable_);
+  QString vat = isNotes(profile_) ? noteAmount(vat_) : invoiceAmount(vat_);
+  const bool notShown = codes_.notShownMark(last_->vatCode);
+  const bool reverseCharge = codes_.reverseChargeMark(last_->vatCode);
   // With no VAT number of its own the company has no self-invoice to recognise.
   const bool selfInvoice = !companyVatNumber_.isEmpty() && party->vatNumber == companyVatNumber_;
 
+  // A year has many documents: the cells are put in place rather than copied from a list.
+  std::vector<WorkingCell>& cells = row.cells;
+  cells.reserve(11);
+  cells.push_back(left(party->vatNumber));
   switch (profile_) {
     case GatheringProfile::IssuedInvoices:
     case GatheringProfile::IssuedCreditNotes:
-      row.cells = {left(party->vatNumber), left(hasVatNumber ? QString() : party->fiscalCode),
-                   left(last_->registrationDate), left(numberText), right(taxable), right(vat)};
-      if (profile_ == GatheringProfile::IssuedInvoices)
-        row.cells.insert(row.cells.end(), {centred(notShown), centred(selfInvoice), left(QString())});
+      cells.push_back(left(hasVatNumber ? QString() : party->fiscalCode));
+      cells.push_back(left(last_->registrationDate));
+      cells.push_back(left(numberText));
+      cells.push_back(right(std::move(taxable)));
+      cells.push_back(right(std::move(vat)));
+      if (profile_ == GatheringProfile::IssuedInvoices) {
+        cells.push_back(centred(notShown));
+        cells.push_back(centred(selfInvoice));
+        cells.push_back(left(QString()));  // "Noleggio": the rental kind is chosen later
+      }
       break;
     case GatheringProfile::ReceivedInvoices:
     case GatheringProfile::ReceivedCreditNotes:
-      row.cells = {left(party->vatNumber), left(last_->registrationDate), right(taxable), right(vat)};
-      if (profile_ == GatheringProfile::ReceivedInvoices)
-        row.cells.insert(row.cells.end(), {centred(notShown), centred(reverseCharge), centred(selfInvoice)});
-      row.cells.insert(row.cells.end(), {left(numberText), left(last_->supplierNumber)});
+      cells.push_back(left(last_->registrationDate));
+      cells.push_back(right(std::move(taxable)));
+      cells.push_back(right(std::move(vat)));
+      if (profile_ == GatheringProfile::ReceivedInvoices) {
+        cells.push_back(centred(notShown));
+        cells.push_back(centred(reverseCharge));
+        cells.push_back(centred(selfInvoice));
+      }
+      cells.push_back(left(numberText));
+      cells.push_back(left(last_->supplierNumber));
       break;
   }
   row.cells.push_back(left(QString()));  // "Registro": only the manual dialogs fill it
@@ -150,7 +158,7 @@ GatheredRows DocumentGathering::finish() {
 }
 
 GatheredRows gatherDocuments(GatheringProfile profile, const std::vector<GatheringLine>& lines,
-                             const PartyLookup& accountOf, const GatheringCodes& codes,
+                             const PartyLookup& accountOf, const VatCodeChoices& codes,
                              const QString& companyVatNumber, const QString& workYear) {
   DocumentGathering gathering(profile, accountOf, codes, companyVatNumber, workYear);
   for (const GatheringLine& line : lines) gathering.add(line);

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "common/currency.h"
+#include "spesometro/vat_code_choices.h"
 #include "spesometro/working_row.h"
 
 #include <QString>
@@ -44,14 +45,6 @@ struct GatheringParty {
   QString fiscalCode;
 };
 
-// The VAT codes of the window's parameters: the twelve excluded, the two whose VAT is not shown
-// on the invoice, the two of reverse charge. An empty text is a box left empty.
-struct GatheringCodes {
-  QStringList excluded;
-  QStringList notShown;
-  QStringList reverseCharge;
-};
-
 using PartyLookup = std::function<std::optional<GatheringParty>(const QString& partyKey)>;
 
 struct GatheredRows {
@@ -63,20 +56,20 @@ struct GatheredRows {
 // One gathering, fed the lines one at a time in index order.
 class DocumentGathering {
  public:
-  DocumentGathering(GatheringProfile profile, PartyLookup accountOf, GatheringCodes codes, QString companyVatNumber,
+  // `codes`: the window's sixteen VAT-code boxes, which lines they leave out and which they mark.
+  DocumentGathering(GatheringProfile profile, PartyLookup accountOf, VatCodeChoices codes, QString companyVatNumber,
                     QString workYear);
 
-  void add(const GatheringLine& line);
+  void add(GatheringLine line);
   // Closes the last document and hands back what was gathered.
   GatheredRows finish();
 
  private:
   void closeGroup();
-  bool excluded(const QString& vatCode) const;
 
   GatheringProfile profile_;
   PartyLookup accountOf_;
-  GatheringCodes codes_;
+  VatCodeChoices codes_;
   QString companyVatNumber_;
   QString workYear_;
 
@@ -91,7 +84,7 @@ class DocumentGathering {
 };
 
 GatheredRows gatherDocuments(GatheringProfile profile, const std::vector<GatheringLine>& lines,
-                             const PartyLookup& accountOf, const GatheringCodes& codes,
+                             const PartyLookup& accountOf, const VatCodeChoices& codes,
                              const QString& companyVatNumber, const QString& workYear);
 
 // The message that names the documents left out for a party the chart does not hold.

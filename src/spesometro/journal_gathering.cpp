@@ -57,7 +57,7 @@ PartyLookup chartLookup() {
 }
 
 template <typename Book>
-JournalGathering gatherFrom(GatheringProfile profile, const GatheringCodes& codes) {
+JournalGathering gatherFrom(GatheringProfile profile, const VatCodeChoices& codes) {
   using R = typename Book::Record;
   JournalGathering result;
   Book::openJournal();
@@ -89,7 +89,7 @@ JournalGathering gatherFrom(GatheringProfile profile, const GatheringCodes& code
 
 } // namespace
 
-JournalGathering gatherFromJournal(GatheringProfile profile, const GatheringCodes& codes) {
+JournalGathering gatherFromJournal(GatheringProfile profile, const VatCodeChoices& codes) {
   switch (profile) {
     case GatheringProfile::IssuedInvoices:
     case GatheringProfile::IssuedCreditNotes:

@@ -15,6 +15,6 @@ struct JournalGathering {
 
 // The journal of the profile, the chart in use, the company's VAT number and the working year.
 // A long gathering shows the progress window, whose "&Annulla" stops it.
-JournalGathering gatherFromJournal(GatheringProfile profile, const GatheringCodes& codes);
+JournalGathering gatherFromJournal(GatheringProfile profile, const VatCodeChoices& codes);
 
 } // namespace zenfo

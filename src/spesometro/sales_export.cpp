@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QHash>
 
+#include <algorithm>
+
 namespace zenfo {
 
 namespace {
@@ -19,11 +21,26 @@ namespace {
 constexpr int16_t kReadOperation = 5;
 constexpr int16_t kJournalOpenPosition = 25;
 
-QString csvValue(const QString& value) {
-  if (!value.contains(u';') && !value.contains(u'"')) return value;
-  QString quoted = value;
-  quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-  return u'"' + quoted + u'"';
+// A year of lines makes these once a line: each adds to the line in place rather than through
+// texts of its own.
+void appendCsvValue(QString& line, const QString& value) {
+  if (!value.contains(u';') && !value.contains(u'"')) {
+    line.append(value);
+    return;
+  }
+  line.append(u'"');
+  for (const QChar c : value) {
+    if (c == u'"') line.append(u'"');
+    line.append(c);
+  }
+  line.append(u'"');
+}
+
+// `text` in a column of `width`: cut to it, or blanks after it.
+void appendColumn(QString& line, QStringView text, qsizetype width) {
+  const QStringView cut = text.left(width);
+  line.append(cut);
+  line.resize(line.size() + width - cut.size(), u' ');
 }
 
 // The first character of `text` that Windows-1252 cannot hold, a surrogate pair kept whole.
@@ -74,15 +91,33 @@ QString salesExportHeading() {
 }
 
 QString fixedLine(const SalesExportRow& row) {
-  return row.date.leftJustified(11, u' ', true) + row.number.leftJustified(8, u' ', true) +
-         row.fiscalCode.leftJustified(16, u' ', true) + salesExportAmount(row.amount).rightJustified(14) +
-         QStringLiteral("  ") + row.name.leftJustified(30, u' ', true);
+  constexpr qsizetype AmountWidth = 14;
+  const QString amount = salesExportAmount(row.amount);
+  QString line;
+  line.reserve(11 + 8 + 16 + std::max(AmountWidth, amount.size()) + 2 + 30);
+  appendColumn(line, row.date, 11);
+  appendColumn(line, row.number, 8);
+  appendColumn(line, row.fiscalCode, 16);
+  line.resize(line.size() + std::max<qsizetype>(0, AmountWidth - amount.size()), u' ');
+  line.append(amount);
+  line.append(u"  ");
+  appendColumn(line, row.name, 30);
+  return line;
 }
 
 QString csvLine(const SalesExportRow& row) {
-  return QStringList{csvValue(row.date), csvValue(row.number), csvValue(row.fiscalCode),
-                     csvValue(salesExportAmount(row.amount)), csvValue(row.name)}
-      .join(u';');
+  QString line;
+  line.reserve(row.date.size() + row.number.size() + row.fiscalCode.size() + row.name.size() + 24);
+  appendCsvValue(line, row.date);
+  line.append(u';');
+  appendCsvValue(line, row.number);
+  line.append(u';');
+  appendCsvValue(line, row.fiscalCode);
+  line.append(u';');
+  appendCsvValue(line, salesExportAmount(row.amount));
+  line.append(u';');
+  appendCsvValue(line, row.name);
+  return line;
 }
 
 ReportLines composeSalesExportPrint(const QString& companyName, const std::vector<SalesExportRow>& rows) {
@@ -98,7 +133,10 @@ ReportLines composeSalesExportPrint(const QString& companyName, const std::vecto
 QByteArray salesExportFileBytes(SalesExportFile kind, const std::vector<SalesExportRow>& rows) {
   QByteArray bytes;
   bytes.reserve(qsizetype(rows.size()) * 83 + 64);
-  const auto add = [&](const QString& line) { bytes += toAnsi(line) + "\r\n"; };
+  const auto add = [&](const QString& line) {
+    bytes += toAnsi(line);
+    bytes.append("\r\n", 2);
+  };
   if (kind == SalesExportFile::Text) add(salesExportHeading());
   for (const SalesExportRow& row : rows) add(kind == SalesExportFile::Text ? fixedLine(row) : csvLine(row));
   return bytes;
@@ -117,18 +155,24 @@ std::optional<std::vector<SalesExportRow>> readSalesExportRows() {
 
   // A customer has many lines: each account is read once a run.
   QHash<QString, std::optional<AccountRecord>> accounts;
+  // The lines of one document come together and mostly share their customer.
+  QString lastKey;
+  const AccountRecord* lastAccount = nullptr;
   std::vector<SalesExportRow> rows;
   const int16_t status = journal.scan(
       Table<SalesBook::Record>::on<&SalesBook::Record::DocumentNumber>, std::nullopt, std::nullopt,
       Direction::Forward, [&](const Read<SalesBook::Record>& read) {
-        auto found = accounts.find(read.record.PartyKey);
-        if (found == accounts.end()) {
-          const Read<AccountRecord> account = chart.find(read.record.PartyKey);
-          found = accounts.insert(read.record.PartyKey,
-                                  account ? std::optional<AccountRecord>(account.record) : std::nullopt);
+        const QString& key = read.record.PartyKey;
+        if (lastKey.isNull() || key != lastKey) {
+          auto found = accounts.find(key);
+          if (found == accounts.end()) {
+            const Read<AccountRecord> account = chart.find(key);
+            found = accounts.insert(key, account ? std::optional<AccountRecord>(account.record) : std::nullopt);
+          }
+          lastKey = key;
+          lastAccount = found->has_value() ? &**found : nullptr;
         }
-        if (std::optional<SalesExportRow> row = salesExportRow(read.record, found->has_value() ? &**found : nullptr))
-          rows.push_back(std::move(*row));
+        if (std::optional<SalesExportRow> row = salesExportRow(read.record, lastAccount)) rows.push_back(std::move(*row));
         return true;
       });
   SalesBook::closeJournal();

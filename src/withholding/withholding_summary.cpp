@@ -75,14 +75,20 @@ QStringList summaryTotalLines(const SupplierTotals& grand) {
           amountAfter(QStringLiteral("Totale Ritenute operate:     "), grand.withheld)};
 }
 
-std::vector<SummaryPayee> withholdingPayees() {
-  std::vector<SummaryPayee> payees;
+void visitWithholdingPayees(const std::function<void(const QString& key, const AccountRecord& account)>& visit) {
   chartNames().scan(nameIndexOf<AccountRecord>(), std::nullopt, std::nullopt, Direction::Forward,
                     [&](const Read<AccountRecord>& read) {
                       if (acceptsAccountType(NameKind::SupplierOrAgent, read.record.AccountType))
-                        payees.push_back({read.key, read.record.AccountName});
+                        visit(read.key, read.record);
                       return true;
                     });
+}
+
+std::vector<SummaryPayee> withholdingPayees() {
+  std::vector<SummaryPayee> payees;
+  visitWithholdingPayees([&](const QString& key, const AccountRecord& account) {
+    payees.push_back({key, account.AccountName});
+  });
   return payees;
 }
 

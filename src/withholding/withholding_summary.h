@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -40,6 +41,9 @@ struct SummaryPayee {
 
 // The payees of the chart (suppliers and agents), in name order.
 std::vector<SummaryPayee> withholdingPayees();
+// The same payees handed to `visit` with their accounts, read in one scan of the chart's name
+// index (one snapshot of it); an account that does not decode is no payee.
+void visitWithholdingPayees(const std::function<void(const QString& key, const AccountRecord& account)>& visit);
 // Those of them with a withholding in `totals`.
 std::vector<SummaryPayee> summaryPayees(const std::map<QString, SupplierTotals>& totals);
 

@@ -1,7 +1,6 @@
 // The fixture of the certification windows' tests: the GUI driver over a temporary data
-// directory with company AB's file set of the working year, "pr" and "pc" open as the company
-// choice leaves them, a small chart of suppliers, agents and customers, and both windows
-// registered. Tests run once per edition.
+// directory with company AB's file set of the working year and the chart of
+// support/payee_chart.h, and both windows registered. Tests run once per edition.
 #pragma once
 
 #include "common/globals.h"
@@ -20,10 +19,6 @@ class CuWindowTest : public GuiTest, public ::testing::WithParamInterface<CuEdit
   // Opens the edition's window through its command; the year check's message, when any, stays
   // recorded.
   CuWindow& open();
-
-  // The chart: group "Fornitori" 00002, the suppliers "Verdi Spa" 00061 and "Viola Snc" 00062,
-  // the agent "Agenzia Rossi" 00063, the customer "Bianchi Srl" 00060, the account "Spese varie".
-  static void putAccount(const QString& key, const QString& name, const QString& kind);
 
   // Types a payee's fiscal code, surname and first name into the fields.
   static void typePayee(CuWindow& w, const QString& fiscalCode, const QString& surname, const QString& firstName = {});

@@ -2,14 +2,19 @@
 // ("Sfoglia") and "Carica dati" over a year written as a book.
 #include "cu_fixture.h"
 
+#include "common/ansi_text.h"
 #include "common/data_file_images.h"
 #include "common/file_set.h"
+#include "common/fixed_record.h"
 #include "common/records/table.h"
 #include "common/ui/open_file_dialog.h"
 #include "cu/cu_work_files.h"
 #include "support/expected_text.h"
 #include "support/journal_book.h"
 #include "isam/isam.h"
+#include "isam/isam_test_util.h"
+#include "support/archive_failures.h"
+#include "withholding/withholding_files.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -277,6 +282,26 @@ TEST_P(CuWorkWindowTest, AMissingYearFileIsMadeAndGivesNothing) {
   EXPECT_FALSE(QFile::exists(diskName("ba", ".ISD")));
 }
 
+// A registration in the middle of the year that no longer decodes: the scan ends on it with
+// status 20, the failure is reported and not one row is added, not even those read before it.
+TEST_P(CuWorkWindowTest, ARecordThatDoesNotDecodeIsReportedAndAddsNoRow) {
+  const bool ra = edition().source == CuWithholdingSource::Ra;
+  loadBook(book(ra ? "ra.book" : "kra.book"));
+  const std::string isd = isam::canonicalPath(dataFileName(ra ? "ra" : "Kra").toStdString()) + ".ISD";
+  ASSERT_TRUE(isamtest::execSql(isd, "UPDATE records SET d = x'0102' WHERE k = '00000002'"));
+  CuWindow& w = open();
+  w.control<QTabWidget>("TabPro1")->setCurrentIndex(1);
+  typePayee(w, "X", "A MANO");
+  Click(w, "command3");
+  const std::vector<CuPayeeRow> before = w.payeeRows();
+  ArchiveFailureRecorder recorded;
+  if (ra) messages.answerNext(6);
+  Click(w, "command6");
+  EXPECT_EQ(recorded.failures,
+            (std::vector<ReportedFailure>{{isam::Corrupt, 5, WithholdingArchive, int16_t(ra ? 1 : 2)}}));
+  EXPECT_EQ(w.payeeRows(), before);
+}
+
 TEST_P(CuWorkWindowTest, APayeeRegisteredElsewhereAfterTheWindowOpenedIsCollected) {
   CuWindow& w = open();
   loadBook(book("late.book"));  // through a handle of its own, as another workstation writes
@@ -285,6 +310,44 @@ TEST_P(CuWorkWindowTest, APayeeRegisteredElsewhereAfterTheWindowOpenedIsCollecte
   ASSERT_EQ(w.payeeRowCount(), 1);
   EXPECT_EQ(cell(w, 0, 1), "ZETA NUOVA");
   EXPECT_EQ(cell(w, 0, 28), "2,00");
+}
+
+// The rows "Carica dati" collects go out as they are: each H record carries its payee's code and
+// the amounts of the row, in the edition's fields, worked out here from the book by hand.
+TEST_P(CuWorkWindowTest, RowsOfCaricaDatiReachTheHRecords) {
+  const bool ra = edition().source == CuWithholdingSource::Ra;
+  loadBook(book(ra ? "ra.book" : "kra.book"));
+  CuWindow& w = open();
+  if (ra) messages.answerNext(6);
+  Click(w, "command6");
+  w.setText("Text9x", "28/02/2016");
+  messages.clear();
+  Click(w, "Command50");
+  ASSERT_EQ(messages.shown().size(), 1u);
+  ASSERT_EQ(messages.shown().front().style, 64) << messages.shown().front().prompt.toStdString();
+
+  // Per H record its payee (columns 26-41), then its pairs as "code value".
+  QList<QStringList> got;
+  for (const QString& line : fromAnsi(fileBytes(w.text("Label999"))).split(QStringLiteral("\r\n"))) {
+    if (!line.startsWith(u'H')) continue;
+    QStringList record{recordColumns(line, 26, 16).trimmed()};
+    for (const RecordPair& pair : recordPairs(line)) {
+      if (pair.code.trimmed().isEmpty()) break;
+      record << pair.code.toString() + u' ' + pair.trimmedValue();
+    }
+    got << record;
+  }
+  const QList<QStringList> expected =
+      ra ? QList<QStringList>{{"RSSMRA80A01H501U", "AU001001 A", "AU001004 300,00", "AU001008 300,00",
+                               "AU001009 60,00"},
+                              {"01234567897", "AU001001 A", "AU001004 1050,60", "AU001005 50,50",
+                               "AU001008 1000,10", "AU001009 200,02"}}
+         : QList<QStringList>{{"RSSMRA80A01H501U", "AU001001 L1", "AU001004 300,00", "AU001008 300,00",
+                               "AU001009 60,00"},
+                              {"01234567897", "AU001001 A", "AU001004 1000,00", "AU001008 1000,00",
+                               "AU001009 200,00"},
+                              {"01234567897", "AU001001 A", "AU001004 500,00", "AU001006 1", "AU001007 500,00"}};
+  EXPECT_EQ(got, expected);
 }
 
 // The telematic file written through the window: the saved pair reopened with "Apri", then

@@ -30,12 +30,12 @@ const QString kNotShown =
 const QString kReverseSelfInvoice =
     QStringLiteral("Risulta una fatture marcata sia come reverse charge, sia come autofattura. Non è ammesso.");
 
-GatheringCodes bookCodes() {
-  GatheringCodes codes;
-  codes.excluded = QStringList(12, QString());
-  codes.excluded[4] = QStringLiteral("ab");
-  codes.notShown = {QStringLiteral("E15"), QString()};
-  codes.reverseCharge = {QString(), QStringLiteral("RC")};
+// "ab" in Combo1A(5), "E15" in ComboX1, "RC" in ComboY2.
+VatCodeChoices bookCodes() {
+  VatCodeChoices codes;
+  codes.codes[4] = QStringLiteral("ab");
+  codes.codes[VatCodeChoices::NotShownFirst] = QStringLiteral("E15");
+  codes.codes[VatCodeChoices::ReverseChargeFirst + 1] = QStringLiteral("RC");
   return codes;
 }
 

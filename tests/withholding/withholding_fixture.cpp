@@ -7,6 +7,7 @@
 #include "common/ui/report/report_document.h"
 #include "common/ui/report/report_output.h"
 #include "support/expected_text.h"
+#include "support/payee_chart.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,36 +26,15 @@ QString expectedFile(const QString& name) {
 }
 
 void WithholdingTest::SetUp() {
-  CompanyCode = QStringLiteral("AB");
-  CompanyName = QStringLiteral("ROSSI SRL");
   AutoCompleteParam = false;
-  WorkYear = year;
   TodayText = today;
   YearDateMask = QStringLiteral("__/__/") + year;
   YearStartText = QStringLiteral("01/01/") + year;
-  IsamStatus = 0;
-  FileSetFailure failure;
-  ASSERT_TRUE(createFileSet(DataPath, WorkYear, CompanyCode, newCompanyFileSet(), &failure)) << failure.status;
-  ASSERT_EQ(VmxOpen(fileName("pr"), 0, 3, CounterFile, dataFilePassword()), 0);
-  ASSERT_EQ(VmxOpen(fileName("pc"), 0, 3, AccountFile, dataFilePassword()), 0);
-  putChart();
+  openPayeeChartYear(year);
 }
 
 void WithholdingTest::putAccount(const QString& key, const QString& name, const QString& kind) {
-  AccountRecord r;
-  r.AccountName = name;
-  r.AccountType = kind;
-  r.MastroNumber = kind == QLatin1String("m") ? key : QStringLiteral("00002");
-  ASSERT_EQ(VmxPut(AccountFile, key.toStdString(), r.toRecord(), isam::InsertOnly), 0) << key.toStdString();
-}
-
-void WithholdingTest::putChart() {
-  putAccount("00002", "Fornitori", "m");
-  putAccount("00053", "Spese varie", "cc");
-  putAccount("00060", "Bianchi Srl", "c");
-  putAccount("00061", "Verdi Spa", "f");
-  putAccount("00062", "Viola Snc", "f");
-  putAccount("00063", "Agenzia Rossi", "ag");
+  putChartAccount(key, name, kind);
 }
 
 std::vector<std::string> WithholdingTest::dump(std::string_view prefix) { return dumpDataFile(dataFileName(prefix)); }

@@ -32,9 +32,7 @@ class WithholdingTest : public GuiTest {
   QString year = QStringLiteral("2016");
   QString today = QStringLiteral("15/05/2016");
 
-  // The chart: "Fornitori" 2, the suppliers "Verdi Spa" 61 and "Viola Snc" 62, the agent
-  // "Agenzia Rossi" 63, the customer "Bianchi Srl" 60 and the account "Spese varie" 53.
-  static void putChart();
+  // The chart of support/payee_chart.h, and one more account of it.
   static void putAccount(const QString& key, const QString& name, const QString& kind);
 
   // An account's personal data, as the party window stores them.

@@ -121,24 +121,24 @@ ControlTable elencoControls() {
   constexpr int ListHeight = 6600, Buttons = 6900;
   table.insert(table.end(), {
       listView("XPLV1", 2, ListHeight),
-      button(2, "command2", load, 120, Buttons, 1455).disabled(),
+      button(2, "command2", load, 120, Buttons, 1455),
       button(2, "command3", remove, 1680, Buttons, 1455),
       button(2, "command4", manual, 3240, Buttons, 2655),
       button(2, "command5", QStringLiteral("Inserisci manualmente dati noleggio alle righe selezionate"), 6000,
              Buttons, 5895),
 
       listView("FXPLV1", 3, ListHeight),
-      button(3, "XPButton204", load, 120, Buttons, 1455).disabled(),
+      button(3, "command10", load, 120, Buttons, 1455),
       button(3, "XPButton205", remove, 1680, Buttons, 1455),
       button(3, "XPButton206", manual, 3240, Buttons, 2655),
 
       listView("XPLV2", 4, ListHeight),
-      button(4, "command10", loadNotes, 120, Buttons, 1455).disabled(),
+      button(4, "XPButton204", loadNotes, 120, Buttons, 1455),
       button(4, "command11", remove, 1680, Buttons, 1455),
       button(4, "command12", manual, 3240, Buttons, 2655),
 
       listView("XPLV6", 5, ListHeight),
-      button(5, "XPButton202", loadNotes, 120, Buttons, 1455).disabled(),
+      button(5, "XPButton202", loadNotes, 120, Buttons, 1455),
       button(5, "XPButton203", remove, 1680, Buttons, 1455),
       button(5, "XPButton207", manual, 3240, Buttons, 2655),
 
@@ -154,14 +154,14 @@ ControlTable elencoControls() {
       button(8, "XPButton209", QStringLiteral("Inserisci"), 10320, 6360, 1455).tabIndex(9),
       button(8, "XPButton210", remove, 11880, 6360, 1455).tabIndex(16),
 
-      button(9, "Command50", QStringLiteral("Generazione file"), 120, 240, 2655).disabled(),
+      button(9, "Command50", QStringLiteral("Generazione file"), 120, 240, 2655),
       page(9, ctl::label("Label5", QString(), 120, 780, 14600, 255).hidden()),
       page(9, ctl::label("Label1(97)", QStringLiteral("File comunicazione da stampare (deve essere prima generato)"),
                          120, 1500, 7000, 255)),
-      button(9, "XPButton2028", QStringLiteral("Sfoglia"), 120, 1860, 1455).disabled(),
+      button(9, "XPButton2028", QStringLiteral("Sfoglia"), 120, 1860, 1455),
       page(9, ctl::label("Label999", QString(), 1680, 1920, 13000, 255)),
-      button(9, "XXButton", QStringLiteral("Stampa"), 120, 2460, 1455).disabled(),
-      page(9, ctl::check("Check999", QStringLiteral("Anteprima di stampa "), 1680, 2520, 2895, 255).disabled()),
+      button(9, "XXButton", QStringLiteral("Stampa"), 120, 2460, 1455),
+      page(9, ctl::check("Check999", QStringLiteral("Anteprima di stampa "), 1680, 2520, 2895, 255)),
 
       page(GuideTab, ctl::richText("Text1ww", 0, 0, 14900, 7400).readOnly().font(QStringLiteral("Courier New"), 9)),
   });
@@ -198,6 +198,8 @@ ELENCO::ELENCO() : Form(elencoSpec(), elencoControls()), cover_(*this) {
     });
   setUpCoverRules();
   setUpEntryRules();
+  setUpGatherings();
+  setUpPrint();
   const std::pair<const char*, const char*> manualEntries[] = {
       {"command4", "ELENCO2"}, {"XPButton206", "ELENCO3"}, {"command12", "ELENCO2CC"}, {"XPButton207", "ELENCO3CA"}};
   for (const auto& entry : manualEntries) {
@@ -206,6 +208,7 @@ ELENCO::ELENCO() : Form(elencoSpec(), elencoControls()), cover_(*this) {
   }
   onClick("command51", [this] { LoadSpesometroWork(); });
   onClick("command52", [this] { SaveSpesometroWork(); });
+  onClick("Command50", [this] { WriteSpesometroFile(); });
   onClick("command1", [this] { unload(); });
 }
 

@@ -5,6 +5,7 @@
 
 #include "common/ui/forms/field_bindings.h"
 #include "common/ui/forms/form.h"
+#include "spesometro/document_gathering.h"
 #include "spesometro/spesometro_cover.h"
 #include "spesometro/vat_code_choices.h"
 #include "spesometro/working_list.h"
@@ -50,9 +51,20 @@ class ELENCO : public Form {
   void checkYear();
   void DeleteSelectedRow(Quadro quadro);
 
+  // "Carica dati" of the FE, NE, FR and NR lists (ELENCO_gather.cpp).
+  void setUpGatherings();
+  void gather(GatheringProfile profile);
+  void GatherIssuedInvoices();
+  void GatherIssuedCreditNotes();
+  void GatherReceivedInvoices();
+  void GatherReceivedCreditNotes();
+
   // The work files (ELENCO_work.cpp).
   void LoadSpesometroWork();
   void SaveSpesometroWork();
+
+  // "Generazione file" (ELENCO_file.cpp).
+  void WriteSpesometroFile();
 
   // The entry strips of DF, FN and SE and the rental kind (ELENCO_entry.cpp).
   void setUpEntryRules();
@@ -73,6 +85,11 @@ class ELENCO : public Form {
   void declarantSwitch();
   void showFileLabel();
   LeaveResult checkCoverDate(const QString& name);
+
+  // The telematic file's print (ELENCO_print.cpp).
+  void setUpPrint();
+  void ChooseSpesometroFile();
+  void PrintSpesometroFile();
 
   std::array<std::unique_ptr<WorkingList>, 7> lists_;
   bool refused_ = false;

@@ -1,0 +1,38 @@
+#include "support/payee_chart.h"
+
+#include "common/data_file_images.h"
+#include "common/file_set.h"
+#include "common/globals.h"
+#include "common/records/account_record.h"
+#include "isam/isam.h"
+
+#include <gtest/gtest.h>
+
+namespace zenfo::test {
+
+void openPayeeChartYear(const QString& year) {
+  CompanyCode = QStringLiteral("AB");
+  CompanyName = QStringLiteral("ROSSI SRL");
+  WorkYear = year;
+  IsamStatus = 0;
+  FileSetFailure failure;
+  ASSERT_TRUE(createFileSet(DataPath, WorkYear, CompanyCode, newCompanyFileSet(), &failure)) << failure.status;
+  ASSERT_EQ(VmxOpen(dataFileName("pr").toStdString(), 0, 3, CounterFile, dataFilePassword()), 0);
+  ASSERT_EQ(VmxOpen(dataFileName("pc").toStdString(), 0, 3, AccountFile, dataFilePassword()), 0);
+  putChartAccount("00002", "Fornitori", "m");
+  putChartAccount("00053", "Spese varie", "cc");
+  putChartAccount("00060", "Bianchi Srl", "c");
+  putChartAccount("00061", "Verdi Spa", "f");
+  putChartAccount("00062", "Viola Snc", "f");
+  putChartAccount("00063", "Agenzia Rossi", "ag");
+}
+
+void putChartAccount(const QString& key, const QString& name, const QString& kind) {
+  AccountRecord r;
+  r.AccountName = name;
+  r.AccountType = kind;
+  r.MastroNumber = kind == QLatin1String("m") ? key : QStringLiteral("00002");
+  ASSERT_EQ(VmxPut(AccountFile, key.toStdString(), r.toRecord(), isam::InsertOnly), 0) << key.toStdString();
+}
+
+} // namespace zenfo::test
