@@ -17,6 +17,8 @@
 #include "common/globals.h"
 #include "common/installation_settings.h"
 #include "support/gui_test.h"
+#include "support/data_seeding.h"
+#include "support/seeded_installation.h"
 
 #include <QComboBox>
 #include <QCryptographicHash>
@@ -33,13 +35,11 @@ namespace zenfo::test {
 class ArchiveTest : public GuiTest {
  protected:
   ArchiveTest() {
-    const QDir seeded(seededInstallation());
-    for (const QString& name : seeded.entryList(QDir::Files))
-      EXPECT_TRUE(QFile::copy(seeded.filePath(name), DataPath + name)) << name.toStdString();
+    copySeededInstallation(DataPath, 2016);
     loadDataFilePassword(DataPath);
     CompanyCode = QStringLiteral("AA");
     setActivityLogTimeForTests(QTime(9, 30, 0));
-    EXPECT_EQ(VmxOpen((DataPath + QStringLiteral("dataz")).toStdString(), 0, 3, CompanyFile, dataFilePassword()), 0);
+    openFileInto("dataz", CompanyFile);
     CompanyReadRecord = company(CompanyCode);
     CompanyName = CompanyReadRecord.CompanyName;
     openYearFiles();
@@ -54,16 +54,14 @@ class ArchiveTest : public GuiTest {
   }
 
   // ---- The companies file, read and written without touching CompanyReadRecord -------------
+  static Table<CompanyRecord> companies() { return {"dataz", CompanyFile}; }
   static CompanyRecord company(const QString& code) {
-    isam::Record values;
-    std::string key2, key3;
-    CompanyRecord record;
-    EXPECT_EQ(VmxGet(CompanyFile, 0, isam::Find, code.toStdString(), key2, key3, values), 0) << code.toStdString();
-    CompanyRecord::fromRecord(values, record);
-    return record;
+    const Read<CompanyRecord> read = companies().find(code);
+    EXPECT_TRUE(read) << code.toStdString();
+    return read.record;
   }
   static void putCompany(const QString& code, const CompanyRecord& record) {
-    ASSERT_EQ(VmxPut(CompanyFile, code.toStdString(), record.toRecord(), isam::InsertOrReplace), 0);
+    ASSERT_EQ(companies().put(code, record, isam::InsertOrReplace), 0);
   }
   static CompanyRecord usedCompany(const QString& name) {
     CompanyRecord record;
@@ -94,34 +92,20 @@ class ArchiveTest : public GuiTest {
     return dumpDataFile(fileName(year, code, prefix));
   }
   static bool exists(const QString& year, const QString& code, std::string_view prefix) {
-    int32_t h = 0;
-    if (VmxOpen(fileName(year, code, prefix).toStdString(), 0, 3, h, dataFilePassword()) != 0) return false;
-    VmxClose(h);
-    return true;
+    return datafiles::opens(fileName(year, code, prefix));
   }
   static void put(const QString& year, const QString& code, std::string_view prefix, const std::string& key,
                   const isam::Record& values) {
-    int32_t h = 0;
-    ASSERT_EQ(VmxOpen(fileName(year, code, prefix).toStdString(), 0, 3, h, dataFilePassword()), 0) << prefix;
-    ASSERT_EQ(VmxPut(h, key, values, isam::InsertOrReplace), 0) << prefix << " " << key;
-    VmxClose(h);
+    putValues(yearFile(year, code, prefix), key, values);
   }
   static void setCounter(const QString& year, const QString& code, const std::string& counter, int32_t value) {
     CounterRecord record;
     record.CounterValue = value;
-    put(year, code, "pr", counter, record.toRecord());
+    putRecord(yearFile(year, code, "pr"), counter, record);
   }
   static std::optional<int32_t> counter(const QString& year, const QString& code, const std::string& name) {
-    int32_t h = 0;
-    if (VmxOpen(fileName(year, code, "pr").toStdString(), 0, 3, h, dataFilePassword()) != 0) return std::nullopt;
-    isam::Record values;
-    std::string key2, key3;
-    std::optional<int32_t> out;
-    CounterRecord record;
-    if (VmxGet(h, 0, isam::Find, name, key2, key3, values) == 0 && CounterRecord::fromRecord(values, record))
-      out = record.CounterValue;
-    VmxClose(h);
-    return out;
+    const std::optional<CounterRecord> read = readRecord<CounterRecord>(yearFile(year, code, "pr"), name);
+    return read ? std::optional(read->CounterValue) : std::nullopt;
   }
   static void writeFile(const QString& name, const QByteArray& bytes = QByteArrayLiteral("x")) {
     QFile file(DataPath + name);
@@ -159,11 +143,9 @@ class ArchiveTest : public GuiTest {
 
   // The company in use's accounts, counters and year-status files are open and read.
   static void expectYearFilesInUseOpen() {
-    isam::Record values;
-    std::string key2, key3;
-    EXPECT_EQ(VmxGet(AccountFile, 0, isam::Find, "00001", key2, key3, values), 0);
-    EXPECT_EQ(VmxGet(CounterFile, 0, isam::Find, "conto", key2, key3, values), 0);
-    EXPECT_EQ(VmxGet(YearStatusFile, 0, isam::Find, "1", key2, key3, values), 0);
+    EXPECT_TRUE(chartTable().find("00001"));
+    EXPECT_TRUE(counterTable().find("conto"));
+    EXPECT_TRUE(Table<YearStatusRecord>("ct", YearStatusFile).find("1"));
   }
 
   // The disk is full from the moment a bulk job has made `count` files.
@@ -181,19 +163,6 @@ class ArchiveTest : public GuiTest {
     ASSERT_GE(index, 0) << entry.toStdString();
     box->setCurrentIndex(index);
     ProcessEvents();
-  }
-
- private:
-  static QString seededInstallation() {
-    static std::unique_ptr<QTemporaryDir> folder;
-    if (!folder) {
-      folder = std::make_unique<QTemporaryDir>();
-      InstallationData data;
-      QString error;
-      EXPECT_TRUE(loadInstallationData(QStringLiteral(ZENFO_INSTALL_DATA_DIR), data, error)) << error.toStdString();
-      EXPECT_FALSE(seedInstallation(folder->path(), data, 2016).failed());
-    }
-    return folder->path();
   }
 };
 

@@ -79,18 +79,8 @@ TEST_F(NextYearTest, OpensTheNextYearWithItsCountersChartAndBankAccounts) {
   carried.ExtraBalance = 0;
   BankAccountRecord cash;
   cash.BankAccountName = QStringLiteral("Cassa contante");
-  int32_t h = 0;
-  ASSERT_EQ(VmxOpen(fileName("2017", "AA", "cc").toStdString(), 0, 3, h, dataFilePassword()), 0);
-  isam::Record values;
-  std::string key2, key3;
-  BankAccountRecord read;
-  ASSERT_EQ(VmxGet(h, 0, isam::Find, "00136", key2, key3, values), 0);
-  ASSERT_TRUE(BankAccountRecord::fromRecord(values, read));
-  EXPECT_EQ(read, carried);
-  ASSERT_EQ(VmxGet(h, 0, isam::Find, "99999", key2, key3, values), 0);
-  ASSERT_TRUE(BankAccountRecord::fromRecord(values, read));
-  EXPECT_EQ(read, cash);
-  VmxClose(h);
+  EXPECT_EQ(readRecord<BankAccountRecord>(yearFile("2017", "AA", "cc"), "00136"), carried);
+  EXPECT_EQ(readRecord<BankAccountRecord>(yearFile("2017", "AA", "cc"), "99999"), cash);
   EXPECT_EQ(dump("2017", "AA", "cc").size(), 2u);
 }
 
@@ -110,7 +100,7 @@ TEST_F(NextYearTest, AYearThatExistsIsRefusedAndNothingChanges) {
 }
 
 TEST_F(NextYearTest, TheYearInUseWithoutBankFilesGetsThemAndTheNewYearItsCashAccount) {
-  for (std::string_view prefix : {"cc", "cx"}) VmxKill(fileName("2016", "AA", prefix).toStdString());
+  for (std::string_view prefix : {"cc", "cx"}) ASSERT_EQ(datafiles::kill(fileName("2016", "AA", prefix)), 0);
   QPointer<Form> w = openWindow();
   Click(*w, "command1");
   EXPECT_TRUE(messages.shown().empty()) << shownPrompts().join('|').toStdString();
@@ -121,10 +111,7 @@ TEST_F(NextYearTest, TheYearInUseWithoutBankFilesGetsThemAndTheNewYearItsCashAcc
 }
 
 TEST_F(NextYearTest, WithoutAnAssetCounterTheNewYearsStartsFromZeroSilently) {
-  int32_t h = 0;
-  ASSERT_EQ(VmxOpen(fileName("2016", "AA", "pr").toStdString(), 0, 3, h, dataFilePassword()), 0);
-  ASSERT_EQ(VmxDelete(h, "ba"), 0);
-  VmxClose(h);
+  deleteRecord(yearFile("2016", "AA", "pr"), "ba");
   QPointer<Form> w = openWindow();
   Click(*w, "command1");
   EXPECT_TRUE(messages.shown().empty());

@@ -9,6 +9,7 @@
 #include "common/file_set.h"
 #include "common/globals.h"
 #include "data_file_dump.h"
+#include "support/data_seeding.h"
 #include "support/message_script.h"
 #include "support/working_context.h"
 
@@ -42,7 +43,7 @@ protected:
     setActivityLogTimeForTests(QTime(9, 30, 5));
     FileSetFailure failure;
     ASSERT_TRUE(createFileSet(DataPath, WorkYear, CompanyCode, newCompanyFileSet(), &failure)) << failure.status;
-    ASSERT_EQ(VmxOpen(name("pr"), 0, 3, CounterFile, dataFilePassword()), 0);
+    openFileInto("pr", CounterFile);
   }
 
   static std::string name(std::string_view prefix) { return dataFileName(prefix).toStdString(); }
@@ -50,54 +51,35 @@ protected:
   // Every record of a file in key order, as "key|field|field...".
   static std::vector<std::string> dump(std::string_view prefix) { return dumpDataFile(dataFileName(prefix)); }
 
-  static bool exists(std::string_view prefix) {
-    int32_t h = 0;
-    if (VmxOpen(name(prefix), 0, 3, h, dataFilePassword()) != 0) return false;
-    VmxClose(h);
-    return true;
-  }
+  static bool exists(std::string_view prefix) { return datafiles::opens(dataFileName(prefix)); }
 
   static void put(std::string_view prefix, const std::string& key, const isam::Record& values) {
-    int32_t h = 0;
-    ASSERT_EQ(VmxOpen(name(prefix), 0, 3, h, dataFilePassword()), 0) << prefix;
-    ASSERT_EQ(VmxPut(h, key, values, isam::InsertOrReplace), 0) << prefix << " " << key;
-    VmxClose(h);
+    putValues(prefix, key, values);
   }
 
   static std::optional<CounterRecord> counter(const std::string& counterName) {
-    int32_t h = 0;
-    if (VmxOpen(name("pr"), 0, 3, h, dataFilePassword()) != 0) return std::nullopt;
-    isam::Record r;
-    std::string k2, k3;
-    std::optional<CounterRecord> out;
-    if (VmxGet(h, 0, isam::Find, counterName, k2, k3, r) == 0) {
-      CounterRecord c;
-      if (CounterRecord::fromRecord(r, c)) out = c;
-    }
-    VmxClose(h);
-    return out;
+    return readRecord<CounterRecord>("pr", counterName);
   }
 
   static void setCounter(const std::string& counterName, int32_t value, const QString& text = {}) {
     CounterRecord c;
     c.CounterValue = value;
     c.CounterText = text;
-    put("pr", counterName, c.toRecord());
+    putRecord("pr", counterName, c);
   }
 
   // Runs `work` in `processes` workstations at once, each a child process that opens "pr" and
   // "pc" for itself; the test's own handles on them are closed first. Each one must end well.
   static void runAsWorkstations(int processes, const std::function<bool()>& work) {
-    VmxClose(CounterFile);
-    VmxClose(AccountFile);
-    CounterFile = AccountFile = 0;
+    datafiles::close(CounterFile);
+    datafiles::close(AccountFile);
     std::vector<pid_t> children;
     for (int i = 0; i < processes; ++i) {
       const pid_t child = ::fork();
       ASSERT_GE(child, 0);
       if (child == 0) {
-        if (VmxOpen(name("pr"), 0, 3, CounterFile, dataFilePassword()) != 0) ::_exit(2);
-        if (VmxOpen(name("pc"), 0, 3, AccountFile, dataFilePassword()) != 0) ::_exit(2);
+        if (datafiles::open(dataFileName("pr"), CounterFile) != 0) ::_exit(2);
+        if (datafiles::open(dataFileName("pc"), AccountFile) != 0) ::_exit(2);
         ::_exit(work() ? 0 : 3);
       }
       children.push_back(child);
@@ -117,10 +99,7 @@ protected:
   }
 
   static void removeCounter(const std::string& counterName) {
-    int32_t h = 0;
-    ASSERT_EQ(VmxOpen(name("pr"), 0, 3, h, dataFilePassword()), 0);
-    ASSERT_EQ(VmxDelete(h, counterName), 0) << counterName;
-    VmxClose(h);
+    deleteRecord("pr", counterName);
   }
 
   QStringList diskFiles() const { return QDir(dir.path()).entryList(QDir::Files, QDir::Name); }

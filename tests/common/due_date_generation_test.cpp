@@ -57,12 +57,10 @@ protected:
   }
 
   static std::vector<std::string> expectedDump(const char* book) {
-    QFile file(testSourceFolder(__FILE__).filePath(QStringLiteral("expected/generated_due_dates.txt")));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     std::vector<std::string> lines;
-    const std::string prefix = std::string(book) + ' ';
-    for (const QByteArray& line : file.readAll().split('\n'))
-      if (line.startsWith(prefix.c_str())) lines.push_back(line.mid(qsizetype(prefix.size())).toStdString());
+    const QString prefix = QString::fromLatin1(book) + u' ';
+    for (const QString& line : expectedLines(__FILE__, QStringLiteral("generated_due_dates.txt")))
+      if (line.startsWith(prefix)) lines.push_back(line.mid(prefix.size()).toStdString());
     return lines;
   }
 

@@ -67,14 +67,9 @@ std::optional<PlannedDueDate> readDueDate(const QStringList& words) {
 
 // The cases of the file; a line it cannot read fails the test where it stands.
 std::vector<PlanCase> readCases(const QString& fileName) {
-  QFile file(test::testSourceFolder(__FILE__).filePath(QStringLiteral("expected/") + fileName));
-  if (!file.open(QIODevice::ReadOnly)) {
-    ADD_FAILURE() << "cannot read " << fileName.toStdString();
-    return {};
-  }
   std::vector<PlanCase> cases;
   int lineNumber = 0;
-  for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+  for (const QString& line : test::expectedText(__FILE__, fileName).split(u'\n')) {
     ++lineNumber;
     const QStringList words = wordsOf(line);
     if (words.isEmpty() || words[0].startsWith(u'#')) continue;

@@ -1,6 +1,7 @@
 #include "journals/journal_fixture.h"
 
 #include "common/data_file_dump.h"
+#include "support/data_seeding.h"
 #include "support/window_driver.h"
 #include "support/expected_text.h"
 
@@ -29,25 +30,20 @@ void JournalTest::putParty(const QString& key, const QString& name, const QStrin
   r.MastroNumber = kind == "f" ? QStringLiteral("00002") : QStringLiteral("00001");
   r.FullAccountCode = r.MastroNumber + key;
   r.PaymentTerms = terms;
-  ASSERT_EQ(VmxPut(AccountFile, key.toStdString(), r.toRecord(), isam::InsertOnly), 0);
+  ASSERT_EQ(chartTable().put(key, r, isam::InsertOnly), 0) << key.toStdString();
 }
 
 void JournalTest::putRecord(std::string_view prefix, const std::string& key, const isam::Record& values) {
-  int32_t h = 0;
-  ASSERT_EQ(VmxOpen(dataFileName(prefix).toStdString(), 0, 3, h, dataFilePassword()), 0) << prefix;
-  ASSERT_EQ(VmxPut(h, key, values, isam::InsertOrReplace), 0) << key;
-  VmxClose(h);
+  putValues(prefix, key, values);
 }
 
 void JournalTest::reopenInChild() {
   for (auto [prefix, handle] : {std::pair{"pr", &CounterFile}, {"pc", &AccountFile}, {"civa", &VatCodeFile}})
-    if (VmxOpen(dataFileName(prefix).toStdString(), 0, 3, *handle, dataFilePassword()) != 0) ::_exit(90);
+    if (datafiles::open(dataFileName(prefix), *handle) != 0) ::_exit(90);
 }
 
 void JournalTest::setCounter(const std::string& name, int32_t value) {
-  CounterRecord c;
-  c.CounterValue = value;
-  ASSERT_EQ(VmxPut(CounterFile, name, c.toRecord(), isam::InsertOrReplace), 0);
+  setCounterValue(name, value);
 }
 
 JournalEntry JournalTest::invoice() {
@@ -75,11 +71,8 @@ std::vector<std::string> JournalTest::books() {
 }
 
 std::vector<std::string> JournalTest::expectedBooks(const QString& name) {
-  QFile file(testSourceFolder(__FILE__).filePath(QStringLiteral("expected/") + name));
   std::vector<std::string> lines;
-  if (!file.open(QIODevice::ReadOnly)) return lines;
-  for (const QByteArray& line : file.readAll().split('\n'))
-    if (!line.isEmpty()) lines.push_back(line.toStdString());
+  for (const QString& line : expectedLines(__FILE__, name)) lines.push_back(line.toStdString());
   return lines;
 }
 

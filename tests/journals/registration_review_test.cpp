@@ -14,6 +14,7 @@
 #include "journals/ui/VISREG.h"
 #include "journals/ui/registration_list.h"
 #include "masterdata/masterdata_fixture.h"
+#include "support/expected_text.h"
 #include "support/journal_book.h"
 #include "support/window_driver.h"
 
@@ -30,12 +31,6 @@ namespace zenfo::test {
 namespace {
 
 QString testFile(const QString& name) { return QDir(QStringLiteral(ZENFO_JOURNALS_TESTS_DIR)).filePath(name); }
-
-QStringList expectedLines(const QString& name) {
-  QFile file(testFile(QStringLiteral("expected/") + name));
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
-}
 
 QStringList textsOf(const std::vector<RegistrationLine>& lines) {
   QStringList texts;
@@ -171,7 +166,7 @@ TEST_F(RegistrationReviewTest, LinesOfEachJournalEqualTheTextWrittenForThem) {
                         Case{ReviewJournal::Receipts, "review_receipts.txt"}}) {
     SCOPED_TRACE(c.expected);
     const std::vector<RegistrationLine> lines = ListRegistrations(c.journal, QString(), ReviewTaxableWidth);
-    EXPECT_EQ(textsOf(lines), expectedLines(c.expected));
+    EXPECT_EQ(textsOf(lines), expectedLines(__FILE__, c.expected));
     for (const RegistrationLine& line : lines) {
       EXPECT_EQ(line.journal, c.journal);
       // The number travels beside the text, which a doubled "&" or a wide amount may shift.
@@ -327,7 +322,7 @@ TEST_F(RegistrationReviewTest, AnOptionEmptiesTheListUntilTheDateIsLeft) {
   EXPECT_EQ(w->text("Label2"), registration_headers::Sales);
   FocusControl(*w, "text1");
   LeaveField(*w, "text1");
-  EXPECT_EQ(listItems(list(*w)), expectedLines("review_sales.txt"));
+  EXPECT_EQ(listItems(list(*w)), expectedLines(__FILE__, "review_sales.txt"));
   Click(*w, "Option3");
   EXPECT_EQ(w->text("Label2"), registration_headers::Receipts);
   EXPECT_EQ(list(*w)->count(), 0);
@@ -388,14 +383,14 @@ TEST_F(RegistrationReviewTest, TheListingShowsNothingUntilAnOptionIsClickedThenT
   ASSERT_EQ(removeElsewhere<PurchaseJournalRecord>("ia", "00000003"), 0);
   Click(*w, "Option3");
   EXPECT_EQ(w->text("Label2"), registration_headers::Receipts);
-  EXPECT_EQ(listItems(list(*w)), expectedLines("review_receipts.txt"));
+  EXPECT_EQ(listItems(list(*w)), expectedLines(__FILE__, "review_receipts.txt"));
   Click(*w, "Option1");
   EXPECT_EQ(list(*w)->count(), 4);
   EXPECT_EQ(listItems(list(*w)).filter("00000003").size(), 0);
 
   Click(*w, "Option3");
   EXPECT_EQ(w->text("Label2"), registration_headers::Receipts);
-  EXPECT_EQ(listItems(list(*w)), expectedLines("review_receipts.txt"));
+  EXPECT_EQ(listItems(list(*w)), expectedLines(__FILE__, "review_receipts.txt"));
 
   list(*w)->setCurrentRow(0);
   Click(*w, "List1");

@@ -2,6 +2,7 @@
 
 #include "common/data_file_dump.h"
 #include "common/records/file_table.h"
+#include "support/data_seeding.h"
 #include "support/expected_text.h"
 
 #include <QDir>
@@ -13,27 +14,7 @@ namespace zenfo::test {
 
 namespace {
 
-std::string fileName(std::string_view prefix) { return dataFileName(prefix).toStdString(); }
-
-// A global file laid out as the installation brings it.
-void createGlobalFile(std::string_view prefix, const std::vector<std::pair<std::string, isam::Record>>& records) {
-  const DataFileInfo* info = findDataFile(prefix);
-  ASSERT_NE(info, nullptr);
-  ASSERT_EQ(VmxCreate(fileName(prefix), info->keyLength, 0, 0, 0, std::string(info->templateText)), 0) << prefix;
-  int32_t h = 0;
-  ASSERT_EQ(VmxOpen(fileName(prefix), 0, 3, h, dataFilePassword()), 0);
-  for (const auto& [key, values] : records) ASSERT_EQ(VmxPut(h, key, values, isam::InsertOnly), 0) << key;
-  VmxClose(h);
-}
-
-void put(std::string_view prefix, const std::string& key, const isam::Record& values) {
-  int32_t h = 0;
-  ASSERT_EQ(VmxOpen(fileName(prefix), 0, 3, h, dataFilePassword()), 0) << prefix;
-  ASSERT_EQ(VmxPut(h, key, values, isam::InsertOrReplace), 0) << prefix << " " << key;
-  VmxClose(h);
-}
-
-std::vector<std::pair<std::string, isam::Record>> installedVatCodes() {
+SeedRows installedVatCodes() {
   struct Row {
     const char* code;
     double rate;
@@ -43,7 +24,7 @@ std::vector<std::pair<std::string, isam::Record>> installedVatCodes() {
   const Row rows[] = {{"22", 22, 0, "Aliquota ordinaria 22%"}, {"10", 10, 0, "Aliquota ridotta 10%"},
                       {"4", 4, 0, "Aliquota minima 4%"},        {"22I", 22, 100, "Iva 22% indetraibile"},
                       {"E10", 0, 0, "Esente art.10"}};
-  std::vector<std::pair<std::string, isam::Record>> records;
+  SeedRows records;
   for (int row = 0; row < VatCodeRowCount; ++row) {
     VatCodeRecord r;
     if (row < int(std::size(rows))) {
@@ -57,7 +38,7 @@ std::vector<std::pair<std::string, isam::Record>> installedVatCodes() {
   return records;
 }
 
-std::vector<std::pair<std::string, isam::Record>> installedPaymentTerms() {
+SeedRows installedPaymentTerms() {
   PaymentTermsRecord atSight;
   atSight.TermsDescription = "Rimessa diretta a vista";
   atSight.PaymentKind = "rd";
@@ -73,7 +54,7 @@ std::vector<std::pair<std::string, isam::Record>> installedPaymentTerms() {
 } // namespace
 
 QString expectedText(const QString& name) {
-  return expectedTextIn(testSourceFolder(__FILE__).filePath(QStringLiteral("expected")), name);
+  return expectedText(__FILE__, name);
 }
 
 void MasterdataTest::SetUp() {
@@ -87,11 +68,11 @@ void MasterdataTest::SetUp() {
 
   FileSetFailure failure;
   ASSERT_TRUE(createFileSet(DataPath, WorkYear, CompanyCode, newCompanyFileSet(), &failure)) << failure.status;
-  createGlobalFile("civa", installedVatCodes());
-  createGlobalFile("cpag", installedPaymentTerms());
-  ASSERT_EQ(VmxOpen(fileName("pr"), 0, 3, CounterFile, dataFilePassword()), 0);
-  ASSERT_EQ(VmxOpen(fileName("pc"), 0, 3, AccountFile, dataFilePassword()), 0);
-  ASSERT_EQ(VmxOpen(fileName("civa"), 0, 3, VatCodeFile, dataFilePassword()), 0);
+  createFileWithRecords("civa", installedVatCodes());
+  createFileWithRecords("cpag", installedPaymentTerms());
+  openFileInto("pr", CounterFile);
+  openFileInto("pc", AccountFile);
+  openFileInto("civa", VatCodeFile);
 
   printerFile = folders.dataFile(QStringLiteral("stampante.pdf"));
   setPrinterOutputFileForTests(printerFile);
@@ -105,7 +86,7 @@ void MasterdataTest::putAccount(const QString& key, const QString& name, const Q
   r.AccountSide = side;
   r.MastroNumber = mastro;
   r.FullAccountCode = mastro + (key == mastro ? QStringLiteral("00000") : key);
-  ASSERT_EQ(VmxPut(AccountFile, key.toStdString(), r.toRecord(), isam::InsertOnly), 0) << key.toStdString();
+  ASSERT_EQ(chartTable().put(key, r, isam::InsertOnly), 0) << key.toStdString();
 }
 
 void MasterdataTest::putSmallChart() {
@@ -121,24 +102,13 @@ void MasterdataTest::putSmallChart() {
 }
 
 std::optional<AccountRecord> MasterdataTest::account(const QString& key) {
-  std::string k2, k3;
-  isam::Record values;
-  AccountRecord r;
-  if (VmxGet(AccountFile, 0, isam::Find, key.toStdString(), k2, k3, values) != 0) return std::nullopt;
-  if (!AccountRecord::fromRecord(values, r)) return std::nullopt;
-  return r;
+  const Read<AccountRecord> read = chartTable().find(key);
+  return read ? std::optional(read.record) : std::nullopt;
 }
 
 std::vector<std::string> MasterdataTest::dump(std::string_view prefix) { return dumpDataFile(dataFileName(prefix)); }
 
-std::optional<int32_t> MasterdataTest::counter(const std::string& name) {
-  std::string k2, k3;
-  isam::Record values;
-  CounterRecord c;
-  if (VmxGet(CounterFile, 0, isam::Find, name, k2, k3, values) != 0 || !CounterRecord::fromRecord(values, c))
-    return std::nullopt;
-  return c.CounterValue;
-}
+std::optional<int32_t> MasterdataTest::counter(const std::string& name) { return counterValue(name); }
 
 template <typename R>
 void MasterdataTest::journalLine(std::string_view journal, R line, const QString& account, double taxable,
@@ -146,7 +116,7 @@ void MasterdataTest::journalLine(std::string_view journal, R line, const QString
   line.AccountKey = account;
   line.TaxableAmount = taxable;
   line.OtherAmount = other;
-  put(journal, " " + std::to_string(++journalLines_), line.toRecord());
+  putRecord(journal, " " + std::to_string(++journalLines_), line);
 }
 
 void MasterdataTest::purchaseLine(const QString& party, const QString& account, double taxable, double other) {

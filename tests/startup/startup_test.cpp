@@ -4,6 +4,8 @@
 #include "startup/ui/INFO5.h"
 #include "startup/ui/SUGGER10.h"
 #include "startup/ui/SUGGER9.h"
+#include "support/data_seeding.h"
+#include "support/seeded_installation.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,15 +25,10 @@ void resetWorkingContext() {
 } // namespace
 
 StartupTest::StartupTest() {
-  const QDir installation(QStringLiteral(ZENFO_TEST_INSTALLATION));
-  const QStringList files = installation.entryList(QDir::Files);
-  EXPECT_TRUE(files.contains(QStringLiteral("dataz.ISD"))) << "no installation in "
-                                                           << installation.path().toStdString();
-  for (const QString& file : files)
-    EXPECT_TRUE(QFile::copy(installation.filePath(file), folders.dataFile(file))) << file.toStdString();
+  copySeededInstallation(folders.dataPath(), 2016);
   EXPECT_TRUE(loadDataFilePassword(folders.programPath()));
   resetWorkingContext();
-  EXPECT_EQ(VmxOpen(dataFileName("dataz").toStdString(), 0, 3, CompanyFile, dataFilePassword()), 0);
+  openFileInto("dataz", CompanyFile);
   setProgramEndHandler([this] { ++programEnds; });
   setWorkingContextLabelsHandler([this](QString year, QString companyName) { labels.emplace_back(year, companyName); });
 }
@@ -46,10 +43,7 @@ QString StartupTest::fileName(const QString& year, const QString& company, std::
 }
 
 void StartupTest::makeYear(const QString& year, const QString& company) {
-  const DataFileInfo& ct = *findDataFile("ct");
-  ASSERT_EQ(VmxCreate(fileName(year, company, "ct").toStdString(), ct.keyLength, 0, 0, 0, std::string(ct.templateText)),
-            0)
-      << year.toStdString();
+  ASSERT_EQ(datafiles::create(*findDataFile("ct"), fileName(year, company, "ct")), 0) << year.toStdString();
 }
 
 std::optional<QString> StartupTest::storedVersion() {
@@ -59,42 +53,32 @@ std::optional<QString> StartupTest::storedVersion() {
 }
 
 void StartupTest::setVersion(const std::optional<QString>& text) {
-  int32_t h = 0;
-  ASSERT_EQ(VmxOpen(fileName(ModelYear, ModelCode, "pr").toStdString(), 0, 3, h, dataFilePassword()), 0);
+  const DataFileRef counters = yearFile(ModelYear, ModelCode, "pr");
   if (text) {
     CounterRecord counter;
     counter.CounterText = *text;
-    EXPECT_EQ(VmxPut(h, "versione", counter.toRecord(), isam::InsertOrReplace), 0);
+    putRecord(counters, "versione", counter);
   } else {
-    EXPECT_EQ(VmxDelete(h, "versione"), 0);
+    deleteRecord(counters, "versione");
   }
-  VmxClose(h);
 }
 
 CompanyRecord StartupTest::modelCompanyRecord() {
-  isam::Record values;
-  std::string k2, k3;
-  CompanyRecord record;
-  EXPECT_EQ(VmxGet(CompanyFile, 0, isam::Find, ModelCode.toStdString(), k2, k3, values), 0);
-  EXPECT_TRUE(CompanyRecord::fromRecord(values, record));
-  return record;
+  const Read<CompanyRecord> read = Table<CompanyRecord>("dataz", CompanyFile).find(ModelCode);
+  EXPECT_TRUE(read);
+  return read.record;
 }
 
 void StartupTest::setModelPassword(const QString& stored) {
   CompanyRecord record = modelCompanyRecord();
   record.CompanyPassword = stored;
-  ASSERT_EQ(VmxPut(CompanyFile, ModelCode.toStdString(), record.toRecord(), isam::Rewrite), 0);
+  ASSERT_EQ(Table<CompanyRecord>("dataz", CompanyFile).put(ModelCode, record, isam::Rewrite), 0);
 }
 
 void StartupTest::makeOldLayoutChart(const std::vector<std::pair<std::string, OldAccountRecord>>& accounts) {
-  const std::string name = chartName().toStdString();
-  const DataFileInfo& old = oldAccountFile();
-  ASSERT_EQ(VmxKill(name), 0);
-  ASSERT_EQ(VmxCreate(name, old.keyLength, 0, 0, 0, std::string(old.templateText)), 0);
-  int32_t h = 0;
-  ASSERT_EQ(VmxOpen(name, 0, 3, h, dataFilePassword()), 0);
-  for (const auto& [key, account] : accounts) EXPECT_EQ(VmxPut(h, key, account.toRecord(), isam::InsertOnly), 0);
-  VmxClose(h);
+  ASSERT_EQ(datafiles::kill(chartName()), 0);
+  ASSERT_EQ(datafiles::create(oldAccountFile(), chartName()), 0);
+  for (const auto& [key, account] : accounts) putValues({chartName(), "pc"}, key, account.toRecord(), isam::InsertOnly);
 }
 
 std::string StartupTest::chartLayout() {

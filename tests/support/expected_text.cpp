@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 
@@ -23,6 +24,23 @@ QString expectedTextIn(const QString& folder, const QString& name) {
   QFile file(QDir(folder).filePath(name));
   if (!file.open(QIODevice::ReadOnly)) return {};
   return QString::fromUtf8(file.readAll());
+}
+
+QByteArray expectedBytes(const char* file, const QString& name) {
+  QFile expected(testSourceFolder(file).filePath(QStringLiteral("expected/") + name));
+  if (expected.open(QIODevice::ReadOnly)) return expected.readAll();
+  ADD_FAILURE() << "no expected file " << expected.fileName().toStdString();
+  return {};
+}
+
+QString expectedText(const char* file, const QString& name) { return QString::fromUtf8(expectedBytes(file, name)); }
+
+QStringList expectedLines(const char* file, const QString& name) {
+  const QString text = expectedText(file, name);
+  if (text.isEmpty()) return {};
+  QStringList lines = text.split(u'\n');
+  if (text.endsWith(u'\n')) lines.removeLast();
+  return lines;
 }
 
 QString pagesText(const QList<QStringList>& pages) {

@@ -3,6 +3,7 @@
 // its own.
 #pragma once
 
+#include <QByteArray>
 #include <QDir>
 #include <QString>
 #include <QStringList>
@@ -24,6 +25,13 @@ QDir testSourceFolder(const char* file);
 
 // The UTF-8 text of `name` in `folder`, empty when the file is missing.
 QString expectedTextIn(const QString& folder, const QString& name);
+
+// The file `name` of the expected/ folder beside the test source `file` (the caller's __FILE__):
+// its bytes, its UTF-8 text, or its lines (the newline ending the last line makes no empty line
+// after it). A missing file fails the test and reads as empty.
+QByteArray expectedBytes(const char* file, const QString& name);
+QString expectedText(const char* file, const QString& name);
+QStringList expectedLines(const char* file, const QString& name);
 
 // A composed document's pages, and pages held as plain lines, in the expected files' form.
 QString documentText(const ReportDocument& document);

@@ -1,35 +1,30 @@
 // An installation as zenfo-install-data lays it out (the companies file AA to ZZ with the model
 // company "Azienda modello" in AA, its year with the predefined chart), copied into a folder.
-// Each year is seeded once per test program: seeding writes every file durably and takes a
-// while. Header only, for the test programs that link the archives.
+// The build lays out one per working year the tests use (zenfo_use_seeded_installations in
+// CMakeLists.txt): seeding writes every file durably and takes seconds, and every test runs in a
+// process of its own, so each test copies instead of seeding again.
 #pragma once
-
-#include "archives/installation_data.h"
-#include "archives/installation_seed.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
+#include <QString>
 #include <gtest/gtest.h>
-
-#include <map>
-#include <memory>
 
 namespace zenfo::test {
 
+// The folder the build laid the installation of `year` out in.
+inline QString seededInstallationFolder(int year) {
+  return QStringLiteral(ZENFO_SEEDED_INSTALLATIONS) + u'/' + QString::number(year);
+}
+
+// Copies the installation of `year` into `folder`, which must exist; a file already there stops
+// the copy, as seeding never overwrites one.
 inline void copySeededInstallation(const QString& folder, int year) {
-  static std::map<int, std::unique_ptr<QTemporaryDir>> seeded;
-  auto& once = seeded[year];
-  if (!once) {
-    once = std::make_unique<QTemporaryDir>();
-    InstallationData data;
-    QString error;
-    ASSERT_TRUE(loadInstallationData(QStringLiteral(ZENFO_INSTALL_DATA_DIR), data, error)) << error.toStdString();
-    ASSERT_FALSE(seedInstallation(once->path(), data, year).failed());
-  }
-  const QDir from(once->path());
-  for (const QString& name : from.entryList(QDir::Files))
-    ASSERT_TRUE(QFile::copy(from.filePath(name), folder + u'/' + name)) << name.toStdString();
+  const QDir from(seededInstallationFolder(year));
+  const QStringList names = from.entryList(QDir::Files);
+  ASSERT_TRUE(names.contains(QStringLiteral("dataz.ISD"))) << "no installation in " << from.path().toStdString();
+  for (const QString& name : names)
+    ASSERT_TRUE(QFile::copy(from.filePath(name), QDir(folder).filePath(name))) << name.toStdString();
 }
 
 } // namespace zenfo::test

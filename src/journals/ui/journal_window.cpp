@@ -258,6 +258,8 @@ void setTabOrder(ControlTable& table, const QStringList& names) {
 
 JournalWindow::JournalWindow(const JournalWindowSpec& spec)
     : Form(journalFormSpec(spec), journalWindowControls(spec)), spec_(spec) {
+  lines_.rows(&JournalEntry::lines, profile().lineCount,
+              [accounts = profile().accounts](FieldBindings<JournalLine>& row, int i) { bindJournalLine(row, i, accounts); });
   wireRules();
 }
 
@@ -340,6 +342,13 @@ void unlockOnDoubleClick(Form& form, const QString& fields) {
   });
 }
 
+void bindJournalLine(FieldBindings<JournalLine>& row, int i, bool account) {
+  if (account) row.text(lineName(LineAccount, i), &JournalLine::account);
+  row.amountText(lineName(LineTaxable, i), &JournalLine::taxableText)
+      .text(lineName(LineVatCode, i), &JournalLine::vatCode)
+      .amountText(lineName(LineVatAmount, i), &JournalLine::vatText);
+}
+
 LeaveResult leaveLineVatCode(Form& form, int line, JournalSide side, const std::function<void()>& showTotals) {
   const LineVat vat = ComputeLineVat(form.text(lineName(LineVatCode, line)),
                                      amountOfText(form.text(lineName(LineTaxable, line))), side);
@@ -361,14 +370,7 @@ JournalEntry JournalWindow::typedEntry() const {
   entry.splitPayment = has("Check9") && isChecked("Check9");
   entry.sectional = sectionalRegister();
   entry.priorYear = spec_.priorYearBox && isChecked("Check1");
-  for (int i = 0; i < profile().lineCount; ++i) {
-    JournalLine& line = entry.lines[i];
-    if (profile().accounts) line.account = text(lineName(LineAccount, i));
-    line.taxableText = text(lineName(LineTaxable, i));
-    line.vatCode = text(lineName(LineVatCode, i));
-    line.vatText = text(lineName(LineVatAmount, i));
-  }
-  return entry;
+  return lines_.read(entry);
 }
 
 void JournalWindow::showEntry(const JournalEntry& entry) {
@@ -380,13 +382,7 @@ void JournalWindow::showEntry(const JournalEntry& entry) {
   if (spec_.priorYearBox) setChecked("Check1", entry.priorYear);
   if (has("text7")) setText("text7", entry.protocol);
   setText("Text2", entry.documentNumber);
-  for (int i = 0; i < profile().lineCount; ++i) {
-    const JournalLine& line = entry.lines[i];
-    if (profile().accounts) setText(lineName(LineAccount, i), line.account);
-    setText(lineName(LineTaxable, i), line.taxableText);
-    setText(lineName(LineVatCode, i), line.vatCode);
-    setText(lineName(LineVatAmount, i), line.vatText);
-  }
+  lines_.show(entry);
   showTotals();
   setText("Text6", entry.totalText.isEmpty() ? text("Text6") : entry.totalText);
 }
@@ -396,9 +392,7 @@ void JournalWindow::clearForNextDocument() {
   if (has("text7")) setText("text7", QString());
   if (has("Check9")) setChecked("Check9", false);
   if (spec_.priorYearBox) setChecked("Check1", false);
-  for (int i = 0; i < profile().lineCount; ++i)
-    for (const QString& pattern : {LineAccount, LineTaxable, LineVatCode, LineVatAmount})
-      if (has(lineName(pattern, i))) setText(lineName(pattern, i), QString());
+  lines_.clear();
   setText("xxTotImp", formatAmount(Currency()));
   setText("xxTotIva", formatAmount(Currency()));
 }

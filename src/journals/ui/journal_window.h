@@ -4,6 +4,7 @@
 // side the protocol. A window adds its name, caption, profile and what its "&Registra" does.
 #pragma once
 
+#include "common/ui/forms/field_bindings.h"
 #include "common/ui/forms/form.h"
 #include "journals/journal_entry.h"
 #include "journals/journal_registration.h"
@@ -80,6 +81,7 @@ class JournalWindow : public Form {
 
   JournalWindowSpec spec_;
   QString ownRegistration_;
+  FieldBindings<JournalEntry> lines_{*this};
 };
 
 // The control table of a journal window of `lines` lines.
@@ -95,6 +97,8 @@ void usePurchaseRegistrationDate(Form& form);
 // `propose`, a protocol already registered (the lines of `ownRegistration` aside) refused on
 // leaving with the focus kept.
 void usePurchaseProtocolField(Form& form, bool propose, std::function<QString()> ownRegistration = {});
+// Line `i` of a journal window: its account (when `account`), taxable amount, VAT code and VAT.
+void bindJournalLine(FieldBindings<JournalLine>& row, int i, bool account);
 // Computed VAT fields, locked and grey, handed to the operator by a double click.
 void unlockOnDoubleClick(Form& form, const QString& fields);
 // Leaving codiva(line): a code not in the table keeps the focus, a notice is shown, the line's VAT

@@ -57,13 +57,11 @@ ControlTable receiptsControls(bool revision) {
   table.push_back(ctl::check("Check1", "Scorporo Iva ", 240, 3480, 1935, 255).tabIndex(tab++));
   return table;
 }
-
-
-
 } // namespace
 
 ReceiptsWindow::ReceiptsWindow(const QString& name, const QString& caption, bool revision)
     : Form(journalForm(name, caption, 8520, 4455, revision), receiptsControls(revision)) {
+  lines_.rows(&JournalEntry::lines, Lines, [](FieldBindings<JournalLine>& row, int i) { bindJournalLine(row, i, true); });
   // The revision shows the date it loaded; the entry window offers the working year each time.
   if (!revision) onGotFocus("text1", [this] { PresetDateField(lineEdit("text1")); });
   onLeave("text1", [this] {
@@ -101,32 +99,20 @@ JournalEntry ReceiptsWindow::typedEntry() const {
   JournalEntry entry;
   entry.registrationDate = typedDateOrEmpty(text("text1"));
   entry.description = text("Text4");
-  for (int i = 0; i < Lines; ++i)
-    entry.lines[i] = {text(lineName(LineAccount, i)), text(lineName(LineTaxable, i)), text(lineName(LineVatCode, i)),
-                      text(lineName(LineVatAmount, i))};
-  return entry;
+  return lines_.read(entry);
 }
 
 void ReceiptsWindow::showEntry(const JournalEntry& entry) {
   setText("text1", entry.registrationDate);
   setText("Text4", entry.description);
-  for (int i = 0; i < Lines; ++i) {
-    const JournalLine& line = entry.lines[i];
-    setText(lineName(LineAccount, i), line.account);
-    setText(lineName(LineTaxable, i), line.taxableText);
-    setText(lineName(LineVatCode, i), line.vatCode);
-    setText(lineName(LineVatAmount, i), line.vatText);
-    basis_[i] = LineBasis{line.taxable(), line.vatCode};
-  }
+  lines_.show(entry);
+  for (int i = 0; i < Lines; ++i) basis_[i] = LineBasis{entry.lines[i].taxable(), entry.lines[i].vatCode};
   showTotals();
 }
 
 void ReceiptsWindow::clearLines() {
-  for (int i = 0; i < Lines; ++i) {
-    for (const QString& pattern : {LineAccount, LineTaxable, LineVatCode, LineVatAmount})
-      setText(lineName(pattern, i), QString());
-    basis_[i].reset();
-  }
+  lines_.clear();
+  basis_.fill(std::nullopt);
   showTotals();
 }
 

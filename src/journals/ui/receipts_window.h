@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/currency.h"
+#include "common/ui/forms/field_bindings.h"
 #include "common/ui/forms/form.h"
 #include "journals/journal_entry.h"
 
@@ -37,6 +38,7 @@ class ReceiptsWindow : public Form {
     QString code;
   };
   std::array<std::optional<LineBasis>, 9> basis_;
+  FieldBindings<JournalEntry> lines_{*this};
 };
 
 } // namespace zenfo

@@ -93,6 +93,8 @@ ControlTable selfAssessedControls() {
 
 SelfAssessedPurchaseWindow::SelfAssessedPurchaseWindow(const QString& name, const QString& caption)
     : Form(selfAssessedForm(name, caption), selfAssessedControls()) {
+  lines_.rows([](SelfAssessedEntry& e) -> auto& { return e.purchase.lines; }, SelfAssessedSalesLine + 1,
+              [](FieldBindings<JournalLine>& row, int i) { bindJournalLine(row, i, i < SelfAssessedPurchaseLines); });
   usePurchaseRegistrationDate(*this);
   usePurchaseProtocolField(*this, true);
   useDateFieldRules(*this, "text3", CheckDateInRange, [this] { return text("text1"); });
@@ -125,16 +127,9 @@ SelfAssessedEntry SelfAssessedPurchaseWindow::typedEntry() const {
   purchase.documentDate = typedDateOrEmpty(text("text3"));
   purchase.party = text("Text5");
   purchase.totalText = text("Text6");
-  for (int i = 0; i <= SelfAssessedSalesLine; ++i) {
-    JournalLine& typed = purchase.lines[i];
-    if (i < SelfAssessedPurchaseLines) typed.account = text(line(LineAccount, i));
-    typed.taxableText = text(line(LineTaxable, i));
-    typed.vatCode = text(line(LineVatCode, i));
-    typed.vatText = text(line(LineVatAmount, i));
-  }
   entry.salesNumber = text("Text2x");
   entry.customer = text("Text5x");
-  return entry;
+  return lines_.read(entry);
 }
 
 void SelfAssessedPurchaseWindow::showTotals() {
@@ -179,9 +174,7 @@ void SelfAssessedPurchaseWindow::registerPurchase() {
 
 void SelfAssessedPurchaseWindow::clearForNextDocument() {
   for (const char* name : {"Text2", "text3", "Text5", "Text6", "text7", "Text5x", "Text2x"}) setText(name, QString());
-  for (int i = 0; i <= SelfAssessedSalesLine; ++i)
-    for (const QString& pattern : {LineAccount, LineTaxable, LineVatCode, LineVatAmount})
-      if (has(line(pattern, i))) setText(line(pattern, i), QString());
+  lines_.clear();
 }
 
 MCREVERSE::MCREVERSE()

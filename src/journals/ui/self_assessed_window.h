@@ -5,6 +5,7 @@
 // whose amounts are the sums of the purchase lines.
 #pragma once
 
+#include "common/ui/forms/field_bindings.h"
 #include "common/ui/forms/form.h"
 #include "journals/self_assessed_purchase.h"
 
@@ -23,6 +24,9 @@ class SelfAssessedPurchaseWindow : public Form {
   LeaveResult leaveSalesVatCode();
   void registerPurchase();
   void clearForNextDocument();
+
+  // The purchase lines and, as the last line, the sales line (no account).
+  FieldBindings<SelfAssessedEntry> lines_{*this};
 };
 
 class MCREVERSE : public SelfAssessedPurchaseWindow {

@@ -23,6 +23,20 @@
 //              is, clear leaves none checked
 //   comboItem  a combo's item of that text: showing a text the combo lacks selects none
 //   richText   a rich text box, as HTML
+//   amountText an amount field's text as shown, for an entry that keeps amounts as typed
+//
+// A repeated group (the lines of a journal, rows of rates or due dates) binds a row of controls
+// to a row struct and the rows to an array or a vector of them. Row i's controls are declared as
+// a window's fields are, by a function given the row's bindings and i:
+//
+//   fields_.rows(&JournalEntry::lines, lineCount, [](FieldBindings<JournalLine>& row, int i) {
+//     row.text(QStringLiteral("controp(%1)").arg(i), &JournalLine::account)
+//         .amountText(QStringLiteral("imponibile(%1)").arg(i), &JournalLine::taxableText);
+//   });
+//
+// Reading fills the rows the controls have (a vector grows to them; rows past the controls stay
+// as they are); showing fills the controls from the rows there are and clears the rows of
+// controls past the value's last row; clear clears every row.
 #pragma once
 
 #include "common/currency.h"
@@ -33,8 +47,11 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -147,6 +164,52 @@ class FieldBindings {
   FieldBindings& richText(const QString& name, Access<QString> member) {
     if (binding::isBindable(form_, name, {ControlKind::RichText}, "richText"))
       bindValue(name, std::move(member), binding::readRichText, binding::showRichText, binding::clearRichText);
+    return *this;
+  }
+
+  FieldBindings& amountText(const QString& name, Access<QString> member) {
+    if (binding::isBindable(form_, name, {ControlKind::Amount}, "amountText"))
+      bindValue(name, std::move(member), binding::readText, binding::showText, QString());
+    return *this;
+  }
+
+  // `reach` is a member pointer or a function from the entry to its rows; `bindRow` is called
+  // once for each of the `count` rows of controls, with that row's bindings and its index.
+  template <class Reach, class BindRow>
+  FieldBindings& rows(Reach reach, int count, BindRow bindRow) {
+    using Rows = std::remove_cvref_t<std::invoke_result_t<Reach&, Entry&>>;
+    using Row = typename Rows::value_type;
+    constexpr bool growable = requires(Rows r) { r.resize(std::size_t{}); };
+    if constexpr (!growable) {
+      if (std::size_t(count) > Rows{}.size()) {
+        reportFormDefect(form_, QStringLiteral("rows binding of %1 rows of controls to %2 rows").arg(count).arg(Rows{}.size()));
+        count = int(Rows{}.size());
+      }
+    }
+    auto bound = std::make_shared<std::vector<std::unique_ptr<FieldBindings<Row>>>>();
+    for (int i = 0; i < count; ++i) {
+      bound->push_back(std::make_unique<FieldBindings<Row>>(form_));
+      bindRow(*bound->back(), i);
+    }
+    Access<Rows> member = reach;
+    add(
+        [=](const Form&, Entry& e) {
+          Rows& rows = member(e);
+          if constexpr (growable)
+            if (rows.size() < bound->size()) rows.resize(bound->size());
+          for (std::size_t i = 0; i < bound->size(); ++i) rows[i] = (*bound)[i]->read(rows[i]);
+        },
+        [=](Form&, Entry& e) {
+          const Rows& rows = member(e);
+          for (std::size_t i = 0; i < bound->size(); ++i)
+            if (i < rows.size())
+              (*bound)[i]->show(rows[i]);
+            else
+              (*bound)[i]->clear();
+        },
+        [=](Form&) {
+          for (const auto& row : *bound) row->clear();
+        });
     return *this;
   }
 

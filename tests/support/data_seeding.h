@@ -1,0 +1,92 @@
+// Records put straight into the data files and read back, as another window, workstation or an
+// earlier year would have left them. A file is named by its prefix (the company-year in use's
+// file, or the global one, as dataFileName names it) or, for another year or company, by
+// yearFile(). A file not open is opened for the one call and closed after it; through a handle
+// already open, Table<R> is the typed way. A failing engine call fails the test, naming the file
+// and the key.
+//
+//   createFileWithRecords("civa", rows);
+//   openFileInto("pc", AccountFile);
+//   putRecord("pr", "conto", counter);
+//   const std::optional<CounterRecord> read = readRecord<CounterRecord>("pr", "conto");
+#pragma once
+
+#include "common/data_file_images.h"
+#include "common/file_set.h"
+#include "common/globals.h"
+#include "common/records/account_record.h"
+#include "common/records/company_records.h"
+#include "common/records/data_files.h"
+#include "common/records/table.h"
+#include "isam/isam.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace zenfo::test {
+
+using SeedRows = std::vector<std::pair<std::string, isam::Record>>;
+
+// A data file: its disk name and its prefix, which says its layout.
+struct DataFileRef {
+  DataFileRef(const char* prefix) : DataFileRef(std::string_view(prefix)) {}
+  DataFileRef(std::string_view prefix) : name(dataFileName(prefix)), prefix(prefix) {}
+  DataFileRef(QString name, std::string_view prefix) : name(std::move(name)), prefix(prefix) {}
+  QString name;
+  std::string_view prefix;
+};
+
+// The file `prefix` of `company`'s year `year` in the data directory.
+inline DataFileRef yearFile(const QString& year, const QString& company, std::string_view prefix) {
+  return {dataFileNameFor(DataPath, year, company, prefix), prefix};
+}
+
+// Opens the file into `handle` (a shared handle such as AccountFile, as the company choice
+// leaves it open).
+void openFileInto(const DataFileRef& file, int32_t& handle);
+
+// Creates the file with its key length and template and writes `rows` into it, as the
+// installation lays a file out.
+void createFileWithRecords(const DataFileRef& file, const SeedRows& rows);
+
+// One record as a list of values, for a record the typed records cannot say (an older layout,
+// damaged values).
+void putValues(const DataFileRef& file, const std::string& key, const isam::Record& values,
+               isam::PutMode mode = isam::InsertOrReplace);
+
+// Deletes the record under `key`, which must be there.
+void deleteRecord(const DataFileRef& file, const std::string& key);
+
+// The chart and the counters through their shared handles, open as the company choice leaves them.
+inline Table<AccountRecord> chartTable() { return {"pc", AccountFile}; }
+inline Table<CounterRecord> counterTable() { return {"pr", CounterFile}; }
+// A counter's value, nullopt when it is missing; and a counter written with `value`, its text
+// empty.
+std::optional<int32_t> counterValue(const std::string& name);
+void setCounterValue(const std::string& name, int32_t value);
+
+template <class R>
+void putRecord(const DataFileRef& file, const KeyText& key, const R& record, isam::PutMode mode = isam::InsertOrReplace) {
+  int32_t handle = 0;
+  ASSERT_EQ(datafiles::open(file.name, handle), 0) << file.name.toStdString();
+  const int16_t status = Table<R>(file.prefix, handle).put(key, record, mode);
+  datafiles::close(handle);
+  ASSERT_EQ(status, 0) << file.name.toStdString() << ' ' << key.text();
+}
+
+// The record under `key`; nullopt when the file or the record is missing or does not read.
+template <class R>
+std::optional<R> readRecord(const DataFileRef& file, const KeyText& key) {
+  int32_t handle = 0;
+  if (datafiles::open(file.name, handle) != 0) return std::nullopt;
+  const Read<R> read = Table<R>(file.prefix, handle).find(key);
+  datafiles::close(handle);
+  return read ? std::optional<R>(read.record) : std::nullopt;
+}
+
+} // namespace zenfo::test
