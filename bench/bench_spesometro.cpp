@@ -217,7 +217,7 @@ void Print_ComposeModelPages(benchmark::State& state) {
     const ModelPagesComposition run = composeSpesometroPrint(bytes, QStringLiteral("b.spe"));
     ReportPrinter printer;
     printer.StartReport(false, ReportSetup::modelPage());
-    placeModelPages(printer, run.pages, [](const QString& id) { return ruledPagePicture(spesometroRuledPageById(id)); });
+    placeModelPages(printer, run.pages, [](const QString& id) { return ruledPagePicture(id, [&] { return spesometroRuledPageById(id); }); });
     const auto document = printer.finishDocument();
     // Title, cover, a page per module and a second one for each NE module, the summary.
     if (document->pageCount() != 2 + modules + (modules + 4) / 7 + 1 ||

@@ -426,11 +426,23 @@ SpesometroPageTable pageTable(SpesometroPage page) {
   return {};
 }
 
-// The places of a page's cells by row and field ("001009").
-using CellPlaces = QHash<QString, const SpesometroPlace*>;
+// A cell's row and field as one number (1009 for row 001, field 009); -1 unless both are digits.
+int cellKey(QStringView row, QStringView field) {
+  if (row.size() != 3 || field.size() != 3) return -1;
+  int key = 0;
+  for (QStringView part : {row, field})
+    for (const QChar c : part) {
+      if (c < u'0' || c > u'9') return -1;
+      key = key * 10 + (c.unicode() - u'0');
+    }
+  return key;
+}
+
+// The places of a page's cells by their key.
+using CellPlaces = QHash<int, const SpesometroPlace*>;
 
 void addCells(CellPlaces& cells, SpesometroPage page) {
-  for (const SpesometroPlace& p : spesometroPageTable(page).places) cells.insert(p.row + p.field, &p);
+  for (const SpesometroPlace& p : spesometroPageTable(page).places) cells.insert(cellKey(p.row, p.field), &p);
 }
 
 const CellPlaces& cellPlaces(SpesometroPage page) {
@@ -468,7 +480,7 @@ void printCells(ModelPages& pages, SpesometroPage page, const QString& line) {
   pages.beginPage(spesometroPageTable(page).picture);
   PrintQuadroHeader(pages, line);
   const CellPlaces& cells = cellPlaces(page);
-  const auto find = [&](const QString& row, const QString& field) { return cells.value(row + field); };
+  const auto find = [&](const QString& row, const QString& field) { return cells.value(cellKey(row, field)); };
   bool tenthRowPage = false;
   const QList<JoinedPair> walked = joinedPairs(line, [&](const QString& row, const QString& field) {
     const SpesometroPlace* p = find(row, field);

@@ -12,7 +12,7 @@ PrintOutcome PrintCuFromFile(CuEditionId edition, CuModel model, const QString& 
       [&](const QByteArray& bytes, const QString& fileName, const std::function<bool(int, int)>& keepGoing) {
         return composeCuPrint(edition, model, bytes, fileName, keepGoing);
       },
-      [](const QString& id) { return ruledPagePicture(cuRuledPageById(id)); });
+      [](const QString& id) { return ruledPagePicture(id, [&] { return cuRuledPageById(id); }); });
 }
 
 } // namespace zenfo

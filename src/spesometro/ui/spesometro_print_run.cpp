@@ -9,7 +9,7 @@ namespace zenfo {
 
 PrintOutcome PrintSpesometroFile(const QString& path, bool preview) {
   return printModelPagesOfFile(path, preview, QStringLiteral("Stampa comunicazione"), composeSpesometroPrint,
-                               [](const QString& id) { return ruledPagePicture(spesometroRuledPageById(id)); });
+                               [](const QString& id) { return ruledPagePicture(id, [&] { return spesometroRuledPageById(id); }); });
 }
 
 } // namespace zenfo

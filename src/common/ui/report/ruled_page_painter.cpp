@@ -78,13 +78,17 @@ QImage paintRuledPage(const RuledPage& page) {
   return image;
 }
 
-QImage ruledPagePicture(const RuledPage& page) {
+QImage ruledPagePicture(const QString& id, const std::function<RuledPage()>& describe) {
   static QMutex mutex;
   static QHash<QString, QImage> drawn;
   QMutexLocker lock(&mutex);
-  auto it = drawn.find(page.id);
-  if (it == drawn.end()) it = drawn.insert(page.id, paintRuledPage(page));
+  auto it = drawn.find(id);
+  if (it == drawn.end()) it = drawn.insert(id, paintRuledPage(describe()));
   return it.value();
+}
+
+QImage ruledPagePicture(const RuledPage& page) {
+  return ruledPagePicture(page.id, [&] { return page; });
 }
 
 } // namespace zenfo

@@ -4,6 +4,8 @@
 
 #include <QImage>
 
+#include <functional>
+
 #include "common/report/ruled_page.h"
 
 namespace zenfo {
@@ -13,5 +15,7 @@ QImage paintRuledPage(const RuledPage& page);
 // The picture of the page, painted the first time its id is asked for in this run and shared
 // (QImage's implicit sharing) by every page and document that shows it.
 QImage ruledPagePicture(const RuledPage& page);
+// The same by the page's id; `describe` makes the description only the first time.
+QImage ruledPagePicture(const QString& id, const std::function<RuledPage()>& describe);
 
 } // namespace zenfo
