@@ -1,6 +1,18 @@
 // The Spesometro working lists against their targets: filling a shown list view with 30,000
-// rows and emptying it again (target: each under 0.5 s), beside the same fill of the bare model.
-// ZENFO_BENCH_SMOKE set runs the smallest sizes only. Run through scripts/bench.
+// rows and emptying it again (target: each under 0.5 s), beside the same fill of the bare model;
+// the telematic file of 100,000 rows composed and validated (target: under 0.5 s); the printout
+// of a file of 10,000 modules composed into model pages with their pictures painted once
+// (target under 2 s). ZENFO_BENCH_SMOKE set runs the smallest sizes only. Run through
+// scripts/bench.
+#include "common/fixed_record.h"
+#include "common/ui/report/model_page_printer.h"
+#include "common/ui/report/report_document.h"
+#include "common/ui/report/report_printer.h"
+#include "common/ui/report/ruled_page_painter.h"
+#include "spesometro/spesometro_file.h"
+#include "spesometro/spesometro_file_check.h"
+#include "spesometro/spesometro_page_pictures.h"
+#include "spesometro/spesometro_print.h"
 #include "spesometro/ui/working_list_view.h"
 #include "spesometro/working_files.h"
 #include "spesometro/working_list.h"
@@ -149,6 +161,128 @@ void Work_ReopenSevenLists(benchmark::State& state) {
   }
 }
 BENCHMARK(Work_ReopenSevenLists)->Unit(benchmark::kMillisecond);
+
+// A file of `modules` D records, full modules of the seven quadri in turn.
+QByteArray spesometroFile(int modules) {
+  const QString taxpayer = QStringLiteral("RSSMRA75C12F205K");
+  QStringList lines;
+  FixedRecord a(u'A');
+  a.put(16, 5, u"NSP00");
+  a.put(530, 3, u"F10");
+  lines << a.line();
+  FixedRecord b(u'B');
+  b.put(2, 16, taxpayer);
+  b.put(90, 1, u"1");
+  lines << b.line();
+  struct Quadro {
+    const char* code;
+    int rows;
+    QList<std::pair<const char*, PairForm>> fields;
+  };
+  const Quadro quadri[] = {
+      {"FE", 6, {{"001", PairForm::Left}, {"008", PairForm::Right}, {"009", PairForm::Left}, {"010", PairForm::Right}, {"011", PairForm::Right}}},
+      {"FR", 6, {{"001", PairForm::Left}, {"004", PairForm::Right}, {"008", PairForm::Right}, {"009", PairForm::Right}}},
+      {"NE", 10, {{"001", PairForm::Left}, {"004", PairForm::Right}, {"005", PairForm::Left}, {"006", PairForm::Right}, {"007", PairForm::Right}}},
+      {"NR", 10, {{"001", PairForm::Left}, {"003", PairForm::Right}, {"004", PairForm::Right}, {"005", PairForm::Right}}},
+      {"DF", 10, {{"001", PairForm::Left}, {"002", PairForm::Right}, {"003", PairForm::Right}}},
+      {"FN", 3, {{"001", PairForm::Long}, {"007", PairForm::Long}, {"010", PairForm::Long}, {"015", PairForm::Right}}},
+      {"SE", 3, {{"001", PairForm::Long}, {"007", PairForm::Long}, {"010", PairForm::Long}, {"015", PairForm::Right}}},
+  };
+  for (int m = 0; m < modules; ++m) {
+    const Quadro& q = quadri[m % 7];
+    FixedRecord d(u'D');
+    d.put(2, 16, taxpayer);
+    d.putNumber(18, 8, m + 1);
+    for (int row = 1; row <= q.rows; ++row)
+      for (const auto& [field, form] : q.fields) {
+        const QString code = QStringLiteral("%1%2%3").arg(QLatin1String(q.code)).arg(row, 3, 10, QChar(u'0')).arg(QLatin1String(field));
+        const QString value = form == PairForm::Long ? QStringLiteral("RAGIONE SOCIALE MOLTO LUNGA SRL")
+                              : form == PairForm::Right ? QStringLiteral("31122014")
+                                                        : QStringLiteral("01234567890");
+        d.addPair(code, value, form);
+      }
+    lines << d.line();
+  }
+  FixedRecord e(u'E');
+  e.put(2, 16, taxpayer);
+  e.addPair(QStringLiteral("TA004001"), QString::number(modules), PairForm::Right);
+  lines << e.line();
+  return fixedRecordBytes(lines);
+}
+
+void Print_ComposeModelPages(benchmark::State& state) {
+  const int modules = std::getenv("ZENFO_BENCH_SMOKE") ? 70 : 10000;
+  const QByteArray bytes = spesometroFile(modules);
+  for (auto _ : state) {
+    const ModelPagesComposition run = composeSpesometroPrint(bytes, QStringLiteral("b.spe"));
+    ReportPrinter printer;
+    printer.StartReport(false, ReportSetup::modelPage());
+    placeModelPages(printer, run.pages, [](const QString& id) { return ruledPagePicture(spesometroRuledPageById(id)); });
+    const auto document = printer.finishDocument();
+    // Title, cover, a page per module and a second one for each NE module, the summary.
+    if (document->pageCount() != 2 + modules + (modules + 4) / 7 + 1 ||
+        document->pages[2].pictures.at(0).image.cacheKey() != document->pages[10].pictures.at(0).image.cacheKey())
+      state.SkipWithError("pages or pictures not as expected");
+  }
+}
+BENCHMARK(Print_ComposeModelPages)->Unit(benchmark::kMillisecond);
+
+// One row of each quadro as the list makers fill them, its cells by column from 1.
+std::vector<std::vector<WorkingRow>> fileRows(int count) {
+  const QStringList templates[] = {
+      {"Cliente && Figli", "01234567897", "rssmra85t10a562s", "15/01/2014", "12", "1234.5", "271,59", "X", "", "A - Autovetture", "1"},
+      {"Fornitore", "09876543217", "20/03/2014", "1500000", "110", "", "X", "", "5", "77", "2"},
+      {"Cliente", "01234567897", "", "10/06/2014", "N1", "-100", "-22", "1"},
+      {"Fornitore", "09876543217", "12/06/2014", "100", "22", "5", "F5", "2"},
+      {"Privato", "nrenna80a41f205w", "13/06/2014", "3600,5", "B - Caravan"},
+      {"Smith && Jones International Trading Company", "1 High Street", "London", "031", "", "", "", "", "", "",
+       "12/03/2014", "inv-7", "1500", "0", ""},
+      {"Müller && Söhne GmbH", "Hauptstraße 5", "München", "094", "", "", "", "", "", "", "de123456789", "20/04/2014",
+       "R-1", "2000000", "0"},
+  };
+  std::vector<std::vector<WorkingRow>> lists(7);
+  for (int q = 0; q < 7; ++q) {
+    const QStringList& t = templates[q];
+    WorkingRow row{t.first(), {}, {}};
+    for (qsizetype c = 1; c < t.size(); ++c) row.cells.push_back({t[c], CellAlignment::Left});
+    lists[size_t(q)].assign(size_t(count / 7 + (q < count % 7 ? 1 : 0)), row);
+  }
+  return lists;
+}
+
+// The telematic file of 100,000 rows over the seven quadri: composed, then checked by its
+// validator (target: both together under 0.5 s).
+void File_ComposeAndValidate(benchmark::State& state) {
+  SpesometroCoverValues cover;
+  cover.fiscalCode = QStringLiteral("00743110157");
+  cover.vatNumber = cover.fiscalCode;
+  cover.companyName = QStringLiteral("Rossi Srl");
+  cover.year = QStringLiteral("2014");
+  const SpesometroInput input = spesometroInput(cover, fileRows(std::getenv("ZENFO_BENCH_SMOKE") ? 700 : 100000));
+  for (auto _ : state) {
+    const QByteArray bytes = composeSpesometroFile(input);
+    const QList<FixedFileFinding> findings = validateSpesometroFile(bytes);
+    if (!findings.isEmpty()) state.SkipWithError(describeFixedFileFinding(findings.first()).toStdString().c_str());
+    benchmark::DoNotOptimize(bytes.size());
+  }
+}
+BENCHMARK(File_ComposeAndValidate)->Unit(benchmark::kMillisecond);
+
+// The floor under the figure above: a fresh buffer of the same file's size filled record by
+// record, which is what the machine's memory alone costs.
+void File_BareBuffer(benchmark::State& state) {
+  SpesometroCoverValues cover;
+  cover.fiscalCode = QStringLiteral("00743110157");
+  const qsizetype size = composeSpesometroFile(spesometroInput(cover, fileRows(std::getenv("ZENFO_BENCH_SMOKE") ? 700 : 100000))).size();
+  const QByteArray record(FixedRecordLength, ' ');
+  for (auto _ : state) {
+    QByteArray bytes;
+    bytes.reserve(size);
+    while (bytes.size() < size) bytes += record;
+    benchmark::DoNotOptimize(bytes.data());
+  }
+}
+BENCHMARK(File_BareBuffer)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -24,25 +24,23 @@ int ansiCode(QChar c) {
 
 bool isAnsiChar(QChar c) { return ansiCode(c) >= 0; }
 
+// Both conversions write into a buffer sized once: a telematic file is tens of megabytes.
 QByteArray toAnsi(const QString& text) {
-  QByteArray out;
-  out.reserve(text.size());
+  QByteArray out(text.size(), Qt::Uninitialized);
+  char* to = out.data();
   for (QChar c : text) {
     const int code = ansiCode(c);
-    out.append(code < 0 ? '?' : char(code));
+    *to++ = code < 0 ? '?' : char(code);
   }
   return out;
 }
 
 QString fromAnsi(const QByteArray& bytes) {
-  QString out;
-  out.reserve(bytes.size());
+  QString out(bytes.size(), Qt::Uninitialized);
+  QChar* to = out.data();
   for (char b : bytes) {
     const auto code = static_cast<unsigned char>(b);
-    if (code >= 0x80 && code < 0xA0 && kHighControls[code - 0x80] != 0)
-      out.append(QChar(kHighControls[code - 0x80]));
-    else
-      out.append(QChar(code));
+    *to++ = code >= 0x80 && code < 0xA0 && kHighControls[code - 0x80] != 0 ? QChar(kHighControls[code - 0x80]) : QChar(code);
   }
   return out;
 }

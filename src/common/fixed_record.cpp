@@ -127,4 +127,33 @@ QList<RecordPair> recordPairs(QStringView line, int lastColumn) {
   return pairs;
 }
 
+QList<JoinedPair> joinedPairs(QStringView line,
+                              const std::function<bool(const QString&, const QString&)>& joined) {
+  const QList<RecordPair> pieces = recordPairs(line);
+  QList<JoinedPair> out;
+  out.reserve(pieces.size());
+  for (int i = 0; i < pieces.size(); ++i) {
+    const RecordPair& piece = pieces[i];
+    JoinedPair value{piece.section().toString(), piece.field().toString(), piece.trimmedValue()};
+    if (joined && i + 1 < pieces.size() && joined(value.section, value.field)) {
+      const RecordPair& next = pieces[i + 1];
+      const QStringView nextValue = next.value.trimmed();
+      if (next.field() == piece.field() && nextValue.startsWith(u'+')) {
+        value.value += nextValue.mid(1, 15);
+        ++i;
+      }
+    }
+    out.append(value);
+  }
+  return out;
+}
+
+QStringList telematicFileLines(const QByteArray& bytes) {
+  QStringList lines = fromAnsi(bytes).split(u'\n');
+  if (lines.last().isEmpty()) lines.removeLast();  // the end of the last line
+  for (QString& line : lines)
+    if (line.endsWith(u'\r')) line.chop(1);
+  return lines;
+}
+
 } // namespace zenfo

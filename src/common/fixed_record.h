@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <functional>
 #include <optional>
 
 namespace zenfo {
@@ -106,5 +107,23 @@ struct RecordPair {
 // The 24-column pieces of a line from column 90, one every 24 columns, while `lastColumn`
 // (where a piece may begin) is not passed and the line still has characters there.
 QList<RecordPair> recordPairs(QStringView line, int lastColumn = 1890);
+
+// A piece as the model-page prints read it.
+struct JoinedPair {
+  QString section;  // "002" of "DA002005"
+  QString field;    // "005"
+  QString value;    // trimmed, a joined continuation appended
+  friend bool operator==(const JoinedPair&, const JoinedPair&) = default;
+};
+
+// The pieces of recordPairs; for a piece `joined` names, a next piece of the same field whose
+// value begins with "+" is appended (at most 15 characters after the "+") and passed over. A
+// long text loses the blanks that end its first 16 characters at the joint.
+QList<JoinedPair> joinedPairs(QStringView line,
+                              const std::function<bool(const QString& section, const QString& field)>& joined);
+
+// The lines of a telematic file read as Windows-1252, each without its CR LF or LF; no line
+// after the last line end.
+QStringList telematicFileLines(const QByteArray& bytes);
 
 } // namespace zenfo

@@ -14,29 +14,11 @@ namespace zenfo {
 namespace {
 
 // The fixed columns of each record, as the agency lays them out.
-enum class Rule {
-  Constant,     // the text given
-  Blank,
-  Zeros,
-  Digits,
-  Flag,         // "0" or "1"
-  OneOf,        // one of the characters given
-  FiscalCode,   // a right code, left-aligned
-  OptionalCode, // blank or a right code
-  VatOrZeros,   // 11 zeros or a right VAT number
-  Text,         // left-aligned or blank
-  DateOrZeros,  // ddmmyyyy of a real date, or zeros
-};
-
-struct Column {
-  int column;
-  int width;
-  Rule rule;
-  const char* text = "";
-};
+using Rule = FieldRule;
+using Column = FixedField;
 
 const Column kRecordA[] = {
-    {2, 14, Rule::Blank},        {16, 5, Rule::Constant, "supply"}, {21, 2, Rule::Digits},
+    {2, 14, Rule::Blank},        {16, 5, Rule::Constant}, {21, 2, Rule::Digits},
     {23, 16, Rule::FiscalCode},  {39, 1859, Rule::Blank},
 };
 
@@ -120,22 +102,6 @@ QString supplyCode(CuEditionId edition) {
   return edition == CuEditionId::Cu2015 ? QStringLiteral("CUR15") : QStringLiteral("CUR16");
 }
 
-bool isBlank(QStringView text) {
-  return std::all_of(text.begin(), text.end(), [](QChar c) { return c == u' '; });
-}
-bool isDigits(QStringView text) {
-  return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
-bool isZeros(QStringView text) {
-  return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c == u'0'; });
-}
-bool isRealDate(QStringView digits) {
-  if (digits.size() != 8 || !isDigits(digits)) return false;
-  const QString typed = digits.mid(0, 2).toString() + u'/' + digits.mid(2, 2).toString() + u'/' + digits.mid(4, 4).toString();
-  return telematicDateMotivo(typed).isEmpty();
-}
-bool leftAligned(QStringView text) { return !text.isEmpty() && text.front() != u' '; }
-
 class Checker {
  public:
   Checker(CuEditionId edition) : edition_(edition), pairsD_(pairsOfD(edition)), pairsH_(pairsOfH(edition)) {}
@@ -143,9 +109,10 @@ class Checker {
   QList<CuFileFinding> run(const QByteArray& bytes);
 
  private:
-  void find(int line, int column, const QString& what) { findings_.append({line, column, what}); }
-  void checkCharacters(int line, QStringView text);
-  void checkColumns(int line, QStringView text, const Column* begin, const Column* end);
+  void find(int line, int column, const QString& what) { checker_.find(line, column, what); }
+  void checkColumns(int line, QStringView text, const Column* begin, const Column* end) {
+    checker_.checkFields(line, text, begin, end, supplyCode(edition_));
+  }
   void checkPairs(int line, QStringView text, const QList<PairRule>& rules);
   bool checkValue(int line, int column, QStringView value, Form form);
   void checkSequence(const QList<QByteArrayView>& records);
@@ -154,66 +121,20 @@ class Checker {
   CuEditionId edition_;
   QList<PairRule> pairsD_;
   QList<PairRule> pairsH_;
-  QList<CuFileFinding> findings_;
+  FixedFileChecker checker_;
 };
-
-void Checker::checkCharacters(int line, QStringView text) {
-  for (int i = 0; i < text.size() && i < FixedRecordDataColumns + 1; ++i) {
-    const QChar c = text.at(i);
-    const char16_t u = c.unicode();
-    if (u >= 0x20 && u < 0x7F) {  // plain ASCII: only its small letters are wrong
-      if (u >= u'a' && u <= u'z') find(line, i + 1, QStringLiteral("lettera minuscola"));
-      continue;
-    }
-    if (c.category() == QChar::Other_Control || u == 0x7F) {
-      find(line, i + 1, QStringLiteral("carattere non ammesso (codice %1)").arg(c.unicode()));
-    } else if (upperCaseAnsi(QString(c)) != QString(c)) {
-      find(line, i + 1, QStringLiteral("lettera minuscola"));
-    }
-  }
-}
-
-void Checker::checkColumns(int line, QStringView text, const Column* begin, const Column* end) {
-  for (const Column* c = begin; c != end; ++c) {
-    const QStringView value = field(text, c->column, c->width);
-    bool right = true;
-    switch (c->rule) {
-      case Rule::Constant: {
-        const QString expected = qstrcmp(c->text, "supply") == 0 ? supplyCode(edition_) : QString::fromLatin1(c->text);
-        if (value != expected) {
-          find(line, c->column, QStringLiteral("atteso \"%1\"").arg(expected));
-          continue;
-        }
-        break;
-      }
-      case Rule::Blank: right = isBlank(value); break;
-      case Rule::Zeros: right = isZeros(value); break;
-      case Rule::Digits: right = isDigits(value); break;
-      case Rule::Flag: right = value == u"0" || value == u"1"; break;
-      case Rule::OneOf: right = value.size() == 1 && QString::fromLatin1(c->text).contains(value); break;
-      case Rule::FiscalCode: right = leftAligned(value) && telematicFiscalCodeMotivo(value.toString()).isEmpty(); break;
-      case Rule::OptionalCode:
-        right = isBlank(value) || (leftAligned(value) && telematicFiscalCodeMotivo(value.toString()).isEmpty());
-        break;
-      case Rule::VatOrZeros: right = isZeros(value) || telematicVatNumberMotivo(value.toString()).isEmpty(); break;
-      case Rule::Text: right = isBlank(value) || leftAligned(value); break;
-      case Rule::DateOrZeros: right = isZeros(value) || isRealDate(value); break;
-    }
-    if (!right) find(line, c->column, QStringLiteral("valore non ammesso \"%1\"").arg(value));
-  }
-}
 
 bool Checker::checkValue(int line, int column, QStringView value, Form form) {
   static const QRegularExpression amount(QStringLiteral("^ *(0|[1-9][0-9]*),[0-9][0-9]$"));
   bool right = true;
   switch (form) {
     case Form::Left:
-    case Form::Long: right = leftAligned(value); break;
-    case Form::Right: right = !value.isEmpty() && value.back() != u' ' && !isBlank(value); break;
-    case Form::Date: right = isBlank(value.left(8)) && isRealDate(value.mid(8)); break;
+    case Form::Long: right = isLeftAligned(value); break;
+    case Form::Right: right = !value.isEmpty() && value.back() != u' ' && !isBlankText(value); break;
+    case Form::Date: right = isBlankText(value.left(8)) && isRealDateDigits(value.mid(8)); break;
     case Form::Amount: right = amount.match(value).hasMatch(); break;
     case Form::Check: right = value == QString(15, u' ') + u'1'; break;
-    case Form::FiscalCode: right = leftAligned(value) && telematicFiscalCodeMotivo(value.toString()).isEmpty(); break;
+    case Form::FiscalCode: right = isLeftAligned(value) && telematicFiscalCodeMotivo(value.toString()).isEmpty(); break;
   }
   if (!right) find(line, column + PairCodeWidth, QStringLiteral("valore non ammesso \"%1\"").arg(value));
   return right;
@@ -227,11 +148,11 @@ void Checker::checkPairs(int line, QStringView text, const QList<PairRule>& rule
   int column = FirstPairColumn;
   for (const RecordPair& pair : recordPairs(text, FirstPairColumn + (MaxPairsPerRecord - 1) * PairWidth)) {
     column = pair.column;
-    if (isBlank(pair.code) && isBlank(pair.value)) break;
+    if (isBlankText(pair.code) && isBlankText(pair.value)) break;
     const bool continuation = previous && !previousContinued && previous->form == Form::Long &&
                               pair.code == previous->code && pair.value.startsWith(u'+');
     if (continuation) {
-      if (isBlank(pair.value.mid(1)))
+      if (isBlankText(pair.value.mid(1)))
         find(line, column + PairCodeWidth, QStringLiteral("continuazione vuota"));
       previousContinued = true;
       column += PairWidth;
@@ -259,7 +180,7 @@ void Checker::checkPairs(int line, QStringView text, const QList<PairRule>& rule
     next = index + 1;
     column += PairWidth;
   }
-  if (!isBlank(field(text, column, FixedRecordDataColumns - column + 1)))
+  if (!isBlankText(field(text, column, FixedRecordDataColumns - column + 1)))
     find(line, column, QStringLiteral("caratteri dopo l'ultimo campo"));
   for (const PairRule& rule : rules)
     if (rule.always && !seen.contains(rule.code))
@@ -299,13 +220,13 @@ void Checker::checkSequence(const QList<QByteArrayView>& raw) {
   else if (field(a, 23, 16) != (intermediary ? field(b, 412, 16) : agent))
     find(1, 23, QStringLiteral("codice del fornitore non coerente con il record B"));
   if (intermediary) {
-    if (isBlank(field(b, 412, 16))) find(2, 412, QStringLiteral("manca il codice dell'intermediario"));
+    if (isBlankText(field(b, 412, 16))) find(2, 412, QStringLiteral("manca il codice dell'intermediario"));
     if (field(b, 428, 1) == u"0") find(2, 428, QStringLiteral("manca l'impegno"));
-    if (!isRealDate(field(b, 429, 8))) find(2, 429, QStringLiteral("manca la data dell'impegno"));
+    if (!isRealDateDigits(field(b, 429, 8))) find(2, 429, QStringLiteral("manca la data dell'impegno"));
   } else {
-    if (!isBlank(field(b, 412, 16))) find(2, 412, QStringLiteral("intermediario senza firma"));
+    if (!isBlankText(field(b, 412, 16))) find(2, 412, QStringLiteral("intermediario senza firma"));
     if (field(b, 428, 1) != u"0") find(2, 428, QStringLiteral("impegno senza intermediario"));
-    if (!isZeros(field(b, 429, 8))) find(2, 429, QStringLiteral("data d'impegno senza intermediario"));
+    if (!isZerosText(field(b, 429, 8))) find(2, 429, QStringLiteral("data d'impegno senza intermediario"));
   }
 
   // Certifications: D (and H) in turn, progressives from 1.
@@ -321,11 +242,11 @@ void Checker::checkSequence(const QList<QByteArrayView>& raw) {
       continue;
     }
     ++dCount;
-    if (number(i, 42, 5) != dCount || !isDigits(field(d, 42, 5)))
+    if (number(i, 42, 5) != dCount || !isDigitsText(field(d, 42, 5)))
       find(line, 42, QStringLiteral("progressivo atteso %1").arg(dCount, 5, 10, QChar(u'0')));
     if (field(d, 2, 16) != agent) find(line, 2, QStringLiteral("codice del sostituto diverso dal record B"));
     if (field(d, 84, 1) != operation) find(line, 84, QStringLiteral("tipo di operazione non coerente con il record B"));
-    if (operation == u" " ? !isZeros(field(d, 47, 23)) : isZeros(field(d, 47, 17)))
+    if (operation == u" " ? !isZerosText(field(d, 47, 23)) : isZerosText(field(d, 47, 17)))
       find(line, 47, QStringLiteral("protocollo non coerente con il tipo di comunicazione"));
     ++i;
     if (cancelling) continue;
@@ -351,33 +272,8 @@ void Checker::checkSequence(const QList<QByteArrayView>& raw) {
 }
 
 QList<CuFileFinding> Checker::run(const QByteArray& bytes) {
-  QList<QByteArrayView> records;
-  records.reserve(bytes.size() / FixedRecordLength + 1);
-  int line = 0;
-  qsizetype pos = 0;
-  while (pos < bytes.size()) {
-    ++line;
-    qsizetype end = bytes.indexOf('\n', pos);
-    const bool terminated = end >= 0;
-    if (!terminated) end = bytes.size() - 1;
-    const qsizetype size = end - pos + 1;
-    const QByteArrayView raw = QByteArrayView(bytes).sliced(pos, size);
-    const QString decoded = fromAnsi(raw.toByteArray());
-    const QStringView text = decoded;
-    const bool withCr = size >= 2 && bytes.at(end - 1) == '\r';
-    pos = end + 1;
-    if (!terminated) {
-      find(line, int(size) + 1, QStringLiteral("record senza fine riga"));
-    } else if (!withCr) {
-      find(line, int(size), QStringLiteral("fine riga senza ritorno carrello"));
-    } else if (size != FixedRecordLength) {
-      find(line, 1, QStringLiteral("record di %1 caratteri invece di %2").arg(size).arg(FixedRecordLength));
-    } else if (text.at(FixedRecordDataColumns) != u'A') {
-      find(line, FixedRecordDataColumns + 1, QStringLiteral("manca \"A\" a fine record"));
-    }
-    records << raw;
-    if (size != FixedRecordLength) continue;  // columns would be misread
-    checkCharacters(line, text);
+  const QList<QByteArrayView> records = checker_.readRecords(bytes, [this](int line, QStringView text) {
+    checker_.checkCharacters(line, text);
     const QStringView kind = text.left(1);
     if (kind == u"A") checkColumns(line, text, std::begin(kRecordA), std::end(kRecordA));
     else if (kind == u"B") checkColumns(line, text, std::begin(kRecordB), std::end(kRecordB));
@@ -389,22 +285,15 @@ QList<CuFileFinding> Checker::run(const QByteArray& bytes) {
       checkPairs(line, text, pairsH_);
     } else if (kind == u"Z") checkColumns(line, text, std::begin(kRecordZ), std::end(kRecordZ));
     else find(line, 1, QStringLiteral("tipo di record sconosciuto"));
-  }
-  checkSequence(records);
-  std::stable_sort(findings_.begin(), findings_.end(), [](const CuFileFinding& x, const CuFileFinding& y) {
-    return x.line != y.line ? x.line < y.line : x.column < y.column;
   });
-  return findings_;
+  checkSequence(records);
+  return checker_.findings();
 }
 
 } // namespace
 
 QList<CuFileFinding> validateCuFile(CuEditionId edition, const QByteArray& bytes) {
   return Checker(edition).run(bytes);
-}
-
-QString describeCuFileFinding(const CuFileFinding& finding) {
-  return QStringLiteral("Riga %1, colonna %2: %3").arg(finding.line).arg(finding.column).arg(finding.what);
 }
 
 } // namespace zenfo

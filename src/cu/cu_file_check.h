@@ -4,6 +4,7 @@
 // writer shows here instead of reaching the agency.
 #pragma once
 
+#include "common/fixed_file_check.h"
 #include "cu/cu_edition_id.h"
 
 #include <QByteArray>
@@ -12,17 +13,12 @@
 
 namespace zenfo {
 
-struct CuFileFinding {
-  int line = 0;    // from 1
-  int column = 0;  // from 1
-  QString what;
-  friend bool operator==(const CuFileFinding&, const CuFileFinding&) = default;
-};
+using CuFileFinding = FixedFileFinding;
 
 // The findings in the order of the file; none for a sound file.
 QList<CuFileFinding> validateCuFile(CuEditionId edition, const QByteArray& bytes);
 
 // "Riga 3, colonna 90: <what>".
-QString describeCuFileFinding(const CuFileFinding& finding);
+inline QString describeCuFileFinding(const CuFileFinding& finding) { return describeFixedFileFinding(finding); }
 
 } // namespace zenfo

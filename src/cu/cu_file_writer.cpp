@@ -2,7 +2,7 @@
 
 #include "common/globals.h"
 #include "common/message.h"
-#include "common/whole_file.h"
+#include "common/telematic_file.h"
 #include "cu/cu_file_check.h"
 #include "cu/cu_file_edition.h"
 
@@ -10,10 +10,6 @@
 #include <QFileInfo>
 
 namespace zenfo {
-
-namespace {
-Outcome failure(const QString& description) { return Outcome::refusal(description, QStringLiteral("Errore")); }
-} // namespace
 
 QString cuFilePath(CuEditionId edition, const CuFileInput& input, const QString& dataPath) {
   return QDir(dataPath).filePath(cuFileEdition(edition).folder + u'/' + cuFileName(input));
@@ -29,18 +25,7 @@ Outcome writeCuFileIn(CuEditionId edition, const CuFileInput& input, const QStri
     return Outcome::refusal({}, {}).withoutBeep();
 
   const QByteArray bytes = composeCuFile(edition, input);
-  // The layout check stands between the writer and the agency: a finding is a fault of the
-  // program, and such a file is never written.
-  if (const QList<CuFileFinding> findings = validateCuFile(edition, bytes); !findings.isEmpty())
-    return failure(describeCuFileFinding(findings.first()));
-
-  QString error;
-  if (!saveWholeFile(path, bytes, error)) return failure(error);
-
-  Outcome done = Outcome::success(path);
-  done.message = QStringLiteral("Operazione effettuata. Il file è stato salvato nel percorso indicato.");
-  done.style = 64;
-  return done;
+  return saveTelematicFile(path, bytes, validateCuFile(edition, bytes));
 }
 
 Outcome WriteCuFile(CuEditionId edition, const CuFileInput& input) { return writeCuFileIn(edition, input, DataPath); }

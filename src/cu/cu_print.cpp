@@ -1,33 +1,16 @@
 #include "cu/cu_print.h"
 
-#include "common/ansi_text.h"
 #include "common/fixed_record.h"
+#include "common/numbers.h"
+#include "common/report/model_values.h"
+#include "common/report/telematic_print.h"
 #include "cu/cu_file_edition.h"
 
-#include <QRegularExpression>
-
-#include <array>
 #include <map>
 
 namespace zenfo {
 
 namespace {
-
-QString spaced(const QString& text, const std::array<int, 15>& gaps) {
-  QString out;
-  for (int i = 0; i < 16; ++i) {
-    if (i < text.size()) out += text.at(i);
-    if (i < 15) out += QString(gaps[size_t(i)], u' ');
-  }
-  return out;
-}
-
-// The number of the leading digits (after blanks), as the old print read it.
-qint64 leadingNumber(const QString& text) {
-  static const QRegularExpression digits(QStringLiteral("^\\s*(\\d+)"));
-  const QRegularExpressionMatch m = digits.match(text);
-  return m.hasMatch() ? m.captured(1).left(18).toLongLong() : 0;
-}
 
 bool isBlank(const QString& text) { return text.trimmed().isEmpty(); }
 
@@ -200,7 +183,7 @@ CuPageTable selfEmploymentTable(CuEditionId edition, CuModel model) {
 }
 
 void place(ModelPages& pages, const CuPagePlace& p, const QString& text) {
-  if (p.onlyAboveZero && leadingNumber(text) <= 0) return;
+  if (p.onlyAboveZero && numericValueOf(text) <= 0) return;
   if (!p.skipWhen.isEmpty() && text == p.skipWhen) return;
   const QString printed = formatCuValue(p.form, text);
   if (isBlank(printed)) return;
@@ -228,19 +211,17 @@ void printPage(ModelPages& pages, const CuPageTable& table, const QString& line)
 
 } // namespace
 
-QString SpaceDateIntoBoxes(const QString& text) {
-  return text.mid(0, 2) + QStringLiteral("   ") + text.mid(2, 2) + QStringLiteral("   ") + text.right(4);
-}
+QString SpaceDateIntoBoxes(const QString& text) { return spreadDate(text, 3); }
 
-QString SpaceCodeIntoBoxes(const QString& text) { return spaced(text, {2, 2, 1, 1, 2, 1, 2, 2, 2, 1, 1, 2, 2, 1, 2}); }
+QString SpaceCodeIntoBoxes(const QString& text) { return spreadOverBoxes(text, CodeBoxGaps); }
 
 QString formatCuValue(CuValueForm form, const QString& text) {
   switch (form) {
     case CuValueForm::Plain: return text;
     case CuValueForm::Mark: return text == u"1" ? QStringLiteral("X") : QString();
-    case CuValueForm::Number: return u' ' + QString::number(leadingNumber(text));
+    case CuValueForm::Number: return numberText(numericValueOf(text));
     case CuValueForm::Amount: return text.rightJustified(18, u' ');
-    case CuValueForm::CodeBoxes16: return spaced(text, {2, 2, 1, 2, 2, 1, 2, 2, 1, 2, 1, 1, 2, 2, 1});
+    case CuValueForm::CodeBoxes16: return spreadOverBoxes(text, HeadingCodeBoxGaps);
     case CuValueForm::CompanyBoxes: return SpaceCodeIntoBoxes(text);
     case CuValueForm::DateBoxes: return SpaceDateIntoBoxes(text);
   }
@@ -249,22 +230,7 @@ QString formatCuValue(CuValueForm form, const QString& text) {
 
 QList<CuPrintPair> walkCuPairs(const QString& line,
                                const std::function<bool(const QString&, const QString&)>& joined) {
-  const QList<RecordPair> pieces = recordPairs(line);
-  QList<CuPrintPair> out;
-  for (int i = 0; i < pieces.size(); ++i) {
-    const RecordPair& piece = pieces[i];
-    CuPrintPair value{piece.section().toString(), piece.field().toString(), piece.trimmedValue()};
-    if (joined && joined(value.section, value.field) && i + 1 < pieces.size()) {
-      const RecordPair& next = pieces[i + 1];
-      const QString nextValue = next.trimmedValue();
-      if (next.field() == piece.field() && nextValue.startsWith(u'+')) {
-        value.value += nextValue.mid(1, 15);
-        ++i;
-      }
-    }
-    out.append(value);
-  }
-  return out;
+  return joinedPairs(line, joined);
 }
 
 const CuPageTable& cuPageTable(CuEditionId edition, CuPage page, CuModel model) {
@@ -295,45 +261,21 @@ void PrintCuSelfEmploymentPage(ModelPages& pages, CuEditionId edition, CuModel m
 
 CuPrintComposition composeCuPrint(CuEditionId edition, CuModel model, const QByteArray& bytes,
                                   const QString& fileName, const std::function<bool(int, int)>& keepGoing) {
-  CuPrintComposition run;
-  QStringList lines = fromAnsi(bytes).split(u'\n');
-  if (lines.last().isEmpty()) lines.removeLast();  // the end of the last line
-  for (QString& line : lines)
-    if (line.endsWith(u'\r')) line.chop(1);
-
-  const QString incomplete = QStringLiteral("Il file \"%1\" è incompleto").arg(fileName);
-  if (lines.isEmpty()) {
-    run.outcome = Outcome::refusal(incomplete, QStringLiteral("Errore"));
-    return run;
-  }
-  if (lines[0].mid(15, 5) != cuFileEdition(edition).supplyCode) {
-    run.outcome = Outcome::refusal(QStringLiteral("Il file non è valido"), QString()).withoutBeep();
-    return run;
-  }
-  if (lines.size() < 2) {
-    run.outcome = Outcome::refusal(incomplete, QStringLiteral("Errore"));
-    return run;
-  }
-  if (!lines[1].startsWith(u'B')) {
-    run.outcome = Outcome::refusal(QStringLiteral("Il file non è valido, manca record B"), QString()).withoutBeep();
-    return run;
-  }
   // The synthetic model has no cover page; the 2015 edition knows only the ordinary one.
   const CuModel used = edition == CuEditionId::Cu2015 ? CuModel::Ordinary : model;
-  if (used == CuModel::Ordinary) PrintCuCoverPage(run.pages, edition, lines[1]);
-  const int total = int(lines.size());
-  for (int i = 2; i < total; ++i) {
-    if (keepGoing && !keepGoing(i, total)) {
-      run.cancelled = true;
-      run.pages = ModelPages();
-      run.outcome = Outcome::refusal({}, {}).withoutBeep();
-      return run;
+  TelematicPrint print;
+  print.incompleteMessage = QStringLiteral("Il file \"%1\" è incompleto").arg(fileName);
+  print.markedFile = [&](const QString& line) { return line.mid(15, 5) == cuFileEdition(edition).supplyCode; };
+  print.printRecord = [&](ModelPages& pages, int index, const QString& line) {
+    if (index == 1) {
+      if (used == CuModel::Ordinary) PrintCuCoverPage(pages, edition, line);
+    } else if (line.startsWith(u'D')) {
+      PrintCuPersonalDataPage(pages, edition, used, line);
+    } else if (line.startsWith(u'H')) {
+      PrintCuSelfEmploymentPage(pages, edition, used, line);
     }
-    if (lines[i].startsWith(u'D')) PrintCuPersonalDataPage(run.pages, edition, used, lines[i]);
-    else if (lines[i].startsWith(u'H')) PrintCuSelfEmploymentPage(run.pages, edition, used, lines[i]);
-  }
-  run.outcome = Outcome::success();
-  return run;
+  };
+  return composeTelematicPrint(bytes, print, keepGoing);
 }
 
 } // namespace zenfo

@@ -4,7 +4,7 @@
 // apart from any printer.
 #pragma once
 
-#include "common/forms/outcome.h"
+#include "common/fixed_record.h"
 #include "common/report/model_pages.h"
 #include "cu/cu_edition_id.h"
 
@@ -38,12 +38,7 @@ QString SpaceCodeIntoBoxes(const QString& text);
 QString formatCuValue(CuValueForm form, const QString& text);
 
 // A value of the pairs area as the print reads it.
-struct CuPrintPair {
-  QString section;  // "002" of "DA002005"
-  QString field;    // "005"
-  QString value;    // trimmed, a joined continuation appended
-  friend bool operator==(const CuPrintPair&, const CuPrintPair&) = default;
-};
+using CuPrintPair = JoinedPair;
 
 // The 24-character pieces from column 90 to column 1890; for the fields `joined` names, a next
 // piece of the same field whose value begins with "+" is appended (at most 15 characters after
@@ -88,11 +83,7 @@ void PrintCuSelfEmploymentPage(ModelPages& pages, CuEditionId edition, CuModel m
 // The whole file: Done with its pages, or the refusal or failure to show (no page then).
 // `fileName` names the file in the message of a file cut short. `keepGoing` is asked before each
 // record (the progress of a long file); false drops everything.
-struct CuPrintComposition {
-  Outcome outcome;
-  ModelPages pages;
-  bool cancelled = false;
-};
+using CuPrintComposition = ModelPagesComposition;
 CuPrintComposition composeCuPrint(CuEditionId edition, CuModel model, const QByteArray& bytes,
                                   const QString& fileName, const std::function<bool(int done, int total)>& keepGoing = {});
 

@@ -87,6 +87,12 @@ std::vector<QuadroLayout> makeLayouts() {
   };
 }
 
+// "007" of 7: every row and cell of a file of many thousand rows makes its code.
+QString threeDigits(int n) {
+  const QChar digits[] = {QChar(u'0' + n / 100 % 10), QChar(u'0' + n / 10 % 10), QChar(u'0' + n % 10)};
+  return QString(digits, 3);
+}
+
 bool holds(const CellRule& rule, const QString& text) {
   switch (rule.when) {
     case C::NotEmpty: return !text.isEmpty();
@@ -136,19 +142,25 @@ std::optional<qint64> wholeEurosOf(const QString& text) {
 
 std::vector<QuadroCell> rowCells(const QuadroLayout& layout, int rowNumber, const WorkingRow& row) {
   std::vector<QuadroCell> cells;
-  const QString prefix = layout.letters.toString() + QStringLiteral("%1").arg(rowNumber, 3, 10, QLatin1Char('0'));
+  const QString prefix = layout.letters.toString() + threeDigits(rowNumber);
   for (const CellRule& rule : layout.cells) {
     QString text = columnText(row, rule.column);
     if (rule.singleAmpersands) text.replace(QStringLiteral("&&"), QStringLiteral("&"));
     if (rule.upperCase) text = upperCaseAnsi(text);
     if (!holds(rule, text)) continue;
-    cells.push_back(cellOf(prefix + QStringLiteral("%1").arg(rule.field, 3, 10, QLatin1Char('0')), rule.kind, text));
+    cells.push_back(cellOf(prefix + threeDigits(rule.field), rule.kind, text));
   }
   return cells;
 }
 
 int appendQuadroRecords(const QString& taxpayerCode, const std::vector<std::vector<WorkingRow>>& lists,
                         QString& out, int firstModule) {
+  return appendQuadroRecords(
+      taxpayerCode, lists, [&](const FixedRecord& record) { record.appendLineTo(out); }, firstModule);
+}
+
+int appendQuadroRecords(const QString& taxpayerCode, const std::vector<std::vector<WorkingRow>>& lists,
+                        const std::function<void(const FixedRecord&)>& write, int firstModule) {
   int written = 0;
   FixedRecord record(u'D');
   const auto start = [&] {
@@ -162,7 +174,7 @@ int appendQuadroRecords(const QString& taxpayerCode, const std::vector<std::vect
       const int rowNumber = int(i) % layout.rowsPerModule + 1;
       if (rowNumber == 1) {
         if (i > 0) {
-          record.appendLineTo(out);
+          write(record);
           ++written;
         }
         start();
@@ -171,7 +183,7 @@ int appendQuadroRecords(const QString& taxpayerCode, const std::vector<std::vect
       for (const QuadroCell& cell : rowCells(layout, rowNumber, rows[i])) record.addPair(cell.code, cell.value, cell.form);
     }
     if (!rows.empty()) {
-      record.appendLineTo(out);
+      write(record);
       ++written;
     }
   }

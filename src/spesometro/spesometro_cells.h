@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
 #include <vector>
 
 namespace zenfo {
@@ -74,5 +75,8 @@ std::optional<qint64> wholeEurosOf(const QString& text);
 // from `firstModule` on; an empty list writes none. Answers the number of records written.
 int appendQuadroRecords(const QString& taxpayerCode, const std::vector<std::vector<WorkingRow>>& lists,
                         QString& out, int firstModule = 1);
+// The same, each record handed to `write` as it is closed (one record object serves them all).
+int appendQuadroRecords(const QString& taxpayerCode, const std::vector<std::vector<WorkingRow>>& lists,
+                        const std::function<void(const FixedRecord&)>& write, int firstModule = 1);
 
 } // namespace zenfo

@@ -5,10 +5,10 @@
 #include "cu/cu_file_writer.h"
 #include "cu_file_fixture.h"
 #include "support/message_script.h"
+#include "support/rewrite_race.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -124,39 +124,19 @@ TEST(CuFileWriterConcurrency, RewritesAreSeenOnlyWhole) {
   }
   QTemporaryDir dir;
   const QString data = dir.path() + u'/';
-  const QString path = data + QStringLiteral("CU2016/00743110157.cur");
-  QList<QProcess*> writers;
+  QList<QProcessEnvironment> writers;
   for (const char* input : {"cu2016_substitution", "cu2016_cancellation"}) {
-    auto* writer = new QProcess;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env;
     env.insert(QString::fromLatin1(kWriterFolder), data);
     env.insert(QString::fromLatin1(kWriterInput), QString::fromLatin1(input));
-    writer->setProcessEnvironment(env);
-    writer->start(QStringLiteral("/proc/self/exe"),
-                  {QStringLiteral("--gtest_filter=CuFileWriterConcurrency.RewritesAreSeenOnlyWhole")});
-    ASSERT_TRUE(writer->waitForStarted());
-    writers << writer;
+    writers << env;
   }
-  int reads = 0;
-  const auto running = [&] {
-    for (QProcess* w : writers)
-      if (w->state() != QProcess::NotRunning) return true;
-    return false;
-  };
-  while (running()) {
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
-      const QByteArray bytes = file.readAll();
-      ++reads;
-      const QList<CuFileFinding> findings = validateCuFile(CuEditionId::Cu2016, bytes);
-      ASSERT_TRUE(findings.isEmpty()) << describeCuFileFinding(findings.first()).toStdString();
-    }
-    for (QProcess* w : writers) w->waitForFinished(1);
-  }
-  for (QProcess* w : writers) {
-    EXPECT_EQ(w->exitCode(), 0) << w->readAllStandardOutput().toStdString();
-    delete w;
-  }
+  const int reads = readWhileRewritten(data + QStringLiteral("CU2016/00743110157.cur"),
+                                       QStringLiteral("CuFileWriterConcurrency.RewritesAreSeenOnlyWhole"), writers,
+                                       [](const QByteArray& bytes) {
+                                         const QList<CuFileFinding> findings = validateCuFile(CuEditionId::Cu2016, bytes);
+                                         return findings.isEmpty() ? QString() : describeCuFileFinding(findings.first());
+                                       });
   EXPECT_GT(reads, 0);
 }
 

@@ -4,6 +4,8 @@
 // with printModelPages (model_page_printer.h); tests read them as they are.
 #pragma once
 
+#include "common/forms/outcome.h"
+
 #include <QList>
 #include <QString>
 
@@ -35,6 +37,14 @@ class ModelPages {
 
  private:
   QList<ModelPage> pages_;
+};
+
+// A whole file composed into pages: done with its pages, or the refusal or failure to show
+// (no page then); `cancelled` when the operator stopped the composing.
+struct ModelPagesComposition {
+  Outcome outcome;
+  ModelPages pages;
+  bool cancelled = false;
 };
 
 } // namespace zenfo

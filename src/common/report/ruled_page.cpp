@@ -18,10 +18,13 @@ void RuledPage::addValueBox(double xMm, double yMm, int characters, const QStrin
 }
 
 bool RuledPage::holdsText(double xMm, double yMm, const QString& text) const {
-  // Blanks at the end of a value print nothing; the box need not hold them.
-  int characters = text.size();
-  while (characters > 0 && text.at(characters - 1) == u' ') --characters;
-  const QRectF rect = modelTextRect(xMm, yMm, qMax(characters, 1));
+  // Blanks at either end of a value print nothing (an amount right-aligned in its width); the
+  // box need not hold them.
+  int last = text.size();
+  while (last > 0 && text.at(last - 1) == u' ') --last;
+  int first = 0;
+  while (first < last && text.at(first) == u' ') ++first;
+  const QRectF rect = modelTextRect(xMm + first * ModelFontCharWidthMm, yMm, qMax(last - first, 1));
   for (const RuledBox& box : boxes)
     if (box.rectMm.contains(rect)) return true;
   return false;

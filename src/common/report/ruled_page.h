@@ -36,7 +36,7 @@ struct RuledPage {
 
   // A box for a value of `characters` characters printed at x, y.
   void addValueBox(double xMm, double yMm, int characters, const QString& caption, int cells = 0);
-  // Whether the text printed at x, y lies inside one of the boxes.
+  // Whether what the text printed at x, y shows lies inside one of the boxes.
   bool holdsText(double xMm, double yMm, const QString& text) const;
 };
 

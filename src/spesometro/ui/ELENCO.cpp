@@ -154,14 +154,14 @@ ControlTable elencoControls() {
       button(8, "XPButton209", QStringLiteral("Inserisci"), 10320, 6360, 1455).tabIndex(9),
       button(8, "XPButton210", remove, 11880, 6360, 1455).tabIndex(16),
 
-      button(9, "Command50", QStringLiteral("Generazione file"), 120, 240, 2655).disabled(),
+      button(9, "Command50", QStringLiteral("Generazione file"), 120, 240, 2655),
       page(9, ctl::label("Label5", QString(), 120, 780, 14600, 255).hidden()),
       page(9, ctl::label("Label1(97)", QStringLiteral("File comunicazione da stampare (deve essere prima generato)"),
                          120, 1500, 7000, 255)),
-      button(9, "XPButton2028", QStringLiteral("Sfoglia"), 120, 1860, 1455).disabled(),
+      button(9, "XPButton2028", QStringLiteral("Sfoglia"), 120, 1860, 1455),
       page(9, ctl::label("Label999", QString(), 1680, 1920, 13000, 255)),
-      button(9, "XXButton", QStringLiteral("Stampa"), 120, 2460, 1455).disabled(),
-      page(9, ctl::check("Check999", QStringLiteral("Anteprima di stampa "), 1680, 2520, 2895, 255).disabled()),
+      button(9, "XXButton", QStringLiteral("Stampa"), 120, 2460, 1455),
+      page(9, ctl::check("Check999", QStringLiteral("Anteprima di stampa "), 1680, 2520, 2895, 255)),
 
       page(GuideTab, ctl::richText("Text1ww", 0, 0, 14900, 7400).readOnly().font(QStringLiteral("Courier New"), 9)),
   });
@@ -198,6 +198,7 @@ ELENCO::ELENCO() : Form(elencoSpec(), elencoControls()), cover_(*this) {
     });
   setUpCoverRules();
   setUpEntryRules();
+  setUpPrint();
   const std::pair<const char*, const char*> manualEntries[] = {
       {"command4", "ELENCO2"}, {"XPButton206", "ELENCO3"}, {"command12", "ELENCO2CC"}, {"XPButton207", "ELENCO3CA"}};
   for (const auto& entry : manualEntries) {
@@ -206,6 +207,7 @@ ELENCO::ELENCO() : Form(elencoSpec(), elencoControls()), cover_(*this) {
   }
   onClick("command51", [this] { LoadSpesometroWork(); });
   onClick("command52", [this] { SaveSpesometroWork(); });
+  onClick("Command50", [this] { WriteSpesometroFile(); });
   onClick("command1", [this] { unload(); });
 }
 

@@ -54,6 +54,9 @@ class ELENCO : public Form {
   void LoadSpesometroWork();
   void SaveSpesometroWork();
 
+  // "Generazione file" (ELENCO_file.cpp).
+  void WriteSpesometroFile();
+
   // The entry strips of DF, FN and SE and the rental kind (ELENCO_entry.cpp).
   void setUpEntryRules();
   void fillRentalLists();
@@ -73,6 +76,11 @@ class ELENCO : public Form {
   void declarantSwitch();
   void showFileLabel();
   LeaveResult checkCoverDate(const QString& name);
+
+  // The telematic file's print (ELENCO_print.cpp).
+  void setUpPrint();
+  void ChooseSpesometroFile();
+  void PrintSpesometroFile();
 
   std::array<std::unique_ptr<WorkingList>, 7> lists_;
   bool refused_ = false;

@@ -24,4 +24,16 @@ void placeModelPages(ReportPrinter& printer, const ModelPages& pages, const Mode
 // Begins the document, places the pages, ends it. Answers where the pages went.
 PrintOutcome printModelPages(const ModelPages& pages, bool preview, const ModelPictureLookup& picture);
 
+// Composes the pages of a file's bytes; `keepGoing` is asked before each record and false
+// drops everything.
+using ModelPagesComposer = std::function<ModelPagesComposition(
+    const QByteArray& bytes, const QString& fileName, const std::function<bool(int done, int total)>& keepGoing)>;
+
+// "Stampa" of a telematic file on model pages. Nothing happens for an empty path or a path with
+// no file behind it. A file that cannot be read, or that the composer refuses, shows its
+// message and prints nothing. A file of more than a few hundred records shows the composing's
+// progress, with "&Annulla", in place of the hourglass; cancelled, nothing is printed.
+PrintOutcome printModelPagesOfFile(const QString& path, bool preview, const QString& progressTitle,
+                                   const ModelPagesComposer& compose, const ModelPictureLookup& picture);
+
 } // namespace zenfo

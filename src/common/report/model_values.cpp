@@ -1,0 +1,72 @@
+#include "common/report/model_values.h"
+
+namespace zenfo {
+
+QString spreadOverBoxes(QStringView text, std::span<const int> gaps) {
+  QString out;
+  const qsizetype boxes = qsizetype(gaps.size()) + 1;
+  for (qsizetype i = 0; i < boxes; ++i) {
+    if (i < text.size()) out += text.at(i);
+    if (i < boxes - 1) out += QString(gaps[size_t(i)], u' ');
+  }
+  return out;
+}
+
+QString spreadDate(QStringView text, int gap) {
+  const QString blanks(gap, u' ');
+  return text.mid(0, 2).toString() + blanks + text.mid(2, 2).toString() + blanks + text.right(4).toString();
+}
+
+namespace {
+
+// The number a text stands for, as written: its sign, its whole digits and its decimals.
+struct TextNumber {
+  bool negative = false;
+  QString whole;
+  QString decimals;
+  bool hasDigits() const { return !whole.isEmpty() || !decimals.isEmpty(); }
+};
+
+TextNumber readTextNumber(QStringView text) {
+  TextNumber number;
+  bool signSeen = false;
+  bool point = false;
+  for (const QChar c : text) {
+    if (c == u' ' || c == u'\t') continue;
+    const bool started = signSeen || point || number.hasDigits();
+    if (c.isDigit() && c.unicode() < 128) {
+      (point ? number.decimals : number.whole) += c;
+    } else if ((c == u'-' || c == u'+') && !started) {
+      number.negative = c == u'-';
+      signSeen = true;
+    } else if (c == u'.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  return number;
+}
+
+} // namespace
+
+double numericValueOf(QStringView text) {
+  const TextNumber number = readTextNumber(text);
+  if (!number.hasDigits()) return 0.0;
+  const QString written = (number.negative ? QStringLiteral("-") : QString()) + (number.whole.isEmpty() ? QStringLiteral("0") : number.whole) +
+                          u'.' + number.decimals + u'0';
+  return written.toDouble();
+}
+
+qint64 wholeNumericValueOf(QStringView text) {
+  const TextNumber number = readTextNumber(text);
+  // Beyond 18 digits the value stays at the largest of 18 digits rather than wrapping.
+  constexpr qint64 Largest = 999'999'999'999'999'999;
+  if (number.whole.size() > 18) return number.negative ? -Largest : Largest;
+  qint64 value = 0;
+  for (const QChar c : number.whole) value = value * 10 + (c.unicode() - u'0');
+  if (!number.decimals.isEmpty() && number.decimals.at(0) >= u'5') ++value;
+  return number.negative ? -value : value;
+}
+
+} // namespace zenfo

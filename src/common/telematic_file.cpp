@@ -1,0 +1,18 @@
+#include "common/telematic_file.h"
+
+#include "common/whole_file.h"
+
+namespace zenfo {
+
+Outcome saveTelematicFile(const QString& path, const QByteArray& bytes, const QList<FixedFileFinding>& findings) {
+  const auto failure = [](const QString& description) { return Outcome::refusal(description, QStringLiteral("Errore")); };
+  if (!findings.isEmpty()) return failure(describeFixedFileFinding(findings.first()));
+  QString error;
+  if (!saveWholeFile(path, bytes, error)) return failure(error);
+  Outcome done = Outcome::success(path);
+  done.message = QStringLiteral("Operazione effettuata. Il file è stato salvato nel percorso indicato.");
+  done.style = 64;
+  return done;
+}
+
+} // namespace zenfo

@@ -1,0 +1,15 @@
+// The last step of every telematic file: the layout check stands between the writer and the
+// agency, so a finding is a fault of the program and such a file is never written; a sound file
+// is written whole or not at all.
+#pragma once
+
+#include "common/fixed_file_check.h"
+#include "common/forms/outcome.h"
+
+namespace zenfo {
+
+// Done with the success message and `path` in `key`; otherwise the first finding or the
+// system's description of the failure (a beep, style 48, "Errore"), the previous file untouched.
+Outcome saveTelematicFile(const QString& path, const QByteArray& bytes, const QList<FixedFileFinding>& findings);
+
+} // namespace zenfo
