@@ -103,9 +103,10 @@ class AccessSource final : public ImportSource {
           continue;
         }
         QString text = QString::fromUtf8(values[c].data(), lengths[c]);
-        if (types[c] == MDB_DATETIME)
+        if (types[c] == MDB_DATETIME) {
           row << accessDateText(text);
-        else
+          if (row.back().isEmpty() && sink.unreadableDate) sink.unreadableDate(int(c));
+        } else
           row << (isNumericColumn(types[c]) ? withDecimalComma(std::move(text)) : text);
       }
       sink.row(std::move(row));
@@ -205,8 +206,16 @@ class ExcelSource final : public ImportSource {
 SourceTableRead ImportSource::readTable(const QString& name) const {
   SourceTableRead read;
   read.failure = streamTable(name, {[&](const QStringList& fields) { read.table.fields = fields; },
-                                    [&](QStringList&& row) { read.table.rows.push_back(std::move(row)); }});
+                                    [&](QStringList&& row) { read.table.rows.push_back(std::move(row)); },
+                                    [&](int column) {
+                                      read.table.unreadableDates.push_back({int(read.table.rows.size()), column});
+                                    }});
   return read;
+}
+
+QString unreadableDateNote(const QString& field) {
+  return QStringLiteral("La data del campo %1 non è leggibile (fuori dall'intervallo ammesso): importata vuota")
+      .arg(field);
 }
 
 QString unreadableTableText(const QString& table) {

@@ -12,9 +12,19 @@
 
 namespace zenfo {
 
+// A cell of a table read, both counted from 0.
+struct SourceCell {
+  int row = 0;
+  int column = 0;
+  bool operator==(const SourceCell&) const = default;
+};
+
 struct SourceTable {
   QStringList fields;              // in the source's order
   std::vector<QStringList> rows;   // each as long as `fields`
+  // Dates the source holds that the reading library cannot give (out of its range): their cells
+  // are empty, and the rows say so.
+  std::vector<SourceCell> unreadableDates;
 };
 
 struct SourceTableRead {
@@ -27,6 +37,9 @@ struct SourceTableRead {
 struct TableSink {
   std::function<void(const QStringList& fields)> fields;
   std::function<void(QStringList&& row)> row;
+  // A date cell (its column) of the row about to be given, read as empty because the library
+  // cannot give its value; may be left empty.
+  std::function<void(int column)> unreadableDate = {};
 };
 
 class ImportSource {
@@ -45,6 +58,9 @@ class ImportSource {
 // the library's range (before 1900, the year 9999) comes as a date that cannot be ("00/01/1900"):
 // it is read as empty, never imported as that text.
 QString accessDateText(const QString& libraryText);
+
+// What a row's cells say of a date of theirs read as empty.
+QString unreadableDateNote(const QString& field);
 
 inline const QString UnreadableSourceText =
     QStringLiteral("Il file non è un archivio Access o una cartella Excel leggibile");

@@ -116,8 +116,10 @@ int main(int argc, char* argv[]) {
     if (request->kind != FrameKind::Request || request->texts.isEmpty()) return 2;
     if (request->texts.size() > 1) fail(request->texts.at(1));
     const QString failure = opened.source->streamTable(
-        request->texts.first(), {[&](const QStringList& fields) { out.send(FrameKind::Fields, fields); },
-                                 [&](QStringList&& row) { out.send(FrameKind::Row, row); }});
+        request->texts.first(),
+        {[&](const QStringList& fields) { out.send(FrameKind::Fields, fields); },
+         [&](QStringList&& row) { out.send(FrameKind::Row, row); },
+         [&](int column) { out.send(FrameKind::UnreadableDate, {QString::number(column)}); }});
     out.send(failure.isEmpty() ? FrameKind::End : FrameKind::Failure,
              failure.isEmpty() ? QStringList{} : QStringList{failure});
     if (!out.flush()) return 1;

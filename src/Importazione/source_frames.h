@@ -1,7 +1,8 @@
 // What the source reader process sends back over its standard output: frames of texts, each a
 // kind byte, a count of texts and the texts, every count and length four bytes little-endian and
 // every text UTF-8. A listing is one Tables frame; a table is a Fields frame, a Row frame per row
-// (as many texts as fields); either ends with End, or with one Failure frame holding the reason.
+// (as many texts as fields), each after an UnreadableDate frame (the column's number) for a date
+// of it read as empty; either ends with End, or with one Failure frame holding the reason.
 // The tool asks for a table with a Request frame on the reader's standard input.
 #pragma once
 
@@ -13,7 +14,15 @@
 
 namespace zenfo {
 
-enum class FrameKind : char { Tables = 'T', Fields = 'F', Row = 'R', Failure = 'X', End = 'Z', Request = 'Q' };
+enum class FrameKind : char {
+  Tables = 'T',
+  Fields = 'F',
+  Row = 'R',
+  UnreadableDate = 'D',
+  Failure = 'X',
+  End = 'Z',
+  Request = 'Q'
+};
 
 void appendFrame(QByteArray& out, FrameKind kind, const QStringList& texts);
 

@@ -163,6 +163,13 @@ SourceTableRead SourceReader::readTable(const QString& table) {
         withFields = true;
         return true;
       }
+      if (frame.kind == FrameKind::UnreadableDate && withFields && frame.texts.size() == 1) {
+        bool number = false;
+        const int column = frame.texts.first().toInt(&number);
+        if (!number || column < 0 || column >= read.table.fields.size()) return false;
+        read.table.unreadableDates.push_back({int(read.table.rows.size()), column});
+        return true;
+      }
       if (frame.kind != FrameKind::Row || !withFields || frame.texts.size() != read.table.fields.size()) return false;
       read.table.rows.push_back(std::move(frame.texts));
       return true;

@@ -1,7 +1,7 @@
 #include "bank/account_balances.h"
 
 #include "bank/bank_files.h"
-#include "common/numbers.h"
+#include "common/report/print_columns.h"
 #include "common/records/file_table.h"
 
 namespace zenfo {
@@ -12,9 +12,7 @@ constexpr int NameWidth = 31;
 constexpr int AmountWidth = 12;
 constexpr QStringView BalancePattern = u"###,##0.00";
 
-QString amountColumn(Currency amount) {
-  return formatNumber(amount, BalancePattern).rightJustified(AmountWidth, u' ');
-}
+QString balanceColumn(Currency amount) { return amountColumn(amount, BalancePattern, AmountWidth, ZeroAmount::Written); }
 
 Currency shownBalance(const BankAccountRecord& account) {
   return Currency::fromDouble(account.Balance) + Currency::fromDouble(account.ExtraBalance);
@@ -29,12 +27,12 @@ void closeSection(QStringList& lines, Currency total) {
 QString balanceHeading() { return QString(37, u' ') + QStringLiteral("Saldo"); }
 
 QString balanceLine(const QString& name, Currency amount) {
-  return name.leftJustified(NameWidth, u' ') + amountColumn(amount);
+  return name.leftJustified(NameWidth, u' ') + balanceColumn(amount);
 }
 
 QString balanceRuleLine() { return QString(NameWidth, u' ') + QString(AmountWidth, u'-'); }
 
-QString balanceTotalLine(Currency total) { return QString(NameWidth, u' ') + amountColumn(total); }
+QString balanceTotalLine(Currency total) { return QString(NameWidth, u' ') + balanceColumn(total); }
 
 QStringList accountBalanceLines() {
   QStringList lines;

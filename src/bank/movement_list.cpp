@@ -3,16 +3,13 @@
 #include "bank/bank_files.h"
 #include "common/currency.h"
 #include "common/dates.h"
-#include "common/numbers.h"
+#include "common/report/print_columns.h"
 
 namespace zenfo {
 
 namespace {
 
-QString amountColumn(double value) {
-  const Currency amount = Currency::fromDouble(value);
-  return amount.isZero() ? QString(12, u' ') : formatNumber(amount, u"###,##0.00").rightJustified(12, u' ');
-}
+QString movementAmount(double value) { return amountColumn(Currency::fromDouble(value), u"###,##0.00", 12); }
 
 } // namespace
 
@@ -23,7 +20,7 @@ QString movementListHeading() {
 
 QString movementListLine(const QString& key, const BankMovementRecord& movement) {
   return keyToDateText(movement.MovementDate) + u' ' + movement.MovementDescription.leftJustified(41, u' ') +
-         amountColumn(movement.Debit) + amountColumn(movement.Credit) + QString(8, u' ') + key;
+         movementAmount(movement.Debit) + movementAmount(movement.Credit) + QString(8, u' ') + key;
 }
 
 QString movementKeyOfLine(const QString& line) { return line.right(8).trimmed(); }

@@ -6,6 +6,7 @@
 #include "common/hourglass.h"
 #include "common/numbers.h"
 #include "common/progress.h"
+#include "common/report/print_columns.h"
 #include "common/report/report_pager.h"
 
 #include <map>
@@ -19,11 +20,14 @@ constexpr int NameLength = 30;         // what the account windows let the opera
 
 const QChar Macron = QChar(0x00AF);
 
-QString amountText(Currency amount) { return formatNumber(amount, u"###,##0.00"); }
+constexpr QStringView MovementAmountPattern = u"###,##0.00";
+
+QString shownAmount(Currency amount) { return formatNumber(amount, MovementAmountPattern); }
 
 // An amount right-aligned in `width` columns, or `zeroWidth` blanks when it is zero.
-QString amountColumn(Currency amount, int width, int zeroWidth) {
-  return amount.isZero() ? QString(zeroWidth, u' ') : amountText(amount).rightJustified(width, u' ');
+QString movementAmount(Currency amount, int width, int zeroWidth) {
+  return amount.isZero() ? QString(zeroWidth, u' ')
+                         : amountColumn(amount, MovementAmountPattern, width, ZeroAmount::Written);
 }
 
 QString dateAndDescription(const BankMovementRecord& movement) {
@@ -46,9 +50,9 @@ const QString HighestDate = QStringLiteral("99999999");
 } // namespace
 
 QStringList movementGridRow(const BankMovementRecord& movement, Currency balance) {
-  const auto shownUnlessZero = [](Currency amount) { return amount.isZero() ? QString() : amountText(amount); };
+  const auto shownUnlessZero = [](Currency amount) { return amount.isZero() ? QString() : shownAmount(amount); };
   return {keyToDateText(movement.MovementDate), movement.MovementDescription, shownUnlessZero(debitOf(movement)),
-          shownUnlessZero(creditOf(movement)), amountText(balance)};
+          shownUnlessZero(creditOf(movement)), shownAmount(balance)};
 }
 
 QStringList accountMovementHeadingLines(const QString& date, const QString& accountName, const QString& companyName) {
@@ -58,8 +62,8 @@ QStringList accountMovementHeadingLines(const QString& date, const QString& acco
 }
 
 QString accountMovementLine(const BankMovementRecord& movement, Currency balance) {
-  return dateAndDescription(movement) + amountColumn(debitOf(movement), 14, 14) +
-         amountColumn(creditOf(movement), 14, 14) + amountColumn(balance, 14, 0);
+  return dateAndDescription(movement) + movementAmount(debitOf(movement), 14, 14) +
+         movementAmount(creditOf(movement), 14, 14) + movementAmount(balance, 14, 0);
 }
 
 QStringList cashBookHeadingLines(bool withReference, const QString& companyName) {
@@ -71,8 +75,8 @@ QStringList cashBookHeadingLines(bool withReference, const QString& companyName)
 }
 
 QString cashBookLine(const BankMovementRecord& movement, Currency balance, const std::optional<QString>& accountName) {
-  QString line = dateAndDescription(movement) + amountColumn(debitOf(movement), 12, 14) +
-                 amountColumn(creditOf(movement), 12, 14) + amountColumn(balance, 12, 12);
+  QString line = dateAndDescription(movement) + movementAmount(debitOf(movement), 12, 14) +
+                 movementAmount(creditOf(movement), 12, 14) + movementAmount(balance, 12, 12);
   if (accountName) line += QStringLiteral("  ") + accountName->left(NameLength);
   return line;
 }

@@ -1,15 +1,29 @@
 #include "common/file_replacement.h"
 
+#include "platform/seam.h"
+
 #include <QFile>
 #include <QFileInfo>
 
 namespace zenfo {
 
+namespace {
+
+Seam<FileRename> fileRename;
+
+bool renameFile(const QString& from, const QString& to) {
+  return fileRename ? fileRename.get()(from, to) : QFile::rename(from, to);
+}
+
+} // namespace
+
+FileRename setFileRename(FileRename rename) { return fileRename.set(std::move(rename)); }
+
 WorkFolder::WorkFolder(const QString& dataPath) : dir_(dataPath + QStringLiteral(".lavoro-XXXXXX")) {}
 
 bool moveFilesAllOrNothing(const std::vector<FileMove>& moves, qsizetype* failedAt) {
   for (size_t i = 0; i < moves.size(); ++i) {
-    if (QFileInfo::exists(moves[i].to) || !QFile::rename(moves[i].from, moves[i].to)) {
+    if (QFileInfo::exists(moves[i].to) || !renameFile(moves[i].from, moves[i].to)) {
       for (size_t back = i; back-- > 0;) QFile::rename(moves[back].to, moves[back].from);
       if (failedAt) *failedAt = qsizetype(i);
       return false;

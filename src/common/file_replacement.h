@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <vector>
 
 namespace zenfo {
@@ -44,5 +45,11 @@ std::vector<FileMove> movesInto(const QStringList& files, const QString& folder)
 // not bring (a stale journal must never be replayed over restored records).
 bool replaceFilesAllOrNothing(const std::vector<FileMove>& moves, const QString& asideFolder,
                               const QStringList& alsoSetAside = {});
+
+// Test seam: the rename that puts one file in its new place (a file moved aside, or into place);
+// true when it was made. Moving files back after a failure always uses the plain rename. Returns
+// the previous one (empty: the plain rename).
+using FileRename = std::function<bool(const QString& from, const QString& to)>;
+FileRename setFileRename(FileRename rename);
 
 } // namespace zenfo

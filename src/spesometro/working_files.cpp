@@ -2,7 +2,15 @@
 
 #include "common/ansi_text.h"
 
+#include <QFile>
 #include <QList>
+
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <thread>
+#include <unistd.h>
 
 namespace zenfo {
 
@@ -24,6 +32,21 @@ QStringList SpesometroWorkFiles::all() const {
   QStringList files{cover};
   for (const QString& list : lists) files << list;
   return files;
+}
+
+SpesometroWorkTurn::SpesometroWorkTurn(const QString& dataPath, Kind kind) {
+  // The lock is on the data directory itself, so it needs no file of its own; it goes with the
+  // descriptor, also when the process dies.
+  fd_ = ::open(QFile::encodeName(dataPath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd_ < 0) return;
+  const int operation = (kind == Kind::Save ? LOCK_EX : LOCK_SH) | LOCK_NB;
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!(held_ = ::flock(fd_, operation) == 0) && errno == EWOULDBLOCK && std::chrono::steady_clock::now() < giveUp)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
+
+SpesometroWorkTurn::~SpesometroWorkTurn() {
+  if (fd_ >= 0) ::close(fd_);
 }
 
 SpesometroWorkFiles spesometroWorkFiles(const QString& dataPath, const QString& year, const QString& company) {

@@ -21,6 +21,24 @@ struct SpesometroWorkFiles {
 };
 SpesometroWorkFiles spesometroWorkFiles(const QString& dataPath, const QString& year, const QString& company);
 
+// Saving and loading the work of a data directory take turns, also between workstations: a load
+// never reads a set of files that a save is replacing, nor a save replaces one being read. A turn
+// is waited for briefly (a save or a load takes a moment) and held until the object goes.
+class SpesometroWorkTurn {
+ public:
+  enum class Kind { Load, Save };
+  SpesometroWorkTurn(const QString& dataPath, Kind kind);
+  ~SpesometroWorkTurn();
+  SpesometroWorkTurn(const SpesometroWorkTurn&) = delete;
+  SpesometroWorkTurn& operator=(const SpesometroWorkTurn&) = delete;
+  // False when the turn did not come in time (or the folder cannot be opened).
+  bool held() const { return held_; }
+
+ private:
+  int fd_ = -1;
+  bool held_ = false;
+};
+
 // A list's rows, one after the other: the party key (FE, FR and NE only), the row's own text,
 // the cells of the columns after the first, then an empty line closing the row.
 QByteArray writeWorkingListFile(const WorkingList& list);

@@ -4,23 +4,6 @@
 
 namespace zenfo {
 
-QString amountText(Currency value, QStringView pattern, ZeroAmount zero) {
-  if (value.isZero() && zero == ZeroAmount::Blank) return {};
-  return formatNumber(value, pattern);
-}
-
-QString amountColumn(Currency value, QStringView pattern, int width, ZeroAmount zero) {
-  const QString text = amountText(value, pattern, zero);
-  // An amount that fills or passes its column keeps a blank from what stands before it; the
-  // next column's own blanks keep it from what follows.
-  if (!text.isEmpty() && text.size() >= width) return u' ' + text;
-  return rightColumn(text, width);
-}
-
-QString rightColumn(const QString& text, int width) { return text.rightJustified(width, u' ', false); }
-
-QString leftColumn(const QString& text, int width) { return text.leftJustified(width, u' ', false); }
-
 QString rateText(double rate) {
   if (rate == 0) return {};
   return numberText(rate).trimmed();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/currency.h"
+#include "common/report/print_columns.h"
 
 #include <QString>
 #include <QStringView>
@@ -15,19 +16,6 @@ namespace zenfo {
 inline constexpr QStringView LineAmountPattern = u"######0.00";
 inline constexpr QStringView OtherAmountPattern = u"#####0.00";
 inline constexpr QStringView SummaryAmountPattern = u"###,###,##0.00";
-
-// Whether an amount of exactly 0 is written or left blank. The test is on the amount itself, so
-// a value that rounds to "0,00" but is not 0 is written.
-enum class ZeroAmount { Blank, Written };
-
-QString amountText(Currency value, QStringView pattern, ZeroAmount zero = ZeroAmount::Blank);
-// The amount right-aligned in `width`; one that fills the width or passes it is written whole
-// after a blank, so it never runs into the column before it.
-QString amountColumn(Currency value, QStringView pattern, int width, ZeroAmount zero = ZeroAmount::Blank);
-
-// Blanks before the text up to the width; blanks after it.
-QString rightColumn(const QString& text, int width);
-QString leftColumn(const QString& text, int width);
 
 // A rate as the registers print it: plain digits, "." before decimals, no leading blank
 // (22, 4, 5.5, 0.5); blank for 0.

@@ -210,6 +210,50 @@ TEST_F(ImportMainWindowTest, AReaderThatRunsAwayHangsOrCrashesLeavesTheToolWorki
   setSourceReaderLimits(limits);
 }
 
+// An Access date outside what the reading library can give (here the year 9999 and a year
+// before 1900, written over one employee's birth date in a copy of the shared archive) arrives in
+// the grid as an empty cell, and the row says why; the other rows keep their dates.
+TEST_F(ImportMainWindowTest, AnAccessDateTheLibraryCannotGiveIsEmptyAndTheRowSaysSo) {
+  QFile archive(QStringLiteral(ZENFO_SHARED_FIXTURES_DIR "/import/nwind.mdb"));
+  if (!archive.open(QIODevice::ReadOnly)) GTEST_SKIP() << "the shared Access fixture is absent";
+  const QByteArray original = archive.readAll();
+  // Nancy Davolio's birth date, 8 December 1948, as Access stores it: days since 30/12/1899.
+  const auto stored = [](double days) { return QByteArray(reinterpret_cast<const char*>(&days), sizeof days); };
+  const qsizetype at = original.indexOf(stored(17875));
+  ASSERT_GE(at, 0);
+  ASSERT_EQ(original.indexOf(stored(17875), at + 1), -1);
+  for (const double days : {2958466.0 /* 01/01/10000 */, -700000.0 /* before the year 1 */}) {
+    SCOPED_TRACE(days);
+    QByteArray damaged = original;
+    damaged.replace(at, 8, stored(days));
+    const QString path = DataPath + "/dipendenti.mdb";
+    QFile copy(path);
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    copy.write(damaged);
+    copy.close();
+    connect(path);
+    chooseTable("Employees");
+    auto* grid = window->control<QTableWidget>("Grid1");
+    ASSERT_GT(grid->rowCount(), 1);
+    int birth = 0, name = 0;
+    for (int c = 1; c < grid->columnCount(); ++c) {
+      if (grid->horizontalHeaderItem(c)->text().endsWith(" BirthDate")) birth = c;
+      if (grid->horizontalHeaderItem(c)->text().endsWith(" LastName")) name = c;
+    }
+    ASSERT_TRUE(birth > 0 && name > 0);
+    int davolio = -1;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+      if (grid->item(r, name)->text() == "Davolio") davolio = r;
+      else EXPECT_FALSE(grid->item(r, birth)->text().isEmpty()) << r;
+    }
+    ASSERT_GE(davolio, 0);
+    EXPECT_EQ(grid->item(davolio, birth)->text(), "");
+    for (int c = 1; c < grid->columnCount(); ++c)
+      EXPECT_EQ(grid->item(davolio, c)->toolTip(), unreadableDateNote("BirthDate")) << c;
+    EXPECT_EQ(grid->item(davolio == 0 ? 1 : 0, birth)->toolTip(), "");
+  }
+}
+
 TEST_F(ImportMainWindowTest, OkNamesTheFirstChoiceMissing) {
   ASSERT_EQ(window->control<QComboBox>("combo5")->findText("Azienda modello"), 0);
   const auto okShows = [&](const QString& expected) {

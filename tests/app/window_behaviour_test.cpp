@@ -21,6 +21,7 @@
 #include <QTextEdit>
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -106,6 +107,34 @@ TEST_F(WindowBehaviourTest, EveryWindowOpensWithTheFocusWhereTypingGoes) {
                           QStringLiteral("has the focus at opening (a %1), but typing does nothing there")
                               .arg(QString::fromLatin1(focused->metaObject()->className()))));
   });
+  report(faults);
+}
+
+// Where a window's own description names the control that has the focus when it opens (the
+// first of its focus order, or the one it says), that control has it, not a tab strip or a grid.
+TEST_F(WindowBehaviourTest, WindowsOpenWithTheFocusOnTheControlTheirDescriptionNames) {
+  const std::map<QString, QString> named = {
+      {"VISBENE", "text17"},   // the asset's description, where the operator names it
+      {"AMMBENE", "text1"},    {"ANNAMM", "text1"},   // the year
+      {"APRIAZ", "text5"},     // the accounting year, first of its fields
+      {"LIQIVAXX", "Check1"},
+      {"RCLIENTE", "text1"},   {"regforn", "text1"},  // the name, on the tab "Anagrafica"
+      {"VARCLI", "text17"},    {"varforn", "text17"}, // the party to change comes first
+      {"REGCC", "text1"},      // the account's description
+  };
+  std::set<QString> met;
+  std::set<std::string> faults;
+  forEachWindow([&](Form& form) {
+    const auto it = named.find(form.name());
+    if (it == named.end()) return;
+    met.insert(it->first);
+    const QString focused = controlOf(form, form.focusWidget());
+    if (focused != it->second)
+      faults.insert(fault(form, focused.isEmpty() ? QStringLiteral("(none)") : focused,
+                          QStringLiteral("has the focus at opening instead of ") + it->second));
+  });
+  for (const auto& [window, control] : named)
+    if (!met.count(window)) faults.insert(window.toStdString() + " is not registered");
   report(faults);
 }
 

@@ -226,7 +226,7 @@ TEST_F(MovementWindowsTest, ANNMOVCAListsFromTheDateAndCancelsTheLineChosen) {
     const QString start = QStringLiteral("01/03/2016 ") + QStringLiteral("Movimento").leftJustified(41);
     const QString blanks(12, u' ');
     EXPECT_EQ(lines, (QStringList{start + "      100,00" + blanks + QString(8, u' ') + "00000001",
-                                  start + blanks + "12.345.678,50" + QString(8, u' ') + "00000003",
+                                  start + blanks + " 12.345.678,50" + QString(8, u' ') + "00000003",
                                   "01/04/2016 " + QStringLiteral("Movimento").leftJustified(41) + blanks +
                                       "       40,00" + QString(8, u' ') + "00000004"}));
     Click(w, "command1");  // nothing chosen: asked, nothing deleted

@@ -284,6 +284,79 @@ TEST(Units, AFullDiskLeavesNothingOfTheUnitAndEveryFileWritable) {
     EXPECT_EQ(e.path().filename().string().find(".ISU"), std::string::npos) << e.path();
 }
 
+// Every record of every file as a fresh open reads it, the way a support tool or a workstation
+// starting up would.
+std::vector<std::string> freshDump(const Books& books) {
+  std::vector<std::string> lines;
+  for (const char* name : kFiles) {
+    int32_t h = 0;
+    EXPECT_EQ(VmxOpen(books.path(name), 0, 3, h, ""), 0) << name;
+    Record r;
+    std::string k2, k3;
+    int16_t st;
+    while ((st = VmxGet(h, 0, isam::Next, {}, k2, k3, r)) == 0) lines.push_back(std::string(name) + " " + k3);
+    EXPECT_EQ(st, isam::NotFound) << name;
+    VmxClose(h);
+  }
+  return lines;
+}
+
+// A unit that deletes (a registration cancelled) on a disk that fills at each write of its commit
+// in turn, then at each write after its commit: the status it reports is what it left. Failed:
+// every file as before, for fresh opens and for handles open all along; done: all of it gone, and
+// what fails after it touches nothing of it.
+TEST(Units, ADeletingUnitFailsOnlyWhenItLeftEveryFileAsItWas) {
+  Books books;
+  Handles hs(books), outside(books);
+  int32_t n;
+  ASSERT_EQ(runUnit(hs, hs.all(), n), 0);
+  ASSERT_EQ(runUnit(hs, hs.all(), n), 0);
+  const std::vector<std::string> before = freshDump(books);
+  const auto deleteUnitOne = [&] {
+    if (int16_t st = isam::beginUnit({hs.h[SD], hs.h[IV]})) return st;
+    for (int i = 1; i <= kLines[IV]; ++i)
+      if (int16_t st = VmxDelete(hs.h[IV], lineKey(1, i))) return st;
+    for (int i = 1; i <= dueCount(1); ++i)
+      if (int16_t st = VmxDelete(hs.h[SD], lineKey(1, i))) return st;
+    return int16_t(0);
+  };
+  int committedAt = -1;
+  for (int writes = 0; committedAt < 0; ++writes) {
+    ASSERT_LT(writes, 300);
+    SCOPED_TRACE(testing::Message() << "disk full after " << writes << " writes of the commit");
+    ASSERT_EQ(deleteUnitOne(), 0);
+    isam::setDiskFullAfterWrites(writes);
+    const int16_t st = isam::commitUnit();
+    isam::setDiskFullFault(false);
+    ASSERT_TRUE(st == 0 || st == isam::DiskFull) << st;
+    const State s = readState(outside);
+    const std::vector<std::string> after = freshDump(books);
+    if (st == 0) {
+      committedAt = writes;
+      EXPECT_EQ(s.lines[IV].count(1), 0u);
+      EXPECT_EQ(s.lines[SD].count(1), 0u);
+      EXPECT_EQ(after.size(), before.size() - kLines[IV] - dueCount(1));
+    } else {
+      ASSERT_EQ(after, before);
+      expectWhole(s);
+    }
+  }
+  EXPECT_GT(committedAt, 3);
+  const std::vector<std::string> done = freshDump(books);
+  // The disk fills right after the commit: the next unit fails whole and the deletion stays.
+  for (int writes = 0; writes < 4; ++writes) {
+    ASSERT_EQ(isam::beginUnit({hs.h[SD], hs.h[IV]}), 0);
+    ASSERT_EQ(VmxDelete(hs.h[IV], lineKey(2, 1)), 0);
+    isam::setDiskFullAfterWrites(writes);
+    EXPECT_EQ(isam::commitUnit(), isam::DiskFull);
+    isam::setDiskFullFault(false);
+    EXPECT_EQ(freshDump(books), done);
+  }
+  for (const char* name : kFiles) EXPECT_TRUE(integrityOk(books.path(name) + ".ISD")) << name;
+  for (const auto& e : std::filesystem::directory_iterator(books.dir.path))
+    EXPECT_EQ(e.path().filename().string().find(".ISU"), std::string::npos) << e.path();
+}
+
 // Another handle in the middle of a walk (its read-ahead batch in hand) sees the unit once it
 // commits, and a handle walking inside the unit sees its own writes.
 TEST(Units, ReadAheadFollowsAUnit) {

@@ -98,22 +98,17 @@ TEST_F(PurchaseRevision, RegistraWritesItAgainUnderANewNumberLeavingOtherRecords
 
 TEST_F(PurchaseRevision, AWriteFailingAnywhereInRegistraKeepsTheWindowAndWritesNothing) {
   revise<MCFA2>("00000042", [&](Form& w) {
-    expectFullDiskKeepsTheWindow(w, "command1", messages, [] { return purchaseBooks(); });
-    EXPECT_TRUE(w.isClosed());
+    EXPECT_TRUE(expectFullDiskKeepsTheWindow(w, "command1", messages, [] { return purchaseBooks(); }));
   });
   EXPECT_EQ(purchaseBooks(), expectedBooks("revised_purchase_invoice.txt"));
 }
 
-// Held back: under a loaded parallel run, now and then a disk that fills during "&Elimina" leaves
-// the books changed while the window stays open with a failure shown, which suggests a write
-// after the commit point reporting the unit as failed. To be found in the engine before this runs again.
-TEST_F(PurchaseRevision, DISABLED_AWriteFailingAnywhereInEliminaKeepsTheWindowAndWritesNothing) {
-  const std::vector<std::string> start = purchaseBooks();
+TEST_F(PurchaseRevision, AWriteFailingAnywhereInEliminaKeepsTheWindowAndWritesNothing) {
   revise<MCFA2>("00000042", [&](Form& w) {
-    expectFullDiskKeepsTheWindow(w, "Command2", messages, [] { return purchaseBooks(); });
-    EXPECT_TRUE(w.isClosed());
+    EXPECT_TRUE(expectFullDiskKeepsTheWindow(w, "Command2", messages, [] { return purchaseBooks(); }));
   });
-  EXPECT_NE(purchaseBooks(), start);
+  EXPECT_TRUE(messages.shown().empty());
+  EXPECT_EQ(purchaseBooks(), expectedBooks("deleted_purchase_invoice.txt"));
 }
 
 TEST_F(PurchaseRevision, EliminaRemovesOnlyTheInvoicesLinesAndOpenDueDates) {

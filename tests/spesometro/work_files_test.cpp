@@ -1,8 +1,10 @@
 // "Salva" and "Apri" on ELENCO: the eight files of the company and year, written all or nothing,
 // read back into the cover, the VAT-code boxes and the seven lists.
+#include "common/file_replacement.h"
 #include "common/globals.h"
 #include "spesometro/working_files.h"
 #include "spesometro_fixture.h"
+#include "support/other_process.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -117,6 +119,94 @@ TEST_F(WorkFilesTest, AnsweringNoOrHavingNothingSavedChangesNothing) {
   EXPECT_EQ(window->list(Quadro::FE).count(), 2);
   EXPECT_EQ(window->list(Quadro::NE).count(), 0);
   EXPECT_EQ(window->list(Quadro::SE).count(), 2);
+}
+
+// A save that cannot put its fifth file in place, or cannot move the fifth saved file aside,
+// leaves the previous eight files byte for byte and nothing of its own in the data directory.
+TEST_F(WorkFilesTest, ASaveFailingAtItsFifthFileLeavesThePreviousSetAsItWas) {
+  fillWork();
+  Click(*window, "command52");
+  const QList<QByteArray> first = saved();
+  const QStringList targets = files.all();
+  ASSERT_EQ(targets.size(), 8);
+  window->list(Quadro::FE).clear();
+  window->setText("Text9b", QStringLiteral("altro"));
+  const struct {
+    const char* what;
+    bool intoPlace;
+  } cases[] = {{"putting the fifth file in place", true}, {"moving the fifth saved file aside", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    int refused = 0;
+    const FileRename previous = setFileRename([&](const QString& from, const QString& to) {
+      if ((c.intoPlace ? to : from) == targets[4]) {
+        ++refused;
+        return false;
+      }
+      return QFile::rename(from, to);
+    });
+    messages.clear();
+    messages.answerNext(AnswerYes);
+    Click(*window, "command52");
+    setFileRename(previous);
+    EXPECT_EQ(refused, 1);
+    ASSERT_EQ(messages.shown().size(), 2u);
+    EXPECT_EQ(messages.shown()[0].prompt, Overwrite);
+    EXPECT_EQ(messages.shown()[1].style, 48);
+    EXPECT_EQ(messages.shown()[1].title, "Errore");
+    EXPECT_FALSE(messages.prompts().contains(Done));
+    EXPECT_EQ(saved(), first);
+    EXPECT_EQ(QDir(DataPath).entryList({"*lavoro*"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList());
+  }
+}
+
+// Two workstations on one data directory: one saves two different works in turn, over and over,
+// while the other loads: every load shows one whole saved work, its cover and lists together.
+TEST_F(WorkFilesTest, ALoadWhileAnotherWorkstationSavesReadsOneWholeSave) {
+  const auto showWork = [this](const QString& cover, int rows) {
+    window->setText("Text9b", cover);
+    for (Quadro quadro : AllQuadri) {
+      window->list(quadro).clear();
+      for (int i = 0; i < rows; ++i) window->list(quadro).append(sampleRow(quadro, cover + QString::number(i), "00060"));
+    }
+  };
+  // The two works: a cover text and as many rows in every list.
+  const std::pair<QString, int> works[] = {{"Prima", 3}, {"Seconda", 40}};
+  showWork(works[0].first, works[0].second);
+  Click(*window, "command52");
+  ASSERT_EQ(messages.prompts(), QStringList{Done});
+
+  constexpr int Saves = 60;
+  Turn saving;
+  const pid_t other = runElsewhere([&] {
+    for (int i = 0; i < Saves; ++i) {
+      const auto& [cover, rows] = works[(i + 1) % 2];
+      showWork(cover, rows);
+      messages.clear();
+      messages.answerNext(AnswerYes);
+      Click(*window, "command52");
+      if (messages.prompts() != QStringList{Overwrite, Done}) return 1;
+      if (i == 0 && !saving.give()) return 2;
+    }
+    return 0;
+  });
+  ASSERT_TRUE(saving.take());
+  for (int load = 0; load < 40; ++load) {
+    SCOPED_TRACE(load);
+    messages.clear();
+    messages.answerNext(AnswerYes);
+    Click(*window, "command51");
+    ASSERT_EQ(messages.prompts(), QStringList{LoadQuestion});
+    const QString cover = window->text("Text9b");
+    const int rows = cover == works[0].first ? works[0].second : works[1].second;
+    ASSERT_TRUE(cover == works[0].first || cover == works[1].first) << cover.toStdString();
+    for (Quadro quadro : AllQuadri) {
+      ASSERT_EQ(window->list(quadro).count(), rows) << int(quadro);
+      EXPECT_EQ(window->list(quadro).row(rows - 1).text, cover + QString::number(rows - 1));
+    }
+  }
+  EXPECT_EQ(exitCodeOf(other), 0);
 }
 
 TEST_F(WorkFilesTest, ACellTheCodePageCannotHoldStopsTheSaveBeforeAnything) {

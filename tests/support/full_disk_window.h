@@ -41,9 +41,11 @@ inline std::map<QString, QString> fieldValues(Form& w) {
 // Clicks `button` of `w` on a disk that fills after 0, 1, 2 ... writes until what `books` reads
 // changes. Every click before that one must fail aloud, leave `books` as it was, and keep the
 // window open with its fields as they were. `beforeClick` runs before each click (answers a
-// question the click asks). The caller checks what the last click wrote.
+// question the click asks). The caller checks what the last click wrote; whether that click
+// closed the window is the result, read through a guard (a closed window deletes itself, so the
+// caller's reference may no longer lead anywhere).
 template <typename Books>
-void expectFullDiskKeepsTheWindow(Form& window, const QString& button, MessageScript& messages, Books books,
+bool expectFullDiskKeepsTheWindow(Form& window, const QString& button, MessageScript& messages, Books books,
                                   const std::function<void()>& beforeClick = {}) {
   const QPointer<Form> w(&window);
   for (int writes = 0;; ++writes) {
@@ -55,11 +57,17 @@ void expectFullDiskKeepsTheWindow(Form& window, const QString& button, MessageSc
     isam::setDiskFullAfterWrites(writes);
     Click(*w, button);
     isam::setDiskFullFault(false);
-    if (books() != before) return;
-    ASSERT_FALSE(IsClosed(w));
+    if (books() != before) return IsClosed(w);
+    if (IsClosed(w)) {
+      ADD_FAILURE() << "a failed click closed the window";
+      return true;
+    }
     EXPECT_FALSE(messages.shown().empty());
-    ASSERT_EQ(fieldValues(*w), fields);
-    ASSERT_LT(writes, 500);
+    EXPECT_EQ(fieldValues(*w), fields);
+    if (writes >= 500) {
+      ADD_FAILURE() << "no click went through";
+      return false;
+    }
   }
 }
 

@@ -197,6 +197,17 @@ void Form1::showTable(const SourceTable& table) {
     const QStringList& row = table.rows[std::size_t(r)];
     for (int c = 1; c <= fields; ++c) grid->setItem(r, c, new QTableWidgetItem(row.value(c - 1)));
   }
+  // A date the source holds but the reading library cannot give stays empty, and every cell of
+  // its row says which field lost its date.
+  for (const SourceCell& cell : table.unreadableDates) {
+    if (cell.row < 0 || cell.row >= int(table.rows.size())) continue;
+    const QString note = unreadableDateNote(table.fields.value(cell.column));
+    for (int c = 1; c <= fields; ++c) {
+      QTableWidgetItem* item = grid->item(cell.row, c);
+      const QString earlier = item->toolTip();
+      item->setToolTip(earlier.isEmpty() ? note : earlier + u'\n' + note);
+    }
+  }
 }
 
 void Form1::ListArchiveYears() {

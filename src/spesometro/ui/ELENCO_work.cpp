@@ -44,10 +44,16 @@ void ELENCO::LoadSpesometroWork() {
   }
   if (ShowMessage(LoadQuestion, 292, QString()) != AnswerYes) return;
   Hourglass busy;
+  // The eight files are read as one save left them, never while another save replaces them.
+  std::vector<QByteArray> contents;
+  {
+    const SpesometroWorkTurn turn(DataPath, SpesometroWorkTurn::Kind::Load);
+    for (const QString& name : files.all()) contents.push_back(fileBytes(name));
+  }
   const SavedSpesometroCover shown{coverValues(), vatCodeChoices().positions};
-  showCover(readSpesometroCover(fileBytes(files.cover), shown));
+  showCover(readSpesometroCover(contents[0], shown));
   for (Quadro quadro : AllQuadri)
-    list(quadro).replaceRows(readWorkingListFile(fileBytes(files.lists[size_t(quadro)]), quadro));
+    list(quadro).replaceRows(readWorkingListFile(contents[size_t(quadro) + 1], quadro));
   showFileLabel();
 }
 
@@ -82,7 +88,8 @@ void ELENCO::SaveSpesometroWork() {
     file.close();
     moves.push_back({made, targets[i]});
   }
-  if (!replaceFilesAllOrNothing(moves, aside.path()))
+  const SpesometroWorkTurn turn(DataPath, SpesometroWorkTurn::Kind::Save);
+  if (!turn.held() || !replaceFilesAllOrNothing(moves, aside.path()))
     return saveFailed(QStringLiteral("Impossibile sostituire i dati salvati"), files.cover);
   ShowMessage(QStringLiteral("Operazione effettuata"), 64, QString());
 }
