@@ -66,7 +66,7 @@ PartyNameCheck checkPartyName(const QString& name, bool customer) {
     return check;
   }
   check.result = PartyNameCheck::Accepted;
-  check.party = {noVat ? QString() : vat, customer ? fiscalCode : QString(), QString::fromStdString(key)};
+  check.party = {noVat ? QString() : vat, customer ? fiscalCode : QString(), party.key};
   return check;
 }
 

@@ -160,10 +160,9 @@ TEST_F(DeletionTest, AFailedRecordWriteBringsTheFilesBack) {
   const auto before = snapshot();
   QString code;
   ASSERT_TRUE(chooseCompanyForDeletion("Rossi", 420, code).done());
-  const int32_t companies = CompanyFile;
-  CompanyFile = 0;  // every call on the companies file now fails
+  isam::setDiskFullFault(true);  // freeing the company's slot cannot be written
   const Outcome outcome = deleteCompanyYear(code, "2024");
-  CompanyFile = companies;
+  isam::setDiskFullFault(false);
   EXPECT_FALSE(outcome.done());
   EXPECT_FALSE(messages.shown().empty());
   EXPECT_EQ(snapshot(), before);

@@ -38,7 +38,13 @@ QByteArray fileBytes(const QString& name) {
 
 void ELENCO::LoadSpesometroWork() {
   const SpesometroWorkFiles files = spesometroWorkFiles(DataPath, WorkYear, CompanyCode);
-  if (!QFileInfo::exists(files.cover)) {
+  // Asked in a turn too: a save on another workstation moves the cover aside for a moment.
+  bool saved = false;
+  {
+    const SpesometroWorkTurn turn(DataPath, SpesometroWorkTurn::Kind::Load);
+    saved = QFileInfo::exists(files.cover);
+  }
+  if (!saved) {
     ShowMessage(NothingSaved, 48, QString());
     return;
   }
