@@ -128,7 +128,7 @@ bool rewriteAsset(const QString& key, const AssetRecord& record, AssetWriteSite 
   return IsamStatus == isam::Ok;
 }
 
-bool deleteAsset(const QString& key) {
+bool removeAssetRecord(const QString& key) {
   IsamStatus = assetsTable().remove(key);
   ReportArchiveError(IsamStatus, OpDelete, AssetsArchive, AssetDeleteSite);
   return IsamStatus == isam::Ok;

@@ -71,7 +71,7 @@ bool carryBook(const CarriedBook& carried, const PreviousYearFile& previous) {
 
 QString previousWorkYear() { return QStringLiteral("%1").arg(WorkYear.toInt() - 1, 4, 10, QLatin1Char('0')); }
 
-Outcome carryOverOpenDueDates() {
+Outcome copyOpenDueDatesForward() {
   if (!datafiles::opens(dataFileNameFor(DataPath, previousWorkYear(), CompanyCode, "ct")))
     return Outcome::refusal(QStringLiteral("Archivi anno precedente non presenti"), ErrorTitle).closing();
   const Table<YearStatusRecord> years("ct", YearStatusFile);

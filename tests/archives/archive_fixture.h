@@ -180,7 +180,7 @@ class ArchiveTest : public GuiTest {
     const int index = box->findText(entry);
     ASSERT_GE(index, 0) << entry.toStdString();
     box->setCurrentIndex(index);
-    ProcessEvents();
+    processEvents();
   }
 
  private:

@@ -50,10 +50,10 @@ void CuWindowTest::putAccount(const QString& key, const QString& name, const QSt
 
 CuWindow& CuWindowTest::open() {
   runWindowCommand(edition().commandKey);
-  ProcessEvents();
-  auto* w = dynamic_cast<CuWindow*>(FindWindow(edition().windowName));
+  processEvents();
+  auto* w = dynamic_cast<CuWindow*>(findWindow(edition().windowName));
   EXPECT_NE(w, nullptr);
-  ActivateWindow(w);
+  activateWindow(w);
   return *w;
 }
 
@@ -70,7 +70,7 @@ QString CuWindowTest::cell(CuWindow& w, int row, int column) {
 void CuWindowTest::chooseRow(CuWindow& w, int row) {
   auto* list = w.control<QTreeWidget>("XPLV1");
   list->setCurrentItem(list->topLevelItem(row));
-  ProcessEvents();
+  processEvents();
 }
 
 } // namespace zenfo::test

@@ -53,7 +53,7 @@ class WorkFilesTest : public SpesometroTest {
 
 TEST_F(WorkFilesTest, SaveCloseOpenAgainLoadAndSaveGiveTheSameBytes) {
   fillWork();
-  Click(*window, "command52");
+  click(*window, "command52");
   EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{Done, 64, ""}}));
   const QList<QByteArray> first = saved();
   EXPECT_EQ(first[0].count("\r\n"), 34);
@@ -62,14 +62,14 @@ TEST_F(WorkFilesTest, SaveCloseOpenAgainLoadAndSaveGiveTheSameBytes) {
 
   QPointer<Form> guard(window);
   window->unload();
-  ProcessEvents();
+  processEvents();
   window = openSpesometro();
   ASSERT_NE(window, nullptr);
   window->setChecked("Option11", true);
   window->setText("Text650", "123");  // not in the files: kept
   messages.clear();
   messages.answerNext(AnswerYes);
-  Click(*window, "command51");
+  click(*window, "command51");
   EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{LoadQuestion, 292, ""}}));
   EXPECT_EQ(window->text("Text9b"), "a,\"b\"");
   EXPECT_EQ(window->text("Text650"), "123");
@@ -82,7 +82,7 @@ TEST_F(WorkFilesTest, SaveCloseOpenAgainLoadAndSaveGiveTheSameBytes) {
 
   messages.clear();
   messages.answerNext(AnswerYes);
-  Click(*window, "command52");
+  click(*window, "command52");
   EXPECT_EQ(messages.prompts(), (QStringList{Overwrite, Done}));
   EXPECT_EQ(saved(), first);
 }
@@ -93,27 +93,27 @@ TEST_F(WorkFilesTest, AnsweringNoOrHavingNothingSavedChangesNothing) {
   ASSERT_TRUE(list.open(QIODevice::WriteOnly));
   list.write("00060\r\nX\r\n");
   list.close();
-  Click(*window, "command51");
+  click(*window, "command51");
   EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{"Non esistono dati salvati", 48, ""}}));
   EXPECT_EQ(window->list(Quadro::FE).count(), 0);
 
   fillWork();
-  Click(*window, "command52");
+  click(*window, "command52");
   const QList<QByteArray> first = saved();
   window->list(Quadro::FE).clear();
   messages.clear();
-  Click(*window, "command52");  // "NO" is the preset answer
+  click(*window, "command52");  // "NO" is the preset answer
   EXPECT_EQ(messages.prompts(), QStringList{Overwrite});
   EXPECT_EQ(saved(), first);
 
   messages.clear();
-  Click(*window, "command51");  // "NO" again
+  click(*window, "command51");  // "NO" again
   EXPECT_EQ(window->list(Quadro::FE).count(), 0);
 
   // One list file gone: that list comes back empty, the others load.
   ASSERT_TRUE(QFile::remove(files.lists[2]));
   messages.answerNext(AnswerYes);
-  Click(*window, "command51");
+  click(*window, "command51");
   EXPECT_EQ(window->list(Quadro::FE).count(), 2);
   EXPECT_EQ(window->list(Quadro::NE).count(), 0);
   EXPECT_EQ(window->list(Quadro::SE).count(), 2);
@@ -122,7 +122,7 @@ TEST_F(WorkFilesTest, AnsweringNoOrHavingNothingSavedChangesNothing) {
 TEST_F(WorkFilesTest, ACellTheCodePageCannotHoldStopsTheSaveBeforeAnything) {
   WorkingRow row = sampleRow(Quadro::FN, QString::fromUtf8("Łódź"));
   window->list(Quadro::FN).append(row);
-  Click(*window, "command52");
+  click(*window, "command52");
   EXPECT_EQ(messages.shown(),
             (std::vector<ShownMessage>{{QString::fromUtf8("Il carattere \"Ł\" del quadro FN, riga 1, non può essere salvato"), 48, ""}}));
   EXPECT_FALSE(QFile::exists(files.cover));

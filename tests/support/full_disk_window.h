@@ -53,10 +53,10 @@ void expectFullDiskKeepsTheWindow(Form& window, const QString& button, MessageSc
     messages.clear();
     if (beforeClick) beforeClick();
     isam::setDiskFullAfterWrites(writes);
-    Click(*w, button);
+    click(*w, button);
     isam::setDiskFullFault(false);
     if (books() != before) return;
-    ASSERT_FALSE(IsClosed(w));
+    ASSERT_FALSE(isClosed(w));
     EXPECT_FALSE(messages.shown().empty());
     ASSERT_EQ(fieldValues(*w), fields);
     ASSERT_LT(writes, 500);
