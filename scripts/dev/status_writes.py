@@ -28,8 +28,8 @@ WRITE = re.compile(
     r"\bIsamStatus\s*(?:[-+*/%&|^]|<<|>>)?=(?!=)"
     r"|\bIsamStatus\s*(?:\+\+|--)|(?:\+\+|--)\s*IsamStatus\b"
     r"|(?:[(,=]|\breturn)\s*&\s*IsamStatus\b"
-    r"|(?<!const)\s&\s*\w+\s*(?:=|\{|\()\s*IsamStatus\b\s*[;)}]"
-    r"|\bstd::exchange\s*\(\s*IsamStatus\b")
+    r"|^[ \t]*(?!const\b)[\w:<>]+[ \t]*&[ \t]*\w+[ \t]*(?:=|\{|\()[ \t]*IsamStatus\b[ \t]*[;)}]"
+    r"|\bstd::exchange\s*\(\s*IsamStatus\b", re.M)
 # The variable's own definition.
 DEFINITION = re.compile(r"\s*(?:(?:inline|extern|static|thread_local)\s+)*(?:std::)?int16_t\s+IsamStatus\b")
 # The words before a "{" that open a scope rather than a function body.

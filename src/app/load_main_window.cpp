@@ -102,8 +102,7 @@ LoadOutcome loadMainWindow(MDIForm1& main, const StartupOptions& options) {
   skippingFailure([] { MakeDataFolders(); });
   loadDataFilePassword(ProgramPath);
 
-  openDataFile("dataz", CompanyFile, CompaniesOpenPosition);
-  if (IsamStatus != 0) {
+  if (openDataFile("dataz", CompanyFile, CompaniesOpenPosition) != 0) {
     hourglass.restore();
     ShowMessage(NoCompaniesFileText, 16, QString());
     endProgram();

@@ -44,15 +44,15 @@ constexpr RebuildStep kFullSequence[] = {
 constexpr std::string_view kReducedSequence[] = {"pc", "ia", "tt", "iv", "si",    "sd",
                                                  "sf", "cc", "cx", "param", "gg", "cpag"};
 
-void makeMap(const std::string& name) {
+int16_t makeMap(const std::string& name) {
   int32_t zero = 0, count = 0;
-  IsamStatus = VTMakeMap(name, zero, count);
+  return VTMakeMap(name, zero, count);
 }
 
-void rebuild(const std::string& name, std::string& message) {
+int16_t rebuild(const std::string& name, std::string& message) {
   int32_t zero = 0, records = 0, indexes = 0;
   message.clear();
-  IsamStatus = VTRebuild(name, message, zero, records, indexes);
+  return VTRebuild(name, message, zero, records, indexes);
 }
 
 void showCopyFailure(const QString& description) {
@@ -70,9 +70,9 @@ bool copyChartRecords(int32_t scratch) {
     decoded = AccountRecord::fromRecord(values, AccountReadRecord);
     if (!decoded) return false;
     CopyAccountRecord();
-    IsamStatus = VmxPut(scratch, key, AccountWriteRecord.toRecord(), isam::InsertOnly);
-    ReportArchiveError(IsamStatus, OpWrite, 1, 952);
-    written = IsamStatus == 0;
+    const int16_t status = VmxPut(scratch, key, AccountWriteRecord.toRecord(), isam::InsertOnly);
+    ReportArchiveError(status, OpWrite, 1, 952);
+    written = status == 0;
     return written;
   });
   if (!written) {
@@ -81,14 +81,13 @@ bool copyChartRecords(int32_t scratch) {
   }
   if (read != 0 || !decoded) {
     // A record that cannot be read would be missing from the copy: the chart is kept.
-    IsamStatus = read != 0 ? read : int16_t(isam::Corrupt);
-    ReportArchiveError(IsamStatus, OpRead, 1, 953);
+    ReportArchiveError(read != 0 ? read : int16_t(isam::Corrupt), OpRead, 1, 953);
     isam::rollbackTransaction(scratch);
     return false;
   }
-  IsamStatus = isam::commitTransaction(scratch);
-  ReportArchiveError(IsamStatus, OpWrite, 1, 952);
-  return IsamStatus == 0;
+  const int16_t committed = isam::commitTransaction(scratch);
+  ReportArchiveError(committed, OpWrite, 1, 952);
+  return committed == 0;
 }
 
 } // namespace
@@ -131,8 +130,7 @@ void RebuildChartFile() {
     VmxKill(scratch);
     return;
   }
-  openDataFile("pc", AccountFile, 3710);
-  bool complete = IsamStatus == 0 && copyChartRecords(scratchFile);
+  bool complete = openDataFile("pc", AccountFile, 3710) == 0 && copyChartRecords(scratchFile);
   IsamStatus = VmxClose(scratchFile);
   ReportArchiveError(IsamStatus, OpClose, 1, 954);
   complete = complete && IsamStatus == 0;
@@ -168,21 +166,22 @@ int runIndexRebuild(bool reduced, const std::function<void(const QString&)>& add
   if (reduced) {
     for (std::string_view prefix : kReducedSequence) {
       const QString name = rebuildFileName(prefix);
-      rebuild(name.toStdString(), message);
-      addLine(rebuildLine(IsamStatus, name, message, false, errors));
+      const int16_t status = rebuild(name.toStdString(), message);
+      addLine(rebuildLine(status, name, message, false, errors));
     }
   } else {
     for (const RebuildStep& step : kFullSequence) {
       const QString name = rebuildFileName(step.prefix);
       const std::string file = name.toStdString();
       message.clear();
+      // A map that fails to be made shows in the rebuild that follows it.
       if (step.mapFirst) makeMap(file);
-      rebuild(file, message);
-      if (IsamStatus == isam::NotFound || IsamStatus == isam::DamagedMap) {
+      int16_t status = rebuild(file, message);
+      if (status == isam::NotFound || status == isam::DamagedMap) {
         makeMap(file);
-        rebuild(file, message);
+        status = rebuild(file, message);
       }
-      addLine(rebuildLine(IsamStatus, name, message, true, errors));
+      addLine(rebuildLine(status, name, message, true, errors));
     }
   }
   RebuildChartFile();

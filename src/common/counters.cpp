@@ -50,16 +50,17 @@ QString counterName(std::string_view counter) {
   return QString::fromUtf8(counter.data(), qsizetype(counter.size()));
 }
 
-std::optional<int32_t> takeUnderLock(std::string_view counter, int16_t readPosition, int16_t writePosition) {
+std::optional<int32_t> takeUnderLock(std::string_view counter, int16_t readPosition, int16_t writePosition,
+                                     int16_t& status) {
   const std::string key(counter);
   const int16_t archive = countersArchive();
 
   const Table<CounterRecord> counters("pr", CounterFile);
-  IsamStatus = counters.find(key).into(CounterReadRecord);
-  ReportArchiveError(IsamStatus, OpRead, archive, readPosition);
-  if (IsamStatus == isam::NotFound)
+  status = counters.find(key).into(CounterReadRecord);
+  ReportArchiveError(status, OpRead, archive, readPosition);
+  if (status == isam::NotFound)
     CounterReadRecord = {}; // a missing counter starts from 0; the write creates it
-  else if (IsamStatus != 0)
+  else if (status != 0)
     return std::nullopt;
 
   const int64_t next = int64_t(CounterReadRecord.CounterValue) + 1;
@@ -70,28 +71,30 @@ std::optional<int32_t> takeUnderLock(std::string_view counter, int16_t readPosit
                     formatNumber(counterMaximum(counter), QStringLiteral("###,###,##0")) +
                     QStringLiteral(": non è possibile assegnare altri numeri."),
                 16, QStringLiteral("Errore"));
-    IsamStatus = isam::BadArgument;
+    status = isam::BadArgument;
     return std::nullopt;
   }
   CounterReadRecord.CounterValue = int32_t(next);
   // The counter goes back whole, with its own text, never with another counter's leftovers.
   CounterWriteRecord = CounterReadRecord;
-  IsamStatus = counters.put(key, CounterWriteRecord, isam::InsertOrReplace);
-  ReportArchiveError(IsamStatus, OpWrite, archive, writePosition);
-  if (IsamStatus != 0) return std::nullopt;
+  status = counters.put(key, CounterWriteRecord, isam::InsertOrReplace);
+  ReportArchiveError(status, OpWrite, archive, writePosition);
+  if (status != 0) return std::nullopt;
   counters.flush();
   return CounterReadRecord.CounterValue;
 }
 
+// The status of the last insert, or of the take that failed.
 template <typename R>
-void retryInsert(std::string_view counter, int16_t readPosition, int16_t writePosition, const Table<R>& target,
-                 const R& image) {
+int16_t retryInsert(std::string_view counter, int16_t readPosition, int16_t writePosition, const Table<R>& target,
+                    const R& image) {
   // Each pass raises the counter, so the loop ends at the latest when the key width is used up.
   for (;;) {
-    const std::optional<int32_t> number = takeCounterNumber(counter, readPosition, writePosition);
-    if (!number) return;
-    IsamStatus = target.put(counterKey(counter, *number), image, isam::InsertOnly);
-    if (IsamStatus != isam::Duplicate) return;
+    int16_t status = 0;
+    const std::optional<int32_t> number = takeCounterNumber(counter, readPosition, writePosition, &status);
+    if (!number) return status;
+    status = target.put(counterKey(counter, *number), image, isam::InsertOnly);
+    if (status != isam::Duplicate) return status;
   }
 }
 
@@ -121,7 +124,7 @@ int32_t counterMaximum(std::string_view counter) {
   return std::numeric_limits<int32_t>::max();
 }
 
-bool lockCounter(std::string_view counter) {
+LockWait lockCounter(std::string_view counter) {
   const std::string key(counter);
   return counterLocks.lock(key, CounterFile, [&] { return Table<CounterRecord>("pr", CounterFile).lock(key); },
                            QStringLiteral("Il progressivo ") + counterName(counter));
@@ -131,7 +134,11 @@ void unlockCounter(std::string_view counter) {
   counterLocks.unlock(counter, [&](int32_t handle) { Table<CounterRecord>("pr", handle).unlock(std::string(counter)); });
 }
 
-std::optional<int32_t> takeCounterNumber(std::string_view counter, int16_t readPosition, int16_t writePosition) {
+std::optional<int32_t> takeCounterNumber(std::string_view counter, int16_t readPosition, int16_t writePosition,
+                                         int16_t* failure) {
+  int16_t ignored = 0;
+  int16_t& status = failure ? *failure : ignored;
+  status = isam::Ok;
   // Inside a unit the counter's write belongs to the unit, so "pr" has to be one of its files: a
   // number written outside it would survive the unit's rollback, one written through another
   // handle on "pr" would wait for the unit's own lock.
@@ -141,15 +148,16 @@ std::optional<int32_t> takeCounterNumber(std::string_view counter, int16_t readP
   // holds the counter may be waiting for those very files. A counter the caller has not locked
   // beforehand is refused at once.
   if (isam::inUnit() && (!isam::unitIncludes(CounterFile) || !counterLocks.holds(counter))) {
-    IsamStatus = isam::BadArgument;
-    ReportArchiveError(IsamStatus, OpWrite, countersArchive(), writePosition);
+    status = isam::BadArgument;
+    ReportArchiveError(status, OpWrite, countersArchive(), writePosition);
     return std::nullopt;
   }
-  if (!lockCounter(counter)) {
-    if (IsamStatus != isam::Locked) ReportArchiveError(IsamStatus, OpRead, countersArchive(), readPosition);
+  if (const LockWait locked = lockCounter(counter); !locked) {
+    status = locked.status;
+    if (locked.status != isam::Locked) ReportArchiveError(locked.status, OpRead, countersArchive(), readPosition);
     return std::nullopt;
   }
-  const std::optional<int32_t> number = takeUnderLock(counter, readPosition, writePosition);
+  const std::optional<int32_t> number = takeUnderLock(counter, readPosition, writePosition, status);
   if (isam::inUnit()) {
     // Until the unit commits, the number is not in the file for anyone else to see: another
     // workstation reading the counter now would hand out the same number. The lock goes when
@@ -162,22 +170,22 @@ std::optional<int32_t> takeCounterNumber(std::string_view counter, int16_t readP
 }
 
 void NextDataNumber() {
-  retryInsert("dati", 228, 229, Table<EntryLineRecord>("tt", EntryLineFile), EntryLineWriteRecord);
+  IsamStatus = retryInsert("dati", 228, 229, Table<EntryLineRecord>("tt", EntryLineFile), EntryLineWriteRecord);
 }
 void NextCustomerDueNumber() {
-  retryInsert("scaclird", 66, 67, Table<DueDateRecord>("sd", CustomerDueFile), CustomerDueWriteRecord);
+  IsamStatus = retryInsert("scaclird", 66, 67, Table<DueDateRecord>("sd", CustomerDueFile), CustomerDueWriteRecord);
 }
 void NextSupplierDueNumber() {
-  retryInsert("scafornrd", 78, 79, Table<DueDateRecord>("sf", SupplierDueFile), SupplierDueWriteRecord);
+  IsamStatus = retryInsert("scafornrd", 78, 79, Table<DueDateRecord>("sf", SupplierDueFile), SupplierDueWriteRecord);
 }
 void NextPurchaseJournalNumber() {
-  retryInsert("iv", 267, 268, Table<PurchaseJournalRecord>("ia", PurchaseJournalFile), PurchaseJournalWriteRecord);
+  IsamStatus = retryInsert("iv", 267, 268, Table<PurchaseJournalRecord>("ia", PurchaseJournalFile), PurchaseJournalWriteRecord);
 }
 void NextReceiptsJournalNumber() {
-  retryInsert("iv", 295, 296, Table<ReceiptsJournalRecord>("ic", ReceiptsJournalFile), ReceiptsJournalWriteRecord);
+  IsamStatus = retryInsert("iv", 295, 296, Table<ReceiptsJournalRecord>("ic", ReceiptsJournalFile), ReceiptsJournalWriteRecord);
 }
 void NextSalesJournalNumber() {
-  retryInsert("iv", 244, 245, Table<SalesJournalRecord>("iv", SalesJournalFile), SalesJournalWriteRecord);
+  IsamStatus = retryInsert("iv", 244, 245, Table<SalesJournalRecord>("iv", SalesJournalFile), SalesJournalWriteRecord);
 }
 
 } // namespace zenfo

@@ -15,7 +15,6 @@ namespace {
 // read gives an empty text: no print state is known, so nothing warns.
 QString printedUpTo(const char* counter) {
   const Read<CounterRecord> read = Table<CounterRecord>("pr", CounterFile).find(counter);
-  IsamStatus = read.status;
   ReportArchiveError(read.status, OpRead, 4, 56);
   return read ? read.record.CounterText : QString();
 }

@@ -35,8 +35,7 @@ std::vector<CuPayeeAccount> cuPayeeAccounts() {
 
 std::optional<CuCollection> collectYearPayees(const CuEdition& edition, const QString& causaleText) {
   if (edition.source == CuWithholdingSource::Ra) {
-    openWithholdingFileAlone();
-    if (IsamStatus != 0) return std::nullopt;
+    if (openWithholdingFileAlone() != 0) return std::nullopt;
     std::vector<CuKeyedRecord<WithholdingRecord>> records;
     const int16_t status = readWhole(withholdingTable(), records);
     CloseWithholdingFile();

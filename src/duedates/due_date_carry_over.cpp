@@ -62,7 +62,6 @@ bool carryBook(const CarriedBook& carried, const PreviousYearFile& previous) {
                                      return written;
                                    });
   if (!written) return false;
-  IsamStatus = status;
   ReportArchiveError(status, OpRead, from.archive(), carried.openPosition);
   return status == isam::Ok;
 }
@@ -76,7 +75,6 @@ Outcome copyOpenDueDatesForward() {
     return Outcome::refusal(QStringLiteral("Archivi anno precedente non presenti"), ErrorTitle).closing();
   const Table<YearStatusRecord> years("ct", YearStatusFile);
   const Read<YearStatusRecord> year = years.find(YearStatusKey);
-  IsamStatus = year.status;
   ReportArchiveError(year.status, OpRead, years.archive(), YearStatusReadPosition);
   if (!year) return Outcome::failure().closing();
   if (year.record.DueDatesCarried == QLatin1String("n"))
@@ -89,7 +87,6 @@ Outcome copyOpenDueDatesForward() {
     previous.push_back(std::make_unique<PreviousYearFile>(carried.prefix));
     const int16_t status = previous.back()->status();
     if (status == isam::FileMissing) continue;
-    IsamStatus = status;
     ReportArchiveError(status, OpOpen, int16_t(findDataFile(carried.prefix)->archiveCode), carried.openPosition);
     if (status != isam::Ok) return Outcome::failure().closing();
   }
@@ -107,7 +104,6 @@ Outcome copyOpenDueDatesForward() {
       const Table<DueDateRecord> sd("sd", CustomerDueFile), sf("sf", SupplierDueFile);
       const Table<CounterRecord> counters("pr", CounterFile);
       TableUnit unit(sd, sf, counters, years);
-      IsamStatus = unit.status();
       if (unit.ok()) {
         done = true;
         for (std::size_t i = 0; done && i < std::size(CarriedBooks); ++i)
@@ -115,13 +111,13 @@ Outcome copyOpenDueDatesForward() {
         if (done) {
           YearStatusRecord marked = year.record;
           marked.DueDatesCarried = QStringLiteral("n");
-          IsamStatus = years.put(YearStatusKey, marked, isam::Rewrite);
-          if (IsamStatus == isam::Ok) IsamStatus = unit.commit();
-          ReportArchiveError(IsamStatus, OpWrite, years.archive(), YearMarkPosition);
-          done = IsamStatus == isam::Ok;
+          int16_t status = years.put(YearStatusKey, marked, isam::Rewrite);
+          if (status == isam::Ok) status = unit.commit();
+          ReportArchiveError(status, OpWrite, years.archive(), YearMarkPosition);
+          done = status == isam::Ok;
         }
       } else {
-        ReportArchiveError(IsamStatus, OpWrite, years.archive(), YearMarkPosition);
+        ReportArchiveError(unit.status(), OpWrite, years.archive(), YearMarkPosition);
       }
     }
     CloseCustomerDueFile();

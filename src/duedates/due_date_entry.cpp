@@ -21,7 +21,6 @@ bool dateMissing(const QString& text) {
 
 std::optional<QString> dueDateParty(const QString& name, bool customers) {
   const Read<AccountRecord> party = Table<AccountRecord>("pc", AccountFile).findBy<&AccountRecord::AccountName>(name);
-  IsamStatus = party.status;
   if (!party) return std::nullopt;
   const QString& type = party.record.AccountType;
   const bool ofKind = customers ? type == QLatin1String("c") : (type == QLatin1String("f") || type == QLatin1String("ag"));

@@ -402,7 +402,6 @@ Outcome registerInBook(const JournalProfile& profile, JournalEntry entry, Journa
 
   TableUnit unit(counters, journal, typedLines, dues, defaults);
   if (!unit.ok()) {
-    IsamStatus = unit.status();
     ReportArchiveError(unit.status(), OpWrite, Book::archive, Book::lineInsert);
     return Outcome::failure();
   }
@@ -429,12 +428,10 @@ Outcome registerInBook(const JournalProfile& profile, JournalEntry entry, Journa
   if (!replaced && !profile.defaultPrefix.isEmpty()) {
     const int16_t status = storePartyDefault(defaults, profile.defaultPrefix, resolved.partyKey, resolved.accountKeys[0],
                                              entry.lines[0].vatCode);
-    IsamStatus = status;
     ReportArchiveError(status, OpWrite, PartyDefaultsArchive, 4339);
     if (status != isam::Ok) return Outcome::failure();
   }
   if (const int16_t status = unit.commit(); status != isam::Ok) {
-    IsamStatus = status;
     ReportArchiveError(status, OpWrite, Book::archive, Book::lineInsert);
     return Outcome::failure();
   }

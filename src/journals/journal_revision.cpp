@@ -103,15 +103,15 @@ template <typename Book>
 bool removeFromBook(const LoadedRegistration& loaded, const Table<typename Book::Record>& journal,
                     const Table<DueDateRecord>& dues) {
   for (const auto& [key, line] : loaded.template lines<typename Book::Record>()) {
-    IsamStatus = journal.remove(key);
-    ReportArchiveError(IsamStatus, OpDelete, Book::archive, 600);
-    if (IsamStatus != isam::Ok) return false;
+    const int16_t status = journal.remove(key);
+    ReportArchiveError(status, OpDelete, Book::archive, 600);
+    if (status != isam::Ok) return false;
   }
   for (const DocumentDueDate& due : loaded.dueDates) {
     if (due.paid()) continue;
-    IsamStatus = dues.remove(due.key);
-    ReportArchiveError(IsamStatus, OpDelete, Book::dueArchive, 601);
-    if (IsamStatus != isam::Ok) return false;
+    const int16_t status = dues.remove(due.key);
+    ReportArchiveError(status, OpDelete, Book::dueArchive, 601);
+    if (status != isam::Ok) return false;
   }
   return true;
 }
@@ -141,13 +141,11 @@ Outcome deleteFromBook(const LoadedRegistration& loaded) {
   if (std::optional<Outcome> changed = changedInBook<Book>(loaded, journal, dues)) return *changed;
   TableUnit unit(journal, dues);
   if (!unit.ok()) {
-    IsamStatus = unit.status();
-    ReportArchiveError(IsamStatus, OpDelete, Book::archive, 600);
+    ReportArchiveError(unit.status(), OpDelete, Book::archive, 600);
     return Outcome::failure();
   }
   if (!removeFromBook<Book>(loaded, journal, dues)) return Outcome::failure();
   if (const int16_t status = unit.commit(); status != isam::Ok) {
-    IsamStatus = status;
     ReportArchiveError(status, OpDelete, Book::archive, 600);
     return Outcome::failure();
   }
@@ -159,7 +157,7 @@ Outcome deleteFromBook(const LoadedRegistration& loaded) {
 bool lockLoadedDueDates(DueDateLocks& locks, const LoadedRegistration& loaded) {
   std::vector<QString> keys;
   for (const DocumentDueDate& due : loaded.dueDates) keys.push_back(due.key);
-  return locks.lock(std::move(keys));
+  return bool(locks.lock(std::move(keys)));
 }
 
 bool LoadedRegistration::anyDuePaid() const {

@@ -62,7 +62,6 @@ Outcome postNonDeductibleCost(const CostPosting& posting) {
   const Table<PurchaseJournalRecord> journal(PurchaseBook::prefix, PurchaseBook::journalHandle());
   TableUnit unit(counters, journal);
   if (!unit.ok()) {
-    IsamStatus = unit.status();
     ReportArchiveError(unit.status(), OpWrite, PurchaseBook::archive, 268);
     return Outcome::failure();
   }
@@ -78,13 +77,11 @@ Outcome postNonDeductibleCost(const CostPosting& posting) {
                                                              account.key, posting.causale, registrationNumber);
     const int16_t status = journal.put(counterKey("iv", *number), line, isam::InsertOnly);
     if (status == isam::Duplicate) continue;
-    IsamStatus = status;
     ReportArchiveError(status, OpWrite, PurchaseBook::archive, 268);
     if (status != isam::Ok) return Outcome::failure();
     break;
   }
   if (const int16_t status = unit.commit(); status != isam::Ok) {
-    IsamStatus = status;
     ReportArchiveError(status, OpWrite, PurchaseBook::archive, 268);
     return Outcome::failure();
   }

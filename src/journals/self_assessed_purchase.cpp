@@ -182,7 +182,6 @@ Outcome RegisterSelfAssessedPurchase(const SelfAssessedEntry& typed, SelfAssesse
 
   TableUnit unit(counters, purchases, salesJournal, typedLines, dues);
   if (!unit.ok()) {
-    IsamStatus = unit.status();
     ReportArchiveError(unit.status(), OpWrite, PurchaseBook::archive, PurchaseBook::lineInsert);
     return Outcome::failure();
   }
@@ -222,7 +221,6 @@ Outcome RegisterSelfAssessedPurchase(const SelfAssessedEntry& typed, SelfAssesse
   }
 
   if (const int16_t status = unit.commit(); status != isam::Ok) {
-    IsamStatus = status;
     ReportArchiveError(status, OpWrite, PurchaseBook::archive, PurchaseBook::lineInsert);
     return Outcome::failure();
   }

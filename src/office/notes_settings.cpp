@@ -12,7 +12,6 @@ void readNotesParameters() {
   OpenNotesParamFile();
   const Read<NotesParamRecord> read = Table<NotesParamRecord>("parnot", NotesParamFile).find("1");
   read.into(NotesParamReadRecord);
-  IsamStatus = read.status;
   ReportArchiveError(read.status, OpRead, 47, 1312);
   CloseNotesParamFile();
 }

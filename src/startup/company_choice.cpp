@@ -41,9 +41,10 @@ QStringList companyNamesInOrder() {
   return names;
 }
 
-std::optional<QString> readCompanyByName(const QString& name) {
+std::optional<QString> readCompanyByName(const QString& name, int16_t* status) {
   const Read<CompanyRecord> found = companies().find(CompanyNameIndex, name);
-  IsamStatus = found.into(CompanyReadRecord);
+  const int16_t read = found.into(CompanyReadRecord);
+  if (status) *status = read;
   if (!found) return std::nullopt;
   return found.key;
 }
@@ -91,8 +92,6 @@ void closeYearFilesQuietly() {
 QString readDataVersion() {
   CounterReadRecord.CounterText.clear();
   const Read<CounterRecord> version = counters().find(VersionCounter);
-  // A counter that cannot be read leaves IsamStatus 0, as the engine found it.
-  IsamStatus = version.status == isam::Corrupt ? int16_t(isam::Ok) : version.status;
   versionCounterRead = version.into(CounterReadRecord) == isam::Ok;
   return versionCounterRead ? CounterReadRecord.CounterText : QString();
 }
@@ -101,7 +100,7 @@ void storeDataVersion() {
   clearCounterWriteRecord();
   if (versionCounterRead) CopyCounterValue();
   CounterWriteRecord.CounterText = CurrentDataVersion;
-  IsamStatus = counters().put(VersionCounter, CounterWriteRecord, isam::InsertOrReplace);
+  counters().put(VersionCounter, CounterWriteRecord, isam::InsertOrReplace);
 }
 
 void closeYearFiles() {

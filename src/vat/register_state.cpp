@@ -19,7 +19,6 @@ Table<CounterRecord> counters() { return {"pr", CounterFile}; }
 
 std::optional<RegisterState> readRegisterState(std::string_view counter, int16_t position) {
   const Read<CounterRecord> read = counters().find(std::string(counter));
-  IsamStatus = read.status;
   if (position != 0) ReportArchiveError(read.status, OpRead, CountersArchive, position);
   if (!read) return std::nullopt;
   return RegisterState{read.record.CounterValue, read.record.CounterText};
@@ -42,7 +41,6 @@ StoreResult changeCounter(std::string_view counter, const std::function<void(Cou
   ReportArchiveError(written, OpWrite, CountersArchive, writePosition);
   if (written == isam::Ok) counters().flush();
   unlockCounter(counter);
-  IsamStatus = written;
   return written == isam::Ok ? StoreResult::Stored : StoreResult::WriteFailed;
 }
 

@@ -68,9 +68,7 @@ JournalWalk walkJournalMonth(std::string_view prefix, int32_t& handle, void (*op
                              const std::function<bool()>& step, Add&& add, int16_t archive, int16_t position) {
   JournalWalk walk;
   open();
-  const bool opened = IsamStatus == isam::Ok && handle != 0;
-  IsamStatus = 0;
-  if (!opened) return walk;
+  if (handle == 0) return walk;
   const int16_t status = scanKeyRanges(Table<R>(prefix, handle), index, ranges, [&](const R& line) {
     if (step && !step()) {
       walk.cancelled = true;

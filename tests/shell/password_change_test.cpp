@@ -216,7 +216,6 @@ TEST_F(PasswordChangeTest, AFailedWriteChangesNeitherTheFileNorMemoryAndSaysSo) 
     click(window, "command1");
     isam::setDiskFullFault(false);
 
-    EXPECT_EQ(IsamStatus, isam::DiskFull);
     EXPECT_EQ(messages.prompts(),
               (QStringList{"DISCO PIENO", "Errore:  11\rOperazione: registrazione dati\rArchivio: azienda\rPosizione:  445"}));
     EXPECT_EQ(stored("AB"), before);

@@ -18,10 +18,8 @@ bool findExact(const Table<R>& names, const QString& name, NameField nameField, 
   const QString indexed = (record.*nameField).left(30);
   while (record.*nameField != name) {
     if (readByName(names, isam::Next, QString(), record, &found) != isam::Ok ||
-        (record.*nameField).left(30) != indexed) {
-      IsamStatus = isam::NotFound;
+        (record.*nameField).left(30) != indexed)
       return false;
-    }
   }
   into = std::move(record);
   if (key) *key = found;

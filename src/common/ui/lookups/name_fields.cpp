@@ -29,9 +29,7 @@ bool CheckNameField(const QString& text, NameKind kind, std::string* key) {
   const bool openHere = AssetFile == 0;
   if (openHere) OpenAssetFile();
   const bool found = findAssetName(text, key);
-  const int16_t status = IsamStatus;
   if (openHere) CloseAssetFile();
-  IsamStatus = status;
   return found;
 }
 
