@@ -46,8 +46,8 @@ TEST_F(REGSCATest, RegistersACustomerDueDateAndEmptiesTheFieldsForTheNext) {
   EXPECT_TRUE(window->isChecked("Option1"));
   EXPECT_TRUE(window->isChecked("Option3"));
   EXPECT_EQ(window->text("Label1"), "Cliente:");
-  EXPECT_TRUE(control(*window, "Text2")->isVisible());
-  EXPECT_FALSE(control(*window, "Text2F")->isVisible());
+  EXPECT_TRUE(controlNamed(*window, "Text2")->isVisible());
+  EXPECT_FALSE(controlNamed(*window, "Text2F")->isVisible());
 
   click(*window, "Option4");
   fill("ROSSI & FIGLI", "1501", "100,5", "28022016");
@@ -94,13 +94,13 @@ TEST_F(REGSCATest, RegistraWaitsForTheCounterAnotherWorkstationHoldsThenRegister
 TEST_F(REGSCATest, SuppliersKeepWhatWasTypedAndTakeAgentsToo) {
   click(*window, "Option2");
   EXPECT_EQ(window->text("Label1"), "Fornitore:");
-  EXPECT_FALSE(control(*window, "Text2")->isVisible());
-  EXPECT_TRUE(control(*window, "Text2F")->isVisible());
+  EXPECT_FALSE(controlNamed(*window, "Text2")->isVisible());
+  EXPECT_TRUE(controlNamed(*window, "Text2F")->isVisible());
   fill("ROSSO AGENTE", "1501", "20", "3103");
   typeText(*window, "Text2F", "FT/7");
   click(*window, "Option1");
   EXPECT_EQ(window->text("Label1"), "Cliente:");
-  EXPECT_TRUE(control(*window, "Text2")->isVisible());
+  EXPECT_TRUE(controlNamed(*window, "Text2")->isVisible());
   click(*window, "Option2");
   EXPECT_EQ(window->text("text1"), "ROSSO AGENTE");
   EXPECT_EQ(window->text("Text2F"), "FT/7");

@@ -48,7 +48,7 @@ void sendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers, const QS
 }
 
 void ensureFocus(Form& form, const QString& name) {
-  QWidget* control = control(form, name);
+  QWidget* control = controlNamed(form, name);
   if (!control) return;
   QWidget* focus = QApplication::focusWidget();
   if (!(focus && (focus == control || control->isAncestorOf(focus)))) focusControl(form, name);
@@ -65,7 +65,7 @@ void processEvents() {
 
 Form* findWindow(const QString& name) { return findOpenWindow(name); }
 
-QWidget* control(Form& form, const QString& name) {
+QWidget* controlNamed(Form& form, const QString& name) {
   QWidget* control = form.control(name);
   EXPECT_NE(control, nullptr) << "window " << form.name().toStdString() << " has no control "
                               << name.toStdString();
@@ -85,7 +85,7 @@ void activateWindow(QWidget* window) {
 QString focusedControl(Form& form) { return form.focusedControl(); }
 
 void focusControl(Form& form, const QString& name) {
-  QWidget* control = control(form, name);
+  QWidget* control = controlNamed(form, name);
   if (!control) return;
   if (QApplication::activeWindow() != form.window()) activateWindow(&form);
   control->setFocus(Qt::MouseFocusReason);
@@ -94,13 +94,13 @@ void focusControl(Form& form, const QString& name) {
 
 void pressKey(Form& form, const QString& name, int key, Qt::KeyboardModifiers modifiers, const QString& text) {
   ensureFocus(form, name);
-  if (QWidget* control = control(form, name)) sendKey(keyTarget(control), key, modifiers, text);
+  if (QWidget* control = controlNamed(form, name)) sendKey(keyTarget(control), key, modifiers, text);
   processEvents();
 }
 
 void typeText(Form& form, const QString& name, const QString& text) {
   ensureFocus(form, name);
-  QWidget* control = control(form, name);
+  QWidget* control = controlNamed(form, name);
   if (!control) return;
   for (QChar c : text) {
     const int key = c.unicode() < 128 ? c.toUpper().unicode() : int(Qt::Key_unknown);
@@ -126,7 +126,7 @@ namespace {
 // The widget a mouse event on the control goes to, with the window brought to the front as
 // the operator's click would; a left click also gives the control the focus.
 QWidget* prepareMouse(Form& form, const QString& name, Qt::MouseButton button) {
-  QWidget* control = control(form, name);
+  QWidget* control = controlNamed(form, name);
   if (!control) return nullptr;
   if (QApplication::activeWindow() != form.window()) activateWindow(&form);
   if (button == Qt::LeftButton) giveClickFocus(control);
@@ -212,7 +212,7 @@ void choosePopupItem(const QString& caption) {
 
 QStringList tabStops(Form& form, const QString& first, int limit) {
   QStringList order;
-  QWidget* start = control(form, first);
+  QWidget* start = controlNamed(form, first);
   if (!start) return order;
   QWidget* at = start;
   do {

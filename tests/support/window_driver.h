@@ -22,7 +22,7 @@ namespace zenfo::test {
 void processEvents();
 
 Form* findWindow(const QString& name);  // an open window, nullptr when none
-QWidget* control(Form& form, const QString& name);  // fails the test when there is none
+QWidget* controlNamed(Form& form, const QString& name);  // fails the test when there is none
 
 // Makes the window the active one, as the operator bringing it to the front.
 void activateWindow(QWidget* window);
