@@ -208,10 +208,10 @@ BENCHMARK(BM_AccessRowsUpTo50000ByMdbExport)->Unit(benchmark::kMillisecond);
 // Keeps each benchmark's time per iteration beside the usual report, for the ratios.
 class RecordingReporter : public benchmark::ConsoleReporter {
  public:
-  void reportRuns(const std::vector<Run>& runs) override {
+  void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs)
       if (!run.error_occurred && run.iterations > 0) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::reportRuns(runs);
+    ConsoleReporter::ReportRuns(runs);
   }
   std::map<std::string, double> times;
 };

@@ -22,10 +22,10 @@ SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc")
 TREES = ("src", "tests", "bench")
 
 # Names a framework spells for us: the GoogleTest hooks a fixture overrides or a printer it finds by
-# name, and the program's entry point.
+# name, the benchmark library's reporter hook, and the program's entry point.
 FRAMEWORK_NAMES = {
     "SetUp", "TearDown", "SetUpTestSuite", "TearDownTestSuite", "SetUpTestCase", "TearDownTestCase",
-    "TestBody", "PrintTo", "main",
+    "TestBody", "PrintTo", "ReportRuns", "main",
 }
 # A benchmark's function is its name in the report: `BENCHMARK(Engine_FindPrimary)` keeps it.
 BENCHMARK_REGISTRATION = re.compile(

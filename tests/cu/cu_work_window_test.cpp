@@ -292,11 +292,11 @@ TEST_P(CuWorkWindowTest, ARecordThatDoesNotDecodeIsReportedAndAddsNoRow) {
   CuWindow& w = open();
   w.control<QTabWidget>("TabPro1")->setCurrentIndex(1);
   typePayee(w, "X", "A MANO");
-  Click(w, "command3");
+  click(w, "command3");
   const std::vector<CuPayeeRow> before = w.payeeRows();
   ArchiveFailureRecorder recorded;
   if (ra) messages.answerNext(6);
-  Click(w, "command6");
+  click(w, "command6");
   EXPECT_EQ(recorded.failures,
             (std::vector<ReportedFailure>{{isam::Corrupt, 5, WithholdingArchive, int16_t(ra ? 1 : 2)}}));
   EXPECT_EQ(w.payeeRows(), before);
@@ -319,10 +319,10 @@ TEST_P(CuWorkWindowTest, RowsOfCaricaDatiReachTheHRecords) {
   loadBook(book(ra ? "ra.book" : "kra.book"));
   CuWindow& w = open();
   if (ra) messages.answerNext(6);
-  Click(w, "command6");
+  click(w, "command6");
   w.setText("Text9x", "28/02/2016");
   messages.clear();
-  Click(w, "Command50");
+  click(w, "Command50");
   ASSERT_EQ(messages.shown().size(), 1u);
   ASSERT_EQ(messages.shown().front().style, 64) << messages.shown().front().prompt.toStdString();
 
