@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <cstdlib>
@@ -219,10 +220,19 @@ void Print_ComposeModelPages(benchmark::State& state) {
     printer.StartReport(false, ReportSetup::modelPage());
     placeModelPages(printer, run.pages, [](const QString& id) { return ruledPagePicture(id, [&] { return spesometroRuledPageById(id); }); });
     const auto document = printer.finishDocument();
+    state.PauseTiming();
     // Title, cover, a page per module and a second one for each NE module, the summary.
-    if (document->pageCount() != 2 + modules + (modules + 4) / 7 + 1 ||
-        document->pages[2].pictures.at(0).image.cacheKey() != document->pages[10].pictures.at(0).image.cacheKey())
-      state.SkipWithError("pages or pictures not as expected");
+    if (document->pageCount() != 2 + modules + (modules + 4) / 7 + 1) state.SkipWithError("pages not as expected");
+    // Every page over one picture shares that picture's single copy.
+    QSet<QString> pictureIds;
+    for (const ModelPage& page : run.pages.pages()) pictureIds.insert(page.picture);
+    QSet<qint64> copies;
+    for (const ReportPage& page : document->pages)
+      for (const ReportPicture& picture : page.pictures) copies.insert(picture.image.cacheKey());
+    state.counters["pictures"] = double(pictureIds.size());
+    state.counters["picture_copies"] = double(copies.size());
+    if (copies.size() != pictureIds.size()) state.SkipWithError("a picture is held more than once");
+    state.ResumeTiming();
   }
 }
 BENCHMARK(Print_ComposeModelPages)->Unit(benchmark::kMillisecond);

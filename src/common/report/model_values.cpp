@@ -2,19 +2,32 @@
 
 namespace zenfo {
 
+// Both are made in one block of the final size: a file's print spreads hundreds of thousands.
 QString spreadOverBoxes(QStringView text, std::span<const int> gaps) {
-  QString out;
   const qsizetype boxes = qsizetype(gaps.size()) + 1;
+  qsizetype length = qMin(text.size(), boxes);
+  for (const int gap : gaps) length += gap;
+  QString out(length, u' ');
+  QChar* to = out.data();
   for (qsizetype i = 0; i < boxes; ++i) {
-    if (i < text.size()) out += text.at(i);
-    if (i < boxes - 1) out += QString(gaps[size_t(i)], u' ');
+    if (i < text.size()) *to++ = text[i];
+    if (i < boxes - 1) to += gaps[size_t(i)];
   }
   return out;
 }
 
 QString spreadDate(QStringView text, int gap) {
-  const QString blanks(gap, u' ');
-  return text.mid(0, 2).toString() + blanks + text.mid(2, 2).toString() + blanks + text.right(4).toString();
+  const QStringView day = text.mid(0, 2);
+  const QStringView month = text.mid(2, 2);
+  const QStringView year = text.right(4);
+  QString out;
+  out.reserve(day.size() + month.size() + year.size() + 2 * gap);
+  out.append(day);
+  out.resize(out.size() + gap, u' ');
+  out.append(month);
+  out.resize(out.size() + gap, u' ');
+  out.append(year);
+  return out;
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "common/report/telematic_print.h"
 
+#include "common/ansi_text.h"
 #include "common/fixed_record.h"
 
 namespace zenfo {
@@ -7,7 +8,9 @@ namespace zenfo {
 ModelPagesComposition composeTelematicPrint(const QByteArray& bytes, const TelematicPrint& print,
                                             const std::function<bool(int, int)>& keepGoing) {
   ModelPagesComposition run;
-  const QStringList lines = telematicFileLines(bytes);
+  QString text;
+  fromAnsi(bytes, text);
+  const QList<QStringView> lines = telematicFileLines(text);
   const Outcome incomplete = Outcome::refusal(print.incompleteMessage, QStringLiteral("Errore"));
   if (lines.isEmpty()) {
     run.outcome = incomplete;
