@@ -163,18 +163,20 @@ void Work_ReopenSevenLists(benchmark::State& state) {
 }
 BENCHMARK(Work_ReopenSevenLists)->Unit(benchmark::kMillisecond);
 
-// A file of `modules` D records, full modules of the seven quadri in turn.
+// A file of `modules` D records, full modules of the seven quadri in turn, written record by
+// record into one buffer as the program writes its files (a text per record would leave the
+// heap strewn with their remains, which the timed part would then pay for).
 QByteArray spesometroFile(int modules) {
   const QString taxpayer = QStringLiteral("RSSMRA75C12F205K");
-  QStringList lines;
+  QByteArray bytes = fixedRecordBuffer(modules + 3);
   FixedRecord a(u'A');
   a.put(16, 5, u"NSP00");
   a.put(530, 3, u"F10");
-  lines << a.line();
+  a.appendBytesTo(bytes);
   FixedRecord b(u'B');
   b.put(2, 16, taxpayer);
   b.put(90, 1, u"1");
-  lines << b.line();
+  b.appendBytesTo(bytes);
   struct Quadro {
     const char* code;
     int rows;
@@ -202,13 +204,13 @@ QByteArray spesometroFile(int modules) {
                                                         : QStringLiteral("01234567890");
         d.addPair(code, value, form);
       }
-    lines << d.line();
+    d.appendBytesTo(bytes);
   }
   FixedRecord e(u'E');
   e.put(2, 16, taxpayer);
   e.addPair(QStringLiteral("TA004001"), QString::number(modules), PairForm::Right);
-  lines << e.line();
-  return fixedRecordBytes(lines);
+  e.appendBytesTo(bytes);
+  return bytes;
 }
 
 void Print_ComposeModelPages(benchmark::State& state) {

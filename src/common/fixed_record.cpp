@@ -1,14 +1,10 @@
 #include "common/fixed_record.h"
 
 #include "common/ansi_text.h"
+#include "common/large_pages.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
-
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
 
 namespace zenfo {
 
@@ -120,15 +116,7 @@ std::optional<QChar> firstUnfitCharacter(QStringView text) {
 QByteArray fixedRecordBuffer(qsizetype records) {
   QByteArray out;
   out.reserve(records * FixedRecordLength);
-#ifdef __linux__
-  // A file of thousands of certifications is tens of megabytes written once: touched a 4 KB page
-  // at a time, its page faults cost more than composing it.
-  constexpr std::uintptr_t kLargePage = std::uintptr_t(2) << 20;
-  const auto start = reinterpret_cast<std::uintptr_t>(out.data());
-  const std::uintptr_t from = (start + kLargePage - 1) & ~(kLargePage - 1);
-  const std::uintptr_t to = (start + std::uintptr_t(out.capacity())) & ~(kLargePage - 1);
-  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-#endif
+  adviseLargePages(out.data(), std::size_t(out.capacity()));
   return out;
 }
 
@@ -205,6 +193,14 @@ QList<JoinedPair> joinedPairs(QStringView line,
     out.append({piece.section.toString(), piece.field.toString(), piece.text()});
   });
   return out;
+}
+
+QString telematicFileText(const QByteArray& bytes) {
+  QString text;
+  text.reserve(bytes.size());
+  adviseLargePages(text.data(), std::size_t(text.capacity()) * sizeof(QChar));
+  fromAnsi(bytes, text);
+  return text;
 }
 
 QList<QStringView> telematicFileLines(QStringView text) {

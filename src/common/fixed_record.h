@@ -141,8 +141,11 @@ struct JoinedPair {
 QList<JoinedPair> joinedPairs(QStringView line,
                               const std::function<bool(const QString& section, const QString& field)>& joined);
 
-// The lines of a telematic file's text (its bytes read as Windows-1252, fromAnsi), each without
-// its CR LF or LF; no line after the last line end. The lines look into `text`.
+// A telematic file's bytes read as Windows-1252 into one text (on large memory pages where the
+// system gives them).
+QString telematicFileText(const QByteArray& bytes);
+// The lines of a file's text, each without its CR LF or LF; no line after the last line end.
+// The lines look into `text`.
 QList<QStringView> telematicFileLines(QStringView text);
 
 } // namespace zenfo

@@ -487,12 +487,18 @@ void printHeading(ModelPages& pages, QStringView line) {
   if (!QStringView(module).trimmed().isEmpty()) pages.placeText(153, 10, module);
 }
 
+// A page sized for all of its places and the heading, with the heading written.
+void beginQuadroPage(ModelPages& pages, SpesometroPage page, QStringView line) {
+  const SpesometroPageTable& table = spesometroPageTable(page);
+  pages.beginPage(table.picture, table.places.size() + 2);
+  printHeading(pages, line);
+}
+
 // A quadro or summary page: its picture, the heading, then each cell at the place of its row and
 // field (its quadro code is not compared). The walk of an NE record turns to the page of the
 // tenth row at the first cell of that row. Only the cells with a place become texts.
 void printCells(ModelPages& pages, SpesometroPage page, QStringView line) {
-  pages.beginPage(spesometroPageTable(page).picture);
-  printHeading(pages, line);
+  beginQuadroPage(pages, page, line);
   const CellPlaces& cells = cellPlaces(page);
   const auto find = [&](QStringView row, QStringView field) { return cells.value(cellKey(row, field)); };
   bool tenthRowPage = false;
@@ -503,8 +509,7 @@ void printCells(ModelPages& pages, SpesometroPage page, QStringView line) {
   walkJoinedPairs(line, joined, [&](const JoinedPairView& cell) {
     if (page == SpesometroPage::NE && !tenthRowPage && cell.section == u"010") {
       tenthRowPage = true;
-      pages.beginPage(spesometroPageTable(SpesometroPage::NE010).picture);
-      printHeading(pages, line);
+      beginQuadroPage(pages, SpesometroPage::NE010, line);
     }
     if (const SpesometroPlace* p = find(cell.section, cell.field)) place(pages, *p, cell.text());
   });

@@ -1,6 +1,5 @@
 #include "common/report/telematic_print.h"
 
-#include "common/ansi_text.h"
 #include "common/fixed_record.h"
 
 namespace zenfo {
@@ -8,8 +7,7 @@ namespace zenfo {
 ModelPagesComposition composeTelematicPrint(const QByteArray& bytes, const TelematicPrint& print,
                                             const std::function<bool(int, int)>& keepGoing) {
   ModelPagesComposition run;
-  QString text;
-  fromAnsi(bytes, text);
+  const QString text = telematicFileText(bytes);
   const QList<QStringView> lines = telematicFileLines(text);
   const Outcome incomplete = Outcome::refusal(print.incompleteMessage, QStringLiteral("Errore"));
   if (lines.isEmpty()) {

@@ -30,6 +30,7 @@ void placeModelPages(ReportPrinter& printer, const ModelPages& pages, const Mode
     if (!first) printer.newPage();
     first = false;
     if (!page.picture.isEmpty() && picture) printer.DrawPageImage(picture(page.picture));
+    printer.reserveTexts(page.texts.size());
     for (const ModelPageText& text : page.texts) printer.printTextAtMm(text.xMm, text.yMm, text.text);
   }
 }

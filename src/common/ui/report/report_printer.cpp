@@ -159,6 +159,11 @@ void ReportPrinter::printTextAtMm(double xMm, double yMm, const QString& text) {
   cursorYMm_ = placed.yMm + lineHeightMm();
 }
 
+void ReportPrinter::reserveTexts(qsizetype count) {
+  QList<ReportPlacedText>& texts = page().texts;
+  texts.reserve(texts.size() + count);
+}
+
 double ReportPrinter::lineHeightMm() {
   if (!(lineHeightFont_ == font_) || lineHeightMm_ < 0) {
     lineHeightFont_ = font_;

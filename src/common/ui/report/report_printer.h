@@ -69,6 +69,9 @@ class ReportPrinter final : public ReportLineSink {
   // The same at a position already in millimetres: a page of many texts at positions held as
   // numbers skips writing and reading them back as length texts.
   void printTextAtMm(double xMm, double yMm, const QString& text);
+  // Room on the current page for `count` more placed texts, for a caller that knows how many
+  // come: the page's list is then sized once.
+  void reserveTexts(qsizetype count);
 
   // Draws a picture at x, y sized by width and height: lengths, or percentages of the
   // picture's natural size at 15 twips to the pixel.
