@@ -465,9 +465,29 @@ bool conditionHolds(C condition, QStringView value) {
   return true;
 }
 
-void place(ModelPages& pages, const SpesometroPlace& p, const QString& value) {
+// The text printed for a value under `rule`, from a view into the record: only the text that
+// shows is made.
+QString formatValue(R rule, QStringView value, QStringView mark) {
+  switch (rule) {
+    case R::Mark: return value == mark ? QStringLiteral("X") : QString();
+    case R::AsIs:
+    case R::LongText: return value.toString();
+    case R::Trimmed: return value.trimmed().toString();
+    case R::SixteenBoxes: return spreadOverBoxes(value, CodeBoxGaps);
+    case R::HeadingBoxes: return spreadOverBoxes(value, HeadingCodeBoxGaps);
+    case R::Date: return spreadDate(value, 4);
+    case R::NarrowDate: return spreadDate(value, 3);
+    case R::Amount:
+    case R::AmountIn13:
+      return formatInteger(wholeNumericValueOf(value), u"###,###,###").rightJustified(spesometroRuleWidth(rule), u' ');
+    case R::Count: return formatInteger(wholeNumericValueOf(value), u"#########").rightJustified(16, u' ');
+  }
+  return value.toString();
+}
+
+void place(ModelPages& pages, const SpesometroPlace& p, QStringView value) {
   if (!conditionHolds(p.condition, value)) return;
-  const QString printed = formatSpesometroValue(p.rule, value, p.mark);
+  const QString printed = formatValue(p.rule, value, p.mark);
   if (QStringView(printed).trimmed().isEmpty()) return;
   // A right-aligned value wider than its width keeps its right edge and starts further left.
   const int over = isRightAligned(p.rule) ? qMax(0, int(printed.size()) - spesometroRuleWidth(p.rule)) : 0;
@@ -477,7 +497,7 @@ void place(ModelPages& pages, const SpesometroPlace& p, const QString& value) {
 void printCover(ModelPages& pages, QStringView line) {
   const SpesometroPageTable& table = spesometroPageTable(SpesometroPage::Cover);
   pages.beginPage(table.picture);
-  for (const SpesometroPlace& p : table.places) place(pages, p, recordColumns(line, p.column, p.width));
+  for (const SpesometroPlace& p : table.places) place(pages, p, recordColumnsView(line, p.column, p.width));
 }
 
 void printHeading(ModelPages& pages, QStringView line) {
@@ -511,7 +531,12 @@ void printCells(ModelPages& pages, SpesometroPage page, QStringView line) {
       tenthRowPage = true;
       beginQuadroPage(pages, SpesometroPage::NE010, line);
     }
-    if (const SpesometroPlace* p = find(cell.section, cell.field)) place(pages, *p, cell.text());
+    if (const SpesometroPlace* p = find(cell.section, cell.field)) {
+      if (cell.continuation.isEmpty())
+        place(pages, *p, cell.value);
+      else
+        place(pages, *p, cell.text());
+    }
   });
 }
 
@@ -532,15 +557,15 @@ std::optional<SpesometroPage> quadroPage(QStringView code) {
 
 } // namespace
 
-QString SpreadSixteenBoxes(const QString& text) { return spreadOverBoxes(text, CodeBoxGaps); }
+QString SpreadSixteenBoxes(const QString& text) { return formatValue(R::SixteenBoxes, text, {}); }
 
 QString SpreadEightBoxes(const QString& text) { return spreadOverBoxes(text, std::span(CodeBoxGaps).first(7)); }
 
-QString SpreadDateWide(const QString& text) { return spreadDate(text, 4); }
+QString SpreadDateWide(const QString& text) { return formatValue(R::Date, text, {}); }
 
-QString SpreadDateNarrow(const QString& text) { return spreadDate(text, 3); }
+QString SpreadDateNarrow(const QString& text) { return formatValue(R::NarrowDate, text, {}); }
 
-QString spreadCoverHeadingCode(const QString& text) { return spreadOverBoxes(text, HeadingCodeBoxGaps); }
+QString spreadCoverHeadingCode(const QString& text) { return formatValue(R::HeadingBoxes, text, {}); }
 
 int spesometroRuleWidth(SpesometroRule rule) {
   switch (rule) {
@@ -552,21 +577,9 @@ int spesometroRuleWidth(SpesometroRule rule) {
 }
 
 QString formatSpesometroValue(SpesometroRule rule, const QString& value, const QString& mark) {
-  switch (rule) {
-    case R::Mark: return value == mark ? QStringLiteral("X") : QString();
-    case R::AsIs:
-    case R::LongText: return value;
-    case R::Trimmed: return value.trimmed();
-    case R::SixteenBoxes: return SpreadSixteenBoxes(value);
-    case R::HeadingBoxes: return spreadCoverHeadingCode(value);
-    case R::Date: return SpreadDateWide(value);
-    case R::NarrowDate: return SpreadDateNarrow(value);
-    case R::Amount:
-    case R::AmountIn13:
-      return formatInteger(wholeNumericValueOf(value), u"###,###,###").rightJustified(spesometroRuleWidth(rule), u' ');
-    case R::Count: return formatInteger(wholeNumericValueOf(value), u"#########").rightJustified(16, u' ');
-  }
-  return value;
+  // A value shown as it stands is handed back, not copied.
+  if (rule == R::AsIs || rule == R::LongText) return value;
+  return formatValue(rule, value, mark);
 }
 
 double SpesometroPlace::boxLeftMm() const {
