@@ -304,6 +304,25 @@ class Table {
   int32_t handle_;
 };
 
+// The reads through a table under one read lock while this lives (isam::holdReads): for the run
+// of finds of one operation, such as one find for each customer of a journal being scanned, each
+// of which would otherwise take and drop the lock on its own. Writers elsewhere wait meanwhile, so
+// it lasts one operation and no longer. A hold that cannot be taken leaves the reads as they are.
+class HeldReads {
+ public:
+  template <typename R>
+  explicit HeldReads(const Table<R>& table) : handle_(table.handle()), held_(isam::holdReads(handle_) == isam::Ok) {}
+  HeldReads(const HeldReads&) = delete;
+  HeldReads& operator=(const HeldReads&) = delete;
+  ~HeldReads() {
+    if (held_) isam::releaseReads(handle_);
+  }
+
+ private:
+  int32_t handle_;
+  bool held_;
+};
+
 // One engine unit over the files a rule writes: every put and delete through their handles until
 // commit() is durable and visible at once, or none of it is. Begun on construction (status()
 // tells whether it was: 7 when another process kept a file busy); rolled back when it goes out
