@@ -4,38 +4,27 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
-using isam::Record;
+using isamtest::numberedKey;
+using isamtest::present;
 using isamtest::TempDir;
 
 namespace {
 
-std::string key(int i) {
-  char b[16];
-  std::snprintf(b, sizeof b, "%05d", i);
-  return b;
-}
+int16_t put(int32_t h, int i) { return VmxPut(h, numberedKey(i), {int32_t(i), std::string("x")}, isam::InsertOrReplace); }
 
-int16_t find(int32_t h, int i) {
-  Record r;
-  std::string k2, k3;
-  return VmxGet(h, 0, isam::Find, key(i), k2, k3, r);
-}
-
-int16_t put(int32_t h, int i) { return VmxPut(h, key(i), {int32_t(i), std::string("x")}, isam::InsertOrReplace); }
-
-// A file of ten records and a second connection to it that never waits: its commit fails at
-// once while anyone holds a read lock on the file.
+// A file of ten records, a second handle on it, and a connection to it that never waits: its
+// commit fails at once while anyone holds a read lock on the file.
 struct HeldFile {
   TempDir dir;
   std::string path = dir.file("hr");
   int32_t h = 0;
+  int32_t second = 0;
   sqlite3* other = nullptr;
 
   HeldFile() {
-    EXPECT_EQ(VmxCreate(path, 5, 0, 0, 0, "&,$"), 0);
+    EXPECT_EQ(VmxCreate(path, 8, 0, 0, 0, "&,$"), 0);
     EXPECT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
+    EXPECT_EQ(VmxOpen(path, 0, 3, second, ""), 0);
     for (int i = 1; i <= 10; ++i) EXPECT_EQ(put(h, i), 0);
     EXPECT_EQ(sqlite3_open_v2((path + ".ISD").c_str(), &other, SQLITE_OPEN_READWRITE, isam::detail::vfsName()),
               SQLITE_OK);
@@ -43,6 +32,7 @@ struct HeldFile {
   }
   ~HeldFile() {
     sqlite3_close_v2(other);
+    VmxClose(second);
     if (h) VmxClose(h);
   }
   // Whether the other connection can write the file now.
@@ -60,8 +50,8 @@ TEST(HeldReads, FindsShareOneReadLockUntilTheLastRelease) {
   ASSERT_EQ(isam::holdReads(f.h), 0);
   ASSERT_EQ(isam::holdReads(f.h), 0);
   EXPECT_TRUE(f.othersCanCommit()) << "the lock is taken by the first read, not by the hold";
-  for (int i = 1; i <= 10; ++i) ASSERT_EQ(find(f.h, i), 0);
-  EXPECT_EQ(find(f.h, 11), isam::NotFound);
+  for (int i = 1; i <= 10; ++i) ASSERT_TRUE(present(f.h, i));
+  EXPECT_FALSE(present(f.h, 11));
   EXPECT_FALSE(f.othersCanCommit());
   ASSERT_EQ(isam::releaseReads(f.h), 0);
   EXPECT_FALSE(f.othersCanCommit()) << "an inner release keeps the outer hold";
@@ -75,53 +65,47 @@ TEST(HeldReads, FindsShareOneReadLockUntilTheLastRelease) {
 // handle is durable and seen by another handle at once, not at the release.
 TEST(HeldReads, AWriteACloseOrAUnitEndsTheHold) {
   HeldFile f;
-  int32_t second = 0;
-  ASSERT_EQ(VmxOpen(f.path, 0, 3, second, ""), 0);
 
   ASSERT_EQ(isam::holdReads(f.h), 0);
-  ASSERT_EQ(find(f.h, 1), 0);
+  ASSERT_TRUE(present(f.h, 1));
   ASSERT_EQ(put(f.h, 20), 0);
-  EXPECT_EQ(find(second, 20), 0);
+  EXPECT_TRUE(present(f.second, 20));
   EXPECT_TRUE(f.othersCanCommit());
   ASSERT_EQ(isam::releaseReads(f.h), 0);
 
   ASSERT_EQ(isam::holdReads(f.h), 0);
-  ASSERT_EQ(find(f.h, 1), 0);
-  ASSERT_EQ(VmxDelete(f.h, key(20)), 0);
-  EXPECT_EQ(find(second, 20), isam::NotFound);
+  ASSERT_TRUE(present(f.h, 1));
+  ASSERT_EQ(VmxDelete(f.h, numberedKey(20)), 0);
+  EXPECT_FALSE(present(f.second, 20));
   ASSERT_EQ(isam::releaseReads(f.h), 0);
 
   // A unit taking the handle commits: it is not kept waiting by the handle's own hold.
   ASSERT_EQ(isam::holdReads(f.h), 0);
-  ASSERT_EQ(find(f.h, 1), 0);
+  ASSERT_TRUE(present(f.h, 1));
   ASSERT_EQ(isam::beginUnit({f.h}), 0);
   ASSERT_EQ(put(f.h, 21), 0);
   ASSERT_EQ(isam::commitUnit(), 0);
-  EXPECT_EQ(find(second, 21), 0);
+  EXPECT_TRUE(present(f.second, 21));
   ASSERT_EQ(isam::releaseReads(f.h), 0);
 
   ASSERT_EQ(isam::holdReads(f.h), 0);
-  ASSERT_EQ(find(f.h, 1), 0);
+  ASSERT_TRUE(present(f.h, 1));
   ASSERT_EQ(VmxClose(f.h), 0);
   f.h = 0;
   EXPECT_TRUE(f.othersCanCommit());
-  VmxClose(second);
 }
 
 // Inside a bulk transaction the hold adds nothing, and its release commits nothing.
 TEST(HeldReads, InsideABulkTransactionTheHoldLeavesItAlone) {
   HeldFile f;
-  int32_t second = 0;
-  ASSERT_EQ(VmxOpen(f.path, 0, 3, second, ""), 0);
   ASSERT_EQ(isam::beginTransaction(f.h), 0);
   ASSERT_EQ(put(f.h, 30), 0);
   ASSERT_EQ(isam::holdReads(f.h), 0);
-  ASSERT_EQ(find(f.h, 30), 0);
+  ASSERT_TRUE(present(f.h, 30));
   ASSERT_EQ(isam::releaseReads(f.h), 0);
-  EXPECT_EQ(find(second, 30), isam::NotFound);
+  EXPECT_FALSE(present(f.second, 30));
   ASSERT_EQ(isam::rollbackTransaction(f.h), 0);
-  EXPECT_EQ(find(f.h, 30), isam::NotFound);
-  VmxClose(second);
+  EXPECT_FALSE(present(f.h, 30));
 }
 
 } // namespace
