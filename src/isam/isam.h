@@ -27,6 +27,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -116,6 +117,9 @@ struct ScanRange {
   std::optional<std::string> from;    // first value (inclusive); none = open
   std::optional<std::string> to;      // last value (inclusive); none = open
   bool backward = false;              // from/to still name the low and high ends
+  // When set, only the records whose primary key it accepts are handed over; the others are
+  // passed over before they are decoded, so a damaged one among them goes unnoticed.
+  std::function<bool(std::string_view primaryKey)> wantedKeys;
 };
 // Called once per record in index order (equal index values in primary-key order);
 // return false to stop the scan.
