@@ -126,7 +126,7 @@ void Cu_SaveWork(benchmark::State& state) {
   CuCoverValues cover;
   cover.fiscalCode = QStringLiteral("RSSMRA80A01H501U");
   const std::vector<CuPayeeRow> rows = someRows(sized(5000));
-  for (auto _ : state) benchmark::DoNotOptimize(saveCuWork(cuEdition(CuEditionId::Cu2015), DataPath, cover, rows));
+  for (auto _ : state) benchmark::DoNotOptimize(writeCuWork(cuEdition(CuEditionId::Cu2015), DataPath, cover, rows));
 }
 BENCHMARK(Cu_SaveWork)->Unit(benchmark::kMillisecond);
 
@@ -134,9 +134,9 @@ void Cu_OpenWork(benchmark::State& state) {
   book();
   CuCoverValues cover;
   cover.fiscalCode = QStringLiteral("RSSMRA80A01H501U");
-  saveCuWork(cuEdition(CuEditionId::Cu2015), DataPath, cover, someRows(sized(5000)));
+  writeCuWork(cuEdition(CuEditionId::Cu2015), DataPath, cover, someRows(sized(5000)));
   for (auto _ : state)
-    benchmark::DoNotOptimize(loadCuWork(cuEdition(CuEditionId::Cu2015), DataPath, cover.fiscalCode, {}, nullptr));
+    benchmark::DoNotOptimize(readCuWork(cuEdition(CuEditionId::Cu2015), DataPath, cover.fiscalCode, {}, nullptr));
 }
 BENCHMARK(Cu_OpenWork)->Unit(benchmark::kMillisecond);
 

@@ -201,7 +201,7 @@ void CarryOver_TwentyThousandOpen(benchmark::State& state) {
     year.DueDatesCarried.clear();
     years.put("1", year, isam::InsertOrReplace);
     state.ResumeTiming();
-    if (!carryOverOpenDueDates().done()) state.SkipWithError("the carry-over failed");
+    if (!copyOpenDueDatesForward().done()) state.SkipWithError("the carry-over failed");
   }
   useCompany(QStringLiteral("AB"));
 }

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """One naming rule for functions: the given names of the design documents keep their spelling, every
-other function is camelCase.
+other function is camelCase, and no two functions differ only in case.
 
   naming.py given SPEC_DIR...     rewrite scripts/dev/given_names.txt from the design documents
-  naming.py check [PATH...]       fail on a PascalCase function that is not a given name
-  naming.py rename [--dry-run]    rename the invented PascalCase functions across src/ and tests/
+  naming.py check [PATH...]       fail on a PascalCase function that is not a given name, and on two
+                                  functions whose names differ only in case (src/, tests/, bench/)
+  naming.py rename [--dry-run]    rename the invented PascalCase functions across src/, tests/, bench/
 
 The check reads only the committed list, so the test run never needs the design documents. The
 rename is driven by the same scanner as the check, so it can be run again after a merge.
@@ -18,6 +19,17 @@ import sys
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 GIVEN_NAMES = os.path.join(ROOT, "scripts", "dev", "given_names.txt")
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc")
+TREES = ("src", "tests", "bench")
+
+# Names a framework spells for us: the GoogleTest hooks a fixture overrides or a printer it finds by
+# name, the benchmark library's reporter hook, and the program's entry point.
+FRAMEWORK_NAMES = {
+    "SetUp", "TearDown", "SetUpTestSuite", "TearDownTestSuite", "SetUpTestCase", "TearDownTestCase",
+    "TestBody", "PrintTo", "ReportRuns", "main",
+}
+# A benchmark's function is its name in the report: `BENCHMARK(Engine_FindPrimary)` keeps it.
+BENCHMARK_REGISTRATION = re.compile(
+    r"\bBENCHMARK(?:_CAPTURE|_TEMPLATE\d*|_DEFINE_F|_F|_REGISTER_F)?\s*\(\s*(?:\w+\s*,\s*)?(\w+)")
 
 IDENTIFIER = re.compile(r"[A-Za-z_][A-Za-z0-9_]*")
 # A name that starts with a capital and has a lower-case letter: `OpenDataFile`, not `TEST_F`,
@@ -64,6 +76,7 @@ def source_files(paths):
             continue
         for folder, dirs, files in os.walk(path):
             dirs.sort()
+            dirs[:] = [d for d in dirs if d != "fixtures"]
             for name in sorted(files):
                 if name.endswith(SOURCE_SUFFIXES):
                     yield os.path.join(folder, name)
@@ -79,6 +92,13 @@ def type_and_macro_names(texts):
     for text in texts:
         names.update(TYPE_DEFINITION.findall(text))
         names.update(MACRO_DEFINITION.findall(text))
+    return names
+
+
+def framework_names(texts):
+    names = set(FRAMEWORK_NAMES)
+    for text in texts:
+        names.update(BENCHMARK_REGISTRATION.findall(strip_comments_and_strings(text)))
     return names
 
 
@@ -110,7 +130,7 @@ def invented_pascal_functions(paths, given):
     """{name: [(path, line)]} of the PascalCase functions that are neither given nor types."""
     files = list(source_files(paths))
     texts = {path: read(path) for path in files}
-    not_functions = type_and_macro_names(texts.values())
+    not_functions = type_and_macro_names(texts.values()) | framework_names(texts.values())
     offenders = {}
     for path, text in texts.items():
         for number, name in declared_functions(text):
@@ -118,6 +138,19 @@ def invented_pascal_functions(paths, given):
                 continue
             offenders.setdefault(name, []).append((path, number))
     return offenders
+
+
+def case_twins(paths):
+    """[[(name, [(path, line)])...]] of the function names that differ from another only in case:
+    `DeleteAsset` beside `deleteAsset` is one procedure under two spellings, or two that a reader
+    cannot tell apart."""
+    spellings = {}
+    for path in source_files(paths):
+        for number, name in declared_functions(read(path)):
+            if name in FRAMEWORK_NAMES:
+                continue
+            spellings.setdefault(name.lower(), {}).setdefault(name, []).append((path, number))
+    return [sorted(found.items()) for _, found in sorted(spellings.items()) if len(found) > 1]
 
 
 def rename_outside_literals(text, word, renames):
@@ -169,18 +202,32 @@ def command_check(args):
                   f"'{camel_case(name)}' (only the given names keep a capital)")
     if offenders:
         print(f"{len(offenders)} PascalCase function name(s) outside the given names")
-        return 1
-    return 0
+    twins = case_twins(args.paths)
+    for twin in twins:
+        names = " and ".join(f"'{name}'" for name, _ in twin)
+        for name, places in twin:
+            for path, number in places:
+                print(f"{os.path.relpath(path, args.root)}:{number}: function '{name}' differs from "
+                      f"another only in case ({names}): fold them or give the invented one a name of "
+                      f"its own")
+    if twins:
+        print(f"{len(twins)} function name(s) spelt twice with different case")
+    return 1 if offenders or twins else 0
 
 
 def command_rename(args):
     given = load_given_names(args.given)
-    offenders = invented_pascal_functions([os.path.join(args.root, "src")], given)
+    trees = [os.path.join(args.root, folder) for folder in TREES]
+    trees = [tree for tree in trees if os.path.isdir(tree)]
+    offenders = invented_pascal_functions(trees, given)
     renames = {name: camel_case(name) for name in offenders}
-    trees = [os.path.join(args.root, folder) for folder in ("src", "tests", "bench")]
-    files = [path for path in source_files([t for t in trees if os.path.isdir(t)])
-             if os.sep + "fixtures" + os.sep not in path]
+    files = list(source_files(trees))
     texts = {path: read(path) for path in files}
+    # A name declared only in the tests or the benchmarks is theirs: the same word in src/ is
+    # another thing (an event, an enum value) and stays.
+    source_tree = os.path.join(args.root, "src") + os.sep
+    tests_only = {name for name, places in offenders.items()
+                  if not any(path.startswith(source_tree) for path, _ in places)}
     existing = set()
     for text in texts.values():
         existing.update(IDENTIFIER.findall(strip_comments_and_strings(text)))
@@ -191,11 +238,18 @@ def command_rename(args):
     if not renames:
         print("nothing to rename")
         return 0
-    word = re.compile(r"\b(" + "|".join(sorted(map(re.escape, renames), key=len, reverse=True))
-                      + r")\b")
+    def pattern(names):
+        if not names:
+            return None
+        return re.compile(r"\b(" + "|".join(sorted(map(re.escape, names), key=len, reverse=True))
+                          + r")\b")
+
+    everywhere = pattern(renames)
+    outside_src = pattern(set(renames) - tests_only)
     changed = 0
     for path, text in texts.items():
-        new_text = rename_outside_literals(text, word, renames)
+        word = outside_src if path.startswith(source_tree) else everywhere
+        new_text = rename_outside_literals(text, word, renames) if word else text
         if new_text != text:
             changed += 1
             if not args.dry_run:
@@ -221,7 +275,8 @@ def main(argv=None):
     rename.add_argument("--dry-run", action="store_true")
     args = parser.parse_args(argv)
     if args.command == "check" and not args.paths:
-        args.paths = [os.path.join(args.root, "src")]
+        args.paths = [path for path in (os.path.join(args.root, tree) for tree in TREES)
+                      if os.path.isdir(path)]
     return {"given": command_given, "check": command_check, "rename": command_rename}[
         args.command](args)
 

@@ -30,10 +30,11 @@ bool isWideRangeDate(const QString& text) {
   return QDate(year, text.mid(3, 2).toInt(), text.left(2).toInt()).isValid();
 }
 
-void openYearFile(std::string_view prefix, int32_t& handle, int16_t archive, int16_t position) {
+int16_t openYearFile(std::string_view prefix, int32_t& handle, int16_t archive, int16_t position) {
   if (handle != 0) datafiles::close(handle);
-  IsamStatus = datafiles::open(dataFileNameFor(DataPath, WorkYear, CompanyCode, prefix), handle);
-  ShowArchiveError(OpOpen, archive, position);
+  const int16_t status = datafiles::open(dataFileNameFor(DataPath, WorkYear, CompanyCode, prefix), handle);
+  showArchiveStatus(status, OpOpen, archive, position);
+  return status;
 }
 
 } // namespace
@@ -49,21 +50,17 @@ ToolArchiveReport toolArchiveReport(int16_t status, int16_t operation, int16_t a
   return report;
 }
 
-void ShowArchiveError(int16_t operation, int16_t archive, int16_t position) {
-  const ToolArchiveReport report = toolArchiveReport(IsamStatus, operation, archive, position);
+void showArchiveStatus(int16_t status, int16_t operation, int16_t archive, int16_t position) {
+  const ToolArchiveReport report = toolArchiveReport(status, operation, archive, position);
   if (report.beep) beep();
   for (const ToolBox& box : report.boxes) ShowMessage(box.prompt, box.style, box.title);
 }
 
-void installToolArchiveErrorReport() {
-  setArchiveErrorReporter([](int16_t status, int16_t operation, int16_t archive, int16_t position) {
-    // The shared procedures hand the status over; the tool's report reads it where it is kept.
-    const int16_t kept = IsamStatus;
-    IsamStatus = status;
-    ShowArchiveError(operation, archive, position);
-    IsamStatus = kept;
-  });
+void ShowArchiveError(int16_t operation, int16_t archive, int16_t position) {
+  showArchiveStatus(IsamStatus, operation, archive, position);
 }
+
+void installToolArchiveErrorReport() { setArchiveErrorReporter(showArchiveStatus); }
 
 bool CheckDateInWideRange(QString& text) {
   if (text == QLatin1String("__/__/__") || text == QLatin1String("__/__/____") || leadingNumber(text).value_or(0) == 0)
@@ -74,8 +71,8 @@ bool CheckDateInWideRange(QString& text) {
   return false;
 }
 
-void OpenAccountFile() { openYearFile("pc", AccountFile, 1, 23); }
-void OpenCounterFile() { openYearFile("pr", CounterFile, 4, 25); }
+void OpenAccountFile() { IsamStatus = openYearFile("pc", AccountFile, 1, 23); }
+void OpenCounterFile() { IsamStatus = openYearFile("pr", CounterFile, 4, 25); }
 
 void closeImportYearFiles() {
   if (AccountFile != 0) datafiles::close(AccountFile);

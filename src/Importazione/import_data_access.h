@@ -30,7 +30,9 @@ struct ToolArchiveReport {
 // closes included.
 ToolArchiveReport toolArchiveReport(int16_t status, int16_t operation, int16_t archive, int16_t position);
 
-// Reports IsamStatus as toolArchiveReport says.
+// Reports `status` as toolArchiveReport says.
+void showArchiveStatus(int16_t status, int16_t operation, int16_t archive, int16_t position);
+// The same for IsamStatus.
 void ShowArchiveError(int16_t operation, int16_t archive, int16_t position);
 
 // From now on the shared procedures' reports (ReportArchiveError) go through ShowArchiveError.

@@ -102,8 +102,7 @@ LoadOutcome loadMainWindow(MDIForm1& main, const StartupOptions& options) {
   skippingFailure([] { MakeDataFolders(); });
   loadDataFilePassword(ProgramPath);
 
-  workingContext().open<CompanyRecord>(CompaniesOpenPosition);
-  if (IsamStatus != 0) {
+  if (workingContext().open<CompanyRecord>(CompaniesOpenPosition) != 0) {
     hourglass.restore();
     ShowMessage(NoCompaniesFileText, 16, QString());
     endProgram();

@@ -30,8 +30,7 @@ CompanyDataInput companyDataFor(const CompanyRecord& company) {
 }
 
 CompanyRecord loadCompanyData() {
-  IsamStatus = companies().find(CompanyCode).into(CompanyReadRecord);
-  ReportArchiveError(IsamStatus, OpRead, kCompanies, 446);
+  ReportArchiveError(companies().find(CompanyCode).into(CompanyReadRecord), OpRead, kCompanies, 446);
   return CompanyReadRecord;
 }
 
@@ -47,9 +46,9 @@ Outcome saveCompanyData(const CompanyDataInput& input, const CompanyRecord& asOp
   record.CompanyAddress = input.address;
   record.CompanyCity = input.city;
   record.CompanyVatNumber = input.vatNumber;
-  IsamStatus = companies().put(CompanyCode, record, isam::Rewrite);
-  ReportArchiveError(IsamStatus, OpWrite, kCompanies, 445);
-  if (IsamStatus != 0) return Outcome::failure();
+  const int16_t status = companies().put(CompanyCode, record, isam::Rewrite);
+  ReportArchiveError(status, OpWrite, kCompanies, 445);
+  if (status != 0) return Outcome::failure();
 
   CompanyReadRecord = record;
   CompanyName = record.CompanyName;

@@ -48,16 +48,16 @@ QStringList companyFiles(const QString& code) {
 
 bool freeCompanyRecord(const QString& code) {
   const Table<CompanyRecord> companies = workingContext().table<CompanyRecord>();
-  IsamStatus = companies.find(code).status;
-  ReportArchiveError(IsamStatus, OpRead, kCompanies, 442);
-  if (IsamStatus != 0) return false;
+  const int16_t read = companies.find(code).status;
+  ReportArchiveError(read, OpRead, kCompanies, 442);
+  if (read != 0) return false;
   // The slot goes back to the free list as a cleared record.
   CompanyRecord freed;
   freed.SlotUsed = 1;
   freed.SlotActive = 0;
-  IsamStatus = companies.put(code, freed, isam::Rewrite);
-  ReportArchiveError(IsamStatus, OpWrite, kCompanies, 443);
-  return IsamStatus == 0;
+  const int16_t written = companies.put(code, freed, isam::Rewrite);
+  ReportArchiveError(written, OpWrite, kCompanies, 443);
+  return written == 0;
 }
 
 std::vector<FileMove> reversed(const std::vector<FileMove>& moves) {

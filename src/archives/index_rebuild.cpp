@@ -45,15 +45,15 @@ constexpr RebuildStep kFullSequence[] = {
 constexpr std::string_view kReducedSequence[] = {"pc", "ia", "tt", "iv", "si",    "sd",
                                                  "sf", "cc", "cx", "param", "gg", "cpag"};
 
-void makeMap(const std::string& name) {
+int16_t makeMap(const std::string& name) {
   int32_t zero = 0, count = 0;
-  IsamStatus = VTMakeMap(name, zero, count);
+  return VTMakeMap(name, zero, count);
 }
 
-void rebuild(const std::string& name, std::string& message) {
+int16_t rebuild(const std::string& name, std::string& message) {
   int32_t zero = 0, records = 0, indexes = 0;
   message.clear();
-  IsamStatus = VTRebuild(name, message, zero, records, indexes);
+  return VTRebuild(name, message, zero, records, indexes);
 }
 
 void showCopyFailure(const QString& description) {
@@ -71,9 +71,9 @@ bool copyChartRecords(int32_t scratch) {
     AccountRecord account;
     decoded = AccountRecord::fromRecord(values, account);
     if (!decoded) return false;
-    IsamStatus = VmxPut(scratch, key, withoutSpareFields(account).toRecord(), isam::InsertOnly);
-    ReportArchiveError(IsamStatus, OpWrite, 1, 952);
-    written = IsamStatus == 0;
+    const int16_t status = VmxPut(scratch, key, withoutSpareFields(account).toRecord(), isam::InsertOnly);
+    ReportArchiveError(status, OpWrite, 1, 952);
+    written = status == 0;
     return written;
   });
   if (!written) {
@@ -82,14 +82,13 @@ bool copyChartRecords(int32_t scratch) {
   }
   if (read != 0 || !decoded) {
     // A record that cannot be read would be missing from the copy: the chart is kept.
-    IsamStatus = read != 0 ? read : int16_t(isam::Corrupt);
-    ReportArchiveError(IsamStatus, OpRead, 1, 953);
+    ReportArchiveError(read != 0 ? read : int16_t(isam::Corrupt), OpRead, 1, 953);
     isam::rollbackTransaction(scratch);
     return false;
   }
-  IsamStatus = isam::commitTransaction(scratch);
-  ReportArchiveError(IsamStatus, OpWrite, 1, 952);
-  return IsamStatus == 0;
+  const int16_t committed = isam::commitTransaction(scratch);
+  ReportArchiveError(committed, OpWrite, 1, 952);
+  return committed == 0;
 }
 
 } // namespace
@@ -132,8 +131,7 @@ void RebuildChartFile() {
     VmxKill(scratch);
     return;
   }
-  workingContext().open<AccountRecord>(3710);
-  bool complete = IsamStatus == 0 && copyChartRecords(scratchFile);
+  bool complete = workingContext().open<AccountRecord>(3710) == 0 && copyChartRecords(scratchFile);
   IsamStatus = VmxClose(scratchFile);
   ReportArchiveError(IsamStatus, OpClose, 1, 954);
   complete = complete && IsamStatus == 0;
@@ -169,21 +167,22 @@ int runIndexRebuild(bool reduced, const std::function<void(const QString&)>& add
   if (reduced) {
     for (std::string_view prefix : kReducedSequence) {
       const QString name = rebuildFileName(prefix);
-      rebuild(name.toStdString(), message);
-      addLine(rebuildLine(IsamStatus, name, message, false, errors));
+      const int16_t status = rebuild(name.toStdString(), message);
+      addLine(rebuildLine(status, name, message, false, errors));
     }
   } else {
     for (const RebuildStep& step : kFullSequence) {
       const QString name = rebuildFileName(step.prefix);
       const std::string file = name.toStdString();
       message.clear();
+      // A map that fails to be made shows in the rebuild that follows it.
       if (step.mapFirst) makeMap(file);
-      rebuild(file, message);
-      if (IsamStatus == isam::NotFound || IsamStatus == isam::DamagedMap) {
+      int16_t status = rebuild(file, message);
+      if (status == isam::NotFound || status == isam::DamagedMap) {
         makeMap(file);
-        rebuild(file, message);
+        status = rebuild(file, message);
       }
-      addLine(rebuildLine(IsamStatus, name, message, true, errors));
+      addLine(rebuildLine(status, name, message, true, errors));
     }
   }
   RebuildChartFile();

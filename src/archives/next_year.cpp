@@ -124,7 +124,6 @@ bool writeCounters(NewYearFiles& files) {
       const Read<CounterRecord> conto = current.find("conto");
       // The numbering of accounts and bank accounts cannot go on from a number nobody knows.
       if (!conto) {
-        IsamStatus = conto.status;
         ReportArchiveError(conto.status, OpRead, 4, 900);
         return false;
       }

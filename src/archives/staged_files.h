@@ -21,7 +21,7 @@ struct FilePositions {
 
 const FilePositions& positionsOf(const std::vector<FilePositions>& files, std::string_view prefix);
 
-// Stores `status` in IsamStatus and reports it under the archive of `prefix`.
+// Reports `status` under the archive of `prefix`.
 void reportFileFailure(int16_t status, int16_t operation, std::string_view prefix, int16_t position);
 
 // Moves the files of `files` for `year` and `company` from `workPath` into `dataPath`. The

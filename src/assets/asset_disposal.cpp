@@ -52,7 +52,7 @@ Outcome DeleteAsset(const QString& description, const std::function<bool()>& con
   AssetFileSession session;
   const Read<AssetRecord> found = findAssetByDescription(description);
   if (!found) return Outcome::beepOnly(QStringLiteral("text17"));
-  if (!deleteAsset(found.key)) return Outcome::failure();
+  if (!removeAssetRecord(found.key)) return Outcome::failure();
   ActivityLogLine = QStringLiteral("Cancellato dai beni ammortizzabili ") + description;
   AppendActivityLog();
   return Outcome::success(found.key);

@@ -32,15 +32,15 @@ int32_t highestAssetNumber(const Assets& assets) {
 bool raiseCounterTo(int32_t floor) {
   const Table<CounterRecord> counters = workingContext().table<CounterRecord>();
   const Read<CounterRecord> current = counters.find(std::string(AssetCounter));
-  IsamStatus = current.status == isam::NotFound ? int16_t(isam::Ok) : current.status;
-  ReportArchiveError(IsamStatus, OpRead, countersArchive(), CounterReadSite);
-  if (IsamStatus != isam::Ok) return false;
+  const int16_t read = current.status == isam::NotFound ? int16_t(isam::Ok) : current.status;
+  ReportArchiveError(read, OpRead, countersArchive(), CounterReadSite);
+  if (read != isam::Ok) return false;
   if (current.ok() && current.record.CounterValue >= floor) return true;
   CounterRecord raised = current.record;
   raised.CounterValue = floor;
-  IsamStatus = counters.put(std::string(AssetCounter), raised, isam::InsertOrReplace);
-  ReportArchiveError(IsamStatus, OpWrite, countersArchive(), CounterWriteSite);
-  return IsamStatus == isam::Ok;
+  const int16_t written = counters.put(std::string(AssetCounter), raised, isam::InsertOrReplace);
+  ReportArchiveError(written, OpWrite, countersArchive(), CounterWriteSite);
+  return written == isam::Ok;
 }
 
 } // namespace
@@ -53,15 +53,12 @@ AssetFileSession::AssetFileSession() {
     return;
   }
   OpenAssetFile();
-  opened_ = IsamStatus == isam::Ok;
+  opened_ = AssetFile != 0;
 }
 
 AssetFileSession::~AssetFileSession() {
-  if (nested_) return;
-  const int16_t status = IsamStatus;
-  CloseAssetFile();
-  // The operation's own status outlives the close, which reports its own failure.
-  if (IsamStatus == isam::Ok) IsamStatus = status;
+  // The close reports its own failure.
+  if (!nested_) CloseAssetFile();
 }
 
 Assets assetsTable() { return workingContext().table<AssetRecord>(); }
@@ -73,19 +70,15 @@ bool matchesAssetFilter(const QString& filter, const QString& value) {
 }
 
 Read<AssetRecord> findAssetByDescription(const QString& description) {
-  Read<AssetRecord> read = assetsTable().find(AssetDescriptionIndex, description.trimmed());
-  IsamStatus = read.status;
-  return read;
+  return assetsTable().find(AssetDescriptionIndex, description.trimmed());
 }
 
 Read<AssetRecord> readAsset(const QString& key) {
-  Read<AssetRecord> read = assetsTable().find(key);
-  IsamStatus = read.status;
-  return read;
+  return assetsTable().find(key);
 }
 
 void walkAssets(const AssetVisitor& visit) {
-  IsamStatus = assetsTable().walk(AssetDescriptionIndex, Direction::Forward, [&](const Read<AssetRecord>& read) {
+  assetsTable().walk(AssetDescriptionIndex, Direction::Forward, [&](const Read<AssetRecord>& read) {
     return visit(read.key, read.record);
   });
 }
@@ -97,35 +90,35 @@ Outcome insertNewAsset(const AssetRecord& record) {
   if (!session.lockCounter(AssetCounter)) return Outcome::failure();
   const Assets assets = assetsTable();
   if (!session.begin(assets, workingContext().table<CounterRecord>())) {
-    IsamStatus = session.status();
-    ReportArchiveError(IsamStatus, OpWrite, AssetsArchive, AssetInsertSite);
+    ReportArchiveError(session.status(), OpWrite, AssetsArchive, AssetInsertSite);
     return Outcome::failure();
   }
   if (!raiseCounterTo(highestAssetNumber(assets))) return Outcome::failure();
 
   QString key;
+  int16_t status = 0;
   do {
     const std::optional<int32_t> number = takeCounterNumber(AssetCounter, CounterReadSite, CounterWriteSite);
     if (!number) return Outcome::failure();
     key = assetKeyFor(*number);
-    IsamStatus = assets.put(key, record, isam::InsertOnly);
-  } while (IsamStatus == isam::Duplicate);
-  if (IsamStatus == isam::Ok) IsamStatus = session.commit();
-  ReportArchiveError(IsamStatus, OpWrite, AssetsArchive, AssetInsertSite);
-  if (IsamStatus != isam::Ok) return Outcome::failure();
+    status = assets.put(key, record, isam::InsertOnly);
+  } while (status == isam::Duplicate);
+  if (status == isam::Ok) status = session.commit();
+  ReportArchiveError(status, OpWrite, AssetsArchive, AssetInsertSite);
+  if (status != isam::Ok) return Outcome::failure();
   return Outcome::success(key);
 }
 
 bool rewriteAsset(const QString& key, const AssetRecord& record, AssetWriteSite site) {
-  IsamStatus = assetsTable().put(key, record, isam::Rewrite);
-  ReportArchiveError(IsamStatus, OpWrite, AssetsArchive, site);
-  return IsamStatus == isam::Ok;
+  const int16_t status = assetsTable().put(key, record, isam::Rewrite);
+  ReportArchiveError(status, OpWrite, AssetsArchive, site);
+  return status == isam::Ok;
 }
 
-bool deleteAsset(const QString& key) {
-  IsamStatus = assetsTable().remove(key);
-  ReportArchiveError(IsamStatus, OpDelete, AssetsArchive, AssetDeleteSite);
-  return IsamStatus == isam::Ok;
+bool removeAssetRecord(const QString& key) {
+  const int16_t status = assetsTable().remove(key);
+  ReportArchiveError(status, OpDelete, AssetsArchive, AssetDeleteSite);
+  return status == isam::Ok;
 }
 
 } // namespace zenfo

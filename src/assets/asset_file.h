@@ -77,6 +77,6 @@ Outcome insertNewAsset(const AssetRecord& record);
 // Rewrites the asset under `key`, reported at `site`. False when it failed.
 bool rewriteAsset(const QString& key, const AssetRecord& record, AssetWriteSite site);
 // Deletes the asset under `key`, reported at 9221. False when it failed.
-bool deleteAsset(const QString& key);
+bool removeAssetRecord(const QString& key);
 
 } // namespace zenfo

@@ -101,7 +101,7 @@ Outcome changeBankAccount(const QString& key, const BankAccountEntry& entry) {
   const BankFile file("cc");
   if (!file.ok()) return Outcome::failure();
   const BankAccountLock lock(key);
-  if (!lock.held()) return Outcome::failure(OpRead, BankAccountsArchive, ChangePosition, IsamStatus);
+  if (!lock.held()) return Outcome::failure(OpRead, BankAccountsArchive, ChangePosition, lock.status());
   const BankAccounts accounts(file);
   // Re-read under the lock: a movement posted since the window loaded the account keeps its
   // effect on the balance.
@@ -121,7 +121,7 @@ Outcome deleteBankAccount(const QString& key) {
   const BankFile movementsFile("cx");
   if (!accountsFile.ok() || !movementsFile.ok()) return Outcome::failure();
   const BankAccountLock lock(key);
-  if (!lock.held()) return Outcome::failure(OpRead, BankAccountsArchive, DeletePosition, IsamStatus);
+  if (!lock.held()) return Outcome::failure(OpRead, BankAccountsArchive, DeletePosition, lock.status());
   const Read<BankMovementRecord> movement = BankMovements(movementsFile).find(MovementAccountIndex, key);
   if (movement)
     return Outcome::refusal(QStringLiteral("Il conto corrente non può essere cancellato perchè già movimentato"),

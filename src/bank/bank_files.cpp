@@ -25,22 +25,22 @@ struct HeldLock {
 };
 std::map<std::pair<std::string, QString>, HeldLock> heldLocks;
 
-bool takeLock(const std::string& prefix, const QString& key, const QString& what, int16_t openPosition) {
+// The status of the lock: 0 when it is held, else the failed open's or the wait's.
+int16_t takeLock(const std::string& prefix, const QString& key, const QString& what, int16_t openPosition) {
   if (auto held = heldLocks.find({prefix, key}); held != heldLocks.end()) {
     ++held->second.depth;
-    return true;
+    return isam::Ok;
   }
   int32_t handle = 0;
-  openDataFile(prefix, handle, openPosition);
-  if (handle == 0) return false;
-  const int16_t locked = waitForLock([&] { return VmxLock(handle, key.toStdString()); }, what) ? isam::Ok : IsamStatus;
-  if (locked != isam::Ok) {
+  const int16_t opened = openDataFile(prefix, handle, openPosition);
+  if (handle == 0) return opened != isam::Ok ? opened : int16_t(isam::BadHandle);
+  const LockWait locked = waitForLock([&] { return VmxLock(handle, key.toStdString()); }, what);
+  if (!locked) {
     datafiles::close(handle);
-    IsamStatus = locked;
-    return false;
+    return locked.status;
   }
   heldLocks.emplace(std::pair{prefix, key}, HeldLock{handle, 1});
-  return true;
+  return isam::Ok;
 }
 
 void releaseLock(const std::string& prefix, const QString& key) {
@@ -59,16 +59,14 @@ BankFile::BankFile(std::string_view prefix, int16_t openPosition, int16_t closeP
   // The pair is made sure of only when a file of it is missing: the test costs four opens, and
   // the units open the files on every posting.
   if (prefix_ == "cc" || prefix_ == "cx") {
-    IsamStatus = datafiles::open(dataFileName(prefix_), handle_);
-    if (IsamStatus == isam::FileMissing) EnsureBankFiles();
+    status_ = datafiles::open(dataFileName(prefix_), handle_);
+    if (status_ == isam::FileMissing) EnsureBankFiles();
     else {
-      ReportArchiveError(IsamStatus, OpOpen, prefix_ == "cc" ? BankAccountsArchive : BankMovementsArchive, openPosition);
-      status_ = IsamStatus;
+      ReportArchiveError(status_, OpOpen, prefix_ == "cc" ? BankAccountsArchive : BankMovementsArchive, openPosition);
       return;
     }
   }
-  openDataFile(prefix_, handle_, openPosition);
-  status_ = IsamStatus;
+  status_ = openDataFile(prefix_, handle_, openPosition);
 }
 
 BankFile::~BankFile() {
@@ -76,10 +74,10 @@ BankFile::~BankFile() {
 }
 
 HeldRecordLock::HeldRecordLock(std::string_view prefix, const QString& key, const QString& what, int16_t openPosition)
-    : prefix_(prefix), key_(key), held_(takeLock(prefix_, key, what, openPosition)) {}
+    : prefix_(prefix), key_(key), status_(takeLock(prefix_, key, what, openPosition)) {}
 
 HeldRecordLock::~HeldRecordLock() {
-  if (!held_) return;
+  if (!held()) return;
   if (isam::inUnit())
     isam::atUnitEnd([prefix = prefix_, key = key_](bool) { releaseLock(prefix, key); });
   else
@@ -92,7 +90,7 @@ BankAccountLock::BankAccountLock(const QString& key)
 Outcome UpdateAccountBalance(const Table<BankAccountRecord>& accounts, const QString& key, Currency debit,
                              Currency credit) {
   const BankAccountLock lock(key);
-  if (!lock.held()) return Outcome::failure(OpRead, BankAccountsArchive, BalanceReadPosition, IsamStatus);
+  if (!lock.held()) return Outcome::failure(OpRead, BankAccountsArchive, BalanceReadPosition, lock.status());
   const Read<BankAccountRecord> read = accounts.find(key);
   if (!read) return Outcome::failure(OpRead, BankAccountsArchive, BalanceReadPosition, read.status);
   BankAccountRecord account = read.record;

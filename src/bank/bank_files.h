@@ -66,13 +66,15 @@ class HeldRecordLock {
   HeldRecordLock(const HeldRecordLock&) = delete;
   HeldRecordLock& operator=(const HeldRecordLock&) = delete;
 
-  // False when the operator gave up waiting (IsamStatus 10) or the file would not open.
-  bool held() const { return held_; }
+  // False when the operator gave up waiting (status 10) or the file would not open (the open's
+  // status).
+  bool held() const { return status_ == 0; }
+  int16_t status() const { return status_; }
 
  private:
   std::string prefix_;
   QString key_;
-  bool held_ = false;
+  int16_t status_ = 0;
 };
 
 // The lock of one account of "cc" ("Il conto corrente 00051 è in uso ..."). Every writer of an

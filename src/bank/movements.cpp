@@ -37,16 +37,17 @@ constexpr const char* MovementCounter = "mcc";
 // The counter "mcc" held over a whole unit.
 class CounterHold {
  public:
-  CounterHold() : held_(lockCounter(MovementCounter)) {}
+  CounterHold() : locked_(lockCounter(MovementCounter)) {}
   ~CounterHold() {
-    if (held_) unlockCounter(MovementCounter);
+    if (locked_) unlockCounter(MovementCounter);
   }
   CounterHold(const CounterHold&) = delete;
   CounterHold& operator=(const CounterHold&) = delete;
-  bool held() const { return held_; }
+  bool held() const { return bool(locked_); }
+  int16_t status() const { return locked_.status; }
 
  private:
-  bool held_;
+  LockWait locked_;
 };
 
 BankMovementRecord movementRecord(const MovementEntry& entry) {
@@ -185,8 +186,8 @@ Outcome postUnit(const std::vector<PostedMovement>& movements, QStringList* keys
     dueLocks.emplace(*dues);
     std::vector<QString> dueKeys;
     for (const PaidDueDate& due : paid->dueDates) dueKeys.push_back(due.key);
-    if (!dueLocks->lock(dueKeys))
-      return Outcome::failure(OpRead, dues->archive(), dueReadPosition(paid->book), IsamStatus);
+    if (const LockWait locked = dueLocks->lock(dueKeys); !locked)
+      return Outcome::failure(OpRead, dues->archive(), dueReadPosition(paid->book), locked.status);
   }
 
   std::set<QString> accountKeys;
@@ -195,10 +196,10 @@ Outcome postUnit(const std::vector<PostedMovement>& movements, QStringList* keys
   for (const QString& key : accountKeys) {
     accountLocks.push_back(std::make_unique<BankAccountLock>(key));
     if (!accountLocks.back()->held())
-      return Outcome::failure(OpRead, BankAccountsArchive, 1147, IsamStatus);
+      return Outcome::failure(OpRead, BankAccountsArchive, 1147, accountLocks.back()->status());
   }
   const CounterHold counter;
-  if (!counter.held()) return Outcome::failure(OpRead, CountersArchive, CounterReadPosition, IsamStatus);
+  if (!counter.held()) return Outcome::failure(OpRead, CountersArchive, CounterReadPosition, counter.status());
 
   const BankMovements movementTable(movementsFile);
   const BankAccounts accountTable(accountsFile);
@@ -279,10 +280,12 @@ Outcome cancelMovement(const QString& key) {
   }
   DueDateLocks customerLocks(customerDues);
   DueDateLocks supplierLocks(supplierDues);
-  if (!customerLocks.lock(customerKeys) || !supplierLocks.lock(supplierKeys))
-    return Outcome::failure(OpRead, BankMovementsArchive, MovementReadPosition, IsamStatus);
+  LockWait locked = customerLocks.lock(customerKeys);
+  if (locked) locked = supplierLocks.lock(supplierKeys);
+  if (!locked) return Outcome::failure(OpRead, BankMovementsArchive, MovementReadPosition, locked.status);
   const BankAccountLock accountLock(seen.record.AccountKey);
-  if (!accountLock.held()) return Outcome::failure(OpRead, BankMovementsArchive, MovementReadPosition, IsamStatus);
+  if (!accountLock.held())
+    return Outcome::failure(OpRead, BankMovementsArchive, MovementReadPosition, accountLock.status());
 
   TableUnit unit(movements, accounts, customerDues, supplierDues);
   if (!unit.ok()) return Outcome::failure(OpDelete, BankMovementsArchive, MovementDeletePosition, unit.status());

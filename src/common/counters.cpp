@@ -51,16 +51,17 @@ QString counterName(std::string_view counter) {
   return QString::fromUtf8(counter.data(), qsizetype(counter.size()));
 }
 
-std::optional<int32_t> takeUnderLock(std::string_view counter, int16_t readPosition, int16_t writePosition) {
+std::optional<int32_t> takeUnderLock(std::string_view counter, int16_t readPosition, int16_t writePosition,
+                                     int16_t& status) {
   const std::string key(counter);
   const int16_t archive = countersArchive();
 
   const Table<CounterRecord> counters = workingContext().table<CounterRecord>();
   const Read<CounterRecord> read = counters.find(key);
-  IsamStatus = read.status;
-  ReportArchiveError(IsamStatus, OpRead, archive, readPosition);
+  status = read.status;
+  ReportArchiveError(status, OpRead, archive, readPosition);
   // A missing counter starts from 0; the write creates it.
-  if (IsamStatus != 0 && IsamStatus != isam::NotFound) return std::nullopt;
+  if (status != 0 && status != isam::NotFound) return std::nullopt;
   // The counter goes back whole, with its own text, never with another counter's leftovers.
   CounterRecord raised = read.record;
 
@@ -72,27 +73,29 @@ std::optional<int32_t> takeUnderLock(std::string_view counter, int16_t readPosit
                     formatNumber(counterMaximum(counter), QStringLiteral("###,###,##0")) +
                     QStringLiteral(": non è possibile assegnare altri numeri."),
                 16, QStringLiteral("Errore"));
-    IsamStatus = isam::BadArgument;
+    status = isam::BadArgument;
     return std::nullopt;
   }
   raised.CounterValue = int32_t(next);
-  IsamStatus = counters.put(key, raised, isam::InsertOrReplace);
-  ReportArchiveError(IsamStatus, OpWrite, archive, writePosition);
-  if (IsamStatus != 0) return std::nullopt;
+  status = counters.put(key, raised, isam::InsertOrReplace);
+  ReportArchiveError(status, OpWrite, archive, writePosition);
+  if (status != 0) return std::nullopt;
   counters.flush();
   return raised.CounterValue;
 }
 
+// The number `record` went in under; nothing when `status`, the status of the last insert or of
+// the take that failed, says otherwise.
 template <typename R>
 std::optional<int32_t> retryInsert(std::string_view counter, int16_t readPosition, int16_t writePosition,
-                                   const Table<R>& target, const R& record) {
+                                   const Table<R>& target, const R& record, int16_t& status) {
   // Each pass raises the counter, so the loop ends at the latest when the key width is used up.
   for (;;) {
-    const std::optional<int32_t> number = takeCounterNumber(counter, readPosition, writePosition);
+    const std::optional<int32_t> number = takeCounterNumber(counter, readPosition, writePosition, &status);
     if (!number) return std::nullopt;
-    IsamStatus = target.put(counterKey(counter, *number), record, isam::InsertOnly);
-    if (IsamStatus == isam::Ok) return number;
-    if (IsamStatus != isam::Duplicate) return std::nullopt;
+    status = target.put(counterKey(counter, *number), record, isam::InsertOnly);
+    if (status == isam::Ok) return number;
+    if (status != isam::Duplicate) return std::nullopt;
   }
 }
 
@@ -122,7 +125,7 @@ int32_t counterMaximum(std::string_view counter) {
   return std::numeric_limits<int32_t>::max();
 }
 
-bool lockCounter(std::string_view counter) {
+LockWait lockCounter(std::string_view counter) {
   const std::string key(counter);
   return counterLocks.lock(key, CounterFile, [&] { return workingContext().table<CounterRecord>().lock(key); },
                            QStringLiteral("Il progressivo ") + counterName(counter));
@@ -132,7 +135,11 @@ void unlockCounter(std::string_view counter) {
   counterLocks.unlock(counter, [&](int32_t handle) { Table<CounterRecord>("pr", handle).unlock(std::string(counter)); });
 }
 
-std::optional<int32_t> takeCounterNumber(std::string_view counter, int16_t readPosition, int16_t writePosition) {
+std::optional<int32_t> takeCounterNumber(std::string_view counter, int16_t readPosition, int16_t writePosition,
+                                         int16_t* failure) {
+  int16_t ignored = 0;
+  int16_t& status = failure ? *failure : ignored;
+  status = isam::Ok;
   // Inside a unit the counter's write belongs to the unit, so "pr" has to be one of its files: a
   // number written outside it would survive the unit's rollback, one written through another
   // handle on "pr" would wait for the unit's own lock.
@@ -142,15 +149,16 @@ std::optional<int32_t> takeCounterNumber(std::string_view counter, int16_t readP
   // holds the counter may be waiting for those very files. A counter the caller has not locked
   // beforehand is refused at once.
   if (isam::inUnit() && (!isam::unitIncludes(CounterFile) || !counterLocks.holds(counter))) {
-    IsamStatus = isam::BadArgument;
-    ReportArchiveError(IsamStatus, OpWrite, countersArchive(), writePosition);
+    status = isam::BadArgument;
+    ReportArchiveError(status, OpWrite, countersArchive(), writePosition);
     return std::nullopt;
   }
-  if (!lockCounter(counter)) {
-    if (IsamStatus != isam::Locked) ReportArchiveError(IsamStatus, OpRead, countersArchive(), readPosition);
+  if (const LockWait locked = lockCounter(counter); !locked) {
+    status = locked.status;
+    if (locked.status != isam::Locked) ReportArchiveError(locked.status, OpRead, countersArchive(), readPosition);
     return std::nullopt;
   }
-  const std::optional<int32_t> number = takeUnderLock(counter, readPosition, writePosition);
+  const std::optional<int32_t> number = takeUnderLock(counter, readPosition, writePosition, status);
   if (isam::inUnit()) {
     // Until the unit commits, the number is not in the file for anyone else to see: another
     // workstation reading the counter now would hand out the same number. The lock goes when
@@ -163,10 +171,18 @@ std::optional<int32_t> takeCounterNumber(std::string_view counter, int16_t readP
 }
 
 std::optional<int32_t> NextCustomerDueNumber(const DueDateRecord& record) {
-  return retryInsert("scaclird", 66, 67, workingContext().table<CustomerDues>(), record);
+  int16_t status = 0;
+  const std::optional<int32_t> number =
+      retryInsert("scaclird", 66, 67, workingContext().table<CustomerDues>(), record, status);
+  IsamStatus = status;
+  return number;
 }
 std::optional<int32_t> NextSupplierDueNumber(const DueDateRecord& record) {
-  return retryInsert("scafornrd", 78, 79, workingContext().table<SupplierDues>(), record);
+  int16_t status = 0;
+  const std::optional<int32_t> number =
+      retryInsert("scafornrd", 78, 79, workingContext().table<SupplierDues>(), record, status);
+  IsamStatus = status;
+  return number;
 }
 
 } // namespace zenfo

@@ -9,6 +9,7 @@
 // go on waiting.
 #pragma once
 
+#include "common/record_lock_wait.h"
 #include "common/records/due_date_record.h"
 
 #include <cstdint>
@@ -31,29 +32,30 @@ int32_t counterMaximum(std::string_view counter);
 // Takes the next number of `counter`. The read and the write are reported (operations 5 and 4,
 // archive "progressivi") at the positions given. A counter "pr" does not hold starts from 0 and
 // is created by the write. A number past counterMaximum is refused with a message and nothing is
-// written. On any failure the result is empty and IsamStatus non-zero: 10 when the operator gave
-// up waiting for the lock, 3 for a refused number, else the failing call's status.
-std::optional<int32_t> takeCounterNumber(std::string_view counter, int16_t readPosition, int16_t writePosition);
+// written. On any failure the result is empty and `failure`, when given, says why: 10 when the
+// operator gave up waiting for the lock, 3 for a refused number, else the failing call's status.
+std::optional<int32_t> takeCounterNumber(std::string_view counter, int16_t readPosition, int16_t writePosition,
+                                         int16_t* failure = nullptr);
 
 // Inside an engine unit (isam::beginUnit) the counters file "pr" must be one of the unit's files:
 // the number is written by the unit, given back when the unit is rolled back or its process
 // dies, and the counter's lock is held until the unit ends. The caller locks the counter
 // (lockCounter) before it begins the unit. Without "pr" in the unit, or without the counter's
-// lock, the call is refused at once (IsamStatus 3) and nothing is written.
+// lock, the call is refused at once (status 3) and nothing is written.
 //
 // Holding a counter's lock over a whole registration, waiting for it as takeCounterNumber does.
 // Locks nest within this program: takeCounterNumber on a counter the caller holds takes no lock
 // of its own and leaves the caller's in place. Windows lock counters only through these, never
 // with VmxLock: the engine's lock has no count, and one unlock would drop the caller's lock.
-// lockCounter returns false, with IsamStatus non-zero, when the operator gave up.
-bool lockCounter(std::string_view counter);
+// lockCounter is refused, with the status that says why, when the operator gave up.
+LockWait lockCounter(std::string_view counter);
 void unlockCounter(std::string_view counter);
 
 // The retry procedures. A window calls one right after its insert of `record` into the due-date
 // book returned 2 (key taken), with the book and "pr" open. Each takes the counter's next number
 // and inserts `record` under it, again and again while the key is taken. The number the record
-// went in under; nothing when IsamStatus says otherwise: the caller reports the insert's final
-// status.
+// went in under; nothing when the insert's final status, which each leaves in IsamStatus for the
+// caller to report, says otherwise.
 std::optional<int32_t> NextCustomerDueNumber(const DueDateRecord& record); // "scaclird" into "sd" (66, 67)
 std::optional<int32_t> NextSupplierDueNumber(const DueDateRecord& record); // "scafornrd" into "sf" (78, 79)
 

@@ -9,39 +9,39 @@ namespace {
 WorkingContext& context() { return workingContext(); }
 } // namespace
 
-void OpenParamFile() { context().open<ParamRecord>(); }
-void CloseParamFile() { context().close<ParamRecord>(); }
-void OpenPaymentTermsFile() { context().open<PaymentTermsRecord>(); }
-void ClosePaymentTermsFile() { context().close<PaymentTermsRecord>(); }
-void OpenNotesParamFile() { context().open<NotesParamRecord>(); }
-void CloseNotesParamFile() { context().close<NotesParamRecord>(); }
-void OpenPurchaseJournalFile() { context().open<PurchaseJournalRecord>(); }
-void ClosePurchaseJournalFile() { context().close<PurchaseJournalRecord>(); }
-void OpenReceiptsJournalFile() { context().open<ReceiptsJournalRecord>(); }
-void CloseReceiptsJournalFile() { context().close<ReceiptsJournalRecord>(); }
-void OpenSalesJournalFile() { context().open<SalesJournalRecord>(); }
-void CloseSalesJournalFile() { context().close<SalesJournalRecord>(); }
-void OpenCustomerDueFile() { context().open<CustomerDues>(); }
-void CloseCustomerDueFile() { context().close<CustomerDues>(); }
-void OpenSupplierDueFile() { context().open<SupplierDues>(); }
-void CloseSupplierDueFile() { context().close<SupplierDues>(); }
-void OpenVatBalanceFile() { context().open<VatBalanceRecord>(); }
-void CloseVatBalanceFile() { context().close<VatBalanceRecord>(); }
-void OpenEntryLineFile() { context().open<EntryLineRecord>(); }
-void CloseEntryLineFile() { context().close<EntryLineRecord>(); }
-void OpenBankAccountFile() { context().open<BankAccountRecord>(); }
-void CloseBankAccountFile() { context().close<BankAccountRecord>(); }
-void OpenBankMovementFile() { context().open<BankMovementRecord>(); }
-void CloseBankMovementFile() { context().close<BankMovementRecord>(); }
-void OpenAssetFile() { context().open<AssetRecord>(); }
-void CloseAssetFile() { context().close<AssetRecord>(); }
-void OpenWithholdingFile() { context().open<WithholdingRecord>(); }
-void CloseWithholdingFile() { context().close<WithholdingRecord>(); }
-void OpenWithholdingCuFile() { context().open<WithholdingCuRecord>(); }
-void CloseWithholdingCuFile() { context().close<WithholdingCuRecord>(); }
-void OpenBudgetFile() { context().open<BudgetRecord>(); }
-void CloseBudgetFile() { context().close<BudgetRecord>(); }
-void OpenPartyDefaultFile() { context().open<PartyDefaultRecord>(); }
-void ClosePartyDefaultFile() { context().close<PartyDefaultRecord>(); }
+void OpenParamFile() { IsamStatus = context().open<ParamRecord>(); }
+void CloseParamFile() { IsamStatus = context().close<ParamRecord>(); }
+void OpenPaymentTermsFile() { IsamStatus = context().open<PaymentTermsRecord>(); }
+void ClosePaymentTermsFile() { IsamStatus = context().close<PaymentTermsRecord>(); }
+void OpenNotesParamFile() { IsamStatus = context().open<NotesParamRecord>(); }
+void CloseNotesParamFile() { IsamStatus = context().close<NotesParamRecord>(); }
+void OpenPurchaseJournalFile() { IsamStatus = context().open<PurchaseJournalRecord>(); }
+void ClosePurchaseJournalFile() { IsamStatus = context().close<PurchaseJournalRecord>(); }
+void OpenReceiptsJournalFile() { IsamStatus = context().open<ReceiptsJournalRecord>(); }
+void CloseReceiptsJournalFile() { IsamStatus = context().close<ReceiptsJournalRecord>(); }
+void OpenSalesJournalFile() { IsamStatus = context().open<SalesJournalRecord>(); }
+void CloseSalesJournalFile() { IsamStatus = context().close<SalesJournalRecord>(); }
+void OpenCustomerDueFile() { IsamStatus = context().open<CustomerDues>(); }
+void CloseCustomerDueFile() { IsamStatus = context().close<CustomerDues>(); }
+void OpenSupplierDueFile() { IsamStatus = context().open<SupplierDues>(); }
+void CloseSupplierDueFile() { IsamStatus = context().close<SupplierDues>(); }
+void OpenVatBalanceFile() { IsamStatus = context().open<VatBalanceRecord>(); }
+void CloseVatBalanceFile() { IsamStatus = context().close<VatBalanceRecord>(); }
+void OpenEntryLineFile() { IsamStatus = context().open<EntryLineRecord>(); }
+void CloseEntryLineFile() { IsamStatus = context().close<EntryLineRecord>(); }
+void OpenBankAccountFile() { IsamStatus = context().open<BankAccountRecord>(); }
+void CloseBankAccountFile() { IsamStatus = context().close<BankAccountRecord>(); }
+void OpenBankMovementFile() { IsamStatus = context().open<BankMovementRecord>(); }
+void CloseBankMovementFile() { IsamStatus = context().close<BankMovementRecord>(); }
+void OpenAssetFile() { IsamStatus = context().open<AssetRecord>(); }
+void CloseAssetFile() { IsamStatus = context().close<AssetRecord>(); }
+void OpenWithholdingFile() { IsamStatus = context().open<WithholdingRecord>(); }
+void CloseWithholdingFile() { IsamStatus = context().close<WithholdingRecord>(); }
+void OpenWithholdingCuFile() { IsamStatus = context().open<WithholdingCuRecord>(); }
+void CloseWithholdingCuFile() { IsamStatus = context().close<WithholdingCuRecord>(); }
+void OpenBudgetFile() { IsamStatus = context().open<BudgetRecord>(); }
+void CloseBudgetFile() { IsamStatus = context().close<BudgetRecord>(); }
+void OpenPartyDefaultFile() { IsamStatus = context().open<PartyDefaultRecord>(); }
+void ClosePartyDefaultFile() { IsamStatus = context().close<PartyDefaultRecord>(); }
 
 } // namespace zenfo

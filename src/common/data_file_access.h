@@ -16,10 +16,10 @@
 namespace zenfo {
 
 // Opens the file of `prefix`, named for the data directory, company and year in use, into
-// `handle`, and reports the open (operation 2) at `position`.
-void openDataFile(std::string_view prefix, int32_t& handle, int16_t position);
-// Closes `handle` and reports the close (operation 3) at `position`.
-void closeDataFile(std::string_view prefix, int32_t& handle, int16_t position);
+// `handle`, and reports the open (operation 2) at `position`. Returns the open's status.
+int16_t openDataFile(std::string_view prefix, int32_t& handle, int16_t position);
+// Closes `handle` and reports the close (operation 3) at `position`. Returns the close's status.
+int16_t closeDataFile(std::string_view prefix, int32_t& handle, int16_t position);
 
 void OpenParamFile();                // "param", 1310
 void CloseParamFile();               //          1313
@@ -54,8 +54,8 @@ void OpenAssetFile();                // "ba", 9722
 void CloseAssetFile();               //       3008
 void OpenWithholdingFile();          // "ra", 9721
 // "ra" alone, made when missing (with its counter when absent): for readers that must not make
-// the assets file beside it.
-void openWithholdingFileAlone();
+// the assets file beside it. Returns the open's status.
+int16_t openWithholdingFileAlone();
 void CloseWithholdingFile();         //       3008
 
 // The year's "Kra": a missing file is created (its status not reported) and opened again; the

@@ -53,7 +53,6 @@ std::optional<DueBook> bookOfAccountType(const QString& type) {
 Read<AccountRecord> readParty(const QString& name) {
   const Table<AccountRecord> accounts = workingContext().table<AccountRecord>();
   Read<AccountRecord> party = accounts.findBy<&AccountRecord::AccountName>(name);
-  IsamStatus = party.status;
   ReportArchiveError(party.status, OpRead, accounts.archive(), PartyReadPosition);
   return party;
 }
@@ -151,14 +150,14 @@ struct Deletion {
 
 bool deleteOpen(const Table<DueDateRecord>& dues, const Deletion& deletion) {
   std::vector<DocumentDueDate> found;
-  IsamStatus = findDocumentDueDates(dues, deletion.partyKey, deletion.number, deletion.date, deletion.selection, found);
-  ReportArchiveError(IsamStatus, OpRead, dues.archive(), DueDeletePosition);
-  if (IsamStatus != isam::Ok) return false;
+  const int16_t read = findDocumentDueDates(dues, deletion.partyKey, deletion.number, deletion.date, deletion.selection, found);
+  ReportArchiveError(read, OpRead, dues.archive(), DueDeletePosition);
+  if (read != isam::Ok) return false;
   for (const DocumentDueDate& due : found) {
     if (due.paid()) continue;
-    IsamStatus = dues.remove(due.key);
-    ReportArchiveError(IsamStatus, OpDelete, dues.archive(), DueDeletePosition);
-    if (IsamStatus != isam::Ok) return false;
+    const int16_t removed = dues.remove(due.key);
+    ReportArchiveError(removed, OpDelete, dues.archive(), DueDeletePosition);
+    if (removed != isam::Ok) return false;
   }
   return true;
 }
@@ -199,15 +198,15 @@ bool rewriteDocument(const std::optional<Deletion>& deletion, const std::optiona
     if (open.ok()) {
       const Table<CounterRecord> counters = workingContext().table<CounterRecord>();
       auto work = [&](TableUnit& unit, int16_t archive, int16_t position) {
-        IsamStatus = unit.status();
+        int16_t status = unit.status();
         if (unit.ok()) {
           const bool done = (!deletion || deleteOpen(tableOf(deletion->book), *deletion)) &&
                             (!generation || insertPlanned(*generation));
           if (!done) return false;
-          IsamStatus = unit.commit();
+          status = unit.commit();
         }
-        ReportArchiveError(IsamStatus, OpWrite, archive, position);
-        return IsamStatus == isam::Ok;
+        ReportArchiveError(status, OpWrite, archive, position);
+        return status == isam::Ok;
       };
       const DueBook reported = generation ? generation->book : deletion->book;
       const int16_t archive = tableOf(reported).archive();
@@ -253,11 +252,15 @@ std::optional<QString> insertDueDate(DueBook book, const DueDateRecord& due, con
   const Table<DueDateRecord> dues = tableOf(book);
   std::optional<int32_t> number = takeCounterNumber(files.counter, at.counterRead, at.counterWrite);
   if (!number) return std::nullopt; // reported by the counter, or the operator gave up
-  IsamStatus = dues.put(counterKey(files.counter, *number), due, isam::InsertOnly);
-  // A counter behind the file's highest key, or another workstation's insert since the take.
-  if (IsamStatus == isam::Duplicate) number = files.retry(due);
-  ReportArchiveError(IsamStatus, OpWrite, dues.archive(), at.insert);
-  if (IsamStatus != isam::Ok || !number) return std::nullopt;
+  int16_t status = dues.put(counterKey(files.counter, *number), due, isam::InsertOnly);
+  // A counter behind the file's highest key, or another workstation's insert since the take:
+  // the retry procedure leaves its insert's status where every retry does.
+  if (status == isam::Duplicate) {
+    number = files.retry(due);
+    status = IsamStatus;
+  }
+  ReportArchiveError(status, OpWrite, dues.archive(), at.insert);
+  if (status != isam::Ok || !number) return std::nullopt;
   return QString::fromStdString(counterKey(files.counter, *number));
 }
 
@@ -288,7 +291,6 @@ DocumentDueDates documentDueDates(DueBook book, const QString& partyKey, const Q
   }
   const Table<DueDateRecord> dues = tableOf(book);
   out.status = findDocumentDueDates(dues, partyKey, documentNumber, documentDate, selection, out.dueDates);
-  IsamStatus = out.status;
   ReportArchiveError(out.status, OpRead, dues.archive(), DueDeletePosition);
   if (!out.ok()) out.dueDates.clear();
   return out;

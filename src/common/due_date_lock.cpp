@@ -16,7 +16,7 @@ std::string lockName(const Table<DueDateRecord>& dues, const QString& key) {
 
 } // namespace
 
-bool lockDueDate(const Table<DueDateRecord>& dues, const QString& key) {
+LockWait lockDueDate(const Table<DueDateRecord>& dues, const QString& key) {
   return dueDateLocks.lock(lockName(dues, key), dues.handle(), [&] { return dues.lock(key); },
                            QStringLiteral("La scadenza ") + key);
 }
@@ -25,14 +25,14 @@ void unlockDueDate(const Table<DueDateRecord>& dues, const QString& key) {
   dueDateLocks.unlock(lockName(dues, key), [&](int32_t handle) { Table<DueDateRecord>(dues.file(), handle).unlock(key); });
 }
 
-bool DueDateLocks::lock(std::vector<QString> keys) {
+LockWait DueDateLocks::lock(std::vector<QString> keys) {
   std::sort(keys.begin(), keys.end());
   keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
   for (const QString& key : keys) {
-    if (!lockDueDate(dues_, key)) return false;
+    if (const LockWait locked = lockDueDate(dues_, key); !locked) return locked;
     held_.push_back(key);
   }
-  return true;
+  return {};
 }
 
 DueDateLocks::~DueDateLocks() {

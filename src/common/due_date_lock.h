@@ -11,6 +11,7 @@
 #pragma once
 
 #include "common/records/due_date_record.h"
+#include "common/record_lock_wait.h"
 #include "common/records/table.h"
 
 #include <QString>
@@ -19,9 +20,9 @@
 
 namespace zenfo {
 
-// False when the operator gave up waiting (IsamStatus 10) or the lock cannot be had (IsamStatus
-// the lock's status); nothing is reported.
-bool lockDueDate(const Table<DueDateRecord>& dues, const QString& key);
+// Refused when the operator gave up waiting or the lock cannot be had (waitForLock); nothing is
+// reported.
+LockWait lockDueDate(const Table<DueDateRecord>& dues, const QString& key);
 void unlockDueDate(const Table<DueDateRecord>& dues, const QString& key);
 
 // The locks of several due dates of one book, taken in key order and held until the object
@@ -35,9 +36,9 @@ class DueDateLocks {
   DueDateLocks(const DueDateLocks&) = delete;
   DueDateLocks& operator=(const DueDateLocks&) = delete;
 
-  // Locks every key (a key given twice once), in key order. False as lockDueDate says, the
+  // Locks every key (a key given twice once), in key order. Refused as lockDueDate is, the
   // locks taken before it still held.
-  bool lock(std::vector<QString> keys);
+  LockWait lock(std::vector<QString> keys);
 
  private:
   Table<DueDateRecord> dues_;

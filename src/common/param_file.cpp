@@ -16,14 +16,13 @@ int16_t paramArchive() { return paramTable().archive(); }
 } // namespace
 
 void readParamRecord(int16_t position) {
-  IsamStatus = paramTable().find(SingleRecordKey).into(ParamReadRecord);
-  ReportArchiveError(IsamStatus, OpRead, paramArchive(), position);
+  ReportArchiveError(paramTable().find(SingleRecordKey).into(ParamReadRecord), OpRead, paramArchive(), position);
 }
 
 bool writeParamRecord(const ParamRecord& record, int16_t writePosition, int16_t readPosition) {
-  IsamStatus = paramTable().put(SingleRecordKey, record, isam::InsertOrReplace);
-  const bool written = IsamStatus == 0;
-  ReportArchiveError(IsamStatus, OpWrite, paramArchive(), writePosition);
+  const int16_t status = paramTable().put(SingleRecordKey, record, isam::InsertOrReplace);
+  const bool written = status == 0;
+  ReportArchiveError(status, OpWrite, paramArchive(), writePosition);
   readParamRecord(readPosition);
   return written;
 }

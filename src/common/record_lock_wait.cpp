@@ -27,24 +27,18 @@ void pause(std::chrono::milliseconds length) {
 
 } // namespace
 
-bool waitForLock(const std::function<int16_t()>& tryLock, const QString& what) {
+LockWait waitForLock(const std::function<int16_t()>& tryLock, const QString& what) {
   std::chrono::milliseconds step{1};
   auto waitingSince = now();
   for (;;) {
     const int16_t status = tryLock();
-    if (status == 0) return true;
-    if (status != isam::Locked) {
-      // Not a lock held elsewhere: waiting would never end.
-      IsamStatus = status;
-      return false;
-    }
+    if (status == 0) return {};
+    // Not a lock held elsewhere: waiting would never end.
+    if (status != isam::Locked) return {status};
     if (now() - waitingSince >= RecordLockPatience) {
       const int answer = ShowMessage(what + QStringLiteral(" è in uso su un'altra postazione. Riprovare?"), 36,
                                      QStringLiteral("Attenzione"));
-      if (answer != AnswerYes) {
-        IsamStatus = isam::Locked;
-        return false;
-      }
+      if (answer != AnswerYes) return {isam::Locked};
       waitingSince = now();
     }
     pause(step);
@@ -52,18 +46,18 @@ bool waitForLock(const std::function<int16_t()>& tryLock, const QString& what) {
   }
 }
 
-bool NestedRecordLocks::lock(const std::string& name, int32_t handle, const std::function<int16_t()>& tryLock,
+LockWait NestedRecordLocks::lock(const std::string& name, int32_t handle, const std::function<int16_t()>& tryLock,
                              const QString& what) {
   if (auto held = held_.find(name); held != held_.end()) {
     if (held->second.handle == handle) {
       ++held->second.depth;
-      return true;
+      return {};
     }
     held_.erase(held);
   }
-  if (!waitForLock(tryLock, what)) return false;
-  held_.emplace(name, Held{handle, 1});
-  return true;
+  const LockWait locked = waitForLock(tryLock, what);
+  if (locked) held_.emplace(name, Held{handle, 1});
+  return locked;
 }
 
 void NestedRecordLocks::unlock(std::string_view name, const std::function<void(int32_t handle)>& release) {

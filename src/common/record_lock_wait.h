@@ -17,16 +17,22 @@ namespace zenfo {
 
 inline constexpr std::chrono::seconds RecordLockPatience{30};
 
+// How a wait for a lock ended: granted (true), or refused with the status that says why: 10
+// when the operator gave up, else the lock call's own (a closed file, say).
+struct LockWait {
+  int16_t status = 0;
+  explicit operator bool() const { return status == 0; }
+};
+
 // Locks `key` in `table`. `what` names the record in the question, as in
-// "Il progressivo iv" + " è in uso su un'altra postazione. Riprovare?". Returns false when the
-// operator gave up (IsamStatus 10) or the lock cannot be had at all, a closed file for one
-// (IsamStatus the lock's status); nothing is reported.
+// "Il progressivo iv" + " è in uso su un'altra postazione. Riprovare?". Refused when the
+// operator gave up or the lock cannot be had at all; nothing is reported.
 template <typename R>
-bool waitForRecordLock(const Table<R>& table, const std::string& key, const QString& what) {
+LockWait waitForRecordLock(const Table<R>& table, const std::string& key, const QString& what) {
   return waitForLock([&] { return table.lock(key); }, what);
 }
 // The wait itself around one attempt to lock, which returns the lock call's status.
-bool waitForLock(const std::function<int16_t()>& tryLock, const QString& what);
+LockWait waitForLock(const std::function<int16_t()>& tryLock, const QString& what);
 
 // Record locks that nest within this program. The engine's lock has no count, so a procedure
 // that takes a lock its caller already holds must neither wait for it nor, when it lets go, drop
@@ -36,9 +42,8 @@ bool waitForLock(const std::function<int16_t()>& tryLock, const QString& what);
 class NestedRecordLocks {
  public:
   // Locks `name` with `tryLock` on `handle`, waiting as waitForLock does, unless this program
-  // holds it already through that handle. False when the operator gave up or the lock cannot be
-  // had (IsamStatus says why).
-  bool lock(const std::string& name, int32_t handle, const std::function<int16_t()>& tryLock, const QString& what);
+  // holds it already through that handle. Refused as waitForLock is.
+  LockWait lock(const std::string& name, int32_t handle, const std::function<int16_t()>& tryLock, const QString& what);
   // Lets go of one hold; the last one calls `release` with the handle the lock was taken on.
   void unlock(std::string_view name, const std::function<void(int32_t handle)>& release);
   bool holds(std::string_view name) const { return held_.find(name) != held_.end(); }

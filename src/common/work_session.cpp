@@ -3,7 +3,6 @@
 #include "common/counters.h"
 #include "common/data_file_access.h"
 #include "common/file_set.h"
-#include "common/globals.h"
 #include "common/record_lock_wait.h"
 #include "common/records/data_files.h"
 
@@ -38,9 +37,7 @@ bool WorkSession::holdLock(int32_t& handle, const QString& key, const QString& w
                            const std::function<void(const std::string&)>& unlock) {
   const std::string name = key.toStdString();
   if (!waitForLock([&] { return lock(name); }, what)) {
-    const int16_t status = IsamStatus;
     datafiles::close(handle);
-    IsamStatus = status;
     return false;
   }
   releases_.push_back([handle, name, unlock]() mutable {

@@ -61,74 +61,98 @@ int16_t openInto(std::string_view prefix, int32_t& handle) { return datafiles::o
 
 int16_t create(std::string_view prefix) { return datafiles::create(fileInfo(prefix), dataFileName(prefix)); }
 
-// Whether the file is missing; the file is closed again when it opened. Nothing is reported.
-bool isMissing(std::string_view prefix) {
+// The status of a test open of the file, FileMissing when it is missing; a file that opened is
+// closed again and the close's status comes back. Nothing is reported.
+int16_t probe(std::string_view prefix) {
   int32_t handle = 0;
-  IsamStatus = openInto(prefix, handle);
-  if (IsamStatus == isam::FileMissing) return true;
-  if (IsamStatus == 0) IsamStatus = datafiles::close(handle);
-  return false;
+  const int16_t opened = openInto(prefix, handle);
+  return opened == 0 ? datafiles::close(handle) : opened;
 }
+
+bool isMissing(std::string_view prefix) { return probe(prefix) == isam::FileMissing; }
 
 // Creates a missing file of a pair; true when this call made it. Another workstation may have
 // made it since the test: the file is then there as wanted, and it is left alone.
 bool createMissing(std::string_view prefix, int16_t position) {
-  IsamStatus = create(prefix);
-  if (IsamStatus == isam::FileExists) {
-    IsamStatus = 0;
-    return false;
-  }
-  ReportArchiveError(IsamStatus, OpCreate, archiveOf(prefix), position);
-  return IsamStatus == 0;
+  const int16_t status = create(prefix);
+  if (status == isam::FileExists) return false;
+  ReportArchiveError(status, OpCreate, archiveOf(prefix), position);
+  return status == 0;
 }
 
 // Writes the counter as 0 only when "pr" does not have it: an insert that finds the counter
 // there leaves it as it is.
-void seedCounterIfAbsent(const char* name) {
+int16_t seedCounterIfAbsent(const char* name) {
   const Table<CounterRecord> counters("pr", CounterFile);
-  IsamStatus = counters.put(name, CounterRecord{}, isam::InsertOnly);
-  if (IsamStatus == isam::Duplicate) IsamStatus = 0;
-  ReportArchiveError(IsamStatus, OpWrite, archiveOf("pr"), 3200);
+  int16_t status = counters.put(name, CounterRecord{}, isam::InsertOnly);
+  if (status == isam::Duplicate) status = 0;
+  ReportArchiveError(status, OpWrite, archiveOf("pr"), 3200);
+  return status;
 }
 
 // A new "cc" starts with the cash account. Its statuses are not reported: a failure leaves the
 // bank file without its cash account.
-void writeCashAccount() {
+int16_t writeCashAccount() {
   int32_t handle = 0;
-  IsamStatus = openInto("cc", handle);
-  if (IsamStatus != 0) return;
+  const int16_t opened = openInto("cc", handle);
+  if (opened != 0) return opened;
   BankAccountRecord cash;
   cash.BankAccountName = QString::fromUtf8(CashAccountName.data(), qsizetype(CashAccountName.size()));
-  IsamStatus = Table<BankAccountRecord>("cc", handle).put(CashAccountKey, cash, isam::InsertOnly);
+  const int16_t written = Table<BankAccountRecord>("cc", handle).put(CashAccountKey, cash, isam::InsertOnly);
   const int16_t closed = datafiles::close(handle);
-  if (IsamStatus == 0) IsamStatus = closed;
+  return written == 0 ? closed : written;
 }
 
-void openCreatingOnFirstUse(std::string_view prefix, int32_t& handle, int16_t openPosition, int16_t createPosition) {
-  IsamStatus = openInto(prefix, handle);
-  if (IsamStatus != isam::FileMissing) {
-    ReportArchiveError(IsamStatus, OpOpen, archiveOf(prefix), openPosition);
-    return;
+int16_t openCreatingOnFirstUse(std::string_view prefix, int32_t& handle, int16_t openPosition, int16_t createPosition) {
+  const int16_t opened = openInto(prefix, handle);
+  if (opened != isam::FileMissing) {
+    ReportArchiveError(opened, OpOpen, archiveOf(prefix), openPosition);
+    return opened;
   }
-  IsamStatus = create(prefix);
-  if (IsamStatus == isam::FileExists) IsamStatus = 0; // another workstation made it meanwhile
-  ReportArchiveError(IsamStatus, OpCreate, archiveOf(prefix), createPosition);
-  const bool created = IsamStatus == 0;
-  IsamStatus = openInto(prefix, handle);
+  int16_t made = create(prefix);
+  if (made == isam::FileExists) made = 0; // another workstation made it meanwhile
+  ReportArchiveError(made, OpCreate, archiveOf(prefix), createPosition);
+  const int16_t reopened = openInto(prefix, handle);
   // After a failed creation its report says what went wrong; after a good one a failed open
   // must not pass for success.
-  if (created) ReportArchiveError(IsamStatus, OpOpen, archiveOf(prefix), openPosition);
+  if (made == 0) ReportArchiveError(reopened, OpOpen, archiveOf(prefix), openPosition);
+  return reopened;
 }
 
 // A missing file is created (its status not reported) and opened again; the status of the last
-// open is reported.
-void openCreatingQuietly(std::string_view prefix, int32_t& handle, int16_t position) {
-  IsamStatus = openInto(prefix, handle);
-  if (IsamStatus == isam::FileMissing) {
-    IsamStatus = create(prefix);
-    IsamStatus = openInto(prefix, handle);
+// open is reported and returned.
+int16_t openCreatingQuietly(std::string_view prefix, int32_t& handle, int16_t position) {
+  int16_t status = openInto(prefix, handle);
+  if (status == isam::FileMissing) {
+    create(prefix);
+    status = openInto(prefix, handle);
   }
-  ReportArchiveError(IsamStatus, OpOpen, archiveOf(prefix), position);
+  ReportArchiveError(status, OpOpen, archiveOf(prefix), position);
+  return status;
+}
+
+// The bank pair, made sure of as EnsureBankFiles describes; the status it leaves.
+int16_t makeMissingBankFiles() {
+  const bool accountsMissing = isMissing("cc");
+  const int16_t movements = probe("cx");
+  const bool movementsMissing = movements == isam::FileMissing;
+  if (!accountsMissing && !movementsMissing) return movements;
+  const bool accountsCreated = accountsMissing && createMissing("cc", 678);
+  if (movementsMissing) createMissing("cx", 679);
+  const int16_t seeded = seedCounterIfAbsent("mcc");
+  return accountsCreated ? writeCashAccount() : seeded;
+}
+
+// The assets pair, made sure of as EnsureAssetFiles describes; the status it leaves.
+int16_t makeMissingAssetFiles() {
+  const bool assetsMissing = isMissing("ba");
+  const int16_t withholding = probe("ra");
+  const bool withholdingMissing = withholding == isam::FileMissing;
+  if (!assetsMissing && !withholdingMissing) return withholding;
+  if (assetsMissing) createMissing("ba", 2339);
+  if (withholdingMissing) createMissing("ra", 2340);
+  seedCounterIfAbsent("mra");
+  return seedCounterIfAbsent("ba");
 }
 
 } // namespace
@@ -142,32 +166,33 @@ WorkingContext::WorkingContext()
   for (std::size_t i = 0; i < kProcedures.size(); ++i) files_[i] = &fileInfo(kProcedures[i].prefix);
 }
 
-void WorkingContext::openFile(ContextFileId id, int16_t position) {
+int16_t WorkingContext::openFile(ContextFileId id, int16_t position) {
   const FileProcedure& file = kProcedures[std::size_t(id)];
   int32_t& handle = *handles_[std::size_t(id)];
   if (position == DefaultPosition) position = file.openPosition;
   switch (file.opening) {
     case Opening::Plain: break;
-    case Opening::BankPair: EnsureBankFiles(); break;
-    case Opening::AssetPair: EnsureAssetFiles(); break;
+    case Opening::BankPair: makeMissingBankFiles(); break;
+    case Opening::AssetPair: makeMissingAssetFiles(); break;
     case Opening::CreateWhenMissing: return openCreatingOnFirstUse(file.prefix, handle, position, file.createPosition);
     case Opening::CreateQuietly: return openCreatingQuietly(file.prefix, handle, position);
   }
-  openDataFile(file.prefix, handle, position);
+  return openDataFile(file.prefix, handle, position);
 }
 
 void WorkingContext::openOnFirstUse(ContextFileId id) {
   const FileProcedure& file = kProcedures[std::size_t(id)];
-  if (file.opening != Opening::Plain) return openFile(id, DefaultPosition);
-  // The status the caller left is the caller's: a first use reads as a call on an open file.
-  const int16_t status = IsamStatus;
+  if (file.opening != Opening::Plain) {
+    openFile(id, DefaultPosition);
+    return;
+  }
   openInto(file.prefix, *handles_[std::size_t(id)]);
-  IsamStatus = status;
 }
 
-void WorkingContext::closeFile(ContextFileId id, int16_t position) {
+int16_t WorkingContext::closeFile(ContextFileId id, int16_t position) {
   const FileProcedure& file = kProcedures[std::size_t(id)];
-  closeDataFile(file.prefix, *handles_[std::size_t(id)], position == DefaultPosition ? file.closePosition : position);
+  return closeDataFile(file.prefix, *handles_[std::size_t(id)],
+                       position == DefaultPosition ? file.closePosition : position);
 }
 
 WorkingContext& workingContext() {
@@ -175,39 +200,25 @@ WorkingContext& workingContext() {
   return context;
 }
 
-void openDataFile(std::string_view prefix, int32_t& handle, int16_t position) {
-  IsamStatus = openInto(prefix, handle);
-  ReportArchiveError(IsamStatus, OpOpen, archiveOf(prefix), position);
+int16_t openDataFile(std::string_view prefix, int32_t& handle, int16_t position) {
+  const int16_t status = openInto(prefix, handle);
+  ReportArchiveError(status, OpOpen, archiveOf(prefix), position);
+  return status;
 }
 
-void closeDataFile(std::string_view prefix, int32_t& handle, int16_t position) {
-  IsamStatus = datafiles::close(handle);
-  ReportArchiveError(IsamStatus, OpClose, archiveOf(prefix), position);
+int16_t closeDataFile(std::string_view prefix, int32_t& handle, int16_t position) {
+  const int16_t status = datafiles::close(handle);
+  ReportArchiveError(status, OpClose, archiveOf(prefix), position);
+  return status;
 }
 
-void EnsureBankFiles() {
-  const bool accountsMissing = isMissing("cc");
-  const bool movementsMissing = isMissing("cx");
-  if (!accountsMissing && !movementsMissing) return;
-  const bool accountsCreated = accountsMissing && createMissing("cc", 678);
-  if (movementsMissing) createMissing("cx", 679);
-  seedCounterIfAbsent("mcc");
-  if (accountsCreated) writeCashAccount();
-}
+void EnsureBankFiles() { IsamStatus = makeMissingBankFiles(); }
 
-void openWithholdingFileAlone() {
+int16_t openWithholdingFileAlone() {
   if (isMissing("ra") && createMissing("ra", 2340)) seedCounterIfAbsent("mra");
-  openDataFile("ra", WithholdingFile, 9721);
+  return openDataFile("ra", WithholdingFile, 9721);
 }
 
-void EnsureAssetFiles() {
-  const bool assetsMissing = isMissing("ba");
-  const bool withholdingMissing = isMissing("ra");
-  if (!assetsMissing && !withholdingMissing) return;
-  if (assetsMissing) createMissing("ba", 2339);
-  if (withholdingMissing) createMissing("ra", 2340);
-  seedCounterIfAbsent("mra");
-  seedCounterIfAbsent("ba");
-}
+void EnsureAssetFiles() { IsamStatus = makeMissingAssetFiles(); }
 
 } // namespace zenfo

@@ -14,6 +14,7 @@
 // of its own (datafiles::open) and builds its Table over that.
 #pragma once
 
+#include "common/data_file_access.h"
 #include "common/data_file_images.h"
 #include "common/globals.h"
 #include "common/records/account_record.h"
@@ -117,14 +118,14 @@ class WorkingContext {
   // open procedure's own position by default); a failed open leaves the handle 0. Closes it,
   // reporting a failed close; a closed handle is 0 again, so a stale number never closes a
   // handle the engine has since given to another file, and closing a handle that is 0 does
-  // nothing (the failed open was reported already).
+  // nothing (the failed open was reported already). Each returns the status of its call.
   template <class F>
-  void open(int16_t position = DefaultPosition) {
-    openFile(ContextFile<F>::id, position);
+  int16_t open(int16_t position = DefaultPosition) {
+    return openFile(ContextFile<F>::id, position);
   }
   template <class F>
-  void close(int16_t position = DefaultPosition) {
-    closeFile(ContextFile<F>::id, position);
+  int16_t close(int16_t position = DefaultPosition) {
+    return closeFile(ContextFile<F>::id, position);
   }
   template <class F>
   bool isOpen() const {
@@ -139,9 +140,9 @@ class WorkingContext {
   static constexpr int16_t DefaultPosition = -1;
 
  private:
-  void openFile(ContextFileId id, int16_t position);
+  int16_t openFile(ContextFileId id, int16_t position);
   void openOnFirstUse(ContextFileId id);
-  void closeFile(ContextFileId id, int16_t position);
+  int16_t closeFile(ContextFileId id, int16_t position);
 
   std::array<int32_t*, int(ContextFileId::Count)> handles_{};
   std::array<const DataFileInfo*, int(ContextFileId::Count)> files_{};
@@ -149,10 +150,5 @@ class WorkingContext {
 
 // The company and year in use.
 WorkingContext& workingContext();
-
-// The file of `prefix` of the working context, open under `handle` (data_file_access.h): the
-// procedures that name a file and its position.
-void openDataFile(std::string_view prefix, int32_t& handle, int16_t position);
-void closeDataFile(std::string_view prefix, int32_t& handle, int16_t position);
 
 } // namespace zenfo

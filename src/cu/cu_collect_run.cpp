@@ -40,8 +40,7 @@ CuCollection payeeRows(const Collector& collector, Append append) {
 
 std::optional<CuCollection> collectYearPayees(const CuEdition& edition, const QString& causaleText) {
   if (edition.source == CuWithholdingSource::Ra) {
-    openWithholdingFileAlone();
-    if (IsamStatus != 0) return std::nullopt;
+    if (openWithholdingFileAlone() != 0) return std::nullopt;
     CuRaCollector collector;
     const int16_t status = collectWhole(withholdingTable(), collector);
     CloseWithholdingFile();

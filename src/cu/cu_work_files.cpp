@@ -128,7 +128,7 @@ std::optional<QString> cuWorkFileName(const QString& fiscalCode) {
   return name;
 }
 
-Outcome saveCuWork(const CuEdition& edition, const QString& dataPath, const CuCoverValues& cover,
+Outcome writeCuWork(const CuEdition& edition, const QString& dataPath, const CuCoverValues& cover,
                    const std::vector<CuPayeeRow>& rows) {
   if (cover.fiscalCode.trimmed().isEmpty())
     return Outcome::refusal(
@@ -170,7 +170,7 @@ Outcome saveCuWork(const CuEdition& edition, const QString& dataPath, const CuCo
   return done;
 }
 
-std::optional<CuWork> loadCuWork(const CuEdition& edition, const QString& dataPath, const QString& name,
+std::optional<CuWork> readCuWork(const CuEdition& edition, const QString& dataPath, const QString& name,
                                  const CuCoverValues& current, Outcome* failure) {
   const QString base = cuWorkFolder(edition, dataPath) + name;
   auto damaged = [&](const QString& path) {

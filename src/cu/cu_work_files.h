@@ -1,6 +1,6 @@
 // The work files of a certification: the cover (".cug", 26 lines) and the payee rows (".cu1", 44
 // lines a row), plain text in Windows-1252, every line ended by CR LF. The composers and readers
-// are pure; saveCuWork and loadCuWork put them on disk under the edition's "Dati" folder.
+// are pure; writeCuWork and readCuWork put them on disk under the edition's "Dati" folder.
 #pragma once
 
 #include "common/forms/outcome.h"
@@ -34,7 +34,7 @@ std::optional<QString> cuWorkFileName(const QString& fiscalCode);
 // Saves the certification of `cover` and `rows` into the edition's work folder under `dataPath`:
 // both files written complete first, then put in place together; a failure keeps the previous
 // pair. Done with "Salvataggio effettuato", or the refusal or failure to show.
-Outcome saveCuWork(const CuEdition& edition, const QString& dataPath, const CuCoverValues& cover,
+Outcome writeCuWork(const CuEdition& edition, const QString& dataPath, const CuCoverValues& cover,
                    const std::vector<CuPayeeRow>& rows);
 
 struct CuWork {
@@ -43,7 +43,7 @@ struct CuWork {
 };
 // Reads both files of `name` whole, over `current`: nothing changes unless both are complete.
 // On a refusal `failure` says why.
-std::optional<CuWork> loadCuWork(const CuEdition& edition, const QString& dataPath, const QString& name,
+std::optional<CuWork> readCuWork(const CuEdition& edition, const QString& dataPath, const QString& name,
                                  const CuCoverValues& current, Outcome* failure);
 
 // The names of the saved certifications of a work folder ("*.cug" without extension), sorted.

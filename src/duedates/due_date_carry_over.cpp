@@ -63,7 +63,6 @@ bool carryBook(const CarriedBook& carried, const PreviousYearFile& previous) {
                                      return written;
                                    });
   if (!written) return false;
-  IsamStatus = status;
   ReportArchiveError(status, OpRead, from.archive(), carried.openPosition);
   return status == isam::Ok;
 }
@@ -72,12 +71,11 @@ bool carryBook(const CarriedBook& carried, const PreviousYearFile& previous) {
 
 QString previousWorkYear() { return QStringLiteral("%1").arg(WorkYear.toInt() - 1, 4, 10, QLatin1Char('0')); }
 
-Outcome carryOverOpenDueDates() {
+Outcome copyOpenDueDatesForward() {
   if (!datafiles::opens(dataFileNameFor(DataPath, previousWorkYear(), CompanyCode, "ct")))
     return Outcome::refusal(QStringLiteral("Archivi anno precedente non presenti"), ErrorTitle).closing();
   const Table<YearStatusRecord> years = workingContext().table<YearStatusRecord>();
   const Read<YearStatusRecord> year = years.find(YearStatusKey);
-  IsamStatus = year.status;
   ReportArchiveError(year.status, OpRead, years.archive(), YearStatusReadPosition);
   if (!year) return Outcome::failure().closing();
   if (year.record.DueDatesCarried == QLatin1String("n"))
@@ -90,7 +88,6 @@ Outcome carryOverOpenDueDates() {
     previous.push_back(std::make_unique<PreviousYearFile>(carried.prefix));
     const int16_t status = previous.back()->status();
     if (status == isam::FileMissing) continue;
-    IsamStatus = status;
     ReportArchiveError(status, OpOpen, int16_t(findDataFile(carried.prefix)->archiveCode), carried.openPosition);
     if (status != isam::Ok) return Outcome::failure().closing();
   }
@@ -108,7 +105,6 @@ Outcome carryOverOpenDueDates() {
       const Table<DueDateRecord> sd = workingContext().table<CustomerDues>(), sf = workingContext().table<SupplierDues>();
       const Table<CounterRecord> counters = workingContext().table<CounterRecord>();
       TableUnit unit(sd, sf, counters, years);
-      IsamStatus = unit.status();
       if (unit.ok()) {
         done = true;
         for (std::size_t i = 0; done && i < std::size(CarriedBooks); ++i)
@@ -116,13 +112,13 @@ Outcome carryOverOpenDueDates() {
         if (done) {
           YearStatusRecord marked = year.record;
           marked.DueDatesCarried = QStringLiteral("n");
-          IsamStatus = years.put(YearStatusKey, marked, isam::Rewrite);
-          if (IsamStatus == isam::Ok) IsamStatus = unit.commit();
-          ReportArchiveError(IsamStatus, OpWrite, years.archive(), YearMarkPosition);
-          done = IsamStatus == isam::Ok;
+          int16_t status = years.put(YearStatusKey, marked, isam::Rewrite);
+          if (status == isam::Ok) status = unit.commit();
+          ReportArchiveError(status, OpWrite, years.archive(), YearMarkPosition);
+          done = status == isam::Ok;
         }
       } else {
-        ReportArchiveError(IsamStatus, OpWrite, years.archive(), YearMarkPosition);
+        ReportArchiveError(unit.status(), OpWrite, years.archive(), YearMarkPosition);
       }
     }
     CloseCustomerDueFile();

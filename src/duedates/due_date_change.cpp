@@ -62,7 +62,6 @@ Outcome rewriteDueDate(const DueDateChange& change) {
   const QString dueDate = DateToKey(change.dueDate);
   return underLock(change.book, change.key, [&](const Table<DueDateRecord>& dues, const Book& files) {
     Read<DueDateRecord> read = dues.find(change.key);
-    IsamStatus = read.status;
     if (read.status == isam::NotFound) return notDone();
     ReportArchiveError(read.status, OpRead, dues.archive(), files.readPosition);
     if (!read) return Outcome::failure();
@@ -70,16 +69,15 @@ Outcome rewriteDueDate(const DueDateChange& change) {
     due.DueAmount = change.amount.toDouble();
     due.DueDate = dueDate;
     due.PartyDueKey = due.PartyKey + dueDate;
-    IsamStatus = dues.put(change.key, due, isam::Rewrite);
-    ReportArchiveError(IsamStatus, OpWrite, dues.archive(), files.rewritePosition);
-    return IsamStatus == isam::Ok ? Outcome::success(change.key) : Outcome::failure();
+    const int16_t status = dues.put(change.key, due, isam::Rewrite);
+    ReportArchiveError(status, OpWrite, dues.archive(), files.rewritePosition);
+    return status == isam::Ok ? Outcome::success(change.key) : Outcome::failure();
   });
 }
 
 Outcome removeDueDate(DueBook book, const QString& key) {
   return underLock(book, key, [&](const Table<DueDateRecord>& dues, const Book&) {
-    IsamStatus = dues.remove(key);
-    return IsamStatus == isam::Ok ? Outcome::success(key) : notDone();
+    return dues.remove(key) == isam::Ok ? Outcome::success(key) : notDone();
   });
 }
 

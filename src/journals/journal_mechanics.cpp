@@ -60,7 +60,7 @@ std::optional<VatCodeRecord> findVatCode(const QString& code) {
   return found.record;
 }
 
-LineVat extractVatFromGross(const QString& code, const std::optional<VatCodeRecord>& found, Currency taxable,
+LineVat lineVatFromGross(const QString& code, const std::optional<VatCodeRecord>& found, Currency taxable,
                             bool grossAmounts) {
   LineVat result = lineVatFor(code, found, taxable, JournalSide::Sales);
   if (result.kind != LineVat::Computed || !grossAmounts) return result;
@@ -71,7 +71,7 @@ LineVat extractVatFromGross(const QString& code, const std::optional<VatCodeReco
 }
 
 LineVat ExtractVatFromGross(const QString& code, Currency taxable, bool grossAmounts) {
-  return extractVatFromGross(code, findVatCode(code), taxable, grossAmounts);
+  return lineVatFromGross(code, findVatCode(code), taxable, grossAmounts);
 }
 
 LineVat ComputeLineVat(const QString& code, Currency taxable, JournalSide side) {

@@ -52,7 +52,7 @@ LineVat ComputeLineVat(const QString& code, Currency taxable, JournalSide side);
 // The receipts windows' rule for leaving codiva(i): with `grossAmounts` (the box "Scorporo Iva "
 // ticked) the taxable field holds the gross amount, split into net and VAT by splitGross; else
 // the line VAT as ComputeLineVat gives it. A zero rate leaves the amount as typed.
-LineVat extractVatFromGross(const QString& code, const std::optional<VatCodeRecord>& found, Currency taxable,
+LineVat lineVatFromGross(const QString& code, const std::optional<VatCodeRecord>& found, Currency taxable,
                             bool grossAmounts);
 LineVat ExtractVatFromGross(const QString& code, Currency taxable, bool grossAmounts);
 

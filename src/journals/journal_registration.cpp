@@ -392,7 +392,6 @@ Outcome registerInBook(const JournalProfile& profile, JournalEntry entry, Journa
   }
 
   if (!session.begin(counters, journal, typedLines, dues, defaults)) {
-    IsamStatus = session.status();
     ReportArchiveError(session.status(), OpWrite, Book::archive, Book::lineInsert);
     return Outcome::failure();
   }
@@ -419,12 +418,10 @@ Outcome registerInBook(const JournalProfile& profile, JournalEntry entry, Journa
   if (!replaced && !profile.defaultPrefix.isEmpty()) {
     const int16_t status = storePartyDefault(defaults, profile.defaultPrefix, resolved.partyKey, resolved.accountKeys[0],
                                              entry.lines[0].vatCode);
-    IsamStatus = status;
     ReportArchiveError(status, OpWrite, PartyDefaultsArchive, 4339);
     if (status != isam::Ok) return Outcome::failure();
   }
   if (const int16_t status = session.commit(); status != isam::Ok) {
-    IsamStatus = status;
     ReportArchiveError(status, OpWrite, Book::archive, Book::lineInsert);
     return Outcome::failure();
   }

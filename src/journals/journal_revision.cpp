@@ -104,15 +104,15 @@ template <typename Book>
 bool removeFromBook(const LoadedRegistration& loaded, const Table<typename Book::Record>& journal,
                     const Table<DueDateRecord>& dues) {
   for (const auto& [key, line] : loaded.template lines<typename Book::Record>()) {
-    IsamStatus = journal.remove(key);
-    ReportArchiveError(IsamStatus, OpDelete, Book::archive, 600);
-    if (IsamStatus != isam::Ok) return false;
+    const int16_t status = journal.remove(key);
+    ReportArchiveError(status, OpDelete, Book::archive, 600);
+    if (status != isam::Ok) return false;
   }
   for (const DocumentDueDate& due : loaded.dueDates) {
     if (due.paid()) continue;
-    IsamStatus = dues.remove(due.key);
-    ReportArchiveError(IsamStatus, OpDelete, Book::dueArchive, 601);
-    if (IsamStatus != isam::Ok) return false;
+    const int16_t status = dues.remove(due.key);
+    ReportArchiveError(status, OpDelete, Book::dueArchive, 601);
+    if (status != isam::Ok) return false;
   }
   return true;
 }
@@ -140,13 +140,11 @@ Outcome deleteFromBook(const LoadedRegistration& loaded) {
   if (!lockLoadedDueDates(dueLocks, loaded)) return Outcome::failure();
   if (std::optional<Outcome> changed = changedInBook<Book>(loaded, journal, dues)) return *changed;
   if (!session.begin(journal, dues)) {
-    IsamStatus = session.status();
-    ReportArchiveError(IsamStatus, OpDelete, Book::archive, 600);
+    ReportArchiveError(session.status(), OpDelete, Book::archive, 600);
     return Outcome::failure();
   }
   if (!removeFromBook<Book>(loaded, journal, dues)) return Outcome::failure();
   if (const int16_t status = session.commit(); status != isam::Ok) {
-    IsamStatus = status;
     ReportArchiveError(status, OpDelete, Book::archive, 600);
     return Outcome::failure();
   }
@@ -158,7 +156,7 @@ Outcome deleteFromBook(const LoadedRegistration& loaded) {
 bool lockLoadedDueDates(DueDateLocks& locks, const LoadedRegistration& loaded) {
   std::vector<QString> keys;
   for (const DocumentDueDate& due : loaded.dueDates) keys.push_back(due.key);
-  return locks.lock(std::move(keys));
+  return bool(locks.lock(std::move(keys)));
 }
 
 bool LoadedRegistration::anyDuePaid() const {

@@ -61,7 +61,6 @@ Outcome postNonDeductibleCost(const CostPosting& posting) {
   const Table<CounterRecord> counters = workingContext().table<CounterRecord>();
   const Table<PurchaseJournalRecord> journal(PurchaseBook::prefix, PurchaseBook::journalHandle());
   if (!session.begin(counters, journal)) {
-    IsamStatus = session.status();
     ReportArchiveError(session.status(), OpWrite, PurchaseBook::archive, 268);
     return Outcome::failure();
   }
@@ -77,13 +76,11 @@ Outcome postNonDeductibleCost(const CostPosting& posting) {
                                                              account.key, posting.causale, registrationNumber);
     const int16_t status = journal.put(counterKey("iv", *number), line, isam::InsertOnly);
     if (status == isam::Duplicate) continue;
-    IsamStatus = status;
     ReportArchiveError(status, OpWrite, PurchaseBook::archive, 268);
     if (status != isam::Ok) return Outcome::failure();
     break;
   }
   if (const int16_t status = session.commit(); status != isam::Ok) {
-    IsamStatus = status;
     ReportArchiveError(status, OpWrite, PurchaseBook::archive, 268);
     return Outcome::failure();
   }

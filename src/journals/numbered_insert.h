@@ -23,7 +23,6 @@ bool insertNumbered(const Table<R>& table, const char* counter, int16_t readPosi
     if (!number) return false;
     const int16_t status = table.put(counterKey(counter, *number), makeRecord(*number), isam::InsertOnly);
     if (status == isam::Duplicate) continue;
-    IsamStatus = status;
     ReportArchiveError(status, OpWrite, table.archive(), insertPosition);
     return status == isam::Ok;
   }

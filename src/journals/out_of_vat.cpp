@@ -111,7 +111,6 @@ std::optional<Outcome> refusal(const OutOfVatEntry& entry) {
 }
 
 Outcome reportedFailure(int16_t status, int16_t operation, int16_t archive, int16_t position) {
-  IsamStatus = status;
   ReportArchiveError(status, operation, archive, position);
   return Outcome::failure();
 }
@@ -130,9 +129,9 @@ std::optional<Outcome> changedSinceLoaded(const LoadedOutOfVatAmount& loaded, in
 
 bool removeLoaded(const LoadedOutOfVatAmount& loaded, int32_t handle) {
   return withTable(loaded.journal, handle, [&](const auto& table) {
-    IsamStatus = table.remove(loaded.key);
-    ReportArchiveError(IsamStatus, OpDelete, table.archive(), bookOf(loaded.journal).insert);
-    return IsamStatus == isam::Ok;
+    const int16_t status = table.remove(loaded.key);
+    ReportArchiveError(status, OpDelete, table.archive(), bookOf(loaded.journal).insert);
+    return status == isam::Ok;
   });
 }
 
@@ -255,7 +254,6 @@ Outcome RegisterOutOfVatAmount(const OutOfVatEntry& entry, const LoadedOutOfVatA
     if (status != isam::Ok) return reportedFailure(status, OpWrite, journal.archive(), book.insert);
     if (const int16_t committed = unit->commit(); committed != isam::Ok)
       return reportedFailure(committed, OpWrite, journal.archive(), book.insert);
-    IsamStatus = isam::Ok;
     return Outcome::success(formatNumber(number, u"00000000"));
   });
 }

@@ -69,13 +69,12 @@ bool raiseProtocolCounter(int32_t protocol) {
     CounterRecord counter = read ? read.record : CounterRecord{};
     if (protocol > counter.CounterValue) {
       counter.CounterValue = protocol;
-      IsamStatus = counters.put(ProtocolCounter, counter, isam::InsertOrReplace);
-      ReportArchiveError(IsamStatus, OpWrite, CountersArchive, 273);
-      ok = IsamStatus == isam::Ok;
+      const int16_t status = counters.put(ProtocolCounter, counter, isam::InsertOrReplace);
+      ReportArchiveError(status, OpWrite, CountersArchive, 273);
+      ok = status == isam::Ok;
       if (ok) counters.flush();
     }
   } else {
-    IsamStatus = read.status;
     ReportArchiveError(read.status, OpRead, CountersArchive, 274);
     ok = false;
   }

@@ -23,7 +23,6 @@ constexpr int16_t TypedRead = 298, TypedWrite = 299, TypedInsert = 300;
 constexpr int16_t JournalDelete = JournalInsert;
 
 Outcome reportedFailure(int16_t status, int16_t operation, int16_t archive, int16_t position) {
-  IsamStatus = status;
   ReportArchiveError(status, operation, archive, position);
   return Outcome::failure();
 }
@@ -37,9 +36,9 @@ std::optional<Outcome> changedSinceLoaded(const LoadedReceipts& loaded, const Ta
 
 bool removeLoaded(const LoadedReceipts& loaded, const Table<ReceiptsJournalRecord>& journal) {
   for (const auto& [key, line] : loaded.journalLines) {
-    IsamStatus = journal.remove(key);
-    ReportArchiveError(IsamStatus, OpDelete, journal.archive(), JournalDelete);
-    if (IsamStatus != isam::Ok) return false;
+    const int16_t status = journal.remove(key);
+    ReportArchiveError(status, OpDelete, journal.archive(), JournalDelete);
+    if (status != isam::Ok) return false;
   }
   return true;
 }

@@ -53,8 +53,7 @@ class OpenJournal {
  public:
   OpenJournal() {
     J::open();
-    opened_ = IsamStatus == isam::Ok && J::handle() != 0;
-    IsamStatus = 0;
+    opened_ = J::handle() != 0;
   }
   ~OpenJournal() {
     if (opened_) J::close();

@@ -175,7 +175,6 @@ Outcome RegisterSelfAssessedPurchase(const SelfAssessedEntry& typed, SelfAssesse
   if (!session.lockCounter("dati")) return Outcome::failure();
 
   if (!session.begin(counters, purchases, salesJournal, typedLines, dues)) {
-    IsamStatus = session.status();
     ReportArchiveError(session.status(), OpWrite, PurchaseBook::archive, PurchaseBook::lineInsert);
     return Outcome::failure();
   }
@@ -215,7 +214,6 @@ Outcome RegisterSelfAssessedPurchase(const SelfAssessedEntry& typed, SelfAssesse
   }
 
   if (const int16_t status = session.commit(); status != isam::Ok) {
-    IsamStatus = status;
     ReportArchiveError(status, OpWrite, PurchaseBook::archive, PurchaseBook::lineInsert);
     return Outcome::failure();
   }

@@ -43,8 +43,7 @@ JournalCheck findInJournal(void (*open)(), void (*close)(), std::string_view pre
   bool found = false;
   for (const auto index : indexes) {
     const int16_t status = journal.find(index, key).status;
-    IsamStatus = status == isam::Corrupt ? int16_t(isam::Ok) : status;
-    if (IsamStatus == 0) found = true;
+    if (status == isam::Ok || status == isam::Corrupt) found = true;
   }
   close();
   return found ? JournalCheck::Lines : JournalCheck::NoLines;
@@ -112,11 +111,10 @@ Outcome checkAccountDeletable(const QString& name) {
 
 Outcome deleteAccount(const QString& key) {
   const Accounts accounts = accountsTable();
-  IsamStatus = accounts.remove(key);
-  ReportArchiveError(IsamStatus, OpDelete, AccountsArchive, 221);
-  if (IsamStatus != 0) return Outcome::failure();
-  IsamStatus = accounts.flush();
-  ReportArchiveError(IsamStatus, OpWrite, AccountsArchive, 222);
+  const int16_t removed = accounts.remove(key);
+  ReportArchiveError(removed, OpDelete, AccountsArchive, 221);
+  if (removed != 0) return Outcome::failure();
+  ReportArchiveError(accounts.flush(), OpWrite, AccountsArchive, 222);
   return Outcome::success(key);
 }
 

@@ -10,16 +10,13 @@ namespace zenfo {
 
 namespace {
 
-Read<AccountRecord> noted(Read<AccountRecord> read) {
-  IsamStatus = read.status;
-  return read;
-}
-
 void walkFrom(Accounts::Index index, const QString& from, bool fromStart, const AccountVisitor& visit) {
   const Accounts accounts = accountsTable();
   auto step = [&](const Read<AccountRecord>& read) { return visit(read.key, read.record); };
-  IsamStatus = fromStart ? accounts.walk(index, Direction::Forward, step)
-                         : accounts.walkFrom(index, from, Direction::Forward, step);
+  if (fromStart)
+    accounts.walk(index, Direction::Forward, step);
+  else
+    accounts.walkFrom(index, from, Direction::Forward, step);
 }
 
 } // namespace
@@ -38,7 +35,7 @@ bool isPredefinedAccountKey(const QString& key) {
 
 QString accountKeyFor(int32_t number) { return QString::fromStdString(counterKey("conto", number)); }
 
-Read<AccountRecord> findAccountByName(const QString& name) { return noted(accountsTable().find(AccountNameIndex, name)); }
+Read<AccountRecord> findAccountByName(const QString& name) { return accountsTable().find(AccountNameIndex, name); }
 
 Read<AccountRecord> findChartEntry(const QString& name) {
   Read<AccountRecord> read = findAccountByName(name);
@@ -46,16 +43,15 @@ Read<AccountRecord> findChartEntry(const QString& name) {
   return read;
 }
 
-Read<AccountRecord> readAccount(const QString& key) { return noted(accountsTable().find(key)); }
+Read<AccountRecord> readAccount(const QString& key) { return accountsTable().find(key); }
 
 bool putAccount(const QString& key, const AccountRecord& record, isam::PutMode mode, int16_t putPosition,
                 int16_t flushPosition) {
   const Accounts accounts = accountsTable();
-  IsamStatus = accounts.put(key, record, mode);
-  ReportArchiveError(IsamStatus, OpWrite, AccountsArchive, putPosition);
-  if (IsamStatus != 0) return false;
-  IsamStatus = accounts.flush();
-  ReportArchiveError(IsamStatus, OpWrite, AccountsArchive, flushPosition);
+  const int16_t written = accounts.put(key, record, mode);
+  ReportArchiveError(written, OpWrite, AccountsArchive, putPosition);
+  if (written != 0) return false;
+  ReportArchiveError(accounts.flush(), OpWrite, AccountsArchive, flushPosition);
   return true;
 }
 

@@ -1,8 +1,7 @@
 // The chart of accounts "pc" of the company and year in use, as the chart windows read it: the
 // kinds and sides of its records, its indexes, and finds and walks through the shared handle
-// AccountFile (open since the company choice). Every call leaves its status in IsamStatus as
-// well as in its result; none reports a failure, which is the caller's to report or to pass
-// over.
+// AccountFile (open since the company choice). Every call returns its status; none reports a
+// failure, which is the caller's to report or to pass over.
 #pragma once
 
 #include "common/records/account_record.h"

@@ -55,15 +55,10 @@ PartyDueDates partyDueDates(const QString& partyKey, PartyKind kind, DueFilter f
     // The index holds the party's key followed by the due date: a find of the bare key stands
     // just before the party's first due date.
     dues.find(partyDueIndex, partyKey);
-    IsamStatus = 0;
-    while (IsamStatus == 0) {
+    for (;;) {
       const Read<DueDateRecord> next = dues.next(partyDueIndex);
-      IsamStatus = next.status;
       const DueDateRecord& read = next.record;
-      if (!next || read.PartyKey != partyKey) {
-        if (IsamStatus == isam::Corrupt) IsamStatus = 0;
-        break;
-      }
+      if (!next || read.PartyKey != partyKey) break;
       const bool open = read.PaymentDate.trimmed().isEmpty();
       if ((filter == DueFilter::Open && !open) || (filter == DueFilter::Paid && open)) continue;
       result.lines << dueDateLine(read, kind);

@@ -36,8 +36,7 @@ Outcome changeParty(const LoadedParty& party, const PartyEntry& entry, PartyKind
   const Read<AccountRecord> reread = readAccount(party.key);
   if (!reread || reread.record.AccountType != partyKindCode(kind)) {
     // Deleted on another workstation since it was loaded: a rewrite would bring it back.
-    IsamStatus = reread ? int16_t(isam::NotFound) : reread.status;
-    ReportArchiveError(IsamStatus, OpRead, AccountsArchive, ReReadPosition);
+    ReportArchiveError(reread ? int16_t(isam::NotFound) : reread.status, OpRead, AccountsArchive, ReReadPosition);
     return Outcome::failure();
   }
   const AccountRecord& stored = reread.record;

@@ -44,24 +44,21 @@ Outcome registerParty(const PartyEntry& entry, PartyKind kind, NextYearCopy next
   const Accounts accounts = accountsTable();
 
   QString key;
+  int16_t inserted = 0;
   for (;;) {
     const std::optional<int32_t> number = takeCounterNumber("conto", CounterReadPosition, CounterWritePosition);
     if (!number) return Outcome::failure();
     key = accountKeyFor(*number);
     party.FullAccountCode = partyMastro(kind) + key;
-    IsamStatus = accounts.put(key, party, isam::InsertOnly);
-    if (IsamStatus != isam::Duplicate) break;
+    inserted = accounts.put(key, party, isam::InsertOnly);
+    if (inserted != isam::Duplicate) break;
     // Only a key put meanwhile under this number is worth the next number; a refusal for any
     // other reason would refuse every number the same way.
-    const int16_t refusal = IsamStatus;
-    const bool keyTaken = accounts.find(key).ok();
-    IsamStatus = refusal;
-    if (!keyTaken) break;
+    if (!accounts.find(key).ok()) break;
   }
-  ReportArchiveError(IsamStatus, OpWrite, AccountsArchive, InsertPosition);
-  if (IsamStatus != 0) return Outcome::failure();
-  IsamStatus = accounts.flush();
-  ReportArchiveError(IsamStatus, OpWrite, AccountsArchive, FlushPosition);
+  ReportArchiveError(inserted, OpWrite, AccountsArchive, InsertPosition);
+  if (inserted != 0) return Outcome::failure();
+  ReportArchiveError(accounts.flush(), OpWrite, AccountsArchive, FlushPosition);
 
   ExchangeText = key;
   if (nextYear == NextYearCopy::Leave) return Outcome::success(key);

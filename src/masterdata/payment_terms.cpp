@@ -19,11 +19,9 @@ constexpr auto DescriptionIndex = PaymentTermsTable::on<&PaymentTermsRecord::Ter
 // "cpag" on its shared handle; it must be open.
 PaymentTermsTable termsTable() { return workingContext().table<PaymentTermsRecord>(); }
 
-// Exact find on the description index, its status left in IsamStatus.
+// Exact find on the description index.
 Read<PaymentTermsRecord> findByDescription(const QString& description) {
-  Read<PaymentTermsRecord> read = termsTable().find(DescriptionIndex, description);
-  IsamStatus = read.status;
-  return read;
+  return termsTable().find(DescriptionIndex, description);
 }
 
 // The lowest key the file does not hold. A key whose find fails for another reason than its
@@ -98,9 +96,9 @@ Outcome registerPaymentTerms(const PaymentTermsEntry& entry) {
     return Outcome::refusal("Descrizione già registrata", ErrorTitle, DescriptionField);
   }
   const std::string key = lowestFreeKey();
-  IsamStatus = termsTable().put(key, paymentTermsRecordFor(entry), isam::InsertOnly);
-  ReportArchiveError(IsamStatus, OpWrite, PaymentTermsArchive, 1146);
-  const bool written = IsamStatus == 0;
+  const int16_t status = termsTable().put(key, paymentTermsRecordFor(entry), isam::InsertOnly);
+  ReportArchiveError(status, OpWrite, PaymentTermsArchive, 1146);
+  const bool written = status == 0;
   ClosePaymentTermsFile();
   return written ? Outcome::success(QString::fromStdString(key)) : Outcome::failure();
 }
@@ -116,9 +114,9 @@ Outcome deletePaymentTerms(const QString& description) {
     ClosePaymentTermsFile();
     return Outcome::failure();
   }
-  IsamStatus = termsTable().remove(found.key);
-  ReportArchiveError(IsamStatus, OpDelete, PaymentTermsArchive, 1147);
-  const bool deleted = IsamStatus == 0;
+  const int16_t status = termsTable().remove(found.key);
+  ReportArchiveError(status, OpDelete, PaymentTermsArchive, 1147);
+  const bool deleted = status == 0;
   ClosePaymentTermsFile();
   return deleted ? Outcome::success(found.key) : Outcome::failure();
 }
@@ -128,11 +126,10 @@ QStringList paymentTermsDescriptions() {
   OpenPaymentTermsFile();
   if (PaymentTermsFile == 0) return descriptions;
   const PaymentTermsTable terms = termsTable();
-  IsamStatus = terms.rewind(DescriptionIndex);
   // A record that cannot be read is passed over; the list goes on after it.
-  while (IsamStatus == 0) {
+  for (int16_t status = terms.rewind(DescriptionIndex); status == 0;) {
     const Read<PaymentTermsRecord> read = terms.next(DescriptionIndex);
-    IsamStatus = read.status == isam::Corrupt ? int16_t(isam::Ok) : read.status;
+    status = read.status == isam::Corrupt ? int16_t(isam::Ok) : read.status;
     if (read) descriptions << read.record.TermsDescription;
   }
   ClosePaymentTermsFile();
@@ -143,8 +140,9 @@ std::optional<PaymentTermsRecord> findPaymentTerms(const QString& description, i
   OpenPaymentTermsFile();
   if (PaymentTermsFile == 0) return std::nullopt;
   std::optional<PaymentTermsRecord> found;
-  if (const Read<PaymentTermsRecord> read = findByDescription(description)) found = read.record;
-  if (reportPosition != 0) ReportArchiveError(IsamStatus, OpRead, PaymentTermsArchive, reportPosition);
+  const Read<PaymentTermsRecord> read = findByDescription(description);
+  if (read) found = read.record;
+  if (reportPosition != 0) ReportArchiveError(read.status, OpRead, PaymentTermsArchive, reportPosition);
   ClosePaymentTermsFile();
   return found;
 }

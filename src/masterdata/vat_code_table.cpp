@@ -25,7 +25,6 @@ std::optional<VatCodeRecord> readVatCodeRow(int row, int16_t firstPosition) {
 
 std::optional<VatCodeRecord> readVatCodeRowAt(int row, int16_t position) {
   const Read<VatCodeRecord> read = vatCodes().find(vatCodeRowKey(row));
-  IsamStatus = read.status;
   ReportArchiveError(read.status, OpRead, VatCodesArchive, position);
   if (!read) return std::nullopt;
   return read.record;
@@ -86,9 +85,9 @@ Outcome saveVatCodeRows(const VatCodeRows& rows) {
 
   // All 25 rows or none: a table half written could leave a code twice or drop one the
   // journals still name.
-  IsamStatus = isam::beginTransaction(VatCodeFile);
-  ReportArchiveError(IsamStatus, OpWrite, VatCodesArchive, FirstWritePosition);
-  if (IsamStatus != 0) return Outcome::failure();
+  const int16_t begun = isam::beginTransaction(VatCodeFile);
+  ReportArchiveError(begun, OpWrite, VatCodesArchive, FirstWritePosition);
+  if (begun != 0) return Outcome::failure();
   const Table<VatCodeRecord> codes = vatCodes();
   for (int row = 0; row < VatCodeRowCount; ++row) {
     VatCodeRecord code;
@@ -96,24 +95,19 @@ Outcome saveVatCodeRows(const VatCodeRows& rows) {
     code.VatRate = rates[row];
     code.NonDeductiblePercent = rows[row].nonDeductible ? NonDeductibleMark : 0;
     code.VatDescription = rows[row].description;
-    IsamStatus = codes.put(vatCodeRowKey(row), code, isam::InsertOrReplace);
-    if (IsamStatus != 0) {
-      const int16_t status = IsamStatus;
+    const int16_t status = codes.put(vatCodeRowKey(row), code, isam::InsertOrReplace);
+    if (status != 0) {
       isam::rollbackTransaction(VatCodeFile);
-      IsamStatus = status;
-      ReportArchiveError(IsamStatus, OpWrite, VatCodesArchive, int16_t(FirstWritePosition + row));
+      ReportArchiveError(status, OpWrite, VatCodesArchive, int16_t(FirstWritePosition + row));
       return Outcome::failure();
     }
   }
-  IsamStatus = isam::commitTransaction(VatCodeFile);
-  if (IsamStatus != 0) {
-    const int16_t status = IsamStatus;
+  if (const int16_t status = isam::commitTransaction(VatCodeFile); status != 0) {
     isam::rollbackTransaction(VatCodeFile);
-    IsamStatus = status;
-    ReportArchiveError(IsamStatus, OpWrite, VatCodesArchive, int16_t(FirstWritePosition + VatCodeRowCount - 1));
+    ReportArchiveError(status, OpWrite, VatCodesArchive, int16_t(FirstWritePosition + VatCodeRowCount - 1));
     return Outcome::failure();
   }
-  IsamStatus = codes.flush();
+  codes.flush();
   return Outcome::success();
 }
 

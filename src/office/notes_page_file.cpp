@@ -20,16 +20,15 @@ void NotesPageFile::close() {
 std::optional<QString> NotesPageFile::read(const QString& key) const {
   if (!isOpen()) return std::nullopt;
   const Read<NotePageRecord> page = Table<NotePageRecord>("nn", handle_).find(key);
-  IsamStatus = page.status;
   if (!page.ok()) return std::nullopt;
   return page.record.PageRtf;
 }
 
 int16_t NotesPageFile::store(const QString& key, const QString& richText) const {
-  if (!isOpen()) return IsamStatus = isam::BadArgument;
+  if (!isOpen()) return isam::BadArgument;
   NotePageRecord page;
   page.PageRtf = richText;
-  return IsamStatus = Table<NotePageRecord>("nn", handle_).put(key, page, isam::InsertOrReplace);
+  return Table<NotePageRecord>("nn", handle_).put(key, page, isam::InsertOrReplace);
 }
 
 } // namespace zenfo

@@ -24,7 +24,7 @@ class NotesPageFile {
 
   // The page's rich text; nothing for a page without record or a failed read.
   std::optional<QString> read(const QString& key) const;
-  // Inserts or replaces the page; the engine's status, also left in IsamStatus.
+  // Inserts or replaces the page; the engine's status.
   int16_t store(const QString& key, const QString& richText) const;
 
  private:

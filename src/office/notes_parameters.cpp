@@ -65,9 +65,9 @@ bool saveNotesParameters(NotesKind kind, const NotesParamEntry& entry) {
   // A record that is not there yet starts empty: nothing of another record leaks into it.
   NotesParamRecord written = stored.ok() ? stored.record : NotesParamRecord{};
   putNotesEntry(written, entry, kind);
-  IsamStatus = workingContext().table<NotesParamRecord>().put("1", written, isam::InsertOrReplace);
-  const bool saved = IsamStatus == isam::Ok;
-  ReportArchiveError(IsamStatus, OpWrite, NotesParamArchive, 1311);
+  const int16_t status = workingContext().table<NotesParamRecord>().put("1", written, isam::InsertOrReplace);
+  const bool saved = status == isam::Ok;
+  ReportArchiveError(status, OpWrite, NotesParamArchive, 1311);
   readRecord();
   CloseNotesParamFile();
   return saved;

@@ -13,7 +13,6 @@ void readNotesParameters() {
   OpenNotesParamFile();
   const Read<NotesParamRecord> read = workingContext().table<NotesParamRecord>().find("1");
   read.into(NotesParamReadRecord);
-  IsamStatus = read.status;
   ReportArchiveError(read.status, OpRead, 47, 1312);
   CloseNotesParamFile();
 }

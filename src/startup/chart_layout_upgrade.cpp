@@ -79,13 +79,13 @@ ChartUpgradeOutcome convert() {
   Conversion c;
   c.scratchName = chartUpgradeScratchFile();
 
-  IsamStatus = openChart(chartName, c.chart);
-  if (IsamStatus != 0) {
-    ReportArchiveError(IsamStatus, OpOpen, chartArchive(), Position);
+  int16_t status = openChart(chartName, c.chart);
+  if (status != 0) {
+    ReportArchiveError(status, OpOpen, chartArchive(), Position);
     // Only a year that has no chart at all gets a new empty one; a chart that exists but does
     // not open is never replaced.
-    if (IsamStatus != isam::FileMissing)
-      return fail(QStringLiteral("Il piano dei conti non si apre (errore %1).").arg(IsamStatus));
+    if (status != isam::FileMissing)
+      return fail(QStringLiteral("Il piano dei conti non si apre (errore %1).").arg(status));
   } else {
     std::string layout;
     int keyLength = 0;
@@ -96,16 +96,16 @@ ChartUpgradeOutcome convert() {
   }
 
   datafiles::kill(c.scratchName);
-  IsamStatus = datafiles::create(current, c.scratchName);
-  if (IsamStatus != 0)
+  status = datafiles::create(current, c.scratchName);
+  if (status != 0)
     return fail(
-        QStringLiteral("Impossibile creare il file temporaneo del piano dei conti (errore %1).").arg(IsamStatus));
+        QStringLiteral("Impossibile creare il file temporaneo del piano dei conti (errore %1).").arg(status));
   c.scratchMade = true;
-  IsamStatus = datafiles::open(c.scratchName, c.scratch);
-  ReportArchiveError(IsamStatus, OpOpen, chartArchive(), Position);
-  if (IsamStatus != 0)
+  status = datafiles::open(c.scratchName, c.scratch);
+  ReportArchiveError(status, OpOpen, chartArchive(), Position);
+  if (status != 0)
     return fail(
-        QStringLiteral("Impossibile aprire il file temporaneo del piano dei conti (errore %1).").arg(IsamStatus));
+        QStringLiteral("Impossibile aprire il file temporaneo del piano dei conti (errore %1).").arg(status));
 
   // One transaction for the whole chart: a few thousand accounts are written at the cost of one.
   c.inTransaction = isam::beginTransaction(c.scratch) == 0;
@@ -113,34 +113,29 @@ ChartUpgradeOutcome convert() {
     const Table<OldAccountRecord> old(oldAccountFile(), c.chart);
     const Table<AccountRecord> converted(current, c.scratch);
     int16_t written = 0;
-    IsamStatus = old.walk(Table<OldAccountRecord>::primary, Direction::Forward, [&](const Read<OldAccountRecord>& read) {
+    status = old.walk(Table<OldAccountRecord>::primary, Direction::Forward, [&](const Read<OldAccountRecord>& read) {
       written = converted.put(read.key, convertedAccount(read.record), isam::InsertOnly);
       ReportArchiveError(written, OpWrite, chartArchive(), Position);
       return written == 0;
     });
-    if (written != 0) {
-      IsamStatus = written;
-      return fail(QStringLiteral("Errore %1 durante la scrittura del piano dei conti convertito.").arg(IsamStatus));
-    }
+    if (written != 0)
+      return fail(QStringLiteral("Errore %1 durante la scrittura del piano dei conti convertito.").arg(written));
     // Anything but the end of the file means the walk stopped short, on a record it could not
     // read: the accounts after it would be lost.
-    if (IsamStatus != isam::NotFound)
-      return fail(QStringLiteral("Errore %1 durante la lettura del piano dei conti.").arg(IsamStatus));
+    if (status != isam::NotFound)
+      return fail(QStringLiteral("Errore %1 durante la lettura del piano dei conti.").arg(status));
   }
   if (c.inTransaction) {
     c.inTransaction = false;
-    IsamStatus = isam::commitTransaction(c.scratch);
-    if (IsamStatus != 0)
-      return fail(QStringLiteral("Errore %1 durante la scrittura del piano dei conti convertito.").arg(IsamStatus));
+    status = isam::commitTransaction(c.scratch);
+    if (status != 0)
+      return fail(QStringLiteral("Errore %1 durante la scrittura del piano dei conti convertito.").arg(status));
   }
 
   c.closeScratch();
   datafiles::close(c.chart);
-  IsamStatus = 0;
-  if (!replaceDataFile(c.scratchName.toStdString(), chartName.toStdString())) {
-    IsamStatus = isam::IoError;
+  if (!replaceDataFile(c.scratchName.toStdString(), chartName.toStdString()))
     return fail(QStringLiteral("Impossibile sostituire il piano dei conti con quello convertito."));
-  }
   c.scratchMade = false;
   return ChartUpgradeOutcome::Converted;
 }

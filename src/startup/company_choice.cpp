@@ -37,9 +37,10 @@ QStringList companyNamesInOrder() {
   return names;
 }
 
-std::optional<QString> readCompanyByName(const QString& name) {
+std::optional<QString> readCompanyByName(const QString& name, int16_t* status) {
   const Read<CompanyRecord> found = companies().find(CompanyNameIndex, name);
-  IsamStatus = found.into(CompanyReadRecord);
+  const int16_t read = found.into(CompanyReadRecord);
+  if (status) *status = read;
   if (!found) return std::nullopt;
   return found.key;
 }
@@ -86,8 +87,6 @@ void closeYearFilesQuietly() {
 
 QString readDataVersion() {
   const Read<CounterRecord> version = counters().find(VersionCounter);
-  // A counter that cannot be read leaves IsamStatus 0, as the engine found it.
-  IsamStatus = version.status == isam::Corrupt ? int16_t(isam::Ok) : version.status;
   return version.record.CounterText;
 }
 
@@ -96,7 +95,7 @@ void storeDataVersion() {
   CounterRecord stored;
   stored.CounterValue = counters().find(VersionCounter).record.CounterValue;
   stored.CounterText = CurrentDataVersion;
-  IsamStatus = counters().put(VersionCounter, stored, isam::InsertOrReplace);
+  counters().put(VersionCounter, stored, isam::InsertOrReplace);
 }
 
 void closeYearFiles() {

@@ -26,8 +26,8 @@ bool isCurrentDataVersion(const QString& version);
 QStringList companyNamesInOrder();
 
 // Reads the company named `name` by the name index into CompanyReadRecord; its code, or nothing
-// when there is none (IsamStatus says why). Nothing is reported.
-std::optional<QString> readCompanyByName(const QString& name);
+// when there is none (`status`, when given, says why). Nothing is reported.
+std::optional<QString> readCompanyByName(const QString& name, int16_t* status = nullptr);
 
 // A working year as the data files name it: four digits.
 bool isYearText(const QString& year);
@@ -55,7 +55,7 @@ void closeYearFilesQuietly();
 QString readDataVersion();
 
 // Stores CurrentDataVersion as the text of counter "versione", keeping the counter's number. Not
-// reported; IsamStatus keeps the write's status.
+// reported.
 void storeDataVersion();
 
 // "Scelta azienda" from the menu, before the choice shows again: closes the accounts ("pc"),

@@ -12,22 +12,17 @@ namespace {
 Table<CompanyRecord> companies() { return workingContext().table<CompanyRecord>(); }
 } // namespace
 
-std::optional<CompanyRecord> readCompanyInUse() {
-  const Read<CompanyRecord> read = companies().find(CompanyCode);
-  IsamStatus = read.status;
-  if (!read) return std::nullopt;
-  return read.record;
-}
+Read<CompanyRecord> readCompanyInUse() { return companies().find(CompanyCode); }
 
 bool storeCompanyPassword(const CompanyRecord& record, const QString& stored, int16_t position) {
   CompanyRecord changed = record;
   changed.CompanyPassword = stored;
   const Table<CompanyRecord> table = companies();
-  IsamStatus = table.put(CompanyCode, changed, isam::Rewrite);
-  const bool written = IsamStatus == 0;
+  const int16_t status = table.put(CompanyCode, changed, isam::Rewrite);
+  const bool written = status == 0;
   // The company in use is the one a later password check reads.
   if (written) CompanyReadRecord = changed;
-  ReportArchiveError(IsamStatus, OpWrite, table.archive(), position);
+  ReportArchiveError(status, OpWrite, table.archive(), position);
   return written;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/records/company_records.h"
+#include "common/records/table.h"
 
 #include <QString>
 #include <cstdint>
@@ -10,15 +11,13 @@
 namespace zenfo {
 
 // The record CompanyCode of "dataz" (CompanyFile) as the file holds it now, whatever another
-// window has left in CompanyReadRecord; nothing when it cannot be read (IsamStatus says why).
-// Nothing is reported.
-std::optional<CompanyRecord> readCompanyInUse();
+// window has left in CompanyReadRecord, or the status of the failed read. Nothing is reported.
+Read<CompanyRecord> readCompanyInUse();
 
 // Rewrites the record CompanyCode of "dataz" from `record` with `stored` as its CompanyPassword.
 // Only once the write has succeeded does CompanyReadRecord take the written record, so a later
 // check within this run compares with the new password and a failed write leaves memory as the
-// file is. The write is reported (operation 4, archive "dataz") at `position`; IsamStatus keeps
-// its status. True when written.
+// file is. The write is reported (operation 4, archive "dataz") at `position`. True when written.
 bool storeCompanyPassword(const CompanyRecord& record, const QString& stored, int16_t position);
 
 // The same from CompanyReadRecord, which holds the company in use as the company choice left it.

@@ -56,11 +56,11 @@ Outcome FreeProtocolNumber(const QString& typed, const std::function<bool()>& st
     return Outcome::refusal(QStringLiteral("Protocollo non registrato"), QStringLiteral("Errore"));
   }
   // Registrations of purchases wait while the protocols move, and the run waits for theirs.
-  if (!lockCounter(JournalCounter)) {
+  if (const LockWait locked = lockCounter(JournalCounter); !locked) {
     closeJournal();
     Outcome gaveUp;
     gaveUp.kind = Outcome::Failed;
-    gaveUp.status = IsamStatus;
+    gaveUp.status = locked.status;
     return gaveUp;
   }
   auto finish = [&] {

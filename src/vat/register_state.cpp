@@ -20,7 +20,6 @@ Table<CounterRecord> counters() { return workingContext().table<CounterRecord>()
 
 std::optional<RegisterState> readRegisterState(std::string_view counter, int16_t position) {
   const Read<CounterRecord> read = counters().find(std::string(counter));
-  IsamStatus = read.status;
   if (position != 0) ReportArchiveError(read.status, OpRead, CountersArchive, position);
   if (!read) return std::nullopt;
   return RegisterState{read.record.CounterValue, read.record.CounterText};
@@ -43,7 +42,6 @@ StoreResult changeCounter(std::string_view counter, const std::function<void(Cou
   ReportArchiveError(written, OpWrite, CountersArchive, writePosition);
   if (written == isam::Ok) counters().flush();
   unlockCounter(counter);
-  IsamStatus = written;
   return written == isam::Ok ? StoreResult::Stored : StoreResult::WriteFailed;
 }
 

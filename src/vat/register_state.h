@@ -24,7 +24,7 @@ struct RegisterState {
 };
 
 // Reads the state; a failed read is reported (operation 5, archive 4) at `position` unless the
-// position is 0, and leaves its status in IsamStatus. Nothing on failure.
+// position is 0. Nothing on failure.
 std::optional<RegisterState> readRegisterState(std::string_view counter, int16_t position);
 
 enum class StoreResult { Stored, GaveUpWaiting, WriteFailed };

@@ -68,10 +68,7 @@ JournalWalk walkJournalMonth(typename Table<R>::Index index, const std::vector<K
                              const std::function<bool()>& step, Add&& add, int16_t archive, int16_t position) {
   JournalWalk walk;
   WorkingContext& context = workingContext();
-  context.open<R>();
-  const bool opened = IsamStatus == isam::Ok && context.isOpen<R>();
-  IsamStatus = 0;
-  if (!opened) return walk;
+  if (context.open<R>() != isam::Ok || !context.isOpen<R>()) return walk;
   const int16_t status = scanKeyRanges(context.table<R>(), index, ranges, [&](const R& line) {
     if (step && !step()) {
       walk.cancelled = true;

@@ -30,7 +30,6 @@ VatBalanceRecord recordOf(const VatBalanceSlots& held) {
 
 std::optional<VatBalanceSlots> readOpen(const Table<VatBalanceRecord>& balances, int16_t position) {
   const Read<VatBalanceRecord> read = balances.find(BalancesKey);
-  IsamStatus = read.status;
   ReportArchiveError(read.status, OpRead, VatBalancesArchive, position);
   if (!read) return std::nullopt;
   return slotsOf(read.record);
@@ -80,9 +79,9 @@ Outcome changeVatBalanceSlot(int slot, Currency value, int16_t readPosition, int
   const OpenBalances file;
   if (!file.ok()) return Outcome::failure();
   const Table<VatBalanceRecord> balances = file.table();
-  if (!waitForRecordLock(balances, BalancesKey, QStringLiteral("Il record dei saldi iva"))) {
+  if (const LockWait locked = waitForRecordLock(balances, BalancesKey, QStringLiteral("Il record dei saldi iva")); !locked) {
     // An operator who gave up has been told enough; a lock that cannot be had at all has not.
-    if (IsamStatus != OperatorGaveUpStatus) ReportArchiveError(IsamStatus, OpWrite, VatBalancesArchive, writePosition);
+    if (locked.status != OperatorGaveUpStatus) ReportArchiveError(locked.status, OpWrite, VatBalancesArchive, writePosition);
     return Outcome::failure();
   }
   struct Unlock {
@@ -94,7 +93,6 @@ Outcome changeVatBalanceSlot(int slot, Currency value, int16_t readPosition, int
   if (!held) return Outcome::failure();
   held->slot(slot) = value;
   const int16_t written = balances.put(BalancesKey, recordOf(*held), isam::Rewrite);
-  IsamStatus = written;
   ReportArchiveError(written, OpWrite, VatBalancesArchive, writePosition);
   if (written != isam::Ok) return Outcome::failure();
   balances.flush();

@@ -19,9 +19,7 @@ Outcome insertNumbered(const R& record, void (*openFile)(), void (*closeFile)(),
   // A file that did not open (reported by the open) would only use up a number.
   if (table().handle() == 0) return Outcome::failure();
   if (!lockCounter(NumberCounter)) {
-    const int16_t status = IsamStatus;
     closeFile();
-    IsamStatus = status;
     return Outcome::failure();
   }
   std::string key;
@@ -31,7 +29,6 @@ Outcome insertNumbered(const R& record, void (*openFile)(), void (*closeFile)(),
     const std::optional<int32_t> number = takeCounterNumber(NumberCounter, 8109, 8110);
     if (!number) {  // reported where it failed
       numbered = false;
-      status = IsamStatus;
       break;
     }
     key = counterKey(NumberCounter, *number);
@@ -41,8 +38,7 @@ Outcome insertNumbered(const R& record, void (*openFile)(), void (*closeFile)(),
   if (numbered) ReportArchiveError(status, OpWrite, WithholdingArchive, 8852);
   closeFile();
   unlockCounter(NumberCounter);
-  IsamStatus = status;
-  if (status != isam::Ok) return Outcome::failure();
+  if (!numbered || status != isam::Ok) return Outcome::failure();
   return Outcome::success(QString::fromStdString(key));
 }
 

@@ -54,10 +54,8 @@ Outcome deleteRegistration(const WithholdingFamily<R>& family, const QString& ke
     return Outcome::refusal({}, {}).withoutBeep();
   }
   const int16_t status = table.remove(key);
-  IsamStatus = status;
   ReportArchiveError(status, OpDelete, WithholdingArchive, 8539);
   family.closeFile();
-  IsamStatus = status;
   return status == isam::Ok ? Outcome::success(key) : Outcome::failure();
 }
 

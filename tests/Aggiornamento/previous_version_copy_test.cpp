@@ -269,19 +269,19 @@ TEST_F(PreviousVersionTest, TheWindowOpensOnTheHomeFolderCopiesAndEndsOrStays) {
 
   // Without the companies file the window stays for another try.
   QFile::rename(source + "Dataz.isd", source + "Dataz.old");
-  Click(*w, "command1");
+  click(*w, "command1");
   EXPECT_EQ(messages.shown(),
             (std::vector<ShownMessage>{
                 {"Non è stata trovata la versione precedente, l'importazione non può essere effettuata.", 48, ""}}));
-  EXPECT_FALSE(IsClosed(w));
+  EXPECT_FALSE(isClosed(w));
 
   QFile::rename(source + "Dataz.old", source + "Dataz.isd");
   messages.clear();
-  Click(*w, "command1");
+  click(*w, "command1");
   EXPECT_EQ(messages.shown().size(), 1u);
   EXPECT_TRUE(messages.prompts().value(0).startsWith("Operazione effettuata"));
   EXPECT_EQ(messages.shown().at(0).style, 64);
-  EXPECT_TRUE(IsClosed(w));
+  EXPECT_TRUE(isClosed(w));
   EXPECT_TRUE(QFileInfo::exists(DataPath + "2015aapc.ISD"));
 }
 

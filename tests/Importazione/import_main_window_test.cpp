@@ -94,7 +94,7 @@ class ImportMainWindowTest : public GuiTest {
 
   void connect(const QString& path) {
     window->setText("text99", path);
-    Click(*window, "command4");
+    click(*window, "command4");
   }
   void chooseTable(const QString& name) {
     auto* tables = window->control<QComboBox>("combo1");
@@ -140,7 +140,7 @@ TEST_F(ImportMainWindowTest, ConnectingListsTheSheetsAndChoosingOneFillsTheGrid)
   EXPECT_EQ(grid->item(1, 3)->text(), "5551234");
 
   // Another kind of source empties the table list but keeps the path and the grid.
-  Click(*window, "option11");
+  click(*window, "option11");
   EXPECT_EQ(window->text(ctl::arrayName("Label1", 0)), "Foglio Excel da importare");
   EXPECT_EQ(tables->count(), 0);
   EXPECT_EQ(window->text("text99"), workbook);
@@ -258,7 +258,7 @@ TEST_F(ImportMainWindowTest, OkNamesTheFirstChoiceMissing) {
   ASSERT_EQ(window->control<QComboBox>("combo5")->findText("Azienda modello"), 0);
   const auto okShows = [&](const QString& expected) {
     messages.clear();
-    Click(*window, "command1");
+    click(*window, "command1");
     EXPECT_EQ(messages.prompts(), expected.isEmpty() ? QStringList{} : QStringList{expected});
   };
   okShows("Non è stata selezionata la tabella");
@@ -311,18 +311,18 @@ TEST_F(ImportMainWindowTest, EachRowOpensItsRegistrationWindowAndIsRegistered) {
     chooseCompany();
     for (int i = 1; i <= ImportedFieldCount; ++i) window->setText(ctl::arrayName("FF", i), "");
     map(c.columns);
-    Click(*window, c.kindOption);
+    click(*window, c.kindOption);
     // The year's files are opened by "OK": the counter is read afterwards.
     int32_t before = -1;
     for (int i = 0; i < c.names.size(); ++i) {
       modals.expect(c.windowName, [&, i](Form& w) {
         if (i == 0) before = conto();
         EXPECT_EQ(w.text("text1"), c.names[i]);
-        Click(w, "command1");
+        click(w, "command1");
       });
     }
     messages.clear();
-    Click(*window, "command1");
+    click(*window, "command1");
     EXPECT_TRUE(modals.allUsed());
     EXPECT_EQ(messages.prompts(), QStringList{"Importazione terminata"});
     ASSERT_EQ(conto(), before + c.names.size());
@@ -349,11 +349,11 @@ TEST_F(ImportMainWindowTest, SkippingEveryRowImportsNothingAndTheRunStillEnds) {
     modals.expect("RCLIENTE", [&](Form& w) {
       before = conto();
       names << w.text("text1");
-      Click(w, "Command2");
+      click(w, "Command2");
     });
   }
   messages.clear();
-  Click(*window, "command1");
+  click(*window, "command1");
   EXPECT_EQ(names, (QStringList{"Verdi & C. srl", "Neri spa"}));
   EXPECT_EQ(conto(), before);
   EXPECT_EQ(messages.prompts(), QStringList{"Importazione terminata"});
@@ -369,7 +369,7 @@ TEST_F(ImportMainWindowTest, ARefusedColumnMapOpensNoWindow) {
     for (int i = 1; i <= ImportedFieldCount; ++i) window->setText(ctl::arrayName("FF", i), "");
     map(columns);
     messages.clear();
-    Click(*window, "command1");
+    click(*window, "command1");
     EXPECT_EQ(messages.prompts(), QStringList{refusal});
   }
   EXPECT_TRUE(modals.seen().isEmpty());
@@ -392,7 +392,7 @@ TEST_F(ImportMainWindowTest, AYearOfTheOlderLayoutIsRefusedAndNothingIsWritten) 
   datafiles::close(handle);
 
   messages.clear();
-  Click(*window, "command1");
+  click(*window, "command1");
   EXPECT_EQ(messages.prompts(),
             QStringList{"Il piano dei conti di quest'anno è nel formato precedente: aprire l'anno con Zenfo prima di importare"});
   EXPECT_TRUE(modals.seen().isEmpty());
@@ -405,10 +405,10 @@ TEST_F(ImportMainWindowTest, SfogliaOffersTheFilesOfTheChosenKind) {
     filters << filter;
     return filters.size() == 1 ? workbook : QString();
   });
-  Click(*window, "command3");
+  click(*window, "command3");
   EXPECT_EQ(window->text("text99"), workbook);
-  Click(*window, "option11");
-  Click(*window, "command3");
+  click(*window, "option11");
+  click(*window, "command3");
   // A cancelled dialog empties the path.
   EXPECT_EQ(window->text("text99"), "");
   EXPECT_EQ(filters, (QStringList{"Access(*.mdb)", "Excel(*.xls)"}));
@@ -417,11 +417,11 @@ TEST_F(ImportMainWindowTest, SfogliaOffersTheFilesOfTheChosenKind) {
 
 TEST_F(ImportMainWindowTest, TerminaAnsweredNoKeepsTheWindowAndYesEndsTheRun) {
   messages.answerNext(AnswerNo);
-  Click(*window, "command2");
+  click(*window, "command2");
   EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{"Uscire dal programma?", 292, ""}}));
   EXPECT_EQ(endings, 0);
   messages.answerNext(AnswerYes);
-  Click(*window, "command2");
+  click(*window, "command2");
   EXPECT_EQ(endings, 1);
 }
 

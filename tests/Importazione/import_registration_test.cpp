@@ -92,7 +92,7 @@ TEST_F(ImportRegistrationTest, EachElementOfTheRowShowsInItsFieldAndNothingCarri
     for (int i = 0; i < fields.size(); ++i) EXPECT_EQ(w.text(fields[i]), FullRow[i]) << fields[i].toStdString();
     EXPECT_EQ(w.control<QTextEdit>("RichTextBox1")->toPlainText(), "Cliente storico");
     EXPECT_EQ(w.text("combo1"), "Rimessa diretta a vista");
-    Click(w, "Command2");
+    click(w, "Command2");
   });
   // Values longer than their field are cut; an element not mapped is empty in the next window.
   row({QString(35, u'A'), "", "", "", "", "", "", "", "", "", "", ""});
@@ -100,7 +100,7 @@ TEST_F(ImportRegistrationTest, EachElementOfTheRowShowsInItsFieldAndNothingCarri
     EXPECT_EQ(w.text("text1"), QString(30, u'A'));
     for (int i = 1; i < fields.size(); ++i) EXPECT_EQ(w.text(fields[i]), "") << fields[i].toStdString();
     EXPECT_EQ(w.control<QTextEdit>("RichTextBox1")->toPlainText(), "");
-    Click(w, "Command2");
+    click(w, "Command2");
   });
   EXPECT_EQ(conto(), before);
 }
@@ -116,12 +116,12 @@ TEST_F(ImportRegistrationTest, RegistraWritesTheWholeAccountUnderTheNextNumber) 
       if (kind == PartyKind::Supplier) {
         w.control<QTabWidget>("TabPro1")->setCurrentIndex(2);
         w.setFocusTo("text201");
-        TypeText(w, "text201", "29022016");
+        typeText(w, "text201", "29022016");
         w.setFocusTo("text202");
-        TypeText(w, "text202", "Pavia");
-        TypeText(w, "text203", "PV");
+        typeText(w, "text202", "Pavia");
+        typeText(w, "text203", "PV");
       }
-      Click(w, "command1");
+      click(w, "command1");
       EXPECT_TRUE(w.isClosed());
     };
     if (kind == PartyKind::Customer) show<RCLIENTE>(drive); else show<regforn>(drive);
@@ -172,7 +172,7 @@ TEST_F(ImportRegistrationTest, ATakenNumberIsSkippedAndContoEndsAtTheNumberGiven
   const QString taken = QString("%1").arg(before + 1, 5, 10, QChar(u'0'));
   ASSERT_EQ(Table<AccountRecord>("pc", AccountFile).put(taken, squatter, isam::InsertOnly), 0);
   row({"Bianchi spa"});
-  show<RCLIENTE>([](Form& w) { Click(w, "command1"); });
+  show<RCLIENTE>([](Form& w) { click(w, "command1"); });
   const QString given = QString("%1").arg(before + 2, 5, 10, QChar(u'0'));
   ASSERT_TRUE(account(given));
   EXPECT_EQ(account(given)->AccountName, "Bianchi spa");
@@ -197,11 +197,11 @@ TEST_F(ImportRegistrationTest, RefusalsWriteNothingAndKeepTheWindow) {
     messages.clear();
     row(c.row);
     show<RCLIENTE>([&](Form& w) {
-      Click(w, "command1");
+      click(w, "command1");
       EXPECT_FALSE(w.isClosed());
       EXPECT_EQ(messages.shown(), std::vector<ShownMessage>{c.shown});
       w.setText("text1", "");
-      Click(w, "Command2");
+      click(w, "Command2");
     });
     EXPECT_EQ(conto(), before);
   }
@@ -211,13 +211,13 @@ TEST_F(ImportRegistrationTest, RefusalsWriteNothingAndKeepTheWindow) {
   show<regforn>([&](Form& w) {
     w.control<QTabWidget>("TabPro1")->setCurrentIndex(2);
     w.setFocusTo("text201");
-    TypeText(w, "text201", "31042016");
+    typeText(w, "text201", "31042016");
     w.setFocusTo("text202");
-    ProcessEvents();
+    processEvents();
     EXPECT_EQ(w.focusedControl(), "text201");
     EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{"La data inserita non è valida", 48, "Errore"}}));
     w.setText("text201", "");
-    Click(w, "Command2");
+    click(w, "Command2");
   });
   EXPECT_EQ(conto(), before);
 }
@@ -226,10 +226,10 @@ TEST_F(ImportRegistrationTest, TerminaAndTheCloseBoxEndTheRunOnlyOnYes) {
   row({"Neri"});
   show<RCLIENTE>([&](Form& w) {
     messages.answerNext(AnswerNo);
-    Click(w, "XPButton205");
+    click(w, "XPButton205");
     messages.answerNext(AnswerNo);
     w.close();
-    ProcessEvents();
+    processEvents();
     EXPECT_FALSE(w.isClosed());
     EXPECT_EQ(w.text("text1"), "Neri");
     EXPECT_EQ(endings, 0);
@@ -237,7 +237,7 @@ TEST_F(ImportRegistrationTest, TerminaAndTheCloseBoxEndTheRunOnlyOnYes) {
               (std::vector<ShownMessage>{{"Uscire dal programma senza terminare l'importazione dati ?", 292, ""},
                                          {"Uscire dal programma?", 292, ""}}));
     messages.answerNext(AnswerYes);
-    Click(w, "XPButton205");
+    click(w, "XPButton205");
     EXPECT_EQ(endings, 1);
     messages.answerNext(AnswerYes);
     w.close();
@@ -250,17 +250,17 @@ TEST_F(ImportRegistrationTest, TerminaAndTheCloseBoxEndTheRunOnlyOnYes) {
 TEST_F(ImportRegistrationTest, AnnullaAndTerminaLeaveADuplicateNameWithoutItsCheck) {
   row({"Clienti"});
   show<RCLIENTE>([&](Form& w) {
-    FocusControl(w, "text1");
-    Click(w, "Command2");
+    focusControl(w, "text1");
+    click(w, "Command2");
     EXPECT_TRUE(w.isClosed());
   });
   EXPECT_TRUE(messages.shown().empty());
 
   row({"Clienti"});
   show<RCLIENTE>([&](Form& w) {
-    FocusControl(w, "text1");
+    focusControl(w, "text1");
     messages.answerNext(AnswerYes);
-    Click(w, "XPButton205");
+    click(w, "XPButton205");
     EXPECT_EQ(endings, 1);
     w.unload();
   });
@@ -279,7 +279,7 @@ TEST_F(ImportRegistrationTest, TheTermsListIsRefilledWhenOpenedAndTheDefaultTake
     list->hidePopup();
     EXPECT_EQ(list->count(), entries);
     EXPECT_EQ(list->currentIndex(), -1);
-    Click(w, "command1");
+    click(w, "command1");
   });
   const std::optional<AccountRecord> stored = account(QString("%1").arg(conto(), 5, 10, QChar(u'0')));
   ASSERT_TRUE(stored);
@@ -296,7 +296,7 @@ TEST_F(ImportRegistrationTest, TheTermsListIsRefilledWhenOpenedAndTheDefaultTake
   row({"Azzurri"});
   show<regforn>([&](Form& w) {
     EXPECT_EQ(w.text("combo1"), "");
-    Click(w, "command1");
+    click(w, "command1");
   });
   const std::optional<AccountRecord> supplier = account(QString("%1").arg(conto(), 5, 10, QChar(u'0')));
   ASSERT_TRUE(supplier);

@@ -36,7 +36,7 @@ TEST_F(GuardedCommandsTest, EachWaitsForEveryOtherWindowToClose) {
     for (const bool minimised : {false, true}) {
       SCOPED_TRACE(minimised ? "minimised" : "shown");
       DispatchMenuCommand("e8");
-      ProcessEvents();
+      processEvents();
       Form* other = findOpenWindow("VIVA");
       ASSERT_NE(other, nullptr);
       if (minimised) {
@@ -45,22 +45,22 @@ TEST_F(GuardedCommandsTest, EachWaitsForEveryOtherWindowToClose) {
         ASSERT_NE(frame, nullptr);
         frame->showMinimized();
       }
-      ProcessEvents();
+      processEvents();
       messages.clear();
       const QStringList shownBefore = modals.seen();
       DispatchMenuCommand(c.command);
-      ProcessEvents();
+      processEvents();
       EXPECT_EQ(messages.beeps(), 1);
       EXPECT_EQ(messages.prompts(), QStringList{c.refusal});
       EXPECT_EQ(modals.seen(), shownBefore);
       EXPECT_EQ(findOpenWindow(c.window), nullptr);
       other->unload();
-      ProcessEvents();
+      processEvents();
     }
     messages.clear();
     modals.expect(c.window, [](Form& shown) { shown.unload(); });
     DispatchMenuCommand(c.command);
-    ProcessEvents();
+    processEvents();
     EXPECT_TRUE(modals.allUsed());
   }
 }

@@ -88,9 +88,9 @@ TEST_F(ProgramHooksTest, TheCompanyChoiceClosesOnlyTheYearFilesAndIsShownAgain) 
     ASSERT_GE(model, 0);
     list->setCurrentIndex(-1);
     list->setCurrentIndex(model);
-    ProcessEvents();
+    processEvents();
     EXPECT_EQ(choice.text("Combo2"), "2016");
-    Click(choice, "command1");
+    click(choice, "command1");
   });
   DispatchMenuCommand("a1");
   EXPECT_TRUE(modals.allUsed());

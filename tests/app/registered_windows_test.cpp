@@ -53,14 +53,14 @@ TEST_F(RegisteredWindowsTest, EveryRegisteredCommandOpensItsWindowInItsModeOnce)
         shown.unload();
       });
       DispatchMenuCommand(key);
-      ProcessEvents();
+      processEvents();
       EXPECT_EQ(name, window);
       EXPECT_FALSE(child);
       EXPECT_EQ(openNamed(window), 0);  // closed by the time the dispatch returns
       EXPECT_TRUE(modals.allUsed());
     } else {
       DispatchMenuCommand(key);
-      ProcessEvents();
+      processEvents();
       Form* shown = findOpenWindow(window);
       ASSERT_NE(shown, nullptr);
       EXPECT_EQ(shown->objectName(), window);
@@ -68,11 +68,11 @@ TEST_F(RegisteredWindowsTest, EveryRegisteredCommandOpensItsWindowInItsModeOnce)
       ASSERT_NE(sub, nullptr);
       EXPECT_EQ(sub->mdiArea(), main->mdiArea());
       DispatchMenuCommand(key);  // a second time only brings it back
-      ProcessEvents();
+      processEvents();
       EXPECT_EQ(findOpenWindow(window), shown);
       EXPECT_EQ(openNamed(window), 1);
       shown->unload();
-      ProcessEvents();
+      processEvents();
     }
     EXPECT_EQ(messages.beeps(), 0);
   }

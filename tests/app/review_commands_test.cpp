@@ -17,24 +17,24 @@ TEST_F(ReviewCommandsTest, TheReviewWaitsForEveryOtherWindowToCloseWhileTheListi
   registerAllWindows();
   chooseModelCompany();
   DispatchMenuCommand("b8a");
-  ProcessEvents();
+  processEvents();
   ASSERT_NE(findOpenWindow("VISREG"), nullptr);
   messages.clear();
   DispatchMenuCommand("b9");
-  ProcessEvents();
+  processEvents();
   EXPECT_EQ(messages.beeps(), 1);
   EXPECT_EQ(messages.prompts(),
             QStringList{"Tutte le finestre devono essere chiuse prima di effettuare l'operazione richiesta"});
   EXPECT_TRUE(modals.seen().isEmpty());
 
   findOpenWindow("VISREG")->unload();
-  ProcessEvents();
+  processEvents();
   modals.expect("ANN", [](Form& shown) {
     EXPECT_TRUE(shown.isChecked("Option1"));
     shown.unload();
   });
   DispatchMenuCommand("b9");
-  ProcessEvents();
+  processEvents();
   EXPECT_TRUE(modals.allUsed());
 }
 

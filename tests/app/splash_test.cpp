@@ -15,7 +15,7 @@ class SplashTest : public GuiTest {};
 
 TEST_F(SplashTest, CentredWithoutTitleBarAndGoneAtTheFirstKey) {
   Splash* splash = Splash::showOnScreen();
-  ASSERT_EQ(FindWindow("Splash"), splash);
+  ASSERT_EQ(findWindow("Splash"), splash);
   EXPECT_TRUE(splash->isVisible());
   EXPECT_EQ(splash->size(), QSize(398, 260));  // 5970 x 3900 twips
   EXPECT_TRUE(splash->windowFlags() & Qt::FramelessWindowHint);
@@ -24,8 +24,8 @@ TEST_F(SplashTest, CentredWithoutTitleBarAndGoneAtTheFirstKey) {
 
   QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
   QApplication::sendEvent(splash, &press);
-  ProcessEvents();
-  EXPECT_EQ(FindWindow("Splash"), nullptr);
+  processEvents();
+  EXPECT_EQ(findWindow("Splash"), nullptr);
 }
 
 } // namespace

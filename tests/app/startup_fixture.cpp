@@ -117,7 +117,7 @@ LoadOutcome StartupTest::load(const QString& build) {
   options.readWindowsBuild = [build] { return build; };
   options.fontPresence = fontPresence;
   const LoadOutcome outcome = loadMainWindow(*main, options);
-  ProcessEvents();
+  processEvents();
   return outcome;
 }
 

@@ -47,7 +47,7 @@ class WindowBehaviourTest : public GuiTest {
       std::unique_ptr<Form> form(registration.factory());
       form->setAttribute(Qt::WA_DeleteOnClose, false);
       form->show();
-      ProcessEvents();
+      processEvents();
       check(*form);
     }
   }
@@ -195,7 +195,7 @@ TEST_F(WindowBehaviourTest, ReadOnlyFieldsReadUnderEveryThemeAlsoAfterTheProgram
         check(name, w, QString());
         // The program writes into the field: its change handlers may recolour it.
         form.setText(name, QStringLiteral("1.000,00"));
-        ProcessEvents();
+        processEvents();
         check(name, w, QStringLiteral(" once changed"));
       }
     });

@@ -180,7 +180,7 @@ class WindowLayoutTest : public GuiTest {
     std::unique_ptr<Form> form(registration.factory());
     form->setAttribute(Qt::WA_DeleteOnClose, false);
     form->show();
-    ProcessEvents();
+    processEvents();
     return form;
   }
 
@@ -198,7 +198,7 @@ TEST_F(WindowLayoutTest, EveryWindowAndTabPageShowsItsControlsWholeAndApart) {
     for (QTabWidget* tabs : tabStrips(*form)) {
       for (int page = 0; page < tabs->count(); ++page) {
         tabs->setCurrentIndex(page);
-        ProcessEvents();
+        processEvents();
         collectFaults(*form, faults);
       }
       tabs->setCurrentIndex(0);
@@ -216,7 +216,7 @@ TEST_F(WindowLayoutTest, TheFirstControlOfEveryTabPageTakesAClickAtItsCentre) {
     for (QTabWidget* tabs : tabStrips(*form)) {
       for (int page = 0; page < tabs->count(); ++page) {
         tabs->setCurrentIndex(page);
-        ProcessEvents();
+        processEvents();
         const QWidget* pageWidget = tabs->widget(page);
         QString first;
         for (const QString& name : form->controlNames()) {
@@ -235,7 +235,7 @@ TEST_F(WindowLayoutTest, TheFirstControlOfEveryTabPageTakesAClickAtItsCentre) {
         const QPoint centre = control->mapTo(form.get(), control->rect().center());
         QWidget* hit = form->childAt(centre);
         EXPECT_TRUE(hit == control || control->isAncestorOf(hit));
-        const QString focused = ClickAt(*form, centre);
+        const QString focused = clickAt(*form, centre);
         // A read-only field hands the focus on by its window's design (a card's notes).
         if (!form->controlSpec(first)->readOnlyValue) EXPECT_EQ(focused.toStdString(), first.toStdString());
         ++pagesChecked;

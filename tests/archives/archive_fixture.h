@@ -162,7 +162,7 @@ class ArchiveTest : public GuiTest {
     const int index = box->findText(entry);
     ASSERT_GE(index, 0) << entry.toStdString();
     box->setCurrentIndex(index);
-    ProcessEvents();
+    processEvents();
   }
 };
 

@@ -13,7 +13,7 @@ class BackupWindowTest : public BackupTest {
  protected:
   Form* openWindow() {
     QPointer<Form> w = zenfo::openWindow("BACK1", [] { return new BACK1; }, OpenMode::Child);
-    ActivateWindow(w);
+    activateWindow(w);
     w->setText("Dir1", archiveFolder());
     return w;
   }
@@ -42,7 +42,7 @@ TEST_F(BackupWindowTest, ACompanyYearArchiveHoldsItsYearAndCompanyFilesWithTheWi
   EXPECT_TRUE(w->isChecked("check2"));
   EXPECT_FALSE(w->isChecked("Check3"));
   w->setChecked("check2", false);
-  Click(*w, "command1");
+  click(*w, "command1");
 
   const QString zip = archiveFolder() + "Backup archivi Azienda modello 2016.zip";
   const QStringList entries = zipEntries(zip);
@@ -56,7 +56,7 @@ TEST_F(BackupWindowTest, ACompanyYearArchiveHoldsItsYearAndCompanyFilesWithTheWi
   EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{"Operazione effettuata", 64, ""}}));
   EXPECT_EQ(fileBytes(DataPath + "2016AABK.DAT"), "15/05/2016\r\n");
   EXPECT_TRUE(logText().contains("Effettuato backup Azienda modello\r\n"));
-  EXPECT_FALSE(IsClosed(w));
+  EXPECT_FALSE(isClosed(w));
   expectStandingFilesOpen();
   EXPECT_EQ(CompanyReadRecord.CompanyName, "Azienda modello");
 }
@@ -64,7 +64,7 @@ TEST_F(BackupWindowTest, ACompanyYearArchiveHoldsItsYearAndCompanyFilesWithTheWi
 TEST_F(BackupWindowTest, TheCommonFilesBoxAddsTheInstallationsCommonFilesToACompanyYear) {
   QPointer<Form> w = openWindow();
   ASSERT_TRUE(w->isChecked("check2"));
-  Click(*w, "command1");
+  click(*w, "command1");
   const QStringList entries = zipEntries(archiveFolder() + "Backup archivi Azienda modello 2016.zip");
   EXPECT_EQ(entries, namesOf(companyYearFiles(DataPath, "2016", "AA") + commonFiles(DataPath)));
   for (const char* name : {"dataz.ISD", "civa.ISD", "cpag.ISD", "param.ISD", "parnot.ISM", "2016aapc.ISD"})
@@ -76,7 +76,7 @@ TEST_F(BackupWindowTest, AnotherCompanysBackupStillDatesTheCompanyInUse) {
   QPointer<Form> w = openWindow();
   choose(*w, "Combo1", "Rossi");
   EXPECT_EQ(w->text("text1"), "Backup archivi Rossi 2016");
-  Click(*w, "command1");
+  click(*w, "command1");
   const QStringList entries = zipEntries(archiveFolder() + "Backup archivi Rossi 2016.zip");
   EXPECT_TRUE(entries.contains("2016abpc.ISD"));
   EXPECT_FALSE(entries.contains("2016aapc.ISD"));
@@ -90,15 +90,15 @@ TEST_F(BackupWindowTest, AWholeDirectoryArchiveHoldsEveryKeyedFileButNoStrayFile
   writeFile("temppc.ISD");
   writeFile("www", "Azienda modello\r\n");
   QPointer<Form> w = openWindow();
-  Click(*w, "Check3");
+  click(*w, "Check3");
   EXPECT_EQ(w->text("text1"), "Backup archivi directory Zenfo");
-  Click(*w, "command1");
+  click(*w, "command1");
   const QStringList entries = zipEntries(archiveFolder() + "Backup archivi directory Zenfo.zip");
   for (const char* name : {"dataz.ISD", "civa.ISM", "cpag.ISD", "2016aapc.ISD", "2016abpc.ISD", "2016aakra.ISF", "aaba.ISD",
                            "2016AA--.isx"})
     EXPECT_TRUE(entries.contains(QLatin1String(name))) << name;
   for (const char* name : {"2016AABK.DAT", "temppc.ISD", "www", "rr"}) EXPECT_FALSE(entries.contains(QLatin1String(name))) << name;
-  Click(*w, "Check3");
+  click(*w, "Check3");
   EXPECT_EQ(w->text("text1"), "Backup Azienda modello 2016");
 }
 
@@ -121,9 +121,9 @@ TEST_F(BackupWindowTest, RefusedChoicesWriteNothing) {
   }
   QPointer<Form> w = openWindow();
   w->setText("text1", "Alfa S.r.l");
-  Click(*w, "command1");
+  click(*w, "command1");
   EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{forbidden, 48, "Errore"}}));
-  EXPECT_EQ(FocusedControl(*w), "text1");
+  EXPECT_EQ(focusedControl(*w), "text1");
   EXPECT_TRUE(QDir(archiveFolder()).isEmpty());
 }
 
@@ -134,7 +134,7 @@ TEST_F(BackupWindowTest, AFailedWriteKeepsThePreviousArchiveAndTheBackupDate) {
   const QString logBefore = logText();
   setBackupWriteFaultForTests(true);
   QPointer<Form> w = openWindow();
-  Click(*w, "command1");
+  click(*w, "command1");
   EXPECT_EQ(messages.shown(),
             (std::vector<ShownMessage>{{"Il backup non è stato effettuato\nLa scrittura dell'archivio \"" + zip +
                                             "\" non è stata completata (disco pieno o non scrivibile).",
@@ -149,7 +149,7 @@ TEST_F(BackupWindowTest, AFailedWriteKeepsThePreviousArchiveAndTheBackupDate) {
 TEST_F(BackupWindowTest, AMissingFolderIsAFailureThatNamesIt) {
   QPointer<Form> w = openWindow();
   w->setText("Dir1", archiveFolder() + "manca/");
-  Click(*w, "command1");
+  click(*w, "command1");
   EXPECT_EQ(messages.prompts(), QStringList{"Il backup non è stato effettuato\nLa cartella \"" + archiveFolder() +
                                             "manca\" non esiste."});
   EXPECT_EQ(fileBytes(DataPath + "2016AABK.DAT"), "01/01/2016\r\n");

@@ -21,7 +21,7 @@ class ChartCopyTest : public ArchiveTest {
   }
   Form* openWindow() {
     QPointer<Form> w = zenfo::openWindow("COPIAPC", [] { return new COPIAPC; }, OpenMode::Child);
-    ActivateWindow(w);
+    activateWindow(w);
     return w;
   }
   static void addParty(const std::string& key, const QString& name, const QString& type) {
@@ -47,10 +47,10 @@ TEST_F(ChartCopyTest, GivesANewCompanyThePredefinedAccountsAndTheCounter) {
   choose(*w, "Combo1", "Rossi");
   EXPECT_EQ(comboItems(*w, "Combo2"), QStringList{"2016"});
   EXPECT_EQ(w->text("Combo2"), "2016");  // the calendar year is preselected
-  Click(*w, "command1");
+  click(*w, "command1");
 
   EXPECT_TRUE(messages.shown().empty()) << shownPrompts().join('|').toStdString();
-  EXPECT_TRUE(IsClosed(w));
+  EXPECT_TRUE(isClosed(w));
   EXPECT_EQ(dump("2016", "AB", "pc"), dump("2016", "AA", "pc"));
   EXPECT_EQ(dump("2016", "AB", "pc").size(), 49u);
   EXPECT_EQ(counter("2016", "AB", "conto"), counter("2016", "AA", "conto"));
@@ -64,7 +64,7 @@ TEST_F(ChartCopyTest, CustomersAndSuppliersOnRequestAndTheCounterOfTheYearInUseW
   QPointer<Form> w = openWindow();
   choose(*w, "Combo1", "Rossi");
   w->setChecked("Check1", false);
-  Click(*w, "command1");
+  click(*w, "command1");
   const std::vector<std::string> copied = keys(dump("2016", "AB", "pc"));
   EXPECT_EQ(copied.size(), 50u);
   EXPECT_EQ(std::count(copied.begin(), copied.end(), "00051"), 0);
@@ -75,14 +75,14 @@ TEST_F(ChartCopyTest, CustomersAndSuppliersOnRequestAndTheCounterOfTheYearInUseW
 TEST_F(ChartCopyTest, WithoutTheChartNothingIsCopiedAndTheCounterStays) {
   QPointer<Form> w = openWindow();
   w->setChecked("Check4", false);
-  ProcessEvents();
+  processEvents();
   EXPECT_FALSE(w->control("Check1")->isEnabled());
   EXPECT_FALSE(w->control("Check2")->isEnabled());
   EXPECT_TRUE(w->isChecked("Check1"));
   choose(*w, "Combo1", "Rossi");
   const auto before = snapshot();
-  Click(*w, "command1");
-  EXPECT_TRUE(IsClosed(w));
+  click(*w, "command1");
+  EXPECT_TRUE(isClosed(w));
   EXPECT_TRUE(messages.shown().empty());
   EXPECT_EQ(snapshot(), before);
 }
@@ -92,10 +92,10 @@ TEST_F(ChartCopyTest, ATargetWhoseChartIsInUseIsRefused) {
   const auto before = snapshot();
   QPointer<Form> w = openWindow();
   choose(*w, "Combo1", "Rossi");
-  Click(*w, "command1");
+  click(*w, "command1");
   EXPECT_EQ(shownPrompts(), QStringList{"Operazione non effettuabile"});
   EXPECT_EQ(messages.beeps(), 1);
-  EXPECT_TRUE(IsClosed(w));
+  EXPECT_TRUE(isClosed(w));
   EXPECT_EQ(snapshot(), before);
   EXPECT_EQ(CompanyReadRecord.CompanyName, "Azienda modello");
 }
@@ -104,10 +104,10 @@ TEST_F(ChartCopyTest, AYearTheTargetDoesNotHaveIsRefusedAndTheWindowStays) {
   QPointer<Form> w = openWindow();
   choose(*w, "Combo1", "Rossi");
   w->setText("Combo2", "2015");
-  Click(*w, "command1");
+  click(*w, "command1");
   EXPECT_EQ(shownPrompts(), QStringList{"Archivi non presenti"});
   EXPECT_EQ(messages.shown().front().title, "Errore");
-  EXPECT_FALSE(IsClosed(w));
+  EXPECT_FALSE(isClosed(w));
   EXPECT_TRUE(dump("2016", "AB", "pc").empty());
 }
 
@@ -118,7 +118,7 @@ TEST_F(ChartCopyTest, AKeyTheTargetHoldsStaysAsItWas) {
   put("2016", "AB", "pc", "00003", own.toRecord());
   QPointer<Form> w = openWindow();
   choose(*w, "Combo1", "Rossi");
-  Click(*w, "command1");
+  click(*w, "command1");
   EXPECT_TRUE(messages.shown().empty());
   const std::vector<std::string> target = dump("2016", "AB", "pc");
   EXPECT_EQ(target.size(), 49u);
@@ -130,11 +130,11 @@ TEST_F(ChartCopyTest, AFailedCopyLeavesTheTargetsChartAndCounterAsTheyWere) {
   QPointer<Form> w = openWindow();
   choose(*w, "Combo1", "Rossi");
   isam::setDiskFullFault(true);
-  Click(*w, "command1");
+  click(*w, "command1");
   isam::setDiskFullFault(false);
   EXPECT_EQ(shownPrompts(), (QStringList{"DISCO PIENO", "Errore:  11\rOperazione: registrazione dati\rArchivio: "
                                                         "piano conti\rPosizione:  962"}));
-  EXPECT_FALSE(IsClosed(w));
+  EXPECT_FALSE(isClosed(w));
   EXPECT_TRUE(dump("2016", "AB", "pc").empty());
   EXPECT_EQ(counter("2016", "AB", "conto"), 50);
   EXPECT_EQ(snapshot(), before);
@@ -168,12 +168,12 @@ TEST_F(ChartCopyTest, ChoosingAnotherCompanyInAnArchiveWindowLeavesTheCompanyInU
   for (const auto& [name, make] : windows) {
     SCOPED_TRACE(name);
     QPointer<Form> w = zenfo::openWindow(name, make, OpenMode::Child);
-    ActivateWindow(w);
+    activateWindow(w);
     choose(*w, "Combo1", "Rossi");
     EXPECT_EQ(comboItems(*w, "Combo2"), QStringList{"2016"});
     EXPECT_EQ(CompanyReadRecord, inUse);
     w->unload();
-    ProcessEvents();
+    processEvents();
     EXPECT_EQ(CompanyReadRecord, inUse);
   }
 }

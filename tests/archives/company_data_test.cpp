@@ -20,7 +20,7 @@ class CompanyDataTest : public ArchiveTest {
   }
   Form* openWindow() {
     QPointer<Form> w = zenfo::openWindow("REGDATI", [] { return new REGDATI; }, OpenMode::Child);
-    ActivateWindow(w);
+    activateWindow(w);
     return w;
   }
   QStringList labels;
@@ -34,10 +34,10 @@ TEST_F(CompanyDataTest, SavesTheDataAndTheCompanyInUseShowsThemEverywhere) {
   EXPECT_EQ(w->text("Text4"), "");
   w->setText("text1", " Bianchi Snc ");
   w->setText("Text4", "01234567897");
-  Click(*w, "command1");
+  click(*w, "command1");
 
   EXPECT_TRUE(messages.shown().empty()) << shownPrompts().join('|').toStdString();
-  EXPECT_TRUE(IsClosed(w));
+  EXPECT_TRUE(isClosed(w));
   const CompanyRecord saved = company("AA");
   EXPECT_EQ(saved.CompanyName, " Bianchi Snc ");
   EXPECT_EQ(saved.CompanyAddress, "Via Po 3");
@@ -53,7 +53,7 @@ TEST_F(CompanyDataTest, SavesTheDataAndTheCompanyInUseShowsThemEverywhere) {
 TEST_F(CompanyDataTest, TheNameUnchangedIsNeverRefused) {
   QPointer<Form> w = openWindow();
   w->setText("text3", "Milano");
-  Click(*w, "command1");
+  click(*w, "command1");
   EXPECT_TRUE(messages.shown().empty());
   EXPECT_EQ(company("AA").CompanyCity, "Milano");
 }
@@ -74,20 +74,20 @@ TEST_F(CompanyDataTest, RefusedDataWriteNothingAndTheWindowKeepsThem) {
     QPointer<Form> w = openWindow();
     w->setText("text1", c.name);
     w->setText("Text4", c.vat);
-    FocusControl(*w, "text3");
-    Click(*w, "command1");
+    focusControl(*w, "text3");
+    click(*w, "command1");
     EXPECT_EQ(shownPrompts(), QStringList{c.prompt});
     EXPECT_EQ(messages.beeps(), 1);
     if (c.focus) {
-      EXPECT_EQ(FocusedControl(*w), c.focus);
+      EXPECT_EQ(focusedControl(*w), c.focus);
     }
-    EXPECT_FALSE(IsClosed(w));
+    EXPECT_FALSE(isClosed(w));
     EXPECT_EQ(w->text("text1"), c.name);
     EXPECT_EQ(company("AA"), before);
     EXPECT_EQ(CompanyReadRecord, before);
     EXPECT_TRUE(labels.isEmpty());
     w->unload();
-    ProcessEvents();
+    processEvents();
   }
 }
 

@@ -30,15 +30,15 @@ class DeletionTest : public ArchiveTest {
   }
   Form* openWindow() {
     QPointer<Form> w = zenfo::openWindow("cancella", [] { return new cancella; }, OpenMode::Child);
-    ActivateWindow(w);
+    activateWindow(w);
     return w;
   }
   // As the operator does it: the company, then into the year list (leaving the company list
   // fills it again) and the year.
   static void chooseYear(Form& w, const QString& company, const QString& year) {
-    FocusControl(w, "Combo1");
+    focusControl(w, "Combo1");
     choose(w, "Combo1", company);
-    FocusControl(w, "Combo2");
+    focusControl(w, "Combo2");
     choose(w, "Combo2", year);
   }
   void deleteYear(const QString& year) {
@@ -46,8 +46,8 @@ class DeletionTest : public ArchiveTest {
     chooseYear(*w, "Rossi", year);
     messages.answerNext(AnswerYes);
     messages.answerNext(AnswerYes);
-    Click(*w, "command1");
-    EXPECT_TRUE(IsClosed(w));
+    click(*w, "command1");
+    EXPECT_TRUE(isClosed(w));
   }
 };
 
@@ -58,7 +58,7 @@ TEST_F(DeletionTest, AYearGoesWholeAndTheLastYearTakesTheCompanyWithIt) {
   EXPECT_EQ(comboItems(*w, "Combo2"), (QStringList{"2023", "2024"}));
   EXPECT_EQ(w->text("Combo2"), "");  // no year preselected
   w->unload();
-  ProcessEvents();
+  processEvents();
 
   deleteYear("2023");
   EXPECT_EQ(shownPrompts(), (QStringList{"Confermare la cancellazione ?",
@@ -105,19 +105,19 @@ TEST_F(DeletionTest, ACompanyKeepsItsRecordWhileAYearOutsideTheListRemains) {
 TEST_F(DeletionTest, RefusalsDeleteNothing) {
   const auto before = snapshot();
   QPointer<Form> w = openWindow();
-  Click(*w, "command1");
+  click(*w, "command1");
   EXPECT_EQ(shownPrompts(), QStringList{"Non è stata selezionata l'azienda"});
 
   messages.clear();
   choose(*w, "Combo1", "Rossi");
-  Click(*w, "command1");
+  click(*w, "command1");
   EXPECT_EQ(shownPrompts(), QStringList{"Non è stato selezionato l'anno"});
 
   // The company in use, typed into the list, is no choice.
   messages.clear();
   w->setText("Combo1", "Azienda modello");
   w->setText("Combo2", "2016");
-  Click(*w, "command1");
+  click(*w, "command1");
   EXPECT_EQ(shownPrompts(), QStringList{"Non è stato selezionato l'anno"});
   QString code;
   EXPECT_EQ(chooseCompanyForDeletion("Azienda modello", 420, code).message, "Non è stata selezionata l'azienda");
@@ -128,11 +128,11 @@ TEST_F(DeletionTest, RefusalsDeleteNothing) {
     chooseYear(*w, "Rossi", "2023");
     if (refusedAt == 1) messages.answerNext(AnswerYes);
     messages.answerNext(AnswerNo);
-    Click(*w, "command1");
+    click(*w, "command1");
     EXPECT_EQ(messages.shown().size(), size_t(refusedAt + 1));
     for (const auto& shown : messages.shown()) EXPECT_EQ(shown.style, 292);
   }
-  EXPECT_FALSE(IsClosed(w));
+  EXPECT_FALSE(isClosed(w));
   EXPECT_EQ(snapshot(), before);
 }
 

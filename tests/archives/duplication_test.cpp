@@ -16,7 +16,7 @@ class DuplicationTest : public ArchiveTest {
  protected:
   Form* openWindow() {
     QPointer<Form> w = zenfo::openWindow("DUPLICA", [] { return new DUPLICA; }, OpenMode::Child);
-    ActivateWindow(w);
+    activateWindow(w);
     return w;
   }
 };
@@ -39,11 +39,11 @@ TEST_F(DuplicationTest, MakesAnIdenticalSecondCompanyThatIsNotSelected) {
   QPointer<Form> w = openWindow();
   EXPECT_EQ(w->text("text1"), "COPIA Azienda modello");
   messages.answerNext(AnswerYes);
-  Click(*w, "command1");
+  click(*w, "command1");
 
   EXPECT_EQ(shownPrompts(), QStringList{"Confermare l'operazione ?"});
   EXPECT_EQ(messages.shown().front().style, 292);
-  EXPECT_TRUE(IsClosed(w));
+  EXPECT_TRUE(isClosed(w));
   const CompanyRecord copy = company("AB");
   EXPECT_EQ(copy.CompanyName, "COPIA Azienda modello");
   EXPECT_TRUE(copy.CompanyAddress.isEmpty());
@@ -73,24 +73,24 @@ TEST_F(DuplicationTest, RefusalsWriteNothing) {
   const auto before = snapshot();
   QPointer<Form> w = openWindow();
   w->setText("text1", QString());
-  Click(*w, "command1");
+  click(*w, "command1");
   EXPECT_EQ(shownPrompts(), QStringList{"Non è stata inserita la descrizione"});
-  EXPECT_EQ(FocusedControl(*w), "text1");
+  EXPECT_EQ(focusedControl(*w), "text1");
 
   messages.clear();
   w->setText("text1", "Seconda");
   messages.answerNext(AnswerNo);
-  Click(*w, "command1");
+  click(*w, "command1");
   EXPECT_EQ(shownPrompts(), QStringList{"Confermare l'operazione ?"});
 
   messages.clear();
   w->setText("text1", "Azienda modello");
   messages.answerNext(AnswerYes);
-  Click(*w, "command1");
+  click(*w, "command1");
   EXPECT_EQ(shownPrompts(), (QStringList{"Confermare l'operazione ?", "Archivi già creati con la stessa descrizione"}));
   EXPECT_EQ(messages.beeps(), 1);
 
-  EXPECT_FALSE(IsClosed(w));
+  EXPECT_FALSE(isClosed(w));
   EXPECT_EQ(w->text("text1"), "Azienda modello");
   EXPECT_EQ(snapshot(), before);
   EXPECT_EQ(CompanyReadRecord.CompanyName, "Azienda modello");
@@ -125,11 +125,11 @@ TEST_F(DuplicationTest, ADiskFailureHalfWayLeavesNeitherFilesNorRecord) {
   const auto before = snapshot();
   QPointer<Form> w = openWindow();
   messages.answerNext(AnswerYes);
-  Click(*w, "command1");
+  click(*w, "command1");
   isam::setDiskFullFault(false);
   EXPECT_EQ(filesMade, 4);
   EXPECT_TRUE(shownPrompts().contains("DISCO PIENO"));
-  EXPECT_FALSE(IsClosed(w));
+  EXPECT_FALSE(isClosed(w));
   EXPECT_EQ(snapshot(), before);
   EXPECT_TRUE(company("AB").CompanyName.isEmpty());
   expectYearFilesInUseOpen();

@@ -15,7 +15,7 @@ class NewCompanyTest : public ArchiveTest {
  protected:
   Form* openWindow() {
     QPointer<Form> w = zenfo::openWindow("APRIAZ", [] { return new APRIAZ; }, OpenMode::Child);
-    ActivateWindow(w);
+    activateWindow(w);
     return w;
   }
   static void fill(Form& w, const QString& year, const QString& name, const QString& address = {},
@@ -41,12 +41,12 @@ class NewCompanyTest : public ArchiveTest {
 TEST_F(NewCompanyTest, FillsTheFirstNeverUsedRecordWithTheWholeSeededSetAndLeavesTheCompanyInUse) {
   QPointer<Form> w = openWindow();
   EXPECT_EQ(w->text("text5"), "2016");  // the calendar year
-  EXPECT_EQ(FocusedControl(*w), "text5");
+  EXPECT_EQ(focusedControl(*w), "text5");
   fill(*w, "2017", "Rossi Srl", "Via Roma 1", "Torino", "01234567897");
-  Click(*w, "command1");
+  click(*w, "command1");
 
   EXPECT_TRUE(messages.shown().empty()) << shownPrompts().join('|').toStdString();
-  EXPECT_TRUE(IsClosed(w));
+  EXPECT_TRUE(isClosed(w));
   const CompanyRecord made = company("AB");
   EXPECT_EQ(made.CompanyName, "Rossi Srl");
   EXPECT_EQ(made.CompanyAddress, "Via Roma 1");
@@ -96,33 +96,33 @@ TEST_F(NewCompanyTest, RefusedInputWritesNothing) {
     messages.clear();
     QPointer<Form> w = openWindow();
     fill(*w, c.year, c.name, {}, {}, c.vat);
-    Click(*w, "command1");
+    click(*w, "command1");
     EXPECT_EQ(messages.prompts(), c.prompts);
     EXPECT_EQ(messages.beeps(), 1);
     if (c.focus) {
-      EXPECT_EQ(FocusedControl(*w), c.focus);
+      EXPECT_EQ(focusedControl(*w), c.focus);
     }
-    EXPECT_FALSE(IsClosed(w));
+    EXPECT_FALSE(isClosed(w));
     EXPECT_EQ(w->text("text1"), c.name);  // kept as typed
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(CompanyReadRecord.CompanyName, "Azienda modello");
     w->unload();
-    ProcessEvents();
+    processEvents();
   }
 }
 
 TEST_F(NewCompanyTest, TheYearFieldTakesDigitsAndLeavesOnlyWithAnAcceptedYear) {
   QPointer<Form> w = openWindow();
   w->setText("text5", QString());
-  TypeText(*w, "text5", "2a0");
+  typeText(*w, "text5", "2a0");
   EXPECT_EQ(w->text("text5"), "20");
   EXPECT_EQ(messages.beeps(), 1);
   for (const auto& [typed, accepted] : std::vector<std::pair<QString, bool>>{
            {"1989", false}, {"2031", false}, {"1990", true}, {"2030", true}, {"", true}, {"0", true}}) {
-    FocusControl(*w, "text5");
+    focusControl(*w, "text5");
     w->setText("text5", typed);
-    LeaveField(*w, "text5");
-    EXPECT_EQ(FocusedControl(*w) == "text5", !accepted) << typed.toStdString();
+    leaveField(*w, "text5");
+    EXPECT_EQ(focusedControl(*w) == "text5", !accepted) << typed.toStdString();
   }
 }
 
@@ -172,12 +172,12 @@ TEST_F(NewCompanyTest, ADiskFailureHalfWayLeavesNoFileAndNoRecord) {
   const auto before = snapshot();
   QPointer<Form> w = openWindow();
   fill(*w, "2017", "Rossi Srl");
-  Click(*w, "command1");
+  click(*w, "command1");
   isam::setDiskFullFault(false);
 
   EXPECT_EQ(filesMade, 5);
   EXPECT_TRUE(messages.prompts().contains("DISCO PIENO"));
-  EXPECT_FALSE(IsClosed(w));
+  EXPECT_FALSE(isClosed(w));
   EXPECT_EQ(snapshot(), before) << "no file of the half-made company may stay";
   EXPECT_TRUE(company("AB").CompanyName.isEmpty());
   EXPECT_EQ(company("AB").SlotUsed, 0);

@@ -12,7 +12,7 @@ class NextYearTest : public ArchiveTest {
  protected:
   Form* openWindow() {
     QPointer<Form> w = zenfo::openWindow("APANNO", [] { return new APANNO; }, OpenMode::Child);
-    ActivateWindow(w);
+    activateWindow(w);
     return w;
   }
   static BankAccountRecord bankAccount(const QString& name, double balance) {
@@ -44,10 +44,10 @@ TEST_F(NextYearTest, OpensTheNextYearWithItsCountersChartAndBankAccounts) {
   QPointer<Form> w = openWindow();
   EXPECT_EQ(w->text("Label1"), "Nuovo anno contabile 2017");
   EXPECT_EQ(ExchangeCode, "2017");
-  Click(*w, "command1");
+  click(*w, "command1");
 
   EXPECT_TRUE(messages.shown().empty()) << shownPrompts().join('|').toStdString();
-  EXPECT_TRUE(IsClosed(w));
+  EXPECT_TRUE(isClosed(w));
   EXPECT_EQ(WorkYear, "2016");
   for (std::string_view prefix : {"ct", "pc", "iv", "ia", "ic", "tt", "cc", "cx", "ra", "Kra", "si", "sd", "sf", "pr"})
     EXPECT_TRUE(exists("2017", "AA", prefix)) << prefix;
@@ -91,18 +91,18 @@ TEST_F(NextYearTest, AYearThatExistsIsRefusedAndNothingChanges) {
   put("2017", "AA", "pc", "00060", AccountRecord{}.toRecord());
   const auto before = snapshot();
   QPointer<Form> w = openWindow();
-  Click(*w, "command1");
+  click(*w, "command1");
   EXPECT_EQ(shownPrompts(), QStringList{"Archivi già aperti"});
   EXPECT_EQ(messages.shown().front().title, "Errore");
   EXPECT_EQ(messages.beeps(), 1);
-  EXPECT_TRUE(IsClosed(w));
+  EXPECT_TRUE(isClosed(w));
   EXPECT_EQ(snapshot(), before);
 }
 
 TEST_F(NextYearTest, TheYearInUseWithoutBankFilesGetsThemAndTheNewYearItsCashAccount) {
   for (std::string_view prefix : {"cc", "cx"}) ASSERT_EQ(datafiles::kill(fileName("2016", "AA", prefix)), 0);
   QPointer<Form> w = openWindow();
-  Click(*w, "command1");
+  click(*w, "command1");
   EXPECT_TRUE(messages.shown().empty()) << shownPrompts().join('|').toStdString();
   EXPECT_TRUE(exists("2016", "AA", "cc"));
   EXPECT_TRUE(exists("2016", "AA", "cx"));
@@ -113,7 +113,7 @@ TEST_F(NextYearTest, TheYearInUseWithoutBankFilesGetsThemAndTheNewYearItsCashAcc
 TEST_F(NextYearTest, WithoutAnAssetCounterTheNewYearsStartsFromZeroSilently) {
   deleteRecord(yearFile("2016", "AA", "pr"), "ba");
   QPointer<Form> w = openWindow();
-  Click(*w, "command1");
+  click(*w, "command1");
   EXPECT_TRUE(messages.shown().empty());
   EXPECT_EQ(counter("2017", "AA", "ba"), 0);
 }
@@ -121,8 +121,8 @@ TEST_F(NextYearTest, WithoutAnAssetCounterTheNewYearsStartsFromZeroSilently) {
 TEST_F(NextYearTest, CancelWritesNothing) {
   const auto before = snapshot();
   QPointer<Form> w = openWindow();
-  Click(*w, "Command2");
-  EXPECT_TRUE(IsClosed(w));
+  click(*w, "Command2");
+  EXPECT_TRUE(isClosed(w));
   EXPECT_EQ(snapshot(), before);
 }
 
@@ -130,16 +130,16 @@ TEST_F(NextYearTest, ADiskFailureHalfWayLeavesNoFileOfTheNewYear) {
   failDiskAfterFiles(6);
   const auto before = snapshot();
   QPointer<Form> w = openWindow();
-  Click(*w, "command1");
+  click(*w, "command1");
   isam::setDiskFullFault(false);
   EXPECT_EQ(filesMade, 6);
   EXPECT_TRUE(shownPrompts().contains("DISCO PIENO"));
-  EXPECT_TRUE(IsClosed(w));
+  EXPECT_TRUE(isClosed(w));
   EXPECT_EQ(snapshot(), before);
   // Nothing is half-made, so the year can be opened once the disk has room.
   Form* again = openWindow();
   messages.clear();
-  Click(*again, "command1");
+  click(*again, "command1");
   EXPECT_TRUE(messages.shown().empty()) << shownPrompts().join('|').toStdString();
   EXPECT_EQ(counter("2017", "AA", "conto"), 50);
 }
@@ -149,7 +149,7 @@ TEST_F(NextYearTest, FilesOfTheNextYearLeftWithoutItsStatusFileAreNeitherReplace
   put("2017", "AA", "pc", "00070", AccountRecord{}.toRecord());
   const auto before = snapshot();
   QPointer<Form> w = openWindow();
-  Click(*w, "command1");
+  click(*w, "command1");
   EXPECT_EQ(shownPrompts(),
             QStringList{"Errore:  6\rOperazione: creazione archivi\rArchivio: piano conti\rPosizione:  662"});
   EXPECT_EQ(snapshot(), before);

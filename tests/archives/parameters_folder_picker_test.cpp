@@ -28,7 +28,7 @@ class FolderPickerTest : public GuiTest {
   void pick(const std::function<void(SCANN2&)>& drive) {
     modals.expect("SCANN2", [drive](Form& form) { drive(static_cast<SCANN2&>(form)); });
     showModal(new SCANN2);
-    ProcessEvents();
+    processEvents();
   }
   static QTreeWidget* list(Form& w) { return w.control<QTreeWidget>("Dir1"); }
   static QTreeWidgetItem* item(Form& w, const QString& caption) {
@@ -40,12 +40,12 @@ class FolderPickerTest : public GuiTest {
     QTreeWidgetItem* it = item(w, caption);
     ASSERT_NE(it, nullptr) << caption.toStdString();
     list(w)->setCurrentItem(it);
-    PressKey(w, "Dir1", Qt::Key_Return);
+    pressKey(w, "Dir1", Qt::Key_Return);
   }
   static void chooseDrive(Form& w, const QString& drive) {
     auto* combo = w.control<QComboBox>("Drive1");
     combo->setCurrentIndex(combo->findText(drive));
-    ProcessEvents();
+    processEvents();
   }
 
   QString driveA, driveB, missingDrive;
@@ -64,7 +64,7 @@ TEST_F(FolderPickerTest, OkWithoutNavigatingReturnsTheCurrentFolder) {
     ASSERT_NE(item(w, "2016"), nullptr);
     ASSERT_NE(item(w, "2017"), nullptr);
     EXPECT_EQ(item(w, "Scansioni"), nullptr);
-    Click(w, "command1");
+    click(w, "command1");
   });
   EXPECT_EQ(SelectedFolder, driveA + "/Fatture");
 }
@@ -75,7 +75,7 @@ TEST_F(FolderPickerTest, OkReturnsTheOpenFolderNotTheHighlightedOne) {
     EXPECT_EQ(w.openFolder(), driveA + "/Fatture/2017");
     openListed(w, "Fatture");  // back up one folder
     list(w)->setCurrentItem(item(w, "2016"));
-    Click(w, "command1");
+    click(w, "command1");
   });
   EXPECT_EQ(SelectedFolder, driveA + "/Fatture");
 }
@@ -89,7 +89,7 @@ TEST_F(FolderPickerTest, AnotherDriveOpensAtItsRootAndKeepsItsFolder) {
     EXPECT_EQ(w.openFolder(), driveA + "/Fatture");
     chooseDrive(w, driveB);
     EXPECT_EQ(w.openFolder(), driveB + "/Archivio");
-    Click(w, "command1");
+    click(w, "command1");
   });
   EXPECT_EQ(SelectedFolder, driveB + "/Archivio");
 }
@@ -100,7 +100,7 @@ TEST_F(FolderPickerTest, ADriveThatCannotBeReadIsRefusedSilently) {
     chooseDrive(w, missingDrive);
     EXPECT_EQ(w.text("Drive1"), driveA);
     EXPECT_EQ(w.openFolder(), driveA + "/Fatture/2016");
-    Click(w, "command1");
+    click(w, "command1");
   });
   EXPECT_EQ(SelectedFolder, driveA + "/Fatture/2016");
   EXPECT_TRUE(messages.shown().empty());
@@ -108,7 +108,7 @@ TEST_F(FolderPickerTest, ADriveThatCannotBeReadIsRefusedSilently) {
 
 TEST_F(FolderPickerTest, CancelEmptiesTheFolderAndTheCloseBoxKeepsTheLastOne) {
   SelectedFolder = "/precedente";
-  pick([](SCANN2& w) { Click(w, "Command2"); });
+  pick([](SCANN2& w) { click(w, "Command2"); });
   EXPECT_EQ(SelectedFolder, "");
 
   SelectedFolder = "/precedente";

@@ -26,7 +26,7 @@ class ParametersTest : public ArchiveTest {
   ParametersTest() {
     main = std::make_unique<MDIForm1>();
     main->show();
-    ProcessEvents();
+    processEvents();
     setColourDialogHandler([this](const QColor&) { return chosenColour; });
     setProgramFileDialogHandler([this](const QString& folder, const QString&) {
       askedFolders << folder;
@@ -109,15 +109,15 @@ class ParametersTest : public ArchiveTest {
   Form* openParameters() {
     if (!isCommandRegistered("v5")) registerParameterWindows();
     EXPECT_TRUE(runWindowCommand("v5"));
-    ProcessEvents();
-    return FindWindow("Parges");
+    processEvents();
+    return findWindow("Parges");
   }
-  void clickOk(Form& w) { Click(w, "command1"); }
+  void clickOk(Form& w) { click(w, "command1"); }
   // A click on a control of a tab, brought to the front first as the operator does.
   static void clickOnTab(Form& w, int tab, const QString& name) {
     w.control<QTabWidget>("TabPro1")->setCurrentIndex(tab);
-    ProcessEvents();
-    Click(w, name);
+    processEvents();
+    click(w, name);
   }
 
   QByteArray rr() const {
@@ -189,7 +189,7 @@ TEST_F(ParametersTest, SavingUnchangedWritesTheRecordBackAndClearsTheWindowsSpar
   const ParamRecord written = stored();
   EXPECT_EQ(written, expected);
   EXPECT_EQ(ParamReadRecord, written);
-  EXPECT_EQ(FindWindow("Parges"), nullptr);
+  EXPECT_EQ(findWindow("Parges"), nullptr);
   EXPECT_TRUE(messages.shown().empty());
   EXPECT_EQ(rr(), "mono\r\n");
 }
@@ -275,11 +275,11 @@ TEST_F(ParametersTest, AFontSizeBelowTwoIsRefusedAsTheFieldIsLeft) {
   Form* w = openParameters();
   ASSERT_NE(w, nullptr);
   w->control<QTabWidget>("TabPro1")->setCurrentIndex(1);
-  ProcessEvents();
+  processEvents();
   w->setText("text50", "");
-  TypeText(*w, "text50", "1");
-  LeaveField(*w, "text50");
-  EXPECT_EQ(FocusedControl(*w), "text50");
+  typeText(*w, "text50", "1");
+  leaveField(*w, "text50");
+  EXPECT_EQ(focusedControl(*w), "text50");
   EXPECT_EQ(messages.beeps(), 1);
 }
 
@@ -419,11 +419,11 @@ TEST_F(ParametersTest, MissingPathsAreRefusedAndNothingIsWritten) {
     clickOk(*w);
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(messages.shown()[0], (ShownMessage{c.message, 48, "Errore"}));
-    EXPECT_EQ(FindWindow("Parges"), w);
+    EXPECT_EQ(findWindow("Parges"), w);
     EXPECT_EQ(stored(), before);
     EXPECT_EQ(rr(), "mono\r\n");
     w->unload();
-    ProcessEvents();
+    processEvents();
   }
 }
 
@@ -442,7 +442,7 @@ TEST_F(ParametersTest, ARecordThatCannotBeWrittenKeepsTheWindowAndTheNetworkChoi
   clickOk(*w);
   isam::setDiskFullFault(false);
   EXPECT_FALSE(messages.shown().empty());  // the write failure, reported
-  EXPECT_EQ(FindWindow("Parges"), w);
+  EXPECT_EQ(findWindow("Parges"), w);
   EXPECT_EQ(w->text("text800"), "7");
   EXPECT_EQ(stored(), before);
   EXPECT_EQ(rr(), "mono\r\n");
@@ -456,7 +456,7 @@ TEST_F(ParametersTest, OutlookOrOtherSaveWithoutAProgramPath) {
     w->setChecked(option, true);
     w->setText("Label38", "");
     clickOk(*w);
-    EXPECT_EQ(FindWindow("Parges"), nullptr) << option;
+    EXPECT_EQ(findWindow("Parges"), nullptr) << option;
     EXPECT_EQ(stored().MailProgramPath, "");
   }
   EXPECT_EQ(stored().MailClient, 0);
@@ -480,11 +480,11 @@ TEST_F(ParametersTest, TheImageFolderComesFromTheDirectoryPicker) {
   store(everyFieldSet());
   Form* w = openParameters();
   ASSERT_NE(w, nullptr);
-  modals.expect("SCANN2", [](Form& picker) { Click(picker, "command1"); });
+  modals.expect("SCANN2", [](Form& picker) { click(picker, "command1"); });
   clickOnTab(*w, 4, "Command11");
   EXPECT_EQ(w->text("TEXT700"), QDir::cleanPath(QDir::currentPath()));
 
-  modals.expect("SCANN2", [](Form& picker) { Click(picker, "Command2"); });
+  modals.expect("SCANN2", [](Form& picker) { click(picker, "Command2"); });
   clickOnTab(*w, 4, "Command11");
   EXPECT_EQ(w->text("TEXT700"), "");
 }
@@ -496,8 +496,8 @@ TEST_F(ParametersTest, CancelWritesNothing) {
   ASSERT_NE(w, nullptr);
   w->setChecked("Check55", false);
   w->setChecked("Option2", true);
-  Click(*w, "Command2");
-  EXPECT_EQ(FindWindow("Parges"), nullptr);
+  click(*w, "Command2");
+  EXPECT_EQ(findWindow("Parges"), nullptr);
   EXPECT_EQ(stored(), before);
   EXPECT_EQ(rr(), "<none>");
 }

@@ -15,7 +15,7 @@ class RebuildTest : public BackupTest {
  protected:
   Form* openWindow() {
     QPointer<Form> w = zenfo::openWindow("VALL2", [] { return new VALL2; }, OpenMode::Child);
-    ActivateWindow(w);
+    activateWindow(w);
     return w;
   }
   static QStringList lines(Form& w) {
@@ -34,7 +34,7 @@ TEST_F(RebuildTest, EveryFileIsRebuiltAndTheWindowClosesOnSuccess) {
   QStringList shown;
   QObject::connect(w->control<QListWidget>("List1")->model(), &QAbstractItemModel::rowsInserted,
                    [&] { shown = lines(*w); });
-  Click(*w, "command1");
+  click(*w, "command1");
   QStringList expected;
   for (const char* prefix : {"ct", "pc", "iv", "ia", "ic", "tt", "si", "sd", "sf", "cc", "cx", "param", "gg", "cpag",
                              "civa", "dataz", "ba", "ra"})
@@ -42,7 +42,7 @@ TEST_F(RebuildTest, EveryFileIsRebuiltAndTheWindowClosesOnSuccess) {
   EXPECT_EQ(shown, expected);
   EXPECT_EQ(messages.shown(),
             (std::vector<ShownMessage>{{"La ricostruzione degli indici è stata effettuata", 64, "Zenfo"}}));
-  EXPECT_TRUE(IsClosed(w));
+  EXPECT_TRUE(isClosed(w));
   EXPECT_TRUE(logText().contains("Effettuata ricostruzione indici \r\n"));
   // The chart came back through its copy, whole, and the scratch file took its place.
   EXPECT_EQ(dump("2016", "AA", "pc"), chart);
@@ -64,7 +64,7 @@ TEST_F(RebuildTest, AGarbledMapIsMadeAgainAndEveryRecordReadsBack) {
     file.write("spazzatura\n");
   }
   QPointer<Form> w = openWindow();
-  Click(*w, "command1");
+  click(*w, "command1");
   EXPECT_EQ(messages.prompts(), QStringList{"La ricostruzione degli indici è stata effettuata"});
   EXPECT_EQ(dump("2016", "AA", "pc"), chart);
   EXPECT_EQ(dumpDataFile(vatCodes), civa);
@@ -75,7 +75,7 @@ TEST_F(RebuildTest, AGarbledMapIsMadeAgainAndEveryRecordReadsBack) {
 TEST_F(RebuildTest, AFailedFileIsListedCountedAndKeepsTheWindowOpen) {
   for (const QString& file : existingDiskFiles(DataPath + "gg")) ASSERT_TRUE(QFile::remove(file));
   QPointer<Form> w = openWindow();
-  Click(*w, "command1");
+  click(*w, "command1");
   const QString gg = rebuildFileName("gg");
   EXPECT_TRUE(lines(*w).contains("ERRORE su archivio " + gg + " ")) << lines(*w).join('\n').toStdString();
   EXPECT_EQ(lines(*w).filter("ERRORE").size(), 1);
@@ -83,19 +83,19 @@ TEST_F(RebuildTest, AFailedFileIsListedCountedAndKeepsTheWindowOpen) {
             QStringList{"Ci sono errori negli archivi. Rilanciare di nuovo la ricostruzione degli indici e verificare "
                         "se il problema si risolve."});
   EXPECT_EQ(messages.beeps(), 1);
-  EXPECT_FALSE(IsClosed(w));
+  EXPECT_FALSE(isClosed(w));
   EXPECT_TRUE(logText().contains("Effettuata ricostruzione indici (errori)\r\n"));
   expectYearFilesInUseOpen();
-  Click(*w, "Command2");
-  EXPECT_TRUE(IsClosed(w));
+  click(*w, "Command2");
+  EXPECT_TRUE(isClosed(w));
 }
 
 TEST_F(RebuildTest, TheReducedSequenceMakesNoMap) {
   OSName = "Vista";
   QPointer<Form> w = openWindow();
-  Click(*w, "command1");
+  click(*w, "command1");
   OSName.clear();
-  EXPECT_TRUE(IsClosed(w));
+  EXPECT_TRUE(isClosed(w));
   EXPECT_EQ(messages.prompts(), QStringList{"La ricostruzione degli indici è stata effettuata"});
 }
 

@@ -24,7 +24,7 @@ class RestoreTest : public BackupTest {
   }
   Form* openWindow(const QString& zip) {
     QPointer<Form> w = zenfo::openWindow("BACK2", [] { return new BACK2; }, OpenMode::Child);
-    ActivateWindow(w);
+    activateWindow(w);
     w->setText("text1", zip);
     return w;
   }
@@ -64,12 +64,12 @@ TEST_F(RestoreTest, RestoringOverTheFilesInUseBringsBackTheirContentAndLogsIt) {
   QPointer<Form> w = openWindow(zip);
   EXPECT_TRUE(w->isChecked("Check1"));
   messages.answerNext(AnswerYes);
-  Click(*w, "command2");
+  click(*w, "command2");
   EXPECT_EQ(messages.shown(),
             (std::vector<ShownMessage>{{"Gli archivi saranno sostituiti con quelli di backup. Confermare l'operazione?",
                                         292, "Attenzione"},
                                        {"Ripristino effettuato", 64, ""}}));
-  EXPECT_TRUE(IsClosed(w));
+  EXPECT_TRUE(isClosed(w));
   EXPECT_EQ(dump("2016", "AA", "pc"), before);
   expectYearFilesInUseOpen();
   EXPECT_TRUE(logText().contains("Effettuato ripristino dati (con dataz) " + zip + "\r\n"));
@@ -91,7 +91,7 @@ TEST_F(RestoreTest, WithoutTheCompaniesBoxTheCommonFilesOfBeforeStay) {
     QPointer<Form> w = openWindow(zip);
     w->setChecked("Check1", withCompanies);
     messages.answerNext(AnswerYes);
-    Click(*w, "command2");
+    click(*w, "command2");
     EXPECT_EQ(company("AC").CompanyName, withCompanies ? "" : "Nuova dopo il backup");
     EXPECT_EQ(dumpDataFile(DataPath + "civa"), withCompanies ? vatCodesInArchive : vatCodesOfNow);
     EXPECT_TRUE(logText().contains(QString("Effettuato ripristino dati (%1 dataz) ").arg(withCompanies ? "con" : "senza") +
@@ -132,7 +132,7 @@ TEST_F(RestoreTest, ACompanyLeftWithoutAnEntryKeepsItsFilesAndItsCode) {
 
   QPointer<Form> w = openWindow(zip);
   messages.answerNext(AnswerYes);
-  Click(*w, "command2");
+  click(*w, "command2");
   EXPECT_EQ(messages.shown().back(),
             (ShownMessage{"Ripristino effettuato\nI file delle aziende con codice AC restano nella cartella dei dati ma "
                           "non compaiono nell'elenco aziende ripristinato: sono stati conservati e questi codici non "
@@ -181,7 +181,7 @@ TEST_F(RestoreTest, ArchivesWithFoldersOrStrangeNamesWriteNothing) {
   QPointer<Form> w = openWindow(archiveFolder() + "cattivo.zip");
   messages.answerNext(AnswerYes);
   const QString logBefore = logText();
-  Click(*w, "command2");
+  click(*w, "command2");
   EXPECT_EQ(messages.shown().back(),
             (ShownMessage{"Il ripristino non è stato effettuato 2\nIl file \"../x\" del backup è stato rifiutato: il "
                           "nome contiene una cartella o un'unità. Nessun archivio è stato modificato.",
@@ -352,13 +352,13 @@ TEST_F(RestoreTest, NotAnArchiveAndNoConfirmationChangeNothing) {
   EXPECT_EQ(snapshot(), before);
 
   QPointer<Form> w = openWindow("");
-  Click(*w, "command2");
+  click(*w, "command2");
   EXPECT_EQ(messages.beeps(), 1);
   EXPECT_TRUE(messages.prompts().isEmpty());
-  EXPECT_EQ(FocusedControl(*w), "text1");
+  EXPECT_EQ(focusedControl(*w), "text1");
   w->setText("text1", DataPath + "nonzip.zip");
-  Click(*w, "command2");  // the question's preset answer is "NO"
-  EXPECT_FALSE(IsClosed(w));
+  click(*w, "command2");  // the question's preset answer is "NO"
+  EXPECT_FALSE(isClosed(w));
   EXPECT_EQ(snapshot(), before);
 }
 

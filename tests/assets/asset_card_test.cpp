@@ -150,7 +150,7 @@ TEST_F(AssetCardTest, CardsAsPrinted) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);
     c.set(*w);
-    Click(*w, "command1");
+    click(*w, "command1");
     EXPECT_EQ(lastDocumentText(), expectedAssetText(c.expected));
   }
 }
@@ -167,7 +167,7 @@ TEST_F(AssetCardTest, BoxesFollowTheModeAndTheHeading) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.click);
-    Click(*w, c.click);
+    click(*w, c.click);
     EXPECT_EQ(w->control("Check4")->isEnabled(), c.numberingEnabled);
     EXPECT_EQ(w->isChecked("Check4"), c.numberingTicked);
     EXPECT_EQ(w->control("Check5")->isEnabled(), c.yearEnabled);
@@ -182,20 +182,20 @@ TEST_F(AssetCardTest, NothingPrintsForAZeroStartOrAnUnknownAsset) {
   const int jobs = printJobsForTests();
   for (const char* option : {"Option1", "Option2", "Option3"}) {
     messages.clear();
-    Click(*w, option);
+    click(*w, option);
     w->setChecked("Check4", true);
     w->setText("text10", "0");
-    Click(*w, "command1");
+    click(*w, "command1");
     EXPECT_EQ(messages.shown(),
               (std::vector<ShownMessage>{{"Il numero di pagina iniziale non può essere zero", 48, "Errore"}}));
   }
-  Click(*w, "Option1");
+  click(*w, "Option1");
   w->setText("text10", "0"); // unticked, the 0 is not looked at
   messages.clear();
   w->setText("text17", "");
-  Click(*w, "command1");
+  click(*w, "command1");
   w->setText("text17", "Fresa");
-  Click(*w, "command1");
+  click(*w, "command1");
   EXPECT_EQ(messages.beeps(), 1);
   EXPECT_EQ(printJobsForTests(), jobs);
 }
@@ -203,11 +203,11 @@ TEST_F(AssetCardTest, NothingPrintsForAZeroStartOrAnUnknownAsset) {
 TEST_F(AssetCardTest, CreaPdfFromThePreviewKeepsTheCards) {
   smallRegister();
   Form* w = open();
-  Click(*w, "Option3");
+  click(*w, "Option3");
   w->setChecked("Check3", false);
   w->setChecked("Check1", true);
   const QString pdf = folders.dataFile("schede.pdf");
-  const QString shown = printSavingPreviewAsPdf(pdf, [&] { Click(*w, "command1"); });
+  const QString shown = printSavingPreviewAsPdf(pdf, [&] { click(*w, "command1"); });
   for (const char* asset : {"Furgone", "Scaffale", "Tornio"})
     EXPECT_TRUE(shown.contains(QStringLiteral("SCHEDA BENE AMMORTIZZABILE: ") + asset)) << asset;
   EXPECT_EQ(pdfPages(pdf), asPdfPages(shown));
@@ -221,22 +221,22 @@ TEST_F(AssetCardTest, AWalkWithNothingToPrintEndsAnEmptyDocument) {
     std::function<void()> set;
   } cases[] = {
       {"a category nobody has", [&] {
-         Click(*w, "Option2");
+         click(*w, "Option2");
          w->setText("text2", "Nessuna");
        }},
       {"every card of an empty register", [&] {
          {
            AssetFileSession session;
-           for (const char* key : {"00001", "00002", "00003"}) ASSERT_TRUE(deleteAsset(key));
+           for (const char* key : {"00001", "00002", "00003"}) ASSERT_TRUE(removeAssetRecord(key));
          }
-         Click(*w, "Option3");
+         click(*w, "Option3");
        }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     c.set();
     const auto before = lastReportDocument();
-    Click(*w, "command1");
+    click(*w, "command1");
     ASSERT_NE(lastReportDocument(), before);
     EXPECT_EQ(lastDocumentText().trimmed(), "");
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr); // the hourglass of the print is put back

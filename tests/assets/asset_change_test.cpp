@@ -18,9 +18,9 @@ class AssetChangeTest : public AssetsTest {
   Form* openManual() { return openWindow("PIANOBENE", [] { return new PIANOBENE; }, OpenMode::Child); }
   static PlanGrid* grid(Form& w) { return w.control<PlanGrid>("TDBGrid1"); }
   static void load(Form& w, const QString& description) {
-    FocusControl(w, "text17");
-    TypeText(w, "text17", description);
-    LeaveField(w, "text17");
+    focusControl(w, "text17");
+    typeText(w, "text17", description);
+    leaveField(w, "text17");
   }
   static std::vector<int> styledRows(Form& w) {
     std::vector<int> rows;
@@ -61,7 +61,7 @@ TEST_F(AssetChangeTest, BookedRowsLoadProtectedAndTheNextAssetLoadsFree) {
   for (int column : {int(AdjustPctColumn), int(AnticipatedPctColumn), int(NoteColumn)}) {
     view->setCurrentIndex(view->model()->index(1, column));
     view->edit(view->currentIndex());
-    ProcessEvents();
+    processEvents();
   }
   EXPECT_EQ(messages.beeps(), 2);
   EXPECT_NE(view->indexWidget(view->currentIndex()), nullptr);
@@ -129,7 +129,7 @@ TEST_F(AssetChangeTest, SavesWriteTheWindowsFieldsAndKeepWhatTheStoredRecordOwns
     EXPECT_EQ(after.Booked[1], 1);
     EXPECT_EQ(after.planRow(after.LastPlanRow + 1), PlanRow{});
     AssetFileSession session;
-    ASSERT_TRUE(deleteAsset("00001"));
+    ASSERT_TRUE(removeAssetRecord("00001"));
   }
 }
 
@@ -137,27 +137,27 @@ TEST_F(AssetChangeTest, TheWindowSavesClearsAndKeepsAPassedDate) {
   putAsset("00001", "Tornio", "10000", "20");
   Form* w = openChange();
   load(*w, "Tornio");
-  FocusControl(*w, "Text4");
-  LeaveField(*w, "Text4");
+  focusControl(*w, "Text4");
+  leaveField(*w, "Text4");
   EXPECT_EQ(w->text("Text4"), "10/03/2016");
 
   messages.answerNext(7);
-  Click(*w, "command1");
+  click(*w, "command1");
   EXPECT_EQ(messages.prompts(), QStringList{"Ricalcolare il piano di ammortamento?"});
   EXPECT_EQ(grid(*w)->plan().rowCount(), 5);
 
   w->setText("text10", "revisionato");
-  Click(*w, "command2");
+  click(*w, "command2");
   const AssetRecord after = *storedAsset("00001");
   EXPECT_EQ(after.PurchaseDate, "10/03/2016");
   EXPECT_EQ(after.AssetNote, "revisionato");
   EXPECT_EQ(w->text("text1"), "");
   EXPECT_EQ(grid(*w)->plan().rowCount(), 1);
-  EXPECT_EQ(FocusedControl(*w), "text17");
+  EXPECT_EQ(focusedControl(*w), "text17");
   // With no asset loaded "&Registra" does nothing.
   messages.clear();
   w->setText("text1", "Altro");
-  Click(*w, "command2");
+  click(*w, "command2");
   EXPECT_TRUE(messages.shown().empty());
   EXPECT_EQ(storedKeys(), std::vector<std::string>{"00001"});
 }
@@ -219,7 +219,7 @@ TEST_F(AssetChangeTest, AFailedRewriteIsReportedAndKeepsTheScreen) {
   load(*w, "Tornio");
   w->setText("text10", "nuova nota");
   isam::setDiskFullFault(true);
-  Click(*w, "command2");
+  click(*w, "command2");
   isam::setDiskFullFault(false);
   ASSERT_FALSE(messages.shown().empty());
   EXPECT_EQ(messages.shown().back().title, "Errore durante operazione sugli archivi");
@@ -273,14 +273,14 @@ TEST_F(AssetChangeTest, TheManualPlanWindowDropsItsEditsWhenTheDescriptionIsEnte
   load(*w, "Tornio");
   ASSERT_EQ(grid(*w)->plan().rowCount(), 5);
   EXPECT_EQ(styledRows(*w), std::vector<int>{0});
-  Click(*w, "Command1");
+  click(*w, "Command1");
   EXPECT_EQ(grid(*w)->plan().rowCount(), 6);
-  FocusControl(*w, "text17");
+  focusControl(*w, "text17");
   EXPECT_EQ(grid(*w)->plan().rowCount(), 1);
   // While the grid holds no plan the buttons do nothing.
   w->setText("text17", "");
-  Click(*w, "Command1");
-  Click(*w, "command2");
+  click(*w, "Command1");
+  click(*w, "command2");
   EXPECT_EQ(grid(*w)->plan().rowCount(), 1);
   // Leaving the field again loads the stored plan: the appended row is gone.
   load(*w, "Tornio");
@@ -295,11 +295,11 @@ TEST_F(AssetChangeTest, ThePlanStoredAfterPassingOrTypingAddsUpToTheAmount) {
   using Step = std::function<void(Form&)>;
   const Step passAmounts = [](Form& w) {
     for (const char* field : {"Text6", "text7"}) {
-      FocusControl(w, field);
-      LeaveField(w, field);
+      focusControl(w, field);
+      leaveField(w, field);
     }
   };
-  const Step sameAdjustOnRow1 = [](Form& w) { TypeIntoPlanCell(*grid(w), 1, AdjustPctColumn, "0"); };
+  const Step sameAdjustOnRow1 = [](Form& w) { typeIntoPlanCell(*grid(w), 1, AdjustPctColumn, "0"); };
   struct Case {
     const char* what;
     const char* amount;
@@ -318,9 +318,9 @@ TEST_F(AssetChangeTest, ThePlanStoredAfterPassingOrTypingAddsUpToTheAmount) {
       {"30 %, a cell typed again", "1000", "30", {0}, {}, {sameAdjustOnRow1}, "300.00 300.00 300.00 100.00"},
       {"a new amount with a year booked", "1000", "30", {0}, {},
        {[](Form& w) {
-          FocusControl(w, "Text6");
+          focusControl(w, "Text6");
           w.setText("Text6", "2000");
-          LeaveField(w, "Text6");
+          leaveField(w, "Text6");
         },
         passAmounts},
        "300.00 600.00 1100.00"},
@@ -331,15 +331,15 @@ TEST_F(AssetChangeTest, ThePlanStoredAfterPassingOrTypingAddsUpToTheAmount) {
          plan.appendFollowingRow(Currency());
          plan.intoRecord(r);
        },
-       {[](Form& w) { TypeIntoPlanCell(*grid(w), 2, AnticipatedPctColumn, "5"); }},
+       {[](Form& w) { typeIntoPlanCell(*grid(w), 2, AnticipatedPctColumn, "5"); }},
        "500.00 500.01 0.00", "La modifica cambierebbe righe già ammortizzate"},
       {"a plan entered by hand with another cost on row 1", "1000", "20", {}, {},
        {[this](Form& w) {
           // The manual plan first: row 1's "Costo" typed 1.000,05 and stored.
           Form* manual = openManual();
           load(*manual, "Tornio");
-          TypeIntoPlanCell(*grid(*manual), 0, CostColumn, "1000,05");
-          Click(*manual, "command2");
+          typeIntoPlanCell(*grid(*manual), 0, CostColumn, "1000,05");
+          click(*manual, "command2");
           manual->unload();
           load(w, "Tornio");
         },
@@ -355,14 +355,14 @@ TEST_F(AssetChangeTest, ThePlanStoredAfterPassingOrTypingAddsUpToTheAmount) {
     load(*w, "Tornio");
     for (const Step& step : c.steps) step(*w);
     EXPECT_EQ(messages.prompts().join(u'|'), QString::fromUtf8(c.message));
-    Click(*w, "command2");
+    click(*w, "command2");
     const AssetRecord after = *storedAsset("00001");
     QStringList totals;
     for (int i = 0; i <= after.LastPlanRow; ++i) totals << QString::number(after.TotalQuota[std::size_t(i)], 'f', 2);
     EXPECT_EQ(totals.join(u' '), QString::fromLatin1(c.expected));
     w->unload();
     AssetFileSession session;
-    ASSERT_TRUE(deleteAsset("00001"));
+    ASSERT_TRUE(removeAssetRecord("00001"));
   }
 }
 

@@ -62,17 +62,17 @@ TEST_F(AssetDisposalTest, DisposalRefusalsAndTheRecordWritten) {
 TEST_F(AssetDisposalTest, TheWindowAsksKeepsTheFieldsOnNoAndClearsAfterADisposal) {
   putAsset("00001", "Tornio", "1000", "20");
   Form* w = openDisposal();
-  TypeText(*w, "text17", "Tornio");
-  LeaveField(*w, "text17");
+  typeText(*w, "text17", "Tornio");
+  leaveField(*w, "text17");
   w->setText("text4", "01/06/2016");
   w->setText("text10", "venduto");
-  Click(*w, "command1"); // "NO", the box's preset
+  click(*w, "command1"); // "NO", the box's preset
   EXPECT_EQ(messages.prompts().size(), 1);
   EXPECT_EQ(w->text("text10"), "venduto");
   EXPECT_EQ(storedAsset("00001")->DisposedFlag, 0);
 
   messages.answerNext(6);
-  Click(*w, "command1");
+  click(*w, "command1");
   EXPECT_EQ(storedAsset("00001")->DisposalNote, "venduto");
   EXPECT_EQ(storedAsset("00001")->DisposalDate, "01/06/2016");
   EXPECT_EQ(w->text("text17"), "");
@@ -81,12 +81,12 @@ TEST_F(AssetDisposalTest, TheWindowAsksKeepsTheFieldsOnNoAndClearsAfterADisposal
 
   // A description no asset has beeps and keeps the focus, with no message.
   messages.clear();
-  FocusControl(*w, "text17");
-  TypeText(*w, "text17", "Fresa");
-  LeaveField(*w, "text17");
+  focusControl(*w, "text17");
+  typeText(*w, "text17", "Fresa");
+  leaveField(*w, "text17");
   EXPECT_EQ(messages.beeps(), 1);
   EXPECT_TRUE(messages.shown().empty());
-  EXPECT_EQ(FocusedControl(*w), "text17");
+  EXPECT_EQ(focusedControl(*w), "text17");
 }
 
 TEST_F(AssetDisposalTest, DeletionRemovesTheRecordAndLogsIt) {

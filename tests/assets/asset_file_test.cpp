@@ -111,7 +111,7 @@ TEST_F(AssetFileTest, TheWalkGoesInDescriptionOrder) {
     return true;
   });
   EXPECT_EQ(seen, (QStringList{"Auto", "Muletto", "Pressa", "Zappa"}));
-  ASSERT_TRUE(deleteAsset("00002"));
+  ASSERT_TRUE(removeAssetRecord("00002"));
   EXPECT_FALSE(findAssetByDescription("Auto"));
 }
 

@@ -72,7 +72,7 @@ TEST_F(AssetListTest, ListsAsPrinted) {
     SCOPED_TRACE(c.expected);
     LinesPerPage = c.linesPerPage;
     c.set(*w);
-    Click(*w, "command1");
+    click(*w, "command1");
     EXPECT_EQ(lastDocumentText(), expectedAssetText(c.expected));
   }
 }
@@ -91,7 +91,7 @@ TEST_F(AssetListTest, CreaPdfFromThePreviewKeepsTheList) {
   Form* w = open();
   w->setChecked("Check1", true);
   const QString pdf = folders.dataFile("elenco.pdf");
-  const QString shown = printSavingPreviewAsPdf(pdf, [&] { Click(*w, "command1"); });
+  const QString shown = printSavingPreviewAsPdf(pdf, [&] { click(*w, "command1"); });
   EXPECT_EQ(shown, expectedAssetText("list_plain.txt"));
   EXPECT_EQ(pdfPages(pdf), asPdfPages(shown));
 }

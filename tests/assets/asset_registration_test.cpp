@@ -20,16 +20,16 @@ class AssetRegistrationTest : public AssetsTest {
 
   // The fields of a valid asset, typed and left as the operator does.
   static void fill(Form& w, const QString& description, const QString& cost, const QString& percent) {
-    TypeText(w, "text1", description);
-    LeaveField(w, "text1");
-    FocusControl(w, "Text4");
-    TypeText(w, "Text4", "10/03");
-    LeaveField(w, "Text4");
-    TypeText(w, "Text6", cost);
-    LeaveField(w, "Text6");
-    FocusControl(w, "text9");
-    TypeText(w, "text9", percent);
-    LeaveField(w, "text9");
+    typeText(w, "text1", description);
+    leaveField(w, "text1");
+    focusControl(w, "Text4");
+    typeText(w, "Text4", "10/03");
+    leaveField(w, "Text4");
+    typeText(w, "Text6", cost);
+    leaveField(w, "Text6");
+    focusControl(w, "text9");
+    typeText(w, "text9", percent);
+    leaveField(w, "text9");
   }
   static PlanGrid* grid(Form& w) { return w.control<PlanGrid>("TDBGrid1"); }
 
@@ -52,9 +52,9 @@ TEST_F(AssetRegistrationTest, APlannedAssetIsStoredUnderTheNextNumberAndTheWindo
   EXPECT_FALSE(w->isChecked("Check20"));
   fill(*w, "  Tornio CNC ", "1000", "20");
   EXPECT_EQ(w->text("Text8"), "1.000,00");
-  Click(*w, "command1");
+  click(*w, "command1");
   ASSERT_EQ(grid(*w)->plan().rowCount(), 6);
-  Click(*w, "command2");
+  click(*w, "command2");
   EXPECT_TRUE(messages.shown().empty());
 
   const std::optional<AssetRecord> stored = storedAsset("00001");
@@ -77,7 +77,7 @@ TEST_F(AssetRegistrationTest, APlannedAssetIsStoredUnderTheNextNumberAndTheWindo
   for (const char* field : {"text1", "Text6", "Text8", "text9"}) EXPECT_EQ(w->text(field), "") << field;
   EXPECT_EQ(grid(*w)->plan().rowCount(), 1);
   EXPECT_TRUE(w->isChecked("Check1"));
-  EXPECT_EQ(FocusedControl(*w), "text1");
+  EXPECT_EQ(focusedControl(*w), "text1");
 }
 
 TEST_F(AssetRegistrationTest, RefusalsWriteNothingAndTakeNoNumber) {
@@ -142,10 +142,10 @@ TEST_F(AssetRegistrationTest, AFullyDepreciatedAssetStoresItsOnlyRowBooked) {
 TEST_F(AssetRegistrationTest, ADescriptionPresentIsRefusedWhenLeftAndAtRegistra) {
   putAsset("00001", "Tornio", "500", "20");
   Form* w = open();
-  TypeText(*w, "text1", "  Tornio ");
-  LeaveField(*w, "text1");
+  typeText(*w, "text1", "  Tornio ");
+  leaveField(*w, "text1");
   EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{"Bene ammortizzabile già presente", 48, ""}}));
-  EXPECT_EQ(FocusedControl(*w), "text1");
+  EXPECT_EQ(focusedControl(*w), "text1");
   EXPECT_EQ(w->text("text1"), "  Tornio ");
   // Typed with other letters, it is another asset.
   EXPECT_TRUE(registerAsset(entry("1000", "20"), planOf(entry("1000", "20"))).refused());
@@ -157,16 +157,16 @@ TEST_F(AssetRegistrationTest, ADescriptionPresentIsRefusedWhenLeftAndAtRegistra)
 
 TEST_F(AssetRegistrationTest, DateAndPercentFieldRules) {
   Form* w = open();
-  FocusControl(*w, "Text4");
+  focusControl(*w, "Text4");
   EXPECT_EQ(w->text("Text4"), "__/__/2016");
-  LeaveField(*w, "Text4");
+  leaveField(*w, "Text4");
   EXPECT_EQ(w->text("Text4"), TodayText);
 
-  FocusControl(*w, "Text4");
-  TypeText(*w, "Text4", "3104");
-  LeaveField(*w, "Text4");
+  focusControl(*w, "Text4");
+  typeText(*w, "Text4", "3104");
+  leaveField(*w, "Text4");
   EXPECT_EQ(messages.prompts(), QStringList{"La data inserita non è valida"});
-  EXPECT_EQ(FocusedControl(*w), "Text4");
+  EXPECT_EQ(focusedControl(*w), "Text4");
 
   struct Case {
     const char* typed;
@@ -175,16 +175,16 @@ TEST_F(AssetRegistrationTest, DateAndPercentFieldRules) {
                {"1,5", "La percentuale non può essere minore del 2%"},
                {"120", "La percentuale non può essere maggiore del 100%"}};
   w->setText("Text4", "10/03/2016");
-  LeaveField(*w, "Text4");
+  leaveField(*w, "Text4");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     messages.clear();
     w->setText("text9", "");
-    FocusControl(*w, "text9");
-    TypeText(*w, "text9", c.typed);
-    LeaveField(*w, "text9");
+    focusControl(*w, "text9");
+    typeText(*w, "text9", c.typed);
+    leaveField(*w, "text9");
     EXPECT_EQ(messages.prompts(), QStringList{QString::fromUtf8(c.message)});
-    EXPECT_EQ(FocusedControl(*w), "text9");
+    EXPECT_EQ(focusedControl(*w), "text9");
   }
 }
 
@@ -192,7 +192,7 @@ TEST_F(AssetRegistrationTest, AnEditPastTheAmountWarnsOnceAndKeepsThePlan) {
   Form* w = open();
   fill(*w, "Pressa", "10000", "20");
   w->setChecked("Check1", false);
-  Click(*w, "command1");
+  click(*w, "command1");
   ASSERT_EQ(grid(*w)->plan().rowCount(), 5);
   messages.clear();
   PlanGrid* g = grid(*w);
@@ -206,7 +206,7 @@ TEST_F(AssetRegistrationTest, AnEditPastTheAmountWarnsOnceAndKeepsThePlan) {
   }
   QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
   QApplication::sendEvent(view->findChild<QLineEdit*>(), &enter);
-  ProcessEvents();
+  processEvents();
   EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{
                                   {"Il totale delle quote annuali è maggiore all'importo da ammortizzare", 48,
                                    "Attenzione"}}));
@@ -214,7 +214,7 @@ TEST_F(AssetRegistrationTest, AnEditPastTheAmountWarnsOnceAndKeepsThePlan) {
   EXPECT_EQ(g->plan().totalQuotaSum(), money("13000"));
   // And "&Registra" refuses that plan.
   messages.clear();
-  Click(*w, "command2");
+  click(*w, "command2");
   EXPECT_EQ(messages.prompts(), QStringList{"Il totale delle quote annuali non è uguale all'importo da ammortizzare"});
   EXPECT_TRUE(storedKeys().empty());
 }
@@ -222,9 +222,9 @@ TEST_F(AssetRegistrationTest, AnEditPastTheAmountWarnsOnceAndKeepsThePlan) {
 TEST_F(AssetRegistrationTest, AFailingInsertIsReportedAndTheWindowKeepsWhatWasTyped) {
   Form* w = open();
   fill(*w, "Pressa", "1000", "20");
-  Click(*w, "command1");
+  click(*w, "command1");
   isam::setDiskFullFault(true);
-  Click(*w, "command2");
+  click(*w, "command2");
   isam::setDiskFullFault(false);
   ASSERT_FALSE(messages.shown().empty());
   EXPECT_EQ(messages.shown().back().title, "Errore durante operazione sugli archivi");

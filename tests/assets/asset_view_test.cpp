@@ -13,9 +13,9 @@ class AssetViewTest : public AssetsTest {
   Form* open() { return openWindow("VISBENE", [] { return new VISBENE; }, OpenMode::Child); }
   static PlanGrid* grid(Form& w) { return w.control<PlanGrid>("TDBGrid1"); }
   static void show(Form& w, const QString& description) {
-    FocusControl(w, "text17");
-    TypeText(w, "text17", description);
-    LeaveField(w, "text17");
+    focusControl(w, "text17");
+    typeText(w, "text17", description);
+    leaveField(w, "text17");
   }
   static std::vector<int> styledRows(Form& w) {
     std::vector<int> rows;
@@ -67,20 +67,20 @@ TEST_F(AssetViewTest, AnUnknownDescriptionBeepsAndKeepsTheDisplay) {
   show(*w, "Fresa");
   EXPECT_EQ(messages.beeps(), 1);
   EXPECT_TRUE(messages.shown().empty());
-  EXPECT_EQ(FocusedControl(*w), "text17");
+  EXPECT_EQ(focusedControl(*w), "text17");
   EXPECT_EQ(w->text("Label21"), "Tornio");
 
   // F5 then Esc in the list: the field stays empty and the display as it was.
   w->setText("text17", "");
-  modals.expect("ricercab", [](Form& list) { PressKey(list, "List1", Qt::Key_Escape); });
-  PressF5(*w, "text17");
+  modals.expect("ricercab", [](Form& list) { pressKey(list, "List1", Qt::Key_Escape); });
+  pressF5(*w, "text17");
   EXPECT_EQ(w->text("text17"), "");
   EXPECT_EQ(w->text("Label21"), "Tornio");
 
   QPointer<Form> window = w;
-  PressKey(*w, "text17", Qt::Key_Escape);
-  ProcessEvents();
-  EXPECT_TRUE(IsClosed(window));
+  pressKey(*w, "text17", Qt::Key_Escape);
+  processEvents();
+  EXPECT_TRUE(isClosed(window));
 }
 
 } // namespace

@@ -27,7 +27,7 @@ QStringList listedLines(const QListWidget* list) {
   return lines;
 }
 
-void TypeIntoPlanCell(PlanGrid& grid, int row, int column, const QString& text, bool commit) {
+void typeIntoPlanCell(PlanGrid& grid, int row, int column, const QString& text, bool commit) {
   grid.setCurrentCell(row, column);
   grid.scrollingView()->setFocus();
   auto send = [&](int key, const QString& chars) {
@@ -40,7 +40,7 @@ void TypeIntoPlanCell(PlanGrid& grid, int row, int column, const QString& text, 
   };
   for (QChar c : text) send(c == u'-' ? Qt::Key_Minus : c.isDigit() ? Qt::Key_0 + c.digitValue() : Qt::Key_A, c);
   if (commit) send(Qt::Key_Return, QStringLiteral("\r"));
-  ProcessEvents();
+  processEvents();
 }
 
 } // namespace zenfo::test

@@ -33,7 +33,7 @@ QString expectedAssetText(const QString& name);
 QStringList listedLines(const QListWidget* list);
 // Keys as the operator types them into a cell of the grid, the first one opening its editor;
 // Enter stores the cell when `commit`.
-void TypeIntoPlanCell(PlanGrid& grid, int row, int column, const QString& text, bool commit = true);
+void typeIntoPlanCell(PlanGrid& grid, int row, int column, const QString& text, bool commit = true);
 
 class AssetsTest : public GuiTest {
  protected:

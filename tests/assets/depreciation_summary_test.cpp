@@ -68,36 +68,36 @@ TEST_F(SummaryTest, TheYearInAllByCategoryAndByClass) {
     SCOPED_TRACE(std::string(c.option) + (c.onlyBooked ? " booked" : ""));
     w->setChecked(c.option, true);
     w->setChecked("Check1", c.onlyBooked);
-    Click(*w, "command3");
+    click(*w, "command3");
     EXPECT_EQ(listed(*w), c.lines);
   }
 }
 
 TEST_F(SummaryTest, BadYearsEmptyTheListAndPrintNothing) {
   Form* w = open();
-  Click(*w, "command3");
+  click(*w, "command3");
   ASSERT_FALSE(listed(*w).isEmpty());
   for (const char* year : {"1939", "2101", ""}) {
     messages.clear();
     w->setText("text1", year);
-    Click(*w, "command3");
+    click(*w, "command3");
     EXPECT_TRUE(listed(*w).isEmpty()) << year;
     EXPECT_EQ(messages.beeps(), *year ? 1 : 0) << year;
     EXPECT_TRUE(messages.shown().empty());
   }
   const int jobs = printJobsForTests();
   w->setText("text1", "2101");
-  Click(*w, "command2");
+  click(*w, "command2");
   EXPECT_EQ(printJobsForTests(), jobs);
-  EXPECT_EQ(FocusedControl(*w), "text1");
+  EXPECT_EQ(focusedControl(*w), "text1");
 }
 
 TEST_F(SummaryTest, ThePrintCarriesTheYearComputedAndWithoutAPrinterGoesToTemp) {
   setNoPrinterForTests(true);
   Form* w = open();
-  Click(*w, "command3");
+  click(*w, "command3");
   w->setText("text1", "2017");
-  Click(*w, "command2");
+  click(*w, "command2");
   setNoPrinterForTests(false);
   const auto document = lastReportDocument();
   ASSERT_TRUE(document);
@@ -115,9 +115,9 @@ TEST_F(SummaryTest, TheSummaryComposesUnderTheHourglassAndItsPdfHoldsItsLines) {
   QString pointer;
   {
     const ScopedHandler busy{setBusyPointer, [&](bool on) { pointer += on ? u'+' : u'-'; }};
-    Click(*w, "command3");
+    click(*w, "command3");
     EXPECT_EQ(pointer, "+-");
-    Click(*w, "command2");
+    click(*w, "command2");
   }
   EXPECT_EQ(pointer, "+-");  // the print's own hourglass is the printer's
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);

@@ -33,14 +33,14 @@ class PlanGridTest : public GuiTest {
                                          Currency::fromWhole(20), "01/01/2016", false})
                       .plan);
     window.show();
-    ActivateWindow(&window);
-    ProcessEvents();
+    activateWindow(&window);
+    processEvents();
   }
 
   QLineEdit* editor() const { return grid->scrollingView()->findChild<QLineEdit*>(); }
 
   void type(int row, int column, const QString& text, bool commit = true) {
-    TypeIntoPlanCell(*grid, row, column, text, commit);
+    typeIntoPlanCell(*grid, row, column, text, commit);
   }
 
   QWidget window;
@@ -98,7 +98,7 @@ TEST_F(PlanGridTest, MarkedRowsAloneTakeTheStyleAndTwoColumnsStandStill) {
   QScrollBar* sideways = grid->scrollingView()->horizontalScrollBar();
   ASSERT_GT(sideways->maximum(), 0);
   sideways->setValue(sideways->maximum());
-  ProcessEvents();
+  processEvents();
   EXPECT_EQ(grid->fixedView()->columnViewportPosition(YearColumn), grid->fixedView()->columnWidth(0));
   EXPECT_LT(grid->scrollingView()->columnViewportPosition(CostColumn), 0);
   EXPECT_EQ(model->headerData(AdjustPctColumn, Qt::Horizontal).toString(), "-Ri +Ac");

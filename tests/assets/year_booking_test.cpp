@@ -74,14 +74,14 @@ TEST_F(YearBookingTest, BookingSetsExactlyTheSelectedFlagsAndCancellingGivesThem
   Form* w = openBooking();
   EXPECT_EQ(w->text("text1"), "2016");
   w->setText("text1", "2017");
-  Click(*w, "command3");
+  click(*w, "command3");
   EXPECT_EQ(listed(*w).size(), 3);
   messages.answerNext(6);
   QPointer<Form> booking = w;
-  Click(*w, "command2");
+  click(*w, "command2");
   EXPECT_EQ(messages.prompts(),
             QStringList{"Viene effettuato l'ammortamento dei beni per l'anno indicato. Confermare l'operazione?"});
-  EXPECT_TRUE(IsClosed(booking));
+  EXPECT_TRUE(isClosed(booking));
 
   AssetRecord expected = before["00001"];
   expected.Booked[1] = expected.Booked[2] = 1;
@@ -103,7 +103,7 @@ TEST_F(YearBookingTest, BookingSetsExactlyTheSelectedFlagsAndCancellingGivesThem
   messages.clear();
   messages.answerNext(6);
   messages.answerNext(6);
-  Click(*c, "command2");
+  click(*c, "command2");
   EXPECT_EQ(messages.shown().size(), 2u);
   EXPECT_EQ(messages.shown()[1], (ShownMessage{"Riconfermare l'operazione?", 292, "Attenzione"}));
   for (const char* key : {"00001", "00002", "00003", "00004"}) EXPECT_EQ(*storedAsset(key), before[key]) << key;
@@ -117,7 +117,7 @@ TEST_F(YearBookingTest, NoOrAnEmptyOrOutOfRangeYearWritesNothing) {
   const AssetRecord booked = *storedAsset("00001");
   c->setText("text1", "2017");
   messages.answerNext(6); // "NO" to the second question
-  Click(*c, "command2");
+  click(*c, "command2");
   EXPECT_EQ(*storedAsset("00001"), booked);
   EXPECT_FALSE(c->isClosed());
 
@@ -129,13 +129,13 @@ TEST_F(YearBookingTest, NoOrAnEmptyOrOutOfRangeYearWritesNothing) {
   for (const Case& k : cases) {
     messages.clear();
     w->setText("text1", k.year);
-    Click(*w, "command2");
-    Click(*w, "command3");
+    click(*w, "command2");
+    click(*w, "command3");
     EXPECT_TRUE(messages.shown().empty()) << k.year;
     EXPECT_EQ(messages.beeps(), k.beep ? 2 : 0) << k.year;
     EXPECT_TRUE(listed(*w).isEmpty());
     if (k.beep) {
-      EXPECT_EQ(FocusedControl(*w), "text1");
+      EXPECT_EQ(focusedControl(*w), "text1");
     }
   }
   for (const char* year : {"1940", "2100"}) EXPECT_TRUE(checkSelectionYear(year).year.has_value()) << year;
@@ -187,11 +187,11 @@ TEST_F(YearBookingTest, AFailedRewriteEndsTheWalkAndKeepsTheWindowOpen) {
   w->setText("text1", "2016");
   messages.answerNext(6);
   isam::setDiskFullFault(true);
-  Click(*w, "command2");
+  click(*w, "command2");
   isam::setDiskFullFault(false);
   EXPECT_FALSE(w->isClosed());
   messages.answerNext(6);
-  Click(*w, "command2");
+  click(*w, "command2");
   EXPECT_EQ(storedAsset("00003")->Booked[0], 1);
 }
 

@@ -148,7 +148,7 @@ class AccountWindowsTest : public BankTest {
   Form* open(const char* name) {
     Form* w = name == QStringLiteral("REGCC") ? openWindow("REGCC", [] { return new REGCC; }, OpenMode::Child)
                                               : openWindow("VARCC", [] { return new VARCC; }, OpenMode::Child);
-    ActivateWindow(w);
+    activateWindow(w);
     return w;
   }
 };
@@ -159,11 +159,11 @@ TEST_F(AccountWindowsTest, REGCCRegistersWhatIsTypedAndStartsAgainFromTheDescrip
   const std::pair<const char*, const char*> typed[] = {
       {"text1", " Banca Nuova "}, {"text2", "Via Po 3"}, {"text3", "Torino"}, {"text4", "CC 1234"},
       {"text5", "0a5b0"}, {"text6", "1x2"}, {"text7", "011 555"}, {"text8", "011 556"}, {"text9", "int. 4"}};
-  for (const auto& [field, text] : typed) TypeText(*w, field, text);
+  for (const auto& [field, text] : typed) typeText(*w, field, text);
   EXPECT_EQ(messages.beeps(), 3);  // the letters of "Abi" and "Cab"
   w->control<QTabWidget>("SSTab1")->setCurrentIndex(1);
   w->control<QTextEdit>("RichTextBox1")->setPlainText("Referente: sig. Bruni");
-  Click(*w, "command1");
+  click(*w, "command1");
 
   const std::optional<BankAccountRecord> stored = account("00051");
   ASSERT_TRUE(stored);
@@ -177,30 +177,30 @@ TEST_F(AccountWindowsTest, REGCCRegistersWhatIsTypedAndStartsAgainFromTheDescrip
   for (const auto& [field, text] : typed) EXPECT_EQ(w->text(field), "") << field;
   EXPECT_TRUE(w->control<QTextEdit>("RichTextBox1")->toPlainText().isEmpty());
   EXPECT_EQ(w->control<QTabWidget>("SSTab1")->currentIndex(), 0);
-  EXPECT_EQ(FocusedControl(*w), "text1");
+  EXPECT_EQ(focusedControl(*w), "text1");
   EXPECT_TRUE(messages.shown().empty());
 }
 
 TEST_F(AccountWindowsTest, ATakenNameIsRefusedOnLeavingTheDescription) {
   putAccount("00051", "Banca Uno");
   Form* w = open("REGCC");
-  TypeText(*w, "text1", "  Banca Uno ");
-  LeaveField(*w, "text1");
+  typeText(*w, "text1", "  Banca Uno ");
+  leaveField(*w, "text1");
   EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{"Conto corrente già registrato", 48, ""}}));
-  EXPECT_EQ(FocusedControl(*w), "text1");
+  EXPECT_EQ(focusedControl(*w), "text1");
 
   // A name left unrefused is not looked up again by "&Registra", even when another workstation
   // registered it meanwhile.
   messages.clear();
   w->setText("text1", "Banca Due");
-  LeaveField(*w, "text1");
+  leaveField(*w, "text1");
   putAccount("00060", "Banca Due");
-  Click(*w, "command1");
+  click(*w, "command1");
   EXPECT_TRUE(messages.shown().empty());
   ASSERT_TRUE(account("00052"));
   EXPECT_EQ(account("00052")->BankAccountName, "Banca Due");
 
-  Click(*w, "command1");
+  click(*w, "command1");
   EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{"Non è stata inserita la descrizione ", 48, ""}}));
   EXPECT_FALSE(account("00053"));
 }
@@ -215,35 +215,35 @@ TEST_F(AccountWindowsTest, VARCCListsNoCashAndChangesTheItemChosenEvenUnderAShar
   EXPECT_EQ(comboKeys(list), (QStringList{"00052", "00053", "00051"}));
   EXPECT_EQ(list->currentIndex(), -1);
 
-  Click(*w, "command1");  // no account chosen: nothing happens
+  click(*w, "command1");  // no account chosen: nothing happens
   EXPECT_TRUE(messages.shown().empty());
 
   choose(list, 1);
   EXPECT_EQ(w->text("text1"), "Banca Doppia");
-  TypeText(*w, "text2", "Via Seconda");
+  typeText(*w, "text2", "Via Seconda");
   // Another workstation posts a movement on the account meanwhile.
   ASSERT_TRUE(UpdateAccountBalance("00053", Currency::fromWhole(5), Currency()).done());
-  Click(*w, "command1");
+  click(*w, "command1");
   EXPECT_EQ(account("00053")->BankAddress, "Via Seconda");
   EXPECT_EQ(account("00053")->Balance, 25);
   EXPECT_EQ(account("00052")->BankAddress, "");
   EXPECT_EQ(w->text("text1"), "");
-  EXPECT_EQ(FocusedControl(*w), "text1");
+  EXPECT_EQ(focusedControl(*w), "text1");
   EXPECT_EQ(list->currentIndex(), -1);
 
   // Its own name in other capitals passes; a rename lands in name order.
   choose(list, 2);
-  FocusControl(*w, "text1");
+  focusControl(*w, "text1");
   w->setText("text1", "BANCA UNO");
-  LeaveField(*w, "text1");
+  leaveField(*w, "text1");
   EXPECT_TRUE(messages.shown().empty());
   w->setText("text1", "Banca Doppia");
-  FocusControl(*w, "text1");
-  LeaveField(*w, "text1");
+  focusControl(*w, "text1");
+  leaveField(*w, "text1");
   EXPECT_EQ(messages.prompts(), QStringList{"Conto corrente già registrato"});
   messages.clear();
   w->setText("text1", "Aaa Banca");
-  Click(*w, "command1");
+  click(*w, "command1");
   EXPECT_EQ(comboTexts(list).first(), "Aaa Banca");
   EXPECT_EQ(account("00051")->Balance, 1250);
 }
@@ -254,13 +254,13 @@ TEST_F(AccountWindowsTest, VARCCOnAnAccountDeletedMeanwhileWritesNothingAndLists
   Form* w = open("VARCC");
   auto* list = w->control<QComboBox>("combo1");
   choose(list, 1);
-  TypeText(*w, "text2", "Via Nuova");
+  typeText(*w, "text2", "Via Nuova");
   int32_t cc = 0;
   ASSERT_EQ(datafiles::open(dataFileName("cc"), cc), 0);
   ASSERT_EQ(VmxDelete(cc, "00051"), 0);
   datafiles::close(cc);
   const auto before = dump("cc");
-  Click(*w, "command1");
+  click(*w, "command1");
   EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{"L'operazione non è stata effettuata", 48, "Errore"}}));
   EXPECT_EQ(dump("cc"), before);
   EXPECT_EQ(comboTexts(list), QStringList{"Banca Due"});

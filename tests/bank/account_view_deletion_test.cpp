@@ -49,7 +49,7 @@ TEST_F(AccountViewTest, VISCCShowsTheItemChosenWithBalancePlusExtraAndEscCloses)
   datafiles::close(cc);
 
   QPointer<Form> w = openWindow("VISCC", [] { return new VISCC; }, OpenMode::Child);
-  ActivateWindow(w);
+  activateWindow(w);
   EXPECT_EQ(w->windowTitle(), "Conto corrente");
   auto* list = w->control<QComboBox>("combo1");
   EXPECT_EQ(comboKeys(list), (QStringList{"00052", "00053", "00051"}));
@@ -62,8 +62,8 @@ TEST_F(AccountViewTest, VISCCShowsTheItemChosenWithBalancePlusExtraAndEscCloses)
   choose(list, 2);
   EXPECT_EQ(w->text("Label20"), "1.234,50");
   EXPECT_EQ(w->text("Label11"), "Banca Uno");
-  PressKey(*w, "combo1", Qt::Key_Escape);
-  EXPECT_TRUE(IsClosed(w));
+  pressKey(*w, "combo1", Qt::Key_Escape);
+  EXPECT_TRUE(isClosed(w));
 }
 
 class AccountDeletionTest : public AccountViewTest {
@@ -73,11 +73,11 @@ class AccountDeletionTest : public AccountViewTest {
     modals.expect("ANNCC", [&](Form& dialog) {
       const QPointer<Form> guard(&dialog);
       drive(dialog);
-      if (!IsClosed(guard)) Click(dialog, "Command2");
+      if (!isClosed(guard)) click(dialog, "Command2");
     });
     openWindow("ANNCC", [] { return new ANNCC; }, OpenMode::Modal);
     EXPECT_TRUE(modals.allUsed());
-    ProcessEvents();  // the closed dialog goes
+    processEvents();  // the closed dialog goes
   }
 };
 
@@ -87,10 +87,10 @@ TEST_F(AccountDeletionTest, TheItemChosenGoesUnlessAMovementNamesIt) {
   runDialog([&](Form& dialog) {
     auto* list = dialog.control<QComboBox>("Combo1");
     EXPECT_EQ(comboKeys(list), (QStringList{"00052", "00053", "00051"}));  // no cash account
-    Click(dialog, "command1");  // none chosen: nothing happens
+    click(dialog, "command1");  // none chosen: nothing happens
     EXPECT_FALSE(dialog.isClosed());
     choose(list, 1);
-    Click(dialog, "command1");
+    click(dialog, "command1");
     EXPECT_EQ(messages.shown(),
               (std::vector<ShownMessage>{{"Il conto corrente non può essere cancellato perchè già movimentato", 48, ""}}));
     EXPECT_FALSE(dialog.isClosed());
@@ -102,8 +102,8 @@ TEST_F(AccountDeletionTest, TheItemChosenGoesUnlessAMovementNamesIt) {
   runDialog([&](Form& dialog) {
     const QPointer<Form> guard(&dialog);
     choose(dialog.control<QComboBox>("Combo1"), 1);
-    Click(dialog, "command1");
-    EXPECT_TRUE(IsClosed(guard));
+    click(dialog, "command1");
+    EXPECT_TRUE(isClosed(guard));
   });
   EXPECT_FALSE(account("00053"));
   EXPECT_TRUE(account("00052"));
@@ -129,7 +129,7 @@ TEST_F(AccountDeletionTest, ALockHeldElsewhereMakesTheDeletionWait) {
                             }});
   runDialog([&](Form& dialog) {
     choose(dialog.control<QComboBox>("Combo1"), 2);
-    Click(dialog, "command1");
+    click(dialog, "command1");
   });
   EXPECT_TRUE(waited);
   EXPECT_TRUE(account("00051"));
@@ -140,14 +140,14 @@ TEST_F(AccountViewTest, SITCCShowsEveryBalanceTheTotalsAndTheCash) {
   putAccount("00054", "Banca Grande", 12345678.9, 100000000);
   putAccount("99999", "Cassa contante", 80, 0.5);
   QPointer<Form> w = openWindow("SITCC", [] { return new SITCC; }, OpenMode::Child);
-  ActivateWindow(w);
+  activateWindow(w);
   EXPECT_EQ(w->text("Label1"), "                                     Saldo");
   QStringList shown;
   auto* list = w->control<QListWidget>("List1");
   for (int i = 0; i < list->count(); ++i) shown << list->item(i)->text();
   EXPECT_EQ(shown.join(u'\n') + u'\n', expectedText("sitcc.txt"));
-  PressKey(*w, "List1", Qt::Key_Escape);
-  EXPECT_TRUE(IsClosed(w));
+  pressKey(*w, "List1", Qt::Key_Escape);
+  EXPECT_TRUE(isClosed(w));
 }
 
 TEST_F(BankTest, SITCCWithoutBankAccountsOrWithoutItsCashRecord) {

@@ -111,7 +111,7 @@ QStringList BankTest::comboKeys(const QComboBox* combo) {
 
 void BankTest::choose(QComboBox* combo, int index) {
   combo->setCurrentIndex(index);
-  ProcessEvents();
+  processEvents();
 }
 
 } // namespace zenfo::test

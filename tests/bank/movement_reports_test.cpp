@@ -145,14 +145,14 @@ class MovementReportsTest : public BankTest {
   template <class W>
   Form& open() {
     Form* w = openWindow(W::WindowName, [] { return new W; }, OpenMode::Child);
-    ActivateWindow(w);
+    activateWindow(w);
     return *w;
   }
 
   static void typeDate(Form& w, const char* field, const QString& digits) {
-    FocusControl(w, field);
-    if (!digits.isEmpty()) TypeText(w, field, digits);
-    LeaveField(w, field);
+    focusControl(w, field);
+    if (!digits.isEmpty()) typeText(w, field, digits);
+    leaveField(w, field);
   }
 
   static QList<QStringList> gridRows(Form& w) {
@@ -204,8 +204,8 @@ TEST_F(MovementReportsTest, VISMOVCCListsTheChosenAccountWithItsRunningBalance) 
   EXPECT_EQ(grid->rowSpan(0, 0), 1);
 
   const QPointer<Form> window(&w);
-  PressKey(w, "Grid1", Qt::Key_Escape);
-  EXPECT_TRUE(IsClosed(window));
+  pressKey(w, "Grid1", Qt::Key_Escape);
+  EXPECT_TRUE(isClosed(window));
 }
 
 TEST_F(MovementReportsTest, VISMOVCACountsEveryEarlierMovementAndNamesEachAccount) {
@@ -223,9 +223,9 @@ TEST_F(MovementReportsTest, VISMOVCACountsEveryEarlierMovementAndNamesEachAccoun
                          }));
 
   // The transfer's two rows leave the balance as it was before them.
-  FocusControl(w, "text2");
+  focusControl(w, "text2");
   w.setText("text2", "31/03/2016");
-  LeaveField(w, "text2");
+  leaveField(w, "text2");
   const QList<QStringList> rows = gridRows(w);
   ASSERT_EQ(rows.size(), 6);
   EXPECT_EQ(rows[4], (QStringList{"10/03/2016", "Giroconto da banca", "100,00", "", "280,00", "Cassa contante"}));
@@ -234,14 +234,14 @@ TEST_F(MovementReportsTest, VISMOVCACountsEveryEarlierMovementAndNamesEachAccoun
   EXPECT_TRUE(messages.prompts().isEmpty());
 
   // A refused date says so and leaves the grid as it was; a start after the end lists nothing.
-  FocusControl(w, "text2");
+  focusControl(w, "text2");
   w.setText("text2", "31/02/2016");
-  LeaveField(w, "text2");
+  leaveField(w, "text2");
   EXPECT_EQ(messages.prompts(), QStringList{"La data inserita non è valida"});
   EXPECT_EQ(gridRows(w).size(), 6);
-  FocusControl(w, "text2");
+  focusControl(w, "text2");
   w.setText("text2", "29/02/2016");
-  LeaveField(w, "text2");
+  leaveField(w, "text2");
   EXPECT_EQ(gridRows(w).size(), 0);
 }
 
@@ -260,13 +260,13 @@ TEST_F(MovementReportsTest, STAMOVCCPrintsTheRangeWithTheEarlierBalanceCarried) 
   Form& w = open<STAMOVCC>();
   auto* combo = w.control<QComboBox>("combo1");
   const auto before = lastReportDocument();
-  Click(w, "command1");  // no account: nothing, not even a message
+  click(w, "command1");  // no account: nothing, not even a message
   EXPECT_EQ(lastReportDocument(), before);
   EXPECT_TRUE(messages.prompts().isEmpty());
 
   // Dates never entered still show the blank mask: refused at "OK".
   choose(combo, int(comboKeys(combo).indexOf("00051")));
-  Click(w, "command1");
+  click(w, "command1");
   EXPECT_EQ(messages.prompts(), QStringList{"La data inserita non è valida"});
   EXPECT_EQ(w.focusedControl(), "text1");
   EXPECT_EQ(lastReportDocument(), before);
@@ -274,20 +274,20 @@ TEST_F(MovementReportsTest, STAMOVCCPrintsTheRangeWithTheEarlierBalanceCarried) 
   typeDate(w, "text1", "");
   EXPECT_EQ(w.text("text1"), TodayText);
 
-  FocusControl(w, "text1");
+  focusControl(w, "text1");
   w.setText("text1", "01/03/2016");
   typeDate(w, "text2", "31032016");
-  Click(w, "command1");
+  click(w, "command1");
   EXPECT_EQ(lastDocumentText(), expectedText("account_movements.txt"));
   EXPECT_FALSE(w.isClosed());
 
   // The other Banca Uno prints its own movements; a name no item bears finds no account.
   choose(combo, int(comboKeys(combo).indexOf("00052")));
-  Click(w, "command1");
+  click(w, "command1");
   EXPECT_TRUE(lastDocumentText().contains("Mutuo"));
   EXPECT_FALSE(lastDocumentText().contains("Assegno"));
   combo->setEditText("Banca Nessuna");
-  Click(w, "command1");
+  click(w, "command1");
   EXPECT_EQ(lastReportDocument()->pageLineTexts(),
             QList<QStringList>{accountMovementHeadingLines(TodayText, "Banca Nessuna", "ROSSI SRL")});
 }
@@ -296,18 +296,18 @@ TEST_F(MovementReportsTest, STAMOVCAPrintsTheCashBookWithOrWithoutTheAccounts) {
   Form& w = open<STAMOVCA>();
   typeDate(w, "text1", "01032016");
   typeDate(w, "text2", "31122016");
-  Click(w, "command1");
+  click(w, "command1");
   EXPECT_EQ(lastDocumentText(), expectedText("cash_book.txt"));
   EXPECT_EQ(lastReportDocument()->orientation, PageOrientation::Portrait);
-  Click(w, "check2");
-  Click(w, "command1");
+  click(w, "check2");
+  click(w, "command1");
   EXPECT_EQ(lastDocumentText(), expectedText("cash_book_accounts.txt"));
   EXPECT_EQ(lastReportDocument()->orientation, PageOrientation::Landscape);
 
   // A start after the end prints the heading alone.
   typeDate(w, "text1", "01052016");
   typeDate(w, "text2", "01042016");
-  Click(w, "command1");
+  click(w, "command1");
   EXPECT_EQ(lastReportDocument()->pageLineTexts(), QList<QStringList>{cashBookHeadingLines(true, "ROSSI SRL")});
 }
 

@@ -30,18 +30,18 @@ class MovementWindowsTest : public BankTest {
 
   Form* openMovements() {
     Form* w = openWindow("REGMOVCC", [] { return new REGMOVCC; }, OpenMode::Child);
-    ActivateWindow(w);
+    activateWindow(w);
     return w;
   }
   Form* openTransfers() {
     Form* w = openWindow("REGMVCC2", [] { return new REGMVCC2; }, OpenMode::Child);
-    ActivateWindow(w);
+    activateWindow(w);
     return w;
   }
   static void typeDate(Form& w, const QString& date) {
-    FocusControl(w, "text1");
+    focusControl(w, "text1");
     w.setText("text1", date);
-    LeaveField(w, "text1");
+    leaveField(w, "text1");
   }
 };
 
@@ -77,11 +77,11 @@ TEST_F(MovementWindowsTest, REGMOVCCChecksInOrderAndWritesNothingOnARefusal) {
     w->setText("text3", c.debit);
     w->setText("text4", c.credit);
     messages.clear();
-    Click(*w, "command1");
+    click(*w, "command1");
     EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{c.message, 48, "Errore"}}));
     EXPECT_EQ(w->text("text2"), c.description);  // kept as typed
   }
-  EXPECT_EQ(FocusedControl(*w), "text1");  // after the date's refusal
+  EXPECT_EQ(focusedControl(*w), "text1");  // after the date's refusal
   EXPECT_EQ(dump("cx"), before);
 }
 
@@ -91,24 +91,24 @@ TEST_F(MovementWindowsTest, REGMOVCCPostsOnTheChosenAccountAndKeepsAllButTheAmou
   choose(accounts, 1);  // the second "Banca Doppia"
   typeDate(*w, "");       // untouched: today
   EXPECT_EQ(w->text("text1"), "15/05/2016");
-  TypeText(*w, "text3", "-1500");  // no minus sign
+  typeText(*w, "text3", "-1500");  // no minus sign
   EXPECT_EQ(w->text("text3"), "1500");
-  Click(*w, "command1");
+  click(*w, "command1");
   EXPECT_TRUE(messages.shown().empty());
   EXPECT_EQ(balance("00053"), euros("1500"));
   EXPECT_EQ(dump("cx"), (std::vector<std::string>{"00000001|00053|20160515|0005320160515|Versamento|1500|0||0|0||"}));
-  EXPECT_EQ(FocusedControl(*w), "combo1");
+  EXPECT_EQ(focusedControl(*w), "combo1");
   EXPECT_EQ(Currency::fromDouble(w->text("text3").toDouble()), Currency());
 
   // The next one needs only its amount; a withdrawal from the cash account too.
   w->setText("text3", "20");
-  Click(*w, "command1");
+  click(*w, "command1");
   EXPECT_EQ(balance("00053"), euros("1520"));
   accounts->setEditText("Cassa contante");
-  Click(*w, "Option2");
+  click(*w, "Option2");
   EXPECT_EQ(w->text("text2"), "Prelevamento");
   w->setText("text4", "80,5");
-  Click(*w, "command1");
+  click(*w, "command1");
   EXPECT_EQ(balance("99999"), euros("-80.50"));
   EXPECT_EQ(counter("mcc"), 3);
 }
@@ -120,7 +120,7 @@ TEST_F(MovementWindowsTest, AFailedPostingIsReportedAndKeepsWhatWasTyped) {
   w->setText("text3", "7");
   const auto before = std::pair{dump("cx"), dump("cc")};
   isam::setDiskFullAfterWrites(1);
-  Click(*w, "command1");
+  click(*w, "command1");
   isam::setDiskFullFault(false);
   EXPECT_FALSE(messages.shown().empty());
   EXPECT_EQ(std::pair(dump("cx"), dump("cc")), before);
@@ -143,9 +143,9 @@ TEST_F(MovementWindowsTest, AWriteFailingAnywhereKeepsTheTransferAndTheCancellat
   w->unload();
 
   modals.expect("ANNMOVCA", [&](Form& cancel) {
-    FocusControl(cancel, "text1");
+    focusControl(cancel, "text1");
     cancel.setText("text1", "01/03/2016");
-    LeaveField(cancel, "text1");
+    leaveField(cancel, "text1");
     cancel.control<QListWidget>("List1")->setCurrentRow(1);
     expectFullDiskKeepsTheWindow(cancel, "command1", messages, books, [&] { messages.answerNext(AnswerYes); });
     cancel.unload();
@@ -182,7 +182,7 @@ TEST_F(MovementWindowsTest, REGMVCC2RefusesAndThenMovesBothSides) {
     w->setText("text2", c.description);
     w->setText("text3", c.amount);
     messages.clear();
-    Click(*w, "command1");
+    click(*w, "command1");
     EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{c.message, 48, "Errore"}}));
   }
   EXPECT_TRUE(dump("cx").empty());
@@ -192,7 +192,7 @@ TEST_F(MovementWindowsTest, REGMVCC2RefusesAndThenMovesBothSides) {
   w->setText("text2", "Prelievo per cassa");
   w->setText("text3", "500");
   messages.clear();
-  Click(*w, "command1");
+  click(*w, "command1");
   EXPECT_TRUE(messages.shown().empty());
   EXPECT_EQ(dump("cx"), (std::vector<std::string>{
                             "00000001|99999|20160310|9999920160310|Prelievo per cassa|500|0||0|0||",
@@ -203,7 +203,7 @@ TEST_F(MovementWindowsTest, REGMVCC2RefusesAndThenMovesBothSides) {
   EXPECT_EQ(receiving->currentText(), "Cassa contante");
   EXPECT_EQ(giving->currentText(), "Banca Uno");
   EXPECT_EQ(w->text("text2"), "");
-  EXPECT_EQ(FocusedControl(*w), "text1");
+  EXPECT_EQ(focusedControl(*w), "text1");
 }
 
 TEST_F(MovementWindowsTest, ANNMOVCAListsFromTheDateAndCancelsTheLineChosen) {
@@ -216,10 +216,10 @@ TEST_F(MovementWindowsTest, ANNMOVCAListsFromTheDateAndCancelsTheLineChosen) {
   EXPECT_EQ(movementListHeading().size(), 170);
   modals.expect("ANNMOVCA", [&](Form& w) {
     const QPointer<Form> guard(&w);
-    FocusControl(w, "text1");
+    focusControl(w, "text1");
     EXPECT_EQ(w.text("text1"), "__/__/2016");
     w.setText("text1", "01/03/2016");
-    LeaveField(w, "text1");
+    leaveField(w, "text1");
     auto* list = w.control<QListWidget>("List1");
     QStringList lines;
     for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
@@ -229,18 +229,18 @@ TEST_F(MovementWindowsTest, ANNMOVCAListsFromTheDateAndCancelsTheLineChosen) {
                                   start + blanks + " 12.345.678,50" + QString(8, u' ') + "00000003",
                                   "01/04/2016 " + QStringLiteral("Movimento").leftJustified(41) + blanks +
                                       "       40,00" + QString(8, u' ') + "00000004"}));
-    Click(w, "command1");  // nothing chosen: asked, nothing deleted
+    click(w, "command1");  // nothing chosen: asked, nothing deleted
     list->setCurrentRow(2);
     messages.answerNext(AnswerNo);
-    Click(w, "command1");
+    click(w, "command1");
     EXPECT_EQ(list->count(), 3);
     list->setCurrentRow(2);
     messages.answerNext(AnswerYes);
-    Click(w, "command1");
+    click(w, "command1");
     EXPECT_EQ(list->count(), 2);
     EXPECT_EQ(movementKeyOfLine(list->item(1)->text()), "00000003");
-    PressKey(w, "List1", Qt::Key_Escape);
-    EXPECT_TRUE(IsClosed(guard));
+    pressKey(w, "List1", Qt::Key_Escape);
+    EXPECT_TRUE(isClosed(guard));
   });
   openWindow("ANNMOVCA", [] { return new ANNMOVCA; }, OpenMode::Modal);
   EXPECT_TRUE(modals.allUsed());

@@ -106,10 +106,10 @@ class PaymentTest : public BankTest {
     return w;
   }
   static void listParty(Form& w, const QString& name) {
-    FocusControl(w, "text1");
+    focusControl(w, "text1");
     w.lineEdit("text1")->clear();
-    TypeText(w, "text1", name);
-    LeaveField(w, "text1");
+    typeText(w, "text1", name);
+    leaveField(w, "text1");
   }
   static QListWidget* list(Form& w) { return w.control<QListWidget>("List1"); }
   static QStringList lines(Form& w) {
@@ -119,7 +119,7 @@ class PaymentTest : public BankTest {
   }
   static void tick(Form& w, int row, bool on = true) {
     list(w)->item(row)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
-    ProcessEvents();
+    processEvents();
   }
   static QList<int> ticked(Form& w) {
     QList<int> rows;
@@ -129,7 +129,7 @@ class PaymentTest : public BankTest {
   }
   static void typeAmount(Form& w, const QString& amount) {
     w.lineEdit("text4")->clear();
-    TypeText(w, "text4", amount);
+    typeText(w, "text4", amount);
   }
   static QComboBox* accounts(Form& w) { return w.control<QComboBox>("combo4"); }
   static std::vector<std::vector<std::string>> files() {
@@ -145,7 +145,7 @@ TEST_F(PaymentTest, ListsTheOpenDueDatesOfTheOnePartyOldestFirstWithTheirTotal) 
   EXPECT_EQ(lines(*w), expectedLines("payment_customer.txt"));
   EXPECT_EQ(w->text("Label5"), "260,50");
 
-  Click(*w, "Option3");
+  click(*w, "Option3");
   EXPECT_EQ(w->text("Label9"), "Fornitore");
   EXPECT_TRUE(lines(*w).isEmpty());
   EXPECT_EQ(w->text("Label5"), "");
@@ -184,17 +184,17 @@ TEST_F(PaymentTest, EveryTickSetsTheAmountToTheTickedTotalAndAnyUntickEmptiesThe
     EXPECT_EQ(w->text("text4"), s.total);
     EXPECT_EQ(w->text("text5"), s.description);
   }
-  Click(*w, "Option3");
+  click(*w, "Option3");
   listParty(*w, "BIANCHI SPA");
   tick(*w, 0);
   EXPECT_EQ(w->text("text5"), "Pagamento BIANCHI SPA");
 
   // Entering the party field again loses the list and the ticks; leaving it lists again.
-  FocusControl(*w, "text1");
+  focusControl(*w, "text1");
   EXPECT_TRUE(lines(*w).isEmpty());
   EXPECT_EQ(w->text("text70"), "");
   EXPECT_EQ(w->text("text5"), "");
-  LeaveField(*w, "text1");
+  leaveField(*w, "text1");
   EXPECT_EQ(lines(*w).size(), 1);
   EXPECT_TRUE(ticked(*w).isEmpty());
 }
@@ -207,7 +207,7 @@ TEST_F(PaymentTest, APaymentClosesTheTickedDueDatesWithOneMovementAndItsCancella
   listParty(*w, "ROSSI & FIGLI");
   tick(*w, 1);
   tick(*w, 3);
-  Click(*w, "command1");
+  click(*w, "command1");
   EXPECT_TRUE(messages.shown().empty());
   EXPECT_EQ(dump("cx"), std::vector<std::string>{"00000001|99999|20160310|9999920160310|Incasso fattura 12|250.5|0||1|0||"});
   const std::vector<std::string> customers = dump("sd");
@@ -225,14 +225,14 @@ TEST_F(PaymentTest, APaymentClosesTheTickedDueDatesWithOneMovementAndItsCancella
   EXPECT_EQ(accounts(*w)->currentText(), "Banca Uno");
 
   // A supplier paid from the chosen bank account, less than the due date: "NO" to the rest.
-  Click(*w, "Option3");
-  Click(*w, "Option6");
+  click(*w, "Option3");
+  click(*w, "Option6");
   choose(accounts(*w), 0);
   listParty(*w, "BIANCHI SPA");
   tick(*w, 0);
   typeAmount(*w, "300");
   messages.answerNext(AnswerNo);
-  Click(*w, "command1");
+  click(*w, "command1");
   EXPECT_EQ(messages.shown(),
             (std::vector<ShownMessage>{{"Registrare la differenza di 200,00 come nuova scadenza ?", 292, ""}}));
   EXPECT_EQ(dump("cx")[1], "00000002|00052|20160310|0005220160310|Pagamento BIANCHI SPA|0|300||1|0||");
@@ -280,10 +280,10 @@ TEST_F(PaymentTest, TheRestOfAPaymentGoesToTheResidualWindowOnlyWhenPaidLess) {
         EXPECT_EQ(residual.text("text1"), "ROSSI & FIGLI");
         EXPECT_EQ(residual.text("Text2"), QString::number(QString(c.number).toInt()));
         EXPECT_EQ(residual.text("Text4"), c.rest);
-        Click(residual, "Command2");  // the payment stays registered
+        click(residual, "Command2");  // the payment stays registered
       });
     }
-    Click(*w, "command1");
+    click(*w, "command1");
     EXPECT_TRUE(modals.allUsed());
     EXPECT_EQ(int(dump("cx").size()), ++movements);
     if (c.asked) {
@@ -328,15 +328,15 @@ TEST_F(PaymentTest, RefusalsWriteNothingAndKeepWhatWasTyped) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     messages.clear();
-    Click(*w, c.bank ? "Option6" : "Option5");
+    click(*w, c.bank ? "Option6" : "Option5");
     if (c.bank) accounts(*w)->setEditText(c.accountText);
     typeAmount(*w, c.amount);
     w->setText("text2", c.date);
     const Currency typed = binding::readAmount(*w, "text4");
-    Click(*w, "command1");
+    click(*w, "command1");
     EXPECT_EQ(messages.shown(), c.shown);
     EXPECT_EQ(messages.beeps(), 1);
-    if (c.focus) EXPECT_EQ(FocusedControl(*w), c.focus);
+    if (c.focus) EXPECT_EQ(focusedControl(*w), c.focus);
     EXPECT_EQ(files(), before);
     EXPECT_EQ(binding::readAmount(*w, "text4"), typed);
     EXPECT_EQ(typed, *Currency::fromText(QString::fromLatin1(c.amount)));
@@ -352,7 +352,7 @@ TEST_F(PaymentTest, RefusalsWriteNothingAndKeepWhatWasTyped) {
     listParty(*w, name);
     EXPECT_EQ(messages.beeps(), 1) << name;
     EXPECT_TRUE(messages.shown().empty());
-    EXPECT_EQ(FocusedControl(*w), "text1");
+    EXPECT_EQ(focusedControl(*w), "text1");
     EXPECT_TRUE(lines(*w).isEmpty());
   }
 }
@@ -369,7 +369,7 @@ TEST_F(PaymentTest, AFailureAtAnyWriteLeavesTheFilesAsTheyWereAndTheWindowAsItWa
     const auto before = files();
     messages.clear();
     isam::setDiskFullAfterWrites(n);
-    Click(*w, "command1");
+    click(*w, "command1");
     isam::setDiskFullFault(false);
     done = lines(*w).isEmpty();
     if (done) break;
@@ -393,7 +393,7 @@ TEST_F(PaymentTest, ADueDateChangedOrPaidElsewhereAfterListingIsRefusedAndListed
     elsewhere();
     const auto before = files();
     messages.clear();
-    Click(*w, "command1");
+    click(*w, "command1");
     EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{ChangedMessage, 48, "Errore"}}));
     EXPECT_EQ(files(), before);
     EXPECT_EQ(int(lines(*w).size()), listedAfter);

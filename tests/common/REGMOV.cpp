@@ -33,7 +33,7 @@ ControlTable regmovControls() {
       ctl::label("Label2", "Data doc.:", 3240, 240, 1215, 255),
       ctl::date("text3", 4560, 240, 1215, 285).tabIndex(1),
       ctl::label("Label3", "N. documento:", 240, 720, 1335, 255),
-      ctl::text("Text2", 1680, 720, 975, 285).maxLength(5).digitsOnly().selectAllOnFocus().tabIndex(2),
+      ctl::text("Text2", 1680, 720, 975, 285).maxLength(5).digitsOnly().selectsAllOnFocus().tabIndex(2),
       ctl::label("Label4", "Conto:", 240, 1200, 1335, 255),
       ctl::text("Text5", 1680, 1200, 3495, 285).maxLength(30).tabIndex(3),
       ctl::label("Label5", "Importo:", 240, 1680, 1335, 255),

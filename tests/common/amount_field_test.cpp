@@ -13,7 +13,7 @@ class AmountFieldTest : public GuiTest {
                       {ctl::amount("Text6", 120, 120, 1500, 285).integerDigits(6),
                        ctl::text("text1", 120, 600, 1500, 285)});
     showChild(window);
-    ActivateWindow(window);
+    activateWindow(window);
     field = window->control<AmountField>("Text6");
   }
   Form* window = nullptr;
@@ -21,29 +21,29 @@ class AmountFieldTest : public GuiTest {
 };
 
 TEST_F(AmountFieldTest, TypingStopsAtTheIntegerDigitsAndTwoDecimals) {
-  TypeText(*window, "Text6", "1234567");
+  typeText(*window, "Text6", "1234567");
   EXPECT_EQ(field->text(), "123456");
-  TypeText(*window, "Text6", ",789");
+  typeText(*window, "Text6", ",789");
   EXPECT_EQ(field->text(), "123456,78");
   field->clear();
-  TypeText(*window, "Text6", "-12x,5,3");
+  typeText(*window, "Text6", "-12x,5,3");
   EXPECT_EQ(field->text(), "-12,53");
 }
 
 TEST_F(AmountFieldTest, LeavingShowsTheValueFormatted) {
-  TypeText(*window, "Text6", "1234,5");
-  LeaveField(*window, "Text6");
+  typeText(*window, "Text6", "1234,5");
+  leaveField(*window, "Text6");
   EXPECT_EQ(field->text(), "1.234,50");
   EXPECT_EQ(field->value(), Currency::fromUnits(12345000));
 
   // Normalised again, the formatted text reads the same.
-  FocusControl(*window, "Text6");
-  LeaveField(*window, "Text6");
+  focusControl(*window, "Text6");
+  leaveField(*window, "Text6");
   EXPECT_EQ(field->text(), "1.234,50");
 
   field->clear();
-  FocusControl(*window, "Text6");
-  LeaveField(*window, "Text6");
+  focusControl(*window, "Text6");
+  leaveField(*window, "Text6");
   EXPECT_EQ(field->text(), "");
   EXPECT_TRUE(field->value().isZero());
 }

@@ -51,19 +51,19 @@ class AnsiInputTest : public GuiTest {
                           {ctl::text("text1", 120, 120, 2000, 285), ctl::text("text2", 120, 600, 2000, 285)});
     useAnsiOnlyInput(*form, "text1");
     showChild(form);
-    ActivateWindow(form);
+    activateWindow(form);
     return form;
   }
   void paste(Form& form, const QString& field, const QString& text) {
     QApplication::clipboard()->setText(text);
-    RightClick(form, field);
-    ChoosePopupItem("Incolla");
+    rightClick(form, field);
+    choosePopupItem("Incolla");
   }
 };
 
 TEST_F(AnsiInputTest, ACharacterOutsideThePageIsRefusedTypedOrPasted) {
   Form* window = makeWindow();
-  TypeText(*window, "text1", QStringLiteral("Caffè ĀB €"));
+  typeText(*window, "text1", QStringLiteral("Caffè ĀB €"));
   EXPECT_EQ(window->text("text1"), QStringLiteral("Caffè B €"));
   EXPECT_EQ(messages.beeps(), 1);
 

@@ -67,7 +67,7 @@ class ControlKindsTest : public GuiTest {
   ControlKindsTest() {
     window = new Form(FormSpec{"TUTTI", "Tutti", 9600, 6600}, everyKind());
     showChild(window);
-    ActivateWindow(window);
+    activateWindow(window);
   }
   Form* window = nullptr;
 };
@@ -128,15 +128,15 @@ TEST_F(ControlKindsTest, EventsArriveUnderTheControlsNames) {
   window->onChange("text1", record("change"));
   window->onChange("RichTextBox1", record("change"));
 
-  Click(*window, "Check1");
+  click(*window, "Check1");
   window->setChecked("Option2", true);  // code changes raise the click too
   window->control<QListWidget>("List1")->setCurrentRow(1);
   window->control<QComboBox>("Combo1")->setCurrentIndex(2);
   window->control<QTabWidget>("SSTab1")->setCurrentIndex(1);
-  Click(*window, "Label1");
-  Click(*window, "controp(1)");
-  DoubleClick(*window, "List1");
-  TypeText(*window, "text1", "x");
+  click(*window, "Label1");
+  click(*window, "controp(1)");
+  doubleClick(*window, "List1");
+  typeText(*window, "text1", "x");
   window->control<QTextEdit>("RichTextBox1")->setPlainText("nota");
 
   EXPECT_EQ(seen, (QStringList{"click Check1", "click Option2", "click List1", "click Combo1",
@@ -161,13 +161,13 @@ TEST_F(ControlKindsTest, CustomControlsArePlacedAndRoutedLikeTheOthers) {
   window->onGotFocus("Spin1", [&] { seen << "got Spin1"; });
   window->onLeave("Spin1", [&] { seen << "leave Spin1"; });
   window->onKeyDown("Spin1", [&](KeyEvent& k) { seen << "key " + k.text; });
-  FocusControl(*window, "text1");
-  FocusControl(*window, "Spin1");
-  EXPECT_EQ(FocusedControl(*window), "Spin1");
+  focusControl(*window, "text1");
+  focusControl(*window, "Spin1");
+  EXPECT_EQ(focusedControl(*window), "Spin1");
   spin->selectAll();
-  TypeText(*window, "Spin1", "7");
+  typeText(*window, "Spin1", "7");
   EXPECT_EQ(spin->value(), 7);
-  FocusControl(*window, "text1");
+  focusControl(*window, "text1");
   EXPECT_EQ(seen, (QStringList{"got Spin1", "key 7", "leave Spin1"}));
 }
 

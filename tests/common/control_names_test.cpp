@@ -1,4 +1,4 @@
-// Control names that are in no table: a mistake in the window, refused where the window is
+// control names that are in no table: a mistake in the window, refused where the window is
 // built or the name is used, never a silent nothing.
 #include "common/ui/forms/form.h"
 #include "support/gui_test.h"

@@ -101,8 +101,9 @@ TEST_F(Counters, AFailingWriteEndsTheRetryAtOnce) {
 
 TEST_F(Counters, AMissingCounterStartsFromZeroAndIsCreated) {
   removeCounter("dati");
-  EXPECT_EQ(takeCounterNumber("dati", 228, 229), 1);
-  EXPECT_EQ(IsamStatus, 0);
+  int16_t failure = -1;
+  EXPECT_EQ(takeCounterNumber("dati", 228, 229, &failure), 1);
+  EXPECT_EQ(failure, 0);
   EXPECT_EQ(counter("dati")->CounterValue, 1);
   EXPECT_EQ(messages.shown(), std::vector<ShownMessage>{errorBox(" 1", "lettura dati", "progressivi", " 228")});
 }
@@ -126,8 +127,9 @@ TEST_F(Counters, ANumberWiderThanItsKeyIsRefused) {
     setCounter(c.counter, c.last - 1);
     EXPECT_EQ(takeCounterNumber(c.counter, 1, 2), c.last);
     messages.clear();
-    EXPECT_EQ(takeCounterNumber(c.counter, 1, 2), std::nullopt);
-    EXPECT_EQ(IsamStatus, isam::BadArgument);
+    int16_t failure = -1;
+    EXPECT_EQ(takeCounterNumber(c.counter, 1, 2, &failure), std::nullopt);
+    EXPECT_EQ(failure, isam::BadArgument);
     EXPECT_EQ(counter(c.counter)->CounterValue, c.last);
     EXPECT_EQ(messages.beeps(), 1);
     ASSERT_EQ(messages.shown().size(), 1u);
@@ -188,8 +190,9 @@ TEST_F(Counters, InsideAUnitACounterNotLockedBeforehandIsRefusedAtOnce) {
     if (heldElsewhere) ASSERT_EQ(VmxLock(other, "iv"), 0);
     messages.clear();
     ASSERT_EQ(isam::beginUnit({CounterFile}), 0);
-    EXPECT_EQ(takeCounterNumber("iv", 244, 245), std::nullopt);
-    EXPECT_EQ(IsamStatus, isam::BadArgument);
+    int16_t failure = -1;
+    EXPECT_EQ(takeCounterNumber("iv", 244, 245, &failure), std::nullopt);
+    EXPECT_EQ(failure, isam::BadArgument);
     EXPECT_EQ(isam::commitUnit(), 0);
     EXPECT_TRUE(pauses.empty());
     for (const ShownMessage& shown : messages.shown()) EXPECT_NE(shown.style, 36) << "asked inside the unit";
@@ -206,8 +209,9 @@ TEST_F(Counters, ANumberInAUnitWithoutTheCountersFileIsRefused) {
   int32_t journal = 0;
   ASSERT_EQ(VmxOpen(name("iv"), 0, 3, journal, dataFilePassword()), 0);
   ASSERT_EQ(isam::beginUnit({journal}), 0);
-  EXPECT_EQ(takeCounterNumber("iv", 244, 245), std::nullopt);
-  EXPECT_EQ(IsamStatus, isam::BadArgument);
+  int16_t failure = -1;
+  EXPECT_EQ(takeCounterNumber("iv", 244, 245, &failure), std::nullopt);
+  EXPECT_EQ(failure, isam::BadArgument);
   EXPECT_EQ(isam::commitUnit(), 0);
   VmxClose(journal);
   EXPECT_EQ(counter("iv")->CounterValue, 41);
@@ -232,8 +236,9 @@ TEST_F(Counters, AfterThirtySecondsOfWaitingTheOperatorChooses) {
 
   // Wait once more, then give up.
   messages.answerNext(AnswerYes); messages.answerNext(AnswerNo);
-  EXPECT_EQ(takeCounterNumber("iv", 244, 245), std::nullopt);
-  EXPECT_EQ(IsamStatus, isam::Locked);
+  int16_t failure = -1;
+  EXPECT_EQ(takeCounterNumber("iv", 244, 245, &failure), std::nullopt);
+  EXPECT_EQ(failure, isam::Locked);
   const ShownMessage question{"Il progressivo iv è in uso su un'altra postazione. Riprovare?", 36, "Attenzione"};
   EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{question, question}));
   EXPECT_GE(fake - steady_clock::time_point{}, seconds(60));

@@ -17,8 +17,8 @@ class DateFieldTest : public GuiTest {
  protected:
   DateFieldTest() {
     window = openWindow("REGMOV", [] { return new REGMOV; }, OpenMode::Child);
-    ActivateWindow(window);
-    FocusControl(*window, "text1");
+    activateWindow(window);
+    focusControl(*window, "text1");
   }
   Form* window = nullptr;
 };
@@ -26,26 +26,26 @@ class DateFieldTest : public GuiTest {
 TEST_F(DateFieldTest, EnteringShowsTheWorkingYearWithTheCaretOnTheDay) {
   EXPECT_EQ(window->text("text1"), "__/__/2016");
   EXPECT_EQ(window->control<QLineEdit>("text1")->cursorPosition(), 0);
-  TypeText(*window, "text1", "0902");
+  typeText(*window, "text1", "0902");
   EXPECT_EQ(window->text("text1"), "09/02/2016");
-  LeaveField(*window, "text1");
-  EXPECT_EQ(FocusedControl(*window), "text3");
+  leaveField(*window, "text1");
+  EXPECT_EQ(focusedControl(*window), "text3");
   EXPECT_EQ(window->text("text3"), "__/__/2016");
   EXPECT_TRUE(messages.shown().empty());
 }
 
 TEST_F(DateFieldTest, UntouchedFieldsTakeTheirDefaults) {
-  LeaveField(*window, "text1");
+  leaveField(*window, "text1");
   EXPECT_EQ(window->text("text1"), "15/05/2016");  // the start-up date
-  LeaveField(*window, "text3");
+  leaveField(*window, "text3");
   EXPECT_EQ(window->text("text3"), "15/05/2016");  // the registration date
 
   // A date field emptied back to its blank mask is untouched too.
-  FocusControl(*window, "text1");
-  TypeText(*window, "text1", "0304");
-  LeaveField(*window, "text1");
+  focusControl(*window, "text1");
+  typeText(*window, "text1", "0304");
+  leaveField(*window, "text1");
   window->control<QLineEdit>("text3")->clear();
-  LeaveField(*window, "text3");
+  leaveField(*window, "text3");
   EXPECT_EQ(window->text("text3"), "03/04/2016");
   EXPECT_TRUE(messages.shown().empty());
 }
@@ -67,30 +67,30 @@ TEST_F(DateFieldTest, ABadDateIsReportedAndKeepsTheFocusWithWhatWasTyped) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     messages.clear();
-    FocusControl(*window, c.field);
-    TypeText(*window, c.field, c.typed);
-    LeaveField(*window, c.field);
+    focusControl(*window, c.field);
+    typeText(*window, c.field, c.typed);
+    leaveField(*window, c.field);
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(messages.shown()[0].prompt, "La data inserita non è valida");
     EXPECT_EQ(messages.shown()[0].style, 48);
     EXPECT_EQ(messages.shown()[0].title, "Errore");
     EXPECT_EQ(messages.beeps(), 1);
-    EXPECT_EQ(FocusedControl(*window), c.field);
+    EXPECT_EQ(focusedControl(*window), c.field);
     EXPECT_EQ(window->text(c.field), c.shown);
     // Corrected, the field lets the focus go.
     window->control<QLineEdit>(c.field)->setText("29/02/2016");
-    LeaveField(*window, c.field);
-    EXPECT_NE(FocusedControl(*window), c.field);
+    leaveField(*window, c.field);
+    EXPECT_NE(focusedControl(*window), c.field);
     EXPECT_EQ(messages.shown().size(), 1u);
   }
 }
 
 TEST_F(DateFieldTest, OtherYearsPassTheRangeCheckOfTheDocumentDate) {
-  LeaveField(*window, "text1");
-  TypeText(*window, "text3", "31122015");
-  LeaveField(*window, "text3");
+  leaveField(*window, "text1");
+  typeText(*window, "text3", "31122015");
+  leaveField(*window, "text3");
   EXPECT_EQ(window->text("text3"), "31/12/2015");
-  EXPECT_EQ(FocusedControl(*window), "Text2");
+  EXPECT_EQ(focusedControl(*window), "Text2");
   EXPECT_TRUE(messages.shown().empty());
 }
 
@@ -98,27 +98,27 @@ TEST_F(DateFieldTest, OtherYearsPassTheRangeCheckOfTheDocumentDate) {
 // leaving or entering a field, and the field the operator was heading to is not entered.
 TEST_F(DateFieldTest, TheMessageBoxTakingTheFocusStartsNoLoop) {
   const MessageHandler scripted = setMessageHandler(runMessageWindow);
-  modals.expect("MESSAGG", [](Form& box) { Click(box, "command1"); });
-  TypeText(*window, "text1", "3104");
-  LeaveField(*window, "text1");
-  ProcessEvents();
+  modals.expect("MESSAGG", [](Form& box) { click(box, "command1"); });
+  typeText(*window, "text1", "3104");
+  leaveField(*window, "text1");
+  processEvents();
   setMessageHandler(scripted);
 
   EXPECT_EQ(modals.seen(), QStringList{"MESSAGG"});
-  EXPECT_EQ(FocusedControl(*window), "text1");
+  EXPECT_EQ(focusedControl(*window), "text1");
   EXPECT_EQ(window->text("text1"), "31/04/2016");
   EXPECT_EQ(window->text("text3"), "__/__/____");  // never entered, so never preset
   EXPECT_EQ(messages.beeps(), 2);                   // the check's beep and the box's
 }
 
 TEST_F(DateFieldTest, ARefusedDateVoidsTheClickThatMovedTheFocus) {
-  TypeText(*window, "text1", "3104");
+  typeText(*window, "text1", "3104");
   window->setText("Text5", "Cassa");
   window->control<QLineEdit>("Text6")->setText("10");
-  Click(*window, "command1");
+  click(*window, "command1");
   EXPECT_EQ(messages.prompts(), QStringList{"La data inserita non è valida"});
   EXPECT_TRUE(REGMOV::registered.empty());
-  EXPECT_EQ(FocusedControl(*window), "text1");
+  EXPECT_EQ(focusedControl(*window), "text1");
 }
 
 TEST_F(DateFieldTest, AnOptionalDateLeftBlankLosesItsMask) {
@@ -126,19 +126,19 @@ TEST_F(DateFieldTest, AnOptionalDateLeftBlankLosesItsMask) {
                                                      ctl::date("text201", 120, 600, 1215, 285)});
   useOptionalDateFieldRules(form, "text201");
   showChild(&form);
-  ActivateWindow(&form);
-  FocusControl(form, "text201");
+  activateWindow(&form);
+  focusControl(form, "text201");
   EXPECT_EQ(form.text("text201"), "__/__/____");  // the mask, no year
-  LeaveField(form, "text201");
+  leaveField(form, "text201");
   EXPECT_EQ(form.text("text201"), "");
   EXPECT_TRUE(form.control<QLineEdit>("text201")->inputMask().isEmpty());
-  FocusControl(form, "text201");
-  TypeText(form, "text201", "0101");
-  LeaveField(form, "text201");
+  focusControl(form, "text201");
+  typeText(form, "text201", "0101");
+  leaveField(form, "text201");
   EXPECT_EQ(messages.prompts(), QStringList{"La data inserita non è valida"});
-  EXPECT_EQ(FocusedControl(form), "text201");
+  EXPECT_EQ(focusedControl(form), "text201");
   form.setText("text201", "01/01/1850");
-  LeaveField(form, "text201");
+  leaveField(form, "text201");
   EXPECT_EQ(messages.shown().size(), 1u);
   form.unload();
 }

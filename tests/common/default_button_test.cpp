@@ -21,7 +21,7 @@ class DefaultButtonTest : public GuiTest {
     form->onClick("command1", [this] { pressed << "command1"; });
     form->onClick("Command2", [this] { pressed << "Command2"; });
     showChild(form);
-    ActivateWindow(form);
+    activateWindow(form);
     return form;
   }
   QStringList pressed;
@@ -42,11 +42,11 @@ TEST_F(DefaultButtonTest, EnterPressesTheDefaultButtonFromSingleLineFieldsOnly) 
     SCOPED_TRACE(c.focus);
     Form* w = open();
     pressed.clear();
-    FocusControl(*w, c.focus);
-    PressKey(*w, c.focus, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    focusControl(*w, c.focus);
+    pressKey(*w, c.focus, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     EXPECT_EQ(pressed, c.pressed);
     w->unload();
-    ProcessEvents();
+    processEvents();
   }
 }
 
@@ -54,20 +54,20 @@ TEST_F(DefaultButtonTest, TheFieldsLeaveRuleAndKeyHandlersComeFirst) {
   Form* w = open();
   bool refuse = true;
   w->onLeave("text1", [&] { return refuse ? LeaveResult::Refuse : LeaveResult::Accept; });
-  FocusControl(*w, "text1");
-  PressKey(*w, "text1", Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+  focusControl(*w, "text1");
+  pressKey(*w, "text1", Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
   EXPECT_TRUE(pressed.isEmpty());
-  EXPECT_EQ(FocusedControl(*w), "text1");
+  EXPECT_EQ(focusedControl(*w), "text1");
 
   refuse = false;
-  PressKey(*w, "text1", Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+  pressKey(*w, "text1", Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
   EXPECT_EQ(pressed, QStringList{"command1"});
 
   // A window that takes Enter in a field for itself keeps it.
   w->onKeyPress("Combo1", [](KeyEvent& key) { key.consumed = key.text == QLatin1String("\r"); });
   pressed.clear();
-  FocusControl(*w, "Combo1");
-  PressKey(*w, "Combo1", Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+  focusControl(*w, "Combo1");
+  pressKey(*w, "Combo1", Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
   EXPECT_TRUE(pressed.isEmpty());
 }
 
@@ -77,10 +77,10 @@ TEST_F(DefaultButtonTest, AHiddenOrDisabledDefaultButtonIsNotPressed) {
     SCOPED_TRACE(hide ? "hidden" : "disabled");
     w->control("command1")->setVisible(!hide);
     w->control("command1")->setEnabled(hide);
-    FocusControl(*w, "text1");
-    PressKey(*w, "text1", Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    focusControl(*w, "text1");
+    pressKey(*w, "text1", Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     EXPECT_TRUE(pressed.isEmpty());
-    EXPECT_EQ(FocusedControl(*w), "text1");
+    EXPECT_EQ(focusedControl(*w), "text1");
   }
 }
 

@@ -105,7 +105,7 @@ TEST_F(OfferDocumentImageTest, OpensTheCaptureForTheDocumentAsTheParametersSay) 
     messages.clear();
     seen.reset();
     if (c.answer) messages.answerNext(*c.answer);
-    if (c.opens) modals.expect(ImageCaptureWindowName, [](Form& capture) { Click(capture, "Command1"); });
+    if (c.opens) modals.expect(ImageCaptureWindowName, [](Form& capture) { click(capture, "Command1"); });
     offer(c.param, c.kind, 4711);
 
     if (c.answer) {

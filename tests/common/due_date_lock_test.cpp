@@ -68,8 +68,7 @@ TEST_F(DueDateLock, WaitsForAnotherWorkstationAndAsksAfterThirtySeconds) {
                               if (duringPause) duringPause();
                             }});
   messages.answerNext(AnswerNo);
-  EXPECT_FALSE(lockDueDate(sd(), "00000003"));
-  EXPECT_EQ(IsamStatus, isam::Locked);
+  EXPECT_EQ(lockDueDate(sd(), "00000003").status, isam::Locked);
   EXPECT_EQ(messages.prompts(), QStringList{"La scadenza 00000003 è in uso su un'altra postazione. Riprovare?"});
 
   // Released after five seconds: granted without a question.

@@ -22,7 +22,7 @@ Form* makeWindow(bool keypadComma) {
                                   ctl::button("command1", "OK", 2400, 1080, 1200, 375),
                               });
   showChild(form);
-  ActivateWindow(form);
+  activateWindow(form);
   return form;
 }
 
@@ -30,55 +30,55 @@ class FieldKeysTest : public GuiTest {};
 
 TEST_F(FieldKeysTest, TheKeypadDecimalKeyTypesACommaWhereTheWindowAsksForIt) {
   Form* window = makeWindow(true);
-  TypeText(*window, "text1", "3");
-  PressKeypadDecimal(*window, "text1");
-  TypeText(*window, "text1", "5");
+  typeText(*window, "text1", "3");
+  pressKeypadDecimal(*window, "text1");
+  typeText(*window, "text1", "5");
   EXPECT_EQ(window->text("text1"), "3,5");
-  TypeText(*window, "Text6", "12");
-  PressKeypadDecimal(*window, "Text6");
-  TypeText(*window, "Text6", "5");
+  typeText(*window, "Text6", "12");
+  pressKeypadDecimal(*window, "Text6");
+  typeText(*window, "Text6", "5");
   EXPECT_EQ(window->text("Text6"), "12,5");
   // The main keyboard's full stop is left alone.
-  PressKey(*window, "text1", Qt::Key_Period, Qt::NoModifier, ".");
+  pressKey(*window, "text1", Qt::Key_Period, Qt::NoModifier, ".");
   EXPECT_EQ(window->text("text1"), "3,5.");
 }
 
 TEST_F(FieldKeysTest, ElsewhereTheKeypadDecimalKeyTypesItsFullStop) {
   Form* window = makeWindow(false);
-  TypeText(*window, "text1", "3");
-  PressKeypadDecimal(*window, "text1");
+  typeText(*window, "text1", "3");
+  pressKeypadDecimal(*window, "text1");
   EXPECT_EQ(window->text("text1"), "3.");
 }
 
 TEST_F(FieldKeysTest, ADigitsOnlyFieldSwallowsOtherCharactersWithABeep) {
   Form* window = makeWindow(false);
-  TypeText(*window, "Text2", "1a2/ 3");
+  typeText(*window, "Text2", "1a2/ 3");
   EXPECT_EQ(window->text("Text2"), "123");
   EXPECT_EQ(messages.beeps(), 3);
-  PressKey(*window, "Text2", Qt::Key_Backspace, Qt::NoModifier, "\b");
+  pressKey(*window, "Text2", Qt::Key_Backspace, Qt::NoModifier, "\b");
   EXPECT_EQ(window->text("Text2"), "12");
   EXPECT_EQ(messages.beeps(), 3);
 }
 
 TEST_F(FieldKeysTest, ARightClickShowsTheEditPopupForTheFieldClicked) {
   Form* window = makeWindow(false);
-  FocusControl(*window, "Text2");
-  RightClick(*window, "text1");
-  EXPECT_EQ(PopupCaptions(), (QStringList{"Taglia", "Copia", "Incolla", "", "Seleziona tutto"}));
-  EXPECT_EQ(FocusedControl(*window), "text1");
-  OpenPopup()->close();
+  focusControl(*window, "Text2");
+  rightClick(*window, "text1");
+  EXPECT_EQ(popupCaptions(), (QStringList{"Taglia", "Copia", "Incolla", "", "Seleziona tutto"}));
+  EXPECT_EQ(focusedControl(*window), "text1");
+  openPopup()->close();
 
   // Neither the left button nor a button that is no text field opens it.
-  Click(*window, "text1");
-  EXPECT_EQ(OpenPopup(), nullptr);
-  RightClick(*window, "command1");
-  EXPECT_EQ(OpenPopup(), nullptr);
+  click(*window, "text1");
+  EXPECT_EQ(openPopup(), nullptr);
+  rightClick(*window, "command1");
+  EXPECT_EQ(openPopup(), nullptr);
 
   // Nor a disabled field, whose commands would run on the field that kept the focus.
   window->control("Text6")->setEnabled(false);
-  RightClick(*window, "Text6");
-  EXPECT_EQ(OpenPopup(), nullptr);
-  EXPECT_EQ(FocusedControl(*window), "text1");
+  rightClick(*window, "Text6");
+  EXPECT_EQ(openPopup(), nullptr);
+  EXPECT_EQ(focusedControl(*window), "text1");
 }
 
 TEST_F(FieldKeysTest, TheEditCommandsActOnTheFieldThatWasRightClicked) {
@@ -89,34 +89,34 @@ TEST_F(FieldKeysTest, TheEditCommandsActOnTheFieldThatWasRightClicked) {
   second->setText("42");
   QClipboard* clipboard = QApplication::clipboard();
 
-  RightClick(*window, "text1");
-  ChoosePopupItem("Seleziona tutto");
+  rightClick(*window, "text1");
+  choosePopupItem("Seleziona tutto");
   EXPECT_EQ(first->selectedText(), "Rossi Mario");
   EXPECT_TRUE(second->selectedText().isEmpty());
 
   first->setSelection(0, 5);
-  RightClick(*window, "text1");
-  ChoosePopupItem("Copia");
+  rightClick(*window, "text1");
+  choosePopupItem("Copia");
   EXPECT_EQ(clipboard->text(), "Rossi");
   EXPECT_EQ(first->text(), "Rossi Mario");
 
   first->setSelection(5, 6);
-  RightClick(*window, "text1");
-  ChoosePopupItem("Taglia");
+  rightClick(*window, "text1");
+  choosePopupItem("Taglia");
   EXPECT_EQ(clipboard->text(), " Mario");
   EXPECT_EQ(first->text(), "Rossi");
 
   second->setCursorPosition(2);
-  RightClick(*window, "Text2");
+  rightClick(*window, "Text2");
   clipboard->setText("7");
-  ChoosePopupItem("Incolla");
+  choosePopupItem("Incolla");
   EXPECT_EQ(second->text(), "427");
   EXPECT_EQ(first->text(), "Rossi");
 
   // Copying nothing empties the clipboard: what it held is gone.
   first->deselect();
-  RightClick(*window, "text1");
-  ChoosePopupItem("Copia");
+  rightClick(*window, "text1");
+  choosePopupItem("Copia");
   EXPECT_EQ(clipboard->text(), "");
 }
 
@@ -124,12 +124,12 @@ TEST_F(FieldKeysTest, AShellHandlerReceivesTheChosenKey) {
   Form* window = makeWindow(false);
   QStringList keys;
   const PopupCommandHandler previous = setPopupCommandHandler([&](const QString& key) { keys << key; });
-  RightClick(*window, "text1");
-  ChoosePopupItem("Incolla");
+  rightClick(*window, "text1");
+  choosePopupItem("Incolla");
   ShowNotesPopup();
-  EXPECT_EQ(PopupCaptions(), (QStringList{"Taglia", "Copia", "Incolla", "Seleziona tutto", "", "Font",
+  EXPECT_EQ(popupCaptions(), (QStringList{"Taglia", "Copia", "Incolla", "Seleziona tutto", "", "Font",
                                           "Stampa", "Parametri"}));
-  ChoosePopupItem("Parametri");
+  choosePopupItem("Parametri");
   setPopupCommandHandler(previous);
   EXPECT_EQ(keys, (QStringList{"popc", "pop7g"}));
   EXPECT_FALSE(runEditCommand("pop7g"));

@@ -17,7 +17,7 @@ class FocusRulesTest : public GuiTest {
       form->onLeave(control, [this, name](const ControlEvent& e) { log << name + " leave " + e.name; });
     }
     showChild(form);
-    ActivateWindow(form);
+    activateWindow(form);
     return form;
   }
   QStringList log;
@@ -26,8 +26,8 @@ class FocusRulesTest : public GuiTest {
 TEST_F(FocusRulesTest, LeavingRunsBeforeEnteringTheNextControl) {
   Form* w = open("W");
   EXPECT_EQ(log, QStringList{"W enter A"});
-  LeaveField(*w, "A");
-  FocusControl(*w, "D");
+  leaveField(*w, "A");
+  focusControl(*w, "D");
   EXPECT_EQ(log, (QStringList{"W enter A", "W leave A", "W enter B", "W leave B", "W enter D"}));
 }
 
@@ -36,13 +36,13 @@ TEST_F(FocusRulesTest, ARefusalBeepsAndTheNextControlIsNeverEntered) {
   bool refuse = true;
   w->onLeave("A", [&] { return refuse ? LeaveResult::Refuse : LeaveResult::Accept; });
   log.clear();
-  LeaveField(*w, "A");
-  EXPECT_EQ(FocusedControl(*w), "A");
+  leaveField(*w, "A");
+  EXPECT_EQ(focusedControl(*w), "A");
   EXPECT_EQ(messages.beeps(), 1);
   EXPECT_EQ(log, QStringList{"W leave A"});  // neither "enter B" nor "enter A" again
   refuse = false;
-  LeaveField(*w, "A");
-  EXPECT_EQ(FocusedControl(*w), "B");
+  leaveField(*w, "A");
+  EXPECT_EQ(focusedControl(*w), "B");
   EXPECT_EQ(log, (QStringList{"W leave A", "W leave A", "W enter B"}));
 }
 
@@ -50,8 +50,8 @@ TEST_F(FocusRulesTest, ARuleThatSendsTheFocusElsewhereSkipsTheControlItWasHeadin
   Form* w = open("W");
   w->onLeave("A", [w] { w->setFocusTo("C"); });
   log.clear();
-  LeaveField(*w, "A");
-  EXPECT_EQ(FocusedControl(*w), "C");
+  leaveField(*w, "A");
+  EXPECT_EQ(focusedControl(*w), "C");
   EXPECT_EQ(log, (QStringList{"W leave A", "W enter C"}));
 }
 
@@ -59,11 +59,11 @@ TEST_F(FocusRulesTest, GoingToAnotherWindowAndBackIsNeitherLeavingNorEntering) {
   Form* first = open("W1");
   Form* second = open("W2");
   log.clear();
-  ActivateWindow(first);
-  ActivateWindow(second);
-  ActivateWindow(first);
+  activateWindow(first);
+  activateWindow(second);
+  activateWindow(first);
   EXPECT_TRUE(log.isEmpty()) << log.join(", ").toStdString();
-  EXPECT_EQ(FocusedControl(*first), "A");
+  EXPECT_EQ(focusedControl(*first), "A");
 }
 
 // Clicks on buttons: a leave rule that only sends the focus on keeps the click; a refusal voids
@@ -84,7 +84,7 @@ TEST_F(FocusRulesTest, ButtonClicksAndTheLeaveRuleOfTheFieldTheyTakeTheFocusFrom
   for (const char* button : {"ok", "quit"})
     w->onClick(button, [this](const ControlEvent& e) { log << "click " + e.name; });
   showChild(w);
-  ActivateWindow(w);
+  activateWindow(w);
 
   struct Case {
     const char* what;
@@ -102,27 +102,27 @@ TEST_F(FocusRulesTest, ButtonClicksAndTheLeaveRuleOfTheFieldTheyTakeTheFocusFrom
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    FocusControl(*w, "A");
+    focusControl(*w, "A");
     log.clear();
     sendOn = c.sendOn;
     answer = c.answer;
-    Click(*w, c.button);
+    click(*w, c.button);
     EXPECT_EQ(log, c.expected);
-    EXPECT_EQ(FocusedControl(*w), c.focus);
+    EXPECT_EQ(focusedControl(*w), c.focus);
   }
 
   // From the abandoning button the focus goes on: the field's leave rule has its say then.
-  FocusControl(*w, "A");
+  focusControl(*w, "A");
   log.clear();
   answer = LeaveResult::KeepFocus;
-  FocusControl(*w, "quit");
+  focusControl(*w, "quit");
   EXPECT_TRUE(log.isEmpty()) << log.join(", ").toStdString();
-  FocusControl(*w, "ok");
+  focusControl(*w, "ok");
   EXPECT_EQ(log, QStringList{"leave A"});
-  EXPECT_EQ(FocusedControl(*w), "A");
+  EXPECT_EQ(focusedControl(*w), "A");
   // Back into the field from the button is no leave and no entry.
-  FocusControl(*w, "quit");
-  FocusControl(*w, "A");
+  focusControl(*w, "quit");
+  focusControl(*w, "A");
   EXPECT_EQ(log, QStringList{"leave A"});
 }
 

@@ -79,7 +79,7 @@ class LookupTest : public GuiTest {
       if (leave) {
         leave(list);
       } else {
-        PressKey(list, "List1", Qt::Key_Escape);
+        pressKey(list, "List1", Qt::Key_Escape);
       }
     });
     LookupText = from;

@@ -82,14 +82,14 @@ TEST_F(LookupListsTest, AnAmpersandShowsDoubledAndComesBackSingle) {
   addEntries({{"A & B SRL", "c"}, {"A && C", "c"}});
   const QStringList listed = showList("ricerca2", "", [](Form& list) {
     EXPECT_EQ(list.control<QListWidget>("List1")->currentRow(), 0);
-    PressKey(list, "List1", Qt::Key_Return);
+    pressKey(list, "List1", Qt::Key_Return);
   });
   EXPECT_EQ(listed, (QStringList{"A && B SRL", "A &&&& C"}));
   EXPECT_EQ(LookupResult, "A & B SRL");
 
   showList("ricerca2", "", [](Form& list) {
-    PressKey(list, "List1", Qt::Key_Down);
-    PressKey(list, "List1", Qt::Key_Enter);
+    pressKey(list, "List1", Qt::Key_Down);
+    pressKey(list, "List1", Qt::Key_Enter);
   });
   EXPECT_EQ(LookupResult, "A && C");
 }
@@ -104,20 +104,20 @@ TEST_F(LookupListsTest, OnlyAChoiceHandsANameBack) {
   } cases[] = {
       {"Enter on the line moved to", "",
        [](Form& l) {
-         PressKey(l, "List1", Qt::Key_Down);
-         PressKey(l, "List1", Qt::Key_Return);
+         pressKey(l, "List1", Qt::Key_Down);
+         pressKey(l, "List1", Qt::Key_Return);
        },
        "RUSSO"},
-      {"double click", "", [](Form& l) { DoubleClick(l, "List1"); }, "ROSSI MARIO"},
+      {"double click", "", [](Form& l) { doubleClick(l, "List1"); }, "ROSSI MARIO"},
       {"Esc after moving", "",
        [](Form& l) {
-         PressKey(l, "List1", Qt::Key_Down);
-         PressKey(l, "List1", Qt::Key_Escape);
+         pressKey(l, "List1", Qt::Key_Down);
+         pressKey(l, "List1", Qt::Key_Escape);
        },
        ""},
       {"close box", "", [](Form& l) { l.close(); }, ""},
-      {"Enter in an empty list", "S", [](Form& l) { PressKey(l, "List1", Qt::Key_Return); }, ""},
-      {"double click on an empty list", "S", [](Form& l) { DoubleClick(l, "List1"); }, ""},
+      {"Enter in an empty list", "S", [](Form& l) { pressKey(l, "List1", Qt::Key_Return); }, ""},
+      {"double click on an empty list", "S", [](Form& l) { doubleClick(l, "List1"); }, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.way);
@@ -173,7 +173,7 @@ TEST_F(LookupListsTest, TheAssetListHasItsHeadingAndIsCreatedWithTheAssetFileWhe
   modals.expect("ricercab", [](Form& list) {
     EXPECT_EQ(list.text("Label1"), QStringLiteral("Descrizione").leftJustified(30));
     EXPECT_EQ(list.control<QListWidget>("List1")->count(), 0);
-    PressKey(list, "List1", Qt::Key_Return);
+    pressKey(list, "List1", Qt::Key_Return);
   });
   LookupText = QString();
   openRegisteredWindow("ricercab");

@@ -60,7 +60,7 @@ class NameFieldsTest : public LookupTest {
     addAssets({"FURGONE", "PC UFFICIO"});
     window = new NOMI;
     openWindow("NOMI", [this] { return window; }, OpenMode::Child);
-    ActivateWindow(window);
+    activateWindow(window);
   }
 
   QLineEdit* field(const QString& name) { return window->lineEdit(name); }
@@ -90,7 +90,7 @@ TEST_F(NameFieldsTest, TypeAheadCompletesFromTheThirdCharacterToTheFirstNameOfTh
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.field) + " typed " + c.typed);
     window->setText(c.field, "");
-    TypeText(*window, c.field, c.typed);
+    typeText(*window, c.field, c.typed);
     EXPECT_EQ(window->text(c.field), c.shown);
     EXPECT_EQ(field(c.field)->selectedText(), c.selected);
     if (QString(c.selected).isEmpty()) {
@@ -102,30 +102,30 @@ TEST_F(NameFieldsTest, TypeAheadCompletesFromTheThirdCharacterToTheFirstNameOfTh
 
 TEST_F(NameFieldsTest, AKeyOverACompletionReplacesItAndTheNextCompletesAgain) {
   AutoCompleteParam = true;
-  TypeText(*window, "Text1", "ROS");
+  typeText(*window, "Text1", "ROS");
   ASSERT_EQ(field("Text1")->selectedText(), "SI MARIO");
-  TypeText(*window, "Text1", "S");
+  typeText(*window, "Text1", "S");
   EXPECT_EQ(window->text("Text1"), "ROSS");
   EXPECT_FALSE(field("Text1")->hasSelectedText());
-  TypeText(*window, "Text1", "I");
+  typeText(*window, "Text1", "I");
   EXPECT_EQ(window->text("Text1"), "ROSSI MARIO");
   EXPECT_EQ(field("Text1")->selectedText(), " MARIO");
 
   // Backspace takes the selected rest away, then one typed character at a time.
-  PressKey(*window, "Text1", Qt::Key_Backspace, Qt::NoModifier, "\b");
+  pressKey(*window, "Text1", Qt::Key_Backspace, Qt::NoModifier, "\b");
   EXPECT_EQ(window->text("Text1"), "ROSSI");
-  PressKey(*window, "Text1", Qt::Key_Backspace, Qt::NoModifier, "\b");
+  pressKey(*window, "Text1", Qt::Key_Backspace, Qt::NoModifier, "\b");
   EXPECT_EQ(window->text("Text1"), "ROSS");
   EXPECT_EQ(field("Text1")->cursorPosition(), 4);
 
   // A key typed inside the text edits there and completes nothing.
   field("Text1")->setCursorPosition(1);
-  TypeText(*window, "Text1", "X");
+  typeText(*window, "Text1", "X");
   EXPECT_EQ(window->text("Text1"), "RXOSS");
 }
 
 TEST_F(NameFieldsTest, WithTheTypeAheadOffTypingIsPlain) {
-  TypeText(*window, "Text1", "ROS");
+  typeText(*window, "Text1", "ROS");
   EXPECT_EQ(window->text("Text1"), "ROS");
   EXPECT_FALSE(field("Text1")->hasSelectedText());
 }
@@ -138,22 +138,22 @@ TEST_F(NameFieldsTest, F5OpensTheCustomerListFromTheTypedTextAndEnterPutsTheChoi
     fieldMeanwhile = window->text("Text1");
     hint = hintLineText();
     listed = lines(list);
-    PressKey(list, "List1", Qt::Key_Down);
-    PressKey(list, "List1", Qt::Key_Return);
+    pressKey(list, "List1", Qt::Key_Down);
+    pressKey(list, "List1", Qt::Key_Return);
   });
-  TypeText(*window, "Text1", "ROS");
+  typeText(*window, "Text1", "ROS");
   EXPECT_EQ(hintLineText(), SearchHintText);
-  PressF5(*window, "Text1");
+  pressF5(*window, "Text1");
 
   EXPECT_EQ(handedOver, "ROS");
   EXPECT_EQ(fieldMeanwhile, "");
   EXPECT_EQ(hint, SearchHintText);
   EXPECT_EQ(listed, (QStringList{"ROSSI MARIO", "ROSSINI LUCA", "RUSSO", "Rosso"}));
   EXPECT_EQ(window->text("Text1"), "ROSSINI LUCA");
-  EXPECT_EQ(FocusedControl(*window), "Text1");
+  EXPECT_EQ(focusedControl(*window), "Text1");
 
-  LeaveField(*window, "Text1");
-  EXPECT_EQ(FocusedControl(*window), "Text2");
+  leaveField(*window, "Text1");
+  EXPECT_EQ(focusedControl(*window), "Text2");
   EXPECT_EQ(hintLineText(), SearchHintText);  // Text2 has a list too
   EXPECT_EQ(window->acceptedKeys, std::vector<std::string>{"00052"});
   EXPECT_EQ(window->acceptedNames, QStringList{"ROSSINI LUCA"});
@@ -167,8 +167,8 @@ TEST_F(NameFieldsTest, EachKindOfFieldOpensItsOwnList) {
   } cases[] = {{"Text1", "ricerca2"}, {"Text2", "ricerca3"}, {"controp(1)", "ricerca5"}, {"text17", "ricercab"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.field);
-    modals.expect(c.window, [](Form& list) { PressKey(list, "List1", Qt::Key_Return); });
-    PressF5(*window, c.field);
+    modals.expect(c.window, [](Form& list) { pressKey(list, "List1", Qt::Key_Return); });
+    pressF5(*window, c.field);
     EXPECT_FALSE(window->text(c.field).isEmpty());
     window->setText(c.field, "");
   }
@@ -180,14 +180,14 @@ TEST_F(NameFieldsTest, EachKindOfFieldOpensItsOwnList) {
 
 TEST_F(NameFieldsTest, EscInTheListLeavesTheFieldEmptyAndLeavingItIsAccepted) {
   modals.expect("ricerca2", [](Form& list) {
-    PressKey(list, "List1", Qt::Key_Down);
-    PressKey(list, "List1", Qt::Key_Escape);
+    pressKey(list, "List1", Qt::Key_Down);
+    pressKey(list, "List1", Qt::Key_Escape);
   });
-  TypeText(*window, "Text1", "ROS");
-  PressF5(*window, "Text1");
+  typeText(*window, "Text1", "ROS");
+  pressF5(*window, "Text1");
   EXPECT_EQ(window->text("Text1"), "");
-  LeaveField(*window, "Text1");
-  EXPECT_EQ(FocusedControl(*window), "Text2");
+  leaveField(*window, "Text1");
+  EXPECT_EQ(focusedControl(*window), "Text2");
   EXPECT_EQ(messages.beeps(), 0);
   EXPECT_TRUE(window->acceptedKeys.empty());
 }
@@ -212,11 +212,11 @@ TEST_F(NameFieldsTest, LeavingANameFieldAcceptsOnlyANameOfItsKind) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.field) + " holding " + c.text);
-    FocusControl(*window, c.field);
+    focusControl(*window, c.field);
     window->setText(c.field, c.text);
     messages.clear();
-    LeaveField(*window, c.field);
-    EXPECT_EQ(FocusedControl(*window) == c.field, !c.accepted);
+    leaveField(*window, c.field);
+    EXPECT_EQ(focusedControl(*window) == c.field, !c.accepted);
     EXPECT_EQ(messages.beeps(), c.accepted ? 0 : 1);
     EXPECT_TRUE(messages.shown().empty());
     window->setText(c.field, "");

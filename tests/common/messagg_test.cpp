@@ -52,9 +52,9 @@ TEST_F(MessaggTest, EachStyleShowsItsButtonsIconAndPresetFocus) {
     modals.expect("MESSAGG", [&](Form& box) {
       EXPECT_EQ(visible(box, {"command1", "Command2", "Command3"}), c.buttons);
       EXPECT_EQ(visible(box, {"Image1", "Image2", "Image3", "Image4"}), QStringList{c.icon});
-      EXPECT_EQ(FocusedControl(box), c.focus);
+      EXPECT_EQ(focusedControl(box), c.focus);
       EXPECT_EQ(box.text("Label1"), "Vuoi continuare?");
-      Click(box, c.press);
+      click(box, c.press);
     });
     EXPECT_EQ(ShowMessage("Vuoi continuare?", c.style, "Prova"), c.answer);
     EXPECT_EQ(MsgResult, c.answer);
@@ -64,7 +64,7 @@ TEST_F(MessaggTest, EachStyleShowsItsButtonsIconAndPresetFocus) {
 TEST_F(MessaggTest, EnterAnswersWithThePresetButton) {
   for (const auto& [style, answer] : std::vector<std::pair<int, int>>{{4, 6}, {36, 6}, {292, 7}, {308, 7}, {48, 1}}) {
     SCOPED_TRACE(style);
-    modals.expect("MESSAGG", [](Form& box) { PressKey(box, FocusedControl(box), Qt::Key_Return); });
+    modals.expect("MESSAGG", [](Form& box) { pressKey(box, focusedControl(box), Qt::Key_Return); });
     EXPECT_EQ(ShowMessage("Cancellare la registrazione?", style, ""), answer);
   }
 }
@@ -72,11 +72,11 @@ TEST_F(MessaggTest, EnterAnswersWithThePresetButton) {
 TEST_F(MessaggTest, EscapeAndCloseRequestsLeaveTheBoxOpen) {
   bool stillOpen = false;
   modals.expect("MESSAGG", [&](Form& box) {
-    PressKey(box, FocusedControl(box), Qt::Key_Escape);
+    pressKey(box, focusedControl(box), Qt::Key_Escape);
     box.close();
-    ProcessEvents();
+    processEvents();
     stillOpen = !box.isClosed() && box.isVisible();
-    Click(box, "Command3");
+    click(box, "Command3");
   });
   EXPECT_EQ(ShowMessage("Terminare?", 292, ""), 7);
   EXPECT_TRUE(stillOpen);
@@ -86,14 +86,14 @@ TEST_F(MessaggTest, EmptyTitleShowsTheProgramTitle) {
   QString title;
   modals.expect("MESSAGG", [&](Form& box) {
     title = box.windowTitle();
-    Click(box, "command1");
+    click(box, "command1");
   });
   ShowMessage("Codice azienda: AB", 64, "");
   EXPECT_EQ(title, "Zenfo 9 Cont.Redidaduzodi");
 
   modals.expect("MESSAGG", [&](Form& box) {
     title = box.windowTitle();
-    Click(box, "command1");
+    click(box, "command1");
   });
   ShowMessage("La data inserita non è valida", 48, "Errore");
   EXPECT_EQ(title, "Errore");
@@ -101,8 +101,8 @@ TEST_F(MessaggTest, EmptyTitleShowsTheProgramTitle) {
 
 TEST_F(MessaggTest, EveryBoxBeepsOnceAsItOpensAndRestoresTheArrowPointer) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  modals.expect("MESSAGG", [](Form& box) { Click(box, "command1"); });
-  modals.expect("MESSAGG", [](Form& box) { Click(box, "command1"); });
+  modals.expect("MESSAGG", [](Form& box) { click(box, "command1"); });
+  modals.expect("MESSAGG", [](Form& box) { click(box, "command1"); });
   beep();  // as callers do before a warning
   ShowMessage("Primo", 48, "");
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -158,7 +158,7 @@ TEST_F(MessaggTest, TheWindowTakesTheWidthOfItsTextAndStaysCentred) {
       seen.place = box.frameGeometry().topLeft();
       seen.centred = QPoint((screen.width() - box.frameGeometry().width()) / 2,
                             (screen.height() - box.frameGeometry().height()) / 2);
-      Click(box, "command1");
+      click(box, "command1");
     });
     ShowMessage(text, 64, "");
     return seen;
@@ -194,7 +194,7 @@ TEST_F(MessaggTest, EachLineEndBreaksTheLineAndTheTextKeepsClearOfIconAndButtons
       EXPECT_LE(label->x() + label->width(), box.width());
       EXPECT_FALSE(label->geometry().intersects(box.control("Image1")->geometry()));
       EXPECT_FALSE(label->geometry().intersects(box.control("command1")->geometry()));
-      Click(box, "command1");
+      click(box, "command1");
     });
     ShowMessage(prompt, 16, "Errore archivio");
   }

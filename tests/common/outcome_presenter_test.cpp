@@ -46,21 +46,21 @@ TEST_F(OutcomePresenterTest, ShowsWhatEachOutcomeTellsTheOperator) {
   for (const auto& c : cases) {
     const QString name = QStringLiteral("ESITO_%1").arg(QString::fromLatin1(c.name));
     QPointer<Form> w = openWindow(name, [name] { return new OutcomeWindow(name); }, OpenMode::Child);
-    FocusControl(*w, "text1");
+    focusControl(*w, "text1");
     messages.clear();
     IsamStatus = 0;
 
     presentOutcome(*w, c.outcome);
-    ProcessEvents();
+    processEvents();
 
     EXPECT_EQ(messages.beeps(), c.beeps) << c.name;
     EXPECT_EQ(messages.shown(), c.shown) << c.name;
     EXPECT_EQ(IsamStatus, 0) << c.name;
-    EXPECT_EQ(!w || IsClosed(w), c.closed) << c.name;
+    EXPECT_EQ(!w || isClosed(w), c.closed) << c.name;
     if (!c.closed) {
-      EXPECT_EQ(FocusedControl(*w), c.focus) << c.name;
+      EXPECT_EQ(focusedControl(*w), c.focus) << c.name;
       w->unload();
-      ProcessEvents();
+      processEvents();
     }
   }
 }

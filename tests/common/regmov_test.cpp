@@ -24,7 +24,7 @@ class RegmovTest : public GuiTest {
     REGMOV::registered.clear();
     REGMOV::loads = 0;
     window = openWindow("REGMOV", [] { return new REGMOV; }, OpenMode::Child);
-    ActivateWindow(window);
+    activateWindow(window);
   }
   Form* window = nullptr;
 };
@@ -46,7 +46,7 @@ TEST_F(RegmovTest, TheControlTableBuildsNamedControlsInTheirPlaces) {
 
   // The first field of the focus order has the focus as the window opens, and with it the
   // working year.
-  EXPECT_EQ(FocusedControl(*window), "text1");
+  EXPECT_EQ(focusedControl(*window), "text1");
   EXPECT_EQ(window->text("text1"), "__/__/2016");
   EXPECT_EQ(window->text("text3"), "__/__/____");
   EXPECT_EQ(window->text("Combo1"), "Contanti");  // set by the load step
@@ -55,33 +55,33 @@ TEST_F(RegmovTest, TheControlTableBuildsNamedControlsInTheirPlaces) {
 }
 
 TEST_F(RegmovTest, TabFollowsTheTableTabIndexes) {
-  FocusControl(*window, "text1");
-  QStringList visited{FocusedControl(*window)};
+  focusControl(*window, "text1");
+  QStringList visited{focusedControl(*window)};
   for (int i = 0; i < 8; ++i) {
-    LeaveField(*window, FocusedControl(*window));
-    visited << FocusedControl(*window);
+    leaveField(*window, focusedControl(*window));
+    visited << focusedControl(*window);
   }
   EXPECT_EQ(visited, (QStringList{"text1", "text3", "Text2", "Text5", "Text6", "Combo1", "Check1",
                                   "command1", "Command2"}));
 }
 
 TEST_F(RegmovTest, AMovementTypedAndRegisteredClearsTheWindowForTheNext) {
-  FocusControl(*window, "text1");
-  TypeText(*window, "text1", "0305");
-  LeaveField(*window, "text1");
-  LeaveField(*window, "text3");  // untouched: the registration date
-  TypeText(*window, "Text2", "42");
-  LeaveField(*window, "Text2");
-  TypeText(*window, "Text5", "Cassa");
-  LeaveField(*window, "Text5");
-  TypeText(*window, "Text6", "1234");
-  PressKeypadDecimal(*window, "Text6");
-  TypeText(*window, "Text6", "5");
-  LeaveField(*window, "Text6");
+  focusControl(*window, "text1");
+  typeText(*window, "text1", "0305");
+  leaveField(*window, "text1");
+  leaveField(*window, "text3");  // untouched: the registration date
+  typeText(*window, "Text2", "42");
+  leaveField(*window, "Text2");
+  typeText(*window, "Text5", "Cassa");
+  leaveField(*window, "Text5");
+  typeText(*window, "Text6", "1234");
+  pressKeypadDecimal(*window, "Text6");
+  typeText(*window, "Text6", "5");
+  leaveField(*window, "Text6");
   EXPECT_EQ(window->text("Text6"), "1.234,50");
-  Click(*window, "Option2");
-  Click(*window, "Check1");
-  Click(*window, "command1");
+  click(*window, "Option2");
+  click(*window, "Check1");
+  click(*window, "command1");
 
   ASSERT_EQ(REGMOV::registered.size(), 1u);
   const Movement& m = REGMOV::registered.front();
@@ -95,18 +95,18 @@ TEST_F(RegmovTest, AMovementTypedAndRegisteredClearsTheWindowForTheNext) {
   EXPECT_TRUE(m.preview);
   EXPECT_TRUE(messages.shown().empty());
   EXPECT_EQ(window->text("Text5"), "");
-  EXPECT_EQ(FocusedControl(*window), "text1");
+  EXPECT_EQ(focusedControl(*window), "text1");
   EXPECT_EQ(window->text("text1"), "__/__/2016");  // entered again: the working year preset
 }
 
 TEST_F(RegmovTest, ARefusedConfirmationNamesTheFieldAndMovesTheFocusThere) {
-  FocusControl(*window, "Text2");
-  Click(*window, "command1");
+  focusControl(*window, "Text2");
+  click(*window, "command1");
   ASSERT_EQ(messages.shown().size(), 1u);
   EXPECT_EQ(messages.shown()[0].prompt, "Non è stato indicato il conto");
   EXPECT_EQ(messages.shown()[0].style, 48);
   EXPECT_EQ(messages.shown()[0].title, "Errore");
-  EXPECT_EQ(FocusedControl(*window), "Text5");
+  EXPECT_EQ(focusedControl(*window), "Text5");
   EXPECT_TRUE(REGMOV::registered.empty());
 }
 
@@ -118,36 +118,36 @@ TEST_F(RegmovTest, F5HandsTheTypedTextToTheLookupListAndTakesItsChoice) {
     auto* entries = list.control<QListWidget>("List1");
     for (int i = 0; i < entries->count(); ++i) listed << entries->item(i)->text();
     entries->setCurrentRow(1);
-    Click(list, "command1");
+    click(list, "command1");
   });
-  TypeText(*window, "Text5", "ros");
-  PressF5(*window, "Text5");
+  typeText(*window, "Text5", "ros");
+  pressF5(*window, "Text5");
   EXPECT_EQ(handedOver, "ros");
   EXPECT_EQ(listed, (QStringList{"Rossi Mario", "Rossini Luca", "Spese varie"}));
   EXPECT_EQ(window->text("Text5"), "Rossini Luca");
-  EXPECT_EQ(FocusedControl(*window), "Text5");
+  EXPECT_EQ(focusedControl(*window), "Text5");
 }
 
 TEST_F(RegmovTest, EscapeInTheLookupListLeavesTheFieldEmptyAndLeavingIsAccepted) {
-  modals.expect("LISTAMOV", [](Form& list) { PressKey(list, "List1", Qt::Key_Escape); });
-  TypeText(*window, "Text5", "ros");
-  PressF5(*window, "Text5");
+  modals.expect("LISTAMOV", [](Form& list) { pressKey(list, "List1", Qt::Key_Escape); });
+  typeText(*window, "Text5", "ros");
+  pressF5(*window, "Text5");
   EXPECT_EQ(window->text("Text5"), "");
-  LeaveField(*window, "Text5");
-  EXPECT_EQ(FocusedControl(*window), "Text6");
+  leaveField(*window, "Text5");
+  EXPECT_EQ(focusedControl(*window), "Text6");
   EXPECT_EQ(messages.beeps(), 0);
 }
 
 TEST_F(RegmovTest, TheHintLineShowsWhileTheLookupFieldHasTheFocus) {
   QLabel hintLine;
   setHintLine(&hintLine);
-  FocusControl(*window, "Text5");
+  focusControl(*window, "Text5");
   EXPECT_EQ(hintLineText(), "F5 ricerca facilitata");
   EXPECT_EQ(hintLine.text(), "F5 ricerca facilitata");
-  LeaveField(*window, "Text5");
+  leaveField(*window, "Text5");
   EXPECT_EQ(hintLine.text(), "");
   // Closing the window takes the hint away with it.
-  FocusControl(*window, "Text5");
+  focusControl(*window, "Text5");
   ASSERT_EQ(hintLine.text(), "F5 ricerca facilitata");
   window->close();  // the close box
   EXPECT_EQ(hintLine.text(), "");
@@ -155,9 +155,9 @@ TEST_F(RegmovTest, TheHintLineShowsWhileTheLookupFieldHasTheFocus) {
 }
 
 TEST_F(RegmovTest, ANameNotInTheListBeepsAndKeepsTheFocusWithoutAMessage) {
-  TypeText(*window, "Text5", "Nessuno");
-  LeaveField(*window, "Text5");
-  EXPECT_EQ(FocusedControl(*window), "Text5");
+  typeText(*window, "Text5", "Nessuno");
+  leaveField(*window, "Text5");
+  EXPECT_EQ(focusedControl(*window), "Text5");
   EXPECT_EQ(messages.beeps(), 1);
   EXPECT_TRUE(messages.shown().empty());
   // The hint line is cleared as the field is left, also when the name is refused.

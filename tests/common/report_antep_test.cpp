@@ -56,14 +56,14 @@ TEST_F(ReportPrinterTest, ThePageAreaFollowsThePreviewsSizeBesideItsButtons) {
     for (const QSize size : {QSize(910, 517), QSize(1200, 800), QSize(700, 400)}) {
       SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
       window.resize(size);
-      ProcessEvents();
+      processEvents();
       // Right of the buttons, with the top offset kept as margin at the right and the bottom.
       const QRect at = area->geometry();
       EXPECT_GT(at.left(), buttonsRight);
       EXPECT_EQ(window.width() - 1 - at.right(), at.top());
       EXPECT_EQ(window.height() - 1 - at.bottom(), at.top());
     }
-    Click(window, "command3");
+    click(window, "command3");
   });
   printThreePages(true);
   EXPECT_EQ(modals.seen().size(), 1);
@@ -78,7 +78,7 @@ TEST_F(ReportPrinterTest, PreviewTakesTheGroundColourOfTheTheme) {
     ThemeIndex = theme;
     modals.expect("ANTEP", [&](Form& window) {
       EXPECT_EQ(window.palette().color(QPalette::Window), colour) << theme;
-      Click(window, "command3");
+      click(window, "command3");
     });
     printThreePages(true);
   }
@@ -106,7 +106,7 @@ TEST_F(ReportPrinterTest, PreviewPagesThroughAThreePageReport) {
     clickArrow(window, "Spin", "up");
     EXPECT_EQ(window.text("Label1"), QStringLiteral("2"));
     EXPECT_EQ(shownPage(window), 2);
-    Click(window, "command3");
+    click(window, "command3");
   });
   const int jobs = printJobsForTests();
   printThreePages(true);
@@ -124,7 +124,7 @@ TEST_F(ReportPrinterTest, TheCloseBoxDropsThePagesLikeAnnulla) {
   const int jobs = printJobsForTests();
   printThreePages(true);
   EXPECT_EQ(printJobsForTests(), jobs);
-  ProcessEvents();
+  processEvents();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(preview.isNull());  // gone with its document
 }
@@ -139,7 +139,7 @@ TEST_F(ReportPrinterTest, PreviewZoomStartsFromTheParameterAndStepsByFive) {
     EXPECT_EQ(window.control<PreviewPageView>("VSPrinter")->zoom(), 90);
     clickArrow(window, "Spin2", "down");
     EXPECT_EQ(window.text("Label3"), QStringLiteral("85"));
-    Click(window, "command3");
+    click(window, "command3");
   });
   printThreePages(true);
 
@@ -150,7 +150,7 @@ TEST_F(ReportPrinterTest, PreviewZoomStartsFromTheParameterAndStepsByFive) {
     EXPECT_EQ(window.text("Label3"), QString::number(PreviewPageView::kMinimumZoom));
     clickArrow(window, "Spin2", "up");
     EXPECT_EQ(window.text("Label3"), QString::number(PreviewPageView::kMinimumZoom + 5));
-    Click(window, "command3");
+    click(window, "command3");
   });
   printThreePages(true);
   EXPECT_EQ(modals.seen().size(), 2);
@@ -169,17 +169,17 @@ TEST_F(ReportPrinterTest, CreaPdfWritesTheDocumentAndKeepsThePreview) {
   int asked = 0;
   setPdfFileDialogHandler([&] { return ++asked == 1 ? QString() : pdf; });
   modals.expect("ANTEP", [&](Form& window) {
-    Click(window, "Commad5");  // cancelled: nothing written
+    click(window, "Commad5");  // cancelled: nothing written
     EXPECT_FALSE(QFile::exists(pdf));
-    Click(window, "Commad5");
+    click(window, "Commad5");
     EXPECT_TRUE(window.isVisible());
-    Click(window, "command3");
+    click(window, "command3");
   });
   const int jobs = printJobsForTests();
   printThreePages(true);
   EXPECT_EQ(asked, 2);
   EXPECT_EQ(printJobsForTests(), jobs);
-  const QStringList pages = PdfText(pdf).split(QChar('\f'), Qt::SkipEmptyParts);
+  const QStringList pages = pdfText(pdf).split(QChar('\f'), Qt::SkipEmptyParts);
   ASSERT_EQ(pages.size(), 3);
   for (int p = 0; p < 3; ++p)
     EXPECT_EQ(pages[p], QStringLiteral("Registro pagina %1").arg(p + 1));
@@ -188,16 +188,16 @@ TEST_F(ReportPrinterTest, CreaPdfWritesTheDocumentAndKeepsThePreview) {
 TEST_F(ReportPrinterTest, CreaPdfThatCannotBeWrittenSaysSoAndKeepsThePreview) {
   setPdfFileDialogHandler([&] { return file(QStringLiteral("manca/registro.pdf")); });
   modals.expect("ANTEP", [&](Form& window) {
-    Click(window, "Commad5");
+    click(window, "Commad5");
     EXPECT_TRUE(window.isVisible());
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(messages.shown()[0].style, 48);
     // The pages are still there to print.
-    Click(window, "command1");
+    click(window, "command1");
     EXPECT_FALSE(window.isVisible());
   });
   printThreePages(true);
-  EXPECT_EQ(PdfText(printerFile).split(QChar('\f'), Qt::SkipEmptyParts).size(), 3);
+  EXPECT_EQ(pdfText(printerFile).split(QChar('\f'), Qt::SkipEmptyParts).size(), 3);
 }
 
 TEST_F(ReportPrinterTest, PrinterDialogCancelledThenStampaPrintsOnce) {
@@ -207,16 +207,16 @@ TEST_F(ReportPrinterTest, PrinterDialogCancelledThenStampaPrintsOnce) {
     return false;
   });
   modals.expect("ANTEP", [&](Form& window) {
-    Click(window, "Command2");
+    click(window, "Command2");
     EXPECT_TRUE(window.isVisible());
-    Click(window, "command1");
+    click(window, "command1");
     EXPECT_FALSE(window.isVisible());
   });
   const int jobs = printJobsForTests();
   printThreePages(true);
   EXPECT_EQ(dialogs, 1);
   EXPECT_EQ(printJobsForTests(), jobs + 1);
-  EXPECT_TRUE(PdfText(printerFile).contains(QStringLiteral("Registro pagina 3")));
+  EXPECT_TRUE(pdfText(printerFile).contains(QStringLiteral("Registro pagina 3")));
 }
 
 TEST_F(ReportPrinterTest, PrinterDialogConfirmedPrintsOnTheChosenPrinterAndCloses) {
@@ -227,11 +227,11 @@ TEST_F(ReportPrinterTest, PrinterDialogConfirmedPrintsOnTheChosenPrinterAndClose
     return true;
   });
   modals.expect("ANTEP", [&](Form& window) {
-    Click(window, "Command2");
+    click(window, "Command2");
     EXPECT_FALSE(window.isVisible());
   });
   printThreePages(true);
-  EXPECT_TRUE(PdfText(chosen).contains(QStringLiteral("Registro pagina 2")));
+  EXPECT_TRUE(pdfText(chosen).contains(QStringLiteral("Registro pagina 2")));
   EXPECT_FALSE(QFile::exists(printerFile));
 }
 
@@ -241,13 +241,13 @@ TEST_F(ReportPrinterTest, DirectPrintNeverShowsThePreviewAndTheNextPreviewHoldsO
   printer.PrintReportLine(QStringLiteral("stampa diretta"));
   printer.EndReport();
   EXPECT_TRUE(modals.seen().isEmpty());  // ANTEP never shown
-  EXPECT_TRUE(PdfText(printerFile).contains(QStringLiteral("stampa diretta")));
+  EXPECT_TRUE(pdfText(printerFile).contains(QStringLiteral("stampa diretta")));
 
   QStringList previewed;
   modals.expect("ANTEP", [&](Form& window) {
     previewed = static_cast<ANTEP&>(window).controller().document()->pages.at(0).lineTexts();
     EXPECT_EQ(window.text("Label5"), QStringLiteral("1/1"));
-    Click(window, "command3");
+    click(window, "command3");
   });
   printer.StartReport(true);
   printer.PrintReportLine(QStringLiteral("anteprima"));

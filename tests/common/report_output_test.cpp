@@ -29,7 +29,7 @@ TEST_F(ReportPrinterTest, WithoutPreviewThePagesGoToThePrinter) {
   EXPECT_TRUE(modals.seen().isEmpty());  // ANTEP never shown
   EXPECT_EQ(printJobsForTests(), jobs + 1);
   EXPECT_TRUE(messages.shown().empty());
-  const QString text = PdfText(printerFile);
+  const QString text = pdfText(printerFile);
   EXPECT_TRUE(text.contains(QStringLiteral("PIANO DEI CONTI")));
   EXPECT_TRUE(text.contains(QStringLiteral("Cassa 1.234,56")));
 }
@@ -42,7 +42,7 @@ TEST_F(ReportPrinterTest, WithNoPrinterTheDirectPrintIsKeptAsPdfUnderTemp) {
   const QStringList files = QDir(DataPath + QStringLiteral("Temp")).entryList({QStringLiteral("*.pdf")});
   ASSERT_EQ(files.size(), 1);
   const QString path = DataPath + QStringLiteral("Temp/") + files.first();
-  EXPECT_TRUE(PdfText(path).contains(QStringLiteral("Rossi Mario")));
+  EXPECT_TRUE(pdfText(path).contains(QStringLiteral("Rossi Mario")));
   ASSERT_EQ(messages.shown().size(), 1u);
   EXPECT_EQ(messages.shown()[0].style, 64);
   EXPECT_TRUE(messages.shown()[0].prompt.contains(QDir::toNativeSeparators(path)));
@@ -78,7 +78,7 @@ TEST_F(ReportPrinterTest, PdfHoldsEveryLineOfEveryPageAndWideLinesWhole) {
   }
   printer.EndReport();
 
-  const QString text = PdfText(printerFile);
+  const QString text = pdfText(printerFile);
   // pdftotext separates pages with form feeds.
   const QStringList pages = text.split(QChar('\f'), Qt::SkipEmptyParts);
   ASSERT_GE(pages.size(), 3);
@@ -87,7 +87,7 @@ TEST_F(ReportPrinterTest, PdfHoldsEveryLineOfEveryPageAndWideLinesWhole) {
   EXPECT_TRUE(pages[0].contains(QStringLiteral("TOTALE")));
   EXPECT_TRUE(pages[0].contains(amount));
   // ...and on the paper: condensed to end at the right margin (A4 is 595 points wide).
-  const double right = PdfWordRightEdge(printerFile, amount);
+  const double right = pdfWordRightEdge(printerFile, amount);
   EXPECT_GT(right, 500.0);
   EXPECT_LE(right, 595.0 - 10 / 25.4 * 72 + 1);
 }
@@ -95,7 +95,7 @@ TEST_F(ReportPrinterTest, PdfHoldsEveryLineOfEveryPageAndWideLinesWhole) {
 TEST_F(ReportPrinterTest, RichTextAndPlacedTextsLandInThePdf) {
   PrintRichText(QStringLiteral("<p>Nota <b>importante</b> sul cliente</p><p>Seconda riga</p>"),
                 {QStringLiteral("Data: 05/03/2024")});
-  QString text = PdfText(printerFile);
+  QString text = pdfText(printerFile);
   EXPECT_TRUE(text.contains(QStringLiteral("Data: 05/03/2024")));
   EXPECT_TRUE(text.contains(QStringLiteral("Nota importante sul cliente")));
   EXPECT_TRUE(text.contains(QStringLiteral("Seconda riga")));
@@ -108,7 +108,7 @@ TEST_F(ReportPrinterTest, RichTextAndPlacedTextsLandInThePdf) {
   printer.PrintTextAt(QStringLiteral("113mm"), QStringLiteral("20mm"), QStringLiteral("RSSMRA80A01H501U"));
   printer.PrintTextAt(QStringLiteral("40mm"), QStringLiteral("130mm"), QStringLiteral("0 1 2 3"));
   printer.EndReport();
-  text = PdfText(printerFile);
+  text = pdfText(printerFile);
   EXPECT_TRUE(text.contains(QStringLiteral("RSSMRA80A01H501U")));
   EXPECT_TRUE(text.contains(QStringLiteral("0 1 2 3")));
 }
@@ -145,7 +145,7 @@ TEST_F(ReportPrinterTest, CellsOnAPaperOfTheirOwn) {
   EXPECT_FALSE(dark(100, 350));  // the second cell has no outline
 
   ASSERT_TRUE(writeReportPdf(*document, printerFile));
-  EXPECT_TRUE(PdfText(printerFile).contains(QStringLiteral("Etichetta")));
+  EXPECT_TRUE(pdfText(printerFile).contains(QStringLiteral("Etichetta")));
   QProcess info;
   info.start(QStringLiteral("pdfinfo"), {printerFile});
   ASSERT_TRUE(info.waitForFinished(60000));

@@ -35,8 +35,8 @@ class WindowsTest : public GuiTest {
 
 TEST_F(WindowsTest, OpeningAnOpenWindowBringsItBackWithoutLoadingItAgain) {
   Form* first = openRegmov();
-  ActivateWindow(first);
-  TypeText(*first, "Text5", "Cassa");
+  activateWindow(first);
+  typeText(*first, "Text5", "Cassa");
   Form* second = openRegmov();
   EXPECT_EQ(second, first);
   EXPECT_EQ(made, 1);
@@ -48,7 +48,7 @@ TEST_F(WindowsTest, OpeningAnOpenWindowBringsItBackWithoutLoadingItAgain) {
 
 TEST_F(WindowsTest, AClosedWindowOpensAfreshAndLoadsAgain) {
   Form* first = openRegmov();
-  Click(*first, "Command2");  // "&Annulla"
+  click(*first, "Command2");  // "&Annulla"
   EXPECT_EQ(findOpenWindow("REGMOV"), nullptr);
   EXPECT_EQ(visibleWindowCount(), 0);
   openRegmov();
@@ -117,7 +117,7 @@ TEST_F(WindowsTest, CommandKeysOpenTheirWindowsAsRegistered) {
   bool openWhileModal = false;
   modals.expect("LISTAMOV", [&](Form& list) {
     openWhileModal = findOpenWindow("LISTAMOV") == &list;
-    Click(list, "command1");
+    click(list, "command1");
   });
   EXPECT_TRUE(runWindowCommand("t2"));  // returns once the modal window has closed
   EXPECT_TRUE(openWhileModal);
@@ -129,7 +129,7 @@ TEST_F(WindowsTest, CommandKeysOpenTheirWindowsAsRegistered) {
 
 TEST_F(WindowsTest, RegisteredWindowsOpenByTheirNameInTheCallersMode) {
   registerWindow<LISTAMOV>("t3", OpenMode::Child);
-  modals.expect("LISTAMOV", [](Form& list) { Click(list, "command1"); });
+  modals.expect("LISTAMOV", [](Form& list) { click(list, "command1"); });
   EXPECT_TRUE(openRegisteredWindow("LISTAMOV", OpenMode::Modal));  // returns once it closed
   EXPECT_EQ(modals.seen(), QStringList{"LISTAMOV"});
   EXPECT_EQ(findOpenWindow("LISTAMOV"), nullptr);
@@ -217,7 +217,7 @@ TEST_F(WindowsTest, TheCloseBoxClosesOnlyWindowsThatHaveOne) {
   Form* fixed = openWindow("SENZABOX", [&] { return new Form(withoutBox, {}); }, OpenMode::Child);
   EXPECT_TRUE(closable->close());
   EXPECT_FALSE(fixed->close());
-  ProcessEvents();
+  processEvents();
   EXPECT_EQ(findOpenWindow("CONBOX"), nullptr);
   EXPECT_EQ(findOpenWindow("SENZABOX"), fixed);
   fixed->unload();

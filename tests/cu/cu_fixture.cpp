@@ -26,10 +26,10 @@ void CuWindowTest::SetUp() {
 
 CuWindow& CuWindowTest::open() {
   runWindowCommand(edition().commandKey);
-  ProcessEvents();
-  auto* w = dynamic_cast<CuWindow*>(FindWindow(edition().windowName));
+  processEvents();
+  auto* w = dynamic_cast<CuWindow*>(findWindow(edition().windowName));
   EXPECT_NE(w, nullptr);
-  ActivateWindow(w);
+  activateWindow(w);
   return *w;
 }
 
@@ -46,7 +46,7 @@ QString CuWindowTest::cell(CuWindow& w, int row, int column) {
 void CuWindowTest::chooseRow(CuWindow& w, int row) {
   auto* list = w.control<QTreeWidget>("XPLV1");
   list->setCurrentItem(list->topLevelItem(row));
-  ProcessEvents();
+  processEvents();
 }
 
 } // namespace zenfo::test

@@ -29,12 +29,12 @@ TEST_F(CuPrintRunTest, PreviewSavesThePagesAsPdf) {
   const QString pdf = file(QStringLiteral("cu.pdf"));
   setPdfFileDialogHandler([&] { return pdf; });
   modals.expect("ANTEP", [&](Form& window) {
-    Click(window, "Commad5");
-    Click(window, "command3");
+    click(window, "Commad5");
+    click(window, "command3");
   });
   PrintCuFromFile(CuEditionId::Cu2016, CuModel::Ordinary, path, true);
   EXPECT_TRUE(messages.shown().empty());
-  const QStringList pages = PdfText(pdf).split(QChar('\f'), Qt::SkipEmptyParts);
+  const QStringList pages = pdfText(pdf).split(QChar('\f'), Qt::SkipEmptyParts);
   ASSERT_EQ(pages.size(), 5);
   EXPECT_TRUE(pages[0].split(u' ').contains(QStringLiteral("2"))) << pages[0].toStdString();  // certifications
   EXPECT_TRUE(pages[0].contains(QStringLiteral("12345678903")));
@@ -48,7 +48,7 @@ TEST_F(CuPrintRunTest, PreviewSavesThePagesAsPdf) {
 TEST_F(CuPrintRunTest, WithoutPreviewThePagesGoToThePrinter) {
   const QString path = put(QStringLiteral("a.cur"), cuExpectedBytes(QStringLiteral("cu2016_substitution.cur")));
   EXPECT_EQ(PrintCuFromFile(CuEditionId::Cu2016, CuModel::Synthetic, path, false), PrintOutcome::Printed);
-  const QStringList pages = PdfText(printerFile).split(QChar('\f'), Qt::SkipEmptyParts);
+  const QStringList pages = pdfText(printerFile).split(QChar('\f'), Qt::SkipEmptyParts);
   EXPECT_EQ(pages.size(), 4);  // no cover page on the synthetic model
   EXPECT_TRUE(messages.shown().empty());
 }

@@ -131,18 +131,18 @@ TEST_P(CuWindowTest, AnEmptyChartGivesAnEmptySupplierListAndFoldersThatExistChan
 TEST_P(CuWindowTest, TheHiddenPanelsControlsCannotBeReachedYetHoldTheirValues) {
   CuWindow& w = open();
   w.control<QTabWidget>("TabPro1")->setCurrentIndex(2);
-  ProcessEvents();
+  processEvents();
   EXPECT_FALSE(w.control("Picture3")->isVisibleTo(&w));
   for (const char* name : {"Combo707", "Text709", "Text715", "Check803", "Text810", "Text823"}) {
     EXPECT_FALSE(w.control(name)->isVisibleTo(&w)) << name;
     const QPoint at = w.control(name)->mapTo(&w, w.control(name)->rect().center());
-    EXPECT_NE(ClickAt(w, at), QString::fromLatin1(name));
+    EXPECT_NE(clickAt(w, at), QString::fromLatin1(name));
   }
   // Tab through every field of the window: never into the panel.
   w.control<QTabWidget>("TabPro1")->setCurrentIndex(1);
-  FocusControl(w, "Text701");
-  for (int i = 0; i < 60 && !FocusedControl(w).isEmpty(); ++i) {
-    LeaveField(w, FocusedControl(w));
+  focusControl(w, "Text701");
+  for (int i = 0; i < 60 && !focusedControl(w).isEmpty(); ++i) {
+    leaveField(w, focusedControl(w));
     EXPECT_FALSE(w.control("Picture3")->isAncestorOf(QApplication::focusWidget()));
   }
   w.setText("Text709", "CESENA");
@@ -172,15 +172,15 @@ TEST_P(CuWindowTest, FiscalCodesOnlyWarnWhenLeft) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     w.control<QTabWidget>("TabPro1")->setCurrentIndex(QString::fromLatin1(c.field) == u"Text701" ? 1 : 0);
-    ProcessEvents();
+    processEvents();
     messages.clear();
     w.setText(c.field, QString::fromUtf8(c.typed));
-    FocusControl(w, c.field);
-    LeaveField(w, c.field);
+    focusControl(w, c.field);
+    leaveField(w, c.field);
     EXPECT_EQ(messages.shown(), c.shown);
     EXPECT_EQ(messages.beeps(), c.beeps);
     EXPECT_EQ(w.text(c.field), QString::fromUtf8(c.typed));  // kept as typed
-    EXPECT_NE(FocusedControl(w), QString::fromLatin1(c.field));
+    EXPECT_NE(focusedControl(w), QString::fromLatin1(c.field));
   }
 }
 
@@ -198,8 +198,8 @@ TEST_P(CuWindowTest, TheDestinationLabelFollowsTheAgentsCode) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
     w.setText("text1", QString::fromLatin1(c.code));
-    FocusControl(w, "text1");
-    LeaveField(w, "text1");
+    focusControl(w, "text1");
+    leaveField(w, "text1");
     EXPECT_EQ(!w.control("Label555")->isHidden(), c.shown);
     if (c.shown) {
       EXPECT_EQ(w.text("Label555"), c.path);
@@ -219,17 +219,17 @@ TEST_P(CuWindowTest, DatesAreCheckedWhenLeftAndKeepTheFocusWhenRefused) {
     SCOPED_TRACE(c.typed);
     messages.clear();
     w.setText("Text704", QString());
-    FocusControl(w, "Text704");
+    focusControl(w, "Text704");
     w.lineEdit("Text704")->setCursorPosition(0);
-    TypeText(w, "Text704", QString::fromLatin1(c.typed));
+    typeText(w, "Text704", QString::fromLatin1(c.typed));
     const QString shown = w.text("Text704");
-    LeaveField(w, "Text704");
+    leaveField(w, "Text704");
     if (c.accepted) {
       EXPECT_TRUE(messages.shown().empty());
-      EXPECT_NE(FocusedControl(w), "Text704");
+      EXPECT_NE(focusedControl(w), "Text704");
     } else {
       EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{"La data inserita non è valida", 48, "Errore"}}));
-      EXPECT_EQ(FocusedControl(w), "Text704");
+      EXPECT_EQ(focusedControl(w), "Text704");
     }
     EXPECT_EQ(w.text("Text704"), shown);
   }
@@ -237,10 +237,10 @@ TEST_P(CuWindowTest, DatesAreCheckedWhenLeftAndKeepTheFocusWhenRefused) {
   // "Data impegno" takes its mask as it is first entered.
   w.control<QTabWidget>("TabPro1")->setCurrentIndex(0);
   EXPECT_TRUE(w.lineEdit("text9")->inputMask().isEmpty());
-  FocusControl(w, "text9");
+  focusControl(w, "text9");
   EXPECT_EQ(w.text("text9"), "__/__/____");
-  LeaveField(w, "text9");
-  EXPECT_NE(FocusedControl(w), "text9");
+  leaveField(w, "text9");
+  EXPECT_NE(focusedControl(w), "text9");
 }
 
 TEST_P(CuWindowTest, DigitsOnlyFieldsAndTheKeypadComma) {
@@ -249,18 +249,18 @@ TEST_P(CuWindowTest, DigitsOnlyFieldsAndTheKeypadComma) {
     SCOPED_TRACE(field);
     messages.clear();
     w.setText(field, QString());
-    TypeText(w, field, "1a +-2");
-    PressKeypadDecimal(w, field);
+    typeText(w, field, "1a +-2");
+    pressKeypadDecimal(w, field);
     EXPECT_EQ(w.text(field), "12");
     EXPECT_EQ(messages.beeps(), 5);
-    PressKey(w, field, Qt::Key_Backspace, Qt::NoModifier, "\b");
+    pressKey(w, field, Qt::Key_Backspace, Qt::NoModifier, "\b");
     EXPECT_EQ(w.text(field), "1");
   }
   w.control<QTabWidget>("TabPro1")->setCurrentIndex(1);
-  TypeText(w, "Text804", "1234");
-  PressKeypadDecimal(w, "Text804");
-  TypeText(w, "Text804", "5");
-  LeaveField(w, "Text804");
+  typeText(w, "Text804", "1234");
+  pressKeypadDecimal(w, "Text804");
+  typeText(w, "Text804", "5");
+  leaveField(w, "Text804");
   EXPECT_EQ(w.text("Text804"), "1.234,50");
   EXPECT_EQ(w.lineEdit("Text804")->cursorPosition(), 0);
   EXPECT_FALSE(w.lineEdit("Text804")->hasSelectedText());
@@ -271,40 +271,40 @@ TEST_P(CuWindowTest, TheKindOfCommunicationGovernsTheProtocolFields) {
   auto grey = [&](const char* field) {
     return w.lineEdit(field)->palette().color(QPalette::Base) == QColor(224, 224, 224);
   };
-  Click(w, "Option11");
+  click(w, "Option11");
   EXPECT_TRUE(w.control("Text650")->isEnabled());
   EXPECT_FALSE(grey("Text650"));
-  TypeText(w, "Text650", "123");
-  TypeText(w, "Text651", "4");
-  Click(w, "Option12");
+  typeText(w, "Text650", "123");
+  typeText(w, "Text651", "4");
+  click(w, "Option12");
   EXPECT_EQ(w.text("Text650"), "123");
   EXPECT_EQ(w.text("Text651"), "4");
-  Click(w, "Option10");
+  click(w, "Option10");
   EXPECT_FALSE(w.control("Text650")->isEnabled());
   EXPECT_FALSE(w.control("Text651")->isEnabled());
   EXPECT_TRUE(grey("Text650") && grey("Text651"));
   EXPECT_EQ(w.text("Text650"), "");
-  Click(w, "Option11");
+  click(w, "Option11");
   EXPECT_TRUE(w.control("Text651")->isEnabled());
   EXPECT_EQ(w.text("Text651"), "");
 
   // No edit pop-up on the protocol fields; the others have it.
-  RightClick(w, "Text650");
-  EXPECT_EQ(OpenPopup(), nullptr);
-  RightClick(w, "text3");
-  ASSERT_NE(OpenPopup(), nullptr);
-  OpenPopup()->close();
+  rightClick(w, "Text650");
+  EXPECT_EQ(openPopup(), nullptr);
+  rightClick(w, "text3");
+  ASSERT_NE(openPopup(), nullptr);
+  openPopup()->close();
 }
 
 TEST_P(CuWindowTest, APayeeFieldRefusesWhatTheTelematicFileCannotHold) {
   CuWindow& w = open();
   w.control<QTabWidget>("TabPro1")->setCurrentIndex(1);
-  TypeText(w, "Text702", QStringLiteral("Łódź"));
+  typeText(w, "Text702", QStringLiteral("Łódź"));
   EXPECT_EQ(w.text("Text702"), QStringLiteral("ód"));  // "ó" is in the code page, "Ł" and "ź" are not
   EXPECT_EQ(messages.beeps(), 2);
   QApplication::clipboard()->setText(QStringLiteral("Ğ"));
-  RightClick(w, "Text702");
-  ChoosePopupItem("Incolla");
+  rightClick(w, "Text702");
+  choosePopupItem("Incolla");
   EXPECT_EQ(w.text("Text702"), QStringLiteral("ód"));
   EXPECT_EQ(messages.beeps(), 3);
 }
@@ -315,7 +315,7 @@ TEST_P(CuWindowTest, InserisciRefusesInOrderAndAddsNothing) {
   CuWindow& w = open();
   w.control<QTabWidget>("TabPro1")->setCurrentIndex(1);
   w.control<QComboBox>("Combo801")->setCurrentIndex(0);
-  FocusControl(w, "Text703");
+  focusControl(w, "Text703");
   const struct {
     const char* code;
     const char* surname;
@@ -331,7 +331,7 @@ TEST_P(CuWindowTest, InserisciRefusesInOrderAndAddsNothing) {
     typePayee(w, c.code, c.surname);
     w.control<QComboBox>("Combo801")->setCurrentIndex(c.causale);
     w.control<QPushButton>("command3")->click();
-    ProcessEvents();
+    processEvents();
     EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{QString::fromUtf8(c.message), 48, ""}}));
     EXPECT_EQ(w.payeeRowCount(), 0);
     EXPECT_EQ(w.text("Text702"), QString::fromLatin1(c.surname));
@@ -352,7 +352,7 @@ TEST_P(CuWindowTest, InserisciAddsARowAndClearsByTheKeepBox) {
     w.setChecked("Check803", true);
     w.setText("Text804", "1.000,00");
     w.setText("Text823", "5");
-    Click(w, "command3");
+    click(w, "command3");
     const int row = w.payeeRowCount() - 1;
     EXPECT_EQ(cell(w, row, 0), "RSSMRA80A01H501U");
     EXPECT_EQ(cell(w, row, 1), "ROSSI");
@@ -373,7 +373,7 @@ TEST_P(CuWindowTest, InserisciAddsARowAndClearsByTheKeepBox) {
     EXPECT_EQ(chosen(w, "Combo802"), 0);
     EXPECT_FALSE(w.isChecked("Check803"));
     for (const QString& amount : kAmounts) EXPECT_EQ(w.text(amount), "") << amount.toStdString();
-    EXPECT_EQ(FocusedControl(w), keep ? "Combo801" : "Text701");
+    EXPECT_EQ(focusedControl(w), keep ? "Combo801" : "Text701");
   }
   // Two identical rows are both kept.
   EXPECT_EQ(w.payeeRows()[0], w.payeeRows()[1]);
@@ -386,19 +386,19 @@ TEST_P(CuWindowTest, VariaDatiRewritesTheChosenRowInPlace) {
     typePayee(w, "X", name);
     w.setText("Text704", "01/01/1980");
     w.setChecked("Check803", true);
-    Click(w, "command3");
+    click(w, "command3");
   }
   const std::vector<CuPayeeRow> before = w.payeeRows();
 
   // "NO": nothing; no row chosen: nothing after the question.
   chooseRow(w, 1);
   w.setText("Text702", "NUOVO");
-  Click(w, "Command4");
+  click(w, "Command4");
   EXPECT_EQ(w.payeeRows(), before);
   EXPECT_EQ(messages.shown().back(), (ShownMessage{"Variare i dati della riga selezionata? ", 292, "Attenzione"}));
   w.control<QTreeWidget>("XPLV1")->clearSelection();
   messages.answerNext(6);
-  Click(w, "Command4");
+  click(w, "Command4");
   EXPECT_EQ(w.payeeRows(), before);
   EXPECT_EQ(w.text("Text702"), "NUOVO");
 
@@ -406,7 +406,7 @@ TEST_P(CuWindowTest, VariaDatiRewritesTheChosenRowInPlace) {
   chooseRow(w, 1);
   w.setText("Text702", "");
   messages.answerNext(6);
-  Click(w, "Command4");
+  click(w, "Command4");
   EXPECT_EQ(messages.prompts().back(), "Non è stato inserito il cognome");
   EXPECT_EQ(w.payeeRows(), before);
 
@@ -415,7 +415,7 @@ TEST_P(CuWindowTest, VariaDatiRewritesTheChosenRowInPlace) {
   w.setText("Text704", "");
   w.setChecked("Check803", false);
   messages.answerNext(6);
-  Click(w, "Command4");
+  click(w, "Command4");
   const std::vector<CuPayeeRow> after = w.payeeRows();
   ASSERT_EQ(after.size(), 3u);
   EXPECT_EQ(after[0], before[0]);
@@ -432,26 +432,26 @@ TEST_P(CuWindowTest, EliminaRigaRemovesTheChosenRowAndClearsTheFields) {
   w.control<QTabWidget>("TabPro1")->setCurrentIndex(1);
   for (const char* name : {"UNO", "DUE", "TRE"}) {
     typePayee(w, "X", name);
-    Click(w, "command3");
+    click(w, "command3");
   }
   w.setChecked("Check1xx", true);
   chooseRow(w, 1);
   w.setText("Combo700", "F");
-  FocusControl(w, "Text705");
+  focusControl(w, "Text705");
   messages.answerNext(7);
   w.control<QPushButton>("Command5")->click();
-  ProcessEvents();
+  processEvents();
   EXPECT_EQ(w.payeeRowCount(), 3);
   messages.answerNext(6);
   w.control<QPushButton>("Command5")->click();
-  ProcessEvents();
+  processEvents();
   ASSERT_EQ(w.payeeRowCount(), 2);
   EXPECT_EQ(cell(w, 0, 1), "UNO");
   EXPECT_EQ(cell(w, 1, 1), "TRE");
   for (const QString& field : kPayeeTexts) EXPECT_EQ(w.text(field), "") << field.toStdString();
   EXPECT_EQ(w.text("Combo700"), "F");
   EXPECT_EQ(chosen(w, "Combo801"), 1);
-  EXPECT_EQ(FocusedControl(w), "Text705");
+  EXPECT_EQ(focusedControl(w), "Text705");
 }
 
 TEST_P(CuWindowTest, ChoosingARowFillsEveryPayeeFieldAndNothingElse) {
@@ -471,7 +471,7 @@ TEST_P(CuWindowTest, ChoosingARowFillsEveryPayeeFieldAndNothingElse) {
   w.appendPayeeRows({CuPayeeRow{}, row});
   w.setText("text3", "AGENTE");
   w.setChecked("Check1xx", true);
-  FocusControl(w, "text3");
+  focusControl(w, "text3");
 
   for (int twice = 0; twice < 2; ++twice) {
     chooseRow(w, 1);
@@ -492,7 +492,7 @@ TEST_P(CuWindowTest, ChoosingARowFillsEveryPayeeFieldAndNothingElse) {
     EXPECT_EQ(w.text("Text823"), "42,25");
     EXPECT_EQ(w.text("text3"), "AGENTE");
     EXPECT_TRUE(w.isChecked("Check1xx"));
-    EXPECT_EQ(FocusedControl(w), "text3");
+    EXPECT_EQ(focusedControl(w), "text3");
     EXPECT_TRUE(messages.shown().empty());
   }
   // The empty row: the lists on their first entries, the amounts blank.
@@ -507,10 +507,10 @@ TEST_P(CuWindowTest, ChoosingARowFillsEveryPayeeFieldAndNothingElse) {
 TEST_P(CuWindowTest, TheLongListsShowTheirChoiceAsTip) {
   CuWindow& w = open();
   w.control<QComboBox>("Combo801")->setCurrentIndex(9);
-  ProcessEvents();
+  processEvents();
   EXPECT_EQ(w.control("Combo801")->toolTip(), itemsOf(w, "Combo801")[9]);
   w.control<QComboBox>("Combo601")->setCurrentIndex(4);
-  ProcessEvents();
+  processEvents();
   EXPECT_EQ(w.control("Combo601")->toolTip(), itemsOf(w, "Combo601")[4]);
 }
 

@@ -145,33 +145,33 @@ class CuWorkOnDiskTest : public ::testing::Test {
 TEST_F(CuWorkOnDiskTest, SavingWritesBothFilesAndReplacesThemWithoutAsking) {
   CuCoverValues cover = ordinaryCover();
   cover.fiscalCode = QStringLiteral(" rssmra80a01h501u");
-  Outcome saved = saveCuWork(edition, data, cover, twoRows());  // the folder is made
+  Outcome saved = writeCuWork(edition, data, cover, twoRows());  // the folder is made
   EXPECT_TRUE(saved.done());
   EXPECT_EQ(saved.message, "Salvataggio effettuato");
   EXPECT_EQ(saved.style, 64);
   EXPECT_EQ(bytesOf("RSSMRA80A01H501U.cug"), writeCuCover(cover));  // the raw code stays on line 6
   EXPECT_EQ(bytesOf("RSSMRA80A01H501U.cu1"), writeCuRows(twoRows()));
 
-  EXPECT_TRUE(saveCuWork(edition, data, cover, {}).done());
+  EXPECT_TRUE(writeCuWork(edition, data, cover, {}).done());
   EXPECT_EQ(bytesOf("RSSMRA80A01H501U.cu1"), QByteArray());
   EXPECT_EQ(listCuWorkFiles(folder()), QStringList{"RSSMRA80A01H501U"});
   EXPECT_EQ(QDir(data).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"CU2016"});
 
   Outcome failure;
-  const std::optional<CuWork> work = loadCuWork(edition, data, "RSSMRA80A01H501U", {}, &failure);
+  const std::optional<CuWork> work = readCuWork(edition, data, "RSSMRA80A01H501U", {}, &failure);
   ASSERT_TRUE(work);
   EXPECT_EQ(work->cover, cover);
   EXPECT_TRUE(work->rows.empty());
 }
 
 TEST_F(CuWorkOnDiskTest, ASaveThatFailsKeepsTheEarlierPair) {
-  ASSERT_TRUE(saveCuWork(edition, data, ordinaryCover(), twoRows()).done());
+  ASSERT_TRUE(writeCuWork(edition, data, ordinaryCover(), twoRows()).done());
   const QByteArray cover = bytesOf("RSSMRA80A01H501U.cug");
   const QByteArray rows = bytesOf("RSSMRA80A01H501U.cu1");
   const CuWorkWriteHook previous = setCuWorkWriteHook([](const QString& path) { return !path.endsWith(".cu1"); });
   CuCoverValues changed = ordinaryCover();
   changed.name = QStringLiteral("BETA SPA");
-  const Outcome failed = saveCuWork(edition, data, changed, {});
+  const Outcome failed = writeCuWork(edition, data, changed, {});
   setCuWorkWriteHook(previous);
   EXPECT_TRUE(failed.refused());
   EXPECT_TRUE(failed.beep);
@@ -192,29 +192,29 @@ TEST_F(CuWorkOnDiskTest, RefusedSavesWriteNothing) {
   for (const auto& c : cases) {
     CuCoverValues cover = ordinaryCover();
     cover.fiscalCode = QString::fromUtf8(c.code);
-    const Outcome refused = saveCuWork(edition, data, cover, twoRows());
+    const Outcome refused = writeCuWork(edition, data, cover, twoRows());
     EXPECT_EQ(refused.message, QString::fromUtf8(c.message));
     EXPECT_EQ(refused.style, 48);
   }
   std::vector<CuPayeeRow> rows = twoRows();
   rows[1].cell(2) = QStringLiteral("ŁUKASZ");
-  const Outcome refused = saveCuWork(edition, data, ordinaryCover(), rows);
+  const Outcome refused = writeCuWork(edition, data, ordinaryCover(), rows);
   EXPECT_EQ(refused.message, QStringLiteral("Il carattere \"Ł\" della certificazione n. 2 non può essere salvato"));
   EXPECT_TRUE(refused.title.isEmpty());
   EXPECT_FALSE(QDir(data).exists("CU2016/Dati/RSSMRA80A01H501U.cug"));
 }
 
 TEST_F(CuWorkOnDiskTest, ADamagedOrMissingFileIsReportedAndGivesNothing) {
-  ASSERT_TRUE(saveCuWork(edition, data, ordinaryCover(), twoRows()).done());
+  ASSERT_TRUE(writeCuWork(edition, data, ordinaryCover(), twoRows()).done());
   QFile rows(folder() + "RSSMRA80A01H501U.cu1");
   ASSERT_TRUE(rows.resize(rows.size() - 5));
   Outcome failure;
-  EXPECT_FALSE(loadCuWork(edition, data, "RSSMRA80A01H501U", {}, &failure));
+  EXPECT_FALSE(readCuWork(edition, data, "RSSMRA80A01H501U", {}, &failure));
   EXPECT_EQ(failure.message, "Il file \"" + QDir::toNativeSeparators(folder() + "RSSMRA80A01H501U.cu1") +
                                  "\" è incompleto o danneggiato");
   EXPECT_EQ(failure.title, "Errore");
   EXPECT_TRUE(failure.beep);
-  EXPECT_FALSE(loadCuWork(edition, data, "ASSENTE", {}, &failure));
+  EXPECT_FALSE(readCuWork(edition, data, "ASSENTE", {}, &failure));
   EXPECT_TRUE(failure.message.contains("ASSENTE.cug"));
 }
 

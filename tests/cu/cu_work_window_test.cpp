@@ -40,10 +40,10 @@ class CuWorkWindowTest : public CuWindowTest {
   void apri(CuWindow& w, std::function<void(Form&)> pick, int answer = 6) {
     modals.expect("ELAPRIK", std::move(pick));
     if (answer > 0) messages.answerNext(answer);
-    Click(w, "XPButton201");
+    click(w, "XPButton201");
     EXPECT_TRUE(modals.allUsed());
   }
-  static void ok(Form& picker) { Click(picker, "command51"); }
+  static void ok(Form& picker) { click(picker, "command51"); }
   static QByteArray fileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -56,7 +56,7 @@ TEST_P(CuWorkWindowTest, SalvaRefusesAnAgentWithoutCode) {
   for (const char* code : {"", "   "}) {
     messages.clear();
     w.setText("text1", QString::fromLatin1(code));
-    Click(w, "XPButton202");
+    click(w, "XPButton202");
     EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{"Deve essere inserito il codice fiscale del contribuente per "
                                                             "poter salvare la comunicazione", 48, ""}}));
   }
@@ -65,7 +65,7 @@ TEST_P(CuWorkWindowTest, SalvaRefusesAnAgentWithoutCode) {
 
 TEST_P(CuWorkWindowTest, ASavedCertificationComesBackInPlaceOfWhatTheWindowHolds) {
   CuWindow& w = open();
-  Click(w, "Option11");
+  click(w, "Option11");
   w.setText("Text650", "12345678901234567");
   w.setText("Text651", "000007");
   w.setText("text1", "rssmra80a01h501u");
@@ -73,23 +73,23 @@ TEST_P(CuWorkWindowTest, ASavedCertificationComesBackInPlaceOfWhatTheWindowHolds
   w.control<QComboBox>("combo2")->setCurrentIndex(2);
   w.control<QTabWidget>("TabPro1")->setCurrentIndex(1);
   typePayee(w, "X1", "UNO");
-  Click(w, "command3");
+  click(w, "command3");
   typePayee(w, "X2", "DUE");
   w.setChecked("Check803", true);
-  Click(w, "command3");
-  if (edition().hasModelChoice) Click(w, "Option4");
+  click(w, "command3");
+  if (edition().hasModelChoice) click(w, "Option4");
   const std::vector<CuPayeeRow> saved = w.payeeRows();
-  Click(w, "XPButton202");
+  click(w, "XPButton202");
   EXPECT_EQ(messages.shown().back(), (ShownMessage{"Salvataggio effettuato", 64, ""}));
   EXPECT_EQ(listCuWorkFiles(workFolder()), QStringList{"RSSMRA80A01H501U"});
 
   // The window changes; "NO" keeps every change, the list included.
-  Click(w, "Option10");
+  click(w, "Option10");
   w.setText("text1", "");
   w.setText("Text605", "ALTRO");
   w.control<QComboBox>("combo2")->setCurrentIndex(-1);
   typePayee(w, "X3", "TRE");
-  Click(w, "command3");
+  click(w, "command3");
   w.setText("Text701", "IN CORSO");
   apri(w, ok, 7);
   EXPECT_EQ(messages.shown().back(), (ShownMessage{"I dati salvati saranno caricati al posto di quelli già inseriti. "
@@ -122,7 +122,7 @@ TEST_P(CuWorkWindowTest, AnOrdinaryCommunicationReloadsWithoutProtocol) {
   saveFile("ABC.cug", writeCuCover(cover));
   saveFile("ABC.cu1", QByteArray());
   CuWindow& w = open();
-  Click(w, "Option12");
+  click(w, "Option12");
   w.setText("Text650", "5");
   apri(w, ok);
   EXPECT_TRUE(w.isChecked("Option10"));
@@ -162,7 +162,7 @@ TEST_P(CuWorkWindowTest, ThePickerListsTheWindowsOwnFolder) {
     for (int i = 0; i < list->count(); ++i) listed << list->item(i)->text();
     selected = list->currentItem()->text();
     EXPECT_EQ(picker.windowTitle(), "Apri comunicazione");
-    Click(picker, "command52");
+    click(picker, "command52");
   }, 0);
   EXPECT_EQ(listed, (QStringList{"ALFA", "ZETA"}));
   EXPECT_EQ(selected, "ALFA");
@@ -172,7 +172,7 @@ TEST_P(CuWorkWindowTest, ThePickerListsTheWindowsOwnFolder) {
   apri(w, [](Form& picker) {
     auto* list = picker.control<QListWidget>("List1");
     list->setCurrentRow(1);
-    DoubleClick(picker, "List1");
+    doubleClick(picker, "List1");
   });
   EXPECT_EQ(ExchangeText, "ZETA");
 
@@ -193,12 +193,12 @@ TEST_P(CuWorkWindowTest, SfogliaTakesAnyNameAndCancellingKeepsThePrevious) {
         return answer;
       });
   w.control<QTabWidget>("TabPro1")->setCurrentIndex(3);
-  Click(w, "XPButton2028");
+  click(w, "XPButton2028");
   EXPECT_EQ(w.text("Label999"), answer);
   EXPECT_EQ(asked.startFolder, DataPath + edition().folder);
   EXPECT_TRUE(asked.acceptNewName);
   answer.clear();
-  Click(w, "XPButton2028");
+  click(w, "XPButton2028");
   EXPECT_EQ(w.text("Label999"), DataPath + "altrove/NUOVO.cur");
   setOpenFileDialogHandler(previous);
 }
@@ -210,17 +210,17 @@ TEST_P(CuWorkWindowTest, CaricaDatiAppendsTheYearsRowsAfterThoseInTheList) {
   CuWindow& w = open();
   w.control<QTabWidget>("TabPro1")->setCurrentIndex(1);
   typePayee(w, "X", "A MANO");
-  Click(w, "command3");
+  click(w, "command3");
   const bool ra = edition().source == CuWithholdingSource::Ra;
   if (ra) {
-    Click(w, "command6");  // "NO", the preset answer
+    click(w, "command6");  // "NO", the preset answer
     EXPECT_EQ(messages.shown().back(),
               (ShownMessage{"Leggere le istruzioni della guida prima di proseguire. Confermare l'operazione ?", 292, ""}));
     EXPECT_EQ(w.payeeRowCount(), 1);
   }
   messages.clear();
   if (ra) messages.answerNext(6);
-  Click(w, "command6");
+  click(w, "command6");
   EXPECT_EQ(messages.shown().size(), ra ? 1u : 0u);
   if (ra) {
     ASSERT_EQ(w.payeeRowCount(), 3);
@@ -247,7 +247,7 @@ TEST_P(CuWorkWindowTest, CaricaDatiAppendsTheYearsRowsAfterThoseInTheList) {
   }
   const std::vector<CuPayeeRow> once = w.payeeRows();
   if (ra) messages.answerNext(6);
-  Click(w, "command6");
+  click(w, "command6");
   const std::vector<CuPayeeRow> twice = w.payeeRows();
   ASSERT_EQ(twice.size(), once.size() * 2 - 1);
   EXPECT_TRUE(std::equal(once.begin() + 1, once.end(), twice.begin() + qsizetype(once.size())));
@@ -260,7 +260,7 @@ TEST_P(CuWorkWindowTest, CaricaDatiTakesTheCausaleChosenForOlderRecords) {
   CuWindow& w = open();
   w.control<QComboBox>("Combo801")->setCurrentIndex(0);
   messages.answerNext(6);
-  Click(w, "command6");
+  click(w, "command6");
   ASSERT_EQ(w.payeeRowCount(), 2);
   EXPECT_EQ(cell(w, 0, 20), "");
   EXPECT_EQ(cell(w, 1, 20), "");
@@ -276,7 +276,7 @@ TEST_P(CuWorkWindowTest, AMissingYearFileIsMadeAndGivesNothing) {
   ASSERT_FALSE(QFile::exists(diskName(prefix, ".ISD")));
   CuWindow& w = open();
   messages.answerNext(6);
-  Click(w, "command6");
+  click(w, "command6");
   EXPECT_EQ(w.payeeRowCount(), 0);
   EXPECT_TRUE(QFile::exists(diskName(prefix, ".ISD")));
   EXPECT_FALSE(QFile::exists(diskName("ba", ".ISD")));
@@ -292,11 +292,11 @@ TEST_P(CuWorkWindowTest, ARecordThatDoesNotDecodeIsReportedAndAddsNoRow) {
   CuWindow& w = open();
   w.control<QTabWidget>("TabPro1")->setCurrentIndex(1);
   typePayee(w, "X", "A MANO");
-  Click(w, "command3");
+  click(w, "command3");
   const std::vector<CuPayeeRow> before = w.payeeRows();
   ArchiveFailureRecorder recorded;
   if (ra) messages.answerNext(6);
-  Click(w, "command6");
+  click(w, "command6");
   EXPECT_EQ(recorded.failures,
             (std::vector<ReportedFailure>{{isam::Corrupt, 5, WithholdingArchive, int16_t(ra ? 1 : 2)}}));
   EXPECT_EQ(w.payeeRows(), before);
@@ -306,7 +306,7 @@ TEST_P(CuWorkWindowTest, APayeeRegisteredElsewhereAfterTheWindowOpenedIsCollecte
   CuWindow& w = open();
   loadBook(book("late.book"));  // through a handle of its own, as another workstation writes
   messages.answerNext(6);
-  Click(w, "command6");
+  click(w, "command6");
   ASSERT_EQ(w.payeeRowCount(), 1);
   EXPECT_EQ(cell(w, 0, 1), "ZETA NUOVA");
   EXPECT_EQ(cell(w, 0, 28), "2,00");
@@ -319,10 +319,10 @@ TEST_P(CuWorkWindowTest, RowsOfCaricaDatiReachTheHRecords) {
   loadBook(book(ra ? "ra.book" : "kra.book"));
   CuWindow& w = open();
   if (ra) messages.answerNext(6);
-  Click(w, "command6");
+  click(w, "command6");
   w.setText("Text9x", "28/02/2016");
   messages.clear();
-  Click(w, "Command50");
+  click(w, "Command50");
   ASSERT_EQ(messages.shown().size(), 1u);
   ASSERT_EQ(messages.shown().front().style, 64) << messages.shown().front().prompt.toStdString();
 
@@ -371,7 +371,7 @@ TEST_P(CuWorkWindowTest, GenerazioneFileWritesTheExpectedBytesForAReopenedCertif
       ok(picker);
     });
     messages.clear();
-    Click(w, "Command50");
+    click(w, "Command50");
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(messages.shown().front().style, 64) << messages.shown().front().prompt.toStdString();
     const QString written = w.text("Label999");
@@ -379,7 +379,7 @@ TEST_P(CuWorkWindowTest, GenerazioneFileWritesTheExpectedBytesForAReopenedCertif
     EXPECT_TRUE(fileBytes(written) == fileBytes(expected.filePath(name + ".cur")));
     QFile::remove(written);
     w.unload();
-    ProcessEvents();
+    processEvents();
   }
 }
 

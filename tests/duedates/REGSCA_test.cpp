@@ -28,14 +28,14 @@ protected:
   }
 
   void typeDate(const QString& field, const QString& digits) {
-    FocusControl(*window, field);
-    TypeText(*window, field, digits);
+    focusControl(*window, field);
+    typeText(*window, field, digits);
   }
 
   void fill(const QString& name, const QString& invoiceDate, const QString& amount, const QString& dueDate) {
-    TypeText(*window, "text1", name);
+    typeText(*window, "text1", name);
     typeDate("text3", invoiceDate);
-    TypeText(*window, "Text4", amount);
+    typeText(*window, "Text4", amount);
     typeDate("Text5", dueDate);
   }
 
@@ -46,13 +46,13 @@ TEST_F(REGSCATest, RegistersACustomerDueDateAndEmptiesTheFieldsForTheNext) {
   EXPECT_TRUE(window->isChecked("Option1"));
   EXPECT_TRUE(window->isChecked("Option3"));
   EXPECT_EQ(window->text("Label1"), "Cliente:");
-  EXPECT_TRUE(Control(*window, "Text2")->isVisible());
-  EXPECT_FALSE(Control(*window, "Text2F")->isVisible());
+  EXPECT_TRUE(controlNamed(*window, "Text2")->isVisible());
+  EXPECT_FALSE(controlNamed(*window, "Text2F")->isVisible());
 
-  Click(*window, "Option4");
+  click(*window, "Option4");
   fill("ROSSI & FIGLI", "1501", "100,5", "28022016");
-  TypeText(*window, "Text2", "12");
-  Click(*window, "command1");
+  typeText(*window, "Text2", "12");
+  click(*window, "command1");
 
   EXPECT_EQ(book("sd"), std::vector<std::string>{"00000001|00012|20160115|00050|100.5|20160228||0005020160228|rb||||0|0"});
   for (const char* field : {"text1", "Text2", "Text2F"}) EXPECT_EQ(window->text(field), "") << field;
@@ -60,7 +60,7 @@ TEST_F(REGSCATest, RegistersACustomerDueDateAndEmptiesTheFieldsForTheNext) {
   for (const char* field : {"text3", "Text5"}) EXPECT_EQ(window->text(field), "__/__/____") << field;
   EXPECT_TRUE(window->isChecked("Option1"));
   EXPECT_TRUE(window->isChecked("Option4"));
-  EXPECT_EQ(FocusedControl(*window), "text1");
+  EXPECT_EQ(focusedControl(*window), "text1");
   EXPECT_TRUE(messages.shown().empty());
 }
 
@@ -81,8 +81,8 @@ TEST_F(REGSCATest, RegistraWaitsForTheCounterAnotherWorkstationHoldsThenRegister
                               std::this_thread::sleep_for(std::chrono::milliseconds(2));
                             }});
   fill("ROSSI & FIGLI", "1501", "100,5", "28022016");
-  TypeText(*window, "Text2", "12");
-  Click(*window, "command1");
+  typeText(*window, "Text2", "12");
+  click(*window, "command1");
   setLockWaitClockForTests({});
   EXPECT_TRUE(waited);
   EXPECT_EQ(exitCodeOf(other), 0);
@@ -92,61 +92,61 @@ TEST_F(REGSCATest, RegistraWaitsForTheCounterAnotherWorkstationHoldsThenRegister
 }
 
 TEST_F(REGSCATest, SuppliersKeepWhatWasTypedAndTakeAgentsToo) {
-  Click(*window, "Option2");
+  click(*window, "Option2");
   EXPECT_EQ(window->text("Label1"), "Fornitore:");
-  EXPECT_FALSE(Control(*window, "Text2")->isVisible());
-  EXPECT_TRUE(Control(*window, "Text2F")->isVisible());
+  EXPECT_FALSE(controlNamed(*window, "Text2")->isVisible());
+  EXPECT_TRUE(controlNamed(*window, "Text2F")->isVisible());
   fill("ROSSO AGENTE", "1501", "20", "3103");
-  TypeText(*window, "Text2F", "FT/7");
-  Click(*window, "Option1");
+  typeText(*window, "Text2F", "FT/7");
+  click(*window, "Option1");
   EXPECT_EQ(window->text("Label1"), "Cliente:");
-  EXPECT_TRUE(Control(*window, "Text2")->isVisible());
-  Click(*window, "Option2");
+  EXPECT_TRUE(controlNamed(*window, "Text2")->isVisible());
+  click(*window, "Option2");
   EXPECT_EQ(window->text("text1"), "ROSSO AGENTE");
   EXPECT_EQ(window->text("Text2F"), "FT/7");
   EXPECT_EQ(window->text("text3"), "15/01/2016");
-  Click(*window, "command1");
+  click(*window, "command1");
   EXPECT_EQ(book("sf"), std::vector<std::string>{"00000001|FT/7|20160115|00052|20|20160331||0005220160331|rd||"});
   EXPECT_TRUE(book("sd").empty());
 }
 
 TEST_F(REGSCATest, FieldsRefuseWhatTheyCannotTake) {
   // A party of the other kind: a beep, no message, the focus kept.
-  TypeText(*window, "text1", "ROSSINI SPA");
-  LeaveField(*window, "text1");
-  EXPECT_EQ(FocusedControl(*window), "text1");
+  typeText(*window, "text1", "ROSSINI SPA");
+  leaveField(*window, "text1");
+  EXPECT_EQ(focusedControl(*window), "text1");
   EXPECT_EQ(messages.beeps(), 1);
   EXPECT_TRUE(messages.shown().empty());
   window->setText("text1", QString());
 
   // Entering a date shows the working year; a date that does not exist keeps the focus.
-  FocusControl(*window, "Text5");
+  focusControl(*window, "Text5");
   EXPECT_EQ(window->text("Text5"), "__/__/2016");
-  TypeText(*window, "Text5", "3106");
-  LeaveField(*window, "Text5");
+  typeText(*window, "Text5", "3106");
+  leaveField(*window, "Text5");
   EXPECT_EQ(messages.prompts(), QStringList{"La data inserita non è valida"});
-  EXPECT_EQ(FocusedControl(*window), "Text5");
+  EXPECT_EQ(focusedControl(*window), "Text5");
 
   // A right date lets the focus go; the confirmation then asks for the party first.
   messages.clear();
   window->lineEdit("Text5")->clear();
-  TypeText(*window, "Text5", "31032016");
-  Click(*window, "command1");
+  typeText(*window, "Text5", "31032016");
+  click(*window, "command1");
   EXPECT_EQ(messages.prompts(), QStringList{"NON E' STATO INSERITO IL CLIENTE"});
-  EXPECT_EQ(FocusedControl(*window), "text1");
+  EXPECT_EQ(focusedControl(*window), "text1");
   EXPECT_TRUE(book("sd").empty());
 }
 
 TEST_F(REGSCATest, TheNameCompletesByTheChosenKind) {
   AutoCompleteParam = true;
-  TypeText(*window, "text1", "ROS");
+  typeText(*window, "text1", "ROS");
   EXPECT_EQ(window->text("text1"), "ROSSI & FIGLI");
   window->setText("text1", QString());
-  Click(*window, "Option2");
-  TypeText(*window, "text1", "ROS");
+  click(*window, "Option2");
+  typeText(*window, "text1", "ROS");
   EXPECT_EQ(window->text("text1"), "ROSSINI SPA");
   // A character typed over the proposal replaces it.
-  TypeText(*window, "text1", "X");
+  typeText(*window, "text1", "X");
   EXPECT_EQ(window->text("text1"), "ROSX");
 }
 
@@ -182,9 +182,9 @@ TEST_F(REGSCA2Test, OneDueDatesRestIsRegisteredAtOnceAndTheWindowCloses) {
     EXPECT_EQ(w.text("Text2"), "17");
     EXPECT_TRUE(w.isChecked("Option3"));
     // Entering a filled date keeps it.
-    FocusControl(w, "text3");
+    focusControl(w, "text3");
     EXPECT_EQ(w.text("text3"), "15/01/2016");
-    Click(w, "command1");
+    click(w, "command1");
   });
   EXPECT_EQ(book("sd"), std::vector<std::string>{"00000001|00017|20160115|00050|40.25|20160228||0005020160228|rd||||0|0"});
 }
@@ -193,7 +193,7 @@ TEST_F(REGSCA2Test, TheCloseBoxWritesNothing) {
   oneDueDatesRest();
   show([](Form& w) {
     w.close();
-    ProcessEvents();
+    processEvents();
     EXPECT_TRUE(w.isClosed());
   });
   EXPECT_TRUE(book("sd").empty());
@@ -210,8 +210,8 @@ TEST_F(REGSCA2Test, AnnullaClosesFromAnEmptyDateField) {
   ResidualInvoiceDate.clear();
   ResidualDueDate.clear();
   show([](Form& w) {
-    FocusControl(w, "Text5");
-    Click(w, "Command2");
+    focusControl(w, "Text5");
+    click(w, "Command2");
     EXPECT_TRUE(w.isClosed());
   });
   EXPECT_TRUE(messages.shown().empty());
@@ -248,16 +248,16 @@ TEST_F(REGSCA2Test, SeveralDueDatesRestAsksForTheNumberAndDatesInTurn) {
       EXPECT_EQ(w.text(QString::fromLatin1(c.kind) == "c" ? "Text2" : "Text2F"), "0");
       for (const Step& step : c.steps) {
         messages.clear();
-        Click(w, "command1");
+        click(w, "command1");
         EXPECT_EQ(messages.prompts(), QStringList{step.prompt});
-        EXPECT_EQ(FocusedControl(w), step.field);
+        EXPECT_EQ(focusedControl(w), step.field);
         // Entering an empty date sets the mask alone: the year is not filled in.
         if (QString::fromLatin1(step.field) != "Text2") EXPECT_EQ(w.text(step.field), "__/__/____");
         w.lineEdit(step.field)->clear();
-        TypeText(w, step.field, step.text);
+        typeText(w, step.field, step.text);
       }
       messages.clear();
-      Click(w, "Command2"); // the rest is not registered
+      click(w, "Command2"); // the rest is not registered
     });
     EXPECT_TRUE(messages.shown().empty());
   }

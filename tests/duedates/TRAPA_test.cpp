@@ -12,13 +12,13 @@ TEST_F(TRAPATest, NamesBothYearsAndClosesAfterOK) {
   ASSERT_EQ(VmxOpen(dataFileName("ct").toStdString(), 0, 3, YearStatusFile, dataFilePassword()), 0);
   modals.expect(TRAPA::WindowName, [](Form& w) {
     EXPECT_EQ(w.text("Label3"), "Trasferimento scadenzari dall'anno 2015 all'anno 2016");
-    Click(w, "command1");
+    click(w, "command1");
   });
   showModal(new TRAPA);
   EXPECT_TRUE(modals.allUsed());
   EXPECT_EQ(ExchangeCode, "2015");
   EXPECT_EQ(messages.prompts(), QStringList{"Archivi anno precedente non presenti"});
-  EXPECT_EQ(FindWindow(TRAPA::WindowName), nullptr);
+  EXPECT_EQ(findWindow(TRAPA::WindowName), nullptr);
 }
 
 } // namespace

@@ -36,9 +36,9 @@ protected:
   Form* open() { return openWindow(VARSCA::WindowName, [] { return new VARSCA; }, OpenMode::Child); }
 
   void listFrom(Form& w, const QString& digits) {
-    FocusControl(w, "text1");
-    TypeText(w, "text1", digits);
-    LeaveField(w, "text1");
+    focusControl(w, "text1");
+    typeText(w, "text1", digits);
+    leaveField(w, "text1");
   }
 
   static QStringList keys(Form& w) {
@@ -51,7 +51,7 @@ protected:
   static void choose(Form& w, int row) {
     auto* list = w.control<QListWidget>("List1");
     list->setCurrentRow(row);
-    ProcessEvents();
+    processEvents();
   }
 
   int32_t sd = 0;
@@ -69,8 +69,8 @@ TEST_F(VARSCATest, ListsOpenAndPaidFromTheStartDateAndChangesTheOneChosen) {
   choose(*w, 1);
   EXPECT_EQ(w->text("text3"), "31/03/2016");
   w->lineEdit("text3")->clear();
-  TypeText(*w, "text3", "10022016");
-  Click(*w, "command1");
+  typeText(*w, "text3", "10022016");
+  click(*w, "command1");
   EXPECT_EQ(keys(*w), (QStringList{"00000002", "00000003"}));
   EXPECT_EQ(book("sd")[1],
             "00000002|00017|20160115|00050|30|20160210|20160401|0005020160210|rd||||0|0");
@@ -78,10 +78,10 @@ TEST_F(VARSCATest, ListsOpenAndPaidFromTheStartDateAndChangesTheOneChosen) {
   // "NO" deletes nothing; "SI" deletes the line chosen and leaves the others.
   choose(*w, 1);
   messages.answerNext(AnswerNo);
-  Click(*w, "Command2");
+  click(*w, "Command2");
   EXPECT_EQ(book("sd").size(), 3u);
   messages.answerNext(AnswerYes);
-  Click(*w, "Command2");
+  click(*w, "Command2");
   EXPECT_EQ(keys(*w), QStringList{"00000002"});
   EXPECT_EQ(book("sd").size(), 2u);
   EXPECT_EQ(messages.prompts(), (QStringList{"Confermare l'operazione?", "Confermare l'operazione?"}));
@@ -94,12 +94,12 @@ TEST_F(VARSCATest, ListsAtMostAThousandAndOneLinesAndBeepsWithoutAChoice) {
   Form* w = open();
   listFrom(*w, "0102");
   EXPECT_EQ(w->control<QListWidget>("List1")->count(), 1001);
-  Click(*w, "command1");
-  Click(*w, "Command2");
+  click(*w, "command1");
+  click(*w, "Command2");
   EXPECT_EQ(messages.beeps(), 2);
   EXPECT_TRUE(messages.shown().empty());
   // Choosing "Fornitori" empties the list until the date is left again.
-  Click(*w, "Option3");
+  click(*w, "Option3");
   EXPECT_EQ(w->control<QListWidget>("List1")->count(), 0);
   EXPECT_EQ(w->text("Label2"), " N. fatt.         Data fatt. Fornitore                           Importo  Scadenza   Data pag.");
 }
@@ -111,10 +111,10 @@ TEST_F(VARSCATest, ABadStartDateIsToldKeepsTheFocusAndStillListsAndEscCloses) {
   const QPointer<Form> guard(w);
   listFrom(*w, "3102");
   EXPECT_EQ(messages.prompts(), QStringList{"La data inserita non è valida"});
-  EXPECT_EQ(FocusedControl(*w), "text1");
+  EXPECT_EQ(focusedControl(*w), "text1");
   EXPECT_EQ(keys(*w), QStringList{"00000002"});
-  PressKey(*w, "text1", Qt::Key_Escape);
-  EXPECT_TRUE(IsClosed(guard));
+  pressKey(*w, "text1", Qt::Key_Escape);
+  EXPECT_TRUE(isClosed(guard));
 }
 
 // The other workstation holds the due date (through the second handle) for three seconds of
@@ -128,15 +128,15 @@ TEST_F(VARSCATest, ADueDateLockedElsewhereMakesTheChangeAndTheDeletionWait) {
   elsewhere.hold("00000001");
   choose(*w, 0);
   w->lineEdit("Text2")->clear();
-  TypeText(*w, "Text2", "15");
-  Click(*w, "command1");
+  typeText(*w, "Text2", "15");
+  click(*w, "command1");
   EXPECT_TRUE(elsewhere.released());
   EXPECT_EQ(book("sd")[0], "00000001|00017|20160115|00050|15|20160301||0005020160301|rd||||0|0");
 
   elsewhere.hold("00000001");
   choose(*w, 0);
   messages.answerNext(AnswerYes);
-  Click(*w, "Command2");
+  click(*w, "Command2");
   EXPECT_TRUE(elsewhere.released());
   EXPECT_EQ(keys(*w), QStringList{"00000002"});
   EXPECT_EQ(book("sd").size(), 1u);

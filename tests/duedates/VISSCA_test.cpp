@@ -40,10 +40,10 @@ protected:
   }
 
   QStringList listFrom(Form& w, const char* option, const QString& digits) {
-    Click(w, option);
-    FocusControl(w, "text1");
-    if (!digits.isEmpty()) TypeText(w, "text1", digits);
-    LeaveField(w, "text1");
+    click(w, option);
+    focusControl(w, "text1");
+    if (!digits.isEmpty()) typeText(w, "text1", digits);
+    leaveField(w, "text1");
     QStringList lines;
     auto* list = w.control<QListWidget>("List1");
     for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
@@ -64,7 +64,7 @@ TEST_F(VISSCATest, EachOptionListsItsOpenDueDatesFromTheStartDate) {
   EXPECT_EQ(w->text("text1"), "01/02/2016");
   EXPECT_EQ(listFrom(*w, "Option2", "0103"),
             QStringList{"42               15/01/2016 ROSSI & FIGLI                         -12,50 02/03/2016"});
-  Click(*w, "Option3");
+  click(*w, "Option3");
   EXPECT_EQ(w->control<QListWidget>("List1")->count(), 0);
   EXPECT_EQ(w->text("text1"), "__/__/____");
   EXPECT_EQ(listFrom(*w, "Option3", "0103"),
@@ -91,11 +91,11 @@ TEST_F(VISSCATest, ABadStartDateIsToldKeepsTheFocusAndStillListsAndEscCloses) {
   // 31/02 is no day: the list starts from the key typed, after the 29th.
   const QStringList lines = listFrom(*w, "Option1", "3102");
   EXPECT_EQ(messages.prompts(), QStringList{"La data inserita non è valida"});
-  EXPECT_EQ(FocusedControl(*w), "text1");
+  EXPECT_EQ(focusedControl(*w), "text1");
   ASSERT_EQ(lines.size(), 1);
   EXPECT_TRUE(lines[0].endsWith("01/03/2016"));
-  PressKey(*w, "text1", Qt::Key_Escape);
-  EXPECT_TRUE(IsClosed(guard));
+  pressKey(*w, "text1", Qt::Key_Escape);
+  EXPECT_TRUE(isClosed(guard));
 }
 
 } // namespace

@@ -94,7 +94,7 @@ TEST_F(CarryOverTest, CarriesTheOpenDueDatesOnceUnderTheWorkingYearsNumbers) {
   // A number the counter would give is taken already in the working year.
   put("sd", "00000042", DueDateRecord{}.toRecord(DueBook::Customers));
 
-  const Outcome outcome = carryOverOpenDueDates();
+  const Outcome outcome = copyOpenDueDatesForward();
   EXPECT_TRUE(outcome.done());
   EXPECT_TRUE(outcome.closeWindow);
   EXPECT_EQ(dump("sd"), (std::vector<std::string>{
@@ -108,14 +108,14 @@ TEST_F(CarryOverTest, CarriesTheOpenDueDatesOnceUnderTheWorkingYearsNumbers) {
   EXPECT_NE(mark().find("|n|"), std::string::npos);
   EXPECT_TRUE(messages.shown().empty());
 
-  const Outcome again = carryOverOpenDueDates();
+  const Outcome again = copyOpenDueDatesForward();
   EXPECT_EQ(again.message, "Operazione già effettuata");
   EXPECT_EQ(dump("sd").size(), 4u);
 }
 
 TEST_F(CarryOverTest, WithoutAPreviousYearNothingIsMarked) {
   const std::string before = mark();
-  const Outcome outcome = carryOverOpenDueDates();
+  const Outcome outcome = copyOpenDueDatesForward();
   EXPECT_EQ(outcome.message, "Archivi anno precedente non presenti");
   EXPECT_EQ(outcome.title, "Errore");
   EXPECT_EQ(mark(), before);
@@ -132,7 +132,7 @@ TEST_F(CarryOverTest, AWriteThatFailsHalfWayLeavesBothBooksTheCountersAndTheMark
   for (int writes = 0; writes < 200 && !carried; ++writes) {
     SCOPED_TRACE(writes);
     isam::setDiskFullAfterWrites(writes);
-    carried = carryOverOpenDueDates().done();
+    carried = copyOpenDueDatesForward().done();
     isam::setDiskFullFault(false);
     if (carried) break;
     EXPECT_EQ(dump("sd"), before[0]);
@@ -173,7 +173,7 @@ TEST_F(CarryOverTest, AProcessKilledAtAnyPointLeavesAllOrNothingCarried) {
     if (child == 0) {
       if (VmxOpen(name("pr"), 0, 3, CounterFile, dataFilePassword()) != 0) ::_exit(2);
       if (VmxOpen(name("ct"), 0, 3, YearStatusFile, dataFilePassword()) != 0) ::_exit(2);
-      ::_exit(carryOverOpenDueDates().done() ? 0 : 3);
+      ::_exit(copyOpenDueDatesForward().done() ? 0 : 3);
     }
     return child;
   };
@@ -217,9 +217,9 @@ TEST_F(CarryOverTest, AProcessKilledAtAnyPointLeavesAllOrNothingCarried) {
   // Whatever a killed run left, the next one carries everything, once.
   ASSERT_EQ(VmxOpen(name("pr"), 0, 3, CounterFile, dataFilePassword()), 0);
   ASSERT_EQ(VmxOpen(name("ct"), 0, 3, YearStatusFile, dataFilePassword()), 0);
-  ASSERT_TRUE(carryOverOpenDueDates().done());
+  ASSERT_TRUE(copyOpenDueDatesForward().done());
   expectWhole();
-  EXPECT_EQ(carryOverOpenDueDates().message, "Operazione già effettuata");
+  EXPECT_EQ(copyOpenDueDatesForward().message, "Operazione già effettuata");
   EXPECT_EQ(dump("sd").size(), size_t(Open));
 }
 

@@ -247,9 +247,9 @@ protected:
     return *w;
   }
   static void typeDate(Form& w, const char* field, const QString& digits) {
-    FocusControl(w, field);
-    if (!digits.isEmpty()) TypeText(w, field, digits);
-    LeaveField(w, field);
+    focusControl(w, field);
+    if (!digits.isEmpty()) typeText(w, field, digits);
+    leaveField(w, field);
   }
 };
 
@@ -258,25 +258,25 @@ TEST_F(STSCADTest, OkChecksTheEndDateAndPrintsTheChoice) {
   Form& w = open();
   typeDate(w, "text1", "01022016");
   typeDate(w, "Text2", "");  // left as the mask
-  Click(w, "command1");
+  click(w, "command1");
   EXPECT_EQ(messages.prompts(), QStringList{"La data inserita non è valida"});
   EXPECT_EQ(w.focusedControl(), "Text2");
   EXPECT_EQ(lastReportDocument(), before);
 
   typeDate(w, "Text2", "31012016");
-  Click(w, "command1");
+  click(w, "command1");
   EXPECT_EQ(messages.prompts().last(), "La data finale è minore della data iniziale");
   EXPECT_EQ(w.focusedControl(), "Text2");
   EXPECT_EQ(lastReportDocument(), before);
 
   typeDate(w, "Text2", "29022016");
-  Click(w, "Option4");
-  Click(w, "command1");
+  click(w, "Option4");
+  click(w, "command1");
   EXPECT_EQ(lastDocumentText(), expectedText("schedule_customers_unpaid.txt"));
-  Click(w, "Option3");
-  Click(w, "Option7");
-  TypeText(w, "text10", "BIANCHI SPA");
-  Click(w, "command1");
+  click(w, "Option3");
+  click(w, "Option7");
+  typeText(w, "text10", "BIANCHI SPA");
+  click(w, "command1");
   EXPECT_EQ(lastDocumentText(), expectedText("statement_supplier.txt"));
   EXPECT_FALSE(w.isClosed());
   EXPECT_EQ(w.text("text10"), "BIANCHI SPA");
@@ -286,26 +286,26 @@ TEST_F(STSCADTest, OkChecksTheEndDateAndPrintsTheChoice) {
 TEST_F(STSCADTest, ThePartyChoiceForcesAllDueDates) {
   const auto before = lastReportDocument();
   Form& w = open();
-  Click(w, "Option5");
-  Click(w, "Option7");
+  click(w, "Option5");
+  click(w, "Option7");
   EXPECT_TRUE(w.isChecked("Option2"));
   EXPECT_FALSE(w.control("Option4")->isEnabled());
   EXPECT_FALSE(w.control("Option5")->isEnabled());
-  Click(w, "Option3");
+  click(w, "Option3");
   EXPECT_EQ(w.text("Option7"), "Singolo fornitore");
-  TypeText(w, "text10", "BIANCHI SPA");
-  Click(w, "Option6");
+  typeText(w, "text10", "BIANCHI SPA");
+  click(w, "Option6");
   EXPECT_TRUE(w.control("Option4")->isEnabled());
   EXPECT_TRUE(w.control("Option5")->isEnabled());
   EXPECT_EQ(w.text("text10"), "");
-  Click(w, "Option1");
+  click(w, "Option1");
   EXPECT_EQ(w.text("Option7"), "Singolo cliente");
 
   // A party's statement without a party prints nothing and says nothing.
-  Click(w, "Option7");
+  click(w, "Option7");
   typeDate(w, "text1", "01022016");
   typeDate(w, "Text2", "29022016");
-  Click(w, "command1");
+  click(w, "command1");
   EXPECT_EQ(lastReportDocument(), before);
   EXPECT_TRUE(messages.prompts().isEmpty());
   EXPECT_EQ(messages.beeps(), 0);
@@ -317,9 +317,9 @@ TEST_F(STSCADTest, AnUntouchedStartDateBecomesTodayAndBothDatesHaveTheEditPopup)
   EXPECT_EQ(w.text("text1"), TodayText);
   EXPECT_TRUE(messages.prompts().isEmpty());
   for (const char* field : {"text1", "Text2"}) {
-    RightClick(w, field);
-    EXPECT_EQ(PopupCaptions(), (QStringList{"Taglia", "Copia", "Incolla", "", "Seleziona tutto"})) << field;
-    if (OpenPopup()) OpenPopup()->close();
+    rightClick(w, field);
+    EXPECT_EQ(popupCaptions(), (QStringList{"Taglia", "Copia", "Incolla", "", "Seleziona tutto"})) << field;
+    if (openPopup()) openPopup()->close();
   }
 }
 
@@ -329,23 +329,23 @@ TEST_F(STSCADTest, ThePreviewWritesTheStatementAsAPdf) {
   QStringList shown;
   modals.expect("ANTEP", [&](Form& preview) {
     shown << lastDocumentText();
-    Click(preview, "Commad5");
-    Click(preview, "command3");
+    click(preview, "Commad5");
+    click(preview, "command3");
   });
   Form& w = open();
-  Click(w, "Check1");
-  Click(w, "Option3");
-  Click(w, "Option7");
-  TypeText(w, "text10", "BIANCHI SPA");
+  click(w, "Check1");
+  click(w, "Option3");
+  click(w, "Option7");
+  typeText(w, "text10", "BIANCHI SPA");
   typeDate(w, "text1", "01022016");
   typeDate(w, "Text2", "29022016");
-  Click(w, "command1");
+  click(w, "command1");
   EXPECT_TRUE(modals.allUsed());
   const QString expected = expectedText("statement_supplier.txt");
   EXPECT_EQ(shown, QStringList{expected});
   QStringList pages = expected.split(u'\f');
   for (QString& page : pages) page = page.simplified();
-  QString inPdf = PdfText(pdf);
+  QString inPdf = pdfText(pdf);
   while (inPdf.endsWith(u'\f')) inPdf.chop(1);  // pdftotext ends every page with a form feed
   EXPECT_EQ(inPdf, pages.join(u'\f'));
 }

@@ -119,7 +119,7 @@ protected:
 TEST_F(ReminderRunTest, ASingleCustomerGetsALetterAndTheLinesAreStored) {
   put({due("00001", 10, "20160229"), due("00002", 20, "20160301"), due("00003", 5, "20160101", "20160105")});
   run.customerName = "ROSSI & FIGLI";
-  EXPECT_EQ(printReminderLetters(run), ReminderRunResult::Printed);
+  EXPECT_EQ(printEachReminderLetter(run), ReminderRunResult::Printed);
   // Only the open due date of the cut-off day: its line and the rule close the letter, no total.
   const QStringList printed = lastReportDocument()->pageLineTexts().front();
   EXPECT_EQ(printed.mid(printed.size() - 2),
@@ -139,7 +139,7 @@ TEST_F(ReminderRunTest, AnEmptyOrForeignNameStoresNothing) {
                {"NESSUNO", ReminderRunResult::NotACustomer}};
   for (const auto& c : cases) {
     run.customerName = c.name;
-    EXPECT_EQ(printReminderLetters(run), c.result) << c.name;
+    EXPECT_EQ(printEachReminderLetter(run), c.result) << c.name;
   }
   EXPECT_EQ(lastReportDocument(), before);
   EXPECT_EQ(stored().second, "|riga del file|");
@@ -147,11 +147,11 @@ TEST_F(ReminderRunTest, AnEmptyOrForeignNameStoresNothing) {
 
 TEST_F(ReminderRunTest, GeneraleSkipsCustomersWithNothingToRemindButStoresTheLines) {
   run.general = true;
-  EXPECT_EQ(printReminderLetters(run), ReminderRunResult::NothingToRemind);
+  EXPECT_EQ(printEachReminderLetter(run), ReminderRunResult::NothingToRemind);
   EXPECT_EQ(stored(), (std::pair<int, QString>{3, "Gentile cliente,||Distinti saluti"}));
   // In name order ALFA SRL has nothing; ROSSI & FIGLI's letter is the last document.
   put({due("00001", 10, "20160229")});
-  EXPECT_EQ(printReminderLetters(run), ReminderRunResult::Printed);
+  EXPECT_EQ(printEachReminderLetter(run), ReminderRunResult::Printed);
   EXPECT_TRUE(lastReportDocument()->pageLineTexts().front().contains(QString(50, u' ') + "ROSSI & FIGLI"));
 }
 
@@ -159,13 +159,13 @@ TEST_F(ReminderRunTest, TheWindowStoresItsLinesAndShowsThemWhenOpenedAgain) {
   Form* w = openWindow(SOLL::WindowName, [] { return new SOLL; }, OpenMode::Child);
   EXPECT_TRUE(w->isChecked("Option1"));
   EXPECT_EQ(w->text("Text2"), TodayText);
-  TypeText(*w, "Testo(1)", "Gentile cliente,");
-  Click(*w, "command1");  // no name: a beep, nothing stored
+  typeText(*w, "Testo(1)", "Gentile cliente,");
+  click(*w, "command1");  // no name: a beep, nothing stored
   EXPECT_EQ(messages.beeps(), 1);
   EXPECT_EQ(stored().second, "|riga del file|");
-  Click(*w, "Option2");
+  click(*w, "Option2");
   EXPECT_FALSE(w->control("text1")->isEnabled());
-  Click(*w, "command1");
+  click(*w, "command1");
   EXPECT_EQ(messages.prompts(), QStringList{"Non ci sono scadenze."});
   EXPECT_EQ(stored().second, "Gentile cliente,||");
   w->unload();
@@ -180,12 +180,12 @@ TEST_F(ReminderRunTest, GeneraleWithThePreviewShowsEachLetterInTurn) {
     modals.expect("ANTEP", [&](Form& preview) {
       const QStringList lines = lastReportDocument()->pageLineTexts().front();
       addressed << lines.value(lines.indexOf(QString(50, u' ') + "Spett.") + 1).trimmed();
-      Click(preview, "command3");
+      click(preview, "command3");
     });
   Form* w = openWindow(SOLL::WindowName, [] { return new SOLL; }, OpenMode::Child);
-  Click(*w, "Option2");
-  Click(*w, "Check1");
-  Click(*w, "command1");
+  click(*w, "Option2");
+  click(*w, "Check1");
+  click(*w, "command1");
   EXPECT_EQ(addressed, (QStringList{"ALFA SRL", "ROSSI & FIGLI"}));
   EXPECT_TRUE(messages.prompts().isEmpty());
 }
@@ -196,7 +196,7 @@ TEST_F(ReminderRunTest, CancellingGeneraleKeepsTheLettersAlreadyPrinted) {
   const int jobs = printJobsForTests();
   {
     ProgressScript progress(2);  // "&Annulla" as the second customer comes up
-    EXPECT_EQ(printReminderLetters(run), ReminderRunResult::Cancelled);
+    EXPECT_EQ(printEachReminderLetter(run), ReminderRunResult::Cancelled);
     EXPECT_EQ(progress.dialogs(), 1);
   }
   EXPECT_EQ(printJobsForTests(), jobs + 1);
@@ -206,29 +206,29 @@ TEST_F(ReminderRunTest, CancellingGeneraleKeepsTheLettersAlreadyPrinted) {
 
 TEST_F(ReminderRunTest, TheWindowsFieldsRefuseWhatTheyCannotTake) {
   Form* w = openWindow(SOLL::WindowName, [] { return new SOLL; }, OpenMode::Child);
-  FocusControl(*w, "text3");
-  TypeText(*w, "text3", "31022016");
-  LeaveField(*w, "text3");
+  focusControl(*w, "text3");
+  typeText(*w, "text3", "31022016");
+  leaveField(*w, "text3");
   EXPECT_EQ(messages.prompts(), QStringList{"La data inserita non è valida"});
   EXPECT_EQ(w->focusedControl(), "text3");
 
   // An emptied letter date, or one left at the year's mask, is no date at all and passes.
   for (const QString& none : {QString(), YearDateMask}) {
     w->setText("text3", none);
-    LeaveField(*w, "text3");
+    leaveField(*w, "text3");
     EXPECT_EQ(w->focusedControl(), "Text4");
-    FocusControl(*w, "text3");
+    focusControl(*w, "text3");
   }
   EXPECT_EQ(messages.prompts().size(), 1);
 
   w->setText("Text4", QString());
-  TypeText(*w, "Text4", "a7");
+  typeText(*w, "Text4", "a7");
   EXPECT_EQ(w->text("Text4"), "7");
-  PressKeypadDecimal(*w, "Testo(3)");
+  pressKeypadDecimal(*w, "Testo(3)");
   EXPECT_EQ(w->text("Testo(3)"), ",");
-  RightClick(*w, "Testo(12)");
-  EXPECT_EQ(PopupCaptions(), (QStringList{"Taglia", "Copia", "Incolla", "", "Seleziona tutto"}));
-  OpenPopup()->close();
+  rightClick(*w, "Testo(12)");
+  EXPECT_EQ(popupCaptions(), (QStringList{"Taglia", "Copia", "Incolla", "", "Seleziona tutto"}));
+  openPopup()->close();
 }
 
 TEST_F(ReminderRunTest, AFailedStoreIsReportedAndKeepsTheLiveParameters) {

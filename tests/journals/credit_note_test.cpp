@@ -147,10 +147,10 @@ TEST_F(CreditNote, OneOpenDirectRemittanceOfTheNegatedAmountOnlyWhenTheParameter
 class CreditNoteWindow : public JournalTest {
  protected:
   static void type(Form& w, const QString& field, const QString& text) {
-    FocusControl(w, field);
+    focusControl(w, field);
     if (field != "text1" && field != "text3") w.setText(field, QString());
-    TypeText(w, field, text);
-    LeaveField(w, field);
+    typeText(w, field, text);
+    leaveField(w, field);
   }
   static void typeLine(Form& w, int line, const QString& account, const QString& taxable, const QString& code) {
     type(w, QStringLiteral("controp(%1)").arg(line), account);
@@ -176,9 +176,9 @@ class CreditNoteWindow : public JournalTest {
     EXPECT_EQ(w->text("controp(0)"), "");
     typeLine(*w, 0, "Fitti attivi", "100", "22");
     typeLine(*w, 1, "Ricavi vendite", "50", "10");
-    Click(*w, "Check1");
+    click(*w, "Check1");
     messages.clear();
-    Click(*w, "command1");
+    click(*w, "command1");
     EXPECT_EQ(ImageDocumentKind, 2);
     EXPECT_EQ(ImageDocumentNumber, 30);
     EXPECT_FALSE(w->isChecked("Check1"));
@@ -202,19 +202,19 @@ TEST_F(CreditNoteWindow, TheRevisionReopensPositiveAndStoresNegatedAgain) {
     EXPECT_EQ(w.text("importoiva(1)"), "5,00");
     EXPECT_EQ(w.text("Text6"), "177,00");
     EXPECT_TRUE(w.isChecked("Check1"));
-    Click(w, "command1");
+    click(w, "command1");
   });
   EXPECT_EQ(books(), expectedBooks("revised_credit_note.txt"));
 
   // Unticked, the new lines are no longer of an earlier year.
   revise("00000045", [](Form& w) {
-    Click(w, "Check1");
-    Click(w, "command1");
+    click(w, "Check1");
+    click(w, "command1");
   });
   for (const std::string& line : section(books(), "iv"))
     if (line.find("|00000048|") != std::string::npos) EXPECT_TRUE(line.ends_with("|0|0||")) << line;
 
-  revise("00000048", [](Form& w) { Click(w, "Command2"); });
+  revise("00000048", [](Form& w) { click(w, "Command2"); });
   for (const char* file : {"iv", "sd"})
     for (const std::string& line : section(books(), file)) EXPECT_EQ(line.find("|00030|"), std::string::npos) << line;
 }

@@ -77,10 +77,10 @@ std::vector<std::string> JournalTest::expectedBooks(const QString& name) {
 }
 
 void JournalTest::type(Form& w, const QString& field, const QString& text) {
-  FocusControl(w, field);
+  focusControl(w, field);
   if (field != "text1" && field != "text3") w.setText(field, QString());
-  TypeText(w, field, text);
-  LeaveField(w, field);
+  typeText(w, field, text);
+  leaveField(w, field);
 }
 
 void JournalTest::typeLine(Form& w, int line, const QString& account, const QString& taxable, const QString& code) {

@@ -45,8 +45,8 @@ class NonDeductibleCost : public PurchaseTest {
   }
   // The invoice typed into the window and registered: the panel opens on it when it should.
   void registerTyped(Form& w, const JournalEntry& entry) {
-    FocusControl(w, "text1");
-    ProcessEvents();
+    focusControl(w, "text1");
+    processEvents();
     w.setText("text1", entry.registrationDate);
     w.setText("text7", entry.protocol);
     w.setText("Text2", entry.documentNumber);
@@ -59,8 +59,8 @@ class NonDeductibleCost : public PurchaseTest {
       w.setText(LineVatAmount.arg(i), entry.lines[i].vatText);
     }
     w.setText("Text6", entry.totalText);
-    Click(w, "command1");
-    ProcessEvents();
+    click(w, "command1");
+    processEvents();
   }
   static QString causaleFile() { return DataPath + "des.dat"; }
   static bool panelShown(Form& w) { return w.control("text50")->isVisibleTo(&w); }
@@ -124,20 +124,20 @@ TEST_F(NonDeductibleCost, ThePanelOpensOnlyWithTheParameterAndANonZeroSum) {
     if (!c.panel) {
       EXPECT_EQ(w.text("Text2"), "");
       EXPECT_EQ(w.text("xxTotIva"), "0,00");
-      EXPECT_EQ(FocusedControl(w), "text1");
+      EXPECT_EQ(focusedControl(w), "text1");
       continue;
     }
     EXPECT_EQ(w.text("text60"), "14,40");
     EXPECT_EQ(w.text("text50"), "Consulenze");
-    EXPECT_EQ(FocusedControl(w), "text50");
+    EXPECT_EQ(focusedControl(w), "text50");
     // The invoice stays shown, out of reach while the panel is open.
     EXPECT_EQ(w.text("Text2"), "A/17");
     for (const char* field : {"text1", "Text5", "Label5", "controp(0)", "codiva(13)", "command1", "Command2"})
       EXPECT_FALSE(w.control(field)->isEnabled()) << field;
     const QWidget* supplier = w.control("Text5");
-    EXPECT_NE(ClickAt(w, supplier->geometry().center()), "Text5");
-    FocusControl(w, "controp(0)");
-    EXPECT_EQ(FocusedControl(w), "text50");
+    EXPECT_NE(clickAt(w, supplier->geometry().center()), "Text5");
+    focusControl(w, "controp(0)");
+    EXPECT_EQ(focusedControl(w), "text50");
   }
 }
 
@@ -148,8 +148,8 @@ TEST_F(NonDeductibleCost, APostingWritesTheCostLineClosesThePanelAndIsProposedAg
   const std::vector<std::string> before = purchaseBooks();
   type(w, "text200", "Iva indetraibile, acquisti");
   messages.clear();
-  Click(w, "Command5");
-  ProcessEvents();
+  click(w, "Command5");
+  processEvents();
   EXPECT_TRUE(messages.shown().empty());
   // Only the cost line and the counter it took: the invoice's own lines stay as they were.
   EXPECT_EQ(addedSince(before), (std::vector<std::string>{
@@ -162,7 +162,7 @@ TEST_F(NonDeductibleCost, APostingWritesTheCostLineClosesThePanelAndIsProposedAg
   EXPECT_EQ(w.text("xxTotImp"), "0,00");
   EXPECT_EQ(w.text("xxTotIva"), "0,00");
   EXPECT_EQ(w.text("text50"), "Consulenze");
-  EXPECT_EQ(FocusedControl(w), "text1");
+  EXPECT_EQ(focusedControl(w), "text1");
   for (const char* field : {"Text5", "controp(0)", "command1"}) EXPECT_TRUE(w.control(field)->isEnabled()) << field;
   // Posted with the panel open, the invoice stored no supplier default.
   for (const std::string& line : purchaseBooks()) EXPECT_FALSE(line.starts_with("[nx]")) << line;
@@ -171,7 +171,7 @@ TEST_F(NonDeductibleCost, APostingWritesTheCostLineClosesThePanelAndIsProposedAg
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll(), QByteArray("Iva indetraibile, acquisti\r\n"));
   w.unload();
-  ProcessEvents();
+  processEvents();
   EXPECT_EQ(open().text("text200"), "Iva indetraibile");
 }
 
@@ -183,9 +183,9 @@ TEST_F(NonDeductibleCost, AFailedWriteKeepsThePanelOpenWithItsValuesAndSaysSo) {
   const std::vector<std::string> before = purchaseBooks();
   messages.clear();
   isam::setDiskFullAfterWrites(0);
-  Click(w, "Command5");
+  click(w, "Command5");
   isam::setDiskFullFault(false);
-  ProcessEvents();
+  processEvents();
   EXPECT_FALSE(messages.shown().empty());
   EXPECT_EQ(purchaseBooks(), before);
   EXPECT_TRUE(panelShown(w));
@@ -219,7 +219,7 @@ TEST_F(NonDeductibleCost, TheCausaleFileIsReadInTheAnsiCodePageAndAFaultyOneLeav
     EXPECT_TRUE(messages.shown().empty());
     EXPECT_EQ(messages.beeps(), 0);
     w.unload();
-    ProcessEvents();
+    processEvents();
   }
   QDir().rmdir(causaleFile());
 }
@@ -265,9 +265,9 @@ TEST_F(NonDeductibleCost, AnnullaClosesTheWindowWithTheInvoiceRegisteredAndNoCos
   registerTyped(w, withNonDeductibleVat());
   ASSERT_TRUE(panelShown(w));
   const std::vector<std::string> registered = purchaseBooks();
-  Click(w, "Command6");
-  ProcessEvents();
-  EXPECT_TRUE(IsClosed(guard));
+  click(w, "Command6");
+  processEvents();
+  EXPECT_TRUE(isClosed(guard));
   EXPECT_EQ(purchaseBooks(), registered);
   size_t invoiceLines = 0;
   for (const std::string& line : registered) invoiceLines += line.find("|00000042|") != std::string::npos && line.starts_with("[ia]");

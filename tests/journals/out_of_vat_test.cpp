@@ -207,12 +207,12 @@ TEST_F(OutOfVat, RegistrationsOfThreeWorkstationsNeverShareANumber) {
 
 TEST_F(OutOfVat, TheWindowRegistersClearsForTheNextAmountAndKeepsTheJournal) {
   Form& w = openEntry();
-  ProcessEvents();
+  processEvents();
   EXPECT_TRUE(w.isChecked("Option1"));
-  EXPECT_EQ(FocusedControl(w), "text1");
+  EXPECT_EQ(focusedControl(w), "text1");
   EXPECT_EQ(w.text("text1"), "__/__/2016");
   // The date left untouched is today's.
-  LeaveField(w, "text1");
+  leaveField(w, "text1");
   EXPECT_EQ(w.text("text1"), TodayText);
   type(w, "text20", QString(35, u'c'));
   EXPECT_EQ(w.text("text20").size(), 29);
@@ -221,18 +221,18 @@ TEST_F(OutOfVat, TheWindowRegistersClearsForTheNextAmountAndKeepsTheJournal) {
   messages.clear();
   type(w, "text5", QString(35, u'x'));
   EXPECT_EQ(w.text("text5").size(), 30);
-  ProcessEvents();
-  EXPECT_EQ(FocusedControl(w), "text5");
+  processEvents();
+  EXPECT_EQ(focusedControl(w), "text5");
   EXPECT_GT(messages.beeps(), 0);
   type(w, "text5", "Fitti attivi");
-  Click(w, "Option2");
-  Click(w, "command1");
-  ProcessEvents();
+  click(w, "Option2");
+  click(w, "command1");
+  processEvents();
   const std::vector<std::string> sales = dumpDataFile(dataFileName("iv"));
   ASSERT_EQ(sales.size(), 2u);
   EXPECT_EQ(sales[1], " 42|05||||0|||0|15/05/2016|-12.5|00052|Interessi attivi|20160515|00000042|0|0||");
   EXPECT_EQ(shown(w), (QStringList{"__/__/2016", "", "", "", "Option2"}));
-  EXPECT_EQ(FocusedControl(w), "text1");
+  EXPECT_EQ(focusedControl(w), "text1");
 }
 
 // The disk fills after 0, 1, 2 ... writes until "&Registra" gets through: each failure is told,
@@ -243,7 +243,7 @@ TEST_F(OutOfVat, AFailedWriteKeepsTheWindowWithWhatWasTyped) {
   type(w, "text20", "Bolli");
   type(w, "text6", "16");
   type(w, "text5", "Fitti attivi");
-  Click(w, "Option3");
+  click(w, "Option3");
   const QStringList typed = shown(w);
   ASSERT_EQ(typed, (QStringList{"10/05/2016", "Bolli", "16,00", "Fitti attivi", "Option3"}));
   auto records = [] {
@@ -258,9 +258,9 @@ TEST_F(OutOfVat, AFailedWriteKeepsTheWindowWithWhatWasTyped) {
     ASSERT_LT(writes, 500);
     messages.clear();
     isam::setDiskFullAfterWrites(writes);
-    Click(w, "command1");
+    click(w, "command1");
     isam::setDiskFullFault(false);
-    ProcessEvents();
+    processEvents();
     if (records() != before) break;
     EXPECT_FALSE(messages.shown().empty());
     ASSERT_FALSE(w.isClosed());
@@ -280,11 +280,11 @@ TEST_F(OutOfVat, TheDateFieldRefusesTodayOutsideTheWorkingYear) {
   TodayText = "02/01/2017";
   Form& w = openEntry();
   messages.clear();
-  LeaveField(w, "text1");
-  ProcessEvents();
+  leaveField(w, "text1");
+  processEvents();
   EXPECT_EQ(w.text("text1"), "02/01/2017");
   EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{"La data inserita non è valida", 48, "Errore"}}));
-  EXPECT_EQ(FocusedControl(w), "text1");
+  EXPECT_EQ(focusedControl(w), "text1");
 }
 
 class OutOfVatRevision : public OutOfVat {
@@ -315,11 +315,11 @@ TEST_F(OutOfVatRevision, OpensOnTheRegistrationAndChangesNothing) {
     revise(c.number, c.code, [&](Form& w) {
       EXPECT_EQ(shown(w), c.shown);
       // Passing through the date keeps it.
-      FocusControl(w, "text1");
+      focusControl(w, "text1");
       EXPECT_EQ(w.text("text1"), c.shown[0]);
       // "&Elimina" on a number nothing carries deletes nothing.
       if (c.shown[1].isEmpty())
-        Click(w, "Command2");
+        click(w, "Command2");
       else
         w.unload();
     });
@@ -334,7 +334,7 @@ TEST_F(OutOfVatRevision, RegistraWritesItAgainUnderANewNumberInTheJournalChosen)
     const char* journal;
   } cases[] = {
       {"unchanged", [](Form&) {}, "ia"},
-      {"moved to sales", [](Form& w) { Click(w, "Option2"); }, "iv"},
+      {"moved to sales", [](Form& w) { click(w, "Option2"); }, "iv"},
   };
   int number = 42;
   for (const auto& c : cases) {
@@ -342,7 +342,7 @@ TEST_F(OutOfVatRevision, RegistraWritesItAgainUnderANewNumberInTheJournalChosen)
     const QString old = QStringLiteral("%1").arg(number, 8, 10, QLatin1Char('0'));
     revise(old, "1", [&](Form& w) {
       c.change(w);
-      Click(w, "command1");
+      click(w, "command1");
     });
     ++number;
     const std::vector<std::string> lines = dumpDataFile(dataFileName(c.journal));
@@ -374,14 +374,14 @@ TEST_F(OutOfVatRevision, AFailureKeepsTheWindowAndEliminaRemovesTheRecord) {
   revise("00000042", "1", [&](Form& w) {
     isam::setDiskFullAfterWrites(0);
     messages.clear();
-    Click(w, "command1");
+    click(w, "command1");
     isam::setDiskFullFault(false);
-    ProcessEvents();
+    processEvents();
     EXPECT_FALSE(messages.shown().empty());
     EXPECT_FALSE(w.isClosed());
     EXPECT_EQ(dumpDataFile(dataFileName("ia")), purchases);
     messages.clear();
-    Click(w, "Command2");
+    click(w, "Command2");
     EXPECT_TRUE(messages.shown().empty());
   });
   EXPECT_TRUE(dumpDataFile(dataFileName("ia")).empty());

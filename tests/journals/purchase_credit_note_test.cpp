@@ -42,16 +42,16 @@ TEST_F(SupplierCreditNote, TheWindowRegistersItNegatedThenClearsAndOffersTheImag
   EXPECT_FALSE(w.has("controp(9)"));
   EXPECT_FALSE(w.isChecked("Check1"));
   type(w, "text1", "1005");
-  FocusControl(w, "text7");
+  focusControl(w, "text7");
   EXPECT_EQ(w.text("text7"), "42");
-  LeaveField(w, "text7");
+  leaveField(w, "text7");
   type(w, "Text2", "NC/3");
   type(w, "text3", "0605");
   type(w, "Text5", "Gialli Srl");
   typeLine(w, 0, "Merci c/acquisti", "100", "22");
   typeLine(w, 1, "Consulenze", "50", "10");
   EXPECT_EQ(w.text("Text6"), "177,00");
-  Click(w, "Check1");
+  click(w, "Check1");
   const std::vector<std::string> before = purchaseBooks();
   bool offered = false;
   expectImageOffer([&] {
@@ -63,12 +63,12 @@ TEST_F(SupplierCreditNote, TheWindowRegistersItNegatedThenClearsAndOffersTheImag
     EXPECT_EQ(ImageDocumentKind, 1);
   });
   messages.clear();
-  Click(w, "command1");
+  click(w, "command1");
   EXPECT_TRUE(offered);
   EXPECT_TRUE(messages.shown().empty());
   EXPECT_EQ(addedSince(before), expectedBooks("registered_supplier_credit_note.txt"));
-  ProcessEvents();
-  EXPECT_EQ(FocusedControl(w), "text1");
+  processEvents();
+  EXPECT_EQ(focusedControl(w), "text1");
 }
 
 TEST_F(SupplierCreditNote, AWriteFailingAnywhereKeepsTheWindowAndWritesNothing) {
@@ -79,7 +79,7 @@ TEST_F(SupplierCreditNote, AWriteFailingAnywhereKeepsTheWindowAndWritesNothing) 
   typePurchaseHeader(w, "NC/3", "0605");
   typeLine(w, 0, "Merci c/acquisti", "100", "22");
   typeLine(w, 1, "Consulenze", "50", "10");
-  Click(w, "Check1");
+  click(w, "Check1");
   const std::vector<std::string> start = purchaseBooks();
   expectFullDiskKeepsTheWindow(w, "command1", messages, [] { return purchaseBooks(); });
   EXPECT_EQ(addedSince(start), expectedBooks("registered_supplier_credit_note.txt"));
@@ -97,11 +97,11 @@ TEST_F(SupplierCreditNote, AProtocolTakenMeanwhileSendsTheFocusBackWhereThePropo
   w.setText("text7", "7");
   const std::vector<std::string> before = purchaseBooks();
   messages.clear();
-  Click(w, "command1");
-  ProcessEvents();
+  click(w, "command1");
+  processEvents();
   EXPECT_EQ(messages.shown(),
             (std::vector<ShownMessage>{{"Protocollo già registrato\nPrimo protocollo libero: 42", 48, "Errore"}}));
-  EXPECT_EQ(FocusedControl(w), "text7");
+  EXPECT_EQ(focusedControl(w), "text7");
   EXPECT_EQ(w.text("text7"), "42");
   EXPECT_EQ(w.text("imponibile(0)"), "100,00");
   EXPECT_EQ(purchaseBooks(), before);
@@ -222,7 +222,7 @@ TEST_F(SupplierCreditNoteRevision, ReopensPositiveWithItsMarkAndIsStoredNegatedA
     EXPECT_EQ(w.text("Text6"), "177,00");
     EXPECT_EQ(w.text("Command2"), "&Elimina");
     EXPECT_EQ(purchaseBooks(), before);
-    Click(w, "command1");
+    click(w, "command1");
     EXPECT_TRUE(w.isClosed());
   });
   EXPECT_TRUE(messages.shown().empty());
@@ -231,8 +231,8 @@ TEST_F(SupplierCreditNoteRevision, ReopensPositiveWithItsMarkAndIsStoredNegatedA
 
 TEST_F(SupplierCreditNoteRevision, UntickingTheMarkStoresZero) {
   revise<MCCA2>("00000045", [](Form& w) {
-    Click(w, "Check1");
-    Click(w, "command1");
+    click(w, "Check1");
+    click(w, "command1");
     EXPECT_TRUE(w.isClosed());
   });
   const LoadedRegistration again = LoadRegistrationForRevision(purchaseCreditNoteProfile(), "00000048");
@@ -244,7 +244,7 @@ TEST_F(SupplierCreditNoteRevision, UntickingTheMarkStoresZero) {
 TEST_F(SupplierCreditNoteRevision, EliminaRemovesItsLinesAndItsDueDateButNotTheInvoicesOfTheSameNumber) {
   const std::vector<std::string> before = purchaseBooks();
   revise<MCCA2>("00000045", [](Form& w) {
-    Click(w, "Command2");
+    click(w, "Command2");
     EXPECT_TRUE(w.isClosed());
   });
   std::vector<std::string> gone;

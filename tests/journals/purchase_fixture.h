@@ -51,8 +51,8 @@ class PurchaseTest : public JournalTest {
   // protocol taken, document `number` of `date` ("ddmm") of Gialli Srl.
   static void typePurchaseHeader(Form& w, const QString& number, const QString& date) {
     type(w, "text1", "1005");
-    FocusControl(w, "text7");
-    LeaveField(w, "text7");
+    focusControl(w, "text7");
+    leaveField(w, "text7");
     type(w, "Text2", number);
     type(w, "text3", date);
     type(w, "Text5", "Gialli Srl");

@@ -127,9 +127,9 @@ TEST_F(PurchaseInvoiceWindow, RegistersUnderTheProposedProtocolClearsTheWindowAn
   ParamReadRecord.ImageCaptureParam = 11; // purchase documents: asked first
   Form& w = open();
   type(w, "text1", "1005");
-  FocusControl(w, "text7");
+  focusControl(w, "text7");
   EXPECT_EQ(w.text("text7"), "42");
-  LeaveField(w, "text7");
+  leaveField(w, "text7");
   type(w, "Text2", "A/17");
   type(w, "text3", "0505");
   type(w, "Text5", "Gialli Srl");
@@ -142,7 +142,7 @@ TEST_F(PurchaseInvoiceWindow, RegistersUnderTheProposedProtocolClearsTheWindowAn
   messages.clear();
   messages.answerNext(7);
   const std::vector<std::string> before = purchaseBooks();
-  Click(w, "command1");
+  click(w, "command1");
 
   const std::vector<std::string> added = addedSince(before);
   EXPECT_EQ(added, expectedBooks("purchase_invoice.txt"));
@@ -155,8 +155,8 @@ TEST_F(PurchaseInvoiceWindow, RegistersUnderTheProposedProtocolClearsTheWindowAn
     EXPECT_EQ(w.text(field), "") << field;
   EXPECT_EQ(w.text("text3"), "__/__/____");
   EXPECT_EQ(w.text("xxTotImp"), "0,00");
-  ProcessEvents();
-  EXPECT_EQ(FocusedControl(w), "text1");
+  processEvents();
+  EXPECT_EQ(focusedControl(w), "text1");
   EXPECT_EQ(w.text("text1"), "__/__/2016");
 }
 
@@ -196,18 +196,18 @@ TEST_F(PurchaseInvoiceWindow, TheProtocolIsProposedOnEveryEntryAndARegisteredOne
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed.toStdString());
     messages.clear();
-    FocusControl(w, "text7");
+    focusControl(w, "text7");
     EXPECT_EQ(w.text("text7"), "42");
     w.setText("text7", QString());
-    TypeText(w, "text7", c.typed);
-    LeaveField(w, "text7");
-    ProcessEvents();
+    typeText(w, "text7", c.typed);
+    leaveField(w, "text7");
+    processEvents();
     EXPECT_EQ(messages.prompts(), c.prompts);
-    if (c.focus == "text7") EXPECT_EQ(FocusedControl(w), "text7");
+    if (c.focus == "text7") EXPECT_EQ(focusedControl(w), "text7");
     EXPECT_EQ(messages.beeps(), int(c.prompts.size()) + (c.typed.endsWith('a') ? 1 : 0));
     // Out of the field, so that the next case enters it again.
     w.setText("text7", QString());
-    FocusControl(w, "Text2");
+    focusControl(w, "Text2");
   }
 }
 
@@ -215,12 +215,12 @@ TEST_F(PurchaseInvoiceWindow, TheComputedFieldsAreLockedAndANonDeductibleCodeIsT
   Form& w = open();
   EXPECT_TRUE(w.lineEdit("Text6")->isReadOnly());
   EXPECT_TRUE(w.lineEdit("importoiva(3)")->isReadOnly());
-  DoubleClick(w, "importoiva(3)");
+  doubleClick(w, "importoiva(3)");
   EXPECT_FALSE(w.lineEdit("importoiva(3)")->isReadOnly());
   // Leaving the taxable amount for anywhere goes to the line's VAT code.
   type(w, "imponibile(2)", "10");
-  ProcessEvents();
-  EXPECT_EQ(FocusedControl(w), "codiva(2)");
+  processEvents();
+  EXPECT_EQ(focusedControl(w), "codiva(2)");
   messages.clear();
   type(w, "codiva(2)", "22I");
   EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{"Iva indetraibile", 64, "CODICE IVA"}}));
@@ -241,9 +241,9 @@ TEST_F(PurchaseInvoiceWindow, LeavingTheRegistrationDateWarnsOfAPrintedJournalAn
   for (const Case& c : {Case{"3105", {"Il giornale di contabilità è stato stampato al 31/05/2016"}}, Case{"0106", {}}}) {
     messages.clear();
     type(w, "text1", c.typed);
-    ProcessEvents();
+    processEvents();
     EXPECT_EQ(messages.prompts(), c.prompts) << c.typed.toStdString();
-    EXPECT_NE(FocusedControl(w), "text1");
+    EXPECT_NE(focusedControl(w), "text1");
   }
 }
 
@@ -335,8 +335,8 @@ TEST_F(PurchaseInvoiceWindow, TheWindowWithoutAccountsRegistersClearsAndThenOffe
   EXPECT_FALSE(w.has("controp(0)"));
   EXPECT_FALSE(w.has("imponibile(9)"));
   type(w, "text1", "1005");
-  FocusControl(w, "text7");
-  LeaveField(w, "text7");
+  focusControl(w, "text7");
+  leaveField(w, "text7");
   type(w, "Text2", "A/17");
   type(w, "text3", "0505");
   // No default proposed, although the supplier has one.
@@ -348,7 +348,7 @@ TEST_F(PurchaseInvoiceWindow, TheWindowWithoutAccountsRegistersClearsAndThenOffe
   EXPECT_EQ(w.text("Text6"), "122,00");
   messages.clear();
   // From a taxable amount, whose leave hands the focus to its code: one click still registers.
-  FocusControl(w, "imponibile(0)");
+  focusControl(w, "imponibile(0)");
   bool offered = false;
   expectImageOffer([&] {
     offered = true;
@@ -357,7 +357,7 @@ TEST_F(PurchaseInvoiceWindow, TheWindowWithoutAccountsRegistersClearsAndThenOffe
     EXPECT_EQ(w.text("xxTotImp"), "0,00");
     EXPECT_EQ(w.text("text1"), "10/05/2016");
   });
-  Click(w, "command1");
+  click(w, "command1");
   EXPECT_TRUE(offered);
   EXPECT_TRUE(messages.shown().empty());
   EXPECT_EQ(ImageDocumentNumber, 43);
@@ -369,9 +369,9 @@ TEST_F(PurchaseInvoiceWindow, TheWindowWithoutAccountsRegistersClearsAndThenOffe
 TEST_F(PurchaseInvoiceWindow, AProtocolTakenMeanwhileIsRefusedWithTheNextFreeOneInTheField) {
   Form& w = open();
   type(w, "text1", "1005");
-  FocusControl(w, "text7");
+  focusControl(w, "text7");
   ASSERT_EQ(w.text("text7"), "42");
-  LeaveField(w, "text7");
+  leaveField(w, "text7");
   type(w, "Text2", "A/17");
   type(w, "text3", "0505");
   type(w, "Text5", "Gialli Srl");
@@ -379,14 +379,14 @@ TEST_F(PurchaseInvoiceWindow, AProtocolTakenMeanwhileIsRefusedWithTheNextFreeOne
   ASSERT_EQ(exitCode(registerElsewhere(registerPurchaseInvoice, "42", "B/1")), 0);
 
   messages.clear();
-  Click(w, "command1");
+  click(w, "command1");
   EXPECT_EQ(messages.prompts(), QStringList{"Protocollo già registrato\nPrimo protocollo libero: 43"});
-  EXPECT_EQ(FocusedControl(w), "text7");
+  EXPECT_EQ(focusedControl(w), "text7");
   EXPECT_EQ(w.text("text7"), "43");
   EXPECT_EQ(w.text("imponibile(0)"), "100,00");
 
   messages.clear();
-  Click(w, "command1");
+  click(w, "command1");
   EXPECT_TRUE(messages.shown().empty());
   EXPECT_EQ(w.text("Text2"), ""); // registered and cleared for the next document
   EXPECT_EQ(counter("prot1"), 43);

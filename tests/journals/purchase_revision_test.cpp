@@ -73,8 +73,8 @@ TEST_F(PurchaseRevision, OpensOnTheInvoiceWhileTheBooksStillHoldIt) {
     EXPECT_FALSE(w.has("text50"));
     // Passing through the dates and the protocol changes nothing; the supplier proposes no line.
     for (const char* field : {"text1", "text7", "text3", "Text5"}) {
-      FocusControl(w, field);
-      LeaveField(w, field);
+      focusControl(w, field);
+      leaveField(w, field);
     }
     EXPECT_EQ(w.text("text1"), "10/05/2016");
     EXPECT_EQ(w.text("text7"), "42");
@@ -89,7 +89,7 @@ TEST_F(PurchaseRevision, OpensOnTheInvoiceWhileTheBooksStillHoldIt) {
 
 TEST_F(PurchaseRevision, RegistraWritesItAgainUnderANewNumberLeavingOtherRecordsAlone) {
   revise<MCFA2>("00000042", [&](Form& w) {
-    Click(w, "command1");
+    click(w, "command1");
     EXPECT_TRUE(w.isClosed());
   });
   EXPECT_TRUE(messages.shown().empty());
@@ -113,7 +113,7 @@ TEST_F(PurchaseRevision, AWriteFailingAnywhereInEliminaKeepsTheWindowAndWritesNo
 
 TEST_F(PurchaseRevision, EliminaRemovesOnlyTheInvoicesLinesAndOpenDueDates) {
   revise<MCFA2>("00000042", [&](Form& w) {
-    Click(w, "Command2");
+    click(w, "Command2");
     EXPECT_TRUE(w.isClosed());
   });
   EXPECT_TRUE(messages.shown().empty());
@@ -130,23 +130,23 @@ TEST_F(PurchaseRevision, ItsOwnProtocolPassesAnothersIsRefusedAndAHigherOneRaise
       SCOPED_TRACE(taken);
       messages.clear();
       type(w, "text7", taken);
-      ProcessEvents();
+      processEvents();
       EXPECT_EQ(messages.prompts(), QStringList{"Protocollo già registrato"});
       // Taken meanwhile elsewhere, past the field's own look-up: "&Registra" looks again.
       w.setText("text7", "42");
-      FocusControl(w, "Text2");
+      focusControl(w, "Text2");
       w.setText("text7", taken);
       messages.clear();
-      Click(w, "command1");
-      ProcessEvents();
+      click(w, "command1");
+      processEvents();
       EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{"Protocollo già registrato", 48, "Errore"}}));
-      EXPECT_EQ(FocusedControl(w), "text7");
+      EXPECT_EQ(focusedControl(w), "text7");
       EXPECT_FALSE(w.isClosed());
       EXPECT_EQ(purchaseBooks(), before);
     }
     w.setText("text7", "60");
-    FocusControl(w, "Text2");
-    Click(w, "command1");
+    focusControl(w, "Text2");
+    click(w, "command1");
     EXPECT_TRUE(w.isClosed());
   });
   EXPECT_EQ(counter("prot1"), 60);
@@ -199,7 +199,7 @@ TEST_F(PurchaseRevisionWithoutAccounts, ReopensWithTheAmountAndIsWrittenAgainWit
     EXPECT_EQ(w.text("text7"), "43");
     EXPECT_EQ(lineTexts(w, 0), (QStringList{"100,00", "22", "22,00"}));
     EXPECT_EQ(lineTexts(w, 1), (QStringList{"50,00", "10", "5,00"}));
-    Click(w, "command1");
+    click(w, "command1");
     EXPECT_TRUE(w.isClosed());
   });
   std::vector<std::string> added = addedSince(before);
@@ -232,10 +232,10 @@ TEST_F(PurchaseRevisionWithoutAccounts, EmptiedLinesOrAnEmptiedProtocolAreRefuse
     revise<MCFAW2>("00000046", [&](Form& w) {
       c.change(w);
       messages.clear();
-      Click(w, "command1");
-      ProcessEvents();
+      click(w, "command1");
+      processEvents();
       EXPECT_EQ(messages.shown(), std::vector<ShownMessage>{c.shown});
-      EXPECT_EQ(FocusedControl(w), c.focus);
+      EXPECT_EQ(focusedControl(w), c.focus);
       EXPECT_FALSE(w.isClosed());
       w.unload();
     });

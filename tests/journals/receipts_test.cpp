@@ -44,14 +44,14 @@ TEST(ReceiptsVat, AGrossAmountSplitsIntoNetAndVatThatAddUpToIt) {
     VatCodeRecord code;
     code.VatCode = "X";
     code.VatRate = c.rate;
-    const LineVat split = extractVatFromGross("X", code, amount(c.gross), true);
+    const LineVat split = lineVatFromGross("X", code, amount(c.gross), true);
     ASSERT_EQ(split.kind, LineVat::Computed);
     ASSERT_TRUE(split.taxable);
     EXPECT_EQ(*split.taxable, amount(c.taxable));
     EXPECT_EQ(split.vat, amount(c.vat));
     EXPECT_EQ(*split.taxable + split.vat, amount(c.gross));
     // With the box clear the amount is the taxable one and only its VAT is computed.
-    const LineVat onNet = extractVatFromGross("X", code, amount(c.gross), false);
+    const LineVat onNet = lineVatFromGross("X", code, amount(c.gross), false);
     EXPECT_FALSE(onNet.taxable);
     EXPECT_EQ(onNet.vat, lineVat(amount(c.gross), Currency::fromDouble(c.rate)));
   }
@@ -59,7 +59,7 @@ TEST(ReceiptsVat, AGrossAmountSplitsIntoNetAndVatThatAddUpToIt) {
   VatCodeRecord exempt;
   exempt.VatCode = "E10";
   exempt.VatDescription = "Esente art.10";
-  const LineVat zero = extractVatFromGross("E10", exempt, amount("50"), true);
+  const LineVat zero = lineVatFromGross("E10", exempt, amount("50"), true);
   EXPECT_EQ(zero.kind, LineVat::ZeroRate);
   EXPECT_FALSE(zero.taxable);
   EXPECT_EQ(zero.notice, "Esente art.10");
@@ -114,8 +114,8 @@ class Receipts : public JournalTest {
   }
   // Leaves the VAT code field once more without typing in it.
   static void passThrough(Form& w, const QString& field) {
-    FocusControl(w, field);
-    LeaveField(w, field);
+    focusControl(w, field);
+    leaveField(w, field);
   }
 };
 
@@ -198,7 +198,7 @@ TEST_F(Receipts, TheWindowSplitsEachGrossAmountOnceAndRegistersTheLinesAsShown) 
   EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{"Esente art.10", 64, "CODICE IVA"}}));
   EXPECT_EQ(line(w, 2), (QStringList{"Ricavi vendite", "50,00", "E10", ""}));
   // A refund, typed net with the box clear, and a VAT corrected by hand.
-  Click(w, "Check1");
+  click(w, "Check1");
   typeLine(w, 3, "Fitti attivi", "-10", "22");
   EXPECT_EQ(w.text("importoiva(3)"), "-2,20");
   type(w, "importoiva(3)", "-2,19");
@@ -208,8 +208,8 @@ TEST_F(Receipts, TheWindowSplitsEachGrossAmountOnceAndRegistersTheLinesAsShown) 
   type(w, "Text4", "Incassi del giorno");
 
   messages.clear();
-  Click(w, "command1");
-  ProcessEvents();
+  click(w, "command1");
+  processEvents();
   EXPECT_TRUE(messages.shown().empty());
   EXPECT_EQ(receiptsBooks(), expectedBooks("registered_receipts.txt"));
   for (int i : {0, 2, 3}) EXPECT_EQ(line(w, i), (QStringList{"", "", "", ""})) << i;
@@ -217,10 +217,10 @@ TEST_F(Receipts, TheWindowSplitsEachGrossAmountOnceAndRegistersTheLinesAsShown) 
   EXPECT_EQ(w.text("xxTotIva"), "0,00");
   EXPECT_EQ(w.text("Text4"), "Incassi del giorno");
   EXPECT_FALSE(w.isChecked("Check1"));
-  EXPECT_EQ(FocusedControl(w), "text1");
+  EXPECT_EQ(focusedControl(w), "text1");
   EXPECT_EQ(w.text("text1"), "__/__/2016");
   // The next receipts left on the date's mask take today's date.
-  LeaveField(w, "text1");
+  leaveField(w, "text1");
   EXPECT_EQ(w.text("text1"), TodayText);
 }
 
@@ -240,16 +240,16 @@ TEST_F(Receipts, AFieldRefusesWhatIsNotThereWithABeepAndKeepsTheFocus) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     messages.clear();
-    FocusControl(w, c.field);
+    focusControl(w, c.field);
     w.setText(c.field, c.typed);
-    LeaveField(w, c.field);
-    ProcessEvents();
+    leaveField(w, c.field);
+    processEvents();
     EXPECT_EQ(messages.prompts(), c.prompts);
     EXPECT_GT(messages.beeps(), 0);
-    EXPECT_EQ(FocusedControl(w), c.field);
+    EXPECT_EQ(focusedControl(w), c.field);
     EXPECT_EQ(w.text(c.field), c.typed);
     w.setText(c.field, c.field == std::string("text1") ? "10/05/2016" : "");
-    FocusControl(w, "Text4");
+    focusControl(w, "Text4");
   }
 }
 
@@ -268,12 +268,12 @@ TEST_F(Receipts, LeavingTheDateWarnsOfAPrintedJournalInBothWindows) {
     for (const Case& c : cases) {
       SCOPED_TRACE(c.typed.toStdString());
       messages.clear();
-      FocusControl(w, "text1");
+      focusControl(w, "text1");
       w.setText("text1", c.typed);
-      LeaveField(w, "text1");
-      ProcessEvents();
+      leaveField(w, "text1");
+      processEvents();
       EXPECT_EQ(messages.prompts(), c.prompts);
-      EXPECT_NE(FocusedControl(w), "text1");
+      EXPECT_NE(focusedControl(w), "text1");
     }
   };
   {
@@ -326,17 +326,17 @@ TEST_F(ReceiptsRevision, OpensOnTheReceiptsAsTypedWithoutSplittingThemAgain) {
 
 TEST_F(ReceiptsRevision, RegistraWritesTheReceiptsAgainUnderANewNumberWithTheHandTypedVat) {
   revise("00000042", [](Form& w) {
-    DoubleClick(w, "importoiva(0)");
+    doubleClick(w, "importoiva(0)");
     EXPECT_FALSE(w.lineEdit("importoiva(0)")->isReadOnly());
     type(w, "importoiva(0)", "21,99");
-    Click(w, "command1");
+    click(w, "command1");
   });
   EXPECT_EQ(receiptsBooks(), expectedBooks("revised_receipts.txt"));
 }
 
 TEST_F(ReceiptsRevision, EliminaRemovesTheJournalLinesAndKeepsTheTypedOnes) {
   const std::vector<std::string> typed = dumpDataFile(dataFileName("tt"));
-  revise("00000042", [](Form& w) { Click(w, "Command2"); });
+  revise("00000042", [](Form& w) { click(w, "Command2"); });
   EXPECT_TRUE(dumpDataFile(dataFileName("ic")).empty());
   EXPECT_EQ(dumpDataFile(dataFileName("tt")), typed);
   EXPECT_EQ(counter("iv"), 44);
@@ -349,8 +349,8 @@ TEST_F(ReceiptsRevision, AnEmptiedRegistrationIsRefusedAndOneChangedElsewhereIsL
     for (int i : {0, 1})
       for (const char* name : {"controp(%1)", "imponibile(%1)", "codiva(%1)", "importoiva(%1)"})
         w.setText(QString::fromLatin1(name).arg(i), QString());
-    Click(w, "command1");
-    ProcessEvents();
+    click(w, "command1");
+    processEvents();
     EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{"Non è stato inserito nessun imponibile", 48, "Errore"}}));
     EXPECT_FALSE(w.isClosed());
     EXPECT_EQ(receiptsBooks(), before);
@@ -362,8 +362,8 @@ TEST_F(ReceiptsRevision, AnEmptiedRegistrationIsRefusedAndOneChangedElsewhereIsL
     VmxClose(h);
     const std::vector<std::string> changed = receiptsBooks();
     messages.clear();
-    Click(w, "Command2");
-    ProcessEvents();
+    click(w, "Command2");
+    processEvents();
     EXPECT_EQ(messages.prompts(), QStringList{ChangedElsewhereMessage});
     EXPECT_TRUE(w.isClosed());
     EXPECT_EQ(receiptsBooks(), changed);

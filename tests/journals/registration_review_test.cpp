@@ -91,10 +91,10 @@ class RegistrationReviewTest : public MasterdataTest {
     openWindowWithoutWaiting();
     QPointer<Form> w = findOpenWindow("ANN");
     if (!w) return w;
-    Click(*w, option);
-    FocusControl(*w, "text1");
+    click(*w, option);
+    focusControl(*w, "text1");
     w->setText("text1", "01/01/2016");
-    LeaveField(*w, "text1");
+    leaveField(*w, "text1");
     return w;
   }
   // ANN is modal: the test goes on inside its loop, as the operator would.
@@ -125,8 +125,8 @@ class RegistrationReviewTest : public MasterdataTest {
         result.handed = Handed{standIn.name(), LookupText, ExchangeCode};
         standIn.unload();
       });
-    Click(w, "command1");
-    ProcessEvents();
+    click(w, "command1");
+    processEvents();
     result.rebuilt = !listItems(list(w)).last().startsWith("marker");
     return result;
   }
@@ -269,7 +269,7 @@ TEST_F(RegistrationReviewTest, VariaOpensTheWindowTheStoredRegistrationCallsFor)
     EXPECT_EQ(messages.beeps(), 0);
     EXPECT_TRUE(modals.allUsed());
     w->unload();
-    ProcessEvents();
+    processEvents();
   }
 }
 
@@ -291,8 +291,8 @@ TEST_F(RegistrationReviewTest, VariaWithoutASelectedLineOnlyBeeps) {
   ASSERT_EQ(list(*w)->count(), 6);
   list(*w)->setCurrentRow(-1);
   messages.clear();
-  Click(*w, "command1");
-  ProcessEvents();
+  click(*w, "command1");
+  processEvents();
   EXPECT_EQ(messages.beeps(), 1);
   EXPECT_TRUE(messages.shown().empty());
   EXPECT_TRUE(modals.seen().isEmpty());
@@ -317,16 +317,16 @@ TEST_F(RegistrationReviewTest, AnOptionEmptiesTheListUntilTheDateIsLeft) {
   QPointer<Form> w = openReview();
   ASSERT_TRUE(w);
   EXPECT_EQ(list(*w)->count(), 6);
-  Click(*w, "Option2");
+  click(*w, "Option2");
   EXPECT_EQ(list(*w)->count(), 0);
   EXPECT_EQ(w->text("Label2"), registration_headers::Sales);
-  FocusControl(*w, "text1");
-  LeaveField(*w, "text1");
+  focusControl(*w, "text1");
+  leaveField(*w, "text1");
   EXPECT_EQ(listItems(list(*w)), expectedLines(__FILE__, "review_sales.txt"));
-  Click(*w, "Option3");
+  click(*w, "Option3");
   EXPECT_EQ(w->text("Label2"), registration_headers::Receipts);
   EXPECT_EQ(list(*w)->count(), 0);
-  Click(*w, "Option1");
+  click(*w, "Option1");
   EXPECT_EQ(w->text("Label2"), registration_headers::ReviewPurchases);
   EXPECT_EQ(list(*w)->count(), 0);
 }
@@ -350,18 +350,18 @@ TEST_F(RegistrationReviewTest, TheStartDateListsFromTodayWhenLeftEmptyAndStillLi
     SCOPED_TRACE(c.typed.toStdString());
     QPointer<Form> w = openReview();
     ASSERT_TRUE(w);
-    FocusControl(*w, "text1");
+    focusControl(*w, "text1");
     EXPECT_EQ(list(*w)->count(), 0);
     messages.clear();
     w->setText("text1", c.typed);
-    LeaveField(*w, "text1");
-    ProcessEvents();
+    leaveField(*w, "text1");
+    processEvents();
     EXPECT_EQ(w->text("text1"), c.shown);
     EXPECT_EQ(messages.prompts(), c.messages);
     EXPECT_EQ(w->focusedControl(), c.focus);
     EXPECT_EQ(list(*w)->count(), c.lines);
     w->unload();
-    ProcessEvents();
+    processEvents();
   }
 }
 
@@ -372,7 +372,7 @@ TEST_F(RegistrationReviewTest, TheListingShowsNothingUntilAnOptionIsClickedThenT
   EXPECT_EQ(w->text("Label2"), registration_headers::Opening);
   EXPECT_EQ(list(*w)->count(), 0);
 
-  Click(*w, "Option1");
+  click(*w, "Option1");
   EXPECT_EQ(w->text("Label2"), registration_headers::ListingPurchases);
   QStringList expected;
   for (const RegistrationLine& line : ListRegistrations(ReviewJournal::Purchases, QString(), ListingTaxableWidth))
@@ -381,20 +381,20 @@ TEST_F(RegistrationReviewTest, TheListingShowsNothingUntilAnOptionIsClickedThenT
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
   ASSERT_EQ(removeElsewhere<PurchaseJournalRecord>("ia", "00000003"), 0);
-  Click(*w, "Option3");
+  click(*w, "Option3");
   EXPECT_EQ(w->text("Label2"), registration_headers::Receipts);
   EXPECT_EQ(listItems(list(*w)), expectedLines(__FILE__, "review_receipts.txt"));
-  Click(*w, "Option1");
+  click(*w, "Option1");
   EXPECT_EQ(list(*w)->count(), 4);
   EXPECT_EQ(listItems(list(*w)).filter("00000003").size(), 0);
 
-  Click(*w, "Option3");
+  click(*w, "Option3");
   EXPECT_EQ(w->text("Label2"), registration_headers::Receipts);
   EXPECT_EQ(listItems(list(*w)), expectedLines(__FILE__, "review_receipts.txt"));
 
   list(*w)->setCurrentRow(0);
-  Click(*w, "List1");
-  ProcessEvents();
+  click(*w, "List1");
+  processEvents();
   EXPECT_TRUE(modals.seen().isEmpty());
   EXPECT_TRUE(messages.shown().empty());
   EXPECT_EQ(messages.beeps(), 0);
@@ -408,7 +408,7 @@ TEST_F(RegistrationReviewTest, NeitherWindowWritesARecord) {
   vary(*w, "00000003");
   w->unload();
   QPointer<Form> v = openWindow("VISREG", [] { return new VISREG; }, OpenMode::Child);
-  for (const char* option : {"Option1", "Option2", "Option3"}) Click(*v, option);
+  for (const char* option : {"Option1", "Option2", "Option3"}) click(*v, option);
   EXPECT_EQ(dump("ia"), before[0]);
   EXPECT_EQ(dump("iv"), before[1]);
   EXPECT_EQ(dump("ic"), before[2]);

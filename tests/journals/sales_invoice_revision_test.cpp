@@ -49,10 +49,10 @@ class SalesInvoiceRevision : public JournalTest {
     EXPECT_TRUE(modals.allUsed());
   }
   static void type(Form& w, const QString& field, const QString& text) {
-    FocusControl(w, field);
+    focusControl(w, field);
     w.setText(field, QString());
-    TypeText(w, field, text);
-    LeaveField(w, field);
+    typeText(w, field, text);
+    leaveField(w, field);
   }
 };
 
@@ -84,16 +84,16 @@ TEST_F(SalesInvoiceRevision, OpensOnTheInvoiceWhileTheBooksStillHoldIt) {
     w.setText("Text2", "17");
     // Ticking the sectional box keeps a number that fits its four digits and empties one that
     // does not.
-    Click(w, "Check15");
+    click(w, "Check15");
     EXPECT_EQ(w.text("Text2"), "17");
     EXPECT_EQ(w.lineEdit("Text2")->maxLength(), 4);
-    Click(w, "Check15");
+    click(w, "Check15");
     w.setText("Text2", "12345");
-    Click(w, "Check15");
+    click(w, "Check15");
     EXPECT_EQ(w.text("Text2"), "");
     // Esc and the close box leave it open: only its buttons end it.
-    PressKey(w, "Text5", Qt::Key_Escape);
-    ProcessEvents();
+    pressKey(w, "Text5", Qt::Key_Escape);
+    processEvents();
     EXPECT_FALSE(w.isClosed());
     w.close();
     EXPECT_FALSE(w.isClosed());
@@ -105,13 +105,13 @@ TEST_F(SalesInvoiceRevision, OpensOnTheInvoiceWhileTheBooksStillHoldIt) {
 
 TEST_F(SalesInvoiceRevision, RegistraReplacesTheRegistrationUnderANewNumber) {
   messages.clear();
-  revise("00000042", [](Form& w) { Click(w, "command1"); });
+  revise("00000042", [](Form& w) { click(w, "command1"); });
   EXPECT_TRUE(messages.shown().empty());
   EXPECT_EQ(books(), expectedBooks("revised_invoice.txt"));
 }
 
 TEST_F(SalesInvoiceRevision, EliminaDeletesTheLinesAndTheOpenDueDatesOfTheDocumentOnly) {
-  revise("00000042", [](Form& w) { Click(w, "Command2"); });
+  revise("00000042", [](Form& w) { click(w, "Command2"); });
   EXPECT_EQ(books(), expectedBooks("deleted_invoice.txt"));
   JournalRegistration done;
   EXPECT_TRUE(RegisterSalesInvoice(invoice(), done).done());
@@ -160,7 +160,7 @@ TEST_F(SalesInvoiceRevision, APaymentLandingWhileTheRevisionWaitsForItsDueDateSt
       elsewhere.hold("00000001", [&] {
         ASSERT_EQ(VmxPut(other, "00000001", due.toRecord(DueBook::Customers), isam::Rewrite), 0);
       });
-      Click(w, button);
+      click(w, button);
     });
     EXPECT_TRUE(elsewhere.released());
     EXPECT_EQ(messages.prompts(), QStringList{PaidDueDatesMessage});
@@ -195,7 +195,7 @@ TEST_F(SalesInvoiceRevision, StoredNumbersReopenAndAreStoredBackUnchanged) {
     revise(done.registrationNumber, [&](Form& w) {
       EXPECT_EQ(w.text("Text2"), c.shown);
       EXPECT_EQ(w.isChecked("Check15"), c.shownSectional);
-      Click(w, "command1");
+      click(w, "command1");
       EXPECT_TRUE(w.isClosed());
     });
     const LoadedRegistration after = LoadRegistrationForRevision(salesInvoiceProfile(), formatNumber(counter("iv").value() - 2, u"00000000"));
@@ -214,7 +214,7 @@ TEST_F(SalesInvoiceRevision, StoredNumbersReopenAndAreStoredBackUnchanged) {
     EXPECT_EQ(w.text("Text2"), "0");
     EXPECT_TRUE(w.isChecked("Check15"));
     messages.clear();
-    Click(w, "command1");
+    click(w, "command1");
     EXPECT_EQ(messages.prompts(), QStringList{"NON E' STATO INSERITO IL NUMERO DEL DOCUMENTO"});
     EXPECT_FALSE(w.isClosed());
     w.unload();

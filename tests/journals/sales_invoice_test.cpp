@@ -112,7 +112,7 @@ TEST_F(SalesInvoiceWindow, RegistersTheInvoiceClearsTheWindowAndOffersItsImage) 
   EXPECT_EQ(w.text("xxTotIva"), "27,00");
   messages.clear();
   messages.answerNext(7);
-  Click(w, "command1");
+  click(w, "command1");
 
   EXPECT_EQ(books(), expectedBooks("registered_invoice.txt"));
   ASSERT_EQ(messages.shown().size(), 1u);
@@ -122,17 +122,17 @@ TEST_F(SalesInvoiceWindow, RegistersTheInvoiceClearsTheWindowAndOffersItsImage) 
   for (const char* field : {"Text2", "Text5", "Text6", "controp(0)", "imponibile(0)", "codiva(0)", "importoiva(1)"})
     EXPECT_EQ(w.text(field), "") << field;
   EXPECT_EQ(w.text("xxTotImp"), "0,00");
-  ProcessEvents();
-  EXPECT_EQ(FocusedControl(w), "text1");
+  processEvents();
+  EXPECT_EQ(focusedControl(w), "text1");
   EXPECT_EQ(w.text("text1"), "__/__/2016");
 }
 
 TEST_F(SalesInvoiceWindow, TheSectionalBoxKeepsItsTickThroughARegistration) {
   Form& w = open();
-  Click(w, "Check15");
+  click(w, "Check15");
   typeInvoice(w);
   messages.clear();
-  Click(w, "command1");
+  click(w, "command1");
   ASSERT_TRUE(messages.shown().empty());
   for (const char* field : {"Text2", "Text5", "controp(0)", "imponibile(0)"}) EXPECT_EQ(w.text(field), "") << field;
   // The invoice went to the sectional register, and the next one goes there too, its number up
@@ -149,8 +149,8 @@ TEST_F(SalesInvoiceWindow, TheLinesComputeAsTheyAreLeft) {
   Form& w = open();
   // Leaving the taxable amount for anywhere goes to the line's VAT code.
   type(w, "imponibile(2)", "10,25");
-  ProcessEvents();
-  EXPECT_EQ(FocusedControl(w), "codiva(2)");
+  processEvents();
+  EXPECT_EQ(focusedControl(w), "codiva(2)");
   type(w, "codiva(2)", "22");
   EXPECT_EQ(w.text("importoiva(2)"), "2,26");
   EXPECT_EQ(w.text("Text6"), "12,51");
@@ -168,8 +168,8 @@ TEST_F(SalesInvoiceWindow, TheLinesComputeAsTheyAreLeft) {
   for (const char* code : {"22I", "99"}) {
     messages.clear();
     type(w, "codiva(2)", code);
-    ProcessEvents();
-    EXPECT_EQ(FocusedControl(w), "codiva(2)") << code;
+    processEvents();
+    EXPECT_EQ(focusedControl(w), "codiva(2)") << code;
     EXPECT_EQ(messages.beeps(), 1) << code;
   }
 }
@@ -180,11 +180,11 @@ TEST_F(SalesInvoiceWindow, ARegisteredNumberIsToldOnLeavingItAndTheSectionalBoxS
   messages.clear();
   type(w, "Text2", "18");
   EXPECT_EQ(messages.prompts(), QStringList{"Fattura già registrata"});
-  ProcessEvents();
-  EXPECT_EQ(FocusedControl(w), "Text2");
+  processEvents();
+  EXPECT_EQ(focusedControl(w), "Text2");
   EXPECT_EQ(w.text("text3"), "10/05/2016");
   type(w, "Text2", "5");
-  Click(w, "Check15");
+  click(w, "Check15");
   EXPECT_EQ(w.text("Text2"), "");
   messages.clear();
   type(w, "Text2", "18");

@@ -42,10 +42,10 @@ class SalesWithoutAccounts : public JournalTest {
     EXPECT_TRUE(modals.allUsed());
   }
   static void type(Form& w, const QString& field, const QString& text) {
-    FocusControl(w, field);
+    focusControl(w, field);
     if (field != "text1" && field != "text3") w.setText(field, QString());
-    TypeText(w, field, text);
-    LeaveField(w, field);
+    typeText(w, field, text);
+    leaveField(w, field);
   }
 };
 
@@ -128,7 +128,7 @@ TEST_F(SalesWithoutAccounts, TheAmountsAreLockedUntilAVatIsDoubleClicked) {
   type(*w, "imponibile(0)", "100");
   type(*w, "codiva(0)", "22");
   EXPECT_EQ(w->text("importoiva(0)"), "22,00");
-  DoubleClick(*w, "importoiva(0)");
+  doubleClick(*w, "importoiva(0)");
   EXPECT_FALSE(w->lineEdit("importoiva(0)")->isReadOnly());
   EXPECT_TRUE(w->lineEdit("importoiva(1)")->isReadOnly());
   type(*w, "importoiva(0)", "21,99");
@@ -149,10 +149,10 @@ TEST_F(SalesWithoutAccounts, TheRevisionReopensAndRegistersAgainWithDueDatesOnly
     EXPECT_FALSE(w.lineEdit("Text6")->isReadOnly());
     // A typed amount is held against the lines.
     for (const char* total : {"178,00", "177,00"}) {
-      FocusControl(w, "Text6");
+      focusControl(w, "Text6");
       w.setText("Text6", QString());
-      TypeText(w, "Text6", total);
-      Click(w, "command1");
+      typeText(w, "Text6", total);
+      click(w, "command1");
     }
   });
   EXPECT_EQ(messages.prompts(), QStringList{"1,00"});
@@ -182,7 +182,7 @@ TEST_F(SalesWithoutAccounts, TheRevisionReopensAndRegistersAgainWithDueDatesOnly
   typed.VatText = "22,00";
   putRecord("tt", " 90", typed.toRecord());
   messages.clear();
-  revise("00000090", [](Form& w) { Click(w, "command1"); });
+  revise("00000090", [](Form& w) { click(w, "command1"); });
   EXPECT_TRUE(messages.prompts().isEmpty()) << messages.prompts().join("|").toStdString();
   EXPECT_EQ(section("sd").size(), 2u);
   EXPECT_EQ(section("iv").size(), 4u);

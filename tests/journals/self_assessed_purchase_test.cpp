@@ -229,7 +229,7 @@ TEST_P(SelfAssessedWindow, RegistersBothSidesOffersTheImageAndClearsAllButTheDat
   messages.clear();
   messages.answerNext(7);
   const std::vector<std::string> before = books();
-  Click(w, "command1");
+  click(w, "command1");
 
   // Both windows write the same records: nothing tells which one registered.
   EXPECT_EQ(addedSince(before), expectedBooks("self_assessed_purchase.txt"));
@@ -241,8 +241,8 @@ TEST_P(SelfAssessedWindow, RegistersBothSidesOffersTheImageAndClearsAllButTheDat
       EXPECT_EQ(w.text(field), "") << field.toStdString();
   }
   EXPECT_EQ(w.text("text3"), "__/__/____");
-  ProcessEvents();
-  EXPECT_EQ(FocusedControl(w), "text1");
+  processEvents();
+  EXPECT_EQ(focusedControl(w), "text1");
   EXPECT_EQ(w.text("text1"), "__/__/2016");
 }
 
@@ -261,13 +261,13 @@ TEST_P(SelfAssessedWindow, ASalesNumberTakenMeanwhileRefusesTheWholeDocumentAndK
     return texts;
   }();
   messages.clear();
-  Click(w, "command1");
-  ProcessEvents();
+  click(w, "command1");
+  processEvents();
 
   EXPECT_EQ(books(), before);
   EXPECT_EQ(messages.prompts(), QStringList{"Fattura già registrata"});
   EXPECT_EQ(messages.beeps(), 1);
-  EXPECT_EQ(FocusedControl(w), "Text2x");
+  EXPECT_EQ(focusedControl(w), "Text2x");
   std::vector<QString> after;
   for (const QString& field : w.controlNames()) after.push_back(w.text(field));
   EXPECT_EQ(after, typed);
@@ -282,12 +282,12 @@ TEST_F(SelfAssessedFields, TabRunsThroughThePurchaseLineByLineThenTheSalesLine) 
     expected << QStringLiteral("controp(%1)").arg(i) << QStringLiteral("imponibile(%1)").arg(i)
              << QStringLiteral("codiva(%1)").arg(i);
   expected << "Text2x" << "Text5x" << "codiva(5)" << "command1" << "Command2" << "text1";
-  FocusControl(w, "text1");
-  QStringList visited{FocusedControl(w)};
+  focusControl(w, "text1");
+  QStringList visited{focusedControl(w)};
   while (visited.size() < expected.size()) {
-    LeaveField(w, visited.back());
-    ProcessEvents();
-    visited << FocusedControl(w);
+    leaveField(w, visited.back());
+    processEvents();
+    visited << focusedControl(w);
   }
   EXPECT_EQ(visited, expected);
 }
@@ -312,15 +312,15 @@ TEST_F(SelfAssessedFields, LineFiveIsAlwaysTheSumsWhateverItsCode) {
   // An unknown code keeps the focus, with a beep and no message.
   messages.clear();
   type(w, "codiva(5)", "99");
-  ProcessEvents();
-  EXPECT_EQ(FocusedControl(w), "codiva(5)");
+  processEvents();
+  EXPECT_EQ(focusedControl(w), "codiva(5)");
   EXPECT_EQ(messages.beeps(), 1);
   EXPECT_TRUE(messages.prompts().isEmpty());
   w.setText("codiva(5)", "22");
   // Typed over, the sales line's amounts come back as the sums.
   type(w, "imponibile(5)", "5");
   EXPECT_EQ(w.text("imponibile(5)"), "110,25");
-  DoubleClick(w, "importoiva(5)");
+  doubleClick(w, "importoiva(5)");
   type(w, "importoiva(5)", "1");
   EXPECT_EQ(w.text("importoiva(5)"), "23,03");
 }
@@ -330,7 +330,7 @@ TEST_F(SelfAssessedFields, TheVatAmountsAreTypedOnlyAfterADoubleClick) {
   typeLine(w, 2, "Consulenze", "100", "22");
   for (int i = 0; i <= 5; ++i) EXPECT_TRUE(w.lineEdit(QStringLiteral("importoiva(%1)").arg(i))->isReadOnly()) << i;
   EXPECT_TRUE(w.lineEdit("Text6")->isReadOnly());
-  DoubleClick(w, "importoiva(2)");
+  doubleClick(w, "importoiva(2)");
   EXPECT_FALSE(w.lineEdit("importoiva(2)")->isReadOnly());
   type(w, "importoiva(2)", "21,99");
   EXPECT_EQ(w.text("Text6"), "121,99");
@@ -348,7 +348,7 @@ TEST_F(SelfAssessedFields, ARateZeroCodeLeavesTheTotalStaleAndTheBalanceThenRefu
   EXPECT_EQ(w.text("importoiva(5)"), "33,00");
   const std::vector<std::string> before = books();
   messages.clear();
-  Click(w, "command1");
+  click(w, "command1");
   EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{"11,00", 48, "SBILANCIO"}}));
   EXPECT_EQ(books(), before);
   // The next recomputation puts the total right.
@@ -362,14 +362,14 @@ TEST_F(SelfAssessedFields, NumberFieldsSwallowEveryOtherKeyWithABeep) {
   type(w, "text1", "1005");
   for (const char* field : {"text7", "Text2x", "text3"}) {
     SCOPED_TRACE(field);
-    FocusControl(w, field);
+    focusControl(w, field);
     if (field != QString("text3")) w.setText(field, QString());
     messages.clear();
-    TypeText(w, field, "1a");
-    PressKeypadDecimal(w, field);
+    typeText(w, field, "1a");
+    pressKeypadDecimal(w, field);
     EXPECT_EQ(messages.beeps(), 2);
     EXPECT_EQ(w.text(field).remove(u'_').remove(u'/').remove("2016"), "1");
-    EXPECT_EQ(FocusedControl(w), field);
+    EXPECT_EQ(focusedControl(w), field);
   }
 }
 
@@ -383,8 +383,8 @@ TEST_F(SelfAssessedFields, NamesOfAnotherKindAndUnknownCodesAreRefusedAtTheField
     SCOPED_TRACE(c.field);
     messages.clear();
     type(w, c.field, c.typed);
-    ProcessEvents();
-    EXPECT_EQ(FocusedControl(w), c.field);
+    processEvents();
+    EXPECT_EQ(focusedControl(w), c.field);
     EXPECT_EQ(messages.beeps(), 1);
     EXPECT_TRUE(messages.shown().empty());
     w.setText(c.field, QString());
@@ -395,14 +395,14 @@ TEST_F(SelfAssessedFields, TheSalesNumberAlreadyInTheJournalKeepsTheFocus) {
   Form& w = open("MCINTRA");
   messages.clear();
   type(w, "Text2x", "18");
-  ProcessEvents();
+  processEvents();
   EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{"Fattura già registrata", 48, "Errore"}}));
-  EXPECT_EQ(FocusedControl(w), "Text2x");
+  EXPECT_EQ(focusedControl(w), "Text2x");
   messages.clear();
   type(w, "Text2x", "19");
-  ProcessEvents();
+  processEvents();
   EXPECT_TRUE(messages.shown().empty());
-  EXPECT_NE(FocusedControl(w), "Text2x");
+  EXPECT_NE(focusedControl(w), "Text2x");
 }
 
 // Two workstations registering at once, each with its own connections.

@@ -27,7 +27,7 @@ class AccountDeletionTest : public MasterdataTest {
   }
   // Esc leaves a window whose name field holds a refused name (a click elsewhere would run the
   // field's check again).
-  static void escape(Form& w) { PressKey(w, "text1", Qt::Key_Escape, Qt::NoModifier, QString(QChar(27))); }
+  static void escape(Form& w) { pressKey(w, "text1", Qt::Key_Escape, Qt::NoModifier, QString(QChar(27))); }
 };
 
 TEST_F(AccountDeletionTest, RecordsInUseAreRefusedWithTheirMessages) {
@@ -91,9 +91,9 @@ TEST_F(AccountDeletionTest, AJournalThatCannotBeCheckedStopsTheDeletion) {
 TEST_F(AccountDeletionTest, LeavingTheFieldWithAPredefinedAccountShowsTheMessageAndKeepsTheFocus) {
   QString focus;
   withDeletionWindow([&](Form& w) {
-    TypeText(w, "text1", "Clienti");
-    LeaveField(w, "text1");
-    focus = FocusedControl(w);
+    typeText(w, "text1", "Clienti");
+    leaveField(w, "text1");
+    focus = focusedControl(w);
     escape(w);
   });
   EXPECT_EQ(focus, "text1");
@@ -109,38 +109,38 @@ TEST_F(AccountDeletionTest, TheConfirmationDeletesAndClosesBothWindows) {
   QString named;
   withDeletionWindow(
       [](Form& w) {
-        TypeText(w, "text1", "Gialli Snc");
-        Click(w, "command1");
+        typeText(w, "text1", "Gialli Snc");
+        click(w, "command1");
       },
       [&](Form& confirm) {
         named = confirm.text("Label2");
-        Click(confirm, "command1");
+        click(confirm, "command1");
       });
   EXPECT_EQ(named, "Gialli Snc");
   EXPECT_FALSE(account("00062"));
-  EXPECT_EQ(FindWindow("anpc"), nullptr);
+  EXPECT_EQ(findWindow("anpc"), nullptr);
   EXPECT_EQ(modals.seen(), (QStringList{"anpc", "anpc1"}));
 }
 
 TEST_F(AccountDeletionTest, CancellingTheConfirmationDeletesNothingAndClosesBothWindows) {
   withDeletionWindow(
       [](Form& w) {
-        TypeText(w, "text1", "Cancelleria");
-        Click(w, "command1");
+        typeText(w, "text1", "Cancelleria");
+        click(w, "command1");
       },
-      [](Form& confirm) { Click(confirm, "Command2"); });
+      [](Form& confirm) { click(confirm, "Command2"); });
   EXPECT_TRUE(account("00055"));
-  EXPECT_EQ(FindWindow("anpc"), nullptr);
+  EXPECT_EQ(findWindow("anpc"), nullptr);
 }
 
 TEST_F(AccountDeletionTest, ARefusedDeletionLeavesTheWindowOpenWithTheName) {
   QString kept;
   withDeletionWindow([&](Form& w) {
-    TypeText(w, "text1", "Spese varie");
-    Click(w, "command1");
+    typeText(w, "text1", "Spese varie");
+    click(w, "command1");
     kept = w.text("text1");
     EXPECT_FALSE(w.isClosed());
-    Click(w, "Command2");
+    click(w, "Command2");
   });
   EXPECT_EQ(kept, "Spese varie");
   EXPECT_EQ(messages.prompts(), QStringList{"Non può essere annullato - Risultano registrati conti associati"});
@@ -149,24 +149,24 @@ TEST_F(AccountDeletionTest, ARefusedDeletionLeavesTheWindowOpenWithTheName) {
 
 TEST_F(AccountDeletionTest, EscInTheNameFieldAndElsewhereWithAnEmptyFieldCloseTheWindow) {
   withDeletionWindow([](Form& w) {
-    TypeText(w, "text1", "Gia");
+    typeText(w, "text1", "Gia");
     escape(w);
   });
-  withDeletionWindow([](Form& w) { Click(w, "command1"); });
-  EXPECT_EQ(FindWindow("anpc"), nullptr);
+  withDeletionWindow([](Form& w) { click(w, "command1"); });
+  EXPECT_EQ(findWindow("anpc"), nullptr);
   EXPECT_TRUE(account("00062"));
 }
 
 TEST_F(AccountDeletionTest, F5ChecksTheNameTheListHandsBack) {
-  TestLookupList::Register("ricerca1", "Fornitori");
+  TestLookupList::install("ricerca1", "Fornitori");
   QString field;
   withDeletionWindow([&](Form& w) {
-    TypeText(w, "text1", "F");
-    PressF5(w, "text1");
+    typeText(w, "text1", "F");
+    pressF5(w, "text1");
     field = w.text("text1");
     escape(w);
   });
-  TestLookupList::Unregister("ricerca1");
+  TestLookupList::uninstall("ricerca1");
   EXPECT_EQ(TestLookupList::received, "F");
   EXPECT_EQ(field, "Fornitori");
   EXPECT_EQ(messages.prompts(), QStringList{"Un conto predefinito non può essere annullato"});

@@ -112,7 +112,7 @@ class RpcWindowTest : public AccountRegistrationTest {
     putAccount("00018", "Merci c/acquisti", "cc", "00017", "c");
     putAccount("00003", "Ricavi delle vendite", "m", "00003", "r");
     window = openWindow("RPC", [] { return new RPC; }, OpenMode::Child);
-    ActivateWindow(window);
+    activateWindow(window);
     list = window->control<QListWidget>("List1");
   }
   QStringList listed() const { return listItems(list); }
@@ -126,31 +126,31 @@ TEST_F(RpcWindowTest, OpensInContoModeWithEveryMastroListedByName) {
   EXPECT_FALSE(window->control("frame2")->isVisibleTo(window));
   EXPECT_TRUE(window->control("List1")->isVisibleTo(window));
   EXPECT_EQ(listed(), (QStringList{"Acquisti", "Clienti", "Ricavi delle vendite"}));
-  EXPECT_EQ(FocusedControl(*window), "text1");
+  EXPECT_EQ(focusedControl(*window), "text1");
 }
 
 TEST_F(RpcWindowTest, AMastroRegisteredJoinsTheListAndTakesAContoAtOnce) {
-  Click(*window, "Option1");
+  click(*window, "Option1");
   EXPECT_TRUE(window->control("frame2")->isVisibleTo(window));
   EXPECT_FALSE(window->control("List1")->isVisibleTo(window));
   EXPECT_TRUE(window->isChecked("Option5"));  // "Costi"
-  Click(*window, "Option6");
-  TypeText(*window, "text1", "Altri ricavi");
-  Click(*window, "command1");
+  click(*window, "Option6");
+  typeText(*window, "text1", "Altri ricavi");
+  click(*window, "command1");
   EXPECT_TRUE(messages.shown().empty());
   EXPECT_EQ(window->text("text1"), "");
-  EXPECT_EQ(FocusedControl(*window), "text1");
+  EXPECT_EQ(focusedControl(*window), "text1");
   EXPECT_TRUE(window->isChecked("Option1"));  // ready for the next mastro
   EXPECT_EQ(listed().last(), "Altri ricavi");
 
-  TypeText(*window, "text1", "anything");
-  Click(*window, "Option2");
+  typeText(*window, "text1", "anything");
+  click(*window, "Option2");
   EXPECT_EQ(window->text("text1"), "");  // a change of kind empties the description
   EXPECT_FALSE(window->isChecked("Option5"));
   EXPECT_FALSE(window->isChecked("Option6"));
   list->setCurrentRow(int(listed().size()) - 1);
-  TypeText(*window, "text1", "Interessi attivi");
-  Click(*window, "command1");
+  typeText(*window, "text1", "Interessi attivi");
+  click(*window, "command1");
 
   const auto mastro = account("00051");
   const auto conto = account("00052");
@@ -162,8 +162,8 @@ TEST_F(RpcWindowTest, AMastroRegisteredJoinsTheListAndTakesAContoAtOnce) {
 }
 
 TEST_F(RpcWindowTest, ARefusalBeepsShowsItsMessageAndKeepsWhatWasTyped) {
-  TypeText(*window, "text1", "Telefono");
-  Click(*window, "command1");
+  typeText(*window, "text1", "Telefono");
+  click(*window, "command1");
   EXPECT_EQ(messages.prompts(), QStringList{"Non è stato associato nessun mastro"});
   EXPECT_EQ(messages.beeps(), 1);
   EXPECT_EQ(window->text("text1"), "Telefono");
@@ -171,7 +171,7 @@ TEST_F(RpcWindowTest, ARefusalBeepsShowsItsMessageAndKeepsWhatWasTyped) {
   messages.clear();
   window->setText("text1", "Merci c/acquisti");
   list->setCurrentRow(0);
-  Click(*window, "command1");
+  click(*window, "command1");
   EXPECT_EQ(messages.prompts(), QStringList{"Descrizione già registrata"});
   EXPECT_EQ(messages.shown()[0].title, "Errore");
   EXPECT_EQ(counter("conto"), 50);

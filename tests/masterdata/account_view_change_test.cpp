@@ -21,20 +21,20 @@ class AccountViewTest : public MasterdataTest {
   Form* open(const QString& name) {
     Form* w = name == "vispc" ? openWindow(name, [] { return new vispc; }, OpenMode::Child)
                               : openWindow(name, [] { return new VARPC; }, OpenMode::Child);
-    ActivateWindow(w);
+    activateWindow(w);
     return w;
   }
 };
 
 TEST_F(AccountViewTest, AContoShowsItsSideAndMastroAndAMastroItsSideOnly) {
   Form* w = open("vispc");
-  TypeText(*w, "text7", "Merci c/acquisti");
-  LeaveField(*w, "text7");
+  typeText(*w, "text7", "Merci c/acquisti");
+  leaveField(*w, "text7");
   EXPECT_EQ(w->text("Label1"), "Costi");
   EXPECT_EQ(w->text("Label3"), "Mastro: Acquisti");
 
   w->setText("text7", "Ricavi diversi");
-  Click(*w, "command1");
+  click(*w, "command1");
   EXPECT_EQ(w->text("Label1"), "Ricavi");
   EXPECT_EQ(w->text("Label3"), "Mastro: Acquisti");  // a mastro sets no mastro line
   EXPECT_EQ(messages.beeps(), 0);
@@ -47,9 +47,9 @@ TEST_F(AccountViewTest, ANameNotInTheChartOrOfACustomerBeepsAndKeepsTheFocus) {
     SCOPED_TRACE(name);
     messages.clear();
     w->setText("text7", name);
-    FocusControl(*w, "text7");
-    LeaveField(*w, "text7");
-    EXPECT_EQ(FocusedControl(*w), "text7");
+    focusControl(*w, "text7");
+    leaveField(*w, "text7");
+    EXPECT_EQ(focusedControl(*w), "text7");
     EXPECT_EQ(messages.beeps(), 1);
     EXPECT_TRUE(messages.shown().empty());
     EXPECT_EQ(w->text("Label1"), "");
@@ -57,25 +57,25 @@ TEST_F(AccountViewTest, ANameNotInTheChartOrOfACustomerBeepsAndKeepsTheFocus) {
   // "OK" on an empty field does nothing.
   messages.clear();
   w->setText("text7", "");
-  Click(*w, "command1");
+  click(*w, "command1");
   EXPECT_EQ(messages.beeps(), 0);
 }
 
 TEST_F(AccountViewTest, F5HandsTheTypedTextToTheMastriAndContiList) {
   Form* w = open("vispc");
-  FocusControl(*w, "text7");
+  focusControl(*w, "text7");
   EXPECT_EQ(hintLineText(), "F5 ricerca facilitata");
   // No list registered yet: the typed name stays.
-  TypeText(*w, "text7", "Acq");
-  PressF5(*w, "text7");
+  typeText(*w, "text7", "Acq");
+  pressF5(*w, "text7");
   EXPECT_EQ(w->text("text7"), "Acq");
 
-  TestLookupList::Register("ricerca9", "Acquisti");
-  PressF5(*w, "text7");
-  TestLookupList::Unregister("ricerca9");
+  TestLookupList::install("ricerca9", "Acquisti");
+  pressF5(*w, "text7");
+  TestLookupList::uninstall("ricerca9");
   EXPECT_EQ(TestLookupList::received, "Acq");
   EXPECT_EQ(w->text("text7"), "Acquisti");
-  LeaveField(*w, "text7");
+  leaveField(*w, "text7");
   EXPECT_EQ(w->text("Label1"), "Costi");
   EXPECT_EQ(hintLineText(), "");
 }
@@ -121,39 +121,39 @@ TEST_F(AccountViewTest, ChangeRefusalsWriteNothing) {
 
 TEST_F(AccountViewTest, TheChangeWindowRenamesTheAccountChosenAndClearsForTheNext) {
   Form* w = open("VARPC");
-  TypeText(*w, "text7", "Fitti attivi");
-  LeaveField(*w, "text7");
-  EXPECT_EQ(FocusedControl(*w), "text1");
-  TypeText(*w, "text1", "Affitti attivi");
-  Click(*w, "command1");
+  typeText(*w, "text7", "Fitti attivi");
+  leaveField(*w, "text7");
+  EXPECT_EQ(focusedControl(*w), "text1");
+  typeText(*w, "text1", "Affitti attivi");
+  click(*w, "command1");
   EXPECT_EQ(account("00052")->AccountName, "Affitti attivi");
   EXPECT_EQ(w->text("text7"), "");
   EXPECT_EQ(w->text("text1"), "");
-  EXPECT_EQ(FocusedControl(*w), "text7");
+  EXPECT_EQ(focusedControl(*w), "text7");
 
   // A customer's name is refused with a beep, and the key of the last account is not replaced
   // by the customer's.
-  TypeText(*w, "text7", "Bianchi Srl");
-  LeaveField(*w, "text7");
-  EXPECT_EQ(FocusedControl(*w), "text7");
+  typeText(*w, "text7", "Bianchi Srl");
+  leaveField(*w, "text7");
+  EXPECT_EQ(focusedControl(*w), "text7");
   EXPECT_EQ(messages.beeps(), 1);
   // Entering the name field again empties the description.
   w->setText("text7", "Acquisti");
-  LeaveField(*w, "text7");
-  TypeText(*w, "text1", "xyz");
-  FocusControl(*w, "text7");
+  leaveField(*w, "text7");
+  typeText(*w, "text1", "xyz");
+  focusControl(*w, "text7");
   EXPECT_EQ(w->text("text1"), "");
 }
 
 TEST_F(AccountViewTest, TheChangeWindowShowsTheRefusalAndKeepsWhatWasTyped) {
   Form* w = open("VARPC");
-  TypeText(*w, "text7", "Fitti attivi");
-  LeaveField(*w, "text7");
-  TypeText(*w, "text1", "Acquisti");
-  Click(*w, "command1");
+  typeText(*w, "text7", "Fitti attivi");
+  leaveField(*w, "text7");
+  typeText(*w, "text1", "Acquisti");
+  click(*w, "command1");
   EXPECT_EQ(messages.prompts(), QStringList{"Descrizione già registrata"});
   EXPECT_EQ(messages.shown()[0].title, "Errore");
-  EXPECT_EQ(FocusedControl(*w), "text1");
+  EXPECT_EQ(focusedControl(*w), "text1");
   EXPECT_EQ(w->text("text1"), "Acquisti");
   EXPECT_EQ(account("00052")->AccountName, "Fitti attivi");
 }

@@ -34,7 +34,7 @@ QStringList collapsed(const QString& text) {
   return lines;
 }
 
-QString pdfText(const QString& path) {
+QString pdfLayoutText(const QString& path) {
   QProcess process;
   process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
   if (!process.waitForFinished(60000) || process.exitCode() != 0) return {};
@@ -130,25 +130,25 @@ TEST_F(ChartPrintTest, TheWindowPrintsThePreviewAndItsPdfHoldsTheSamePages) {
     button->click();
   };
   QPointer<Form> w = openWindow("STPC", [] { return new STPC; }, OpenMode::Child);
-  ActivateWindow(w);
+  activateWindow(w);
   EXPECT_TRUE(w->isChecked("Option2"));
   EXPECT_FALSE(w->isChecked("Check3"));
-  Click(*w, "Check3");
-  Click(*w, "command1");
+  click(*w, "Check3");
+  click(*w, "command1");
   ASSERT_EQ(previews, 1);
   const QString expected = expectedText("chart_by_mastro.txt");
   EXPECT_EQ(documentText(*lastReportDocument()), expected);
   ASSERT_TRUE(QFileInfo::exists(pdf));
-  EXPECT_EQ(collapsed(pdfText(pdf)), collapsed(expected));
-  EXPECT_FALSE(IsClosed(w));  // it stays open to print again
+  EXPECT_EQ(collapsed(pdfLayoutText(pdf)), collapsed(expected));
+  EXPECT_FALSE(isClosed(w));  // it stays open to print again
 
   // Without the preview the pages go straight to the printer.
-  Click(*w, "Check3");
-  Click(*w, "Option1");
-  Click(*w, "command1");
+  click(*w, "Check3");
+  click(*w, "Option1");
+  click(*w, "command1");
   EXPECT_EQ(previews, 1);
   ASSERT_TRUE(QFileInfo::exists(printerFile));
-  EXPECT_EQ(collapsed(pdfText(printerFile)), collapsed(expectedText("chart_alphabetical.txt")));
+  EXPECT_EQ(collapsed(pdfLayoutText(printerFile)), collapsed(expectedText("chart_alphabetical.txt")));
 }
 
 } // namespace

@@ -57,7 +57,7 @@ TEST_F(ChartTreeTest, AnEmptyChartShowsTheRootAndBothSides) {
 TEST_F(ChartTreeTest, TheWindowShowsTheTreeAndPutsTheClickedNodeOnTheClipboard) {
   putSmallChart();
   Form* w = openWindow("LISTAPC", [] { return new LISTAPC; }, OpenMode::Child);
-  ActivateWindow(w);
+  activateWindow(w);
   auto* tree = w->control<QTreeWidget>("TreeView1");
   ASSERT_EQ(tree->topLevelItemCount(), 1);
   QTreeWidgetItem* root = tree->topLevelItem(0);
@@ -77,7 +77,7 @@ TEST_F(ChartTreeTest, TheWindowShowsTheTreeAndPutsTheClickedNodeOnTheClipboard) 
                         type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
       QApplication::sendEvent(tree->viewport(), &event);
     }
-    ProcessEvents();
+    processEvents();
   };
   costs->setExpanded(true);
   costs->child(0)->setExpanded(true);

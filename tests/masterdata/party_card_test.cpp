@@ -53,7 +53,7 @@ TEST_F(PartyCardTest, ACustomersCardShowsItsChangedDataAndItsDueDatesByPaymentSt
   typeAndLeave(*change, "text17", "Bianchi Srl");
   change->setText("text1", "Bianchi Nuova Srl");
   change->setText("text3", "Via Po 3");
-  Click(*change, "command1");
+  click(*change, "command1");
 
   Form* w = openByKey("g1", "VISCLI");
   ASSERT_TRUE(w);
@@ -65,11 +65,11 @@ TEST_F(PartyCardTest, ACustomersCardShowsItsChangedDataAndItsDueDatesByPaymentSt
                                     "    12 10/01/2016       1.234,50 31/03/2016             rd",
                                     "     0 10/01/2016         -20,00 15/04/2016             rd"}));
   EXPECT_TRUE(w->control("Label83")->isHidden());
-  Click(*w, "Option2");
+  click(*w, "Option2");
   EXPECT_EQ(lines(*w).size(), 2);
   EXPECT_EQ(w->text("Label83"), "1.214,50");  // the credit note lowers the total
   EXPECT_FALSE(w->control("Label83")->isHidden());
-  Click(*w, "Option3");
+  click(*w, "Option3");
   EXPECT_EQ(lines(*w).size(), 1);
 
   // A supplier's name in the customer card: a beep, the list emptied, the rest kept.
@@ -122,7 +122,7 @@ TEST_F(PartyCardTest, TheMailLinkCarriesTheWholeAddressAndNothingElse) {
   typeAndLeave(*w, "text1", "Bianchi Srl");
   EXPECT_EQ(w->text("Label41"), address.left(24));
   EXPECT_EQ(w->text("Label41A"), address.mid(24));
-  DoubleClick(*w, "Label41A");
+  doubleClick(*w, "Label41A");
 
   ASSERT_EQ(opened.size(), 1u);
   const QUrl& url = opened[0];

@@ -35,7 +35,7 @@ TEST_F(PartyChangeTest, ACustomersNewNameAndAddressAreWrittenUnderItsKeyAndShown
   ASSERT_EQ(w->text("text1"), "Bianchi Srl");
   w->setText("text1", "Bianchi & Figli Srl ");
   w->setText("text3", "Corso Italia 5");
-  Click(*w, "command1");
+  click(*w, "command1");
   EXPECT_TRUE(messages.shown().empty());
 
   const auto after = account("00060");
@@ -61,7 +61,7 @@ TEST_F(PartyChangeTest, RenamesAreCheckedAgainstEveryRecordAndLetterCaseCountsAs
   for (const char* taken : {"Bianchi Srl", "Fitti attivi", "Acquisti"}) {
     messages.clear();
     w->setText("text1", taken);
-    Click(*w, "command1");
+    click(*w, "command1");
     EXPECT_EQ(messages.prompts(), QStringList{"Descrizione già registrata"}) << taken;
     EXPECT_EQ(messages.shown()[0].title, "Errore");
     EXPECT_EQ(w->focusedControl(), "text1");
@@ -70,14 +70,14 @@ TEST_F(PartyChangeTest, RenamesAreCheckedAgainstEveryRecordAndLetterCaseCountsAs
 
   messages.clear();
   w->setText("text1", "VERDI SPA");
-  Click(*w, "command1");
+  click(*w, "command1");
   EXPECT_TRUE(messages.shown().empty());
   EXPECT_EQ(account("00061")->AccountName, "VERDI SPA");
 
   // Blanks only: empty.
   typeAndLeave(*w, "text17", "VERDI SPA");
   w->setText("text1", "   ");
-  Click(*w, "command1");
+  click(*w, "command1");
   EXPECT_EQ(messages.prompts(), QStringList{"Non è stata inserita la ragione sociale"});
   EXPECT_EQ(account("00061")->AccountName, "VERDI SPA");
 }
@@ -87,8 +87,8 @@ TEST_F(PartyChangeTest, OnlyThePartyTheWindowShowsIsEverWritten) {
   QPointer<Form> w = openByKey("h3", "varforn");
   ASSERT_TRUE(w);
   // Nothing loaded yet: "&Registra" writes nothing.
-  TypeText(*w, "text1", "Nuovo nome");
-  Click(*w, "command1");
+  typeText(*w, "text1", "Nuovo nome");
+  click(*w, "command1");
   EXPECT_EQ(messages.beeps(), 1);
   EXPECT_EQ(dump("pc"), chart);
 
@@ -103,7 +103,7 @@ TEST_F(PartyChangeTest, OnlyThePartyTheWindowShowsIsEverWritten) {
   // The operator gives up on the name: "&Registra" still writes the supplier it shows.
   w->setText("text17", QString());
   w->setText("text3", "Via Nuova 2");
-  Click(*w, "command1");
+  click(*w, "command1");
   EXPECT_EQ(account("00061")->Address, "Via Nuova 2");
   EXPECT_EQ(account("00060")->Address, "");
   EXPECT_EQ(account("00060")->AccountName, "Bianchi Srl");
@@ -119,7 +119,7 @@ TEST_F(PartyChangeTest, ACustomerKeepsItsPayeeFieldsAndASupplierItsSexWhenNoneIs
   QPointer<Form> w = loadInto("g3", "VARCLI", "Bianchi Srl");
   ASSERT_TRUE(w);
   w->setText("Text5", "Roma");
-  Click(*w, "command1");
+  click(*w, "command1");
   const auto c = account("00060");
   EXPECT_EQ(c->City, "Roma");
   EXPECT_EQ(c->Surname, "Bianchi");
@@ -150,9 +150,9 @@ TEST_F(PartyChangeTest, NotesTypedWithFormattingAreShownAgainAsTyped) {
   QTextCharFormat italic;
   italic.setFontItalic(true);
   notes->mergeCurrentCharFormat(italic);
-  Click(*w, "XPButton204");
+  click(*w, "XPButton204");
   const QString typed = notes->toHtml();
-  Click(*w, "command1");
+  click(*w, "command1");
 
   typeAndLeave(*w, "text17", "Bianchi Srl");
   EXPECT_EQ(notes->toPlainText(), "Paga sempre");
@@ -167,8 +167,8 @@ TEST_F(PartyChangeTest, EscInThePartyFieldClosesTheWindowWithoutWriting) {
   QPointer<Form> w = loadInto("h3", "varforn", "Verdi Spa");
   ASSERT_TRUE(w);
   w->setText("text3", "Via Nuova 2");
-  PressKey(*w, "text17", Qt::Key_Escape);
-  EXPECT_TRUE(IsClosed(w));
+  pressKey(*w, "text17", Qt::Key_Escape);
+  EXPECT_TRUE(isClosed(w));
   EXPECT_EQ(dump("pc"), chart);
 }
 

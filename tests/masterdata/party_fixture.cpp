@@ -10,13 +10,13 @@ namespace zenfo::test {
 Form* PartyTest::openByKey(const QString& key, const QString& window) {
   if (!isCommandRegistered(key)) registerPartyWindows();
   if (!runWindowCommand(key)) return nullptr;
-  ProcessEvents();
-  return FindWindow(window);
+  processEvents();
+  return findWindow(window);
 }
 
 void PartyTest::typeAndLeave(Form& w, const QString& field, const QString& text) {
-  TypeText(w, field, text);
-  LeaveField(w, field);
+  typeText(w, field, text);
+  leaveField(w, field);
 }
 
 std::optional<AccountRecord> PartyTest::partyNamed(const QString& name) {

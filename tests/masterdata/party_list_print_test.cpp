@@ -51,8 +51,8 @@ TEST_F(PartyListPrintTest, TheTickedColumnsOfEveryCustomerInNameOrder) {
   ASSERT_TRUE(w);
   tick(*w, {6, 0, 3});  // the line order is the columns', not the clicks'
   EXPECT_EQ(w->text("Label13"), "49");
-  Click(*w, "Check1");
-  Click(*w, "command1");
+  click(*w, "Check1");
+  click(*w, "command1");
   EXPECT_EQ(previews, 1);
   ASSERT_TRUE(lastReportDocument());
   EXPECT_EQ(documentText(*lastReportDocument()), expectedText("party_list_customers.txt"));
@@ -63,8 +63,8 @@ TEST_F(PartyListPrintTest, SuppliersOnlyWithTheirOwnTitle) {
   Form* w = openByKey("h4", "spsforn");
   ASSERT_TRUE(w);
   tick(*w, {0});
-  Click(*w, "Check1");
-  Click(*w, "command1");
+  click(*w, "Check1");
+  click(*w, "command1");
   ASSERT_TRUE(lastReportDocument());
   EXPECT_EQ(documentText(*lastReportDocument()), expectedText("party_list_suppliers.txt"));
 }
@@ -72,7 +72,7 @@ TEST_F(PartyListPrintTest, SuppliersOnlyWithTheirOwnTitle) {
 TEST_F(PartyListPrintTest, WidthsRuleAndNothingTicked) {
   Form* w = openByKey("g4", "sps");
   ASSERT_TRUE(w);
-  Click(*w, "command1");
+  click(*w, "command1");
   EXPECT_EQ(messages.prompts(), QStringList{"Non è stato selezionato nessun dato da stampare"});
   EXPECT_EQ(messages.shown()[0].title, "Zenfo");
   EXPECT_EQ(previews, 0);
@@ -81,7 +81,7 @@ TEST_F(PartyListPrintTest, WidthsRuleAndNothingTicked) {
   tick(*w, {3});
   EXPECT_EQ(w->text("Label13"), "0");
   messages.clear();
-  Click(*w, "command1");
+  click(*w, "command1");
   EXPECT_EQ(messages.prompts(), QStringList{"Non è stato selezionato nessun dato da stampare"});
 
   tick(*w, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 13});

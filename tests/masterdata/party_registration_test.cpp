@@ -34,13 +34,13 @@ TEST_F(PartyRegistrationTest, ACustomerHangsUnderItsGroupWithTheNextNumberAndThe
   ASSERT_TRUE(w);
   EXPECT_EQ(w->text("combo1"), "Rimessa diretta a vista");
   typeAndLeave(*w, "text1", "  Rossi Mario ");
-  TypeText(*w, "text3", "Via Roma 1");
-  TypeText(*w, "Text5", "Milano");
+  typeText(*w, "text3", "Via Roma 1");
+  typeText(*w, "Text5", "Milano");
   typeAndLeave(*w, "Text6", "mi");
-  TypeText(*w, "Text4", "20a100");  // the letter is dropped with a beep
-  TypeText(*w, "text30", "rossi@example.it");
+  typeText(*w, "Text4", "20a100");  // the letter is dropped with a beep
+  typeText(*w, "text30", "rossi@example.it");
   w->control<QComboBox>("combo1")->setCurrentText("Ri.Ba. 30/60 gg f.m.");
-  Click(*w, "command1");
+  click(*w, "command1");
 
   const auto c = account("00051");
   ASSERT_TRUE(c);
@@ -68,8 +68,8 @@ TEST_F(PartyRegistrationTest, ACustomerHangsUnderItsGroupWithTheNextNumberAndThe
 
   // The next one without a choice of terms: the default.
   w->control<QComboBox>("combo1")->setCurrentIndex(-1);
-  TypeText(*w, "text1", "Neri Luca");
-  Click(*w, "command1");
+  typeText(*w, "text1", "Neri Luca");
+  click(*w, "command1");
   EXPECT_EQ(partyNamed("Neri Luca")->PaymentTerms, "Rimessa diretta a vista");
   EXPECT_EQ(partyNamed("Neri Luca")->FullAccountCode, "0000100052");
 }
@@ -78,14 +78,14 @@ TEST_F(PartyRegistrationTest, ASupplierHangsUnderItsGroupWithItsPayeeData) {
   Form* w = openByKey("h2", "regforn");
   ASSERT_TRUE(w);
   ASSERT_EQ(w->control<QTabWidget>("TabPro1")->count(), 3);
-  TypeText(*w, "text1", "Verdi Giuseppe");
+  typeText(*w, "text1", "Verdi Giuseppe");
   w->control<QTabWidget>("TabPro1")->setCurrentIndex(2);
-  Click(*w, "Check1");
-  TypeText(*w, "Text204", "Verdi");
-  TypeText(*w, "Text205", "Giuseppe");
+  click(*w, "Check1");
+  typeText(*w, "Text204", "Verdi");
+  typeText(*w, "Text205", "Giuseppe");
   typeAndLeave(*w, "text201", "01021970");
-  TypeText(*w, "Text719", "D");
-  Click(*w, "command1");
+  typeText(*w, "Text719", "D");
+  click(*w, "command1");
 
   const auto f = partyNamed("Verdi Giuseppe");
   ASSERT_TRUE(f);
@@ -103,10 +103,10 @@ TEST_F(PartyRegistrationTest, ASupplierHangsUnderItsGroupWithItsPayeeData) {
   EXPECT_EQ(w->text("Text719"), "");
   EXPECT_EQ(w->control<QTabWidget>("TabPro1")->currentIndex(), 0);
 
-  TypeText(*w, "text1", "Gialli Srl");
+  typeText(*w, "text1", "Gialli Srl");
   w->control<QTabWidget>("TabPro1")->setCurrentIndex(2);
-  Click(*w, "Option2");
-  Click(*w, "command1");
+  click(*w, "Option2");
+  click(*w, "command1");
   EXPECT_EQ(partyNamed("Gialli Srl")->Sex, "F");
   EXPECT_EQ(partyNamed("Gialli Srl")->ForeignPayeeData, QString(79, ' '));
   EXPECT_FALSE(w->isChecked("Option2"));
@@ -144,8 +144,8 @@ TEST_F(PartyRegistrationTest, AnEmptyNameWritesNothingAndTakesNoNumber) {
   for (const char* name : {"", "    "}) {
     messages.clear();
     w->setText("text1", name);
-    TypeText(*w, "text3", "Via Roma 1");
-    Click(*w, "command1");
+    typeText(*w, "text3", "Via Roma 1");
+    click(*w, "command1");
     EXPECT_EQ(messages.prompts(), QStringList{"Non è stata inserita la ragione sociale"});
     EXPECT_EQ(messages.shown()[0].title, "");
     EXPECT_EQ(messages.beeps(), 1);
@@ -172,7 +172,7 @@ TEST_F(PartyRegistrationTest, AVeryLongNameIsCutToTheFieldsLength) {
   const QString longName = QString(40, 'A') + "Z";
   Form* w = openByKey("g2", "RCLIENTE");
   ASSERT_TRUE(w);
-  TypeText(*w, "text1", longName);
+  typeText(*w, "text1", longName);
   EXPECT_EQ(w->text("text1"), QString(30, 'A'));
   // Whatever calls the registration, the stored name fits the name index.
   ASSERT_TRUE(registerParty(named(QString(35, 'B')), PartyKind::Customer).done());
@@ -212,9 +212,9 @@ TEST_F(PartyRegistrationTest, FiscalCodeAndVatNumberAreUpperCasedAndWarnedOnly) 
     }
   }
   // The code stays as typed in the record.
-  TypeText(*w, "text1", "Rossi Mario");
+  typeText(*w, "text1", "Rossi Mario");
   w->setText("text9", body + wrong);
-  Click(*w, "command1");
+  click(*w, "command1");
   EXPECT_EQ(partyNamed("Rossi Mario")->FiscalCode, body + wrong);
 }
 
@@ -222,8 +222,8 @@ TEST_F(PartyRegistrationTest, AHalfTypedBirthDateIsRefusedAndAnUntouchedOneStays
   Form* w = openByKey("h2", "regforn");
   ASSERT_TRUE(w);
   w->control<QTabWidget>("TabPro1")->setCurrentIndex(2);
-  FocusControl(*w, "text201");
-  LeaveField(*w, "text201");
+  focusControl(*w, "text201");
+  leaveField(*w, "text201");
   EXPECT_EQ(w->text("text201"), "");
   EXPECT_TRUE(messages.shown().empty());
   typeAndLeave(*w, "text201", "12");
@@ -234,7 +234,7 @@ TEST_F(PartyRegistrationTest, AHalfTypedBirthDateIsRefusedAndAnUntouchedOneStays
 TEST_F(PartyRegistrationTest, NotesKeepTheirFormatting) {
   Form* w = openByKey("g2", "RCLIENTE");
   ASSERT_TRUE(w);
-  TypeText(*w, "text1", "Rossi Mario");
+  typeText(*w, "text1", "Rossi Mario");
   auto* notes = w->control<QTextEdit>("RichTextBox1");
   notes->setPlainText("Cliente puntuale");
   QTextCursor cursor(notes->document());
@@ -243,8 +243,8 @@ TEST_F(PartyRegistrationTest, NotesKeepTheirFormatting) {
   QTextCharFormat bold;
   bold.setFontWeight(QFont::Bold);
   notes->mergeCurrentCharFormat(bold);
-  Click(*w, "XPButton202");  // centred
-  Click(*w, "command1");
+  click(*w, "XPButton202");  // centred
+  click(*w, "command1");
   EXPECT_TRUE(notes->toPlainText().isEmpty());
 
   QTextEdit shown;

@@ -41,7 +41,7 @@ class PartySearchTest : public PartyTest {
                         type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
       QApplication::sendEvent(list->viewport(), &event);
     }
-    ProcessEvents();
+    processEvents();
   }
   void SetUp() override {
     PartyTest::SetUp();
@@ -96,18 +96,18 @@ TEST_F(PartySearchTest, TheWindowListsLinesInColumnsAndOpensTheCardOfTheLineDoub
             QStringList{QString("Rossi & Figli").leftJustified(31) + QString("Corso Italia").leftJustified(31) +
                         QString("Torino").leftJustified(26) + QString(12 + 17, ' ')});
   doubleClickRow(list, 0);
-  Form* card = FindWindow("visforn");
+  Form* card = findWindow("visforn");
   ASSERT_TRUE(card);
   EXPECT_EQ(card->text("Label1"), "Rossi & Figli");
   EXPECT_TRUE(SelectedPartyName.isEmpty());
 
   // Switching the kind empties the list; the search runs again only when the field is left.
-  Click(*w, "Option1");
+  click(*w, "Option1");
   EXPECT_EQ(list->count(), 0);
   w->setText("text1", QString());
   typeAndLeave(*w, "text1", "*rossi*");
   EXPECT_EQ(list->count(), 2);
-  FocusControl(*w, "text1");
+  focusControl(*w, "text1");
   EXPECT_EQ(list->count(), 0);
   PartySearchKind = 0;
 }

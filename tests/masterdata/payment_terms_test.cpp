@@ -138,7 +138,7 @@ class RegpagWindowTest : public PaymentTermsTest {
   void SetUp() override {
     PaymentTermsTest::SetUp();
     window = openWindow("REGPAG", [] { return new REGPAG; }, OpenMode::Child);
-    ActivateWindow(window);
+    activateWindow(window);
     list = window->control<QListWidget>("List1");
   }
   QStringList listed() const { return listItems(list); }
@@ -146,7 +146,7 @@ class RegpagWindowTest : public PaymentTermsTest {
     const auto found = list->findItems(description, Qt::MatchExactly);
     ASSERT_FALSE(found.isEmpty());
     list->setCurrentItem(found.first());
-    ProcessEvents();
+    processEvents();
   }
   bool enabled(const char* name) const { return window->control(name)->isEnabled(); }
   Form* window = nullptr;
@@ -157,49 +157,49 @@ TEST_F(RegpagWindowTest, OpensWithTheListAndTheUsualChoices) {
   EXPECT_EQ(listed(), (QStringList{"Ri.Ba. 30/60 gg f.m.", "Rimessa diretta a vista"}));
   for (const char* option : {"tipord", "rate1", "salto30", "giornodf"}) EXPECT_TRUE(window->isChecked(option));
   for (const char* box : {"Check1", "Check2", "Check3", "Check4"}) EXPECT_FALSE(window->isChecked(box));
-  EXPECT_EQ(FocusedControl(*window), "text1");
+  EXPECT_EQ(focusedControl(*window), "text1");
 }
 
 TEST_F(RegpagWindowTest, NewTermsAreWrittenAndAppendedToTheList) {
-  TypeText(*window, "text1", "Ri.Ba. 90 gg f.m.");
-  Click(*window, "tiporb");
-  Click(*window, "salto90");
-  Click(*window, "giornofm");
-  Click(*window, "Check4");
-  Click(*window, "Check2");  // unticks "Agosto e Dicembre al 15 successivo"
+  typeText(*window, "text1", "Ri.Ba. 90 gg f.m.");
+  click(*window, "tiporb");
+  click(*window, "salto90");
+  click(*window, "giornofm");
+  click(*window, "Check4");
+  click(*window, "Check2");  // unticks "Agosto e Dicembre al 15 successivo"
   EXPECT_FALSE(window->isChecked("Check4"));
-  Click(*window, "command1");
+  click(*window, "command1");
   EXPECT_TRUE(messages.shown().empty());
   EXPECT_EQ(stored("Ri.Ba. 90 gg f.m."), "rb|1|3|30|0|1");
   EXPECT_EQ(listed().last(), "Ri.Ba. 90 gg f.m.");
   EXPECT_EQ(window->text("text1"), "");
-  EXPECT_EQ(FocusedControl(*window), "text1");
+  EXPECT_EQ(focusedControl(*window), "text1");
   EXPECT_TRUE(window->isChecked("tiporb"));  // the choices stay for the next terms
 
-  TypeText(*window, "text1", "Ri.Ba. 90 gg f.m.");
-  Click(*window, "command1");
+  typeText(*window, "text1", "Ri.Ba. 90 gg f.m.");
+  click(*window, "command1");
   EXPECT_EQ(messages.prompts(), QStringList{"Descrizione già registrata"});
   EXPECT_EQ(messages.beeps(), 1);
 }
 
 TEST_F(RegpagWindowTest, AtSightAndDescriptionOnlyDisableWhatTheyDoNotUse) {
-  Click(*window, "giorno15");
-  Click(*window, "rate0");
+  click(*window, "giorno15");
+  click(*window, "rate0");
   EXPECT_FALSE(enabled("salto60"));
   EXPECT_FALSE(enabled("giornofm"));
   EXPECT_TRUE(enabled("giornodf"));
   EXPECT_TRUE(window->isChecked("giornodf"));
-  Click(*window, "rate2");
+  click(*window, "rate2");
   EXPECT_TRUE(enabled("salto60"));
 
-  Click(*window, "Check3");
+  click(*window, "Check3");
   for (const char* name : {"tipord", "rate1", "salto30", "giornodf", "Check1", "Check2", "Check4"})
     EXPECT_FALSE(enabled(name)) << name;
-  EXPECT_EQ(FocusedControl(*window), "text1");
-  TypeText(*window, "text1", "Pagamento anticipato");
-  Click(*window, "command1");
+  EXPECT_EQ(focusedControl(*window), "text1");
+  typeText(*window, "text1", "Pagamento anticipato");
+  click(*window, "command1");
   EXPECT_EQ(stored("Pagamento anticipato"), "|0|0|0|0|0");
-  Click(*window, "Check3");
+  click(*window, "Check3");
   EXPECT_TRUE(enabled("Check1"));
   EXPECT_TRUE(enabled("rate3"));
 }
@@ -232,19 +232,19 @@ TEST_F(RegpagWindowTest, ALineClickedShowsItsTerms) {
 }
 
 TEST_F(RegpagWindowTest, DeletionNeedsALineAndSparesTheDefaultTerms) {
-  Click(*window, "Command2");
+  click(*window, "Command2");
   EXPECT_EQ(messages.prompts(), QStringList{"Non è stato selezionato nessun pagamento"});
   EXPECT_EQ(messages.shown()[0].title, "Errore");
 
   messages.clear();
   select("Rimessa diretta a vista");
-  Click(*window, "Command2");
+  click(*window, "Command2");
   EXPECT_TRUE(messages.shown().empty());
   EXPECT_EQ(messages.beeps(), 1);
   EXPECT_EQ(listed().size(), 2);
 
   select("Ri.Ba. 30/60 gg f.m.");
-  Click(*window, "Command2");
+  click(*window, "Command2");
   EXPECT_EQ(listed(), QStringList{"Rimessa diretta a vista"});
   EXPECT_EQ(window->text("text1"), "");
   EXPECT_EQ(stored("Ri.Ba. 30/60 gg f.m."), "(none)");

@@ -17,13 +17,13 @@ class TestLookupList : public Form {
 
   explicit TestLookupList(const QString& name) : Form(spec(name), {}) {}
 
-  static void Register(const QString& name, const QString& answerWith) {
+  static void install(const QString& name, const QString& answerWith) {
     received.clear();
     answer = answerWith;
     replaceWindowRegistration({QString(), name, OpenMode::Modal, [name] { return new TestLookupList(name); }});
   }
   // From now on the list opens nothing.
-  static void Unregister(const QString& name) {
+  static void uninstall(const QString& name) {
     replaceWindowRegistration({QString(), name, OpenMode::Modal, [] { return nullptr; }});
   }
 

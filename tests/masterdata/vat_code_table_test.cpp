@@ -113,8 +113,8 @@ TEST_F(VatCodeTableTest, TheRegistrationWindowLoadsEditsAndWritesTheTable) {
   ASSERT_EQ(VmxPut(VatCodeFile, "05", odd.toRecord(), isam::InsertOrReplace), 0);
   QString focusAtOpen;
   withRegistrationWindow([&](Form& w) {
-    ActivateWindow(&w);
-    focusAtOpen = FocusedControl(w);
+    activateWindow(&w);
+    focusAtOpen = focusedControl(w);
     EXPECT_EQ(w.windowTitle(), "Registrazione tabella Iva");
     EXPECT_EQ(w.text("Text1(0)"), "22");
     EXPECT_EQ(w.text("text2(0)"), "22");
@@ -123,12 +123,12 @@ TEST_F(VatCodeTableTest, TheRegistrationWindowLoadsEditsAndWritesTheTable) {
     EXPECT_EQ(w.text("Text4(4)"), "Esente art.10");
     EXPECT_EQ(w.text("Text1(6)"), "");
 
-    TypeText(w, "Text1(6)", "5");
-    TypeText(w, "text2(6)", "5x.5");  // the letter beeps and stays out; the point is a comma
+    typeText(w, "Text1(6)", "5");
+    typeText(w, "text2(6)", "5x.5");  // the letter beeps and stays out; the point is a comma
     EXPECT_EQ(w.text("text2(6)"), "5,5");
-    TypeText(w, "Text4(6)", "Aliquota 5,5%");
-    Click(w, "Check1(6)");
-    Click(w, "command1");
+    typeText(w, "Text4(6)", "Aliquota 5,5%");
+    click(w, "Check1(6)");
+    click(w, "command1");
   });
   EXPECT_EQ(focusAtOpen, "command1");
   EXPECT_EQ(messages.beeps(), 1);
@@ -143,10 +143,10 @@ TEST_F(VatCodeTableTest, ADuplicateKeepsTheWindowOpenAndAnnullaWritesNothing) {
   bool openAfterRefusal = false;
   withRegistrationWindow([&](Form& w) {
     w.setText("Text1(9)", "22i");
-    Click(w, "command1");
+    click(w, "command1");
     openAfterRefusal = !w.isClosed();
     EXPECT_EQ(w.text("Text1(9)"), "22i");
-    Click(w, "Command2");
+    click(w, "Command2");
   });
   EXPECT_TRUE(openAfterRefusal);
   EXPECT_EQ(messages.prompts(), QStringList{"Il codice 22I è stato inserito  2 volte"});
@@ -155,19 +155,19 @@ TEST_F(VatCodeTableTest, ADuplicateKeepsTheWindowOpenAndAnnullaWritesNothing) {
 
 TEST_F(VatCodeTableTest, TheTabOrderRunsRowByRowThenTheBoxesUpwards) {
   withRegistrationWindow([](Form& w) {
-    ActivateWindow(&w);
-    QStringList visited{FocusedControl(w)};
+    activateWindow(&w);
+    QStringList visited{focusedControl(w)};
     for (int i = 0; i < 5; ++i) {
-      LeaveField(w, FocusedControl(w));
-      visited << FocusedControl(w);
+      leaveField(w, focusedControl(w));
+      visited << focusedControl(w);
     }
     EXPECT_EQ(visited, (QStringList{"command1", "Command2", "Text1(0)", "text2(0)", "Text4(0)", "Text1(1)"}));
-    FocusControl(w, "Text4(24)");
-    LeaveField(w, "Text4(24)");
-    EXPECT_EQ(FocusedControl(w), "Check1(24)");
-    LeaveField(w, "Check1(24)");
-    EXPECT_EQ(FocusedControl(w), "Check1(23)");
-    Click(w, "Command2");
+    focusControl(w, "Text4(24)");
+    leaveField(w, "Text4(24)");
+    EXPECT_EQ(focusedControl(w), "Check1(24)");
+    leaveField(w, "Check1(24)");
+    EXPECT_EQ(focusedControl(w), "Check1(23)");
+    click(w, "Command2");
   });
 }
 
@@ -177,7 +177,7 @@ TEST_F(VatCodeTableTest, TheViewShowsTheRowsWithTheNonDeductibleMark) {
   blank.NonDeductiblePercent = 100;
   ASSERT_EQ(VmxPut(VatCodeFile, "07", blank.toRecord(), isam::InsertOrReplace), 0);
   QPointer<Form> w = openWindow("vistiva", [] { return new vistiva; }, OpenMode::Child);
-  ActivateWindow(w);
+  activateWindow(w);
   EXPECT_EQ(w->windowTitle(), "Tabella Iva");
   auto row = [w](int r) {
     return QStringList{w->text(ctl::arrayName("Label1", r)), w->text(ctl::arrayName("Label2", r)),
@@ -194,8 +194,8 @@ TEST_F(VatCodeTableTest, TheViewShowsTheRowsWithTheNonDeductibleMark) {
   for (int key : {Qt::Key_A, Qt::Key_Escape}) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
     QApplication::sendEvent(w, &press);
-    ProcessEvents();
-    EXPECT_EQ(IsClosed(w), key == Qt::Key_Escape);
+    processEvents();
+    EXPECT_EQ(isClosed(w), key == Qt::Key_Escape);
   }
 }
 
@@ -205,12 +205,12 @@ TEST_F(VatCodeTableTest, TheViewStandsAtTheLeftOfTheMainWindowsTopEdge) {
   area.show();
   setMdiArea(&area);
   QPointer<Form> w = openWindow("vistiva", [] { return new vistiva; }, OpenMode::Child);
-  ProcessEvents();
+  processEvents();
   auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
   ASSERT_NE(sub, nullptr);
   EXPECT_EQ(sub->pos(), QPoint(twipsToPixels(400), 0));
   w->unload();
-  ProcessEvents();
+  processEvents();
   setMdiArea(nullptr);
 }
 

@@ -47,6 +47,71 @@ class CheckTest(unittest.TestCase):
         self.assertNotIn("'LedgerFileName'", out)
 
 
+def write_tree(root, files):
+    for name, text in files.items():
+        path = os.path.join(root, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as handle:
+            handle.write(text)
+
+
+class TestsAndBenchmarksTest(unittest.TestCase):
+    def test_framework_hooks_and_benchmarks_pass_a_pascal_case_test_driver_fails(self):
+        with tempfile.TemporaryDirectory() as root:
+            write_tree(root, {
+                "tests/support/driver.h": "void TypeText(int field);\nvoid clickOn(int field);\n",
+                "tests/ledger_test.cpp": (
+                    "class LedgerTest : public ::testing::Test {\n"
+                    " protected:\n  void SetUp() override;\n  void TearDown() override;\n"
+                    "  static void SetUpTestSuite();\n};\n"
+                    "void PrintTo(const Row& row, std::ostream* os) {}\n"
+                    "int main(int argc, char** argv) { return 0; }\n"),
+                "bench/bench_ledger.cpp": (
+                    "static void Engine_FindPrimary(benchmark::State& state) {}\n"
+                    "BENCHMARK(Engine_FindPrimary)->Arg(10);\n"
+                    "static void Unregistered_Helper(int n) {}\n"),
+                # Sources under a fixtures folder are data for a test, not code of ours.
+                "tests/fixtures/sample.cpp": "void PlantedInAFixture();\n",
+            })
+            status, out = run("--root", root, "--given", GIVEN, "check")
+        self.assertEqual(status, 1)
+        self.assertIn("tests/support/driver.h:1: function 'TypeText' should be 'typeText'", out)
+        self.assertIn("'Unregistered_Helper'", out)
+        for name in ("SetUp", "TearDown", "SetUpTestSuite", "PrintTo", "main", "Engine_FindPrimary",
+                     "PlantedInAFixture", "clickOn"):
+            self.assertNotIn(f"'{name}'", out)
+
+
+class CaseTwinTest(unittest.TestCase):
+    def test_two_functions_differing_only_in_case_fail_wherever_they_live(self):
+        cases = [
+            # (files, twin reported or None)
+            ({"src/assets.h": "Outcome DeleteAsset(const QString& d);\nbool deleteAsset(const QString& k);\n"},
+             "'DeleteAsset' and 'deleteAsset'"),
+            ({"src/window.h": "void ZoomImage(int steps);\n",
+              "tests/driver.cpp": "void zoomImage(Form& w, int steps) {}\n"},
+             "'ZoomImage' and 'zoomImage'"),
+            # A member of the same spelling in another class is one name, not a twin.
+            ({"src/a.h": "struct A { bool deleteAsset(int k); };\n",
+              "src/b.h": "struct B { bool deleteAsset(int k); };\n"}, None),
+            # The program's entry point beside a given `Main` is the language's, not ours.
+            ({"src/main.cpp": "int main(int argc, char** argv) { return Main(argc); }\n",
+              "src/program.h": "int Main(int argc);\n"}, None),
+        ]
+        for files, twin in cases:
+            with self.subTest(files=sorted(files)), tempfile.TemporaryDirectory() as root:
+                write_tree(root, files)
+                given = os.path.join(root, "given_names.txt")
+                with open(given, "w") as handle:
+                    handle.write("DeleteAsset\nZoomImage\nMain\n")
+                status, out = run("--root", root, "--given", given, "check")
+                if twin is None:
+                    self.assertEqual((status, out), (0, ""))
+                else:
+                    self.assertEqual(status, 1)
+                    self.assertIn(f"differs from another only in case ({twin})", out)
+
+
 class RenameTest(unittest.TestCase):
     def test_rename_reaches_declarations_calls_tests_and_comments_but_not_texts(self):
         with tempfile.TemporaryDirectory() as root:

@@ -49,7 +49,7 @@ class AgendaTest : public GuiTest {
 
   Form& open() {
     openRegisteredWindow(QStringLiteral("AGENDA"), OpenMode::Child);
-    window = FindWindow("AGENDA");
+    window = findWindow("AGENDA");
     EXPECT_TRUE(window);
     return *window;
   }
@@ -58,7 +58,7 @@ class AgendaTest : public GuiTest {
   QTextEdit& editor() { return *window->control<QTextEdit>("RichTextBox1"); }
   void showDay(int32_t day) {
     calendar().setSelectedDate(dateOfDaySerial(day));
-    ProcessEvents();
+    processEvents();
   }
 
   int32_t other = 0;
@@ -95,7 +95,7 @@ TEST_F(AgendaTest, OpensOnTodayWithItalianNamesAndTheScrollBarOnToday) {
 TEST_F(AgendaTest, TypingStoresTheDayFormattingAloneIsStoredAndEmptyingRemovesIt) {
   makeDiary();
   Form& w = open();
-  TypeText(w, "RichTextBox1", "Ciao");
+  typeText(w, "RichTextBox1", "Ciao");
   Read<AgendaRecord> page = stored(Today);
   ASSERT_TRUE(page.ok());
   EXPECT_EQ(page.key, "00042505amministratore");
@@ -103,13 +103,13 @@ TEST_F(AgendaTest, TypingStoresTheDayFormattingAloneIsStoredAndEmptyingRemovesIt
   EXPECT_TRUE(page.record.RichText.contains("Ciao"));
   EXPECT_FALSE(page.record.RichText.contains("center"));
 
-  Click(w, "XPButton202");
+  click(w, "XPButton202");
   page = stored(Today);
   EXPECT_EQ(page.record.PlainText, "Ciao");
   EXPECT_TRUE(page.record.RichText.contains("center")) << page.record.RichText.toStdString();
 
   editor().selectAll();
-  PressKey(w, "RichTextBox1", Qt::Key_Delete);
+  pressKey(w, "RichTextBox1", Qt::Key_Delete);
   EXPECT_EQ(stored(Today).status, isam::NotFound);
   showDay(Today + 1);
   showDay(Today);
@@ -125,7 +125,7 @@ TEST_F(AgendaTest, AStoreThatFailsKeepsThePageOnScreenAndSaysSoOnce) {
     ~Healed() { isam::setDiskFullFault(false); }
   } healed;
   isam::setDiskFullFault(true);
-  TypeText(w, "RichTextBox1", "Ciao");
+  typeText(w, "RichTextBox1", "Ciao");
   // Told once, for the first key; the later keys fail silently.
   const std::size_t told = messages.shown().size();
   ASSERT_GE(told, 1u);
@@ -133,14 +133,14 @@ TEST_F(AgendaTest, AStoreThatFailsKeepsThePageOnScreenAndSaysSoOnce) {
   // Another day, a search or today's page would lose it: the page stays with its day.
   showDay(Today + 1);
   w.setText("text1", "ancora");
-  Click(w, "XPButton2012");
-  Click(w, "XPButton207");
+  click(w, "XPButton2012");
+  click(w, "XPButton207");
   EXPECT_EQ(editor().toPlainText(), "Ciao");
   EXPECT_EQ(calendar().selectedDate(), dateOfDaySerial(Today));
   EXPECT_EQ(messages.shown().size(), told);
   // Once the disk takes it again, the next key stores the whole page.
   isam::setDiskFullFault(false);
-  TypeText(w, "RichTextBox1", "!");
+  typeText(w, "RichTextBox1", "!");
   ASSERT_TRUE(stored(Today).ok());
   EXPECT_EQ(stored(Today).record.PlainText, "Ciao!");
   showDay(Today + 3);
@@ -156,10 +156,10 @@ TEST_F(AgendaTest, ShowingADayWritesNothingAndShowsWhatAnotherProcessStored) {
   Form& w = open();
   showDay(Today + 3);
   EXPECT_EQ(editor().toPlainText(), "nuovo");
-  FocusControl(w, "RichTextBox1");
-  LeaveField(w, "RichTextBox1");
+  focusControl(w, "RichTextBox1");
+  leaveField(w, "RichTextBox1");
   w.unload();
-  ProcessEvents();
+  processEvents();
   EXPECT_EQ(stored(Today + 3).record.PlainText, "vecchio");
 
   Form& again = open();
@@ -176,21 +176,21 @@ TEST_F(AgendaTest, TheScrollBarMovesThirtyDaysFromItsOwnValue) {
   showDay(DaySerial(QDate(2016, 8, 1)));  // picked in the calendar: the scroll bar stays
   EXPECT_EQ(scroll().value(), Today);
   scroll().triggerAction(QAbstractSlider::SliderSingleStepAdd);
-  ProcessEvents();
+  processEvents();
   EXPECT_EQ(DaySerial(calendar().selectedDate()), Today + 30);
   EXPECT_EQ(editor().toPlainText(), "un mese dopo");
   scroll().triggerAction(QAbstractSlider::SliderPageStepSub);
-  ProcessEvents();
+  processEvents();
   EXPECT_EQ(DaySerial(calendar().selectedDate()), Today);
 
   // A day beyond the span leaves the scroll bar at its end, and the calendar where it is.
-  Click(*window, "XPButton207");
+  click(*window, "XPButton207");
   calendar().setSelectedDate(QDate(2060, 1, 1));
-  ProcessEvents();
+  processEvents();
   put(DaySerial(QDate(2060, 1, 1)), "lontano");
   window->setText("text1", "lontano");
   calendar().setSelectedDate(QDate(2016, 5, 15));
-  Click(*window, "XPButton2012");
+  click(*window, "XPButton2012");
   EXPECT_EQ(calendar().selectedDate(), QDate(2060, 1, 1));
   EXPECT_EQ(scroll().value(), LastScrollDay);
 }
@@ -219,7 +219,7 @@ TEST_F(AgendaTest, SearchesMoveEverythingToTheHitOrEndWithFineRicerca) {
     messages.clear();
     const int32_t before = DaySerial(calendar().selectedDate());
     w.setText("text1", step.text);
-    Click(w, step.button);
+    click(w, step.button);
     if (!step.day) {
       EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{"Fine ricerca", 64, "Agenda"}}));
       EXPECT_EQ(messages.beeps(), 1);
@@ -238,7 +238,7 @@ TEST_F(AgendaTest, SearchesMoveEverythingToTheHitOrEndWithFineRicerca) {
 
   messages.clear();
   w.setText("text1", "");
-  Click(w, "XPButton2012");
+  click(w, "XPButton2012");
   EXPECT_TRUE(messages.shown().empty());
   EXPECT_EQ(messages.beeps(), 0);
 }
@@ -248,7 +248,7 @@ TEST_F(AgendaTest, PrintingSendsTheBoldHeadingAndTheDayStraightToThePrinter) {
   put(Today - 1, "Pagare il fornitore");
   Form& w = open();
   showDay(Today - 1);
-  Click(w, "XPButton206");
+  click(w, "XPButton206");
   const auto document = lastReportDocument();
   ASSERT_TRUE(document);
   ASSERT_GE(document->pageCount(), 1);
@@ -262,20 +262,20 @@ TEST_F(AgendaTest, PrintingSendsTheBoldHeadingAndTheDayStraightToThePrinter) {
 TEST_F(AgendaTest, ACancelledFontDialogChangesNothingAndAConfirmedOneIsStored) {
   makeDiary();
   Form& w = open();
-  TypeText(w, "RichTextBox1", "Testo");
+  typeText(w, "RichTextBox1", "Testo");
   editor().selectAll();
   const QString before = stored(Today).record.RichText;
   modals.expect("CommonDialog1", [](Form& dialog) {
     dialog.setChecked("Check1", true);
-    Click(dialog, "Command2");
+    click(dialog, "Command2");
   });
-  Click(w, "XPButton203");
+  click(w, "XPButton203");
   EXPECT_EQ(stored(Today).record.RichText, before);
   modals.expect("CommonDialog1", [](Form& dialog) {
     dialog.setChecked("Check1", true);
-    Click(dialog, "command1");
+    click(dialog, "command1");
   });
-  Click(w, "XPButton203");
+  click(w, "XPButton203");
   EXPECT_NE(stored(Today).record.RichText, before);
   EXPECT_TRUE(stored(Today).record.RichText.contains("font-weight"));
 }
@@ -287,11 +287,11 @@ TEST_F(AgendaTest, WithoutTheFileOneReportAndAnEditorThatTakesNoKeys) {
   EXPECT_EQ(messages.beeps(), 1);
   messages.clear();
   EXPECT_TRUE(editor().isReadOnly());
-  TypeText(w, "RichTextBox1", "perso");
-  Click(w, "XPButton202");
+  typeText(w, "RichTextBox1", "perso");
+  click(w, "XPButton202");
   EXPECT_EQ(editor().toPlainText(), "");
   w.unload();
-  ProcessEvents();
+  processEvents();
   EXPECT_TRUE(messages.shown().empty());
   EXPECT_EQ(messages.beeps(), 0);
 }
@@ -301,9 +301,9 @@ TEST_F(AgendaTest, EscClosesFromAnyControlKeepingWhatWasTyped) {
   for (const char* control : {"RichTextBox1", "text1", "CSCalendar1", "XPButton207"}) {
     SCOPED_TRACE(control);
     Form& w = open();
-    TypeText(w, "RichTextBox1", "x");
-    PressKey(w, control, Qt::Key_Escape);
-    EXPECT_TRUE(IsClosed(window));
+    typeText(w, "RichTextBox1", "x");
+    pressKey(w, control, Qt::Key_Escape);
+    EXPECT_TRUE(isClosed(window));
   }
   EXPECT_EQ(stored(Today).record.PlainText, "xxxx");
 }
@@ -311,12 +311,12 @@ TEST_F(AgendaTest, EscClosesFromAnyControlKeepingWhatWasTyped) {
 TEST_F(AgendaTest, TheKeypadDecimalTypesACommaAndARightClickShowsTheEditPopup) {
   makeDiary();
   Form& w = open();
-  PressKeypadDecimal(w, "RichTextBox1");
+  pressKeypadDecimal(w, "RichTextBox1");
   EXPECT_EQ(stored(Today).record.PlainText, ",");
   for (const char* control : {"RichTextBox1", "text1"}) {
-    RightClick(w, control);
-    EXPECT_TRUE(PopupCaptions().contains("Taglia")) << control;
-    OpenPopup()->close();
+    rightClick(w, control);
+    EXPECT_TRUE(popupCaptions().contains("Taglia")) << control;
+    openPopup()->close();
   }
 }
 

@@ -92,16 +92,16 @@ TEST_F(ImageCaptureTest, AThreePageDocumentIsStoredPageByPageAndTheWindowIsReady
     EXPECT_EQ(w.text("Label4"), "Pagina 1");
     document(w, "45", true, 3);
     for (int page = 1; page <= 3; ++page) {
-      Click(w, "Command13");
+      click(w, "Command13");
       EXPECT_TRUE(w.control<ImageArea>("Lead1")->hasImage());
-      Click(w, "Command12");
+      click(w, "Command12");
       EXPECT_FALSE(w.control<ImageArea>("Lead1")->hasImage());
     }
     EXPECT_EQ(w.text("Label4"), "Pagina 1");
     EXPECT_EQ(w.text("text3"), "");
     EXPECT_EQ(w.text("Combo2"), "1");
     EXPECT_EQ(w.focusedControl(), "text3");
-    Click(w, "Command1");
+    click(w, "Command1");
   });
   EXPECT_EQ(stored(), (QStringList{"2016AB-V-000045-1.jpg", "2016AB-V-000045-2.jpg", "2016AB-V-000045-3.jpg"}));
   EXPECT_TRUE(messages.shown().empty());
@@ -112,9 +112,9 @@ TEST_F(ImageCaptureTest, EachFormatWritesA24BitPageThatReadsBack) {
     params.ImageFormat = format;
     capture([](Form& w) {
       document(w, "7", false, 1);
-      Click(w, "Command13");
-      Click(w, "Command12");
-      Click(w, "Command1");
+      click(w, "Command13");
+      click(w, "Command12");
+      click(w, "Command1");
     });
   }
   EXPECT_EQ(stored(), (QStringList{"2016AB-A-000007-0.bmp", "2016AB-A-000007-0.jpg", "2016AB-A-000007-0.tif"}));
@@ -136,23 +136,23 @@ TEST_F(ImageCaptureTest, TheChecksComeInOrderAndWriteNothing) {
   capture([this](Form& w) {
     // No image comes first, whatever else is missing.
     w.setText("text1", "");
-    Click(w, "Command12");
-    Click(w, "Command13");
-    Click(w, "Command12");
+    click(w, "Command12");
+    click(w, "Command13");
+    click(w, "Command12");
     w.setText("text1", params.ImageFolder);
     w.setChecked("Option2", true);
-    Click(w, "Command12");
+    click(w, "Command12");
     w.setChecked("Option1", true);
-    Click(w, "Command12");
+    click(w, "Command12");
     w.setText("text3", "12");
     w.setText("text1", params.ImageFolder + "/manca");
-    Click(w, "Command12");
+    click(w, "Command12");
     w.setText("text1", params.ImageFolder);
     params.ImageFormat = 4;
-    Click(w, "Command12");
+    click(w, "Command12");
     EXPECT_TRUE(w.control<ImageArea>("Lead1")->hasImage());
     EXPECT_EQ(w.text("Label4"), "Pagina 1");
-    Click(w, "Command1");
+    click(w, "Command1");
   });
   EXPECT_EQ(messages.prompts(), (QStringList{"Non esiste l'immagine da registrare", "Non è stato indicato il percorso",
                                              "Non è stato inserito il numero della fattura",
@@ -169,16 +169,16 @@ TEST_F(ImageCaptureTest, AnExistingPageIsReplacedOnlyOnSi) {
   old.save(params.ImageFolder + "/2016AB-A-000009-1.jpg");
   capture([this](Form& w) {
     document(w, "9", false, 2);
-    Click(w, "Command13");
+    click(w, "Command13");
     messages.answerNext(AnswerNo);
-    Click(w, "Command12");
+    click(w, "Command12");
     EXPECT_TRUE(w.control<ImageArea>("Lead1")->hasImage());
     EXPECT_EQ(w.text("Label4"), "Pagina 1");
     EXPECT_EQ(QImage(params.ImageFolder + "/2016AB-A-000009-1.jpg").size(), QSize(5, 5));
     messages.answerNext(AnswerYes);
-    Click(w, "Command12");
+    click(w, "Command12");
     EXPECT_EQ(w.text("Label4"), "Pagina 2");
-    Click(w, "Command1");
+    click(w, "Command1");
   });
   EXPECT_EQ(messages.shown().front(), (ShownMessage{"Il file già esiste. Registrare lo stesso?", 292, ""}));
   EXPECT_EQ(QImage(params.ImageFolder + "/2016AB-A-000009-1.jpg").size(), QSize(40, 30));
@@ -192,9 +192,9 @@ TEST_F(ImageCaptureTest, OfferedAfterARegistrationItClosesAfterTheLastPageOrStay
     EXPECT_EQ(w.text("text3"), "321");
     EXPECT_TRUE(w.isChecked("Option2"));
     w.control<QComboBox>("Combo2")->setCurrentIndex(1);
-    Click(w, "Command13");
-    Click(w, "Command12");
-    Click(w, "Command1");  // closed before its last page
+    click(w, "Command13");
+    click(w, "Command12");
+    click(w, "Command1");  // closed before its last page
   });
   EXPECT_EQ(ImageCaptureFromEntry, 1);
 
@@ -204,13 +204,13 @@ TEST_F(ImageCaptureTest, OfferedAfterARegistrationItClosesAfterTheLastPageOrStay
     EXPECT_EQ(w.text("text3"), "321");
     EXPECT_EQ(w.text("Label4"), "Pagina 1");
     w.control<QComboBox>("Combo2")->setCurrentIndex(1);
-    Click(w, "Command13");
+    click(w, "Command13");
     messages.answerNext(AnswerYes);  // page 1 is there from the first attempt
-    Click(w, "Command12");
-    Click(w, "Command13");
-    Click(w, "Command12");
+    click(w, "Command12");
+    click(w, "Command13");
+    click(w, "Command12");
   });
-  EXPECT_TRUE(IsClosed(window));
+  EXPECT_TRUE(isClosed(window));
   EXPECT_EQ(ImageCaptureFromEntry, 0);
   EXPECT_EQ(stored(), (QStringList{"2016AB-V-000321-1.jpg", "2016AB-V-000321-2.jpg"}));
 }
@@ -220,8 +220,8 @@ TEST_F(ImageCaptureTest, WithoutADeviceAcquiringSaysSo) {
   setScannerSource(&none);
   capture([](Form& w) {
     EXPECT_EQ(w.control<QComboBox>("Combo1")->count(), 0);
-    Click(w, "Command13");
-    Click(w, "Command1");
+    click(w, "Command13");
+    click(w, "Command1");
   });
   EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{"Non è stato trovato un device Twain", 48, ""}}));
   EXPECT_EQ(messages.beeps(), 1);
@@ -231,9 +231,9 @@ TEST_F(ImageCaptureTest, AnnullaDuringTheScanLeavesNoImageAndSaysNothing) {
   CancelledScan scanner;
   setScannerSource(&scanner);
   capture([](Form& w) {
-    Click(w, "Command13");
+    click(w, "Command13");
     EXPECT_FALSE(w.control<ImageArea>("Lead1")->hasImage());
-    Click(w, "Command1");
+    click(w, "Command1");
   });
   EXPECT_TRUE(messages.shown().empty());
 }
@@ -241,8 +241,8 @@ TEST_F(ImageCaptureTest, AnnullaDuringTheScanLeavesNoImageAndSaysNothing) {
 TEST_F(ImageCaptureTest, TurnZoomAndTheFolderPicker) {
   registerNamedWindow<SCANN2>(OpenMode::Modal);
   capture([this](Form& w) {
-    Click(w, "Command13");
-    Click(w, "Command9");
+    click(w, "Command13");
+    click(w, "Command9");
     EXPECT_EQ(w.control<ImageArea>("Lead1")->image().size(), QSize(30, 40));
     EXPECT_EQ(w.control<ImageArea>("Lead1")->image().pixelColor(0, 0), QColor(200, 30, 30));
     auto* zoom = w.control<SpinButton>("CSSpin1");
@@ -252,12 +252,12 @@ TEST_F(ImageCaptureTest, TurnZoomAndTheFolderPicker) {
     EXPECT_EQ(w.text("Label8"), "500");
     for (int i = 0; i < 60; ++i) zoom->stepDown();
     EXPECT_EQ(w.text("Label8"), "10");
-    modals.expect("SCANN2", [](Form& picker) { Click(picker, "Command2"); });
-    Click(w, "command11");  // the picker cancelled: the path is emptied
+    modals.expect("SCANN2", [](Form& picker) { click(picker, "Command2"); });
+    click(w, "command11");  // the picker cancelled: the path is emptied
     EXPECT_EQ(w.text("text1"), "");
     document(w, "3", false, 1);
-    Click(w, "Command12");
-    Click(w, "Command1");
+    click(w, "Command12");
+    click(w, "Command1");
   });
   EXPECT_EQ(messages.prompts(), QStringList{"Non è stato indicato il percorso"});
 }
@@ -284,10 +284,10 @@ TEST_F(ImageCaptureTest, SanesTestDeviceIsListedAndScansItsWholeArea) {
   capture([](Form& w) {
     EXPECT_EQ(w.text("Combo1"), "test:0");
     document(w, "1", false, 1);
-    Click(w, "Command13");
+    click(w, "Command13");
     EXPECT_NEAR(w.control<ImageArea>("Lead1")->image().width(), 1574, 2);
-    Click(w, "Command12");
-    Click(w, "Command1");
+    click(w, "Command12");
+    click(w, "Command1");
   });
   EXPECT_EQ(stored(), QStringList{"2016AB-A-000001-0.jpg"});
   EXPECT_TRUE(messages.shown().empty());

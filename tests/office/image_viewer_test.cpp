@@ -49,13 +49,13 @@ class ImageViewerTest : public GuiTest {
   }
   Form& open() {
     openRegisteredWindow(QStringLiteral("SCANN1"), OpenMode::Child);
-    window = FindWindow("SCANN1");
+    window = findWindow("SCANN1");
     EXPECT_TRUE(window);
     return *window;
   }
   void ask(const char* number) {
     window->setText("text3", number);
-    Click(*window, "Command2");
+    click(*window, "Command2");
   }
   int shownWidth() { return window->control<ImageArea>("Lead1")->image().width(); }
   SpinButton& pages() { return *window->control<SpinButton>("Spin2"); }
@@ -123,7 +123,7 @@ TEST_F(ImageViewerTest, FailuresAreSaidAndTheWindowStays) {
                          "Il file non risulta registrato. Verificare il percorso.", "Impossibile leggere il file",
                          "Formato immagine non previsto nei parametri"}));
   EXPECT_EQ(messages.beeps(), 6);
-  EXPECT_TRUE(FindWindow("SCANN1"));
+  EXPECT_TRUE(findWindow("SCANN1"));
 }
 
 TEST_F(ImageViewerTest, APendingCaptureIsShownAtOnceAndTheFlagTaken) {
@@ -154,10 +154,10 @@ TEST_F(ImageViewerTest, AprisShowsTheFileChosenAndLeavesThePagesAlone) {
   QFile::rename(other, other + ".tmp");
   ask("12");
   QFile::rename(other + ".tmp", other);
-  Click(w, "Command3");
+  click(w, "Command3");
   EXPECT_EQ(shownWidth(), 40);
   EXPECT_EQ(w.text("Label1"), "1/2");
-  Click(w, "Command3");  // cancelled: nothing changes
+  click(w, "Command3");  // cancelled: nothing changes
   EXPECT_EQ(shownWidth(), 40);
   EXPECT_EQ(filters.first(), "*.jpg (*.jpg);;*.* (*)");
   setOpenFileDialogHandler(previous);
@@ -168,9 +168,9 @@ TEST_F(ImageViewerTest, PrintingAfterATurnPrintsThePageAsStoredAtItsOwnSize) {
   page("0", 30);
   Form& w = open();
   ask("12");
-  Click(w, "Command9");
+  click(w, "Command9");
   EXPECT_EQ(shownWidth(), 20);  // turned on screen
-  Click(w, "Command4");
+  click(w, "Command4");
   const auto document = lastReportDocument();
   ASSERT_TRUE(document);
   ASSERT_EQ(document->pages.size(), 1);

@@ -56,7 +56,7 @@ class NotebookTest : public GuiTest {
 
   Form& open() {
     openRegisteredWindow(QStringLiteral("NOTES"), OpenMode::Child);
-    window = FindWindow("NOTES");
+    window = findWindow("NOTES");
     EXPECT_TRUE(window);
     return *window;
   }
@@ -92,29 +92,29 @@ TEST_F(NotebookTest, TurningShowsTheSpreadsAndEachEditStoresThePageItsEditorShow
   };
   for (const auto& t : turns) {
     SCOPED_TRACE(std::to_string(t.tab) + "/" + std::to_string(t.page));
-    Click(w, "vaTabPro1");  // focus away from the editors
+    click(w, "vaTabPro1");  // focus away from the editors
     strip().turnForward();
-    ProcessEvents();
+    processEvents();
     EXPECT_EQ(strip().currentPage(), t.page);
     EXPECT_EQ(left().toPlainText(), t.left);
     EXPECT_EQ(right().toPlainText(), t.right);
     EXPECT_EQ(!left().isReadOnly(), t.leftEdits);
     EXPECT_EQ(!right().isReadOnly(), t.rightEdits);
   }
-  TypeText(w, "RichTextBox1", "quattro");
-  TypeText(w, "RichTextBox2", "cinque");
+  typeText(w, "RichTextBox1", "quattro");
+  typeText(w, "RichTextBox2", "cinque");
   EXPECT_EQ(stored("1004"), "quattro");
   EXPECT_EQ(stored("1005"), "cinque");
 
   // The strip turned to page 5 of the same spread: the editors keep their own pages.
   strip().showPage(0, 5);
   left().moveCursor(QTextCursor::End);
-  TypeText(w, "RichTextBox1", "!");
+  typeText(w, "RichTextBox1", "!");
   EXPECT_EQ(stored("1004"), "quattro!");
 
   // Page 10 alone on the left; the next tab's opening shows it, read only, on the left.
   strip().showPage(0, 10);
-  TypeText(w, "RichTextBox1", "dieci");
+  typeText(w, "RichTextBox1", "dieci");
   EXPECT_EQ(stored("1010"), "dieci");
   EXPECT_TRUE(right().isReadOnly());
   strip().turnForward();
@@ -122,7 +122,7 @@ TEST_F(NotebookTest, TurningShowsTheSpreadsAndEachEditStoresThePageItsEditorShow
   EXPECT_EQ(strip().currentPage(), 0);
   EXPECT_EQ(left().toPlainText(), "dieci");
   EXPECT_TRUE(left().isReadOnly());
-  TypeText(w, "RichTextBox1", "perso");
+  typeText(w, "RichTextBox1", "perso");
   EXPECT_EQ(stored("1010"), "dieci");
   EXPECT_EQ(stored("1100"), "(none)");
 
@@ -144,10 +144,10 @@ TEST_F(NotebookTest, ARightClickNamesTheEditorAndShowsTheNotesPopup) {
   Form& w = open();
   strip().showPage(0, 2);
   for (int side : {1, 2}) {
-    RightClick(w, side == 1 ? "RichTextBox1" : "RichTextBox2");
+    rightClick(w, side == 1 ? "RichTextBox1" : "RichTextBox2");
     EXPECT_EQ(ActiveNotesEditor, side);
-    EXPECT_TRUE(PopupCaptions().contains("Parametri"));
-    OpenPopup()->close();
+    EXPECT_TRUE(popupCaptions().contains("Parametri"));
+    openPopup()->close();
   }
 }
 
@@ -157,8 +157,8 @@ TEST_F(NotebookTest, WithoutThePageFileThePagesTakeNoKeysAndEscCloses) {
   strip().showPage(0, 2);
   EXPECT_TRUE(left().isReadOnly());
   EXPECT_TRUE(right().isReadOnly());
-  PressKey(w, "RichTextBox2", Qt::Key_Escape);
-  EXPECT_TRUE(IsClosed(window));
+  pressKey(w, "RichTextBox2", Qt::Key_Escape);
+  EXPECT_TRUE(isClosed(window));
 }
 
 } // namespace

@@ -57,7 +57,7 @@ class NotecardsTest : public GuiTest {
 
   Form& open() {
     openRegisteredWindow(QStringLiteral("NOTES2"), OpenMode::Child);
-    window = FindWindow("NOTES2");
+    window = findWindow("NOTES2");
     EXPECT_TRUE(window);
     return *window;
   }
@@ -75,7 +75,7 @@ TEST_F(NotecardsTest, EditsStoreTheCardShownAndTheWindowReopensOnTheLastCardOfTh
   Form& w = open();
   EXPECT_EQ(strip().currentIndex(), 0);  // the first card after a new start
   EXPECT_EQ(editor().toPlainText(), "");
-  TypeText(w, "RichTextBox1", "Prima");
+  typeText(w, "RichTextBox1", "Prima");
   EXPECT_EQ(QTextDocumentFragment::fromHtml(stored(0).record.PageRtf).toPlainText(), "Prima");
   EXPECT_EQ(stored(1).status, isam::NotFound);
 
@@ -85,8 +85,8 @@ TEST_F(NotecardsTest, EditsStoreTheCardShownAndTheWindowReopensOnTheLastCardOfTh
   strip().setCurrentIndex(3);
   EXPECT_EQ(editor().toPlainText(), "Scritta altrove");
   EXPECT_EQ(stored(3).record.PageRtf, card.PageRtf);  // showing a card writes nothing back
-  PressKey(w, "RichTextBox1", Qt::Key_Escape);
-  EXPECT_TRUE(IsClosed(window));
+  pressKey(w, "RichTextBox1", Qt::Key_Escape);
+  EXPECT_TRUE(isClosed(window));
   EXPECT_EQ(LastNotecardTab, 3);
 
   open();
@@ -115,7 +115,7 @@ TEST_F(NotecardsTest, WithoutParametersTheFailureIsReportedAndTheWindowOpens) {
   Form& w = open();
   EXPECT_FALSE(messages.shown().empty());
   EXPECT_EQ(strip().tabText(0), "Dall'immagine");
-  TypeText(w, "RichTextBox1", "ok");
+  typeText(w, "RichTextBox1", "ok");
   EXPECT_TRUE(stored(0).ok());
 }
 
@@ -125,7 +125,7 @@ TEST_F(NotecardsTest, WithoutTheBackgroundPictureTheWindowTakesTheBackgroundColo
   params.BackgroundColor = 0x102030;
   Form& w = open();
   EXPECT_EQ(w.palette().color(QPalette::Window), QColor(0x30, 0x20, 0x10));
-  RightClick(w, "RichTextBox1");
+  rightClick(w, "RichTextBox1");
   EXPECT_EQ(ActiveNotesEditor, 3);
 }
 
@@ -150,7 +150,7 @@ TEST_F(NotecardsTest, WithoutThePageFileTheCardTakesNoKeys) {
   datafiles::kill(dataFileName("nn"));
   Form& w = open();
   EXPECT_TRUE(messages.shown().back().prompt.endsWith("Posizione:  1291"));
-  TypeText(w, "RichTextBox1", "perso");
+  typeText(w, "RichTextBox1", "perso");
   EXPECT_EQ(editor().toPlainText(), "");
 }
 

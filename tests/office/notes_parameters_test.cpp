@@ -82,7 +82,7 @@ TEST_F(NotesParametersTest, RowsOpenAsStoredWithInksOneTwoAndAnyOther) {
       EXPECT_EQ(w.isChecked(ctl::arrayName("Option1", row)), white[row - 1]) << row;
       EXPECT_EQ(w.isChecked(ctl::arrayName("Option2", row)), !white[row - 1]) << row;
     }
-    Click(w, "command5");
+    click(w, "command5");
   });
   // "OK" stores the ink each row shows: the third row's 0 becomes black.
   const NotesParamRecord saved = stored();
@@ -94,13 +94,13 @@ TEST_F(NotesParametersTest, RowsOpenAsStoredWithInksOneTwoAndAnyOther) {
 TEST_F(NotesParametersTest, OkKeepsTheOtherWindowsFieldsAsStoredMeanwhile) {
   makeFiles();
   run("PARNOTE1", [this](Form& w) {
-    TypeText(w, "text1(2)", "X");
+    typeText(w, "text1(2)", "X");
     w.setText("text1(5)", "");  // an empty caption is stored as it is
     // Another workstation saves the notecards while this window is open.
     NotesParamRecord elsewhere = original;
     elsewhere.NotecardTabLabel[3] = QStringLiteral("Altrove");
     put(elsewhere);
-    Click(w, "command5");
+    click(w, "command5");
   });
   NotesParamRecord saved = stored();
   EXPECT_EQ(saved.NotebookTabLabel[2], "Libro 2X");
@@ -111,7 +111,7 @@ TEST_F(NotesParametersTest, OkKeepsTheOtherWindowsFieldsAsStoredMeanwhile) {
   run("PARNOTE2", [](Form& w) {
     EXPECT_EQ(w.windowTitle(), "Parametri Notecards");
     w.setText("Text2(8)", "Ultima");
-    Click(w, "command5");
+    click(w, "command5");
   });
   saved = stored();
   EXPECT_EQ(saved.NotecardTabLabel[8], "Ultima");
@@ -124,10 +124,10 @@ TEST_F(NotesParametersTest, ColourDialogCancelKeepsTheSampleAndAChoiceIsStored) 
   makeFiles();
   run("PARNOTE1", [this](Form& w) {
     colourAnswer.reset();
-    Click(w, "command1(1)");
+    click(w, "command1(1)");
     colourAnswer = QColor(0x11, 0x22, 0x33);
-    Click(w, "command8");
-    Click(w, "command5");
+    click(w, "command8");
+    click(w, "command5");
   });
   const NotesParamRecord saved = stored();
   EXPECT_EQ(saved.NotebookTabColor[1], original.NotebookTabColor[1]);
@@ -139,9 +139,9 @@ TEST_F(NotesParametersTest, OkOpensTheNotesWindowWithTheNewSettingsOrUpdatesTheO
   run("PARNOTE1", [](Form& w) {
     w.setText("text1(1)", "Fornitori");
     w.setChecked("Option1(2)", true);
-    Click(w, "command5");
+    click(w, "command5");
   });
-  Form* notes = FindWindow("NOTES");
+  Form* notes = findWindow("NOTES");
   ASSERT_TRUE(notes);
   NotesTabStrip& tabs = notes->control<NotebookStrip>("vaTabPro1")->tabs();
   EXPECT_EQ(tabs.tabText(0), "Fornitori");
@@ -149,16 +149,16 @@ TEST_F(NotesParametersTest, OkOpensTheNotesWindowWithTheNewSettingsOrUpdatesTheO
 
   run("PARNOTE1", [](Form& w) {
     w.setChecked("Option2(2)", true);
-    Click(w, "command5");
+    click(w, "command5");
   });
-  EXPECT_EQ(FindWindow("NOTES"), notes);
+  EXPECT_EQ(findWindow("NOTES"), notes);
   EXPECT_EQ(tabs.captionInk(1), QColor(Qt::black));
 
   run("PARNOTE2", [](Form& w) {
     w.setText("Text2(1)", "Prima");
-    Click(w, "command5");
+    click(w, "command5");
   });
-  Form* cards = FindWindow("NOTES2");
+  Form* cards = findWindow("NOTES2");
   ASSERT_TRUE(cards);
   EXPECT_EQ(cards->control<NotesTabStrip>("vaTabPro1")->tabText(0), "Prima");
 }
@@ -168,11 +168,11 @@ TEST_F(NotesParametersTest, AnnullaStoresNothing) {
   run("PARNOTE2", [this](Form& w) {
     w.setText("Text2(1)", "Cambiata");
     colourAnswer = QColor(Qt::red);
-    Click(w, "command2(1)");
-    Click(w, "Command6");
+    click(w, "command2(1)");
+    click(w, "Command6");
   });
   EXPECT_EQ(stored(), original);
-  EXPECT_FALSE(FindWindow("NOTES2"));
+  EXPECT_FALSE(findWindow("NOTES2"));
 }
 
 TEST_F(NotesParametersTest, WithoutTheFileTheFailuresAreReportedAndTheImageShown) {
@@ -181,7 +181,7 @@ TEST_F(NotesParametersTest, WithoutTheFileTheFailuresAreReportedAndTheImageShown
     EXPECT_FALSE(messages.shown().empty());
     EXPECT_EQ(w.text("Text2(1)"), "Dall'immagine");
     messages.clear();
-    Click(w, "command5");
+    click(w, "command5");
     EXPECT_FALSE(messages.shown().empty());  // the write that failed is said
   });
 }

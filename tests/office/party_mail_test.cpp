@@ -80,7 +80,7 @@ class PartyMailTest : public GuiTest {
 
   Form& open(const char* window) {
     openRegisteredWindow(QString::fromLatin1(window), OpenMode::Child);
-    Form* form = FindWindow(window);
+    Form* form = findWindow(window);
     EXPECT_TRUE(form);
     return *form;
   }
@@ -110,12 +110,12 @@ TEST_F(PartyMailTest, TheAddressBookListsThePartiesOfTheKindWithATelephoneOrAnEm
   EXPECT_EQ(column(list, 3), (QStringList{"", "Roma & Lazio", ""}));
   EXPECT_EQ(column(list, 4), (QStringList{"", "Via A & B", ""}));
   EXPECT_EQ(column(list, 5), (QStringList{"", "fax 06 1234", ""}));
-  Click(w, "Option2");
+  click(w, "Option2");
   EXPECT_EQ(column(list, 0), QStringList{"Fornitore Uno"});
-  Click(w, "Option1");
+  click(w, "Option1");
   EXPECT_EQ(list.topLevelItemCount(), 3);
-  PressKey(w, "XPLV1", Qt::Key_Escape);
-  EXPECT_FALSE(FindWindow("RUBRICA"));
+  pressKey(w, "XPLV1", Qt::Key_Escape);
+  EXPECT_FALSE(findWindow("RUBRICA"));
 }
 
 TEST_F(PartyMailTest, AChartWithoutSuchPartiesShowsTheHeadingsAndNoRow) {
@@ -144,9 +144,9 @@ TEST_F(PartyMailTest, RecipientsShowTheNameIn31CharactersAndKeepTheWholeAddress)
   EXPECT_FALSE(w.control("text9")->isEnabled());
   EXPECT_TRUE(w.control("List1")->isEnabled());
 
-  Click(w, "Command3");
+  click(w, "Command3");
   EXPECT_TRUE(list.selectedItems().isEmpty());
-  Click(w, "Option2");
+  click(w, "Option2");
   ASSERT_EQ(list.count(), 1);
   EXPECT_TRUE(list.item(0)->isSelected());
 }
@@ -159,12 +159,12 @@ TEST_F(PartyMailTest, EachSelectedAddressGetsOneLinkThatDecodesToWhatWasTyped) {
   w.setText("text9", subject);
   w.control<QTextEdit>("TextBox1")->setPlainText(QStringLiteral("Prima riga à\nSeconda & ultima?"));
   dialogAnswer = QStringLiteral("/tmp/fattura n#5.pdf");
-  Click(w, "command6");
+  click(w, "command6");
   EXPECT_EQ(dialogTitles, QStringList{"Inserisci allegato"});
   w.setChecked("Check9", true);
   auto& list = *w.control<QListWidget>("List1");
   list.item(2)->setSelected(true);  // "Nessuno": no address, passed over
-  Click(w, "command1");
+  click(w, "command1");
 
   ASSERT_EQ(links.size(), 2);
   EXPECT_EQ(links[0].path(), "alfa@esempio.it");
@@ -181,21 +181,21 @@ TEST_F(PartyMailTest, EachSelectedAddressGetsOneLinkThatDecodesToWhatWasTyped) {
 
   // A cancelled dialog empties the attachment; the link keeps its empty "Attach".
   dialogAnswer.clear();
-  Click(w, "command6");
+  click(w, "command6");
   EXPECT_EQ(w.text("text10"), "");
   links.clear();
   w.control<QTabWidget>("TabPro1")->setCurrentIndex(1);
-  Click(w, "Command3");
+  click(w, "Command3");
   list.item(0)->setSelected(true);
-  Click(w, "command1");
+  click(w, "command1");
   ASSERT_EQ(links.size(), 1);
   EXPECT_TRUE(links[0].toString(QUrl::FullyEncoded).endsWith("&Attach="));
 
   // Nothing selected: nothing handed over, nothing shown.
   links.clear();
   messages.clear();
-  Click(w, "Command3");
-  Click(w, "command1");
+  click(w, "Command3");
+  click(w, "command1");
   EXPECT_TRUE(links.isEmpty());
   EXPECT_TRUE(messages.shown().empty());
 }

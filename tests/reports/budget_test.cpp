@@ -46,20 +46,20 @@ class BudgetTest : public LedgerReportsTest {
 TEST_F(BudgetTest, TheWindowKeepsTwelveMonthsPerGroupOrAccount) {
   smallChart();
   QPointer<Form> w = openWindow("REGBP", [] { return new REGBP; }, OpenMode::Child);
-  ActivateWindow(w);
+  activateWindow(w);
   EXPECT_FALSE(budgetFileExists());
 
   // Leaving the name with a group creates "bp" and shows no forecast yet.
-  FocusControl(*w, "text5");
-  TypeText(*w, "text5", "Spese generali");
-  LeaveField(*w, "text5");
+  focusControl(*w, "text5");
+  typeText(*w, "text5", "Spese generali");
+  leaveField(*w, "text5");
   EXPECT_TRUE(budgetFileExists());
   for (int m = 1; m <= 12; ++m) EXPECT_EQ(amountIn(*w, m), "0,00") << m;
 
   for (int m = 1; m <= 12; ++m) w->setText(ctl::arrayName("text1", m), QString::number(m * 100 + 0.25, 'f', 2).replace('.', ','));
-  Click(*w, "command1");
+  click(*w, "command1");
   EXPECT_EQ(w->text("text5"), "");
-  EXPECT_EQ(FocusedControl(*w), "text5");
+  EXPECT_EQ(focusedControl(*w), "text5");
   EXPECT_EQ(amountIn(*w, 1), "0,00");
   std::optional<MonthlyForecasts> stored = readForecast("00054");
   ASSERT_TRUE(stored);
@@ -67,17 +67,17 @@ TEST_F(BudgetTest, TheWindowKeepsTwelveMonthsPerGroupOrAccount) {
 
   // The stored months come back when the name is left; typing in them then going back into the
   // name drops what was typed.
-  TypeText(*w, "text5", "Spese generali");
-  LeaveField(*w, "text5");
+  typeText(*w, "text5", "Spese generali");
+  leaveField(*w, "text5");
   EXPECT_EQ(amountIn(*w, 12), "1.200,25");
   w->setText(ctl::arrayName("text1", 12), "5");
-  FocusControl(*w, "text5");
+  focusControl(*w, "text5");
   EXPECT_EQ(amountIn(*w, 12), "0,00");
 
   // Confirming zeros replaces all twelve with zeros.
-  LeaveField(*w, "text5");
+  leaveField(*w, "text5");
   for (int m = 1; m <= 12; ++m) w->setText(ctl::arrayName("text1", m), "0");
-  Click(*w, "command1");
+  click(*w, "command1");
   stored = readForecast("00054");
   ASSERT_TRUE(stored);
   EXPECT_EQ(*stored, MonthlyForecasts{});
@@ -87,8 +87,8 @@ TEST_F(BudgetTest, TheWindowKeepsTwelveMonthsPerGroupOrAccount) {
 TEST_F(BudgetTest, CustomersSuppliersAndUnknownNamesAreRefusedAndNothingIsWritten) {
   smallChart();
   QPointer<Form> w = openWindow("REGBP", [] { return new REGBP; }, OpenMode::Child);
-  ActivateWindow(w);
-  Click(*w, "command1");  // an empty name does nothing
+  activateWindow(w);
+  click(*w, "command1");  // an empty name does nothing
   EXPECT_FALSE(budgetFileExists());
 
   for (const char* name : {"Bianchi Srl", "Verdi Spa", "Nessuno"}) {
@@ -96,9 +96,9 @@ TEST_F(BudgetTest, CustomersSuppliersAndUnknownNamesAreRefusedAndNothingIsWritte
     const int beeps = messages.beeps();
     w->setText("text5", name);
     w->setText(ctl::arrayName("text1", 1), "10");
-    Click(*w, "command1");
+    click(*w, "command1");
     EXPECT_GT(messages.beeps(), beeps);
-    EXPECT_EQ(FocusedControl(*w), "text5");
+    EXPECT_EQ(focusedControl(*w), "text5");
   }
   OpenBudgetFile();
   EXPECT_TRUE(dump("bp").empty());
@@ -111,9 +111,9 @@ TEST_F(BudgetTest, TheTypeAheadCompletesOnlyGroupsAndAccounts) {
   putAccount("00064", "Acqua Minerale Srl", "c", "00001", "");
   AutoCompleteParam = true;
   QPointer<Form> w = openWindow("REGBP", [] { return new REGBP; }, OpenMode::Child);
-  ActivateWindow(w);
-  FocusControl(*w, "text5");
-  TypeText(*w, "text5", "Acq");
+  activateWindow(w);
+  focusControl(*w, "text5");
+  typeText(*w, "text5", "Acq");
   EXPECT_EQ(w->text("text5"), "Acquisti");
 }
 
@@ -148,7 +148,7 @@ TEST_F(BudgetTest, APageBreaksAfterLinesPerPageAndAnEmptyChartPrintsZeroTotals) 
 TEST_F(BudgetTest, ThePrintWindowChecksItsDateAndPrintsTheChosenKindAndMonth) {
   bookWithForecasts();
   QPointer<Form> w = openWindow("riep3", [] { return new riep3; }, OpenMode::Child);
-  ActivateWindow(w);
+  activateWindow(w);
   EXPECT_EQ(w->text("text2"), "15/05/2016");
   EXPECT_EQ(w->text("Combo1"), "5");
   EXPECT_EQ(w->control<QComboBox>("Combo1")->count(), 12);
@@ -159,23 +159,23 @@ TEST_F(BudgetTest, ThePrintWindowChecksItsDateAndPrintsTheChosenKindAndMonth) {
     messages.clear();
     const auto before = lastReportDocument();
     w->setText("text2", date);
-    Click(*w, "command1");
+    click(*w, "command1");
     EXPECT_EQ(messages.prompts(), QStringList{"La data inserita non è valida"});
-    EXPECT_EQ(FocusedControl(*w), "text2");
+    EXPECT_EQ(focusedControl(*w), "text2");
     EXPECT_EQ(lastReportDocument(), before);
   }
 
   messages.clear();
   w->setText("text2", "15/03/2016");
   w->control<QComboBox>("Combo1")->setCurrentIndex(2);
-  Click(*w, "Option2");
-  Click(*w, "Check1");
-  Click(*w, "command1");
+  click(*w, "Option2");
+  click(*w, "Check1");
+  click(*w, "command1");
   EXPECT_TRUE(messages.prompts().isEmpty());
   EXPECT_EQ(previews, 1);
   EXPECT_EQ(lastDocumentText(), expectedReport("budget_accounts.txt"));
-  Click(*w, "Check1");
-  Click(*w, "command1");
+  click(*w, "Check1");
+  click(*w, "command1");
   EXPECT_EQ(previews, 1);
   EXPECT_TRUE(QFileInfo::exists(printerFile));
 }
@@ -183,12 +183,12 @@ TEST_F(BudgetTest, ThePrintWindowChecksItsDateAndPrintsTheChosenKindAndMonth) {
 TEST_F(BudgetTest, CreaPdfFromThePreviewKeepsTheBudget) {
   bookWithForecasts();
   QPointer<Form> w = openWindow("riep3", [] { return new riep3; }, OpenMode::Child);
-  ActivateWindow(w);
+  activateWindow(w);
   w->setText("text2", "15/03/2016");
   w->control<QComboBox>("Combo1")->setCurrentIndex(2);
-  Click(*w, "Option2");
-  Click(*w, "Check1");
-  expectPdfOfPreview(expectedReport("budget_accounts.txt"), [&] { Click(*w, "command1"); });
+  click(*w, "Option2");
+  click(*w, "Check1");
+  expectPdfOfPreview(expectedReport("budget_accounts.txt"), [&] { click(*w, "command1"); });
 }
 
 } // namespace

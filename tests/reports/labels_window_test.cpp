@@ -77,8 +77,8 @@ class LabelsTest : public MasterdataTest {
     }
     registerReportWindows();
     ASSERT_TRUE(runWindowCommand("v3a"));
-    ProcessEvents();
-    w = FindWindow("ETIC");
+    processEvents();
+    w = findWindow("ETIC");
     ASSERT_TRUE(w);
   }
   ~LabelsTest() override { closeWindows(); }
@@ -124,7 +124,7 @@ TEST_F(LabelsTest, OpensOnTypedLabelsInAFreshState) {
 TEST_F(LabelsTest, ANameSourceGreysTheLinesKeepsThemAndListsOnlyItsKind) {
   typeLines({"Riga uno", "Riga due"});
   w->setText("text7", "5");
-  Click(*w, "Option2");
+  click(*w, "Option2");
   EXPECT_EQ(w->text("text7"), "1");
   EXPECT_TRUE(w->isChecked("Option7"));
   EXPECT_FALSE(w->control("Option6")->isEnabled());
@@ -143,12 +143,12 @@ TEST_F(LabelsTest, ANameSourceGreysTheLinesKeepsThemAndListsOnlyItsKind) {
   EXPECT_TRUE(names()->item(2)->text().startsWith("Zeta Snc"));
   EXPECT_EQ(names()->selectedItems().size(), 3);
 
-  Click(*w, "Option12");
+  click(*w, "Option12");
   EXPECT_EQ(tabs()->tabText(1), "Fornitori");
   ASSERT_EQ(names()->count(), 1);
   EXPECT_TRUE(names()->item(0)->text().startsWith("Verdi Spa"));
 
-  Click(*w, "Option1");
+  click(*w, "Option1");
   EXPECT_FALSE(w->lineEdit("testo1")->isReadOnly());
   EXPECT_FALSE(tabs()->isTabEnabled(1));
   EXPECT_EQ(tabs()->tabText(1), "Fornitori");
@@ -157,21 +157,21 @@ TEST_F(LabelsTest, ANameSourceGreysTheLinesKeepsThemAndListsOnlyItsKind) {
 }
 
 TEST_F(LabelsTest, SelectionButtonWorksByItsCaption) {
-  Click(*w, "Option2");
+  click(*w, "Option2");
   tabs()->setCurrentIndex(1);
-  Click(*w, "Command6");
+  click(*w, "Command6");
   EXPECT_TRUE(names()->selectedItems().isEmpty());
   EXPECT_EQ(w->text("Command6"), "Seleziona tutto");
-  Click(*w, "Command6");
+  click(*w, "Command6");
   EXPECT_EQ(names()->selectedItems().size(), 3);
   EXPECT_EQ(w->text("Command6"), "Deseleziona tutto");
 }
 
 TEST_F(LabelsTest, PaperOptionsAndTheCustomHeight) {
-  Click(*w, "Option11");
+  click(*w, "Option11");
   EXPECT_TRUE(w->control("text25")->isEnabled());
   w->setText("text25", "150");
-  Click(*w, "Option8");
+  click(*w, "Option8");
   EXPECT_EQ(w->text("text25"), "0");
   EXPECT_FALSE(w->control("text25")->isEnabled());
 }
@@ -192,9 +192,9 @@ TEST_F(LabelsTest, PrintChecksInOrderShowingOnlyTheFirstFailing) {
   };
   for (const Case& c : cases) {
     messages.clear();
-    Click(*w, c.custom ? "Option11" : "Option8");
+    click(*w, c.custom ? "Option11" : "Option8");
     setUpSheet(c.columns, c.rows, c.number);
-    Click(*w, "Command4");
+    click(*w, "Command4");
     EXPECT_EQ(messages.prompts(), c.prompts);
     EXPECT_EQ(messages.beeps(), int(c.prompts.size()));
     for (const ShownMessage& m : messages.shown()) EXPECT_EQ(m.style, 48);
@@ -207,12 +207,12 @@ TEST_F(LabelsTest, TypedLabelsPrintOnTheChosenPrinter) {
   setUpSheet("3", "2", "7");
   typeLines({"Ditta Rossi", "Via Roma, 12", "", "20100 Milano"});
   confirmPrinter = false;
-  Click(*w, "Command4");
+  click(*w, "Command4");
   EXPECT_EQ(printerDialogs, 1);
   EXPECT_FALSE(QFileInfo::exists(printerFile));
 
   confirmPrinter = true;
-  Click(*w, "Command4");
+  click(*w, "Command4");
   ASSERT_TRUE(lastReportDocument());
   const ReportDocument& document = *lastReportDocument();
   EXPECT_EQ(cellsText(document), expectedReport("typed_labels.txt"));
@@ -220,27 +220,27 @@ TEST_F(LabelsTest, TypedLabelsPrintOnTheChosenPrinter) {
     EXPECT_FALSE(cell.framed);
     EXPECT_EQ(cell.alignment, Qt::AlignVCenter | Qt::AlignLeft);
   }
-  EXPECT_TRUE(PdfText(printerFile).contains("Via Roma, 12"));
+  EXPECT_TRUE(pdfText(printerFile).contains("Via Roma, 12"));
   EXPECT_TRUE(messages.shown().empty());
 }
 
 TEST_F(LabelsTest, NameLabelsFollowTheSelectionAndPassOverAccountsGone) {
-  Click(*w, "Option2");
+  click(*w, "Option2");
   setUpSheet("3", "2", "2");
   ASSERT_EQ(VmxDelete(AccountFile, "00060"), 0);  // Bianchi Srl left the chart after the list was filled
-  Click(*w, "Command4");
+  click(*w, "Command4");
   ASSERT_TRUE(lastReportDocument());
   EXPECT_EQ(cellsText(*lastReportDocument()), expectedReport("name_labels.txt"));
-  EXPECT_TRUE(PdfText(printerFile).contains("Albertini & C."));
-  EXPECT_FALSE(PdfText(printerFile).contains("&&"));
+  EXPECT_TRUE(pdfText(printerFile).contains("Albertini & C."));
+  EXPECT_FALSE(pdfText(printerFile).contains("&&"));
 }
 
 TEST_F(LabelsTest, NoNameSelectedPrintsNothing) {
-  Click(*w, "Option2");
+  click(*w, "Option2");
   setUpSheet("3", "2", "2");
   tabs()->setCurrentIndex(1);
-  Click(*w, "Command6");
-  Click(*w, "Command4");
+  click(*w, "Command6");
+  click(*w, "Command4");
   EXPECT_EQ(printerDialogs, 1);
   EXPECT_FALSE(QFileInfo::exists(printerFile));
   EXPECT_TRUE(static_cast<ETIC*>(w)->BuildNameLabels().isEmpty());
@@ -249,9 +249,9 @@ TEST_F(LabelsTest, NoNameSelectedPrintsNothing) {
 TEST_F(LabelsTest, PreviewShowsTheTypedTextInEveryOutlinedCellWhateverTheSource) {
   setUpSheet("2", "3", "1");
   typeLines({"Riga uno"});
-  Click(*w, "Option2");
+  click(*w, "Option2");
   tabs()->setCurrentIndex(2);
-  ProcessEvents();
+  processEvents();
   EXPECT_EQ(printerDialogs, 0);
   ASSERT_TRUE(lastReportDocument());
   const ReportDocument& preview = *lastReportDocument();
@@ -276,7 +276,7 @@ TEST_F(LabelsTest, SavingAndOpeningKeepTheLayoutButNotTheSourceNumberOrSelection
                                            font.setItalic(true);
                                            return std::optional<QFont>(font);
                                          }};
-  Click(*w, "Option11");
+  click(*w, "Option11");
   w->setText("text25", "150");
   setUpSheet("3", "8", "4");
   w->setText("text3", "63,5");
@@ -284,21 +284,21 @@ TEST_F(LabelsTest, SavingAndOpeningKeepTheLayoutButNotTheSourceNumberOrSelection
   w->setText("text6", "12");
   w->control<QComboBox>("Combo1")->setCurrentIndex(4);
   typeLines({"Via Roma, 12", "", "Ultima"});
-  Click(*w, "command1");
+  click(*w, "command1");
   EXPECT_EQ(w->text("Label2"), "Arial  12");
-  Click(*w, "Command2");
+  click(*w, "Command2");
   ASSERT_TRUE(QFileInfo::exists(path));
 
   const QString saved[] = {"text25", "text1", "text2", "text3", "text4", "text5", "text6", "testo1", "testo3"};
   QStringList before;
   for (const QString& field : saved) before << w->text(field);
-  Click(*w, "Option8");
+  click(*w, "Option8");
   for (const QString& field : saved) w->setText(field, QString());
   w->control<QComboBox>("Combo1")->setCurrentIndex(0);
-  Click(*w, "Option2");  // source and number are the window's, not the file's
+  click(*w, "Option2");  // source and number are the window's, not the file's
   w->setText("text7", "9");
 
-  Click(*w, "Command3");
+  click(*w, "Command3");
   QStringList after;
   for (const QString& field : saved) after << w->text(field);
   EXPECT_EQ(after, before);
@@ -315,15 +315,15 @@ TEST_F(LabelsTest, CancelledDialogsDoNothingAndAFailedSaveIsSaid) {
   ScopedHandler<FileDialogHandler> dialogs{setFileDialogHandler, [&](const FileDialogRequest&) { return answer; }};
   ScopedHandler<FontDialogHandler> fonts{setFontDialogHandler, [](const QFont&) { return std::nullopt; }};
   w->setText("text1", "4");
-  Click(*w, "Command3");
-  Click(*w, "Command2");
-  Click(*w, "command1");
+  click(*w, "Command3");
+  click(*w, "Command2");
+  click(*w, "command1");
   EXPECT_EQ(w->text("text1"), "4");
   EXPECT_EQ(w->text("Label2"), "Courier New  10");
   EXPECT_TRUE(messages.shown().empty());
 
   answer = QStringLiteral("/proc/fogli.eti");
-  Click(*w, "Command2");
+  click(*w, "Command2");
   EXPECT_EQ(messages.shown(),
             (std::vector<ShownMessage>{{"Il file non è stato salvato: /proc/fogli.eti", 48, "Errore"}}));
   EXPECT_FALSE(QFileInfo::exists(answer));
@@ -341,28 +341,28 @@ TEST_F(LabelsTest, FieldsRefuseWhatTheyCannotHold) {
       {"text6", "a1b", "1"},        {"testo1", QString(35, u'x'), "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"},
       {"testo2", "Prezzo € ☺", "Prezzo € "},
   };
-  Click(*w, "Option11");
+  click(*w, "Option11");
   for (const Case& c : cases) {
     w->setText(c.field, QString());
-    TypeText(*w, c.field, c.typed);
+    typeText(*w, c.field, c.typed);
     EXPECT_EQ(w->text(c.field), c.kept) << c.field;
   }
   w->setText("text3", "63");
-  PressKeypadDecimal(*w, "text3");
-  TypeText(*w, "text3", "5");
+  pressKeypadDecimal(*w, "text3");
+  typeText(*w, "text3", "5");
   EXPECT_EQ(w->text("text3"), "63,5");
 }
 
 TEST_F(LabelsTest, EditPopUpOnTheFieldsThatHaveAlwaysHadIt) {
-  Click(*w, "Option11");
+  click(*w, "Option11");
   for (const char* field : {"testo1", "testo5", "text1", "text2", "text3", "text4", "text5", "text7"}) {
-    RightClick(*w, field);
-    EXPECT_TRUE(OpenPopup()) << field;
-    if (OpenPopup()) OpenPopup()->close();
+    rightClick(*w, field);
+    EXPECT_TRUE(openPopup()) << field;
+    if (openPopup()) openPopup()->close();
   }
   for (const char* field : {"text6", "text25"}) {
-    RightClick(*w, field);
-    EXPECT_FALSE(OpenPopup()) << field;
+    rightClick(*w, field);
+    EXPECT_FALSE(openPopup()) << field;
   }
 }
 

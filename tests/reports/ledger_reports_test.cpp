@@ -78,7 +78,7 @@ TEST_F(LedgerReportsTest, RowsAndCardLinesStandInTheirColumns) {
 TEST_F(LedgerReportsTest, TheScreenSummaryListsEachSideWithItsTotals) {
   smallBook();
   QPointer<Form> w = openWindow("RIEP1", [] { return new RIEP1; }, OpenMode::Child);
-  ActivateWindow(w);
+  activateWindow(w);
   EXPECT_EQ(listItems(w->control<QListWidget>("List1")),
             QStringList({mastroRowText("Ricavi & proventi", Currency::fromDouble(95)).replace("&", "&&"),
                          mastroRowText("Senza righe", Currency())}));
@@ -88,8 +88,8 @@ TEST_F(LedgerReportsTest, TheScreenSummaryListsEachSideWithItsTotals) {
   EXPECT_EQ(w->text("Label3"), "95,00");
   EXPECT_EQ(w->text("Label4"), "50,00");
   EXPECT_EQ(w->text("Label5"), "45,00");
-  PressKey(*w, "List1", Qt::Key_Escape);
-  EXPECT_TRUE(IsClosed(w));
+  pressKey(*w, "List1", Qt::Key_Escape);
+  EXPECT_TRUE(isClosed(w));
 }
 
 TEST_F(LedgerReportsTest, AChartWithoutGroupsShowsEmptyListsAndZeroTotals) {
@@ -120,7 +120,7 @@ TEST_F(LedgerReportsTest, ThePrintedSummaryBreaksItsPagesByTheLineCounter) {
 TEST_F(LedgerReportsTest, TheSummaryWindowChecksItsDatesBeforePrinting) {
   smallBook();
   QPointer<Form> w = openWindow("riep2", [] { return new riep2; }, OpenMode::Child);
-  ActivateWindow(w);
+  activateWindow(w);
   EXPECT_EQ(w->text("text1"), "01/01/2016");
   EXPECT_EQ(w->text("text2"), "15/05/2016");
   EXPECT_EQ(w->text("Text3"), "15/05/2016");
@@ -144,9 +144,9 @@ TEST_F(LedgerReportsTest, TheSummaryWindowChecksItsDatesBeforePrinting) {
     const auto before = lastReportDocument();
     w->setText("text1", c.from);
     w->setText("text2", c.to);
-    Click(*w, "command1");
+    click(*w, "command1");
     EXPECT_EQ(messages.prompts(), QStringList{c.message});
-    EXPECT_EQ(FocusedControl(*w), c.focus);
+    EXPECT_EQ(focusedControl(*w), c.focus);
     EXPECT_EQ(lastReportDocument(), before);
   }
 
@@ -154,11 +154,11 @@ TEST_F(LedgerReportsTest, TheSummaryWindowChecksItsDatesBeforePrinting) {
   messages.clear();
   w->setText("text1", "20/03/2016");
   w->setText("text2", "20/03/2016");
-  Click(*w, "command1");
+  click(*w, "command1");
   EXPECT_TRUE(messages.prompts().isEmpty());
   EXPECT_TRUE(lastDocumentText().contains(mastroRowText("Ricavi & proventi", Currency::fromDouble(-30))));
   EXPECT_TRUE(QFileInfo::exists(printerFile));
-  EXPECT_FALSE(IsClosed(w));
+  EXPECT_FALSE(isClosed(w));
 }
 
 TEST_F(LedgerReportsTest, TheAccountCardPrintsTheAccountsLinesInDateOrder) {
@@ -172,21 +172,21 @@ TEST_F(LedgerReportsTest, TheCardWindowAcceptsOnlyAnAccountAndChecksItsDates) {
   smallChart();
   sale(" 1", "15/03/2016", "00007", "00060", "00052", 100, 22);
   QPointer<Form> w = openWindow("STASCHE", [] { return new STASCHE; }, OpenMode::Child);
-  ActivateWindow(w);
+  activateWindow(w);
   EXPECT_EQ(w->text("text2"), "01/01/2016");
   EXPECT_EQ(w->text("text3"), "15/05/2016");
 
   // An empty account does nothing; a customer, a supplier or a group is refused with a beep.
   const auto before = lastReportDocument();
-  Click(*w, "command1");
+  click(*w, "command1");
   EXPECT_EQ(lastReportDocument(), before);
   for (const char* name : {"Bianchi Srl", "Verdi Spa", "Acquisti", "Nessuno"}) {
     SCOPED_TRACE(name);
     const int beeps = messages.beeps();
     w->setText("text1", name);
-    Click(*w, "command1");
+    click(*w, "command1");
     EXPECT_GT(messages.beeps(), beeps);
-    EXPECT_EQ(FocusedControl(*w), "text1");
+    EXPECT_EQ(focusedControl(*w), "text1");
     EXPECT_EQ(lastReportDocument(), before);
   }
   EXPECT_TRUE(messages.prompts().isEmpty());
@@ -194,44 +194,44 @@ TEST_F(LedgerReportsTest, TheCardWindowAcceptsOnlyAnAccountAndChecksItsDates) {
   w->setText("text1", "Vendite merci");
   w->setText("text2", "__/__/____");
   w->setText("text3", "31/12/2016");
-  Click(*w, "command1");
+  click(*w, "command1");
   EXPECT_EQ(messages.prompts(), QStringList{"La data inserita non è valida"});
-  EXPECT_EQ(FocusedControl(*w), "text2");
+  EXPECT_EQ(focusedControl(*w), "text2");
 
   messages.clear();
   w->setText("text2", "01/01/2016");
-  Click(*w, "Check1");
-  Click(*w, "command1");
+  click(*w, "Check1");
+  click(*w, "command1");
   EXPECT_TRUE(messages.prompts().isEmpty());
   EXPECT_EQ(previews, 1);
   EXPECT_TRUE(lastDocumentText().contains("SCHEDA CONTABILE: Vendite merci"));
   EXPECT_TRUE(lastDocumentText().contains("Bianchi Srl"));
-  EXPECT_EQ(FocusedControl(*w), "text1");
+  EXPECT_EQ(focusedControl(*w), "text1");
 }
 
 TEST_F(LedgerReportsTest, CreaPdfFromThePreviewKeepsTheSummary) {
   LinesPerPage = 10;
   sevenRevenueGroups();
   QPointer<Form> summary = openWindow("riep2", [] { return new riep2; }, OpenMode::Child);
-  ActivateWindow(summary);
+  activateWindow(summary);
   summary->setText("text1", "01/02/2016");
   summary->setText("text2", "29/02/2016");
   summary->setText("Text3", "non è una data");  // the field keeps ten characters of it
-  Click(*summary, "Check1");
+  click(*summary, "Check1");
   expectPdfOfPreview(expectedReport("summary_pages.txt").replace("non è una data", "non è una "),
-                     [&] { Click(*summary, "command1"); });
+                     [&] { click(*summary, "command1"); });
 }
 
 TEST_F(LedgerReportsTest, CreaPdfFromThePreviewKeepsTheAccountCard) {
   LinesPerPage = 9;
   cardLines();
   QPointer<Form> card = openWindow("STASCHE", [] { return new STASCHE; }, OpenMode::Child);
-  ActivateWindow(card);
+  activateWindow(card);
   card->setText("text1", "Vendite merci");
   card->setText("text2", "01/01/2016");
   card->setText("text3", "31/03/2016");
-  Click(*card, "Check1");
-  expectPdfOfPreview(expectedReport("account_card.txt"), [&] { Click(*card, "command1"); });
+  click(*card, "Check1");
+  expectPdfOfPreview(expectedReport("account_card.txt"), [&] { click(*card, "command1"); });
 }
 
 } // namespace

@@ -28,10 +28,10 @@ class AboutTest : public ShellTest {
     modals.expect("ABOUT", [steps](Form& about) {
       steps(about);
       EXPECT_TRUE(about.isVisible());  // no picture closes it
-      Click(about, "command1");
+      click(about, "command1");
     });
     DispatchMenuCommand("z1");
-    EXPECT_EQ(FindWindow("ABOUT"), nullptr);
+    EXPECT_EQ(findWindow("ABOUT"), nullptr);
   }
 
   QList<QUrl> opened;
@@ -47,9 +47,9 @@ class AboutTest : public ShellTest {
 TEST_F(AboutTest, TheMailPicturesWriteToTheMakerAndTheCaptionsDoNothing) {
   withAboutBox([](Form& about) {
     EXPECT_EQ(about.windowTitle(), "Zenfo 9 Contabilità Redidaduzodi");
-    for (const char* caption : {"Label1", "Label2", "Label3", "Label5", "Label7"}) Click(about, caption);
-    Click(about, "Image2");
-    Click(about, "Image4");
+    for (const char* caption : {"Label1", "Label2", "Label3", "Label5", "Label7"}) click(about, caption);
+    click(about, "Image2");
+    click(about, "Image4");
   });
   ASSERT_EQ(opened.size(), 2);
   EXPECT_EQ(opened[0].scheme(), "mailto");
@@ -59,7 +59,7 @@ TEST_F(AboutTest, TheMailPicturesWriteToTheMakerAndTheCaptionsDoNothing) {
 }
 
 TEST_F(AboutTest, TheHelpOpensOnlyWhenAHelpFileIsInTheProgramFolder) {
-  withAboutBox([](Form& about) { Click(about, "Image1"); });
+  withAboutBox([](Form& about) { click(about, "Image1"); });
   EXPECT_TRUE(opened.isEmpty());
   EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{NoHelpFileText, 48, ""}}));
 
@@ -68,21 +68,21 @@ TEST_F(AboutTest, TheHelpOpensOnlyWhenAHelpFileIsInTheProgramFolder) {
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.close();
   messages.clear();
-  withAboutBox([](Form& about) { Click(about, "Image1"); });
+  withAboutBox([](Form& about) { click(about, "Image1"); });
   ASSERT_EQ(opened.size(), 1);
   EXPECT_EQ(opened[0], QUrl::fromLocalFile(help));
   EXPECT_TRUE(messages.shown().empty());
 
   desktopTakesIt = false;
-  withAboutBox([](Form& about) { Click(about, "Image1"); });
+  withAboutBox([](Form& about) { click(about, "Image1"); });
   EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{HelpNotOpenedText, 48, ""}}));
 }
 
 TEST_F(AboutTest, WithoutAMailProgramEachMailPictureSaysSo) {
   desktopTakesIt = false;
   withAboutBox([](Form& about) {
-    Click(about, "Image2");
-    Click(about, "Image4");
+    click(about, "Image2");
+    click(about, "Image4");
   });
   EXPECT_EQ(opened.size(), 2);
   EXPECT_EQ(messages.shown(),

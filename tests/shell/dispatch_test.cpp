@@ -45,14 +45,14 @@ TEST_F(DispatchTest, CommandsOpenInTheirModeAndGuardedOnesWaitForTheOtherWindows
       });
       DispatchMenuCommand(key);
       EXPECT_FALSE(child);
-      EXPECT_EQ(FindWindow(window), nullptr);  // closed by the time the dispatch returns
+      EXPECT_EQ(findWindow(window), nullptr);  // closed by the time the dispatch returns
     } else {
       Form* opened = openByCommand(key, window);
       ASSERT_NE(opened, nullptr);
       EXPECT_NE(subWindowOf(opened), nullptr);
       EXPECT_TRUE(opened->isVisible());
       opened->unload();
-      ProcessEvents();
+      processEvents();
     }
     EXPECT_TRUE(messages.shown().empty());
 
@@ -65,7 +65,7 @@ TEST_F(DispatchTest, CommandsOpenInTheirModeAndGuardedOnesWaitForTheOtherWindows
       Form* blocker = openBlocker();
       ASSERT_NE(blocker, nullptr);
       if (minimised) subWindowOf(blocker)->showMinimized();
-      ProcessEvents();
+      processEvents();
       messages.clear();
       hookCalls.clear();
       DispatchMenuCommand(key);
@@ -74,10 +74,10 @@ TEST_F(DispatchTest, CommandsOpenInTheirModeAndGuardedOnesWaitForTheOtherWindows
       EXPECT_EQ(messages.shown()[0].prompt, guard);
       EXPECT_EQ(messages.shown()[0].style, 48);
       EXPECT_EQ(messages.shown()[0].title, "");
-      EXPECT_EQ(FindWindow(window), nullptr);
+      EXPECT_EQ(findWindow(window), nullptr);
       EXPECT_TRUE(hookCalls.isEmpty());  // no hand-over either
       blocker->unload();
-      ProcessEvents();
+      processEvents();
       messages.clear();
     }
   }
@@ -89,7 +89,7 @@ TEST_F(DispatchTest, AMinimisedChildStillCountsAsOpen) {
   Form* invoice = openByCommand("b1", "mcfv");
   ASSERT_NE(invoice, nullptr);
   subWindowOf(invoice)->showMinimized();
-  ProcessEvents();
+  processEvents();
 
   DispatchMenuCommand("a2");
   DispatchMenuCommand("b9");
@@ -101,7 +101,7 @@ TEST_F(DispatchTest, AMinimisedChildStillCountsAsOpen) {
   EXPECT_NE(openByCommand("b3", "MCFA"), nullptr);
 
   // A window that is loaded but hidden does not count.
-  for (const QString& name : {QStringLiteral("mcfv"), QStringLiteral("MCFA")}) subWindowOf(FindWindow(name))->hide();
+  for (const QString& name : {QStringLiteral("mcfv"), QStringLiteral("MCFA")}) subWindowOf(findWindow(name))->hide();
   modals.expect("APRIAZ", [](Form& window) { window.unload(); });
   DispatchMenuCommand("a2");
   EXPECT_EQ(modals.seen(), QStringList{"APRIAZ"});
@@ -113,7 +113,7 @@ TEST_F(DispatchTest, CompanyChoiceClosesTheYearFilesOnlyOnceTheGuardHasPassed) {
   EXPECT_TRUE(hookCalls.isEmpty());
   EXPECT_EQ(messages.prompts(), QStringList{ShortGuardText});
   blocker->unload();
-  ProcessEvents();
+  processEvents();
 
   TestWindow::onLoad = [this](TestWindow& window) { hookCalls << window.name(); };
   modals.expect("SCELTA", [](Form& window) { window.unload(); });
@@ -129,7 +129,7 @@ TEST_F(DispatchTest, CompanyChoiceClosesTheYearFilesOnlyOnceTheGuardHasPassed) {
 
 TEST_F(DispatchTest, AnOpenWindowComesToTheFrontWithWhatWasTypedAndNoSecondLoad) {
   Form* invoice = openByCommand("b1", "mcfv");
-  TypeText(*invoice, "text1", "123");
+  typeText(*invoice, "text1", "123");
   Form* other = openByCommand("b3", "MCFA");
   ASSERT_NE(other, nullptr);
   EXPECT_EQ(main->mdiArea()->activeSubWindow(), subWindowOf(other));
@@ -180,7 +180,7 @@ TEST_F(DispatchTest, TheParametersChooseTheSettlementAndTheNotesWindow) {
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(openForms().size(), 1);
     window->unload();
-    ProcessEvents();
+    processEvents();
   }
   struct NotesCase {
     const char* kind;
@@ -191,7 +191,7 @@ TEST_F(DispatchTest, TheParametersChooseTheSettlementAndTheNotesWindow) {
     SCOPED_TRACE(c.kind);
     parameters.NotesEditorKind = c.kind;
     DispatchMenuCommand("v6");
-    ProcessEvents();
+    processEvents();
     if (c.window) {
       ASSERT_EQ(openForms().size(), 1);
       EXPECT_EQ(openForms()[0]->name(), c.window);
@@ -219,8 +219,8 @@ TEST_F(DispatchTest, TheParametersWindowLoadsUnderTheHourglassAndAFailingWindowI
   EXPECT_EQ(messages.shown()[0].prompt,
             "Impossibile caricare il modulo. Chiudere le finestre aperte e ritentare. (disco non pronto)");
   EXPECT_EQ(messages.shown()[0].style, 16);
-  ProcessEvents();
-  EXPECT_EQ(FindWindow("Parges"), nullptr);
+  processEvents();
+  EXPECT_EQ(findWindow("Parges"), nullptr);
 
   // The next try opens it afresh.
   pointerAtLoad.reset();

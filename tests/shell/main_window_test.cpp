@@ -29,7 +29,7 @@ class MainWindowTest : public ShellTest {
     QAbstractButton* button = main->toolbarButton(index);
     ASSERT_NE(button, nullptr) << index;
     button->click();
-    ProcessEvents();
+    processEvents();
   }
   QWidget* statusPart(const char* name) { return main->findChild<QWidget*>(QLatin1String(name)); }
   void mouse(const char* label, QEvent::Type type) {
@@ -79,7 +79,7 @@ TEST_F(MainWindowTest, ToolbarButtonsOpenTheirWindowsThroughTheDispatch) {
     ShowSearchHint();
     clickButton(index);
     EXPECT_EQ(hintLineText(), "");
-    Form* opened = FindWindow(window);
+    Form* opened = findWindow(window);
     ASSERT_NE(opened, nullptr);
     EXPECT_NE(subWindowOf(opened), nullptr);
   }
@@ -87,14 +87,14 @@ TEST_F(MainWindowTest, ToolbarButtonsOpenTheirWindowsThroughTheDispatch) {
   EXPECT_EQ(main->mdiArea()->subWindowList().size(), 11);
   clickButton(13);
   EXPECT_EQ(TestWindow::loads.value("mcfv"), 1);
-  EXPECT_EQ(main->mdiArea()->activeSubWindow(), subWindowOf(FindWindow("mcfv")));
+  EXPECT_EQ(main->mdiArea()->activeSubWindow(), subWindowOf(findWindow("mcfv")));
   EXPECT_TRUE(messages.shown().empty());
 }
 
 TEST_F(MainWindowTest, TheBackupButtonWaitsForTheOtherWindowsWithItsOwnText) {
   registerStandIns();
   clickButton(13);
-  subWindowOf(FindWindow("mcfv"))->showMinimized();
+  subWindowOf(findWindow("mcfv"))->showMinimized();
   clickButton(21);
   EXPECT_EQ(messages.beeps(), 1);
   ASSERT_EQ(messages.shown().size(), 1u);
@@ -102,10 +102,10 @@ TEST_F(MainWindowTest, TheBackupButtonWaitsForTheOtherWindowsWithItsOwnText) {
             "Le finestre non risultano tutte chiuse. Per effettuare il backup chiudere le finestre.");
   EXPECT_EQ(messages.shown()[0].style, 48);
   EXPECT_EQ(messages.shown()[0].title, "Zenfo");
-  EXPECT_EQ(FindWindow("BACK1"), nullptr);
+  EXPECT_EQ(findWindow("BACK1"), nullptr);
 
-  FindWindow("mcfv")->unload();
-  ProcessEvents();
+  findWindow("mcfv")->unload();
+  processEvents();
   bool child = true;
   modals.expect("BACK1", [&](Form& backup) {
     child = subWindowOf(&backup) != nullptr;
@@ -120,7 +120,7 @@ TEST_F(MainWindowTest, ArrangingPutsTheChildWindowsInACascade) {
   registerStandIns();
   for (int index : {13, 14, 15}) clickButton(index);
   for (const QString& name : {QStringLiteral("mcfv"), QStringLiteral("MCFA"), QStringLiteral("mccv")})
-    subWindowOf(FindWindow(name))->move(10, 10);
+    subWindowOf(findWindow(name))->move(10, 10);
   clickButton(1);
   QList<QPoint> places;
   for (QMdiSubWindow* sub : main->mdiArea()->subWindowList()) places << sub->pos();
@@ -155,8 +155,8 @@ TEST_F(MainWindowTest, ExitWithOnlyTheMainWindowGoesStraightToTheShutdown) {
 TEST_F(MainWindowTest, ExitWithAWindowOpenAsksWithNoPresetAndNoLeavesEverythingOpen) {
   registerStandIns();
   clickButton(13);
-  subWindowOf(FindWindow("mcfv"))->showMinimized();
-  ProcessEvents();
+  subWindowOf(findWindow("mcfv"))->showMinimized();
+  processEvents();
 
   // The real message box: its focus starts on "NO", and Enter takes it.
   const MessageHandler scripted = setMessageHandler(runMessageWindow);
@@ -164,8 +164,8 @@ TEST_F(MainWindowTest, ExitWithAWindowOpenAsksWithNoPresetAndNoLeavesEverythingO
   modals.expect("MESSAGG", [&](Form& box) {
     prompt = box.text("Label1");
     title = box.windowTitle();
-    focus = FocusedControl(box);
-    PressKey(box, FocusedControl(box), Qt::Key_Return);
+    focus = focusedControl(box);
+    pressKey(box, focusedControl(box), Qt::Key_Return);
   });
   EXPECT_FALSE(ExitProgram());
   setMessageHandler(scripted);
@@ -174,12 +174,12 @@ TEST_F(MainWindowTest, ExitWithAWindowOpenAsksWithNoPresetAndNoLeavesEverythingO
   EXPECT_EQ(focus, "Command3");
   EXPECT_GE(messages.beeps(), 1);
   EXPECT_TRUE(hookCalls.isEmpty());
-  EXPECT_NE(FindWindow("mcfv"), nullptr);
+  EXPECT_NE(findWindow("mcfv"), nullptr);
 
   // The close box asks the same; "NO" keeps the main window.
   messages.clear();
   main->close();
-  ProcessEvents();
+  processEvents();
   ASSERT_EQ(messages.shown().size(), 1u);
   EXPECT_EQ(messages.shown()[0].style, 292);
   EXPECT_EQ(messages.beeps(), 1);
@@ -204,7 +204,7 @@ TEST(StatusBarPlaces, StandAroundTheMiddleOfTheWindow) {
 TEST_F(MainWindowTest, TheStatusBarFollowsTheWindowsWidth) {
   const int frame = main->frameGeometry().width() - main->width();
   main->resize(800 - frame, main->height());  // 12000 twips outside
-  ProcessEvents();
+  processEvents();
   const std::vector<std::pair<const char*, int>> places = {{"Line1", 336}, {"Line2", 337}, {"Label2", 344},
                                                            {"Line5", 400}, {"Line3", 401}, {"Label3", 408},
                                                            {"Line6", 464}, {"Line4", 465}, {"Label4", 480}};
@@ -215,7 +215,7 @@ TEST_F(MainWindowTest, TheStatusBarFollowsTheWindowsWidth) {
   for (const int outer : {764, 800, 1600}) {
     SCOPED_TRACE(outer);
     main->resize(outer - frame, main->height());
-    ProcessEvents();
+    processEvents();
     const QWidget* company = statusPart("Label4");
     EXPECT_LE(company->x() + company->width(), main->width());
     EXPECT_GT(company->width(), 0);
@@ -227,12 +227,12 @@ TEST_F(MainWindowTest, TheStatusBarFollowsTheWindowsWidth) {
 TEST_F(MainWindowTest, AChildTallerThanTheWorkAreaStartsAtItsTopAndScrolls) {
   main->showNormal();
   main->resize(764, 483);
-  ProcessEvents();
+  processEvents();
   QMdiArea* area = main->mdiArea();
   const int tall = pixelsToTwips(area->viewport()->height() + 200);
   Form* form = openWindow("TALL", [tall] { return new Form(FormSpec{"TALL", "Alta", 4000, tall}, {}); },
                           OpenMode::Child);
-  ProcessEvents();
+  processEvents();
   QMdiSubWindow* sub = subWindowOf(form);
   ASSERT_NE(sub, nullptr);
   EXPECT_EQ(sub->y(), 0);
@@ -243,29 +243,29 @@ TEST_F(MainWindowTest, AChildTallerThanTheWorkAreaStartsAtItsTopAndScrolls) {
 TEST_F(MainWindowTest, TheMainWindowOpensMaximisedFirstAndThenAsTheOperatorLeftIt) {
   MDIForm1 first;
   showMainWindow(first);
-  ProcessEvents();
+  processEvents();
   EXPECT_TRUE(first.isMaximized());
   EXPECT_EQ(first.frameGeometry(), first.screen()->availableGeometry());
 
   first.showNormal();
   first.setGeometry(40, 60, 900, 600);
-  ProcessEvents();
+  processEvents();
   saveMainWindowPlacement(first);
   first.hide();
 
   MDIForm1 next;
   showMainWindow(next);
-  ProcessEvents();
+  processEvents();
   EXPECT_FALSE(next.isMaximized());
   EXPECT_EQ(next.size(), QSize(900, 600));
 
   // Left maximised, it opens maximised.
   next.showMaximized();
-  ProcessEvents();
+  processEvents();
   saveMainWindowPlacement(next);
   MDIForm1 third;
   showMainWindow(third);
-  ProcessEvents();
+  processEvents();
   EXPECT_TRUE(third.isMaximized());
 }
 

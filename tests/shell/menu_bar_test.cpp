@@ -100,9 +100,9 @@ TEST_F(MenuBarTest, ChoosingAnItemRunsItsCommandByKeyAlone) {
   registerWindow("sc1", "REGBENE", OpenMode::Child);
   main->refreshCommandStates();
   main->menuBar()->findChild<QAction*>("sc1")->trigger();
-  ProcessEvents();
-  EXPECT_NE(FindWindow("REGBENE"), nullptr);
-  EXPECT_EQ(FindWindow("RPC"), nullptr);
+  processEvents();
+  EXPECT_NE(findWindow("REGBENE"), nullptr);
+  EXPECT_EQ(findWindow("RPC"), nullptr);
 }
 
 } // namespace

@@ -25,16 +25,16 @@ class PopupCommandsTest : public ShellTest {
   }
   QLineEdit* field(const char* name) { return window->lineEdit(QLatin1String(name)); }
   void choose(const char* field, const QString& caption) {
-    RightClick(*window, QLatin1String(field));
-    ChoosePopupItem(caption);
+    rightClick(*window, QLatin1String(field));
+    choosePopupItem(caption);
   }
   Form* window = nullptr;
 };
 
 TEST_F(PopupCommandsTest, EditCommandsActOnTheFocusedField) {
   ASSERT_NE(window, nullptr);
-  TypeText(*window, "text1", "Fattura 12/A");
-  TypeText(*window, "text2", "Rossi");
+  typeText(*window, "text1", "Fattura 12/A");
+  typeText(*window, "text2", "Rossi");
 
   choose("text1", "Seleziona tutto");
   EXPECT_EQ(field("text1")->selectionStart(), 0);
@@ -44,7 +44,7 @@ TEST_F(PopupCommandsTest, EditCommandsActOnTheFocusedField) {
   EXPECT_EQ(QApplication::clipboard()->text(), "Fattura 12/A");
   EXPECT_EQ(field("text1")->text(), "");
 
-  FocusControl(*window, "text2");
+  focusControl(*window, "text2");
   field("text2")->setCursorPosition(0);
   choose("text2", "Incolla");
   EXPECT_EQ(field("text2")->text(), "Fattura 12/ARossi");
@@ -63,7 +63,7 @@ TEST_F(PopupCommandsTest, EditCommandsActOnTheFocusedField) {
 }
 
 TEST_F(PopupCommandsTest, KeysOfNoCommandRunNothing) {
-  TypeText(*window, "text1", "abc");
+  typeText(*window, "text1", "abc");
   QApplication::clipboard()->setText("tenuto");
   for (const char* key : {"", "POPA", "pop7z", "popx"}) RunPopupCommand(QLatin1String(key));
   EXPECT_EQ(window->text("text1"), "abc");
@@ -127,7 +127,7 @@ TEST_F(NotesFontTest, WhatVariesKeepsTheDialogsValueWhatIsUniformIsPresetAndOkSe
     EXPECT_TRUE(dialog.isChecked("Check1"));   // the bold varies: the dialog's own value
     EXPECT_FALSE(dialog.isChecked("Check2"));  // nothing is italic
     size = dialog.text("Combo2");
-    Click(dialog, "command1");
+    click(dialog, "command1");
   });
   RunPopupCommand("pop7e");
   EXPECT_EQ(size, QString::number(editor->document()->defaultFont().pointSizeF()));
@@ -138,7 +138,7 @@ TEST_F(NotesFontTest, WhatVariesKeepsTheDialogsValueWhatIsUniformIsPresetAndOkSe
 TEST_F(NotesFontTest, ACancelledDialogChangesNothing) {
   CommonDialog1::held().bold = false;
   const QList<bool> before = boldness();
-  modals.expect("CommonDialog1", [](Form& dialog) { Click(dialog, "Command2"); });
+  modals.expect("CommonDialog1", [](Form& dialog) { click(dialog, "Command2"); });
   RunPopupCommand("pop7e");
   EXPECT_EQ(boldness(), before);
 

@@ -48,7 +48,7 @@ ShellTest::ShellTest() {
   setShellHooks(std::move(hooks));
   main = std::make_unique<MDIForm1>();
   main->show();
-  ActivateWindow(main.get());
+  activateWindow(main.get());
 }
 
 ShellTest::~ShellTest() {
@@ -94,8 +94,8 @@ void ShellTest::registerStandIns() {
 
 Form* ShellTest::openByCommand(const QString& key, const QString& window) {
   DispatchMenuCommand(key);
-  ProcessEvents();
-  return FindWindow(window);
+  processEvents();
+  return findWindow(window);
 }
 
 QMdiSubWindow* ShellTest::subWindowOf(Form* form) {

@@ -63,35 +63,35 @@ TEST_F(CoverTest, OpensPrefilledFromTheCompanyInItsDefaultState) {
 
 TEST_F(CoverTest, TheThreeSwitches) {
   // The taxpayer kind empties nothing.
-  Click(*window, "Option2");
+  click(*window, "Option2");
   expectState({"text500", "text501", "text502", "text503", "text504", "Combo500"}, true);
   expectState({"text3"}, false);
-  TypeText(*window, "text500", "ROSSI");
-  Click(*window, "Option1");
+  typeText(*window, "text500", "ROSSI");
+  click(*window, "Option1");
   expectState({"text500", "Combo500"}, false);
   EXPECT_EQ(window->text("text500"), "ROSSI");
   EXPECT_EQ(window->text("text3"), "ROSSI SRL");
 
   // The ordinary communication empties the protocols.
-  Click(*window, "Option11");
+  click(*window, "Option11");
   expectState({"Text650", "Text651"}, true);
-  TypeText(*window, "Text650", "123");
-  TypeText(*window, "Text651", "45");
-  Click(*window, "Option10");
+  typeText(*window, "Text650", "123");
+  typeText(*window, "Text651", "45");
+  click(*window, "Option10");
   expectState({"Text650", "Text651"}, false);
-  Click(*window, "Option11");
+  click(*window, "Option11");
   EXPECT_EQ(window->text("Text650"), "");
   EXPECT_EQ(window->text("Text651"), "");
 
   // Clearing the declarant empties its nine fields and the charge, not the sex.
-  Click(*window, "Check1");
+  click(*window, "Check1");
   expectState({"Text601", "Text604", "Text609", "Combo601", "Combo602"}, true);
-  TypeText(*window, "Text601", "RSSMRA70A01H501U");
-  TypeText(*window, "Text605", "ROSSI");
+  typeText(*window, "Text601", "RSSMRA70A01H501U");
+  typeText(*window, "Text605", "ROSSI");
   window->control<QComboBox>("Combo601")->setCurrentIndex(2);
   EXPECT_TRUE(window->control("Combo601")->toolTip().startsWith("02 Rappresentante di minore"));
   window->control<QComboBox>("Combo602")->setCurrentIndex(1);
-  Click(*window, "Check1");
+  click(*window, "Check1");
   expectState({"Text601", "Text605", "Combo601", "Combo602"}, false);
   EXPECT_EQ(window->text("Text601"), "");
   EXPECT_EQ(window->text("Text605"), "");
@@ -100,7 +100,7 @@ TEST_F(CoverTest, TheThreeSwitches) {
 }
 
 TEST_F(CoverTest, DatesAreCheckedAsTheyAreLeft) {
-  Click(*window, "Option2");
+  click(*window, "Option2");
   const struct {
     const char* typed;
     bool accepted;
@@ -110,17 +110,17 @@ TEST_F(CoverTest, DatesAreCheckedAsTheyAreLeft) {
     SCOPED_TRACE(c.typed);
     messages.clear();
     window->setText("text502", c.typed);
-    FocusControl(*window, "text502");
-    LeaveField(*window, "text502");
-    EXPECT_EQ(FocusedControl(*window), c.accepted ? "text503" : "text502");
+    focusControl(*window, "text502");
+    leaveField(*window, "text502");
+    EXPECT_EQ(focusedControl(*window), c.accepted ? "text503" : "text502");
     EXPECT_EQ(messages.prompts(), c.accepted ? QStringList{} : QStringList{DateMessage});
   }
   // "Data dell'impegno:" shows no mask until it first has the focus; left untouched it passes.
   EXPECT_EQ(window->lineEdit("text9")->inputMask(), "");
-  FocusControl(*window, "text9");
+  focusControl(*window, "text9");
   EXPECT_FALSE(window->lineEdit("text9")->inputMask().isEmpty());
   messages.clear();
-  LeaveField(*window, "text9");
+  leaveField(*window, "text9");
   EXPECT_TRUE(messages.shown().empty());
 }
 
@@ -129,14 +129,14 @@ TEST_F(CoverTest, DigitsFieldsTakeDigitsOnly) {
     SCOPED_TRACE(field);
     window->setText(field, QString());
     messages.clear();
-    TypeText(*window, field, "1a 2");
-    PressKey(*window, field, Qt::Key_Return, Qt::NoModifier, "\r");
+    typeText(*window, field, "1a 2");
+    pressKey(*window, field, Qt::Key_Return, Qt::NoModifier, "\r");
     EXPECT_EQ(window->text(field), "12");
     EXPECT_EQ(messages.beeps(), 3);
-    PressKey(*window, field, Qt::Key_Backspace);
+    pressKey(*window, field, Qt::Key_Backspace);
     EXPECT_EQ(window->text(field), "1");
   }
-  TypeText(*window, "text1xx", "AB12");  // no filter there
+  typeText(*window, "text1xx", "AB12");  // no filter there
   EXPECT_EQ(window->text("text1xx"), "AB12");
 }
 
@@ -148,8 +148,8 @@ TEST_F(CoverTest, TheFileLabelFollowsTheFiscalCode) {
   } cases[] = {{"", nullptr}, {"   ", "-2014.spe"}, {" ABC ", "ABC-2014.spe"}};
   for (const auto& c : cases) {
     window->setText("text1", c.code);
-    FocusControl(*window, "text1");
-    LeaveField(*window, "text1");
+    focusControl(*window, "text1");
+    leaveField(*window, "text1");
     if (c.file) {
       EXPECT_FALSE(fileLabel()->isHidden());
       EXPECT_EQ(fileLabel()->text(), prefix + c.file);
@@ -161,12 +161,12 @@ TEST_F(CoverTest, TheFileLabelFollowsTheFiscalCode) {
 
 TEST_F(CoverTest, ACharacterOutsideTheCodePageIsRefusedAsItIsTyped) {
   window->setText("text3", QString());
-  TypeText(*window, "text3", QString::fromUtf8("Aω"));
+  typeText(*window, "text3", QString::fromUtf8("Aω"));
   EXPECT_EQ(window->text("text3"), "A");
   EXPECT_EQ(messages.beeps(), 1);
   QApplication::clipboard()->setText(QString::fromUtf8("B ω"));  // nor pasted
-  RightClick(*window, "text3");
-  ChoosePopupItem("Incolla");
+  rightClick(*window, "text3");
+  choosePopupItem("Incolla");
   EXPECT_EQ(window->text("text3"), "A");
   EXPECT_EQ(messages.beeps(), 2);
 }

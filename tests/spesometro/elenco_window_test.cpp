@@ -74,9 +74,9 @@ TEST_F(ElencoTest, TheEditionOpensUsableOnlyForItsWorkingYear) {
       EXPECT_EQ(tabs->isEnabled(), usable);
 
       QPointer<Form> guard(w);
-      Click(*w, "command1");  // "Chiudi": at once, no question
-      ProcessEvents();
-      EXPECT_TRUE(IsClosed(guard));
+      click(*w, "command1");  // "Chiudi": at once, no question
+      processEvents();
+      EXPECT_TRUE(isClosed(guard));
       EXPECT_TRUE(messages.shown().empty());
     }
   }
@@ -101,7 +101,7 @@ TEST_F(ElencoTest, TheThemeColoursTheStripAndNoThemeKeepsTheDesignedLook) {
     }
     QPointer<Form> guard(w);
     w->unload();
-    ProcessEvents();
+    processEvents();
   }
 }
 
@@ -156,10 +156,10 @@ TEST_F(ElencoTest, DeletingARowTakesTheTopmostSelectedOfItsOwnTabOnly) {
     w->view(t.quadro)->selectRows(several ? QList<int>{3, 1, 4} : QList<int>{3});
 
     messages.answerNext(AnswerNo);
-    Click(*w, t.button);
+    click(*w, t.button);
     EXPECT_EQ(names(t.quadro), "ABCDE");
     messages.answerNext(AnswerYes);
-    Click(*w, t.button);
+    click(*w, t.button);
     EXPECT_EQ(names(t.quadro), several ? "ACDE" : "ABCE");
     for (Quadro other : AllQuadri) {
       if (other != t.quadro) {
@@ -170,11 +170,11 @@ TEST_F(ElencoTest, DeletingARowTakesTheTopmostSelectedOfItsOwnTabOnly) {
     // Nothing selected, or nothing in the list: the question still comes, and nothing goes.
     w->view(t.quadro)->selectRows({});
     messages.answerNext(AnswerYes);
-    Click(*w, t.button);
+    click(*w, t.button);
     EXPECT_EQ(names(t.quadro), several ? "ACDE" : "ABCE");
     w->list(t.quadro).clear();
     messages.answerNext(AnswerYes);
-    Click(*w, t.button);
+    click(*w, t.button);
     EXPECT_EQ(w->list(t.quadro).count(), 0);
     for (const ShownMessage& m : messages.shown()) EXPECT_EQ(m, (ShownMessage{DeleteQuestion, 292, "Attenzione"}));
     EXPECT_EQ(messages.shown().size(), 4u);
@@ -196,8 +196,8 @@ TEST_F(ElencoTest, TheVatCodeBoxesListTheTableAndDeleteClearsOnlyTheFocusedOne) 
   box(*w, "Combo1A(5)")->setCurrentIndex(3);
   box(*w, "Combo1A(6)")->setCurrentIndex(3);
   box(*w, "ComboY2")->setCurrentIndex(4);
-  PressKey(*w, "Combo1A(7)", Qt::Key_Delete);  // no choice there: nothing changes
-  PressKey(*w, "Combo1A(5)", Qt::Key_Delete);
+  pressKey(*w, "Combo1A(7)", Qt::Key_Delete);  // no choice there: nothing changes
+  pressKey(*w, "Combo1A(5)", Qt::Key_Delete);
   const VatCodeChoices choices = w->vatCodeChoices();
   EXPECT_EQ(choices.positions[4], -1);
   EXPECT_EQ(choices.codes[4], "");
@@ -206,7 +206,7 @@ TEST_F(ElencoTest, TheVatCodeBoxesListTheTableAndDeleteClearsOnlyTheFocusedOne) 
   EXPECT_EQ(choices.codes[15], "FC");
   EXPECT_EQ(box(*w, "Combo1A(5)")->count(), 5);  // the items stay
 
-  PressKey(*w, "ComboX1", Qt::Key_A, Qt::NoModifier, "A");  // a code cannot be typed
+  pressKey(*w, "ComboX1", Qt::Key_A, Qt::NoModifier, "A");  // a code cannot be typed
   EXPECT_FALSE(box(*w, "ComboX1")->isEditable());
   EXPECT_TRUE(messages.shown().empty());
 }
@@ -227,8 +227,8 @@ TEST_F(ElencoTest, ClosingKeepsNothingForTheNextOpening) {
   box(*w, "ComboX1")->setCurrentIndex(0);
   QPointer<Form> guard(w);
   w->close();  // the close box
-  ProcessEvents();
-  ASSERT_TRUE(IsClosed(guard));
+  processEvents();
+  ASSERT_TRUE(isClosed(guard));
   w = openSpesometro();
   ASSERT_NE(w, nullptr);
   for (Quadro quadro : AllQuadri) EXPECT_EQ(w->list(quadro).count(), 0);

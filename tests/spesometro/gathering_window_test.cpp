@@ -107,7 +107,7 @@ class GatheringWindowTest : public SpesometroTest {
   }
   void gatherOn(const Tab& t) {
     window->control<QTabWidget>("TabPro1")->setCurrentIndex(t.tab);
-    Click(*window, t.button);
+    click(*window, t.button);
   }
 
   ArchiveFailureRecorder archiveFailures;
@@ -195,7 +195,7 @@ TEST_F(GatheringWindowTest, ACancelledGatheringLeavesTheListAsItWas) {
 TEST_F(GatheringWindowTest, GatheredRowsSavedGiveTheExpectedWorkFiles) {
   for (const Tab& t : tabs()) gatherOn(t);
   messages.clear();
-  Click(*window, "command52");  // "Salva"
+  click(*window, "command52");  // "Salva"
   EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{"Operazione effettuata", 64, ""}}));
   const SpesometroWorkFiles files = spesometroWorkFiles(DataPath, WorkYear, CompanyCode);
   const std::pair<Quadro, const char*> expected[] = {{Quadro::FE, "gathered_sp1.dat"},

@@ -33,8 +33,8 @@ class InlineEntryTest : public SpesometroTest {
   }
   void showTab(int tab) { window->control<QTabWidget>("TabPro1")->setCurrentIndex(tab); }
   void typeDate(const char* field, const char* digits) {
-    FocusControl(*window, field);
-    TypeText(*window, field, digits);
+    focusControl(*window, field);
+    typeText(*window, field, digits);
   }
   ELENCO* window = nullptr;
 };
@@ -63,11 +63,11 @@ TEST_F(InlineEntryTest, ADfRowItsChecksAndWhatStays) {
     window->setText("Text703", QString());
     if (*s.date) typeDate("Text703", s.date);
     window->setText("Text705", s.amount);
-    FocusControl(*window, "Text702");
-    Click(*window, "XPButton2013");
+    focusControl(*window, "Text702");
+    click(*window, "XPButton2013");
     EXPECT_EQ(messages.prompts(), QStringList{s.message});
     if (s.focus) {
-      EXPECT_EQ(FocusedControl(*window), s.focus);
+      EXPECT_EQ(focusedControl(*window), s.focus);
     }
     EXPECT_EQ(window->list(Quadro::DF).count(), 0);
     EXPECT_EQ(window->text("Text702"), s.code);
@@ -78,7 +78,7 @@ TEST_F(InlineEntryTest, ADfRowItsChecksAndWhatStays) {
   window->setText("Text702", "RSSMRA70A01H501U");
   typeDate("Text703", "15032014");
   window->setText("Text705", "3600,5");
-  Click(*window, "XPButton2013");
+  click(*window, "XPButton2013");
   EXPECT_TRUE(messages.shown().empty());
   ASSERT_EQ(window->list(Quadro::DF).count(), 1);
   const WorkingRow row = window->list(Quadro::DF).row(0);
@@ -87,15 +87,15 @@ TEST_F(InlineEntryTest, ADfRowItsChecksAndWhatStays) {
   EXPECT_EQ(row.cells[2].alignment, CellAlignment::Right);
   for (const char* field : {"Text700", "Text702", "Text705"}) EXPECT_EQ(window->text(field), "") << field;
   EXPECT_EQ(window->control<QComboBox>("Combo800x")->currentIndex(), 1);
-  EXPECT_EQ(FocusedControl(*window), "Text700");
+  EXPECT_EQ(focusedControl(*window), "Text700");
 
   // An empty name gives a single blank; the amount field takes no sign and no letters.
   window->setText("Text702", "X");
   typeDate("Text703", "16032014");
-  FocusControl(*window, "Text705");
-  TypeText(*window, "Text705", "-4000a");
+  focusControl(*window, "Text705");
+  typeText(*window, "Text705", "-4000a");
   EXPECT_EQ(window->text("Text705"), "4000");
-  Click(*window, "XPButton2013");
+  click(*window, "XPButton2013");
   ASSERT_EQ(window->list(Quadro::DF).count(), 2);
   EXPECT_EQ(window->list(Quadro::DF).row(1).text, " ");
 }
@@ -103,23 +103,23 @@ TEST_F(InlineEntryTest, ADfRowItsChecksAndWhatStays) {
 TEST_F(InlineEntryTest, TheDfNameFetchesTheFiscalCodeOfAnyAccount) {
   showTab(6);
   window->setText("Text702", "PRIMA");
-  TypeText(*window, "Text700", "Verdi Spa");
-  LeaveField(*window, "Text700");
+  typeText(*window, "Text700", "Verdi Spa");
+  leaveField(*window, "Text700");
   EXPECT_EQ(window->text("Text702"), "VRDGPP60A01F205X");  // a supplier's, too
   window->setText("Text700", "Nessuno");
-  FocusControl(*window, "Text700");
-  LeaveField(*window, "Text700");
+  focusControl(*window, "Text700");
+  leaveField(*window, "Text700");
   EXPECT_EQ(window->text("Text702"), "VRDGPP60A01F205X");
   EXPECT_EQ(messages.beeps(), 0);
 
-  modals.expect("ricerca2", [](Form& list) { PressKey(list, "List1", Qt::Key_Return); });
+  modals.expect("ricerca2", [](Form& list) { pressKey(list, "List1", Qt::Key_Return); });
   window->setText("Text700", "Ros");
-  FocusControl(*window, "Text700");
-  PressF5(*window, "Text700");
+  focusControl(*window, "Text700");
+  pressF5(*window, "Text700");
   EXPECT_EQ(window->text("Text700"), "Rossi & Figli");
   EXPECT_EQ(window->text("Text702"), "RSSMRA70A01H501U");
-  modals.expect("ricerca2", [](Form& list) { PressKey(list, "List1", Qt::Key_Escape); });
-  PressF5(*window, "Text700");
+  modals.expect("ricerca2", [](Form& list) { pressKey(list, "List1", Qt::Key_Escape); });
+  pressF5(*window, "Text700");
   EXPECT_EQ(window->text("Text700"), "");
   EXPECT_EQ(window->text("Text702"), "RSSMRA70A01H501U");
 }
@@ -137,23 +137,23 @@ TEST_F(InlineEntryTest, FnAndSeRowsInTheirColumnOrder) {
     window->setText(name(14), "");
   };
   showTab(7);
-  FocusControl(*window, "Text814");
-  TypeText(*window, "Text814", "-5");  // no sign in these amounts
+  focusControl(*window, "Text814");
+  typeText(*window, "Text814", "-5");  // no sign in these amounts
   EXPECT_EQ(window->text("Text814"), "5");
   fill("Text8");
   window->control<QComboBox>("Combo800")->setCurrentIndex(5);
-  Click(*window, "XPButton2016");
+  click(*window, "XPButton2016");
   EXPECT_EQ(messages.prompts(), QStringList{DateMessage});  // 31 February
-  EXPECT_EQ(FocusedControl(*window), "Text807");
+  EXPECT_EQ(focusedControl(*window), "Text807");
   window->setText("Text807", QString());
-  Click(*window, "XPButton2016");
+  click(*window, "XPButton2016");
   ASSERT_EQ(window->list(Quadro::FN).count(), 1);
   const WorkingRow fn = window->list(Quadro::FN).row(0);
   EXPECT_EQ(fn.text, QString::fromUtf8("Müller && Co"));
   EXPECT_EQ(cells(fn), (QStringList{"Hauptstrasse 1", "Berlin", "DE", QString::fromUtf8("Müller"), "Hans", "",
                                     "Berlino", "EE", "DE", "20/05/2014", "77", "1234.5", "0", "E - Aereomobili", ""}));
   EXPECT_EQ(window->text("Text813"), "");
-  EXPECT_EQ(FocusedControl(*window), "Text801");
+  EXPECT_EQ(focusedControl(*window), "Text801");
   EXPECT_EQ(window->control<QComboBox>("Combo800")->currentIndex(), 5);
 
   messages.clear();
@@ -162,10 +162,10 @@ TEST_F(InlineEntryTest, FnAndSeRowsInTheirColumnOrder) {
   window->setText("Text920", "DE123");
   window->setText("Text907", QString());
   window->setText("Text913", "");
-  Click(*window, "XPButton209");
+  click(*window, "XPButton209");
   EXPECT_EQ(messages.prompts(), QStringList{"Non è stato inserito l'imponibile"});
   window->setText("Text913", "0,50");
-  Click(*window, "XPButton209");
+  click(*window, "XPButton209");
   ASSERT_EQ(window->list(Quadro::SE).count(), 1);
   EXPECT_EQ(cells(window->list(Quadro::SE).row(0)),
             (QStringList{"Hauptstrasse 1", "Berlin", "DE", QString::fromUtf8("Müller"), "Hans", "", "Berlino", "EE",
@@ -176,9 +176,9 @@ TEST_F(InlineEntryTest, RegistrationDatesArePresetOnEveryEntryBirthDatesKeepThei
   showTab(7);
   typeDate("Text811", "20052014");
   typeDate("Text807", "01011970");
-  FocusControl(*window, "Text801");
-  FocusControl(*window, "Text811");
-  FocusControl(*window, "Text807");
+  focusControl(*window, "Text801");
+  focusControl(*window, "Text811");
+  focusControl(*window, "Text807");
   EXPECT_EQ(window->text("Text811"), "__/__/2014");
   EXPECT_EQ(window->text("Text807"), "01/01/1970");
 }
@@ -197,9 +197,9 @@ TEST_F(InlineEntryTest, TheRentalKindGoesIntoTheSelectedFeRowsOnly) {
   // No row selected: nothing changes.
   modals.expect("ELENCO2X", [](Form& d) {
     d.control<QComboBox>("Combo1")->setCurrentIndex(3);
-    Click(d, "command1");
+    click(d, "command1");
   });
-  Click(*window, "command5");
+  click(*window, "command5");
   EXPECT_EQ(rentals(), before);
 
   window->view(Quadro::FE)->selectRows({0, 3, 4});
@@ -209,22 +209,22 @@ TEST_F(InlineEntryTest, TheRentalKindGoesIntoTheSelectedFeRowsOnly) {
       if (QString(way) == "close")
         d.close();
       else
-        Click(d, way);
+        click(d, way);
     });
-    Click(*window, "command5");
+    click(*window, "command5");
     EXPECT_EQ(rentals(), before) << way;
   }
 
   modals.expect("ELENCO2X", [](Form& d) {
     EXPECT_EQ(d.control<QComboBox>("Combo1")->currentIndex(), 0);  // every use starts empty
     d.control<QComboBox>("Combo1")->setCurrentIndex(3);
-    Click(d, "command1");
+    click(d, "command1");
   });
-  Click(*window, "command5");
+  click(*window, "command5");
   EXPECT_EQ(rentals(), (QStringList{"C - Altri veicoli", "c9", "c9", "C - Altri veicoli", "C - Altri veicoli"}));
 
-  modals.expect("ELENCO2X", [](Form& d) { Click(d, "command1"); });  // the empty entry clears them
-  Click(*window, "command5");
+  modals.expect("ELENCO2X", [](Form& d) { click(d, "command1"); });  // the empty entry clears them
+  click(*window, "command5");
   EXPECT_EQ(rentals(), (QStringList{"", "c9", "c9", "", ""}));
 }
 

@@ -39,14 +39,14 @@ class ManualEntryTest : public SpesometroTest {
       drive(d);
       if (!d.isClosed()) d.close();  // the close box, whatever the name field holds
     });
-    Click(*window, button);
+    click(*window, button);
     EXPECT_TRUE(modals.allUsed());
   }
   static void typeRow(Form& d, const QString& name, const QString& date, const QString& taxable, const QString& vat) {
-    if (!name.isEmpty()) TypeText(d, "text1", name);
-    LeaveField(d, "text1");
-    FocusControl(d, "text3");
-    TypeText(d, "text3", date);
+    if (!name.isEmpty()) typeText(d, "text1", name);
+    leaveField(d, "text1");
+    focusControl(d, "text3");
+    typeText(d, "text3", date);
     d.setText("text4", taxable);
     d.setText("text5", vat);
   }
@@ -61,48 +61,48 @@ class ManualEntryTest : public SpesometroTest {
 
 TEST_F(ManualEntryTest, TheCustomerNameCheckHoldsTheCustomerAndSetsAutofattura) {
   withDialog("command4", "ELENCO2", [&](Form& d) {
-    EXPECT_EQ(FocusedControl(d), "text1");
+    EXPECT_EQ(focusedControl(d), "text1");
     EXPECT_EQ(d.control<QComboBox>("Combo1")->currentIndex(), 0);
     auto& dialog = static_cast<ManualEntryDialog&>(d);
 
-    TypeText(d, "text1", "Propria Spa");
-    LeaveField(d, "text1");
+    typeText(d, "text1", "Propria Spa");
+    leaveField(d, "text1");
     EXPECT_TRUE(d.isChecked("Check2"));  // the company's own VAT number
     EXPECT_EQ(dialog.heldParty(), (HeldParty{"11111111111", "", "00064"}));
 
     d.setText("text1", "Rossi & Figli");
-    FocusControl(d, "text1");
-    LeaveField(d, "text1");
+    focusControl(d, "text1");
+    leaveField(d, "text1");
     EXPECT_FALSE(d.isChecked("Check2"));
     EXPECT_EQ(dialog.heldParty(), (HeldParty{"01234567890", "RSSMRA70A01H501U", "00060"}));
 
     // A supplier's name: a beep, the focus kept, nothing held.
     d.setText("text1", "Verdi Spa");
-    FocusControl(d, "text1");
-    LeaveField(d, "text1");
+    focusControl(d, "text1");
+    leaveField(d, "text1");
     EXPECT_EQ(messages.beeps(), 1);
-    EXPECT_EQ(FocusedControl(d), "text1");
+    EXPECT_EQ(focusedControl(d), "text1");
     EXPECT_EQ(d.text("text1"), "Verdi Spa");
     EXPECT_EQ(dialog.heldParty(), HeldParty{});
 
     // Neither number: told, the field emptied.
     d.setText("text1", "Neri Srl");
-    LeaveField(d, "text1");
+    leaveField(d, "text1");
     EXPECT_EQ(messages.prompts(), QStringList{"Il nominativo inserito non ha la p.iva e il c.f. registrati"});
     EXPECT_EQ(d.text("text1"), "");
-    EXPECT_EQ(FocusedControl(d), "text1");
+    EXPECT_EQ(focusedControl(d), "text1");
 
     // F5 and a choice: checked at once, while the focus is still in the field.
-    modals.expect("ricerca2", [](Form& list) { PressKey(list, "List1", Qt::Key_Return); });
-    TypeText(d, "text1", "Prop");
-    PressF5(d, "text1");
+    modals.expect("ricerca2", [](Form& list) { pressKey(list, "List1", Qt::Key_Return); });
+    typeText(d, "text1", "Prop");
+    pressF5(d, "text1");
     EXPECT_EQ(d.text("text1"), "Propria Spa");
     EXPECT_TRUE(d.isChecked("Check2"));
     EXPECT_EQ(dialog.heldParty().key, "00064");
 
     // F5 and Esc: an empty field, the customer held as before.
-    modals.expect("ricerca2", [](Form& list) { PressKey(list, "List1", Qt::Key_Escape); });
-    PressF5(d, "text1");
+    modals.expect("ricerca2", [](Form& list) { pressKey(list, "List1", Qt::Key_Escape); });
+    pressF5(d, "text1");
     EXPECT_EQ(d.text("text1"), "");
     EXPECT_EQ(dialog.heldParty().key, "00064");
   });
@@ -114,7 +114,7 @@ TEST_F(ManualEntryTest, AnFeRowFromTheDialogAndWhatCarriesOver) {
     d.setChecked("Check1", true);
     d.control<QComboBox>("Combo1")->setCurrentIndex(3);
     d.setText("text2", "  12");
-    Click(d, "command1");
+    click(d, "command1");
     ASSERT_EQ(window->list(Quadro::FE).count(), 1);
     const WorkingRow row = window->list(Quadro::FE).row(0);
     EXPECT_EQ(row.text, "Bianchi Mario");
@@ -123,19 +123,19 @@ TEST_F(ManualEntryTest, AnFeRowFromTheDialogAndWhatCarriesOver) {
                                        "C - Altri veicoli", "1", ""}));
     // The text fields empty, the boxes, the rental choice and the customer kept.
     for (const char* field : {"text1", "text2", "text4", "text5"}) EXPECT_EQ(d.text(field), "") << field;
-    EXPECT_EQ(FocusedControl(d), "text1");
+    EXPECT_EQ(focusedControl(d), "text1");
     EXPECT_TRUE(d.isChecked("Check1"));
     EXPECT_EQ(d.control<QComboBox>("Combo1")->currentIndex(), 3);
     EXPECT_EQ(static_cast<ManualEntryDialog&>(d).heldParty().key, "00062");
 
     // Refusals: nothing added, the fields as typed, the focus to a refused date.
     typeRow(d, "Bianchi Mario", "", "10", "0");
-    Click(d, "command1");
+    click(d, "command1");
     EXPECT_EQ(messages.prompts().last(), DateMessage);
-    EXPECT_EQ(FocusedControl(d), "text3");
+    EXPECT_EQ(focusedControl(d), "text3");
     d.setText("text3", "05/05/2014");
     d.setText("text5", "2,20");
-    Click(d, "command1");
+    click(d, "command1");
     EXPECT_EQ(messages.prompts().last(), "Se selezionato iva non esposta, l'importo iva deve essere zero");
     EXPECT_EQ(window->list(Quadro::FE).count(), 1);
     EXPECT_EQ(d.text("text1"), "Bianchi Mario");
@@ -145,16 +145,16 @@ TEST_F(ManualEntryTest, AnFeRowFromTheDialogAndWhatCarriesOver) {
 
 TEST_F(ManualEntryTest, InserisciStraightFromANameOfAnotherKindAddsNothing) {
   withDialog("command4", "ELENCO2", [&](Form& d) {
-    TypeText(d, "text1", "Rossi & Figli");
-    LeaveField(d, "text1");
+    typeText(d, "text1", "Rossi & Figli");
+    leaveField(d, "text1");
     d.setText("text4", "10");
-    FocusControl(d, "text3");
-    TypeText(d, "text3", "01022014");
+    focusControl(d, "text3");
+    typeText(d, "text3", "01022014");
     d.setText("text1", "Verdi Spa");  // typed over after the check
-    FocusControl(d, "text1");
-    Click(d, "command1");
+    focusControl(d, "text1");
+    click(d, "command1");
     EXPECT_EQ(window->list(Quadro::FE).count(), 0);
-    EXPECT_EQ(FocusedControl(d), "text1");
+    EXPECT_EQ(focusedControl(d), "text1");
     EXPECT_GE(messages.beeps(), 1);
   });
 }
@@ -164,10 +164,10 @@ TEST_F(ManualEntryTest, NotesAndReceivedDocuments) {
     EXPECT_EQ(d.controlSpec("Check1")->caption, "Nota di credito:      ");
     EXPECT_TRUE(d.isChecked("Check1"));
     typeRow(d, "Rossi & Figli", "01022014", "1234,5", "271,59");
-    Click(d, "command1");
+    click(d, "command1");
     d.setChecked("Check1", false);
     typeRow(d, "Rossi & Figli", "01022014", "1234,5", "271,59");
-    Click(d, "command1");
+    click(d, "command1");
   });
   ASSERT_EQ(window->list(Quadro::NE).count(), 2);
   EXPECT_EQ(window->list(Quadro::NE).row(0).text, "Rossi && Figli");
@@ -177,40 +177,40 @@ TEST_F(ManualEntryTest, NotesAndReceivedDocuments) {
 
   withDialog("XPButton206", "ELENCO3", [&](Form& d) {
     // A customer is refused in a supplier dialog; a supplier without VAT number is told.
-    TypeText(d, "text1", "Rossi & Figli");
-    LeaveField(d, "text1");
-    EXPECT_EQ(FocusedControl(d), "text1");
+    typeText(d, "text1", "Rossi & Figli");
+    leaveField(d, "text1");
+    EXPECT_EQ(focusedControl(d), "text1");
     d.setText("text1", "Gialli Snc");
-    LeaveField(d, "text1");
+    leaveField(d, "text1");
     EXPECT_EQ(messages.prompts().last(), "Il nominativo inserito non ha la p.iva registrata");
     EXPECT_EQ(d.text("text1"), "");
 
-    TypeText(d, "text1", "Proprio Fornitore");
-    LeaveField(d, "text1");
+    typeText(d, "text1", "Proprio Fornitore");
+    leaveField(d, "text1");
     EXPECT_TRUE(d.isChecked("Check3"));  // Autofattura
     EXPECT_EQ(d.text("Label4"), "11111111111");
     EXPECT_EQ(d.text("Label2"), "00066");
     d.setChecked("Check4", true);
-    FocusControl(d, "text3");
-    TypeText(d, "text3", "01022014");
+    focusControl(d, "text3");
+    typeText(d, "text3", "01022014");
     d.setText("text4", "1234,99");
-    Click(d, "command1");
+    click(d, "command1");
     EXPECT_EQ(messages.prompts().last(), "Non è possibile selezionare sia reverse charge sia autofattura");
     d.setChecked("Check3", false);
-    Click(d, "command1");
+    click(d, "command1");
     // A summary document without a name.
     d.setChecked("Check9", true);
-    FocusControl(d, "text3");
-    TypeText(d, "text3", "02022014");
+    focusControl(d, "text3");
+    typeText(d, "text3", "02022014");
     d.setText("text5", "10");
-    Click(d, "command1");
+    click(d, "command1");
     // A date outside the working year.
-    FocusControl(d, "text3");
-    TypeText(d, "text3", "02022013");
+    focusControl(d, "text3");
+    typeText(d, "text3", "02022013");
     d.setText("text5", "10");
-    Click(d, "command1");
+    click(d, "command1");
     EXPECT_EQ(messages.prompts().last(), DateMessage);
-    EXPECT_EQ(FocusedControl(d), "text3");
+    EXPECT_EQ(focusedControl(d), "text3");
   });
   ASSERT_EQ(window->list(Quadro::FR).count(), 2);
   EXPECT_EQ(cells(window->list(Quadro::FR).row(0)).mid(0, 7),
@@ -222,7 +222,7 @@ TEST_F(ManualEntryTest, NotesAndReceivedDocuments) {
   withDialog("XPButton207", "ELENCO3CA", [&](Form& d) {
     EXPECT_EQ(d.text("Label1"), "Fornitore:");
     typeRow(d, "Verdi Spa", "01022014", "100", "0");
-    Click(d, "command1");
+    click(d, "command1");
   });
   ASSERT_EQ(window->list(Quadro::NR).count(), 1);
   EXPECT_EQ(cells(window->list(Quadro::NR).row(0)).mid(0, 4), (QStringList{"09876543210", "01/02/2014", "-100", "-0"}));
@@ -232,12 +232,12 @@ TEST_F(ManualEntryTest, TheTypeAheadCompletesFromTheThirdCharacter) {
   AutoCompleteParam = true;
   withDialog("command4", "ELENCO2", [&](Form& d) {
     auto* field = d.lineEdit("text1");
-    TypeText(d, "text1", "Bi");
+    typeText(d, "text1", "Bi");
     EXPECT_EQ(field->text(), "Bi");
-    TypeText(d, "text1", "a");
+    typeText(d, "text1", "a");
     EXPECT_EQ(field->text(), "Bianchi Mario");
     EXPECT_EQ(field->selectedText(), "nchi Mario");
-    TypeText(d, "text1", "x");
+    typeText(d, "text1", "x");
     EXPECT_EQ(field->text(), "Biax");
   });
 }

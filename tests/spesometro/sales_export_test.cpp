@@ -116,8 +116,8 @@ class SalesExportTest : public JournalDataTest {
 
   // Chooses the option and presses "OK".
   void run(Form& window, const char* option) {
-    Click(window, option);
-    Click(window, "command1");
+    click(window, option);
+    click(window, "command1");
   }
 
   QString textPath() const { return folders.dataFile(QStringLiteral("Temp/DatiFattureVendita.txt")); }
@@ -158,7 +158,7 @@ TEST_F(SalesExportTest, ThePrintAlwaysGoesToThePreviewWithThePrintSettings) {
     ++previews;
     preview.unload();
   });
-  Click(*window, "command1");
+  click(*window, "command1");
   EXPECT_EQ(previews, 1);
   EXPECT_EQ(printJobsForTests(), 0);
   ASSERT_NE(lastReportDocument(), nullptr);
@@ -284,8 +284,8 @@ TEST_F(SalesExportTest, AJournalThatCannotBeOpenedStopsTheRunAfterItsReport) {
 
 TEST_F(SalesExportTest, CancelClosesTheWindow) {
   QPointer<Form> window = openExport();
-  Click(*window, "Command2");
-  EXPECT_TRUE(IsClosed(window));
+  click(*window, "Command2");
+  EXPECT_TRUE(isClosed(window));
 }
 
 } // namespace

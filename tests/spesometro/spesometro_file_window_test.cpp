@@ -33,9 +33,9 @@ class SpesometroFileWindowTest : public SpesometroTest {
     ELENCO* window = openSpesometro();
     if (!window) return nullptr;
     messages.answerNext(AnswerYes);
-    Click(*window, "command51");
+    click(*window, "command51");
     for (const auto& [control, value] : spesometroCoverEntries(name)) {
-      if (control.startsWith(u"Option") || control == u"Check1") Click(*window, control);
+      if (control.startsWith(u"Option") || control == u"Check1") click(*window, control);
       else if (control.startsWith(u"Combo")) window->control<QComboBox>(control)->setCurrentIndex(value.toInt());
       else window->setText(control, value);
     }
@@ -53,19 +53,19 @@ TEST_F(SpesometroFileWindowTest, EachExpectedFileIsWrittenThroughTheWindow) {
     ASSERT_NE(window, nullptr);
     const QString path = DataPath + QStringLiteral("Spesometro/") + QString::fromLatin1(code) + QStringLiteral("-2014.spe");
     EXPECT_TRUE(window->control<QLabel>("Label5")->text().endsWith(path));
-    Click(*window, "Command50");
+    click(*window, "Command50");
     EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{Written, 64, QString()}}));
     EXPECT_EQ(window->text("Label999"), path);
     EXPECT_EQ(readAll(path), spesometroExpectedBytes(QString::fromLatin1(name) + QStringLiteral(".spe")));
     window->unload();
-    ProcessEvents();
+    processEvents();
   }
 }
 
 TEST_F(SpesometroFileWindowTest, ARefusalWritesNothingAndLeavesTheLabel) {
   ELENCO* window = openWork(QStringLiteral("spe_legal"));
   ASSERT_NE(window, nullptr);
-  Click(*window, "Command50");
+  click(*window, "Command50");
   const QString path = window->text("Label999");
   const QByteArray before = readAll(path);
   ASSERT_FALSE(before.isEmpty());
@@ -73,7 +73,7 @@ TEST_F(SpesometroFileWindowTest, ARefusalWritesNothingAndLeavesTheLabel) {
   window->list(Quadro::DF).remove(0);
   window->setText("text2", QStringLiteral("00743110158"));
   messages.clear();
-  Click(*window, "Command50");
+  click(*window, "Command50");
   EXPECT_EQ(messages.shown(),
             (std::vector<ShownMessage>{
                 {QStringLiteral("Il campo \"Partita IVA\" non è valido (partita IVA errata). Il file non viene generato."), 48,
@@ -89,7 +89,7 @@ TEST_F(SpesometroFileWindowTest, ARefusalWritesNothingAndLeavesTheLabel) {
     file.write(bytes.left(bytes.size() / 2));
     return -1;
   });
-  Click(*window, "Command50");
+  click(*window, "Command50");
   setWholeFileWrite(previous);
   ASSERT_EQ(messages.shown().size(), 1u);
   EXPECT_EQ(messages.shown()[0].style, 48);

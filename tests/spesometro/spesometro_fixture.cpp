@@ -52,7 +52,7 @@ void SpesometroTest::putParty(const QString& key, const QString& name, const QSt
 
 ELENCO* SpesometroTest::openSpesometro(const QString& key) {
   EXPECT_TRUE(runWindowCommand(key));
-  ProcessEvents();
+  processEvents();
   return ELENCO::openWindow();
 }
 

@@ -35,7 +35,7 @@ QString put(const QString& path, const QByteArray& bytes) {
   return path;
 }
 
-QStringList pdfPageTexts(const QString& pdf) { return PdfText(pdf).split(QChar('\f'), Qt::SkipEmptyParts); }
+QStringList pdfPageTexts(const QString& pdf) { return pdfText(pdf).split(QChar('\f'), Qt::SkipEmptyParts); }
 
 class SpesometroPrintRunTest : public ReportPrinterTest {
  protected:
@@ -197,12 +197,12 @@ TEST_F(ElencoPrintTest, SfogliaChoosesTheFileStartingInTheSpesometroFolder) {
                          asked = options;
                          return answer;
                        }};
-  Click(w, "XPButton2028");
+  click(w, "XPButton2028");
   EXPECT_EQ(w.text("Label999"), answer);
   EXPECT_EQ(asked.startFolder, DataPath + QStringLiteral("Spesometro"));
   EXPECT_TRUE(asked.acceptNewName);
   answer.clear();  // cancelled: the file chosen before stays
-  Click(w, "XPButton2028");
+  click(w, "XPButton2028");
   EXPECT_EQ(calls, 2);
   EXPECT_EQ(w.text("Label999"), DataPath + QStringLiteral("altrove/RSSMRA75C12F205K-2014.spe"));
 }
@@ -212,26 +212,26 @@ TEST_F(ElencoPrintTest, StampaPreviewsWhenTickedAndPrintsOtherwise) {
   const QString path = put(folders.dataFile(QStringLiteral("a.spe")), expectedBytes(QStringLiteral("complete.spe")));
   const int jobs = printJobsForTests();
 
-  Click(w, "XXButton");  // nothing chosen: nothing happens
+  click(w, "XXButton");  // nothing chosen: nothing happens
   EXPECT_TRUE(messages.shown().empty());
   EXPECT_EQ(printJobsForTests(), jobs);
 
   ScopedHandler dialog{setOpenFileDialogHandler,
                        [&](const QString&, const QString&, const OpenFileOptions&) { return path; }};
-  Click(w, "XPButton2028");
+  click(w, "XPButton2028");
   int previews = 0;
   modals.expect("ANTEP", [&](Form& preview) {
     ++previews;
     EXPECT_EQ(lastReportDocument()->pageCount(), 12);
-    Click(preview, "command3");
+    click(preview, "command3");
   });
-  Click(w, "XXButton");
+  click(w, "XXButton");
   EXPECT_EQ(previews, 1);
   EXPECT_EQ(printJobsForTests(), jobs);
 
-  Click(w, "Check999");
+  click(w, "Check999");
   EXPECT_FALSE(w.isChecked("Check999"));
-  Click(w, "XXButton");  // an unexpected preview would fail the test
+  click(w, "XXButton");  // an unexpected preview would fail the test
   EXPECT_EQ(printJobsForTests(), jobs + 1);
   EXPECT_EQ(pdfPageTexts(printerFile).size(), 11);
   EXPECT_TRUE(messages.shown().empty());

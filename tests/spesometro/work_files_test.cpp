@@ -55,7 +55,7 @@ class WorkFilesTest : public SpesometroTest {
 
 TEST_F(WorkFilesTest, SaveCloseOpenAgainLoadAndSaveGiveTheSameBytes) {
   fillWork();
-  Click(*window, "command52");
+  click(*window, "command52");
   EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{Done, 64, ""}}));
   const QList<QByteArray> first = saved();
   EXPECT_EQ(first[0].count("\r\n"), 34);
@@ -64,14 +64,14 @@ TEST_F(WorkFilesTest, SaveCloseOpenAgainLoadAndSaveGiveTheSameBytes) {
 
   QPointer<Form> guard(window);
   window->unload();
-  ProcessEvents();
+  processEvents();
   window = openSpesometro();
   ASSERT_NE(window, nullptr);
   window->setChecked("Option11", true);
   window->setText("Text650", "123");  // not in the files: kept
   messages.clear();
   messages.answerNext(AnswerYes);
-  Click(*window, "command51");
+  click(*window, "command51");
   EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{LoadQuestion, 292, ""}}));
   EXPECT_EQ(window->text("Text9b"), "a,\"b\"");
   EXPECT_EQ(window->text("Text650"), "123");
@@ -84,7 +84,7 @@ TEST_F(WorkFilesTest, SaveCloseOpenAgainLoadAndSaveGiveTheSameBytes) {
 
   messages.clear();
   messages.answerNext(AnswerYes);
-  Click(*window, "command52");
+  click(*window, "command52");
   EXPECT_EQ(messages.prompts(), (QStringList{Overwrite, Done}));
   EXPECT_EQ(saved(), first);
 }
@@ -95,27 +95,27 @@ TEST_F(WorkFilesTest, AnsweringNoOrHavingNothingSavedChangesNothing) {
   ASSERT_TRUE(list.open(QIODevice::WriteOnly));
   list.write("00060\r\nX\r\n");
   list.close();
-  Click(*window, "command51");
+  click(*window, "command51");
   EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{"Non esistono dati salvati", 48, ""}}));
   EXPECT_EQ(window->list(Quadro::FE).count(), 0);
 
   fillWork();
-  Click(*window, "command52");
+  click(*window, "command52");
   const QList<QByteArray> first = saved();
   window->list(Quadro::FE).clear();
   messages.clear();
-  Click(*window, "command52");  // "NO" is the preset answer
+  click(*window, "command52");  // "NO" is the preset answer
   EXPECT_EQ(messages.prompts(), QStringList{Overwrite});
   EXPECT_EQ(saved(), first);
 
   messages.clear();
-  Click(*window, "command51");  // "NO" again
+  click(*window, "command51");  // "NO" again
   EXPECT_EQ(window->list(Quadro::FE).count(), 0);
 
   // One list file gone: that list comes back empty, the others load.
   ASSERT_TRUE(QFile::remove(files.lists[2]));
   messages.answerNext(AnswerYes);
-  Click(*window, "command51");
+  click(*window, "command51");
   EXPECT_EQ(window->list(Quadro::FE).count(), 2);
   EXPECT_EQ(window->list(Quadro::NE).count(), 0);
   EXPECT_EQ(window->list(Quadro::SE).count(), 2);
@@ -125,7 +125,7 @@ TEST_F(WorkFilesTest, AnsweringNoOrHavingNothingSavedChangesNothing) {
 // leaves the previous eight files byte for byte and nothing of its own in the data directory.
 TEST_F(WorkFilesTest, ASaveFailingAtItsFifthFileLeavesThePreviousSetAsItWas) {
   fillWork();
-  Click(*window, "command52");
+  click(*window, "command52");
   const QList<QByteArray> first = saved();
   const QStringList targets = files.all();
   ASSERT_EQ(targets.size(), 8);
@@ -147,7 +147,7 @@ TEST_F(WorkFilesTest, ASaveFailingAtItsFifthFileLeavesThePreviousSetAsItWas) {
     });
     messages.clear();
     messages.answerNext(AnswerYes);
-    Click(*window, "command52");
+    click(*window, "command52");
     setFileRename(previous);
     EXPECT_EQ(refused, 1);
     ASSERT_EQ(messages.shown().size(), 2u);
@@ -174,7 +174,7 @@ TEST_F(WorkFilesTest, ALoadWhileAnotherWorkstationSavesReadsOneWholeSave) {
   // The two works: a cover text and as many rows in every list.
   const std::pair<QString, int> works[] = {{"Prima", 3}, {"Seconda", 40}};
   showWork(works[0].first, works[0].second);
-  Click(*window, "command52");
+  click(*window, "command52");
   ASSERT_EQ(messages.prompts(), QStringList{Done});
 
   constexpr int Saves = 60;
@@ -185,7 +185,7 @@ TEST_F(WorkFilesTest, ALoadWhileAnotherWorkstationSavesReadsOneWholeSave) {
       showWork(cover, rows);
       messages.clear();
       messages.answerNext(AnswerYes);
-      Click(*window, "command52");
+      click(*window, "command52");
       if (messages.prompts() != QStringList{Overwrite, Done}) return 1;
       if (i == 0 && !saving.give()) return 2;
     }
@@ -196,7 +196,7 @@ TEST_F(WorkFilesTest, ALoadWhileAnotherWorkstationSavesReadsOneWholeSave) {
     SCOPED_TRACE(load);
     messages.clear();
     messages.answerNext(AnswerYes);
-    Click(*window, "command51");
+    click(*window, "command51");
     ASSERT_EQ(messages.prompts(), QStringList{LoadQuestion});
     const QString cover = window->text("Text9b");
     const int rows = cover == works[0].first ? works[0].second : works[1].second;
@@ -212,7 +212,7 @@ TEST_F(WorkFilesTest, ALoadWhileAnotherWorkstationSavesReadsOneWholeSave) {
 TEST_F(WorkFilesTest, ACellTheCodePageCannotHoldStopsTheSaveBeforeAnything) {
   WorkingRow row = sampleRow(Quadro::FN, QString::fromUtf8("Łódź"));
   window->list(Quadro::FN).append(row);
-  Click(*window, "command52");
+  click(*window, "command52");
   EXPECT_EQ(messages.shown(),
             (std::vector<ShownMessage>{{QString::fromUtf8("Il carattere \"Ł\" del quadro FN, riga 1, non può essere salvato"), 48, ""}}));
   EXPECT_FALSE(QFile::exists(files.cover));

@@ -78,8 +78,8 @@ class ChartUpgradeTest : public StartupTest {
     QPointer<Form> choice = openChoice();
     pickCompany(*choice, ModelCompany);
     expectInfoBoxes(infoBoxes);
-    Click(*choice, "command1");
-    EXPECT_TRUE(IsClosed(choice));
+    click(*choice, "command1");
+    EXPECT_TRUE(isClosed(choice));
   }
 
   QStringList leftovers() const {

@@ -35,7 +35,7 @@ TEST_F(CompanyChoiceTest, OkFixesTheWorkingContextOpensTheYearFilesAndStampsTheV
   QPointer<Form> choice = openChoice();
   pickCompany(*choice, ModelCompany);
   expectInfoBoxes({"SUGGER10", "INFO5"});
-  Click(*choice, "command1");
+  click(*choice, "command1");
 
   EXPECT_EQ(modals.seen(), (QStringList{"SUGGER10", "INFO5"}));
   EXPECT_EQ(CompanyCode, ModelCode);
@@ -58,7 +58,7 @@ TEST_F(CompanyChoiceTest, OkFixesTheWorkingContextOpensTheYearFilesAndStampsTheV
   EXPECT_EQ(storedVersion(), CurrentDataVersion);
   EXPECT_EQ(dumpDataFile(chartName()), chartBefore);  // a current chart is not converted
   EXPECT_TRUE(messages.shown().empty());
-  EXPECT_TRUE(IsClosed(choice));
+  EXPECT_TRUE(isClosed(choice));
   EXPECT_EQ(programEnds, 0);  // the window closed by its "OK" ends nothing
 }
 
@@ -66,11 +66,11 @@ TEST_F(CompanyChoiceTest, EnterInTheYearFieldChoosesAsOkDoes) {
   QPointer<Form> choice = openChoice();
   pickCompany(*choice, ModelCompany);
   suppressInfoBoxes();
-  FocusControl(*choice, "Combo2");
-  PressKey(*choice, "Combo2", Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+  focusControl(*choice, "Combo2");
+  pressKey(*choice, "Combo2", Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
   EXPECT_EQ(CompanyCode, ModelCode);
   EXPECT_EQ(WorkYear, ModelYear);
-  EXPECT_TRUE(IsClosed(choice));
+  EXPECT_TRUE(isClosed(choice));
 }
 
 TEST_F(CompanyChoiceTest, TheModalChoiceReturnsOnceTheCompanyIsChosen) {
@@ -78,7 +78,7 @@ TEST_F(CompanyChoiceTest, TheModalChoiceReturnsOnceTheCompanyIsChosen) {
   suppressInfoBoxes();
   modals.expect("SCELTA", [](Form& choice) {
     EXPECT_EQ(choice.text("Combo2"), ModelYear);
-    Click(choice, "command1");
+    click(choice, "command1");
   });
   showCompanyChoice();
   EXPECT_EQ(CompanyCode, ModelCode);
@@ -112,7 +112,7 @@ TEST_F(CompanyChoiceTest, WwwPreselectsTheCompanyInUseAtTheLastShutdown) {
     EXPECT_EQ(entries(yearList(*choice)), c.selected ? QStringList{ModelYear} : QStringList{});
     EXPECT_EQ(entries(companyList(*choice)), QStringList{ModelCompany});
     choice->unload();
-    ProcessEvents();
+    processEvents();
   }
   EXPECT_TRUE(messages.shown().empty());
   EXPECT_EQ(programEnds, 0);
@@ -131,7 +131,7 @@ TEST_F(CompanyChoiceTest, YearsFrom1990To2050WithAYearFileAreListedAndTheCalenda
     EXPECT_EQ(entries(yearList(*choice)), listed);
     EXPECT_EQ(choice->text("Combo2"), preselected);
     choice->unload();
-    ProcessEvents();
+    processEvents();
   }
 }
 
@@ -151,12 +151,12 @@ TEST_F(CompanyChoiceTest, AChoiceThatNamesNoCompanyYearIsRefusedAndChangesNothin
     messages.clear();
     choice->setText("Combo1", company);
     choice->setText("Combo2", year);
-    Click(*choice, "command1");
+    click(*choice, "command1");
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(messages.shown()[0].prompt, "Archivi azienda non aperti");
     EXPECT_EQ(messages.shown()[0].style, 48);
     EXPECT_EQ(messages.shown()[0].title, "Errore");
-    EXPECT_FALSE(IsClosed(choice));
+    EXPECT_FALSE(isClosed(choice));
   }
   EXPECT_EQ(CompanyCode, "ZZ");
   EXPECT_EQ(WorkYear, "2015");
@@ -167,17 +167,17 @@ TEST_F(CompanyChoiceTest, AChoiceThatNamesNoCompanyYearIsRefusedAndChangesNothin
   messages.clear();
   choice->setText("Combo1", ModelCompany);
   choice->setText("Combo2", "");
-  Click(*choice, "command1");
+  click(*choice, "command1");
   EXPECT_TRUE(messages.shown().empty());
-  EXPECT_FALSE(IsClosed(choice));
+  EXPECT_FALSE(isClosed(choice));
   EXPECT_EQ(CompanyCode, "ZZ");
 }
 
 TEST_F(CompanyChoiceTest, ANameTypedInFullListsItsYears) {
   QPointer<Form> choice = openChoice();
-  FocusControl(*choice, "Combo1");
+  focusControl(*choice, "Combo1");
   choice->setText("Combo1", ModelCompany);
-  LeaveField(*choice, "Combo1");
+  leaveField(*choice, "Combo1");
   EXPECT_EQ(choice->text("Combo2"), ModelYear);
 }
 
@@ -186,7 +186,7 @@ TEST_F(CompanyChoiceTest, ClosingTheChoiceEndsTheProgram) {
   CompanyCode = ModelCode;
   QPointer<Form> choice = openChoice();
   choice->close();
-  ProcessEvents();
+  processEvents();
   EXPECT_EQ(programEnds, 1);
   EXPECT_TRUE(programEndRequested());
   EXPECT_TRUE(labels.empty());

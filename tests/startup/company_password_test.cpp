@@ -89,12 +89,12 @@ class PasswordPromptTest : public StartupTest {
     Form* choice = openChoice();
     pickCompany(*choice, ModelCompany);
     modals.expect("PASS", std::move(prompt));
-    Click(*choice, "command1");
+    click(*choice, "command1");
   }
 
   static void enter(Form& prompt, const QString& password) {
-    TypeText(prompt, "text1", password);
-    Click(prompt, "command1");
+    typeText(prompt, "text1", password);
+    click(prompt, "command1");
   }
 };
 
@@ -111,13 +111,13 @@ TEST_F(PasswordPromptTest, TheRightPasswordAfterFiveWrongOnesOpensTheCompany) {
     for (const char* wrong : {"ABC", "", "ab", "abcd", "x"}) {
       enter(prompt, wrong);
       EXPECT_EQ(prompt.text("text1"), "");
-      EXPECT_EQ(FocusedControl(prompt), "text1");
+      EXPECT_EQ(focusedControl(prompt), "text1");
       EXPECT_FALSE(prompt.isClosed());
     }
     EXPECT_EQ(messages.beeps(), 5);
     // Enter in the field confirms as "OK" does.
-    TypeText(prompt, "text1", " abc ");
-    PressKey(prompt, "text1", Qt::Key_Return);
+    typeText(prompt, "text1", " abc ");
+    pressKey(prompt, "text1", Qt::Key_Return);
   });
   EXPECT_EQ(programEnds, 0);
   EXPECT_TRUE(messages.shown().empty());
@@ -182,7 +182,7 @@ TEST_F(PasswordPromptTest, AnEarlierScrambledPasswordIsStoredAgainAsAHash) {
 TEST_F(PasswordPromptTest, ACompanyWithoutPasswordIsNotAsked) {
   Form* choice = openChoice();
   pickCompany(*choice, ModelCompany);
-  Click(*choice, "command1");
+  click(*choice, "command1");
   EXPECT_TRUE(modals.seen().isEmpty());
   EXPECT_NE(AccountFile, 0);
 }

@@ -55,7 +55,7 @@ TEST_F(InfoBoxTest, OnlyAFirstValueOfNSuppressesABox) {
 }
 
 TEST_F(InfoBoxTest, TickingTheBoxBeforeOkWritesItsFlagAndTheBoxShowsNoMore) {
-  modals.expect("SUGGER10", [](Form& box) { Click(box, "command1"); });  // not ticked
+  modals.expect("SUGGER10", [](Form& box) { click(box, "command1"); });  // not ticked
   showSugger10();
   EXPECT_EQ(flagContent(SUGGER10::FlagFile), "(none)");
 
@@ -68,7 +68,7 @@ TEST_F(InfoBoxTest, TickingTheBoxBeforeOkWritesItsFlagAndTheBoxShowsNoMore) {
 
   modals.expect("SUGGER10", [](Form& box) {
     box.setChecked("Check1", true);
-    Click(box, "command1");
+    click(box, "command1");
   });
   showSugger10();
   EXPECT_EQ(flagContent(SUGGER10::FlagFile), "n\r\n");
@@ -80,7 +80,7 @@ TEST_F(InfoBoxTest, AFlagThatCannotBeWrittenClosesTheBoxAllTheSame) {
   ASSERT_TRUE(QDir(DataPath).mkdir(SUGGER10::FlagFile));
   modals.expect("SUGGER10", [](Form& box) {
     box.setChecked("Check1", true);
-    Click(box, "command1");
+    click(box, "command1");
   });
   showSugger10();
   EXPECT_TRUE(messages.shown().empty());
@@ -126,7 +126,7 @@ TEST_F(InfoBoxTest, TheBoxesShowTheirNotices) {
         EXPECT_TRUE(text->isReadOnly());
         EXPECT_EQ(text->toPlainText(), QString(l.notice).replace("\r\n", "\n"));
       }
-      Click(box, "command1");
+      click(box, "command1");
     });
     showModal(l.make());
   }
@@ -140,9 +140,9 @@ TEST_F(InfoBoxTest, ClickingThePictureOpensTheMakersSite) {
                              }};
   modals.expect("INFO5", [](Form& box) {
     EXPECT_EQ(box.control<QLabel>("Image1")->pixmap().size(), QSize(700, 400));
-    Click(box, "Image1");
+    click(box, "Image1");
     EXPECT_FALSE(box.isClosed());
-    Click(box, "command1");
+    click(box, "command1");
   });
   ShowInfoBoxUnlessSuppressed([] { return new INFO5; }, INFO5::FlagFile);
   EXPECT_EQ(opened, QList<QUrl>{QUrl(MakerWebSite)});
@@ -156,8 +156,8 @@ TEST_F(InfoBoxTest, AGarbledFlagFileNeitherStopsNorChangesTheChoice) {
   QPointer<Form> choice = openChoice();
   pickCompany(*choice, ModelCompany);
   expectInfoBoxes({"SUGGER10", "INFO5"});
-  Click(*choice, "command1");
-  EXPECT_TRUE(IsClosed(choice));
+  click(*choice, "command1");
+  EXPECT_TRUE(isClosed(choice));
   EXPECT_EQ(CompanyCode, ModelCode);
   EXPECT_NE(AccountFile, 0);
   EXPECT_TRUE(messages.shown().empty());

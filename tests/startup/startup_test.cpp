@@ -102,12 +102,12 @@ void StartupTest::suppressInfoBoxes() {
 }
 
 void StartupTest::expectInfoBoxes(const QStringList& names) {
-  for (const QString& name : names) modals.expect(name, [](Form& box) { Click(box, QStringLiteral("command1")); });
+  for (const QString& name : names) modals.expect(name, [](Form& box) { click(box, QStringLiteral("command1")); });
 }
 
 Form* StartupTest::openChoice() {
   Form* choice = openWindow(QStringLiteral("SCELTA"), [] { return new SCELTA; }, OpenMode::Child);
-  ActivateWindow(choice);
+  activateWindow(choice);
   return choice;
 }
 
@@ -122,7 +122,7 @@ void StartupTest::pickCompany(Form& choice, const QString& name) {
   const int index = list->findText(name);
   ASSERT_GE(index, 0) << name.toStdString();
   list->setCurrentIndex(index);
-  ProcessEvents();
+  processEvents();
 }
 
 } // namespace zenfo::test

@@ -55,10 +55,10 @@ bool expectFullDiskKeepsTheWindow(Form& window, const QString& button, MessageSc
     messages.clear();
     if (beforeClick) beforeClick();
     isam::setDiskFullAfterWrites(writes);
-    Click(*w, button);
+    click(*w, button);
     isam::setDiskFullFault(false);
-    if (books() != before) return IsClosed(w);
-    if (IsClosed(w)) {
+    if (books() != before) return isClosed(w);
+    if (isClosed(w)) {
       ADD_FAILURE() << "a failed click closed the window";
       return true;
     }

@@ -13,7 +13,7 @@
 
 namespace zenfo::test {
 
-void EnsureApplication() {
+void ensureApplication() {
   if (QApplication::instance()) return;
   // A control name or a registration that is wrong fails the test that made it, in every build.
   setStrictFrameworkChecks(true);
@@ -47,7 +47,7 @@ GuiTest::GuiTest() : savedRegistrations_(takeWindowRegistrations()) {
 
 void GuiTest::closeWindows() {
   for (Form* form : openForms()) form->unload();
-  ProcessEvents();
+  processEvents();
 }
 
 GuiTest::~GuiTest() {

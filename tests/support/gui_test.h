@@ -8,8 +8,8 @@
 //   class SomethingTest : public zenfo::test::GuiTest {};
 //   TEST_F(SomethingTest, ...) {
 //     Form* w = openWindow("RPC", [] { return new RPC; }, OpenMode::Child);
-//     TypeText(*w, "text1", "Spese");
-//     Click(*w, "command1");
+//     typeText(*w, "text1", "Spese");
+//     click(*w, "command1");
 //     EXPECT_EQ(messages.prompts(), QStringList{"Descrizione già registrata"});
 //   }
 #pragma once
@@ -35,11 +35,11 @@ struct FormDefect : std::logic_error {
 };
 
 // Creates the one QApplication of the test program, on first use.
-void EnsureApplication();
+void ensureApplication();
 
 // Constructed before the fixture's members, so they may use the application.
 struct ApplicationGuard {
-  ApplicationGuard() { EnsureApplication(); }
+  ApplicationGuard() { ensureApplication(); }
 };
 
 class GuiTest : private ApplicationGuard, public ::testing::Test {

@@ -4,7 +4,7 @@
 
 namespace zenfo::test {
 
-int PresetAnswer(int style) {
+int presetAnswer(int style) {
   switch (style) {
     case 4: case 36: return AnswerYes;
     case 292: case 308: return AnswerNo;
@@ -16,7 +16,7 @@ MessageScript::MessageScript()
     : message_(setMessageHandler,
                [this](const QString& prompt, int style, const QString& title) {
                  shown_.push_back({prompt, style, title});
-                 if (answers_.empty()) return PresetAnswer(style);
+                 if (answers_.empty()) return presetAnswer(style);
                  const int answer = answers_.front();
                  answers_.pop_front();
                  return answer;

@@ -46,6 +46,6 @@ inline void PrintTo(const ShownMessage& m, std::ostream* os) {
 }
 
 // The answer the message box itself presets for `style`.
-int PresetAnswer(int style);
+int presetAnswer(int style);
 
 } // namespace zenfo::test

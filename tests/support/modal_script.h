@@ -2,7 +2,7 @@
 // (click its buttons, type into it); they are used in order. A modal window that nobody expects
 // fails the test and is unloaded, so a test never hangs on it.
 //
-//   modals.expect("MESSAGG", [](Form& box) { Click(box, "Command3"); });  // answers "NO"
+//   modals.expect("MESSAGG", [](Form& box) { click(box, "Command3"); });  // answers "NO"
 #pragma once
 
 #include "common/ui/forms/windows.h"

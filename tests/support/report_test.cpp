@@ -28,7 +28,7 @@ ReportPrinterTest::ReportPrinterTest() {
   setNoPrinterForTests(false);
 }
 
-QString PdfText(const QString& path) {
+QString pdfText(const QString& path) {
   QProcess process;
   process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
   if (!process.waitForFinished(60000) || process.exitCode() != 0) return {};
@@ -38,7 +38,7 @@ QString PdfText(const QString& path) {
 }
 
 QString pdfPages(const QString& path) {
-  QString text = PdfText(path);
+  QString text = pdfText(path);
   while (text.endsWith(QChar('\f'))) text.chop(1);
   return text;
 }
@@ -52,9 +52,9 @@ QString asPdfPages(const QString& documentText) {
 
 void savePreviewAsPdf(Form& preview, const QString& pdf) {
   const PdfFileDialogHandler previous = setPdfFileDialogHandler([pdf] { return pdf; });
-  Click(preview, QStringLiteral("Commad5"));
+  click(preview, QStringLiteral("Commad5"));
   setPdfFileDialogHandler(previous);
-  Click(preview, QStringLiteral("command3"));
+  click(preview, QStringLiteral("command3"));
 }
 
 QString printSavingPreviewAsPdf(const QString& pdf, const std::function<void()>& print) {
@@ -69,7 +69,7 @@ QString printSavingPreviewAsPdf(const QString& pdf, const std::function<void()>&
   return shown;
 }
 
-double PdfWordRightEdge(const QString& path, const QString& word) {
+double pdfWordRightEdge(const QString& path, const QString& word) {
   QProcess process;
   process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
   if (!process.waitForFinished(60000) || process.exitCode() != 0) return -1;

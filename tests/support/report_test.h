@@ -3,7 +3,7 @@
 // the printer turned into a PDF file in the data directory. A test that previews expects the
 // window ANTEP as it expects any modal window:
 //
-//   modals.expect("ANTEP", [](Form& preview) { Click(preview, "command3"); });
+//   modals.expect("ANTEP", [](Form& preview) { click(preview, "command3"); });
 //
 // and one that does not preview expects nothing, so a preview shown anyway fails it.
 #pragma once
@@ -29,9 +29,9 @@ class ReportPrinterTest : public GuiTest {
 // The text of a PDF file by pdftotext, pages separated by form feeds. pdftotext places words by
 // their position and may widen runs of blanks, so each page comes with its blanks collapsed
 // (the page model keeps them exactly; its own tests check that).
-QString PdfText(const QString& path);
+QString pdfText(const QString& path);
 
-// A PDF's text as PdfText reads it, without the form feed pdftotext ends every page with.
+// A PDF's text as pdfText reads it, without the form feed pdftotext ends every page with.
 QString pdfPages(const QString& path);
 // A composed document's text (documentText's form) as pdfPages reads it back from its PDF: each
 // page with its blanks collapsed.
@@ -45,6 +45,6 @@ QString printSavingPreviewAsPdf(const QString& pdf, const std::function<void()>&
 
 // The right edge, in points from the paper's left edge, of the first word of a PDF that
 // contains `word`; -1 when there is none.
-double PdfWordRightEdge(const QString& path, const QString& word);
+double pdfWordRightEdge(const QString& path, const QString& word);
 
 } // namespace zenfo::test

@@ -48,77 +48,77 @@ void sendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers, const QS
 }
 
 void ensureFocus(Form& form, const QString& name) {
-  QWidget* control = Control(form, name);
+  QWidget* control = controlNamed(form, name);
   if (!control) return;
   QWidget* focus = QApplication::focusWidget();
-  if (!(focus && (focus == control || control->isAncestorOf(focus)))) FocusControl(form, name);
+  if (!(focus && (focus == control || control->isAncestorOf(focus)))) focusControl(form, name);
 }
 
 } // namespace
 
-void ProcessEvents() {
+void processEvents() {
   for (int i = 0; i < 3; ++i) {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
   }
 }
 
-Form* FindWindow(const QString& name) { return findOpenWindow(name); }
+Form* findWindow(const QString& name) { return findOpenWindow(name); }
 
-QWidget* Control(Form& form, const QString& name) {
+QWidget* controlNamed(Form& form, const QString& name) {
   QWidget* control = form.control(name);
   EXPECT_NE(control, nullptr) << "window " << form.name().toStdString() << " has no control "
                               << name.toStdString();
   return control;
 }
 
-void ActivateWindow(QWidget* window) {
+void activateWindow(QWidget* window) {
   QWidget* top = window->window();
   top->show();
   top->raise();
   top->activateWindow();
   QApplication::setActiveWindow(top);
-  for (int i = 0; i < 50 && QApplication::activeWindow() != top; ++i) ProcessEvents();
-  ProcessEvents();
+  for (int i = 0; i < 50 && QApplication::activeWindow() != top; ++i) processEvents();
+  processEvents();
 }
 
-QString FocusedControl(Form& form) { return form.focusedControl(); }
+QString focusedControl(Form& form) { return form.focusedControl(); }
 
-void FocusControl(Form& form, const QString& name) {
-  QWidget* control = Control(form, name);
+void focusControl(Form& form, const QString& name) {
+  QWidget* control = controlNamed(form, name);
   if (!control) return;
-  if (QApplication::activeWindow() != form.window()) ActivateWindow(&form);
+  if (QApplication::activeWindow() != form.window()) activateWindow(&form);
   control->setFocus(Qt::MouseFocusReason);
-  ProcessEvents();
+  processEvents();
 }
 
-void PressKey(Form& form, const QString& name, int key, Qt::KeyboardModifiers modifiers, const QString& text) {
+void pressKey(Form& form, const QString& name, int key, Qt::KeyboardModifiers modifiers, const QString& text) {
   ensureFocus(form, name);
-  if (QWidget* control = Control(form, name)) sendKey(keyTarget(control), key, modifiers, text);
-  ProcessEvents();
+  if (QWidget* control = controlNamed(form, name)) sendKey(keyTarget(control), key, modifiers, text);
+  processEvents();
 }
 
-void TypeText(Form& form, const QString& name, const QString& text) {
+void typeText(Form& form, const QString& name, const QString& text) {
   ensureFocus(form, name);
-  QWidget* control = Control(form, name);
+  QWidget* control = controlNamed(form, name);
   if (!control) return;
   for (QChar c : text) {
     const int key = c.unicode() < 128 ? c.toUpper().unicode() : int(Qt::Key_unknown);
     sendKey(keyTarget(control), key, Qt::NoModifier, QString(c));
   }
-  ProcessEvents();
+  processEvents();
 }
 
-void PressF5(Form& form, const QString& name) { PressKey(form, name, Qt::Key_F5); }
+void pressF5(Form& form, const QString& name) { pressKey(form, name, Qt::Key_F5); }
 
-void PressKeypadDecimal(Form& form, const QString& name) {
-  PressKey(form, name, Qt::Key_Period, Qt::KeypadModifier, QStringLiteral("."));
+void pressKeypadDecimal(Form& form, const QString& name) {
+  pressKey(form, name, Qt::Key_Period, Qt::KeypadModifier, QStringLiteral("."));
 }
 
-void LeaveField(Form& form, const QString& name) { PressKey(form, name, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t")); }
+void leaveField(Form& form, const QString& name) { pressKey(form, name, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t")); }
 
-void BackTabField(Form& form, const QString& name) {
-  PressKey(form, name, Qt::Key_Backtab, Qt::ShiftModifier, QString());
+void backTabField(Form& form, const QString& name) {
+  pressKey(form, name, Qt::Key_Backtab, Qt::ShiftModifier, QString());
 }
 
 namespace {
@@ -126,43 +126,43 @@ namespace {
 // The widget a mouse event on the control goes to, with the window brought to the front as
 // the operator's click would; a left click also gives the control the focus.
 QWidget* prepareMouse(Form& form, const QString& name, Qt::MouseButton button) {
-  QWidget* control = Control(form, name);
+  QWidget* control = controlNamed(form, name);
   if (!control) return nullptr;
-  if (QApplication::activeWindow() != form.window()) ActivateWindow(&form);
+  if (QApplication::activeWindow() != form.window()) activateWindow(&form);
   if (button == Qt::LeftButton) giveClickFocus(control);
   return mouseTarget(control);
 }
 
 } // namespace
 
-void Click(Form& form, const QString& name) {
+void click(Form& form, const QString& name) {
   QWidget* target = prepareMouse(form, name, Qt::LeftButton);
   if (!target) return;
   sendMouse(target, QEvent::MouseButtonPress, Qt::LeftButton);
-  ProcessEvents();  // the focus move the press started settles before the release
+  processEvents();  // the focus move the press started settles before the release
   sendMouse(target, QEvent::MouseButtonRelease, Qt::LeftButton);
-  ProcessEvents();
+  processEvents();
 }
 
-void DoubleClick(Form& form, const QString& name) {
+void doubleClick(Form& form, const QString& name) {
   QWidget* target = prepareMouse(form, name, Qt::LeftButton);
   if (!target) return;
   for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
                             QEvent::MouseButtonRelease})
     sendMouse(target, type, Qt::LeftButton);
-  ProcessEvents();
+  processEvents();
 }
 
-void RightClick(Form& form, const QString& name) {
+void rightClick(Form& form, const QString& name) {
   QWidget* target = prepareMouse(form, name, Qt::RightButton);
   if (!target) return;
   sendMouse(target, QEvent::MouseButtonPress, Qt::RightButton);
   sendMouse(target, QEvent::MouseButtonRelease, Qt::RightButton);
-  ProcessEvents();
+  processEvents();
 }
 
-QString ClickAt(Form& form, QPoint at) {
-  if (QApplication::activeWindow() != form.window()) ActivateWindow(&form);
+QString clickAt(Form& form, QPoint at) {
+  if (QApplication::activeWindow() != form.window()) activateWindow(&form);
   QWidget* target = form.childAt(at);
   if (!target) target = &form;
   // The press focuses the first widget from the one hit outwards that takes a click's focus.
@@ -179,31 +179,31 @@ QString ClickAt(Form& form, QPoint at) {
     const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
     QMouseEvent event(type, local, local, global, Qt::LeftButton, buttons, Qt::NoModifier);
     QApplication::sendEvent(target, &event);
-    ProcessEvents();
+    processEvents();
     if (type == QEvent::MouseButtonPress) focused = form.focusedControl();
   }
   return focused;
 }
 
-QMenu* OpenPopup() { return openPopupMenu(); }
+QMenu* openPopup() { return openPopupMenu(); }
 
-QStringList PopupCaptions() {
+QStringList popupCaptions() {
   QStringList captions;
   if (QMenu* menu = openPopupMenu())
     for (QAction* action : menu->actions()) captions << (action->isSeparator() ? QString() : action->text());
   return captions;
 }
 
-void ChoosePopupItem(const QString& caption) {
+void choosePopupItem(const QString& caption) {
   QMenu* menu = openPopupMenu();
   ASSERT_NE(menu, nullptr) << "no pop-up menu is open";
   for (QAction* action : menu->actions()) {
     if (!action->isSeparator() && action->text() == caption) {
       // As the menu does it: it closes, the focus goes back to the field, the item runs.
       menu->hide();
-      ProcessEvents();
+      processEvents();
       action->trigger();
-      ProcessEvents();
+      processEvents();
       return;
     }
   }
@@ -212,7 +212,7 @@ void ChoosePopupItem(const QString& caption) {
 
 QStringList tabStops(Form& form, const QString& first, int limit) {
   QStringList order;
-  QWidget* start = Control(form, first);
+  QWidget* start = controlNamed(form, first);
   if (!start) return order;
   QWidget* at = start;
   do {

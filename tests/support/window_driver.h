@@ -2,10 +2,10 @@
 // clicks, the pop-up menu. Every action lets the event loop settle before it returns, so the
 // window's focus rules have run.
 //
-//   Form* w = FindWindow("mcfv");
-//   TypeText(*w, "text1", "1205");
-//   LeaveField(*w, "text1");              // Tab: the leave rule runs
-//   Click(*w, "command1");
+//   Form* w = findWindow("mcfv");
+//   typeText(*w, "text1", "1205");
+//   leaveField(*w, "text1");              // Tab: the leave rule runs
+//   click(*w, "command1");
 #pragma once
 
 #include "common/ui/forms/form.h"
@@ -19,46 +19,46 @@ class QMenu;
 namespace zenfo::test {
 
 // Lets posted events and the windows' focus queues run.
-void ProcessEvents();
+void processEvents();
 
-Form* FindWindow(const QString& name);  // an open window, nullptr when none
-QWidget* Control(Form& form, const QString& name);  // fails the test when there is none
+Form* findWindow(const QString& name);  // an open window, nullptr when none
+QWidget* controlNamed(Form& form, const QString& name);  // fails the test when there is none
 
 // Makes the window the active one, as the operator bringing it to the front.
-void ActivateWindow(QWidget* window);
+void activateWindow(QWidget* window);
 
 // The focus, and what has it.
-QString FocusedControl(Form& form);
-void FocusControl(Form& form, const QString& name);  // as a click into the control would
+QString focusedControl(Form& form);
+void focusControl(Form& form, const QString& name);  // as a click into the control would
 
 // The named, enabled Tab stops in the order Tab visits them, from `first` round to it again
 // (at most `limit` of them).
 QStringList tabStops(Form& form, const QString& first, int limit = 500);
 
 // Keys go to the control (given the focus first when it lacks it).
-void PressKey(Form& form, const QString& name, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+void pressKey(Form& form, const QString& name, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
               const QString& text = QString());
-void TypeText(Form& form, const QString& name, const QString& text);  // one key per character
-void PressF5(Form& form, const QString& name);
-void PressKeypadDecimal(Form& form, const QString& name);
-void LeaveField(Form& form, const QString& name);      // Tab out of the control
-void BackTabField(Form& form, const QString& name);    // Shift+Tab
+void typeText(Form& form, const QString& name, const QString& text);  // one key per character
+void pressF5(Form& form, const QString& name);
+void pressKeypadDecimal(Form& form, const QString& name);
+void leaveField(Form& form, const QString& name);      // Tab out of the control
+void backTabField(Form& form, const QString& name);    // Shift+Tab
 
 // Mouse: the press, the settling of the focus it moved, then the release.
-void Click(Form& form, const QString& name);
-void DoubleClick(Form& form, const QString& name);
-void RightClick(Form& form, const QString& name);
+void click(Form& form, const QString& name);
+void doubleClick(Form& form, const QString& name);
+void rightClick(Form& form, const QString& name);
 // A left click at a point of the window's client area, whatever lies there: the widget on top
 // at that point gets the press, and the focus goes where a real click would put it. Returns the
 // control the press gave the focus to, before the click's own handlers ran.
-QString ClickAt(Form& form, QPoint at);
+QString clickAt(Form& form, QPoint at);
 
 // Whether a window is closed: a closed window deletes itself, so the test holds it by a guard.
-inline bool IsClosed(const QPointer<Form>& window) { return !window || window->isClosed(); }
+inline bool isClosed(const QPointer<Form>& window) { return !window || window->isClosed(); }
 
 // The pop-up menu shown now, and choosing one of its items by caption.
-QMenu* OpenPopup();
-QStringList PopupCaptions();  // separators as empty captions
-void ChoosePopupItem(const QString& caption);
+QMenu* openPopup();
+QStringList popupCaptions();  // separators as empty captions
+void choosePopupItem(const QString& caption);
 
 } // namespace zenfo::test

@@ -40,7 +40,7 @@ std::function<void()> keepHandle(int32_t& handle) {
 
 } // namespace
 
-const std::vector<int32_t*>& SharedHandles() {
+const std::vector<int32_t*>& sharedHandles() {
   static const std::vector<int32_t*> handles{
       &CompanyFile, &VatCodeFile, &ParamFile, &PaymentTermsFile, &NotesParamFile, &AgendaFile, &NotePageFile,
       &AssetFile, &PartyDefaultFile, &YearStatusFile, &CounterFile, &AccountFile, &OldAccountFile,
@@ -51,7 +51,7 @@ const std::vector<int32_t*>& SharedHandles() {
 }
 
 WorkingContextGuard::WorkingContextGuard() {
-  for (int32_t* handle : SharedHandles()) restores_.push_back(keepHandle(*handle));
+  for (int32_t* handle : sharedHandles()) restores_.push_back(keepHandle(*handle));
   keepAll(restores_,
           CompanyReadRecord, CompanyWriteRecord, VatCodeReadRecord, VatCodeWriteRecord,
           ParamReadRecord, ParamWriteRecord, PaymentTermsReadRecord, PaymentTermsWriteRecord,

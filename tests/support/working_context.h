@@ -33,6 +33,6 @@ class WorkingContextGuard {
 };
 
 // Every shared data file handle, in the order of data_file_images.h.
-const std::vector<int32_t*>& SharedHandles();
+const std::vector<int32_t*>& sharedHandles();
 
 } // namespace zenfo::test

@@ -76,22 +76,22 @@ TEST_F(AnnualAndAlternativeTest, TheAnnualWindowsProRataHidesTheVentilationKeepi
   modals.expect("LIQIVA1", [](Form& w) {
     EXPECT_EQ(w.text("Label1"), "Dati riepilogativi iva 2016");
     EXPECT_TRUE(w.isChecked("Check3"));
-    Click(w, "Check2");
+    click(w, "Check2");
     w.setText("text3", "1.000,00");
-    TypeText(w, "Text5", "10");
-    Click(w, "Check7");
+    typeText(w, "Text5", "10");
+    click(w, "Check7");
     EXPECT_FALSE(w.isChecked("Check2"));
     EXPECT_FALSE(w.control("Check2")->isEnabled());
     EXPECT_FALSE(w.control("text3")->isVisible());
     EXPECT_FALSE(w.control("Text5")->isVisible());
-    Click(w, "Check7");
-    Click(w, "Check2");
+    click(w, "Check7");
+    click(w, "Check2");
     EXPECT_EQ(w.text("text3"), "1.000,00");
     EXPECT_EQ(w.text("Text5"), "10");
     w.setText("text3", QString());
-    Click(w, "command1");
+    click(w, "command1");
     EXPECT_FALSE(w.isClosed());
-    Click(w, "Command2");
+    click(w, "Command2");
   });
   openWindow(LIQIVA1::WindowName, [] { return new LIQIVA1; }, OpenMode::Modal);
   EXPECT_TRUE(modals.allUsed());
@@ -108,29 +108,29 @@ struct Choices {
 
 TEST_F(AnnualAndAlternativeTest, BothPeriodicWindowsComposeTheSamePagesAndStoreTheSameBalances) {
   const Choices cases[] = {
-      {"February, definitive", 2, 0, [](Form& w) { Click(w, "Check1"); }},
+      {"February, definitive", 2, 0, [](Form& w) { click(w, "Check1"); }},
       {"second quarter with interest, rounding and descriptions", 0, 2,
        [](Form& w) {
-         Click(w, "Check5");
+         click(w, "Check5");
          w.setText("text600", "1,50");
-         Click(w, "Check6");
-         Click(w, "Check20");
-         Click(w, "Check4");
-         Click(w, "Check1");
+         click(w, "Check6");
+         click(w, "Check20");
+         click(w, "Check4");
+         click(w, "Check1");
        }},
       {"March ventilated", 3, 0,
        [](Form& w) {
-         Click(w, "Check2");
+         click(w, "Check2");
          w.setText("text3", "2.588,00");
          w.setText("Text5", "4");
          w.setText("Text1", "Prima nota");
-         Click(w, "Check1");
+         click(w, "Check1");
        }},
       {"January with pro-rata", 1, 0,
        [](Form& w) {
-         Click(w, "Check7");
+         click(w, "Check7");
          w.setText("text900", "50");
-         Click(w, "Check1");
+         click(w, "Check1");
        }},
   };
   auto run = [&](const QString& window, const Choices& c) {
@@ -139,17 +139,17 @@ TEST_F(AnnualAndAlternativeTest, BothPeriodicWindowsComposeTheSamePagesAndStoreT
                                            : openWindow(window, [] { return new LIQIVAXX; }, OpenMode::Child);
     QPointer<Form> open(w);
     if (c.month) {
-      Click(*w, "Option1");
-      Click(*w, QStringLiteral("mese%1").arg(c.month));
+      click(*w, "Option1");
+      click(*w, QStringLiteral("mese%1").arg(c.month));
     } else {
-      Click(*w, "Option2");
-      Click(*w, QStringLiteral("trim%1").arg(c.quarter));
+      click(*w, "Option2");
+      click(*w, QStringLiteral("trim%1").arg(c.quarter));
     }
     c.more(*w);
-    Click(*w, "command1");
-    if (window == LIQIVAXX::WindowName) EXPECT_TRUE(IsClosed(open)) << c.what;
+    click(*w, "command1");
+    if (window == LIQIVAXX::WindowName) EXPECT_TRUE(isClosed(open)) << c.what;
     else if (open) open->unload();
-    ProcessEvents();
+    processEvents();
     return std::pair{printedLines(), balances()};
   };
   for (const Choices& c : cases) {
@@ -168,21 +168,21 @@ TEST_F(AnnualAndAlternativeTest, TheAlternativeWindowOpensMonthlyWithTheQuarterF
   EXPECT_TRUE(w.isChecked("trim3"));
   EXPECT_FALSE(w.control("Frame3")->isEnabled());
   EXPECT_TRUE(w.control("Frame2")->isEnabled());
-  EXPECT_EQ(FocusedControl(w), "Check1");
+  EXPECT_EQ(focusedControl(w), "Check1");
   EXPECT_TRUE(w.isChecked("Check4"));
   EXPECT_FALSE(w.control("Check5")->isEnabled());
   EXPECT_FALSE(w.control("text600")->isEnabled());
   EXPECT_EQ(w.text("text600"), "0,00");
   EXPECT_FALSE(w.control("text900")->isEnabled());
 
-  Click(w, "Option2");
+  click(w, "Option2");
   EXPECT_TRUE(w.control("Frame3")->isEnabled());
   EXPECT_FALSE(w.control("Frame2")->isEnabled());
   EXPECT_TRUE(w.control("Check5")->isEnabled());
   EXPECT_TRUE(w.control("text600")->isEnabled());  // at once, the box unticked
-  Click(w, "Check5");
+  click(w, "Check5");
   w.setText("text600", "2,00");
-  Click(w, "Option1");
+  click(w, "Option1");
   EXPECT_TRUE(w.isChecked("Check5"));
   EXPECT_FALSE(w.control("Check5")->isEnabled());
   EXPECT_EQ(w.text("text600"), "0,00");
@@ -198,16 +198,16 @@ TEST_F(AnnualAndAlternativeTest, TheAlternativeWindowClosesAfterEveryRun) {
   };
   const Case cases[] = {
       {"printed", [](Form&) {}, false},
-      {"previewed", [](Form& w) { Click(w, "Check3"); }, true},
-      {"refused", [](Form& w) { Click(w, "Check2"); }, false},
+      {"previewed", [](Form& w) { click(w, "Check3"); }, true},
+      {"refused", [](Form& w) { click(w, "Check2"); }, false},
   };
   for (const Case& c : cases) {
-    if (c.preview) modals.expect("ANTEP", [](Form& preview) { Click(preview, "command3"); });
+    if (c.preview) modals.expect("ANTEP", [](Form& preview) { click(preview, "command3"); });
     QPointer<Form> w(openWindow(LIQIVAXX::WindowName, [] { return new LIQIVAXX; }, OpenMode::Child));
     c.choose(*w);
-    Click(*w, "command1");
-    ProcessEvents();
-    EXPECT_TRUE(IsClosed(w)) << c.what;
+    click(*w, "command1");
+    processEvents();
+    EXPECT_TRUE(isClosed(w)) << c.what;
   }
   EXPECT_TRUE(modals.allUsed());
   EXPECT_EQ(messages.prompts(), QStringList{"Non è stato inserito l'importo"});
@@ -219,10 +219,10 @@ TEST_F(AnnualAndAlternativeTest, TheParameterChoosesWhichWindowTheMenuOpens) {
     ParamReadRecord.AlternativeSettlementWindow = value;
     ASSERT_TRUE(runWindowCommand("e6"));
     const bool alternative = value == 1.0;
-    EXPECT_EQ(FindWindow(LIQIVAXX::WindowName) != nullptr, alternative) << value;
-    EXPECT_EQ(FindWindow(LIQIVA::WindowName) != nullptr, !alternative) << value;
+    EXPECT_EQ(findWindow(LIQIVAXX::WindowName) != nullptr, alternative) << value;
+    EXPECT_EQ(findWindow(LIQIVA::WindowName) != nullptr, !alternative) << value;
     closeWindows();
-    ProcessEvents();
+    processEvents();
   }
 }
 

@@ -69,12 +69,12 @@ TEST_F(NumberedSheetsWindowTest, TheFiveChecksRefuseInOrderAndPrintNothing) {
     messages.clear();
     fill(*w, c.first, c.last, c.column);
     const int jobs = printJobsForTests();
-    Click(*w, "command1");
+    click(*w, "command1");
     EXPECT_EQ(messages.beeps(), 1);
     EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{c.message, 48, ""}}));
     EXPECT_EQ(printJobsForTests(), jobs);
     // The refusal sends the focus nowhere: it stays on the button clicked.
-    EXPECT_EQ(FocusedControl(*w), QStringLiteral("command1"));
+    EXPECT_EQ(focusedControl(*w), QStringLiteral("command1"));
   }
 }
 
@@ -85,8 +85,8 @@ TEST_F(NumberedSheetsWindowTest, ARunPrintsOnePagePerSheetStraightToThePrinter) 
   fill(*w, "7", "9", "12");
   w->setText("Text2", "Via Roma 1");
   w->setText("text21", "2");
-  Click(*w, "Check1");
-  Click(*w, "command1");
+  click(*w, "Check1");
+  click(*w, "command1");
   EXPECT_TRUE(modals.seen().isEmpty());  // never the preview
   ASSERT_TRUE(lastReportDocument());
   const QList<QStringList> pages = lastReportDocument()->pageLineTexts();
@@ -95,11 +95,11 @@ TEST_F(NumberedSheetsWindowTest, ARunPrintsOnePagePerSheetStraightToThePrinter) 
   EXPECT_EQ(pages[2][2], "ROSSI SRL   2016/9");
   const QStringList pdfs = QDir(DataPath + "Temp").entryList({"*.pdf"});
   ASSERT_EQ(pdfs.size(), 1);
-  EXPECT_EQ(PdfText(DataPath + "Temp/" + pdfs[0]).split(QChar('\f'), Qt::SkipEmptyParts).size(), 3);
+  EXPECT_EQ(pdfText(DataPath + "Temp/" + pdfs[0]).split(QChar('\f'), Qt::SkipEmptyParts).size(), 3);
 
   // First and last the same: one sheet.
   fill(*w, "4", "4", "12");
-  Click(*w, "command1");
+  click(*w, "command1");
   EXPECT_EQ(lastReportDocument()->pageCount(), 1);
   setNoPrinterForTests(false);
 }
@@ -114,7 +114,7 @@ TEST_F(NumberedSheetsWindowTest, AnnullaInTheProgressWindowSendsNothing) {
   const int jobs = printJobsForTests();
   {
     ProgressScript progress(5);
-    Click(*w, "command1");
+    click(*w, "command1");
     EXPECT_EQ(progress.dialogs(), 1);
     EXPECT_EQ(progress.looks(), 5);
   }

@@ -79,25 +79,25 @@ TEST_F(ProgressiveCountersTest, OkWithoutVariazioneWritesNothing) {
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  Click(*w, "command2");
-  EXPECT_TRUE(IsClosed(w));
+  click(*w, "command2");
+  EXPECT_TRUE(isClosed(w));
   EXPECT_EQ(stored(PurchaseProtocolCounter).CounterValue, 41);
 }
 
 TEST_F(ProgressiveCountersTest, VariazioneThenOkStoresTheTypedNumberKeepingTheText) {
   setCounter(PurchaseProtocolCounter, 40, "testo");
   QPointer<Form> w = open();
-  Click(*w, "Command1");
+  click(*w, "Command1");
   EXPECT_FALSE(w->control("Command1")->isEnabled());
   EXPECT_FALSE(w->lineEdit("nprot(1)")->isReadOnly());
-  EXPECT_EQ(FocusedControl(*w), QStringLiteral("command2"));
+  EXPECT_EQ(focusedControl(*w), QStringLiteral("command2"));
   // The field takes no sign, no letter and at most five digits.
   w->setText("nprot(1)", QString());
-  TypeText(*w, "nprot(1)", "-1a234567");
+  typeText(*w, "nprot(1)", "-1a234567");
   EXPECT_EQ(w->text("nprot(1)"), "12345");
   w->setText("nprot(1)", "120,5");
-  Click(*w, "command2");
-  EXPECT_TRUE(IsClosed(w));
+  click(*w, "command2");
+  EXPECT_TRUE(isClosed(w));
   EXPECT_EQ(stored(PurchaseProtocolCounter).CounterValue, 120);
   EXPECT_EQ(stored(PurchaseProtocolCounter).CounterText, "testo");
   EXPECT_TRUE(failures.empty());

@@ -112,11 +112,11 @@ TEST_F(ProtocolRenumberingTest, RefusalsChangeNothing) {
   VmxClose(ia);
   QPointer<Form> w = openWindow("VARPROT", [] { return new VARPROT; }, OpenMode::Child);
   w->setText("text1", "4");
-  Click(*w, "command1");
+  click(*w, "command1");
   EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{"Protocollo non registrato", 48, "Errore"}}));
   EXPECT_EQ(w->text("text1"), "4");
   w->setText("text1", "3");
-  Click(*w, "command1");
+  click(*w, "command1");
   EXPECT_EQ(w->text("text1"), "");
   EXPECT_EQ(protocols()[2], "00004@2016030300004");
 }
@@ -154,7 +154,7 @@ TEST_F(ProtocolRenumberingTest, AnnullaInTheProgressWindowRollsTheWholeRunBack) 
   {
     ProgressScript progress(3);
     w->setText("text1", "1");
-    Click(*w, "command1");
+    click(*w, "command1");
     EXPECT_EQ(progress.dialogs(), 1);
     EXPECT_EQ(progress.looks(), 3);
   }
@@ -166,7 +166,7 @@ TEST_F(ProtocolRenumberingTest, AnnullaInTheProgressWindowRollsTheWholeRunBack) 
   EXPECT_TRUE(failures.empty());
 
   // The journal is free again: the same run without "&Annulla" goes through.
-  Click(*w, "command1");
+  click(*w, "command1");
   EXPECT_EQ(protocols()[0], "00002@2016030100002");
 }
 

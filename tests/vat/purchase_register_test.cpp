@@ -116,17 +116,17 @@ TEST_F(PurchaseRegisterTest, TheStateIsStoredOnlyWhenThePagesReachedAPrinterAndT
   EXPECT_EQ(failures, (std::vector<ReportedFailure>{{isam::NotFound, 5, 4, 835}}));
   failures.clear();
 
-  Click(*w, "mese3");
+  click(*w, "mese3");
   w->setChecked("Check1", true);
   w->setChecked("Check2", true);
-  modals.expect("ANTEP", [](Form& preview) { Click(preview, "command3"); });
-  Click(*w, "command1");
+  modals.expect("ANTEP", [](Form& preview) { click(preview, "command3"); });
+  click(*w, "command1");
   EXPECT_EQ(readRegisterState(PurchaseRegisterCounter, 0), std::nullopt);
   EXPECT_EQ(messages.prompts(), (QStringList{"Salto protocollo dal numero: 2- 5", "Salto protocollo dal numero: 5- 4",
                                              "Salto protocollo dal numero: 4- 6"}));
 
-  modals.expect("ANTEP", [](Form& preview) { Click(preview, "command1"); });
-  Click(*w, "command1");
+  modals.expect("ANTEP", [](Form& preview) { click(preview, "command1"); });
+  click(*w, "command1");
   const std::optional<RegisterState> stored = readRegisterState(PurchaseRegisterCounter, 0);
   ASSERT_TRUE(stored);
   EXPECT_EQ(stored->lastNumber, 7);
@@ -145,7 +145,7 @@ TEST_F(PurchaseRegisterTest, TheStateIsStoredOnlyWhenThePagesReachedAPrinterAndT
 
 TEST_F(PurchaseRegisterTest, TheStateIsStoredOnlyWhenThePagesReachedPaperOrAFile) {
   expectStoredOnlyWhenThePagesReachedPaperOrAFile(
-      {"STRIA", [] { return new STRIA; }, PurchaseRegisterCounter, "ia", [](Form& w) { Click(w, "mese3"); }, {7, "03"}, "Marzo"});
+      {"STRIA", [] { return new STRIA; }, PurchaseRegisterCounter, "ia", [](Form& w) { click(w, "mese3"); }, {7, "03"}, "Marzo"});
 }
 
 } // namespace

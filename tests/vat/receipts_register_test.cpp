@@ -95,33 +95,33 @@ TEST_F(ReceiptsRegisterTest, TheWindowsBoxesPreviewAndRefusalStoreNothing) {
   EXPECT_TRUE(w->isChecked("Check1"));
   EXPECT_TRUE(w->isChecked("mese5"));
   EXPECT_EQ(w->text("Check5"), "Stampa: 2016/numero");
-  Click(*w, "Check4");
-  Click(*w, "Check5");
-  Click(*w, "Check1");
+  click(*w, "Check4");
+  click(*w, "Check5");
+  click(*w, "Check1");
   EXPECT_FALSE(w->isChecked("Check4"));
   EXPECT_FALSE(w->control("Check4")->isEnabled());
   EXPECT_FALSE(w->control("text10")->isEnabled());
   EXPECT_FALSE(w->isChecked("Check5"));
   EXPECT_FALSE(w->control("Check5")->isEnabled());
-  Click(*w, "Check1");
+  click(*w, "Check1");
   EXPECT_TRUE(w->control("Check4")->isEnabled());
   EXPECT_FALSE(w->isChecked("Check4"));
 
   const std::vector<std::string> before = dump("pr");
-  Click(*w, "Check4");
-  Click(*w, "command1");
+  click(*w, "Check4");
+  click(*w, "command1");
   EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{"Il numero di pagina iniziale non può essere zero", 48, "Errore"}}));
   EXPECT_TRUE(modals.seen().isEmpty());
 
-  Click(*w, "Check4");
-  Click(*w, "mese3");
+  click(*w, "Check4");
+  click(*w, "mese3");
   w->setChecked("Check2", true);
   QString previewed;
   modals.expect("ANTEP", [&](Form& preview) {
     previewed = documentText(*static_cast<ANTEP&>(preview).controller().document());
-    Click(preview, "command1");
+    click(preview, "command1");
   });
-  Click(*w, "command1");
+  click(*w, "command1");
   EXPECT_EQ(previewed, expected("receipts_2016_03.txt"));
   EXPECT_EQ(dump("pr"), before);
 }

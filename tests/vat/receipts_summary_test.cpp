@@ -101,7 +101,7 @@ TEST_F(ReceiptsSummaryWindowTest, EveryRateOfTheDayIsShownBeyondTheSeventhRow) {
   QPointer<Form> w = open();
   ASSERT_TRUE(w);
   EXPECT_EQ(w->text("text1"), TodayText);  // 15/05/2016
-  Click(*w, "command1");
+  click(*w, "command1");
   EXPECT_EQ(w->text("Text2"), "15/05/2016");  // left untouched: the one day
   const QStringList rates = {" 22", " 10", " 4", " 5", " 0", " 8", " 12", " 5.5"};
   // The eighth row comes after the headings' index 8.
@@ -116,14 +116,14 @@ TEST_F(ReceiptsSummaryWindowTest, EveryRateOfTheDayIsShownBeyondTheSeventhRow) {
   EXPECT_TRUE(messages.shown().empty());
 
   // Entering a date empties the summary.
-  FocusControl(*w, "Text2");
+  focusControl(*w, "Text2");
   EXPECT_EQ(cell(*w, "Aliquota", 1), "");
   EXPECT_EQ(w->text("Label3"), "");
 }
 
 TEST_F(ReceiptsSummaryWindowTest, RefusedDatesComputeNothing) {
   QPointer<Form> w = open();
-  Click(*w, "command1");
+  click(*w, "command1");
   ASSERT_EQ(w->text("Label3"), "866,50");
   w->setText("Text2", "31/12/2015");
   {
@@ -135,22 +135,22 @@ TEST_F(ReceiptsSummaryWindowTest, RefusedDatesComputeNothing) {
                                   busyAtMessage << prompt + u' ' + QString::number(busy);
                                   return 1;
                                 }};
-    Click(*w, "command1");
+    click(*w, "command1");
     EXPECT_EQ(busyAtMessage, QStringList{"La data inserita non è valida 0"});
     EXPECT_EQ(busy, 0);
   }
   EXPECT_EQ(w->text("Label3"), "866,50");
   EXPECT_EQ(cell(*w, "Aliquota", 1), " 22");
   w->setText("Text2", "31/12/2015");
-  Click(*w, "command1");
+  click(*w, "command1");
   EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{"La data inserita non è valida", 48, "Errore"}}));
 
   messages.clear();
-  FocusControl(*w, "text1");
+  focusControl(*w, "text1");
   w->setText("text1", "32/05/2016");
-  LeaveField(*w, "text1");
+  leaveField(*w, "text1");
   EXPECT_EQ(messages.prompts(), QStringList{"La data inserita non è valida"});
-  EXPECT_EQ(FocusedControl(*w), QStringLiteral("text1"));
+  EXPECT_EQ(focusedControl(*w), QStringLiteral("text1"));
 }
 
 } // namespace

@@ -59,8 +59,8 @@ class RegisterOutcomeTest : public VatTest {
       bool stored;
     };
     const Case cases[] = {
-        {"&Stampa", true, [](Form& p) { Click(p, "command1"); }, nothing, nothing, true},
-        {"S&tampante", true, [](Form& p) { Click(p, "Command2"); },
+        {"&Stampa", true, [](Form& p) { click(p, "command1"); }, nothing, nothing, true},
+        {"S&tampante", true, [](Form& p) { click(p, "Command2"); },
          [&] {
            setPrinterDialogHandler([&](QPrinter& printer) {
              printer.setOutputFormat(QPrinter::PdfFormat);
@@ -71,8 +71,8 @@ class RegisterOutcomeTest : public VatTest {
          nothing, true},
         {"&Crea PDF, then &Annulla", true,
          [](Form& p) {
-           Click(p, "Commad5");
-           Click(p, "command3");
+           click(p, "Commad5");
+           click(p, "command3");
          },
          [&] { setPdfFileDialogHandler([&] { return goodPdf; }); }, nothing, true},
         {"direct print", false, {}, nothing, nothing, true},
@@ -82,11 +82,11 @@ class RegisterOutcomeTest : public VatTest {
            setNoPrinterForTests(true);
          },
          [] { EXPECT_EQ(QDir(DataPath + "Temp").entryList({"*.pdf"}).size(), 1); }, true},
-        {"&Annulla alone", true, [](Form& p) { Click(p, "command3"); }, nothing, nothing, false},
+        {"&Annulla alone", true, [](Form& p) { click(p, "command3"); }, nothing, nothing, false},
         {"a PDF file that cannot be written", true,
          [](Form& p) {
-           Click(p, "Commad5");
-           Click(p, "command3");
+           click(p, "Commad5");
+           click(p, "command3");
          },
          [&] { setPdfFileDialogHandler([&] { return badPdf; }); }, nothing, false},
         {"a direct print that fails", false, {}, [&] { setPrinterOutputFileForTests(badPdf); }, nothing, false},
@@ -123,7 +123,7 @@ class RegisterOutcomeTest : public VatTest {
       w->setChecked("Check2", c.preview);
       w->setChecked("Check1", true);
       if (c.preview) modals.expect("ANTEP", c.inPreview);
-      Click(*w, "command1");
+      click(*w, "command1");
       EXPECT_TRUE(modals.allUsed());
       c.after();
       if (c.stored) {

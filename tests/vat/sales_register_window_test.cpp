@@ -44,7 +44,7 @@ class SalesRegisterWindowTest : public RegisterOutcomeTest {
   static QString expected(const QString& name) { return expectedTextIn(testFile("expected"), name); }
   // March of the ordinary register, as the window prints it.
   static void chooseMarch(Form& w, bool preview, bool definitive) {
-    Click(w, "mese3");
+    click(w, "mese3");
     w.setChecked("Check2", preview);
     w.setChecked("Check1", definitive);
   }
@@ -69,29 +69,29 @@ TEST_F(SalesRegisterWindowTest, LoadsTheStoredStateAndTheBoxesFollowEachOther) {
   EXPECT_EQ(w->lineEdit("text10")->maxLength(), 7);
   EXPECT_EQ(w->lineEdit("text40")->maxLength(), 2);
 
-  Click(*w, "Check4");
+  click(*w, "Check4");
   EXPECT_TRUE(w->control("text10")->isEnabled());
   EXPECT_EQ(w->control("text10")->palette().color(QPalette::Base), QApplication::palette().color(QPalette::Base));
   EXPECT_TRUE(w->control("Check5")->isEnabled());
-  Click(*w, "Check5");
+  click(*w, "Check5");
   EXPECT_TRUE(w->isChecked("Check5"));
 
   // No company heading, no sheet numbers: the numbering boxes go with it.
-  Click(*w, "Check3");
+  click(*w, "Check3");
   EXPECT_FALSE(w->isChecked("Check4"));
   EXPECT_FALSE(w->control("Check4")->isEnabled());
   EXPECT_FALSE(w->control("text10")->isEnabled());
   EXPECT_TRUE(isGrey(w->control("text10")));
   EXPECT_FALSE(w->isChecked("Check5"));
   EXPECT_FALSE(w->control("Check5")->isEnabled());
-  Click(*w, "Check3");
+  click(*w, "Check3");
   EXPECT_TRUE(w->control("Check4")->isEnabled());
   EXPECT_FALSE(w->isChecked("Check4"));
 
-  Click(*w, "Check15");
+  click(*w, "Check15");
   EXPECT_EQ(w->text("Label2"), "Gennaio");
   EXPECT_EQ(w->text("text2"), "5");
-  Click(*w, "Check15");
+  click(*w, "Check15");
   EXPECT_EQ(w->text("Label2"), "Febbraio");
   EXPECT_EQ(w->text("text2"), "3");
   EXPECT_TRUE(failures.empty());
@@ -100,14 +100,14 @@ TEST_F(SalesRegisterWindowTest, LoadsTheStoredStateAndTheBoxesFollowEachOther) {
 TEST_F(SalesRegisterWindowTest, SheetNumberingFromZeroIsRefusedAndNothingHappens) {
   QPointer<Form> w = open();
   chooseMarch(*w, false, true);
-  Click(*w, "Check4");
+  click(*w, "Check4");
   for (const char* first : {"", "0", "00"}) {
     SCOPED_TRACE(first);
     messages.clear();
     w->setText("text10", first);
     const std::vector<std::string> before = dump("pr");
     const int jobs = printJobsForTests();
-    Click(*w, "command1");
+    click(*w, "command1");
     EXPECT_EQ(messages.beeps(), 1);
     EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{"Il numero di pagina iniziale non può essere zero", 48, "Errore"}}));
     EXPECT_EQ(printJobsForTests(), jobs);
@@ -126,9 +126,9 @@ TEST_F(SalesRegisterWindowTest, GapsAreShownWhileThePrintRunsAndThePreviewHoldsT
     // The gaps were shown before the pages: the preview comes after the walk.
     EXPECT_EQ(messages.shown().size(), 3u);
     previewed = documentText(*static_cast<ANTEP&>(preview).controller().document());
-    Click(preview, "command3");
+    click(preview, "command3");
   });
-  Click(*w, "command1");
+  click(*w, "command1");
   EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{"Salto fattura dal numero: 3- 5", 64, "Zenfo"},
                                                           {"Salto fattura dal numero: 6- 4", 64, "Zenfo"},
                                                           {"Salto fattura dal numero: 4- 7", 64, "Zenfo"}}));
@@ -140,16 +140,16 @@ TEST_F(SalesRegisterWindowTest, GapsAreShownWhileThePrintRunsAndThePreviewHoldsT
 // a printer or a PDF file count, and a register whose journal could not be read is never stored.
 TEST_F(SalesRegisterWindowTest, TheStateIsStoredOnlyWhenThePagesReachedPaperOrAFile) {
   expectStoredOnlyWhenThePagesReachedPaperOrAFile(
-      {"STRIV", [] { return new STRIV; }, SalesRegisterCounter, "iv", [](Form& w) { Click(w, "mese3"); }, {8, "03"}, "Marzo"});
+      {"STRIV", [] { return new STRIV; }, SalesRegisterCounter, "iv", [](Form& w) { click(w, "mese3"); }, {8, "03"}, "Marzo"});
 }
 
 TEST_F(SalesRegisterWindowTest, SectionalRegisterStoresItsOwnCounter) {
   setState(SalesRegisterCounter, 40, "02");
   QPointer<Form> w = open();
   chooseMarch(*w, false, true);
-  Click(*w, "Check15");
+  click(*w, "Check15");
   EXPECT_EQ(w->text("text2"), "1");
-  Click(*w, "command1");
+  click(*w, "command1");
   EXPECT_EQ(state(SectionalSalesRegisterCounter)->lastNumber, 2);
   EXPECT_EQ(state(SectionalSalesRegisterCounter)->month, "03");
   EXPECT_EQ(state(SalesRegisterCounter)->lastNumber, 40);
@@ -162,7 +162,7 @@ TEST_F(SalesRegisterWindowTest, AJournalThatCannotBeOpenedPrintsAnEmptyRegisterA
   QPointer<Form> w = open();
   chooseMarch(*w, false, true);
   const int jobs = printJobsForTests();
-  Click(*w, "command1");
+  click(*w, "command1");
   EXPECT_EQ(printJobsForTests(), jobs + 1);
   ASSERT_FALSE(failures.empty());
   EXPECT_EQ(failures.front().operation, 2);
@@ -183,7 +183,7 @@ TEST_F(SalesRegisterWindowTest, CancellingTheProgressPrintsAndStoresNothing) {
   QPointer<Form> w = open();
   chooseMarch(*w, false, true);
   const int jobs = printJobsForTests();
-  Click(*w, "command1");
+  click(*w, "command1");
   setProgressClock(clock);
   setProgressViewFactory(views);
   EXPECT_EQ(printJobsForTests(), jobs);

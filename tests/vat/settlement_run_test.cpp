@@ -147,7 +147,7 @@ TEST_F(SettlementRunTest, ADefinitiveSettlementIsStoredOnlyOncePagesReachAPrinte
     if (c.preview)
       modals.expect("ANTEP", [&](Form& preview) {
         for (const char* button : c.previewButtons)
-          if (!preview.isClosed()) Click(preview, button);
+          if (!preview.isClosed()) click(preview, button);
       });
     SettlementRequest r = request(VatPeriod::monthly(2));
     r.preview = c.preview;

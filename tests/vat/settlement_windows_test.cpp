@@ -50,16 +50,16 @@ TEST_F(SettlementWindowTest, OpensMonthlyOnTheClocksMonthAndQuarterWithInterestA
 
 TEST_F(SettlementWindowTest, InterestWaitsForTheQuarterAndItsBoxAndGoesBackToZeroMonthly) {
   Form& w = open();
-  Click(w, "Option2");
+  click(w, "Option2");
   EXPECT_TRUE(enabled(w, "Check5"));
   EXPECT_FALSE(enabled(w, "text600"));
-  Click(w, "Check5");
+  click(w, "Check5");
   ASSERT_TRUE(enabled(w, "text600"));
   w.setText("text600", QString());  // as the operator selecting the shown 0,00
-  TypeText(w, "text600", "1,5");
-  LeaveField(w, "text600");
+  typeText(w, "text600", "1,5");
+  leaveField(w, "text600");
   EXPECT_EQ(w.text("text600"), "1,50");
-  Click(w, "Option1");
+  click(w, "Option1");
   EXPECT_FALSE(w.isChecked("Check5"));
   EXPECT_FALSE(enabled(w, "Check5"));
   EXPECT_FALSE(enabled(w, "text600"));
@@ -68,25 +68,25 @@ TEST_F(SettlementWindowTest, InterestWaitsForTheQuarterAndItsBoxAndGoesBackToZer
 
 TEST_F(SettlementWindowTest, VentilationFieldsHideWithoutLosingWhatWasTypedAndProRataExcludesThem) {
   Form& w = open();
-  Click(w, "Check2");
+  click(w, "Check2");
   for (const char* field : {"Label2", "text3", "Label3", "Text4", "Text8"}) EXPECT_TRUE(shown(w, field)) << field;
-  TypeText(w, "text3", "-1234");  // the amount takes no sign
-  PressKeypadDecimal(w, "text3");
-  TypeText(w, "text3", "5");
-  LeaveField(w, "text3");
+  typeText(w, "text3", "-1234");  // the amount takes no sign
+  pressKeypadDecimal(w, "text3");
+  typeText(w, "text3", "5");
+  leaveField(w, "text3");
   EXPECT_EQ(w.text("text3"), "1.234,50");
-  TypeText(w, "Text4", "22");
-  Click(w, "Check7");
+  typeText(w, "Text4", "22");
+  click(w, "Check7");
   EXPECT_FALSE(w.isChecked("Check2"));
   EXPECT_FALSE(enabled(w, "Check2"));
   EXPECT_FALSE(shown(w, "text3"));
   EXPECT_TRUE(enabled(w, "text900"));
-  TypeText(w, "text900", "80");
-  Click(w, "Check7");
+  typeText(w, "text900", "80");
+  click(w, "Check7");
   EXPECT_EQ(w.text("text900"), "0");
   EXPECT_TRUE(enabled(w, "Check2"));
   EXPECT_FALSE(w.isChecked("Check2"));
-  Click(w, "Check2");
+  click(w, "Check2");
   EXPECT_EQ(w.text("text3"), "1.234,50");
   EXPECT_EQ(w.text("Text4"), "22");
 }
@@ -95,17 +95,17 @@ TEST_F(SettlementWindowTest, OkPrintsAndLeavesTheWindowOpenWithItsChoicesAlsoAft
   Form& w = open();
   QPointer<Form> window(&w);
   const auto before = lastReportDocument();
-  Click(w, "Check2");
-  Click(w, "command1");
+  click(w, "Check2");
+  click(w, "command1");
   EXPECT_EQ(messages.prompts(), QStringList{"Non è stato inserito l'importo"});
   EXPECT_EQ(lastReportDocument(), before);
-  ASSERT_FALSE(IsClosed(window));
-  Click(w, "Check2");
-  Click(w, "mese2");
-  Click(w, "Check1");
-  TypeText(w, "Text1", "Nota");
-  Click(w, "command1");
-  ASSERT_FALSE(IsClosed(window));
+  ASSERT_FALSE(isClosed(window));
+  click(w, "Check2");
+  click(w, "mese2");
+  click(w, "Check1");
+  typeText(w, "Text1", "Nota");
+  click(w, "command1");
+  ASSERT_FALSE(isClosed(window));
   ASSERT_NE(lastReportDocument(), before);
   EXPECT_TRUE(lastReportDocument()->pageLineTexts().first().contains(
       QString(28, u' ') + "LIQUIDAZIONE IVA  Mese: Febbraio  Anno: 2016"));
@@ -131,22 +131,22 @@ TEST_F(SettlementWindowTest, TextFieldsShowTheEditPopUpAndRunsReadUnderTheHourgl
   const Case cases[] = {
       {LIQIVA::WindowName, [] { return new LIQIVA; }, OpenMode::Child, {"text600"},
        [](Form& w) {
-         Click(w, "Check2");
+         click(w, "Check2");
          w.setText("text3", "1.000,00");
-         Click(w, "Option2");
-         Click(w, "Check5");
+         click(w, "Option2");
+         click(w, "Check5");
        },
        {"Text1", "Text2", "text3", "text600"}, codes + QStringList{"text40"}, "Check3", true},
       {LIQIVAXX::WindowName, [] { return new LIQIVAXX; }, OpenMode::Child, {"text600"},
        [](Form& w) {
-         Click(w, "Check2");
+         click(w, "Check2");
          w.setText("text3", "1.000,00");
-         Click(w, "Option2");
+         click(w, "Option2");
        },
        {"Text1", "Text2", "text3", "text600"}, codes + QStringList{"text40"}, "Check3", true},
       {LIQIVA1::WindowName, [] { return new LIQIVA1; }, OpenMode::Modal, {},
        [](Form& w) {
-         Click(w, "Check2");
+         click(w, "Check2");
          w.setText("text3", "1.000,00");
        },
        {"text3"}, codes, "Check1", true},
@@ -171,40 +171,40 @@ TEST_F(SettlementWindowTest, TextFieldsShowTheEditPopUpAndRunsReadUnderTheHourgl
     auto check = [&](Form& w) {
       QPointer<Form> window(&w);
       for (const QString& field : c.disabledAtOpening) {
-        RightClick(w, field);
-        EXPECT_EQ(OpenPopup(), nullptr) << c.window << ' ' << field.toStdString();
+        rightClick(w, field);
+        EXPECT_EQ(openPopup(), nullptr) << c.window << ' ' << field.toStdString();
       }
       // The pro-rata percentage has none even once its box enables it.
       if (w.has("text900")) {
-        Click(w, "Check7");
+        click(w, "Check7");
         EXPECT_TRUE(w.control("text900")->isEnabled()) << c.window;
-        RightClick(w, "text900");
-        EXPECT_EQ(OpenPopup(), nullptr) << c.window << " text900";
-        if (QMenu* menu = OpenPopup()) menu->close();
-        Click(w, "Check7");
+        rightClick(w, "text900");
+        EXPECT_EQ(openPopup(), nullptr) << c.window << " text900";
+        if (QMenu* menu = openPopup()) menu->close();
+        click(w, "Check7");
       }
       c.showFields(w);
       for (const QString& field : c.popUp) {
-        RightClick(w, field);
-        EXPECT_EQ(PopupCaptions(), editPopUp) << c.window << ' ' << field.toStdString();
-        EXPECT_EQ(FocusedControl(w), field) << c.window;  // the edit commands act on the field clicked
-        if (QMenu* menu = OpenPopup()) menu->close();
+        rightClick(w, field);
+        EXPECT_EQ(popupCaptions(), editPopUp) << c.window << ' ' << field.toStdString();
+        EXPECT_EQ(focusedControl(w), field) << c.window;  // the edit commands act on the field clicked
+        if (QMenu* menu = openPopup()) menu->close();
       }
       for (const QString& field : c.noPopUp) {
-        RightClick(w, field);
-        EXPECT_EQ(OpenPopup(), nullptr) << c.window << ' ' << field.toStdString();
+        rightClick(w, field);
+        EXPECT_EQ(openPopup(), nullptr) << c.window << ' ' << field.toStdString();
       }
       if (c.runs) {
         int busyAtPreview = -1;
         if (c.previewBox) {
-          Click(w, c.previewBox);
+          click(w, c.previewBox);
           modals.expect("ANTEP", [&](Form& preview) {
             busyAtPreview = busy;
-            Click(preview, "command3");
+            click(preview, "command3");
           });
         }
         readsUnderHourglass = readsWithoutIt = 0;
-        Click(w, "command1");
+        click(w, "command1");
         EXPECT_GT(readsUnderHourglass, 0) << c.window;
         EXPECT_EQ(readsWithoutIt, 0) << c.window;
         if (c.previewBox) {
@@ -212,8 +212,8 @@ TEST_F(SettlementWindowTest, TextFieldsShowTheEditPopUpAndRunsReadUnderTheHourgl
         }
         EXPECT_EQ(busy, 0) << c.window;
       }
-      if (!IsClosed(window)) w.unload();
-      ProcessEvents();
+      if (!isClosed(window)) w.unload();
+      processEvents();
     };
     if (c.mode == OpenMode::Modal) {
       modals.expect(c.window, check);

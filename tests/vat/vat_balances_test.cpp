@@ -85,15 +85,15 @@ TEST_F(VatBalancesTest, ThePreviousYearsCreditGoesToItsSlotAloneAndOpensTheYear)
   putBalances({{1, 11}, {2, -22}, {12, 12}, {13, 5}});
   Form& w = openCredit();
   QPointer<Form> window(&w);
-  TypeText(w, "text1", "-1234,5");
-  Click(w, "command1");
-  EXPECT_TRUE(IsClosed(window));
+  typeText(w, "text1", "-1234,5");
+  click(w, "command1");
+  EXPECT_TRUE(isClosed(window));
   EXPECT_EQ(balances(), balancesWith({{1, 11}, {2, -22}, {12, 12}, {13, 1234.5}}));
   EXPECT_EQ(previousLine(VatPeriod::monthly(1)), "Credito precedente:       1.234,50");
   EXPECT_EQ(previousLine(VatPeriod::quarterly(1)), "Credito precedente:       1.234,50");
 
   Form& again = openCredit();
-  Click(again, "command1");
+  click(again, "command1");
   EXPECT_EQ(balances(), balancesWith({{1, 11}, {2, -22}, {12, 12}}));
   EXPECT_EQ(failures, std::vector<ReportedFailure>{});
 }
@@ -105,9 +105,9 @@ TEST_F(VatBalancesTest, AnUnreadableRecordWritesNothingAndKeepsTheEditorOpen) {
   CloseVatBalanceFile();
   Form& w = openCredit();
   QPointer<Form> window(&w);
-  TypeText(w, "text1", "100");
-  Click(w, "command1");
-  EXPECT_FALSE(IsClosed(window));
+  typeText(w, "text1", "100");
+  click(w, "command1");
+  EXPECT_FALSE(isClosed(window));
   EXPECT_EQ(w.text("text1"), "100,00");
   EXPECT_EQ(failures, (std::vector<ReportedFailure>{{isam::NotFound, 5, 11, 994}}));
   OpenVatBalanceFile();
@@ -121,15 +121,15 @@ TEST_F(VatBalancesTest, TheOverrideAsksFirstThenWritesTheChosenMonthOrQuarter) {
     EXPECT_TRUE(w.isChecked("Option1"));
     EXPECT_TRUE(w.isChecked("mese5"));
     EXPECT_TRUE(w.isChecked("trim2"));
-    TypeText(w, "TEXT1", "-40");
+    typeText(w, "TEXT1", "-40");
     messages.answerNext(AnswerNo);
-    Click(w, "command1");
+    click(w, "command1");
     EXPECT_EQ(balances(), balancesWith({{3, 30}, {5, 50}, {13, 1}}));
     EXPECT_EQ(w.text("TEXT1"), "-40,00");
-    Click(w, "Option2");
-    Click(w, "trim3");
+    click(w, "Option2");
+    click(w, "trim3");
     messages.answerNext(AnswerYes);
-    Click(w, "command1");
+    click(w, "command1");
   });
   openWindow(varsi::WindowName, [] { return new varsi; }, OpenMode::Modal);
   ASSERT_TRUE(modals.allUsed());
@@ -180,15 +180,15 @@ TEST_F(VatBalancesTest, ThePositionShowsTheFiguresAndEmptiesThemWhenAnotherPerio
   EXPECT_TRUE(w.isChecked("Option1"));
   EXPECT_TRUE(w.isChecked("mese5"));
   EXPECT_TRUE(w.isChecked("trim2"));
-  Click(w, "command1");
+  click(w, "command1");
   const QStringList values = {w.text("Label6"), w.text("Label7"), w.text("Label8"), w.text("Label9"), w.text("Label10")};
   EXPECT_EQ(values, (QStringList{"-10,00", "0,00", "1.100,00", "0,00", "1.110,00"}));
   EXPECT_EQ(w.text("Label5"), "Iva a debito:");
-  Click(w, "mese7");
+  click(w, "mese7");
   EXPECT_EQ(w.text("Label6"), "");
   EXPECT_EQ(w.text("Label10"), "");
   EXPECT_EQ(w.text("Label5"), "Iva a debito:");
-  Click(w, "command1");
+  click(w, "command1");
   EXPECT_EQ(w.text("Label10"), "0,00");
   EXPECT_EQ(w.text("Label5"), "Iva a credito:");
 }

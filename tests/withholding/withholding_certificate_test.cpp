@@ -42,11 +42,11 @@ class WithholdingCertificateTest : public WithholdingPrintTest {
 TEST_F(WithholdingCertificateTest, OneSupplierPrintsRowsInDateOrderWithTotalsAndNotes) {
   Form* w = openCertificateWindow();
   EXPECT_TRUE(w->isChecked("Option1"));
-  TypeText(*w, "text50", "Verdi Spa");
-  TypeText(*w, "text2(1)", "Nota uno");
-  TypeText(*w, "text2(3)", "Nota tre");
+  typeText(*w, "text50", "Verdi Spa");
+  typeText(*w, "text2(1)", "Nota uno");
+  typeText(*w, "text2(3)", "Nota tre");
   const int jobs = printJobsForTests();
-  Click(*w, "command1");
+  click(*w, "command1");
   EXPECT_EQ(printJobsForTests(), jobs + 1);
   const auto document = lastReportDocument();
   ASSERT_TRUE(document);
@@ -57,9 +57,9 @@ TEST_F(WithholdingCertificateTest, OneSupplierPrintsRowsInDateOrderWithTotalsAnd
   for (int i = 0; i < lines.size(); ++i)
     if (lines[i].font.bold) bold << i + 1;
   EXPECT_EQ(bold, (QList<int>{12, 24, 25}));
-  EXPECT_FALSE(IsClosed(w));  // it stays open for further runs
+  EXPECT_FALSE(isClosed(w));  // it stays open for further runs
   EXPECT_TRUE(QFileInfo::exists(printerFile));
-  EXPECT_TRUE(PdfText(printerFile).contains("CERTIFICAZIONE DEI COMPENSI ASSOGGETTATI A RITENUTA D'ACCONTO"));
+  EXPECT_TRUE(pdfText(printerFile).contains("CERTIFICAZIONE DEI COMPENSI ASSOGGETTATI A RITENUTA D'ACCONTO"));
 }
 
 TEST_F(WithholdingCertificateTest, AllPayeesOneDocumentEachInNameOrderPreviewedInTurn) {
@@ -71,11 +71,11 @@ TEST_F(WithholdingCertificateTest, AllPayeesOneDocumentEachInNameOrderPreviewedI
   const QString gap(30, u' ');
   EXPECT_EQ(listed, (QStringList{"Agenzia Rossi" + gap + "00063", "Verdi Spa" + gap + "00061",
                                  "Viola Snc" + gap + "00062"}));
-  Click(*w, "Option2");
+  click(*w, "Option2");
   EXPECT_FALSE(w->control("text50")->isEnabled());
   EXPECT_FALSE(w->control("Label4")->isEnabled());
-  Click(*w, "Check1");
-  Click(*w, "Check2");
+  click(*w, "Check1");
+  click(*w, "Check2");
   const QString pdf = folders.dataFile("agenzia.pdf");
   setPdfFileDialogHandler([pdf] { return pdf; });
   QStringList previewed;
@@ -84,21 +84,21 @@ TEST_F(WithholdingCertificateTest, AllPayeesOneDocumentEachInNameOrderPreviewedI
     auto* createPdf = preview.findChild<QPushButton*>(QStringLiteral("Commad5"));
     ASSERT_NE(createPdf, nullptr);
     createPdf->click();
-    Click(preview, "command3");
+    click(preview, "command3");
   });
   modals.expect("ANTEP", [&](Form& preview) {
     previewed << documentText(*lastReportDocument());
-    Click(preview, "command3");
+    click(preview, "command3");
   });
   const int jobs = printJobsForTests();
-  Click(*w, "command1");
+  click(*w, "command1");
   EXPECT_TRUE(modals.allUsed());
   EXPECT_EQ(printJobsForTests(), jobs);
   // Viola Snc has payments only in another year: no certificate, no trace.
   EXPECT_EQ(previewed, (QStringList{expectedFile("certificate_agent_2014.txt"),
                                     expectedFile("certificate_verdi_heading_2014.txt")}));
   ASSERT_TRUE(QFileInfo::exists(pdf));
-  const QString text = PdfText(pdf);
+  const QString text = pdfText(pdf);
   EXPECT_TRUE(text.contains("Agenzia Rossi"));
   EXPECT_TRUE(text.contains("05/03/2014 Provvigioni 2.000,00 20,00 400,00 100,00 1.700,00"));
 }
@@ -121,7 +121,7 @@ TEST_F(WithholdingCertificateTest, NothingIsPrintedForAnEmptyFieldANameOfAnother
     w->setText("text50", QString::fromUtf8(c.name));
     const int beeps = messages.beeps();
     const int jobs = printJobsForTests();
-    Click(*w, "command1");
+    click(*w, "command1");
     EXPECT_EQ(printJobsForTests(), jobs) << c.name;
     EXPECT_EQ(messages.beeps() - beeps, c.beeps ? 1 : 0) << c.name;
     if (c.beeps) EXPECT_EQ(w->focusedControl(), "text50") << c.name;

@@ -122,7 +122,7 @@ class ViewWindowTest : public WithholdingListsTest {
   template <class W>
   Form* open() {
     Form* w = openWindow(QString::fromLatin1(W::WindowName), [] { return new W; }, OpenMode::Child);
-    ActivateWindow(w);
+    activateWindow(w);
     return w;
   }
   QStringList gridRow(int row) const {
@@ -145,34 +145,34 @@ TEST_F(ViewWindowTest, VisrakListsTheRangeInItsGridWithTheTotal) {
   EXPECT_EQ(grid->columnWidth(1), 250);
 
   // "Carica dati" with the end date on its mask lists nothing.
-  Click(*window, "Command2");
+  click(*window, "Command2");
   EXPECT_EQ(messages.prompts(), QStringList{"La data inserita non è valida"});
-  EXPECT_EQ(FocusedControl(*window), "Text2");
+  EXPECT_EQ(focusedControl(*window), "Text2");
   EXPECT_EQ(grid->rowCount(), 0);
 
   messages.clear();
-  LeaveField(*window, "Text2");  // left empty: the start-up date
+  leaveField(*window, "Text2");  // left empty: the start-up date
   EXPECT_EQ(window->text("Text2"), "15/05/2016");
-  Click(*window, "Command2");
+  click(*window, "Command2");
   ASSERT_EQ(grid->rowCount(), 3);
   EXPECT_EQ(gridRow(0), (QStringList{"05/01/2016", "Viola Snc", "L", "500,00", "0,00", "0,00", "", "500,00", "100,00"}));
   EXPECT_EQ(gridRow(2)[1], "Agenzia Rossi");
   EXPECT_EQ(grid->item(0, 3)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
   EXPECT_EQ(grid->item(0, 1)->textAlignment(), int(Qt::AlignLeft | Qt::AlignVCenter));
   EXPECT_EQ(window->text("Label3"), "247.213,50");
-  EXPECT_EQ(FocusedControl(*window), "Grid1");
+  EXPECT_EQ(focusedControl(*window), "Grid1");
 
   // A start date of another year is a valid date here; the account gone leaves its cell empty.
-  FocusControl(*window, "text1");
+  focusControl(*window, "text1");
   window->setText("text1", "01/07/2015");
   window->setText("Text2", "31/12/2016");
-  Click(*window, "Command2");
+  click(*window, "Command2");
   EXPECT_TRUE(messages.shown().empty());
   ASSERT_EQ(grid->rowCount(), 4);
   EXPECT_EQ(gridRow(3)[1], "");
   EXPECT_EQ(window->text("Label3"), "247.273,50");
 
-  PressKey(*window, "Grid1", Qt::Key_Escape);
+  pressKey(*window, "Grid1", Qt::Key_Escape);
   EXPECT_TRUE(window->isClosed());
 }
 
@@ -180,9 +180,9 @@ TEST_F(ViewWindowTest, VisraFillsAsTheEndDateIsLeftAndKeepsToTheWorkingYear) {
   window = open<VISRA>();
   auto* list = window->control<QTreeWidget>("XPLV1");
   EXPECT_EQ(list->headerItem()->text(2), "Imp. soggetto");
-  FocusControl(*window, "Text2");
+  focusControl(*window, "Text2");
   window->setText("Text2", "01/03/2016");
-  LeaveField(*window, "Text2");
+  leaveField(*window, "Text2");
   ASSERT_EQ(list->topLevelItemCount(), 2);
   const QTreeWidgetItem* first = list->topLevelItem(0);
   QStringList cells;
@@ -193,20 +193,20 @@ TEST_F(ViewWindowTest, VisraFillsAsTheEndDateIsLeftAndKeepsToTheWorkingYear) {
   EXPECT_EQ(window->text("Label3"), "30,00");
 
   // Leaving text1 empty gives the start-up date, not the first of January.
-  FocusControl(*window, "text1");
+  focusControl(*window, "text1");
   window->setText("text1", "");
-  LeaveField(*window, "text1");
+  leaveField(*window, "text1");
   EXPECT_EQ(window->text("text1"), "15/05/2016");
   window->setText("Text2", "31/12/2016");
-  LeaveField(*window, "Text2");
+  leaveField(*window, "Text2");
   EXPECT_EQ(list->topLevelItemCount(), 1);
   EXPECT_EQ(window->text("Label3"), "60,00");
 
-  FocusControl(*window, "text1");
+  focusControl(*window, "text1");
   window->setText("text1", "01/07/2015");
-  LeaveField(*window, "text1");
+  leaveField(*window, "text1");
   EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{"La data inserita non è valida", 48, "Errore"}}));
-  EXPECT_EQ(FocusedControl(*window), "text1");
+  EXPECT_EQ(focusedControl(*window), "text1");
   EXPECT_EQ(list->topLevelItemCount(), 1);
 }
 
@@ -225,23 +225,23 @@ TEST_F(CancellationWindowTest, AnnrakDeletesTheSelectedRegistrationAndListsAgain
   window = open<ANNRAK>();
   EXPECT_EQ(window->text("text1"), "01/01/2016");
   EXPECT_TRUE(lines().isEmpty());
-  LeaveField(*window, "text1");
+  leaveField(*window, "text1");
   EXPECT_EQ(lines(), (QStringList{"00000002", "00000001", "00000004", "00000003"}));
 
-  Click(*window, "command1");  // nothing selected
+  click(*window, "command1");  // nothing selected
   select(1);
-  Click(*window, "command1");  // "NO" is preset
+  click(*window, "command1");  // "NO" is preset
   EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{"Cancellare la registrazione selezionata?", 292, "Attenzione"}}));
   EXPECT_EQ(dump("Kra").size(), 4u);
 
   select(1);
   messages.answerNext(6);
-  Click(*window, "command1");
+  click(*window, "command1");
   EXPECT_EQ(lines(), (QStringList{"00000002", "00000004", "00000003"}));
   EXPECT_EQ(dump("Kra").size(), 3u);
   EXPECT_EQ(dump("Kra")[0].substr(0, 8), "00000002");
   EXPECT_EQ(window->control<QListWidget>("List1")->currentRow(), -1);
-  EXPECT_EQ(FocusedControl(*window), "Command2");
+  EXPECT_EQ(focusedControl(*window), "Command2");
 
   // Gone meanwhile from another workstation: passed over without a word, the line stays.
   int32_t other = 0;
@@ -251,7 +251,7 @@ TEST_F(CancellationWindowTest, AnnrakDeletesTheSelectedRegistrationAndListsAgain
   select(1);
   messages.clear();
   messages.answerNext(6);
-  Click(*window, "command1");
+  click(*window, "command1");
   EXPECT_EQ(messages.prompts(), QStringList{"Cancellare la registrazione selezionata?"});
   EXPECT_EQ(lines(), (QStringList{"00000002", "00000004", "00000003"}));
 }
@@ -259,21 +259,21 @@ TEST_F(CancellationWindowTest, AnnrakDeletesTheSelectedRegistrationAndListsAgain
 TEST_F(CancellationWindowTest, AnnraRemovesOnlyTheLineDeletedAndKeepsToTheWorkingYear) {
   window = open<ANNRA>();
   EXPECT_EQ(window->text("Label2"), " Data       Fornitore                          Ritenuta ");
-  FocusControl(*window, "text1");
+  focusControl(*window, "text1");
   window->setText("text1", "01/02/2015");
-  LeaveField(*window, "text1");
+  leaveField(*window, "text1");
   EXPECT_EQ(messages.prompts(), QStringList{"La data inserita non è valida"});
   EXPECT_TRUE(lines().isEmpty());
 
   messages.clear();
   window->setText("text1", "01/03/2016");
-  LeaveField(*window, "text1");
+  leaveField(*window, "text1");
   EXPECT_EQ(lines(), (QStringList{"00000008", "00000006", "00000007"}));
   // Another registration meanwhile shows only at the next listing.
   putRecord("ra", "00000009", oldRecord("00062", "20160501", 10, 0, 2).toRecord());
   select(0);
   messages.answerNext(6);
-  Click(*window, "command1");
+  click(*window, "command1");
   EXPECT_EQ(lines(), (QStringList{"00000006", "00000007"}));
   EXPECT_EQ(dump("ra").size(), 4u);
 }

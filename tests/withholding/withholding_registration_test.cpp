@@ -29,7 +29,7 @@ class RegistrationWindowTest : public WithholdingTest {
   Form* open() {
     registerLookupWindows();
     Form* w = openWindow(QString::fromLatin1(W::WindowName), [] { return new W; }, OpenMode::Child);
-    ActivateWindow(w);
+    activateWindow(w);
     return w;
   }
   void setAmount(const char* name, const char* value) {
@@ -42,10 +42,10 @@ class RegistrationWindowTest : public WithholdingTest {
   }
   void chooseCode(int index) { window->control<QComboBox>("Combo806")->setCurrentIndex(index); }
   void typeInto(const char* name, const QString& text) {
-    FocusControl(*window, name);
+    focusControl(*window, name);
     window->setText(name, QString());
-    TypeText(*window, name, text);
-    LeaveField(*window, name);
+    typeText(*window, name, text);
+    leaveField(*window, name);
   }
 
   Form* window = nullptr;
@@ -96,11 +96,11 @@ TEST_F(RegrakTest, TheRefusalsComeInTheirOrderAndWriteNothing) {
       {"05/03/2016", "1000", "200", "", "Non è stato inserito il fornitore", nullptr},
       {"05/03/2016", "1000", "200", "Verdi Spa", "Non è stato selezionato il codice per altre somme non soggette", nullptr},
   };
-  FocusControl(*window, "text50");
+  focusControl(*window, "text50");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
     window->setText("text1", c.date);
-    FocusControl(*window, "text50");
+    focusControl(*window, "text50");
     messages.clear();
     window->setText("text50", c.supplier);
     setAmount("Text804", c.gross);
@@ -108,10 +108,10 @@ TEST_F(RegrakTest, TheRefusalsComeInTheirOrderAndWriteNothing) {
     setAmount("Text808", "100");
     setAmount("Text809", c.withholding);
     chooseCode(0);
-    Click(*window, "command1");
+    click(*window, "command1");
     EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{c.message, 48, "Errore"}}));
     EXPECT_EQ(messages.beeps(), 1);
-    if (c.focus) EXPECT_EQ(FocusedControl(*window), c.focus);
+    if (c.focus) EXPECT_EQ(focusedControl(*window), c.focus);
     EXPECT_EQ(window->text("text50"), c.supplier);  // the window keeps what was typed
   }
   EXPECT_TRUE(dump("Kra").empty());
@@ -119,7 +119,7 @@ TEST_F(RegrakTest, TheRefusalsComeInTheirOrderAndWriteNothing) {
 }
 
 TEST_F(RegrakTest, ARegistrationStoresEveryFieldAndKeepsTheDateAndCausaleForTheNext) {
-  FocusControl(*window, "text1");
+  focusControl(*window, "text1");
   window->setText("text1", "05/03/2016");
   typeInto("text50", "Verdi Spa");
   chooseCausale("L1");
@@ -130,7 +130,7 @@ TEST_F(RegrakTest, ARegistrationStoresEveryFieldAndKeepsTheDateAndCausaleForTheN
   EXPECT_EQ(window->text("Text808"), "699,50");
   chooseCode(1);
   typeInto("Text809", "139,90");
-  Click(*window, "command1");
+  click(*window, "command1");
 
   EXPECT_TRUE(messages.shown().empty());
   EXPECT_EQ(dump("Kra"), std::vector<std::string>{storedLine(
@@ -140,7 +140,7 @@ TEST_F(RegrakTest, ARegistrationStoresEveryFieldAndKeepsTheDateAndCausaleForTheN
   EXPECT_EQ(window->text("text50"), "");
   for (const char* name : {"Text804", "Text805", "Text807", "Text808", "Text809"}) EXPECT_EQ(window->text(name), "0,00") << name;
   EXPECT_EQ(window->text("Combo806"), "");
-  EXPECT_EQ(FocusedControl(*window), "text50");
+  EXPECT_EQ(focusedControl(*window), "text50");
 }
 
 TEST_F(RegrakTest, AFailedInsertKeepsEveryFieldOnScreen) {
@@ -150,7 +150,7 @@ TEST_F(RegrakTest, AFailedInsertKeepsEveryFieldOnScreen) {
     setCounter("mra", 0);
     fillValid();
     isam::setDiskFullAfterWrites(writes);
-    Click(*window, "command1");
+    click(*window, "command1");
     isam::setDiskFullFault(false);
     if (counter("mra") == 1) break;
   }
@@ -183,7 +183,7 @@ TEST_F(RegrakTest, PaymentsWithoutWithholdingOrWithACodeAloneAreRegistered) {
     chooseCode(c.code);
     setAmount("Text808", c.taxable);
     setAmount("Text809", c.withholding);
-    Click(*window, "command1");
+    click(*window, "command1");
     EXPECT_TRUE(messages.shown().empty());
     const std::vector<std::string> lines = dump("Kra");
     ASSERT_EQ(lines.size(), std::size_t(++number));
@@ -193,7 +193,7 @@ TEST_F(RegrakTest, PaymentsWithoutWithholdingOrWithACodeAloneAreRegistered) {
 
 TEST_F(RegrakTest, AnAgentIsAcceptedWhileCustomersAndUnknownNamesAreNot) {
   typeInto("text50", "Agenzia Rossi");
-  EXPECT_EQ(FocusedControl(*window), "Combo801");
+  EXPECT_EQ(focusedControl(*window), "Combo801");
   EXPECT_EQ(messages.beeps(), 0);
 
   for (const char* name : {"Bianchi Srl", "Spese varie", "Nessuno"}) {
@@ -201,28 +201,28 @@ TEST_F(RegrakTest, AnAgentIsAcceptedWhileCustomersAndUnknownNamesAreNot) {
     messages.clear();
     window->setText("text50", QString());
     typeInto("text50", name);
-    EXPECT_EQ(FocusedControl(*window), "text50");
+    EXPECT_EQ(focusedControl(*window), "text50");
     EXPECT_EQ(messages.beeps(), 1);
 
     // Put there without leaving the field: the confirmation resolves the name again.
     window->setText("text50", QString());
-    FocusControl(*window, "text1");
+    focusControl(*window, "text1");
     fillValid();
     window->setText("text50", name);
     messages.clear();
-    Click(*window, "command1");
+    click(*window, "command1");
     EXPECT_EQ(messages.beeps(), 1);
     EXPECT_TRUE(messages.shown().empty());
-    EXPECT_EQ(FocusedControl(*window), "text50");
+    EXPECT_EQ(focusedControl(*window), "text50");
   }
   EXPECT_TRUE(dump("Kra").empty());
   EXPECT_EQ(counter("mra"), 0);
 
   window->setText("text50", QString());
-  FocusControl(*window, "text1");
+  focusControl(*window, "text1");
   fillValid();
   window->setText("text50", "  Agenzia Rossi ");  // the blanks around a name do not count
-  Click(*window, "command1");
+  click(*window, "command1");
   ASSERT_EQ(dump("Kra").size(), 1u);
   EXPECT_EQ(dump("Kra")[0].substr(0, 37), "00000001|20160305|00063|0006320160305");
 }
@@ -233,41 +233,41 @@ TEST_F(RegrakTest, F5AndTheTypeAheadOfferSuppliersOnly) {
   modals.expect("ricerca3", [&](Form& list) {
     for (int i = 0; i < list.control<QListWidget>("List1")->count(); ++i)
       listed << list.control<QListWidget>("List1")->item(i)->text();
-    PressKey(list, "List1", Qt::Key_Return);
+    pressKey(list, "List1", Qt::Key_Return);
   });
-  FocusControl(*window, "text50");
+  focusControl(*window, "text50");
   EXPECT_EQ(hintLineText(), SearchHintText);
-  PressF5(*window, "text50");
+  pressF5(*window, "text50");
   EXPECT_EQ(listed, (QStringList{"Verdi Spa", "Viola Snc"}));
   EXPECT_EQ(window->text("text50"), "Verdi Spa");
 
   AutoCompleteParam = true;
   window->setText("text50", QString());
-  TypeText(*window, "text50", "Age");
+  typeText(*window, "text50", "Age");
   EXPECT_EQ(window->text("text50"), "Age");
   window->setText("text50", QString());
-  TypeText(*window, "text50", "Vio");
+  typeText(*window, "text50", "Vio");
   EXPECT_EQ(window->text("text50"), "Viola Snc");
-  PressKey(*window, "text50", Qt::Key_F9);
+  pressKey(*window, "text50", Qt::Key_F9);
   EXPECT_EQ(window->text("text50"), "Viola Snc");
 }
 
 TEST_F(RegrakTest, DatesAndAmountsAreCheckedAsTheyAreTyped) {
-  FocusControl(*window, "text1");
+  focusControl(*window, "text1");
   window->setText("text1", "05/03/2015");
-  LeaveField(*window, "text1");
-  EXPECT_EQ(FocusedControl(*window), "text1");
+  leaveField(*window, "text1");
+  EXPECT_EQ(focusedControl(*window), "text1");
   EXPECT_EQ(messages.prompts(), QStringList{"La data inserita non è valida"});
   window->setText("text1", "");
-  LeaveField(*window, "text1");  // left untouched: the start-up date
+  leaveField(*window, "text1");  // left untouched: the start-up date
   EXPECT_EQ(window->text("text1"), "15/05/2016");
-  EXPECT_EQ(FocusedControl(*window), "text50");
+  EXPECT_EQ(focusedControl(*window), "text50");
 
-  FocusControl(*window, "Text804");
+  focusControl(*window, "Text804");
   window->setText("Text804", "");
-  TypeText(*window, "Text804", "1234567890123");
-  PressKeypadDecimal(*window, "Text804");
-  TypeText(*window, "Text804", "5a,6");
+  typeText(*window, "Text804", "1234567890123");
+  pressKeypadDecimal(*window, "Text804");
+  typeText(*window, "Text804", "5a,6");
   EXPECT_EQ(window->text("Text804"), "12345678901,56");
 }
 
@@ -316,7 +316,7 @@ TEST_F(RegraTest, ARegistrationStoresTheRecordAndKeepsTheDateAndRate) {
   typeInto("Text2", "33,33");
   typeInto("text3", "10");
   typeInto("Text6", "Consulenza & co.");
-  Click(*window, "command1");
+  click(*window, "command1");
   EXPECT_TRUE(messages.shown().empty());
   EXPECT_EQ(dump("ra"), std::vector<std::string>{storedLine(
                             "00000001|20140210|00061|0006120140210|33.33|10|20|6.67|36.66|Consulenza & co.|0|||", 4, 0)});
@@ -325,7 +325,7 @@ TEST_F(RegraTest, ARegistrationStoresTheRecordAndKeepsTheDateAndRate) {
   for (const char* name : {"Text2", "text3", "Text5", "text7"}) EXPECT_EQ(window->text(name), "0,00") << name;
   EXPECT_EQ(window->text("text50"), "");
   EXPECT_EQ(window->text("Text6"), "");
-  EXPECT_EQ(FocusedControl(*window), "text50");
+  EXPECT_EQ(focusedControl(*window), "text50");
 }
 
 TEST_F(RegraTest, IncompletePaymentsAndDatesOfAnotherYearWriteNothing) {
@@ -349,15 +349,15 @@ TEST_F(RegraTest, IncompletePaymentsAndDatesOfAnotherYearWriteNothing) {
     setAmount("Text2", "1000");
     setAmount("Text5", c.withholding);
     setAmount("text7", c.paid);
-    FocusControl(*window, "Text6");
-    Click(*window, "command1");
+    focusControl(*window, "Text6");
+    click(*window, "command1");
     if (c.dateMessage) {
       EXPECT_EQ(messages.prompts(), QStringList{"La data inserita non è valida"});
-      EXPECT_EQ(FocusedControl(*window), "text1");
+      EXPECT_EQ(focusedControl(*window), "text1");
     } else {
       EXPECT_TRUE(messages.shown().empty());
       EXPECT_EQ(messages.beeps(), 0);
-      EXPECT_EQ(FocusedControl(*window), "command1");
+      EXPECT_EQ(focusedControl(*window), "command1");
     }
   }
   EXPECT_TRUE(dump("ra").empty());
@@ -368,7 +368,7 @@ TEST_F(Regra2015Test, FromTheWorkingYear2015ItOnlySaysSo) {
   window->setText("text50", "Verdi Spa");
   typeInto("Text2", "1000");
   EXPECT_EQ(window->text("Text5"), "200,00");  // it computes as usual
-  Click(*window, "command1");
+  click(*window, "command1");
   EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{"Non utilizzare questa procedura per le registrazioni dal 2015.", 48, "Attenzione"}}));
   EXPECT_EQ(messages.beeps(), 0);
   EXPECT_TRUE(dump("ra").empty());

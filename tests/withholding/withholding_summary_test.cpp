@@ -53,8 +53,8 @@ TEST_F(WithholdingSummaryTest, TheSummaryPrintsThreeBlocksAPageAndTheGrandTotals
                                  "Verdi Spa" + gap + "00061", "Viola Snc" + gap + "00062",
                                  "Zeta Consulting" + gap + "00066"}));
   QPointer<Form> open(window);
-  Click(*window, "command1");
-  EXPECT_TRUE(IsClosed(open));  // straight to the printer: the window closes at once
+  click(*window, "command1");
+  EXPECT_TRUE(isClosed(open));  // straight to the printer: the window closes at once
   ASSERT_TRUE(lastReportDocument());
   EXPECT_EQ(documentText(*lastReportDocument()), expectedFile("summary_2014.txt"));
 }
@@ -66,18 +66,18 @@ TEST_F(WithholdingSummaryTest, ThePreviewsPdfHoldsTheSummaryAndTheWindowClosesAf
     auto* createPdf = preview.findChild<QPushButton*>(QStringLiteral("Commad5"));
     ASSERT_NE(createPdf, nullptr);
     createPdf->click();
-    Click(preview, "command3");
+    click(preview, "command3");
   });
   Form* window = openWindow("STARA", [] { return new STARA; }, OpenMode::Child);
   QPointer<Form> open(window);
-  Click(*window, "Check1");
+  click(*window, "Check1");
   const int jobs = printJobsForTests();
-  Click(*window, "command1");
+  click(*window, "command1");
   EXPECT_TRUE(modals.allUsed());
   EXPECT_EQ(printJobsForTests(), jobs);
-  EXPECT_TRUE(IsClosed(open));
+  EXPECT_TRUE(isClosed(open));
   ASSERT_TRUE(QFileInfo::exists(pdf));
-  const QString text = PdfText(pdf);
+  const QString text = pdfText(pdf);
   EXPECT_TRUE(text.contains("RIEPILOGO RITENUTE D'ACCONTO"));
   EXPECT_TRUE(text.contains("Cognome Nome: Verdi Spa"));
   EXPECT_TRUE(text.contains("Totale Ritenute operate: 300.000.730,00"));

@@ -108,8 +108,7 @@ Form1::Form1() : Form(windowSpec(), controls()) {
 
 void Form1::load() {
   if (CompanyFile == 0) {
-    IsamStatus = datafiles::open(dataFileName("dataz"), CompanyFile);
-    ShowArchiveError(OpOpen, 3, 113);
+    showArchiveStatus(datafiles::open(dataFileName("dataz"), CompanyFile), OpOpen, 3, 113);
   }
   auto* companies = control<QComboBox>("combo5");
   const QSignalBlocker quiet(companies);

@@ -34,7 +34,7 @@ ControlTable apannoControls() {
 
 APANNO::APANNO() : Form(apannoSpec(), apannoControls()) {
   control(QStringLiteral("Label1"))->setStyleSheet(QStringLiteral("color: blue"));
-  onClick(QStringLiteral("command1"), [this] { openNextYear(); });
+  onClick(QStringLiteral("command1"), [this] { runNextYear(); });
   onClick(QStringLiteral("Command2"), [this] { unload(); });
 }
 
@@ -43,7 +43,7 @@ void APANNO::load() {
   setText(QStringLiteral("Label1"), QStringLiteral("Nuovo anno contabile ") + ExchangeCode);
 }
 
-void APANNO::openNextYear() {
+void APANNO::runNextYear() {
   Outcome outcome;
   {
     const Hourglass busy;

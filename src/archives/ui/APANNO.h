@@ -14,7 +14,7 @@ class APANNO : public Form {
   void load() override;
 
  private:
-  void openNextYear();
+  void runNextYear();
 };
 
 } // namespace zenfo

@@ -80,7 +80,7 @@ ControlTable pargesControls() {
       ambiente(ctl::check("check60", QStringLiteral("Finestra alternativa liquidazione iva"), 120, 2100, 3855, 255)
                    .tabIndex(7)),
       ambiente(ctl::label("Label36", QStringLiteral("Segnalazione backup giorni:"), 120, 2535, 2175, 480)),
-      ambiente(ctl::text("text800", 2400, 2490, 375, 285).maxLength(1).digitsOnly().selectAllOnFocus().tabIndex(8)),
+      ambiente(ctl::text("text800", 2400, 2490, 375, 285).maxLength(1).digitsOnly().selectsAllOnFocus().tabIndex(8)),
       ambiente(ctl::picture("Picture1", 4200, 540, 2655, 1215)),
       ctl::option("Option5", QStringLiteral("Senza sfondo"), 0, 0, 2535, 255).in("Picture1").tabIndex(9),
       ctl::option("Option6", QStringLiteral("Stile 1"), 0, 300, 2535, 255).in("Picture1").tabIndex(10),
@@ -97,20 +97,20 @@ ControlTable pargesControls() {
                                           "Courier New)"),
                            120, 840, 6735, 390)),
       stampante(ctl::label("Label4", QStringLiteral("Dimensione:"), 120, 1275, 2175, 255)),
-      stampante(ctl::text("text50", 2400, 1230, 495, 285).maxLength(2).digitsOnly().selectAllOnFocus().tabIndex(16)),
+      stampante(ctl::text("text50", 2400, 1230, 495, 285).maxLength(2).digitsOnly().selectsAllOnFocus().tabIndex(16)),
       stampante(ctl::label("Label5", QStringLiteral("Numero righe per pagina:"), 120, 1635, 2175, 255)),
-      stampante(ctl::text("text51", 2400, 1590, 495, 285).maxLength(2).digitsOnly().selectAllOnFocus().tabIndex(17)),
+      stampante(ctl::text("text51", 2400, 1590, 495, 285).maxLength(2).digitsOnly().selectsAllOnFocus().tabIndex(17)),
       stampante(ctl::label("Label40", QStringLiteral("Margine alto mm:"), 120, 1995, 2175, 255)),
-      stampante(ctl::text("text801", 2400, 1950, 495, 285).maxLength(2).digitsOnly().selectAllOnFocus().tabIndex(18)),
+      stampante(ctl::text("text801", 2400, 1950, 495, 285).maxLength(2).digitsOnly().selectsAllOnFocus().tabIndex(18)),
       stampante(ctl::label("Label41", QStringLiteral("Margine sinistro mm:"), 120, 2355, 2175, 255)),
-      stampante(ctl::text("text802", 2400, 2310, 495, 285).maxLength(2).digitsOnly().selectAllOnFocus().tabIndex(19)),
+      stampante(ctl::text("text802", 2400, 2310, 495, 285).maxLength(2).digitsOnly().selectsAllOnFocus().tabIndex(19)),
       stampante(ctl::option("Option10", QStringLiteral("Orientamento verticale"), 3600, 1275, 3135, 255).tabIndex(20)),
       stampante(ctl::option("Option11", QStringLiteral("Orientamento orizzontale"), 3600, 1575, 3135, 255).tabIndex(21)),
       stampante(ctl::label("Label6", QStringLiteral("Zoom anteprima:"), 3600, 2040, 1455, 255)),
       stampante(ctl::combo("Combo5", 5160, 1995, 975, 315).items(ZoomValues).tabIndex(22)),
 
       contabile(ctl::label("Label7", QStringLiteral("Importo minimo iva a debito:"), 120, 195, 2415, 255)),
-      contabile(ctl::amount("text1", 2640, 150, 1095, 285).integerDigits(3).selectAllOnFocus().tabIndex(23)),
+      contabile(ctl::amount("text1", 2640, 150, 1095, 285).integerDigits(3).selectsAllOnFocus().tabIndex(23)),
       contabile(ctl::check("Check28",
                            QStringLiteral("Registrazione automatica costo iva indetraibile durante registrazione "
                                           "fattura d'acquisto"),
@@ -194,7 +194,7 @@ Parges::Parges() : Form(pargesSpec(), pargesControls()), fields_(*this) {
   onClick("command8", [this] { chooseColour(); });
   onClick("Command9", [this] { chooseServerProgram(); });
   onClick("XPButton203", [this] { chooseMailProgram(); });
-  onClick("Command11", [this] { chooseImageFolder(); });
+  onClick("Command11", [this] { pickImageFolder(); });
   onClick("Option1", [this] { showNetworkControls(); });
   onClick("Option2", [this] { showNetworkControls(); });
   // The size of the print font has a lower limit of 2; 0 and empty stand for the default.
@@ -264,7 +264,7 @@ void Parges::chooseMailProgram() {
   setText("Label38", askProgramFile(QStringLiteral("/usr/bin"), QStringLiteral("Programmi (*)"), this));
 }
 
-void Parges::chooseImageFolder() {
+void Parges::pickImageFolder() {
   showModal(new SCANN2);
   setText("TEXT700", SelectedFolder);
 }

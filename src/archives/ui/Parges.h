@@ -26,7 +26,7 @@ class Parges : public Form {
   void chooseColour();
   void chooseServerProgram();
   void chooseMailProgram();
-  void chooseImageFolder();
+  void pickImageFolder();
   void applyStyleColours();
   ManagementParameters values() const;
   void save();

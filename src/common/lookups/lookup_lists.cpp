@@ -27,8 +27,7 @@ bool readsFixedCount(NameKind kind) { return kind == NameKind::ChartEntry || kin
 
 QStringList chartLookupNames(NameKind kind, const QString& from) {
   QStringList names;
-  IsamStatus = chartNames().rewind(nameIndexOf<AccountRecord>());
-  ReportArchiveError(IsamStatus, OpRead, ChartArchive, startPosition(kind));
+  ReportArchiveError(chartNames().rewind(nameIndexOf<AccountRecord>()), OpRead, ChartArchive, startPosition(kind));
 
   // The find only places the walk; the entry it finds is listed too, so that a name the
   // type-ahead has just completed is among the ones offered.

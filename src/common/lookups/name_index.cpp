@@ -13,17 +13,12 @@ template <class R, class NameField>
 Read<R> findExact(const Table<R>& names, const QString& name, NameField nameField) {
   constexpr auto index = nameIndexOf<R>();
   Read<R> read = names.find(index, name);
-  IsamStatus = read.status;
   if (!read) return read;
   const QString indexed = (read.record.*nameField).left(30);
   while (read.record.*nameField != name) {
     read = names.next(index);
-    IsamStatus = read.status;
-    if (read && (read.record.*nameField).left(30) != indexed) read = Read<R>{};
-    if (!read) {
-      IsamStatus = isam::NotFound;
-      return Read<R>{};
-    }
+    if (read && (read.record.*nameField).left(30) != indexed) return Read<R>{};
+    if (!read) return read;
   }
   return read;
 }

@@ -1,7 +1,6 @@
 // Reading names on the name index (index 1) of the chart of accounts (AccountFile: AccountName)
 // and of the asset file (AssetFile: AssetDescription), as the name fields and the lookup lists
-// do. Every call leaves the status of its last keyed-file read in IsamStatus and reports
-// nothing: a failed read is a name not found.
+// do. Nothing is reported: a failed read is a name not found.
 #pragma once
 
 #include "common/globals.h"
@@ -37,8 +36,7 @@ int16_t readByName(const Table<R>& names, int mode, const QString& name, R& reco
   constexpr auto index = nameIndexOf<R>();
   const Read<R> read = mode == isam::Next ? names.next(index) : names.find(index, name);
   if (read && key) *key = read.key.toStdString();
-  IsamStatus = read.into(record);
-  return read.status;
+  return read.into(record);
 }
 
 // The chart entry named exactly `name` (the whole name, even past the 30 characters the index

@@ -437,7 +437,7 @@ void CuWindow::DeletePayeeRow() {
 
 // ---- Work files, the file to print, the collection ---------------------------------------
 
-void CuWindow::SaveCuWork() { presentOutcome(*this, saveCuWork(edition_, DataPath, coverValues(), payeeRows())); }
+void CuWindow::SaveCuWork() { presentOutcome(*this, writeCuWork(edition_, DataPath, coverValues(), payeeRows())); }
 
 void CuWindow::LoadCuWork() {
   ExchangeText.clear();
@@ -449,7 +449,7 @@ void CuWindow::LoadCuWork() {
                   292, QString()) != 6)
     return;
   Outcome failure;
-  const std::optional<CuWork> work = loadCuWork(edition_, DataPath, ExchangeText, coverValues(), &failure);
+  const std::optional<CuWork> work = readCuWork(edition_, DataPath, ExchangeText, coverValues(), &failure);
   if (!work) {
     presentOutcome(*this, failure);
     return;

@@ -92,7 +92,7 @@ void SOLL::PrintReminderLetters() {
     setFocusTo("Text2");
     return;
   }
-  switch (printReminderLetters(run)) {
+  switch (printEachReminderLetter(run)) {
   case ReminderRunResult::NoName: beep(); return;
   case ReminderRunResult::NotACustomer:
     beep();
@@ -106,7 +106,7 @@ void SOLL::PrintReminderLetters() {
   }
 }
 
-ReminderRunResult printReminderLetters(const ReminderRun& run) {
+ReminderRunResult printEachReminderLetter(const ReminderRun& run) {
   return remindCustomers(run, [&](const ReportLines& letter) { printReportLines(letter, run.preview); });
 }
 

@@ -21,6 +21,6 @@ class SOLL : public Form {
 
 // Runs the letters, each printed as a document of its own as soon as it is composed (with the
 // preview, each shown in turn), and stores the letter's lines as remindCustomers does.
-ReminderRunResult printReminderLetters(const ReminderRun& run);
+ReminderRunResult printEachReminderLetter(const ReminderRun& run);
 
 } // namespace zenfo

@@ -49,7 +49,7 @@ void TRAPA::CarryOverOpenDueDates() {
   Outcome outcome;
   {
     const Hourglass hourglass;
-    outcome = carryOverOpenDueDates();
+    outcome = copyOpenDueDatesForward();
   }
   presentOutcome(*this, outcome); // every outcome closes the window
 }

@@ -41,7 +41,7 @@ ControlTable journalControls(int lines, const QString& sectionalCaption, const Q
       ctl::label("Label1", "Data reg.:", 240, 255, 1000, 255),
       ctl::date("text1", 1320, 210, 1215, 285).tabIndex(0),
       ctl::label("Label2", "N. fattura:", 2760, 255, 1000, 255),
-      ctl::text("Text2", 3840, 210, 1095, 285).maxLength(5).digitsOnly().selectAllOnFocus().tabIndex(1),
+      ctl::text("Text2", 3840, 210, 1095, 285).maxLength(5).digitsOnly().selectsAllOnFocus().tabIndex(1),
       ctl::label("Label3", "Data fattura:", 5160, 255, 1140, 255),
       ctl::date("text3", 6360, 210, 1215, 285).tabIndex(2),
       ctl::label("Label5", "Cliente:", 240, 735, 1000, 255),
@@ -58,7 +58,7 @@ ControlTable journalControls(int lines, const QString& sectionalCaption, const Q
     const int top = LineTop + i * LineStep;
     table.push_back(ctl::text(lineName(LineAccount, i), 240, top, 3495, 285).maxLength(30).tabIndex(tab++));
     table.push_back(ctl::amount(lineName(LineTaxable, i), 3840, top, 1695, 285).tabIndex(tab++));
-    table.push_back(ctl::text(lineName(LineVatCode, i), 5640, top, 855, 285).selectAllOnFocus().tabIndex(tab++));
+    table.push_back(ctl::text(lineName(LineVatCode, i), 5640, top, 855, 285).selectsAllOnFocus().tabIndex(tab++));
     table.push_back(ctl::amount(lineName(LineVatAmount, i), 6600, top, 1575, 285).background(ComputedGrey).tabIndex(tab++));
   }
   const int totalsTop = LineTop + lines * LineStep + 120;
@@ -108,7 +108,7 @@ ControlTable purchaseJournalControls(int lines, bool accounts, const QString& se
       ctl::label("Label4", "Protocollo:", at.secondLabelLeft, 360, 1050, 255),
       ctl::text("text7", at.secondFieldLeft, 360, at.protocolWidth, 255).maxLength(5).digitsOnly().tabIndex(1),
       ctl::label("Label2", "N. fattura:", 240, 840, 960, 255),
-      ctl::text("Text2", at.fieldLeft, 840, at.numberWidth, 255).maxLength(16).selectAllOnFocus().tabIndex(2),
+      ctl::text("Text2", at.fieldLeft, 840, at.numberWidth, 255).maxLength(16).selectsAllOnFocus().tabIndex(2),
       ctl::label("Label3", "Data fatt.:", at.secondLabelLeft + (accounts ? 0 : 120), 840, 950, 255),
       ctl::date("text3", at.secondFieldLeft, 840, at.dateWidth, 255).tabIndex(3),
       ctl::label("Label5", "Fornitore:", 240, 1440, 960, 255),
@@ -130,7 +130,7 @@ ControlTable purchaseJournalControls(int lines, bool accounts, const QString& se
     if (accounts) table.push_back(ctl::text(lineName(LineAccount, i), 240, top, 3495, at.lineHeight).maxLength(30).tabIndex(tab++));
     table.push_back(
         ctl::amount(lineName(LineTaxable, i), at.taxableLeft, top, 1695, at.lineHeight).integerDigits(at.integerDigits).tabIndex(tab++));
-    table.push_back(ctl::text(lineName(LineVatCode, i), at.codeLeft, top, at.codeWidth, at.lineHeight).selectAllOnFocus().tabIndex(tab++));
+    table.push_back(ctl::text(lineName(LineVatCode, i), at.codeLeft, top, at.codeWidth, at.lineHeight).selectsAllOnFocus().tabIndex(tab++));
     // Computed from the code; a double click lets the operator correct it.
     table.push_back(ctl::amount(lineName(LineVatAmount, i), at.vatLeft, top, at.totalWidth, at.lineHeight)
                         .integerDigits(at.integerDigits)

@@ -39,7 +39,7 @@ ControlTable receiptsControls(bool revision) {
     const int top = LineTop + i * LineStep;
     table.push_back(ctl::text(lineName(LineAccount, i), 240, top, 3495, 240).maxLength(30).tabIndex(tab++));
     table.push_back(ctl::amount(lineName(LineTaxable, i), 3840, top, 1695, 240).tabIndex(tab++));
-    table.push_back(ctl::text(lineName(LineVatCode, i), 5640, top, 855, 240).selectAllOnFocus().tabIndex(tab++));
+    table.push_back(ctl::text(lineName(LineVatCode, i), 5640, top, 855, 240).selectsAllOnFocus().tabIndex(tab++));
     // The entry window's VAT is typed in its line's turn; the revision's is locked until
     // double-clicked, out of the Tab order.
     ControlSpec vat = ctl::amount(lineName(LineVatAmount, i), 6600, top, 1575, 240).background(ComputedGrey);

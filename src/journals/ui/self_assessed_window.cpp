@@ -48,7 +48,7 @@ ControlTable selfAssessedControls() {
       ctl::label("Label2", "Protocollo:", 5040, 255, 1050, 255),
       ctl::text("text7", 6360, 240, 1215, FieldHeight).maxLength(5).digitsOnly().tabIndex(1),
       ctl::label("Label3", "N. fattura:", 240, 615, 960, 255),
-      ctl::text("Text2", 1320, 600, 2415, FieldHeight).maxLength(16).selectAllOnFocus().tabIndex(2),
+      ctl::text("Text2", 1320, 600, 2415, FieldHeight).maxLength(16).selectsAllOnFocus().tabIndex(2),
       ctl::label("Label4", "Data fatt.:", 5040, 615, 1050, 255),
       ctl::date("text3", 6360, 600, 1215, FieldHeight).digitsOnly().tabIndex(3),
       ctl::label("Label5", "Fornitore:", 240, 975, 960, 255),
@@ -67,7 +67,7 @@ ControlTable selfAssessedControls() {
     table.push_back(ctl::amount(line(LineTaxable, i), TaxableLeft, top, TaxableWidth, FieldHeight)
                         .integerDigits(AmountDigits)
                         .tabIndex(tab++));
-    table.push_back(ctl::text(line(LineVatCode, i), CodeLeft, top, CodeWidth, FieldHeight).selectAllOnFocus().tabIndex(tab++));
+    table.push_back(ctl::text(line(LineVatCode, i), CodeLeft, top, CodeWidth, FieldHeight).selectsAllOnFocus().tabIndex(tab++));
     // Computed from the code; a double click lets the operator correct it.
     table.push_back(computedAmount(line(LineVatAmount, i), VatLeft, top, VatWidth).readOnly());
   }
@@ -82,7 +82,7 @@ ControlTable selfAssessedControls() {
   table.push_back(ctl::label("Label16", "Importo iva", VatLeft, sales + 780, VatWidth, 240));
   table.push_back(ctl::text("Text5x", AccountLeft, salesRow, AccountWidth, FieldHeight).maxLength(30).tabIndex(tab++));
   table.push_back(ctl::text(line(LineVatCode, SelfAssessedSalesLine), CodeLeft, salesRow, CodeWidth, FieldHeight)
-                      .selectAllOnFocus()
+                      .selectsAllOnFocus()
                       .tabIndex(tab++));
   table.push_back(ctl::button("command1", "&Registra", 4920, salesRow + 540, 1455, 375).tabIndex(tab++));
   table.push_back(ctl::button("Command2", "&Annulla", 6720, salesRow + 540, 1455, 375).tabIndex(tab++));

@@ -30,7 +30,7 @@ FormSpec regpagSpec() {
 ControlTable regpagControls() {
   return {
       ctl::label("Label1", "Descrizione", 4080, 240, 2415, 255),
-      ctl::text("text1", 4080, 480, 4575, 285).maxLength(30).selectAllOnFocus().tabIndex(0),
+      ctl::text("text1", 4080, 480, 4575, 285).maxLength(30).selectsAllOnFocus().tabIndex(0),
       ctl::picture("Picture1", 4080, 900, 4575, 375).bordered(),
       ctl::option("tipord", "Rimessa diretta", 60, 60, 1935, 255).in("Picture1").tabIndex(1),
       ctl::option("tiporb", "Ricevuta bancaria", 2160, 60, 2175, 255).in("Picture1"),

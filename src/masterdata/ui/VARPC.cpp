@@ -24,7 +24,7 @@ ControlTable varpcControls() {
       ctl::label("Label2", "Mastro/Conto", 240, 240, 2415, 255),
       ctl::text("text7", 240, 540, 5295, 285).maxLength(30).tabIndex(0),
       ctl::label("Label1", "Descrizione:", 240, 1020, 2415, 255),
-      ctl::text("text1", 240, 1320, 5295, 285).maxLength(30).selectAllOnFocus().tabIndex(1),
+      ctl::text("text1", 240, 1320, 5295, 285).maxLength(30).selectsAllOnFocus().tabIndex(1),
       ctl::button("command1", "&Registra", 1080, 2160, 1455, 375).tabIndex(2),
       ctl::button("Command2", "&Annulla", 3120, 2160, 1455, 375).tabIndex(3),
   };

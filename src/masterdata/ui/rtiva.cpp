@@ -38,7 +38,7 @@ ControlTable rtivaControls() {
   };
   for (int row = 0; row < VatCodeRowCount; ++row) {
     const int top = RowTop + row * RowHeight;
-    table.push_back(ctl::text(ctl::arrayName("Text1", row), 240, top, 1095, 285).maxLength(10).selectAllOnFocus()
+    table.push_back(ctl::text(ctl::arrayName("Text1", row), 240, top, 1095, 285).maxLength(10).selectsAllOnFocus()
                         .tabIndex(2 + row * 3));
     table.push_back(ctl::text(ctl::arrayName("text2", row), 1440, top, 855, 285).maxLength(RateLength)
                         .alignment(TextAlignment::Right).tabIndex(3 + row * 3));

@@ -169,8 +169,8 @@ void SCANN::RegisterImage() {
 
 void SCANN::RotateImage() { area()->rotate(); }
 
-void SCANN::ZoomImage(int steps) { zoomImage(*this, steps); }
+void SCANN::ZoomImage(int steps) { zoomImageBy(*this, steps); }
 
-void SCANN::ChooseImageFolder() { chooseImageFolder(*this); }
+void SCANN::ChooseImageFolder() { pickImageFolder(*this); }
 
 } // namespace zenfo

@@ -64,11 +64,11 @@ SCANN1::SCANN1() : Form(scann1Spec(), scann1Controls()) {
   pages->setRange(1, 1);
   connect(pages, &SpinButton::valueChanged, this, [this](int page) { TurnImagePage(page); });
   auto* zoom = control<SpinButton>("CSSpin1");
-  connect(zoom, &SpinButton::spinUp, this, [this] { zoomImage(*this, 1); });
-  connect(zoom, &SpinButton::spinDown, this, [this] { zoomImage(*this, -1); });
+  connect(zoom, &SpinButton::spinUp, this, [this] { zoomImageBy(*this, 1); });
+  connect(zoom, &SpinButton::spinDown, this, [this] { zoomImageBy(*this, -1); });
   onClick("Command2", [this] { confirm(); });
   onClick("Command9", [this] { imageArea(*this)->rotate(); });
-  onClick("command11", [this] { chooseImageFolder(*this); });
+  onClick("command11", [this] { pickImageFolder(*this); });
   onClick("Command4", [this] { PrintImagePage(); });
   onClick("Command3", [this] { OpenImageFile(); });
   onClick("Command1", [this] { unload(); });

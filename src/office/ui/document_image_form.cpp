@@ -25,14 +25,14 @@ void refuseWith(const QString& prompt) {
   ShowMessage(prompt, 48, QString());
 }
 
-void chooseImageFolder(Form& window) {
+void pickImageFolder(Form& window) {
   openRegisteredWindow(QStringLiteral("SCANN2"), OpenMode::Modal);
   window.setText("text1", SelectedFolder);
 }
 
 ImageArea* imageArea(const Form& window) { return window.control<ImageArea>("Lead1"); }
 
-void zoomImage(Form& window, int steps) {
+void zoomImageBy(Form& window, int steps) {
   ImageArea* area = imageArea(window);
   window.setText("Label8", QString::number(area->setZoom(area->zoom() + 10 * steps)));
 }

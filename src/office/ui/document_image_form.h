@@ -28,10 +28,10 @@ QString documentFieldsRefusal(const DocumentFields& fields);
 void refuseWith(const QString& prompt);
 
 // The folder picker SCANN2; cancelling it empties the path, as the picker hands back nothing.
-void chooseImageFolder(Form& window);
+void pickImageFolder(Form& window);
 
 // The image area's zoom by ten per step, the label showing the zoom that holds.
-void zoomImage(Form& window, int steps);
+void zoomImageBy(Form& window, int steps);
 
 ImageArea* imageArea(const Form& window);
 

@@ -69,13 +69,13 @@ void PASSW::load() {
   for (const QString& name : LockedControls) control(name)->setEnabled(false);
   // Another window may have left some other company's record in CompanyReadRecord: the check
   // is made against the record of the company in use as the file holds it.
-  const std::optional<CompanyRecord> record = readCompanyInUse();
+  const Read<CompanyRecord> record = readCompanyInUse();
   if (!record) {
-    ReportArchiveError(IsamStatus, OpRead, companiesArchive(), LoadReadPosition);
+    ReportArchiveError(record.status, OpRead, companiesArchive(), LoadReadPosition);
     unload();
     return;
   }
-  provenPassword_ = record->CompanyPassword;
+  provenPassword_ = record.record.CompanyPassword;
 }
 
 LeaveResult PASSW::checkCurrentPassword() {
@@ -115,27 +115,26 @@ void PASSW::confirm() {
 
   // Read again just before the rewrite, so a change another workstation made to the record
   // meanwhile is kept.
-  const std::optional<CompanyRecord> current = readCompanyInUse();
+  const Read<CompanyRecord> current = readCompanyInUse();
   if (!current) {
-    ReportArchiveError(IsamStatus, OpRead, companiesArchive(), WriteReadPosition);
+    ReportArchiveError(current.status, OpRead, companiesArchive(), WriteReadPosition);
     return;
   }
-  if (current->CompanyPassword != provenPassword_) {
+  if (current.record.CompanyPassword != provenPassword_) {
     beep();
     relock();
-    provenPassword_ = current->CompanyPassword;
+    provenPassword_ = current.record.CompanyPassword;
     return;
   }
 
   const std::optional<QString> stored = EncodeCompanyPassword(typed);
   if (!stored) {
     // The hash needs memory the system refused; storing the empty text would remove the password.
-    IsamStatus = isam::OutOfMemory;
-    ReportArchiveError(IsamStatus, OpWrite, companiesArchive(), WritePosition);
+    ReportArchiveError(isam::OutOfMemory, OpWrite, companiesArchive(), WritePosition);
     return;
   }
   // A failed write keeps the window open with what was typed, so the operator can try again.
-  if (storeCompanyPassword(*current, *stored, WritePosition)) unload();
+  if (storeCompanyPassword(current.record, *stored, WritePosition)) unload();
 }
 
 } // namespace zenfo

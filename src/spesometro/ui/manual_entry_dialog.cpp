@@ -42,7 +42,7 @@ ControlTable dialogControls(ManualList list) {
   constexpr int L = 120, F = 1680, Pitch = 360;
   ControlTable table = {
       ctl::label("Label1", nameLabel, L, 165, 1455, 255),
-      ctl::text("text1", F, 120, 4095, 300).maxLength(30).font(Courier, EntrySize).selectAllOnFocus().tabIndex(0),
+      ctl::text("text1", F, 120, 4095, 300).maxLength(30).font(Courier, EntrySize).selectsAllOnFocus().tabIndex(0),
       ctl::label("Label3", issued ? QStringLiteral("Data reg.:") : QStringLiteral("Data:"), L, 165 + Pitch, 1455, 255),
       ctl::date("text3", F, 120 + Pitch, 1335, 300).font(Courier, EntrySize).tabIndex(1),
   };

@@ -85,8 +85,9 @@ void SCELTA::FillYearList() {
   if (name.isEmpty()) return;
   auto* years = control<QComboBox>(QStringLiteral("Combo2"));
   fillList(years, {});
-  const std::optional<QString> code = readCompanyByName(name);
-  ReportArchiveError(IsamStatus, OpRead, companiesArchive(), 1294);
+  int16_t status = 0;
+  const std::optional<QString> code = readCompanyByName(name, &status);
+  ReportArchiveError(status, OpRead, companiesArchive(), 1294);
   if (!code) return;
   const QStringList listed = yearsWithYearFile(*code);
   fillList(years, listed);

@@ -59,7 +59,7 @@ REGRA::REGRA() : Form(regraSpec(), regraControls()), fields_(*this) {
   usePaymentDateField(*this, "text1");
   usePayeeField(*this, "text50");
   // A withholding typed over the computed one stays: leaving it recomputes nothing.
-  for (const char* name : {"Text2", "text3", "Text4"}) onLeave(name, [this] { computeWithholding(); });
+  for (const char* name : {"Text2", "text3", "Text4"}) onLeave(name, [this] { showComputedWithholding(); });
   onRightClick("text7", [] {});  // the amount paid is the program's, not for pasting into
   onClick("command1", [this] { registerPayment(); });
   onClick("Command2", [this] { unload(); });
@@ -71,7 +71,7 @@ void REGRA::load() {
   clearPayment();
 }
 
-void REGRA::computeWithholding() {
+void REGRA::showComputedWithholding() {
   const WithholdingEntry entry = fields_.read();
   const ComputedWithholding computed = ComputeWithholding(entry.subject, entry.notSubject, entry.rate);
   control<AmountField>("Text5")->setValue(computed.withholding);

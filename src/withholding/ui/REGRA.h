@@ -18,7 +18,7 @@ class REGRA : public Form {
   void load() override;
 
  private:
-  void computeWithholding();
+  void showComputedWithholding();
   void registerPayment();
   void clearPayment();
 

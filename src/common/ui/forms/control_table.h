@@ -114,7 +114,7 @@ struct ControlSpec {
   ControlSpec& disabled() { enabledValue = false; return *this; }
   ControlSpec& editable() { editableValue = true; return *this; }
   ControlSpec& digitsOnly() { digitsOnlyValue = true; return *this; }
-  ControlSpec& selectAllOnFocus() { selectAllOnFocusValue = true; return *this; }
+  ControlSpec& selectsAllOnFocus() { selectAllOnFocusValue = true; return *this; }
   ControlSpec& bordered() { borderValue = true; return *this; }
   ControlSpec& alignment(TextAlignment a) { alignmentValue = a; return *this; }
   ControlSpec& background(const QColor& c) { backgroundValue = c; return *this; }

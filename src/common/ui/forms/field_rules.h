@@ -1,6 +1,6 @@
 // Small rules that fields share, besides the date and amount rules (date_field.h,
 // amount_field.h). The control table switches the first two on per field
-// (ControlSpec::selectAllOnFocus, ControlSpec::digitsOnly); windows may also call them.
+// (ControlSpec::selectsAllOnFocus, ControlSpec::digitsOnly); windows may also call them.
 #pragma once
 
 #include "common/ui/forms/form.h"

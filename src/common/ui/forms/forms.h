@@ -44,7 +44,7 @@
 //
 //    What the framework does by itself, from the table: amount fields are normalised as they
 //    are left (NormaliseAmountField, before the window's own leave rules); digitsOnly() and
-//    selectAllOnFocus() fields get those rules; every text field shows the edit pop-up on a
+//    selectsAllOnFocus() fields get those rules; every text field shows the edit pop-up on a
 //    right click (onRightClick replaces it, e.g. with ShowNotesPopup); a focused button answers
 //    Enter, and in a dialog with a defaultButton ("OK") Enter in any other field but a
 //    multi-line one presses it (after the field's leave rule, as a click would); windows with

@@ -36,9 +36,7 @@ bool CheckNameField(const QString& text, NameKind kind, std::string* key) {
   const Read<AssetRecord> asset = findAssetName(text);
   const bool found = asset.ok();
   if (found && key) *key = asset.key.toStdString();
-  const int16_t status = IsamStatus;
   if (openHere) CloseAssetFile();
-  IsamStatus = status;
   return found;
 }
 
