@@ -4,7 +4,7 @@
 // talks to it over its standard input and reads the frames it writes to its standard output
 // (source_frames.h):
 //
-//   importazione-lettore         gets its heap ready and says so (Ready); then takes the file to
+//   importazione-lettore         gets ready for a file and says so (Ready); then takes the file to
 //                                read from an Open frame, lists its tables or sheets, and reads
 //                                each one the tool asks for, row by row, until its input ends
 //
