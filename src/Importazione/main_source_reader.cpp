@@ -19,6 +19,7 @@
 #include <iconv.h>
 #include <link.h>
 #include <malloc.h>
+#include <poll.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -156,9 +157,13 @@ int main(int argc, char* argv[]) {
     std::fputs("uso: importazione-lettore (il file arriva dallo standard input)\n", stderr);
     return 2;
   }
-  prepareHeap();
-  prepareCode();
-  prepareConverters();
+  // A reader handed its file at once, as none was waiting, has no time to get ready in.
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  if (poll(&input, 1, 0) == 0) {
+    prepareHeap();
+    prepareCode();
+    prepareConverters();
+  }
   FrameWriter out;
   out.send(FrameKind::Ready, {});
   if (!out.flush()) return 1;

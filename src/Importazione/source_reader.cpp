@@ -25,15 +25,18 @@ Seam<QString> fault;
 // What the reader's next frame does to the answer being read.
 enum class Taken { More, Done, Spoilt };
 
-std::unique_ptr<QProcess> startProcess(const SourceReaderLimits& held) {
+// `ahead`: started before the file is picked, with time to get ready.
+std::unique_ptr<QProcess> startProcess(const SourceReaderLimits& held, bool ahead) {
   auto reader = std::make_unique<QProcess>();
   reader->setProgram(sourceReaderProgram());
   reader->setArguments({});
   reader->setStandardErrorFile(QProcess::nullDevice());
-  // Its libraries' functions are bound as it starts, ahead of the file, rather than on first call.
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert(QStringLiteral("LD_BIND_NOW"), QStringLiteral("1"));
-  reader->setProcessEnvironment(environment);
+  if (ahead) {
+    // Its libraries' functions are bound as it starts rather than on first call.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LD_BIND_NOW"), QStringLiteral("1"));
+    reader->setProcessEnvironment(environment);
+  }
   const rlim_t memory = rlim_t(held.memoryBytes);
   reader->setChildProcessModifier([memory] {
     const rlimit limit{memory, memory};
@@ -100,17 +103,17 @@ SourceReader& SourceReader::operator=(SourceReader&& other) noexcept {
 
 SourceReader SourceReader::started() {
   SourceReader reader;
-  reader.start();
+  reader.start(true);
   return reader;
 }
 
-bool SourceReader::start() {
+bool SourceReader::start(bool ahead) {
   stop();
   limits_ = limits.get();
   parser_ = std::make_unique<FrameParser>(limits_.memoryBytes);
   ready_ = false;
   handed_ = false;
-  process_ = startProcess(limits_);
+  process_ = startProcess(limits_, ahead);
   return process_ != nullptr;
 }
 
@@ -187,7 +190,7 @@ SourceListing SourceReader::open(const QString& path) {
     stop();
     return listing;
   }
-  if (!waiting() && !start()) return listing;
+  if (!waiting() && !start(false)) return listing;
   handed_ = true;
   QByteArray request;
   appendFrame(request, FrameKind::Open, fault.get().isEmpty() ? QStringList{path} : QStringList{path, fault.get()});

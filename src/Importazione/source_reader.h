@@ -68,7 +68,7 @@ class SourceReader {
   template <class Take>
   bool pump(bool untilReady, Take take);
   bool send(const QByteArray& frame);
-  bool start();
+  bool start(bool ahead);
   void stop();
   std::unique_ptr<QProcess> process_;
   std::unique_ptr<FrameParser> parser_;  // what the process sends, from its start
