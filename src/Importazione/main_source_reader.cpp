@@ -119,10 +119,10 @@ void prepareCode() {
   dl_iterate_phdr(
       [](dl_phdr_info* object, size_t, void*) {
         for (int i = 0; i < object->dlpi_phnum; ++i) {
-          const ElfW(Phdr)& segment = object->dlpi_phdr[i];
+          const auto& segment = object->dlpi_phdr[i];
           if (segment.p_type != PT_LOAD || (segment.p_flags & PF_X) == 0) continue;
           const auto* start = reinterpret_cast<const volatile char*>(object->dlpi_addr + segment.p_vaddr);
-          for (ElfW(Xword) at = 0; at < segment.p_memsz; at += 4096) (void)start[at];
+          for (std::size_t at = 0; at < segment.p_memsz; at += 4096) (void)start[at];
         }
         return 0;
       },
