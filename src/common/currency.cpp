@@ -52,6 +52,17 @@ Currency Currency::fromDouble(double value) {
   // Most stored amounts are nought: no need to take them apart.
   if (value == 0) return Currency();
 
+  // Most others have at most four decimals, and then the product by 10000 lands on a whole
+  // number. When it does, and lies below 2^50, the exact product is within 1/16 of it (half a
+  // unit in the last place there), so that whole number is the exact product rounded, whatever
+  // the rule for ties.
+  constexpr double exactBelow = 0x1p50;
+  const double product = value * double(UnitsPerEuro);
+  if (std::fabs(product) < exactBelow) {
+    const auto whole = static_cast<int64_t>(product);
+    if (static_cast<double>(whole) == product) return Currency::fromUnits(whole);
+  }
+
   // The double is m * 2^e exactly; scale by 10000 and shift in 128 bits, so the rounding sees
   // the stored value itself and not a product already rounded by the FPU.
   int exponent = 0;

@@ -13,13 +13,15 @@ namespace {
 constexpr int16_t kReadOperation = 5;
 
 // Every record of the open file handed to `collector` in key order, in one scan: the status of
-// the scan, 0 when it read them all.
-template <typename R, typename Collector>
+// the scan, 0 when it read them all. Only `Members`, the fields the collector sums and groups
+// by, are decoded.
+template <auto... Members, typename R, typename Collector>
 int16_t collectWhole(const Table<R>& table, Collector& collector) {
-  return table.scan(Table<R>::primary, std::nullopt, std::nullopt, Direction::Forward, [&](const Read<R>& read) {
-    collector.add(read.key, read.record);
-    return true;
-  });
+  return table.template scanOnly<Members...>(Table<R>::primary, std::nullopt, std::nullopt, Direction::Forward,
+                                             [&](const Read<R>& read) {
+                                               collector.add(read.key, read.record);
+                                               return true;
+                                             });
 }
 
 // The rows of the payees of the chart as it reads now, in list order, each made from its account
@@ -42,7 +44,9 @@ std::optional<CuCollection> collectYearPayees(const CuEdition& edition, const QS
   if (edition.source == CuWithholdingSource::Ra) {
     if (openWithholdingFileAlone() != 0) return std::nullopt;
     CuRaCollector collector;
-    const int16_t status = collectWhole(withholdingTable(), collector);
+    using R = WithholdingRecord;
+    const int16_t status = collectWhole<&R::SupplierKey, &R::SubjectAmount, &R::NotSubjectAmount, &R::Withholding>(
+        withholdingTable(), collector);
     CloseWithholdingFile();
     if (status != 0) {
       ReportArchiveError(status, kReadOperation, WithholdingArchive, 1);
@@ -55,7 +59,11 @@ std::optional<CuCollection> collectYearPayees(const CuEdition& edition, const QS
   OpenWithholdingCuFile();
   if (IsamStatus != 0) return std::nullopt;
   CuKraCollector collector;
-  const int16_t status = collectWhole(withholdingCuTable(), collector);
+  using R = WithholdingCuRecord;
+  const int16_t status =
+      collectWhole<&R::SupplierKey, &R::CausaleCode, &R::OtherNotSubjectCode, &R::GrossPaid,
+                   &R::NotSubjectConventional, &R::OtherNotSubject, &R::Taxable, &R::Withholding>(withholdingCuTable(),
+                                                                                                  collector);
   CloseWithholdingCuFile();
   if (status != 0) {
     ReportArchiveError(status, kReadOperation, WithholdingArchive, 2);

@@ -355,8 +355,47 @@ TYPED_TEST(TableTest, FailedReadsLeaveTheCallersRecordAlone) {
   EXPECT_EQ(older.scan(Table<TypeParam>::primary, std::nullopt, std::nullopt, Direction::Forward,
                        [&](const auto&) { return ++visited, true; }),
             isam::Corrupt);
+  // A scan that fills a few fields still refuses a record whose other fields do not decode.
+  EXPECT_EQ(older.template scanOnly<>(Table<TypeParam>::primary, std::nullopt, std::nullopt, Direction::Forward,
+                                      [&](const auto&) { return ++visited, true; }),
+            isam::Corrupt);
   EXPECT_EQ(visited, 0);
   VmxClose(shortHandle);
+}
+
+// Two fields of each record, one text and one number, as a scan that totals them reads them.
+template <typename R>
+R withTwoFields(const R& from) {
+  R only;
+  if constexpr (std::is_same_v<R, AccountRecord>) {
+    only.AccountName = from.AccountName;
+    only.SpareAmount3 = from.SpareAmount3;
+  } else {
+    only.AccountKey = from.AccountKey;
+    only.Debit = from.Debit;
+  }
+  return only;
+}
+
+TYPED_TEST(TableTest, AScanOfSomeFieldsFillsThemAloneInTheFullScansOrder) {
+  for (size_t i = 0; i < this->c.indexes.size(); ++i) {
+    SCOPED_TRACE(i);
+    std::vector<std::string> keys;
+    auto visit = [&](const Read<TypeParam>& read) {
+      EXPECT_EQ(read.record, withTwoFields(this->c.make(this->rowOf(read.key.toStdString()))));
+      keys.push_back(read.key.toStdString());
+      return true;
+    };
+    int16_t status;
+    if constexpr (std::is_same_v<TypeParam, AccountRecord>)
+      status = this->table().template scanOnly<&AccountRecord::SpareAmount3, &AccountRecord::AccountName>(
+          this->c.indexes[i], std::nullopt, std::nullopt, Direction::Forward, visit);
+    else
+      status = this->table().template scanOnly<&BankMovementRecord::AccountKey, &BankMovementRecord::Debit>(
+          this->c.indexes[i], std::nullopt, std::nullopt, Direction::Forward, visit);
+    EXPECT_EQ(status, isam::Ok);
+    EXPECT_EQ(keys, this->c.orders[i]);
+  }
 }
 
 // A rule writes its files through one unit: what it wrote is seen by its own reads at once, by

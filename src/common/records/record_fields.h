@@ -25,7 +25,9 @@
 #include <cstdint>
 #include <string>
 #include <tuple>
+#include <type_traits>
 #include <utility>
+#include <variant>
 
 namespace zenfo {
 
@@ -205,6 +207,73 @@ bool fromRecordOf(const isam::Record& values, T& out, const Tuple& fields) {
     return false;
   out = std::move(result);
   return true;
+}
+
+// Whether the member pointer `p` is `M` (false when their types differ).
+template <auto M, typename P>
+constexpr bool isMember(P p) {
+  if constexpr (std::is_same_v<P, decltype(M)>)
+    return p == M;
+  else
+    return false;
+}
+
+template <auto... Ms, typename P>
+constexpr bool isOneOf([[maybe_unused]] P p) {
+  return (isMember<Ms>(p) || ...);
+}
+
+// Per field of T's description, whether it is one of `Members`.
+template <typename T, auto... Members>
+constexpr auto takenFieldsOf() {
+  constexpr auto fields = T::fields();
+  std::array<bool, std::tuple_size_v<std::remove_const_t<decltype(fields)>>> taken{};
+  std::size_t i = 0;
+  std::apply([&](const auto&... f) { ((taken[i++] = isOneOf<Members...>(f.member)), ...); }, fields);
+  return taken;
+}
+
+// As fromRecordOf, but only the fields `taken` marks are written into `out`, straight into it
+// (the others keep what `out` held). The values of every field are still checked against their
+// stored types, so a record that fromRecordOf would refuse is refused here too; `out` is then
+// partly written.
+template <typename T, typename Tuple, std::size_t N>
+bool fromRecordTakenOf(const isam::Record& values, T& out, const Tuple& fields, const std::array<bool, N>& taken) {
+  if (values.size() != valueCountOf(fields))
+    return false;
+  std::size_t pos = 0;
+  std::size_t field = 0;
+  return std::apply(
+      [&](const auto&... f) {
+        auto get = [&](const auto& def) {
+          using Def = std::decay_t<decltype(def)>;
+          using Stored = typename Def::Codec::Stored;
+          if (!taken[field++]) {
+            for (std::size_t i = 0; i < Def::Shape::count; ++i)
+              if (!std::holds_alternative<Stored>(values[pos++]))
+                return false;
+            return true;
+          }
+          auto take = [&](auto& target) {
+            const auto* stored = std::get_if<Stored>(&values[pos++]);
+            if (!stored)
+              return false;
+            target = Def::Codec::load(*stored);
+            return true;
+          };
+          auto& value = out.*(def.member);
+          if constexpr (Def::Shape::isArray) {
+            for (auto& element : value)
+              if (!take(element))
+                return false;
+            return true;
+          } else {
+            return take(value);
+          }
+        };
+        return (get(f) && ...);
+      },
+      fields);
 }
 
 } // namespace records

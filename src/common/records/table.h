@@ -252,6 +252,20 @@ class Table {
     return scanRange(range, {}, visit);
   }
 
+  // The same over a range, filling only `Members` of each record read; the others keep their
+  // defaults. A scan that totals a few fields of many records then makes no text of the fields it
+  // never reads. A record that does not decode as a whole is still reported as a full scan would.
+  // Only for records that convert the same way in every file that holds them.
+  template <auto... Members, typename Visit>
+  int16_t scanOnly(Index index, const std::optional<KeyText>& from, const std::optional<KeyText>& to,
+                   Direction direction, Visit&& visit) const {
+    static constexpr auto taken = records::takenFieldsOf<R, Members...>();
+    static_assert(((records::positionOf<R, Members>().first > 0) && ...), "a member the record does not list");
+    return scanRange(rangeOf(index, from, to, direction), {}, visit, [](const isam::Record& values, R& out) {
+      return records::fromRecordTakenOf(values, out, R::fields(), taken);
+    });
+  }
+
  private:
   static isam::ScanRange rangeOf(Index index, const std::optional<KeyText>& from, const std::optional<KeyText>& to,
                                  Direction direction) {
@@ -265,6 +279,13 @@ class Table {
 
   template <typename Visit>
   int16_t scanRange(const isam::ScanRange& range, std::initializer_list<Match> matches, Visit& visit) const {
+    return scanRange(range, matches, visit,
+                     [this](const isam::Record& values, R& out) { return Codec::fromRecord(values, out, *file_); });
+  }
+
+  template <typename Visit, typename Decode>
+  int16_t scanRange(const isam::ScanRange& range, std::initializer_list<Match> matches, Visit& visit,
+                    const Decode& decode) const {
     const Index index(range.index);
     std::vector<isam::FieldMatch> fields;
     for (const Match& m : matches) fields.push_back(m.field());
@@ -274,7 +295,7 @@ class Table {
       read.status = isam::Ok;
       read.key = QString::fromStdString(key);
       read.indexValue = index == primary ? read.key : QString::fromStdString(isam::indexValueOf(handle_, index.number(), values));
-      if (!Codec::fromRecord(values, read.record, *file_)) {
+      if (!decode(values, read.record)) {
         undecoded = true;
         return true;
       }
