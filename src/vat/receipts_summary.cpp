@@ -23,7 +23,7 @@ class RateSums {
     if (!Currency::fromDouble(line.OtherAmount).isZero()) return;
     if (line.RegistrationDateKey < from || line.RegistrationDateKey > to) return;
     auto found = rows_.find(line.VatRateText);
-    if (found == rows_.end()) found = rows_.insert(line.VatRateText, {place, ReceiptsRateRow{line.VatRateText, {}, {}}});
+    if (found == rows_.end()) found = rows_.insert(line.VatRateText, {place, ReceiptsRateRow{line.VatRateText, {}, {}, {}}});
     found->firstPlace = std::min(found->firstPlace, place);
     found->row.taxable += Currency::fromDouble(line.TaxableAmount);
     found->row.vat += Currency::fromDouble(line.VatAmount);
@@ -35,7 +35,8 @@ class RateSums {
     ReceiptsSummary summary;
     for (const Placed& p : placed) {
       summary.rows.push_back(p.row);
-      summary.grandTotal += p.row.total();
+      summary.rows.back().total = p.row.taxable + p.row.vat;
+      summary.grandTotal += summary.rows.back().total;
     }
     return summary;
   }
@@ -72,7 +73,5 @@ ReceiptsSummary summariseReceiptsJournal(const QString& from, const QString& to)
   }
   return sums.summary();
 }
-
-QString summaryAmountText(Currency amount) { return amount.isZero() ? QString() : formatAmount(amount); }
 
 } // namespace zenfo

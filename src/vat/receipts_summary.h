@@ -17,7 +17,7 @@ struct ReceiptsRateRow {
   QString rateText;  // as stored (" 22"): two forms of one rate are two rows
   Currency taxable;
   Currency vat;
-  Currency total() const { return taxable + vat; }
+  Currency total;  // taxable plus VAT
 };
 
 struct ReceiptsSummary {
@@ -31,8 +31,5 @@ ReceiptsSummary summariseReceipts(const std::vector<ReceiptsJournalRecord>& line
 // The summary over the receipts journal: the range read by the date index, the lines put back in
 // registration order. The journal is opened and closed around it.
 ReceiptsSummary summariseReceiptsJournal(const QString& from, const QString& to);
-
-// The texts of a row's columns: an amount of 0 shows nothing.
-QString summaryAmountText(Currency amount);
 
 } // namespace zenfo

@@ -21,6 +21,7 @@
 #include "support/window_driver.h"
 
 #include "generated_workbook.h"
+#include "common/working_context.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -107,10 +108,10 @@ class ImportMainWindowTest : public GuiTest {
   void map(const Columns& columns) {
     for (const auto& [field, column] : columns) window->setText(ctl::arrayName("FF", field), column);
   }
-  static int32_t conto() { return Table<CounterRecord>("pr", CounterFile).find("conto").record.CounterValue; }
+  static int32_t conto() { return workingContext().table<CounterRecord>().find("conto").record.CounterValue; }
   static std::optional<AccountRecord> account(int number) {
     const Read<AccountRecord> read =
-        Table<AccountRecord>("pc", AccountFile).find(QString("%1").arg(number, 5, 10, QChar(u'0')));
+        workingContext().table<AccountRecord>().find(QString("%1").arg(number, 5, 10, QChar(u'0')));
     if (!read) return std::nullopt;
     return read.record;
   }

@@ -66,11 +66,11 @@ class ImportRegistrationTest : public GuiTest {
   }
 
   static std::optional<AccountRecord> account(const QString& key) {
-    const Read<AccountRecord> read = Table<AccountRecord>("pc", AccountFile).find(key);
+    const Read<AccountRecord> read = workingContext().table<AccountRecord>().find(key);
     if (!read) return std::nullopt;
     return read.record;
   }
-  static int32_t conto() { return Table<CounterRecord>("pr", CounterFile).find("conto").record.CounterValue; }
+  static int32_t conto() { return workingContext().table<CounterRecord>().find("conto").record.CounterValue; }
 
   static void row(const QStringList& values) {
     clearImportValues();
@@ -171,7 +171,7 @@ TEST_F(ImportRegistrationTest, ATakenNumberIsSkippedAndContoEndsAtTheNumberGiven
   AccountRecord squatter;
   squatter.AccountName = "Messo da un'altra postazione";
   const QString taken = QString("%1").arg(before + 1, 5, 10, QChar(u'0'));
-  ASSERT_EQ(Table<AccountRecord>("pc", AccountFile).put(taken, squatter, isam::InsertOnly), 0);
+  ASSERT_EQ(workingContext().table<AccountRecord>().put(taken, squatter, isam::InsertOnly), 0);
   row({"Bianchi spa"});
   show<RCLIENTE>([](Form& w) { click(w, "command1"); });
   const QString given = QString("%1").arg(before + 2, 5, 10, QChar(u'0'));

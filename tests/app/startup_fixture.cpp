@@ -101,9 +101,9 @@ void StartupTest::chooseModelCompany() {
   WorkYear = "2016";
   CompanyCode = "AA";
   CompanyName = "Azienda modello";
-  if (!AccountFile) openDataFile("pc", AccountFile, 1);
-  if (!CounterFile) openDataFile("pr", CounterFile, 1);
-  if (!YearStatusFile) openDataFile("ct", YearStatusFile, 1);
+  if (!AccountFile) openInUse<AccountRecord>();
+  if (!CounterFile) openInUse<CounterRecord>();
+  if (!YearStatusFile) openInUse<YearStatusRecord>();
   ASSERT_TRUE(AccountFile && CounterFile && YearStatusFile);
 }
 

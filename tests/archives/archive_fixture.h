@@ -39,7 +39,7 @@ class ArchiveTest : public GuiTest {
     loadDataFilePassword(DataPath);
     CompanyCode = QStringLiteral("AA");
     setActivityLogTimeForTests(QTime(9, 30, 0));
-    openFileInto("dataz", CompanyFile);
+    openInUse<CompanyRecord>();
     CompanyReadRecord = company(CompanyCode);
     CompanyName = CompanyReadRecord.CompanyName;
     openYearFiles();
@@ -48,13 +48,13 @@ class ArchiveTest : public GuiTest {
   ~ArchiveTest() override { closeWindows(); }
 
   static void openYearFiles() {
-    openDataFile("pc", AccountFile, 1);
-    openDataFile("pr", CounterFile, 1);
-    openDataFile("ct", YearStatusFile, 1);
+    openInUse<AccountRecord>();
+    openInUse<CounterRecord>();
+    openInUse<YearStatusRecord>();
   }
 
   // ---- The companies file, read and written without touching CompanyReadRecord -------------
-  static Table<CompanyRecord> companies() { return {"dataz", CompanyFile}; }
+  static Table<CompanyRecord> companies() { return workingContext().table<CompanyRecord>(); }
   static CompanyRecord company(const QString& code) {
     const Read<CompanyRecord> read = companies().find(code);
     EXPECT_TRUE(read) << code.toStdString();
@@ -143,9 +143,12 @@ class ArchiveTest : public GuiTest {
 
   // The company in use's accounts, counters and year-status files are open and read.
   static void expectYearFilesInUseOpen() {
+    EXPECT_TRUE(workingContext().isOpen<AccountRecord>());
+    EXPECT_TRUE(workingContext().isOpen<CounterRecord>());
+    EXPECT_TRUE(workingContext().isOpen<YearStatusRecord>());
     EXPECT_TRUE(chartTable().find("00001"));
     EXPECT_TRUE(counterTable().find("conto"));
-    EXPECT_TRUE(Table<YearStatusRecord>("ct", YearStatusFile).find("1"));
+    EXPECT_TRUE(workingContext().table<YearStatusRecord>().find("1"));
   }
 
   // The disk is full from the moment a bulk job has made `count` files.

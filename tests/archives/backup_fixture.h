@@ -30,14 +30,8 @@ class BackupTest : public ArchiveTest {
   }
   // A record that fits the withholding file's template.
   static isam::Record kraRecord() {
-    int32_t h = 0;
-    std::string templateText;
-    int keyLength = 0;
-    VmxOpen(fileName("2016", "AA", "Kra").toStdString(), 0, 3, h, dataFilePassword());
-    isam::fileLayout(h, templateText, keyLength);
-    VmxClose(h);
     isam::Template t;
-    isam::Template::parse(templateText, t);
+    isam::Template::parse(storedLayout(fileName("2016", "AA", "Kra")).value_or(std::string()), t);
     isam::Record out;
     for (const isam::FieldSpec& f : t.fields)
       for (int i = 0; i < std::max(1, f.arrayCount); ++i) {

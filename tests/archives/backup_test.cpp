@@ -25,16 +25,16 @@ class BackupWindowTest : public BackupTest {
   }
   static void expectStandingFilesOpen() {
     expectYearFilesInUseOpen();
-    isam::Record values;
-    std::string key2, key3;
-    EXPECT_EQ(VmxGet(CompanyFile, 0, isam::Find, "AA", key2, key3, values), 0);
-    VmxBOF(VatCodeFile, 0);
-    EXPECT_EQ(VmxGet(VatCodeFile, 0, isam::Next, "", key2, key3, values), 0);
+    EXPECT_TRUE(workingContext().isOpen<CompanyRecord>());
+    EXPECT_TRUE(workingContext().isOpen<VatCodeRecord>());
+    EXPECT_TRUE(companies().find("AA"));
+    vatCodeTable().rewind();
+    EXPECT_TRUE(vatCodeTable().next());
   }
 };
 
 TEST_F(BackupWindowTest, ACompanyYearArchiveHoldsItsYearAndCompanyFilesWithTheWithholdingFile) {
-  openDataFile("civa", VatCodeFile, 1);
+  openInUse<VatCodeRecord>();
   QPointer<Form> w = openWindow();
   EXPECT_EQ(w->text("Combo1"), "Azienda modello");
   EXPECT_EQ(w->text("Combo2"), "2016");

@@ -102,7 +102,7 @@ TEST_F(DuplicationTest, TheReadsOfBothPassesCountTowardsTheHundred) {
   const QStringList codes = installedCompanyCodes();
   changeCompanies([&](int i, const QString& code) {
     if (i >= 60)
-      VmxDelete(CompanyFile, code.toStdString());
+      companies().remove(code);
     else if (i > 0)
       putCompany(code, i == 39 ? freedCompany() : usedCompany("Azienda " + code));
   });
@@ -113,7 +113,7 @@ TEST_F(DuplicationTest, TheReadsOfBothPassesCountTowardsTheHundred) {
 }
 
 TEST_F(DuplicationTest, FilesTheCompanyInUseNeverHadArePassedOver) {
-  for (std::string_view prefix : {"cc", "cx"}) VmxKill(fileName("2016", "AA", prefix).toStdString());
+  for (std::string_view prefix : {"cc", "cx"}) removeFile(yearFile("2016", "AA", prefix));
   ASSERT_TRUE(duplicateCompany("Seconda").done());
   EXPECT_TRUE(messages.shown().empty());
   EXPECT_FALSE(exists("2016", "AB", "cc"));

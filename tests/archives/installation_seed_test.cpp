@@ -30,24 +30,10 @@ QString installDataFolder() {
   return QStringLiteral(ZENFO_INSTALL_DATA_DIR);
 }
 
-// Every record of a data file, by primary key, in key order.
-std::vector<std::pair<std::string, isam::Record>> readAll(const QString& name) {
-  std::vector<std::pair<std::string, isam::Record>> out;
-  int32_t h = 0;
-  if (VmxOpen(name.toStdString(), 0, 3, h, dataFilePassword()) != 0)
-    return out;
-  isam::Record r;
-  std::string k2, k3;
-  while (VmxGet(h, 0, isam::Next, {}, k2, k3, r) == 0)
-    out.emplace_back(k3, r);
-  VmxClose(h);
-  return out;
-}
-
 template <typename T>
 std::vector<std::pair<std::string, T>> readTyped(const QString& name) {
   std::vector<std::pair<std::string, T>> out;
-  for (const auto& [key, values] : readAll(name)) {
+  for (const auto& [key, values] : test::readValueRows(name)) {
     T record;
     EXPECT_TRUE(T::fromRecord(values, record)) << name.toStdString() << " " << key;
     out.emplace_back(key, record);
@@ -231,7 +217,7 @@ TEST_F(Installation, VatCodesParametersTermsAndNotes) {
 
   for (const char* empty : {"gg", "nn"}) {
     EXPECT_TRUE(datafiles::opens(global(empty))) << empty;
-    EXPECT_TRUE(readAll(global(empty)).empty()) << empty;
+    EXPECT_TRUE(test::readValueRows(global(empty)).empty()) << empty;
   }
   // Single-user: the folder is the data directory and there is no "rr".
   EXPECT_FALSE(QFileInfo::exists(path() + "rr"));
@@ -331,7 +317,7 @@ TEST_F(Installation, ExistingFilesAreLeftAndTheRestIsWritten) {
   EXPECT_EQ(outcomeOf(report, QStringLiteral("%1AApr").arg(kYear)), SeedStep::Created);
   EXPECT_EQ(isamdump(global("civa")), civaBefore);
   EXPECT_EQ(isamdump(model("pc")), pcBefore);
-  EXPECT_EQ(readAll(model("pr")).size(), 62u);
+  EXPECT_EQ(test::readValueRows(model("pr")).size(), 62u);
 }
 
 TEST_F(Installation, ACompaniesFileOfAnotherInstallationGetsNoModelCompany) {

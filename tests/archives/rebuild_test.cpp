@@ -28,7 +28,7 @@ class RebuildTest : public BackupTest {
 };
 
 TEST_F(RebuildTest, EveryFileIsRebuiltAndTheWindowClosesOnSuccess) {
-  openDataFile("civa", VatCodeFile, 1);
+  openInUse<VatCodeRecord>();
   const auto chart = dump("2016", "AA", "pc");
   QPointer<Form> w = openWindow();
   QStringList shown;

@@ -54,7 +54,7 @@ TEST_F(RestoreTest, ABackupComesBackIdenticalInAFreshDataDirectory) {
 }
 
 TEST_F(RestoreTest, RestoringOverTheFilesInUseBringsBackTheirContentAndLogsIt) {
-  openDataFile("civa", VatCodeFile, 1);
+  openInUse<VatCodeRecord>();
   const QString zip = backUp("Azienda modello");
   const auto before = dump("2016", "AA", "pc");
   AccountRecord extra;

@@ -44,7 +44,7 @@ class AssetsTest : public GuiTest {
     CompanyName = QStringLiteral("ROSSI SRL");
     IsamStatus = 0;
     seedNewCompanyYear();
-    openFileInto("pr", CounterFile);
+    openInUse<CounterRecord>();
     registerLookupWindows();
   }
 
@@ -82,7 +82,7 @@ class AssetsTest : public GuiTest {
   }
 
   static std::optional<int32_t> counter(const std::string& name) {
-    const Read<CounterRecord> read = Table<CounterRecord>("pr", CounterFile).find(name);
+    const Read<CounterRecord> read = workingContext().table<CounterRecord>().find(name);
     if (!read) return std::nullopt;
     return read.record.CounterValue;
   }

@@ -16,7 +16,7 @@ void BankTest::SetUp() {
   CompanyName = QStringLiteral("ROSSI SRL");
   IsamStatus = 0;
   seedNewCompanyYear();
-  openFileInto("pr", CounterFile);
+  openInUse<CounterRecord>();
 }
 
 void BankTest::putAccount(const QString& key, const QString& name, double balance, double extra) {

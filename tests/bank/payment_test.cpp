@@ -60,7 +60,7 @@ class PaymentTest : public BankTest {
     YearDateMask = QStringLiteral("__/__/2016");
     TodayText = QStringLiteral("10/03/2016");
     AutoCompleteParam = false;
-    openFileInto("pc", AccountFile);
+    openInUse<AccountRecord>();
     party("00060", "ROSSI & FIGLI", "c");
     party("00061", "VERDI SRL", "c");
     party("00070", "BIANCHI SPA", "f");

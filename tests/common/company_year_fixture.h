@@ -42,7 +42,7 @@ protected:
     IsamStatus = 0;
     setActivityLogTimeForTests(QTime(9, 30, 5));
     seedNewCompanyYear();
-    openFileInto("pr", CounterFile);
+    openInUse<CounterRecord>();
   }
 
   static std::string name(std::string_view prefix) { return dataFileName(prefix).toStdString(); }

@@ -35,8 +35,8 @@ TEST_F(ContextFiles, EachTagReachesItsOwnFile) {
   EXPECT_EQ(workingContext().table<CustomerDues>().file().prefix, "sd");
   EXPECT_EQ(workingContext().table<SupplierDues>().file().prefix, "sf");
 
-  ASSERT_EQ(VmxKill(name("cc")), 0);
-  ASSERT_EQ(VmxKill(name("cx")), 0);
+  removeFile("cc");
+  removeFile("cx");
   EXPECT_TRUE(workingContext().table<BankAccountRecord>().find(std::string(CashAccountKey)).ok());
   EXPECT_TRUE(exists("cx"));
   EXPECT_TRUE(messages.shown().empty());
@@ -44,7 +44,7 @@ TEST_F(ContextFiles, EachTagReachesItsOwnFile) {
 
 // A file that will not open reads as one never opened: nothing is said, every call fails.
 TEST_F(ContextFiles, AFileThatWillNotOpenIsLeftClosed) {
-  ASSERT_EQ(VmxKill(name("tt")), 0);
+  removeFile("tt");
   IsamStatus = 7;
   EXPECT_EQ(workingContext().table<EntryLineRecord>().find(" 1").status, isam::BadHandle);
   EXPECT_FALSE(workingContext().isOpen<EntryLineRecord>());

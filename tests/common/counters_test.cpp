@@ -20,7 +20,7 @@ namespace {
 class Counters : public CompanyYearTest {
 protected:
   void TearDown() override {
-    if (other) VmxClose(other);
+    if (other) datafiles::close(other);
   }
   // A second handle on "pr", standing for another workstation.
   void openOther() { openFileInto("pr", other); }
@@ -78,7 +78,7 @@ TEST_F(Counters, RetryProceduresStepOverTakenKeys) {
     EXPECT_EQ(VmxGet(*c.handle, 0, isam::Find, counterKey(c.counter, 46), k2, k3, stored), 0);
     EXPECT_EQ(stored, image);
     EXPECT_EQ(dump(c.target).size(), 5u);
-    VmxClose(*c.handle);
+    datafiles::close(*c.handle);
     *c.handle = 0;
   }
   EXPECT_TRUE(messages.shown().empty());
@@ -214,7 +214,7 @@ TEST_F(Counters, ANumberInAUnitWithoutTheCountersFileIsRefused) {
   EXPECT_EQ(takeCounterNumber("iv", 244, 245, &failure), std::nullopt);
   EXPECT_EQ(failure, isam::BadArgument);
   EXPECT_EQ(isam::commitUnit(), 0);
-  VmxClose(journal);
+  datafiles::close(journal);
   EXPECT_EQ(counter("iv")->CounterValue, 41);
   openOther();
   EXPECT_EQ(VmxLock(other, "iv"), 0);

@@ -18,7 +18,7 @@ protected:
     for (const auto& v : cash.toRecord()) line += "|" + isam::scalarText(v);
     return line;
   }
-  static void kill(std::string_view prefix) { ASSERT_EQ(VmxKill(name(prefix)), 0) << prefix; }
+  static void kill(std::string_view prefix) { removeFile(prefix); }
 };
 
 TEST_F(DataFileAccess, FirstBankOpenCreatesTheCashAccountAndTheCounterThenNothingMore) {

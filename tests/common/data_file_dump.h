@@ -1,7 +1,7 @@
 // Every record of a data file in key order, one line each: "key|field|field...".
 #pragma once
 
-#include "common/file_set.h"
+#include "support/data_seeding.h"
 
 #include <QString>
 
@@ -12,16 +12,11 @@ namespace zenfo::test {
 
 inline std::vector<std::string> dumpDataFile(const QString& name) {
   std::vector<std::string> out;
-  int32_t h = 0;
-  if (VmxOpen(name.toStdString(), 0, 3, h, dataFilePassword()) != 0) return out;
-  isam::Record r;
-  std::string k2, k3;
-  while (VmxGet(h, 0, isam::Next, {}, k2, k3, r) == 0) {
-    std::string line = k3;
-    for (const auto& v : r) line += "|" + isam::scalarText(v);
+  for (const auto& [key, values] : readValueRows(name)) {
+    std::string line = key;
+    for (const auto& v : values) line += "|" + isam::scalarText(v);
     out.push_back(line);
   }
-  VmxClose(h);
   return out;
 }
 

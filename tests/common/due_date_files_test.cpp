@@ -88,7 +88,8 @@ TEST_F(DueDateFiles, RecordsComeBackWholeThroughEachIndexInTheOrderTheWindowsNee
         {"00000004", due("00051", "20160430", -0.01)}};
     b.open();
     ASSERT_EQ(IsamStatus, 0);
-    for (const auto& [key, record] : records) ASSERT_EQ(VmxPut(*b.handle, key, record.toRecord(b.book), isam::InsertOnly), 0);
+    const Table<DueDateRecord> table(b.prefix, *b.handle);
+    for (const auto& [key, record] : records) ASSERT_EQ(table.put(key, record, isam::InsertOnly), 0);
 
     std::string indexValue, key;
     isam::Record values;

@@ -34,7 +34,7 @@ protected:
     party("00055", "CLIENTI DIVERSI", "m", "30-60-90 FM RB");
     party("00056", "BANCA SELLA", "cc", "RIMESSA A VISTA");
     party("00057", "BLU SRL", "c", "");
-    openFileInto("pc", AccountFile);
+    openInUse<AccountRecord>();
   }
 
   static void terms(const char* description, const char* kind, int16_t count, int16_t months, int16_t day) {

@@ -22,8 +22,8 @@ protected:
   }
   void TearDown() override {
     setLockWaitClockForTests({});
-    VmxClose(otherSd);
-    VmxClose(otherSf);
+    datafiles::close(otherSd);
+    datafiles::close(otherSf);
   }
 
   // Whether the other workstation can lock the key now (and lets go at once).
@@ -33,8 +33,8 @@ protected:
     return true;
   }
 
-  Table<DueDateRecord> sd() const { return {"sd", CustomerDueFile}; }
-  Table<DueDateRecord> sf() const { return {"sf", SupplierDueFile}; }
+  Table<DueDateRecord> sd() const { return workingContext().table<CustomerDues>(); }
+  Table<DueDateRecord> sf() const { return workingContext().table<SupplierDues>(); }
   int32_t otherSd = 0;
   int32_t otherSf = 0;
 };

@@ -22,6 +22,7 @@ struct Sample {
   QString item;
   QString notes;
   bool marked = false;
+  Currency total;
   struct Inner {
     QString code;
     bool operator==(const Inner&) const = default;
@@ -32,7 +33,7 @@ struct Sample {
 void PrintTo(const Sample& s, std::ostream* os) {
   *os << '{' << s.name.toStdString() << " | " << s.caption.toStdString() << " | " << s.typedItem.toStdString() << " | "
       << s.birth.toStdString() << " | " << s.amount.toDouble() << " | " << s.flag << " | " << s.choice << " | "
-      << s.item.toStdString() << " | " << s.notes.toStdString() << " | " << s.marked << " | " << s.inner.code.toStdString() << '}';
+      << s.item.toStdString() << " | " << s.notes.toStdString() << " | " << s.marked << " | " << s.total.toDouble() << " | " << s.inner.code.toStdString() << '}';
 }
 
 class BoundWindow : public Form {
@@ -53,6 +54,7 @@ class BoundWindow : public Form {
                  ctl::richText("RichTextBox1", 2400, 120, 2500, 900),
                  ctl::text("Text9", 120, 3000, 1500, 285),
                  ctl::label("Label2", "X", 2400, 3000, 300, 255).hidden(),
+                 ctl::label("Label3", "", 2400, 3360, 1500, 255),
              }),
         fields(*this) {}
 
@@ -70,6 +72,7 @@ void bindAll(FieldBindings<Sample>& f) {
       .comboItem("Combo1", &Sample::item)
       .richText("RichTextBox1", &Sample::notes)
       .visible("Label2", &Sample::marked)
+      .amountLabel("Label3", &Sample::total)
       .text("Text9", [](Sample& s) -> QString& { return s.inner.code; });
 }
 
@@ -100,17 +103,20 @@ TEST_F(FieldBindingsTest, ReadAfterShowGivesTheEntryBackAndClearGivesTheEmptyOne
   full.item = "rb";
   full.notes = "<p>Consegna <b>al mattino</b></p>";
   full.marked = true;
+  full.total = Currency::fromUnits(98765400);
   full.inner.code = "IT";
 
   w.fields.show(full);
   EXPECT_EQ(w.text("Text6"), "-1.234,56");
   EXPECT_TRUE(w.isChecked("Option3"));
+  EXPECT_EQ(w.text("Label3"), "9.876,54");
   EXPECT_FALSE(w.control("Label2")->isHidden());  // the window itself is not shown
   EXPECT_EQ(readChecked(w, full), full);
 
   w.fields.clear();
   EXPECT_EQ(readChecked(w, Sample{}), Sample{});
   EXPECT_EQ(w.text("Text6"), "");  // blank, not "0,00"
+  EXPECT_EQ(w.text("Label3"), "");
   for (const char* option : {"Option1", "Option2", "Option3"}) EXPECT_FALSE(w.isChecked(option)) << option;
   EXPECT_TRUE(w.control("Label2")->isHidden());
 }
@@ -189,6 +195,7 @@ TEST_F(FieldBindingsTest, ABindingTheWindowCannotHoldStopsItAsItIsBuilt) {
       {"RichTextBox1", [](auto& f) { f.text("RichTextBox1", &Sample::notes); }},
       {"text1", [](auto& f) { f.richText("text1", &Sample::notes); }},
       {"text1", [](auto& f) { f.visible("text1", &Sample::marked); }},
+      {"Text6", [](auto& f) { f.amountLabel("Text6", &Sample::total); }},
   };
   for (const auto& c : cases) {
     BoundWindow w;

@@ -33,7 +33,7 @@ TEST(FileSet, ANewCompanyGetsEveryFileWithItsSeeds) {
   FileSetFailure failure;
   ASSERT_TRUE(createFileSet(path, "2024", "AB", newCompanyFileSet(), &failure)) << failure.status;
   for (const char* prefix : {"ct", "pc", "iv", "ia", "ic", "tt", "si", "sd", "sf", "cc", "cx", "ba", "ra", "kra", "pr"})
-    EXPECT_EQ(VmxOpen(dataFileNameFor(path, "2024", "AB", prefix).toStdString(), 0, 3, *new int32_t, ""), 0) << prefix;
+    EXPECT_TRUE(datafiles::opens(dataFileNameFor(path, "2024", "AB", prefix))) << prefix;
   const auto counters = test::dumpDataFile(dataFileNameFor(path, "2024", "AB", "pr"));
   EXPECT_EQ(counters.size(), 62u);
   EXPECT_NE(std::find(counters.begin(), counters.end(), "conto|50|"), counters.end());

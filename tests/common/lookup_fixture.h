@@ -23,8 +23,8 @@ class LookupTest : public GuiTest {
     CompanyCode = QStringLiteral("AB");
     AutoCompleteParam = false;
     seedNewCompanyYear();
-    openFileInto("pr", CounterFile);
-    openFileInto("pc", AccountFile);
+    openInUse<CounterRecord>();
+    openInUse<AccountRecord>();
     registerLookupWindows();
   }
 

@@ -164,7 +164,7 @@ TEST_F(LookupListsTest, TheAssetListOpensTheAssetFileForItsReadingOnly) {
   ASSERT_NE(held, 0);
   EXPECT_EQ(showList("ricercab", "P"), QStringList{"PC UFFICIO"});
   EXPECT_EQ(AssetFile, held);
-  EXPECT_EQ(VmxBOF(AssetFile, 1), 0);
+  EXPECT_EQ(workingContext().table<AssetRecord>().rewind(), 0);
   EXPECT_TRUE(messages.shown().empty());
 }
 

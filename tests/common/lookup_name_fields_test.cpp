@@ -5,6 +5,7 @@
 #include "common/ui/forms/hint_line.h"
 #include "common/lookups/name_index.h"
 #include "common/ui/lookups/name_fields.h"
+#include "common/working_context.h"
 
 #include <QLineEdit>
 
@@ -17,7 +18,7 @@ class NOMI : public Form {
   NOMI() : Form(windowSpec(), controls()) {
     useCustomerNameField(*this, "Text1", NameFieldOptions().whenAccepted([this](const std::string& key) {
       acceptedKeys.push_back(key);
-      acceptedNames << Table<AccountRecord>("pc", AccountFile).find(key).record.AccountName;
+      acceptedNames << workingContext().table<AccountRecord>().find(key).record.AccountName;
     }));
     useSupplierNameField(*this, "Text2");
     useAccountNameField(*this, "controp(*)");

@@ -81,13 +81,12 @@ TEST_F(StartupServices, TheMainWindowComesUpMaximisedBeforeTheQuestion) {
 
 TEST_F(StartupServices, CloseDownClosesTheFiveFilesAndRemembersTheCompany) {
   for (const char* global : {"dataz", "civa"}) {
-    const DataFileInfo* info = findDataFile(global);
-    ASSERT_EQ(VmxCreate(name(global), info->keyLength, 0, 0, 0, std::string(info->templateText)), 0);
+    ASSERT_EQ(datafiles::create(*findDataFile(global), dataFileName(global)), 0);
   }
-  openDataFile("dataz", CompanyFile, 1);
-  openDataFile("civa", VatCodeFile, 1);
-  openDataFile("ct", YearStatusFile, 1);
-  openDataFile("pc", AccountFile, 1);
+  openInUse<CompanyRecord>();
+  openInUse<VatCodeRecord>();
+  openInUse<YearStatusRecord>();
+  openInUse<AccountRecord>();
   ASSERT_TRUE(messages.shown().empty());
   VmxClose(VatCodeFile); // its close will fail: the others are closed all the same
 

@@ -5,6 +5,7 @@
 #include "common/counters.h"
 #include "common/data_file_access.h"
 #include "company_year_fixture.h"
+#include "common/working_context.h"
 
 #include <stdexcept>
 
@@ -16,12 +17,12 @@ class WorkSessionTest : public CompanyYearTest {
   // A second handle on a file, standing for another workstation.
   int32_t otherHandle(std::string_view prefix) {
     int32_t handle = 0;
-    EXPECT_EQ(VmxOpen(name(prefix), 0, 3, handle, dataFilePassword()), 0);
+    EXPECT_EQ(datafiles::open(dataFileName(prefix), handle), 0);
     others.push_back(handle);
     return handle;
   }
   void TearDown() override {
-    for (int32_t handle : others) VmxClose(handle);
+    for (int32_t& handle : others) datafiles::close(handle);
   }
   std::vector<int32_t> others;
 };
@@ -35,8 +36,8 @@ bool registerLine(Exit exit) {
   if (!session.lockCounter("iv")) return false;
   if (!session.lockRecord<AccountRecord>("pc", "00001", QStringLiteral("Il conto 00001"), 1)) return false;
   if (!session.open(OpenSalesJournalFile, CloseSalesJournalFile, SalesJournalFile)) return false;
-  const Table<CounterRecord> counters("pr", CounterFile);
-  const Table<SalesJournalRecord> journal("iv", SalesJournalFile);
+  const Table<CounterRecord> counters = workingContext().table<CounterRecord>();
+  const Table<SalesJournalRecord> journal = workingContext().table<SalesJournalRecord>();
   if (!session.begin(counters, journal)) return false;
   const std::optional<int32_t> number = takeCounterNumber("iv", 244, 245);
   if (!number || journal.put(counterKey("iv", *number), SalesJournalRecord{}, isam::InsertOnly) != isam::Ok)
@@ -83,7 +84,7 @@ TEST_F(WorkSessionTest, EveryWayOutRollsBackAndLetsGoOfEverything) {
 // Waiting for a lock inside the unit could ask the operator with the files held: refused.
 TEST_F(WorkSessionTest, NoLockIsTakenOnceTheUnitHasBegun) {
   WorkSession session;
-  ASSERT_TRUE(session.begin(Table<CounterRecord>("pr", CounterFile)));
+  ASSERT_TRUE(session.begin(workingContext().table<CounterRecord>()));
   EXPECT_FALSE(session.lockCounter("iv"));
   EXPECT_FALSE(session.lockRecord<AccountRecord>("pc", "00001", QStringLiteral("Il conto 00001"), 1));
   const int32_t counters = otherHandle("pr");

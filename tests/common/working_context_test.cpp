@@ -48,9 +48,9 @@ TEST_F(WorkingContext, GlobalsImagesAndSeamsComeBack) {
   EXPECT_EQ(answered, 0) << "the test's message handler is still installed";
   int32_t handle = 0;
   openFileInto("pr", handle);
-  EXPECT_EQ(VmxPut(handle, "iv", CounterRecord{}.toRecord(), isam::InsertOrReplace), 0)
+  EXPECT_EQ(Table<CounterRecord>("pr", handle).put("iv", CounterRecord{}, isam::InsertOrReplace), 0)
       << "the disk-full fault is still on";
-  VmxClose(handle);
+  datafiles::close(handle);
 }
 
 TEST_F(WorkingContext, HandlesTheTestOpenedAreClosedOthersStayOpen) {
@@ -59,13 +59,13 @@ TEST_F(WorkingContext, HandlesTheTestOpenedAreClosedOthersStayOpen) {
   int32_t opened = 0;
   {
     WorkingContextGuard guard;
-    openFileInto("pc", AccountFile);
+    openInUse<AccountRecord>();
     opened = AccountFile;
   }
   EXPECT_EQ(AccountFile, 0);
-  EXPECT_NE(VmxClose(opened), 0) << "the handle opened under the guard was left open";
+  EXPECT_NE(datafiles::close(opened), 0) << "the handle opened under the guard was left open";
   EXPECT_EQ(CounterFile, before);
-  EXPECT_EQ(VmxPut(CounterFile, "iv", CounterRecord{}.toRecord(), isam::InsertOrReplace), 0);
+  EXPECT_EQ(counterTable().put("iv", CounterRecord{}, isam::InsertOrReplace), 0);
 }
 
 // A global of the program enrols beside its declaration, as these two do.

@@ -10,7 +10,7 @@ namespace {
 class TRAPATest : public DueDateWindowTest {};
 
 TEST_F(TRAPATest, NamesBothYearsAndClosesAfterOK) {
-  openFileInto("ct", YearStatusFile);
+  openInUse<YearStatusRecord>();
   modals.expect(TRAPA::WindowName, [](Form& w) {
     EXPECT_EQ(w.text("Label3"), "Trasferimento scadenzari dall'anno 2015 all'anno 2016");
     click(w, "command1");

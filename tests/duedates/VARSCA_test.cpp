@@ -19,7 +19,9 @@ protected:
     party("00050", "ROSSI & FIGLI", "c");
     openFileInto("sd", sd);
   }
-  void TearDown() override { VmxClose(sd); }
+  void TearDown() override { datafiles::close(sd); }
+
+  Table<DueDateRecord> dues() const { return {"sd", sd}; }
 
   void putDue(const char* key, const char* dueDate, double amount, const char* paid = "") {
     DueDateRecord r;
@@ -31,7 +33,7 @@ protected:
     r.PaymentDate = paid;
     r.PartyDueKey = QStringLiteral("00050") + dueDate;
     r.PaymentKind = "rd";
-    ASSERT_EQ(VmxPut(sd, key, r.toRecord(DueBook::Customers), isam::InsertOnly), 0);
+    ASSERT_EQ(dues().put(key, r, isam::InsertOnly), 0);
   }
 
   Form* open() { return openWindow(VARSCA::WindowName, [] { return new VARSCA; }, OpenMode::Child); }
@@ -89,9 +91,11 @@ TEST_F(VARSCATest, ListsOpenAndPaidFromTheStartDateAndChangesTheOneChosen) {
 }
 
 TEST_F(VARSCATest, ListsAtMostAThousandAndOneLinesAndBeepsWithoutAChoice) {
-  isam::beginTransaction(sd);
-  for (int i = 1; i <= 1002; ++i) putDue(QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')).toLatin1().constData(), "20160301", 1);
-  isam::commitTransaction(sd);
+  {
+    TableUnit unit(dues());
+    for (int i = 1; i <= 1002; ++i) putDue(QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')).toLatin1().constData(), "20160301", 1);
+    ASSERT_EQ(unit.commit(), 0);
+  }
   Form* w = open();
   listFrom(*w, "0102");
   EXPECT_EQ(w->control<QListWidget>("List1")->count(), 1001);

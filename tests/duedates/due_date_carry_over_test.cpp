@@ -22,7 +22,7 @@ class CarryOverTest : public CompanyYearTest {
 protected:
   void SetUp() override {
     CompanyYearTest::SetUp();
-    openFileInto("ct", YearStatusFile);
+    openInUse<YearStatusRecord>();
   }
 
   static void makePreviousYear() {
@@ -204,8 +204,8 @@ TEST_F(CarryOverTest, AProcessKilledAtAnyPointLeavesAllOrNothingCarried) {
   EXPECT_GT(untouched, 0);
 
   // Whatever a killed run left, the next one carries everything, once.
-  openFileInto("pr", CounterFile);
-  openFileInto("ct", YearStatusFile);
+  openInUse<CounterRecord>();
+  openInUse<YearStatusRecord>();
   ASSERT_TRUE(copyOpenDueDatesForward().done());
   expectWhole();
   EXPECT_EQ(copyOpenDueDatesForward().message, "Operazione già effettuata");

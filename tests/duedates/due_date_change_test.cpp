@@ -32,7 +32,7 @@ protected:
   }
   void TearDown() override {
     setLockWaitClockForTests({});
-    VmxClose(other);
+    datafiles::close(other);
   }
 
   static DueDateChange change(DueBook book = DueBook::Customers) {
@@ -85,7 +85,7 @@ TEST_F(DueDateChangeTest, AChangeRewritesAmountDateAndPartyDueKeyAndKeepsAPaymen
 }
 
 TEST_F(DueDateChangeTest, ADueDateDeletedElsewhereIsNeitherWrittenNorDeleted) {
-  ASSERT_EQ(VmxDelete(other, "00000001"), 0);
+  ASSERT_EQ(Table<DueDateRecord>("sd", other).remove("00000001"), 0);
   const std::vector<std::string> before = dump("sd");
   for (const Outcome& outcome : {rewriteDueDate(change()), removeDueDate(DueBook::Customers, "00000001")}) {
     EXPECT_TRUE(outcome.refused());

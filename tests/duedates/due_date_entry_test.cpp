@@ -18,7 +18,7 @@ protected:
     party("00051", "BIANCHI SPA", "f");
     party("00052", "VERDI AGENTE", "ag");
     party("00053", "BANCA SELLA", "cc");
-    openFileInto("pc", AccountFile);
+    openInUse<AccountRecord>();
   }
 
   static void party(const char* key, const char* partyName, const char* type) {

@@ -34,8 +34,8 @@ protected:
     YearDateMask = QStringLiteral("__/__/2016");
     AutoCompleteParam = false;
     seedNewCompanyYear();
-    openFileInto("pr", CounterFile);
-    openFileInto("pc", AccountFile);
+    openInUse<CounterRecord>();
+    openInUse<AccountRecord>();
   }
 
   static void party(const char* key, const char* name, const char* type) {

@@ -90,7 +90,7 @@ protected:
     ParamRecord param;
     param.ReminderLetterLines[2] = "riga del file";
     param.MailClient = 2;
-    ASSERT_EQ(Table<ParamRecord>("param", ParamFile).put(SingleRecordKey, param, isam::InsertOnly), 0);
+    ASSERT_EQ(workingContext().table<ParamRecord>().put(SingleRecordKey, param, isam::InsertOnly), 0);
     CloseParamFile();
     party("00050", "ROSSI & FIGLI", "c");
     party("00052", "ALFA SRL", "c");
@@ -103,7 +103,7 @@ protected:
 
   static std::pair<int, QString> stored() {
     OpenParamFile();
-    const Read<ParamRecord> param = Table<ParamRecord>("param", ParamFile).find(SingleRecordKey);
+    const Read<ParamRecord> param = workingContext().table<ParamRecord>().find(SingleRecordKey);
     CloseParamFile();
     return {param.record.ReminderSkipLines, param.record.ReminderLetterLines[1] + "|" + param.record.ReminderLetterLines[2] +
                                                 "|" + param.record.ReminderLetterLines[12]};

@@ -149,7 +149,7 @@ class RegistrationReviewTest : public MasterdataTest {
                  });
       for (const QString& key : keys)
         if (table.remove(key) != 0) ::_exit(2);
-      VmxClose(handle);
+      datafiles::close(handle);
       ::_exit(keys.empty() ? 3 : 0);
     }
     int status = 0;

@@ -65,7 +65,7 @@ class SelfAssessedPurchase : public PurchaseTest {
       if (VmxLock(other, name) != 0) free = false;
       VmxUnlock(other, name);
     }
-    VmxClose(other);
+    datafiles::close(other);
     return free;
   }
 };

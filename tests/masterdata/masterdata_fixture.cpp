@@ -69,9 +69,9 @@ void MasterdataTest::SetUp() {
   seedNewCompanyYear();
   createFileWithRecords("civa", installedVatCodes());
   createFileWithRecords("cpag", installedPaymentTerms());
-  openFileInto("pr", CounterFile);
-  openFileInto("pc", AccountFile);
-  openFileInto("civa", VatCodeFile);
+  openInUse<CounterRecord>();
+  openInUse<AccountRecord>();
+  openInUse<VatCodeRecord>();
 
   printerFile = folders.dataFile(QStringLiteral("stampante.pdf"));
   setPrinterOutputFileForTests(printerFile);

@@ -16,6 +16,7 @@
 #include "shell/shell_hooks.h"
 #include "support/gui_test.h"
 #include "support/window_driver.h"
+#include "common/working_context.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -66,7 +67,7 @@ class PartyMailTest : public GuiTest {
     r.City = city;
     r.Address = address;
     r.Fax = phone.isEmpty() ? QString() : QStringLiteral("fax ") + phone;
-    ASSERT_EQ(Table<AccountRecord>("pc", AccountFile).put(key, r, isam::InsertOrReplace), 0);
+    ASSERT_EQ(workingContext().table<AccountRecord>().put(key, r, isam::InsertOrReplace), 0);
   }
   void chart() {
     party("00011", "Bianchi & Figli", "c", "06 1234", "", "Roma & Lazio", "Via A & B");

@@ -6,6 +6,7 @@
 #include "common/dates.h"
 #include "common/numbers.h"
 #include "common/records/table.h"
+#include "common/working_context.h"
 #include "masterdata/masterdata_fixture.h"
 #include "expected_files.h"
 #include "support/report_test.h"
@@ -17,12 +18,13 @@
 namespace zenfo::test {
 
 
+// A journal line put into the journal of the year in use, which is left closed as the reports
+// find it.
 template <typename R>
-inline void putLine(std::string_view prefix, int32_t& handle, void (*open)(), void (*close)(), const QString& key, const R& line) {
-  open();
-  ASSERT_NE(handle, 0);
-  ASSERT_EQ(Table<R>(prefix, handle).put(key, line, isam::InsertOnly), 0) << key.toStdString();
-  close();
+inline void putLine(const QString& key, const R& line) {
+  ASSERT_EQ(workingContext().open<R>(), 0);
+  ASSERT_EQ(workingContext().table<R>().put(key, line, isam::InsertOnly), 0) << key.toStdString();
+  workingContext().close<R>();
 }
 
 class LedgerReportsTest : public MasterdataTest {
@@ -62,7 +64,7 @@ class LedgerReportsTest : public MasterdataTest {
     r.OtherAmount = other;
     r.Description = description;
     r.DateNumberKey = DateToKey(date) + number;
-    putLine("iv", SalesJournalFile, OpenSalesJournalFile, CloseSalesJournalFile, key, r);
+    putLine(key, r);
   }
   void purchase(const QString& key, const QString& date, const QString& protocol, const QString& number,
                 const QString& party, const QString& account, double taxable, double other = 0) {
@@ -76,7 +78,7 @@ class LedgerReportsTest : public MasterdataTest {
     r.TaxableAmount = taxable;
     r.OtherAmount = other;
     r.DateProtocolKey = DateToKey(date) + protocol;
-    putLine("ia", PurchaseJournalFile, OpenPurchaseJournalFile, ClosePurchaseJournalFile, key, r);
+    putLine(key, r);
   }
   void receipt(const QString& key, const QString& dateKey, const QString& account, double taxable, double other = 0,
                const QString& description = QStringLiteral("Corrispettivo")) {
@@ -86,7 +88,7 @@ class LedgerReportsTest : public MasterdataTest {
     r.AccountKey = account;
     r.TaxableAmount = taxable;
     r.OtherAmount = other;
-    putLine("ic", ReceiptsJournalFile, OpenReceiptsJournalFile, CloseReceiptsJournalFile, key, r);
+    putLine(key, r);
   }
 
   // The book of the sums: lines on the revenue account, one of them a purchase, a credit note,

@@ -114,8 +114,8 @@ TEST_F(DispatchTest, CompanyChoiceClosesTheYearFilesOnlyOnceTheGuardHasPassed) {
   CompanyCode = QStringLiteral("AB");
   seedNewCompanyYear();
   const auto openYearFiles = [] {
-    openFileInto("pr", CounterFile);
-    openFileInto("pc", AccountFile);
+    openInUse<CounterRecord>();
+    openInUse<AccountRecord>();
   };
   openYearFiles();
 

@@ -42,7 +42,7 @@ class PasswordChangeTest : public ShellTest {
                                        std::pair{"AC", company("BIANCHI SNC", "Roma")}})
       seeds.push_back({code, record.toRecord(), isam::InsertOnly});
     EXPECT_TRUE(createFileSet(DataPath, WorkYear, CompanyCode, {{findDataFile("dataz"), seeds}}));
-    openDataFile("dataz", CompanyFile, 1);
+    openInUse<CompanyRecord>();
     EXPECT_NE(CompanyFile, 0);
     CompanyReadRecord = stored("AB");
     registerShellWindows();
@@ -58,7 +58,7 @@ class PasswordChangeTest : public ShellTest {
   static void setStoredPassword(const QString& password) {
     CompanyRecord record = stored("AB");
     record.CompanyPassword = EncodeCompanyPassword(password).value_or(QString());
-    ASSERT_EQ(Table<CompanyRecord>("dataz", CompanyFile).put("AB", record, isam::Rewrite), 0);
+    ASSERT_EQ(workingContext().table<CompanyRecord>().put("AB", record, isam::Rewrite), 0);
     CompanyReadRecord = record;
   }
 
@@ -229,7 +229,7 @@ TEST_F(PasswordChangeTest, TheCompanyInUseIsCheckedAndRewrittenWhateverAnotherWi
   setStoredPassword("rossi");
   CompanyRecord other = stored("AC");
   other.CompanyPassword = EncodeCompanyPassword("bianchi").value();
-  ASSERT_EQ(Table<CompanyRecord>("dataz", CompanyFile).put("AC", other, isam::Rewrite), 0);
+  ASSERT_EQ(workingContext().table<CompanyRecord>().put("AC", other, isam::Rewrite), 0);
   CompanyReadRecord = other;  // as a walk of the companies file leaves it
 
   withPasswordChange([](Form& window) {
@@ -255,7 +255,7 @@ TEST_F(PasswordChangeTest, ChangesMadeElsewhereMeanwhileAreKeptAndAPasswordChang
     CompanyRecord elsewhere = stored("AB");
     elsewhere.CompanyCity = QStringLiteral("Napoli");
     elsewhere.CompanyPassword = EncodeCompanyPassword("altra").value();
-    ASSERT_EQ(Table<CompanyRecord>("dataz", CompanyFile).put("AB", elsewhere, isam::Rewrite), 0);
+    ASSERT_EQ(workingContext().table<CompanyRecord>().put("AB", elsewhere, isam::Rewrite), 0);
 
     messages.clear();
     typeNew(window, "nuova", "nuova");

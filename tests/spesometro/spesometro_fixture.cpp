@@ -29,12 +29,12 @@ void SpesometroTest::installVatCodes(const QStringList& codes) {
     rows.emplace_back(vatCodeRowKey(row), record.toRecord());
   }
   createFileWithRecords("civa", rows);
-  openFileInto("civa", VatCodeFile);
+  openInUse<VatCodeRecord>();
 }
 
 void SpesometroTest::openChart() {
   seedNewCompanyYear();
-  openFileInto("pc", AccountFile);
+  openInUse<AccountRecord>();
   registerLookupWindows();
 }
 

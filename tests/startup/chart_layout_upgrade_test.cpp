@@ -20,14 +20,7 @@ using Accounts = std::vector<std::pair<std::string, OldAccountRecord>>;
 // the six numbers the conversion does not carry over.
 Accounts modelAccountsInOldLayout() {
   Accounts accounts;
-  int32_t h = 0;
-  const std::string chart = dataFileNameFor(DataPath, ModelYear, ModelCode, "pc").toStdString();
-  EXPECT_EQ(VmxOpen(chart, 0, 3, h, dataFilePassword()), 0);
-  isam::Record values;
-  std::string k2, key;
-  while (VmxGet(h, 0, isam::Next, {}, k2, key, values) == 0) {
-    AccountRecord account;
-    EXPECT_TRUE(AccountRecord::fromRecord(values, account));
+  for (const auto& [key, account] : readRecords<AccountRecord>(yearFile(ModelYear, ModelCode, "pc"))) {
     OldAccountRecord old;
     static_cast<AccountLeadingFields&>(old) = account;
     old.SpareAmount1 = 12.5;
@@ -35,7 +28,6 @@ Accounts modelAccountsInOldLayout() {
     old.Phone = QStringLiteral("0521 %1").arg(QString::fromStdString(key));
     accounts.emplace_back(key, old);
   }
-  VmxClose(h);
   return accounts;
 }
 
@@ -104,17 +96,16 @@ TEST_F(ChartUpgradeTest, AnOldChartIsConvertedOnceKeepingEveryAccount) {
   EXPECT_TRUE(messages.shown().empty());
   EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
   // The chart the choice opened is the converted one, and its indexes find the accounts.
-  isam::Record values;
-  std::string k2, key;
   ASSERT_NE(AccountFile, 0);
-  ASSERT_EQ(VmxGet(AccountFile, 1, isam::Find, accounts[10].second.AccountName.toStdString(), k2, key, values), 0);
-  EXPECT_EQ(key, accounts[10].first);
-  EXPECT_EQ(VmxGet(AccountFile, 11, isam::Find, "m", k2, key, values), 0);
+  const Read<AccountRecord> byName = chartTable().findBy<&AccountRecord::AccountName>(accounts[10].second.AccountName);
+  ASSERT_TRUE(byName);
+  EXPECT_EQ(byName.key.toStdString(), accounts[10].first);
+  EXPECT_TRUE(chartTable().findBy<&AccountRecord::AccountType>("m"));
 
   // The next choice of the same company-year converts nothing: a number written since stays.
-  AccountRecord account;
-  ASSERT_EQ(VmxGet(AccountFile, 0, isam::Find, "00003", k2, key, values), 0);
-  ASSERT_TRUE(AccountRecord::fromRecord(values, account));
+  const Read<AccountRecord> third = chartTable().find("00003");
+  ASSERT_TRUE(third);
+  AccountRecord account = third.record;
   account.SpareAmount2 = 77;
   ASSERT_EQ(chartTable().put("00003", account, isam::Rewrite), 0);
   const auto afterFirst = dumpDataFile(chartName());
@@ -163,7 +154,7 @@ TEST_F(ChartUpgradeTest, AChartOfTheCurrentLayoutIsNeverConvertedAgain) {
 
 TEST_F(ChartUpgradeTest, WithoutTheCountersFileTheChartIsLeftAlone) {
   setVersion(QStringLiteral("8.0"));
-  ASSERT_EQ(VmxKill(fileName(ModelYear, ModelCode, "pr").toStdString()), 0);
+  removeFile(yearFile(ModelYear, ModelCode, "pr"));
   chooseModelCompany({"SUGGER10", "INFO5"});
   // The failed open of "pr" is reported; the choice goes on and completes.
   ASSERT_FALSE(messages.shown().empty());
@@ -224,7 +215,7 @@ TEST_F(ChartUpgradeTest, AnInterruptionBetweenRecordsAndMapIsRepairedAtTheNextCh
   map.write(oldMap);
   map.close();
   int32_t h = 0;
-  ASSERT_EQ(VmxOpen(chartName().toStdString(), 0, 3, h, dataFilePassword()), isam::DamagedMap);
+  ASSERT_EQ(datafiles::open(chartName(), h), isam::DamagedMap);
 
   EXPECT_EQ(upgrade(), ChartUpgradeOutcome::AlreadyCurrent);
   EXPECT_EQ(dumpDataFile(chartName()), convertedDump(oldDump));
@@ -234,15 +225,10 @@ TEST_F(ChartUpgradeTest, AScratchFileLeftBehindHoldsNothingOfTheNewChart) {
   // Another company's accounts under the scratch name, as an interrupted conversion leaves them.
   CompanyCode = ModelCode;
   WorkYear = ModelYear;
-  const std::string scratch = chartUpgradeScratchFile().toStdString();
-  const DataFileInfo& pc = *findDataFile("pc");
-  ASSERT_EQ(VmxCreate(scratch, pc.keyLength, 0, 0, 0, std::string(pc.templateText)), 0);
-  int32_t h = 0;
-  ASSERT_EQ(VmxOpen(scratch, 0, 3, h, dataFilePassword()), 0);
+  const DataFileRef scratch{chartUpgradeScratchFile(), "pc"};
   AccountRecord stranger;
   stranger.AccountName = "Cliente di un'altra azienda";
-  ASSERT_EQ(VmxPut(h, "00777", stranger.toRecord(), isam::InsertOnly), 0);
-  VmxClose(h);
+  createFileWithRecords(scratch, {{"00777", stranger.toRecord()}});
 
   ASSERT_EQ(upgrade(), ChartUpgradeOutcome::Converted);
   EXPECT_EQ(dumpDataFile(chartName()), convertedDump(oldDump));
@@ -250,7 +236,7 @@ TEST_F(ChartUpgradeTest, AScratchFileLeftBehindHoldsNothingOfTheNewChart) {
 }
 
 TEST_F(ChartUpgradeTest, AYearWithoutChartGetsAnEmptyOneOfTheCurrentLayout) {
-  ASSERT_EQ(VmxKill(chartName().toStdString()), 0);
+  removeFile({chartName(), "pc"});
   EXPECT_EQ(upgrade(), ChartUpgradeOutcome::Converted);
   EXPECT_EQ(chartLayout(), currentLayout());
   EXPECT_TRUE(dumpDataFile(chartName()).empty());

@@ -52,7 +52,7 @@ TEST_F(CompanyChoiceTest, OkFixesTheWorkingContextOpensTheYearFilesAndStampsTheV
   // The handles are the company-year's own: its counters and its chart read through them.
   EXPECT_TRUE(counterTable().find("conto"));
   EXPECT_TRUE(chartTable().find("00001"));
-  EXPECT_TRUE(Table<YearStatusRecord>("ct", YearStatusFile).find("1"));
+  EXPECT_TRUE(workingContext().table<YearStatusRecord>().find("1"));
 
   EXPECT_EQ(storedVersion(), CurrentDataVersion);
   EXPECT_EQ(dumpDataFile(chartName()), chartBefore);  // a current chart is not converted

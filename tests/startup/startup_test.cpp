@@ -28,7 +28,7 @@ StartupTest::StartupTest() {
   copySeededInstallation(folders.dataPath(), 2016);
   EXPECT_TRUE(loadDataFilePassword(folders.programPath()));
   resetWorkingContext();
-  openFileInto("dataz", CompanyFile);
+  openInUse<CompanyRecord>();
   setProgramEndHandler([this] { ++programEnds; });
   setWorkingContextLabelsHandler([this](QString year, QString companyName) { labels.emplace_back(year, companyName); });
 }
@@ -64,7 +64,7 @@ void StartupTest::setVersion(const std::optional<QString>& text) {
 }
 
 CompanyRecord StartupTest::modelCompanyRecord() {
-  const Read<CompanyRecord> read = Table<CompanyRecord>("dataz", CompanyFile).find(ModelCode);
+  const Read<CompanyRecord> read = workingContext().table<CompanyRecord>().find(ModelCode);
   EXPECT_TRUE(read);
   return read.record;
 }
@@ -72,7 +72,7 @@ CompanyRecord StartupTest::modelCompanyRecord() {
 void StartupTest::setModelPassword(const QString& stored) {
   CompanyRecord record = modelCompanyRecord();
   record.CompanyPassword = stored;
-  ASSERT_EQ(Table<CompanyRecord>("dataz", CompanyFile).put(ModelCode, record, isam::Rewrite), 0);
+  ASSERT_EQ(workingContext().table<CompanyRecord>().put(ModelCode, record, isam::Rewrite), 0);
 }
 
 void StartupTest::makeOldLayoutChart(const std::vector<std::pair<std::string, OldAccountRecord>>& accounts) {
@@ -82,13 +82,7 @@ void StartupTest::makeOldLayoutChart(const std::vector<std::pair<std::string, Ol
 }
 
 std::string StartupTest::chartLayout() {
-  int32_t h = 0;
-  std::string layout;
-  int keyLength = 0;
-  if (VmxOpen(chartName().toStdString(), 0, 3, h, dataFilePassword()) != 0) return "(does not open)";
-  isam::fileLayout(h, layout, keyLength);
-  VmxClose(h);
-  return layout;
+  return storedLayout(chartName()).value_or("(does not open)");
 }
 
 void StartupTest::writeDataFile(const QString& name, const QByteArray& content) {

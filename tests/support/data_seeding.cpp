@@ -81,6 +81,29 @@ void deleteRecord(const DataFileRef& file, const std::string& key) {
   ASSERT_EQ(status, 0) << file.name.toStdString() << ' ' << key;
 }
 
+void removeFile(const DataFileRef& file) { ASSERT_EQ(datafiles::kill(file.name), 0) << file.name.toStdString(); }
+
+SeedRows readValueRows(const QString& name) {
+  SeedRows out;
+  int32_t handle = 0;
+  if (datafiles::open(name, handle) != 0) return out;
+  isam::Record values;
+  std::string indexValue, key;
+  while (VmxGet(handle, 0, isam::Next, {}, indexValue, key, values) == 0) out.emplace_back(key, values);
+  datafiles::close(handle);
+  return out;
+}
+
+std::optional<std::string> storedLayout(const QString& name) {
+  int32_t handle = 0;
+  if (datafiles::open(name, handle) != 0) return std::nullopt;
+  std::string layout;
+  int keyLength = 0;
+  const bool read = isam::fileLayout(handle, layout, keyLength);
+  datafiles::close(handle);
+  return read ? std::optional(layout) : std::nullopt;
+}
+
 std::optional<int32_t> counterValue(const std::string& name) {
   const Read<CounterRecord> read = counterTable().find(name);
   return read ? std::optional<int32_t>(read.record.CounterValue) : std::nullopt;

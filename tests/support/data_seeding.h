@@ -6,7 +6,7 @@
 // and the key.
 //
 //   createFileWithRecords("civa", rows);
-//   openFileInto("pc", AccountFile);
+//   openInUse<AccountRecord>();
 //   putRecord("pr", "conto", counter);
 //   const std::optional<CounterRecord> read = readRecord<CounterRecord>("pr", "conto");
 #pragma once
@@ -19,6 +19,7 @@
 #include "common/records/company_records.h"
 #include "common/records/data_files.h"
 #include "common/records/table.h"
+#include "common/working_context.h"
 #include "isam/isam.h"
 
 #include <gtest/gtest.h>
@@ -53,9 +54,15 @@ inline DataFileRef yearFile(const QString& year, const QString& company, std::st
 // a good part of a second. Any other year, company or data-file password is created here.
 void seedNewCompanyYear();
 
-// Opens the file into `handle` (a shared handle such as AccountFile, as the company choice
-// leaves it open).
+// Opens the file into `handle`: a handle of the test's own, such as another workstation's.
 void openFileInto(const DataFileRef& file, int32_t& handle);
+
+// Opens the company-year in use's file of records R (or of the tag R) as the company choice
+// leaves it open.
+template <class R>
+void openInUse() {
+  ASSERT_EQ(workingContext().open<R>(), 0);
+}
 
 // Creates the file with its key length and template and writes `rows` into it, as the
 // installation lays a file out.
@@ -72,10 +79,20 @@ void putValues(const DataFileRef& file, const std::string& key, const isam::Reco
 // Deletes the record under `key`, which must be there.
 void deleteRecord(const DataFileRef& file, const std::string& key);
 
-// The chart, the counters and the VAT codes through their shared handles, open as the company choice leaves them.
-inline Table<AccountRecord> chartTable() { return {"pc", AccountFile}; }
-inline Table<CounterRecord> counterTable() { return {"pr", CounterFile}; }
-inline Table<VatCodeRecord> vatCodeTable() { return {"civa", VatCodeFile}; }
+// Removes the file from the disk, as a file lost or never made.
+void removeFile(const DataFileRef& file);
+
+// Every record of the file as lists of values, by primary key in key order; none when the file
+// does not open.
+SeedRows readValueRows(const QString& name);
+
+// The file's template as stored in it; nullopt when the file does not open.
+std::optional<std::string> storedLayout(const QString& name);
+
+// The chart, the counters and the VAT codes of the company-year in use (opened first when closed).
+inline Table<AccountRecord> chartTable() { return workingContext().table<AccountRecord>(); }
+inline Table<CounterRecord> counterTable() { return workingContext().table<CounterRecord>(); }
+inline Table<VatCodeRecord> vatCodeTable() { return workingContext().table<VatCodeRecord>(); }
 // A counter's value, nullopt when it is missing; and a counter written with `value`, its text
 // empty.
 std::optional<int32_t> counterValue(const std::string& name);
@@ -108,6 +125,21 @@ void putRecords(const DataFileRef& file, const std::vector<std::pair<std::string
   }
   datafiles::close(handle);
   ASSERT_EQ(status, 0) << file.name.toStdString() << ' ' << failed;
+}
+
+// Every record of the file in key order, with its key.
+template <class R>
+std::vector<std::pair<std::string, R>> readRecords(const DataFileRef& file) {
+  std::vector<std::pair<std::string, R>> out;
+  int32_t handle = 0;
+  EXPECT_EQ(datafiles::open(file.name, handle), 0) << file.name.toStdString();
+  const int16_t status = Table<R>(file.prefix, handle).walk(Table<R>::primary, Direction::Forward, [&](const Read<R>& read) {
+    out.emplace_back(read.key.toStdString(), read.record);
+    return true;
+  });
+  datafiles::close(handle);
+  EXPECT_EQ(status, isam::NotFound) << file.name.toStdString();
+  return out;
 }
 
 // The record under `key`; nullopt when the file or the record is missing or does not read.

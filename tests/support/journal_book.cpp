@@ -4,6 +4,7 @@
 #include "common/file_set.h"
 #include "common/records/account_record.h"
 #include "common/records/coding_records.h"
+#include "common/records/data_files.h"
 #include "common/records/company_records.h"
 #include "common/records/journal_records.h"
 #include "common/records/table.h"
@@ -205,7 +206,7 @@ QString monthOfDate(const QString& date) { return date.mid(3, 2); }
 class BookLoader {
  public:
   ~BookLoader() {
-    for (auto& [prefix, handle] : handles_) VmxClose(handle);
+    for (auto& [prefix, handle] : handles_) datafiles::close(handle);
   }
 
   QStringList load(const QString& path) {
@@ -321,9 +322,8 @@ class BookLoader {
   void put(std::string_view prefix, const QString& key, const R& record) {
     int32_t& handle = handles_[std::string(prefix)];
     if (handle == 0) {
-      const int16_t status = VmxOpen(dataFileName(prefix).toStdString(), 0, 3, handle, dataFilePassword());
+      const int16_t status = datafiles::open(dataFileName(prefix), handle);
       if (status != isam::Ok) {
-        handle = 0;
         problem(QStringLiteral("cannot open \"%1\": status %2").arg(QLatin1String(prefix.data(), prefix.size())).arg(status));
         return;
       }

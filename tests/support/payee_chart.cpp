@@ -17,8 +17,8 @@ void openPayeeChartYear(const QString& year) {
   WorkYear = year;
   IsamStatus = 0;
   seedNewCompanyYear();
-  openFileInto("pr", CounterFile);
-  openFileInto("pc", AccountFile);
+  openInUse<CounterRecord>();
+  openInUse<AccountRecord>();
   putChartAccount("00002", "Fornitori", "m");
   putChartAccount("00053", "Spese varie", "cc");
   putChartAccount("00060", "Bianchi Srl", "c");

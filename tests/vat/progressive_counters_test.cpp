@@ -35,10 +35,10 @@ class ProgressiveCountersTest : public VatTest {
     CounterRecord record;
     record.CounterValue = value;
     record.CounterText = text;
-    ASSERT_EQ(Table<CounterRecord>("pr", CounterFile).put(std::string(name), record, isam::InsertOrReplace), 0);
+    ASSERT_EQ(workingContext().table<CounterRecord>().put(std::string(name), record, isam::InsertOrReplace), 0);
   }
   static CounterRecord stored(std::string_view name) {
-    return Table<CounterRecord>("pr", CounterFile).find(std::string(name)).record;
+    return workingContext().table<CounterRecord>().find(std::string(name)).record;
   }
 };
 

@@ -11,6 +11,7 @@
 #include "vat/purchase_register.h"
 #include "vat/register_state.h"
 #include "vat/ui/STRIA.h"
+#include "common/working_context.h"
 
 namespace zenfo::test {
 namespace {
@@ -109,7 +110,7 @@ TEST(PurchaseRegisterGaps, EveryGapAndStepBackNoneAfterALineWithoutProtocol) {
 
 TEST_F(PurchaseRegisterTest, TheStateIsStoredOnlyWhenThePagesReachedAPrinterAndThenGuardsTheMonth) {
   // Unreadable at opening: 1 and no month.
-  ASSERT_EQ(Table<CounterRecord>("pr", CounterFile).remove(std::string(PurchaseRegisterCounter)), 0);
+  ASSERT_EQ(workingContext().table<CounterRecord>().remove(std::string(PurchaseRegisterCounter)), 0);
   QPointer<Form> w = open();
   EXPECT_EQ(w->text("text2"), "1");
   EXPECT_EQ(w->text("Label2"), "");

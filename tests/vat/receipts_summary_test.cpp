@@ -5,6 +5,7 @@
 #include "common/globals.h"
 #include "common/hourglass.h"
 #include "common/message.h"
+#include "common/numbers.h"
 #include "support/scoped_handler.h"
 #include "vat/receipts_summary.h"
 #include "vat/ui/RIEPCORR.h"
@@ -38,10 +39,13 @@ void PrintTo(const Row& r, std::ostream* os) {
       << r.vat.toStdString() << "}";
 }
 
+// A column's text as the window shows it: nothing for 0.
+QString shownAmount(Currency amount) { return amount.isZero() ? QString() : formatAmount(amount); }
+
 std::vector<Row> shown(const ReceiptsSummary& summary) {
   std::vector<Row> rows;
   for (const ReceiptsRateRow& r : summary.rows)
-    rows.push_back({r.rateText, summaryAmountText(r.total()), summaryAmountText(r.taxable), summaryAmountText(r.vat)});
+    rows.push_back({r.rateText, shownAmount(r.total), shownAmount(r.taxable), shownAmount(r.vat)});
   return rows;
 }
 
@@ -78,7 +82,7 @@ TEST(ReceiptsSummary, SumsByRateTextInTheOrderFirstMet) {
     SCOPED_TRACE(c.what);
     const ReceiptsSummary summary = summariseReceipts(c.lines, c.from, c.to);
     EXPECT_EQ(shown(summary), c.rows);
-    EXPECT_EQ(summaryAmountText(summary.grandTotal), c.grandTotal);
+    EXPECT_EQ(shownAmount(summary.grandTotal), c.grandTotal);
   }
 }
 
@@ -111,6 +115,9 @@ TEST_F(ReceiptsSummaryWindowTest, EveryRateOfTheDayIsShownBeyondTheSeventhRow) {
   EXPECT_EQ(cell(*w, "Imponibile", 9), "100,00");
   EXPECT_EQ(cell(*w, "Iva", 9), "5,50");
   EXPECT_EQ(cell(*w, "Totale", 9), "105,50");
+  // The area shows the eighth row and none past it.
+  EXPECT_TRUE(w->control("Aliquota(9)")->isVisibleTo(w));
+  EXPECT_FALSE(w->control("Aliquota(10)")->isVisibleTo(w));
   EXPECT_EQ(cell(*w, "Iva", 5), "");
   EXPECT_EQ(w->text("Label3"), "866,50");
   EXPECT_TRUE(messages.shown().empty());
@@ -118,6 +125,8 @@ TEST_F(ReceiptsSummaryWindowTest, EveryRateOfTheDayIsShownBeyondTheSeventhRow) {
   // Entering a date empties the summary.
   focusControl(*w, "Text2");
   EXPECT_EQ(cell(*w, "Aliquota", 1), "");
+  EXPECT_EQ(cell(*w, "Aliquota", 9), "");
+  EXPECT_FALSE(w->control("Aliquota(9)")->isVisibleTo(w));
   EXPECT_EQ(w->text("Label3"), "");
 }
 

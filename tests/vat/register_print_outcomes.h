@@ -42,7 +42,7 @@ class RegisterOutcomeTest : public VatTest {
     CounterRecord record;
     record.CounterValue = value;
     record.CounterText = month;
-    ASSERT_EQ(Table<CounterRecord>("pr", CounterFile).put(std::string(counter), record, isam::InsertOrReplace), 0);
+    ASSERT_EQ(workingContext().table<CounterRecord>().put(std::string(counter), record, isam::InsertOrReplace), 0);
   }
 
   void expectStoredOnlyWhenThePagesReachedPaperOrAFile(const PrintedRegister& r) {
@@ -100,11 +100,11 @@ class RegisterOutcomeTest : public VatTest {
          },
          [&] {
            setLockWaitClockForTests({});
-           VmxClose(other);
+           datafiles::close(other);
          },
          false},
         // Last: the journal is gone for good.
-        {"a journal that cannot be opened", false, {}, [&] { VmxKill(dataFileName(r.journal).toStdString()); },
+        {"a journal that cannot be opened", false, {}, [&] { datafiles::kill(dataFileName(r.journal)); },
          [&] { EXPECT_FALSE(failures.empty()); }, false},
     };
     for (const Case& c : cases) {

@@ -8,6 +8,7 @@
 #include "common/records/table.h"
 #include "support/expected_text.h"
 #include "vat/sales_register.h"
+#include "common/working_context.h"
 
 #include <QRegularExpression>
 
@@ -189,7 +190,7 @@ TEST_F(SalesRegisterTest, TheMonthsRangeHoldsExactlyTheMonthsLinesInIndexOrder) 
   loadTestBook("unknown_codes.book");
   OpenSalesJournalFile();
   ASSERT_NE(SalesJournalFile, 0);
-  const Table<SalesJournalRecord> journal("iv", SalesJournalFile);
+  const Table<SalesJournalRecord> journal = workingContext().table<SalesJournalRecord>();
   std::vector<SalesJournalRecord> all;
   journal.walk(Table<SalesJournalRecord>::on<&SalesJournalRecord::DateNumberKey>, Direction::Forward,
                [&](const Read<SalesJournalRecord>& read) {

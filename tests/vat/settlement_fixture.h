@@ -14,6 +14,7 @@
 #include "common/ui/report/report_printer.h"
 #include "isam/isam.h"
 #include "support/expected_text.h"
+#include "common/working_context.h"
 
 #include <QFile>
 
@@ -60,13 +61,13 @@ class SettlementTestBase : public VatTest {
 
   static void putBalances(const VatBalanceRecord& record) {
     OpenVatBalanceFile();
-    ASSERT_EQ(Table<VatBalanceRecord>("si", VatBalanceFile).put("1", record, isam::Rewrite), 0);
+    ASSERT_EQ(workingContext().table<VatBalanceRecord>().put("1", record, isam::Rewrite), 0);
     CloseVatBalanceFile();
   }
   static void putBalances(SlotValues values) { putBalances(balancesWith(values)); }
   static VatBalanceRecord balances() {
     OpenVatBalanceFile();
-    const Read<VatBalanceRecord> read = Table<VatBalanceRecord>("si", VatBalanceFile).find("1");
+    const Read<VatBalanceRecord> read = workingContext().table<VatBalanceRecord>().find("1");
     CloseVatBalanceFile();
     return read.record;
   }

@@ -16,6 +16,7 @@
 #include "vat/ui/REGCRED.h"
 #include "vat/ui/VIVA.h"
 #include "vat/ui/varsi.h"
+#include "common/working_context.h"
 
 #include <QMenu>
 #include <QPointer>
@@ -157,7 +158,7 @@ TEST_F(SettlementWindowTest, TextFieldsShowTheEditPopUpAndRunsReadUnderTheHourgl
 
   // Every run reports the balances read, so each report comes while the run is at work.
   OpenVatBalanceFile();
-  ASSERT_EQ(Table<VatBalanceRecord>("si", VatBalanceFile).remove("1"), 0);
+  ASSERT_EQ(workingContext().table<VatBalanceRecord>().remove("1"), 0);
   CloseVatBalanceFile();
   int busy = 0;
   const ScopedHandler pointer{setBusyPointer, [&](bool on) { busy += on ? 1 : -1; }};

@@ -17,6 +17,7 @@
 #include "vat/ui/VIVA.h"
 #include "vat/ui/varsi.h"
 #include "vat/vat_position.h"
+#include "common/working_context.h"
 
 #include <QFile>
 #include <QPointer>
@@ -101,7 +102,7 @@ TEST_F(VatBalancesTest, ThePreviousYearsCreditGoesToItsSlotAloneAndOpensTheYear)
 TEST_F(VatBalancesTest, AnUnreadableRecordWritesNothingAndKeepsTheEditorOpen) {
   putBalances({{13, 5}});
   OpenVatBalanceFile();
-  ASSERT_EQ(Table<VatBalanceRecord>("si", VatBalanceFile).remove("1"), 0);
+  ASSERT_EQ(workingContext().table<VatBalanceRecord>().remove("1"), 0);
   CloseVatBalanceFile();
   Form& w = openCredit();
   QPointer<Form> window(&w);
@@ -111,7 +112,7 @@ TEST_F(VatBalancesTest, AnUnreadableRecordWritesNothingAndKeepsTheEditorOpen) {
   EXPECT_EQ(w.text("text1"), "100,00");
   EXPECT_EQ(failures, (std::vector<ReportedFailure>{{isam::NotFound, 5, 11, 994}}));
   OpenVatBalanceFile();
-  EXPECT_FALSE(Table<VatBalanceRecord>("si", VatBalanceFile).find("1").ok());
+  EXPECT_FALSE(workingContext().table<VatBalanceRecord>().find("1").ok());
   CloseVatBalanceFile();
 }
 
@@ -145,7 +146,7 @@ TEST_F(VatBalancesTest, TwoWorkstationsStoringTwoSlotsAtOnceKeepBoth) {
   // A third workstation holds the record while the credit window of one and the definitive
   // settlement of the other ask to store their slots; both wait, then each stores its own.
   OpenVatBalanceFile();
-  const Table<VatBalanceRecord> held("si", VatBalanceFile);
+  const Table<VatBalanceRecord> held = workingContext().table<VatBalanceRecord>();
   ASSERT_EQ(held.lock("1"), 0);
   struct Store {
     int slot;

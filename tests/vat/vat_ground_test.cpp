@@ -7,6 +7,7 @@
 #include "support/journal_book.h"
 #include "vat/register_columns.h"
 #include "vat/vat_code_snapshot.h"
+#include "common/working_context.h"
 
 #include <QTemporaryFile>
 
@@ -43,15 +44,15 @@ class VatGroundTest : public VatTest {};
 
 TEST_F(VatGroundTest, SnapshotReadsEachRowOnceReportingAtItsPositionAndLeavesMissingRowsEmpty) {
   // Row "04" gone from the table, row "05" with a lower-case code, row "06" without a code.
-  ASSERT_EQ(Table<VatCodeRecord>("civa", VatCodeFile).remove("04"), 0);
+  ASSERT_EQ(workingContext().table<VatCodeRecord>().remove("04"), 0);
   VatCodeRecord lowerCase{};
   lowerCase.VatCode = "e15";
   lowerCase.VatDescription = "Esente art.15";
-  ASSERT_EQ(Table<VatCodeRecord>("civa", VatCodeFile).put("05", lowerCase, isam::InsertOrReplace), 0);
+  ASSERT_EQ(workingContext().table<VatCodeRecord>().put("05", lowerCase, isam::InsertOrReplace), 0);
   VatCodeRecord unused{};
   unused.VatRate = 10;
   unused.VatDescription = "riga libera";
-  ASSERT_EQ(Table<VatCodeRecord>("civa", VatCodeFile).put("06", unused, isam::InsertOrReplace), 0);
+  ASSERT_EQ(workingContext().table<VatCodeRecord>().put("06", unused, isam::InsertOrReplace), 0);
 
   const VatCodeSnapshot snapshot = VatCodeSnapshot::read(VatCodeSnapshot::salesRegisterPositions());
 
@@ -128,10 +129,10 @@ TEST_F(VatGroundTest, BookLoaderWritesEveryKindOfRecordDerivingWhatTheWindowsDer
                             " 40|03||||0|||0|31/03/2016|3||Rimborso spese|20160331||0|0||"}));
   EXPECT_EQ(dump("ia"), (std::vector<std::string>{" 2|03||A/7||00061|0|||0|11/03/2016|5.5||Bolli|2016031199999||0|0||"}));
   EXPECT_EQ(dump("ic"), (std::vector<std::string>{" 3|03|20160312|Corrispettivo|-8.2|10| 10|-0.82|0|||0|0||"}));
-  const Read<AccountRecord> customer = Table<AccountRecord>("pc", AccountFile).find("00060");
+  const Read<AccountRecord> customer = workingContext().table<AccountRecord>().find("00060");
   ASSERT_TRUE(customer);
   EXPECT_EQ(customer.record.AccountName, "Bianchi Srl");
-  EXPECT_EQ(Table<VatCodeRecord>("civa", VatCodeFile).find("05").record.VatCode, "e15");
+  EXPECT_EQ(workingContext().table<VatCodeRecord>().find("05").record.VatCode, "e15");
   EXPECT_EQ(counter("regiv1"), 7);
 }
 

@@ -23,7 +23,7 @@ FormSpec riepcorrSpec() {
 }
 
 ControlTable riepcorrControls() {
-  return {
+  ControlTable table = {
       ctl::label("Label1", "Dalla data:", 240, 255, 1095, 255),
       ctl::date("text1", 1440, 240, 1215, 285).tabIndex(0),
       ctl::label("Label2", "Alla data:", 240, 615, 1095, 255),
@@ -38,13 +38,22 @@ ControlTable riepcorrControls() {
       ctl::button("command1", "OK", 1080, 3720, 1335, 375).tabIndex(2),
       ctl::button("Command2", "&Annulla", 2640, 3720, 1335, 375).tabIndex(3),
   };
+  RateRows::addCells(table, QStringLiteral("Righe"));
+  return table;
 }
 
 bool isBlankDate(const QString& text) { return text.isEmpty() || text == QLatin1String("__/__/____") || text == yearDateMask(); }
 
 } // namespace
 
-RIEPCORR::RIEPCORR() : Form(riepcorrSpec(), riepcorrControls()) {
+RIEPCORR::RIEPCORR() : Form(riepcorrSpec(), riepcorrControls()), fields_(*this) {
+  fields_.rows(&ReceiptsSummary::rows, RateRows::RowCount, [](FieldBindings<ReceiptsRateRow>& row, int i) {
+    row.text(RateRows::cellName(QStringLiteral("Aliquota"), i), &ReceiptsRateRow::rateText)
+        .amountLabel(RateRows::cellName(QStringLiteral("Totale"), i), &ReceiptsRateRow::total)
+        .amountLabel(RateRows::cellName(QStringLiteral("Imponibile"), i), &ReceiptsRateRow::taxable)
+        .amountLabel(RateRows::cellName(QStringLiteral("Iva"), i), &ReceiptsRateRow::vat);
+  });
+  fields_.amountLabel("Label3", &ReceiptsSummary::grandTotal);
   onGotFocus("text1", [this] { clearSummary(); });
   onLeave("text1", [this] {
     if (text("text1") == QLatin1String("__/__/____")) setText("text1", TodayText);
@@ -71,8 +80,8 @@ void RIEPCORR::load() { setText("text1", TodayText); }
 RateRows* RIEPCORR::rows() const { return control<RateRows>(QStringLiteral("Righe")); }
 
 void RIEPCORR::clearSummary() {
-  rows()->clearRows();
-  setText("Label3", QString());
+  fields_.clear();
+  rows()->showRows(0);
 }
 
 void RIEPCORR::showSummary() {
@@ -86,11 +95,8 @@ void RIEPCORR::showSummary() {
   Hourglass computing;
   clearSummary();
   const ReceiptsSummary summary = summariseReceiptsJournal(DateToKey(text("text1")), DateToKey(text("Text2")));
-  std::vector<std::array<QString, 4>> shown;
-  for (const ReceiptsRateRow& row : summary.rows)
-    shown.push_back({row.rateText, summaryAmountText(row.total()), summaryAmountText(row.taxable), summaryAmountText(row.vat)});
-  rows()->showRows(shown);
-  setText("Label3", summaryAmountText(summary.grandTotal));
+  fields_.show(summary);
+  rows()->showRows(int(summary.rows.size()));
 }
 
 } // namespace zenfo

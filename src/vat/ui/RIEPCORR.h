@@ -2,7 +2,9 @@
 // screen. It prints and writes nothing.
 #pragma once
 
+#include "common/ui/forms/field_bindings.h"
 #include "common/ui/forms/form.h"
+#include "vat/receipts_summary.h"
 
 namespace zenfo {
 
@@ -20,6 +22,8 @@ class RIEPCORR : public Form {
   void clearSummary();
   void showSummary();
   RateRows* rows() const;
+
+  FieldBindings<ReceiptsSummary> fields_;
 };
 
 } // namespace zenfo

@@ -4,6 +4,9 @@
 
 #include <QLabel>
 
+#include <algorithm>
+#include <array>
+
 namespace zenfo {
 
 namespace {
@@ -14,43 +17,41 @@ constexpr int RowStep = 240;
 constexpr int RowHeight = 255;
 constexpr std::array<int, 4> ColumnLeft{0, 720, 2040, 3360};
 constexpr std::array<int, 4> ColumnWidth{705, 1215, 1215, 1215};
-
-// Index 8 belongs to the column headings, so the rows after the seventh go on from 9.
-int labelIndex(int row) { return row < RateRows::DesignedRows ? row + 1 : row + 2; }
+constexpr std::array<const char*, 4> Columns{"Aliquota", "Totale", "Imponibile", "Iva"};
 
 } // namespace
 
-const QStringList RateRows::ColumnNames{"Aliquota", "Totale", "Imponibile", "Iva"};
-
-RateRows::RateRows(QWidget* parent) : QScrollArea(parent), inner_(new QWidget) {
+RateRows::RateRows(QWidget* parent) : QScrollArea(parent) {
   setFrameShape(QFrame::NoFrame);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setWidget(inner_);
+  setWidget(new QWidget);
   setWidgetResizable(false);
-  for (int i = 0; i < DesignedRows; ++i) addRow();
+  widget()->resize(twipsToPixels(ColumnLeft[3] + ColumnWidth[3]), twipsToPixels(DesignedRows * RowStep + RowHeight - RowStep));
 }
 
-void RateRows::addRow() {
-  const int row = int(labels_.size());
-  std::array<QLabel*, 4> labels{};
-  for (size_t c = 0; c < 4; ++c) {
-    auto* label = new QLabel(inner_);
-    label->setObjectName(QStringLiteral("%1(%2)").arg(ColumnNames[qsizetype(c)]).arg(labelIndex(row)));
-    label->setAlignment((c == 0 ? Qt::AlignHCenter : Qt::AlignRight) | Qt::AlignVCenter);
-    label->setGeometry(twipsToPixels(ColumnLeft[c], row * RowStep, ColumnWidth[c], RowHeight));
-    label->show();
-    labels[c] = label;
+// Index 8 belongs to the column headings, so the rows after the seventh go on from 9.
+QString RateRows::cellName(const QString& column, int row) {
+  return ctl::arrayName(column, row < DesignedRows ? row + 1 : row + 2);
+}
+
+void RateRows::addCells(ControlTable& table, const QString& area) {
+  for (int row = 0; row < RowCount; ++row) {
+    for (size_t c = 0; c < Columns.size(); ++c) {
+      ControlSpec cell = ctl::label(cellName(QLatin1String(Columns[c]), row), QString(), ColumnLeft[c], row * RowStep,
+                                    ColumnWidth[c], RowHeight)
+                             .alignment(c == 0 ? TextAlignment::Centre : TextAlignment::Right)
+                             .in(area);
+      if (row >= DesignedRows) cell.hidden();
+      table.push_back(cell);
+    }
   }
-  labels_.push_back(labels);
-  inner_->resize(twipsToPixels(ColumnLeft[3] + ColumnWidth[3]), twipsToPixels(int(labels_.size()) * RowStep + RowHeight - RowStep));
 }
 
-void RateRows::showRows(const std::vector<std::array<QString, 4>>& rows) {
-  while (rowCount() < int(rows.size())) addRow();
-  for (size_t r = 0; r < labels_.size(); ++r)
-    for (size_t c = 0; c < 4; ++c) labels_[r][c]->setText(r < rows.size() ? rows[r][c] : QString());
+void RateRows::showRows(int used) {
+  const int rows = std::clamp(used, DesignedRows, RowCount);
+  widget()->resize(widget()->width(), twipsToPixels(rows * RowStep + RowHeight - RowStep));
+  for (QLabel* cell : widget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+    cell->setVisible(cell->geometry().bottom() < widget()->height());
 }
-
-void RateRows::clearRows() { showRows({}); }
 
 } // namespace zenfo

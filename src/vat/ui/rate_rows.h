@@ -1,15 +1,13 @@
-// The rows of RIEPCORR's summary: four columns of labels per rate, `Aliquota(i)`, `Totale(i)`,
-// `Imponibile(i)` and `Iva(i)`, the first seven always there and more added below as a range
-// holds more rates, the area scrolling when they no longer fit.
+// The area of RIEPCORR's rate rows: the window's labels `Aliquota(i)`, `Totale(i)`,
+// `Imponibile(i)` and `Iva(i)` sit in it, the first seven rows always shown and the others shown
+// as a range holds more rates, the area scrolling when they no longer fit.
 #pragma once
 
+#include "common/records/coding_records.h"
+#include "common/ui/forms/control_table.h"
+
 #include <QScrollArea>
-#include <QStringList>
-
-#include <array>
-#include <vector>
-
-class QLabel;
+#include <QString>
 
 namespace zenfo {
 
@@ -18,20 +16,18 @@ class RateRows : public QScrollArea {
 
  public:
   static constexpr int DesignedRows = 7;
-  static const QStringList ColumnNames;  // in the order of a row's texts
+  // One row for each slot of the summary, as many as the VAT table has codes.
+  static constexpr int RowCount = VatCodeRowCount;
 
   explicit RateRows(QWidget* parent = nullptr);
 
-  // Shows the rows' texts (rate, total, taxable, VAT), emptying the rows past them.
-  void showRows(const std::vector<std::array<QString, 4>>& rows);
-  void clearRows();
-  int rowCount() const { return int(labels_.size()); }
+  // The name of column `column` ("Aliquota", "Totale" ...) in row `row`, from 0.
+  static QString cellName(const QString& column, int row);
+  // The four labels of every row, placed in the area named `area`.
+  static void addCells(ControlTable& table, const QString& area);
 
- private:
-  void addRow();
-
-  QWidget* inner_;
-  std::vector<std::array<QLabel*, 4>> labels_;
+  // Shows the rows up to `used` (at least the designed seven) and hides the others.
+  void showRows(int used);
 };
 
 } // namespace zenfo

@@ -43,7 +43,11 @@ ControlTable stara2Controls() {
 
 } // namespace
 
-STARA2::STARA2() : Form(stara2Spec(), stara2Controls()) {
+STARA2::STARA2() : Form(stara2Spec(), stara2Controls()), fields_(*this) {
+  fields_.check("Check2", &CertificateSettings::companyHeading)
+      .rows(&CertificateSettings::notes, NoteCount, [](FieldBindings<QString>& note, int i) {
+        note.text(ctl::arrayName("text2", i + 1), [](QString& line) -> QString& { return line; });
+      });
   usePayeeField(*this, "text50");
   onClick("Option1", [this] { chooseScope(); });
   onClick("Option2", [this] { chooseScope(); });
@@ -63,9 +67,7 @@ void STARA2::chooseScope() {
 }
 
 void STARA2::print() {
-  CertificateSettings settings;
-  settings.companyHeading = isChecked("Check2");
-  for (int i = 1; i <= NoteCount; ++i) settings.notes << text(ctl::arrayName("text2", i));
+  const CertificateSettings settings = fields_.read();
   const bool preview = isChecked("Check1");
   std::optional<CertificateDocuments> documents;
   if (isChecked("Option2")) {

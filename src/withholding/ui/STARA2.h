@@ -2,7 +2,9 @@
 // withholdings of the working year, for one supplier or agent or for all of them.
 #pragma once
 
+#include "common/ui/forms/field_bindings.h"
 #include "common/ui/forms/form.h"
+#include "withholding/withholding_certificate.h"
 
 namespace zenfo {
 
@@ -17,6 +19,8 @@ class STARA2 : public Form {
  private:
   void chooseScope();
   void print();
+
+  FieldBindings<CertificateSettings> fields_;
 };
 
 } // namespace zenfo

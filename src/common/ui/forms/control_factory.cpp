@@ -17,6 +17,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QTabWidget>
@@ -262,6 +263,8 @@ QWidget* containerWidget(QWidget* control, const ControlSpec& spec, int tabPage)
     return nullptr;
   }
   if (spec.kind == ControlKind::Frame || spec.kind == ControlKind::Picture) return control;
+  // A custom scroll area holds its controls in the widget it scrolls.
+  if (auto* scroll = qobject_cast<QScrollArea*>(control); scroll && spec.kind == ControlKind::Custom) return scroll->widget();
   return nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include "common/ui/forms/field_bindings.h"
 
 #include "common/dates.h"
+#include "common/numbers.h"
 #include "common/ui/forms/amount_field.h"
 
 #include <QComboBox>
@@ -61,6 +62,17 @@ Currency readAmount(const Form& form, const QString& name) { return form.control
 void showAmount(Form& form, const QString& name, Currency value) { form.control<AmountField>(name)->setValue(value); }
 
 void clearAmount(Form& form, const QString& name) { form.control<AmountField>(name)->clear(); }
+
+// A blank label is the 0 it stands for; so is a text that reads as no amount.
+Currency readAmountLabel(const Form& form, const QString& name) {
+  Currency value;
+  parseAmount(form.text(name), value);
+  return value;
+}
+
+void showAmountLabel(Form& form, const QString& name, Currency value) {
+  form.setText(name, value.isZero() ? QString() : formatAmount(value));
+}
 
 bool readCheck(const Form& form, const QString& name) { return form.isChecked(name); }
 

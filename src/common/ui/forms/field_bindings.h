@@ -24,6 +24,7 @@
 //   comboItem  a combo's item of that text: showing a text the combo lacks selects none
 //   richText   a rich text box, as HTML
 //   amountText an amount field's text as shown, for an entry that keeps amounts as typed
+//   amountLabel a label showing an amount, "1.234,56", and nothing for 0
 //   visible    a label or picture shown while a flag is set (a mark standing for yes); clear hides it
 //
 // A repeated group (the lines of a journal, rows of rates or due dates) binds a row of controls
@@ -80,6 +81,8 @@ void showComboItem(Form& form, const QString& name, const QString& item);
 QString readRichText(const Form& form, const QString& name);
 void showRichText(Form& form, const QString& name, const QString& html);
 void clearRichText(Form& form, const QString& name);
+Currency readAmountLabel(const Form& form, const QString& name);
+void showAmountLabel(Form& form, const QString& name, Currency value);
 bool readVisible(const Form& form, const QString& name);
 void showVisible(Form& form, const QString& name, bool visible);
 
@@ -176,6 +179,12 @@ class FieldBindings {
     return *this;
   }
 
+  FieldBindings& amountLabel(const QString& name, Access<Currency> member) {
+    if (binding::isBindable(form_, name, {ControlKind::Label}, "amountLabel"))
+      bindValue(name, std::move(member), binding::readAmountLabel, binding::showAmountLabel, Currency{});
+    return *this;
+  }
+
   FieldBindings& visible(const QString& name, Access<bool> member) {
     using enum ControlKind;
     if (binding::isBindable(form_, name, {Label, Picture}, "visible"))
@@ -206,13 +215,13 @@ class FieldBindings {
         [=](const Form&, Entry& e) {
           Rows& rows = member(e);
           if constexpr (growable)
-            if (rows.size() < bound->size()) rows.resize(bound->size());
+            if (std::size_t(rows.size()) < bound->size()) rows.resize(bound->size());
           for (std::size_t i = 0; i < bound->size(); ++i) rows[i] = (*bound)[i]->read(rows[i]);
         },
         [=](Form&, Entry& e) {
           const Rows& rows = member(e);
           for (std::size_t i = 0; i < bound->size(); ++i)
-            if (i < rows.size())
+            if (i < std::size_t(rows.size()))
               (*bound)[i]->show(rows[i]);
             else
               (*bound)[i]->clear();
