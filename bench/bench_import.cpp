@@ -80,21 +80,48 @@ void BM_AccessTable(benchmark::State& state) {
 }
 BENCHMARK(BM_AccessTable)->Unit(benchmark::kMillisecond);
 
-// Through the reader, from picking the file to the table read: a reader started, the source
-// opened and listed, the table read.
-void BM_ExcelSheetOf50000RowsThroughReader(benchmark::State& state) {
-  const QString& path = largeSheet();
+// Through the reader as the import window uses it: a reader started ahead of need is handed the
+// file when it is picked; from picking the file to the table read, the used reader ended. The
+// window's event loop starts the next reader once the file is read, while the operator looks at
+// the screen: that, and the next reader getting ready, are left out of the time, as the pause
+// before the next pick.
+template <class Check>
+void throughWaitingReader(benchmark::State& state, const QString& path, const QString& table, Check check) {
+  zenfo::ReaderStandby standby;
+  standby.start();
   for (auto _ : state) {
-    zenfo::SourceReader reader;
+    state.PauseTiming();
+    QCoreApplication::processEvents();
+    const bool ready = standby.waitUntilReady();
+    state.ResumeTiming();
+    if (!ready) {
+      state.SkipWithError("the reader did not start");
+      return;
+    }
+    zenfo::SourceReader reader = standby.take();
     reader.open(path);
-    const auto read = reader.readTable("Clienti");
-    if (read.table.rows.size() != SheetRows) state.SkipWithError("rows missing");
+    const auto read = reader.readTable(table);
+    if (!check(read)) {
+      state.SkipWithError("the reader could not read the table");
+      return;
+    }
     benchmark::DoNotOptimize(read.table.rows.data());
   }
+}
+
+void BM_ExcelSheetOf50000RowsThroughReader(benchmark::State& state) {
+  throughWaitingReader(state, largeSheet(), "Clienti",
+                       [](const zenfo::SourceTableRead& read) { return read.table.rows.size() == size_t(SheetRows); });
 }
 BENCHMARK(BM_ExcelSheetOf50000RowsThroughReader)->Unit(benchmark::kMillisecond);
 
 void BM_AccessTableThroughReader(benchmark::State& state) {
+  throughWaitingReader(state, AccessArchive, AccessTable, [](const zenfo::SourceTableRead& read) { return read.ok(); });
+}
+BENCHMARK(BM_AccessTableThroughReader)->Unit(benchmark::kMillisecond);
+
+// The same from a reader started when the file is picked: what starting the process costs.
+void BM_AccessTableThroughReaderStartedAtThePick(benchmark::State& state) {
   for (auto _ : state) {
     zenfo::SourceReader reader;
     reader.open(AccessArchive);
@@ -106,7 +133,7 @@ void BM_AccessTableThroughReader(benchmark::State& state) {
     benchmark::DoNotOptimize(read.table.rows.data());
   }
 }
-BENCHMARK(BM_AccessTableThroughReader)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AccessTableThroughReaderStartedAtThePick)->Unit(benchmark::kMillisecond);
 
 // Choosing a table once the file is picked: the reader already holds the source open.
 void BM_AccessTableFromOpenReader(benchmark::State& state) {

@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <cstdlib>
@@ -162,18 +163,20 @@ void Work_ReopenSevenLists(benchmark::State& state) {
 }
 BENCHMARK(Work_ReopenSevenLists)->Unit(benchmark::kMillisecond);
 
-// A file of `modules` D records, full modules of the seven quadri in turn.
+// A file of `modules` D records, full modules of the seven quadri in turn, written record by
+// record into one buffer as the program writes its files (a text per record would leave the
+// heap strewn with their remains, which the timed part would then pay for).
 QByteArray spesometroFile(int modules) {
   const QString taxpayer = QStringLiteral("RSSMRA75C12F205K");
-  QStringList lines;
+  QByteArray bytes = fixedRecordBuffer(modules + 3);
   FixedRecord a(u'A');
   a.put(16, 5, u"NSP00");
   a.put(530, 3, u"F10");
-  lines << a.line();
+  a.appendBytesTo(bytes);
   FixedRecord b(u'B');
   b.put(2, 16, taxpayer);
   b.put(90, 1, u"1");
-  lines << b.line();
+  b.appendBytesTo(bytes);
   struct Quadro {
     const char* code;
     int rows;
@@ -201,13 +204,13 @@ QByteArray spesometroFile(int modules) {
                                                         : QStringLiteral("01234567890");
         d.addPair(code, value, form);
       }
-    lines << d.line();
+    d.appendBytesTo(bytes);
   }
   FixedRecord e(u'E');
   e.put(2, 16, taxpayer);
   e.addPair(QStringLiteral("TA004001"), QString::number(modules), PairForm::Right);
-  lines << e.line();
-  return fixedRecordBytes(lines);
+  e.appendBytesTo(bytes);
+  return bytes;
 }
 
 void Print_ComposeModelPages(benchmark::State& state) {
@@ -219,10 +222,19 @@ void Print_ComposeModelPages(benchmark::State& state) {
     printer.StartReport(false, ReportSetup::modelPage());
     placeModelPages(printer, run.pages, [](const QString& id) { return ruledPagePicture(id, [&] { return spesometroRuledPageById(id); }); });
     const auto document = printer.finishDocument();
+    state.PauseTiming();
     // Title, cover, a page per module and a second one for each NE module, the summary.
-    if (document->pageCount() != 2 + modules + (modules + 4) / 7 + 1 ||
-        document->pages[2].pictures.at(0).image.cacheKey() != document->pages[10].pictures.at(0).image.cacheKey())
-      state.SkipWithError("pages or pictures not as expected");
+    if (document->pageCount() != 2 + modules + (modules + 4) / 7 + 1) state.SkipWithError("pages not as expected");
+    // Every page over one picture shares that picture's single copy.
+    QSet<QString> pictureIds;
+    for (const ModelPage& page : run.pages.pages()) pictureIds.insert(page.picture);
+    QSet<qint64> copies;
+    for (const ReportPage& page : document->pages)
+      for (const ReportPicture& picture : page.pictures) copies.insert(picture.image.cacheKey());
+    state.counters["pictures"] = double(pictureIds.size());
+    state.counters["picture_copies"] = double(copies.size());
+    if (copies.size() != pictureIds.size()) state.SkipWithError("a picture is held more than once");
+    state.ResumeTiming();
   }
 }
 BENCHMARK(Print_ComposeModelPages)->Unit(benchmark::kMillisecond);

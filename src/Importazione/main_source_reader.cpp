@@ -1,25 +1,33 @@
 // importazione-lettore: reads an import source for the import tool, in a process of its own, so
 // that a damaged file that makes the reading libraries run away or crash takes only this process
-// down. The tool starts it with its limits set and reads the frames it writes to its standard
-// output (source_frames.h).
+// down. The tool starts it with its limits set, usually before the operator has picked a file,
+// talks to it over its standard input and reads the frames it writes to its standard output
+// (source_frames.h):
 //
-//   importazione-lettore FILE    lists the tables or sheets, then reads each one the tool asks for
-//                                on its standard input, row by row, until that input ends
+//   importazione-lettore         gets ready for a file and says so (Ready); then takes the file to
+//                                read from an Open frame, lists its tables or sheets, and reads
+//                                each one the tool asks for, row by row, until its input ends
 //
-// A first argument "--guasto=memoria|blocco|crash" makes it fail the way a damaged file makes the
-// libraries fail, as a second text of a request does for that table; the tool passes them only
-// under its tests.
+// A second text of the Open frame ("memoria", "blocco" or "crash") makes it fail the way a damaged
+// file makes the libraries fail, as a second text of a request does for that table; the tool
+// passes them only under its tests.
 #include "Importazione/import_source.h"
 #include "Importazione/source_frames.h"
 
 #include <QString>
 
+#include <iconv.h>
+#include <link.h>
+#include <malloc.h>
+#include <poll.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
-#include <optional>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <unistd.h>
 #include <vector>
 
@@ -27,13 +35,14 @@ namespace {
 
 using namespace zenfo;
 
-// Sends the frames a piece at a time, so the tool sees the rows arrive while the rest is read.
+// Sends the frames a piece at a time, so the tool takes the rows in while the rest is read; pieces
+// well under the pipe's 64 KB keep the two at work together even on a table of a few hundred rows.
 class FrameWriter {
  public:
   ~FrameWriter() { flush(); }
   void send(FrameKind kind, const QStringList& texts) {
     appendFrame(buffer_, kind, texts);
-    if (buffer_.size() >= 64 * 1024) flush();
+    if (buffer_.size() >= 16 * 1024) flush();
   }
   bool flush() {
     const char* at = buffer_.constData();
@@ -78,6 +87,57 @@ void fail(const QString& fault) {
   }
 }
 
+// The reader is started before the operator picks a file, and gets ready now, while nobody
+// waits, what a fresh process otherwise does on its first file: it stops at every page of heap
+// and of program code it touches for the first time, and the Access library loads its character
+// converters on opening an archive. Together these cost as much as reading a table.
+
+// Takes the heap now and keeps it once freed: blocks up to a few megabytes come from it and
+// nothing is given back to the system.
+void prepareHeap() {
+  rlimit limit{};
+  getrlimit(RLIMIT_AS, &limit);
+  constexpr size_t Most = size_t(32) << 20;
+  const size_t size = limit.rlim_cur == RLIM_INFINITY ? Most : std::min(Most, size_t(limit.rlim_cur) / 8);
+  mallopt(M_MMAP_THRESHOLD, int(size));
+  mallopt(M_TRIM_THRESHOLD, int(size) * 2);
+  constexpr size_t Block = size_t(64) << 10;
+  std::vector<char*> blocks;
+  blocks.reserve(size / Block);
+  for (size_t taken = 0; taken + Block <= size; taken += Block) {
+    auto* block = static_cast<volatile char*>(std::malloc(Block));
+    if (block == nullptr) break;
+    for (size_t at = 0; at < Block; at += 4096) block[at] = 0;
+    blocks.push_back(const_cast<char*>(block));
+  }
+  for (char* block : blocks) std::free(block);
+}
+
+// Brings in the code of the program and of its libraries, a page at a time (the pages are the
+// system's shared copy, the tool's own among them).
+void prepareCode() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* object, size_t, void*) {
+        for (int i = 0; i < object->dlpi_phnum; ++i) {
+          const auto& segment = object->dlpi_phdr[i];
+          if (segment.p_type != PT_LOAD || (segment.p_flags & PF_X) == 0) continue;
+          const auto* start = reinterpret_cast<const volatile char*>(object->dlpi_addr + segment.p_vaddr);
+          for (std::size_t at = 0; at < segment.p_memsz; at += 4096) (void)start[at];
+        }
+        return 0;
+      },
+      nullptr);
+}
+
+// The converters between UTF-8 and what Access archives hold (UCS-2 from Access 2000 on, the
+// Windows code page before), held open so the C library keeps them loaded.
+void prepareConverters() {
+  for (const char* stored : {"UCS-2LE", "CP1252"}) {
+    iconv_open(stored, "UTF-8");
+    iconv_open("UTF-8", stored);
+  }
+}
+
 // The next request on the standard input; nothing once that input ends or breaks.
 std::optional<Frame> nextRequest(FrameParser& parser) {
   for (;;) {
@@ -93,17 +153,26 @@ std::optional<Frame> nextRequest(FrameParser& parser) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-  QStringList arguments;
-  for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-  if (!arguments.isEmpty() && arguments.first().startsWith(QLatin1String("--guasto="))) {
-    fail(arguments.takeFirst().mid(9));
-  }
-  if (arguments.size() != 1) {
-    std::fputs("uso: importazione-lettore FILE\n", stderr);
+  if (argc != 1) {
+    std::fputs("uso: importazione-lettore (il file arriva dallo standard input)\n", stderr);
     return 2;
   }
+  // A reader handed its file at once, as none was waiting, has no time to get ready in.
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  if (poll(&input, 1, 0) == 0) {
+    prepareHeap();
+    prepareCode();
+    prepareConverters();
+  }
   FrameWriter out;
-  const OpenedSource opened = openImportSource(arguments.first());
+  out.send(FrameKind::Ready, {});
+  if (!out.flush()) return 1;
+  FrameParser requests(qint64(1) << 20);
+  const std::optional<Frame> file = nextRequest(requests);
+  if (!file) return 0;  // the tool closed without picking a file
+  if (file->kind != FrameKind::Open || file->texts.isEmpty() || file->texts.size() > 2) return 2;
+  if (file->texts.size() > 1) fail(file->texts.at(1));
+  const OpenedSource opened = openImportSource(file->texts.first());
   if (!opened.source) {
     out.send(FrameKind::Failure, {opened.failure});
     return out.flush() ? 0 : 1;
@@ -111,7 +180,6 @@ int main(int argc, char* argv[]) {
   out.send(FrameKind::Tables, opened.source->tables());
   out.send(FrameKind::End, {});
   if (!out.flush()) return 1;
-  FrameParser requests(qint64(1) << 20);
   while (std::optional<Frame> request = nextRequest(requests)) {
     if (request->kind != FrameKind::Request || request->texts.isEmpty()) return 2;
     if (request->texts.size() > 1) fail(request->texts.at(1));

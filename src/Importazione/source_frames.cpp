@@ -20,7 +20,8 @@ quint32 countAt(const char* at) {
 bool knownKind(char kind) {
   switch (FrameKind(kind)) {
     case FrameKind::Tables: case FrameKind::Fields: case FrameKind::Row: case FrameKind::UnreadableDate:
-    case FrameKind::Failure: case FrameKind::End: case FrameKind::Request:
+    case FrameKind::Failure: case FrameKind::End: case FrameKind::Ready: case FrameKind::Open:
+    case FrameKind::Request:
       return true;
   }
   return false;

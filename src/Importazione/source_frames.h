@@ -3,7 +3,8 @@
 // every text UTF-8. A listing is one Tables frame; a table is a Fields frame, a Row frame per row
 // (as many texts as fields), each after an UnreadableDate frame (the column's number) for a date
 // of it read as empty; either ends with End, or with one Failure frame holding the reason.
-// The tool asks for a table with a Request frame on the reader's standard input.
+// A reader says it is Ready, once, before anything else. The tool hands it the file with an Open
+// frame and asks for a table with a Request frame on the reader's standard input.
 #pragma once
 
 #include <QByteArray>
@@ -21,6 +22,8 @@ enum class FrameKind : char {
   UnreadableDate = 'D',
   Failure = 'X',
   End = 'Z',
+  Ready = 'P',
+  Open = 'O',
   Request = 'Q'
 };
 

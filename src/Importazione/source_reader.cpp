@@ -4,6 +4,8 @@
 #include "platform/seam.h"
 
 #include <QCoreApplication>
+#include <QObject>
+#include <QPointer>
 #include <QProcess>
 
 #include <sys/prctl.h>
@@ -11,6 +13,7 @@
 
 #include <csignal>
 #include <memory>
+#include <utility>
 
 namespace zenfo {
 
@@ -19,20 +22,22 @@ namespace {
 Seam<SourceReaderLimits> limits;
 Seam<QString> fault;
 
-// What the reader answered to one question: every frame up to End, or nothing usable.
-struct ReaderAnswer {
-  bool complete = false;  // an End or a Failure frame came, after well-formed frames only
-  QString failure;        // the reader's own reason, from its Failure frame
-};
+// What the reader's next frame does to the answer being read.
+enum class Taken { More, Done, Spoilt };
 
-std::unique_ptr<QProcess> startReader(const QString& path) {
+// `ahead`: started before the file is picked, with time to get ready.
+std::unique_ptr<QProcess> startProcess(const SourceReaderLimits& held, bool ahead) {
   auto reader = std::make_unique<QProcess>();
   reader->setProgram(sourceReaderProgram());
-  QStringList arguments;
-  if (!fault.get().isEmpty()) arguments << QStringLiteral("--guasto=") + fault.get();
-  reader->setArguments(arguments << path);
+  reader->setArguments({});
   reader->setStandardErrorFile(QProcess::nullDevice());
-  const rlim_t memory = rlim_t(limits.get().memoryBytes);
+  if (ahead) {
+    // Its libraries' functions are bound as it starts rather than on first call.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LD_BIND_NOW"), QStringLiteral("1"));
+    reader->setProcessEnvironment(environment);
+  }
+  const rlim_t memory = rlim_t(held.memoryBytes);
   reader->setChildProcessModifier([memory] {
     const rlimit limit{memory, memory};
     setrlimit(RLIMIT_AS, &limit);
@@ -44,43 +49,31 @@ std::unique_ptr<QProcess> startReader(const QString& path) {
   return reader;
 }
 
-// Reads the reader's answer, handing each frame to `take` as it arrives; false from `take`
-// spoils the answer. A reader that goes quiet for longer than the limit, dies or sends what is
-// not an answer gets an incomplete one.
-template <class Take>
-ReaderAnswer readAnswer(QProcess& reader, Take take) {
-  ReaderAnswer answer;
-  const SourceReaderLimits held = limits.get();
-  FrameParser parser(held.memoryBytes);
-  bool ended = false;
-  bool spoilt = false;
-  const auto takeFrames = [&] {
-    parser.add(reader.readAllStandardOutput());
-    while (!ended && !spoilt) {
-      std::optional<Frame> frame = parser.next();
-      if (!frame) break;
-      if (frame->kind == FrameKind::End || frame->kind == FrameKind::Failure) {
-        ended = true;
-        answer.complete = frame->kind == FrameKind::End || frame->texts.size() == 1;
-        if (frame->kind == FrameKind::Failure) answer.failure = frame->texts.value(0);
-      } else if (!take(std::move(*frame))) {
-        spoilt = true;
-      }
-    }
-    if (parser.spoilt() || (ended && parser.pending())) spoilt = true;
-  };
-  if (reader.bytesAvailable() > 0) takeFrames();
-  while (!ended && !spoilt) {
-    if (reader.waitForReadyRead(held.quietMilliseconds)) {
-      takeFrames();
-      continue;
-    }
-    // Either the reader ended (what it wrote last is still to take) or it went quiet too long.
-    if (reader.state() == QProcess::NotRunning) takeFrames();
-    break;
+// Holds the readers ended but not yet gone; those still there when the application goes are
+// waited for then.
+class Reaper final : public QObject {
+ public:
+  using QObject::QObject;
+  ~Reaper() override {
+    for (QProcess* process : findChildren<QProcess*>(Qt::FindDirectChildrenOnly)) process->waitForFinished(-1);
   }
-  if (spoilt || !ended) answer.complete = false;
-  return answer;
+};
+
+// Ends a reader without waiting for it to go (a process that took much memory takes a while to
+// give it back): it is killed, as it holds nothing to keep, and reaped when the event loop sees
+// it end.
+void retire(std::unique_ptr<QProcess> process) {
+  if (process->state() == QProcess::NotRunning) return;
+  process->kill();
+  static QPointer<Reaper> reaper;
+  if (!reaper && QCoreApplication::instance() != nullptr) reaper = new Reaper(QCoreApplication::instance());
+  if (!reaper) {
+    process->waitForFinished(-1);
+    return;
+  }
+  QProcess* retired = process.release();
+  QObject::connect(retired, &QProcess::finished, retired, &QObject::deleteLater);
+  retired->setParent(reaper);
 }
 
 } // namespace
@@ -99,47 +92,125 @@ SourceReader& SourceReader::operator=(SourceReader&& other) noexcept {
   if (this != &other) {
     stop();
     process_ = std::move(other.process_);
+    parser_ = std::move(other.parser_);
+    limits_ = other.limits_;
+    ready_ = std::exchange(other.ready_, false);
+    handed_ = std::exchange(other.handed_, false);
     path_ = std::move(other.path_);
   }
   return *this;
 }
 
+SourceReader SourceReader::started() {
+  SourceReader reader;
+  reader.start(true);
+  return reader;
+}
+
+bool SourceReader::start(bool ahead) {
+  stop();
+  limits_ = limits.get();
+  parser_ = std::make_unique<FrameParser>(limits_.memoryBytes);
+  ready_ = false;
+  handed_ = false;
+  process_ = startProcess(limits_, ahead);
+  return process_ != nullptr;
+}
+
 void SourceReader::stop() {
-  if (!process_) return;
-  if (process_->state() != QProcess::NotRunning) {
-    // Its input closed, a reader ends by itself; one that does not is ended.
-    process_->closeWriteChannel();
-    if (!process_->waitForFinished(limits.get().quietMilliseconds)) {
-      process_->kill();
-      process_->waitForFinished(-1);
+  if (process_) retire(std::move(process_));
+  parser_.reset();
+}
+
+bool SourceReader::waiting() const {
+  // A process that has ended is seen as such only once asked.
+  return process_ && !handed_ && limits_ == limits.get() && process_->state() == QProcess::Running &&
+         !process_->waitForFinished(0);
+}
+
+qint64 SourceReader::processId() const { return process_ ? process_->processId() : 0; }
+
+// Reads what the reader sends, handing each frame to `take` as it arrives, up to the frame that
+// ends the answer; a reader says it is Ready before anything else, and `untilReady` ends there.
+// A reader that goes quiet for longer than the limit, dies or sends what is not an answer (a frame
+// `take` refuses included) gives no answer: false.
+template <class Take>
+bool SourceReader::pump(bool untilReady, Take take) {
+  bool done = false;
+  bool spoilt = false;
+  const auto takeFrames = [&] {
+    parser_->add(process_->readAllStandardOutput());
+    while (!done && !spoilt) {
+      std::optional<Frame> frame = parser_->next();
+      if (!frame) break;
+      if (!ready_) {
+        ready_ = frame->kind == FrameKind::Ready;
+        spoilt = !ready_;
+        done = untilReady;
+        continue;
+      }
+      switch (take(std::move(*frame))) {
+        case Taken::More: break;
+        case Taken::Done: done = true; break;
+        case Taken::Spoilt: spoilt = true; break;
+      }
     }
+    // The reader speaks only when asked: nothing may follow the end of an answer.
+    if (parser_->spoilt() || (done && parser_->pending())) spoilt = true;
+  };
+  if (process_->bytesAvailable() > 0) takeFrames();
+  while (!done && !spoilt) {
+    if (process_->waitForReadyRead(limits_.quietMilliseconds)) {
+      takeFrames();
+      continue;
+    }
+    // Either the reader ended (what it wrote last is still to take) or it went quiet too long.
+    if (process_->state() == QProcess::NotRunning) takeFrames();
+    break;
   }
-  process_.reset();
+  return done && !spoilt;
+}
+
+bool SourceReader::send(const QByteArray& frame) {
+  return process_->write(frame) == frame.size() && process_->waitForBytesWritten(limits_.quietMilliseconds);
+}
+
+bool SourceReader::waitUntilReady() {
+  if (!process_ || handed_) return false;
+  if (ready_ || pump(true, [](Frame&&) { return Taken::Spoilt; })) return true;
+  stop();
+  return false;
 }
 
 SourceListing SourceReader::open(const QString& path) {
-  stop();
   path_ = path;
   SourceListing listing;
   listing.failure = UnreadableSourceText;
-  if (sourceKindOf(path) == SourceKind::None) return listing;
-  process_ = startReader(path);
-  if (!process_) return listing;
+  if (sourceKindOf(path) == SourceKind::None) {
+    stop();
+    return listing;
+  }
+  if (!waiting() && !start(false)) return listing;
+  handed_ = true;
+  QByteArray request;
+  appendFrame(request, FrameKind::Open, fault.get().isEmpty() ? QStringList{path} : QStringList{path, fault.get()});
   QStringList tables;
   bool listed = false;
-  const ReaderAnswer answer = readAnswer(*process_, [&](Frame&& frame) {
-    if (frame.kind != FrameKind::Tables || listed) return false;
-    tables = std::move(frame.texts);
-    listed = true;
-    return true;
+  bool failed = false;
+  const bool answered = send(request) && pump(false, [&](Frame&& frame) {
+    switch (frame.kind) {
+      case FrameKind::Tables:
+        if (listed) return Taken::Spoilt;
+        tables = std::move(frame.texts);
+        listed = true;
+        return Taken::More;
+      case FrameKind::End: return Taken::Done;
+      case FrameKind::Failure: failed = true; return Taken::Done;
+      default: return Taken::Spoilt;
+    }
   });
-  if (answer.complete && answer.failure.isEmpty() && listed) {
-    listing = {tables, QString()};
-  } else {
-    process_->kill();
-    process_->waitForFinished(-1);
-    process_.reset();
-  }
+  if (answered && !failed && listed) return {tables, QString()};
+  stop();
   return listing;
 }
 
@@ -147,7 +218,7 @@ SourceTableRead SourceReader::readTable(const QString& table) {
   const QString unreadable =
       sourceKindOf(path_) == SourceKind::Excel ? unreadableSheetText(table) : unreadableTableText(table);
   // A reader that has died (or was never there) is started again on the same file.
-  if (!process_ || process_->state() != QProcess::Running) {
+  if (!process_ || !handed_ || process_->state() != QProcess::Running) {
     const QString path = path_;
     if (!open(path).failure.isEmpty()) return {{}, unreadable};
   }
@@ -155,35 +226,58 @@ SourceTableRead SourceReader::readTable(const QString& table) {
   appendFrame(request, FrameKind::Request, fault.get().isEmpty() ? QStringList{table} : QStringList{table, fault.get()});
   SourceTableRead read;
   bool withFields = false;
-  ReaderAnswer answer;
-  if (process_->write(request) == request.size() && process_->waitForBytesWritten(limits.get().quietMilliseconds)) {
-    answer = readAnswer(*process_, [&](Frame&& frame) {
-      if (frame.kind == FrameKind::Fields && !withFields) {
+  QString failure;
+  bool failed = false;
+  const bool answered = send(request) && pump(false, [&](Frame&& frame) {
+    switch (frame.kind) {
+      case FrameKind::Fields:
+        if (withFields) return Taken::Spoilt;
         read.table.fields = std::move(frame.texts);
         withFields = true;
-        return true;
-      }
-      if (frame.kind == FrameKind::UnreadableDate && withFields && frame.texts.size() == 1) {
+        return Taken::More;
+      case FrameKind::UnreadableDate: {
+        if (!withFields || frame.texts.size() != 1) return Taken::Spoilt;
         bool number = false;
         const int column = frame.texts.first().toInt(&number);
-        if (!number || column < 0 || column >= read.table.fields.size()) return false;
+        if (!number || column < 0 || column >= read.table.fields.size()) return Taken::Spoilt;
         read.table.unreadableDates.push_back({int(read.table.rows.size()), column});
-        return true;
+        return Taken::More;
       }
-      if (frame.kind != FrameKind::Row || !withFields || frame.texts.size() != read.table.fields.size()) return false;
-      read.table.rows.push_back(std::move(frame.texts));
-      return true;
-    });
-  }
-  if (answer.complete && !answer.failure.isEmpty()) return {{}, answer.failure};
-  if (!answer.complete || !withFields) {
-    // What the reader holds can no longer be trusted: the next table gets a fresh one.
-    process_->kill();
-    process_->waitForFinished(-1);
-    process_.reset();
+      case FrameKind::Row:
+        if (!withFields || frame.texts.size() != read.table.fields.size()) return Taken::Spoilt;
+        read.table.rows.push_back(std::move(frame.texts));
+        return Taken::More;
+      case FrameKind::End: return withFields ? Taken::Done : Taken::Spoilt;
+      case FrameKind::Failure:
+        if (frame.texts.size() != 1) return Taken::Spoilt;
+        failure = frame.texts.first();
+        failed = true;
+        return Taken::Done;
+      default: return Taken::Spoilt;
+    }
+  });
+  if (answered && failed) return {{}, failure.isEmpty() ? unreadable : failure};
+  if (!answered) {
+    stop();
     return {{}, unreadable};
   }
   return read;
 }
+
+ReaderStandby::ReaderStandby() : context_(std::make_unique<QObject>()) {}
+ReaderStandby::~ReaderStandby() = default;
+
+void ReaderStandby::start() {
+  if (!waiting_ || !waiting_->waiting()) waiting_ = SourceReader::started();
+}
+
+SourceReader ReaderStandby::take() {
+  std::optional<SourceReader> taken = std::exchange(waiting_, std::nullopt);
+  QMetaObject::invokeMethod(context_.get(), [this] { start(); }, Qt::QueuedConnection);
+  if (taken && taken->waiting()) return std::move(*taken);
+  return SourceReader();
+}
+
+bool ReaderStandby::waitUntilReady() { return waiting_ && waiting_->waitUntilReady(); }
 
 } // namespace zenfo

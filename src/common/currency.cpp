@@ -49,6 +49,9 @@ Currency Currency::fromDouble(double value) {
   if (value >= limit) return max();
   if (value <= -limit) return min();
 
+  // Most stored amounts are nought: no need to take them apart.
+  if (value == 0) return Currency();
+
   // The double is m * 2^e exactly; scale by 10000 and shift in 128 bits, so the rounding sees
   // the stored value itself and not a product already rounded by the FPU.
   int exponent = 0;
@@ -59,7 +62,13 @@ Currency Currency::fromDouble(double value) {
   if (exponent >= 0) return saturated(scaled << exponent); // not reached below the limit
   const int shift = -exponent;
   if (shift > 120) return Currency(); // far below a ten-thousandth
-  return saturated(divRoundHalfEven(scaled, Wide(1) << shift));
+  // Division by a power of two, rounded half to even: the shift floors (an arithmetic shift, for
+  // negative amounts too), the bits shifted out are the remainder.
+  const Wide quotient = scaled >> shift;
+  const Wide remainder = scaled - (quotient << shift);
+  const Wide half = Wide(1) << (shift - 1);
+  const bool up = remainder > half || (remainder == half && (quotient & 1) != 0);
+  return saturated(up ? quotient + 1 : quotient);
 }
 
 std::optional<Currency> Currency::fromText(QStringView text) {

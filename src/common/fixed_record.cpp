@@ -1,14 +1,10 @@
 #include "common/fixed_record.h"
 
 #include "common/ansi_text.h"
+#include "common/large_pages.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
-
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
 
 namespace zenfo {
 
@@ -120,15 +116,7 @@ std::optional<QChar> firstUnfitCharacter(QStringView text) {
 QByteArray fixedRecordBuffer(qsizetype records) {
   QByteArray out;
   out.reserve(records * FixedRecordLength);
-#ifdef __linux__
-  // A file of thousands of certifications is tens of megabytes written once: touched a 4 KB page
-  // at a time, its page faults cost more than composing it.
-  constexpr std::uintptr_t kLargePage = std::uintptr_t(2) << 20;
-  const auto start = reinterpret_cast<std::uintptr_t>(out.data());
-  const std::uintptr_t from = (start + kLargePage - 1) & ~(kLargePage - 1);
-  const std::uintptr_t to = (start + std::uintptr_t(out.capacity())) & ~(kLargePage - 1);
-  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-#endif
+  adviseLargePages(out.data(), std::size_t(out.capacity()));
   return out;
 }
 
@@ -147,45 +135,78 @@ QString recordColumns(QStringView line, int column, int width) {
   return recordColumnsView(line, column, width).toString();
 }
 
+namespace {
+
+// Where the last piece of a line may begin: a 76th piece, cut short by the record's end.
+constexpr int LastPairColumn = 1890;
+
+RecordPair pairAt(QStringView line, int column) {
+  RecordPair pair;
+  pair.column = column;
+  pair.code = recordColumnsView(line, column, PairCodeWidth);
+  pair.value = recordColumnsView(line, column + PairCodeWidth, PairValueWidth);
+  return pair;
+}
+
+} // namespace
+
 QList<RecordPair> recordPairs(QStringView line, int lastColumn) {
   QList<RecordPair> pairs;
   pairs.reserve((lastColumn - FirstPairColumn) / PairWidth + 1);
-  for (int column = FirstPairColumn; column <= lastColumn && column <= line.size();
-       column += PairWidth) {
-    RecordPair pair;
-    pair.column = column;
-    pair.code = recordColumnsView(line, column, PairCodeWidth);
-    pair.value = recordColumnsView(line, column + PairCodeWidth, PairValueWidth);
-    pairs.append(pair);
-  }
+  for (int column = FirstPairColumn; column <= lastColumn && column <= line.size(); column += PairWidth)
+    pairs.append(pairAt(line, column));
   return pairs;
+}
+
+QString JoinedPairView::text() const {
+  QString out;
+  out.reserve(value.size() + continuation.size());
+  return out.append(value).append(continuation);
+}
+
+void walkJoinedPairs(QStringView line, const std::function<bool(QStringView, QStringView)>& joined,
+                     const std::function<void(const JoinedPairView&)>& visit) {
+  const auto hasPieceAt = [&](int column) { return column <= LastPairColumn && column <= line.size(); };
+  for (int column = FirstPairColumn; hasPieceAt(column); column += PairWidth) {
+    const RecordPair piece = pairAt(line, column);
+    JoinedPairView view{piece.section(), piece.field(), piece.value.trimmed(), {}};
+    if (joined && hasPieceAt(column + PairWidth) && joined(view.section, view.field)) {
+      const RecordPair next = pairAt(line, column + PairWidth);
+      const QStringView nextValue = next.value.trimmed();
+      if (next.field() == piece.field() && nextValue.startsWith(u'+')) {
+        view.continuation = nextValue.mid(1, 15);
+        column += PairWidth;
+      }
+    }
+    visit(view);
+  }
 }
 
 QList<JoinedPair> joinedPairs(QStringView line,
                               const std::function<bool(const QString&, const QString&)>& joined) {
-  const QList<RecordPair> pieces = recordPairs(line);
   QList<JoinedPair> out;
-  out.reserve(pieces.size());
-  for (int i = 0; i < pieces.size(); ++i) {
-    const RecordPair& piece = pieces[i];
-    JoinedPair value{piece.section().toString(), piece.field().toString(), piece.trimmedValue()};
-    if (joined && i + 1 < pieces.size() && joined(value.section, value.field)) {
-      const RecordPair& next = pieces[i + 1];
-      const QStringView nextValue = next.value.trimmed();
-      if (next.field() == piece.field() && nextValue.startsWith(u'+')) {
-        value.value += nextValue.mid(1, 15);
-        ++i;
-      }
-    }
-    out.append(value);
-  }
+  out.reserve((LastPairColumn - FirstPairColumn) / PairWidth + 1);
+  std::function<bool(QStringView, QStringView)> joinedView;
+  if (joined)
+    joinedView = [&](QStringView section, QStringView field) { return joined(section.toString(), field.toString()); };
+  walkJoinedPairs(line, joinedView, [&](const JoinedPairView& piece) {
+    out.append({piece.section.toString(), piece.field.toString(), piece.text()});
+  });
   return out;
 }
 
-QStringList telematicFileLines(const QByteArray& bytes) {
-  QStringList lines = fromAnsi(bytes).split(u'\n');
+QString telematicFileText(const QByteArray& bytes) {
+  QString text;
+  text.reserve(bytes.size());
+  adviseLargePages(text.data(), std::size_t(text.capacity()) * sizeof(QChar));
+  fromAnsi(bytes, text);
+  return text;
+}
+
+QList<QStringView> telematicFileLines(QStringView text) {
+  QList<QStringView> lines = text.split(u'\n');
   if (lines.last().isEmpty()) lines.removeLast();  // the end of the last line
-  for (QString& line : lines)
+  for (QStringView& line : lines)
     if (line.endsWith(u'\r')) line.chop(1);
   return lines;
 }

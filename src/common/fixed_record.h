@@ -112,6 +112,22 @@ struct RecordPair {
 // (where a piece may begin) is not passed and the line still has characters there.
 QList<RecordPair> recordPairs(QStringView line, int lastColumn = 1890);
 
+// A piece as the model-page prints walk it, looking into the line (which must outlive it).
+struct JoinedPairView {
+  QStringView section;       // "002" of "DA002005"
+  QStringView field;         // "005"
+  QStringView value;         // trimmed
+  QStringView continuation;  // what a joined next piece adds, without its "+"; empty when none
+  QString text() const;      // the value with its continuation
+};
+
+// The pieces of recordPairs, each handed to `visit` in turn; for a piece `joined` names, a next
+// piece of the same field whose value begins with "+" becomes its continuation (at most 15
+// characters after the "+") and is passed over. Nothing is copied out of the line: a print
+// makes texts only of the pieces it places.
+void walkJoinedPairs(QStringView line, const std::function<bool(QStringView section, QStringView field)>& joined,
+                     const std::function<void(const JoinedPairView&)>& visit);
+
 // A piece as the model-page prints read it.
 struct JoinedPair {
   QString section;  // "002" of "DA002005"
@@ -120,14 +136,16 @@ struct JoinedPair {
   friend bool operator==(const JoinedPair&, const JoinedPair&) = default;
 };
 
-// The pieces of recordPairs; for a piece `joined` names, a next piece of the same field whose
-// value begins with "+" is appended (at most 15 characters after the "+") and passed over. A
-// long text loses the blanks that end its first 16 characters at the joint.
+// The pieces of walkJoinedPairs as texts, each value with its continuation appended. A long
+// text loses the blanks that end its first 16 characters at the joint.
 QList<JoinedPair> joinedPairs(QStringView line,
                               const std::function<bool(const QString& section, const QString& field)>& joined);
 
-// The lines of a telematic file read as Windows-1252, each without its CR LF or LF; no line
-// after the last line end.
-QStringList telematicFileLines(const QByteArray& bytes);
+// A telematic file's bytes read as Windows-1252 into one text (on large memory pages where the
+// system gives them).
+QString telematicFileText(const QByteArray& bytes);
+// The lines of a file's text, each without its CR LF or LF; no line after the last line end.
+// The lines look into `text`.
+QList<QStringView> telematicFileLines(QStringView text);
 
 } // namespace zenfo

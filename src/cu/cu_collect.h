@@ -15,6 +15,7 @@
 #include <array>
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace zenfo {
@@ -58,6 +59,8 @@ class CuRaCollector {
   const std::optional<QString>& invalidRecord() const { return invalid_; }
   // At least as many rows as the payees give, whatever the list.
   qsizetype maxRows() const { return totals_.size(); }
+  // Whether the payee of this account key (UTF-8) had a record: no other account gives a row.
+  bool collects(std::string_view key) const { return totals_.contains(QString::fromUtf8(key.data(), qsizetype(key.size()))); }
   void appendRows(const QString& key, const AccountRecord& account, const QString& causaleText,
                   std::vector<CuPayeeRow>& rows) const;
   CuCollection rows(const std::vector<CuPayeeAccount>& payees, const QString& causaleText) const;
@@ -72,6 +75,7 @@ class CuKraCollector {
   void add(const QString& key, const WithholdingCuRecord& record);
   const std::optional<QString>& invalidRecord() const { return invalid_; }
   qsizetype maxRows() const { return groupCount_; }
+  bool collects(std::string_view key) const { return groups_.contains(QString::fromUtf8(key.data(), qsizetype(key.size()))); }
   void appendRows(const QString& key, const AccountRecord& account, std::vector<CuPayeeRow>& rows) const;
   CuCollection rows(const std::vector<CuPayeeAccount>& payees) const;
 

@@ -30,7 +30,9 @@ CuCollection payeeRows(const Collector& collector, Append append) {
   CuCollection collected;
   // Rows are large: room for all of them at once rather than a copy of the list at each growth.
   collected.rows.reserve(size_t(collector.maxRows()));
-  visitWithholdingPayees([&](const QString& key, const AccountRecord& account) { append(key, account, collected.rows); });
+  // Only the accounts of payees with records are read: the chart's others give no row.
+  visitWithholdingPayees([&](const QString& key, const AccountRecord& account) { append(key, account, collected.rows); },
+                         [&](std::string_view key) { return collector.collects(key); });
   return collected;
 }
 

@@ -190,7 +190,7 @@ void place(ModelPages& pages, const CuPagePlace& p, const QString& text) {
   pages.placeText(p.xMm, p.yMm, printed);
 }
 
-void printPage(ModelPages& pages, const CuPageTable& table, const QString& line) {
+void printPage(ModelPages& pages, const CuPageTable& table, QStringView line) {
   pages.beginPage(table.picture);
   if (!table.fixedText.isEmpty()) pages.placeText(table.fixedTextX, table.fixedTextY, table.fixedText);
   for (const CuPagePlace& p : table.fixed) place(pages, p, recordColumns(line, p.column, p.width));
@@ -228,7 +228,7 @@ QString formatCuValue(CuValueForm form, const QString& text) {
   return text;
 }
 
-QList<CuPrintPair> walkCuPairs(const QString& line,
+QList<CuPrintPair> walkCuPairs(QStringView line,
                                const std::function<bool(const QString&, const QString&)>& joined) {
   return joinedPairs(line, joined);
 }
@@ -247,15 +247,15 @@ const CuPageTable& cuPageTable(CuEditionId edition, CuPage page, CuModel model) 
   return tables.at({edition, page, model});
 }
 
-void PrintCuCoverPage(ModelPages& pages, CuEditionId edition, const QString& line) {
+void PrintCuCoverPage(ModelPages& pages, CuEditionId edition, QStringView line) {
   printPage(pages, cuPageTable(edition, CuPage::Cover, CuModel::Ordinary), line);
 }
 
-void PrintCuPersonalDataPage(ModelPages& pages, CuEditionId edition, CuModel model, const QString& line) {
+void PrintCuPersonalDataPage(ModelPages& pages, CuEditionId edition, CuModel model, QStringView line) {
   printPage(pages, cuPageTable(edition, CuPage::PersonalData, model), line);
 }
 
-void PrintCuSelfEmploymentPage(ModelPages& pages, CuEditionId edition, CuModel model, const QString& line) {
+void PrintCuSelfEmploymentPage(ModelPages& pages, CuEditionId edition, CuModel model, QStringView line) {
   printPage(pages, cuPageTable(edition, CuPage::SelfEmployment, model), line);
 }
 
@@ -265,8 +265,8 @@ CuPrintComposition composeCuPrint(CuEditionId edition, CuModel model, const QByt
   const CuModel used = edition == CuEditionId::Cu2015 ? CuModel::Ordinary : model;
   TelematicPrint print;
   print.incompleteMessage = QStringLiteral("Il file \"%1\" è incompleto").arg(fileName);
-  print.markedFile = [&](const QString& line) { return line.mid(15, 5) == cuEdition(edition).supplyCode; };
-  print.printRecord = [&](ModelPages& pages, int index, const QString& line) {
+  print.markedFile = [&](QStringView line) { return line.mid(15, 5) == cuEdition(edition).supplyCode; };
+  print.printRecord = [&](ModelPages& pages, int index, QStringView line) {
     if (index == 1) {
       if (used == CuModel::Ordinary) PrintCuCoverPage(pages, edition, line);
     } else if (line.startsWith(u'D')) {

@@ -43,7 +43,7 @@ using CuPrintPair = JoinedPair;
 // The 24-character pieces from column 90 to column 1890; for the fields `joined` names, a next
 // piece of the same field whose value begins with "+" is appended (at most 15 characters after
 // the "+") and passed over.
-QList<CuPrintPair> walkCuPairs(const QString& line,
+QList<CuPrintPair> walkCuPairs(QStringView line,
                                const std::function<bool(const QString& section, const QString& field)>& joined);
 
 // One place of a page table.
@@ -76,9 +76,9 @@ enum class CuPage { Cover, PersonalData, SelfEmployment };
 const CuPageTable& cuPageTable(CuEditionId edition, CuPage page, CuModel model);
 
 // The page procedures: each adds its page to `pages` from its record line.
-void PrintCuCoverPage(ModelPages& pages, CuEditionId edition, const QString& line);
-void PrintCuPersonalDataPage(ModelPages& pages, CuEditionId edition, CuModel model, const QString& line);
-void PrintCuSelfEmploymentPage(ModelPages& pages, CuEditionId edition, CuModel model, const QString& line);
+void PrintCuCoverPage(ModelPages& pages, CuEditionId edition, QStringView line);
+void PrintCuPersonalDataPage(ModelPages& pages, CuEditionId edition, CuModel model, QStringView line);
+void PrintCuSelfEmploymentPage(ModelPages& pages, CuEditionId edition, CuModel model, QStringView line);
 
 // The whole file: Done with its pages, or the refusal or failure to show (no page then).
 // `fileName` names the file in the message of a file cut short. `keepGoing` is asked before each

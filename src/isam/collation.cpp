@@ -35,6 +35,26 @@ int collate(void*, int na, const void* pa, int nb, const void* pb) {
 } // namespace
 
 int compareKeys(std::string_view a, std::string_view b) {
+  // The usual keys are numbers written to one width ("00017"): of two such texts of one length,
+  // the byte order is the order of their values, and equal values are equal texts. One pass
+  // settles them; every seek in a file makes a dozen or more of these comparisons.
+  if (a.size() == b.size()) {
+    bool digits = true;
+    int first = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+      const auto ca = static_cast<unsigned char>(a[i]), cb = static_cast<unsigned char>(b[i]);
+      digits = digits && unsigned(ca - '0') <= 9 && unsigned(cb - '0') <= 9;
+      if (!digits) break;
+      if (first == 0 && ca != cb) first = ca < cb ? -1 : 1;
+    }
+    if (digits) return first;
+  }
+  // A text that starts with neither a blank nor a digit is no number: two of them compare
+  // byte-wise without looking further.
+  const auto plainText = [](std::string_view s) {
+    return !s.empty() && s[0] != ' ' && unsigned(static_cast<unsigned char>(s[0]) - '0') > 9;
+  };
+  if (plainText(a) && plainText(b)) return bytewise(a, b);
   std::string_view da, db;
   const bool na = numericPart(a, da);
   const bool nb = numericPart(b, db);

@@ -54,11 +54,12 @@ bool storedTexts(const FieldType* slots, size_t slotCount, const void* data, siz
 // Steps a statement whose first two columns are a primary key and a record blob to its end or
 // until `visit` returns false. Records that do not decode go to `unreadable` (with their key)
 // and make the result Corrupt once the rest have been visited; a failed step ends it with that
-// failure. With `match`, a record whose stored values differ is passed over undecoded. The
-// statement is reset afterwards.
+// failure. With `match`, a record whose stored values differ is passed over undecoded, and so is
+// one whose key `wanted` refuses. The statement is reset afterwards.
 int16_t stepRecords(sqlite3* db, sqlite3_stmt* st, const Template& tmpl, const ScanVisitor& visit,
                     const std::function<void(const std::string& key)>& unreadable = {},
-                    const StoredMatch* match = nullptr);
+                    const StoredMatch* match = nullptr,
+                    const std::function<bool(std::string_view key)>& wanted = {});
 
 // Records travel as a compact blob: a format byte, the value count, then each value.
 std::string encodeRecord(const Template& tmpl, const Record& record);

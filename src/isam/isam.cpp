@@ -81,6 +81,8 @@ struct OpenFile {
   // in that transaction reports it until the caller ends the transaction.
   int16_t failed = Ok;
   WalkBatch batch;
+  int readHolds = 0;          // holdReads calls not yet released
+  bool heldTransaction = false; // the read transaction a hold began, still open
   std::map<std::string, sqlite3_stmt*> scanStatements;
   std::set<std::string> attempted; // the engine's own indexes this handle has tried to make
 
@@ -276,6 +278,14 @@ int16_t setLock(OpenFile& f, const std::string& key, short type) {
   return IoError;
 }
 
+// Ends the read transaction a hold began, before anything that needs the connection without it.
+// It only read, so its end writes nothing.
+void endHeldReads(OpenFile& f) {
+  if (!f.heldTransaction) return;
+  f.heldTransaction = false;
+  if (!sqlite3_get_autocommit(f.db)) sqlite3_exec(f.db, "COMMIT", nullptr, nullptr, nullptr);
+}
+
 bool validKey(const OpenFile& f, const std::string& key) {
   return !key.empty() && utf8Length(key) <= static_cast<size_t>(f.keyLength);
 }
@@ -357,6 +367,7 @@ bool handleInfo(int32_t handle, HandleInfo& out) {
 int16_t useConnection(int32_t handle, sqlite3* db, const std::string& schema) {
   OpenFile* f = fileOf(handle);
   if (!f) return BadHandle;
+  endHeldReads(*f);
   f->finalizeStatements();
   f->batch.clear();
   f->db = db ? db : f->ownDb;
@@ -458,6 +469,7 @@ int16_t VmxClose(int32_t handle) {
   if (!f) return BadHandle;
   // The unit would lose a file it is about to commit: it has to be ended first.
   if (handleInUnit(handle)) return BadArgument;
+  endHeldReads(*f);
   if (f->inTransaction) sqlite3_exec(f->db, "ROLLBACK", nullptr, nullptr, nullptr);
   handles[static_cast<size_t>(handle - 1)].reset();
   return Ok;
@@ -563,6 +575,7 @@ int16_t VmxPut(int32_t handle, const std::string& key, const Record& record, int
   if (!normaliseRecord(f->tmpl, record, r)) return BadArgument;
   if (int16_t refused = callRefusal(handle, *f, true)) return refused;
   const WaitMarkRelease released(f->gate);
+  endHeldReads(*f);
   f->batch.clear();
   const std::string blob = encodeRecord(f->tmpl, r);
   bindText(st, 1, key);
@@ -586,6 +599,7 @@ int16_t VmxDelete(int32_t handle, const std::string& key) {
   if (!validKey(*f, key)) return BadArgument;
   if (int16_t refused = callRefusal(handle, *f, true)) return refused;
   const WaitMarkRelease released(f->gate);
+  endHeldReads(*f);
   f->batch.clear();
   bindText(f->remove, 1, key);
   const int rc = sqlite3_step(f->remove);
@@ -635,6 +649,7 @@ int16_t beginTransaction(int32_t handle) {
   if (f->inTransaction || handleInUnit(handle)) return BadArgument;
   if (int16_t refused = callRefusal(handle, *f, true)) return refused;
   const WaitMarkRelease released(f->gate);
+  endHeldReads(*f);
   const int rc = sqlite3_exec(f->db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return statusFromSqlite(f->db, rc);
   f->inTransaction = true;
@@ -676,6 +691,29 @@ int16_t rollbackTransaction(int32_t handle) {
   f->inTransaction = false;
   f->failed = Ok;
   return st;
+}
+
+int16_t holdReads(int32_t handle) {
+  OpenFile* f = fileOf(handle);
+  if (!f) return BadHandle;
+  ++f->readHolds;
+  if (f->readHolds > 1 || f->inTransaction || f->db != f->ownDb || !sqlite3_get_autocommit(f->db)) return Ok;
+  // Deferred: the read lock is taken by the first read and kept to the end of the transaction.
+  const int rc = sqlite3_exec(f->db, "BEGIN", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    --f->readHolds;
+    return statusFromSqlite(f->db, rc);
+  }
+  f->heldTransaction = true;
+  return Ok;
+}
+
+int16_t releaseReads(int32_t handle) {
+  OpenFile* f = fileOf(handle);
+  if (!f) return BadHandle;
+  if (f->readHolds == 0) return BadArgument;
+  if (--f->readHolds == 0) endHeldReads(*f);
+  return Ok;
 }
 
 namespace detail {

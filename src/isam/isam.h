@@ -27,6 +27,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -92,6 +93,18 @@ int16_t beginTransaction(int32_t handle);
 int16_t commitTransaction(int32_t handle);
 int16_t rollbackTransaction(int32_t handle);
 
+// A run of reads through one handle under one read lock: from holdReads to releaseReads its
+// finds, walks and scans see one state of the file, and each of them is spared the locking and
+// the check for a crashed writer that a read alone begins with (several system calls). Meant
+// for the length of one operation, like a scan: while it lasts other processes cannot commit to
+// the file (they wait), nor can another handle of this process. A put, delete or transaction
+// through the handle itself ends it first, so writes keep their own durable transactions; so
+// does a unit that takes the handle, and closing it. Inside a bulk transaction or a unit the
+// handle already reads under one transaction and the hold does nothing. Holds nest: the last
+// release ends it.
+int16_t holdReads(int32_t handle);
+int16_t releaseReads(int32_t handle);
+
 // A field a scanned record must hold exactly: its value's text (scalarText) byte for byte.
 struct FieldMatch {
   int field = 0; // 1-based template position of a field that is not an array
@@ -104,6 +117,9 @@ struct ScanRange {
   std::optional<std::string> from;    // first value (inclusive); none = open
   std::optional<std::string> to;      // last value (inclusive); none = open
   bool backward = false;              // from/to still name the low and high ends
+  // When set, only the records whose primary key it accepts are handed over; the others are
+  // passed over before they are decoded, so a damaged one among them goes unnoticed.
+  std::function<bool(std::string_view primaryKey)> wantedKeys;
 };
 // Called once per record in index order (equal index values in primary-key order);
 // return false to stop the scan.

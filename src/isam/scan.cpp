@@ -155,7 +155,7 @@ int16_t matchedScan(int32_t handle, const HandleParts& f, const ScanRange& range
       return status;
     const Reset reset{st, separate};
     bindRange(st, range, length);
-    return stepRecords(f.db, st, tmpl, visit, {}, &stored);
+    return stepRecords(f.db, st, tmpl, visit, {}, &stored, range.wantedKeys);
   }
 
   const std::string from = "SELECT k, d FROM " + f.schema + ".records INDEXED BY " + own.name;
@@ -171,10 +171,13 @@ int16_t matchedScan(int32_t handle, const HandleParts& f, const ScanRange& range
     const Reset reset{st, separate};
     bindRange(st, range, length);
     for (size_t i = 0; i < stored.values.size(); ++i) bindText(st, int(i + 3), stored.values[i]);
-    status = stepRecords(f.db, st, tmpl, [&](const std::string& key, const Record& record) {
-      stopped = !visit(key, record);
-      return !stopped;
-    });
+    status = stepRecords(
+        f.db, st, tmpl,
+        [&](const std::string& key, const Record& record) {
+          stopped = !visit(key, record);
+          return !stopped;
+        },
+        {}, nullptr, range.wantedKeys);
   }
   if (status != Ok || stopped) return status;
   // A record whose bytes do not read holds no values in the index, so no match finds it: the
@@ -197,7 +200,8 @@ namespace isam {
 namespace detail {
 
 int16_t stepRecords(sqlite3* db, sqlite3_stmt* st, const Template& tmpl, const ScanVisitor& visit,
-                    const std::function<void(const std::string& key)>& unreadable, const StoredMatch* match) {
+                    const std::function<void(const std::string& key)>& unreadable, const StoredMatch* match,
+                    const std::function<bool(std::string_view key)>& wanted) {
   std::string key;
   Record record;
   std::vector<std::string> stored;
@@ -205,12 +209,14 @@ int16_t stepRecords(sqlite3* db, sqlite3_stmt* st, const Template& tmpl, const S
   bool damaged = false;
   int rc;
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    const auto text = static_cast<const char*>(sqlite3_column_blob(st, 0));
+    const std::string_view stepKey(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+    if (wanted && !wanted(stepKey)) continue;
     const void* blob = sqlite3_column_blob(st, 1);
     const auto size = static_cast<size_t>(sqlite3_column_bytes(st, 1));
     const bool readable = !match || storedTexts(slots.data(), slots.size(), blob, size, match->positions, stored);
     if (readable && match && stored != match->values) continue;
-    const auto text = static_cast<const char*>(sqlite3_column_blob(st, 0));
-    key.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+    key.assign(stepKey);
     if (!readable || !decodeSlots(slots, blob, size, record)) {
       damaged = true;
       if (unreadable) unreadable(key);
@@ -251,7 +257,7 @@ int16_t scan(int32_t handle, const ScanRange& range, const std::vector<FieldMatc
     return status;
   const Reset reset{st, own};
   bindRange(st, range, length);
-  return stepRecords(f.db, st, tmpl, visit);
+  return stepRecords(f.db, st, tmpl, visit, {}, nullptr, range.wantedKeys);
 }
 
 std::string indexValueOf(int32_t handle, int index, const Record& record) {

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <string>
 #include <vector>
 #include <dirent.h>
@@ -362,9 +363,31 @@ void settleAbandonedSuperJournals(const std::string& isd) {
   for (const std::string& super : found) settleSuperJournal(super);
 }
 
+namespace {
+
+// Page memory for the caches of every connection, kept for the life of the process. Each handle
+// is a connection with a cache of its own, freed when the handle closes; from the general heap
+// that memory goes back to the system at the close, and a report that opens a file and reads it
+// through faults every page of it in again, which costs more than reading the file. From this
+// pool a closing connection hands its pages back and the next one reads into memory already in
+// place. A cache that outgrows the pool takes the rest from the heap as before.
+void keepPageMemory() {
+  constexpr int kPoolPages = 4096; // the pages of a 16 MB file
+  constexpr int kPageSize = 4096;  // the files' page size
+  int header = 0;
+  if (sqlite3_config(SQLITE_CONFIG_PCACHE_HDRSZ, &header) != SQLITE_OK) return;
+  const int slot = (kPageSize + header + 7) / 8 * 8;
+  // Never freed: connections still open when the process ends give their pages back to it.
+  auto* pool = new (std::nothrow) unsigned char[size_t(slot) * kPoolPages];
+  if (pool && sqlite3_config(SQLITE_CONFIG_PAGECACHE, pool, slot, kPoolPages) != SQLITE_OK) delete[] pool;
+}
+
+} // namespace
+
 const char* vfsName() {
   static std::once_flag once;
   std::call_once(once, [] {
+    keepPageMemory();
     sqlite3_initialize();
     realVfs = sqlite3_vfs_find(nullptr);
     std::memset(&shimVfs, 0, sizeof shimVfs);

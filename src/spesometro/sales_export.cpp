@@ -152,6 +152,7 @@ std::optional<std::vector<SalesExportRow>> readSalesExportRows() {
   if (SalesBook::journalHandle() == 0) return std::nullopt;  // the open reported it
   const Table<SalesBook::Record> journal(SalesBook::prefix, SalesBook::journalHandle());
   const Table<AccountRecord> chart = chartNames();
+  const HeldReads heldChart(chart);
 
   // A customer has many lines: each account is read once a run.
   QHash<QString, std::optional<AccountRecord>> accounts;

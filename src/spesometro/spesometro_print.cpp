@@ -9,6 +9,7 @@
 #include <QHash>
 
 #include <map>
+#include <optional>
 
 namespace zenfo {
 
@@ -455,7 +456,7 @@ const CellPlaces& cellPlaces(SpesometroPage page) {
   return all.at(page);
 }
 
-bool conditionHolds(C condition, const QString& value) {
+bool conditionHolds(C condition, QStringView value) {
   switch (condition) {
     case C::Always: return true;
     case C::IfNotZero: return numericValueOf(value) != 0;
@@ -464,49 +465,107 @@ bool conditionHolds(C condition, const QString& value) {
   return true;
 }
 
-void place(ModelPages& pages, const SpesometroPlace& p, const QString& value) {
+// The text printed for a value under `rule`, from a view into the record: only the text that
+// shows is made.
+QString formatValue(R rule, QStringView value, QStringView mark) {
+  switch (rule) {
+    case R::Mark: return value == mark ? QStringLiteral("X") : QString();
+    case R::AsIs:
+    case R::LongText: return value.toString();
+    case R::Trimmed: return value.trimmed().toString();
+    case R::SixteenBoxes: return spreadOverBoxes(value, CodeBoxGaps);
+    case R::HeadingBoxes: return spreadOverBoxes(value, HeadingCodeBoxGaps);
+    case R::Date: return spreadDate(value, 4);
+    case R::NarrowDate: return spreadDate(value, 3);
+    case R::Amount:
+    case R::AmountIn13:
+      return formatInteger(wholeNumericValueOf(value), u"###,###,###").rightJustified(spesometroRuleWidth(rule), u' ');
+    case R::Count: return formatInteger(wholeNumericValueOf(value), u"#########").rightJustified(16, u' ');
+  }
+  return value.toString();
+}
+
+void place(ModelPages& pages, const SpesometroPlace& p, QStringView value) {
   if (!conditionHolds(p.condition, value)) return;
-  const QString printed = formatSpesometroValue(p.rule, value, p.mark);
-  if (printed.trimmed().isEmpty()) return;
+  const QString printed = formatValue(p.rule, value, p.mark);
+  if (QStringView(printed).trimmed().isEmpty()) return;
   // A right-aligned value wider than its width keeps its right edge and starts further left.
   const int over = isRightAligned(p.rule) ? qMax(0, int(printed.size()) - spesometroRuleWidth(p.rule)) : 0;
   pages.placeText(p.xMm - over * ModelFontCharWidthMm, p.yMm, printed);
 }
 
+void printCover(ModelPages& pages, QStringView line) {
+  const SpesometroPageTable& table = spesometroPageTable(SpesometroPage::Cover);
+  pages.beginPage(table.picture);
+  for (const SpesometroPlace& p : table.places) place(pages, p, recordColumnsView(line, p.column, p.width));
+}
+
+void printHeading(ModelPages& pages, QStringView line) {
+  const QStringView fiscalCode = recordColumnsView(line, 2, 16);
+  if (!fiscalCode.trimmed().isEmpty()) pages.placeText(40, 10, fiscalCode.toString());
+  const QString module = SpreadEightBoxes(recordColumns(line, 18, 8));
+  if (!QStringView(module).trimmed().isEmpty()) pages.placeText(153, 10, module);
+}
+
+// A page sized for all of its places and the heading, with the heading written.
+void beginQuadroPage(ModelPages& pages, SpesometroPage page, QStringView line) {
+  const SpesometroPageTable& table = spesometroPageTable(page);
+  pages.beginPage(table.picture, table.places.size() + 2);
+  printHeading(pages, line);
+}
+
 // A quadro or summary page: its picture, the heading, then each cell at the place of its row and
 // field (its quadro code is not compared). The walk of an NE record turns to the page of the
-// tenth row at the first cell of that row.
-void printCells(ModelPages& pages, SpesometroPage page, const QString& line) {
-  pages.beginPage(spesometroPageTable(page).picture);
-  PrintQuadroHeader(pages, line);
+// tenth row at the first cell of that row. Only the cells with a place become texts.
+void printCells(ModelPages& pages, SpesometroPage page, QStringView line) {
+  beginQuadroPage(pages, page, line);
   const CellPlaces& cells = cellPlaces(page);
-  const auto find = [&](const QString& row, const QString& field) { return cells.value(cellKey(row, field)); };
+  const auto find = [&](QStringView row, QStringView field) { return cells.value(cellKey(row, field)); };
   bool tenthRowPage = false;
-  const QList<JoinedPair> walked = joinedPairs(line, [&](const QString& row, const QString& field) {
+  const auto joined = [&](QStringView row, QStringView field) {
     const SpesometroPlace* p = find(row, field);
     return p && p->rule == R::LongText;
-  });
-  for (const JoinedPair& cell : walked) {
+  };
+  walkJoinedPairs(line, joined, [&](const JoinedPairView& cell) {
     if (page == SpesometroPage::NE && !tenthRowPage && cell.section == u"010") {
       tenthRowPage = true;
-      pages.beginPage(spesometroPageTable(SpesometroPage::NE010).picture);
-      PrintQuadroHeader(pages, line);
+      beginQuadroPage(pages, SpesometroPage::NE010, line);
     }
-    if (const SpesometroPlace* p = find(cell.section, cell.field)) place(pages, *p, cell.value);
-  }
+    if (const SpesometroPlace* p = find(cell.section, cell.field)) {
+      if (cell.continuation.isEmpty())
+        place(pages, *p, cell.value);
+      else
+        place(pages, *p, cell.text());
+    }
+  });
+}
+
+// The page of a D record by its quadro's code in columns 90-91; none for another code.
+std::optional<SpesometroPage> quadroPage(QStringView code) {
+  struct Quadro {
+    const char16_t* code;
+    SpesometroPage page;
+  };
+  static constexpr Quadro quadri[] = {
+      {u"FE", SpesometroPage::FE}, {u"FR", SpesometroPage::FR}, {u"NE", SpesometroPage::NE},
+      {u"NR", SpesometroPage::NR}, {u"DF", SpesometroPage::DF}, {u"FN", SpesometroPage::FN},
+      {u"SE", SpesometroPage::SE}};
+  for (const Quadro& q : quadri)
+    if (code == QStringView(q.code)) return q.page;
+  return std::nullopt;
 }
 
 } // namespace
 
-QString SpreadSixteenBoxes(const QString& text) { return spreadOverBoxes(text, CodeBoxGaps); }
+QString SpreadSixteenBoxes(const QString& text) { return formatValue(R::SixteenBoxes, text, {}); }
 
 QString SpreadEightBoxes(const QString& text) { return spreadOverBoxes(text, std::span(CodeBoxGaps).first(7)); }
 
-QString SpreadDateWide(const QString& text) { return spreadDate(text, 4); }
+QString SpreadDateWide(const QString& text) { return formatValue(R::Date, text, {}); }
 
-QString SpreadDateNarrow(const QString& text) { return spreadDate(text, 3); }
+QString SpreadDateNarrow(const QString& text) { return formatValue(R::NarrowDate, text, {}); }
 
-QString spreadCoverHeadingCode(const QString& text) { return spreadOverBoxes(text, HeadingCodeBoxGaps); }
+QString spreadCoverHeadingCode(const QString& text) { return formatValue(R::HeadingBoxes, text, {}); }
 
 int spesometroRuleWidth(SpesometroRule rule) {
   switch (rule) {
@@ -518,21 +577,9 @@ int spesometroRuleWidth(SpesometroRule rule) {
 }
 
 QString formatSpesometroValue(SpesometroRule rule, const QString& value, const QString& mark) {
-  switch (rule) {
-    case R::Mark: return value == mark ? QStringLiteral("X") : QString();
-    case R::AsIs:
-    case R::LongText: return value;
-    case R::Trimmed: return value.trimmed();
-    case R::SixteenBoxes: return SpreadSixteenBoxes(value);
-    case R::HeadingBoxes: return spreadCoverHeadingCode(value);
-    case R::Date: return SpreadDateWide(value);
-    case R::NarrowDate: return SpreadDateNarrow(value);
-    case R::Amount:
-    case R::AmountIn13:
-      return formatInteger(wholeNumericValueOf(value), u"###,###,###").rightJustified(spesometroRuleWidth(rule), u' ');
-    case R::Count: return formatInteger(wholeNumericValueOf(value), u"#########").rightJustified(16, u' ');
-  }
-  return value;
+  // A value shown as it stands is handed back, not copied.
+  if (rule == R::AsIs || rule == R::LongText) return value;
+  return formatValue(rule, value, mark);
 }
 
 double SpesometroPlace::boxLeftMm() const {
@@ -548,18 +595,9 @@ const SpesometroPageTable& spesometroPageTable(SpesometroPage page) {
   return tables.at(page);
 }
 
-void PrintSpesometroCover(ModelPages& pages, const QString& line) {
-  const SpesometroPageTable& table = spesometroPageTable(SpesometroPage::Cover);
-  pages.beginPage(table.picture);
-  for (const SpesometroPlace& p : table.places) place(pages, p, recordColumns(line, p.column, p.width));
-}
+void PrintSpesometroCover(ModelPages& pages, const QString& line) { printCover(pages, line); }
 
-void PrintQuadroHeader(ModelPages& pages, const QString& line) {
-  const QString fiscalCode = recordColumns(line, 2, 16);
-  if (!fiscalCode.trimmed().isEmpty()) pages.placeText(40, 10, fiscalCode);
-  const QString module = SpreadEightBoxes(recordColumns(line, 18, 8));
-  if (!module.trimmed().isEmpty()) pages.placeText(153, 10, module);
-}
+void PrintQuadroHeader(ModelPages& pages, const QString& line) { printHeading(pages, line); }
 
 void PrintQuadroFE(ModelPages& pages, const QString& line) { printCells(pages, SpesometroPage::FE, line); }
 void PrintQuadroFR(ModelPages& pages, const QString& line) { printCells(pages, SpesometroPage::FR, line); }
@@ -574,25 +612,19 @@ void PrintSpesometroSummary(ModelPages& pages, const QString& line) {
 
 ModelPagesComposition composeSpesometroPrint(const QByteArray& bytes, const QString& fileName,
                                              const std::function<bool(int, int)>& keepGoing) {
-  using PageRoutine = void (*)(ModelPages&, const QString&);
-  static const QHash<QString, PageRoutine> quadri = {
-      {QStringLiteral("FE"), PrintQuadroFE}, {QStringLiteral("FR"), PrintQuadroFR},
-      {QStringLiteral("NE"), PrintQuadroNE}, {QStringLiteral("NR"), PrintQuadroNR},
-      {QStringLiteral("DF"), PrintQuadroDF}, {QStringLiteral("FN"), PrintQuadroFN},
-      {QStringLiteral("SE"), PrintQuadroSE}};
   TelematicPrint print;
   print.incompleteMessage = QStringLiteral("Il file \"%1\" è vuoto o incompleto").arg(fileName);
-  print.markedFile = [](const QString& line) {
-    return recordColumns(line, 16, 5) == u"NSP00" && recordColumns(line, 530, 3) == u"F10";
+  print.markedFile = [](QStringView line) {
+    return recordColumnsView(line, 16, 5) == u"NSP00" && recordColumnsView(line, 530, 3) == u"F10";
   };
-  print.printRecord = [](ModelPages& pages, int index, const QString& line) {
+  print.printRecord = [](ModelPages& pages, int index, QStringView line) {
     if (index == 1) {
       pages.beginPage(spesometroPageTable(SpesometroPage::Title).picture);
-      PrintSpesometroCover(pages, line);
+      printCover(pages, line);
     } else if (line.startsWith(u'D')) {
-      if (const PageRoutine routine = quadri.value(recordColumns(line, 90, 2))) routine(pages, line);
+      if (const std::optional<SpesometroPage> page = quadroPage(recordColumnsView(line, 90, 2))) printCells(pages, *page, line);
     } else if (line.startsWith(u'E')) {
-      PrintSpesometroSummary(pages, line);
+      printCells(pages, SpesometroPage::Summary, line);
     }
   };
   return composeTelematicPrint(bytes, print, keepGoing);

@@ -75,13 +75,14 @@ QStringList summaryTotalLines(const SupplierTotals& grand) {
           amountAfter(QStringLiteral("Totale Ritenute operate:     "), grand.withheld)};
 }
 
-void visitWithholdingPayees(const std::function<void(const QString& key, const AccountRecord& account)>& visit) {
-  chartNames().scan(nameIndexOf<AccountRecord>(), std::nullopt, std::nullopt, Direction::Forward,
-                    [&](const Read<AccountRecord>& read) {
-                      if (acceptsAccountType(NameKind::SupplierOrAgent, read.record.AccountType))
-                        visit(read.key, read.record);
-                      return true;
-                    });
+void visitWithholdingPayees(const std::function<void(const QString& key, const AccountRecord& account)>& visit,
+                            const std::function<bool(std::string_view key)>& wanted) {
+  chartNames().scanWanted(nameIndexOf<AccountRecord>(), std::nullopt, std::nullopt, Direction::Forward, wanted,
+                          [&](const Read<AccountRecord>& read) {
+                            if (acceptsAccountType(NameKind::SupplierOrAgent, read.record.AccountType))
+                              visit(read.key, read.record);
+                            return true;
+                          });
 }
 
 std::vector<SummaryPayee> withholdingPayees() {

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <string_view>
 #include <map>
 #include <vector>
 
@@ -42,8 +43,10 @@ struct SummaryPayee {
 // The payees of the chart (suppliers and agents), in name order.
 std::vector<SummaryPayee> withholdingPayees();
 // The same payees handed to `visit` with their accounts, read in one scan of the chart's name
-// index (one snapshot of it); an account that does not decode is no payee.
-void visitWithholdingPayees(const std::function<void(const QString& key, const AccountRecord& account)>& visit);
+// index (one snapshot of it); an account that does not decode is no payee. With `wanted`, only
+// the accounts whose key it accepts are read at all.
+void visitWithholdingPayees(const std::function<void(const QString& key, const AccountRecord& account)>& visit,
+                            const std::function<bool(std::string_view key)>& wanted = {});
 // Those of them with a withholding in `totals`.
 std::vector<SummaryPayee> summaryPayees(const std::map<QString, SupplierTotals>& totals);
 

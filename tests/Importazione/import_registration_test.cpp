@@ -22,6 +22,7 @@
 #include "support/seeded_installation.h"
 #include "masterdata/accounts_file.h"
 #include "masterdata/party_registration.h"
+#include "support/data_seeding.h"
 
 #include <QComboBox>
 #include <QMouseEvent>
@@ -327,7 +328,7 @@ TEST_F(ImportRegistrationTest, TheToolAndTheProgramRegisteringAtOnceShareConto) 
         OpenCounterFile();
       } else {
         for (auto [prefix, handle] : {std::pair{"pc", &AccountFile}, {"pr", &CounterFile}})
-          if (VmxOpen(dataFileName(prefix).toStdString(), 0, 3, *handle, dataFilePassword()) != 0) return 90;
+          if (datafiles::open(dataFileName(prefix), *handle) != 0) return 90;
       }
       if (AccountFile == 0 || CounterFile == 0) return 90;
       if (!ready.give() || !go.take()) return 91;

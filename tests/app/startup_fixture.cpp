@@ -9,22 +9,15 @@
 #include "common/report/report_settings.h"
 #include "common/data_file_dump.h"
 #include "shell/shell_hooks.h"
+#include "support/data_seeding.h"
+#include "support/seeded_installation.h"
 
-#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QPointer>
-#include <QProcess>
-#include <QTemporaryDir>
 
 namespace zenfo::test {
-
-namespace {
-
-QTemporaryDir* installation = nullptr;
-
-} // namespace
 
 StandInWindow::StandInWindow(const QString& name, std::function<void(StandInWindow&)> onLoad)
     : Form(
@@ -42,21 +35,6 @@ StandInWindow::StandInWindow(const QString& name, std::function<void(StandInWind
 
 void StandInWindow::load() {
   if (onLoad_) onLoad_(*this);
-}
-
-void StartupTest::SetUpTestSuite() {
-  installation = new QTemporaryDir;
-  QProcess tool;
-  tool.start(QStringLiteral(ZENFO_INSTALL_DATA_TOOL),
-             {QStringLiteral("--year"), QStringLiteral("2016"), QStringLiteral("--data"),
-              QStringLiteral(ZENFO_INSTALL_DATA_DIR), installation->path()});
-  ASSERT_TRUE(tool.waitForFinished(120000));
-  ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
-}
-
-void StartupTest::TearDownTestSuite() {
-  delete installation;
-  installation = nullptr;
 }
 
 StartupTest::StartupTest() {
@@ -78,10 +56,7 @@ StartupTest::~StartupTest() {
 }
 
 void StartupTest::install() {
-  ASSERT_NE(installation, nullptr);
-  const QDir source(installation->path());
-  for (const QString& name : source.entryList(QDir::Files))
-    ASSERT_TRUE(QFile::copy(source.filePath(name), file(name))) << name.toStdString();
+  copySeededInstallation(programPath(), 2016);
 }
 
 void StartupTest::writeTextFile(const QString& name, const QByteArray& bytes) const {
@@ -91,22 +66,13 @@ void StartupTest::writeTextFile(const QString& name, const QByteArray& bytes) co
 }
 
 ParamRecord StartupTest::storedParameters() const {
-  ParamRecord params;
-  int32_t handle = 0;
-  EXPECT_EQ(VmxOpen(file(QStringLiteral("param")).toStdString(), 0, 3, handle, dataFilePassword()), 0);
-  std::string indexValue, primaryKey;
-  isam::Record values;
-  EXPECT_EQ(VmxGet(handle, 0, isam::Find, "1", indexValue, primaryKey, values), 0);
-  EXPECT_TRUE(ParamRecord::fromRecord(values, params));
-  VmxClose(handle);
-  return params;
+  const std::optional<ParamRecord> params = readRecord<ParamRecord>({file(QStringLiteral("param")), "param"}, "1");
+  EXPECT_TRUE(params.has_value());
+  return params.value_or(ParamRecord{});
 }
 
 void StartupTest::storeParameters(const ParamRecord& params) const {
-  int32_t handle = 0;
-  ASSERT_EQ(VmxOpen(file(QStringLiteral("param")).toStdString(), 0, 3, handle, dataFilePassword()), 0);
-  EXPECT_EQ(VmxPut(handle, "1", params.toRecord(), isam::InsertOrReplace), 0);
-  VmxClose(handle);
+  putRecord({file(QStringLiteral("param")), "param"}, "1", params);
 }
 
 std::vector<std::string> StartupTest::paramDump() const { return dumpDataFile(file(QStringLiteral("param"))); }

@@ -31,9 +31,6 @@ class StandInWindow : public Form {
 
 class StartupTest : public GuiTest {
  protected:
-  static void SetUpTestSuite();
-  static void TearDownTestSuite();
-
   StartupTest();
   ~StartupTest() override;
 

@@ -5,6 +5,7 @@
 #include "common/file_set.h"
 #include "common/installation_settings.h"
 #include "common/records/bank_records.h"
+#include "support/data_seeding.h"
 
 #include <gtest/gtest.h>
 
@@ -103,12 +104,7 @@ protected:
   SeedReport seed(int year = kYear) const { return seedInstallation(dir_.path(), data_, year); }
   // A data file made before the installation, as the program would make it, with one record.
   static void makeFile(const QString& name, std::string_view prefix, const std::string& key, const isam::Record& values) {
-    const DataFileInfo* info = findDataFile(prefix);
-    ASSERT_EQ(VmxCreate(name.toStdString(), info->keyLength, 0, 0, 0, std::string(info->templateText)), 0);
-    int32_t h = 0;
-    ASSERT_EQ(VmxOpen(name.toStdString(), 0, 3, h, dataFilePassword()), 0);
-    EXPECT_EQ(VmxPut(h, key, values, isam::InsertOnly), 0);
-    VmxClose(h);
+    test::createFileWithRecords({name, prefix}, {{key, values}});
   }
   static SeedStep::Outcome outcomeOf(const SeedReport& report, const QString& item) {
     for (const SeedStep& s : report.steps)
@@ -182,13 +178,14 @@ TEST_F(Installation, VatCodesParametersTermsAndNotes) {
     EXPECT_TRUE(rates.contains(r)) << r;
   EXPECT_GT(nonDeductible, 0);
   // The entry windows find a typed code through the code index.
-  int32_t h = 0;
-  ASSERT_EQ(VmxOpen(global("civa").toStdString(), 0, 3, h, dataFilePassword()), 0);
-  std::string k2, k3;
-  isam::Record r;
-  EXPECT_EQ(VmxGet(h, 1, isam::Find, "22", k2, k3, r), 0);
-  EXPECT_EQ(k3, "0");
-  VmxClose(h);
+  {
+    int32_t h = 0;
+    test::openFileInto({global("civa"), "civa"}, h);
+    const Read<VatCodeRecord> code = Table<VatCodeRecord>("civa", h).find(Table<VatCodeRecord>::on<&VatCodeRecord::VatCode>, "22");
+    datafiles::close(h);
+    EXPECT_TRUE(code);
+    EXPECT_EQ(code.key, "0");
+  }
 
   const auto params = readTyped<ParamRecord>(global("param"));
   ASSERT_EQ(params.size(), 1u);
@@ -211,11 +208,14 @@ TEST_F(Installation, VatCodesParametersTermsAndNotes) {
   ASSERT_FALSE(terms.empty());
   for (size_t i = 0; i < terms.size(); ++i)
     EXPECT_EQ(terms[i].first, paymentTermsKey(int(i) + 1));
-  ASSERT_EQ(VmxOpen(global("cpag").toStdString(), 0, 3, h, dataFilePassword()), 0);
-  ASSERT_EQ(VmxGet(h, 1, isam::Find, std::string(DefaultPaymentTerms), k2, k3, r), 0);
-  VmxClose(h);
-  PaymentTermsRecord standard;
-  ASSERT_TRUE(PaymentTermsRecord::fromRecord(r, standard));
+  int32_t h = 0;
+  test::openFileInto({global("cpag"), "cpag"}, h);
+  const Read<PaymentTermsRecord> found =
+      Table<PaymentTermsRecord>("cpag", h).find(Table<PaymentTermsRecord>::on<&PaymentTermsRecord::TermsDescription>,
+                                                std::string(DefaultPaymentTerms));
+  datafiles::close(h);
+  ASSERT_TRUE(found);
+  const PaymentTermsRecord& standard = found.record;
   EXPECT_EQ(standard.PaymentKind, "rd");
   EXPECT_EQ(standard.InstalmentCount, 0);
   EXPECT_EQ(standard.MonthsToFirstDue, 0);
@@ -230,8 +230,7 @@ TEST_F(Installation, VatCodesParametersTermsAndNotes) {
   EXPECT_TRUE(notes[0].second.NotebookTabLabel[0].isEmpty());
 
   for (const char* empty : {"gg", "nn"}) {
-    ASSERT_EQ(VmxOpen(global(empty).toStdString(), 0, 3, h, dataFilePassword()), 0) << empty;
-    VmxClose(h);
+    EXPECT_TRUE(datafiles::opens(global(empty))) << empty;
     EXPECT_TRUE(readAll(global(empty)).empty()) << empty;
   }
   // Single-user: the folder is the data directory and there is no "rr".
@@ -241,9 +240,7 @@ TEST_F(Installation, VatCodesParametersTermsAndNotes) {
 TEST_F(Installation, ModelCompanyYearWithThePredefinedChart) {
   ASSERT_FALSE(seed().failed());
   for (const FileSetEntry& entry : newCompanyFileSet()) {
-    int32_t h = 0;
-    EXPECT_EQ(VmxOpen(model(entry.file->prefix).toStdString(), 0, 3, h, dataFilePassword()), 0) << entry.file->prefix;
-    VmxClose(h);
+    EXPECT_TRUE(datafiles::opens(model(entry.file->prefix))) << entry.file->prefix;
   }
 
   const auto chart = readTyped<AccountRecord>(model("pc"));

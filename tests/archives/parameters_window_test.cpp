@@ -13,6 +13,7 @@
 #include "common/report/report_settings.h"
 #include "shell/ui/MDIForm1.h"
 #include "shell/ui/window_parameters.h"
+#include "support/data_seeding.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -41,22 +42,11 @@ class ParametersTest : public ArchiveTest {
 
   // Record "1" of "param" as the file holds it.
   static ParamRecord stored() {
-    int32_t h = 0;
-    EXPECT_EQ(VmxOpen((DataPath + "param").toStdString(), 0, 3, h, dataFilePassword()), 0);
-    isam::Record values;
-    std::string key2, key3;
-    ParamRecord record;
-    EXPECT_EQ(VmxGet(h, 0, isam::Find, "1", key2, key3, values), 0);
-    EXPECT_TRUE(ParamRecord::fromRecord(values, record));
-    VmxClose(h);
-    return record;
+    const std::optional<ParamRecord> record = readRecord<ParamRecord>({DataPath + "param", "param"}, "1");
+    EXPECT_TRUE(record.has_value());
+    return record.value_or(ParamRecord{});
   }
-  static void store(const ParamRecord& record) {
-    int32_t h = 0;
-    ASSERT_EQ(VmxOpen((DataPath + "param").toStdString(), 0, 3, h, dataFilePassword()), 0);
-    ASSERT_EQ(VmxPut(h, "1", record.toRecord(), isam::InsertOrReplace), 0);
-    VmxClose(h);
-  }
+  static void store(const ParamRecord& record) { putRecord({DataPath + "param", "param"}, "1", record); }
 
   static ParamRecord everyFieldSet() {
     ParamRecord r;

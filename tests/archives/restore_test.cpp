@@ -9,6 +9,7 @@
 #include "archives/company_duplication.h"
 #include "archives/program_file_names.h"
 #include "archives/restore_job.h"
+#include "support/data_seeding.h"
 
 namespace zenfo::test {
 namespace {
@@ -82,10 +83,7 @@ TEST_F(RestoreTest, WithoutTheCompaniesBoxTheCommonFilesOfBeforeStay) {
   const auto vatCodesInArchive = dumpDataFile(DataPath + "civa");
   VatCodeRecord vat;
   vat.VatDescription = "Aggiunta dopo il backup";
-  int32_t civa = 0;
-  ASSERT_EQ(VmxOpen((DataPath + "civa").toStdString(), 0, 3, civa, dataFilePassword()), 0);
-  ASSERT_EQ(VmxPut(civa, "99", vat.toRecord(), isam::InsertOrReplace), 0);
-  VmxClose(civa);
+  putRecord({DataPath + "civa", "civa"}, "99", vat);
   const auto vatCodesOfNow = dumpDataFile(DataPath + "civa");
   for (const bool withCompanies : {false, true}) {
     QPointer<Form> w = openWindow(zip);

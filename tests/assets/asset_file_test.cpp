@@ -5,6 +5,7 @@
 
 #include "common/company_year_fixture.h"
 #include "common/data_file_access.h"
+#include "support/data_seeding.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -117,14 +118,13 @@ TEST_F(AssetFileTest, TheWalkGoesInDescriptionOrder) {
 
 TEST_F(AssetFileTest, TwoProcessesRegisteringAtOnceGetDistinctNumbers) {
   constexpr int PerProcess = 25;
-  VmxClose(CounterFile); // each process opens "pr" for itself
-  CounterFile = 0;
+  datafiles::close(CounterFile); // each process opens "pr" for itself
   pid_t children[2];
   for (int p = 0; p < 2; ++p) {
     children[p] = ::fork();
     ASSERT_GE(children[p], 0);
     if (children[p] == 0) {
-      if (VmxOpen(name("pr"), 0, 3, CounterFile, dataFilePassword()) != 0) ::_exit(2);
+      if (datafiles::open(dataFileName("pr"), CounterFile) != 0) ::_exit(2);
       for (int n = 0; n < PerProcess; ++n)
         if (!insert(asset(QStringLiteral("Bene %1-%2").arg(p).arg(n))).done()) ::_exit(3);
       ::_exit(0);

@@ -18,7 +18,7 @@
 namespace zenfo::test {
 
 QString expectedAssetText(const QString& name) {
-  return expectedTextIn(testSourceFolder(__FILE__).filePath(QStringLiteral("expected")), name);
+  return expectedText(__FILE__, name);
 }
 
 QStringList listedLines(const QListWidget* list) {

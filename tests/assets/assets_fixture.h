@@ -11,6 +11,8 @@
 #include "common/globals.h"
 #include "common/ui/lookups/ricerca.h"
 #include "common/records/file_table.h"
+#include "common/data_file_dump.h"
+#include "support/data_seeding.h"
 #include "support/gui_test.h"
 #include "support/expected_text.h"
 #include "support/other_process.h"
@@ -41,9 +43,8 @@ class AssetsTest : public GuiTest {
     CompanyCode = QStringLiteral("AB");
     CompanyName = QStringLiteral("ROSSI SRL");
     IsamStatus = 0;
-    FileSetFailure failure;
-    ASSERT_TRUE(createFileSet(DataPath, WorkYear, CompanyCode, newCompanyFileSet(), &failure)) << failure.status;
-    ASSERT_EQ(VmxOpen(dataFileName("pr").toStdString(), 0, 3, CounterFile, dataFilePassword()), 0);
+    seedNewCompanyYear();
+    openFileInto("pr", CounterFile);
     registerLookupWindows();
   }
 
@@ -109,12 +110,7 @@ class AssetsTest : public GuiTest {
  private:
   static std::vector<std::string> dumpKeys(std::string_view prefix) {
     std::vector<std::string> keys;
-    int32_t h = 0;
-    if (VmxOpen(dataFileName(prefix).toStdString(), 0, 3, h, dataFilePassword()) != 0) return keys;
-    std::string k2, k3;
-    isam::Record values;
-    while (VmxGet(h, 0, isam::Next, "", k2, k3, values) == 0) keys.push_back(k3);
-    VmxClose(h);
+    for (const std::string& line : dumpDataFile(dataFileName(prefix))) keys.push_back(line.substr(0, line.find('|')));
     return keys;
   }
 };

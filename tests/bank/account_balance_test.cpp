@@ -10,6 +10,7 @@
 #include "common/records/data_files.h"
 #include "common/file_set.h"
 #include "common/archive_errors.h"
+#include "support/data_seeding.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -115,8 +116,7 @@ TEST_F(AccountBalanceTest, ALockHeldElsewhereIsWaitedForAndTheBalanceReadAfterIt
 TEST_F(AccountBalanceTest, TwoProcessesUpdatingOneBalanceLoseNothing) {
   constexpr int PerProcess = 300;
   putAccount("00051", "Banca Uno", 0);
-  VmxClose(CounterFile);
-  CounterFile = 0;
+  datafiles::close(CounterFile);
   pid_t children[2];
   for (int i = 0; i < 2; ++i) {
     children[i] = ::fork();

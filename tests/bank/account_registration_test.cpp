@@ -10,6 +10,7 @@
 #include "common/data_file_images.h"
 #include "common/file_set.h"
 #include "common/records/data_files.h"
+#include "support/data_seeding.h"
 
 #include <QComboBox>
 #include <QTabWidget>
@@ -83,8 +84,7 @@ TEST_F(AccountRegistrationTest, AnEmptyDescriptionIsRefusedAndNothingIsWritten) 
 
 TEST_F(AccountRegistrationTest, TwoProcessesRegisteringAtOnceGetDistinctKeys) {
   constexpr int PerProcess = 25;
-  VmxClose(CounterFile);
-  CounterFile = 0;
+  datafiles::close(CounterFile);
   pid_t children[2];
   for (int i = 0; i < 2; ++i) {
     children[i] = ::fork();
@@ -255,10 +255,7 @@ TEST_F(AccountWindowsTest, VARCCOnAnAccountDeletedMeanwhileWritesNothingAndLists
   auto* list = w->control<QComboBox>("combo1");
   choose(list, 1);
   typeText(*w, "text2", "Via Nuova");
-  int32_t cc = 0;
-  ASSERT_EQ(datafiles::open(dataFileName("cc"), cc), 0);
-  ASSERT_EQ(VmxDelete(cc, "00051"), 0);
-  datafiles::close(cc);
+  deleteRecord("cc", "00051");
   const auto before = dump("cc");
   click(*w, "command1");
   EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{"L'operazione non è stata effettuata", 48, "Errore"}}));

@@ -12,6 +12,7 @@
 #include "common/record_lock_wait.h"
 #include "common/records/data_files.h"
 #include "support/expected_text.h"
+#include "support/data_seeding.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -22,10 +23,6 @@
 
 namespace zenfo::test {
 namespace {
-
-QString expectedText(const QString& name) {
-  return expectedTextIn(testSourceFolder(__FILE__).filePath(QStringLiteral("expected")), name);
-}
 
 class AccountViewTest : public BankTest {
  protected:
@@ -43,10 +40,7 @@ TEST_F(AccountViewTest, VISCCShowsTheItemChosenWithBalancePlusExtraAndEscCloses)
   full.AbiCode = "03069";
   full.BankExtraLine = "sportello 3";
   full.BankNotes = "<p>Chiedere di Anna</p>";
-  int32_t cc = 0;
-  ASSERT_EQ(datafiles::open(dataFileName("cc"), cc), 0);
-  ASSERT_EQ(VmxPut(cc, "00053", full.toRecord(), isam::Rewrite), 0);
-  datafiles::close(cc);
+  putRecord("cc", "00053", full, isam::Rewrite);
 
   QPointer<Form> w = openWindow("VISCC", [] { return new VISCC; }, OpenMode::Child);
   activateWindow(w);
@@ -145,7 +139,7 @@ TEST_F(AccountViewTest, SITCCShowsEveryBalanceTheTotalsAndTheCash) {
   QStringList shown;
   auto* list = w->control<QListWidget>("List1");
   for (int i = 0; i < list->count(); ++i) shown << list->item(i)->text();
-  EXPECT_EQ(shown.join(u'\n') + u'\n', expectedText("sitcc.txt"));
+  EXPECT_EQ(shown.join(u'\n') + u'\n', expectedText(__FILE__, "sitcc.txt"));
   pressKey(*w, "List1", Qt::Key_Escape);
   EXPECT_TRUE(isClosed(w));
 }
@@ -159,10 +153,7 @@ TEST_F(BankTest, SITCCWithoutBankAccountsOrWithoutItsCashRecord) {
             (QStringList{rule, zero, "", QStringLiteral("Cassa contante").leftJustified(31) + "       80,00", rule, cash, ""}));
 
   putAccount("00051", "Banca Uno", 5);
-  int32_t cc = 0;
-  ASSERT_EQ(datafiles::open(dataFileName("cc"), cc), 0);
-  ASSERT_EQ(VmxDelete(cc, "99999"), 0);
-  datafiles::close(cc);
+  deleteRecord("cc", "99999");
   const QString five = QString(31, u' ') + QString(8, u' ') + "5,00";
   EXPECT_EQ(accountBalanceLines(), (QStringList{QStringLiteral("Banca Uno").leftJustified(31) + "        5,00", rule, five, ""}));
 }

@@ -5,35 +5,18 @@
 #include "common/file_set.h"
 #include "common/globals.h"
 #include "common/records/data_files.h"
+#include "support/data_seeding.h"
 
 #include <QComboBox>
 
 namespace zenfo::test {
 
-namespace {
-
-int32_t openFile(std::string_view prefix) {
-  int32_t handle = 0;
-  EXPECT_EQ(datafiles::open(dataFileName(prefix), handle), 0) << prefix;
-  return handle;
-}
-
-template <typename R>
-void putRecord(std::string_view prefix, const QString& key, const R& record) {
-  int32_t handle = openFile(prefix);
-  ASSERT_EQ(VmxPut(handle, key.toStdString(), record.toRecord(), isam::InsertOrReplace), 0) << key.toStdString();
-  datafiles::close(handle);
-}
-
-} // namespace
-
 void BankTest::SetUp() {
   CompanyCode = QStringLiteral("AB");
   CompanyName = QStringLiteral("ROSSI SRL");
   IsamStatus = 0;
-  FileSetFailure failure;
-  ASSERT_TRUE(createFileSet(DataPath, WorkYear, CompanyCode, newCompanyFileSet(), &failure)) << failure.status;
-  CounterFile = openFile("pr");
+  seedNewCompanyYear();
+  openFileInto("pr", CounterFile);
 }
 
 void BankTest::putAccount(const QString& key, const QString& name, double balance, double extra) {
@@ -57,21 +40,11 @@ void BankTest::putMovement(const QString& key, const QString& account, const QSt
 }
 
 void BankTest::removeMovement(const QString& key) {
-  int32_t handle = openFile("cx");
-  ASSERT_EQ(VmxDelete(handle, key.toStdString()), 0);
-  datafiles::close(handle);
+  deleteRecord("cx", key.toStdString());
 }
 
 std::optional<BankAccountRecord> BankTest::account(const QString& key) {
-  int32_t handle = openFile("cc");
-  std::string k2, k3;
-  isam::Record values;
-  BankAccountRecord r;
-  const bool found = VmxGet(handle, 0, isam::Find, key.toStdString(), k2, k3, values) == 0 &&
-                     BankAccountRecord::fromRecord(values, r);
-  datafiles::close(handle);
-  if (!found) return std::nullopt;
-  return r;
+  return readRecord<BankAccountRecord>("cc", key);
 }
 
 Currency BankTest::balance(const QString& key) {
@@ -83,18 +56,11 @@ Currency BankTest::balance(const QString& key) {
 std::vector<std::string> BankTest::dump(std::string_view prefix) { return dumpDataFile(dataFileName(prefix)); }
 
 std::optional<int32_t> BankTest::counter(const std::string& name) {
-  std::string k2, k3;
-  isam::Record values;
-  CounterRecord c;
-  if (VmxGet(CounterFile, 0, isam::Find, name, k2, k3, values) != 0 || !CounterRecord::fromRecord(values, c))
-    return std::nullopt;
-  return c.CounterValue;
+  return counterValue(name);
 }
 
 void BankTest::setCounter(const std::string& name, int32_t value) {
-  CounterRecord c;
-  c.CounterValue = value;
-  ASSERT_EQ(VmxPut(CounterFile, name, c.toRecord(), isam::InsertOrReplace), 0);
+  setCounterValue(name, value);
 }
 
 QStringList BankTest::comboTexts(const QComboBox* combo) {

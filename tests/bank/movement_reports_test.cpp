@@ -109,10 +109,6 @@ TEST(MovementHeadings, PutTheirWordsInTheirColumns) {
   EXPECT_EQ(wide[4], plain[4] + "  Riferimento");
 }
 
-QString expectedText(const QString& name) {
-  return expectedTextIn(testSourceFolder(__FILE__).filePath(QStringLiteral("expected")), name);
-}
-
 class MovementReportsTest : public BankTest {
  protected:
   void SetUp() override {
@@ -278,7 +274,7 @@ TEST_F(MovementReportsTest, STAMOVCCPrintsTheRangeWithTheEarlierBalanceCarried) 
   w.setText("text1", "01/03/2016");
   typeDate(w, "text2", "31032016");
   click(w, "command1");
-  EXPECT_EQ(lastDocumentText(), expectedText("account_movements.txt"));
+  EXPECT_EQ(lastDocumentText(), expectedText(__FILE__, "account_movements.txt"));
   EXPECT_FALSE(w.isClosed());
 
   // The other Banca Uno prints its own movements; a name no item bears finds no account.
@@ -297,11 +293,11 @@ TEST_F(MovementReportsTest, STAMOVCAPrintsTheCashBookWithOrWithoutTheAccounts) {
   typeDate(w, "text1", "01032016");
   typeDate(w, "text2", "31122016");
   click(w, "command1");
-  EXPECT_EQ(lastDocumentText(), expectedText("cash_book.txt"));
+  EXPECT_EQ(lastDocumentText(), expectedText(__FILE__, "cash_book.txt"));
   EXPECT_EQ(lastReportDocument()->orientation, PageOrientation::Portrait);
   click(w, "check2");
   click(w, "command1");
-  EXPECT_EQ(lastDocumentText(), expectedText("cash_book_accounts.txt"));
+  EXPECT_EQ(lastDocumentText(), expectedText(__FILE__, "cash_book_accounts.txt"));
   EXPECT_EQ(lastReportDocument()->orientation, PageOrientation::Landscape);
 
   // A start after the end prints the heading alone.
@@ -316,7 +312,7 @@ TEST_F(MovementReportsTest, PagesHoldLinesPerPageLessFourAndAFullLastPageGetsAHe
   // alone follows.
   LinesPerPage = 6;
   printCashBook("01/03/2016", "31/03/2016", false, false);
-  EXPECT_EQ(lastDocumentText(), expectedText("cash_book_pages.txt"));
+  EXPECT_EQ(lastDocumentText(), expectedText(__FILE__, "cash_book_pages.txt"));
   const QList<QStringList> pages = lastReportDocument()->pageLineTexts();
   ASSERT_EQ(pages.size(), 4);
   EXPECT_EQ(pages[0].size(), 5 + 2 + 1);
@@ -346,10 +342,10 @@ TEST_F(MovementReportsTest, TheCompositionReadsUnderTheHourglassAndPutsItBack) {
   // The composed pages are the printed ones: the printer breaks no page of its own here.
   const std::optional<ReportLines> account = composeAccountMovements("00051", "Banca Uno", "01/03/2016", "31/03/2016");
   ASSERT_TRUE(account);
-  EXPECT_EQ(pagesText(account->pages()), expectedText("account_movements.txt"));
+  EXPECT_EQ(pagesText(account->pages()), expectedText(__FILE__, "account_movements.txt"));
   const std::optional<ReportLines> cashBook = composeCashBook("01/03/2016", "31/12/2016", true);
   ASSERT_TRUE(cashBook);
-  EXPECT_EQ(pagesText(cashBook->pages()), expectedText("cash_book_accounts.txt"));
+  EXPECT_EQ(pagesText(cashBook->pages()), expectedText(__FILE__, "cash_book_accounts.txt"));
   EXPECT_EQ(pointer, "+-+-");
 
   // Cancelled, nothing comes back and the pointer is back all the same.

@@ -12,6 +12,7 @@
 #include "common/globals.h"
 #include "common/records/data_files.h"
 #include "common/records/due_date_record.h"
+#include "support/data_seeding.h"
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -43,16 +44,7 @@ class MovementUnitTest : public BankTest {
     return {account, "20160306", "Prelevamento", Currency(), euros(amount), false};
   }
   static std::optional<BankMovementRecord> movement(const QString& key) {
-    int32_t h = 0;
-    EXPECT_EQ(datafiles::open(dataFileName("cx"), h), 0);
-    std::string k2, k3;
-    isam::Record values;
-    BankMovementRecord m;
-    const bool found = VmxGet(h, 0, isam::Find, key.toStdString(), k2, k3, values) == 0 &&
-                       BankMovementRecord::fromRecord(values, m);
-    datafiles::close(h);
-    if (!found) return std::nullopt;
-    return m;
+    return readRecord<BankMovementRecord>("cx", key);
   }
   static void putDueDate(DueBook book, const QString& key, const QString& movementKey) {
     DueDateRecord due;
@@ -63,10 +55,7 @@ class MovementUnitTest : public BankTest {
       due.PaymentDate = "20160310";
       due.MovementKey = movementKey;
     }
-    int32_t h = 0;
-    ASSERT_EQ(datafiles::open(dataFileName(book == DueBook::Customers ? "sd" : "sf"), h), 0);
-    ASSERT_EQ(VmxPut(h, key.toStdString(), due.toRecord(book), isam::InsertOrReplace), 0);
-    datafiles::close(h);
+    putRecord(book == DueBook::Customers ? "sd" : "sf", key, due);
   }
   static void putOpenDueDate(DueBook book, const QString& key, Currency amount) {
     DueDateRecord due;
@@ -74,10 +63,7 @@ class MovementUnitTest : public BankTest {
     due.DueDate = "20160331";
     due.PartyDueKey = due.PartyKey + due.DueDate;
     due.DueAmount = amount.toDouble();
-    int32_t h = 0;
-    ASSERT_EQ(datafiles::open(dataFileName(book == DueBook::Customers ? "sd" : "sf"), h), 0);
-    ASSERT_EQ(VmxPut(h, key.toStdString(), due.toRecord(book), isam::InsertOnly), 0);
-    datafiles::close(h);
+    putRecord(book == DueBook::Customers ? "sd" : "sf", key, due, isam::InsertOnly);
   }
   // Every file a unit writes, counters included.
   static std::vector<std::vector<std::string>> files() { return {dump("cx"), dump("cc"), dump("pr"), dump("sd"), dump("sf")}; }
@@ -340,7 +326,7 @@ pid_t forkWorker(Work work) {
 }
 
 TEST_F(MovementUnitTest, TwoWorkstationsPostingAndCancellingLoseNothing) {
-  VmxClose(CounterFile);
+  datafiles::close(CounterFile);
   CounterFile = 0;
   const pid_t first = forkWorker([] {
     for (int n = 0; n < 150; ++n) {
@@ -370,7 +356,7 @@ TEST_F(MovementUnitTest, TwoWorkstationsPostingAndCancellingLoseNothing) {
 
 TEST_F(MovementUnitTest, AProcessKilledWhilePostingTransfersLeavesThemWholeOrAbsent) {
   std::mt19937 random(20160310);
-  VmxClose(CounterFile);
+  datafiles::close(CounterFile);
   CounterFile = 0;
   for (int run = 0; run < 12; ++run) {
     const pid_t child = forkWorker([] {

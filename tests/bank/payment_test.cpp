@@ -16,6 +16,7 @@
 #include "common/records/due_date_record.h"
 #include "common/residual_handover.h"
 #include "support/expected_text.h"
+#include "support/data_seeding.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -49,20 +50,7 @@ DueDateRecord dueOf(const char* number, const char* invoiceDate, const char* par
 }
 
 void putDue(const char* book, const char* key, const DueDateRecord& due) {
-  int32_t h = 0;
-  ASSERT_EQ(datafiles::open(dataFileName(book), h), 0);
-  ASSERT_EQ(VmxPut(h, key, due.toRecord(QLatin1String(book) == "sd" ? DueBook::Customers : DueBook::Suppliers),
-                   isam::InsertOrReplace),
-            0);
-  datafiles::close(h);
-}
-
-QStringList expectedLines(const QString& name) {
-  QFile file(testSourceFolder(__FILE__).filePath(QStringLiteral("expected/") + name));
-  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
-  QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
-  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-  return lines;
+  putValues(book, key, due.toRecord(QLatin1String(book) == "sd" ? DueBook::Customers : DueBook::Suppliers));
 }
 
 class PaymentTest : public BankTest {
@@ -72,7 +60,7 @@ class PaymentTest : public BankTest {
     YearDateMask = QStringLiteral("__/__/2016");
     TodayText = QStringLiteral("10/03/2016");
     AutoCompleteParam = false;
-    ASSERT_EQ(datafiles::open(dataFileName("pc"), AccountFile), 0);
+    openFileInto("pc", AccountFile);
     party("00060", "ROSSI & FIGLI", "c");
     party("00061", "VERDI SRL", "c");
     party("00070", "BIANCHI SPA", "f");
@@ -97,7 +85,7 @@ class PaymentTest : public BankTest {
     AccountRecord a;
     a.AccountName = name;
     a.AccountType = type;
-    ASSERT_EQ(VmxPut(AccountFile, key, a.toRecord(), isam::InsertOnly), 0);
+    ASSERT_EQ(chartTable().put(key, a, isam::InsertOnly), 0) << key;
   }
 
   Form* open() {
@@ -142,7 +130,7 @@ TEST_F(PaymentTest, ListsTheOpenDueDatesOfTheOnePartyOldestFirstWithTheirTotal) 
   EXPECT_EQ(w->text("text2"), "10/03/2016");
   EXPECT_EQ(comboTexts(accounts(*w)), (QStringList{"Banca Due", "Banca Uno"}));  // never the cash account
   listParty(*w, "ROSSI & FIGLI");
-  EXPECT_EQ(lines(*w), expectedLines("payment_customer.txt"));
+  EXPECT_EQ(lines(*w), expectedLines(__FILE__, "payment_customer.txt"));
   EXPECT_EQ(w->text("Label5"), "260,50");
 
   click(*w, "Option3");
@@ -150,7 +138,7 @@ TEST_F(PaymentTest, ListsTheOpenDueDatesOfTheOnePartyOldestFirstWithTheirTotal) 
   EXPECT_TRUE(lines(*w).isEmpty());
   EXPECT_EQ(w->text("Label5"), "");
   listParty(*w, "BIANCHI SPA");
-  EXPECT_EQ(lines(*w), expectedLines("payment_supplier.txt"));
+  EXPECT_EQ(lines(*w), expectedLines(__FILE__, "payment_supplier.txt"));
   EXPECT_EQ(w->text("Label5"), "500,00");
   // An agent's due dates are in the suppliers' book and are paid from it.
   listParty(*w, "NERI AGENTE");
@@ -406,18 +394,14 @@ TEST_F(PaymentTest, ADueDateChangedOrPaidElsewhereAfterListingIsRefusedAndListed
   check([] { putDue("sd", "00000002", dueOf("00012", "20160115", "00060", 150.5, "20160229", "20160309")); }, 3);
   // Deleted meanwhile.
   check([] {
-    int32_t h = 0;
-    ASSERT_EQ(datafiles::open(dataFileName("sd"), h), 0);
-    ASSERT_EQ(VmxDelete(h, "00000001"), 0);
-    datafiles::close(h);
+    deleteRecord("sd", "00000001");
   }, 2);
 }
 
 // Two processes pay the same open due date at the same moment, round after round: one payment
 // is registered, the other refused without writing anything.
 TEST_F(PaymentTest, TwoWorkstationsPayingOneDueDateRegisterItOnce) {
-  VmxClose(CounterFile);
-  CounterFile = 0;
+  datafiles::close(CounterFile);
   constexpr int Rounds = 15;
   const PaymentRegistration base{true, "10/03/2016", Currency::fromWhole(10), true, {}, "Incasso", {}};
   for (int round = 0; round < Rounds; ++round) {

@@ -41,8 +41,7 @@ protected:
     TodayText = QStringLiteral("20/01/2016");
     IsamStatus = 0;
     setActivityLogTimeForTests(QTime(9, 30, 5));
-    FileSetFailure failure;
-    ASSERT_TRUE(createFileSet(DataPath, WorkYear, CompanyCode, newCompanyFileSet(), &failure)) << failure.status;
+    seedNewCompanyYear();
     openFileInto("pr", CounterFile);
   }
 

@@ -6,6 +6,7 @@
 #include "common/data_file_access.h"
 #include "common/record_lock_wait.h"
 #include "company_year_fixture.h"
+#include "support/data_seeding.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,7 +23,7 @@ protected:
     if (other) VmxClose(other);
   }
   // A second handle on "pr", standing for another workstation.
-  void openOther() { ASSERT_EQ(VmxOpen(name("pr"), 0, 3, other, dataFilePassword()), 0); }
+  void openOther() { openFileInto("pr", other); }
   int32_t other = 0;
 };
 
@@ -207,7 +208,7 @@ TEST_F(Counters, InsideAUnitACounterNotLockedBeforehandIsRefusedAtOnce) {
 TEST_F(Counters, ANumberInAUnitWithoutTheCountersFileIsRefused) {
   setCounter("iv", 41);
   int32_t journal = 0;
-  ASSERT_EQ(VmxOpen(name("iv"), 0, 3, journal, dataFilePassword()), 0);
+  openFileInto("iv", journal);
   ASSERT_EQ(isam::beginUnit({journal}), 0);
   int16_t failure = -1;
   EXPECT_EQ(takeCounterNumber("iv", 244, 245, &failure), std::nullopt);
@@ -274,8 +275,7 @@ TEST_F(Counters, ALockHeldOverARegistrationOutlivesTheTakesWithinIt) {
 TEST_F(Counters, TwoProcessesNeverShareANumber) {
   constexpr int PerProcess = 500;
   setCounter("mcc", 0);
-  VmxClose(CounterFile); // each process opens "pr" for itself
-  CounterFile = 0;
+  datafiles::close(CounterFile); // each process opens "pr" for itself
 
   int fds[2][2];
   pid_t children[2];
@@ -285,7 +285,7 @@ TEST_F(Counters, TwoProcessesNeverShareANumber) {
     ASSERT_GE(children[i], 0);
     if (children[i] == 0) {
       ::close(fds[i][0]);
-      if (VmxOpen(name("pr"), 0, 3, CounterFile, dataFilePassword()) != 0) ::_exit(2);
+      if (datafiles::open(dataFileName("pr"), CounterFile) != 0) ::_exit(2);
       for (int n = 0; n < PerProcess; ++n) {
         const std::optional<int32_t> number = takeCounterNumber("mcc", 1137, 1138);
         if (!number) ::_exit(3);

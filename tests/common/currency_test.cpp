@@ -26,7 +26,12 @@ TEST(CurrencyFromDouble, RoundsTheStoredValueToTheNearestTenThousandth) {
       {0.03125, 312},        // an exact binary tie: to the even neighbour
       {0.09375, 938},
       {-0.03125, -312},
+      {-0.09375, -938},      // a negative tie to the even neighbour, away from nought
+      {-0.00006, -1},
+      {-0.00004, 0},
+      {-1.00025, -10003},
       {0.0, 0},
+      {-0.0, 0},
   };
   for (const Case& c : cases)
     EXPECT_EQ(Currency::fromDouble(c.stored).units(), c.units) << c.stored;

@@ -7,6 +7,7 @@
 #include "common/records/data_files.h"
 #include "company_year_fixture.h"
 #include "support/expected_text.h"
+#include "support/data_seeding.h"
 
 #include <QFileInfo>
 
@@ -33,7 +34,7 @@ protected:
     party("00055", "CLIENTI DIVERSI", "m", "30-60-90 FM RB");
     party("00056", "BANCA SELLA", "cc", "RIMESSA A VISTA");
     party("00057", "BLU SRL", "c", "");
-    ASSERT_EQ(VmxOpen(name("pc"), 0, 3, AccountFile, dataFilePassword()), 0);
+    openFileInto("pc", AccountFile);
   }
 
   static void terms(const char* description, const char* kind, int16_t count, int16_t months, int16_t day) {

@@ -5,6 +5,7 @@
 #include "common/data_file_access.h"
 #include "common/record_lock_wait.h"
 #include "company_year_fixture.h"
+#include "support/data_seeding.h"
 
 namespace zenfo::test {
 namespace {
@@ -16,8 +17,8 @@ protected:
     OpenCustomerDueFile();
     OpenSupplierDueFile();
     // The other workstation's handles.
-    ASSERT_EQ(VmxOpen(name("sd"), 0, 3, otherSd, dataFilePassword()), 0);
-    ASSERT_EQ(VmxOpen(name("sf"), 0, 3, otherSf, dataFilePassword()), 0);
+    openFileInto("sd", otherSd);
+    openFileInto("sf", otherSf);
   }
   void TearDown() override {
     setLockWaitClockForTests({});

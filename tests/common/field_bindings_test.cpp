@@ -21,6 +21,7 @@ struct Sample {
   int choice = -1;
   QString item;
   QString notes;
+  bool marked = false;
   struct Inner {
     QString code;
     bool operator==(const Inner&) const = default;
@@ -31,7 +32,7 @@ struct Sample {
 void PrintTo(const Sample& s, std::ostream* os) {
   *os << '{' << s.name.toStdString() << " | " << s.caption.toStdString() << " | " << s.typedItem.toStdString() << " | "
       << s.birth.toStdString() << " | " << s.amount.toDouble() << " | " << s.flag << " | " << s.choice << " | "
-      << s.item.toStdString() << " | " << s.notes.toStdString() << " | " << s.inner.code.toStdString() << '}';
+      << s.item.toStdString() << " | " << s.notes.toStdString() << " | " << s.marked << " | " << s.inner.code.toStdString() << '}';
 }
 
 class BoundWindow : public Form {
@@ -51,6 +52,7 @@ class BoundWindow : public Form {
                  ctl::combo("Combo1", 120, 2640, 1500, 315).items({"rd", "rb", "bonifico"}),
                  ctl::richText("RichTextBox1", 2400, 120, 2500, 900),
                  ctl::text("Text9", 120, 3000, 1500, 285),
+                 ctl::label("Label2", "X", 2400, 3000, 300, 255).hidden(),
              }),
         fields(*this) {}
 
@@ -67,6 +69,7 @@ void bindAll(FieldBindings<Sample>& f) {
       .options({"Option1", "Option2", "Option3"}, &Sample::choice, {0, 10, 30}, -1)
       .comboItem("Combo1", &Sample::item)
       .richText("RichTextBox1", &Sample::notes)
+      .visible("Label2", &Sample::marked)
       .text("Text9", [](Sample& s) -> QString& { return s.inner.code; });
 }
 
@@ -96,17 +99,20 @@ TEST_F(FieldBindingsTest, ReadAfterShowGivesTheEntryBackAndClearGivesTheEmptyOne
   full.choice = 30;
   full.item = "rb";
   full.notes = "<p>Consegna <b>al mattino</b></p>";
+  full.marked = true;
   full.inner.code = "IT";
 
   w.fields.show(full);
   EXPECT_EQ(w.text("Text6"), "-1.234,56");
   EXPECT_TRUE(w.isChecked("Option3"));
+  EXPECT_FALSE(w.control("Label2")->isHidden());  // the window itself is not shown
   EXPECT_EQ(readChecked(w, full), full);
 
   w.fields.clear();
   EXPECT_EQ(readChecked(w, Sample{}), Sample{});
   EXPECT_EQ(w.text("Text6"), "");  // blank, not "0,00"
   for (const char* option : {"Option1", "Option2", "Option3"}) EXPECT_FALSE(w.isChecked(option)) << option;
+  EXPECT_TRUE(w.control("Label2")->isHidden());
 }
 
 // Empty notes are stored as an empty field; a document of no text that older records hold shows
@@ -182,6 +188,7 @@ TEST_F(FieldBindingsTest, ABindingTheWindowCannotHoldStopsItAsItIsBuilt) {
       {"text1", [](auto& f) { f.comboItem("text1", &Sample::item); }},
       {"RichTextBox1", [](auto& f) { f.text("RichTextBox1", &Sample::notes); }},
       {"text1", [](auto& f) { f.richText("text1", &Sample::notes); }},
+      {"text1", [](auto& f) { f.visible("text1", &Sample::marked); }},
   };
   for (const auto& c : cases) {
     BoundWindow w;

@@ -8,6 +8,7 @@
 #include "common/ui/forms/window_commands.h"
 #include "common/globals.h"
 #include "common/ui/lookups/ricerca.h"
+#include "support/data_seeding.h"
 #include "support/gui_test.h"
 
 #include <QListWidget>
@@ -21,38 +22,32 @@ class LookupTest : public GuiTest {
   void SetUp() override {
     CompanyCode = QStringLiteral("AB");
     AutoCompleteParam = false;
-    FileSetFailure failure;
-    ASSERT_TRUE(createFileSet(DataPath, WorkYear, CompanyCode, newCompanyFileSet(), &failure)) << failure.status;
-    ASSERT_EQ(VmxOpen(fileName("pr"), 0, 3, CounterFile, dataFilePassword()), 0);
-    ASSERT_EQ(VmxOpen(fileName("pc"), 0, 3, AccountFile, dataFilePassword()), 0);
+    seedNewCompanyYear();
+    openFileInto("pr", CounterFile);
+    openFileInto("pc", AccountFile);
     registerLookupWindows();
   }
 
-  static std::string fileName(std::string_view prefix) { return dataFileName(prefix).toStdString(); }
-
   // Chart entries as (name, type), keyed in the order given; one transaction for many.
   void addEntries(const std::vector<std::pair<QString, QString>>& entries) {
-    ASSERT_EQ(isam::beginTransaction(AccountFile), 0);
+    std::vector<std::pair<std::string, AccountRecord>> rows;
     for (const auto& [name, type] : entries) {
       AccountRecord entry;
       entry.AccountName = name;
       entry.AccountType = type;
-      ASSERT_EQ(VmxPut(AccountFile, nextKey(), entry.toRecord(), isam::InsertOnly), 0);
+      rows.emplace_back(nextKey(), entry);
     }
-    ASSERT_EQ(isam::commitTransaction(AccountFile), 0);
+    putRecords("pc", rows);
   }
 
   void addAssets(const QStringList& descriptions) {
-    int32_t handle = 0;
-    ASSERT_EQ(VmxOpen(fileName("ba"), 0, 3, handle, dataFilePassword()), 0);
-    ASSERT_EQ(isam::beginTransaction(handle), 0);
+    std::vector<std::pair<std::string, AssetRecord>> rows;
     for (const QString& description : descriptions) {
       AssetRecord asset;
       asset.AssetDescription = description;
-      ASSERT_EQ(VmxPut(handle, nextKey(), asset.toRecord(), isam::InsertOnly), 0);
+      rows.emplace_back(nextKey(), asset);
     }
-    ASSERT_EQ(isam::commitTransaction(handle), 0);
-    VmxClose(handle);
+    putRecords("ba", rows);
   }
 
   // Numbered names of one type: "C001" ... as ("C", 3, "c").

@@ -3,6 +3,7 @@
 #include "lookup_fixture.h"
 
 #include "common/data_file_access.h"
+#include "support/data_seeding.h"
 
 #include <QPointer>
 
@@ -134,9 +135,8 @@ TEST_F(LookupListsTest, OnlyAChoiceHandsANameBack) {
 
 TEST_F(LookupListsTest, AChartThatCannotBeReadIsReportedAtTheListsPosition) {
   // Gone from the disk: the chart cannot be opened on its first use either.
-  VmxClose(AccountFile);
-  AccountFile = 0;
-  ASSERT_EQ(VmxKill(dataFileName("pc").toStdString()), 0);
+  datafiles::close(AccountFile);
+  ASSERT_EQ(datafiles::kill(dataFileName("pc")), 0);
   const struct {
     const char* window;
     const char* position;
@@ -169,7 +169,7 @@ TEST_F(LookupListsTest, TheAssetListOpensTheAssetFileForItsReadingOnly) {
 }
 
 TEST_F(LookupListsTest, TheAssetListHasItsHeadingAndIsCreatedWithTheAssetFileWhenMissing) {
-  ASSERT_EQ(VmxKill(fileName("ba")), 0);
+  ASSERT_EQ(datafiles::kill(dataFileName("ba")), 0);
   modals.expect("ricercab", [](Form& list) {
     EXPECT_EQ(list.text("Label1"), QStringLiteral("Descrizione").leftJustified(30));
     EXPECT_EQ(list.control<QListWidget>("List1")->count(), 0);
@@ -178,9 +178,7 @@ TEST_F(LookupListsTest, TheAssetListHasItsHeadingAndIsCreatedWithTheAssetFileWhe
   LookupText = QString();
   openRegisteredWindow("ricercab");
   EXPECT_EQ(LookupResult, "");
-  int32_t handle = 0;
-  EXPECT_EQ(VmxOpen(fileName("ba"), 0, 3, handle, dataFilePassword()), 0);
-  VmxClose(handle);
+  EXPECT_TRUE(datafiles::opens(dataFileName("ba")));
   EXPECT_TRUE(messages.shown().empty());
 }
 

@@ -3,6 +3,7 @@
 
 #include "common/data_file_access.h"
 #include "company_year_fixture.h"
+#include "support/data_seeding.h"
 
 namespace zenfo::test {
 namespace {

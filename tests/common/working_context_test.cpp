@@ -11,6 +11,7 @@
 #include "platform/seam.h"
 
 #include "company_year_fixture.h"
+#include "support/data_seeding.h"
 
 #include <QDir>
 
@@ -50,7 +51,7 @@ TEST_F(WorkingContext, GlobalsImagesAndSeamsComeBack) {
   ShowMessage(QStringLiteral("prova"), 0, QString());
   EXPECT_EQ(answered, 0) << "the test's message handler is still installed";
   int32_t handle = 0;
-  ASSERT_EQ(VmxOpen(name("pr"), 0, 3, handle, dataFilePassword()), 0);
+  openFileInto("pr", handle);
   EXPECT_EQ(VmxPut(handle, "iv", CounterRecord{}.toRecord(), isam::InsertOrReplace), 0)
       << "the disk-full fault is still on";
   VmxClose(handle);
@@ -62,7 +63,7 @@ TEST_F(WorkingContext, HandlesTheTestOpenedAreClosedOthersStayOpen) {
   int32_t opened = 0;
   {
     WorkingContextGuard guard;
-    ASSERT_EQ(VmxOpen(name("pc"), 0, 3, AccountFile, dataFilePassword()), 0);
+    openFileInto("pc", AccountFile);
     opened = AccountFile;
   }
   EXPECT_EQ(AccountFile, 0);

@@ -7,13 +7,7 @@
 
 namespace zenfo::test {
 
-QString cuExpectedFolder() { return testSourceFolder(__FILE__).filePath(QStringLiteral("expected")); }
-
-QByteArray cuExpectedBytes(const QString& name) {
-  QFile file(cuExpectedFolder() + u'/' + name);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return file.readAll();
-}
+QByteArray cuExpectedBytes(const QString& name) { return expectedBytes(__FILE__, name); }
 
 namespace {
 QStringList workLines(const QString& name) {

@@ -9,7 +9,6 @@
 
 namespace zenfo::test {
 
-QString cuExpectedFolder();
 QByteArray cuExpectedBytes(const QString& name);
 // The cover (".cug") and rows (".cu1") of `name` as the file writer's input.
 CuFileInput cuInputFromWorkFiles(const QString& name);

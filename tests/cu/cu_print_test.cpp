@@ -33,7 +33,7 @@ TEST(CuPrint, PagesOfTheExpectedFilesAndTheirPictures) {
     SCOPED_TRACE(c.expected);
     const CuPrintComposition run = compose(c.edition, c.model, golden(c.file));
     ASSERT_TRUE(run.outcome.done());
-    EXPECT_EQ(modelPagesText(run.pages), expectedTextIn(cuExpectedFolder(), QString::fromLatin1(c.expected)));
+    EXPECT_EQ(modelPagesText(run.pages), expectedText(__FILE__, QString::fromLatin1(c.expected)));
     // Every value lands in a box of its page's picture.
     for (const ModelPage& page : run.pages.pages()) {
       const RuledPage ruled = cuRuledPageById(page.picture);

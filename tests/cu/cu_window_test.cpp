@@ -7,6 +7,7 @@
 #include "common/ui/forms/amount_field.h"
 #include "isam/isam.h"
 #include "common/ui/forms/windows.h"
+#include "support/data_seeding.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -120,7 +121,7 @@ TEST_P(CuWindowTest, AnotherYearIsWarnedOnceAndTheWindowWorksAllTheSame) {
 
 TEST_P(CuWindowTest, AnEmptyChartGivesAnEmptySupplierListAndFoldersThatExistChangeNothing) {
   for (const char* key : {"00061", "00062", "00063"}) {
-    ASSERT_EQ(VmxDelete(AccountFile, key), 0);
+    ASSERT_EQ(chartTable().remove(key), 0);
   }
   QDir().mkpath(DataPath + "CU2016/Dati");
   CuWindow& w = open();

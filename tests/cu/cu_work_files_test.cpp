@@ -11,12 +11,6 @@
 namespace zenfo {
 namespace {
 
-QByteArray expectedBytes(const char* name) {
-  QFile file(test::testSourceFolder(__FILE__).filePath(QStringLiteral("expected/") + QLatin1String(name)));
-  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-  return file.readAll();
-}
-
 CuCoverValues ordinaryCover() {
   CuCoverValues v;
   v.fiscalCode = QStringLiteral("RSSMRA80A01H501U");
@@ -84,9 +78,9 @@ std::vector<CuPayeeRow> twoRows() {
 }
 
 TEST(CuWorkFilesTest, TheFilesHoldTheBytesOfTheirFormat) {
-  EXPECT_EQ(writeCuCover(ordinaryCover()), expectedBytes("ordinary.cug"));
-  EXPECT_EQ(writeCuCover(substituteCover()), expectedBytes("substitute.cug"));
-  EXPECT_EQ(writeCuRows(twoRows()), expectedBytes("rows.cu1"));
+  EXPECT_EQ(writeCuCover(ordinaryCover()), test::expectedBytes(__FILE__, "ordinary.cug"));
+  EXPECT_EQ(writeCuCover(substituteCover()), test::expectedBytes(__FILE__, "substitute.cug"));
+  EXPECT_EQ(writeCuRows(twoRows()), test::expectedBytes(__FILE__, "rows.cu1"));
   EXPECT_EQ(writeCuRows({}), QByteArray());
 }
 

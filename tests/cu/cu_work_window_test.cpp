@@ -357,12 +357,11 @@ TEST_P(CuWorkWindowTest, GenerazioneFileWritesTheExpectedBytesForAReopenedCertif
   const QStringList cases = GetParam() == CuEditionId::Cu2015
                                 ? QStringList{"cu2015_ordinary"}
                                 : QStringList{"cu2016_substitution", "cu2016_cancellation"};
-  const QDir expected = testSourceFolder(__FILE__).filePath(QStringLiteral("expected"));
   for (const QString& name : cases) {
     SCOPED_TRACE(name.toStdString());
     CuWindow& w = open();
-    saveFile(name + ".cug", fileBytes(expected.filePath(name + ".cug")));
-    saveFile(name + ".cu1", fileBytes(expected.filePath(name + ".cu1")));
+    saveFile(name + ".cug", expectedBytes(__FILE__, name + ".cug"));
+    saveFile(name + ".cu1", expectedBytes(__FILE__, name + ".cu1"));
     apri(w, [&](Form& picker) {
       auto* list = picker.control<QListWidget>("List1");
       const auto found = list->findItems(name, Qt::MatchExactly);
@@ -376,7 +375,7 @@ TEST_P(CuWorkWindowTest, GenerazioneFileWritesTheExpectedBytesForAReopenedCertif
     EXPECT_EQ(messages.shown().front().style, 64) << messages.shown().front().prompt.toStdString();
     const QString written = w.text("Label999");
     ASSERT_TRUE(QFile::exists(written)) << written.toStdString();
-    EXPECT_TRUE(fileBytes(written) == fileBytes(expected.filePath(name + ".cur")));
+    EXPECT_TRUE(fileBytes(written) == expectedBytes(__FILE__, name + ".cur"));
     QFile::remove(written);
     w.unload();
     processEvents();

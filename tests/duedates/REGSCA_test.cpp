@@ -7,6 +7,7 @@
 #include "due_date_window_fixture.h"
 #include "common/record_lock_wait.h"
 #include "support/other_process.h"
+#include "support/data_seeding.h"
 
 #include <QLineEdit>
 
@@ -68,7 +69,7 @@ TEST_F(REGSCATest, RegistraWaitsForTheCounterAnotherWorkstationHoldsThenRegister
   Turn held, release;
   const pid_t other = runElsewhere([&] {
     int32_t counters = 0;
-    if (VmxOpen(dataFileName("pr").toStdString(), 0, 3, counters, dataFilePassword()) != 0) return 90;
+    if (datafiles::open(dataFileName("pr"), counters) != 0) return 90;
     if (VmxLock(counters, "scaclird") != 0) return 91;
     if (!held.give() || !release.take()) return 92;
     return VmxUnlock(counters, "scaclird") == 0 ? 0 : 93;

@@ -2,6 +2,7 @@
 #include "duedates/ui/TRAPA.h"
 
 #include "due_date_window_fixture.h"
+#include "support/data_seeding.h"
 
 namespace zenfo::test {
 namespace {
@@ -9,7 +10,7 @@ namespace {
 class TRAPATest : public DueDateWindowTest {};
 
 TEST_F(TRAPATest, NamesBothYearsAndClosesAfterOK) {
-  ASSERT_EQ(VmxOpen(dataFileName("ct").toStdString(), 0, 3, YearStatusFile, dataFilePassword()), 0);
+  openFileInto("ct", YearStatusFile);
   modals.expect(TRAPA::WindowName, [](Form& w) {
     EXPECT_EQ(w.text("Label3"), "Trasferimento scadenzari dall'anno 2015 all'anno 2016");
     click(w, "command1");

@@ -4,6 +4,7 @@
 
 #include "due_date_window_fixture.h"
 #include "support/lock_held_elsewhere.h"
+#include "support/data_seeding.h"
 
 #include <QListWidget>
 
@@ -16,7 +17,7 @@ protected:
     DueDateWindowTest::SetUp();
     TodayText = QStringLiteral("01/02/2016");
     party("00050", "ROSSI & FIGLI", "c");
-    ASSERT_EQ(VmxOpen(dataFileName("sd").toStdString(), 0, 3, sd, dataFilePassword()), 0);
+    openFileInto("sd", sd);
   }
   void TearDown() override { VmxClose(sd); }
 

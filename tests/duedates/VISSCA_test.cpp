@@ -2,6 +2,7 @@
 #include "duedates/ui/VISSCA.h"
 
 #include "due_date_window_fixture.h"
+#include "support/data_seeding.h"
 
 #include <QListWidget>
 
@@ -20,9 +21,7 @@ protected:
   static void putDues(const char* prefix, int first, int count, const char* dueDate, const char* kind,
                       const char* paid = "") {
     const DueBook book = std::string(prefix) == "sd" ? DueBook::Customers : DueBook::Suppliers;
-    int32_t h = 0;
-    ASSERT_EQ(VmxOpen(dataFileName(prefix).toStdString(), 0, 3, h, dataFilePassword()), 0);
-    isam::beginTransaction(h);
+    SeedRows rows;
     for (int i = first; i < first + count; ++i) {
       DueDateRecord r;
       r.InvoiceNumber = book == DueBook::Customers ? "00042" : "A/15";
@@ -33,10 +32,9 @@ protected:
       r.PaymentDate = paid;
       r.PartyDueKey = r.PartyKey + r.DueDate;
       r.PaymentKind = kind;
-      VmxPut(h, QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')).toStdString(), r.toRecord(book), isam::InsertOnly);
+      rows.emplace_back(QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')).toStdString(), r.toRecord(book));
     }
-    isam::commitTransaction(h);
-    VmxClose(h);
+    putValueRows(prefix, rows);
   }
 
   QStringList listFrom(Form& w, const char* option, const QString& digits) {

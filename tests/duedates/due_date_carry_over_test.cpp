@@ -22,7 +22,7 @@ class CarryOverTest : public CompanyYearTest {
 protected:
   void SetUp() override {
     CompanyYearTest::SetUp();
-    ASSERT_EQ(VmxOpen(name("ct"), 0, 3, YearStatusFile, dataFilePassword()), 0);
+    openFileInto("ct", YearStatusFile);
   }
 
   static void makePreviousYear() {
@@ -32,9 +32,7 @@ protected:
     ASSERT_TRUE(createFileSet(DataPath, "2015", CompanyCode, year, &failure)) << failure.status;
   }
 
-  static std::string previousName(std::string_view prefix) {
-    return dataFileNameFor(DataPath, "2015", CompanyCode, prefix).toStdString();
-  }
+  static DataFileRef previous(std::string_view prefix) { return yearFile("2015", CompanyCode, prefix); }
 
   static void putPrevious(std::string_view prefix, const char* key, const char* party, const char* paid) {
     const DueBook book = prefix == "sd" ? DueBook::Customers : DueBook::Suppliers;
@@ -48,19 +46,14 @@ protected:
     r.PartyDueKey = QString::fromLatin1(party) + "20160131";
     r.PaymentKind = "rb";
     r.MovementKey = *paid ? "00000003" : "";
-    int32_t h = 0;
-    ASSERT_EQ(VmxOpen(previousName(prefix), 0, 3, h, dataFilePassword()), 0);
-    ASSERT_EQ(VmxPut(h, key, r.toRecord(book), isam::InsertOnly), 0);
-    VmxClose(h);
+    putValues(previous(prefix), key, r.toRecord(book), isam::InsertOnly);
   }
 
   // `count` open due dates in each previous-year book, written in one transaction per book.
   static void putManyPrevious(int count) {
     for (const char* prefix : {"sd", "sf"}) {
       const DueBook book = QLatin1String(prefix) == "sd" ? DueBook::Customers : DueBook::Suppliers;
-      int32_t h = 0;
-      ASSERT_EQ(VmxOpen(previousName(prefix), 0, 3, h, dataFilePassword()), 0);
-      isam::beginTransaction(h);
+      SeedRows rows;
       for (int i = 1; i <= count; ++i) {
         DueDateRecord r;
         r.InvoiceNumber = "00009";
@@ -68,12 +61,9 @@ protected:
         r.DueAmount = i;
         r.DueDate = "20160131";
         r.PartyDueKey = "0005020160131";
-        ASSERT_EQ(VmxPut(h, QStringLiteral("%1").arg(i, 8, 10, QChar(u'0')).toStdString(), r.toRecord(book),
-                         isam::InsertOnly),
-                  0);
+        rows.emplace_back(QStringLiteral("%1").arg(i, 8, 10, QChar(u'0')).toStdString(), r.toRecord(book));
       }
-      isam::commitTransaction(h);
-      VmxClose(h);
+      putValueRows(previous(prefix), rows);
     }
   }
 
@@ -152,9 +142,8 @@ TEST_F(CarryOverTest, AProcessKilledAtAnyPointLeavesAllOrNothingCarried) {
   constexpr int Open = 300;
   makePreviousYear();
   putManyPrevious(Open);
-  VmxClose(CounterFile);
-  VmxClose(YearStatusFile);
-  CounterFile = YearStatusFile = 0;
+  datafiles::close(CounterFile);
+  datafiles::close(YearStatusFile);
   const auto state = [] { return std::vector<std::vector<std::string>>{dump("sd"), dump("sf"), dump("pr"), dump("ct")}; };
   const auto before = state();
 
@@ -171,8 +160,8 @@ TEST_F(CarryOverTest, AProcessKilledAtAnyPointLeavesAllOrNothingCarried) {
   const auto carryInChild = [] {
     const pid_t child = ::fork();
     if (child == 0) {
-      if (VmxOpen(name("pr"), 0, 3, CounterFile, dataFilePassword()) != 0) ::_exit(2);
-      if (VmxOpen(name("ct"), 0, 3, YearStatusFile, dataFilePassword()) != 0) ::_exit(2);
+      if (datafiles::open(dataFileName("pr"), CounterFile) != 0) ::_exit(2);
+      if (datafiles::open(dataFileName("ct"), YearStatusFile) != 0) ::_exit(2);
       ::_exit(copyOpenDueDatesForward().done() ? 0 : 3);
     }
     return child;
@@ -215,8 +204,8 @@ TEST_F(CarryOverTest, AProcessKilledAtAnyPointLeavesAllOrNothingCarried) {
   EXPECT_GT(untouched, 0);
 
   // Whatever a killed run left, the next one carries everything, once.
-  ASSERT_EQ(VmxOpen(name("pr"), 0, 3, CounterFile, dataFilePassword()), 0);
-  ASSERT_EQ(VmxOpen(name("ct"), 0, 3, YearStatusFile, dataFilePassword()), 0);
+  openFileInto("pr", CounterFile);
+  openFileInto("ct", YearStatusFile);
   ASSERT_TRUE(copyOpenDueDatesForward().done());
   expectWhole();
   EXPECT_EQ(copyOpenDueDatesForward().message, "Operazione già effettuata");

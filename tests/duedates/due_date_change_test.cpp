@@ -5,6 +5,7 @@
 #include "common/company_year_fixture.h"
 #include "common/record_lock_wait.h"
 #include "support/lock_held_elsewhere.h"
+#include "support/data_seeding.h"
 
 namespace zenfo::test {
 namespace {
@@ -27,7 +28,7 @@ protected:
       put(prefix, "00000001", r.toRecord(book));
       put(prefix, "00000002", r.toRecord(book));
     }
-    ASSERT_EQ(VmxOpen(name("sd"), 0, 3, other, dataFilePassword()), 0);
+    openFileInto("sd", other);
   }
   void TearDown() override {
     setLockWaitClockForTests({});
@@ -69,14 +70,12 @@ TEST_F(DueDateChangeTest, RefusesAnAmountOfNothingAndAMissingDate) {
 
 TEST_F(DueDateChangeTest, AChangeRewritesAmountDateAndPartyDueKeyAndKeepsAPaymentMadeMeanwhile) {
   // Paid on the other workstation after the list was filled.
-  DueDateRecord paid;
-  std::string k2, k3;
-  isam::Record values;
-  ASSERT_EQ(VmxGet(other, 0, isam::Find, "00000001", k2, k3, values), 0);
-  ASSERT_TRUE(DueDateRecord::fromRecord(values, paid, DueBook::Customers));
+  const Read<DueDateRecord> read = Table<DueDateRecord>("sd", other).find("00000001");
+  ASSERT_TRUE(read);
+  DueDateRecord paid = read.record;
   paid.PaymentDate = "20160301";
   paid.MovementKey = "00000042";
-  ASSERT_EQ(VmxPut(other, "00000001", paid.toRecord(DueBook::Customers), isam::Rewrite), 0);
+  ASSERT_EQ(Table<DueDateRecord>("sd", other).put("00000001", paid, isam::Rewrite), 0);
 
   EXPECT_TRUE(rewriteDueDate(change()).done());
   EXPECT_TRUE(rewriteDueDate(change(DueBook::Suppliers)).done());

@@ -3,6 +3,7 @@
 #include "duedates/due_date_entry.h"
 
 #include "common/company_year_fixture.h"
+#include "support/data_seeding.h"
 
 
 namespace zenfo::test {
@@ -17,7 +18,7 @@ protected:
     party("00051", "BIANCHI SPA", "f");
     party("00052", "VERDI AGENTE", "ag");
     party("00053", "BANCA SELLA", "cc");
-    ASSERT_EQ(VmxOpen(name("pc"), 0, 3, AccountFile, dataFilePassword()), 0);
+    openFileInto("pc", AccountFile);
   }
 
   static void party(const char* key, const char* partyName, const char* type) {

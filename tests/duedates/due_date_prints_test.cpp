@@ -13,6 +13,7 @@
 #include "support/report_test.h"
 #include "support/scoped_handler.h"
 #include "support/expected_text.h"
+#include "support/data_seeding.h"
 
 #include <QDir>
 #include <QMenu>
@@ -86,10 +87,6 @@ TEST(DueStatementLines, PutAnOpenDueDateUnderDareAndAPaidOneUnderBoth) {
   EXPECT_EQ(dueStatementBalanceLine(-1234.5), "Totale a credito: 1.234,50");
 }
 
-QString expectedText(const QString& name) {
-  return expectedTextIn(testSourceFolder(__FILE__).filePath(QStringLiteral("expected")), name);
-}
-
 class DueSchedulePrintTest : public DueDateWindowTest {
 protected:
   void SetUp() override {
@@ -113,14 +110,11 @@ protected:
   }
 
   static void put(DueBook book, const std::vector<DueDateRecord>& records, int firstKey = 0) {
-    int32_t h = 0;
-    ASSERT_EQ(VmxOpen(dataFileName(book == DueBook::Customers ? "sd" : "sf").toStdString(), 0, 3, h, dataFilePassword()), 0);
+    SeedRows rows;
     int key = firstKey;
     for (const DueDateRecord& r : records)
-      ASSERT_EQ(VmxPut(h, QStringLiteral("%1").arg(++key, 8, 10, QLatin1Char('0')).toStdString(), r.toRecord(book),
-                       isam::InsertOnly),
-                0);
-    VmxClose(h);
+      rows.emplace_back(QStringLiteral("%1").arg(++key, 8, 10, QLatin1Char('0')).toStdString(), r.toRecord(book));
+    putValueRows(book == DueBook::Customers ? "sd" : "sf", rows);
   }
 
   static QString printed(DueBook book, DueScheduleFilter filter, const char* from = "01/02/2016",
@@ -143,18 +137,18 @@ TEST_F(DueSchedulePrintTest, ListsTheRangeWithBothEndsForEachFilter) {
       {DueBook::Suppliers, DueScheduleFilter::Unpaid, "schedule_suppliers_unpaid.txt"},
       {DueBook::Suppliers, DueScheduleFilter::Paid, "schedule_suppliers_paid.txt"},
   };
-  for (const auto& c : cases) EXPECT_EQ(printed(c.book, c.filter), expectedText(c.expected)) << c.expected;
+  for (const auto& c : cases) EXPECT_EQ(printed(c.book, c.filter), expectedText(__FILE__, c.expected)) << c.expected;
 }
 
 TEST_F(DueSchedulePrintTest, AnEmptyRangeGivesOnePageWithAZeroTotal) {
   EXPECT_EQ(printed(DueBook::Customers, DueScheduleFilter::All, "02/02/2016", "14/02/2016"),
-            expectedText("schedule_empty.txt"));
+            expectedText(__FILE__, "schedule_empty.txt"));
 }
 
 TEST_F(DueSchedulePrintTest, PagesBreakAfterLinesPerPage) {
   // Five heading lines and one due date pass 5: every full page holds 5 + 2 lines.
   LinesPerPage = 5;
-  EXPECT_EQ(printed(DueBook::Customers, DueScheduleFilter::All), expectedText("schedule_customers_pages.txt"));
+  EXPECT_EQ(printed(DueBook::Customers, DueScheduleFilter::All), expectedText(__FILE__, "schedule_customers_pages.txt"));
 }
 
 TEST_F(DueSchedulePrintTest, StatementsListOnlyTheirPartysDueDates) {
@@ -171,14 +165,14 @@ TEST_F(DueSchedulePrintTest, StatementsListOnlyTheirPartysDueDates) {
   };
   for (const auto& c : cases) {
     printDueStatement(c.book, c.party, "01/02/2016", "29/02/2016", false);
-    EXPECT_EQ(lastDocumentText(), expectedText(c.expected)) << c.expected;
+    EXPECT_EQ(lastDocumentText(), expectedText(__FILE__, c.expected)) << c.expected;
   }
 }
 
 TEST_F(DueSchedulePrintTest, AStatementOfCreditNotesOwesTheParty) {
   put(DueBook::Customers, {due("00016", "00052", -500, "20160210")}, 10);
   printDueStatement(DueBook::Customers, "VERDI SNC", "01/02/2016", "29/02/2016", false);
-  EXPECT_EQ(lastDocumentText(), expectedText("statement_customer_credit.txt"));
+  EXPECT_EQ(lastDocumentText(), expectedText(__FILE__, "statement_customer_credit.txt"));
 }
 
 TEST_F(DueSchedulePrintTest, AStatementBreaksItsPageAfterTheWholeDueDate) {
@@ -187,7 +181,7 @@ TEST_F(DueSchedulePrintTest, AStatementBreaksItsPageAfterTheWholeDueDate) {
   LinesPerPage = 7;
   put(DueBook::Customers, {due("00017", "00052", 60, "20160220", "20160221")}, 10);
   printDueStatement(DueBook::Customers, "VERDI SNC", "01/02/2016", "29/02/2016", false);
-  EXPECT_EQ(lastDocumentText(), expectedText("statement_customer_pages.txt"));
+  EXPECT_EQ(lastDocumentText(), expectedText(__FILE__, "statement_customer_pages.txt"));
   // An empty name prints nothing at all.
   const auto before = lastReportDocument();
   printDueStatement(DueBook::Customers, "", "01/02/2016", "29/02/2016", false);
@@ -219,11 +213,11 @@ TEST_F(DueSchedulePrintTest, TheCompositionReadsUnderTheHourglassAndPutsItBack) 
   const std::optional<ReportLines> schedule =
       composeDueSchedule(DueBook::Customers, DueScheduleFilter::All, "01/02/2016", "29/02/2016");
   ASSERT_TRUE(schedule);
-  EXPECT_EQ(pagesText(schedule->pages()), expectedText("schedule_customers_all.txt"));
+  EXPECT_EQ(pagesText(schedule->pages()), expectedText(__FILE__, "schedule_customers_all.txt"));
   const std::optional<ReportLines> statement =
       composeDueStatement(DueBook::Suppliers, "BIANCHI SPA", "01/02/2016", "29/02/2016");
   ASSERT_TRUE(statement);
-  EXPECT_EQ(pagesText(statement->pages()), expectedText("statement_supplier.txt"));
+  EXPECT_EQ(pagesText(statement->pages()), expectedText(__FILE__, "statement_supplier.txt"));
   EXPECT_EQ(pointer, "+-+-");
 
   // Cancelled, nothing comes back and the pointer is back all the same; no name reads nothing.
@@ -272,12 +266,12 @@ TEST_F(STSCADTest, OkChecksTheEndDateAndPrintsTheChoice) {
   typeDate(w, "Text2", "29022016");
   click(w, "Option4");
   click(w, "command1");
-  EXPECT_EQ(lastDocumentText(), expectedText("schedule_customers_unpaid.txt"));
+  EXPECT_EQ(lastDocumentText(), expectedText(__FILE__, "schedule_customers_unpaid.txt"));
   click(w, "Option3");
   click(w, "Option7");
   typeText(w, "text10", "BIANCHI SPA");
   click(w, "command1");
-  EXPECT_EQ(lastDocumentText(), expectedText("statement_supplier.txt"));
+  EXPECT_EQ(lastDocumentText(), expectedText(__FILE__, "statement_supplier.txt"));
   EXPECT_FALSE(w.isClosed());
   EXPECT_EQ(w.text("text10"), "BIANCHI SPA");
   EXPECT_EQ(messages.prompts().size(), 2);
@@ -341,7 +335,7 @@ TEST_F(STSCADTest, ThePreviewWritesTheStatementAsAPdf) {
   typeDate(w, "Text2", "29022016");
   click(w, "command1");
   EXPECT_TRUE(modals.allUsed());
-  const QString expected = expectedText("statement_supplier.txt");
+  const QString expected = expectedText(__FILE__, "statement_supplier.txt");
   EXPECT_EQ(shown, QStringList{expected});
   QStringList pages = expected.split(u'\f');
   for (QString& page : pages) page = page.simplified();

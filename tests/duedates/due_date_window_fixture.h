@@ -8,6 +8,7 @@
 #include "common/file_set.h"
 #include "common/globals.h"
 #include "support/gui_test.h"
+#include "support/data_seeding.h"
 
 namespace zenfo::test {
 
@@ -32,17 +33,16 @@ protected:
     CompanyCode = QStringLiteral("AB");
     YearDateMask = QStringLiteral("__/__/2016");
     AutoCompleteParam = false;
-    FileSetFailure failure;
-    ASSERT_TRUE(createFileSet(DataPath, WorkYear, CompanyCode, newCompanyFileSet(), &failure)) << failure.status;
-    ASSERT_EQ(VmxOpen(dataFileName("pr").toStdString(), 0, 3, CounterFile, dataFilePassword()), 0);
-    ASSERT_EQ(VmxOpen(dataFileName("pc").toStdString(), 0, 3, AccountFile, dataFilePassword()), 0);
+    seedNewCompanyYear();
+    openFileInto("pr", CounterFile);
+    openFileInto("pc", AccountFile);
   }
 
   static void party(const char* key, const char* name, const char* type) {
     AccountRecord a;
     a.AccountName = name;
     a.AccountType = type;
-    ASSERT_EQ(VmxPut(AccountFile, key, a.toRecord(), isam::InsertOnly), 0);
+    ASSERT_EQ(chartTable().put(key, a, isam::InsertOnly), 0) << key;
   }
 
   static std::vector<std::string> book(const char* prefix) { return dumpDataFile(dataFileName(prefix)); }

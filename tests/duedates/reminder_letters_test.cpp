@@ -10,6 +10,7 @@
 #include "common/ui/report/report_printer.h"
 #include "due_date_window_fixture.h"
 #include "support/progress_script.h"
+#include "support/data_seeding.h"
 
 #include <QMenu>
 
@@ -47,15 +48,12 @@ TEST(ReminderDueDates, TakeOpenDueDatesUpToTheCutOffDay) {
 class ReminderLetterTest : public DueDateWindowTest {
 protected:
   static void put(const std::vector<DueDateRecord>& records) {
-    int32_t h = 0;
-    ASSERT_EQ(VmxOpen(dataFileName("sd").toStdString(), 0, 3, h, dataFilePassword()), 0);
-    isam::beginTransaction(h);
+    SeedRows rows;
     int key = 0;
     for (const DueDateRecord& r : records)
-      VmxPut(h, QStringLiteral("%1").arg(++key, 8, 10, QLatin1Char('0')).toStdString(),
-             r.toRecord(DueBook::Customers), isam::InsertOnly);
-    isam::commitTransaction(h);
-    VmxClose(h);
+      rows.emplace_back(QStringLiteral("%1").arg(++key, 8, 10, QLatin1Char('0')).toStdString(),
+                        r.toRecord(DueBook::Customers));
+    putValueRows("sd", rows);
   }
 
   static ReminderDueDates gathered(const char* party, const char* cutOff) {
@@ -87,9 +85,7 @@ protected:
     ReminderLetterTest::SetUp();
     setPrinterOutputFileForTests(folders.dataFile(QStringLiteral("stampante.pdf")));
     // Record "1" with a parameter of its own, which storing the letter must keep.
-    const DataFileInfo* info = findDataFile("param");
-    ASSERT_NE(info, nullptr);
-    ASSERT_EQ(VmxCreate(dataFileName("param").toStdString(), info->keyLength, 0, 0, 0, std::string(info->templateText)), 0);
+    createFileWithRecords("param", {});
     OpenParamFile();
     ParamRecord param;
     param.ReminderLetterLines[2] = "riga del file";

@@ -171,7 +171,8 @@ INSTANTIATE_TEST_SUITE_P(AllFiles, Conformance, ::testing::ValuesIn(allFiles()),
 
 TEST(Collation, NumbersByValueThenTextBytewise) {
   using isam::detail::compareKeys;
-  const std::vector<std::string> ordered = {" 9", " 10", "00010", " 100", "1000", "", " ", "A", "A ", "Ab", "a", "b"};
+  const std::vector<std::string> ordered = {" 9",   "00009", "09", " 10", "00010", "00011", " 100", "1000", "",
+                                            " ",    "1 2",   "12a4", "A", "A ",    "Ab",    "a",    "b"};
   for (size_t i = 0; i < ordered.size(); ++i)
     for (size_t j = 0; j < ordered.size(); ++j) {
       const int c = compareKeys(ordered[i], ordered[j]);

@@ -3,6 +3,7 @@
 
 #include "isam/internal.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -23,6 +24,20 @@ struct TempDir {
   }
   std::string file(const std::string& name) const { return (path / name).string(); }
 };
+
+// The key of record i in the tests' numbered files: eight digits.
+inline std::string numberedKey(int i) {
+  char b[16];
+  std::snprintf(b, sizeof b, "%08d", i);
+  return b;
+}
+
+// Whether record i of a numbered file is found through handle h.
+inline bool present(int32_t h, int i) {
+  isam::Record r;
+  std::string k2, k3;
+  return VmxGet(h, 0, isam::Find, numberedKey(i), k2, k3, r) == 0;
+}
 
 // A record for a template, every text field `text`, numbers `n`.
 inline isam::Record sampleRecord(const isam::Template& t, const std::string& text, double n) {

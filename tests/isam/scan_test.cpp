@@ -138,6 +138,40 @@ TEST_F(Scanning, TheVisitorStopsItAndBadInputIsRefused) {
   EXPECT_EQ(isam::scan(h, {0, {}, {}, false}, nullptr), isam::BadArgument);
 }
 
+// Wanted keys thin the walk's records without changing their order, on either index and with a
+// match; a damaged record the scan passes over by key does not spoil it, a wanted one does.
+TEST_F(Scanning, WantedKeysAreTheOnlyRecordsHandedOver) {
+  const std::vector<std::string> wanted = {" 9", "00017", "17", "A B", "Z"};
+  const auto isWanted = [&](std::string_view key) { return std::find(wanted.begin(), wanted.end(), key) != wanted.end(); };
+  const auto thinned = [&](Seen all) {
+    Seen out;
+    for (size_t i = 0; i < all.keys.size(); ++i)
+      if (isWanted(all.keys[i])) out.keys.push_back(all.keys[i]), out.records.push_back(all.records[i]);
+    return out;
+  };
+  for (ScanRange range : std::vector<ScanRange>{{0, {}, {}, false}, {1, {}, {}, true}, {3, "2024", {}, false}}) {
+    const Seen all = walked(range);
+    range.wantedKeys = isWanted;
+    EXPECT_EQ(scan(range), thinned(all)) << range.index;
+  }
+  std::vector<std::string> matched;
+  ScanRange range{1, "ROSSO", "ROSSO", false};
+  range.wantedKeys = isWanted;
+  EXPECT_EQ(isam::scan(h, range, {{1, "ROSSO"}}, [&](const std::string& key, const Record&) {
+              matched.push_back(key);
+              return true;
+            }),
+            0);
+  EXPECT_EQ(matched, (std::vector<std::string>{"A B"}));
+
+  ASSERT_TRUE(isamtest::execSql(path + ".ISD", "UPDATE records SET d = x'0102' WHERE k = ' 10'"));
+  range = {0, {}, {}, false};
+  range.wantedKeys = isWanted;
+  EXPECT_EQ(scan(range).keys, wanted);
+  range.wantedKeys = [&](std::string_view key) { return key == " 10" || isWanted(key); };
+  EXPECT_EQ(scan(range, isam::Corrupt).keys, wanted);
+}
+
 TEST_F(Scanning, AVisitorMayScanTheSameRangeAgain) {
   int outer = 0, inner = 0;
   ASSERT_EQ(isam::scan(h, {1, {}, {}, false},

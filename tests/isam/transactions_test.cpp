@@ -25,17 +25,8 @@ using isamtest::waitExit;
 
 namespace {
 
-std::string key(int i) {
-  char b[16];
-  std::snprintf(b, sizeof b, "%08d", i);
-  return b;
-}
-
-bool present(int32_t h, int i) {
-  Record r;
-  std::string k2, k3;
-  return VmxGet(h, 0, isam::Find, key(i), k2, k3, r) == 0;
-}
+std::string key(int i) { return isamtest::numberedKey(i); }
+using isamtest::present;
 
 int16_t put(int32_t h, int i) { return VmxPut(h, key(i), {int32_t(i), std::string(200, 'x')}, isam::InsertOrReplace); }
 

@@ -7,6 +7,7 @@
 #include "common/records/coding_records.h"
 #include "journals/non_deductible_cost.h"
 #include "journals/ui/MCFA.h"
+#include "support/data_seeding.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,7 +27,7 @@ class NonDeductibleCost : public PurchaseTest {
     half.VatCode = "10P";
     half.VatRate = 10;
     half.NonDeductiblePercent = 50;
-    ASSERT_EQ(VmxPut(VatCodeFile, vatCodeRowKey(20), half.toRecord(), isam::InsertOrReplace), 0);
+    ASSERT_EQ(vatCodeTable().put(vatCodeRowKey(20), half, isam::InsertOrReplace), 0);
     putAccount("00057", "Costi indeducibili", "cc", "00053", "c");
   }
   // Two non-deductible lines (VAT 10,00 and 4,40) between ordinary ones.

@@ -8,6 +8,7 @@
 #include "journals/ui/mcyy.h"
 #include "journals/ui/mcyy2.h"
 #include "support/window_driver.h"
+#include "support/data_seeding.h"
 
 #include <functional>
 #include <set>
@@ -149,7 +150,7 @@ TEST_F(OutOfVat, AKeyTakenInTheJournalMovesTheNumberOnWithTheRecord) {
 
 TEST_F(OutOfVat, AJournalThatCannotBeOpenedOrAFullDiskWritesNoRecord) {
   const std::vector<std::string> before = journals();
-  ASSERT_EQ(VmxKill(dataFileName("ic").toStdString()), 0);
+  ASSERT_EQ(datafiles::kill(dataFileName("ic")), 0);
   messages.clear();
   EXPECT_TRUE(RegisterOutOfVatAmount(amount(OutOfVatJournal::Receipts)).failed());
   EXPECT_FALSE(messages.shown().empty());

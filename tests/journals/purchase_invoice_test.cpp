@@ -10,6 +10,7 @@
 #include "journals/ui/MCFA.h"
 #include "journals/ui/MCFAW.h"
 #include "support/window_driver.h"
+#include "support/data_seeding.h"
 
 #include <functional>
 
@@ -232,7 +233,7 @@ TEST_F(PurchaseInvoiceWindow, TheComputedFieldsAreLockedAndANonDeductibleCodeIsT
 TEST_F(PurchaseInvoiceWindow, LeavingTheRegistrationDateWarnsOfAPrintedJournalAndRefusesNothing) {
   CounterRecord printed;
   printed.CounterText = "20160531";
-  ASSERT_EQ(VmxPut(CounterFile, "giornale", printed.toRecord(), isam::InsertOrReplace), 0);
+  ASSERT_EQ(counterTable().put("giornale", printed, isam::InsertOrReplace), 0);
   Form& w = open();
   struct Case {
     QString typed;

@@ -5,6 +5,7 @@
 #include "common/data_file_images.h"
 #include "journal_fixture.h"
 #include "support/message_script.h"
+#include "support/data_seeding.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,7 @@ class PurchaseProtocol : public JournalTest {
   static void setPrintedMonth(const QString& month) {
     CounterRecord c;
     c.CounterText = month;
-    ASSERT_EQ(VmxPut(CounterFile, "regia1", c.toRecord(), isam::InsertOrReplace), 0);
+    ASSERT_EQ(counterTable().put("regia1", c, isam::InsertOrReplace), 0);
   }
 };
 

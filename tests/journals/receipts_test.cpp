@@ -10,6 +10,7 @@
 #include "journals/ui/mcco.h"
 #include "journals/ui/mcco2.h"
 #include "support/window_driver.h"
+#include "support/data_seeding.h"
 
 #include <functional>
 
@@ -256,7 +257,7 @@ TEST_F(Receipts, AFieldRefusesWhatIsNotThereWithABeepAndKeepsTheFocus) {
 TEST_F(Receipts, LeavingTheDateWarnsOfAPrintedJournalInBothWindows) {
   CounterRecord printed;
   printed.CounterText = "20160531";
-  ASSERT_EQ(VmxPut(CounterFile, "giornale", printed.toRecord(), isam::InsertOrReplace), 0);
+  ASSERT_EQ(counterTable().put("giornale", printed, isam::InsertOrReplace), 0);
   const QString number = registered(receipts());
   struct Case {
     QString typed;
@@ -356,10 +357,7 @@ TEST_F(ReceiptsRevision, AnEmptiedRegistrationIsRefusedAndOneChangedElsewhereIsL
     EXPECT_EQ(receiptsBooks(), before);
 
     // Another workstation removes a line while the window is open.
-    int32_t h = 0;
-    ASSERT_EQ(VmxOpen(dataFileName("ic").toStdString(), 0, 3, h, dataFilePassword()), 0);
-    ASSERT_EQ(VmxDelete(h, " 44"), 0);
-    VmxClose(h);
+    deleteRecord("ic", " 44");
     const std::vector<std::string> changed = receiptsBooks();
     messages.clear();
     click(w, "Command2");

@@ -17,6 +17,7 @@
 #include "support/expected_text.h"
 #include "support/journal_book.h"
 #include "support/window_driver.h"
+#include "support/data_seeding.h"
 
 #include <QApplication>
 #include <QDir>
@@ -138,7 +139,7 @@ class RegistrationReviewTest : public MasterdataTest {
     const pid_t child = ::fork();
     if (child == 0) {
       int32_t handle = 0;
-      if (VmxOpen(dataFileName(prefix).toStdString(), 0, 3, handle, dataFilePassword()) != 0) ::_exit(1);
+      if (datafiles::open(dataFileName(prefix), handle) != 0) ::_exit(1);
       const Table<R> table(prefix, handle);
       std::vector<QString> keys;
       table.scan(Table<R>::template on<&R::RegistrationNumber>, KeyText(registrationNumber), KeyText(registrationNumber),

@@ -7,6 +7,7 @@
 #include "journals/ui/mcfv2.h"
 #include "support/lock_held_elsewhere.h"
 #include "support/other_process.h"
+#include "support/data_seeding.h"
 
 #include <functional>
 #include <set>
@@ -143,12 +144,11 @@ TEST_F(SalesInvoiceRevision, APaymentLandingWhileTheRevisionWaitsForItsDueDateSt
   // Another workstation is paying the invoice's due date: it holds the due date's lock, and its
   // payment is written just before it lets go.
   int32_t other = 0;
-  ASSERT_EQ(VmxOpen(dataFileName("sd").toStdString(), 0, 3, other, dataFilePassword()), 0);
-  std::string k2, k3;
-  isam::Record values;
-  ASSERT_EQ(VmxGet(other, 0, isam::Find, "00000001", k2, k3, values), 0);
-  DueDateRecord due;
-  ASSERT_TRUE(DueDateRecord::fromRecord(values, due, DueBook::Customers));
+  openFileInto("sd", other);
+  const Table<DueDateRecord> dues("sd", other);
+  const Read<DueDateRecord> read = dues.find("00000001");
+  ASSERT_TRUE(read);
+  DueDateRecord due = read.record;
   ASSERT_EQ(due.InvoiceNumber, "00017");
   const std::vector<std::string> unpaid = books();
   for (const char* button : {"command1", "Command2"}) {
@@ -158,7 +158,7 @@ TEST_F(SalesInvoiceRevision, APaymentLandingWhileTheRevisionWaitsForItsDueDateSt
     revise("00000042", [&](Form& w) {
       due.PaymentDate = "20160630";
       elsewhere.hold("00000001", [&] {
-        ASSERT_EQ(VmxPut(other, "00000001", due.toRecord(DueBook::Customers), isam::Rewrite), 0);
+        ASSERT_EQ(dues.put("00000001", due, isam::Rewrite), 0);
       });
       click(w, button);
     });
@@ -166,10 +166,10 @@ TEST_F(SalesInvoiceRevision, APaymentLandingWhileTheRevisionWaitsForItsDueDateSt
     EXPECT_EQ(messages.prompts(), QStringList{PaidDueDatesMessage});
     // With the payment taken back, every book is exactly as before the revision.
     due.PaymentDate.clear();
-    ASSERT_EQ(VmxPut(other, "00000001", due.toRecord(DueBook::Customers), isam::Rewrite), 0);
+    ASSERT_EQ(dues.put("00000001", due, isam::Rewrite), 0);
     EXPECT_EQ(books(), unpaid);
   }
-  VmxClose(other);
+  datafiles::close(other);
 }
 
 TEST_F(SalesInvoiceRevision, StoredNumbersReopenAndAreStoredBackUnchanged) {

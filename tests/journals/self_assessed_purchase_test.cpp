@@ -11,6 +11,7 @@
 #include "journals/self_assessed_purchase.h"
 #include "journals/ui/self_assessed_window.h"
 #include "support/window_driver.h"
+#include "support/data_seeding.h"
 
 #include <functional>
 #include <map>
@@ -58,7 +59,7 @@ class SelfAssessedPurchase : public PurchaseTest {
   // Whether another handle on "pr", as another workstation has, gets the counters' locks.
   static bool countersFree() {
     int32_t other = 0;
-    if (VmxOpen(dataFileName("pr").toStdString(), 0, 3, other, dataFilePassword()) != 0) return false;
+    if (datafiles::open(dataFileName("pr"), other) != 0) return false;
     bool free = true;
     for (const char* name : {"iv", "prot1", "scafornrd", "dati"}) {
       if (VmxLock(other, name) != 0) free = false;

@@ -4,6 +4,7 @@
 #include "masterdata/ui/anpc.h"
 #include "masterdata_fixture.h"
 #include "test_lookup_list.h"
+#include "support/data_seeding.h"
 
 namespace zenfo::test {
 namespace {
@@ -81,7 +82,7 @@ TEST_F(AccountDeletionTest, AMastroWithoutContiAndARecordWithoutLinesAreDeleted)
 }
 
 TEST_F(AccountDeletionTest, AJournalThatCannotBeCheckedStopsTheDeletion) {
-  ASSERT_EQ(VmxKill(dataFileName("iv").toStdString()), 0);
+  ASSERT_EQ(datafiles::kill(dataFileName("iv")), 0);
   const Outcome outcome = checkAccountDeletable("Gialli Snc");
   EXPECT_EQ(outcome.kind, Outcome::Failed);
   EXPECT_FALSE(messages.shown().empty());  // the failed open, reported

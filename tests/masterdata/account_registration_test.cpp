@@ -4,6 +4,7 @@
 #include "masterdata/account_registration.h"
 #include "masterdata/accounts_file.h"
 #include "masterdata_fixture.h"
+#include "support/data_seeding.h"
 
 #include <QListWidget>
 
@@ -58,7 +59,7 @@ TEST_F(AccountRegistrationTest, ACostGroupIsTheDefaultSideAndTheNumbersGoOnFromT
   ASSERT_TRUE(registerMastro("Spese").done());
   CounterRecord c;
   c.CounterValue = 70;
-  ASSERT_EQ(VmxPut(CounterFile, "conto", c.toRecord(), isam::InsertOrReplace), 0);
+  ASSERT_EQ(counterTable().put("conto", c, isam::InsertOrReplace), 0);
   const Outcome next = registerConto("Telefono", "Spese");
   EXPECT_EQ(next.key, "00071");
   EXPECT_EQ(account("00051")->AccountSide, "c");

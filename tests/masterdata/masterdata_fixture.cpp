@@ -66,8 +66,7 @@ void MasterdataTest::SetUp() {
   AutoCompleteParam = false;
   IsamStatus = 0;
 
-  FileSetFailure failure;
-  ASSERT_TRUE(createFileSet(DataPath, WorkYear, CompanyCode, newCompanyFileSet(), &failure)) << failure.status;
+  seedNewCompanyYear();
   createFileWithRecords("civa", installedVatCodes());
   createFileWithRecords("cpag", installedPaymentTerms());
   openFileInto("pr", CounterFile);

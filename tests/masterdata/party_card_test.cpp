@@ -8,6 +8,7 @@
 #include "party_fixture.h"
 #include "platform/desktop.h"
 #include "support/window_driver.h"
+#include "support/data_seeding.h"
 
 #include <QListWidget>
 #include <QTextEdit>
@@ -34,10 +35,7 @@ class PartyCardTest : public PartyTest {
     d.PartyDueKey = party + dueDate;
     d.PaymentKind = kind;
     const DueBook book = prefix == "sd" ? DueBook::Customers : DueBook::Suppliers;
-    int32_t handle = 0;
-    ASSERT_EQ(VmxOpen(dataFileName(prefix).toStdString(), 0, 3, handle, dataFilePassword()), 0);
-    ASSERT_EQ(VmxPut(handle, key, d.toRecord(book), isam::InsertOnly), 0);
-    VmxClose(handle);
+    putValues(prefix, key, d.toRecord(book), isam::InsertOnly);
   }
   static QStringList lines(Form& w) { return listItems(w.control<QListWidget>("List2")); }
 };
@@ -88,7 +86,7 @@ TEST_F(PartyCardTest, ASupplierCardShowsThePayeeDataAndInvoiceNumbersAsStored) {
   changed.Surname = "Verdi";
   changed.Sex = "M";
   changed.ForeignPayeeData = foreignPayeeData({"DE123", "Berlin", "Hauptstr. 1", "D"});
-  ASSERT_EQ(VmxPut(AccountFile, "00061", changed.toRecord(), isam::Rewrite), 0);
+  ASSERT_EQ(chartTable().put("00061", changed, isam::Rewrite), 0);
   putDue("sf", "00000001", "00061", "A12", 50, "20160331", "");
 
   // Handed over by the search window: loaded as the card opens, the hand-over emptied.
@@ -115,7 +113,7 @@ TEST_F(PartyCardTest, TheMailLinkCarriesTheWholeAddressAndNothingElse) {
   ASSERT_TRUE(readAccount("00060"));
   AccountRecord changed = readAccount("00060").record;
   changed.Email = address;
-  ASSERT_EQ(VmxPut(AccountFile, "00060", changed.toRecord(), isam::Rewrite), 0);
+  ASSERT_EQ(chartTable().put("00060", changed, isam::Rewrite), 0);
 
   Form* w = openByKey("g1", "VISCLI");
   ASSERT_TRUE(w);

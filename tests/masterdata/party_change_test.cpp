@@ -6,6 +6,7 @@
 #include "masterdata/party_registration.h"
 #include "party_fixture.h"
 #include "support/window_driver.h"
+#include "support/data_seeding.h"
 
 #include <QTabWidget>
 #include <QTextCursor>
@@ -115,7 +116,7 @@ TEST_F(PartyChangeTest, ACustomerKeepsItsPayeeFieldsAndASupplierItsSexWhenNoneIs
   changed.Surname = "Bianchi";
   changed.Sex = "M";
   changed.NaturalPersonFlag = 1;
-  ASSERT_EQ(VmxPut(AccountFile, "00060", changed.toRecord(), isam::Rewrite), 0);
+  ASSERT_EQ(chartTable().put("00060", changed, isam::Rewrite), 0);
   QPointer<Form> w = loadInto("g3", "VARCLI", "Bianchi Srl");
   ASSERT_TRUE(w);
   w->setText("Text5", "Roma");
@@ -130,7 +131,7 @@ TEST_F(PartyChangeTest, ACustomerKeepsItsPayeeFieldsAndASupplierItsSexWhenNoneIs
   ASSERT_TRUE(readAccount("00061"));
   changed = readAccount("00061").record;
   changed.Sex = "F";
-  ASSERT_EQ(VmxPut(AccountFile, "00061", changed.toRecord(), isam::Rewrite), 0);
+  ASSERT_EQ(chartTable().put("00061", changed, isam::Rewrite), 0);
   PartyEntry entry;
   entry.name = "Verdi Spa";
   entry.foreign = {" ABC", "X", "", ""};

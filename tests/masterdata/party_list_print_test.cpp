@@ -7,6 +7,7 @@
 #include "masterdata/party_list_print.h"
 #include "party_fixture.h"
 #include "support/window_driver.h"
+#include "support/data_seeding.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,7 +27,7 @@ class PartyListPrintTest : public PartyTest {
     changed.PostCode = "20100";
     changed.VatNumber = "01234567897";
     changed.City = "Milano";
-    ASSERT_EQ(VmxPut(AccountFile, "00060", changed.toRecord(), isam::Rewrite), 0);
+    ASSERT_EQ(chartTable().put("00060", changed, isam::Rewrite), 0);
     putAccount("00062", "Albertini & C.", "c", "00001", "");
     setCurrentDateForTests(QDate(2016, 5, 3));
   }

@@ -8,6 +8,7 @@
 #include "masterdata/party_registration.h"
 #include "party_fixture.h"
 #include "support/window_driver.h"
+#include "support/data_seeding.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -261,7 +262,7 @@ TEST_F(PartyRegistrationTest, NotesKeepTheirFormatting) {
 
 TEST_F(PartyRegistrationTest, TheNextYearAlreadyOpenedGetsTheSamePartyUnderTheSameNumber) {
   const QString nextYear = dataFileNameFor(DataPath, "2017", CompanyCode, "pc");
-  ASSERT_EQ(VmxCreate(nextYear.toStdString(), 5, 0, 0, 0, AccountRecord::templateText()), 0);
+  createFileWithRecords({nextYear, "pc"}, {});
   ASSERT_TRUE(registerParty(named("Rossi Mario", "Milano"), PartyKind::Customer).done());
   EXPECT_EQ(ExchangeCode, "2017");
 
@@ -271,14 +272,11 @@ TEST_F(PartyRegistrationTest, TheNextYearAlreadyOpenedGetsTheSamePartyUnderTheSa
   EXPECT_EQ(lines[0], dump("pc")[0]);
 
   // A name already there adds nothing; a number already taken there neither, silently.
-  int32_t handle = 0;
-  ASSERT_EQ(VmxOpen(nextYear.toStdString(), 0, 3, handle, dataFilePassword()), 0);
   AccountRecord other;
   other.AccountName = "Altro";
-  ASSERT_EQ(VmxPut(handle, "00053", other.toRecord(), isam::InsertOnly), 0);
+  putRecord({nextYear, "pc"}, "00053", other, isam::InsertOnly);
   other.AccountName = "Neri Luca";
-  ASSERT_EQ(VmxPut(handle, "00060", other.toRecord(), isam::InsertOnly), 0);
-  VmxClose(handle);
+  putRecord({nextYear, "pc"}, "00060", other, isam::InsertOnly);
   ASSERT_TRUE(registerParty(named("Neri Luca"), PartyKind::Customer).done());
   ASSERT_TRUE(registerParty(named("Gialli Ugo"), PartyKind::Customer).done());
   EXPECT_EQ(account("00053")->AccountName, "Gialli Ugo");

@@ -5,6 +5,7 @@
 #include "masterdata/party_search.h"
 #include "party_fixture.h"
 #include "support/window_driver.h"
+#include "support/data_seeding.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -61,7 +62,7 @@ class PartySearchTest : public PartyTest {
     r.VatNumber = vat;
     r.MastroNumber = kind == "f" ? "00002" : "00001";
     r.FullAccountCode = r.MastroNumber + key;
-    ASSERT_EQ(VmxPut(AccountFile, key.toStdString(), r.toRecord(), isam::InsertOnly), 0);
+    ASSERT_EQ(chartTable().put(key.toStdString(), r, isam::InsertOnly), 0);
   }
   static QStringList names(const std::vector<FoundParty>& found) {
     QStringList list;

@@ -6,6 +6,7 @@
 #include "masterdata/ui/vistiva.h"
 #include "common/forms/twips.h"
 #include "masterdata_fixture.h"
+#include "support/data_seeding.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -110,7 +111,7 @@ TEST_F(VatCodeTableTest, TheRegistrationWindowLoadsEditsAndWritesTheTable) {
   odd.VatCode = "50";
   odd.VatRate = 10;
   odd.NonDeductiblePercent = 50;
-  ASSERT_EQ(VmxPut(VatCodeFile, "05", odd.toRecord(), isam::InsertOrReplace), 0);
+  ASSERT_EQ(vatCodeTable().put("05", odd, isam::InsertOrReplace), 0);
   QString focusAtOpen;
   withRegistrationWindow([&](Form& w) {
     activateWindow(&w);
@@ -175,7 +176,7 @@ TEST_F(VatCodeTableTest, TheViewShowsTheRowsWithTheNonDeductibleMark) {
   VatCodeRecord blank;  // an unused row that still holds a description
   blank.VatDescription = "resto";
   blank.NonDeductiblePercent = 100;
-  ASSERT_EQ(VmxPut(VatCodeFile, "07", blank.toRecord(), isam::InsertOrReplace), 0);
+  ASSERT_EQ(vatCodeTable().put("07", blank, isam::InsertOrReplace), 0);
   QPointer<Form> w = openWindow("vistiva", [] { return new vistiva; }, OpenMode::Child);
   activateWindow(w);
   EXPECT_EQ(w->windowTitle(), "Tabella Iva");

@@ -12,10 +12,7 @@
 namespace zenfo::test {
 
 // The file's bytes, empty when it is missing.
-inline QByteArray expectedBytes(const QString& name) {
-  QFile file(testSourceFolder(__FILE__).filePath(QStringLiteral("expected/") + name));
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+inline QByteArray expectedBytes(const QString& name) { return expectedBytes(__FILE__, name); }
 
 // An expected text in UTF-8.
 inline QString expectedReport(const QString& name) { return QString::fromUtf8(expectedBytes(name)); }

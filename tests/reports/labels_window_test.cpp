@@ -25,6 +25,7 @@
 #include "expected_files.h"
 #include "masterdata/masterdata_fixture.h"
 #include "support/report_test.h"
+#include "support/data_seeding.h"
 
 namespace zenfo::test {
 namespace {
@@ -73,7 +74,7 @@ class LabelsTest : public MasterdataTest {
       r.City = p.city;
       r.Province = p.province;
       r.AccountType = p.type;
-      ASSERT_EQ(VmxPut(AccountFile, p.key, r.toRecord(), isam::InsertOnly), 0);
+      ASSERT_EQ(chartTable().put(p.key, r, isam::InsertOnly), 0) << p.key;
     }
     registerReportWindows();
     ASSERT_TRUE(runWindowCommand("v3a"));
@@ -227,7 +228,7 @@ TEST_F(LabelsTest, TypedLabelsPrintOnTheChosenPrinter) {
 TEST_F(LabelsTest, NameLabelsFollowTheSelectionAndPassOverAccountsGone) {
   click(*w, "Option2");
   setUpSheet("3", "2", "2");
-  ASSERT_EQ(VmxDelete(AccountFile, "00060"), 0);  // Bianchi Srl left the chart after the list was filled
+  ASSERT_EQ(chartTable().remove("00060"), 0);  // Bianchi Srl left the chart after the list was filled
   click(*w, "Command4");
   ASSERT_TRUE(lastReportDocument());
   EXPECT_EQ(cellsText(*lastReportDocument()), expectedReport("name_labels.txt"));

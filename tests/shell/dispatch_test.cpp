@@ -1,12 +1,14 @@
-// The command dispatch over stand-in windows registered as their subsystems register them: the
-// way of opening, the all-windows-closed rule, the hand-over values, the windows chosen by the
+// The command dispatch over the program's own registrations, with stand-in windows: the way of
+// opening, the all-windows-closed rule, the hand-over values, the windows chosen by the
 // parameters, the hourglass, and what is not there yet.
 #include "shell/ui/dispatch.h"
 
 #include "common/ui/forms/hint_line.h"
+#include "common/data_file_images.h"
 #include "common/globals.h"
 #include "shell/shell_hooks.h"
 #include "shell_test.h"
+#include "support/data_seeding.h"
 #include "support/relaxed_checks.h"
 
 #include <QAbstractButton>
@@ -29,7 +31,7 @@ class DispatchTest : public ShellTest {
 };
 
 TEST_F(DispatchTest, CommandsOpenInTheirModeAndGuardedOnesWaitForTheOtherWindowsToClose) {
-  int guarded = 0;
+  QStringList guarded;
   for (const WindowRegistration& registration : std::vector<WindowRegistration>(registeredWindows())) {
     if (registration.command.isEmpty() || registration.options.when) continue;
     const QString key = registration.command;
@@ -58,7 +60,7 @@ TEST_F(DispatchTest, CommandsOpenInTheirModeAndGuardedOnesWaitForTheOtherWindows
 
     // Another window open, shown or minimised: the guarded ones beep and refuse with their text.
     const QString guard = guardText(registration.options.guard);
-    if (!guard.isEmpty()) ++guarded;
+    if (!guard.isEmpty()) guarded << key;
     for (const bool minimised : {false, true}) {
       if (guard.isEmpty()) break;
       SCOPED_TRACE(minimised ? "minimised" : "shown");
@@ -81,7 +83,7 @@ TEST_F(DispatchTest, CommandsOpenInTheirModeAndGuardedOnesWaitForTheOtherWindows
       messages.clear();
     }
   }
-  EXPECT_EQ(guarded, 4);
+  for (const char* key : {"a1", "a2", "b9", "v16"}) EXPECT_TRUE(guarded.contains(key)) << key;
   EXPECT_TRUE(modals.allUsed());
 }
 
@@ -108,23 +110,43 @@ TEST_F(DispatchTest, AMinimisedChildStillCountsAsOpen) {
 }
 
 TEST_F(DispatchTest, CompanyChoiceClosesTheYearFilesOnlyOnceTheGuardHasPassed) {
+  // A company-year in use, its counters and chart open as the company choice left them.
+  CompanyCode = QStringLiteral("AB");
+  seedNewCompanyYear();
+  const auto openYearFiles = [] {
+    openFileInto("pr", CounterFile);
+    openFileInto("pc", AccountFile);
+  };
+  openYearFiles();
+
   Form* blocker = openBlocker();
   DispatchMenuCommand("a1");
   EXPECT_TRUE(hookCalls.isEmpty());
   EXPECT_EQ(messages.prompts(), QStringList{ShortGuardText});
+  EXPECT_NE(CounterFile, 0);
+  EXPECT_NE(AccountFile, 0);
   blocker->unload();
   processEvents();
 
-  TestWindow::onLoad = [this](TestWindow& window) { hookCalls << window.name(); };
+  // The year's files are closed before the choice opens.
+  int32_t counterFileAtLoad = -1;
+  TestWindow::onLoad = [&](TestWindow& window) {
+    hookCalls << window.name();
+    counterFileAtLoad = CounterFile;
+  };
   modals.expect("SCELTA", [](Form& window) { window.unload(); });
   DispatchMenuCommand("a1");
-  EXPECT_EQ(hookCalls, (QStringList{"close year files", "SCELTA"}));
+  EXPECT_EQ(hookCalls, (QStringList{"hand-over a1", "SCELTA"}));
+  EXPECT_EQ(counterFileAtLoad, 0);
+  EXPECT_EQ(AccountFile, 0);
 
   // Without its window the command closes nothing.
+  openYearFiles();
   unregisterWindowCommand("a1");
   hookCalls.clear();
   DispatchMenuCommand("a1");
   EXPECT_TRUE(hookCalls.isEmpty());
+  EXPECT_NE(CounterFile, 0);
 }
 
 TEST_F(DispatchTest, AnOpenWindowComesToTheFrontWithWhatWasTypedAndNoSecondLoad) {
@@ -143,8 +165,10 @@ TEST_F(DispatchTest, AnOpenWindowComesToTheFrontWithWhatWasTypedAndNoSecondLoad)
 
 TEST_F(DispatchTest, HandOverValuesAreSetEvenWhenTheWindowIsAlreadyOpen) {
   int kindAtLoad = 0;
+  int16_t editionAtLoad = 0;
   TestWindow::onLoad = [&](TestWindow& window) {
     if (window.name() == "TROVA") kindAtLoad = PartySearchKind;
+    if (window.name() == "ELENCO") editionAtLoad = SpesometroYear;
   };
   Form* search = openByCommand("g5x", "TROVA");
   EXPECT_EQ(kindAtLoad, 1);
@@ -153,10 +177,16 @@ TEST_F(DispatchTest, HandOverValuesAreSetEvenWhenTheWindowIsAlreadyOpen) {
   EXPECT_EQ(kindAtLoad, 1);  // the open window did not load again
   EXPECT_EQ(TestWindow::loads.value("TROVA"), 1);
 
-  Form* spesometro = openByCommand("e12", "ELENCO");
-  EXPECT_EQ(SpesometroYear, 2015);
-  EXPECT_EQ(openByCommand("e12x", "ELENCO"), spesometro);
-  EXPECT_EQ(SpesometroYear, 2016);
+  // Each edition's command hands its year to the list it opens. (An open list keeps the edition
+  // it shows: that is the list's own rule, tested with the list.)
+  for (const auto& [key, edition] : {std::pair{"e12", 2015}, std::pair{"e12x", 2016}}) {
+    SCOPED_TRACE(key);
+    Form* list = openByCommand(QString::fromLatin1(key), "ELENCO");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(editionAtLoad, edition);
+    list->unload();
+    processEvents();
+  }
 
   SelectedPartyName = "Rossi";
   openByCommand("h1", "visforn");
@@ -175,7 +205,7 @@ TEST_F(DispatchTest, TheParametersChooseTheSettlementAndTheNotesWindow) {
   };
   for (const Case& c : {Case{1.0, "LIQIVAXX"}, Case{0, "LIQIVA"}, Case{2, "LIQIVA"}, Case{0.5, "LIQIVA"}}) {
     SCOPED_TRACE(c.alternative);
-    parameters.AlternativeSettlementWindow = c.alternative;
+    ParamReadRecord.AlternativeSettlementWindow = c.alternative;
     Form* window = openByCommand("e6", c.window);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(openForms().size(), 1);
@@ -189,7 +219,7 @@ TEST_F(DispatchTest, TheParametersChooseTheSettlementAndTheNotesWindow) {
   for (const NotesCase& c : {NotesCase{"1", "NOTES"}, NotesCase{"0", "NOTES"}, NotesCase{"", "NOTES"},
                              NotesCase{"2", "NOTES2"}, NotesCase{"3", nullptr}}) {
     SCOPED_TRACE(c.kind);
-    parameters.NotesEditorKind = c.kind;
+    ParamReadRecord.NotesEditorKind = c.kind;
     DispatchMenuCommand("v6");
     processEvents();
     if (c.window) {

@@ -11,6 +11,7 @@
 #include "shell/ui/shell_windows.h"
 #include "shell_test.h"
 #include "startup/company_password.h"
+#include "support/data_seeding.h"
 
 #include <QLineEdit>
 
@@ -49,21 +50,15 @@ class PasswordChangeTest : public ShellTest {
   }
   // The record `code` as the file holds it, read through a handle of its own.
   static CompanyRecord stored(const QString& code) {
-    int32_t handle = 0;
-    EXPECT_EQ(VmxOpen(dataFileName("dataz").toStdString(), 0, 3, handle, dataFilePassword()), 0);
-    isam::Record values;
-    std::string key2, key3;
-    EXPECT_EQ(VmxGet(handle, 0, isam::Find, code.toStdString(), key2, key3, values), 0);
-    CompanyRecord record;
-    EXPECT_TRUE(CompanyRecord::fromRecord(values, record));
-    VmxClose(handle);
-    return record;
+    const std::optional<CompanyRecord> record = readRecord<CompanyRecord>("dataz", code);
+    EXPECT_TRUE(record.has_value()) << code.toStdString();
+    return record.value_or(CompanyRecord{});
   }
 
   static void setStoredPassword(const QString& password) {
     CompanyRecord record = stored("AB");
     record.CompanyPassword = EncodeCompanyPassword(password).value_or(QString());
-    ASSERT_EQ(VmxPut(CompanyFile, "AB", record.toRecord(), isam::Rewrite), 0);
+    ASSERT_EQ(Table<CompanyRecord>("dataz", CompanyFile).put("AB", record, isam::Rewrite), 0);
     workingContext().editCompany() = record;
   }
 
@@ -234,7 +229,7 @@ TEST_F(PasswordChangeTest, TheCompanyInUseIsCheckedAndRewrittenWhateverAnotherWi
   setStoredPassword("rossi");
   CompanyRecord other = stored("AC");
   other.CompanyPassword = EncodeCompanyPassword("bianchi").value();
-  ASSERT_EQ(VmxPut(CompanyFile, "AC", other.toRecord(), isam::Rewrite), 0);
+  ASSERT_EQ(Table<CompanyRecord>("dataz", CompanyFile).put("AC", other, isam::Rewrite), 0);
   workingContext().editCompany() = other;  // as a walk of the companies file leaves it
 
   withPasswordChange([](Form& window) {
@@ -260,7 +255,7 @@ TEST_F(PasswordChangeTest, ChangesMadeElsewhereMeanwhileAreKeptAndAPasswordChang
     CompanyRecord elsewhere = stored("AB");
     elsewhere.CompanyCity = QStringLiteral("Napoli");
     elsewhere.CompanyPassword = EncodeCompanyPassword("altra").value();
-    ASSERT_EQ(VmxPut(CompanyFile, "AB", elsewhere.toRecord(), isam::Rewrite), 0);
+    ASSERT_EQ(Table<CompanyRecord>("dataz", CompanyFile).put("AB", elsewhere, isam::Rewrite), 0);
 
     messages.clear();
     typeNew(window, "nuova", "nuova");

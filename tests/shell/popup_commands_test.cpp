@@ -2,6 +2,7 @@
 // field, and the notes commands on the editor that was right-clicked.
 #include "shell/ui/popup_commands.h"
 
+#include "common/data_file_images.h"
 #include "common/ui/forms/edit_popup.h"
 #include "common/globals.h"
 #include "common/ui/report/report_printer.h"
@@ -89,7 +90,7 @@ TEST_F(NotesPopupTest, ParametersFollowTheNotesKindNotTheWindow) {
   for (const Case& c : {Case{"2", "PARNOTE2"}, Case{"", "PARNOTE1"}, Case{"1", "PARNOTE1"}, Case{"0", nullptr},
                         Case{"x", nullptr}}) {
     SCOPED_TRACE(c.kind);
-    parameters.NotesEditorKind = c.kind;
+    ParamReadRecord.NotesEditorKind = c.kind;
     if (c.window) modals.expect(c.window, [](Form& f) { f.unload(); });
     RunPopupCommand("pop7g");
   }

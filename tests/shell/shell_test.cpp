@@ -1,8 +1,10 @@
 #include "shell_test.h"
 
+#include "app/register_all_windows.h"
+
+#include "common/data_file_images.h"
 #include "common/globals.h"
 #include "shell/ui/dispatch.h"
-#include "shell/notes_kind.h"
 
 namespace zenfo::test {
 
@@ -44,7 +46,8 @@ ShellTest::ShellTest() {
   ShellHooks hooks;
   hooks.shutDown = [this] { hookCalls << QStringLiteral("shut down"); };
   hooks.endProgram = [this] { hookCalls << QStringLiteral("end"); };
-  hooks.liveParameters = [this]() -> const ParamRecord& { return parameters; };
+  // As the program wires it: the commands that choose between windows read the record itself.
+  hooks.liveParameters = []() -> const ParamRecord& { return ParamReadRecord; };
   setShellHooks(std::move(hooks));
   main = std::make_unique<MDIForm1>();
   main->show();
@@ -62,33 +65,16 @@ void ShellTest::registerWindow(const QString& key, const QString& window, OpenMo
 }
 
 void ShellTest::registerStandIns() {
-  constexpr OpenMode Child = OpenMode::Child;
-  constexpr OpenMode Modal = OpenMode::Modal;
-  registerWindow("a1", "SCELTA", Modal,
-                 {.guard = Guard::Short, .handOver = [this] { hookCalls << QStringLiteral("close year files"); }});
-  registerWindow("a2", "APRIAZ", Modal, {.guard = Guard::Short});
-  registerWindow("b9", "ANN", Modal, {.guard = Guard::Long});
-  registerWindow("v16", "BACK1", Modal, {.guard = Guard::Long});
-  registerWindow("z1", "ABOUT", Modal);
-  for (const auto& [key, window] : std::vector<std::pair<const char*, const char*>>{
-           {"b1", "mcfv"}, {"b3", "MCFA"}, {"b5", "mcco"}, {"b6", "mccv"}, {"b7", "MCCA"}, {"b8", "mcyy"},
-           {"b8a", "VISREG"}, {"c2", "RIEP1"}, {"v1", "AGENDA"}, {"d6", "LISTAPC"}, {"h1", "visforn"}})
-    registerWindow(key, window, Child);
-  registerWindow("v5", "Parges", Child, {.busyPointer = true});
-  registerWindow("g5x", "TROVA", Child, {.handOver = [] { PartySearchKind = 1; }});
-  registerWindow("h5x", "TROVA", Child, {.handOver = [] { PartySearchKind = 2; }});
-  registerWindow("e12", "ELENCO", Child, {.handOver = [] { SpesometroYear = 2015; }});
-  registerWindow("e12x", "ELENCO", Child, {.handOver = [] { SpesometroYear = 2016; }});
-  registerWindow("g1", "VISCLI", Child, {.handOver = [] { SelectedPartyName.clear(); }});
-  registerWindow("g3", "VARCLI", Child, {.handOver = [] { SelectedPartyName.clear(); }});
-  registerWindow("e6", "LIQIVA", Child);
-  registerWindow("e6", "LIQIVAXX", Child, {.when = [] { return liveParameters().AlternativeSettlementWindow == 1.0; }});
-  registerWindow("v6", "NOTES", Child,
-                 {.when = [] { return notesWindowFor(liveParameters().NotesEditorKind) == NotesWindow::Notebook; }});
-  registerWindow("v6", "NOTES2", Child,
-                 {.when = [] { return notesWindowFor(liveParameters().NotesEditorKind) == NotesWindow::Notecards; }});
-  registerWindow(QString(), "PARNOTE1", Modal);
-  registerWindow(QString(), "PARNOTE2", Modal);
+  registerAllWindows();
+  for (WindowRegistration registration : std::vector<WindowRegistration>(registeredWindows())) {
+    registration.factory = [window = registration.window] { return new TestWindow(window); };
+    if (std::function<void()> handOver = registration.options.handOver)
+      registration.options.handOver = [this, key = registration.command, handOver] {
+        hookCalls << QStringLiteral("hand-over ") + key;
+        handOver();
+      };
+    replaceWindowRegistration(std::move(registration));
+  }
   main->refreshCommandStates();
 }
 

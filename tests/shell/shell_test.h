@@ -1,6 +1,7 @@
 // The shell's test fixture: the main window shown, the shell's hooks recording what they were
-// asked, the parameters under the test's control, and test windows that stand in for the
-// program's windows under their names, registered as their subsystems register them.
+// asked, the live parameters read from ParamReadRecord as in the program (the working context
+// guard puts it back), and test windows that stand in for the program's windows under their
+// names, registered by the program's own registrations.
 #pragma once
 
 #include "common/ui/forms/window_commands.h"
@@ -35,9 +36,9 @@ class ShellTest : public GuiTest {
 
   // A test window registered under `key` (empty: by its name only).
   void registerWindow(const QString& key, const QString& window, OpenMode mode, WindowOptions options = {});
-  // The stand-ins the shell's tests open: a few commands of each kind (guarded, handing over
-  // values, choosing between windows, under the hourglass, plain child and modal windows) and
-  // the notes parameters opened by name.
+  // The program's own registrations, each window made as a test window of its name: the keys,
+  // modes, guards, hand-overs, choices between windows and hourglasses are the real ones. Each
+  // hand-over is also recorded in hookCalls as "hand-over <key>" before it runs.
   void registerStandIns();
 
   // Opens `window` through the command `key` and returns it (nullptr when it did not open).
@@ -45,8 +46,7 @@ class ShellTest : public GuiTest {
   static QMdiSubWindow* subWindowOf(Form* form);
 
   std::unique_ptr<MDIForm1> main;
-  ParamRecord parameters;   // what the shell reads as the live parameter record
-  QStringList hookCalls;    // "close year files", "shut down", "end", in order
+  QStringList hookCalls;    // "hand-over <key>", "shut down", "end", in order
 };
 
 } // namespace zenfo::test

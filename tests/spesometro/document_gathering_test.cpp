@@ -6,6 +6,7 @@
 #include "isam/isam.h"
 #include "spesometro/document_gathering.h"
 #include "spesometro/journal_gathering.h"
+#include "support/data_seeding.h"
 
 #include <map>
 
@@ -123,7 +124,7 @@ TEST_F(GatheringTest, CellsTakeTheirColumnsAlignment) {
 }
 
 TEST_F(GatheringTest, AJournalThatCannotBeOpenedGathersNothing) {
-  ASSERT_EQ(VmxKill(dataFileName("ia").toStdString()), 0);
+  ASSERT_EQ(datafiles::kill(dataFileName("ia")), 0);
   EXPECT_EQ(gatherFromJournal(GatheringProfile::ReceivedInvoices, bookCodes()).status, JournalGathering::Failed);
   ASSERT_EQ(failures.size(), 1u);
   EXPECT_EQ(failures[0].operation, 2);

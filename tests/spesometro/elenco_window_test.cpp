@@ -8,6 +8,7 @@
 #include "common/ui/forms/window_commands.h"
 #include "spesometro/ui/working_list_view.h"
 #include "spesometro_fixture.h"
+#include "support/data_seeding.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -212,7 +213,7 @@ TEST_F(ElencoTest, TheVatCodeBoxesListTheTableAndDeleteClearsOnlyTheFocusedOne) 
 }
 
 TEST_F(ElencoTest, ARowThatCannotBeReadIsReportedAndListsNothing) {
-  ASSERT_EQ(VmxDelete(VatCodeFile, vatCodeRowKey(1)), 0);  // the row of "10"
+  ASSERT_EQ(vatCodeTable().remove(vatCodeRowKey(1)), 0);  // the row of "10"
   ELENCO* w = openSpesometro();
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(items(box(*w, "ComboY2")), (QStringList{"22", "4", "E10", "FC"}));

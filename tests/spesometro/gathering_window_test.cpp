@@ -13,6 +13,7 @@
 #include "support/expected_text.h"
 #include "support/journal_book.h"
 #include "support/progress_script.h"
+#include "support/data_seeding.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -169,7 +170,7 @@ TEST_F(GatheringWindowTest, RowsAreReplacedOnlyAfterYesAndWithoutAConflict) {
 }
 
 TEST_F(GatheringWindowTest, AJournalThatCannotBeOpenedLeavesTheListAsItWas) {
-  ASSERT_EQ(VmxKill(dataFileName("iv").toStdString()), 0);
+  ASSERT_EQ(datafiles::kill(dataFileName("iv")), 0);
   fillEveryList();
   const Tab& fe = tabs()[0];
   messages.answerNext(AnswerYes);
@@ -204,10 +205,8 @@ TEST_F(GatheringWindowTest, GatheredRowsSavedGiveTheExpectedWorkFiles) {
                                                      {Quadro::NR, "gathered_sp4.dat"}};
   for (const auto& [quadro, name] : expected) {
     QFile saved(files.lists[size_t(quadro)]);
-    QFile wanted(testSourceFolder(__FILE__).filePath(QStringLiteral("expected/") + QString::fromLatin1(name)));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly)) << name;
-    ASSERT_TRUE(wanted.open(QIODevice::ReadOnly)) << name;
-    EXPECT_EQ(saved.readAll(), wanted.readAll()) << name;
+    EXPECT_EQ(saved.readAll(), expectedBytes(__FILE__, QString::fromLatin1(name))) << name;
   }
 }
 

@@ -24,13 +24,8 @@ class JournalDataTest : public MasterdataTest {
 
   static QDir testFolder() { return testSourceFolder(__FILE__); }
   static void loadTestBook(const QString& name) { loadBook(testFolder().filePath(QStringLiteral("books/") + name)); }
-  static QByteArray expectedBytes(const QString& name) {
-    QFile file(testFolder().filePath(QStringLiteral("expected/") + name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-  }
-  static QString expectedPrint(const QString& name) {
-    return expectedTextIn(testFolder().filePath(QStringLiteral("expected")), name);
-  }
+  static QByteArray expectedBytes(const QString& name) { return test::expectedBytes(__FILE__, name); }
+  static QString expectedPrint(const QString& name) { return expectedText(__FILE__, name); }
   static QByteArray fileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();

@@ -10,6 +10,7 @@
 #include "spesometro/ui/ESPORTAFV.h"
 #include "common/whole_file.h"
 #include "support/scoped_handler.h"
+#include "support/data_seeding.h"
 
 #include <QDir>
 #include <QFile>
@@ -187,7 +188,7 @@ TEST_F(SalesExportTest, EachRunReplacesTheFileOfTheRunBefore) {
   // The private customer gets a VAT number: the second run lists him no more.
   AccountRecord rossi = *account("00070");
   rossi.VatNumber = QStringLiteral("09876543210");
-  ASSERT_EQ(VmxPut(AccountFile, "00070", rossi.toRecord(), isam::InsertOrReplace), 0);
+  ASSERT_EQ(chartTable().put("00070", rossi, isam::InsertOrReplace), 0);
   run(*window, "Option2");
   const QByteArray second = fileBytes(textPath());
   EXPECT_FALSE(second.contains("Rossi Mario"));
@@ -244,7 +245,7 @@ TEST_F(SalesExportTest, ANameOutsideWindows1252StopsAFileRunButNotThePrint) {
   AccountRecord named = *account("00070");
   named.AccountName = QStringLiteral("Łukasz Nowak");
   named.FiscalCode = QStringLiteral("NWKLKS80A01Z127X");
-  ASSERT_EQ(VmxPut(AccountFile, "00070", named.toRecord(), isam::InsertOrReplace), 0);
+  ASSERT_EQ(chartTable().put("00070", named, isam::InsertOrReplace), 0);
   salesLine("00070", "", 100);
 
   Form* window = openExport();
@@ -266,7 +267,7 @@ TEST_F(SalesExportTest, AJournalThatCannotBeOpenedStopsTheRunAfterItsReport) {
   run(*window, "Option2");
   const QByteArray before = fileBytes(textPath());
   messages.clear();
-  ASSERT_EQ(VmxKill(dataFileName("iv").toStdString()), 0);
+  ASSERT_EQ(datafiles::kill(dataFileName("iv")), 0);
 
   for (const char* option : {"Option1", "Option2", "Option3"}) {
     SCOPED_TRACE(option);

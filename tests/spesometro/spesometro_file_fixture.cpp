@@ -11,9 +11,7 @@ namespace zenfo::test {
 
 namespace {
 
-QString expectedPath(const QString& name) {
-  return testSourceFolder(__FILE__).filePath(QStringLiteral("expected/") + name);
-}
+QString expectedPath(const QString& name) { return expectedFilePath(__FILE__, name); }
 
 QString listExtension(int quadro) { return QStringLiteral(".sp%1").arg(quadro + 1); }
 
@@ -47,10 +45,7 @@ void applyEntry(SpesometroCoverValues& c, const QString& control, const QString&
 
 } // namespace
 
-QByteArray spesometroExpectedBytes(const QString& name) {
-  QFile file(expectedPath(name));
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+QByteArray spesometroExpectedBytes(const QString& name) { return expectedBytes(__FILE__, name); }
 
 QList<std::pair<QString, QString>> spesometroCoverEntries(const QString& name) {
   QList<std::pair<QString, QString>> entries;

@@ -8,6 +8,7 @@
 #include "common/ui/forms/window_commands.h"
 #include "common/ui/lookups/ricerca.h"
 #include "spesometro/ui/spesometro_windows.h"
+#include "support/data_seeding.h"
 
 namespace zenfo::test {
 
@@ -21,22 +22,19 @@ void SpesometroTest::SetUp() {
 }
 
 void SpesometroTest::installVatCodes(const QStringList& codes) {
-  const std::string name = dataFileName("civa").toStdString();
-  const DataFileInfo* info = findDataFile("civa");
-  ASSERT_NE(info, nullptr);
-  ASSERT_EQ(VmxCreate(name, info->keyLength, 0, 0, 0, std::string(info->templateText)), 0);
-  ASSERT_EQ(VmxOpen(name, 0, 3, VatCodeFile, dataFilePassword()), 0);
+  SeedRows rows;
   for (int row = 0; row < VatCodeRowCount; ++row) {
     VatCodeRecord record;
     if (row < codes.size()) record.VatCode = codes[row];
-    ASSERT_EQ(VmxPut(VatCodeFile, vatCodeRowKey(row), record.toRecord(), isam::InsertOnly), 0);
+    rows.emplace_back(vatCodeRowKey(row), record.toRecord());
   }
+  createFileWithRecords("civa", rows);
+  openFileInto("civa", VatCodeFile);
 }
 
 void SpesometroTest::openChart() {
-  FileSetFailure failure;
-  ASSERT_TRUE(createFileSet(DataPath, WorkYear, CompanyCode, newCompanyFileSet(), &failure)) << failure.status;
-  ASSERT_EQ(VmxOpen(dataFileName("pc").toStdString(), 0, 3, AccountFile, dataFilePassword()), 0);
+  seedNewCompanyYear();
+  openFileInto("pc", AccountFile);
   registerLookupWindows();
 }
 
@@ -47,7 +45,7 @@ void SpesometroTest::putParty(const QString& key, const QString& name, const QSt
   r.AccountType = type;
   r.VatNumber = vatNumber;
   r.FiscalCode = fiscalCode;
-  ASSERT_EQ(VmxPut(AccountFile, key.toStdString(), r.toRecord(), isam::InsertOnly), 0) << key.toStdString();
+  ASSERT_EQ(chartTable().put(key, r, isam::InsertOnly), 0) << key.toStdString();
 }
 
 ELENCO* SpesometroTest::openSpesometro(const QString& key) {

@@ -23,10 +23,7 @@
 namespace zenfo::test {
 namespace {
 
-QByteArray expectedBytes(const QString& name) {
-  QFile file(testSourceFolder(__FILE__).filePath(QStringLiteral("expected/") + name));
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+QByteArray expectedBytes(const QString& name) { return test::expectedBytes(__FILE__, name); }
 
 QString put(const QString& path, const QByteArray& bytes) {
   QFile out(path);

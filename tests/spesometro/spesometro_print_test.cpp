@@ -16,12 +16,7 @@
 namespace zenfo::test {
 namespace {
 
-QString expectedFolder() { return testSourceFolder(__FILE__).filePath(QStringLiteral("expected")); }
-
-QByteArray expectedBytes(const QString& name) {
-  QFile file(QDir(expectedFolder()).filePath(name));
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+QByteArray expectedBytes(const QString& name) { return test::expectedBytes(__FILE__, name); }
 
 ModelPagesComposition compose(const QByteArray& bytes) { return composeSpesometroPrint(bytes, QStringLiteral("prova.spe")); }
 
@@ -63,7 +58,7 @@ TEST(SpesometroPrint, PagesOfTheExpectedFilesAndTheirPictures) {
     SCOPED_TRACE(name);
     const ModelPagesComposition run = compose(expectedBytes(QString::fromLatin1(name) + QStringLiteral(".spe")));
     ASSERT_TRUE(run.outcome.done());
-    EXPECT_EQ(modelPagesText(run.pages), expectedTextIn(expectedFolder(), QString::fromLatin1(name) + "_pages.txt"));
+    EXPECT_EQ(modelPagesText(run.pages), expectedText(__FILE__, QString::fromLatin1(name) + "_pages.txt"));
     for (const ModelPage& page : run.pages.pages()) {
       const RuledPage ruled = spesometroRuledPageById(page.picture);
       EXPECT_FALSE(ruled.title.isEmpty()) << page.picture.toStdString();

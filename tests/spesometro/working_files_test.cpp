@@ -10,12 +10,6 @@
 namespace zenfo::test {
 namespace {
 
-QByteArray expectedBytes(const QString& name) {
-  QFile file(testSourceFolder(__FILE__).filePath(QStringLiteral("expected/") + name));
-  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
-  return file.readAll();
-}
-
 SpesometroCoverValues sampleCover() {
   SpesometroCoverValues c;
   c.fiscalCode = "01234567890";
@@ -42,7 +36,7 @@ std::array<int, 16> samplePositions() {
 
 TEST(SpesometroCoverFile, ThirtyFourLinesAsWrittenByHandAndBackAgain) {
   const QByteArray bytes = writeSpesometroCover(sampleCover(), samplePositions());
-  EXPECT_EQ(bytes, expectedBytes("cover.dat"));
+  EXPECT_EQ(bytes, expectedBytes(__FILE__, "cover.dat"));
 
   SavedSpesometroCover shown;
   shown.cover.companyName = "altro";
@@ -71,7 +65,7 @@ TEST(SpesometroCoverFile, LinesThatDoNotReadAsTheirKindLeaveWhatWasShown) {
   shown.cover.email = "prima@esempio.it";
   shown.vatCodePositions.fill(3);
 
-  QByteArray garbled = expectedBytes("cover.dat");
+  QByteArray garbled = expectedBytes(__FILE__, "cover.dat");
   garbled.replace("True\r\nFalse\r\n", "Vero\r\nFalse\r\n");  // line 1 neither True nor False
   garbled.replace("\r\n1\r\n", "\r\nF\r\n");                   // line 14 not a number
   const SavedSpesometroCover read = readSpesometroCover(garbled, shown);
@@ -82,7 +76,7 @@ TEST(SpesometroCoverFile, LinesThatDoNotReadAsTheirKindLeaveWhatWasShown) {
   EXPECT_EQ(read.vatCodePositions[2], 7);
 
   // Too few lines: those present are read, the rest stays.
-  const QByteArray shortFile = expectedBytes("cover.dat").left(40);  // lines 1 to 5 and part of 6
+  const QByteArray shortFile = expectedBytes(__FILE__, "cover.dat").left(40);  // lines 1 to 5 and part of 6
   const SavedSpesometroCover partial = readSpesometroCover(shortFile, shown);
   EXPECT_EQ(partial.cover.fiscalCode, "01234567890");
   EXPECT_EQ(partial.cover.email, "prima@esempio.it");
@@ -103,7 +97,7 @@ TEST(SpesometroListFiles, RowsAsWrittenByHandWholeRowsOnly) {
              "00060"});
   fe.append({"  Bianchi", cells({"", "BNCMRA70A01H501U", "03/03/2014", "13", "-20", ".5", "", "X", "", ""}), ""});
   const QByteArray bytes = writeWorkingListFile(fe);
-  EXPECT_EQ(bytes, expectedBytes("sp1_two_rows.dat"));
+  EXPECT_EQ(bytes, expectedBytes(__FILE__, "sp1_two_rows.dat"));
   EXPECT_EQ(bytes.count("\r\n"), 28);
 
   const std::vector<WorkingRow> back = readWorkingListFile(bytes, Quadro::FE);

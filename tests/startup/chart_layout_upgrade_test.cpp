@@ -5,6 +5,7 @@
 #include "isam/internal.h"
 #include "startup/chart_layout_upgrade.h"
 #include "startup/company_choice.h"
+#include "support/data_seeding.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -115,7 +116,7 @@ TEST_F(ChartUpgradeTest, AnOldChartIsConvertedOnceKeepingEveryAccount) {
   ASSERT_EQ(VmxGet(AccountFile, 0, isam::Find, "00003", k2, key, values), 0);
   ASSERT_TRUE(AccountRecord::fromRecord(values, account));
   account.SpareAmount2 = 77;
-  ASSERT_EQ(VmxPut(AccountFile, "00003", account.toRecord(), isam::Rewrite), 0);
+  ASSERT_EQ(chartTable().put("00003", account, isam::Rewrite), 0);
   const auto afterFirst = dumpDataFile(chartName());
   chooseModelCompany({"SUGGER10", "INFO5"});
   EXPECT_EQ(dumpDataFile(chartName()), afterFirst);

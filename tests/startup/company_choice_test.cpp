@@ -4,6 +4,7 @@
 
 #include "common/forms/twips.h"
 #include "startup/company_choice.h"
+#include "support/data_seeding.h"
 
 namespace zenfo::test {
 namespace {
@@ -49,11 +50,9 @@ TEST_F(CompanyChoiceTest, OkFixesTheWorkingContextOpensTheYearFilesAndStampsTheV
   EXPECT_NE(YearStatusFile, 0);
   EXPECT_NE(AccountFile, 0);
   // The handles are the company-year's own: its counters and its chart read through them.
-  isam::Record values;
-  std::string k2, k3;
-  EXPECT_EQ(VmxGet(CounterFile, 0, isam::Find, "conto", k2, k3, values), 0);
-  EXPECT_EQ(VmxGet(AccountFile, 0, isam::Find, "00001", k2, k3, values), 0);
-  EXPECT_EQ(VmxGet(YearStatusFile, 0, isam::Find, "1", k2, k3, values), 0);
+  EXPECT_TRUE(counterTable().find("conto"));
+  EXPECT_TRUE(chartTable().find("00001"));
+  EXPECT_TRUE(Table<YearStatusRecord>("ct", YearStatusFile).find("1"));
 
   EXPECT_EQ(storedVersion(), CurrentDataVersion);
   EXPECT_EQ(dumpDataFile(chartName()), chartBefore);  // a current chart is not converted

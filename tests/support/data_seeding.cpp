@@ -1,6 +1,32 @@
 #include "support/data_seeding.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 namespace zenfo::test {
+
+namespace {
+
+// Where the build laid the year out: beside the test programs, which live in the build folder.
+QDir laidOutCompanyYear() {
+  const QString programs = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+  return QDir(programs + QStringLiteral("/seeded_installations/") + CompanyCode + u'-' + WorkYear);
+}
+
+} // namespace
+
+void seedNewCompanyYear() {
+  const QDir from = laidOutCompanyYear();
+  const QStringList names = from.entryList(QDir::Files);
+  if (names.isEmpty() || !dataFilePassword().empty()) {
+    FileSetFailure failure;
+    ASSERT_TRUE(createFileSet(DataPath, WorkYear, CompanyCode, newCompanyFileSet(), &failure)) << failure.status;
+    return;
+  }
+  for (const QString& name : names)
+    ASSERT_TRUE(QFile::copy(from.filePath(name), DataPath + name)) << name.toStdString();
+}
 
 void openFileInto(const DataFileRef& file, int32_t& handle) {
   ASSERT_EQ(datafiles::open(file.name, handle), 0) << file.name.toStdString();
@@ -20,6 +46,23 @@ void createFileWithRecords(const DataFileRef& file, const SeedRows& rows) {
     }
   }
   datafiles::close(handle);
+}
+
+void putValueRows(const DataFileRef& file, const SeedRows& rows, isam::PutMode mode) {
+  int32_t handle = 0;
+  ASSERT_EQ(datafiles::open(file.name, handle), 0) << file.name.toStdString();
+  std::string failed;
+  int16_t status = isam::beginUnit({handle});
+  if (status == 0) {
+    for (auto row = rows.begin(); status == 0 && row != rows.end(); ++row)
+      if ((status = VmxPut(handle, row->first, row->second, mode)) != 0) failed = row->first;
+    if (status == 0)
+      status = isam::commitUnit();
+    else
+      isam::rollbackUnit();
+  }
+  datafiles::close(handle);
+  ASSERT_EQ(status, 0) << file.name.toStdString() << ' ' << failed;
 }
 
 void putValues(const DataFileRef& file, const std::string& key, const isam::Record& values, isam::PutMode mode) {

@@ -15,6 +15,7 @@
 #include "common/file_set.h"
 #include "common/globals.h"
 #include "common/records/account_record.h"
+#include "common/records/coding_records.h"
 #include "common/records/company_records.h"
 #include "common/records/data_files.h"
 #include "common/records/table.h"
@@ -46,6 +47,12 @@ inline DataFileRef yearFile(const QString& year, const QString& company, std::st
   return {dataFileNameFor(DataPath, year, company, prefix), prefix};
 }
 
+// The files a new company gets for its year (CompanyCode's WorkYear, in DataPath), as the company
+// registration makes them. The build lays the years the fixtures work in out once
+// (zenfo-lay-out-company-year), and they are copied from there: creating every file durably takes
+// a good part of a second. Any other year, company or data-file password is created here.
+void seedNewCompanyYear();
+
 // Opens the file into `handle` (a shared handle such as AccountFile, as the company choice
 // leaves it open).
 void openFileInto(const DataFileRef& file, int32_t& handle);
@@ -53,6 +60,9 @@ void openFileInto(const DataFileRef& file, int32_t& handle);
 // Creates the file with its key length and template and writes `rows` into it, as the
 // installation lays a file out.
 void createFileWithRecords(const DataFileRef& file, const SeedRows& rows);
+
+// Many records as lists of values, through one open of the file and one engine unit.
+void putValueRows(const DataFileRef& file, const SeedRows& rows, isam::PutMode mode = isam::InsertOnly);
 
 // One record as a list of values, for a record the typed records cannot say (an older layout,
 // damaged values).
@@ -62,9 +72,10 @@ void putValues(const DataFileRef& file, const std::string& key, const isam::Reco
 // Deletes the record under `key`, which must be there.
 void deleteRecord(const DataFileRef& file, const std::string& key);
 
-// The chart and the counters through their shared handles, open as the company choice leaves them.
+// The chart, the counters and the VAT codes through their shared handles, open as the company choice leaves them.
 inline Table<AccountRecord> chartTable() { return {"pc", AccountFile}; }
 inline Table<CounterRecord> counterTable() { return {"pr", CounterFile}; }
+inline Table<VatCodeRecord> vatCodeTable() { return {"civa", VatCodeFile}; }
 // A counter's value, nullopt when it is missing; and a counter written with `value`, its text
 // empty.
 std::optional<int32_t> counterValue(const std::string& name);
@@ -77,6 +88,26 @@ void putRecord(const DataFileRef& file, const KeyText& key, const R& record, isa
   const int16_t status = Table<R>(file.prefix, handle).put(key, record, mode);
   datafiles::close(handle);
   ASSERT_EQ(status, 0) << file.name.toStdString() << ' ' << key.text();
+}
+
+// Many records through one open of the file and one engine unit.
+template <class R>
+void putRecords(const DataFileRef& file, const std::vector<std::pair<std::string, R>>& rows,
+                isam::PutMode mode = isam::InsertOnly) {
+  int32_t handle = 0;
+  ASSERT_EQ(datafiles::open(file.name, handle), 0) << file.name.toStdString();
+  const Table<R> table(file.prefix, handle);
+  int16_t status = 0;
+  std::string failed;
+  {
+    TableUnit unit(table);
+    status = unit.status();
+    for (auto row = rows.begin(); status == 0 && row != rows.end(); ++row)
+      if ((status = table.put(row->first, row->second, mode)) != 0) failed = row->first;
+    if (status == 0) status = unit.commit();
+  }
+  datafiles::close(handle);
+  ASSERT_EQ(status, 0) << file.name.toStdString() << ' ' << failed;
 }
 
 // The record under `key`; nullopt when the file or the record is missing or does not read.

@@ -20,14 +20,12 @@ QDir testSourceFolder(const char* file) {
   return QFileInfo(QDir(QString::fromStdString(program.parent_path().string())).filePath(path)).dir();
 }
 
-QString expectedTextIn(const QString& folder, const QString& name) {
-  QFile file(QDir(folder).filePath(name));
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return QString::fromUtf8(file.readAll());
+QString expectedFilePath(const char* file, const QString& name) {
+  return testSourceFolder(file).filePath(QStringLiteral("expected/") + name);
 }
 
 QByteArray expectedBytes(const char* file, const QString& name) {
-  QFile expected(testSourceFolder(file).filePath(QStringLiteral("expected/") + name));
+  QFile expected(expectedFilePath(file, name));
   if (expected.open(QIODevice::ReadOnly)) return expected.readAll();
   ADD_FAILURE() << "no expected file " << expected.fileName().toStdString();
   return {};

@@ -23,8 +23,9 @@ namespace zenfo::test {
 // working folder.
 QDir testSourceFolder(const char* file);
 
-// The UTF-8 text of `name` in `folder`, empty when the file is missing.
-QString expectedTextIn(const QString& folder, const QString& name);
+// Where the file `name` of the expected/ folder beside the test source `file` is, for a test
+// that hands the file itself over (to a window that opens it, say).
+QString expectedFilePath(const char* file, const QString& name);
 
 // The file `name` of the expected/ folder beside the test source `file` (the caller's __FILE__):
 // its bytes, its UTF-8 text, or its lines (the newline ending the last line makes no empty line

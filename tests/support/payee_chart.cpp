@@ -5,6 +5,7 @@
 #include "common/globals.h"
 #include "common/records/account_record.h"
 #include "isam/isam.h"
+#include "support/data_seeding.h"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +16,9 @@ void openPayeeChartYear(const QString& year) {
   CompanyName = QStringLiteral("ROSSI SRL");
   WorkYear = year;
   IsamStatus = 0;
-  FileSetFailure failure;
-  ASSERT_TRUE(createFileSet(DataPath, WorkYear, CompanyCode, newCompanyFileSet(), &failure)) << failure.status;
-  ASSERT_EQ(VmxOpen(dataFileName("pr").toStdString(), 0, 3, CounterFile, dataFilePassword()), 0);
-  ASSERT_EQ(VmxOpen(dataFileName("pc").toStdString(), 0, 3, AccountFile, dataFilePassword()), 0);
+  seedNewCompanyYear();
+  openFileInto("pr", CounterFile);
+  openFileInto("pc", AccountFile);
   putChartAccount("00002", "Fornitori", "m");
   putChartAccount("00053", "Spese varie", "cc");
   putChartAccount("00060", "Bianchi Srl", "c");
@@ -32,7 +32,7 @@ void putChartAccount(const QString& key, const QString& name, const QString& kin
   r.AccountName = name;
   r.AccountType = kind;
   r.MastroNumber = kind == QLatin1String("m") ? key : QStringLiteral("00002");
-  ASSERT_EQ(VmxPut(AccountFile, key.toStdString(), r.toRecord(), isam::InsertOnly), 0) << key.toStdString();
+  ASSERT_EQ(chartTable().put(key, r, isam::InsertOnly), 0) << key.toStdString();
 }
 
 } // namespace zenfo::test

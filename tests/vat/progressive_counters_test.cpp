@@ -9,6 +9,7 @@
 #include "vat/progressive_counters.h"
 #include "vat/register_state.h"
 #include "vat/ui/PROGRES.h"
+#include "support/data_seeding.h"
 
 #include <QLineEdit>
 
@@ -71,7 +72,7 @@ TEST_F(ProgressiveCountersTest, OkWithoutVariazioneWritesNothing) {
   const pid_t child = ::fork();
   if (child == 0) {
     int32_t pr = 0;
-    if (VmxOpen(dataFileName("pr").toStdString(), 0, 3, pr, dataFilePassword()) != 0) ::_exit(1);
+    if (datafiles::open(dataFileName("pr"), pr) != 0) ::_exit(1);
     CounterRecord raised;
     raised.CounterValue = 41;
     ::_exit(Table<CounterRecord>("pr", pr).put(std::string(PurchaseProtocolCounter), raised, isam::InsertOrReplace) == 0 ? 0 : 2);

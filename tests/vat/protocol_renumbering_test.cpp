@@ -8,6 +8,7 @@
 #include "vat/protocol_renumbering.h"
 #include "support/progress_script.h"
 #include "vat/ui/VARPROT.h"
+#include "support/data_seeding.h"
 
 #include <QFile>
 
@@ -83,13 +84,10 @@ TEST_F(ProtocolRenumberingTest, RefusalsChangeNothing) {
   top.RegistrationDate = "31/03/2016";
   top.ProtocolNumber = "99998";
   top.DateProtocolKey = "2016033199998";
-  int32_t ia = 0;
-  ASSERT_EQ(VmxOpen(dataFileName("ia").toStdString(), 0, 3, ia, dataFilePassword()), 0);
-  ASSERT_EQ(Table<PurchaseJournalRecord>("ia", ia).put(" 8", top, isam::InsertOnly), 0);
+  putRecord("ia", " 8", top, isam::InsertOnly);
   top.ProtocolNumber = "99999";
   top.DateProtocolKey = "2016033199999";
-  ASSERT_EQ(Table<PurchaseJournalRecord>("ia", ia).put(" 9", top, isam::InsertOnly), 0);
-  VmxClose(ia);
+  putRecord("ia", " 9", top, isam::InsertOnly);
   const std::vector<std::string> before = dump("ia");
 
   struct Case {
@@ -107,9 +105,7 @@ TEST_F(ProtocolRenumberingTest, RefusalsChangeNothing) {
   }
 
   // The window: the field keeps the number, the box for a number no line holds.
-  ASSERT_EQ(VmxOpen(dataFileName("ia").toStdString(), 0, 3, ia, dataFilePassword()), 0);
-  for (const char* key : {" 8", " 9"}) ASSERT_EQ(VmxDelete(ia, key), 0);
-  VmxClose(ia);
+  for (const char* key : {" 8", " 9"}) deleteRecord("ia", key);
   QPointer<Form> w = openWindow("VARPROT", [] { return new VARPROT; }, OpenMode::Child);
   w->setText("text1", "4");
   click(*w, "command1");

@@ -28,7 +28,7 @@ class PurchaseRegisterTest : public RegisterOutcomeTest {
   }
   ~PurchaseRegisterTest() override { closeWindows(); }
 
-  static QString expected(const QString& name) { return expectedTextIn(testFile("expected"), name); }
+  static QString expected(const QString& name) { return expectedText(__FILE__, name); }
   static QPointer<Form> open() { return openWindow("STRIA", [] { return new STRIA; }, OpenMode::Child); }
 
   RegisterContext context;

@@ -25,7 +25,7 @@ class ReceiptsRegisterTest : public VatTest {
   }
   ~ReceiptsRegisterTest() override { closeWindows(); }
 
-  static QString expected(const QString& name) { return expectedTextIn(testFile("expected"), name); }
+  static QString expected(const QString& name) { return expectedText(__FILE__, name); }
   static ReceiptsRegisterSettings month(int m) {
     ReceiptsRegisterSettings settings;
     settings.month = m;

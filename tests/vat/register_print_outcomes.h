@@ -14,6 +14,7 @@
 #include "common/ui/report/report_output.h"
 #include "support/scoped_handler.h"
 #include "vat/register_state.h"
+#include "support/data_seeding.h"
 
 #include <QDir>
 #include <QPrinter>
@@ -93,7 +94,7 @@ class RegisterOutcomeTest : public VatTest {
         {"giving up on the counter's lock", false, {},
          [&] {
            // Another workstation holds the counter past the patience, and the operator stops.
-           ASSERT_EQ(VmxOpen(dataFileName("pr").toStdString(), 0, 3, other, dataFilePassword()), 0);
+           openFileInto("pr", other);
            ASSERT_EQ(VmxLock(other, std::string(r.counter)), 0);
            setLockWaitClockForTests({[&] { return fakeNow; }, [&](std::chrono::milliseconds) { fakeNow += std::chrono::seconds(31); }});
          },

@@ -28,7 +28,7 @@ class SalesRegisterTest : public VatTest {
   SalesRegisterRun run(const SalesRegisterSettings& settings) {
     return runSalesRegister(settings, context, {}, {});
   }
-  static QString expected(const QString& name) { return expectedTextIn(testFile("expected"), name); }
+  static QString expected(const QString& name) { return expectedText(__FILE__, name); }
 
   RegisterContext context;
 };

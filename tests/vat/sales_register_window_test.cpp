@@ -14,6 +14,7 @@
 #include "support/expected_text.h"
 #include "vat/register_state.h"
 #include "vat/ui/STRIV.h"
+#include "support/data_seeding.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -41,7 +42,7 @@ class SalesRegisterWindowTest : public RegisterOutcomeTest {
 
   static QPointer<Form> open() { return openWindow("STRIV", [] { return new STRIV; }, OpenMode::Child); }
   static std::optional<RegisterState> state(std::string_view counter) { return readRegisterState(counter, 0); }
-  static QString expected(const QString& name) { return expectedTextIn(testFile("expected"), name); }
+  static QString expected(const QString& name) { return expectedText(__FILE__, name); }
   // March of the ordinary register, as the window prints it.
   static void chooseMarch(Form& w, bool preview, bool definitive) {
     click(w, "mese3");
@@ -157,7 +158,7 @@ TEST_F(SalesRegisterWindowTest, SectionalRegisterStoresItsOwnCounter) {
 }
 
 TEST_F(SalesRegisterWindowTest, AJournalThatCannotBeOpenedPrintsAnEmptyRegisterAndStoresNothing) {
-  VmxKill(dataFileName("iv").toStdString());
+  datafiles::kill(dataFileName("iv"));
   const std::vector<std::string> before = dump("pr");
   QPointer<Form> w = open();
   chooseMarch(*w, false, true);
@@ -198,7 +199,7 @@ TEST_F(SalesRegisterWindowTest, AStoreWaitsForTheOtherWorkstationsLockThenWrites
   const pid_t child = ::fork();
   if (child == 0) {
     int32_t pr = 0;
-    if (VmxOpen(dataFileName("pr").toStdString(), 0, 3, pr, dataFilePassword()) != 0) ::_exit(1);
+    if (datafiles::open(dataFileName("pr"), pr) != 0) ::_exit(1);
     if (VmxLock(pr, std::string(SalesRegisterCounter)) != 0) ::_exit(2);
     CounterRecord theirs;
     theirs.CounterValue = 5;

@@ -13,6 +13,7 @@
 #include "common/records/vat_balance_record.h"
 #include "common/ui/report/report_printer.h"
 #include "isam/isam.h"
+#include "support/expected_text.h"
 
 #include <QFile>
 
@@ -32,9 +33,7 @@ inline VatBalanceRecord balancesWith(SlotValues values) {
 
 // An expected print of expected/, empty when the file is missing.
 inline QString expectedPrint(const QString& name) {
-  QFile file(QDir(QStringLiteral(ZENFO_VAT_TESTS_DIR)).filePath(QStringLiteral("expected/") + name));
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return QString::fromUtf8(file.readAll());
+  return expectedText(__FILE__, name);
 }
 
 // The lines of the last document, page after page: the settlement sets no page breaks of its own.

@@ -6,6 +6,7 @@
 #include "common/records/file_table.h"
 #include "common/ui/report/report_document.h"
 #include "common/ui/report/report_output.h"
+#include "support/data_seeding.h"
 #include "support/expected_text.h"
 #include "support/payee_chart.h"
 
@@ -15,14 +16,8 @@
 
 namespace zenfo::test {
 
-namespace {
-
-std::string fileName(std::string_view prefix) { return dataFileName(prefix).toStdString(); }
-
-} // namespace
-
 QString expectedFile(const QString& name) {
-  return expectedTextIn(testSourceFolder(__FILE__).filePath(QStringLiteral("expected")), name);
+  return expectedText(__FILE__, name);
 }
 
 void WithholdingTest::SetUp() {
@@ -40,25 +35,15 @@ void WithholdingTest::putAccount(const QString& key, const QString& name, const 
 std::vector<std::string> WithholdingTest::dump(std::string_view prefix) { return dumpDataFile(dataFileName(prefix)); }
 
 std::optional<int32_t> WithholdingTest::counter(const std::string& name) {
-  std::string k2, k3;
-  isam::Record values;
-  CounterRecord c;
-  if (VmxGet(CounterFile, 0, isam::Find, name, k2, k3, values) != 0 || !CounterRecord::fromRecord(values, c))
-    return std::nullopt;
-  return c.CounterValue;
+  return counterValue(name);
 }
 
 void WithholdingTest::setCounter(const std::string& name, int32_t value) {
-  CounterRecord c;
-  c.CounterValue = value;
-  ASSERT_EQ(VmxPut(CounterFile, name, c.toRecord(), isam::InsertOrReplace), 0);
+  setCounterValue(name, value);
 }
 
 void WithholdingTest::putRecord(std::string_view prefix, const std::string& key, const isam::Record& values) {
-  int32_t h = 0;
-  ASSERT_EQ(VmxOpen(fileName(prefix), 0, 3, h, dataFilePassword()), 0) << prefix;
-  ASSERT_EQ(VmxPut(h, key, values, isam::InsertOnly), 0) << prefix << " " << key;
-  VmxClose(h);
+  putValues(prefix, key, values, isam::InsertOnly);
 }
 
 WithholdingRecord WithholdingTest::oldRecord(const char* supplier, const char* date, double subject,
@@ -86,11 +71,9 @@ ShownMessage WithholdingTest::errorBox(const QString& status, const QString& ope
 void WithholdingTest::putPersonalData(const QString& key, const QString& fiscalCode, const QString& birthDate, const QString& place,
                    const QString& province, const QString& city, const QString& cityProvince,
                    const QString& address) {
-  std::string k2, k3;
-  isam::Record values;
-  ASSERT_EQ(VmxGet(AccountFile, 0, isam::Find, key.toStdString(), k2, k3, values), 0);
-  AccountRecord r;
-  ASSERT_TRUE(AccountRecord::fromRecord(values, r));
+  const Read<AccountRecord> read = chartTable().find(key);
+  ASSERT_TRUE(read) << key.toStdString();
+  AccountRecord r = read.record;
   r.FiscalCode = fiscalCode;
   r.BirthDate = birthDate;
   r.BirthPlace = place;
@@ -98,7 +81,7 @@ void WithholdingTest::putPersonalData(const QString& key, const QString& fiscalC
   r.City = city;
   r.Province = cityProvince;
   r.Address = address;
-  ASSERT_EQ(VmxPut(AccountFile, key.toStdString(), r.toRecord(), isam::InsertOrReplace), 0);
+  ASSERT_EQ(chartTable().put(key, r, isam::InsertOrReplace), 0);
 }
 
 void WithholdingPrintTest::SetUp() {

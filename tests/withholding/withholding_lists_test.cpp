@@ -9,6 +9,7 @@
 #include "withholding/ui/withholding_cancellation_form.h"
 #include "withholding/ui/withholding_view_form.h"
 #include "withholding/withholding_lists.h"
+#include "support/data_seeding.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -244,10 +245,7 @@ TEST_F(CancellationWindowTest, AnnrakDeletesTheSelectedRegistrationAndListsAgain
   EXPECT_EQ(focusedControl(*window), "Command2");
 
   // Gone meanwhile from another workstation: passed over without a word, the line stays.
-  int32_t other = 0;
-  ASSERT_EQ(VmxOpen(dataFileName("Kra").toStdString(), 0, 3, other, dataFilePassword()), 0);
-  ASSERT_EQ(VmxDelete(other, "00000004"), 0);
-  VmxClose(other);
+  deleteRecord("Kra", "00000004");
   select(1);
   messages.clear();
   messages.answerNext(6);

@@ -8,6 +8,7 @@
 #include "withholding/cu_causale.h"
 #include "withholding/withholding_amounts.h"
 #include "withholding/withholding_files.h"
+#include "support/data_seeding.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -127,7 +128,7 @@ TEST_F(WithholdingNumbering, TwoProcessesRegisteringAtOnceShareNoNumberAndLoseNo
     children[i] = ::fork();
     ASSERT_GE(children[i], 0);
     if (children[i] == 0) {
-      if (VmxOpen(dataFileName("pr").toStdString(), 0, 3, CounterFile, dataFilePassword()) != 0) ::_exit(2);
+      if (datafiles::open(dataFileName("pr"), CounterFile) != 0) ::_exit(2);
       for (int n = 0; n < PerProcess; ++n) {
         const Outcome done = i == 0 ? insertWithholdingRecord(oldRecord("00061", "20160105", n + 1))
                                     : insertWithholdingRecord(cuRecord("00062", "20160105", n + 1));

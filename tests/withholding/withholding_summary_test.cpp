@@ -7,6 +7,7 @@
 #include "support/report_test.h"
 #include "withholding/ui/STARA.h"
 #include "withholding/withholding_summary.h"
+#include "support/data_seeding.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -84,7 +85,7 @@ TEST_F(WithholdingSummaryTest, ThePreviewsPdfHoldsTheSummaryAndTheWindowClosesAf
 }
 
 TEST_F(WithholdingSummaryTest, APayeeWhoseAccountIsGoneKeepsItsListedName) {
-  ASSERT_EQ(VmxDelete(AccountFile, "00064"), 0);
+  ASSERT_EQ(chartTable().remove("00064"), 0);
   const QList<QStringList> pages =
       composeWithholdingSummary({{"00064", "Bruni Luca"}, {"00061", "Verdi Spa"}}, "31/12/2014", "ROSSI SRL").pages();
   ASSERT_EQ(pages.size(), 2);

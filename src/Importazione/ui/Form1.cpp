@@ -115,6 +115,7 @@ void Form1::load() {
   companies->addItems(companyNamesInOrder());
   companies->setCurrentIndex(-1);
   clearGrid();
+  standby_.start();
 }
 
 bool Form1::excelChosen() const { return isChecked("option11"); }
@@ -152,7 +153,7 @@ void Form1::ConnectSource() {
   const QString path = text("text99");
   if (path.isEmpty()) return;
   // The source in use stays until another one opens.
-  SourceReader picked;
+  SourceReader picked = standby_.take();
   const SourceListing listing = picked.open(path);
   if (!listing.failure.isEmpty()) {
     beep();

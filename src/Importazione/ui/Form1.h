@@ -37,7 +37,8 @@ class Form1 : public Form {
   ColumnMap columnMap() const;
 
   QString sourcePath_;
-  SourceReader reader_;  // the source of sourcePath_
+  SourceReader reader_;    // the source of sourcePath_
+  ReaderStandby standby_;  // the reader for the next file picked
 };
 
 } // namespace zenfo::importazione

@@ -237,11 +237,35 @@ class Table {
   template <typename Visit>
   int16_t scan(Index index, const std::optional<KeyText>& from, const std::optional<KeyText>& to,
                Direction direction, std::initializer_list<Match> matches, Visit&& visit) const {
+    return scanRange(rangeOf(index, from, to, direction), matches, visit);
+  }
+
+  // The same, visiting only the records whose primary key `wanted` accepts (called with the
+  // key's stored bytes, UTF-8, as a std::string_view): the others are passed over undecoded, so
+  // a scan that wants a few records among many costs little more than stepping over the rest.
+  // A damaged record among those passed over goes unnoticed.
+  template <typename Wanted, typename Visit>
+  int16_t scanWanted(Index index, const std::optional<KeyText>& from, const std::optional<KeyText>& to,
+                     Direction direction, Wanted&& wanted, Visit&& visit) const {
+    isam::ScanRange range = rangeOf(index, from, to, direction);
+    range.wantedKeys = std::forward<Wanted>(wanted);
+    return scanRange(range, {}, visit);
+  }
+
+ private:
+  static isam::ScanRange rangeOf(Index index, const std::optional<KeyText>& from, const std::optional<KeyText>& to,
+                                 Direction direction) {
     isam::ScanRange range;
     range.index = index.number();
     if (from) range.from = from->text();
     if (to) range.to = to->text();
     range.backward = direction == Direction::Backward;
+    return range;
+  }
+
+  template <typename Visit>
+  int16_t scanRange(const isam::ScanRange& range, std::initializer_list<Match> matches, Visit& visit) const {
+    const Index index(range.index);
     std::vector<isam::FieldMatch> fields;
     for (const Match& m : matches) fields.push_back(m.field());
     bool undecoded = false;
@@ -259,6 +283,7 @@ class Table {
     return status == isam::Ok && undecoded ? int16_t(isam::Corrupt) : status;
   }
 
+ public:
   int16_t put(const KeyText& key, const R& record, isam::PutMode mode) const {
     return VmxPut(handle_, key.text(), Codec::toRecord(record, *file_), mode);
   }
@@ -302,6 +327,25 @@ class Table {
 
   const DataFileInfo* file_;
   int32_t handle_;
+};
+
+// The reads through a table under one read lock while this lives (isam::holdReads): for the run
+// of finds of one operation, such as one find for each customer of a journal being scanned, each
+// of which would otherwise take and drop the lock on its own. Writers elsewhere wait meanwhile, so
+// it lasts one operation and no longer. A hold that cannot be taken leaves the reads as they are.
+class HeldReads {
+ public:
+  template <typename R>
+  explicit HeldReads(const Table<R>& table) : handle_(table.handle()), held_(isam::holdReads(handle_) == isam::Ok) {}
+  HeldReads(const HeldReads&) = delete;
+  HeldReads& operator=(const HeldReads&) = delete;
+  ~HeldReads() {
+    if (held_) isam::releaseReads(handle_);
+  }
+
+ private:
+  int32_t handle_;
+  bool held_;
 };
 
 // One engine unit over the files a rule writes: every put and delete through their handles until

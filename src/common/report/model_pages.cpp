@@ -2,7 +2,10 @@
 
 namespace zenfo {
 
-void ModelPages::beginPage(const QString& picture) { pages_.append(ModelPage{picture, {}}); }
+void ModelPages::beginPage(const QString& picture, qsizetype texts) {
+  pages_.append(ModelPage{picture, {}});
+  if (texts > 0) pages_.last().texts.reserve(texts);
+}
 
 void ModelPages::placeText(double xMm, double yMm, const QString& text) {
   if (pages_.isEmpty()) beginPage({});

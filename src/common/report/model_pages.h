@@ -26,8 +26,9 @@ struct ModelPage {
 
 class ModelPages {
  public:
-  // Begins a page over `picture`; the texts placed next go on it.
-  void beginPage(const QString& picture);
+  // Begins a page over `picture`; the texts placed next go on it. `texts`: room for as many
+  // texts at once, for a caller that knows how many its page holds at most.
+  void beginPage(const QString& picture, qsizetype texts = 0);
   // Places a text on the current page (a page without picture is begun when there is none).
   void placeText(double xMm, double yMm, const QString& text);
 

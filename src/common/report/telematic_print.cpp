@@ -7,7 +7,8 @@ namespace zenfo {
 ModelPagesComposition composeTelematicPrint(const QByteArray& bytes, const TelematicPrint& print,
                                             const std::function<bool(int, int)>& keepGoing) {
   ModelPagesComposition run;
-  const QStringList lines = telematicFileLines(bytes);
+  const QString text = telematicFileText(bytes);
+  const QList<QStringView> lines = telematicFileLines(text);
   const Outcome incomplete = Outcome::refusal(print.incompleteMessage, QStringLiteral("Errore"));
   if (lines.isEmpty()) {
     run.outcome = incomplete;

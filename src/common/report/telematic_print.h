@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 #include <functional>
 
@@ -14,9 +15,10 @@ namespace zenfo {
 
 struct TelematicPrint {
   QString incompleteMessage;                             // an empty file or one cut before line 2
-  std::function<bool(const QString& line)> markedFile;   // whether line 1 marks a file of this kind
-  // Adds the pages of the record at `index` (1 for record B, then the rest in order).
-  std::function<void(ModelPages& pages, int index, const QString& line)> printRecord;
+  std::function<bool(QStringView line)> markedFile;      // whether line 1 marks a file of this kind
+  // Adds the pages of the record at `index` (1 for record B, then the rest in order). The line
+  // looks into the file's text, read once.
+  std::function<void(ModelPages& pages, int index, QStringView line)> printRecord;
 };
 
 // Done with the pages, or the refusal to show (no page then): "Il file non è valido" for a first

@@ -9,6 +9,8 @@
 #include "common/message.h"
 #include "common/ui/report/report_printer.h"
 
+#include <algorithm>
+
 namespace zenfo {
 
 namespace {
@@ -50,7 +52,11 @@ ControlTable sollControls() {
 
 } // namespace
 
-SOLL::SOLL() : Form(sollSpec(), sollControls()) {
+SOLL::SOLL() : Form(sollSpec(), sollControls()), letter_(*this) {
+  letter_.text("text3", &ReminderLetterText::letterDate)
+      .rows(&ReminderLetterText::lines, int(ReminderLetterText{}.lines.size()), [](FieldBindings<QString>& line, int i) {
+        line.text(lineField(i + 1), [](QString& text) -> QString& { return text; });
+      });
   useCustomerNameField(*this, "text1");
   onClick("Option1", [this] { control("text1")->setEnabled(true); });
   onClick("Option2", [this] { control("text1")->setEnabled(false); });
@@ -67,10 +73,12 @@ SOLL::SOLL() : Form(sollSpec(), sollControls()) {
 void SOLL::load() {
   setChecked("Option1", true);
   setText("Text2", TodayText);
-  setText("text3", TodayText);
   setText("Text4", QString::number(ParamReadRecord.ReminderSkipLines));
-  for (int i = 1; i <= 12; ++i)
-    if (!ParamReadRecord.ReminderLetterLines[i].isEmpty()) setText(lineField(i), ParamReadRecord.ReminderLetterLines[i]);
+  ReminderLetterText letter;
+  letter.letterDate = TodayText;
+  // The parameters keep the lines from their index 1.
+  std::copy_n(ParamReadRecord.ReminderLetterLines.begin() + 1, letter.lines.size(), letter.lines.begin());
+  letter_.show(letter);
 }
 
 void SOLL::PrintReminderLetters() {
@@ -78,9 +86,8 @@ void SOLL::PrintReminderLetters() {
   run.general = isChecked("Option2");
   run.customerName = text("text1");
   run.cutOffDate = text("Text2");
+  run.text = letter_.read();
   run.text.skipLines = text("Text4").toInt();
-  run.text.letterDate = text("text3");
-  for (int i = 1; i <= 12; ++i) run.text.lines[i - 1] = text(lineField(i));
   run.preview = isChecked("Check1");
   if (!run.general && run.customerName.isEmpty()) {
     beep();

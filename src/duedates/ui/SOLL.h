@@ -2,6 +2,7 @@
 // customer with open due dates up to a day, under twelve lines kept in the parameters.
 #pragma once
 
+#include "common/ui/forms/field_bindings.h"
 #include "common/ui/forms/form.h"
 #include "duedates/reminder_letters.h"
 
@@ -17,6 +18,8 @@ class SOLL : public Form {
 
  private:
   void PrintReminderLetters();
+
+  FieldBindings<ReminderLetterText> letter_;
 };
 
 // Runs the letters, each printed as a document of its own as soon as it is composed (with the

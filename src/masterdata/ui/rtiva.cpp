@@ -66,11 +66,13 @@ void rateKey(Form& form, KeyEvent& key) {
 } // namespace
 
 rtiva::rtiva() : Form(rtivaSpec(), rtivaControls()), fields_(*this) {
-  for (size_t row = 0; row < size_t(VatCodeRowCount); ++row)
-    fields_.text(ctl::arrayName("Text1", int(row)), [row](VatCodeRows& r) -> QString& { return r[row].code; })
-        .text(ctl::arrayName("text2", int(row)), [row](VatCodeRows& r) -> QString& { return r[row].rateText; })
-        .check(ctl::arrayName("Check1", int(row)), [row](VatCodeRows& r) -> bool& { return r[row].nonDeductible; })
-        .text(ctl::arrayName("Text4", int(row)), [row](VatCodeRows& r) -> QString& { return r[row].description; });
+  fields_.rows([](VatCodeRows& rows) -> VatCodeRows& { return rows; }, VatCodeRowCount,
+               [](FieldBindings<VatCodeRow>& row, int i) {
+                 row.text(ctl::arrayName("Text1", i), &VatCodeRow::code)
+                     .text(ctl::arrayName("text2", i), &VatCodeRow::rateText)
+                     .check(ctl::arrayName("Check1", i), &VatCodeRow::nonDeductible)
+                     .text(ctl::arrayName("Text4", i), &VatCodeRow::description);
+               });
   onKeyPress("text2(*)", [this](KeyEvent& key) { rateKey(*this, key); });
   onClick("command1", [this] { save(); });
   onClick("Command2", [this] { unload(); });

@@ -49,17 +49,17 @@ ControlTable vistivaControls() {
 
 vistiva::vistiva() : EscClosingForm(vistivaSpec(), vistivaControls()), fields_(*this) {
   setFocusPolicy(Qt::StrongFocus);
-  for (size_t row = 0; row < size_t(VatCodeRowCount); ++row)
-    fields_.text(ctl::arrayName("Label1", int(row)), [row](VatCodeRows& r) -> QString& { return r[row].code; })
-        .text(ctl::arrayName("Label2", int(row)), [row](VatCodeRows& r) -> QString& { return r[row].rateText; })
-        .text(ctl::arrayName("Label4", int(row)), [row](VatCodeRows& r) -> QString& { return r[row].description; });
+  fields_.rows([](VatCodeRows& rows) -> VatCodeRows& { return rows; }, VatCodeRowCount,
+               [](FieldBindings<VatCodeRow>& row, int i) {
+                 row.text(ctl::arrayName("Label1", i), &VatCodeRow::code)
+                     .text(ctl::arrayName("Label2", i), &VatCodeRow::rateText)
+                     .visible(ctl::arrayName("Label3", i), &VatCodeRow::nonDeductible)
+                     .text(ctl::arrayName("Label4", i), &VatCodeRow::description);
+               });
 }
 
 void vistiva::load() {
-  const VatCodeRows rows = readVatCodeRows(FirstReadPosition);
-  fields_.show(rows);
-  for (int row = 0; row < VatCodeRowCount; ++row)
-    control(ctl::arrayName("Label3", row))->setVisible(rows[size_t(row)].nonDeductible);
+  fields_.show(readVatCodeRows(FirstReadPosition));
 }
 
 void vistiva::showEvent(QShowEvent* event) {

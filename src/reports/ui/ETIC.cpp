@@ -136,11 +136,11 @@ ETIC::ETIC() : Form(eticSpec(), eticControls()), fields_(*this) {
       .text("text4", &LabelSheetEntry::height)
       .text("text5", &LabelSheetEntry::leftMargin)
       .text("text6", &LabelSheetEntry::topMargin);
-  for (int i = 0; i < LabelLineCount; ++i) {
-    fields_.text(LineFields[i], [i](LabelSheetEntry& e) -> QString& { return e.lines[i]; });
-    // The label lines go to files in the Windows ANSI code page: what it cannot hold is neither typed nor pasted.
-    useAnsiOnlyInput(*this, LineFields[i]);
-  }
+  fields_.rows(&LabelSheetEntry::lines, LabelLineCount, [](FieldBindings<QString>& line, int i) {
+    line.text(LineFields[i], [](QString& text) -> QString& { return text; });
+  });
+  // The label lines go to files in the Windows ANSI code page: what it cannot hold is neither typed nor pasted.
+  for (const QString& line : LineFields) useAnsiOnlyInput(*this, line);
   for (const char* field : {"text3", "text4"})
     onKeyPress(field, [this](KeyEvent& key) { refuseNonLength(*this, key, 3); });
   for (const char* field : {"text5", "text6"})

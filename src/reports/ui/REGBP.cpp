@@ -40,8 +40,10 @@ ControlTable regbpControls() {
 } // namespace
 
 REGBP::REGBP() : Form(regbpSpec(), regbpControls()), months_(*this) {
-  for (int m = 1; m <= 12; ++m)
-    months_.amount(ctl::arrayName("text1", m), [m](MonthlyForecasts& months) -> Currency& { return months[size_t(m - 1)]; });
+  months_.rows([](MonthlyForecasts& months) -> MonthlyForecasts& { return months; }, 12,
+               [](FieldBindings<Currency>& month, int i) {
+                 month.amount(ctl::arrayName("text1", i + 1), [](Currency& amount) -> Currency& { return amount; });
+               });
   // Entering the name starts a new forecast: whatever was typed in the months is dropped.
   onGotFocus("text5", [this] { months_.show(MonthlyForecasts{}); });
   onClick("command1", [this] { confirm(); });

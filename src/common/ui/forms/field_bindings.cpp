@@ -66,6 +66,11 @@ bool readCheck(const Form& form, const QString& name) { return form.isChecked(na
 
 void showCheck(Form& form, const QString& name, bool checked) { form.setChecked(name, checked); }
 
+// Hidden is what the window said, whether or not the window itself is shown yet.
+bool readVisible(const Form& form, const QString& name) { return !form.control(name)->isHidden(); }
+
+void showVisible(Form& form, const QString& name, bool visible) { form.control(name)->setVisible(visible); }
+
 QString readComboItem(const Form& form, const QString& name) { return form.text(name); }
 
 void showComboItem(Form& form, const QString& name, const QString& item) {

@@ -24,6 +24,7 @@
 //   comboItem  a combo's item of that text: showing a text the combo lacks selects none
 //   richText   a rich text box, as HTML
 //   amountText an amount field's text as shown, for an entry that keeps amounts as typed
+//   visible    a label or picture shown while a flag is set (a mark standing for yes); clear hides it
 //
 // A repeated group (the lines of a journal, rows of rates or due dates) binds a row of controls
 // to a row struct and the rows to an array or a vector of them. Row i's controls are declared as
@@ -79,6 +80,8 @@ void showComboItem(Form& form, const QString& name, const QString& item);
 QString readRichText(const Form& form, const QString& name);
 void showRichText(Form& form, const QString& name, const QString& html);
 void clearRichText(Form& form, const QString& name);
+bool readVisible(const Form& form, const QString& name);
+void showVisible(Form& form, const QString& name, bool visible);
 
 } // namespace binding
 
@@ -170,6 +173,13 @@ class FieldBindings {
   FieldBindings& amountText(const QString& name, Access<QString> member) {
     if (binding::isBindable(form_, name, {ControlKind::Amount}, "amountText"))
       bindValue(name, std::move(member), binding::readText, binding::showText, QString());
+    return *this;
+  }
+
+  FieldBindings& visible(const QString& name, Access<bool> member) {
+    using enum ControlKind;
+    if (binding::isBindable(form_, name, {Label, Picture}, "visible"))
+      bindValue(name, std::move(member), binding::readVisible, binding::showVisible, false);
     return *this;
   }
 

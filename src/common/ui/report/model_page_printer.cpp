@@ -14,8 +14,6 @@ namespace zenfo {
 
 namespace {
 
-QString mm(double value) { return QString::number(value) + QStringLiteral("mm"); }
-
 // Past this many records the composing shows its progress in place of the hourglass.
 constexpr int RecordsForProgress = 300;
 
@@ -32,7 +30,8 @@ void placeModelPages(ReportPrinter& printer, const ModelPages& pages, const Mode
     if (!first) printer.newPage();
     first = false;
     if (!page.picture.isEmpty() && picture) printer.DrawPageImage(picture(page.picture));
-    for (const ModelPageText& text : page.texts) printer.PrintTextAt(mm(text.xMm), mm(text.yMm), text.text);
+    printer.reserveTexts(page.texts.size());
+    for (const ModelPageText& text : page.texts) printer.printTextAtMm(text.xMm, text.yMm, text.text);
   }
 }
 

@@ -74,8 +74,8 @@ double ReportPrinter::pageBottomMm() const {
 }
 
 void ReportPrinter::PrintReportLine(const QString& text) {
-  const FontMetricsMm metrics = measureFont(font_);
-  if (cursorYMm_ + metrics.lineHeight > pageBottomMm() + kEpsilonMm &&
+  const double lineHeight = lineHeightMm();
+  if (cursorYMm_ + lineHeight > pageBottomMm() + kEpsilonMm &&
       cursorYMm_ > document_->marginsMm.top() + kEpsilonMm)
     newPage();
   ReportTextLine line;
@@ -85,7 +85,7 @@ void ReportPrinter::PrintReportLine(const QString& text) {
   line.yMm = cursorYMm_;
   line.widthMm = text.isEmpty() ? 0.0 : textWidthMm(font_, text);
   page().lines.append(line);
-  cursorYMm_ += metrics.lineHeight;
+  cursorYMm_ += lineHeight;
 }
 
 void ReportPrinter::newPage() {
@@ -146,13 +146,30 @@ PrintOutcome printReportLines(const ReportLines& lines, bool preview, const Repo
 }
 
 void ReportPrinter::PrintTextAt(const QString& x, const QString& y, const QString& text) {
+  printTextAtMm(lengthMmOr0(x), lengthMmOr0(y), text);
+}
+
+void ReportPrinter::printTextAtMm(double xMm, double yMm, const QString& text) {
   ReportPlacedText placed;
   placed.text = text;
   placed.font = font_;
-  placed.xMm = lengthMmOr0(x);
-  placed.yMm = lengthMmOr0(y);
+  placed.xMm = xMm;
+  placed.yMm = yMm;
   page().texts.append(placed);
-  cursorYMm_ = placed.yMm + measureFont(font_).lineHeight;
+  cursorYMm_ = placed.yMm + lineHeightMm();
+}
+
+void ReportPrinter::reserveTexts(qsizetype count) {
+  QList<ReportPlacedText>& texts = page().texts;
+  texts.reserve(texts.size() + count);
+}
+
+double ReportPrinter::lineHeightMm() {
+  if (!(lineHeightFont_ == font_) || lineHeightMm_ < 0) {
+    lineHeightFont_ = font_;
+    lineHeightMm_ = measureFont(font_).lineHeight;
+  }
+  return lineHeightMm_;
 }
 
 void ReportPrinter::drawPicture(const QImage& picture, const QString& x, const QString& y,
@@ -169,8 +186,12 @@ void ReportPrinter::setPaper(const ReportPaper& paper) { document_->paper = pape
 void ReportPrinter::placeCell(const ReportCell& cell) { page().cells.append(cell); }
 
 void ReportPrinter::DrawPageImage(const QImage& picture) {
-  drawPicture(picture, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("77%"),
-              QStringLiteral("77%"));
+  // drawPicture(picture, "1", "1", "77%", "77%") worked out once: a document of thousands of
+  // model pages draws one on each.
+  if (picture.isNull()) return;
+  const QRectF rect(kMmPerTwip, kMmPerTwip, naturalMm(picture.width()) * 77.0 / 100.0,
+                    naturalMm(picture.height()) * 77.0 / 100.0);
+  page().pictures.append(ReportPicture{picture, rect});
 }
 
 void ReportPrinter::printHtml(const QString& html) {

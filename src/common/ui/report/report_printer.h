@@ -66,6 +66,12 @@ class ReportPrinter final : public ReportLineSink {
   // Places a text with its top-left point at x, y (length texts such as "113mm") in the
   // current font, blanks included.
   void PrintTextAt(const QString& x, const QString& y, const QString& text);
+  // The same at a position already in millimetres: a page of many texts at positions held as
+  // numbers skips writing and reading them back as length texts.
+  void printTextAtMm(double xMm, double yMm, const QString& text);
+  // Room on the current page for `count` more placed texts, for a caller that knows how many
+  // come: the page's list is then sized once.
+  void reserveTexts(qsizetype count);
 
   // Draws a picture at x, y sized by width and height: lengths, or percentages of the
   // picture's natural size at 15 twips to the pixel.
@@ -91,11 +97,15 @@ class ReportPrinter final : public ReportLineSink {
  private:
   ReportPage& page() { return document_->pages.last(); }
   double pageBottomMm() const;
+  // The line height of the current font, measured once for each font.
+  double lineHeightMm();
   void restorePointer();
 
   std::shared_ptr<ReportDocument> document_;
   PrintFontSpec font_;
   double cursorYMm_ = 0;
+  PrintFontSpec lineHeightFont_;
+  double lineHeightMm_ = -1;
   bool preview_ = false;
   bool pointerBusy_ = false;
 };

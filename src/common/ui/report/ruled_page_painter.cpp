@@ -1,5 +1,7 @@
 #include "common/ui/report/ruled_page_painter.h"
 
+#include "common/large_pages.h"
+
 #include <QFont>
 #include <QHash>
 #include <QMutex>
@@ -31,6 +33,7 @@ QFont pixelFont(int pixels, bool bold = false) {
 
 QImage paintRuledPage(const RuledPage& page) {
   QImage image(RuledPageWidthPx, RuledPageHeightPx, QImage::Format_RGB32);
+  adviseLargePages(image.constBits(), std::size_t(image.sizeInBytes()));
   image.setDotsPerMeterX(qRound(120 / 0.0254));
   image.setDotsPerMeterY(qRound(120 / 0.0254));
   image.fill(Qt::white);
