@@ -78,7 +78,7 @@ void fillYear() {
     DataPath = QString::fromStdString(dir.string()) + u'/';
     WorkYear = QStringLiteral("2016");
     CompanyCode = QStringLiteral("AB");
-    CompanyReadRecord.CompanyName = QStringLiteral("ROSSI SRL");
+    workingContext().editCompany().CompanyName = QStringLiteral("ROSSI SRL");
     LinesPerPage = 65;
     createFileSet(DataPath, WorkYear, CompanyCode, newCompanyFileSet(), nullptr);
     fill<AccountRecord>("pc", kCustomers, [](int i) {

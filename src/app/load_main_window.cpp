@@ -49,15 +49,16 @@ void skippingFailure(Step&& step) {
 // The first start of an installation turns on the toolbar, the background picture and the
 // first theme, once: the flag keeps later starts from writing again.
 void writeFirstRunParameters() {
-  ParamReadRecord.ParamsInitialized = 1;
-  ParamReadRecord.ShowToolbar = 1;
-  ParamReadRecord.ShowBackgroundPicture = 1;
-  ParamReadRecord.ThemeIndex = 1;
+  ParamRecord& parameters = workingContext().editParameters();
+  parameters.ParamsInitialized = 1;
+  parameters.ShowToolbar = 1;
+  parameters.ShowBackgroundPicture = 1;
+  parameters.ThemeIndex = 1;
   writeParamRecord(CopyParamRecord(ParamReadRecord), ParamFirstRunWritePosition, ParamFirstRunReadPosition);
 }
 
 void loadParameters(MDIForm1& main) {
-  ParamReadRecord = ParamRecord{};
+  workingContext().editParameters() = ParamRecord{};
   workingContext().open<ParamRecord>(ParamOpenPosition);
   readParamRecord(ParamReadPosition);
   // The status bar and the colour follow the record as first read; the first-run values do

@@ -30,7 +30,7 @@ CompanyDataInput companyDataFor(const CompanyRecord& company) {
 }
 
 CompanyRecord loadCompanyData() {
-  ReportArchiveError(companies().find(CompanyCode).into(CompanyReadRecord), OpRead, kCompanies, 446);
+  ReportArchiveError(companies().find(CompanyCode).into(workingContext().editCompany()), OpRead, kCompanies, 446);
   return CompanyReadRecord;
 }
 
@@ -50,7 +50,7 @@ Outcome saveCompanyData(const CompanyDataInput& input, const CompanyRecord& asOp
   ReportArchiveError(status, OpWrite, kCompanies, 445);
   if (status != 0) return Outcome::failure();
 
-  CompanyReadRecord = record;
+  workingContext().editCompany() = record;
   CompanyName = record.CompanyName;
   CompanyAddress = record.CompanyAddress;
   CompanyCity = record.CompanyCity;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/currency.h"
+#include "platform/enrolment.h"
 
 #include <QString>
 
@@ -11,6 +12,7 @@ namespace zenfo {
 
 // The total of the last SumAccountVatAmounts.
 inline Currency AccountAmountTotal;
+ZENFO_ENROLLED(AccountAmountTotal);
 
 // The total of the lines of "ia", "iv" and "ic" whose AccountKey is `account` (a five-digit
 // account key); credit-note lines are negative and reduce it. Opens and closes the three

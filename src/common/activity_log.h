@@ -2,6 +2,8 @@
 // rebuilds and asset deletions, for support to read. The program only ever appends to it.
 #pragma once
 
+#include "platform/enrolment.h"
+
 #include <QString>
 #include <QTime>
 
@@ -9,6 +11,7 @@ namespace zenfo {
 
 // The entry AppendActivityLog writes; each logger sets it first.
 inline QString ActivityLogLine;
+ZENFO_ENROLLED(ActivityLogLine);
 
 // DataPath + WorkYear + CompanyCode + "--.isx"; "--.isx" in the data directory itself before a
 // company is chosen.

@@ -16,7 +16,7 @@ int16_t paramArchive() { return paramTable().archive(); }
 } // namespace
 
 void readParamRecord(int16_t position) {
-  ReportArchiveError(paramTable().find(SingleRecordKey).into(ParamReadRecord), OpRead, paramArchive(), position);
+  ReportArchiveError(paramTable().find(SingleRecordKey).into(workingContext().editParameters()), OpRead, paramArchive(), position);
 }
 
 bool writeParamRecord(const ParamRecord& record, int16_t writePosition, int16_t readPosition) {

@@ -3,16 +3,23 @@
 #pragma once
 
 #include "common/currency.h"
+#include "platform/enrolment.h"
 
 #include <QString>
 
 namespace zenfo {
 
 inline QString ResidualPartyKind;     // "c" customers, "f" suppliers
+ZENFO_ENROLLED(ResidualPartyKind);
 inline QString ResidualPartyName;
+ZENFO_ENROLLED(ResidualPartyName);
 inline QString ResidualInvoiceNumber; // "0" when several due dates were paid
+ZENFO_ENROLLED(ResidualInvoiceNumber);
 inline QString ResidualInvoiceDate;   // "dd/mm/yyyy" or empty
+ZENFO_ENROLLED(ResidualInvoiceDate);
 inline QString ResidualDueDate;       // "dd/mm/yyyy" or empty
+ZENFO_ENROLLED(ResidualDueDate);
 inline Currency ResidualAmount;
+ZENFO_ENROLLED(ResidualAmount);
 
 } // namespace zenfo

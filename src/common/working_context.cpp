@@ -157,18 +157,29 @@ int16_t makeMissingAssetFiles() {
 
 } // namespace
 
-WorkingContext::WorkingContext()
-    : handles_{&CompanyFile,     &VatCodeFile,         &ParamFile,           &PaymentTermsFile, &NotesParamFile,
-               &AssetFile,       &PartyDefaultFile,    &YearStatusFile,      &CounterFile,      &AccountFile,
-               &SalesJournalFile, &PurchaseJournalFile, &ReceiptsJournalFile, &EntryLineFile,   &VatBalanceFile,
-               &CustomerDueFile, &SupplierDueFile,     &BankAccountFile,     &BankMovementFile, &WithholdingFile,
-               &WithholdingCuFile, &BudgetFile} {
+WorkingContext::WorkingContext() {
   for (std::size_t i = 0; i < kProcedures.size(); ++i) files_[i] = &fileInfo(kProcedures[i].prefix);
+}
+
+std::function<void()> WorkingContext::saved() {
+  return [this, dataPath = dataPath_, companyCode = companyCode_, year = year_, company = company_,
+          parameters = parameters_, notesParameters = notesParameters_, handles = handles_] {
+    // A file opened since is closed; one that was open then is left as it is.
+    for (std::size_t i = 0; i < handles_.size(); ++i)
+      if (handles_[i] != 0 && handles_[i] != handles[i]) datafiles::close(handles_[i]);
+    handles_ = handles;
+    dataPath_ = dataPath;
+    companyCode_ = companyCode;
+    year_ = year;
+    company_ = company;
+    parameters_ = parameters;
+    notesParameters_ = notesParameters;
+  };
 }
 
 int16_t WorkingContext::openFile(ContextFileId id, int16_t position) {
   const FileProcedure& file = kProcedures[std::size_t(id)];
-  int32_t& handle = *handles_[std::size_t(id)];
+  int32_t& handle = handles_[std::size_t(id)];
   if (position == DefaultPosition) position = file.openPosition;
   switch (file.opening) {
     case Opening::Plain: break;
@@ -186,12 +197,12 @@ void WorkingContext::openOnFirstUse(ContextFileId id) {
     openFile(id, DefaultPosition);
     return;
   }
-  openInto(file.prefix, *handles_[std::size_t(id)]);
+  openInto(file.prefix, handles_[std::size_t(id)]);
 }
 
 int16_t WorkingContext::closeFile(ContextFileId id, int16_t position) {
   const FileProcedure& file = kProcedures[std::size_t(id)];
-  return closeDataFile(file.prefix, *handles_[std::size_t(id)],
+  return closeDataFile(file.prefix, handles_[std::size_t(id)],
                        position == DefaultPosition ? file.closePosition : position);
 }
 
@@ -199,6 +210,10 @@ WorkingContext& workingContext() {
   static WorkingContext context;
   return context;
 }
+
+QString& contextDataPath() { return workingContext().dataPath(); }
+QString& contextCompanyCode() { return workingContext().companyCode(); }
+QString& contextYear() { return workingContext().year(); }
 
 int16_t openDataFile(std::string_view prefix, int32_t& handle, int16_t position) {
   const int16_t status = openInto(prefix, handle);

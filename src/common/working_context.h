@@ -2,9 +2,10 @@
 // force, and the data files of the company-year. There is one, set by setWorkingContext (the
 // company choice) and reached through workingContext().
 //
-// It opens and closes every data file a window shares: a file opens on first use (as its open
-// procedure opens it, creating the files of an optional feature the first time they are needed)
-// and stays open until it is closed. Its typed table is asked for by record type:
+// It owns the handle of every data file a window shares and opens and closes it: a file opens on
+// first use (as its open procedure opens it, creating the files of an optional feature the first
+// time they are needed) and stays open until it is closed. Its typed table is asked for by record
+// type:
 //
 //   const Read<AccountRecord> party = workingContext().table<AccountRecord>().find(key);
 //   const Table<DueDateRecord> dues = workingContext().table<CustomerDues>();
@@ -15,7 +16,6 @@
 #pragma once
 
 #include "common/data_file_access.h"
-#include "common/data_file_images.h"
 #include "common/globals.h"
 #include "common/records/account_record.h"
 #include "common/records/asset_record.h"
@@ -30,12 +30,13 @@
 #include "common/records/table.h"
 #include "common/records/vat_balance_record.h"
 #include "common/records/withholding_records.h"
-#include "common/working_context.h"
+#include "platform/seam.h"
 
 #include <QString>
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 namespace zenfo {
@@ -89,20 +90,33 @@ ZENFO_CONTEXT_FILE(BudgetRecord, BudgetRecord, Budget)
 template <class F>
 using ContextTable = Table<typename ContextFile<F>::Record>;
 
-class WorkingContext {
+// It enrols as a seam does (seam.h): a test's guard saves it and puts it back, closing whatever
+// shared file the test opened.
+class WorkingContext final : public SeamBase {
  public:
   WorkingContext();
   WorkingContext(const WorkingContext&) = delete;
   WorkingContext& operator=(const WorkingContext&) = delete;
 
-  const QString& dataPath() const { return DataPath; }
-  const QString& companyCode() const { return CompanyCode; }
-  const QString& year() const { return WorkYear; }
+  // The data directory (ending with the folder separator), and the company and year in use; the
+  // program names them DataPath, CompanyCode and WorkYear (globals.h).
+  QString& dataPath() { return dataPath_; }
+  QString& companyCode() { return companyCode_; }
+  QString& year() { return year_; }
+  const QString& dataPath() const { return dataPath_; }
+  const QString& companyCode() const { return companyCode_; }
+  const QString& year() const { return year_; }
   // The record of the company in use, as the company choice read it.
-  const CompanyRecord& company() const { return CompanyReadRecord; }
+  const CompanyRecord& company() const { return company_; }
   // Record "1" of "param" and of "parnot" as last read.
-  const ParamRecord& parameters() const { return ParamReadRecord; }
-  const NotesParamRecord& notesParameters() const { return NotesParamReadRecord; }
+  const ParamRecord& parameters() const { return parameters_; }
+  const NotesParamRecord& notesParameters() const { return notesParameters_; }
+  // The same records, for the procedures that read them in or change them in force. Everyone
+  // else reads them through the views above (CompanyReadRecord, ParamReadRecord and
+  // NotesParamReadRecord, data_file_images.h).
+  CompanyRecord& editCompany() { return company_; }
+  ParamRecord& editParameters() { return parameters_; }
+  NotesParamRecord& editNotesParameters() { return notesParameters_; }
 
   // The table of file F, opened first when it is not open. A file of an optional feature is
   // made as its open procedure makes it; any other open that fails is not reported and leaves
@@ -110,8 +124,8 @@ class WorkingContext {
   template <class F>
   ContextTable<F> table() {
     constexpr int i = int(ContextFile<F>::id);
-    if (*handles_[i] == 0) openOnFirstUse(ContextFile<F>::id);
-    return ContextTable<F>(*files_[i], *handles_[i]);
+    if (handles_[i] == 0) openOnFirstUse(ContextFile<F>::id);
+    return ContextTable<F>(*files_[i], handles_[i]);
   }
 
   // Opens F as the company and year in use name it, reporting a failed open at `position` (its
@@ -129,22 +143,31 @@ class WorkingContext {
   }
   template <class F>
   bool isOpen() const {
-    return *handles_[int(ContextFile<F>::id)] != 0;
+    return handles_[int(ContextFile<F>::id)] != 0;
   }
 
-  // The handle a file is open under (0 when closed).
-  int32_t& handle(ContextFileId id) { return *handles_[int(id)]; }
+  // The handle a file is open under (0 when closed), held here while the file is open.
+  int32_t& handle(ContextFileId id) { return handles_[int(id)]; }
   // The file's description (file_table.h).
   const DataFileInfo& file(ContextFileId id) const { return *files_[int(id)]; }
 
   static constexpr int16_t DefaultPosition = -1;
+
+  // Everything above as it is now; calling the result puts it back, closing a file opened since.
+  std::function<void()> saved() override;
 
  private:
   int16_t openFile(ContextFileId id, int16_t position);
   void openOnFirstUse(ContextFileId id);
   int16_t closeFile(ContextFileId id, int16_t position);
 
-  std::array<int32_t*, int(ContextFileId::Count)> handles_{};
+  QString dataPath_;
+  QString companyCode_;
+  QString year_;
+  CompanyRecord company_;
+  ParamRecord parameters_;
+  NotesParamRecord notesParameters_;
+  std::array<int32_t, int(ContextFileId::Count)> handles_{};
   std::array<const DataFileInfo*, int(ContextFileId::Count)> files_{};
 };
 
@@ -152,3 +175,6 @@ class WorkingContext {
 WorkingContext& workingContext();
 
 } // namespace zenfo
+
+// The names the program reaches the context's handles and records by, for every includer.
+#include "common/data_file_images.h"

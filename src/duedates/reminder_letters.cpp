@@ -151,7 +151,7 @@ int16_t storeReminderLetterText(const ReminderLetterText& text) {
       current.record.ReminderSkipLines = int16_t(text.skipLines);
       status = params.put(SingleRecordKey, current.record, isam::InsertOrReplace);
       ReportArchiveError(status, OpWrite, params.archive(), 2402);
-      if (status == isam::Ok) ParamReadRecord = current.record;
+      if (status == isam::Ok) workingContext().editParameters() = current.record;
     }
     params.unlock(SingleRecordKey);
   }

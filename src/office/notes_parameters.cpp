@@ -26,7 +26,7 @@ Fields fieldsOf(NotesParamRecord& r, NotesKind kind) {
 
 Read<NotesParamRecord> readRecord() {
   const Read<NotesParamRecord> read = workingContext().table<NotesParamRecord>().find("1");
-  read.into(NotesParamReadRecord);
+  read.into(workingContext().editNotesParameters());
   ReportArchiveError(read.status, OpRead, NotesParamArchive, 1312);
   return read;
 }

@@ -12,7 +12,7 @@ namespace zenfo {
 void readNotesParameters() {
   OpenNotesParamFile();
   const Read<NotesParamRecord> read = workingContext().table<NotesParamRecord>().find("1");
-  read.into(NotesParamReadRecord);
+  read.into(workingContext().editNotesParameters());
   ReportArchiveError(read.status, OpRead, 47, 1312);
   CloseNotesParamFile();
 }

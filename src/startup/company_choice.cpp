@@ -39,7 +39,7 @@ QStringList companyNamesInOrder() {
 
 std::optional<QString> readCompanyByName(const QString& name, int16_t* status) {
   const Read<CompanyRecord> found = companies().find(CompanyNameIndex, name);
-  const int16_t read = found.into(CompanyReadRecord);
+  const int16_t read = found.into(workingContext().editCompany());
   if (status) *status = read;
   if (!found) return std::nullopt;
   return found.key;

@@ -21,7 +21,7 @@ bool storeCompanyPassword(const CompanyRecord& record, const QString& stored, in
   const int16_t status = table.put(CompanyCode, changed, isam::Rewrite);
   const bool written = status == 0;
   // The company in use is the one a later password check reads.
-  if (written) CompanyReadRecord = changed;
+  if (written) workingContext().editCompany() = changed;
   ReportArchiveError(status, OpWrite, table.archive(), position);
   return written;
 }

@@ -42,7 +42,7 @@ StartupTest::StartupTest() {
   WorkYear.clear();  // no company is chosen before the load
   CompanyCode.clear();
   CompanyName.clear();
-  ParamReadRecord = ParamRecord{};
+  workingContext().editParameters() = ParamRecord{};
   main = std::make_unique<MDIForm1>();
 }
 
@@ -91,7 +91,7 @@ void StartupTest::restart() {
   endProgram();
   closeWindows();
   resetProgramEndForTests();
-  ParamReadRecord = ParamRecord{};
+  workingContext().editParameters() = ParamRecord{};
   main = std::make_unique<MDIForm1>();
   messages.clear();
   shownWindows.clear();

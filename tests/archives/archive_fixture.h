@@ -40,7 +40,7 @@ class ArchiveTest : public GuiTest {
     CompanyCode = QStringLiteral("AA");
     setActivityLogTimeForTests(QTime(9, 30, 0));
     openInUse<CompanyRecord>();
-    CompanyReadRecord = company(CompanyCode);
+    workingContext().editCompany() = company(CompanyCode);
     CompanyName = CompanyReadRecord.CompanyName;
     openYearFiles();
     messages.clear();

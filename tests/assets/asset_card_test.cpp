@@ -23,11 +23,11 @@ class AssetCardTest : public AssetsTest {
  protected:
   void SetUp() override {
     AssetsTest::SetUp();
-    CompanyReadRecord = {};
-    CompanyReadRecord.CompanyName = "ROSSI SRL";
-    CompanyReadRecord.CompanyAddress = "Via Roma 1";
-    CompanyReadRecord.CompanyCity = "20100 Milano";
-    CompanyReadRecord.CompanyVatNumber = "01234567890";
+    workingContext().editCompany() = {};
+    workingContext().editCompany().CompanyName = "ROSSI SRL";
+    workingContext().editCompany().CompanyAddress = "Via Roma 1";
+    workingContext().editCompany().CompanyCity = "20100 Milano";
+    workingContext().editCompany().CompanyVatNumber = "01234567890";
     setPrinterOutputFileForTests(folders.dataFile("stampante.pdf"));
   }
   Form* open() { return openWindow("STABENE", [] { return new STABENE; }, OpenMode::Child); }

@@ -19,8 +19,8 @@ class AssetListTest : public AssetsTest {
  protected:
   void SetUp() override {
     AssetsTest::SetUp();
-    CompanyReadRecord = {};
-    CompanyReadRecord.CompanyName = "ROSSI SRL";
+    workingContext().editCompany() = {};
+    workingContext().editCompany().CompanyName = "ROSSI SRL";
     setPrinterOutputFileForTests(folders.dataFile("stampante.pdf"));
     AssetRecord a = putAsset("00001", "Tornio a controllo numerico & co", "10000", "20", {0, 1, 4});
     a.AssetCategory = "Impianti";

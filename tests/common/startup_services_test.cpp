@@ -47,7 +47,7 @@ TEST_F(StartupServices, BackupReminderAsksWhenTheLastBackupIsOldOrUnknown) {
     SCOPED_TRACE(std::string(c.content ? c.content : "(no file)") + " / " + std::to_string(c.days));
     QFile::remove(DataPath + "2016ABBK.DAT");
     if (c.content) writeBackupDate(c.content);
-    ParamReadRecord.BackupReminderDays = int16_t(c.days);
+    workingContext().editParameters().BackupReminderDays = int16_t(c.days);
     messages.clear();
     BackupReminder();
     if (c.question.isEmpty())

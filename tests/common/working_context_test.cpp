@@ -2,6 +2,7 @@
 // the shared handles or installs in a seam is as it was once the guard goes.
 #include "support/working_context.h"
 
+#include "common/data_file_images.h"
 #include "common/globals.h"
 #include "common/message.h"
 #include "common/report/report_settings.h"
@@ -21,16 +22,18 @@ namespace {
 using WorkingContext = CompanyYearTest;
 
 TEST_F(WorkingContext, GlobalsImagesAndSeamsComeBack) {
-  AccountReadRecord.AccountName = QStringLiteral("Cassa");
+  workingContext().editCompany().CompanyName = QStringLiteral("ROSSI SRL");
   const QString folder = QDir::currentPath();
   const std::string password = dataFilePassword();
+  const QString user = UserName;
   int answered = 0;
   {
     WorkingContextGuard guard;
     WorkYear = QStringLiteral("2017");
     PrintOrientation = 1;
     IsamStatus = 20;
-    AccountReadRecord.AccountName = QStringLiteral("Banca");
+    workingContext().editCompany().CompanyName = QStringLiteral("BIANCHI SRL");
+    UserName = QStringLiteral("altro");
     setDataFilePassword("altra");
     setCurrentDateForTests(QDate(2016, 5, 15));
     QDir::setCurrent(QDir::tempPath());
@@ -40,7 +43,8 @@ TEST_F(WorkingContext, GlobalsImagesAndSeamsComeBack) {
   EXPECT_EQ(WorkYear, "2016");
   EXPECT_EQ(PrintOrientation, 0);
   EXPECT_EQ(IsamStatus, 0);
-  EXPECT_EQ(AccountReadRecord.AccountName, "Cassa");
+  EXPECT_EQ(CompanyReadRecord.CompanyName, "ROSSI SRL");
+  EXPECT_EQ(UserName, user);
   EXPECT_EQ(dataFilePassword(), password);
   EXPECT_NE(currentDate(), QDate(2016, 5, 15));
   EXPECT_EQ(QDir::currentPath(), folder);

@@ -92,8 +92,8 @@ protected:
   void SetUp() override {
     DueDateWindowTest::SetUp();
     setCurrentDateForTests(QDate(2016, 5, 15));
-    CompanyReadRecord = {};
-    CompanyReadRecord.CompanyName = QStringLiteral("ROSSI SRL");
+    workingContext().editCompany() = {};
+    workingContext().editCompany().CompanyName = QStringLiteral("ROSSI SRL");
     LinesPerPage = 65;
     setPrinterOutputFileForTests(folders.dataFile(QStringLiteral("stampante.pdf")));
     party("00050", "ROSSI & FIGLI", "c");

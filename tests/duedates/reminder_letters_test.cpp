@@ -228,7 +228,7 @@ TEST_F(ReminderRunTest, TheWindowsFieldsRefuseWhatTheyCannotTake) {
 }
 
 TEST_F(ReminderRunTest, AFailedStoreIsReportedAndKeepsTheLiveParameters) {
-  ParamReadRecord.ReminderLetterLines[1] = "in uso";
+  workingContext().editParameters().ReminderLetterLines[1] = "in uso";
   ReminderLetterText text;
   text.lines[0] = "Gentile cliente,";
   isam::setDiskFullFault(true);

@@ -126,7 +126,7 @@ TEST_F(CreditNote, OneOpenDirectRemittanceOfTheNegatedAmountOnlyWhenTheParameter
   int number = 30;
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.param << " " << c.customer << " " << c.splitPayment);
-    ParamReadRecord.CreditNoteDueDatesParam = c.param;
+    workingContext().editParameters().CreditNoteDueDatesParam = c.param;
     JournalEntry entry = creditNote();
     entry.documentNumber = QString::number(number++);
     entry.party = c.customer;
@@ -165,7 +165,7 @@ class CreditNoteWindow : public JournalTest {
   }
   // The credit note typed in mccv with the earlier year's box ticked, registered as "00000042".
   void registerThroughTheWindow() {
-    ParamReadRecord.CreditNoteDueDatesParam = 1;
+    workingContext().editParameters().CreditNoteDueDatesParam = 1;
     Form* w = openWindow(mccv::WindowName, [] { return new mccv; }, OpenMode::Child);
     ASSERT_NE(w, nullptr);
     type(*w, "text1", "1005");

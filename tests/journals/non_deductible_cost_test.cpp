@@ -21,7 +21,7 @@ class NonDeductibleCost : public PurchaseTest {
  protected:
   void SetUp() override {
     PurchaseTest::SetUp();
-    ParamReadRecord.NonDeductibleVatParam = 1;
+    workingContext().editParameters().NonDeductibleVatParam = 1;
     // Half of this code's VAT is non-deductible: the posting takes its whole VAT all the same.
     VatCodeRecord half;
     half.VatCode = "10P";
@@ -94,7 +94,7 @@ TEST_F(NonDeductibleCost, TheAmountIsTheWholeVatOfTheNonDeductibleLinesAndTheFir
     EXPECT_EQ(formatAmount(vat.sum), c.sum);
     EXPECT_EQ(vat.account, c.account);
   }
-  ParamReadRecord.NonDeductibleVatParam = 0;
+  workingContext().editParameters().NonDeductibleVatParam = 0;
   EXPECT_TRUE(proposedCostPosting(withNonDeductibleVat(), 14).sum.isZero());
 }
 
@@ -113,7 +113,7 @@ TEST_F(NonDeductibleCost, ThePanelOpensOnlyWithTheParameterAndANonZeroSum) {
   int protocol = 50;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ParamReadRecord.NonDeductibleVatParam = c.param;
+    workingContext().editParameters().NonDeductibleVatParam = c.param;
     JournalEntry entry = withNonDeductibleVat();
     entry.protocol = QString::number(++protocol);
     if (c.zeroVat) {

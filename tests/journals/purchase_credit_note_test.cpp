@@ -33,7 +33,7 @@ class SupplierCreditNote : public PurchaseTest {
 };
 
 TEST_F(SupplierCreditNote, TheWindowRegistersItNegatedThenClearsAndOffersTheImage) {
-  ParamReadRecord.CreditNoteDueDatesParam = 1;
+  workingContext().editParameters().CreditNoteDueDatesParam = 1;
   Form* opened = openWindow(MCCA::WindowName, [] { return new MCCA; }, OpenMode::Child);
   ASSERT_NE(opened, nullptr);
   Form& w = *opened;
@@ -72,7 +72,7 @@ TEST_F(SupplierCreditNote, TheWindowRegistersItNegatedThenClearsAndOffersTheImag
 }
 
 TEST_F(SupplierCreditNote, AWriteFailingAnywhereKeepsTheWindowAndWritesNothing) {
-  ParamReadRecord.CreditNoteDueDatesParam = 1;
+  workingContext().editParameters().CreditNoteDueDatesParam = 1;
   Form* opened = openWindow(MCCA::WindowName, [] { return new MCCA; }, OpenMode::Child);
   ASSERT_NE(opened, nullptr);
   Form& w = *opened;
@@ -122,7 +122,7 @@ TEST_F(SupplierCreditNote, OneOpenNegativeDueDateOnItsDateOnlyByParameterAndTerm
   int protocol = 50;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ParamReadRecord.CreditNoteDueDatesParam = c.param;
+    workingContext().editParameters().CreditNoteDueDatesParam = c.param;
     JournalEntry entry = creditNote();
     entry.party = c.supplier;
     entry.protocol = QString::number(++protocol);
@@ -175,7 +175,7 @@ TEST_F(SupplierCreditNote, EveryRefusalInItsOrderWritesNothingAndTakesNoNumber) 
       {"account without taxable", [](JournalEntry& e) { e.lines[8] = {"Consulenze", "", "", ""}; },
        "E' STATO INSERITO IL CONTO MA NON L'IMPONIBILE", "Errore", "imponibile(8)"},
   };
-  ParamReadRecord.CreditNoteDueDatesParam = 1;
+  workingContext().editParameters().CreditNoteDueDatesParam = 1;
   expectRefusalsWriteNothing(cases, creditNote, registerCreditNote, purchaseBooks);
 }
 
@@ -192,7 +192,7 @@ class SupplierCreditNoteRevision : public SupplierCreditNote {
  protected:
   void SetUp() override {
     SupplierCreditNote::SetUp();
-    ParamReadRecord.CreditNoteDueDatesParam = 1;
+    workingContext().editParameters().CreditNoteDueDatesParam = 1;
     // An invoice of Gialli Srl that carries the credit note's number and date: due dates 1, 2.
     JournalEntry invoice = creditNote();
     invoice.protocol = "40";

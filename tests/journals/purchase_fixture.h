@@ -59,7 +59,7 @@ class PurchaseTest : public JournalTest {
   }
   // The image capture window stood in for: `atOffer` runs while it is shown, then it closes.
   void expectImageOffer(std::function<void()> atOffer) {
-    ParamReadRecord.ImageCaptureParam = 1;
+    workingContext().editParameters().ImageCaptureParam = 1;
     registerWindow({QString(), ImageCaptureWindowName, OpenMode::Modal, [] {
                       return new Form(FormSpec{ImageCaptureWindowName, "Acquisizione immagine", 4000, 2000},
                                       {ctl::button("Command1", "&Esci", 120, 120, 1215, 375)});

@@ -125,7 +125,7 @@ class PurchaseInvoiceWindow : public PurchaseInvoice {
 };
 
 TEST_F(PurchaseInvoiceWindow, RegistersUnderTheProposedProtocolClearsTheWindowAndOffersItsImage) {
-  ParamReadRecord.ImageCaptureParam = 11; // purchase documents: asked first
+  workingContext().editParameters().ImageCaptureParam = 11; // purchase documents: asked first
   Form& w = open();
   type(w, "text1", "1005");
   focusControl(w, "text7");

@@ -102,7 +102,7 @@ class SalesInvoiceWindow : public JournalTest {
 };
 
 TEST_F(SalesInvoiceWindow, RegistersTheInvoiceClearsTheWindowAndOffersItsImage) {
-  ParamReadRecord.ImageCaptureParam = 12;
+  workingContext().editParameters().ImageCaptureParam = 12;
   Form& w = open();
   typeInvoice(w);
   EXPECT_EQ(w.text("importoiva(0)"), "22,00");

@@ -221,7 +221,7 @@ class SelfAssessedFields : public SelfAssessedPurchase {
 class SelfAssessedWindow : public SelfAssessedFields, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(SelfAssessedWindow, RegistersBothSidesOffersTheImageAndClearsAllButTheDate) {
-  ParamReadRecord.ImageCaptureParam = 11; // purchase documents: asked first
+  workingContext().editParameters().ImageCaptureParam = 11; // purchase documents: asked first
   Form& w = open(GetParam());
   typePurchase(w);
   EXPECT_EQ(w.text("Text6"), "183,00");

@@ -60,8 +60,8 @@ QString expectedText(const QString& name) {
 void MasterdataTest::SetUp() {
   CompanyCode = QStringLiteral("AB");
   CompanyName = QStringLiteral("ROSSI SRL");
-  CompanyReadRecord = {};
-  CompanyReadRecord.CompanyName = CompanyName;
+  workingContext().editCompany() = {};
+  workingContext().editCompany().CompanyName = CompanyName;
   LinesPerPage = 65;
   AutoCompleteParam = false;
   IsamStatus = 0;

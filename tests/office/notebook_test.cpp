@@ -31,9 +31,9 @@ class NotebookTest : public GuiTest {
     hooks.liveParameters = [this]() -> const ParamRecord& { return params; };
     setShellHooks(hooks);
     registerOfficeWindows();
-    NotesParamReadRecord = {};
-    NotesParamReadRecord.NotebookTabLabel[1] = QStringLiteral("Clienti");
-    NotesParamReadRecord.NotebookCoverColor = 0x00FF00;
+    workingContext().editNotesParameters() = {};
+    workingContext().editNotesParameters().NotebookTabLabel[1] = QStringLiteral("Clienti");
+    workingContext().editNotesParameters().NotebookCoverColor = 0x00FF00;
   }
   ~NotebookTest() override {
     closeWindows();

@@ -110,8 +110,8 @@ TEST_F(NotecardsTest, TheTabsTakeTheParametersCaptionsColoursAndInks) {
 
 TEST_F(NotecardsTest, WithoutParametersTheFailureIsReportedAndTheWindowOpens) {
   makeFiles(false);
-  NotesParamReadRecord = {};
-  NotesParamReadRecord.NotecardTabLabel[1] = QStringLiteral("Dall'immagine");
+  workingContext().editNotesParameters() = {};
+  workingContext().editNotesParameters().NotecardTabLabel[1] = QStringLiteral("Dall'immagine");
   Form& w = open();
   EXPECT_FALSE(messages.shown().empty());
   EXPECT_EQ(strip().tabText(0), "Dall'immagine");

@@ -28,7 +28,7 @@ class NotesParametersTest : public GuiTest {
     setShellHooks(hooks);
     previousColour = setColourDialogHandler([this](const QColor&) { return colourAnswer; });
     registerOfficeWindows();
-    NotesParamReadRecord = {};
+    workingContext().editNotesParameters() = {};
   }
   ~NotesParametersTest() override {
     closeWindows();
@@ -176,7 +176,7 @@ TEST_F(NotesParametersTest, AnnullaStoresNothing) {
 }
 
 TEST_F(NotesParametersTest, WithoutTheFileTheFailuresAreReportedAndTheImageShown) {
-  NotesParamReadRecord.NotecardTabLabel[1] = QStringLiteral("Dall'immagine");
+  workingContext().editNotesParameters().NotecardTabLabel[1] = QStringLiteral("Dall'immagine");
   run("PARNOTE2", [this](Form& w) {
     EXPECT_FALSE(messages.shown().empty());
     EXPECT_EQ(w.text("Text2(1)"), "Dall'immagine");

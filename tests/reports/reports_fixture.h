@@ -31,9 +31,9 @@ class LedgerReportsTest : public MasterdataTest {
  protected:
   void SetUp() override {
     MasterdataTest::SetUp();
-    CompanyReadRecord.CompanyAddress = QStringLiteral("Via Roma 1");
-    CompanyReadRecord.CompanyCity = QStringLiteral("10100 Torino TO");
-    CompanyReadRecord.CompanyVatNumber = QStringLiteral("01234567890");
+    workingContext().editCompany().CompanyAddress = QStringLiteral("Via Roma 1");
+    workingContext().editCompany().CompanyCity = QStringLiteral("10100 Torino TO");
+    workingContext().editCompany().CompanyVatNumber = QStringLiteral("01234567890");
   }
 
   static void smallChart() {

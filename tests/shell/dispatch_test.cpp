@@ -205,7 +205,7 @@ TEST_F(DispatchTest, TheParametersChooseTheSettlementAndTheNotesWindow) {
   };
   for (const Case& c : {Case{1.0, "LIQIVAXX"}, Case{0, "LIQIVA"}, Case{2, "LIQIVA"}, Case{0.5, "LIQIVA"}}) {
     SCOPED_TRACE(c.alternative);
-    ParamReadRecord.AlternativeSettlementWindow = c.alternative;
+    workingContext().editParameters().AlternativeSettlementWindow = c.alternative;
     Form* window = openByCommand("e6", c.window);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(openForms().size(), 1);
@@ -219,7 +219,7 @@ TEST_F(DispatchTest, TheParametersChooseTheSettlementAndTheNotesWindow) {
   for (const NotesCase& c : {NotesCase{"1", "NOTES"}, NotesCase{"0", "NOTES"}, NotesCase{"", "NOTES"},
                              NotesCase{"2", "NOTES2"}, NotesCase{"3", nullptr}}) {
     SCOPED_TRACE(c.kind);
-    ParamReadRecord.NotesEditorKind = c.kind;
+    workingContext().editParameters().NotesEditorKind = c.kind;
     DispatchMenuCommand("v6");
     processEvents();
     if (c.window) {

@@ -44,7 +44,7 @@ class PasswordChangeTest : public ShellTest {
     EXPECT_TRUE(createFileSet(DataPath, WorkYear, CompanyCode, {{findDataFile("dataz"), seeds}}));
     openInUse<CompanyRecord>();
     EXPECT_NE(CompanyFile, 0);
-    CompanyReadRecord = stored("AB");
+    workingContext().editCompany() = stored("AB");
     registerShellWindows();
     main->refreshCommandStates();
   }
@@ -59,7 +59,7 @@ class PasswordChangeTest : public ShellTest {
     CompanyRecord record = stored("AB");
     record.CompanyPassword = EncodeCompanyPassword(password).value_or(QString());
     ASSERT_EQ(workingContext().table<CompanyRecord>().put("AB", record, isam::Rewrite), 0);
-    CompanyReadRecord = record;
+    workingContext().editCompany() = record;
   }
 
   // Opens the window from its menu command and runs `steps` on it; a window the steps leave
@@ -230,7 +230,7 @@ TEST_F(PasswordChangeTest, TheCompanyInUseIsCheckedAndRewrittenWhateverAnotherWi
   CompanyRecord other = stored("AC");
   other.CompanyPassword = EncodeCompanyPassword("bianchi").value();
   ASSERT_EQ(workingContext().table<CompanyRecord>().put("AC", other, isam::Rewrite), 0);
-  CompanyReadRecord = other;  // as a walk of the companies file leaves it
+  workingContext().editCompany() = other;  // as a walk of the companies file leaves it
 
   withPasswordChange([](Form& window) {
     EXPECT_FALSE(enterCurrent(window, "bianchi"));

@@ -90,7 +90,7 @@ TEST_F(NotesPopupTest, ParametersFollowTheNotesKindNotTheWindow) {
   for (const Case& c : {Case{"2", "PARNOTE2"}, Case{"", "PARNOTE1"}, Case{"1", "PARNOTE1"}, Case{"0", nullptr},
                         Case{"x", nullptr}}) {
     SCOPED_TRACE(c.kind);
-    ParamReadRecord.NotesEditorKind = c.kind;
+    workingContext().editParameters().NotesEditorKind = c.kind;
     if (c.window) modals.expect(c.window, [](Form& f) { f.unload(); });
     RunPopupCommand("pop7g");
   }

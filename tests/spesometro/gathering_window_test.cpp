@@ -89,7 +89,7 @@ class GatheringWindowTest : public SpesometroTest {
     SpesometroTest::SetUp();
     installVatCodes({"22", "10", "4", "E15", "RC"});
     openChart();
-    CompanyReadRecord.CompanyVatNumber = QStringLiteral("01234567890");
+    workingContext().editCompany().CompanyVatNumber = QStringLiteral("01234567890");
     loadBook(testSourceFolder(__FILE__).filePath(QStringLiteral("books/window_2014.book")));
     window = openSpesometro();
     ASSERT_NE(window, nullptr);

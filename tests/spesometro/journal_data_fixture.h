@@ -19,7 +19,7 @@ class JournalDataTest : public MasterdataTest {
  protected:
   void SetUp() override {
     MasterdataTest::SetUp();
-    CompanyReadRecord.CompanyVatNumber = QStringLiteral("01234567890");
+    workingContext().editCompany().CompanyVatNumber = QStringLiteral("01234567890");
   }
 
   static QDir testFolder() { return testSourceFolder(__FILE__); }

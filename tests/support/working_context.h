@@ -1,8 +1,8 @@
-// Saves the whole working context when it is made and puts it back when it goes: the globals
-// windows and rules share (folders, company and year, hand-over values, print settings, the
-// message box's last answer, totals), every shared data file handle and record image, the data
-// files' password, the current folder, and every seam of the program (message script, modal handlers, clock,
-// printers, dialogs, hooks). Handles a test left open are closed. GuiTest holds one; a fixture
+// Saves the whole working context when it is made and puts it back when it goes: the company and
+// year in use with their records and shared data files (a file the test opened is closed), every
+// global the windows and rules share and every seam of the program (message script, modal
+// handlers, clock, printers, dialogs, hooks), all of which enrol themselves; and the data files'
+// password and the current folder. GuiTest holds one; a fixture
 // that is not a GUI test holds its own, before anything it sets up:
 //
 //   class CountersTest : public ::testing::Test {
@@ -11,7 +11,6 @@
 //   };
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -31,8 +30,5 @@ class WorkingContextGuard {
  private:
   std::vector<std::function<void()>> restores_;
 };
-
-// Every shared data file handle, in the order of data_file_images.h.
-const std::vector<int32_t*>& sharedHandles();
 
 } // namespace zenfo::test

@@ -216,7 +216,7 @@ TEST_F(AnnualAndAlternativeTest, TheAlternativeWindowClosesAfterEveryRun) {
 TEST_F(AnnualAndAlternativeTest, TheParameterChoosesWhichWindowTheMenuOpens) {
   registerSettlementWindows();
   for (const double value : {1.0, 0.0, 2.0, 0.999}) {
-    ParamReadRecord.AlternativeSettlementWindow = value;
+    workingContext().editParameters().AlternativeSettlementWindow = value;
     ASSERT_TRUE(runWindowCommand("e6"));
     const bool alternative = value == 1.0;
     EXPECT_EQ(findWindow(LIQIVAXX::WindowName) != nullptr, alternative) << value;

@@ -22,9 +22,9 @@ class PurchaseRegisterTest : public RegisterOutcomeTest {
     RegisterOutcomeTest::SetUp();
     loadTestBook("vat_codes.book");
     loadTestBook("purchases_2016.book");
-    CompanyReadRecord.CompanyAddress = "Via Roma 1";
-    CompanyReadRecord.CompanyCity = "10100 Torino TO";
-    CompanyReadRecord.CompanyVatNumber = "01234567890";
+    workingContext().editCompany().CompanyAddress = "Via Roma 1";
+    workingContext().editCompany().CompanyCity = "10100 Torino TO";
+    workingContext().editCompany().CompanyVatNumber = "01234567890";
     context = {{"ROSSI SRL", "Via Roma 1", "10100 Torino TO", "01234567890"}, "2016", 65};
   }
   ~PurchaseRegisterTest() override { closeWindows(); }

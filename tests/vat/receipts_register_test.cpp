@@ -18,9 +18,9 @@ class ReceiptsRegisterTest : public VatTest {
     VatTest::SetUp();
     loadTestBook("vat_codes.book");
     loadTestBook("receipts_2016.book");
-    CompanyReadRecord.CompanyAddress = "Via Roma 1";
-    CompanyReadRecord.CompanyCity = "10100 Torino TO";
-    CompanyReadRecord.CompanyVatNumber = "01234567890";
+    workingContext().editCompany().CompanyAddress = "Via Roma 1";
+    workingContext().editCompany().CompanyCity = "10100 Torino TO";
+    workingContext().editCompany().CompanyVatNumber = "01234567890";
     context = {{"ROSSI SRL", "Via Roma 1", "10100 Torino TO", "01234567890"}, "2016", 65};
   }
   ~ReceiptsRegisterTest() override { closeWindows(); }

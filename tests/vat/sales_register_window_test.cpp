@@ -34,9 +34,9 @@ class SalesRegisterWindowTest : public RegisterOutcomeTest {
     RegisterOutcomeTest::SetUp();
     loadTestBook("vat_codes.book");
     loadTestBook("sales_2016.book");
-    CompanyReadRecord.CompanyAddress = "Via Roma 1";
-    CompanyReadRecord.CompanyCity = "10100 Torino TO";
-    CompanyReadRecord.CompanyVatNumber = "01234567890";
+    workingContext().editCompany().CompanyAddress = "Via Roma 1";
+    workingContext().editCompany().CompanyCity = "10100 Torino TO";
+    workingContext().editCompany().CompanyVatNumber = "01234567890";
   }
   ~SalesRegisterWindowTest() override { closeWindows(); }
 

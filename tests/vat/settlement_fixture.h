@@ -49,10 +49,10 @@ class SettlementTestBase : public VatTest {
   void SetUp() override {
     VatTest::SetUp();
     setCurrentDateForTests(QDate(2016, 8, 20));
-    CompanyReadRecord.CompanyAddress = "Via Roma 1";
-    CompanyReadRecord.CompanyCity = "20100 Milano";
-    CompanyReadRecord.CompanyVatNumber = "01234567890";
-    ParamReadRecord.MinimumVatDebit = 25.82;
+    workingContext().editCompany().CompanyAddress = "Via Roma 1";
+    workingContext().editCompany().CompanyCity = "20100 Milano";
+    workingContext().editCompany().CompanyVatNumber = "01234567890";
+    workingContext().editParameters().MinimumVatDebit = 25.82;
   }
   void TearDown() override {
     setCurrentDateForTests(QDate());

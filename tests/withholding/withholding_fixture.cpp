@@ -86,11 +86,11 @@ void WithholdingTest::putPersonalData(const QString& key, const QString& fiscalC
 
 void WithholdingPrintTest::SetUp() {
   WithholdingTest::SetUp();
-  CompanyReadRecord = {};
-  CompanyReadRecord.CompanyName = "ROSSI SRL";
-  CompanyReadRecord.CompanyAddress = "Via Roma 1";
-  CompanyReadRecord.CompanyCity = "10100 Torino";
-  CompanyReadRecord.CompanyVatNumber = "01234567890";
+  workingContext().editCompany() = {};
+  workingContext().editCompany().CompanyName = "ROSSI SRL";
+  workingContext().editCompany().CompanyAddress = "Via Roma 1";
+  workingContext().editCompany().CompanyCity = "10100 Torino";
+  workingContext().editCompany().CompanyVatNumber = "01234567890";
   printerFile = folders.dataFile("stampante.pdf");
   setPrinterOutputFileForTests(printerFile);
   putPersonalData("00061", "VRDMRA70A01H501Z", "01/01/1970", "Roma", "RM", "Milano", "MI", "Via Po 1");

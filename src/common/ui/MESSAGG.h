@@ -7,6 +7,7 @@
 #pragma once
 
 #include "common/ui/forms/form.h"
+#include "platform/enrolment.h"
 
 #include <QString>
 #include <cstdint>
@@ -19,9 +20,13 @@ inline const QString ProgramTitle = QStringLiteral("Zenfo 9 Cont.Redidaduzodi");
 // What a message carries into the window and its answer back: 0 none yet (and when the window
 // went without a button), 1 "OK", 6 "SI", 7 "NO".
 inline QString MsgPrompt;
+ZENFO_ENROLLED(MsgPrompt);
 inline int16_t MsgStyle = 0;
+ZENFO_ENROLLED(MsgStyle);
 inline QString MsgTitle;
+ZENFO_ENROLLED(MsgTitle);
 inline int MsgResult = 0;
+ZENFO_ENROLLED(MsgResult);
 
 // The prompt as the box shows it: a lone carriage return, a line feed and the pair each break
 // the line (the archive-error report joins its lines with carriage returns).

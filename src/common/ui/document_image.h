@@ -7,6 +7,7 @@
 #pragma once
 
 #include "common/records/param_record.h"
+#include "platform/enrolment.h"
 
 #include <QString>
 #include <cstdint>
@@ -16,12 +17,15 @@ namespace zenfo {
 // Set by the calling entry window before the call: 1 purchase documents (filed under the
 // protocol number), 2 sales documents (filed under the document number).
 inline int16_t ImageDocumentKind = 0;
+ZENFO_ENROLLED(ImageDocumentKind);
 inline double ImageDocumentNumber = 0;
+ZENFO_ENROLLED(ImageDocumentNumber);
 
 // 1 while a capture offered for the document just registered is pending, else 0: the capture
 // window reads it as it loads (to preset the number and the kind) and sets it back to 0 once it
 // has filed the last page; the image viewer takes it up (and clears it) as it opens.
 inline int16_t ImageCaptureFromEntry = 0;
+ZENFO_ENROLLED(ImageCaptureFromEntry);
 
 inline const QString ImageCaptureWindowName = QStringLiteral("SCANN");
 
