@@ -170,45 +170,6 @@ isam::Record toRecordOf(const T& rec, const Tuple& fields) {
   return out;
 }
 
-// Fills `out` from `values` when they have exactly the description's count and types; otherwise
-// returns false and leaves `out` as it was. Members the description does not list are reset.
-template <typename T, typename Tuple>
-bool fromRecordOf(const isam::Record& values, T& out, const Tuple& fields) {
-  if (values.size() != valueCountOf(fields))
-    return false;
-  T result{};
-  std::size_t pos = 0;
-  auto take = [&](auto& target, const auto& def) {
-    using Codec = typename std::decay_t<decltype(def)>::Codec;
-    const auto* stored = std::get_if<typename Codec::Stored>(&values[pos++]);
-    if (!stored)
-      return false;
-    target = Codec::load(*stored);
-    return true;
-  };
-  const bool ok = std::apply(
-      [&](const auto&... f) {
-        auto get = [&](const auto& def) {
-          using Def = std::decay_t<decltype(def)>;
-          auto& value = result.*(def.member);
-          if constexpr (Def::Shape::isArray) {
-            for (auto& element : value)
-              if (!take(element, def))
-                return false;
-            return true;
-          } else {
-            return take(value, def);
-          }
-        };
-        return (get(f) && ...);
-      },
-      fields);
-  if (!ok)
-    return false;
-  out = std::move(result);
-  return true;
-}
-
 // Whether the member pointer `p` is `M` (false when their types differ).
 template <auto M, typename P>
 constexpr bool isMember(P p) {
@@ -274,6 +235,19 @@ bool fromRecordTakenOf(const isam::Record& values, T& out, const Tuple& fields, 
         return (get(f) && ...);
       },
       fields);
+}
+
+// Fills `out` from `values` when they have exactly the description's count and types; otherwise
+// returns false and leaves `out` as it was. Members the description does not list are reset.
+template <typename T, typename Tuple>
+bool fromRecordOf(const isam::Record& values, T& out, const Tuple& fields) {
+  std::array<bool, std::tuple_size_v<Tuple>> every{};
+  every.fill(true);
+  T result{};
+  if (!fromRecordTakenOf(values, result, fields, every))
+    return false;
+  out = std::move(result);
+  return true;
 }
 
 } // namespace records
