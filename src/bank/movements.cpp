@@ -184,29 +184,27 @@ Outcome postUnit(const std::vector<PostedMovement>& movements, QStringList* keys
   const Table<BankAccountRecord>& accountTable = accountsFile.table;
   const Table<CounterRecord> counters = workingContext().table<CounterRecord>();
   QStringList written;
-  {
-    const bool begun = dues ? session.begin(movementTable, accountTable, counters, *dues)
-                            : session.begin(movementTable, accountTable, counters);
-    if (!begun) return Outcome::failure(OpWrite, BankMovementsArchive, InsertPosition, session.status());
-    std::vector<DueDateRecord> paidRecords;
-    if (paid) {
-      const Outcome checked = reReadPaidDueDates(*dues, *paid, paidRecords);
-      if (!checked.done()) return checked;
-    }
-    for (const PostedMovement& m : movements) {
-      const Outcome inserted = insertNumbered(movementTable, movementRecord(m.entry), m.onTaken);
-      if (!inserted.done()) return inserted;
-      const Outcome balance = UpdateAccountBalance(accountTable, m.entry.accountKey, m.entry.debit, m.entry.credit);
-      if (!balance.done()) return balance;
-      written << inserted.key;
-    }
-    if (paid) {
-      const Outcome closed = closeDueDates(*dues, *paid, paidRecords, written.first());
-      if (!closed.done()) return closed;
-    }
-    const int16_t committed = session.commit();
-    if (committed != isam::Ok) return Outcome::failure(OpWrite, BankMovementsArchive, InsertPosition, committed);
+  const bool begun = dues ? session.begin(movementTable, accountTable, counters, *dues)
+                          : session.begin(movementTable, accountTable, counters);
+  if (!begun) return Outcome::failure(OpWrite, BankMovementsArchive, InsertPosition, session.status());
+  std::vector<DueDateRecord> paidRecords;
+  if (paid) {
+    const Outcome checked = reReadPaidDueDates(*dues, *paid, paidRecords);
+    if (!checked.done()) return checked;
   }
+  for (const PostedMovement& m : movements) {
+    const Outcome inserted = insertNumbered(movementTable, movementRecord(m.entry), m.onTaken);
+    if (!inserted.done()) return inserted;
+    const Outcome balance = UpdateAccountBalance(accountTable, m.entry.accountKey, m.entry.debit, m.entry.credit);
+    if (!balance.done()) return balance;
+    written << inserted.key;
+  }
+  if (paid) {
+    const Outcome closed = closeDueDates(*dues, *paid, paidRecords, written.first());
+    if (!closed.done()) return closed;
+  }
+  const int16_t committed = session.commit();
+  if (committed != isam::Ok) return Outcome::failure(OpWrite, BankMovementsArchive, InsertPosition, committed);
   if (keys) *keys = written;
   return Outcome::success(written.first());
 }
