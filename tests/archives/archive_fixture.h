@@ -70,6 +70,13 @@ class ArchiveTest : public GuiTest {
     record.SlotActive = 1;
     return record;
   }
+  // The company `code` named `name` as the new-company registration leaves it, its files copied
+  // from those the build laid out in `laidOut` under this installation's password: registering
+  // makes every file durably, too slow to repeat in every test.
+  static void seedCompany(const QString& code, const QString& name, const QString& laidOut) {
+    copySeededFiles(DataPath, laidOut);
+    putCompany(code, usedCompany(name));
+  }
   static CompanyRecord freedCompany() {
     CompanyRecord record;
     record.SlotUsed = 1;

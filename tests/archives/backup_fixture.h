@@ -18,7 +18,7 @@ namespace zenfo::test {
 class BackupTest : public ArchiveTest {
  protected:
   BackupTest() {
-    EXPECT_TRUE(createNewCompany({"2016", "Rossi", "", "", ""}).done());
+    seedCompany("AB", "Rossi", "2016+AB-2016");
     if (!exists("2016", "AA", "Kra")) {
       EXPECT_TRUE(createFileSet(DataPath, "2016", "AA", {{findDataFile("Kra"), {}}}));
     }

@@ -16,7 +16,7 @@ class ChartCopyTest : public ArchiveTest {
  protected:
   ChartCopyTest() {
     // A new company "Rossi" (code AB) with its year 2016: an empty chart, "conto" at 50.
-    EXPECT_TRUE(createNewCompany({"2016", "Rossi", "", "", ""}).done());
+    seedCompany("AB", "Rossi", "2016+AB-2016");
     messages.clear();
   }
   Form* openWindow() {

@@ -14,18 +14,15 @@ namespace {
 class DeletionTest : public ArchiveTest {
  protected:
   DeletionTest() {
-    // "Rossi" (AB) with the years 2023 and 2024 and the files a company collects on the way.
-    EXPECT_TRUE(createNewCompany({"2023", "Rossi", "", "", ""}).done());
-    std::vector<FileSetEntry> secondYear = newCompanyFileSet();
-    std::erase_if(secondYear, [](const FileSetEntry& e) { return e.file->prefix == "ba"; });
-    EXPECT_TRUE(createFileSet(DataPath, "2024", "AB", secondYear));
+    // "Rossi" (AB) with the years 2023 and 2024 and the files a company collects on the way:
+    // the files of a new company in 2023 and again in 2024 without its asset file "ba", and in
+    // both years "bp", a backup date and a stray file; "nx" of no year.
+    seedCompany("AB", "Rossi", "2016+AB-2023-2024");
     for (const char* year : {"2023", "2024"}) {
       const QString y = QLatin1String(year);
       writeFile(y + "ABBK.DAT", "01/02/2024\r\n");
       writeFile(y + "AB--.isx", "---------------\r\n");
-      EXPECT_TRUE(createFileSet(DataPath, y, "AB", {{findDataFile("bp"), {}}}));
     }
-    EXPECT_TRUE(createFileSet(DataPath, {}, "AB", {{findDataFile("nx"), {}}}));
     messages.clear();
   }
   Form* openWindow() {

@@ -6,6 +6,7 @@
 #include "common/installation_settings.h"
 #include "common/records/bank_records.h"
 #include "support/data_seeding.h"
+#include "support/seeded_installation.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,9 @@ protected:
     return dataFileNameFor(path(), QString::number(kYear), data_.modelCompanyCode, prefix);
   }
   SeedReport seed(int year = kYear) const { return seedInstallation(dir_.path(), data_, year); }
+  // A first installation into an empty folder: the one the build laid out with zenfo-install-data
+  // from the same tables, copied. Seeding writes every file durably and takes seconds.
+  void seedFresh() const { test::copySeededInstallation(dir_.path(), kYear); }
   // A data file made before the installation, as the program would make it, with one record.
   static void makeFile(const QString& name, std::string_view prefix, const std::string& key, const isam::Record& values) {
     test::createFileWithRecords({name, prefix}, {{key, values}});
@@ -105,7 +109,7 @@ protected:
 };
 
 TEST_F(Installation, CompaniesFileHasTheModelCompanyAndFreeRecordsBeyondTheHundredth) {
-  ASSERT_FALSE(seed().failed());
+  ASSERT_NO_FATAL_FAILURE(seedFresh());
   const auto companies = readTyped<CompanyRecord>(global("dataz"));
   ASSERT_GT(companies.size(), 100u);
   ASSERT_EQ(companies.front().first, "AA");
@@ -138,7 +142,7 @@ TEST_F(Installation, CompaniesFileHasTheModelCompanyAndFreeRecordsBeyondTheHundr
 }
 
 TEST_F(Installation, VatCodesParametersTermsAndNotes) {
-  ASSERT_FALSE(seed().failed());
+  ASSERT_NO_FATAL_FAILURE(seedFresh());
 
   const auto vat = readTyped<VatCodeRecord>(global("civa"));
   ASSERT_EQ(vat.size(), 25u);
@@ -224,7 +228,7 @@ TEST_F(Installation, VatCodesParametersTermsAndNotes) {
 }
 
 TEST_F(Installation, ModelCompanyYearWithThePredefinedChart) {
-  ASSERT_FALSE(seed().failed());
+  ASSERT_NO_FATAL_FAILURE(seedFresh());
   for (const FileSetEntry& entry : newCompanyFileSet()) {
     EXPECT_TRUE(datafiles::opens(model(entry.file->prefix))) << entry.file->prefix;
   }
@@ -271,14 +275,14 @@ TEST_F(Installation, ModelCompanyYearWithThePredefinedChart) {
 }
 
 TEST_F(Installation, PasswordSettingIsWrittenAndReadBack) {
-  ASSERT_FALSE(seed().failed());
+  ASSERT_NO_FATAL_FAILURE(seedFresh());
   setDataFilePassword("");
   ASSERT_TRUE(loadDataFilePassword(dir_.path()));
   EXPECT_TRUE(isDataFilePasswordText(QString::fromStdString(dataFilePassword())));
 }
 
 TEST_F(Installation, SecondRunAndALaterYearChangeNoFile) {
-  ASSERT_FALSE(seed().failed());
+  ASSERT_NO_FATAL_FAILURE(seedFresh());
   const auto before = snapshot(dir_.path());
   ASSERT_GT(before.size(), 3u * 22);
 

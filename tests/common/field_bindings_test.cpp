@@ -23,6 +23,7 @@ struct Sample {
   QString notes;
   bool marked = false;
   Currency total;
+  int column = 0;
   struct Inner {
     QString code;
     bool operator==(const Inner&) const = default;
@@ -33,7 +34,7 @@ struct Sample {
 void PrintTo(const Sample& s, std::ostream* os) {
   *os << '{' << s.name.toStdString() << " | " << s.caption.toStdString() << " | " << s.typedItem.toStdString() << " | "
       << s.birth.toStdString() << " | " << s.amount.toDouble() << " | " << s.flag << " | " << s.choice << " | "
-      << s.item.toStdString() << " | " << s.notes.toStdString() << " | " << s.marked << " | " << s.total.toDouble() << " | " << s.inner.code.toStdString() << '}';
+      << s.item.toStdString() << " | " << s.notes.toStdString() << " | " << s.marked << " | " << s.total.toDouble() << " | " << s.column << " | " << s.inner.code.toStdString() << '}';
 }
 
 class BoundWindow : public Form {
@@ -55,6 +56,7 @@ class BoundWindow : public Form {
                  ctl::text("Text9", 120, 3000, 1500, 285),
                  ctl::label("Label2", "X", 2400, 3000, 300, 255).hidden(),
                  ctl::label("Label3", "", 2400, 3360, 1500, 255),
+                 ctl::text("text3", 120, 3360, 600, 285),
              }),
         fields(*this) {}
 
@@ -73,6 +75,7 @@ void bindAll(FieldBindings<Sample>& f) {
       .richText("RichTextBox1", &Sample::notes)
       .visible("Label2", &Sample::marked)
       .amountLabel("Label3", &Sample::total)
+      .wholeNumber("text3", &Sample::column)
       .text("Text9", [](Sample& s) -> QString& { return s.inner.code; });
 }
 
@@ -104,6 +107,7 @@ TEST_F(FieldBindingsTest, ReadAfterShowGivesTheEntryBackAndClearGivesTheEmptyOne
   full.notes = "<p>Consegna <b>al mattino</b></p>";
   full.marked = true;
   full.total = Currency::fromUnits(98765400);
+  full.column = 12;
   full.inner.code = "IT";
 
   w.fields.show(full);
@@ -117,6 +121,7 @@ TEST_F(FieldBindingsTest, ReadAfterShowGivesTheEntryBackAndClearGivesTheEmptyOne
   EXPECT_EQ(readChecked(w, Sample{}), Sample{});
   EXPECT_EQ(w.text("Text6"), "");  // blank, not "0,00"
   EXPECT_EQ(w.text("Label3"), "");
+  EXPECT_EQ(w.text("text3"), "");  // blank, not "0"
   for (const char* option : {"Option1", "Option2", "Option3"}) EXPECT_FALSE(w.isChecked(option)) << option;
   EXPECT_TRUE(w.control("Label2")->isHidden());
 }
@@ -163,6 +168,29 @@ TEST_F(FieldBindingsTest, ValuesNoControlStandsForAreShownAsNothingOrLeftAlone) 
   EXPECT_EQ(read.birth, "");
 }
 
+// Whatever the operator leaves in a whole-number field, reading it never fails: what is no int
+// reads as 0, as the column map of the import window has always read its fields.
+TEST_F(FieldBindingsTest, AWholeNumberFieldReadsAsZeroUnlessItHoldsAnInt) {
+  BoundWindow w;
+  w.fields.wholeNumber("text3", &Sample::column);
+  const struct {
+    const char* typed;
+    int read;
+  } cases[] = {
+      {"", 0},     {"7", 7},     {"07", 7},          {" 12 ", 12},         {"-3", -3},
+      {"abc", 0},  {"7a", 0},    {"1,5", 0},         {"2147483647", 2147483647},
+      {"2147483648", 0},         {"99999999999", 0},
+  };
+  for (const auto& c : cases) {
+    w.setText("text3", QString::fromLatin1(c.typed));
+    EXPECT_EQ(w.fields.read().column, c.read) << '"' << c.typed << '"';
+  }
+  Sample shown;
+  shown.column = 0;
+  w.fields.show(shown);
+  EXPECT_EQ(w.text("text3"), "0");  // a value shown is shown, 0 included; only clear blanks it
+}
+
 TEST_F(FieldBindingsTest, ReadKeepsTheMembersNoControlHolds) {
   BoundWindow w;
   w.fields.text("text1", &Sample::name);
@@ -196,6 +224,8 @@ TEST_F(FieldBindingsTest, ABindingTheWindowCannotHoldStopsItAsItIsBuilt) {
       {"text1", [](auto& f) { f.richText("text1", &Sample::notes); }},
       {"text1", [](auto& f) { f.visible("text1", &Sample::marked); }},
       {"Text6", [](auto& f) { f.amountLabel("Text6", &Sample::total); }},
+      {"Label1", [](auto& f) { f.wholeNumber("Label1", &Sample::column); }},
+      {"Text6", [](auto& f) { f.wholeNumber("Text6", &Sample::column); }},
   };
   for (const auto& c : cases) {
     BoundWindow w;

@@ -78,7 +78,9 @@ void StartupTest::setModelPassword(const QString& stored) {
 void StartupTest::makeOldLayoutChart(const std::vector<std::pair<std::string, OldAccountRecord>>& accounts) {
   ASSERT_EQ(datafiles::kill(chartName()), 0);
   ASSERT_EQ(datafiles::create(oldAccountFile(), chartName()), 0);
-  for (const auto& [key, account] : accounts) putValues({chartName(), "pc"}, key, account.toRecord(), isam::InsertOnly);
+  SeedRows rows;
+  for (const auto& [key, account] : accounts) rows.emplace_back(key, account.toRecord());
+  putValueRows({chartName(), "pc"}, rows);
 }
 
 std::string StartupTest::chartLayout() {

@@ -17,14 +17,21 @@ inline QString seededInstallationFolder(int year) {
   return QStringLiteral(ZENFO_SEEDED_INSTALLATIONS) + u'/' + QString::number(year);
 }
 
-// Copies the installation of `year` into `folder`, which must exist; a file already there stops
-// the copy, as seeding never overwrites one.
-inline void copySeededInstallation(const QString& folder, int year) {
-  const QDir from(seededInstallationFolder(year));
+// Copies the files the build laid out in `laidOut`, a folder of the seeded installations, into
+// `folder`, which must exist; a file already there stops the copy, as seeding never overwrites one.
+inline void copySeededFiles(const QString& folder, const QString& laidOut) {
+  const QDir from(QStringLiteral(ZENFO_SEEDED_INSTALLATIONS) + u'/' + laidOut);
   const QStringList names = from.entryList(QDir::Files);
-  ASSERT_TRUE(names.contains(QStringLiteral("dataz.ISD"))) << "no installation in " << from.path().toStdString();
+  ASSERT_FALSE(names.isEmpty()) << "nothing laid out in " << from.path().toStdString();
   for (const QString& name : names)
     ASSERT_TRUE(QFile::copy(from.filePath(name), QDir(folder).filePath(name))) << name.toStdString();
+}
+
+// Copies the installation of `year` into `folder`, as copySeededFiles does.
+inline void copySeededInstallation(const QString& folder, int year) {
+  ASSERT_TRUE(QDir(seededInstallationFolder(year)).exists(QStringLiteral("dataz.ISD")))
+      << "no installation in " << seededInstallationFolder(year).toStdString();
+  copySeededFiles(folder, QString::number(year));
 }
 
 } // namespace zenfo::test

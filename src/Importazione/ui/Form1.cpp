@@ -94,6 +94,8 @@ void warn(const QString& text) {
 } // namespace
 
 Form1::Form1() : Form(windowSpec(), controls()) {
+  for (int i = 1; i <= ImportedFieldCount; ++i)
+    columns_.wholeNumber(ctl::arrayName("FF", i), [i](ColumnMap& map) -> int& { return map[std::size_t(i)]; });
   setChecked("Option10", true);
   setChecked("Option1", true);
   onClick("Option10", [this] { chooseSourceKind(); });
@@ -225,11 +227,7 @@ void Form1::ListArchiveYears() {
   years->setCurrentIndex(preselectedYear(found, currentDate().year()));
 }
 
-ColumnMap Form1::columnMap() const {
-  ColumnMap map{};
-  for (int i = 1; i <= ImportedFieldCount; ++i) map[std::size_t(i)] = text(ctl::arrayName("FF", i)).toInt();
-  return map;
-}
+ColumnMap Form1::columnMap() const { return columns_.read(); }
 
 void Form1::importRows() {
   if (control<QComboBox>("combo1")->currentIndex() < 0) return warn(QStringLiteral("Non è stata selezionata la tabella"));

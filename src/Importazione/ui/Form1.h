@@ -5,6 +5,7 @@
 
 #include "Importazione/import_rows.h"
 #include "Importazione/source_reader.h"
+#include "common/ui/forms/field_bindings.h"
 #include "common/ui/forms/form.h"
 
 namespace zenfo::importazione {
@@ -36,6 +37,7 @@ class Form1 : public Form {
   void importRows();
   ColumnMap columnMap() const;
 
+  FieldBindings<ColumnMap> columns_{*this};  // "FF(i)": the column of imported field i
   QString sourcePath_;
   SourceReader reader_;    // the source of sourcePath_
   ReaderStandby standby_;  // the reader for the next file picked

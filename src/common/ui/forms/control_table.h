@@ -46,7 +46,8 @@ enum class ControlKind {
   Frame,         // QGroupBox with its caption; contains other controls
   Button,        // QPushButton
   ProgressBar,   // QProgressBar
-  Custom,        // a widget of the window's own, made by factory(); holds no other controls
+  Custom,        // a widget of the window's own, made by factory(); a scroll area holds other
+                 // controls (.in() it) in the widget it scrolls, any other custom widget none
 };
 
 // Makes a Custom control's widget as a child of `parent`.

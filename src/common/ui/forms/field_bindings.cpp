@@ -55,6 +55,8 @@ QString readText(const Form& form, const QString& name) { return form.text(name)
 
 void showText(Form& form, const QString& name, const QString& text) { form.setText(name, text); }
 
+void clearText(Form& form, const QString& name) { form.setText(name, QString()); }
+
 QString readDate(const Form& form, const QString& name) { return typedDateOrEmpty(form.text(name)); }
 
 Currency readAmount(const Form& form, const QString& name) { return form.control<AmountField>(name)->value(); }
@@ -62,6 +64,11 @@ Currency readAmount(const Form& form, const QString& name) { return form.control
 void showAmount(Form& form, const QString& name, Currency value) { form.control<AmountField>(name)->setValue(value); }
 
 void clearAmount(Form& form, const QString& name) { form.control<AmountField>(name)->clear(); }
+
+// Spaces around the digits are allowed; anything else that is no int, a sign aside, is 0.
+int readWholeNumber(const Form& form, const QString& name) { return form.text(name).toInt(); }
+
+void showWholeNumber(Form& form, const QString& name, int value) { form.setText(name, QString::number(value)); }
 
 // A blank label is the 0 it stands for; so is a text that reads as no amount.
 Currency readAmountLabel(const Form& form, const QString& name) {

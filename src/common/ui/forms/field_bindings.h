@@ -17,6 +17,8 @@
 //   text       line edits, labels and combos the operator types in: the text as shown
 //   date       a date field, "dd/mm/yyyy": the blank mask and blanks read as empty
 //   amount     an amount field, as Currency; clear leaves it blank
+//   wholeNumber a text field holding a whole number, as int: blank, a text that is no number and
+//              a number too large for an int all read as 0; clear leaves it blank
 //   check      a check box
 //   options    the option buttons of one group, each standing for a value; reading with none
 //              checked gives `none`, showing a value no option stands for leaves the group as it
@@ -70,10 +72,13 @@ bool isTypedCombo(const Form& form, const QString& name);
 
 QString readText(const Form& form, const QString& name);
 void showText(Form& form, const QString& name, const QString& text);
+void clearText(Form& form, const QString& name);
 QString readDate(const Form& form, const QString& name);
 Currency readAmount(const Form& form, const QString& name);
 void showAmount(Form& form, const QString& name, Currency value);
 void clearAmount(Form& form, const QString& name);
+int readWholeNumber(const Form& form, const QString& name);
+void showWholeNumber(Form& form, const QString& name, int value);
 bool readCheck(const Form& form, const QString& name);
 void showCheck(Form& form, const QString& name, bool checked);
 QString readComboItem(const Form& form, const QString& name);
@@ -124,6 +129,13 @@ class FieldBindings {
   FieldBindings& amount(const QString& name, Access<Currency> member) {
     if (binding::isBindable(form_, name, {ControlKind::Amount}, "amount"))
       bindValue(name, std::move(member), binding::readAmount, binding::showAmount, binding::clearAmount);
+    return *this;
+  }
+
+  FieldBindings& wholeNumber(const QString& name, Access<int> member) {
+    using enum ControlKind;
+    if (binding::isBindable(form_, name, {Text, MaskedText}, "wholeNumber"))
+      bindValue(name, std::move(member), binding::readWholeNumber, binding::showWholeNumber, binding::clearText);
     return *this;
   }
 
