@@ -1,10 +1,10 @@
+// Files made after another file's layout and filled from it.
 #include "common/records/coding_records.h"
 #include "common/records/data_files.h"
 #include "support/data_seeding.h"
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QTemporaryDir>
 
 namespace zenfo::test {
