@@ -11,9 +11,11 @@
 #include "common/record_images.h"
 #include "common/records/data_files.h"
 #include "common/records/table.h"
+#include "common/work_session.h"
 #include "common/working_context.h"
 
 #include <array>
+#include <optional>
 
 namespace zenfo {
 
@@ -65,58 +67,73 @@ std::vector<NextYearCounter> nextYearCounters() {
   return out;
 }
 
-// The new year's files being made in the work folder.
-class NewYearFiles {
- public:
-  NewYearFiles(const QString& workPath, const QString& year) : workPath_(workPath), year_(year) {}
-  ~NewYearFiles() { datafiles::close(handle_); }
-
-  bool create(std::string_view prefix) {
-    if (!check(datafiles::create(*findDataFile(prefix), name(prefix)), OpCreate, prefix, at(prefix).create))
-      return false;
-    fileMade(name(prefix));
-    return true;
-  }
-  bool open(std::string_view prefix) {
-    prefix_ = prefix;
-    return check(datafiles::open(name(prefix), handle_), OpOpen, prefix, at(prefix).open);
-  }
-  template <typename R>
-  bool put(const KeyText& key, const R& record, isam::PutMode mode, int16_t position) {
-    return check(Table<R>(prefix_, handle_).put(key, record, mode), OpWrite, prefix_, position);
-  }
-  bool begin() { return check(isam::beginTransaction(handle_), OpWrite, prefix_, at(prefix_).write); }
-  bool commit() { return check(isam::commitTransaction(handle_), OpWrite, prefix_, at(prefix_).write); }
-  // A failed close is reported as a failure of the year being made, with a box.
-  bool close() { return check(datafiles::close(handle_), OpCreate, prefix_, at(prefix_).close); }
-  bool failure(int16_t status, int16_t operation, int16_t position) {
-    return check(status, operation, prefix_, position);
-  }
-
- private:
-  static const FilePositions& at(std::string_view prefix) { return positionsOf(kNextYearFiles, prefix); }
-  QString name(std::string_view prefix) const { return dataFileNameFor(workPath_, year_, CompanyCode, prefix); }
-  static bool check(int16_t status, int16_t operation, std::string_view prefix, int16_t position) {
-    if (status == 0) return true;
-    reportFileFailure(status, operation, prefix, position);
-    return false;
-  }
-
-  QString workPath_;
-  QString year_;
-  int32_t handle_ = 0;
-  std::string_view prefix_;
+// The new year being made in the work folder.
+struct NewYear {
+  QString workPath;
+  QString year;
+  QString name(std::string_view prefix) const { return dataFileNameFor(workPath, year, CompanyCode, prefix); }
 };
 
+const FilePositions& at(std::string_view prefix) { return positionsOf(kNextYearFiles, prefix); }
+
+bool checked(int16_t status, int16_t operation, std::string_view prefix, int16_t position) {
+  if (status == 0) return true;
+  reportFileFailure(status, operation, prefix, position);
+  return false;
+}
 template <typename R>
-bool writeSingleRecord(NewYearFiles& files, std::string_view prefix, const R& record) {
-  return files.create(prefix) && files.open(prefix) &&
-         files.put(SingleRecordKey, record, isam::InsertOrReplace, positionsOf(kNextYearFiles, prefix).write) &&
-         files.close();
+bool checked(int16_t status, int16_t operation, const Table<R>& file, int16_t position) {
+  return checked(status, operation, file.file().prefix, position);
 }
 
-bool writeCounters(NewYearFiles& files) {
-  if (!files.open("pr") || !files.begin()) return false;
+bool createNewFile(const NewYear& year, std::string_view prefix) {
+  if (!checked(datafiles::create(*findDataFile(prefix), year.name(prefix)), OpCreate, prefix, at(prefix).create))
+    return false;
+  fileMade(year.name(prefix));
+  return true;
+}
+
+// A new file open for the session's span; a failed open is reported.
+template <typename R>
+std::optional<Table<R>> openNewFile(WorkSession& session, const NewYear& year, std::string_view prefix) {
+  const WorkSession::File<R> file = session.openFile<R>(prefix, year.name(prefix));
+  if (!checked(file.status, OpOpen, prefix, at(prefix).open)) return std::nullopt;
+  return file.table;
+}
+
+template <typename R>
+bool putNew(const Table<R>& file, const KeyText& key, const R& record, isam::PutMode mode, int16_t position) {
+  return checked(file.put(key, record, mode), OpWrite, file, position);
+}
+
+// The records of one new file are written in one bulk transaction of its own.
+template <typename R>
+bool beginBulk(const Table<R>& file) {
+  return checked(isam::beginTransaction(file.handle()), OpWrite, file, at(file.file().prefix).write);
+}
+template <typename R>
+bool commitBulk(const Table<R>& file) {
+  return checked(isam::commitTransaction(file.handle()), OpWrite, file, at(file.file().prefix).write);
+}
+// A failed close is reported as a failure of the year being made, with a box.
+template <typename R>
+bool closeNewFile(WorkSession& session, const Table<R>& file) {
+  return checked(session.close(file), OpCreate, file, at(file.file().prefix).close);
+}
+
+template <typename R>
+bool writeSingleRecord(const NewYear& year, std::string_view prefix, const R& record) {
+  if (!createNewFile(year, prefix)) return false;
+  WorkSession session;
+  const std::optional<Table<R>> file = openNewFile<R>(session, year, prefix);
+  return file && putNew(*file, SingleRecordKey, record, isam::InsertOrReplace, at(prefix).write) &&
+         closeNewFile(session, *file);
+}
+
+bool writeCounters(const NewYear& year) {
+  WorkSession session;
+  const std::optional<Table<CounterRecord>> file = openNewFile<CounterRecord>(session, year, "pr");
+  if (!file || !beginBulk(*file)) return false;
   const Table<CounterRecord> current = workingContext().table<CounterRecord>();
   for (const NextYearCounter& counter : nextYearCounters()) {
     CounterRecord carried;
@@ -134,35 +151,40 @@ bool writeCounters(NewYearFiles& files) {
       // company's asset numbering over keys its asset file holds. A record the engine finds
       // but that cannot be read carries 0, as nothing can be told of it.
       if (assets.status != isam::Ok && assets.status != isam::NotFound && assets.status != isam::Corrupt)
-        return files.failure(assets.status, OpRead, counter.position);
+        return checked(assets.status, OpRead, *file, counter.position);
       carried.CounterValue = assets.record.CounterValue;
     } else if (counter.value == Carried::Version) {
       carried.CounterText = QStringLiteral("9.0.0");
     }
-    if (!files.put(counter.name, carried, isam::InsertOrReplace, counter.position ? counter.position : 886))
+    if (!putNew(*file, counter.name, carried, isam::InsertOrReplace, counter.position ? counter.position : 886))
       return false;
   }
-  return files.commit() && files.close();
+  return commitBulk(*file) && closeNewFile(session, *file);
 }
 
-bool copyAccounts(NewYearFiles& files) {
-  if (!files.open("pc") || !files.begin()) return false;
+bool copyAccounts(const NewYear& year) {
+  WorkSession session;
+  const std::optional<Table<AccountRecord>> file = openNewFile<AccountRecord>(session, year, "pc");
+  if (!file || !beginBulk(*file)) return false;
   bool written = true;
   const int16_t st = workingContext().table<AccountRecord>()
                          .walk(Table<AccountRecord>::primary, Direction::Forward, [&](const Read<AccountRecord>& account) {
-                           written = files.put(account.key, withoutSpareFields(account.record), isam::InsertOnly, 952);
+                           written =
+                               putNew(*file, account.key, withoutSpareFields(account.record), isam::InsertOnly, 952);
                            return written;
                          });
   if (!written) return false;
-  if (st != isam::NotFound) return files.failure(st, OpRead, 951);
-  return files.commit() && files.close();
+  if (st != isam::NotFound) return checked(st, OpRead, *file, 951);
+  return commitBulk(*file) && closeNewFile(session, *file);
 }
 
-bool copyBankAccounts(NewYearFiles& files) {
-  if (!files.open("cc")) return false;
+bool copyBankAccounts(const NewYear& year) {
+  WorkSession session;
+  const std::optional<Table<BankAccountRecord>> file = openNewFile<BankAccountRecord>(session, year, "cc");
+  if (!file) return false;
   OpenBankAccountFile();
   if (IsamStatus != 0) return false;
-  bool copied = files.begin();
+  bool copied = beginBulk(*file);
   using BankAccounts = Table<BankAccountRecord>;
   int16_t st = isam::NotFound;
   if (copied)
@@ -172,23 +194,23 @@ bool copyBankAccounts(NewYearFiles& files) {
                      BankAccountRecord carried = account.record;
                      carried.Balance = 0;
                      carried.ExtraBalance = 0;
-                     copied = files.put(account.key, carried, isam::InsertOnly, 1953);
+                     copied = putNew(*file, account.key, carried, isam::InsertOnly, 1953);
                      return copied;
                    });
-  if (copied && st != isam::NotFound) copied = files.failure(st, OpRead, 1318);
+  if (copied && st != isam::NotFound) copied = checked(st, OpRead, *file, 1318);
   CloseBankAccountFile();
-  return copied && files.commit() && files.close();
+  return copied && commitBulk(*file) && closeNewFile(session, *file);
 }
 
 bool makeNextYear(const QString& workPath, const QString& nextYear) {
-  NewYearFiles files(workPath, nextYear);
-  if (!writeSingleRecord(files, "ct", YearStatusRecord{})) return false;
+  const NewYear year{workPath, nextYear};
+  if (!writeSingleRecord(year, "ct", YearStatusRecord{})) return false;
   for (std::string_view prefix : {"pc", "iv", "ia", "ic", "tt", "cc", "cx", "ra", "Kra"})
-    if (!files.create(prefix)) return false;
-  if (!writeSingleRecord(files, "si", VatBalanceRecord{})) return false;
+    if (!createNewFile(year, prefix)) return false;
+  if (!writeSingleRecord(year, "si", VatBalanceRecord{})) return false;
   for (std::string_view prefix : {"sd", "sf", "pr"})
-    if (!files.create(prefix)) return false;
-  return writeCounters(files) && copyAccounts(files) && copyBankAccounts(files);
+    if (!createNewFile(year, prefix)) return false;
+  return writeCounters(year) && copyAccounts(year) && copyBankAccounts(year);
 }
 
 } // namespace

@@ -67,8 +67,8 @@ Outcome SaveAssetChange(const QString& currentKey, const AssetEntry& entry, cons
   if (toDepreciate.isZero() || entry.amountToDepreciate.isZero())
     return Outcome::refusal(QStringLiteral("Importo da ammortizzare uguale a zero"), QString());
 
-  AssetFileSession session;
-  if (!session.ok()) return Outcome::failure();
+  WorkSession session;
+  if (!session.useShared<AssetRecord>()) return Outcome::failure();
   if (const Read<AssetRecord> other = findAssetByDescription(entry.description); other && other.key != currentKey)
     return Outcome::refusal(QStringLiteral("Descrizione già registrata"), QStringLiteral("Errore"),
                             QStringLiteral("text1"));
@@ -131,8 +131,8 @@ Outcome RemoveLastPlanRow(PlanGridArray& plan) {
 
 Outcome SaveManualPlan(const QString& key, const PlanGridArray& plan) {
   if (key.isEmpty() || plan.empty()) return nothingHappens();
-  AssetFileSession session;
-  if (!session.ok()) return Outcome::failure();
+  WorkSession session;
+  if (!session.useShared<AssetRecord>()) return Outcome::failure();
   return rewriteAssetLocked(
       key,
       [&](AssetRecord& stored) {

@@ -2,6 +2,7 @@
 
 #include "assets/asset_change.h"
 #include "assets/asset_file.h"
+#include "common/work_session.h"
 #include "common/activity_log.h"
 #include "common/dates.h"
 #include "common/globals.h"
@@ -22,7 +23,8 @@ Outcome DisposeAsset(const DisposalEntry& entry, const std::function<bool()>& co
     return Outcome::refusal(QStringLiteral("La data inserita non è valida"), QStringLiteral("Errore"),
                             QStringLiteral("text4"));
 
-  AssetFileSession session;
+  WorkSession session;
+  session.useShared<AssetRecord>();
   const Read<AssetRecord> found = findAssetByDescription(entry.description);
   if (!found) return Outcome::beepOnly(QStringLiteral("text17"));
   auto refusalFor = [&](const AssetRecord& asset) -> std::optional<Outcome> {
@@ -49,7 +51,8 @@ Outcome DisposeAsset(const DisposalEntry& entry, const std::function<bool()>& co
 Outcome DeleteAsset(const QString& description, const std::function<bool()>& confirm) {
   if (description.isEmpty()) return nothingHappens();
   if (!confirm()) return nothingHappens();
-  AssetFileSession session;
+  WorkSession session;
+  session.useShared<AssetRecord>();
   const Read<AssetRecord> found = findAssetByDescription(description);
   if (!found) return Outcome::beepOnly(QStringLiteral("text17"));
   if (!removeAssetRecord(found.key)) return Outcome::failure();

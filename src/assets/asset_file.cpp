@@ -45,22 +45,6 @@ bool raiseCounterTo(int32_t floor) {
 
 } // namespace
 
-AssetFileSession::AssetFileSession() {
-  // A session inside another one (a rule that reads within a walk) shares the open file.
-  if (AssetFile != 0) {
-    opened_ = true;
-    nested_ = true;
-    return;
-  }
-  OpenAssetFile();
-  opened_ = AssetFile != 0;
-}
-
-AssetFileSession::~AssetFileSession() {
-  // The close reports its own failure.
-  if (!nested_) CloseAssetFile();
-}
-
 Assets assetsTable() { return workingContext().table<AssetRecord>(); }
 
 QString assetKeyFor(int32_t number) { return QString::fromStdString(counterKey(AssetCounter, number)); }

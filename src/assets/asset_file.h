@@ -1,12 +1,14 @@
 // The company's asset file "ba" as the asset windows use it: finds by description and by
 // number, the walk in description order, and the writes, each failure reported under archive
-// 34 ("beni amm.") at its site's position. The calls work on AssetFile, opened around each
-// operation with AssetFileSession.
+// 34 ("beni amm.") at its site's position. The calls work on AssetFile, which each operation
+// opens for its span with WorkSession::useShared<AssetRecord>() (made sure of first, as
+// OpenAssetFile does): a session begun while the file is open uses it and leaves it open.
 #pragma once
 
 #include "common/forms/outcome.h"
 #include "common/records/asset_record.h"
 #include "common/records/table.h"
+#include "common/work_session.h"
 
 #include <QString>
 
@@ -28,22 +30,6 @@ enum AssetWriteSite : int16_t {
   AssetBookingSite = 1155,
   AssetManualPlanSite = 1159,
   AssetDeleteSite = 9221,
-};
-
-// Opens "ba" (OpenAssetFile, which makes sure of the file first) for the span of one operation
-// and closes it (CloseAssetFile) at the end, as every asset window does around its work. A
-// session begun while the file is open uses it and leaves it open.
-class AssetFileSession {
- public:
-  AssetFileSession();
-  ~AssetFileSession();
-  AssetFileSession(const AssetFileSession&) = delete;
-  AssetFileSession& operator=(const AssetFileSession&) = delete;
-  bool ok() const { return opened_; }
-
- private:
-  bool opened_ = false;
-  bool nested_ = false;
 };
 
 // "ba" on the shared handle AssetFile.

@@ -1,6 +1,7 @@
 #include "assets/asset_registration.h"
 
 #include "assets/asset_file.h"
+#include "common/work_session.h"
 
 namespace zenfo {
 
@@ -61,8 +62,8 @@ Outcome registerAsset(const AssetEntry& entry, const PlanGridArray& plan) {
     return refusal("Il totale delle quote annuali non è uguale all'importo da ammortizzare",
                    QStringLiteral("Attenzione"));
 
-  AssetFileSession session;
-  if (!session.ok()) return Outcome::failure();
+  WorkSession session;
+  if (!session.useShared<AssetRecord>()) return Outcome::failure();
   // Checked again here: the field's own check ran when it was left, and another workstation may
   // have registered the same description since.
   if (Outcome duplicate = checkNewAssetDescription(entry.description); !duplicate.done()) return duplicate;

@@ -1,6 +1,7 @@
 #include "assets/depreciation_summary.h"
 
 #include "assets/asset_file.h"
+#include "common/work_session.h"
 #include "common/numbers.h"
 
 #include <algorithm>
@@ -19,7 +20,8 @@ QString summaryLine(const QString& name, Currency amount) {
 std::vector<SummaryGroup> summaryGroups(int year, bool onlyBooked, SummaryGrouping grouping) {
   std::vector<SummaryGroup> groups;
   if (grouping == SummaryGrouping::General) groups.push_back({QString(), Currency()});
-  AssetFileSession session;
+  WorkSession session;
+  session.useShared<AssetRecord>();
   walkAssets([&](const QString&, const AssetRecord& asset) {
     const int last = std::clamp<int>(asset.LastPlanRow, 0, AssetPlanRows - 1);
     for (int i = 0; i <= last; ++i) {

@@ -2,6 +2,7 @@
 
 #include "assets/asset_change.h"
 #include "assets/asset_file.h"
+#include "common/work_session.h"
 #include "common/numbers.h"
 
 namespace zenfo {
@@ -39,7 +40,8 @@ QString yearRowLine(const QString& description, Currency amount) {
 
 QStringList ListYearRows(const YearSelection& selection) {
   QStringList lines;
-  AssetFileSession session;
+  WorkSession session;
+  session.useShared<AssetRecord>();
   walkAssets([&](const QString&, const AssetRecord& asset) {
     for (int row : selectedRows(asset, selection))
       lines << yearRowLine(asset.AssetDescription, Currency::fromDouble(asset.TotalQuota[size_t(row)]));
@@ -50,7 +52,8 @@ QStringList ListYearRows(const YearSelection& selection) {
 
 Outcome markYearRows(const YearSelection& selection, int16_t newFlag,
                      const std::function<void(const QString& key)>& beforeRewrite) {
-  AssetFileSession session;
+  WorkSession session;
+  session.useShared<AssetRecord>();
   Outcome result = Outcome::success();
   walkAssets([&](const QString& key, const AssetRecord& asset) {
     if (selectedRows(asset, selection).empty()) return true;

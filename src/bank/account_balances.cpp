@@ -36,8 +36,9 @@ QString balanceTotalLine(Currency total) { return QString(NameWidth, u' ') + bal
 
 QStringList accountBalanceLines() {
   QStringList lines;
-  const BankFile file("cc");
-  const BankAccounts accounts(file.handle());
+  WorkSession session;
+  const WorkSession::File<BankAccountRecord> file = openBankAccounts(session);
+  const Table<BankAccountRecord>& accounts = file.table;
   const QString cashKey = QString::fromLatin1(CashAccountKey.data(), qsizetype(CashAccountKey.size()));
   Currency total;
   if (file.ok())

@@ -41,10 +41,11 @@ void fillFromEntry(BankAccountRecord& record, const BankAccountEntry& entry) {
 
 std::vector<BankAccountItem> listBankAccounts(CashAccountListed cash) {
   std::vector<BankAccountItem> items;
-  const BankFile file("cc");
+  WorkSession session;
+  const WorkSession::File<BankAccountRecord> file = openBankAccounts(session);
   if (!file.ok()) return items;
   const QString cashAccount = cashKey();
-  BankAccounts(file).scan(NameIndex, std::nullopt, std::nullopt, Direction::Forward,
+  file.table.scan(NameIndex, std::nullopt, std::nullopt, Direction::Forward,
                           [&](const Read<BankAccountRecord>& account) {
                             if (cash == CashAccountListed::Yes || account.key != cashAccount)
                               items.push_back({account.key, account.indexValue});
@@ -61,8 +62,9 @@ BankAccountEntry bankAccountEntryOf(const BankAccountRecord& r) {
 bool isBankAccountNameTaken(const QString& typed) {
   const QString name = typed.trimmed();
   if (name.isEmpty()) return false;
-  const BankFile file("cc");
-  return file.ok() && BankAccounts(file).findBy<&BankAccountRecord::BankAccountName>(name).ok();
+  WorkSession session;
+  const WorkSession::File<BankAccountRecord> file = openBankAccounts(session);
+  return file.ok() && file.table.findBy<&BankAccountRecord::BankAccountName>(name).ok();
 }
 
 bool isBankAccountRenamed(const QString& typed, const QString& listed) {
@@ -70,21 +72,23 @@ bool isBankAccountRenamed(const QString& typed, const QString& listed) {
 }
 
 std::optional<BankAccountRecord> readBankAccount(const QString& key) {
-  const BankFile file("cc");
+  WorkSession session;
+  const WorkSession::File<BankAccountRecord> file = openBankAccounts(session);
   if (!file.ok()) return std::nullopt;
-  const Read<BankAccountRecord> read = BankAccounts(file).find(key);
+  const Read<BankAccountRecord> read = file.table.find(key);
   if (!read) return std::nullopt;
   return read.record;
 }
 
 Outcome registerBankAccount(const BankAccountEntry& entry) {
   if (entry.name.trimmed().isEmpty()) return Outcome::refusal(NoDescription, QString());
-  const BankFile file("cc");
+  WorkSession session;
+  const WorkSession::File<BankAccountRecord> file = openBankAccounts(session);
   if (!file.ok()) return Outcome::failure();
   // A new record starts clear: balances 0 and the spare fields empty.
   BankAccountRecord account;
   fillFromEntry(account, entry);
-  const BankAccounts accounts(file);
+  const Table<BankAccountRecord>& accounts = file.table;
   // Each pass raises the counter, so the loop ends at the latest when five digits are used up.
   for (;;) {
     const std::optional<int32_t> number = takeCounterNumber("conto", CounterReadPosition, CounterWritePosition);
@@ -98,11 +102,12 @@ Outcome registerBankAccount(const BankAccountEntry& entry) {
 
 Outcome changeBankAccount(const QString& key, const BankAccountEntry& entry) {
   if (entry.name.trimmed().isEmpty()) return Outcome::refusal(NoDescription, QString());
-  const BankFile file("cc");
+  WorkSession session;
+  const WorkSession::File<BankAccountRecord> file = openBankAccounts(session);
   if (!file.ok()) return Outcome::failure();
-  const BankAccountLock lock(key);
-  if (!lock.held()) return Outcome::failure(OpRead, BankAccountsArchive, ChangePosition, lock.status());
-  const BankAccounts accounts(file);
+  if (const LockWait locked = lockBankAccount(session, key); !locked)
+    return Outcome::failure(OpRead, BankAccountsArchive, ChangePosition, locked.status);
+  const Table<BankAccountRecord>& accounts = file.table;
   // Re-read under the lock: a movement posted since the window loaded the account keeps its
   // effect on the balance.
   const Read<BankAccountRecord> read = accounts.find(key);
@@ -117,19 +122,20 @@ Outcome changeBankAccount(const QString& key, const BankAccountEntry& entry) {
 }
 
 Outcome deleteBankAccount(const QString& key) {
-  const BankFile accountsFile("cc");
-  const BankFile movementsFile("cx");
+  WorkSession session;
+  const WorkSession::File<BankAccountRecord> accountsFile = openBankAccounts(session);
+  const WorkSession::File<BankMovementRecord> movementsFile = openBankMovements(session);
   if (!accountsFile.ok() || !movementsFile.ok()) return Outcome::failure();
-  const BankAccountLock lock(key);
-  if (!lock.held()) return Outcome::failure(OpRead, BankAccountsArchive, DeletePosition, lock.status());
-  const Read<BankMovementRecord> movement = BankMovements(movementsFile).find(MovementAccountIndex, key);
+  if (const LockWait locked = lockBankAccount(session, key); !locked)
+    return Outcome::failure(OpRead, BankAccountsArchive, DeletePosition, locked.status);
+  const Read<BankMovementRecord> movement = movementsFile.table.find(MovementAccountIndex, key);
   if (movement)
     return Outcome::refusal(QStringLiteral("Il conto corrente non può essere cancellato perchè già movimentato"),
                             QString());
   // A movement that cannot be read may still name the account: nothing is deleted on doubt.
   if (movement.status != isam::NotFound)
     return Outcome::failure(OpRead, BankMovementsArchive, DeletePosition, movement.status);
-  const int16_t status = BankAccounts(accountsFile).remove(key);
+  const int16_t status = accountsFile.table.remove(key);
   if (status != isam::Ok && status != isam::NotFound)
     return Outcome::failure(OpDelete, BankAccountsArchive, DeletePosition, status);
   return Outcome::success(key);

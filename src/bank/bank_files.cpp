@@ -3,13 +3,7 @@
 #include "common/archive_errors.h"
 #include "common/data_file_access.h"
 #include "common/data_file_images.h"
-#include "common/file_set.h"
 #include "common/globals.h"
-#include "common/record_lock_wait.h"
-#include "common/records/data_files.h"
-#include "isam/isam.h"
-
-#include <map>
 
 namespace zenfo {
 
@@ -19,78 +13,25 @@ constexpr int16_t FilePosition = 1318;
 constexpr int16_t BalanceReadPosition = 1147;
 constexpr int16_t BalanceWritePosition = 1152;
 
-struct HeldLock {
-  int32_t handle;
-  int depth;
-};
-std::map<std::pair<std::string, QString>, HeldLock> heldLocks;
-
-// The status of the lock: 0 when it is held, else the failed open's or the wait's.
-int16_t takeLock(const std::string& prefix, const QString& key, const QString& what, int16_t openPosition) {
-  if (auto held = heldLocks.find({prefix, key}); held != heldLocks.end()) {
-    ++held->second.depth;
-    return isam::Ok;
-  }
-  int32_t handle = 0;
-  const int16_t opened = openDataFile(prefix, handle, openPosition);
-  if (handle == 0) return opened != isam::Ok ? opened : int16_t(isam::BadHandle);
-  const LockWait locked = waitForLock([&] { return VmxLock(handle, key.toStdString()); }, what);
-  if (!locked) {
-    datafiles::close(handle);
-    return locked.status;
-  }
-  heldLocks.emplace(std::pair{prefix, key}, HeldLock{handle, 1});
-  return isam::Ok;
-}
-
-void releaseLock(const std::string& prefix, const QString& key) {
-  auto held = heldLocks.find({prefix, key});
-  if (held == heldLocks.end() || --held->second.depth > 0) return;
-  int32_t handle = held->second.handle;
-  VmxUnlock(handle, key.toStdString());
-  datafiles::close(handle);
-  heldLocks.erase(held);
-}
-
 } // namespace
 
-BankFile::BankFile(std::string_view prefix, int16_t openPosition, int16_t closePosition)
-    : prefix_(prefix), closePosition_(closePosition) {
-  // The pair is made sure of only when a file of it is missing: the test costs four opens, and
-  // the units open the files on every posting.
-  if (prefix_ == "cc" || prefix_ == "cx") {
-    status_ = datafiles::open(dataFileName(prefix_), handle_);
-    if (status_ == isam::FileMissing) EnsureBankFiles();
-    else {
-      ReportArchiveError(status_, OpOpen, prefix_ == "cc" ? BankAccountsArchive : BankMovementsArchive, openPosition);
-      return;
-    }
-  }
-  status_ = openDataFile(prefix_, handle_, openPosition);
+WorkSession::File<BankAccountRecord> openBankAccounts(WorkSession& session) {
+  return session.openFile<BankAccountRecord>("cc", FilePosition, FilePosition, EnsureBankFiles);
 }
 
-BankFile::~BankFile() {
-  if (handle_ != 0) closeDataFile(prefix_, handle_, closePosition_);
+WorkSession::File<BankMovementRecord> openBankMovements(WorkSession& session) {
+  return session.openFile<BankMovementRecord>("cx", FilePosition, FilePosition, EnsureBankFiles);
 }
 
-HeldRecordLock::HeldRecordLock(std::string_view prefix, const QString& key, const QString& what, int16_t openPosition)
-    : prefix_(prefix), key_(key), status_(takeLock(prefix_, key, what, openPosition)) {}
-
-HeldRecordLock::~HeldRecordLock() {
-  if (!held()) return;
-  if (isam::inUnit())
-    isam::atUnitEnd([prefix = prefix_, key = key_](bool) { releaseLock(prefix, key); });
-  else
-    releaseLock(prefix_, key_);
+LockWait lockBankAccount(WorkSession& session, const QString& key) {
+  return session.lockRecord<BankAccountRecord>("cc", key, QStringLiteral("Il conto corrente ") + key, FilePosition);
 }
-
-BankAccountLock::BankAccountLock(const QString& key)
-    : HeldRecordLock("cc", key, QStringLiteral("Il conto corrente ") + key, FilePosition) {}
 
 Outcome UpdateAccountBalance(const Table<BankAccountRecord>& accounts, const QString& key, Currency debit,
                              Currency credit) {
-  const BankAccountLock lock(key);
-  if (!lock.held()) return Outcome::failure(OpRead, BankAccountsArchive, BalanceReadPosition, lock.status());
+  WorkSession session;
+  if (const LockWait locked = lockBankAccount(session, key); !locked)
+    return Outcome::failure(OpRead, BankAccountsArchive, BalanceReadPosition, locked.status);
   const Read<BankAccountRecord> read = accounts.find(key);
   if (!read) return Outcome::failure(OpRead, BankAccountsArchive, BalanceReadPosition, read.status);
   BankAccountRecord account = read.record;
@@ -108,9 +49,10 @@ Outcome UpdateAccountBalance(const QString& key, Currency debit, Currency credit
       return Outcome::failure(OpWrite, BankAccountsArchive, BalanceWritePosition, isam::BadArgument);
     return UpdateAccountBalance(BankAccounts(BankAccountFile), key, debit, credit);
   }
-  const BankFile file("cc");
-  if (!file.ok()) return Outcome::failure();
-  return UpdateAccountBalance(BankAccounts(file), key, debit, credit);
+  WorkSession session;
+  const WorkSession::File<BankAccountRecord> accounts = openBankAccounts(session);
+  if (!accounts.ok()) return Outcome::failure();
+  return UpdateAccountBalance(accounts.table, key, debit, credit);
 }
 
 } // namespace zenfo

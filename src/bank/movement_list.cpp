@@ -27,9 +27,10 @@ QString movementKeyOfLine(const QString& line) { return line.right(8).trimmed();
 
 QStringList movementLinesFrom(const QString& dateKey) {
   QStringList lines;
-  const BankFile file("cx");
+  WorkSession session;
+  const WorkSession::File<BankMovementRecord> file = openBankMovements(session);
   if (!file.ok()) return lines;
-  BankMovements(file).scan(BankMovements::on<&BankMovementRecord::MovementDate>, dateKey, std::nullopt,
+  file.table.scan(BankMovements::on<&BankMovementRecord::MovementDate>, dateKey, std::nullopt,
                            Direction::Forward, [&](const Read<BankMovementRecord>& movement) {
                              lines << movementListLine(movement.key, movement.record);
                              return true;

@@ -82,10 +82,11 @@ QString cashBookLine(const BankMovementRecord& movement, Currency balance, const
 }
 
 void walkAccountMovements(const QString& accountKey, const std::optional<QString>& toKey, const MovementVisit& visit) {
-  const BankFile file("cx");
+  WorkSession session;
+  const WorkSession::File<BankMovementRecord> file = openBankMovements(session);
   if (!file.ok() || accountKey.isEmpty()) return;
   Currency balance;
-  BankMovements(file).scan(BankMovements::on<&BankMovementRecord::AccountDateKey>,
+  file.table.scan(BankMovements::on<&BankMovementRecord::AccountDateKey>,
                            KeyText(accountDateKey(accountKey, LowestDate)),
                            KeyText(accountDateKey(accountKey, toKey.value_or(HighestDate))), Direction::Forward,
                            [&](const Read<BankMovementRecord>& read) {
@@ -96,10 +97,11 @@ void walkAccountMovements(const QString& accountKey, const std::optional<QString
 }
 
 void walkMovementsByDate(const QString& toKey, const MovementVisit& visit) {
-  const BankFile file("cx");
+  WorkSession session;
+  const WorkSession::File<BankMovementRecord> file = openBankMovements(session);
   if (!file.ok()) return;
   Currency balance;
-  BankMovements(file).scan(BankMovements::on<&BankMovementRecord::MovementDate>, std::nullopt, KeyText(toKey),
+  file.table.scan(BankMovements::on<&BankMovementRecord::MovementDate>, std::nullopt, KeyText(toKey),
                            Direction::Forward, [&](const Read<BankMovementRecord>& read) {
                              balance += debitOf(read.record) - creditOf(read.record);
                              return visit(read.record, balance);
@@ -121,20 +123,21 @@ namespace {
 // account that cannot be read.
 class AccountNames {
  public:
-  AccountNames() : file_("cc") {}
+  AccountNames() : file_(openBankAccounts(session_)) {}
   QString operator()(const QString& key) {
     auto it = names_.find(key);
     if (it == names_.end()) {
       QString name;
       if (file_.ok())
-        if (const Read<BankAccountRecord> account = BankAccounts(file_).find(key)) name = account.record.BankAccountName;
+        if (const Read<BankAccountRecord> account = file_.table.find(key)) name = account.record.BankAccountName;
       it = names_.emplace(key, name).first;
     }
     return it->second;
   }
 
  private:
-  BankFile file_;
+  WorkSession session_;
+  WorkSession::File<BankAccountRecord> file_;
   std::map<QString, QString> names_;
 };
 

@@ -4,12 +4,10 @@
 #include "common/archive_errors.h"
 #include "common/counters.h"
 #include "common/data_file_images.h"
-#include "common/due_date_lock.h"
 #include "common/globals.h"
 #include "common/records/due_date_record.h"
 #include "common/working_context.h"
 
-#include <memory>
 #include <optional>
 #include <set>
 
@@ -33,22 +31,6 @@ constexpr int16_t AccountWritePosition = 8504;
 constexpr int16_t MovementDeletePosition = 8505;
 constexpr int16_t DueDateWritePosition = 8506;
 constexpr const char* MovementCounter = "mcc";
-
-// The counter "mcc" held over a whole unit.
-class CounterHold {
- public:
-  CounterHold() : locked_(lockCounter(MovementCounter)) {}
-  ~CounterHold() {
-    if (locked_) unlockCounter(MovementCounter);
-  }
-  CounterHold(const CounterHold&) = delete;
-  CounterHold& operator=(const CounterHold&) = delete;
-  bool held() const { return bool(locked_); }
-  int16_t status() const { return locked_.status; }
-
- private:
-  LockWait locked_;
-};
 
 BankMovementRecord movementRecord(const MovementEntry& entry) {
   BankMovementRecord m;
@@ -76,7 +58,8 @@ int16_t setMovementCounter(int32_t value) {
 
 // Inserts the movement under the next number of "mcc"; a number already in "cx" is answered as
 // `onTaken` says. Done carries the key.
-Outcome insertNumbered(const BankMovements& movements, const BankMovementRecord& record, TakenNumber onTaken) {
+Outcome insertNumbered(const Table<BankMovementRecord>& movements, const BankMovementRecord& record,
+                       TakenNumber onTaken) {
   bool mayJump = onTaken == TakenNumber::Plus1000ThenNext;
   std::optional<int32_t> number = takeCounterNumber(MovementCounter, CounterReadPosition, CounterWritePosition);
   for (;;) {
@@ -170,67 +153,58 @@ Outcome closeDueDates(const Table<DueDateRecord>& dues, const DueDatePayment& pa
 // Posts the movements, and with `paid` closes its due dates on the first one, as one unit.
 Outcome postUnit(const std::vector<PostedMovement>& movements, QStringList* keys, const DueDatePayment* paid) {
   if (movements.empty()) return Outcome::success();
-  const BankFile movementsFile("cx");
-  const BankFile accountsFile("cc");
+  WorkSession session;
+  const WorkSession::File<BankMovementRecord> movementsFile = openBankMovements(session);
+  const WorkSession::File<BankAccountRecord> accountsFile = openBankAccounts(session);
   if (!movementsFile.ok() || !accountsFile.ok()) return Outcome::failure();
 
   // The payment's due dates, locked before anything else.
-  std::optional<BankFile> dueFile;
   std::optional<Table<DueDateRecord>> dues;
-  std::optional<DueDateLocks> dueLocks;
   if (paid) {
     const bool customers = paid->book == DueBook::Customers;
-    dueFile.emplace(customers ? "sd" : "sf", customers ? 32 : 33, customers ? 50 : 51);
-    if (!dueFile->ok()) return Outcome::failure();
-    dues.emplace(customers ? "sd" : "sf", dueFile->handle());
-    dueLocks.emplace(*dues);
+    const WorkSession::File<DueDateRecord> dueFile =
+        session.openFile<DueDateRecord>(customers ? "sd" : "sf", customers ? 32 : 33, customers ? 50 : 51);
+    if (!dueFile.ok()) return Outcome::failure();
+    dues.emplace(dueFile.table);
     std::vector<QString> dueKeys;
     for (const PaidDueDate& due : paid->dueDates) dueKeys.push_back(due.key);
-    if (const LockWait locked = dueLocks->lock(dueKeys); !locked)
+    if (const LockWait locked = session.lockDueDates(*dues, dueKeys); !locked)
       return Outcome::failure(OpRead, dues->archive(), dueReadPosition(paid->book), locked.status);
   }
 
   std::set<QString> accountKeys;
   for (const PostedMovement& m : movements) accountKeys.insert(m.entry.accountKey);
-  std::vector<std::unique_ptr<BankAccountLock>> accountLocks;
-  for (const QString& key : accountKeys) {
-    accountLocks.push_back(std::make_unique<BankAccountLock>(key));
-    if (!accountLocks.back()->held())
-      return Outcome::failure(OpRead, BankAccountsArchive, 1147, accountLocks.back()->status());
-  }
-  const CounterHold counter;
-  if (!counter.held()) return Outcome::failure(OpRead, CountersArchive, CounterReadPosition, counter.status());
+  for (const QString& key : accountKeys)
+    if (const LockWait locked = lockBankAccount(session, key); !locked)
+      return Outcome::failure(OpRead, BankAccountsArchive, 1147, locked.status);
+  if (const LockWait locked = session.lockCounter(MovementCounter); !locked)
+    return Outcome::failure(OpRead, CountersArchive, CounterReadPosition, locked.status);
 
-  const BankMovements movementTable(movementsFile);
-  const BankAccounts accountTable(accountsFile);
+  const Table<BankMovementRecord>& movementTable = movementsFile.table;
+  const Table<BankAccountRecord>& accountTable = accountsFile.table;
   const Table<CounterRecord> counters = workingContext().table<CounterRecord>();
   QStringList written;
-  {
-    std::optional<TableUnit> unit;
-    if (dues)
-      unit.emplace(movementTable, accountTable, counters, *dues);
-    else
-      unit.emplace(movementTable, accountTable, counters);
-    if (!unit->ok()) return Outcome::failure(OpWrite, BankMovementsArchive, InsertPosition, unit->status());
-    std::vector<DueDateRecord> paidRecords;
-    if (paid) {
-      const Outcome checked = reReadPaidDueDates(*dues, *paid, paidRecords);
-      if (!checked.done()) return checked;
-    }
-    for (const PostedMovement& m : movements) {
-      const Outcome inserted = insertNumbered(movementTable, movementRecord(m.entry), m.onTaken);
-      if (!inserted.done()) return inserted;
-      const Outcome balance = UpdateAccountBalance(accountTable, m.entry.accountKey, m.entry.debit, m.entry.credit);
-      if (!balance.done()) return balance;
-      written << inserted.key;
-    }
-    if (paid) {
-      const Outcome closed = closeDueDates(*dues, *paid, paidRecords, written.first());
-      if (!closed.done()) return closed;
-    }
-    const int16_t committed = unit->commit();
-    if (committed != isam::Ok) return Outcome::failure(OpWrite, BankMovementsArchive, InsertPosition, committed);
+  const bool begun = dues ? session.begin(movementTable, accountTable, counters, *dues)
+                          : session.begin(movementTable, accountTable, counters);
+  if (!begun) return Outcome::failure(OpWrite, BankMovementsArchive, InsertPosition, session.status());
+  std::vector<DueDateRecord> paidRecords;
+  if (paid) {
+    const Outcome checked = reReadPaidDueDates(*dues, *paid, paidRecords);
+    if (!checked.done()) return checked;
   }
+  for (const PostedMovement& m : movements) {
+    const Outcome inserted = insertNumbered(movementTable, movementRecord(m.entry), m.onTaken);
+    if (!inserted.done()) return inserted;
+    const Outcome balance = UpdateAccountBalance(accountTable, m.entry.accountKey, m.entry.debit, m.entry.credit);
+    if (!balance.done()) return balance;
+    written << inserted.key;
+  }
+  if (paid) {
+    const Outcome closed = closeDueDates(*dues, *paid, paidRecords, written.first());
+    if (!closed.done()) return closed;
+  }
+  const int16_t committed = session.commit();
+  if (committed != isam::Ok) return Outcome::failure(OpWrite, BankMovementsArchive, InsertPosition, committed);
   if (keys) *keys = written;
   return Outcome::success(written.first());
 }
@@ -255,16 +229,17 @@ Outcome postTransfer(const QString& date, const QString& debitAccount, const QSt
 }
 
 Outcome cancelMovement(const QString& key) {
-  const BankFile movementsFile("cx");
-  const BankFile accountsFile("cc");
-  const BankFile customerDueFile("sd", 32, 50);
-  const BankFile supplierDueFile("sf", 33, 51);
+  WorkSession session;
+  const WorkSession::File<BankMovementRecord> movementsFile = openBankMovements(session);
+  const WorkSession::File<BankAccountRecord> accountsFile = openBankAccounts(session);
+  const WorkSession::File<DueDateRecord> customerDueFile = session.openFile<DueDateRecord>("sd", 32, 50);
+  const WorkSession::File<DueDateRecord> supplierDueFile = session.openFile<DueDateRecord>("sf", 33, 51);
   if (!movementsFile.ok() || !accountsFile.ok() || !customerDueFile.ok() || !supplierDueFile.ok())
     return Outcome::failure();
-  const BankMovements movements(movementsFile);
-  const BankAccounts accounts(accountsFile);
-  const Table<DueDateRecord> customerDues("sd", customerDueFile.handle());
-  const Table<DueDateRecord> supplierDues("sf", supplierDueFile.handle());
+  const Table<BankMovementRecord>& movements = movementsFile.table;
+  const Table<BankAccountRecord>& accounts = accountsFile.table;
+  const Table<DueDateRecord>& customerDues = customerDueFile.table;
+  const Table<DueDateRecord>& supplierDues = supplierDueFile.table;
 
   // What to lock is known from the movement as it stands; everything is read again under the
   // locks.
@@ -278,17 +253,13 @@ Outcome cancelMovement(const QString& key) {
     supplierKeys = dueDatesPaidBy(supplierDues, key, status);
     if (status != isam::Ok) return Outcome::failure(OpRead, SupplierDueArchive, DueDateWritePosition, status);
   }
-  DueDateLocks customerLocks(customerDues);
-  DueDateLocks supplierLocks(supplierDues);
-  LockWait locked = customerLocks.lock(customerKeys);
-  if (locked) locked = supplierLocks.lock(supplierKeys);
+  LockWait locked = session.lockDueDates(customerDues, customerKeys);
+  if (locked) locked = session.lockDueDates(supplierDues, supplierKeys);
+  if (locked) locked = lockBankAccount(session, seen.record.AccountKey);
   if (!locked) return Outcome::failure(OpRead, BankMovementsArchive, MovementReadPosition, locked.status);
-  const BankAccountLock accountLock(seen.record.AccountKey);
-  if (!accountLock.held())
-    return Outcome::failure(OpRead, BankMovementsArchive, MovementReadPosition, accountLock.status());
 
-  TableUnit unit(movements, accounts, customerDues, supplierDues);
-  if (!unit.ok()) return Outcome::failure(OpDelete, BankMovementsArchive, MovementDeletePosition, unit.status());
+  if (!session.begin(movements, accounts, customerDues, supplierDues))
+    return Outcome::failure(OpDelete, BankMovementsArchive, MovementDeletePosition, session.status());
   const Read<BankMovementRecord> movement = movements.find(key);
   if (!movement) return Outcome::failure(OpRead, BankMovementsArchive, MovementReadPosition, movement.status);
   // A movement moved to another account meanwhile would need another lock: it never is, as
@@ -307,7 +278,7 @@ Outcome cancelMovement(const QString& key) {
     const Outcome suppliers = reopenDueDates(supplierDues, supplierKeys, key, SupplierDueArchive);
     if (!suppliers.done()) return suppliers;
   }
-  const int16_t committed = unit.commit();
+  const int16_t committed = session.commit();
   if (committed != isam::Ok) return Outcome::failure(OpDelete, BankMovementsArchive, MovementDeletePosition, committed);
   return Outcome::success(key);
 }

@@ -2,8 +2,6 @@
 
 #include "common/record_lock_wait.h"
 
-#include <algorithm>
-
 namespace zenfo {
 
 namespace {
@@ -23,20 +21,6 @@ LockWait lockDueDate(const Table<DueDateRecord>& dues, const QString& key) {
 
 void unlockDueDate(const Table<DueDateRecord>& dues, const QString& key) {
   dueDateLocks.unlock(lockName(dues, key), [&](int32_t handle) { Table<DueDateRecord>(dues.file(), handle).unlock(key); });
-}
-
-LockWait DueDateLocks::lock(std::vector<QString> keys) {
-  std::sort(keys.begin(), keys.end());
-  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-  for (const QString& key : keys) {
-    if (const LockWait locked = lockDueDate(dues_, key); !locked) return locked;
-    held_.push_back(key);
-  }
-  return {};
-}
-
-DueDateLocks::~DueDateLocks() {
-  for (auto key = held_.rbegin(); key != held_.rend(); ++key) unlockDueDate(dues_, *key);
 }
 
 } // namespace zenfo

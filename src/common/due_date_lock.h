@@ -7,7 +7,8 @@
 // nests within this program as the counter locks do: a procedure may lock a due date its caller
 // holds, and its unlock leaves the caller's lock in place. The lock goes with the handle it was
 // taken on when that file is closed, so a holder keeps the file open until it has unlocked.
-// Several due dates are locked in one order, by file ("sd" before "sf") and then by key.
+// Several due dates are locked in one order, by file ("sd" before "sf") and then by key
+// (WorkSession::lockDueDates).
 #pragma once
 
 #include "common/records/due_date_record.h"
@@ -16,33 +17,11 @@
 
 #include <QString>
 
-#include <vector>
-
 namespace zenfo {
 
 // Refused when the operator gave up waiting or the lock cannot be had (waitForLock); nothing is
 // reported.
 LockWait lockDueDate(const Table<DueDateRecord>& dues, const QString& key);
 void unlockDueDate(const Table<DueDateRecord>& dues, const QString& key);
-
-// The locks of several due dates of one book, taken in key order and held until the object
-// goes. A holder that writes them in an engine unit keeps the object beyond the unit's end, so
-// no other workstation reads a due date the unit may still change; and keeps the file's handle
-// open beyond the object.
-class DueDateLocks {
- public:
-  explicit DueDateLocks(const Table<DueDateRecord>& dues) : dues_(dues) {}
-  ~DueDateLocks();
-  DueDateLocks(const DueDateLocks&) = delete;
-  DueDateLocks& operator=(const DueDateLocks&) = delete;
-
-  // Locks every key (a key given twice once), in key order. Refused as lockDueDate is, the
-  // locks taken before it still held.
-  LockWait lock(std::vector<QString> keys);
-
- private:
-  Table<DueDateRecord> dues_;
-  std::vector<QString> held_;
-};
 
 } // namespace zenfo

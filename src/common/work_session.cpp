@@ -1,50 +1,131 @@
 #include "common/work_session.h"
 
+#include "common/archive_errors.h"
 #include "common/counters.h"
 #include "common/data_file_access.h"
+#include "common/due_date_lock.h"
 #include "common/file_set.h"
-#include "common/record_lock_wait.h"
 #include "common/records/data_files.h"
+#include "common/records/file_table.h"
+
+#include <algorithm>
+#include <map>
 
 namespace zenfo {
 
-WorkSession::~WorkSession() {
-  unit_.reset();
-  for (auto close = closes_.rbegin(); close != closes_.rend(); ++close) (*close)();
-  for (auto release = releases_.rbegin(); release != releases_.rend(); ++release) (*release)();
+namespace {
+
+// The record locks the sessions hold, by file and key: each sits on a handle of its own, open
+// until the last session holding it lets go.
+struct HeldRecord {
+  int32_t handle;
+  int depth;
+  std::function<void(int32_t handle)> unlock;
+};
+std::map<std::string, HeldRecord, std::less<>> heldRecords;
+
+void releaseRecord(const std::string& name) {
+  auto held = heldRecords.find(name);
+  if (held == heldRecords.end() || --held->second.depth > 0) return;
+  int32_t handle = held->second.handle;
+  const std::function<void(int32_t)> unlock = std::move(held->second.unlock);
+  heldRecords.erase(held);
+  unlock(handle);
+  datafiles::close(handle);
 }
 
-bool WorkSession::lockCounter(std::string_view counter) {
-  if (unit_ || !zenfo::lockCounter(counter)) return false;
-  releases_.push_back([name = std::string(counter)] { unlockCounter(name); });
-  return true;
+constexpr int16_t RefusedInUnit = isam::BadArgument;
+
+} // namespace
+
+WorkSession::~WorkSession() {
+  unit_.reset();
+  for (auto taken = taken_.rbegin(); taken != taken_.rend(); ++taken) taken->giveBack();
+}
+
+LockWait WorkSession::lockCounter(std::string_view counter) {
+  if (unit_) return {RefusedInUnit};
+  const LockWait locked = zenfo::lockCounter(counter);
+  if (locked) taken_.push_back({[name = std::string(counter)] { unlockCounter(name); }});
+  return locked;
+}
+
+LockWait WorkSession::holdRecordLock(std::string_view prefix, const QString& key, const QString& what,
+                                     int16_t openPosition, LockCall lock, UnlockCall unlock) {
+  if (unit_) return {RefusedInUnit};
+  std::string name = std::string(prefix) + ' ' + key.toStdString();
+  if (auto held = heldRecords.find(name); held != heldRecords.end()) {
+    ++held->second.depth;
+  } else {
+    int32_t handle = 0;
+    const int16_t opened = openDataFile(prefix, handle, openPosition);
+    if (handle == 0) return {opened != isam::Ok ? opened : int16_t(isam::BadHandle)};
+    const std::string lockKey = key.toStdString();
+    const LockWait locked = waitForLock([&] { return lock(handle, lockKey); }, what);
+    if (!locked) {
+      datafiles::close(handle);
+      return locked;
+    }
+    heldRecords.emplace(name, HeldRecord{handle, 1, [unlock, lockKey](int32_t h) { unlock(h, lockKey); }});
+  }
+  taken_.push_back({[name = std::move(name)] {
+    // The session's own unit has ended by now: an open one is a caller's, still writing.
+    if (isam::inUnit())
+      isam::atUnitEnd([name](bool) { releaseRecord(name); });
+    else
+      releaseRecord(name);
+  }});
+  return {};
+}
+
+LockWait WorkSession::lockDueDates(const Table<DueDateRecord>& dues, std::vector<QString> keys) {
+  if (unit_) return {RefusedInUnit};
+  std::sort(keys.begin(), keys.end());
+  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+  for (const QString& key : keys) {
+    if (const LockWait locked = lockDueDate(dues, key); !locked) return locked;
+    taken_.push_back({[dues, key] { unlockDueDate(dues, key); }});
+  }
+  return {};
+}
+
+int16_t WorkSession::openWorking(std::string_view prefix, int32_t& handle, int16_t openPosition,
+                                 int16_t closePosition, void (*makeMissing)()) {
+  int16_t status = isam::FileMissing;
+  if (makeMissing) {
+    // Making sure of the file costs several opens: only a missing file is made.
+    status = datafiles::open(dataFileName(prefix), handle);
+    if (status == isam::FileMissing)
+      makeMissing();
+    else
+      ReportArchiveError(status, OpOpen, int16_t(findDataFile(prefix)->archiveCode), openPosition);
+  }
+  if (status == isam::FileMissing) status = openDataFile(prefix, handle, openPosition);
+  if (handle != 0)
+    taken_.push_back(
+        {[p = std::string(prefix), handle, closePosition]() mutable { closeDataFile(p, handle, closePosition); }, handle});
+  return status;
+}
+
+int16_t WorkSession::openNamed(const QString& fileName, int32_t& handle) {
+  const int16_t status = datafiles::open(fileName, handle);
+  if (handle != 0) taken_.push_back({[handle]() mutable { datafiles::close(handle); }, handle});
+  return status;
+}
+
+int16_t WorkSession::closeOwn(int32_t handle) {
+  auto own = std::find_if(taken_.begin(), taken_.end(),
+                          [handle](const Taken& t) { return handle != 0 && t.handle == handle; });
+  if (own == taken_.end()) return isam::BadArgument;
+  taken_.erase(own);
+  return datafiles::close(handle);
 }
 
 bool WorkSession::open(void (*openFile)(), void (*closeFile)(), const int32_t& handle) {
   openFile();
-  closes_.push_back(closeFile);
+  taken_.push_back({closeFile});
   opened_ = opened_ && handle != 0;
   return handle != 0;
-}
-
-bool WorkSession::openOwnHandle(std::string_view prefix, int32_t& handle, int16_t openPosition) {
-  openDataFile(prefix, handle, openPosition);
-  return handle != 0;
-}
-
-bool WorkSession::holdLock(int32_t& handle, const QString& key, const QString& what,
-                           const std::function<int16_t(const std::string&)>& lock,
-                           const std::function<void(const std::string&)>& unlock) {
-  const std::string name = key.toStdString();
-  if (!waitForLock([&] { return lock(name); }, what)) {
-    datafiles::close(handle);
-    return false;
-  }
-  releases_.push_back([handle, name, unlock]() mutable {
-    unlock(name);
-    datafiles::close(handle);
-  });
-  return true;
 }
 
 int16_t WorkSession::commit() {

@@ -1,26 +1,36 @@
-// What an operation that writes several files holds while it works: the locks of its counters,
-// the locks of the records it rewrites, the data files it opened for itself, and the engine
-// unit over the files it writes. Everything is given back on every way out, in the reverse
-// order it was taken: an unfinished unit is rolled back, the files the session opened are
-// closed, the record locks and then the counters' locks are let go. Only commit() keeps the
-// unit's writes.
+// What an operation that works on several files holds while it works: the locks of its
+// counters, the locks of the records and due dates it rewrites, the data files it opened for
+// itself, and the engine unit over the files it writes. Everything is given back on every way
+// out: an unfinished unit is rolled back first, then the rest goes in the reverse order it was
+// taken (a lock before the file it sits on, a file before the counters locked ahead of it). Only
+// commit() keeps the unit's writes.
 //
 //   WorkSession session;
-//   if (!session.lockCounter("iv")) return Outcome::failure();
-//   session.open(OpenSalesJournalFile, CloseSalesJournalFile, SalesJournalFile);
-//   if (!session.opened()) return Outcome::failure();
-//   const Table<SalesJournalRecord> journal = workingContext().table<SalesJournalRecord>();
-//   if (!session.begin(journal, counters)) return reportedFailure(...);
+//   if (!session.lockCounter("mcc")) return Outcome::failure();
+//   // "cx" on a handle of the session's own; "sd" shared, opened unless open and left as found.
+//   const WorkSession::File<BankMovementRecord> movements = session.openFile<BankMovementRecord>("cx", 1318, 1318);
+//   if (!movements.ok() || !session.useShared<CustomerDues>()) return Outcome::failure();
+//   const Table<DueDateRecord> dues = workingContext().table<CustomerDues>();
+//   if (const LockWait locked = session.lockDueDates(dues, paidKeys); !locked) return failure(locked.status);
+//   if (const LockWait locked = session.lockRecord<BankAccountRecord>("cc", account, what, 1318); !locked)
+//     return failure(locked.status);
+//   if (!session.begin(movements.table, dues)) return failure(session.status());
 //   ...                               // an early return or a throw rolls everything back
 //   return session.commit() == isam::Ok ? done : failed;
 //
+// A file of another year's folder opens the same way by its name (openFile(prefix, fileName)),
+// and a file whose close the operation must check before it ends is closed through close().
+//
 // Locks come first (counters, then records), then the unit: waiting for a lock may ask the
-// operator, and no question is asked while a unit is open. A lock asked for inside the unit is
-// refused.
+// operator, and no question is asked while a unit is open. A lock asked for once the session's
+// own unit has begun is refused.
 #pragma once
 
 #include "common/counters.h"
+#include "common/record_lock_wait.h"
+#include "common/records/due_date_record.h"
 #include "common/records/table.h"
+#include "common/working_context.h"
 
 #include <QString>
 
@@ -35,26 +45,82 @@ namespace zenfo {
 
 class WorkSession {
  public:
+  // A file the session opened on a handle of its own: the open's status, and the table over the
+  // handle (0 when the open failed, so every call on it fails).
+  template <class R>
+  struct File {
+    Table<R> table;
+    int16_t status;
+    bool ok() const { return table.handle() != 0; }
+  };
+
   WorkSession() = default;
   ~WorkSession();
   WorkSession(const WorkSession&) = delete;
   WorkSession& operator=(const WorkSession&) = delete;
 
-  // Locks a counter for the whole session (lockCounter's wait). False when the operator gave up
-  // or the unit has begun.
-  bool lockCounter(std::string_view counter);
+  // Locks a counter for the whole session (lockCounter's wait). Refused as lockCounter is, or
+  // with 3 once the unit has begun.
+  LockWait lockCounter(std::string_view counter);
 
-  // Locks the record `key` of the working year's file of `prefix` on a handle of the session's
-  // own, so no close elsewhere releases it; waits as every record lock does, `what` naming the
-  // record in the question. A failed open is reported at `openPosition`. False when the operator
-  // gave up, the file would not open or the unit has begun.
+  // Locks the record `key` of the working year's file of `prefix` on a handle of its own, so no
+  // close elsewhere releases it; waits as every record lock does, `what` naming the record in
+  // the question ("... è in uso su un'altra postazione. Riprovare?"). The locks nest within the
+  // program: a session asking for a lock another session holds goes on under it, and the last
+  // one to let go releases it. Let go while a unit (an outer session's) is still open, the lock
+  // is kept until that unit ends: nobody may read a record the unit is still changing. Refused
+  // with the failed open's status (reported at `openPosition`), the wait's (10 when the operator
+  // gave up), or 3 once the session's unit has begun.
   template <class R>
-  bool lockRecord(std::string_view prefix, const QString& key, const QString& what, int16_t openPosition) {
+  LockWait lockRecord(std::string_view prefix, const QString& key, const QString& what, int16_t openPosition) {
+    const std::string p(prefix);
+    return holdRecordLock(
+        prefix, key, what, openPosition, [p](int32_t handle, const std::string& k) { return Table<R>(p, handle).lock(k); },
+        [p](int32_t handle, const std::string& k) { Table<R>(p, handle).unlock(k); });
+  }
+
+  // Locks due dates of one book (lockDueDate) in key order, a key given twice once, held until
+  // the session ends. Refused as lockDueDate is, the locks taken before it still held; or with 3
+  // once the unit has begun. Several books are locked "sd" before "sf".
+  LockWait lockDueDates(const Table<DueDateRecord>& dues, std::vector<QString> keys);
+
+  // Opens the working year's file of `prefix` on a handle of the session's own, closed when the
+  // session ends; a failed open is reported at `openPosition`, a failed close at
+  // `closePosition`. With `makeMissing`, a file that is missing is made by it first (the optional
+  // features' files) and any other failure of that first open is reported as the open's.
+  template <class R>
+  File<R> openFile(std::string_view prefix, int16_t openPosition, int16_t closePosition,
+                   void (*makeMissing)() = nullptr) {
     int32_t handle = 0;
-    if (unit_ || !openOwnHandle(prefix, handle, openPosition)) return false;
-    const Table<R> table(prefix, handle);
-    return holdLock(handle, key, what, [table](const std::string& k) { return table.lock(k); },
-                    [table](const std::string& k) { table.unlock(k); });
+    const int16_t status = openWorking(prefix, handle, openPosition, closePosition, makeMissing);
+    return {Table<R>(prefix, handle), status};
+  }
+  // Opens `fileName`, a file of `prefix` in any folder and year (another year's, the year being
+  // made), on a handle of the session's own, closed when the session ends. Nothing is reported.
+  template <class R>
+  File<R> openFile(std::string_view prefix, const QString& fileName) {
+    int32_t handle = 0;
+    const int16_t status = openNamed(fileName, handle);
+    return {Table<R>(prefix, handle), status};
+  }
+  // Closes a file the session opened before the session ends, returning the close's status
+  // (nothing reported); a table over any other handle is left alone (3).
+  template <class R>
+  int16_t close(const Table<R>& table) {
+    return closeOwn(table.handle());
+  }
+
+  // The shared file F of the working context, opened for the session when it is not open (as
+  // its open procedure opens it) and closed again at the end; a file found open is used and left
+  // open. False when it did not open.
+  template <class F>
+  bool useShared() {
+    WorkingContext& context = workingContext();
+    if (context.isOpen<F>()) return true;
+    context.open<F>();
+    if (!context.isOpen<F>()) return opened_ = false;
+    taken_.push_back({[] { workingContext().close<F>(); }});
+    return true;
   }
 
   // Opens a data file through its open procedure for the session and closes it through its close
@@ -72,19 +138,29 @@ class WorkSession {
   }
   int16_t status() const { return unit_ ? unit_->status() : int16_t(isam::Ok); }
 
-  // Ends the unit, keeping its writes: 0 when all of them are written, otherwise none is.
+  // Ends the unit, keeping its writes: 0 when all of it is written, otherwise none is.
   int16_t commit();
 
  private:
-  static bool openOwnHandle(std::string_view prefix, int32_t& handle, int16_t openPosition);
-  bool holdLock(int32_t& handle, const QString& key, const QString& what,
-                const std::function<int16_t(const std::string&)>& lock,
-                const std::function<void(const std::string&)>& unlock);
+  using LockCall = std::function<int16_t(int32_t handle, const std::string& key)>;
+  using UnlockCall = std::function<void(int32_t handle, const std::string& key)>;
+  LockWait holdRecordLock(std::string_view prefix, const QString& key, const QString& what, int16_t openPosition,
+                          LockCall lock, UnlockCall unlock);
+  int16_t openWorking(std::string_view prefix, int32_t& handle, int16_t openPosition, int16_t closePosition,
+                      void (*makeMissing)());
+  int16_t openNamed(const QString& fileName, int32_t& handle);
+  int16_t closeOwn(int32_t handle);
+
+  // What the session gives back, in the order it was taken; `handle` names a file it opened on
+  // a handle of its own.
+  struct Taken {
+    std::function<void()> giveBack;
+    int32_t handle = 0;
+  };
 
   bool opened_ = true;
   std::optional<TableUnit> unit_;
-  std::vector<void (*)()> closes_;
-  std::vector<std::function<void()>> releases_; // the locks, in the order they were taken
+  std::vector<Taken> taken_;
 };
 
 } // namespace zenfo

@@ -9,6 +9,7 @@
 #include "common/globals.h"
 #include "common/records/data_files.h"
 #include "common/records/table.h"
+#include "common/work_session.h"
 #include "common/working_context.h"
 
 namespace zenfo {
@@ -33,23 +34,8 @@ const CarriedBook CarriedBooks[] = {
     {DueBook::Suppliers, "sf", "scafornrd", 2226, {2227, 2228, 2229}},
 };
 
-// A file of the previous year, open through a handle of its own for as long as this lives.
-class PreviousYearFile {
- public:
-  explicit PreviousYearFile(std::string_view prefix)
-      : status_(datafiles::open(dataFileNameFor(DataPath, previousWorkYear(), CompanyCode, prefix), handle_)) {}
-  ~PreviousYearFile() { datafiles::close(handle_); }
-  int16_t status() const { return status_; }
-  int32_t handle() const { return handle_; }
-
- private:
-  int32_t handle_ = 0;
-  int16_t status_;
-};
-
 // Copies the open due dates of one previous-year book; inside the unit.
-bool carryBook(const CarriedBook& carried, const PreviousYearFile& previous) {
-  const Table<DueDateRecord> from(carried.prefix, previous.handle());
+bool carryBook(const CarriedBook& carried, const Table<DueDateRecord>& from) {
   bool written = true;
   const int16_t status = from.scan(Table<DueDateRecord>::primary, std::nullopt, std::nullopt, Direction::Forward,
                                    [&](const Read<DueDateRecord>& read) {
@@ -83,49 +69,37 @@ Outcome copyOpenDueDatesForward() {
 
   // A previous-year book that is not there has nothing to carry; one that is there but does not
   // open would leave its due dates behind for good.
-  std::vector<std::unique_ptr<PreviousYearFile>> previous;
+  WorkSession session;
+  std::vector<WorkSession::File<DueDateRecord>> previous;
   for (const CarriedBook& carried : CarriedBooks) {
-    previous.push_back(std::make_unique<PreviousYearFile>(carried.prefix));
-    const int16_t status = previous.back()->status();
+    previous.push_back(session.openFile<DueDateRecord>(
+        carried.prefix, dataFileNameFor(DataPath, previousWorkYear(), CompanyCode, carried.prefix)));
+    const int16_t status = previous.back().status;
     if (status == isam::FileMissing) continue;
     ReportArchiveError(status, OpOpen, int16_t(findDataFile(carried.prefix)->archiveCode), carried.openPosition);
     if (status != isam::Ok) return Outcome::failure().closing();
   }
 
-  int locked = 0;
-  for (const CarriedBook& carried : CarriedBooks) {
-    if (!lockCounter(carried.counter)) break;
-    ++locked;
+  for (const CarriedBook& carried : CarriedBooks)
+    if (!session.lockCounter(carried.counter)) return Outcome::failure().closing();
+  session.open(OpenCustomerDueFile, CloseCustomerDueFile, CustomerDueFile);
+  session.open(OpenSupplierDueFile, CloseSupplierDueFile, SupplierDueFile);
+  if (!session.opened()) return Outcome::failure().closing();
+  const Table<DueDateRecord> sd = workingContext().table<CustomerDues>(), sf = workingContext().table<SupplierDues>();
+  const Table<CounterRecord> counters = workingContext().table<CounterRecord>();
+  if (!session.begin(sd, sf, counters, years)) {
+    ReportArchiveError(session.status(), OpWrite, years.archive(), YearMarkPosition);
+    return Outcome::failure().closing();
   }
-  bool done = false;
-  if (locked == int(std::size(CarriedBooks))) {
-    OpenCustomerDueFile();
-    OpenSupplierDueFile();
-    if (CustomerDueFile != 0 && SupplierDueFile != 0) {
-      const Table<DueDateRecord> sd = workingContext().table<CustomerDues>(), sf = workingContext().table<SupplierDues>();
-      const Table<CounterRecord> counters = workingContext().table<CounterRecord>();
-      TableUnit unit(sd, sf, counters, years);
-      if (unit.ok()) {
-        done = true;
-        for (std::size_t i = 0; done && i < std::size(CarriedBooks); ++i)
-          if (previous[i]->status() == isam::Ok) done = carryBook(CarriedBooks[i], *previous[i]);
-        if (done) {
-          YearStatusRecord marked = year.record;
-          marked.DueDatesCarried = QStringLiteral("n");
-          int16_t status = years.put(YearStatusKey, marked, isam::Rewrite);
-          if (status == isam::Ok) status = unit.commit();
-          ReportArchiveError(status, OpWrite, years.archive(), YearMarkPosition);
-          done = status == isam::Ok;
-        }
-      } else {
-        ReportArchiveError(unit.status(), OpWrite, years.archive(), YearMarkPosition);
-      }
-    }
-    CloseCustomerDueFile();
-    CloseSupplierDueFile();
-  }
-  for (int i = 0; i < locked; ++i) unlockCounter(CarriedBooks[i].counter);
-  return (done ? Outcome::success() : Outcome::failure()).closing();
+  for (std::size_t i = 0; i < std::size(CarriedBooks); ++i)
+    if (previous[i].status == isam::Ok && !carryBook(CarriedBooks[i], previous[i].table))
+      return Outcome::failure().closing();
+  YearStatusRecord marked = year.record;
+  marked.DueDatesCarried = QStringLiteral("n");
+  int16_t status = years.put(YearStatusKey, marked, isam::Rewrite);
+  if (status == isam::Ok) status = session.commit();
+  ReportArchiveError(status, OpWrite, years.archive(), YearMarkPosition);
+  return (status == isam::Ok ? Outcome::success() : Outcome::failure()).closing();
 }
 
 } // namespace zenfo

@@ -374,10 +374,8 @@ Outcome registerInBook(const JournalProfile& profile, JournalEntry entry, Journa
   const Table<PartyDefaultRecord> defaults = workingContext().table<PartyDefaultRecord>();
 
   // Another workstation may have registered the number since the first look.
-  std::optional<DueDateLocks> dueLocks;
   if (replaced) {
-    dueLocks.emplace(dues);
-    if (!lockLoadedDueDates(*dueLocks, *replaced)) return Outcome::failure();
+    if (!lockLoadedDueDates(session, dues, *replaced)) return Outcome::failure();
     if (std::optional<Outcome> changed = changedSinceLoaded(*replaced, journal, dues)) return *changed;
   }
   if constexpr (sales) {

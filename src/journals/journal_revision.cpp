@@ -136,8 +136,7 @@ Outcome deleteFromBook(const LoadedRegistration& loaded) {
   if (!session.opened()) return Outcome::failure();
   const Table<typename Book::Record> journal(Book::prefix, Book::journalHandle());
   const Table<DueDateRecord> dues(Book::duesPrefix, Book::duesHandle());
-  DueDateLocks dueLocks(dues);
-  if (!lockLoadedDueDates(dueLocks, loaded)) return Outcome::failure();
+  if (!lockLoadedDueDates(session, dues, loaded)) return Outcome::failure();
   if (std::optional<Outcome> changed = changedInBook<Book>(loaded, journal, dues)) return *changed;
   if (!session.begin(journal, dues)) {
     ReportArchiveError(session.status(), OpDelete, Book::archive, 600);
@@ -153,10 +152,10 @@ Outcome deleteFromBook(const LoadedRegistration& loaded) {
 
 } // namespace
 
-bool lockLoadedDueDates(DueDateLocks& locks, const LoadedRegistration& loaded) {
+bool lockLoadedDueDates(WorkSession& session, const Table<DueDateRecord>& dues, const LoadedRegistration& loaded) {
   std::vector<QString> keys;
   for (const DocumentDueDate& due : loaded.dueDates) keys.push_back(due.key);
-  return bool(locks.lock(std::move(keys)));
+  return bool(session.lockDueDates(dues, std::move(keys)));
 }
 
 bool LoadedRegistration::anyDuePaid() const {

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "common/due_date_generation.h"
-#include "common/due_date_lock.h"
+#include "common/work_session.h"
 #include "common/forms/outcome.h"
 #include "common/records/due_date_record.h"
 #include "common/records/journal_records.h"
@@ -104,9 +104,9 @@ std::optional<Outcome> changedSinceLoaded(const LoadedRegistration& loaded,
                                           const Table<PurchaseJournalRecord>& journal, const Table<DueDateRecord>& dues);
 // Locks the document's loaded due dates, before the check that none has been paid meanwhile: a
 // payment on another workstation takes the same locks, so the revision never deletes a due date
-// that is being paid. The caller keeps `locks` beyond its unit. False when the operator gave up
+// that is being paid. The session holds them beyond its unit. False when the operator gave up
 // waiting.
-bool lockLoadedDueDates(DueDateLocks& locks, const LoadedRegistration& loaded);
+bool lockLoadedDueDates(WorkSession& session, const Table<DueDateRecord>& dues, const LoadedRegistration& loaded);
 // Inside the caller's unit: deletes the loaded journal lines and the document's open due dates,
 // each reported where it fails. False on a failure.
 bool removeLoaded(const LoadedRegistration& loaded, const Table<SalesJournalRecord>& journal,

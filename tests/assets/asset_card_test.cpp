@@ -50,7 +50,8 @@ class AssetCardTest : public AssetsTest {
     c.AssetCategory = "Automezzi";
     c.AssetClass = "A";
     c.ManualPlanFlag = 1;
-    AssetFileSession session;
+    WorkSession session;
+    session.useShared<AssetRecord>();
     for (auto& [key, r] : {std::pair{"00001", a}, {"00002", b}, {"00003", c}})
       ASSERT_TRUE(rewriteAsset(key, r, AssetChangeSite));
   }
@@ -226,7 +227,8 @@ TEST_F(AssetCardTest, AWalkWithNothingToPrintEndsAnEmptyDocument) {
        }},
       {"every card of an empty register", [&] {
          {
-           AssetFileSession session;
+           WorkSession session;
+           session.useShared<AssetRecord>();
            for (const char* key : {"00001", "00002", "00003"}) ASSERT_TRUE(removeAssetRecord(key));
          }
          click(*w, "Option3");

@@ -128,7 +128,8 @@ TEST_F(AssetChangeTest, SavesWriteTheWindowsFieldsAndKeepWhatTheStoredRecordOwns
     EXPECT_EQ(after.Booked[0], 1);
     EXPECT_EQ(after.Booked[1], 1);
     EXPECT_EQ(after.planRow(after.LastPlanRow + 1), PlanRow{});
-    AssetFileSession session;
+    WorkSession session;
+    session.useShared<AssetRecord>();
     ASSERT_TRUE(removeAssetRecord("00001"));
   }
 }
@@ -361,7 +362,8 @@ TEST_F(AssetChangeTest, ThePlanStoredAfterPassingOrTypingAddsUpToTheAmount) {
     for (int i = 0; i <= after.LastPlanRow; ++i) totals << QString::number(after.TotalQuota[std::size_t(i)], 'f', 2);
     EXPECT_EQ(totals.join(u' '), QString::fromLatin1(c.expected));
     w->unload();
-    AssetFileSession session;
+    WorkSession session;
+    session.useShared<AssetRecord>();
     ASSERT_TRUE(removeAssetRecord("00001"));
   }
 }

@@ -1,6 +1,7 @@
 // The asset file: numbering new assets from counter "ba" and the file, the record as stored,
 // and two workstations registering at once.
 #include "assets/asset_file.h"
+#include "common/work_session.h"
 #include "assets/depreciation_plan.h"
 
 #include "common/company_year_fixture.h"
@@ -22,7 +23,8 @@ class AssetFileTest : public CompanyYearTest {
     return r;
   }
   static Outcome insert(const AssetRecord& record) {
-    AssetFileSession session;
+    WorkSession session;
+    session.useShared<AssetRecord>();
     return insertNewAsset(record);
   }
   static QStringList keys() {
@@ -39,7 +41,8 @@ TEST_F(AssetFileTest, NumbersFollowTheLargerOfCounterAndFile) {
   // The year's counter lagging behind the company's file: the number after the highest key,
   // the counter raised to it.
   {
-    AssetFileSession session;
+    WorkSession session;
+    session.useShared<AssetRecord>();
     ASSERT_EQ(assetsTable().put("00042", asset("Fresa"), isam::InsertOnly), 0);
   }
   setCounter("ba", 5, "testo");
@@ -87,7 +90,8 @@ TEST_F(AssetFileTest, ARecordKeepsEveryFieldAndARewriteItsSpares) {
 
   const Outcome done = insert(r);
   ASSERT_TRUE(done.done());
-  AssetFileSession session;
+  WorkSession session;
+  session.useShared<AssetRecord>();
   Read<AssetRecord> read = findAssetByDescription("  Tornio CNC ");
   ASSERT_TRUE(read);
   EXPECT_EQ(read.key, done.key);
@@ -105,7 +109,8 @@ TEST_F(AssetFileTest, ARecordKeepsEveryFieldAndARewriteItsSpares) {
 
 TEST_F(AssetFileTest, TheWalkGoesInDescriptionOrder) {
   for (const char* d : {"Pressa", "Auto", "Zappa", "Muletto"}) ASSERT_TRUE(insert(asset(d)).done());
-  AssetFileSession session;
+  WorkSession session;
+  session.useShared<AssetRecord>();
   QStringList seen;
   walkAssets([&](const QString&, const AssetRecord& r) {
     seen << r.AssetDescription;

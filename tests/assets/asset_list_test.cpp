@@ -33,7 +33,8 @@ class AssetListTest : public AssetsTest {
     c.AssetNote = "   ";
     AssetRecord d = putAsset("00004", "Banco", "2500", "25", {3});
     d.AssetNote = "magazzino";
-    AssetFileSession session;
+    WorkSession session;
+    session.useShared<AssetRecord>();
     for (auto& [key, r] : {std::pair{"00001", a}, {"00002", b}, {"00003", c}, {"00004", d}})
       ASSERT_TRUE(rewriteAsset(key, r, AssetChangeSite));
   }

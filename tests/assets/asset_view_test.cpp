@@ -32,7 +32,8 @@ TEST_F(AssetViewTest, AStoredAssetShowsWithItalianFormatsAndItsBookedRows) {
   r.HalfFirstYearFlag = 1;
   r.ManualPlanFlag = 1;
   {
-    AssetFileSession session;
+    WorkSession session;
+    session.useShared<AssetRecord>();
     ASSERT_TRUE(rewriteAsset("00001", r, AssetChangeSite));
   }
   putAsset("00002", "Zappa", "100", "100");

@@ -5,6 +5,7 @@
 
 #include "assets/asset_change.h"
 #include "assets/asset_file.h"
+#include "common/work_session.h"
 #include "assets/depreciation_plan.h"
 #include "common/data_file_images.h"
 #include "common/file_set.h"
@@ -63,13 +64,15 @@ class AssetsTest : public GuiTest {
         BuildDepreciationPlan({money(amount), {}, money(amount), money(percent), purchaseDate, false}).plan;
     for (int i : bookedRows) plan.row(i).booked = true;
     plan.intoRecord(r);
-    AssetFileSession session;
+    WorkSession session;
+    session.useShared<AssetRecord>();
     EXPECT_EQ(assetsTable().put(key, r, isam::InsertOnly), 0) << key.toStdString();
     return r;
   }
 
   static std::optional<AssetRecord> storedAsset(const QString& key) {
-    AssetFileSession session;
+    WorkSession session;
+    session.useShared<AssetRecord>();
     const Read<AssetRecord> read = readAsset(key);
     if (!read) return std::nullopt;
     return read.record;
@@ -77,7 +80,7 @@ class AssetsTest : public GuiTest {
 
   // The keys of every stored asset, in order.
   static std::vector<std::string> storedKeys() {
-    { AssetFileSession session; } // makes sure of the file
+    { WorkSession().useShared<AssetRecord>(); } // makes sure of the file
     return dumpKeys("ba");
   }
 
@@ -94,8 +97,8 @@ class AssetsTest : public GuiTest {
              // The parent's connections, open or not at the fork, stay the parent's.
              AssetFile = 0;
              CounterFile = 0;
-             AssetFileSession session;
-             if (!session.ok()) return 90;
+             WorkSession session;
+             if (!session.useShared<AssetRecord>()) return 90;
              const Outcome written = rewriteAssetLocked(
                  key,
                  [&](AssetRecord& stored) {

@@ -35,7 +35,8 @@ class SummaryTest : public AssetsTest {
     AssetRecord d = putAsset("00004", "Banco", "2500", "25");
     d.AssetCategory = "Arredi";
     d.AssetClass = "b";
-    AssetFileSession session;
+    WorkSession session;
+    session.useShared<AssetRecord>();
     for (auto& [key, r] : {std::pair{"00001", a}, {"00002", b}, {"00003", c}, {"00004", d}})
       ASSERT_TRUE(rewriteAsset(key, r, AssetChangeSite));
   }

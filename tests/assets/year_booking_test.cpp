@@ -28,7 +28,8 @@ class YearBookingTest : public AssetsTest {
     c.AssetCategory = "MEZZI";
     AssetRecord d = putAsset("00004", "Drone", "900", "50");
     d.Booked[1] = 2; // a flag that is neither 0 nor 1
-    AssetFileSession session;
+    WorkSession session;
+    session.useShared<AssetRecord>();
     for (auto& [key, r] : {std::pair{"00001", a}, {"00002", b}, {"00003", c}, {"00004", d}})
       ASSERT_TRUE(rewriteAsset(key, r, AssetChangeSite));
   }

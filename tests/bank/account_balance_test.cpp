@@ -67,8 +67,8 @@ TEST_F(AccountBalanceTest, InsideAUnitTheUpdateBelongsToTheUnitAndKeepsTheLockUn
   ASSERT_EQ(datafiles::open(dataFileName("cc"), other), 0);
 
   {
-    const BankAccountLock outer(QStringLiteral("00051"));
-    ASSERT_TRUE(outer.held());
+    WorkSession outer;
+    ASSERT_TRUE(lockBankAccount(outer, QStringLiteral("00051")));
     TableUnit unit{BankAccounts(BankAccountFile)};
     ASSERT_TRUE(unit.ok());
     // The caller's lock serves the update: no wait for itself.

@@ -2,6 +2,7 @@
 
 #include "assets/asset_change.h"
 #include "assets/asset_file.h"
+#include "common/work_session.h"
 #include "assets/ui/asset_window_parts.h"
 #include "assets/ui/plan_grid.h"
 #include "common/ui/forms/forms.h"
@@ -85,7 +86,8 @@ LeaveResult PIANOBENE::LoadAssetForManualPlan() {
   if (description.isEmpty()) return LeaveResult::Accept;
   Read<AssetRecord> found;
   {
-    AssetFileSession session;
+    WorkSession session;
+    session.useShared<AssetRecord>();
     found = assetsTable().find(AssetDescriptionIndex, description);
   }
   if (!found) return LeaveResult::Refuse;

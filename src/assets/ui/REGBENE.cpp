@@ -1,6 +1,7 @@
 #include "assets/ui/REGBENE.h"
 
 #include "assets/asset_file.h"
+#include "common/work_session.h"
 #include "assets/ui/asset_window_parts.h"
 #include "assets/ui/plan_grid.h"
 #include "common/ui/forms/amount_field.h"
@@ -69,7 +70,8 @@ void REGBENE::showEvent(QShowEvent* event) {
 LeaveResult REGBENE::checkDescription() {
   const QString typed = text("text1");
   if (typed.trimmed().isEmpty()) return LeaveResult::Accept;
-  AssetFileSession session;
+  WorkSession session;
+  session.useShared<AssetRecord>();
   const Outcome outcome = checkNewAssetDescription(typed);
   if (outcome.done()) return LeaveResult::Accept;
   presentOutcome(*this, outcome);

@@ -1,6 +1,7 @@
 #include "assets/ui/VISBENE.h"
 
 #include "assets/asset_file.h"
+#include "common/work_session.h"
 #include "assets/ui/asset_window_parts.h"
 #include "assets/ui/plan_grid.h"
 #include "common/ui/forms/forms.h"
@@ -101,7 +102,8 @@ bool VISBENE::LoadAssetForView() {
   if (description.isEmpty()) return true;
   Read<AssetRecord> found;
   {
-    AssetFileSession session;
+    WorkSession session;
+    session.useShared<AssetRecord>();
     found = assetsTable().find(AssetDescriptionIndex, description);
   }
   if (!found) return false;

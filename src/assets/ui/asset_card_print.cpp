@@ -1,6 +1,7 @@
 #include "assets/ui/asset_card_print.h"
 
 #include "assets/asset_file.h"
+#include "common/work_session.h"
 #include "common/message.h"
 #include "common/ui/report/report_printer.h"
 
@@ -18,7 +19,8 @@ bool PrintSingleAssetCard(const QString& description, const CardPrintRequest& re
   if (description.isEmpty()) return false;
   Read<AssetRecord> found;
   {
-    AssetFileSession session;
+    WorkSession session;
+    session.useShared<AssetRecord>();
     found = assetsTable().find(AssetDescriptionIndex, description);
   }
   if (!found) {
@@ -40,7 +42,8 @@ void PrintAssetCardsByCategory(const QString& category, const QString& assetClas
   CardOptions options = request.card;
   options.sheet.numbered = false;
   {
-    AssetFileSession session;
+    WorkSession session;
+    session.useShared<AssetRecord>();
     walkAssets([&](const QString&, const AssetRecord& asset) {
       if (matchesAssetFilter(category, asset.AssetCategory) && matchesAssetFilter(assetClass, asset.AssetClass)) {
         printCard(printer, asset, options);
@@ -57,7 +60,8 @@ void PrintAllAssetCards(const CardPrintRequest& request) {
   printer.StartReport(request.preview);
   CardOptions options = request.card;
   {
-    AssetFileSession session;
+    WorkSession session;
+    session.useShared<AssetRecord>();
     walkAssets([&](const QString&, const AssetRecord& asset) {
       printCard(printer, asset, options);
       printer.newPage();

@@ -1,6 +1,7 @@
 #include "assets/ui/asset_list_print.h"
 
 #include "assets/asset_file.h"
+#include "common/work_session.h"
 #include "assets/asset_prints.h"
 #include "common/data_file_images.h"
 #include "common/report/report_pager.h"
@@ -16,7 +17,8 @@ void PrintAssetList(const AssetListRequest& request) {
   pager.begin();
   AssetFigures totals;
   {
-    AssetFileSession session;
+    WorkSession session;
+    session.useShared<AssetRecord>();
     walkAssets([&](const QString&, const AssetRecord& asset) {
       if (asset.DisposedFlag != 0 && !request.withDisposed) return true;
       if (!matchesAssetFilter(request.category, asset.AssetCategory) ||
