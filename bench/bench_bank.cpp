@@ -88,7 +88,7 @@ void fillYear() {
     CounterRecord counter;
     counter.CounterValue = kMovements;
     datafiles::open(dataFileName("pr"), CounterFile);
-    Table<CounterRecord>("pr", CounterFile).put("mcc", counter, isam::InsertOrReplace);
+    workingContext().table<CounterRecord>().put("mcc", counter, isam::InsertOrReplace);
     std::atexit([] { std::filesystem::remove_all(DataPath.toStdString()); });
     return true;
   }();

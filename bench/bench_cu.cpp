@@ -43,7 +43,7 @@ void book() {
     });
     const int payees = std::min(accounts / 2, sized(2000));
     OpenWithholdingCuFile();
-    bench::fillWithholdings<WithholdingCuRecord>(WithholdingCuFile, "Kra", sized(100000), [&](int i, WithholdingCuRecord& r) {
+    bench::fillWithholdings<WithholdingCuRecord>(sized(100000), [&](int i, WithholdingCuRecord& r) {
       r.SupplierKey = bench::key5(100 + 2 * ((i * 7919) % payees) + 1);
       r.PaymentDate = QStringLiteral("20150115");
       r.CausaleCode = i % 3 ? QStringLiteral("A") : QStringLiteral("L1");

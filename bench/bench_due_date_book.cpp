@@ -194,9 +194,9 @@ void CarryOver_TwentyThousandOpen(benchmark::State& state) {
       VmxKill(dataFileName(prefix).toStdString());
       datafiles::create(*findDataFile(prefix), dataFileName(prefix));
     }
-    const Table<CounterRecord> counters("pr", CounterFile);
+    const Table<CounterRecord> counters = workingContext().table<CounterRecord>();
     for (const char* counter : {"scaclird", "scafornrd"}) counters.put(counter, CounterRecord{}, isam::InsertOrReplace);
-    const Table<YearStatusRecord> years("ct", YearStatusFile);
+    const Table<YearStatusRecord> years = workingContext().table<YearStatusRecord>();
     YearStatusRecord year = years.find("1").record;
     year.DueDatesCarried.clear();
     years.put("1", year, isam::InsertOrReplace);

@@ -37,7 +37,7 @@ void putAccount(const QString& key, const QString& name, const QString& kind, co
   r.AccountName = name;
   r.AccountType = kind;
   r.PaymentTerms = terms;
-  Table<AccountRecord>("pc", AccountFile).put(key, r, isam::InsertOnly);
+  workingContext().table<AccountRecord>().put(key, r, isam::InsertOnly);
 }
 
 // A company-year whose journal and typed lines hold kBookLines records each, with a customer on
@@ -62,7 +62,7 @@ void prepareBooks() {
   VatCodeRecord vat;
   vat.VatCode = "22";
   vat.VatRate = 22;
-  Table<VatCodeRecord>("civa", VatCodeFile).put("01", vat, isam::InsertOnly);
+  workingContext().table<VatCodeRecord>().put("01", vat, isam::InsertOnly);
   const int32_t terms = openFile("cpag");
   PaymentTermsRecord riba;
   riba.TermsDescription = "Ri.Ba. 30/60";
@@ -114,7 +114,7 @@ void prepareBooks() {
   VmxClose(dues);
   CounterRecord counter;
   counter.CounterValue = 2 * kBookLines;
-  for (const char* name : {"iv", "dati", "scaclird"}) Table<CounterRecord>("pr", CounterFile).put(name, counter, isam::InsertOrReplace);
+  for (const char* name : {"iv", "dati", "scaclird"}) workingContext().table<CounterRecord>().put(name, counter, isam::InsertOrReplace);
 }
 
 void BM_DuplicateNumberLookUp(benchmark::State& state) {

@@ -61,7 +61,7 @@ void openChart() {
     const QString path = QString::fromStdString(bench::scratchFolder("office") + "/pc");
     datafiles::create(*findDataFile("pc"), path);
     datafiles::open(path, AccountFile);
-    Table<AccountRecord> accounts("pc", AccountFile);
+    Table<AccountRecord> accounts = workingContext().table<AccountRecord>();
     isam::beginTransaction(AccountFile);
     for (int i = 0; i < kParties; ++i) {
       AccountRecord r;

@@ -46,7 +46,7 @@ void book() {
   static const bool done = [] {
     bench::layOutYear(QStringLiteral("2016"));
     VmxOpen(dataFileName("pc").toStdString(), 0, 3, AccountFile, dataFilePassword());
-    const Table<AccountRecord> chart("pc", AccountFile);
+    const Table<AccountRecord> chart = workingContext().table<AccountRecord>();
     isam::beginTransaction(AccountFile);
     for (int g = 0; g < kGroups; ++g) {
       AccountRecord group;
@@ -66,7 +66,7 @@ void book() {
     isam::commitTransaction(AccountFile);
 
     OpenPurchaseJournalFile();
-    bench::fillRecords<PurchaseJournalRecord>(PurchaseJournalFile, "ia", 1, 40000, [](int i, PurchaseJournalRecord& r) {
+    bench::fillRecords<PurchaseJournalRecord>(1, 40000, [](int i, PurchaseJournalRecord& r) {
       r.RegistrationDate = dateOf(i);
       r.ProtocolNumber = key5(i % 99999);
       r.DateProtocolKey = DateToKey(r.RegistrationDate) + r.ProtocolNumber;
@@ -76,7 +76,7 @@ void book() {
     });
     ClosePurchaseJournalFile();
     OpenSalesJournalFile();
-    bench::fillRecords<SalesJournalRecord>(SalesJournalFile, "iv", 40001, 40000, [](int i, SalesJournalRecord& r) {
+    bench::fillRecords<SalesJournalRecord>(40001, 40000, [](int i, SalesJournalRecord& r) {
       r.RegistrationDate = dateOf(i);
       r.DocumentNumber = key5(i % 99999);
       r.DateNumberKey = DateToKey(r.RegistrationDate) + r.DocumentNumber;
@@ -86,7 +86,7 @@ void book() {
     });
     CloseSalesJournalFile();
     OpenReceiptsJournalFile();
-    bench::fillRecords<ReceiptsJournalRecord>(ReceiptsJournalFile, "ic", 80001, 20000, [](int i, ReceiptsJournalRecord& r) {
+    bench::fillRecords<ReceiptsJournalRecord>(80001, 20000, [](int i, ReceiptsJournalRecord& r) {
       r.RegistrationDateKey = DateToKey(dateOf(i));
       r.AccountKey = accountOf(i);
       r.Description = QStringLiteral("Corrispettivo");

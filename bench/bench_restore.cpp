@@ -27,7 +27,7 @@ const QString& busyYearArchive() {
     bench::putParties(Accounts, QStringLiteral("Cliente "), QStringLiteral("C"), QStringLiteral("00001"));
     VmxClose(AccountFile);
     OpenSalesJournalFile();
-    bench::fillRecords<SalesJournalRecord>(SalesJournalFile, "iv", 1, SalesLines, [](int i, SalesJournalRecord& r) {
+    bench::fillRecords<SalesJournalRecord>(1, SalesLines, [](int i, SalesJournalRecord& r) {
       r.Month = QStringLiteral("%1").arg(i % 12 + 1, 2, 10, QLatin1Char('0'));
       r.VatCode = QStringLiteral("22");
       r.TaxableAmount = 100.0 + i % 997;

@@ -33,7 +33,7 @@ void book() {
 
     // Registrations of two VAT lines each, protocols in date order.
     OpenPurchaseJournalFile();
-    const Table<PurchaseJournalRecord> purchases("ia", PurchaseJournalFile);
+    const Table<PurchaseJournalRecord> purchases = workingContext().table<PurchaseJournalRecord>();
     isam::beginTransaction(PurchaseJournalFile);
     for (int i = 0; i < kLines; ++i) {
       const int protocol = i / 2 + 1;
@@ -75,7 +75,7 @@ void Review_PlainWalk(benchmark::State& state) {
   book();
   for (auto _ : state) {
     OpenPurchaseJournalFile();
-    const Table<PurchaseJournalRecord> purchases("ia", PurchaseJournalFile);
+    const Table<PurchaseJournalRecord> purchases = workingContext().table<PurchaseJournalRecord>();
     int read = 0;
     purchases.walk(Table<PurchaseJournalRecord>::on<&PurchaseJournalRecord::DateProtocolKey>, Direction::Forward,
                    [&](const Read<PurchaseJournalRecord>& r) {
@@ -96,7 +96,7 @@ void Review_BareScan(benchmark::State& state) {
   for (auto _ : state) {
     OpenPurchaseJournalFile();
     int read = 0;
-    Table<PurchaseJournalRecord>("ia", PurchaseJournalFile)
+    workingContext().table<PurchaseJournalRecord>()
         .scan(Table<PurchaseJournalRecord>::primary, std::nullopt, std::nullopt, Direction::Forward,
               [&](const Read<PurchaseJournalRecord>& r) {
                 benchmark::DoNotOptimize(r);

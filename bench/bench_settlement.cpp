@@ -77,11 +77,11 @@ void book() {
         r.NonDeductiblePercent = kCodes[row].percent;
         r.VatDescription = QStringLiteral("Codice %1").arg(row);
       }
-      Table<VatCodeRecord>("civa", VatCodeFile).put(vatCodeRowKey(row), r, isam::InsertOrReplace);
+      workingContext().table<VatCodeRecord>().put(vatCodeRowKey(row), r, isam::InsertOrReplace);
     }
 
     OpenPurchaseJournalFile();
-    bench::fillRecords<PurchaseJournalRecord>(PurchaseJournalFile, "ia", 1, kPurchases, [](int i, PurchaseJournalRecord& r) {
+    bench::fillRecords<PurchaseJournalRecord>(1, kPurchases, [](int i, PurchaseJournalRecord& r) {
       r.Month = monthText(i);
       r.VatCode = codeOf(i).code;
       r.TaxableAmount = taxableOf(i);
@@ -89,7 +89,7 @@ void book() {
     });
     ClosePurchaseJournalFile();
     OpenSalesJournalFile();
-    bench::fillRecords<SalesJournalRecord>(SalesJournalFile, "iv", kPurchases + 1, kSales, [](int i, SalesJournalRecord& r) {
+    bench::fillRecords<SalesJournalRecord>(kPurchases + 1, kSales, [](int i, SalesJournalRecord& r) {
       r.Month = monthText(i);
       r.VatCode = codeOf(i).code;
       r.TaxableAmount = taxableOf(i);
@@ -98,7 +98,7 @@ void book() {
     });
     CloseSalesJournalFile();
     OpenReceiptsJournalFile();
-    bench::fillRecords<ReceiptsJournalRecord>(ReceiptsJournalFile, "ic", kPurchases + kSales + 1, kReceipts, [](int i, ReceiptsJournalRecord& r) {
+    bench::fillRecords<ReceiptsJournalRecord>(kPurchases + kSales + 1, kReceipts, [](int i, ReceiptsJournalRecord& r) {
       r.Month = monthText(i);
       r.VatCode = codeOf(i).code;
       r.TaxableAmount = taxableOf(i);

@@ -32,7 +32,7 @@ void salesYear() {
     bench::layOutYear(QStringLiteral("2016"));
     bench::putParties(customerCount(), QStringLiteral("Cliente & C. "), QStringLiteral("c"), bench::key5(1));
     // Every other customer is private: a fiscal code and no VAT number.
-    const Table<AccountRecord> chart("pc", AccountFile);
+    const Table<AccountRecord> chart = workingContext().table<AccountRecord>();
     isam::beginTransaction(AccountFile);
     for (int i = 0; i < customerCount(); ++i) {
       AccountRecord party = chart.find(bench::key5(100 + i)).record;
@@ -44,7 +44,7 @@ void salesYear() {
 
     // Invoices of two VAT lines each, numbers in date order.
     OpenSalesJournalFile();
-    bench::fillRecords<SalesJournalRecord>(SalesJournalFile, "iv", 1, lineCount(), [](int i, SalesJournalRecord& r) {
+    bench::fillRecords<SalesJournalRecord>(1, lineCount(), [](int i, SalesJournalRecord& r) {
       const int number = (i + 1) / 2;
       r.RegistrationDate = bench::dayDate(number * 336 / (lineCount() / 2 + 1), QStringLiteral("2016"));
       r.Month = r.RegistrationDate.mid(3, 2);
@@ -88,12 +88,11 @@ BENCHMARK(SalesExport_CsvFile)->Unit(benchmark::kMillisecond);
 
 // The floor every case stands beside: a journal scanned on one index and decoded, nothing else.
 template <typename R>
-void bareScan(benchmark::State& state, std::string_view prefix, const int32_t& handle, void (*open)(), void (*close)(),
-              typename Table<R>::Index index) {
+void bareScan(benchmark::State& state, void (*open)(), void (*close)(), typename Table<R>::Index index) {
   for (auto _ : state) {
     open();
     int read = 0;
-    Table<R>(prefix, handle).scan(index, std::nullopt, std::nullopt, Direction::Forward, [&](const Read<R>& r) {
+    workingContext().table<R>().scan(index, std::nullopt, std::nullopt, Direction::Forward, [&](const Read<R>& r) {
       benchmark::DoNotOptimize(r);
       ++read;
       return true;
@@ -105,7 +104,7 @@ void bareScan(benchmark::State& state, std::string_view prefix, const int32_t& h
 
 void SalesExport_BareScan(benchmark::State& state) {
   salesYear();
-  bareScan<SalesJournalRecord>(state, "iv", SalesJournalFile, OpenSalesJournalFile, CloseSalesJournalFile,
+  bareScan<SalesJournalRecord>(state, OpenSalesJournalFile, CloseSalesJournalFile,
                                Table<SalesJournalRecord>::on<&SalesJournalRecord::DocumentNumber>);
 }
 BENCHMARK(SalesExport_BareScan)->Unit(benchmark::kMillisecond);
@@ -113,7 +112,7 @@ BENCHMARK(SalesExport_BareScan)->Unit(benchmark::kMillisecond);
 void purchaseYear() {
   static const bool done = [] {
     salesYear();
-    const Table<AccountRecord> chart("pc", AccountFile);
+    const Table<AccountRecord> chart = workingContext().table<AccountRecord>();
     isam::beginTransaction(AccountFile);
     for (int i = 0; i < supplierCount(); ++i) {
       AccountRecord party;
@@ -126,7 +125,7 @@ void purchaseYear() {
     isam::commitTransaction(AccountFile);
 
     OpenPurchaseJournalFile();
-    bench::fillRecords<PurchaseJournalRecord>(PurchaseJournalFile, "ia", 1, lineCount(), [](int i, PurchaseJournalRecord& r) {
+    bench::fillRecords<PurchaseJournalRecord>(1, lineCount(), [](int i, PurchaseJournalRecord& r) {
       const int protocol = (i - 1) / kLinesPerRegistration + 1;
       r.RegistrationDate = bench::dayDate(protocol * 336 / (lineCount() / kLinesPerRegistration + 1), QStringLiteral("2016"));
       r.Month = r.RegistrationDate.mid(3, 2);
@@ -162,7 +161,7 @@ BENCHMARK(Gathering_ReceivedInvoices)->Unit(benchmark::kMillisecond);
 
 void Gathering_BareScan(benchmark::State& state) {
   purchaseYear();
-  bareScan<PurchaseJournalRecord>(state, "ia", PurchaseJournalFile, OpenPurchaseJournalFile, ClosePurchaseJournalFile,
+  bareScan<PurchaseJournalRecord>(state, OpenPurchaseJournalFile, ClosePurchaseJournalFile,
                                   Table<PurchaseJournalRecord>::on<&PurchaseJournalRecord::ProtocolNumber>);
 }
 BENCHMARK(Gathering_BareScan)->Unit(benchmark::kMillisecond);

@@ -46,14 +46,14 @@ void book() {
         code.VatRate = kRates[row];
         code.VatDescription = QStringLiteral("Codice ") + kCodes[row];
       }
-      Table<VatCodeRecord>("civa", VatCodeFile).put(vatCodeRowKey(row), code, isam::InsertOnly);
+      workingContext().table<VatCodeRecord>().put(vatCodeRowKey(row), code, isam::InsertOnly);
     }
 
     bench::putParties(kCustomers, QStringLiteral("Cliente "), QStringLiteral("c"), bench::key5(1));
 
     // Documents of two VAT lines each, numbered through the year in date order.
     OpenSalesJournalFile();
-    const Table<SalesJournalRecord> journal("iv", SalesJournalFile);
+    const Table<SalesJournalRecord> journal = workingContext().table<SalesJournalRecord>();
     isam::beginTransaction(SalesJournalFile);
     for (int i = 0; i < kLines; ++i) {
       const int document = i / 2 + 1;
@@ -76,7 +76,7 @@ void book() {
     CloseSalesJournalFile();
 
     OpenReceiptsJournalFile();
-    const Table<ReceiptsJournalRecord> receipts("ic", ReceiptsJournalFile);
+    const Table<ReceiptsJournalRecord> receipts = workingContext().table<ReceiptsJournalRecord>();
     isam::beginTransaction(ReceiptsJournalFile);
     for (int i = 0; i < kLines; ++i) {
       const int dayOfYear = i * 336 / kLines;
@@ -96,7 +96,7 @@ void book() {
 
     // Registrations of two VAT lines each, protocols in date order.
     OpenPurchaseJournalFile();
-    const Table<PurchaseJournalRecord> purchases("ia", PurchaseJournalFile);
+    const Table<PurchaseJournalRecord> purchases = workingContext().table<PurchaseJournalRecord>();
     isam::beginTransaction(PurchaseJournalFile);
     for (int i = 0; i < kLines; ++i) {
       const int protocol = i / 2 + 1;
@@ -142,7 +142,7 @@ void Engine_WalkSalesJournal(benchmark::State& state) {
   for (auto _ : state) {
     OpenSalesJournalFile();
     double total = 0;
-    Table<SalesJournalRecord>("iv", SalesJournalFile)
+    workingContext().table<SalesJournalRecord>()
         .walk(Table<SalesJournalRecord>::on<&SalesJournalRecord::DateNumberKey>, Direction::Forward,
               [&](const Read<SalesJournalRecord>& read) { return total += read.record.TaxableAmount, true; });
     CloseSalesJournalFile();
@@ -157,7 +157,7 @@ void Engine_ScanSalesJournal(benchmark::State& state) {
   for (auto _ : state) {
     OpenSalesJournalFile();
     double total = 0;
-    Table<SalesJournalRecord>("iv", SalesJournalFile)
+    workingContext().table<SalesJournalRecord>()
         .scan(Table<SalesJournalRecord>::on<&SalesJournalRecord::DateNumberKey>, std::nullopt, std::nullopt,
               Direction::Forward, [&](const Read<SalesJournalRecord>& read) { return total += read.record.TaxableAmount, true; });
     CloseSalesJournalFile();
@@ -183,7 +183,7 @@ void Engine_WalkPurchaseJournal(benchmark::State& state) {
   for (auto _ : state) {
     OpenPurchaseJournalFile();
     double total = 0;
-    Table<PurchaseJournalRecord>("ia", PurchaseJournalFile)
+    workingContext().table<PurchaseJournalRecord>()
         .walk(Table<PurchaseJournalRecord>::on<&PurchaseJournalRecord::DateProtocolKey>, Direction::Forward,
               [&](const Read<PurchaseJournalRecord>& read) { return total += read.record.TaxableAmount, true; });
     ClosePurchaseJournalFile();
@@ -218,7 +218,7 @@ void Engine_WalkReceiptsJournal(benchmark::State& state) {
   for (auto _ : state) {
     OpenReceiptsJournalFile();
     double total = 0;
-    Table<ReceiptsJournalRecord>("ic", ReceiptsJournalFile)
+    workingContext().table<ReceiptsJournalRecord>()
         .walk(Table<ReceiptsJournalRecord>::primary, Direction::Forward,
               [&](const Read<ReceiptsJournalRecord>& read) { return total += read.record.TaxableAmount, true; });
     CloseReceiptsJournalFile();

@@ -46,7 +46,7 @@ void book() {
     });
 
     OpenWithholdingCuFile();
-    bench::fillWithholdings<WithholdingCuRecord>(WithholdingCuFile, "Kra", kRegistrations, [](int i, WithholdingCuRecord& r) {
+    bench::fillWithholdings<WithholdingCuRecord>(kRegistrations, [](int i, WithholdingCuRecord& r) {
       paidOn(i, r);
       r.CausaleCode = i % 3 ? QStringLiteral("A") : QStringLiteral("L1");
       r.GrossPaid = i % 1000 + 100;
@@ -55,7 +55,7 @@ void book() {
     });
     CloseWithholdingCuFile();
     OpenWithholdingFile();
-    bench::fillWithholdings<WithholdingRecord>(WithholdingFile, "ra", kRegistrations, [](int i, WithholdingRecord& r) {
+    bench::fillWithholdings<WithholdingRecord>(kRegistrations, [](int i, WithholdingRecord& r) {
       paidOn(i, r);
       r.SubjectAmount = i % 1000 + 100;
       r.Rate = 20;

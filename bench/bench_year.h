@@ -43,7 +43,7 @@ inline QString dayDate(int dayOfYear, const QString& year) {
 template <typename Make>
 void putAccounts(int count, Make make) {
   VmxOpen(dataFileName("pc").toStdString(), 0, 3, AccountFile, dataFilePassword());
-  const Table<AccountRecord> chart("pc", AccountFile);
+  const Table<AccountRecord> chart = workingContext().table<AccountRecord>();
   isam::beginTransaction(AccountFile);
   for (int i = 0; i < count; ++i) {
     AccountRecord account;
@@ -62,53 +62,53 @@ inline void putParties(int count, const QString& name, const QString& type, cons
   });
 }
 
-// Withholding registrations 1 to `count` of the file open as `handle`, keyed by eight digits as
+// Withholding registrations 1 to `count` of the year's file of records R, keyed by eight digits as
 // their counter keys them, each made by `make` (payee, date and amounts); the payee-and-date key
 // is derived as the registration window derives it.
 template <typename R, typename Make>
-void fillWithholdings(int32_t handle, std::string_view prefix, int count, Make make) {
-  const Table<R> file(prefix, handle);
-  isam::beginTransaction(handle);
+void fillWithholdings(int count, Make make) {
+  const Table<R> file = workingContext().table<R>();
+  isam::beginTransaction(file.handle());
   for (int i = 1; i <= count; ++i) {
     R record;
     make(i, record);
     record.SupplierDateKey = record.SupplierKey + record.PaymentDate;
     file.put(QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')), record, isam::InsertOnly);
   }
-  isam::commitTransaction(handle);
+  isam::commitTransaction(file.handle());
 }
 
-// Records `first` to `first + count - 1`, each made by `make` and put under its number
+// Records `first` to `first + count - 1` of the year's file of records R, each made by `make` and put under its number
 // right-aligned in eight characters, as the journals' counters key them.
 template <typename R>
-void fillRecords(int32_t handle, std::string_view prefix, int first, int count, void (*make)(int, R&)) {
-  const Table<R> file(prefix, handle);
-  isam::beginTransaction(handle);
+void fillRecords(int first, int count, void (*make)(int, R&)) {
+  const Table<R> file = workingContext().table<R>();
+  isam::beginTransaction(file.handle());
   for (int i = first; i < first + count; ++i) {
     R record;
     make(i, record);
     file.put(QStringLiteral("%1").arg(i, 8), record, isam::InsertOnly);
   }
-  isam::commitTransaction(handle);
+  isam::commitTransaction(file.handle());
 }
 
 // The three VAT journals scanned in key order and decoded; the sum of their VAT keeps the
 // compiler from leaving the reads out.
 inline double scanVatJournals() {
   double total = 0;
-  auto scan = [&](auto record, int32_t handle, std::string_view prefix) {
+  auto scan = [&](auto record) {
     using R = decltype(record);
-    Table<R>(prefix, handle).scan(Table<R>::primary, std::nullopt, std::nullopt, Direction::Forward,
+    workingContext().table<R>().scan(Table<R>::primary, std::nullopt, std::nullopt, Direction::Forward,
                                    [&](const Read<R>& read) { return total += read.record.VatAmount, true; });
   };
   OpenPurchaseJournalFile();
-  scan(PurchaseJournalRecord{}, PurchaseJournalFile, "ia");
+  scan(PurchaseJournalRecord{});
   ClosePurchaseJournalFile();
   OpenSalesJournalFile();
-  scan(SalesJournalRecord{}, SalesJournalFile, "iv");
+  scan(SalesJournalRecord{});
   CloseSalesJournalFile();
   OpenReceiptsJournalFile();
-  scan(ReceiptsJournalRecord{}, ReceiptsJournalFile, "ic");
+  scan(ReceiptsJournalRecord{});
   CloseReceiptsJournalFile();
   return total;
 }

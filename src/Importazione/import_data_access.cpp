@@ -30,9 +30,14 @@ bool isWideRangeDate(const QString& text) {
   return QDate(year, text.mid(3, 2).toInt(), text.left(2).toInt()).isValid();
 }
 
-int16_t openYearFile(std::string_view prefix, int32_t& handle, int16_t archive, int16_t position) {
+// Opens the year's file of records R into its shared handle, closing what that handle held.
+template <class R>
+int16_t openYearFile(int16_t archive, int16_t position) {
+  constexpr ContextFileId file = ContextFile<R>::id;
+  int32_t& handle = workingContext().handle(file);
   if (handle != 0) datafiles::close(handle);
-  const int16_t status = datafiles::open(dataFileNameFor(DataPath, WorkYear, CompanyCode, prefix), handle);
+  const int16_t status =
+      datafiles::open(dataFileNameFor(DataPath, WorkYear, CompanyCode, workingContext().file(file).prefix), handle);
   showArchiveStatus(status, OpOpen, archive, position);
   return status;
 }
@@ -71,8 +76,8 @@ bool CheckDateInWideRange(QString& text) {
   return false;
 }
 
-void OpenAccountFile() { IsamStatus = openYearFile("pc", AccountFile, 1, 23); }
-void OpenCounterFile() { IsamStatus = openYearFile("pr", CounterFile, 4, 25); }
+void OpenAccountFile() { IsamStatus = openYearFile<AccountRecord>(1, 23); }
+void OpenCounterFile() { IsamStatus = openYearFile<CounterRecord>(4, 25); }
 
 void closeImportYearFiles() {
   if (AccountFile != 0) datafiles::close(AccountFile);

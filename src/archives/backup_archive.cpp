@@ -3,6 +3,7 @@
 #include "archives/archive_file_moves.h"
 #include "common/file_replacement.h"
 #include "archives/program_file_names.h"
+#include "common/records/data_files.h"
 #include "common/records/file_table.h"
 #include "isam/isam.h"
 #include "isam/file_check.h"
@@ -235,7 +236,7 @@ QString firstNotDataFile(const std::vector<Entry>& extracted, const QString& fol
     checked << logical;
     const DataFileInfo* info = findDataFile(file.prefix.toStdString());
     int32_t handle = 0;
-    if (!info || VmxOpen(logical.toStdString(), 0, 3, handle, std::string()) != isam::Ok) return entry.name;
+    if (!info || datafiles::open(logical, handle) != isam::Ok) return entry.name;
     std::string templateText;
     int keyLength = 0;
     const bool layout = isam::fileLayout(handle, templateText, keyLength);
@@ -245,7 +246,7 @@ QString firstNotDataFile(const std::vector<Entry>& extracted, const QString& fol
     // A chart of an earlier data version is brought to the present layout when its year is opened.
     const bool known = layout && (is(*info) || (info == findDataFile(oldAccountFile().prefix) && is(oldAccountFile())));
     const bool intact = known && isam::fileSound(handle);
-    VmxClose(handle);
+    datafiles::close(handle);
     if (!intact) return entry.name;
   }
   return QString();

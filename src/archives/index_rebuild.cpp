@@ -11,6 +11,7 @@
 #include "common/globals.h"
 #include "common/message.h"
 #include "common/record_images.h"
+#include "common/records/data_files.h"
 #include "common/working_context.h"
 #include "isam/isam.h"
 
@@ -66,12 +67,13 @@ QString scratchName() { return DataPath + QStringLiteral("temppc"); }
 // record could not be read or written (reported), nothing of the copy then kept.
 bool copyChartRecords(int32_t scratch) {
   if (isam::beginTransaction(scratch) != 0) return false;
+  const Table<AccountRecord> copy(*findDataFile("pc"), scratch);
   bool written = true, decoded = true;
   const int16_t read = isam::scan(AccountFile, {}, [&](const std::string& key, const isam::Record& values) {
     AccountRecord account;
     decoded = AccountRecord::fromRecord(values, account);
     if (!decoded) return false;
-    const int16_t status = VmxPut(scratch, key, withoutSpareFields(account).toRecord(), isam::InsertOnly);
+    const int16_t status = copy.put(key, withoutSpareFields(account), isam::InsertOnly);
     ReportArchiveError(status, OpWrite, 1, 952);
     written = status == 0;
     return written;
@@ -118,26 +120,25 @@ QString rebuildLine(int16_t status, const QString& fileName, const std::string& 
 }
 
 void RebuildChartFile() {
-  const std::string scratch = scratchName().toStdString();
-  IsamStatus = VmxKill(scratch);
-  const DataFileInfo* chart = findDataFile("pc");
-  IsamStatus = VmxCreate(scratch, chart->keyLength, 0, 0, 0, std::string(chart->templateText));
+  const QString scratch = scratchName();
+  IsamStatus = datafiles::kill(scratch);
+  IsamStatus = datafiles::create(*findDataFile("pc"), scratch);
   ReportArchiveError(IsamStatus, OpCreate, 1, 867);
   if (IsamStatus != 0) return;
   int32_t scratchFile = 0;
-  IsamStatus = VmxOpen(scratch, 0, 3, scratchFile, dataFilePassword());
+  IsamStatus = datafiles::open(scratch, scratchFile);
   ReportArchiveError(IsamStatus, OpOpen, 1, 951);
   if (IsamStatus != 0) {
-    VmxKill(scratch);
+    datafiles::kill(scratch);
     return;
   }
   bool complete = workingContext().open<AccountRecord>(3710) == 0 && copyChartRecords(scratchFile);
-  IsamStatus = VmxClose(scratchFile);
+  IsamStatus = datafiles::close(scratchFile);
   ReportArchiveError(IsamStatus, OpClose, 1, 954);
   complete = complete && IsamStatus == 0;
   workingContext().close<AccountRecord>(955);
   if (!complete) {
-    VmxKill(scratch);
+    datafiles::kill(scratch);
     return;
   }
   // The copy's disk files take the chart's names in one step; the chart's own files are set
@@ -152,7 +153,7 @@ void RebuildChartFile() {
   errno = 0;
   if (!aside.isValid() || !replaceFilesAllOrNothing(moves, aside.path(), chartFiles)) {
     showCopyFailure(QString::fromLocal8Bit(std::strerror(errno ? errno : EIO)));
-    VmxKill(scratch);
+    datafiles::kill(scratch);
   }
 }
 

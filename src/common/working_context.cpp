@@ -83,7 +83,7 @@ bool createMissing(std::string_view prefix, int16_t position) {
 // Writes the counter as 0 only when "pr" does not have it: an insert that finds the counter
 // there leaves it as it is.
 int16_t seedCounterIfAbsent(const char* name) {
-  const Table<CounterRecord> counters("pr", CounterFile);
+  const ContextTable<CounterRecord> counters = workingContext().tableAsOpen<CounterRecord>();
   int16_t status = counters.put(name, CounterRecord{}, isam::InsertOnly);
   if (status == isam::Duplicate) status = 0;
   ReportArchiveError(status, OpWrite, archiveOf("pr"), 3200);
@@ -177,6 +177,16 @@ std::function<void()> WorkingContext::saved() {
   };
 }
 
+namespace {
+
+// Opens file `id` into its shared handle without making anything first, reporting a failed open
+// at `position`.
+int16_t openPlainly(ContextFileId id, int16_t position) {
+  return openDataFile(kProcedures[std::size_t(id)].prefix, workingContext().handle(id), position);
+}
+
+} // namespace
+
 int16_t WorkingContext::openFile(ContextFileId id, int16_t position) {
   const FileProcedure& file = kProcedures[std::size_t(id)];
   int32_t& handle = handles_[std::size_t(id)];
@@ -231,7 +241,7 @@ void EnsureBankFiles() { IsamStatus = makeMissingBankFiles(); }
 
 int16_t openWithholdingFileAlone() {
   if (isMissing("ra") && createMissing("ra", 2340)) seedCounterIfAbsent("mra");
-  return openDataFile("ra", WithholdingFile, 9721);
+  return openPlainly(ContextFileId::Withholding, 9721);
 }
 
 void EnsureAssetFiles() { IsamStatus = makeMissingAssetFiles(); }

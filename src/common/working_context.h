@@ -128,6 +128,14 @@ class WorkingContext final : public SeamBase {
     return ContextTable<F>(*files_[i], handles_[i]);
   }
 
+  // The table of file F over its handle as it stands, opening nothing: for the steps that need
+  // the file open already, and fail on it (5) as on a file never opened when it is not.
+  template <class F>
+  ContextTable<F> tableAsOpen() const {
+    constexpr int i = int(ContextFile<F>::id);
+    return ContextTable<F>(*files_[i], handles_[i]);
+  }
+
   // Opens F as the company and year in use name it, reporting a failed open at `position` (its
   // open procedure's own position by default); a failed open leaves the handle 0. Closes it,
   // reporting a failed close; a closed handle is 0 again, so a stale number never closes a

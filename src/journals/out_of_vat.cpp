@@ -31,7 +31,6 @@ using RecordOf = typename RecordOfTable<std::decay_t<T>>::type;
 
 // Where the three journals differ: the file, its procedures and the report positions.
 struct JournalBook {
-  const char* prefix;
   void (*open)();
   void (*close)();
   const int32_t* handle;
@@ -39,10 +38,10 @@ struct JournalBook {
 };
 
 const JournalBook& bookOf(OutOfVatJournal journal) {
-  static const JournalBook purchases{"ia", OpenPurchaseJournalFile, ClosePurchaseJournalFile, &PurchaseJournalFile,
+  static const JournalBook purchases{OpenPurchaseJournalFile, ClosePurchaseJournalFile, &PurchaseJournalFile,
                                      244, 245, 268};
-  static const JournalBook sales{"iv", OpenSalesJournalFile, CloseSalesJournalFile, &SalesJournalFile, 244, 245, 246};
-  static const JournalBook receipts{"ic", OpenReceiptsJournalFile, CloseReceiptsJournalFile, &ReceiptsJournalFile,
+  static const JournalBook sales{OpenSalesJournalFile, CloseSalesJournalFile, &SalesJournalFile, 244, 245, 246};
+  static const JournalBook receipts{OpenReceiptsJournalFile, CloseReceiptsJournalFile, &ReceiptsJournalFile,
                                     295, 296, 297};
   switch (journal) {
     case OutOfVatJournal::Sales: return sales;

@@ -35,11 +35,11 @@ enum class JournalCheck { NoLines, Lines, Unreadable };
 // Finds `key` on each of `indexes` of one journal, opened and closed around the finds. A line
 // is there when the engine finds it, whether or not its record can be read.
 template <typename R>
-JournalCheck findInJournal(void (*open)(), void (*close)(), std::string_view prefix, const int32_t& handle,
-                           const QString& key, std::initializer_list<typename Table<R>::Index> indexes) {
+JournalCheck findInJournal(void (*open)(), void (*close)(), const QString& key,
+                           std::initializer_list<typename Table<R>::Index> indexes) {
   open();
-  if (handle == 0) return JournalCheck::Unreadable;
-  const Table<R> journal(prefix, handle);
+  if (!workingContext().isOpen<R>()) return JournalCheck::Unreadable;
+  const Table<R> journal = workingContext().table<R>();
   bool found = false;
   for (const auto index : indexes) {
     const int16_t status = journal.find(index, key).status;
@@ -57,13 +57,12 @@ JournalCheck findInJournals(const QString& accountKey) {
   using Receipts = Table<ReceiptsJournalRecord>;
   const JournalCheck checks[] = {
       findInJournal<PurchaseJournalRecord>(
-          OpenPurchaseJournalFile, ClosePurchaseJournalFile, "ia", PurchaseJournalFile, accountKey,
+          OpenPurchaseJournalFile, ClosePurchaseJournalFile, accountKey,
           {Purchases::on<&PurchaseJournalRecord::AccountKey>, Purchases::on<&PurchaseJournalRecord::PartyKey>}),
       findInJournal<SalesJournalRecord>(
-          OpenSalesJournalFile, CloseSalesJournalFile, "iv", SalesJournalFile, accountKey,
+          OpenSalesJournalFile, CloseSalesJournalFile, accountKey,
           {Sales::on<&SalesJournalRecord::AccountKey>, Sales::on<&SalesJournalRecord::PartyKey>}),
-      findInJournal<ReceiptsJournalRecord>(OpenReceiptsJournalFile, CloseReceiptsJournalFile, "ic",
-                                           ReceiptsJournalFile, accountKey,
+      findInJournal<ReceiptsJournalRecord>(OpenReceiptsJournalFile, CloseReceiptsJournalFile, accountKey,
                                            {Receipts::on<&ReceiptsJournalRecord::AccountKey>}),
   };
   JournalCheck result = JournalCheck::NoLines;

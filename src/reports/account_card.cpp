@@ -26,12 +26,12 @@ QString partyName(const Table<AccountRecord>& chart, const QString& key) {
 // The account's lines of one journal, read through its account index, kept when their date lies
 // in the range. `describe` fills what differs from journal to journal.
 template <typename R, typename Describe>
-void gatherJournal(int32_t handle, std::string_view prefix, const CardRequest& request, std::vector<CardLine>& lines,
-                   Describe describe) {
-  if (handle == 0) return;  // reported by the opening procedure; the card goes on without it
+void gatherJournal(const CardRequest& request, std::vector<CardLine>& lines, Describe describe) {
+  // A journal that did not open was reported by its opening procedure; the card goes on without it.
+  if (!workingContext().isOpen<R>()) return;
   const QString from = DateToKey(request.from);
   const QString to = DateToKey(request.to);
-  const Table<R> journal(prefix, handle);
+  const Table<R> journal = workingContext().table<R>();
   journal.scan(Table<R>::template on<&R::AccountKey>, request.accountKey, request.accountKey, Direction::Forward,
                [&](const Read<R>& read) {
                  CardLine line;
@@ -50,7 +50,7 @@ std::vector<CardLine> gatherCardLines(const CardRequest& request) {
   const Table<AccountRecord> chart = workingContext().table<AccountRecord>();
 
   OpenPurchaseJournalFile();
-  gatherJournal<PurchaseJournalRecord>(PurchaseJournalFile, "ia", request, lines,
+  gatherJournal<PurchaseJournalRecord>(request, lines,
                                        [&](const Read<PurchaseJournalRecord>& read, CardLine& line) {
                                          const PurchaseJournalRecord& r = read.record;
                                          line.LineDateKey = DateToKey(r.RegistrationDate);
@@ -64,7 +64,7 @@ std::vector<CardLine> gatherCardLines(const CardRequest& request) {
   ClosePurchaseJournalFile();
 
   OpenSalesJournalFile();
-  gatherJournal<SalesJournalRecord>(SalesJournalFile, "iv", request, lines,
+  gatherJournal<SalesJournalRecord>(request, lines,
                                     [&](const Read<SalesJournalRecord>& read, CardLine& line) {
                                       const SalesJournalRecord& r = read.record;
                                       line.LineDateKey = DateToKey(r.RegistrationDate);
@@ -77,7 +77,7 @@ std::vector<CardLine> gatherCardLines(const CardRequest& request) {
   CloseSalesJournalFile();
 
   OpenReceiptsJournalFile();
-  gatherJournal<ReceiptsJournalRecord>(ReceiptsJournalFile, "ic", request, lines,
+  gatherJournal<ReceiptsJournalRecord>(request, lines,
                                        [&](const Read<ReceiptsJournalRecord>& read, CardLine& line) {
                                          const ReceiptsJournalRecord& r = read.record;
                                          line.LineDateKey = r.RegistrationDateKey;

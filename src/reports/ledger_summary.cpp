@@ -47,10 +47,9 @@ QHash<QString, Currency*> totalOfEveryAccount(const Table<AccountRecord>& chart,
 // read in the file's own order, the cheapest scan. A journal that cannot be opened has been
 // reported by its opening procedure and adds nothing.
 template <typename R, QString R::*Date>
-void addJournal(int32_t handle, std::string_view prefix, const DateBounds& bounds, bool dateIsKey,
-                const QHash<QString, Currency*>& totals) {
-  if (handle == 0) return;
-  const Table<R> journal(prefix, handle);
+void addJournal(const DateBounds& bounds, bool dateIsKey, const QHash<QString, Currency*>& totals) {
+  if (!workingContext().isOpen<R>()) return;
+  const Table<R> journal = workingContext().table<R>();
   const bool ranged = !bounds.from.isEmpty() || !bounds.to.isEmpty();
   journal.scan(Table<R>::primary, std::nullopt, std::nullopt, Direction::Forward, [&](const Read<R>& read) {
     const R& line = read.record;
@@ -82,16 +81,13 @@ std::vector<MastroRow> sumChartRows(RowKind kind, const std::optional<QString>& 
   const DateBounds bounds{from ? DateToKey(*from) : QString(), to ? DateToKey(*to) : QString()};
 
   OpenPurchaseJournalFile();
-  addJournal<PurchaseJournalRecord, &PurchaseJournalRecord::RegistrationDate>(PurchaseJournalFile, "ia", bounds,
-                                                                             false, totals);
+  addJournal<PurchaseJournalRecord, &PurchaseJournalRecord::RegistrationDate>(bounds, false, totals);
   ClosePurchaseJournalFile();
   OpenSalesJournalFile();
-  addJournal<SalesJournalRecord, &SalesJournalRecord::RegistrationDate>(SalesJournalFile, "iv", bounds, false,
-                                                                       totals);
+  addJournal<SalesJournalRecord, &SalesJournalRecord::RegistrationDate>(bounds, false, totals);
   CloseSalesJournalFile();
   OpenReceiptsJournalFile();
-  addJournal<ReceiptsJournalRecord, &ReceiptsJournalRecord::RegistrationDateKey>(ReceiptsJournalFile, "ic",
-                                                                                bounds, true, totals);
+  addJournal<ReceiptsJournalRecord, &ReceiptsJournalRecord::RegistrationDateKey>(bounds, true, totals);
   CloseReceiptsJournalFile();
 
   return rows;

@@ -50,7 +50,7 @@ void setWorkingContext(const QString& company, const QString& year);
 // company-year, without reports: the choice works on the new one from a clean state.
 void closeYearFilesQuietly();
 
-// The data version of the company-year (counter "versione" of "pr", CounterFile open): its text,
+// The data version of the company-year (counter "versione" of the counters file, which must be open): its text,
 // empty when the counter is missing or unreadable. Not reported.
 QString readDataVersion();
 

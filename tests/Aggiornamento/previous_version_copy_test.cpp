@@ -147,9 +147,9 @@ TEST_P(FolderNamesTest, ExactlyTheDataFilesArriveUnderTheirCanonicalNamesByteFor
   }
 
   // The main program's company choice finds the source's companies and years.
-  ASSERT_EQ(datafiles::open(DataPath + "dataz", CompanyFile), 0);
+  ASSERT_EQ(workingContext().open<CompanyRecord>(), 0);
   EXPECT_EQ(companyNamesInOrder(), (QStringList{"Azienda modello", "Rossi & C."}));
-  datafiles::close(CompanyFile);
+  workingContext().close<CompanyRecord>();
   EXPECT_EQ(yearsWithYearFile("AA"), QStringList{"2015"});
 }
 

@@ -123,19 +123,19 @@ TEST_F(DataFileAccess, ADamagedFileIsNeverCreatedAgain) {
 
 TEST_F(DataFileAccess, BudgetAndPartyDefaultsAreCreatedOnFirstOpen) {
   const struct {
-    const char* prefix;
+    ContextFileId file;
     void (*open)();
     void (*close)();
-    int32_t* handle;
     QString disk;
-  } cases[] = {{"bp", OpenBudgetFile, CloseBudgetFile, &BudgetFile, "2016abbp.ISD"},
-               {"nx", OpenPartyDefaultFile, ClosePartyDefaultFile, &PartyDefaultFile, "abnx.ISD"}};
+  } cases[] = {{ContextFileId::Budget, OpenBudgetFile, CloseBudgetFile, "2016abbp.ISD"},
+               {ContextFileId::PartyDefaults, OpenPartyDefaultFile, ClosePartyDefaultFile, "abnx.ISD"}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.prefix);
-    ASSERT_FALSE(exists(c.prefix));
+    const std::string_view prefix = workingContext().file(c.file).prefix;
+    SCOPED_TRACE(prefix);
+    ASSERT_FALSE(exists(prefix));
     c.open();
     EXPECT_EQ(IsamStatus, 0);
-    EXPECT_NE(*c.handle, 0);
+    EXPECT_NE(workingContext().handle(c.file), 0);
     c.close();
     EXPECT_TRUE(QFile::exists(DataPath + c.disk));
     const QStringList files = diskFiles();
@@ -197,24 +197,25 @@ TEST_F(DataFileAccess, AFailedCloseIsBeepedAndLoggedWithoutABox) {
 
 TEST_F(DataFileAccess, PlainOpensUseTheirFileArchiveAndPosition) {
   const struct {
-    const char* prefix;
+    ContextFileId file;
     void (*open)();
     QString archive;
     QString position;
-  } cases[] = {{"param", OpenParamFile, "parametri", " 1310"},
-               {"cpag", OpenPaymentTermsFile, "codici pag.", " 21"},
-               {"parnot", OpenNotesParamFile, "", " 1310"},
-               {"ia", OpenPurchaseJournalFile, "iva acquisti", " 23"},
-               {"ic", OpenReceiptsJournalFile, "iva corrisp.", " 24"},
-               {"iv", OpenSalesJournalFile, "iva vendite", " 25"},
-               {"sd", OpenCustomerDueFile, "scad. clienti rd", " 32"},
-               {"sf", OpenSupplierDueFile, "scad. fornitori", " 33"},
-               {"si", OpenVatBalanceFile, "saldi iva", " 34"},
-               {"tt", OpenEntryLineFile, "tt", " 36"}};
+  } cases[] = {{ContextFileId::Parameters, OpenParamFile, "parametri", " 1310"},
+               {ContextFileId::PaymentTerms, OpenPaymentTermsFile, "codici pag.", " 21"},
+               {ContextFileId::NotesParameters, OpenNotesParamFile, "", " 1310"},
+               {ContextFileId::PurchaseJournal, OpenPurchaseJournalFile, "iva acquisti", " 23"},
+               {ContextFileId::ReceiptsJournal, OpenReceiptsJournalFile, "iva corrisp.", " 24"},
+               {ContextFileId::SalesJournal, OpenSalesJournalFile, "iva vendite", " 25"},
+               {ContextFileId::CustomerDues, OpenCustomerDueFile, "scad. clienti rd", " 32"},
+               {ContextFileId::SupplierDues, OpenSupplierDueFile, "scad. fornitori", " 33"},
+               {ContextFileId::VatBalances, OpenVatBalanceFile, "saldi iva", " 34"},
+               {ContextFileId::EntryLines, OpenEntryLineFile, "tt", " 36"}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.prefix);
+    const std::string_view prefix = workingContext().file(c.file).prefix;
+    SCOPED_TRACE(prefix);
     // A missing file: the global ones are not part of the company's set, the others are removed.
-    if (exists(c.prefix)) kill(c.prefix);
+    if (exists(prefix)) kill(prefix);
     messages.clear();
     c.open();
     EXPECT_EQ(IsamStatus, isam::FileMissing);

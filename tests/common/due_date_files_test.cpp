@@ -10,22 +10,24 @@ namespace {
 class DueDateFiles : public CompanyYearTest {
 protected:
   struct Book {
-    const char* prefix;
+    ContextFileId file;
     DueBook book;
     const char* templateText;
     const char* counter;
     void (*open)();
     void (*close)();
-    int32_t* handle;
     const char* archive;
     const char* closePosition;
+
+    std::string_view prefix() const { return workingContext().file(file).prefix; }
+    int32_t& handle() const { return workingContext().handle(file); }
   };
 
   static std::vector<Book> books() {
-    return {{"sd", DueBook::Customers, "$,$,x5$,#,x8$,$,x13$,$,$,$,$,#,#", "scaclird", OpenCustomerDueFile,
-             CloseCustomerDueFile, &CustomerDueFile, "scad. clienti rd", "50"},
-            {"sf", DueBook::Suppliers, "$,$,x5$,#,x8$,$,x13$,$,$,$", "scafornrd", OpenSupplierDueFile,
-             CloseSupplierDueFile, &SupplierDueFile, "scad. fornitori", "51"}};
+    return {{ContextFileId::CustomerDues, DueBook::Customers, "$,$,x5$,#,x8$,$,x13$,$,$,$,$,#,#", "scaclird",
+             OpenCustomerDueFile, CloseCustomerDueFile, "scad. clienti rd", "50"},
+            {ContextFileId::SupplierDues, DueBook::Suppliers, "$,$,x5$,#,x8$,$,x13$,$,$,$", "scafornrd",
+             OpenSupplierDueFile, CloseSupplierDueFile, "scad. fornitori", "51"}};
   }
 
   // A due date as a generator writes it: open, spares empty and zero.
@@ -59,27 +61,27 @@ protected:
 
 TEST_F(DueDateFiles, ANewCompanyHasBothBooksEmptyWithTheirLayoutAndCountersAtZero) {
   for (const Book& b : books()) {
-    SCOPED_TRACE(b.prefix);
+    SCOPED_TRACE(b.prefix());
     b.open();
     ASSERT_EQ(IsamStatus, 0);
     std::string templateText;
     int keyLength = 0;
-    ASSERT_TRUE(isam::fileLayout(*b.handle, templateText, keyLength));
+    ASSERT_TRUE(isam::fileLayout(b.handle(), templateText, keyLength));
     EXPECT_EQ(templateText, b.templateText);
     EXPECT_EQ(keyLength, 8);
-    EXPECT_TRUE(dump(b.prefix).empty());
+    EXPECT_TRUE(dump(b.prefix()).empty());
     ASSERT_TRUE(counter(b.counter));
     EXPECT_EQ(counter(b.counter)->CounterValue, 0);
     b.close();
     EXPECT_EQ(IsamStatus, 0);
-    EXPECT_EQ(*b.handle, 0);
+    EXPECT_EQ(b.handle(), 0);
   }
   EXPECT_TRUE(messages.shown().empty());
 }
 
 TEST_F(DueDateFiles, RecordsComeBackWholeThroughEachIndexInTheOrderTheWindowsNeed) {
   for (const Book& b : books()) {
-    SCOPED_TRACE(b.prefix);
+    SCOPED_TRACE(b.prefix());
     // Party 00051 has three due dates written out of date order; 00052 one in between.
     const std::vector<std::pair<std::string, DueDateRecord>> records{
         {"00000001", due("00051", "20160331", 333.33)},
@@ -88,12 +90,12 @@ TEST_F(DueDateFiles, RecordsComeBackWholeThroughEachIndexInTheOrderTheWindowsNee
         {"00000004", due("00051", "20160430", -0.01)}};
     b.open();
     ASSERT_EQ(IsamStatus, 0);
-    const Table<DueDateRecord> table(b.prefix, *b.handle);
+    const Table<DueDateRecord> table(workingContext().file(b.file), b.handle());
     for (const auto& [key, record] : records) ASSERT_EQ(table.put(key, record, isam::InsertOnly), 0);
 
     std::string indexValue, key;
     isam::Record values;
-    ASSERT_EQ(VmxGet(*b.handle, 0, isam::Find, "00000003", indexValue, key, values), 0);
+    ASSERT_EQ(VmxGet(b.handle(), 0, isam::Find, "00000003", indexValue, key, values), 0);
     EXPECT_EQ(values.size(), DueDateRecord::fieldCount(b.book));
     DueDateRecord back;
     ASSERT_TRUE(DueDateRecord::fromRecord(values, back, b.book));
@@ -101,22 +103,22 @@ TEST_F(DueDateFiles, RecordsComeBackWholeThroughEachIndexInTheOrderTheWindowsNee
 
     // A document's due dates by party in creation order (index 3), the schedule by date
     // (index 5), a party's card by date (index 7, all 13 characters of PartyKey + DueDate).
-    EXPECT_EQ(walk(*b.handle, 3, "00051"), (std::vector<std::string>{"00000001", "00000003", "00000004"}));
-    EXPECT_EQ(walk(*b.handle, 5, "201602"), (std::vector<std::string>{"00000002", "00000003"}));
-    EXPECT_EQ(walk(*b.handle, 7, "00051"), (std::vector<std::string>{"00000003", "00000001", "00000004"}));
+    EXPECT_EQ(walk(b.handle(), 3, "00051"), (std::vector<std::string>{"00000001", "00000003", "00000004"}));
+    EXPECT_EQ(walk(b.handle(), 5, "201602"), (std::vector<std::string>{"00000002", "00000003"}));
+    EXPECT_EQ(walk(b.handle(), 7, "00051"), (std::vector<std::string>{"00000003", "00000001", "00000004"}));
     b.close();
   }
 }
 
 TEST_F(DueDateFiles, AFailedCloseIsLoggedAtItsOwnPosition) {
   for (const Book& b : books()) {
-    SCOPED_TRACE(b.prefix);
+    SCOPED_TRACE(b.prefix());
     b.open();
     ASSERT_EQ(IsamStatus, 0);
-    VmxClose(*b.handle); // closed behind the wrapper's back: its own close now fails
+    VmxClose(b.handle()); // closed behind the wrapper's back: its own close now fails
     b.close();
     EXPECT_NE(IsamStatus, 0);
-    EXPECT_EQ(*b.handle, 0);
+    EXPECT_EQ(b.handle(), 0);
   }
   EXPECT_TRUE(messages.shown().empty());
   EXPECT_EQ(logEntries(),

@@ -15,7 +15,7 @@ ALLOWED = """\
 #include "globals.h"
 inline int16_t IsamStatus = 0;
 
-void OpenAssetFile() { IsamStatus = openDataFile("ba", AssetFile, 9722); }
+void OpenAssetFile() { IsamStatus = workingContext().open<AssetRecord>(); }
 
 void EnsureBankFiles() {
   const int16_t movements = probe("cx");

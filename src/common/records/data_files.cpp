@@ -9,6 +9,13 @@ int16_t create(const DataFileInfo& file, const QString& name) {
   return VmxCreate(name.toStdString(), file.keyLength, 0, 0, 0, std::string(file.templateText));
 }
 
+int16_t createLike(int32_t like, const QString& name) {
+  std::string templateText;
+  int keyLength = 0;
+  if (!isam::fileLayout(like, templateText, keyLength)) return isam::BadHandle;
+  return VmxCreate(name.toStdString(), keyLength, 0, 0, 0, templateText);
+}
+
 int16_t open(const QString& name, int32_t& handle) {
   int32_t opened = 0;
   const int16_t status = VmxOpen(name.toStdString(), 0, 3, opened, dataFilePassword());
@@ -35,5 +42,26 @@ int16_t seed(int32_t handle, const SeedRecord& record) {
 }
 
 int16_t kill(const QString& name) { return VmxKill(name.toStdString()); }
+
+int16_t copyRecords(int32_t source, int32_t target) {
+  if (int16_t st = isam::beginTransaction(source)) return st;
+  if (int16_t st = isam::beginTransaction(target)) {
+    isam::rollbackTransaction(source);
+    return st;
+  }
+  isam::Record values;
+  std::string indexValue, key;
+  int16_t st = VmxBOF(source, 0);
+  while (st == 0 && (st = VmxGet(source, 0, isam::Next, {}, indexValue, key, values)) == 0)
+    st = VmxPut(target, key, values, isam::InsertOnly);
+  if (st == isam::NotFound) st = 0;
+  if (st == 0) {
+    st = isam::commitTransaction(target);
+  } else {
+    isam::rollbackTransaction(target);
+  }
+  isam::rollbackTransaction(source);
+  return st;
+}
 
 } // namespace zenfo::datafiles

@@ -1,7 +1,7 @@
 // A typed view of one open data file: finds, walks, puts, deletes and locks that speak in the
 // file's record type instead of value lists, index numbers and scratch key strings.
 //
-//   Table<AccountRecord> accounts("pc", AccountFile);
+//   const Table<AccountRecord> accounts = workingContext().table<AccountRecord>();
 //   const Read<AccountRecord> found = accounts.findBy<&AccountRecord::AccountName>(name);
 //   if (found) use(found.key, found.record);
 //
