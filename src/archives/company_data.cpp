@@ -51,10 +51,6 @@ Outcome saveCompanyData(const CompanyDataInput& input, const CompanyRecord& asOp
   if (status != 0) return Outcome::failure();
 
   workingContext().editCompany() = record;
-  CompanyName = record.CompanyName;
-  CompanyAddress = record.CompanyAddress;
-  CompanyCity = record.CompanyCity;
-  CompanyVatNumber = record.CompanyVatNumber;
   showCompanyLabel(record.CompanyName);
   return Outcome::finished();
 }

@@ -8,6 +8,7 @@
 #include "common/progress.h"
 #include "common/report/print_columns.h"
 #include "common/report/report_pager.h"
+#include "common/working_context.h"
 
 #include <map>
 
@@ -159,7 +160,7 @@ std::optional<ReportLines> composeAccountMovements(const QString& accountKey, co
   const Hourglass busy;
   Progress progress(QStringLiteral("Stampa movimenti c/c e cassa contante"));
   ReportLines lines;
-  const QStringList heading = accountMovementHeadingLines(printDate(), accountName, CompanyName);
+  const QStringList heading = accountMovementHeadingLines(printDate(), accountName, CompanyReadRecord.CompanyName);
   ReportPager pager(lines, [&](int) { return heading; }, heading.front());
   pager.begin();
   const QString fromKey = DateToKey(startDate);
@@ -175,7 +176,7 @@ std::optional<ReportLines> composeCashBook(const QString& startDate, const QStri
   const Hourglass busy;
   Progress progress(QStringLiteral("Stampa movimenti cassa"));
   ReportLines lines;
-  const QStringList heading = cashBookHeadingLines(withReference, CompanyName);
+  const QStringList heading = cashBookHeadingLines(withReference, CompanyReadRecord.CompanyName);
   ReportPager pager(lines, [&](int) { return heading; }, heading.front());
   pager.begin();
   const QString fromKey = DateToKey(startDate);

@@ -30,14 +30,6 @@ inline QString YearDateMask;
 ZENFO_ENROLLED(YearDateMask);
 inline QString YearStartText;
 ZENFO_ENROLLED(YearStartText);
-inline QString CompanyName;
-ZENFO_ENROLLED(CompanyName);
-inline QString CompanyAddress;
-ZENFO_ENROLLED(CompanyAddress);
-inline QString CompanyCity;
-ZENFO_ENROLLED(CompanyCity);
-inline QString CompanyVatNumber;
-ZENFO_ENROLLED(CompanyVatNumber);
 
 // Start-up date as "dd/mm/yyyy"; not refreshed while the program runs.
 inline QString TodayText;

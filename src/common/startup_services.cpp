@@ -65,7 +65,7 @@ void CloseDown() {
   // good "www" rather than half a line.
   QSaveFile www(DataPath + QStringLiteral("www"));
   if (www.open(QIODevice::WriteOnly)) {
-    www.write(CompanyName.toUtf8() + "\r\n");
+    www.write(CompanyReadRecord.CompanyName.toUtf8() + "\r\n");
     www.commit();
   }
 }

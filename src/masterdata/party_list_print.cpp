@@ -75,7 +75,7 @@ ReportLines composePartyList(PartyKind kind, const std::vector<int>& boxes) {
   Hourglass busy;
   const int width = partyListWidth(boxes);
   const QString date = currentDate().toString(QStringLiteral("dd/MM/yyyy"));
-  const QString companyName = CompanyName;
+  const QString companyName = CompanyReadRecord.CompanyName;
   const QString rule = partyListRule(width);
   const QString columnHeading = partyListColumnHeading(boxes);
   ReportLines lines;

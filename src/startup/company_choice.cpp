@@ -75,10 +75,6 @@ void setWorkingContext(const QString& company, const QString& year) {
   WorkYear = year;
   YearDateMask = QStringLiteral("__/__/") + year;
   YearStartText = QStringLiteral("01/01/") + year;
-  CompanyName = CompanyReadRecord.CompanyName;
-  CompanyAddress = CompanyReadRecord.CompanyAddress;
-  CompanyCity = CompanyReadRecord.CompanyCity;
-  CompanyVatNumber = CompanyReadRecord.CompanyVatNumber;
 }
 
 void closeYearFilesQuietly() {

@@ -41,9 +41,9 @@ QStringList yearsWithYearFile(const QString& company);
 // Which year the list preselects: the calendar year when listed, else the last; -1 for none.
 int preselectedYear(const QStringList& years, int calendarYear);
 
-// Makes `company` and `year` the working context: CompanyCode, WorkYear, YearDateMask,
-// YearStartText, and CompanyName, CompanyAddress, CompanyCity and CompanyVatNumber from
-// CompanyReadRecord, which holds the company's record.
+// Makes `company` and `year` the working context: CompanyCode, WorkYear, YearDateMask and
+// YearStartText. The company's record is the context's own (CompanyReadRecord), read in by the
+// choice before this is called.
 void setWorkingContext(const QString& company, const QString& year);
 
 // Closes whatever is still open of the counters, year-status and accounts files of the last

@@ -41,7 +41,7 @@ StartupTest::StartupTest() {
   resetProgramEndForTests();
   WorkYear.clear();  // no company is chosen before the load
   CompanyCode.clear();
-  CompanyName.clear();
+  workingContext().editCompany().CompanyName.clear();
   workingContext().editParameters() = ParamRecord{};
   main = std::make_unique<MDIForm1>();
 }
@@ -100,7 +100,7 @@ void StartupTest::restart() {
 void StartupTest::chooseModelCompany() {
   WorkYear = "2016";
   CompanyCode = "AA";
-  CompanyName = "Azienda modello";
+  workingContext().editCompany().CompanyName = "Azienda modello";
   if (!AccountFile) openInUse<AccountRecord>();
   if (!CounterFile) openInUse<CounterRecord>();
   if (!YearStatusFile) openInUse<YearStatusRecord>();

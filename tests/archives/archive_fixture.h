@@ -41,7 +41,6 @@ class ArchiveTest : public GuiTest {
     setActivityLogTimeForTests(QTime(9, 30, 0));
     openInUse<CompanyRecord>();
     workingContext().editCompany() = company(CompanyCode);
-    CompanyName = CompanyReadRecord.CompanyName;
     openYearFiles();
     messages.clear();
   }

@@ -3,6 +3,7 @@
 
 #include "archives/ui/REGDATI.h"
 #include "archives/company_data.h"
+#include "common/working_context.h"
 
 namespace zenfo::test {
 namespace {
@@ -46,7 +47,7 @@ TEST_F(CompanyDataTest, SavesTheDataAndTheCompanyInUseShowsThemEverywhere) {
   EXPECT_EQ(saved.SlotUsed, 1);
   EXPECT_EQ(saved.SlotActive, 1);
   EXPECT_EQ(CompanyReadRecord, saved);
-  EXPECT_EQ(CompanyName, " Bianchi Snc ");
+  EXPECT_EQ(CompanyReadRecord.CompanyName, " Bianchi Snc ");
   EXPECT_EQ(labels, QStringList{" Bianchi Snc "});
 }
 

@@ -42,7 +42,7 @@ class AssetsTest : public GuiTest {
  protected:
   void SetUp() override {
     CompanyCode = QStringLiteral("AB");
-    CompanyName = QStringLiteral("ROSSI SRL");
+    workingContext().editCompany().CompanyName = QStringLiteral("ROSSI SRL");
     IsamStatus = 0;
     seedNewCompanyYear();
     openInUse<CounterRecord>();

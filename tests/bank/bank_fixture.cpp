@@ -13,7 +13,7 @@ namespace zenfo::test {
 
 void BankTest::SetUp() {
   CompanyCode = QStringLiteral("AB");
-  CompanyName = QStringLiteral("ROSSI SRL");
+  workingContext().editCompany().CompanyName = QStringLiteral("ROSSI SRL");
   IsamStatus = 0;
   seedNewCompanyYear();
   openInUse<CounterRecord>();

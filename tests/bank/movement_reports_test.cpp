@@ -19,6 +19,7 @@
 #include "support/progress_script.h"
 #include "support/scoped_handler.h"
 #include "support/expected_text.h"
+#include "common/working_context.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -113,7 +114,7 @@ class MovementReportsTest : public BankTest {
  protected:
   void SetUp() override {
     BankTest::SetUp();
-    CompanyName = QStringLiteral("ROSSI SRL");
+    workingContext().editCompany().CompanyName = QStringLiteral("ROSSI SRL");
     LinesPerPage = 65;
     setPrinterOutputFileForTests(folders.dataFile(QStringLiteral("stampante.pdf")));
     putAccount("00051", "Banca Uno", 99);  // a stored balance nothing here reads

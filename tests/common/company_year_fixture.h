@@ -37,7 +37,7 @@ protected:
     DataPath = dir.path() + u'/';
     WorkYear = QStringLiteral("2016");
     CompanyCode = QStringLiteral("AB");
-    CompanyName = QStringLiteral("ROSSI SRL");
+    workingContext().editCompany().CompanyName = QStringLiteral("ROSSI SRL");
     TodayText = QStringLiteral("20/01/2016");
     IsamStatus = 0;
     setActivityLogTimeForTests(QTime(9, 30, 5));

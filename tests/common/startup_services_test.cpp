@@ -4,6 +4,7 @@
 #include "common/data_file_access.h"
 #include "company_year_fixture.h"
 #include "support/data_seeding.h"
+#include "common/working_context.h"
 
 namespace zenfo::test {
 namespace {
@@ -97,7 +98,7 @@ TEST_F(StartupServices, CloseDownClosesTheFiveFilesAndRemembersTheCompany) {
   EXPECT_EQ(logEntries(), QStringList{"Errore:  5 Operazione: chiusura file Archivio: codici iva Posizione:  86"});
   EXPECT_EQ(www(), QByteArray("ROSSI SRL\r\n"));
 
-  CompanyName = QStringLiteral("Bianchi & Figli S.n.c.");
+  workingContext().editCompany().CompanyName = QStringLiteral("Bianchi & Figli S.n.c.");
   CloseDown(); // nothing left open: nothing to report, "www" replaced
   EXPECT_EQ(messages.beeps(), 1);
   EXPECT_EQ(www(), QByteArray("Bianchi & Figli S.n.c.\r\n"));

@@ -18,8 +18,8 @@ std::string editionName(const ::testing::TestParamInfo<CuEditionId>& info) {
 }
 
 void CuWindowTest::SetUp() {
-  CompanyCity = QStringLiteral("Forlì");
-  CompanyVatNumber = QStringLiteral("01234567897");
+  workingContext().editCompany().CompanyCity = QStringLiteral("Forlì");
+  workingContext().editCompany().CompanyVatNumber = QStringLiteral("01234567897");
   openPayeeChartYear(edition().workYear);
   registerCuWindows();
 }

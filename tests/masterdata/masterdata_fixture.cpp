@@ -4,6 +4,7 @@
 #include "common/records/file_table.h"
 #include "support/data_seeding.h"
 #include "support/expected_text.h"
+#include "common/working_context.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,9 +60,8 @@ QString expectedText(const QString& name) {
 
 void MasterdataTest::SetUp() {
   CompanyCode = QStringLiteral("AB");
-  CompanyName = QStringLiteral("ROSSI SRL");
   workingContext().editCompany() = {};
-  workingContext().editCompany().CompanyName = CompanyName;
+  workingContext().editCompany().CompanyName = QStringLiteral("ROSSI SRL");
   LinesPerPage = 65;
   AutoCompleteParam = false;
   IsamStatus = 0;

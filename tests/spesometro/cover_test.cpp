@@ -2,6 +2,7 @@
 // checks as the fields are left or typed into, and the label naming the telematic file.
 #include "common/globals.h"
 #include "spesometro_fixture.h"
+#include "common/working_context.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -19,8 +20,8 @@ class CoverTest : public SpesometroTest {
  protected:
   void SetUp() override {
     SpesometroTest::SetUp();
-    CompanyVatNumber = QStringLiteral("01234567890");
-    CompanyName = QStringLiteral("ROSSI SRL");
+    workingContext().editCompany().CompanyVatNumber = QStringLiteral("01234567890");
+    workingContext().editCompany().CompanyName = QStringLiteral("ROSSI SRL");
     installVatCodes({"22"});
     window = openSpesometro();
     ASSERT_NE(window, nullptr);

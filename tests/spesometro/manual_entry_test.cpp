@@ -6,6 +6,7 @@
 #include "spesometro/ui/manual_entry_dialog.h"
 #include "spesometro/ui/working_list_view.h"
 #include "spesometro_fixture.h"
+#include "common/working_context.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -19,7 +20,7 @@ class ManualEntryTest : public SpesometroTest {
  protected:
   void SetUp() override {
     SpesometroTest::SetUp();
-    CompanyVatNumber = QStringLiteral("11111111111");
+    workingContext().editCompany().CompanyVatNumber = QStringLiteral("11111111111");
     installVatCodes({"22"});
     openChart();
     putParty("00060", "Rossi & Figli", "c", "01234567890", "RSSMRA70A01H501U");

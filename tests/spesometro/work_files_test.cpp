@@ -5,6 +5,7 @@
 #include "spesometro/working_files.h"
 #include "spesometro_fixture.h"
 #include "support/other_process.h"
+#include "common/working_context.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -23,8 +24,8 @@ class WorkFilesTest : public SpesometroTest {
  protected:
   void SetUp() override {
     SpesometroTest::SetUp();
-    CompanyVatNumber = QStringLiteral("01234567890");
-    CompanyName = QStringLiteral("ROSSI SRL");
+    workingContext().editCompany().CompanyVatNumber = QStringLiteral("01234567890");
+    workingContext().editCompany().CompanyName = QStringLiteral("ROSSI SRL");
     installVatCodes({"22", "10", "4"});
     window = openSpesometro();
     ASSERT_NE(window, nullptr);

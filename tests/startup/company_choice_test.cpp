@@ -5,6 +5,7 @@
 #include "common/forms/twips.h"
 #include "startup/company_choice.h"
 #include "support/data_seeding.h"
+#include "common/working_context.h"
 
 namespace zenfo::test {
 namespace {
@@ -43,7 +44,7 @@ TEST_F(CompanyChoiceTest, OkFixesTheWorkingContextOpensTheYearFilesAndStampsTheV
   EXPECT_EQ(WorkYear, ModelYear);
   EXPECT_EQ(YearDateMask, "__/__/2016");
   EXPECT_EQ(YearStartText, "01/01/2016");
-  EXPECT_EQ(CompanyName, ModelCompany);
+  EXPECT_EQ(CompanyReadRecord.CompanyName, ModelCompany);
   EXPECT_EQ(CompanyReadRecord.CompanyName, ModelCompany);
   EXPECT_EQ(labels, (std::vector<std::pair<QString, QString>>{{ModelYear, ModelCompany}}));
   EXPECT_NE(CounterFile, 0);

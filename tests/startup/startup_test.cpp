@@ -6,6 +6,7 @@
 #include "startup/ui/SUGGER9.h"
 #include "support/data_seeding.h"
 #include "support/seeded_installation.h"
+#include "common/working_context.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,7 +17,7 @@ namespace {
 
 void resetWorkingContext() {
   CompanyCode.clear();
-  CompanyName.clear();
+  workingContext().editCompany().CompanyName.clear();
   YearDateMask.clear();
   YearStartText.clear();
   ExchangeText.clear();

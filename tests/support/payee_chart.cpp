@@ -13,7 +13,7 @@ namespace zenfo::test {
 
 void openPayeeChartYear(const QString& year) {
   CompanyCode = QStringLiteral("AB");
-  CompanyName = QStringLiteral("ROSSI SRL");
+  workingContext().editCompany().CompanyName = QStringLiteral("ROSSI SRL");
   WorkYear = year;
   IsamStatus = 0;
   seedNewCompanyYear();

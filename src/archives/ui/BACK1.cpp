@@ -5,6 +5,7 @@
 #include "archives/company_slots.h"
 #include "common/ui/forms/forms.h"
 #include "common/globals.h"
+#include "common/working_context.h"
 #include "common/hourglass.h"
 
 #include <QComboBox>
@@ -78,7 +79,7 @@ void BACK1::load() {
   fillWithoutChoice(*this, QStringLiteral("Combo1"), companyNames());
   auto* companies = control<QComboBox>(QStringLiteral("Combo1"));
   // Selecting the company in use runs its click, which lists its years.
-  companies->setCurrentIndex(companies->findText(CompanyName));
+  companies->setCurrentIndex(companies->findText(CompanyReadRecord.CompanyName));
   auto* years = control<QComboBox>(QStringLiteral("Combo2"));
   const int year = years->findText(WorkYear);
   if (year >= 0) years->setCurrentIndex(year);

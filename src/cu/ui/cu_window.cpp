@@ -21,6 +21,7 @@
 #include "cu/ui/cu_print_run.h"
 #include "cu/ui/cu_window_controls.h"
 #include "withholding/withholding_summary.h"
+#include "common/working_context.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -194,9 +195,9 @@ void CuWindow::load() {
   setChecked("Check999", true);
   if (has("Option3")) setChecked("Option3", true);
 
-  setText("text1", CompanyVatNumber);
-  setText("text3", CompanyName);
-  setText("Text4", CompanyCity);
+  setText("text1", CompanyReadRecord.CompanyVatNumber);
+  setText("text3", CompanyReadRecord.CompanyName);
+  setText("Text4", CompanyReadRecord.CompanyCity);
   showDestination();
   fillPayeeList();
   if (edition_.id == CuEditionId::Cu2016) MakeCu2016Folders();

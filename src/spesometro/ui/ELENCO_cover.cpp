@@ -6,6 +6,7 @@
 #include "common/ui/forms/forms.h"
 #include "spesometro/ui/ELENCO.h"
 #include "spesometro/ui/elenco_tables.h"
+#include "common/working_context.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -86,9 +87,9 @@ void ELENCO::prefillCoverLists() {
 }
 
 void ELENCO::prefillCoverCompany() {
-  setText("text1", CompanyVatNumber);
-  setText("text2", CompanyVatNumber);
-  setText("text3", CompanyName);
+  setText("text1", CompanyReadRecord.CompanyVatNumber);
+  setText("text2", CompanyReadRecord.CompanyVatNumber);
+  setText("text3", CompanyReadRecord.CompanyName);
   showFileLabel();
   control<QComboBox>("Combo602")->setCurrentIndex(0);
   control<QComboBox>("Combo601")->setCurrentIndex(-1);

@@ -7,6 +7,7 @@
 #include "common/ui/lookups/name_fields.h"
 #include "spesometro/cell_makers.h"
 #include "spesometro/ui/ELENCO.h"
+#include "common/working_context.h"
 
 #include <QComboBox>
 
@@ -160,7 +161,7 @@ std::optional<LeaveResult> ManualEntryDialog::holdPartyNamed(bool customers) {
 
 LeaveResult ManualEntryDialog::CheckCustomerName() {
   if (const auto ended = holdPartyNamed(true)) return *ended;
-  if (list_ == ManualList::IssuedInvoices) setChecked("Check2", party_.vatNumber == CompanyVatNumber);
+  if (list_ == ManualList::IssuedInvoices) setChecked("Check2", party_.vatNumber == CompanyReadRecord.CompanyVatNumber);
   return LeaveResult::Accept;
 }
 
@@ -168,7 +169,7 @@ LeaveResult ManualEntryDialog::CheckSupplierName() {
   if (const auto ended = holdPartyNamed(false)) return *ended;
   setText("Label4", party_.vatNumber);
   setText("Label2", party_.key);
-  if (list_ == ManualList::ReceivedInvoices) setChecked("Check3", party_.vatNumber == CompanyVatNumber);
+  if (list_ == ManualList::ReceivedInvoices) setChecked("Check3", party_.vatNumber == CompanyReadRecord.CompanyVatNumber);
   return LeaveResult::Accept;
 }
 

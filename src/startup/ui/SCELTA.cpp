@@ -115,7 +115,7 @@ void SCELTA::confirm() {
   closeYearFilesQuietly();
   setWorkingContext(*code, year);
   workingContext().open<CounterRecord>(1302);
-  showWorkingContextLabels(WorkYear, CompanyName);
+  showWorkingContextLabels(WorkYear, CompanyReadRecord.CompanyName);
 
   if (!CompanyReadRecord.CompanyPassword.isEmpty()) {
     showModal(new PASS);
