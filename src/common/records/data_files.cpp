@@ -44,6 +44,7 @@ int16_t seed(int32_t handle, const SeedRecord& record) {
 int16_t kill(const QString& name) { return VmxKill(name.toStdString()); }
 
 int16_t copyRecords(int32_t source, int32_t target) {
+  // The source's own transaction keeps other writers out while it is read.
   if (int16_t st = isam::beginTransaction(source)) return st;
   if (int16_t st = isam::beginTransaction(target)) {
     isam::rollbackTransaction(source);
