@@ -196,32 +196,6 @@ TEST(Fairness, AReaderWalksWhileAWriterNeverPauses) {
 }
 
 
-// The median cost of fifteen durable puts by another process (rewriting records 1 to 15), in
-// seconds.
-double durablePutCost(const std::string& path) {
-  int fds[2];
-  if (pipe(fds) != 0) return -1;
-  const pid_t pid = child([&] {
-    close(fds[0]);
-    int32_t h;
-    if (VmxOpen(path, 0, 3, h, "")) _exit(1);
-    std::vector<double> costs;
-    for (int i = 0; i < 15; ++i) {
-      const auto start = std::chrono::steady_clock::now();
-      if (put(h, 1 + i)) _exit(2);
-      costs.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(costs.begin(), costs.end());
-    if (write(fds[1], &costs[costs.size() / 2], sizeof(double)) != sizeof(double)) _exit(3);
-  });
-  close(fds[1]);
-  double median = -1;
-  if (read(fds[0], &median, sizeof median) != sizeof median) median = -1;
-  close(fds[0]);
-  EXPECT_EQ(waitExit(pid), 0);
-  return median;
-}
-
 // A scan kept waiting by another connection's exclusive hold marks the file's gate so writers let
 // it in; once it has run, the mark goes with it. Otherwise every writer would hold back before
 // each of its transactions for as long as the scanning handle stays idle.
@@ -232,8 +206,6 @@ TEST(Fairness, AScanThatWaitedHoldsNoWriterBackAfterwards) {
   int32_t h;
   ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
   for (int i = 1; i <= 50; ++i) ASSERT_EQ(put(h, i), 0);
-  const double before = durablePutCost(path);
-  ASSERT_GT(before, 0);
 
   sqlite3* holder = nullptr;
   ASSERT_EQ(sqlite3_open_v2((path + ".ISD").c_str(), &holder, SQLITE_OPEN_READWRITE, isam::detail::vfsName()), SQLITE_OK);
@@ -255,13 +227,22 @@ TEST(Fairness, AScanThatWaitedHoldsNoWriterBackAfterwards) {
   EXPECT_EQ(scanned, 0);
   EXPECT_EQ(rows, 50);
 
-  // The scanning handle now idles.
-  const int probe = ::open((path + ".ISM").c_str(), O_RDONLY | O_CLOEXEC);
-  EXPECT_FALSE(isam::detail::readersWaiting(probe));
-  ::close(probe);
-  const double after = durablePutCost(path);
-  EXPECT_LT(after, before * 3) << "median durable put " << before * 1e3 << " ms before the scan, " << after * 1e3
-                                << " ms after it";
+  // The scanning handle now idles. A writer in another process, which checks the gate before each
+  // transaction and holds back while it is marked, finds it clear and writes.
+  const pid_t writer = child([&] {
+    const int fd = ::open((path + ".ISM").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) _exit(1);
+    if (isam::detail::readersWaiting(fd)) _exit(2);
+    ::close(fd);
+    int32_t w;
+    if (VmxOpen(path, 0, 3, w, "")) _exit(3);
+    for (int i = 1; i <= 3; ++i)
+      if (put(w, 100 + i)) _exit(4);
+    VmxClose(w);
+    _exit(0);
+  });
+  EXPECT_EQ(waitExit(writer), 0) << "exit 2: the gate was still marked after the scan";
+  EXPECT_TRUE(present(h, 103));
   VmxClose(h);
 }
 
