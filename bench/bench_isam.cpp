@@ -1,7 +1,8 @@
 // The engine against raw SQLite with the same schema and prepared statements, side by side in
 // one run: exact find by primary key and by a secondary index, a walk step, a scan of every
-// record by the primary key and by a secondary index, bulk inserts and single durable puts. Run
-// through scripts/bench, which prints the ratios.
+// record by the primary key and by a secondary index, bulk inserts and single durable puts; and
+// a scan from the opening and a durable put against the same on files without page checksums.
+// Run through scripts/bench, which prints the ratios.
 #include "bench_support.h"
 #include "isam/internal.h"
 
@@ -34,19 +35,35 @@ isam::Record makeRecord(int i) {
           i * 1.25, 0.0, std::string("X"), 1.0, 2.0, std::string(), std::string()};
 }
 
-// One populated file shared by the read benchmarks.
+// The engine as versions before page checksums were: files made while this lasts have none, and
+// opening one converts nothing. For the figures that set checksums against their absence.
+struct WithoutChecksums {
+  WithoutChecksums() { isam::detail::setPageChecksums(false); }
+  ~WithoutChecksums() { isam::detail::setPageChecksums(true); }
+};
+
+std::string populate(const std::string& name) {
+  std::string p = dir() + "/" + name;
+  VmxKill(p);
+  VmxCreate(p, 8, 0, 0, 0, kTemplate);
+  int32_t h;
+  VmxOpen(p, 0, 3, h, "");
+  isam::beginTransaction(h);
+  for (int i = 1; i <= kRecords; ++i) VmxPut(h, key8(i), makeRecord(i), 1);
+  isam::commitTransaction(h);
+  VmxClose(h);
+  return p;
+}
+
+// One populated file shared by the read benchmarks; and the same without checksums.
 std::string populated() {
-  static std::string path = [] {
-    std::string p = dir() + "/walk";
-    VmxKill(p);
-    VmxCreate(p, 8, 0, 0, 0, kTemplate);
-    int32_t h;
-    VmxOpen(p, 0, 3, h, "");
-    isam::beginTransaction(h);
-    for (int i = 1; i <= kRecords; ++i) VmxPut(h, key8(i), makeRecord(i), 1);
-    isam::commitTransaction(h);
-    VmxClose(h);
-    return p;
+  static const std::string path = populate("walk");
+  return path;
+}
+std::string populatedWithoutChecksums() {
+  static const std::string path = [] {
+    const WithoutChecksums old;
+    return populate("walkplain");
   }();
   return path;
 }
@@ -219,6 +236,32 @@ void rawScan(benchmark::State& state, const char* sql) {
   sqlite3_finalize(st);
 }
 
+// A scan by the primary key through a handle opened for it, as a report opens its files: every
+// page comes from the file (the system's cache), each checked against its checksum, or not.
+void scanFromOpening(benchmark::State& state, const std::string& path) {
+  int64_t rows = 0;
+  for (auto _ : state) {
+    int32_t h;
+    VmxOpen(path, 0, 3, h, "");
+    isam::scan(h, {0, {}, {}, false}, [&](const std::string& key, const isam::Record& r) {
+      benchmark::DoNotOptimize(key.data());
+      benchmark::DoNotOptimize(r.data());
+      ++rows;
+      return true;
+    });
+    VmxClose(h);
+  }
+  state.SetItemsProcessed(rows);
+}
+void Engine_ScanPrimaryFromOpening(benchmark::State& state) { scanFromOpening(state, populated()); }
+BENCHMARK(Engine_ScanPrimaryFromOpening)->Unit(benchmark::kMillisecond);
+void NoChecksums_ScanPrimaryFromOpening(benchmark::State& state) {
+  const std::string path = populatedWithoutChecksums();
+  const WithoutChecksums old;
+  scanFromOpening(state, path);
+}
+BENCHMARK(NoChecksums_ScanPrimaryFromOpening)->Unit(benchmark::kMillisecond);
+
 void Engine_ScanPrimary(benchmark::State& state) { engineScan(state, 0); }
 BENCHMARK(Engine_ScanPrimary)->Unit(benchmark::kMillisecond);
 void Raw_ScanPrimary(benchmark::State& state) { rawScan(state, "SELECT k, d FROM records ORDER BY k"); }
@@ -286,8 +329,8 @@ void Raw_BulkInsert(benchmark::State& state) {
 }
 BENCHMARK(Raw_BulkInsert)->Unit(benchmark::kMillisecond);
 
-void Engine_DurablePut(benchmark::State& state) {
-  const std::string p = dir() + "/durable";
+void durablePuts(benchmark::State& state, const std::string& name) {
+  const std::string p = dir() + "/" + name;
   VmxKill(p);
   VmxCreate(p, 8, 0, 0, 0, kTemplate);
   int32_t h;
@@ -299,7 +342,13 @@ void Engine_DurablePut(benchmark::State& state) {
   }
   VmxClose(h);
 }
+void Engine_DurablePut(benchmark::State& state) { durablePuts(state, "durable"); }
 BENCHMARK(Engine_DurablePut);
+void NoChecksums_DurablePut(benchmark::State& state) {
+  const WithoutChecksums old;
+  durablePuts(state, "durableplain");
+}
+BENCHMARK(NoChecksums_DurablePut);
 
 // A registration's writes: 20 puts over four files (8, 8, 3 and 1), durable. As one unit, and as
 // the four single-file transactions the unit replaces.

@@ -2,11 +2,19 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace isam {
 
 // Whether the open file's database is whole: its size is the pages its header declares, its free
 // pages are among them, and its records read from the first to the last.
 bool fileSound(int32_t handle);
+
+// The pages (numbered from 1) of a data file whose checksum fails, free pages included, and those
+// the header counts beyond the end of a file cut short; empty for a whole file and for a file
+// made before pages carried checksums. By open handle, or by path ("<name>" or "<name>.ISD").
+std::vector<uint32_t> pagesFailingChecksum(int32_t handle);
+std::vector<uint32_t> pagesFailingChecksum(const std::string& path);
 
 } // namespace isam

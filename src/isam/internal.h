@@ -84,6 +84,34 @@ size_t utf8Length(std::string_view text);
 // The VFS shim that names the rollback journal ".ISF" and lets tests inject a full disk.
 const char* vfsName();
 
+// Page checksums (page_checksums.cpp). Every page of a data file ends in eight bytes its header
+// reserves (byte 20) for a sum of the rest of the page, which the VFS shim writes with the page and
+// checks whenever it reads one whole: a page whose sum fails reads as SQLITE_IOERR_DATA (status
+// 20). Files whose header reserves nothing are read unchecked.
+inline constexpr int kChecksumBytes = 8;
+void stampPageChecksum(unsigned char* page, size_t size);
+bool pageChecksumHolds(const unsigned char* page, size_t size);
+// The page size a database header gives; 0 when it is not a database header.
+uint32_t headerPageSize(const unsigned char* header);
+// What a whole first page says of its file.
+enum class FirstPage { Plain, Summed, Damaged };
+FirstPage firstPageSays(const unsigned char* page, size_t size);
+// A file control of the shim: sum every page this connection writes to its main file until it
+// writes a first page that reserves no bytes (the old first page a rollback puts back).
+inline constexpr int kFcntlSumEveryPage = 0x5a5301;
+// Reserves the sum's bytes in the pages of a database being created, before its first write.
+bool reserveChecksumBytes(sqlite3* db);
+// Whether the pages of the open database hold sums.
+bool hasChecksumBytes(sqlite3* db);
+// Gives a file without sums its sums, in one transaction, never waiting for a busy file; false
+// when it was left as it was (it had them, it is busy or read-only, or it could not be copied).
+bool addPageChecksums(const std::string& isd);
+// Pages of `schema` on `db`, free ones included, whose sum fails or that a file cut short lacks.
+std::vector<uint32_t> pagesFailingChecksum(sqlite3* db, const char* schema);
+// Test seam: while off, the engine acts as versions before page sums did: new files get none
+// and nothing is converted (files that have them are still checked).
+void setPageChecksums(bool on);
+
 // Test seam for crash points: the next `operations` writes, truncations, syncs and deletions of
 // the engine's disk files happen; at the one after, the process ends at once with
 // kCrashExitCode, as if killed (run it in a child process). -1 turns it off.

@@ -391,6 +391,7 @@ int16_t VmxCreate(const std::string& path, int keyLength, int, int, int, const s
 
   sqlite3* db = nullptr;
   int16_t st = openDatabase(tmpIsd, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &db);
+  if (st == Ok && !reserveChecksumBytes(db)) st = statusFromSqlite(db, sqlite3_errcode(db));
   if (st == Ok) {
     // No journal for a file nobody else can see yet; a killed create leaves scratch to remove.
     const std::string sql =
@@ -438,6 +439,9 @@ int16_t VmxOpen(const std::string& path, int, int, int32_t& handle, const std::s
     const int rc = sqlite3_errcode(f->db);
     return rc == SQLITE_OK || rc == SQLITE_ERROR ? int16_t(Corrupt) : statusFromSqlite(f->db, rc);
   }
+  // A file made before pages carried checksums gains them here (see isam.h); one that cannot be
+  // converted now is read as it is.
+  if (!hasChecksumBytes(f->db) && !sqlite3_db_readonly(f->db, "main")) addPageChecksums(n.isd);
   int mapKeyLength = 0;
   std::string mapTemplate;
   if (!readMap(n.ism, mapKeyLength, mapTemplate) || mapKeyLength != f->keyLength || mapTemplate != f->templateText)

@@ -17,6 +17,16 @@
 // its first n characters, and that index is numbered by the field's position (1-based). Commas
 // are optional. Index 0 is the primary key.
 //
+// Every page of a .ISD carries a checksum in eight bytes reserved at its end, written with the
+// page and checked whenever it is read: a page whose checksum fails, or that a file cut short
+// lacks, makes the find, walk or scan that meets it return 20 (Corrupt) and never a record;
+// VTRebuild counts it as a damaged page and isamdump names it. Files are created with
+// checksums. A file made before pages carried them is read as it is, unchecked, and gains them
+// once, in one transaction (a kill leaves it converted or exactly as it was): when VmxOpen opens
+// it and it is writable (every open is for writing), or when VTRebuild rebuilds it. A conversion
+// that cannot run at once (another process is using the file, a full disk, a read-only folder)
+// is left for a later opening.
+//
 // Every put and delete is one durable transaction, visible to every other handle and process at
 // its next call. Keys and index values compare with one collation: strings that are all digits
 // after optional leading blanks compare as numbers (" 9" < " 10" < "00017"), all others
