@@ -1,0 +1,95 @@
+#!/usr/bin/env python3
+"""Writes go through units: outside the engine and the table layer, no code begins, commits or
+rolls back an engine transaction by hand; it begins a unit through WorkSession, which commits every
+file it writes or none of them and rolls back by itself on every way out.
+
+  engine_transactions.py check [PATH...]   fail on a use of the engine's transaction calls outside
+                                           the places listed in scripts/dev/transaction_places.txt
+  engine_transactions.py list [PATH...]    print every use with its place
+
+Any use of the three names counts, not only a call: a using-declaration, an alias or a pointer to
+one of them would open the same door.
+"""
+
+import argparse
+import os
+import re
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import naming  # noqa: E402
+
+ROOT = naming.ROOT
+PLACES = os.path.join(ROOT, "scripts", "dev", "transaction_places.txt")
+
+CALL = re.compile(r"\b(beginTransaction|commitTransaction|rollbackTransaction)\b")
+
+
+def load_places(path=PLACES):
+    with open(path, encoding="utf-8") as handle:
+        return [line.strip() for line in handle if line.strip() and not line.lstrip().startswith("#")]
+
+
+def relative(path, root):
+    return os.path.relpath(os.path.abspath(path), os.path.abspath(root)).replace(os.sep, "/")
+
+
+def allowed(path, root, places):
+    where = relative(path, root)
+    return any(where.startswith(place) if place.endswith("/") else where == place for place in places)
+
+
+def uses(text):
+    """(line number, name) of every use of a transaction call outside comments and literals."""
+    code = naming.strip_comments_and_strings(text)
+    return [(code.count("\n", 0, m.start()) + 1, m.group(1)) for m in CALL.finditer(code)]
+
+
+def all_uses(paths):
+    for path in naming.source_files(paths):
+        text = naming.read(path)
+        if "Transaction" not in text:
+            continue
+        for number, name in uses(text):
+            yield path, number, name
+
+
+def command_list(args):
+    places = load_places(args.places)
+    for path, number, name in all_uses(args.paths):
+        mark = "" if allowed(path, args.root, places) else "  (refused)"
+        print(f"{relative(path, args.root)}:{number}: {name}{mark}")
+    return 0
+
+
+def command_check(args):
+    places = load_places(args.places)
+    refused = 0
+    for path, number, name in all_uses(args.paths):
+        if allowed(path, args.root, places):
+            continue
+        print(f"{relative(path, args.root)}:{number}: isam::{name} outside the engine and the table layer; "
+              f"begin a unit through WorkSession (src/common/work_session.h) over every file the "
+              f"operation writes")
+        refused += 1
+    if refused:
+        print(f"{refused} use(s) of the engine's transactions outside the places in transaction_places.txt")
+    return 1 if refused else 0
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--root", default=ROOT)
+    parser.add_argument("--places", default=PLACES)
+    commands = parser.add_subparsers(dest="command", required=True)
+    for command in ("check", "list"):
+        commands.add_parser(command).add_argument("paths", nargs="*")
+    args = parser.parse_args(argv)
+    if not args.paths:
+        args.paths = [os.path.join(args.root, "src")]
+    return {"check": command_check, "list": command_list}[args.command](args)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
