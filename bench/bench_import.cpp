@@ -9,7 +9,7 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QTableWidget>
+#include <QTableView>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -175,7 +175,7 @@ void BM_ExcelSheetOf50000RowsIntoTheGrid(benchmark::State& state) {
     window.ConnectSource();
     auto* tables = window.control<QComboBox>("combo1");
     tables->setCurrentIndex(tables->findText("Clienti"));
-    if (window.control<QTableWidget>("Grid1")->rowCount() != SheetRows) {
+    if (window.control<QTableView>("Grid1")->model()->rowCount() != SheetRows) {
       state.SkipWithError("the grid does not hold every row (python3-xlwt?)");
       break;
     }
