@@ -1,6 +1,6 @@
 // Restoring the backup of a busy company-year (5,000 accounts and 60,000 sales journal lines) over
 // the files of the data folder: the archive checked, extracted, its data files checked and
-// swapped in.
+// swapped in; beside it the bare extraction of the same archive.
 #include "bench_year.h"
 
 #include "archives/backup_archive.h"
@@ -8,9 +8,13 @@
 #include "common/records/journal_records.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 
 #include <benchmark/benchmark.h>
+#include <zip.h>
+
+#include <vector>
 
 namespace {
 
@@ -59,6 +63,33 @@ void BM_RestoreBusyYear(benchmark::State& state) {
   state.counters["archive_MB"] = double(QFileInfo(zip).size()) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_RestoreBusyYear)->Unit(benchmark::kMillisecond);
+
+// The baseline: the same archive's entries only extracted into a folder, nothing checked.
+void BM_BareExtraction(benchmark::State& state) {
+  const QByteArray zipName = QFile::encodeName(busyYearArchive());
+  QTemporaryDir target;
+  std::vector<char> buffer(1 << 16);
+  for (auto _ : state) {
+    int error = 0;
+    zip_t* archive = zip_open(zipName.constData(), ZIP_RDONLY, &error);
+    if (!archive) {
+      state.SkipWithError("the archive does not open");
+      return;
+    }
+    bool whole = true;
+    for (zip_int64_t i = 0, n = zip_get_num_entries(archive, 0); i < n && whole; ++i) {
+      zip_file_t* entry = zip_fopen_index(archive, zip_uint64_t(i), 0);
+      QFile out(target.filePath(QString::number(i)));
+      whole = entry && out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+      for (zip_int64_t got; whole && (got = zip_fread(entry, buffer.data(), buffer.size())) > 0;)
+        whole = out.write(buffer.data(), got) == got;
+      if (entry) zip_fclose(entry);
+    }
+    zip_discard(archive);
+    if (!whole) state.SkipWithError("an entry was not extracted");
+  }
+}
+BENCHMARK(BM_BareExtraction)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

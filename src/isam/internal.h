@@ -5,8 +5,11 @@
 
 #include <sqlite3.h>
 
+#include <functional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 #include <vector>
 
 namespace isam::detail {
@@ -172,6 +175,29 @@ struct ReaderGate {
 void installBusyHandler(sqlite3* db, ReaderGate* gate);
 // Waits, briefly and boundedly, while other connections have marked the gate of the map file `fd`.
 void yieldToWaitingReaders(int fd);
+// Holds the caller back in short sleeps while `waiting` says somebody waits, for a moment at most.
+void holdBackWhile(const std::function<bool()>& waiting);
+// A shared (F_RDLCK) or exclusive (F_WRLCK) lock, or none (F_UNLCK), on one byte of the map file
+// `fd`, through its open file description and never waiting; false (errno set) when refused.
+bool lockMapByte(int fd, off_t offset, short type);
+// Whether another open file description holds a lock on that byte that a lock of `type` meets.
+bool mapByteLockedElsewhere(int fd, off_t offset, short type);
+
+// The record locks of one handle on its descriptor `fd` on the map file (record_locks.cpp). A
+// handle refused a lock is marked as waiting for it until it gets it, lets go of it,
+// withdraws its waits or closes; a handle about to take a free lock that another has marked
+// first lets that one in, for a moment at most.
+class RecordLocks {
+ public:
+  int16_t lock(int fd, const std::string& key);
+  int16_t unlock(int fd, const std::string& key);
+  void withdrawWaits(int fd);
+
+ private:
+  void stopWaiting(int fd, off_t lockByte);
+  std::set<off_t> held_;    // lock bytes this handle holds
+  std::set<off_t> waiting_; // lock bytes this handle is marked as waiting for
+};
 // Whether a connection other than those of descriptor `fd` has marked the gate.
 bool readersWaiting(int fd);
 // Clears the gate mark at the end of the call that set it.

@@ -66,6 +66,7 @@ struct OpenFile {
   std::string isd;
   int lockFd = -1;
   ReaderGate gate;
+  RecordLocks locks;
   Template tmpl;
   std::string templateText;
   int keyLength = 0;
@@ -254,28 +255,6 @@ int16_t batchStep(OpenFile& f, IndexStatements& s, int index, int mode, const Po
   value = row.value;
   key = row.key;
   return decodeRecord(f.tmpl, row.blob.data(), row.blob.size(), record) ? int16_t(Ok) : int16_t(Corrupt);
-}
-
-// A lock is one byte of the map file, chosen by a hash of the key; the file's first bytes are
-// left alone.
-off_t lockOffset(const std::string& key) {
-  uint64_t h = 1469598103934665603ull;
-  for (unsigned char c : key) {
-    h ^= c;
-    h *= 1099511628211ull;
-  }
-  return static_cast<off_t>(4096 + (h % (1ull << 40)));
-}
-
-int16_t setLock(OpenFile& f, const std::string& key, short type) {
-  struct flock fl {};
-  fl.l_type = type;
-  fl.l_whence = SEEK_SET;
-  fl.l_start = lockOffset(key);
-  fl.l_len = 1;
-  if (::fcntl(f.lockFd, F_OFD_SETLK, &fl) == 0) return Ok;
-  if (errno == EAGAIN || errno == EACCES) return Locked;
-  return IoError;
 }
 
 // Ends the read transaction a hold began, before anything that needs the connection without it.
@@ -630,14 +609,14 @@ int16_t VmxLock(int32_t handle, const std::string& key) {
   OpenFile* f = fileOf(handle);
   if (!f) return BadHandle;
   if (!validKey(*f, key)) return BadArgument;
-  return setLock(*f, key, F_WRLCK);
+  return f->locks.lock(f->lockFd, key);
 }
 
 int16_t VmxUnlock(int32_t handle, const std::string& key) {
   OpenFile* f = fileOf(handle);
   if (!f) return BadHandle;
   if (!validKey(*f, key)) return BadArgument;
-  return setLock(*f, key, F_UNLCK);
+  return f->locks.unlock(f->lockFd, key);
 }
 
 int16_t VmxFlush(int32_t handle) {
@@ -646,6 +625,11 @@ int16_t VmxFlush(int32_t handle) {
 }
 
 namespace isam {
+
+void withdrawLockWaits() {
+  for (auto& f : handles)
+    if (f) f->locks.withdrawWaits(f->lockFd);
+}
 
 int16_t beginTransaction(int32_t handle) {
   OpenFile* f = fileOf(handle);
