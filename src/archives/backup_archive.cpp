@@ -124,6 +124,17 @@ bool isPlainFile(zip_t* archive, zip_uint64_t index) {
   return system != ZIP_OPSYS_DOS || (attributes & DosFolder) == 0;
 }
 
+// The first `count` bytes of an entry, inflated from it without writing anything.
+QByteArray firstBytes(zip_t* archive, zip_uint64_t index, qsizetype count) {
+  QByteArray out(count, '\0');
+  zip_file_t* in = zip_fopen_index(archive, index, 0);
+  if (!in) return QByteArray();
+  const zip_int64_t got = zip_fread(in, out.data(), zip_uint64_t(count));
+  zip_fclose(in);
+  out.resize(got > 0 ? qsizetype(got) : 0);
+  return out;
+}
+
 EntryRefusal refusalOf(zip_t* archive, zip_uint64_t index, const QString& name, const QSet<QString>& seen) {
   // A NUL inside a stored name reaches us as a blank (libzip's doing), which no data file's name
   // holds.
@@ -162,9 +173,11 @@ bool checkEntries(zip_t* archive, std::vector<Entry>& entries, RestoreOutcome& o
       outcome = {RestoreRefusedEntry, name, EntryRefusal::TooLarge};
       return false;
     }
-    if (packedLikeABomb(stat.size, stat.comp_size)) {
-      outcome = {RestoreRefusedEntry, name, EntryRefusal::TooCompressed};
-      return false;
+    const QByteArray header = packingNeedsHeader(name, stat.size) ? firstBytes(archive, zip_uint64_t(i), 100) : QByteArray();
+    switch (packingOf(name, stat.size, stat.comp_size, header)) {
+      case Packing::Plausible: break;
+      case Packing::NotADataFile: outcome = {RestoreRefusedEntry, name, EntryRefusal::NotADataFile}; return false;
+      case Packing::Bomb: outcome = {RestoreRefusedEntry, name, EntryRefusal::TooCompressed}; return false;
     }
     const QString diskName = programDiskName(name);
     seen.insert(diskName.toLower());

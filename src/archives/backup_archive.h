@@ -58,6 +58,7 @@ enum class EntryRefusal {
   NotAscii,         // the name holds a character outside ASCII
   TooLarge,         // the size declared is beyond what a file of its kind can be
   TooCompressed,    // packed tighter than a file of the program ever is: a bomb
+  NotADataFile,     // a large data file whose first bytes are not a data file's header for its size
 };
 
 struct RestoreOutcome {

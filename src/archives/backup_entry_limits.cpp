@@ -13,8 +13,10 @@ constexpr qint64 KiB = 1024;
 constexpr qint64 MiB = 1024 * KiB;
 constexpr qint64 GiB = 1024 * MiB;
 
-// A data file's pages hold records of numbers and short texts, each page partly filled: the
-// tightest of them packs about twentyfold. Zeros pack a thousandfold.
+// The pages a data file uses hold records of numbers and short texts, each page at least a third
+// full: a busy year's pack about tenfold, an empty file's pages sixtyfold. Zeros pack a
+// thousandfold, and so do the free pages of a data file (the engine's SQLite zeroes what is
+// deleted), which is why a data file is judged by its pages in use.
 constexpr quint64 TightestPacking = 100;
 constexpr quint64 JudgedFrom = quint64(MiB);
 
@@ -59,8 +61,36 @@ qint64 largestProgramFile(const QString& name) {
   return 0;
 }
 
-bool packedLikeABomb(quint64 size, quint64 packed) {
-  return size > JudgedFrom && size / std::max<quint64>(packed, 1) > TightestPacking;
+namespace {
+
+bool isDataFile(const QString& name) { return name.endsWith(QLatin1String(".ISD"), Qt::CaseInsensitive); }
+
+quint32 bigEndian(const QByteArray& bytes, int at, int length) {
+  quint32 value = 0;
+  for (int i = 0; i < length; ++i) value = value << 8 | quint8(bytes[at + i]);
+  return value;
+}
+
+} // namespace
+
+bool packingNeedsHeader(const QString& name, quint64 size) { return size > JudgedFrom && isDataFile(name); }
+
+Packing packingOf(const QString& name, quint64 size, quint64 packed, const QByteArray& header) {
+  if (size <= JudgedFrom) return Packing::Plausible;
+  quint64 judged = size;
+  if (isDataFile(name)) {
+    // The header of the database: its page size, its pages and its free pages.
+    if (header.size() < 100 || !header.startsWith(QByteArray("SQLite format 3\0", 16))) return Packing::NotADataFile;
+    const quint32 sizeField = bigEndian(header, 16, 2);
+    const quint64 pageSize = sizeField == 1 ? 65536 : sizeField;
+    const quint64 pages = bigEndian(header, 28, 4), freePages = bigEndian(header, 36, 4);
+    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0 || pages == 0 || freePages >= pages ||
+        pages * pageSize != size)
+      return Packing::NotADataFile;
+    judged = (pages - freePages) * pageSize;
+  }
+  return judged > JudgedFrom && judged / std::max<quint64>(packed, 1) > TightestPacking ? Packing::Bomb
+                                                                                       : Packing::Plausible;
 }
 
 bool hasTextFileForm(const QString& name, const QByteArray& bytes) {

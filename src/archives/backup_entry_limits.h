@@ -14,8 +14,14 @@ namespace zenfo {
 qint64 largestProgramFile(const QString& name);
 
 // Whether `size` bytes packed into `packed` are packed tighter than any file of the program can
-// be: a bomb. Sizes up to 1 MiB are never judged, a small file of zeros being harmless.
-bool packedLikeABomb(quint64 size, quint64 packed);
+// be: a bomb. Sizes up to 1 MiB are never judged, a small file of zeros being harmless. A data
+// file is judged by the pages in use its header declares (`header`: its first 100 bytes), its
+// free pages being zeros: it must have a data file's header, declare exactly `size` bytes of
+// pages, and those in use must not pack tighter than the program's pages do.
+enum class Packing { Plausible, NotADataFile, Bomb };
+Packing packingOf(const QString& name, quint64 size, quint64 packed, const QByteArray& header);
+// Whether packingOf needs the entry's first 100 bytes.
+bool packingNeedsHeader(const QString& name, quint64 size);
 
 // Whether a name of the program's text files is a backup-date file's (else an activity log's).
 bool isBackupDateFile(const QString& name);

@@ -37,6 +37,7 @@ QString refusalReason(EntryRefusal refusal) {
       return QStringLiteral("la dimensione dichiarata supera quella che un file del programma di quel tipo può avere");
     case EntryRefusal::TooCompressed:
       return QStringLiteral("è compresso più di quanto un file del programma possa esserlo");
+    case EntryRefusal::NotADataFile: return QStringLiteral("il contenuto non è quello di un archivio di dati");
     case EntryRefusal::None: break;
   }
   return QString();

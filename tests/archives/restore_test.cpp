@@ -278,6 +278,18 @@ TEST_F(RestoreTest, DamagedOrHostileArchivesAreRefusedAndChangeNothing) {
   const QString chartNotDataFile = "Il file \"2016aapc.ISD\"" + notDataFile;
   const QString beyondItsKind = "la dimensione dichiarata supera quella che un file del programma di quel tipo può avere";
   const QString packedLikeABomb = "è compresso più di quanto un file del programma possa esserlo";
+  const QString notADataFile = "il contenuto non è quello di un archivio di dati";
+  // The chart's header over 24 MiB of pages in use that are all zeros.
+  const auto zerosBehindAHeader = [&] {
+    QByteArray bytes = chart.left(100) + QByteArray((24 << 20) - 100, '\0');
+    const int pageSize = quint8(bytes[16]) << 8 | quint8(bytes[17]);
+    const quint32 pages = quint32((24 << 20) / pageSize);
+    for (int i = 0; i < 4; ++i) {
+      bytes[28 + i] = char(pages >> (24 - 8 * i));
+      bytes[36 + i] = 0;
+    }
+    return bytes;
+  };
   const QString noDataFiles = "Il file " + quoted(zip) + " non contiene archivi di dati. Nessun archivio è stato modificato.";
   const auto chartArchive = [&](const QByteArray& isd, std::vector<std::pair<QString, QByteArray>> more = {}) {
     more.insert(more.begin(), {{"2016aapc.ISD", isd}, {"2016aapc.ISM", chartMap}});
@@ -334,7 +346,9 @@ TEST_F(RestoreTest, DamagedOrHostileArchivesAreRefusedAndChangeNothing) {
        [&] { chartArchive(chart, {{"2016AA--.isx", "---------------\r\n" + QByteArray(512 << 10, '\0')}}); },
        RestoreNotTextFile,
        "Il file \"2016AA--.isx\" del backup non è fatto di righe di testo. Nessun archivio è stato modificato."},
-      {"a bomb: zeros packed a thousandfold", [&] { makeZip(zip, {{"2016aapc.ISD", QByteArray(24 << 20, '\0')}}); },
+      {"a bomb: zeros under a data file's name", [&] { makeZip(zip, {{"2016aapc.ISD", QByteArray(24 << 20, '\0')}}); },
+       RestoreRefusedEntry, refused("2016aapc.ISD", notADataFile)},
+      {"a bomb: zeros behind a data file's header", [&] { makeZip(zip, {{"2016aapc.ISD", zerosBehindAHeader()}}); },
        RestoreRefusedEntry, refused("2016aapc.ISD", packedLikeABomb)},
       {"a bomb: a size declared beyond any data file",
        [&] {
@@ -446,6 +460,32 @@ TEST_F(RestoreTest, DamagedOrHostileArchivesAreRefusedAndChangeNothing) {
   EXPECT_EQ(messages.shown().back(), (ShownMessage{"Ripristino effettuato", 64, ""}));
   EXPECT_EQ(fileBytes(DataPath + "tmpdataz.ISD"), companies);
   setRestoreFreeSpaceForTests(freeSpace);
+}
+
+// The engine's SQLite zeroes what is deleted: a data file that once held many records packs
+// like zeros, and is no bomb for all that.
+TEST_F(RestoreTest, ADataFileOfMostlyFreePagesComesBack) {
+  SeedRows rows;
+  for (int i = 0; i < 4000; ++i) {
+    AccountRecord account;
+    account.AccountName = QString("Conto %1").arg(i);
+    account.Notes = QString(400, QChar(u'a' + i % 26));
+    rows.emplace_back(QString("9%1").arg(i, 4, 10, QChar(u'0')).toStdString(), account.toRecord());
+  }
+  putValueRows(yearFile("2016", "AA", "pc"), rows);
+  const std::string isd = (DataPath + "2016aapc.ISD").toStdString();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(isd.c_str(), &db, SQLITE_OPEN_READWRITE, isam::detail::vfsName()), SQLITE_OK);
+  isam::detail::registerEngineSql(db);
+  EXPECT_EQ(sqlite3_exec(db, "DELETE FROM records WHERE k >= '90000'", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close_v2(db);
+  ASSERT_GT(QFileInfo(DataPath + "2016aapc.ISD").size(), 2 << 20);
+  const QString zip = backUp("Azienda modello");
+  QTemporaryDir fresh;
+  const QString freshPath = fresh.path() + u'/';
+  const RestoreOutcome outcome = restoreBackupArchive(zip, freshPath, true);
+  EXPECT_EQ(outcome.result, RestoreDone) << outcome.entry.toStdString();
+  EXPECT_EQ(dumpDataFile(freshPath + "2016aapc"), dump("2016", "AA", "pc"));
 }
 
 // A byte of a record's value changed: the pages still make a whole database whose records all
