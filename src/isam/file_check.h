@@ -7,8 +7,10 @@
 
 namespace isam {
 
-// Whether the open file's database is whole: its size is the pages its header declares, its free
-// pages are among them, and its records read from the first to the last.
+// Whether the open file (a handle outside any unit and transaction) is whole: its size is the
+// pages its header declares and its free pages are among them; its schema is exactly the
+// engine's for its template; SQLite's integrity check passes over every table and index; and
+// every record decodes to the template. It reads the whole file.
 bool fileSound(int32_t handle);
 
 // The pages (numbered from 1) of a data file whose checksum fails, free pages included, and those

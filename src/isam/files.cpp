@@ -138,6 +138,8 @@ bool pragmas(sqlite3* db) {
       "PRAGMA journal_mode=TRUNCATE;"
       "PRAGMA synchronous=FULL;"
       "PRAGMA foreign_keys=OFF;"
+      // The schema of a file runs only functions that cannot reach outside their arguments.
+      "PRAGMA trusted_schema=OFF;"
       "PRAGMA cache_size=-16384;";
   sqlite3_busy_timeout(db, 20000);
   return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;

@@ -77,6 +77,8 @@ bool decodeSlots(const std::vector<FieldType>& slots, const void* data, size_t s
 // false when a value cannot be one of its field's type or the count is wrong.
 bool normaliseRecord(const Template& tmpl, const Record& in, Record& out);
 
+// The slot of a record that field `field` (1-based) begins at, arrays before it expanded.
+size_t firstSlotOf(const Template& tmpl, int field);
 // Index value of field `field` (1-based) of a record: its text, or a number's text, cut to the
 // index length in characters.
 std::string indexValue(const Template& tmpl, const Record& record, int field);
@@ -151,6 +153,27 @@ bool pragmas(sqlite3* db);                     // journal mode, durability, busy
 bool readMeta(sqlite3* db, int& keyLength, std::string& templateText);
 std::string createSchemaSql(const Template& tmpl, int keyLength, const std::string& templateText);
 std::string createIndexesSql(const Template& tmpl);
+
+// The engine's own index for a scan of `index` matching fields besides its range: the index's
+// column, then the fields' stored values (storedValueSql), then the primary key. Named
+// "ax<index>_<field>_<field>..." by the fields, ascending.
+struct OwnIndex {
+  std::string name;
+  std::vector<std::string> values; // one expression per matched field, in field order
+  std::string createSql(const std::string& schema, int index) const;
+};
+OwnIndex ownIndexOf(const Template& tmpl, int index, const std::vector<int>& fields);
+
+// Whether the main database of `db` holds exactly the engine's schema (own_schema.cpp): the meta
+// table, the records table and the SQL indexes of the template its meta table names, and any of
+// the engine's own indexes a scan of that template makes; no trigger, view or other table. Ok
+// with the key length and template of the meta table, Corrupt for any other schema, another
+// status when the schema cannot be read. The layout is given whenever the meta table is the
+// engine's and reads, even when the rest of the schema is not. It runs nothing but reads, so it
+// comes before any statement that could fire what a foreign schema holds.
+int16_t checkOwnSchema(sqlite3* db, int& keyLength, std::string& templateText);
+// SQLite's integrity check of the main database of `db` says "ok" (file_check.cpp).
+bool integrityOk(sqlite3* db);
 
 bool fileExists(const std::string& path);
 // Makes the renames and new names in a file's folder durable.

@@ -4,7 +4,9 @@
 //
 // A logical file "<path>" lives on disk as three files:
 //   <path>.ISD  an SQLite database: the records, the template, the key length, one SQL index
-//               per indexed field;
+//               per indexed field (and the indexes of the engine's own that matched scans make),
+//               nothing else: VmxOpen refuses a database holding anything more or less (a
+//               trigger, a view, another table) with Corrupt, before it runs anything on it;
 //   <path>.ISF  SQLite's rollback journal under our own name (empty when the file is clean; a
 //               journal left by a killed process is rolled back at the next open);
 //   <path>.ISM  the map: a small text header (template, key length) that VTMakeMap rebuilds

@@ -39,14 +39,6 @@ int16_t openRaw(const std::string& path, int flags, Db& out) {
   return Ok;
 }
 
-bool integrityOk(sqlite3* db) {
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) != SQLITE_OK) return false;
-  bool ok = sqlite3_step(st) == SQLITE_ROW && std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
-  sqlite3_finalize(st);
-  return ok;
-}
-
 struct Outcome {
   int32_t records = 0;
   std::vector<std::string> unreadable;
@@ -307,7 +299,9 @@ int16_t VTMakeMap(const std::string& fileName, int32_t&, int32_t& count) {
   {
     Db db;
     if (int16_t st = openRaw(n.isd, SQLITE_OPEN_READWRITE, db)) return st;
-    if (!readMeta(db.db, keyLength, templateText)) return Corrupt;
+    // The layout of a meta table that is the engine's, whatever else the file holds.
+    checkOwnSchema(db.db, keyLength, templateText);
+    if (keyLength <= 0) return Corrupt;
   }
   if (!writeMap(n.ism, keyLength, templateText)) return IoError;
   count = 1;
@@ -334,8 +328,12 @@ int16_t VTRebuild(const std::string& fileName, std::string& message, int32_t&, i
     if (st != Ok && st != Corrupt) return st;
     if (db.db) failing = pagesFailingChecksum(db.db, "main");
     if (st == Ok) {
-      metaOk = readMeta(db.db, keyLength, templateText);
-      healthy = metaOk && failing.empty() && integrityOk(db.db);
+      // The layout is taken only from a meta table that is the engine's. A file holding more
+      // than the engine's schema (a trigger would fire at the reindex's updates) or less is
+      // copied record by record into a new one.
+      const int16_t schema = checkOwnSchema(db.db, keyLength, templateText);
+      metaOk = keyLength > 0;
+      healthy = schema == Ok && failing.empty() && integrityOk(db.db);
       if (!healthy) roots = schemaRoots(db.db);
     }
   }

@@ -448,18 +448,6 @@ int16_t readRange(const RangeRead& r, const ScanVisitor& visit, bool& stopped) {
       {}, r.stored, r.range->wantedKeys);
 }
 
-// The engine's own index for a scan of `index` matching some fields: the index's column, then
-// the fields' stored values, then the primary key.
-struct OwnIndex {
-  std::string name;
-  std::vector<std::string> values; // one expression per matched field, in field order
-  std::string createSql(const std::string& schema, int index) const {
-    std::string columns = index == 0 ? "" : indexColumn(index) + ", ";
-    for (const std::string& v : values) columns += v + ", ";
-    return "CREATE INDEX IF NOT EXISTS " + schema + "." + name + " ON records(" + columns + "k)";
-  }
-};
-
 // Whether the file holds the index; when it does not, one try per handle to make it, outside any
 // unit or transaction and without waiting long for another process: a reader must not stall.
 bool ownIndexReady(int32_t handle, const HandleParts& f, int index, const OwnIndex& own) {
@@ -507,9 +495,6 @@ int16_t matchedScan(int32_t handle, const HandleParts& f, const ScanRange& range
                     std::vector<FieldMatch> matches, const ScanVisitor& visit) {
   const Template& tmpl = *f.tmpl;
   std::sort(matches.begin(), matches.end(), [](const FieldMatch& a, const FieldMatch& b) { return a.field < b.field; });
-  std::vector<size_t> firstSlot(tmpl.fields.size() + 1, 0);
-  for (size_t i = 0; i < tmpl.fields.size(); ++i)
-    firstSlot[i + 1] = firstSlot[i] + (tmpl.fields[i].arrayCount > 0 ? size_t(tmpl.fields[i].arrayCount) : 1);
   for (size_t i = 0; i < matches.size(); ++i) {
     const int field = matches[i].field;
     if (field < 1 || static_cast<size_t>(field) > tmpl.fields.size() || tmpl.fields[size_t(field - 1)].arrayCount > 0 ||
@@ -517,16 +502,14 @@ int16_t matchedScan(int32_t handle, const HandleParts& f, const ScanRange& range
       return BadArgument;
   }
   RangeRead r = plainRead(handle, f, range, length);
-  const std::string types = slotTypeText(r.slots);
   StoredMatch stored;
-  OwnIndex own{"ax" + std::to_string(range.index), {}};
+  std::vector<int> fields;
   for (const FieldMatch& m : matches) {
-    const size_t slot = firstSlot[size_t(m.field - 1)];
-    stored.positions.push_back(slot);
+    stored.positions.push_back(firstSlotOf(tmpl, m.field));
     stored.values.push_back(m.value);
-    own.name += "_" + std::to_string(m.field);
-    own.values.push_back(storedValueSql(types, slot));
+    fields.push_back(m.field);
   }
+  const OwnIndex own = ownIndexOf(tmpl, range.index, fields);
   bool stopped = false;
   if (!ownIndexReady(handle, f, range.index, own)) {
     r.stored = &stored;
