@@ -45,13 +45,19 @@ int16_t RecordLocks::lock(int fd, const std::string& key) {
     holdBackWhile([&] {
       return mapByteLockedElsewhere(fd, waitByte(at), F_WRLCK) && !mapByteLockedElsewhere(fd, at, F_WRLCK);
     });
+  // Marked before the attempt: a holder that lets go between a refusal and a mark set after it
+  // would find nobody waiting.
+  if (!waiting_.count(at) && lockMapByte(fd, waitByte(at), F_RDLCK)) waiting_.insert(at);
   if (lockMapByte(fd, at, F_WRLCK)) {
     held_.insert(at);
     stopWaiting(fd, at);
     return Ok;
   }
-  if (errno != EAGAIN && errno != EACCES) return IoError;
-  if (!waiting_.count(at) && lockMapByte(fd, waitByte(at), F_RDLCK)) waiting_.insert(at);
+  const int refusal = errno;
+  if (refusal != EAGAIN && refusal != EACCES) {
+    stopWaiting(fd, at);
+    return IoError;
+  }
   return Locked;
 }
 
