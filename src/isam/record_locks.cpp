@@ -4,9 +4,9 @@
 // taken or refused at once.
 //
 // Waiting fairly: a wait is retried after short pauses, and a holder that lets go and locks again
-// within microseconds would otherwise win almost every time. So a handle refused a lock marks
-// that it waits (a shared lock on a second byte that belongs to the same key, far above the lock
-// bytes), and a handle about to take a free lock that somebody has marked lets the waiting one in
+// within microseconds would otherwise win almost every time. So a handle that tries a lock marks
+// that it waits for it until it has it (a shared lock on a second byte that belongs to the same
+// key, far above the lock bytes), and a handle about to take a free lock that somebody has marked lets the waiting one in
 // first: it holds back until the waiter has the lock (and is refused itself, marking its own
 // wait), the mark is gone, or a moment has passed. A handle that is itself waiting does not hold
 // back, so two waiters never stand aside for each other. Marks, like locks, go with the handle.
