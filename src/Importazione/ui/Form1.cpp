@@ -95,8 +95,8 @@ void warn(const QString& text) {
   ShowMessage(text, 48, QString());
 }
 
-// While the reader is at work the progress window comes up, the screen repaints and "&Annulla"
-// gives the wait up.
+// A wait for the reader that lasts past the progress delay brings up the progress window: from
+// then on the screen repaints, and "&Annulla" gives the wait up.
 ReaderPatience showingProgress(Progress& progress) {
   return [&progress] { return progress.step(); };
 }
