@@ -1,4 +1,5 @@
-// The whole check of a data file from outside: every page read, the schema, the records.
+// The whole check of a data file from outside: every page read and its checksum, the schema, the
+// records.
 #include "isam/file_check.h"
 
 #include "isam/internal.h"
@@ -74,6 +75,9 @@ bool fileSound(int32_t handle) {
   if (checkOwnSchema(f.db, keyLength, templateText) != Ok) return false;
   // Every page of every table and index, and the indexes against their tables.
   if (!integrityOk(f.db)) return false;
+  // A changed byte the structure does not notice (a value in a record, a free page) fails its
+  // page's checksum.
+  if (!pagesFailingChecksum(f.db, f.schema.c_str()).empty()) return false;
   return recordsDecode(f.db, *f.tmpl);
 }
 

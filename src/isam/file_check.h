@@ -9,8 +9,8 @@ namespace isam {
 
 // Whether the open file (a handle outside any unit and transaction) is whole: its size is the
 // pages its header declares and its free pages are among them; its schema is exactly the
-// engine's for its template; SQLite's integrity check passes over every table and index; and
-// every record decodes to the template. It reads the whole file.
+// engine's for its template; SQLite's integrity check passes over every table and index; every
+// page's checksum holds (free pages too); and every record decodes to the template. It reads the whole file.
 bool fileSound(int32_t handle);
 
 // The pages (numbered from 1) of a data file whose checksum fails, free pages included, and those

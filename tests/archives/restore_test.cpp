@@ -496,7 +496,7 @@ TEST_F(RestoreTest, ADataFileWithAValueChangedInARecordIsRefused) {
   account.Notes = "Nota da guastare";
   put("2016", "AA", "pc", "00998", account.toRecord());
   QByteArray chart = fileBytes(DataPath + "2016aapc.ISD");
-  if (quint8(chart[20]) == 0) GTEST_SKIP() << "the data files carry no page checksums yet";
+  ASSERT_EQ(quint8(chart[20]), 8) << "each page keeps eight bytes for its checksum";
   ASSERT_TRUE(chart.contains("guastare"));
   chart.replace("guastare", "guastarE");
   const QString zip = archiveFolder() + "cattivo.zip";
