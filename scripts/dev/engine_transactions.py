@@ -11,7 +11,6 @@ Any use of the three names counts, not only a call: a using-declaration, an alia
 one of them would open the same door.
 """
 
-import argparse
 import os
 import re
 import sys
@@ -27,8 +26,7 @@ CALL = re.compile(r"\b(beginTransaction|commitTransaction|rollbackTransaction)\b
 
 
 def load_places(path=PLACES):
-    with open(path, encoding="utf-8") as handle:
-        return [line.strip() for line in handle if line.strip() and not line.lstrip().startswith("#")]
+    return naming.listed_lines(path)
 
 
 def relative(path, root):
@@ -47,12 +45,7 @@ def uses(text):
 
 
 def all_uses(paths):
-    for path in naming.source_files(paths):
-        text = naming.read(path)
-        if "Transaction" not in text:
-            continue
-        for number, name in uses(text):
-            yield path, number, name
+    return naming.findings(paths, "Transaction", uses)
 
 
 def command_list(args):
@@ -79,17 +72,8 @@ def command_check(args):
 
 
 def main(argv=None):
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--root", default=ROOT)
-    parser.add_argument("--places", default=PLACES)
-    commands = parser.add_subparsers(dest="command", required=True)
-    for command in ("check", "list"):
-        commands.add_parser(command).add_argument("paths", nargs="*")
-    args = parser.parse_args(argv)
-    if not args.paths:
-        args.paths = [os.path.join(args.root, "src")]
-    return {"check": command_check, "list": command_list}[args.command](args)
-
+    return naming.run_source_check(argv, __doc__.splitlines()[0], {"--places": PLACES},
+                                   {"check": command_check, "list": command_list})
 
 if __name__ == "__main__":
     sys.exit(main())
