@@ -2,6 +2,7 @@
 
 #include "archives/program_file_names.h"
 #include "common/dates.h"
+#include "isam/file_check.h"
 
 #include <algorithm>
 
@@ -65,12 +66,6 @@ namespace {
 
 bool isDataFile(const QString& name) { return name.endsWith(QLatin1String(".ISD"), Qt::CaseInsensitive); }
 
-quint32 bigEndian(const QByteArray& bytes, int at, int length) {
-  quint32 value = 0;
-  for (int i = 0; i < length; ++i) value = value << 8 | quint8(bytes[at + i]);
-  return value;
-}
-
 } // namespace
 
 bool packingNeedsHeader(const QString& name, quint64 size) { return size > JudgedFrom && isDataFile(name); }
@@ -79,15 +74,11 @@ Packing packingOf(const QString& name, quint64 size, quint64 packed, const QByte
   if (size <= JudgedFrom) return Packing::Plausible;
   quint64 judged = size;
   if (isDataFile(name)) {
-    // The header of the database: its page size, its pages and its free pages.
-    if (header.size() < 100 || !header.startsWith(QByteArray("SQLite format 3\0", 16))) return Packing::NotADataFile;
-    const quint32 sizeField = bigEndian(header, 16, 2);
-    const quint64 pageSize = sizeField == 1 ? 65536 : sizeField;
-    const quint64 pages = bigEndian(header, 28, 4), freePages = bigEndian(header, 36, 4);
-    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0 || pages == 0 || freePages >= pages ||
-        pages * pageSize != size)
+    const std::optional<isam::DeclaredPages> declared = isam::declaredPages(header.constData(), size_t(header.size()));
+    if (!declared || declared->pages == 0 || declared->freePages >= declared->pages ||
+        quint64(declared->pages) * declared->pageSize != size)
       return Packing::NotADataFile;
-    judged = (pages - freePages) * pageSize;
+    judged = quint64(declared->pages - declared->freePages) * declared->pageSize;
   }
   return judged > JudgedFrom && judged / std::max<quint64>(packed, 1) > TightestPacking ? Packing::Bomb
                                                                                        : Packing::Plausible;

@@ -1,11 +1,22 @@
 // Checking a data file that comes from outside (a restore) before the program uses it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace isam {
+
+// What the first 100 bytes of a data file's database (.ISD) declare of it; nothing when they are
+// not a database header with a page size a database can have.
+struct DeclaredPages {
+  uint32_t pageSize = 0;
+  uint32_t pages = 0;     // the whole file's
+  uint32_t freePages = 0; // among them, those that hold nothing
+};
+std::optional<DeclaredPages> declaredPages(const char* header, size_t size);
 
 // Whether the open file (a handle outside any unit and transaction) is whole: its size is the
 // pages its header declares and its free pages are among them; its schema is exactly the

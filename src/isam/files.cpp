@@ -64,7 +64,7 @@ namespace {
 // Byte 0 of the map guards its rewriting: a writer holds it exclusively, a reader shared. Record
 // locks live on the same file, so the map is rewritten in place and never replaced: a lock taken
 // on it holds across a rebuild of the map.
-bool lockMapByte(int fd, short type) {
+bool lockMapGuard(int fd, short type) {
   struct flock fl {};
   fl.l_type = type;
   fl.l_whence = SEEK_SET;
@@ -80,7 +80,7 @@ bool writeMap(const std::string& ismPath, int keyLength, const std::string& temp
   const std::string body = text.str();
   const int fd = ::open(ismPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) return false;
-  bool ok = lockMapByte(fd, F_WRLCK);
+  bool ok = lockMapGuard(fd, F_WRLCK);
   size_t done = 0;
   while (ok && done < body.size()) {
     const ssize_t n = ::pwrite(fd, body.data() + done, body.size() - done, static_cast<off_t>(done));
@@ -90,7 +90,7 @@ bool writeMap(const std::string& ismPath, int keyLength, const std::string& temp
   }
   ok = ok && ::ftruncate(fd, static_cast<off_t>(body.size())) == 0 && ::fdatasync(fd) == 0;
   const int savedErrno = errno;
-  lockMapByte(fd, F_UNLCK);
+  lockMapGuard(fd, F_UNLCK);
   ::close(fd);
   errno = savedErrno;
   return ok;
@@ -101,12 +101,12 @@ bool readMap(const std::string& ismPath, int& keyLength, std::string& templateTe
   {
     const int fd = ::open(ismPath.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
-    lockMapByte(fd, F_RDLCK);
+    lockMapGuard(fd, F_RDLCK);
     char buf[4096];
     ssize_t n;
     while ((n = ::read(fd, buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))
       if (n > 0) content.append(buf, static_cast<size_t>(n));
-    lockMapByte(fd, F_UNLCK);
+    lockMapGuard(fd, F_UNLCK);
     ::close(fd);
   }
   std::istringstream in(content);

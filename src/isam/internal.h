@@ -96,6 +96,8 @@ const char* vfsName();
 inline constexpr int kChecksumBytes = 8;
 void stampPageChecksum(unsigned char* page, size_t size);
 bool pageChecksumHolds(const unsigned char* page, size_t size);
+// The big-endian 32-bit number at `b`, as database and journal headers store them.
+uint32_t bigEndian32(const unsigned char* b);
 // The page size a database header gives; 0 when it is not a database header.
 uint32_t headerPageSize(const unsigned char* header);
 // What a whole first page says of its file.

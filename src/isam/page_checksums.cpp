@@ -35,10 +35,6 @@ void pageSum(const unsigned char* page, size_t size, unsigned char out[kChecksum
   std::memcpy(out + 4, &b, 4);
 }
 
-uint32_t bigEndian32(const unsigned char* p) {
-  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-}
-
 } // namespace
 
 void setPageChecksums(bool on) { checksumsOn = on; }
@@ -149,6 +145,12 @@ std::vector<uint32_t> pagesFailingChecksum(sqlite3* db, const char* schema) {
 }
 
 } // namespace detail
+
+std::optional<DeclaredPages> declaredPages(const char* header, size_t size) {
+  const auto* h = reinterpret_cast<const unsigned char*>(header);
+  if (size < 100 || !detail::headerPageSize(h)) return std::nullopt;
+  return DeclaredPages{detail::headerPageSize(h), detail::bigEndian32(h + 28), detail::bigEndian32(h + 36)};
+}
 
 std::vector<uint32_t> pagesFailingChecksum(int32_t handle) {
   detail::HandleParts parts;
