@@ -252,18 +252,20 @@ namespace {
 
 // Reshaping works on percentages of the amount the edited row distributes. A booked row counts
 // by its nominal percentages while its "Totale" is what they give, give or take the rounding of
-// the plan, and otherwise by its real share of the amount (a last row that took a remainder).
+// the plan as it stood when the edit began, and otherwise by its real share of the amount (a
+// last row that took a remainder). The tolerance is fixed then: rows added or dropped while
+// reshaping must not turn a booked row's share from one reading to the other halfway.
 class Reshaper {
  public:
-  Reshaper(PlanGridArray& plan, Currency amount) : plan_(plan), amount_(amount) {}
+  Reshaper(PlanGridArray& plan, Currency amount)
+      : plan_(plan), amount_(amount), tolerance_(Cent * int64_t(plan.rowCount())) {}
 
   Currency share(int i) const {
     const PlanGridRow& r = plan_.row(i);
     const Currency nominal = r.totalPct + r.anticipatedPct;
     if (!r.booked) return nominal;
     const Currency drift = r.totalQuota - percentOf(amount_, nominal);
-    const Currency tolerance = Cent * int64_t(plan_.rowCount());
-    if ((drift.isNegative() ? -drift : drift) < tolerance) return nominal;
+    if ((drift.isNegative() ? -drift : drift) < tolerance_) return nominal;
     return amount_.isZero() ? Currency() : r.totalQuota * Hundred / amount_;
   }
   // Whether a difference of percentages is less than a cent of the amount.
@@ -280,6 +282,7 @@ class Reshaper {
  private:
   PlanGridArray& plan_;
   Currency amount_;
+  Currency tolerance_;
 };
 
 } // namespace
@@ -357,7 +360,9 @@ PlanResult RebalanceDepreciationPlan(const PlanGridArray& before, int r, int col
   }
   // Anticipated depreciation typed past the amount is the operator's to see and correct; any
   // other plan adds up to the amount to the cent.
-  if (shares.negligible(shares.sharesUpTo(plan.PlanLastRow()) - Hundred)) balanceTo(plan, amount);
+  const bool anticipated =
+      std::ranges::any_of(plan.rows(), [](const PlanGridRow& row) { return !row.anticipatedPct.isZero(); });
+  if (!anticipated || shares.negligible(shares.sharesUpTo(plan.PlanLastRow()) - Hundred)) balanceTo(plan, amount);
   return {Outcome::success(), std::move(plan)};
 }
 

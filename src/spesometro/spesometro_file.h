@@ -29,6 +29,11 @@ SpesometroInput spesometroInput(const SpesometroCoverValues& cover, std::vector<
 // or Done.
 Outcome checkSpesometroInput(const SpesometroInput& input);
 
+// The file's check of one row of `quadro`, placed `n`-th in its list: Done, or the refusal that
+// names the quadro, the row and the field the file could not take (style 48, empty title). The
+// file refuses with these words; "Inserisci" with them as a row is added.
+Outcome checkSpesometroRow(Quadro quadro, int n, const WorkingRow& row);
+
 // The file's bytes. The input must have passed checkSpesometroInput.
 QByteArray composeSpesometroFile(const SpesometroInput& input);
 

@@ -191,40 +191,49 @@ QString motivoOf(ColumnCheck check, const QString& text) {
   return {};
 }
 
+// What names a row in a refusal: its first column that holds anything, as the list shows it.
+QString rowName(const WorkingRow& row) {
+  for (int column = 0; column <= int(row.cells.size()); ++column) {
+    QString text = columnText(row, column);
+    if (text.isEmpty()) continue;
+    return text.replace(QStringLiteral("&&"), QStringLiteral("&"));
+  }
+  return QStringLiteral("senza nome");
+}
+
 Outcome rowRefusal(Quadro quadro, int n, const WorkingRow& row, int column, const QString& motivo) {
-  QString who = columnText(row, 0);
-  who.replace(QStringLiteral("&&"), QStringLiteral("&"));
-  return refuse(QStringLiteral("Quadro %1, riga %2 (%3): il campo \"%4\" non è valido (%5). Il file non viene generato.")
+  return refuse(QStringLiteral("Quadro %1, riga %2 (%3): il campo \"%4\" non è valido (%5).")
                     .arg(quadroName(quadro))
                     .arg(n)
-                    .arg(who, workingColumns(quadro)[size_t(column)].heading, motivo));
+                    .arg(rowName(row), workingColumns(quadro)[size_t(column)].heading, motivo));
 }
 
 Outcome checkRows(const SpesometroInput& in) {
-  for (const QuadroLayout& layout : quadroLayouts()) {
-    const std::vector<CheckedColumn> checked = checkedColumns(layout);
-    const std::vector<WorkingRow>& rows = in.lists[size_t(layout.quadro)];
-    for (size_t i = 0; i < rows.size(); ++i) {
-      const WorkingRow& row = rows[i];
-      const int n = int(i) + 1;
-      for (const CheckedColumn& column : checked) {
-        const QString text = columnText(row, column.column);
-        if (text.isEmpty()) continue;
-        if (QString m = motivoOf(column.check, text); !m.isEmpty())
-          return rowRefusal(layout.quadro, n, row, column.column, m);
-      }
-      for (const CellRule& rule : layout.cells)
-        if (QString m = telematicTextMotivo(columnText(row, rule.column)); !m.isEmpty())
-          return rowRefusal(layout.quadro, n, row, rule.column, m);
-      // E counts every row: one that writes nothing would be counted with nothing behind it.
-      if (rowCells(layout, 1, row).empty())
-        return rowRefusal(layout.quadro, n, row, 0, QStringLiteral("riga senza dati"));
-    }
+  for (Quadro quadro : AllQuadri) {
+    const std::vector<WorkingRow>& rows = in.lists[size_t(quadro)];
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (Outcome o = checkSpesometroRow(quadro, int(i) + 1, rows[i]); !o.done())
+        return refuse(o.message + QStringLiteral(" Il file non viene generato."));
   }
   return Outcome::success();
 }
 
 } // namespace
+
+Outcome checkSpesometroRow(Quadro quadro, int n, const WorkingRow& row) {
+  const QuadroLayout& layout = quadroLayout(quadro);
+  for (const CheckedColumn& column : checkedColumns(layout)) {
+    const QString text = columnText(row, column.column);
+    if (text.isEmpty()) continue;
+    if (QString m = motivoOf(column.check, text); !m.isEmpty()) return rowRefusal(quadro, n, row, column.column, m);
+  }
+  for (const CellRule& rule : layout.cells)
+    if (QString m = telematicTextMotivo(columnText(row, rule.column)); !m.isEmpty())
+      return rowRefusal(quadro, n, row, rule.column, m);
+  // E counts every row: one that writes nothing would be counted with nothing behind it.
+  if (rowCells(layout, 1, row).empty()) return rowRefusal(quadro, n, row, 0, QStringLiteral("riga senza dati"));
+  return Outcome::success();
+}
 
 Outcome checkSpesometroInput(const SpesometroInput& input) {
   if (Outcome o = checkRequired(input.cover, input.commitment); !o.done()) return o;

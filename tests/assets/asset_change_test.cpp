@@ -301,6 +301,10 @@ TEST_F(AssetChangeTest, ThePlanStoredAfterPassingOrTypingAddsUpToTheAmount) {
     }
   };
   const Step sameAdjustOnRow1 = [](Form& w) { typeIntoPlanCell(*grid(w), 1, AdjustPctColumn, "0"); };
+  // A year's depreciation taken away: the plan grows by a row, or two, around its booked year.
+  const auto adjustAway = [](int row) -> Step {
+    return [row](Form& w) { typeIntoPlanCell(*grid(w), row, AdjustPctColumn, "-23,65"); };
+  };
   struct Case {
     const char* what;
     const char* amount;
@@ -346,6 +350,27 @@ TEST_F(AssetChangeTest, ThePlanStoredAfterPassingOrTypingAddsUpToTheAmount) {
         },
         sameAdjustOnRow1},
        "200.01 200.00 200.00 200.00 199.99"},
+      // Plans of six, seven and eight rows with one booked year, first, middle or last. A last
+      // year that took the plan's remainder counts by what it holds, however many rows the
+      // reshaping adds.
+      {"25,90 at 14,34 %, the last of seven years booked", "25.90", "14.34", {6}, {}, {adjustAway(0)},
+       "0.00 3.71 3.71 3.71 3.71 3.71 3.64 3.71"},
+      {"25,90 at 14,34 %, the middle year booked", "25.90", "14.34", {3}, {}, {adjustAway(0)},
+       "0.00 3.71 3.71 3.71 3.71 3.71 3.71 3.64"},
+      {"25,90 at 14,34 %, the first year booked", "25.90", "14.34", {0}, {}, {adjustAway(1)},
+       "3.71 0.00 3.71 3.71 3.71 3.71 3.71 3.64"},
+      {"10,02 at 16,8 %, the last of six years booked", "10.02", "16.8", {5}, {}, {adjustAway(0)},
+       "0.00 1.68 1.68 1.68 1.68 1.62 1.68"},
+      {"10,02 at 16,8 %, the middle year booked", "10.02", "16.8", {3}, {}, {adjustAway(0)},
+       "0.00 1.68 1.68 1.68 1.68 1.68 1.62"},
+      {"10,02 at 16,8 %, the first year booked", "10.02", "16.8", {0}, {}, {adjustAway(1)},
+       "1.68 0.00 1.68 1.68 1.68 1.68 1.62"},
+      {"10,00 at 12,4 %, the last of eight years booked", "10.00", "12.4", {7}, {}, {adjustAway(0)},
+       "0.00 1.24 1.24 1.24 1.24 1.24 1.24 1.32 1.24"},
+      {"10,00 at 12,4 %, the middle year booked", "10.00", "12.4", {4}, {}, {adjustAway(0)},
+       "0.00 1.24 1.24 1.24 1.24 1.24 1.24 1.24 1.24 0.08"},
+      {"10,00 at 12,4 %, the first year booked", "10.00", "12.4", {0}, {}, {adjustAway(1)},
+       "1.24 0.00 1.24 1.24 1.24 1.24 1.24 1.24 1.24 0.08"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

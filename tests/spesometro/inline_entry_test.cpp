@@ -26,7 +26,7 @@ class InlineEntryTest : public SpesometroTest {
     SpesometroTest::SetUp();
     installVatCodes({"22"});
     openChart();
-    putParty("00060", "Rossi & Figli", "c", "01234567890", "RSSMRA70A01H501U");
+    putParty("00060", "Rossi & Figli", "c", "01234567890", "RSSMRA70A01H501S");
     putParty("00061", "Verdi Spa", "f", "09876543210", "VRDGPP60A01F205X");
     window = openSpesometro();
     ASSERT_NE(window, nullptr);
@@ -51,9 +51,14 @@ TEST_F(InlineEntryTest, ADfRowItsChecksAndWhatStays) {
   } const steps[] = {
       {"", "", "", "", "Non è stato inserito il codice fiscale", nullptr},
       {"", "   ", "", "", "Non è stato inserito l'importo", nullptr},  // blanks pass as a fiscal code
-      {"", "RSSMRA70A01H501U", "", "3600", DateMessage, "Text703"},
-      {"", "RSSMRA70A01H501U", "29022014", "3600", DateMessage, "Text703"},
-      {"", "RSSMRA70A01H501U", "01012013", "3600", DateMessage, "Text703"},
+      // A code the file would refuse stays for correction, told as the file would tell it.
+      {"Neri Anna", "RSSMRA70A01H501X", "15032014", "3600",
+       "Quadro DF, riga 1 (Neri Anna): il campo \"C.F.\" non è valido (codice fiscale errato).", "Text702"},
+      {"", "RSSMRA70A01H501", "15032014", "3600",
+       "Quadro DF, riga 1 (RSSMRA70A01H501): il campo \"C.F.\" non è valido (codice fiscale errato).", "Text702"},
+      {"", "RSSMRA70A01H501S", "", "3600", DateMessage, "Text703"},
+      {"", "RSSMRA70A01H501S", "29022014", "3600", DateMessage, "Text703"},
+      {"", "RSSMRA70A01H501S", "01012013", "3600", DateMessage, "Text703"},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.code);
@@ -75,7 +80,7 @@ TEST_F(InlineEntryTest, ADfRowItsChecksAndWhatStays) {
   messages.clear();
   window->control<QComboBox>("Combo800x")->setCurrentIndex(1);
   window->setText("Text700", "A & B");
-  window->setText("Text702", "RSSMRA70A01H501U");
+  window->setText("Text702", "RSSMRA70A01H501S");
   typeDate("Text703", "15032014");
   window->setText("Text705", "3600,5");
   click(*window, "XPButton2013");
@@ -83,14 +88,14 @@ TEST_F(InlineEntryTest, ADfRowItsChecksAndWhatStays) {
   ASSERT_EQ(window->list(Quadro::DF).count(), 1);
   const WorkingRow row = window->list(Quadro::DF).row(0);
   EXPECT_EQ(row.text, "A && B");
-  EXPECT_EQ(cells(row), (QStringList{"RSSMRA70A01H501U", "15/03/2014", "3600,5", "A - Autovetture", ""}));
+  EXPECT_EQ(cells(row), (QStringList{"RSSMRA70A01H501S", "15/03/2014", "3600,5", "A - Autovetture", ""}));
   EXPECT_EQ(row.cells[2].alignment, CellAlignment::Right);
   for (const char* field : {"Text700", "Text702", "Text705"}) EXPECT_EQ(window->text(field), "") << field;
   EXPECT_EQ(window->control<QComboBox>("Combo800x")->currentIndex(), 1);
   EXPECT_EQ(focusedControl(*window), "Text700");
 
   // An empty name gives a single blank; the amount field takes no sign and no letters.
-  window->setText("Text702", "X");
+  window->setText("Text702", "NRENNA80A41F205W");
   typeDate("Text703", "16032014");
   focusControl(*window, "Text705");
   typeText(*window, "Text705", "-4000a");
@@ -117,11 +122,11 @@ TEST_F(InlineEntryTest, TheDfNameFetchesTheFiscalCodeOfAnyAccount) {
   focusControl(*window, "Text700");
   pressF5(*window, "Text700");
   EXPECT_EQ(window->text("Text700"), "Rossi & Figli");
-  EXPECT_EQ(window->text("Text702"), "RSSMRA70A01H501U");
+  EXPECT_EQ(window->text("Text702"), "RSSMRA70A01H501S");
   modals.expect("ricerca2", [](Form& list) { pressKey(list, "List1", Qt::Key_Escape); });
   pressF5(*window, "Text700");
   EXPECT_EQ(window->text("Text700"), "");
-  EXPECT_EQ(window->text("Text702"), "RSSMRA70A01H501U");
+  EXPECT_EQ(window->text("Text702"), "RSSMRA70A01H501S");
 }
 
 TEST_F(InlineEntryTest, FnAndSeRowsInTheirColumnOrder) {

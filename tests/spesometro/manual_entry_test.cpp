@@ -20,16 +20,16 @@ class ManualEntryTest : public SpesometroTest {
  protected:
   void SetUp() override {
     SpesometroTest::SetUp();
-    workingContext().editCompany().CompanyVatNumber = QStringLiteral("11111111111");
+    workingContext().editCompany().CompanyVatNumber = QStringLiteral("11111111115");
     installVatCodes({"22"});
     openChart();
-    putParty("00060", "Rossi & Figli", "c", "01234567890", "RSSMRA70A01H501U");
-    putParty("00062", "Bianchi Mario", "c", "", "BNCMRA70A01H501U");
+    putParty("00060", "Rossi & Figli", "c", "01234567897", "RSSMRA70A01H501S");
+    putParty("00062", "Bianchi Mario", "c", "", "BNCMRA70A01H501Y");
     putParty("00063", "Neri Srl", "c");
-    putParty("00064", "Propria Spa", "c", "11111111111");
-    putParty("00061", "Verdi Spa", "f", "09876543210");
+    putParty("00064", "Propria Spa", "c", "11111111115");
+    putParty("00061", "Verdi Spa", "f", "09876543217");
     putParty("00065", "Gialli Snc", "f");
-    putParty("00066", "Proprio Fornitore", "f", "11111111111");
+    putParty("00066", "Proprio Fornitore", "f", "11111111115");
     window = openSpesometro();
     ASSERT_NE(window, nullptr);
   }
@@ -69,13 +69,13 @@ TEST_F(ManualEntryTest, TheCustomerNameCheckHoldsTheCustomerAndSetsAutofattura) 
     typeText(d, "text1", "Propria Spa");
     leaveField(d, "text1");
     EXPECT_TRUE(d.isChecked("Check2"));  // the company's own VAT number
-    EXPECT_EQ(dialog.heldParty(), (HeldParty{"11111111111", "", "00064"}));
+    EXPECT_EQ(dialog.heldParty(), (HeldParty{"11111111115", "", "00064"}));
 
     d.setText("text1", "Rossi & Figli");
     focusControl(d, "text1");
     leaveField(d, "text1");
     EXPECT_FALSE(d.isChecked("Check2"));
-    EXPECT_EQ(dialog.heldParty(), (HeldParty{"01234567890", "RSSMRA70A01H501U", "00060"}));
+    EXPECT_EQ(dialog.heldParty(), (HeldParty{"01234567897", "RSSMRA70A01H501S", "00060"}));
 
     // A supplier's name: a beep, the focus kept, nothing held.
     d.setText("text1", "Verdi Spa");
@@ -120,7 +120,7 @@ TEST_F(ManualEntryTest, AnFeRowFromTheDialogAndWhatCarriesOver) {
     const WorkingRow row = window->list(Quadro::FE).row(0);
     EXPECT_EQ(row.text, "Bianchi Mario");
     EXPECT_EQ(row.partyKey, "00062");
-    EXPECT_EQ(cells(row), (QStringList{"", "BNCMRA70A01H501U", "01/02/2013", "12", "1234.5", "0", "X", "",
+    EXPECT_EQ(cells(row), (QStringList{"", "BNCMRA70A01H501Y", "01/02/2013", "12", "1234.5", "0", "X", "",
                                        "C - Altri veicoli", "1", ""}));
     // The text fields empty, the boxes, the rental choice and the customer kept.
     for (const char* field : {"text1", "text2", "text4", "text5"}) EXPECT_EQ(d.text(field), "") << field;
@@ -160,6 +160,42 @@ TEST_F(ManualEntryTest, InserisciStraightFromANameOfAnotherKindAddsNothing) {
   });
 }
 
+// The numbers come from the chart: a name whose VAT number the file would refuse adds nothing and
+// keeps what was typed, told as the file would tell it.
+TEST_F(ManualEntryTest, ANameWhoseNumbersTheFileWouldRefuseAddsNothing) {
+  putParty("00067", "Errata Srl", "c", "12345678901");
+  putParty("00068", "Errato Fornitore", "f", "1234567890");
+  const struct {
+    const char* button;
+    const char* dialog;
+    const char* name;
+    Quadro quadro;
+    QString message;
+  } cases[] = {
+      {"command4", "ELENCO2", "Errata Srl", Quadro::FE,
+       "Quadro FE, riga 1 (Errata Srl): il campo \"P.IVA\" non è valido (partita IVA errata)."},
+      {"command12", "ELENCO2CC", "Errata Srl", Quadro::NE,
+       "Quadro NE, riga 1 (Errata Srl): il campo \"P.IVA\" non è valido (partita IVA errata)."},
+      {"XPButton206", "ELENCO3", "Errato Fornitore", Quadro::FR,
+       "Quadro FR, riga 1 (Errato Fornitore): il campo \"P.IVA\" non è valido (partita IVA errata)."},
+      {"XPButton207", "ELENCO3CA", "Errato Fornitore", Quadro::NR,
+       "Quadro NR, riga 1 (Errato Fornitore): il campo \"P.IVA\" non è valido (partita IVA errata)."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dialog);
+    withDialog(c.button, c.dialog, [&](Form& d) {
+      typeRow(d, QString::fromUtf8(c.name), "01022014", "100", "22");
+      messages.clear();
+      click(d, "command1");
+      EXPECT_EQ(messages.prompts(), QStringList{c.message});
+      EXPECT_EQ(window->list(c.quadro).count(), 0);
+      EXPECT_EQ(d.text("text1"), QString::fromUtf8(c.name));
+      EXPECT_EQ(d.text("text4"), "100");
+      EXPECT_EQ(focusedControl(d), "text1");
+    });
+  }
+}
+
 TEST_F(ManualEntryTest, NotesAndReceivedDocuments) {
   withDialog("command12", "ELENCO2CC", [&](Form& d) {
     EXPECT_EQ(d.controlSpec("Check1")->caption, "Nota di credito:      ");
@@ -173,7 +209,7 @@ TEST_F(ManualEntryTest, NotesAndReceivedDocuments) {
   ASSERT_EQ(window->list(Quadro::NE).count(), 2);
   EXPECT_EQ(window->list(Quadro::NE).row(0).text, "Rossi && Figli");
   EXPECT_EQ(cells(window->list(Quadro::NE).row(0)),
-            (QStringList{"01234567890", "", "01/02/2014", "", "-1234.5", "-271.59", "1", ""}));
+            (QStringList{"01234567897", "", "01/02/2014", "", "-1234.5", "-271.59", "1", ""}));
   EXPECT_EQ(cells(window->list(Quadro::NE).row(1)).mid(4, 2), (QStringList{"1234.5", "271.59"}));
 
   withDialog("XPButton206", "ELENCO3", [&](Form& d) {
@@ -189,7 +225,7 @@ TEST_F(ManualEntryTest, NotesAndReceivedDocuments) {
     typeText(d, "text1", "Proprio Fornitore");
     leaveField(d, "text1");
     EXPECT_TRUE(d.isChecked("Check3"));  // Autofattura
-    EXPECT_EQ(d.text("Label4"), "11111111111");
+    EXPECT_EQ(d.text("Label4"), "11111111115");
     EXPECT_EQ(d.text("Label2"), "00066");
     d.setChecked("Check4", true);
     focusControl(d, "text3");
@@ -215,7 +251,7 @@ TEST_F(ManualEntryTest, NotesAndReceivedDocuments) {
   });
   ASSERT_EQ(window->list(Quadro::FR).count(), 2);
   EXPECT_EQ(cells(window->list(Quadro::FR).row(0)).mid(0, 7),
-            (QStringList{"11111111111", "01/02/2014", "1234", "0", "", "X", ""}));
+            (QStringList{"11111111115", "01/02/2014", "1234", "0", "", "X", ""}));
   EXPECT_EQ(window->list(Quadro::FR).row(1).text, " ");
   EXPECT_EQ(cells(window->list(Quadro::FR).row(1)).mid(0, 4), (QStringList{"RIEPILOGATIVO", "02/02/2014", "0", "10"}));
   EXPECT_EQ(window->list(Quadro::FR).row(1).partyKey, "");
@@ -226,7 +262,7 @@ TEST_F(ManualEntryTest, NotesAndReceivedDocuments) {
     click(d, "command1");
   });
   ASSERT_EQ(window->list(Quadro::NR).count(), 1);
-  EXPECT_EQ(cells(window->list(Quadro::NR).row(0)).mid(0, 4), (QStringList{"09876543210", "01/02/2014", "-100", "-0"}));
+  EXPECT_EQ(cells(window->list(Quadro::NR).row(0)).mid(0, 4), (QStringList{"09876543217", "01/02/2014", "-100", "-0"}));
 }
 
 TEST_F(ManualEntryTest, TheTypeAheadCompletesFromTheThirdCharacter) {

@@ -6,6 +6,7 @@
 #include "support/expected_text.h"
 
 #include <QFile>
+#include <gtest/gtest.h>
 
 namespace zenfo::test {
 
@@ -46,6 +47,13 @@ void applyEntry(SpesometroCoverValues& c, const QString& control, const QString&
 } // namespace
 
 QByteArray spesometroExpectedBytes(const QString& name) { return expectedBytes(__FILE__, name); }
+
+QByteArray spesometroPrintInput(const QString& name) {
+  QFile input(testSourceFolder(__FILE__).filePath(QStringLiteral("print_inputs/") + name));
+  if (input.open(QIODevice::ReadOnly)) return input.readAll();
+  ADD_FAILURE() << "no print input " << input.fileName().toStdString();
+  return {};
+}
 
 QList<std::pair<QString, QString>> spesometroCoverEntries(const QString& name) {
   QList<std::pair<QString, QString>> entries;

@@ -15,6 +15,10 @@ namespace zenfo::test {
 
 QByteArray spesometroExpectedBytes(const QString& name);
 
+// A file of print_inputs/: a telematic file laid out by hand to drive the print, with figures the
+// writer never produces (list counts, check digits, missing contacts). Never a writer's golden file.
+QByteArray spesometroPrintInput(const QString& name);
+
 // The ".cover" lines of `name`, in order.
 QList<std::pair<QString, QString>> spesometroCoverEntries(const QString& name);
 

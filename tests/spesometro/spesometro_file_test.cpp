@@ -119,11 +119,17 @@ TEST(SpesometroFile, RefusalsComeInOrderWithTheirMessages) {
        rowText.arg("NR").arg(3).arg("Fornitore 3", "P.IVA", "partita IVA errata")},
       {"spe_natural", [](auto& in) { cell(in, Quadro::DF, 4, 1) = QStringLiteral("NRENNA80A41F205"); },
        rowText.arg("DF").arg(5).arg("Neri Anna 5", "C.F.", "codice fiscale errato")},
+      // A row without a name is named by its first column that holds anything.
+      {"spe_natural", [](auto& in) {
+         row(in, Quadro::DF, 4).text = QStringLiteral(" ");
+         cell(in, Quadro::DF, 4, 1) = QStringLiteral("NRENNA80A41F205");
+       },
+       rowText.arg("DF").arg(5).arg("NRENNA80A41F205", "C.F.", "codice fiscale errato")},
       // Dates, amounts, rental kinds, characters, empty rows.
       {"spe_legal", [](auto& in) { cell(in, Quadro::FE, 0, 3) = QStringLiteral("31/06/2014"); },
        rowText.arg("FE").arg(1).arg("Bianchi & C. snc", "Data reg.", "data errata")},
       {"spe_natural", [](auto& in) { cell(in, Quadro::SE, 2, 6) = QStringLiteral("1/2/1965"); },
-       rowText.arg("SE").arg(3).arg("", "Data nascita", "data errata")},
+       rowText.arg("SE").arg(3).arg("Dupont", "Data nascita", "data errata")},  // no name: its first text
       {"spe_legal", [](auto& in) { cell(in, Quadro::FR, 0, 4) = QStringLiteral("1.234,5"); },
        rowText.arg("FR").arg(1).arg("Fornitore Uno spa", "Imposta", "importo errato")},
       {"spe_natural", [](auto& in) { cell(in, Quadro::FN, 0, 12) = QStringLiteral("mille"); },
@@ -136,6 +142,8 @@ TEST(SpesometroFile, RefusalsComeInOrderWithTheirMessages) {
        rowText.arg("SE").arg(2).arg("Acme & Co", "Codice identificativo iva", "carattere non ammesso: \u2460")},
       {"spe_legal", [](auto& in) { in.lists[size_t(Quadro::NR)].push_back(WorkingRow{QStringLiteral("Vuoto"), {}, {}}); },
        rowText.arg("NR").arg(1).arg("Vuoto", "Nominativo", "riga senza dati")},
+      {"spe_legal", [](auto& in) { in.lists[size_t(Quadro::NR)].push_back(WorkingRow{QStringLiteral(" "), {{}, {}}, {}}); },
+       rowText.arg("NR").arg(1).arg("senza nome", "Nominativo", "riga senza dati")},
       {"spe_legal", [](auto& in) {
          WorkingRow r = row(in, Quadro::FE, 0);
          for (WorkingCell& c : r.cells) c.text = QStringLiteral(" ");

@@ -90,7 +90,7 @@ TEST_F(SpesometroFileWriterTest, RefusalsAndFailuresLeaveTheExistingFileAsItWas)
   EXPECT_EQ(fault.message, QStringLiteral("Riga 3, colonna 90: prova"));
   EXPECT_EQ(fault.title, QStringLiteral("Errore"));
 
-  // A write that fails half way: a beep and the system's words, the old file kept, no
+  // A write that fails half way: a beep and what could not be written, the old file kept, no
   // temporary file left.
   const WholeFileWrite previous = setWholeFileWrite([](QIODevice& file, const QByteArray& bytes) -> qint64 {
     file.write(bytes.left(bytes.size() / 2));
@@ -102,7 +102,7 @@ TEST_F(SpesometroFileWriterTest, RefusalsAndFailuresLeaveTheExistingFileAsItWas)
   EXPECT_TRUE(failed.beep);
   EXPECT_EQ(failed.style, 48);
   EXPECT_EQ(failed.title, QStringLiteral("Errore"));
-  EXPECT_FALSE(failed.message.isEmpty());
+  EXPECT_EQ(failed.message, QStringLiteral("Impossibile scrivere il file ") + QDir::toNativeSeparators(path));
 
   // A folder that cannot be made: a file stands in its place.
   QTemporaryDir other;

@@ -1,6 +1,7 @@
 // "Stampa" of a Spesometro file: previewed and saved as PDF, or sent to the printer; refused files
 // print nothing and leave the next print working; a long file shows its progress; ELENCO's
-// "Sfoglia" and "Stampa".
+// "Sfoglia" and "Stampa". The files printed, complete.spe and replacing.spe of print_inputs/, are
+// hand-laid print inputs, not writer output.
 #include "common/globals.h"
 #include "common/progress.h"
 #include "common/ui/open_file_dialog.h"
@@ -9,6 +10,7 @@
 #include "common/ui/report/report_output.h"
 #include "common/ui/report/report_printer.h"
 #include "spesometro/ui/spesometro_print_run.h"
+#include "spesometro_file_fixture.h"
 #include "spesometro_fixture.h"
 #include "support/expected_text.h"
 #include "support/report_test.h"
@@ -22,8 +24,6 @@
 
 namespace zenfo::test {
 namespace {
-
-QByteArray expectedBytes(const QString& name) { return test::expectedBytes(__FILE__, name); }
 
 QString put(const QString& path, const QByteArray& bytes) {
   QFile out(path);
@@ -40,7 +40,7 @@ class SpesometroPrintRunTest : public ReportPrinterTest {
 };
 
 TEST_F(SpesometroPrintRunTest, PreviewSavesThePagesAsPdf) {
-  const QString path = put(QStringLiteral("RSSMRA75C12F205K-2014.spe"), expectedBytes(QStringLiteral("complete.spe")));
+  const QString path = put(QStringLiteral("RSSMRA75C12F205K-2014.spe"), spesometroPrintInput(QStringLiteral("complete.spe")));
   const QString pdf = file(QStringLiteral("spesometro.pdf"));
   modals.expect("ANTEP", [&](Form& window) { savePreviewAsPdf(window, pdf); });
   EXPECT_EQ(PrintSpesometroFile(path, true), PrintOutcome::SavedAsPdf);
@@ -59,7 +59,7 @@ TEST_F(SpesometroPrintRunTest, PreviewSavesThePagesAsPdf) {
 }
 
 TEST_F(SpesometroPrintRunTest, WithoutPreviewThePagesGoToThePrinter) {
-  const QString path = put(QStringLiteral("a.spe"), expectedBytes(QStringLiteral("replacing.spe")));
+  const QString path = put(QStringLiteral("a.spe"), spesometroPrintInput(QStringLiteral("replacing.spe")));
   const int jobs = printJobsForTests();
   EXPECT_EQ(PrintSpesometroFile(path, false), PrintOutcome::Printed);
   EXPECT_EQ(printJobsForTests(), jobs + 1);
@@ -71,7 +71,7 @@ TEST_F(SpesometroPrintRunTest, WithoutPreviewThePagesGoToThePrinter) {
 }
 
 TEST_F(SpesometroPrintRunTest, RefusedFilesPrintNothingAndTheNextPrintWorks) {
-  const QByteArray good = expectedBytes(QStringLiteral("replacing.spe"));
+  const QByteArray good = spesometroPrintInput(QStringLiteral("replacing.spe"));
   const auto before = lastReportDocument();
   const int jobs = printJobsForTests();
 
@@ -121,7 +121,7 @@ TEST_F(SpesometroPrintRunTest, RefusedFilesPrintNothingAndTheNextPrintWorks) {
 
 // A long file: the progress shows with "&Annulla"; cancelled, nothing is previewed or printed.
 TEST_F(SpesometroPrintRunTest, ALongFileShowsItsProgressAndCanBeCancelled) {
-  QByteArray bytes = expectedBytes(QStringLiteral("replacing.spe"));
+  QByteArray bytes = spesometroPrintInput(QStringLiteral("replacing.spe"));
   const QByteArray fe = bytes.mid(2 * 1900, 1900);
   QByteArray many = bytes.left(2 * 1900);
   for (int i = 0; i < 400; ++i) many += fe;
@@ -206,7 +206,7 @@ TEST_F(ElencoPrintTest, SfogliaChoosesTheFileStartingInTheSpesometroFolder) {
 
 TEST_F(ElencoPrintTest, StampaPreviewsWhenTickedAndPrintsOtherwise) {
   ELENCO& w = open();
-  const QString path = put(folders.dataFile(QStringLiteral("a.spe")), expectedBytes(QStringLiteral("complete.spe")));
+  const QString path = put(folders.dataFile(QStringLiteral("a.spe")), spesometroPrintInput(QStringLiteral("complete.spe")));
   const int jobs = printJobsForTests();
 
   click(w, "XXButton");  // nothing chosen: nothing happens

@@ -1,11 +1,16 @@
 // A Spesometro file printed on the model pages: the pages of telematic files against their
 // expected placed texts, every text inside a box of its picture, the pages and their order, the
 // cell walk, the spreading and print rules, and the files refused.
+//
+// complete.spe and replacing.spe, in print_inputs/, are hand-laid print inputs, not writer
+// output: their counts, contacts and check digits are what the print must cope with, not what
+// the writer produces. The writer's own files are the spe_*.spe of expected/.
 #include "common/report/model_pages.h"
 #include "common/report/model_values.h"
 #include "common/report/ruled_page.h"
 #include "spesometro/spesometro_page_pictures.h"
 #include "spesometro/spesometro_print.h"
+#include "spesometro_file_fixture.h"
 #include "support/expected_text.h"
 
 #include <QDir>
@@ -56,7 +61,9 @@ QString cell(const char* code, const char* value, bool right = false) {
 TEST(SpesometroPrint, PagesOfTheExpectedFilesAndTheirPictures) {
   for (const char* name : {"complete", "replacing", "spe_empty", "spe_legal", "spe_natural"}) {
     SCOPED_TRACE(name);
-    const ModelPagesComposition run = compose(expectedBytes(QString::fromLatin1(name) + QStringLiteral(".spe")));
+    const QString file = QString::fromLatin1(name) + QStringLiteral(".spe");
+    const bool handLaid = file == u"complete.spe" || file == u"replacing.spe";
+    const ModelPagesComposition run = compose(handLaid ? spesometroPrintInput(file) : expectedBytes(file));
     ASSERT_TRUE(run.outcome.done());
     EXPECT_EQ(modelPagesText(run.pages), expectedText(__FILE__, QString::fromLatin1(name) + "_pages.txt"));
     for (const ModelPage& page : run.pages.pages()) {
@@ -86,7 +93,7 @@ TEST(SpesometroPrint, EveryPictureHasABoxForEachPlaceAndNoBoxOverlapsAnother) {
 }
 
 TEST(SpesometroPrint, PagesFollowTheRecordsOfTheFile) {
-  const QStringList complete = recordsOf(expectedBytes(QStringLiteral("complete.spe")));
+  const QStringList complete = recordsOf(spesometroPrintInput(QStringLiteral("complete.spe")));
   const QString a = complete[0], b = complete[1], fe = complete[2], nr = complete[6], e = complete[10], z = complete[11];
   const QString fa = QString(fe).replace(89, 2, QStringLiteral("FA"));
   const QStringList tenthRowCells = {cell("NE010001", "99988877766"), cell("NE010004", "30062014", true),
@@ -279,7 +286,7 @@ TEST(SpesometroPrint, PrintRules) {
 }
 
 TEST(SpesometroPrint, TheCoverPrintsByItsColumnsAndTheirConditions) {
-  const QString b = recordsOf(expectedBytes(QStringLiteral("complete.spe")))[1];
+  const QString b = recordsOf(spesometroPrintInput(QStringLiteral("complete.spe")))[1];
   struct Case {
     const char* what;
     int column;
@@ -315,7 +322,7 @@ TEST(SpesometroPrint, TheCoverPrintsByItsColumnsAndTheirConditions) {
 }
 
 TEST(SpesometroPrint, RefusedFilesComposeNothing) {
-  const QByteArray good = expectedBytes(QStringLiteral("complete.spe"));
+  const QByteArray good = spesometroPrintInput(QStringLiteral("complete.spe"));
   QByteArray otherSupply = good;
   otherSupply.replace(15, 5, "CUR16");
   QByteArray noF10 = good;
@@ -338,6 +345,7 @@ TEST(SpesometroPrint, RefusedFilesComposeNothing) {
       {"a D record in second place", dSecond, invalid + QStringLiteral(", manca record B"), QString(), false},
       {"an empty file", QByteArray(), incomplete, QStringLiteral("Errore"), true},
       {"line 1 alone", good.left(1900), incomplete, QStringLiteral("Errore"), true},
+      {"cut inside a record", good.left(2 * 1900 + 700), incomplete, QStringLiteral("Errore"), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -353,7 +361,7 @@ TEST(SpesometroPrint, RefusedFilesComposeNothing) {
 
 TEST(SpesometroPrint, ACancelledCompositionDropsItsPages) {
   int asked = 0;
-  const ModelPagesComposition run = composeSpesometroPrint(expectedBytes(QStringLiteral("complete.spe")),
+  const ModelPagesComposition run = composeSpesometroPrint(spesometroPrintInput(QStringLiteral("complete.spe")),
                                                            QStringLiteral("a.spe"), [&](int done, int total) {
                                                              ++asked;
                                                              EXPECT_EQ(total, 12);

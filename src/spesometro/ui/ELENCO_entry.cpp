@@ -8,6 +8,7 @@
 #include "common/ui/lookups/name_fields.h"
 #include "spesometro/cell_makers.h"
 #include "spesometro/inline_rows.h"
+#include "spesometro/spesometro_file.h"
 #include "spesometro/ui/ELENCO.h"
 #include "spesometro/ui/working_list_view.h"
 
@@ -77,7 +78,7 @@ void ELENCO::insertResidentRow() {
   const ResidentEntry entry{text("Text700"), text("Text702"), text("Text703"), text("Text705"), text("Combo800x")};
   const Outcome outcome = checkResidentEntry(entry, QStringLiteral("Text703"));
   if (!outcome.done()) return presentOutcome(*this, outcome);
-  list(Quadro::DF).append(residentRow(entry));
+  if (!appendCheckedRow(Quadro::DF, residentRow(entry), *this, QStringLiteral("Text702"))) return;
   for (const QString& field : DfFields) setText(field, QString());
   setFocusTo("Text700");
 }
@@ -110,9 +111,22 @@ void ELENCO::insertNonResidentRow(Quadro quadro) {
     entry.vatIdentifier = text("Text920");
   const Outcome outcome = checkNonResidentEntry(entry, p + QStringLiteral("11"), p + QStringLiteral("07"));
   if (!outcome.done()) return presentOutcome(*this, outcome);
-  list(quadro).append(sale ? foreignSaleRow(entry) : foreignPurchaseRow(entry));
+  if (!appendCheckedRow(quadro, sale ? foreignSaleRow(entry) : foreignPurchaseRow(entry), *this, p + QStringLiteral("01")))
+    return;
   for (const QString& name : sale ? FnFields : SeFields) setText(name, QString());
   setFocusTo(p + QStringLiteral("01"));
+}
+
+bool ELENCO::appendCheckedRow(Quadro quadro, const WorkingRow& row, Form& asking, const QString& focus) {
+  // The lists have no edit: a row the file would refuse is caught while its fields are there.
+  Outcome refused = checkSpesometroRow(quadro, list(quadro).count() + 1, row);
+  if (!refused.done()) {
+    refused.focus = focus;
+    presentOutcome(asking, refused);
+    return false;
+  }
+  list(quadro).append(row);
+  return true;
 }
 
 void ELENCO::ApplyRentalType() {

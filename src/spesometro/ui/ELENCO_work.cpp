@@ -90,7 +90,7 @@ void ELENCO::SaveSpesometroWork() {
     QFile file(made);
     const QByteArray& bytes = contents[size_t(i)];
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
-      return saveFailed(file.errorString(), targets[i]);
+      return saveFailed(QStringLiteral("Impossibile scrivere il file"), targets[i]);
     file.close();
     moves.push_back({made, targets[i]});
   }

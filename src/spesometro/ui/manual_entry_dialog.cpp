@@ -236,7 +236,10 @@ ReceivedEntry ManualEntryDialog::receivedEntry() const {
 }
 
 void ManualEntryDialog::addRow(Quadro quadro, WorkingRow row) {
-  if (ELENCO* window = ELENCO::openWindow()) window->list(quadro).append(std::move(row));
+  // The numbers come from the chart: a name whose numbers the file would refuse keeps the
+  // dialog's fields, for another name or for the chart to be corrected first.
+  if (ELENCO* window = ELENCO::openWindow(); window && !window->appendCheckedRow(quadro, row, *this, QStringLiteral("text1")))
+    return;
   for (const char* field : {"text1", "text3", "text4", "text5"}) setText(QString::fromLatin1(field), QString());
   if (issued()) setText("text2", QString());
   setFocusTo("text1");
