@@ -8,8 +8,8 @@
 
 namespace zenfo {
 
-// Done with the success message and `path` in `key`; otherwise the first finding or the
-// system's description of the failure (a beep, style 48, "Errore"), the previous file untouched.
+// Done with the success message and `path` in `key`; otherwise the first finding or what could
+// not be written, naming the path (a beep, style 48, "Errore"), the previous file untouched.
 Outcome saveTelematicFile(const QString& path, const QByteArray& bytes, const QList<FixedFileFinding>& findings);
 
 } // namespace zenfo

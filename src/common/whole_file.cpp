@@ -14,6 +14,12 @@ Seam<WholeFileWrite> wholeFileWrite;
 
 WholeFileWrite setWholeFileWrite(WholeFileWrite write) { return wholeFileWrite.set(std::move(write)); }
 
+QString fileWriteFailure(const QString& path) {
+  return QStringLiteral("Impossibile scrivere il file %1").arg(QDir::toNativeSeparators(path));
+}
+
+// The system's own words would reach the operator in English: every failure is told by what
+// could not be done and where.
 bool saveWholeFile(const QString& path, const QByteArray& bytes, QString& error) {
   const QString folder = QFileInfo(path).absolutePath();
   if (!QDir().mkpath(folder)) {
@@ -22,18 +28,17 @@ bool saveWholeFile(const QString& path, const QByteArray& bytes, QString& error)
   }
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) {
-    error = file.errorString();
+    error = fileWriteFailure(path);
     return false;
   }
   const qint64 written = wholeFileWrite ? wholeFileWrite.get()(file, bytes) : file.write(bytes);
   if (written != bytes.size()) {
-    error = file.error() != QFileDevice::NoError ? file.errorString()
-                                                 : QStringLiteral("Scrittura del file %1 non completata").arg(QDir::toNativeSeparators(path));
+    error = fileWriteFailure(path);
     file.cancelWriting();
     return false;
   }
   if (!file.commit()) {
-    error = file.errorString();
+    error = fileWriteFailure(path);
     return false;
   }
   return true;

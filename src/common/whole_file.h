@@ -11,9 +11,12 @@
 
 namespace zenfo {
 
-// Writes `bytes` to `path`, making its folder when missing. False with the system's description
-// of the failure in `error`.
+// Writes `bytes` to `path`, making its folder when missing. False with what could not be done,
+// in Italian and naming the folder or the file, in `error`.
 bool saveWholeFile(const QString& path, const QByteArray& bytes, QString& error);
+
+// "Impossibile scrivere il file <path>": how every file the program writes tells of a failure.
+QString fileWriteFailure(const QString& path);
 
 // Test seam: the step that writes the bytes into the staged file; answers the bytes written or
 // -1. Returns the previous one (empty: the plain write).

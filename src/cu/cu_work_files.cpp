@@ -2,6 +2,7 @@
 
 #include "common/ansi_text.h"
 #include "common/file_replacement.h"
+#include "common/whole_file.h"
 #include "platform/seam.h"
 
 #include <QDir>
@@ -57,14 +58,12 @@ Outcome fileError(const QString& description) {
   return o;
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes, QString* error) {
+// Writes the work copy at `path`; a failure names `target`, the file the operator knows.
+bool writeFile(const QString& path, const QString& target, const QByteArray& bytes, QString* error) {
   QFile file(path);
-  if (writeHook && !writeHook.get()(path)) {
-    *error = QStringLiteral("Impossibile scrivere il file %1").arg(QDir::toNativeSeparators(path));
-    return false;
-  }
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush()) {
-    *error = file.errorString();
+  if ((writeHook && !writeHook.get()(path)) || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+      file.write(bytes) != bytes.size() || !file.flush()) {
+    *error = fileWriteFailure(target);
     return false;
   }
   file.close();
@@ -158,8 +157,8 @@ Outcome writeCuWork(const CuEdition& edition, const QString& dataPath, const CuC
   QString error;
   const QString coverName = *name + kCoverExtension;
   const QString rowsName = *name + kRowsExtension;
-  if (!writeFile(work.path() + coverName, writeCuCover(cover), &error) ||
-      !writeFile(work.path() + rowsName, writeCuRows(rows), &error))
+  if (!writeFile(work.path() + coverName, folder + coverName, writeCuCover(cover), &error) ||
+      !writeFile(work.path() + rowsName, folder + rowsName, writeCuRows(rows), &error))
     return fileError(error);
   if (!replaceFilesAllOrNothing({{work.path() + coverName, folder + coverName}, {work.path() + rowsName, folder + rowsName}},
                                 aside.path()))

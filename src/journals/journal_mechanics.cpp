@@ -4,6 +4,7 @@
 #include "common/numbers.h"
 #include "common/records/table.h"
 #include "common/working_context.h"
+#include "masterdata/vat_code_table.h"
 
 namespace zenfo {
 
@@ -28,17 +29,24 @@ std::optional<QString> LineVat::vatText() const {
   return std::nullopt;
 }
 
+QString unknownVatCodeMessage(const QString& code) {
+  return QStringLiteral("Il codice iva \"%1\" non è nella tabella dei codici iva").arg(code);
+}
+
 LineVat lineVatFor(const QString& code, const std::optional<VatCodeRecord>& found, Currency taxable,
                    JournalSide side) {
   LineVat result;
   if (code.trimmed().isEmpty()) return result;
   if (!found) {
     result.kind = LineVat::Unknown;
+    result.refusal = unknownVatCodeMessage(code);
     return result;
   }
   if (found->NonDeductiblePercent > 0) {
     if (side == JournalSide::Sales) {
       result.kind = LineVat::Refused;
+      result.refusal =
+          QStringLiteral("Il codice iva \"%1\" è di iva indetraibile: non si usa nelle vendite").arg(code);
       return result;
     }
     result.notice = QStringLiteral("Iva indetraibile");
@@ -55,9 +63,7 @@ LineVat lineVatFor(const QString& code, const std::optional<VatCodeRecord>& foun
 
 std::optional<VatCodeRecord> findVatCode(const QString& code) {
   if (code.trimmed().isEmpty() || VatCodeFile == 0) return std::nullopt;
-  const Read<VatCodeRecord> found = workingContext().table<VatCodeRecord>().findBy<&VatCodeRecord::VatCode>(code);
-  if (!found || found.record.VatCode != code) return std::nullopt;
-  return found.record;
+  return findVatCodeRecord(code);
 }
 
 LineVat lineVatFromGross(const QString& code, const std::optional<VatCodeRecord>& found, Currency taxable,

@@ -24,14 +24,15 @@ enum class JournalSide { Sales, Purchases };
 struct LineVat {
   enum Kind {
     Blank,         // no code: the VAT is 0, the totals recomputed
-    Unknown,       // not in the table: beep, focus kept, totals untouched
-    Refused,       // non-deductible on the sales side: beep, focus kept, totals untouched
+    Unknown,       // not in the table: beep, `refusal` shown, focus kept, totals untouched
+    Refused,       // non-deductible on the sales side: as Unknown
     ZeroRate,      // `notice` shown (style 64, "CODICE IVA"), the VAT emptied, totals untouched
     Computed,      // `vat` shown (empty when 0), totals recomputed; after `notice` when it is set
   };
   Kind kind = Blank;
   Currency vat;
   QString notice;
+  QString refusal;  // Unknown and Refused: why the code cannot stay (style 48, "CODICE IVA")
   // A gross amount split by ExtractVatFromGross: the net the taxable field takes.
   std::optional<Currency> taxable;
 
@@ -42,6 +43,9 @@ struct LineVat {
 };
 
 inline const QString VatCodeTitle = QStringLiteral("CODICE IVA");
+
+// Why a code the VAT table does not hold is refused (style 48, VatCodeTitle).
+QString unknownVatCodeMessage(const QString& code);
 
 // The line's VAT from its code as the table holds it (nothing: not there).
 LineVat lineVatFor(const QString& code, const std::optional<VatCodeRecord>& found, Currency taxable,

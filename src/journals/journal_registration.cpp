@@ -7,6 +7,7 @@
 #include "common/dates.h"
 #include "common/due_date_generation.h"
 #include "common/globals.h"
+#include "common/lookups/name_kinds.h"
 #include "common/message.h"
 #include "common/numbers.h"
 #include "common/records/table.h"
@@ -37,7 +38,10 @@ struct ResolvedEntry : ResolvedLines {
   QString partyKey;
 };
 
-Outcome staleField(const QString& focus) { return Outcome::beepOnly(focus); }
+// A name or code that no longer holds: refused as its field would refuse it, saying why.
+Outcome staleField(const QString& message, const QString& focus, const QString& title = ErrorTitle) {
+  return Outcome::refusal(message, title, focus);
+}
 
 // The credit note and the revisions look the protocol up before the amounts, and say so with
 // the focus back in the protocol; the look-up is made again under the lock all the same.
@@ -71,7 +75,10 @@ Outcome protocolTakenRefusal(Outcome refusal, const QString& ownRegistration, Jo
 std::optional<Outcome> resolve(const JournalProfile& profile, const JournalEntry& entry, ResolvedEntry& resolved) {
   const Read<AccountRecord> party = findAccountByName(entry.party);
   const QString partyKind = profile.side == JournalSide::Sales ? CustomerKind : SupplierKind;
-  if (!party || party.record.AccountType != partyKind) return staleField(QStringLiteral("Text5"));
+  if (!party || party.record.AccountType != partyKind) {
+    const NameKind kind = profile.side == JournalSide::Sales ? NameKind::Customer : NameKind::Supplier;
+    return staleField(unknownNameMessage(kind, entry.party), QStringLiteral("Text5"));
+  }
   resolved.partyKey = party.key;
   return resolveLines(profile, entry, resolved);
 }
@@ -100,13 +107,13 @@ std::optional<Outcome> resolveLines(const JournalProfile& profile, const Journal
     if (profile.accounts && !line.account.isEmpty()) {
       const Read<AccountRecord> account = findAccountByName(line.account);
       if (!account || account.record.AccountType != ContoKind)
-        return staleField(QStringLiteral("controp(%1)").arg(i));
+        return staleField(unknownNameMessage(NameKind::Account, line.account), QStringLiteral("controp(%1)").arg(i));
       resolved.accountKeys[i] = account.key;
     }
     if (!line.vatCode.trimmed().isEmpty()) {
       const std::optional<VatCodeRecord> code = findVatCode(line.vatCode);
       const LineVat vat = lineVatFor(line.vatCode, code, line.taxable(), profile.side);
-      if (vat.keepsFocus()) return staleField(QStringLiteral("codiva(%1)").arg(i));
+      if (vat.keepsFocus()) return staleField(vat.refusal, QStringLiteral("codiva(%1)").arg(i), VatCodeTitle);
       resolved.vatRateTexts[i] = numberText(code->VatRate);
     }
   }

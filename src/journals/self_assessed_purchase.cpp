@@ -7,6 +7,7 @@
 #include "common/dates.h"
 #include "common/due_date_generation.h"
 #include "common/globals.h"
+#include "common/lookups/name_kinds.h"
 #include "common/numbers.h"
 #include "common/records/table.h"
 #include "common/work_session.h"
@@ -42,7 +43,9 @@ JournalEntry salesSide(const SelfAssessedEntry& entry) {
 // or one of another kind, refuses as its field would.
 std::optional<Outcome> resolveParty(const QString& name, const QString& kind, const QString& field, QString& key) {
   const Read<AccountRecord> party = findAccountByName(name);
-  if (!party || party.record.AccountType != kind) return Outcome::beepOnly(field);
+  if (!party || party.record.AccountType != kind)
+    return Outcome::refusal(unknownNameMessage(kind == CustomerKind ? NameKind::Customer : NameKind::Supplier, name),
+                            ErrorTitle, field);
   key = party.key;
   return std::nullopt;
 }
@@ -50,7 +53,9 @@ std::optional<Outcome> resolveParty(const QString& name, const QString& kind, co
 // The rate of the sales line's code, read again under the lock as the purchase lines' are.
 std::optional<Outcome> resolveSalesCode(const SelfAssessedEntry& entry, QString& rateText) {
   const std::optional<VatCodeRecord> code = findVatCode(entry.purchase.lines[SelfAssessedSalesLine].vatCode);
-  if (!code) return Outcome::beepOnly(QStringLiteral("codiva(5)"));
+  if (!code)
+    return Outcome::refusal(unknownVatCodeMessage(entry.purchase.lines[SelfAssessedSalesLine].vatCode), VatCodeTitle,
+                            QStringLiteral("codiva(5)"));
   rateText = numberText(code->VatRate);
   return std::nullopt;
 }

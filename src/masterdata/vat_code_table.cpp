@@ -43,13 +43,32 @@ VatCodeRows readVatCodeRows(int16_t firstPosition) {
   return rows;
 }
 
+bool sameVatCode(const QString& a, const QString& b) { return a.toUpper() == b.toUpper(); }
+
+std::optional<VatCodeRecord> findVatCodeRecord(const QString& code) {
+  if (code.isEmpty()) return std::nullopt;
+  const Table<VatCodeRecord> codes = vatCodes();
+  // The code as typed is the common case and costs one find; another letter case takes a look
+  // at the 25 rows.
+  if (const Read<VatCodeRecord> exact = codes.findBy<&VatCodeRecord::VatCode>(code);
+      exact && exact.record.VatCode == code)
+    return exact.record;
+  std::optional<VatCodeRecord> found;
+  codes.scan(Table<VatCodeRecord>::primary, std::nullopt, std::nullopt, Direction::Forward,
+             [&](const Read<VatCodeRecord>& row) {
+               if (!row.record.VatCode.isEmpty() && sameVatCode(row.record.VatCode, code)) found = row.record;
+               return !found;
+             });
+  return found;
+}
+
 std::optional<RepeatedVatCode> findRepeatedVatCode(const VatCodeRows& rows) {
   for (int row = 0; row < VatCodeRowCount; ++row) {
     const QString& code = rows[row].code;
     if (code.isEmpty()) continue;
     int count = 0;
     for (const VatCodeRow& other : rows)
-      if (other.code.toUpper() == code.toUpper()) ++count;
+      if (sameVatCode(other.code, code)) ++count;
     if (count > 1) return RepeatedVatCode{row, count};
   }
   return std::nullopt;

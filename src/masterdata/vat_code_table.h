@@ -35,6 +35,14 @@ std::optional<VatCodeRecord> readVatCodeRowAt(int row, int16_t position);
 // The 25 rows as the windows show them: a row not in use, or one that cannot be read, is empty.
 VatCodeRows readVatCodeRows(int16_t firstPosition);
 
+// Whether two codes are one code of the table: equal letter case aside, blanks counting. Every
+// look-up of a typed or stored code goes by it, as the table keeps its codes apart by it.
+bool sameVatCode(const QString& a, const QString& b);
+
+// The row whose code is `code` by sameVatCode; nothing for an empty code, one the table does not
+// hold or a table that cannot be read (not reported: the caller says what the code lacks).
+std::optional<VatCodeRecord> findVatCodeRecord(const QString& code);
+
 // The first row, in row order, whose non-empty code other rows repeat (letter case aside), and
 // how many rows hold it.
 struct RepeatedVatCode {

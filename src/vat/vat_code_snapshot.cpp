@@ -11,7 +11,7 @@ VatClass VatRow::vatClass() const {
 }
 
 bool VatRow::matches(const QString& journalCode) const {
-  return inUse() && code.toUpper() == journalCode.toUpper();
+  return inUse() && sameVatCode(code, journalCode);
 }
 
 VatCodeSnapshot::ReadPositions VatCodeSnapshot::consecutivePositions(int16_t first) {

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -83,7 +84,7 @@ TEST_F(CuFileWriterTest, RefusalsAndFailuresLeaveTheExistingFileAsItWas) {
   EXPECT_TRUE(failed.beep);
   EXPECT_EQ(failed.title, QStringLiteral("Errore"));
   EXPECT_EQ(failed.style, 48);
-  EXPECT_FALSE(failed.message.isEmpty());
+  EXPECT_EQ(failed.message, QStringLiteral("Impossibile scrivere il file ") + QDir::toNativeSeparators(path));
 
   // A folder that cannot be made (a file stands in its place).
   QTemporaryDir other;
@@ -92,7 +93,20 @@ TEST_F(CuFileWriterTest, RefusalsAndFailuresLeaveTheExistingFileAsItWas) {
   blocker.close();
   const Outcome noFolder = writeCuFileIn(CuEditionId::Cu2016, input, other.path() + u'/');
   EXPECT_EQ(noFolder.title, QStringLiteral("Errore"));
-  EXPECT_TRUE(noFolder.message.contains(QStringLiteral("CU2016")));
+  EXPECT_EQ(noFolder.message,
+            QStringLiteral("Impossibile creare la cartella ") + QDir::toNativeSeparators(other.path() + QStringLiteral("/CU2016")));
+
+  // A place the system will not write to (a folder stands where the file goes): told in
+  // Italian with the path, never in the system's own words.
+  QTemporaryDir locked;
+  const QString lockedPath = cuFilePath(CuEditionId::Cu2016, input, locked.path() + u'/');
+  ASSERT_TRUE(QDir().mkpath(lockedPath));
+  messages.answerNext(AnswerYes);
+  const Outcome unwritable = writeCuFileIn(CuEditionId::Cu2016, input, locked.path() + u'/');
+  EXPECT_TRUE(unwritable.refused());
+  EXPECT_EQ(unwritable.title, QStringLiteral("Errore"));
+  EXPECT_EQ(unwritable.message, QStringLiteral("Impossibile scrivere il file ") + QDir::toNativeSeparators(lockedPath));
+  EXPECT_TRUE(QFileInfo(lockedPath).isDir());
 
   EXPECT_EQ(readAll(path), before);
   EXPECT_EQ(QDir(data() + QStringLiteral("CU2016")).entryList(QDir::Files | QDir::Hidden),

@@ -74,6 +74,8 @@ TEST_F(CuPrintRunTest, RefusedFilesPrintNothingAndTheNextPrintWorks) {
        {QStringLiteral("Il file non è valido"), 48, QString()}, 0},
       {"no B", good.left(1900) + good.mid(3800), {QStringLiteral("Il file non è valido, manca record B"), 48, QString()}, 0},
       {"line 1 alone", good.left(1900), {QStringLiteral("Il file \"cut.cur\" è incompleto"), 48, QStringLiteral("Errore")}, 1},
+      {"A, B and part of a D record", good.left(2 * 1900 + 700),
+       {QStringLiteral("Il file \"cut.cur\" è incompleto"), 48, QStringLiteral("Errore")}, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

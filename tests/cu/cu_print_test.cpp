@@ -101,6 +101,8 @@ TEST(CuPrint, RefusedFilesComposeNothing) {
       {"line 2 not B", noB, CuModel::Ordinary, invalid + QStringLiteral(", manca record B"), QString(), false},
       {"line 2 not B, synthetic", noB, CuModel::Synthetic, invalid + QStringLiteral(", manca record B"), QString(), false},
       {"only line 1", file2016.left(1900), CuModel::Ordinary, incomplete, QStringLiteral("Errore"), true},
+      {"cut inside a D record", file2016.left(2 * 1900 + 700), CuModel::Ordinary, incomplete, QStringLiteral("Errore"), true},
+      {"cut before the last line end", file2016.chopped(2), CuModel::Synthetic, incomplete, QStringLiteral("Errore"), true},
       {"an empty file", QByteArray(), CuModel::Ordinary, incomplete, QStringLiteral("Errore"), true},
   };
   for (const Case& c : cases) {

@@ -170,7 +170,7 @@ TEST_F(CuWorkOnDiskTest, ASaveThatFailsKeepsTheEarlierPair) {
   EXPECT_TRUE(failed.refused());
   EXPECT_TRUE(failed.beep);
   EXPECT_EQ(failed.title, "Errore");
-  EXPECT_FALSE(failed.message.isEmpty());
+  EXPECT_EQ(failed.message, "Impossibile scrivere il file " + QDir::toNativeSeparators(folder() + "RSSMRA80A01H501U.cu1"));
   EXPECT_EQ(bytesOf("RSSMRA80A01H501U.cug"), cover);
   EXPECT_EQ(bytesOf("RSSMRA80A01H501U.cu1"), rows);
   EXPECT_EQ(QDir(data).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"CU2016"});

@@ -6,6 +6,7 @@
 #include "common/records/coding_records.h"
 #include "common/records/data_files.h"
 #include "common/records/table.h"
+#include "journals/journal_mechanics.h"
 #include "journals/journal_registration.h"
 #include "journals/journal_revision.h"
 #include "journals/ui/mcfv.h"
@@ -82,6 +83,13 @@ TEST_F(CreditNote, RefusalsComeInTheirOrderAndWriteNothing) {
        "L'importo del documento non può essere negativo", "Errore", "Text6"},
       {"VAT without its code", [](JournalEntry& e) { e.lines[1].vatCode.clear(); },
        "E' STATO INSERITO L'IMPONIBILE MA NON IL CODICE IVA", "Errore", "codiva(1)"},
+      // Names and codes gone since their fields were left say so as their fields would.
+      {"a code no longer in the table", [](JournalEntry& e) { e.lines[1].vatCode = "ZZ"; },
+       "Il codice iva \"ZZ\" non è nella tabella dei codici iva", VatCodeTitle, "codiva(1)"},
+      {"a customer no longer in the chart", [](JournalEntry& e) { e.party = "Nessuno"; },
+       "\"Nessuno\" non è un cliente del piano dei conti", "Errore", "Text5"},
+      {"an account no longer in the chart", [](JournalEntry& e) { e.lines[0].account = "Nessuno"; },
+       "\"Nessuno\" non è un conto del piano dei conti", "Errore", "controp(0)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -192,6 +200,45 @@ TEST_F(CreditNoteWindow, RegistersNegatedWithTheTypedTextsAndTheEarlierYearMark)
   registerThroughTheWindow();
   EXPECT_EQ(books(), expectedBooks("registered_credit_note.txt"));
   EXPECT_EQ(section(books(), "nx"), before);
+}
+
+// What a field of the window refuses it says why, the focus kept and nothing written; a VAT code
+// is the table's whatever its letter case, as the table itself tells codes apart.
+TEST_F(CreditNoteWindow, RefusedFieldsSayWhyAndAVatCodeMatchesInAnyLetterCase) {
+  VatCodeRecord lower;
+  lower.VatCode = QStringLiteral("ab");
+  lower.VatRate = 10;
+  putRecord("civa", vatCodeRowKey(24), lower.toRecord());
+  Form* w = openWindow(mccv::WindowName, [] { return new mccv; }, OpenMode::Child);
+  ASSERT_NE(w, nullptr);
+  type(*w, "imponibile(0)", "100");
+  const std::vector<std::string> before = books();
+  const struct {
+    const char* field;
+    const char* typed;
+    QString message;
+    QString title;
+  } cases[] = {
+      {"codiva(0)", "ZZ", "Il codice iva \"ZZ\" non è nella tabella dei codici iva", VatCodeTitle},
+      {"codiva(0)", "22i", "Il codice iva \"22i\" è di iva indetraibile: non si usa nelle vendite", VatCodeTitle},
+      {"Text5", "Nessuno", "\"Nessuno\" non è un cliente del piano dei conti", "Errore"},
+      {"Text5", "Fitti attivi", "\"Fitti attivi\" non è un cliente del piano dei conti", "Errore"},
+      {"controp(0)", "Rossi Spa", "\"Rossi Spa\" non è un conto del piano dei conti", "Errore"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    messages.clear();
+    type(*w, c.field, c.typed);
+    EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{c.message, 48, c.title}}));
+    EXPECT_EQ(messages.beeps(), 1);
+    EXPECT_EQ(focusedControl(*w), c.field);
+    w->setText(c.field, QString());
+  }
+  messages.clear();
+  type(*w, "codiva(0)", "AB");
+  EXPECT_TRUE(messages.shown().empty());
+  EXPECT_EQ(w->text("importoiva(0)"), "10,00");
+  EXPECT_EQ(books(), before);
 }
 
 TEST_F(CreditNoteWindow, TheRevisionReopensPositiveAndStoresNegatedAgain) {

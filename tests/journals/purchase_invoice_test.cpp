@@ -64,12 +64,16 @@ TEST_F(PurchaseInvoice, EveryRefusalWritesNothingAndTakesNoNumber) {
        },
        "E' STATO INSERITO UN IMPORTO IVA MA NON IL CONTO", "Errore", "controp(13)", true},
       // The first free protocol is named and goes into the field, which takes the focus.
-      {"protocol registered", [](JournalEntry& e) { e.protocol = "7"; }, "Protocollo già registrato\nPrimo protocollo libero: 42",
+      {"protocol registered", [](JournalEntry& e) { e.protocol = "7"; },
+       "Protocollo già registrato\nPrimo protocollo libero: 42",
        "", "text7", true},
       // Names and codes gone on another workstation since their fields accepted them.
-      {"a customer as supplier", [](JournalEntry& e) { e.party = "Rossi Spa"; }, "", "", "Text5", true},
-      {"account gone", [](JournalEntry& e) { e.lines[1].account = "Spese varie"; }, "", "", "controp(1)", true},
-      {"VAT code gone", [](JournalEntry& e) { e.lines[1].vatCode = "99"; }, "", "", "codiva(1)", true},
+      {"a customer as supplier", [](JournalEntry& e) { e.party = "Rossi Spa"; },
+       "\"Rossi Spa\" non è un fornitore del piano dei conti", "Errore", "Text5", true},
+      {"account gone", [](JournalEntry& e) { e.lines[1].account = "Spese varie"; },
+       "\"Spese varie\" non è un conto del piano dei conti", "Errore", "controp(1)", true},
+      {"VAT code gone", [](JournalEntry& e) { e.lines[1].vatCode = "99"; },
+       "Il codice iva \"99\" non è nella tabella dei codici iva", "CODICE IVA", "codiva(1)", true},
   };
   expectRefusalsWriteNothing(cases, purchase, [this](JournalEntry& entry, JournalRegistration& done) {
     messages.clear();

@@ -156,9 +156,10 @@ TEST_F(Receipts, EveryRefusalWritesNothingAndTakesNoNumber) {
       {"date outside the year", [](JournalEntry& e) { e.registrationDate = "10/05/2015"; },
        "La data inserita non è valida", errore, "text1", true},
       // Gone on another workstation since their fields accepted them.
-      {"a group in place of an account", [](JournalEntry& e) { e.lines[1].account = "Spese varie"; }, "", "",
-       "controp(1)", true},
-      {"a non-deductible code", [](JournalEntry& e) { e.lines[1].vatCode = "22I"; }, "", "", "codiva(1)", true},
+      {"a group in place of an account", [](JournalEntry& e) { e.lines[1].account = "Spese varie"; },
+       "\"Spese varie\" non è un conto del piano dei conti", "Errore", "controp(1)", true},
+      {"a non-deductible code", [](JournalEntry& e) { e.lines[1].vatCode = "22I"; },
+       "Il codice iva \"22I\" è di iva indetraibile: non si usa nelle vendite", "CODICE IVA", "codiva(1)", true},
   };
   expectRefusalsWriteNothing(cases, receipts, [this](JournalEntry& entry, JournalRegistration& done) {
     messages.clear();
@@ -225,7 +226,7 @@ TEST_F(Receipts, TheWindowSplitsEachGrossAmountOnceAndRegistersTheLinesAsShown) 
   EXPECT_EQ(w.text("text1"), TodayText);
 }
 
-TEST_F(Receipts, AFieldRefusesWhatIsNotThereWithABeepAndKeepsTheFocus) {
+TEST_F(Receipts, AFieldRefusesWhatIsNotThereWithABeepSaysWhyAndKeepsTheFocus) {
   Form& w = openEntry();
   const struct {
     const char* field;
@@ -233,10 +234,10 @@ TEST_F(Receipts, AFieldRefusesWhatIsNotThereWithABeepAndKeepsTheFocus) {
     QStringList prompts;
   } cases[] = {
       {"text1", "32/05/2016", {"La data inserita non è valida"}},
-      {"controp(0)", "Spese varie", {}}, // a group, not an account
-      {"controp(0)", "Nessuno", {}},
-      {"codiva(0)", "99", {}},
-      {"codiva(0)", "22I", {}}, // non-deductible
+      {"controp(0)", "Spese varie", {"\"Spese varie\" non è un conto del piano dei conti"}},  // a group
+      {"controp(0)", "Nessuno", {"\"Nessuno\" non è un conto del piano dei conti"}},
+      {"codiva(0)", "99", {"Il codice iva \"99\" non è nella tabella dei codici iva"}},
+      {"codiva(0)", "22I", {"Il codice iva \"22I\" è di iva indetraibile: non si usa nelle vendite"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);

@@ -44,13 +44,14 @@ TEST_F(SalesInvoice, EveryRefusalWritesNothingAndTakesNoNumber) {
        "La data di registrazione è precedente alla data del documento", "", "", true},
       {"registration date outside the year", [](JournalEntry& e) { e.registrationDate = "10/05/2015"; },
        "La data inserita non è valida", "Errore", "text1", true},
-      {"no customer", [](JournalEntry& e) { e.party.clear(); }, "NON E' STATO INSERITO IL CLIENTE", "Errore", "Text5", true},
+      {"no customer", [](JournalEntry& e) { e.party.clear(); },
+       "NON E' STATO INSERITO IL CLIENTE", "Errore", "Text5", true},
       {"no number", [](JournalEntry& e) { e.documentNumber.clear(); }, "NON E' STATO INSERITO IL NUMERO DEL DOCUMENTO",
        "Errore", "Text2", true},
       {"number 0", [](JournalEntry& e) { e.documentNumber = "000"; }, "NON E' STATO INSERITO IL NUMERO DEL DOCUMENTO",
        "Errore", "Text2", true},
-      {"number registered", [](JournalEntry& e) { e.documentNumber = "18"; }, "Fattura già registrata", "Errore", "Text2",
-       true},
+      {"number registered", [](JournalEntry& e) { e.documentNumber = "18"; },
+       "Fattura già registrata", "Errore", "Text2", true},
       {"no taxable amount",
        [](JournalEntry& e) {
          e.lines = {};
@@ -68,11 +69,16 @@ TEST_F(SalesInvoice, EveryRefusalWritesNothingAndTakesNoNumber) {
       {"taxable without account", [](JournalEntry& e) { e.lines[1].account.clear(); },
        "E' STATO INSERITO L'IMPONIBILE MA NON IL CONTO ", "Errore", "controp(1)", true},
       // Names and codes gone on another workstation since their fields accepted them.
-      {"customer gone", [](JournalEntry& e) { e.party = "Neri Snc"; }, "", "", "Text5", true},
-      {"a supplier as customer", [](JournalEntry& e) { e.party = "Verdi Spa"; }, "", "", "Text5", true},
-      {"account gone", [](JournalEntry& e) { e.lines[1].account = "Spese varie"; }, "", "", "controp(1)", true},
-      {"VAT code gone", [](JournalEntry& e) { e.lines[1].vatCode = "99"; }, "", "", "codiva(1)", true},
-      {"non-deductible VAT code", [](JournalEntry& e) { e.lines[1].vatCode = "22I"; }, "", "", "codiva(1)", true},
+      {"customer gone", [](JournalEntry& e) { e.party = "Neri Snc"; },
+       "\"Neri Snc\" non è un cliente del piano dei conti", "Errore", "Text5", true},
+      {"a supplier as customer", [](JournalEntry& e) { e.party = "Verdi Spa"; },
+       "\"Verdi Spa\" non è un cliente del piano dei conti", "Errore", "Text5", true},
+      {"account gone", [](JournalEntry& e) { e.lines[1].account = "Spese varie"; },
+       "\"Spese varie\" non è un conto del piano dei conti", "Errore", "controp(1)", true},
+      {"VAT code gone", [](JournalEntry& e) { e.lines[1].vatCode = "99"; },
+       "Il codice iva \"99\" non è nella tabella dei codici iva", "CODICE IVA", "codiva(1)", true},
+      {"non-deductible VAT code", [](JournalEntry& e) { e.lines[1].vatCode = "22I"; },
+       "Il codice iva \"22I\" è di iva indetraibile: non si usa nelle vendite", "CODICE IVA", "codiva(1)", true},
   };
   expectRefusalsWriteNothing(cases, invoice, [this](JournalEntry& entry, JournalRegistration& done) {
     messages.clear();

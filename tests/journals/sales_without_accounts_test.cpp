@@ -111,7 +111,8 @@ TEST_F(SalesWithoutAccounts, RefusalsWithTheirMessagesAndFocusWriteNothing) {
          e.totalText = "178,00";
        },
        "E' STATO INSERITO UN IMPORTO IVA MA NON IL CODICE IVA", "Errore", "codiva(2)", true},
-      {"customer gone", [](JournalEntry& e) { e.party = "Neri Snc"; }, "", "", "Text5", true},
+      {"customer gone", [](JournalEntry& e) { e.party = "Neri Snc"; },
+       "\"Neri Snc\" non è un cliente del piano dei conti", "Errore", "Text5", true},
   };
   expectRefusalsWriteNothing(cases, withoutAccounts,
                              [this](JournalEntry& entry, JournalRegistration& done) { return registerEntry(entry, done); },

@@ -126,12 +126,16 @@ TEST_F(SelfAssessedPurchase, EveryRefusalWritesNothingTakesNoNumberAndHoldsNoLoc
       {"sales number registered", [](SelfAssessedEntry& e) { e.salesNumber = "018"; }, "Fattura già registrata", "",
        "Text2x", true},
       // Names and codes gone, or of another kind, since their fields accepted them.
-      {"a customer as supplier", [](SelfAssessedEntry& e) { e.purchase.party = "Rossi Spa"; }, "", "", "Text5", true},
-      {"account gone", [](SelfAssessedEntry& e) { e.purchase.lines[1].account = "Spese varie"; }, "", "", "controp(1)",
-       true},
-      {"line code gone", [](SelfAssessedEntry& e) { e.purchase.lines[1].vatCode = "99"; }, "", "", "codiva(1)", true},
-      {"a supplier as customer", [](SelfAssessedEntry& e) { e.customer = "Gialli Srl"; }, "", "", "Text5x", true},
-      {"sales code gone", [](SelfAssessedEntry& e) { e.purchase.lines[5].vatCode = "99"; }, "", "", "codiva(5)", true},
+      {"a customer as supplier", [](SelfAssessedEntry& e) { e.purchase.party = "Rossi Spa"; },
+       "\"Rossi Spa\" non è un fornitore del piano dei conti", "Errore", "Text5", true},
+      {"account gone", [](SelfAssessedEntry& e) { e.purchase.lines[1].account = "Spese varie"; },
+       "\"Spese varie\" non è un conto del piano dei conti", "Errore", "controp(1)", true},
+      {"line code gone", [](SelfAssessedEntry& e) { e.purchase.lines[1].vatCode = "99"; },
+       "Il codice iva \"99\" non è nella tabella dei codici iva", "CODICE IVA", "codiva(1)", true},
+      {"a supplier as customer", [](SelfAssessedEntry& e) { e.customer = "Gialli Srl"; },
+       "\"Gialli Srl\" non è un cliente del piano dei conti", "Errore", "Text5x", true},
+      {"sales code gone", [](SelfAssessedEntry& e) { e.purchase.lines[5].vatCode = "99"; },
+       "Il codice iva \"99\" non è nella tabella dei codici iva", "CODICE IVA", "codiva(5)", true},
   };
   expectRefusalsWriteNothing(cases, purchase, [this](SelfAssessedEntry& entry) {
     messages.clear();
@@ -310,13 +314,13 @@ TEST_F(SelfAssessedFields, LineFiveIsAlwaysTheSumsWhateverItsCode) {
     EXPECT_EQ(w.text("imponibile(5)"), "110,25");
     EXPECT_EQ(w.text("importoiva(5)"), "23,03");
   }
-  // An unknown code keeps the focus, with a beep and no message.
+  // An unknown code keeps the focus, with a beep and the reason.
   messages.clear();
   type(w, "codiva(5)", "99");
   processEvents();
   EXPECT_EQ(focusedControl(w), "codiva(5)");
   EXPECT_EQ(messages.beeps(), 1);
-  EXPECT_TRUE(messages.prompts().isEmpty());
+  EXPECT_EQ(messages.prompts(), QStringList{"Il codice iva \"99\" non è nella tabella dei codici iva"});
   w.setText("codiva(5)", "22");
   // Typed over, the sales line's amounts come back as the sums.
   type(w, "imponibile(5)", "5");
@@ -374,12 +378,18 @@ TEST_F(SelfAssessedFields, NumberFieldsSwallowEveryOtherKeyWithABeep) {
   }
 }
 
-TEST_F(SelfAssessedFields, NamesOfAnotherKindAndUnknownCodesAreRefusedAtTheField) {
+TEST_F(SelfAssessedFields, NamesOfAnotherKindAndUnknownCodesAreRefusedAtTheFieldSayingWhy) {
   Form& w = open("MCINTRA");
   const struct {
     const char* field;
     const char* typed;
-  } cases[] = {{"Text5", "Rossi Spa"}, {"Text5x", "Gialli Srl"}, {"controp(0)", "Verdi Spa"}, {"codiva(0)", "99"}};
+    ShownMessage shown;
+  } cases[] = {
+      {"Text5", "Rossi Spa", {"\"Rossi Spa\" non è un fornitore del piano dei conti", 48, "Errore"}},
+      {"Text5x", "Gialli Srl", {"\"Gialli Srl\" non è un cliente del piano dei conti", 48, "Errore"}},
+      {"controp(0)", "Verdi Spa", {"\"Verdi Spa\" non è un conto del piano dei conti", 48, "Errore"}},
+      {"codiva(0)", "99", {"Il codice iva \"99\" non è nella tabella dei codici iva", 48, "CODICE IVA"}},
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.field);
     messages.clear();
@@ -387,7 +397,7 @@ TEST_F(SelfAssessedFields, NamesOfAnotherKindAndUnknownCodesAreRefusedAtTheField
     processEvents();
     EXPECT_EQ(focusedControl(w), c.field);
     EXPECT_EQ(messages.beeps(), 1);
-    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_EQ(messages.shown(), std::vector<ShownMessage>{c.shown});
     w.setText(c.field, QString());
   }
 }

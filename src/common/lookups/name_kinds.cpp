@@ -19,6 +19,22 @@ NameKind offeredKind(NameKind kind) { return kind == NameKind::SupplierOrAgent ?
 
 bool isChartKind(NameKind kind) { return kind != NameKind::Asset; }
 
+QString unknownNameMessage(NameKind kind, const QString& name) {
+  const auto missing = [&](const char* what) {
+    return QStringLiteral("\"%1\" non è %2").arg(name, QString::fromUtf8(what));
+  };
+  switch (kind) {
+    case NameKind::ChartEntry: return missing("nel piano dei conti");
+    case NameKind::Customer: return missing("un cliente del piano dei conti");
+    case NameKind::Supplier: return missing("un fornitore del piano dei conti");
+    case NameKind::Account: return missing("un conto del piano dei conti");
+    case NameKind::GroupOrAccount: return missing("un mastro o un conto del piano dei conti");
+    case NameKind::SupplierOrAgent: return missing("un fornitore o un agente del piano dei conti");
+    case NameKind::Asset: return missing("un bene dell'archivio dei beni ammortizzabili");
+  }
+  return {};
+}
+
 bool acceptsAccountType(NameKind kind, const QString& accountType) {
   switch (kind) {
     case NameKind::ChartEntry: return true;

@@ -26,6 +26,9 @@ NameKind offeredKind(NameKind kind);
 // True for the kinds read from the chart of accounts, false for assets.
 bool isChartKind(NameKind kind);
 
+// Why a field of `kind` refuses `name`: the name is no entry of the kind.
+QString unknownNameMessage(NameKind kind, const QString& name);
+
 // Whether a chart entry of `accountType` is of the kind. Types compare exactly: "C" or "cc " is
 // no customer and no account.
 bool acceptsAccountType(NameKind kind, const QString& accountType);

@@ -26,6 +26,12 @@ ModelPagesComposition composeTelematicPrint(const QByteArray& bytes, const Telem
     run.outcome = Outcome::refusal(QStringLiteral("Il file non è valido, manca record B"), QString()).withoutBeep();
     return run;
   }
+  // A file cut inside a record, its last line short of a whole record or without its line end,
+  // is as incomplete as one that stops after line 1: it would print a page of what is missing.
+  if (lines.last().size() < FixedRecordDataColumns + 1 || !bytes.endsWith('\n')) {
+    run.outcome = incomplete;
+    return run;
+  }
   const int total = int(lines.size());
   for (int i = 1; i < total; ++i) {
     if (i > 1 && keepGoing && !keepGoing(i, total)) {

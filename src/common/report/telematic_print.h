@@ -14,7 +14,7 @@
 namespace zenfo {
 
 struct TelematicPrint {
-  QString incompleteMessage;                             // an empty file or one cut before line 2
+  QString incompleteMessage;  // an empty file, or one cut before line 2 or inside a record
   std::function<bool(QStringView line)> markedFile;      // whether line 1 marks a file of this kind
   // Adds the pages of the record at `index` (1 for record B, then the rest in order). The line
   // looks into the file's text, read once.
@@ -23,7 +23,8 @@ struct TelematicPrint {
 
 // Done with the pages, or the refusal to show (no page then): "Il file non è valido" for a first
 // line without the mark, "..., manca record B", or the incomplete message (with a beep, titled
-// "Errore"). `keepGoing` is asked before each record after B; false drops everything.
+// "Errore") for a file that stops before line 2 or inside a record. `keepGoing` is asked before
+// each record after B; false drops everything.
 ModelPagesComposition composeTelematicPrint(const QByteArray& bytes, const TelematicPrint& print,
                                             const std::function<bool(int done, int total)>& keepGoing);
 

@@ -352,11 +352,17 @@ void bindJournalLine(FieldBindings<JournalLine>& row, int i, bool account) {
 LeaveResult leaveLineVatCode(Form& form, int line, JournalSide side, const std::function<void()>& showTotals) {
   const LineVat vat = ComputeLineVat(form.text(lineName(LineVatCode, line)),
                                      amountOfText(form.text(lineName(LineTaxable, line))), side);
-  if (vat.keepsFocus()) return LeaveResult::Refuse;
+  if (vat.keepsFocus()) return refuseLineVat(vat);
   if (!vat.notice.isEmpty()) ShowMessage(vat.notice, 64, VatCodeTitle);
   if (const std::optional<QString> shown = vat.vatText()) form.setText(lineName(LineVatAmount, line), *shown);
   if (vat.recomputesTotals()) showTotals();
   return LeaveResult::Accept;
+}
+
+LeaveResult refuseLineVat(const LineVat& vat) {
+  beep();
+  ShowMessage(vat.refusal, 48, VatCodeTitle);
+  return LeaveResult::KeepFocus;
 }
 
 JournalEntry JournalWindow::typedEntry() const {

@@ -104,6 +104,8 @@ void unlockOnDoubleClick(Form& form, const QString& fields);
 // Leaving codiva(line): a code not in the table keeps the focus, a notice is shown, the line's VAT
 // is set and, when the code changes the totals, `showTotals` runs.
 LeaveResult leaveLineVatCode(Form& form, int line, JournalSide side, const std::function<void()>& showTotals);
+// A VAT code that cannot stay in its field: a beep, the reason, the focus kept.
+LeaveResult refuseLineVat(const LineVat& vat);
 // The control `name` of a table, for a window's design to move.
 ControlSpec& controlIn(ControlTable& table, const QString& name);
 // The Tab order as listed; the table's other controls keep out of it.

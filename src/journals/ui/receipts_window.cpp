@@ -136,7 +136,7 @@ LeaveResult ReceiptsWindow::leaveVatCode(int line) {
   const Currency gross = sameAmount ? taxable + amountOfText(text(vatField)) : taxable;
   const bool grossAmounts = isChecked("Check1");
   const LineVat vat = ExtractVatFromGross(code, grossAmounts ? gross : taxable, grossAmounts);
-  if (vat.keepsFocus()) return LeaveResult::Refuse;
+  if (vat.keepsFocus()) return refuseLineVat(vat);
   if (!vat.notice.isEmpty()) ShowMessage(vat.notice, 64, VatCodeTitle);
   if (vat.taxable) setText(taxableField, formatAmount(*vat.taxable));
   else if (grossAmounts && vat.kind == LineVat::ZeroRate && gross != taxable) setText(taxableField, formatAmount(gross));

@@ -151,7 +151,7 @@ LeaveResult SelfAssessedPurchaseWindow::leaveSalesVatCode() {
   // The code names the sales line's VAT and is told about as any line's is; the amount is always
   // the purchase lines' VAT, which the line self-assesses, whatever the code's rate.
   const LineVat vat = ComputeLineVat(text(line(LineVatCode, SelfAssessedSalesLine)), Currency(), JournalSide::Purchases);
-  if (vat.keepsFocus()) return LeaveResult::Refuse;
+  if (vat.keepsFocus()) return refuseLineVat(vat);
   if (!vat.notice.isEmpty()) ShowMessage(vat.notice, 64, VatCodeTitle);
   showTotals();
   return LeaveResult::Accept;

@@ -5,6 +5,7 @@
 #include "common/ui/forms/window_commands.h"
 #include "common/globals.h"
 #include "common/lookups/name_index.h"
+#include "common/message.h"
 #include "common/ui/lookups/ricerca.h"
 
 #include <QLineEdit>
@@ -118,7 +119,11 @@ void useNameField(Form& form, const QString& field, NameKindNow kindNow, NameFie
       auto* edit = qobject_cast<QLineEdit*>(event.widget);
       const QString text = edit ? edit->text() : QString();
       std::string key;
-      if (!CheckNameField(text, *kind, &key)) return LeaveResult::Refuse;
+      if (!CheckNameField(text, *kind, &key)) {
+        beep();
+        ShowMessage(unknownNameMessage(*kind, text), 48, QStringLiteral("Errore"));
+        return LeaveResult::KeepFocus;
+      }
       if (!text.isEmpty() && accepted) accepted(key);
       return LeaveResult::Accept;
     });

@@ -16,7 +16,7 @@
 //   - with AutoCompleteParam on, completes what is typed, from the third character, to the
 //     first name of the kind beginning with it, the completed rest selected (chart kinds only);
 //   - on leaving looks the name up exactly: a name that is not there, or one of another kind,
-//     beeps and keeps the focus; an empty field passes (the confirm button checks it).
+//     beeps, says so and keeps the focus; an empty field passes (the confirm button checks it).
 #pragma once
 
 #include "common/ui/forms/form.h"
