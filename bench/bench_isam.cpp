@@ -198,18 +198,23 @@ BENCHMARK(Raw_Walk)->Unit(benchmark::kMillisecond);
 void Engine_WalkPrimary(benchmark::State& state) { engineWalk(state, 0); }
 BENCHMARK(Engine_WalkPrimary)->Unit(benchmark::kMillisecond);
 
+// A visitor that takes each record handed over and counts them.
+isam::ScanVisitor countingVisitor(int64_t& rows) {
+  return [&rows](const std::string& key, const isam::Record& r) {
+    benchmark::DoNotOptimize(key.data());
+    benchmark::DoNotOptimize(r.data());
+    ++rows;
+    return true;
+  };
+}
+
 // A scan of every record of an index, each record decoded and handed to the visitor.
 void engineScan(benchmark::State& state, int index) {
   int32_t h;
   VmxOpen(populated(), 0, 3, h, "");
   int64_t rows = 0;
-  for (auto _ : state)
-    isam::scan(h, {index, {}, {}, false}, [&](const std::string& key, const isam::Record& r) {
-      benchmark::DoNotOptimize(key.data());
-      benchmark::DoNotOptimize(r.data());
-      ++rows;
-      return true;
-    });
+  const isam::ScanVisitor visit = countingVisitor(rows);
+  for (auto _ : state) isam::scan(h, {index, {}, {}, false}, visit);
   state.SetItemsProcessed(rows);
   VmxClose(h);
 }
@@ -285,13 +290,8 @@ void Streamed_ScanPrimary(benchmark::State& state) {
   sqlite3_stmt* st = nullptr;
   sqlite3_prepare_v3(parts.db, "SELECT k, d FROM records ORDER BY k", -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr);
   int64_t rows = 0;
-  for (auto _ : state)
-    isam::detail::stepRecords(parts.db, st, *parts.tmpl, [&](const std::string& key, const isam::Record& r) {
-      benchmark::DoNotOptimize(key.data());
-      benchmark::DoNotOptimize(r.data());
-      ++rows;
-      return true;
-    });
+  const isam::ScanVisitor visit = countingVisitor(rows);
+  for (auto _ : state) isam::detail::stepRecords(parts.db, st, *parts.tmpl, visit);
   state.SetItemsProcessed(rows);
   sqlite3_finalize(st);
   VmxClose(h);

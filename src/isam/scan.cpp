@@ -278,6 +278,11 @@ class BatchedScan {
     for (bool first = true;; first = false) {
       bool more = false;
       int16_t status;
+      // The visitor may have closed the handle or given it to a unit: what was read so far no
+      // longer says where to go on.
+      HandleParts now;
+      if (!first && !handleParts(r_.handle, now)) return BadHandle;
+      if (!first && now.db != r_.f->db) return BadArgument;
       {
         // A batch that had to wait has marked the gate; the mark goes with the batch, or writers
         // would hold back for it while the visitor works.

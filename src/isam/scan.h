@@ -11,7 +11,9 @@
 // match or wantedKeys passes over count too, so a writer's wait is bounded however few records
 // are handed over) or once the records taken hold kScanBatchBytes bytes of keys and stored
 // records, whichever comes first. A scan so holds at most kScanBatchBytes plus one record at a
-// time, and a visitor that scans again holds one batch more for each scan it nests.
+// time, in a buffer grown by doubling (at most twice that), and a visitor that scans again holds
+// one batch more for each scan it nests. The buffers of two ended scans are kept for the next
+// ones, so that a scan copies into memory that is already there.
 //
 // One state per scan: a range that fits in one batch is read under one transaction. When a later
 // batch finds that another connection has committed to the file since the previous one, the
