@@ -79,13 +79,13 @@ TEST_F(AssetDisposalTest, TheWindowAsksKeepsTheFieldsOnNoAndClearsAfterADisposal
   EXPECT_EQ(w->text("text10"), "");
   EXPECT_FALSE(w->isClosed());
 
-  // A description no asset has beeps and keeps the focus, with no message.
+  // A description no asset has beeps, says so and keeps the focus.
   messages.clear();
   focusControl(*w, "text17");
   typeText(*w, "text17", "Fresa");
   leaveField(*w, "text17");
   EXPECT_EQ(messages.beeps(), 1);
-  EXPECT_TRUE(messages.shown().empty());
+  EXPECT_EQ(messages.prompts(), QStringList{"\"Fresa\" non è un bene dell'archivio dei beni ammortizzabili"});
   EXPECT_EQ(focusedControl(*w), "text17");
 }
 

@@ -194,22 +194,23 @@ TEST_F(NameFieldsTest, EscInTheListLeavesTheFieldEmptyAndLeavingItIsAccepted) {
 }
 
 TEST_F(NameFieldsTest, LeavingANameFieldAcceptsOnlyANameOfItsKind) {
+  // A refused name keeps the focus and says why; an accepted one passes in silence.
   const struct {
     const char* field;
     const char* text;
-    bool accepted;
+    const char* refusal;  // nullptr: accepted
   } cases[] = {
-      {"Text1", "ROSSI MARIO", true},
-      {"Text1", "ROS", false},           // a supplier
-      {"Text1", "NESSUNO", false},       // not in the chart
-      {"Text1", "rossi mario", false},   // names are exact
-      {"Text1", "ROSSI", false},         // the beginning of a name is no name
-      {"Text2", "ROS", true},
-      {"Text2", "RUSSO", false},
-      {"controp(0)", "SPESE VARIE", true},
-      {"controp(0)", "CLIENTI", false},  // a group
-      {"text17", "PC UFFICIO", true},
-      {"text17", "CAMION", false},
+      {"Text1", "ROSSI MARIO", nullptr},
+      {"Text1", "ROS", "\"ROS\" non è un cliente del piano dei conti"},  // a supplier
+      {"Text1", "NESSUNO", "\"NESSUNO\" non è un cliente del piano dei conti"},  // not in the chart
+      {"Text1", "rossi mario", "\"rossi mario\" non è un cliente del piano dei conti"},  // names are exact
+      {"Text1", "ROSSI", "\"ROSSI\" non è un cliente del piano dei conti"},  // a beginning is no name
+      {"Text2", "ROS", nullptr},
+      {"Text2", "RUSSO", "\"RUSSO\" non è un fornitore del piano dei conti"},
+      {"controp(0)", "SPESE VARIE", nullptr},
+      {"controp(0)", "CLIENTI", "\"CLIENTI\" non è un conto del piano dei conti"},  // a group
+      {"text17", "PC UFFICIO", nullptr},
+      {"text17", "CAMION", "\"CAMION\" non è un bene dell'archivio dei beni ammortizzabili"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.field) + " holding " + c.text);
@@ -217,9 +218,10 @@ TEST_F(NameFieldsTest, LeavingANameFieldAcceptsOnlyANameOfItsKind) {
     window->setText(c.field, c.text);
     messages.clear();
     leaveField(*window, c.field);
-    EXPECT_EQ(focusedControl(*window) == c.field, !c.accepted);
-    EXPECT_EQ(messages.beeps(), c.accepted ? 0 : 1);
-    EXPECT_TRUE(messages.shown().empty());
+    const bool accepted = c.refusal == nullptr;
+    EXPECT_EQ(focusedControl(*window) == c.field, !accepted);
+    EXPECT_EQ(messages.beeps(), accepted ? 0 : 1);
+    EXPECT_EQ(messages.prompts(), accepted ? QStringList() : QStringList{QString::fromUtf8(c.refusal)});
     window->setText(c.field, "");
   }
   EXPECT_EQ(AssetFile, 0);

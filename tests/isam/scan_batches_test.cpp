@@ -353,3 +353,18 @@ TEST(ScanBatches, APutDuringASlowScanOfAnotherProcessTakesAboutAsLongAsBesideAnI
 }
 
 } // namespace
+
+// A visitor that closes the scanning handle leaves the scan nothing to go on with: it ends with
+// the handle's error after the batch in hand instead of reading through a closed file.
+TEST(ScanBatches, AVisitorThatClosesItsHandleEndsTheScan) {
+  BigFile f;
+  int visited = 0;
+  EXPECT_EQ(isam::scan(f.h, {0, {}, {}, false},
+                       [&](const std::string&, const Record&) {
+                         if (++visited == 1) EXPECT_EQ(VmxClose(f.h), 0);
+                         return true;
+                       }),
+            isam::BadHandle);
+  EXPECT_EQ(visited, int(isam::kScanBatchRows));
+  f.h = 0;
+}

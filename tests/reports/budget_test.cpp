@@ -103,7 +103,8 @@ TEST_F(BudgetTest, CustomersSuppliersAndUnknownNamesAreRefusedAndNothingIsWritte
   OpenBudgetFile();
   EXPECT_TRUE(dump("bp").empty());
   CloseBudgetFile();
-  EXPECT_TRUE(messages.prompts().isEmpty());
+  const QString refused = QString::fromUtf8("\"%1\" non è un mastro o un conto del piano dei conti");
+  EXPECT_EQ(messages.prompts(), (QStringList{refused.arg("Bianchi Srl"), refused.arg("Verdi Spa"), refused.arg("Nessuno")}));
 }
 
 TEST_F(BudgetTest, TheTypeAheadCompletesOnlyGroupsAndAccounts) {

@@ -176,7 +176,8 @@ TEST_F(LedgerReportsTest, TheCardWindowAcceptsOnlyAnAccountAndChecksItsDates) {
   EXPECT_EQ(w->text("text2"), "01/01/2016");
   EXPECT_EQ(w->text("text3"), "15/05/2016");
 
-  // An empty account does nothing; a customer, a supplier or a group is refused with a beep.
+  // An empty account does nothing; a customer, a supplier or a group is refused with a beep and
+  // the reason.
   const auto before = lastReportDocument();
   click(*w, "command1");
   EXPECT_EQ(lastReportDocument(), before);
@@ -189,7 +190,10 @@ TEST_F(LedgerReportsTest, TheCardWindowAcceptsOnlyAnAccountAndChecksItsDates) {
     EXPECT_EQ(focusedControl(*w), "text1");
     EXPECT_EQ(lastReportDocument(), before);
   }
-  EXPECT_TRUE(messages.prompts().isEmpty());
+  const QString refused = QString::fromUtf8("\"%1\" non è un conto del piano dei conti");
+  EXPECT_EQ(messages.prompts(),
+            (QStringList{refused.arg("Bianchi Srl"), refused.arg("Verdi Spa"), refused.arg("Acquisti"), refused.arg("Nessuno")}));
+  messages.clear();
 
   w->setText("text1", "Vendite merci");
   w->setText("text2", "__/__/____");

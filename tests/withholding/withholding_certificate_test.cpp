@@ -116,6 +116,7 @@ TEST_F(WithholdingCertificateTest, NothingIsPrintedForAnEmptyFieldANameOfAnother
       {"Nessuno", true},      // not in the chart
   };
   Form* w = openCertificateWindow();
+  QStringList refusals;  // each refused name says why, once
   for (const Case& c : cases) {
     // Typed without leaving the field, so only "OK" sees the name.
     w->setText("text50", QString::fromUtf8(c.name));
@@ -125,8 +126,9 @@ TEST_F(WithholdingCertificateTest, NothingIsPrintedForAnEmptyFieldANameOfAnother
     EXPECT_EQ(printJobsForTests(), jobs) << c.name;
     EXPECT_EQ(messages.beeps() - beeps, c.beeps ? 1 : 0) << c.name;
     if (c.beeps) EXPECT_EQ(w->focusedControl(), "text50") << c.name;
+    if (c.beeps) refusals << QString::fromUtf8("\"%1\" non è un fornitore o un agente del piano dei conti").arg(QString::fromUtf8(c.name));
   }
-  EXPECT_TRUE(messages.prompts().isEmpty());
+  EXPECT_EQ(messages.prompts(), refusals);
 }
 
 TEST_F(WithholdingCertificateTest, RowsKeepTheirColumnsAndWideAmountsWidenTheLine) {

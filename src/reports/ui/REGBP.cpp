@@ -60,7 +60,7 @@ void REGBP::confirm() {
   // landing under whatever key a failed read leaves behind.
   std::string key;
   if (!CheckNameField(name, NameKind::GroupOrAccount, &key)) {
-    beep();
+    sayNameRefused(NameKind::GroupOrAccount, name);
     setFocusTo(QStringLiteral("text5"));
     return;
   }

@@ -53,7 +53,7 @@ void STASCHE::PrintAccountCard() {
   if (name.isEmpty()) return;
   std::string key;
   if (!CheckNameField(name, NameKind::Account, &key)) {
-    beep();
+    sayNameRefused(NameKind::Account, name);
     setFocusTo(QStringLiteral("text1"));
     return;
   }

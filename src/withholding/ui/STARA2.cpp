@@ -3,6 +3,7 @@
 #include "common/ui/forms/forms.h"
 #include "common/message.h"
 #include "common/ui/report/report_printer.h"
+#include "common/ui/lookups/name_fields.h"
 #include "withholding/ui/withholding_form_rules.h"
 #include "withholding/withholding_certificate.h"
 
@@ -78,7 +79,7 @@ void STARA2::print() {
     // The name is checked again: the account may have changed since the field was left.
     documents = composePayeeCertificate(name, settings);
     if (!documents) {
-      beep();
+      sayNameRefused(NameKind::SupplierOrAgent, name);
       setFocusTo("text50");
       return;
     }

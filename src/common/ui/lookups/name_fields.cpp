@@ -41,6 +41,11 @@ bool CheckNameField(const QString& text, NameKind kind, std::string* key) {
   return found;
 }
 
+void sayNameRefused(NameKind kind, const QString& text) {
+  beep();
+  ShowMessage(unknownNameMessage(kind, text), 48, QStringLiteral("Errore"));
+}
+
 void AutoCompleteDescription(QLineEdit& field, KeyEvent& key, NameKind kind) {
   if (!AutoCompleteParam || !isChartKind(kind) || key.text.isEmpty()) return;
   const QString text = field.text();
@@ -120,8 +125,7 @@ void useNameField(Form& form, const QString& field, NameKindNow kindNow, NameFie
       const QString text = edit ? edit->text() : QString();
       std::string key;
       if (!CheckNameField(text, *kind, &key)) {
-        beep();
-        ShowMessage(unknownNameMessage(*kind, text), 48, QStringLiteral("Errore"));
+        sayNameRefused(*kind, text);
         return LeaveResult::KeepFocus;
       }
       if (!text.isEmpty() && accepted) accepted(key);

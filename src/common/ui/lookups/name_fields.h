@@ -84,6 +84,9 @@ inline void useAssetNameField(Form& form, const QString& field, NameFieldOptions
 // is not open.
 bool CheckNameField(const QString& text, NameKind kind, std::string* key = nullptr);
 
+// The refusal of `text` in a field of `kind`: a beep and the reason. The leave check says it, and
+// so does a confirm button that reads the name again and finds it wanting.
+void sayNameRefused(NameKind kind, const QString& text);
 // The type-ahead, as the key-press rule of `field`: does nothing unless AutoCompleteParam is on
 // and the caret stands at the end of the text.
 void AutoCompleteDescription(QLineEdit& field, KeyEvent& key, NameKind kind);
