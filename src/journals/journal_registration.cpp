@@ -336,6 +336,10 @@ Outcome registerInBook(const JournalProfile& profile, JournalEntry entry, Journa
   if (replaced)
     if (std::optional<Outcome> changed = changedSinceLoaded(*replaced)) return *changed;
   if (std::optional<Outcome> refusal = registrationRefusal(profile, entry, entry.documentDate, own)) {
+    // Another workstation that revised the same document a moment ago has registered its number
+    // anew: the operator is told the document changed, not that it is a duplicate of itself.
+    if (replaced)
+      if (std::optional<Outcome> changed = changedSinceLoaded(*replaced)) return *changed;
     if (profile.protocol && !replaced && refusal->message == ProtocolRegisteredMessage)
       return protocolTakenRefusal(*refusal, own, done);
     return *refusal;
