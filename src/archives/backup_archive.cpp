@@ -331,6 +331,11 @@ RestoreOutcome restoreBackupArchive(const QString& zipPath, const QString& dataP
     moves.push_back({staging.path() + entry.diskName, dataPath + entry.diskName});
   }
   zip_discard(archive);
+  // Without the common files an archive may have nothing left to restore: that is no restore.
+  if (std::none_of(extracted.begin(), extracted.end(), [](const Entry& entry) {
+        return parseProgramFileName(entry.name).kind == ProgramFileKind::KeyedFile;
+      }))
+    return {RestoreOnlyCommonFiles, {}};
   if (const QString refused = firstNotDataFile(extracted, staging.path()); !refused.isEmpty())
     return {RestoreNotDataFile, refused};
   if (const QString refused = firstNotTextFile(extracted, staging.path()); !refused.isEmpty())

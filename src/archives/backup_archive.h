@@ -45,6 +45,7 @@ enum RestoreResult : int {
   RestoreNotTextFile = 7,   // an extracted text file without the form the program writes: a backup-date
                             // file without a date, an activity log that is not lines of text
   RestoreNoDataFiles = 8,   // the archive holds no data file
+  RestoreOnlyCommonFiles = 9, // every data file of the archive is a common file, and those were left out
 };
 
 // Why an entry was refused.

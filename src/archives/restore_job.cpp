@@ -73,6 +73,10 @@ QString restoreFailureReason(const RestoreOutcome& outcome, const QString& zipPa
     case RestoreNoDataFiles:
       return QStringLiteral("Il file ") + quotedName(zipPath) +
              QStringLiteral(" non contiene archivi di dati. Nessun archivio è stato modificato.");
+    case RestoreOnlyCommonFiles:
+      return QStringLiteral("Il file ") + quotedName(zipPath) +
+             QStringLiteral(" contiene solo archivi dell'elenco aziende e delle scelte iniziali, che non sono stati "
+                            "scelti per il ripristino. Nessun archivio è stato modificato.");
     case RestoreCannotReplace:
       return QStringLiteral("Gli archivi estratti non hanno potuto sostituire quelli della cartella dei dati, che sono "
                             "rimasti come prima.");

@@ -307,6 +307,7 @@ TEST_F(RestoreTest, DamagedOrHostileArchivesAreRefusedAndChangeNothing) {
     int result;
     QString reason;
     qint64 freeSpace = qint64(48) << 20;
+    bool withCommonFiles = true;
   };
   const std::vector<Case> cases = {
       {"a data file with a trigger that empties it at the next write",
@@ -371,6 +372,13 @@ TEST_F(RestoreTest, DamagedOrHostileArchivesAreRefusedAndChangeNothing) {
        RestoreNoDataFiles, noDataFiles},
       {"an archive of text files only", [&] { makeZip(zip, {{"2016AABK.DAT", "01/01/2016\r\n"}}); }, RestoreNoDataFiles,
        noDataFiles},
+      {"only the common files, which the operator left out",
+       [&] { makeZip(zip, {{"civa.ISD", chart}, {"civa.ISM", chartMap}, {"2016AABK.DAT", "01/01/2016\r\n"}}); },
+       RestoreOnlyCommonFiles,
+       "Il file " + quoted(zip) +
+           " contiene solo archivi dell'elenco aziende e delle scelte iniziali, che non sono stati scelti per il "
+           "ripristino. Nessun archivio è stato modificato.",
+       qint64(48) << 20, false},
       {"a bomb that lies: more bytes than declared",
        [&] {
          makeZip(zip, {{"2016aapc.ISD", QByteArray(4 << 20, '\0')}});
@@ -439,12 +447,12 @@ TEST_F(RestoreTest, DamagedOrHostileArchivesAreRefusedAndChangeNothing) {
     const QString logBefore = logText();
     messages.clear();
     messages.answerNext(AnswerYes);
-    runRestore(zip, true);
+    runRestore(zip, c.withCommonFiles);
     ASSERT_FALSE(messages.shown().empty());
     EXPECT_EQ(messages.shown().back(),
               (ShownMessage{"Il ripristino non è stato effettuato " + QString::number(c.result) + "\n" + c.reason, 48, ""}));
     EXPECT_EQ(snapshot(), before);
-    EXPECT_EQ(restoreBackupArchive(zip, DataPath, true).result, c.result);
+    EXPECT_EQ(restoreBackupArchive(zip, DataPath, c.withCommonFiles).result, c.result);
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(logText(), logBefore);
   }
