@@ -10,6 +10,7 @@
 #include "spesometro/inline_rows.h"
 #include "spesometro/spesometro_file.h"
 #include "spesometro/ui/ELENCO.h"
+#include "spesometro/ui/ELENCO2X.h"
 #include "spesometro/ui/working_list_view.h"
 
 #include <QComboBox>
@@ -144,11 +145,9 @@ bool ELENCO::appendCheckedRow(Quadro quadro, const WorkingRow& row, Form& asking
 }
 
 void ELENCO::ApplyRentalType() {
-  ExchangeText.clear();
-  ExchangeCode.clear();
-  openRegisteredWindow(QStringLiteral("ELENCO2X"), OpenMode::Modal);
-  if (ExchangeCode != QLatin1String("si")) return;
-  for (int row : selectedRows(Quadro::FE)) list(Quadro::FE).setCell(row, RentalColumn, ExchangeText);
+  const std::optional<QString> rental = ELENCO2X::pick();
+  if (!rental) return;
+  for (int row : selectedRows(Quadro::FE)) list(Quadro::FE).setCell(row, RentalColumn, *rental);
 }
 
 } // namespace zenfo
