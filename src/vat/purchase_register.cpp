@@ -57,6 +57,7 @@ PurchaseRegisterComposer::PurchaseRegisterComposer(const PurchaseRegisterSetting
       monthText_(monthText(settings.month)),
       pages_(purchaseHeading(settings, context), context.linesPerPage),
       number_(settings.firstNumber - 1),
+      flow_(RuleLength),
       sums_(codes) {
   sums_.onUnknownCode = [this](const QString& code) {
     if (onUnknownCode) onUnknownCode(code);
@@ -84,28 +85,12 @@ void PurchaseRegisterComposer::add(const PurchaseJournalRecord& line) {
                           leftColumn(rateText(leadingNumber(line.VatRateText)), 4) + amountColumn(vat, LineAmountPattern, 10) +
                           amountColumn(taxable + vat, LineAmountPattern, 10) + u' ' + leftColumn(note, 15) +
                           amountColumn(other, OtherAmountPattern, 10);
-  const QString amountLine = QString(6, u' ') + leftColumn(name, 30) + amounts;
-
-  if (!previousProtocol_.isEmpty() && previousProtocol_ != protocol) pages_.print(dashRule(RuleLength));
-  if (other.isZero() && protocol != previousProtocol_) {
-    pages_.print(registration);
-    pages_.print(amountLine);
-  } else if (other.isZero()) {
-    pages_.print(QString(36, u' ') + amounts);
-    --number_;
-  } else {
-    pages_.print(registration);
-    pages_.print(amountLine);
-    pages_.print(dashRule(RuleLength));
+  const RegisterLineStep step = flow_.print(pages_, {protocol, registration, name, amounts, !other.isZero()});
+  if (!step.numbered) --number_;
+  if (step.gap) {
+    result_.gaps.push_back(*step.gap);
+    if (onGap) onGap(*step.gap);
   }
-
-  const int64_t previousValue = int64_t(leadingNumber(previousProtocol_));
-  if (protocolValue != 0 && previousValue > 0 && protocol != previousProtocol_ && previousValue + 1 != protocolValue) {
-    const NumberGap gap{previousValue, protocolValue};
-    result_.gaps.push_back(gap);
-    if (onGap) onGap(gap);
-  }
-  previousProtocol_ = protocol;
   pages_.breakIfFull();
 }
 

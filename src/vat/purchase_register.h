@@ -5,6 +5,7 @@
 
 #include "common/records/journal_records.h"
 #include "vat/register_columns.h"
+#include "vat/register_line_flow.h"
 #include "vat/register_page.h"
 #include "vat/register_print.h"
 #include "vat/register_walk.h"
@@ -62,7 +63,7 @@ class PurchaseRegisterComposer {
   QString monthText_;
   RegisterPages pages_;
   int number_ = 0;
-  QString previousProtocol_ = QStringLiteral("0");
+  RegisterLineFlow flow_;
   RegisterRowSums sums_;
   Currency otherTotal_;
   PurchaseRegisterResult result_;

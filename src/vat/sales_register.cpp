@@ -65,6 +65,7 @@ SalesRegisterComposer::SalesRegisterComposer(const SalesRegisterSettings& settin
       monthText_(monthText(settings.month)),
       pages_(salesHeading(settings, context), context.linesPerPage),
       number_(settings.firstNumber - 1),
+      flow_(RuleLength),
       sums_(codes) {
   sums_.onUnknownCode = [this](const QString& code) {
     if (onUnknownCode) onUnknownCode(code);
@@ -105,28 +106,12 @@ void SalesRegisterComposer::add(const SalesJournalRecord& line) {
                           rightColumn(rateText(leadingNumber(line.VatRateText)), 4) +
                           amountColumn(vat, LineAmountPattern, 10) + amountColumn(taxable + vat, LineAmountPattern, 10) +
                           u' ' + leftColumn(note, 15) + amountColumn(other, LineAmountPattern, 10);
-  const QString& document = line.DocumentNumber;
-  if (!previousDocument_.isEmpty() && previousDocument_ != document) pages_.print(dashRule(RuleLength));
-  if (other.isZero() && document != previousDocument_) {
-    pages_.print(entryLine(line));
-    pages_.print(QString(6, u' ') + leftColumn(name, 30) + amounts);
-  } else if (other.isZero()) {
-    pages_.print(QString(36, u' ') + amounts);
-    --number_;
-  } else {
-    pages_.print(entryLine(line));
-    pages_.print(QString(6, u' ') + leftColumn(name, 30) + amounts);
-    pages_.print(dashRule(RuleLength));
+  const RegisterLineStep step = flow_.print(pages_, {line.DocumentNumber, entryLine(line), name, amounts, !other.isZero()});
+  if (!step.numbered) --number_;
+  if (step.gap) {
+    result_.gaps.push_back(*step.gap);
+    if (onGap) onGap(*step.gap);
   }
-
-  const int64_t current = int64_t(leadingNumber(document));
-  const int64_t previous = int64_t(leadingNumber(previousDocument_));
-  if (current != 0 && previous > 0 && document != previousDocument_ && previous + 1 != current) {
-    const NumberGap gap{previous, current};
-    result_.gaps.push_back(gap);
-    if (onGap) onGap(gap);
-  }
-  previousDocument_ = document;
   pages_.breakIfFull();
 }
 

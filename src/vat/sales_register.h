@@ -11,6 +11,7 @@
 #include "common/currency.h"
 #include "common/forms/outcome.h"
 #include "common/records/journal_records.h"
+#include "vat/register_line_flow.h"
 #include "vat/register_page.h"
 #include "vat/register_print.h"
 #include "vat/register_walk.h"
@@ -38,12 +39,6 @@ struct SalesRegisterSettings {
   int blankTopLines = 0;       // "Salto righe iniziali:"
 };
 
-// A document number that does not follow the one before it.
-struct NumberGap {
-  int64_t previous = 0;
-  int64_t current = 0;
-  bool operator==(const NumberGap&) const = default;
-};
 // "Salto fattura dal numero: 5- 7".
 QString numberGapMessage(const NumberGap& gap);
 
@@ -83,7 +78,7 @@ class SalesRegisterComposer {
   RegisterPages pages_;
 
   int number_ = 0;
-  QString previousDocument_ = QStringLiteral("0");
+  RegisterLineFlow flow_;
   RegisterRowSums sums_;
   Currency splitTaxable_;
   Currency splitVat_;

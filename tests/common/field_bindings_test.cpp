@@ -204,6 +204,30 @@ TEST_F(FieldBindingsTest, ReadKeepsTheMembersNoControlHolds) {
   EXPECT_EQ(read.choice, 3);
 }
 
+TEST_F(FieldBindingsTest, AnOptionalBindingWithoutItsControlLeavesItsMemberAlone) {
+  BoundWindow w;
+  w.fields.optional()
+      .check("Check7", &Sample::flag)
+      .optional()
+      .options({"Option7", "Option8"}, &Sample::choice, {0, 1}, -1)
+      .optional()
+      .text("text1", &Sample::name)
+      .text("Label1", &Sample::caption);
+  Sample shown;
+  shown.name = "Rossi";
+  shown.caption = "Nota";
+  shown.flag = true;
+  shown.choice = 1;
+  w.fields.show(shown);
+  EXPECT_EQ(w.text("text1"), "Rossi");  // present: bound as any other
+  EXPECT_EQ(w.fields.read(shown), shown);
+  Sample kept;
+  kept.flag = true;
+  kept.choice = 0;
+  w.fields.clear();
+  EXPECT_EQ(w.fields.read(kept), kept);
+}
+
 TEST_F(FieldBindingsTest, ABindingTheWindowCannotHoldStopsItAsItIsBuilt) {
   using Bind = std::function<void(FieldBindings<Sample>&)>;
   const struct {
@@ -226,6 +250,10 @@ TEST_F(FieldBindingsTest, ABindingTheWindowCannotHoldStopsItAsItIsBuilt) {
       {"Text6", [](auto& f) { f.amountLabel("Text6", &Sample::total); }},
       {"Label1", [](auto& f) { f.wholeNumber("Label1", &Sample::column); }},
       {"Text6", [](auto& f) { f.wholeNumber("Text6", &Sample::column); }},
+      // An optional binding forgives an absent control, not a wrong one, and only its own.
+      {"Label1", [](auto& f) { f.optional().check("Label1", &Sample::flag); }},
+      {"text7", [](auto& f) { f.optional().check("Check7", &Sample::flag).text("text7", &Sample::name); }},
+      {"Option9", [](auto& f) { f.optional().options({"Option1", "Option9"}, &Sample::choice, {0, 1}, -1); }},
   };
   for (const auto& c : cases) {
     BoundWindow w;

@@ -98,7 +98,6 @@ TEST_P(CuWorkWindowTest, ASavedCertificationComesBackInPlaceOfWhatTheWindowHolds
   EXPECT_EQ(w.text("Text605"), "ALTRO");
 
   apri(w, ok);
-  EXPECT_EQ(ExchangeText, "RSSMRA80A01H501U");
   EXPECT_TRUE(w.isChecked("Option11"));
   EXPECT_TRUE(w.control("Text650")->isEnabled());
   EXPECT_EQ(w.text("Text650"), "12345678901234567");
@@ -157,6 +156,7 @@ TEST_P(CuWorkWindowTest, ThePickerListsTheWindowsOwnFolder) {
   CuWindow& w = open();
   QStringList listed;
   QString selected;
+  messages.clear();
   apri(w, [&](Form& picker) {
     auto* list = picker.control<QListWidget>("List1");
     for (int i = 0; i < list->count(); ++i) listed << list->item(i)->text();
@@ -166,7 +166,7 @@ TEST_P(CuWorkWindowTest, ThePickerListsTheWindowsOwnFolder) {
   }, 0);
   EXPECT_EQ(listed, (QStringList{"ALFA", "ZETA"}));
   EXPECT_EQ(selected, "ALFA");
-  EXPECT_EQ(ExchangeText, "");
+  EXPECT_TRUE(messages.shown().empty());  // nothing handed over, nothing asked
 
   // A double click on another name hands it over (its files are damaged here: only a message).
   apri(w, [](Form& picker) {
@@ -174,12 +174,12 @@ TEST_P(CuWorkWindowTest, ThePickerListsTheWindowsOwnFolder) {
     list->setCurrentRow(1);
     doubleClick(picker, "List1");
   });
-  EXPECT_EQ(ExchangeText, "ZETA");
+  ASSERT_FALSE(messages.shown().empty());
+  EXPECT_TRUE(messages.shown().back().prompt.contains("ZETA.cu")) << messages.shown().back().prompt.toStdString();
 
-  // The close box leaves what the opener set: nothing, so nothing is asked.
+  // The close box hands nothing over, so nothing is asked.
   messages.clear();
   apri(w, [](Form& picker) { picker.close(); }, 0);
-  EXPECT_EQ(ExchangeText, "");
   EXPECT_TRUE(messages.shown().empty());
 }
 

@@ -1,7 +1,6 @@
 #include "Aggiornamento/ui/SCANN2.h"
 
 #include "Aggiornamento/previous_version_copy.h"
-#include "common/ui/forms/forms.h"
 #include "common/ui/forms/outcome_presenter.h"
 
 #include <QCoreApplication>
@@ -12,32 +11,17 @@ namespace zenfo::aggiornamento {
 
 namespace {
 
-FormSpec scann2Spec() {
-  FormSpec spec;
-  spec.name = SCANN2::WindowName;
-  spec.caption = QStringLiteral("Aggiornamento");
-  spec.width = 6150;
-  spec.height = 3135;
-  spec.placement = Placement::Centred;
-  spec.defaultButton = QStringLiteral("command1");
-  spec.background = QColor(237, 237, 232);
-  return spec;
-}
-
-ControlTable scann2Controls() {
-  return {
-      ctl::label("Label1", QStringLiteral("Cartella d'installazione della versione precedente"), 120, 60, 5895, 255),
-      ctl::tree("Dir1", 120, 360, 3975, 1440).tabIndex(0),
-      ctl::label("Label2", QStringLiteral("Unità"), 120, 1950, 3975, 255),
-      ctl::combo("Drive1", 120, 2250, 3975, 315).tabIndex(1),
-      ctl::button("command1", QStringLiteral("OK"), 4440, 360, 1455, 375).tabIndex(2),
-      ctl::button("Command2", QStringLiteral("&Annulla"), 4440, 840, 1455, 375).tabIndex(3),
-  };
-}
+const FolderWindowLayout Layout{QStringLiteral("Aggiornamento"),
+                                QStringLiteral("Cartella d'installazione della versione precedente"),
+                                5895,
+                                360,
+                                1950,
+                                2250,
+                                3135};
 
 } // namespace
 
-SCANN2::SCANN2(const QString& dataPath) : Form(scann2Spec(), scann2Controls()), dataPath_(dataPath) {
+SCANN2::SCANN2(const QString& dataPath) : Form(folderWindowSpec(WindowName, Layout), folderWindowControls(Layout)), dataPath_(dataPath) {
   onClick("command1", [this] { copy(); });
   onClick("Command2", [this] { unload(); });
 }

@@ -24,11 +24,7 @@ const QString Notes = QStringLiteral("RichTextBox1");
 constexpr int ButtonsTop = PartyTabsHeight + 360;
 
 FormSpec windowSpec(const QString& name, const QString& title) {
-  FormSpec spec;
-  spec.name = name;
-  spec.caption = title;
-  spec.width = PartyWindowWidth;
-  spec.height = ButtonsTop + 600;
+  FormSpec spec = partyFormSpec(name, title, ButtonsTop);
   spec.fontSize = 9.75;
   spec.themed = false;
   return spec;
@@ -36,11 +32,8 @@ FormSpec windowSpec(const QString& name, const QString& title) {
 
 ControlTable controls(PartyKind kind) {
   ControlTable t = partyTabControls(kind, 120, PartyTabLayout::ImportTool);
-  const ControlTable buttons = {
-      ctl::button("command1", "&Registra", 1320, ButtonsTop, 1455, 375).tabIndex(30),
-      ctl::button("Command2", "&Annulla", 4080, ButtonsTop, 1455, 375).tabIndex(31),
-      ctl::button("XPButton205", "&Termina", 6840, ButtonsTop, 1455, 375).tabIndex(32),
-  };
+  ControlTable buttons = partyButtons(ButtonsTop, 1320, 4080);
+  buttons.push_back(ctl::button("XPButton205", "&Termina", 6840, ButtonsTop, 1455, 375).tabIndex(32));
   t.insert(t.end(), buttons.begin(), buttons.end());
   return t;
 }

@@ -1,13 +1,36 @@
 #include "archives/ui/folder_browser.h"
 
 #include "archives/folder_picker.h"
-#include "common/ui/forms/form.h"
+#include "common/ui/forms/forms.h"
 
 #include <QComboBox>
 #include <QFileInfo>
 #include <QTreeWidget>
 
 namespace zenfo {
+
+FormSpec folderWindowSpec(const char* name, const FolderWindowLayout& layout) {
+  FormSpec spec;
+  spec.name = QString::fromLatin1(name);
+  spec.caption = layout.caption;
+  spec.width = 6150;
+  spec.height = layout.height;
+  spec.placement = Placement::Centred;
+  spec.defaultButton = QStringLiteral("command1");
+  spec.background = QColor(0xED, 0xED, 0xE8);
+  return spec;
+}
+
+ControlTable folderWindowControls(const FolderWindowLayout& layout) {
+  return {
+      ctl::label("Label1", layout.heading, 120, 60, layout.headingWidth, 255),
+      ctl::tree("Dir1", 120, layout.listTop, 3975, 1440).tabIndex(0),
+      ctl::label("Label2", QStringLiteral("Unità"), 120, layout.driveCaptionTop, 3975, 255),
+      ctl::combo("Drive1", 120, layout.driveTop, 3975, 315).tabIndex(1),
+      ctl::button("command1", QStringLiteral("OK"), 4440, layout.listTop, 1455, 375).tabIndex(2),
+      ctl::button("Command2", QStringLiteral("&Annulla"), 4440, layout.listTop + 480, 1455, 375).tabIndex(3),
+  };
+}
 
 namespace {
 constexpr int PathRole = Qt::UserRole;

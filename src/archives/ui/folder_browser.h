@@ -4,13 +4,33 @@
 // directory picker of the parameters and the previous-version copier both browse through it.
 #pragma once
 
+#include "common/ui/forms/control_table.h"
+#include "common/ui/forms/form.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
 
 namespace zenfo {
 
-class Form;
+// Where a folder window puts its controls: the heading over the folder list and its width, the
+// folder list's top (the buttons' too), the drive list's caption and the drive list's tops, and
+// the client height.
+struct FolderWindowLayout {
+  QString caption;
+  QString heading;
+  int headingWidth;
+  int listTop;
+  int driveCaptionTop;
+  int driveTop;
+  int height;
+};
+
+// The form of a folder window, centred, "OK" the default button.
+FormSpec folderWindowSpec(const char* name, const FolderWindowLayout& layout);
+// The heading, "Dir1", "Unità" and "Drive1" at the left, "OK" (command1) and "&Annulla"
+// (Command2) at the right.
+ControlTable folderWindowControls(const FolderWindowLayout& layout);
 
 class FolderBrowser {
  public:

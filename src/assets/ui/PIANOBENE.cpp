@@ -82,24 +82,11 @@ void PIANOBENE::dropPlan() {
 }
 
 LeaveResult PIANOBENE::LoadAssetForManualPlan() {
-  const QString description = text("text17");
-  if (description.isEmpty()) return LeaveResult::Accept;
-  Read<AssetRecord> found;
-  {
-    WorkSession session;
-    session.useShared<AssetRecord>();
-    found = assetsTable().find(AssetDescriptionIndex, description);
-  }
-  if (!found) return LeaveResult::Refuse;
-  if (found.record.DisposedFlag == 1) {
-    beep();
-    ShowMessage(QStringLiteral("Bene già dismesso"), 48, QString());
-    return LeaveResult::Accept;
-  }
-  loadedKey_ = found.key;
-  grid()->setPlan(PlanGridArray::fromRecord(found.record));
-  grid()->refreshStyles();
-  return LeaveResult::Accept;
+  return loadAssetDescribedIn(*this, QStringLiteral("text17"), [this](const Read<AssetRecord>& found) {
+    loadedKey_ = found.key;
+    grid()->setPlan(PlanGridArray::fromRecord(found.record));
+    grid()->refreshStyles();
+  });
 }
 
 void PIANOBENE::present(const PlanGridArray& plan) {

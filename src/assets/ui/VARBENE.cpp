@@ -93,21 +93,11 @@ void VARBENE::amountToDepreciateChanged(Currency amount) {
 }
 
 LeaveResult VARBENE::LoadAssetForChange() {
-  const QString description = text("text17");
-  if (description.isEmpty()) return LeaveResult::Accept;
-  Read<AssetRecord> found;
-  {
-    WorkSession session;
-    session.useShared<AssetRecord>();
-    found = assetsTable().find(AssetDescriptionIndex, description);
-  }
-  if (!found) return LeaveResult::Refuse;
+  return loadAssetDescribedIn(*this, QStringLiteral("text17"), [this](const Read<AssetRecord>& found) { showAsset(found); });
+}
+
+void VARBENE::showAsset(const Read<AssetRecord>& found) {
   const AssetRecord& a = found.record;
-  if (a.DisposedFlag == 1) {
-    beep();
-    ShowMessage(QStringLiteral("Bene già dismesso"), 48, QString());
-    return LeaveResult::Accept;
-  }
   CurrentAssetKey = found.key;
   LoadedDescription = a.AssetDescription;
   AssetEntry loaded;
@@ -129,7 +119,6 @@ LeaveResult VARBENE::LoadAssetForChange() {
   grid()->refreshStyles();
   control("command1")->setEnabled(!plan.hasBookedRow());
   setText("text17", QString());
-  return LeaveResult::Accept;
 }
 
 void VARBENE::RecalculateAssetPlan() {

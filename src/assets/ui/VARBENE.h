@@ -3,6 +3,8 @@
 #pragma once
 
 #include "assets/ui/asset_entry_form.h"
+#include "common/records/asset_record.h"
+#include "common/records/table.h"
 
 namespace zenfo {
 
@@ -18,6 +20,7 @@ class VARBENE : public AssetEntryForm {
 
  private:
   LeaveResult LoadAssetForChange();
+  void showAsset(const Read<AssetRecord>& found);
   void RecalculateAssetPlan();
   void save();
   void clearDown();

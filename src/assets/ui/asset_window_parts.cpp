@@ -1,8 +1,10 @@
 #include "assets/ui/asset_window_parts.h"
 
+#include "assets/asset_file.h"
 #include "assets/ui/plan_grid.h"
-#include "common/ui/forms/form.h"
 #include "common/forms/twips.h"
+#include "common/message.h"
+#include "common/work_session.h"
 
 #include <QMdiSubWindow>
 
@@ -18,6 +20,25 @@ void placeAtMainWindowEdge(Form& window, bool top) {
   auto* sub = qobject_cast<QMdiSubWindow*>(window.parentWidget());
   if (!sub) return;
   sub->move(twipsToPixels(1), top ? twipsToPixels(1) : sub->y());
+}
+
+LeaveResult loadAssetDescribedIn(Form& window, const QString& field, const std::function<void(const Read<AssetRecord>&)>& load) {
+  const QString description = window.text(field);
+  if (description.isEmpty()) return LeaveResult::Accept;
+  Read<AssetRecord> found;
+  {
+    WorkSession session;
+    session.useShared<AssetRecord>();
+    found = assetsTable().find(AssetDescriptionIndex, description);
+  }
+  if (!found) return LeaveResult::Refuse;
+  if (found.record.DisposedFlag == 1) {
+    beep();
+    ShowMessage(QStringLiteral("Bene già dismesso"), 48, QString());
+    return LeaveResult::Accept;
+  }
+  load(found);
+  return LeaveResult::Accept;
 }
 
 } // namespace zenfo

@@ -1,6 +1,5 @@
 #include "cu/ui/ELAPRIK.h"
 
-#include "common/globals.h"
 #include "cu/cu_work_files.h"
 
 #include <QListWidget>
@@ -8,11 +7,6 @@
 namespace zenfo {
 
 namespace {
-
-QString& pickerFolder() {
-  static QString folder;
-  return folder;
-}
 
 FormSpec elaprikSpec() {
   FormSpec spec;
@@ -34,26 +28,24 @@ ControlTable elaprikControls() {
 
 } // namespace
 
-ELAPRIK::ELAPRIK() : Form(elaprikSpec(), elaprikControls()) {
+ELAPRIK::ELAPRIK(QString folder, ModalChoice<QString> choice)
+    : Form(elaprikSpec(), elaprikControls()), folder_(std::move(folder)), choice_(std::move(choice)) {
   onClick("command51", [this] { choose(); });
   onDoubleClick("List1", [this] { choose(); });
-  onClick("command52", [this] {
-    ExchangeText.clear();
-    unload();
-  });
+  onClick("command52", [this] { unload(); });
 }
 
-void ELAPRIK::setFolder(const QString& folder) { pickerFolder() = folder; }
+std::optional<QString> ELAPRIK::pick(const QString& folder) { return runPicker<ELAPRIK, QString>(folder); }
 
 void ELAPRIK::load() {
   auto* list = control<QListWidget>("List1");
-  list->addItems(listCuWorkFiles(pickerFolder()));
+  list->addItems(listCuWorkFiles(folder_));
   if (list->count() > 0) list->setCurrentRow(0);
 }
 
 void ELAPRIK::choose() {
   const QListWidgetItem* item = control<QListWidget>("List1")->currentItem();
-  ExchangeText = item ? item->text() : QString();
+  if (item) choice_.choose(item->text());
   unload();
 }
 

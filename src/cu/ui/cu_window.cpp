@@ -441,16 +441,14 @@ void CuWindow::DeletePayeeRow() {
 void CuWindow::SaveCuWork() { presentOutcome(*this, writeCuWork(edition_, DataPath, coverValues(), payeeRows())); }
 
 void CuWindow::LoadCuWork() {
-  ExchangeText.clear();
-  ELAPRIK::setFolder(cuWorkFolder(edition_, DataPath));
-  openRegisteredWindow(QString::fromLatin1(ELAPRIK::WindowName), OpenMode::Modal);
-  if (ExchangeText.isEmpty()) return;
+  const std::optional<QString> chosen = ELAPRIK::pick(cuWorkFolder(edition_, DataPath));
+  if (!chosen) return;
   if (ShowMessage(QStringLiteral("I dati salvati saranno caricati al posto di quelli già inseriti. Confermare "
                                  "l'operazione ?"),
                   292, QString()) != 6)
     return;
   Outcome failure;
-  const std::optional<CuWork> work = readCuWork(edition_, DataPath, ExchangeText, coverValues(), &failure);
+  const std::optional<CuWork> work = readCuWork(edition_, DataPath, *chosen, coverValues(), &failure);
   if (!work) {
     presentOutcome(*this, failure);
     return;

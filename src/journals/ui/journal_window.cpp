@@ -258,9 +258,26 @@ void setTabOrder(ControlTable& table, const QStringList& names) {
 
 JournalWindow::JournalWindow(const JournalWindowSpec& spec)
     : Form(journalFormSpec(spec), journalWindowControls(spec)), spec_(spec) {
+  bindHeader();
   lines_.rows(&JournalEntry::lines, profile().lineCount,
               [accounts = profile().accounts](FieldBindings<JournalLine>& row, int i) { bindJournalLine(row, i, accounts); });
   wireRules();
+}
+
+void JournalWindow::bindHeader() {
+  // The boxes and the protocol belong to some windows of the family only.
+  registration_.date("text1", &JournalEntry::registrationDate);
+  if (hasSectionalRegister()) registration_.check("Check15", &JournalEntry::sectional);
+  document_.date("text3", &JournalEntry::documentDate)
+      .text("Text5", &JournalEntry::party)
+      .optional()
+      .check("Check9", &JournalEntry::splitPayment)
+      .optional()
+      .check("Check1", &JournalEntry::priorYear)
+      .optional()
+      .text("text7", &JournalEntry::protocol)
+      .text("Text2", &JournalEntry::documentNumber)
+      .amountText("Text6", &JournalEntry::totalText);
 }
 
 void JournalWindow::load() {
@@ -365,39 +382,19 @@ LeaveResult refuseLineVat(const LineVat& vat) {
   return LeaveResult::KeepFocus;
 }
 
-JournalEntry JournalWindow::typedEntry() const {
-  JournalEntry entry;
-  entry.registrationDate = typedDateOrEmpty(text("text1"));
-  if (has("text7")) entry.protocol = text("text7");
-  entry.documentNumber = text("Text2");
-  entry.documentDate = typedDateOrEmpty(text("text3"));
-  entry.party = text("Text5");
-  entry.totalText = text("Text6");
-  entry.splitPayment = has("Check9") && isChecked("Check9");
-  entry.sectional = sectionalRegister();
-  entry.priorYear = spec_.priorYearBox && isChecked("Check1");
-  return lines_.read(entry);
-}
+JournalEntry JournalWindow::typedEntry() const { return lines_.read(document_.read(registration_.read())); }
 
 void JournalWindow::showEntry(const JournalEntry& entry) {
-  setText("text1", entry.registrationDate);
-  setText("text3", entry.documentDate);
-  setText("Text5", entry.party);
-  if (has("Check9")) setChecked("Check9", entry.splitPayment);
-  if (hasSectionalRegister()) setChecked("Check15", entry.sectional);
-  if (spec_.priorYearBox) setChecked("Check1", entry.priorYear);
-  if (has("text7")) setText("text7", entry.protocol);
-  setText("Text2", entry.documentNumber);
+  registration_.show(entry);
+  document_.show(entry);
   lines_.show(entry);
+  // A loaded document keeps the total it was registered with; a new one shows the lines' total.
   showTotals();
-  setText("Text6", entry.totalText.isEmpty() ? text("Text6") : entry.totalText);
+  if (!entry.totalText.isEmpty()) setText("Text6", entry.totalText);
 }
 
 void JournalWindow::clearForNextDocument() {
-  for (const char* name : {"Text2", "text3", "Text5", "Text6"}) setText(name, QString());
-  if (has("text7")) setText("text7", QString());
-  if (has("Check9")) setChecked("Check9", false);
-  if (spec_.priorYearBox) setChecked("Check1", false);
+  document_.clear();
   lines_.clear();
   setText("xxTotImp", formatAmount(Currency()));
   setText("xxTotIva", formatAmount(Currency()));

@@ -76,11 +76,16 @@ class JournalWindow : public Form {
   // The windows without sectional numbering have no Check15.
   bool hasSectionalRegister() const { return !spec_.sectionalCaption.isEmpty(); }
   bool sectionalRegister() const { return hasSectionalRegister() && isChecked("Check15"); }
+  void bindHeader();
   void proposePartyDefault(const std::string& partyKey);
   void wireProtocol();
 
   JournalWindowSpec spec_;
   QString ownRegistration_;
+  // The registration date and the register, which the next document keeps; the rest of the
+  // header, which it clears; the lines.
+  FieldBindings<JournalEntry> registration_{*this};
+  FieldBindings<JournalEntry> document_{*this};
   FieldBindings<JournalEntry> lines_{*this};
 };
 

@@ -61,6 +61,7 @@ ControlTable receiptsControls(bool revision) {
 
 ReceiptsWindow::ReceiptsWindow(const QString& name, const QString& caption, bool revision)
     : Form(journalForm(name, caption, 8520, 4455, revision), receiptsControls(revision)) {
+  header_.date("text1", &JournalEntry::registrationDate).text("Text4", &JournalEntry::description);
   lines_.rows(&JournalEntry::lines, Lines, [](FieldBindings<JournalLine>& row, int i) { bindJournalLine(row, i, true); });
   // The revision shows the date it loaded; the entry window offers the working year each time.
   if (!revision) onGotFocus("text1", [this] { PresetDateField(lineEdit("text1")); });
@@ -95,16 +96,10 @@ void ReceiptsWindow::load() {
   showTotals();
 }
 
-JournalEntry ReceiptsWindow::typedEntry() const {
-  JournalEntry entry;
-  entry.registrationDate = typedDateOrEmpty(text("text1"));
-  entry.description = text("Text4");
-  return lines_.read(entry);
-}
+JournalEntry ReceiptsWindow::typedEntry() const { return lines_.read(header_.read()); }
 
 void ReceiptsWindow::showEntry(const JournalEntry& entry) {
-  setText("text1", entry.registrationDate);
-  setText("Text4", entry.description);
+  header_.show(entry);
   lines_.show(entry);
   for (int i = 0; i < Lines; ++i) basis_[i] = LineBasis{entry.lines[i].taxable(), entry.lines[i].vatCode};
   showTotals();

@@ -38,6 +38,8 @@ class ReceiptsWindow : public Form {
     QString code;
   };
   std::array<std::optional<LineBasis>, 9> basis_;
+  // The date and the description, which stay for the next receipts; the lines.
+  FieldBindings<JournalEntry> header_{*this};
   FieldBindings<JournalEntry> lines_{*this};
 };
 

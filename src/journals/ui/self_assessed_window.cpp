@@ -28,6 +28,11 @@ ControlSpec computedAmount(const QString& name, int left, int top, int width) {
   return ctl::amount(name, left, top, width, FieldHeight).integerDigits(AmountDigits).background(ComputedGrey).noTabStop();
 }
 
+// A member of the purchase the entry holds.
+auto ofPurchase(QString JournalEntry::*member) {
+  return [member](SelfAssessedEntry& e) -> QString& { return e.purchase.*member; };
+}
+
 FormSpec selfAssessedForm(const QString& name, const QString& caption) {
   FormSpec form;
   form.name = name;
@@ -93,6 +98,14 @@ ControlTable selfAssessedControls() {
 
 SelfAssessedPurchaseWindow::SelfAssessedPurchaseWindow(const QString& name, const QString& caption)
     : Form(selfAssessedForm(name, caption), selfAssessedControls()) {
+  registration_.date("text1", ofPurchase(&JournalEntry::registrationDate));
+  document_.text("text7", ofPurchase(&JournalEntry::protocol))
+      .text("Text2", ofPurchase(&JournalEntry::documentNumber))
+      .date("text3", ofPurchase(&JournalEntry::documentDate))
+      .text("Text5", ofPurchase(&JournalEntry::party))
+      .amountText("Text6", ofPurchase(&JournalEntry::totalText))
+      .text("Text2x", &SelfAssessedEntry::salesNumber)
+      .text("Text5x", &SelfAssessedEntry::customer);
   lines_.rows([](SelfAssessedEntry& e) -> auto& { return e.purchase.lines; }, SelfAssessedSalesLine + 1,
               [](FieldBindings<JournalLine>& row, int i) { bindJournalLine(row, i, i < SelfAssessedPurchaseLines); });
   usePurchaseRegistrationDate(*this);
@@ -119,17 +132,7 @@ SelfAssessedPurchaseWindow::SelfAssessedPurchaseWindow(const QString& name, cons
 }
 
 SelfAssessedEntry SelfAssessedPurchaseWindow::typedEntry() const {
-  SelfAssessedEntry entry;
-  JournalEntry& purchase = entry.purchase;
-  purchase.registrationDate = typedDateOrEmpty(text("text1"));
-  purchase.protocol = text("text7");
-  purchase.documentNumber = text("Text2");
-  purchase.documentDate = typedDateOrEmpty(text("text3"));
-  purchase.party = text("Text5");
-  purchase.totalText = text("Text6");
-  entry.salesNumber = text("Text2x");
-  entry.customer = text("Text5x");
-  return lines_.read(entry);
+  return lines_.read(document_.read(registration_.read()));
 }
 
 void SelfAssessedPurchaseWindow::showTotals() {
@@ -173,7 +176,7 @@ void SelfAssessedPurchaseWindow::registerPurchase() {
 }
 
 void SelfAssessedPurchaseWindow::clearForNextDocument() {
-  for (const char* name : {"Text2", "text3", "Text5", "Text6", "text7", "Text5x", "Text2x"}) setText(name, QString());
+  document_.clear();
   lines_.clear();
 }
 

@@ -25,7 +25,11 @@ class SelfAssessedPurchaseWindow : public Form {
   void registerPurchase();
   void clearForNextDocument();
 
-  // The purchase lines and, as the last line, the sales line (no account).
+  // The registration date, which the next document keeps; the rest of the header and the sales
+  // number and customer, which it clears; the purchase lines and, as the last line, the sales
+  // line (no account).
+  FieldBindings<SelfAssessedEntry> registration_{*this};
+  FieldBindings<SelfAssessedEntry> document_{*this};
   FieldBindings<SelfAssessedEntry> lines_{*this};
 };
 

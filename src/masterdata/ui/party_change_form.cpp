@@ -15,28 +15,20 @@ namespace {
 constexpr int PartyFieldTop = PartyTabsHeight + 300;
 constexpr int ButtonsTop = PartyFieldTop + 600;
 
-FormSpec changeSpec(const QString& name, const QString& caption) {
-  FormSpec spec;
-  spec.name = name;
-  spec.caption = caption;
-  spec.width = PartyWindowWidth;
-  spec.height = ButtonsTop + 600;
-  return spec;
-}
-
 ControlTable changeControls(PartyKind kind) {
-  return {
+  ControlTable table = {
       ctl::label("Label17", kind == PartyKind::Customer ? "Cliente" : "Fornitore", 240, PartyFieldTop + 30, 1215, 255),
       ctl::text("text17", 1440, PartyFieldTop, 4335, 315).maxLength(30).font("Courier New", 9.75).tabIndex(0),
-      ctl::button("command1", "&Registra", 2520, ButtonsTop, 1455, 375).tabIndex(30),
-      ctl::button("Command2", "&Annulla", 5520, ButtonsTop, 1455, 375).tabIndex(31),
   };
+  const ControlTable buttons = partyButtons(ButtonsTop);
+  table.insert(table.end(), buttons.begin(), buttons.end());
+  return table;
 }
 
 } // namespace
 
 PartyChangeForm::PartyChangeForm(const QString& name, const QString& caption, PartyKind kind)
-    : PartyWindow(changeSpec(name, caption), changeControls(kind), kind, 120) {
+    : PartyWindow(partyFormSpec(name, caption, ButtonsTop), changeControls(kind), kind, 120) {
   // Esc closes the window before the name field's own keys see it.
   onKeyDown("text17", [this](KeyEvent& key) {
     if (key.key != Qt::Key_Escape) return;

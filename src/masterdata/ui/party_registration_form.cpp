@@ -13,26 +13,10 @@ namespace {
 
 constexpr int ButtonsTop = PartyTabsHeight + 360;
 
-FormSpec registrationSpec(const QString& name, const QString& caption) {
-  FormSpec spec;
-  spec.name = name;
-  spec.caption = caption;
-  spec.width = PartyWindowWidth;
-  spec.height = ButtonsTop + 600;
-  return spec;
-}
-
-ControlTable registrationControls() {
-  return {
-      ctl::button("command1", "&Registra", 2520, ButtonsTop, 1455, 375).tabIndex(30),
-      ctl::button("Command2", "&Annulla", 5520, ButtonsTop, 1455, 375).tabIndex(31),
-  };
-}
-
 } // namespace
 
 PartyRegistrationForm::PartyRegistrationForm(const QString& name, const QString& caption, PartyKind kind)
-    : PartyWindow(registrationSpec(name, caption), registrationControls(), kind, 120) {
+    : PartyWindow(partyFormSpec(name, caption, ButtonsTop), partyButtons(ButtonsTop), kind, 120) {
   onLeave("text1", [this] {
     const Outcome taken = checkNewPartyName(text("text1"));
     if (taken.done()) return LeaveResult::Accept;

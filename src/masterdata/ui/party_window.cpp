@@ -120,6 +120,22 @@ ControlTable partyTabControls(PartyKind kind, int top, PartyTabLayout layout) {
   return t;
 }
 
+FormSpec partyFormSpec(const QString& name, const QString& caption, int buttonsTop) {
+  FormSpec spec;
+  spec.name = name;
+  spec.caption = caption;
+  spec.width = PartyWindowWidth;
+  spec.height = buttonsTop + 600;
+  return spec;
+}
+
+ControlTable partyButtons(int buttonsTop, int registerLeft, int cancelLeft) {
+  return {
+      ctl::button("command1", "&Registra", registerLeft, buttonsTop, 1455, 375).tabIndex(30),
+      ctl::button("Command2", "&Annulla", cancelLeft, buttonsTop, 1455, 375).tabIndex(31),
+  };
+}
+
 PartyWindow::PartyWindow(FormSpec spec, const ControlTable& ownControls, PartyKind kind, int tabsTop)
     : Form(std::move(spec),
            [&] {

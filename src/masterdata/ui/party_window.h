@@ -17,6 +17,13 @@ ControlTable partyTabControls(PartyKind kind, int top, PartyTabLayout layout = P
 inline constexpr int PartyTabsHeight = 4680;
 inline constexpr int PartyWindowWidth = 9600;
 
+// The form of a party window whose buttons stand at `buttonsTop`: the family's width, the height
+// that leaves room for them.
+FormSpec partyFormSpec(const QString& name, const QString& caption, int buttonsTop);
+// "&Registra" (command1) and "&Annulla" (Command2) at `buttonsTop`, at the lefts given, last in
+// the Tab order after the tabs' fields.
+ControlTable partyButtons(int buttonsTop, int registerLeft = 2520, int cancelLeft = 5520);
+
 // The four buttons above the notes `notes` of `form`: "Font e colore" (XPButton203) runs
 // `chooseFont`, the other three align the selected paragraphs.
 void wireNotesButtons(Form& form, const QString& notes, std::function<void()> chooseFont);

@@ -5,6 +5,7 @@
 #include "common/report/report_settings.h"
 #include "common/ui/forms/forms.h"
 #include "spesometro/spesometro_guide.h"
+#include "spesometro/ui/manual_entry_dialog.h"
 #include "spesometro/ui/elenco_tables.h"
 #include "spesometro/ui/working_list_view.h"
 
@@ -200,12 +201,16 @@ ELENCO::ELENCO() : Form(elencoSpec(), elencoControls()), cover_(*this) {
   setUpEntryRules();
   setUpGatherings();
   setUpPrint();
-  const std::pair<const char*, const char*> manualEntries[] = {
-      {"command4", "ELENCO2"}, {"XPButton206", "ELENCO3"}, {"command12", "ELENCO2CC"}, {"XPButton207", "ELENCO3CA"}};
-  for (const auto& entry : manualEntries) {
-    const QString dialog = QString::fromLatin1(entry.second);
-    onClick(QString::fromLatin1(entry.first), [dialog] { openRegisteredWindow(dialog, OpenMode::Modal); });
-  }
+  const std::pair<const char*, ManualList> manualEntries[] = {{"command4", ManualList::IssuedInvoices},
+                                                              {"XPButton206", ManualList::ReceivedInvoices},
+                                                              {"command12", ManualList::IssuedNotes},
+                                                              {"XPButton207", ManualList::ReceivedNotes}};
+  for (const auto& [button, manualList] : manualEntries)
+    onClick(QString::fromLatin1(button), [this, manualList] {
+      openManualEntry(manualList, [this](Quadro quadro, const WorkingRow& row, Form& dialog, const QString& focus) {
+        return appendCheckedRow(quadro, row, dialog, focus);
+      });
+    });
   onClick("command51", [this] { LoadSpesometroWork(); });
   onClick("command52", [this] { SaveSpesometroWork(); });
   onClick("Command50", [this] { WriteSpesometroFile(); });

@@ -6,7 +6,9 @@
 #include "common/ui/forms/field_bindings.h"
 #include "common/ui/forms/form.h"
 #include "spesometro/document_gathering.h"
+#include "spesometro/inline_rows.h"
 #include "spesometro/spesometro_cover.h"
+#include "spesometro/ui/row_entry_fields.h"
 #include "spesometro/vat_code_choices.h"
 #include "spesometro/working_list.h"
 
@@ -71,6 +73,7 @@ class ELENCO : public Form {
 
   // The entry strips of DF, FN and SE and the rental kind (ELENCO_entry.cpp).
   void setUpEntryRules();
+  void bindEntryStrips();
   void fillRentalLists();
   void fiscalCodeFromChart();
   void insertResidentRow();
@@ -97,6 +100,10 @@ class ELENCO : public Form {
   std::array<std::unique_ptr<WorkingList>, 7> lists_;
   bool refused_ = false;
   FieldBindings<SpesometroCoverValues> cover_;
+  // The entry strips of DF, FN and SE.
+  RowEntryFields<ResidentEntry> resident_{*this};
+  RowEntryFields<NonResidentEntry> foreignSale_{*this};
+  RowEntryFields<NonResidentEntry> foreignPurchase_{*this};
 };
 
 // The designer name of each quadro's list view ("XPLV1" for FE ...).

@@ -34,18 +34,15 @@ ControlTable rentalControls() {
 
 } // namespace
 
-ELENCO2X::ELENCO2X() : Form(rentalSpec(), rentalControls()) {
+ELENCO2X::ELENCO2X(ModalChoice<QString> choice) : Form(rentalSpec(), rentalControls()), choice_(std::move(choice)) {
   onClick("command1", [this] {
-    ExchangeText = text("Combo1");
-    ExchangeCode = QStringLiteral("si");
+    choice_.choose(text("Combo1"));
     unload();
   });
-  onClick("command2", [this] {
-    ExchangeText.clear();
-    ExchangeCode = QStringLiteral("no");
-    unload();
-  });
+  onClick("command2", [this] { unload(); });
 }
+
+std::optional<QString> ELENCO2X::pick() { return runPicker<ELENCO2X, QString>(); }
 
 void ELENCO2X::load() { control<QComboBox>("Combo1")->setCurrentIndex(0); }
 

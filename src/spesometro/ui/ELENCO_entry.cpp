@@ -10,6 +10,7 @@
 #include "spesometro/inline_rows.h"
 #include "spesometro/spesometro_file.h"
 #include "spesometro/ui/ELENCO.h"
+#include "spesometro/ui/ELENCO2X.h"
 #include "spesometro/ui/working_list_view.h"
 
 #include <QComboBox>
@@ -26,9 +27,44 @@ const QStringList SeFields = {"Text901", "Text902", "Text903", "Text904", "Text9
                               "Text909", "Text910", "Text920", "Text911", "Text912", "Text913", "Text914"};
 constexpr int RentalColumn = 9;  // "Noleggio" of the FE list
 
+// The FN strip (sale) or the SE one: fields "Text801" ... "Text814" or "Text901" ... "Text914",
+// the FN number in "text812", the SE VAT identifier in "Text920".
+void bindNonResident(FieldBindings<NonResidentEntry>& strip, bool sale) {
+  using E = NonResidentEntry;
+  const QString prefix = sale ? QStringLiteral("Text8") : QStringLiteral("Text9");
+  auto field = [&prefix](int n) { return prefix + QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
+  strip.text(field(1), &E::companyName)
+      .text(field(2), &E::address)
+      .text(field(3), &E::city)
+      .text(field(4), &E::stateCode)
+      .text(field(5), &E::surname)
+      .text(field(6), &E::firstName)
+      .text(field(7), &E::birthDate)
+      .text(field(8), &E::birthTown)
+      .text(field(9), &E::birthProvince)
+      .text(field(10), &E::domicileStateCode);
+  if (!sale) strip.text("Text920", &E::vatIdentifier);
+  strip.text(field(11), &E::date)
+      .text(sale ? QStringLiteral("text812") : field(12), &E::number)
+      .amount(field(13), &E::taxable)
+      .amount(field(14), &E::vat);
+}
+
 } // namespace
 
+void ELENCO::bindEntryStrips() {
+  resident_.typed.text(DfFields[0], &ResidentEntry::name)
+      .text(DfFields[1], &ResidentEntry::fiscalCode)
+      .text(DfFields[2], &ResidentEntry::date)
+      .text(DfFields[3], &ResidentEntry::amountText);
+  resident_.kept.comboItem("Combo800x", &ResidentEntry::rental);
+  bindNonResident(foreignSale_.typed, true);
+  foreignSale_.kept.comboItem("Combo800", &NonResidentEntry::rental);
+  bindNonResident(foreignPurchase_.typed, false);
+}
+
 void ELENCO::setUpEntryRules() {
+  bindEntryStrips();
   onLookup("Text700", [this] {
     showLookupWindow(NameKind::Customer);
     LookupResult = LookupResult.trimmed();
@@ -75,45 +111,24 @@ void ELENCO::fiscalCodeFromChart() {
 }
 
 void ELENCO::insertResidentRow() {
-  const ResidentEntry entry{text("Text700"), text("Text702"), text("Text703"), text("Text705"), text("Combo800x")};
+  const ResidentEntry entry = resident_.read();
   const Outcome outcome = checkResidentEntry(entry, QStringLiteral("Text703"));
   if (!outcome.done()) return presentOutcome(*this, outcome);
   if (!appendCheckedRow(Quadro::DF, residentRow(entry), *this, QStringLiteral("Text702"))) return;
-  for (const QString& field : DfFields) setText(field, QString());
+  resident_.typed.clear();
   setFocusTo("Text700");
 }
 
 void ELENCO::insertNonResidentRow(Quadro quadro) {
   const bool sale = quadro == Quadro::FN;
   const QString p = sale ? QStringLiteral("Text8") : QStringLiteral("Text9");
-  auto field = [&](int n) { return text(p + QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'))); };
-  auto amount = [&](int n) {
-    return control<AmountField>(p + QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')))->value();
-  };
-  NonResidentEntry entry;
-  entry.companyName = field(1);
-  entry.address = field(2);
-  entry.city = field(3);
-  entry.stateCode = field(4);
-  entry.surname = field(5);
-  entry.firstName = field(6);
-  entry.birthDate = field(7);
-  entry.birthTown = field(8);
-  entry.birthProvince = field(9);
-  entry.domicileStateCode = field(10);
-  entry.date = field(11);
-  entry.number = sale ? text("text812") : field(12);
-  entry.taxable = amount(13);
-  entry.vat = amount(14);
-  if (sale)
-    entry.rental = text("Combo800");
-  else
-    entry.vatIdentifier = text("Text920");
+  const RowEntryFields<NonResidentEntry>& strip = sale ? foreignSale_ : foreignPurchase_;
+  const NonResidentEntry entry = strip.read();
   const Outcome outcome = checkNonResidentEntry(entry, p + QStringLiteral("11"), p + QStringLiteral("07"));
   if (!outcome.done()) return presentOutcome(*this, outcome);
   if (!appendCheckedRow(quadro, sale ? foreignSaleRow(entry) : foreignPurchaseRow(entry), *this, p + QStringLiteral("01")))
     return;
-  for (const QString& name : sale ? FnFields : SeFields) setText(name, QString());
+  strip.typed.clear();
   setFocusTo(p + QStringLiteral("01"));
 }
 
@@ -130,11 +145,9 @@ bool ELENCO::appendCheckedRow(Quadro quadro, const WorkingRow& row, Form& asking
 }
 
 void ELENCO::ApplyRentalType() {
-  ExchangeText.clear();
-  ExchangeCode.clear();
-  openRegisteredWindow(QStringLiteral("ELENCO2X"), OpenMode::Modal);
-  if (ExchangeCode != QLatin1String("si")) return;
-  for (int row : selectedRows(Quadro::FE)) list(Quadro::FE).setCell(row, RentalColumn, ExchangeText);
+  const std::optional<QString> rental = ELENCO2X::pick();
+  if (!rental) return;
+  for (int row : selectedRows(Quadro::FE)) list(Quadro::FE).setCell(row, RentalColumn, *rental);
 }
 
 } // namespace zenfo

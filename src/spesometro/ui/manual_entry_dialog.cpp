@@ -6,7 +6,7 @@
 #include "common/ui/forms/forms.h"
 #include "common/ui/lookups/name_fields.h"
 #include "spesometro/cell_makers.h"
-#include "spesometro/ui/ELENCO.h"
+#include "common/ui/forms/windows.h"
 #include "common/working_context.h"
 
 #include <QComboBox>
@@ -98,10 +98,30 @@ ControlTable dialogControls(ManualList list) {
   return table;
 }
 
+template <class Entry>
+void bindPartyAndAmounts(FieldBindings<Entry>& fields) {
+  fields.text("text1", &Entry::name).text("text3", &Entry::date).amount("text4", &Entry::taxable).amount("text5", &Entry::vat);
+}
+
+template <class Dialog>
+void openDialog(ManualRowTaker take) {
+  openWindow(QString::fromLatin1(Dialog::WindowName), [&] { return new Dialog(std::move(take)); }, OpenMode::Modal);
+}
+
 } // namespace
 
-ManualEntryDialog::ManualEntryDialog(ManualList list, const char* name)
-    : Form(dialogSpec(list, name), dialogControls(list)), list_(list) {
+void openManualEntry(ManualList list, ManualRowTaker take) {
+  switch (list) {
+    case ManualList::IssuedInvoices: return openDialog<ELENCO2>(std::move(take));
+    case ManualList::IssuedNotes: return openDialog<ELENCO2CC>(std::move(take));
+    case ManualList::ReceivedInvoices: return openDialog<ELENCO3>(std::move(take));
+    case ManualList::ReceivedNotes: return openDialog<ELENCO3CA>(std::move(take));
+  }
+}
+
+ManualEntryDialog::ManualEntryDialog(ManualList list, const char* name, ManualRowTaker take)
+    : Form(dialogSpec(list, name), dialogControls(list)), list_(list), take_(std::move(take)) {
+  bindFields();
   auto check = [this] { return checkName(); };
   NameFieldOptions options = NameFieldOptions().noLeaveCheck().afterLookup([this](const ControlEvent&) {
     checkName();
@@ -128,6 +148,34 @@ void ManualEntryDialog::load() {
   if (list_ == ManualList::IssuedNotes || list_ == ManualList::ReceivedNotes) setChecked("Check1", true);
   if (list_ == ManualList::IssuedInvoices) control<QComboBox>("Combo1")->setCurrentIndex(0);
   setFocusTo("text1");
+}
+
+void ManualEntryDialog::bindFields() {
+  if (issued()) {
+    bindPartyAndAmounts(issued_.typed);
+    issued_.typed.text("text2", &IssuedEntry::number);
+  } else {
+    bindPartyAndAmounts(received_.typed);
+  }
+  switch (list_) {
+    case ManualList::IssuedInvoices:
+      issued_.kept.check("Check1", &IssuedEntry::vatNotShown)
+          .check("Check2", &IssuedEntry::selfInvoice)
+          .comboItem("Combo1", &IssuedEntry::rental);
+      break;
+    case ManualList::IssuedNotes:
+      issued_.kept.check("Check1", &IssuedEntry::creditNote);
+      break;
+    case ManualList::ReceivedInvoices:
+      received_.kept.check("Check9", &ReceivedEntry::summary)
+          .check("check2", &ReceivedEntry::vatNotShown)
+          .check("Check4", &ReceivedEntry::reverseCharge)
+          .check("Check3", &ReceivedEntry::selfInvoice);
+      break;
+    case ManualList::ReceivedNotes:
+      received_.kept.check("Check1", &ReceivedEntry::creditNote);
+      break;
+  }
 }
 
 LeaveResult ManualEntryDialog::checkName() { return issued() ? CheckCustomerName() : CheckSupplierName(); }
@@ -200,48 +248,25 @@ void ManualEntryDialog::confirm() {
 }
 
 IssuedEntry ManualEntryDialog::issuedEntry() const {
-  IssuedEntry e;
-  e.name = text("text1");
-  e.date = text("text3");
-  e.number = text("text2");
-  e.taxable = control<AmountField>("text4")->value();
-  e.vat = control<AmountField>("text5")->value();
-  if (list_ == ManualList::IssuedInvoices) {
-    e.vatNotShown = isChecked("Check1");
-    e.selfInvoice = isChecked("Check2");
-    e.rental = text("Combo1");
-  } else {
-    e.creditNote = isChecked("Check1");
-  }
+  IssuedEntry e = issued_.read();
   e.party = party_;
   return e;
 }
 
 ReceivedEntry ManualEntryDialog::receivedEntry() const {
-  ReceivedEntry e;
-  e.name = text("text1");
-  e.date = text("text3");
-  e.taxable = control<AmountField>("text4")->value();
-  e.vat = control<AmountField>("text5")->value();
-  if (list_ == ManualList::ReceivedInvoices) {
-    e.summary = isChecked("Check9");
-    e.vatNotShown = isChecked("check2");
-    e.reverseCharge = isChecked("Check4");
-    e.selfInvoice = isChecked("Check3");
-  } else {
-    e.creditNote = isChecked("Check1");
-  }
+  ReceivedEntry e = received_.read();
   e.party = party_;
   return e;
 }
 
-void ManualEntryDialog::addRow(Quadro quadro, WorkingRow row) {
+void ManualEntryDialog::addRow(Quadro quadro, const WorkingRow& row) {
   // The numbers come from the chart: a name whose numbers the file would refuse keeps the
   // dialog's fields, for another name or for the chart to be corrected first.
-  if (ELENCO* window = ELENCO::openWindow(); window && !window->appendCheckedRow(quadro, row, *this, QStringLiteral("text1")))
-    return;
-  for (const char* field : {"text1", "text3", "text4", "text5"}) setText(QString::fromLatin1(field), QString());
-  if (issued()) setText("text2", QString());
+  if (take_ && !take_(quadro, row, *this, QStringLiteral("text1"))) return;
+  if (issued())
+    issued_.typed.clear();
+  else
+    received_.typed.clear();
   setFocusTo("text1");
 }
 

@@ -2,7 +2,6 @@
 
 #include "common/ui/forms/field_bindings.h"
 #include "common/ui/forms/forms.h"
-#include "common/ui/forms/outcome_presenter.h"
 #include "vat/ui/settlement_controls.h"
 
 namespace zenfo {
@@ -34,16 +33,8 @@ LIQIVA::LIQIVA()
                      {"text3", "Text4", "Text5", "Text6", "Text7", "Text8", "Text1", "Text2", "text600", "text40", "text900"}) {
   onClick("Option1", [this] { interestRule(); });
   onClick("Option2", [this] { interestRule(); });
-  onClick("Check2", [this] { ventilationFieldsRule(*this, periodicVentilationFields()); });
   onClick("Check5", [this] { interestRateRule(); });
-  onClick("Check7", [this] { proRataRule(*this); });
-  addSettlementFieldRules(*this, true);
-  onClick("command1", [this] {
-    const SettlementRunResult run =
-        PrintVatSettlement(readSettlementControls(*this, {QStringLiteral("Check4"), QStringLiteral("Check3"), QStringLiteral("Check1")}));
-    if (!run.outcome.done()) presentOutcome(*this, run.outcome);
-  });
-  onClick("Command2", [this] { unload(); });
+  wirePeriodicSettlement(*this, false);
 }
 
 void LIQIVA::load() {

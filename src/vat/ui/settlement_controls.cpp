@@ -2,6 +2,7 @@
 
 #include "common/ui/forms/amount_field.h"
 #include "common/ui/forms/field_bindings.h"
+#include "common/ui/forms/outcome_presenter.h"
 #include "common/globals.h"
 
 #include <QApplication>
@@ -145,6 +146,19 @@ void addSettlementFieldRules(Form& form, bool hasInterestRate) {
   form.onLeave(QStringLiteral("text900"), [&form] {
     return form.text(QStringLiteral("text900")).toInt() > 100 ? LeaveResult::Refuse : LeaveResult::Accept;
   });
+}
+
+void wirePeriodicSettlement(Form& form, bool closeAfterRun) {
+  form.onClick(QStringLiteral("Check2"), [&form] { ventilationFieldsRule(form, periodicVentilationFields()); });
+  form.onClick(QStringLiteral("Check7"), [&form] { proRataRule(form); });
+  addSettlementFieldRules(form, true);
+  form.onClick(QStringLiteral("command1"), [&form, closeAfterRun] {
+    const SettlementRunResult run = PrintVatSettlement(
+        readSettlementControls(form, {QStringLiteral("Check4"), QStringLiteral("Check3"), QStringLiteral("Check1")}));
+    if (!run.outcome.done()) presentOutcome(form, run.outcome);
+    if (closeAfterRun) form.unload();
+  });
+  form.onClick(QStringLiteral("Command2"), [&form] { form.unload(); });
 }
 
 SettlementRequest readSettlementControls(const Form& form, const SettlementControlNames& names) {

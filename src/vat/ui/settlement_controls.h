@@ -57,6 +57,11 @@ void refuseSign(Form& form, const QString& name);
 // the rate below 100, the pro-rata percentage a whole number up to 100.
 void addSettlementFieldRules(Form& form, bool hasInterestRate);
 
+// The rules and buttons of the periodic window and its alternative: the ventilation and pro-rata
+// boxes, the field limits, "OK" running the settlement over the window's choices and telling a
+// failure (then closing the window when `closeAfterRun`), "&Annulla" closing it.
+void wirePeriodicSettlement(Form& form, bool closeAfterRun);
+
 // Which control says what on a window: the windows give the same boxes different names.
 struct SettlementControlNames {
   QString companyHeading;  // "Check4" on the periodic windows, "Check3" on the annual one

@@ -29,6 +29,12 @@
 //   amountLabel a label showing an amount, "1.234,56", and nothing for 0
 //   visible    a label or picture shown while a flag is set (a mark standing for yes); clear hides it
 //
+// A window family whose members lack some controls (a purchase window has no split-payment box)
+// marks the binding that may find none: `fields_.optional().check("Check9", &Entry::split)`. The
+// mark holds for the next binding only. With its control absent that binding does nothing, and
+// reading leaves the member as in the entry given; a control present but of the wrong kind is
+// still a defect.
+//
 // A repeated group (the lines of a journal, rows of rates or due dates) binds a row of controls
 // to a row struct and the rows to an array or a vector of them. Row i's controls are declared as
 // a window's fields are, by a function given the row's bindings and i:
@@ -57,6 +63,7 @@
 #include <initializer_list>
 #include <memory>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace zenfo {
@@ -111,9 +118,15 @@ class FieldBindings {
   FieldBindings(const FieldBindings&) = delete;
   FieldBindings& operator=(const FieldBindings&) = delete;
 
+  // The next binding is skipped, silently, when its control is not in the window.
+  FieldBindings& optional() {
+    optional_ = true;
+    return *this;
+  }
+
   FieldBindings& text(const QString& name, Access<QString> member) {
     using enum ControlKind;
-    if (binding::isBindable(form_, name, {Text, MaskedText, DateField, Label, ComboBox}, "text") &&
+    if (bindable(name, {Text, MaskedText, DateField, Label, ComboBox}, "text") &&
         binding::isTypedCombo(form_, name))
       bindValue(name, std::move(member), binding::readText, binding::showText, QString());
     return *this;
@@ -121,26 +134,26 @@ class FieldBindings {
 
   FieldBindings& date(const QString& name, Access<QString> member) {
     using enum ControlKind;
-    if (binding::isBindable(form_, name, {Text, MaskedText, DateField}, "date"))
+    if (bindable(name, {Text, MaskedText, DateField}, "date"))
       bindValue(name, std::move(member), binding::readDate, binding::showText, QString());
     return *this;
   }
 
   FieldBindings& amount(const QString& name, Access<Currency> member) {
-    if (binding::isBindable(form_, name, {ControlKind::Amount}, "amount"))
+    if (bindable(name, {ControlKind::Amount}, "amount"))
       bindValue(name, std::move(member), binding::readAmount, binding::showAmount, binding::clearAmount);
     return *this;
   }
 
   FieldBindings& wholeNumber(const QString& name, Access<int> member) {
     using enum ControlKind;
-    if (binding::isBindable(form_, name, {Text, MaskedText}, "wholeNumber"))
+    if (bindable(name, {Text, MaskedText}, "wholeNumber"))
       bindValue(name, std::move(member), binding::readWholeNumber, binding::showWholeNumber, binding::clearText);
     return *this;
   }
 
   FieldBindings& check(const QString& name, Access<bool> member) {
-    if (binding::isBindable(form_, name, {ControlKind::CheckBox}, "check"))
+    if (bindable(name, {ControlKind::CheckBox}, "check"))
       bindValue(name, std::move(member), binding::readCheck, binding::showCheck, false);
     return *this;
   }
@@ -155,14 +168,17 @@ class FieldBindings {
   template <class V>
   FieldBindings& options(const QStringList& options, std::type_identity_t<Access<V>> member,
                          const QList<std::type_identity_t<V>>& values, const std::type_identity_t<V>& none) {
-    bool bindable = true;
+    if (std::exchange(optional_, false) &&
+        std::none_of(options.begin(), options.end(), [&](const QString& name) { return form_.controlSpec(name); }))
+      return *this;
+    bool bound = true;
     if (options.isEmpty() || options.size() != values.size()) {
       reportFormDefect(form_, QStringLiteral("options binding %1: one value to each option").arg(options.join(u',')));
-      bindable = false;
+      bound = false;
     }
     for (const QString& name : options)
-      bindable = binding::isBindable(form_, name, {ControlKind::OptionButton}, "options") && bindable;
-    if (bindable)
+      bound = binding::isBindable(form_, name, {ControlKind::OptionButton}, "options") && bound;
+    if (bound)
       add(
           [=](const Form& f, Entry& e) {
             const int i = checkedOption(f, options);
@@ -174,32 +190,32 @@ class FieldBindings {
   }
 
   FieldBindings& comboItem(const QString& name, Access<QString> member) {
-    if (binding::isBindable(form_, name, {ControlKind::ComboBox}, "comboItem"))
+    if (bindable(name, {ControlKind::ComboBox}, "comboItem"))
       bindValue(name, std::move(member), binding::readComboItem, binding::showComboItem, QString());
     return *this;
   }
 
   FieldBindings& richText(const QString& name, Access<QString> member) {
-    if (binding::isBindable(form_, name, {ControlKind::RichText}, "richText"))
+    if (bindable(name, {ControlKind::RichText}, "richText"))
       bindValue(name, std::move(member), binding::readRichText, binding::showRichText, binding::clearRichText);
     return *this;
   }
 
   FieldBindings& amountText(const QString& name, Access<QString> member) {
-    if (binding::isBindable(form_, name, {ControlKind::Amount}, "amountText"))
+    if (bindable(name, {ControlKind::Amount}, "amountText"))
       bindValue(name, std::move(member), binding::readText, binding::showText, QString());
     return *this;
   }
 
   FieldBindings& amountLabel(const QString& name, Access<Currency> member) {
-    if (binding::isBindable(form_, name, {ControlKind::Label}, "amountLabel"))
+    if (bindable(name, {ControlKind::Label}, "amountLabel"))
       bindValue(name, std::move(member), binding::readAmountLabel, binding::showAmountLabel, Currency{});
     return *this;
   }
 
   FieldBindings& visible(const QString& name, Access<bool> member) {
     using enum ControlKind;
-    if (binding::isBindable(form_, name, {Label, Picture}, "visible"))
+    if (bindable(name, {Label, Picture}, "visible"))
       bindValue(name, std::move(member), binding::readVisible, binding::showVisible, false);
     return *this;
   }
@@ -210,6 +226,7 @@ class FieldBindings {
   FieldBindings& rows(Reach reach, int count, BindRow bindRow) {
     using Rows = std::remove_cvref_t<std::invoke_result_t<Reach&, Entry&>>;
     using Row = typename Rows::value_type;
+    optional_ = false;  // a repeated group is the window's own, never a member's control
     constexpr bool growable = requires(Rows r) { r.resize(std::size_t{}); };
     if constexpr (!growable) {
       if (std::size_t(count) > Rows{}.size()) {
@@ -258,6 +275,13 @@ class FieldBindings {
   }
 
  private:
+  // Whether `name` is a control of one of `kinds`; an absent control of an optional binding is
+  // no defect.
+  bool bindable(const QString& name, std::initializer_list<ControlKind> kinds, const char* binding) {
+    if (std::exchange(optional_, false) && !form_.controlSpec(name)) return false;
+    return binding::isBindable(form_, name, kinds, binding);
+  }
+
   struct Bound {
     std::function<void(const Form&, Entry&)> read;
     std::function<void(Form&, Entry&)> show;
@@ -284,6 +308,7 @@ class FieldBindings {
 
   Form& form_;
   std::vector<Bound> bound_;
+  bool optional_ = false;
 };
 
 } // namespace zenfo
