@@ -43,21 +43,26 @@ int onBusy(void* arg, int count) {
 
 void installBusyHandler(sqlite3* db, ReaderGate* gate) { sqlite3_busy_handler(db, onBusy, gate); }
 
-bool lockMapByte(int fd, off_t offset, short type) {
+namespace {
+
+struct flock oneByte(off_t offset, short type) {
   struct flock fl {};
   fl.l_type = type;
   fl.l_whence = SEEK_SET;
   fl.l_start = offset;
   fl.l_len = 1;
+  return fl;
+}
+
+} // namespace
+
+bool lockMapByte(int fd, off_t offset, short type) {
+  struct flock fl = oneByte(offset, type);
   return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
 }
 
 bool mapByteLockedElsewhere(int fd, off_t offset, short type) {
-  struct flock fl {};
-  fl.l_type = type;
-  fl.l_whence = SEEK_SET;
-  fl.l_start = offset;
-  fl.l_len = 1;
+  struct flock fl = oneByte(offset, type);
   return fd >= 0 && ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
 }
 
