@@ -4,9 +4,9 @@
 // taken or refused at once.
 //
 // Waiting fairly: a wait is retried after short pauses, and a holder that lets go and locks again
-// within microseconds would otherwise win almost every time. So a handle refused a lock marks
-// that it waits (a shared lock on a second byte that belongs to the same key, far above the lock
-// bytes), and a handle about to take a free lock that somebody has marked lets the waiting one in
+// within microseconds would otherwise win almost every time. So a handle that tries a lock marks
+// that it waits for it until it has it (a shared lock on a second byte that belongs to the same
+// key, far above the lock bytes), and a handle about to take a free lock that somebody has marked lets the waiting one in
 // first: it holds back until the waiter has the lock (and is refused itself, marking its own
 // wait), the mark is gone, or a moment has passed. A handle that is itself waiting does not hold
 // back, so two waiters never stand aside for each other. Marks, like locks, go with the handle.
@@ -45,13 +45,19 @@ int16_t RecordLocks::lock(int fd, const std::string& key) {
     holdBackWhile([&] {
       return mapByteLockedElsewhere(fd, waitByte(at), F_WRLCK) && !mapByteLockedElsewhere(fd, at, F_WRLCK);
     });
+  // Marked before the attempt: a holder that lets go between a refusal and a mark set after it
+  // would find nobody waiting.
+  if (!waiting_.count(at) && lockMapByte(fd, waitByte(at), F_RDLCK)) waiting_.insert(at);
   if (lockMapByte(fd, at, F_WRLCK)) {
     held_.insert(at);
     stopWaiting(fd, at);
     return Ok;
   }
-  if (errno != EAGAIN && errno != EACCES) return IoError;
-  if (!waiting_.count(at) && lockMapByte(fd, waitByte(at), F_RDLCK)) waiting_.insert(at);
+  const int refusal = errno;
+  if (refusal != EAGAIN && refusal != EACCES) {
+    stopWaiting(fd, at);
+    return IoError;
+  }
   return Locked;
 }
 
