@@ -214,7 +214,8 @@ bool mapByteLockedElsewhere(int fd, off_t offset, short type);
 // The record locks of one handle on its descriptor `fd` on the map file (record_locks.cpp). A
 // handle refused a lock stands in line for it until it gets it, lets go of it, withdraws its
 // waits or closes; one about to take a lock others stand in line for joins the line behind them
-// and lets those ahead of it in first, for a moment at most.
+// and lets those ahead of it in first, for a moment at most; one served from the line that asks
+// again while nobody waits stands aside for a few milliseconds for the one it followed.
 class RecordLocks {
  public:
   int16_t lock(int fd, const std::string& key);

@@ -1,22 +1,30 @@
 // Record locks, and waits for them served in order. A lock is one byte of the map file, locked
 // through the handle's own open file description, so two handles conflict even inside one
-// process and a dead process's locks go with it. A lock nobody waits for is taken or refused at
-// once.
+// process and a dead process's locks go with it.
 //
 // Waiting in turn: a wait is retried after short pauses, and a holder that lets go and locks
 // again within microseconds would otherwise win almost every time; blocking fcntl locks are no
 // help, as the kernel wakes every waiter at a release and lets them race. So those refused a
 // lock stand in line for it. Each lock has a ring of places, one byte each, far above the lock
 // bytes; a handle joins the line by locking the place after the last one taken, and those ahead
-// of it are the places taken in the half ring before its own (one query of the kernel for a
-// range of bytes). Whoever is about to take the lock while others stand in line joins the line
-// first, behind them, and holds back while a place before its own is taken and the lock is free,
-// so the first in line takes it; then it tries, and stays in line if refused. A holder locking
+// of it are the places taken in the half ring before its own (a query of the kernel for a range
+// of bytes). Whoever is about to take the lock while others stand in line joins the line first,
+// behind them, and holds back while a place before its own is taken and the lock is free, so
+// the first in line takes it; then it tries, and stays in line if refused. A holder locking
 // again within microseconds so finds the waiter ahead of it, and the waiter, once served, finds
-// the former holder behind it. Holding back lasts a moment at most, so one that stands in line
-// without ever trying again delays the others but never stops them. Places are locks: a handle
-// leaves the line when it gets the lock, lets go of it, withdraws its waits or closes, and the
-// kernel clears the line of a process that dies.
+// the former holder behind it.
+//
+// The one gap left is the former holder's own way back: between letting go and standing in line
+// again it may lose its processor for a while, and the one served meanwhile would find nobody
+// waiting and lock again and again. So a handle that was served from the line and asks again
+// while nobody waits stands in line for a few milliseconds first, holding its place shared: a
+// shared place is passed by (another asking takes the lock at once) but keeps the order. Any
+// other lock nobody waits for is taken or refused at once.
+//
+// Holding back lasts a moment at most, so one that stands in line without ever trying again
+// delays the others but never stops them. Places are locks: a handle leaves the line when it
+// gets the lock, lets go of it, withdraws its waits or closes, and the kernel clears the line of
+// a process that dies.
 #include "isam/internal.h"
 
 #include <cerrno>
@@ -36,7 +44,7 @@ constexpr off_t kFirstPlaceByte = kFirstLockByte + kLockBytes;
 // A line never spans half the ring: that would take half a million handles joining behind one
 // that stands in line all the while.
 constexpr off_t kPlaces = off_t{1} << 20;
-// How long one that was let in to a lock holds back for the others to come back when it asks again.
+// How long a handle served from the line, asking again, waits for the one it followed.
 constexpr int64_t kReturnMs = 5;
 
 off_t lockByte(const std::string& key) {
@@ -50,7 +58,7 @@ off_t lockByte(const std::string& key) {
 
 off_t placeByte(off_t lock, off_t place) { return kFirstPlaceByte + (lock - kFirstLockByte) * kPlaces + place; }
 
-// A place is taken with an exclusive lock; one returning (see lock) keeps it shared meanwhile.
+// A place is taken with an exclusive lock, and held shared while its handle stands aside.
 enum class Places { All, Waiting };
 
 // The place that another handle has taken in [from, to) of the ring of `lock`, when there is
@@ -123,9 +131,7 @@ int16_t RecordLocks::lock(int fd, const std::string& key) {
     if (othersWaiting()) {
       joinLine(fd, at);
     } else if (returning) {
-      // Back for a lock it was let in to when another let go: that one may be on its way back,
-      // held up only by the scheduler, so this one first stands in line for a short while
-      // without standing in anyone's way (a shared hold on its place, which others pass by).
+      // Stands aside for the one it followed, which may be on its way back.
       joinLine(fd, at);
       lockMapByte(fd, placeByte(at, waiting_[at]), F_RDLCK);
       holdBackWhile([&] { return !othersWaiting() && !mapByteLockedElsewhere(fd, at, F_WRLCK); }, kReturnMs);
