@@ -16,8 +16,6 @@ namespace isam::detail {
 namespace {
 
 constexpr int64_t kBusyTimeoutMs = 20000;
-// Nobody holds back longer than this for those it lets in.
-constexpr int64_t kMaxYieldMs = 200;
 // Byte 0 of the map file guards rewriting the map; record locks start at 4096.
 constexpr off_t kGateByte = 1;
 
@@ -66,9 +64,9 @@ bool mapByteLockedElsewhere(int fd, off_t offset, short type) {
   return fd >= 0 && ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
 }
 
-void holdBackWhile(const std::function<bool()>& waiting) {
+void holdBackWhile(const std::function<bool()>& waiting, int64_t limitMs) {
   const int64_t start = nowMs();
-  while (waiting() && nowMs() - start <= kMaxYieldMs) ::usleep(200);
+  while (waiting() && nowMs() - start <= limitMs) ::usleep(200);
 }
 
 bool readersWaiting(int fd) { return mapByteLockedElsewhere(fd, kGateByte, F_WRLCK); }

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -200,8 +201,10 @@ struct ReaderGate {
 void installBusyHandler(sqlite3* db, ReaderGate* gate);
 // Waits, briefly and boundedly, while other connections have marked the gate of the map file `fd`.
 void yieldToWaitingReaders(int fd);
-// Holds the caller back in short sleeps while `waiting` says somebody waits, for a moment at most.
-void holdBackWhile(const std::function<bool()>& waiting);
+// Nobody holds back longer than this for those it lets in.
+inline constexpr int64_t kMaxYieldMs = 200;
+// Holds the caller back in short sleeps while `waiting` says somebody waits, for `limitMs` at most.
+void holdBackWhile(const std::function<bool()>& waiting, int64_t limitMs = kMaxYieldMs);
 // A shared (F_RDLCK) or exclusive (F_WRLCK) lock, or none (F_UNLCK), on one byte of the map file
 // `fd`, through its open file description and never waiting; false (errno set) when refused.
 bool lockMapByte(int fd, off_t offset, short type);
@@ -209,19 +212,27 @@ bool lockMapByte(int fd, off_t offset, short type);
 bool mapByteLockedElsewhere(int fd, off_t offset, short type);
 
 // The record locks of one handle on its descriptor `fd` on the map file (record_locks.cpp). A
-// handle refused a lock is marked as waiting for it until it gets it, lets go of it,
-// withdraws its waits or closes; a handle about to take a free lock that another has marked
-// first lets that one in, for a moment at most.
+// handle refused a lock stands in line for it until it gets it, lets go of it, withdraws its
+// waits or closes; one about to take a lock others stand in line for joins the line behind them
+// and lets those ahead of it in first, for a moment at most; one served from the line that asks
+// again while nobody waits stands aside for a few milliseconds for the one it followed.
 class RecordLocks {
  public:
   int16_t lock(int fd, const std::string& key);
   int16_t unlock(int fd, const std::string& key);
   void withdrawWaits(int fd);
+  // How many other handles stand in line for `key` ahead of this one: all of them when this one
+  // does not.
+  int waitingAhead(int fd, const std::string& key);
 
  private:
+  int16_t taken(int fd, off_t lockByte);
+  void joinLine(int fd, off_t lockByte);
+  int ahead(int fd, off_t lockByte);
   void stopWaiting(int fd, off_t lockByte);
-  std::set<off_t> held_;    // lock bytes this handle holds
-  std::set<off_t> waiting_; // lock bytes this handle is marked as waiting for
+  std::set<off_t> held_;         // lock bytes this handle holds
+  std::map<off_t, off_t> waiting_; // lock bytes this handle stands in line for, and its place
+  std::set<off_t> servedInLine_;   // lock bytes this handle last took after standing in line
 };
 // Whether a connection other than those of descriptor `fd` has marked the gate.
 bool readersWaiting(int fd);

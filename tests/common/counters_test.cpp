@@ -328,10 +328,6 @@ int longestRunWhileBothWant(const std::string& turns) {
 }
 
 TEST_F(Counters, TwoProcessesLockingAsFastAsTheyCanTakeTurns) {
-  // The holder's yield still races with a waiter's mark: now and then one process takes the
-  // lock tens of times in a row while the other waits. Kept to be enabled once the hand-over is
-  // certain; until then it would fail at random.
-  GTEST_SKIP() << "the hand-over to a waiting process is not yet certain";
   constexpr int TurnsEach = 300;
   datafiles::close(CounterFile); // each process opens "pr" for itself
 
