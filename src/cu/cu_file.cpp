@@ -1,9 +1,9 @@
 #include "cu/cu_file.h"
 
 #include "common/dates.h"
-#include "common/fixed_record.h"
 #include "common/numbers.h"
-#include "common/telematic_checks.h"
+#include "common/telematic/fixed_record.h"
+#include "common/telematic/telematic_checks.h"
 #include "cu/cu_edition.h"
 
 #include <array>

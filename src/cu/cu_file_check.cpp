@@ -1,8 +1,8 @@
 #include "cu/cu_file_check.h"
 
 #include "common/ansi_text.h"
-#include "common/fixed_record.h"
-#include "common/telematic_checks.h"
+#include "common/telematic/fixed_record.h"
+#include "common/telematic/telematic_checks.h"
 
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "cu/cu_print.h"
 
-#include "common/fixed_record.h"
 #include "common/numbers.h"
-#include "common/report/model_values.h"
-#include "common/report/telematic_print.h"
+#include "common/telematic/fixed_record.h"
+#include "common/telematic/model_values.h"
+#include "common/telematic/telematic_print.h"
 #include "cu/cu_edition.h"
 
 #include <map>

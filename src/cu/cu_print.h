@@ -4,8 +4,8 @@
 // apart from any printer.
 #pragma once
 
-#include "common/fixed_record.h"
-#include "common/report/model_pages.h"
+#include "common/telematic/fixed_record.h"
+#include "common/telematic/model_pages.h"
 #include "cu/cu_edition_id.h"
 
 #include <QByteArray>

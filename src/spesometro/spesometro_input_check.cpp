@@ -3,7 +3,7 @@
 #include "spesometro/spesometro_file.h"
 
 #include "common/dates.h"
-#include "common/telematic_checks.h"
+#include "common/telematic/telematic_checks.h"
 #include "spesometro/spesometro_cells.h"
 #include "spesometro/working_list.h"
 

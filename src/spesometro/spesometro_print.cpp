@@ -1,10 +1,10 @@
 #include "spesometro/spesometro_print.h"
 
-#include "common/fixed_record.h"
 #include "common/numbers.h"
-#include "common/report/model_values.h"
 #include "common/report/ruled_page.h"
-#include "common/report/telematic_print.h"
+#include "common/telematic/fixed_record.h"
+#include "common/telematic/model_values.h"
+#include "common/telematic/telematic_print.h"
 
 #include <QHash>
 

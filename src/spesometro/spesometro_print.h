@@ -4,7 +4,7 @@
 // placed over it. Composed as model pages (model_pages.h), apart from any printer.
 #pragma once
 
-#include "common/report/model_pages.h"
+#include "common/telematic/model_pages.h"
 
 #include <QByteArray>
 #include <QList>

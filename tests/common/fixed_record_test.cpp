@@ -1,5 +1,5 @@
-#include "common/fixed_record.h"
-#include "common/telematic_checks.h"
+#include "common/telematic/fixed_record.h"
+#include "common/telematic/telematic_checks.h"
 
 #include <gtest/gtest.h>
 

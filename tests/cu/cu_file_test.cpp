@@ -1,7 +1,7 @@
 // The certification's telematic file: the expected files worked out by hand, the checks before
 // writing, and the layout check finding single faults.
 #include "common/ansi_text.h"
-#include "common/fixed_record.h"
+#include "common/telematic/fixed_record.h"
 #include "cu/cu_file.h"
 #include "cu/cu_file_check.h"
 #include "cu_file_fixture.h"

@@ -1,7 +1,7 @@
-#include "common/fixed_file_check.h"
+#include "common/telematic/fixed_file_check.h"
 
 #include "common/ansi_text.h"
-#include "common/telematic_checks.h"
+#include "common/telematic/telematic_checks.h"
 
 #include <algorithm>
 

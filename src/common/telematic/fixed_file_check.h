@@ -4,7 +4,7 @@
 // name a line, a column and what is wrong there.
 #pragma once
 
-#include "common/fixed_record.h"
+#include "common/telematic/fixed_record.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
