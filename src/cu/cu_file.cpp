@@ -2,6 +2,7 @@
 
 #include "common/dates.h"
 #include "common/numbers.h"
+#include "common/telematic/cover_texts.h"
 #include "common/telematic/fixed_record.h"
 #include "common/telematic/telematic_checks.h"
 #include "cu/cu_edition.h"
@@ -51,13 +52,8 @@ QString amountValue(const QString& cell) {
   return formatNumber(value, u"###0.00");
 }
 
-struct CoverField {
-  const QString CuFileInput::*value;
-  const char* label;
-};
-
 // Every cover text with its label, for the character check.
-constexpr CoverField kCoverFields[] = {
+constexpr CoverText<CuFileInput> kCoverFields[] = {
     {&CuFileInput::agentFiscalCode, "Codice fiscale"},
     {&CuFileInput::surname, "Cognome"},
     {&CuFileInput::firstName, "Nome"},
@@ -82,14 +78,8 @@ constexpr CoverField kCoverFields[] = {
     {&CuFileInput::progressive, "Progressivo attribuito  da sostituire o da annullare"},
 };
 
-QString labelOf(const QString CuFileInput::*value) {
-  for (const CoverField& field : kCoverFields)
-    if (field.value == value) return QString::fromUtf8(field.label);
-  return {};
-}
-
-Outcome fieldRefusal(const QString CuFileInput::*value, const QString& motivo) {
-  return refuse(telematicFieldRefusal(labelOf(value), motivo));
+Outcome fieldRefusal(QString CuFileInput::*value, const QString& motivo) {
+  return refuse(telematicFieldRefusal(coverTextLabel<CuFileInput>(kCoverFields, value), motivo));
 }
 
 Outcome rowRefusal(CuEditionId edition, int n, const CuPayeeRow& row, int column, const QString& motivo) {
@@ -131,12 +121,12 @@ Outcome checkCover(const CuFileInput& in) {
     return refuse(QStringLiteral("In caso di comunicazione sostitutiva deve essere inserito il progressivo"));
 
   struct Check {
-    const QString CuFileInput::*value;
+    QString CuFileInput::*value;
     bool applies;
     QString motivo;
   };
   const bool replacing = in.kind != CuCommunicationKind::Ordinary;
-  const auto filled = [&](const QString CuFileInput::*value) { return !(in.*value).trimmed().isEmpty(); };
+  const auto filled = [&](QString CuFileInput::*value) { return !(in.*value).trimmed().isEmpty(); };
   const Check checks[] = {
       {&CuFileInput::agentFiscalCode, true, telematicFiscalCodeMotivo(in.agentFiscalCode)},
       {&CuFileInput::intermediaryFiscalCode, filled(&CuFileInput::intermediaryFiscalCode),
@@ -175,8 +165,7 @@ Outcome checkRows(CuEditionId edition, const CuFileInput& in) {
 }
 
 Outcome checkCharacters(CuEditionId edition, const CuFileInput& in) {
-  for (const CoverField& field : kCoverFields)
-    if (QString m = telematicTextMotivo(in.*field.value); !m.isEmpty()) return fieldRefusal(field.value, m);
+  if (QString refusal = coverTextsRefusal<CuFileInput>(in, kCoverFields); !refusal.isEmpty()) return refuse(refusal);
   for (int i = 0; i < in.rows.size(); ++i)
     for (int cell = 0; cell <= LastDataCell; ++cell)
       if (QString m = telematicTextMotivo(in.rows[i].cell(cell)); !m.isEmpty())
