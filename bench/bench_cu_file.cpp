@@ -24,11 +24,11 @@ bool smoke() { return std::getenv("ZENFO_BENCH_SMOKE") != nullptr; }
 
 CuFileInput input(int rows) {
   CuFileInput in;
-  in.agentFiscalCode = QStringLiteral("00743110157");
-  in.denomination = QStringLiteral("Officina Meccanica Bianchi e Figli S.r.l.");
-  in.municipality = QStringLiteral("Milano");
-  in.address = QStringLiteral("Via Giuseppe Garibaldi 112/B");
-  in.certificationDate = QStringLiteral("28/02/2016");
+  in.cover.fiscalCode = QStringLiteral("00743110157");
+  in.cover.name = QStringLiteral("Officina Meccanica Bianchi e Figli S.r.l.");
+  in.cover.city = QStringLiteral("Milano");
+  in.cover.address = QStringLiteral("Via Giuseppe Garibaldi 112/B");
+  in.cover.certificationDate = QStringLiteral("28/02/2016");
   CuPayeeRow row;
   row.cell(0) = QStringLiteral("BNCGVN70A01H501H");
   row.cell(1) = QStringLiteral("VERDI DE LA CRUZ MONTENEGRO");

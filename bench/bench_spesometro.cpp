@@ -4,7 +4,7 @@
 // of a file of 10,000 modules composed into model pages with their pictures painted once
 // (target under 2 s). ZENFO_BENCH_SMOKE set runs the smallest sizes only. Run through
 // scripts/bench.
-#include "common/fixed_record.h"
+#include "common/telematic/fixed_record.h"
 #include "common/ui/report/model_page_printer.h"
 #include "common/ui/report/report_document.h"
 #include "common/ui/report/report_printer.h"

@@ -1,11 +1,13 @@
 #include "cu/cu_file.h"
 
 #include "common/dates.h"
-#include "common/fixed_record.h"
 #include "common/numbers.h"
-#include "common/telematic_checks.h"
+#include "common/telematic/cover_texts.h"
+#include "common/telematic/fixed_record.h"
+#include "common/telematic/telematic_checks.h"
 #include "cu/cu_edition.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <vector>
@@ -39,8 +41,10 @@ QString code(const QString& text) { return upperCaseAnsi(text.trimmed()); }
 QString upper(const QString& text) { return upperCaseAnsi(text); }
 QString dateDigits(const QString& typed) { return typed.mid(0, 2) + typed.mid(3, 2) + typed.mid(6, 4); }
 bool blankDate(const QString& text) { return typedDateOrEmpty(text).trimmed().isEmpty(); }
-bool hasIntermediary(const CuFileInput& in) { return !in.intermediaryFiscalCode.trimmed().isEmpty(); }
-bool cancellation(const CuFileInput& in) { return in.kind == CuCommunicationKind::Cancellation; }
+bool hasIntermediary(const CuFileInput& in) { return !in.cover.intermediaryFiscalCode.trimmed().isEmpty(); }
+bool cancellation(const CuFileInput& in) { return in.cover.kind() == CuCommunicationKind::Cancellation; }
+// The list opens with an empty item, so its position is the kind of commitment (0 none).
+int commitmentKind(const CuFileInput& in) { return std::max(0, in.cover.commitment); }
 
 Outcome refuse(const QString& message) { return Outcome::refusal(message, QString()).withoutBeep(); }
 
@@ -51,45 +55,33 @@ QString amountValue(const QString& cell) {
   return formatNumber(value, u"###0.00");
 }
 
-struct CoverField {
-  const QString CuFileInput::*value;
-  const char* label;
-};
-
 // Every cover text with its label, for the character check.
-constexpr CoverField kCoverFields[] = {
-    {&CuFileInput::agentFiscalCode, "Codice fiscale"},
-    {&CuFileInput::surname, "Cognome"},
-    {&CuFileInput::firstName, "Nome"},
-    {&CuFileInput::denomination, "Denominazione"},
-    {&CuFileInput::municipality, "Comune"},
-    {&CuFileInput::province, "Prov."},
-    {&CuFileInput::postcode, "CAP"},
-    {&CuFileInput::address, "Indirizzo"},
-    {&CuFileInput::telephone, "Telefono"},
-    {&CuFileInput::email, "Email"},
-    {&CuFileInput::activityCode, "Cod. attività"},
-    {&CuFileInput::officeCode, "Cod. sede"},
-    {&CuFileInput::representativeFiscalCode, "Codice fiscale del rappresentante"},
-    {&CuFileInput::representativeRole, "Codice carica"},
-    {&CuFileInput::representativeSurname, "Cognome del rappresentante"},
-    {&CuFileInput::representativeFirstName, "Nome del rappresentante"},
-    {&CuFileInput::companyFiscalCode, "Cod. fiscale società"},
-    {&CuFileInput::intermediaryFiscalCode, "Codice fiscale intermediario"},
-    {&CuFileInput::commitmentDate, "Data impegno"},
-    {&CuFileInput::certificationDate, "Data della certificazione"},
-    {&CuFileInput::protocol, "Protocollo della comunicazione da sostituire o annullare"},
-    {&CuFileInput::progressive, "Progressivo attribuito  da sostituire o da annullare"},
+constexpr CoverText<CuCoverValues> kCoverFields[] = {
+    {&CuCoverValues::fiscalCode, "Codice fiscale"},
+    {&CuCoverValues::surname, "Cognome"},
+    {&CuCoverValues::firstName, "Nome"},
+    {&CuCoverValues::name, "Denominazione"},
+    {&CuCoverValues::city, "Comune"},
+    {&CuCoverValues::province, "Prov."},
+    {&CuCoverValues::postcode, "CAP"},
+    {&CuCoverValues::address, "Indirizzo"},
+    {&CuCoverValues::phone, "Telefono"},
+    {&CuCoverValues::email, "Email"},
+    {&CuCoverValues::activityCode, "Cod. attività"},
+    {&CuCoverValues::officeCode, "Cod. sede"},
+    {&CuCoverValues::representativeFiscalCode, "Codice fiscale del rappresentante"},
+    {&CuCoverValues::representativeSurname, "Cognome del rappresentante"},
+    {&CuCoverValues::representativeFirstName, "Nome del rappresentante"},
+    {&CuCoverValues::representativeCompanyCode, "Cod. fiscale società"},
+    {&CuCoverValues::intermediaryFiscalCode, "Codice fiscale intermediario"},
+    {&CuCoverValues::commitmentDate, "Data impegno"},
+    {&CuCoverValues::certificationDate, "Data della certificazione"},
+    {&CuCoverValues::protocol, "Protocollo della comunicazione da sostituire o annullare"},
+    {&CuCoverValues::progressive, "Progressivo attribuito  da sostituire o da annullare"},
 };
 
-QString labelOf(const QString CuFileInput::*value) {
-  for (const CoverField& field : kCoverFields)
-    if (field.value == value) return QString::fromUtf8(field.label);
-  return {};
-}
-
-Outcome fieldRefusal(const QString CuFileInput::*value, const QString& motivo) {
-  return refuse(telematicFieldRefusal(labelOf(value), motivo));
+Outcome fieldRefusal(QString CuCoverValues::*value, const QString& motivo) {
+  return refuse(telematicFieldRefusal(coverTextLabel<CuCoverValues>(kCoverFields, value), motivo));
 }
 
 Outcome rowRefusal(CuEditionId edition, int n, const CuPayeeRow& row, int column, const QString& motivo) {
@@ -101,54 +93,54 @@ Outcome rowRefusal(CuEditionId edition, int n, const CuPayeeRow& row, int column
 
 // The checks the window always made.
 Outcome checkRequired(const CuFileInput& in) {
-  if (in.agentFiscalCode.trimmed().isEmpty())
+  if (in.cover.fiscalCode.trimmed().isEmpty())
     return refuse(QStringLiteral("Non è stato inserito il codice fiscale. Il file non viene generato."));
-  if (in.surname.trimmed().isEmpty() && in.denomination.trimmed().isEmpty())
+  if (in.cover.surname.trimmed().isEmpty() && in.cover.name.trimmed().isEmpty())
     return refuse(QStringLiteral("Non è stata inserita la denominazione"));
   if (hasIntermediary(in)) {
-    if (blankDate(in.commitmentDate)) return refuse(QStringLiteral("Non è stata inserita la data dell'impegno"));
-    if (in.commitmentKind <= 0)
+    if (blankDate(in.cover.commitmentDate)) return refuse(QStringLiteral("Non è stata inserita la data dell'impegno"));
+    if (commitmentKind(in) <= 0)
       return refuse(QStringLiteral("Non è stato selezionato il tipo di impegno a trasmettere la dichiarazione"));
   }
-  if (blankDate(in.certificationDate)) return refuse(QStringLiteral("Non è stata inserita la data della certificazione"));
+  if (blankDate(in.cover.certificationDate)) return refuse(QStringLiteral("Non è stata inserita la data della certificazione"));
   if (!cancellation(in) && in.rows.isEmpty())
     return refuse(QStringLiteral("Non è stato inserito nessun dato certificazione"));
   if (cancellation(in) && in.rows.size() != 1)
     return refuse(QStringLiteral("In caso di annullamento deve essere inserito un solo mominativo corrispondente alla certificazione da annullare"));
-  if (cancellation(in) && in.protocol.isEmpty())
+  if (cancellation(in) && in.cover.protocol.isEmpty())
     return refuse(QStringLiteral("In caso di annullamento certificazione deve essere inserito il protocollo"));
-  if (cancellation(in) && in.progressive.isEmpty())
+  if (cancellation(in) && in.cover.progressive.isEmpty())
     return refuse(QStringLiteral("In caso di annullamento certificazione deve essere inserito il progressivo"));
   return Outcome::success();
 }
 
 Outcome checkCover(const CuFileInput& in) {
-  if (!in.surname.trimmed().isEmpty() && !in.denomination.trimmed().isEmpty())
+  if (!in.cover.surname.trimmed().isEmpty() && !in.cover.name.trimmed().isEmpty())
     return refuse(QStringLiteral("Inserire la denominazione oppure il cognome e il nome del sostituto, non entrambi"));
-  if (in.kind == CuCommunicationKind::Substitution && in.protocol.trimmed().isEmpty())
+  if (in.cover.kind() == CuCommunicationKind::Substitution && in.cover.protocol.trimmed().isEmpty())
     return refuse(QStringLiteral("In caso di comunicazione sostitutiva deve essere inserito il protocollo"));
-  if (in.kind == CuCommunicationKind::Substitution && in.progressive.trimmed().isEmpty())
+  if (in.cover.kind() == CuCommunicationKind::Substitution && in.cover.progressive.trimmed().isEmpty())
     return refuse(QStringLiteral("In caso di comunicazione sostitutiva deve essere inserito il progressivo"));
 
   struct Check {
-    const QString CuFileInput::*value;
+    QString CuCoverValues::*value;
     bool applies;
     QString motivo;
   };
-  const bool replacing = in.kind != CuCommunicationKind::Ordinary;
-  const auto filled = [&](const QString CuFileInput::*value) { return !(in.*value).trimmed().isEmpty(); };
+  const bool replacing = in.cover.kind() != CuCommunicationKind::Ordinary;
+  const auto filled = [&](QString CuCoverValues::*value) { return !(in.cover.*value).trimmed().isEmpty(); };
   const Check checks[] = {
-      {&CuFileInput::agentFiscalCode, true, telematicFiscalCodeMotivo(in.agentFiscalCode)},
-      {&CuFileInput::intermediaryFiscalCode, filled(&CuFileInput::intermediaryFiscalCode),
-       telematicFiscalCodeMotivo(in.intermediaryFiscalCode)},
-      {&CuFileInput::representativeFiscalCode, filled(&CuFileInput::representativeFiscalCode),
-       telematicFiscalCodeMotivo(in.representativeFiscalCode)},
-      {&CuFileInput::companyFiscalCode, filled(&CuFileInput::companyFiscalCode),
-       telematicVatNumberMotivo(in.companyFiscalCode)},
-      {&CuFileInput::protocol, replacing, telematicDigitsMotivo(in.protocol.trimmed(), 17)},
-      {&CuFileInput::progressive, replacing, telematicDigitsMotivo(in.progressive.trimmed(), 6)},
-      {&CuFileInput::commitmentDate, hasIntermediary(in), telematicDateMotivo(in.commitmentDate)},
-      {&CuFileInput::certificationDate, true, telematicDateMotivo(in.certificationDate)},
+      {&CuCoverValues::fiscalCode, true, telematicFiscalCodeMotivo(in.cover.fiscalCode)},
+      {&CuCoverValues::intermediaryFiscalCode, filled(&CuCoverValues::intermediaryFiscalCode),
+       telematicFiscalCodeMotivo(in.cover.intermediaryFiscalCode)},
+      {&CuCoverValues::representativeFiscalCode, filled(&CuCoverValues::representativeFiscalCode),
+       telematicFiscalCodeMotivo(in.cover.representativeFiscalCode)},
+      {&CuCoverValues::representativeCompanyCode, filled(&CuCoverValues::representativeCompanyCode),
+       telematicVatNumberMotivo(in.cover.representativeCompanyCode)},
+      {&CuCoverValues::protocol, replacing, telematicDigitsMotivo(in.cover.protocol.trimmed(), 17)},
+      {&CuCoverValues::progressive, replacing, telematicDigitsMotivo(in.cover.progressive.trimmed(), 6)},
+      {&CuCoverValues::commitmentDate, hasIntermediary(in), telematicDateMotivo(in.cover.commitmentDate)},
+      {&CuCoverValues::certificationDate, true, telematicDateMotivo(in.cover.certificationDate)},
   };
   for (const Check& check : checks)
     if (check.applies && !check.motivo.isEmpty()) return fieldRefusal(check.value, check.motivo);
@@ -175,8 +167,9 @@ Outcome checkRows(CuEditionId edition, const CuFileInput& in) {
 }
 
 Outcome checkCharacters(CuEditionId edition, const CuFileInput& in) {
-  for (const CoverField& field : kCoverFields)
-    if (QString m = telematicTextMotivo(in.*field.value); !m.isEmpty()) return fieldRefusal(field.value, m);
+  if (QString refusal = coverTextsRefusal<CuCoverValues>(in.cover, kCoverFields); !refusal.isEmpty()) return refuse(refusal);
+  if (QString m = telematicTextMotivo(in.representativeRole); !m.isEmpty())
+    return refuse(telematicFieldRefusal(QStringLiteral("Codice carica"), m));
   for (int i = 0; i < in.rows.size(); ++i)
     for (int cell = 0; cell <= LastDataCell; ++cell)
       if (QString m = telematicTextMotivo(in.rows[i].cell(cell)); !m.isEmpty())
@@ -200,24 +193,24 @@ struct FileCommon {
 
 FileCommon fileCommon(const CuFileInput& in) {
   FileCommon common;
-  common.agentCode = code(in.agentFiscalCode);
+  common.agentCode = code(in.cover.fiscalCode);
   common.coverPairs.push_back({u"DA001001", common.agentCode, PairForm::Left});
   const auto addText = [&](QStringView fieldCode, const QString& text, PairForm form) {
     const QString value = upperCaseAnsi(text.trimmed());
     if (!value.isEmpty()) common.coverPairs.push_back({fieldCode, value, form});
   };
-  addText(u"DA001002", in.denomination, PairForm::Long);
-  addText(u"DA001002", in.surname, PairForm::Long);
-  addText(u"DA001003", in.firstName, PairForm::Long);
-  addText(u"DA001004", in.municipality, PairForm::Long);
-  addText(u"DA001005", in.province, PairForm::Left);
-  addText(u"DA001006", in.postcode, PairForm::Left);
-  addText(u"DA001007", in.address, PairForm::Long);
-  addText(u"DA001008", in.telephone, PairForm::Left);
-  addText(u"DA001009", in.email, PairForm::Long);
-  addText(u"DA001010", in.activityCode, PairForm::Left);
-  addText(u"DA001011", in.officeCode, PairForm::Left);
-  common.certificationDate = dateDigits(in.certificationDate.trimmed());
+  addText(u"DA001002", in.cover.name, PairForm::Long);
+  addText(u"DA001002", in.cover.surname, PairForm::Long);
+  addText(u"DA001003", in.cover.firstName, PairForm::Long);
+  addText(u"DA001004", in.cover.city, PairForm::Long);
+  addText(u"DA001005", in.cover.province, PairForm::Left);
+  addText(u"DA001006", in.cover.postcode, PairForm::Left);
+  addText(u"DA001007", in.cover.address, PairForm::Long);
+  addText(u"DA001008", in.cover.phone, PairForm::Left);
+  addText(u"DA001009", in.cover.email, PairForm::Long);
+  addText(u"DA001010", in.cover.activityCode, PairForm::Left);
+  addText(u"DA001011", in.cover.officeCode, PairForm::Left);
+  common.certificationDate = dateDigits(in.cover.certificationDate.trimmed());
   return common;
 }
 
@@ -238,15 +231,15 @@ void addText(FixedRecord& record, QStringView fieldCode, const QString& text, Pa
 void recordD(FixedRecord& d, const CuEdition& edition, const FileCommon& common, const CuFileInput& in,
              const CuPayeeRow& row, int n) {
   payeeRecord(d, u'D', common, row, n);
-  if (in.kind == CuCommunicationKind::Ordinary) {
+  if (in.cover.kind() == CuCommunicationKind::Ordinary) {
     d.putNumber(47, 17, 0);
     d.putNumber(64, 6, 0);
   } else {
-    d.put(47, 17, in.protocol.trimmed(), FieldAlign::Zeros);
-    d.put(64, 6, in.progressive.trimmed(), FieldAlign::Zeros);
+    d.put(47, 17, in.cover.protocol.trimmed(), FieldAlign::Zeros);
+    d.put(64, 6, in.cover.progressive.trimmed(), FieldAlign::Zeros);
   }
-  d.put(84, 1, in.kind == CuCommunicationKind::Cancellation   ? u"A"
-               : in.kind == CuCommunicationKind::Substitution ? u"S"
+  d.put(84, 1, in.cover.kind() == CuCommunicationKind::Cancellation   ? u"A"
+               : in.cover.kind() == CuCommunicationKind::Substitution ? u"S"
                                                                : u"");
   d.put(89, 1, u"1");
 
@@ -321,32 +314,32 @@ void composeCu(CuEditionId editionId, const CuFileInput& in, const std::function
   FixedRecord a(u'A');
   a.put(16, 5, edition.supplyCode);
   a.put(21, 2, intermediary ? QStringLiteral("10") : QStringLiteral("01"));
-  a.put(23, 16, code(intermediary ? in.intermediaryFiscalCode : in.agentFiscalCode));
+  a.put(23, 16, code(intermediary ? in.cover.intermediaryFiscalCode : in.cover.fiscalCode));
   write(a);
 
   FixedRecord b(u'B');
-  b.put(2, 16, code(in.agentFiscalCode));
+  b.put(2, 16, code(in.cover.fiscalCode));
   b.put(18, 8, QStringLiteral("00000001"));
   b.put(91, 1, cancellation(in) ? QStringLiteral("1") : QStringLiteral("0"));
-  b.put(92, 1, in.kind == CuCommunicationKind::Substitution ? QStringLiteral("1") : QStringLiteral("0"));
-  b.put(93, 24, upper(in.surname));
-  b.put(117, 20, upper(in.firstName));
-  b.put(137, 60, upper(in.denomination));
-  b.put(197, 100, upper(in.email));
-  b.put(297, 12, upper(in.telephone));
-  b.put(321, 16, code(in.representativeFiscalCode));
+  b.put(92, 1, in.cover.kind() == CuCommunicationKind::Substitution ? QStringLiteral("1") : QStringLiteral("0"));
+  b.put(93, 24, upper(in.cover.surname));
+  b.put(117, 20, upper(in.cover.firstName));
+  b.put(137, 60, upper(in.cover.name));
+  b.put(197, 100, upper(in.cover.email));
+  b.put(297, 12, upper(in.cover.phone));
+  b.put(321, 16, code(in.cover.representativeFiscalCode));
   const QString role = in.representativeRole.left(2);
   b.put(337, 2, role.trimmed().isEmpty() ? QStringLiteral("00") : upper(role));
-  b.put(339, 24, upper(in.representativeSurname));
-  b.put(363, 20, upper(in.representativeFirstName));
-  const QString company = code(in.companyFiscalCode);
+  b.put(339, 24, upper(in.cover.representativeSurname));
+  b.put(363, 20, upper(in.cover.representativeFirstName));
+  const QString company = code(in.cover.representativeCompanyCode);
   b.put(383, 11, company.isEmpty() ? QStringLiteral("00000000000") : company);
   b.putNumber(394, 8, 0);
   b.putNumber(402, 8, rows);
   b.put(410, 2, QStringLiteral("01"));
-  b.put(412, 16, intermediary ? code(in.intermediaryFiscalCode) : QString());
-  b.put(428, 1, intermediary ? QString::number(in.commitmentKind) : QStringLiteral("0"));
-  b.put(429, 8, intermediary ? dateDigits(in.commitmentDate.trimmed()) : QStringLiteral("00000000"));
+  b.put(412, 16, intermediary ? code(in.cover.intermediaryFiscalCode) : QString());
+  b.put(428, 1, intermediary ? QString::number(commitmentKind(in)) : QStringLiteral("0"));
+  b.put(429, 8, intermediary ? dateDigits(in.cover.commitmentDate.trimmed()) : QStringLiteral("00000000"));
   b.put(437, 1, intermediary ? QStringLiteral("1") : QStringLiteral("0"));
   write(b);
 
@@ -383,6 +376,6 @@ QByteArray composeCuFile(CuEditionId edition, const CuFileInput& input) {
   return bytes;
 }
 
-QString cuFileName(const CuFileInput& input) { return code(input.agentFiscalCode) + QStringLiteral(".cur"); }
+QString cuFileName(const CuFileInput& input) { return code(input.cover.fiscalCode) + QStringLiteral(".cur"); }
 
 } // namespace zenfo

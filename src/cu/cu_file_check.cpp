@@ -1,8 +1,7 @@
 #include "cu/cu_file_check.h"
 
 #include "common/ansi_text.h"
-#include "common/fixed_record.h"
-#include "common/telematic_checks.h"
+#include "common/telematic/fixed_record.h"
 
 
 #include <algorithm>
@@ -52,15 +51,7 @@ const Column kRecordZ[] = {
 };
 
 // The pairs of the D and H records, in the order they must come.
-enum class Form {
-  Left,        // text from the first column
-  Long,        // text, possibly followed by one "+" continuation
-  Right,       // text ending in the last column
-  Date,        // eight blanks and ddmmyyyy
-  Amount,      // "###0.00" right-aligned
-  Check,       // fifteen blanks and "1"
-  FiscalCode,  // a right code from the first column
-};
+using Form = PairValueForm;
 
 struct PairRule {
   QString code;
@@ -71,29 +62,29 @@ struct PairRule {
 QList<PairRule> pairsOfD(CuEditionId edition) {
   QList<PairRule> rules = {
       {"DA001001", Form::FiscalCode, true}, {"DA001002", Form::Long}, {"DA001002", Form::Long},
-      {"DA001003", Form::Long}, {"DA001004", Form::Long}, {"DA001005", Form::Left},
-      {"DA001006", Form::Left}, {"DA001007", Form::Long}, {"DA001008", Form::Left},
-      {"DA001009", Form::Long}, {"DA001010", Form::Left}, {"DA001011", Form::Left},
+      {"DA001003", Form::Long}, {"DA001004", Form::Long}, {"DA001005", Form::Text},
+      {"DA001006", Form::Text}, {"DA001007", Form::Long}, {"DA001008", Form::Text},
+      {"DA001009", Form::Long}, {"DA001010", Form::Text}, {"DA001011", Form::Text},
       {"DA002001", Form::FiscalCode}, {"DA002002", Form::Long}, {"DA002003", Form::Long},
-      {"DA002004", Form::Left}, {"DA002005", Form::Date}, {"DA002006", Form::Long},
-      {"DA002007", Form::Left}, {"DA002008", Form::Left}, {"DA002009", Form::Right},
-      {"DA002020", Form::Long}, {"DA002021", Form::Left}, {"DA002022", Form::Left},
-      {"DA002023", Form::Long}, {"DA002024", Form::Left}, {"DA002025", Form::Left},
-      {"DA002030", Form::FiscalCode}, {"DA002040", Form::Left}, {"DA002041", Form::Long},
+      {"DA002004", Form::Text}, {"DA002005", Form::Date}, {"DA002006", Form::Long},
+      {"DA002007", Form::Text}, {"DA002008", Form::Text}, {"DA002009", Form::RightText},
+      {"DA002020", Form::Long}, {"DA002021", Form::Text}, {"DA002022", Form::Text},
+      {"DA002023", Form::Long}, {"DA002024", Form::Text}, {"DA002025", Form::Text},
+      {"DA002030", Form::FiscalCode}, {"DA002040", Form::Text}, {"DA002041", Form::Long},
       {"DA002042", Form::Long},
   };
-  rules.append({edition == CuEditionId::Cu2015 ? "DA002043" : "DA002044", Form::Right});
+  rules.append({edition == CuEditionId::Cu2015 ? "DA002043" : "DA002044", Form::RightText});
   rules.append({"DA003001", Form::Date, true});
-  rules.append({"DA003002", Form::Check, true});
+  rules.append({"DA003002", Form::Flag, true});
   return rules;
 }
 
 QList<PairRule> pairsOfH(CuEditionId edition) {
-  QList<PairRule> rules = {{"AU001001", Form::Left}, {"AU001002", Form::Right}, {"AU001003", Form::Check}};
+  QList<PairRule> rules = {{"AU001001", Form::Text}, {"AU001002", Form::RightText}, {"AU001003", Form::Flag}};
   const int last = edition == CuEditionId::Cu2015 ? 23 : 21;
   for (int field = 4; field <= last; ++field)
     rules.append({QStringLiteral("AU001%1").arg(field, 3, 10, QChar(u'0')),
-                  field == 6 ? Form::Right : Form::Amount});
+                  field == 6 ? Form::RightText : Form::DecimalAmount});
   return rules;
 }
 
@@ -113,7 +104,6 @@ class Checker {
     checker_.checkFields(line, text, begin, end, supplyCode(edition_));
   }
   void checkPairs(int line, QStringView text, const QList<PairRule>& rules);
-  bool checkValue(int line, int column, QStringView value, Form form);
   void checkSequence(const QList<QByteArrayView>& records);
   QStringView field(QStringView text, int column, int width) const { return recordColumnsView(text, column, width); }
 
@@ -122,30 +112,6 @@ class Checker {
   QList<PairRule> pairsH_;
   FixedFileChecker checker_;
 };
-
-// "###0.00" right-aligned: blanks, then "0" or digits not starting with 0, a comma, two digits.
-bool isAmountValue(QStringView value) {
-  const qsizetype start = std::find_if(value.begin(), value.end(), [](QChar c) { return c != u' '; }) - value.begin();
-  const QStringView amount = value.mid(start);
-  if (amount.size() < 4 || amount[amount.size() - 3] != u',') return false;
-  const QStringView whole = amount.first(amount.size() - 3);
-  return isDigitsText(whole) && (whole.size() == 1 || whole.front() != u'0') && isDigitsText(amount.last(2));
-}
-
-bool Checker::checkValue(int line, int column, QStringView value, Form form) {
-  bool right = true;
-  switch (form) {
-    case Form::Left:
-    case Form::Long: right = isLeftAligned(value); break;
-    case Form::Right: right = !value.isEmpty() && value.back() != u' ' && !isBlankText(value); break;
-    case Form::Date: right = isBlankText(value.left(8)) && isRealDateDigits(value.mid(8)); break;
-    case Form::Amount: right = isAmountValue(value); break;
-    case Form::Check: right = value == QString(15, u' ') + u'1'; break;
-    case Form::FiscalCode: right = isLeftAligned(value) && telematicFiscalCodeMotivo(value.toString()).isEmpty(); break;
-  }
-  if (!right) find(line, column + PairCodeWidth, QStringLiteral("valore non ammesso \"%1\"").arg(value));
-  return right;
-}
 
 void Checker::checkPairs(int line, QStringView text, const QList<PairRule>& rules) {
   int next = 0;  // the first rule a new field may take
@@ -180,7 +146,7 @@ void Checker::checkPairs(int line, QStringView text, const QList<PairRule>& rule
       find(line, column, QStringLiteral("continuazione senza il suo campo"));
       return;
     }
-    checkValue(line, column, pair.value, rule.form);
+    checker_.checkPairValue(line, column, pair.value, rule.form);
     seen << rule.code;
     previous = &rule;
     previousContinued = false;

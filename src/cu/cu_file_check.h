@@ -4,7 +4,7 @@
 // writer shows here instead of reaching the agency.
 #pragma once
 
-#include "common/fixed_file_check.h"
+#include "common/telematic/fixed_file_check.h"
 #include "cu/cu_edition_id.h"
 
 #include <QByteArray>

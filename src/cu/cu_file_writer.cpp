@@ -2,9 +2,9 @@
 
 #include "common/globals.h"
 #include "common/message.h"
-#include "common/telematic_file.h"
-#include "cu/cu_file_check.h"
+#include "common/telematic/telematic_file.h"
 #include "cu/cu_edition.h"
+#include "cu/cu_file_check.h"
 
 #include <QDir>
 #include <QFileInfo>

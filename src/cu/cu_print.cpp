@@ -1,9 +1,9 @@
 #include "cu/cu_print.h"
 
-#include "common/fixed_record.h"
 #include "common/numbers.h"
-#include "common/report/model_values.h"
-#include "common/report/telematic_print.h"
+#include "common/telematic/fixed_record.h"
+#include "common/telematic/model_values.h"
+#include "common/telematic/telematic_print.h"
 #include "cu/cu_edition.h"
 
 #include <map>
@@ -84,8 +84,8 @@ CuPageTable coverTable(CuEditionId edition) {
       slice(428, 1, 185, 140, F::Plain, "Impegno", 1),
   };
   t.fixed[11].skipWhen = QStringLiteral("00000000000");
-  t.fixed[16].onlyAboveZero = true;
-  t.fixed[17].onlyAboveZero = true;
+  t.fixed[16].condition = PlaceCondition::IfAboveZero;
+  t.fixed[17].condition = PlaceCondition::IfAboveZero;
   return t;
 }
 
@@ -183,8 +183,7 @@ CuPageTable selfEmploymentTable(CuEditionId edition, CuModel model) {
 }
 
 void place(ModelPages& pages, const CuPagePlace& p, const QString& text) {
-  if (p.onlyAboveZero && numericValueOf(text) <= 0) return;
-  if (!p.skipWhen.isEmpty() && text == p.skipWhen) return;
+  if (!p.printsValue(text)) return;
   const QString printed = formatCuValue(p.form, text);
   if (isBlank(printed)) return;
   pages.placeText(p.xMm, p.yMm, printed);

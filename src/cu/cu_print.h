@@ -4,8 +4,9 @@
 // apart from any printer.
 #pragma once
 
-#include "common/fixed_record.h"
-#include "common/report/model_pages.h"
+#include "common/telematic/fixed_record.h"
+#include "common/telematic/model_page_place.h"
+#include "common/telematic/model_pages.h"
 #include "cu/cu_edition_id.h"
 
 #include <QByteArray>
@@ -46,21 +47,8 @@ using CuPrintPair = JoinedPair;
 QList<CuPrintPair> walkCuPairs(QStringView line,
                                const std::function<bool(const QString& section, const QString& field)>& joined);
 
-// One place of a page table.
-struct CuPagePlace {
-  int column = 0;      // a fixed slice of the record (cover page, page headers) ...
-  int width = 0;
-  QString section;     // ... or the pair of this section and field
-  QString field;
-  double xMm = 0;
-  double yMm = 0;
-  CuValueForm form = CuValueForm::Plain;
-  bool joined = false;
-  bool onlyAboveZero = false;  // printed only when the value's number is above zero
-  QString skipWhen;            // a value printing nothing
-  QString caption;             // the box's caption on the page picture
-  int characters = 16;         // the widest value the box takes
-};
+// One place of a page table: a fixed slice of the record (cover page, page headers) or a pair.
+using CuPagePlace = ModelPagePlace<CuValueForm>;
 
 struct CuPageTable {
   QString picture;           // id of the page's picture, edition and model included

@@ -3,7 +3,7 @@
 // these cells out in records; the validator keeps tables of its own.
 #pragma once
 
-#include "common/fixed_record.h"
+#include "common/telematic/fixed_record.h"
 #include "spesometro/working_row.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #include "spesometro/spesometro_file.h"
 
 #include "common/dates.h"
-#include "common/fixed_record.h"
+#include "common/telematic/fixed_record.h"
 #include "spesometro/spesometro_cells.h"
 
 namespace zenfo {

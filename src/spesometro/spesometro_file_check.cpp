@@ -47,15 +47,7 @@ const FixedField kRecordZ[] = {
 };
 
 // The value forms of the quadri's cells.
-enum class Form {
-  Text,   // from the first column
-  Long,   // text, possibly followed by one "+" continuation of the same code
-  Amount, // digits ending in the last column
-  Date,   // eight blanks and ddmmyyyy
-  Flag,   // fifteen blanks and "1"
-  Code,   // a letter "A" to "E", then blanks
-  State,  // text ending in the last column
-};
+using Form = PairValueForm;
 
 struct Cell {
   int field;
@@ -72,27 +64,27 @@ struct QuadroTable {
 
 std::vector<Cell> foreignParty(bool sales) {
   std::vector<Cell> cells = {{1, Form::Long},  {2, Form::Long},  {3, Form::Date}, {4, Form::Long},
-                             {5, Form::Text},  {6, Form::State}, {7, Form::Long}, {8, Form::Long},
-                             {9, Form::State}, {10, Form::Long}};
-  if (sales) cells.insert(cells.end(), {{12, Form::Date}, {13, Form::Text}, {14, Form::Code}});
+                             {5, Form::Text},  {6, Form::RightText}, {7, Form::Long}, {8, Form::Long},
+                             {9, Form::RightText}, {10, Form::Long}};
+  if (sales) cells.insert(cells.end(), {{12, Form::Date}, {13, Form::Text}, {14, Form::LetterAToE}});
   else cells.insert(cells.end(), {{11, Form::Text}, {13, Form::Date}, {14, Form::Text}});
-  cells.insert(cells.end(), {{15, Form::Amount}, {16, Form::Amount}, {17, Form::Flag, false, 15}});
+  cells.insert(cells.end(), {{15, Form::WholeAmount}, {16, Form::WholeAmount}, {17, Form::Flag, false, 15}});
   return cells;
 }
 
 const std::vector<QuadroTable>& quadri() {
   static const std::vector<QuadroTable> tables = {
       {"FE", 6,
-       {{1, Form::Text, true}, {2, Form::Text}, {4, Form::Flag}, {5, Form::Code}, {6, Form::Flag},
-        {8, Form::Date}, {9, Form::Text, true}, {10, Form::Amount}, {11, Form::Amount}, {12, Form::Flag, false, 10}}},
+       {{1, Form::Text, true}, {2, Form::Text}, {4, Form::Flag}, {5, Form::LetterAToE}, {6, Form::Flag},
+        {8, Form::Date}, {9, Form::Text, true}, {10, Form::WholeAmount}, {11, Form::WholeAmount}, {12, Form::Flag, false, 10}}},
       {"FR", 6,
        {{1, Form::Text, true}, {2, Form::Flag}, {4, Form::Date}, {5, Form::Flag}, {6, Form::Flag},
-        {7, Form::Flag}, {8, Form::Amount}, {9, Form::Amount}, {10, Form::Flag, false, 8}}},
+        {7, Form::Flag}, {8, Form::WholeAmount}, {9, Form::WholeAmount}, {10, Form::Flag, false, 8}}},
       {"NE", 10,
-       {{1, Form::Text, true}, {2, Form::Text}, {4, Form::Date}, {5, Form::Text, true}, {6, Form::Amount},
-        {7, Form::Amount}, {8, Form::Flag, false, 6}}},
-      {"NR", 10, {{1, Form::Text, true}, {3, Form::Date}, {4, Form::Amount}, {5, Form::Amount}, {6, Form::Flag, false, 4}}},
-      {"DF", 10, {{1, Form::Text}, {2, Form::Date}, {3, Form::Amount}, {4, Form::Code}, {5, Form::Flag, false, 3}}},
+       {{1, Form::Text, true}, {2, Form::Text}, {4, Form::Date}, {5, Form::Text, true}, {6, Form::WholeAmount},
+        {7, Form::WholeAmount}, {8, Form::Flag, false, 6}}},
+      {"NR", 10, {{1, Form::Text, true}, {3, Form::Date}, {4, Form::WholeAmount}, {5, Form::WholeAmount}, {6, Form::Flag, false, 4}}},
+      {"DF", 10, {{1, Form::Text}, {2, Form::Date}, {3, Form::WholeAmount}, {4, Form::LetterAToE}, {5, Form::Flag, false, 3}}},
       {"FN", 3, foreignParty(true)},
       {"SE", 3, foreignParty(false)},
   };
@@ -123,23 +115,6 @@ int firstFilledColumn(QStringView text, int column) {
   for (int c = column; c <= FixedRecordDataColumns && c <= text.size(); ++c)
     if (text.at(c - 1) != u' ') return c;
   return 0;
-}
-
-bool rightValue(QStringView value, Form form) {
-  switch (form) {
-    case Form::Text:
-    case Form::Long: return isLeftAligned(value);
-    case Form::Amount: {
-      const QStringView digits = value.trimmed();
-      return value.size() == PairValueWidth && isDigitsText(digits) && value.endsWith(digits);
-    }
-    case Form::Date: return isBlankText(value.left(8)) && isRealDateDigits(value.mid(8));
-    case Form::Flag: return value.size() == PairValueWidth && isBlankText(value.left(15)) && value.back() == u'1';
-    case Form::Code:
-      return value.size() == PairValueWidth && value.front() >= u'A' && value.front() <= u'E' && isBlankText(value.mid(1));
-    case Form::State: return !isBlankText(value) && value.back() != u' ';
-  }
-  return false;
 }
 
 class Checker {
@@ -276,9 +251,8 @@ void Checker::recordD(int line, QStringView d) {
       ended = true;
       break;
     }
-    if (!rightValue(pair.value, cell->form))
-      find(line, column + PairCodeWidth, QStringLiteral("valore non ammesso \"%1\"").arg(pair.value));
-    if (cell->form == Form::Amount && isDigitsText(pair.value.trimmed())) amounts[size_t(f)] = pair.value.trimmed().toLongLong();
+    checker_.checkPairValue(line, column, pair.value, cell->form);
+    if (cell->form == Form::WholeAmount && isDigitsText(pair.value.trimmed())) amounts[size_t(f)] = pair.value.trimmed().toLongLong();
     if (cell->amountField && amounts[size_t(cell->amountField)] <= 999999)
       find(line, column, QStringLiteral("segnale oltre 999.999 senza un tale importo"));
     if (cell->keepsCase) keepCase.append({column + PairCodeWidth, column + PairWidth - 1});

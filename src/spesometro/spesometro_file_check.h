@@ -4,7 +4,7 @@
 // agency.
 #pragma once
 
-#include "common/fixed_file_check.h"
+#include "common/telematic/fixed_file_check.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,7 +1,7 @@
 #include "spesometro/spesometro_file_writer.h"
 
 #include "common/globals.h"
-#include "common/telematic_file.h"
+#include "common/telematic/telematic_file.h"
 #include "spesometro/spesometro_file_check.h"
 
 namespace zenfo {

@@ -3,7 +3,8 @@
 #include "spesometro/spesometro_file.h"
 
 #include "common/dates.h"
-#include "common/telematic_checks.h"
+#include "common/telematic/cover_texts.h"
+#include "common/telematic/telematic_checks.h"
 #include "spesometro/spesometro_cells.h"
 #include "spesometro/working_list.h"
 
@@ -50,13 +51,8 @@ Outcome checkRequired(const Cover& c, int commitment) {
   return Outcome::success();
 }
 
-struct CoverField {
-  Member value;
-  const char* label;
-};
-
 // Every cover text the file may carry, with the caption it stands beside.
-const CoverField kCoverFields[] = {
+const CoverText<Cover> kCoverFields[] = {
     {&Cover::fiscalCode, "Codice fiscale"},
     {&Cover::vatNumber, "Partita IVA"},
     {&Cover::companyName, "Ragione sociale"},
@@ -84,12 +80,6 @@ const CoverField kCoverFields[] = {
     {&Cover::declarantBirthTown, "Comune nasc. del dichiarante"},
     {&Cover::declarantBirthProvince, "Prov. di nascita del dichiarante"},
 };
-
-QString labelOf(Member value) {
-  for (const CoverField& field : kCoverFields)
-    if (field.value == value) return QString::fromUtf8(field.label);
-  return {};
-}
 
 // Whether the file takes the field under the choices made: the other person kind's fields, the
 // protocols of an ordinary communication and the blocks not chosen are left as they stand.
@@ -139,11 +129,9 @@ Outcome checkCover(const SpesometroInput& in) {
   };
   for (const Check& check : checks)
     if (check.applies && !check.motivo.isEmpty())
-      return refuse(telematicFieldRefusal(labelOf(check.value), check.motivo));
-  for (const CoverField& field : kCoverFields)
-    if (filled(field.value) && isWritten(c, field.value))
-      if (QString m = telematicTextMotivo(c.*field.value); !m.isEmpty())
-        return refuse(telematicFieldRefusal(labelOf(field.value), m));
+      return refuse(telematicFieldRefusal(coverTextLabel<Cover>(kCoverFields, check.value), check.motivo));
+  const auto written = [&](Member value) { return filled(value) && isWritten(c, value); };
+  if (QString refusal = coverTextsRefusal<Cover>(c, kCoverFields, written); !refusal.isEmpty()) return refuse(refusal);
   return Outcome::success();
 }
 

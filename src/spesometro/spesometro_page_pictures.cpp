@@ -23,7 +23,7 @@ RuledPage spesometroRuledPage(SpesometroPage page) {
   }
   for (const SpesometroPlace& p : table.places) {
     if (p.caption.isEmpty()) continue;
-    ruled.addValueBox(p.boxLeftMm(), p.yMm, p.characters, p.caption);
+    ruled.addValueBox(boxLeftMm(p), p.yMm, p.characters, p.caption);
   }
   return ruled;
 }

@@ -1,10 +1,10 @@
 #include "spesometro/spesometro_print.h"
 
-#include "common/fixed_record.h"
 #include "common/numbers.h"
-#include "common/report/model_values.h"
 #include "common/report/ruled_page.h"
-#include "common/report/telematic_print.h"
+#include "common/telematic/fixed_record.h"
+#include "common/telematic/model_values.h"
+#include "common/telematic/telematic_print.h"
 
 #include <QHash>
 
@@ -16,7 +16,7 @@ namespace zenfo {
 namespace {
 
 using R = SpesometroRule;
-using C = SpesometroCondition;
+using C = PlaceCondition;
 
 // Widest values a box shows: amounts up to hundreds of millions, counts up to nine digits.
 constexpr int AmountDigitsShown = 11;  // "999.999.999"
@@ -51,11 +51,11 @@ int shownCharacters(R rule, int width) {
 // text or a spread code gets the room the model leaves it.
 void fitToRoom(QList<SpesometroPlace>& places) {
   for (SpesometroPlace& p : places) {
-    if (isRightAligned(p.rule)) continue;
+    if (isRightAligned(p.form)) continue;
     double limit = RightEdgeMm;
     for (const SpesometroPlace& other : places)
-      if (&other != &p && qAbs(other.yMm - p.yMm) < 3 && other.boxLeftMm() > p.xMm)
-        limit = qMin(limit, other.boxLeftMm() - BoxGapMm);
+      if (&other != &p && qAbs(other.yMm - p.yMm) < 3 && boxLeftMm(other) > p.xMm)
+        limit = qMin(limit, boxLeftMm(other) - BoxGapMm);
     p.characters = qMax(1, qMin(p.characters, int((limit - p.xMm) / ModelFontCharWidthMm)));
   }
 }
@@ -66,7 +66,7 @@ SpesometroPlace slice(int column, int width, double x, double y, R rule, const c
   p.width = width;
   p.xMm = x;
   p.yMm = y;
-  p.rule = rule;
+  p.form = rule;
   p.condition = condition;
   p.caption = QString::fromUtf8(caption);
   p.characters = shownCharacters(rule, width);
@@ -110,13 +110,13 @@ SpesometroPageTable quadroTable(int member, const char* title, const QList<Field
     double top = 1e9, bottom = 0;
     for (const FieldSpec& f : fields) {
       SpesometroPlace p;
-      p.row = QString::fromLatin1(row.row);
+      p.section = QString::fromLatin1(row.row);
       p.field = QString::fromLatin1(f.field);
       p.xMm = f.x;
       p.yMm = row.lines.at(f.line - 'A');
       for (const Offset& o : offsets)
-        if (p.row == QLatin1String(o.row) && p.field == QLatin1String(o.field)) p.yMm = o.y;
-      p.rule = f.rule;
+        if (p.section == QLatin1String(o.row) && p.field == QLatin1String(o.field)) p.yMm = o.y;
+      p.form = f.rule;
       p.caption = QStringLiteral("%1 %2").arg(p.field.toInt()).arg(QString::fromUtf8(f.caption));
       p.characters = shownCharacters(f.rule, 16);
       top = qMin(top, p.yMm);
@@ -396,16 +396,16 @@ SpesometroPageTable summaryTable() {
   t.title = QStringLiteral("Quadro TA - Riepilogo");
   for (const Cell& c : cells) {
     SpesometroPlace p;
-    p.row = QString::fromLatin1(c.row);
+    p.section = QString::fromLatin1(c.row);
     p.field = QString::fromLatin1(c.field);
     p.xMm = c.x;
     p.yMm = c.y;
-    p.rule = R::Count;
+    p.form = R::Count;
     p.caption = QString::fromUtf8(c.caption);
     p.characters = shownCharacters(R::Count, 16);
     t.places.append(p);
-    if (t.bands.isEmpty() || t.bands.last().caption != QStringLiteral("TA") + p.row)
-      t.bands.append({c.y - 3, c.y + 5, QStringLiteral("TA") + p.row});
+    if (t.bands.isEmpty() || t.bands.last().caption != QStringLiteral("TA") + p.section)
+      t.bands.append({c.y - 3, c.y + 5, QStringLiteral("TA") + p.section});
   }
   return t;
 }
@@ -443,7 +443,7 @@ int cellKey(QStringView row, QStringView field) {
 using CellPlaces = QHash<int, const SpesometroPlace*>;
 
 void addCells(CellPlaces& cells, SpesometroPage page) {
-  for (const SpesometroPlace& p : spesometroPageTable(page).places) cells.insert(cellKey(p.row, p.field), &p);
+  for (const SpesometroPlace& p : spesometroPageTable(page).places) cells.insert(cellKey(p.section, p.field), &p);
 }
 
 const CellPlaces& cellPlaces(SpesometroPage page) {
@@ -454,15 +454,6 @@ const CellPlaces& cellPlaces(SpesometroPage page) {
     return out;
   }();
   return all.at(page);
-}
-
-bool conditionHolds(C condition, QStringView value) {
-  switch (condition) {
-    case C::Always: return true;
-    case C::IfNotZero: return numericValueOf(value) != 0;
-    case C::IfAboveZero: return numericValueOf(value) > 0;
-  }
-  return true;
 }
 
 // The text printed for a value under `rule`, from a view into the record: only the text that
@@ -486,11 +477,11 @@ QString formatValue(R rule, QStringView value, QStringView mark) {
 }
 
 void place(ModelPages& pages, const SpesometroPlace& p, QStringView value) {
-  if (!conditionHolds(p.condition, value)) return;
-  const QString printed = formatValue(p.rule, value, p.mark);
+  if (!p.printsValue(value)) return;
+  const QString printed = formatValue(p.form, value, p.mark);
   if (QStringView(printed).trimmed().isEmpty()) return;
   // A right-aligned value wider than its width keeps its right edge and starts further left.
-  const int over = isRightAligned(p.rule) ? qMax(0, int(printed.size()) - spesometroRuleWidth(p.rule)) : 0;
+  const int over = isRightAligned(p.form) ? qMax(0, int(printed.size()) - spesometroRuleWidth(p.form)) : 0;
   pages.placeText(p.xMm - over * ModelFontCharWidthMm, p.yMm, printed);
 }
 
@@ -524,7 +515,7 @@ void printCells(ModelPages& pages, SpesometroPage page, QStringView line) {
   bool tenthRowPage = false;
   const auto joined = [&](QStringView row, QStringView field) {
     const SpesometroPlace* p = find(row, field);
-    return p && p->rule == R::LongText;
+    return p && p->form == R::LongText;
   };
   walkJoinedPairs(line, joined, [&](const JoinedPairView& cell) {
     if (page == SpesometroPage::NE && !tenthRowPage && cell.section == u"010") {
@@ -582,8 +573,8 @@ QString formatSpesometroValue(SpesometroRule rule, const QString& value, const Q
   return formatValue(rule, value, mark);
 }
 
-double SpesometroPlace::boxLeftMm() const {
-  return xMm + qMax(0, spesometroRuleWidth(rule) - characters) * ModelFontCharWidthMm;
+double boxLeftMm(const SpesometroPlace& place) {
+  return place.xMm + qMax(0, spesometroRuleWidth(place.form) - place.characters) * ModelFontCharWidthMm;
 }
 
 const SpesometroPageTable& spesometroPageTable(SpesometroPage page) {

@@ -4,7 +4,8 @@
 // placed over it. Composed as model pages (model_pages.h), apart from any printer.
 #pragma once
 
-#include "common/report/model_pages.h"
+#include "common/telematic/model_page_place.h"
+#include "common/telematic/model_pages.h"
 
 #include <QByteArray>
 #include <QList>
@@ -40,32 +41,18 @@ enum class SpesometroRule {
   LongText,      // as it stands after its continuation is joined
 };
 
-// Whether a value is printed, by its numeric value.
-enum class SpesometroCondition { Always, IfNotZero, IfAboveZero };
-
 // The text printed for a value under `rule` (`mark` for Mark); blank when nothing shows. The
 // right-aligned rules never cut a wider value: it comes back whole, longer than its width.
 QString formatSpesometroValue(SpesometroRule rule, const QString& value, const QString& mark = QStringLiteral("1"));
 // The characters a right-aligned rule fills; 0 for the others.
 int spesometroRuleWidth(SpesometroRule rule);
 
-// One place of a page table.
-struct SpesometroPlace {
-  int column = 0;   // the cover: a slice of record B ...
-  int width = 0;
-  QString row;      // ... the quadro pages: the cell of this row and field
-  QString field;
-  double xMm = 0;
-  double yMm = 0;
-  SpesometroRule rule = SpesometroRule::AsIs;
-  QString mark = QStringLiteral("1");
-  SpesometroCondition condition = SpesometroCondition::Always;
-  QString caption;     // the box's caption on the page picture; empty: no box of its own
-  int characters = 0;  // the widest value the box shows
+// One place of a page table: the cover's places are slices of record B, the quadro pages' the
+// cells of a row (`section`) and field.
+using SpesometroPlace = ModelPagePlace<SpesometroRule>;
 
-  // Where the box of the value begins: a right-aligned value shows at the right of its width.
-  double boxLeftMm() const;
-};
+// Where the box of the place's value begins: a right-aligned value shows at the right of its width.
+double boxLeftMm(const SpesometroPlace& place);
 
 // A band of the page picture: a row of a quadro or a section of the cover.
 struct SpesometroBand {

@@ -1,5 +1,6 @@
-#include "common/fixed_record.h"
-#include "common/telematic_checks.h"
+#include "common/telematic/fixed_file_check.h"
+#include "common/telematic/fixed_record.h"
+#include "common/telematic/telematic_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -209,6 +210,44 @@ TEST(TelematicChecks, DatesDigitsAmountsAndTexts) {
 
   EXPECT_EQ(telematicFieldRefusal(QStringLiteral("Data impegno"), wrongDate),
             QStringLiteral("Il campo \"Data impegno\" non è valido (data errata). Il file non viene generato."));
+}
+
+// The forms both validators judge a pair's 16-character value by: for each, a value it takes and
+// the near miss it refuses.
+TEST(FixedFileCheck, PairValueForms) {
+  using F = PairValueForm;
+  struct Case {
+    F form;
+    const char* value;
+    bool right;
+  };
+  const Case cases[] = {
+      {F::Text, "ROSSI           ", true},         {F::Text, " ROSSI          ", false},
+      {F::Long, "VIA GARIBALDI 11", true},         {F::Long, "                ", false},
+      {F::RightText, "              US", true},    {F::RightText, "US              ", false},
+      {F::RightText, "                ", false},   {F::Date, "        29022016", true},
+      {F::Date, "        29022015", false},        {F::Date, "29022016        ", false},
+      {F::Flag, "               1", true},         {F::Flag, "               0", false},
+      {F::Flag, "              1 ", false},        {F::DecimalAmount, "          100,00", true},
+      {F::DecimalAmount, "            0,50", true},  {F::DecimalAmount, "         0100,00", false},
+      {F::DecimalAmount, "          100.00", false}, {F::DecimalAmount, "            1500", false},
+      {F::WholeAmount, "            1500", true},    {F::WholeAmount, "           15,00", false},
+      {F::WholeAmount, "           1500 ", false},   {F::WholeAmount, "                ", false},
+      {F::FiscalCode, "BNCGVN70A01H501H", true},     {F::FiscalCode, "BNCGVN70A01H501A", false},
+      {F::FiscalCode, "00743110157     ", true},     {F::LetterAToE, "E               ", true},
+      {F::LetterAToE, "F               ", false},    {F::LetterAToE, "EE              ", false},
+  };
+  for (const Case& c : cases) {
+    const QString value = QString::fromLatin1(c.value);
+    ASSERT_EQ(value.size(), PairValueWidth) << c.value;
+    EXPECT_EQ(isPairValueOfForm(value, c.form), c.right) << int(c.form) << " [" << c.value << "]";
+  }
+
+  // A refused value is found at its own first column, after the pair's code.
+  FixedFileChecker checker;
+  EXPECT_TRUE(checker.checkPairValue(3, 114, u"               1", F::Flag));
+  EXPECT_FALSE(checker.checkPairValue(3, 90, u"  X             ", F::Text));
+  EXPECT_EQ(checker.findings(), (QList<FixedFileFinding>{{3, 98, QStringLiteral("valore non ammesso \"  X             \"")}}));
 }
 
 } // namespace

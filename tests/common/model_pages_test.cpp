@@ -1,7 +1,7 @@
 // Model pages composed apart from the printer, printed over pictures painted from ruled-page
 // descriptions.
-#include "common/report/model_pages.h"
 #include "common/report/ruled_page.h"
+#include "common/telematic/model_pages.h"
 #include "common/ui/report/model_page_printer.h"
 #include "common/ui/report/report_printer.h"
 #include "common/ui/report/ruled_page_painter.h"

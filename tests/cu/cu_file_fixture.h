@@ -12,6 +12,8 @@ namespace zenfo::test {
 QByteArray cuExpectedBytes(const QString& name);
 // The cover (".cug") and rows (".cu1") of `name` as the file writer's input.
 CuFileInput cuInputFromWorkFiles(const QString& name);
+// The cover's options as the window sets them for `kind`.
+void setKind(CuFileInput& in, CuCommunicationKind kind);
 // A small valid ordinary input: an agent, one payee with an amount.
 CuFileInput smallCuInput();
 

@@ -1,7 +1,7 @@
 // The certification's telematic file: the expected files worked out by hand, the checks before
 // writing, and the layout check finding single faults.
 #include "common/ansi_text.h"
-#include "common/fixed_record.h"
+#include "common/telematic/fixed_record.h"
 #include "cu/cu_file.h"
 #include "cu/cu_file_check.h"
 #include "cu_file_fixture.h"
@@ -185,13 +185,13 @@ TEST(CuFile, KindOfCommunicationAndIntermediarySetTheirColumns) {
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.kind));
     CuFileInput in = smallCuInput();
-    in.kind = c.kind;
-    in.protocol = QStringLiteral("123");
-    in.progressive = QStringLiteral("7");
+    setKind(in, c.kind);
+    in.cover.protocol = QStringLiteral("123");
+    in.cover.progressive = QStringLiteral("7");
     if (c.intermediary) {
-      in.intermediaryFiscalCode = QStringLiteral("12345678903");
-      in.commitmentKind = 1;
-      in.commitmentDate = QStringLiteral("10/02/2016");
+      in.cover.intermediaryFiscalCode = QStringLiteral("12345678903");
+      in.cover.commitment = 1;
+      in.cover.commitmentDate = QStringLiteral("10/02/2016");
     }
     ASSERT_TRUE(checkCuFileInput(CuEditionId::Cu2016, in).done());
     const QStringList lines = composeCuRecords(CuEditionId::Cu2016, in);
@@ -217,47 +217,47 @@ TEST(CuFile, ChecksRefuseInOrderWithTheirMessages) {
   const auto row0 = [](CuFileInput& in) -> CuPayeeRow& { return in.rows[0]; };
   const QString end = QStringLiteral(". Il file non viene generato.");
   const Case cases[] = {
-      {[](CuFileInput& in) { in.agentFiscalCode = QStringLiteral("   "); },
+      {[](CuFileInput& in) { in.cover.fiscalCode = QStringLiteral("   "); },
        QStringLiteral("Non è stato inserito il codice fiscale. Il file non viene generato.")},
-      {[](CuFileInput& in) { in.denomination.clear(); }, QStringLiteral("Non è stata inserita la denominazione")},
-      {[](CuFileInput& in) { in.intermediaryFiscalCode = QStringLiteral("12345678903"); in.commitmentDate = QStringLiteral("__/__/____"); },
+      {[](CuFileInput& in) { in.cover.name.clear(); }, QStringLiteral("Non è stata inserita la denominazione")},
+      {[](CuFileInput& in) { in.cover.intermediaryFiscalCode = QStringLiteral("12345678903"); in.cover.commitmentDate = QStringLiteral("__/__/____"); },
        QStringLiteral("Non è stata inserita la data dell'impegno")},
-      {[](CuFileInput& in) { in.intermediaryFiscalCode = QStringLiteral("12345678903"); in.commitmentDate = QStringLiteral("10/02/2016"); },
+      {[](CuFileInput& in) { in.cover.intermediaryFiscalCode = QStringLiteral("12345678903"); in.cover.commitmentDate = QStringLiteral("10/02/2016"); },
        QStringLiteral("Non è stato selezionato il tipo di impegno a trasmettere la dichiarazione")},
-      {[](CuFileInput& in) { in.certificationDate = QStringLiteral("__/__/____"); },
+      {[](CuFileInput& in) { in.cover.certificationDate = QStringLiteral("__/__/____"); },
        QStringLiteral("Non è stata inserita la data della certificazione")},
       {[](CuFileInput& in) { in.rows.clear(); }, QStringLiteral("Non è stato inserito nessun dato certificazione")},
-      {[](CuFileInput& in) { in.kind = CuCommunicationKind::Cancellation; in.rows.append(in.rows[0]); },
+      {[](CuFileInput& in) { setKind(in, CuCommunicationKind::Cancellation); in.rows.append(in.rows[0]); },
        QStringLiteral("In caso di annullamento deve essere inserito un solo mominativo corrispondente alla certificazione da annullare")},
-      {[](CuFileInput& in) { in.kind = CuCommunicationKind::Cancellation; in.progressive = QStringLiteral("1"); },
+      {[](CuFileInput& in) { setKind(in, CuCommunicationKind::Cancellation); in.cover.progressive = QStringLiteral("1"); },
        QStringLiteral("In caso di annullamento certificazione deve essere inserito il protocollo")},
-      {[](CuFileInput& in) { in.kind = CuCommunicationKind::Cancellation; in.protocol = QStringLiteral("1"); },
+      {[](CuFileInput& in) { setKind(in, CuCommunicationKind::Cancellation); in.cover.protocol = QStringLiteral("1"); },
        QStringLiteral("In caso di annullamento certificazione deve essere inserito il progressivo")},
-      {[](CuFileInput& in) { in.surname = QStringLiteral("ROSSI"); },
+      {[](CuFileInput& in) { in.cover.surname = QStringLiteral("ROSSI"); },
        QStringLiteral("Inserire la denominazione oppure il cognome e il nome del sostituto, non entrambi")},
-      {[](CuFileInput& in) { in.kind = CuCommunicationKind::Substitution; in.progressive = QStringLiteral("1"); },
+      {[](CuFileInput& in) { setKind(in, CuCommunicationKind::Substitution); in.cover.progressive = QStringLiteral("1"); },
        QStringLiteral("In caso di comunicazione sostitutiva deve essere inserito il protocollo")},
-      {[](CuFileInput& in) { in.kind = CuCommunicationKind::Substitution; in.protocol = QStringLiteral("1"); },
+      {[](CuFileInput& in) { setKind(in, CuCommunicationKind::Substitution); in.cover.protocol = QStringLiteral("1"); },
        QStringLiteral("In caso di comunicazione sostitutiva deve essere inserito il progressivo")},
-      {[](CuFileInput& in) { in.agentFiscalCode = QStringLiteral("00743110158"); },
+      {[](CuFileInput& in) { in.cover.fiscalCode = QStringLiteral("00743110158"); },
        QStringLiteral("Il campo \"Codice fiscale\" non è valido (codice fiscale errato)") + end},
-      {[](CuFileInput& in) { in.intermediaryFiscalCode = QStringLiteral("RSSMRA85T10A562T"); in.commitmentKind = 1;
-                             in.commitmentDate = QStringLiteral("10/02/2016"); },
+      {[](CuFileInput& in) { in.cover.intermediaryFiscalCode = QStringLiteral("RSSMRA85T10A562T"); in.cover.commitment = 1;
+                             in.cover.commitmentDate = QStringLiteral("10/02/2016"); },
        QStringLiteral("Il campo \"Codice fiscale intermediario\" non è valido (codice fiscale errato)") + end},
-      {[](CuFileInput& in) { in.representativeFiscalCode = QStringLiteral("RSSMRA85T10A56"); },
+      {[](CuFileInput& in) { in.cover.representativeFiscalCode = QStringLiteral("RSSMRA85T10A56"); },
        QStringLiteral("Il campo \"Codice fiscale del rappresentante\" non è valido (codice fiscale errato)") + end},
-      {[](CuFileInput& in) { in.companyFiscalCode = QStringLiteral("RSSMRA85T10A562S"); },
+      {[](CuFileInput& in) { in.cover.representativeCompanyCode = QStringLiteral("RSSMRA85T10A562S"); },
        QStringLiteral("Il campo \"Cod. fiscale società\" non è valido (partita IVA errata)") + end},
-      {[](CuFileInput& in) { in.kind = CuCommunicationKind::Substitution; in.protocol = QStringLiteral("123456789012345678");
-                             in.progressive = QStringLiteral("1"); },
+      {[](CuFileInput& in) { setKind(in, CuCommunicationKind::Substitution); in.cover.protocol = QStringLiteral("123456789012345678");
+                             in.cover.progressive = QStringLiteral("1"); },
        QStringLiteral("Il campo \"Protocollo della comunicazione da sostituire o annullare\" non è valido (solo cifre)") + end},
-      {[](CuFileInput& in) { in.kind = CuCommunicationKind::Cancellation; in.protocol = QStringLiteral("1");
-                             in.progressive = QStringLiteral("1234567"); },
+      {[](CuFileInput& in) { setKind(in, CuCommunicationKind::Cancellation); in.cover.protocol = QStringLiteral("1");
+                             in.cover.progressive = QStringLiteral("1234567"); },
        QStringLiteral("Il campo \"Progressivo attribuito  da sostituire o da annullare\" non è valido (solo cifre)") + end},
-      {[](CuFileInput& in) { in.intermediaryFiscalCode = QStringLiteral("12345678903"); in.commitmentKind = 2;
-                             in.commitmentDate = QStringLiteral("30/02/2016"); },
+      {[](CuFileInput& in) { in.cover.intermediaryFiscalCode = QStringLiteral("12345678903"); in.cover.commitment = 2;
+                             in.cover.commitmentDate = QStringLiteral("30/02/2016"); },
        QStringLiteral("Il campo \"Data impegno\" non è valido (data errata)") + end},
-      {[](CuFileInput& in) { in.certificationDate = QStringLiteral("28/02/2216"); },
+      {[](CuFileInput& in) { in.cover.certificationDate = QStringLiteral("28/02/2216"); },
        QStringLiteral("Il campo \"Data della certificazione\" non è valido (data errata)") + end},
       {[&](CuFileInput& in) { row0(in).cell(0).clear(); },
        QStringLiteral("Certificazione n. 1 (BIANCHI): il campo \"Cod. fiscale\" non è valido (codice fiscale errato)") + end},
@@ -271,7 +271,7 @@ TEST(CuFile, ChecksRefuseInOrderWithTheirMessages) {
        QStringLiteral("Certificazione n. 1 (BNCGVN70A01H501H): il campo \"Ammontare lordo corrisposto\" non è valido (importo errato)") + end},
       {[&](CuFileInput& in) { row0(in).cell(41) = QStringLiteral("99999999999999,99"); },
        QStringLiteral("Certificazione n. 1 (BNCGVN70A01H501H): il campo \"Spese rimborsate\" non è valido (importo errato)") + end},
-      {[](CuFileInput& in) { in.address = QStringLiteral("Ulica Łódzka"); },
+      {[](CuFileInput& in) { in.cover.address = QStringLiteral("Ulica Łódzka"); },
        QStringLiteral("Il campo \"Indirizzo\" non è valido (carattere non ammesso: Ł)") + end},
       {[&](CuFileInput& in) { row0(in).cell(5) = QStringLiteral("ROMA\tEUR"); },
        QStringLiteral("Certificazione n. 1 (BNCGVN70A01H501H): il campo \"Comune\" non è valido (carattere non ammesso: U+0009)") + end},

@@ -66,7 +66,7 @@ TEST_F(CuFileWriterTest, RefusalsAndFailuresLeaveTheExistingFileAsItWas) {
 
   // A refusal asks nothing.
   CuFileInput refused = input;
-  refused.certificationDate = QStringLiteral("__/__/____");
+  refused.cover.certificationDate = QStringLiteral("__/__/____");
   const Outcome check = writeCuFileIn(CuEditionId::Cu2016, refused, data());
   EXPECT_TRUE(check.refused());
   EXPECT_EQ(check.message, QStringLiteral("Non è stata inserita la data della certificazione"));
@@ -127,9 +127,9 @@ TEST(CuFileWriterConcurrency, RewritesAreSeenOnlyWhole) {
   if (qEnvironmentVariableIsSet(kWriterFolder)) {
     MessageScript messages;
     CuFileInput input = cuInputFromWorkFiles(qEnvironmentVariable(kWriterInput));
-    input.agentFiscalCode = QStringLiteral("00743110157");  // both writers on one file
-    input.surname.clear();
-    input.denomination = QStringLiteral("ALFA SRL");
+    input.cover.fiscalCode = QStringLiteral("00743110157");  // both writers on one file
+    input.cover.surname.clear();
+    input.cover.name = QStringLiteral("ALFA SRL");
     for (int i = 0; i < 40; ++i) {
       messages.answerNext(AnswerYes);
       ASSERT_TRUE(writeCuFileIn(CuEditionId::Cu2016, input, qEnvironmentVariable(kWriterFolder)).done());

@@ -1,6 +1,6 @@
 // The certification printed from its telematic file: pages composed from the expected files,
 // the pair walk and the value forms, the refusals, and the document through the preview.
-#include "common/report/model_pages.h"
+#include "common/telematic/model_pages.h"
 #include "cu/cu_page_pictures.h"
 #include "cu/cu_print.h"
 #include "cu_file_fixture.h"

@@ -5,15 +5,15 @@
 #include "common/ansi_text.h"
 #include "common/data_file_images.h"
 #include "common/file_set.h"
-#include "common/fixed_record.h"
 #include "common/records/table.h"
+#include "common/telematic/fixed_record.h"
 #include "common/ui/open_file_dialog.h"
 #include "cu/cu_work_files.h"
-#include "support/expected_text.h"
-#include "support/journal_book.h"
 #include "isam/isam.h"
 #include "isam/isam_test_util.h"
 #include "support/archive_failures.h"
+#include "support/expected_text.h"
+#include "support/journal_book.h"
 #include "withholding/withholding_files.h"
 
 #include <QComboBox>

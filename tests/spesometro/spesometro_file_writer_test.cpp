@@ -1,7 +1,7 @@
 // Writing the Spesometro file: the file written whole into "Spesometro" under the data directory,
 // a file of the same name replaced, refusals and failures leaving an existing file as it was,
 // and readers seeing only whole files while others rewrite it.
-#include "common/telematic_file.h"
+#include "common/telematic/telematic_file.h"
 #include "common/whole_file.h"
 #include "spesometro/spesometro_file_check.h"
 #include "spesometro/spesometro_file_writer.h"

@@ -5,9 +5,9 @@
 // complete.spe and replacing.spe, in print_inputs/, are hand-laid print inputs, not writer
 // output: their counts, contacts and check digits are what the print must cope with, not what
 // the writer produces. The writer's own files are the spe_*.spe of expected/.
-#include "common/report/model_pages.h"
-#include "common/report/model_values.h"
 #include "common/report/ruled_page.h"
+#include "common/telematic/model_pages.h"
+#include "common/telematic/model_values.h"
 #include "spesometro/spesometro_page_pictures.h"
 #include "spesometro/spesometro_print.h"
 #include "spesometro_file_fixture.h"

@@ -1,6 +1,6 @@
 #include "support/expected_text.h"
 
-#include "common/report/model_pages.h"
+#include "common/telematic/model_pages.h"
 #include "common/ui/report/report_document.h"
 #include "common/ui/report/report_printer.h"
 

@@ -468,33 +468,9 @@ void CuWindow::ChooseCuPrintFile() {
 // ---- The telematic file and its print ----------------------------------------------------
 
 CuFileInput CuWindow::fileInput() const {
-  const CuCoverValues cover = coverValues();
   CuFileInput input;
-  input.agentFiscalCode = cover.fiscalCode;
-  input.surname = cover.surname;
-  input.firstName = cover.firstName;
-  input.denomination = cover.name;
-  input.municipality = cover.city;
-  input.province = cover.province;
-  input.postcode = cover.postcode;
-  input.address = cover.address;
-  input.telephone = cover.phone;
-  input.email = cover.email;
-  input.activityCode = cover.activityCode;
-  input.officeCode = cover.officeCode;
-  input.representativeFiscalCode = cover.representativeFiscalCode;
+  input.cover = coverValues();
   input.representativeRole = text("Combo601");
-  input.representativeSurname = cover.representativeSurname;
-  input.representativeFirstName = cover.representativeFirstName;
-  input.companyFiscalCode = cover.representativeCompanyCode;
-  input.intermediaryFiscalCode = cover.intermediaryFiscalCode;
-  // The list opens with an empty item, so its position is the kind of commitment (0 none).
-  input.commitmentKind = std::max(0, cover.commitment);
-  input.commitmentDate = cover.commitmentDate;
-  input.certificationDate = cover.certificationDate;
-  input.protocol = cover.protocol;
-  input.progressive = cover.progressive;
-  input.kind = cover.kind();
   for (const CuPayeeRow& row : payeeRows()) input.rows.append(row);
   return input;
 }

@@ -8,8 +8,8 @@
 
 #include <functional>
 
-#include "common/report/model_pages.h"
 #include "common/report/print_outcome.h"
+#include "common/telematic/model_pages.h"
 
 namespace zenfo {
 

@@ -1,4 +1,4 @@
-#include "common/fixed_record.h"
+#include "common/telematic/fixed_record.h"
 
 #include "common/ansi_text.h"
 #include "common/large_pages.h"

@@ -1,4 +1,4 @@
-#include "common/report/model_pages.h"
+#include "common/telematic/model_pages.h"
 
 namespace zenfo {
 

@@ -3,7 +3,7 @@
 // its second required to be record B, then each record handed to its page procedures.
 #pragma once
 
-#include "common/report/model_pages.h"
+#include "common/telematic/model_pages.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "common/telematic_file.h"
+#include "common/telematic/telematic_file.h"
 
 #include "common/whole_file.h"
 

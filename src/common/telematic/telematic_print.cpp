@@ -1,6 +1,6 @@
-#include "common/report/telematic_print.h"
+#include "common/telematic/telematic_print.h"
 
-#include "common/fixed_record.h"
+#include "common/telematic/fixed_record.h"
 
 namespace zenfo {
 

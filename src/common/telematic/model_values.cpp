@@ -1,4 +1,4 @@
-#include "common/report/model_values.h"
+#include "common/telematic/model_values.h"
 
 #include <QVarLengthArray>
 

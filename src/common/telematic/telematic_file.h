@@ -3,8 +3,8 @@
 // is written whole or not at all.
 #pragma once
 
-#include "common/fixed_file_check.h"
 #include "common/forms/outcome.h"
+#include "common/telematic/fixed_file_check.h"
 
 namespace zenfo {
 

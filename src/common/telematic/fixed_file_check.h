@@ -4,7 +4,7 @@
 // name a line, a column and what is wrong there.
 #pragma once
 
-#include "common/fixed_record.h"
+#include "common/telematic/fixed_record.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -49,6 +49,21 @@ struct FixedField {
   const char* text = "";
 };
 
+// What the 16 characters of a pair's value must hold, by the kind of the field.
+enum class PairValueForm {
+  Text,           // text from the first column
+  Long,           // text, possibly followed by one "+" continuation of the same code
+  RightText,      // text ending in the last column
+  Date,           // eight blanks and ddmmyyyy
+  Flag,           // fifteen blanks and "1"
+  DecimalAmount,  // "###0.00" right-aligned
+  WholeAmount,    // digits ending in the last column
+  FiscalCode,     // a right code from the first column
+  LetterAToE,     // a letter "A" to "E", then blanks
+};
+
+bool isPairValueOfForm(QStringView value, PairValueForm form);
+
 bool isBlankText(QStringView text);
 bool isDigitsText(QStringView text);
 bool isZerosText(QStringView text);
@@ -73,6 +88,9 @@ class FixedFileChecker {
   // Each field by its rule; a Constant without text takes `constant`.
   void checkFields(int line, QStringView text, const FixedField* begin, const FixedField* end,
                    const QString& constant = {});
+
+  // A pair's value by its form; a wrong one is found at the value's first column.
+  bool checkPairValue(int line, int pairColumn, QStringView value, PairValueForm form);
 
   // The findings in file order (line, then column).
   QList<FixedFileFinding> findings();

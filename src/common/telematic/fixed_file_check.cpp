@@ -1,7 +1,7 @@
-#include "common/fixed_file_check.h"
+#include "common/telematic/fixed_file_check.h"
 
 #include "common/ansi_text.h"
-#include "common/telematic_checks.h"
+#include "common/telematic/telematic_checks.h"
 
 #include <algorithm>
 
@@ -26,6 +26,46 @@ bool isRealDateDigits(QStringView digits) {
   if (digits.size() != 8 || !isDigitsText(digits)) return false;
   const QString typed = digits.mid(0, 2).toString() + u'/' + digits.mid(2, 2).toString() + u'/' + digits.mid(4, 4).toString();
   return telematicDateMotivo(typed).isEmpty();
+}
+
+namespace {
+
+// "###0.00" right-aligned: blanks, then "0" or digits not starting with 0, a comma, two digits.
+bool isDecimalAmount(QStringView value) {
+  const qsizetype start = std::find_if(value.begin(), value.end(), [](QChar c) { return c != u' '; }) - value.begin();
+  const QStringView amount = value.mid(start);
+  if (amount.size() < 4 || amount[amount.size() - 3] != u',') return false;
+  const QStringView whole = amount.first(amount.size() - 3);
+  return isDigitsText(whole) && (whole.size() == 1 || whole.front() != u'0') && isDigitsText(amount.last(2));
+}
+
+} // namespace
+
+bool isPairValueOfForm(QStringView value, PairValueForm form) {
+  switch (form) {
+    case PairValueForm::Text:
+    case PairValueForm::Long: return isLeftAligned(value);
+    case PairValueForm::RightText: return !value.isEmpty() && value.back() != u' ' && !isBlankText(value);
+    case PairValueForm::Date: return isBlankText(value.left(8)) && isRealDateDigits(value.mid(8));
+    case PairValueForm::Flag:
+      return value.size() == PairValueWidth && isBlankText(value.left(15)) && value.back() == u'1';
+    case PairValueForm::DecimalAmount: return isDecimalAmount(value);
+    case PairValueForm::WholeAmount: {
+      const QStringView digits = value.trimmed();
+      return value.size() == PairValueWidth && isDigitsText(digits) && value.endsWith(digits);
+    }
+    case PairValueForm::FiscalCode:
+      return isLeftAligned(value) && telematicFiscalCodeMotivo(value.toString()).isEmpty();
+    case PairValueForm::LetterAToE:
+      return value.size() == PairValueWidth && value.front() >= u'A' && value.front() <= u'E' && isBlankText(value.mid(1));
+  }
+  return false;
+}
+
+bool FixedFileChecker::checkPairValue(int line, int pairColumn, QStringView value, PairValueForm form) {
+  const bool right = isPairValueOfForm(value, form);
+  if (!right) find(line, pairColumn + PairCodeWidth, QStringLiteral("valore non ammesso \"%1\"").arg(value));
+  return right;
 }
 
 QList<QByteArrayView> FixedFileChecker::readRecords(const QByteArray& bytes,

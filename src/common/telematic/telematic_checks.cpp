@@ -1,9 +1,9 @@
-#include "common/telematic_checks.h"
+#include "common/telematic/telematic_checks.h"
 
 #include "common/dates.h"
 #include "common/fiscal_checks.h"
-#include "common/fixed_record.h"
 #include "common/numbers.h"
+#include "common/telematic/fixed_record.h"
 
 namespace zenfo {
 
