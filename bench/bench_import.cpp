@@ -1,6 +1,7 @@
 // The import tool's sources: a sheet of 50,000 rows read into rows of texts, and the Access
 // fixture's largest table beside mdb-export of the same table in the same run; each read in
-// process and through the reader process the tool uses, with the ratio between the two.
+// process and through the reader process the tool uses, with the ratio between the two. And the
+// tool's peak memory with the largest sheet it takes on screen, beside its target.
 #include "Importazione/import_source.h"
 #include "Importazione/source_reader.h"
 #include "bench_support.h"
@@ -9,13 +10,15 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QTableWidget>
+#include <QTableView>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <tuple>
 
@@ -25,11 +28,19 @@ const int SheetRows = zenfo::bench::sized<int>(50000, 100);
 const QString AccessArchive = QStringLiteral(ZENFO_SHARED_FIXTURES_DIR "/import/nwind.mdb");
 const QString AccessTable = QStringLiteral("Order Details");
 
-const QString& largeSheet() {
+// A workbook written by a python3-xlwt script that saves a sheet 'Clienti' of `rows` rows to
+// sys.argv[1] (the rows in sys.argv[2]), in a folder that goes with the program.
+QString writtenSheet(const QString& name, const QString& script, int rows) {
   static QTemporaryDir folder;
-  static const QString path = [] {
-    const QString file = folder.filePath("grande.xls");
-    const QString script = QStringLiteral(R"(
+  const QString file = folder.filePath(name);
+  QProcess python;
+  python.start("/usr/bin/python3", {"-c", script, file, QString::number(rows)});
+  python.waitForFinished(-1);
+  return file;
+}
+
+const QString& largeSheet() {
+  static const QString path = writtenSheet("grande.xls", QStringLiteral(R"(
 import sys, xlwt
 book = xlwt.Workbook(encoding='utf-8')
 sheet = book.add_sheet('Clienti')
@@ -43,12 +54,7 @@ for r in range(1, int(sys.argv[2]) + 1):
   sheet.write(r, 4, '%011d' % r)
   sheet.write(r, 5, r * 1.25)
 book.save(sys.argv[1])
-)");
-    QProcess python;
-    python.start("/usr/bin/python3", {"-c", script, file, QString::number(SheetRows)});
-    python.waitForFinished(-1);
-    return file;
-  }();
+)"), SheetRows);
   return path;
 }
 
@@ -175,7 +181,7 @@ void BM_ExcelSheetOf50000RowsIntoTheGrid(benchmark::State& state) {
     window.ConnectSource();
     auto* tables = window.control<QComboBox>("combo1");
     tables->setCurrentIndex(tables->findText("Clienti"));
-    if (window.control<QTableWidget>("Grid1")->rowCount() != SheetRows) {
+    if (window.control<QTableView>("Grid1")->model()->rowCount() != SheetRows) {
       state.SkipWithError("the grid does not hold every row (python3-xlwt?)");
       break;
     }
@@ -183,6 +189,65 @@ void BM_ExcelSheetOf50000RowsIntoTheGrid(benchmark::State& state) {
   zenfo::setMessageHandler(quiet);
 }
 BENCHMARK(BM_ExcelSheetOf50000RowsIntoTheGrid)->Unit(benchmark::kMillisecond);
+
+// A sheet at the caps the tool keeps to: a million cells (40,000 rows of 25 columns, the header
+// row counted) holding 30 MB of text, the most any source can put in the window.
+const int FullestRows = zenfo::bench::sized<int>(40000, 40);
+
+const QString& fullestSheet() {
+  static const QString path = writtenSheet("piena.xls", QStringLiteral(R"(
+import sys, xlwt
+book = xlwt.Workbook(encoding='utf-8')
+sheet = book.add_sheet('Clienti')
+for r in range(int(sys.argv[2])):
+  for c in range(25):
+    sheet.write(r, c, ('C%05d-%02d ' % (r, c)).ljust(30, 'x'))
+book.save(sys.argv[1])
+)"), FullestRows);
+  return path;
+}
+
+// A figure of this process from /proc/self/status, in kB.
+long ownKb(const char* figure) {
+  FILE* status = std::fopen("/proc/self/status", "r");
+  if (status == nullptr) return -1;
+  char line[256];
+  long value = -1;
+  const size_t length = std::strlen(figure);
+  while (std::fgets(line, sizeof line, status) != nullptr)
+    if (std::strncmp(line, figure, length) == 0) value = std::atol(line + length);
+  std::fclose(status);
+  return value;
+}
+
+long fullestPeakKb = -1;
+
+// From picking the file to the sheet in the grid, with the process's high-water mark brought down
+// to what it holds before each pick.
+void BM_SheetAtTheCapsIntoTheGrid(benchmark::State& state) {
+  const QString& path = fullestSheet();
+  const zenfo::MessageHandler quiet = zenfo::setMessageHandler([](const QString&, int, const QString&) { return 1; });
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (FILE* peak = std::fopen("/proc/self/clear_refs", "w")) {
+      std::fputs("5", peak);
+      std::fclose(peak);
+    }
+    state.ResumeTiming();
+    zenfo::importazione::Form1 window;
+    window.setText("text99", path);
+    window.ConnectSource();
+    auto* tables = window.control<QComboBox>("combo1");
+    tables->setCurrentIndex(tables->findText("Clienti"));
+    if (window.control<QTableView>("Grid1")->model()->rowCount() != FullestRows - 1) {
+      state.SkipWithError("the grid does not hold every row (python3-xlwt?)");
+      break;
+    }
+    fullestPeakKb = std::max(fullestPeakKb, ownKb("VmHWM:"));
+  }
+  zenfo::setMessageHandler(quiet);
+}
+BENCHMARK(BM_SheetAtTheCapsIntoTheGrid)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The Access table read again and again up to as many rows as the large sheet holds, by the
 // tool's reader and by mdb-export: the two compared over the same size.
@@ -263,5 +328,8 @@ int main(int argc, char** argv) {
     std::printf("%s through the reader: %.1f ms, in process %.1f ms, ratio %.2f (target <= 1.20)\n", label,
                 b->second, a->second, b->second / a->second);
   }
+  if (fullestPeakKb > 0)
+    std::printf("the tool's peak memory with a sheet at its caps on screen: %ld MB (target < 300 MB)\n",
+                fullestPeakKb / 1024);
   return 0;
 }

@@ -1,16 +1,20 @@
 // The engine against raw SQLite with the same schema and prepared statements, side by side in
 // one run: exact find by primary key and by a secondary index, a walk step, a scan of every
-// record by the primary key and by a secondary index, bulk inserts and single durable puts. Run
-// through scripts/bench, which prints the ratios.
+// record by the primary key and by a secondary index, bulk inserts and single durable puts; and
+// a scan from the opening and a durable put against the same on files without page checksums.
+// Run through scripts/bench, which prints the ratios.
 #include "bench_support.h"
 #include "isam/internal.h"
 
 #include <benchmark/benchmark.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -34,19 +38,35 @@ isam::Record makeRecord(int i) {
           i * 1.25, 0.0, std::string("X"), 1.0, 2.0, std::string(), std::string()};
 }
 
-// One populated file shared by the read benchmarks.
+// The engine as versions before page checksums were: files made while this lasts have none, and
+// opening one converts nothing. For the figures that set checksums against their absence.
+struct WithoutChecksums {
+  WithoutChecksums() { isam::detail::setPageChecksums(false); }
+  ~WithoutChecksums() { isam::detail::setPageChecksums(true); }
+};
+
+std::string populate(const std::string& name) {
+  std::string p = dir() + "/" + name;
+  VmxKill(p);
+  VmxCreate(p, 8, 0, 0, 0, kTemplate);
+  int32_t h;
+  VmxOpen(p, 0, 3, h, "");
+  isam::beginTransaction(h);
+  for (int i = 1; i <= kRecords; ++i) VmxPut(h, key8(i), makeRecord(i), 1);
+  isam::commitTransaction(h);
+  VmxClose(h);
+  return p;
+}
+
+// One populated file shared by the read benchmarks; and the same without checksums.
 std::string populated() {
-  static std::string path = [] {
-    std::string p = dir() + "/walk";
-    VmxKill(p);
-    VmxCreate(p, 8, 0, 0, 0, kTemplate);
-    int32_t h;
-    VmxOpen(p, 0, 3, h, "");
-    isam::beginTransaction(h);
-    for (int i = 1; i <= kRecords; ++i) VmxPut(h, key8(i), makeRecord(i), 1);
-    isam::commitTransaction(h);
-    VmxClose(h);
-    return p;
+  static const std::string path = populate("walk");
+  return path;
+}
+std::string populatedWithoutChecksums() {
+  static const std::string path = [] {
+    const WithoutChecksums old;
+    return populate("walkplain");
   }();
   return path;
 }
@@ -219,6 +239,32 @@ void rawScan(benchmark::State& state, const char* sql) {
   sqlite3_finalize(st);
 }
 
+// A scan by the primary key through a handle opened for it, as a report opens its files: every
+// page comes from the file (the system's cache), each checked against its checksum, or not.
+void scanFromOpening(benchmark::State& state, const std::string& path) {
+  int64_t rows = 0;
+  for (auto _ : state) {
+    int32_t h;
+    VmxOpen(path, 0, 3, h, "");
+    isam::scan(h, {0, {}, {}, false}, [&](const std::string& key, const isam::Record& r) {
+      benchmark::DoNotOptimize(key.data());
+      benchmark::DoNotOptimize(r.data());
+      ++rows;
+      return true;
+    });
+    VmxClose(h);
+  }
+  state.SetItemsProcessed(rows);
+}
+void Engine_ScanPrimaryFromOpening(benchmark::State& state) { scanFromOpening(state, populated()); }
+BENCHMARK(Engine_ScanPrimaryFromOpening)->Unit(benchmark::kMillisecond);
+void NoChecksums_ScanPrimaryFromOpening(benchmark::State& state) {
+  const std::string path = populatedWithoutChecksums();
+  const WithoutChecksums old;
+  scanFromOpening(state, path);
+}
+BENCHMARK(NoChecksums_ScanPrimaryFromOpening)->Unit(benchmark::kMillisecond);
+
 void Engine_ScanPrimary(benchmark::State& state) { engineScan(state, 0); }
 BENCHMARK(Engine_ScanPrimary)->Unit(benchmark::kMillisecond);
 void Raw_ScanPrimary(benchmark::State& state) { rawScan(state, "SELECT k, d FROM records ORDER BY k"); }
@@ -227,6 +273,105 @@ void Engine_ScanIndex(benchmark::State& state) { engineScan(state, 2); }
 BENCHMARK(Engine_ScanIndex)->Unit(benchmark::kMillisecond);
 void Raw_ScanIndex(benchmark::State& state) { rawScan(state, "SELECT k, d FROM records ORDER BY i2, k"); }
 BENCHMARK(Raw_ScanIndex)->Unit(benchmark::kMillisecond);
+
+// The scan as it was before it took its rows in batches: one statement on the handle's connection
+// stepped from the first record to the last under one read transaction, each record decoded and
+// handed over as it is read. The batched scan is set beside it.
+void Streamed_ScanPrimary(benchmark::State& state) {
+  int32_t h;
+  VmxOpen(populated(), 0, 3, h, "");
+  isam::detail::HandleParts parts;
+  isam::detail::handleParts(h, parts);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v3(parts.db, "SELECT k, d FROM records ORDER BY k", -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+  int64_t rows = 0;
+  for (auto _ : state)
+    isam::detail::stepRecords(parts.db, st, *parts.tmpl, [&](const std::string& key, const isam::Record& r) {
+      benchmark::DoNotOptimize(key.data());
+      benchmark::DoNotOptimize(r.data());
+      ++rows;
+      return true;
+    });
+  state.SetItemsProcessed(rows);
+  sqlite3_finalize(st);
+  VmxClose(h);
+}
+BENCHMARK(Streamed_ScanPrimary)->Unit(benchmark::kMillisecond);
+void Engine_ScanPrimaryInBatches(benchmark::State& state) { engineScan(state, 0); }
+BENCHMARK(Engine_ScanPrimaryInBatches)->Unit(benchmark::kMillisecond);
+
+// Another process on a file of a few thousand records: scanning it over and over with a visitor
+// that spends about a millisecond on each record (a report composing its pages), or idle.
+class Neighbour {
+ public:
+  static constexpr int kRecords = 3000;
+  Neighbour(const std::string& path, bool scanning) {
+    int ready[2];
+    if (::pipe(ready) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      int32_t h;
+      if (VmxOpen(path, 0, 3, h, "")) _exit(1);
+      bool told = false;
+      auto tell = [&] {
+        if (!told && ::write(ready[1], "r", 1) == 1) told = true;
+      };
+      if (!scanning) {
+        tell();
+        for (;;) ::pause();
+      }
+      for (;;)
+        isam::scan(h, {2, {}, {}, false}, [&](const std::string&, const isam::Record&) {
+          tell();
+          ::usleep(1000);
+          return true;
+        });
+    }
+    char c;
+    if (pid_ > 0 && ::read(ready[0], &c, 1) != 1) stop();
+    ::close(ready[0]);
+    ::close(ready[1]);
+  }
+  ~Neighbour() { stop(); }
+
+ private:
+  void stop() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+  pid_t pid_ = -1;
+};
+
+// Durable puts of new records into the file the neighbour reads.
+void putBeside(benchmark::State& state, bool scanning) {
+  const std::string p = dir() + (scanning ? "/besidescan" : "/besideidle");
+  VmxKill(p);
+  VmxCreate(p, 8, 0, 0, 0, kTemplate);
+  int32_t h;
+  VmxOpen(p, 0, 3, h, "");
+  const int records = zenfo::bench::sized(Neighbour::kRecords, 50);
+  isam::beginTransaction(h);
+  for (int i = 1; i <= records; ++i) VmxPut(h, key8(i), makeRecord(i), 1);
+  isam::commitTransaction(h);
+  {
+    const Neighbour neighbour(p, scanning);
+    int i = records;
+    for (auto _ : state) {
+      ++i;
+      if (VmxPut(h, key8(i), makeRecord(i), 0)) {
+        state.SkipWithError("the put failed");
+        break;
+      }
+    }
+  }
+  VmxClose(h);
+}
+void Engine_PutBesideIdleReader(benchmark::State& state) { putBeside(state, false); }
+BENCHMARK(Engine_PutBesideIdleReader)->Unit(benchmark::kMillisecond);
+void Engine_PutBesideSlowScan(benchmark::State& state) { putBeside(state, true); }
+BENCHMARK(Engine_PutBesideSlowScan)->Unit(benchmark::kMillisecond);
 
 void Engine_BulkInsert(benchmark::State& state) {
   int n = 0;
@@ -286,8 +431,8 @@ void Raw_BulkInsert(benchmark::State& state) {
 }
 BENCHMARK(Raw_BulkInsert)->Unit(benchmark::kMillisecond);
 
-void Engine_DurablePut(benchmark::State& state) {
-  const std::string p = dir() + "/durable";
+void durablePuts(benchmark::State& state, const std::string& name) {
+  const std::string p = dir() + "/" + name;
   VmxKill(p);
   VmxCreate(p, 8, 0, 0, 0, kTemplate);
   int32_t h;
@@ -299,7 +444,13 @@ void Engine_DurablePut(benchmark::State& state) {
   }
   VmxClose(h);
 }
+void Engine_DurablePut(benchmark::State& state) { durablePuts(state, "durable"); }
 BENCHMARK(Engine_DurablePut);
+void NoChecksums_DurablePut(benchmark::State& state) {
+  const WithoutChecksums old;
+  durablePuts(state, "durableplain");
+}
+BENCHMARK(NoChecksums_DurablePut);
 
 // A registration's writes: 20 puts over four files (8, 8, 3 and 1), durable. As one unit, and as
 // the four single-file transactions the unit replaces.

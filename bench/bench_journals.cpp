@@ -1,8 +1,8 @@
 // The sales and purchase invoice registrations over books of 100,000 journal lines, typed lines
 // and due dates: the duplicate-number and protocol look-ups as their fields run them (open,
 // find, close), a whole nine-line sales invoice and a fourteen-line purchase invoice with due
-// dates, durable writes included, and the loading of a nine-line registration by its revision
-// window. Run through scripts/bench.
+// dates, durable writes included, the loading of a nine-line registration by its revision
+// window, and two workstations registering at once. Run through scripts/bench.
 #include "bench_support.h"
 #include "common/data_file_images.h"
 #include "common/file_set.h"
@@ -16,8 +16,11 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -183,6 +186,58 @@ void BM_RegisterFourteenLinePurchaseInvoice(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RegisterFourteenLinePurchaseInvoice)->Unit(benchmark::kMillisecond);
+
+// Two workstations registering invoices back to back, each locking the counters first as every
+// registration does: the slowest single registration of either, its wait for the counters
+// included. Each workstation is a process of its own with its own handles.
+void BM_TwoWorkstationsRegisteringBackToBack(benchmark::State& state) {
+  prepareBooks();
+  const int each = bench::sized(60, 3);
+  for (auto _ : state) {
+    // A handle is never carried into another process: each opens its own.
+    for (int32_t* handle : {&CounterFile, &AccountFile, &VatCodeFile}) {
+      VmxClose(*handle);
+      *handle = 0;
+    }
+    int slowest[2];
+    if (::pipe(slowest) != 0) {
+      state.SkipWithError("no pipe");
+      break;
+    }
+    pid_t workstations[2];
+    for (int w = 0; w < 2; ++w) {
+      workstations[w] = ::fork();
+      if (workstations[w] != 0) continue;
+      ::close(slowest[0]);
+      CounterFile = openFile("pr");
+      AccountFile = openFile("pc");
+      VatCodeFile = openFile("civa");
+      double longest = 0;
+      for (int n = 0; n < each; ++n) {
+        const auto start = std::chrono::steady_clock::now();
+        JournalRegistration done;
+        if (!RegisterSalesInvoice(nineLineInvoice(94000 + 1000 * w + n), done).done()) ::_exit(1);
+        longest = std::max(longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      }
+      ::_exit(::write(slowest[1], &longest, sizeof longest) == sizeof longest ? 0 : 1);
+    }
+    ::close(slowest[1]);
+    double longest = 0, one = 0;
+    while (::read(slowest[0], &one, sizeof one) == sizeof one) longest = std::max(longest, one);
+    ::close(slowest[0]);
+    bool failed = false;
+    for (pid_t w : workstations) {
+      int status = 0;
+      failed |= w < 0 || ::waitpid(w, &status, 0) != w || !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+    }
+    CounterFile = openFile("pr");
+    AccountFile = openFile("pc");
+    VatCodeFile = openFile("civa");
+    if (failed) state.SkipWithError("a workstation did not register every invoice");
+    state.SetIterationTime(longest);
+  }
+}
+BENCHMARK(BM_TwoWorkstationsRegisteringBackToBack)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // Restoring the backup of a busy company-year (5,000 accounts and 60,000 sales journal lines) over
-// the files of the data folder: the archive checked, extracted, its data files checked and
-// swapped in.
+// the files of the data folder: the archive checked, extracted, its data files checked whole and
+// swapped in; beside it the bare extraction of the same archive, every entry written out and
+// nothing checked.
 #include "bench_year.h"
 
 #include "archives/backup_archive.h"
@@ -8,7 +9,12 @@
 #include "common/records/journal_records.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
+
+#include <zip.h>
+
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -59,6 +65,35 @@ void BM_RestoreBusyYear(benchmark::State& state) {
   state.counters["archive_MB"] = double(QFileInfo(zip).size()) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_RestoreBusyYear)->Unit(benchmark::kMillisecond);
+
+// Every entry of the archive inflated into a folder, as an unzip would: the floor of a restore.
+bool extractAll(const QString& zip, const QString& folder) {
+  int error = 0;
+  zip_t* archive = zip_open(QFile::encodeName(zip).constData(), ZIP_RDONLY, &error);
+  if (!archive) return false;
+  bool ok = true;
+  std::vector<char> buffer(256 * 1024);
+  for (zip_int64_t i = 0; ok && i < zip_get_num_entries(archive, 0); ++i) {
+    QFile out(folder + QString::fromUtf8(zip_get_name(archive, zip_uint64_t(i), 0)));
+    zip_file_t* in = zip_fopen_index(archive, zip_uint64_t(i), 0);
+    ok = in && out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    zip_int64_t got = 0;
+    while (ok && (got = zip_fread(in, buffer.data(), buffer.size())) > 0) ok = out.write(buffer.data(), got) == got;
+    ok = ok && got == 0;
+    if (in) zip_fclose(in);
+  }
+  zip_discard(archive);
+  return ok;
+}
+
+void BM_BareExtraction(benchmark::State& state) {
+  const QString& zip = busyYearArchive();
+  QTemporaryDir target;
+  const QString targetPath = target.path() + QLatin1Char('/');
+  for (auto _ : state)
+    if (!extractAll(zip, targetPath)) state.SkipWithError("the extraction failed");
+}
+BENCHMARK(BM_BareExtraction)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

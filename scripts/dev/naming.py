@@ -82,6 +82,40 @@ def source_files(paths):
                     yield os.path.join(folder, name)
 
 
+def listed_lines(path):
+    """The entries of a committed list: one a line, blank lines and "#" comments left out."""
+    with open(path, encoding="utf-8") as handle:
+        return [line.strip() for line in handle if line.strip() and not line.lstrip().startswith("#")]
+
+
+def findings(paths, word, find):
+    """(path, line number, what) for each finding of `find(text)` in the source files under
+    `paths` that mention `word`; `find` gives (line number, what) pairs."""
+    for path in source_files(paths):
+        text = read(path)
+        if word not in text:
+            continue
+        for number, what in find(text):
+            yield path, number, what
+
+
+def run_source_check(argv, description, options, commands):
+    """The command line of a check over source files: --root, the check's own options (flag to
+    default), then one of `commands` (name to function of the parsed arguments) over the paths
+    given, src/ when none is."""
+    parser = argparse.ArgumentParser(description=description)
+    parser.add_argument("--root", default=ROOT)
+    for flag, default in options.items():
+        parser.add_argument(flag, default=default)
+    subcommands = parser.add_subparsers(dest="command", required=True)
+    for command in commands:
+        subcommands.add_parser(command).add_argument("paths", nargs="*")
+    args = parser.parse_args(argv)
+    if not args.paths:
+        args.paths = [os.path.join(args.root, "src")]
+    return commands[args.command](args)
+
+
 def read(path):
     with open(path, encoding="utf-8") as handle:
         return handle.read()

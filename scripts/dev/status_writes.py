@@ -10,7 +10,6 @@ line; each must be a given name (scripts/dev/given_names.txt), so an invented he
 added to the list to pass the check.
 """
 
-import argparse
 import os
 import re
 import sys
@@ -134,17 +133,11 @@ def unqualified(name):
 
 
 def load_writers(path=WRITERS):
-    with open(path, encoding="utf-8") as handle:
-        return {line.strip() for line in handle if line.strip() and not line.startswith("#")}
+    return set(naming.listed_lines(path))
 
 
 def all_writes(paths):
-    for path in naming.source_files(paths):
-        text = naming.read(path)
-        if "IsamStatus" not in text:
-            continue
-        for number, name in writes(text):
-            yield path, number, name
+    return naming.findings(paths, "IsamStatus", writes)
 
 
 def command_list(args):
@@ -175,18 +168,9 @@ def command_check(args):
 
 
 def main(argv=None):
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--root", default=ROOT)
-    parser.add_argument("--writers", default=WRITERS)
-    parser.add_argument("--given", default=naming.GIVEN_NAMES)
-    commands = parser.add_subparsers(dest="command", required=True)
-    for command in ("check", "list"):
-        commands.add_parser(command).add_argument("paths", nargs="*")
-    args = parser.parse_args(argv)
-    if not args.paths:
-        args.paths = [os.path.join(args.root, "src")]
-    return {"check": command_check, "list": command_list}[args.command](args)
-
+    return naming.run_source_check(argv, __doc__.splitlines()[0],
+                                   {"--writers": WRITERS, "--given": naming.GIVEN_NAMES},
+                                   {"check": command_check, "list": command_list})
 
 if __name__ == "__main__":
     sys.exit(main())

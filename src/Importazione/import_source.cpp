@@ -1,5 +1,7 @@
 #include "Importazione/import_source.h"
 
+#include "Importazione/table_size_check.h"
+
 #include <QDate>
 #include <QFile>
 
@@ -81,6 +83,12 @@ class AccessSource final : public ImportSource {
       return unreadableTableText(QString::fromUtf8(entry->object_name));
     }
     const unsigned columnCount = table->num_cols;
+    TableSizeCheck size(QString::fromUtf8(entry->object_name), false);
+    if (QString refusal = size.declared(table->num_rows, columnCount); !refusal.isEmpty()) {
+      mdb_free_tabledef(table);
+      return refusal;
+    }
+    size.fields(columnCount);
     std::vector<std::vector<char>> values(columnCount, std::vector<char>(mdb_->bind_size + 1));
     std::vector<int> lengths(columnCount);
     std::vector<int> types(columnCount);
@@ -108,6 +116,10 @@ class AccessSource final : public ImportSource {
           if (row.back().isEmpty() && sink.unreadableDate) sink.unreadableDate(int(c));
         } else
           row << (isNumericColumn(types[c]) ? withDecimalComma(std::move(text)) : text);
+      }
+      if (QString refusal = size.row(row); !refusal.isEmpty()) {
+        mdb_free_tabledef(table);
+        return refusal;
       }
       sink.row(std::move(row));
     }
@@ -177,6 +189,10 @@ class ExcelSource final : public ImportSource {
         freexl_worksheet_dimensions(handle_, &rows, &columns) != FREEXL_OK) {
       return unreadableSheetText(name);
     }
+    // A sheet declared past the caps is refused before a cell of it is read.
+    TableSizeCheck size(name, true);
+    if (QString refusal = size.declared(rows, columns); !refusal.isEmpty()) return refusal;
+    size.fields(columns);
     FreeXL_CellValue cell;
     QStringList fields;
     for (unsigned short c = 0; c < columns; ++c) {
@@ -191,6 +207,7 @@ class ExcelSource final : public ImportSource {
       for (unsigned short c = 0; c < columns; ++c) {
         row << (freexl_get_cell_value(handle_, r, c, &cell) == FREEXL_OK ? excelCell(cell) : QString());
       }
+      if (QString refusal = size.row(row); !refusal.isEmpty()) return refusal;
       sink.row(std::move(row));
     }
     return QString();

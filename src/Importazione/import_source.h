@@ -29,8 +29,9 @@ struct SourceTable {
 
 struct SourceTableRead {
   SourceTable table;
-  QString failure;  // empty when the table was read
-  bool ok() const { return failure.isEmpty(); }
+  QString failure;         // empty when the table was read
+  bool cancelled = false;  // the operator gave the read up: nothing read, nothing to say
+  bool ok() const { return failure.isEmpty() && !cancelled; }
 };
 
 // Where a table's rows go as they are read: its field names once, then each row.

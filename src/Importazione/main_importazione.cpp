@@ -8,6 +8,7 @@
 #include "common/installation_settings.h"
 #include "common/ui/gui_services.h"
 #include "common/ui/platform_message_box.h"
+#include "common/ui/progress_dialog.h"
 
 #include <QApplication>
 
@@ -16,6 +17,7 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(zenfo::ImportTitle);
   zenfo::installPlatformMessageBox(zenfo::ImportTitle);
   zenfo::installGuiServices();
+  zenfo::installProgressDialog();
   zenfo::installToolArchiveErrorReport();
   const QString programFolder = QCoreApplication::applicationDirPath();
   // The data directory the main program uses: the "rr" of the program folder, else the folder.

@@ -74,7 +74,7 @@ std::optional<Frame> FrameParser::next() {
   Frame frame{FrameKind(at[0]), {}};
   const quint32 count = countAt(at + 1);
   // Every text takes four bytes at least, so a count beyond the limit cannot be honest.
-  if (qint64(count) * 4 > byteLimit_) {
+  if (qint64(count) * 4 > frameLimit_) {
     spoilt_ = true;
     return std::nullopt;
   }
@@ -82,7 +82,7 @@ std::optional<Frame> FrameParser::next() {
   for (quint32 i = 0; i < count; ++i) {
     if (!take(4, at)) return needMore();
     const quint32 length = countAt(at);
-    if (qint64(length) > byteLimit_) {
+    if (qint64(offset_ - start) + qint64(length) > frameLimit_) {
       spoilt_ = true;
       return std::nullopt;
     }

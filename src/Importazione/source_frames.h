@@ -34,11 +34,13 @@ struct Frame {
   QStringList texts;
 };
 
-// Takes frames off the front of the bytes received so far. A frame that declares more than
-// `byteLimit` bytes in all, or an unknown kind, spoils the stream for good.
+// Takes frames off the front of the bytes received so far. More than `byteLimit` bytes in all, a
+// frame that declares more than `frameLimit` bytes, or an unknown kind, spoils the stream for good;
+// what is held waiting for the rest of a frame stays within the frame limit.
 class FrameParser {
  public:
-  explicit FrameParser(qint64 byteLimit) : byteLimit_(byteLimit) {}
+  explicit FrameParser(qint64 byteLimit) : FrameParser(byteLimit, byteLimit) {}
+  FrameParser(qint64 byteLimit, qint64 frameLimit) : byteLimit_(byteLimit), frameLimit_(frameLimit) {}
   void add(const QByteArray& bytes);
   // The next whole frame; nothing when more bytes are needed or the stream is spoilt.
   std::optional<Frame> next();
@@ -51,6 +53,7 @@ class FrameParser {
   QByteArray buffer_;
   qsizetype offset_ = 0;
   qint64 byteLimit_;
+  qint64 frameLimit_;
   qint64 received_ = 0;
   bool spoilt_ = false;
 };

@@ -4,6 +4,7 @@
 #include "platform/seam.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QPointer>
 #include <QProcess>
@@ -11,6 +12,7 @@
 #include <sys/prctl.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <memory>
 #include <utility>
@@ -110,7 +112,10 @@ SourceReader SourceReader::started() {
 bool SourceReader::start(bool ahead) {
   stop();
   limits_ = limits.get();
-  parser_ = std::make_unique<FrameParser>(limits_.memoryBytes);
+  // No honest frame is larger than a table's text and the lengths of its cells (plus room for a
+  // listing): what is held while a frame arrives stays within that.
+  parser_ = std::make_unique<FrameParser>(limits_.memoryBytes,
+                                          limits_.table.textBytes + 4 * limits_.table.cells + (qint64(1) << 16));
   ready_ = false;
   handed_ = false;
   process_ = startProcess(limits_, ahead);
@@ -133,9 +138,11 @@ qint64 SourceReader::processId() const { return process_ ? process_->processId()
 // Reads what the reader sends, handing each frame to `take` as it arrives, up to the frame that
 // ends the answer; a reader says it is Ready before anything else, and `untilReady` ends there.
 // A reader that goes quiet for longer than the limit, dies or sends what is not an answer (a frame
-// `take` refuses included) gives no answer: false.
+// `take` refuses included) gives no answer. With `patience`, the wait goes in short looks at the
+// pipe with the patience asked between them.
 template <class Take>
-bool SourceReader::pump(bool untilReady, Take take) {
+SourceReader::Answer SourceReader::pump(bool untilReady, const ReaderPatience& patience, Take take) {
+  constexpr int Look = 50;  // ms
   bool done = false;
   bool spoilt = false;
   const auto takeFrames = [&] {
@@ -158,17 +165,24 @@ bool SourceReader::pump(bool untilReady, Take take) {
     // The reader speaks only when asked: nothing may follow the end of an answer.
     if (parser_->spoilt() || (done && parser_->pending())) spoilt = true;
   };
-  if (process_->bytesAvailable() > 0) takeFrames();
+  QDeadlineTimer quiet(limits_.quietMilliseconds);
   while (!done && !spoilt) {
-    if (process_->waitForReadyRead(limits_.quietMilliseconds)) {
+    const qint64 wait = patience ? std::min<qint64>(Look, quiet.remainingTime()) : quiet.remainingTime();
+    // What the event loop took off the pipe while the patience ran is waiting in the buffer.
+    if (process_->bytesAvailable() > 0 || process_->waitForReadyRead(int(wait))) {
       takeFrames();
-      continue;
+      quiet.setRemainingTime(limits_.quietMilliseconds);
+    } else if (process_->state() == QProcess::NotRunning) {
+      // What it wrote last is still to take.
+      takeFrames();
+      break;
+    } else if (quiet.hasExpired()) {
+      break;
     }
-    // Either the reader ended (what it wrote last is still to take) or it went quiet too long.
-    if (process_->state() == QProcess::NotRunning) takeFrames();
-    break;
+    // Asked while rows stream in as much as while the reader is silent.
+    if (!done && !spoilt && patience && !patience()) return Answer::Cancelled;
   }
-  return done && !spoilt;
+  return done && !spoilt ? Answer::Whole : Answer::None;
 }
 
 bool SourceReader::send(const QByteArray& frame) {
@@ -177,12 +191,12 @@ bool SourceReader::send(const QByteArray& frame) {
 
 bool SourceReader::waitUntilReady() {
   if (!process_ || handed_) return false;
-  if (ready_ || pump(true, [](Frame&&) { return Taken::Spoilt; })) return true;
+  if (ready_ || pump(true, {}, [](Frame&&) { return Taken::Spoilt; }) == Answer::Whole) return true;
   stop();
   return false;
 }
 
-SourceListing SourceReader::open(const QString& path) {
+SourceListing SourceReader::open(const QString& path, const ReaderPatience& patience) {
   path_ = path;
   SourceListing listing;
   listing.failure = UnreadableSourceText;
@@ -197,7 +211,7 @@ SourceListing SourceReader::open(const QString& path) {
   QStringList tables;
   bool listed = false;
   bool failed = false;
-  const bool answered = send(request) && pump(false, [&](Frame&& frame) {
+  const Answer answer = !send(request) ? Answer::None : pump(false, patience, [&](Frame&& frame) {
     switch (frame.kind) {
       case FrameKind::Tables:
         if (listed) return Taken::Spoilt;
@@ -209,18 +223,21 @@ SourceListing SourceReader::open(const QString& path) {
       default: return Taken::Spoilt;
     }
   });
-  if (answered && !failed && listed) return {tables, QString()};
+  if (answer == Answer::Whole && !failed && listed) return {tables, QString()};
   stop();
+  if (answer == Answer::Cancelled) return {{}, QString(), true};
   return listing;
 }
 
-SourceTableRead SourceReader::readTable(const QString& table) {
-  const QString unreadable =
-      sourceKindOf(path_) == SourceKind::Excel ? unreadableSheetText(table) : unreadableTableText(table);
+SourceTableRead SourceReader::readTable(const QString& table, const ReaderPatience& patience) {
+  const bool sheet = sourceKindOf(path_) == SourceKind::Excel;
+  const QString unreadable = sheet ? unreadableSheetText(table) : unreadableTableText(table);
   // A reader that has died (or was never there) is started again on the same file.
   if (!process_ || !handed_ || process_->state() != QProcess::Running) {
     const QString path = path_;
-    if (!open(path).failure.isEmpty()) return {{}, unreadable};
+    const SourceListing reopened = open(path, patience);
+    if (reopened.cancelled) return {{}, QString(), true};
+    if (!reopened.failure.isEmpty()) return {{}, unreadable};
   }
   QByteArray request;
   appendFrame(request, FrameKind::Request, fault.get().isEmpty() ? QStringList{table} : QStringList{table, fault.get()});
@@ -228,11 +245,15 @@ SourceTableRead SourceReader::readTable(const QString& table) {
   bool withFields = false;
   QString failure;
   bool failed = false;
-  const bool answered = send(request) && pump(false, [&](Frame&& frame) {
+  // The reader refuses a table past the caps itself; this holds the tool to them whatever it sends.
+  TableSizeCheck size(table, sheet, limits_.table);
+  QString refusal;
+  const Answer answer = !send(request) ? Answer::None : pump(false, patience, [&](Frame&& frame) {
     switch (frame.kind) {
       case FrameKind::Fields:
         if (withFields) return Taken::Spoilt;
         read.table.fields = std::move(frame.texts);
+        size.fields(read.table.fields.size());
         withFields = true;
         return Taken::More;
       case FrameKind::UnreadableDate: {
@@ -245,6 +266,8 @@ SourceTableRead SourceReader::readTable(const QString& table) {
       }
       case FrameKind::Row:
         if (!withFields || frame.texts.size() != read.table.fields.size()) return Taken::Spoilt;
+        refusal = size.row(frame.texts);
+        if (!refusal.isEmpty()) return Taken::Spoilt;
         read.table.rows.push_back(std::move(frame.texts));
         return Taken::More;
       case FrameKind::End: return withFields ? Taken::Done : Taken::Spoilt;
@@ -256,10 +279,12 @@ SourceTableRead SourceReader::readTable(const QString& table) {
       default: return Taken::Spoilt;
     }
   });
-  if (answered && failed) return {{}, failure.isEmpty() ? unreadable : failure};
-  if (!answered) {
+  if (answer == Answer::Whole && failed) return {{}, failure.isEmpty() ? unreadable : failure};
+  if (answer != Answer::Whole) {
+    // The rest of a table refused, or of an answer given up, is not waited for.
     stop();
-    return {{}, unreadable};
+    if (answer == Answer::Cancelled) return {{}, QString(), true};
+    return {{}, refusal.isEmpty() ? unreadable : refusal};
   }
   return read;
 }

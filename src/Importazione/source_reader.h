@@ -7,10 +7,12 @@
 #pragma once
 
 #include "Importazione/import_source.h"
+#include "Importazione/table_size_check.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -24,13 +26,20 @@ class FrameParser;
 struct SourceReaderLimits {
   qint64 memoryBytes = qint64(1) << 30;  // the reader's address space, and all it may send
   int quietMilliseconds = 30000;         // the longest wait for its next bytes
+  TableCaps table;                       // the most of one table the tool takes from it
   bool operator==(const SourceReaderLimits&) const = default;
 };
 
 struct SourceListing {
   QStringList tables;
-  QString failure;  // empty when listed
+  QString failure;         // empty when listed
+  bool cancelled = false;  // the wait was given up: nothing listed, nothing to say
 };
+
+// Called about every 50 ms while the reader has not answered yet, on the thread that waits: it
+// keeps the screen alive and tells whether the operator still wants the answer. False gives the
+// wait up and ends the reader.
+using ReaderPatience = std::function<bool()>;
 
 // One source in its reader process, from the listing of its tables to the last table read: the
 // file is opened once, when it is picked, and each table is read by the same process; a reader
@@ -48,11 +57,12 @@ class SourceReader {
   // Hands `path` to the reader (a new one unless this one is started, unused and under the limits
   // in force) and lists the tables or sheets; UnreadableSourceText for anything the reader could
   // not list, its crash and its limits included.
-  SourceListing open(const QString& path);
+  SourceListing open(const QString& path, const ReaderPatience& patience = {});
 
   // One table or sheet of the source opened; when the reader could not give it whole, the
-  // unreadable table's text (the sheet's for a workbook), or the reader's own reason.
-  SourceTableRead readTable(const QString& table);
+  // unreadable table's text (the sheet's for a workbook), or the reader's own reason. A table past
+  // the caps in force is refused as its rows arrive, and the reader ended.
+  SourceTableRead readTable(const QString& table, const ReaderPatience& patience = {});
 
   // Until the started reader has its heap ready, within the time limit; false for a reader that
   // did not get there (and is ended) or was handed its file already.
@@ -65,8 +75,9 @@ class SourceReader {
   qint64 processId() const;
 
  private:
+  enum class Answer { Whole, None, Cancelled };
   template <class Take>
-  bool pump(bool untilReady, Take take);
+  Answer pump(bool untilReady, const ReaderPatience& patience, Take take);
   bool send(const QByteArray& frame);
   bool start(bool ahead);
   void stop();

@@ -1,6 +1,7 @@
 #include "archives/backup_archive.h"
 
 #include "archives/archive_file_moves.h"
+#include "archives/backup_entry_limits.h"
 #include "common/file_replacement.h"
 #include "archives/program_file_names.h"
 #include "common/records/data_files.h"
@@ -102,7 +103,8 @@ struct Entry {
   zip_uint64_t index = 0;
   QString name;
   QString diskName;
-  zip_uint64_t size = 0; // as declared
+  zip_uint64_t size = 0;   // as declared
+  zip_uint64_t packed = 0; // its compressed size, as declared
 };
 
 bool hasControlCharacter(const QString& name) {
@@ -122,20 +124,33 @@ bool isPlainFile(zip_t* archive, zip_uint64_t index) {
   return system != ZIP_OPSYS_DOS || (attributes & DosFolder) == 0;
 }
 
+// The first `count` bytes of an entry, inflated from it without writing anything.
+QByteArray firstBytes(zip_t* archive, zip_uint64_t index, qsizetype count) {
+  QByteArray out(count, '\0');
+  zip_file_t* in = zip_fopen_index(archive, index, 0);
+  if (!in) return QByteArray();
+  const zip_int64_t got = zip_fread(in, out.data(), zip_uint64_t(count));
+  zip_fclose(in);
+  out.resize(got > 0 ? qsizetype(got) : 0);
+  return out;
+}
+
 EntryRefusal refusalOf(zip_t* archive, zip_uint64_t index, const QString& name, const QSet<QString>& seen) {
   // A NUL inside a stored name reaches us as a blank (libzip's doing), which no data file's name
   // holds.
   if (hasControlCharacter(name)) return EntryRefusal::ControlCharacter;
   const bool bare = !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') && !name.contains(u':');
   if (!bare) return EntryRefusal::FolderPart;
+  if (!isAscii(name)) return EntryRefusal::NotAscii;
   if (parseProgramFileName(name).kind == ProgramFileKind::None) return EntryRefusal::NotProgramFile;
   if (seen.contains(programDiskName(name).toLower())) return EntryRefusal::Repeated;
   if (!isPlainFile(archive, index)) return EntryRefusal::NotPlainFile;
   return EntryRefusal::None;
 }
 
-// Every entry must name one of the program's files by its bare name, each disk file once, and be
-// a plain file.
+// Every entry must name one of the program's files by its bare name, each disk file once, be a
+// plain file and declare a size that a file of its kind can have, packed no tighter than such a
+// file packs; and one of them at least must be a data file.
 bool checkEntries(zip_t* archive, std::vector<Entry>& entries, RestoreOutcome& outcome) {
   const zip_int64_t count = zip_get_num_entries(archive, 0);
   QSet<QString> seen;
@@ -149,13 +164,31 @@ bool checkEntries(zip_t* archive, std::vector<Entry>& entries, RestoreOutcome& o
     }
     zip_stat_t stat;
     zip_stat_init(&stat);
-    if (zip_stat_index(archive, zip_uint64_t(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)) {
+    if (zip_stat_index(archive, zip_uint64_t(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE) ||
+        !(stat.valid & ZIP_STAT_COMP_SIZE)) {
       outcome = {RestoreCannotExtract, name};
       return false;
     }
+    if (stat.size > zip_uint64_t(largestProgramFile(name))) {
+      outcome = {RestoreRefusedEntry, name, EntryRefusal::TooLarge};
+      return false;
+    }
+    const QByteArray header = packingNeedsHeader(name, stat.size) ? firstBytes(archive, zip_uint64_t(i), 100) : QByteArray();
+    switch (packingOf(name, stat.size, stat.comp_size, header)) {
+      case Packing::Plausible: break;
+      case Packing::NotADataFile: outcome = {RestoreRefusedEntry, name, EntryRefusal::NotADataFile}; return false;
+      case Packing::Bomb: outcome = {RestoreRefusedEntry, name, EntryRefusal::TooCompressed}; return false;
+    }
     const QString diskName = programDiskName(name);
     seen.insert(diskName.toLower());
-    entries.push_back({zip_uint64_t(i), name, diskName, stat.size});
+    entries.push_back({zip_uint64_t(i), name, diskName, stat.size, stat.comp_size});
+  }
+  const bool dataFiles = std::any_of(entries.begin(), entries.end(), [](const Entry& entry) {
+    return parseProgramFileName(entry.name).kind == ProgramFileKind::KeyedFile;
+  });
+  if (!dataFiles) {
+    outcome = {RestoreNoDataFiles, {}};
+    return false;
   }
   return true;
 }
@@ -179,7 +212,8 @@ bool fitsFreeSpace(const std::vector<Entry>& entries, const QString& dataPath) {
 }
 
 // Writes the entry into `folder`: true only when it gave exactly the size it declares and its
-// checksum held.
+// checksum held. No more than one byte beyond the declared size is ever inflated: an entry that
+// holds more than it says stops there.
 bool extract(zip_t* archive, const Entry& entry, const QString& folder, const BackupProgress& progress) {
   QFile out(folder + entry.diskName);
   if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;
@@ -189,11 +223,11 @@ bool extract(zip_t* archive, const Entry& entry, const QString& folder, const Ba
   zip_uint64_t read = 0;
   std::vector<char> buffer(256 * 1024);
   while (ok) {
-    const zip_int64_t got = zip_fread(in, buffer.data(), buffer.size());
+    const zip_uint64_t wanted = std::min<zip_uint64_t>(buffer.size(), entry.size - read + 1);
+    const zip_int64_t got = zip_fread(in, buffer.data(), wanted);
     if (got < 0) ok = false;
     if (got <= 0) break;
     read += zip_uint64_t(got);
-    // More than declared: stop before it fills the disk.
     ok = read <= entry.size && out.write(buffer.data(), got) == got;
     if (progress && entry.size > 0) progress(int(std::min(read, entry.size) * 100 / entry.size));
   }
@@ -224,8 +258,8 @@ zip_t* openChecked(const QString& zipPath, const QString& dataPath, std::vector<
 }
 
 // The data file of each logical name among the extracted ones opens through the engine with the
-// template and key length its name stands for, and every page of it reads back; the entry of the
-// first that does not, empty when all do.
+// template and key length its name stands for, and is whole (isam::fileSound); the entry of the
+// first that is not, empty when all are.
 QString firstNotDataFile(const std::vector<Entry>& extracted, const QString& folder) {
   QStringList checked;
   for (const Entry& entry : extracted) {
@@ -248,6 +282,17 @@ QString firstNotDataFile(const std::vector<Entry>& extracted, const QString& fol
     const bool intact = known && isam::fileSound(handle);
     datafiles::close(handle);
     if (!intact) return entry.name;
+  }
+  return QString();
+}
+
+// The entry of the first extracted text file without the form the program writes, empty when
+// all have it.
+QString firstNotTextFile(const std::vector<Entry>& extracted, const QString& folder) {
+  for (const Entry& entry : extracted) {
+    if (parseProgramFileName(entry.name).kind != ProgramFileKind::TextFile) continue;
+    QFile file(folder + entry.diskName);
+    if (!file.open(QIODevice::ReadOnly) || !hasTextFileForm(entry.name, file.readAll())) return entry.name;
   }
   return QString();
 }
@@ -288,6 +333,8 @@ RestoreOutcome restoreBackupArchive(const QString& zipPath, const QString& dataP
   zip_discard(archive);
   if (const QString refused = firstNotDataFile(extracted, staging.path()); !refused.isEmpty())
     return {RestoreNotDataFile, refused};
+  if (const QString refused = firstNotTextFile(extracted, staging.path()); !refused.isEmpty())
+    return {RestoreNotTextFile, refused};
   QStringList stale;
   QSet<QString> restored;
   for (const FileMove& move : moves) restored.insert(move.to);

@@ -40,7 +40,11 @@ enum RestoreResult : int {
                             // size other than the one declared, an archive cut short
   RestoreCannotReplace = 4, // the extracted files could not be swapped in
   RestoreTooLarge = 5,      // the sizes the archive declares exceed the free space of the data folder
-  RestoreNotDataFile = 6,   // an extracted file that the engine does not open as the data file of its name
+  RestoreNotDataFile = 6,   // an extracted data file that is not the data file of its name, or not whole: its
+                            // layout, its schema, its pages, its records
+  RestoreNotTextFile = 7,   // an extracted text file without the form the program writes: a backup-date
+                            // file without a date, an activity log that is not lines of text
+  RestoreNoDataFiles = 8,   // the archive holds no data file
 };
 
 // Why an entry was refused.
@@ -51,6 +55,10 @@ enum class EntryRefusal {
   Repeated,         // a second entry for a disk file already in the archive
   ControlCharacter, // the name holds a line feed, a NUL or another control character
   NotPlainFile,     // a symbolic link, a folder or another special entry
+  NotAscii,         // the name holds a character outside ASCII
+  TooLarge,         // the size declared is beyond what a file of its kind can be
+  TooCompressed,    // packed tighter than a file of the program ever is: a bomb
+  NotADataFile,     // a large data file whose first bytes are not a data file's header for its size
 };
 
 struct RestoreOutcome {
@@ -59,15 +67,18 @@ struct RestoreOutcome {
   EntryRefusal refusal = EntryRefusal::None;
 };
 
-// Opens the archive and checks every entry's name, kind and declared size as the restore does,
-// writing nothing anywhere. `dataPath` is where it would be restored: the declared sizes must fit
-// its free space.
+// Opens the archive and checks every entry's name, kind, declared size and compression as the
+// restore does, writing nothing anywhere: each size within what a file of its kind can be, and
+// the archive holding at least one data file. `dataPath` is where it would be restored: the
+// declared sizes must fit its free space.
 RestoreOutcome checkBackupArchive(const QString& zipPath, const QString& dataPath);
 
 // Restores the archive into `dataPath`. The entries are checked as checkBackupArchive does; then
-// every entry is read through into a work folder (its checksum, and exactly its declared size)
-// and every data file among them opened through the engine (its template, its key length, and
-// its pages against its size) before anything in place changes; otherwise nothing is written. With `withCommonFiles` false the installation's common files of
+// every entry is read through into a work folder (its checksum, and exactly its declared size:
+// the extraction stops at the first byte beyond it), every data file among them opened through
+// the engine and checked whole (its template and key length, exactly the engine's schema, every
+// page, every record) and every text file for its form, before anything in place changes;
+// otherwise nothing is written. With `withCommonFiles` false the installation's common files of
 // the archive ("dataz" and the other global files) are passed over and the ones in place stay.
 // `beforeReplace`, when given, runs once everything is extracted and checked, right before the
 // extracted files take the place of the ones in use.

@@ -8,12 +8,12 @@
 #include "common/record_images.h"
 #include "common/records/data_files.h"
 #include "common/records/table.h"
+#include "common/work_session.h"
 #include "common/working_context.h"
 
 #include <QRegularExpression>
 
 #include <optional>
-#include <vector>
 
 namespace zenfo {
 
@@ -35,10 +35,9 @@ bool reported(int16_t status, int16_t operation, int16_t archive, int16_t positi
   return status == 0;
 }
 
-// The counter "conto" of the counters file open as `handle`, its read reported; empty after a
-// failure.
-std::optional<CounterRecord> readConto(int32_t handle, int16_t position) {
-  const Read<CounterRecord> read = Table<CounterRecord>("pr", handle).find("conto");
+// The counter "conto" of a counters file, its read reported; empty after a failure.
+std::optional<CounterRecord> readConto(const Table<CounterRecord>& counters, int16_t position) {
+  const Read<CounterRecord> read = counters.find("conto");
   if (!reported(read.status, OpRead, kCounters, position)) return std::nullopt;
   return read.record;
 }
@@ -48,9 +47,9 @@ bool wanted(const ChartCopyInput& input, const QString& type) {
          (input.customers && type == QLatin1String("c")) || (input.suppliers && type == QLatin1String("f"));
 }
 
-// Inserts the wanted records of the year in use into `target`, inside its open transaction; the
-// keys inserted are added to `inserted`. False after a reported failure.
-bool copyRecords(const ChartCopyInput& input, const Table<AccountRecord>& target, std::vector<QString>& inserted) {
+// Inserts the wanted records of the year in use into `target`, inside the open unit. False
+// after a reported failure.
+bool copyRecords(const ChartCopyInput& input, const Table<AccountRecord>& target) {
   using Accounts = Table<AccountRecord>;
   constexpr auto byName = Accounts::on<&AccountRecord::AccountName>;
   const Accounts source = workingContext().table<AccountRecord>();
@@ -68,14 +67,26 @@ bool copyRecords(const ChartCopyInput& input, const Table<AccountRecord>& target
     const int16_t put = target.put(read.key, account, isam::InsertOnly);
     if (put == isam::Duplicate) continue;  // the target's own record stays
     if (!reported(put, OpWrite, kCharts, 962)) return false;
-    inserted.push_back(read.key);
   }
 }
 
-void removeInserted(const Table<AccountRecord>& target, const std::vector<QString>& inserted) {
-  isam::beginTransaction(target.handle());
-  for (const QString& key : inserted) target.remove(key);
-  isam::commitTransaction(target.handle());
+// The accounts and the counter that numbers after them are one unit: accounts without their
+// counter would meet the next new account, a counter without its accounts would skip numbers.
+// False after a reported failure, nothing of the copy then written.
+bool copyWithCounter(const ChartCopyInput& input, const Table<AccountRecord>& chart,
+                     const Table<CounterRecord>& counters) {
+  WorkSession session;
+  if (!reported(session.begin(chart, counters) ? int16_t(isam::Ok) : session.status(), OpWrite, kCharts, 962) ||
+      !copyRecords(input, chart))
+    return false;
+  const std::optional<CounterRecord> conto = readConto(workingContext().tableAsOpen<CounterRecord>(), 964);
+  if (!conto) return false;
+  const std::optional<CounterRecord> targetConto = readConto(counters, 965);
+  if (!targetConto) return false;
+  CounterRecord carried = *targetConto;
+  carried.CounterValue = conto->CounterValue;
+  return reported(counters.put("conto", carried, isam::Rewrite), OpWrite, kCounters, 966) &&
+         reported(session.commit(), OpWrite, kCharts, 962);
 }
 
 // The copy itself, with the target's "pr" open in `counters`.
@@ -83,29 +94,7 @@ Outcome copyChart(const ChartCopyInput& input, const QString& code, int32_t coun
   int32_t target = 0;
   if (!reported(datafiles::open(dataFileNameFor(DataPath, input.year, code, "pc"), target), OpOpen, kCharts, 962))
     return Outcome::failure();
-  const Table<AccountRecord> targetChart("pc", target);
-
-  std::vector<QString> inserted;
-  bool copied = reported(isam::beginTransaction(target), OpWrite, kCharts, 962) &&
-                copyRecords(input, targetChart, inserted);
-  std::optional<CounterRecord> conto;
-  if (copied) conto = readConto(CounterFile, 964);
-  std::optional<CounterRecord> targetConto;
-  if (conto) targetConto = readConto(counters, 965);
-  if (targetConto) {
-    copied = reported(isam::commitTransaction(target), OpWrite, kCharts, 962);
-    if (copied) {
-      CounterRecord carried = *targetConto;
-      carried.CounterValue = conto->CounterValue;
-      copied = reported(Table<CounterRecord>("pr", counters).put("conto", carried, isam::Rewrite), OpWrite, kCounters,
-                        966);
-      // Accounts without the counter that numbers after them would meet the next new account.
-      if (!copied) removeInserted(targetChart, inserted);
-    }
-  } else {
-    copied = false;
-    isam::rollbackTransaction(target);
-  }
+  const bool copied = copyWithCounter(input, Table<AccountRecord>("pc", target), Table<CounterRecord>("pr", counters));
   reported(datafiles::close(target), OpClose, kCharts, 963);
   return copied ? Outcome::finished() : Outcome::failure();
 }
@@ -122,7 +111,7 @@ Outcome copyInto(const ChartCopyInput& input) {
   int32_t counters = 0;
   if (!reported(datafiles::open(dataFileNameFor(DataPath, input.year, code, "pr"), counters), OpOpen, kCounters, 959))
     return Outcome::failure();
-  const std::optional<CounterRecord> targetConto = readConto(counters, 960);
+  const std::optional<CounterRecord> targetConto = readConto(Table<CounterRecord>("pr", counters), 960);
   Outcome outcome;
   if (!targetConto) {
     outcome = Outcome::failure();

@@ -21,8 +21,8 @@ struct ChartCopyInput {
 // The highest "conto" of a target whose chart may still receive a copy.
 inline constexpr int32_t UnusedChartCounter = 50;
 
-// The copy runs in one transaction of the target's chart and the counter is written after it:
-// a failure is reported and leaves the target's chart and counter as they were. A key the
+// The target's chart and its counter are written as one unit: a failure is reported and leaves
+// both as they were. A key the
 // target holds already is left out without a word. CompanyReadRecord holds the company in use
 // again on every way out.
 Outcome CopyChartToCompany(const ChartCopyInput& input);

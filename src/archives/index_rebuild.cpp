@@ -12,6 +12,7 @@
 #include "common/message.h"
 #include "common/record_images.h"
 #include "common/records/data_files.h"
+#include "common/work_session.h"
 #include "common/working_context.h"
 #include "isam/isam.h"
 
@@ -63,11 +64,12 @@ void showCopyFailure(const QString& description) {
 
 QString scratchName() { return DataPath + QStringLiteral("temppc"); }
 
-// Copies the open chart into the open scratch file in one engine transaction; false when a
-// record could not be read or written (reported), nothing of the copy then kept.
+// Copies the open chart into the open scratch file in one unit; false when a record could not
+// be read or written (reported), nothing of the copy then kept.
 bool copyChartRecords(int32_t scratch) {
-  if (isam::beginTransaction(scratch) != 0) return false;
   const Table<AccountRecord> copy(*findDataFile("pc"), scratch);
+  WorkSession session;
+  if (!session.begin(copy)) return false;
   bool written = true, decoded = true;
   const int16_t read = isam::scan(AccountFile, {}, [&](const std::string& key, const isam::Record& values) {
     AccountRecord account;
@@ -78,17 +80,13 @@ bool copyChartRecords(int32_t scratch) {
     written = status == 0;
     return written;
   });
-  if (!written) {
-    isam::rollbackTransaction(scratch);
-    return false;
-  }
+  if (!written) return false;
   if (read != 0 || !decoded) {
     // A record that cannot be read would be missing from the copy: the chart is kept.
     ReportArchiveError(read != 0 ? read : int16_t(isam::Corrupt), OpRead, 1, 953);
-    isam::rollbackTransaction(scratch);
     return false;
   }
-  const int16_t committed = isam::commitTransaction(scratch);
+  const int16_t committed = session.commit();
   ReportArchiveError(committed, OpWrite, 1, 952);
   return committed == 0;
 }

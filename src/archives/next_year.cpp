@@ -106,14 +106,14 @@ bool putNew(const Table<R>& file, const KeyText& key, const R& record, isam::Put
   return checked(file.put(key, record, mode), OpWrite, file, position);
 }
 
-// The records of one new file are written in one bulk transaction of its own.
+// The records of one new file are written in one unit of their own.
 template <typename R>
-bool beginBulk(const Table<R>& file) {
-  return checked(isam::beginTransaction(file.handle()), OpWrite, file, at(file.file().prefix).write);
+bool beginBulk(WorkSession& session, const Table<R>& file) {
+  return checked(session.begin(file) ? int16_t(isam::Ok) : session.status(), OpWrite, file, at(file.file().prefix).write);
 }
 template <typename R>
-bool commitBulk(const Table<R>& file) {
-  return checked(isam::commitTransaction(file.handle()), OpWrite, file, at(file.file().prefix).write);
+bool commitBulk(WorkSession& session, const Table<R>& file) {
+  return checked(session.commit(), OpWrite, file, at(file.file().prefix).write);
 }
 // A failed close is reported as a failure of the year being made, with a box.
 template <typename R>
@@ -133,7 +133,7 @@ bool writeSingleRecord(const NewYear& year, std::string_view prefix, const R& re
 bool writeCounters(const NewYear& year) {
   WorkSession session;
   const std::optional<Table<CounterRecord>> file = openNewFile<CounterRecord>(session, year, "pr");
-  if (!file || !beginBulk(*file)) return false;
+  if (!file || !beginBulk(session, *file)) return false;
   const Table<CounterRecord> current = workingContext().table<CounterRecord>();
   for (const NextYearCounter& counter : nextYearCounters()) {
     CounterRecord carried;
@@ -159,13 +159,13 @@ bool writeCounters(const NewYear& year) {
     if (!putNew(*file, counter.name, carried, isam::InsertOrReplace, counter.position ? counter.position : 886))
       return false;
   }
-  return commitBulk(*file) && closeNewFile(session, *file);
+  return commitBulk(session, *file) && closeNewFile(session, *file);
 }
 
 bool copyAccounts(const NewYear& year) {
   WorkSession session;
   const std::optional<Table<AccountRecord>> file = openNewFile<AccountRecord>(session, year, "pc");
-  if (!file || !beginBulk(*file)) return false;
+  if (!file || !beginBulk(session, *file)) return false;
   bool written = true;
   const int16_t st = workingContext().table<AccountRecord>()
                          .walk(Table<AccountRecord>::primary, Direction::Forward, [&](const Read<AccountRecord>& account) {
@@ -175,7 +175,7 @@ bool copyAccounts(const NewYear& year) {
                          });
   if (!written) return false;
   if (st != isam::NotFound) return checked(st, OpRead, *file, 951);
-  return commitBulk(*file) && closeNewFile(session, *file);
+  return commitBulk(session, *file) && closeNewFile(session, *file);
 }
 
 bool copyBankAccounts(const NewYear& year) {
@@ -184,7 +184,7 @@ bool copyBankAccounts(const NewYear& year) {
   if (!file) return false;
   OpenBankAccountFile();
   if (IsamStatus != 0) return false;
-  bool copied = beginBulk(*file);
+  bool copied = beginBulk(session, *file);
   using BankAccounts = Table<BankAccountRecord>;
   int16_t st = isam::NotFound;
   if (copied)
@@ -199,7 +199,7 @@ bool copyBankAccounts(const NewYear& year) {
                    });
   if (copied && st != isam::NotFound) copied = checked(st, OpRead, *file, 1318);
   CloseBankAccountFile();
-  return copied && commitBulk(*file) && closeNewFile(session, *file);
+  return copied && commitBulk(session, *file) && closeNewFile(session, *file);
 }
 
 bool makeNextYear(const QString& workPath, const QString& nextYear) {

@@ -6,12 +6,22 @@
 #include <QDir>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace zenfo {
 
 namespace {
 
+char asciiLower(char16_t c) { return char(c >= u'A' && c <= u'Z' ? c - u'A' + u'a' : c); }
+
+// Letters compared in ASCII only: a name of another alphabet never passes for one of ours,
+// whatever Unicode folds it to (the Kelvin sign to "k").
 bool sameText(const QString& a, std::string_view b) {
-  return a.compare(QLatin1String(b.data(), qsizetype(b.size())), Qt::CaseInsensitive) == 0;
+  if (a.size() != qsizetype(b.size())) return false;
+  for (qsizetype i = 0; i < a.size(); ++i)
+    if (a[i].unicode() > 0x7F || asciiLower(a[i].unicode()) != asciiLower(char16_t(static_cast<unsigned char>(b[size_t(i)]))))
+      return false;
+  return true;
 }
 
 // The file table's entry for `prefix` when it has the scope the name's shape says.
@@ -31,15 +41,19 @@ QStringList programFilesOf(const QString& dataPath) {
 
 } // namespace
 
+bool isAscii(const QString& name) {
+  return std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() <= 0x7F; });
+}
+
 ProgramFileName parseProgramFileName(const QString& name) {
-  // Anchored to the whole name: "$" alone would also let a name end in a line feed.
-  static const QRegularExpression keyed(
-      QRegularExpression::anchoredPattern(QStringLiteral("(\\d{4}[A-Z]{2}|[A-Z]{2})?([A-Z]+)\\.IS[DFM]")),
-      QRegularExpression::CaseInsensitiveOption);
-  static const QRegularExpression text(
-      QRegularExpression::anchoredPattern(QStringLiteral("(\\d{4}[A-Z]{2})?(--\\.isx|BK\\.DAT)")),
-      QRegularExpression::CaseInsensitiveOption);
+  // Anchored to the whole name: "$" alone would also let a name end in a line feed. Letters and
+  // digits are spelt out in ASCII: a case-insensitive [A-Z] or \d takes other alphabets too.
+  static const QRegularExpression keyed(QRegularExpression::anchoredPattern(
+      QStringLiteral("([0-9]{4}[A-Za-z]{2}|[A-Za-z]{2})?([A-Za-z]+)\\.[Ii][Ss][DdFfMm]")));
+  static const QRegularExpression text(QRegularExpression::anchoredPattern(
+      QStringLiteral("([0-9]{4}[A-Za-z]{2})?(--\\.[Ii][Ss][Xx]|[Bb][Kk]\\.[Dd][Aa][Tt])")));
   ProgramFileName out;
+  if (!isAscii(name)) return out;
   if (const auto match = text.match(name); match.hasMatch()) {
     const QString owner = match.captured(1);
     // The backup date belongs to a company-year; a log also exists before a company is chosen.

@@ -22,8 +22,11 @@ struct ProgramFileName {
   QString prefix;  // the file table's prefix, "--.isx" or "BK.DAT"
 };
 
-// Reads a bare file name (no folder part); kind None when it is not one of the program's.
+// Reads a bare file name (no folder part); kind None when it is not one of the program's. Names
+// are compared in ASCII only, without regard to case.
 ProgramFileName parseProgramFileName(const QString& name);
+// Whether every character of a name is ASCII.
+bool isAscii(const QString& name);
 
 // The name the program itself gives the file on disk: keyed files with the base name in lower
 // case and the extension in upper case, the others as given.

@@ -1,5 +1,6 @@
 #include "archives/restore_job.h"
 
+#include "archives/backup_entry_limits.h"
 #include "archives/company_slots.h"
 #include "archives/quoted_name.h"
 #include "archives/standing_files.h"
@@ -31,6 +32,12 @@ QString refusalReason(EntryRefusal refusal) {
     case EntryRefusal::ControlCharacter: return QStringLiteral("il nome contiene caratteri di controllo");
     case EntryRefusal::NotPlainFile:
       return QStringLiteral("non è un file ordinario (è un collegamento, una cartella o un file speciale)");
+    case EntryRefusal::NotAscii: return QStringLiteral("il nome contiene caratteri non ASCII");
+    case EntryRefusal::TooLarge:
+      return QStringLiteral("la dimensione dichiarata supera quella che un file del programma di quel tipo può avere");
+    case EntryRefusal::TooCompressed:
+      return QStringLiteral("è compresso più di quanto un file del programma possa esserlo");
+    case EntryRefusal::NotADataFile: return QStringLiteral("il contenuto non è quello di un archivio di dati");
     case EntryRefusal::None: break;
   }
   return QString();
@@ -57,6 +64,15 @@ QString restoreFailureReason(const RestoreOutcome& outcome, const QString& zipPa
     case RestoreNotDataFile:
       return QStringLiteral("Il file ") + quotedName(outcome.entry) +
              QStringLiteral(" del backup non è un archivio di dati valido. Nessun archivio è stato modificato.");
+    case RestoreNotTextFile:
+      return QStringLiteral("Il file ") + quotedName(outcome.entry) +
+             (isBackupDateFile(outcome.entry)
+                  ? QStringLiteral(" del backup non contiene una data.")
+                  : QStringLiteral(" del backup non è fatto di righe di testo.")) +
+             QStringLiteral(" Nessun archivio è stato modificato.");
+    case RestoreNoDataFiles:
+      return QStringLiteral("Il file ") + quotedName(zipPath) +
+             QStringLiteral(" non contiene archivi di dati. Nessun archivio è stato modificato.");
     case RestoreCannotReplace:
       return QStringLiteral("Gli archivi estratti non hanno potuto sostituire quelli della cartella dei dati, che sono "
                             "rimasti come prima.");

@@ -34,15 +34,20 @@ LockWait waitForLock(const std::function<int16_t()>& tryLock, const QString& wha
     const int16_t status = tryLock();
     if (status == 0) return {};
     // Not a lock held elsewhere: waiting would never end.
-    if (status != isam::Locked) return {status};
+    if (status != isam::Locked) {
+      isam::withdrawLockWaits();
+      return {status};
+    }
     if (now() - waitingSince >= RecordLockPatience) {
+      // Nobody holds back for a wait the operator may end.
+      isam::withdrawLockWaits();
       const int answer = ShowMessage(what + QStringLiteral(" è in uso su un'altra postazione. Riprovare?"), 36,
                                      QStringLiteral("Attenzione"));
       if (answer != AnswerYes) return {isam::Locked};
       waitingSince = now();
     }
     pause(step);
-    step = std::min(step * 2, std::chrono::milliseconds{50});
+    step = std::min(step * 2, MaxLockWaitPause);
   }
 }
 

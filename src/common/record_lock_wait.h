@@ -1,6 +1,8 @@
 // Waiting for another workstation to release a record lock. The engine's lock call never
 // blocks, so the wait asks again after short, growing pauses (never a busy spin); after 30
-// seconds the operator is asked whether to go on waiting or give up.
+// seconds the operator is asked whether to go on waiting or give up. The engine marks a refused
+// lock as waited for, so the wait gets the lock at the holder's next release however quickly the
+// holder would take it again.
 #pragma once
 
 #include "common/records/table.h"
@@ -16,6 +18,8 @@
 namespace zenfo {
 
 inline constexpr std::chrono::seconds RecordLockPatience{30};
+// The longest pause between two tries: a holder that lets go holds back until the next one.
+inline constexpr std::chrono::milliseconds MaxLockWaitPause{4};
 
 // How a wait for a lock ended: granted (true), or refused with the status that says why: 10
 // when the operator gave up, else the lock call's own (a closed file, say).

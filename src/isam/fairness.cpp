@@ -3,7 +3,8 @@
 // between two transactions of a writer that never pauses, and can wait for seconds. Here a
 // waiting connection retries at short, capped intervals and says that it waits (a shared lock on
 // the gate byte of the map file); a writer checks the gate before each transaction and, while
-// somebody waits, holds back for a moment so the waiting connection gets its turn.
+// somebody waits, holds back for a moment so the waiting connection gets its turn. Record locks
+// take turns the same way (record_locks.cpp).
 #include "isam/internal.h"
 
 #include <chrono>
@@ -15,7 +16,7 @@ namespace isam::detail {
 namespace {
 
 constexpr int64_t kBusyTimeoutMs = 20000;
-// A writer never holds back longer than this for the readers it lets in.
+// Nobody holds back longer than this for those it lets in.
 constexpr int64_t kMaxYieldMs = 200;
 // Byte 0 of the map file guards rewriting the map; record locks start at 4096.
 constexpr off_t kGateByte = 1;
@@ -25,21 +26,12 @@ int64_t nowMs() {
       .count();
 }
 
-bool gateLock(int fd, short type) {
-  struct flock fl {};
-  fl.l_type = type;
-  fl.l_whence = SEEK_SET;
-  fl.l_start = kGateByte;
-  fl.l_len = 1;
-  return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
-}
-
 int onBusy(void* arg, int count) {
   auto* gate = static_cast<ReaderGate*>(arg);
   const int64_t now = nowMs();
   if (count == 0) gate->busySince = now;
   if (now - gate->busySince > kBusyTimeoutMs) return 0;
-  if (gate->fd >= 0 && !gate->waiting) gate->waiting = gateLock(gate->fd, F_RDLCK);
+  if (gate->fd >= 0 && !gate->waiting) gate->waiting = lockMapByte(gate->fd, kGateByte, F_RDLCK);
   // 0.25 ms doubling every eight tries up to 4 ms: short enough to land between two transactions
   // of a busy writer, long enough not to spin.
   const int shift = count / 8 < 4 ? count / 8 : 4;
@@ -51,24 +43,44 @@ int onBusy(void* arg, int count) {
 
 void installBusyHandler(sqlite3* db, ReaderGate* gate) { sqlite3_busy_handler(db, onBusy, gate); }
 
-bool readersWaiting(int fd) {
+namespace {
+
+struct flock oneByte(off_t offset, short type) {
   struct flock fl {};
-  fl.l_type = F_WRLCK;
+  fl.l_type = type;
   fl.l_whence = SEEK_SET;
-  fl.l_start = kGateByte;
+  fl.l_start = offset;
   fl.l_len = 1;
+  return fl;
+}
+
+} // namespace
+
+bool lockMapByte(int fd, off_t offset, short type) {
+  struct flock fl = oneByte(offset, type);
+  return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
+}
+
+bool mapByteLockedElsewhere(int fd, off_t offset, short type) {
+  struct flock fl = oneByte(offset, type);
   return fd >= 0 && ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
 }
 
+void holdBackWhile(const std::function<bool()>& waiting) {
+  const int64_t start = nowMs();
+  while (waiting() && nowMs() - start <= kMaxYieldMs) ::usleep(200);
+}
+
+bool readersWaiting(int fd) { return mapByteLockedElsewhere(fd, kGateByte, F_WRLCK); }
+
 void yieldToWaitingReaders(int fd) {
   if (fd < 0) return;
-  const int64_t start = nowMs();
-  while (readersWaiting(fd) && nowMs() - start <= kMaxYieldMs) ::usleep(200);
+  holdBackWhile([fd] { return readersWaiting(fd); });
 }
 
 WaitMarkRelease::~WaitMarkRelease() {
   if (!gate.waiting) return;
-  gateLock(gate.fd, F_UNLCK);
+  lockMapByte(gate.fd, kGateByte, F_UNLCK);
   gate.waiting = false;
 }
 

@@ -64,7 +64,7 @@ namespace {
 // Byte 0 of the map guards its rewriting: a writer holds it exclusively, a reader shared. Record
 // locks live on the same file, so the map is rewritten in place and never replaced: a lock taken
 // on it holds across a rebuild of the map.
-bool lockMapByte(int fd, short type) {
+bool lockMapGuard(int fd, short type) {
   struct flock fl {};
   fl.l_type = type;
   fl.l_whence = SEEK_SET;
@@ -80,7 +80,7 @@ bool writeMap(const std::string& ismPath, int keyLength, const std::string& temp
   const std::string body = text.str();
   const int fd = ::open(ismPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) return false;
-  bool ok = lockMapByte(fd, F_WRLCK);
+  bool ok = lockMapGuard(fd, F_WRLCK);
   size_t done = 0;
   while (ok && done < body.size()) {
     const ssize_t n = ::pwrite(fd, body.data() + done, body.size() - done, static_cast<off_t>(done));
@@ -90,7 +90,7 @@ bool writeMap(const std::string& ismPath, int keyLength, const std::string& temp
   }
   ok = ok && ::ftruncate(fd, static_cast<off_t>(body.size())) == 0 && ::fdatasync(fd) == 0;
   const int savedErrno = errno;
-  lockMapByte(fd, F_UNLCK);
+  lockMapGuard(fd, F_UNLCK);
   ::close(fd);
   errno = savedErrno;
   return ok;
@@ -101,12 +101,12 @@ bool readMap(const std::string& ismPath, int& keyLength, std::string& templateTe
   {
     const int fd = ::open(ismPath.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
-    lockMapByte(fd, F_RDLCK);
+    lockMapGuard(fd, F_RDLCK);
     char buf[4096];
     ssize_t n;
     while ((n = ::read(fd, buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))
       if (n > 0) content.append(buf, static_cast<size_t>(n));
-    lockMapByte(fd, F_UNLCK);
+    lockMapGuard(fd, F_UNLCK);
     ::close(fd);
   }
   std::istringstream in(content);
@@ -138,6 +138,8 @@ bool pragmas(sqlite3* db) {
       "PRAGMA journal_mode=TRUNCATE;"
       "PRAGMA synchronous=FULL;"
       "PRAGMA foreign_keys=OFF;"
+      // The schema of a file runs only functions that cannot reach outside their arguments.
+      "PRAGMA trusted_schema=OFF;"
       "PRAGMA cache_size=-16384;";
   sqlite3_busy_timeout(db, 20000);
   return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
@@ -218,6 +220,8 @@ int16_t statusFromSqlite(sqlite3* db, int rc) {
       if (err == ENOENT) return FileMissing;
       return IoError;
     default:
+      // A page whose checksum fails (the VFS shim's answer) is damage, whatever errno says.
+      if (rc == SQLITE_IOERR_DATA || (db && sqlite3_extended_errcode(db) == SQLITE_IOERR_DATA)) return Corrupt;
       if (err == ENOSPC || err == EDQUOT) return DiskFull;
       if (err == EMFILE || err == ENFILE) return TooManyFiles;
       if (err == ENOMEM) return OutOfMemory;

@@ -5,8 +5,11 @@
 
 #include <sqlite3.h>
 
+#include <functional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 #include <vector>
 
 namespace isam::detail {
@@ -74,6 +77,8 @@ bool decodeSlots(const std::vector<FieldType>& slots, const void* data, size_t s
 // false when a value cannot be one of its field's type or the count is wrong.
 bool normaliseRecord(const Template& tmpl, const Record& in, Record& out);
 
+// The slot of a record that field `field` (1-based) begins at, arrays before it expanded.
+size_t firstSlotOf(const Template& tmpl, int field);
 // Index value of field `field` (1-based) of a record: its text, or a number's text, cut to the
 // index length in characters.
 std::string indexValue(const Template& tmpl, const Record& record, int field);
@@ -83,6 +88,36 @@ size_t utf8Length(std::string_view text);
 
 // The VFS shim that names the rollback journal ".ISF" and lets tests inject a full disk.
 const char* vfsName();
+
+// Page checksums (page_checksums.cpp). Every page of a data file ends in eight bytes its header
+// reserves (byte 20) for a sum of the rest of the page, which the VFS shim writes with the page and
+// checks whenever it reads one whole: a page whose sum fails reads as SQLITE_IOERR_DATA (status
+// 20). Files whose header reserves nothing are read unchecked.
+inline constexpr int kChecksumBytes = 8;
+void stampPageChecksum(unsigned char* page, size_t size);
+bool pageChecksumHolds(const unsigned char* page, size_t size);
+// The big-endian 32-bit number at `b`, as database and journal headers store them.
+uint32_t bigEndian32(const unsigned char* b);
+// The page size a database header gives; 0 when it is not a database header.
+uint32_t headerPageSize(const unsigned char* header);
+// What a whole first page says of its file.
+enum class FirstPage { Plain, Summed, Damaged };
+FirstPage firstPageSays(const unsigned char* page, size_t size);
+// A file control of the shim: sum every page this connection writes to its main file until it
+// writes a first page that reserves no bytes (the old first page a rollback puts back).
+inline constexpr int kFcntlSumEveryPage = 0x5a5301;
+// Reserves the sum's bytes in the pages of a database being created, before its first write.
+bool reserveChecksumBytes(sqlite3* db);
+// Whether the pages of the open database hold sums.
+bool hasChecksumBytes(sqlite3* db);
+// Gives a file without sums its sums, in one transaction, never waiting for a busy file; false
+// when it was left as it was (it had them, it is busy or read-only, or it could not be copied).
+bool addPageChecksums(const std::string& isd);
+// Pages of `schema` on `db`, free ones included, whose sum fails or that a file cut short lacks.
+std::vector<uint32_t> pagesFailingChecksum(sqlite3* db, const char* schema);
+// Test seam: while off, the engine acts as versions before page sums did: new files get none
+// and nothing is converted (files that have them are still checked).
+void setPageChecksums(bool on);
 
 // Test seam for crash points: the next `operations` writes, truncations, syncs and deletions of
 // the engine's disk files happen; at the one after, the process ends at once with
@@ -121,6 +156,27 @@ bool readMeta(sqlite3* db, int& keyLength, std::string& templateText);
 std::string createSchemaSql(const Template& tmpl, int keyLength, const std::string& templateText);
 std::string createIndexesSql(const Template& tmpl);
 
+// The engine's own index for a scan of `index` matching fields besides its range: the index's
+// column, then the fields' stored values (storedValueSql), then the primary key. Named
+// "ax<index>_<field>_<field>..." by the fields, ascending.
+struct OwnIndex {
+  std::string name;
+  std::vector<std::string> values; // one expression per matched field, in field order
+  std::string createSql(const std::string& schema, int index) const;
+};
+OwnIndex ownIndexOf(const Template& tmpl, int index, const std::vector<int>& fields);
+
+// Whether the main database of `db` holds exactly the engine's schema (own_schema.cpp): the meta
+// table, the records table and the SQL indexes of the template its meta table names, and any of
+// the engine's own indexes a scan of that template makes; no trigger, view or other table. Ok
+// with the key length and template of the meta table, Corrupt for any other schema, another
+// status when the schema cannot be read. The layout is given whenever the meta table is the
+// engine's and reads, even when the rest of the schema is not. It runs nothing but reads, so it
+// comes before any statement that could fire what a foreign schema holds.
+int16_t checkOwnSchema(sqlite3* db, int& keyLength, std::string& templateText);
+// SQLite's integrity check of the main database of `db` says "ok" (file_check.cpp).
+bool integrityOk(sqlite3* db);
+
 bool fileExists(const std::string& path);
 // Makes the renames and new names in a file's folder durable.
 void syncFolderOf(const std::string& path);
@@ -144,6 +200,29 @@ struct ReaderGate {
 void installBusyHandler(sqlite3* db, ReaderGate* gate);
 // Waits, briefly and boundedly, while other connections have marked the gate of the map file `fd`.
 void yieldToWaitingReaders(int fd);
+// Holds the caller back in short sleeps while `waiting` says somebody waits, for a moment at most.
+void holdBackWhile(const std::function<bool()>& waiting);
+// A shared (F_RDLCK) or exclusive (F_WRLCK) lock, or none (F_UNLCK), on one byte of the map file
+// `fd`, through its open file description and never waiting; false (errno set) when refused.
+bool lockMapByte(int fd, off_t offset, short type);
+// Whether another open file description holds a lock on that byte that a lock of `type` meets.
+bool mapByteLockedElsewhere(int fd, off_t offset, short type);
+
+// The record locks of one handle on its descriptor `fd` on the map file (record_locks.cpp). A
+// handle refused a lock is marked as waiting for it until it gets it, lets go of it,
+// withdraws its waits or closes; a handle about to take a free lock that another has marked
+// first lets that one in, for a moment at most.
+class RecordLocks {
+ public:
+  int16_t lock(int fd, const std::string& key);
+  int16_t unlock(int fd, const std::string& key);
+  void withdrawWaits(int fd);
+
+ private:
+  void stopWaiting(int fd, off_t lockByte);
+  std::set<off_t> held_;    // lock bytes this handle holds
+  std::set<off_t> waiting_; // lock bytes this handle is marked as waiting for
+};
 // Whether a connection other than those of descriptor `fd` has marked the gate.
 bool readersWaiting(int fd);
 // Clears the gate mark at the end of the call that set it.

@@ -2,7 +2,6 @@
 // (for record locks) plus a position per index kept as values, so rewriting or deleting the
 // record under a walk never breaks it.
 #include "isam/internal.h"
-#include "isam/file_check.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -66,6 +65,7 @@ struct OpenFile {
   std::string isd;
   int lockFd = -1;
   ReaderGate gate;
+  RecordLocks locks;
   Template tmpl;
   std::string templateText;
   int keyLength = 0;
@@ -256,28 +256,6 @@ int16_t batchStep(OpenFile& f, IndexStatements& s, int index, int mode, const Po
   return decodeRecord(f.tmpl, row.blob.data(), row.blob.size(), record) ? int16_t(Ok) : int16_t(Corrupt);
 }
 
-// A lock is one byte of the map file, chosen by a hash of the key; the file's first bytes are
-// left alone.
-off_t lockOffset(const std::string& key) {
-  uint64_t h = 1469598103934665603ull;
-  for (unsigned char c : key) {
-    h ^= c;
-    h *= 1099511628211ull;
-  }
-  return static_cast<off_t>(4096 + (h % (1ull << 40)));
-}
-
-int16_t setLock(OpenFile& f, const std::string& key, short type) {
-  struct flock fl {};
-  fl.l_type = type;
-  fl.l_whence = SEEK_SET;
-  fl.l_start = lockOffset(key);
-  fl.l_len = 1;
-  if (::fcntl(f.lockFd, F_OFD_SETLK, &fl) == 0) return Ok;
-  if (errno == EAGAIN || errno == EACCES) return Locked;
-  return IoError;
-}
-
 // Ends the read transaction a hold began, before anything that needs the connection without it.
 // It only read, so its end writes nothing.
 void endHeldReads(OpenFile& f) {
@@ -391,6 +369,7 @@ int16_t VmxCreate(const std::string& path, int keyLength, int, int, int, const s
 
   sqlite3* db = nullptr;
   int16_t st = openDatabase(tmpIsd, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &db);
+  if (st == Ok && !reserveChecksumBytes(db)) st = statusFromSqlite(db, sqlite3_errcode(db));
   if (st == Ok) {
     // No journal for a file nobody else can see yet; a killed create leaves scratch to remove.
     const std::string sql =
@@ -434,14 +413,19 @@ int16_t VmxOpen(const std::string& path, int, int, int32_t& handle, const std::s
     clearColdJournal(f->db, n.isf, f->gate);
     settleAbandonedSuperJournals(n.isd);
   }
-  if (!readMeta(f->db, f->keyLength, f->templateText)) {
-    const int rc = sqlite3_errcode(f->db);
-    return rc == SQLITE_OK || rc == SQLITE_ERROR ? int16_t(Corrupt) : statusFromSqlite(f->db, rc);
-  }
+  // Nothing before this reads or writes a table, so a schema of anything else than the engine's
+  // is refused before anything it holds could run. A damaged map is told first, as the rebuild
+  // needs it whole.
+  const int16_t schema = checkOwnSchema(f->db, f->keyLength, f->templateText);
+  if (schema && f->keyLength <= 0) return schema;
   int mapKeyLength = 0;
   std::string mapTemplate;
   if (!readMap(n.ism, mapKeyLength, mapTemplate) || mapKeyLength != f->keyLength || mapTemplate != f->templateText)
     return DamagedMap;
+  if (schema) return schema;
+  // A file made before pages carried checksums gains them here (see isam.h); one that cannot be
+  // converted now is read as it is.
+  if (!hasChecksumBytes(f->db) && !sqlite3_db_readonly(f->db, "main")) addPageChecksums(n.isd);
   Template::parse(f->templateText, f->tmpl);
   for (size_t i = 0; i < f->tmpl.fields.size(); ++i)
     if (f->tmpl.fields[i].indexLength > 0) f->indexedFields.push_back(static_cast<int>(i + 1));
@@ -626,14 +610,14 @@ int16_t VmxLock(int32_t handle, const std::string& key) {
   OpenFile* f = fileOf(handle);
   if (!f) return BadHandle;
   if (!validKey(*f, key)) return BadArgument;
-  return setLock(*f, key, F_WRLCK);
+  return f->locks.lock(f->lockFd, key);
 }
 
 int16_t VmxUnlock(int32_t handle, const std::string& key) {
   OpenFile* f = fileOf(handle);
   if (!f) return BadHandle;
   if (!validKey(*f, key)) return BadArgument;
-  return setLock(*f, key, F_UNLCK);
+  return f->locks.unlock(f->lockFd, key);
 }
 
 int16_t VmxFlush(int32_t handle) {
@@ -642,6 +626,11 @@ int16_t VmxFlush(int32_t handle) {
 }
 
 namespace isam {
+
+void withdrawLockWaits() {
+  for (auto& f : handles)
+    if (f) f->locks.withdrawWaits(f->lockFd);
+}
 
 int16_t beginTransaction(int32_t handle) {
   OpenFile* f = fileOf(handle);
@@ -751,30 +740,6 @@ bool fileLayout(int32_t handle, std::string& templateText, int& keyLength) {
   templateText = f->templateText;
   keyLength = f->keyLength;
   return true;
-}
-
-bool fileSound(int32_t handle) {
-  OpenFile* f = fileOf(handle);
-  if (!f) return false;
-  const auto number = [&](const char* sql) -> int64_t {
-    sqlite3_stmt* st = nullptr;
-    int64_t value = -1;
-    if (sqlite3_prepare_v2(f->db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-      value = sqlite3_column_int64(st, 0);
-    sqlite3_finalize(st);
-    return value;
-  };
-  // At rest (no write-ahead log, no journal to play back) the database is exactly its pages: a
-  // file cut short or with bytes after its last page does not hold what its header says.
-  const int64_t pageSize = number("PRAGMA page_size");
-  const int64_t pages = number("PRAGMA page_count");
-  const int64_t freePages = number("PRAGMA freelist_count");
-  struct stat st;
-  if (::stat(f->isd.c_str(), &st) != 0 || pageSize <= 0 || pages <= 0) return false;
-  if (freePages < 0 || freePages >= pages || pages * pageSize != int64_t(st.st_size)) return false;
-  // The records' table reads from its first record to its last.
-  return number("SELECT count(*) FROM (SELECT * FROM (SELECT k FROM records ORDER BY k LIMIT 1) UNION ALL "
-                "SELECT * FROM (SELECT k FROM records ORDER BY k DESC LIMIT 1))") >= 0;
 }
 
 } // namespace isam

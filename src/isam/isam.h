@@ -4,7 +4,9 @@
 //
 // A logical file "<path>" lives on disk as three files:
 //   <path>.ISD  an SQLite database: the records, the template, the key length, one SQL index
-//               per indexed field;
+//               per indexed field (and the indexes of the engine's own that matched scans make),
+//               nothing else: VmxOpen refuses a database holding anything more or less (a
+//               trigger, a view, another table) with Corrupt, before it runs anything on it;
 //   <path>.ISF  SQLite's rollback journal under our own name (empty when the file is clean; a
 //               journal left by a killed process is rolled back at the next open);
 //   <path>.ISM  the map: a small text header (template, key length) that VTMakeMap rebuilds
@@ -16,6 +18,16 @@
 // elements follow one another in the record); "x<n>"/"X<n>" in front also indexes the field on
 // its first n characters, and that index is numbered by the field's position (1-based). Commas
 // are optional. Index 0 is the primary key.
+//
+// Every page of a .ISD carries a checksum in eight bytes reserved at its end, written with the
+// page and checked whenever it is read: a page whose checksum fails, or that a file cut short
+// lacks, makes the find, walk or scan that meets it return 20 (Corrupt) and never a record;
+// VTRebuild counts it as a damaged page and isamdump names it. Files are created with
+// checksums. A file made before pages carried them is read as it is, unchecked, and gains them
+// once, in one transaction (a kill leaves it converted or exactly as it was): when VmxOpen opens
+// it and it is writable (every open is for writing), or when VTRebuild rebuilds it. A conversion
+// that cannot run at once (another process is using the file, a full disk, a read-only folder)
+// is left for a later opening.
 //
 // Every put and delete is one durable transaction, visible to every other handle and process at
 // its next call. Keys and index values compare with one collation: strings that are all digits
@@ -124,11 +136,15 @@ struct ScanRange {
 // Called once per record in index order (equal index values in primary-key order);
 // return false to stop the scan.
 using ScanVisitor = std::function<bool(const std::string& primaryKey, const Record& record)>;
-// Streams a range of an index: one read transaction, so the scan sees the file as it was when
-// it started, and one prepared statement stepped once per record. A record that cannot be
-// decoded is passed over and the scan ends with Corrupt after the others; a start beyond the
-// end gives no records; an index that does not exist gives BadArgument, and so does a match on
-// a field that does not exist, an array or a field named twice.
+// Reads a range of an index in batches, each taken under a short read transaction and visited
+// after it, so that other processes' commits wait only while rows are taken, never while the
+// visitor works; yet the scan sees one whole state of the file: when another process changed
+// records it had already handed over, it ends with Busy after them instead of going on in a
+// state they do not belong to (the batch bound and the rule: isam/scan.h). Inside a bulk
+// transaction, a unit or a hold the records come from the handle's one transaction. A record
+// that cannot be decoded is passed over and the scan ends with Corrupt after the others; a
+// start beyond the end gives no records; an index that does not exist gives BadArgument, and so
+// does a match on a field that does not exist, an array or a field named twice.
 int16_t scan(int32_t handle, const ScanRange& range, const ScanVisitor& visit);
 // The same, visiting only the records of the range that hold these values (each field once).
 // For each index and set of fields the engine keeps an index of its own beside the file's
@@ -160,6 +176,14 @@ bool inUnit();
 bool unitIncludes(int32_t handle);
 // Work to do when the open unit ends, committed or not (a lock held for the unit's sake).
 void atUnitEnd(std::function<void(bool committed)> work);
+
+// Record locks (VmxLock) are taken in turns: a handle refused a lock is marked as waiting for it,
+// and a lock call on another handle that finds the lock free but marked lets the waiting handle
+// take it first, holding back for at most a fifth of a second; a lock nobody waits for is taken
+// or refused at once. A wait mark lasts until its handle gets the lock, lets go of it
+// (VmxUnlock) or closes, or until withdrawLockWaits, which a caller that stops retrying (to ask
+// the operator, or giving up) calls so that nobody holds back for it meanwhile.
+void withdrawLockWaits();
 
 // Template and key length of an open file.
 bool fileLayout(int32_t handle, std::string& templateText, int& keyLength);

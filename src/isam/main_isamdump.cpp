@@ -1,10 +1,14 @@
 // isamdump <path>: prints a keyed file's template, then every record in primary-key order, one
 // line each: the key, then the fields in template order separated by "|", arrays as [a;b;c].
+// Pages whose checksum fails (free ones included) are named on standard error, and the dump
+// then fails.
+#include "isam/file_check.h"
 #include "isam/isam.h"
 
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <vector>
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -14,9 +18,18 @@ int main(int argc, char** argv) {
   std::string path = argv[1];
   for (const char* ext : {".ISD", ".ISM", ".ISF", ".isd", ".ism", ".isf"})
     if (path.size() > 4 && path.compare(path.size() - 4, 4, ext) == 0) path.resize(path.size() - 4);
+  const auto reportDamagedPages = [&] {
+    const std::vector<uint32_t> failing = isam::pagesFailingChecksum(path);
+    if (failing.empty()) return false;
+    std::cerr << "isamdump: pages failing their checksum:";
+    for (uint32_t page : failing) std::cerr << ' ' << page;
+    std::cerr << "\n";
+    return true;
+  };
   int32_t h = 0;
   if (int16_t st = VmxOpen(path, 0, 3, h, {})) {
     std::cerr << "isamdump: cannot open " << path << " (status " << st << ")\n";
+    reportDamagedPages();
     return 1;
   }
   std::string tmplText;
@@ -44,9 +57,7 @@ int main(int argc, char** argv) {
     return true;
   });
   VmxClose(h);
-  if (st != 0) {
-    std::cerr << "isamdump: read failed (status " << st << ")\n";
-    return 1;
-  }
-  return 0;
+  if (st != 0) std::cerr << "isamdump: read failed (status " << st << ")\n";
+  const bool damaged = reportDamagedPages();
+  return st != 0 || damaged ? 1 : 0;
 }

@@ -39,14 +39,6 @@ int16_t openRaw(const std::string& path, int flags, Db& out) {
   return Ok;
 }
 
-bool integrityOk(sqlite3* db) {
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) != SQLITE_OK) return false;
-  bool ok = sqlite3_step(st) == SQLITE_ROW && std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
-  sqlite3_finalize(st);
-  return ok;
-}
-
 struct Outcome {
   int32_t records = 0;
   std::vector<std::string> unreadable;
@@ -182,12 +174,20 @@ std::string lostPagesText(std::vector<SalvageResult::LostPage> lost) {
   return out;
 }
 
-std::string keysText(const std::vector<std::string>& keys) {
+// The first twenty items, then how many more.
+template <typename T, typename Text>
+std::string shortList(const std::vector<T>& items, const char* separator, Text text) {
   constexpr size_t kShown = 20;
   std::string out;
-  for (size_t i = 0; i < keys.size() && i < kShown; ++i) out += (i ? " " : "") + quoted(keys[i]);
-  if (keys.size() > kShown) out += " e altre " + std::to_string(keys.size() - kShown);
+  for (size_t i = 0; i < items.size() && i < kShown; ++i) out += (i ? separator : "") + text(items[i]);
+  if (items.size() > kShown) out += " e altre " + std::to_string(items.size() - kShown);
   return out;
+}
+
+std::string keysText(const std::vector<std::string>& keys) { return shortList(keys, " ", quoted); }
+
+std::string pageNumbersText(const std::vector<uint32_t>& pages) {
+  return shortList(pages, ", ", [](uint32_t page) { return std::to_string(page); });
 }
 
 // Copies every record that can still be read into a fresh file, index values made again from
@@ -204,6 +204,7 @@ int16_t salvage(const DiskNames& n, const Template& tmpl, int keyLength, const s
   {
     Db dst;
     st = openRaw(scratch, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, dst);
+    if (st == Ok && !reserveChecksumBytes(dst.db)) st = statusFromSqlite(dst.db, sqlite3_errcode(dst.db));
     std::vector<int> indexed;
     std::string cols = "k, d", marks = "?1, ?2";
     for (size_t f = 0; f < tmpl.fields.size(); ++f)
@@ -298,7 +299,9 @@ int16_t VTMakeMap(const std::string& fileName, int32_t&, int32_t& count) {
   {
     Db db;
     if (int16_t st = openRaw(n.isd, SQLITE_OPEN_READWRITE, db)) return st;
-    if (!readMeta(db.db, keyLength, templateText)) return Corrupt;
+    // The layout of a meta table that is the engine's, whatever else the file holds.
+    checkOwnSchema(db.db, keyLength, templateText);
+    if (keyLength <= 0) return Corrupt;
   }
   if (!writeMap(n.ism, keyLength, templateText)) return IoError;
   count = 1;
@@ -316,15 +319,21 @@ int16_t VTRebuild(const std::string& fileName, std::string& message, int32_t&, i
   std::string templateText;
   bool metaOk = false, healthy = false;
   std::map<std::string, uint32_t> roots;
+  std::vector<uint32_t> failing; // pages whose checksum fails, free ones included
   {
     Db db;
     const int16_t st = openRaw(n.isd, SQLITE_OPEN_READWRITE, db);
     // A file whose first page is damaged cannot even be opened: it is salvaged from its pages
     // with the layout its map gives.
     if (st != Ok && st != Corrupt) return st;
+    if (db.db) failing = pagesFailingChecksum(db.db, "main");
     if (st == Ok) {
-      metaOk = readMeta(db.db, keyLength, templateText);
-      healthy = metaOk && integrityOk(db.db);
+      // The layout is taken only from a meta table that is the engine's. A file holding more
+      // than the engine's schema (a trigger would fire at the reindex's updates) or less is
+      // copied record by record into a new one.
+      const int16_t schema = checkOwnSchema(db.db, keyLength, templateText);
+      metaOk = keyLength > 0;
+      healthy = schema == Ok && failing.empty() && integrityOk(db.db);
       if (!healthy) roots = schemaRoots(db.db);
     }
   }
@@ -347,23 +356,32 @@ int16_t VTRebuild(const std::string& fileName, std::string& message, int32_t&, i
   Outcome out;
   int16_t st;
   if (healthy) {
-    Db db;
-    st = openRaw(n.isd, SQLITE_OPEN_READWRITE, db);
-    if (st == Ok) st = reindex(db.db, tmpl, keyLength, templateText, out);
+    {
+      Db db;
+      st = openRaw(n.isd, SQLITE_OPEN_READWRITE, db);
+      if (st == Ok) st = reindex(db.db, tmpl, keyLength, templateText, out);
+    }
+    // A file made before pages carried checksums gains them with its rebuild (the copy a salvage
+    // makes has them from the start).
+    if (st == Ok) addPageChecksums(n.isd);
   } else {
     st = salvage(n, tmpl, keyLength, templateText, roots, out);
   }
   if (st != Ok) return st;
   recordCount = out.records;
-  std::string unreadable;
+  // Everything else the rebuild found, after what it lost: the pages whose checksum failed (free
+  // ones too: nothing was lost with them, but the disk under the file is suspect) and the
+  // records it kept without being able to decode them.
+  std::vector<std::string> found;
+  if (!failing.empty()) found.push_back("Pagine danneggiate: " + pageNumbersText(failing));
   if (!out.unreadable.empty()) {
-    unreadable = "Record non leggibili:";
+    std::string unreadable = "Record non leggibili:";
     for (const auto& k : out.unreadable) unreadable += " " + k;
+    found.push_back(unreadable);
   }
-  if (!out.lossText.empty()) {
-    message = out.lossText + (unreadable.empty() ? "" : "; " + unreadable);
-    return Corrupt;
-  }
-  message = unreadable.empty() ? "-EOF-," : unreadable;
+  if (!out.lossText.empty()) found.insert(found.begin(), out.lossText);
+  for (const std::string& part : found) message += (message.empty() ? "" : "; ") + part;
+  if (!out.lossText.empty()) return Corrupt;
+  if (message.empty()) message = "-EOF-,";
   return Ok;
 }

@@ -98,6 +98,10 @@ class Pages {
       freeTrunk_ = be32(h + 32);
       if (be32(h + 92) == be32(h + 24)) headerPages_ = be32(h + 28);
     }
+    // A file whose first page says it carries sums (or carries one) has every page checked.
+    std::string first(pageSize_, '\0');
+    if (::pread(fd_, first.data(), pageSize_, 0) == static_cast<ssize_t>(pageSize_))
+      summed_ = firstPageSays(reinterpret_cast<const unsigned char*>(first.data()), pageSize_) != FirstPage::Plain;
   }
   ~Pages() {
     if (fd_ >= 0) ::close(fd_);
@@ -108,10 +112,12 @@ class Pages {
   // Pages the header says the file has (0 when it does not say); more than count() when the
   // file was cut short.
   uint32_t headerPages() const { return headerPages_; }
+  // False for a page that is not there or whose checksum fails: a damaged page is never read.
   bool read(uint32_t page, std::string& out) const {
     if (page == 0 || page > count()) return false;
     out.resize(pageSize_);
-    return ::pread(fd_, out.data(), pageSize_, off_t(page - 1) * pageSize_) == static_cast<ssize_t>(pageSize_);
+    return ::pread(fd_, out.data(), pageSize_, off_t(page - 1) * pageSize_) == static_cast<ssize_t>(pageSize_) &&
+           (!summed_ || pageChecksumHolds(reinterpret_cast<const unsigned char*>(out.data()), pageSize_));
   }
   // The pages on the free list, as far as it can be followed.
   std::set<uint32_t> freePages() const {
@@ -133,7 +139,7 @@ class Pages {
   int fd_ = -1;
   uint64_t size_ = 0;
   uint32_t pageSize_ = 4096, usable_ = 4096;
-  bool headerValid_ = false;
+  bool headerValid_ = false, summed_ = false;
   uint32_t freeTrunk_ = 0, headerPages_ = 0;
 };
 
@@ -253,12 +259,13 @@ class Salvager {
   }
 
   // Pages the walk could not read, when the tree's root was not known: anything that is not a
-  // page SQLite writes and not on the free list.
+  // page SQLite writes and not on the free list, and every page whose checksum fails.
   void noteUnknownPages(const std::set<uint32_t>& freePages) {
     std::string page;
     for (uint32_t n = 1; n <= pages_.count(); ++n) {
-      if (freePages.count(n) || !pages_.read(n, page)) continue;
-      const unsigned char type = static_cast<unsigned char>(page[n == 1 ? 100 : 0]);
+      if (freePages.count(n)) continue;
+      const bool readable = pages_.read(n, page);
+      const unsigned char type = readable ? static_cast<unsigned char>(page[n == 1 ? 100 : 0]) : 0;
       if (type != 2 && type != 5 && type != 10 && type != 13) out_.lost.push_back({n, {}, {}});
     }
   }

@@ -380,14 +380,18 @@ std::string utf8Prefix(std::string_view text, int n) {
   return std::string(text.substr(0, i));
 }
 
-std::string indexValue(const Template& tmpl, const Record& record, int field) {
+size_t firstSlotOf(const Template& tmpl, int field) {
   size_t slot = 0;
   for (int f = 1; f < field; ++f) {
     const auto& spec = tmpl.fields[static_cast<size_t>(f - 1)];
     slot += spec.arrayCount > 0 ? static_cast<size_t>(spec.arrayCount) : 1;
   }
+  return slot;
+}
+
+std::string indexValue(const Template& tmpl, const Record& record, int field) {
   const auto& spec = tmpl.fields[static_cast<size_t>(field - 1)];
-  const std::string text = scalarText(record[slot]);
+  const std::string text = scalarText(record[firstSlotOf(tmpl, field)]);
   return utf8Prefix(text, spec.indexLength);
 }
 

@@ -1,7 +1,15 @@
-// A thin VFS over the system's default one. It does two things: the rollback journal SQLite
+// A thin VFS over the system's default one. It does three things: the rollback journal SQLite
 // calls "<name>.ISD-journal" lives on disk as "<name>.ISF", so a logical file is always exactly
 // its three disk files (a crash-time journal travels with them when they are copied or zipped);
-// and tests can make every write fail as on a full disk.
+// every page of a data file carries a checksum, written with the page and checked whenever the
+// page is read, so that a damaged page is an error and never data; and tests can make every write
+// fail as on a full disk.
+//
+// Checksums concern the data files only (SQLite's "main database" files, attached ones
+// included). A journal holds whole pages as they were read, sums included, with SQLite's own
+// checks around them; a page played back from it is written to the data file like any other and
+// summed again there. Temporary databases (a VACUUM's copy) are not summed: their pages are
+// summed when they reach the data file.
 #include "isam/internal.h"
 
 #include <atomic>
@@ -54,6 +62,13 @@ struct ShimFile {
   sqlite3_file base;
   sqlite3_file* real;  // laid out right after this struct
   char* mappedName;    // kept alive while the file is open: the default VFS keeps the pointer
+  bool dataFile;       // a main database: its pages carry sums
+  // What the file's first page says, as last read or written through this file: whether its
+  // pages carry sums and their size. SQLite reads the header before any other page of a
+  // transaction whose view may have changed, so this follows other processes' conversions.
+  bool summed;
+  bool sumEveryPage;   // a conversion is under way (kFcntlSumEveryPage)
+  uint32_t pageSize;
 };
 
 // Super-journals this process made. SQLite leaves one behind when a commit fails before any
@@ -92,12 +107,52 @@ int xClose(sqlite3_file* f) {
   shim(f)->mappedName = nullptr;
   return rc;
 }
-int xRead(sqlite3_file* f, void* buf, int n, sqlite3_int64 off) { return real(f)->pMethods->xRead(real(f), buf, n, off); }
+// A whole page at a page boundary, as the pager reads and writes them (other reads are of the
+// header or its change counter).
+bool wholePage(const ShimFile* s, int n, sqlite3_int64 off) {
+  return s->pageSize && uint32_t(n) == s->pageSize && off % n == 0;
+}
+
+int xRead(sqlite3_file* f, void* buf, int n, sqlite3_int64 off) {
+  ShimFile* s = shim(f);
+  const int rc = real(f)->pMethods->xRead(real(f), buf, n, off);
+  if (!s->dataFile || (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ)) return rc;
+  const auto* b = static_cast<const unsigned char*>(buf);
+  if (off == 0 && n >= 100 && rc == SQLITE_OK && headerPageSize(b)) {
+    s->pageSize = headerPageSize(b);
+    if (!wholePage(s, n, off)) {
+      s->summed = b[20] == kChecksumBytes; // the header alone, until the page is read whole
+      return rc;
+    }
+    const FirstPage says = firstPageSays(b, size_t(n));
+    s->summed = says != FirstPage::Plain;
+    return says == FirstPage::Damaged ? SQLITE_IOERR_DATA : rc;
+  }
+  // A page the file ends in the middle of comes back padded with zeros: its sum fails too.
+  if (!s->summed || !wholePage(s, n, off)) return rc;
+  return pageChecksumHolds(b, size_t(n)) ? rc : SQLITE_IOERR_DATA;
+}
+
 int xWrite(sqlite3_file* f, const void* buf, int n, sqlite3_int64 off) {
   crashPoint();
   if (writesBeforeFull >= 0 && writesBeforeFull-- == 0) diskFullFault = true;
   if (diskFullFault) return SQLITE_FULL;
-  return real(f)->pMethods->xWrite(real(f), buf, n, off);
+  ShimFile* s = shim(f);
+  if (!s->dataFile) return real(f)->pMethods->xWrite(real(f), buf, n, off);
+  const auto* b = static_cast<const unsigned char*>(buf);
+  if (off == 0 && n >= 100 && headerPageSize(b)) {
+    // The first page decides for the pages after it: a rollback that puts back the first page
+    // of a file without sums (always the first page its journal holds) writes the rest without.
+    s->pageSize = headerPageSize(b);
+    s->summed = b[20] == kChecksumBytes;
+    if (!s->summed) s->sumEveryPage = false;
+  }
+  if (!(s->summed || s->sumEveryPage) || !wholePage(s, n, off)) return real(f)->pMethods->xWrite(real(f), buf, n, off);
+  // The pager's buffer stays as it is: the sum goes into a copy.
+  thread_local std::vector<unsigned char> page;
+  page.assign(b, b + n);
+  stampPageChecksum(page.data(), page.size());
+  return real(f)->pMethods->xWrite(real(f), page.data(), n, off);
 }
 int xTruncate(sqlite3_file* f, sqlite3_int64 size) {
   crashPoint();
@@ -111,7 +166,13 @@ int xFileSize(sqlite3_file* f, sqlite3_int64* size) { return real(f)->pMethods->
 int xLock(sqlite3_file* f, int l) { return real(f)->pMethods->xLock(real(f), l); }
 int xUnlock(sqlite3_file* f, int l) { return real(f)->pMethods->xUnlock(real(f), l); }
 int xCheckReservedLock(sqlite3_file* f, int* out) { return real(f)->pMethods->xCheckReservedLock(real(f), out); }
-int xFileControl(sqlite3_file* f, int op, void* arg) { return real(f)->pMethods->xFileControl(real(f), op, arg); }
+int xFileControl(sqlite3_file* f, int op, void* arg) {
+  if (op == kFcntlSumEveryPage) {
+    shim(f)->sumEveryPage = shim(f)->dataFile;
+    return SQLITE_OK;
+  }
+  return real(f)->pMethods->xFileControl(real(f), op, arg);
+}
 int xSectorSize(sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); }
 int xDeviceCharacteristics(sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); }
 int xShmMap(sqlite3_file* f, int pg, int sz, int ext, void volatile** p) {
@@ -120,7 +181,14 @@ int xShmMap(sqlite3_file* f, int pg, int sz, int ext, void volatile** p) {
 int xShmLock(sqlite3_file* f, int off, int n, int flags) { return real(f)->pMethods->xShmLock(real(f), off, n, flags); }
 void xShmBarrier(sqlite3_file* f) { real(f)->pMethods->xShmBarrier(real(f)); }
 int xShmUnmap(sqlite3_file* f, int del) { return real(f)->pMethods->xShmUnmap(real(f), del); }
-int xFetch(sqlite3_file* f, sqlite3_int64 off, int n, void** p) { return real(f)->pMethods->xFetch(real(f), off, n, p); }
+int xFetch(sqlite3_file* f, sqlite3_int64 off, int n, void** p) {
+  // A page mapped into memory would pass by the check of xRead: data files are always read.
+  if (shim(f)->dataFile) {
+    *p = nullptr;
+    return SQLITE_OK;
+  }
+  return real(f)->pMethods->xFetch(real(f), off, n, p);
+}
 int xUnfetch(sqlite3_file* f, sqlite3_int64 off, void* p) { return real(f)->pMethods->xUnfetch(real(f), off, p); }
 
 const sqlite3_io_methods shimMethods = {
@@ -135,6 +203,10 @@ int vOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* 
   s->real = reinterpret_cast<sqlite3_file*>(s + 1);
   s->mappedName = nullptr;
   s->base.pMethods = nullptr;
+  s->dataFile = (flags & SQLITE_OPEN_MAIN_DB) != 0;
+  s->summed = false;
+  s->sumEveryPage = false;
+  s->pageSize = 0;
   const char* openName = name;
   const std::string mapped = mapName(name);
   if (!mapped.empty()) {
@@ -249,6 +321,10 @@ void settleOwnSuperJournals() {
   superJournals = std::move(kept);
 }
 
+uint32_t bigEndian32(const unsigned char* b) {
+  return (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | b[3];
+}
+
 namespace {
 
 const unsigned char kJournalMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
@@ -256,10 +332,6 @@ const unsigned char kJournalMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63
 std::string fileNamePart(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-uint32_t bigEndian32(const unsigned char* b) {
-  return (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | b[3];
 }
 
 // Whether a journal would be rolled back through the super-journal named `superName` (as SQLite

@@ -5,6 +5,7 @@
 #include "common/globals.h"
 #include "common/numbers.h"
 #include "common/records/table.h"
+#include "common/work_session.h"
 #include "common/working_context.h"
 
 namespace zenfo {
@@ -85,10 +86,12 @@ Outcome saveVatCodeRows(const VatCodeRows& rows) {
 
   // All 25 rows or none: a table half written could leave a code twice or drop one the
   // journals still name.
-  const int16_t begun = isam::beginTransaction(VatCodeFile);
+  // The file stays as the program has it open: a save never opens it behind the window.
+  const Table<VatCodeRecord> codes = workingContext().tableAsOpen<VatCodeRecord>();
+  WorkSession session;
+  const int16_t begun = session.begin(codes) ? int16_t(isam::Ok) : session.status();
   ReportArchiveError(begun, OpWrite, VatCodesArchive, FirstWritePosition);
   if (begun != 0) return Outcome::failure();
-  const Table<VatCodeRecord> codes = vatCodes();
   for (int row = 0; row < VatCodeRowCount; ++row) {
     VatCodeRecord code;
     code.VatCode = rows[row].code;
@@ -97,13 +100,11 @@ Outcome saveVatCodeRows(const VatCodeRows& rows) {
     code.VatDescription = rows[row].description;
     const int16_t status = codes.put(vatCodeRowKey(row), code, isam::InsertOrReplace);
     if (status != 0) {
-      isam::rollbackTransaction(VatCodeFile);
       ReportArchiveError(status, OpWrite, VatCodesArchive, int16_t(FirstWritePosition + row));
       return Outcome::failure();
     }
   }
-  if (const int16_t status = isam::commitTransaction(VatCodeFile); status != 0) {
-    isam::rollbackTransaction(VatCodeFile);
+  if (const int16_t status = session.commit(); status != 0) {
     ReportArchiveError(status, OpWrite, VatCodesArchive, int16_t(FirstWritePosition + VatCodeRowCount - 1));
     return Outcome::failure();
   }

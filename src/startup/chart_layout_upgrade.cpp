@@ -8,6 +8,7 @@
 #include "common/message.h"
 #include "common/records/data_files.h"
 #include "common/records/table.h"
+#include "common/work_session.h"
 #include "startup/data_file_replace.h"
 
 namespace zenfo {
@@ -25,7 +26,6 @@ struct Conversion {
   QString scratchName;
   int32_t chart = 0;
   int32_t scratch = 0;
-  bool inTransaction = false;
   bool scratchMade = false;
 
   ~Conversion() {
@@ -33,11 +33,7 @@ struct Conversion {
     datafiles::close(chart);
     if (scratchMade) datafiles::kill(scratchName);
   }
-  void closeScratch() {
-    if (inTransaction) isam::rollbackTransaction(scratch);
-    inTransaction = false;
-    datafiles::close(scratch);
-  }
+  void closeScratch() { datafiles::close(scratch); }
 };
 
 // Why the conversion stopped, told once the files are closed and the hourglass is gone.
@@ -107,11 +103,13 @@ ChartUpgradeOutcome convert() {
     return fail(
         QStringLiteral("Impossibile aprire il file temporaneo del piano dei conti (errore %1).").arg(status));
 
-  // One transaction for the whole chart: a few thousand accounts are written at the cost of one.
-  c.inTransaction = isam::beginTransaction(c.scratch) == 0;
+  // One unit for the whole chart: a few thousand accounts are written at the cost of one. It
+  // ends before the conversion's files are closed, on every way out.
+  const Table<AccountRecord> converted(current, c.scratch);
+  WorkSession session;
+  const bool inUnit = session.begin(converted);
   if (c.chart) {
     const Table<OldAccountRecord> old(oldAccountFile(), c.chart);
-    const Table<AccountRecord> converted(current, c.scratch);
     int16_t written = 0;
     status = old.walk(Table<OldAccountRecord>::primary, Direction::Forward, [&](const Read<OldAccountRecord>& read) {
       written = converted.put(read.key, convertedAccount(read.record), isam::InsertOnly);
@@ -125,9 +123,8 @@ ChartUpgradeOutcome convert() {
     if (status != isam::NotFound)
       return fail(QStringLiteral("Errore %1 durante la lettura del piano dei conti.").arg(status));
   }
-  if (c.inTransaction) {
-    c.inTransaction = false;
-    status = isam::commitTransaction(c.scratch);
+  if (inUnit) {
+    status = session.commit();
     if (status != 0)
       return fail(QStringLiteral("Errore %1 durante la scrittura del piano dei conti convertito.").arg(status));
   }

@@ -1,13 +1,11 @@
 #include "vat/protocol_renumbering.h"
 
 #include "common/archive_errors.h"
-#include "common/counters.h"
-#include "common/data_file_access.h"
-#include "common/data_file_images.h"
 #include "common/dates.h"
 #include "common/globals.h"
 #include "common/numbers.h"
 #include "common/records/table.h"
+#include "common/work_session.h"
 #include "common/working_context.h"
 
 namespace zenfo {
@@ -45,28 +43,21 @@ Outcome FreeProtocolNumber(const QString& typed, const std::function<bool()>& st
   const int n = typed.trimmed().toInt();
   if (n <= 0 || n > HighestProtocol) return silentRefusal();
 
-  OpenPurchaseJournalFile();
-  if (IsamStatus != isam::Ok || PurchaseJournalFile == 0) return silentRefusal();
+  // Everything the run holds goes back on every way out, the moves not committed first.
+  WorkSession session;
+  if (!session.useShared<PurchaseJournalRecord>()) return silentRefusal();
   const Table<PurchaseJournalRecord> journal = workingContext().table<PurchaseJournalRecord>();
   const auto byProtocol = Table<PurchaseJournalRecord>::on<&PurchaseJournalRecord::ProtocolNumber>;
-  auto closeJournal = [] { ClosePurchaseJournalFile(); };
 
-  if (!journal.find(byProtocol, std::string(protocolText(n).toStdString()))) {
-    closeJournal();
+  if (!journal.find(byProtocol, std::string(protocolText(n).toStdString())))
     return Outcome::refusal(QStringLiteral("Protocollo non registrato"), QStringLiteral("Errore"));
-  }
   // Registrations of purchases wait while the protocols move, and the run waits for theirs.
-  if (const LockWait locked = lockCounter(JournalCounter); !locked) {
-    closeJournal();
+  if (const LockWait locked = session.lockCounter(JournalCounter); !locked) {
     Outcome gaveUp;
     gaveUp.kind = Outcome::Failed;
     gaveUp.status = locked.status;
     return gaveUp;
   }
-  auto finish = [&] {
-    unlockCounter(JournalCounter);
-    closeJournal();
-  };
 
   std::vector<RenumberedLine> numbered;
   bool highestHeld = false;
@@ -80,23 +71,17 @@ Outcome FreeProtocolNumber(const QString& typed, const std::function<bool()>& st
   if (read != isam::Ok) {
     IsamStatus = read;
     ReportArchiveError(read, OpRead, PurchaseJournalArchive, RewritePosition);
-    finish();
     return Outcome::failure();
   }
   const std::vector<RenumberedLine> moved = renumberedFrom(n, numbered);
   const bool wouldTakeHighest = std::any_of(moved.begin(), moved.end(), [](const RenumberedLine& m) {
     return m.line.ProtocolNumber.toInt() == HighestProtocol;
   });
-  if (highestHeld && wouldTakeHighest) {
-    finish();
-    return silentRefusal();
-  }
+  if (highestHeld && wouldTakeHighest) return silentRefusal();
 
-  int16_t status = isam::beginTransaction(PurchaseJournalFile);
+  int16_t status = session.begin(journal) ? int16_t(isam::Ok) : session.status();
   for (size_t i = 0; status == isam::Ok && i < moved.size(); ++i) {
     if (step && !step()) {
-      isam::rollbackTransaction(PurchaseJournalFile);
-      finish();
       // The operator stopped it: nothing changed, and nothing to beep about.
       Outcome cancelled = Outcome::refusal(QString(), QString());
       cancelled.beep = false;
@@ -104,12 +89,10 @@ Outcome FreeProtocolNumber(const QString& typed, const std::function<bool()>& st
     }
     status = journal.put(moved[i].key, moved[i].line, isam::Rewrite);
   }
-  if (status == isam::Ok) status = isam::commitTransaction(PurchaseJournalFile);
+  if (status == isam::Ok) status = session.commit();
   if (status != isam::Ok) {
-    isam::rollbackTransaction(PurchaseJournalFile);
     IsamStatus = status;
     ReportArchiveError(status, OpWrite, PurchaseJournalArchive, RewritePosition);
-    finish();
     Outcome failed;
     failed.kind = Outcome::Failed;
     failed.operation = OpWrite;
@@ -118,7 +101,6 @@ Outcome FreeProtocolNumber(const QString& typed, const std::function<bool()>& st
     failed.status = status;
     return failed;
   }
-  finish();
   return Outcome::success();
 }
 

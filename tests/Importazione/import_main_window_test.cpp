@@ -20,12 +20,19 @@
 #include "support/seeded_installation.h"
 #include "support/window_driver.h"
 
-#include "generated_workbook.h"
+#include "common/progress.h"
+#include "common/ui/progress_dialog.h"
 #include "common/working_context.h"
+#include "generated_workbook.h"
+#include "reader_processes.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
-#include <QTableWidget>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
 
 namespace zenfo::test {
 namespace {
@@ -108,6 +115,14 @@ class ImportMainWindowTest : public GuiTest {
   void map(const Columns& columns) {
     for (const auto& [field, column] : columns) window->setText(ctl::arrayName("FF", field), column);
   }
+  // What "Grid1" shows, field n in column n.
+  QAbstractItemModel* grid() const { return window->control<QTableView>("Grid1")->model(); }
+  int rows() const { return grid()->rowCount(); }
+  int fields() const { return grid()->columnCount(); }
+  QString heading(int field) const { return grid()->headerData(field - 1, Qt::Horizontal).toString(); }
+  QString cell(int row, int field, int role = Qt::DisplayRole) const {
+    return grid()->index(row, field - 1).data(role).toString();
+  }
   static int32_t conto() { return workingContext().table<CounterRecord>().find("conto").record.CounterValue; }
   static std::optional<AccountRecord> account(int number) {
     const Read<AccountRecord> read =
@@ -130,22 +145,20 @@ TEST_F(ImportMainWindowTest, ConnectingListsTheSheetsAndChoosingOneFillsTheGrid)
   EXPECT_EQ(tables->itemText(1), "Fornitori");
 
   chooseTable("Clienti");
-  auto* grid = window->control<QTableWidget>("Grid1");
-  ASSERT_EQ(grid->columnCount(), 5);
-  EXPECT_TRUE(grid->isColumnHidden(0));
-  EXPECT_EQ(grid->horizontalHeaderItem(1)->text(), "(1) Nome");
-  EXPECT_EQ(grid->horizontalHeaderItem(4)->text(), "(4) Cellulare");
-  ASSERT_EQ(grid->rowCount(), 2);
-  EXPECT_EQ(grid->item(0, 1)->text(), "Verdi & C. srl");
-  EXPECT_EQ(grid->item(1, 2)->text(), "");
-  EXPECT_EQ(grid->item(1, 3)->text(), "5551234");
+  ASSERT_EQ(fields(), 4);
+  EXPECT_EQ(heading(1), "(1) Nome");
+  EXPECT_EQ(heading(4), "(4) Cellulare");
+  ASSERT_EQ(rows(), 2);
+  EXPECT_EQ(cell(0, 1), "Verdi & C. srl");
+  EXPECT_EQ(cell(1, 2), "");
+  EXPECT_EQ(cell(1, 3), "5551234");
 
   // Another kind of source empties the table list but keeps the path and the grid.
   click(*window, "option11");
   EXPECT_EQ(window->text(ctl::arrayName("Label1", 0)), "Foglio Excel da importare");
   EXPECT_EQ(tables->count(), 0);
   EXPECT_EQ(window->text("text99"), workbook);
-  EXPECT_EQ(grid->rowCount(), 2);
+  EXPECT_EQ(rows(), 2);
 }
 
 TEST_F(ImportMainWindowTest, AFailedConnectionShowsTheErrorAndKeepsTheEarlierSource) {
@@ -171,7 +184,7 @@ TEST_F(ImportMainWindowTest, AFailedConnectionShowsTheErrorAndKeepsTheEarlierSou
     EXPECT_EQ(messages.shown(), c.shown);
     EXPECT_EQ(window->SourcePath(), workbook);
     EXPECT_EQ(window->control<QComboBox>("combo1")->count(), 0);
-    EXPECT_EQ(window->control<QTableWidget>("Grid1")->rowCount(), 0);
+    EXPECT_EQ(rows(), 0);
   }
 }
 
@@ -199,14 +212,13 @@ TEST_F(ImportMainWindowTest, AReaderThatRunsAwayHangsOrCrashesLeavesTheToolWorki
     setSourceReaderFaultForTests(fault);
     chooseTable("Clienti");
     setSourceReaderFaultForTests(QString());
-    auto* grid = window->control<QTableWidget>("Grid1");
     if (!fault.isEmpty()) {
       EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{"Impossibile leggere il foglio Clienti", 48, "Errore"}}));
-      EXPECT_EQ(grid->rowCount(), 0);
+      EXPECT_EQ(rows(), 0);
       chooseTable("Fornitori");
     }
-    ASSERT_EQ(grid->rowCount(), fault.isEmpty() ? 2 : 1);
-    EXPECT_EQ(grid->item(0, 1)->text(), fault.isEmpty() ? "Verdi & C. srl" : "Gialli snc");
+    ASSERT_EQ(rows(), fault.isEmpty() ? 2 : 1);
+    EXPECT_EQ(cell(0, 1), fault.isEmpty() ? "Verdi & C. srl" : "Gialli snc");
   }
   setSourceReaderLimits(limits);
 }
@@ -234,25 +246,130 @@ TEST_F(ImportMainWindowTest, AnAccessDateTheLibraryCannotGiveIsEmptyAndTheRowSay
     copy.close();
     connect(path);
     chooseTable("Employees");
-    auto* grid = window->control<QTableWidget>("Grid1");
-    ASSERT_GT(grid->rowCount(), 1);
+    ASSERT_GT(rows(), 1);
     int birth = 0, name = 0;
-    for (int c = 1; c < grid->columnCount(); ++c) {
-      if (grid->horizontalHeaderItem(c)->text().endsWith(" BirthDate")) birth = c;
-      if (grid->horizontalHeaderItem(c)->text().endsWith(" LastName")) name = c;
+    for (int c = 1; c <= fields(); ++c) {
+      if (heading(c).endsWith(" BirthDate")) birth = c;
+      if (heading(c).endsWith(" LastName")) name = c;
     }
     ASSERT_TRUE(birth > 0 && name > 0);
     int davolio = -1;
-    for (int r = 0; r < grid->rowCount(); ++r) {
-      if (grid->item(r, name)->text() == "Davolio") davolio = r;
-      else EXPECT_FALSE(grid->item(r, birth)->text().isEmpty()) << r;
+    for (int r = 0; r < rows(); ++r) {
+      if (cell(r, name) == "Davolio") davolio = r;
+      else EXPECT_FALSE(cell(r, birth).isEmpty()) << r;
     }
     ASSERT_GE(davolio, 0);
-    EXPECT_EQ(grid->item(davolio, birth)->text(), "");
-    for (int c = 1; c < grid->columnCount(); ++c)
-      EXPECT_EQ(grid->item(davolio, c)->toolTip(), unreadableDateNote("BirthDate")) << c;
-    EXPECT_EQ(grid->item(davolio == 0 ? 1 : 0, birth)->toolTip(), "");
+    EXPECT_EQ(cell(davolio, birth), "");
+    for (int c = 1; c <= fields(); ++c) EXPECT_EQ(cell(davolio, c, Qt::ToolTipRole), unreadableDateNote("BirthDate")) << c;
+    EXPECT_EQ(cell(davolio == 0 ? 1 : 0, birth, Qt::ToolTipRole), "");
   }
+}
+
+// A figure of this process from /proc/self/status ("VmRSS:", "VmHWM:"), in kB; -1 without it.
+qint64 ownMemory(const QByteArray& figure) {
+  QFile status("/proc/self/status");
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith(figure)) return line.mid(figure.size()).simplified().split(' ').value(0).toLongLong();
+  return -1;
+}
+
+// A file of a few KB whose sheet declares 65,536 x 256 cells is refused with its size when the
+// sheet is chosen, and the tool never holds its cells: its peak memory over the pick stays near
+// what it held before.
+TEST_F(ImportMainWindowTest, ASheetDeclaringMillionsOfCellsIsRefusedWithItsSizeAndNeverHeld) {
+  const QString path = writeSheetDeclaring(DataPath + "/enorme.xls", 65536, 256);
+  // The kernel's high-water mark of this process, brought down to what it holds now.
+  QFile peak("/proc/self/clear_refs");
+  if (!peak.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || peak.write("5") != 1)
+    GTEST_SKIP() << "this system does not let a process reset its peak memory";
+  peak.close();
+  const qint64 before = ownMemory("VmRSS:");
+  ASSERT_GT(before, 0);
+  connect(path);
+  chooseTable("Clienti");
+  const qint64 highest = ownMemory("VmHWM:");
+  EXPECT_EQ(messages.shown(),
+            (std::vector<ShownMessage>{{"Connessione effettuata", 64, ""},
+                                       {"Il foglio Clienti ha 65.536 righe e 256 colonne (16.777.216 celle): troppo "
+                                        "grande per un elenco di clienti o fornitori, che ne può avere al massimo "
+                                        "1.000.000",
+                                        48, "Errore"}}));
+  EXPECT_EQ(rows(), 0);
+  EXPECT_LT(double(highest) / double(before), 1.5) << highest << " kB at the peak, " << before << " kB before";
+}
+
+// Counts the paint events a widget gets.
+class Paints : public QObject {
+ public:
+  explicit Paints(QWidget* widget) { widget->installEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++count;
+    return false;
+  }
+};
+
+QProgressDialog* shownProgress() {
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* dialog = qobject_cast<QProgressDialog*>(widget); dialog != nullptr && dialog->isVisible()) return dialog;
+  return nullptr;
+}
+
+// A reader that stalls (as a damaged file can make the reading libraries do) while the file is
+// picked or a sheet chosen keeps neither the window from repainting nor the operator from giving
+// up: the progress window comes up, and its "&Annulla" ends the reader and the pick with nothing
+// said; the tool then goes on with the next file.
+TEST_F(ImportMainWindowTest, WhileTheReaderStallsTheWindowRepaintsAndAnnullaEndsTheReader) {
+  installProgressDialog();
+  // Each look at the clock passes the delay: the progress window comes up at the first.
+  std::chrono::steady_clock::time_point now{};
+  setProgressClock([&now] { return now += kProgressDelay; });
+  window->show();
+  const Paints paints(window);
+  struct Case {
+    const char* what;
+    std::function<void()> before;
+    std::function<void()> pick;
+  };
+  // The window has no source before the first: the only readers that can end are those stalled.
+  const std::vector<Case> cases = {
+      {"file picked", [] {}, [&] { connect(workbook); }},
+      {"sheet chosen", [&] { connect(workbook); }, [&] { chooseTable("Clienti"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.before();
+    messages.clear();
+    const std::set<qint64> readers = livingReaders();
+    int paintsWhileWaiting = -1;
+    bool pressed = false;
+    QTimer operatorAtTheScreen;
+    QObject::connect(&operatorAtTheScreen, &QTimer::timeout, [&] {
+      QProgressDialog* progress = shownProgress();
+      if (progress == nullptr || pressed) return;
+      if (paintsWhileWaiting < 0) paintsWhileWaiting = paints.count;
+      window->update();
+      if (paints.count == paintsWhileWaiting) return;
+      pressed = true;
+      progress->findChild<QPushButton*>()->click();
+    });
+    operatorAtTheScreen.start(0);
+    setSourceReaderFaultForTests("blocco");
+    c.pick();
+    setSourceReaderFaultForTests(QString());
+    operatorAtTheScreen.stop();
+    EXPECT_TRUE(pressed);
+    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_EQ(shownProgress(), nullptr);
+    EXPECT_EQ(rows(), 0);
+    EXPECT_EQ(endedOf(readers).size(), 1u);
+  }
+  EXPECT_EQ(window->SourcePath(), workbook);
+  chooseTable("Fornitori");
+  EXPECT_EQ(rows(), 1);
 }
 
 TEST_F(ImportMainWindowTest, OkNamesTheFirstChoiceMissing) {

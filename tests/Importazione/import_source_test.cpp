@@ -167,6 +167,58 @@ TEST(ExcelSource, ListsTheSheetsAndConvertsTheCells) {
   EXPECT_FALSE(opened.source->readTable("Foglio3").ok());
 }
 
+// A few KB that declare a table far larger than a list of customers: refused by its declared size,
+// before a row is read, while the rest of the source still reads.
+TEST(ImportSource, RefusesATableDeclaredPastAMillionCells) {
+  QTemporaryDir folder;
+  struct Case {
+    QString path, table, refusal, other;
+  };
+  std::vector<Case> cases = {
+      {writeSheetDeclaring(folder.filePath("enorme.xls"), 65536, 256), "Clienti",
+       "Il foglio Clienti ha 65.536 righe e 256 colonne (16.777.216 celle): troppo grande per un elenco di "
+       "clienti o fornitori, che ne può avere al massimo 1.000.000",
+       "Fornitori"},
+  };
+  if (QFile::exists(AccessFixture)) {
+    // The table definition of Customers (91 rows of 11 fields) in a copy, declaring 100,000 rows.
+    QFile fixture(AccessFixture);
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    QByteArray archive = fixture.readAll();
+    constexpr qsizetype Page = 2048;  // Access 97: rows at 12, columns at 25 of the definition
+    const auto count = [&](qsizetype at, int bytes) {
+      quint32 value = 0;
+      for (int i = bytes - 1; i >= 0; --i) value = value << 8 | quint8(archive[at + i]);
+      return value;
+    };
+    std::vector<qsizetype> found;
+    for (qsizetype page = 0; page + Page <= archive.size(); page += Page)
+      if (archive.mid(page, 2) == "\x02\x01" && count(page + 12, 4) == 91 && count(page + 25, 2) == 11)
+        found.push_back(page);
+    ASSERT_EQ(found.size(), 1u);
+    const quint32 declared = 100000;
+    archive.replace(found[0] + 12, 4, QByteArray(reinterpret_cast<const char*>(&declared), 4));
+    QFile copy(folder.filePath("clienti.mdb"));
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+    copy.write(archive);
+    cases.push_back({copy.fileName(), "Customers",
+                     "La tabella Customers ha 100.000 righe e 11 colonne (1.100.000 celle): troppo grande per un "
+                     "elenco di clienti o fornitori, che ne può avere al massimo 1.000.000",
+                     "Shippers"});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table.toStdString());
+    const auto opened = openImportSource(c.path);
+    ASSERT_TRUE(opened.source) << opened.failure.toStdString();
+    int rows = 0;
+    const QString failure = opened.source->streamTable(c.table, {[](const QStringList&) {},
+                                                                 [&](QStringList&&) { ++rows; }});
+    EXPECT_EQ(failure, c.refusal);
+    EXPECT_EQ(rows, 0);
+    EXPECT_TRUE(opened.source->readTable(c.other).ok());
+  }
+}
+
 TEST(ImportSourceOpening, RefusesWhatIsNoAccessArchiveNorExcelWorkbook) {
   QTemporaryDir folder;
   const auto write = [&](const QString& name, const QByteArray& content) {

@@ -35,27 +35,33 @@ TEST(SourceFrames, AreTakenWholeWhicheverWayTheBytesArrive) {
 }
 
 TEST(SourceFrames, ABrokenOrOversizedStreamGivesNoFrame) {
+  enum Outcome { Taken, Waiting, Spoilt };  // Waiting: for bytes that never come
   struct Case {
     const char* what;
     QByteArray bytes;
     qint64 limit;
-    bool spoilt;  // else merely waiting for bytes that never come
+    Outcome outcome;
+    qint64 frameLimit = 1 << 20;
   };
   const QByteArray good = sample();
   QByteArray row;
   appendFrame(row, FrameKind::Row, {"Rossi", "Roma"});
   const std::vector<Case> cases = {
-      {"cut short", row.left(row.size() - 1), 1 << 20, false},
-      {"unknown kind", QByteArray("W\0\0\0\0", 5), 1 << 20, true},
-      {"a count beyond the limit", QByteArray("R\xff\xff\xff\x0f", 5), 1 << 20, true},
-      {"a text beyond the limit", QByteArray("R\x01\0\0\0\xff\xff\xff\x7f", 9), 1 << 20, true},
-      {"more bytes than the limit", good, 8, true},
+      {"cut short", row.left(row.size() - 1), 1 << 20, Waiting},
+      {"unknown kind", QByteArray("W\0\0\0\0", 5), 1 << 20, Spoilt},
+      {"a count beyond the limit", QByteArray("R\xff\xff\xff\x0f", 5), 1 << 20, Spoilt},
+      {"a text beyond the limit", QByteArray("R\x01\0\0\0\xff\xff\xff\x7f", 9), 1 << 20, Spoilt},
+      {"more bytes than the limit", good, 8, Spoilt},
+      // Texts each within the limit that together pass the frame's, refused before the second comes.
+      {"a frame beyond its own limit", QByteArray("R\x02\0\0\0\x0c\0\0\0Rossi Mario,\x0c\0\0\0", 25), 1 << 20,
+       Spoilt, 25},
+      {"a frame just within its own limit", row, 1 << 20, Taken, row.size()},
   };
   for (const Case& c : cases) {
-    FrameParser parser(c.limit);
+    FrameParser parser(c.limit, c.frameLimit);
     parser.add(c.bytes);
-    EXPECT_FALSE(parser.next()) << c.what;
-    EXPECT_EQ(parser.spoilt(), c.spoilt) << c.what;
+    EXPECT_EQ(parser.next().has_value(), c.outcome == Taken) << c.what;
+    EXPECT_EQ(parser.spoilt(), c.outcome == Spoilt) << c.what;
   }
 }
 

@@ -5,40 +5,15 @@
 #include "support/gui_test.h"
 
 #include "generated_workbook.h"
+#include "reader_processes.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
-#include <poll.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include <csignal>
-#include <set>
 
 namespace zenfo::test {
 namespace {
-
-// The reader processes this test program has started that have not ended yet.
-std::set<qint64> livingReaders() {
-  std::set<qint64> found;
-  for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
-    bool number = false;
-    const qint64 pid = entry.toLongLong(&number);
-    if (!number) continue;
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly)) continue;
-    // pid (name) state ppid ...
-    const QByteArray line = stat.readAll();
-    const qsizetype close = line.lastIndexOf(')');
-    const QList<QByteArray> rest = line.mid(close + 2).split(' ');
-    if (!line.contains("(importazione-le)") || rest.size() < 2) continue;
-    if (rest[0] != "Z" && rest[1].toLongLong() == getpid()) found.insert(pid);
-  }
-  return found;
-}
 
 // The readers started since `before` was taken (those ended meanwhile are no matter).
 std::set<qint64> startedSince(const std::set<qint64>& before) {
@@ -51,16 +26,6 @@ qint64 theOneStartedSince(const std::set<qint64>& before) {
   const std::set<qint64> started = startedSince(before);
   EXPECT_EQ(started.size(), 1u);
   return started.empty() ? 0 : *started.begin();
-}
-
-// Whether the process ends within ten seconds (one already reaped has ended).
-bool ends(qint64 pid) {
-  const int handle = int(syscall(SYS_pidfd_open, pid_t(pid), 0));
-  if (handle < 0) return errno == ESRCH;
-  pollfd watch{handle, POLLIN, 0};
-  const bool ended = poll(&watch, 1, 10000) == 1;
-  close(handle);
-  return ended;
 }
 
 qint64 addressSpaceLimit(qint64 pid) {
@@ -145,6 +110,46 @@ TEST_F(ReaderStandbyTest, IsReplacedOnceTheEventLoopRunsAndWhatIsLeftEndsWithIt)
   EXPECT_EQ(taken.open(workbook).tables, (QStringList{"Clienti", "Fornitori"}));
   EXPECT_NE(taken.processId(), first);
   EXPECT_TRUE(ends(first));
+}
+
+// The tool holds itself to its caps whatever the reader sends: a table past them (here caps set
+// under those the reader keeps to) is refused as its rows arrive and the reader ended; the next
+// table comes from a new one.
+TEST_F(ReaderStandbyTest, ATablePastTheToolsCapsIsRefusedAsItsRowsArriveAndItsReaderEnded) {
+  const QString path = writeWorkbook(folder.filePath("righe.xls"), QStringLiteral(R"(
+import sys, xlwt
+book = xlwt.Workbook(encoding='utf-8')
+sheet = book.add_sheet('Clienti')
+for c in range(3):
+  sheet.write(0, c, 'Campo %d' % c)
+  for r in range(1, 4): sheet.write(r, c, 'Forlì %d' % r)
+book.add_sheet('Fornitori').write(0, 0, 'Nome')
+book.save(sys.argv[1])
+)"));
+  struct Case {
+    const char* what;
+    TableCaps caps;
+    QString refusal;
+  };
+  const QString tooLarge = "troppo grande per un elenco di clienti o fornitori";
+  // Each row is three cells of 8 bytes.
+  const std::vector<Case> cases = {
+      {"cells", {8, 1 << 20}, "Il foglio Clienti ha più di 8 celle (già 3 righe di 3 colonne): " + tooLarge},
+      {"text", {1000, 30}, "Il foglio Clienti ha più di 30 byte di testo: " + tooLarge},
+      {"within both", {9, 72}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    setSourceReaderLimits({qint64(1) << 30, 30000, c.caps});
+    SourceReader reader;
+    ASSERT_EQ(reader.open(path).tables, (QStringList{"Clienti", "Fornitori"}));
+    const qint64 pid = reader.processId();
+    const SourceTableRead read = reader.readTable("Clienti");
+    EXPECT_EQ(read.failure, c.refusal);
+    EXPECT_EQ(read.table.rows.size(), c.refusal.isEmpty() ? 3u : 0u);
+    if (!c.refusal.isEmpty()) EXPECT_TRUE(ends(pid));
+    EXPECT_EQ(reader.readTable("Fornitori").table.fields, QStringList{"Nome"});
+  }
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // The chart copy window COPIAPC: lists, the guard on the target's counter, the kinds copied, keys
-// the target holds already, and a failure that leaves the target as it was.
+// the target holds already, and a failure that leaves the target as it was, wherever it comes.
 #include "archive_fixture.h"
 
 #include "archives/ui/BACK1.h"
@@ -8,6 +8,7 @@
 #include "archives/ui/archive_window_support.h"
 #include "archives/archive_years.h"
 #include "archives/new_company.h"
+#include "support/full_disk_window.h"
 
 namespace zenfo::test {
 namespace {
@@ -139,6 +140,19 @@ TEST_F(ChartCopyTest, AFailedCopyLeavesTheTargetsChartAndCounterAsTheyWere) {
   EXPECT_EQ(counter("2016", "AB", "conto"), 50);
   EXPECT_EQ(snapshot(), before);
   EXPECT_EQ(CompanyReadRecord.CompanyName, "Azienda modello");
+}
+
+// The accounts and the counter that numbers after them: a disk that fills at any write of the
+// copy leaves the target with neither, and the click that goes through writes both whole.
+TEST_F(ChartCopyTest, AFullDiskAtAnyWriteLeavesTheTargetWithTheWholeChartAndItsCounterOrNeither) {
+  setCounter("2016", "AA", "conto", 312);
+  QPointer<Form> w = openWindow();
+  choose(*w, "Combo1", "Rossi");
+  const auto target = [] { return std::pair(dump("2016", "AB", "pc"), counter("2016", "AB", "conto")); };
+  ASSERT_EQ(target(), std::pair(std::vector<std::string>{}, std::optional<int32_t>(50)));
+  EXPECT_TRUE(expectFullDiskKeepsTheWindow(*w, "command1", messages, target));
+  EXPECT_EQ(dump("2016", "AB", "pc"), dump("2016", "AA", "pc"));
+  EXPECT_EQ(counter("2016", "AB", "conto"), 312);
 }
 
 TEST_F(ChartCopyTest, TheYearListHoldsTheOpenedYearsFrom1990To2030) {

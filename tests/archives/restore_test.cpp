@@ -1,7 +1,9 @@
 // The restore window BACK2 and the restore under it: a backup comes back whole into a fresh
 // data directory and over the files in use, the companies file as the operator chooses, and an
-// archive with a folder part, a name that is not a data file's, a link, sizes beyond the disk, a
-// damaged entry or a file that is not the data file of its name writes nothing.
+// archive with a folder part, a name that is not a data file's or not ASCII, a link, sizes beyond
+// the disk or beyond any file of the program, a bomb, a damaged entry, a file that is not the data
+// file of its name or holds more than the engine's schema, a text file without its form, or no
+// data file at all writes nothing.
 #include "backup_fixture.h"
 
 #include "archives/ui/BACK2.h"
@@ -9,7 +11,10 @@
 #include "archives/company_duplication.h"
 #include "archives/program_file_names.h"
 #include "archives/restore_job.h"
+#include "isam/internal.h"
 #include "support/data_seeding.h"
+#include "support/expected_text.h"
+#include "support/journal_book.h"
 
 namespace zenfo::test {
 namespace {
@@ -37,6 +42,7 @@ class RestoreTest : public BackupTest {
 };
 
 TEST_F(RestoreTest, ABackupComesBackIdenticalInAFreshDataDirectory) {
+  loadBook(testSourceFolder(__FILE__).filePath("books/registrations.book"));
   const QString zip = backUp("Azienda modello");
   const QStringList files = keyedFilesOf("2016", "AA");
   ASSERT_TRUE(files.contains(fileName("2016", "AA", "Kra")));
@@ -46,7 +52,7 @@ TEST_F(RestoreTest, ABackupComesBackIdenticalInAFreshDataDirectory) {
   EXPECT_EQ(outcome.result, RestoreDone) << outcome.entry.toStdString();
   const auto original = dumps(DataPath, files);
   EXPECT_EQ(dumps(freshPath, files), original);
-  for (const char* prefix : {"pc", "pr", "ct", "Kra"})
+  for (const char* prefix : {"pc", "pr", "ct", "Kra", "iv", "ia"})
     EXPECT_FALSE(original.at(QFileInfo(fileName("2016", "AA", prefix)).fileName()).empty()) << prefix;
   EXPECT_EQ(fileBytes(freshPath + "2016AABK.DAT"), "01/01/2016\r\n");
   // Nothing but the data files: the work folders are gone.
@@ -225,8 +231,39 @@ class ZipBytes {
   QByteArray bytes_;
 };
 
+// A copy of the model company's chart data file, changed by `sql` run on it and then by `damage`
+// on its bytes, given where the root page of the index "ix1" (the account names) begins, the page
+// size and the bytes each page reserves at its end.
+QByteArray changedChart(const std::string& sql,
+                        const std::function<void(QByteArray&, qsizetype page, int pageSize, int reserved)>& damage = {}) {
+  QTemporaryDir dir;
+  const QString copy = dir.filePath("2016aapc.ISD");
+  EXPECT_TRUE(QFile::copy(DataPath + "2016aapc.ISD", copy));
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open_v2(QFile::encodeName(copy).constData(), &db, SQLITE_OPEN_READWRITE, isam::detail::vfsName()),
+            SQLITE_OK);
+  isam::detail::registerEngineSql(db);
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_schema WHERE name = 'ix1'", -1, &st, nullptr);
+  const qsizetype root = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : 0;
+  sqlite3_finalize(st);
+  sqlite3_close_v2(db);
+  QFile file(copy);
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+  QByteArray bytes = file.readAll();
+  if (damage) {
+    const int pageSize = (quint8(bytes[16]) << 8 | quint8(bytes[17])) == 1 ? 65536 : quint8(bytes[16]) << 8 | quint8(bytes[17]);
+    EXPECT_GT(root, 1);
+    EXPECT_LE(root * pageSize, bytes.size());
+    damage(bytes, (root - 1) * pageSize, pageSize, quint8(bytes[20]));
+  }
+  return bytes;
+}
+
 // Crafted archives, each refused for its reason before anything changes: the data folder byte
-// for byte as it was, the companies file saved by an earlier restore ("tmpdataz") included.
+// for byte as it was, the companies file saved by an earlier restore ("tmpdataz") and the
+// activity log included, nothing left behind.
 TEST_F(RestoreTest, DamagedOrHostileArchivesAreRefusedAndChangeNothing) {
   const QString good = backUp("Azienda modello", true);
   const QByteArray chart = fileBytes(DataPath + "2016aapc.ISD");
@@ -238,6 +275,26 @@ TEST_F(RestoreTest, DamagedOrHostileArchivesAreRefusedAndChangeNothing) {
   const auto quoted = [](const QString& name) { return "\"" + name + "\""; };
   const QString notExtracted = " del backup non è stato estratto per intero. Nessun archivio è stato modificato.";
   const QString notDataFile = " del backup non è un archivio di dati valido. Nessun archivio è stato modificato.";
+  const QString chartNotDataFile = "Il file \"2016aapc.ISD\"" + notDataFile;
+  const QString beyondItsKind = "la dimensione dichiarata supera quella che un file del programma di quel tipo può avere";
+  const QString packedLikeABomb = "è compresso più di quanto un file del programma possa esserlo";
+  const QString notADataFile = "il contenuto non è quello di un archivio di dati";
+  // The chart's header over 24 MiB of pages in use that are all zeros.
+  const auto zerosBehindAHeader = [&] {
+    QByteArray bytes = chart.left(100) + QByteArray((24 << 20) - 100, '\0');
+    const int pageSize = quint8(bytes[16]) << 8 | quint8(bytes[17]);
+    const quint32 pages = quint32((24 << 20) / pageSize);
+    for (int i = 0; i < 4; ++i) {
+      bytes[28 + i] = char(pages >> (24 - 8 * i));
+      bytes[36 + i] = 0;
+    }
+    return bytes;
+  };
+  const QString noDataFiles = "Il file " + quoted(zip) + " non contiene archivi di dati. Nessun archivio è stato modificato.";
+  const auto chartArchive = [&](const QByteArray& isd, std::vector<std::pair<QString, QByteArray>> more = {}) {
+    more.insert(more.begin(), {{"2016aapc.ISD", isd}, {"2016aapc.ISM", chartMap}});
+    makeZip(zip, more);
+  };
   const QString tooLarge = "I file del backup occupano più dello spazio libero nella cartella dei dati " +
                            quoted(DataPath) + ". Nessun archivio è stato modificato.";
   const auto refused = [&](const QString& entry, const QString& why) {
@@ -249,17 +306,72 @@ TEST_F(RestoreTest, DamagedOrHostileArchivesAreRefusedAndChangeNothing) {
     std::function<void()> make;
     int result;
     QString reason;
+    qint64 freeSpace = qint64(48) << 20;
   };
   const std::vector<Case> cases = {
-      {"a bomb: a small archive of zeros larger than the free space",
-       [&] { makeZip(zip, {{"2016aapc.ISD", QByteArray(24 << 20, '\0')}}); }, RestoreTooLarge, tooLarge},
-      {"a bomb: a size declared beyond the free space",
+      {"a data file with a trigger that empties it at the next write",
+       [&] { chartArchive(changedChart("CREATE TRIGGER wipe AFTER UPDATE ON records BEGIN DELETE FROM records; END")); },
+       RestoreNotDataFile, chartNotDataFile},
+      {"a data file with a view", [&] { chartArchive(changedChart("CREATE VIEW conti AS SELECT k FROM records")); },
+       RestoreNotDataFile, chartNotDataFile},
+      {"a data file with a table of its own",
+       [&] { chartArchive(changedChart("CREATE TABLE payload(x BLOB); INSERT INTO payload VALUES(zeroblob(100000))")); },
+       RestoreNotDataFile, chartNotDataFile},
+      {"a data file with an index page zeroed",
+       [&] {
+         chartArchive(changedChart("", [](QByteArray& bytes, qsizetype page, int pageSize, int) {
+           bytes.replace(page, pageSize, QByteArray(pageSize, '\0'));
+         }));
+       },
+       RestoreNotDataFile, chartNotDataFile},
+      {"a data file with a byte flipped in an index entry",
+       [&] {
+         chartArchive(changedChart("", [](QByteArray& bytes, qsizetype page, int pageSize, int reserved) {
+           bytes[page + pageSize - reserved - 1] = char(bytes[page + pageSize - reserved - 1] ^ 0x01);
+         }));
+       },
+       RestoreNotDataFile, chartNotDataFile},
+      {"a name with the Kelvin sign, which folds to a K",
+       [&] { makeZip(zip, {{QString::fromUtf8("2016AA\u212Ara.ISD"), chart}}); }, RestoreRefusedEntry,
+       refused(QString::fromUtf8("2016AA\u212Ara.ISD"), "il nome contiene caratteri non ASCII")},
+      {"an activity log beyond what the program writes",
+       [&] { chartArchive(chart, {{"2016AA--.isx", QByteArray(17 << 20, '\0')}}); }, RestoreRefusedEntry,
+       refused("2016AA--.isx", beyondItsKind)},
+      {"a backup-date file beyond a date",
+       [&] { chartArchive(chart, {{"2016AABK.DAT", "01/01/2016\r\n" + QByteArray(300, ' ')}}); }, RestoreRefusedEntry,
+       refused("2016AABK.DAT", beyondItsKind)},
+      {"a backup-date file without a date", [&] { chartArchive(chart, {{"2016AABK.DAT", "31/02/2016\r\n"}}); },
+       RestoreNotTextFile, "Il file \"2016AABK.DAT\" del backup non contiene una data. Nessun archivio è stato modificato."},
+      {"an activity log of zeros",
+       [&] { chartArchive(chart, {{"2016AA--.isx", "---------------\r\n" + QByteArray(512 << 10, '\0')}}); },
+       RestoreNotTextFile,
+       "Il file \"2016AA--.isx\" del backup non è fatto di righe di testo. Nessun archivio è stato modificato."},
+      {"a bomb: zeros under a data file's name", [&] { makeZip(zip, {{"2016aapc.ISD", QByteArray(24 << 20, '\0')}}); },
+       RestoreRefusedEntry, refused("2016aapc.ISD", notADataFile)},
+      {"a bomb: zeros behind a data file's header", [&] { makeZip(zip, {{"2016aapc.ISD", zerosBehindAHeader()}}); },
+       RestoreRefusedEntry, refused("2016aapc.ISD", packedLikeABomb)},
+      {"a bomb: a size declared beyond any data file",
        [&] {
          makeZip(zip, {{"2016aapc.ISD", chart}});
          ZipBytes(zip).declareSize(0xFFFFFFF0u);
        },
-       RestoreTooLarge, tooLarge},
-      {"a bomb: more bytes than declared",
+       RestoreRefusedEntry, refused("2016aapc.ISD", beyondItsKind)},
+      {"a backup larger than the free space",
+       [&] {
+         QFile::remove(zip);
+         ASSERT_TRUE(QFile::copy(good, zip));
+       },
+       RestoreTooLarge, tooLarge, qint64(16) << 20},
+      {"an empty archive",
+       [&] {
+         QFile file(zip);
+         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+         file.write(QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'));
+       },
+       RestoreNoDataFiles, noDataFiles},
+      {"an archive of text files only", [&] { makeZip(zip, {{"2016AABK.DAT", "01/01/2016\r\n"}}); }, RestoreNoDataFiles,
+       noDataFiles},
+      {"a bomb that lies: more bytes than declared",
        [&] {
          makeZip(zip, {{"2016aapc.ISD", QByteArray(4 << 20, '\0')}});
          ZipBytes(zip).declareSize(4096);
@@ -302,6 +414,9 @@ TEST_F(RestoreTest, DamagedOrHostileArchivesAreRefusedAndChangeNothing) {
          const zip_int64_t index =
              zip_file_add(z, "2016AABK.DAT", zip_source_buffer(z, content, sizeof content - 1, 0), ZIP_FL_ENC_UTF_8);
          ASSERT_GE(index, 0);
+         ASSERT_GE(zip_file_add(z, "2016aapc.ISM", zip_source_buffer(z, chartMap.constData(), zip_uint64_t(chartMap.size()), 0),
+                                ZIP_FL_ENC_UTF_8),
+                   0);
          ASSERT_EQ(zip_set_file_compression(z, zip_uint64_t(index), ZIP_CM_STORE, 0), 0);
          ASSERT_EQ(zip_close(z), 0);
          ZipBytes(zip).replace("guastare", "guastarE");
@@ -319,7 +434,9 @@ TEST_F(RestoreTest, DamagedOrHostileArchivesAreRefusedAndChangeNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     c.make();
+    setRestoreFreeSpaceForTests(c.freeSpace);
     const auto before = snapshot();
+    const QString logBefore = logText();
     messages.clear();
     messages.answerNext(AnswerYes);
     runRestore(zip, true);
@@ -329,18 +446,66 @@ TEST_F(RestoreTest, DamagedOrHostileArchivesAreRefusedAndChangeNothing) {
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(restoreBackupArchive(zip, DataPath, true).result, c.result);
     EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(logText(), logBefore);
   }
   expectYearFilesInUseOpen();
   EXPECT_EQ(fileBytes(DataPath + "tmpdataz.ISD"), "di un ripristino precedente");
 
   // The good backup still comes back, the companies file of before saved as "tmpdataz".
   const QByteArray companies = fileBytes(DataPath + "dataz.ISD");
+  setRestoreFreeSpaceForTests(qint64(48) << 20);
   messages.clear();
   messages.answerNext(AnswerYes);
   runRestore(good, true);
   EXPECT_EQ(messages.shown().back(), (ShownMessage{"Ripristino effettuato", 64, ""}));
   EXPECT_EQ(fileBytes(DataPath + "tmpdataz.ISD"), companies);
   setRestoreFreeSpaceForTests(freeSpace);
+}
+
+// The engine's SQLite zeroes what is deleted: a data file that once held many records packs
+// like zeros, and is no bomb for all that.
+TEST_F(RestoreTest, ADataFileOfMostlyFreePagesComesBack) {
+  SeedRows rows;
+  for (int i = 0; i < 4000; ++i) {
+    AccountRecord account;
+    account.AccountName = QString("Conto %1").arg(i);
+    account.Notes = QString(400, QChar(u'a' + i % 26));
+    rows.emplace_back(QString("9%1").arg(i, 4, 10, QChar(u'0')).toStdString(), account.toRecord());
+  }
+  putValueRows(yearFile("2016", "AA", "pc"), rows);
+  const std::string isd = (DataPath + "2016aapc.ISD").toStdString();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(isd.c_str(), &db, SQLITE_OPEN_READWRITE, isam::detail::vfsName()), SQLITE_OK);
+  isam::detail::registerEngineSql(db);
+  EXPECT_EQ(sqlite3_exec(db, "DELETE FROM records WHERE k >= '90000'", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close_v2(db);
+  ASSERT_GT(QFileInfo(DataPath + "2016aapc.ISD").size(), 2 << 20);
+  const QString zip = backUp("Azienda modello");
+  QTemporaryDir fresh;
+  const QString freshPath = fresh.path() + u'/';
+  const RestoreOutcome outcome = restoreBackupArchive(zip, freshPath, true);
+  EXPECT_EQ(outcome.result, RestoreDone) << outcome.entry.toStdString();
+  EXPECT_EQ(dumpDataFile(freshPath + "2016aapc"), dump("2016", "AA", "pc"));
+}
+
+// A byte of a record's value changed: the pages still make a whole database whose records all
+// decode, so only the pages' checksums can tell.
+TEST_F(RestoreTest, ADataFileWithAValueChangedInARecordIsRefused) {
+  AccountRecord account;
+  account.AccountName = "Conto con nota";
+  account.Notes = "Nota da guastare";
+  put("2016", "AA", "pc", "00998", account.toRecord());
+  QByteArray chart = fileBytes(DataPath + "2016aapc.ISD");
+  ASSERT_EQ(quint8(chart[20]), 8) << "each page keeps eight bytes for its checksum";
+  ASSERT_TRUE(chart.contains("guastare"));
+  chart.replace("guastare", "guastarE");
+  const QString zip = archiveFolder() + "cattivo.zip";
+  makeZip(zip, {{"2016aapc.ISD", chart}, {"2016aapc.ISM", fileBytes(DataPath + "2016aapc.ISM")}});
+  const auto before = snapshot();
+  const RestoreOutcome outcome = restoreBackupArchive(zip, DataPath, true);
+  EXPECT_EQ(outcome.result, RestoreNotDataFile);
+  EXPECT_EQ(outcome.entry, "2016aapc.ISD");
+  EXPECT_EQ(snapshot(), before);
 }
 
 TEST_F(RestoreTest, NotAnArchiveAndNoConfirmationChangeNothing) {
@@ -390,8 +555,10 @@ TEST(ProgramFileNames, OnlyTheProgramsOwnFilesAreKnown) {
            {"2016AABK.DAT\n", None, "", "", ""},
            {"www", None, "", "", ""},
            {"..", None, "", "", ""},
+           {"2016AA\u212Ara.ISD", None, "", "", ""},  // the Kelvin sign, which folds to "k"
+           {"2016AAB\u212A.DAT", None, "", "", ""},
        }) {
-    const ProgramFileName parsed = parseProgramFileName(QLatin1String(c.name));
+    const ProgramFileName parsed = parseProgramFileName(QString::fromUtf8(c.name));
     EXPECT_EQ(parsed.kind, c.kind) << c.name;
     EXPECT_EQ(parsed.year, QLatin1String(c.year)) << c.name;
     EXPECT_EQ(parsed.company, QLatin1String(c.company)) << c.name;

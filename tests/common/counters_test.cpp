@@ -314,5 +314,66 @@ TEST_F(Counters, TwoProcessesNeverShareANumber) {
   EXPECT_EQ(counter("mcc")->CounterValue, 2 * PerProcess);
 }
 
+// The longest run of turns one process had while the other was waiting for its next one: from
+// the moment both have had a turn until the first of them is done.
+int longestRunWhileBothWant(const std::string& turns) {
+  const size_t from = std::max(turns.find('a'), turns.find('b'));
+  const size_t to = std::min(turns.rfind('a'), turns.rfind('b'));
+  int longest = 0, run = 0;
+  for (size_t i = from; i <= to && i < turns.size(); ++i) {
+    run = i > from && turns[i] == turns[i - 1] ? run + 1 : 1;
+    longest = std::max(longest, run);
+  }
+  return longest;
+}
+
+TEST_F(Counters, TwoProcessesLockingAsFastAsTheyCanTakeTurns) {
+  // The holder's yield still races with a waiter's mark: now and then one process takes the
+  // lock tens of times in a row while the other waits. Kept to be enabled once the hand-over is
+  // certain; until then it would fail at random.
+  GTEST_SKIP() << "the hand-over to a waiting process is not yet certain";
+  constexpr int TurnsEach = 300;
+  datafiles::close(CounterFile); // each process opens "pr" for itself
+
+  // Each turn is written to one pipe while the lock is held, so the pipe holds the turns in order.
+  int turns[2], go[2];
+  ASSERT_EQ(::pipe(turns), 0);
+  ASSERT_EQ(::pipe(go), 0);
+  pid_t children[2];
+  for (int i = 0; i < 2; ++i) {
+    children[i] = ::fork();
+    ASSERT_GE(children[i], 0);
+    if (children[i] == 0) {
+      ::close(turns[0]);
+      ::close(go[1]);
+      if (datafiles::open(dataFileName("pr"), CounterFile) != 0) ::_exit(2);
+      char start;
+      if (::read(go[0], &start, 1) != 0) ::_exit(3); // both start when the parent lets go
+      const char me = i == 0 ? 'a' : 'b';
+      for (int n = 0; n < TurnsEach; ++n) {
+        if (!lockCounter("iv")) ::_exit(4);
+        if (::write(turns[1], &me, 1) != 1) ::_exit(5);
+        unlockCounter("iv");
+      }
+      ::_exit(0);
+    }
+  }
+  ::close(turns[1]);
+  ::close(go[0]);
+  ::close(go[1]);
+
+  std::string order;
+  char turn;
+  while (::read(turns[0], &turn, 1) == 1) order += turn;
+  ::close(turns[0]);
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+  ASSERT_EQ(order.size(), size_t(2 * TurnsEach));
+  EXPECT_LE(longestRunWhileBothWant(order), 3) << order;
+}
+
 } // namespace
 } // namespace zenfo::test

@@ -142,22 +142,6 @@ std::map<std::string, Record> readAll(const std::string& path) {
   return out;
 }
 
-// Pages of one b-tree of the file, by kind ("leaf" or "internal").
-std::vector<int> pagesOf(const std::string& isd, const std::string& tree, const std::string& kind) {
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(isd.c_str(), &db, SQLITE_OPEN_READONLY, isam::detail::vfsName());
-  isam::detail::registerEngineSql(db);
-  sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(db, "SELECT pageno FROM dbstat WHERE name = ?1 AND pagetype = ?2 ORDER BY pageno", -1, &st, nullptr);
-  sqlite3_bind_text(st, 1, tree.c_str(), -1, SQLITE_TRANSIENT);
-  sqlite3_bind_text(st, 2, kind.c_str(), -1, SQLITE_TRANSIENT);
-  std::vector<int> out;
-  while (sqlite3_step(st) == SQLITE_ROW) out.push_back(sqlite3_column_int(st, 0));
-  sqlite3_finalize(st);
-  sqlite3_close_v2(db);
-  return out;
-}
-
 // Keys SQLite itself can still find one by one in the damaged file: the least a salvage brings back.
 std::set<std::string> findableKeys(const std::string& isd, int count) {
   std::set<std::string> out;
@@ -216,18 +200,20 @@ TEST(Rebuild, SalvagesEveryReadableRecordOfADamagedFileAndNamesTheLoss) {
       ASSERT_EQ(isam::commitTransaction(h), 0);
       VmxClose(h);
     }
-    const std::vector<int> leaves = pagesOf(isd, "records", "leaf");
-    const std::vector<int> inner = pagesOf(isd, "records", "internal");
-    const std::vector<int> indexLeaves = pagesOf(isd, "ix1", "leaf");
+    const std::vector<int> leaves = isamtest::pagesOf(isd, "records", "leaf");
+    const std::vector<int> inner = isamtest::pagesOf(isd, "records", "internal");
+    const std::vector<int> indexLeaves = isamtest::pagesOf(isd, "ix1", "leaf");
     ASSERT_GT(leaves.size(), 10u);
     ASSERT_FALSE(inner.empty());
+    int damagedPage = 0;
     switch (c.damage) {
-      case GarbledLeaf: overwritePage(isd, leaves[leaves.size() / 2], false); break;
-      case ZeroLeaf: overwritePage(isd, leaves[leaves.size() / 3], true); break;
-      case GarbledInner: overwritePage(isd, inner.front(), false); break;
-      case GarbledIndex: overwritePage(isd, indexLeaves[indexLeaves.size() / 2], false); break;
+      case GarbledLeaf: damagedPage = leaves[leaves.size() / 2]; break;
+      case ZeroLeaf: damagedPage = leaves[leaves.size() / 3]; break;
+      case GarbledInner: damagedPage = inner.front(); break;
+      case GarbledIndex: damagedPage = indexLeaves[indexLeaves.size() / 2]; break;
       case Truncated: std::filesystem::resize_file(isd, std::filesystem::file_size(isd) * 3 / 4 / 4096 * 4096); break;
     }
+    if (damagedPage) overwritePage(isd, damagedPage, c.damage == ZeroLeaf);
     const std::string damaged = fileBytes(isd);
     const std::set<std::string> findable = findableKeys(isd, count);
 
@@ -266,9 +252,13 @@ TEST(Rebuild, SalvagesEveryReadableRecordOfADamagedFileAndNamesTheLoss) {
       const std::string name = e.path().filename().string();
       if (name != "2024abiv.ISD" && name != "2024abiv.ISF" && name != "2024abiv.ISM") others.push_back(name);
     }
+    if (damagedPage) {
+      EXPECT_NE(message.find("Pagine danneggiate: " + std::to_string(damagedPage)), std::string::npos) << message;
+    }
     if (!c.loses) {
       EXPECT_EQ(st, 0);
-      EXPECT_EQ(message, "-EOF-,");
+      // Nothing was lost, and the page whose checksum failed is named.
+      EXPECT_EQ(message, "Pagine danneggiate: " + std::to_string(damagedPage));
       EXPECT_EQ(others, std::vector<std::string>{});
       continue;
     }

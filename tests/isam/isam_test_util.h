@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -96,6 +97,22 @@ inline bool integrityOk(const std::string& isd) {
   sqlite3_finalize(st);
   sqlite3_close_v2(db);
   return ok;
+}
+
+// Pages of one b-tree of the file, by kind ("leaf" or "internal").
+inline std::vector<int> pagesOf(const std::string& isd, const std::string& tree, const std::string& kind) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(isd.c_str(), &db, SQLITE_OPEN_READONLY, isam::detail::vfsName());
+  isam::detail::registerEngineSql(db);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "SELECT pageno FROM dbstat WHERE name = ?1 AND pagetype = ?2 ORDER BY pageno", -1, &st, nullptr);
+  sqlite3_bind_text(st, 1, tree.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_text(st, 2, kind.c_str(), -1, SQLITE_TRANSIENT);
+  std::vector<int> out;
+  while (sqlite3_step(st) == SQLITE_ROW) out.push_back(sqlite3_column_int(st, 0));
+  sqlite3_finalize(st);
+  sqlite3_close_v2(db);
+  return out;
 }
 
 } // namespace isamtest

@@ -3,14 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <sys/wait.h>
 
 namespace {
 
-std::string run(const std::string& command, int* exitStatus = nullptr) {
+std::string run(const std::string& command, int* exitStatus = nullptr, bool withErrors = false) {
   std::string out;
-  if (FILE* p = popen((command + " 2>/dev/null").c_str(), "r")) {
+  if (FILE* p = popen((command + (withErrors ? " 2>&1" : " 2>/dev/null")).c_str(), "r")) {
     char buf[512];
     size_t n;
     while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
@@ -46,6 +48,28 @@ TEST(Isamdump, ARecordThatCannotBeReadIsPassedOverAndTheDumpFails) {
   ASSERT_TRUE(isamtest::execSql(path + ".ISD", "UPDATE records SET d = x'0102' WHERE k = '2'"));
   int exitStatus = 0;
   EXPECT_EQ(run(std::string(ISAMDUMP_PATH) + " " + path, &exitStatus), "x3$\n1|v1\n3|v3\n");
+  EXPECT_EQ(exitStatus, 1);
+}
+
+TEST(Isamdump, NamesThePagesWhoseChecksumFails) {
+  isamtest::TempDir dir;
+  const std::string path = dir.file("tt"), isd = path + ".ISD";
+  ASSERT_EQ(VmxCreate(path, 4, 0, 0, 0, "x3$,$"), 0);
+  int32_t h;
+  ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
+  ASSERT_EQ(isam::beginTransaction(h), 0);
+  for (int i = 1000; i < 1400; ++i) ASSERT_EQ(VmxPut(h, std::to_string(i), {std::string("v"), std::string(40, 'a')}, 1), 0);
+  ASSERT_EQ(isam::commitTransaction(h), 0);
+  VmxClose(h);
+  const auto lastPage = std::filesystem::file_size(isd) / 4096;
+  {
+    std::fstream f(isd, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(std::streamoff((lastPage - 1) * 4096 + 3000));
+    f.put('\x7f');
+  }
+  int exitStatus = 0;
+  const std::string out = run(std::string(ISAMDUMP_PATH) + " " + path, &exitStatus, true);
+  EXPECT_NE(out.find("pages failing their checksum: " + std::to_string(lastPage) + "\n"), std::string::npos) << out;
   EXPECT_EQ(exitStatus, 1);
 }
 

@@ -11,13 +11,14 @@
 #include "common/ui/forms/windows.h"
 #include "common/globals.h"
 #include "common/message.h"
+#include "common/progress.h"
 #include "common/records/data_files.h"
 #include "common/ui/open_file_dialog.h"
 #include "startup/company_choice.h"
 
 #include <QComboBox>
 #include <QHeaderView>
-#include <QTableWidget>
+#include <QTableView>
 
 namespace zenfo::importazione {
 
@@ -62,7 +63,10 @@ ControlTable controls() {
       ctl::frame("Frame2", "", 9840, 1080, 1440, 840),
       ctl::option("Option1", "Clienti", 120, 180, 1200, 280).in("Frame2").tabIndex(8),
       ctl::option("Option2", "Fornitori", 120, 480, 1200, 280).in("Frame2").tabIndex(9),
-      ctl::grid("Grid1", {}, 240, 2040, 10920, 4200).rows(2).tabIndex(10),
+      // A view over the rows read: a sheet of many cells costs no widget item for each.
+      ctl::custom("Grid1", [](QWidget* parent) -> QWidget* { return new QTableView(parent); }, 240, 2040, 10920,
+                  4200)
+          .tabIndex(10),
       ctl::label(ctl::arrayName("Label2", 1), "Inserire il numero di colonna corrispondente al dato da importare",
                  240, 6360, 8000, 255),
       ctl::frame("Frame1", "", 240, 6660, 10920, 2220),
@@ -91,9 +95,20 @@ void warn(const QString& text) {
   ShowMessage(text, 48, QString());
 }
 
+// A wait for the reader that lasts past the progress delay brings up the progress window: from
+// then on the screen repaints, and "&Annulla" gives the wait up.
+ReaderPatience showingProgress(Progress& progress) {
+  return [&progress] { return progress.step(); };
+}
+
 } // namespace
 
-Form1::Form1() : Form(windowSpec(), controls()) {
+Form1::Form1() : Form(windowSpec(), controls()), table_(new SourceTableModel(this)) {
+  auto* grid = control<QTableView>("Grid1");
+  grid->setModel(table_);
+  grid->verticalHeader()->setVisible(false);
+  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid->horizontalHeader()->setDefaultSectionSize(twipsToPixels(ColumnWidth));
   for (int i = 1; i <= ImportedFieldCount; ++i)
     columns_.wholeNumber(ctl::arrayName("FF", i), [i](ColumnMap& map) -> int& { return map[std::size_t(i)]; });
   setChecked("Option10", true);
@@ -135,15 +150,7 @@ void Form1::browse() {
   setText("text99", askOpenFile(QString(), filter, this));
 }
 
-void Form1::clearGrid() {
-  auto* grid = control<QTableWidget>("Grid1");
-  grid->clear();
-  grid->setColumnCount(1);
-  // The first column stands for the row headers of the tables the tool reads; it stays hidden
-  // so that column n is the source's field n.
-  grid->setColumnHidden(0, true);
-  grid->setRowCount(0);
-}
+void Form1::clearGrid() { table_->show({}); }
 
 void Form1::ConnectSource() {
   auto* tables = control<QComboBox>("combo1");
@@ -156,7 +163,9 @@ void Form1::ConnectSource() {
   if (path.isEmpty()) return;
   // The source in use stays until another one opens.
   SourceReader picked = standby_.take();
-  const SourceListing listing = picked.open(path);
+  Progress progress(QStringLiteral("Apertura del file in corso..."));
+  const SourceListing listing = picked.open(path, showingProgress(progress));
+  if (listing.cancelled) return;
   if (!listing.failure.isEmpty()) {
     beep();
     ShowMessage(listing.failure, 48, QStringLiteral("Errore"));
@@ -174,42 +183,15 @@ void Form1::LoadSourceTable() {
   const QString name = text("combo1");
   if (name.trimmed().isEmpty()) return;
   clearGrid();
-  const SourceTableRead read = reader_.readTable(name);
+  Progress progress(QStringLiteral("Lettura di %1 in corso...").arg(name));
+  SourceTableRead read = reader_.readTable(name, showingProgress(progress));
+  if (read.cancelled) return;
   if (!read.ok()) {
     beep();
     ShowMessage(read.failure, 48, QStringLiteral("Errore"));
     return;
   }
-  showTable(read.table);
-}
-
-void Form1::showTable(const SourceTable& table) {
-  auto* grid = control<QTableWidget>("Grid1");
-  const int fields = int(table.fields.size());
-  grid->setColumnCount(fields + 1);
-  grid->setColumnHidden(0, true);
-  grid->setRowCount(int(table.rows.size()));
-  QStringList headers{QString()};
-  for (int c = 1; c <= fields; ++c) {
-    headers << QStringLiteral("(%1) %2").arg(c).arg(table.fields[c - 1]);
-    grid->setColumnWidth(c, twipsToPixels(ColumnWidth));
-  }
-  grid->setHorizontalHeaderLabels(headers);
-  for (int r = 0; r < int(table.rows.size()); ++r) {
-    const QStringList& row = table.rows[std::size_t(r)];
-    for (int c = 1; c <= fields; ++c) grid->setItem(r, c, new QTableWidgetItem(row.value(c - 1)));
-  }
-  // A date the source holds but the reading library cannot give stays empty, and every cell of
-  // its row says which field lost its date.
-  for (const SourceCell& cell : table.unreadableDates) {
-    if (cell.row < 0 || cell.row >= int(table.rows.size())) continue;
-    const QString note = unreadableDateNote(table.fields.value(cell.column));
-    for (int c = 1; c <= fields; ++c) {
-      QTableWidgetItem* item = grid->item(cell.row, c);
-      const QString earlier = item->toolTip();
-      item->setToolTip(earlier.isEmpty() ? note : earlier + u'\n' + note);
-    }
-  }
+  table_->show(std::move(read.table));
 }
 
 void Form1::ListArchiveYears() {
@@ -233,9 +215,8 @@ void Form1::importRows() {
   if (control<QComboBox>("combo1")->currentIndex() < 0) return warn(QStringLiteral("Non è stata selezionata la tabella"));
   if (text("combo5").isEmpty()) return warn(QStringLiteral("Non è stata selezionata l'azienda"));
   if (text("combo4").isEmpty()) return warn(QStringLiteral("Non è stato selezionato l'anno"));
-  auto* grid = control<QTableWidget>("Grid1");
-  const int rows = grid->rowCount();
-  if (rows < 1) return;
+  const SourceTable& table = table_->table();
+  if (table.rows.empty()) return;
   const std::optional<QString> code = readCompanyByName(text("combo5"));
   if (!code) {
     ShowArchiveError(OpRead, 3, 1294);
@@ -253,16 +234,11 @@ void Form1::importRows() {
         "Il piano dei conti di quest'anno è nel formato precedente: aprire l'anno con Zenfo prima di importare"));
   }
   const ColumnMap map = columnMap();
-  const int fields = grid->columnCount() - 1;
-  if (const QString refusal = columnMapRefusal(map, fields); !refusal.isEmpty()) return warn(refusal);
+  if (const QString refusal = columnMapRefusal(map, int(table.fields.size())); !refusal.isEmpty())
+    return warn(refusal);
   const bool suppliers = isChecked("Option2");
   clearImportValues();
-  for (int r = 0; r < rows; ++r) {
-    QStringList row;
-    for (int c = 1; c <= fields; ++c) {
-      const QTableWidgetItem* item = grid->item(r, c);
-      row << (item != nullptr ? item->text() : QString());
-    }
+  for (const QStringList& row : table.rows) {
     handOverRow(row, map);
     if (suppliers) {
       showModal(new regforn);

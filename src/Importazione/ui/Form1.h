@@ -5,6 +5,7 @@
 
 #include "Importazione/import_rows.h"
 #include "Importazione/source_reader.h"
+#include "Importazione/source_table_model.h"
 #include "common/ui/forms/field_bindings.h"
 #include "common/ui/forms/form.h"
 
@@ -33,12 +34,12 @@ class Form1 : public Form {
   void chooseSourceKind();
   void browse();
   void clearGrid();
-  void showTable(const SourceTable& table);
   void importRows();
   ColumnMap columnMap() const;
 
   FieldBindings<ColumnMap> columns_{*this};  // "FF(i)": the column of imported field i
   QString sourcePath_;
+  SourceTableModel* table_;  // what "Grid1" shows, the table chosen
   SourceReader reader_;    // the source of sourcePath_
   ReaderStandby standby_;  // the reader for the next file picked
 };

@@ -207,9 +207,10 @@ class Table {
 
   // The records whose value on `index` lies between `from` and `to` (both included, in the
   // engine's order of keys), in the index's order or backwards, read by the engine's scan: one
-  // snapshot of the file however long `visit` takes. Either end may be left open (std::nullopt).
-  // 0 when the range is done or `visit` stopped it; 20 after the others when a record does not
-  // decode; else the failure.
+  // state of the file however long `visit` takes, and no save elsewhere kept waiting meanwhile.
+  // Either end may be left open (std::nullopt). 0 when the range is done or `visit` stopped it;
+  // 20 after the others when a record does not decode; 7 when another process changed records
+  // already visited; else the failure.
   template <typename Visit>
   int16_t scan(Index index, const std::optional<KeyText>& from, const std::optional<KeyText>& to,
                Direction direction, Visit&& visit) const {

@@ -1,0 +1,34 @@
+// What a file of the program can be, for a restore to judge the entries of an archive by before
+// and after extracting them: the largest size of each kind, how tightly such a file packs, and
+// the form of the text files.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace zenfo {
+
+// The most bytes the file of this name (one of the program's) holds as the program writes it:
+// a data file and its journal 1 GiB (far beyond a small business's year), a map 64 KiB, an
+// activity log 16 MiB, a backup-date file 64 bytes.
+qint64 largestProgramFile(const QString& name);
+
+// Whether `size` bytes packed into `packed` are packed tighter than any file of the program can
+// be: a bomb. Sizes up to 1 MiB are never judged, a small file of zeros being harmless. A data
+// file is judged by the pages in use its header declares (`header`: its first 100 bytes), its
+// free pages being zeros: it must have a data file's header, declare exactly `size` bytes of
+// pages, and those in use must not pack tighter than the program's pages do.
+enum class Packing { Plausible, NotADataFile, Bomb };
+Packing packingOf(const QString& name, quint64 size, quint64 packed, const QByteArray& header);
+// Whether packingOf needs the entry's first 100 bytes.
+bool packingNeedsHeader(const QString& name, quint64 size);
+
+// Whether a name of the program's text files is a backup-date file's (else an activity log's).
+bool isBackupDateFile(const QString& name);
+
+// Whether `bytes` has the form the program writes in the text file of this name: a backup-date
+// file holds one date "dd/mm/yyyy" and a line end; an activity log holds lines of text, none of
+// them longer than 8 KiB, with no control character but tab, carriage return and line feed.
+bool hasTextFileForm(const QString& name, const QByteArray& bytes);
+
+} // namespace zenfo

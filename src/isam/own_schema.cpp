@@ -1,0 +1,169 @@
+// What a data file's database may hold: the engine's schema for its template and the indexes of
+// the engine's own that matched scans make, nothing else. A trigger, a view or another table in
+// a file copied in from outside would run or be kept with the program's data, so such a file is
+// refused as damaged before any statement that could fire a trigger runs on it.
+#include "isam/internal.h"
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <tuple>
+
+namespace isam::detail {
+
+std::string OwnIndex::createSql(const std::string& schema, int index) const {
+  std::string columns = index == 0 ? "" : indexColumn(index) + ", ";
+  for (const std::string& v : values) columns += v + ", ";
+  return "CREATE INDEX IF NOT EXISTS " + schema + "." + name + " ON records(" + columns + "k)";
+}
+
+OwnIndex ownIndexOf(const Template& tmpl, int index, const std::vector<int>& fields) {
+  const std::string types = slotTypeText(slotTypes(tmpl));
+  OwnIndex own{"ax" + std::to_string(index), {}};
+  for (int field : fields) {
+    own.name += "_" + std::to_string(field);
+    own.values.push_back(storedValueSql(types, firstSlotOf(tmpl, field)));
+  }
+  return own;
+}
+
+namespace {
+
+struct SchemaRow {
+  std::string type, name, table;
+  std::optional<std::string> sql;
+  auto operator<=>(const SchemaRow&) const = default;
+};
+using Schema = std::vector<SchemaRow>; // in order
+
+int16_t readSchema(sqlite3* db, Schema& out) {
+  out.clear();
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(db, "SELECT type, name, tbl_name, sql FROM main.sqlite_schema", -1, &st, nullptr);
+  if (rc != SQLITE_OK) return statusFromSqlite(db, rc);
+  const auto text = [&](int column) {
+    const auto p = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
+    return std::string(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(st, column)));
+  };
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    SchemaRow row{text(0), text(1), text(2), {}};
+    if (sqlite3_column_type(st, 3) != SQLITE_NULL) row.sql = text(3);
+    out.push_back(std::move(row));
+  }
+  sqlite3_finalize(st);
+  if (rc != SQLITE_DONE) return statusFromSqlite(db, rc);
+  std::sort(out.begin(), out.end());
+  return Ok;
+}
+
+// The field numbers of an index of the engine's own named "ax<index>_<field>..." that a scan of
+// this template could have made; nullopt for any other name.
+std::optional<std::pair<int, std::vector<int>>> ownIndexFields(const Template& tmpl, const std::string& name) {
+  if (name.rfind("ax", 0) != 0) return std::nullopt;
+  std::vector<int> numbers;
+  size_t i = 2;
+  while (true) {
+    const size_t start = i;
+    long n = 0;
+    while (i < name.size() && name[i] >= '0' && name[i] <= '9' && n < 100000) n = n * 10 + (name[i++] - '0');
+    if (i == start || n >= 100000) return std::nullopt;
+    numbers.push_back(static_cast<int>(n));
+    if (i == name.size()) break;
+    if (name[i++] != '_') return std::nullopt;
+  }
+  if (numbers.size() < 2) return std::nullopt;
+  const int index = numbers.front();
+  const std::vector<int> fields(numbers.begin() + 1, numbers.end());
+  const auto fieldCount = static_cast<int>(tmpl.fields.size());
+  if (index < 0 || index > fieldCount || (index > 0 && tmpl.fields[size_t(index - 1)].indexLength <= 0))
+    return std::nullopt;
+  for (size_t k = 0; k < fields.size(); ++k)
+    if (fields[k] < 1 || fields[k] > fieldCount || tmpl.fields[size_t(fields[k] - 1)].arrayCount > 0 ||
+        (k > 0 && fields[k] <= fields[k - 1]))
+      return std::nullopt;
+  // One spelling per index: "ax01_2" is not a name the engine gives.
+  if (ownIndexOf(tmpl, index, fields).name != name) return std::nullopt;
+  return std::pair{index, fields};
+}
+
+// The schema SQLite records for `sql` run on an empty database: the engine's schema as it stands
+// in every file the engine made, whatever text SQLite keeps of each statement.
+int16_t schemaMadeBy(const std::string& sql, Schema& out) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc == SQLITE_OK) rc = registerEngineSql(db);
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+  const int16_t st = rc == SQLITE_OK ? readSchema(db, out) : int16_t(OutOfMemory);
+  sqlite3_close_v2(db);
+  return st;
+}
+
+// Expected schemas are worked out once per layout and set of own indexes.
+std::mutex expectedLock;
+std::map<std::string, Schema> expectedCache;
+
+int16_t expectedSchema(const Template& tmpl, int keyLength, const std::string& templateText,
+                       const std::vector<std::pair<int, std::vector<int>>>& own, Schema& out) {
+  std::string sql = createSchemaSql(tmpl, keyLength, templateText);
+  for (const auto& [index, fields] : own) sql += ownIndexOf(tmpl, index, fields).createSql("main", index) + ";";
+  const std::lock_guard hold(expectedLock);
+  if (auto it = expectedCache.find(sql); it != expectedCache.end()) {
+    out = it->second;
+    return Ok;
+  }
+  if (int16_t st = schemaMadeBy(sql, out)) return st;
+  // Bounded: a file can name any number of own indexes.
+  if (expectedCache.size() >= 256) expectedCache.clear();
+  expectedCache.emplace(sql, out);
+  return Ok;
+}
+
+// The meta table as every file has it, whatever its template.
+const Schema& metaRows() {
+  static const Schema rows = [] {
+    Schema all, meta;
+    Template t;
+    Template::parse("$", t);
+    if (schemaMadeBy(createSchemaSql(t, 1, "$"), all) == Ok)
+      for (const SchemaRow& row : all)
+        if (row.table == "meta") meta.push_back(row);
+    return meta;
+  }();
+  return rows;
+}
+
+} // namespace
+
+int16_t checkOwnSchema(sqlite3* db, int& keyLength, std::string& templateText) {
+  Schema found;
+  if (int16_t st = readSchema(db, found)) return st;
+  // The meta table is read only once it is the plain table the engine makes: a view or a
+  // computed column under that name would run whatever it says.
+  Schema meta;
+  for (const SchemaRow& row : found)
+    if (row.table == "meta" || row.name == "meta") meta.push_back(row);
+  if (meta.empty() || meta != metaRows()) return Corrupt;
+  int metaKeyLength = 0;
+  std::string metaTemplate;
+  if (!readMeta(db, metaKeyLength, metaTemplate)) {
+    const int rc = sqlite3_errcode(db);
+    return rc == SQLITE_OK || rc == SQLITE_ERROR ? int16_t(Corrupt) : statusFromSqlite(db, rc);
+  }
+  keyLength = metaKeyLength;
+  templateText = metaTemplate;
+  Template tmpl;
+  Template::parse(templateText, tmpl);
+  std::vector<std::pair<int, std::vector<int>>> own;
+  for (const SchemaRow& row : found)
+    if (row.type == "index" && row.name.rfind("ax", 0) == 0) {
+      auto fields = ownIndexFields(tmpl, row.name);
+      if (!fields) return Corrupt;
+      own.push_back(std::move(*fields));
+    }
+  Schema expected;
+  if (int16_t st = expectedSchema(tmpl, keyLength, templateText, own, expected)) return st;
+  return found == expected ? int16_t(Ok) : int16_t(Corrupt);
+}
+
+} // namespace isam::detail
