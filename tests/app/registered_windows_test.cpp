@@ -11,9 +11,9 @@
 #include "support/typing_target.h"
 
 #include <QApplication>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <iostream>
-#include <map>
 #include <set>
 
 namespace zenfo::test {
@@ -30,15 +30,6 @@ class RegisteredWindowsTest : public StartupTest {
   // The focus as the program leaves it in the window just opened: in the window, where typing
   // goes, on the control its description names where it names one.
   static void checkOpeningFocus(Form& form, std::set<std::string>& faults) {
-    static const std::map<QString, QString> named = {
-        {"VISBENE", "text17"},  // the asset's description, where the operator names it
-        {"AMMBENE", "text1"},   {"ANNAMM", "text1"},   // the year
-        {"APRIAZ", "text5"},    // the accounting year, first of its fields
-        {"LIQIVAXX", "Check1"},
-        {"RCLIENTE", "text1"},  {"regforn", "text1"},  // the name, on the tab "Anagrafica"
-        {"VARCLI", "text17"},   {"varforn", "text17"}, // the party to change comes first
-        {"REGCC", "text1"},     // the account's description
-    };
     bool anyInput = false;
     for (const QString& name : form.controlNames()) {
       const QWidget* w = form.control(name);
@@ -57,8 +48,8 @@ class RegisteredWindowsTest : public StartupTest {
     if (!typingReaches(focused))
       fault(QStringLiteral("opens with the focus on %1 (a %2), where typing does nothing")
                 .arg(control, QString::fromLatin1(focused->metaObject()->className())));
-    const auto it = named.find(form.name());
-    if (it != named.end() && control != it->second)
+    const auto it = openingFocusNamed().find(form.name());
+    if (it != openingFocusNamed().end() && control != it->second)
       fault(QStringLiteral("opens with the focus on %1 instead of %2").arg(control, it->second));
   }
 };
@@ -94,6 +85,8 @@ TEST_F(RegisteredWindowsTest, EveryRegisteredCommandOpensItsWindowInItsModeOnce)
       modals.expect(window, [&](Form& shown) {
         name = shown.objectName();
         child = qobject_cast<QMdiSubWindow*>(shown.parentWidget()) != nullptr;
+        // The focus as it stands once the dialog is the active window.
+        for (int turn = 0; turn < 50 && QApplication::activeWindow() != &shown; ++turn) processEvents();
         checkOpeningFocus(shown, focusFaults);
         shown.unload();
       });

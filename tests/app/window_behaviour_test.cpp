@@ -91,6 +91,25 @@ TEST_F(WindowBehaviourTest, EveryWindowOpensWithTheFocusWhereTypingGoes) {
   report(faults);
 }
 
+// Where a window's own description names the control that has the focus when it opens, that
+// control has it, not a tab strip or a grid.
+TEST_F(WindowBehaviourTest, WindowsOpenWithTheFocusOnTheControlTheirDescriptionNames) {
+  std::set<QString> met;
+  std::set<std::string> faults;
+  forEachWindow([&](Form& form) {
+    const auto it = openingFocusNamed().find(form.name());
+    if (it == openingFocusNamed().end()) return;
+    met.insert(it->first);
+    const QString focused = controlOf(form, form.focusWidget());
+    if (focused != it->second)
+      faults.insert(fault(form, focused.isEmpty() ? QStringLiteral("(none)") : focused,
+                          QStringLiteral("has the focus at opening instead of ") + it->second));
+  });
+  for (const auto& [window, control] : openingFocusNamed())
+    if (!met.count(window)) faults.insert(window.toStdString() + " is not registered");
+  report(faults);
+}
+
 TEST_F(WindowBehaviourTest, AWindowWithAConfirmingButtonMakesItTheDefault) {
   std::set<std::string> faults;
   forEachWindow([&](Form& form) {

@@ -30,4 +30,17 @@ bool typingReaches(const QWidget* w) {
   return false;
 }
 
+const std::map<QString, QString>& openingFocusNamed() {
+  static const std::map<QString, QString> named = {
+      {"VISBENE", "text17"},  // the asset's description, where the operator names it
+      {"AMMBENE", "text1"},   {"ANNAMM", "text1"},   // the year
+      {"APRIAZ", "text5"},    // the accounting year, first of its fields
+      {"LIQIVAXX", "Check1"},
+      {"RCLIENTE", "text1"},  {"regforn", "text1"},  // the name, on the tab "Anagrafica"
+      {"VARCLI", "text17"},   {"varforn", "text17"}, // the party to change comes first
+      {"REGCC", "text1"},     // the account's description
+  };
+  return named;
+}
+
 } // namespace zenfo::test

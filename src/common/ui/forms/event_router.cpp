@@ -428,6 +428,8 @@ void EventRouter::rightClicked(QWidget* control) {
 
 bool EventRouter::eventFilter(QObject* watched, QEvent* event) {
   QWidget* control = nullptr;
+  // Once the operator types or clicks, the focus is theirs to move.
+  if (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress) form_->openingFocus_ = nullptr;
   switch (event->type()) {
     case QEvent::FocusIn:
       if ((control = controlOf(watched))) focusArrived(control, static_cast<QFocusEvent*>(event)->reason());
