@@ -44,6 +44,9 @@ RuledPage cuRuledPage(CuEditionId edition, CuPage page, CuModel model) {
   if (model == CuModel::Synthetic && page != CuPage::Cover) ruled.subtitle += QStringLiteral(" - Modello sintetico");
   for (const Section& s : sections(page))
     ruled.frames.append(RuledBox{QRectF(8, s.top - 4, 194, s.bottom - s.top + 4), QString::fromUtf8(s.caption), 0});
+  // The self-employment model opens with the payee's header at the paper's top: its title goes
+  // between that header and the first section.
+  if (page == CuPage::SelfEmployment) ruled.titleTopMm = sections(page).first().bottom + 0.5;
   if (!table.fixedText.isEmpty())
     ruled.addValueBox(table.fixedTextX, table.fixedTextY, 4, QStringLiteral("Anno"));
   for (const QList<CuPagePlace>* places : {&table.fixed, &table.pairs})

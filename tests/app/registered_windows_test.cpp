@@ -1,14 +1,20 @@
 // Every command of the menus over the program's own registry: each registered command opens
-// its window in its mode, once, under the window's name. Commands whose window is not in the
-// program yet are listed, not failed.
+// its window in its mode, once, under the window's name, with the focus where typing goes once
+// the window is open and active in the main window (where the window's description names the
+// control that opens with the focus, that one). Commands whose window is not in the program yet
+// are listed, not failed.
 #include "app/program_hooks.h"
 #include "app/register_all_windows.h"
 #include "shell/ui/command_table.h"
 #include "shell/ui/dispatch.h"
 #include "startup_fixture.h"
+#include "support/typing_target.h"
 
+#include <QApplication>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <iostream>
+#include <set>
 
 namespace zenfo::test {
 namespace {
@@ -20,6 +26,32 @@ class RegisteredWindowsTest : public StartupTest {
     for (Form* form : openForms()) count += form->objectName() == window;
     return count;
   }
+
+  // The focus as the program leaves it in the window just opened: in the window, where typing
+  // goes, on the control its description names where it names one.
+  static void checkOpeningFocus(Form& form, std::set<std::string>& faults) {
+    bool anyInput = false;
+    for (const QString& name : form.controlNames()) {
+      const QWidget* w = form.control(name);
+      anyInput = anyInput || (w->isVisibleTo(&form) && w->focusPolicy() != Qt::NoFocus && typingReaches(w));
+    }
+    if (!anyInput) return;  // a window that only shows
+    QWidget* focused = QApplication::focusWidget();
+    auto fault = [&](const QString& what) { faults.insert((form.name() + QStringLiteral(": ") + what).toStdString()); };
+    if (!focused || !form.isAncestorOf(focused)) {
+      fault(QStringLiteral("opens without the focus (it is on %1)")
+                .arg(focused ? QString::fromLatin1(focused->metaObject()->className()) + u' ' + focused->objectName()
+                             : QStringLiteral("nothing")));
+      return;
+    }
+    const QString control = form.focusedControl();
+    if (!typingReaches(focused))
+      fault(QStringLiteral("opens with the focus on %1 (a %2), where typing does nothing")
+                .arg(control, QString::fromLatin1(focused->metaObject()->className())));
+    const auto it = openingFocusNamed().find(form.name());
+    if (it != openingFocusNamed().end() && control != it->second)
+      fault(QStringLiteral("opens with the focus on %1 instead of %2").arg(control, it->second));
+  }
 };
 
 TEST_F(RegisteredWindowsTest, EveryRegisteredCommandOpensItsWindowInItsModeOnce) {
@@ -28,6 +60,9 @@ TEST_F(RegisteredWindowsTest, EveryRegisteredCommandOpensItsWindowInItsModeOnce)
   ASSERT_EQ(load(), LoadOutcome::Running);
   registerAllWindows();
   main->refreshCommandStates();
+  activateWindow(main.get());
+
+  std::set<std::string> focusFaults;
 
   QStringList withoutWindow;
   int opened = 0;
@@ -50,6 +85,9 @@ TEST_F(RegisteredWindowsTest, EveryRegisteredCommandOpensItsWindowInItsModeOnce)
       modals.expect(window, [&](Form& shown) {
         name = shown.objectName();
         child = qobject_cast<QMdiSubWindow*>(shown.parentWidget()) != nullptr;
+        // The focus as it stands once the dialog is the active window.
+        for (int turn = 0; turn < 50 && QApplication::activeWindow() != &shown; ++turn) processEvents();
+        checkOpeningFocus(shown, focusFaults);
         shown.unload();
       });
       DispatchMenuCommand(key);
@@ -67,6 +105,8 @@ TEST_F(RegisteredWindowsTest, EveryRegisteredCommandOpensItsWindowInItsModeOnce)
       auto* sub = qobject_cast<QMdiSubWindow*>(shown->parentWidget());
       ASSERT_NE(sub, nullptr);
       EXPECT_EQ(sub->mdiArea(), main->mdiArea());
+      EXPECT_EQ(main->mdiArea()->activeSubWindow(), sub);
+      checkOpeningFocus(*shown, focusFaults);
       DispatchMenuCommand(key);  // a second time only brings it back
       processEvents();
       EXPECT_EQ(findOpenWindow(window), shown);
@@ -77,6 +117,7 @@ TEST_F(RegisteredWindowsTest, EveryRegisteredCommandOpensItsWindowInItsModeOnce)
     EXPECT_EQ(messages.beeps(), 0);
   }
 
+  for (const std::string& fault : focusFaults) ADD_FAILURE() << fault;
   EXPECT_GT(opened, 0);
   EXPECT_EQ(opened + withoutWindow.size(), menuCommandKeys().size());
   std::cout << "Commands with no window yet (" << withoutWindow.size() << "): "

@@ -5,6 +5,7 @@
 #include "app/register_all_windows.h"
 #include "common/ui/forms/forms.h"
 #include "support/gui_test.h"
+#include "support/typing_target.h"
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
@@ -21,7 +22,6 @@
 #include <QTextEdit>
 
 #include <cmath>
-#include <map>
 #include <memory>
 #include <set>
 
@@ -69,25 +69,6 @@ class WindowBehaviourTest : public GuiTest {
   std::vector<WindowRegistration> before_;
 };
 
-// Where a key typed at the window arrives and does something.
-bool typingReaches(const QWidget* w) {
-  if (!w->isEnabled()) return false;
-  if (const auto* edit = qobject_cast<const QLineEdit*>(w)) return !edit->isReadOnly();
-  if (const auto* text = qobject_cast<const QTextEdit*>(w)) return !text->isReadOnly();
-  if (const auto* option = qobject_cast<const QRadioButton*>(w)) {
-    if (option->isChecked()) return true;
-    for (const QRadioButton* other : option->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
-      if (other->isChecked()) return false;  // the chosen option of the group is where the arrows start
-    return true;
-  }
-  if (qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QComboBox*>(w) ||
-      qobject_cast<const QListWidget*>(w) || qobject_cast<const QCalendarWidget*>(w))
-    return true;
-  if (const auto* view = qobject_cast<const QAbstractItemView*>(w))
-    return view->editTriggers() != QAbstractItemView::NoEditTriggers || qobject_cast<const QListView*>(w);
-  return false;
-}
-
 TEST_F(WindowBehaviourTest, EveryWindowOpensWithTheFocusWhereTypingGoes) {
   std::set<std::string> faults;
   forEachWindow([&](Form& form) {
@@ -110,30 +91,21 @@ TEST_F(WindowBehaviourTest, EveryWindowOpensWithTheFocusWhereTypingGoes) {
   report(faults);
 }
 
-// Where a window's own description names the control that has the focus when it opens (the
-// first of its focus order, or the one it says), that control has it, not a tab strip or a grid.
+// Where a window's own description names the control that has the focus when it opens, that
+// control has it, not a tab strip or a grid.
 TEST_F(WindowBehaviourTest, WindowsOpenWithTheFocusOnTheControlTheirDescriptionNames) {
-  const std::map<QString, QString> named = {
-      {"VISBENE", "text17"},   // the asset's description, where the operator names it
-      {"AMMBENE", "text1"},    {"ANNAMM", "text1"},   // the year
-      {"APRIAZ", "text5"},     // the accounting year, first of its fields
-      {"LIQIVAXX", "Check1"},
-      {"RCLIENTE", "text1"},   {"regforn", "text1"},  // the name, on the tab "Anagrafica"
-      {"VARCLI", "text17"},    {"varforn", "text17"}, // the party to change comes first
-      {"REGCC", "text1"},      // the account's description
-  };
   std::set<QString> met;
   std::set<std::string> faults;
   forEachWindow([&](Form& form) {
-    const auto it = named.find(form.name());
-    if (it == named.end()) return;
+    const auto it = openingFocusNamed().find(form.name());
+    if (it == openingFocusNamed().end()) return;
     met.insert(it->first);
     const QString focused = controlOf(form, form.focusWidget());
     if (focused != it->second)
       faults.insert(fault(form, focused.isEmpty() ? QStringLiteral("(none)") : focused,
                           QStringLiteral("has the focus at opening instead of ") + it->second));
   });
-  for (const auto& [window, control] : named)
+  for (const auto& [window, control] : openingFocusNamed())
     if (!met.count(window)) faults.insert(window.toStdString() + " is not registered");
   report(faults);
 }

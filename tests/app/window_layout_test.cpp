@@ -1,6 +1,7 @@
 // Every registered window at its design size, each page of its tab strips shown in turn: what
 // the operator sees must lie inside its container, a caption must fit its control in the font
-// the program draws it with, and two controls of one container must not cover each other.
+// the program draws it with (every tab's too, in sight on its strip), and two controls of one
+// container must not cover each other.
 // A window joins these checks by being registered.
 #include "app/register_all_windows.h"
 #include "common/ui/forms/forms.h"
@@ -17,6 +18,8 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
+#include <QStyleOptionTab>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include <memory>
@@ -130,6 +133,27 @@ void collectFaults(Form& form, std::set<std::string>& faults) {
       if (!covered.isEmpty())
         fault(s.spec->name, QStringLiteral("covers the title of %1 by %2x%3 px")
                                 .arg(parentName).arg(covered.width()).arg(covered.height()));
+    }
+  }
+  // Every tab of a strip in sight inside the strip, its caption whole on it (wrapped at its
+  // blanks when the strip wraps it): no tab is left behind scroll arrows.
+  for (const Shown& s : shown) {
+    auto* tabs = qobject_cast<QTabWidget*>(s.widget);
+    if (!tabs) continue;
+    const QTabBar* bar = tabs->tabBar();
+    for (int i = 0; i < tabs->count(); ++i) {
+      const QString caption = plainCaption(tabs->tabText(i));
+      const QRect tab = bar->tabRect(i);
+      const int out = std::max(overflow(tab, bar->rect()), overflow(tab.translated(bar->pos()), tabs->rect()));
+      if (out) fault(s.spec->name, QStringLiteral("tab \"%1\" lies %2 px outside the strip").arg(caption).arg(out));
+      QStyleOptionTab option;
+      option.initFrom(bar);
+      option.rect = tab;
+      option.shape = bar->shape();
+      option.text = caption;
+      const QRect room = bar->style()->subElementRect(QStyle::SE_TabBarTabText, &option, bar);
+      if (const int cut = wrappedOverflow(bar->fontMetrics(), caption, room))
+        fault(s.spec->name, QStringLiteral("tab caption \"%1\" needs %2 px more").arg(caption).arg(cut));
     }
   }
   for (size_t i = 0; i < shown.size(); ++i) {

@@ -126,5 +126,42 @@ TEST_F(FocusRulesTest, ButtonClicksAndTheLeaveRuleOfTheFieldTheyTakeTheFocusFrom
   EXPECT_EQ(log, QStringList{"leave A"});
 }
 
+// A click into another field: a leave rule that only sends the focus on gives way to it, a
+// refusal keeps the field; Tab still goes where the rule sends it.
+TEST_F(FocusRulesTest, AClickIntoAFieldWinsOverALeaveRuleThatOnlyMovesTheFocus) {
+  Form* w = open("W");
+  LeaveResult answer = LeaveResult::Accept;
+  w->onLeave("A", [&] {
+    w->setFocusTo("C");
+    return answer;
+  });
+  struct Case {
+    const char* what;
+    LeaveResult answer;
+    bool byClick;
+    QStringList expected;
+    const char* focus;
+  };
+  const Case cases[] = {
+      {"a click", LeaveResult::Accept, true, {"W leave A", "W enter D"}, "D"},
+      {"Tab", LeaveResult::Accept, false, {"W leave A", "W enter C"}, "C"},
+      {"a click refused", LeaveResult::KeepFocus, true, {"W leave A"}, "A"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    answer = LeaveResult::Accept;
+    focusControl(*w, "B");
+    focusControl(*w, "A");
+    log.clear();
+    answer = c.answer;
+    if (c.byClick)
+      click(*w, "D");
+    else
+      leaveField(*w, "A");
+    EXPECT_EQ(log, c.expected);
+    EXPECT_EQ(focusedControl(*w), c.focus);
+  }
+}
+
 } // namespace
 } // namespace zenfo::test

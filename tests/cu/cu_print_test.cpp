@@ -45,6 +45,45 @@ TEST(CuPrint, PagesOfTheExpectedFilesAndTheirPictures) {
   }
 }
 
+// Every page of both editions and models as printed: its title runs over no section and no box,
+// a fiscal-code box holds 16 characters, and no two values meet.
+TEST(CuPrint, NoTextOfAPageRunsOverAnotherBox) {
+  const QByteArray files[] = {golden("cu2015_ordinary"), golden("cu2016_substitution")};
+  for (CuEditionId edition : {CuEditionId::Cu2015, CuEditionId::Cu2016}) {
+    for (CuModel model : {CuModel::Ordinary, CuModel::Synthetic}) {
+      for (CuPage page : {CuPage::Cover, CuPage::PersonalData, CuPage::SelfEmployment}) {
+        const RuledPage ruled = cuRuledPage(edition, page, model);
+        SCOPED_TRACE(ruled.id.toStdString());
+        for (const QList<RuledBox>* boxes : {&ruled.frames, &ruled.boxes})
+          for (const RuledBox& box : *boxes)
+            EXPECT_FALSE(ruled.titleBandMm().intersects(box.rectMm)) << "the title runs over " << box.caption.toStdString();
+        const CuPageTable& table = cuPageTable(edition, page, model);
+        for (const QList<CuPagePlace>* places : {&table.fixed, &table.pairs})
+          for (const CuPagePlace& p : *places)
+            if (p.caption.startsWith(QStringLiteral("Codice fiscale")) && p.form == CuValueForm::Plain)
+              EXPECT_TRUE(ruled.holdsText(p.xMm, p.yMm, QString(16, u'W'))) << p.caption.toStdString();
+      }
+    }
+    const CuPrintComposition run = compose(edition, CuModel::Ordinary, files[edition == CuEditionId::Cu2016]);
+    ASSERT_TRUE(run.outcome.done());
+    for (const ModelPage& page : run.pages.pages()) {
+      QList<QRectF> printed;
+      for (const ModelPageText& text : page.texts) {
+        int first = 0;
+        while (first < text.text.size() && text.text.at(first) == u' ') ++first;
+        printed << modelTextRect(text.xMm + first * ModelFontCharWidthMm, text.yMm, int(text.text.trimmed().size()));
+      }
+      // Two values of one code print at one place, in turn; any other two never meet.
+      for (qsizetype i = 0; i < printed.size(); ++i)
+        for (qsizetype j = i + 1; j < printed.size(); ++j)
+          if (printed[i].topLeft() != printed[j].topLeft())
+            EXPECT_FALSE(printed[i].intersects(printed[j]))
+                << page.picture.toStdString() << " |" << page.texts[i].text.toStdString() << "| |"
+                << page.texts[j].text.toStdString() << "|";
+    }
+  }
+}
+
 TEST(CuPrint, PageCountsAndPictures) {
   QByteArray abOnly = golden("cu2016_cancellation").left(2 * 1900);
   QByteArray others = golden("cu2016_substitution");

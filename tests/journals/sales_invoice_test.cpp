@@ -160,6 +160,13 @@ TEST_F(SalesInvoiceWindow, TheLinesComputeAsTheyAreLeft) {
   type(w, "codiva(2)", "22");
   EXPECT_EQ(w.text("importoiva(2)"), "2,26");
   EXPECT_EQ(w.text("Text6"), "12,51");
+  // A click into another line's field lands there, from a typed taxable amount as from an empty one.
+  for (const char* typed : {"5", ""}) {
+    focusControl(w, "imponibile(3)");
+    w.setText("imponibile(3)", QString::fromLatin1(typed));
+    click(w, "controp(4)");
+    EXPECT_EQ(focusedControl(w), "controp(4)") << typed;
+  }
   // A VAT field stays light grey until its value first changes.
   auto background = [&w](const char* field) { return w.control(field)->palette().color(QPalette::Base); };
   EXPECT_EQ(background("importoiva(3)"), QColor(224, 224, 224));

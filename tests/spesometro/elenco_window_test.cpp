@@ -1,4 +1,4 @@
-// ELENCO as the operator meets it: the edition against the working year, the views over the
+// ELENCO as the operator meets it: the edition against the working year, the keys, the views over the
 // lists, "Elimina riga" on each tab, the VAT-code boxes and closing without keeping anything.
 #include "common/data_file_images.h"
 #include "isam/isam.h"
@@ -11,10 +11,13 @@
 #include "support/data_seeding.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QHeaderView>
 #include <QPointer>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <algorithm>
 
 namespace zenfo::test {
 namespace {
@@ -235,6 +238,51 @@ TEST_F(ElencoTest, ClosingKeepsNothingForTheNextOpening) {
   for (Quadro quadro : AllQuadri) EXPECT_EQ(w->list(quadro).count(), 0);
   EXPECT_EQ(w->vatCodeChoices(), VatCodeChoices{});
   EXPECT_TRUE(messages.shown().empty());
+}
+
+// The keys as the window opens and on each page: Tab goes round every control in sight, the
+// three buttons at the foot among them, and Enter at once writes no file.
+TEST_F(ElencoTest, TabReachesEveryControlInSightAndEnterAtOnceWritesNothing) {
+  ELENCO* w = openSpesometro();
+  ASSERT_NE(w, nullptr);
+  activateWindow(w);
+  const QStringList before = QDir(DataPath).entryList(QDir::Files);
+  const QString opening = w->focusedControl();
+  ASSERT_FALSE(opening.isEmpty());
+  pressKey(*w, opening, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+  EXPECT_EQ(QDir(DataPath).entryList(QDir::Files), before) << "Enter on " << opening.toStdString();
+  messages.clear();
+
+  auto* tabs = w->control<QTabWidget>("TabPro1");
+  const QStringList names = w->controlNames();
+  for (int page : {10, 0, 1, 2, 6, 7, 9}) {
+    SCOPED_TRACE(page);
+    tabs->setCurrentIndex(page);
+    focusControl(*w, "TabPro1");
+    QStringList inSight;
+    for (const QString& name : names) {
+      const QWidget* control = w->control(name);
+      if (!control->isVisibleTo(w) || !control->isEnabled() || !(control->focusPolicy() & Qt::TabFocus)) continue;
+      // Tab enters a group of options at the chosen one.
+      const auto* option = qobject_cast<const QRadioButton*>(control);
+      if (option && !option->isChecked() &&
+          std::any_of(names.begin(), names.end(), [&](const QString& other) {
+            const auto* o = qobject_cast<const QRadioButton*>(w->control(other));
+            return o && o->parentWidget() == option->parentWidget() && o->isChecked();
+          }))
+        continue;
+      inSight << name;
+    }
+    QStringList reached;
+    for (int presses = 0; presses < 3 * int(inSight.size()); ++presses) {
+      pressKey(*w, w->focusedControl(), Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+      if (!reached.contains(w->focusedControl())) reached << w->focusedControl();
+    }
+    for (const char* button : {"command51", "command52", "command1"}) EXPECT_TRUE(inSight.contains(button));
+    for (const QString& name : inSight) EXPECT_TRUE(reached.contains(name)) << name.toStdString();
+    EXPECT_EQ(tabs->currentIndex(), page);
+  }
+  EXPECT_EQ(QDir(DataPath).entryList(QDir::Files), before);
 }
 
 } // namespace

@@ -17,6 +17,10 @@ void RuledPage::addValueBox(double xMm, double yMm, int characters, const QStrin
                         caption, cells});
 }
 
+QRectF RuledPage::titleBandMm() const {
+  return QRectF(0, titleTopMm, RuledPageWidthPx * RuledPageMmPerPixel, RuledTitleHeightMm + RuledSubtitleHeightMm);
+}
+
 bool RuledPage::holdsText(double xMm, double yMm, const QString& text) const {
   // Blanks at either end of a value print nothing (an amount right-aligned in its width); the
   // box need not hold them.

@@ -20,6 +20,12 @@ inline constexpr int RuledPageWidthPx = 992;
 inline constexpr int RuledPageHeightPx = 1403;
 inline constexpr double RuledPageMmPerPixel = 15 * 25.4 / 1440.0 * 0.77;
 
+// The title and the subtitle under it run across the page; by default their band starts at the
+// paper's top.
+inline constexpr double RuledTitleHeightMm = 30 * RuledPageMmPerPixel;
+inline constexpr double RuledSubtitleHeightMm = 22 * RuledPageMmPerPixel;
+inline constexpr double RuledTitleTopMm = 1.65;
+
 struct RuledBox {
   QRectF rectMm;
   QString caption;
@@ -33,6 +39,11 @@ struct RuledPage {
   QString subtitle;
   QList<RuledBox> frames;
   QList<RuledBox> boxes;
+  // A page whose model starts with a section at the paper's top puts its title further down.
+  double titleTopMm = RuledTitleTopMm;
+
+  // The band the title and the subtitle take, across the whole page.
+  QRectF titleBandMm() const;
 
   // A box for a value of `characters` characters printed at x, y.
   void addValueBox(double xMm, double yMm, int characters, const QString& caption, int cells = 0);

@@ -2,6 +2,7 @@
 
 #include "common/ui/forms/amount_field.h"
 #include "common/ui/forms/date_field.h"
+#include "common/ui/forms/tab_strip.h"
 #include "common/forms/twips.h"
 
 #include <QCalendarWidget>
@@ -166,7 +167,7 @@ QWidget* makeWidget(const ControlSpec& spec, QWidget* parent) {
       return grid;
     }
     case ControlKind::TabStrip: {
-      auto* tabs = new QTabWidget(parent);
+      auto* tabs = new TabStrip(parent);
       for (const QString& caption : spec.itemList) tabs->addTab(new QWidget, caption);
       return tabs;
     }

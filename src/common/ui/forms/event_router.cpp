@@ -8,6 +8,7 @@
 #include "common/globals.h"
 #include "common/message.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
@@ -195,8 +196,11 @@ bool abandonsEntry(const ControlSpec& spec) {
 
 // ---- Focus -----------------------------------------------------------------------------------
 
-void EventRouter::focusArrived(QWidget* control) {
+void EventRouter::focusArrived(QWidget* control, Qt::FocusReason reason) {
   if (control == current_) return;  // back from another window: no leave, no entry
+  // A push button keeps its own mending (releasedAfterFocusMoved); other buttons lose their press
+  // with the focus, so only the controls that take what is typed are given back a click.
+  clicked_ = reason == Qt::MouseFocusReason && !qobject_cast<QAbstractButton*>(control) ? control : nullptr;
   if (QWidget* held = heldLeave_) {
     heldLeave_ = nullptr;
     if (control == held) {
@@ -259,12 +263,26 @@ void EventRouter::process() {
       }
       runGotFocus(control);
     } else {
+      const QPointer<QWidget> clicked = current_ == clicked_ ? current_ : nullptr;
+      const size_t waiting = queue_.size();
       const LeaveResult result = runLeave(control);
       if (result == LeaveResult::Refuse) beep();
-      if (result != LeaveResult::Accept) refuse(control);
+      if (result != LeaveResult::Accept) {
+        refuse(control);
+      } else if (clicked && current_ != clicked && clicked->isEnabled() && clicked->isVisible()) {
+        giveWayToClick(clicked, waiting);
+      }
     }
   }
   processing_ = false;
+}
+
+void EventRouter::giveWayToClick(QWidget* clicked, size_t waiting) {
+  // What the rule's own move queued (leaving the clicked control, entering the rule's) is void;
+  // the clicked control's entry, queued before the rule ran, still runs.
+  while (queue_.size() > waiting) queue_.pop_back();
+  current_ = clicked;
+  clicked->setFocus(Qt::MouseFocusReason);
 }
 
 void EventRouter::refuse(QWidget* control) {
@@ -410,9 +428,11 @@ void EventRouter::rightClicked(QWidget* control) {
 
 bool EventRouter::eventFilter(QObject* watched, QEvent* event) {
   QWidget* control = nullptr;
+  // Once the operator types or clicks, the focus is theirs to move.
+  if (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress) form_->openingFocus_ = nullptr;
   switch (event->type()) {
     case QEvent::FocusIn:
-      if ((control = controlOf(watched))) focusArrived(control);
+      if ((control = controlOf(watched))) focusArrived(control, static_cast<QFocusEvent*>(event)->reason());
       break;
     case QEvent::KeyPress:
       if ((control = controlOf(watched)))

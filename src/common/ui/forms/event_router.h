@@ -64,10 +64,13 @@ class EventRouter : public QObject {
   template <class H>
   std::vector<H> handlersFor(const std::vector<Route<H>>& routes, const QString& name) const;
 
-  void focusArrived(QWidget* control);
+  void focusArrived(QWidget* control, Qt::FocusReason reason);
   void schedule();
   void process();
   void refuse(QWidget* control);
+  // A leave rule that only sent the focus elsewhere gives way to the click that was taking it
+  // into `clicked`: the focus goes back there. `waiting` is the queue's length before the rule.
+  void giveWayToClick(QWidget* clicked, size_t waiting);
   void runGotFocus(QWidget* control);
   LeaveResult runLeave(QWidget* control);
   void runHandlers(const std::vector<Route<EventHandler>>& routes, QWidget* control);
@@ -89,6 +92,7 @@ class EventRouter : public QObject {
 
   std::deque<Entry> queue_;
   QPointer<QWidget> current_;  // the control the focus was last seen entering
+  QPointer<QWidget> clicked_;  // current_, when a click took the focus there
   bool scheduled_ = false;
   bool processing_ = false;
   int refusals_ = 0;

@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
 
@@ -76,23 +77,26 @@ bool takesTypedInput(const QWidget* control, const QWidget* window) {
   return false;
 }
 
-// The focus the load step gave stays where typing goes; otherwise the first control of the tab
-// order that takes input has it (never a tab strip, a read-only text, a grid that only shows, or
-// an option other than the one chosen).
-void giveOpeningFocus(Form& form) {
-  QWidget* given = form.focusWidget();
+// The focus the load step gave (`given`) stays where typing goes; otherwise the first control of
+// the tab order that takes input has it (never a tab strip, a read-only text, a grid that only
+// shows, or an option other than the one chosen). The control that has it, if any.
+QWidget* giveOpeningFocus(Form& form, QWidget* given) {
   for (QWidget* w = given; w && w != &form; w = w->parentWidget())
     if (w->property("zenfoControl").isValid()) {
       given = w;
       break;
     }
-  if (given && given != &form && takesTypedInput(given, &form)) return;
+  if (given && given != &form && form.isAncestorOf(given) && takesTypedInput(given, &form)) {
+    given->setFocus(Qt::OtherFocusReason);
+    return given;
+  }
   for (QWidget* widget : tabOrderOf(form)) {
     if (takesTypedInput(widget, &form)) {
       widget->setFocus(Qt::OtherFocusReason);
-      return;
+      return widget;
     }
   }
+  return nullptr;
 }
 
 // The button that confirms what the window is for ("OK", "&Registra", "&Conferma"), first in
@@ -184,6 +188,7 @@ void Form::runLoad() {
   if (loaded_) return;
   loaded_ = true;
   load();
+  loadFocus_ = focusWidget();
 }
 
 void Form::unload() {
@@ -221,7 +226,24 @@ void Form::showEvent(QShowEvent* event) {
     if (spec_.themed) ApplyWindowTheme(this);
   }
   QWidget::showEvent(event);
-  if (first) giveOpeningFocus(*this);
+  if (!first) return;
+  // Showing the window may have moved the focus already (a sub-window hands it to its first
+  // focusable child): what counts is where the load step left it.
+  openingFocus_ = giveOpeningFocus(*this, loaded_ ? loadFocus_.data() : focusWidget());
+  // What the window system does once the window is up (activating it, the main window coming
+  // back to the front) may move it again.
+  QTimer::singleShot(0, this, &Form::settleOpeningFocus);
+}
+
+void Form::settleOpeningFocus() {
+  QWidget* opening = openingFocus_;
+  if (!opening || closed_) return;
+  if (!opening->isVisible() || !opening->isEnabled()) {
+    openingFocus_ = nullptr;
+    return;
+  }
+  if (focusWidget() != opening || !opening->hasFocus()) opening->setFocus(Qt::OtherFocusReason);
+  if (isActiveWindow() && opening->hasFocus()) openingFocus_ = nullptr;
 }
 
 // ---- Controls ------------------------------------------------------------------------------

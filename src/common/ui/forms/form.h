@@ -48,6 +48,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -106,6 +107,11 @@ class Form : public QWidget {
   void unload();
   // True once the window has closed (it goes away at the next turn of the event loop).
   bool isClosed() const { return closed_; }
+  // Puts the focus back on the control the window opened with, when the window's activation
+  // handed it elsewhere (a sub-window gives it to its first focusable child: a tab strip, a
+  // grid, a button) before the operator typed or clicked in the window. Once the operator has,
+  // or once the window had its opening focus while it was the active window, it does nothing.
+  void settleOpeningFocus();
 
   // ---- Controls by designer name ----------------------------------------------------------
   // A name that is in no control table is a mistake in the window: a framework fault
@@ -235,6 +241,9 @@ class Form : public QWidget {
   bool unloading_ = false;
   bool closed_ = false;
   bool shownOnce_ = false;
+  // The control the load step gave the focus, before anything showing the window moved it.
+  QPointer<QWidget> loadFocus_;
+  QPointer<QWidget> openingFocus_;  // while the window may still have to be given it
 };
 
 } // namespace zenfo

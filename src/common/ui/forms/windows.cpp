@@ -125,6 +125,11 @@ void showChild(Form* form) {
     sub->show();
     const QPoint at = placementFor(form->spec().placement, sub->size(), theMdiArea->viewport()->size());
     if (at.x() >= 0 || at.y() >= 0) sub->move(at);
+    // The sub-window's activation hands the focus to its first focusable child; the window's own
+    // opening focus goes back once the activation is done.
+    QObject::connect(sub, &QMdiSubWindow::windowStateChanged, form, [form](Qt::WindowStates was, Qt::WindowStates now) {
+      if (!(was & Qt::WindowActive) && (now & Qt::WindowActive)) form->settleOpeningFocus();
+    });
     theMdiArea->setActiveSubWindow(sub);
     return;
   }

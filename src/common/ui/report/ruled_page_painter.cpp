@@ -41,11 +41,15 @@ QImage paintRuledPage(const RuledPage& page) {
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.setRenderHint(QPainter::TextAntialiasing, true);
 
+  const QRectF band = toPixels(page.titleBandMm());
+  const double titleHeight = RuledTitleHeightMm / RuledPageMmPerPixel;
   painter.setPen(Qt::black);
   painter.setFont(pixelFont(22, true));
-  painter.drawText(QRectF(0, 8, RuledPageWidthPx, 30), Qt::AlignHCenter | Qt::AlignVCenter, page.title);
+  painter.drawText(QRectF(0, band.top(), RuledPageWidthPx, titleHeight), Qt::AlignHCenter | Qt::AlignVCenter,
+                   page.title);
   painter.setFont(pixelFont(16));
-  painter.drawText(QRectF(0, 38, RuledPageWidthPx, 22), Qt::AlignHCenter | Qt::AlignVCenter, page.subtitle);
+  painter.drawText(QRectF(0, band.top() + titleHeight, RuledPageWidthPx, band.height() - titleHeight),
+                   Qt::AlignHCenter | Qt::AlignVCenter, page.subtitle);
 
   // Sections: a frame with its name in the top-left corner, above the frame's line.
   const QColor frameColour(60, 60, 60);
