@@ -8,6 +8,7 @@
 #include "isam/isam.h"
 #include "common/ui/forms/windows.h"
 #include "support/data_seeding.h"
+#include "support/working_context.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -112,7 +113,7 @@ TEST_P(CuWindowTest, OpensOnTheEditionsTablesAndTheCompanysData) {
 }
 
 TEST_P(CuWindowTest, AnotherYearIsWarnedOnceAndTheWindowWorksAllTheSame) {
-  WorkYear = QStringLiteral("2016");
+  useYear(QStringLiteral("2016"));
   CuWindow& w = open();
   EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{edition().yearWarning, 48, "Attenzione"}}));
   EXPECT_EQ(itemsOf(w, "Combo802"), edition().yearItems);

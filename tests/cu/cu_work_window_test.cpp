@@ -15,6 +15,7 @@
 #include "isam/isam_test_util.h"
 #include "support/archive_failures.h"
 #include "withholding/withholding_files.h"
+#include "support/working_context.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -153,7 +154,7 @@ TEST_P(CuWorkWindowTest, ThePickerListsTheWindowsOwnFolder) {
   saveFile("ZETA.cug", "");
   saveFile("ALFA.cug", "");
   saveFile("SOLO.cu1", "");
-  WorkYear = QStringLiteral("2013");  // any year: the window's own folder
+  useYear(QStringLiteral("2013"));  // any year: the window's own folder
   CuWindow& w = open();
   QStringList listed;
   QString selected;
