@@ -3,6 +3,7 @@
 // chart of 10,000 parties (target: each under 0.2 s). Run through scripts/bench.
 #include "bench_support.h"
 #include "common/data_file_images.h"
+#include "common/file_set.h"
 #include "common/records/account_record.h"
 #include "common/records/data_files.h"
 #include "common/records/office_records.h"
