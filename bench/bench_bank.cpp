@@ -55,9 +55,8 @@ void fillYear() {
   static const bool filled = [] {
     const auto dir = std::filesystem::temp_directory_path() / ("zenfo-bench-bank-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    DataPath = QString::fromStdString(dir.string()) + u'/';
-    WorkYear = QStringLiteral("2016");
-    CompanyCode = QStringLiteral("AB");
+    workingContext().setDataPath(QString::fromStdString(dir.string()) + u'/');
+    workingContext().switchTo(QStringLiteral("AB"), QStringLiteral("2016"), CompanyReadRecord);
     createFileSet(DataPath, WorkYear, CompanyCode, newCompanyFileSet(), nullptr);
     fill<BankMovementRecord>("cx", kMovements, [](int i) {
       BankMovementRecord m;
@@ -87,7 +86,7 @@ void fillYear() {
     datafiles::close(accounts);
     CounterRecord counter;
     counter.CounterValue = kMovements;
-    datafiles::open(dataFileName("pr"), CounterFile);
+    workingContext().openQuietly<CounterRecord>();
     workingContext().table<CounterRecord>().put("mcc", counter, isam::InsertOrReplace);
     std::atexit([] { std::filesystem::remove_all(DataPath.toStdString()); });
     return true;

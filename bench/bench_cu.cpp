@@ -34,7 +34,7 @@ int sized(int full) { return bench::sized(full, std::max(10, full / 100)); }
 void book() {
   static const bool done = [] {
     bench::layOutYear(QStringLiteral("2014"));
-    VmxOpen(dataFileName("pr").toStdString(), 0, 3, CounterFile, dataFilePassword());
+    workingContext().openQuietly<CounterRecord>();
     const int accounts = sized(10000);
     bench::putAccounts(accounts, [](int a, AccountRecord& account) {
       account.AccountName = QStringLiteral("Conto %1").arg(a, 5, 10, QLatin1Char('0'));
@@ -142,7 +142,7 @@ BENCHMARK(Cu_OpenWork)->Unit(benchmark::kMillisecond);
 
 void Cu_CollectKra(benchmark::State& state) {
   book();
-  WorkYear = QStringLiteral("2014");
+  workingContext().switchTo(CompanyCode, QStringLiteral("2014"), CompanyReadRecord);
   for (auto _ : state) benchmark::DoNotOptimize(collectYearPayees(cuEdition(CuEditionId::Cu2016), QString()));
 }
 BENCHMARK(Cu_CollectKra)->Unit(benchmark::kMillisecond);

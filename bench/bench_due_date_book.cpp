@@ -71,12 +71,10 @@ std::vector<FileSetEntry> yearFiles() {
 
 // Opens "pr", "pc" and "ct" of the company as the program has them.
 void useCompany(const QString& code) {
-  for (int32_t* handle : {&CounterFile, &AccountFile, &YearStatusFile})
-    if (*handle != 0) datafiles::close(*handle);
-  CompanyCode = code;
-  datafiles::open(dataFileName("pr"), CounterFile);
-  datafiles::open(dataFileName("pc"), AccountFile);
-  datafiles::open(dataFileName("ct"), YearStatusFile);
+  workingContext().switchTo(code, WorkYear, CompanyReadRecord);
+  workingContext().openQuietly<CounterRecord>();
+  workingContext().openQuietly<AccountRecord>();
+  workingContext().openQuietly<YearStatusRecord>();
 }
 
 // Company AB's 2016 files, every due date open, filled once for the whole run; and company CO's
@@ -85,13 +83,12 @@ void fillYears() {
   static const bool filled = [] {
     const auto dir = std::filesystem::temp_directory_path() / ("zenfo-bench-book-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    DataPath = QString::fromStdString(dir.string()) + u'/';
-    WorkYear = QStringLiteral("2016");
-    CompanyCode = QStringLiteral("CO");
+    workingContext().setDataPath(QString::fromStdString(dir.string()) + u'/');
+    workingContext().switchTo(QStringLiteral("CO"), QStringLiteral("2016"), CompanyReadRecord);
     createFileSet(DataPath, WorkYear, CompanyCode, newCompanyFileSet(), nullptr);
     createFileSet(DataPath, QStringLiteral("2015"), CompanyCode, yearFiles(), nullptr);
     fillBook(QStringLiteral("2015"), "sd", [](int i) { return i % 5 < 2; });
-    CompanyCode = QStringLiteral("AB");
+    workingContext().switchTo(QStringLiteral("AB"), WorkYear, CompanyReadRecord);
     createFileSet(DataPath, WorkYear, CompanyCode, newCompanyFileSet(), nullptr);
     fillBook(WorkYear, "sd", [](int) { return true; });
     useCompany(QStringLiteral("AB"));

@@ -4,6 +4,7 @@
 #include "common/due_date_generation.h"
 #include "common/file_set.h"
 #include "common/globals.h"
+#include "common/working_context.h"
 #include "common/records/data_files.h"
 #include "common/records/table.h"
 
@@ -32,9 +33,8 @@ void fillBook() {
   static const bool filled = [] {
     const auto dir = std::filesystem::temp_directory_path() / ("zenfo-bench-due-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    DataPath = QString::fromStdString(dir.string()) + u'/';
-    WorkYear = QStringLiteral("2016");
-    CompanyCode = QStringLiteral("AB");
+    workingContext().setDataPath(QString::fromStdString(dir.string()) + u'/');
+    workingContext().switchTo(QStringLiteral("AB"), QStringLiteral("2016"), CompanyReadRecord);
     const DataFileInfo& info = *findDataFile("sd");
     datafiles::create(info, dataFileName("sd"));
     int32_t handle = 0;

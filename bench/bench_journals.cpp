@@ -50,18 +50,16 @@ void prepareBooks() {
   static bool ready = false;
   if (ready) return;
   ready = true;
-  DataPath = QString::fromStdString(bench::scratchFolder("journals")) + u'/';
-  WorkYear = QStringLiteral("2016");
-  YearDateMask = QStringLiteral("__/__/2016");
-  CompanyCode = QStringLiteral("AB");
+  workingContext().setDataPath(QString::fromStdString(bench::scratchFolder("journals")) + u'/');
+  workingContext().switchTo(QStringLiteral("AB"), QStringLiteral("2016"), CompanyReadRecord);
   createFileSet(DataPath, WorkYear, CompanyCode, newCompanyFileSet());
   for (const char* global : {"civa", "cpag"}) {
     const DataFileInfo& info = *findDataFile(global);
     VmxCreate(dataFileName(global).toStdString(), info.keyLength, 0, 0, 0, std::string(info.templateText));
   }
-  CounterFile = openFile("pr");
-  AccountFile = openFile("pc");
-  VatCodeFile = openFile("civa");
+  workingContext().openQuietly<CounterRecord>();
+  workingContext().openQuietly<AccountRecord>();
+  workingContext().openQuietly<VatCodeRecord>();
   VatCodeRecord vat;
   vat.VatCode = "22";
   vat.VatRate = 22;
@@ -195,10 +193,9 @@ void BM_TwoWorkstationsRegisteringBackToBack(benchmark::State& state) {
   const int each = bench::sized(60, 3);
   for (auto _ : state) {
     // A handle is never carried into another process: each opens its own.
-    for (int32_t* handle : {&CounterFile, &AccountFile, &VatCodeFile}) {
-      VmxClose(*handle);
-      *handle = 0;
-    }
+    workingContext().closeQuietly<CounterRecord>();
+    workingContext().closeQuietly<AccountRecord>();
+    workingContext().closeQuietly<VatCodeRecord>();
     int slowest[2];
     if (::pipe(slowest) != 0) {
       state.SkipWithError("no pipe");
@@ -209,9 +206,9 @@ void BM_TwoWorkstationsRegisteringBackToBack(benchmark::State& state) {
       workstations[w] = ::fork();
       if (workstations[w] != 0) continue;
       ::close(slowest[0]);
-      CounterFile = openFile("pr");
-      AccountFile = openFile("pc");
-      VatCodeFile = openFile("civa");
+      workingContext().openQuietly<CounterRecord>();
+      workingContext().openQuietly<AccountRecord>();
+      workingContext().openQuietly<VatCodeRecord>();
       double longest = 0;
       for (int n = 0; n < each; ++n) {
         const auto start = std::chrono::steady_clock::now();
@@ -230,9 +227,9 @@ void BM_TwoWorkstationsRegisteringBackToBack(benchmark::State& state) {
       int status = 0;
       failed |= w < 0 || ::waitpid(w, &status, 0) != w || !WIFEXITED(status) || WEXITSTATUS(status) != 0;
     }
-    CounterFile = openFile("pr");
-    AccountFile = openFile("pc");
-    VatCodeFile = openFile("civa");
+    workingContext().openQuietly<CounterRecord>();
+    workingContext().openQuietly<AccountRecord>();
+    workingContext().openQuietly<VatCodeRecord>();
     if (failed) state.SkipWithError("a workstation did not register every invoice");
     state.SetIterationTime(longest);
   }

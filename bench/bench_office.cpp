@@ -3,6 +3,7 @@
 // chart of 10,000 parties (target: each under 0.2 s). Run through scripts/bench.
 #include "bench_support.h"
 #include "common/data_file_images.h"
+#include "common/file_set.h"
 #include "common/records/account_record.h"
 #include "common/records/data_files.h"
 #include "common/records/office_records.h"
@@ -55,14 +56,16 @@ BENCHMARK(Diary_SearchWithoutHit)->Unit(benchmark::kMillisecond);
 
 const int kParties = bench::sized(10000, 100);
 
-// A chart of customers and suppliers, half with a telephone or an e-mail, as AccountFile.
+// A chart of customers and suppliers, half with a telephone or an e-mail, as the chart in use:
+// the file "pc" of the scratch folder, no company or year named.
 void openChart() {
   static const bool opened = [] {
-    const QString path = QString::fromStdString(bench::scratchFolder("office") + "/pc");
-    datafiles::create(*findDataFile("pc"), path);
-    datafiles::open(path, AccountFile);
+    workingContext().setDataPath(QString::fromStdString(bench::scratchFolder("office")) + u'/');
+    workingContext().switchTo(QString(), QString(), CompanyReadRecord);
+    datafiles::create(*findDataFile("pc"), dataFileName("pc"));
+    workingContext().openQuietly<AccountRecord>();
     Table<AccountRecord> accounts = workingContext().table<AccountRecord>();
-    isam::beginTransaction(AccountFile);
+    isam::beginTransaction(workingContext().handleOf<AccountRecord>());
     for (int i = 0; i < kParties; ++i) {
       AccountRecord r;
       r.AccountName = QStringLiteral("Cliente numero %1").arg(i, 6, 10, QLatin1Char('0'));
@@ -73,7 +76,7 @@ void openChart() {
       r.Address = QStringLiteral("Via del Corso %1").arg(i);
       accounts.put(QStringLiteral("%1").arg(i + 100, 5, 10, QLatin1Char('0')), r, isam::InsertOnly);
     }
-    isam::commitTransaction(AccountFile);
+    isam::commitTransaction(workingContext().handleOf<AccountRecord>());
     return true;
   }();
   (void)opened;

@@ -75,9 +75,8 @@ void fillYear() {
   static const bool filled = [] {
     const auto dir = std::filesystem::temp_directory_path() / ("zenfo-bench-prints-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    DataPath = QString::fromStdString(dir.string()) + u'/';
-    WorkYear = QStringLiteral("2016");
-    CompanyCode = QStringLiteral("AB");
+    workingContext().setDataPath(QString::fromStdString(dir.string()) + u'/');
+    workingContext().switchTo(QStringLiteral("AB"), QStringLiteral("2016"), CompanyReadRecord);
     workingContext().editCompany().CompanyName = QStringLiteral("ROSSI SRL");
     LinesPerPage = 65;
     createFileSet(DataPath, WorkYear, CompanyCode, newCompanyFileSet(), nullptr);
@@ -114,8 +113,8 @@ void fillYear() {
       account.BankAccountName = QStringLiteral("Banca %1").arg(i + 1);
       return std::pair{kAccounts[i].toStdString(), account};
     });
-    datafiles::open(dataFileName("pr"), CounterFile);
-    datafiles::open(dataFileName("pc"), AccountFile);
+    workingContext().openQuietly<CounterRecord>();
+    workingContext().openQuietly<AccountRecord>();
     std::atexit([] { std::filesystem::remove_all(DataPath.toStdString()); });
     return true;
   }();
@@ -218,7 +217,7 @@ void Engine_ScanChartAndEveryPartysDueDates(benchmark::State& state) {
   for (auto _ : state) {
     int32_t dues = 0;
     datafiles::open(dataFileName("sd"), dues);
-    int records = scanOn(AccountFile, names, "", "");
+    int records = scanOn(workingContext().handleOf<AccountRecord>(), names, "", "");
     for (int i = 0; i < kCustomers; ++i) {
       const std::string party = customerKey(i).toStdString();
       records += scanOn(dues, parties, party + "00000000", party + "20161231");

@@ -34,7 +34,7 @@ void book() {
     // Registrations of two VAT lines each, protocols in date order.
     OpenPurchaseJournalFile();
     const Table<PurchaseJournalRecord> purchases = workingContext().table<PurchaseJournalRecord>();
-    isam::beginTransaction(PurchaseJournalFile);
+    isam::beginTransaction(workingContext().handleOf<PurchaseJournalRecord>());
     for (int i = 0; i < kLines; ++i) {
       const int protocol = i / 2 + 1;
       const int dayOfYear = protocol * 336 / (kLines / 2 + 1);
@@ -53,7 +53,7 @@ void book() {
       r.RegistrationNumber = QStringLiteral("%1").arg(protocol, 8, 10, QLatin1Char('0'));
       purchases.put(QStringLiteral("%1").arg(i + 1, 8), r, isam::InsertOnly);
     }
-    isam::commitTransaction(PurchaseJournalFile);
+    isam::commitTransaction(workingContext().handleOf<PurchaseJournalRecord>());
     ClosePurchaseJournalFile();
     return true;
   }();

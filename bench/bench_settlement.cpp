@@ -68,7 +68,7 @@ void book() {
     bench::layOutYear(QStringLiteral("2016"));
     const std::string codesFile = dataFileName("civa").toStdString();
     VmxCreate(codesFile, findDataFile("civa")->keyLength, 0, 0, 0, std::string(findDataFile("civa")->templateText));
-    VmxOpen(codesFile, 0, 3, VatCodeFile, dataFilePassword());
+    workingContext().openQuietly<VatCodeRecord>();
     for (int row = 0; row < VatCodeRowCount; ++row) {
       VatCodeRecord r;
       if (row < int(std::size(kCodes))) {

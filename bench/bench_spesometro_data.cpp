@@ -33,14 +33,14 @@ void salesYear() {
     bench::putParties(customerCount(), QStringLiteral("Cliente & C. "), QStringLiteral("c"), bench::key5(1));
     // Every other customer is private: a fiscal code and no VAT number.
     const Table<AccountRecord> chart = workingContext().table<AccountRecord>();
-    isam::beginTransaction(AccountFile);
+    isam::beginTransaction(workingContext().handleOf<AccountRecord>());
     for (int i = 0; i < customerCount(); ++i) {
       AccountRecord party = chart.find(bench::key5(100 + i)).record;
       if (i % 2 == 0) party.FiscalCode = QStringLiteral("RSSMRA70A01H%1U").arg(i % 1000, 3, 10, QLatin1Char('0'));
       else party.VatNumber = QStringLiteral("%1").arg(i, 11, 10, QLatin1Char('0'));
       chart.put(bench::key5(100 + i), party, isam::InsertOrReplace);
     }
-    isam::commitTransaction(AccountFile);
+    isam::commitTransaction(workingContext().handleOf<AccountRecord>());
 
     // Invoices of two VAT lines each, numbers in date order.
     OpenSalesJournalFile();
@@ -113,7 +113,7 @@ void purchaseYear() {
   static const bool done = [] {
     salesYear();
     const Table<AccountRecord> chart = workingContext().table<AccountRecord>();
-    isam::beginTransaction(AccountFile);
+    isam::beginTransaction(workingContext().handleOf<AccountRecord>());
     for (int i = 0; i < supplierCount(); ++i) {
       AccountRecord party;
       party.AccountName = QStringLiteral("Fornitore & C. %1").arg(i);
@@ -122,7 +122,7 @@ void purchaseYear() {
       party.VatNumber = QStringLiteral("%1").arg(i + 1, 11, 10, QLatin1Char('0'));
       chart.put(bench::key5(kFirstSupplier + i), party, isam::InsertOnly);
     }
-    isam::commitTransaction(AccountFile);
+    isam::commitTransaction(workingContext().handleOf<AccountRecord>());
 
     OpenPurchaseJournalFile();
     bench::fillRecords<PurchaseJournalRecord>(1, lineCount(), [](int i, PurchaseJournalRecord& r) {
@@ -147,7 +147,7 @@ void purchaseYear() {
 
 void Gathering_ReceivedInvoices(benchmark::State& state) {
   purchaseYear();
-  WorkYear = QStringLiteral("2016");
+  workingContext().switchTo(CompanyCode, QStringLiteral("2016"), CompanyReadRecord);
   VatCodeChoices codes;
   codes.codes[VatCodeChoices::NotShownFirst] = QStringLiteral("E15");
   codes.codes[VatCodeChoices::ReverseChargeFirst] = QStringLiteral("RC");

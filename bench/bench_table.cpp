@@ -94,7 +94,12 @@ void Handle_TableFind(benchmark::State& state) {
 BENCHMARK(Handle_TableFind);
 
 void Context_TableFind(benchmark::State& state) {
-  workingContext().handle(ContextFileId::BankMovements) = handle();
+  // The same "cx" opened by the context: its data directory the scratch folder, no company-year
+  // in use.
+  handle();
+  workingContext().setDataPath(QString::fromStdString(bench::scratchFolder("table")) + u'/');
+  workingContext().switchTo(QString(), QString(), CompanyRecord{});
+  workingContext().openQuietly<BankMovementRecord>();
   int i = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(workingContext().table<BankMovementRecord>().find(key8(i++ % kRecords + 1)));

@@ -38,7 +38,7 @@ void book() {
 
     const DataFileInfo* civa = findDataFile("civa");
     VmxCreate(dataFileName("civa").toStdString(), civa->keyLength, 0, 0, 0, std::string(civa->templateText));
-    VmxOpen(dataFileName("civa").toStdString(), 0, 3, VatCodeFile, dataFilePassword());
+    workingContext().openQuietly<VatCodeRecord>();
     for (int row = 0; row < VatCodeRowCount; ++row) {
       VatCodeRecord code;
       if (row < 4) {
@@ -54,7 +54,7 @@ void book() {
     // Documents of two VAT lines each, numbered through the year in date order.
     OpenSalesJournalFile();
     const Table<SalesJournalRecord> journal = workingContext().table<SalesJournalRecord>();
-    isam::beginTransaction(SalesJournalFile);
+    isam::beginTransaction(workingContext().handleOf<SalesJournalRecord>());
     for (int i = 0; i < kLines; ++i) {
       const int document = i / 2 + 1;
       const int dayOfYear = document * 336 / (kLines / 2 + 1);
@@ -72,12 +72,12 @@ void book() {
       r.DateNumberKey = DateToKey(r.RegistrationDate) + r.DocumentNumber;
       journal.put(QStringLiteral("%1").arg(i + 1, 8), r, isam::InsertOnly);
     }
-    isam::commitTransaction(SalesJournalFile);
+    isam::commitTransaction(workingContext().handleOf<SalesJournalRecord>());
     CloseSalesJournalFile();
 
     OpenReceiptsJournalFile();
     const Table<ReceiptsJournalRecord> receipts = workingContext().table<ReceiptsJournalRecord>();
-    isam::beginTransaction(ReceiptsJournalFile);
+    isam::beginTransaction(workingContext().handleOf<ReceiptsJournalRecord>());
     for (int i = 0; i < kLines; ++i) {
       const int dayOfYear = i * 336 / kLines;
       ReceiptsJournalRecord r;
@@ -91,13 +91,13 @@ void book() {
       r.VatAmount = r.TaxableAmount * kRates[code] / 100;
       receipts.put(QStringLiteral("%1").arg(kLines + i + 1, 8), r, isam::InsertOnly);
     }
-    isam::commitTransaction(ReceiptsJournalFile);
+    isam::commitTransaction(workingContext().handleOf<ReceiptsJournalRecord>());
     CloseReceiptsJournalFile();
 
     // Registrations of two VAT lines each, protocols in date order.
     OpenPurchaseJournalFile();
     const Table<PurchaseJournalRecord> purchases = workingContext().table<PurchaseJournalRecord>();
-    isam::beginTransaction(PurchaseJournalFile);
+    isam::beginTransaction(workingContext().handleOf<PurchaseJournalRecord>());
     for (int i = 0; i < kLines; ++i) {
       const int protocol = i / 2 + 1;
       const int dayOfYear = protocol * 336 / (kLines / 2 + 1);
@@ -116,7 +116,7 @@ void book() {
       r.DateProtocolKey = DateToKey(r.RegistrationDate) + r.ProtocolNumber;
       purchases.put(QStringLiteral("%1").arg(2 * kLines + i + 1, 8), r, isam::InsertOnly);
     }
-    isam::commitTransaction(PurchaseJournalFile);
+    isam::commitTransaction(workingContext().handleOf<PurchaseJournalRecord>());
     ClosePurchaseJournalFile();
     return true;
   }();
@@ -232,7 +232,7 @@ BENCHMARK(Engine_WalkReceiptsJournal)->Unit(benchmark::kMillisecond);
 // before moved the first line to, and the protocols stay far below 99999.
 void Renumber_PurchaseYear(benchmark::State& state) {
   book();
-  if (CounterFile == 0) VmxOpen(dataFileName("pr").toStdString(), 0, 3, CounterFile, dataFilePassword());
+  if (!workingContext().isOpen<CounterRecord>()) workingContext().openQuietly<CounterRecord>();
   int first = 1;
   for (auto _ : state) {
     if (!FreeProtocolNumber(QString::number(first++)).done()) state.SkipWithError("renumbering refused or failed");

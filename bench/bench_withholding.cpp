@@ -39,7 +39,7 @@ void paidOn(int i, R& record) {
 void book() {
   static const bool done = [] {
     bench::layOutYear(QStringLiteral("2014"));
-    VmxOpen(dataFileName("pr").toStdString(), 0, 3, CounterFile, dataFilePassword());
+    workingContext().openQuietly<CounterRecord>();
     bench::putAccounts(kSuppliers, [](int s, AccountRecord& supplier) {
       supplier.AccountName = QStringLiteral("Fornitore %1").arg(s, 4, 10, QLatin1Char('0'));
       supplier.AccountType = QStringLiteral("f");
@@ -103,7 +103,7 @@ void Withholding_BareScan(benchmark::State& state) {
   for (auto _ : state) {
     OpenWithholdingCuFile();
     int records = 0;
-    Table<WithholdingCuRecord>("Kra", WithholdingCuFile)
+    Table<WithholdingCuRecord>("Kra", workingContext().handleOf<WithholdingCuRecord>())
         .scan(Table<WithholdingCuRecord>::on<&WithholdingCuRecord::PaymentDate>, std::nullopt, std::nullopt,
               Direction::Forward, [&](const Read<WithholdingCuRecord>&) { return ++records > 0; });
     CloseWithholdingCuFile();

@@ -23,9 +23,8 @@ namespace zenfo::bench {
 // leaves them.
 inline void layOutYear(const QString& year) {
   static QTemporaryDir dir;
-  DataPath = dir.path() + QLatin1Char('/');
-  WorkYear = year;
-  CompanyCode = QStringLiteral("AB");
+  workingContext().setDataPath(dir.path() + QLatin1Char('/'));
+  workingContext().switchTo(QStringLiteral("AB"), year, CompanyReadRecord);
   createFileSet(DataPath, WorkYear, CompanyCode, newCompanyFileSet());
 }
 
@@ -42,15 +41,15 @@ inline QString dayDate(int dayOfYear, const QString& year) {
 // left open as the company choice leaves it.
 template <typename Make>
 void putAccounts(int count, Make make) {
-  VmxOpen(dataFileName("pc").toStdString(), 0, 3, AccountFile, dataFilePassword());
+  workingContext().openQuietly<AccountRecord>();
   const Table<AccountRecord> chart = workingContext().table<AccountRecord>();
-  isam::beginTransaction(AccountFile);
+  isam::beginTransaction(workingContext().handleOf<AccountRecord>());
   for (int i = 0; i < count; ++i) {
     AccountRecord account;
     make(i, account);
     chart.put(key5(100 + i), account, isam::InsertOnly);
   }
-  isam::commitTransaction(AccountFile);
+  isam::commitTransaction(workingContext().handleOf<AccountRecord>());
 }
 
 // `count` parties of one type on the chart, keys from 00100, named `name` and their number.

@@ -5,8 +5,10 @@ a test's guard saves and puts back all of them without a list of its own.
     globals_check.py [--root DIR] [--count] [FOLDER...]
 
 Checks the headers under the folders (src/ by default) and names each global that does not
-enrol; --count prints the number of mutable globals in headers instead. A reference (an alias of
-storage kept elsewhere) and a const or constexpr variable are not mutable globals.
+enrol; --count prints the number of mutable globals in headers instead. A reference that writes
+(an alias of storage kept elsewhere) is a mutable global like any other: whoever includes the
+header changes the storage through it. A const or constexpr variable and a reference to const
+are not.
 """
 
 import argparse
@@ -14,21 +16,21 @@ import os
 import re
 import sys
 
-# `inline <type> <name>` followed by `=`, `;` or `{`: a variable, not a function.
+# `inline <type> <name>` followed by `=`, `;` or `{`: a variable (a reference among them), not a
+# function.
 DECLARATION = re.compile(
-    r"^\s*(?:inline|extern)\s+(?!const\b|constexpr\b|namespace\b)([\w:<>,\s]+?)\s*(&?)\s*\b(\w+)\s*(?:=|;|\{)",
+    r"^\s*(?:inline|extern)\s+(?!const\b|constexpr\b|namespace\b)([\w:<>,\s]+?)\s*&?\s*\b(\w+)\s*(?:=|;|\{)",
     re.MULTILINE)
 ENROLLED = re.compile(r"ZENFO_ENROLLED\(\s*(\w+)\s*\)")
 
 
 def header_globals(text):
-    """(name, line) of each mutable global declared in a header's text, references left out."""
+    """(name, line) of each mutable global declared in a header's text, writing references among
+    them."""
     found = []
     for match in DECLARATION.finditer(text):
-        if match.group(2) == "&":
-            continue
-        line = text.count("\n", 0, match.start(3)) + 1
-        found.append((match.group(3), line))
+        line = text.count("\n", 0, match.start(2)) + 1
+        found.append((match.group(2), line))
     return found
 
 

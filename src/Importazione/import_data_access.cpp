@@ -33,11 +33,8 @@ bool isWideRangeDate(const QString& text) {
 // Opens the year's file of records R into its shared handle, closing what that handle held.
 template <class R>
 int16_t openYearFile(int16_t archive, int16_t position) {
-  constexpr ContextFileId file = ContextFile<R>::id;
-  int32_t& handle = workingContext().handle(file);
-  if (handle != 0) datafiles::close(handle);
-  const int16_t status =
-      datafiles::open(dataFileNameFor(DataPath, WorkYear, CompanyCode, workingContext().file(file).prefix), handle);
+  workingContext().closeQuietly<R>();
+  const int16_t status = workingContext().openQuietly<R>();
   showArchiveStatus(status, OpOpen, archive, position);
   return status;
 }
@@ -80,8 +77,8 @@ void OpenAccountFile() { IsamStatus = openYearFile<AccountRecord>(1, 23); }
 void OpenCounterFile() { IsamStatus = openYearFile<CounterRecord>(4, 25); }
 
 void closeImportYearFiles() {
-  if (AccountFile != 0) datafiles::close(AccountFile);
-  if (CounterFile != 0) datafiles::close(CounterFile);
+  workingContext().closeQuietly<AccountRecord>();
+  workingContext().closeQuietly<CounterRecord>();
 }
 
 } // namespace zenfo

@@ -43,8 +43,8 @@ void installToolArchiveErrorReport();
 // empty and refused. A refusal beeps and shows "La data inserita non è valida" (48, "Errore").
 bool CheckDateInWideRange(QString& text);
 
-// Opens "pc" and "pr" of CompanyCode and WorkYear into AccountFile (reported at 23) and
-// CounterFile (25), closing first whatever an earlier "OK" left open in them.
+// Opens "pc" and "pr" of CompanyCode and WorkYear in the working context (reported at 23 and
+// 25), closing first whatever an earlier "OK" left open in them.
 void OpenAccountFile();
 void OpenCounterFile();
 // Closes the accounts and counters files, when open.

@@ -4,6 +4,7 @@
 #include "Importazione/ui/Form1.h"
 #include "common/data_path.h"
 #include "common/globals.h"
+#include "common/working_context.h"
 #include "common/ui/forms/windows.h"
 #include "common/installation_settings.h"
 #include "common/ui/gui_services.h"
@@ -21,7 +22,7 @@ int main(int argc, char* argv[]) {
   zenfo::installToolArchiveErrorReport();
   const QString programFolder = QCoreApplication::applicationDirPath();
   // The data directory the main program uses: the "rr" of the program folder, else the folder.
-  zenfo::DataPath = zenfo::dataPathFor(programFolder);
+  zenfo::workingContext().setDataPath(zenfo::dataPathFor(programFolder));
   zenfo::loadDataFilePassword(programFolder);
   auto* window = new zenfo::importazione::Form1;
   window->runLoad();

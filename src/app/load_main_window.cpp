@@ -94,8 +94,8 @@ LoadOutcome loadMainWindow(MDIForm1& main, const StartupOptions& options) {
   }
 
   ProgramPath = withTrailingSlash(options.programFolder);
-  DataPath = ProgramPath;
-  skippingFailure([] { DataPath = dataPathFor(ProgramPath); });
+  workingContext().setDataPath(ProgramPath);
+  skippingFailure([] { workingContext().setDataPath(dataPathFor(ProgramPath)); });
   Hourglass hourglass;
   TodayText = currentDate().toString(QStringLiteral("dd/MM/yyyy"));
   // The help file is looked for where it is when the operator asks for it (platform/help_file.h).

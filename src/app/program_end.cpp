@@ -14,8 +14,13 @@ bool mainLoopRunning = false;
 
 // The files the start-up and the company choice hold open for the whole run.
 void closeRunFilesQuietly() {
-  for (int32_t* handle : {&CompanyFile, &VatCodeFile, &ParamFile, &YearStatusFile, &AccountFile, &CounterFile})
-    datafiles::close(*handle);
+  WorkingContext& context = workingContext();
+  context.closeQuietly<CompanyRecord>();
+  context.closeQuietly<VatCodeRecord>();
+  context.closeQuietly<ParamRecord>();
+  context.closeQuietly<YearStatusRecord>();
+  context.closeQuietly<AccountRecord>();
+  context.closeQuietly<CounterRecord>();
 }
 
 void endRun() {

@@ -15,7 +15,7 @@ namespace zenfo {
 bool isNeverUsedSlot(const CompanyRecord& record);
 bool isFreeSlot(const CompanyRecord& record);
 
-// An exact read of the name index of CompanyFile; nothing is reported. The code of the record
+// An exact read of the name index of "dataz"; nothing is reported. The code of the record
 // found (empty when none) and the engine's status of the read, for the caller to report.
 struct CompanyFound {
   QString code;

@@ -71,7 +71,8 @@ bool copyChartRecords(int32_t scratch) {
   WorkSession session;
   if (!session.begin(copy)) return false;
   bool written = true, decoded = true;
-  const int16_t read = isam::scan(AccountFile, {}, [&](const std::string& key, const isam::Record& values) {
+  const int32_t chart = workingContext().handleOf<AccountRecord>();
+  const int16_t read = isam::scan(chart, {}, [&](const std::string& key, const isam::Record& values) {
     AccountRecord account;
     decoded = AccountRecord::fromRecord(values, account);
     if (!decoded) return false;

@@ -1,6 +1,6 @@
 // The company's asset file "ba" as the asset windows use it: finds by description and by
 // number, the walk in description order, and the writes, each failure reported under archive
-// 34 ("beni amm.") at its site's position. The calls work on AssetFile, which each operation
+// 34 ("beni amm.") at its site's position. The calls work on "ba", which each operation
 // opens for its span with WorkSession::useShared<AssetRecord>() (made sure of first, as
 // OpenAssetFile does): a session begun while the file is open uses it and leaves it open.
 #pragma once
@@ -32,7 +32,7 @@ enum AssetWriteSite : int16_t {
   AssetDeleteSite = 9221,
 };
 
-// "ba" on the shared handle AssetFile.
+// "ba" of the working context.
 Assets assetsTable();
 
 // The key of asset number n: five digits with leading zeros.

@@ -45,9 +45,9 @@ Outcome UpdateAccountBalance(const QString& key, Currency debit, Currency credit
   if (isam::inUnit()) {
     // A write through a handle outside the unit would be refused by the engine anyway; saying
     // so here names the balance.
-    if (!isam::unitIncludes(BankAccountFile))
+    if (!isam::unitIncludes(workingContext().handleOf<BankAccountRecord>()))
       return Outcome::failure(OpWrite, BankAccountsArchive, BalanceWritePosition, isam::BadArgument);
-    return UpdateAccountBalance(BankAccounts(BankAccountFile), key, debit, credit);
+    return UpdateAccountBalance(BankAccounts(workingContext().handleOf<BankAccountRecord>()), key, debit, credit);
   }
   WorkSession session;
   const WorkSession::File<BankAccountRecord> accounts = openBankAccounts(session);

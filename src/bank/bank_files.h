@@ -44,7 +44,7 @@ LockWait lockBankAccount(WorkSession& session, const QString& key);
 //
 // Inside an engine unit the rewrite belongs to the unit, through `accounts`, which must be one
 // of the unit's handles. The form without a table opens "cc" itself; inside a unit it writes
-// through BankAccountFile, which must then be in the unit.
+// through the context's "cc", which must then be in the unit.
 Outcome UpdateAccountBalance(const QString& key, Currency debit, Currency credit);
 Outcome UpdateAccountBalance(const Table<BankAccountRecord>& accounts, const QString& key, Currency debit,
                              Currency credit);

@@ -127,7 +127,8 @@ int32_t counterMaximum(std::string_view counter) {
 
 LockWait lockCounter(std::string_view counter) {
   const std::string key(counter);
-  return counterLocks.lock(key, CounterFile, [&] { return workingContext().table<CounterRecord>().lock(key); },
+  WorkingContext& context = workingContext();
+  return counterLocks.lock(key, context.handleOf<CounterRecord>(), [&] { return context.table<CounterRecord>().lock(key); },
                            QStringLiteral("Il progressivo ") + counterName(counter));
 }
 
@@ -148,7 +149,8 @@ std::optional<int32_t> takeCounterNumber(std::string_view counter, int16_t readP
   // locked meanwhile (and might ask the operator with the unit open), while a workstation that
   // holds the counter may be waiting for those very files. A counter the caller has not locked
   // beforehand is refused at once.
-  if (isam::inUnit() && (!isam::unitIncludes(CounterFile) || !counterLocks.holds(counter))) {
+  const int32_t counters = workingContext().handleOf<CounterRecord>();
+  if (isam::inUnit() && (!isam::unitIncludes(counters) || !counterLocks.holds(counter))) {
     status = isam::BadArgument;
     ReportArchiveError(status, OpWrite, countersArchive(), writePosition);
     return std::nullopt;

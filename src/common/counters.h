@@ -1,4 +1,4 @@
-// Record numbers from the named counters of the year's counters file "pr" (CounterFile, open
+// Record numbers from the named counters of the year's counters file "pr" (open
 // from the company choice on).
 //
 // Every number is taken by takeCounterNumber under the counter's record lock, so two

@@ -75,7 +75,7 @@ void ClosePartyDefaultFile();        // 3008
 // unless the counters file already has it, and a newly created "cc" gets the cash account
 // "99999" "Cassa contante". An existing file or counter is never reset. The presence tests are
 // not reported: any status but "missing" counts as present, so a damaged or locked file is never
-// made again. Needs "pr" open in CounterFile.
+// made again. Needs "pr" open in the working context.
 void EnsureBankFiles();
 
 // The same for the company's "ba" and the year's "ra" (created at 2339 and 2340), seeding the

@@ -8,6 +8,7 @@
 #include "common/globals.h"
 #include "common/message.h"
 #include "common/records/table.h"
+#include "common/work_session.h"
 #include "common/working_context.h"
 
 #include <algorithm>
@@ -23,9 +24,6 @@ struct BookFiles {
   DueBook book;
   const char* prefix;
   const char* counter;
-  int32_t* handle;
-  void (*open)();
-  void (*close)();
   std::optional<int32_t> (*retry)(const DueDateRecord&);
   // The generator's positions: one set for a document that falls due at once ("a vista", a
   // credit note), one for instalments.
@@ -34,11 +32,9 @@ struct BookFiles {
 };
 
 const BookFiles& filesOf(DueBook book) {
-  static const BookFiles customers{DueBook::Customers, "sd", "scaclird", &CustomerDueFile,
-                                   OpenCustomerDueFile, CloseCustomerDueFile, NextCustomerDueNumber,
+  static const BookFiles customers{DueBook::Customers, "sd", "scaclird", NextCustomerDueNumber,
                                    {66, 67, 68}, {69, 70, 71}};
-  static const BookFiles suppliers{DueBook::Suppliers, "sf", "scafornrd", &SupplierDueFile,
-                                   OpenSupplierDueFile, CloseSupplierDueFile, NextSupplierDueNumber,
+  static const BookFiles suppliers{DueBook::Suppliers, "sf", "scafornrd", NextSupplierDueNumber,
                                    {78, 79, 80}, {81, 82, 83}};
   return book == DueBook::Customers ? customers : suppliers;
 }
@@ -69,11 +65,13 @@ Prepared prepare(const DueDocument& document, Generation& out) {
   if (!party) return Prepared::Failed;
   if (party.record.PaymentTerms.isEmpty()) return Prepared::Nothing;
 
-  OpenPaymentTermsFile();
-  if (PaymentTermsFile == 0) return Prepared::Failed; // the open was reported
-  const Read<PaymentTermsRecord> terms =
-      workingContext().table<PaymentTermsRecord>().findBy<&PaymentTermsRecord::TermsDescription>(party.record.PaymentTerms);
-  ClosePaymentTermsFile();
+  Read<PaymentTermsRecord> terms;
+  {
+    WorkSession session;
+    if (!session.useShared<PaymentTermsRecord>()) return Prepared::Failed; // the open was reported
+    terms = workingContext().tableAsOpen<PaymentTermsRecord>().findBy<&PaymentTermsRecord::TermsDescription>(
+        party.record.PaymentTerms);
+  }
   if (!terms) {
     beep();
     ShowMessage(QStringLiteral("La condizione di pagamento ") + party.record.PaymentTerms +
@@ -95,11 +93,6 @@ Prepared prepare(const DueDocument& document, Generation& out) {
     for (PlannedDueDate& due : out.plan)
       if (due.PaymentKind != QLatin1String("rd") && due.PaymentKind != QLatin1String("rb")) due.PaymentKind.clear();
   return Prepared::Write;
-}
-
-Table<DueDateRecord> tableOf(DueBook book) {
-  const BookFiles& files = filesOf(book);
-  return Table<DueDateRecord>(files.prefix, *files.handle);
 }
 
 // Inserts the planned due dates under the book's next numbers; inside the unit, the counter
@@ -162,25 +155,6 @@ bool deleteOpen(const Table<DueDateRecord>& dues, const Deletion& deletion) {
   return true;
 }
 
-// Opens the due-date books a change needs, and closes them again however it ends.
-class OpenBooks {
- public:
-  explicit OpenBooks(std::vector<DueBook> books) : books_(std::move(books)) {
-    for (DueBook book : books_) {
-      filesOf(book).open();
-      if (*filesOf(book).handle == 0) ok_ = false;
-    }
-  }
-  ~OpenBooks() {
-    for (DueBook book : books_) filesOf(book).close();
-  }
-  bool ok() const { return ok_; }
-
- private:
-  std::vector<DueBook> books_;
-  bool ok_ = true;
-};
-
 // Deletes and writes one document's due dates in one unit over the books concerned and "pr".
 bool rewriteDocument(const std::optional<Deletion>& deletion, const std::optional<Generation>& generation) {
   if (!deletion && !generation) return true;
@@ -194,13 +168,15 @@ bool rewriteDocument(const std::optional<Deletion>& deletion, const std::optiona
 
   bool written = false;
   {
-    const OpenBooks open(books);
-    if (open.ok()) {
+    // The books a change needs, closed again however it ends unless they were open.
+    WorkSession files;
+    for (DueBook book : books) files.useDueBook(book);
+    if (files.opened()) {
       const Table<CounterRecord> counters = workingContext().table<CounterRecord>();
       auto work = [&](TableUnit& unit, int16_t archive, int16_t position) {
         int16_t status = unit.status();
         if (unit.ok()) {
-          const bool done = (!deletion || deleteOpen(tableOf(deletion->book), *deletion)) &&
+          const bool done = (!deletion || deleteOpen(dueBookTable(deletion->book), *deletion)) &&
                             (!generation || insertPlanned(*generation));
           if (!done) return false;
           status = unit.commit();
@@ -209,15 +185,15 @@ bool rewriteDocument(const std::optional<Deletion>& deletion, const std::optiona
         return status == isam::Ok;
       };
       const DueBook reported = generation ? generation->book : deletion->book;
-      const int16_t archive = tableOf(reported).archive();
+      const int16_t archive = dueBookTable(reported).archive();
       const int16_t position = generation ? (generation->atOnce ? filesOf(reported).atOnce.insert
                                                                 : filesOf(reported).instalments.insert)
                                           : DueDeletePosition;
       if (books.size() == 2) {
-        TableUnit unit(tableOf(books[0]), tableOf(books[1]), counters);
+        TableUnit unit(dueBookTable(books[0]), dueBookTable(books[1]), counters);
         written = work(unit, archive, position);
       } else {
-        TableUnit unit(tableOf(books[0]), counters);
+        TableUnit unit(dueBookTable(books[0]), counters);
         written = work(unit, archive, position);
       }
     }
@@ -243,13 +219,13 @@ std::optional<PlannedDocumentDueDates> planDocumentDueDates(const DueDocument& d
 
 bool insertDocumentDueDates(const Table<DueDateRecord>& book, const PlannedDocumentDueDates& planned) {
   // The caller's table is the book's own handle, inside the caller's unit.
-  Q_ASSERT(book.handle() == *filesOf(planned.book).handle);
+  Q_ASSERT(book.handle() == dueBookTable(planned.book).handle());
   return insertPlanned(planned);
 }
 
 std::optional<QString> insertDueDate(DueBook book, const DueDateRecord& due, const DueInsertPositions& at) {
   const BookFiles& files = filesOf(book);
-  const Table<DueDateRecord> dues = tableOf(book);
+  const Table<DueDateRecord> dues = dueBookTable(book);
   std::optional<int32_t> number = takeCounterNumber(files.counter, at.counterRead, at.counterWrite);
   if (!number) return std::nullopt; // reported by the counter, or the operator gave up
   int16_t status = dues.put(counterKey(files.counter, *number), due, isam::InsertOnly);
@@ -284,12 +260,12 @@ DocumentDueDates documentDueDates(DueBook book, const QString& partyKey, const Q
   DocumentDueDates out;
   out.book = book;
   out.partyKey = partyKey;
-  const OpenBooks open({book});
-  if (!open.ok()) {
-    out.status = IsamStatus; // the open was reported
+  WorkSession files;
+  if (!files.useDueBook(book)) {
+    out.status = files.openStatus(); // the open was reported
     return out;
   }
-  const Table<DueDateRecord> dues = tableOf(book);
+  const Table<DueDateRecord> dues = dueBookTable(book);
   out.status = findDocumentDueDates(dues, partyKey, documentNumber, documentDate, selection, out.dueDates);
   ReportArchiveError(out.status, OpRead, dues.archive(), DueDeletePosition);
   if (!out.ok()) out.dueDates.clear();

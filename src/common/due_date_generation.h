@@ -8,7 +8,7 @@
 // always locks in the order "iv" first. No question is asked while a unit is open: the terms'
 // message and the wait for the counter's lock come before it.
 //
-// Preconditions: "pc" open in AccountFile and "pr" in CounterFile; "cpag", "sd" and "sf" are
+// Preconditions: "pc" and "pr" open in the working context; "cpag", "sd" and "sf" are
 // opened and closed here, so the caller must not hold "sd" or "sf" open across a call; and no
 // engine unit is open (units do not nest: a journal window commits its own lines first).
 #pragma once
@@ -56,9 +56,9 @@ struct DueInsertPositions {
   int16_t insert;
 };
 
-// Inserts one new due date into its book, open in the shared handle (CustomerDueFile or
-// SupplierDueFile), under the next number of the book's counter; a key taken meanwhile makes it
-// go on to the next free numbers (NextCustomerDueNumber, NextSupplierDueNumber). The counter's
+// Inserts one new due date into its book ("sd" or "sf", open in the working context), under
+// the next number of the book's counter; a key taken meanwhile makes it go on to the next free
+// numbers (NextCustomerDueNumber, NextSupplierDueNumber). The counter's
 // lock is the caller's when it holds it, else it is taken for the number alone. Failures are
 // reported at `at`; the key written, or nothing.
 std::optional<QString> insertDueDate(DueBook book, const DueDateRecord& due, const DueInsertPositions& at);

@@ -17,19 +17,19 @@ namespace zenfo {
 // the folder separator so file names are DataPath + prefix.
 inline QString ProgramPath;
 ZENFO_ENROLLED(ProgramPath);
-// The data directory and the company and year in use are the working context's
-// (working_context.h); these are the names the program reads them by.
-QString& contextDataPath();
-QString& contextYear();
-QString& contextCompanyCode();
-inline QString& DataPath = contextDataPath();
-inline QString& WorkYear = contextYear();       // four digits
-inline QString& CompanyCode = contextCompanyCode();  // two letters
-// Derived from WorkYear by the company choice: "__/__/" + WorkYear and "01/01/" + WorkYear.
-inline QString YearDateMask;
-ZENFO_ENROLLED(YearDateMask);
-inline QString YearStartText;
-ZENFO_ENROLLED(YearStartText);
+// The data directory, the company and year in use and the values derived from the year are the
+// working context's (working_context.h), changed only through it; these are the names the
+// program reads them by.
+const QString& contextDataPath();
+const QString& contextYear();
+const QString& contextCompanyCode();
+const QString& contextYearDateMask();
+const QString& contextYearStartText();
+inline const QString& DataPath = contextDataPath();
+inline const QString& WorkYear = contextYear();             // four digits
+inline const QString& CompanyCode = contextCompanyCode();   // two letters
+inline const QString& YearDateMask = contextYearDateMask();    // "__/__/" + WorkYear
+inline const QString& YearStartText = contextYearStartText();  // "01/01/" + WorkYear
 
 // Start-up date as "dd/mm/yyyy"; not refreshed while the program runs.
 inline QString TodayText;

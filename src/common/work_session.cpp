@@ -121,13 +121,6 @@ int16_t WorkSession::closeOwn(int32_t handle) {
   return datafiles::close(handle);
 }
 
-bool WorkSession::open(void (*openFile)(), void (*closeFile)(), const int32_t& handle) {
-  openFile();
-  taken_.push_back({closeFile});
-  opened_ = opened_ && handle != 0;
-  return handle != 0;
-}
-
 int16_t WorkSession::commit() {
   if (!unit_) return isam::BadArgument;
   return unit_->commit();

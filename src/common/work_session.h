@@ -43,6 +43,12 @@
 
 namespace zenfo {
 
+// The table of due-date book `book` in the working context, over its handle as it stands.
+inline Table<DueDateRecord> dueBookTable(DueBook book) {
+  const WorkingContext& context = workingContext();
+  return book == DueBook::Customers ? context.tableAsOpen<CustomerDues>() : context.tableAsOpen<SupplierDues>();
+}
+
 class WorkSession {
  public:
   // A file the session opened on a handle of its own: the open's status, and the table over the
@@ -112,22 +118,27 @@ class WorkSession {
 
   // The shared file F of the working context, opened for the session when it is not open (as
   // its open procedure opens it) and closed again at the end; a file found open is used and left
-  // open. False when it did not open.
+  // open. False when it did not open (openStatus() says why).
   template <class F>
   bool useShared() {
     WorkingContext& context = workingContext();
     if (context.isOpen<F>()) return true;
-    context.open<F>();
-    if (!context.isOpen<F>()) return opened_ = false;
+    const int16_t status = context.open<F>();
+    if (!context.isOpen<F>()) {
+      openStatus_ = status;
+      return opened_ = false;
+    }
     taken_.push_back({[] { workingContext().close<F>(); }});
     return true;
   }
-
-  // Opens a data file through its open procedure for the session and closes it through its close
-  // procedure when the session ends. opened() tells whether every file the session opened is
-  // open.
-  bool open(void (*openFile)(), void (*closeFile)(), const int32_t& handle);
+  // The due-date book `book` (CustomerDues or SupplierDues) as useShared takes it.
+  bool useDueBook(DueBook book) {
+    return book == DueBook::Customers ? useShared<CustomerDues>() : useShared<SupplierDues>();
+  }
+  // Whether every shared file the session asked for opened, and the status of the last open that
+  // failed (0 while none did).
   bool opened() const { return opened_; }
+  int16_t openStatus() const { return openStatus_; }
 
   // Begins the engine unit over the tables' files. False (status() says why) when the engine
   // refused it.
@@ -159,6 +170,7 @@ class WorkSession {
   };
 
   bool opened_ = true;
+  int16_t openStatus_ = 0;
   std::optional<TableUnit> unit_;
   std::vector<Taken> taken_;
 };

@@ -162,8 +162,9 @@ WorkingContext::WorkingContext() {
 }
 
 std::function<void()> WorkingContext::saved() {
-  return [this, dataPath = dataPath_, companyCode = companyCode_, year = year_, company = company_,
-          parameters = parameters_, notesParameters = notesParameters_, handles = handles_] {
+  return [this, dataPath = dataPath_, companyCode = companyCode_, year = year_, yearDateMask = yearDateMask_,
+          yearStartText = yearStartText_, company = company_, parameters = parameters_,
+          notesParameters = notesParameters_, handles = handles_] {
     // A file opened since is closed; one that was open then is left as it is.
     for (std::size_t i = 0; i < handles_.size(); ++i)
       if (handles_[i] != 0 && handles_[i] != handles[i]) datafiles::close(handles_[i]);
@@ -171,21 +172,36 @@ std::function<void()> WorkingContext::saved() {
     dataPath_ = dataPath;
     companyCode_ = companyCode;
     year_ = year;
+    yearDateMask_ = yearDateMask;
+    yearStartText_ = yearStartText;
     company_ = company;
     parameters_ = parameters;
     notesParameters_ = notesParameters;
   };
 }
 
-namespace {
+void WorkingContext::switchTo(const QString& company, const QString& year, const CompanyRecord& record) {
+  // The files of every company come first in ContextFileId; the company's own begin with its
+  // assets.
+  for (std::size_t i = std::size_t(ContextFileId::Assets); i < handles_.size(); ++i) datafiles::close(handles_[i]);
+  companyCode_ = company;
+  year_ = year;
+  yearDateMask_ = year.isEmpty() ? QString() : QStringLiteral("__/__/") + year;
+  yearStartText_ = year.isEmpty() ? QString() : QStringLiteral("01/01/") + year;
+  company_ = record;
+}
+
+int16_t WorkingContext::openQuietlyFile(ContextFileId id) {
+  return openInto(kProcedures[std::size_t(id)].prefix, handles_[std::size_t(id)]);
+}
+
+int16_t WorkingContext::closeQuietlyFile(ContextFileId id) { return datafiles::close(handles_[std::size_t(id)]); }
 
 // Opens file `id` into its shared handle without making anything first, reporting a failed open
 // at `position`.
-int16_t openPlainly(ContextFileId id, int16_t position) {
-  return openDataFile(kProcedures[std::size_t(id)].prefix, workingContext().handle(id), position);
+int16_t WorkingContext::openPlainly(ContextFileId id, int16_t position) {
+  return openDataFile(kProcedures[std::size_t(id)].prefix, handles_[std::size_t(id)], position);
 }
-
-} // namespace
 
 int16_t WorkingContext::openFile(ContextFileId id, int16_t position) {
   const FileProcedure& file = kProcedures[std::size_t(id)];
@@ -221,9 +237,11 @@ WorkingContext& workingContext() {
   return context;
 }
 
-QString& contextDataPath() { return workingContext().dataPath(); }
-QString& contextCompanyCode() { return workingContext().companyCode(); }
-QString& contextYear() { return workingContext().year(); }
+const QString& contextDataPath() { return workingContext().dataPath(); }
+const QString& contextCompanyCode() { return workingContext().companyCode(); }
+const QString& contextYear() { return workingContext().year(); }
+const QString& contextYearDateMask() { return workingContext().yearDateMask(); }
+const QString& contextYearStartText() { return workingContext().yearStartText(); }
 
 int16_t openDataFile(std::string_view prefix, int32_t& handle, int16_t position) {
   const int16_t status = openInto(prefix, handle);
@@ -241,7 +259,7 @@ void EnsureBankFiles() { IsamStatus = makeMissingBankFiles(); }
 
 int16_t openWithholdingFileAlone() {
   if (isMissing("ra") && createMissing("ra", 2340)) seedCounterIfAbsent("mra");
-  return openPlainly(ContextFileId::Withholding, 9721);
+  return workingContext().openPlainly(ContextFileId::Withholding, 9721);
 }
 
 void EnsureAssetFiles() { IsamStatus = makeMissingAssetFiles(); }

@@ -1,6 +1,7 @@
 // The company and year in use: their code and record, the data directory, the parameters in
-// force, and the data files of the company-year. There is one, set by setWorkingContext (the
-// company choice) and reached through workingContext().
+// force, and the data files of the company-year. There is one, reached through workingContext();
+// the company-year changes only by switchTo (the company choice), which leaves no file of the
+// old one open.
 //
 // It owns the handle of every data file a window shares and opens and closes it: a file opens on
 // first use (as its open procedure opens it, creating the files of an optional feature the first
@@ -100,12 +101,13 @@ class WorkingContext final : public SeamBase {
 
   // The data directory (ending with the folder separator), and the company and year in use; the
   // program names them DataPath, CompanyCode and WorkYear (globals.h).
-  QString& dataPath() { return dataPath_; }
-  QString& companyCode() { return companyCode_; }
-  QString& year() { return year_; }
   const QString& dataPath() const { return dataPath_; }
   const QString& companyCode() const { return companyCode_; }
   const QString& year() const { return year_; }
+  // "__/__/" + year and "01/01/" + year (YearDateMask, YearStartText): empty while no year is in
+  // use.
+  const QString& yearDateMask() const { return yearDateMask_; }
+  const QString& yearStartText() const { return yearStartText_; }
   // The record of the company in use, as the company choice read it.
   const CompanyRecord& company() const { return company_; }
   // Record "1" of "param" and of "parnot" as last read.
@@ -115,6 +117,16 @@ class WorkingContext final : public SeamBase {
   // else reads them through the views above (CompanyReadRecord, ParamReadRecord and
   // NotesParamReadRecord, data_file_images.h).
   CompanyRecord& editCompany() { return company_; }
+
+  // The data directory, fixed at start-up.
+  void setDataPath(const QString& path) { dataPath_ = path; }
+  // Makes `company` and `year`, whose record of "dataz" is `record`, the company-year in use.
+  // Every file of the company and of the company-year in use that is still open is closed first,
+  // without reports: a window of the old one still open reopens its file, of the new one, on its
+  // next use. The files of every company (companies, VAT codes, parameters, payment terms)
+  // stay open. The only writer of the code, the year, the company record and the values derived
+  // from the year.
+  void switchTo(const QString& company, const QString& year, const CompanyRecord& record);
   ParamRecord& editParameters() { return parameters_; }
   NotesParamRecord& editNotesParameters() { return notesParameters_; }
 
@@ -154,8 +166,32 @@ class WorkingContext final : public SeamBase {
     return handles_[int(ContextFile<F>::id)] != 0;
   }
 
-  // The handle a file is open under (0 when closed), held here while the file is open.
-  int32_t& handle(ContextFileId id) { return handles_[int(id)]; }
+  // Opens F into its handle without making anything first and without a report, and closes it
+  // without a report; each returns the status of its call. For the tools that report in their
+  // own way and for the end of the run. Opening a file that is open already loses its handle:
+  // close it first.
+  template <class F>
+  int16_t openQuietly() {
+    return openQuietlyFile(ContextFile<F>::id);
+  }
+  template <class F>
+  int16_t closeQuietly() {
+    return closeQuietlyFile(ContextFile<F>::id);
+  }
+  // Forgets F's handle without closing the file: in a process forked from the one that opened
+  // it, the file stays the parent's and the child opens its own.
+  template <class F>
+  void forget() {
+    handles_[int(ContextFile<F>::id)] = 0;
+  }
+
+  // The handle F is open under, 0 when it is closed: for the callers that hand the file to the
+  // engine itself (a unit's files, a scan, a descriptor of a book). It changes only by the
+  // opens and closes above.
+  template <class F>
+  const int32_t& handleOf() const {
+    return handles_[int(ContextFile<F>::id)];
+  }
   // The file's description (file_table.h).
   const DataFileInfo& file(ContextFileId id) const { return *files_[int(id)]; }
 
@@ -168,10 +204,17 @@ class WorkingContext final : public SeamBase {
   int16_t openFile(ContextFileId id, int16_t position);
   void openOnFirstUse(ContextFileId id);
   int16_t closeFile(ContextFileId id, int16_t position);
+  int16_t openQuietlyFile(ContextFileId id);
+  int16_t closeQuietlyFile(ContextFileId id);
+  int16_t openPlainly(ContextFileId id, int16_t position);
+  // Opens "ra" on its own (data_file_access.h).
+  friend int16_t openWithholdingFileAlone();
 
   QString dataPath_;
   QString companyCode_;
   QString year_;
+  QString yearDateMask_;
+  QString yearStartText_;
   CompanyRecord company_;
   ParamRecord parameters_;
   NotesParamRecord notesParameters_;
@@ -184,5 +227,5 @@ WorkingContext& workingContext();
 
 } // namespace zenfo
 
-// The names the program reaches the context's handles and records by, for every includer.
+// The names the program reads the context's records by, for every includer.
 #include "common/data_file_images.h"

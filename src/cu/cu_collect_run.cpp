@@ -3,6 +3,7 @@
 #include "common/archive_errors.h"
 #include "common/data_file_access.h"
 #include "common/globals.h"
+#include "common/work_session.h"
 #include "withholding/withholding_files.h"
 #include "withholding/withholding_summary.h"
 
@@ -56,15 +57,16 @@ std::optional<CuCollection> collectYearPayees(const CuEdition& edition, const QS
       collector.appendRows(key, account, causaleText, rows);
     });
   }
-  OpenWithholdingCuFile();
-  if (IsamStatus != 0) return std::nullopt;
   CuKraCollector collector;
-  using R = WithholdingCuRecord;
-  const int16_t status =
-      collectWhole<&R::SupplierKey, &R::CausaleCode, &R::OtherNotSubjectCode, &R::GrossPaid,
-                   &R::NotSubjectConventional, &R::OtherNotSubject, &R::Taxable, &R::Withholding>(withholdingCuTable(),
-                                                                                                  collector);
-  CloseWithholdingCuFile();
+  int16_t status = 0;
+  {
+    WorkSession session;
+    if (!session.useShared<WithholdingCuRecord>()) return std::nullopt;
+    using R = WithholdingCuRecord;
+    status = collectWhole<&R::SupplierKey, &R::CausaleCode, &R::OtherNotSubjectCode, &R::GrossPaid,
+                          &R::NotSubjectConventional, &R::OtherNotSubject, &R::Taxable, &R::Withholding>(
+        withholdingCuTable(), collector);
+  }
   if (status != 0) {
     ReportArchiveError(status, kReadOperation, WithholdingArchive, 2);
     return std::nullopt;

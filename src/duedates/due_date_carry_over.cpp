@@ -82,8 +82,8 @@ Outcome copyOpenDueDatesForward() {
 
   for (const CarriedBook& carried : CarriedBooks)
     if (!session.lockCounter(carried.counter)) return Outcome::failure().closing();
-  session.open(OpenCustomerDueFile, CloseCustomerDueFile, CustomerDueFile);
-  session.open(OpenSupplierDueFile, CloseSupplierDueFile, SupplierDueFile);
+  session.useShared<CustomerDues>();
+  session.useShared<SupplierDues>();
   if (!session.opened()) return Outcome::failure().closing();
   const Table<DueDateRecord> sd = workingContext().table<CustomerDues>(), sf = workingContext().table<SupplierDues>();
   const Table<CounterRecord> counters = workingContext().table<CounterRecord>();

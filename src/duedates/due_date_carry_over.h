@@ -20,7 +20,7 @@ QString previousWorkYear();
 
 // "Archivi anno precedente non presenti" when the previous year's files are not there,
 // "Operazione già effettuata" when the year is marked already; otherwise the copy. Needs "pr"
-// and "ct" open in CounterFile and YearStatusFile.
+// and "ct" open in the working context.
 Outcome copyOpenDueDatesForward();
 
 } // namespace zenfo

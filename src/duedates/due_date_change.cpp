@@ -7,6 +7,7 @@
 #include "common/due_date_lock.h"
 #include "common/globals.h"
 #include "common/records/table.h"
+#include "common/work_session.h"
 
 namespace zenfo {
 
@@ -16,18 +17,15 @@ const QString ErrorTitle = QStringLiteral("Errore");
 
 Outcome notDone() { return Outcome::refusal(QStringLiteral("L'operazione non è stata effettuata"), ErrorTitle); }
 
+// Where the two books differ in their report positions.
 struct Book {
-  const char* prefix;
-  int32_t* handle;
-  void (*open)();
-  void (*close)();
   int16_t readPosition;
   int16_t rewritePosition;
 };
 
 const Book& bookOf(DueBook book) {
-  static const Book customers{"sd", &CustomerDueFile, OpenCustomerDueFile, CloseCustomerDueFile, 1801, 1802};
-  static const Book suppliers{"sf", &SupplierDueFile, OpenSupplierDueFile, CloseSupplierDueFile, 1805, 1806};
+  static const Book customers{1801, 1802};
+  static const Book suppliers{1805, 1806};
   return book == DueBook::Customers ? customers : suppliers;
 }
 
@@ -35,16 +33,14 @@ const Book& bookOf(DueBook book) {
 // before the book closes, which would drop it anyway.
 template <typename Work>
 Outcome underLock(DueBook book, const QString& key, Work work) {
-  const Book& files = bookOf(book);
-  files.open();
-  if (*files.handle == 0) return Outcome::failure(); // the open was reported
-  const Table<DueDateRecord> dues(files.prefix, *files.handle);
+  WorkSession session;
+  if (!session.useDueBook(book)) return Outcome::failure(); // the open was reported
+  const Table<DueDateRecord> dues = dueBookTable(book);
   Outcome outcome = Outcome::failure();
   if (lockDueDate(dues, key)) {
-    outcome = work(dues, files);
+    outcome = work(dues, bookOf(book));
     unlockDueDate(dues, key);
   }
-  files.close();
   return outcome;
 }
 

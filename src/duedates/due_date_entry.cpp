@@ -6,6 +6,7 @@
 #include "common/due_date_generation.h"
 #include "common/globals.h"
 #include "common/records/table.h"
+#include "common/work_session.h"
 #include "common/working_context.h"
 
 namespace zenfo {
@@ -61,14 +62,9 @@ Outcome registerDueDate(const DueDateEntry& entry) {
   const DueBook book = entry.customers ? DueBook::Customers : DueBook::Suppliers;
   const DueInsertPositions at = entry.customers ? DueInsertPositions{1137, 1138, 1139} : DueInsertPositions{1143, 1144, 1145};
   std::optional<QString> key;
-  if (entry.customers) {
-    OpenCustomerDueFile();
-    if (CustomerDueFile != 0) key = insertDueDate(book, due, at);
-    CloseCustomerDueFile();
-  } else {
-    OpenSupplierDueFile();
-    if (SupplierDueFile != 0) key = insertDueDate(book, due, at);
-    CloseSupplierDueFile();
+  {
+    WorkSession session;
+    if (session.useDueBook(book)) key = insertDueDate(book, due, at);
   }
   if (!key) return Outcome::failure();
   return Outcome::success(*key);

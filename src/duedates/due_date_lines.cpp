@@ -7,6 +7,7 @@
 #include "common/globals.h"
 #include "common/numbers.h"
 #include "common/records/table.h"
+#include "common/work_session.h"
 #include "common/working_context.h"
 
 #include <map>
@@ -63,12 +64,11 @@ int16_t walkDueDates(DueBook book, const QString& fromKey, const std::optional<Q
     OpenCustomerDueFile();
   else
     OpenSupplierDueFile();
-  const int32_t handle = customers ? CustomerDueFile : SupplierDueFile;
   int16_t status = IsamStatus;
-  if (handle != 0) {
+  const Table<DueDateRecord> dues = dueBookTable(book);
+  if (dues.handle() != 0) {
     const Table<AccountRecord> accounts = workingContext().table<AccountRecord>();
     std::map<QString, QString> names; // a party's name read once per list
-    const Table<DueDateRecord> dues(customers ? "sd" : "sf", handle);
     const auto index = order == DueWalkOrder::ByPartyDue ? Table<DueDateRecord>::on<&DueDateRecord::PartyDueKey>
                                                          : Table<DueDateRecord>::on<&DueDateRecord::DueDate>;
     status = dues.scan(index, KeyText(fromKey),

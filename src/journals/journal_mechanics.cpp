@@ -62,7 +62,7 @@ LineVat lineVatFor(const QString& code, const std::optional<VatCodeRecord>& foun
 }
 
 std::optional<VatCodeRecord> findVatCode(const QString& code) {
-  if (code.trimmed().isEmpty() || VatCodeFile == 0) return std::nullopt;
+  if (code.trimmed().isEmpty() || !workingContext().isOpen<VatCodeRecord>()) return std::nullopt;
   return findVatCodeRecord(code);
 }
 

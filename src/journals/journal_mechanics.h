@@ -50,7 +50,7 @@ QString unknownVatCodeMessage(const QString& code);
 // The line's VAT from its code as the table holds it (nothing: not there).
 LineVat lineVatFor(const QString& code, const std::optional<VatCodeRecord>& found, Currency taxable,
                    JournalSide side);
-// The same with the code read from "civa" (VatCodeFile).
+// The same with the code read from "civa".
 LineVat ComputeLineVat(const QString& code, Currency taxable, JournalSide side);
 
 // The receipts windows' rule for leaving codiva(i): with `grossAmounts` (the box "Scorporo Iva "

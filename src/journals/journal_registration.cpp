@@ -212,11 +212,9 @@ const JournalProfile& salesWithoutAccountsProfile() {
 }
 
 bool documentNumberRegistered(const QString& key, const QString& ownRegistration) {
-  OpenSalesJournalFile();
-  if (SalesJournalFile == 0) return false;
-  const bool found = journalHasOtherLine(workingContext().table<SalesJournalRecord>(), key, ownRegistration);
-  CloseSalesJournalFile();
-  return found;
+  WorkSession session;
+  if (!session.useShared<SalesJournalRecord>()) return false;
+  return journalHasOtherLine(workingContext().tableAsOpen<SalesJournalRecord>(), key, ownRegistration);
 }
 
 std::optional<Outcome> registrationRefusal(const JournalProfile& profile, const JournalEntry& entry,
@@ -373,16 +371,18 @@ Outcome registerInBook(const JournalProfile& profile, JournalEntry entry, Journa
   if (!dueDates.empty() && !session.lockCounter(dueDates.counter())) return Outcome::failure();
   if (!session.lockCounter("dati")) return Outcome::failure();
 
-  session.open(Book::openJournal, Book::closeJournal, Book::journalHandle());
-  session.open(OpenEntryLineFile, CloseEntryLineFile, EntryLineFile);
-  session.open(Book::openDues, Book::closeDues, Book::duesHandle());
-  session.open(OpenPartyDefaultFile, ClosePartyDefaultFile, PartyDefaultFile);
-  if (!session.opened() || CounterFile == 0) return Outcome::failure();
-  const Table<CounterRecord> counters = workingContext().table<CounterRecord>();
-  const Table<Record> journal(Book::prefix, Book::journalHandle());
-  const Table<EntryLineRecord> typedLines = workingContext().table<EntryLineRecord>();
-  const Table<DueDateRecord> dues(Book::duesPrefix, Book::duesHandle());
-  const Table<PartyDefaultRecord> defaults = workingContext().table<PartyDefaultRecord>();
+  using Dues = typename Book::Dues;
+  session.useShared<Record>();
+  session.useShared<EntryLineRecord>();
+  session.useShared<Dues>();
+  session.useShared<PartyDefaultRecord>();
+  if (!session.opened() || !workingContext().isOpen<CounterRecord>()) return Outcome::failure();
+  const WorkingContext& context = workingContext();
+  const Table<CounterRecord> counters = context.tableAsOpen<CounterRecord>();
+  const Table<Record> journal = context.tableAsOpen<Record>();
+  const Table<EntryLineRecord> typedLines = context.tableAsOpen<EntryLineRecord>();
+  const Table<DueDateRecord> dues = context.tableAsOpen<Dues>();
+  const Table<PartyDefaultRecord> defaults = context.tableAsOpen<PartyDefaultRecord>();
 
   // Another workstation may have registered the number since the first look.
   if (replaced) {

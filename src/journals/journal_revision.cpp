@@ -63,9 +63,10 @@ void loadFromBook(const JournalProfile& profile, LoadedRegistration& loaded) {
   using R = typename Book::Record;
   const QString& registrationNumber = loaded.registrationNumber;
   KeyedRecords<R>& lines = loaded.template lines<R>();
-  Book::openJournal();
-  if (Book::journalHandle() != 0) lines = linesOf(Table<R>(Book::prefix, Book::journalHandle()), registrationNumber);
-  Book::closeJournal();
+  {
+    WorkSession session;
+    if (session.useShared<R>()) lines = linesOf(workingContext().tableAsOpen<R>(), registrationNumber);
+  }
   if (lines.empty()) return;
 
   const R& header = lines.front().second;
@@ -79,11 +80,10 @@ void loadFromBook(const JournalProfile& profile, LoadedRegistration& loaded) {
   loadTypedLines(registrationNumber, profile.lineCount, entry, profile.accounts);
   entry.totalText = formatAmount(RecalcTotals(entry, profile.lineCount).document);
 
-  Book::openDues();
-  if (Book::duesHandle() != 0)
-    loaded.dueDates = documentDueDatesIn(Table<DueDateRecord>(Book::duesPrefix, Book::duesHandle()), header,
+  WorkSession session;
+  if (session.useShared<typename Book::Dues>())
+    loaded.dueDates = documentDueDatesIn(workingContext().tableAsOpen<typename Book::Dues>(), header,
                                          loaded.dueSelection);
-  Book::closeDues();
 }
 
 template <typename Book>
@@ -120,22 +120,22 @@ bool removeFromBook(const LoadedRegistration& loaded, const Table<typename Book:
 template <typename Book>
 std::optional<Outcome> changedBeforeLock(const LoadedRegistration& loaded) {
   WorkSession session;
-  session.open(Book::openJournal, Book::closeJournal, Book::journalHandle());
-  session.open(Book::openDues, Book::closeDues, Book::duesHandle());
+  session.useShared<typename Book::Record>();
+  session.useShared<typename Book::Dues>();
   if (!session.opened()) return Outcome::failure();
-  return changedInBook<Book>(loaded, Table<typename Book::Record>(Book::prefix, Book::journalHandle()),
-                             Table<DueDateRecord>(Book::duesPrefix, Book::duesHandle()));
+  return changedInBook<Book>(loaded, workingContext().tableAsOpen<typename Book::Record>(),
+                             workingContext().tableAsOpen<typename Book::Dues>());
 }
 
 template <typename Book>
 Outcome deleteFromBook(const LoadedRegistration& loaded) {
   WorkSession session;
   if (!session.lockCounter("iv")) return Outcome::failure();
-  session.open(Book::openJournal, Book::closeJournal, Book::journalHandle());
-  session.open(Book::openDues, Book::closeDues, Book::duesHandle());
+  session.useShared<typename Book::Record>();
+  session.useShared<typename Book::Dues>();
   if (!session.opened()) return Outcome::failure();
-  const Table<typename Book::Record> journal(Book::prefix, Book::journalHandle());
-  const Table<DueDateRecord> dues(Book::duesPrefix, Book::duesHandle());
+  const Table<typename Book::Record> journal = workingContext().tableAsOpen<typename Book::Record>();
+  const Table<DueDateRecord> dues = workingContext().tableAsOpen<typename Book::Dues>();
   if (!lockLoadedDueDates(session, dues, loaded)) return Outcome::failure();
   if (std::optional<Outcome> changed = changedInBook<Book>(loaded, journal, dues)) return *changed;
   if (!session.begin(journal, dues)) {
@@ -163,10 +163,10 @@ bool LoadedRegistration::anyDuePaid() const {
 }
 
 void loadTypedLines(const QString& registrationNumber, int lineCount, JournalEntry& entry, bool accounts) {
-  OpenEntryLineFile();
-  if (EntryLineFile != 0) {
+  WorkSession session;
+  if (session.useShared<EntryLineRecord>()) {
     int next = 0;
-    workingContext().table<EntryLineRecord>()
+    workingContext().tableAsOpen<EntryLineRecord>()
         .scan(Table<EntryLineRecord>::on<&EntryLineRecord::RegistrationNumber>, KeyText(registrationNumber),
               KeyText(registrationNumber), Direction::Forward, [&](const Read<EntryLineRecord>& typed) {
                 if (typed.record.RegistrationNumber != registrationNumber) return true;
@@ -175,7 +175,6 @@ void loadTypedLines(const QString& registrationNumber, int lineCount, JournalEnt
                 return next < lineCount;
               });
   }
-  CloseEntryLineFile();
 }
 
 LoadedRegistration LoadRegistrationForRevision(const JournalProfile& profile, const QString& registrationNumber) {

@@ -56,10 +56,9 @@ Outcome postNonDeductibleCost(const CostPosting& posting) {
 
   WorkSession session;
   if (!session.lockCounter("iv")) return Outcome::failure();
-  session.open(PurchaseBook::openJournal, PurchaseBook::closeJournal, PurchaseBook::journalHandle());
-  if (!session.opened() || CounterFile == 0) return Outcome::failure();
+  if (!session.useShared<PurchaseJournalRecord>() || !workingContext().isOpen<CounterRecord>()) return Outcome::failure();
   const Table<CounterRecord> counters = workingContext().table<CounterRecord>();
-  const Table<PurchaseJournalRecord> journal(PurchaseBook::prefix, PurchaseBook::journalHandle());
+  const Table<PurchaseJournalRecord> journal = workingContext().tableAsOpen<PurchaseJournalRecord>();
   if (!session.begin(counters, journal)) {
     ReportArchiveError(session.status(), OpWrite, PurchaseBook::archive, 268);
     return Outcome::failure();

@@ -29,20 +29,15 @@ struct RecordOfTable<Table<R>> {
 template <typename T>
 using RecordOf = typename RecordOfTable<std::decay_t<T>>::type;
 
-// Where the three journals differ: the file, its procedures and the report positions.
+// Where the three journals differ in their report positions.
 struct JournalBook {
-  void (*open)();
-  void (*close)();
-  const int32_t* handle;
   int16_t counterRead, counterWrite, insert;
 };
 
 const JournalBook& bookOf(OutOfVatJournal journal) {
-  static const JournalBook purchases{OpenPurchaseJournalFile, ClosePurchaseJournalFile, &PurchaseJournalFile,
-                                     244, 245, 268};
-  static const JournalBook sales{OpenSalesJournalFile, CloseSalesJournalFile, &SalesJournalFile, 244, 245, 246};
-  static const JournalBook receipts{OpenReceiptsJournalFile, CloseReceiptsJournalFile, &ReceiptsJournalFile,
-                                    295, 296, 297};
+  static const JournalBook purchases{244, 245, 268};
+  static const JournalBook sales{244, 245, 246};
+  static const JournalBook receipts{295, 296, 297};
   switch (journal) {
     case OutOfVatJournal::Sales: return sales;
     case OutOfVatJournal::Receipts: return receipts;
@@ -51,15 +46,31 @@ const JournalBook& bookOf(OutOfVatJournal journal) {
   return purchases;
 }
 
-// Calls `use` with the typed table of `journal` over `handle`.
+// Calls `use` with a value of the record type of `journal`, which names its file in the working
+// context.
 template <typename Use>
-auto withTable(OutOfVatJournal journal, int32_t handle, Use&& use) {
+auto withRecordType(OutOfVatJournal journal, Use&& use) {
   switch (journal) {
-    case OutOfVatJournal::Sales: return use(Table<SalesJournalRecord>("iv", handle));
-    case OutOfVatJournal::Receipts: return use(Table<ReceiptsJournalRecord>("ic", handle));
+    case OutOfVatJournal::Sales: return use(SalesJournalRecord{});
+    case OutOfVatJournal::Receipts: return use(ReceiptsJournalRecord{});
     case OutOfVatJournal::Purchases: break;
   }
-  return use(Table<PurchaseJournalRecord>("ia", handle));
+  return use(PurchaseJournalRecord{});
+}
+
+// Calls `use` with the typed table of `journal`'s file in the working context, as it stands.
+template <typename Use>
+auto withTable(OutOfVatJournal journal, Use&& use) {
+  return withRecordType(journal, [&](const auto& record) {
+    return use(workingContext().tableAsOpen<std::decay_t<decltype(record)>>());
+  });
+}
+
+// `journal`'s file, opened for the session unless open; false when it did not open.
+bool useJournal(WorkSession& session, OutOfVatJournal journal) {
+  return withRecordType(journal, [&](const auto& record) {
+    return session.useShared<std::decay_t<decltype(record)>>();
+  });
 }
 
 OutOfVatEntry entryOf(OutOfVatJournal journal, const OutOfVatRecord& record) {
@@ -122,12 +133,12 @@ std::optional<Outcome> changedSinceLoaded(const LoadedOutOfVatAmount& loaded, co
   return Outcome::refusal(ChangedElsewhereMessage, ErrorTitle).closing();
 }
 
-std::optional<Outcome> changedSinceLoaded(const LoadedOutOfVatAmount& loaded, int32_t handle) {
-  return withTable(loaded.journal, handle, [&](const auto& table) { return changedSinceLoaded(loaded, table); });
+std::optional<Outcome> changedSinceLoaded(const LoadedOutOfVatAmount& loaded) {
+  return withTable(loaded.journal, [&](const auto& table) { return changedSinceLoaded(loaded, table); });
 }
 
-bool removeLoaded(const LoadedOutOfVatAmount& loaded, int32_t handle) {
-  return withTable(loaded.journal, handle, [&](const auto& table) {
+bool removeLoaded(const LoadedOutOfVatAmount& loaded) {
+  return withTable(loaded.journal, [&](const auto& table) {
     const int16_t status = table.remove(loaded.key);
     ReportArchiveError(status, OpDelete, table.archive(), bookOf(loaded.journal).insert);
     return status == isam::Ok;
@@ -188,17 +199,15 @@ LoadedOutOfVatAmount loadOutOfVatAmount(OutOfVatJournal journal, const QString& 
   loaded.registrationNumber = registrationNumber;
   loaded.journal = journal;
   loaded.entry.journal = journal;
-  const JournalBook& book = bookOf(journal);
-  book.open();
-  if (*book.handle != 0 && !registrationNumber.isEmpty())
-    withTable(journal, *book.handle, [&](const auto& table) {
+  WorkSession session;
+  if (useJournal(session, journal) && !registrationNumber.isEmpty())
+    withTable(journal, [&](const auto& table) {
       using R = RecordOf<decltype(table)>;
       const Read<R> first = table.template findBy<&R::RegistrationNumber>(registrationNumber);
       if (!first || first.record.RegistrationNumber != registrationNumber) return;
       loaded.key = first.key;
       loaded.record = first.record;
     });
-  book.close();
   if (loaded.found()) loaded.entry = entryOf(journal, loaded.record);
   return loaded;
 }
@@ -216,17 +225,15 @@ Outcome RegisterOutOfVatAmount(const OutOfVatEntry& entry, const LoadedOutOfVatA
   WorkSession session;
   if (!session.lockCounter("iv")) return Outcome::failure();
   const JournalBook& book = bookOf(entry.journal);
-  session.open(book.open, book.close, *book.handle);
+  useJournal(session, entry.journal);
   // The replaced record's journal, when it is another one.
-  const JournalBook* old = replaced ? &bookOf(replaced->journal) : nullptr;
-  if (old == &book) old = nullptr;
-  if (old) session.open(old->open, old->close, *old->handle);
-  if (!session.opened() || CounterFile == 0) return Outcome::failure();
-  const int32_t oldHandle = replaced ? *bookOf(replaced->journal).handle : 0;
+  const bool old = replaced && replaced->journal != entry.journal;
+  if (old) useJournal(session, replaced->journal);
+  if (!session.opened() || !workingContext().isOpen<CounterRecord>()) return Outcome::failure();
   if (replaced)
-    if (std::optional<Outcome> changed = changedSinceLoaded(*replaced, oldHandle)) return *changed;
+    if (std::optional<Outcome> changed = changedSinceLoaded(*replaced)) return *changed;
 
-  return withTable(entry.journal, *book.handle, [&](const auto& journal) -> Outcome {
+  return withTable(entry.journal, [&](const auto& journal) -> Outcome {
     using R = RecordOf<decltype(journal)>;
     // The number is taken for good before the unit: one whose insert then fails stays used. A
     // key already in the journal moves on to the next number.
@@ -243,11 +250,11 @@ Outcome RegisterOutOfVatAmount(const OutOfVatEntry& entry, const LoadedOutOfVatA
     }
     std::optional<TableUnit> unit;
     if (old)
-      withTable(replaced->journal, oldHandle, [&](const auto& oldJournal) { unit.emplace(journal, oldJournal); });
+      withTable(replaced->journal, [&](const auto& oldJournal) { unit.emplace(journal, oldJournal); });
     else
       unit.emplace(journal);
     if (!unit->ok()) return reportedFailure(unit->status(), OpWrite, journal.archive(), book.insert);
-    if (replaced && !removeLoaded(*replaced, oldHandle)) return Outcome::failure();
+    if (replaced && !removeLoaded(*replaced)) return Outcome::failure();
     const int16_t status = journal.put(counterKey("iv", number), std::get<R>(outOfVatRecord(entry, accountKey, number)),
                                        isam::InsertOnly);
     if (status != isam::Ok) return reportedFailure(status, OpWrite, journal.archive(), book.insert);
@@ -261,11 +268,9 @@ Outcome deleteOutOfVatAmount(const LoadedOutOfVatAmount& loaded) {
   if (!loaded.found()) return Outcome::success();
   WorkSession session;
   if (!session.lockCounter("iv")) return Outcome::failure();
-  const JournalBook& book = bookOf(loaded.journal);
-  session.open(book.open, book.close, *book.handle);
-  if (!session.opened()) return Outcome::failure();
-  if (std::optional<Outcome> changed = changedSinceLoaded(loaded, *book.handle)) return *changed;
-  if (!removeLoaded(loaded, *book.handle)) return Outcome::failure();
+  if (!useJournal(session, loaded.journal)) return Outcome::failure();
+  if (std::optional<Outcome> changed = changedSinceLoaded(loaded)) return *changed;
+  if (!removeLoaded(loaded)) return Outcome::failure();
   return Outcome::success(loaded.registrationNumber);
 }
 

@@ -2,16 +2,19 @@
 
 #include "common/data_file_access.h"
 #include "common/data_file_images.h"
+#include "common/work_session.h"
 #include "common/working_context.h"
 #include "masterdata/accounts_file.h"
 
 namespace zenfo {
 
 std::optional<ProposedLine> loadPartyDefault(const QString& prefix, const QString& partyKey) {
-  OpenPartyDefaultFile();
-  if (PartyDefaultFile == 0) return std::nullopt;
-  const Read<PartyDefaultRecord> stored = workingContext().table<PartyDefaultRecord>().find(prefix + partyKey);
-  ClosePartyDefaultFile();
+  Read<PartyDefaultRecord> stored;
+  {
+    WorkSession session;
+    if (!session.useShared<PartyDefaultRecord>()) return std::nullopt;
+    stored = workingContext().tableAsOpen<PartyDefaultRecord>().find(prefix + partyKey);
+  }
   if (!stored || stored.record.DefaultAccountKey.isEmpty()) return std::nullopt;
   const Read<AccountRecord> account = readAccount(stored.record.DefaultAccountKey);
   if (!account) return std::nullopt;

@@ -7,6 +7,7 @@
 #include "common/dates.h"
 #include "common/globals.h"
 #include "common/printed_period_guards.h"
+#include "common/work_session.h"
 #include "common/working_context.h"
 
 namespace zenfo {
@@ -44,11 +45,9 @@ bool protocolRegistered(const Table<PurchaseJournalRecord>& journal, const QStri
 }
 
 bool protocolRegistered(const QString& typed, const QString& ownRegistration) {
-  OpenPurchaseJournalFile();
-  if (PurchaseJournalFile == 0) return false;
-  const bool found = protocolRegistered(workingContext().table<PurchaseJournalRecord>(), typed, ownRegistration);
-  ClosePurchaseJournalFile();
-  return found;
+  WorkSession session;
+  if (!session.useShared<PurchaseJournalRecord>()) return false;
+  return protocolRegistered(workingContext().tableAsOpen<PurchaseJournalRecord>(), typed, ownRegistration);
 }
 
 std::optional<Outcome> CheckProtocolNumber(const QString& typed, const QString& registrationDate,

@@ -86,10 +86,11 @@ std::optional<Outcome> receiptsRefusal(const JournalEntry& entry) {
 LoadedReceipts loadReceiptsForRevision(const QString& registrationNumber) {
   LoadedReceipts loaded;
   loaded.registrationNumber = registrationNumber;
-  OpenReceiptsJournalFile();
-  if (ReceiptsJournalFile != 0)
-    loaded.journalLines = registrationLines(workingContext().table<ReceiptsJournalRecord>(), registrationNumber);
-  CloseReceiptsJournalFile();
+  {
+    WorkSession session;
+    if (session.useShared<ReceiptsJournalRecord>())
+      loaded.journalLines = registrationLines(workingContext().tableAsOpen<ReceiptsJournalRecord>(), registrationNumber);
+  }
   if (!loaded.found()) return loaded;
   const ReceiptsJournalRecord& first = loaded.journalLines.front().second;
   loaded.entry.registrationDate = DigitsToDate(KeyToDigits(first.RegistrationDateKey));
@@ -107,9 +108,9 @@ Outcome registerReceipts(const JournalEntry& entry, JournalRegistration& done, c
   WorkSession session;
   if (!session.lockCounter("iv")) return Outcome::failure();
   if (!session.lockCounter("dati")) return Outcome::failure();
-  session.open(OpenReceiptsJournalFile, CloseReceiptsJournalFile, ReceiptsJournalFile);
-  session.open(OpenEntryLineFile, CloseEntryLineFile, EntryLineFile);
-  if (!session.opened() || CounterFile == 0) return Outcome::failure();
+  session.useShared<ReceiptsJournalRecord>();
+  session.useShared<EntryLineRecord>();
+  if (!session.opened() || !workingContext().isOpen<CounterRecord>()) return Outcome::failure();
   const Table<CounterRecord> counters = workingContext().table<CounterRecord>();
   const Table<ReceiptsJournalRecord> journal = workingContext().table<ReceiptsJournalRecord>();
   const Table<EntryLineRecord> typedLines = workingContext().table<EntryLineRecord>();
@@ -144,7 +145,7 @@ Outcome registerReceipts(const JournalEntry& entry, JournalRegistration& done, c
 Outcome deleteReceipts(const LoadedReceipts& loaded) {
   WorkSession session;
   if (!session.lockCounter("iv")) return Outcome::failure();
-  session.open(OpenReceiptsJournalFile, CloseReceiptsJournalFile, ReceiptsJournalFile);
+  session.useShared<ReceiptsJournalRecord>();
   if (!session.opened()) return Outcome::failure();
   const Table<ReceiptsJournalRecord> journal = workingContext().table<ReceiptsJournalRecord>();
   if (std::optional<Outcome> changed = changedSinceLoaded(loaded, journal)) return *changed;

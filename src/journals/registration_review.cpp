@@ -8,6 +8,7 @@
 #include "common/records/account_record.h"
 #include "common/records/journal_records.h"
 #include "common/records/table.h"
+#include "common/work_session.h"
 #include "common/working_context.h"
 #include "vat/register_columns.h"
 
@@ -21,50 +22,31 @@ namespace {
 
 struct PurchaseJournal {
   using Record = PurchaseJournalRecord;
-  static constexpr const char* prefix = "ia";
   static constexpr auto walkIndex = &Record::DateProtocolKey;
-  static void open() { OpenPurchaseJournalFile(); }
-  static void close() { ClosePurchaseJournalFile(); }
-  static const int32_t& handle() { return PurchaseJournalFile; }
 };
 
 struct SalesJournal {
   using Record = SalesJournalRecord;
-  static constexpr const char* prefix = "iv";
   static constexpr auto walkIndex = &Record::DateNumberKey;
-  static void open() { OpenSalesJournalFile(); }
-  static void close() { CloseSalesJournalFile(); }
-  static const int32_t& handle() { return SalesJournalFile; }
 };
 
 struct ReceiptsJournal {
   using Record = ReceiptsJournalRecord;
-  static constexpr const char* prefix = "ic";
   static constexpr auto walkIndex = &Record::RegistrationDateKey;
-  static void open() { OpenReceiptsJournalFile(); }
-  static void close() { CloseReceiptsJournalFile(); }
-  static const int32_t& handle() { return ReceiptsJournalFile; }
 };
 
-// The journal open for one listing or one read, closed on every way out. An open that failed
-// has been reported by its procedure; the caller then reads nothing.
+// The journal open for one listing or one read, closed on every way out unless it was open. An
+// open that failed has been reported by its procedure; the caller then reads nothing.
 template <class J>
 class OpenJournal {
  public:
-  OpenJournal() {
-    J::open();
-    opened_ = J::handle() != 0;
-  }
-  ~OpenJournal() {
-    if (opened_) J::close();
-  }
-  OpenJournal(const OpenJournal&) = delete;
-  OpenJournal& operator=(const OpenJournal&) = delete;
+  OpenJournal() : opened_(session_.useShared<typename J::Record>()) {}
   bool opened() const { return opened_; }
-  Table<typename J::Record> table() const { return Table<typename J::Record>(J::prefix, J::handle()); }
+  Table<typename J::Record> table() const { return workingContext().tableAsOpen<typename J::Record>(); }
 
  private:
-  bool opened_ = false;
+  WorkSession session_;
+  bool opened_;
 };
 
 // Account names read once per party in a listing; a party whose account cannot be read has no

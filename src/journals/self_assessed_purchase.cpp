@@ -155,11 +155,11 @@ Outcome RegisterSelfAssessedPurchase(const SelfAssessedEntry& typed, SelfAssesse
     return *stale;
   ResolvedLines resolved;
   if (std::optional<Outcome> stale = resolveLines(profile, purchase, resolved)) return *stale;
-  session.open(OpenPurchaseJournalFile, ClosePurchaseJournalFile, PurchaseJournalFile);
-  session.open(OpenSalesJournalFile, CloseSalesJournalFile, SalesJournalFile);
-  session.open(OpenEntryLineFile, CloseEntryLineFile, EntryLineFile);
-  session.open(OpenSupplierDueFile, CloseSupplierDueFile, SupplierDueFile);
-  if (!session.opened() || CounterFile == 0) return Outcome::failure();
+  session.useShared<PurchaseJournalRecord>();
+  session.useShared<SalesJournalRecord>();
+  session.useShared<EntryLineRecord>();
+  session.useShared<SupplierDues>();
+  if (!session.opened() || !workingContext().isOpen<CounterRecord>()) return Outcome::failure();
   const Table<CounterRecord> counters = workingContext().table<CounterRecord>();
   const Table<PurchaseJournalRecord> purchases = workingContext().table<PurchaseJournalRecord>();
   const Table<SalesJournalRecord> salesJournal = workingContext().table<SalesJournalRecord>();

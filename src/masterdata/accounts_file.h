@@ -1,6 +1,6 @@
 // The chart of accounts "pc" of the company and year in use, as the chart windows read it: the
 // kinds and sides of its records, its indexes, and finds and walks through the shared handle
-// AccountFile (open since the company choice). Every call returns its status; none reports a
+// "pc" (open since the company choice). Every call returns its status; none reports a
 // failure, which is the caller's to report or to pass over.
 #pragma once
 
@@ -35,7 +35,7 @@ inline constexpr Accounts::Index FullAccountCodeIndex = Accounts::on<&AccountRec
 // The archive code "pc" is reported under ("piano conti").
 inline constexpr int16_t AccountsArchive = 1;
 
-// "pc" on the shared handle AccountFile.
+// "pc" of the working context.
 Accounts accountsTable();
 
 // A mastro or a conto, the two kinds the chart windows register; customers and suppliers

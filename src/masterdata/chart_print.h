@@ -45,7 +45,7 @@ QString alphabeticalContoLine(const QString& name, Currency total);
 QString byMastroMastroLine(const QString& name);
 QString byMastroContoLine(const QString& name, Currency total);
 
-// The printed chart of AccountFile. ExchangeCode is left holding the last conto's key.
+// The printed chart of "pc". ExchangeCode is left holding the last conto's key.
 ReportLines composeChartOfAccounts(ChartPrintOrder order);
 
 } // namespace zenfo

@@ -15,7 +15,7 @@ struct ChartTreeNode {
   std::vector<ChartTreeNode> children;
 };
 
-// Built from AccountFile in two walks of the kind index, the mastri and the conti. Below the
+// Built from "pc" in two walks of the kind index, the mastri and the conti. Below the
 // root the children of every node are in alphabetical order of their text.
 ChartTreeNode buildChartTree();
 

@@ -46,7 +46,7 @@ PartyDueDates partyDueDates(const QString& partyKey, PartyKind kind, DueFilter f
     OpenCustomerDueFile();
   else
     OpenSupplierDueFile();
-  const int32_t file = customer ? CustomerDueFile : SupplierDueFile;
+  const int32_t file = customer ? workingContext().handleOf<CustomerDues>() : workingContext().handleOf<SupplierDues>();
   const Table<DueDateRecord> dues(customer ? "sd" : "sf", file);
   constexpr auto partyDueIndex = Table<DueDateRecord>::on<&DueDateRecord::PartyDueKey>;
 

@@ -5,6 +5,7 @@
 #include "common/data_file_images.h"
 #include "common/records/table.h"
 #include "common/globals.h"
+#include "common/work_session.h"
 #include "common/working_context.h"
 
 namespace zenfo {
@@ -89,42 +90,37 @@ Outcome registerPaymentTerms(const PaymentTermsEntry& entry) {
   if (const QString invalid = invalidValues(entry); !invalid.isEmpty())
     return Outcome::refusal(invalid, ErrorTitle, DescriptionField);
 
-  OpenPaymentTermsFile();
-  if (PaymentTermsFile == 0) return Outcome::failure();
-  if (findByDescription(entry.description)) {
-    ClosePaymentTermsFile();
+  WorkSession session;
+  if (!session.useShared<PaymentTermsRecord>()) return Outcome::failure();
+  if (findByDescription(entry.description))
     return Outcome::refusal("Descrizione già registrata", ErrorTitle, DescriptionField);
-  }
   const std::string key = lowestFreeKey();
   const int16_t status = termsTable().put(key, paymentTermsRecordFor(entry), isam::InsertOnly);
   ReportArchiveError(status, OpWrite, PaymentTermsArchive, 1146);
   const bool written = status == 0;
-  ClosePaymentTermsFile();
   return written ? Outcome::success(QString::fromStdString(key)) : Outcome::failure();
 }
 
 Outcome deletePaymentTerms(const QString& description) {
   if (description == QString::fromUtf8(DefaultPaymentTerms.data(), qsizetype(DefaultPaymentTerms.size())))
     return Outcome::beepOnly();
-  OpenPaymentTermsFile();
-  if (PaymentTermsFile == 0) return Outcome::failure();
+  WorkSession session;
+  if (!session.useShared<PaymentTermsRecord>()) return Outcome::failure();
   const Read<PaymentTermsRecord> found = findByDescription(description);
   if (!found) {
     ReportArchiveError(found.status, OpRead, PaymentTermsArchive, 1147);
-    ClosePaymentTermsFile();
     return Outcome::failure();
   }
   const int16_t status = termsTable().remove(found.key);
   ReportArchiveError(status, OpDelete, PaymentTermsArchive, 1147);
   const bool deleted = status == 0;
-  ClosePaymentTermsFile();
   return deleted ? Outcome::success(found.key) : Outcome::failure();
 }
 
 QStringList paymentTermsDescriptions() {
   QStringList descriptions;
-  OpenPaymentTermsFile();
-  if (PaymentTermsFile == 0) return descriptions;
+  WorkSession session;
+  if (!session.useShared<PaymentTermsRecord>()) return descriptions;
   const PaymentTermsTable terms = termsTable();
   // A record that cannot be read is passed over; the list goes on after it.
   for (int16_t status = terms.rewind(DescriptionIndex); status == 0;) {
@@ -132,19 +128,16 @@ QStringList paymentTermsDescriptions() {
     status = read.status == isam::Corrupt ? int16_t(isam::Ok) : read.status;
     if (read) descriptions << read.record.TermsDescription;
   }
-  ClosePaymentTermsFile();
   return descriptions;
 }
 
 std::optional<PaymentTermsRecord> findPaymentTerms(const QString& description, int16_t reportPosition) {
-  OpenPaymentTermsFile();
-  if (PaymentTermsFile == 0) return std::nullopt;
-  std::optional<PaymentTermsRecord> found;
+  WorkSession session;
+  if (!session.useShared<PaymentTermsRecord>()) return std::nullopt;
   const Read<PaymentTermsRecord> read = findByDescription(description);
-  if (read) found = read.record;
   if (reportPosition != 0) ReportArchiveError(read.status, OpRead, PaymentTermsArchive, reportPosition);
-  ClosePaymentTermsFile();
-  return found;
+  if (!read) return std::nullopt;
+  return read.record;
 }
 
 } // namespace zenfo

@@ -1,5 +1,5 @@
 // The VAT code table "civa": 25 fixed rows shared by every company, keyed "0" and "01" to "24",
-// read through the shared handle VatCodeFile (open from start-up). The registration window
+// read through the working context's "civa" (open from start-up). The registration window
 // writes all 25 rows at once; no two rows may hold the same code, letter case aside, while any
 // number of rows may be empty. Codes are taken exactly as typed, so "22" and "22 " are two codes.
 #pragma once

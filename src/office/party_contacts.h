@@ -1,5 +1,5 @@
 // The customers' and suppliers' contacts as the address book and the e-mail window list them:
-// the parties of one kind along the name index of "pc" (AccountFile), in name order. A read
+// the parties of one kind along the name index of "pc", in name order. A read
 // that fails ends the list where it is; nothing is reported.
 #pragma once
 

@@ -33,7 +33,7 @@ struct CardRequest {
 
 // The account's lines of the three journals within the range, in the order gathered (purchases,
 // sales, receipts, each in its date index's order). The journals are opened and closed here;
-// AccountFile must be open (the parties' names are read from it).
+// "pc" must be open (the parties' names are read from it).
 std::vector<CardLine> gatherCardLines(const CardRequest& request);
 
 // Stable by registration date: within one date, purchases (by protocol), then sales (by

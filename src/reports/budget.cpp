@@ -8,6 +8,7 @@
 #include "common/numbers.h"
 #include "common/records/table.h"
 #include "common/report/report_pager.h"
+#include "common/work_session.h"
 #include "common/working_context.h"
 
 namespace zenfo {
@@ -22,29 +23,27 @@ QString column(Currency amount) { return formatNumber(amount, AmountColumns).rig
 } // namespace
 
 std::optional<MonthlyForecasts> readForecast(const QString& accountKey) {
-  OpenBudgetFile();
+  WorkSession session;
   std::optional<MonthlyForecasts> months;
-  if (BudgetFile != 0) {
-    const Read<BudgetRecord> stored = workingContext().table<BudgetRecord>().find(accountKey);
+  if (session.useShared<BudgetRecord>()) {
+    const Read<BudgetRecord> stored = workingContext().tableAsOpen<BudgetRecord>().find(accountKey);
     if (stored) {
       months.emplace();
       for (size_t m = 0; m < months->size(); ++m) (*months)[m] = Currency::fromDouble(stored.record.MonthlyForecast[m + 1]);
     }
   }
-  CloseBudgetFile();
   return months;
 }
 
 int16_t writeForecast(const QString& accountKey, const MonthlyForecasts& months) {
-  OpenBudgetFile();
-  if (BudgetFile == 0) return isam::BadHandle;  // the open was reported
+  WorkSession session;
+  if (!session.useShared<BudgetRecord>()) return isam::BadHandle;  // the open was reported
   BudgetRecord record;
   record.AccountKey = accountKey;
   for (size_t m = 0; m < months.size(); ++m) record.MonthlyForecast[m + 1] = months[m].toDouble();
-  const Table<BudgetRecord> budget = workingContext().table<BudgetRecord>();
+  const Table<BudgetRecord> budget = workingContext().tableAsOpen<BudgetRecord>();
   const int16_t status = budget.put(accountKey, record, isam::InsertOrReplace);
   ReportArchiveError(status, OpWrite, budget.archive(), ForecastWritePosition);
-  CloseBudgetFile();
   return status;
 }
 
@@ -52,14 +51,13 @@ std::vector<BudgetReportRow> budgetRows(RowKind kind, const QString& limitDate, 
   std::vector<BudgetReportRow> rows;
   for (const MastroRow& row : sumChartRows(kind, std::nullopt, limitDate))
     rows.push_back({row.MastroKey, row.MastroName, row.MastroSide, row.MastroTotal, Currency()});
-  OpenBudgetFile();
-  if (BudgetFile != 0 && month >= 1 && month <= 12) {
-    const Table<BudgetRecord> budget = workingContext().table<BudgetRecord>();
+  WorkSession session;
+  if (session.useShared<BudgetRecord>() && month >= 1 && month <= 12) {
+    const Table<BudgetRecord> budget = workingContext().tableAsOpen<BudgetRecord>();
     for (BudgetReportRow& row : rows)
       if (const Read<BudgetRecord> stored = budget.find(row.key))
         row.forecast = Currency::fromDouble(stored.record.MonthlyForecast[size_t(month)]);
   }
-  CloseBudgetFile();
   return rows;
 }
 

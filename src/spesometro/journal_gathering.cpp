@@ -6,6 +6,7 @@
 #include "common/lookups/name_index.h"
 #include "common/progress.h"
 #include "common/records/table.h"
+#include "common/work_session.h"
 #include "journals/journal_books.h"
 
 #include <QHash>
@@ -60,22 +61,21 @@ template <typename Book>
 JournalGathering gatherFrom(GatheringProfile profile, const VatCodeChoices& codes) {
   using R = typename Book::Record;
   JournalGathering result;
-  Book::openJournal();
-  if (Book::journalHandle() == 0) {
+  WorkSession session;
+  if (!session.useShared<R>()) {
     result.status = JournalGathering::Failed;
     return result;
   }
   DocumentGathering gathering(profile, chartLookup(), codes, CompanyReadRecord.CompanyVatNumber, WorkYear);
   Progress progress(QStringLiteral("Caricamento dati"));
   bool cancelled = false;
-  const int16_t status = Table<R>(Book::prefix, Book::journalHandle())
+  const int16_t status = workingContext().tableAsOpen<R>()
                              .scan(numberIndex<Book>(), std::nullopt, std::nullopt, Direction::Forward,
                                    [&](const Read<R>& read) {
                                      if (!progress.step()) return !(cancelled = true);
                                      gathering.add(lineOf(read.record));
                                      return true;
                                    });
-  Book::closeJournal();
   if (cancelled) {
     result.status = JournalGathering::Cancelled;
   } else if (status != isam::Ok) {

@@ -7,6 +7,7 @@
 #include "common/numbers.h"
 #include "common/records/table.h"
 #include "common/whole_file.h"
+#include "common/work_session.h"
 #include "journals/journal_books.h"
 
 #include <QDir>
@@ -148,9 +149,9 @@ QString salesExportFilePath(SalesExportFile kind) {
 }
 
 std::optional<std::vector<SalesExportRow>> readSalesExportRows() {
-  SalesBook::openJournal();
-  if (SalesBook::journalHandle() == 0) return std::nullopt;  // the open reported it
-  const Table<SalesBook::Record> journal(SalesBook::prefix, SalesBook::journalHandle());
+  WorkSession session;
+  if (!session.useShared<SalesBook::Record>()) return std::nullopt;  // the open reported it
+  const Table<SalesBook::Record> journal = workingContext().tableAsOpen<SalesBook::Record>();
   const Table<AccountRecord> chart = chartNames();
   const HeldReads heldChart(chart);
 
@@ -176,7 +177,6 @@ std::optional<std::vector<SalesExportRow>> readSalesExportRows() {
         if (std::optional<SalesExportRow> row = salesExportRow(read.record, lastAccount)) rows.push_back(std::move(*row));
         return true;
       });
-  SalesBook::closeJournal();
   if (status != isam::Ok) {
     ReportArchiveError(status, kReadOperation, SalesBook::archive, kJournalOpenPosition);
     return std::nullopt;

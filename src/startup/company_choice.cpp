@@ -37,13 +37,7 @@ QStringList companyNamesInOrder() {
   return names;
 }
 
-std::optional<QString> readCompanyByName(const QString& name, int16_t* status) {
-  const Read<CompanyRecord> found = companies().find(CompanyNameIndex, name);
-  const int16_t read = found.into(workingContext().editCompany());
-  if (status) *status = read;
-  if (!found) return std::nullopt;
-  return found.key;
-}
+Read<CompanyRecord> readCompanyByName(const QString& name) { return companies().find(CompanyNameIndex, name); }
 
 bool isYearText(const QString& year) {
   if (year.size() != 4) return false;
@@ -68,17 +62,6 @@ QStringList yearsWithYearFile(const QString& company) {
 int preselectedYear(const QStringList& years, int calendarYear) {
   const qsizetype calendar = years.indexOf(QString::number(calendarYear));
   return int(calendar >= 0 ? calendar : years.size() - 1);
-}
-
-void setWorkingContext(const QString& company, const QString& year) {
-  CompanyCode = company;
-  WorkYear = year;
-  YearDateMask = QStringLiteral("__/__/") + year;
-  YearStartText = QStringLiteral("01/01/") + year;
-}
-
-void closeYearFilesQuietly() {
-  for (int32_t* handle : {&CounterFile, &YearStatusFile, &AccountFile}) datafiles::close(*handle);
 }
 
 QString readDataVersion() {

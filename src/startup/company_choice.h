@@ -3,9 +3,11 @@
 // company-year and its data version.
 #pragma once
 
+#include "common/records/company_records.h"
+#include "common/records/table.h"
+
 #include <QString>
 #include <QStringList>
-#include <optional>
 
 namespace zenfo {
 
@@ -20,14 +22,15 @@ inline const QString CurrentDataVersion = QStringLiteral("9.0.12");
 // other start, an empty text and a missing counter mean data written before version 9.
 bool isCurrentDataVersion(const QString& version);
 
-// The names of the companies in "dataz" (CompanyFile, open), walked by the name index. Free
+// The names of the companies in "dataz" (open), walked by the name index. Free
 // slots, whose name is empty, are left out. Statuses are not reported: a damaged file gives a
 // short list.
 QStringList companyNamesInOrder();
 
-// Reads the company named `name` by the name index into CompanyReadRecord; its code, or nothing
-// when there is none (`status`, when given, says why). Nothing is reported.
-std::optional<QString> readCompanyByName(const QString& name, int16_t* status = nullptr);
+// The company named `name`, read by the name index: its code (the key) and record, or the
+// status saying why there is none. The company in use is left as it is (browsing the list
+// changes nothing). Nothing is reported.
+Read<CompanyRecord> readCompanyByName(const QString& name);
 
 // A working year as the data files name it: four digits.
 bool isYearText(const QString& year);
@@ -40,15 +43,6 @@ QStringList yearsWithYearFile(const QString& company);
 
 // Which year the list preselects: the calendar year when listed, else the last; -1 for none.
 int preselectedYear(const QStringList& years, int calendarYear);
-
-// Makes `company` and `year` the working context: CompanyCode, WorkYear, YearDateMask and
-// YearStartText. The company's record is the context's own (CompanyReadRecord), read in by the
-// choice before this is called.
-void setWorkingContext(const QString& company, const QString& year);
-
-// Closes whatever is still open of the counters, year-status and accounts files of the last
-// company-year, without reports: the choice works on the new one from a clean state.
-void closeYearFilesQuietly();
 
 // The data version of the company-year (counter "versione" of the counters file, which must be open): its text,
 // empty when the counter is missing or unreadable. Not reported.

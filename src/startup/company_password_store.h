@@ -10,7 +10,7 @@
 
 namespace zenfo {
 
-// The record CompanyCode of "dataz" (CompanyFile) as the file holds it now, whatever another
+// The record CompanyCode of "dataz" as the file holds it now, whatever another
 // window has left in CompanyReadRecord, or the status of the failed read. Nothing is reported.
 Read<CompanyRecord> readCompanyInUse();
 

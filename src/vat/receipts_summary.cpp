@@ -61,7 +61,7 @@ ReceiptsSummary summariseReceipts(const std::vector<ReceiptsJournalRecord>& line
 ReceiptsSummary summariseReceiptsJournal(const QString& from, const QString& to) {
   RateSums sums;
   OpenReceiptsJournalFile();
-  if (IsamStatus == isam::Ok && ReceiptsJournalFile != 0) {
+  if (IsamStatus == isam::Ok && workingContext().isOpen<ReceiptsJournalRecord>()) {
     // The keys are the counter's numbers after a blank: their value is the registration order.
     workingContext().table<ReceiptsJournalRecord>()
         .scan(Table<ReceiptsJournalRecord>::on<&ReceiptsJournalRecord::RegistrationDateKey>, KeyText(from), KeyText(to),

@@ -39,7 +39,7 @@ std::optional<VatBalanceSlots> readOpen(const Table<VatBalanceRecord>& balances,
 struct OpenBalances {
   OpenBalances() { OpenVatBalanceFile(); }
   ~OpenBalances() { CloseVatBalanceFile(); }
-  bool ok() const { return VatBalanceFile != 0; }
+  bool ok() const { return workingContext().isOpen<VatBalanceRecord>(); }
   Table<VatBalanceRecord> table() const { return workingContext().table<VatBalanceRecord>(); }
 };
 

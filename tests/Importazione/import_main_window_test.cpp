@@ -97,7 +97,7 @@ class ImportMainWindowTest : public GuiTest {
   ~ImportMainWindowTest() override {
     closeWindows();
     closeImportYearFiles();
-    if (CompanyFile != 0) datafiles::close(CompanyFile);
+    if (workingContext().isOpen<CompanyRecord>()) workingContext().closeQuietly<CompanyRecord>();
   }
 
   void connect(const QString& path) {

@@ -23,6 +23,7 @@
 #include "masterdata/accounts_file.h"
 #include "masterdata/party_registration.h"
 #include "support/data_seeding.h"
+#include "support/working_context.h"
 
 #include <QComboBox>
 #include <QMouseEvent>
@@ -44,8 +45,7 @@ class ImportRegistrationTest : public GuiTest {
     copySeededInstallation(DataPath, 2016);
     loadDataFilePassword(DataPath);
     installToolArchiveErrorReport();
-    CompanyCode = "AA";
-    WorkYear = "2016";
+    useCompanyYear("AA", "2016");
     OpenAccountFile();
     OpenCounterFile();
     clearImportValues();
@@ -321,16 +321,16 @@ TEST_F(ImportRegistrationTest, TheToolAndTheProgramRegisteringAtOnceShareConto) 
   Turn ready, go;
   auto registering = [&](bool tool) {
     return runElsewhere([&, tool] {
-      AccountFile = 0;
-      CounterFile = 0;
+      workingContext().forget<AccountRecord>();
+      workingContext().forget<CounterRecord>();
       if (tool) {
         OpenAccountFile();
         OpenCounterFile();
-      } else {
-        for (auto [prefix, handle] : {std::pair{"pc", &AccountFile}, {"pr", &CounterFile}})
-          if (datafiles::open(dataFileName(prefix), *handle) != 0) return 90;
+      } else if (workingContext().openQuietly<AccountRecord>() != 0 ||
+                 workingContext().openQuietly<CounterRecord>() != 0) {
+        return 90;
       }
-      if (AccountFile == 0 || CounterFile == 0) return 90;
+      if (!workingContext().isOpen<AccountRecord>() || !workingContext().isOpen<CounterRecord>()) return 90;
       if (!ready.give() || !go.take()) return 91;
       for (int n = 0; n < PerProcess; ++n) {
         const PartyEntry e = entryOf(tool ? "Importato" : "Programma", n);

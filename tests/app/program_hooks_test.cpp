@@ -35,11 +35,11 @@ TEST_F(ProgramHooksTest, TheShellReachesTheYearFilesTheParametersAndTheExit) {
 
   chooseModelCompany();
   closeYearFiles();
-  EXPECT_EQ(AccountFile, 0);
-  EXPECT_EQ(CounterFile, 0);
-  EXPECT_EQ(YearStatusFile, 0);
-  EXPECT_NE(CompanyFile, 0);  // the global files stay open
-  EXPECT_NE(VatCodeFile, 0);
+  EXPECT_FALSE(workingContext().isOpen<AccountRecord>());
+  EXPECT_FALSE(workingContext().isOpen<CounterRecord>());
+  EXPECT_FALSE(workingContext().isOpen<YearStatusRecord>());
+  EXPECT_TRUE(workingContext().isOpen<CompanyRecord>());  // the global files stay open
+  EXPECT_TRUE(workingContext().isOpen<VatCodeRecord>());
   EXPECT_TRUE(messages.shown().empty());
 
   // The exit: no backup was ever made, the answer "SI" opens the backup window, then every file
@@ -55,7 +55,11 @@ TEST_F(ProgramHooksTest, TheShellReachesTheYearFilesTheParametersAndTheExit) {
   EXPECT_TRUE(ExitProgram());
   EXPECT_EQ(messages.prompts(), QStringList{"Il backup degli archivi non è stato mai effettuato. Effettuarlo ora?"});
   EXPECT_EQ(backupWindows, 1);
-  for (const int32_t handle : {CompanyFile, VatCodeFile, AccountFile, CounterFile, YearStatusFile}) EXPECT_EQ(handle, 0);
+  const WorkingContext& context = workingContext();
+  for (const int32_t handle : {context.handleOf<CompanyRecord>(), context.handleOf<VatCodeRecord>(),
+                               context.handleOf<AccountRecord>(), context.handleOf<CounterRecord>(),
+                               context.handleOf<YearStatusRecord>()})
+    EXPECT_EQ(handle, 0);
   QFile www(file("www"));
   ASSERT_TRUE(www.open(QIODevice::ReadOnly));
   EXPECT_EQ(www.readAll(), "Azienda modello\r\n");
@@ -71,18 +75,18 @@ TEST_F(ProgramHooksTest, TheCompanyChoiceClosesOnlyTheYearFilesAndIsShownAgain) 
   registerStartupWindows();  // the real choice from now on
   for (const QString& flag : {SUGGER10::FlagFile, INFO5::FlagFile}) writeTextFile(flag, "n\r\n");
   chooseModelCompany();
-  const int32_t companies = CompanyFile;
-  const int32_t vatCodes = VatCodeFile;
+  const int32_t companies = workingContext().handleOf<CompanyRecord>();
+  const int32_t vatCodes = workingContext().handleOf<VatCodeRecord>();
   ASSERT_NE(companies, 0);
   ASSERT_NE(vatCodes, 0);
   messages.clear();
 
   modals.expect("SCELTA", [&](Form& choice) {
-    EXPECT_EQ(AccountFile, 0);
-    EXPECT_EQ(CounterFile, 0);
-    EXPECT_EQ(YearStatusFile, 0);
-    EXPECT_EQ(CompanyFile, companies);
-    EXPECT_EQ(VatCodeFile, vatCodes);
+    EXPECT_FALSE(workingContext().isOpen<AccountRecord>());
+    EXPECT_FALSE(workingContext().isOpen<CounterRecord>());
+    EXPECT_FALSE(workingContext().isOpen<YearStatusRecord>());
+    EXPECT_EQ(workingContext().handleOf<CompanyRecord>(), companies);
+    EXPECT_EQ(workingContext().handleOf<VatCodeRecord>(), vatCodes);
     auto* list = choice.control<QComboBox>("Combo1");
     const int model = list->findText("Azienda modello");
     ASSERT_GE(model, 0);
@@ -99,11 +103,11 @@ TEST_F(ProgramHooksTest, TheCompanyChoiceClosesOnlyTheYearFilesAndIsShownAgain) 
   // The chosen year's files are open again; the global files were never closed.
   EXPECT_EQ(CompanyCode, "AA");
   EXPECT_EQ(WorkYear, "2016");
-  EXPECT_NE(AccountFile, 0);
-  EXPECT_NE(CounterFile, 0);
-  EXPECT_NE(YearStatusFile, 0);
-  EXPECT_EQ(CompanyFile, companies);
-  EXPECT_EQ(VatCodeFile, vatCodes);
+  EXPECT_TRUE(workingContext().isOpen<AccountRecord>());
+  EXPECT_TRUE(workingContext().isOpen<CounterRecord>());
+  EXPECT_TRUE(workingContext().isOpen<YearStatusRecord>());
+  EXPECT_EQ(workingContext().handleOf<CompanyRecord>(), companies);
+  EXPECT_EQ(workingContext().handleOf<VatCodeRecord>(), vatCodes);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "shell/shell_hooks.h"
 #include "support/data_seeding.h"
 #include "support/seeded_installation.h"
+#include "support/working_context.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -39,8 +40,8 @@ void StandInWindow::load() {
 
 StartupTest::StartupTest() {
   resetProgramEndForTests();
-  WorkYear.clear();  // no company is chosen before the load
-  CompanyCode.clear();
+  useYear(QString());  // no company is chosen before the load
+  useCompany(QString());
   workingContext().editCompany().CompanyName.clear();
   workingContext().editParameters() = ParamRecord{};
   main = std::make_unique<MDIForm1>();
@@ -98,13 +99,13 @@ void StartupTest::restart() {
 }
 
 void StartupTest::chooseModelCompany() {
-  WorkYear = "2016";
-  CompanyCode = "AA";
+  useCompanyYear("AA", "2016");
   workingContext().editCompany().CompanyName = "Azienda modello";
-  if (!AccountFile) openInUse<AccountRecord>();
-  if (!CounterFile) openInUse<CounterRecord>();
-  if (!YearStatusFile) openInUse<YearStatusRecord>();
-  ASSERT_TRUE(AccountFile && CounterFile && YearStatusFile);
+  if (!workingContext().isOpen<AccountRecord>()) openInUse<AccountRecord>();
+  if (!workingContext().isOpen<CounterRecord>()) openInUse<CounterRecord>();
+  if (!workingContext().isOpen<YearStatusRecord>()) openInUse<YearStatusRecord>();
+  ASSERT_TRUE(workingContext().isOpen<AccountRecord>() && workingContext().isOpen<CounterRecord>() &&
+              workingContext().isOpen<YearStatusRecord>());
 }
 
 void StartupTest::registerCompanyChoice(std::function<void()> whileShown) {

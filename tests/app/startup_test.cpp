@@ -52,9 +52,9 @@ TEST_F(StartupTest, AFreshInstallationOpensItsFilesAndReachesTheCompanyChoice) {
   registerCompanyChoice([this] {
     // What the choice finds: the global files open, "param" closed again, the main window up
     // and the splash gone.
-    EXPECT_NE(CompanyFile, 0);
-    EXPECT_NE(VatCodeFile, 0);
-    EXPECT_EQ(ParamFile, 0);
+    EXPECT_TRUE(workingContext().isOpen<CompanyRecord>());
+    EXPECT_TRUE(workingContext().isOpen<VatCodeRecord>());
+    EXPECT_FALSE(workingContext().isOpen<ParamRecord>());
     EXPECT_TRUE(main->isVisible());
     EXPECT_EQ(findOpenWindow("Splash"), nullptr);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
@@ -100,7 +100,7 @@ TEST_F(StartupTest, BuildsBeginningWithTwoAreRefusedBeforeAnyFileIsOpened) {
     EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{IncompatibleSystemText, 16, "ATTENZIONE"}}));
     EXPECT_TRUE(IncompatibleSystemText.startsWith(
         "Si sta tentando di eseguire un software non compatibile  con il sistema operativo installato. "));
-    EXPECT_EQ(CompanyFile, 0);
+    EXPECT_FALSE(workingContext().isOpen<CompanyRecord>());
     EXPECT_FALSE(QDir(file("Temp")).exists());
     EXPECT_FALSE(main->isVisible());
   }
@@ -108,7 +108,7 @@ TEST_F(StartupTest, BuildsBeginningWithTwoAreRefusedBeforeAnyFileIsOpened) {
     restart();
     EXPECT_EQ(load(build), LoadOutcome::Running) << build.toStdString();
     EXPECT_EQ(messages.shown(), std::vector<ShownMessage>{noCompanyChoice});
-    EXPECT_NE(CompanyFile, 0);
+    EXPECT_TRUE(workingContext().isOpen<CompanyRecord>());
   }
 }
 
@@ -127,7 +127,7 @@ TEST_F(StartupTest, WithoutTheCompaniesFileTheArchiveErrorThenTheMessageThenTheE
   EXPECT_EQ(shown.back(), (ShownMessage{NoCompaniesFileText, 16, ""}));
   // Before any company is chosen the failure is logged in the data directory itself.
   EXPECT_TRUE(QFile::exists(file("--.isx")));
-  EXPECT_EQ(VatCodeFile, 0);
+  EXPECT_FALSE(workingContext().isOpen<VatCodeRecord>());
   EXPECT_FALSE(main->isVisible());
   EXPECT_TRUE(programEndRequested());
 }
@@ -252,8 +252,8 @@ TEST_F(StartupTest, ClosingTheChoiceEndsTheProgramWithoutTheDiary) {
   EXPECT_EQ(load(), LoadOutcome::Ended);
 
   EXPECT_EQ(shownWindows, QStringList{"SCELTA"});
-  EXPECT_EQ(CompanyFile, 0);
-  EXPECT_EQ(VatCodeFile, 0);
+  EXPECT_FALSE(workingContext().isOpen<CompanyRecord>());
+  EXPECT_FALSE(workingContext().isOpen<VatCodeRecord>());
   EXPECT_FALSE(QFile::exists(file("www")));
 }
 
@@ -268,7 +268,7 @@ TEST_F(StartupTest, AFailureOfTheChoiceEndsTheProgramSayingWhatFailed) {
 
   EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{startFailureText("archivio illeggibile"), 16, ""}}));
   EXPECT_TRUE(programEndRequested());
-  EXPECT_EQ(CompanyFile, 0);
+  EXPECT_FALSE(workingContext().isOpen<CompanyRecord>());
 }
 
 TEST_F(StartupTest, AnRrNamingNoFolderStopsAtTheCompaniesFileAndWritesNothing) {
@@ -292,7 +292,7 @@ TEST_F(StartupTest, AGarbledRrIsReadAsTheProgramFolderAndLeftAlone) {
   EXPECT_EQ(load(), LoadOutcome::Running);
 
   EXPECT_EQ(DataPath, programPath());
-  EXPECT_NE(CompanyFile, 0);
+  EXPECT_TRUE(workingContext().isOpen<CompanyRecord>());
   QFile rr(file("rr"));
   ASSERT_TRUE(rr.open(QIODevice::ReadOnly));
   EXPECT_EQ(rr.readAll(), bytes);

@@ -1,6 +1,6 @@
 // The archive windows' tests run over an installation as zenfo-install-data lays it out (the
 // companies file AA to ZZ with the model company "Azienda modello" in AA, its year 2016 with the
-// predefined chart), the model company chosen as the company choice leaves it: CompanyFile
+// predefined chart), the model company chosen as the company choice leaves it: "dataz"
 // open, CompanyReadRecord its record, its "pc", "pr" and "ct" open in the shared handles.
 #pragma once
 
@@ -19,6 +19,7 @@
 #include "support/gui_test.h"
 #include "support/data_seeding.h"
 #include "support/seeded_installation.h"
+#include "support/working_context.h"
 
 #include <QComboBox>
 #include <QCryptographicHash>
@@ -37,7 +38,7 @@ class ArchiveTest : public GuiTest {
   ArchiveTest() {
     copySeededInstallation(DataPath, 2016);
     loadDataFilePassword(DataPath);
-    CompanyCode = QStringLiteral("AA");
+    useCompany(QStringLiteral("AA"));
     setActivityLogTimeForTests(QTime(9, 30, 0));
     openInUse<CompanyRecord>();
     workingContext().editCompany() = company(CompanyCode);
@@ -84,10 +85,10 @@ class ArchiveTest : public GuiTest {
   // Rewrites every record of the companies file through `change`, in one transaction.
   template <class F>
   static void changeCompanies(F change) {
-    ASSERT_EQ(isam::beginTransaction(CompanyFile), 0);
+    ASSERT_EQ(isam::beginTransaction(workingContext().handleOf<CompanyRecord>()), 0);
     const QStringList codes = installedCompanyCodes();
     for (int i = 0; i < codes.size(); ++i) change(i, codes[i]);
-    ASSERT_EQ(isam::commitTransaction(CompanyFile), 0);
+    ASSERT_EQ(isam::commitTransaction(workingContext().handleOf<CompanyRecord>()), 0);
   }
 
   // ---- Data files ------------------------------------------------------------------------

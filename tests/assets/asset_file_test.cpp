@@ -123,13 +123,13 @@ TEST_F(AssetFileTest, TheWalkGoesInDescriptionOrder) {
 
 TEST_F(AssetFileTest, TwoProcessesRegisteringAtOnceGetDistinctNumbers) {
   constexpr int PerProcess = 25;
-  datafiles::close(CounterFile); // each process opens "pr" for itself
+  workingContext().closeQuietly<CounterRecord>(); // each process opens "pr" for itself
   pid_t children[2];
   for (int p = 0; p < 2; ++p) {
     children[p] = ::fork();
     ASSERT_GE(children[p], 0);
     if (children[p] == 0) {
-      if (datafiles::open(dataFileName("pr"), CounterFile) != 0) ::_exit(2);
+      if (workingContext().openQuietly<CounterRecord>() != 0) ::_exit(2);
       for (int n = 0; n < PerProcess; ++n)
         if (!insert(asset(QStringLiteral("Bene %1-%2").arg(p).arg(n))).done()) ::_exit(3);
       ::_exit(0);

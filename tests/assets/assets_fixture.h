@@ -1,5 +1,5 @@
 // The fixture of the asset windows' tests: the GUI test driver over company AB's 2016 file set
-// as a new company gets it (an empty asset file, counter "ba" at 0), "pr" open in CounterFile
+// as a new company gets it (an empty asset file, counter "ba" at 0), "pr" open in the working context
 // as the company choice leaves it. Helpers put assets in directly and read them back.
 #pragma once
 
@@ -17,6 +17,7 @@
 #include "support/gui_test.h"
 #include "support/expected_text.h"
 #include "support/other_process.h"
+#include "support/working_context.h"
 
 class QListWidget;
 
@@ -41,7 +42,7 @@ void typeIntoPlanCell(PlanGrid& grid, int row, int column, const QString& text, 
 class AssetsTest : public GuiTest {
  protected:
   void SetUp() override {
-    CompanyCode = QStringLiteral("AB");
+    useCompany(QStringLiteral("AB"));
     workingContext().editCompany().CompanyName = QStringLiteral("ROSSI SRL");
     IsamStatus = 0;
     seedNewCompanyYear();
@@ -95,8 +96,8 @@ class AssetsTest : public GuiTest {
   static bool changedElsewhere(const QString& key, const std::function<void(AssetRecord&)>& change) {
     return exitCodeOf(runElsewhere([&] {
              // The parent's connections, open or not at the fork, stay the parent's.
-             AssetFile = 0;
-             CounterFile = 0;
+             workingContext().forget<AssetRecord>();
+             workingContext().forget<CounterRecord>();
              WorkSession session;
              if (!session.useShared<AssetRecord>()) return 90;
              const Outcome written = rewriteAssetLocked(

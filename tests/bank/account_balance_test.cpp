@@ -62,14 +62,14 @@ TEST_F(AccountBalanceTest, AnAccountThatCannotBeReadIsNotWrittenAndNothingIsShow
 
 TEST_F(AccountBalanceTest, InsideAUnitTheUpdateBelongsToTheUnitAndKeepsTheLockUntilItEnds) {
   putAccount("00051", "Banca Uno", 10);
-  ASSERT_EQ(datafiles::open(dataFileName("cc"), BankAccountFile), 0);
+  ASSERT_EQ(workingContext().openQuietly<BankAccountRecord>(), 0);
   int32_t other = 0;
   ASSERT_EQ(datafiles::open(dataFileName("cc"), other), 0);
 
   {
     WorkSession outer;
     ASSERT_TRUE(lockBankAccount(outer, QStringLiteral("00051")));
-    TableUnit unit{BankAccounts(BankAccountFile)};
+    TableUnit unit{BankAccounts(workingContext().handleOf<BankAccountRecord>())};
     ASSERT_TRUE(unit.ok());
     // The caller's lock serves the update: no wait for itself.
     ASSERT_TRUE(UpdateAccountBalance(QStringLiteral("00051"), euros("5"), Currency()).done());
@@ -81,7 +81,7 @@ TEST_F(AccountBalanceTest, InsideAUnitTheUpdateBelongsToTheUnitAndKeepsTheLockUn
   VmxUnlock(other, "00051");
 
   {
-    TableUnit unit{BankAccounts(BankAccountFile)};
+    TableUnit unit{BankAccounts(workingContext().handleOf<BankAccountRecord>())};
     ASSERT_TRUE(UpdateAccountBalance(QStringLiteral("00051"), Currency(), euros("2.5")).done());
     EXPECT_EQ(VmxLock(other, "00051"), isam::Locked);  // held until the unit ends
     ASSERT_EQ(unit.commit(), 0);
@@ -89,7 +89,7 @@ TEST_F(AccountBalanceTest, InsideAUnitTheUpdateBelongsToTheUnitAndKeepsTheLockUn
   EXPECT_EQ(VmxLock(other, "00051"), 0);
   EXPECT_EQ(balance("00051"), euros("7.5"));
   datafiles::close(other);
-  datafiles::close(BankAccountFile);
+  workingContext().closeQuietly<BankAccountRecord>();
 }
 
 TEST_F(AccountBalanceTest, ALockHeldElsewhereIsWaitedForAndTheBalanceReadAfterIt) {
@@ -116,13 +116,13 @@ TEST_F(AccountBalanceTest, ALockHeldElsewhereIsWaitedForAndTheBalanceReadAfterIt
 TEST_F(AccountBalanceTest, TwoProcessesUpdatingOneBalanceLoseNothing) {
   constexpr int PerProcess = 300;
   putAccount("00051", "Banca Uno", 0);
-  datafiles::close(CounterFile);
+  workingContext().closeQuietly<CounterRecord>();
   pid_t children[2];
   for (int i = 0; i < 2; ++i) {
     children[i] = ::fork();
     ASSERT_GE(children[i], 0);
     if (children[i] == 0) {
-      if (datafiles::open(dataFileName("pr"), CounterFile) != 0) ::_exit(2);
+      if (workingContext().openQuietly<CounterRecord>() != 0) ::_exit(2);
       for (int n = 0; n < PerProcess; ++n) {
         // One process deposits 1,01, the other withdraws 0,37.
         const Outcome outcome = i == 0 ? UpdateAccountBalance(QStringLiteral("00051"), euros("1.01"), Currency())

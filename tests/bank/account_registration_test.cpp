@@ -84,13 +84,13 @@ TEST_F(AccountRegistrationTest, AnEmptyDescriptionIsRefusedAndNothingIsWritten) 
 
 TEST_F(AccountRegistrationTest, TwoProcessesRegisteringAtOnceGetDistinctKeys) {
   constexpr int PerProcess = 25;
-  datafiles::close(CounterFile);
+  workingContext().closeQuietly<CounterRecord>();
   pid_t children[2];
   for (int i = 0; i < 2; ++i) {
     children[i] = ::fork();
     ASSERT_GE(children[i], 0);
     if (children[i] == 0) {
-      if (datafiles::open(dataFileName("pr"), CounterFile) != 0) ::_exit(2);
+      if (workingContext().openQuietly<CounterRecord>() != 0) ::_exit(2);
       for (int n = 0; n < PerProcess; ++n)
         if (!registerBankAccount(named(QStringLiteral("Banca %1-%2").arg(i).arg(n))).done()) ::_exit(3);
       ::_exit(0);

@@ -6,13 +6,14 @@
 #include "common/globals.h"
 #include "common/records/data_files.h"
 #include "support/data_seeding.h"
+#include "support/working_context.h"
 
 #include <QComboBox>
 
 namespace zenfo::test {
 
 void BankTest::SetUp() {
-  CompanyCode = QStringLiteral("AB");
+  useCompany(QStringLiteral("AB"));
   workingContext().editCompany().CompanyName = QStringLiteral("ROSSI SRL");
   IsamStatus = 0;
   seedNewCompanyYear();

@@ -1,6 +1,6 @@
 // The fixture of the bank tests: the GUI test driver over company AB's 2016 files as a new
 // company gets them (the cash account "99999" in "cc", "cx" empty, "conto" at 50, "mcc" at 0),
-// with "pr" open in CounterFile as the company choice leaves it. Helpers put accounts and
+// with "pr" open in the working context as the company choice leaves it. Helpers put accounts and
 // movements in directly and read the files back.
 #pragma once
 

@@ -320,14 +320,13 @@ template <typename Work>
 pid_t forkWorker(Work work) {
   const pid_t pid = ::fork();
   if (pid != 0) return pid;
-  CounterFile = 0;
-  if (datafiles::open(dataFileName("pr"), CounterFile) != 0) ::_exit(2);
+  workingContext().forget<CounterRecord>();
+  if (workingContext().openQuietly<CounterRecord>() != 0) ::_exit(2);
   ::_exit(work() ? 0 : 3);
 }
 
 TEST_F(MovementUnitTest, TwoWorkstationsPostingAndCancellingLoseNothing) {
-  datafiles::close(CounterFile);
-  CounterFile = 0;
+  workingContext().closeQuietly<CounterRecord>();
   const pid_t first = forkWorker([] {
     for (int n = 0; n < 150; ++n) {
       if (!postMovement(deposit("00051", "1.01")).done()) return false;
@@ -349,15 +348,14 @@ TEST_F(MovementUnitTest, TwoWorkstationsPostingAndCancellingLoseNothing) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   }
-  ASSERT_EQ(datafiles::open(dataFileName("pr"), CounterFile), 0);
+  ASSERT_EQ(workingContext().openQuietly<CounterRecord>(), 0);
   expectBalancesMatchMovements();
   EXPECT_EQ(dump("cx").size(), size_t(150 * 3 + 150 * 3 - 50));
 }
 
 TEST_F(MovementUnitTest, AProcessKilledWhilePostingTransfersLeavesThemWholeOrAbsent) {
   std::mt19937 random(20160310);
-  datafiles::close(CounterFile);
-  CounterFile = 0;
+  workingContext().closeQuietly<CounterRecord>();
   for (int run = 0; run < 12; ++run) {
     const pid_t child = forkWorker([] {
       for (;;)
@@ -368,7 +366,7 @@ TEST_F(MovementUnitTest, AProcessKilledWhilePostingTransfersLeavesThemWholeOrAbs
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
   }
-  ASSERT_EQ(datafiles::open(dataFileName("pr"), CounterFile), 0);
+  ASSERT_EQ(workingContext().openQuietly<CounterRecord>(), 0);
   expectBalancesMatchMovements();
   EXPECT_EQ(dump("cx").size() % 2, 0u);
   EXPECT_FALSE(dump("cx").empty());

@@ -57,7 +57,6 @@ class PaymentTest : public BankTest {
  protected:
   void SetUp() override {
     BankTest::SetUp();
-    YearDateMask = QStringLiteral("__/__/2016");
     TodayText = QStringLiteral("10/03/2016");
     AutoCompleteParam = false;
     openInUse<AccountRecord>();
@@ -401,7 +400,7 @@ TEST_F(PaymentTest, ADueDateChangedOrPaidElsewhereAfterListingIsRefusedAndListed
 // Two processes pay the same open due date at the same moment, round after round: one payment
 // is registered, the other refused without writing anything.
 TEST_F(PaymentTest, TwoWorkstationsPayingOneDueDateRegisterItOnce) {
-  datafiles::close(CounterFile);
+  workingContext().closeQuietly<CounterRecord>();
   constexpr int Rounds = 15;
   const PaymentRegistration base{true, "10/03/2016", Currency::fromWhole(10), true, {}, "Incasso", {}};
   for (int round = 0; round < Rounds; ++round) {
@@ -417,7 +416,7 @@ TEST_F(PaymentTest, TwoWorkstationsPayingOneDueDateRegisterItOnce) {
         ::close(start[1]);
         char go = 0;
         (void)::read(start[0], &go, 1);  // returns when the parent closes its end
-        if (datafiles::open(dataFileName("pr"), CounterFile) != 0) ::_exit(2);
+        if (workingContext().openQuietly<CounterRecord>() != 0) ::_exit(2);
         PaymentRegistration entry = base;
         entry.ticked = {{key, Currency::fromWhole(10)}};
         const Outcome outcome = registerPayment(entry);
@@ -439,7 +438,7 @@ TEST_F(PaymentTest, TwoWorkstationsPayingOneDueDateRegisterItOnce) {
     EXPECT_EQ(codes[1], 1);
     EXPECT_EQ(int(dump("cx").size()), round + 1);
   }
-  ASSERT_EQ(datafiles::open(dataFileName("pr"), CounterFile), 0);
+  ASSERT_EQ(workingContext().openQuietly<CounterRecord>(), 0);
   EXPECT_EQ(balance("99999"), Currency::fromWhole(10 * Rounds));
   // Each due date holds the key of a movement that exists, each movement paid exactly one.
   std::set<std::string> movements;

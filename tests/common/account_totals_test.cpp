@@ -57,9 +57,9 @@ TEST_F(AccountTotals, TaxableAndOutsideVatAmountsOfTheAccountsLines) {
     AccountAmountTotal = Currency::fromWhole(99);
     SumAccountVatAmounts();
     EXPECT_EQ(AccountAmountTotal.toString(), c.total);
-    EXPECT_EQ(PurchaseJournalFile, 0);
-    EXPECT_EQ(SalesJournalFile, 0);
-    EXPECT_EQ(ReceiptsJournalFile, 0);
+    EXPECT_FALSE(workingContext().isOpen<PurchaseJournalRecord>());
+    EXPECT_FALSE(workingContext().isOpen<SalesJournalRecord>());
+    EXPECT_FALSE(workingContext().isOpen<ReceiptsJournalRecord>());
   }
   EXPECT_TRUE(messages.shown().empty());
 }

@@ -3,6 +3,7 @@
 #include "common/archive_errors.h"
 
 #include "company_year_fixture.h"
+#include "support/working_context.h"
 
 namespace zenfo::test {
 namespace {
@@ -76,8 +77,7 @@ TEST_F(ArchiveErrors, LogEntriesAreFourLinesAppended) {
 }
 
 TEST_F(ArchiveErrors, BeforeACompanyIsChosenTheLogIsInTheDataDirectory) {
-  WorkYear.clear();
-  CompanyCode.clear();
+  useCompanyYear(QString(), QString());
   IsamStatus = 13;
   ReportArchiveError(IsamStatus, OpOpen, 3, 1);
   EXPECT_TRUE(QFile::exists(DataPath + "--.isx"));
@@ -85,7 +85,7 @@ TEST_F(ArchiveErrors, BeforeACompanyIsChosenTheLogIsInTheDataDirectory) {
 }
 
 TEST_F(ArchiveErrors, ALogThatCannotBeWrittenLosesTheEntrySilently) {
-  DataPath = dir.path() + "/missing/";
+  useDataPath(dir.path() + "/missing/");
   IsamStatus = 14;
   ReportArchiveError(IsamStatus, OpWrite, 1, 2);
   EXPECT_EQ(messages.shown().size(), 2u); // the boxes show all the same

@@ -1,5 +1,5 @@
 // A temporary data directory holding company AB's 2016 files as a new company gets them, the
-// working context pointing at it, "pr" open in CounterFile, and every message box and beep
+// working context pointing at it, "pr" open in the working context, and every message box and beep
 // recorded. The working context is put back and every shared handle the test left open closed
 // when it ends.
 #pragma once
@@ -34,9 +34,8 @@ class CompanyYearTest : public ::testing::Test {
 protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
-    DataPath = dir.path() + u'/';
-    WorkYear = QStringLiteral("2016");
-    CompanyCode = QStringLiteral("AB");
+    useDataPath(dir.path() + u'/');
+    useCompanyYear(QStringLiteral("AB"), QStringLiteral("2016"));
     workingContext().editCompany().CompanyName = QStringLiteral("ROSSI SRL");
     TodayText = QStringLiteral("20/01/2016");
     IsamStatus = 0;
@@ -70,15 +69,15 @@ protected:
   // Runs `work` in `processes` workstations at once, each a child process that opens "pr" and
   // "pc" for itself; the test's own handles on them are closed first. Each one must end well.
   static void runAsWorkstations(int processes, const std::function<bool()>& work) {
-    datafiles::close(CounterFile);
-    datafiles::close(AccountFile);
+    workingContext().closeQuietly<CounterRecord>();
+    workingContext().closeQuietly<AccountRecord>();
     std::vector<pid_t> children;
     for (int i = 0; i < processes; ++i) {
       const pid_t child = ::fork();
       ASSERT_GE(child, 0);
       if (child == 0) {
-        if (datafiles::open(dataFileName("pr"), CounterFile) != 0) ::_exit(2);
-        if (datafiles::open(dataFileName("pc"), AccountFile) != 0) ::_exit(2);
+        if (workingContext().openQuietly<CounterRecord>() != 0) ::_exit(2);
+        if (workingContext().openQuietly<AccountRecord>() != 0) ::_exit(2);
         ::_exit(work() ? 0 : 3);
       }
       children.push_back(child);

@@ -18,11 +18,11 @@ TEST_F(ContextFiles, ATableOpensItsFileOnFirstUseAndKeepsIt) {
   }());
   ASSERT_FALSE(workingContext().isOpen<AccountRecord>());
   EXPECT_EQ(workingContext().table<AccountRecord>().find("00051").record.AccountName, "ROSSI MARIO");
-  const int32_t handle = AccountFile;
+  const int32_t handle = workingContext().handleOf<AccountRecord>();
   EXPECT_NE(handle, 0);
   EXPECT_EQ(workingContext().table<AccountRecord>().handle(), handle) << "opened a second time";
   workingContext().close<AccountRecord>();
-  EXPECT_EQ(AccountFile, 0);
+  EXPECT_FALSE(workingContext().isOpen<AccountRecord>());
   EXPECT_TRUE(messages.shown().empty());
 }
 

@@ -53,10 +53,13 @@ TEST_F(Counters, RetryProceduresStepOverTakenKeys) {
     DueBook book;
     void (*open)();
     std::optional<int32_t> (*retry)(const DueDateRecord&);
-    int32_t* handle;
+    const int32_t* handle;
+    int16_t (*close)();
   } cases[] = {
-      {"scaclird", "sd", DueBook::Customers, OpenCustomerDueFile, NextCustomerDueNumber, &CustomerDueFile},
-      {"scafornrd", "sf", DueBook::Suppliers, OpenSupplierDueFile, NextSupplierDueNumber, &SupplierDueFile},
+      {"scaclird", "sd", DueBook::Customers, OpenCustomerDueFile, NextCustomerDueNumber,
+       &workingContext().handleOf<CustomerDues>(), [] { return workingContext().closeQuietly<CustomerDues>(); }},
+      {"scafornrd", "sf", DueBook::Suppliers, OpenSupplierDueFile, NextSupplierDueNumber,
+       &workingContext().handleOf<SupplierDues>(), [] { return workingContext().closeQuietly<SupplierDues>(); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.target);
@@ -78,8 +81,7 @@ TEST_F(Counters, RetryProceduresStepOverTakenKeys) {
     EXPECT_EQ(VmxGet(*c.handle, 0, isam::Find, counterKey(c.counter, 46), k2, k3, stored), 0);
     EXPECT_EQ(stored, image);
     EXPECT_EQ(dump(c.target).size(), 5u);
-    datafiles::close(*c.handle);
-    *c.handle = 0;
+    c.close();
   }
   EXPECT_TRUE(messages.shown().empty());
 }
@@ -146,7 +148,7 @@ TEST_F(Counters, InsideAUnitTheNumberBelongsToTheUnit) {
   setCounter("iv", 41);
   openOther();
   ASSERT_TRUE(lockCounter("iv"));
-  ASSERT_EQ(isam::beginUnit({CounterFile}), 0);
+  ASSERT_EQ(isam::beginUnit({workingContext().handleOf<CounterRecord>()}), 0);
   EXPECT_EQ(takeCounterNumber("iv", 244, 245), 42);
   EXPECT_EQ(takeCounterNumber("iv", 244, 245), 43);
   EXPECT_EQ(counter("iv")->CounterValue, 41);
@@ -159,7 +161,9 @@ TEST_F(Counters, InsideAUnitTheNumberBelongsToTheUnit) {
 
   const pid_t pid = ::fork();
   if (pid == 0) {
-    if (!lockCounter("iv") || isam::beginUnit({CounterFile}) != 0 || takeCounterNumber("iv", 244, 245) != 42) ::_exit(1);
+    if (!lockCounter("iv") || isam::beginUnit({workingContext().handleOf<CounterRecord>()}) != 0 ||
+        takeCounterNumber("iv", 244, 245) != 42)
+      ::_exit(1);
     ::_exit(0); // dies inside the unit
   }
   int status = 0;
@@ -168,7 +172,7 @@ TEST_F(Counters, InsideAUnitTheNumberBelongsToTheUnit) {
   EXPECT_EQ(counter("iv")->CounterValue, 41);
 
   ASSERT_TRUE(lockCounter("iv"));
-  ASSERT_EQ(isam::beginUnit({CounterFile}), 0);
+  ASSERT_EQ(isam::beginUnit({workingContext().handleOf<CounterRecord>()}), 0);
   EXPECT_EQ(takeCounterNumber("iv", 244, 245), 42);
   EXPECT_EQ(isam::commitUnit(), 0);
   EXPECT_EQ(counter("iv")->CounterValue, 42);
@@ -190,7 +194,7 @@ TEST_F(Counters, InsideAUnitACounterNotLockedBeforehandIsRefusedAtOnce) {
     SCOPED_TRACE(heldElsewhere);
     if (heldElsewhere) ASSERT_EQ(VmxLock(other, "iv"), 0);
     messages.clear();
-    ASSERT_EQ(isam::beginUnit({CounterFile}), 0);
+    ASSERT_EQ(isam::beginUnit({workingContext().handleOf<CounterRecord>()}), 0);
     int16_t failure = -1;
     EXPECT_EQ(takeCounterNumber("iv", 244, 245, &failure), std::nullopt);
     EXPECT_EQ(failure, isam::BadArgument);
@@ -275,7 +279,7 @@ TEST_F(Counters, ALockHeldOverARegistrationOutlivesTheTakesWithinIt) {
 TEST_F(Counters, TwoProcessesNeverShareANumber) {
   constexpr int PerProcess = 500;
   setCounter("mcc", 0);
-  datafiles::close(CounterFile); // each process opens "pr" for itself
+  workingContext().closeQuietly<CounterRecord>(); // each process opens "pr" for itself
 
   int fds[2][2];
   pid_t children[2];
@@ -285,7 +289,7 @@ TEST_F(Counters, TwoProcessesNeverShareANumber) {
     ASSERT_GE(children[i], 0);
     if (children[i] == 0) {
       ::close(fds[i][0]);
-      if (datafiles::open(dataFileName("pr"), CounterFile) != 0) ::_exit(2);
+      if (workingContext().openQuietly<CounterRecord>() != 0) ::_exit(2);
       for (int n = 0; n < PerProcess; ++n) {
         const std::optional<int32_t> number = takeCounterNumber("mcc", 1137, 1138);
         if (!number) ::_exit(3);
@@ -329,7 +333,7 @@ int longestRunWhileBothWant(const std::string& turns) {
 
 TEST_F(Counters, TwoProcessesLockingAsFastAsTheyCanTakeTurns) {
   constexpr int TurnsEach = 300;
-  datafiles::close(CounterFile); // each process opens "pr" for itself
+  workingContext().closeQuietly<CounterRecord>(); // each process opens "pr" for itself
 
   // Each turn is written to one pipe while the lock is held, so the pipe holds the turns in order.
   int turns[2], go[2];
@@ -342,7 +346,7 @@ TEST_F(Counters, TwoProcessesLockingAsFastAsTheyCanTakeTurns) {
     if (children[i] == 0) {
       ::close(turns[0]);
       ::close(go[1]);
-      if (datafiles::open(dataFileName("pr"), CounterFile) != 0) ::_exit(2);
+      if (workingContext().openQuietly<CounterRecord>() != 0) ::_exit(2);
       char start;
       if (::read(go[0], &start, 1) != 0) ::_exit(3); // both start when the parent lets go
       const char me = i == 0 ? 'a' : 'b';

@@ -28,9 +28,9 @@ TEST_F(DataFileAccess, FirstBankOpenCreatesTheCashAccountAndTheCounterThenNothin
 
   OpenBankAccountFile();
   EXPECT_EQ(IsamStatus, 0);
-  EXPECT_NE(BankAccountFile, 0);
+  EXPECT_TRUE(workingContext().isOpen<BankAccountRecord>());
   CloseBankAccountFile();
-  EXPECT_EQ(BankAccountFile, 0);
+  EXPECT_FALSE(workingContext().isOpen<BankAccountRecord>());
   EXPECT_TRUE(messages.shown().empty());
   EXPECT_EQ(messages.beeps(), 0);
   EXPECT_EQ(dump("cc"), std::vector<std::string>{cashAccount()});
@@ -96,7 +96,7 @@ TEST_F(DataFileAccess, AssetFilesAreCreatedWithTheirCountersWhenAbsent) {
   removeCounter("ba");
   OpenWithholdingFile();
   EXPECT_EQ(IsamStatus, 0);
-  EXPECT_NE(WithholdingFile, 0);
+  EXPECT_TRUE(workingContext().isOpen<WithholdingRecord>());
   EXPECT_TRUE(QFile::exists(DataPath + "abba.ISD")); // the company's, whatever the year
   EXPECT_TRUE(exists("ra"));
   EXPECT_EQ(counter("mra")->CounterValue, 0);
@@ -109,7 +109,7 @@ TEST_F(DataFileAccess, ADamagedFileIsNeverCreatedAgain) {
   ASSERT_TRUE(QFile::remove(DataPath + "2016abcc.ISM"));
   OpenBankAccountFile();
   EXPECT_EQ(IsamStatus, isam::DamagedMap);
-  EXPECT_EQ(BankAccountFile, 0);
+  EXPECT_FALSE(workingContext().isOpen<BankAccountRecord>());
   EXPECT_TRUE(QFile::exists(DataPath + "2016abcc.ISD"));
   // Only the open is reported.
   EXPECT_EQ(messages.shown(),
@@ -126,16 +126,19 @@ TEST_F(DataFileAccess, BudgetAndPartyDefaultsAreCreatedOnFirstOpen) {
     ContextFileId file;
     void (*open)();
     void (*close)();
+    bool (*isOpen)();
     QString disk;
-  } cases[] = {{ContextFileId::Budget, OpenBudgetFile, CloseBudgetFile, "2016abbp.ISD"},
-               {ContextFileId::PartyDefaults, OpenPartyDefaultFile, ClosePartyDefaultFile, "abnx.ISD"}};
+  } cases[] = {{ContextFileId::Budget, OpenBudgetFile, CloseBudgetFile,
+                [] { return workingContext().isOpen<BudgetRecord>(); }, "2016abbp.ISD"},
+               {ContextFileId::PartyDefaults, OpenPartyDefaultFile, ClosePartyDefaultFile,
+                [] { return workingContext().isOpen<PartyDefaultRecord>(); }, "abnx.ISD"}};
   for (const auto& c : cases) {
     const std::string_view prefix = workingContext().file(c.file).prefix;
     SCOPED_TRACE(prefix);
     ASSERT_FALSE(exists(prefix));
     c.open();
     EXPECT_EQ(IsamStatus, 0);
-    EXPECT_NE(workingContext().handle(c.file), 0);
+    EXPECT_TRUE(c.isOpen());
     c.close();
     EXPECT_TRUE(QFile::exists(DataPath + c.disk));
     const QStringList files = diskFiles();
@@ -158,7 +161,7 @@ TEST_F(DataFileAccess, WithholdingCuFileIsOneFileWhateverItsCase) {
   kill("Kra");
   OpenWithholdingCuFile();
   EXPECT_EQ(IsamStatus, 0);
-  EXPECT_NE(WithholdingCuFile, 0);
+  EXPECT_TRUE(workingContext().isOpen<WithholdingCuRecord>());
   EXPECT_TRUE(messages.shown().empty());
 }
 
@@ -168,7 +171,7 @@ TEST_F(DataFileAccess, AFullDiskShowsItsBoxThenTheErrorBox) {
   const std::vector<ShownMessage> budget{{"DISCO PIENO", 16, "Errore"},
                                          errorBox(" 11", "creazione archivi", "bilancio prev.", " 21340")};
   EXPECT_EQ(messages.shown(), budget);
-  EXPECT_EQ(BudgetFile, 0);
+  EXPECT_FALSE(workingContext().isOpen<BudgetRecord>());
 
   // "Kra" reports only the open that follows the failed creation.
   kill("Kra");
@@ -186,10 +189,10 @@ TEST_F(DataFileAccess, AFullDiskShowsItsBoxThenTheErrorBox) {
 TEST_F(DataFileAccess, AFailedCloseIsBeepedAndLoggedWithoutABox) {
   OpenSalesJournalFile();
   ASSERT_EQ(IsamStatus, 0);
-  VmxClose(SalesJournalFile); // closed behind the procedure's back: its close now fails
+  VmxClose(workingContext().handleOf<SalesJournalRecord>()); // closed behind the procedure's back: its close now fails
   CloseSalesJournalFile();
   EXPECT_EQ(IsamStatus, isam::BadHandle);
-  EXPECT_EQ(SalesJournalFile, 0);
+  EXPECT_FALSE(workingContext().isOpen<SalesJournalRecord>());
   EXPECT_EQ(messages.beeps(), 1);
   EXPECT_TRUE(messages.shown().empty());
   EXPECT_EQ(logEntries(), QStringList{"Errore:  5 Operazione: chiusura file Archivio: iva vendite Posizione:  44"});

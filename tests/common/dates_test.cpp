@@ -15,7 +15,7 @@ const test::ShownMessage InvalidDate{QStringLiteral("La data inserita non è val
 
 class DateCheck : public ::testing::Test {
 protected:
-  void SetUp() override { WorkYear = QStringLiteral("2016"); }
+  void SetUp() override { test::useYear(QStringLiteral("2016")); }
 
   // Runs a validator on a copy and checks that what it showed agrees with what it returned.
   bool check(bool (*validator)(QString&), const QString& typed) {
@@ -85,9 +85,9 @@ TEST_F(DateCheck, YearRules) {
     EXPECT_EQ(check(CheckDateInRange, text), c.inRange) << c.text;
     EXPECT_EQ(check(CheckDateInWorkYear, text), c.inWorkYear) << c.text;
   }
-  WorkYear = QStringLiteral("2020");
+  test::useYear(QStringLiteral("2020"));
   EXPECT_TRUE(check(CheckDateInWorkYear, QStringLiteral("29/02/2020")));
-  WorkYear.clear(); // no year chosen: nothing is in the working year
+  test::useYear(QString()); // no year chosen: nothing is in the working year
   EXPECT_FALSE(check(CheckDateInWorkYear, QStringLiteral("15/05/2016")));
 }
 
@@ -137,7 +137,7 @@ TEST(DateConversions, QDateRoundTrip) {
 }
 
 TEST(DateField, UntouchedFieldTakesItsDefault) {
-  WorkYear = QStringLiteral("2016");
+  test::useYear(QStringLiteral("2016"));
   TodayText = QStringLiteral("20/01/2016");
   EXPECT_EQ(yearDateMask(), QStringLiteral("__/__/2016"));
   EXPECT_EQ(dateFieldTextOnLeave(QStringLiteral("__/__/2016"), TodayText), TodayText);
@@ -145,7 +145,7 @@ TEST(DateField, UntouchedFieldTakesItsDefault) {
   EXPECT_EQ(dateFieldTextOnLeave(QStringLiteral("03/01/2016"), TodayText), QStringLiteral("03/01/2016"));
   // A half-typed date is the operator's, and goes to the validator as it is.
   EXPECT_EQ(dateFieldTextOnLeave(QStringLiteral("03/__/2016"), TodayText), QStringLiteral("03/__/2016"));
-  WorkYear.clear();
+  test::useYear(QString());
   TodayText.clear();
 }
 

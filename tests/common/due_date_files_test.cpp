@@ -1,6 +1,7 @@
 // The customer and supplier due-date files as a new company gets them: their layout, their
 // counters, the records and the indexes the due-date windows walk, and their open and close.
 #include "common/data_file_access.h"
+#include "common/work_session.h"
 
 #include "company_year_fixture.h"
 
@@ -20,7 +21,7 @@ protected:
     const char* closePosition;
 
     std::string_view prefix() const { return workingContext().file(file).prefix; }
-    int32_t& handle() const { return workingContext().handle(file); }
+    int32_t handle() const { return dueBookTable(book).handle(); }
   };
 
   static std::vector<Book> books() {

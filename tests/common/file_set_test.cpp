@@ -1,6 +1,7 @@
 #include "common/file_set.h"
 #include "common/globals.h"
 #include "data_file_dump.h"
+#include "support/working_context.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +22,8 @@ TEST(DataFileNames, EveryScopeAndPrefixFoldsCase) {
   for (const auto& c : cases) EXPECT_EQ(dataFileNameFor("/d/", "2016", "AB", c.prefix), c.name) << c.prefix;
   // "kra" and "Kra" name one file on disk.
   EXPECT_EQ(isam::canonicalPath("/d/2016ABkra"), isam::canonicalPath("/d/2016ABKra"));
-  DataPath = "/x/";
-  WorkYear = "2024";
-  CompanyCode = "ZZ";
+  test::useDataPath("/x/");
+  test::useCompanyYear("ZZ", "2024");
   EXPECT_EQ(dataFileName("iv"), "/x/2024ZZiv");
 }
 

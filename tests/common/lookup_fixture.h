@@ -1,5 +1,5 @@
 // GUI tests of the lookup lists and the name fields: a temporary company-year (company AB, 2016)
-// whose chart "pc" is open in AccountFile and "pr" in CounterFile as during a session, a chart
+// whose chart "pc" and counters "pr" are open in the working context as during a session, a chart
 // and an asset file written by the test, and the lookup windows registered.
 #pragma once
 
@@ -10,6 +10,7 @@
 #include "common/ui/lookups/ricerca.h"
 #include "support/data_seeding.h"
 #include "support/gui_test.h"
+#include "support/working_context.h"
 
 #include <QListWidget>
 #include <utility>
@@ -20,7 +21,7 @@ namespace zenfo::test {
 class LookupTest : public GuiTest {
  protected:
   void SetUp() override {
-    CompanyCode = QStringLiteral("AB");
+    useCompany(QStringLiteral("AB"));
     AutoCompleteParam = false;
     seedNewCompanyYear();
     openInUse<CounterRecord>();

@@ -135,7 +135,7 @@ TEST_F(LookupListsTest, OnlyAChoiceHandsANameBack) {
 
 TEST_F(LookupListsTest, AChartThatCannotBeReadIsReportedAtTheListsPosition) {
   // Gone from the disk: the chart cannot be opened on its first use either.
-  datafiles::close(AccountFile);
+  workingContext().closeQuietly<AccountRecord>();
   ASSERT_EQ(datafiles::kill(dataFileName("pc")), 0);
   const struct {
     const char* window;
@@ -156,14 +156,14 @@ TEST_F(LookupListsTest, AChartThatCannotBeReadIsReportedAtTheListsPosition) {
 TEST_F(LookupListsTest, TheAssetListOpensTheAssetFileForItsReadingOnly) {
   addAssets({"FURGONE", "PC UFFICIO"});
   EXPECT_EQ(showList("ricercab", "F"), (QStringList{"FURGONE", "PC UFFICIO"}));
-  EXPECT_EQ(AssetFile, 0);
+  EXPECT_FALSE(workingContext().isOpen<AssetRecord>());
 
   // A handle some window holds stays its own and stays open.
   OpenAssetFile();
-  const int32_t held = AssetFile;
+  const int32_t held = workingContext().handleOf<AssetRecord>();
   ASSERT_NE(held, 0);
   EXPECT_EQ(showList("ricercab", "P"), QStringList{"PC UFFICIO"});
-  EXPECT_EQ(AssetFile, held);
+  EXPECT_EQ(workingContext().handleOf<AssetRecord>(), held);
   EXPECT_EQ(workingContext().table<AssetRecord>().rewind(), 0);
   EXPECT_TRUE(messages.shown().empty());
 }

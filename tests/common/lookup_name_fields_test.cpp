@@ -176,7 +176,7 @@ TEST_F(NameFieldsTest, EachKindOfFieldOpensItsOwnList) {
   EXPECT_EQ(modals.seen(), (QStringList{"ricerca2", "ricerca3", "ricerca5", "ricercab"}));
   // The asset field loads what was chosen at once; the file is closed again.
   EXPECT_EQ(window->afterLookup, QStringList{"FURGONE"});
-  EXPECT_EQ(AssetFile, 0);
+  EXPECT_FALSE(workingContext().isOpen<AssetRecord>());
 }
 
 TEST_F(NameFieldsTest, EscInTheListLeavesTheFieldEmptyAndLeavingItIsAccepted) {
@@ -224,7 +224,7 @@ TEST_F(NameFieldsTest, LeavingANameFieldAcceptsOnlyANameOfItsKind) {
     EXPECT_EQ(messages.prompts(), accepted ? QStringList() : QStringList{QString::fromUtf8(c.refusal)});
     window->setText(c.field, "");
   }
-  EXPECT_EQ(AssetFile, 0);
+  EXPECT_FALSE(workingContext().isOpen<AssetRecord>());
 }
 
 TEST_F(NameFieldsTest, ANameLongerThanTheIndexIsFoundWhole) {

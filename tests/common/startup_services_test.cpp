@@ -89,10 +89,14 @@ TEST_F(StartupServices, CloseDownClosesTheFiveFilesAndRemembersTheCompany) {
   openInUse<YearStatusRecord>();
   openInUse<AccountRecord>();
   ASSERT_TRUE(messages.shown().empty());
-  VmxClose(VatCodeFile); // its close will fail: the others are closed all the same
+  VmxClose(workingContext().handleOf<VatCodeRecord>()); // its close will fail: the others are closed all the same
 
   CloseDown();
-  for (int32_t handle : {CompanyFile, VatCodeFile, YearStatusFile, AccountFile, CounterFile}) EXPECT_EQ(handle, 0);
+  const WorkingContext& context = workingContext();
+  for (int32_t handle : {context.handleOf<CompanyRecord>(), context.handleOf<VatCodeRecord>(),
+                         context.handleOf<YearStatusRecord>(), context.handleOf<AccountRecord>(),
+                         context.handleOf<CounterRecord>()})
+    EXPECT_EQ(handle, 0);
   EXPECT_EQ(messages.beeps(), 1);
   EXPECT_TRUE(messages.shown().empty());
   EXPECT_EQ(logEntries(), QStringList{"Errore:  5 Operazione: chiusura file Archivio: codici iva Posizione:  86"});

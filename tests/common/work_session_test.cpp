@@ -56,7 +56,7 @@ bool registerLine(Exit exit, const Others& others, Seen& seen) {
   WorkSession session;
   if (!session.lockCounter("iv")) return false;
   if (!session.lockRecord<AccountRecord>("pc", "00001", QStringLiteral("Il conto 00001"), 1)) return false;
-  if (!session.open(OpenSalesJournalFile, CloseSalesJournalFile, SalesJournalFile)) return false;
+  if (!session.useShared<SalesJournalRecord>()) return false;
   const WorkSession::File<EntryLineRecord> lines = session.openFile<EntryLineRecord>("tt", 36, 54);
   if (!lines.ok() || !session.useShared<CustomerDues>()) return false;
   seen.ownHandle = lines.table.handle();
@@ -110,7 +110,7 @@ TEST_F(WorkSessionTest, EveryWayOutRollsBackClosesWhatItOpenedAndLetsGoOfEveryth
     EXPECT_EQ(counter("iv")->CounterValue, c.kept ? 42 : 41);
     EXPECT_EQ(dump("iv").size(), c.kept ? 1u : 0u);
     EXPECT_EQ(dump("tt").size(), c.kept ? 1u : 0u);
-    EXPECT_EQ(SalesJournalFile, 0) << "the file opened through its procedure was left open";
+    EXPECT_FALSE(workingContext().isOpen<SalesJournalRecord>()) << "the file opened through its procedure was left open";
     EXPECT_EQ(VmxLock(seen.ownHandle, "00000001"), isam::BadHandle) << "the session's own file was left open";
     EXPECT_EQ(workingContext().isOpen<CustomerDues>(), c.duesFoundOpen) << "the shared file was not left as found";
     EXPECT_TRUE(freeFor(others.counters, "iv")) << "the counter's lock was kept";

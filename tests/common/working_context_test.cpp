@@ -18,7 +18,7 @@
 namespace zenfo::test {
 namespace {
 
-// Company AB's 2016 files, "pr" open in CounterFile, under the fixture's own guard.
+// Company AB's 2016 files, "pr" open in the working context, under the fixture's own guard.
 using WorkingContext = CompanyYearTest;
 
 TEST_F(WorkingContext, GlobalsImagesAndSeamsComeBack) {
@@ -29,7 +29,7 @@ TEST_F(WorkingContext, GlobalsImagesAndSeamsComeBack) {
   int answered = 0;
   {
     WorkingContextGuard guard;
-    WorkYear = QStringLiteral("2017");
+    useYear(QStringLiteral("2017"));
     PrintOrientation = 1;
     IsamStatus = 20;
     workingContext().editCompany().CompanyName = QStringLiteral("BIANCHI SRL");
@@ -58,17 +58,17 @@ TEST_F(WorkingContext, GlobalsImagesAndSeamsComeBack) {
 }
 
 TEST_F(WorkingContext, HandlesTheTestOpenedAreClosedOthersStayOpen) {
-  const int32_t before = CounterFile;
+  const int32_t before = workingContext().handleOf<CounterRecord>();
   ASSERT_NE(before, 0);
   int32_t opened = 0;
   {
     WorkingContextGuard guard;
     openInUse<AccountRecord>();
-    opened = AccountFile;
+    opened = workingContext().handleOf<AccountRecord>();
   }
-  EXPECT_EQ(AccountFile, 0);
+  EXPECT_FALSE(workingContext().isOpen<AccountRecord>());
   EXPECT_NE(datafiles::close(opened), 0) << "the handle opened under the guard was left open";
-  EXPECT_EQ(CounterFile, before);
+  EXPECT_EQ(workingContext().handleOf<CounterRecord>(), before);
   EXPECT_EQ(counterTable().put("iv", CounterRecord{}, isam::InsertOrReplace), 0);
 }
 

@@ -8,6 +8,7 @@
 #include "isam/isam.h"
 #include "common/ui/forms/windows.h"
 #include "support/data_seeding.h"
+#include "support/working_context.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -112,7 +113,12 @@ TEST_P(CuWindowTest, OpensOnTheEditionsTablesAndTheCompanysData) {
 }
 
 TEST_P(CuWindowTest, AnotherYearIsWarnedOnceAndTheWindowWorksAllTheSame) {
-  WorkYear = QStringLiteral("2016");
+  // The program working in 2016, whose chart and counters hold what the fixture's year holds.
+  for (const std::string_view prefix : {"pc", "pr"})
+    createFileWithRecords(yearFile("2016", "AB", prefix), readValueRows(dataFileName(prefix)));
+  useYear(QStringLiteral("2016"));
+  ASSERT_EQ(workingContext().open<AccountRecord>(), 0);
+  ASSERT_EQ(workingContext().open<CounterRecord>(), 0);
   CuWindow& w = open();
   EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{edition().yearWarning, 48, "Attenzione"}}));
   EXPECT_EQ(itemsOf(w, "Combo802"), edition().yearItems);

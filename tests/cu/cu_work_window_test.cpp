@@ -15,6 +15,7 @@
 #include "support/expected_text.h"
 #include "support/journal_book.h"
 #include "withholding/withholding_files.h"
+#include "support/working_context.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -152,7 +153,7 @@ TEST_P(CuWorkWindowTest, ThePickerListsTheWindowsOwnFolder) {
   saveFile("ZETA.cug", "");
   saveFile("ALFA.cug", "");
   saveFile("SOLO.cu1", "");
-  WorkYear = QStringLiteral("2013");  // any year: the window's own folder
+  useYear(QStringLiteral("2013"));  // any year: the window's own folder
   CuWindow& w = open();
   QStringList listed;
   QString selected;

@@ -142,8 +142,8 @@ TEST_F(CarryOverTest, AProcessKilledAtAnyPointLeavesAllOrNothingCarried) {
   constexpr int Open = 300;
   makePreviousYear();
   putManyPrevious(Open);
-  datafiles::close(CounterFile);
-  datafiles::close(YearStatusFile);
+  workingContext().closeQuietly<CounterRecord>();
+  workingContext().closeQuietly<YearStatusRecord>();
   const auto state = [] { return std::vector<std::vector<std::string>>{dump("sd"), dump("sf"), dump("pr"), dump("ct")}; };
   const auto before = state();
 
@@ -160,8 +160,8 @@ TEST_F(CarryOverTest, AProcessKilledAtAnyPointLeavesAllOrNothingCarried) {
   const auto carryInChild = [] {
     const pid_t child = ::fork();
     if (child == 0) {
-      if (datafiles::open(dataFileName("pr"), CounterFile) != 0) ::_exit(2);
-      if (datafiles::open(dataFileName("ct"), YearStatusFile) != 0) ::_exit(2);
+      if (workingContext().openQuietly<CounterRecord>() != 0) ::_exit(2);
+      if (workingContext().openQuietly<YearStatusRecord>() != 0) ::_exit(2);
       ::_exit(copyOpenDueDatesForward().done() ? 0 : 3);
     }
     return child;

@@ -14,7 +14,6 @@ class DueDateChangeTest : public CompanyYearTest {
 protected:
   void SetUp() override {
     CompanyYearTest::SetUp();
-    YearDateMask = QStringLiteral("__/__/2016");
     DueDateRecord r;
     r.InvoiceNumber = "00017";
     r.InvoiceDate = "20160115";

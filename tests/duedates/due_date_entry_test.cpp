@@ -13,7 +13,6 @@ class DueDateEntryTest : public CompanyYearTest {
 protected:
   void SetUp() override {
     CompanyYearTest::SetUp();
-    YearDateMask = QStringLiteral("__/__/2016");
     party("00050", "ROSSI & FIGLI", "c");
     party("00051", "BIANCHI SPA", "f");
     party("00052", "VERDI AGENTE", "ag");

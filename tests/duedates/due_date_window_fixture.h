@@ -9,6 +9,7 @@
 #include "common/globals.h"
 #include "support/gui_test.h"
 #include "support/data_seeding.h"
+#include "support/working_context.h"
 
 namespace zenfo::test {
 
@@ -30,8 +31,7 @@ inline DueDateRecord dueDateOf(const char* number, const char* party, double amo
 class DueDateWindowTest : public GuiTest {
 protected:
   void SetUp() override {
-    CompanyCode = QStringLiteral("AB");
-    YearDateMask = QStringLiteral("__/__/2016");
+    useCompany(QStringLiteral("AB"));
     AutoCompleteParam = false;
     seedNewCompanyYear();
     openInUse<CounterRecord>();

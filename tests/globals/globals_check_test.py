@@ -17,6 +17,7 @@ inline QString Enrolled;
 ZENFO_ENROLLED(Enrolled);
 inline std::array<QString, 41> Planted;
 inline int16_t& Alias = storage();
+inline const QString& View = view();
 inline const QString Fixed = QStringLiteral("x");
 inline constexpr int Limit = 3;
 inline bool isOpen(int handle) { return handle != 0; }
@@ -40,15 +41,17 @@ class GlobalsCheckTest(unittest.TestCase):
         status, out = check(HEADER)
         self.assertEqual(status, 1)
         self.assertIn("planted.h:5: global 'Planted' does not enrol", out)
-        self.assertIn("planted.h:10: global 'Counted' does not enrol", out)
-        for name in ("Enrolled", "Alias", "Fixed", "Limit", "isOpen"):
+        self.assertIn("planted.h:6: global 'Alias' does not enrol", out)
+        self.assertIn("planted.h:11: global 'Counted' does not enrol", out)
+        for name in ("Enrolled", "View", "Fixed", "Limit", "isOpen"):
             self.assertNotIn(f"'{name}'", out)
 
     def test_enrolling_passes_and_the_count_names_every_mutable_global(self):
         enrolled = HEADER.replace("inline int32_t Counted = 0;  // a comment",
                                   "inline int32_t Counted = 0;\nZENFO_ENROLLED(Counted);\nZENFO_ENROLLED(Planted);")
-        self.assertEqual(check(enrolled), (0, ""))
-        self.assertEqual(check(HEADER, "--count"), (0, "3\n"))
+        self.assertEqual(check(enrolled)[0], 1)  # the alias writes and still does not enrol
+        self.assertEqual(check(enrolled.replace("inline int16_t& Alias = storage();\n", "")), (0, ""))
+        self.assertEqual(check(HEADER, "--count"), (0, "4\n"))
 
 
 if __name__ == "__main__":

@@ -38,8 +38,10 @@ void JournalTest::putRecord(std::string_view prefix, const std::string& key, con
 }
 
 void JournalTest::reopenInChild() {
-  for (auto [prefix, handle] : {std::pair{"pr", &CounterFile}, {"pc", &AccountFile}, {"civa", &VatCodeFile}})
-    if (datafiles::open(dataFileName(prefix), *handle) != 0) ::_exit(90);
+  WorkingContext& context = workingContext();
+  if (context.openQuietly<CounterRecord>() != 0 || context.openQuietly<AccountRecord>() != 0 ||
+      context.openQuietly<VatCodeRecord>() != 0)
+    ::_exit(90);
 }
 
 void JournalTest::setCounter(const std::string& name, int32_t value) {

@@ -28,11 +28,6 @@ class PurchaseTest : public JournalTest {
     earlier.ProtocolNumber = "00007";
     earlier.RegistrationNumber = "00000001";
     putRecord("ia", " 3", earlier.toRecord());
-    YearDateMask = "__/__/2016";
-  }
-  void TearDown() override {
-    YearDateMask.clear();
-    JournalTest::TearDown();
   }
   // Gialli Srl's invoice "A/17" of 05/05/2016, protocol 42, registered on 10/05/2016.
   static JournalEntry purchase() {

@@ -61,7 +61,7 @@ TEST_F(PurchaseProtocol, TheLookUpPadsToFiveDigitsAndSkipsTheOwnRegistration) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(protocolRegistered(c.typed, c.own), c.registered) << c.typed.toStdString() << "/" << c.own.toStdString();
-    EXPECT_EQ(PurchaseJournalFile, 0) << "the journal is closed again";
+    EXPECT_FALSE(workingContext().isOpen<PurchaseJournalRecord>()) << "the journal is closed again";
   }
 }
 

@@ -57,9 +57,9 @@ TEST_F(AccountDeletionTest, RecordsInUseAreRefusedWithTheirMessages) {
     EXPECT_EQ(outcome.title, c.title);
   }
   EXPECT_EQ(dump("pc"), before);
-  EXPECT_EQ(PurchaseJournalFile, 0);  // every journal closed again
-  EXPECT_EQ(SalesJournalFile, 0);
-  EXPECT_EQ(ReceiptsJournalFile, 0);
+  EXPECT_FALSE(workingContext().isOpen<PurchaseJournalRecord>());  // every journal closed again
+  EXPECT_FALSE(workingContext().isOpen<SalesJournalRecord>());
+  EXPECT_FALSE(workingContext().isOpen<ReceiptsJournalRecord>());
 }
 
 TEST_F(AccountDeletionTest, AMastroWithoutContiAndARecordWithoutLinesAreDeleted) {

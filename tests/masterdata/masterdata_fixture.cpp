@@ -5,6 +5,7 @@
 #include "support/data_seeding.h"
 #include "support/expected_text.h"
 #include "common/working_context.h"
+#include "support/working_context.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,7 +60,7 @@ QString expectedText(const QString& name) {
 }
 
 void MasterdataTest::SetUp() {
-  CompanyCode = QStringLiteral("AB");
+  useCompany(QStringLiteral("AB"));
   workingContext().editCompany() = {};
   workingContext().editCompany().CompanyName = QStringLiteral("ROSSI SRL");
   LinesPerPage = 65;

@@ -44,7 +44,7 @@ TEST_F(PaymentTermsTest, NewTermsTakeTheLowestFreeKeyAndReadBack) {
   EXPECT_EQ(paymentTermsDescriptions(), (QStringList{"Bonifico 30 gg", "Bonifico 60 gg",
                                                      "Ri.Ba. 60/90/120 gg f.m.", "Rimessa diretta a vista"}));
   EXPECT_TRUE(messages.shown().empty());
-  EXPECT_EQ(PaymentTermsFile, 0);  // opened and closed around every operation
+  EXPECT_FALSE(workingContext().isOpen<PaymentTermsRecord>());  // opened and closed around every operation
 }
 
 TEST_F(PaymentTermsTest, EachChoiceStoresWhatTheDueDatesWillRead) {
@@ -119,7 +119,7 @@ TEST_F(PaymentTermsTest, RefusalsWriteNothing) {
     EXPECT_EQ(outcome.focus, "text1");
   }
   EXPECT_EQ(dump("cpag"), before);
-  EXPECT_EQ(PaymentTermsFile, 0);
+  EXPECT_FALSE(workingContext().isOpen<PaymentTermsRecord>());
 }
 
 TEST_F(PaymentTermsTest, TheTermsEveryPartyIsOfferedAreNeverDeleted) {

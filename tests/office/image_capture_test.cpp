@@ -14,6 +14,7 @@
 #include "shell/shell_hooks.h"
 #include "support/gui_test.h"
 #include "support/window_driver.h"
+#include "support/working_context.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -49,7 +50,7 @@ struct NoDevices : ImageSource {
 class ImageCaptureTest : public GuiTest {
  protected:
   ImageCaptureTest() {
-    CompanyCode = QStringLiteral("AB");
+    useCompany(QStringLiteral("AB"));
     ImageCaptureFromEntry = 0;
     params.ImageFormat = 1;
     params.ImageFolder = folders.dataFile("immagini");

@@ -14,6 +14,7 @@
 #include "shell/shell_hooks.h"
 #include "support/gui_test.h"
 #include "support/window_driver.h"
+#include "support/working_context.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,7 +25,7 @@ namespace {
 class ImageViewerTest : public GuiTest {
  protected:
   ImageViewerTest() {
-    CompanyCode = QStringLiteral("AB");
+    useCompany(QStringLiteral("AB"));
     ImageCaptureFromEntry = 0;
     params.ImageFormat = 1;
     params.ImageFolder = folders.dataFile("immagini");

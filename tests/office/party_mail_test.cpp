@@ -17,6 +17,7 @@
 #include "support/gui_test.h"
 #include "support/window_driver.h"
 #include "common/working_context.h"
+#include "support/working_context.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -35,7 +36,7 @@ const QString LongAddress = QStringLiteral("amministrazione.contabilita@studio-a
 class PartyMailTest : public GuiTest {
  protected:
   PartyMailTest() {
-    CompanyCode = QStringLiteral("AB");
+    useCompany(QStringLiteral("AB"));
     ShellHooks hooks;
     hooks.liveParameters = [this]() -> const ParamRecord& { return params; };
     setShellHooks(hooks);
@@ -49,7 +50,7 @@ class PartyMailTest : public GuiTest {
     });
     registerOfficeWindows();
     EXPECT_EQ(datafiles::create(*findDataFile("pc"), dataFileName("pc")), 0);
-    EXPECT_EQ(datafiles::open(dataFileName("pc"), AccountFile), 0);
+    EXPECT_EQ(workingContext().openQuietly<AccountRecord>(), 0);
   }
   ~PartyMailTest() override {
     closeWindows();

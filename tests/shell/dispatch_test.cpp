@@ -10,6 +10,7 @@
 #include "shell_test.h"
 #include "support/data_seeding.h"
 #include "support/relaxed_checks.h"
+#include "support/working_context.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -111,7 +112,7 @@ TEST_F(DispatchTest, AMinimisedChildStillCountsAsOpen) {
 
 TEST_F(DispatchTest, CompanyChoiceClosesTheYearFilesOnlyOnceTheGuardHasPassed) {
   // A company-year in use, its counters and chart open as the company choice left them.
-  CompanyCode = QStringLiteral("AB");
+  useCompany(QStringLiteral("AB"));
   seedNewCompanyYear();
   const auto openYearFiles = [] {
     openInUse<CounterRecord>();
@@ -123,8 +124,8 @@ TEST_F(DispatchTest, CompanyChoiceClosesTheYearFilesOnlyOnceTheGuardHasPassed) {
   DispatchMenuCommand("a1");
   EXPECT_TRUE(hookCalls.isEmpty());
   EXPECT_EQ(messages.prompts(), QStringList{ShortGuardText});
-  EXPECT_NE(CounterFile, 0);
-  EXPECT_NE(AccountFile, 0);
+  EXPECT_TRUE(workingContext().isOpen<CounterRecord>());
+  EXPECT_TRUE(workingContext().isOpen<AccountRecord>());
   blocker->unload();
   processEvents();
 
@@ -132,13 +133,13 @@ TEST_F(DispatchTest, CompanyChoiceClosesTheYearFilesOnlyOnceTheGuardHasPassed) {
   int32_t counterFileAtLoad = -1;
   TestWindow::onLoad = [&](TestWindow& window) {
     hookCalls << window.name();
-    counterFileAtLoad = CounterFile;
+    counterFileAtLoad = workingContext().handleOf<CounterRecord>();
   };
   modals.expect("SCELTA", [](Form& window) { window.unload(); });
   DispatchMenuCommand("a1");
   EXPECT_EQ(hookCalls, (QStringList{"hand-over a1", "SCELTA"}));
   EXPECT_EQ(counterFileAtLoad, 0);
-  EXPECT_EQ(AccountFile, 0);
+  EXPECT_FALSE(workingContext().isOpen<AccountRecord>());
 
   // Without its window the command closes nothing.
   openYearFiles();
@@ -146,7 +147,7 @@ TEST_F(DispatchTest, CompanyChoiceClosesTheYearFilesOnlyOnceTheGuardHasPassed) {
   hookCalls.clear();
   DispatchMenuCommand("a1");
   EXPECT_TRUE(hookCalls.isEmpty());
-  EXPECT_NE(CounterFile, 0);
+  EXPECT_TRUE(workingContext().isOpen<CounterRecord>());
 }
 
 TEST_F(DispatchTest, AnOpenWindowComesToTheFrontWithWhatWasTypedAndNoSecondLoad) {

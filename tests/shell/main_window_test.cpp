@@ -10,6 +10,7 @@
 #include "shell/ui/toolbar.h"
 #include "shell/ui/window_parameters.h"
 #include "shell_test.h"
+#include "support/working_context.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -270,7 +271,7 @@ TEST_F(MainWindowTest, TheMainWindowOpensMaximisedFirstAndThenAsTheOperatorLeftI
 }
 
 TEST_F(MainWindowTest, TheYearAndTheEmptyLabelShowTheCompanyCodeOnAClickTheNameOnADoubleClick) {
-  CompanyCode = "AB";
+  useCompany("AB");
   main->setWorkYearLabel("2016");
   main->setCompanyLabel("Rossi Mario & C. s.n.c.");
   EXPECT_EQ(static_cast<QLabel*>(statusPart("Label2"))->text(), "2016");

@@ -12,6 +12,7 @@
 #include "shell_test.h"
 #include "startup/company_password.h"
 #include "support/data_seeding.h"
+#include "support/working_context.h"
 
 #include <QLineEdit>
 
@@ -31,11 +32,12 @@ CompanyRecord company(const char* name, const char* city) {
   return record;
 }
 
-// "dataz" with three companies open in CompanyFile, AB in use as the company choice leaves it.
+// "dataz" with three companies, open in the working context, AB in use as the company choice
+// leaves it.
 class PasswordChangeTest : public ShellTest {
  protected:
   PasswordChangeTest() {
-    CompanyCode = QStringLiteral("AB");
+    useCompany(QStringLiteral("AB"));
     std::vector<SeedRecord> seeds;
     for (const auto& [code, record] : {std::pair{"AA", company("Azienda modello", "Milano")},
                                        std::pair{"AB", company("ROSSI SRL", "Torino")},
@@ -43,7 +45,7 @@ class PasswordChangeTest : public ShellTest {
       seeds.push_back({code, record.toRecord(), isam::InsertOnly});
     EXPECT_TRUE(createFileSet(DataPath, WorkYear, CompanyCode, {{findDataFile("dataz"), seeds}}));
     openInUse<CompanyRecord>();
-    EXPECT_NE(CompanyFile, 0);
+    EXPECT_TRUE(workingContext().isOpen<CompanyRecord>());
     workingContext().editCompany() = stored("AB");
     registerShellWindows();
     main->refreshCommandStates();
@@ -289,7 +291,7 @@ TEST_F(PasswordChangeTest, CancellingAfterUnlockingWritesNothing) {
 }
 
 TEST_F(PasswordChangeTest, WithoutTheRecordOfTheCompanyInUseTheWindowDoesNotOpen) {
-  CompanyCode = QStringLiteral("AD");  // no such record
+  useCompany(QStringLiteral("AD"));  // no such record
   DispatchMenuCommand("v2");
   EXPECT_EQ(modals.seen(), QStringList());
   EXPECT_EQ(findWindow("PASSW"), nullptr);

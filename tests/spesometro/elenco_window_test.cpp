@@ -9,6 +9,7 @@
 #include "spesometro/ui/working_list_view.h"
 #include "spesometro_fixture.h"
 #include "support/data_seeding.h"
+#include "support/working_context.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -43,7 +44,7 @@ TEST_F(ElencoTest, TheEditionOpensUsableOnlyForItsWorkingYear) {
   for (const char* key : {"e12", "e12x"}) {
     for (const char* year : {"2013", "2014", "2015", "2016"}) {
       SCOPED_TRACE(std::string(key) + " " + year);
-      WorkYear = QString::fromLatin1(year);
+      useYear(QString::fromLatin1(year));
       messages.clear();
       ELENCO* w = openSpesometro(QString::fromLatin1(key));
       ASSERT_NE(w, nullptr);

@@ -58,8 +58,7 @@ TEST(SpesometroCells, NumbersNotesNamesAndMarks) {
 class ManualRowsTest : public ::testing::Test {
  protected:
   ManualRowsTest() {
-    WorkYear = QStringLiteral("2014");
-    YearDateMask = QStringLiteral("__/__/2014");
+    useYear(QStringLiteral("2014"));
   }
   WorkingContextGuard context;
   MessageScript messages;

@@ -9,13 +9,12 @@
 #include "common/ui/lookups/ricerca.h"
 #include "spesometro/ui/spesometro_windows.h"
 #include "support/data_seeding.h"
+#include "support/working_context.h"
 
 namespace zenfo::test {
 
 void SpesometroTest::SetUp() {
-  WorkYear = QStringLiteral("2014");
-  YearDateMask = QStringLiteral("__/__/2014");
-  CompanyCode = QStringLiteral("AB");
+  useCompanyYear(QStringLiteral("AB"), QStringLiteral("2014"));
   IsamStatus = 0;
   SpesometroYear = 0;
   registerSpesometroWindows();

@@ -18,7 +18,7 @@ class SpesometroTest : public GuiTest {
 
   // Writes the 25 rows of "civa" with these codes (missing ones empty) and opens it.
   void installVatCodes(const QStringList& codes);
-  // The company-year's files with the chart "pc" open in AccountFile, and the lookup lists.
+  // The company-year's files with the chart "pc" open in the working context, and the lookup lists.
   void openChart();
   // A chart entry written directly: `type` "c", "f", "m" or "cc".
   static void putParty(const QString& key, const QString& name, const QString& type, const QString& vatNumber = {},

@@ -6,6 +6,7 @@
 #include "startup/chart_layout_upgrade.h"
 #include "startup/company_choice.h"
 #include "support/data_seeding.h"
+#include "support/working_context.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -62,8 +63,7 @@ class ChartUpgradeTest : public StartupTest {
 
   // The conversion on its own, for the model company-year.
   static ChartUpgradeOutcome upgrade() {
-    CompanyCode = ModelCode;
-    WorkYear = ModelYear;
+    useCompanyYear(ModelCode, ModelYear);
     return UpgradeChartLayout();
   }
 
@@ -96,7 +96,7 @@ TEST_F(ChartUpgradeTest, AnOldChartIsConvertedOnceKeepingEveryAccount) {
   EXPECT_TRUE(messages.shown().empty());
   EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
   // The chart the choice opened is the converted one, and its indexes find the accounts.
-  ASSERT_NE(AccountFile, 0);
+  ASSERT_TRUE(workingContext().isOpen<AccountRecord>());
   const Read<AccountRecord> byName = chartTable().findBy<&AccountRecord::AccountName>(accounts[10].second.AccountName);
   ASSERT_TRUE(byName);
   EXPECT_EQ(byName.key.toStdString(), accounts[10].first);
@@ -136,7 +136,9 @@ TEST_F(ChartUpgradeTest, TheDataVersionDecidesWhetherTheChoiceConverts) {
     }
     EXPECT_EQ(chartLayout(), c.converts ? currentLayout() : std::string(oldAccountFile().templateText));
     EXPECT_EQ(storedVersion(), CurrentDataVersion);
-    closeYearFilesQuietly();
+    workingContext().closeQuietly<CounterRecord>();
+    workingContext().closeQuietly<YearStatusRecord>();
+    workingContext().closeQuietly<AccountRecord>();
   }
 }
 
@@ -159,10 +161,10 @@ TEST_F(ChartUpgradeTest, WithoutTheCountersFileTheChartIsLeftAlone) {
   // The failed open of "pr" is reported; the choice goes on and completes.
   ASSERT_FALSE(messages.shown().empty());
   EXPECT_TRUE(messages.shown().back().prompt.endsWith(" 1302")) << messages.shown().back().prompt.toStdString();
-  EXPECT_EQ(CounterFile, 0);
+  EXPECT_FALSE(workingContext().isOpen<CounterRecord>());
   EXPECT_EQ(chartLayout(), std::string(oldAccountFile().templateText));
   EXPECT_EQ(dumpDataFile(chartName()), oldDump);
-  EXPECT_NE(AccountFile, 0);
+  EXPECT_TRUE(workingContext().isOpen<AccountRecord>());
   EXPECT_EQ(labels.size(), 1u);
 }
 
@@ -223,8 +225,7 @@ TEST_F(ChartUpgradeTest, AnInterruptionBetweenRecordsAndMapIsRepairedAtTheNextCh
 
 TEST_F(ChartUpgradeTest, AScratchFileLeftBehindHoldsNothingOfTheNewChart) {
   // Another company's accounts under the scratch name, as an interrupted conversion leaves them.
-  CompanyCode = ModelCode;
-  WorkYear = ModelYear;
+  useCompanyYear(ModelCode, ModelYear);
   const DataFileRef scratch{chartUpgradeScratchFile(), "pc"};
   AccountRecord stranger;
   stranger.AccountName = "Cliente di un'altra azienda";

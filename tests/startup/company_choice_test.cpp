@@ -3,9 +3,11 @@
 #include "startup_test.h"
 
 #include "common/forms/twips.h"
+#include "common/records/file_table.h"
 #include "startup/company_choice.h"
 #include "support/data_seeding.h"
 #include "common/working_context.h"
+#include "support/working_context.h"
 
 namespace zenfo::test {
 namespace {
@@ -47,9 +49,9 @@ TEST_F(CompanyChoiceTest, OkFixesTheWorkingContextOpensTheYearFilesAndStampsTheV
   EXPECT_EQ(CompanyReadRecord.CompanyName, ModelCompany);
   EXPECT_EQ(CompanyReadRecord.CompanyName, ModelCompany);
   EXPECT_EQ(labels, (std::vector<std::pair<QString, QString>>{{ModelYear, ModelCompany}}));
-  EXPECT_NE(CounterFile, 0);
-  EXPECT_NE(YearStatusFile, 0);
-  EXPECT_NE(AccountFile, 0);
+  EXPECT_TRUE(workingContext().isOpen<CounterRecord>());
+  EXPECT_TRUE(workingContext().isOpen<YearStatusRecord>());
+  EXPECT_TRUE(workingContext().isOpen<AccountRecord>());
   // The handles are the company-year's own: its counters and its chart read through them.
   EXPECT_TRUE(counterTable().find("conto"));
   EXPECT_TRUE(chartTable().find("00001"));
@@ -82,7 +84,7 @@ TEST_F(CompanyChoiceTest, TheModalChoiceReturnsOnceTheCompanyIsChosen) {
   });
   showCompanyChoice();
   EXPECT_EQ(CompanyCode, ModelCode);
-  EXPECT_NE(AccountFile, 0);
+  EXPECT_TRUE(workingContext().isOpen<AccountRecord>());
   EXPECT_EQ(findOpenWindow("SCELTA"), nullptr);
 }
 
@@ -136,8 +138,7 @@ TEST_F(CompanyChoiceTest, YearsFrom1990To2050WithAYearFileAreListedAndTheCalenda
 }
 
 TEST_F(CompanyChoiceTest, AChoiceThatNamesNoCompanyYearIsRefusedAndChangesNothing) {
-  CompanyCode = "ZZ";
-  WorkYear = "2015";
+  useCompanyYear("ZZ", "2015");
   const std::pair<QString, QString> cases[] = {
       {"Nessuna azienda", ModelYear},  // typed, not in "dataz"
       {ModelCompany, "2017"},          // no year file
@@ -160,7 +161,7 @@ TEST_F(CompanyChoiceTest, AChoiceThatNamesNoCompanyYearIsRefusedAndChangesNothin
   }
   EXPECT_EQ(CompanyCode, "ZZ");
   EXPECT_EQ(WorkYear, "2015");
-  EXPECT_EQ(CounterFile, 0);
+  EXPECT_FALSE(workingContext().isOpen<CounterRecord>());
   EXPECT_TRUE(labels.empty());
 
   // With either list empty "OK" does nothing at all.
@@ -183,13 +184,67 @@ TEST_F(CompanyChoiceTest, ANameTypedInFullListsItsYears) {
 
 TEST_F(CompanyChoiceTest, ClosingTheChoiceEndsTheProgram) {
   // Also at "Scelta azienda", with a company in use.
-  CompanyCode = ModelCode;
+  useCompany(ModelCode);
   QPointer<Form> choice = openChoice();
   choice->close();
   processEvents();
   EXPECT_EQ(programEnds, 1);
   EXPECT_TRUE(programEndRequested());
   EXPECT_TRUE(labels.empty());
+}
+
+// The model company's 2016 in use with a window's journal open, another company browsed in the
+// list, then "Scelta azienda" for 2017: the old year's files are closed once (no close fails),
+// the journal reopens on 2017's file, and the derived values follow the new year.
+TEST_F(CompanyChoiceTest, ChoosingAnotherYearClosesTheOldOnesFilesAndEverythingFollows) {
+  // 2017 of the model company: the year files a new company gets.
+  std::vector<FileSetEntry> yearFiles = newCompanyFileSet();
+  std::erase_if(yearFiles, [](const FileSetEntry& entry) { return entry.file->scope != FileScope::Year; });
+  ASSERT_TRUE(createFileSet(DataPath, "2017", ModelCode, yearFiles));
+  CounterRecord version;
+  version.CounterText = CurrentDataVersion;
+  putRecord(yearFile("2017", ModelCode, "pr"), "versione", version);
+  putRecord(yearFile(ModelYear, ModelCode, "iv"), " 3", SalesJournalRecord{});
+  CompanyRecord other = modelCompanyRecord();
+  other.CompanyName = "Rossi Srl";
+  ASSERT_EQ(workingContext().table<CompanyRecord>().put("AB", other, isam::InsertOrReplace), 0);
+  makeYear("2015", "AB");
+  suppressInfoBoxes();
+
+  QPointer<Form> choice = openChoice();
+  pickCompany(*choice, ModelCompany);
+  click(*choice, "command1");
+  ASSERT_EQ(WorkYear, ModelYear);
+  // A window of 2016 reads its sales journal, which stays open under the context.
+  EXPECT_TRUE(workingContext().table<SalesJournalRecord>().find(" 3"));
+  ASSERT_TRUE(workingContext().isOpen<SalesJournalRecord>());
+
+  // Browsing the list reads another company and changes nothing of the one in use.
+  choice = openChoice();
+  pickCompany(*choice, "Rossi Srl");
+  EXPECT_EQ(entries(yearList(*choice)), QStringList{"2015"});
+  EXPECT_EQ(CompanyReadRecord.CompanyName, ModelCompany);
+  EXPECT_EQ(CompanyCode, ModelCode);
+  EXPECT_EQ(WorkYear, ModelYear);
+  EXPECT_TRUE(workingContext().isOpen<SalesJournalRecord>());
+
+  // "Scelta azienda" closes the chart, counters and year status; the choice closes the rest.
+  closeYearFiles();
+  pickCompany(*choice, ModelCompany);
+  choice->setText("Combo2", "2017");
+  click(*choice, "command1");
+  EXPECT_TRUE(isClosed(choice));
+  EXPECT_TRUE(messages.shown().empty());
+  EXPECT_EQ(CompanyCode, ModelCode);
+  EXPECT_EQ(WorkYear, "2017");
+  EXPECT_EQ(YearDateMask, "__/__/2017");
+  EXPECT_EQ(YearStartText, "01/01/2017");
+  EXPECT_EQ(CompanyReadRecord.CompanyName, ModelCompany);
+  EXPECT_EQ(labels.back(), std::make_pair(QString("2017"), ModelCompany));
+  EXPECT_FALSE(workingContext().isOpen<SalesJournalRecord>());
+  // The window's next read is of 2017's journal, which has no invoice 3.
+  EXPECT_FALSE(workingContext().table<SalesJournalRecord>().find(" 3"));
+  EXPECT_EQ(readDataVersion(), CurrentDataVersion);
 }
 
 TEST_F(CompanyChoiceTest, TheDataVersionIsCurrentFromTheDigit9) {

@@ -121,7 +121,7 @@ TEST_F(PasswordPromptTest, TheRightPasswordAfterFiveWrongOnesOpensTheCompany) {
   });
   EXPECT_EQ(programEnds, 0);
   EXPECT_TRUE(messages.shown().empty());
-  EXPECT_NE(AccountFile, 0);
+  EXPECT_TRUE(workingContext().isOpen<AccountRecord>());
   EXPECT_EQ(storedVersion(), "9.0.12");
 }
 
@@ -133,8 +133,8 @@ TEST_F(PasswordPromptTest, TheSixthWrongEntryEndsTheProgramBeforeTheYearOpens) {
   EXPECT_EQ(programEnds, 1);
   EXPECT_EQ(messages.beeps(), 6);
   EXPECT_TRUE(messages.shown().empty());
-  EXPECT_EQ(YearStatusFile, 0);
-  EXPECT_EQ(AccountFile, 0);
+  EXPECT_FALSE(workingContext().isOpen<YearStatusRecord>());
+  EXPECT_FALSE(workingContext().isOpen<AccountRecord>());
   EXPECT_EQ(storedVersion(), "9.0.0");
   EXPECT_EQ(modelCompanyRecord().CompanyPassword.left(10), "$argon2id$");
 }
@@ -146,7 +146,7 @@ TEST_F(PasswordPromptTest, ClosingThePromptEndsTheProgram) {
     prompt.close();
   });
   EXPECT_EQ(programEnds, 1);
-  EXPECT_EQ(AccountFile, 0);
+  EXPECT_FALSE(workingContext().isOpen<AccountRecord>());
 }
 
 TEST_F(PasswordPromptTest, EachPromptCountsFromZero) {
@@ -184,7 +184,7 @@ TEST_F(PasswordPromptTest, ACompanyWithoutPasswordIsNotAsked) {
   pickCompany(*choice, ModelCompany);
   click(*choice, "command1");
   EXPECT_TRUE(modals.seen().isEmpty());
-  EXPECT_NE(AccountFile, 0);
+  EXPECT_TRUE(workingContext().isOpen<AccountRecord>());
 }
 
 } // namespace

@@ -159,7 +159,7 @@ TEST_F(InfoBoxTest, AGarbledFlagFileNeitherStopsNorChangesTheChoice) {
   click(*choice, "command1");
   EXPECT_TRUE(isClosed(choice));
   EXPECT_EQ(CompanyCode, ModelCode);
-  EXPECT_NE(AccountFile, 0);
+  EXPECT_TRUE(workingContext().isOpen<AccountRecord>());
   EXPECT_TRUE(messages.shown().empty());
   // The operator's files are left as they were.
   EXPECT_EQ(flagContent(SUGGER10::FlagFile), QByteArray("\x00\x01garbage", 9));

@@ -7,6 +7,7 @@
 #include "support/data_seeding.h"
 #include "support/seeded_installation.h"
 #include "common/working_context.h"
+#include "support/working_context.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,10 +17,8 @@ namespace zenfo::test {
 namespace {
 
 void resetWorkingContext() {
-  CompanyCode.clear();
-  workingContext().editCompany().CompanyName.clear();
-  YearDateMask.clear();
-  YearStartText.clear();
+  // No company-year is in use before the choice.
+  workingContext().switchTo(QString(), QString(), CompanyRecord{});
   ExchangeText.clear();
 }
 

@@ -1,6 +1,6 @@
 // The fixture of the start-up tests: a fresh installation (the files zenfo-install-data lays out,
 // model company "Azienda modello" in AA with its year 2016) copied into the test's data
-// directory, "dataz" open in CompanyFile as the start-up leaves it, and the hooks the start-up
+// directory, "dataz" open in the working context as the start-up leaves it, and the hooks the start-up
 // and the shell connect (the end of the program, the main window's labels) recorded instead.
 #pragma once
 

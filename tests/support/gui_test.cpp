@@ -6,6 +6,7 @@
 #include "common/ui/forms/windows.h"
 #include "common/globals.h"
 #include "common/ui/gui_services.h"
+#include "support/working_context.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -37,7 +38,7 @@ void ensureApplication() {
 
 GuiTest::GuiTest() : savedRegistrations_(takeWindowRegistrations()) {
   setFormDefectHandler([](const QString& defect) { throw FormDefect(defect.toStdString()); });
-  WorkYear = QStringLiteral("2016");
+  useYear(QStringLiteral("2016"));
   TodayText = QStringLiteral("15/05/2016");
   setCurrentDateForTests(QDate(2016, 5, 15));
   setMdiArea(nullptr);

@@ -6,15 +6,16 @@
 #include "common/records/account_record.h"
 #include "isam/isam.h"
 #include "support/data_seeding.h"
+#include "support/working_context.h"
 
 #include <gtest/gtest.h>
 
 namespace zenfo::test {
 
 void openPayeeChartYear(const QString& year) {
-  CompanyCode = QStringLiteral("AB");
+  useCompany(QStringLiteral("AB"));
   workingContext().editCompany().CompanyName = QStringLiteral("ROSSI SRL");
-  WorkYear = year;
+  useYear(year);
   IsamStatus = 0;
   seedNewCompanyYear();
   openInUse<CounterRecord>();

@@ -1,6 +1,7 @@
 #include "support/temp_folders.h"
 
 #include "common/globals.h"
+#include "support/working_context.h"
 
 #include <QDir>
 
@@ -13,7 +14,7 @@ TempFolders::TempFolders(Layout layout) {
   QDir().mkpath(programPath_);
   QDir().mkpath(dataPath_);
   ProgramPath = programPath_;
-  DataPath = dataPath_;
+  useDataPath(dataPath_);
 }
 
 } // namespace zenfo::test

@@ -1,6 +1,7 @@
 #include "support/working_context.h"
 
 #include "common/file_set.h"
+#include "common/working_context.h"
 #include "isam/isam.h"
 #include "platform/seam.h"
 
@@ -24,5 +25,15 @@ void WorkingContextGuard::restore() {
   for (const auto& restore : restores_) restore();
   restores_.clear();
 }
+
+void useDataPath(const QString& path) { workingContext().setDataPath(path); }
+
+void useCompanyYear(const QString& company, const QString& year) {
+  workingContext().switchTo(company, year, workingContext().company());
+}
+
+void useCompany(const QString& company) { useCompanyYear(company, workingContext().year()); }
+
+void useYear(const QString& year) { useCompanyYear(workingContext().companyCode(), year); }
 
 } // namespace zenfo::test

@@ -11,6 +11,8 @@
 //   };
 #pragma once
 
+#include <QString>
+
 #include <functional>
 #include <vector>
 
@@ -30,5 +32,13 @@ class WorkingContextGuard {
  private:
   std::vector<std::function<void()>> restores_;
 };
+
+// The data directory and the company-year in use, named by a test without the start-up and the
+// company choice. The company-year changes through the context's switch (switchTo), as the
+// choice changes it, the company record left as it is; the one not named is kept.
+void useDataPath(const QString& path);
+void useCompanyYear(const QString& company, const QString& year);
+void useCompany(const QString& company);
+void useYear(const QString& year);
 
 } // namespace zenfo::test

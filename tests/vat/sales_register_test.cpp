@@ -189,7 +189,7 @@ TEST_F(SalesRegisterTest, ACodeMissingFromTheTableIsReportedOncePerPrintAndStays
 TEST_F(SalesRegisterTest, TheMonthsRangeHoldsExactlyTheMonthsLinesInIndexOrder) {
   loadTestBook("unknown_codes.book");
   OpenSalesJournalFile();
-  ASSERT_NE(SalesJournalFile, 0);
+  ASSERT_TRUE(workingContext().isOpen<SalesJournalRecord>());
   const Table<SalesJournalRecord> journal = workingContext().table<SalesJournalRecord>();
   std::vector<SalesJournalRecord> all;
   journal.walk(Table<SalesJournalRecord>::on<&SalesJournalRecord::DateNumberKey>, Direction::Forward,
@@ -202,7 +202,8 @@ TEST_F(SalesRegisterTest, TheMonthsRangeHoldsExactlyTheMonthsLinesInIndexOrder) 
     std::vector<SalesJournalRecord> walked, scanned;
     for (const SalesJournalRecord& r : all)
       if (r.Month.toInt() == m) walked.push_back(r);
-    EXPECT_EQ(scanSalesJournalMonth(SalesJournalFile, m, "2016", [&](const SalesJournalRecord& r) {
+    const int32_t journal = workingContext().handleOf<SalesJournalRecord>();
+    EXPECT_EQ(scanSalesJournalMonth(journal, m, "2016", [&](const SalesJournalRecord& r) {
                 scanned.push_back(r);
                 return true;
               }),

@@ -23,8 +23,6 @@ QString expectedFile(const QString& name) {
 void WithholdingTest::SetUp() {
   AutoCompleteParam = false;
   TodayText = today;
-  YearDateMask = QStringLiteral("__/__/") + year;
-  YearStartText = QStringLiteral("01/01/") + year;
   openPayeeChartYear(year);
 }
 

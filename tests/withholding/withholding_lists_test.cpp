@@ -83,8 +83,8 @@ TEST_F(WithholdingListsTest, ARangeListsTheRegistrationsOfItsDatesAndCausale) {
   EXPECT_EQ(dates(ListOldWithholdings("20160201", "20160415")),
             (std::vector<QString>{"01/02/2016", "01/03/2016", "15/04/2016"}));
   EXPECT_EQ(dates(ListOldWithholdings("20160416", "20160415")), std::vector<QString>{});
-  EXPECT_EQ(WithholdingFile, 0);
-  EXPECT_EQ(WithholdingCuFile, 0);
+  EXPECT_FALSE(workingContext().isOpen<WithholdingRecord>());
+  EXPECT_FALSE(workingContext().isOpen<WithholdingCuRecord>());
 }
 
 TEST_F(WithholdingListsTest, TheCellsAndLinesShowTheRecordAsTheWindowsLayItOut) {

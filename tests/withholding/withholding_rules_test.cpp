@@ -96,8 +96,8 @@ TEST_F(WithholdingNumbering, BothFilesTakeTheNextFreeNumberOfOneCounter) {
   EXPECT_EQ(insertWithholdingRecord(cuRecord("00061", "20160109", 50)).key, "00000006");
   EXPECT_EQ(counter("mra"), 6);
   EXPECT_TRUE(messages.shown().empty());
-  EXPECT_EQ(WithholdingFile, 0);  // each file is closed again
-  EXPECT_EQ(WithholdingCuFile, 0);
+  EXPECT_FALSE(workingContext().isOpen<WithholdingRecord>());  // each file is closed again
+  EXPECT_FALSE(workingContext().isOpen<WithholdingCuRecord>());
 }
 
 TEST_F(WithholdingNumbering, AFailedInsertIsReportedAndUsesUpItsNumber) {
@@ -128,7 +128,7 @@ TEST_F(WithholdingNumbering, TwoProcessesRegisteringAtOnceShareNoNumberAndLoseNo
     children[i] = ::fork();
     ASSERT_GE(children[i], 0);
     if (children[i] == 0) {
-      if (datafiles::open(dataFileName("pr"), CounterFile) != 0) ::_exit(2);
+      if (workingContext().openQuietly<CounterRecord>() != 0) ::_exit(2);
       for (int n = 0; n < PerProcess; ++n) {
         const Outcome done = i == 0 ? insertWithholdingRecord(oldRecord("00061", "20160105", n + 1))
                                     : insertWithholdingRecord(cuRecord("00062", "20160105", n + 1));

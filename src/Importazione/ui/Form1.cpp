@@ -124,8 +124,8 @@ Form1::Form1() : Form(windowSpec(), controls()), table_(new SourceTableModel(thi
 }
 
 void Form1::load() {
-  if (CompanyFile == 0) {
-    showArchiveStatus(datafiles::open(dataFileName("dataz"), CompanyFile), OpOpen, 3, 113);
+  if (!workingContext().isOpen<CompanyRecord>()) {
+    showArchiveStatus(workingContext().openQuietly<CompanyRecord>(), OpOpen, 3, 113);
   }
   auto* companies = control<QComboBox>("combo5");
   const QSignalBlocker quiet(companies);
@@ -199,12 +199,12 @@ void Form1::ListArchiveYears() {
   if (company.isEmpty()) return;
   auto* years = control<QComboBox>("combo4");
   years->clear();
-  const std::optional<QString> code = readCompanyByName(company);
-  if (!code) {
+  const Read<CompanyRecord> named = readCompanyByName(company);
+  if (!named) {
     ShowArchiveError(OpRead, 3, 1294);
     return;
   }
-  const QStringList found = yearsWithYearFile(*code);
+  const QStringList found = yearsWithYearFile(named.key);
   years->addItems(found);
   years->setCurrentIndex(preselectedYear(found, currentDate().year()));
 }
@@ -217,16 +217,15 @@ void Form1::importRows() {
   if (text("combo4").isEmpty()) return warn(QStringLiteral("Non è stato selezionato l'anno"));
   const SourceTable& table = table_->table();
   if (table.rows.empty()) return;
-  const std::optional<QString> code = readCompanyByName(text("combo5"));
-  if (!code) {
+  const Read<CompanyRecord> company = readCompanyByName(text("combo5"));
+  if (!company) {
     ShowArchiveError(OpRead, 3, 1294);
     return;
   }
-  CompanyCode = *code;
-  WorkYear = text("combo4");
+  workingContext().switchTo(company.key, text("combo4"), company.record);
   OpenAccountFile();
   OpenCounterFile();
-  if (AccountFile == 0 || CounterFile == 0) return;
+  if (!workingContext().isOpen<AccountRecord>() || !workingContext().isOpen<CounterRecord>()) return;
   // The registration writes the chart's current layout; an older year must be converted by the
   // main program first, or its accounts would be written in a layout the year does not read.
   if (!isCurrentDataVersion(readDataVersion())) {

@@ -51,7 +51,7 @@ QStringList chartLookupNames(NameKind kind, const QString& from) {
 QStringList assetLookupNames(const QString& from) {
   // A window that has the file open keeps its handle: opening again would take it over and
   // closing would leave that window without its file.
-  const bool openHere = AssetFile == 0;
+  const bool openHere = !workingContext().isOpen<AssetRecord>();
   if (openHere) OpenAssetFile();
 
   QStringList names;

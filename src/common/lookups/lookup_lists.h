@@ -15,7 +15,7 @@ namespace zenfo {
 inline constexpr int FixedLookupReads = 101;
 inline constexpr int LookupPageNames = 100;
 
-// The names of `kind` on the chart's name index (AccountFile) from `from` on. An entry named
+// The names of `kind` on the chart's name index ("pc") from `from` on. An entry named
 // exactly `from` comes first; then the entries that follow it in the index. The start of the
 // index is checked first and a failure reported (reading, "piano conti", at the list's
 // position); the reads themselves report nothing.

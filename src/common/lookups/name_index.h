@@ -1,5 +1,5 @@
-// Reading names on the name index (index 1) of the chart of accounts (AccountFile: AccountName)
-// and of the asset file (AssetFile: AssetDescription), as the name fields and the lookup lists
+// Reading names on the name index (index 1) of the chart of accounts ("pc": AccountName)
+// and of the asset file ("ba": AssetDescription), as the name fields and the lookup lists
 // do. Nothing is reported: a failed read is a name not found.
 #pragma once
 
@@ -43,7 +43,7 @@ int16_t readByName(const Table<R>& names, int mode, const QString& name, R& reco
 // holds), with its five-digit key; a failed read when there is none.
 Read<AccountRecord> findChartName(const QString& name);
 
-// The same for an asset's description, on the asset file open in AssetFile.
+// The same for an asset's description, on the asset file open in the working context.
 Read<AssetRecord> findAssetName(const QString& name);
 
 // The type-ahead's search: the name a field of `kind` completes `typed` to, walking the chart's

@@ -85,11 +85,10 @@ void SCELTA::FillYearList() {
   if (name.isEmpty()) return;
   auto* years = control<QComboBox>(QStringLiteral("Combo2"));
   fillList(years, {});
-  int16_t status = 0;
-  const std::optional<QString> code = readCompanyByName(name, &status);
-  ReportArchiveError(status, OpRead, companiesArchive(), 1294);
-  if (!code) return;
-  const QStringList listed = yearsWithYearFile(*code);
+  const Read<CompanyRecord> company = readCompanyByName(name);
+  ReportArchiveError(company.status, OpRead, companiesArchive(), 1294);
+  if (!company) return;
+  const QStringList listed = yearsWithYearFile(company.key);
   fillList(years, listed);
   years->setCurrentIndex(preselectedYear(listed, currentDate().year()));
 }
@@ -105,15 +104,14 @@ void SCELTA::confirm() {
   const QString name = text(QStringLiteral("Combo1"));
   const QString year = text(QStringLiteral("Combo2"));
   if (name.isEmpty() || year.isEmpty()) return;
-  const std::optional<QString> code = readCompanyByName(name);
+  const Read<CompanyRecord> company = readCompanyByName(name);
   // The year goes into file names: only four digits are taken.
-  if (!code || !isYearText(year) || !yearFileExists(year, *code)) {
+  if (!company || !isYearText(year) || !yearFileExists(year, company.key)) {
     ShowMessage(QStringLiteral("Archivi azienda non aperti"), 48, QStringLiteral("Errore"));
     return;
   }
 
-  closeYearFilesQuietly();
-  setWorkingContext(*code, year);
+  workingContext().switchTo(company.key, year, company.record);
   workingContext().open<CounterRecord>(1302);
   showWorkingContextLabels(WorkYear, CompanyReadRecord.CompanyName);
 
@@ -124,7 +122,7 @@ void SCELTA::confirm() {
 
   // Without "pr" the data version is unknown: the chart is left as it is and the version is
   // not stamped, so the next choice decides.
-  const bool counters = CounterFile != 0;
+  const bool counters = workingContext().isOpen<CounterRecord>();
   const bool oldData = counters && !isCurrentDataVersion(readDataVersion());
   bool converted = true;
   if (oldData) converted = UpgradeChartLayout() != ChartUpgradeOutcome::Failed;

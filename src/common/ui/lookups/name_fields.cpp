@@ -32,7 +32,7 @@ bool CheckNameField(const QString& text, NameKind kind, std::string* key) {
     return true;
   }
 
-  const bool openHere = AssetFile == 0;
+  const bool openHere = !workingContext().isOpen<AssetRecord>();
   if (openHere) OpenAssetFile();
   const Read<AssetRecord> asset = findAssetName(text);
   const bool found = asset.ok();

@@ -12,7 +12,7 @@
 
 namespace zenfo {
 
-// A list of the chart of accounts (AccountFile, open while a company is in use).
+// A list of the chart of accounts ("pc", open while a company is in use).
 class ChartLookupWindow : public LookupWindow {
  protected:
   ChartLookupWindow(const QString& name, NameKind kind);
