@@ -1,8 +1,8 @@
 // Waiting for another workstation to release a record lock. The engine's lock call never
 // blocks, so the wait asks again after short, growing pauses (never a busy spin); after 30
-// seconds the operator is asked whether to go on waiting or give up. The engine marks a refused
-// lock as waited for, so the wait gets the lock at the holder's next release however quickly the
-// holder would take it again.
+// seconds the operator is asked whether to go on waiting or give up. The engine keeps those
+// refused a lock in line for it, so the wait gets the lock at the holder's next release however
+// quickly the holder would take it again.
 #pragma once
 
 #include "common/records/table.h"

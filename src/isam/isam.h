@@ -177,12 +177,14 @@ bool unitIncludes(int32_t handle);
 // Work to do when the open unit ends, committed or not (a lock held for the unit's sake).
 void atUnitEnd(std::function<void(bool committed)> work);
 
-// Record locks (VmxLock) are taken in turns: a handle refused a lock is marked as waiting for it,
-// and a lock call on another handle that finds the lock free but marked lets the waiting handle
-// take it first, holding back for at most a fifth of a second; a lock nobody waits for is taken
-// or refused at once. A wait mark lasts until its handle gets the lock, lets go of it
-// (VmxUnlock) or closes, or until withdrawLockWaits, which a caller that stops retrying (to ask
-// the operator, or giving up) calls so that nobody holds back for it meanwhile.
+// Record locks (VmxLock) are served in order: a handle refused a lock stands in line for it, and a
+// lock call that finds the lock free while others stand in line joins the line behind them and
+// holds back (at most a fifth of a second) so that the first in line takes it. A lock nobody
+// waits for is taken or refused at once, but for a handle just served from the line, which lets
+// the one it followed ask first for a few milliseconds. A place in line lasts until its handle
+// gets the lock, lets go of it (VmxUnlock) or closes, or until withdrawLockWaits, which a caller
+// that stops retrying (to ask the operator, or giving up) calls so that nobody holds back for it
+// meanwhile; the places of a process that dies go with it.
 void withdrawLockWaits();
 
 // Template and key length of an open file.
