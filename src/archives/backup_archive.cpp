@@ -107,6 +107,12 @@ struct Entry {
   zip_uint64_t packed = 0; // its compressed size, as declared
 };
 
+bool holdsDataFile(const std::vector<Entry>& entries) {
+  return std::any_of(entries.begin(), entries.end(), [](const Entry& entry) {
+    return parseProgramFileName(entry.name).kind == ProgramFileKind::KeyedFile;
+  });
+}
+
 bool hasControlCharacter(const QString& name) {
   return std::any_of(name.begin(), name.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
 }
@@ -183,10 +189,7 @@ bool checkEntries(zip_t* archive, std::vector<Entry>& entries, RestoreOutcome& o
     seen.insert(diskName.toLower());
     entries.push_back({zip_uint64_t(i), name, diskName, stat.size, stat.comp_size});
   }
-  const bool dataFiles = std::any_of(entries.begin(), entries.end(), [](const Entry& entry) {
-    return parseProgramFileName(entry.name).kind == ProgramFileKind::KeyedFile;
-  });
-  if (!dataFiles) {
+  if (!holdsDataFile(entries)) {
     outcome = {RestoreNoDataFiles, {}};
     return false;
   }
@@ -332,10 +335,7 @@ RestoreOutcome restoreBackupArchive(const QString& zipPath, const QString& dataP
   }
   zip_discard(archive);
   // Without the common files an archive may have nothing left to restore: that is no restore.
-  if (std::none_of(extracted.begin(), extracted.end(), [](const Entry& entry) {
-        return parseProgramFileName(entry.name).kind == ProgramFileKind::KeyedFile;
-      }))
-    return {RestoreOnlyCommonFiles, {}};
+  if (!holdsDataFile(extracted)) return {RestoreOnlyCommonFiles, {}};
   if (const QString refused = firstNotDataFile(extracted, staging.path()); !refused.isEmpty())
     return {RestoreNotDataFile, refused};
   if (const QString refused = firstNotTextFile(extracted, staging.path()); !refused.isEmpty())
