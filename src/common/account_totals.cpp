@@ -1,9 +1,9 @@
 #include "common/account_totals.h"
 
-#include "common/data_file_access.h"
 #include "common/data_file_images.h"
 #include "common/globals.h"
 #include "common/records/table.h"
+#include "common/work_session.h"
 #include "common/working_context.h"
 
 namespace zenfo {
@@ -14,8 +14,13 @@ namespace {
 // is `account`, walking the AccountKey index. The reads are not reported: an account without
 // lines simply adds nothing.
 template <typename R>
-Currency accountLines(const Table<R>& journal, const QString& account) {
+Currency accountLines(const QString& account) {
   Currency total;
+  // A journal that did not open was reported by its open and adds nothing; one a window has open
+  // is read there and left open.
+  WorkSession session;
+  if (!session.useShared<R>()) return total;
+  const Table<R> journal = workingContext().tableAsOpen<R>();
   journal.walkFrom(Table<R>::template on<&R::AccountKey>, account, Direction::Forward, [&](const Read<R>& line) {
     if (line.record.AccountKey != account) return false;
     total += Currency::fromDouble(line.record.TaxableAmount) + Currency::fromDouble(line.record.OtherAmount);
@@ -27,20 +32,8 @@ Currency accountLines(const Table<R>& journal, const QString& account) {
 } // namespace
 
 Currency accountVatTotal(const QString& account) {
-  Currency total;
-
-  OpenPurchaseJournalFile();
-  total += accountLines(workingContext().table<PurchaseJournalRecord>(), account);
-  ClosePurchaseJournalFile();
-
-  OpenSalesJournalFile();
-  total += accountLines(workingContext().table<SalesJournalRecord>(), account);
-  CloseSalesJournalFile();
-
-  OpenReceiptsJournalFile();
-  total += accountLines(workingContext().table<ReceiptsJournalRecord>(), account);
-  CloseReceiptsJournalFile();
-  return total;
+  return accountLines<PurchaseJournalRecord>(account) + accountLines<SalesJournalRecord>(account) +
+         accountLines<ReceiptsJournalRecord>(account);
 }
 
 void SumAccountVatAmounts() { AccountAmountTotal = accountVatTotal(ExchangeCode); }

@@ -15,8 +15,9 @@ inline Currency AccountAmountTotal;
 ZENFO_ENROLLED(AccountAmountTotal);
 
 // The total of the lines of "ia", "iv" and "ic" whose AccountKey is `account` (a five-digit
-// account key); credit-note lines are negative and reduce it. Opens and closes the three
-// journals itself and walks only the account's lines through the AccountKey index.
+// account key); credit-note lines are negative and reduce it. A journal that is closed is opened
+// and closed again here, one that is open is left open; only the account's lines are walked,
+// through the AccountKey index.
 Currency accountVatTotal(const QString& account);
 
 // accountVatTotal(ExchangeCode) into AccountAmountTotal.

@@ -1,6 +1,5 @@
 #include "reports/account_card.h"
 
-#include "common/data_file_access.h"
 #include "common/data_file_images.h"
 #include "common/dates.h"
 #include "common/globals.h"
@@ -8,6 +7,7 @@
 #include "common/numbers.h"
 #include "common/records/table.h"
 #include "common/report/report_pager.h"
+#include "common/work_session.h"
 #include "common/working_context.h"
 
 #include <algorithm>
@@ -27,11 +27,13 @@ QString partyName(const Table<AccountRecord>& chart, const QString& key) {
 // in the range. `describe` fills what differs from journal to journal.
 template <typename R, typename Describe>
 void gatherJournal(const CardRequest& request, std::vector<CardLine>& lines, Describe describe) {
-  // A journal that did not open was reported by its opening procedure; the card goes on without it.
-  if (!workingContext().isOpen<R>()) return;
+  // A journal that did not open was reported by its open; the card goes on without it. One a
+  // window has open is read there and left open.
+  WorkSession session;
+  if (!session.useShared<R>()) return;
   const QString from = DateToKey(request.from);
   const QString to = DateToKey(request.to);
-  const Table<R> journal = workingContext().table<R>();
+  const Table<R> journal = workingContext().tableAsOpen<R>();
   journal.scan(Table<R>::template on<&R::AccountKey>, request.accountKey, request.accountKey, Direction::Forward,
                [&](const Read<R>& read) {
                  CardLine line;
@@ -49,7 +51,6 @@ std::vector<CardLine> gatherCardLines(const CardRequest& request) {
   std::vector<CardLine> lines;
   const Table<AccountRecord> chart = workingContext().table<AccountRecord>();
 
-  OpenPurchaseJournalFile();
   gatherJournal<PurchaseJournalRecord>(request, lines,
                                        [&](const Read<PurchaseJournalRecord>& read, CardLine& line) {
                                          const PurchaseJournalRecord& r = read.record;
@@ -61,9 +62,7 @@ std::vector<CardLine> gatherCardLines(const CardRequest& request) {
                                          line.journalRank = Purchases;
                                          line.indexOrder = r.DateProtocolKey + QChar(0) + read.key;
                                        });
-  ClosePurchaseJournalFile();
 
-  OpenSalesJournalFile();
   gatherJournal<SalesJournalRecord>(request, lines,
                                     [&](const Read<SalesJournalRecord>& read, CardLine& line) {
                                       const SalesJournalRecord& r = read.record;
@@ -74,9 +73,7 @@ std::vector<CardLine> gatherCardLines(const CardRequest& request) {
                                       line.journalRank = Sales;
                                       line.indexOrder = r.DateNumberKey + QChar(0) + read.key;
                                     });
-  CloseSalesJournalFile();
 
-  OpenReceiptsJournalFile();
   gatherJournal<ReceiptsJournalRecord>(request, lines,
                                        [&](const Read<ReceiptsJournalRecord>& read, CardLine& line) {
                                          const ReceiptsJournalRecord& r = read.record;
@@ -85,7 +82,6 @@ std::vector<CardLine> gatherCardLines(const CardRequest& request) {
                                          line.journalRank = Receipts;
                                          line.indexOrder = r.RegistrationDateKey + QChar(0) + read.key;
                                        });
-  CloseReceiptsJournalFile();
 
   // Read by account, each journal's lines come in key order; the card wants each journal's
   // date-index order, so they are put in it here, before the sort by date merges the journals.

@@ -32,8 +32,9 @@ struct CardRequest {
 };
 
 // The account's lines of the three journals within the range, in the order gathered (purchases,
-// sales, receipts, each in its date index's order). The journals are opened and closed here;
-// "pc" must be open (the parties' names are read from it).
+// sales, receipts, each in its date index's order). A journal that is closed is opened and
+// closed again here, one that is open is left open; "pc" must be open (the parties' names are
+// read from it).
 std::vector<CardLine> gatherCardLines(const CardRequest& request);
 
 // Stable by registration date: within one date, purchases (by protocol), then sales (by

@@ -1,6 +1,5 @@
 #include "reports/ledger_summary.h"
 
-#include "common/data_file_access.h"
 #include "common/data_file_images.h"
 #include "common/dates.h"
 #include "common/globals.h"
@@ -8,6 +7,7 @@
 #include "common/numbers.h"
 #include "common/records/table.h"
 #include "common/report/report_pager.h"
+#include "common/work_session.h"
 #include "common/working_context.h"
 
 #include <QHash>
@@ -45,11 +45,12 @@ QHash<QString, Currency*> totalOfEveryAccount(const Table<AccountRecord>& chart,
 
 // Adds the lines of one journal. The sums do not depend on the order of the lines, so they are
 // read in the file's own order, the cheapest scan. A journal that cannot be opened has been
-// reported by its opening procedure and adds nothing.
+// reported by its open and adds nothing; one a window has open is read there and left open.
 template <typename R, QString R::*Date>
 void addJournal(const DateBounds& bounds, bool dateIsKey, const QHash<QString, Currency*>& totals) {
-  if (!workingContext().isOpen<R>()) return;
-  const Table<R> journal = workingContext().table<R>();
+  WorkSession session;
+  if (!session.useShared<R>()) return;
+  const Table<R> journal = workingContext().tableAsOpen<R>();
   const bool ranged = !bounds.from.isEmpty() || !bounds.to.isEmpty();
   journal.scan(Table<R>::primary, std::nullopt, std::nullopt, Direction::Forward, [&](const Read<R>& read) {
     const R& line = read.record;
@@ -80,15 +81,9 @@ std::vector<MastroRow> sumChartRows(RowKind kind, const std::optional<QString>& 
   }
   const DateBounds bounds{from ? DateToKey(*from) : QString(), to ? DateToKey(*to) : QString()};
 
-  OpenPurchaseJournalFile();
   addJournal<PurchaseJournalRecord, &PurchaseJournalRecord::RegistrationDate>(bounds, false, totals);
-  ClosePurchaseJournalFile();
-  OpenSalesJournalFile();
   addJournal<SalesJournalRecord, &SalesJournalRecord::RegistrationDate>(bounds, false, totals);
-  CloseSalesJournalFile();
-  OpenReceiptsJournalFile();
   addJournal<ReceiptsJournalRecord, &ReceiptsJournalRecord::RegistrationDateKey>(bounds, true, totals);
-  CloseReceiptsJournalFile();
 
   return rows;
 }

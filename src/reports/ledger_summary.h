@@ -28,8 +28,9 @@ inline const QString CostsSide = QStringLiteral("c");
 // The groups in the order of the chart's type index, each with the taxable amount plus the
 // amount outside VAT of every journal line posted to one of its accounts (never the VAT).
 // With dates ("dd/mm/yyyy"), only the lines registered from `from` to `to`, both included; either
-// end may be left open. "pc" must be open; the journals are opened and closed here. A
-// line without an account, or with an account the chart does not hold, counts for no group.
+// end may be left open. "pc" must be open; a journal that is closed is opened and closed again
+// here, one that is open is left open. A line without an account, or with an account the chart
+// does not hold, counts for no group.
 std::vector<MastroRow> SumByMastro(const std::optional<QString>& from = std::nullopt,
                                    const std::optional<QString>& to = std::nullopt);
 

@@ -1,6 +1,7 @@
 // The ledger reports over a small book: the sums per group, the summary on screen, the printed
 // summary and the account card. Printed pages are compared with the expected texts in
 // expected/, one line of the file per printed line, a form feed between pages.
+#include "common/account_totals.h"
 #include "reports/account_card.h"
 #include "reports/ledger_summary.h"
 #include "common/ui/report/report_printer.h"
@@ -166,6 +167,60 @@ TEST_F(LedgerReportsTest, TheAccountCardPrintsTheAccountsLinesInDateOrder) {
   cardLines();
   printReportLines(composeAccountCard({{"00052", "01/01/2016", "31/03/2016"}, "Vendite merci"}), true);
   EXPECT_EQ(lastDocumentText(), expectedReport("account_card.txt"));
+}
+
+// The handles of the three journals in the working context, 0 where one is closed.
+std::array<int32_t, 3> journalHandles() {
+  const WorkingContext& context = workingContext();
+  return {context.handleOf<PurchaseJournalRecord>(), context.handleOf<SalesJournalRecord>(),
+          context.handleOf<ReceiptsJournalRecord>()};
+}
+
+// A report over the three journals reads a journal a window has open through that window's
+// handle and leaves it open there, giving the same result as over journals it opens and closes
+// for itself.
+TEST_F(LedgerReportsTest, AJournalAWindowHasOpenStaysOpenOnItsHandle) {
+  cardLines();
+  const struct {
+    const char* what;
+    std::function<QString()> run;
+  } reports[] = {
+      {"the account card",
+       [] {
+         QStringList shown;
+         for (const CardLine& line : gatherCardLines({"00052", "01/01/2016", "31/03/2016"}))
+           shown << cardLineText(line);
+         return shown.join(u'\n');
+       }},
+      {"the ledger summary",
+       [] {
+         QStringList shown;
+         for (const MastroRow& row : SumByMastro()) shown << row.MastroKey + u' ' + formatAmount(row.MastroTotal);
+         return shown.join(u'\n');
+       }},
+      {"the account's total", [] { return accountVatTotal(QStringLiteral("00052")).toString(); }},
+  };
+  for (const auto& report : reports) {
+    SCOPED_TRACE(report.what);
+    const QString alone = report.run();
+    EXPECT_FALSE(alone.isEmpty());
+    EXPECT_EQ(journalHandles(), (std::array<int32_t, 3>{})) << "a journal it opened was left open";
+
+    ASSERT_EQ(workingContext().open<PurchaseJournalRecord>(), 0);
+    ASSERT_EQ(workingContext().open<SalesJournalRecord>(), 0);
+    ASSERT_EQ(workingContext().open<ReceiptsJournalRecord>(), 0);
+    const std::array<int32_t, 3> windows = journalHandles();
+    EXPECT_EQ(report.run(), alone);
+    EXPECT_EQ(journalHandles(), windows);
+    // The window's handles still reach their files.
+    EXPECT_TRUE(workingContext().tableAsOpen<PurchaseJournalRecord>().find(" 1").ok());
+    EXPECT_TRUE(workingContext().tableAsOpen<SalesJournalRecord>().find(" 1").ok());
+    EXPECT_TRUE(workingContext().tableAsOpen<ReceiptsJournalRecord>().find(" 1").ok());
+    workingContext().close<PurchaseJournalRecord>();
+    workingContext().close<SalesJournalRecord>();
+    workingContext().close<ReceiptsJournalRecord>();
+  }
+  EXPECT_TRUE(messages.shown().empty());
 }
 
 TEST_F(LedgerReportsTest, TheCardWindowAcceptsOnlyAnAccountAndChecksItsDates) {
