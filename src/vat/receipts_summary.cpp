@@ -1,10 +1,10 @@
 #include "vat/receipts_summary.h"
 
-#include "common/data_file_access.h"
 #include "common/data_file_images.h"
 #include "common/globals.h"
 #include "common/numbers.h"
 #include "common/records/table.h"
+#include "common/work_session.h"
 #include "common/working_context.h"
 
 #include <QHash>
@@ -60,16 +60,15 @@ ReceiptsSummary summariseReceipts(const std::vector<ReceiptsJournalRecord>& line
 
 ReceiptsSummary summariseReceiptsJournal(const QString& from, const QString& to) {
   RateSums sums;
-  OpenReceiptsJournalFile();
-  if (IsamStatus == isam::Ok && workingContext().isOpen<ReceiptsJournalRecord>()) {
+  WorkSession session;
+  if (session.useShared<ReceiptsJournalRecord>()) {
     // The keys are the counter's numbers after a blank: their value is the registration order.
-    workingContext().table<ReceiptsJournalRecord>()
+    workingContext().tableAsOpen<ReceiptsJournalRecord>()
         .scan(Table<ReceiptsJournalRecord>::on<&ReceiptsJournalRecord::RegistrationDateKey>, KeyText(from), KeyText(to),
               Direction::Forward, [&](const Read<ReceiptsJournalRecord>& read) {
                 sums.add(read.key.trimmed().toLongLong(), read.record, from, to);
                 return true;
               });
-    CloseReceiptsJournalFile();
   }
   return sums.summary();
 }

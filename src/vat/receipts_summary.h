@@ -29,7 +29,8 @@ struct ReceiptsSummary {
 ReceiptsSummary summariseReceipts(const std::vector<ReceiptsJournalRecord>& lines, const QString& from, const QString& to);
 
 // The summary over the receipts journal: the range read by the date index, the lines put back in
-// registration order. The journal is opened and closed around it.
+// registration order. A journal that is closed is opened for it and closed again; one that is
+// open is left open.
 ReceiptsSummary summariseReceiptsJournal(const QString& from, const QString& to);
 
 } // namespace zenfo

@@ -6,6 +6,7 @@
 #include "common/archive_errors.h"
 #include "common/globals.h"
 #include "common/records/table.h"
+#include "common/work_session.h"
 #include "common/working_context.h"
 #include "vat/month_ranges.h"
 #include "vat/vat_code_snapshot.h"
@@ -60,16 +61,17 @@ struct JournalWalk {
   bool cancelled = false;
 };
 
-// Opens the journal, hands the month's lines in index order to `add` (after `step`, which stops
-// the walk when it answers false) and closes it. A failed open is reported by the open; a failed
-// read is reported (operation 5) at the journal's archive and position.
+// Opens the journal unless a window has it open, hands the month's lines in index order to `add`
+// (after `step`, which stops the walk when it answers false) and closes a journal it opened. A
+// failed open is reported by the open; a failed read is reported (operation 5) at the journal's
+// archive and position.
 template <typename R, typename Add>
 JournalWalk walkJournalMonth(typename Table<R>::Index index, const std::vector<KeyRange>& ranges,
                              const std::function<bool()>& step, Add&& add, int16_t archive, int16_t position) {
   JournalWalk walk;
-  WorkingContext& context = workingContext();
-  if (context.open<R>() != isam::Ok || !context.isOpen<R>()) return walk;
-  const int16_t status = scanKeyRanges(context.table<R>(), index, ranges, [&](const R& line) {
+  WorkSession session;
+  if (!session.useShared<R>()) return walk;
+  const int16_t status = scanKeyRanges(workingContext().tableAsOpen<R>(), index, ranges, [&](const R& line) {
     if (step && !step()) {
       walk.cancelled = true;
       return false;
@@ -80,7 +82,6 @@ JournalWalk walkJournalMonth(typename Table<R>::Index index, const std::vector<K
   walk.read = status == isam::Ok && !walk.cancelled;
   // A register cut short by a failed read says so, at the journal's own position.
   if (status != isam::Ok) ReportArchiveError(status, OpRead, archive, position);
-  context.close<R>();
   return walk;
 }
 

@@ -8,6 +8,7 @@
 #include "common/progress.h"
 #include "common/records/journal_records.h"
 #include "common/records/table.h"
+#include "common/work_session.h"
 #include "common/working_context.h"
 #include "masterdata/vat_code_table.h"
 
@@ -59,19 +60,17 @@ VatJournalLine lineOf(const ReceiptsJournalRecord& r) {
 template <typename R>
 void readJournal(Progress& progress, std::vector<VatJournalLine>& lines, VatBooksRead& read) {
   if (read.cancelled) return;
-  WorkingContext& context = workingContext();
-  context.open<R>();
-  if (!context.isOpen<R>()) {
+  WorkSession session;
+  if (!session.useShared<R>()) {
     read.complete = false;
     return;
   }
-  const int16_t status = context.table<R>().scan(Table<R>::primary, std::nullopt, std::nullopt, Direction::Forward,
-                                                  [&](const Read<R>& line) {
-                                                    if (!progress.step()) return false;
-                                                    lines.push_back(lineOf(line.record));
-                                                    return true;
-                                                  });
-  context.close<R>();
+  const int16_t status = workingContext().tableAsOpen<R>().scan(
+      Table<R>::primary, std::nullopt, std::nullopt, Direction::Forward, [&](const Read<R>& line) {
+        if (!progress.step()) return false;
+        lines.push_back(lineOf(line.record));
+        return true;
+      });
   if (progress.cancelled()) read.cancelled = true;
   else if (status != isam::Ok) read.complete = false;
 }

@@ -1,12 +1,12 @@
 #include "vat/vat_balances.h"
 
 #include "common/archive_errors.h"
-#include "common/data_file_access.h"
 #include "common/data_file_images.h"
 #include "common/globals.h"
 #include "common/record_lock_wait.h"
 #include "common/records/table.h"
 #include "common/records/vat_balance_record.h"
+#include "common/work_session.h"
 #include "common/working_context.h"
 
 namespace zenfo {
@@ -35,12 +35,17 @@ std::optional<VatBalanceSlots> readOpen(const Table<VatBalanceRecord>& balances,
   return slotsOf(read.record);
 }
 
-// The file open for the length of one access.
-struct OpenBalances {
-  OpenBalances() { OpenVatBalanceFile(); }
-  ~OpenBalances() { CloseVatBalanceFile(); }
-  bool ok() const { return workingContext().isOpen<VatBalanceRecord>(); }
-  Table<VatBalanceRecord> table() const { return workingContext().table<VatBalanceRecord>(); }
+// The file open for the length of one access, on a handle of its own: the record lock a change
+// takes belongs to that handle alone, and a window that has the file open keeps its handle.
+class OpenBalances {
+ public:
+  OpenBalances() : file_(session_.openFile<VatBalanceRecord>("si", 34, 52)) {}
+  bool ok() const { return file_.ok(); }
+  const Table<VatBalanceRecord>& table() const { return file_.table; }
+
+ private:
+  WorkSession session_;
+  WorkSession::File<VatBalanceRecord> file_;
 };
 
 } // namespace
