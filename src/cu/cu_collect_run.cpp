@@ -43,12 +43,16 @@ CuCollection payeeRows(const Collector& collector, Append append) {
 
 std::optional<CuCollection> collectYearPayees(const CuEdition& edition, const QString& causaleText) {
   if (edition.source == CuWithholdingSource::Ra) {
-    if (openWithholdingFileAlone() != 0) return std::nullopt;
+    // Opened alone, so the certification never makes the assets file beside it; one a window
+    // has open is read there and left open.
+    WorkingContext& context = workingContext();
+    const bool openHere = !context.isOpen<WithholdingRecord>();
+    if (openHere && openWithholdingFileAlone() != isam::Ok) return std::nullopt;
     CuRaCollector collector;
     using R = WithholdingRecord;
     const int16_t status = collectWhole<&R::SupplierKey, &R::SubjectAmount, &R::NotSubjectAmount, &R::Withholding>(
-        withholdingTable(), collector);
-    CloseWithholdingFile();
+        context.tableAsOpen<WithholdingRecord>(), collector);
+    if (openHere) context.close<WithholdingRecord>();
     if (status != 0) {
       ReportArchiveError(status, kReadOperation, WithholdingArchive, 1);
       return std::nullopt;

@@ -1,6 +1,5 @@
 #include "withholding/withholding_certificate.h"
 
-#include "common/data_file_access.h"
 #include "common/data_file_images.h"
 #include "common/dates.h"
 #include "common/globals.h"
@@ -8,6 +7,7 @@
 #include "common/lookups/name_index.h"
 #include "common/lookups/name_kinds.h"
 #include "common/numbers.h"
+#include "common/work_session.h"
 #include "withholding/withholding_files.h"
 
 namespace zenfo {
@@ -39,7 +39,8 @@ CertificateTotals certificateTotals(const std::vector<CertificateRow>& rows) {
 
 std::map<QString, std::vector<CertificateRow>> collectCertificateRows(const QString& workYear) {
   std::map<QString, std::vector<CertificateRow>> rows;
-  OpenWithholdingFile();
+  WorkSession session;
+  if (!session.useShared<WithholdingRecord>()) return rows;  // the open was reported
   // Every payment date of the year begins with it, and sorts between the year alone and the year
   // followed by the highest digits.
   withholdingTable().scan(Table<WithholdingRecord>::on<&WithholdingRecord::PaymentDate>, KeyText(workYear),
@@ -55,7 +56,6 @@ std::map<QString, std::vector<CertificateRow>> collectCertificateRows(const QStr
                                                            Currency::fromDouble(r.AmountPaid)});
                             return true;
                           });
-  CloseWithholdingFile();
   return rows;
 }
 

@@ -2,8 +2,7 @@
 
 #include "common/archive_errors.h"
 #include "common/counters.h"
-#include "common/data_file_access.h"
-#include "common/globals.h"
+#include "common/work_session.h"
 
 #include <string>
 
@@ -14,14 +13,13 @@ namespace {
 constexpr std::string_view NumberCounter = "mra";
 
 template <typename R>
-Outcome insertNumbered(const R& record, void (*openFile)(), void (*closeFile)(), Table<R> (*table)()) {
-  openFile();
+Outcome insertNumbered(const R& record) {
+  // The counter's session is the outer one, so the counter is let go only once the file is closed.
+  WorkSession counter;
+  WorkSession file;
   // A file that did not open (reported by the open) would only use up a number.
-  if (table().handle() == 0) return Outcome::failure();
-  if (!lockCounter(NumberCounter)) {
-    closeFile();
-    return Outcome::failure();
-  }
+  if (!file.useShared<R>() || !counter.lockCounter(NumberCounter)) return Outcome::failure();
+  const Table<R> table = workingContext().tableAsOpen<R>();
   std::string key;
   int16_t status = isam::Ok;
   bool numbered = true;
@@ -32,12 +30,10 @@ Outcome insertNumbered(const R& record, void (*openFile)(), void (*closeFile)(),
       break;
     }
     key = counterKey(NumberCounter, *number);
-    status = table().put(key, record, isam::InsertOnly);
+    status = table.put(key, record, isam::InsertOnly);
     if (status != isam::Duplicate) break;
   }
   if (numbered) ReportArchiveError(status, OpWrite, WithholdingArchive, 8852);
-  closeFile();
-  unlockCounter(NumberCounter);
   if (!numbered || status != isam::Ok) return Outcome::failure();
   return Outcome::success(QString::fromStdString(key));
 }
@@ -45,11 +41,11 @@ Outcome insertNumbered(const R& record, void (*openFile)(), void (*closeFile)(),
 } // namespace
 
 Outcome insertWithholdingRecord(const WithholdingRecord& record) {
-  return insertNumbered(record, OpenWithholdingFile, CloseWithholdingFile, withholdingTable);
+  return insertNumbered(record);
 }
 
 Outcome insertWithholdingRecord(const WithholdingCuRecord& record) {
-  return insertNumbered(record, OpenWithholdingCuFile, CloseWithholdingCuFile, withholdingCuTable);
+  return insertNumbered(record);
 }
 
 } // namespace zenfo

@@ -19,12 +19,13 @@ inline constexpr int16_t WithholdingArchive = 37;  // "ritenute acconto"
 inline Table<WithholdingRecord> withholdingTable() { return workingContext().table<WithholdingRecord>(); }
 inline Table<WithholdingCuRecord> withholdingCuTable() { return workingContext().table<WithholdingCuRecord>(); }
 
-// Inserts `record` under the next number of "mra" into its file. The counter stays locked from
-// before the number is taken until the record is in and the file closed again, so two
-// workstations never share a number; a number whose key is already taken (the counter was behind
-// the file, or the other file used it) is skipped for the next one. A failed insert is reported
-// (8852) and leaves the counter raised. Done carries the record's key; nothing is written when
-// the operator gives up waiting for the counter.
+// Inserts `record` under the next number of "mra" into its file, opened for it unless a window
+// has it open. The counter stays locked from before the number is taken until the record is in
+// and a file opened for it closed again, so two workstations never share a number; a number
+// whose key is already taken (the counter was behind the file, or the other file used it) is
+// skipped for the next one. A failed insert is reported (8852) and leaves the counter raised.
+// Done carries the record's key; nothing is written when the operator gives up waiting for the
+// counter.
 Outcome insertWithholdingRecord(const WithholdingRecord& record);
 Outcome insertWithholdingRecord(const WithholdingCuRecord& record);
 

@@ -1,7 +1,6 @@
 #include "withholding/withholding_lists.h"
 
 #include "common/archive_errors.h"
-#include "common/data_file_access.h"
 #include "common/dates.h"
 #include "common/globals.h"
 #include "common/lookups/lookup_lists.h"
@@ -35,10 +34,9 @@ ViewCell amountCell(double value, const QString& pattern) {
 }
 
 template <typename R>
-QStringList cancellationList(const WithholdingFamily<R>& family, const QString& fromKey,
-                             QString (*line)(const R&, const QString&, const QString&)) {
+QStringList cancellationList(const QString& fromKey, QString (*line)(const R&, const QString&, const QString&)) {
   QStringList lines;
-  walkFromDate(family, fromKey, [&](const R& record, const QString& key) {
+  walkFromDate<R>(fromKey, [&](const R& record, const QString& key) {
     lines << line(record, supplierNameOf(record.SupplierKey), key);
     return true;
   });
@@ -46,16 +44,13 @@ QStringList cancellationList(const WithholdingFamily<R>& family, const QString& 
 }
 
 template <typename R>
-Outcome deleteRegistration(const WithholdingFamily<R>& family, const QString& key) {
-  family.openFile();
-  const Table<R> table = family.table();
-  if (!table.find(key)) {
-    family.closeFile();
-    return Outcome::refusal({}, {}).withoutBeep();
-  }
+Outcome deleteRegistration(const QString& key) {
+  WorkSession session;
+  if (!session.useShared<R>()) return Outcome::failure(); // the open was reported
+  const Table<R> table = workingContext().tableAsOpen<R>();
+  if (!table.find(key)) return Outcome::refusal({}, {}).withoutBeep();
   const int16_t status = table.remove(key);
   ReportArchiveError(status, OpDelete, WithholdingArchive, 8539);
-  family.closeFile();
   return status == isam::Ok ? Outcome::success(key) : Outcome::failure();
 }
 
@@ -110,38 +105,25 @@ ViewRow oldViewRow(const WithholdingRecord& record, const QString& supplierName)
           left(listItemText(record.CausaleText))};
 }
 
-const WithholdingFamily<WithholdingCuRecord>& cuFamily() {
-  static const WithholdingFamily<WithholdingCuRecord> family{OpenWithholdingCuFile, CloseWithholdingCuFile,
-                                                             withholdingCuTable};
-  return family;
-}
-
-const WithholdingFamily<WithholdingRecord>& oldFamily() {
-  static const WithholdingFamily<WithholdingRecord> family{OpenWithholdingFile, CloseWithholdingFile,
-                                                           withholdingTable};
-  return family;
-}
-
 ViewFill ListWithholdings(const QString& startKey, const QString& endKey, const QString& causaleEntry) {
-  return fillView(
-      cuFamily(), startKey, [&](const WithholdingCuRecord& r) { return cuViewVerdict(r, endKey, causaleEntry); },
-      cuViewRow);
+  return fillView<WithholdingCuRecord>(
+      startKey, [&](const WithholdingCuRecord& r) { return cuViewVerdict(r, endKey, causaleEntry); }, cuViewRow);
 }
 
 ViewFill ListOldWithholdings(const QString& startKey, const QString& endKey) {
-  return fillView(
-      oldFamily(), startKey, [&](const WithholdingRecord& r) { return oldViewVerdict(r, endKey); }, oldViewRow);
+  return fillView<WithholdingRecord>(
+      startKey, [&](const WithholdingRecord& r) { return oldViewVerdict(r, endKey); }, oldViewRow);
 }
 
 QStringList FillCuCancellationList(const QString& fromKey) {
-  return cancellationList(cuFamily(), fromKey, cuCancellationLine);
+  return cancellationList(fromKey, cuCancellationLine);
 }
 
 QStringList fillOldCancellationList(const QString& fromKey) {
-  return cancellationList(oldFamily(), fromKey, oldCancellationLine);
+  return cancellationList(fromKey, oldCancellationLine);
 }
 
-Outcome DeleteCuWithholding(const QString& key) { return deleteRegistration(cuFamily(), key); }
-Outcome deleteOldWithholding(const QString& key) { return deleteRegistration(oldFamily(), key); }
+Outcome DeleteCuWithholding(const QString& key) { return deleteRegistration<WithholdingCuRecord>(key); }
+Outcome deleteOldWithholding(const QString& key) { return deleteRegistration<WithholdingRecord>(key); }
 
 } // namespace zenfo

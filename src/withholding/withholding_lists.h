@@ -1,11 +1,12 @@
 // The lines the withholding views and cancellation windows show, and the reading behind them.
-// Each window pair works the same way on its own file; a WithholdingFamily names the file.
+// Each window pair works the same way on its own file, named by its record type.
 #pragma once
 
 #include "common/currency.h"
 #include "common/forms/outcome.h"
 #include "common/records/table.h"
 #include "common/records/withholding_records.h"
+#include "common/work_session.h"
 #include "withholding/withholding_files.h"
 
 #include <QHash>
@@ -50,25 +51,18 @@ ViewVerdict oldViewVerdict(const WithholdingRecord& record, const QString& endKe
 ViewRow cuViewRow(const WithholdingCuRecord& record, const QString& supplierName);
 ViewRow oldViewRow(const WithholdingRecord& record, const QString& supplierName);
 
-// ---- One family's file -----------------------------------------------------------------------
+// ---- One file's records ----------------------------------------------------------------------
 
-template <typename R>
-struct WithholdingFamily {
-  void (*openFile)();
-  void (*closeFile)();
-  Table<R> (*table)();
-};
-const WithholdingFamily<WithholdingCuRecord>& cuFamily();
-const WithholdingFamily<WithholdingRecord>& oldFamily();
-
-// The records dated on or after `fromKey`, in payment-date order, as long as `visit` (record,
-// key) returns true. Nothing is reported: a read that fails ends the list.
+// The records of R's file dated on or after `fromKey`, in payment-date order, as long as `visit`
+// (record, key) returns true; the file is opened for the walk unless a window has it open. Only
+// a failed open is reported: a read that fails ends the list.
 template <typename R, typename Visit>
-void walkFromDate(const WithholdingFamily<R>& family, const QString& fromKey, Visit&& visit) {
-  family.openFile();
-  family.table().scan(Table<R>::template on<&R::PaymentDate>, KeyText(fromKey), std::nullopt, Direction::Forward,
-                      [&](const Read<R>& read) { return visit(read.record, read.key); });
-  family.closeFile();
+void walkFromDate(const QString& fromKey, Visit&& visit) {
+  WorkSession session;
+  if (!session.useShared<R>()) return;
+  workingContext().tableAsOpen<R>().scan(Table<R>::template on<&R::PaymentDate>, KeyText(fromKey), std::nullopt,
+                                         Direction::Forward,
+                                         [&](const Read<R>& read) { return visit(read.record, read.key); });
 }
 
 struct ViewFill {
@@ -77,11 +71,11 @@ struct ViewFill {
 };
 
 template <typename R, typename Verdict, typename Row>
-ViewFill fillView(const WithholdingFamily<R>& family, const QString& startKey, Verdict&& verdict, Row&& row) {
+ViewFill fillView(const QString& startKey, Verdict&& verdict, Row&& row) {
   ViewFill fill;
   // A year holds many payments to each payee: each name is read from the chart once per fill.
   QHash<QString, QString> names;
-  walkFromDate(family, startKey, [&](const R& record, const QString&) {
+  walkFromDate<R>(startKey, [&](const R& record, const QString&) {
     const ViewVerdict v = verdict(record);
     if (v == ViewVerdict::Stop) return false;
     if (v == ViewVerdict::List) {

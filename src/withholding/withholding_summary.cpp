@@ -1,12 +1,12 @@
 #include "withholding/withholding_summary.h"
 
-#include "common/data_file_access.h"
 #include "common/data_file_images.h"
 #include "common/dates.h"
 #include "common/lookups/name_index.h"
 #include "common/globals.h"
 #include "common/hourglass.h"
 #include "common/numbers.h"
+#include "common/work_session.h"
 #include "withholding/withholding_files.h"
 
 namespace zenfo {
@@ -36,7 +36,8 @@ SupplierTotals& SupplierTotals::operator+=(const SupplierTotals& other) {
 
 std::map<QString, SupplierTotals> SumSupplierWithholdings(const QString& workYear) {
   std::map<QString, SupplierTotals> totals;
-  OpenWithholdingFile();
+  WorkSession session;
+  if (!session.useShared<WithholdingRecord>()) return totals;  // the open was reported
   withholdingTable().scan(Table<WithholdingRecord>::primary, std::nullopt, std::nullopt, Direction::Forward,
                           [&](const Read<WithholdingRecord>& read) {
                             const WithholdingRecord& r = read.record;
@@ -48,7 +49,6 @@ std::map<QString, SupplierTotals> SumSupplierWithholdings(const QString& workYea
                             t.withheld += Currency::fromDouble(r.Withholding);
                             return true;
                           });
-  CloseWithholdingFile();
   return totals;
 }
 
