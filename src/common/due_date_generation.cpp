@@ -22,7 +22,6 @@ constexpr int16_t DueDeletePosition = 601;
 
 struct BookFiles {
   DueBook book;
-  const char* prefix;
   const char* counter;
   std::optional<int32_t> (*retry)(const DueDateRecord&);
   // The generator's positions: one set for a document that falls due at once ("a vista", a
@@ -32,9 +31,9 @@ struct BookFiles {
 };
 
 const BookFiles& filesOf(DueBook book) {
-  static const BookFiles customers{DueBook::Customers, "sd", "scaclird", NextCustomerDueNumber,
+  static const BookFiles customers{DueBook::Customers, "scaclird", NextCustomerDueNumber,
                                    {66, 67, 68}, {69, 70, 71}};
-  static const BookFiles suppliers{DueBook::Suppliers, "sf", "scafornrd", NextSupplierDueNumber,
+  static const BookFiles suppliers{DueBook::Suppliers, "scafornrd", NextSupplierDueNumber,
                                    {78, 79, 80}, {81, 82, 83}};
   return book == DueBook::Customers ? customers : suppliers;
 }
@@ -204,7 +203,6 @@ bool rewriteDocument(const std::optional<Deletion>& deletion, const std::optiona
 
 } // namespace
 
-const char* PlannedDocumentDueDates::bookPrefix() const { return filesOf(book).prefix; }
 const char* PlannedDocumentDueDates::counter() const { return filesOf(book).counter; }
 
 std::optional<PlannedDocumentDueDates> planDocumentDueDates(const DueDocument& document) {

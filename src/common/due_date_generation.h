@@ -116,8 +116,7 @@ struct PlannedDocumentDueDates {
   DueDocument document;
 
   bool empty() const { return plan.empty(); }
-  // "sd" or "sf", and the counter that keys the book.
-  const char* bookPrefix() const;
+  // The counter that keys the book.
   const char* counter() const;
 };
 

@@ -2,7 +2,6 @@
 
 #include "common/currency.h"
 #include "common/dates.h"
-#include "common/data_file_access.h"
 #include "common/data_file_images.h"
 #include "common/globals.h"
 #include "common/numbers.h"
@@ -59,34 +58,22 @@ QString dueListLineKey(const QString& line) { return line.right(8); }
 
 int16_t walkDueDates(DueBook book, const QString& fromKey, const std::optional<QString>& toKey,
                      const std::function<bool(const Read<DueDateRecord>&, const QString&)>& take, DueWalkOrder order) {
-  const bool customers = book == DueBook::Customers;
-  if (customers)
-    OpenCustomerDueFile();
-  else
-    OpenSupplierDueFile();
-  int16_t status = IsamStatus;
-  const Table<DueDateRecord> dues = dueBookTable(book);
-  if (dues.handle() != 0) {
-    const Table<AccountRecord> accounts = workingContext().table<AccountRecord>();
-    std::map<QString, QString> names; // a party's name read once per list
-    const auto index = order == DueWalkOrder::ByPartyDue ? Table<DueDateRecord>::on<&DueDateRecord::PartyDueKey>
-                                                         : Table<DueDateRecord>::on<&DueDateRecord::DueDate>;
-    status = dues.scan(index, KeyText(fromKey),
-                       toKey ? std::optional<KeyText>(KeyText(*toKey)) : std::nullopt,
-                       Direction::Forward, [&](const Read<DueDateRecord>& read) {
-                         auto name = names.find(read.record.PartyKey);
-                         if (name == names.end()) {
-                           const Read<AccountRecord> party = accounts.find(read.record.PartyKey);
-                           name = names.emplace(read.record.PartyKey, party ? party.record.AccountName : QString()).first;
-                         }
-                         return take(read, name->second);
-                       });
-  }
-  if (customers)
-    CloseCustomerDueFile();
-  else
-    CloseSupplierDueFile();
-  return status;
+  WorkSession session;
+  if (!session.useDueBook(book)) return session.openStatus(); // the open was reported
+  const Table<AccountRecord> accounts = workingContext().table<AccountRecord>();
+  std::map<QString, QString> names; // a party's name read once per list
+  const auto index = order == DueWalkOrder::ByPartyDue ? Table<DueDateRecord>::on<&DueDateRecord::PartyDueKey>
+                                                       : Table<DueDateRecord>::on<&DueDateRecord::DueDate>;
+  return dueBookTable(book).scan(index, KeyText(fromKey), toKey ? std::optional<KeyText>(KeyText(*toKey)) : std::nullopt,
+                                 Direction::Forward, [&](const Read<DueDateRecord>& read) {
+                                   auto name = names.find(read.record.PartyKey);
+                                   if (name == names.end()) {
+                                     const Read<AccountRecord> party = accounts.find(read.record.PartyKey);
+                                     name = names.emplace(read.record.PartyKey, party ? party.record.AccountName : QString())
+                                                .first;
+                                   }
+                                   return take(read, name->second);
+                                 });
 }
 
 std::vector<DueListEntry> dueDatesForChange(DueBook book, const QString& fromKey, int maxLines, int16_t& status) {

@@ -1,7 +1,6 @@
 #include "duedates/reminder_letters.h"
 
 #include "common/archive_errors.h"
-#include "common/data_file_access.h"
 #include "common/data_file_images.h"
 #include "common/dates.h"
 #include "common/hourglass.h"
@@ -9,6 +8,7 @@
 #include "common/numbers.h"
 #include "common/progress.h"
 #include "common/records/table.h"
+#include "common/work_session.h"
 #include "common/working_context.h"
 #include "duedates/due_date_lines.h"
 
@@ -104,7 +104,8 @@ ReminderRunResult runReminderLetters(const ReminderRun& run, const LetterOut& le
   bool printed = false;
   Progress progress(QStringLiteral("Stampa lettera di sollecito pagamenti"));
   const Hourglass hourglass;
-  OpenCustomerDueFile();
+  WorkSession session;
+  session.useShared<CustomerDues>(); // a failed open has been reported
   if (!run.general) {
     letterOut(reminderLetter(run.text, single.record, gatherReminderDueDates(single.key, cutOffKey)));
     printed = true;
@@ -120,7 +121,6 @@ ReminderRunResult runReminderLetters(const ReminderRun& run, const LetterOut& le
                     return true;
                   });
   }
-  CloseCustomerDueFile();
   if (progress.cancelled()) return ReminderRunResult::Cancelled;
   return printed ? ReminderRunResult::Printed : ReminderRunResult::NothingToRemind;
 }
@@ -133,8 +133,12 @@ ReminderRunResult remindCustomers(const ReminderRun& run, const LetterOut& lette
 }
 
 int16_t storeReminderLetterText(const ReminderLetterText& text) {
-  OpenParamFile();
-  const Table<ParamRecord> params = workingContext().table<ParamRecord>();
+  // On a handle of its own, so the record's lock belongs to this store alone and a window that
+  // has the file open keeps its handle.
+  WorkSession session;
+  const WorkSession::File<ParamRecord> file = session.openFile<ParamRecord>("param", 1310, 1313);
+  if (!file.ok()) return file.status; // the open was reported
+  const Table<ParamRecord>& params = file.table;
   int16_t status = params.lock(SingleRecordKey);
   ReportArchiveError(status, OpRead, params.archive(), 2401);
   if (status == isam::Ok) {
@@ -155,7 +159,6 @@ int16_t storeReminderLetterText(const ReminderLetterText& text) {
     }
     params.unlock(SingleRecordKey);
   }
-  CloseParamFile();
   return status;
 }
 

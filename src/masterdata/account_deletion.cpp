@@ -1,10 +1,10 @@
 #include "masterdata/account_deletion.h"
 
 #include "common/archive_errors.h"
-#include "common/data_file_access.h"
 #include "common/data_file_images.h"
 #include "common/records/table.h"
 #include "common/globals.h"
+#include "common/work_session.h"
 #include "masterdata/accounts_file.h"
 
 #include <initializer_list>
@@ -32,20 +32,18 @@ int recordsUnderMastro(const QString& mastroKey) {
 
 enum class JournalCheck { NoLines, Lines, Unreadable };
 
-// Finds `key` on each of `indexes` of one journal, opened and closed around the finds. A line
-// is there when the engine finds it, whether or not its record can be read.
+// Finds `key` on each of `indexes` of one journal, opened around the finds unless a window has it
+// open. A line is there when the engine finds it, whether or not its record can be read.
 template <typename R>
-JournalCheck findInJournal(void (*open)(), void (*close)(), const QString& key,
-                           std::initializer_list<typename Table<R>::Index> indexes) {
-  open();
-  if (!workingContext().isOpen<R>()) return JournalCheck::Unreadable;
-  const Table<R> journal = workingContext().table<R>();
+JournalCheck findInJournal(const QString& key, std::initializer_list<typename Table<R>::Index> indexes) {
+  WorkSession session;
+  if (!session.useShared<R>()) return JournalCheck::Unreadable; // the open was reported
+  const Table<R> journal = workingContext().tableAsOpen<R>();
   bool found = false;
   for (const auto index : indexes) {
     const int16_t status = journal.find(index, key).status;
     if (status == isam::Ok || status == isam::Corrupt) found = true;
   }
-  close();
   return found ? JournalCheck::Lines : JournalCheck::NoLines;
 }
 
@@ -57,13 +55,10 @@ JournalCheck findInJournals(const QString& accountKey) {
   using Receipts = Table<ReceiptsJournalRecord>;
   const JournalCheck checks[] = {
       findInJournal<PurchaseJournalRecord>(
-          OpenPurchaseJournalFile, ClosePurchaseJournalFile, accountKey,
-          {Purchases::on<&PurchaseJournalRecord::AccountKey>, Purchases::on<&PurchaseJournalRecord::PartyKey>}),
+          accountKey, {Purchases::on<&PurchaseJournalRecord::AccountKey>, Purchases::on<&PurchaseJournalRecord::PartyKey>}),
       findInJournal<SalesJournalRecord>(
-          OpenSalesJournalFile, CloseSalesJournalFile, accountKey,
-          {Sales::on<&SalesJournalRecord::AccountKey>, Sales::on<&SalesJournalRecord::PartyKey>}),
-      findInJournal<ReceiptsJournalRecord>(OpenReceiptsJournalFile, CloseReceiptsJournalFile, accountKey,
-                                           {Receipts::on<&ReceiptsJournalRecord::AccountKey>}),
+          accountKey, {Sales::on<&SalesJournalRecord::AccountKey>, Sales::on<&SalesJournalRecord::PartyKey>}),
+      findInJournal<ReceiptsJournalRecord>(accountKey, {Receipts::on<&ReceiptsJournalRecord::AccountKey>}),
   };
   JournalCheck result = JournalCheck::NoLines;
   for (JournalCheck check : checks) {

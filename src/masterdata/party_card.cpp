@@ -1,11 +1,11 @@
 #include "masterdata/party_card.h"
 
-#include "common/data_file_access.h"
 #include "common/data_file_images.h"
 #include "common/records/table.h"
 #include "common/dates.h"
 #include "common/globals.h"
 #include "common/numbers.h"
+#include "common/work_session.h"
 #include "platform/desktop.h"
 
 namespace zenfo {
@@ -41,34 +41,25 @@ QString dueDateLine(const DueDateRecord& due, PartyKind kind) {
 }
 
 PartyDueDates partyDueDates(const QString& partyKey, PartyKind kind, DueFilter filter) {
-  const bool customer = kind == PartyKind::Customer;
-  if (customer)
-    OpenCustomerDueFile();
-  else
-    OpenSupplierDueFile();
-  const int32_t file = customer ? workingContext().handleOf<CustomerDues>() : workingContext().handleOf<SupplierDues>();
-  const Table<DueDateRecord> dues(customer ? "sd" : "sf", file);
+  const DueBook book = kind == PartyKind::Customer ? DueBook::Customers : DueBook::Suppliers;
+  PartyDueDates result;
+  WorkSession session;
+  if (!session.useDueBook(book)) return result; // the open was reported
+  const Table<DueDateRecord> dues = dueBookTable(book);
   constexpr auto partyDueIndex = Table<DueDateRecord>::on<&DueDateRecord::PartyDueKey>;
 
-  PartyDueDates result;
-  if (file != 0) {
-    // The index holds the party's key followed by the due date: a find of the bare key stands
-    // just before the party's first due date.
-    dues.find(partyDueIndex, partyKey);
-    for (;;) {
-      const Read<DueDateRecord> next = dues.next(partyDueIndex);
-      const DueDateRecord& read = next.record;
-      if (!next || read.PartyKey != partyKey) break;
-      const bool open = read.PaymentDate.trimmed().isEmpty();
-      if ((filter == DueFilter::Open && !open) || (filter == DueFilter::Paid && open)) continue;
-      result.lines << dueDateLine(read, kind);
-      result.total += Currency::fromDouble(read.DueAmount);
-    }
+  // The index holds the party's key followed by the due date: a find of the bare key stands
+  // just before the party's first due date.
+  dues.find(partyDueIndex, partyKey);
+  for (;;) {
+    const Read<DueDateRecord> next = dues.next(partyDueIndex);
+    const DueDateRecord& read = next.record;
+    if (!next || read.PartyKey != partyKey) break;
+    const bool open = read.PaymentDate.trimmed().isEmpty();
+    if ((filter == DueFilter::Open && !open) || (filter == DueFilter::Paid && open)) continue;
+    result.lines << dueDateLine(read, kind);
+    result.total += Currency::fromDouble(read.DueAmount);
   }
-  if (customer)
-    CloseCustomerDueFile();
-  else
-    CloseSupplierDueFile();
   return result;
 }
 

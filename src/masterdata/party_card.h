@@ -25,8 +25,8 @@ struct PartyDueDates {
 // payment date (blanks while open) and payment kind, in fixed columns.
 QString dueDateLine(const DueDateRecord& due, PartyKind kind);
 
-// The party's due dates in due-date order, opening the kind's due file for the walk and
-// closing it after.
+// The party's due dates in due-date order, from the kind's due-date book: opened for the walk and
+// closed after unless it is open already, when it is left open.
 PartyDueDates partyDueDates(const QString& partyKey, PartyKind kind, DueFilter filter);
 
 // The "mailto:" link of a card: the first 40 characters of the stored address, percent-encoded
