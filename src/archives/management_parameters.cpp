@@ -1,12 +1,12 @@
 #include "archives/management_parameters.h"
 
 #include "archives/network_choice.h"
-#include "common/data_file_access.h"
 #include "common/data_file_images.h"
 #include "common/globals.h"
 #include "common/param_file.h"
 #include "common/print_parameters.h"
 #include "common/record_images.h"
+#include "common/work_session.h"
 
 namespace zenfo {
 
@@ -117,9 +117,12 @@ ManagementParametersSave saveManagementParameters(const ManagementParameters& va
   if (Outcome check = checkManagementParameters(values); !check.done()) return {std::move(check), std::nullopt};
 
   const ParamRecord record = paramRecordToSave(CopyParamRecord(ParamReadRecord), values);
-  OpenParamFile();
-  const bool written = writeParamRecord(record, ParamWritePosition, ParamReadBackPosition);
-  CloseParamFile();
+  bool written = false;
+  {
+    WorkSession session;
+    session.useShared<ParamRecord>(); // a failed open has been reported, and the write goes on
+    written = writeParamRecord(record, ParamWritePosition, ParamReadBackPosition);
+  }
   // The failure has been reported; the window stays open with what was typed, and neither the
   // settings in force nor the network choice change for a record that was not saved.
   if (!written) return {Outcome::failure(), std::nullopt};

@@ -4,7 +4,6 @@
 #include "archives/file_made_hook.h"
 #include "archives/staged_files.h"
 #include "common/archive_errors.h"
-#include "common/data_file_access.h"
 #include "common/data_file_images.h"
 #include "common/file_set.h"
 #include "common/globals.h"
@@ -182,13 +181,12 @@ bool copyBankAccounts(const NewYear& year) {
   WorkSession session;
   const std::optional<Table<BankAccountRecord>> file = openNewFile<BankAccountRecord>(session, year, "cc");
   if (!file) return false;
-  OpenBankAccountFile();
-  if (IsamStatus != 0) return false;
+  if (!session.useShared<BankAccountRecord>()) return false; // the open was reported
   bool copied = beginBulk(session, *file);
   using BankAccounts = Table<BankAccountRecord>;
   int16_t st = isam::NotFound;
   if (copied)
-    st = workingContext().table<BankAccountRecord>()
+    st = workingContext().tableAsOpen<BankAccountRecord>()
              .walk(BankAccounts::on<&BankAccountRecord::BankAccountName>, Direction::Forward,
                    [&](const Read<BankAccountRecord>& account) {
                      BankAccountRecord carried = account.record;
@@ -198,7 +196,6 @@ bool copyBankAccounts(const NewYear& year) {
                      return copied;
                    });
   if (copied && st != isam::NotFound) copied = checked(st, OpRead, *file, 1318);
-  CloseBankAccountFile();
   return copied && commitBulk(session, *file) && closeNewFile(session, *file);
 }
 

@@ -1,10 +1,10 @@
 #include "office/notes_parameters.h"
 
 #include "common/archive_errors.h"
-#include "common/data_file_access.h"
 #include "common/data_file_images.h"
 #include "common/globals.h"
 #include "common/records/table.h"
+#include "common/work_session.h"
 #include "common/working_context.h"
 
 namespace zenfo {
@@ -60,7 +60,8 @@ void putNotesEntry(NotesParamRecord& record, const NotesParamEntry& entry, Notes
 }
 
 bool saveNotesParameters(NotesKind kind, const NotesParamEntry& entry) {
-  OpenNotesParamFile();
+  WorkSession session;
+  session.useShared<NotesParamRecord>(); // a failed open has been reported, and the steps go on
   const Read<NotesParamRecord> stored = readRecord();
   // A record that is not there yet starts empty: nothing of another record leaks into it.
   NotesParamRecord written = stored.ok() ? stored.record : NotesParamRecord{};
@@ -69,7 +70,6 @@ bool saveNotesParameters(NotesKind kind, const NotesParamEntry& entry) {
   const bool saved = status == isam::Ok;
   ReportArchiveError(status, OpWrite, NotesParamArchive, 1311);
   readRecord();
-  CloseNotesParamFile();
   return saved;
 }
 

@@ -37,10 +37,10 @@ NotesParamEntry notesEntryFrom(const NotesParamRecord& record, NotesKind kind);
 // spares and the unused elements stay as `record` holds them.
 void putNotesEntry(NotesParamRecord& record, const NotesParamEntry& entry, NotesKind kind);
 
-// The save of "OK": opens "parnot", reads record "1" (1312), writes it with this kind's fields
-// from the entry (1311), reads it again into NotesParamReadRecord (1312) and closes the file;
-// every failing step is reported (archive 47) and the next one goes on. Whether the write
-// succeeded.
+// The save of "OK": opens "parnot" unless it is open, reads record "1" (1312), writes it with
+// this kind's fields from the entry (1311), reads it again into NotesParamReadRecord (1312) and
+// closes the file it opened; every failing step is reported (archive 47) and the next one goes
+// on. Whether the write succeeded.
 bool saveNotesParameters(NotesKind kind, const NotesParamEntry& entry);
 
 } // namespace zenfo

@@ -3,9 +3,9 @@
 
 namespace zenfo {
 
-// Reads record "1" of "parnot" into NotesParamReadRecord, opening and closing the file around
-// the read; each failing step is reported (archive 47, the read at 1312). On a failure the
-// image keeps what it held.
+// Reads record "1" of "parnot" into NotesParamReadRecord, opening the file for the read and
+// closing it after unless it is open already; each failing step is reported (archive 47, the
+// read at 1312). On a failure the image keeps what it held.
 void readNotesParameters();
 
 } // namespace zenfo

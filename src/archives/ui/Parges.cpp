@@ -3,13 +3,13 @@
 #include "archives/ui/SCANN2.h"
 #include "archives/network_choice.h"
 #include "archives/ui/parameter_dialogs.h"
-#include "common/data_file_access.h"
 #include "common/data_file_images.h"
 #include "common/ui/forms/forms.h"
 #include "common/globals.h"
 #include "common/message.h"
 #include "common/param_file.h"
 #include "common/ui/report/print_font.h"
+#include "common/work_session.h"
 #include "shell/ui/MDIForm1.h"
 #include "shell/ui/window_parameters.h"
 
@@ -209,9 +209,11 @@ void Parges::load() {
   for (const QString& option : {"Option6", "Option3", "Option10", "Option1", "Option7", "Option244"})
     setChecked(option, true);
 
-  OpenParamFile();
-  readParamRecord(ParamLoadReadPosition);
-  CloseParamFile();
+  {
+    WorkSession session;
+    session.useShared<ParamRecord>(); // a failed open has been reported, and the read goes on
+    readParamRecord(ParamLoadReadPosition);
+  }
   ManagementParameters shown = managementParametersFor(ParamReadRecord);
   const QString folder = readNetworkFolder();
   shown.network = !folder.isEmpty();
