@@ -76,6 +76,12 @@ bool CheckDateInWideRange(QString& text) {
 void OpenAccountFile() { IsamStatus = openYearFile<AccountRecord>(1, 23); }
 void OpenCounterFile() { IsamStatus = openYearFile<CounterRecord>(4, 25); }
 
+int16_t openImportYearFiles() {
+  const int16_t accounts = openYearFile<AccountRecord>(1, 23);
+  const int16_t counters = openYearFile<CounterRecord>(4, 25);
+  return accounts != isam::Ok ? accounts : counters;
+}
+
 void closeImportYearFiles() {
   workingContext().closeQuietly<AccountRecord>();
   workingContext().closeQuietly<CounterRecord>();

@@ -47,6 +47,9 @@ bool CheckDateInWideRange(QString& text);
 // 25), closing first whatever an earlier "OK" left open in them.
 void OpenAccountFile();
 void OpenCounterFile();
+// Both opens, each tried and reported as above: 0 when both files opened, otherwise the status of
+// the first that failed.
+int16_t openImportYearFiles();
 // Closes the accounts and counters files, when open.
 void closeImportYearFiles();
 

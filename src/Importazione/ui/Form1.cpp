@@ -223,9 +223,7 @@ void Form1::importRows() {
     return;
   }
   workingContext().switchTo(company.key, text("combo4"), company.record);
-  OpenAccountFile();
-  OpenCounterFile();
-  if (!workingContext().isOpen<AccountRecord>() || !workingContext().isOpen<CounterRecord>()) return;
+  if (openImportYearFiles() != isam::Ok) return; // the failed open was reported
   // The registration writes the chart's current layout; an older year must be converted by the
   // main program first, or its accounts would be written in a layout the year does not read.
   if (!isCurrentDataVersion(readDataVersion())) {

@@ -1,10 +1,10 @@
 #include "common/lookups/lookup_lists.h"
 
 #include "common/archive_errors.h"
-#include "common/data_file_access.h"
 #include "common/data_file_images.h"
 #include "common/globals.h"
 #include "common/lookups/name_index.h"
+#include "common/work_session.h"
 
 namespace zenfo {
 
@@ -51,16 +51,14 @@ QStringList chartLookupNames(NameKind kind, const QString& from) {
 QStringList assetLookupNames(const QString& from) {
   // A window that has the file open keeps its handle: opening again would take it over and
   // closing would leave that window without its file.
-  const bool openHere = !workingContext().isOpen<AssetRecord>();
-  if (openHere) OpenAssetFile();
+  WorkSession session;
+  if (!session.useShared<AssetRecord>()) return {}; // the open was reported
 
   QStringList names;
   AssetRecord asset;
   if (readByName(assetNames(), isam::Find, from, asset) == isam::Ok) names << asset.AssetDescription;
   for (int read = 0; read < FixedLookupReads; ++read)
     if (readByName(assetNames(), isam::Next, QString(), asset) == isam::Ok) names << asset.AssetDescription;
-
-  if (openHere) CloseAssetFile();
   return names;
 }
 

@@ -1,12 +1,12 @@
 #include "common/ui/lookups/name_fields.h"
 
-#include "common/data_file_access.h"
 #include "common/data_file_images.h"
 #include "common/ui/forms/window_commands.h"
 #include "common/globals.h"
 #include "common/lookups/name_index.h"
 #include "common/message.h"
 #include "common/ui/lookups/ricerca.h"
+#include "common/work_session.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -32,12 +32,11 @@ bool CheckNameField(const QString& text, NameKind kind, std::string* key) {
     return true;
   }
 
-  const bool openHere = !workingContext().isOpen<AssetRecord>();
-  if (openHere) OpenAssetFile();
+  WorkSession session;
+  if (!session.useShared<AssetRecord>()) return false; // the open was reported
   const Read<AssetRecord> asset = findAssetName(text);
   const bool found = asset.ok();
   if (found && key) *key = asset.key.toStdString();
-  if (openHere) CloseAssetFile();
   return found;
 }
 
