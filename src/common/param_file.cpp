@@ -11,7 +11,7 @@
 namespace zenfo {
 
 namespace {
-Table<ParamRecord> paramTable() { return workingContext().table<ParamRecord>(); }
+Table<ParamRecord> paramTable() { return workingContext().tableAsOpen<ParamRecord>(); }
 int16_t paramArchive() { return paramTable().archive(); }
 } // namespace
 

@@ -25,7 +25,7 @@ Fields fieldsOf(NotesParamRecord& r, NotesKind kind) {
 }
 
 Read<NotesParamRecord> readRecord() {
-  const Read<NotesParamRecord> read = workingContext().table<NotesParamRecord>().find("1");
+  const Read<NotesParamRecord> read = workingContext().tableAsOpen<NotesParamRecord>().find("1");
   read.into(workingContext().editNotesParameters());
   ReportArchiveError(read.status, OpRead, NotesParamArchive, 1312);
   return read;
@@ -66,7 +66,7 @@ bool saveNotesParameters(NotesKind kind, const NotesParamEntry& entry) {
   // A record that is not there yet starts empty: nothing of another record leaks into it.
   NotesParamRecord written = stored.ok() ? stored.record : NotesParamRecord{};
   putNotesEntry(written, entry, kind);
-  const int16_t status = workingContext().table<NotesParamRecord>().put("1", written, isam::InsertOrReplace);
+  const int16_t status = workingContext().tableAsOpen<NotesParamRecord>().put("1", written, isam::InsertOrReplace);
   const bool saved = status == isam::Ok;
   ReportArchiveError(status, OpWrite, NotesParamArchive, 1311);
   readRecord();

@@ -12,7 +12,7 @@ namespace zenfo {
 void readNotesParameters() {
   WorkSession session;
   session.useShared<NotesParamRecord>(); // a failed open has been reported, and the read goes on
-  const Read<NotesParamRecord> read = workingContext().table<NotesParamRecord>().find("1");
+  const Read<NotesParamRecord> read = workingContext().tableAsOpen<NotesParamRecord>().find("1");
   read.into(workingContext().editNotesParameters());
   ReportArchiveError(read.status, OpRead, 47, 1312);
 }
