@@ -18,6 +18,9 @@ namespace {
 
 const QString Margin = QString(10, u' ');
 const QString AddressMargin = QString(50, u' ');
+// Where the store of the letter's text reports the open and the close of "param".
+constexpr int16_t ParamOpenPosition = 1310;
+constexpr int16_t ParamClosePosition = 1313;
 
 } // namespace
 
@@ -136,7 +139,7 @@ int16_t storeReminderLetterText(const ReminderLetterText& text) {
   // On a handle of its own, so the record's lock belongs to this store alone and a window that
   // has the file open keeps its handle.
   WorkSession session;
-  const WorkSession::File<ParamRecord> file = session.openFile<ParamRecord>("param", 1310, 1313);
+  const WorkSession::File<ParamRecord> file = session.openFile<ParamRecord>("param", ParamOpenPosition, ParamClosePosition);
   if (!file.ok()) return file.status; // the open was reported
   const Table<ParamRecord>& params = file.table;
   int16_t status = params.lock(SingleRecordKey);

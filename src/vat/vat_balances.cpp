@@ -15,6 +15,8 @@ namespace {
 
 const std::string BalancesKey = "1";
 constexpr int16_t OperatorGaveUpStatus = 10;
+constexpr int16_t FileOpenPosition = 34;
+constexpr int16_t FileClosePosition = 52;
 
 VatBalanceSlots slotsOf(const VatBalanceRecord& record) {
   VatBalanceSlots held;
@@ -39,7 +41,7 @@ std::optional<VatBalanceSlots> readOpen(const Table<VatBalanceRecord>& balances,
 // takes belongs to that handle alone, and a window that has the file open keeps its handle.
 class OpenBalances {
  public:
-  OpenBalances() : file_(session_.openFile<VatBalanceRecord>("si", 34, 52)) {}
+  OpenBalances() : file_(session_.openFile<VatBalanceRecord>("si", FileOpenPosition, FileClosePosition)) {}
   bool ok() const { return file_.ok(); }
   const Table<VatBalanceRecord>& table() const { return file_.table; }
 
