@@ -225,6 +225,55 @@ TYPED_TEST(TableTest, ScansARangeBothWays) {
   }
 }
 
+// A scan hands its visitor one Read rewritten record after record: every copy the visitor keeps,
+// of the record, the key and the index value, must still hold what its own record had, whether
+// the texts are plain ASCII (rewritten in place) or not.
+TYPED_TEST(TableTest, CopiesOfAScansReadsKeepTheirOwnRecords) {
+  const DataFileInfo& info = *findDataFile(this->c.prefix);
+  Row accented = this->c.rows.front();
+  accented.key = "Forlì" + std::string(size_t(info.keyLength - 5), '0');
+  this->c.rows.push_back(accented);
+  ASSERT_EQ(this->table().put(accented.key, this->c.make(accented), isam::InsertOnly), 0);
+  std::vector<std::string> everyKey;
+  for (const Row& row : this->c.rows) everyKey.push_back(row.key);
+  std::ranges::sort(everyKey);
+
+  const size_t last = this->c.indexes.size() - 1;
+  struct ScanCase {
+    const char* what;
+    size_t index; // into the case's indexes
+    Direction direction;
+  };
+  const ScanCase cases[] = {
+      {"primary key", 0, Direction::Forward},
+      {"primary key backwards", 0, Direction::Backward},
+      {"first secondary index", 1, Direction::Forward},
+      {"last secondary index backwards", last, Direction::Backward},
+  };
+  for (const ScanCase& sc : cases) {
+    SCOPED_TRACE(sc.what);
+    std::vector<Read<TypeParam>> kept;
+    EXPECT_EQ(this->table().scan(this->c.indexes[sc.index], std::nullopt, std::nullopt, sc.direction,
+                                 [&](const Read<TypeParam>& read) {
+                                   kept.push_back(read);
+                                   return true;
+                                 }),
+              isam::Ok);
+    std::vector<std::string> keys;
+    for (const Read<TypeParam>& read : kept) {
+      const std::string key = read.key.toStdString();
+      SCOPED_TRACE(key);
+      keys.push_back(key);
+      const Row& row = this->rowOf(key);
+      EXPECT_EQ(read.status, isam::Ok);
+      EXPECT_EQ(read.record, this->c.make(row));
+      EXPECT_EQ(read.indexValue, sc.index == 0 ? QString::fromStdString(row.key) : row.indexValues[sc.index]);
+    }
+    std::ranges::sort(keys);
+    EXPECT_EQ(keys, everyKey);
+  }
+}
+
 TYPED_TEST(TableTest, WalkFromAValueAndStopWhenTheVisitorSaysSo) {
   const auto t = this->table();
   const auto& order = this->c.orders[0];

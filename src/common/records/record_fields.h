@@ -194,6 +194,14 @@ constexpr auto takenFieldsOf() {
   return taken;
 }
 
+// Every field of a description marked taken.
+template <typename Tuple>
+constexpr auto everyFieldOf() {
+  std::array<bool, std::tuple_size_v<std::remove_cvref_t<Tuple>>> taken{};
+  taken.fill(true);
+  return taken;
+}
+
 // As fromRecordOf, but only the fields `taken` marks are written into `out`, straight into it
 // (the others keep what `out` held). The values of every field are still checked against their
 // stored types, so a record that fromRecordOf would refuse is refused here too; `out` is then
@@ -241,10 +249,8 @@ bool fromRecordTakenOf(const isam::Record& values, T& out, const Tuple& fields, 
 // returns false and leaves `out` as it was. Members the description does not list are reset.
 template <typename T, typename Tuple>
 bool fromRecordOf(const isam::Record& values, T& out, const Tuple& fields) {
-  std::array<bool, std::tuple_size_v<Tuple>> every{};
-  every.fill(true);
   T result{};
-  if (!fromRecordTakenOf(values, result, fields, every))
+  if (!fromRecordTakenOf(values, result, fields, everyFieldOf<Tuple>()))
     return false;
   out = std::move(result);
   return true;

@@ -109,6 +109,20 @@ inline constexpr bool isIndexedField = std::is_same_v<std::remove_cvref_t<declty
 void checkTableLayout(const DataFileInfo& file, const void* recordTag,
                       std::string (*recordTemplate)(const DataFileInfo&));
 
+// Sets `target` to the UTF-8 text `bytes`. Plain ASCII, as keys nearly always are, is written
+// into the string's own buffer when no copy shares it (a shared one detaches, leaving the copy
+// as it was), so a scan that rewrites one key per record allocates nothing for it; any other
+// text is decoded afresh.
+inline void assignUtf8(QString& target, std::string_view bytes) {
+  for (const char c : bytes) {
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      target = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+      return;
+    }
+  }
+  target = QLatin1StringView(bytes.data(), qsizetype(bytes.size()));
+}
+
 } // namespace records
 
 // How a table converts its records. Records built on RecordType convert the same way whatever
@@ -118,6 +132,11 @@ struct TableCodec {
   static isam::Record toRecord(const R& record, const DataFileInfo&) { return record.toRecord(); }
   static bool fromRecord(const isam::Record& values, R& out, const DataFileInfo&) {
     return R::fromRecord(values, out);
+  }
+  // The same written straight into `out`, field by field, which a failed decode leaves partly
+  // written: for a scan that decodes every record into one record of its own.
+  static bool fromRecordInto(const isam::Record& values, R& out, const DataFileInfo&) {
+    return records::fromRecordTakenOf(values, out, R::fields(), records::everyFieldOf<decltype(R::fields())>());
   }
   static std::string templateText(const DataFileInfo&) { return R::templateText(); }
 };
@@ -280,8 +299,12 @@ class Table {
 
   template <typename Visit>
   int16_t scanRange(const isam::ScanRange& range, std::initializer_list<Match> matches, Visit& visit) const {
-    return scanRange(range, matches, visit,
-                     [this](const isam::Record& values, R& out) { return Codec::fromRecord(values, out, *file_); });
+    return scanRange(range, matches, visit, [this](const isam::Record& values, R& out) {
+      if constexpr (requires { Codec::fromRecordInto(values, out, *file_); })
+        return Codec::fromRecordInto(values, out, *file_);
+      else
+        return Codec::fromRecord(values, out, *file_);
+    });
   }
 
   template <typename Visit, typename Decode>
@@ -291,11 +314,22 @@ class Table {
     std::vector<isam::FieldMatch> fields;
     for (const Match& m : matches) fields.push_back(m.field());
     bool undecoded = false;
+    // One Read serves the whole scan, each record written over the last: a visitor that kept a
+    // copy of any of its texts keeps what it had, as the write detaches the shared string. A
+    // record that fails to decode is left half written, but no visitor sees it.
+    Read<R> read;
+    read.status = isam::Ok;
     const int16_t status = isam::scan(handle_, range, fields, [&](const std::string& key, const isam::Record& values) {
-      Read<R> read;
-      read.status = isam::Ok;
-      read.key = QString::fromStdString(key);
-      read.indexValue = index == primary ? read.key : QString::fromStdString(isam::indexValueOf(handle_, index.number(), values));
+      if (index == primary) {
+        // The index value shares the key's string: let go of it first, or the key's rewrite
+        // would detach into a fresh one every record.
+        read.indexValue = QString();
+        records::assignUtf8(read.key, key);
+        read.indexValue = read.key;
+      } else {
+        records::assignUtf8(read.key, key);
+        records::assignUtf8(read.indexValue, isam::indexValueOf(handle_, index.number(), values));
+      }
       if (!decode(values, read.record)) {
         undecoded = true;
         return true;
