@@ -23,14 +23,77 @@ std::atomic<bool> checksumsOn{true};
 // Two running sums over the page's 32-bit words, each folding in the other, as SQLite's own
 // journal sums do: a changed, moved or missing word changes both. They start from non-zero
 // values so that a page of zeros does not carry its own sum.
-void pageSum(const unsigned char* page, size_t size, unsigned char out[kChecksumBytes]) {
-  uint32_t a = 0x5a454e46, b = 0x4f495341;
-  for (size_t i = 0; i + 8 <= size; i += 8) {
-    uint32_t w[2];
-    std::memcpy(w, page + i, sizeof w);
-    a += w[0] + b;
-    b += w[1] + a;
+//
+// Every page a scan reads is summed, so the sum must not cost a scan much. Taken word pair by
+// word pair, each step waits for the one before it. But a step is linear in the two sums
+// (modulo 2^32): (a, b) becomes M (a, b) + (w0, w0 + w1) with M = [[1, 1], [1, 2]]. The page is
+// therefore summed as four stretches side by side, each from zero, and the four results are
+// joined by powers of M: the same sum the one-by-one loop gives, bit for bit, which the files
+// already written depend on.
+constexpr uint32_t kStartA = 0x5a454e46, kStartB = 0x4f495341;
+
+struct Sums {
+  uint32_t a = 0, b = 0;
+};
+
+// A 2x2 matrix modulo 2^32, rows (p, q) and (r, s).
+struct Step {
+  uint32_t p, q, r, s;
+  Step operator*(const Step& o) const {
+    return {p * o.p + q * o.r, p * o.q + q * o.s, r * o.p + s * o.r, r * o.q + s * o.s};
   }
+  Sums operator()(Sums v) const { return {p * v.a + q * v.b, r * v.a + s * v.b}; }
+};
+
+// M to the power n: what n steps do to the sums carried into them.
+Step stepsOf(size_t n) {
+  Step result{1, 0, 0, 1}, m{1, 1, 1, 2};
+  for (; n; n >>= 1) {
+    if (n & 1) result = result * m;
+    m = m * m;
+  }
+  return result;
+}
+
+inline void sumStep(Sums& v, const unsigned char* at) {
+  uint32_t w[2];
+  std::memcpy(w, at, sizeof w);
+  v.a += w[0] + v.b;
+  v.b += w[1] + v.a;
+}
+
+// The joining powers for one page size, worked out once: nearly every page of a run is the same
+// size.
+struct Joins {
+  size_t steps = SIZE_MAX, stretch = 0;
+  Step whole{}, afterFirst{}, afterSecond{}, afterThird{};
+};
+
+void pageSum(const unsigned char* page, size_t size, unsigned char out[kChecksumBytes]) {
+  const size_t steps = size / 8;
+  const size_t stretch = steps / 4;
+  thread_local Joins joins;
+  if (joins.steps != steps) {
+    joins = {steps, stretch, stepsOf(steps), stepsOf(steps - stretch), stepsOf(steps - 2 * stretch),
+             stepsOf(steps - 3 * stretch)};
+  }
+  Sums s0, s1, s2, s3;
+  const unsigned char* p0 = page;
+  const unsigned char* p1 = page + 8 * stretch;
+  const unsigned char* p2 = page + 16 * stretch;
+  const unsigned char* p3 = page + 24 * stretch;
+  for (size_t i = 0; i < stretch; ++i, p0 += 8, p1 += 8, p2 += 8, p3 += 8) {
+    sumStep(s0, p0);
+    sumStep(s1, p1);
+    sumStep(s2, p2);
+    sumStep(s3, p3);
+  }
+  // The last stretch takes the steps four do not divide.
+  for (size_t i = 4 * stretch; i < steps; ++i, p3 += 8) sumStep(s3, p3);
+  const Sums start = joins.whole({kStartA, kStartB});
+  const Sums first = joins.afterFirst(s0), second = joins.afterSecond(s1), third = joins.afterThird(s2);
+  const uint32_t a = start.a + first.a + second.a + third.a + s3.a;
+  const uint32_t b = start.b + first.b + second.b + third.b + s3.b;
   std::memcpy(out, &a, 4);
   std::memcpy(out + 4, &b, 4);
 }

@@ -9,7 +9,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cstring>
 #include <map>
+#include <random>
+#include <vector>
 
 using isam::Record;
 using isamtest::TempDir;
@@ -150,6 +153,40 @@ Rebuilt rebuild(const std::string& path) {
   int32_t zero = 0, records = 0, indexes = 0;
   out.status = VTRebuild(path + ".isd", out.message, zero, records, indexes);
   return out;
+}
+
+// The sum as files written so far carry it, word pair by word pair: the sum written and checked
+// now must be the same for every page, or files summed before would read as damaged.
+TEST(PageChecksums, TheSumIsTheOneFilesAlreadyCarry) {
+  auto stepBySteps = [](const std::vector<unsigned char>& page) {
+    const size_t size = page.size() - isam::detail::kChecksumBytes;
+    uint32_t a = 0x5a454e46, b = 0x4f495341;
+    for (size_t i = 0; i + 8 <= size; i += 8) {
+      uint32_t w[2];
+      std::memcpy(w, page.data() + i, sizeof w);
+      a += w[0] + b;
+      b += w[1] + a;
+    }
+    std::vector<unsigned char> sum(8);
+    std::memcpy(sum.data(), &a, 4);
+    std::memcpy(sum.data() + 4, &b, 4);
+    return sum;
+  };
+  std::mt19937 random(20261215);
+  // Page sizes, and the small ones where four stretches are empty or uneven.
+  for (const size_t size : {65536u, 32768u, 4096u, 1024u, 512u, 4096u, 520u, 80u, 48u, 40u, 24u, 16u, 8u}) {
+    for (const int fill : {0, 0xFF, -1}) {
+      SCOPED_TRACE(testing::Message() << size << " bytes, fill " << fill);
+      std::vector<unsigned char> page(size);
+      for (unsigned char& c : page) c = static_cast<unsigned char>(fill >= 0 ? fill : random());
+      isam::detail::stampPageChecksum(page.data(), page.size());
+      EXPECT_EQ(std::vector<unsigned char>(page.end() - 8, page.end()), stepBySteps(page));
+      EXPECT_TRUE(isam::detail::pageChecksumHolds(page.data(), page.size()));
+      // Any byte changed, of the page or of its sum, breaks it.
+      page[random() % size] ^= 0x10;
+      EXPECT_FALSE(isam::detail::pageChecksumHolds(page.data(), page.size()));
+    }
+  }
 }
 
 TEST(PageChecksums, EveryReadThatMeetsADamagedPageIsStatus20AndNeverARecord) {
