@@ -65,7 +65,7 @@ inline void sumStep(Sums& v, const unsigned char* at) {
 // The joining powers for one page size, worked out once: nearly every page of a run is the same
 // size.
 struct Joins {
-  size_t steps = SIZE_MAX, stretch = 0;
+  size_t steps = SIZE_MAX;
   Step whole{}, afterFirst{}, afterSecond{}, afterThird{};
 };
 
@@ -74,7 +74,7 @@ void pageSum(const unsigned char* page, size_t size, unsigned char out[kChecksum
   const size_t stretch = steps / 4;
   thread_local Joins joins;
   if (joins.steps != steps) {
-    joins = {steps, stretch, stepsOf(steps), stepsOf(steps - stretch), stepsOf(steps - 2 * stretch),
+    joins = {steps, stepsOf(steps), stepsOf(steps - stretch), stepsOf(steps - 2 * stretch),
              stepsOf(steps - 3 * stretch)};
   }
   Sums s0, s1, s2, s3;
