@@ -3,6 +3,7 @@
 // while rows are taken (scan.h says how a scan still sees one state of the file).
 #include "isam/scan.h"
 #include "isam/internal.h"
+#include "isam/row_digest.h"
 
 #include <algorithm>
 #include <cstring>
@@ -135,50 +136,6 @@ struct RowChooser {
   }
 };
 
-// A digest of one row handed over, to tell later whether the file still holds it as it was. A
-// change of any byte changes it but by a rare accident; it guards against accidents, not against
-// forgery. Each 16 bytes are folded by one wide multiplication, independently of the others, so
-// that a scan spends little on it beside decoding the record.
-uint64_t load64(const char* p) {
-  uint64_t v;
-  std::memcpy(&v, p, 8);
-  return v;
-}
-uint64_t load32(const char* p) {
-  uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-uint64_t foldProduct(uint64_t x, uint64_t y) {
-  const unsigned __int128 m = static_cast<unsigned __int128>(x) * y;
-  return static_cast<uint64_t>(m) ^ static_cast<uint64_t>(m >> 64);
-}
-uint64_t bytesDigest(std::string_view bytes) {
-  constexpr uint64_t k1 = 0xA0761D6478BD642Full, k2 = 0xE7037ED1A0B428DBull, k3 = 0x8EBC6AF09C88C6E3ull;
-  const char* p = bytes.data();
-  const size_t n = bytes.size();
-  uint64_t h = n * k3, step = 0;
-  size_t i = 0;
-  for (; i + 16 <= n; i += 16, step += k3) h += foldProduct(load64(p + i) ^ (k1 + step), load64(p + i + 8) ^ (k2 - step));
-  // The last 0 to 15 bytes, read as overlapping words: with the length folded in, each byte
-  // still counts.
-  const size_t rest = n - i;
-  uint64_t a = 0, b = 0;
-  if (rest > 8) {
-    a = load64(p + i);
-    b = load64(p + n - 8);
-  } else if (rest >= 4) {
-    a = load32(p + i) << 32 | load32(p + n - 4);
-  } else if (rest > 0) {
-    a = uint64_t(uint8_t(p[i])) << 16 | uint64_t(uint8_t(p[i + rest / 2])) << 8 | uint8_t(p[n - 1]);
-  }
-  return h + foldProduct(a ^ (k1 + step), b ^ (k2 - step) ^ rest);
-}
-// A row's digest: its key and stored bytes one after the other, and where the key ends.
-uint64_t rowDigest(std::string_view keyThenBlob, size_t keySize) {
-  return bytesDigest(keyThenBlob) ^ (keySize * 0x589965CC75374CC3ull);
-}
-
 // What a scan has handed over: how many rows, and a running digest over them in order.
 struct Handed {
   size_t rows = 0;
@@ -204,7 +161,8 @@ struct Batch {
     used = 0;
     rows.clear();
   }
-  void add(std::string_view key, std::string_view blob, bool damaged) {
+  // Copies the row in and returns its digest.
+  uint64_t add(std::string_view key, std::string_view blob, bool damaged) {
     const size_t need = used + key.size() + blob.size();
     if (need > capacity) {
       const size_t grown = std::max(need, std::max(capacity * 2, size_t(64) << 10));
@@ -214,13 +172,13 @@ struct Batch {
       capacity = grown;
     }
     rows.push_back({uint32_t(used), uint32_t(key.size()), uint32_t(blob.size()), damaged});
-    std::memcpy(bytes.get() + used, key.data(), key.size());
-    std::memcpy(bytes.get() + used + key.size(), blob.data(), blob.size());
+    char* to = bytes.get() + used;
     used = need;
+    const uint64_t keyDigest = digestBytes<true>(to, key.data(), key.size());
+    return rowDigest(keyDigest, digestBytes<true>(to + key.size(), blob.data(), blob.size()));
   }
   std::string_view key(const Row& r) const { return {bytes.get() + r.start, r.keySize}; }
   std::string_view blob(const Row& r) const { return {bytes.get() + r.start + r.keySize, r.blobSize}; }
-  uint64_t digest(const Row& r) const { return rowDigest({bytes.get() + r.start, size_t(r.keySize) + r.blobSize}, r.keySize); }
 };
 
 // Batches kept from ended scans for the next ones: a scan then copies its rows into memory that
@@ -291,7 +249,6 @@ class BatchedScan {
       }
       if (status != Ok) return status;
       for (const Batch::Row& row : batch_.rows) {
-        if (more) handed_.add(batch_.digest(row));
         const std::string_view blob = batch_.blob(row);
         if (row.damaged || !decodeSlots(r_.slots, blob.data(), blob.size(), record)) {
           damaged = true;
@@ -311,12 +268,16 @@ class BatchedScan {
   // Copies the rows of the batch from `st`; `more` when the range goes on after it.
   int16_t take(sqlite3_stmt* st, bool& more) {
     batch_.clear();
+    // The rows count as handed over only if another batch follows: only then can a later
+    // batch find them changed.
+    Handed handed = handed_;
     const int rc = stepChosen(st, chooser_, kScanBatchRows, [&](std::string_view key, std::string_view blob, bool damaged) {
-      batch_.add(key, blob, damaged);
+      handed.add(batch_.add(key, blob, damaged));
       return batch_.used < kScanBatchBytes;
     });
     more = rc == SQLITE_ROW;
     if (!more) return rc == SQLITE_DONE ? int16_t(Ok) : statusFromSqlite(r_.f->db, rc);
+    handed_ = handed;
     batch_.lastKey.assign(columnView(st, 0));
     return r_.range->index == 0 ? int16_t(Ok) : lastIndexValue();
   }
@@ -415,10 +376,9 @@ class BatchedScan {
     const Reset reset{st, own};
     bindPosition(st);
     Handed now;
-    std::string row;
     const int rc = stepChosen(st, chooser_, SIZE_MAX, [&](std::string_view key, std::string_view blob, bool) {
-      row.assign(key).append(blob);
-      now.add(rowDigest(row, key.size()));
+      const uint64_t keyDigest = digestBytes<false>(nullptr, key.data(), key.size());
+      now.add(rowDigest(keyDigest, digestBytes<false>(nullptr, blob.data(), blob.size())));
       return true;
     });
     if (rc != SQLITE_DONE) return statusFromSqlite(r_.f->db, rc);
