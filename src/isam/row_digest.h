@@ -8,9 +8,8 @@
 
 namespace isam::detail {
 
-// A digest of the rows handed over, to tell later whether the file still holds them as they
-// were. A change of any byte changes it but by a rare accident; it guards against accidents, not
-// against forgery. A batch takes its rows by copying them out of the statement, and the copy
+// A change of any byte changes the digest but by a rare accident; it guards against accidents,
+// not against forgery. A batch takes its rows by copying them out of the statement, and the copy
 // digests what it moves: each 16 bytes loaded are stored and folded by one wide multiplication,
 // independently of the others, so that taking a row costs little more than copying it. The
 // same digest without the copy rereads the rows when the file has changed.
