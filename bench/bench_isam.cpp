@@ -380,11 +380,18 @@ Contention measureContention() {
   Contention out;
   const std::string path = populate("report");
   const int reports = zenfo::bench::sized(15, 2);
-  int32_t h;
-  if (VmxOpen(path, 0, 3, h, "")) {
+  int go[2], stop[2], answer[2];
+  if (::pipe(go) || ::pipe(stop) || ::pipe(answer)) {
     out.failed = true;
     return out;
   }
+  // The writer is started before this process opens the file, so that it inherits no state of
+  // this process's connections to it; it takes its idle units at once, with nobody reading.
+  const pid_t writer = ::fork();
+  if (writer == 0) writeUnits(path, zenfo::bench::sized(100, 5), go[0], stop[0], answer[1]);
+  char c;
+  int32_t h = 0;
+  if (writer < 0 || ::read(answer[0], &c, 1) != 1 || VmxOpen(path, 0, 3, h, "")) out.failed = true;
   // The report: the amounts of the range summed, as a ledger total would.
   auto report = [&] {
     const auto start = std::chrono::steady_clock::now();
@@ -398,27 +405,22 @@ Contention measureContention() {
     return secondsSince(start);
   };
   std::vector<double> alone, beside;
-  for (int n = 0; n < reports; ++n) alone.push_back(report());
-  int go[2], stop[2], answer[2];
-  if (::pipe(go) || ::pipe(stop) || ::pipe(answer)) {
-    out.failed = true;
-    VmxClose(h);
-    return out;
-  }
-  const pid_t writer = ::fork();
-  if (writer == 0) writeUnits(path, zenfo::bench::sized(100, 5), go[0], stop[0], answer[1]);
-  char c;
   double figures[4] = {0, 0, 0, 1};
-  if (writer > 0 && ::read(answer[0], &c, 1) == 1 && ::write(go[1], "g", 1) == 1) {
-    // The writer's first units beside the report come before the first report.
+  if (!out.failed) {
+    for (int n = 0; n < reports; ++n) alone.push_back(report());
+    if (::write(go[1], "g", 1) != 1) out.failed = true;
+    // The writer's first units beside the reports come before the first report.
     ::usleep(20000);
-    for (int n = 0; n < reports; ++n) beside.push_back(report());
-    if (::write(stop[1], "s", 1) != 1 || ::read(answer[0], figures, sizeof figures) != ssize_t(sizeof figures))
-      figures[3] = 1;
+    for (int n = 0; n < reports && !out.failed; ++n) beside.push_back(report());
   }
-  if (writer > 0) ::waitpid(writer, nullptr, 0);
+  if (writer > 0) {
+    if (out.failed || ::write(stop[1], "s", 1) != 1 ||
+        ::read(answer[0], figures, sizeof figures) != ssize_t(sizeof figures))
+      ::kill(writer, SIGKILL);
+    ::waitpid(writer, nullptr, 0);
+  }
   for (int fd : {go[0], go[1], stop[0], stop[1], answer[0], answer[1]}) ::close(fd);
-  VmxClose(h);
+  if (h) VmxClose(h);
   out.reportAlone = median(alone);
   out.reportBeside = median(beside);
   out.writerIdle = figures[0];

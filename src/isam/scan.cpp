@@ -133,12 +133,14 @@ struct RowChooser {
 };
 
 // Steps `st` to the range's end and gives `take` each row the scan hands over (key, blob,
-// damaged), stopping early when `take` returns false. Returns SQLITE_DONE at the range's end,
-// SQLITE_ROW when `take` stopped it, or the failure.
-template <typename Take>
-int stepChosen(sqlite3_stmt* st, RowChooser& chooser, Take&& take) {
-  int rc;
-  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+// damaged), stopping early when `take` returns false; `started` is told once the first step is
+// done (the statement then holds its read lock, or has failed). Returns SQLITE_DONE at the
+// range's end, SQLITE_ROW when `take` stopped it, or the failure.
+template <typename Take, typename Started = void (*)()>
+int stepChosen(sqlite3_stmt* st, RowChooser& chooser, Take&& take, Started started = +[] {}) {
+  int rc = sqlite3_step(st);
+  started();
+  for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
     const std::string_view key = columnView(st, 0);
     if (const Choice c = chooser.choose(key, st); c != Choice::Skip)
       if (!take(key, columnView(st, 1), c == Choice::Damaged)) return SQLITE_ROW;
@@ -162,10 +164,10 @@ struct Piece {
   off_t offset = 0;
 };
 
-// Pieces of ended scans, so that the next ones copy into memory that is already there (most
-// likely still in the processor's cache) instead of faulting fresh pages in.
+// Pieces of ended scans, up to the memory bound, so that the next ones copy into memory that is
+// already there instead of faulting fresh pages in (which costs a scan in memory more than
+// writing its rows to the temporary file and reading them back does).
 std::vector<Piece> sparePieces;
-constexpr size_t kSparePieces = 4;
 
 // A temporary file nobody else can open: unnamed where the file system allows it, otherwise
 // named and unlinked at once. -1 when none can be made.
@@ -255,7 +257,8 @@ class TakenRows {
   }
 
   void keep(Piece&& p) {
-    if (p.bytes && p.capacity == pieceBytes() && sparePieces.size() < kSparePieces) sparePieces.push_back(std::move(p));
+    if (p.bytes && p.capacity == pieceBytes() && (sparePieces.size() + 1) * p.capacity <= memoryBound)
+      sparePieces.push_back(std::move(p));
   }
 
   // A piece just filled stays in memory while the scan's memory stays within the bound; past it,
@@ -332,10 +335,16 @@ int16_t takeRows(const RangeRead& r, TakenRows& rows, int16_t& after) {
       r.bind(st);
       RowChooser chooser{r.slots, r.stored, r.range->wantedKeys, {}};
       bool full = false;
-      const int rc = stepChosen(st, chooser, [&](std::string_view key, std::string_view blob, bool damaged) {
-        full = !rows.add(key, blob, damaged);
-        return !full;
-      });
+      const int rc = stepChosen(
+          st, chooser,
+          [&](std::string_view key, std::string_view blob, bool damaged) {
+            full = !rows.add(key, blob, damaged);
+            return !full;
+          },
+          // A take that had to wait has marked the gate; the mark goes once it reads: a writer
+          // begins its transaction meanwhile and waits for the take at its commit, never for the
+          // visitor.
+          [&] { const WaitMarkRelease released(*r.f->gate); });
       status = full ? int16_t(OutOfMemory) : rc == SQLITE_DONE ? int16_t(Ok) : statusFromSqlite(r.f->db, rc);
     }
   }
@@ -353,8 +362,7 @@ int16_t takeThenVisit(const RangeRead& r, const ScanVisitor& visit, bool& stoppe
   TakenRows rows;
   int16_t status, after = Ok;
   {
-    // A take that had to wait has marked the gate; the mark goes with the take, or writers would
-    // hold back for it while the visitor works.
+    // However the take ends, a mark it left on the gate goes with it, before the visitor runs.
     const WaitMarkRelease released(*r.f->gate);
     status = takeRows(r, rows, after);
   }

@@ -22,8 +22,9 @@
 // read back one piece at a time as the rows are handed over. A scan so holds at most
 // kScanMemoryBytes plus two pieces, however long its range, and a visitor that scans again holds
 // that much more for each scan it nests. Where no temporary file can be made or written (a full
-// disk) the rows stay in memory past the bound rather than fail the scan. A few pieces of ended
-// scans are kept for the next ones, so that a scan copies into memory that is already there.
+// disk) the rows stay in memory past the bound rather than fail the scan. The pieces of ended
+// scans are kept for the next ones, up to kScanMemoryBytes in all, so that a scan copies into
+// memory that is already there: a process that has scanned keeps that much.
 //
 // Inside a bulk transaction, a unit or a hold (holdReads) the handle already reads under one
 // transaction, which the scan must not end: there it steps through the range as one statement
@@ -34,7 +35,7 @@
 
 namespace isam {
 
-inline constexpr size_t kScanMemoryBytes = size_t(32) << 20;
+inline constexpr size_t kScanMemoryBytes = size_t(16) << 20;
 inline constexpr size_t kScanPieceBytes = size_t(1) << 20;
 
 namespace detail {

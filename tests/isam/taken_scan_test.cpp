@@ -361,6 +361,9 @@ TEST(TakenScan, ScansBesideAWriterOfUnitsKeepTheSumAndHoldItLittle) {
     int besideUnits, failures;
   };
   Channel ready, stop, result;
+  // The writer starts with this process holding no connection to the file, so that it inherits
+  // none of their state.
+  ASSERT_EQ(VmxClose(f.h), 0);
   const pid_t writer = child([&] {
     int32_t w;
     if (VmxOpen(f.path, 0, 3, w, "")) _exit(1);
@@ -397,6 +400,7 @@ TEST(TakenScan, ScansBesideAWriterOfUnitsKeepTheSumAndHoldItLittle) {
     result.sendValue(Times{median(idle), median(beside), int(beside.size()), failures});
     _exit(0);
   });
+  ASSERT_EQ(VmxOpen(f.path, 0, 3, f.h, ""), 0);
   ASSERT_EQ(ready.receive(), 'r');
   // By key forward and backward, and by party: the records added are after each range.
   const ScanRange ranges[] = {{0, numberedKey(1), numberedKey(range), false},
