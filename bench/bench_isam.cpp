@@ -320,7 +320,8 @@ BENCHMARK(Engine_ScanPrimaryPastMemoryBound)->Unit(benchmark::kMillisecond);
 // over to scripts/bench.
 struct Contention {
   double reportAlone = 0, reportBeside = 0;                      // median report, seconds
-  double writerIdle = 0, writerBeside = 0, writerSlowestBeside = 0; // units, seconds
+  double writerIdle = 0, writerSlowestIdle = 0;            // units, seconds
+  double writerBeside = 0, writerSlowestBeside = 0;
   bool failed = false;
 };
 
@@ -335,7 +336,7 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 }
 
 // The writer: `idleUnits` units with the reader idle, then, once told, units until told to stop.
-// It answers with the idle median, the median and the slowest unit while the reports ran, and
+// It answers with the median and the slowest unit idle, the same while the reports ran, and
 // whether every unit committed.
 [[noreturn]] void writeUnits(const std::string& path, int idleUnits, int go, int stop, int answer) {
   int32_t w;
@@ -371,8 +372,8 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
   if (::write(answer, "i", 1) != 1 || ::read(go, &c, 1) != 1) _exit(1);
   pollfd stopped{stop, POLLIN, 0};
   while (::poll(&stopped, 1, 0) == 0) beside.push_back(unit());
-  const double figures[4] = {median(idle), median(beside), beside.empty() ? 0 : *std::max_element(beside.begin(), beside.end()),
-                             failed ? 1.0 : 0.0};
+  auto slowest = [](const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); };
+  const double figures[5] = {median(idle), slowest(idle), median(beside), slowest(beside), failed ? 1.0 : 0.0};
   _exit(::write(answer, figures, sizeof figures) == ssize_t(sizeof figures) ? 0 : 1);
 }
 
@@ -405,7 +406,7 @@ Contention measureContention() {
     return secondsSince(start);
   };
   std::vector<double> alone, beside;
-  double figures[4] = {0, 0, 0, 1};
+  double figures[5] = {0, 0, 0, 0, 1};
   if (!out.failed) {
     for (int n = 0; n < reports; ++n) alone.push_back(report());
     if (::write(go[1], "g", 1) != 1) out.failed = true;
@@ -424,9 +425,10 @@ Contention measureContention() {
   out.reportAlone = median(alone);
   out.reportBeside = median(beside);
   out.writerIdle = figures[0];
-  out.writerBeside = figures[1];
-  out.writerSlowestBeside = figures[2];
-  out.failed = out.failed || figures[3] != 0;
+  out.writerSlowestIdle = figures[1];
+  out.writerBeside = figures[2];
+  out.writerSlowestBeside = figures[3];
+  out.failed = out.failed || figures[4] != 0;
   return out;
 }
 
@@ -449,6 +451,8 @@ void Report_BesideWriter(benchmark::State& state) { reportFigure(state, &Content
 BENCHMARK(Report_BesideWriter)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 void Writer_UnitIdle(benchmark::State& state) { reportFigure(state, &Contention::writerIdle); }
 BENCHMARK(Writer_UnitIdle)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+void Writer_SlowestUnitIdle(benchmark::State& state) { reportFigure(state, &Contention::writerSlowestIdle); }
+BENCHMARK(Writer_SlowestUnitIdle)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 void Writer_UnitBesideReport(benchmark::State& state) { reportFigure(state, &Contention::writerBeside); }
 BENCHMARK(Writer_UnitBesideReport)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 void Writer_SlowestUnitBesideReport(benchmark::State& state) {
