@@ -1,16 +1,21 @@
 // The engine against raw SQLite with the same schema and prepared statements, side by side in
 // one run: exact find by primary key and by a secondary index, a walk step, a scan of every
-// record by the primary key and by a secondary index, bulk inserts and single durable puts; and
-// a scan from the opening and a durable put against the same on files without page checksums.
+// record by the primary key and by a secondary index, bulk inserts and single durable puts; a
+// scan from the opening and a durable put against the same on files without page checksums; a
+// scan past its memory bound; and a report beside another process committing units flat out.
 // Run through scripts/bench, which prints the ratios.
 #include "bench_support.h"
 #include "isam/internal.h"
+#include "isam/scan.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <poll.h>
 #include <random>
 #include <string>
 #include <sys/wait.h>
@@ -279,9 +284,9 @@ BENCHMARK(Engine_ScanIndex)->Unit(benchmark::kMillisecond);
 void Raw_ScanIndex(benchmark::State& state) { rawScan(state, "SELECT k, d FROM records ORDER BY i2, k"); }
 BENCHMARK(Raw_ScanIndex)->Unit(benchmark::kMillisecond);
 
-// The scan as it was before it took its rows in batches: one statement on the handle's connection
-// stepped from the first record to the last under one read transaction, each record decoded and
-// handed over as it is read. The batched scan is set beside it.
+// The scan as it was before it took its rows ahead of the visitor: one statement on the handle's
+// connection stepped from the first record to the last under one read transaction, each record
+// decoded and handed over as it is read. The scan that takes its rows first is set beside it.
 void Streamed_ScanPrimary(benchmark::State& state) {
   int32_t h;
   VmxOpen(populated(), 0, 3, h, "");
@@ -297,8 +302,163 @@ void Streamed_ScanPrimary(benchmark::State& state) {
   VmxClose(h);
 }
 BENCHMARK(Streamed_ScanPrimary)->Unit(benchmark::kMillisecond);
-void Engine_ScanPrimaryInBatches(benchmark::State& state) { engineScan(state, 0); }
-BENCHMARK(Engine_ScanPrimaryInBatches)->Unit(benchmark::kMillisecond);
+void Engine_ScanPrimaryTaken(benchmark::State& state) { engineScan(state, 0); }
+BENCHMARK(Engine_ScanPrimaryTaken)->Unit(benchmark::kMillisecond);
+
+// The same scan with its memory bound at a megabyte: nine tenths of the range go through the
+// scan's temporary file, written while the rows are taken and read back as they are handed over.
+void Engine_ScanPrimaryPastMemoryBound(benchmark::State& state) {
+  isam::detail::setScanMemoryBound(size_t(1) << 20);
+  engineScan(state, 0);
+  isam::detail::setScanMemoryBound(0);
+}
+BENCHMARK(Engine_ScanPrimaryPastMemoryBound)->Unit(benchmark::kMillisecond);
+
+// A report over every record of a file (a scan summing an amount) and another process committing
+// units flat out on the same file, each rewriting two records of the report's range and adding one
+// after it. Measured once, each side alone and both together; the figures below hand the parts
+// over to scripts/bench.
+struct Contention {
+  double reportAlone = 0, reportBeside = 0;                      // median report, seconds
+  double writerIdle = 0, writerSlowestIdle = 0;            // units, seconds
+  double writerBeside = 0, writerSlowestBeside = 0;
+  bool failed = false;
+};
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The writer: `idleUnits` units with the reader idle, then, once told, units until told to stop.
+// It answers with the median and the slowest unit idle, the same while the reports ran, and
+// whether every unit committed.
+[[noreturn]] void writeUnits(const std::string& path, int idleUnits, int go, int stop, int answer) {
+  int32_t w;
+  if (VmxOpen(path, 0, 3, w, "")) _exit(1);
+  std::mt19937 random(11);
+  int next = kRecords;
+  bool failed = false;
+  isam::Record r;
+  std::string k2, k3;
+  auto unit = [&] {
+    const auto start = std::chrono::steady_clock::now();
+    if (isam::beginUnit({w})) {
+      failed = true;
+      return secondsSince(start);
+    }
+    int16_t st = 0;
+    for (int i : {int(random() % kRecords) + 1, int(random() % kRecords) + 1}) {
+      if (!st) st = VmxGet(w, 0, isam::Find, key8(i), k2, k3, r);
+      if (!st) {
+        r[5] = std::get<double>(r[5]) + 1;
+        st = VmxPut(w, key8(i), r, isam::Rewrite);
+      }
+    }
+    ++next;
+    if (!st) st = VmxPut(w, key8(next), makeRecord(next), isam::InsertOnly);
+    const int16_t end = st ? isam::rollbackUnit() : isam::commitUnit();
+    failed = failed || st || end;
+    return secondsSince(start);
+  };
+  std::vector<double> idle, beside;
+  for (int n = 0; n < idleUnits; ++n) idle.push_back(unit());
+  char c;
+  if (::write(answer, "i", 1) != 1 || ::read(go, &c, 1) != 1) _exit(1);
+  pollfd stopped{stop, POLLIN, 0};
+  while (::poll(&stopped, 1, 0) == 0) beside.push_back(unit());
+  auto slowest = [](const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); };
+  const double figures[5] = {median(idle), slowest(idle), median(beside), slowest(beside), failed ? 1.0 : 0.0};
+  _exit(::write(answer, figures, sizeof figures) == ssize_t(sizeof figures) ? 0 : 1);
+}
+
+Contention measureContention() {
+  Contention out;
+  const std::string path = populate("report");
+  const int reports = zenfo::bench::sized(15, 2);
+  int go[2], stop[2], answer[2];
+  if (::pipe(go) || ::pipe(stop) || ::pipe(answer)) {
+    out.failed = true;
+    return out;
+  }
+  // The writer is started before this process opens the file, so that it inherits no state of
+  // this process's connections to it; it takes its idle units at once, with nobody reading.
+  const pid_t writer = ::fork();
+  if (writer == 0) writeUnits(path, zenfo::bench::sized(100, 5), go[0], stop[0], answer[1]);
+  char c;
+  int32_t h = 0;
+  if (writer < 0 || ::read(answer[0], &c, 1) != 1 || VmxOpen(path, 0, 3, h, "")) out.failed = true;
+  // The report: the amounts of the range summed, as a ledger total would.
+  auto report = [&] {
+    const auto start = std::chrono::steady_clock::now();
+    double total = 0;
+    if (isam::scan(h, {0, key8(1), key8(kRecords), false}, [&](const std::string&, const isam::Record& r) {
+          total += std::get<double>(r[4]);
+          return true;
+        }))
+      out.failed = true;
+    benchmark::DoNotOptimize(total);
+    return secondsSince(start);
+  };
+  std::vector<double> alone, beside;
+  double figures[5] = {0, 0, 0, 0, 1};
+  if (!out.failed) {
+    for (int n = 0; n < reports; ++n) alone.push_back(report());
+    if (::write(go[1], "g", 1) != 1) out.failed = true;
+    // The writer's first units beside the reports come before the first report.
+    ::usleep(20000);
+    for (int n = 0; n < reports && !out.failed; ++n) beside.push_back(report());
+  }
+  if (writer > 0) {
+    if (out.failed || ::write(stop[1], "s", 1) != 1 ||
+        ::read(answer[0], figures, sizeof figures) != ssize_t(sizeof figures))
+      ::kill(writer, SIGKILL);
+    ::waitpid(writer, nullptr, 0);
+  }
+  for (int fd : {go[0], go[1], stop[0], stop[1], answer[0], answer[1]}) ::close(fd);
+  if (h) VmxClose(h);
+  out.reportAlone = median(alone);
+  out.reportBeside = median(beside);
+  out.writerIdle = figures[0];
+  out.writerSlowestIdle = figures[1];
+  out.writerBeside = figures[2];
+  out.writerSlowestBeside = figures[3];
+  out.failed = out.failed || figures[4] != 0;
+  return out;
+}
+
+const Contention& contention() {
+  static const Contention measured = measureContention();
+  return measured;
+}
+
+void reportFigure(benchmark::State& state, double Contention::*figure) {
+  const Contention& c = contention();
+  if (c.failed) {
+    state.SkipWithError("a scan or a unit failed");
+    return;
+  }
+  for (auto _ : state) state.SetIterationTime(c.*figure);
+}
+void Report_Alone(benchmark::State& state) { reportFigure(state, &Contention::reportAlone); }
+BENCHMARK(Report_Alone)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+void Report_BesideWriter(benchmark::State& state) { reportFigure(state, &Contention::reportBeside); }
+BENCHMARK(Report_BesideWriter)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+void Writer_UnitIdle(benchmark::State& state) { reportFigure(state, &Contention::writerIdle); }
+BENCHMARK(Writer_UnitIdle)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+void Writer_SlowestUnitIdle(benchmark::State& state) { reportFigure(state, &Contention::writerSlowestIdle); }
+BENCHMARK(Writer_SlowestUnitIdle)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+void Writer_UnitBesideReport(benchmark::State& state) { reportFigure(state, &Contention::writerBeside); }
+BENCHMARK(Writer_UnitBesideReport)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+void Writer_SlowestUnitBesideReport(benchmark::State& state) {
+  reportFigure(state, &Contention::writerSlowestBeside);
+}
+BENCHMARK(Writer_SlowestUnitBesideReport)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Another process on a file of a few thousand records: scanning it over and over with a visitor
 // that spends about a millisecond on each record (a report composing its pages), or idle.

@@ -136,12 +136,12 @@ struct ScanRange {
 // Called once per record in index order (equal index values in primary-key order);
 // return false to stop the scan.
 using ScanVisitor = std::function<bool(const std::string& primaryKey, const Record& record)>;
-// Reads a range of an index in batches, each taken under a short read transaction and visited
-// after it, so that other processes' commits wait only while rows are taken, never while the
-// visitor works; yet the scan sees one whole state of the file: when another process changed
-// records it had already handed over, it ends with Busy after them instead of going on in a
-// state they do not belong to (the batch bound and the rule: isam/scan.h). Inside a bulk
-// transaction, a unit or a hold the records come from the handle's one transaction. A record
+// Reads a range of an index: every row of it is taken under one read transaction and visited
+// after that transaction has ended, so that the scan hands over one whole state of the file,
+// whatever other processes commit meanwhile, and their commits wait only while the rows are
+// taken, never while the visitor works (the memory it takes: isam/scan.h). Busy means another
+// process kept the file locked beyond the engine's wait, and nothing was handed over. Inside a
+// bulk transaction, a unit or a hold the records come from the handle's one transaction. A record
 // that cannot be decoded is passed over and the scan ends with Corrupt after the others; a
 // start beyond the end gives no records; an index that does not exist gives BadArgument, and so
 // does a match on a field that does not exist, an array or a field named twice.

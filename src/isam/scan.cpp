@@ -1,13 +1,18 @@
-// Range scans: a report reads a range of one index in batches taken under short read
-// transactions and visits each batch after its transaction has ended, so that writers wait only
-// while rows are taken (scan.h says how a scan still sees one state of the file).
+// Range scans: a scan takes every row of its range under one read transaction into rows of its
+// own and hands them to the visitor after that transaction has ended, so that writers wait only
+// while rows are taken (scan.h says why, and how much of them a scan holds in memory).
 #include "isam/scan.h"
 #include "isam/internal.h"
-#include "isam/row_digest.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
+#include <new>
+#include <utility>
+#include <unistd.h>
 
 using namespace isam;
 using namespace isam::detail;
@@ -36,7 +41,7 @@ struct Reset {
 };
 
 // The handle's cached statement for `sql`, or one of its own when the cached one is running (a
-// visitor scanning again on the same handle).
+// visitor scanning again on the same handle inside a transaction).
 int16_t statementFor(int32_t handle, const HandleParts& f, const std::string& sql, sqlite3_stmt*& st, bool& own) {
   own = false;
   if (int16_t status = cachedStatement(handle, sql, st)) return status;
@@ -46,6 +51,16 @@ int16_t statementFor(int32_t handle, const HandleParts& f, const std::string& sq
   if (rc != SQLITE_OK) return statusFromSqlite(f.db, rc);
   own = true;
   return Ok;
+}
+
+// Runs a statement without rows through the handle's cached statements.
+int16_t execute(int32_t handle, const HandleParts& f, const char* sql) {
+  sqlite3_stmt* st = nullptr;
+  bool own = false;
+  if (int16_t status = statementFor(handle, f, sql, st, own)) return status;
+  const Reset reset{st, own};
+  const int rc = sqlite3_step(st);
+  return rc == SQLITE_DONE ? int16_t(Ok) : statusFromSqlite(f.db, rc);
 }
 
 // A secondary index holds the first n characters of its field; the bounds are cut the same way
@@ -71,50 +86,31 @@ std::string_view columnView(sqlite3_stmt* st, int i) {
 }
 
 // How a scan reads its range: the statement's source and conditions, the columns that order it,
-// and the tests a row must pass to be handed over. A batch after the first starts after the
-// last row stepped, a position given by the columns that order the rows from there on.
+// and the tests a row must pass to be handed over.
 struct RangeRead {
   int32_t handle = 0;
   const HandleParts* f = nullptr;
   const ScanRange* range = nullptr;
-  int length = 0;                       // the index's length (0 for the primary key)
-  std::string source;                   // "SELECT k, d FROM ..."
-  std::vector<std::string> fixed;       // conditions every statement keeps (a seek, the matches)
-  std::string from, to;                 // the range's ends as conditions (?1, ?2); empty: open
-  std::vector<std::string> matchValues; // bound as ?3, ?4, ...
+  int length = 0;                        // the index's length (0 for the primary key)
+  std::string source;                    // "SELECT k, d FROM ..."
+  std::vector<std::string> conditions;   // the range's ends (?1, ?2), a seek, the matches
+  std::vector<std::string> matchValues;  // bound as ?3, ?4, ...
   std::vector<std::string> orderColumns; // ending with the primary key
-  // The position: columns and the values bound to them (":v" the index value, ":k" the key).
-  std::vector<std::string> positionColumns, positionValues;
   const StoredMatch* stored = nullptr;
   std::vector<FieldType> slots;
+  // Asked once the range has been read, under the same read transaction: Ok, or the status the
+  // scan ends with once it has handed its records over.
+  std::function<int16_t()> afterRows;
 
-  enum Part { Whole, After, UpTo };
-  // The whole range; the rows after the last one stepped (the batch to come); or those up to it
-  // and including it (the rows taken so far). The end the position stands for is left out, so
-  // that the statement seeks on the position.
-  std::string sql(Part part = Whole) const {
-    const bool back = range->backward;
-    std::vector<std::string> all = fixed;
-    if (!from.empty() && !(part == After && !back) && !(part == UpTo && back)) all.push_back(from);
-    if (!to.empty() && !(part == After && back) && !(part == UpTo && !back)) all.push_back(to);
-    if (part != Whole) {
-      const char* op = part == After ? (back ? " < " : " > ") : (back ? " >= " : " <= ");
-      all.push_back(list(positionColumns) + op + list(positionValues));
-    }
+  std::string sql() const {
     std::string order;
-    for (const std::string& c : orderColumns) order += (order.empty() ? " ORDER BY " : ", ") + c + (back ? " DESC" : "");
-    return source + whereSql(all) + order;
+    for (const std::string& c : orderColumns)
+      order += (order.empty() ? " ORDER BY " : ", ") + c + (range->backward ? " DESC" : "");
+    return source + whereSql(conditions) + order;
   }
   void bind(sqlite3_stmt* st) const {
     bindRange(st, *range, length);
     for (size_t i = 0; i < matchValues.size(); ++i) bindText(st, int(i + 3), matchValues[i]);
-  }
-
- private:
-  static std::string list(const std::vector<std::string>& items) {
-    std::string out;
-    for (const std::string& i : items) out += (out.empty() ? "" : ", ") + i;
-    return items.size() == 1 ? out : "(" + out + ")";
   }
 };
 
@@ -136,286 +132,284 @@ struct RowChooser {
   }
 };
 
-// What a scan has handed over: how many rows, and a running digest over them in order.
-struct Handed {
-  size_t rows = 0;
-  uint64_t digest = 0;
-  void add(uint64_t row) {
-    ++rows;
-    digest = (digest ^ row) * 0x100000001B3ull + rows;
-  }
-  bool operator==(const Handed&) const = default;
-};
-
-// The rows of one batch, copied out of the file: each key followed by its stored bytes.
-struct Batch {
-  struct Row {
-    uint32_t start, keySize, blobSize;
-    bool damaged;
-  };
-  std::unique_ptr<char[]> bytes;
-  size_t used = 0, capacity = 0;
-  std::vector<Row> rows;
-  std::string lastValue, lastKey; // the last row stepped: the next batch starts after it
-  void clear() {
-    used = 0;
-    rows.clear();
-  }
-  // Copies the row in and returns its digest.
-  uint64_t add(std::string_view key, std::string_view blob, bool damaged) {
-    const size_t need = used + key.size() + blob.size();
-    if (need > capacity) {
-      const size_t grown = std::max(need, std::max(capacity * 2, size_t(64) << 10));
-      std::unique_ptr<char[]> larger(new char[grown]);
-      if (used) std::memcpy(larger.get(), bytes.get(), used);
-      bytes = std::move(larger);
-      capacity = grown;
-    }
-    rows.push_back({uint32_t(used), uint32_t(key.size()), uint32_t(blob.size()), damaged});
-    char* to = bytes.get() + used;
-    used = need;
-    const uint64_t keyDigest = digestBytes<true>(to, key.data(), key.size());
-    return rowDigest(keyDigest, digestBytes<true>(to + key.size(), blob.data(), blob.size()));
-  }
-  std::string_view key(const Row& r) const { return {bytes.get() + r.start, r.keySize}; }
-  std::string_view blob(const Row& r) const { return {bytes.get() + r.start + r.keySize, r.blobSize}; }
-};
-
-// Batches kept from ended scans for the next ones: a scan then copies its rows into memory that
-// is already there, most likely still in the processor's cache, instead of growing fresh memory
-// every time. A visitor that scans again takes another one.
-std::vector<std::unique_ptr<Batch>> spareBatches;
-constexpr size_t kSpareBatches = 2;
-
-struct BatchLease {
-  std::unique_ptr<Batch> batch;
-  BatchLease() {
-    if (spareBatches.empty()) {
-      batch = std::make_unique<Batch>();
-    } else {
-      batch = std::move(spareBatches.back());
-      spareBatches.pop_back();
-    }
-  }
-  ~BatchLease() {
-    batch->clear();
-    // One stretched by a record far larger than the rest is not kept.
-    if (spareBatches.size() < kSpareBatches && batch->capacity <= 2 * kScanBatchBytes)
-      spareBatches.push_back(std::move(batch));
-  }
-};
-
-// Steps `st` and gives `take` each row the scan hands over (key, blob, damaged); stops after
-// `rowLimit` rows stepped or when `take` returns false, the statement left on that row. Returns
-// SQLITE_ROW when it stopped so, SQLITE_DONE at the range's end, or the failure.
-template <typename Take>
-int stepChosen(sqlite3_stmt* st, RowChooser& chooser, size_t rowLimit, Take&& take) {
-  size_t stepped = 0;
-  int rc;
-  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+// Steps `st` to the range's end and gives `take` each row the scan hands over (key, blob,
+// damaged), stopping early when `take` returns false; `started` is told once the first step is
+// done (the statement then holds its read lock, or has failed). Returns SQLITE_DONE at the
+// range's end, SQLITE_ROW when `take` stopped it, or the failure.
+template <typename Take, typename Started = void (*)()>
+int stepChosen(sqlite3_stmt* st, RowChooser& chooser, Take&& take, Started started = +[] {}) {
+  int rc = sqlite3_step(st);
+  started();
+  for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
     const std::string_view key = columnView(st, 0);
-    bool more = true;
-    if (const Choice c = chooser.choose(key, st); c != Choice::Skip) more = take(key, columnView(st, 1), c == Choice::Damaged);
-    if (++stepped >= rowLimit || !more) return SQLITE_ROW;
+    if (const Choice c = chooser.choose(key, st); c != Choice::Skip)
+      if (!take(key, columnView(st, 1), c == Choice::Damaged)) return SQLITE_ROW;
   }
   return rc;
 }
 
-// One scan taking its range batch by batch.
-class BatchedScan {
- public:
-  explicit BatchedScan(const RangeRead& read)
-      : r_(read), chooser_{read.slots, read.stored, read.range->wantedKeys, {}}, firstSql_(read.sql()),
-        nextSql_(read.sql(RangeRead::After)), handedSql_(read.sql(RangeRead::UpTo)) {}
+// What scans of this process share: the memory bound (a test lowers it), the bytes they have
+// spilled, and the pieces kept from ended scans.
+size_t memoryBound = kScanMemoryBytes;
+size_t bytesSpilled = 0;
 
-  // Hands over every row of the range; `stopped` when the visitor ended it.
-  int16_t run(const ScanVisitor& visit, bool& stopped) {
-    bool damaged = false;
-    std::string key;
-    Record record;
-    for (bool first = true;; first = false) {
-      bool more = false;
-      int16_t status;
-      // The visitor may have closed the handle or given it to a unit: what was read so far no
-      // longer says where to go on.
-      HandleParts now;
-      if (!first && !handleParts(r_.handle, now)) return BadHandle;
-      if (!first && now.db != r_.f->db) return BadArgument;
-      {
-        // A batch that had to wait has marked the gate; the mark goes with the batch, or writers
-        // would hold back for it while the visitor works.
-        const WaitMarkRelease released(*r_.f->gate);
-        status = first ? takeFirst(more) : takeNext(more);
-      }
-      if (status != Ok) return status;
-      for (const Batch::Row& row : batch_.rows) {
-        const std::string_view blob = batch_.blob(row);
-        if (row.damaged || !decodeSlots(r_.slots, blob.data(), blob.size(), record)) {
-          damaged = true;
-          continue;
-        }
-        key.assign(batch_.key(row));
-        if (!visit(key, record)) {
-          stopped = true;
-          return damaged ? int16_t(Corrupt) : int16_t(Ok);
-        }
-      }
-      if (!more) return damaged ? int16_t(Corrupt) : int16_t(Ok);
+size_t pieceBytes() { return std::clamp(memoryBound / 8, size_t(4) << 10, kScanPieceBytes); }
+
+// Rows copied one after another: each a header (the key's size, the stored bytes' size with the
+// top bit set for a row whose bytes did not read), the key, the stored bytes. A spilled piece has
+// given its memory up and lies at `offset` in the scan's temporary file.
+struct Piece {
+  std::unique_ptr<char[]> bytes;
+  size_t size = 0, capacity = 0;
+  off_t offset = 0;
+};
+
+// Pieces of ended scans, up to the memory bound, so that the next ones copy into memory that is
+// already there instead of faulting fresh pages in (which costs a scan in memory more than
+// writing its rows to the temporary file and reading them back does).
+std::vector<Piece> sparePieces;
+
+// A temporary file nobody else can open: unnamed where the file system allows it, otherwise
+// named and unlinked at once. -1 when none can be made.
+int spillFile() {
+  const char* folder = std::getenv("TMPDIR");
+  const std::string dir = folder && *folder ? folder : "/tmp";
+  int fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd >= 0) return fd;
+  std::string name = dir + "/zenfo-scan-XXXXXX";
+  fd = ::mkostemp(name.data(), O_CLOEXEC);
+  if (fd >= 0) ::unlink(name.c_str());
+  return fd;
+}
+
+// The rows a scan has taken, in the order taken: in memory up to the bound, then in its
+// temporary file (scan.h).
+class TakenRows {
+ public:
+  TakenRows() : bound_(memoryBound), pieceSize_(pieceBytes()) {}
+  TakenRows(const TakenRows&) = delete;
+  TakenRows& operator=(const TakenRows&) = delete;
+  ~TakenRows() {
+    if (fd_ >= 0) ::close(fd_);
+    for (Piece& p : pieces_) keep(std::move(p));
+    keep(std::move(free_));
+  }
+
+  // Copies a row in; false when memory runs out.
+  bool add(std::string_view key, std::string_view blob, bool damaged) {
+    const size_t need = kHeader + key.size() + blob.size();
+    if (pieces_.empty() || pieces_.back().size + need > pieces_.back().capacity) {
+      if (!pieces_.empty()) settle(pieces_.back());
+      Piece next = memoryFor(std::max(need, pieceSize_));
+      if (!next.bytes) return false;
+      pieces_.push_back(std::move(next));
     }
+    Piece& p = pieces_.back();
+    char* to = p.bytes.get() + p.size;
+    const uint32_t sizes[2] = {uint32_t(key.size()), uint32_t(blob.size()) | (damaged ? kUnreadable : 0)};
+    std::memcpy(to, sizes, kHeader);
+    std::memcpy(to + kHeader, key.data(), key.size());
+    std::memcpy(to + kHeader + key.size(), blob.data(), blob.size());
+    p.size += need;
+    return true;
+  }
+
+  // Gives every row in the order taken to `visit(key, blob, damaged)` until it returns false. Ok,
+  // or the failure to read a spilled piece back.
+  template <typename Visit>
+  int16_t each(Visit&& visit) {
+    for (Piece& p : pieces_) {
+      const char* bytes = p.bytes.get();
+      if (!bytes) {
+        if (int16_t status = readBack(p)) return status;
+        bytes = free_.bytes.get();
+      }
+      for (size_t at = 0; at < p.size;) {
+        uint32_t sizes[2];
+        std::memcpy(sizes, bytes + at, kHeader);
+        const std::string_view key(bytes + at + kHeader, sizes[0]);
+        const std::string_view blob(key.data() + key.size(), sizes[1] & ~kUnreadable);
+        at += kHeader + key.size() + blob.size();
+        if (!visit(key, blob, (sizes[1] & kUnreadable) != 0)) return Ok;
+      }
+    }
+    return Ok;
   }
 
  private:
-  // Copies the rows of the batch from `st`; `more` when the range goes on after it.
-  int16_t take(sqlite3_stmt* st, bool& more) {
-    batch_.clear();
-    // The rows count as handed over only if another batch follows: only then can a later
-    // batch find them changed.
-    Handed handed = handed_;
-    const int rc = stepChosen(st, chooser_, kScanBatchRows, [&](std::string_view key, std::string_view blob, bool damaged) {
-      handed.add(batch_.add(key, blob, damaged));
-      return batch_.used < kScanBatchBytes;
-    });
-    more = rc == SQLITE_ROW;
-    if (!more) return rc == SQLITE_DONE ? int16_t(Ok) : statusFromSqlite(r_.f->db, rc);
-    handed_ = handed;
-    batch_.lastKey.assign(columnView(st, 0));
-    return r_.range->index == 0 ? int16_t(Ok) : lastIndexValue();
-  }
+  static constexpr size_t kHeader = 2 * sizeof(uint32_t);
+  static constexpr uint32_t kUnreadable = 0x80000000u;
 
-  // The index value of the last row stepped, read under the batch's transaction (asked apart, so
-  // that the statement of the batch takes no column more for every row).
-  int16_t lastIndexValue() {
-    sqlite3_stmt* st = nullptr;
-    bool own = false;
-    const std::string sql = "SELECT " + indexColumn(r_.range->index) + " FROM " + r_.f->schema + ".records WHERE k = ?1";
-    if (int16_t status = statementFor(r_.handle, *r_.f, sql, st, own)) return status;
-    const Reset reset{st, own};
-    bindText(st, 1, batch_.lastKey);
-    const int rc = sqlite3_step(st);
-    if (rc != SQLITE_ROW) return statusFromSqlite(r_.f->db, rc == SQLITE_DONE ? SQLITE_CORRUPT : rc);
-    batch_.lastValue.assign(columnView(st, 0));
-    return Ok;
-  }
-
-  int16_t statement(const std::string& sql, sqlite3_stmt*& st, bool& own) {
-    if (int16_t status = statementFor(r_.handle, *r_.f, sql, st, own)) return status;
-    r_.bind(st);
-    return Ok;
-  }
-
-  void bindPosition(sqlite3_stmt* st) const {
-    if (const int i = sqlite3_bind_parameter_index(st, ":v")) bindText(st, i, batch_.lastValue);
-    bindText(st, sqlite3_bind_parameter_index(st, ":k"), batch_.lastKey);
-  }
-
-  // The count of commits by other connections the file has seen, read under the open read
-  // transaction.
-  int16_t dataVersion(int64_t& out) {
-    sqlite3_stmt* st = nullptr;
-    bool own = false;
-    if (int16_t status = statementFor(r_.handle, *r_.f, "PRAGMA main.data_version", st, own)) return status;
-    const Reset reset{st, own};
-    const int rc = sqlite3_step(st);
-    if (rc != SQLITE_ROW) return statusFromSqlite(r_.f->db, rc);
-    out = sqlite3_column_int64(st, 0);
-    return Ok;
-  }
-
-  int16_t takeFirst(bool& more) {
-    sqlite3_stmt* st = nullptr;
-    bool own = false;
-    if (int16_t status = statement(firstSql_, st, own)) return status;
-    const Reset reset{st, own};
-    if (int16_t status = take(st, more)) return status;
-    // The statement still holds the read transaction the batch was taken under.
-    return more ? dataVersion(version_) : int16_t(Ok);
-  }
-
-  // Under one read transaction: the rows handed over so far checked when somebody has committed
-  // since the last batch, then the next batch.
-  int16_t takeNext(bool& more) {
-    const bool ownTransaction = sqlite3_get_autocommit(r_.f->db) != 0;
-    if (ownTransaction)
-      if (int16_t status = execute("BEGIN")) return status;
-    const int16_t status = readNext(more);
-    // It only read: its end writes nothing.
-    if (ownTransaction) execute("COMMIT");
-    return status;
-  }
-
-  // Runs a statement without rows, prepared once per handle.
-  int16_t execute(const char* sql) {
-    sqlite3_stmt* st = nullptr;
-    bool own = false;
-    if (int16_t status = statementFor(r_.handle, *r_.f, sql, st, own)) return status;
-    const Reset reset{st, own};
-    const int rc = sqlite3_step(st);
-    return rc == SQLITE_DONE ? int16_t(Ok) : statusFromSqlite(r_.f->db, rc);
-  }
-
-  int16_t readNext(bool& more) {
-    int64_t version = 0;
-    if (int16_t status = dataVersion(version)) return status;
-    if (version != version_) {
-      if (int16_t status = checkHanded()) return status;
-      version_ = version;
+  // Memory for a piece: the one a spilled piece gave up, a spare one, or fresh.
+  Piece memoryFor(size_t capacity) {
+    Piece p;
+    if (free_.bytes && free_.capacity >= capacity) {
+      p = std::exchange(free_, Piece{});
+    } else if (capacity == pieceSize_ && !sparePieces.empty() && sparePieces.back().capacity == capacity) {
+      p = std::move(sparePieces.back());
+      sparePieces.pop_back();
+    } else {
+      p.bytes.reset(new (std::nothrow) char[capacity]);
+      p.capacity = p.bytes ? capacity : 0;
     }
-    sqlite3_stmt* st = nullptr;
-    bool own = false;
-    if (int16_t status = statement(nextSql_, st, own)) return status;
-    const Reset reset{st, own};
-    bindPosition(st);
-    return take(st, more);
+    p.size = 0;
+    return p;
   }
 
-  // Busy unless the file still holds exactly the rows handed over, as they were.
-  int16_t checkHanded() {
-    sqlite3_stmt* st = nullptr;
-    bool own = false;
-    if (int16_t status = statement(handedSql_, st, own)) return status;
-    const Reset reset{st, own};
-    bindPosition(st);
-    Handed now;
-    const int rc = stepChosen(st, chooser_, SIZE_MAX, [&](std::string_view key, std::string_view blob, bool) {
-      const uint64_t keyDigest = digestBytes<false>(nullptr, key.data(), key.size());
-      now.add(rowDigest(keyDigest, digestBytes<false>(nullptr, blob.data(), blob.size())));
-      return true;
-    });
-    if (rc != SQLITE_DONE) return statusFromSqlite(r_.f->db, rc);
-    return now == handed_ ? int16_t(Ok) : int16_t(Busy);
+  void keep(Piece&& p) {
+    if (p.bytes && p.capacity == pieceBytes() && (sparePieces.size() + 1) * p.capacity <= memoryBound)
+      sparePieces.push_back(std::move(p));
   }
 
-  const RangeRead& r_;
-  RowChooser chooser_;
-  const std::string firstSql_, nextSql_, handedSql_;
-  BatchLease lease_;
-  Batch& batch_ = *lease_.batch;
-  Handed handed_;
-  int64_t version_ = 0;
+  // A piece just filled stays in memory while the scan's memory stays within the bound; past it,
+  // it goes to the temporary file and its memory takes the next rows.
+  void settle(Piece& p) {
+    if (held_ + p.capacity <= bound_ || !spill(p)) held_ += p.capacity;
+  }
+
+  bool spill(Piece& p) {
+    if (cannotSpill_) return false;
+    if (fd_ < 0) fd_ = spillFile();
+    // Bytes of a piece that could be written only in part lie past the pieces the file holds,
+    // where nothing reads them.
+    if (fd_ < 0 || !wholeAt(::pwrite, fd_, p.bytes.get(), p.size, end_)) {
+      cannotSpill_ = true;
+      return false;
+    }
+    p.offset = end_;
+    end_ += off_t(p.size);
+    bytesSpilled += p.size;
+    if (!free_.bytes || free_.capacity < p.capacity) {
+      free_.bytes = std::move(p.bytes);
+      free_.capacity = p.capacity;
+    }
+    p.bytes.reset();
+    return true;
+  }
+
+  // Reads a spilled piece into the free memory.
+  int16_t readBack(const Piece& p) {
+    if (!free_.bytes || free_.capacity < p.size) {
+      free_.bytes.reset(new (std::nothrow) char[p.size]);
+      free_.capacity = free_.bytes ? p.size : 0;
+      if (!free_.bytes) return OutOfMemory;
+    }
+    return wholeAt(::pread, fd_, free_.bytes.get(), p.size, p.offset) ? int16_t(Ok) : int16_t(IoError);
+  }
+
+  // All `size` bytes written or read at `offset` by `io` (pwrite or pread), through short counts
+  // and interruptions.
+  template <typename Io, typename Bytes>
+  static bool wholeAt(Io io, int fd, Bytes* bytes, size_t size, off_t offset) {
+    for (size_t done = 0; done < size;) {
+      const ssize_t n = io(fd, bytes + done, size - done, offset + off_t(done));
+      if (n > 0) {
+        done += size_t(n);
+      } else if (n == 0 || errno != EINTR) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  const size_t bound_, pieceSize_;
+  std::vector<Piece> pieces_;
+  Piece free_;         // memory a spilled piece gave up
+  size_t held_ = 0;    // memory of the pieces kept in memory, the one being filled aside
+  int fd_ = -1;
+  off_t end_ = 0;
+  bool cannotSpill_ = false;
 };
 
-// Reads the range and hands its records over: in batches on the handle's own connection outside
+// Takes the range's rows under one read transaction, with what `afterRows` says under it too.
+// The rows taken before a failure are kept, to be handed over before it, as a streamed scan does.
+int16_t takeRows(const RangeRead& r, TakenRows& rows, int16_t& after) {
+  if (int16_t status = execute(r.handle, *r.f, "BEGIN")) return status;
+  int16_t status;
+  {
+    sqlite3_stmt* st = nullptr;
+    bool own = false;
+    status = statementFor(r.handle, *r.f, r.sql(), st, own);
+    if (status == Ok) {
+      const Reset reset{st, own};
+      r.bind(st);
+      RowChooser chooser{r.slots, r.stored, r.range->wantedKeys, {}};
+      bool full = false;
+      const int rc = stepChosen(
+          st, chooser,
+          [&](std::string_view key, std::string_view blob, bool damaged) {
+            full = !rows.add(key, blob, damaged);
+            return !full;
+          },
+          // A take that had to wait has marked the gate; the mark goes once it reads: a writer
+          // begins its transaction meanwhile and waits for the take at its commit, never for the
+          // visitor.
+          [&] { const WaitMarkRelease released(*r.f->gate); });
+      status = full ? int16_t(OutOfMemory) : rc == SQLITE_DONE ? int16_t(Ok) : statusFromSqlite(r.f->db, rc);
+    }
+  }
+  if (status == Ok && r.afterRows) after = r.afterRows();
+  // It only read: its end writes nothing. A failed read may have ended it already.
+  if (execute(r.handle, *r.f, "COMMIT") != Ok && !sqlite3_get_autocommit(r.f->db))
+    sqlite3_exec(r.f->db, "ROLLBACK", nullptr, nullptr, nullptr);
+  return status;
+}
+
+// Reads the range on the handle's own connection outside any transaction: takes its rows, then
+// hands them over with the read transaction ended. Nothing touches the handle once the visitor
+// runs, which may close it.
+int16_t takeThenVisit(const RangeRead& r, const ScanVisitor& visit, bool& stopped) {
+  TakenRows rows;
+  int16_t status, after = Ok;
+  {
+    // However the take ends, a mark it left on the gate goes with it, before the visitor runs.
+    const WaitMarkRelease released(*r.f->gate);
+    status = takeRows(r, rows, after);
+  }
+  std::string key;
+  Record record;
+  bool damaged = false;
+  const int16_t read = rows.each([&](std::string_view rowKey, std::string_view blob, bool unreadable) {
+    if (unreadable || !decodeSlots(r.slots, blob.data(), blob.size(), record)) {
+      damaged = true;
+      return true;
+    }
+    key.assign(rowKey);
+    stopped = !visit(key, record);
+    return !stopped;
+  });
+  if (read != Ok) return read;
+  if (stopped || status == Ok) return damaged ? int16_t(Corrupt) : stopped ? int16_t(Ok) : after;
+  return status;
+}
+
+// Reads the range and hands its records over: taken whole on the handle's own connection outside
 // any transaction, else stepping one statement under the transaction the handle reads in.
 int16_t readRange(const RangeRead& r, const ScanVisitor& visit, bool& stopped) {
   stopped = false;
-  if (r.f->ownConnection && sqlite3_get_autocommit(r.f->db)) return BatchedScan(r).run(visit, stopped);
+  if (r.f->ownConnection && sqlite3_get_autocommit(r.f->db)) return takeThenVisit(r, visit, stopped);
+  const WaitMarkRelease released(*r.f->gate);
   sqlite3_stmt* st = nullptr;
   bool own = false;
   if (int16_t status = statementFor(r.handle, *r.f, r.sql(), st, own)) return status;
   const Reset reset{st, own};
   r.bind(st);
-  return stepRecords(
+  const int16_t status = stepRecords(
       r.f->db, st, *r.f->tmpl,
       [&](const std::string& key, const Record& record) {
         stopped = !visit(key, record);
         return !stopped;
       },
       {}, r.stored, r.range->wantedKeys);
+  if (status != Ok || stopped || !r.afterRows) return status;
+  return r.afterRows();
 }
 
 // Whether the file holds the index; when it does not, one try per handle to make it, outside any
 // unit or transaction and without waiting long for another process: a reader must not stall.
 bool ownIndexReady(int32_t handle, const HandleParts& f, int index, const OwnIndex& own) {
+  // A wait for another process marks the gate; the mark goes when this ends.
+  const WaitMarkRelease released(*f.gate);
   sqlite3_stmt* st = nullptr;
   bool separate = false;
   const std::string sql = "SELECT 1 FROM " + f.schema + ".sqlite_master WHERE type = 'index' AND name = ?1";
@@ -445,11 +439,9 @@ RangeRead plainRead(int32_t handle, const HandleParts& f, const ScanRange& range
   r.length = length;
   const std::string c = rangeColumn(range.index);
   r.source = "SELECT k, d FROM " + f.schema + ".records";
-  if (range.from) r.from = c + " >= ?1";
-  if (range.to) r.to = c + " <= ?2";
+  if (range.from) r.conditions.push_back(c + " >= ?1");
+  if (range.to) r.conditions.push_back(c + " <= ?2");
   r.orderColumns = range.index == 0 ? std::vector<std::string>{"k"} : std::vector<std::string>{c, "k"};
-  r.positionColumns = r.orderColumns;
-  r.positionValues = range.index == 0 ? std::vector<std::string>{":k"} : std::vector<std::string>{":v", ":k"};
   r.slots = slotTypes(*f.tmpl);
   return r;
 }
@@ -485,52 +477,41 @@ int16_t matchedScan(int32_t handle, const HandleParts& f, const ScanRange& range
   // after it as well.
   const std::string c = rangeColumn(range.index);
   const bool seekOne = range.from && range.to && *range.from == *range.to;
-  std::vector<std::string> rangeOnly;
-  if (seekOne) {
-    r.fixed.push_back(c + " = ?1");
-    r.from.clear();
-    r.to.clear();
-    rangeOnly = r.fixed;
-  } else {
-    for (const std::string* bound : {&r.from, &r.to})
-      if (!bound->empty()) rangeOnly.push_back(*bound);
-  }
+  if (seekOne) r.conditions = {c + " = ?1"};
+  const std::vector<std::string> rangeOnly = r.conditions;
   r.source += " INDEXED BY " + own.name;
-  for (size_t i = 0; i < own.values.size(); ++i) r.fixed.push_back(own.values[i] + " = ?" + std::to_string(i + 3));
+  for (size_t i = 0; i < own.values.size(); ++i) r.conditions.push_back(own.values[i] + " = ?" + std::to_string(i + 3));
   r.matchValues = stored.values;
-  // The index orders the rows by its column, the matched values (one value each) and the key.
-  // Over a range of values the statement is ordered and resumed on all of them, so that it needs
-  // no sorting and a batch seeks where the last one stopped; with the index value sought, or on
-  // the primary key, the matched values are fixed and the key orders what is left.
+  // The index orders the rows by its column, the matched values (one value each) and the key:
+  // over a range of values the statement is ordered on all of them, so that it needs no sorting;
+  // with the index value sought, or on the primary key, the matched values are fixed and the key
+  // orders what is left.
   if (!seekOne && range.index != 0) {
     r.orderColumns = {c};
     r.orderColumns.insert(r.orderColumns.end(), own.values.begin(), own.values.end());
     r.orderColumns.push_back("k");
-    r.positionColumns = r.orderColumns;
-    r.positionValues = {":v"};
-    for (size_t i = 0; i < own.values.size(); ++i) r.positionValues.push_back("?" + std::to_string(i + 3));
-    r.positionValues.push_back(":k");
   } else {
-    r.positionColumns = {"k"};
-    r.positionValues = {":k"};
+    r.orderColumns = {"k"};
   }
-  const int16_t status = readRange(r, visit, stopped);
-  if (status != Ok || stopped) return status;
   // A record whose bytes do not read holds no values in the index, so no match finds it: the
-  // range is asked for such records apart, and a scan that met one ends with Corrupt as always.
-  std::vector<std::string> unreadable = rangeOnly;
-  unreadable.push_back(own.values.front() + " IS NULL");
-  sqlite3_stmt* st = nullptr;
-  bool separate = false;
-  if (int16_t failed = statementFor(handle, f, "SELECT k, d FROM " + f.schema + ".records INDEXED BY " + own.name +
-                                                   whereSql(unreadable) + " LIMIT 1",
-                                    st, separate))
-    return failed;
-  const Reset reset{st, separate};
-  bindRange(st, range, length);
-  const int rc = sqlite3_step(st);
-  if (rc == SQLITE_ROW) return Corrupt;
-  return rc == SQLITE_DONE ? int16_t(Ok) : statusFromSqlite(f.db, rc);
+  // range is asked for such records apart, under the same read transaction, and a scan that met
+  // one ends with Corrupt as always.
+  r.afterRows = [&]() -> int16_t {
+    std::vector<std::string> unreadable = rangeOnly;
+    unreadable.push_back(own.values.front() + " IS NULL");
+    sqlite3_stmt* st = nullptr;
+    bool separate = false;
+    if (int16_t failed = statementFor(handle, f, "SELECT k, d FROM " + f.schema + ".records INDEXED BY " + own.name +
+                                                     whereSql(unreadable) + " LIMIT 1",
+                                      st, separate))
+      return failed;
+    const Reset reset{st, separate};
+    bindRange(st, range, length);
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) return Corrupt;
+    return rc == SQLITE_DONE ? int16_t(Ok) : statusFromSqlite(f.db, rc);
+  };
+  return readRange(r, visit, stopped);
 }
 
 } // namespace
@@ -547,7 +528,7 @@ int16_t stepRecords(sqlite3* db, sqlite3_stmt* st, const Template& tmpl, const S
   std::string key;
   Record record;
   bool damaged = false, stopped = false;
-  const int rc = stepChosen(st, chooser, SIZE_MAX, [&](std::string_view stepKey, std::string_view blob, bool bad) {
+  const int rc = stepChosen(st, chooser, [&](std::string_view stepKey, std::string_view blob, bool bad) {
     key.assign(stepKey);
     if (bad || !decodeSlots(slots, blob.data(), blob.size(), record)) {
       damaged = true;
@@ -563,17 +544,23 @@ int16_t stepRecords(sqlite3* db, sqlite3_stmt* st, const Template& tmpl, const S
   return result;
 }
 
+void setScanMemoryBound(size_t bytes) {
+  memoryBound = bytes ? bytes : kScanMemoryBytes;
+  sparePieces.clear();
+}
+
+size_t scanBytesSpilled() { return bytesSpilled; }
+
 } // namespace detail
 
 int16_t scan(int32_t handle, const ScanRange& range, const ScanVisitor& visit) { return scan(handle, range, {}, visit); }
 
+// A read kept waiting by a writer marks the file's gate like any other call; each part that reads
+// releases the mark when it is done, before any visitor runs: a visitor may close the handle, and
+// the gate with it.
 int16_t scan(int32_t handle, const ScanRange& range, const std::vector<FieldMatch>& match, const ScanVisitor& visit) {
   HandleParts f;
   if (!handleParts(handle, f)) return BadHandle;
-  // A scan kept waiting by a writer marks the file's gate like any other call; the mark must go
-  // with the scan, or every writer would hold back before each transaction until this handle's
-  // next call.
-  const WaitMarkRelease released(*f.gate);
   const Template& tmpl = *f.tmpl;
   if (!visit || range.index < 0 || static_cast<size_t>(range.index) > tmpl.fields.size()) return BadArgument;
   int length = 0;

@@ -3,28 +3,28 @@
 // On a shared folder the files run in rollback-journal mode, where a commit waits for every
 // reader. A report composes its pages inside the scan's visitor, so a scan that kept its read
 // lock from its first record to its last would keep every save of every workstation waiting for
-// the whole report. A scan therefore takes the rows of its range under a read transaction in
-// batches and hands each batch to the visitor after that transaction has ended: another
-// process's commit waits only while a batch is taken, never while the caller works on the rows.
+// the whole report. A scan therefore takes every row of its range under one read transaction,
+// copying each as it is stored (key and stored bytes) into rows of its own, ends that
+// transaction, and only then decodes the rows and hands them to the visitor: another process's
+// commit waits only while the rows are taken, about as long as stepping through them takes,
+// never while the caller works on them.
 //
-// Memory: a batch ends after kScanBatchRows rows of the range have been stepped (the rows a
-// match or wantedKeys passes over count too, so a writer's wait is bounded however few records
-// are handed over) or once the records taken hold kScanBatchBytes bytes of keys and stored
-// records, whichever comes first. A scan so holds at most kScanBatchBytes plus one record at a
-// time, in a buffer grown by doubling (at most twice that), and a visitor that scans again holds
-// one batch more for each scan it nests. The buffers of two ended scans are kept for the next
-// ones, so that a scan copies into memory that is already there.
+// One state per scan: every row comes from that one transaction, so a scan hands over the file
+// exactly as one commit left it, whatever other processes commit while its visitor works (what
+// they commit is in the next scan). No row is read twice, so a scan costs in proportion to its
+// range. A scan ends with Busy (7) only when another process keeps the file locked beyond the
+// engine's usual wait before the rows could be taken, and then it hands over nothing.
 //
-// One state per scan: a range that fits in one batch is read under one transaction. When a later
-// batch finds that another connection has committed to the file since the previous one, the
-// scan reads again, under the same transaction as the new batch, the rows it has already handed
-// over (a key and stored-bytes digest of each, kept as one running value, not the rows
-// themselves). When they are all still there, unchanged and nothing has come between them, the
-// new state is the scan's state: what was handed over and what follows are both that state, and
-// the scan goes on. Otherwise the scan ends with Busy (7) after the records it has already
-// handed over, as when another process keeps the file busy: its caller retries or gives up, and
-// never gets a mixture of two states. Re-reading the rows handed over keeps a writer waiting
-// once per commit it makes during the scan, for as long as reading those rows takes.
+// Memory: the rows are copied into pieces of kScanPieceBytes (a row larger than that gets a piece
+// of its own). Up to kScanMemoryBytes of pieces stay in memory; past that bound each piece that
+// fills up is written to a temporary file without a name in the system's temporary folder
+// ($TMPDIR, else /tmp; the file goes with the scan, or with the process if it is killed) and is
+// read back one piece at a time as the rows are handed over. A scan so holds at most
+// kScanMemoryBytes plus two pieces, however long its range, and a visitor that scans again holds
+// that much more for each scan it nests. Where no temporary file can be made or written (a full
+// disk) the rows stay in memory past the bound rather than fail the scan. The pieces of ended
+// scans are kept for the next ones, up to kScanMemoryBytes in all, so that a scan copies into
+// memory that is already there: a process that has scanned keeps that much.
 //
 // Inside a bulk transaction, a unit or a hold (holdReads) the handle already reads under one
 // transaction, which the scan must not end: there it steps through the range as one statement
@@ -35,7 +35,18 @@
 
 namespace isam {
 
-inline constexpr size_t kScanBatchRows = 4096;
-inline constexpr size_t kScanBatchBytes = size_t(1) << 20;
+inline constexpr size_t kScanMemoryBytes = size_t(16) << 20;
+inline constexpr size_t kScanPieceBytes = size_t(1) << 20;
+
+namespace detail {
+
+// Test seams. The memory bound of the scans to come (0: kScanMemoryBytes again); a bound below
+// eight pieces makes the pieces an eighth of it (4 KiB at least), so that a small range spills
+// over many of them.
+void setScanMemoryBound(size_t bytes);
+// The bytes scans of this process have written to temporary files so far.
+size_t scanBytesSpilled();
+
+} // namespace detail
 
 } // namespace isam

@@ -1,0 +1,508 @@
+// Scans that take their range whole before the visitor sees it: the same records as the walk,
+// from memory or spilled to a temporary file; no read lock kept while the visitor works (except
+// where the handle reads under one transaction anyway); one whole state of the file per scan
+// while other processes commit beside it.
+#include "isam/scan.h"
+#include "isam_test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <poll.h>
+#include <random>
+#include <set>
+#include <unistd.h>
+
+using isam::Record;
+using isam::ScanRange;
+using isamtest::child;
+using isamtest::numberedKey;
+using isamtest::TempDir;
+using isamtest::waitExit;
+
+namespace {
+
+// Field 1 a party indexed on 4 characters, few values so that long runs of equal index values
+// fill many pieces; field 2 an amount; field 3 a tag with few values, for matches; field 4 a
+// note, now and then longer than a piece of a scan whose memory bound a test has lowered.
+const std::string kTemplate = "x4$,&,$,$";
+const int kRecords = 10240;
+constexpr int32_t kAmount = 100;
+
+std::string partyOf(int i) { return "P" + std::to_string(i % 3); }
+std::string tagOf(int i) { return i % 7 == 0 ? "A" : "B"; }
+std::string noteOf(int i) { return i % 1000 == 0 ? std::string(6000, char('a' + i / 1000 % 26)) : "n" + std::to_string(i); }
+Record recordOf(int i, int32_t amount = kAmount) { return {partyOf(i), amount, tagOf(i), noteOf(i)}; }
+// A record of a party after every other, beyond the ranges the tests scan by party.
+Record outsideRecord() { return {std::string("Z9"), kAmount, std::string("B"), std::string()}; }
+
+struct BigFile {
+  TempDir dir;
+  std::string path = dir.file("mb");
+  int32_t h = 0;
+  explicit BigFile(int records = kRecords) {
+    EXPECT_EQ(VmxCreate(path, 8, 0, 0, 0, kTemplate), 0);
+    EXPECT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
+    EXPECT_EQ(isam::beginTransaction(h), 0);
+    for (int i = 1; i <= records; ++i) EXPECT_EQ(VmxPut(h, numberedKey(i), recordOf(i), isam::InsertOnly), 0);
+    EXPECT_EQ(isam::commitTransaction(h), 0);
+  }
+  ~BigFile() { VmxClose(h); }
+};
+
+struct Seen {
+  std::vector<std::string> keys;
+  std::vector<Record> records;
+  int64_t sum = 0;
+  void add(const std::string& key, const Record& r) {
+    keys.push_back(key);
+    records.push_back(r);
+    sum += std::get<int32_t>(r[1]);
+  }
+  bool operator==(const Seen& o) const { return keys == o.keys && records == o.records; }
+};
+
+// Reads through a pipe with a time-out (a child that never answers fails the test instead of
+// hanging it).
+struct Channel {
+  int fd[2] = {-1, -1};
+  Channel() { EXPECT_EQ(pipe(fd), 0); }
+  ~Channel() {
+    ::close(fd[0]);
+    ::close(fd[1]);
+  }
+  void send(char c) const { EXPECT_EQ(::write(fd[1], &c, 1), 1); }
+  // The byte received, or 0 after `seconds` without one.
+  char receive(int seconds = 60) const {
+    char c = 0;
+    return receiveBytes(&c, 1, seconds) ? c : 0;
+  }
+  // Whether a byte waits to be read.
+  bool waiting() const {
+    pollfd p{fd[0], POLLIN, 0};
+    return ::poll(&p, 1, 0) == 1;
+  }
+  template <typename T> void sendValue(const T& value) const {
+    EXPECT_EQ(::write(fd[1], &value, sizeof value), ssize_t(sizeof value));
+  }
+  template <typename T> std::optional<T> receiveValue(int seconds = 60) const {
+    T value;
+    if (!receiveBytes(&value, sizeof value, seconds)) return std::nullopt;
+    return value;
+  }
+
+ private:
+  bool receiveBytes(void* to, size_t size, int seconds) const {
+    pollfd p{fd[0], POLLIN, 0};
+    return ::poll(&p, 1, seconds * 1000) == 1 && ::read(fd[0], to, size) == ssize_t(size);
+  }
+};
+
+// TMPDIR set for the life of the object, as it was afterwards.
+struct TempFolderSetting {
+  std::optional<std::string> old;
+  explicit TempFolderSetting(const std::string& folder) {
+    if (const char* v = std::getenv("TMPDIR")) old = v;
+    ::setenv("TMPDIR", folder.c_str(), 1);
+  }
+  ~TempFolderSetting() {
+    if (old) {
+      ::setenv("TMPDIR", old->c_str(), 1);
+    } else {
+      ::unsetenv("TMPDIR");
+    }
+  }
+};
+
+// The scans' memory bound lowered for the life of the object.
+struct MemoryBound {
+  explicit MemoryBound(size_t bytes) { isam::detail::setScanMemoryBound(bytes); }
+  ~MemoryBound() { isam::detail::setScanMemoryBound(0); }
+};
+
+// Every kind of range, forward and backward, by key and by index, matched or not: the records of
+// the walk, exactly and in order, whether the scan keeps its rows in memory, spills all but a few
+// to a temporary file (which leaves nothing in the folder), or cannot make one and keeps them all
+// in memory.
+TEST(TakenScan, GivesTheWalksRecordsFromMemoryAndFromItsTemporaryFile) {
+  BigFile f;
+  // The walk's records of a range, filtered as the scan filters them; a backward scan gives them
+  // the other way round.
+  auto walked = [&](const ScanRange& range, const std::string& tag) {
+    Seen out;
+    Record r;
+    std::string k2, k3;
+    VmxBOF(f.h, range.index);
+    while (VmxGet(f.h, range.index, isam::Next, {}, k2, k3, r) == 0) {
+      if (range.from && isam::detail::compareKeys(k2, *range.from) < 0) continue;
+      if (range.to && isam::detail::compareKeys(k2, *range.to) > 0) continue;
+      if (range.wantedKeys && !range.wantedKeys(k3)) continue;
+      if (!tag.empty() && std::get<std::string>(r[2]) != tag) continue;
+      out.add(k3, r);
+    }
+    if (range.backward) {
+      std::reverse(out.keys.begin(), out.keys.end());
+      std::reverse(out.records.begin(), out.records.end());
+    }
+    return out;
+  };
+  auto scanned = [&](int32_t h, const ScanRange& range, const std::string& tag) {
+    Seen out;
+    std::vector<isam::FieldMatch> match;
+    if (!tag.empty()) match.push_back({3, tag});
+    EXPECT_EQ(isam::scan(h, range, match, [&](const std::string& key, const Record& r) {
+                out.add(key, r);
+                return true;
+              }),
+              0);
+    return out;
+  };
+  const auto everyThird = [](std::string_view key) { return key.back() % 3 == 0; };
+  struct Case {
+    const char* name;
+    ScanRange range;
+    std::string tag;
+  };
+  const Case cases[] = {
+      {"primary key", {0, {}, {}, false}, ""},
+      {"primary key backward", {0, {}, {}, true}, ""},
+      {"primary key, bounded", {0, numberedKey(100), numberedKey(kRecords - 100), false}, ""},
+      {"party", {1, {}, {}, false}, ""},
+      {"party backward", {1, {}, {}, true}, ""},
+      {"two parties", {1, "P1", "P2", false}, ""},
+      {"two parties backward", {1, "P0", "P1", true}, ""},
+      {"party, wanted keys", {1, {}, {}, false, everyThird}, ""},
+      {"primary key matching the tag", {0, {}, {}, false}, "A"},
+      {"party matching the tag", {1, {}, {}, false}, "B"},
+      {"one party matching the tag", {1, "P1", "P1", false}, "B"},
+  };
+  std::vector<Seen> expected;
+  for (const Case& c : cases) expected.push_back(walked(c.range, c.tag));
+  // A second handle matches on the stored bytes, where the engine could not make its own index.
+  int32_t second = 0;
+  ASSERT_EQ(VmxOpen(f.path, 0, 3, second, ""), 0);
+  isam::setDiskFullFault(true);
+  const Seen storedMatch = scanned(second, {1, {}, {}, true}, "B");
+  isam::setDiskFullFault(false);
+  EXPECT_TRUE(storedMatch == walked({1, {}, {}, true}, "B"));
+
+  TempDir spillFolder;
+  const std::string noFolder = spillFolder.file("none");
+  struct Round {
+    const char* name;
+    size_t bound;       // 0: the scans' own
+    const std::string* folder;
+    bool spills;
+  };
+  const Round rounds[] = {
+      {"in memory", 0, &spillFolder.path.native(), false},
+      {"spilled", 16 << 10, &spillFolder.path.native(), true},
+      {"no temporary file to be had", 16 << 10, &noFolder, false},
+  };
+  for (const Round& round : rounds) {
+    SCOPED_TRACE(round.name);
+    const TempFolderSetting folder(*round.folder);
+    const MemoryBound bound(round.bound);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      const size_t spilledBefore = isam::detail::scanBytesSpilled();
+      EXPECT_TRUE(scanned(f.h, cases[i].range, cases[i].tag) == expected[i]) << cases[i].name;
+      EXPECT_EQ(isam::detail::scanBytesSpilled() > spilledBefore, round.spills) << cases[i].name;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(spillFolder.path));
+  }
+  VmxClose(second);
+}
+
+// Another connection that never waits: whether it can commit at this moment shows whether
+// anybody holds a read lock on the file.
+struct Committer {
+  sqlite3* db = nullptr;
+  isam::Template tmpl;
+  explicit Committer(const std::string& path) {
+    EXPECT_EQ(sqlite3_open_v2((path + ".ISD").c_str(), &db, SQLITE_OPEN_READWRITE, isam::detail::vfsName()), SQLITE_OK);
+    isam::detail::registerEngineSql(db);
+    isam::Template::parse(kTemplate, tmpl);
+  }
+  ~Committer() { sqlite3_close_v2(db); }
+  bool put(int i, const Record& r) {
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO records(k, d, i1) VALUES(?1, ?2, ?3)", -1, &st, nullptr);
+    const std::string key = numberedKey(i), blob = isam::detail::encodeRecord(tmpl, r);
+    isam::detail::bindText(st, 1, key);
+    sqlite3_bind_blob(st, 2, blob.data(), int(blob.size()), SQLITE_TRANSIENT);
+    isam::detail::bindText(st, 3, isam::detail::indexValue(tmpl, r, 1));
+    sqlite3_step(st);
+    sqlite3_finalize(st);
+    const bool committed = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!committed) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return committed;
+  }
+};
+
+// The visitor's work never keeps another connection from committing, and what it commits is not
+// in the scan under way but in the next one; under a hold or inside a bulk transaction the handle
+// keeps reading under its one transaction, as it did before.
+TEST(TakenScan, AVisitorKeepsNoWriterOutUnlessTheHandleReadsUnderOneTransaction) {
+  BigFile f;
+  Committer other(f.path);
+  int extra = kRecords;
+  auto scanCommitting = [&](int16_t expected) {
+    std::vector<bool> committed;
+    Seen seen;
+    EXPECT_EQ(isam::scan(f.h, {1, {}, {}, false},
+                         [&](const std::string& key, const Record& r) {
+                           seen.add(key, r);
+                           if (seen.keys.size() % 1000 == 1) {
+                             committed.push_back(other.put(extra + 1, recordOf(extra + 1)));
+                             if (committed.back()) ++extra;
+                           }
+                           return true;
+                         }),
+              expected);
+    return std::make_pair(committed, seen);
+  };
+
+  const auto [plain, seen] = scanCommitting(0);
+  EXPECT_EQ(plain, std::vector<bool>(plain.size(), true));
+  EXPECT_EQ(seen.keys.size(), size_t(kRecords));
+  EXPECT_EQ(seen.sum, int64_t(kRecords) * kAmount);
+  const auto [again, seenAgain] = scanCommitting(0);
+  EXPECT_EQ(seenAgain.keys.size(), size_t(kRecords + plain.size()));
+
+  ASSERT_EQ(isam::holdReads(f.h), 0);
+  const auto held = scanCommitting(0).first;
+  EXPECT_EQ(held, std::vector<bool>(held.size(), false));
+  ASSERT_EQ(isam::releaseReads(f.h), 0);
+
+  ASSERT_EQ(isam::beginTransaction(f.h), 0);
+  const auto bulk = scanCommitting(0).first;
+  EXPECT_EQ(bulk, std::vector<bool>(bulk.size(), false));
+  ASSERT_EQ(isam::rollbackTransaction(f.h), 0);
+
+  // A visitor may write through the scanning handle and scan again on it.
+  int visited = 0, inner = 0;
+  EXPECT_EQ(isam::scan(f.h, {0, {}, {}, false},
+                       [&](const std::string& key, const Record&) {
+                         if (++visited % 1000 == 0) {
+                           EXPECT_EQ(VmxPut(f.h, key, recordOf(visited, kAmount + 1), isam::Rewrite), 0);
+                           EXPECT_EQ(isam::scan(f.h, {0, numberedKey(1), numberedKey(5), false},
+                                                [&](const std::string&, const Record&) { return ++inner, true; }),
+                                     0);
+                         }
+                         return true;
+                       }),
+            0);
+  EXPECT_EQ(visited, extra);
+  EXPECT_EQ(inner, 5 * (extra / 1000));
+}
+
+// Another process, told by the scan's visitor, commits a unit that moves an amount from a record
+// already visited to one still ahead and adds one after the last; the visitor waits for its
+// answer. The scan goes on to its end in the state it was taken in, never a sum that saw half of
+// the move; the next one sees all of it.
+TEST(TakenScan, AUnitCommittedWhileTheVisitorWorksIsInTheNextScanWhole) {
+  BigFile f;
+  const int from = 3, to = kRecords - 3, added = kRecords + 1;
+  Channel ask, answer;
+  const pid_t mover = child([&] {
+    int32_t w;
+    if (VmxOpen(f.path, 0, 3, w, "") || ask.receive() != 'm') _exit(1);
+    int16_t st = isam::beginUnit({w});
+    if (!st) st = VmxPut(w, numberedKey(from), recordOf(from, kAmount - 5), isam::Rewrite);
+    if (!st) st = VmxPut(w, numberedKey(to), recordOf(to, kAmount + 5), isam::Rewrite);
+    if (!st) st = VmxPut(w, numberedKey(added), recordOf(added), isam::InsertOnly);
+    st = st ? st : isam::commitUnit();
+    answer.send(st == 0 ? 'y' : 'n');
+    _exit(0);
+  });
+  auto scanned = [&](bool moving) {
+    Seen seen;
+    char answered = 0;
+    EXPECT_EQ(isam::scan(f.h, {0, {}, {}, false},
+                         [&](const std::string& key, const Record& r) {
+                           seen.add(key, r);
+                           if (moving && seen.keys.size() == 100) {
+                             ask.send('m');
+                             answered = answer.receive();
+                           }
+                           return true;
+                         }),
+              0);
+    if (moving) {
+      EXPECT_EQ(answered, 'y') << "the unit could not commit while the visitor worked";
+    }
+    return seen;
+  };
+  const Seen during = scanned(true);
+  EXPECT_EQ(waitExit(mover), 0);
+  EXPECT_EQ(during.keys.size(), size_t(kRecords));
+  EXPECT_EQ(during.sum, int64_t(kRecords) * kAmount);
+  EXPECT_EQ(std::get<int32_t>(during.records[to - 1][1]), kAmount);
+  const Seen after = scanned(false);
+  EXPECT_EQ(after.keys.size(), size_t(kRecords + 1));
+  EXPECT_EQ(after.sum, int64_t(kRecords + 1) * kAmount);
+  EXPECT_EQ(std::get<int32_t>(after.records[from - 1][1]), kAmount - 5);
+}
+
+// A report scanning a few tens of thousands of records over and over, its visitor spending time
+// on each, while another process commits units flat out, each moving an amount between two
+// records of the range and adding one after it: every scan ends well with the range's invariant
+// sum, and the writer's units take about as long as with the reader idle.
+TEST(TakenScan, ScansBesideAWriterOfUnitsKeepTheSumAndHoldItLittle) {
+  const int range = 30000;
+  BigFile f(range);
+  struct Times {
+    double idleMedian, besideMedian;
+    int besideUnits, failures;
+  };
+  Channel ready, stop, result;
+  // The writer starts with this process holding no connection to the file, so that it inherits
+  // none of their state.
+  ASSERT_EQ(VmxClose(f.h), 0);
+  const pid_t writer = child([&] {
+    int32_t w;
+    if (VmxOpen(f.path, 0, 3, w, "")) _exit(1);
+    std::mt19937 random(7);
+    int next = range, failures = 0;
+    Record r;
+    std::string k2, k3;
+    auto amountOf = [&](int i) {
+      return VmxGet(w, 0, isam::Find, numberedKey(i), k2, k3, r) == 0 ? std::get<int32_t>(r[1]) : 0;
+    };
+    // The duration of one unit, in seconds.
+    auto unit = [&] {
+      const auto start = std::chrono::steady_clock::now();
+      const int a = int(random() % range) + 1, b = a % range + 1;
+      if (isam::beginUnit({w}) == 0) {
+        int16_t st = VmxPut(w, numberedKey(a), recordOf(a, amountOf(a) - 7), isam::Rewrite);
+        if (!st) st = VmxPut(w, numberedKey(b), recordOf(b, amountOf(b) + 7), isam::Rewrite);
+        if (!st) st = VmxPut(w, numberedKey(++next), outsideRecord(), isam::InsertOnly);
+        const int16_t end = st ? isam::rollbackUnit() : isam::commitUnit();
+        if (st || end) ++failures;
+      } else {
+        ++failures;
+      }
+      return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    auto median = [](std::vector<double> v) {
+      std::sort(v.begin(), v.end());
+      return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    std::vector<double> idle, beside;
+    for (int n = 0; n < 30; ++n) idle.push_back(unit());
+    ready.send('r');
+    while (!stop.waiting()) beside.push_back(unit());
+    result.sendValue(Times{median(idle), median(beside), int(beside.size()), failures});
+    _exit(0);
+  });
+  ASSERT_EQ(VmxOpen(f.path, 0, 3, f.h, ""), 0);
+  ASSERT_EQ(ready.receive(), 'r');
+  // By key forward and backward, and by party: the records added are after each range.
+  const ScanRange ranges[] = {{0, numberedKey(1), numberedKey(range), false},
+                              {1, "P0", "P2", true},
+                              {0, numberedKey(1), numberedKey(range), true}};
+  std::set<int64_t> states;
+  for (int pass = 0; pass < 6; ++pass) {
+    int64_t sum = 0, weighed = 0;
+    int count = 0;
+    const int16_t status = isam::scan(f.h, ranges[pass % 3], [&](const std::string& key, const Record& r) {
+      const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(5);
+      while (std::chrono::steady_clock::now() < until) {
+      }
+      const int32_t amount = std::get<int32_t>(r[1]);
+      sum += amount;
+      weighed += int64_t(amount) * std::stoi(key);
+      ++count;
+      return true;
+    });
+    EXPECT_EQ(status, 0) << "pass " << pass;
+    EXPECT_EQ(count, range) << "pass " << pass;
+    EXPECT_EQ(sum, int64_t(range) * kAmount) << "pass " << pass;
+    states.insert(weighed);
+  }
+  stop.send('s');
+  const std::optional<Times> times = result.receiveValue<Times>();
+  EXPECT_EQ(waitExit(writer), 0);
+  ASSERT_TRUE(times);
+  EXPECT_EQ(times->failures, 0);
+  // The units did land between the scans, which saw the amounts in other places each time.
+  EXPECT_GT(states.size(), size_t(1));
+  EXPECT_GT(times->besideUnits, 6);
+  EXPECT_LT(times->besideMedian, 5 * times->idleMedian)
+      << "median unit " << times->besideMedian * 1e3 << " ms beside the scans, " << times->idleMedian * 1e3
+      << " ms with the reader idle";
+}
+
+// The put of a process that saves while another one's report composes its pages (a scan whose
+// visitor sleeps on every record) takes about as long as with the reader idle. The scan waits at
+// its last record until the puts are done, so every one of them happens during it.
+TEST(TakenScan, APutDuringASlowScanOfAnotherProcessTakesAboutAsLongAsBesideAnIdleReader) {
+  BigFile f;
+  Channel go, scanning, done;
+  const pid_t reader = child([&] {
+    int32_t r;
+    if (VmxOpen(f.path, 0, 3, r, "") || go.receive() != 'g') _exit(1);
+    int visited = 0;
+    const int16_t st = isam::scan(r, {1, {}, {}, false}, [&](const std::string&, const Record&) {
+      ::usleep(100);
+      if (++visited == 50) scanning.send('s');
+      if (visited == kRecords) done.receive();
+      return true;
+    });
+    _exit(st == 0 && visited >= kRecords ? 0 : 2);
+  });
+  int next = kRecords;
+  // The durations of `count` durable puts of new records, in seconds.
+  auto timedPuts = [&](int count) {
+    std::vector<double> out;
+    for (int n = 0; n < count; ++n) {
+      const auto start = std::chrono::steady_clock::now();
+      const int16_t put = VmxPut(f.h, numberedKey(++next), outsideRecord(), isam::InsertOnly);
+      out.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      if (put != 0) {
+        ADD_FAILURE() << "put " << n << " gave " << put;
+        break;
+      }
+    }
+    return out;
+  };
+  const int kPuts = 9;
+  std::vector<double> idle = timedPuts(kPuts);
+  go.send('g');
+  ASSERT_EQ(scanning.receive(), 's');
+  const std::vector<double> during = timedPuts(kPuts);
+  done.send('d');
+  EXPECT_EQ(waitExit(reader), 0);
+  const std::vector<double> after = timedPuts(kPuts);
+  idle.insert(idle.end(), after.begin(), after.end());
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  EXPECT_LE(median(during), 3 * median(idle)) << "median put " << median(during) * 1e3 << " ms during the scan, "
+                                              << median(idle) * 1e3 << " ms beside an idle reader";
+}
+
+// A visitor that closes the scanning handle still gets every record: they were taken before it
+// ran, and the scan reads nothing more through the handle.
+TEST(TakenScan, AVisitorThatClosesItsHandleStillGetsTheRecordsTaken) {
+  BigFile f;
+  int visited = 0;
+  EXPECT_EQ(isam::scan(f.h, {0, {}, {}, false},
+                       [&](const std::string&, const Record&) {
+                         if (++visited == 1) {
+                           EXPECT_EQ(VmxClose(f.h), 0);
+                         }
+                         return true;
+                       }),
+            0);
+  EXPECT_EQ(visited, kRecords);
+  f.h = 0;
+}
+
+} // namespace
