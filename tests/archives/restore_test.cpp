@@ -317,6 +317,13 @@ TEST_F(RestoreTest, DamagedOrHostileArchivesAreRefusedAndChangeNothing) {
     isam::detail::stampPageChecksum(reinterpret_cast<unsigned char*>(bytes.data()), size_t(pageSize));
     return bytes;
   };
+  // "civa<control>.ISD", the name marked as UTF-8 or not (read as the DOS code page).
+  const auto controlInName = [&](char control, bool markedUtf8) {
+    makeZip(zip, {{"civaQ.ISD", "x"}});
+    ZipBytes bytes(zip);
+    bytes.replace("civaQ.ISD", QByteArray("civa") + control + ".ISD");
+    if (markedUtf8) bytes.markNameUtf8();
+  };
   const quint32 chartPages = quint32(chart.size() / (quint8(chart[16]) << 8 | quint8(chart[17])));
   const QString noDataFiles = "Il file " + quoted(zip) + " non contiene archivi di dati. Nessun archivio è stato modificato.";
   const auto chartArchive = [&](const QByteArray& isd, std::vector<std::pair<QString, QByteArray>> more = {}) {
@@ -386,28 +393,12 @@ TEST_F(RestoreTest, DamagedOrHostileArchivesAreRefusedAndChangeNothing) {
        RestoreNotDataFile, "Il file \"civa.ISD\"" + notDataFile},
       {"a name of 65,531 characters", [&] { makeZip(zip, {{QString(65531, u'a'), "x"}}); }, RestoreRefusedEntry,
        refused(QString(64, u'a') + QChar(0x2026), "non è il nome di un archivio del programma")},
-      {"a name with a control character",
-       [&] {
-         makeZip(zip, {{"civaQ.ISD", "x"}});
-         ZipBytes(zip).replace("civaQ.ISD", "civa\x01.ISD");
-       },
-       RestoreRefusedEntry, refused("civa\x01.ISD", "il nome contiene caratteri di controllo")},
-      {"a name marked as UTF-8 with an escape",
-       [&] {
-         makeZip(zip, {{"civaQ.ISD", "x"}});
-         ZipBytes bytes(zip);
-         bytes.replace("civaQ.ISD", "civa\x1b.ISD");
-         bytes.markNameUtf8();
-       },
-       RestoreRefusedEntry, refused("civa\x1b.ISD", "il nome contiene caratteri di controllo")},
-      {"a name marked as UTF-8 with a unit separator",
-       [&] {
-         makeZip(zip, {{"civaQ.ISD", "x"}});
-         ZipBytes bytes(zip);
-         bytes.replace("civaQ.ISD", "civa\x1f.ISD");
-         bytes.markNameUtf8();
-       },
-       RestoreRefusedEntry, refused("civa\x1f.ISD", "il nome contiene caratteri di controllo")},
+      {"a name with a control character", [&] { controlInName('\x01', false); }, RestoreRefusedEntry,
+       refused("civa\x01.ISD", "il nome contiene caratteri di controllo")},
+      {"a name marked as UTF-8 with an escape", [&] { controlInName('\x1b', true); }, RestoreRefusedEntry,
+       refused("civa\x1b.ISD", "il nome contiene caratteri di controllo")},
+      {"a name marked as UTF-8 with a unit separator", [&] { controlInName('\x1f', true); }, RestoreRefusedEntry,
+       refused("civa\x1f.ISD", "il nome contiene caratteri di controllo")},
       {"a data file with a trigger that empties it at the next write",
        [&] { chartArchive(changedChart("CREATE TRIGGER wipe AFTER UPDATE ON records BEGIN DELETE FROM records; END")); },
        RestoreNotDataFile, chartNotDataFile},
