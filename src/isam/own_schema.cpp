@@ -1,7 +1,8 @@
 // What a data file's database may hold: the engine's schema for its template and the indexes of
 // the engine's own that matched scans make, nothing else. A trigger, a view or another table in
 // a file copied in from outside would run or be kept with the program's data, so such a file is
-// refused as damaged before any statement that could fire a trigger runs on it.
+// refused as damaged before any statement that could fire a trigger runs on it; so is one whose
+// text is stored in another encoding than UTF-8.
 #include "isam/internal.h"
 
 #include <algorithm>
