@@ -12,6 +12,7 @@
 
 #include <zip.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -466,6 +467,16 @@ RestoreOutcome restoreBackupArchive(const QString& zipPath, const QString& dataP
       const QString sibling = base + QLatin1String(extension);
       if (!restored.contains(sibling) && !stale.contains(sibling)) stale << sibling;
     }
+  }
+  // A file in place under another spelling of a restored file's name (an older restore kept the
+  // archive's) goes aside with the one it doubles: with two spellings of one file on disk, every
+  // later backup of it would be refused.
+  const QStringList inPlace = QDir(dataPath).entryList(QDir::Files | QDir::Hidden);
+  for (const FileMove& move : moves) {
+    const QString name = QFileInfo(move.to).fileName();
+    for (const QString& other : inPlace)
+      if (other != name && other.compare(name, Qt::CaseInsensitive) == 0 && !stale.contains(dataPath + other))
+        stale << dataPath + other;
   }
   const WorkFolder aside(dataPath);
   if (!aside.isValid()) return {RestoreCannotReplace, {}};

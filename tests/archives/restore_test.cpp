@@ -629,10 +629,14 @@ TEST_F(RestoreTest, ADataFileWithAValueChangedInARecordIsRefused) {
 }
 
 // Text files named in another case come back under the program's own names, over its own files
-// and not beside them, so the program's next backup of the company restores as well; those of a
+// and not beside them (twins an older restore left go), so the program's next backup of the
+// company restores as well; those of a
 // company-year without data files, in the archive or in place, are left out (else their
 // company's code would count as taken).
 TEST_F(RestoreTest, TextFilesComeBackUnderTheProgramsNamesAndOnlyForYearsWithDataFiles) {
+  // Left beside the program's own by a restore of before.
+  writeFile("2016aa--.ISX", "di un ripristino precedente\r\n");
+  writeFile("2016aabk.dat", "01/01/2016\r\n");
   const QString zip = archiveFolder() + "minuscole.zip";
   makeZip(zip, {{"2016aapc.ISD", fileBytes(DataPath + "2016aapc.ISD")},
                 {"2016aapc.ISM", fileBytes(DataPath + "2016aapc.ISM")},
