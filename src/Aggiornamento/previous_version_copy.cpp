@@ -46,10 +46,8 @@ bool looksLikeDataFile(const QString& name) {
 // activity logs with the year and the company code as the program writes them.
 std::optional<QString> arrivingName(const QString& name) {
   if (!looksLikeDataFile(name)) return std::nullopt;
-  const ProgramFileName file = parseProgramFileName(name);
-  if (file.kind == ProgramFileKind::KeyedFile) return programDiskName(name);
-  if (file.kind == ProgramFileKind::TextFile) return file.year + file.company.toUpper() + QStringLiteral("--.isx");
-  return std::nullopt;
+  if (parseProgramFileName(name).kind == ProgramFileKind::None) return std::nullopt;
+  return programDiskName(name);
 }
 
 QString canonicalFolder(const QString& folder) {

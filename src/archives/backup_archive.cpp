@@ -12,6 +12,7 @@
 
 #include <zip.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -21,7 +22,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <cstring>
+#include <optional>
 #include <vector>
 
 namespace zenfo {
@@ -113,6 +117,10 @@ bool holdsDataFile(const std::vector<Entry>& entries) {
   });
 }
 
+bool isJournal(const QString& name) {
+  return parseProgramFileName(name).kind == ProgramFileKind::KeyedFile && name.endsWith(QLatin1String(".ISF"), Qt::CaseInsensitive);
+}
+
 bool hasControlCharacter(const QString& name) {
   return std::any_of(name.begin(), name.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
 }
@@ -161,8 +169,14 @@ bool checkEntries(zip_t* archive, std::vector<Entry>& entries, RestoreOutcome& o
   const zip_int64_t count = zip_get_num_entries(archive, 0);
   QSet<QString> seen;
   for (zip_int64_t i = 0; i < count; ++i) {
-    const char* raw = zip_get_name(archive, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
-    const QString name = raw ? toQt(raw) : QString();
+    const char* guessed = zip_get_name(archive, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+    // A name not marked as UTF-8 is read as the old DOS code page, in which control characters
+    // stand for pictures: they are judged as stored.
+    const char* stored = zip_get_name(archive, zip_uint64_t(i), ZIP_FL_ENC_RAW);
+    const bool controlStored = stored && std::any_of(stored, stored + std::strlen(stored), [](char c) {
+                                 return (c >= 0 && c < 0x20) || c == 0x7F;
+                               });
+    const QString name = controlStored ? toQt(stored) : guessed ? toQt(guessed) : QString();
     const EntryRefusal refusal = refusalOf(archive, zip_uint64_t(i), name, seen);
     if (refusal != EntryRefusal::None) {
       outcome = {RestoreRefusedEntry, name, refusal};
@@ -173,6 +187,12 @@ bool checkEntries(zip_t* archive, std::vector<Entry>& entries, RestoreOutcome& o
     if (zip_stat_index(archive, zip_uint64_t(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE) ||
         !(stat.valid & ZIP_STAT_COMP_SIZE)) {
       outcome = {RestoreCannotExtract, name};
+      return false;
+    }
+    // A backup holds files at rest, whose journals are empty. A journal holding something would
+    // be played back into its file at the first opening, and what it names obeyed.
+    if (stat.size > 0 && isJournal(name)) {
+      outcome = {RestoreRefusedEntry, name, EntryRefusal::JournalNotEmpty};
       return false;
     }
     if (stat.size > zip_uint64_t(largestProgramFile(name))) {
@@ -214,15 +234,24 @@ bool fitsFreeSpace(const std::vector<Entry>& entries, const QString& dataPath) {
   return available >= 0 && needed <= zip_uint64_t(available);
 }
 
-// Writes the entry into `folder`: true only when it gave exactly the size it declares and its
+std::atomic<qint64> bytesExtracted{0};
+
+enum class Extraction { Done, Failed, NotDataFile };
+
+// Writes the entry into `folder`: Done only when it gave exactly the size it declares and its
 // checksum held. No more than one byte beyond the declared size is ever inflated: an entry that
-// holds more than it says stops there.
-bool extract(zip_t* archive, const Entry& entry, const QString& folder, const BackupProgress& progress) {
+// holds more than it says stops there. A data file's bytes are judged page by page before they
+// are written, and its extraction stops at the first that shows it other than its header
+// declares (NotDataFile): what an archive unpacks to is never written beyond that.
+Extraction extract(zip_t* archive, const Entry& entry, const QString& folder, const BackupProgress& progress) {
   QFile out(folder + entry.diskName);
-  if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;
+  if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return Extraction::Failed;
   zip_file_t* in = zip_fopen_index(archive, entry.index, 0);
-  if (!in) return false;
+  if (!in) return Extraction::Failed;
+  std::optional<isam::ArrivingDataFile> judged;
+  if (entry.diskName.endsWith(QLatin1String(".ISD"))) judged.emplace();
   bool ok = true;
+  bool dataFile = true;
   zip_uint64_t read = 0;
   std::vector<char> buffer(256 * 1024);
   while (ok) {
@@ -231,12 +260,52 @@ bool extract(zip_t* archive, const Entry& entry, const QString& folder, const Ba
     if (got < 0) ok = false;
     if (got <= 0) break;
     read += zip_uint64_t(got);
-    ok = read <= entry.size && out.write(buffer.data(), got) == got;
+    ok = read <= entry.size;
+    if (ok && judged) ok = dataFile = judged->take(buffer.data(), size_t(got));
+    ok = ok && out.write(buffer.data(), got) == got;
+    if (ok) bytesExtracted += got;
     if (progress && entry.size > 0) progress(int(std::min(read, entry.size) * 100 / entry.size));
   }
   // Closing checks the entry's checksum.
   if (zip_fclose(in) != 0) ok = false;
-  return ok && read == entry.size && out.flush();
+  if (!dataFile) return Extraction::NotDataFile;
+  return ok && read == entry.size && out.flush() ? Extraction::Done : Extraction::Failed;
+}
+
+quint32 littleEndian(const QByteArray& bytes, qsizetype at, int size) {
+  quint32 value = 0;
+  for (int i = size - 1; i >= 0; --i) value = value << 8 | quint8(bytes[at + i]);
+  return value;
+}
+
+// The first name of the archive's central directory that holds a control character, read from
+// its bytes: the zip library refuses a whole archive in which a name marked as UTF-8 holds one
+// (but for tab and line ends), and the operator is better told which entry and why than that the
+// archive cannot be read.
+QString nameWithControlCharacter(const QString& zipPath) {
+  QFile file(zipPath);
+  if (!file.open(QIODevice::ReadOnly)) return QString();
+  constexpr qint64 EndRecordReach = 65535 + 22;
+  const qint64 tailStart = std::max<qint64>(0, file.size() - EndRecordReach);
+  file.seek(tailStart);
+  const QByteArray tail = file.read(EndRecordReach);
+  const qsizetype end = tail.lastIndexOf(QByteArray("PK\x05\x06", 4));
+  if (end < 0 || end + 22 > tail.size()) return QString();
+  const quint32 directorySize = littleEndian(tail, end + 12, 4);
+  const quint32 directoryStart = littleEndian(tail, end + 16, 4);
+  constexpr quint32 LargestDirectoryRead = 16u << 20;
+  if (directorySize > LargestDirectoryRead || !file.seek(directoryStart)) return QString();
+  const QByteArray directory = file.read(directorySize);
+  for (qsizetype at = 0; at + 46 <= directory.size() && directory.mid(at, 4) == QByteArray("PK\x01\x02", 4);) {
+    const qsizetype nameLength = littleEndian(directory, at + 28, 2);
+    const qsizetype extraLength = littleEndian(directory, at + 30, 2);
+    const qsizetype commentLength = littleEndian(directory, at + 32, 2);
+    const QByteArray name = directory.mid(at + 46, nameLength);
+    const QString text = QString::fromUtf8(name);
+    if (hasControlCharacter(text)) return text;
+    at += 46 + nameLength + extraLength + commentLength;
+  }
+  return QString();
 }
 
 // The archive open with its entries checked; nullptr, with `outcome` saying why, otherwise.
@@ -245,7 +314,9 @@ zip_t* openChecked(const QString& zipPath, const QString& dataPath, std::vector<
   int error = 0;
   zip_t* archive = zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
   if (!archive) {
-    outcome = {RestoreCannotOpen, {}};
+    const QString controlled = nameWithControlCharacter(zipPath);
+    outcome = controlled.isEmpty() ? RestoreOutcome{RestoreCannotOpen, {}}
+                                   : RestoreOutcome{RestoreRefusedEntry, controlled, EntryRefusal::ControlCharacter};
     return nullptr;
   }
   if (!checkEntries(archive, entries, outcome)) {
@@ -260,20 +331,61 @@ zip_t* openChecked(const QString& zipPath, const QString& dataPath, std::vector<
   return archive;
 }
 
+// The entry of a logical file that is not a data file to name: its map when the engine found the
+// map at fault, else its data file, else (the archive holding neither) the entry that is there.
+QString entryAtFault(const std::vector<Entry>& extracted, const QString& diskBase, int16_t status) {
+  const auto entryOf = [&](const char* extension) {
+    for (const Entry& entry : extracted)
+      if (entry.diskName == diskBase + QLatin1String(extension)) return entry.name;
+    return QString();
+  };
+  if (const QString map = entryOf(".ISM"); status == isam::DamagedMap && !map.isEmpty()) return map;
+  for (const char* extension : {".ISD", ".ISM", ".ISF"})
+    if (const QString entry = entryOf(extension); !entry.isEmpty()) return entry;
+  return QString();
+}
+
+// "<year><COMPANY>" of a company-year's file, empty for any other file.
+QString companyYearOf(const ProgramFileName& file) {
+  return file.year.isEmpty() ? QString() : file.year + file.company.toUpper();
+}
+
+// The company-years whose data files the archive holds or the data folder has.
+QSet<QString> companyYearsWithDataFiles(const std::vector<Entry>& entries, const QString& dataPath) {
+  QSet<QString> out;
+  const auto add = [&](const QString& name) {
+    const ProgramFileName file = parseProgramFileName(name);
+    if (file.kind == ProgramFileKind::KeyedFile && !file.year.isEmpty()) out.insert(companyYearOf(file));
+  };
+  for (const Entry& entry : entries) add(entry.name);
+  for (const QString& path : dataDirectoryFiles(dataPath)) add(QFileInfo(path).fileName());
+  return out;
+}
+
+// An activity log or backup date is restored only for a company-year whose data files come with
+// it or are in place (or, a log, for no company at all): one of no such year would only make its
+// company's code count as taken, and travel with every later backup of the folder.
+bool belongsToNoYear(const Entry& entry, const QSet<QString>& years) {
+  const ProgramFileName file = parseProgramFileName(entry.name);
+  return file.kind == ProgramFileKind::TextFile && !file.year.isEmpty() && !years.contains(companyYearOf(file));
+}
+
 // The data file of each logical name among the extracted ones opens through the engine with the
-// template and key length its name stands for, and is whole (isam::fileSound); the entry of the
-// first that is not, empty when all are.
+// template and key length its name stands for, and is whole (isam::fileSound); the entry at
+// fault of the first that is not, empty when all are.
 QString firstNotDataFile(const std::vector<Entry>& extracted, const QString& folder) {
   QStringList checked;
   for (const Entry& entry : extracted) {
     const ProgramFileName file = parseProgramFileName(entry.name);
     if (file.kind != ProgramFileKind::KeyedFile) continue;
-    const QString logical = folder + entry.diskName.left(entry.diskName.size() - 4);
+    const QString diskBase = entry.diskName.left(entry.diskName.size() - 4);
+    const QString logical = folder + diskBase;
     if (checked.contains(logical)) continue;
     checked << logical;
     const DataFileInfo* info = findDataFile(file.prefix.toStdString());
     int32_t handle = 0;
-    if (!info || datafiles::open(logical, handle) != isam::Ok) return entry.name;
+    const int16_t opened = info ? datafiles::open(logical, handle) : int16_t(isam::FileMissing);
+    if (opened != isam::Ok) return entryAtFault(extracted, diskBase, opened);
     std::string templateText;
     int keyLength = 0;
     const bool layout = isam::fileLayout(handle, templateText, keyLength);
@@ -284,7 +396,7 @@ QString firstNotDataFile(const std::vector<Entry>& extracted, const QString& fol
     const bool known = layout && (is(*info) || (info == findDataFile(oldAccountFile().prefix) && is(oldAccountFile())));
     const bool intact = known && isam::fileSound(handle);
     datafiles::close(handle);
-    if (!intact) return entry.name;
+    if (!intact) return entryAtFault(extracted, diskBase, isam::Corrupt);
   }
   return QString();
 }
@@ -304,6 +416,8 @@ QString firstNotTextFile(const std::vector<Entry>& extracted, const QString& fol
 
 qint64 setRestoreFreeSpaceForTests(qint64 bytes) { return freeSpaceForTests.set(bytes); }
 
+qint64 bytesExtractedByLastRestore() { return bytesExtracted; }
+
 RestoreOutcome checkBackupArchive(const QString& zipPath, const QString& dataPath) {
   RestoreOutcome outcome;
   std::vector<Entry> entries;
@@ -313,6 +427,7 @@ RestoreOutcome checkBackupArchive(const QString& zipPath, const QString& dataPat
 
 RestoreOutcome restoreBackupArchive(const QString& zipPath, const QString& dataPath, bool withCommonFiles,
                                     const BackupProgress& progress, const std::function<void()>& beforeReplace) {
+  bytesExtracted = 0;
   RestoreOutcome outcome;
   std::vector<Entry> entries;
   zip_t* archive = openChecked(zipPath, dataPath, entries, outcome);
@@ -324,11 +439,13 @@ RestoreOutcome restoreBackupArchive(const QString& zipPath, const QString& dataP
   }
   std::vector<Entry> extracted;
   std::vector<FileMove> moves;
+  const QSet<QString> years = companyYearsWithDataFiles(entries, dataPath);
   for (const Entry& entry : entries) {
     if (!withCommonFiles && isCommonFile(entry.name)) continue;
-    if (!extract(archive, entry, staging.path(), progress)) {
+    if (belongsToNoYear(entry, years)) continue;
+    if (const Extraction extraction = extract(archive, entry, staging.path(), progress); extraction != Extraction::Done) {
       zip_discard(archive);
-      return {RestoreCannotExtract, entry.name};
+      return {extraction == Extraction::NotDataFile ? RestoreNotDataFile : RestoreCannotExtract, entry.name};
     }
     extracted.push_back(entry);
     moves.push_back({staging.path() + entry.diskName, dataPath + entry.diskName});
@@ -350,6 +467,16 @@ RestoreOutcome restoreBackupArchive(const QString& zipPath, const QString& dataP
       const QString sibling = base + QLatin1String(extension);
       if (!restored.contains(sibling) && !stale.contains(sibling)) stale << sibling;
     }
+  }
+  // A file in place under another spelling of a restored file's name (an older restore kept the
+  // archive's) goes aside with the one it doubles: with two spellings of one file on disk, every
+  // later backup of it would be refused.
+  const QStringList inPlace = QDir(dataPath).entryList(QDir::Files | QDir::Hidden);
+  for (const FileMove& move : moves) {
+    const QString name = QFileInfo(move.to).fileName();
+    for (const QString& other : inPlace)
+      if (other != name && other.compare(name, Qt::CaseInsensitive) == 0 && !stale.contains(dataPath + other))
+        stale << dataPath + other;
   }
   const WorkFolder aside(dataPath);
   if (!aside.isValid()) return {RestoreCannotReplace, {}};

@@ -60,6 +60,7 @@ enum class EntryRefusal {
   TooLarge,         // the size declared is beyond what a file of its kind can be
   TooCompressed,    // packed tighter than a file of the program ever is: a bomb
   NotADataFile,     // a large data file whose first bytes are not a data file's header for its size
+  JournalNotEmpty,  // a data file's journal holding something: a file caught while it was written
 };
 
 struct RestoreOutcome {
@@ -76,11 +77,14 @@ RestoreOutcome checkBackupArchive(const QString& zipPath, const QString& dataPat
 
 // Restores the archive into `dataPath`. The entries are checked as checkBackupArchive does; then
 // every entry is read through into a work folder (its checksum, and exactly its declared size:
-// the extraction stops at the first byte beyond it), every data file among them opened through
+// the extraction stops at the first byte beyond it, and a data file's at its first page that
+// shows it other than its header declares), every data file among them opened through
 // the engine and checked whole (its template and key length, exactly the engine's schema, every
 // page, every record) and every text file for its form, before anything in place changes;
 // otherwise nothing is written. With `withCommonFiles` false the installation's common files of
-// the archive ("dataz" and the other global files) are passed over and the ones in place stay.
+// the archive ("dataz" and the other global files) are passed over and the ones in place stay;
+// an activity log or backup date of a company-year whose data files neither come with it nor are
+// in place is passed over too.
 // `beforeReplace`, when given, runs once everything is extracted and checked, right before the
 // extracted files take the place of the ones in use.
 RestoreOutcome restoreBackupArchive(const QString& zipPath, const QString& dataPath, bool withCommonFiles,
@@ -90,5 +94,8 @@ RestoreOutcome restoreBackupArchive(const QString& zipPath, const QString& dataP
 // Test seam: the free space of the data folder in bytes, in place of the disk's; negative for
 // the disk's own.
 qint64 setRestoreFreeSpaceForTests(qint64 bytes);
+// The bytes the last restore wrote into its work folder, for tests to bound what an archive can
+// make it write.
+qint64 bytesExtractedByLastRestore();
 
 } // namespace zenfo

@@ -20,6 +20,9 @@ constexpr qint64 GiB = 1024 * MiB;
 // deleted), which is why a data file is judged by its pages in use.
 constexpr quint64 TightestPacking = 100;
 constexpr quint64 JudgedFrom = quint64(MiB);
+// Free pages are pages a file once used: one emptied of much of what it held is real, but free
+// room beyond its pages in use by more than this is an archive's zeros dressed as a data file.
+constexpr quint64 MostFreeBeyondUsed = quint64(16 * MiB);
 
 constexpr qsizetype LongestLogLine = 8 * KiB;
 
@@ -79,6 +82,7 @@ Packing packingOf(const QString& name, quint64 size, quint64 packed, const QByte
         quint64(declared->pages) * declared->pageSize != size)
       return Packing::NotADataFile;
     judged = quint64(declared->pages - declared->freePages) * declared->pageSize;
+    if (quint64(declared->freePages) * declared->pageSize > judged + MostFreeBeyondUsed) return Packing::Bomb;
   }
   return judged > JudgedFrom && judged / std::max<quint64>(packed, 1) > TightestPacking ? Packing::Bomb
                                                                                        : Packing::Plausible;

@@ -17,7 +17,8 @@ qint64 largestProgramFile(const QString& name);
 // be: a bomb. Sizes up to 1 MiB are never judged, a small file of zeros being harmless. A data
 // file is judged by the pages in use its header declares (`header`: its first 100 bytes), its
 // free pages being zeros: it must have a data file's header, declare exactly `size` bytes of
-// pages, and those in use must not pack tighter than the program's pages do.
+// pages, no more than 16 MiB of them free beyond those in use, and those in use must not pack
+// tighter than the program's pages do.
 enum class Packing { Plausible, NotADataFile, Bomb };
 Packing packingOf(const QString& name, quint64 size, quint64 packed, const QByteArray& header);
 // Whether packingOf needs the entry's first 100 bytes.

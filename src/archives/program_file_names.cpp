@@ -94,9 +94,20 @@ ProgramFileName parseProgramFileName(const QString& name) {
 }
 
 QString programDiskName(const QString& name) {
-  if (parseProgramFileName(name).kind != ProgramFileKind::KeyedFile) return name;
-  const QString base = name.section(u'.', 0, 0);
-  return QString::fromStdString(isam::canonicalPath(base.toStdString())) + u'.' + name.section(u'.', 1).toUpper();
+  const ProgramFileName file = parseProgramFileName(name);
+  switch (file.kind) {
+    case ProgramFileKind::KeyedFile: {
+      const QString base = name.section(u'.', 0, 0);
+      return QString::fromStdString(isam::canonicalPath(base.toStdString())) + u'.' + name.section(u'.', 1).toUpper();
+    }
+    case ProgramFileKind::TextFile: {
+      // As the program writes them: the year, the company code in capitals, then "--.isx" or "BK.DAT".
+      const bool backupDate = file.prefix.compare(QLatin1String("BK.DAT"), Qt::CaseInsensitive) == 0;
+      return file.year + file.company.toUpper() + (backupDate ? QStringLiteral("BK.DAT") : QStringLiteral("--.isx"));
+    }
+    case ProgramFileKind::None: break;
+  }
+  return name;
 }
 
 QStringList companyYearFiles(const QString& dataPath, const QString& year, const QString& company) {

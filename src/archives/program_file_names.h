@@ -29,7 +29,8 @@ ProgramFileName parseProgramFileName(const QString& name);
 bool isAscii(const QString& name);
 
 // The name the program itself gives the file on disk: keyed files with the base name in lower
-// case and the extension in upper case, the others as given.
+// case and the extension in upper case, activity logs and backup dates with the company code in
+// capitals ("2016AA--.isx", "2016AABK.DAT"); a name that is none of the program's as given.
 QString programDiskName(const QString& name);
 
 // The program's files of `dataPath` that a backup of one company-year takes: its year files

@@ -24,6 +24,13 @@ void keepCompaniesFile() {
   }
 }
 
+// An entry's name as a message shows it: a name longer than any of the program's is cut, so that
+// an archive's made-up name never fills the box.
+QString shownEntry(const QString& name) {
+  constexpr qsizetype Longest = 64;
+  return quotedName(name.size() > Longest ? name.left(Longest) + QChar(0x2026) : name);
+}
+
 QString refusalReason(EntryRefusal refusal) {
   switch (refusal) {
     case EntryRefusal::FolderPart: return QStringLiteral("il nome contiene una cartella o un'unità");
@@ -38,6 +45,9 @@ QString refusalReason(EntryRefusal refusal) {
     case EntryRefusal::TooCompressed:
       return QStringLiteral("è compresso più di quanto un file del programma possa esserlo");
     case EntryRefusal::NotADataFile: return QStringLiteral("il contenuto non è quello di un archivio di dati");
+    case EntryRefusal::JournalNotEmpty:
+      return QStringLiteral("è il giornale delle modifiche di un archivio e non è vuoto, come è solo mentre l'archivio "
+                            "viene scritto");
     case EntryRefusal::None: break;
   }
   return QString();
@@ -50,22 +60,22 @@ QString restoreFailureReason(const RestoreOutcome& outcome, const QString& zipPa
       return QStringLiteral("Il file ") + quotedName(zipPath) +
              QStringLiteral(" non è un archivio zip leggibile.");
     case RestoreRefusedEntry:
-      return QStringLiteral("Il file ") + quotedName(outcome.entry) + QStringLiteral(" del backup è stato rifiutato: ") +
+      return QStringLiteral("Il file ") + shownEntry(outcome.entry) + QStringLiteral(" del backup è stato rifiutato: ") +
              refusalReason(outcome.refusal) + QStringLiteral(". Nessun archivio è stato modificato.");
     case RestoreCannotExtract:
       return outcome.entry.isEmpty()
                  ? QStringLiteral("Non è possibile scrivere nella cartella dei dati ") +
                        quotedName(DataPath) + u'.'
-                 : QStringLiteral("Il file ") + quotedName(outcome.entry) +
+                 : QStringLiteral("Il file ") + shownEntry(outcome.entry) +
                        QStringLiteral(" del backup non è stato estratto per intero. Nessun archivio è stato modificato.");
     case RestoreTooLarge:
       return QStringLiteral("I file del backup occupano più dello spazio libero nella cartella dei dati ") +
              quotedName(DataPath) + QStringLiteral(". Nessun archivio è stato modificato.");
     case RestoreNotDataFile:
-      return QStringLiteral("Il file ") + quotedName(outcome.entry) +
+      return QStringLiteral("Il file ") + shownEntry(outcome.entry) +
              QStringLiteral(" del backup non è un archivio di dati valido. Nessun archivio è stato modificato.");
     case RestoreNotTextFile:
-      return QStringLiteral("Il file ") + quotedName(outcome.entry) +
+      return QStringLiteral("Il file ") + shownEntry(outcome.entry) +
              (isBackupDateFile(outcome.entry)
                   ? QStringLiteral(" del backup non contiene una data.")
                   : QStringLiteral(" del backup non è fatto di righe di testo.")) +

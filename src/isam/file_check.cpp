@@ -4,6 +4,7 @@
 
 #include "isam/internal.h"
 
+#include <algorithm>
 #include <sys/stat.h>
 
 namespace isam {
@@ -53,6 +54,35 @@ bool recordsDecode(sqlite3* db, const Template& tmpl) {
   return status == Ok;
 }
 
+// Every index column holds what the engine writes there for its record's field: a column changed
+// alone leaves the index whole to SQLite's check, yet a find by that index misses the record.
+bool indexColumnsAgree(sqlite3* db, const Template& tmpl) {
+  std::vector<int> indexed;
+  std::string sql = "SELECT d";
+  for (size_t f = 0; f < tmpl.fields.size(); ++f)
+    if (tmpl.fields[f].indexLength > 0) {
+      indexed.push_back(int(f + 1));
+      sql += ", " + indexColumn(int(f + 1));
+    }
+  if (indexed.empty()) return true;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, (sql + " FROM records").c_str(), -1, &st, nullptr) != SQLITE_OK) return false;
+  const std::vector<FieldType> slots = slotTypes(tmpl);
+  Record record;
+  bool agree = true;
+  int rc = SQLITE_ROW;
+  while (agree && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+    agree = decodeSlots(slots, sqlite3_column_blob(st, 0), size_t(sqlite3_column_bytes(st, 0)), record);
+    for (size_t i = 0; agree && i < indexed.size(); ++i) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, int(i + 1)));
+      const std::string_view stored(text ? text : "", size_t(sqlite3_column_bytes(st, int(i + 1))));
+      agree = stored == indexValue(tmpl, record, indexed[i]);
+    }
+  }
+  sqlite3_finalize(st);
+  return agree && rc == SQLITE_DONE;
+}
+
 // One read transaction over the checks, so they see one state of the file.
 struct ReadTransaction {
   sqlite3* db;
@@ -61,6 +91,35 @@ struct ReadTransaction {
 };
 
 } // namespace
+
+bool ArrivingDataFile::take(const char* bytes, size_t size) {
+  while (size > 0 && !refused_) {
+    // The header first, then whole pages of the size it declares.
+    const size_t wanted = declared_ ? declared_->pageSize : 100;
+    const size_t part = std::min(size, wanted - page_.size());
+    page_.append(bytes, part);
+    bytes += part;
+    size -= part;
+    if (page_.size() < wanted) break;
+    if (!declared_) {
+      declared_ = declaredPages(page_.data(), page_.size());
+      refused_ = !declared_ || declared_->pages == 0;
+      if (!refused_) summed_ = uint8_t(page_[20]) == kChecksumBytes;
+      continue;
+    }
+    refused_ = !judgePage();
+    page_.clear();
+  }
+  return !refused_;
+}
+
+bool ArrivingDataFile::judgePage() {
+  if (++pagesTaken_ > declared_->pages) return false;
+  const auto* page = reinterpret_cast<const unsigned char*>(page_.data());
+  if (summed_ && !pageChecksumHolds(page, page_.size())) return false;
+  const bool zeros = std::all_of(page_.begin(), page_.end(), [](char c) { return c == 0; });
+  return !zeros || ++zeroPages_ <= declared_->freePages;
+}
 
 bool fileSound(int32_t handle) {
   HandleParts f;
@@ -78,7 +137,7 @@ bool fileSound(int32_t handle) {
   // A changed byte the structure does not notice (a value in a record, a free page) fails its
   // page's checksum.
   if (!pagesFailingChecksum(f.db, f.schema.c_str()).empty()) return false;
-  return recordsDecode(f.db, *f.tmpl);
+  return recordsDecode(f.db, *f.tmpl) && indexColumnsAgree(f.db, *f.tmpl);
 }
 
 } // namespace isam

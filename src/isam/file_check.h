@@ -18,10 +18,32 @@ struct DeclaredPages {
 };
 std::optional<DeclaredPages> declaredPages(const char* header, size_t size);
 
+// Judges a data file's bytes as they arrive from outside (a restore extracting it), page by page,
+// against what its first page declares, so that an extraction stops at the first evidence
+// against the declaration instead of writing all an archive unpacks to: it refuses from the first
+// page whose sum fails in a file whose pages carry sums (a page of zeros never holds its sum),
+// once more pages are zeros than the file declares free, and at a byte beyond its pages.
+class ArrivingDataFile {
+ public:
+  // False from the first bytes that show the file other than its header declares.
+  bool take(const char* bytes, size_t size);
+
+ private:
+  bool judgePage();
+
+  std::string page_; // the page under way
+  std::optional<DeclaredPages> declared_;
+  bool summed_ = false;
+  bool refused_ = false;
+  uint32_t pagesTaken_ = 0;
+  uint32_t zeroPages_ = 0;
+};
+
 // Whether the open file (a handle outside any unit and transaction) is whole: its size is the
 // pages its header declares and its free pages are among them; its schema is exactly the
 // engine's for its template; SQLite's integrity check passes over every table and index; every
-// page's checksum holds (free pages too); and every record decodes to the template. It reads the whole file.
+// page's checksum holds (free pages too); every record decodes to the template; and every index
+// column holds what the engine writes there for its record's field. It reads the whole file.
 bool fileSound(int32_t handle);
 
 // The pages (numbered from 1) of a data file whose checksum fails, free pages included, and those

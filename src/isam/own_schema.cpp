@@ -1,7 +1,8 @@
 // What a data file's database may hold: the engine's schema for its template and the indexes of
 // the engine's own that matched scans make, nothing else. A trigger, a view or another table in
 // a file copied in from outside would run or be kept with the program's data, so such a file is
-// refused as damaged before any statement that could fire a trigger runs on it.
+// refused as damaged before any statement that could fire a trigger runs on it; so is one whose
+// text is stored in another encoding than UTF-8.
 #include "isam/internal.h"
 
 #include <algorithm>
@@ -133,11 +134,27 @@ const Schema& metaRows() {
   return rows;
 }
 
+// Whether the file stores its text as UTF-8 (the encoding its header names at byte 56). Keys and
+// index values are bound and compared as UTF-8 bytes; in a file of another encoding SQLite
+// converts them on the way in and a scan hands them out as stored, keys nobody finds again.
+bool storesUtf8(sqlite3* db) {
+  sqlite3_stmt* st = nullptr;
+  bool utf8 = sqlite3_prepare_v2(db, "PRAGMA main.encoding", -1, &st, nullptr) == SQLITE_OK &&
+              sqlite3_step(st) == SQLITE_ROW;
+  if (utf8) {
+    const auto text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    utf8 = text && std::string(text) == "UTF-8";
+  }
+  sqlite3_finalize(st);
+  return utf8;
+}
+
 } // namespace
 
 int16_t checkOwnSchema(sqlite3* db, int& keyLength, std::string& templateText) {
   Schema found;
   if (int16_t st = readSchema(db, found)) return st;
+  if (!storesUtf8(db)) return Corrupt;
   // The meta table is read only once it is the plain table the engine makes: a view or a
   // computed column under that name would run whatever it says.
   Schema meta;

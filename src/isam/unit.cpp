@@ -3,6 +3,10 @@
 // others; SQLite's commit over several databases then writes a super-journal beside the first
 // file, so a crash anywhere leaves every file as before the unit or every file with all of it.
 //
+// A unit's files are all in one folder: the super-journal lives there, and a journal that names a
+// super-journal anywhere else finds none (see vfs.cpp), so a unit over two folders could not be
+// undone whole after a crash. One over files of several folders is refused.
+//
 // BEGIN IMMEDIATE takes the write locks of the files in attach order, that is by canonical name,
 // whatever order the caller named them in: two units over the same files cannot each hold a file
 // the other waits for.
@@ -59,6 +63,8 @@ int16_t attach(sqlite3* db, const std::string& isd, const std::string& schema) {
   return execStatus(db, "PRAGMA " + schema + ".journal_mode=TRUNCATE;PRAGMA " + schema + ".synchronous=FULL;");
 }
 
+std::string folderOf(const std::string& isd) { return isd.substr(0, isd.find_last_of('/') + 1); }
+
 std::string schemaOf(size_t i) { return i == 0 ? "main" : "u" + std::to_string(i); }
 
 // Ends the unit whatever happened: every handle back on its own connection, the unit's
@@ -84,7 +90,8 @@ int16_t beginUnit(const std::vector<int32_t>& handles) {
     if (!detail::handleInfo(h, m.info)) return BadHandle;
     if (m.info.inTransaction) return BadArgument;
     for (const Member& other : members)
-      if (other.handle == h || other.info.isd == m.info.isd) return BadArgument;
+      if (other.handle == h || other.info.isd == m.info.isd || folderOf(other.info.isd) != folderOf(m.info.isd))
+        return BadArgument;
     members.push_back(std::move(m));
   }
   std::sort(members.begin(), members.end(), [](const Member& a, const Member& b) { return a.info.isd < b.info.isd; });

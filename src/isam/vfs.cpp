@@ -5,6 +5,13 @@
 // page is read, so that a damaged page is an error and never data; and tests can make every write
 // fail as on a full disk.
 //
+// A journal is a file from outside as much as a data file is: whoever can write the folder can
+// leave one, and the name of a super-journal at its end is whatever they wrote. SQLite opens the
+// super-journal a hot journal names and deletes it once no journal it lists points back, so the
+// shim knows a super-journal only by the engine's own name for it, beside the file whose journal
+// names it (see ownSuperJournal): any other name is absent, never opened and never deleted, and
+// a journal naming one is a journal whose unit is over.
+//
 // Checksums concern the data files only (SQLite's "main database" files, attached ones
 // included). A journal holds whole pages as they were read, sums included, with SQLite's own
 // checks around them; a page played back from it is written to the data file like any other and
@@ -63,6 +70,8 @@ struct ShimFile {
   sqlite3_file* real;  // laid out right after this struct
   char* mappedName;    // kept alive while the file is open: the default VFS keeps the pointer
   bool dataFile;       // a main database: its pages carry sums
+  bool mainJournal;    // a data file's own rollback journal
+  bool readingSuper;   // a super-journal SQLite opened to read the journals it lists
   // What the file's first page says, as last read or written through this file: whether its
   // pages carry sums and their size. SQLite reads the header before any other page of a
   // transaction whose view may have changed, so this follows other processes' conversions.
@@ -77,6 +86,14 @@ struct ShimFile {
 std::mutex superJournalsMutex;
 std::vector<std::string> superJournals;
 
+// The folder (with its "/") of the rollback journal this thread last read from: SQLite reads the
+// name of a super-journal out of a journal and asks after that name before it reads anything
+// else, so this is the place of the file the super-journal must belong to. Empty when no
+// journal of the engine's names was read.
+thread_local std::string journalPlace;
+// Super-journals this thread has open to read their lists of journals.
+thread_local int supersBeingRead = 0;
+
 // Ends the process on the spot, as a kill would, when the crash countdown runs out.
 void crashPoint() {
   if (operationsBeforeCrash >= 0 && operationsBeforeCrash-- == 0) ::_exit(kCrashExitCode);
@@ -85,22 +102,63 @@ void crashPoint() {
 ShimFile* shim(sqlite3_file* f) { return reinterpret_cast<ShimFile*>(f); }
 sqlite3_file* real(sqlite3_file* f) { return shim(f)->real; }
 
+// The suffix SQLite gives a super-journal after "-mj": six upper-case hex digits, a 9 and two more.
+bool isSuperSuffix(const char* suffix) {
+  if (std::strlen(suffix) != 9 || suffix[6] != '9') return false;
+  return std::all_of(suffix, suffix + 9, [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); });
+}
+
+bool endsWith(const char* name, size_t n, const char* suffix) {
+  const size_t s = std::strlen(suffix);
+  return n >= s && std::memcmp(name + n - s, suffix, s) == 0;
+}
+
 // "<x>.ISD-journal" -> "<x>.ISF"; a unit's super-journal "<x>.ISD-mj<suffix>" ->
 // "<x>.ISU-<suffix>", a name no copy, backup or rebuild of "*.IS?" files picks up; any other
 // name -> empty.
 std::string mapName(const char* name) {
   if (!name) return {};
   const size_t n = std::strlen(name);
-  const size_t s = sizeof(kJournalSuffix) - 1;
-  if (n >= s && std::memcmp(name + n - s, kJournalSuffix, s) == 0) return std::string(name, n - s) + ".ISF";
-  if (const char* mj = std::strstr(name, kSuperSuffix); mj && !std::strchr(mj, '/'))
-    return std::string(name, static_cast<size_t>(mj - name)) + ".ISU-" + (mj + sizeof(kSuperSuffix) - 1);
+  if (endsWith(name, n, kJournalSuffix)) return std::string(name, n - (sizeof(kJournalSuffix) - 1)) + ".ISF";
+  constexpr size_t kSuperLength = sizeof(kSuperSuffix) - 1 + 9;
+  if (n > kSuperLength && std::memcmp(name + n - kSuperLength, kSuperSuffix, sizeof(kSuperSuffix) - 1) == 0 &&
+      isSuperSuffix(name + n - 9) && name[n - kSuperLength - 1] != '/')
+    return std::string(name, n - kSuperLength) + ".ISU-" + (name + n - 9);
   return {};
 }
 
 bool isSuperJournal(const std::string& mapped) { return mapped.find(".ISU-") != std::string::npos; }
 
+std::string folderOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// One folder, by name or as the same folder on disk.
+bool sameFolder(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty()) return false;
+  if (a == b) return true;
+  struct stat sa, sb;
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+bool madeHere(const std::string& mapped) {
+  std::lock_guard<std::mutex> lock(superJournalsMutex);
+  return std::find(superJournals.begin(), superJournals.end(), mapped) != superJournals.end();
+}
+
+// Whether `mapped` (a super-journal's disk name) is one the engine may open or delete: one this
+// process made for a unit's commit, or one beside the journal that names it.
+bool ownSuperJournal(const std::string& mapped) {
+  return isSuperJournal(mapped) && (madeHere(mapped) || sameFolder(folderOf(mapped), journalPlace));
+}
+
+// Whether a journal listed in a super-journal being read (a "child") is beside the journal that
+// led to it: a super-journal lists only the journals of its unit, all in one folder.
+bool childInPlace(const std::string& mapped) { return sameFolder(folderOf(mapped), journalPlace); }
+
 int xClose(sqlite3_file* f) {
+  if (shim(f)->readingSuper) --supersBeingRead;
   int rc = SQLITE_OK;
   if (real(f)->pMethods) rc = real(f)->pMethods->xClose(real(f));
   sqlite3_free(shim(f)->mappedName);
@@ -115,6 +173,7 @@ bool wholePage(const ShimFile* s, int n, sqlite3_int64 off) {
 
 int xRead(sqlite3_file* f, void* buf, int n, sqlite3_int64 off) {
   ShimFile* s = shim(f);
+  if (s->mainJournal) journalPlace = folderOf(s->mappedName);
   const int rc = real(f)->pMethods->xRead(real(f), buf, n, off);
   if (!s->dataFile || (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ)) return rc;
   const auto* b = static_cast<const unsigned char*>(buf);
@@ -204,11 +263,21 @@ int vOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* 
   s->mappedName = nullptr;
   s->base.pMethods = nullptr;
   s->dataFile = (flags & SQLITE_OPEN_MAIN_DB) != 0;
+  s->mainJournal = false;
+  s->readingSuper = false;
   s->summed = false;
   s->sumEveryPage = false;
   s->pageSize = 0;
   const char* openName = name;
   const std::string mapped = mapName(name);
+  // SQLite opens with this flag the super-journal of its own commit (created) and, to roll back a
+  // hot journal, the super-journal it names and the journals that one lists (read only).
+  if (flags & SQLITE_OPEN_SUPER_JOURNAL) {
+    const bool created = flags & SQLITE_OPEN_CREATE;
+    const bool allowed = isSuperJournal(mapped) ? created || ownSuperJournal(mapped)
+                                                : !mapped.empty() && !created && childInPlace(mapped);
+    if (!allowed) return SQLITE_CANTOPEN;
+  }
   if (!mapped.empty()) {
     // Zero-padded so URI-parameter lookups on the name find nothing.
     s->mappedName = static_cast<char*>(sqlite3_malloc64(mapped.size() + 4));
@@ -238,11 +307,17 @@ int vOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* 
     return SQLITE_CANTOPEN;
   }
   s->base.pMethods = &shimMethods;
+  s->mainJournal = (flags & SQLITE_OPEN_MAIN_JOURNAL) && !mapped.empty();
   // SQLite also opens the journals a super-journal lists with this flag: only the super-journals
   // this process creates count.
-  if ((flags & SQLITE_OPEN_SUPER_JOURNAL) && (flags & SQLITE_OPEN_CREATE) && isSuperJournal(mapped)) {
-    std::lock_guard<std::mutex> lock(superJournalsMutex);
-    superJournals.push_back(mapped);
+  if ((flags & SQLITE_OPEN_SUPER_JOURNAL) && isSuperJournal(mapped)) {
+    if (flags & SQLITE_OPEN_CREATE) {
+      std::lock_guard<std::mutex> lock(superJournalsMutex);
+      superJournals.push_back(mapped);
+    } else {
+      s->readingSuper = true;
+      ++supersBeingRead;
+    }
   }
   return SQLITE_OK;
 }
@@ -260,27 +335,52 @@ int emptyJournal(const std::string& isf, int syncDir) {
   return ok ? SQLITE_OK : SQLITE_IOERR_DELETE;
 }
 
+void forgetSuperJournal(const std::string& mapped) {
+  std::lock_guard<std::mutex> lock(superJournalsMutex);
+  superJournals.erase(std::remove(superJournals.begin(), superJournals.end(), mapped), superJournals.end());
+}
+
+// SQLite deletes the engine's journals, its own super-journals, and the journals of the scratch
+// databases the engine builds beside a file ("<x>.ISD-new", "<x>.ISD-rebuild"); nothing else.
 int vDelete(sqlite3_vfs*, const char* name, int syncDir) {
   crashPoint();
   const std::string mapped = mapName(name);
   if (!mapped.empty() && !isSuperJournal(mapped)) return emptyJournal(mapped, syncDir);
-  return realVfs->xDelete(realVfs, mapped.empty() ? name : mapped.c_str(), syncDir);
+  if (mapped.empty()) {
+    if (!endsWith(name, std::strlen(name), "-journal")) return SQLITE_IOERR_DELETE;
+    return realVfs->xDelete(realVfs, name, syncDir);
+  }
+  if (!ownSuperJournal(mapped)) return SQLITE_IOERR_DELETE;
+  const int rc = realVfs->xDelete(realVfs, mapped.c_str(), syncDir);
+  if (rc == SQLITE_OK) forgetSuperJournal(mapped);
+  return rc;
 }
 
 int vAccess(sqlite3_vfs*, const char* name, int flags, int* out) {
   const std::string mapped = mapName(name);
   if (mapped.empty()) {
-    // Files are never in WAL mode, so there is no "-wal" file to look for.
-    const size_t n = std::strlen(name);
-    if (flags == SQLITE_ACCESS_EXISTS && n > 4 && std::strcmp(name + n - 4, "-wal") == 0) {
+    // SQLite asks after no other file of the engine's than its journals and super-journals: the
+    // files are never in WAL mode, and the journals of scratch databases are never hot (a
+    // scratch database is made afresh). Any other name was read out of a journal or a
+    // super-journal, and is absent.
+    *out = 0;
+    return SQLITE_OK;
+  }
+  if (isSuperJournal(mapped)) {
+    if (!ownSuperJournal(mapped)) {
       *out = 0;
       return SQLITE_OK;
     }
-    return realVfs->xAccess(realVfs, name, flags, out);
+    return realVfs->xAccess(realVfs, mapped.c_str(), flags, out);
+  }
+  // A journal listed in a super-journal elsewhere than the journal that named it is absent too.
+  if (supersBeingRead > 0 && !childInPlace(mapped)) {
+    *out = 0;
+    return SQLITE_OK;
   }
   // An empty journal is never hot. Saying so here spares SQLite opening the ".ISF" at the start
   // of every read, which it would otherwise do because the journal file always exists.
-  if (flags == SQLITE_ACCESS_EXISTS && !isSuperJournal(mapped)) {
+  if (flags == SQLITE_ACCESS_EXISTS) {
     struct stat st;
     *out = ::stat(mapped.c_str(), &st) == 0 && st.st_size > 0;
     return SQLITE_OK;
@@ -403,11 +503,12 @@ void settleSuperJournal(const std::string& super) {
     }
   }
   // Every member with a hot journal is rolled back now, through the super-journal; then nothing
-  // needs it.
+  // needs it. A unit's files are all in one folder: a member named elsewhere is no member (its
+  // journal, if it names this super-journal, finds none) and is never opened.
   bool needed = false;
   for (const std::string& journal : superJournalMembers(super)) {
     const std::string isf = mapName(journal.c_str());
-    if (isf.empty() || isSuperJournal(isf)) continue;
+    if (isf.empty() || isSuperJournal(isf) || !sameFolder(folderOf(isf), folderOf(super))) continue;
     const std::string isd = journal.substr(0, journal.size() - (sizeof(kJournalSuffix) - 1)) + ".ISD";
     if (journalNeedsSuper(isf, superName) && isd != owner) {
       sqlite3* member = openQuiet(isd);

@@ -12,9 +12,13 @@
 #include "archives/program_file_names.h"
 #include "archives/restore_job.h"
 #include "isam/internal.h"
+#include "isam/isam_test_util.h"
 #include "support/data_seeding.h"
 #include "support/expected_text.h"
 #include "support/journal_book.h"
+#include "support/planted_journal.h"
+
+#include <QTemporaryFile>
 
 namespace zenfo::test {
 namespace {
@@ -224,6 +228,14 @@ class ZipBytes {
     bytes_.replace(from, to);
   }
   void cut(qsizetype size) { bytes_.truncate(size); }
+  // Marks the name of a one-entry archive as UTF-8 in both headers.
+  void markNameUtf8() {
+    for (const auto& [signature, at] : {std::pair{QByteArray("PK\x03\x04", 4), 7}, {QByteArray("PK\x01\x02", 4), 9}}) {
+      const qsizetype header = bytes_.indexOf(signature);
+      ASSERT_GE(header, 0);
+      bytes_[header + at] = char(bytes_[header + at] | 0x08);
+    }
+  }
   qsizetype size() const { return bytes_.size(); }
 
  private:
@@ -235,7 +247,8 @@ class ZipBytes {
 // on its bytes, given where the root page of the index "ix1" (the account names) begins, the page
 // size and the bytes each page reserves at its end.
 QByteArray changedChart(const std::string& sql,
-                        const std::function<void(QByteArray&, qsizetype page, int pageSize, int reserved)>& damage = {}) {
+                        const std::function<void(QByteArray&, qsizetype page, int pageSize, int reserved)>& damage = {},
+                        const std::function<void(sqlite3*)>& onDatabase = {}) {
   QTemporaryDir dir;
   const QString copy = dir.filePath("2016aapc.ISD");
   EXPECT_TRUE(QFile::copy(DataPath + "2016aapc.ISD", copy));
@@ -244,6 +257,7 @@ QByteArray changedChart(const std::string& sql,
             SQLITE_OK);
   isam::detail::registerEngineSql(db);
   EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+  if (onDatabase) onDatabase(db);
   sqlite3_stmt* st = nullptr;
   sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_schema WHERE name = 'ix1'", -1, &st, nullptr);
   const qsizetype root = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : 0;
@@ -290,6 +304,27 @@ TEST_F(RestoreTest, DamagedOrHostileArchivesAreRefusedAndChangeNothing) {
     }
     return bytes;
   };
+  // The chart's pages, then zeros up to 24 MiB or 12 MiB, the header declaring every page after
+  // the first `inUse` free, page 1's sum made to hold again as a crafted archive would.
+  const auto zerosDeclaredFree = [&](int megabytes, quint32 inUse) {
+    QByteArray bytes = chart + QByteArray((megabytes << 20) - chart.size(), '\0');
+    const int pageSize = quint8(bytes[16]) << 8 | quint8(bytes[17]);
+    const quint32 pages = quint32(bytes.size() / pageSize);
+    for (int i = 0; i < 4; ++i) {
+      bytes[28 + i] = char(pages >> (24 - 8 * i));
+      bytes[36 + i] = char((pages - inUse) >> (24 - 8 * i));
+    }
+    isam::detail::stampPageChecksum(reinterpret_cast<unsigned char*>(bytes.data()), size_t(pageSize));
+    return bytes;
+  };
+  // "civa<control>.ISD", the name marked as UTF-8 or not (read as the DOS code page).
+  const auto controlInName = [&](char control, bool markedUtf8) {
+    makeZip(zip, {{"civaQ.ISD", "x"}});
+    ZipBytes bytes(zip);
+    bytes.replace("civaQ.ISD", QByteArray("civa") + control + ".ISD");
+    if (markedUtf8) bytes.markNameUtf8();
+  };
+  const quint32 chartPages = quint32(chart.size() / (quint8(chart[16]) << 8 | quint8(chart[17])));
   const QString noDataFiles = "Il file " + quoted(zip) + " non contiene archivi di dati. Nessun archivio è stato modificato.";
   const auto chartArchive = [&](const QByteArray& isd, std::vector<std::pair<QString, QByteArray>> more = {}) {
     more.insert(more.begin(), {{"2016aapc.ISD", isd}, {"2016aapc.ISM", chartMap}});
@@ -301,6 +336,32 @@ TEST_F(RestoreTest, DamagedOrHostileArchivesAreRefusedAndChangeNothing) {
     return "Il file " + quoted(entry) + " del backup è stato rifiutato: " + why +
            ". Nessun archivio è stato modificato.";
   };
+  // Files outside the data folder that a hostile archive may name: one in the folder above it,
+  // one elsewhere.
+  QTemporaryFile victimAbove(QDir(DataPath).absoluteFilePath("../zenfo-vittima-XXXXXX"));
+  ASSERT_TRUE(victimAbove.open());
+  victimAbove.write("sopra la cartella dei dati");
+  victimAbove.flush();
+  const QString victimElsewhere = archiveFolder() + "vittima.txt";
+  QFile elsewhere(victimElsewhere);
+  ASSERT_TRUE(elsewhere.open(QIODevice::WriteOnly));
+  elsewhere.write("altrove");
+  elsewhere.close();
+  const auto victims = [&] { return std::pair{fileBytes(victimAbove.fileName()), fileBytes(victimElsewhere)}; };
+  const auto victimsBefore = victims();
+  const QByteArray vatCodes = fileBytes(DataPath + "civa.ISD");
+  const QByteArray vatCodesMap = fileBytes(DataPath + "civa.ISM");
+  const QString pendingJournal =
+      "è il giornale delle modifiche di un archivio e non è vuoto, come è solo mentre l'archivio viene scritto";
+  // The VAT codes with a hot journal naming `super` as its super-journal, which SQLite would
+  // delete on playing the journal back.
+  const auto journalNaming = [&](const QString& super) {
+    const std::string journal =
+        plantedjournal::plantedJournal(vatCodes.toStdString(), QFile::encodeName(super).toStdString());
+    makeZip(zip, {{"civa.ISD", vatCodes},
+                  {"civa.ISM", vatCodesMap},
+                  {"civa.ISF", QByteArray(journal.data(), qsizetype(journal.size()))}});
+  };
   struct Case {
     const char* what;
     std::function<void()> make;
@@ -308,10 +369,43 @@ TEST_F(RestoreTest, DamagedOrHostileArchivesAreRefusedAndChangeNothing) {
     QString reason;
     qint64 freeSpace = qint64(48) << 20;
     bool withCommonFiles = true;
+    bool bomb = false; // what the restore may write is bounded by the archive's size
   };
   const std::vector<Case> cases = {
+      {"a journal at rest naming a file elsewhere as its super-journal", [&] { journalNaming(victimElsewhere); },
+       RestoreRefusedEntry, refused("civa.ISF", pendingJournal)},
+      {"a journal at rest naming a file above the data folder", [&] { journalNaming(victimAbove.fileName()); },
+       RestoreRefusedEntry, refused("civa.ISF", pendingJournal)},
+      {"a journal at rest naming the companies file in use", [&] { journalNaming(DataPath + "dataz.ISD"); },
+       RestoreRefusedEntry, refused("civa.ISF", pendingJournal)},
+      {"a journal at rest naming the archive itself", [&] { journalNaming(zip); }, RestoreRefusedEntry,
+       refused("civa.ISF", pendingJournal)},
+      {"a data file whose text is UTF-16",
+       [&] {
+         QTemporaryDir dir;
+         ASSERT_TRUE(isamtest::copyInEncoding((DataPath + "2016aapc.ISD").toStdString(),
+                                              dir.filePath("2016aapc.ISD").toStdString(), "UTF-16le"));
+         chartArchive(fileBytes(dir.filePath("2016aapc.ISD")));
+       },
+       RestoreNotDataFile, chartNotDataFile},
+      {"a data file that is not one, its empty journal first in the archive",
+       [&] { makeZip(zip, {{"civa.ISF", ""}, {"civa.ISD", "non sono un archivio"}, {"civa.ISM", chartMap}}); },
+       RestoreNotDataFile, "Il file \"civa.ISD\"" + notDataFile},
+      {"a name of 65,531 characters", [&] { makeZip(zip, {{QString(65531, u'a'), "x"}}); }, RestoreRefusedEntry,
+       refused(QString(64, u'a') + QChar(0x2026), "non è il nome di un archivio del programma")},
+      {"a name with a control character", [&] { controlInName('\x01', false); }, RestoreRefusedEntry,
+       refused("civa\x01.ISD", "il nome contiene caratteri di controllo")},
+      {"a name marked as UTF-8 with an escape", [&] { controlInName('\x1b', true); }, RestoreRefusedEntry,
+       refused("civa\x1b.ISD", "il nome contiene caratteri di controllo")},
+      {"a name marked as UTF-8 with a unit separator", [&] { controlInName('\x1f', true); }, RestoreRefusedEntry,
+       refused("civa\x1f.ISD", "il nome contiene caratteri di controllo")},
       {"a data file with a trigger that empties it at the next write",
        [&] { chartArchive(changedChart("CREATE TRIGGER wipe AFTER UPDATE ON records BEGIN DELETE FROM records; END")); },
+       RestoreNotDataFile, chartNotDataFile},
+      {"a data file whose index column disagrees with its record",
+       [&] {
+         chartArchive(changedChart("UPDATE records SET i1 = 'Nome che non e nel conto' WHERE k = (SELECT min(k) FROM records)"));
+       },
        RestoreNotDataFile, chartNotDataFile},
       {"a data file with a view", [&] { chartArchive(changedChart("CREATE VIEW conti AS SELECT k FROM records")); },
        RestoreNotDataFile, chartNotDataFile},
@@ -351,6 +445,11 @@ TEST_F(RestoreTest, DamagedOrHostileArchivesAreRefusedAndChangeNothing) {
        RestoreRefusedEntry, refused("2016aapc.ISD", notADataFile)},
       {"a bomb: zeros behind a data file's header", [&] { makeZip(zip, {{"2016aapc.ISD", zerosBehindAHeader()}}); },
        RestoreRefusedEntry, refused("2016aapc.ISD", packedLikeABomb)},
+      {"a bomb: all but four pages declared free", [&] { chartArchive(zerosDeclaredFree(24, 4)); },
+       RestoreRefusedEntry, refused("2016aapc.ISD", packedLikeABomb), qint64(48) << 20, true, true},
+      {"a bomb: zeros declared free after the chart's own pages, in a file whose pages carry sums",
+       [&] { chartArchive(zerosDeclaredFree(12, chartPages)); }, RestoreNotDataFile, chartNotDataFile,
+       qint64(48) << 20, true, true},
       {"a bomb: a size declared beyond any data file",
        [&] {
          makeZip(zip, {{"2016aapc.ISD", chart}});
@@ -438,6 +537,15 @@ TEST_F(RestoreTest, DamagedOrHostileArchivesAreRefusedAndChangeNothing) {
          bytes.cut(bytes.size() / 2);
        },
        RestoreCannotOpen, "Il file " + quoted(zip) + " non è un archivio zip leggibile."},
+      {"a data file with sixteen bytes reserved in every page",
+       [&] {
+         chartArchive(changedChart("", {}, [](sqlite3* db) {
+           int bytes = 16;
+           EXPECT_EQ(sqlite3_file_control(db, "main", SQLITE_FCNTL_RESERVE_BYTES, &bytes), SQLITE_OK);
+           EXPECT_EQ(sqlite3_exec(db, "VACUUM", nullptr, nullptr, nullptr), SQLITE_OK);
+         }));
+       },
+       RestoreNotDataFile, chartNotDataFile},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -453,8 +561,12 @@ TEST_F(RestoreTest, DamagedOrHostileArchivesAreRefusedAndChangeNothing) {
               (ShownMessage{"Il ripristino non è stato effettuato " + QString::number(c.result) + "\n" + c.reason, 48, ""}));
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(restoreBackupArchive(zip, DataPath, c.withCommonFiles).result, c.result);
+    if (c.bomb) {
+      EXPECT_LE(bytesExtractedByLastRestore(), 4 * QFileInfo(zip).size());
+    }
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(logText(), logBefore);
+    EXPECT_EQ(victims(), victimsBefore);
   }
   expectYearFilesInUseOpen();
   EXPECT_EQ(fileBytes(DataPath + "tmpdataz.ISD"), "di un ripristino precedente");
@@ -516,6 +628,64 @@ TEST_F(RestoreTest, ADataFileWithAValueChangedInARecordIsRefused) {
   EXPECT_EQ(snapshot(), before);
 }
 
+// Text files named in another case come back under the program's own names, over its own files
+// and not beside them (twins an older restore left go), so the program's next backup of the
+// company restores as well; those of a
+// company-year without data files, in the archive or in place, are left out (else their
+// company's code would count as taken).
+TEST_F(RestoreTest, TextFilesComeBackUnderTheProgramsNamesAndOnlyForYearsWithDataFiles) {
+  // Left beside the program's own by a restore of before.
+  writeFile("2016aa--.ISX", "di un ripristino precedente\r\n");
+  writeFile("2016aabk.dat", "01/01/2016\r\n");
+  const QString zip = archiveFolder() + "minuscole.zip";
+  makeZip(zip, {{"2016aapc.ISD", fileBytes(DataPath + "2016aapc.ISD")},
+                {"2016aapc.ISM", fileBytes(DataPath + "2016aapc.ISM")},
+                {"2016aa--.ISX", "dall'archivio\r\n"},
+                {"2016aabk.dat", "02/02/2016\r\n"},
+                {"2017ZZ--.isx", "di nessun anno\r\n"},
+                {"2017ZZBK.DAT", "01/01/2017\r\n"},
+                {"2015AB--.isx", "di un anno senza archivi\r\n"}});
+  messages.answerNext(AnswerYes);
+  runRestore(zip, true);
+  ASSERT_EQ(messages.shown().back(), (ShownMessage{"Ripristino effettuato", 64, ""}));
+  EXPECT_EQ(entriesFrom("2016AA--"), QStringList{"2016AA--.isx"});
+  EXPECT_EQ(entriesFrom("2016AABK"), QStringList{"2016AABK.DAT"});
+  EXPECT_TRUE(logText().startsWith("dall'archivio\r\n"));
+  EXPECT_EQ(entriesFrom("2017ZZ"), QStringList{});
+  EXPECT_EQ(entriesFrom("2015AB"), QStringList{});
+  EXPECT_FALSE(companyCodesOnDisk(DataPath).contains("ZZ"));
+  EXPECT_EQ(fileBytes(DataPath + "2016AABK.DAT"), "02/02/2016\r\n");
+  const QString again = backUp("Azienda modello", true);
+  messages.answerNext(AnswerYes);
+  runRestore(again, true);
+  EXPECT_EQ(messages.shown().back(), (ShownMessage{"Ripristino effettuato", 64, ""}));
+}
+
+// The previous version's files carry no page sums: its backups come back whole, the files
+// gaining their sums.
+TEST_F(RestoreTest, ABackupOfThePreviousVersionComesBackWhole) {
+  QTemporaryDir dir;
+  isam::detail::setPageChecksums(false); // the previous version
+  const bool copied = isamtest::copyInEncoding((DataPath + "2016aapc.ISD").toStdString(),
+                                               dir.filePath("2016aapc.ISD").toStdString(), "UTF-8");
+  isam::detail::setPageChecksums(true);
+  ASSERT_TRUE(copied);
+  const QByteArray old = fileBytes(dir.filePath("2016aapc.ISD"));
+  ASSERT_EQ(quint8(old[20]), 0) << "no bytes reserved for sums";
+  const QString zip = archiveFolder() + "precedente.zip";
+  makeZip(zip, {{"2016aapc.ISD", old},
+                {"2016aapc.ISF", ""},
+                {"2016aapc.ISM", fileBytes(DataPath + "2016aapc.ISM")},
+                {"2016AA--.isx", "riga\r\n"},
+                {"2016AABK.DAT", "01/01/2016\r\n"}});
+  QTemporaryDir fresh;
+  const QString freshPath = fresh.path() + u'/';
+  const RestoreOutcome outcome = restoreBackupArchive(zip, freshPath, true);
+  ASSERT_EQ(outcome.result, RestoreDone) << outcome.entry.toStdString();
+  EXPECT_EQ(dumpDataFile(freshPath + "2016aapc"), dump("2016", "AA", "pc"));
+  EXPECT_EQ(fileBytes(freshPath + "2016AABK.DAT"), "01/01/2016\r\n");
+}
+
 TEST_F(RestoreTest, NotAnArchiveAndNoConfirmationChangeNothing) {
   writeFile("nonzip.zip", "questo non è uno zip");
   const auto before = snapshot();
@@ -574,6 +744,9 @@ TEST(ProgramFileNames, OnlyTheProgramsOwnFilesAreKnown) {
   }
   EXPECT_EQ(programDiskName("2016AAPC.isd"), "2016aapc.ISD");
   EXPECT_EQ(programDiskName("2016AABK.DAT"), "2016AABK.DAT");
+  EXPECT_EQ(programDiskName("2016aabk.dat"), "2016AABK.DAT");
+  EXPECT_EQ(programDiskName("2016aa--.ISX"), "2016AA--.isx");
+  EXPECT_EQ(programDiskName("--.ISX"), "--.isx");
 }
 
 } // namespace

@@ -100,6 +100,28 @@ TEST_F(ForeignSchema, AnOpenRefusesAnythingButTheEnginesSchemaAndRunsNothing) {
   EXPECT_EQ(keys(), all);
 }
 
+// Keys and index values are UTF-8 bytes: a file storing its text in another encoding would hand
+// out keys that find nothing.
+TEST_F(ForeignSchema, AnOpenRefusesAFileWhoseTextIsNotUtf8) {
+  for (const char* encoding : {"UTF-16le", "UTF-16be"}) {
+    SCOPED_TRACE(encoding);
+    TempDir other;
+    const std::string copy = other.file("ff");
+    ASSERT_TRUE(isamtest::copyInEncoding(isd, copy + ".ISD", encoding));
+    std::filesystem::copy_file(path + ".ISM", copy + ".ISM");
+    int32_t h = -1;
+    EXPECT_EQ(VmxOpen(copy, 0, 3, h, ""), isam::Corrupt);
+    EXPECT_EQ(h, -1);
+  }
+  // The same copy in UTF-8 opens with every key.
+  TempDir same;
+  ASSERT_TRUE(isamtest::copyInEncoding(isd, same.file("ff.ISD"), "UTF-8"));
+  std::filesystem::copy_file(path + ".ISM", same.file("ff.ISM"));
+  int32_t h = -1;
+  ASSERT_EQ(VmxOpen(same.file("ff"), 0, 3, h, ""), 0);
+  VmxClose(h);
+}
+
 TEST_F(ForeignSchema, TheEnginesOwnIndexesOfMatchedScansArePartOfItsSchema) {
   int32_t h = 0;
   ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);

@@ -68,6 +68,51 @@ inline bool execSql(const std::string& isd, const std::string& sql) {
   return ok;
 }
 
+// A copy of the data file `isd` made at `copy` with its text stored in `encoding` ("UTF-16le"):
+// the same schema and rows, its pages summed as the engine sums them; false when it fails.
+inline bool copyInEncoding(const std::string& isd, const std::string& copy, const std::string& encoding) {
+  sqlite3 *from = nullptr, *to = nullptr;
+  bool ok = sqlite3_open_v2(isd.c_str(), &from, SQLITE_OPEN_READONLY, isam::detail::vfsName()) == SQLITE_OK &&
+            sqlite3_open_v2(copy.c_str(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, isam::detail::vfsName()) ==
+                SQLITE_OK;
+  if (ok) {
+    isam::detail::registerEngineSql(from);
+    isam::detail::registerEngineSql(to);
+    ok = isam::detail::reserveChecksumBytes(to) &&
+         sqlite3_exec(to, ("PRAGMA encoding='" + encoding + "';BEGIN").c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+  }
+  std::vector<std::string> tables;
+  sqlite3_stmt* schema = nullptr;
+  ok = ok && sqlite3_prepare_v2(from, "SELECT type, name, sql FROM sqlite_schema WHERE sql IS NOT NULL AND name NOT "
+                                      "LIKE 'sqlite_%' ORDER BY rowid",
+                                -1, &schema, nullptr) == SQLITE_OK;
+  while (ok && sqlite3_step(schema) == SQLITE_ROW) {
+    ok = sqlite3_exec(to, reinterpret_cast<const char*>(sqlite3_column_text(schema, 2)), nullptr, nullptr, nullptr) ==
+         SQLITE_OK;
+    if (std::string(reinterpret_cast<const char*>(sqlite3_column_text(schema, 0))) == "table")
+      tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(schema, 1)));
+  }
+  sqlite3_finalize(schema);
+  for (const std::string& table : tables) {
+    sqlite3_stmt *read = nullptr, *write = nullptr;
+    ok = ok && sqlite3_prepare_v2(from, ("SELECT * FROM " + table).c_str(), -1, &read, nullptr) == SQLITE_OK;
+    std::string marks;
+    for (int i = 0; ok && i < sqlite3_column_count(read); ++i) marks += i ? ",?" : "?";
+    ok = ok && sqlite3_prepare_v2(to, ("INSERT INTO " + table + " VALUES(" + marks + ")").c_str(), -1, &write,
+                                  nullptr) == SQLITE_OK;
+    while (ok && sqlite3_step(read) == SQLITE_ROW) {
+      for (int i = 0; i < sqlite3_column_count(read); ++i) sqlite3_bind_value(write, i + 1, sqlite3_column_value(read, i));
+      ok = sqlite3_step(write) == SQLITE_DONE && sqlite3_reset(write) == SQLITE_OK;
+    }
+    sqlite3_finalize(read);
+    sqlite3_finalize(write);
+  }
+  ok = ok && sqlite3_exec(to, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+  sqlite3_close_v2(from);
+  sqlite3_close_v2(to);
+  return ok;
+}
+
 // Runs `body` in a child process; returns its pid. The child ends with _exit.
 template <typename F> pid_t child(F body) {
   const pid_t pid = fork();
