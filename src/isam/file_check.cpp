@@ -77,7 +77,8 @@ bool fileSound(int32_t handle) {
   if (!integrityOk(f.db)) return false;
   // A changed byte the structure does not notice (a value in a record, a free page) fails its
   // page's checksum.
-  if (!pagesFailingChecksum(f.db, f.schema.c_str()).empty()) return false;
+  std::vector<uint32_t> failing;
+  if (pagesFailingChecksum(f.db, f.schema.c_str(), failing) != Ok || !failing.empty()) return false;
   return recordsDecode(f.db, *f.tmpl);
 }
 

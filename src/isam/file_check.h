@@ -18,6 +18,11 @@ struct DeclaredPages {
 };
 std::optional<DeclaredPages> declaredPages(const char* header, size_t size);
 
+// Opens a file for the tools that only read it (isamdump): like VmxOpen, but nothing is ever
+// written to it: a file made before checksums is read as it is, and one a crash left with a
+// journal to roll back is refused (its status) until the program opens it.
+int16_t openForReading(const std::string& path, int32_t& handle);
+
 // Whether the open file (a handle outside any unit and transaction) is whole: its size is the
 // pages its header declares and its free pages are among them; its schema is exactly the
 // engine's for its template; SQLite's integrity check passes over every table and index; every
@@ -25,9 +30,13 @@ std::optional<DeclaredPages> declaredPages(const char* header, size_t size);
 bool fileSound(int32_t handle);
 
 // The pages (numbered from 1) of a data file whose checksum fails, free pages included, and those
-// the header counts beyond the end of a file cut short; empty for a whole file and for a file
-// made before pages carried checksums. By open handle, or by path ("<name>" or "<name>.ISD").
-std::vector<uint32_t> pagesFailingChecksum(int32_t handle);
-std::vector<uint32_t> pagesFailingChecksum(const std::string& path);
+// the header counts beyond the end of a file cut short (at most as many as the file holds: a
+// count past that is named by its first pages); empty for a whole file and for a file made
+// before pages carried checksums. Pages past the header's count are no part of the file and are
+// not named (see cutPagesPastCount). A page whose copy in a journal left by a crash fails its
+// checksum is named too. Ok, or why the file could not be read. By open handle, or by path
+// ("<name>" or "<name>.ISD"), which only reads.
+int16_t pagesFailingChecksum(int32_t handle, std::vector<uint32_t>& failing);
+int16_t pagesFailingChecksum(const std::string& path, std::vector<uint32_t>& failing);
 
 } // namespace isam
