@@ -240,7 +240,7 @@ class BatchedScan {
       // longer says where to go on.
       HandleParts now;
       if (!first && !handleParts(r_.handle, now)) return BadHandle;
-      if (!first && now.db != r_.f->db) return BadArgument;
+      if (!first && (now.opening != r_.f->opening || now.db != r_.f->db)) return BadArgument;
       {
         // A batch that had to wait has marked the gate; the mark goes with the batch, or writers
         // would hold back for it while the visitor works.

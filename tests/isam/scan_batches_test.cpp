@@ -368,3 +368,22 @@ TEST(ScanBatches, AVisitorThatClosesItsHandleEndsTheScan) {
   EXPECT_EQ(visited, int(isam::kScanBatchRows));
   f.h = 0;
 }
+
+// One that closes it and opens the file again gets the same handle number back, its connection
+// likely in the memory the closed one had: the scan still knows it for another opening and stops.
+TEST(ScanBatches, AVisitorThatReopensItsHandleEndsTheScan) {
+  BigFile f;
+  int visited = 0;
+  int32_t again = 0;
+  EXPECT_EQ(isam::scan(f.h, {0, {}, {}, false},
+                       [&](const std::string&, const Record&) {
+                         if (++visited == 1) {
+                           EXPECT_EQ(VmxClose(f.h), 0);
+                           EXPECT_EQ(VmxOpen(f.path, 0, 3, again, ""), 0);
+                         }
+                         return true;
+                       }),
+            isam::BadArgument);
+  EXPECT_EQ(again, f.h);
+  EXPECT_EQ(visited, int(isam::kScanBatchRows));
+}
