@@ -144,8 +144,16 @@ int16_t pagesFailingChecksum(sqlite3* db, const char* schema, std::vector<uint32
 // The pages whose copy in a rollback journal (read through `read`, `size` bytes) fails its sum,
 // found as SQLite's playback finds them; a file's journal of a conversion holds pages without
 // sums, and none of them fails. Every number read from the journal is bounded by its size.
+// Only journals whose first header carries the engine's mark are checked: copies in one an
+// earlier version wrote may carry sums that were never true (its pages were journalled from
+// a cache that kept the sums it had read).
 using JournalRead = std::function<bool(void* into, int n, int64_t offset)>;
 std::vector<uint32_t> journalCopiesFailing(const JournalRead& read, int64_t size);
+inline constexpr unsigned char kJournalHeaderMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+inline constexpr unsigned char kJournalMark[4] = {'Z', 'S', 'U', 'M'};
+// Marks a journal's first header as it is written whole (bytes 28-31, which SQLite leaves zero
+// and never reads): its copies carry true sums. False for a shorter write.
+bool markJournalHeader(unsigned char* header, size_t size);
 // Cuts the pages past a summed file's header count (its first page's sum holding and its change
 // counters agreeing) when none of them carries a sum: what a conversion killed between its
 // commit and cutting the file leaves, which nothing reads. Never waits (the caller sets no busy

@@ -29,8 +29,8 @@
 // behind its calls (the open handles, the unit, the scans' spare batches, the schema checks'
 // caches, the seams those calls read) is plain process state with no lock. Only the VFS shim
 // and the page sums run wherever SQLite runs a connection, a connection of another thread
-// included (a test's second thread plays another process so): what they keep is per thread or
-// atomic.
+// included (a test's second thread plays another process so): what they keep is per thread,
+// atomic or under a mutex.
 //
 // Records are typed values in template order. Template codes: "$" text, "#" double,
 // "%" 16-bit integer, "&" 32-bit integer; "A<n>" in front makes an array of n elements (its
@@ -57,7 +57,8 @@
 // conversion killed before it cut the file) are no part of the file: no check names them, and
 // the next writable opening cuts them. A journal a crash left is checked before it is played
 // back: a page copy failing its sum stops the playback with 20, the file and the journal kept as
-// they are for VTRebuild. Every number read from a file (a page count, a journal's record count)
+// they are for VTRebuild (a journal of a version before this check, which marks its journals,
+// is played back unchecked: its copies' sums were not always true). Every number read from a file (a page count, a journal's record count)
 // is bounded by the file's size before it is used. Reading tools (isamdump) never write a file.
 // What per-page sums cannot see: a page put back whole to an older version of itself (a write
 // the disk lost, a stale copy of the same page), which carries its own valid sum.

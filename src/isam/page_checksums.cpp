@@ -226,11 +226,21 @@ bool addPageChecksums(const std::string& isd) {
   return done;
 }
 
+bool markJournalHeader(unsigned char* header, size_t size) {
+  // SQLite writes the first header whole (a sector at least) before the magic number, which it
+  // writes alone once the journal is synced; nothing else of at least 32 bytes starts at 0.
+  if (size < 32) return false;
+  std::memcpy(header + 28, kJournalMark, 4);
+  return true;
+}
+
 std::vector<uint32_t> journalCopiesFailing(const JournalRead& read, int64_t size) {
-  static const unsigned char kMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
   std::vector<uint32_t> failing;
-  unsigned char h[28];
-  if (size < int64_t(sizeof h) || !read(h, sizeof h, 0) || std::memcmp(h, kMagic, 8) != 0) return failing;
+  unsigned char h[32];
+  // A journal this version did not write may hold copies whose sums it never made true.
+  if (size < int64_t(sizeof h) || !read(h, sizeof h, 0) || std::memcmp(h, kJournalHeaderMagic, 8) != 0 ||
+      std::memcmp(h + 28, kJournalMark, 4) != 0)
+    return failing;
   const uint32_t sector = bigEndian32(h + 20), pageSize = bigEndian32(h + 24);
   const auto powerOfTwo = [](uint32_t v, uint32_t low, uint32_t high) { return v >= low && v <= high && !(v & (v - 1)); };
   if (!powerOfTwo(sector, 32, 65536) || !powerOfTwo(pageSize, 512, 65536)) return failing;
@@ -246,7 +256,7 @@ std::vector<uint32_t> journalCopiesFailing(const JournalRead& read, int64_t size
   };
   std::vector<Copy> copies;
   for (int64_t header = 0; header + sector <= size;) {
-    if (!read(h, sizeof h, header) || std::memcmp(h, kMagic, 8) != 0) break;
+    if (!read(h, 28, header) || std::memcmp(h, kJournalHeaderMagic, 8) != 0) break;
     int64_t records = bigEndian32(h + 8);
     int64_t at = header + sector;
     if (records == 0xffffffff) records = (size - at) / recordSize;

@@ -8,7 +8,8 @@
 // Checksums concern the data files only (SQLite's "main database" files, attached ones
 // included). A journal holds whole pages as they were read, sums included, with SQLite's own
 // checks around them; before a playback writes any of them back, every copy is checked against
-// the sum it carries (SQLite's own check samples a few bytes of a page only). Temporary
+// the sum it carries (SQLite's own check samples a few bytes of a page only), in the journals
+// this shim marked as it wrote their first header. Temporary
 // databases (a VACUUM's copy) are not summed: their pages are summed when they reach the data
 // file.
 #include "isam/internal.h"
@@ -163,6 +164,8 @@ int xWrite(sqlite3_file* f, const void* buf, int n, sqlite3_int64 off) {
   if (writesBeforeFull >= 0 && writesBeforeFull-- == 0) diskFullFault = true;
   if (diskFullFault) return SQLITE_FULL;
   ShimFile* s = shim(f);
+  // A journal's first header says this version wrote it (its buffer is SQLite's own scratch).
+  if (s->mainJournal && off == 0) markJournalHeader(static_cast<unsigned char*>(const_cast<void*>(buf)), size_t(n));
   if (!s->dataFile) return real(f)->pMethods->xWrite(real(f), buf, n, off);
   const auto* b = static_cast<const unsigned char*>(buf);
   if (off == 0 && n >= 100 && headerPageSize(b)) {

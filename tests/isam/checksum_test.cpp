@@ -452,6 +452,7 @@ TEST(PageChecksums, WildNumbersInTheHeaderCostNoMoreThanTheFile) {
 // the bytes SQLite's own journal check samples), the playback stops with 20 before it writes
 // anything: nothing is served, the file and the journal stay as they were for the rebuild, and
 // the page check and isamdump name the page. Unchanged, the same journal plays back.
+// (Checked are the journals this version writes, marked in their first header.)
 TEST(PageChecksums, AJournalCopyThatFailsItsSumStopsThePlaybackWith20) {
   TempDir dir;
   const std::string path = dir.file("2024abjr"), isd = path + ".ISD", isf = path + ".ISF";
@@ -510,6 +511,12 @@ TEST(PageChecksums, AJournalCopyThatFailsItsSumStopsThePlaybackWith20) {
   putBackFiles(hot, path);
   EXPECT_EQ(readEverything(path, kRecords), 0); // played back: every record as before the rewrite
   EXPECT_EQ(std::filesystem::file_size(isf), 0u);
+  // A journal without the engine's mark, as versions before the check left them (their copies'
+  // sums were not always true), plays back unchecked as it always did.
+  putBackFiles(hot, path);
+  ASSERT_EQ(readBytes(isf, 28, 4), "ZSUM");
+  writeBytes(isf, 28, std::string(4, '\0'));
+  EXPECT_EQ(readEverything(path, kRecords), 0);
 }
 
 // A file made before pages carried checksums reads as it is, and gains them at the first opening
