@@ -7,7 +7,8 @@ file it writes or none of them and rolls back by itself on every way out.
                                            the places listed in scripts/dev/transaction_places.txt
   engine_transactions.py list [PATH...]    print every use with its place
 
-Any use of the three names counts, not only a call: a using-declaration, an alias or a pointer to
+The calls are isam::beginTransaction, commitTransaction and rollbackTransaction, and the units'
+isam::beginUnit, commitUnit and rollbackUnit. Any use of the names counts, not only a call: a using-declaration, an alias or a pointer to
 one of them would open the same door.
 """
 
@@ -22,7 +23,9 @@ import naming  # noqa: E402
 ROOT = naming.ROOT
 PLACES = os.path.join(ROOT, "scripts", "dev", "transaction_places.txt")
 
-CALL = re.compile(r"\b(beginTransaction|commitTransaction|rollbackTransaction)\b")
+# The bulk transactions and the units over several files: a unit begun by hand outside the table
+# layer would commit without WorkSession's locks and checks as surely as a transaction would.
+CALL = re.compile(r"\b(beginTransaction|commitTransaction|rollbackTransaction|beginUnit|commitUnit|rollbackUnit)\b")
 
 
 def load_places(path=PLACES):
@@ -45,7 +48,9 @@ def uses(text):
 
 
 def all_uses(paths):
-    return naming.findings(paths, "Transaction", uses)
+    # Every name ends in one of the two words: a file mentioning neither is passed by unread.
+    return [found for word in ("Transaction", "Unit") for found in naming.findings(paths, word, uses)
+            if word != "Unit" or "Transaction" not in naming.read(found[0])]
 
 
 def command_list(args):

@@ -21,14 +21,18 @@ import naming  # noqa: E402
 ROOT = naming.ROOT
 WRITERS = os.path.join(ROOT, "scripts", "dev", "status_writers.txt")
 
-# An assignment of any kind, an increment, the address taken or a reference bound: every way a
-# statement can change the variable.
+# An assignment of any kind, an increment, the address taken (by "&" or std::addressof) or a
+# reference bound: every way a statement can change the variable.
 WRITE = re.compile(
     r"\bIsamStatus\s*(?:[-+*/%&|^]|<<|>>)?=(?!=)"
     r"|\bIsamStatus\s*(?:\+\+|--)|(?:\+\+|--)\s*IsamStatus\b"
     r"|(?:[(,=]|\breturn)\s*&\s*IsamStatus\b"
     r"|^[ \t]*(?!const\b)[\w:<>]+[ \t]*&[ \t]*\w+[ \t]*(?:=|\{|\()[ \t]*IsamStatus\b[ \t]*[;)}]"
-    r"|\bstd::exchange\s*\(\s*IsamStatus\b", re.M)
+    r"|\bstd::(?:exchange|addressof)\s*\(\s*IsamStatus\b", re.M)
+# A function (or lambda) handing out a writing reference: whoever calls it writes the variable.
+RETURNED_REFERENCE = re.compile(
+    r"(?<!const )(?<!const std::)(?:\bstd::)?\bint16_t\s*&\s*[\w:]+\s*\([^()]*\)[^{};]*\{[^{}]*?\breturn\s+(IsamStatus)\b"
+    r"|->\s*(?:std::)?int16_t\s*&\s*\{[^{}]*?\breturn\s+(IsamStatus)\b")
 # The variable's own definition.
 DEFINITION = re.compile(r"\s*(?:(?:inline|extern|static|thread_local)\s+)*(?:std::)?int16_t\s+IsamStatus\b")
 # The words before a "{" that open a scope rather than a function body.
@@ -115,8 +119,9 @@ def writes(text):
                 last_boundary = index + 1
     del current
     found = []
-    for match in WRITE.finditer(code):
-        position = match.start()
+    positions = [match.start() for match in WRITE.finditer(code)]
+    positions += [match.start(1) if match.group(1) else match.start(2) for match in RETURNED_REFERENCE.finditer(code)]
+    for position in sorted(positions):
         if DEFINITION.match(code, code.rfind("\n", 0, position) + 1):
             continue
         name = None

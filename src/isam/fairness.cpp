@@ -16,8 +16,7 @@ namespace isam::detail {
 namespace {
 
 constexpr int64_t kBusyTimeoutMs = 20000;
-// Byte 0 of the map file guards rewriting the map; record locks start at 4096.
-constexpr off_t kGateByte = 1;
+using mapfile::kGateByte;
 
 int64_t nowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())

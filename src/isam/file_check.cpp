@@ -103,8 +103,9 @@ bool ArrivingDataFile::take(const char* bytes, size_t size) {
     if (page_.size() < wanted) break;
     if (!declared_) {
       declared_ = declaredPages(page_.data(), page_.size());
-      refused_ = !declared_ || declared_->pages == 0;
-      if (!refused_) summed_ = uint8_t(page_[20]) == kChecksumBytes;
+      // A reserve the program never writes is no data file of its own.
+      reserve_ = uint8_t(page_[20]);
+      refused_ = !declared_ || declared_->pages == 0 || kindOfReserve(reserve_) == SumKind::Either;
       continue;
     }
     refused_ = !judgePage();
@@ -116,7 +117,7 @@ bool ArrivingDataFile::take(const char* bytes, size_t size) {
 bool ArrivingDataFile::judgePage() {
   if (++pagesTaken_ > declared_->pages) return false;
   const auto* page = reinterpret_cast<const unsigned char*>(page_.data());
-  if (summed_ && !pageChecksumHolds(page, page_.size())) return false;
+  if (!holdsAs(kindOfReserve(reserve_), page, page_.size(), pagesTaken_)) return false;
   const bool zeros = std::all_of(page_.begin(), page_.end(), [](char c) { return c == 0; });
   return !zeros || ++zeroPages_ <= declared_->freePages;
 }
@@ -136,7 +137,8 @@ bool fileSound(int32_t handle) {
   if (!integrityOk(f.db)) return false;
   // A changed byte the structure does not notice (a value in a record, a free page) fails its
   // page's checksum.
-  if (!pagesFailingChecksum(f.db, f.schema.c_str()).empty()) return false;
+  std::vector<uint32_t> failing;
+  if (pagesFailingChecksum(f.db, f.schema.c_str(), failing) != Ok || !failing.empty()) return false;
   return recordsDecode(f.db, *f.tmpl) && indexColumnsAgree(f.db, *f.tmpl);
 }
 

@@ -33,11 +33,16 @@ class ArrivingDataFile {
 
   std::string page_; // the page under way
   std::optional<DeclaredPages> declared_;
-  bool summed_ = false;
+  uint8_t reserve_ = 0; // the reserve its header declares: the kind of sums its pages carry
   bool refused_ = false;
   uint32_t pagesTaken_ = 0;
   uint32_t zeroPages_ = 0;
 };
+
+// Opens a file for the tools that only read it (isamdump): like VmxOpen, but nothing is ever
+// written to it: a file made before checksums is read as it is, and one a crash left with a
+// journal to roll back is refused (its status) until the program opens it.
+int16_t openForReading(const std::string& path, int32_t& handle);
 
 // Whether the open file (a handle outside any unit and transaction) is whole: its size is the
 // pages its header declares and its free pages are among them; its schema is exactly the
@@ -47,9 +52,13 @@ class ArrivingDataFile {
 bool fileSound(int32_t handle);
 
 // The pages (numbered from 1) of a data file whose checksum fails, free pages included, and those
-// the header counts beyond the end of a file cut short; empty for a whole file and for a file
-// made before pages carried checksums. By open handle, or by path ("<name>" or "<name>.ISD").
-std::vector<uint32_t> pagesFailingChecksum(int32_t handle);
-std::vector<uint32_t> pagesFailingChecksum(const std::string& path);
+// the header counts beyond the end of a file cut short (at most as many as the file holds: a
+// count past that is named by its first pages); empty for a whole file and for a file made
+// before pages carried checksums. Pages past the header's count are no part of the file and are
+// not named (see cutPagesPastCount). A page whose copy in a journal left by a crash fails its
+// checksum is named too. Ok, or why the file could not be read. By open handle, or by path
+// ("<name>" or "<name>.ISD"), which only reads.
+int16_t pagesFailingChecksum(int32_t handle, std::vector<uint32_t>& failing);
+int16_t pagesFailingChecksum(const std::string& path, std::vector<uint32_t>& failing);
 
 } // namespace isam

@@ -61,14 +61,14 @@ constexpr const char* kMapHeader = "ZENFO-ISAM-MAP 1";
 }
 
 namespace {
-// Byte 0 of the map guards its rewriting: a writer holds it exclusively, a reader shared. Record
+// The map's guard byte guards its rewriting: a writer holds it exclusively, a reader shared. Record
 // locks live on the same file, so the map is rewritten in place and never replaced: a lock taken
 // on it holds across a rebuild of the map.
 bool lockMapGuard(int fd, short type) {
   struct flock fl {};
   fl.l_type = type;
   fl.l_whence = SEEK_SET;
-  fl.l_start = 0;
+  fl.l_start = mapfile::kGuardByte;
   fl.l_len = 1;
   return ::fcntl(fd, F_OFD_SETLKW, &fl) == 0;
 }
@@ -177,6 +177,11 @@ std::string quoteSql(const std::string& s) {
 }
 } // namespace
 
+// The text these statements give is file format, not only code: SQLite keeps each CREATE
+// statement's text in the file's schema table, and the schema check (own_schema.cpp) compares the
+// text a file holds with the text these statements leave there. One character changed here (a
+// space, a letter's case, a column's order) makes every file written before refused as damaged,
+// so it changes only together with a conversion of the files. A test pins it.
 std::string createSchemaSql(const Template& tmpl, int keyLength, const std::string& templateText) {
   std::ostringstream sql;
   sql << "CREATE TABLE meta(name TEXT PRIMARY KEY, value TEXT);";

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -38,6 +39,9 @@ struct HandleParts {
   std::string schema = "main"; // the file's name on `db` (another inside a unit)
   bool ownConnection = true;   // false inside a unit
   ReaderGate* gate = nullptr;
+  // Which opening of a file the handle is: every opening has its own number, so a handle number
+  // (or a connection's address) reused by a later opening is told apart.
+  uint64_t opening = 0;
 };
 bool handleParts(int32_t handle, HandleParts& out);
 int16_t cachedStatement(int32_t handle, const std::string& sql, sqlite3_stmt*& out);
@@ -90,35 +94,75 @@ size_t utf8Length(std::string_view text);
 // The VFS shim that names the rollback journal ".ISF" and lets tests inject a full disk.
 const char* vfsName();
 
-// Page checksums (page_checksums.cpp). Every page of a data file ends in eight bytes its header
-// reserves (byte 20) for a sum of the rest of the page, which the VFS shim writes with the page and
-// checks whenever it reads one whole: a page whose sum fails reads as SQLITE_IOERR_DATA (status
-// 20). Files whose header reserves nothing are read unchecked.
+// Page checksums (page_checksums.cpp). Every page of a data file ends in bytes its header
+// reserves (byte 20) for a sum of the rest of the page, in its last eight, which the VFS shim
+// writes with the page and checks whenever it reads one whole: a page whose sum fails reads as
+// SQLITE_IOERR_DATA (status 20). Files whose header reserves nothing are read unchecked. Two
+// kinds of sums, told apart by the reserve: the first binds the page's bytes (reserve 8), the
+// second its number too (reserve 12, four bytes unused), so that a page written at another's
+// place fails; files are made with the second and files of the first converted once.
 inline constexpr int kChecksumBytes = 8;
-void stampPageChecksum(unsigned char* page, size_t size);
-bool pageChecksumHolds(const unsigned char* page, size_t size);
+inline constexpr unsigned kReserveByContent = 8;
+inline constexpr unsigned kReserveByPlace = 12;
+// In the order of conversion; Either is a damaged reserve, checked against both kinds.
+enum class SumKind : uint8_t { None, Content, Place, Either };
+SumKind kindOfReserve(unsigned reserve);
+int reserveOf(SumKind kind);
+// A page number of 0 sums the first kind, by content alone.
+void stampPageChecksum(unsigned char* page, size_t size, uint32_t pageNumber = 0);
+bool pageChecksumHolds(const unsigned char* page, size_t size, uint32_t pageNumber = 0);
+// Whether page `pageNumber` holds its sum of that kind (always, for None).
+bool holdsAs(SumKind kind, const unsigned char* page, size_t size, uint32_t pageNumber);
 // The big-endian 32-bit number at `b`, as database and journal headers store them.
 uint32_t bigEndian32(const unsigned char* b);
 // The page size a database header gives; 0 when it is not a database header.
 uint32_t headerPageSize(const unsigned char* header);
-// What a whole first page says of its file.
-enum class FirstPage { Plain, Summed, Damaged };
+// What a whole first page says of its file: whether it is damaged, and the kind of sums its
+// pages carry (None: a file made before sums).
+struct FirstPage {
+  bool damaged = false;
+  SumKind kind = SumKind::None;
+};
 FirstPage firstPageSays(const unsigned char* page, size_t size);
-// A file control of the shim: sum every page this connection writes to its main file until it
-// writes a first page that reserves no bytes (the old first page a rollback puts back).
+// A file control of the shim, its argument the SumKind (an int) to write: sum every page this
+// connection writes to its main file that way until it writes a first page of another kind (the
+// old first page a rollback puts back).
 inline constexpr int kFcntlSumEveryPage = 0x5a5301;
 // Reserves the sum's bytes in the pages of a database being created, before its first write.
 bool reserveChecksumBytes(sqlite3* db);
-// Whether the pages of the open database hold sums.
-bool hasChecksumBytes(sqlite3* db);
-// Gives a file without sums its sums, in one transaction, never waiting for a busy file; false
-// when it was left as it was (it had them, it is busy or read-only, or it could not be copied).
+// The kind of sums the pages of the open database hold.
+SumKind sumKindOf(sqlite3* db);
+// Whether they are of the kind new files get (or sums are off): nothing to convert.
+bool sumsOfTheNewKind(sqlite3* db);
+// Gives a file without sums, or with sums of the first kind, sums of the new kind, in one
+// transaction, never waiting for a busy file; false when it was left as it was (it had them, it
+// is busy or read-only, a page of it is damaged, or it could not be copied).
 bool addPageChecksums(const std::string& isd);
-// Pages of `schema` on `db`, free ones included, whose sum fails or that a file cut short lacks.
-std::vector<uint32_t> pagesFailingChecksum(sqlite3* db, const char* schema);
+// Pages of `schema` on `db`, free ones included, whose sum fails or that a file cut short lacks
+// (file_check.h says which); Ok, or why the file could not be read under a shared lock.
+int16_t pagesFailingChecksum(sqlite3* db, const char* schema, std::vector<uint32_t>& failing);
+// The pages whose copy in a rollback journal (read through `read`, `size` bytes) fails its sum,
+// found as SQLite's playback finds them; a file's journal of a conversion holds pages without
+// sums, and none of them fails. Every number read from the journal is bounded by its size.
+// Only journals whose first header carries the engine's mark are checked: copies in one an
+// earlier version wrote may carry sums that were never true (its pages were journalled from
+// a cache that kept the sums it had read).
+using JournalRead = std::function<bool(void* into, int n, int64_t offset)>;
+std::vector<uint32_t> journalCopiesFailing(const JournalRead& read, int64_t size);
+inline constexpr unsigned char kJournalHeaderMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+inline constexpr unsigned char kJournalMark[4] = {'Z', 'S', 'U', 'M'};
+// Marks a journal's first header as it is written whole (bytes 28-31, which SQLite leaves zero
+// and never reads): its copies carry true sums. False for a shorter write.
+bool markJournalHeader(unsigned char* header, size_t size);
+// Cuts the pages past a summed file's header count (its first page's sum holding and its change
+// counters agreeing) when none of them carries a sum: what a conversion killed between its
+// commit and cutting the file leaves, which nothing reads. Never waits (the caller sets no busy
+// wait); true when it cut.
+bool cutPagesPastCount(sqlite3* db);
 // Test seam: while off, the engine acts as versions before page sums did: new files get none
-// and nothing is converted (files that have them are still checked).
-void setPageChecksums(bool on);
+// and nothing is converted (files that have them are still checked); on with the first kind, as
+// versions that summed by content alone did.
+void setPageChecksums(bool on, SumKind kind = SumKind::Place);
 
 // Test seam for crash points: the next `operations` writes, truncations, syncs and deletions of
 // the engine's disk files happen; at the one after, the process ends at once with
@@ -187,6 +231,20 @@ inline void bindText(sqlite3_stmt* st, int i, const std::string& s) {
   sqlite3_bind_text(st, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
 }
 
+// The map file's bytes as locks, the one layout isam.h describes.
+namespace mapfile {
+inline constexpr off_t kGuardByte = 0;    // rewriting the map (files.cpp)
+inline constexpr off_t kGateByte = 1;     // the readers' gate (fairness.cpp)
+inline constexpr off_t kFirstLockByte = 4096;
+inline constexpr off_t kLockBytes = off_t{1} << 40;
+inline constexpr off_t kFirstPlaceByte = kFirstLockByte + kLockBytes;
+inline constexpr off_t kPlacesPerLock = off_t{1} << 20; // one ring per lock byte (record_locks.cpp)
+static_assert(sizeof(off_t) == 8, "the map's lock bytes reach past 2^60: offsets must be 64-bit");
+static_assert(kGuardByte < kFirstLockByte && kGateByte < kFirstLockByte && kGuardByte != kGateByte);
+static_assert((std::numeric_limits<off_t>::max() - kFirstPlaceByte) / kPlacesPerLock >= kLockBytes,
+              "every lock byte's ring of places fits below the largest offset");
+} // namespace mapfile
+
 // Readers and writers taking turns (fairness.cpp). A connection kept waiting by another
 // process's lock marks the file's gate while it waits; a writer about to start a transaction
 // that finds the gate marked lets the waiting ones in first. The gate is a byte of the map file,
@@ -227,7 +285,7 @@ class RecordLocks {
 
  private:
   int16_t taken(int fd, off_t lockByte);
-  void joinLine(int fd, off_t lockByte);
+  bool joinLine(int fd, off_t lockByte); // false (errno set) when no place could be taken
   int ahead(int fd, off_t lockByte);
   void stopWaiting(int fd, off_t lockByte);
   std::set<off_t> held_;         // lock bytes this handle holds

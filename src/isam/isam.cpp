@@ -1,6 +1,7 @@
 // The Vmx* calls over SQLite. One handle is one connection plus one descriptor on the map file
 // (for record locks) plus a position per index kept as values, so rewriting or deleting the
 // record under a walk never breaks it.
+#include "isam/file_check.h"
 #include "isam/internal.h"
 
 #include <cerrno>
@@ -85,6 +86,7 @@ struct OpenFile {
   bool heldTransaction = false; // the read transaction a hold began, still open
   std::map<std::string, sqlite3_stmt*> scanStatements;
   std::set<std::string> attempted; // the engine's own indexes this handle has tried to make
+  uint64_t opening = 0;            // HandleParts::opening
 
   void finalizeStatements() {
     for (auto& [_, s] : statements)
@@ -104,6 +106,7 @@ struct OpenFile {
 };
 
 std::vector<std::unique_ptr<OpenFile>> handles;
+uint64_t openings = 0; // the last HandleParts::opening given
 
 OpenFile* fileOf(int32_t handle) {
   if (handle <= 0 || static_cast<size_t>(handle) > handles.size()) return nullptr;
@@ -395,8 +398,10 @@ int16_t VmxCreate(const std::string& path, int keyLength, int, int, int, const s
   return st;
 }
 
-int16_t VmxOpen(const std::string& path, int, int, int32_t& handle, const std::string&) {
-  // The data-file password is accepted and not checked: files carry no password of their own.
+namespace {
+
+// VmxOpen, and the tools' opening that never writes the file (isam::openForReading).
+int16_t openFile(const std::string& path, bool readOnly, int32_t& handle) {
   const DiskNames n = diskNames(path);
   if (!fileExists(n.isd)) return FileMissing;
   // A journal holding something at rest means a process died writing the file, perhaps inside a
@@ -404,12 +409,13 @@ int16_t VmxOpen(const std::string& path, int, int, int32_t& handle, const std::s
   struct stat journal;
   const bool leftByACrash = ::stat(n.isf.c_str(), &journal) == 0 && journal.st_size > 0;
   auto f = std::make_unique<OpenFile>();
-  int16_t st = openDatabase(n.isd, SQLITE_OPEN_READWRITE, &f->ownDb);
+  int16_t st = openDatabase(n.isd, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, &f->ownDb);
   if (st != Ok) return st;
   f->db = f->ownDb;
   f->isd = n.isd;
+  f->opening = ++openings;
   installBusyHandler(f->db, &f->gate);
-  if (leftByACrash) {
+  if (leftByACrash && !readOnly) {
     clearColdJournal(f->db, n.isf, f->gate);
     settleAbandonedSuperJournals(n.isd);
   }
@@ -423,14 +429,21 @@ int16_t VmxOpen(const std::string& path, int, int, int32_t& handle, const std::s
   if (!readMap(n.ism, mapKeyLength, mapTemplate) || mapKeyLength != f->keyLength || mapTemplate != f->templateText)
     return DamagedMap;
   if (schema) return schema;
-  // A file made before pages carried checksums gains them here (see isam.h); one that cannot be
-  // converted now is read as it is.
-  if (!hasChecksumBytes(f->db) && !sqlite3_db_readonly(f->db, "main")) addPageChecksums(n.isd);
+  // A file made before pages carried checksums, or with checksums of the first kind, gains those
+  // of the new kind here (see isam.h); one that cannot be converted now is read as it is.
+  if (!readOnly && !sumsOfTheNewKind(f->db) && !sqlite3_db_readonly(f->db, "main")) addPageChecksums(n.isd);
+  // Pages a conversion killed before its end left past the file's page count go now, never
+  // waiting for a file somebody is writing.
+  if (!readOnly) {
+    sqlite3_busy_handler(f->db, nullptr, nullptr);
+    cutPagesPastCount(f->db);
+    installBusyHandler(f->db, &f->gate);
+  }
   Template::parse(f->templateText, f->tmpl);
   for (size_t i = 0; i < f->tmpl.fields.size(); ++i)
     if (f->tmpl.fields[i].indexLength > 0) f->indexedFields.push_back(static_cast<int>(i + 1));
 
-  f->lockFd = ::open(n.ism.c_str(), O_RDWR | O_CLOEXEC);
+  f->lockFd = ::open(n.ism.c_str(), (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
   if (f->lockFd < 0) return errno == EMFILE || errno == ENFILE ? TooManyFiles : IoError;
   f->gate.fd = f->lockFd;
 
@@ -447,6 +460,15 @@ int16_t VmxOpen(const std::string& path, int, int, int32_t& handle, const std::s
   handle = static_cast<int32_t>(handles.size());
   return Ok;
 }
+
+} // namespace
+
+int16_t VmxOpen(const std::string& path, int, int, int32_t& handle, const std::string&) {
+  // The data-file password is accepted and not checked: files carry no password of their own.
+  return openFile(path, false, handle);
+}
+
+int16_t isam::openForReading(const std::string& path, int32_t& handle) { return openFile(path, true, handle); }
 
 int16_t VmxClose(int32_t handle) {
   OpenFile* f = fileOf(handle);
@@ -715,6 +737,7 @@ bool handleParts(int32_t handle, HandleParts& out) {
   out.schema = f->schema;
   out.ownConnection = f->db == f->ownDb;
   out.gate = &f->gate;
+  out.opening = f->opening;
   return true;
 }
 

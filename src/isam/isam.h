@@ -13,21 +13,55 @@
 //               from the .ISD, and the file the record locks are taken on.
 // The base name is folded to lower case, so "Kra" and "kra" are one file.
 //
+// The map's bytes as locks (one layout, kept in internal.h's mapfile constants): the locks are
+// open-file-description locks on byte ranges and never write, so they lie over the text and far
+// past its end alike.
+//   byte 0                       guards rewriting the map: the writer holds it exclusive,
+//                                readers shared (files.cpp)
+//   byte 1                       the readers' gate: held shared by a connection waiting for
+//                                another process's lock (fairness.cpp)
+//   4096 .. 4096 + 2^40 - 1      one lock byte per record lock, from a hash of the key
+//   4096 + 2^40 ..               a ring of 2^20 places per lock byte, the line of handles
+//                                waiting for it (record_locks.cpp)
+// The last place lies below 2^61: offsets are 64-bit (off_t), which the build checks.
+//
+// Threads: the engine is called from one thread at a time (the program has only one). The state
+// behind its calls (the open handles, the unit, the scans' spare batches, the schema checks'
+// caches, the seams those calls read) is plain process state with no lock. Only the VFS shim
+// and the page sums run wherever SQLite runs a connection, a connection of another thread
+// included (a test's second thread plays another process so): what they keep is per thread,
+// atomic or under a mutex.
+//
 // Records are typed values in template order. Template codes: "$" text, "#" double,
 // "%" 16-bit integer, "&" 32-bit integer; "A<n>" in front makes an array of n elements (its
 // elements follow one another in the record); "x<n>"/"X<n>" in front also indexes the field on
 // its first n characters, and that index is numbered by the field's position (1-based). Commas
 // are optional. Index 0 is the primary key.
 //
-// Every page of a .ISD carries a checksum in eight bytes reserved at its end, written with the
-// page and checked whenever it is read: a page whose checksum fails, or that a file cut short
-// lacks, makes the find, walk or scan that meets it return 20 (Corrupt) and never a record;
-// VTRebuild counts it as a damaged page and isamdump names it. Files are created with
-// checksums. A file made before pages carried them is read as it is, unchecked, and gains them
-// once, in one transaction (a kill leaves it converted or exactly as it was): when VmxOpen opens
-// it and it is writable (every open is for writing), or when VTRebuild rebuilds it. A conversion
-// that cannot run at once (another process is using the file, a full disk, a read-only folder)
-// is left for a later opening.
+// Every page of a .ISD carries a checksum in bytes reserved at its end, written with the page and
+// checked whenever it is read: a page whose checksum fails, or that a file cut short lacks, makes
+// the find, walk or scan that meets it return 20 (Corrupt) and never a record; VTRebuild counts
+// it as a damaged page and isamdump names it. The sum binds the page's bytes and its number, so
+// a page written whole at another page's place fails too. Files are created with checksums. The
+// first page's header is checked like any page: its reserve (byte 20) is 12 (sums binding the
+// page's number), 8 (an earlier kind binding its bytes only) or 0 (a file made before
+// checksums); any other value, or a 0 on a page whose sum holds as if it read 8 or 12 (a bit
+// lost), is a damaged first page (20), never a file to convert. A file made before pages carried
+// checksums is read as it is, unchecked, and one with sums of the earlier kind is checked by
+// them; either gains the current kind once, in one transaction (a kill leaves it converted or
+// exactly as it was), and only while every page of it is as its first page says (no page of a
+// file without sums carries one): when VmxOpen opens it and it is writable, or when VTRebuild
+// rebuilds it. A conversion that cannot run at once (another process is using the file, a full
+// disk, a read-only folder) is left for a later opening. A version that knows only the earlier
+// kind reads a converted file as damaged. Pages past the header's page count (left by a
+// conversion killed before it cut the file) are no part of the file: no check names them, and
+// the next writable opening cuts them. A journal a crash left is checked before it is played
+// back: a page copy failing its sum stops the playback with 20, the file and the journal kept as
+// they are for VTRebuild (a journal of a version before this check, which marks its journals,
+// is played back unchecked: its copies' sums were not always true). Every number read from a file (a page count, a journal's record count)
+// is bounded by the file's size before it is used. Reading tools (isamdump) never write a file.
+// What per-page sums cannot see: a page put back whole to an older version of itself (a write
+// the disk lost, a stale copy of the same page), which carries its own valid sum.
 //
 // Every put and delete is one durable transaction, visible to every other handle and process at
 // its next call. Keys and index values compare with one collation: strings that are all digits

@@ -1,7 +1,7 @@
 // isamdump <path>: prints a keyed file's template, then every record in primary-key order, one
 // line each: the key, then the fields in template order separated by "|", arrays as [a;b;c].
 // Pages whose checksum fails (free ones included) are named on standard error, and the dump
-// then fails.
+// then fails. It only reads: the file is left byte for byte as it was.
 #include "isam/file_check.h"
 #include "isam/isam.h"
 
@@ -18,16 +18,23 @@ int main(int argc, char** argv) {
   std::string path = argv[1];
   for (const char* ext : {".ISD", ".ISM", ".ISF", ".isd", ".ism", ".isf"})
     if (path.size() > 4 && path.compare(path.size() - 4, 4, ext) == 0) path.resize(path.size() - 4);
+  // Named whatever else fails: a file that cannot be dumped still says where it is damaged.
   const auto reportDamagedPages = [&] {
-    const std::vector<uint32_t> failing = isam::pagesFailingChecksum(path);
+    std::vector<uint32_t> failing;
+    if (const int16_t st = isam::pagesFailingChecksum(path, failing); st != 0) {
+      std::cerr << "isamdump: cannot check the pages of " << path << " (status " << st << ")\n";
+      return true;
+    }
     if (failing.empty()) return false;
     std::cerr << "isamdump: pages failing their checksum:";
     for (uint32_t page : failing) std::cerr << ' ' << page;
     std::cerr << "\n";
     return true;
   };
+  // Read only: dumping a file never changes it (an old file is not converted, a journal left by
+  // a crash is not rolled back).
   int32_t h = 0;
-  if (int16_t st = VmxOpen(path, 0, 3, h, {})) {
+  if (int16_t st = isam::openForReading(path, h)) {
     std::cerr << "isamdump: cannot open " << path << " (status " << st << ")\n";
     reportDamagedPages();
     return 1;

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <tuple>
 
@@ -100,15 +99,14 @@ int16_t schemaMadeBy(const std::string& sql, Schema& out) {
   return st;
 }
 
-// Expected schemas are worked out once per layout and set of own indexes.
-std::mutex expectedLock;
+// Expected schemas are worked out once per layout and set of own indexes (engine state: one
+// thread at a time, isam.h).
 std::map<std::string, Schema> expectedCache;
 
 int16_t expectedSchema(const Template& tmpl, int keyLength, const std::string& templateText,
                        const std::vector<std::pair<int, std::vector<int>>>& own, Schema& out) {
   std::string sql = createSchemaSql(tmpl, keyLength, templateText);
   for (const auto& [index, fields] : own) sql += ownIndexOf(tmpl, index, fields).createSql("main", index) + ";";
-  const std::lock_guard hold(expectedLock);
   if (auto it = expectedCache.find(sql); it != expectedCache.end()) {
     out = it->second;
     return Ok;
@@ -120,18 +118,21 @@ int16_t expectedSchema(const Template& tmpl, int keyLength, const std::string& t
   return Ok;
 }
 
-// The meta table as every file has it, whatever its template.
-const Schema& metaRows() {
-  static const Schema rows = [] {
-    Schema all, meta;
+// The meta table as every file has it, whatever its template: worked out once it can be. A
+// failure (no memory) is not kept, or every later opening would be refused until a restart.
+Schema metaCache; // empty until worked out
+
+int16_t metaRows(Schema& out) {
+  if (metaCache.empty()) {
+    Schema all;
     Template t;
     Template::parse("$", t);
-    if (schemaMadeBy(createSchemaSql(t, 1, "$"), all) == Ok)
-      for (const SchemaRow& row : all)
-        if (row.table == "meta") meta.push_back(row);
-    return meta;
-  }();
-  return rows;
+    if (int16_t st = schemaMadeBy(createSchemaSql(t, 1, "$"), all)) return st;
+    for (const SchemaRow& row : all)
+      if (row.table == "meta") metaCache.push_back(row);
+  }
+  out = metaCache;
+  return Ok;
 }
 
 // Whether the file stores its text as UTF-8 (the encoding its header names at byte 56). Keys and
@@ -160,7 +161,9 @@ int16_t checkOwnSchema(sqlite3* db, int& keyLength, std::string& templateText) {
   Schema meta;
   for (const SchemaRow& row : found)
     if (row.table == "meta" || row.name == "meta") meta.push_back(row);
-  if (meta.empty() || meta != metaRows()) return Corrupt;
+  Schema expectedMeta;
+  if (int16_t st = metaRows(expectedMeta)) return st;
+  if (meta.empty() || meta != expectedMeta) return Corrupt;
   int metaKeyLength = 0;
   std::string metaTemplate;
   if (!readMeta(db, metaKeyLength, metaTemplate)) {

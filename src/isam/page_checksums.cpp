@@ -5,11 +5,15 @@
 #include "isam/internal.h"
 #include "isam/file_check.h"
 
-#include <atomic>
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <thread>
+#include <vector>
 
 namespace isam {
 namespace detail {
@@ -18,7 +22,10 @@ namespace {
 
 static_assert(std::endian::native == std::endian::little, "page sums are stored as little-endian words");
 
-std::atomic<bool> checksumsOn{true};
+// A seam read by the engine's calls only (one thread at a time, isam.h); the sums' own caches
+// below are per thread, as the shim runs on whichever thread uses a connection.
+bool checksumsOn = true;
+SumKind newFilesKind = SumKind::Place;
 
 // Two running sums over the page's 32-bit words, each folding in the other, as SQLite's own
 // journal sums do: a changed, moved or missing word changes both. They start from non-zero
@@ -69,7 +76,12 @@ struct Joins {
   Step whole{}, afterFirst{}, afterSecond{}, afterThird{};
 };
 
-void pageSum(const unsigned char* page, size_t size, unsigned char out[kChecksumBytes]) {
+// The sums a page's summing starts from: fixed for the first kind (page number 0); for the
+// second, moved by the page's number, so that a page read at another place than its own fails.
+// (The step matrix is invertible, so different starting points give different sums.)
+Sums startOf(uint32_t pageNumber) { return {kStartA ^ (pageNumber * 0x9e3779b9u), kStartB + pageNumber}; }
+
+void pageSum(const unsigned char* page, size_t size, uint32_t pageNumber, unsigned char out[kChecksumBytes]) {
   const size_t steps = size / 8;
   const size_t stretch = steps / 4;
   thread_local Joins joins;
@@ -90,7 +102,7 @@ void pageSum(const unsigned char* page, size_t size, unsigned char out[kChecksum
   }
   // The last stretch takes the steps four do not divide.
   for (size_t i = 4 * stretch; i < steps; ++i, p3 += 8) sumStep(s3, p3);
-  const Sums start = joins.whole({kStartA, kStartB});
+  const Sums start = joins.whole(startOf(pageNumber));
   const Sums first = joins.afterFirst(s0), second = joins.afterSecond(s1), third = joins.afterThird(s2);
   const uint32_t a = start.a + first.a + second.a + third.a + s3.a;
   const uint32_t b = start.b + first.b + second.b + third.b + s3.b;
@@ -100,16 +112,42 @@ void pageSum(const unsigned char* page, size_t size, unsigned char out[kChecksum
 
 } // namespace
 
-void setPageChecksums(bool on) { checksumsOn = on; }
-
-void stampPageChecksum(unsigned char* page, size_t size) {
-  pageSum(page, size - kChecksumBytes, page + size - kChecksumBytes);
+void setPageChecksums(bool on, SumKind kind) {
+  checksumsOn = on;
+  newFilesKind = kind;
 }
 
-bool pageChecksumHolds(const unsigned char* page, size_t size) {
+void stampPageChecksum(unsigned char* page, size_t size, uint32_t pageNumber) {
+  pageSum(page, size - kChecksumBytes, pageNumber, page + size - kChecksumBytes);
+}
+
+bool pageChecksumHolds(const unsigned char* page, size_t size, uint32_t pageNumber) {
   unsigned char sum[kChecksumBytes];
-  pageSum(page, size - kChecksumBytes, sum);
+  pageSum(page, size - kChecksumBytes, pageNumber, sum);
   return std::memcmp(sum, page + size - kChecksumBytes, kChecksumBytes) == 0;
+}
+
+SumKind kindOfReserve(unsigned reserve) {
+  switch (reserve) {
+    case 0: return SumKind::None;
+    case kReserveByContent: return SumKind::Content;
+    case kReserveByPlace: return SumKind::Place;
+    default: return SumKind::Either;
+  }
+}
+
+int reserveOf(SumKind kind) {
+  return kind == SumKind::Content ? kReserveByContent : kind == SumKind::None ? 0 : kReserveByPlace;
+}
+
+bool holdsAs(SumKind kind, const unsigned char* page, size_t size, uint32_t pageNumber) {
+  switch (kind) {
+    case SumKind::None: return true;
+    case SumKind::Content: return pageChecksumHolds(page, size);
+    case SumKind::Place: return pageChecksumHolds(page, size, pageNumber);
+    case SumKind::Either: return pageChecksumHolds(page, size) || pageChecksumHolds(page, size, pageNumber);
+  }
+  return false;
 }
 
 uint32_t headerPageSize(const unsigned char* header) {
@@ -120,29 +158,42 @@ uint32_t headerPageSize(const unsigned char* header) {
 }
 
 FirstPage firstPageSays(const unsigned char* page, size_t size) {
-  const bool reserved = page[20] == kChecksumBytes;
-  const bool holds = pageChecksumHolds(page, size);
-  // A sum that holds on a page whose header reserves no room for it is a damaged header (the
-  // chance of a page without sums ending in its own sum is nil), and a reserving header whose
-  // sum fails is a damaged page; either way the file is one that carries sums.
-  if (reserved && holds) return FirstPage::Summed;
-  if (reserved || holds) return FirstPage::Damaged;
-  return FirstPage::Plain;
+  // The program writes a reserve of 0 (files made before sums), 8 (the first kind of sums) or 12
+  // (the second), nothing else: any other is a changed byte, and SQLite would keep whatever
+  // reserve it reads, unchecked for ever.
+  const SumKind kind = kindOfReserve(page[20]);
+  if (kind == SumKind::Content || kind == SumKind::Place) return {!holdsAs(kind, page, size, 1), kind};
+  if (kind == SumKind::Either || size < 100) return {true, SumKind::Either};
+  // A reserve of 0 is a file without sums, unless the page holds its sum once byte 20 reads as
+  // a reserve of sums: then it is a summed file whose header lost a bit or two, and converting
+  // it would stamp fresh sums over any other damage. (The chance of a page without sums ending
+  // in its own sum is nil.)
+  thread_local std::vector<unsigned char> asSummed;
+  asSummed.assign(page, page + size);
+  for (const SumKind summed : {SumKind::Content, SumKind::Place}) {
+    asSummed[20] = static_cast<unsigned char>(reserveOf(summed));
+    if (holdsAs(summed, asSummed.data(), size, 1) || holdsAs(summed, page, size, 1)) return {true, summed};
+  }
+  return {false, SumKind::None};
 }
 
 bool reserveChecksumBytes(sqlite3* db) {
   if (!checksumsOn) return true;
-  int bytes = kChecksumBytes;
+  int bytes = reserveOf(newFilesKind);
+  int kind = int(newFilesKind);
   // Summed from the first page written, whichever that is: a big copy spills pages to the file
   // before its first page.
   return sqlite3_file_control(db, "main", SQLITE_FCNTL_RESERVE_BYTES, &bytes) == SQLITE_OK &&
-         sqlite3_file_control(db, "main", kFcntlSumEveryPage, nullptr) == SQLITE_OK;
+         sqlite3_file_control(db, "main", kFcntlSumEveryPage, &kind) == SQLITE_OK;
 }
 
-bool hasChecksumBytes(sqlite3* db) {
+SumKind sumKindOf(sqlite3* db) {
   int bytes = -1; // asks without changing it
-  return sqlite3_file_control(db, "main", SQLITE_FCNTL_RESERVE_BYTES, &bytes) == SQLITE_OK && bytes == kChecksumBytes;
+  return sqlite3_file_control(db, "main", SQLITE_FCNTL_RESERVE_BYTES, &bytes) == SQLITE_OK ? kindOfReserve(unsigned(bytes))
+                                                                                          : SumKind::Either;
 }
+
+bool sumsOfTheNewKind(sqlite3* db) { return !checksumsOn || sumKindOf(db) >= newFilesKind; }
 
 bool addPageChecksums(const std::string& isd) {
   if (!checksumsOn) return false;
@@ -155,56 +206,223 @@ bool addPageChecksums(const std::string& isd) {
     // Never waits: a file somebody is using gains its sums at a later opening.
     const bool ready = pragmas(db) && sqlite3_busy_timeout(db, 0) == SQLITE_OK &&
                        sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK;
-    if (ready && !hasChecksumBytes(db)) {
-      // VACUUM copies the file into its new layout under one journalled transaction: a kill
-      // leaves the journal that puts the old file back. Its pages are summed from the first one
-      // it writes; the shim stops summing when a rollback writes back the old first page.
-      int bytes = kChecksumBytes;
-      sqlite3_file_control(db, "main", SQLITE_FCNTL_RESERVE_BYTES, &bytes);
-      sqlite3_file_control(db, "main", kFcntlSumEveryPage, nullptr);
-      done = sqlite3_exec(db, "VACUUM", nullptr, nullptr, nullptr) == SQLITE_OK;
+    // Converted only when every page of it is plainly without sums: a page that carries one
+    // belongs to a summed file whose first page was damaged, and the copy would stamp fresh sums
+    // over its damage.
+    std::vector<uint32_t> failing;
+    if (ready && !sumsOfTheNewKind(db) && pagesFailingChecksum(db, "main", failing) == Ok && failing.empty()) {
+      // VACUUM copies the file into its new layout (the new kind's reserve) under one journalled
+      // transaction: a kill leaves the journal that puts the old file back. Its pages are summed
+      // the new way from the first one it writes; the shim stops when a rollback writes back the
+      // old first page.
+      int bytes = reserveOf(newFilesKind);
+      int kind = int(newFilesKind);
+      done = sqlite3_file_control(db, "main", SQLITE_FCNTL_RESERVE_BYTES, &bytes) == SQLITE_OK &&
+             sqlite3_file_control(db, "main", kFcntlSumEveryPage, &kind) == SQLITE_OK &&
+             sqlite3_exec(db, "VACUUM", nullptr, nullptr, nullptr) == SQLITE_OK;
     }
   }
   sqlite3_close_v2(db);
   return done;
 }
 
-std::vector<uint32_t> pagesFailingChecksum(sqlite3* db, const char* schema) {
+bool markJournalHeader(unsigned char* header, size_t size) {
+  // SQLite writes the first header whole (a sector at least) before the magic number, which it
+  // writes alone once the journal is synced; nothing else of at least 32 bytes starts at 0.
+  if (size < 32) return false;
+  std::memcpy(header + 28, kJournalMark, 4);
+  return true;
+}
+
+std::vector<uint32_t> journalCopiesFailing(const JournalRead& read, int64_t size) {
   std::vector<uint32_t> failing;
+  unsigned char h[32];
+  // A journal this version did not write may hold copies whose sums it never made true.
+  if (size < int64_t(sizeof h) || !read(h, sizeof h, 0) || std::memcmp(h, kJournalHeaderMagic, 8) != 0 ||
+      std::memcmp(h + 28, kJournalMark, 4) != 0)
+    return failing;
+  const uint32_t sector = bigEndian32(h + 20), pageSize = bigEndian32(h + 24);
+  const auto powerOfTwo = [](uint32_t v, uint32_t low, uint32_t high) { return v >= low && v <= high && !(v & (v - 1)); };
+  if (!powerOfTwo(sector, 32, 65536) || !powerOfTwo(pageSize, 512, 65536)) return failing;
+  // The copies SQLite plays back, found as it finds them: a header at each sector boundary
+  // after the last record, each followed by as many records (page number, page, SQLite's own
+  // sum) as it counts, of pages the file had when its transaction began. Every count is bounded
+  // by the journal's size.
+  const uint32_t pagesBefore = bigEndian32(h + 16);
+  const int64_t recordSize = int64_t(pageSize) + 8;
+  struct Copy {
+    uint32_t page;
+    int64_t at;
+  };
+  std::vector<Copy> copies;
+  for (int64_t header = 0; header + sector <= size;) {
+    if (!read(h, 28, header) || std::memcmp(h, kJournalHeaderMagic, 8) != 0) break;
+    int64_t records = bigEndian32(h + 8);
+    int64_t at = header + sector;
+    if (records == 0xffffffff) records = (size - at) / recordSize;
+    bool ended = false;
+    for (; records > 0 && at + recordSize <= size; --records, at += recordSize) {
+      unsigned char number[4];
+      if (!read(number, 4, at) || bigEndian32(number) == 0) {
+        ended = true; // SQLite stops at a page number of 0
+        break;
+      }
+      if (bigEndian32(number) <= pagesBefore) copies.push_back({bigEndian32(number), at + 4});
+    }
+    if (ended) break;
+    header = (at - 1) / sector * sector + sector;
+  }
+  if (copies.empty()) return failing;
+  // Whether the file's pages carry sums, its first page's copy says (a transaction that reaches
+  // the file nearly always changes the first page), or else the first copy.
+  std::vector<unsigned char> page(pageSize);
+  const auto holds = [&](SumKind kind, const Copy& c) {
+    return read(page.data(), int(pageSize), c.at) && holdsAs(kind, page.data(), pageSize, c.page);
+  };
+  SumKind kind = SumKind::None;
+  const auto first = std::find_if(copies.begin(), copies.end(), [](const Copy& c) { return c.page == 1; });
+  if (first != copies.end()) {
+    const FirstPage says =
+        read(page.data(), int(pageSize), first->at) ? firstPageSays(page.data(), pageSize) : FirstPage{true, SumKind::Either};
+    if (says.damaged) failing.push_back(1);
+    kind = says.kind;
+  } else {
+    for (const SumKind summed : {SumKind::Content, SumKind::Place})
+      if (holds(summed, copies.front())) kind = summed;
+  }
+  for (const Copy& c : copies)
+    if (c.page != 1 && !holds(kind, c)) failing.push_back(c.page);
+  return failing;
+}
+
+namespace {
+
+// The copies failing their sums in the journal of `schema` on `db`, by its disk name.
+std::vector<uint32_t> journalCopiesFailingOf(sqlite3* db, const char* schema) {
+  const char* isd = sqlite3_db_filename(db, schema);
+  const size_t length = isd ? std::strlen(isd) : 0;
+  if (length < 4 || std::strcmp(isd + length - 4, ".ISD") != 0) return {};
+  const std::string isf = std::string(isd, length - 4) + ".ISF";
+  const int fd = ::open(isf.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  struct stat st;
+  std::vector<uint32_t> failing;
+  if (::fstat(fd, &st) == 0 && st.st_size > 0)
+    failing = journalCopiesFailing(
+        [fd](void* into, int n, int64_t at) { return ::pread(fd, into, size_t(n), off_t(at)) == ssize_t(n); },
+        int64_t(st.st_size));
+  ::close(fd);
+  return failing;
+}
+
+// The pages a summed file's header counts, when they are fewer than the file holds: none (0)
+// unless the first page's sum holds and the header's change counters agree, as SQLite believes
+// the count then.
+uint32_t countShortOfFile(sqlite3_file* file, uint32_t& pageSize) {
+  unsigned char header[100];
+  sqlite3_int64 size = 0;
+  if (file->pMethods->xRead(file, header, sizeof header, 0) != SQLITE_OK || file->pMethods->xFileSize(file, &size) != SQLITE_OK)
+    return 0;
+  pageSize = headerPageSize(header);
+  const uint32_t count = bigEndian32(header + 28);
+  const SumKind kind = pageSize ? kindOfReserve(header[20]) : SumKind::None;
+  if (kind == SumKind::None || kind == SumKind::Either || bigEndian32(header + 92) != bigEndian32(header + 24) || !count ||
+      uint64_t(size) <= uint64_t(count) * pageSize)
+    return 0;
+  std::vector<unsigned char> page(pageSize);
+  return file->pMethods->xRead(file, page.data(), int(pageSize), 0) == SQLITE_OK ? count : 0;
+}
+
+} // namespace
+
+bool cutPagesPastCount(sqlite3* db) {
+  sqlite3_file* file = nullptr;
+  uint32_t pageSize = 0;
+  // Nearly every opening ends here, at a look at the header without a lock.
+  if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods ||
+      !countShortOfFile(file, pageSize))
+    return false;
+  if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+  // Looked at again under the write lock; cut only when no page past the count carries its sum:
+  // the leftovers of a conversion are pages of the old file. A summed one would mean the count
+  // itself is wrong, and the rebuild wants every page there is.
+  bool cut = false;
+  if (const uint32_t count = countShortOfFile(file, pageSize)) {
+    sqlite3_int64 size = 0;
+    cut = file->pMethods->xFileSize(file, &size) == SQLITE_OK;
+    std::vector<unsigned char> page(pageSize);
+    for (sqlite3_int64 at = sqlite3_int64(count) * pageSize; cut && at + pageSize <= size; at += pageSize)
+      cut = file->pMethods->xRead(file, page.data(), int(pageSize), at) == SQLITE_IOERR_DATA;
+    cut = cut && file->pMethods->xTruncate(file, sqlite3_int64(count) * pageSize) == SQLITE_OK &&
+          file->pMethods->xSync(file, SQLITE_SYNC_FULL) == SQLITE_OK;
+  }
+  sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  return cut;
+}
+
+int16_t pagesFailingChecksum(sqlite3* db, const char* schema, std::vector<uint32_t>& failing) {
+  failing.clear();
   sqlite3_file* file = nullptr;
   if (sqlite3_file_control(db, schema, SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
-    return failing;
-  // A hot journal is rolled back first, and the pages are read under a shared lock so that no
-  // commit changes them meanwhile: inside a transaction its own read holds one; outside, the
-  // lock is taken on the file directly (the connection holds none between statements).
+    return IoError;
+  // A hot journal is rolled back first (when it can be: what stops it shows in the pages), and
+  // the pages are read under a shared lock so that no commit changes them meanwhile: inside a
+  // transaction its own read holds one; outside, the lock is taken on the file directly (the
+  // connection holds none between statements).
   const std::string settle = std::string("SELECT count(*) FROM \"") + schema + "\".sqlite_master";
-  sqlite3_exec(db, settle.c_str(), nullptr, nullptr, nullptr);
+  const int settled = sqlite3_exec(db, settle.c_str(), nullptr, nullptr, nullptr);
+  // The copies a crash left in the journal are checked as its playback checks them.
+  const std::vector<uint32_t> inJournal = journalCopiesFailingOf(db, schema);
+  if (settled == SQLITE_READONLY_ROLLBACK) {
+    // A connection that only reads cannot roll the journal back, and the file's pages are half
+    // of a transaction until then: what it can tell is the journal's damage.
+    failing = inJournal;
+    std::sort(failing.begin(), failing.end());
+    return failing.empty() ? statusFromSqlite(db, settled) : int16_t(Ok);
+  }
   const bool ownLock = sqlite3_get_autocommit(db);
   if (ownLock) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (file->pMethods->xLock(file, SQLITE_LOCK_SHARED) == SQLITE_BUSY && std::chrono::steady_clock::now() < until)
+    int rc;
+    while ((rc = file->pMethods->xLock(file, SQLITE_LOCK_SHARED)) == SQLITE_BUSY && std::chrono::steady_clock::now() < until)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (rc != SQLITE_OK) return statusFromSqlite(nullptr, rc);
   }
   unsigned char header[100];
   sqlite3_int64 fileSize = 0;
   const uint32_t pageSize = file->pMethods->xRead(file, header, sizeof header, 0) == SQLITE_OK ? headerPageSize(header) : 0;
-  if (file->pMethods->xFileSize(file, &fileSize) != SQLITE_OK) fileSize = 0;
+  if (file->pMethods->xFileSize(file, &fileSize) != SQLITE_OK || fileSize < 0) fileSize = 0;
   if (!pageSize && fileSize > 0) failing.push_back(1); // no database header at all
   if (pageSize) {
+    // Page numbers are 32 bits: a file holding more pages has the rest named by none.
+    const uint32_t inFile = uint32_t(std::min<uint64_t>((uint64_t(fileSize) + pageSize - 1) / pageSize, UINT32_MAX));
     std::vector<unsigned char> page(pageSize);
     // The shim checks each whole page it reads; the first one tells it whether the file has sums.
-    const auto pages = static_cast<uint32_t>((fileSize + pageSize - 1) / pageSize);
-    for (uint32_t n = 1; n <= pages; ++n)
+    const bool firstHolds = file->pMethods->xRead(file, page.data(), int(pageSize), 0) == SQLITE_OK;
+    if (!firstHolds && inFile > 0) failing.push_back(1);
+    // The header's page count is believed only from a first page whose sum holds, while the
+    // header's two change counters agree (as SQLite believes it then).
+    const uint32_t declared =
+        firstHolds && (kindOfReserve(page[20]) == SumKind::Content || kindOfReserve(page[20]) == SumKind::Place) &&
+                bigEndian32(page.data() + 92) == bigEndian32(page.data() + 24)
+            ? bigEndian32(page.data() + 28)
+            : 0;
+    // Pages past the count are no part of the file: a shrinking killed between its commit and
+    // cutting the file leaves them, and the next writable opening cuts them (cutPagesPastCount).
+    const uint32_t checked = declared && declared < inFile ? declared : inFile;
+    for (uint32_t n = 2; n <= checked; ++n)
       if (file->pMethods->xRead(file, page.data(), int(pageSize), sqlite3_int64(n - 1) * pageSize) != SQLITE_OK)
         failing.push_back(n);
-    // Pages the header counts beyond the end of a file cut short (the count is valid only while
-    // the header's two change counters agree).
-    const bool summed = header[20] == kChecksumBytes;
-    if (summed && bigEndian32(header + 92) == bigEndian32(header + 24))
-      for (uint32_t n = pages + 1; n <= bigEndian32(header + 28); ++n) failing.push_back(n);
+    // Pages the count names beyond the end of a file cut short; at most as many as the file
+    // still holds, so that a wild count costs no more than the file's size to report.
+    for (uint64_t n = uint64_t(inFile) + 1; n <= declared && n <= 2 * uint64_t(inFile); ++n)
+      failing.push_back(uint32_t(n));
   }
   if (ownLock) file->pMethods->xUnlock(file, SQLITE_LOCK_NONE);
-  return failing;
+  failing.insert(failing.end(), inJournal.begin(), inJournal.end());
+  std::sort(failing.begin(), failing.end());
+  failing.erase(std::unique(failing.begin(), failing.end()), failing.end());
+  return Ok;
 }
 
 } // namespace detail
@@ -215,24 +433,29 @@ std::optional<DeclaredPages> declaredPages(const char* header, size_t size) {
   return DeclaredPages{detail::headerPageSize(h), detail::bigEndian32(h + 28), detail::bigEndian32(h + 36)};
 }
 
-std::vector<uint32_t> pagesFailingChecksum(int32_t handle) {
+int16_t pagesFailingChecksum(int32_t handle, std::vector<uint32_t>& failing) {
+  failing.clear();
   detail::HandleParts parts;
-  if (!detail::handleParts(handle, parts)) return {};
-  return detail::pagesFailingChecksum(parts.db, parts.schema.c_str());
+  if (!detail::handleParts(handle, parts)) return BadHandle;
+  return detail::pagesFailingChecksum(parts.db, parts.schema.c_str(), failing);
 }
 
-std::vector<uint32_t> pagesFailingChecksum(const std::string& path) {
+int16_t pagesFailingChecksum(const std::string& path, std::vector<uint32_t>& failing) {
+  failing.clear();
   const detail::DiskNames n = detail::diskNamesFromIsd(path);
+  if (!detail::fileExists(n.isd)) return FileMissing;
+  // Read only: the check never writes the file, not even to roll back a journal.
   sqlite3* db = nullptr;
-  std::vector<uint32_t> failing;
-  if (detail::fileExists(n.isd) &&
-      sqlite3_open_v2(n.isd.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, detail::vfsName()) == SQLITE_OK) {
+  const int rc = sqlite3_open_v2(n.isd.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, detail::vfsName());
+  int16_t st = rc == SQLITE_OK ? int16_t(Ok) : detail::statusFromSqlite(db, rc);
+  if (st == Ok) {
+    sqlite3_extended_result_codes(db, 1);
     detail::registerEngineSql(db);
     sqlite3_busy_timeout(db, 2000);
-    failing = detail::pagesFailingChecksum(db, "main");
+    st = detail::pagesFailingChecksum(db, "main", failing);
   }
   sqlite3_close_v2(db);
-  return failing;
+  return st;
 }
 
 } // namespace isam

@@ -326,7 +326,8 @@ int16_t VTRebuild(const std::string& fileName, std::string& message, int32_t&, i
     // A file whose first page is damaged cannot even be opened: it is salvaged from its pages
     // with the layout its map gives.
     if (st != Ok && st != Corrupt) return st;
-    if (db.db) failing = pagesFailingChecksum(db.db, "main");
+    if (db.db)
+      if (const int16_t checked = pagesFailingChecksum(db.db, "main", failing); checked != Ok) return checked;
     if (st == Ok) {
       // The layout is taken only from a meta table that is the engine's. A file holding more
       // than the engine's schema (a trigger would fire at the reindex's updates) or less is
@@ -360,6 +361,8 @@ int16_t VTRebuild(const std::string& fileName, std::string& message, int32_t&, i
       Db db;
       st = openRaw(n.isd, SQLITE_OPEN_READWRITE, db);
       if (st == Ok) st = reindex(db.db, tmpl, keyLength, templateText, out);
+      // The rebuild is a writable opening like any other: pages past the count go.
+      if (st == Ok) cutPagesPastCount(db.db);
     }
     // A file made before pages carried checksums gains them with its rebuild (the copy a salvage
     // makes has them from the start).

@@ -37,13 +37,16 @@ namespace isam::detail {
 namespace {
 
 // The map file's first bytes guard rewriting it and the readers' gate; lock bytes start above
-// them, and the lines start above the lock bytes, one ring of places for each lock byte.
-constexpr off_t kFirstLockByte = 4096;
-constexpr off_t kLockBytes = off_t{1} << 40;
-constexpr off_t kFirstPlaceByte = kFirstLockByte + kLockBytes;
-// A line never spans half the ring: that would take half a million handles joining behind one
-// that stands in line all the while.
-constexpr off_t kPlaces = off_t{1} << 20;
+// them, and the lines start above the lock bytes, one ring of places for each lock byte (the
+// layout isam.h gives).
+using mapfile::kFirstLockByte;
+using mapfile::kFirstPlaceByte;
+using mapfile::kLockBytes;
+constexpr off_t kPlaces = mapfile::kPlacesPerLock;
+// A line never spans half the ring: that would take more handles standing in line for one lock
+// at once than any number of workstations opens (each stands in line once for a lock).
+constexpr off_t kMostInLine = off_t{1} << 16;
+static_assert(kMostInLine < kPlaces / 2, "a line never spans half the ring");
 // How long a handle served from the line, asking again, waits for the one it followed.
 constexpr int64_t kReturnMs = 5;
 
@@ -102,8 +105,9 @@ int placesBefore(int fd, off_t lock, off_t place) {
   return count;
 }
 
-// The place after the last one taken, locked.
-off_t takePlace(int fd, off_t lock) {
+// The place after the last one taken, locked; none when the system refuses the lock for any
+// other reason than another handle taking that place first (errno says why).
+std::optional<off_t> takePlace(int fd, off_t lock) {
   for (;;) {
     off_t last = kPlaces - 1; // an empty line starts at place 0
     if (std::optional<off_t> some = placeTaken(fd, lock, 0, kPlaces, true)) {
@@ -116,7 +120,9 @@ off_t takePlace(int fd, off_t lock) {
     }
     const off_t place = (last + 1) % kPlaces;
     if (lockMapByte(fd, placeByte(lock, place), F_WRLCK)) return place;
-    // Taken by another arrival in the meantime: behind that one.
+    // Taken by another arrival in the meantime: behind that one. Anything else (no memory for
+    // locks, a descriptor that cannot lock) would refuse every try.
+    if (errno != EAGAIN && errno != EACCES) return std::nullopt;
   }
 }
 
@@ -129,13 +135,15 @@ int16_t RecordLocks::lock(int fd, const std::string& key) {
   const bool returning = servedInLine_.erase(at) > 0;
   if (!waiting_.count(at)) {
     if (othersWaiting()) {
-      joinLine(fd, at);
+      if (!joinLine(fd, at)) return IoError;
     } else if (returning) {
-      // Stands aside for the one it followed, which may be on its way back.
-      joinLine(fd, at);
-      lockMapByte(fd, placeByte(at, waiting_[at]), F_RDLCK);
-      holdBackWhile([&] { return !othersWaiting() && !mapByteLockedElsewhere(fd, at, F_WRLCK); }, kReturnMs);
-      lockMapByte(fd, placeByte(at, waiting_[at]), F_WRLCK);
+      // Stands aside for the one it followed, which may be on its way back: its place held
+      // shared meanwhile, then exclusive again. A place it cannot hold shared it does not stand
+      // aside on; one it cannot take back it leaves, and asks as one nobody waits for.
+      if (!joinLine(fd, at)) return IoError;
+      if (lockMapByte(fd, placeByte(at, waiting_[at]), F_RDLCK))
+        holdBackWhile([&] { return !othersWaiting() && !mapByteLockedElsewhere(fd, at, F_WRLCK); }, kReturnMs);
+      if (!lockMapByte(fd, placeByte(at, waiting_[at]), F_WRLCK)) stopWaiting(fd, at);
     }
   }
   if (waiting_.count(at)) holdBackWhile([&] { return ahead(fd, at) > 0 && !mapByteLockedElsewhere(fd, at, F_WRLCK); });
@@ -144,7 +152,7 @@ int16_t RecordLocks::lock(int fd, const std::string& key) {
   if (refusal == EAGAIN || refusal == EACCES) {
     if (waiting_.count(at)) return Locked;
     // In line before trying again, so a holder letting go now and locking again finds it.
-    joinLine(fd, at);
+    if (!joinLine(fd, at)) return IoError;
     if (lockMapByte(fd, at, F_WRLCK)) return taken(fd, at);
     refusal = errno;
     if (refusal == EAGAIN || refusal == EACCES) return Locked;
@@ -174,7 +182,11 @@ int16_t RecordLocks::taken(int fd, off_t at) {
   return Ok;
 }
 
-void RecordLocks::joinLine(int fd, off_t at) { waiting_[at] = takePlace(fd, at); }
+bool RecordLocks::joinLine(int fd, off_t at) {
+  const std::optional<off_t> place = takePlace(fd, at);
+  if (place) waiting_[at] = *place;
+  return place.has_value();
+}
 
 int RecordLocks::ahead(int fd, off_t at) {
   auto waiting = waiting_.find(at);

@@ -7,6 +7,7 @@
 #include "isam/internal.h"
 #include "isam/salvage.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <set>
 #include <sys/stat.h>
@@ -101,7 +102,9 @@ class Pages {
     // A file whose first page says it carries sums (or carries one) has every page checked.
     std::string first(pageSize_, '\0');
     if (::pread(fd_, first.data(), pageSize_, 0) == static_cast<ssize_t>(pageSize_))
-      summed_ = firstPageSays(reinterpret_cast<const unsigned char*>(first.data()), pageSize_) != FirstPage::Plain;
+      kind_ = firstPageSays(reinterpret_cast<const unsigned char*>(first.data()), pageSize_).kind;
+    // A summed file's pages keep the sum's bytes, whatever a damaged header says.
+    if (kind_ != SumKind::None) usable_ = pageSize_ - uint32_t(reserveOf(kind_));
   }
   ~Pages() {
     if (fd_ >= 0) ::close(fd_);
@@ -110,14 +113,15 @@ class Pages {
   uint32_t usable() const { return usable_; }
   uint32_t count() const { return static_cast<uint32_t>(size_ / pageSize_); }
   // Pages the header says the file has (0 when it does not say); more than count() when the
-  // file was cut short.
-  uint32_t headerPages() const { return headerPages_; }
+  // file was cut short, but never more than twice count(): a damaged header's wild count costs
+  // no more than the file's size.
+  uint32_t headerPages() const { return uint32_t(std::min<uint64_t>(headerPages_, 2 * uint64_t(count()))); }
   // False for a page that is not there or whose checksum fails: a damaged page is never read.
   bool read(uint32_t page, std::string& out) const {
     if (page == 0 || page > count()) return false;
     out.resize(pageSize_);
     return ::pread(fd_, out.data(), pageSize_, off_t(page - 1) * pageSize_) == static_cast<ssize_t>(pageSize_) &&
-           (!summed_ || pageChecksumHolds(reinterpret_cast<const unsigned char*>(out.data()), pageSize_));
+           holdsAs(kind_, reinterpret_cast<const unsigned char*>(out.data()), pageSize_, page);
   }
   // The pages on the free list, as far as it can be followed.
   std::set<uint32_t> freePages() const {
@@ -139,7 +143,8 @@ class Pages {
   int fd_ = -1;
   uint64_t size_ = 0;
   uint32_t pageSize_ = 4096, usable_ = 4096;
-  bool headerValid_ = false, summed_ = false;
+  bool headerValid_ = false;
+  SumKind kind_ = SumKind::None;
   uint32_t freeTrunk_ = 0, headerPages_ = 0;
 };
 

@@ -14,9 +14,11 @@
 //
 // Checksums concern the data files only (SQLite's "main database" files, attached ones
 // included). A journal holds whole pages as they were read, sums included, with SQLite's own
-// checks around them; a page played back from it is written to the data file like any other and
-// summed again there. Temporary databases (a VACUUM's copy) are not summed: their pages are
-// summed when they reach the data file.
+// checks around them; before a playback writes any of them back, every copy is checked against
+// the sum it carries (SQLite's own check samples a few bytes of a page only), in the journals
+// this shim marked as it wrote their first header. Temporary
+// databases (a VACUUM's copy) are not summed: their pages are summed when they reach the data
+// file.
 #include "isam/internal.h"
 
 #include <atomic>
@@ -70,14 +72,14 @@ struct ShimFile {
   sqlite3_file* real;  // laid out right after this struct
   char* mappedName;    // kept alive while the file is open: the default VFS keeps the pointer
   bool dataFile;       // a main database: its pages carry sums
-  bool mainJournal;    // a data file's own rollback journal
   bool readingSuper;   // a super-journal SQLite opened to read the journals it lists
-  // What the file's first page says, as last read or written through this file: whether its
-  // pages carry sums and their size. SQLite reads the header before any other page of a
+  // What the file's first page says, as last read or written through this file: the kind of
+  // sums its pages carry and their size. SQLite reads the header before any other page of a
   // transaction whose view may have changed, so this follows other processes' conversions.
-  bool summed;
-  bool sumEveryPage;   // a conversion is under way (kFcntlSumEveryPage)
+  SumKind kind;
+  SumKind convertTo;   // None, or the kind a conversion under way writes (kFcntlSumEveryPage)
   uint32_t pageSize;
+  bool mainJournal;    // a data file's rollback journal: its copies are checked before playback
 };
 
 // Super-journals this process made. SQLite leaves one behind when a commit fails before any
@@ -171,25 +173,50 @@ bool wholePage(const ShimFile* s, int n, sqlite3_int64 off) {
   return s->pageSize && uint32_t(n) == s->pageSize && off % n == 0;
 }
 
+// A playback of the journal begins by reading its first header's magic number. Before that
+// read is answered, every page copy the playback would write is checked against the sum it
+// carries: a failing one stops the playback before it writes anything, the file and the journal
+// kept as they are for the rebuild.
+int checkJournalCopies(sqlite3_file* f) {
+  sqlite3_int64 size = 0;
+  if (real(f)->pMethods->xFileSize(real(f), &size) != SQLITE_OK) return SQLITE_IOERR_FSTAT;
+  const auto read = [f](void* into, int n, int64_t at) { return real(f)->pMethods->xRead(real(f), into, n, at) == SQLITE_OK; };
+  return journalCopiesFailing(read, size).empty() ? SQLITE_OK : SQLITE_IOERR_DATA;
+}
+
 int xRead(sqlite3_file* f, void* buf, int n, sqlite3_int64 off) {
   ShimFile* s = shim(f);
-  if (s->mainJournal) journalPlace = folderOf(s->mappedName);
+  if (s->mainJournal) {
+    journalPlace = folderOf(s->mappedName);
+    if (off == 0 && n == 8)
+      if (const int rc = checkJournalCopies(f); rc != SQLITE_OK) return rc;
+  }
   const int rc = real(f)->pMethods->xRead(real(f), buf, n, off);
   if (!s->dataFile || (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ)) return rc;
   const auto* b = static_cast<const unsigned char*>(buf);
   if (off == 0 && n >= 100 && rc == SQLITE_OK && headerPageSize(b)) {
     s->pageSize = headerPageSize(b);
     if (!wholePage(s, n, off)) {
-      s->summed = b[20] == kChecksumBytes; // the header alone, until the page is read whole
+      s->kind = kindOfReserve(b[20]); // the header alone, until the page is read whole
       return rc;
     }
     const FirstPage says = firstPageSays(b, size_t(n));
-    s->summed = says != FirstPage::Plain;
-    return says == FirstPage::Damaged ? SQLITE_IOERR_DATA : rc;
+    s->kind = says.kind;
+    return says.damaged ? SQLITE_IOERR_DATA : rc;
   }
-  // A page the file ends in the middle of comes back padded with zeros: its sum fails too.
-  if (!s->summed || !wholePage(s, n, off)) return rc;
-  return pageChecksumHolds(b, size_t(n)) ? rc : SQLITE_IOERR_DATA;
+  if (!wholePage(s, n, off)) return rc;
+  const auto number = uint32_t(off / n + 1);
+  // A page the file ends in the middle of comes back padded with zeros: its sum fails too. A
+  // conversion under way rereads pages it has already summed its new way.
+  if (s->kind != SumKind::None)
+    return holdsAs(s->kind, b, size_t(n), number) ||
+                   (s->convertTo != SumKind::None && holdsAs(s->convertTo, b, size_t(n), number))
+               ? rc
+               : SQLITE_IOERR_DATA;
+  // A file whose first page says it has no sums is plainly without them only while none of its
+  // pages carries its sum: one that does belongs to a summed file whose first page was damaged
+  // into looking old.
+  return s->convertTo == SumKind::None && holdsAs(SumKind::Either, b, size_t(n), number) ? SQLITE_IOERR_DATA : rc;
 }
 
 int xWrite(sqlite3_file* f, const void* buf, int n, sqlite3_int64 off) {
@@ -197,21 +224,26 @@ int xWrite(sqlite3_file* f, const void* buf, int n, sqlite3_int64 off) {
   if (writesBeforeFull >= 0 && writesBeforeFull-- == 0) diskFullFault = true;
   if (diskFullFault) return SQLITE_FULL;
   ShimFile* s = shim(f);
+  // A journal's first header says this version wrote it (its buffer is SQLite's own scratch).
+  if (s->mainJournal && off == 0) markJournalHeader(static_cast<unsigned char*>(const_cast<void*>(buf)), size_t(n));
   if (!s->dataFile) return real(f)->pMethods->xWrite(real(f), buf, n, off);
   const auto* b = static_cast<const unsigned char*>(buf);
   if (off == 0 && n >= 100 && headerPageSize(b)) {
     // The first page decides for the pages after it: a rollback that puts back the first page
-    // of a file without sums (always the first page its journal holds) writes the rest without.
+    // of the file before its conversion writes the rest the old way.
     s->pageSize = headerPageSize(b);
-    s->summed = b[20] == kChecksumBytes;
-    if (!s->summed) s->sumEveryPage = false;
+    s->kind = kindOfReserve(b[20]);
+    if (s->kind != s->convertTo) s->convertTo = SumKind::None;
   }
-  if (!(s->summed || s->sumEveryPage) || !wholePage(s, n, off)) return real(f)->pMethods->xWrite(real(f), buf, n, off);
-  // The pager's buffer stays as it is: the sum goes into a copy.
-  thread_local std::vector<unsigned char> page;
-  page.assign(b, b + n);
-  stampPageChecksum(page.data(), page.size());
-  return real(f)->pMethods->xWrite(real(f), page.data(), n, off);
+  const SumKind kind = s->convertTo != SumKind::None ? s->convertTo : s->kind;
+  if (kind == SumKind::None || kind == SumKind::Either || !wholePage(s, n, off))
+    return real(f)->pMethods->xWrite(real(f), buf, n, off);
+  // The sum goes into the pager's own page, in the bytes the header reserves for it, which SQLite
+  // never uses: the page it keeps in its cache then is the page on disk, and the copy a later
+  // transaction journals carries the sum the playback checks. (Every buffer SQLite writes a
+  // page from is its own, writable memory.)
+  stampPageChecksum(const_cast<unsigned char*>(b), size_t(n), kind == SumKind::Place ? uint32_t(off / n + 1) : 0);
+  return real(f)->pMethods->xWrite(real(f), buf, n, off);
 }
 int xTruncate(sqlite3_file* f, sqlite3_int64 size) {
   crashPoint();
@@ -227,7 +259,7 @@ int xUnlock(sqlite3_file* f, int l) { return real(f)->pMethods->xUnlock(real(f),
 int xCheckReservedLock(sqlite3_file* f, int* out) { return real(f)->pMethods->xCheckReservedLock(real(f), out); }
 int xFileControl(sqlite3_file* f, int op, void* arg) {
   if (op == kFcntlSumEveryPage) {
-    shim(f)->sumEveryPage = shim(f)->dataFile;
+    if (shim(f)->dataFile) shim(f)->convertTo = static_cast<SumKind>(*static_cast<int*>(arg));
     return SQLITE_OK;
   }
   return real(f)->pMethods->xFileControl(real(f), op, arg);
@@ -263,11 +295,11 @@ int vOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* 
   s->mappedName = nullptr;
   s->base.pMethods = nullptr;
   s->dataFile = (flags & SQLITE_OPEN_MAIN_DB) != 0;
-  s->mainJournal = false;
   s->readingSuper = false;
-  s->summed = false;
-  s->sumEveryPage = false;
+  s->kind = SumKind::None;
+  s->convertTo = SumKind::None;
   s->pageSize = 0;
+  s->mainJournal = false;
   const char* openName = name;
   const std::string mapped = mapName(name);
   // SQLite opens with this flag the super-journal of its own commit (created) and, to roll back a

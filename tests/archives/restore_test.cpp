@@ -616,7 +616,7 @@ TEST_F(RestoreTest, ADataFileWithAValueChangedInARecordIsRefused) {
   account.Notes = "Nota da guastare";
   put("2016", "AA", "pc", "00998", account.toRecord());
   QByteArray chart = fileBytes(DataPath + "2016aapc.ISD");
-  ASSERT_EQ(quint8(chart[20]), 8) << "each page keeps eight bytes for its checksum";
+  ASSERT_EQ(quint8(chart[20]), 12) << "each page keeps twelve bytes for its checksum, which binds its number";
   ASSERT_TRUE(chart.contains("guastare"));
   chart.replace("guastare", "guastarE");
   const QString zip = archiveFolder() + "cattivo.zip";

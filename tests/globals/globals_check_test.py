@@ -25,6 +25,32 @@ inline int32_t Counted = 0;  // a comment
 }
 """
 
+STATICS = """#pragma once
+namespace zenfo {
+static int Copied = 0;
+inline QStringList& history() {
+  static QStringList entries;
+  return entries;
+}
+inline int nextNumber() {
+  static int last = 0;
+  return ++last;
+}
+inline const QString& name() {
+  static const QString text = QStringLiteral("x");
+  return text;
+}
+static constexpr int Width = 4;
+struct Registry {
+  static std::vector<int>& all() {
+    static const std::vector<int> items;
+    return items;
+  }
+  static int count();
+};
+}
+"""
+
 
 def check(text, *options):
     with tempfile.TemporaryDirectory() as folder:
@@ -52,6 +78,17 @@ class GlobalsCheckTest(unittest.TestCase):
         self.assertEqual(check(enrolled)[0], 1)  # the alias writes and still does not enrol
         self.assertEqual(check(enrolled.replace("inline int16_t& Alias = storage();\n", "")), (0, ""))
         self.assertEqual(check(HEADER, "--count"), (0, "4\n"))
+
+
+class StaticsTest(unittest.TestCase):
+    def test_a_static_in_a_header_fails_and_one_handed_out_by_reference_is_named_so(self):
+        status, out = check(STATICS)
+        self.assertEqual(status, 1)
+        self.assertIn("planted.h:3: static 'Copied' in a header", out)
+        self.assertIn("planted.h:5: static 'entries' handed out by reference from 'history'", out)
+        self.assertIn("planted.h:9: static 'last' in a header", out)
+        for name in ("text", "Width", "items", "count"):
+            self.assertNotIn(f"'{name}'", out)
 
 
 if __name__ == "__main__":

@@ -29,10 +29,18 @@ Record record(int i) {
           i * 0.5};
 }
 
-// The engine's records with the checksum seam as given: on, files as this version makes them;
-// off, as a version before checksums made them.
-void fill(const std::string& path, int count, bool checksums) {
-  isam::detail::setPageChecksums(checksums);
+using isam::detail::SumKind;
+constexpr int kReserve = int(isam::detail::kReserveByPlace); // of the files this version makes
+
+// Acts as a version that made files with `sums`: none (before checksums), the first kind, or
+// this version's.
+void actAsVersionWith(SumKind sums) {
+  isam::detail::setPageChecksums(sums != SumKind::None, sums == SumKind::None ? SumKind::Place : sums);
+}
+
+// The engine's records in a file as a version summing `sums` made it.
+void fill(const std::string& path, int count, SumKind sums = SumKind::Place) {
+  actAsVersionWith(sums);
   ASSERT_EQ(VmxCreate(path, 8, 0, 0, 0, kTemplate), 0);
   int32_t h;
   ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
@@ -61,6 +69,56 @@ void writeBytes(const std::string& file, uint64_t offset, const std::string& byt
 uint32_t be32(const std::string& b, size_t at) {
   return uint32_t(uint8_t(b[at])) << 24 | uint32_t(uint8_t(b[at + 1])) << 16 | uint32_t(uint8_t(b[at + 2])) << 8 |
          uint8_t(b[at + 3]);
+}
+
+void writeBigEndian32(const std::string& file, uint64_t offset, uint32_t value) {
+  writeBytes(file, offset, {char(value >> 24), char(value >> 16), char(value >> 8), char(value)});
+}
+
+std::string wholeFile(const std::string& file) { return readBytes(file, 0, std::filesystem::file_size(file)); }
+
+// Sums page `page` again over whatever it now holds, as only a writer of this program would.
+void restampPage(const std::string& isd, uint32_t page) {
+  std::string bytes = readBytes(isd, uint64_t(page - 1) * kPage, kPage);
+  isam::detail::stampPageChecksum(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size(), page);
+  writeBytes(isd, uint64_t(page - 1) * kPage, bytes);
+}
+
+// Changes a digit of "Pagamento fattura n. <i>" in a leaf page: read unchecked, another invoice.
+void changeInvoiceDigit(const std::string& isd, uint32_t page) {
+  const std::string bytes = readBytes(isd, uint64_t(page - 1) * kPage, kPage);
+  const size_t at = bytes.find("fattura n. ");
+  ASSERT_NE(at, std::string::npos);
+  const char digit = bytes[at + 11];
+  writeBytes(isd, uint64_t(page - 1) * kPage + at + 11, std::string(1, digit == '9' ? '8' : char(digit + 1)));
+}
+
+// The three disk files of a logical file, kept aside and put back.
+void keepFiles(const std::string& path, const std::string& folder) {
+  std::filesystem::create_directory(folder);
+  for (const char* ext : {".ISD", ".ISF", ".ISM"})
+    std::filesystem::copy_file(path + ext, folder + "/f" + ext, std::filesystem::copy_options::overwrite_existing);
+}
+void putBackFiles(const std::string& folder, const std::string& path) {
+  for (const char* ext : {".ISD", ".ISF", ".ISM"})
+    std::filesystem::copy_file(folder + "/f" + ext, path + ext, std::filesystem::copy_options::overwrite_existing);
+}
+
+// The pages the check names; the check itself must succeed.
+std::vector<uint32_t> failingPages(const std::string& path) {
+  std::vector<uint32_t> failing;
+  EXPECT_EQ(isam::pagesFailingChecksum(path, failing), 0);
+  return failing;
+}
+
+struct Dumped {
+  int exit = -1;
+  std::string output; // standard output and error
+};
+Dumped isamdump(const std::string& path) {
+  Dumped out;
+  out.output = isamtest::runCommand(std::string(ISAMDUMP_PATH) + " " + path, &out.exit, true);
+  return out;
 }
 
 // Byte 20 of the header: the bytes each page reserves at its end.
@@ -185,12 +243,17 @@ TEST(PageChecksums, TheSumIsTheOneFilesAlreadyCarry) {
       // Any byte changed, of the page or of its sum, breaks it.
       page[random() % size] ^= 0x10;
       EXPECT_FALSE(isam::detail::pageChecksumHolds(page.data(), page.size()));
+      // The second kind binds the page's number too: the same bytes at another place fail.
+      isam::detail::stampPageChecksum(page.data(), page.size(), 7);
+      EXPECT_TRUE(isam::detail::pageChecksumHolds(page.data(), page.size(), 7));
+      EXPECT_FALSE(isam::detail::pageChecksumHolds(page.data(), page.size(), 8));
+      EXPECT_FALSE(isam::detail::pageChecksumHolds(page.data(), page.size()));
     }
   }
 }
 
 TEST(PageChecksums, EveryReadThatMeetsADamagedPageIsStatus20AndNeverARecord) {
-  enum Damage { RecordByte, InteriorByte, IndexByte, FreePageByte, ZeroedPage, CutFile };
+  enum Damage { RecordByte, InteriorByte, IndexByte, FreePageByte, ZeroedPage, CutFile, LeafCopied, IndexLeafCopied };
   struct Case {
     const char* name;
     Damage damage;
@@ -200,12 +263,16 @@ TEST(PageChecksums, EveryReadThatMeetsADamagedPageIsStatus20AndNeverARecord) {
                                          {"one byte of a page of an index", IndexByte},
                                          {"one byte of a free page", FreePageByte},
                                          {"a page zeroed", ZeroedPage},
-                                         {"the file cut short", CutFile}}) {
+                                         {"the file cut short", CutFile},
+                                         // A write that went to the wrong place: a whole page,
+                                         // sum and all, over another of its kind.
+                                         {"a leaf of the records copied over another", LeafCopied},
+                                         {"a leaf of an index copied over another", IndexLeafCopied}}) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     const std::string path = dir.file("2024abiv"), isd = path + ".ISD";
     // Records past kRecords are put and deleted again, leaving free pages.
-    fill(path, kRecords + 400, true);
+    fill(path, kRecords + 400);
     {
       int32_t h;
       ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
@@ -214,7 +281,7 @@ TEST(PageChecksums, EveryReadThatMeetsADamagedPageIsStatus20AndNeverARecord) {
       ASSERT_EQ(isam::commitTransaction(h), 0);
       VmxClose(h);
     }
-    ASSERT_EQ(reservedBytes(isd), isam::detail::kChecksumBytes);
+    ASSERT_EQ(reservedBytes(isd), kReserve);
     const std::vector<int> leaves = isamtest::pagesOf(isd, "records", "leaf");
     const std::vector<int> inner = isamtest::pagesOf(isd, "records", "internal");
     const std::vector<int> indexLeaves = isamtest::pagesOf(isd, "ix2", "leaf");
@@ -222,16 +289,10 @@ TEST(PageChecksums, EveryReadThatMeetsADamagedPageIsStatus20AndNeverARecord) {
     const auto pages = uint32_t(std::filesystem::file_size(isd) / kPage);
     uint32_t page = 0;
     switch (c.damage) {
-      case RecordByte: {
-        // A digit of "Pagamento fattura n. <i>": read unchecked, it is another invoice.
+      case RecordByte:
         page = uint32_t(leaves[leaves.size() / 2]);
-        const std::string bytes = readBytes(isd, uint64_t(page - 1) * kPage, kPage);
-        const size_t at = bytes.find("fattura n. ");
-        ASSERT_NE(at, std::string::npos);
-        const char digit = bytes[at + 11];
-        writeBytes(isd, uint64_t(page - 1) * kPage + at + 11, std::string(1, digit == '9' ? '8' : char(digit + 1)));
+        changeInvoiceDigit(isd, page);
         break;
-      }
       case InteriorByte:
         page = uint32_t(inner.front());
         writeBytes(isd, uint64_t(page - 1) * kPage + kPage - 100, "\x5a");
@@ -249,13 +310,21 @@ TEST(PageChecksums, EveryReadThatMeetsADamagedPageIsStatus20AndNeverARecord) {
         page = uint32_t(leaves[leaves.size() / 3]);
         writeBytes(isd, uint64_t(page - 1) * kPage, std::string(kPage, '\0'));
         break;
+      case LeafCopied:
+      case IndexLeafCopied: {
+        const std::vector<int>& kind = c.damage == LeafCopied ? leaves : indexLeaves;
+        ASSERT_GE(kind.size(), 3u);
+        page = uint32_t(kind[kind.size() / 2]);
+        writeBytes(isd, uint64_t(page - 1) * kPage, readBytes(isd, uint64_t(kind[kind.size() / 2 + 1] - 1) * kPage, kPage));
+        break;
+      }
       case CutFile:
         // In the middle of a page, a quarter of the file gone.
         std::filesystem::resize_file(isd, std::filesystem::file_size(isd) * 3 / 4 / kPage * kPage + 1000);
         break;
     }
 
-    const std::vector<uint32_t> failing = isam::pagesFailingChecksum(path);
+    const std::vector<uint32_t> failing = failingPages(path);
     if (c.damage == CutFile) {
       // The part of a page left at the end and every page the header still counts after it.
       std::vector<uint32_t> missing;
@@ -276,15 +345,178 @@ TEST(PageChecksums, EveryReadThatMeetsADamagedPageIsStatus20AndNeverARecord) {
     if (page) {
       EXPECT_NE(rebuilt.message.find("Pagine danneggiate: " + std::to_string(page)), std::string::npos) << rebuilt.message;
     }
-    if (c.damage == FreePageByte || c.damage == IndexByte) {
+    if (c.damage == FreePageByte || c.damage == IndexByte || c.damage == IndexLeafCopied) {
       EXPECT_EQ(rebuilt.status, 0) << rebuilt.message;
       EXPECT_EQ(readEverything(path, kRecords), 0);
     } else {
       EXPECT_EQ(rebuilt.status, isam::Corrupt) << rebuilt.message;
     }
-    EXPECT_EQ(isam::pagesFailingChecksum(path), std::vector<uint32_t>{});
-    EXPECT_EQ(reservedBytes(isd), isam::detail::kChecksumBytes);
+    EXPECT_EQ(failingPages(path), std::vector<uint32_t>{});
+    EXPECT_EQ(reservedBytes(isd), kReserve);
   }
+}
+
+// Byte 20 of the first page, set to every value, alone and with a record's byte changed too: a
+// summed file is read whole or refused with 20 and never converted again (its one changed bit
+// would otherwise switch the checks off and have fresh sums stamped over the other damage), and
+// the tools name the first page.
+TEST(PageChecksums, AChangedReserveByteNeverSwitchesTheChecksOff) {
+  TempDir dir;
+  const std::string path = dir.file("2024abrs"), isd = path + ".ISD", saved = dir.file("saved");
+  fill(path, 300);
+  keepFiles(path, saved);
+  const std::vector<int> leaves = isamtest::pagesOf(isd, "records", "leaf");
+  ASSERT_GT(leaves.size(), 2u);
+  const auto recordPage = uint32_t(leaves[leaves.size() / 2]);
+  for (int value = 0; value < 256; ++value)
+    for (const bool recordToo : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "byte 20 = " << value << (recordToo ? ", a record changed" : ""));
+      putBackFiles(saved, path);
+      writeBytes(isd, 20, std::string(1, char(value)));
+      if (recordToo) changeInvoiceDigit(isd, recordPage);
+      const std::string damaged = wholeFile(isd);
+      const int refused = readEverything(path, 300);
+      const std::vector<uint32_t> failing = failingPages(path);
+      if (value == kReserve) {
+        EXPECT_EQ(refused > 0, recordToo);
+        EXPECT_EQ(failing, recordToo ? std::vector<uint32_t>{recordPage} : std::vector<uint32_t>{});
+        continue;
+      }
+      EXPECT_EQ(refused, 1); // the opening says 20
+      ASSERT_FALSE(failing.empty());
+      EXPECT_EQ(failing.front(), 1u);
+      ASSERT_EQ(wholeFile(isd), damaged) << "the opening changed the file";
+    }
+  // The tools finish on it and name it; the rebuild gives back every record it can still read.
+  for (const int value : {0, 7, 9, 255}) {
+    SCOPED_TRACE(testing::Message() << "byte 20 = " << value);
+    putBackFiles(saved, path);
+    writeBytes(isd, 20, std::string(1, char(value)));
+    const Dumped dumped = isamdump(path);
+    EXPECT_EQ(dumped.exit, 1);
+    EXPECT_NE(dumped.output.find("pages failing their checksum: 1"), std::string::npos) << dumped.output;
+    const Rebuilt rebuilt = rebuild(path);
+    EXPECT_NE(rebuilt.message.find("Pagine danneggiate: 1"), std::string::npos) << rebuilt.message;
+    EXPECT_EQ(readEverything(path, 300), 0);
+    EXPECT_EQ(reservedBytes(isd), kReserve);
+  }
+}
+
+// The header's numbers set to wild values, as damage leaves them (the first page's sum fails) or
+// as if a writer had summed them (it holds): every read gives the record or 20, and the page
+// check, isamdump and the rebuild finish at a cost bounded by the file's size and name what they
+// can.
+TEST(PageChecksums, WildNumbersInTheHeaderCostNoMoreThanTheFile) {
+  struct Case {
+    const char* name;
+    uint64_t at;
+    uint32_t value;
+    bool summedAgain;
+  };
+  TempDir dir;
+  const std::string path = dir.file("2024abwn"), isd = path + ".ISD", saved = dir.file("saved");
+  fill(path, 300);
+  keepFiles(path, saved);
+  const auto pages = uint32_t(std::filesystem::file_size(isd) / kPage);
+  for (const Case& c : std::vector<Case>{{"page count 2^24", 28, 0x01000000, false},
+                                         {"page count 2^32-1", 28, 0xFFFFFFFF, false},
+                                         {"page count 0", 28, 0, false},
+                                         {"free-page count 2^32-1", 36, 0xFFFFFFFF, false},
+                                         {"change counter 2^32-1", 24, 0xFFFFFFFF, false},
+                                         {"version-valid-for 2^31", 92, 0x80000000, false},
+                                         {"page count 2^24, summed again", 28, 0x01000000, true},
+                                         {"page count 2^32-1, summed again", 28, 0xFFFFFFFF, true},
+                                         {"free-page count 2^32-1, summed again", 36, 0xFFFFFFFF, true}}) {
+    SCOPED_TRACE(c.name);
+    putBackFiles(saved, path);
+    writeBigEndian32(isd, c.at, c.value);
+    if (c.summedAgain) restampPage(isd, 1);
+    readEverything(path, 300);
+    const std::vector<uint32_t> failing = failingPages(path);
+    EXPECT_LE(failing.size(), 2 * size_t(pages));
+    if (!c.summedAgain) EXPECT_EQ(failing, std::vector<uint32_t>{1});
+    if (c.summedAgain && c.at == 28) EXPECT_EQ(failing.front(), pages + 1);
+    const Dumped dumped = isamdump(path);
+    EXPECT_TRUE(dumped.exit == 0 || dumped.exit == 1) << dumped.output;
+    if (!c.summedAgain) EXPECT_NE(dumped.output.find("pages failing their checksum: 1\n"), std::string::npos) << dumped.output;
+    const Rebuilt rebuilt = rebuild(path);
+    EXPECT_TRUE(rebuilt.status == 0 || rebuilt.status == isam::Corrupt) << rebuilt.message;
+    if (!c.summedAgain) EXPECT_NE(rebuilt.message.find("Pagine danneggiate: 1"), std::string::npos) << rebuilt.message;
+    EXPECT_EQ(readEverything(path, 300), 0);
+    EXPECT_EQ(failingPages(path), std::vector<uint32_t>{});
+  }
+}
+
+// A rewrite killed once its pages are in the file but before its journal is emptied leaves a
+// journal the next opening plays back. With one byte of a page's copy in it changed (not one of
+// the bytes SQLite's own journal check samples), the playback stops with 20 before it writes
+// anything: nothing is served, the file and the journal stay as they were for the rebuild, and
+// the page check and isamdump name the page. Unchanged, the same journal plays back.
+// (Checked are the journals this version writes, marked in their first header.)
+TEST(PageChecksums, AJournalCopyThatFailsItsSumStopsThePlaybackWith20) {
+  TempDir dir;
+  const std::string path = dir.file("2024abjr"), isd = path + ".ISD", isf = path + ".ISF";
+  const std::string saved = dir.file("saved"), hot = dir.file("hot");
+  fill(path, kRecords);
+  keepFiles(path, saved);
+  const auto rewriteKilledAt = [&](int point) {
+    putBackFiles(saved, path);
+    return isamtest::waitExit(isamtest::child([&] {
+      isam::detail::setCrashAfterDiskOperations(point);
+      int32_t h;
+      if (VmxOpen(path, 0, 3, h, "") || isam::beginTransaction(h)) _exit(1);
+      for (int i = 1; i <= kRecords; i += 7) {
+        Record r = record(i);
+        r[2] = "Pagamento gattura n. " + std::to_string(i);
+        if (VmxPut(h, key(i), r, isam::Rewrite)) _exit(1);
+      }
+      _exit(isam::commitTransaction(h));
+    }));
+  };
+  // The first point the rewrite outlives, then back to the last one that leaves a journal.
+  int low = 0, high = 64;
+  while (rewriteKilledAt(high) != 0) high *= 2;
+  while (low < high) {
+    const int middle = (low + high) / 2;
+    if (rewriteKilledAt(middle) == 0) high = middle;
+    else low = middle + 1;
+  }
+  int point = high - 1;
+  while (point >= 0 && (rewriteKilledAt(point) != isam::detail::kCrashExitCode || std::filesystem::file_size(isf) == 0))
+    --point;
+  ASSERT_GE(point, 0);
+  keepFiles(path, hot);
+
+  const std::string journal = wholeFile(isf);
+  const uint32_t sector = be32(journal, 20), pageSize = be32(journal, 24);
+  ASSERT_EQ(pageSize, kPage);
+  uint64_t copy = sector;
+  while (copy + 8 + kPage <= journal.size() && be32(journal, copy) == 1) copy += 8 + kPage;
+  ASSERT_LE(copy + 8 + kPage, journal.size());
+  const uint32_t page = be32(journal, copy);
+  // SQLite's journal check samples the bytes 200 apart that end 200 before the page's end.
+  writeBytes(isf, copy + 4 + 1001, std::string(1, char(journal[copy + 4 + 1001] ^ 0x01)));
+  const std::string damagedFile = wholeFile(isd), damagedJournal = wholeFile(isf);
+
+  EXPECT_EQ(readEverything(path, kRecords), 1); // the opening says 20
+  EXPECT_EQ(wholeFile(isd), damagedFile);
+  EXPECT_EQ(wholeFile(isf), damagedJournal);
+  EXPECT_EQ(failingPages(path), std::vector<uint32_t>{page});
+  const Dumped dumped = isamdump(path);
+  EXPECT_EQ(dumped.exit, 1);
+  EXPECT_NE(dumped.output.find("pages failing their checksum: " + std::to_string(page) + "\n"), std::string::npos)
+      << dumped.output;
+  EXPECT_EQ(wholeFile(isd), damagedFile);
+
+  putBackFiles(hot, path);
+  EXPECT_EQ(readEverything(path, kRecords), 0); // played back: every record as before the rewrite
+  EXPECT_EQ(std::filesystem::file_size(isf), 0u);
+  // A journal without the engine's mark, as versions before the check left them (their copies'
+  // sums were not always true), plays back unchecked as it always did.
+  putBackFiles(hot, path);
+  ASSERT_EQ(readBytes(isf, 28, 4), "ZSUM");
+  writeBytes(isf, 28, std::string(4, '\0'));
+  EXPECT_EQ(readEverything(path, kRecords), 0);
 }
 
 // A file made before pages carried checksums reads as it is, and gains them at the first opening
@@ -292,7 +524,7 @@ TEST(PageChecksums, EveryReadThatMeetsADamagedPageIsStatus20AndNeverARecord) {
 TEST(PageChecksums, AFileWithoutChecksumsIsReadAsItIsAndGainsThemOnceWhole) {
   TempDir dir;
   const std::string path = dir.file("2024abpc"), isd = path + ".ISD";
-  fill(path, 500, false);
+  fill(path, 500, SumKind::None);
   ASSERT_EQ(reservedBytes(isd), 0);
 
   // Another process holds a read: the opening cannot convert and reads the file unchecked.
@@ -313,16 +545,16 @@ TEST(PageChecksums, AFileWithoutChecksumsIsReadAsItIsAndGainsThemOnceWhole) {
   ASSERT_EQ(read(ready[0], &c, 1), 1);
   EXPECT_EQ(readEverything(path, 500), 0);
   EXPECT_EQ(reservedBytes(isd), 0);
-  EXPECT_EQ(isam::pagesFailingChecksum(path), std::vector<uint32_t>{});
+  EXPECT_EQ(failingPages(path), std::vector<uint32_t>{});
   ASSERT_EQ(write(release[1], "x", 1), 1);
   EXPECT_EQ(isamtest::waitExit(reader), 0);
 
   // The next opening converts it, every record as it was.
   const auto before = std::filesystem::file_size(isd);
   EXPECT_EQ(readEverything(path, 500), 0);
-  EXPECT_EQ(reservedBytes(isd), isam::detail::kChecksumBytes);
+  EXPECT_EQ(reservedBytes(isd), kReserve);
   EXPECT_TRUE(isamtest::integrityOk(isd));
-  EXPECT_EQ(isam::pagesFailingChecksum(path), std::vector<uint32_t>{});
+  EXPECT_EQ(failingPages(path), std::vector<uint32_t>{});
   // And only once: later openings leave the file alone.
   const auto converted = std::filesystem::last_write_time(isd);
   EXPECT_EQ(readEverything(path, 500), 0);
@@ -333,51 +565,87 @@ TEST(PageChecksums, AFileWithoutChecksumsIsReadAsItIsAndGainsThemOnceWhole) {
 TEST(PageChecksums, TheRebuildGivesAFileWithoutChecksumsItsChecksums) {
   TempDir dir;
   const std::string path = dir.file("2024abpc"), isd = path + ".ISD";
-  fill(path, 300, false);
+  fill(path, 300, SumKind::None);
   const Rebuilt rebuilt = rebuild(path);
   EXPECT_EQ(rebuilt.status, 0);
   EXPECT_EQ(rebuilt.message, "-EOF-,");
-  EXPECT_EQ(reservedBytes(isd), isam::detail::kChecksumBytes);
+  EXPECT_EQ(reservedBytes(isd), kReserve);
   EXPECT_EQ(readEverything(path, 300), 0);
 }
 
 // A conversion killed at every one of its disk operations leaves a file that opens and reads
-// every record: the old one, or the converted one; the next opening converts it.
+// every record: the old one, or the converted one; and no page of it is ever reported damaged.
+// An old file with free pages shrinks in the conversion, and SQLite ends the conversion's
+// transaction before it cuts the file: killed in between, the file keeps old pages past its
+// header's count, which are no part of it and go at the next writable opening. Files summed the
+// first way are converted the same way, once. The next opening converts it.
 TEST(PageChecksums, AConversionKilledAtAnyPointLeavesTheOldFileOrTheConvertedOne) {
-  TempDir dir;
-  const std::string path = dir.file("2024abpc"), isd = path + ".ISD";
-  const std::string saved = dir.file("saved");
-  fill(path, 300, false);
-  std::filesystem::create_directory(saved);
-  for (const char* ext : {".ISD", ".ISF", ".ISM"}) std::filesystem::copy_file(path + ext, saved + "/f" + ext);
-  int old = 0, converted = 0;
-  for (int point = 0;; ++point) {
-    ASSERT_LT(point, 5000) << "the conversion never ended";
-    for (const char* ext : {".ISD", ".ISF", ".ISM"})
-      std::filesystem::copy_file(saved + "/f" + ext, path + ext, std::filesystem::copy_options::overwrite_existing);
-    const pid_t pid = isamtest::child([&] {
-      isam::detail::setCrashAfterDiskOperations(point);
+  struct Case {
+    const char* name;
+    SumKind from;
+    bool freePages;
+  };
+  for (const Case& c : std::vector<Case>{{"an old file without free pages", SumKind::None, false},
+                                         {"an old file with free pages", SumKind::None, true},
+                                         {"a file summed the first way, with free pages", SumKind::Content, true}}) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string path = dir.file("2024abpc"), isd = path + ".ISD";
+    const std::string saved = dir.file("saved");
+    fill(path, c.freePages ? 600 : 300, c.from);
+    if (c.freePages) {
+      actAsVersionWith(c.from);
       int32_t h;
-      _exit(VmxOpen(path, 0, 3, h, ""));
-    });
-    const int exit = isamtest::waitExit(pid);
-    if (exit == 0) break; // the conversion ran to its end
-    ASSERT_EQ(exit, isam::detail::kCrashExitCode) << point;
-    // Read as it was left, converting nothing.
-    isam::detail::setPageChecksums(false);
-    const int damaged = readEverything(path, 300);
-    isam::detail::setPageChecksums(true);
-    ASSERT_EQ(damaged, 0) << "killed at " << point;
-    ASSERT_EQ(isam::pagesFailingChecksum(path), std::vector<uint32_t>{}) << point;
-    ASSERT_TRUE(isamtest::integrityOk(isd)) << point;
-    (reservedBytes(isd) == 0 ? old : converted) += 1;
+      ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
+      ASSERT_EQ(isam::beginTransaction(h), 0);
+      for (int i = 301; i <= 600; ++i) ASSERT_EQ(VmxDelete(h, key(i)), 0);
+      ASSERT_EQ(isam::commitTransaction(h), 0);
+      VmxClose(h);
+      actAsVersionWith(SumKind::Place);
+      ASSERT_GT(be32(readBytes(isd, 0, 100), 36), 0u);
+    }
+    const int oldReserve = isam::detail::reserveOf(c.from);
+    ASSERT_EQ(reservedBytes(isd), oldReserve);
+    keepFiles(path, saved);
+    int old = 0, converted = 0, pastCount = 0;
+    for (int point = 0;; ++point) {
+      ASSERT_LT(point, 5000) << "the conversion never ended";
+      putBackFiles(saved, path);
+      const pid_t pid = isamtest::child([&] {
+        isam::detail::setCrashAfterDiskOperations(point);
+        int32_t h;
+        _exit(VmxOpen(path, 0, 3, h, ""));
+      });
+      const int exit = isamtest::waitExit(pid);
+      if (exit == 0) break; // the conversion ran to its end
+      ASSERT_EQ(exit, isam::detail::kCrashExitCode) << point;
+      // With no journal to roll back, the file is as the next opening finds it.
+      if (std::filesystem::file_size(path + ".ISF") == 0) {
+        if (std::filesystem::file_size(isd) > uint64_t(be32(readBytes(isd, 0, 100), 28)) * kPage) ++pastCount;
+        ASSERT_EQ(failingPages(path), std::vector<uint32_t>{}) << "killed at " << point;
+      }
+      // Read as it was left, converting nothing.
+      actAsVersionWith(c.from);
+      const int damaged = readEverything(path, 300);
+      actAsVersionWith(SumKind::Place);
+      ASSERT_EQ(damaged, 0) << "killed at " << point;
+      const bool wasConverted = reservedBytes(isd) == kReserve;
+      ASSERT_TRUE(wasConverted || reservedBytes(isd) == oldReserve) << point;
+      // That opening cut what lay past the count: the file is exactly its pages.
+      ASSERT_EQ(std::filesystem::file_size(isd), uint64_t(be32(readBytes(isd, 0, 100), 28)) * kPage) << point;
+      ASSERT_EQ(failingPages(path), std::vector<uint32_t>{}) << point;
+      ASSERT_TRUE(isamtest::integrityOk(isd)) << point;
+      (wasConverted ? converted : old) += 1;
+    }
+    EXPECT_GT(old, 0);
+    if (c.freePages) EXPECT_GT(pastCount, 0) << "no kill fell between the commit and the cut";
+    // Converted with no kill, and by the next opening after any kill.
+    EXPECT_EQ(readEverything(path, 300), 0);
+    EXPECT_EQ(reservedBytes(isd), kReserve);
+    EXPECT_EQ(failingPages(path), std::vector<uint32_t>{});
+    RecordProperty(std::string(c.name) + ": old", old);
+    RecordProperty(std::string(c.name) + ": converted", converted);
   }
-  EXPECT_GT(old, 0);
-  // Converted with no kill, and by the next opening after any kill.
-  EXPECT_EQ(readEverything(path, 300), 0);
-  EXPECT_EQ(reservedBytes(isd), isam::detail::kChecksumBytes);
-  RecordProperty("old", old);
-  RecordProperty("converted", converted);
 }
 
 } // namespace

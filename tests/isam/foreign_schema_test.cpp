@@ -151,3 +151,22 @@ TEST_F(ForeignSchema, TheRebuildMakesARefusedFileTheEnginesWithEveryRecordAndNot
 }
 
 } // namespace
+
+namespace {
+
+// The schema's text is file format: the check compares the text files hold, so a text changed
+// by an edit would refuse every file written before. Pinned character by character.
+TEST(SchemaText, TheCreateStatementsAreTheOnesFilesHold) {
+  isam::Template tmpl;
+  ASSERT_TRUE(isam::Template::parse("x4$,$,A2#,X10$", tmpl));
+  EXPECT_EQ(isam::detail::createSchemaSql(tmpl, 8, "x4$,$,A2#,X10$"),
+            "CREATE TABLE meta(name TEXT PRIMARY KEY, value TEXT);"
+            "INSERT INTO meta VALUES('keylength','8');"
+            "INSERT INTO meta VALUES('template','x4$,$,A2#,X10$');"
+            "CREATE TABLE records(k TEXT NOT NULL COLLATE ZK PRIMARY KEY, d BLOB NOT NULL, "
+            "i1 TEXT NOT NULL COLLATE ZK, i4 TEXT NOT NULL COLLATE ZK) WITHOUT ROWID;"
+            "CREATE INDEX IF NOT EXISTS ix1 ON records(i1, k);"
+            "CREATE INDEX IF NOT EXISTS ix4 ON records(i4, k);");
+}
+
+} // namespace

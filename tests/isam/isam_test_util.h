@@ -113,6 +113,20 @@ inline bool copyInEncoding(const std::string& isd, const std::string& copy, cons
   return ok;
 }
 
+// Runs a shell command and gives its standard output (and its errors too, `withErrors`); its exit
+// status goes to `exitStatus`, -1 when it did not exit by itself.
+inline std::string runCommand(const std::string& command, int* exitStatus = nullptr, bool withErrors = false) {
+  std::string out;
+  if (FILE* p = popen((command + (withErrors ? " 2>&1" : " 2>/dev/null")).c_str(), "r")) {
+    char buf[512];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    const int status = pclose(p);
+    if (exitStatus) *exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  return out;
+}
+
 // Runs `body` in a child process; returns its pid. The child ends with _exit.
 template <typename F> pid_t child(F body) {
   const pid_t pid = fork();

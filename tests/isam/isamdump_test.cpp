@@ -5,22 +5,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/wait.h>
 
 namespace {
 
-std::string run(const std::string& command, int* exitStatus = nullptr, bool withErrors = false) {
-  std::string out;
-  if (FILE* p = popen((command + (withErrors ? " 2>&1" : " 2>/dev/null")).c_str(), "r")) {
-    char buf[512];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    const int status = pclose(p);
-    if (exitStatus) *exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  return out;
-}
+using isamtest::runCommand;
 
 TEST(Isamdump, PrintsTheTemplateThenEveryRecordInKeyOrder) {
   isamtest::TempDir dir;
@@ -31,7 +22,7 @@ TEST(Isamdump, PrintsTheTemplateThenEveryRecordInKeyOrder) {
   ASSERT_EQ(VmxPut(h, "00010", {std::string("Spese | varie"), 1.5, 0.0, -2.25, int16_t(3)}, 0), 0);
   ASSERT_EQ(VmxPut(h, "00009", {std::string("Città"), 0.1, 2.0, 3.0, int16_t(-1)}, 0), 0);
   VmxClose(h);
-  EXPECT_EQ(run(std::string(ISAMDUMP_PATH) + " " + dir.file("2024abBP")),
+  EXPECT_EQ(runCommand(std::string(ISAMDUMP_PATH) + " " + dir.file("2024abBP")),
             "$,A3#,%\n"
             "00009|Città|[0.1;2;3]|-1\n"
             "00010|Spese | varie|[1.5;0;-2.25]|3\n");
@@ -47,7 +38,7 @@ TEST(Isamdump, ARecordThatCannotBeReadIsPassedOverAndTheDumpFails) {
   VmxClose(h);
   ASSERT_TRUE(isamtest::execSql(path + ".ISD", "UPDATE records SET d = x'0102' WHERE k = '2'"));
   int exitStatus = 0;
-  EXPECT_EQ(run(std::string(ISAMDUMP_PATH) + " " + path, &exitStatus), "x3$\n1|v1\n3|v3\n");
+  EXPECT_EQ(runCommand(std::string(ISAMDUMP_PATH) + " " + path, &exitStatus), "x3$\n1|v1\n3|v3\n");
   EXPECT_EQ(exitStatus, 1);
 }
 
@@ -68,9 +59,37 @@ TEST(Isamdump, NamesThePagesWhoseChecksumFails) {
     f.put('\x7f');
   }
   int exitStatus = 0;
-  const std::string out = run(std::string(ISAMDUMP_PATH) + " " + path, &exitStatus, true);
+  const std::string out = runCommand(std::string(ISAMDUMP_PATH) + " " + path, &exitStatus, true);
   EXPECT_NE(out.find("pages failing their checksum: " + std::to_string(lastPage) + "\n"), std::string::npos) << out;
   EXPECT_EQ(exitStatus, 1);
+}
+
+// A reading tool never changes what it reads: a file made before pages carried checksums is
+// dumped as it is, not converted.
+TEST(Isamdump, LeavesAnOldFileByteForByteAsItWas) {
+  isamtest::TempDir dir;
+  const std::string path = dir.file("old");
+  isam::detail::setPageChecksums(false);
+  ASSERT_EQ(VmxCreate(path, 4, 0, 0, 0, "x3$,$"), 0);
+  int32_t h;
+  ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
+  for (int i = 1000; i < 1200; ++i) ASSERT_EQ(VmxPut(h, std::to_string(i), {std::string("v"), std::string(40, 'a')}, 1), 0);
+  VmxClose(h);
+  isam::detail::setPageChecksums(true);
+  const auto bytes = [&] {
+    std::string all;
+    for (const char* ext : {".ISD", ".ISF", ".ISM"}) {
+      std::ifstream in(path + ext, std::ios::binary);
+      all += std::string(std::istreambuf_iterator<char>(in), {}) + '\0';
+    }
+    return all;
+  };
+  const std::string before = bytes();
+  int exitStatus = -1;
+  const std::string out = runCommand(std::string(ISAMDUMP_PATH) + " " + path, &exitStatus);
+  EXPECT_EQ(exitStatus, 0);
+  EXPECT_NE(out.find("1199|v|" + std::string(40, 'a') + "\n"), std::string::npos);
+  EXPECT_EQ(bytes(), before);
 }
 
 } // namespace

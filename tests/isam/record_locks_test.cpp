@@ -143,4 +143,20 @@ TEST_F(LockLine, AWaiterThatNeverAsksAgainHoldsNobodyUpForLong) {
   EXPECT_EQ(gone.lock(), isam::Locked);
 }
 
+// A place the system refuses for another reason than another handle taking it first (here a
+// descriptor that cannot take exclusive locks) ends the call with an error: only contention is
+// tried again, anything else would be refused for ever.
+TEST_F(LockLine, APlaceTheSystemRefusesIsAnErrorNotAnEndlessRetry) {
+  Handle holder(map), first(map);
+  ASSERT_EQ(holder.lock(), 0);
+  ASSERT_EQ(first.lock(), isam::Locked); // and stands in line
+  const int readOnly = ::open(map.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(readOnly, 0);
+  RecordLocks locks;
+  EXPECT_EQ(locks.lock(readOnly, "iv"), isam::IoError);
+  EXPECT_EQ(locks.waitingAhead(readOnly, "iv"), 1); // it left no place behind
+  ::close(readOnly);
+  EXPECT_EQ(first.ahead(), 0);
+}
+
 } // namespace

@@ -57,10 +57,13 @@ class EngineTransactionsTest(unittest.TestCase):
             ("using isam::rollbackTransaction;\n", 1, "rollbackTransaction"),
             ("auto end = &isam::commitTransaction;\n", 1, "commitTransaction"),
             ("namespace e = isam;\nvoid f(int h) { e::beginTransaction(h); }\n", 2, "beginTransaction"),
+            ("void f(int h) {\n  isam::beginUnit({h});\n}\n", 2, "beginUnit"),
+            ("void f() {\n  isam::commitUnit();\n}\n", 2, "commitUnit"),
+            ("using isam::rollbackUnit;\n", 1, "rollbackUnit"),
             # A folder whose name begins like a listed one's is another folder.
             ("void f(int h) { isam::beginTransaction(h); }\n", 1, "beginTransaction"),
         ]
-        places = ["src/archives/chart_copy.cpp"] * 5 + ["src/isamx/copy.cpp"]
+        places = ["src/archives/chart_copy.cpp"] * 8 + ["src/isamx/copy.cpp"]
         for (text, line, name), where in zip(cases, places):
             with self.subTest(text=text), tempfile.TemporaryDirectory() as root:
                 plant(root, "src/masterdata/vat_code_table.cpp", UNIT)

@@ -25,6 +25,8 @@ void EnsureBankFiles() {
   forEach([&] { IsamStatus = seed("mcc"); });
 }
 
+const int16_t& seenStatus() { return IsamStatus; }
+
 bool readsOnly(int16_t status) {
   if (IsamStatus == 0 && status != IsamStatus) return IsamStatus != 2;
   const int16_t& seen = IsamStatus;
@@ -72,6 +74,9 @@ class StatusWritesTest(unittest.TestCase):
             # A member that borrows a given name is not the given procedure.
             ("void Window::OpenAssetFile() { IsamStatus = 0; }\n", 1, "Window::OpenAssetFile"),
             ("namespace {\nconst int reset = (IsamStatus = 0);\n}\n", 2, None),
+            ("void keep() {\n  int16_t* status = std::addressof(IsamStatus);\n}\n", 2, "keep"),
+            ("int16_t& lastStatus() {\n  return IsamStatus;\n}\n", 2, "lastStatus"),
+            ("void keep() {\n  auto status = []() -> int16_t& { return IsamStatus; };\n}\n", 2, "keep"),
         ]
         for text, line, function in cases:
             with self.subTest(function=function), tempfile.TemporaryDirectory() as root:
