@@ -93,6 +93,16 @@ class BackupMoment : public BackupTest {
     EXPECT_EQ(dueDocuments, journalDocuments);
     EXPECT_EQ(typedDocuments, journalDocuments);
   }
+  // The supplier's due date 1 of a document `number` of `date` ("yyyymmdd"), "scafornrd" at 1.
+  static void putSupplierDue(const QString& number, const QString& date) {
+    DueDateRecord due;
+    due.InvoiceNumber = number;
+    due.InvoiceDate = date;
+    due.PartyKey = Supplier;
+    due.DueAmount = 341.60;
+    putRecord(yearFile("2016", "AA", "sf"), counterKey("scafornrd", 1), due);
+    setCounter("2016", "AA", "scafornrd", 1);
+  }
   QString backUp(const QString& name) {
     runBackup({"Azienda modello", "2016", name, archiveFolder(), false});
     return archiveFolder() + name + ".zip";
@@ -169,16 +179,7 @@ TEST_F(BackupMoment, ASetThatDoesNotAgreeIsRefusedBeforeAnythingIsReplaced) {
          setCounter("2016", "AA", "prot1", 17);
        },
        "2016aapr.ISD", "il progressivo prot1 dell'anno 2016 vale 17, ma nell'archivio \"ia\" c'è già il protocollo 18"},
-      {"a due date without its invoice",
-       [&] {
-         DueDateRecord due;
-         due.InvoiceNumber = "A/19";
-         due.InvoiceDate = "20160510";
-         due.PartyKey = Supplier;
-         due.DueAmount = 341.60;
-         putRecord(yearFile("2016", "AA", "sf"), counterKey("scafornrd", 1), due);
-         setCounter("2016", "AA", "scafornrd", 1);
-       },
+      {"a due date without its invoice", [&] { putSupplierDue("A/19", "20160510"); },
        "2016aasf.ISD",
        "la scadenza 00000001 dell'archivio \"sf\" è di un documento (numero A/19 del 10/05/2016) che non è nel "
        "registro \"ia\""},
@@ -190,15 +191,7 @@ TEST_F(BackupMoment, ASetThatDoesNotAgreeIsRefusedBeforeAnythingIsReplaced) {
        },
        "2016aapr.ISD", "il progressivo iv dell'anno 2016 vale 899, ma nell'archivio \"ia\" c'è già la registrazione numero 900"},
       // Carried over from 2015: its invoice is in that year's books.
-      {"a due date of an earlier year",
-       [&] {
-         DueDateRecord due;
-         due.InvoiceNumber = "A/7";
-         due.InvoiceDate = "20151210";
-         due.PartyKey = Supplier;
-         putRecord(yearFile("2016", "AA", "sf"), counterKey("scafornrd", 1), due);
-         setCounter("2016", "AA", "scafornrd", 1);
-       },
+      {"a due date of an earlier year", [&] { putSupplierDue("A/7", "20151210"); },
        "", ""},
   };
   const std::map<std::string, std::optional<int32_t>> installed{{"iv", counter("2016", "AA", "iv")},
