@@ -14,6 +14,7 @@
 #include "common/print_parameters.h"
 #include "common/record_images.h"
 #include "common/records/file_table.h"
+#include "common/share_probe.h"
 #include "common/startup_services.h"
 #include "common/working_context.h"
 #include "platform/os_info.h"
@@ -101,6 +102,14 @@ LoadOutcome loadMainWindow(MDIForm1& main, const StartupOptions& options) {
   // The help file is looked for where it is when the operator asks for it (platform/help_file.h).
   LireEuroRate = 1936.27;
   skippingFailure([] { MakeDataFolders(); });
+  // A share that keeps no record locks between workstations would lose registrations without a
+  // word: the program does not start on one it can see is such.
+  if (const std::optional<QString> unsafe = unsafeShareReason(DataPath)) {
+    hourglass.restore();
+    ShowMessage(*unsafe, 16, QStringLiteral("ATTENZIONE"));
+    endProgram();
+    return LoadOutcome::Ended;
+  }
   loadDataFilePassword(ProgramPath);
 
   if (workingContext().open<CompanyRecord>(CompaniesOpenPosition) != 0) {

@@ -2,6 +2,7 @@
 
 #include "archives/archive_file_moves.h"
 #include "archives/backup_entry_limits.h"
+#include "archives/backup_set_agreement.h"
 #include "common/file_replacement.h"
 #include "archives/program_file_names.h"
 #include "common/records/data_files.h"
@@ -412,6 +413,13 @@ QString firstNotTextFile(const std::vector<Entry>& extracted, const QString& fol
   return QString();
 }
 
+// The extracted files checked to agree as one state of the books.
+std::optional<SetDisagreement> setDisagreementOf(const std::vector<Entry>& extracted, const QString& folder) {
+  QStringList diskNames;
+  for (const Entry& entry : extracted) diskNames << entry.diskName;
+  return firstSetDisagreement(diskNames, folder);
+}
+
 } // namespace
 
 qint64 setRestoreFreeSpaceForTests(qint64 bytes) { return freeSpaceForTests.set(bytes); }
@@ -457,6 +465,8 @@ RestoreOutcome restoreBackupArchive(const QString& zipPath, const QString& dataP
     return {RestoreNotDataFile, refused};
   if (const QString refused = firstNotTextFile(extracted, staging.path()); !refused.isEmpty())
     return {RestoreNotTextFile, refused};
+  if (const std::optional<SetDisagreement> disagreement = setDisagreementOf(extracted, staging.path()))
+    return {RestoreNotOneMoment, disagreement->entry, EntryRefusal::None, disagreement->reason};
   QStringList stale;
   QSet<QString> restored;
   for (const FileMove& move : moves) restored.insert(move.to);

@@ -46,6 +46,8 @@ enum RestoreResult : int {
                             // file without a date, an activity log that is not lines of text
   RestoreNoDataFiles = 8,   // the archive holds no data file
   RestoreOnlyCommonFiles = 9, // every data file of the archive is a common file, and those were left out
+  RestoreNotOneMoment = 10,   // the data files do not agree as one state of the books does
+                              // (backup_set_agreement.h): `detail` says where
 };
 
 // Why an entry was refused.
@@ -67,6 +69,7 @@ struct RestoreOutcome {
   int result = RestoreDone;
   QString entry; // the entry refused or that failed, when there is one
   EntryRefusal refusal = EntryRefusal::None;
+  QString detail; // RestoreNotOneMoment: what does not agree, in Italian
 };
 
 // Opens the archive and checks every entry's name, kind, declared size and compression as the
@@ -80,7 +83,9 @@ RestoreOutcome checkBackupArchive(const QString& zipPath, const QString& dataPat
 // the extraction stops at the first byte beyond it, and a data file's at its first page that
 // shows it other than its header declares), every data file among them opened through
 // the engine and checked whole (its template and key length, exactly the engine's schema, every
-// page, every record) and every text file for its form, before anything in place changes;
+// page, every record) and every text file for its form, and the data files of each company-year
+// checked to agree as one state of the books does (backup_set_agreement.h), before anything in
+// place changes;
 // otherwise nothing is written. With `withCommonFiles` false the installation's common files of
 // the archive ("dataz" and the other global files) are passed over and the ones in place stay;
 // an activity log or backup date of a company-year whose data files neither come with it nor are

@@ -1,5 +1,6 @@
 #include "archives/backup_job.h"
 
+#include "archives/backup_snapshot.h"
 #include "archives/company_slots.h"
 #include "archives/quoted_name.h"
 #include "archives/program_file_names.h"
@@ -9,6 +10,7 @@
 #include "common/message.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace zenfo {
@@ -88,11 +90,20 @@ Outcome runBackup(const BackupChoice& choice, const BackupProgress& progress) {
   closeStandingFiles(BackupClosePositions);
   QString failedFile;
   // A company that cannot be found has nothing to back up, and an empty archive is no backup.
-  const int result =
-      !choice.wholeDirectory && code.isEmpty()
-          ? int(BackupCannotAdd)
-          : writeBackupArchive(backupArchivePath(choice.folder, choice.name), filesToBackUp(choice, code), progress,
-                               &failedFile);
+  int result = BackupCannotAdd;
+  if (choice.wholeDirectory || !code.isEmpty()) {
+    // The files are copied as one state of the books first, other workstations waiting only while
+    // the bytes are copied; the archive is compressed from the copies.
+    const BackupSnapshot snapshot(DataPath, filesToBackUp(choice, code));
+    result = snapshot.result();
+    failedFile = snapshot.failedFile();
+    if (result == BackupDone) {
+      result = writeBackupArchive(backupArchivePath(choice.folder, choice.name), snapshot.copies(), progress,
+                                  &failedFile);
+      // A copy that cannot be added is told by the name of the file it copies.
+      if (!failedFile.isEmpty()) failedFile = DataPath + QFileInfo(failedFile).fileName();
+    }
+  }
   beep();
   if (result == BackupDone)
     ShowMessage(QStringLiteral("Operazione effettuata"), 64, QString());

@@ -2,7 +2,9 @@
 
 #include "archives/network_choice.h"
 #include "common/data_file_images.h"
+#include "common/archive_errors.h"
 #include "common/globals.h"
+#include "common/own_changes.h"
 #include "common/param_file.h"
 #include "common/print_parameters.h"
 #include "common/record_images.h"
@@ -113,19 +115,45 @@ ParamRecord paramRecordToSave(const ParamRecord& copied, const ManagementParamet
   return r;
 }
 
-ManagementParametersSave saveManagementParameters(const ManagementParameters& values) {
+ManagementParametersSave saveManagementParameters(const ParamRecord& loaded, const ManagementParameters& values) {
   if (Outcome check = checkManagementParameters(values); !check.done()) return {std::move(check), std::nullopt};
 
-  const ParamRecord record = paramRecordToSave(CopyParamRecord(ParamReadRecord), values);
-  bool written = false;
-  {
-    WorkSession session;
-    session.useShared<ParamRecord>(); // a failed open has been reported, and the write goes on
-    written = writeParamRecord(record, ParamWritePosition, ParamReadBackPosition);
-  }
-  // The failure has been reported; the window stays open with what was typed, and neither the
-  // settings in force nor the network choice change for a record that was not saved.
-  if (!written) return {Outcome::failure(), std::nullopt};
+  const ParamRecord typed = paramRecordToSave(CopyParamRecord(loaded), values);
+  WorkSession opened;
+  opened.useShared<ParamRecord>(); // a failed open has been reported, and the write goes on to fail
+  // Record "1" is every workstation's: it is read again inside the unit, which keeps the others
+  // out until it ends, and only what this window changed is laid over it.
+  const Outcome saved = saveOverChangesElsewhere(
+      loaded, QStringLiteral("La tabella dei parametri di gestione"),
+      [&](const ParamRecord& base) -> SaveAttempt<ParamRecord> {
+        const Table<ParamRecord> params = workingContext().tableAsOpen<ParamRecord>();
+        WorkSession session;
+        if (!session.begin(params)) {
+          ReportArchiveError(session.status(), OpWrite, params.archive(), ParamWritePosition);
+          return {Outcome::failure()};
+        }
+        const Read<ParamRecord> stored = params.find(SingleRecordKey);
+        if (!stored && stored.status != isam::NotFound) {
+          ReportArchiveError(stored.status, OpRead, params.archive(), ParamWritePosition);
+          return {Outcome::failure()};
+        }
+        // A record not there holds nothing another workstation saved.
+        const ParamRecord now = stored ? stored.record : base;
+        if (!sameRecordValues(now, base)) return {std::nullopt, now};
+        const int16_t written = params.put(SingleRecordKey, withOwnRecordChanges(loaded, typed, now), isam::InsertOrReplace);
+        ReportArchiveError(written, OpWrite, params.archive(), ParamWritePosition);
+        if (written != isam::Ok) return {Outcome::failure()};
+        const int16_t committed = session.commit();
+        ReportArchiveError(committed, OpWrite, params.archive(), ParamWritePosition);
+        if (committed != isam::Ok) return {Outcome::failure()};
+        return {Outcome::success()};
+      });
+  // The image holds what the file holds, whatever became of the write.
+  readParamRecord(ParamReadBackPosition);
+  // A failure has been reported, and "NO" leaves the record as the other workstation saved it;
+  // the window stays open with what was typed, and neither the settings in force nor the
+  // network choice change for a record that was not saved.
+  if (!saved.done()) return {saved, std::nullopt};
 
   applyPrintParameters(ParamReadRecord);
   AutoCompleteParam = ParamReadRecord.AutoCompleteParam == 1;

@@ -86,11 +86,14 @@ struct ManagementParametersSave {
   std::optional<ParamRecord> inForce;
 };
 
-// "OK": the checks (a refusal writes nothing); then record "1" written through the record copy
-// and read back into ParamReadRecord; the print settings and the completion of names set from
-// it; then "rr". Done, or failed when "rr" could not be written (its box still to be shown),
-// closes the window. A record "1" that could not be written is reported and stops there: the
-// window stays open and nothing else changes.
-ManagementParametersSave saveManagementParameters(const ManagementParameters& values);
+// "OK": the checks (a refusal writes nothing); then what the window changed from `loaded` (record
+// "1" as it read it) laid over record "1" as it stands, and read back into ParamReadRecord; the
+// print settings and the completion of names set from it; then "rr". A record saved by another
+// workstation since `loaded` was read is told and the operator asked first
+// (confirmSaveOverChangesElsewhere); "NO" writes nothing and the window stays open. Done, or
+// failed when "rr" could not be written (its box still to be shown), closes the window. A record
+// "1" that could not be written is reported and stops there: the window stays open and nothing
+// else changes.
+ManagementParametersSave saveManagementParameters(const ParamRecord& loaded, const ManagementParameters& values);
 
 } // namespace zenfo

@@ -87,6 +87,9 @@ QString restoreFailureReason(const RestoreOutcome& outcome, const QString& zipPa
       return QStringLiteral("Il file ") + quotedName(zipPath) +
              QStringLiteral(" contiene solo archivi dell'elenco aziende e delle scelte iniziali, che non sono stati "
                             "scelti per il ripristino. Nessun archivio è stato modificato.");
+    case RestoreNotOneMoment:
+      return QStringLiteral("I file del backup non sono una copia di un solo momento degli archivi: ") + outcome.detail +
+             QStringLiteral(". Nessun archivio è stato modificato.");
     case RestoreCannotReplace:
       return QStringLiteral("Gli archivi estratti non hanno potuto sostituire quelli della cartella dei dati, che sono "
                             "rimasti come prima.");

@@ -2,6 +2,7 @@
 
 #include "common/archive_errors.h"
 #include "common/globals.h"
+#include "common/own_changes.h"
 #include "common/record_lock_wait.h"
 
 namespace zenfo {
@@ -59,7 +60,8 @@ Outcome carryBookedYears(const AssetRecord& stored, PlanGridArray& plan) {
   return Outcome::success();
 }
 
-Outcome SaveAssetChange(const QString& currentKey, const AssetEntry& entry, const PlanGridArray& plan) {
+Outcome SaveAssetChange(const QString& currentKey, const AssetRecord& loaded, const AssetEntry& entry,
+                        const PlanGridArray& plan) {
   if (currentKey.isEmpty() || entry.description.trimmed().isEmpty()) return nothingHappens();
   const Currency toDepreciate = entry.cost - entry.alreadyDepreciated;
   if (toDepreciate.isNegative())
@@ -75,33 +77,49 @@ Outcome SaveAssetChange(const QString& currentKey, const AssetEntry& entry, cons
   if (plan.totalQuotaSum().isZero())
     return Outcome::refusal(QStringLiteral("Nessuna rata pianificata"), QString());
 
-  return rewriteAssetLocked(
-      currentKey,
-      [&](AssetRecord& stored) {
-        if (stored.DisposedFlag == 1) return disposedRefusal();
-        PlanGridArray rows = plan;
-        if (Outcome refused = carryBookedYears(stored, rows); !refused.done()) return refused;
-        // The fields of a new record from the window, over the stored one: the flags and spares
-        // the window does not own stay as stored.
-        const AssetRecord typed = newAssetRecord(entry, rows);
-        stored.AssetDescription = typed.AssetDescription;
-        stored.AssetCategory = typed.AssetCategory;
-        stored.AssetClass = typed.AssetClass;
-        stored.DepreciationPercent = typed.DepreciationPercent;
-        stored.PurchaseDocument = typed.PurchaseDocument;
-        stored.PurchaseDate = typed.PurchaseDate;
-        stored.AssetCost = typed.AssetCost;
-        stored.AlreadyDepreciated = typed.AlreadyDepreciated;
-        stored.AmountToDepreciate = typed.AmountToDepreciate;
-        stored.AssetNote = typed.AssetNote;
-        stored.HalfFirstYearFlag = typed.HalfFirstYearFlag;
-        stored.DisposedFlag = 0;
-        stored.DisposalDate.clear();
-        stored.DisposalNote.clear();
-        rows.intoRecord(stored);
-        return Outcome::success();
-      },
-      AssetChangeSite);
+  // The window's fields laid over a record: the flags and spares the window does not own stay.
+  auto withWindowFields = [&](AssetRecord record, const PlanGridArray& rows) {
+    const AssetRecord typed = newAssetRecord(entry, rows);
+    record.AssetDescription = typed.AssetDescription;
+    record.AssetCategory = typed.AssetCategory;
+    record.AssetClass = typed.AssetClass;
+    record.DepreciationPercent = typed.DepreciationPercent;
+    record.PurchaseDocument = typed.PurchaseDocument;
+    record.PurchaseDate = typed.PurchaseDate;
+    record.AssetCost = typed.AssetCost;
+    record.AlreadyDepreciated = typed.AlreadyDepreciated;
+    record.AmountToDepreciate = typed.AmountToDepreciate;
+    record.AssetNote = typed.AssetNote;
+    record.HalfFirstYearFlag = typed.HalfFirstYearFlag;
+    record.DisposedFlag = 0;
+    record.DisposalDate.clear();
+    record.DisposalNote.clear();
+    rows.intoRecord(record);
+    return record;
+  };
+  // Only what the window changed from the asset as loaded goes over the asset as stored; one
+  // saved elsewhere since it was loaded is told, and the operator asked with no lock held.
+  return saveOverChangesElsewhere(
+      loaded, QStringLiteral("La scheda del bene ") + loaded.AssetDescription,
+      [&](const AssetRecord& base) -> SaveAttempt<AssetRecord> {
+        std::optional<AssetRecord> elsewhere;
+        const Outcome outcome = rewriteAssetLocked(
+            currentKey,
+            [&](AssetRecord& stored) {
+              if (!sameRecordValues(stored, base)) {
+                elsewhere = stored;
+                return nothingHappens();
+              }
+              if (stored.DisposedFlag == 1) return disposedRefusal();
+              PlanGridArray rows = plan;
+              if (Outcome refused = carryBookedYears(stored, rows); !refused.done()) return refused;
+              stored = withOwnRecordChanges(loaded, withWindowFields(loaded, rows), stored);
+              return Outcome::success();
+            },
+            AssetChangeSite);
+        if (elsewhere) return {std::nullopt, *elsewhere};
+        return {outcome};
+      });
 }
 
 void RecomputeManualPlanRow(PlanGridArray& plan, int row) {

@@ -32,8 +32,12 @@ Outcome carryBookedYears(const AssetRecord& stored, PlanGridArray& plan);
 // Nothing happens without a current asset or with an empty description; then the amount
 // checks, another asset with the description ("Descrizione già registrata", "Errore"), a plan
 // totalling 0. Under the lock: a disposed asset ("Bene già dismesso"), the booked years; the
-// record keeps its ManualPlanFlag, Booked flags and spares as stored.
-Outcome SaveAssetChange(const QString& currentKey, const AssetEntry& entry, const PlanGridArray& plan);
+// record keeps its ManualPlanFlag, Booked flags and spares as stored. Only what the window changed
+// from `loaded` (the asset as it read it) is written over the asset as stored: an asset saved on
+// another workstation since (a year booked, a change) is told and the operator asked first, with
+// no lock held (confirmSaveOverChangesElsewhere); "NO" writes nothing.
+Outcome SaveAssetChange(const QString& currentKey, const AssetRecord& loaded, const AssetEntry& entry,
+                        const PlanGridArray& plan);
 
 // The manual plan's rules.
 // "% Tot." from "% Ord." and "-Ri +Ac", the quotas rounded to the cent, "Totale" their sum.

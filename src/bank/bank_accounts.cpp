@@ -4,6 +4,7 @@
 #include "common/archive_errors.h"
 #include "common/counters.h"
 #include "common/globals.h"
+#include "common/own_changes.h"
 #include "common/records/file_table.h"
 
 namespace zenfo {
@@ -100,25 +101,34 @@ Outcome registerBankAccount(const BankAccountEntry& entry) {
   }
 }
 
-Outcome changeBankAccount(const QString& key, const BankAccountEntry& entry) {
-  if (entry.name.trimmed().isEmpty()) return Outcome::refusal(NoDescription, QString());
-  WorkSession session;
-  const WorkSession::File<BankAccountRecord> file = openBankAccounts(session);
-  if (!file.ok()) return Outcome::failure();
-  if (const LockWait locked = lockBankAccount(session, key); !locked)
-    return Outcome::failure(OpRead, BankAccountsArchive, ChangePosition, locked.status);
-  const Table<BankAccountRecord>& accounts = file.table;
-  // Re-read under the lock: a movement posted since the window loaded the account keeps its
-  // effect on the balance.
-  const Read<BankAccountRecord> read = accounts.find(key);
-  if (read.status == isam::NotFound)
-    return Outcome::refusal(QStringLiteral("L'operazione non è stata effettuata"), QStringLiteral("Errore"));
-  if (!read) return Outcome::failure(OpRead, BankAccountsArchive, ChangePosition, read.status);
-  BankAccountRecord account = read.record;
-  fillFromEntry(account, entry);
-  const int16_t status = accounts.put(read.key, account, isam::Rewrite);
-  if (status != isam::Ok) return Outcome::failure(OpWrite, BankAccountsArchive, ChangePosition, status);
-  return Outcome::success(read.key);
+Outcome changeBankAccount(const QString& key, const BankAccountEntry& loaded, const BankAccountEntry& typed) {
+  if (typed.name.trimmed().isEmpty()) return Outcome::refusal(NoDescription, QString());
+  const QString what = QStringLiteral("La scheda del conto corrente ") + loaded.name.trimmed();
+  return saveOverChangesElsewhere(loaded, what, [&](const BankAccountEntry& base) -> SaveAttempt<BankAccountEntry> {
+    WorkSession session;
+    const WorkSession::File<BankAccountRecord> file = openBankAccounts(session);
+    if (!file.ok()) return {Outcome::failure()};
+    if (const LockWait locked = lockBankAccount(session, key); !locked)
+      return {Outcome::failure(OpRead, BankAccountsArchive, ChangePosition, locked.status)};
+    const Table<BankAccountRecord>& accounts = file.table;
+    // Re-read under the lock: a movement posted since the window loaded the account keeps its
+    // effect on the balance, and the data saved by another window since are compared.
+    const Read<BankAccountRecord> read = accounts.find(key);
+    if (read.status == isam::NotFound)
+      return {Outcome::refusal(QStringLiteral("L'operazione non è stata effettuata"), QStringLiteral("Errore"))};
+    if (!read) return {Outcome::failure(OpRead, BankAccountsArchive, ChangePosition, read.status)};
+    const BankAccountEntry stored = bankAccountEntryOf(read.record);
+    if (stored != base) return {std::nullopt, stored};
+    BankAccountRecord account = read.record;
+    fillFromEntry(account, withOwnChanges(loaded, typed, stored, &BankAccountEntry::name, &BankAccountEntry::address,
+                                          &BankAccountEntry::city, &BankAccountEntry::accountNumber,
+                                          &BankAccountEntry::abi, &BankAccountEntry::cab, &BankAccountEntry::phone,
+                                          &BankAccountEntry::extraLine, &BankAccountEntry::fax,
+                                          &BankAccountEntry::notes));
+    const int16_t status = accounts.put(read.key, account, isam::Rewrite);
+    if (status != isam::Ok) return {Outcome::failure(OpWrite, BankAccountsArchive, ChangePosition, status)};
+    return {Outcome::success(read.key)};
+  });
 }
 
 Outcome deleteBankAccount(const QString& key) {

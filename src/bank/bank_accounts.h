@@ -37,6 +37,7 @@ struct BankAccountEntry {
   QString extraLine;
   QString fax;
   QString notes; // the notes box's rich text
+  bool operator==(const BankAccountEntry&) const = default;
 };
 
 BankAccountEntry bankAccountEntryOf(const BankAccountRecord& record);
@@ -55,10 +56,13 @@ std::optional<BankAccountRecord> readBankAccount(const QString& key);
 // the key. A failed write comes back unreported.
 Outcome registerBankAccount(const BankAccountEntry& entry);
 
-// Fields 1 to 10 of the account `key` from the entry, the balances and the spare fields as the
-// file holds them when the account's lock is granted. An account no longer there: "L'operazione
-// non è stata effettuata", nothing written.
-Outcome changeBankAccount(const QString& key, const BankAccountEntry& entry);
+// Fields 1 to 10 of the account `key`: those the window changed from `loaded` (as it read them)
+// to `typed`, over the account as the file holds it when the account's lock is granted, the
+// balances and the spare fields as they are then. Data saved by another window since `loaded`
+// was read are told and the operator asked first, with no lock held
+// (confirmSaveOverChangesElsewhere); "NO" writes nothing. An account no longer there:
+// "L'operazione non è stata effettuata", nothing written.
+Outcome changeBankAccount(const QString& key, const BankAccountEntry& loaded, const BankAccountEntry& typed);
 
 // Deletes the account `key` unless a movement names it ("Il conto corrente non può essere
 // cancellato perchè già movimentato"); both under the account's lock, which every movement

@@ -52,24 +52,23 @@ Outcome earlyProtocolRefusal() {
   return Outcome::refusal(ProtocolRegisteredMessage, ErrorTitle, QStringLiteral("text7"));
 }
 
-// Another workstation took the protocol since it was proposed: the first free one goes into the
-// field, named in the message, and the focus waits there for the operator to confirm it (the
-// number may be written on the paper document already).
+// Another workstation took the protocol since it was proposed, or the typed one is another
+// registration's: the message names the first free one at this moment. A new document also gets
+// it in the field, and the focus waits there for the operator to confirm it (the number may be
+// written on the paper document already); a revision keeps what the operator typed.
 Outcome protocolTakenRefusal(Outcome refusal, const QString& ownRegistration, JournalRegistration& done,
-                             const Table<PurchaseJournalRecord>* openJournal = nullptr) {
-  const Read<CounterRecord> counter = workingContext().table<CounterRecord>().find("prot1");
-  int32_t next = (counter ? counter.record.CounterValue : 0) + 1;
-  auto taken = [&](int32_t n) {
-    const QString typed = QString::number(n);
-    return openJournal ? protocolRegistered(*openJournal, typed, ownRegistration)
-                       : protocolRegistered(typed, ownRegistration);
-  };
-  while (next <= MaxProtocolNumber && taken(next)) ++next;
+                             const Table<PurchaseJournalRecord>& journal) {
+  const TakenProtocol taken = takenProtocol(journal, ownRegistration);
+  refusal.message = taken.message;
   refusal.focus = QStringLiteral("text7");
-  if (next > MaxProtocolNumber) return refusal;
-  done.proposedProtocol = QString::number(next);
-  refusal.message = ProtocolRegisteredMessage + QStringLiteral("\nPrimo protocollo libero: ") + done.proposedProtocol;
+  if (ownRegistration.isEmpty()) done.proposedProtocol = taken.firstFree;
   return refusal;
+}
+Outcome protocolTakenRefusal(Outcome refusal, const QString& ownRegistration, JournalRegistration& done) {
+  WorkSession session;
+  if (!session.useShared<PurchaseJournalRecord>()) return refusal;
+  return protocolTakenRefusal(std::move(refusal), ownRegistration, done,
+                              workingContext().tableAsOpen<PurchaseJournalRecord>());
 }
 
 std::optional<Outcome> resolve(const JournalProfile& profile, const JournalEntry& entry, ResolvedEntry& resolved) {
@@ -338,7 +337,7 @@ Outcome registerInBook(const JournalProfile& profile, JournalEntry entry, Journa
     // anew: the operator is told the document changed, not that it is a duplicate of itself.
     if (replaced)
       if (std::optional<Outcome> changed = changedSinceLoaded(*replaced)) return *changed;
-    if (profile.protocol && !replaced && refusal->message == ProtocolRegisteredMessage)
+    if (profile.protocol && refusal->message == ProtocolRegisteredMessage)
       return protocolTakenRefusal(*refusal, own, done);
     return *refusal;
   }
@@ -396,7 +395,7 @@ Outcome registerInBook(const JournalProfile& profile, JournalEntry entry, Journa
     if (protocolRegistered(journal, entry.protocol, own)) {
       const Outcome refusal = earlyProtocolLookup(profile, replaced) ? earlyProtocolRefusal()
                                                                      : Outcome::refusal(ProtocolRegisteredMessage, QString());
-      return replaced ? refusal : protocolTakenRefusal(refusal, own, done, &journal);
+      return protocolTakenRefusal(refusal, own, done, journal);
     }
   }
 

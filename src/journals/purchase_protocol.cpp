@@ -15,6 +15,7 @@ namespace zenfo {
 namespace {
 
 constexpr int16_t CountersArchive = 4;
+constexpr int16_t PurchaseJournalArchive = 5;
 const char* const ProtocolCounter = "prot1";
 
 } // namespace
@@ -50,10 +51,53 @@ bool protocolRegistered(const QString& typed, const QString& ownRegistration) {
   return protocolRegistered(workingContext().tableAsOpen<PurchaseJournalRecord>(), typed, ownRegistration);
 }
 
-std::optional<Outcome> CheckProtocolNumber(const QString& typed, const QString& registrationDate,
-                                           const QString& ownRegistration) {
-  if (protocolRegistered(typed, ownRegistration))
-    return Outcome::refusal(ProtocolRegisteredMessage, QStringLiteral("Errore"), QStringLiteral("text7"));
+std::optional<int32_t> firstFreeProtocol(const Table<PurchaseJournalRecord>& journal, const QString& ownRegistration) {
+  const Read<CounterRecord> counter = workingContext().table<CounterRecord>().find(ProtocolCounter);
+  if (counter.status != isam::Ok && counter.status != isam::NotFound) {
+    ReportArchiveError(counter.status, OpRead, CountersArchive, 274);
+    return std::nullopt;
+  }
+  int32_t next = (counter ? counter.record.CounterValue : 0) + 1;
+  if (next > MaxProtocolNumber) return std::nullopt;
+  // The index orders protocols as numbers: walking up from the counter, each line on the
+  // candidate moves it on, and the first protocol past the candidate shows a gap there.
+  const int16_t status =
+      journal.scan(Table<PurchaseJournalRecord>::on<&PurchaseJournalRecord::ProtocolNumber>,
+                   KeyText(protocolKey(QString::number(next))), std::nullopt, Direction::Forward,
+                   [&](const Read<PurchaseJournalRecord>& line) {
+                     bool number = false;
+                     const int32_t protocol = line.record.ProtocolNumber.toInt(&number);
+                     if (!number || protocol < next) return true;
+                     if (protocol > next) return false;
+                     if (line.record.RegistrationNumber != ownRegistration) ++next;
+                     return next <= MaxProtocolNumber;
+                   });
+  if (status != isam::Ok) {
+    ReportArchiveError(status, OpRead, PurchaseJournalArchive, 274);
+    return std::nullopt;
+  }
+  if (next > MaxProtocolNumber) return std::nullopt;
+  return next;
+}
+
+TakenProtocol takenProtocol(const Table<PurchaseJournalRecord>& journal, const QString& ownRegistration) {
+  const std::optional<int32_t> next = firstFreeProtocol(journal, ownRegistration);
+  if (!next) return {ProtocolRegisteredMessage, {}};
+  const QString firstFree = QString::number(*next);
+  return {ProtocolRegisteredMessage + QStringLiteral("\nPrimo protocollo libero: ") + firstFree, firstFree};
+}
+
+std::optional<ProtocolRefusal> CheckProtocolNumber(const QString& typed, const QString& registrationDate,
+                                                   const QString& ownRegistration) {
+  // A journal that does not open refuses nothing here: the registration looks again.
+  if (WorkSession session; session.useShared<PurchaseJournalRecord>()) {
+    const Table<PurchaseJournalRecord> journal = workingContext().tableAsOpen<PurchaseJournalRecord>();
+    if (protocolRegistered(journal, typed, ownRegistration)) {
+      const TakenProtocol taken = takenProtocol(journal, ownRegistration);
+      return ProtocolRefusal{Outcome::refusal(taken.message, QStringLiteral("Errore"), QStringLiteral("text7")),
+                             taken.firstFree};
+    }
+  }
   CheckPurchaseRegisterPrinted(registrationDate);
   return std::nullopt;
 }

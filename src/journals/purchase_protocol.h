@@ -47,11 +47,30 @@ bool protocolRegistered(const Table<PurchaseJournalRecord>& journal, const QStri
 
 inline const QString ProtocolRegisteredMessage = QStringLiteral("Protocollo già registrato");
 
+// The first protocol above "prot1" that no line other than those of `ownRegistration` carries,
+// as the journal stands now: one scan of "ia" from the counter up. Nothing when it would not fit
+// in five digits or a read failed (reported: "prot1" at 5, 4, 274; "ia" at 5, 5, 274).
+std::optional<int32_t> firstFreeProtocol(const Table<PurchaseJournalRecord>& journal,
+                                         const QString& ownRegistration = {});
+
+// A taken protocol refused: the message names the first free protocol at this moment, so that
+// the operator is never left with a refusal and no number to try; `firstFree` is that number
+// ("" when there is none).
+struct TakenProtocol {
+  QString message;
+  QString firstFree;
+};
+TakenProtocol takenProtocol(const Table<PurchaseJournalRecord>& journal, const QString& ownRegistration = {});
+
 // Leaving the protocol field: a protocol already registered refuses with the focus kept in
-// "text7"; otherwise the register-printed warning for `registrationDate` is shown and nothing is
-// refused.
-std::optional<Outcome> CheckProtocolNumber(const QString& typed, const QString& registrationDate,
-                                           const QString& ownRegistration = {});
+// "text7", naming the first free one (`firstFree`, for the entry windows' field); otherwise the
+// register-printed warning for `registrationDate` is shown and nothing is refused.
+struct ProtocolRefusal {
+  Outcome outcome;
+  QString firstFree;
+};
+std::optional<ProtocolRefusal> CheckProtocolNumber(const QString& typed, const QString& registrationDate,
+                                                   const QString& ownRegistration = {});
 
 // Raises "prot1" to `protocol` under the counter's own lock, reading it again once the lock is
 // granted: a higher value written meanwhile by another workstation is never lowered, and a lower

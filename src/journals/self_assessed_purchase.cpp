@@ -166,7 +166,8 @@ Outcome RegisterSelfAssessedPurchase(const SelfAssessedEntry& typed, SelfAssesse
   const Table<EntryLineRecord> typedLines = workingContext().table<EntryLineRecord>();
   const Table<DueDateRecord> dues = workingContext().table<SupplierDues>();
 
-  if (protocolRegistered(purchases, purchase.protocol)) return Outcome::refusal(ProtocolRegisteredMessage, QString());
+  if (protocolRegistered(purchases, purchase.protocol))
+    return Outcome::refusal(takenProtocol(purchases).message, QString(), QStringLiteral("text7"));
   const QString salesKey = DocumentNumberKey(entry.salesNumber, false);
   if (documentNumberRegistered(salesJournal, salesKey))
     return Outcome::refusal(QStringLiteral("Fattura già registrata"), QString(), QStringLiteral("Text2x"));

@@ -2,6 +2,8 @@
 
 #include "common/archive_errors.h"
 #include "common/globals.h"
+#include "common/own_changes.h"
+#include "common/work_session.h"
 #include "common/record_images.h"
 #include "masterdata/accounts_file.h"
 
@@ -13,26 +15,45 @@ const QString NameField = QStringLiteral("text7");
 const QString DescriptionField = QStringLiteral("text1");
 } // namespace
 
-Outcome changeAccountName(const QString& key, const QString& newDescription) {
+Outcome changeAccountName(const QString& key, const QString& chosenName, const QString& newDescription) {
   // Trimmed as at registration: "Spese " beside "Spese" would be two accounts the operator
   // cannot tell apart, and a name typed without the blank would never find the first.
   const QString name = newDescription.trimmed();
   if (name.isEmpty()) return Outcome::refusal("Non è stata inserita la descrizione", ErrorTitle, DescriptionField);
   if (findAccountByName(name)) return Outcome::refusal("Descrizione già registrata", ErrorTitle, DescriptionField);
 
-  // The record is read again, so the rewrite carries its present fields; a record that is gone
-  // or is no chart entry is left alone rather than rewritten from whatever the image holds.
+  // The record is read again inside a unit of its own, so the rewrite carries its present fields
+  // and nobody writes it between the look and the rewrite; a record that is gone or is no chart
+  // entry is left alone rather than rewritten from whatever the image holds.
   if (key.isEmpty()) return Outcome::beepOnly(NameField);
-  const Read<AccountRecord> stored = readAccount(key);
-  if (!stored) {
-    ReportArchiveError(stored.status, OpRead, AccountsArchive, 199);
-    return Outcome::failure();
-  }
-  if (!isChartEntry(stored.record)) return Outcome::beepOnly(NameField);
-  AccountRecord renamed = withoutSpareFields(stored.record);
-  renamed.AccountName = name;
-  if (!putAccount(key, renamed, isam::Rewrite, 199, 200)) return Outcome::failure();
-  return Outcome::success(key);
+  const Accounts accounts = accountsTable();
+  return saveOverChangesElsewhere(
+      chosenName, QStringLiteral("La scheda del conto ") + chosenName, [&](const QString& base) -> SaveAttempt<QString> {
+        WorkSession session;
+        if (!session.begin(accounts)) {
+          ReportArchiveError(session.status(), OpWrite, AccountsArchive, 199);
+          return {Outcome::failure()};
+        }
+        const Read<AccountRecord> stored = accounts.find(key);
+        if (!stored) {
+          ReportArchiveError(stored.status, OpRead, AccountsArchive, 199);
+          return {Outcome::failure()};
+        }
+        if (!isChartEntry(stored.record)) return {Outcome::beepOnly(NameField)};
+        // Renamed on another workstation since it was chosen: the operator says which name stays.
+        if (stored.record.AccountName != base) return {std::nullopt, stored.record.AccountName};
+        AccountRecord renamed = withoutSpareFields(stored.record);
+        renamed.AccountName = name;
+        const int16_t written = accounts.put(key, renamed, isam::Rewrite);
+        ReportArchiveError(written, OpWrite, AccountsArchive, 199);
+        if (written != isam::Ok) return {Outcome::failure()};
+        if (const int16_t status = session.commit(); status != isam::Ok) {
+          ReportArchiveError(status, OpWrite, AccountsArchive, 199);
+          return {Outcome::failure()};
+        }
+        ReportArchiveError(accounts.flush(), OpWrite, AccountsArchive, 200);
+        return {Outcome::success(key)};
+      });
 }
 
 } // namespace zenfo

@@ -2,6 +2,8 @@
 
 #include "common/archive_errors.h"
 #include "common/globals.h"
+#include "common/own_changes.h"
+#include "common/work_session.h"
 #include "masterdata/accounts_file.h"
 
 namespace zenfo {
@@ -21,6 +23,42 @@ std::optional<LoadedParty> loadParty(const QString& name, PartyKind kind) {
   return LoadedParty{found.key, found.record.AccountName, found.record};
 }
 
+namespace {
+
+// The record the window's entry makes of `loaded`: the name as typed, the other fields as the
+// window shows them, the reserved fields out as zeros and empty texts.
+AccountRecord typedRecord(const AccountRecord& loaded, const PartyEntry& typed, PartyKind kind) {
+  AccountRecord changed;
+  static_cast<AccountLeadingFields&>(changed) = loaded;
+  changed.SpareAmount1 = changed.SpareAmount2 = changed.SpareAmount3 = 0;
+  changed.SpareAmount4 = changed.SpareAmount5 = changed.SpareAmount6 = 0;
+  changed.Surname = loaded.Surname;
+  changed.FirstName = loaded.FirstName;
+  changed.ForeignPayeeData = loaded.ForeignPayeeData;
+  changed.Sex = loaded.Sex;
+  changed.NaturalPersonFlag = loaded.NaturalPersonFlag;
+  if (kind == PartyKind::Customer) {
+    AccountRecord customer = changed;
+    setPartyFields(customer, typed, kind);
+    // A customer's window shows no payee fields, so whatever the record holds there stays.
+    customer.BirthDate = loaded.BirthDate;
+    customer.BirthPlace = loaded.BirthPlace;
+    customer.BirthProvince = loaded.BirthProvince;
+    customer.Surname = loaded.Surname;
+    customer.FirstName = loaded.FirstName;
+    customer.ForeignPayeeData = loaded.ForeignPayeeData;
+    customer.Sex = loaded.Sex;
+    customer.NaturalPersonFlag = loaded.NaturalPersonFlag;
+    return customer;
+  }
+  PartyEntry supplier = typed;
+  if (supplier.sex.isEmpty()) supplier.sex = loaded.Sex;
+  setPartyFields(changed, supplier, kind);
+  return changed;
+}
+
+} // namespace
+
 Outcome changeParty(const LoadedParty& party, const PartyEntry& entry, PartyKind kind) {
   if (entry.name.trimmed().isEmpty())
     return Outcome::refusal(QStringLiteral("Non è stata inserita la ragione sociale"), ErrorTitle);
@@ -33,48 +71,41 @@ Outcome changeParty(const LoadedParty& party, const PartyEntry& entry, PartyKind
       return Outcome::refusal(QStringLiteral("Descrizione già registrata"), ErrorTitle, QStringLiteral("text1"));
   }
 
-  const Read<AccountRecord> reread = readAccount(party.key);
-  if (!reread || reread.record.AccountType != partyKindCode(kind)) {
-    // Deleted on another workstation since it was loaded: a rewrite would bring it back.
-    ReportArchiveError(reread ? int16_t(isam::NotFound) : reread.status, OpRead, AccountsArchive, ReReadPosition);
-    return Outcome::failure();
-  }
-  const AccountRecord& stored = reread.record;
-  AccountRecord changed;  // the reserved fields go out as zeros and empty texts
-  static_cast<AccountLeadingFields&>(changed) = stored;
-  changed.SpareAmount1 = changed.SpareAmount2 = changed.SpareAmount3 = 0;
-  changed.SpareAmount4 = changed.SpareAmount5 = changed.SpareAmount6 = 0;
-  changed.Surname = stored.Surname;
-  changed.FirstName = stored.FirstName;
-  changed.ForeignPayeeData = stored.ForeignPayeeData;
-  changed.Sex = stored.Sex;
-  changed.NaturalPersonFlag = stored.NaturalPersonFlag;
-
   PartyEntry typed = entry;
   typed.name = name;
-  if (kind == PartyKind::Customer) {
-    AccountRecord customer = changed;
-    setPartyFields(customer, typed, kind);
-    // A customer's window shows no payee fields, so whatever the record holds there stays.
-    customer.BirthDate = stored.BirthDate;
-    customer.BirthPlace = stored.BirthPlace;
-    customer.BirthProvince = stored.BirthProvince;
-    customer.Surname = stored.Surname;
-    customer.FirstName = stored.FirstName;
-    customer.ForeignPayeeData = stored.ForeignPayeeData;
-    customer.Sex = stored.Sex;
-    customer.NaturalPersonFlag = stored.NaturalPersonFlag;
-    changed = customer;
-  } else {
-    if (typed.sex.isEmpty()) typed.sex = stored.Sex;
-    setPartyFields(changed, typed, kind);
-  }
-  changed.MastroNumber = stored.MastroNumber;
-  changed.AccountType = stored.AccountType;
-  changed.FullAccountCode = stored.FullAccountCode;
-
-  if (!putAccount(party.key, changed, isam::Rewrite, RewritePosition, FlushPosition)) return Outcome::failure();
-  return Outcome::success(party.key);
+  const AccountRecord changedHere = typedRecord(party.record, typed, kind);
+  // Read again inside a unit of its own, which keeps every other writer of "pc" out until it
+  // ends: what is compared with the record as loaded is what is rewritten.
+  const Accounts accounts = accountsTable();
+  const QString what = QStringLiteral("La scheda di ") + party.name;
+  return saveOverChangesElsewhere(party.record, what, [&](const AccountRecord& base) -> SaveAttempt<AccountRecord> {
+    WorkSession session;
+    if (!session.begin(accounts)) {
+      ReportArchiveError(session.status(), OpWrite, AccountsArchive, RewritePosition);
+      return {Outcome::failure()};
+    }
+    const Read<AccountRecord> reread = accounts.find(party.key);
+    if (!reread || reread.record.AccountType != partyKindCode(kind)) {
+      // Deleted on another workstation since it was loaded: a rewrite would bring it back.
+      ReportArchiveError(reread ? int16_t(isam::NotFound) : reread.status, OpRead, AccountsArchive, ReReadPosition);
+      return {Outcome::failure()};
+    }
+    const AccountRecord& stored = reread.record;
+    if (!sameRecordValues(stored, base)) return {std::nullopt, stored};
+    AccountRecord changed = withOwnRecordChanges(party.record, changedHere, stored);
+    changed.MastroNumber = stored.MastroNumber;
+    changed.AccountType = stored.AccountType;
+    changed.FullAccountCode = stored.FullAccountCode;
+    const int16_t written = accounts.put(party.key, changed, isam::Rewrite);
+    ReportArchiveError(written, OpWrite, AccountsArchive, RewritePosition);
+    if (written != isam::Ok) return {Outcome::failure()};
+    if (const int16_t status = session.commit(); status != isam::Ok) {
+      ReportArchiveError(status, OpWrite, AccountsArchive, RewritePosition);
+      return {Outcome::failure()};
+    }
+    ReportArchiveError(accounts.flush(), OpWrite, AccountsArchive, FlushPosition);
+    return {Outcome::success(party.key)};
+  });
 }
 
 } // namespace zenfo

@@ -26,8 +26,11 @@ std::optional<LoadedParty> loadParty(const QString& name, PartyKind kind);
 // supplier's sex when neither option is chosen. Refused, writing nothing: no party loaded (a
 // beep, focus to the party field "text17"), an empty name ("Non è stata inserita la ragione
 // sociale"), a changed name any other record bears ("Descrizione già registrata", focus to
-// "text1"); letter case counts as a change. A party gone meanwhile or a failed rewrite is a
-// failure, reported, and the window keeps what was typed.
+// "text1"); letter case counts as a change. Only what the entry changed from the record as
+// loaded is written, over the record as it stands: a record saved on another workstation since it
+// was loaded is told and the operator asked first ("NO" writes nothing, the window keeping what
+// was typed). A party gone meanwhile or a failed rewrite is a failure, reported, and the window
+// keeps what was typed.
 Outcome changeParty(const LoadedParty& party, const PartyEntry& entry, PartyKind kind);
 
 } // namespace zenfo

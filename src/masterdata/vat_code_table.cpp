@@ -4,6 +4,7 @@
 #include "common/data_file_images.h"
 #include "common/globals.h"
 #include "common/numbers.h"
+#include "common/own_changes.h"
 #include "common/records/table.h"
 #include "common/work_session.h"
 #include "common/working_context.h"
@@ -17,6 +18,13 @@ constexpr int16_t FirstWritePosition = 139;
 constexpr double MaxVatRate = 99.99;
 
 Table<VatCodeRecord> vatCodes() { return workingContext().table<VatCodeRecord>(); }
+
+VatCodeRow rowOf(const VatCodeRecord& record) {
+  // A row not in use stays empty, whatever else its record holds.
+  if (record.VatCode.isEmpty()) return {};
+  return {record.VatCode, vatRateText(record.VatRate), record.NonDeductiblePercent == NonDeductibleMark,
+          record.VatDescription};
+}
 
 } // namespace
 
@@ -33,13 +41,8 @@ std::optional<VatCodeRecord> readVatCodeRowAt(int row, int16_t position) {
 
 VatCodeRows readVatCodeRows(int16_t firstPosition) {
   VatCodeRows rows;
-  for (int row = 0; row < VatCodeRowCount; ++row) {
-    const std::optional<VatCodeRecord> record = readVatCodeRow(row, firstPosition);
-    // A row not in use stays empty, whatever else its record holds.
-    if (!record || record->VatCode.isEmpty()) continue;
-    rows[size_t(row)] = {record->VatCode, vatRateText(record->VatRate), record->NonDeductiblePercent == NonDeductibleMark,
-                         record->VatDescription};
-  }
+  for (int row = 0; row < VatCodeRowCount; ++row)
+    if (const std::optional<VatCodeRecord> record = readVatCodeRow(row, firstPosition)) rows[size_t(row)] = rowOf(*record);
   return rows;
 }
 
@@ -85,7 +88,27 @@ std::optional<double> parseVatRate(const QString& text) {
 
 QString vatRateText(double rate) { return numberText(rate).trimmed().replace(u'.', u','); }
 
-Outcome saveVatCodeRows(const VatCodeRows& rows) {
+namespace {
+
+// The rows as the file holds them now, read through the save's own unit; the status of the first
+// read that failed otherwise (a row missing is an empty row).
+int16_t storedVatCodeRows(const Table<VatCodeRecord>& codes, VatCodeRows& rows, int& failedRow) {
+  for (int row = 0; row < VatCodeRowCount; ++row) {
+    const Read<VatCodeRecord> read = codes.find(vatCodeRowKey(row));
+    if (read.status == isam::NotFound) {
+      rows[size_t(row)] = {};
+      continue;
+    }
+    if (!read) {
+      failedRow = row;
+      return read.status;
+    }
+    rows[size_t(row)] = rowOf(read.record);
+  }
+  return isam::Ok;
+}
+
+std::optional<Outcome> vatCodeRowsRefusal(const VatCodeRows& rows, std::array<double, VatCodeRowCount>& rates) {
   if (const std::optional<RepeatedVatCode> repeated = findRepeatedVatCode(rows)) {
     // The count goes in as a number is turned into text, with the blank of its sign.
     return Outcome::refusal(QStringLiteral("Il codice ") + rows[repeated->row].code +
@@ -93,7 +116,6 @@ Outcome saveVatCodeRows(const VatCodeRows& rows) {
                                 QString::number(repeated->count) + QStringLiteral(" volte"),
                             ErrorTitle);
   }
-  std::array<double, VatCodeRowCount> rates{};
   for (int row = 0; row < VatCodeRowCount; ++row) {
     const std::optional<double> rate = parseVatRate(rows[row].rateText);
     if (!rate) {
@@ -102,33 +124,59 @@ Outcome saveVatCodeRows(const VatCodeRows& rows) {
     }
     rates[row] = *rate;
   }
+  return std::nullopt;
+}
+
+} // namespace
+
+Outcome saveVatCodeRows(const VatCodeRows& loaded, const VatCodeRows& typed) {
+  // Refused as typed before anything is read again: the operator's own mistakes come first.
+  std::array<double, VatCodeRowCount> rates{};
+  if (std::optional<Outcome> refusal = vatCodeRowsRefusal(typed, rates)) return *refusal;
 
   // All 25 rows or none: a table half written could leave a code twice or drop one the
-  // journals still name.
+  // journals still name. The rows are read again inside the unit, which keeps every other
+  // writer out until it ends, so what is compared is what is overwritten.
   // The file stays as the program has it open: a save never opens it behind the window.
   const Table<VatCodeRecord> codes = workingContext().tableAsOpen<VatCodeRecord>();
-  WorkSession session;
-  const int16_t begun = session.begin(codes) ? int16_t(isam::Ok) : session.status();
-  ReportArchiveError(begun, OpWrite, VatCodesArchive, FirstWritePosition);
-  if (begun != 0) return Outcome::failure();
-  for (int row = 0; row < VatCodeRowCount; ++row) {
-    VatCodeRecord code;
-    code.VatCode = rows[row].code;
-    code.VatRate = rates[row];
-    code.NonDeductiblePercent = rows[row].nonDeductible ? NonDeductibleMark : 0;
-    code.VatDescription = rows[row].description;
-    const int16_t status = codes.put(vatCodeRowKey(row), code, isam::InsertOrReplace);
-    if (status != 0) {
-      ReportArchiveError(status, OpWrite, VatCodesArchive, int16_t(FirstWritePosition + row));
-      return Outcome::failure();
+  const QString what = QStringLiteral("La tabella dei codici iva");
+  return saveOverChangesElsewhere(loaded, what, [&](const VatCodeRows& base) -> SaveAttempt<VatCodeRows> {
+    WorkSession session;
+    const int16_t begun = session.begin(codes) ? int16_t(isam::Ok) : session.status();
+    ReportArchiveError(begun, OpWrite, VatCodesArchive, FirstWritePosition);
+    if (begun != 0) return {Outcome::failure()};
+    VatCodeRows stored;
+    int failedRow = 0;
+    if (const int16_t status = storedVatCodeRows(codes, stored, failedRow); status != isam::Ok) {
+      ReportArchiveError(status, OpRead, VatCodesArchive, int16_t(FirstWritePosition + failedRow));
+      return {Outcome::failure()};
     }
-  }
-  if (const int16_t status = session.commit(); status != 0) {
-    ReportArchiveError(status, OpWrite, VatCodesArchive, int16_t(FirstWritePosition + VatCodeRowCount - 1));
-    return Outcome::failure();
-  }
-  codes.flush();
-  return Outcome::success();
+    if (stored != base) return {std::nullopt, stored};
+    VatCodeRows rows;
+    for (int row = 0; row < VatCodeRowCount; ++row)
+      rows[size_t(row)] = withOwnChanges(loaded[row], typed[row], stored[row], &VatCodeRow::code, &VatCodeRow::rateText,
+                                         &VatCodeRow::nonDeductible, &VatCodeRow::description);
+    // Rows changed elsewhere may now clash with the ones changed here.
+    if (std::optional<Outcome> refusal = vatCodeRowsRefusal(rows, rates)) return {*refusal};
+    for (int row = 0; row < VatCodeRowCount; ++row) {
+      VatCodeRecord code;
+      code.VatCode = rows[row].code;
+      code.VatRate = rates[row];
+      code.NonDeductiblePercent = rows[row].nonDeductible ? NonDeductibleMark : 0;
+      code.VatDescription = rows[row].description;
+      const int16_t status = codes.put(vatCodeRowKey(row), code, isam::InsertOrReplace);
+      if (status != 0) {
+        ReportArchiveError(status, OpWrite, VatCodesArchive, int16_t(FirstWritePosition + row));
+        return {Outcome::failure()};
+      }
+    }
+    if (const int16_t status = session.commit(); status != 0) {
+      ReportArchiveError(status, OpWrite, VatCodesArchive, int16_t(FirstWritePosition + VatCodeRowCount - 1));
+      return {Outcome::failure()};
+    }
+    codes.flush();
+    return {Outcome::success()};
+  });
 }
 
 } // namespace zenfo

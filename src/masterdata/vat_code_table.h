@@ -22,6 +22,7 @@ struct VatCodeRow {
   QString rateText;  // as typed; empty counts as 0
   bool nonDeductible = false;
   QString description;
+  bool operator==(const VatCodeRow&) const = default;
 };
 using VatCodeRows = std::array<VatCodeRow, VatCodeRowCount>;
 
@@ -57,10 +58,13 @@ std::optional<double> parseVatRate(const QString& text);
 // A rate as the windows show it: a plain Italian number, no fixed decimals ("22", "0", "4,5").
 QString vatRateText(double rate);
 
-// Writes the 25 rows, refusing a repeated code ("Il codice 22 è stato inserito  3 volte") or a
-// rate that is no number between 0 and 99; a refusal writes nothing. The rows go in as one
-// unit: when one cannot be written the failure is reported (operation 4, archive 9, position
-// 139 + row) and the table stays as it was.
-Outcome saveVatCodeRows(const VatCodeRows& rows);
+// Writes the rows the window changed from `loaded` (as it read them) to `typed`, over the table
+// as it stands: a table saved elsewhere since it was read is told and the operator asked first
+// (confirmSaveOverChangesElsewhere), "NO" writing nothing. Refuses a repeated code ("Il codice 22
+// è stato inserito  3 volte") or a rate that is no number between 0 and 99, as typed or once laid
+// over the other workstation's rows; a refusal writes nothing. The rows go in as one unit: when
+// one cannot be read again or written the failure is reported (operation 5 or 4, archive 9,
+// position 139 + row) and the table stays as it was.
+Outcome saveVatCodeRows(const VatCodeRows& loaded, const VatCodeRows& typed);
 
 } // namespace zenfo

@@ -12,6 +12,8 @@
 #include "shell/ui/window_parameters.h"
 #include "startup_fixture.h"
 
+#include "common/share_probe.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -110,6 +112,26 @@ TEST_F(StartupTest, BuildsBeginningWithTwoAreRefusedBeforeAnyFileIsOpened) {
     EXPECT_EQ(messages.shown(), std::vector<ShownMessage>{noCompanyChoice});
     EXPECT_TRUE(workingContext().isOpen<CompanyRecord>());
   }
+}
+
+// The data folder on an sshfs share (the system's mount table stood in for): the program says why
+// and ends before it opens any file.
+TEST_F(StartupTest, ADataFolderOnAShareThatKeepsNoLocksEndsTheProgramBeforeAnyFileIsOpened) {
+  install();
+  const QString folder = QDir(programPath()).canonicalPath();
+  setMountTableReader([folder] {
+    return "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n40 22 0:50 / " + folder +
+           " rw,nosuid - fuse.sshfs studio@server:/dati rw,user_id=1000\n";
+  });
+  EXPECT_EQ(load(), LoadOutcome::Ended);
+  ASSERT_EQ(messages.shown().size(), 1u);
+  EXPECT_EQ(messages.shown()[0].style, 16);
+  EXPECT_EQ(messages.shown()[0].title, "ATTENZIONE");
+  EXPECT_TRUE(messages.shown()[0].prompt.startsWith("La cartella dei dati ")) << messages.shown()[0].prompt.toStdString();
+  EXPECT_TRUE(messages.shown()[0].prompt.contains("sshfs"));
+  EXPECT_FALSE(workingContext().isOpen<CompanyRecord>());
+  EXPECT_FALSE(main->isVisible());
+  EXPECT_TRUE(programEndRequested());
 }
 
 TEST_F(StartupTest, WithoutTheCompaniesFileTheArchiveErrorThenTheMessageThenTheEnd) {

@@ -184,6 +184,27 @@ TEST_F(ParametersTest, SavingUnchangedWritesTheRecordBackAndClearsTheWindowsSpar
   EXPECT_EQ(rr(), "mono\r\n");
 }
 
+// Another workstation saves the parameters while the window is open: "OK" asks, and "SI" lays
+// only what the window changed over the other's save, which stays.
+TEST_F(ParametersTest, ASaveOverParametersSavedElsewhereAsksAndKeepsTheOtherChanges) {
+  store(everyFieldSet());
+  Form* w = openParameters();
+  ASSERT_NE(w, nullptr);
+  ParamRecord elsewhere = stored();
+  elsewhere.MinimumVatDebit = 99;
+  store(elsewhere);
+  w->setText("text800", "7");
+  messages.answerNext(AnswerYes);
+  clickOk(*w);
+  EXPECT_EQ(messages.prompts().value(0),
+            "La tabella dei parametri di gestione è stata variata su un'altra postazione dopo che questa finestra l'ha "
+            "letta.\nRegistrare comunque le variazioni fatte qui? Le altre variazioni restano.");
+  const ParamRecord written = stored();
+  EXPECT_EQ(written.MinimumVatDebit, 99);
+  EXPECT_EQ(written.BackupReminderDays, 7);
+  EXPECT_EQ(ParamReadRecord, written);
+}
+
 TEST_F(ParametersTest, EveryFieldTypedOrChosenReachesTheRecord) {
   store(ParamRecord{});
   chosenColour = QColor(0x10, 0x20, 0x30);

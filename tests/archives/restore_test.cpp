@@ -53,7 +53,7 @@ TEST_F(RestoreTest, ABackupComesBackIdenticalInAFreshDataDirectory) {
   QTemporaryDir fresh;
   const QString freshPath = fresh.path() + u'/';
   const RestoreOutcome outcome = restoreBackupArchive(zip, freshPath, true);
-  EXPECT_EQ(outcome.result, RestoreDone) << outcome.entry.toStdString();
+  EXPECT_EQ(outcome.result, RestoreDone) << outcome.entry.toStdString() << " " << outcome.detail.toStdString();
   const auto original = dumps(DataPath, files);
   EXPECT_EQ(dumps(freshPath, files), original);
   for (const char* prefix : {"pc", "pr", "ct", "Kra", "iv", "ia"})

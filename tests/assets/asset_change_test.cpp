@@ -120,7 +120,7 @@ TEST_F(AssetChangeTest, SavesWriteTheWindowsFieldsAndKeepWhatTheStoredRecordOwns
     AssetEntry e = entryOf(before);
     PlanGridArray plan = PlanGridArray::fromRecord(before);
     c.change(e, plan);
-    ASSERT_TRUE(SaveAssetChange("00001", e, plan).done());
+    ASSERT_TRUE(SaveAssetChange("00001", before, e, plan).done());
     const AssetRecord after = *storedAsset("00001");
     c.check(before, after);
     EXPECT_EQ(after.ManualPlanFlag, 1);
@@ -169,10 +169,20 @@ TEST_F(AssetChangeTest, ChangesSavedElsewhereMeanwhileAreKeptOrRefuseTheSave) {
   const AssetEntry e = entryOf(loaded);
   const PlanGridArray plan = PlanGridArray::fromRecord(loaded);
 
-  // A year booked meanwhile stays booked.
+  // A year booked meanwhile is told and asked about; "NO" writes nothing, "SI" keeps it booked.
   elsewhere("00001", [](AssetRecord& r) { r.Booked[2] = 1; });
-  ASSERT_TRUE(SaveAssetChange("00001", e, plan).done());
-  EXPECT_EQ(storedAsset("00001")->Booked[2], 1);
+  const QString question = "La scheda del bene Tornio è stata variata su un'altra postazione dopo che questa finestra "
+                           "l'ha letta.\nRegistrare comunque le variazioni fatte qui? Le altre variazioni restano.";
+  AssetEntry renamed = e;
+  renamed.description = "Tornio parallelo";
+  for (const int answer : {AnswerNo, AnswerYes}) {
+    messages.clear();
+    messages.answerNext(answer);
+    EXPECT_EQ(SaveAssetChange("00001", loaded, renamed, plan).done(), answer == AnswerYes);
+    EXPECT_EQ(messages.prompts(), QStringList{question});
+    EXPECT_EQ(storedAsset("00001")->AssetDescription, answer == AnswerYes ? "Tornio parallelo" : "Tornio");
+    EXPECT_EQ(storedAsset("00001")->Booked[2], 1);
+  }
 
   struct Case {
     const char* what;
@@ -201,7 +211,9 @@ TEST_F(AssetChangeTest, ChangesSavedElsewhereMeanwhileAreKeptOrRefuseTheSave) {
       c.meanwhile(r);
     });
     const AssetRecord stored = *storedAsset("00001");
-    const Outcome outcome = SaveAssetChange("00001", c.entry, c.plan);
+    // Asked first when the asset changed since it was loaded, and then refused all the same.
+    messages.answerNext(AnswerYes);
+    const Outcome outcome = SaveAssetChange("00001", loaded, c.entry, c.plan);
     EXPECT_TRUE(outcome.refused());
     EXPECT_EQ(outcome.message, QString::fromUtf8(c.message));
     EXPECT_EQ(*storedAsset("00001"), stored);

@@ -71,7 +71,7 @@ TEST_F(AccountRegistrationTest, KeysFollowTheChartsNumbersAndTakenKeysArePassedO
 TEST_F(AccountRegistrationTest, AnEmptyDescriptionIsRefusedAndNothingIsWritten) {
   const auto accounts = dump("cc");
   for (const char* name : {"", "    "}) {
-    for (const Outcome& outcome : {registerBankAccount(named(name)), changeBankAccount("99999", named(name))}) {
+    for (const Outcome& outcome : {registerBankAccount(named(name)), changeBankAccount("99999", named("Cassa contante"), named(name))}) {
       EXPECT_TRUE(outcome.refused());
       EXPECT_EQ(outcome.message, "Non è stata inserita la descrizione ");
       EXPECT_EQ(outcome.style, 48);
@@ -111,20 +111,46 @@ TEST_F(AccountRegistrationTest, TwoProcessesRegisteringAtOnceGetDistinctKeys) {
 TEST_F(AccountRegistrationTest, AChangeKeepsTheBalanceMovedSinceTheAccountWasLoaded) {
   putAccount("00051", "Banca Uno", 1250.00, 3);
   ASSERT_TRUE(UpdateAccountBalance("00051", Currency::fromWhole(100), Currency()).done());
-  BankAccountEntry entry = bankAccountEntryOf(*account("00051"));
+  const BankAccountEntry loaded = bankAccountEntryOf(*account("00051"));
+  BankAccountEntry entry = loaded;
   entry.address = "Corso Italia 5";
-  ASSERT_TRUE(changeBankAccount("00051", entry).done());
+  ASSERT_TRUE(changeBankAccount("00051", loaded, entry).done());
   const std::optional<BankAccountRecord> changed = account("00051");
   EXPECT_EQ(changed->BankAddress, "Corso Italia 5");
   EXPECT_EQ(changed->Balance, 1350.00);
   EXPECT_EQ(changed->ExtraBalance, 3);
 
   const auto before = dump("cc");
-  const Outcome gone = changeBankAccount("00077", entry);
+  const Outcome gone = changeBankAccount("00077", loaded, entry);
   EXPECT_TRUE(gone.refused());
   EXPECT_EQ(gone.message, "L'operazione non è stata effettuata");
   EXPECT_EQ(gone.title, "Errore");
   EXPECT_EQ(dump("cc"), before);
+}
+
+// Two change windows over one account: the other saves a phone number first; this one's address
+// change asks, and "SI" keeps both while "NO" writes nothing.
+TEST_F(AccountRegistrationTest, AChangeOverDataSavedElsewhereAsksAndKeepsTheOtherChanges) {
+  putAccount("00051", "Banca Uno", 1250.00, 3);
+  for (const int answer : {AnswerNo, AnswerYes}) {
+    SCOPED_TRACE(answer);
+    const BankAccountEntry loaded = bankAccountEntryOf(*account("00051"));
+    BankAccountEntry other = loaded;
+    other.phone = "06 12345" + QString::number(answer);
+    ASSERT_TRUE(changeBankAccount("00051", loaded, other).done());
+    BankAccountEntry here = loaded;
+    here.address = "Corso Italia " + QString::number(answer);
+    messages.clear();
+    messages.answerNext(answer);
+    EXPECT_EQ(changeBankAccount("00051", loaded, here).done(), answer == AnswerYes);
+    EXPECT_EQ(messages.prompts(), QStringList{"La scheda del conto corrente Banca Uno è stata variata su un'altra "
+                                              "postazione dopo che questa finestra l'ha letta.\nRegistrare "
+                                              "comunque le variazioni fatte qui? Le altre variazioni restano."});
+    const std::optional<BankAccountRecord> stored = account("00051");
+    EXPECT_EQ(stored->BankPhone, other.phone);
+    EXPECT_EQ(stored->BankAddress, answer == AnswerYes ? here.address : loaded.address);
+    EXPECT_EQ(stored->Balance, 1250.00);
+  }
 }
 
 TEST_F(AccountRegistrationTest, ANameIsRenamedOnlyWhenItDiffersBeyondCapitalsAndBlanks) {

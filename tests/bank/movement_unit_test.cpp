@@ -248,7 +248,9 @@ TEST_F(MovementUnitTest, RandomOperationsWithRandomFailuresKeepEveryBalanceWhole
       case 1: {
         BankAccountEntry entry;
         entry.name = QStringLiteral("Cambiata %1").arg(step);
-        changeBankAccount(pick(accounts), entry);
+        const QString key = pick(accounts);
+        const std::optional<BankAccountRecord> loaded = readBankAccount(key);
+        changeBankAccount(key, loaded ? bankAccountEntryOf(*loaded) : BankAccountEntry{}, entry);
         break;
       }
       case 2: deleteBankAccount(pick(accounts)); break;

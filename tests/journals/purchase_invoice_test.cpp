@@ -194,9 +194,9 @@ TEST_F(PurchaseInvoiceWindow, TheProtocolIsProposedOnEveryEntryAndARegisteredOne
   };
   const Case cases[] = {
       {"17", {}, "Text2"},
-      {"7", {"Protocollo già registrato"}, "text7"},
-      {"0007", {"Protocollo già registrato"}, "text7"},
-      {"7a", {"Protocollo già registrato"}, "text7"}, // the letter swallowed with a beep
+      {"7", {"Protocollo già registrato\nPrimo protocollo libero: 42"}, "text7"},
+      {"0007", {"Protocollo già registrato\nPrimo protocollo libero: 42"}, "text7"},
+      {"7a", {"Protocollo già registrato\nPrimo protocollo libero: 42"}, "text7"}, // the letter swallowed with a beep
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed.toStdString());
@@ -208,7 +208,11 @@ TEST_F(PurchaseInvoiceWindow, TheProtocolIsProposedOnEveryEntryAndARegisteredOne
     leaveField(w, "text7");
     processEvents();
     EXPECT_EQ(messages.prompts(), c.prompts);
-    if (c.focus == "text7") EXPECT_EQ(focusedControl(w), "text7");
+    // A refusal leaves the first free protocol in the field.
+    if (c.focus == "text7") {
+      EXPECT_EQ(focusedControl(w), "text7");
+      EXPECT_EQ(w.text("text7"), "42");
+    }
     EXPECT_EQ(messages.beeps(), int(c.prompts.size()) + (c.typed.endsWith('a') ? 1 : 0));
     // Out of the field, so that the next case enters it again.
     w.setText("text7", QString());
@@ -369,9 +373,11 @@ TEST_F(PurchaseInvoiceWindow, TheWindowWithoutAccountsRegistersClearsAndThenOffe
   EXPECT_EQ(counter("prot1"), 43);
 }
 
-// Two workstations proposing the same protocol: the other registers first; this one's refusal
-// names the first free protocol and puts it in the field, and confirming registers under it.
-TEST_F(PurchaseInvoiceWindow, AProtocolTakenMeanwhileIsRefusedWithTheNextFreeOneInTheField) {
+// Two workstations proposing the same protocol: the other registers first, twice in a row. Each
+// refusal names the first free protocol at that moment and puts it in the field: the first comes
+// from "&Registra", the second from leaving the field the focus was kept in; confirming then
+// registers under it.
+TEST_F(PurchaseInvoiceWindow, AProtocolTakenMeanwhileIsRefusedEachTimeWithTheNextFreeOneInTheField) {
   Form& w = open();
   type(w, "text1", "1005");
   focusControl(w, "text7");
@@ -381,20 +387,23 @@ TEST_F(PurchaseInvoiceWindow, AProtocolTakenMeanwhileIsRefusedWithTheNextFreeOne
   type(w, "text3", "0505");
   type(w, "Text5", "Gialli Srl");
   typeLine(w, 0, "Merci c/acquisti", "100", "22");
-  ASSERT_EQ(exitCode(registerElsewhere(registerPurchaseInvoice, "42", "B/1")), 0);
-
-  messages.clear();
-  click(w, "command1");
-  EXPECT_EQ(messages.prompts(), QStringList{"Protocollo già registrato\nPrimo protocollo libero: 43"});
-  EXPECT_EQ(focusedControl(w), "text7");
-  EXPECT_EQ(w.text("text7"), "43");
-  EXPECT_EQ(w.text("imponibile(0)"), "100,00");
+  for (const char* taken : {"42", "43"}) {
+    SCOPED_TRACE(taken);
+    ASSERT_EQ(exitCode(registerElsewhere(registerPurchaseInvoice, taken, QStringLiteral("B/") + taken)), 0);
+    const QString next = QString::number(QString(taken).toInt() + 1);
+    messages.clear();
+    click(w, "command1");
+    EXPECT_EQ(messages.prompts(), QStringList{"Protocollo già registrato\nPrimo protocollo libero: " + next});
+    EXPECT_EQ(focusedControl(w), "text7");
+    EXPECT_EQ(w.text("text7"), next);
+    EXPECT_EQ(w.text("imponibile(0)"), "100,00");
+  }
 
   messages.clear();
   click(w, "command1");
   EXPECT_TRUE(messages.shown().empty());
   EXPECT_EQ(w.text("Text2"), ""); // registered and cleared for the next document
-  EXPECT_EQ(counter("prot1"), 43);
+  EXPECT_EQ(counter("prot1"), 44);
 }
 
 // Two workstations registering at once, each with its own connections.

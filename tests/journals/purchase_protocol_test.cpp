@@ -3,11 +3,14 @@
 #include "journals/purchase_protocol.h"
 
 #include "common/data_file_images.h"
+#include "common/work_session.h"
 #include "journal_fixture.h"
 #include "support/message_script.h"
 #include "support/data_seeding.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 namespace zenfo::test {
 namespace {
@@ -73,25 +76,59 @@ TEST_F(PurchaseProtocol, LeavingTheFieldRefusesARegisteredProtocolElseWarnsOfAPr
     std::vector<ShownMessage> shown;
   };
   const QString printed = "Il registro iva acquisti è stato stampato al mese di ";
+  setCounter("prot1", 6);
   const Case cases[] = {
       {"", "8", std::nullopt, {}},
       {"04", "8", std::nullopt, {}},
       {"05", "8", std::nullopt, {{printed + "Maggio", 48, "ATTENZIONE"}}},
       {"06", "8", std::nullopt, {{printed + "Giugno", 48, "ATTENZIONE"}}},
-      {"06", "7", ProtocolRegisteredMessage, {}}, // refused: no warning then
+      // Refused, naming the first free protocol above the counter: no warning then.
+      {"06", "7", ProtocolRegisteredMessage + "\nPrimo protocollo libero: 8", {}},
   };
   for (const Case& c : cases) {
     setPrintedMonth(c.printedMonth);
     MessageScript messages;
-    const std::optional<Outcome> outcome = CheckProtocolNumber(c.typed, "10/05/2016");
-    ASSERT_EQ(outcome.has_value(), c.refusal.has_value()) << c.printedMonth.toStdString();
-    if (outcome) {
-      EXPECT_EQ(outcome->message, *c.refusal);
-      EXPECT_EQ(outcome->title, "Errore");
-      EXPECT_EQ(outcome->focus, "text7");
-      EXPECT_TRUE(outcome->beep);
+    const std::optional<ProtocolRefusal> refusal = CheckProtocolNumber(c.typed, "10/05/2016");
+    ASSERT_EQ(refusal.has_value(), c.refusal.has_value()) << c.printedMonth.toStdString();
+    if (refusal) {
+      EXPECT_EQ(refusal->outcome.message, *c.refusal);
+      EXPECT_EQ(refusal->outcome.title, "Errore");
+      EXPECT_EQ(refusal->outcome.focus, "text7");
+      EXPECT_TRUE(refusal->outcome.beep);
+      EXPECT_EQ(refusal->firstFree, "8");
     }
     EXPECT_EQ(messages.shown(), c.shown) << c.printedMonth.toStdString();
+  }
+}
+
+TEST_F(PurchaseProtocol, TheFirstFreeProtocolIsTheFirstAboveTheCounterThatNoOtherRegistrationCarries) {
+  // Protocols 7 (registration 3) and the cost posting's line hold already; 8 and 9 are added,
+  // 9 twice (an invoice of two lines), then 11 past a gap.
+  for (const auto& [key, protocol, registration] :
+       {std::tuple{" 6", "00008", "00000006"}, {" 7", "00009", "00000007"}, {" 8", "00009", "00000007"},
+        {" 9", "00011", "00000009"}}) {
+    PurchaseJournalRecord line;
+    line.ProtocolNumber = protocol;
+    line.RegistrationNumber = registration;
+    putRecord("ia", key, line.toRecord());
+  }
+  struct Case {
+    int32_t counter;
+    QString own;
+    std::optional<int32_t> firstFree;
+  };
+  const Case cases[] = {
+      {0, "", 1},           {6, "", 10},           {7, "", 10}, {10, "", 12}, {11, "", 12},
+      {6, "00000007", 9},   // a revision's own lines leave their protocol free for it
+      {MaxProtocolNumber - 1, "", MaxProtocolNumber},
+      {MaxProtocolNumber, "", std::nullopt}, // nothing fits in five digits
+  };
+  WorkSession session;
+  ASSERT_TRUE(session.useShared<PurchaseJournalRecord>());
+  for (const Case& c : cases) {
+    setCounter("prot1", c.counter);
+    EXPECT_EQ(firstFreeProtocol(workingContext().tableAsOpen<PurchaseJournalRecord>(), c.own), c.firstFree)
+        << c.counter << "/" << c.own.toStdString();
   }
 }
 

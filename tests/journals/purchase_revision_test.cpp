@@ -122,6 +122,7 @@ TEST_F(PurchaseRevision, EliminaRemovesOnlyTheInvoicesLinesAndOpenDueDates) {
 
 TEST_F(PurchaseRevision, ItsOwnProtocolPassesAnothersIsRefusedAndAHigherOneRaisesTheCounter) {
   const std::vector<std::string> before = purchaseBooks();
+  const QString takenMessage = "Protocollo già registrato\nPrimo protocollo libero: 43";
   revise<MCFA2>("00000042", [&](Form& w) {
     messages.clear();
     type(w, "text7", "42");
@@ -131,7 +132,9 @@ TEST_F(PurchaseRevision, ItsOwnProtocolPassesAnothersIsRefusedAndAHigherOneRaise
       messages.clear();
       type(w, "text7", taken);
       processEvents();
-      EXPECT_EQ(messages.prompts(), QStringList{"Protocollo già registrato"});
+      // Named, and left to the operator: a revision keeps the protocol it is given.
+      EXPECT_EQ(messages.prompts(), QStringList{takenMessage});
+      EXPECT_EQ(w.text("text7"), taken);
       // Taken meanwhile elsewhere, past the field's own look-up: "&Registra" looks again.
       w.setText("text7", "42");
       focusControl(w, "Text2");
@@ -139,7 +142,8 @@ TEST_F(PurchaseRevision, ItsOwnProtocolPassesAnothersIsRefusedAndAHigherOneRaise
       messages.clear();
       click(w, "command1");
       processEvents();
-      EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{"Protocollo già registrato", 48, "Errore"}}));
+      EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{takenMessage, 48, "Errore"}}));
+      EXPECT_EQ(w.text("text7"), taken);
       EXPECT_EQ(focusedControl(w), "text7");
       EXPECT_FALSE(w.isClosed());
       EXPECT_EQ(purchaseBooks(), before);

@@ -84,7 +84,7 @@ TEST_F(AccountViewTest, F5HandsTheTypedTextToTheMastriAndContiList) {
 
 TEST_F(AccountViewTest, AChangeRewritesTheDescriptionOnly) {
   const auto before = account("00018");
-  const Outcome outcome = changeAccountName("00018", " Merci  ");
+  const Outcome outcome = changeAccountName("00018", "Merci c/acquisti", " Merci  ");
   ASSERT_TRUE(outcome.done());
   auto after = account("00018");
   ASSERT_TRUE(after);
@@ -92,6 +92,26 @@ TEST_F(AccountViewTest, AChangeRewritesTheDescriptionOnly) {
   after->AccountName = before->AccountName;
   EXPECT_EQ(*after, *before);  // mastro, side, full code and the rest as they were
   EXPECT_FALSE(findAccountByName("Merci c/acquisti"));
+}
+
+// Two change windows chose the same account; the other renames it first. This one's rename asks:
+// "NO" keeps the other's name, "SI" puts this one's.
+TEST_F(AccountViewTest, ARenameOverARenameMadeElsewhereAsks) {
+  for (const int answer : {AnswerNo, AnswerYes}) {
+    SCOPED_TRACE(answer);
+    const QString chosen = account("00018")->AccountName;
+    const QString other = QStringLiteral("Merci altra %1").arg(answer);
+    ASSERT_TRUE(changeAccountName("00018", chosen, other).done());
+    messages.clear();
+    messages.answerNext(answer);
+    const QString here = QStringLiteral("Merci qui %1").arg(answer);
+    EXPECT_EQ(changeAccountName("00018", chosen, here).done(), answer == AnswerYes);
+    EXPECT_EQ(messages.prompts(), QStringList{"La scheda del conto " + chosen +
+                                              " è stata variata su un'altra postazione dopo che questa finestra l'ha "
+                                              "letta.\nRegistrare comunque le variazioni fatte qui? Le altre variazioni "
+                                              "restano."});
+    EXPECT_EQ(account("00018")->AccountName, answer == AnswerYes ? here : other);
+  }
 }
 
 TEST_F(AccountViewTest, ChangeRefusalsWriteNothing) {
@@ -111,7 +131,7 @@ TEST_F(AccountViewTest, ChangeRefusalsWriteNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.description);
-    const Outcome outcome = changeAccountName(c.key, c.description);
+    const Outcome outcome = changeAccountName(c.key, "Merci c/acquisti", c.description);
     EXPECT_EQ(outcome.kind, Outcome::Refused);
     EXPECT_EQ(outcome.message, c.message);
     EXPECT_EQ(outcome.focus, c.focus);

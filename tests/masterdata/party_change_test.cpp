@@ -7,6 +7,7 @@
 #include "party_fixture.h"
 #include "support/window_driver.h"
 #include "support/data_seeding.h"
+#include "support/other_process.h"
 
 #include <QTabWidget>
 #include <QTextCursor>
@@ -127,17 +128,56 @@ TEST_F(PartyChangeTest, ACustomerKeepsItsPayeeFieldsAndASupplierItsSexWhenNoneIs
   EXPECT_EQ(c->Sex, "M");
   EXPECT_EQ(c->NaturalPersonFlag, 1);
 
-  const LoadedParty supplier{"00061", "Verdi Spa"};
   ASSERT_TRUE(readAccount("00061"));
   changed = readAccount("00061").record;
   changed.Sex = "F";
   ASSERT_EQ(chartTable().put("00061", changed, isam::Rewrite), 0);
+  const std::optional<LoadedParty> supplier = loadParty("Verdi Spa", PartyKind::Supplier);
+  ASSERT_TRUE(supplier);
   PartyEntry entry;
   entry.name = "Verdi Spa";
   entry.foreign = {" ABC", "X", "", ""};
-  ASSERT_TRUE(changeParty(supplier, entry, PartyKind::Supplier).done());
+  ASSERT_TRUE(changeParty(*supplier, entry, PartyKind::Supplier).done());
   EXPECT_EQ(account("00061")->Sex, "F");
   EXPECT_EQ(account("00061")->ForeignPayeeData, "ABC" + QString(13, ' ') + "X" + QString(29, ' ') + QString(33, ' '));
+}
+
+// Two change windows over one customer: the other saves new payment terms and a phone number
+// while this one is open, on another workstation; this one's address change then asks and, with
+// "SI", keeps both. "NO" writes nothing and keeps what was typed.
+TEST_F(PartyChangeTest, ASaveOverARecordSavedElsewhereAsksAndKeepsTheOtherChanges) {
+  const QString question =
+      "La scheda di Bianchi Srl è stata variata su un'altra postazione dopo che questa finestra l'ha letta.\n"
+      "Registrare comunque le variazioni fatte qui? Le altre variazioni restano.";
+  for (const int answer : {AnswerNo, AnswerYes}) {
+    SCOPED_TRACE(answer);
+    QPointer<Form> w = loadInto("g3", "VARCLI", "Bianchi Srl");
+    ASSERT_TRUE(w);
+    const AccountRecord before = *account("00060");
+    const QString phone = "06 12345" + QString::number(answer);
+    const pid_t other = runElsewhere([&] {
+      if (workingContext().openQuietly<AccountRecord>() != 0) return 90;
+      const std::optional<LoadedParty> loaded = loadParty("Bianchi Srl", PartyKind::Customer);
+      if (!loaded) return 91;
+      PartyEntry entry = partyEntryFor(loaded->record);
+      entry.paymentTerms = "Ri.Ba. 30/60 gg f.m.";
+      entry.phone = phone;
+      return changeParty(*loaded, entry, PartyKind::Customer).done() ? 0 : 92;
+    });
+    ASSERT_EQ(exitCodeOf(other), 0);
+    w->setText("text3", "Corso Italia 5");
+    messages.clear();
+    messages.answerNext(answer);
+    click(*w, "command1");
+    EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{question, 308, "Attenzione"}}));
+    const AccountRecord after = *account("00060");
+    EXPECT_EQ(after.PaymentTerms, "Ri.Ba. 30/60 gg f.m.");
+    EXPECT_EQ(after.Phone, phone);
+    EXPECT_EQ(after.Address, answer == AnswerYes ? "Corso Italia 5" : before.Address);
+    EXPECT_EQ(w->text("text3"), answer == AnswerYes ? "" : "Corso Italia 5");
+    w->unload();
+    processEvents();
+  }
 }
 
 TEST_F(PartyChangeTest, NotesTypedWithFormattingAreShownAgainAsTyped) {

@@ -7,6 +7,7 @@
 #include "common/forms/twips.h"
 #include "masterdata_fixture.h"
 #include "support/data_seeding.h"
+#include "support/other_process.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -28,6 +29,8 @@ class VatCodeTableTest : public MasterdataTest {
     rows[4] = {"E10", "0", false, "Esente art.10"};
     return rows;
   }
+  // The rows as a window opened now reads them.
+  static VatCodeRows asRead() { return readVatCodeRows(164); }
   // Opens rtiva modally and runs `drive` on it.
   void withRegistrationWindow(std::function<void(Form&)> drive) {
     modals.expect("rtiva", std::move(drive));
@@ -39,7 +42,7 @@ TEST_F(VatCodeTableTest, AllTwentyFiveRowsAreWrittenAndCodesAreTakenAsTyped) {
   VatCodeRows rows = installedRows();
   rows[20] = {"22 ", "21,5", true, ""};  // not the code of row 0: the trailing blank counts
   rows[24] = {"", "", true, "Descrizione di una riga vuota"};
-  ASSERT_TRUE(saveVatCodeRows(rows).done());
+  ASSERT_TRUE(saveVatCodeRows(asRead(), rows).done());
   const QStringList stored = vatRows();
   ASSERT_EQ(stored.size(), 25);
   EXPECT_EQ(stored[0], "22|22|0|Aliquota ordinaria 22%");
@@ -65,7 +68,7 @@ TEST_F(VatCodeTableTest, ACodeRepeatedInAnyLetterCaseIsRefusedAndNothingIsWritte
     SCOPED_TRACE(c.message);
     VatCodeRows rows = installedRows();
     for (const auto& [row, code] : c.codes) rows[size_t(row)].code = code;
-    const Outcome outcome = saveVatCodeRows(rows);
+    const Outcome outcome = saveVatCodeRows(asRead(), rows);
     EXPECT_EQ(outcome.kind, Outcome::Refused);
     EXPECT_EQ(outcome.message, c.message);
     EXPECT_EQ(outcome.title, "Errore");
@@ -80,7 +83,7 @@ TEST_F(VatCodeTableTest, ARateThatIsNoNumberIsRefusedAndNothingIsWritten) {
     SCOPED_TRACE(rate);
     VatCodeRows rows = installedRows();
     rows[1].rateText = rate;
-    const Outcome outcome = saveVatCodeRows(rows);
+    const Outcome outcome = saveVatCodeRows(asRead(), rows);
     EXPECT_EQ(outcome.kind, Outcome::Refused);
     EXPECT_EQ(outcome.message, QString("L'aliquota ") + rate + " non è valida");
     EXPECT_EQ(outcome.focus, "text2(1)");
@@ -98,7 +101,7 @@ TEST_F(VatCodeTableTest, AFailedWriteLeavesTheWholeTableAsItWas) {
   VatCodeRows rows = installedRows();
   rows[0].code = "23";
   isam::setDiskFullFault(true);
-  const Outcome outcome = saveVatCodeRows(rows);
+  const Outcome outcome = saveVatCodeRows(asRead(), rows);
   isam::setDiskFullFault(false);
   EXPECT_EQ(outcome.kind, Outcome::Failed);
   EXPECT_FALSE(messages.shown().empty());  // reported
@@ -152,6 +155,77 @@ TEST_F(VatCodeTableTest, ADuplicateKeepsTheWindowOpenAndAnnullaWritesNothing) {
   EXPECT_TRUE(openAfterRefusal);
   EXPECT_EQ(messages.prompts(), QStringList{"Il codice 22I è stato inserito  2 volte"});
   EXPECT_EQ(vatRows(), before);
+}
+
+// Two windows read the table; the first saves code X1 in row 5, then the second saves its own
+// changes. It is asked first, and nothing the first saved is lost: "SI" lays the second's changes
+// over the table as it stands, "NO" writes nothing.
+TEST_F(VatCodeTableTest, ASaveOverATableSavedElsewhereAsksAndKeepsTheOtherChanges) {
+  const QString question =
+      "La tabella dei codici iva è stata variata su un'altra postazione dopo che questa finestra l'ha letta.\n"
+      "Registrare comunque le variazioni fatte qui? Le altre variazioni restano.";
+  const QString firstRow5 = "X1|5|0|Prima finestra";
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, VatCodeRow>> changes;  // the second window's
+    int answer;
+    Outcome::Kind kind;
+    QString message;
+    QStringList rows;  // rows 0, 5 and 6 after the save
+  } cases[] = {
+      {"another row", {{0, {"22", "22", false, "Ordinaria"}}}, AnswerYes, Outcome::Done, "",
+       {"22|22|0|Ordinaria", firstRow5, "|0|0|"}},
+      {"answered no", {{0, {"22", "22", false, "Ordinaria"}}}, AnswerNo, Outcome::Refused, "",
+       {"22|22|0|Aliquota ordinaria 22%", firstRow5, "|0|0|"}},
+      // Row 5's description was left alone here: the first window's stays.
+      {"the same row", {{5, {"X2", "5", false, ""}}}, AnswerYes, Outcome::Done, "",
+       {"22|22|0|Aliquota ordinaria 22%", "X2|5|0|Prima finestra", "|0|0|"}},
+      {"a clash", {{6, {"x1", "4", false, ""}}}, AnswerYes, Outcome::Refused, "Il codice X1 è stato inserito  2 volte",
+       {"22|22|0|Aliquota ordinaria 22%", firstRow5, "|0|0|"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(saveVatCodeRows(asRead(), installedRows()).done());  // back to the table as installed
+    const VatCodeRows second = asRead();
+    VatCodeRows first = second;
+    first[5] = {"X1", "5", false, "Prima finestra"};
+    messages.clear();
+    ASSERT_TRUE(saveVatCodeRows(second, first).done());
+    EXPECT_TRUE(messages.shown().empty());  // nothing changed since it read the table
+
+    VatCodeRows typed = second;
+    for (const auto& [row, change] : c.changes) typed[size_t(row)] = change;
+    messages.answerNext(c.answer);
+    const Outcome outcome = saveVatCodeRows(second, typed);
+    EXPECT_EQ(outcome.kind, c.kind);
+    EXPECT_EQ(outcome.message, c.message);
+    ASSERT_FALSE(messages.shown().empty());
+    EXPECT_EQ(messages.shown()[0], (ShownMessage{question, 308, "Attenzione"}));
+    const QStringList rows = vatRows();
+    EXPECT_EQ((QStringList{rows[0], rows[5], rows[6]}), c.rows);
+  }
+}
+
+// The window itself: another workstation adds a code while it is open; "&Registra" asks and then
+// writes only the row changed here.
+TEST_F(VatCodeTableTest, TheWindowKeepsACodeAddedElsewhereWhileItWasOpen) {
+  withRegistrationWindow([&](Form& w) {
+    const pid_t other = runElsewhere([] {
+      if (workingContext().openQuietly<VatCodeRecord>() != 0) return 90;
+      VatCodeRows typed = asRead();
+      typed[7] = {"X1", "5", false, "Altra postazione"};
+      return saveVatCodeRows(asRead(), typed).done() ? 0 : 91;
+    });
+    ASSERT_EQ(exitCodeOf(other), 0);
+    w.setText("Text4(1)", "Aliquota ridotta 10% bis");
+    messages.answerNext(AnswerYes);
+    click(w, "command1");
+    EXPECT_TRUE(w.isClosed());
+  });
+  EXPECT_EQ(messages.shown().size(), 1u);
+  const QStringList rows = vatRows();
+  EXPECT_EQ(rows[7], "X1|5|0|Altra postazione");
+  EXPECT_EQ(rows[1], "10|10|0|Aliquota ridotta 10% bis");
 }
 
 TEST_F(VatCodeTableTest, TheTabOrderRunsRowByRowThenTheBoxesUpwards) {

@@ -214,6 +214,7 @@ void Parges::load() {
     session.useShared<ParamRecord>(); // a failed open has been reported, and the read goes on
     readParamRecord(ParamLoadReadPosition);
   }
+  loaded_ = ParamReadRecord;
   ManagementParameters shown = managementParametersFor(ParamReadRecord);
   const QString folder = readNetworkFolder();
   shown.network = !folder.isEmpty();
@@ -286,7 +287,7 @@ void Parges::save() {
   // backup reminder is 1 day.
   if (!isChecked("Check17") && !isChecked("Check18")) setChecked("Check19", false);
   if (text("text800").trimmed().toInt() == 0) setText("text800", QStringLiteral("1"));
-  const ManagementParametersSave saved = saveManagementParameters(values());
+  const ManagementParametersSave saved = saveManagementParameters(loaded_, values());
   if (saved.inForce) applyToMainWindow(*saved.inForce);
   presentOutcome(*this, saved.outcome);
 }

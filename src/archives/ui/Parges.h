@@ -33,6 +33,8 @@ class Parges : public Form {
 
   int32_t colour_ = 0;
   FieldBindings<ManagementParameters> fields_;
+  // Record "1" as the window read it: a save writes only what was changed from it.
+  ParamRecord loaded_;
 };
 
 } // namespace zenfo

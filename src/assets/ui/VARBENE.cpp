@@ -100,6 +100,7 @@ void VARBENE::showAsset(const Read<AssetRecord>& found) {
   const AssetRecord& a = found.record;
   CurrentAssetKey = found.key;
   LoadedDescription = a.AssetDescription;
+  loadedAsset_ = a;
   AssetEntry loaded;
   loaded.description = a.AssetDescription;
   loaded.category = a.AssetCategory;
@@ -132,7 +133,7 @@ void VARBENE::RecalculateAssetPlan() {
 }
 
 void VARBENE::save() {
-  const Outcome outcome = SaveAssetChange(CurrentAssetKey, entry(), grid()->plan());
+  const Outcome outcome = SaveAssetChange(CurrentAssetKey, loadedAsset_, entry(), grid()->plan());
   presentOutcome(*this, outcome);
   if (outcome.done()) clearDown();
 }

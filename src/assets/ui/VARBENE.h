@@ -27,6 +27,8 @@ class VARBENE : public AssetEntryForm {
 
   QString CurrentAssetKey;
   QString LoadedDescription;
+  // The asset as loaded: a save writes only what was changed from it.
+  AssetRecord loadedAsset_;
 };
 
 } // namespace zenfo

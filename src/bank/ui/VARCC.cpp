@@ -39,14 +39,16 @@ void VARCC::fillList() { fillAccountCombo(list(), listBankAccounts(CashAccountLi
 void VARCC::loadChosen() {
   const QString key = chosenAccountKey(list());
   if (key.isEmpty()) return;
-  if (const std::optional<BankAccountRecord> account = readBankAccount(key))
-    fields_.show(bankAccountEntryOf(*account));
+  if (const std::optional<BankAccountRecord> account = readBankAccount(key)) {
+    loaded_ = bankAccountEntryOf(*account);
+    fields_.show(loaded_);
+  }
 }
 
 void VARCC::save() {
   const QString key = chosenAccountKey(list());
   if (key.isEmpty()) return;
-  const Outcome outcome = changeBankAccount(key, fields_.read());
+  const Outcome outcome = changeBankAccount(key, loaded_, fields_.read());
   if (!outcome.done()) {
     presentOutcome(*this, outcome);
     // An account deleted on another workstation leaves the list.

@@ -2,6 +2,7 @@
 // list, keeping the balances. The cash account is not listed.
 #pragma once
 
+#include "bank/bank_accounts.h"
 #include "bank/ui/bank_account_form.h"
 
 class QComboBox;
@@ -22,6 +23,9 @@ class VARCC : public BankAccountForm {
   void fillList();
   void loadChosen();
   QComboBox* list() const;
+
+  // The chosen account's data as read: a save writes only what was changed from them.
+  BankAccountEntry loaded_;
 };
 
 } // namespace zenfo

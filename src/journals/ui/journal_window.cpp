@@ -342,12 +342,15 @@ void usePurchaseRegistrationDate(Form& form) {
 
 void usePurchaseProtocolField(Form& form, bool propose, std::function<QString()> ownRegistration) {
   if (propose) form.onGotFocus("text7", [&form] { form.setText("text7", ProposeProtocolNumber()); });
-  form.onLeave("text7", [&form, ownRegistration = std::move(ownRegistration)] {
-    const std::optional<Outcome> refusal =
+  form.onLeave("text7", [&form, propose, ownRegistration = std::move(ownRegistration)] {
+    const std::optional<ProtocolRefusal> refusal =
         CheckProtocolNumber(form.text("text7"), form.text("text1"), ownRegistration ? ownRegistration() : QString());
     if (!refusal) return LeaveResult::Accept;
     beep();
-    ShowMessage(refusal->message, refusal->style, refusal->title);
+    ShowMessage(refusal->outcome.message, refusal->outcome.style, refusal->outcome.title);
+    // The focus stays in the field, so it is not entered again to propose a number: the first
+    // free one goes in now, and leaving again tries it.
+    if (propose && !refusal->firstFree.isEmpty()) form.setText("text7", refusal->firstFree);
     return LeaveResult::KeepFocus;
   });
 }

@@ -46,11 +46,12 @@ LeaveResult VARPC::choose() {
   const Read<AccountRecord> found = findChartEntry(name);
   // A customer's or supplier's key is never kept: "&Registra" would rename a party.
   chosenKey_ = found ? found.key : QString();
+  chosenName_ = found ? found.record.AccountName : QString();
   return found ? LeaveResult::Accept : LeaveResult::Refuse;
 }
 
 void VARPC::change() {
-  const Outcome outcome = changeAccountName(chosenKey_, text("text1"));
+  const Outcome outcome = changeAccountName(chosenKey_, chosenName_, text("text1"));
   if (outcome.kind == Outcome::Refused) {
     presentOutcome(*this, outcome);
     return;

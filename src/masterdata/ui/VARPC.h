@@ -16,6 +16,7 @@ class VARPC : public Form {
   void change();
 
   QString chosenKey_;  // the mastro or conto the name field last named
+  QString chosenName_; // its name then: a rename made elsewhere since is asked about
 };
 
 } // namespace zenfo

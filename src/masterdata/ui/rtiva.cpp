@@ -78,10 +78,13 @@ rtiva::rtiva() : Form(rtivaSpec(), rtivaControls()), fields_(*this) {
   onClick("Command2", [this] { unload(); });
 }
 
-void rtiva::load() { fields_.show(readVatCodeRows(FirstReadPosition)); }
+void rtiva::load() {
+  loaded_ = readVatCodeRows(FirstReadPosition);
+  fields_.show(loaded_);
+}
 
 void rtiva::save() {
-  const Outcome outcome = saveVatCodeRows(fields_.read());
+  const Outcome outcome = saveVatCodeRows(loaded_, fields_.read());
   presentOutcome(*this, outcome);
   if (outcome.done()) unload();
 }

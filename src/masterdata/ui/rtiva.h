@@ -20,6 +20,8 @@ class rtiva : public Form {
   void save();
 
   FieldBindings<VatCodeRows> fields_;
+  // The rows as the window read them: a save writes only what was changed from them.
+  VatCodeRows loaded_;
 };
 
 } // namespace zenfo

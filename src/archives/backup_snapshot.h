@@ -1,0 +1,51 @@
+// The files a backup takes, copied as one state of the books before anything is compressed.
+//
+// Every data file of the set is opened through the engine and copied with the others as one
+// state (isam/snapshot.h): what a unit's commit left on all of them, never a registration's
+// journal from before its commit beside its due dates from after it, and no file torn by a write
+// under way. Each copy keeps its database's bytes and its map; its rollback journal goes in empty,
+// as a file at rest has it. The text files (activity logs, backup dates) are copied as they are.
+// The copies live in a work folder of the data directory until the snapshot goes; the archive is
+// written from them, so other workstations wait only while the bytes are copied.
+#pragma once
+
+#include "common/file_replacement.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace zenfo {
+
+class BackupSnapshot {
+ public:
+  // Copies `files` (full paths of the program's files in `dataPath`) into a work folder of
+  // `dataPath`. Another process keeping a file busy past the engine's time-out is waited for
+  // again, a few times, before the snapshot gives up.
+  BackupSnapshot(const QString& dataPath, const QStringList& files);
+
+  // BackupDone, or BackupCannotCreate (no work folder), or BackupCannotAdd with the file that
+  // could not be copied in failedFile().
+  int result() const { return result_; }
+  const QString& failedFile() const { return failedFile_; }
+  // The copies, under the names of the files they copy, for the archive.
+  const QStringList& copies() const { return copies_; }
+
+ private:
+  // One data file of the set: its logical name and the disk files the set names of it.
+  struct KeyedFile {
+    QString logical;       // full path without the extension
+    QString isd, isf, ism; // the set's full paths of its disk files, empty for those it leaves out
+  };
+  // Copies the database files of `group` into `into` as one state; false (result and failed file
+  // set) when that could not be done.
+  bool copyGroup(const std::vector<const KeyedFile*>& group, const QString& into);
+
+  WorkFolder folder_;
+  int result_ = 0;
+  QString failedFile_;
+  QStringList copies_;
+};
+
+} // namespace zenfo

@@ -1,0 +1,112 @@
+#include "isam/snapshot.h"
+
+#include "isam/internal.h"
+#include "isam/isam.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <numeric>
+#include <unistd.h>
+
+namespace isam {
+
+namespace {
+
+using detail::HandleParts;
+
+// Takes the read lock of a handle under a hold and keeps it: one read of the schema, which
+// settles a crashed writer's journal first.
+int16_t takeReadLock(int32_t handle) {
+  HandleParts parts;
+  if (!detail::handleParts(handle, parts)) return BadHandle;
+  const std::string settle = "SELECT count(*) FROM \"" + parts.schema + "\".sqlite_master";
+  const int rc = sqlite3_exec(parts.db, settle.c_str(), nullptr, nullptr, nullptr);
+  return rc == SQLITE_OK ? int16_t(Ok) : detail::statusFromSqlite(parts.db, rc);
+}
+
+bool writeAll(int fd, const unsigned char* data, size_t size) {
+  while (size > 0) {
+    const ssize_t written = ::write(fd, data, size);
+    if (written <= 0) return false;
+    data += written;
+    size -= size_t(written);
+  }
+  return true;
+}
+
+// The file's bytes as the read lock holds them, page by page through the engine's own file (so
+// the shim checks each page's sum) into `target`.
+int16_t copyHeldFile(int32_t handle, const std::string& target) {
+  HandleParts parts;
+  if (!detail::handleParts(handle, parts)) return BadHandle;
+  sqlite3_file* file = nullptr;
+  if (sqlite3_file_control(parts.db, parts.schema.c_str(), SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+      !file->pMethods)
+    return IoError;
+  sqlite3_int64 size = 0;
+  if (file->pMethods->xFileSize(file, &size) != SQLITE_OK) return IoError;
+  unsigned char header[100] = {};
+  if (size >= 100 && file->pMethods->xRead(file, header, sizeof header, 0) != SQLITE_OK) return Corrupt;
+  const uint32_t pageSize = size >= 100 ? detail::headerPageSize(header) : 0;
+  if (size > 0 && pageSize == 0) return Corrupt;
+  const int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (out < 0) return IoError;
+  std::vector<unsigned char> page(pageSize ? pageSize : 1);
+  int16_t status = Ok;
+  for (sqlite3_int64 at = 0; at < size && status == Ok; at += pageSize) {
+    const int length = int(std::min<sqlite3_int64>(pageSize, size - at));
+    const int rc = file->pMethods->xRead(file, page.data(), length, at);
+    if (rc != SQLITE_OK)
+      status = rc == SQLITE_IOERR_DATA ? int16_t(Corrupt) : int16_t(IoError);
+    else if (!writeAll(out, page.data(), size_t(length)))
+      status = IoError;
+  }
+  if (::close(out) != 0 && status == Ok) status = IoError;
+  return status;
+}
+
+} // namespace
+
+int16_t copyAsOneState(const std::vector<HeldCopy>& copies, std::size_t& failed) {
+  std::vector<std::size_t> order(copies.size());
+  std::iota(order.begin(), order.end(), std::size_t(0));
+  std::vector<std::string> names(copies.size());
+  for (std::size_t i = 0; i < copies.size(); ++i) {
+    detail::HandleInfo info;
+    if (!detail::handleInfo(copies[i].handle, info)) {
+      failed = i;
+      return BadHandle;
+    }
+    names[i] = info.isd;
+  }
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return names[a] < names[b]; });
+
+  std::vector<int32_t> held;
+  int16_t status = Ok;
+  for (std::size_t i : order) {
+    status = holdReads(copies[i].handle);
+    if (status == Ok) {
+      held.push_back(copies[i].handle);
+      status = takeReadLock(copies[i].handle);
+    }
+    if (status != Ok) {
+      failed = i;
+      break;
+    }
+  }
+  if (status == Ok) {
+    for (std::size_t i : order) {
+      status = copyHeldFile(copies[i].handle, copies[i].target);
+      if (status != Ok) {
+        failed = i;
+        break;
+      }
+    }
+  }
+  for (auto it = held.rbegin(); it != held.rend(); ++it) releaseReads(*it);
+  return status;
+}
+
+} // namespace isam
