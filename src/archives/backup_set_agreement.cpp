@@ -8,7 +8,6 @@
 #include "common/records/journal_records.h"
 #include "common/records/table.h"
 
-#include <QSet>
 
 #include <functional>
 #include <map>
@@ -72,10 +71,6 @@ std::variant<int64_t, QString> highestKey(const YearFiles& files, const QString&
   return highestNumber<R>(*table, prefix, Table<R>::primary, [](const Read<R>& read) { return read.key; });
 }
 
-QString documentOf(const QString& party, const QString& number, const QString& dateKey) {
-  return party + u'|' + number + u'|' + dateKey;
-}
-
 // The counters' comparisons: the counter, the files it numbers, and what their highest value is.
 struct CounterCheck {
   const char* counter;
@@ -126,38 +121,6 @@ std::optional<QString> counterBehind(const YearFiles& files, const QString& year
   return std::nullopt;
 }
 
-template <class Journal>
-std::optional<QString> dueDateWithoutDocument(const YearFiles& files, const QString& year, const QString& duePrefix,
-                                              const QString& journalPrefix) {
-  const std::optional<Table<DueDateRecord>> dues = files.table<DueDateRecord>(duePrefix);
-  const std::optional<Table<Journal>> journal = files.table<Journal>(journalPrefix);
-  if (!dues || !journal) return std::nullopt;
-  QSet<QString> documents;
-  const int16_t read = journal->scan(Table<Journal>::primary, std::nullopt, std::nullopt, Direction::Forward,
-                                     [&](const Read<Journal>& line) {
-                                       if (!line.record.PartyKey.isEmpty())
-                                         documents.insert(documentOf(line.record.PartyKey, line.record.DocumentNumber,
-                                                                     DateToKey(line.record.DocumentDate)));
-                                       return true;
-                                     });
-  if (read != isam::Ok) return unreadable(journalPrefix, read);
-  std::optional<QString> found;
-  const int16_t walked = dues->scan(Table<DueDateRecord>::primary, std::nullopt, std::nullopt, Direction::Forward,
-                                    [&](const Read<DueDateRecord>& due) {
-    const DueDateRecord& d = due.record;
-    // Carried over from an earlier year: its document is in that year's books.
-    if (!d.InvoiceDate.startsWith(year)) return true;
-    if (documents.contains(documentOf(d.PartyKey, d.InvoiceNumber, d.InvoiceDate))) return true;
-    const QString date = d.InvoiceDate.mid(6, 2) + u'/' + d.InvoiceDate.mid(4, 2) + u'/' + d.InvoiceDate.left(4);
-    found = QStringLiteral("la scadenza %1 dell'archivio \"%2\" è di un documento (numero %3 del %4) che non è nel "
-                           "registro \"%5\"")
-                .arg(due.key.trimmed(), duePrefix, d.InvoiceNumber.trimmed(), date, journalPrefix);
-    return false;
-  });
-  if (walked != isam::Ok) return unreadable(duePrefix, walked);
-  return found;
-}
-
 } // namespace
 
 std::optional<SetDisagreement> firstSetDisagreement(const QStringList& diskNames, const QString& folder) {
@@ -176,10 +139,6 @@ std::optional<SetDisagreement> firstSetDisagreement(const QStringList& diskNames
       return SetDisagreement{prefixes.at(prefix) + QStringLiteral(".ISD"), reason};
     };
     if (const std::optional<QString> behind = counterBehind(files, year)) return disagreement(QStringLiteral("pr"), *behind);
-    if (const auto reason = dueDateWithoutDocument<SalesJournalRecord>(files, year, QStringLiteral("sd"), QStringLiteral("iv")))
-      return disagreement(QStringLiteral("sd"), *reason);
-    if (const auto reason = dueDateWithoutDocument<PurchaseJournalRecord>(files, year, QStringLiteral("sf"), QStringLiteral("ia")))
-      return disagreement(QStringLiteral("sf"), *reason);
   }
   return std::nullopt;
 }

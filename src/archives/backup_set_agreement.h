@@ -6,14 +6,14 @@
 //   the three VAT journals, "dati" of the typed lines "tt", "scaclird" and "scafornrd" of the
 //   due dates "sd" and "sf"), and "prot1" at or above the highest protocol of "ia": a counter
 //   behind would hand out a number the books hold already, and a protocol would be missing
-//   from the purchase register;
-// - every due date of a document of the year standing for a document in the journals: a
-//   customer's in the sales journal "iv", a supplier's in the purchase journal "ia", matched by
-//   party, number and document date. Due dates of documents of earlier years are those carried
-//   over, whose documents are in earlier years' books.
+//   from the purchase register.
+//
+// Due dates are not matched with the journals' documents: a due date typed by hand stands for a
+// document the journals need not hold, and nothing in its record tells it apart from one whose
+// registration was torn, so such a check would refuse genuine backups.
 //
 // Only the files the set holds are compared: a company-year without "pr" has no counters to
-// compare, and due dates without their journal are not judged.
+// compare.
 #pragma once
 
 #include <QString>

@@ -179,10 +179,8 @@ TEST_F(BackupMoment, ASetThatDoesNotAgreeIsRefusedBeforeAnythingIsReplaced) {
          setCounter("2016", "AA", "prot1", 17);
        },
        "2016aapr.ISD", "il progressivo prot1 dell'anno 2016 vale 17, ma nell'archivio \"ia\" c'è già il protocollo 18"},
-      {"a due date without its invoice", [&] { putSupplierDue("A/19", "20160510"); },
-       "2016aasf.ISD",
-       "la scadenza 00000001 dell'archivio \"sf\" è di un documento (numero A/19 del 10/05/2016) che non è nel "
-       "registro \"ia\""},
+      // Typed by hand: a due date stands for a document the journals need not hold.
+      {"a due date of the year without its invoice", [&] { putSupplierDue("A/19", "20160510"); }, "", ""},
       {"a journal line beyond iv",
        [&] {
          PurchaseJournalRecord line;
