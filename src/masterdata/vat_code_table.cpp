@@ -102,6 +102,15 @@ Outcome saveVatCodeRows(const VatCodeRows& rows) {
     }
     rates[row] = *rate;
   }
+  // A code the table does not hold yet is named by its description in the registers and the
+  // settlement: it comes with one. The rows the table holds keep theirs as they stand.
+  for (int row = 0; row < VatCodeRowCount; ++row) {
+    const VatCodeRow& typed = rows[row];
+    if (typed.code.isEmpty() || !typed.description.trimmed().isEmpty() || findVatCodeRecord(typed.code)) continue;
+    return Outcome::refusal(QStringLiteral("Il codice ") + typed.code + QStringLiteral(" della riga ") +
+                                QString::number(row + 1) + QStringLiteral(" è nuovo e non ha la descrizione"),
+                            ErrorTitle, QStringLiteral("Text4(%1)").arg(row));
+  }
 
   // All 25 rows or none: a table half written could leave a code twice or drop one the
   // journals still name.

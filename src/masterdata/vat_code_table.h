@@ -57,8 +57,10 @@ std::optional<double> parseVatRate(const QString& text);
 // A rate as the windows show it: a plain Italian number, no fixed decimals ("22", "0", "4,5").
 QString vatRateText(double rate);
 
-// Writes the 25 rows, refusing a repeated code ("Il codice 22 è stato inserito  3 volte") or a
-// rate that is no number between 0 and 99; a refusal writes nothing. The rows go in as one
+// Writes the 25 rows, refusing a repeated code ("Il codice 22 è stato inserito  3 volte"), a
+// rate that is no number between 0 and 99, or a code the table does not hold yet typed without
+// a description ("Il codice zz9 della riga 7 è nuovo e non ha la descrizione", rows counted
+// from 1 as the window shows them); a refusal writes nothing. The rows go in as one
 // unit: when one cannot be written the failure is reported (operation 4, archive 9, position
 // 139 + row) and the table stays as it was.
 Outcome saveVatCodeRows(const VatCodeRows& rows);

@@ -5,6 +5,8 @@
 #include "masterdata/vat_code_table.h"
 #include "common/ui/forms/outcome_presenter.h"
 
+#include <QPushButton>
+
 namespace zenfo {
 
 namespace {
@@ -74,11 +76,25 @@ rtiva::rtiva() : Form(rtivaSpec(), rtivaControls()), fields_(*this) {
                      .text(ctl::arrayName("Text4", i), &VatCodeRow::description);
                });
   onKeyPress("text2(*)", [this](KeyEvent& key) { rateKey(*this, key); });
+  // The table has no default button: Enter in a row goes on to the next place, as Tab does, and
+  // only "&Registra" itself writes.
+  for (const char* column : {"Text1(*)", "text2(*)", "Text4(*)", "Check1(*)"})
+    onKeyDown(column, [this](KeyEvent& key) {
+      if (key.key != Qt::Key_Return && key.key != Qt::Key_Enter) return;
+      key.consumed = true;
+      focusNextChild();
+    });
+  control<QPushButton>("command1")->setDefault(false);
   onClick("command1", [this] { save(); });
   onClick("Command2", [this] { unload(); });
 }
 
-void rtiva::load() { fields_.show(readVatCodeRows(FirstReadPosition)); }
+void rtiva::load() {
+  fields_.show(readVatCodeRows(FirstReadPosition));
+  // The operator comes to edit the rows: the window opens on the first code, not on "&Registra"
+  // at the head of the tab order.
+  setFocusTo(QStringLiteral("Text1(0)"));
+}
 
 void rtiva::save() {
   const Outcome outcome = saveVatCodeRows(fields_.read());
