@@ -221,6 +221,8 @@ void Parges::load() {
   fields_.show(shown);
   showColour(shown.backgroundColor);
   showNetworkControls();
+  // The first page's one field, not the colour button before it: the days are what is typed here.
+  setFocusTo(QStringLiteral("text800"));
 }
 
 void Parges::applyStyleColours() {

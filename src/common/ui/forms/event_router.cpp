@@ -214,7 +214,7 @@ void EventRouter::focusArrived(QWidget* control, Qt::FocusReason reason) {
     heldLeave_ = current_;
   else if (current_)
     queue_.push_back({Pending::Leave, current_});
-  queue_.push_back({Pending::GotFocus, control});
+  queue_.push_back({Pending::GotFocus, control, reason});
   current_ = control;
   schedule();
 }
@@ -261,7 +261,7 @@ void EventRouter::process() {
         }
         continue;
       }
-      runGotFocus(control);
+      runGotFocus(control, entry.reason);
     } else {
       const QPointer<QWidget> clicked = current_ == clicked_ ? current_ : nullptr;
       const size_t waiting = queue_.size();
@@ -296,11 +296,14 @@ void EventRouter::refuse(QWidget* control) {
   control->setFocus(Qt::OtherFocusReason);
 }
 
-void EventRouter::runGotFocus(QWidget* control) {
+void EventRouter::runGotFocus(QWidget* control, Qt::FocusReason reason) {
   const ControlSpec& spec = specOf(control);
   if (spec.selectAllOnFocusValue) SelectAllOnFocus(control);
   if (!handlersFor(lookups_, control->objectName()).empty()) ShowSearchHint();
   runHandlers(gotFocus_, control);
+  // After the entry handlers, which may have preset the value; a click puts the caret where it
+  // lands instead.
+  if (reason != Qt::MouseFocusReason && control->hasFocus()) holdValueForTyping(control);
 }
 
 LeaveResult EventRouter::runLeave(QWidget* control) {
