@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -67,7 +68,19 @@ bool controlPatternMatchesAny(const QString& pattern, const QStringList& names) 
   return std::any_of(names.begin(), names.end(), [&](const QString& name) { return controlPatternMatches(pattern, name); });
 }
 
-EventRouter::EventRouter(Form* form) : QObject(form), form_(form) {}
+EventRouter::EventRouter(Form* form) : QObject(form), form_(form) {
+  // Keys the window itself answers, wherever the focus is in it (Ctrl+F4).
+  form->installEventFilter(this);
+}
+
+bool EventRouter::closedByKey(const QKeyEvent* key) {
+  // Ctrl+F4 is a child window's close box, in reach however far the window is scrolled.
+  if (key->key() != Qt::Key_F4 || key->modifiers() != Qt::ControlModifier) return false;
+  auto* sub = qobject_cast<QMdiSubWindow*>(form_->parentWidget());
+  if (!sub) return false;
+  sub->close();
+  return true;
+}
 
 void EventRouter::attach(QWidget* control, const ControlSpec& spec) {
   specs_.insert(spec.name, spec);
@@ -433,6 +446,7 @@ bool EventRouter::eventFilter(QObject* watched, QEvent* event) {
   QWidget* control = nullptr;
   // Once the operator types or clicks, the focus is theirs to move.
   if (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress) form_->openingFocus_ = nullptr;
+  if (event->type() == QEvent::KeyPress && closedByKey(static_cast<QKeyEvent*>(event))) return true;
   switch (event->type()) {
     case QEvent::FocusIn:
       if ((control = controlOf(watched))) focusArrived(control, static_cast<QFocusEvent*>(event)->reason());

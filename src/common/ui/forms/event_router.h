@@ -81,6 +81,8 @@ class EventRouter : public QObject {
   bool keyPressed(QWidget* control, QObject* target, QKeyEvent* key);
   // Enter outside a multi-line field presses the window's default button; false when it has none.
   bool pressDefaultButton(QWidget* control, const QKeyEvent* key);
+  // Ctrl+F4 closes a child window as its close box would; false for any other key.
+  bool closedByKey(const QKeyEvent* key);
   void rightClicked(QWidget* control);
   void runLookup(QWidget* control, const std::function<void()>& showLookupWindow);
 
