@@ -27,7 +27,7 @@ inline constexpr double RuledSubtitleHeightMm = 22 * RuledPageMmPerPixel;
 inline constexpr double RuledTitleTopMm = 1.65;
 
 // What a printer prints of an A4 sheet: it may leave up to 5 mm at each edge blank.
-inline constexpr QRectF PrintableAreaMm(5, 5, 200, 287);
+inline constexpr QRectF PrintableAreaMm{5, 5, 200, 287};
 // A value box's caption stands in a band this high just above the box; a section's name in a
 // band this high inside the frame's top.
 inline constexpr double ValueCaptionHeightMm = 10 * RuledPageMmPerPixel;

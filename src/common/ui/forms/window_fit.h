@@ -15,10 +15,10 @@ namespace zenfo {
 class Form;
 
 // The screen every window must fit.
-inline constexpr QSize SmallestScreen(1024, 768);
+inline constexpr QSize SmallestScreen{1024, 768};
 // What the window manager takes round a top-level window (borders and title bar): the same
 // allowance for every desktop, so a window's fit does not hang on where it runs.
-inline constexpr QSize WindowManagerFrame(8, 32);
+inline constexpr QSize WindowManagerFrame{8, 32};
 
 // The room a child window's client area has in `area` once its main window fills the smallest
 // screen, `frame` being what the sub-window's own title bar and borders take.
