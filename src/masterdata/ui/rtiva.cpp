@@ -5,8 +5,6 @@
 #include "masterdata/vat_code_table.h"
 #include "common/ui/forms/outcome_presenter.h"
 
-#include <QPushButton>
-
 namespace zenfo {
 
 namespace {
@@ -76,15 +74,13 @@ rtiva::rtiva() : Form(rtivaSpec(), rtivaControls()), fields_(*this) {
                      .text(ctl::arrayName("Text4", i), &VatCodeRow::description);
                });
   onKeyPress("text2(*)", [this](KeyEvent& key) { rateKey(*this, key); });
-  // The table has no default button: Enter in a row goes on to the next place, as Tab does, and
-  // only "&Registra" itself writes.
+  // Enter in a row goes on to the next place, as Tab does: only "&Registra" itself writes.
   for (const char* column : {"Text1(*)", "text2(*)", "Text4(*)", "Check1(*)"})
     onKeyDown(column, [this](KeyEvent& key) {
       if (key.key != Qt::Key_Return && key.key != Qt::Key_Enter) return;
       key.consumed = true;
       focusNextChild();
     });
-  control<QPushButton>("command1")->setDefault(false);
   onClick("command1", [this] { save(); });
   onClick("Command2", [this] { unload(); });
 }
