@@ -2,6 +2,7 @@
 
 #include "common/message.h"
 
+#include <algorithm>
 #include <array>
 
 namespace zenfo {
@@ -89,6 +90,20 @@ void CheckVatNumber(const QString& number) {
   if (isVatNumberAcceptable(number)) return;
   beep();
   ShowMessage(QStringLiteral("Il codice fiscale non è corretto"), 64, QString());
+}
+
+QString vatNumberWarning(const QString& number, const QString& field) {
+  if (isVatNumberAcceptable(number)) return {};
+  const bool elevenDigits =
+      number.size() == 11 && std::all_of(number.begin(), number.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+  QString what;
+  if (!elevenDigits)
+    what = QStringLiteral("deve avere 11 cifre");
+  else if (number == QStringLiteral("00000000000"))
+    what = QStringLiteral("non può essere tutta di zeri");
+  else
+    what = QStringLiteral("la cifra di controllo è errata");
+  return field + QStringLiteral(": ") + what;
 }
 
 } // namespace zenfo

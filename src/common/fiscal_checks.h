@@ -34,4 +34,8 @@ bool isVatNumberAcceptable(const QString& number);
 // Beeps and warns (style 64, the program's title) when the number is not acceptable.
 void CheckVatNumber(const QString& number);
 
+// What is wrong with a VAT number typed in the field captioned `field`, told with the field's
+// name ("Partita iva: la cifra di controllo è errata"); empty when isVatNumberAcceptable.
+QString vatNumberWarning(const QString& number, const QString& field);
+
 } // namespace zenfo

@@ -12,6 +12,16 @@ struct Section {
   const char* caption;
 };
 
+constexpr double FrameLeftMm = 8;
+constexpr double FrameWidthMm = 194;
+
+// A whole value of a comb's form, every box filled: a date, a company's 11-digit code, a
+// 16-character fiscal code.
+QString combSample(CuValueForm form) {
+  if (form == CuValueForm::DateBoxes) return QStringLiteral("31122016");
+  return QString(form == CuValueForm::CompanyBoxes ? 11 : 16, u'W');
+}
+
 QList<Section> sections(CuPage page) {
   switch (page) {
     case CuPage::Cover:
@@ -24,13 +34,28 @@ QList<Section> sections(CuPage page) {
     case CuPage::PersonalData:
       return {{20, 30, "Certificazione di cui all'art. 4, commi 6-ter e 6-quater, del D.P.R. 22 luglio 1998, n. 322"},
               {44, 70, "Dati relativi al datore di lavoro, ente pensionistico o altro sostituto d'imposta"},
-              {70, 152, "Dati relativi al dipendente, pensionato o altro percettore delle somme"},
-              {154, 166, "Data e firma"}};
+              {70, 156, "Dati relativi al dipendente, pensionato o altro percettore delle somme"},
+              {156, 170, "Data e firma"}};
     case CuPage::SelfEmployment:
-      return {{4, 14, "Percipiente"},
+      return {{4, 20, "Percipiente"},
               {31, 133, "Certificazione lavoro autonomo, provvigioni e redditi diversi"}};
   }
   return {};
+}
+
+// A section's frame holds its boxes and their captions, its name in a band above them; two
+// frames never cross, and a section without boxes keeps its model's measures.
+QRectF frameAround(const Section& s, const RuledPage& ruled) {
+  constexpr double Gap = 0.3;
+  double top = 1e9, bottom = -1e9;
+  for (const RuledBox& box : ruled.boxes) {
+    const double valueTop = box.rectMm.top() + 0.6;  // where the value is printed
+    if (valueTop < s.top || valueTop >= s.bottom) continue;
+    top = qMin(top, ruled.captionRectMm(box).top() - FrameCaptionHeightMm - Gap);
+    bottom = qMax(bottom, box.rectMm.bottom() + Gap);
+  }
+  if (top > bottom) return QRectF(FrameLeftMm, s.top - 4, FrameWidthMm, s.bottom - s.top + 4);
+  return QRectF(FrameLeftMm, top, FrameWidthMm, bottom - top);
 }
 
 } // namespace
@@ -42,21 +67,24 @@ RuledPage cuRuledPage(CuEditionId edition, CuPage page, CuModel model) {
   ruled.title = QStringLiteral("Certificazione Unica %1").arg(cuEdition(edition).folder.mid(2));
   ruled.subtitle = table.title;
   if (model == CuModel::Synthetic && page != CuPage::Cover) ruled.subtitle += QStringLiteral(" - Modello sintetico");
-  for (const Section& s : sections(page))
-    ruled.frames.append(RuledBox{QRectF(8, s.top - 4, 194, s.bottom - s.top + 4), QString::fromUtf8(s.caption), 0});
-  // The self-employment model opens with the payee's header at the paper's top: its title goes
-  // between that header and the first section.
-  if (page == CuPage::SelfEmployment) ruled.titleTopMm = sections(page).first().bottom + 0.5;
+  // Everything within what a printer prints of the sheet.
+  ruled.titleTopMm = PrintableAreaMm.top();
   if (!table.fixedText.isEmpty())
     ruled.addValueBox(table.fixedTextX, table.fixedTextY, 4, QStringLiteral("Anno"));
   for (const QList<CuPagePlace>* places : {&table.fixed, &table.pairs})
     for (const CuPagePlace& p : *places) {
       if (p.caption.isEmpty()) continue;  // shares the box of the place before
-      const int cells = p.form == CuValueForm::CodeBoxes16 ? 16
-                        : p.form == CuValueForm::CompanyBoxes ? 11
-                        : p.form == CuValueForm::DateBoxes ? 3 : 0;
-      ruled.addValueBox(p.xMm, p.yMm, p.characters, p.caption, cells);
+      if (p.form == CuValueForm::CodeBoxes16 || p.form == CuValueForm::CompanyBoxes || p.form == CuValueForm::DateBoxes)
+        ruled.addCombBox(p.xMm, p.yMm, formatCuValue(p.form, combSample(p.form)), p.caption);
+      else
+        ruled.addValueBox(p.xMm, p.yMm, p.characters, p.caption);
     }
+  ruled.fitCaptions(FrameLeftMm + FrameWidthMm - 0.5);
+  for (const Section& s : sections(page))
+    ruled.frames.append(RuledBox{frameAround(s, ruled), QString::fromUtf8(s.caption), 0});
+  // The self-employment model opens with the payee's header: its title goes between that header
+  // and the first section.
+  if (page == CuPage::SelfEmployment) ruled.titleTopMm = ruled.frames.first().rectMm.bottom() + 0.5;
   return ruled;
 }
 

@@ -101,7 +101,7 @@ CuPageTable personalDataTable(CuEditionId edition, CuModel model) {
   t.pairs = {
       pair("001", "001", 42, 49, F::Plain, false, "Codice fiscale del sostituto"),
       pair("001", "002", 92, 49, F::Plain, true, "Cognome o denominazione"),
-      pair("001", "003", 150, 49, F::Plain, true, "Nome"),
+      pair("001", "003", 153, 49, F::Plain, true, "Nome"),
       pair("001", "004", 42, 57, F::Plain, true, "Comune"),
       pair("001", "005", 110, 57, F::Plain, false, "Prov."),
       pair("001", "006", 118, 57, F::Plain, false, "CAP"),
@@ -110,27 +110,27 @@ CuPageTable personalDataTable(CuEditionId edition, CuModel model) {
       pair("001", "009", 92, 65, F::Plain, true, "Indirizzo di posta elettronica"),
       pair("001", "010", 160, 65, F::Plain, false, "Codice attività"),
       pair("001", "011", 177, 65, F::Plain, false, "Codice sede"),
-      pair("002", "001", 42, 73, F::Plain, false, "Codice fiscale del percipiente"),
-      pair("002", "002", 92, 73, F::Plain, true, "Cognome o denominazione"),
-      pair("002", "003", 150, 73, F::Plain, true, "Nome"),
-      pair("002", "004", 42, 85, F::Plain, false, "Sesso"),
-      pair("002", "005", 49, 85, F::DateBoxes, false, "Data di nascita"),
-      pair("002", "006", 78, 85, F::Plain, true, "Comune di nascita"),
-      pair("002", "007", 125, 85, F::Plain, false, "Prov."),
-      pair("002", "008", 150, 85, F::Plain, false, "Categorie particolari"),
-      pair("002", "009", 165, 85, F::Plain, false, "Eventi eccezionali"),
-      pair("002", "020", 42, 98, F::Plain, true, "Domicilio fiscale al 1/1: comune"),
-      pair("002", "021", 160, 98, F::Plain, false, "Prov."),
-      pair("002", "022", 177, 98, F::Plain, false, "Codice comune"),
-      pair("002", "023", 42, 110, F::Plain, true, "Domicilio fiscale al 1/1: comune"),
-      pair("002", "024", 160, 110, F::Plain, false, "Prov."),
-      pair("002", "025", 177, 110, F::Plain, false, "Codice comune"),
-      pair("002", "030", 42, 122, F::Plain, false, "Codice fiscale del rappresentante"),
-      pair("002", "040", 42, 134, F::Plain, false, "Codice di identificazione fiscale estero"),
-      pair("002", "041", 88, 134, F::Plain, true, "Località di residenza estera"),
-      pair("002", "042", 42, 146, F::Plain, true, "Via e numero civico"),
-      pair("002", country, 177, 146, F::Plain, false, "Codice Stato estero"),
-      pair("003", "001", 42, 159, F::DateBoxes, false, "Data"),
+      pair("002", "001", 42, 77, F::Plain, false, "Codice fiscale del percipiente"),
+      pair("002", "002", 92, 77, F::Plain, true, "Cognome o denominazione"),
+      pair("002", "003", 153, 77, F::Plain, true, "Nome"),
+      pair("002", "004", 42, 89, F::Plain, false, "Sesso"),
+      pair("002", "005", 49, 89, F::DateBoxes, false, "Data di nascita"),
+      pair("002", "006", 78, 89, F::Plain, true, "Comune di nascita"),
+      pair("002", "007", 139, 89, F::Plain, false, "Prov."),
+      pair("002", "008", 150, 89, F::Plain, false, "Categorie particolari"),
+      pair("002", "009", 165, 89, F::Plain, false, "Eventi eccezionali"),
+      pair("002", "020", 42, 102, F::Plain, true, "Domicilio fiscale al 1/1: comune"),
+      pair("002", "021", 160, 102, F::Plain, false, "Prov."),
+      pair("002", "022", 177, 102, F::Plain, false, "Codice comune"),
+      pair("002", "023", 42, 114, F::Plain, true, "Domicilio fiscale al 1/1: comune"),
+      pair("002", "024", 160, 114, F::Plain, false, "Prov."),
+      pair("002", "025", 177, 114, F::Plain, false, "Codice comune"),
+      pair("002", "030", 42, 126, F::Plain, false, "Codice fiscale del rappresentante"),
+      pair("002", "040", 42, 138, F::Plain, false, "Codice di identificazione fiscale estero"),
+      pair("002", "041", 88, 138, F::Plain, true, "Località di residenza estera"),
+      pair("002", "042", 42, 150, F::Plain, true, "Via e numero civico"),
+      pair("002", country, 177, 150, F::Plain, false, "Codice Stato estero"),
+      pair("003", "001", 42, 163, F::DateBoxes, false, "Data"),
   };
   fitToRoom(t.pairs);
   return t;
@@ -142,8 +142,8 @@ CuPageTable selfEmploymentTable(CuEditionId edition, CuModel model) {
   t.picture = pictureId(edition, model == CuModel::Synthetic ? "Image7X" : "Image7");
   t.title = QStringLiteral("Certificazione lavoro autonomo, provvigioni e redditi diversi");
   t.fixed = {
-      slice(26, 16, 42, 8, F::Plain, "Codice fiscale del percipiente", 16),
-      slice(18, 8, 183, 8, F::Number, "Mod. N.", 9),
+      slice(26, 16, 42, 11, F::Plain, "Codice fiscale del percipiente", 16),
+      slice(18, 8, 183, 11, F::Number, "Mod. N.", 9),
   };
   struct Place {
     double x, y;

@@ -71,7 +71,7 @@ Outcome protocolTakenRefusal(Outcome refusal, const QString& ownRegistration, Jo
                               workingContext().tableAsOpen<PurchaseJournalRecord>());
 }
 
-std::optional<Outcome> resolve(const JournalProfile& profile, const JournalEntry& entry, ResolvedEntry& resolved) {
+std::optional<Outcome> resolve(const JournalProfile& profile, JournalEntry& entry, ResolvedEntry& resolved) {
   const Read<AccountRecord> party = findAccountByName(entry.party);
   const QString partyKind = profile.side == JournalSide::Sales ? CustomerKind : SupplierKind;
   if (!party || party.record.AccountType != partyKind) {
@@ -100,9 +100,9 @@ bool documentNumberRegistered(const Table<SalesJournalRecord>& journal, const QS
   return journalHasOtherLine(journal, key, ownRegistration);
 }
 
-std::optional<Outcome> resolveLines(const JournalProfile& profile, const JournalEntry& entry, ResolvedLines& resolved) {
+std::optional<Outcome> resolveLines(const JournalProfile& profile, JournalEntry& entry, ResolvedLines& resolved) {
   for (int i = 0; i < profile.lineCount; ++i) {
-    const JournalLine& line = entry.lines[i];
+    JournalLine& line = entry.lines[i];
     if (profile.accounts && !line.account.isEmpty()) {
       const Read<AccountRecord> account = findAccountByName(line.account);
       if (!account || account.record.AccountType != ContoKind)
@@ -114,6 +114,7 @@ std::optional<Outcome> resolveLines(const JournalProfile& profile, const Journal
       const LineVat vat = lineVatFor(line.vatCode, code, line.taxable(), profile.side);
       if (vat.keepsFocus()) return staleField(vat.refusal, QStringLiteral("codiva(%1)").arg(i), VatCodeTitle);
       resolved.vatRateTexts[i] = numberText(code->VatRate);
+      line.vatCode = code->VatCode;
     }
   }
   return std::nullopt;

@@ -75,8 +75,9 @@ struct ResolvedLines {
 };
 // Reads them for the first lineCount lines of `profile`: an account gone from the chart or no
 // longer of kind "cc", or a code gone or refused, is refused as its field would (a beep, the
-// focus there).
-std::optional<Outcome> resolveLines(const JournalProfile& profile, const JournalEntry& entry, ResolvedLines& resolved);
+// focus there). A code found is put in the entry as the table spells it, whatever case it was
+// typed in, so every register, settlement and file groups the lines under one code.
+std::optional<Outcome> resolveLines(const JournalProfile& profile, JournalEntry& entry, ResolvedLines& resolved);
 
 // A registration as a revision window loaded it (journal_revision.h).
 struct LoadedRegistration;

@@ -99,8 +99,9 @@ LoadedReceipts loadReceiptsForRevision(const QString& registrationNumber) {
   return loaded;
 }
 
-Outcome registerReceipts(const JournalEntry& entry, JournalRegistration& done, const LoadedReceipts* replaced) {
+Outcome registerReceipts(const JournalEntry& typed, JournalRegistration& done, const LoadedReceipts* replaced) {
   const JournalProfile& profile = receiptsProfile();
+  JournalEntry entry = typed;
   if (std::optional<Outcome> refusal = receiptsRefusal(entry)) return *refusal;
   ResolvedLines resolved;
   if (std::optional<Outcome> stale = resolveLines(profile, entry, resolved)) return *stale;

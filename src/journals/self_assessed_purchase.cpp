@@ -51,12 +51,12 @@ std::optional<Outcome> resolveParty(const QString& name, const QString& kind, co
 }
 
 // The rate of the sales line's code, read again under the lock as the purchase lines' are.
-std::optional<Outcome> resolveSalesCode(const SelfAssessedEntry& entry, QString& rateText) {
-  const std::optional<VatCodeRecord> code = findVatCode(entry.purchase.lines[SelfAssessedSalesLine].vatCode);
-  if (!code)
-    return Outcome::refusal(unknownVatCodeMessage(entry.purchase.lines[SelfAssessedSalesLine].vatCode), VatCodeTitle,
-                            QStringLiteral("codiva(5)"));
+// The sales line's code, read again: its rate, and the code as the table spells it on the line.
+std::optional<Outcome> resolveSalesCode(JournalLine& line, QString& rateText) {
+  const std::optional<VatCodeRecord> code = findVatCode(line.vatCode);
+  if (!code) return Outcome::refusal(unknownVatCodeMessage(line.vatCode), VatCodeTitle, QStringLiteral("codiva(5)"));
   rateText = numberText(code->VatRate);
+  line.vatCode = code->VatCode;
   return std::nullopt;
 }
 
@@ -133,7 +133,7 @@ Outcome RegisterSelfAssessedPurchase(const SelfAssessedEntry& typed, SelfAssesse
   if (std::optional<Outcome> refusal = selfAssessedRefusal(entry)) return *refusal;
 
   const JournalProfile& profile = selfAssessedPurchaseProfile();
-  const JournalEntry sales = salesSide(entry);
+  JournalEntry sales = salesSide(entry);
   const JournalLine& salesLine = sales.lines[SelfAssessedSalesLine];
   const JournalTotals totals = RecalcTotals(purchase, SelfAssessedPurchaseLines);
   // The supplier is owed the taxable amount alone: the VAT is the buyer's to pay. Planned before
@@ -174,7 +174,7 @@ Outcome RegisterSelfAssessedPurchase(const SelfAssessedEntry& typed, SelfAssesse
   QString customerKey, salesRateText;
   if (std::optional<Outcome> stale = resolveParty(entry.customer, CustomerKind, QStringLiteral("Text5x"), customerKey))
     return *stale;
-  if (std::optional<Outcome> stale = resolveSalesCode(entry, salesRateText)) return *stale;
+  if (std::optional<Outcome> stale = resolveSalesCode(sales.lines[SelfAssessedSalesLine], salesRateText)) return *stale;
 
   if (!session.lockCounter("prot1")) return Outcome::failure();
   if (!dueDates.empty() && !session.lockCounter(dueDates.counter())) return Outcome::failure();

@@ -127,6 +127,20 @@ std::optional<Outcome> vatCodeRowsRefusal(const VatCodeRows& rows, std::array<do
   return std::nullopt;
 }
 
+// A code the table does not hold yet is named by its description in the registers and the
+// settlement: it comes with one. The rows the table holds keep theirs as they stand. Judged on
+// the rows as they are to be written, another workstation's description included.
+std::optional<Outcome> newCodeWithoutDescription(const VatCodeRows& rows) {
+  for (int row = 0; row < VatCodeRowCount; ++row) {
+    const VatCodeRow& typed = rows[size_t(row)];
+    if (typed.code.isEmpty() || !typed.description.trimmed().isEmpty() || findVatCodeRecord(typed.code)) continue;
+    return Outcome::refusal(QStringLiteral("Il codice ") + typed.code + QStringLiteral(" della riga ") +
+                                QString::number(row + 1) + QStringLiteral(" è nuovo e non ha la descrizione"),
+                            ErrorTitle, QStringLiteral("Text4(%1)").arg(row));
+  }
+  return std::nullopt;
+}
+
 } // namespace
 
 Outcome saveVatCodeRows(const VatCodeRows& loaded, const VatCodeRows& typed) {
@@ -158,6 +172,7 @@ Outcome saveVatCodeRows(const VatCodeRows& loaded, const VatCodeRows& typed) {
                                          &VatCodeRow::nonDeductible, &VatCodeRow::description);
     // Rows changed elsewhere may now clash with the ones changed here.
     if (std::optional<Outcome> refusal = vatCodeRowsRefusal(rows, rates)) return {*refusal};
+    if (std::optional<Outcome> refusal = newCodeWithoutDescription(rows)) return {*refusal};
     for (int row = 0; row < VatCodeRowCount; ++row) {
       VatCodeRecord code;
       code.VatCode = rows[row].code;

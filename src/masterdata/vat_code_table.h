@@ -61,8 +61,10 @@ QString vatRateText(double rate);
 // Writes the rows the window changed from `loaded` (as it read them) to `typed`, over the table
 // as it stands: a table saved elsewhere since it was read is told and the operator asked first
 // (confirmSaveOverChangesElsewhere), "NO" writing nothing. Refuses a repeated code ("Il codice 22
-// è stato inserito  3 volte") or a rate that is no number between 0 and 99, as typed or once laid
-// over the other workstation's rows; a refusal writes nothing. The rows go in as one unit: when
+// è stato inserito  3 volte"), a rate that is no number between 0 and 99, or a code the table
+// does not hold yet typed without a description ("Il codice zz9 della riga 7 è nuovo e non ha la
+// descrizione", rows counted from 1 as the window shows them), as typed or once laid over the
+// other workstation's rows; a refusal writes nothing. The rows go in as one unit: when
 // one cannot be read again or written the failure is reported (operation 5 or 4, archive 9,
 // position 139 + row) and the table stays as it was.
 Outcome saveVatCodeRows(const VatCodeRows& loaded, const VatCodeRows& typed);

@@ -1,7 +1,8 @@
 // Every command of the menus over the program's own registry: each registered command opens
 // its window in its mode, once, under the window's name, with the focus where typing goes once
 // the window is open and active in the main window (where the window's description names the
-// control that opens with the focus, that one). Commands whose window is not in the program yet
+// control that opens with the focus, that one), and where a key typed replaces the value the
+// field was preset with. Commands whose window is not in the program yet
 // are listed, not failed.
 #include "app/program_hooks.h"
 #include "app/register_all_windows.h"
@@ -9,8 +10,10 @@
 #include "shell/ui/dispatch.h"
 #include "startup_fixture.h"
 #include "support/typing_target.h"
+#include "support/window_driver.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <iostream>
@@ -52,6 +55,31 @@ class RegisteredWindowsTest : public StartupTest {
     if (it != openingFocusNamed().end() && control != it->second)
       fault(QStringLiteral("opens with the focus on %1 instead of %2").arg(control, it->second));
   }
+
+  // A key typed at the window just opened lands in the focused field and replaces the value it
+  // was preset with: a plain field holds it selected, a masked one overwrites from its first
+  // place (a date preset with the year, "__/__/2026", takes the day first).
+  static void checkTypingReplacesPreset(Form& form, std::set<std::string>& faults) {
+    auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (!edit || edit->isReadOnly() || !form.isAncestorOf(edit)) return;
+    const bool masked = !edit->inputMask().isEmpty();
+    const QString before = masked ? edit->displayText() : edit->text();
+    if (before.isEmpty()) return;  // nothing preset to replace
+    // A character of the preset's kind that differs from its first one: a digit over a number
+    // or a mask's blank, a letter over a letter ("S" or "N" answers).
+    const QChar first = before.at(0);
+    QString key = QStringLiteral("1");
+    if (first == u'1') key = QStringLiteral("2");
+    if (first.isLetter()) key = first.toUpper() == u'S' ? QStringLiteral("N") : QStringLiteral("S");
+    typeText(form, form.focusedControl(), key);
+    const QString after = masked ? edit->displayText() : edit->text();
+    const bool replaced = masked ? after.startsWith(key, Qt::CaseInsensitive) && after.mid(1) == before.mid(1)
+                                 : after.compare(key, Qt::CaseInsensitive) == 0;
+    if (!replaced)
+      faults.insert((form.name() + QStringLiteral(": \"") + key + QStringLiteral("\" typed at ") + form.focusedControl() +
+                     QStringLiteral(" holding \"") + before + QStringLiteral("\" leaves \"") + after + u'"')
+                        .toStdString());
+  }
 };
 
 TEST_F(RegisteredWindowsTest, EveryRegisteredCommandOpensItsWindowInItsModeOnce) {
@@ -88,6 +116,7 @@ TEST_F(RegisteredWindowsTest, EveryRegisteredCommandOpensItsWindowInItsModeOnce)
         // The focus as it stands once the dialog is the active window.
         for (int turn = 0; turn < 50 && QApplication::activeWindow() != &shown; ++turn) processEvents();
         checkOpeningFocus(shown, focusFaults);
+        checkTypingReplacesPreset(shown, focusFaults);
         shown.unload();
       });
       DispatchMenuCommand(key);
@@ -107,6 +136,7 @@ TEST_F(RegisteredWindowsTest, EveryRegisteredCommandOpensItsWindowInItsModeOnce)
       EXPECT_EQ(sub->mdiArea(), main->mdiArea());
       EXPECT_EQ(main->mdiArea()->activeSubWindow(), sub);
       checkOpeningFocus(*shown, focusFaults);
+      checkTypingReplacesPreset(*shown, focusFaults);
       DispatchMenuCommand(key);  // a second time only brings it back
       processEvents();
       EXPECT_EQ(findOpenWindow(window), shown);

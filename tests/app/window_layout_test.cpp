@@ -5,9 +5,16 @@
 // A window joins these checks by being registered.
 #include "app/register_all_windows.h"
 #include "common/ui/forms/forms.h"
+#include "common/ui/forms/window_fit.h"
 #include "support/gui_test.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QVBoxLayout>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -267,6 +274,65 @@ TEST_F(WindowLayoutTest, TheFirstControlOfEveryTabPageTakesAClickAtItsCentre) {
     }
   }
   EXPECT_GT(pagesChecked, 0);  // the registry does hold windows with tab strips
+}
+
+// On the smallest screen, 1024x768, with the main window filling it: every child window's frame
+// lies inside the main window's area, title bar and close box in sight (a window larger than the
+// room scrolls inside its frame), every control still reached in its scrolling ground, and
+// Ctrl+F4 closes it as its close box would; a modal window's frame fits the screen.
+TEST_F(WindowLayoutTest, EveryWindowFitsTheSmallestScreenWithItsCloseBoxInSight) {
+  // The main window as it stands maximised: its bars round an area that takes the rest.
+  QWidget main;
+  auto* column = new QVBoxLayout(&main);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  auto* bars = new QWidget;
+  bars->setFixedHeight(90);  // menu, tool and status bars
+  column->addWidget(bars);
+  auto* area = new QMdiArea;
+  area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  column->addWidget(area, 1);
+  main.resize(SmallestScreen - WindowManagerFrame);
+  main.show();
+  processEvents();
+  const QRect room = area->viewport()->rect();
+
+  std::set<std::string> faults;
+  int children = 0;
+  for (const WindowRegistration& registration : eachWindowOnce()) {
+    std::unique_ptr<Form> form(registration.factory());
+    const QString name = form->name();
+    auto fault = [&](const QString& what) { faults.insert((name + QStringLiteral(": ") + what).toStdString()); };
+    if (registration.mode == OpenMode::Modal) {
+      fitWindowInto(*form, topLevelWindowRoom());
+      const QSize frame = form->size() + WindowManagerFrame;
+      if (frame.width() > SmallestScreen.width() || frame.height() > SmallestScreen.height())
+        fault(QStringLiteral("%1x%2 px with its frame, larger than the screen").arg(frame.width()).arg(frame.height()));
+      continue;
+    }
+    ++children;
+    QPointer<Form> shown = form.release();
+    QMdiSubWindow* sub = placeInMdiArea(*area, *shown);
+    area->setActiveSubWindow(sub);
+    processEvents();
+    if (const int out = overflow(sub->geometry(), room))
+      fault(QStringLiteral("its frame lies %1 px outside the main window's area").arg(out));
+    // What the window holds is all still there, inside the window or its scrolling ground.
+    for (const QString& control : shown->controlNames())
+      if (!shown->isAncestorOf(shown->control(control))) fault(control + QStringLiteral(" left the window"));
+    QWidget* focus = QApplication::focusWidget();
+    QKeyEvent closeKey(QEvent::KeyPress, Qt::Key_F4, Qt::ControlModifier);
+    QApplication::sendEvent(focus && shown->isAncestorOf(focus) ? focus : shown.data(), &closeKey);
+    processEvents();
+    if (shown && !shown->isClosed() && shown->spec().closeBox) fault(QStringLiteral("Ctrl+F4 leaves it open"));
+    if (shown && !shown->isClosed()) {
+      shown->unload();
+      processEvents();
+    }
+  }
+  EXPECT_GT(children, 0);
+  for (const std::string& fault : faults) ADD_FAILURE() << fault;
 }
 
 } // namespace

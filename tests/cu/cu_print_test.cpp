@@ -45,8 +45,23 @@ TEST(CuPrint, PagesOfTheExpectedFilesAndTheirPictures) {
   }
 }
 
-// Every page of both editions and models as printed: its title runs over no section and no box,
-// a fiscal-code box holds 16 characters, and no two values meet.
+// The runs of characters a comb value prints, as ranges of millimetres from x.
+QList<std::pair<double, double>> printedRuns(double xMm, const QString& text) {
+  QList<std::pair<double, double>> runs;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text.at(i) == u' ' || (i > 0 && text.at(i - 1) != u' ')) continue;
+    qsizetype end = i;
+    while (end < text.size() && text.at(end) != u' ') ++end;
+    runs.append({xMm + i * ModelFontCharWidthMm, xMm + end * ModelFontCharWidthMm});
+  }
+  return runs;
+}
+
+// Every page of both editions and models, as drawn and as printed: everything within what a
+// printer prints of the sheet (5 mm from each edge); the title over no section and no box; no
+// box, caption or section name over another's, no box across a section's line, no two sections
+// crossing; a fiscal-code box holds 16 characters, a comb one character (a date's part) per cell;
+// and no two values meet.
 TEST(CuPrint, NoTextOfAPageRunsOverAnotherBox) {
   const QByteArray files[] = {golden("cu2015_ordinary"), golden("cu2016_substitution")};
   for (CuEditionId edition : {CuEditionId::Cu2015, CuEditionId::Cu2016}) {
@@ -57,6 +72,38 @@ TEST(CuPrint, NoTextOfAPageRunsOverAnotherBox) {
         for (const QList<RuledBox>* boxes : {&ruled.frames, &ruled.boxes})
           for (const RuledBox& box : *boxes)
             EXPECT_FALSE(ruled.titleBandMm().intersects(box.rectMm)) << "the title runs over " << box.caption.toStdString();
+        // What is drawn, each with what it is called in a failure.
+        struct Drawn {
+          QRectF rect;
+          std::string what;
+          int box;  // the value box it belongs to, -1 for a section's name
+        };
+        QList<Drawn> drawn;
+        for (qsizetype i = 0; i < ruled.boxes.size(); ++i) {
+          const RuledBox& box = ruled.boxes[i];
+          drawn.append({box.rectMm, "the box of " + box.caption.toStdString(), int(i)});
+          drawn.append({ruled.captionRectMm(box), "the caption " + box.caption.toStdString(), int(i)});
+        }
+        for (const RuledBox& frame : ruled.frames)
+          drawn.append({RuledPage::frameCaptionRectMm(frame), "the section name " + frame.caption.toStdString(), -1});
+        // The title is centred across the page: its band must be between the top and bottom margins.
+        EXPECT_GE(ruled.titleBandMm().top(), PrintableAreaMm.top()) << "the title";
+        for (const RuledBox& frame : ruled.frames)
+          EXPECT_TRUE(PrintableAreaMm.contains(frame.rectMm)) << "the section " << frame.caption.toStdString();
+        for (const Drawn& d : drawn) EXPECT_TRUE(PrintableAreaMm.contains(d.rect)) << d.what << " past the margin";
+        for (qsizetype i = 0; i < drawn.size(); ++i)
+          for (qsizetype j = i + 1; j < drawn.size(); ++j)
+            if (drawn[i].box != drawn[j].box || drawn[i].box < 0)
+              EXPECT_FALSE(drawn[i].rect.intersects(drawn[j].rect)) << drawn[i].what << " over " << drawn[j].what;
+        for (qsizetype i = 0; i < ruled.frames.size(); ++i) {
+          const QRectF section = ruled.frames[i].rectMm;
+          for (qsizetype j = i + 1; j < ruled.frames.size(); ++j)
+            EXPECT_FALSE(section.intersects(ruled.frames[j].rectMm))
+                << ruled.frames[i].caption.toStdString() << " crosses " << ruled.frames[j].caption.toStdString();
+          for (const Drawn& d : drawn)
+            if (d.rect.intersects(section))
+              EXPECT_TRUE(section.contains(d.rect)) << d.what << " across the line of " << ruled.frames[i].caption.toStdString();
+        }
         const CuPageTable& table = cuPageTable(edition, page, model);
         for (const QList<CuPagePlace>* places : {&table.fixed, &table.pairs})
           for (const CuPagePlace& p : *places)
@@ -67,6 +114,20 @@ TEST(CuPrint, NoTextOfAPageRunsOverAnotherBox) {
     const CuPrintComposition run = compose(edition, CuModel::Ordinary, files[edition == CuEditionId::Cu2016]);
     ASSERT_TRUE(run.outcome.done());
     for (const ModelPage& page : run.pages.pages()) {
+      // A comb's value: each run of characters inside a cell of its own.
+      const RuledPage ruled = cuRuledPageById(page.picture);
+      for (const ModelPageText& text : page.texts)
+        for (const RuledBox& box : ruled.boxes) {
+          if (box.cells < 2 || !box.rectMm.contains(QPointF(text.xMm + 0.1, text.yMm + 0.1))) continue;
+          QList<double> edges = box.cellEdgesMm;
+          edges.prepend(box.rectMm.left());
+          edges.append(box.rectMm.right());
+          const auto runs = printedRuns(text.xMm, text.text);
+          ASSERT_LE(runs.size(), box.cells) << box.caption.toStdString();
+          for (qsizetype r = 0; r < runs.size(); ++r)
+            EXPECT_TRUE(runs[r].first >= edges[r] && runs[r].second <= edges[r + 1])
+                << box.caption.toStdString() << " |" << text.text.toStdString() << "| run " << r;
+        }
       QList<QRectF> printed;
       for (const ModelPageText& text : page.texts) {
         int first = 0;

@@ -6,6 +6,8 @@
 #include "journals/journal_mechanics.h"
 #include "journals/journal_registration.h"
 #include "journals/ui/mcfv.h"
+#include "vat/settlement_run.h"
+#include "vat/vat_code_snapshot.h"
 
 #include <algorithm>
 #include <functional>
@@ -251,6 +253,15 @@ TEST_F(SalesInvoice, SectionalRegisterSplitPaymentAndWhenThereAreNoDueDates) {
          e.totalText = "0,00";
        },
        "document_of_zero.txt"},
+      // A code typed in another case is stored as the table spells it, on the journal's line,
+      // the typed line and nowhere as typed.
+      {"code typed in lower case",
+       [](JournalEntry& e) {
+         e.documentNumber = "21";
+         e.lines[1] = {"Ricavi vendite", "50,00", "e10", ""};
+         e.totalText = "172,00";
+       },
+       "code_in_another_case.txt"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -261,6 +272,38 @@ TEST_F(SalesInvoice, SectionalRegisterSplitPaymentAndWhenThereAreNoDueDates) {
     ASSERT_TRUE(RegisterSalesInvoice(entry, done).done());
     EXPECT_EQ(newLines(before, books()), expectedBooks(c.expected));
   }
+}
+
+// The month's settlement meets one code however its lines were typed: the journal holds "E10"
+// for "e10" and "E10" alike, and both sum on the one row of "Esente art.10".
+TEST_F(SalesInvoice, TheSettlementOfLinesTypedInAnotherCaseSumsThemUnderTheTablesCode) {
+  const char* typed[] = {"e10", "E10"};
+  int number = 30;
+  for (const char* code : typed) {
+    SCOPED_TRACE(code);
+    JournalEntry entry = invoice();
+    entry.documentNumber = QString::number(number++);
+    entry.lines[1] = {"Ricavi vendite", "50,00", code, ""};
+    entry.totalText = "172,00";
+    JournalRegistration done;
+    ASSERT_TRUE(RegisterSalesInvoice(entry, done).done());
+  }
+  const VatBooksRead read = readVatBooks({false, true, false}, QStringLiteral("Liquidazione Iva"));
+  ASSERT_TRUE(read.complete);
+  QStringList codes;
+  for (const VatJournalLine& line : read.books.sales)
+    if (!line.VatCode.isEmpty()) codes << line.VatCode;
+  EXPECT_EQ(codes, (QStringList{"22", "E10", "22", "E10"}));
+
+  SettlementSettings settings;
+  settings.period = VatPeriod::monthly(5);
+  settings.workYear = "2016";
+  const VatCodeSnapshot table = VatCodeSnapshot::read(VatCodeSnapshot::consecutivePositions(1));
+  const SettlementResult settled = composeSettlement(settings, table, std::nullopt, read.books);
+  EXPECT_EQ(settled.unmatchedCodes, QStringList{});
+  const int exempt = *table.rowOf("E10");
+  EXPECT_EQ(settled.salesRows[size_t(exempt)].taxable, Currency::fromWhole(100));
+  EXPECT_EQ(settled.figures.PeriodSalesVat, Currency::fromWhole(44));
 }
 
 } // namespace

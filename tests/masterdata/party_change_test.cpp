@@ -57,6 +57,31 @@ TEST_F(PartyChangeTest, ACustomersNewNameAndAddressAreWrittenUnderItsKeyAndShown
   EXPECT_EQ(w->text("text3"), "Corso Italia 5");
 }
 
+// A VAT number with a wrong check digit is told as its field is left, by the field's name, and
+// kept: the party is written with it.
+TEST_F(PartyChangeTest, AVatNumberWithAWrongCheckDigitIsToldAndKept) {
+  const struct {
+    const char* menuKey;
+    const char* window;
+    const char* name;
+    const char* key;
+  } cases[] = {{"g3", "VARCLI", "Bianchi Srl", "00060"}, {"h3", "varforn", "Verdi Spa", "00061"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.window);
+    QPointer<Form> w = loadInto(c.menuKey, c.window, c.name);
+    ASSERT_TRUE(w);
+    messages.clear();
+    w->setText("text7", QString());
+    typeAndLeave(*w, "text7", "12345678901");
+    EXPECT_EQ(messages.prompts(), QStringList{"Partita iva: la cifra di controllo è errata"});
+    EXPECT_NE(w->focusedControl(), "text7");
+    click(*w, "command1");
+    EXPECT_EQ(account(c.key)->VatNumber, "12345678901");
+    w->unload();
+    processEvents();
+  }
+}
+
 TEST_F(PartyChangeTest, RenamesAreCheckedAgainstEveryRecordAndLetterCaseCountsAsAChange) {
   QPointer<Form> w = loadInto("h3", "varforn", "Verdi Spa");
   ASSERT_TRUE(w);

@@ -185,26 +185,34 @@ TEST_F(PartyRegistrationTest, FiscalCodeAndVatNumberAreUpperCasedAndWarnedOnly) 
   const QString valid = body + fiscalCodeCheckCharacter(body);
   const QChar wrong = valid.back() == 'A' ? QChar('B') : QChar('A');
   struct Case {
+    const char* field;
     QString typed;
     QString kept;
     const char* message;  // empty: no warning
     int style;
   } cases[] = {
-      {valid.toLower(), valid, "", 0},
-      {body + wrong, body + wrong, "Il codice fiscale non è corretto", 48},
-      {"abc", "ABC", "Il codice fiscale è errato", 48},
-      {"01234567897", "01234567897", "", 0},                              // a valid VAT number
-      {"01234567890", "01234567890", "Il codice fiscale non è corretto", 64},  // wrong check digit
-      {"", "", "", 0},
+      {"text9", valid.toLower(), valid, "", 0},
+      {"text9", body + wrong, body + wrong, "Il codice fiscale non è corretto", 48},
+      {"text9", "abc", "ABC", "Il codice fiscale è errato", 48},
+      {"text9", "01234567897", "01234567897", "", 0},                              // a valid VAT number
+      {"text9", "01234567890", "01234567890", "Il codice fiscale non è corretto", 64},  // wrong check digit
+      {"text9", "", "", "", 0},
+      // "Partita iva" names itself: a foreign or old number may be meant, so it is kept.
+      {"text7", "01234567897", "01234567897", "", 0},
+      {"text7", "12345678901", "12345678901", "Partita iva: la cifra di controllo è errata", 48},
+      {"text7", "1234567", "1234567", "Partita iva: deve avere 11 cifre", 48},
+      {"text7", "00000000000", "00000000000", "Partita iva: non può essere tutta di zeri", 48},
+      {"text7", "", "", "", 0},
   };
   Form* w = openByKey("g2", "RCLIENTE");
   ASSERT_TRUE(w);
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
     messages.clear();
-    w->setText("text9", QString());
-    typeAndLeave(*w, "text9", c.typed);
-    EXPECT_EQ(w->text("text9"), c.kept) << c.typed.toStdString();
-    EXPECT_NE(w->focusedControl(), "text9") << c.typed.toStdString();  // a warning keeps nobody
+    w->setText(c.field, QString());
+    typeAndLeave(*w, c.field, c.typed);
+    EXPECT_EQ(w->text(c.field), c.kept) << c.typed.toStdString();
+    EXPECT_NE(w->focusedControl(), c.field) << c.typed.toStdString();  // a warning keeps nobody
     if (*c.message) {
       ASSERT_EQ(messages.prompts(), QStringList{c.message}) << c.typed.toStdString();
       EXPECT_EQ(messages.shown()[0].style, c.style);
@@ -215,8 +223,10 @@ TEST_F(PartyRegistrationTest, FiscalCodeAndVatNumberAreUpperCasedAndWarnedOnly) 
   // The code stays as typed in the record.
   typeText(*w, "text1", "Rossi Mario");
   w->setText("text9", body + wrong);
+  w->setText("text7", "12345678901");
   click(*w, "command1");
   EXPECT_EQ(partyNamed("Rossi Mario")->FiscalCode, body + wrong);
+  EXPECT_EQ(partyNamed("Rossi Mario")->VatNumber, "12345678901");
 }
 
 TEST_F(PartyRegistrationTest, AHalfTypedBirthDateIsRefusedAndAnUntouchedOneStaysEmpty) {

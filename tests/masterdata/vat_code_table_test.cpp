@@ -40,7 +40,7 @@ class VatCodeTableTest : public MasterdataTest {
 
 TEST_F(VatCodeTableTest, AllTwentyFiveRowsAreWrittenAndCodesAreTakenAsTyped) {
   VatCodeRows rows = installedRows();
-  rows[20] = {"22 ", "21,5", true, ""};  // not the code of row 0: the trailing blank counts
+  rows[20] = {"22 ", "21,5", true, "Aliquota 21,5%"};  // not the code of row 0: the trailing blank counts
   rows[24] = {"", "", true, "Descrizione di una riga vuota"};
   ASSERT_TRUE(saveVatCodeRows(asRead(), rows).done());
   const QStringList stored = vatRows();
@@ -48,21 +48,25 @@ TEST_F(VatCodeTableTest, AllTwentyFiveRowsAreWrittenAndCodesAreTakenAsTyped) {
   EXPECT_EQ(stored[0], "22|22|0|Aliquota ordinaria 22%");
   EXPECT_EQ(stored[3], "22I|22|100|Iva 22% indetraibile");
   EXPECT_EQ(stored[4], "E10|0|0|Esente art.10");
-  EXPECT_EQ(stored[20], "22 |21.5|100|");
+  EXPECT_EQ(stored[20], "22 |21.5|100|Aliquota 21,5%");
   EXPECT_EQ(stored[23], "|0|0|");
   EXPECT_EQ(stored[24], "|0|100|Descrizione di una riga vuota");  // written as it stands
   EXPECT_TRUE(messages.shown().empty());
 }
 
-TEST_F(VatCodeTableTest, ACodeRepeatedInAnyLetterCaseIsRefusedAndNothingIsWritten) {
+TEST_F(VatCodeTableTest, ARepeatedCodeOrANewOneWithoutDescriptionIsRefusedAndNothingIsWritten) {
   const QStringList before = vatRows();
   struct Case {
-    std::vector<std::pair<int, QString>> codes;
+    std::vector<std::pair<int, QString>> codes;  // typed with no description
     const char* message;
+    const char* focus;
   } cases[] = {
-      {{{8, "es"}, {12, "ES"}}, "Il codice es è stato inserito  2 volte"},
-      {{{9, "Nx"}, {10, "nX"}, {11, "NX"}}, "Il codice Nx è stato inserito  3 volte"},
-      {{{15, "e10"}}, "Il codice E10 è stato inserito  2 volte"},  // row 4's code comes first
+      {{{8, "es"}, {12, "ES"}}, "Il codice es è stato inserito  2 volte", ""},
+      {{{9, "Nx"}, {10, "nX"}, {11, "NX"}}, "Il codice Nx è stato inserito  3 volte", ""},
+      {{{15, "e10"}}, "Il codice E10 è stato inserito  2 volte", ""},  // row 4's code comes first
+      {{{6, "zz9"}}, "Il codice zz9 della riga 7 è nuovo e non ha la descrizione", "Text4(6)"},
+      // A code the table holds may stand without a description; the new one after it may not.
+      {{{2, "4"}, {10, "NEW"}}, "Il codice NEW della riga 11 è nuovo e non ha la descrizione", "Text4(10)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -73,6 +77,7 @@ TEST_F(VatCodeTableTest, ACodeRepeatedInAnyLetterCaseIsRefusedAndNothingIsWritte
     EXPECT_EQ(outcome.message, c.message);
     EXPECT_EQ(outcome.title, "Errore");
     EXPECT_EQ(outcome.style, 48);
+    EXPECT_EQ(outcome.focus, c.focus);
   }
   EXPECT_EQ(vatRows(), before);
 }
@@ -134,7 +139,7 @@ TEST_F(VatCodeTableTest, TheRegistrationWindowLoadsEditsAndWritesTheTable) {
     click(w, "Check1(6)");
     click(w, "command1");
   });
-  EXPECT_EQ(focusAtOpen, "command1");
+  EXPECT_EQ(focusAtOpen, "Text1(0)");
   EXPECT_EQ(messages.beeps(), 1);
   const QStringList stored = vatRows();
   EXPECT_EQ(stored[5], "50|10|0|");
@@ -228,9 +233,38 @@ TEST_F(VatCodeTableTest, TheWindowKeepsACodeAddedElsewhereWhileItWasOpen) {
   EXPECT_EQ(rows[1], "10|10|0|Aliquota ridotta 10% bis");
 }
 
+// Enter in the rows moves on as Tab does and writes nothing; "&Registra" then refuses the new
+// code without its description, naming its row, and the window stays open on that description.
+TEST_F(VatCodeTableTest, EnterInTheRowsMovesOnAndANewCodeWantsItsDescription) {
+  const QStringList before = vatRows();
+  QStringList visited;
+  bool openAfterRefusal = false;
+  QString focusAfterRefusal;
+  withRegistrationWindow([&](Form& w) {
+    activateWindow(&w);
+    typeText(w, "Text1(6)", "zz9");
+    for (int i = 0; i < 3; ++i) {
+      pressKey(w, focusedControl(w), Qt::Key_Return, Qt::NoModifier, "\r");
+      visited << focusedControl(w);
+    }
+    EXPECT_EQ(vatRows(), before);
+    click(w, "command1");
+    processEvents();
+    openAfterRefusal = !w.isClosed();
+    focusAfterRefusal = focusedControl(w);
+    click(w, "Command2");
+  });
+  EXPECT_EQ(visited, (QStringList{"text2(6)", "Text4(6)", "Text1(7)"}));
+  EXPECT_TRUE(openAfterRefusal);
+  EXPECT_EQ(focusAfterRefusal, "Text4(6)");
+  EXPECT_EQ(messages.prompts(), QStringList{"Il codice zz9 della riga 7 è nuovo e non ha la descrizione"});
+  EXPECT_EQ(vatRows(), before);
+}
+
 TEST_F(VatCodeTableTest, TheTabOrderRunsRowByRowThenTheBoxesUpwards) {
   withRegistrationWindow([](Form& w) {
     activateWindow(&w);
+    focusControl(w, "command1");
     QStringList visited{focusedControl(w)};
     for (int i = 0; i < 5; ++i) {
       leaveField(w, focusedControl(w));

@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QPointer>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <algorithm>
@@ -284,6 +285,34 @@ TEST_F(ElencoTest, TabReachesEveryControlInSightAndEnterAtOnceWritesNothing) {
     EXPECT_EQ(tabs->currentIndex(), page);
   }
   EXPECT_EQ(QDir(DataPath).entryList(QDir::Files), before);
+}
+
+// On "9) Acquisti da non residenti" Tab takes the left column, the person's data at the right,
+// then "Inserisci": the row is whole before it is inserted. The guide opens at its first line
+// with its scroll bar at the top.
+TEST_F(ElencoTest, TabTakesTheNonResidentsRowWholeBeforeInserisciAndTheGuideOpensAtItsTop) {
+  ELENCO* w = openSpesometro();
+  ASSERT_NE(w, nullptr);
+  activateWindow(w);
+  processEvents();
+  auto* guide = w->control<QTextEdit>("Text1ww");
+  EXPECT_EQ(guide->verticalScrollBar()->value(), guide->verticalScrollBar()->minimum());
+  EXPECT_GT(guide->verticalScrollBar()->maximum(), 0);  // the guide is longer than its page
+  EXPECT_EQ(guide->cursorForPosition(QPoint(4, 4)).blockNumber(), 0);
+
+  auto* tabs = w->control<QTabWidget>("TabPro1");
+  auto tabsFrom = [&](const QString& first, int presses) {
+    focusControl(*w, first);
+    QStringList reached;
+    for (int i = 0; i < presses; ++i) {
+      pressKey(*w, w->focusedControl(), Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+      reached << w->focusedControl();
+    }
+    return reached;
+  };
+  tabs->setCurrentIndex(8);
+  EXPECT_EQ(tabsFrom("Text914", 8), (QStringList{"Text905", "Text906", "Text907", "Text908", "Text909", "Text910",
+                                                 "XPButton209", "XPButton210"}));
 }
 
 } // namespace

@@ -39,6 +39,7 @@ const std::map<QString, QString>& openingFocusNamed() {
       {"RCLIENTE", "text1"},  {"regforn", "text1"},  // the name, on the tab "Anagrafica"
       {"VARCLI", "text17"},   {"varforn", "text17"}, // the party to change comes first
       {"REGCC", "text1"},     // the account's description
+      {"Parges", "text800"},  // the backup reminder's days, the first page's one field
   };
   return named;
 }

@@ -201,6 +201,8 @@ Parges::Parges() : Form(pargesSpec(), pargesControls()), fields_(*this) {
   onLeave("text50", [this] { return text("text50").trimmed().toInt() == 1 ? LeaveResult::Refuse : LeaveResult::Accept; });
   onClick("command1", [this] { save(); });
   onClick("Command2", [this] { unload(); });
+  // The first page's one field, not the colour button before it: the days are what is typed here.
+  setFocusTo(QStringLiteral("text800"));
 }
 
 void Parges::load() {

@@ -17,6 +17,53 @@ void RuledPage::addValueBox(double xMm, double yMm, int characters, const QStrin
                         caption, cells});
 }
 
+void RuledPage::addCombBox(double xMm, double yMm, const QString& spread, const QString& caption) {
+  qsizetype used = spread.size();  // the blanks after the last box print nothing
+  while (used > 0 && spread.at(used - 1) == u' ') --used;
+  addValueBox(xMm, yMm, int(used), caption);
+  RuledBox& box = boxes.last();
+  int runs = 0;
+  qsizetype runEnd = -1;  // one past the last character of the run before
+  for (qsizetype i = 0; i < spread.size(); ++i) {
+    if (spread.at(i) == u' ') continue;
+    const bool starts = i == 0 || spread.at(i - 1) == u' ';
+    if (!starts) continue;
+    if (runs > 0) box.cellEdgesMm.append(xMm + (double(runEnd) + double(i)) / 2 * ModelFontCharWidthMm);
+    ++runs;
+    runEnd = i;
+    while (runEnd < spread.size() && spread.at(runEnd) != u' ') ++runEnd;
+  }
+  box.cells = runs;
+}
+
+void RuledPage::fitCaptions(double rightMm) {
+  for (RuledBox& box : boxes) {
+    if (box.caption.isEmpty()) continue;
+    const QRectF band(box.rectMm.left(), box.rectMm.top() - ValueCaptionHeightMm, rightMm - box.rectMm.left(),
+                      ValueCaptionHeightMm + box.rectMm.height());
+    double room = rightMm - box.rectMm.left();
+    for (const RuledBox& other : boxes) {
+      if (&other == &box || other.rectMm.left() <= box.rectMm.left()) continue;
+      const QRectF reach(other.rectMm.left(), other.rectMm.top() - ValueCaptionHeightMm, other.rectMm.width(),
+                         ValueCaptionHeightMm + other.rectMm.height());
+      if (reach.intersects(band)) room = qMin(room, other.rectMm.left() - box.rectMm.left() - 0.4);
+    }
+    const double wanted = qMax(box.rectMm.width(), box.caption.size() * CaptionCharWidthMm);
+    box.captionWidthMm = qMax(1.0, qMin(wanted, room));
+  }
+}
+
+QRectF RuledPage::captionRectMm(const RuledBox& box) const {
+  const double width = box.captionWidthMm > 0 ? box.captionWidthMm : qMax(box.rectMm.width(), 160 * RuledPageMmPerPixel);
+  return QRectF(box.rectMm.left(), box.rectMm.top() - ValueCaptionHeightMm, width, ValueCaptionHeightMm);
+}
+
+QRectF RuledPage::frameCaptionRectMm(const RuledBox& frame) {
+  const double width = qMin(frame.rectMm.width() - 6 * RuledPageMmPerPixel, frame.caption.size() * FrameCaptionCharWidthMm);
+  return QRectF(frame.rectMm.left() + 3 * RuledPageMmPerPixel, frame.rectMm.top() + RuledPageMmPerPixel, width,
+                FrameCaptionHeightMm - RuledPageMmPerPixel);
+}
+
 QRectF RuledPage::titleBandMm() const {
   return QRectF(0, titleTopMm, RuledPageWidthPx * RuledPageMmPerPixel, RuledTitleHeightMm + RuledSubtitleHeightMm);
 }

@@ -26,10 +26,27 @@ inline constexpr double RuledTitleHeightMm = 30 * RuledPageMmPerPixel;
 inline constexpr double RuledSubtitleHeightMm = 22 * RuledPageMmPerPixel;
 inline constexpr double RuledTitleTopMm = 1.65;
 
+// What a printer prints of an A4 sheet: it may leave up to 5 mm at each edge blank.
+inline constexpr QRectF PrintableAreaMm{5, 5, 200, 287};
+// A value box's caption stands in a band this high just above the box; a section's name in a
+// band this high inside the frame's top.
+inline constexpr double ValueCaptionHeightMm = 10 * RuledPageMmPerPixel;
+inline constexpr double FrameCaptionHeightMm = 14 * RuledPageMmPerPixel;
+// The width a caption's character is given when a page fits its captions (fitCaptions): what
+// the caption font's widest common letters take; the painter shrinks a caption that still needs
+// more.
+inline constexpr double CaptionCharWidthMm = 1.0;
+inline constexpr double FrameCaptionCharWidthMm = 1.4;
+
 struct RuledBox {
   QRectF rectMm;
   QString caption;
   int cells = 0;  // more than 1: divided into that many character cells
+  // Where a comb's cells part, when its characters do not stand at one pitch (a code spread
+  // over the gaps of the paper's boxes); empty: `cells` equal cells.
+  QList<double> cellEdgesMm;
+  // The caption's width once the page fitted it; 0: as wide as the box, at least 160 pixels.
+  double captionWidthMm = 0;
   friend bool operator==(const RuledBox&, const RuledBox&) = default;
 };
 
@@ -47,6 +64,15 @@ struct RuledPage {
 
   // A box for a value of `characters` characters printed at x, y.
   void addValueBox(double xMm, double yMm, int characters, const QString& caption, int cells = 0);
+  // A comb for a value printed at x, y as `spread` shows one (its characters over the gaps of
+  // the paper's boxes): a cell for each run of characters, parted halfway between the runs.
+  void addCombBox(double xMm, double yMm, const QString& spread, const QString& caption);
+  // Gives every value box's caption the width its text wants, up to the next box on its line or
+  // `rightMm`, whichever comes first.
+  void fitCaptions(double rightMm);
+  // Where a value box's caption stands, and where a frame's name does.
+  QRectF captionRectMm(const RuledBox& box) const;
+  static QRectF frameCaptionRectMm(const RuledBox& frame);
   // Whether what the text printed at x, y shows lies inside one of the boxes.
   bool holdsText(double xMm, double yMm, const QString& text) const;
 };

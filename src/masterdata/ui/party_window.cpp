@@ -1,6 +1,7 @@
 #include "masterdata/ui/party_window.h"
 
 #include "common/fiscal_checks.h"
+#include "common/message.h"
 #include "common/ui/forms/date_field.h"
 #include "common/ui/forms/forms.h"
 #include "masterdata/payment_terms.h"
@@ -181,6 +182,7 @@ void PartyWindow::bindFields() {
 
 void PartyWindow::wireFieldRules() {
   onLeave("Text6", [this] { setText("Text6", text("Text6").toUpper()); });
+  onLeave("text7", [this] { return checkVatNumberField(); });
   onLeave("text9", [this] { return checkFiscalCodeField(); });
   if (kind_ == PartyKind::Supplier) useOptionalDateFieldRules(*this, "text201");
 }
@@ -194,6 +196,17 @@ LeaveResult PartyWindow::checkFiscalCodeField() {
     CheckVatNumber(code);
   else
     CheckFiscalCode(code);
+  return LeaveResult::Accept;
+}
+
+LeaveResult PartyWindow::checkVatNumberField() {
+  // Told as it is left, so the customer record is mended now rather than when a telematic file
+  // refuses it months later; a foreign or old number may be meant, so it stays as typed.
+  const QString number = text("text7");
+  if (const QString warning = vatNumberWarning(number, QStringLiteral("Partita iva")); !warning.isEmpty()) {
+    beep();
+    ShowMessage(warning, 48, QString());
+  }
   return LeaveResult::Accept;
 }
 

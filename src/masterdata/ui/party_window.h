@@ -49,6 +49,7 @@ class PartyWindow : public Form {
   void bindFields();
   void wireFieldRules();
   LeaveResult checkFiscalCodeField();
+  LeaveResult checkVatNumberField();
   void chooseNotesFont();
 
   PartyKind kind_;

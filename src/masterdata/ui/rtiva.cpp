@@ -74,6 +74,13 @@ rtiva::rtiva() : Form(rtivaSpec(), rtivaControls()), fields_(*this) {
                      .text(ctl::arrayName("Text4", i), &VatCodeRow::description);
                });
   onKeyPress("text2(*)", [this](KeyEvent& key) { rateKey(*this, key); });
+  // Enter in a row goes on to the next place, as Tab does: only "&Registra" itself writes.
+  for (const char* column : {"Text1(*)", "text2(*)", "Text4(*)", "Check1(*)"})
+    onKeyDown(column, [this](KeyEvent& key) {
+      if (key.key != Qt::Key_Return && key.key != Qt::Key_Enter) return;
+      key.consumed = true;
+      focusNextChild();
+    });
   onClick("command1", [this] { save(); });
   onClick("Command2", [this] { unload(); });
 }
@@ -81,6 +88,9 @@ rtiva::rtiva() : Form(rtivaSpec(), rtivaControls()), fields_(*this) {
 void rtiva::load() {
   loaded_ = readVatCodeRows(FirstReadPosition);
   fields_.show(loaded_);
+  // The operator comes to edit the rows: the window opens on the first code, not on "&Registra"
+  // at the head of the tab order.
+  setFocusTo(QStringLiteral("Text1(0)"));
 }
 
 void rtiva::save() {

@@ -1,5 +1,6 @@
 // rtiva "Registrazione tabella Iva": the 25 rows of the VAT code table, edited together and
-// written together by "&Registra", which then closes the window.
+// written together by "&Registra", which then closes the window. It opens on the first code,
+// and Enter in the rows moves on as Tab does: only "&Registra" itself writes.
 #pragma once
 
 #include "common/ui/forms/field_bindings.h"

@@ -152,7 +152,7 @@ ControlTable elencoControls() {
       button(7, "XPButton2017", remove, 11880, 6360, 1455).tabIndex(16),
 
       listView("XPLV9", 8, 3600),
-      button(8, "XPButton209", QStringLiteral("Inserisci"), 10320, 6360, 1455).tabIndex(9),
+      button(8, "XPButton209", QStringLiteral("Inserisci"), 10320, 6360, 1455).tabIndex(15),
       button(8, "XPButton210", remove, 11880, 6360, 1455).tabIndex(16),
 
       button(9, "Command50", QStringLiteral("Generazione file"), 120, 240, 2655),

@@ -89,8 +89,9 @@ ControlTable entryControls() {
         rental(FnTab, "Combo800", LF, Top2 + 4 * Pitch2, 14),
     });
   }
-  // SE: its person's data come after the button in tab order.
-  addNonResidentParty(table, SeTab, "Text9", 10);
+  // SE: the left column down to "Imposta", then the person's data at the right, then the button,
+  // as on FN: the row is whole before "Inserisci" is reached.
+  addNonResidentParty(table, SeTab, "Text9", 9);
   {
     constexpr int LF = 3120, Top2 = 3840 + 4 * 330, Pitch2 = 330;
     table.insert(table.end(), {

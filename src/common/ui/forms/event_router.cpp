@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -67,7 +68,19 @@ bool controlPatternMatchesAny(const QString& pattern, const QStringList& names) 
   return std::any_of(names.begin(), names.end(), [&](const QString& name) { return controlPatternMatches(pattern, name); });
 }
 
-EventRouter::EventRouter(Form* form) : QObject(form), form_(form) {}
+EventRouter::EventRouter(Form* form) : QObject(form), form_(form) {
+  // Keys the window itself answers, wherever the focus is in it (Ctrl+F4).
+  form->installEventFilter(this);
+}
+
+bool EventRouter::closedByKey(const QKeyEvent* key) {
+  // Ctrl+F4 is a child window's close box, in reach however far the window is scrolled.
+  if (key->key() != Qt::Key_F4 || key->modifiers() != Qt::ControlModifier) return false;
+  auto* sub = qobject_cast<QMdiSubWindow*>(form_->parentWidget());
+  if (!sub) return false;
+  sub->close();
+  return true;
+}
 
 void EventRouter::attach(QWidget* control, const ControlSpec& spec) {
   specs_.insert(spec.name, spec);
@@ -214,7 +227,7 @@ void EventRouter::focusArrived(QWidget* control, Qt::FocusReason reason) {
     heldLeave_ = current_;
   else if (current_)
     queue_.push_back({Pending::Leave, current_});
-  queue_.push_back({Pending::GotFocus, control});
+  queue_.push_back({Pending::GotFocus, control, reason});
   current_ = control;
   schedule();
 }
@@ -261,7 +274,7 @@ void EventRouter::process() {
         }
         continue;
       }
-      runGotFocus(control);
+      runGotFocus(control, entry.reason);
     } else {
       const QPointer<QWidget> clicked = current_ == clicked_ ? current_ : nullptr;
       const size_t waiting = queue_.size();
@@ -296,11 +309,14 @@ void EventRouter::refuse(QWidget* control) {
   control->setFocus(Qt::OtherFocusReason);
 }
 
-void EventRouter::runGotFocus(QWidget* control) {
+void EventRouter::runGotFocus(QWidget* control, Qt::FocusReason reason) {
   const ControlSpec& spec = specOf(control);
   if (spec.selectAllOnFocusValue) SelectAllOnFocus(control);
   if (!handlersFor(lookups_, control->objectName()).empty()) ShowSearchHint();
   runHandlers(gotFocus_, control);
+  // After the entry handlers, which may have preset the value; a click puts the caret where it
+  // lands instead.
+  if (reason != Qt::MouseFocusReason && control->hasFocus()) holdValueForTyping(control);
 }
 
 LeaveResult EventRouter::runLeave(QWidget* control) {
@@ -430,6 +446,7 @@ bool EventRouter::eventFilter(QObject* watched, QEvent* event) {
   QWidget* control = nullptr;
   // Once the operator types or clicks, the focus is theirs to move.
   if (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress) form_->openingFocus_ = nullptr;
+  if (event->type() == QEvent::KeyPress && closedByKey(static_cast<QKeyEvent*>(event))) return true;
   switch (event->type()) {
     case QEvent::FocusIn:
       if ((control = controlOf(watched))) focusArrived(control, static_cast<QFocusEvent*>(event)->reason());

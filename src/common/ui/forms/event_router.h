@@ -56,6 +56,7 @@ class EventRouter : public QObject {
   struct Entry {
     Pending kind;
     QPointer<QWidget> control;
+    Qt::FocusReason reason = Qt::OtherFocusReason;  // how the focus arrived, for an entry
   };
 
   QWidget* controlOf(QObject* object) const;
@@ -71,7 +72,7 @@ class EventRouter : public QObject {
   // A leave rule that only sent the focus elsewhere gives way to the click that was taking it
   // into `clicked`: the focus goes back there. `waiting` is the queue's length before the rule.
   void giveWayToClick(QWidget* clicked, size_t waiting);
-  void runGotFocus(QWidget* control);
+  void runGotFocus(QWidget* control, Qt::FocusReason reason);
   LeaveResult runLeave(QWidget* control);
   void runHandlers(const std::vector<Route<EventHandler>>& routes, QWidget* control);
   void clicked(QWidget* control);
@@ -80,6 +81,8 @@ class EventRouter : public QObject {
   bool keyPressed(QWidget* control, QObject* target, QKeyEvent* key);
   // Enter outside a multi-line field presses the window's default button; false when it has none.
   bool pressDefaultButton(QWidget* control, const QKeyEvent* key);
+  // Ctrl+F4 closes a child window as its close box would; false for any other key.
+  bool closedByKey(const QKeyEvent* key);
   void rightClicked(QWidget* control);
   void runLookup(QWidget* control, const std::function<void()>& showLookupWindow);
 

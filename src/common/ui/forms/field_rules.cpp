@@ -14,6 +14,18 @@ void SelectAllOnFocus(QWidget* field) {
   if (edit) edit->selectAll();
 }
 
+void holdValueForTyping(QWidget* field) {
+  QLineEdit* edit = qobject_cast<QLineEdit*>(field);
+  if (!edit)
+    if (auto* combo = qobject_cast<QComboBox*>(field); combo && combo->isEditable()) edit = combo->lineEdit();
+  if (!edit || edit->isReadOnly() || edit->hasSelectedText()) return;
+  if (!edit->inputMask().isEmpty()) {
+    edit->setCursorPosition(0);
+  } else if (!edit->text().isEmpty()) {
+    edit->selectAll();
+  }
+}
+
 void DigitsOnlyFilter(KeyEvent& key) {
   if (key.text.isEmpty()) return;
   const QChar c = key.text.at(0);

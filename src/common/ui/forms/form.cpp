@@ -2,6 +2,7 @@
 
 #include "common/ui/forms/control_factory.h"
 #include "common/ui/forms/event_router.h"
+#include "common/ui/forms/field_rules.h"
 #include "common/forms/framework_faults.h"
 #include "common/ui/forms/theme.h"
 #include "common/forms/twips.h"
@@ -243,7 +244,11 @@ void Form::settleOpeningFocus() {
     return;
   }
   if (focusWidget() != opening || !opening->hasFocus()) opening->setFocus(Qt::OtherFocusReason);
-  if (isActiveWindow() && opening->hasFocus()) openingFocus_ = nullptr;
+  if (isActiveWindow() && opening->hasFocus()) {
+    openingFocus_ = nullptr;
+    // The activation may have taken the field's selection with the focus it moved.
+    holdValueForTyping(opening);
+  }
 }
 
 // ---- Controls ------------------------------------------------------------------------------

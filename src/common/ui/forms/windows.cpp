@@ -1,6 +1,7 @@
 #include "common/ui/forms/windows.h"
 
 #include "common/forms/twips.h"
+#include "common/ui/forms/window_fit.h"
 #include "platform/seam.h"
 
 #include <QApplication>
@@ -59,6 +60,18 @@ void bringToFront(Form* form) {
 }
 
 } // namespace
+
+QMdiSubWindow* placeInMdiArea(QMdiArea& area, Form& form) {
+  QMdiSubWindow* sub = area.addSubWindow(&form, frameFlags(form.spec()));
+  const QMargins frame = sub->contentsMargins();
+  if (fitWindowInto(form, childWindowRoom(area, QSize(frame.left() + frame.right(), frame.top() + frame.bottom()))))
+    sub->adjustSize();
+  sub->setWindowTitle(form.spec().caption);
+  sub->show();
+  const QPoint at = placementFor(form.spec().placement, sub->size(), area.viewport()->size());
+  if (at.x() >= 0 || at.y() >= 0) sub->move(at);
+  return sub;
+}
 
 void setMdiArea(QMdiArea* area) { theMdiArea = area; }
 QMdiArea* mdiArea() { return theMdiArea; }
@@ -120,11 +133,7 @@ void showChild(Form* form) {
   form->runLoad();
   if (form->isClosed()) return;  // the load step gave up
   if (theMdiArea) {
-    QMdiSubWindow* sub = theMdiArea->addSubWindow(form, frameFlags(form->spec()));
-    sub->setWindowTitle(form->spec().caption);
-    sub->show();
-    const QPoint at = placementFor(form->spec().placement, sub->size(), theMdiArea->viewport()->size());
-    if (at.x() >= 0 || at.y() >= 0) sub->move(at);
+    QMdiSubWindow* sub = placeInMdiArea(*theMdiArea, *form);
     // The sub-window's activation hands the focus to its first focusable child; the window's own
     // opening focus goes back once the activation is done.
     QObject::connect(sub, &QMdiSubWindow::windowStateChanged, form, [form](Qt::WindowStates was, Qt::WindowStates now) {
@@ -134,6 +143,7 @@ void showChild(Form* form) {
     return;
   }
   form->setWindowFlags(Qt::Window | frameFlags(form->spec()));
+  fitWindowInto(*form, topLevelWindowRoom());
   form->show();
   placeTopLevel(form);  // once shown, the frame's size is known
   form->activateWindow();
@@ -148,6 +158,7 @@ void showModal(Form* form) {
   QPointer<QWidget> previouslyActive = QApplication::activeWindow();
   QWidget* owner = theMdiArea ? theMdiArea->window() : nullptr;
   form->setParent(owner, Qt::Dialog | frameFlags(form->spec()));
+  fitWindowInto(*form, topLevelWindowRoom());
   form->setWindowModality(Qt::ApplicationModal);
   form->show();
   placeTopLevel(form);

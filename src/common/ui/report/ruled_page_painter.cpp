@@ -3,6 +3,7 @@
 #include "common/large_pages.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
@@ -70,16 +71,28 @@ QImage paintRuledPage(const RuledPage& page) {
     painter.fillRect(rect, ground);
     painter.setPen(QPen(border, 1));
     painter.drawRect(rect);
-    if (box.cells > 1) {
+    auto tick = [&](double x) {
+      painter.drawLine(QPointF(x, rect.bottom() - rect.height() / 3), QPointF(x, rect.bottom()));
+    };
+    if (!box.cellEdgesMm.isEmpty()) {
+      for (double edge : box.cellEdgesMm) tick(toPixels(QPointF(edge, 0)).x());
+    } else if (box.cells > 1) {
       const double step = rect.width() / box.cells;
-      for (int i = 1; i < box.cells; ++i)
-        painter.drawLine(QPointF(rect.left() + i * step, rect.bottom() - rect.height() / 3),
-                         QPointF(rect.left() + i * step, rect.bottom()));
+      for (int i = 1; i < box.cells; ++i) tick(rect.left() + i * step);
     }
     painter.setPen(frameColour);
-    painter.setFont(pixelFont(8));
-    painter.drawText(QRectF(rect.left(), rect.top() - 10, qMax(rect.width(), 160.0), 10),
-                     Qt::AlignLeft | Qt::AlignBottom, box.caption);
+    if (box.captionWidthMm > 0) {
+      // A fitted caption keeps to its width: a long one is drawn smaller rather than cut.
+      const QRectF room = toPixels(page.captionRectMm(box));
+      int pixels = 8;
+      while (pixels > 5 && QFontMetricsF(pixelFont(pixels)).horizontalAdvance(box.caption) > room.width()) --pixels;
+      painter.setFont(pixelFont(pixels));
+      painter.drawText(room, Qt::AlignLeft | Qt::AlignBottom, box.caption);
+    } else {
+      painter.setFont(pixelFont(8));
+      painter.drawText(QRectF(rect.left(), rect.top() - 10, qMax(rect.width(), 160.0), 10),
+                       Qt::AlignLeft | Qt::AlignBottom, box.caption);
+    }
   }
   painter.end();
   return image;
