@@ -73,7 +73,8 @@ void EngineScanOfOneParty(benchmark::State& state) {
   range.from = range.to = partyKey(1).toStdString();
   for (auto _ : state) {
     int records = 0;
-    isam::scan(handle, range, [&](const std::string&, const isam::Record&) { return ++records > 0; });
+    if (isam::scan(handle, range, [&](const std::string&, const isam::Record&) { return ++records > 0; }) != 0)
+      state.SkipWithError("scan failed");
     benchmark::DoNotOptimize(records);
   }
   datafiles::close(handle);
@@ -97,8 +98,9 @@ void EngineFilteredScanOfOneParty(benchmark::State& state) {
   range.from = range.to = partyKey(1).toStdString();
   for (auto _ : state) {
     int records = 0;
-    isam::scan(handle, range, documentMatch(1), [&](const std::string&, const isam::Record&) { return ++records > 0; });
-    if (records != kPerDocument) state.SkipWithError("wrong due dates found");
+    const int16_t status =
+        isam::scan(handle, range, documentMatch(1), [&](const std::string&, const isam::Record&) { return ++records > 0; });
+    if (status != 0 || records != kPerDocument) state.SkipWithError("wrong due dates found");
   }
   isam::rollbackTransaction(handle);
   datafiles::close(handle);
@@ -153,8 +155,9 @@ void EngineMatchedScanOfOneParty(benchmark::State& state) {
   range.from = range.to = partyKey(1).toStdString();
   for (auto _ : state) {
     int records = 0;
-    isam::scan(handle, range, documentMatch(1), [&](const std::string&, const isam::Record&) { return ++records > 0; });
-    if (records != kPerDocument) state.SkipWithError("wrong due dates found");
+    const int16_t status =
+        isam::scan(handle, range, documentMatch(1), [&](const std::string&, const isam::Record&) { return ++records > 0; });
+    if (status != 0 || records != kPerDocument) state.SkipWithError("wrong due dates found");
   }
   datafiles::close(handle);
 }

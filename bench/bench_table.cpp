@@ -158,10 +158,11 @@ void Direct_Scan(benchmark::State& state) {
   for (auto _ : state) {
     double total = 0;
     BankMovementRecord r;
-    isam::scan(handle(), {}, [&](const std::string&, const isam::Record& values) {
-      if (BankMovementRecord::fromRecord(values, r)) total += r.Debit;
-      return true;
-    });
+    if (isam::scan(handle(), {}, [&](const std::string&, const isam::Record& values) {
+          if (BankMovementRecord::fromRecord(values, r)) total += r.Debit;
+          return true;
+        }) != 0)
+      state.SkipWithError("scan failed");
     benchmark::DoNotOptimize(total);
   }
 }

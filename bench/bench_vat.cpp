@@ -207,7 +207,7 @@ BENCHMARK(Register_ReceiptsMonth)->Unit(benchmark::kMillisecond);
 void Summary_ReceiptsYear(benchmark::State& state) {
   book();
   for (auto _ : state) {
-    ReceiptsSummary summary = summariseReceiptsJournal(QStringLiteral("20160101"), QStringLiteral("20161231"));
+    std::optional<ReceiptsSummary> summary = summariseReceiptsJournal(QStringLiteral("20160101"), QStringLiteral("20161231"));
     benchmark::DoNotOptimize(summary);
   }
 }

@@ -15,6 +15,7 @@ namespace {
 constexpr std::string_view AssetCounter = "ba";
 constexpr int16_t CounterReadSite = 1150;
 constexpr int16_t CounterWriteSite = 1151;
+constexpr int16_t AssetWalkSite = 1160;
 
 int16_t countersArchive() { return int16_t(findDataFile("pr")->archiveCode); }
 
@@ -61,10 +62,22 @@ Read<AssetRecord> readAsset(const QString& key) {
   return assetsTable().find(key);
 }
 
-void walkAssets(const AssetVisitor& visit) {
-  assetsTable().walk(AssetDescriptionIndex, Direction::Forward, [&](const Read<AssetRecord>& read) {
+bool walkAssets(const AssetVisitor& visit) {
+  const int16_t status = assetsTable().walk(AssetDescriptionIndex, Direction::Forward, [&](const Read<AssetRecord>& read) {
     return visit(read.key, read.record);
   });
+  // The walk ends past the last asset (1), or where `visit` stopped it (0).
+  return status == isam::NotFound || readFinished(status, AssetsArchive, AssetWalkSite);
+}
+
+std::optional<std::vector<AssetRecord>> assetsInOrder() {
+  std::vector<AssetRecord> assets;
+  if (!walkAssets([&](const QString&, const AssetRecord& asset) {
+        assets.push_back(asset);
+        return true;
+      }))
+    return std::nullopt;
+  return assets;
 }
 
 Outcome insertNewAsset(const AssetRecord& record) {

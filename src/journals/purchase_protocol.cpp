@@ -16,6 +16,8 @@ namespace {
 
 constexpr int16_t CountersArchive = 4;
 const char* const ProtocolCounter = "prot1";
+// Where a look for a registered protocol that could not read the journal is reported.
+constexpr int16_t ProtocolLookupPosition = 275;
 
 } // namespace
 
@@ -32,28 +34,34 @@ QString ProposeProtocolNumber() {
   return QString::number(CurrentProtocolNumber);
 }
 
-bool protocolRegistered(const Table<PurchaseJournalRecord>& journal, const QString& typed,
-                        const QString& ownRegistration) {
+NumberCheck protocolRegistered(const Table<PurchaseJournalRecord>& journal, const QString& typed,
+                               const QString& ownRegistration) {
   const QString key = protocolKey(typed);
   bool other = false;
-  journal.scan(Table<PurchaseJournalRecord>::on<&PurchaseJournalRecord::ProtocolNumber>, KeyText(key), KeyText(key),
-               Direction::Forward, [&](const Read<PurchaseJournalRecord>& line) {
-                 other = line.record.ProtocolNumber == key && line.record.RegistrationNumber != ownRegistration;
-                 return !other;
-               });
-  return other;
+  const int16_t status = journal.scan(Table<PurchaseJournalRecord>::on<&PurchaseJournalRecord::ProtocolNumber>, KeyText(key),
+                                      KeyText(key), Direction::Forward, [&](const Read<PurchaseJournalRecord>& line) {
+                                        other = line.record.ProtocolNumber == key &&
+                                                line.record.RegistrationNumber != ownRegistration;
+                                        return !other;
+                                      });
+  if (!readFinished(status, journal.archive(), ProtocolLookupPosition)) return NumberCheck::Unread;
+  return other ? NumberCheck::Taken : NumberCheck::Free;
 }
 
-bool protocolRegistered(const QString& typed, const QString& ownRegistration) {
+NumberCheck protocolRegistered(const QString& typed, const QString& ownRegistration) {
   WorkSession session;
-  if (!session.useShared<PurchaseJournalRecord>()) return false;
+  if (!session.useShared<PurchaseJournalRecord>()) return NumberCheck::Unread; // the open was reported
   return protocolRegistered(workingContext().tableAsOpen<PurchaseJournalRecord>(), typed, ownRegistration);
 }
 
 std::optional<Outcome> CheckProtocolNumber(const QString& typed, const QString& registrationDate,
                                            const QString& ownRegistration) {
-  if (protocolRegistered(typed, ownRegistration))
+  switch (protocolRegistered(typed, ownRegistration)) {
+  case NumberCheck::Free: break;
+  case NumberCheck::Taken:
     return Outcome::refusal(ProtocolRegisteredMessage, QStringLiteral("Errore"), QStringLiteral("text7"));
+  case NumberCheck::Unread: return Outcome::failure();
+  }
   CheckPurchaseRegisterPrinted(registrationDate);
   return std::nullopt;
 }

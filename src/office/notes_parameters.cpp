@@ -26,8 +26,7 @@ Fields fieldsOf(NotesParamRecord& r, NotesKind kind) {
 
 Read<NotesParamRecord> readRecord() {
   const Read<NotesParamRecord> read = workingContext().tableAsOpen<NotesParamRecord>().find("1");
-  read.into(workingContext().editNotesParameters());
-  ReportArchiveError(read.status, OpRead, NotesParamArchive, 1312);
+  ReportArchiveError(read.into(workingContext().editNotesParameters()), OpRead, NotesParamArchive, 1312);
   return read;
 }
 

@@ -64,6 +64,7 @@ int16_t scanReceiptsJournalMonth(int32_t receiptsJournal, int month, const QStri
 // `step` stops the run when it answers false.
 struct ReceiptsRegisterRun {
   ReceiptsRegisterResult result;
+  bool journalRead = false;  // opened and read to its end without a failed read
   bool cancelled = false;
 };
 ReceiptsRegisterRun runReceiptsRegister(const ReceiptsRegisterSettings& settings, const RegisterContext& context,

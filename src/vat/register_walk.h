@@ -79,9 +79,9 @@ JournalWalk walkJournalMonth(typename Table<R>::Index index, const std::vector<K
     add(line);
     return true;
   });
-  walk.read = status == isam::Ok && !walk.cancelled;
-  // A register cut short by a failed read says so, at the journal's own position.
-  if (status != isam::Ok) ReportArchiveError(status, OpRead, archive, position);
+  // A register cut short by a failed read says so, at the journal's own position, and prints
+  // nothing (`read` false).
+  walk.read = readFinished(status, archive, position) && !walk.cancelled;
   return walk;
 }
 

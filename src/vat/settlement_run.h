@@ -14,8 +14,8 @@ namespace zenfo {
 
 // The lines of the working year's journals that a settlement or the VAT position reads, each
 // journal opened, read by the engine's scan and closed. `complete` is false when a journal could
-// not be opened or a read failed (the open reports its own failure; the lines read until then
-// are kept). An operator who cancels the progress window gets nothing (`cancelled`).
+// not be opened or a read failed (both reported): what was read is then part of the journals,
+// and neither the settlement nor the position is made of it. An operator who cancels the progress window gets nothing (`cancelled`).
 struct VatBooksRead {
   VatBooks books;
   bool complete = true;

@@ -85,12 +85,12 @@ class MatchedScan : public ::testing::Test {
   // The plain scan of the range, kept where every matched field's text is the value.
   std::vector<std::string> reference(const Case& c) {
     std::vector<std::string> keys;
-    isam::scan(h, c.range, [&](const std::string& key, const Record& r) {
+    EXPECT_EQ(isam::scan(h, c.range, [&](const std::string& key, const Record& r) {
       if (std::all_of(c.match.begin(), c.match.end(),
                       [&](const FieldMatch& m) { return isam::scalarText(r[size_t(m.field - 1)]) == m.value; }))
         keys.push_back(key);
       return true;
-    });
+    }), 0);
     return keys;
   }
 
