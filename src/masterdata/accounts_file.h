@@ -21,10 +21,6 @@ inline const QString CustomerKind = QStringLiteral("c");
 inline const QString SupplierKind = QStringLiteral("f");
 inline const QString AgentKind = QStringLiteral("ag");  // read by the withholding windows, written by none
 
-// AccountSide of a mastro and of its conti.
-inline const QString CostsSide = QStringLiteral("c");
-inline const QString RevenuesSide = QStringLiteral("r");
-
 using Accounts = Table<AccountRecord>;
 
 // The indexes of "pc" the chart windows walk.

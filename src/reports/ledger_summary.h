@@ -5,6 +5,7 @@
 #pragma once
 
 #include "common/currency.h"
+#include "common/records/account_record.h"
 #include "common/report/report_lines.h"
 
 #include <QString>
@@ -21,9 +22,6 @@ struct MastroRow {
   Currency MastroTotal;
   bool operator==(const MastroRow&) const = default;
 };
-
-inline const QString RevenuesSide = QStringLiteral("r");
-inline const QString CostsSide = QStringLiteral("c");
 
 // The groups in the order of the chart's type index, each with the taxable amount plus the
 // amount outside VAT of every journal line posted to one of its accounts (never the VAT).

@@ -16,6 +16,10 @@ inline constexpr std::string_view SuppliersMastroKey = "00002";
 inline constexpr int PredefinedAccountCount = 49;
 
 // Fields 1 to 26, shared with the layout of data versions before 9.
+// AccountSide of a mastro and of its conti: the chart windows and the ledger reports both read it.
+inline const QString CostsSide = QStringLiteral("c");
+inline const QString RevenuesSide = QStringLiteral("r");
+
 struct AccountLeadingFields {
   QString AccountName; // unique across the whole file
   QString NameLine2;
