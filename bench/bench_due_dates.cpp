@@ -118,12 +118,13 @@ void DocumentDueDates_ReadingTheParty(benchmark::State& state) {
     datafiles::open(dataFileName("sd"), handle);
     const Table<DueDateRecord> dues("sd", handle);
     std::vector<DueDateRecord> found;
-    dues.scan(Table<DueDateRecord>::on<&DueDateRecord::PartyKey>, KeyText(partyKey(i)), KeyText(partyKey(i)),
+    if (dues.scan(Table<DueDateRecord>::on<&DueDateRecord::PartyKey>, KeyText(partyKey(i)), KeyText(partyKey(i)),
               Direction::Forward, [&](const Read<DueDateRecord>& read) {
                 if (read.record.InvoiceNumber == documentNumber(i) && read.record.InvoiceDate == "20160115")
                   found.push_back(read.record);
                 return true;
-              });
+              }) != 0)
+      state.SkipWithError("read failed");
     datafiles::close(handle);
     if (found.size() != std::size_t(kPerDocument)) state.SkipWithError("wrong due dates found");
   }

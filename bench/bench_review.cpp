@@ -77,12 +77,13 @@ void Review_PlainWalk(benchmark::State& state) {
     OpenPurchaseJournalFile();
     const Table<PurchaseJournalRecord> purchases = workingContext().table<PurchaseJournalRecord>();
     int read = 0;
-    purchases.walk(Table<PurchaseJournalRecord>::on<&PurchaseJournalRecord::DateProtocolKey>, Direction::Forward,
+    if (purchases.walk(Table<PurchaseJournalRecord>::on<&PurchaseJournalRecord::DateProtocolKey>, Direction::Forward,
                    [&](const Read<PurchaseJournalRecord>& r) {
                      benchmark::DoNotOptimize(r);
                      ++read;
                      return true;
-                   });
+                   }) != isam::NotFound)
+      state.SkipWithError("read failed");
     ClosePurchaseJournalFile();
     if (read != kLines) state.SkipWithError("walk incomplete");
   }

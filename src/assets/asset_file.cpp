@@ -19,13 +19,15 @@ constexpr int16_t AssetWalkSite = 1160;
 
 int16_t countersArchive() { return int16_t(findDataFile("pr")->archiveCode); }
 
-// The highest asset number in the file, 0 when it is empty.
-int32_t highestAssetNumber(const Assets& assets) {
+// The highest asset number in the file, 0 when it is empty; none when it could not be read
+// (reported): no counter is raised from a number that may not be the highest.
+std::optional<int32_t> highestAssetNumber(const Assets& assets) {
   int32_t highest = 0;
-  assets.walk(Assets::primary, Direction::Backward, [&](const Read<AssetRecord>& read) {
+  const int16_t status = assets.walk(Assets::primary, Direction::Backward, [&](const Read<AssetRecord>& read) {
     highest = read.key.toInt();
     return false;
   });
+  if (status != isam::NotFound && !readFinished(status, AssetsArchive, AssetWalkSite)) return std::nullopt;
   return highest;
 }
 
@@ -90,7 +92,8 @@ Outcome insertNewAsset(const AssetRecord& record) {
     ReportArchiveError(session.status(), OpWrite, AssetsArchive, AssetInsertSite);
     return Outcome::failure();
   }
-  if (!raiseCounterTo(highestAssetNumber(assets))) return Outcome::failure();
+  const std::optional<int32_t> highest = highestAssetNumber(assets);
+  if (!highest || !raiseCounterTo(*highest)) return Outcome::failure();
 
   QString key;
   int16_t status = 0;

@@ -166,9 +166,9 @@ Outcome RegisterSelfAssessedPurchase(const SelfAssessedEntry& typed, SelfAssesse
   const Table<EntryLineRecord> typedLines = workingContext().table<EntryLineRecord>();
   const Table<DueDateRecord> dues = workingContext().table<SupplierDues>();
 
-  const NumberCheck protocol = protocolRegistered(purchases, purchase.protocol);
-  if (protocol == NumberCheck::Unread) return Outcome::failure();
-  if (protocol == NumberCheck::Taken) return Outcome::refusal(ProtocolRegisteredMessage, QString());
+  const NumberCheck protocolCheck = protocolRegistered(purchases, purchase.protocol);
+  if (protocolCheck == NumberCheck::Unread) return Outcome::failure();
+  if (protocolCheck == NumberCheck::Taken) return Outcome::refusal(ProtocolRegisteredMessage, QString());
   const QString salesKey = DocumentNumberKey(entry.salesNumber, false);
   const NumberCheck document = documentNumberRegistered(salesJournal, salesKey);
   if (document == NumberCheck::Unread) return Outcome::failure();

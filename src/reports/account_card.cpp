@@ -19,7 +19,7 @@ namespace {
 
 enum JournalRank { Purchases = 0, Sales = 1, Receipts = 2 };
 // Where a journal the card could not read whole is reported.
-constexpr int16_t JournalReadPosition = 2111;
+constexpr int16_t CardJournalReadPosition = 2111;
 
 QString partyName(const Table<AccountRecord>& chart, const QString& key) {
   if (key.isEmpty()) return {};
@@ -47,7 +47,7 @@ bool gatherJournal(const CardRequest& request, std::vector<CardLine>& lines, Des
                  lines.push_back(std::move(line));
                  return true;
                });
-  return readFinished(status, journal.archive(), JournalReadPosition);
+  return readFinished(status, journal.archive(), CardJournalReadPosition);
 }
 
 } // namespace

@@ -17,7 +17,7 @@ namespace zenfo {
 namespace {
 
 // Where a journal the summary could not read whole is reported.
-constexpr int16_t JournalReadPosition = 1401;
+constexpr int16_t ReceiptsSummaryReadPosition = 1401;
 
 // The sums by rate text, each rate remembering the first place it was met at, so lines taken in
 // any order give the rows of registration order.
@@ -73,7 +73,7 @@ std::optional<ReceiptsSummary> summariseReceiptsJournal(const QString& from, con
                 sums.add(read.key.trimmed().toLongLong(), read.record, from, to);
                 return true;
               });
-    if (!readFinished(status, journal.archive(), JournalReadPosition)) return std::nullopt;
+    if (!readFinished(status, journal.archive(), ReceiptsSummaryReadPosition)) return std::nullopt;
   }
   return sums.summary();
 }

@@ -21,7 +21,7 @@ constexpr int16_t AnnualBalancesReadPosition = 1027;
 constexpr int16_t StorePosition = 1000;
 constexpr int16_t AnnualVentilationCodePosition = 1026;
 // Where a journal the settlement or the position could not read whole is reported.
-constexpr int16_t JournalReadPosition = 1028;
+constexpr int16_t SettlementJournalReadPosition = 1028;
 
 // "0" at 971, "01" to "06" at 972 to 977, "07" and "08" both at 978, "09" and "10" both at 979,
 // then "11" to "24" at 980 to 993.
@@ -75,7 +75,7 @@ void readJournal(Progress& progress, std::vector<VatJournalLine>& lines, VatBook
                                         return true;
                                       });
   if (progress.cancelled()) read.cancelled = true;
-  else if (!readFinished(status, journal.archive(), JournalReadPosition)) read.complete = false;
+  else if (!readFinished(status, journal.archive(), SettlementJournalReadPosition)) read.complete = false;
 }
 
 } // namespace

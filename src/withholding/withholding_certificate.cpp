@@ -21,7 +21,7 @@ QString amountIn(Currency value, int width) {
 
 // Where a read the certificates cannot do without is reported when it does not finish.
 constexpr int16_t RowsReadPosition = 8545;
-constexpr int16_t PayeeReadPosition = 8546;
+constexpr int16_t CertificatePayeeReadPosition = 8546;
 
 const QString TitleLine = QString(20, u' ') + QStringLiteral("CERTIFICAZIONE DEI COMPENSI ASSOGGETTATI A RITENUTA D'ACCONTO");
 const QString FirstHeading =
@@ -144,7 +144,7 @@ std::optional<CertificateDocuments> composeAllCertificates(const std::vector<Sum
     const Read<AccountRecord> read = chartNames().find(payee.key);
     if (read) account = read.record;
     else if (read.status == isam::NotFound) account.AccountName = payee.name;
-    else if (!readFinished(read.status, chartNames().archive(), PayeeReadPosition)) return std::nullopt;
+    else if (!readFinished(read.status, chartNames().archive(), CertificatePayeeReadPosition)) return std::nullopt;
     documents.append(composeCertificate(account, found->second, settings, CompanyReadRecord));
   }
   return documents;

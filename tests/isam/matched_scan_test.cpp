@@ -238,7 +238,7 @@ TEST(MatchedScanCrash, AKillWhileTheIndexIsMadeLeavesTheFileSound) {
       int32_t w;
       if (VmxOpen(path, 0, 3, w, "")) _exit(1);
       if (write(fds[1], "g", 1) != 1) _exit(2);
-      isam::scan(w, c.range, c.match, [](const std::string&, const Record&) { return true; });
+      if (isam::scan(w, c.range, c.match, [](const std::string&, const Record&) { return true; }) != 0) _exit(3);
       pause();
     });
     close(fds[1]);
