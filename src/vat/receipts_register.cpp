@@ -133,8 +133,8 @@ ReceiptsRegisterRun runReceiptsRegister(const ReceiptsRegisterSettings& settings
       monthKeyRanges(context.workYear, settings.month, {0}), step,
       [&](const ReceiptsJournalRecord& line) { composer.add(line); }, ReceiptsJournalArchive, ReceiptsJournalPosition);
   ReceiptsRegisterRun run;
-  run.journalRead = walk.read;
   run.cancelled = walk.cancelled;
+  run.readFailed = walk.readFailed;
   run.result = composer.finish();
   return run;
 }

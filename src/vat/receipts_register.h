@@ -64,8 +64,8 @@ int16_t scanReceiptsJournalMonth(int32_t receiptsJournal, int month, const QStri
 // `step` stops the run when it answers false.
 struct ReceiptsRegisterRun {
   ReceiptsRegisterResult result;
-  bool journalRead = false;  // opened and read to its end without a failed read
   bool cancelled = false;
+  bool readFailed = false;  // a read cut the journal short (reported): nothing is printed
 };
 ReceiptsRegisterRun runReceiptsRegister(const ReceiptsRegisterSettings& settings, const RegisterContext& context,
                                         const std::function<bool()>& step);

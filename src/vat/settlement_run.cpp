@@ -75,7 +75,10 @@ void readJournal(Progress& progress, std::vector<VatJournalLine>& lines, VatBook
                                         return true;
                                       });
   if (progress.cancelled()) read.cancelled = true;
-  else if (!readFinished(status, journal.archive(), SettlementJournalReadPosition)) read.complete = false;
+  else if (!readFinished(status, journal.archive(), SettlementJournalReadPosition)) {
+    read.complete = false;
+    read.readFailed = true;
+  }
 }
 
 } // namespace
@@ -120,7 +123,7 @@ PreparedSettlement prepareSettlement(const SettlementRequest& request) {
     return run;
   }
   // A journal not read whole (reported) settles nothing: no page carries a total of part of it.
-  if (!read.complete) {
+  if (read.readFailed) {
     run.outcome = Outcome::failure();
     return run;
   }

@@ -40,7 +40,7 @@ std::optional<VatPosition> readVatPosition(const VatPeriod& period) {
   positions.fill(PositionReadPosition);
   const VatCodeSnapshot codes = VatCodeSnapshot::read(positions);
   const VatBooksRead read = readVatBooks({}, QStringLiteral("Situazione Iva"));
-  if (!read.complete) return std::nullopt;
+  if (read.readFailed) return std::nullopt;
   return computeVatPosition(period, balances, codes, read.books);
 }
 

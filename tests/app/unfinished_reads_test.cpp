@@ -134,11 +134,11 @@ TEST_F(UnfinishedReads, NoReportGivesATotalPageListOrFileOfPartOfAFileAndEachSay
       {"account balances", [] { return !accountBalanceLines().isEmpty(); }},
       {"receipts summary", [] { return summariseReceiptsJournal("20160101", "20161231").has_value(); }},
       {"purchase register",
-       [] { return runPurchaseRegister(PurchaseRegisterSettings{}, RegisterContext::current(), {}, {}).journalRead; }},
+       [] { return !runPurchaseRegister(PurchaseRegisterSettings{}, RegisterContext::current(), {}, {}).readFailed; }},
       {"sales register",
-       [] { return runSalesRegister(SalesRegisterSettings{}, RegisterContext::current(), {}, {}).journalRead; }},
+       [] { return !runSalesRegister(SalesRegisterSettings{}, RegisterContext::current(), {}, {}).readFailed; }},
       {"receipts register",
-       [] { return runReceiptsRegister(ReceiptsRegisterSettings{}, RegisterContext::current(), {}).journalRead; }},
+       [] { return !runReceiptsRegister(ReceiptsRegisterSettings{}, RegisterContext::current(), {}).readFailed; }},
       {"settlement",
        [] {
          SettlementRequest request;

@@ -188,14 +188,15 @@ TEST_F(LedgerReportsTest, AJournalAWindowHasOpenStaysOpenOnItsHandle) {
       {"the account card",
        [] {
          QStringList shown;
-         for (const CardLine& line : gatherCardLines({"00052", "01/01/2016", "31/03/2016"}).value())
-           shown << cardLineText(line);
+         const std::vector<CardLine> lines = gatherCardLines({"00052", "01/01/2016", "31/03/2016"}).value();
+         for (const CardLine& line : lines) shown << cardLineText(line);
          return shown.join(u'\n');
        }},
       {"the ledger summary",
        [] {
          QStringList shown;
-         for (const MastroRow& row : SumByMastro().value()) shown << row.MastroKey + u' ' + formatAmount(row.MastroTotal);
+         const std::vector<MastroRow> rows = SumByMastro().value();
+         for (const MastroRow& row : rows) shown << row.MastroKey + u' ' + formatAmount(row.MastroTotal);
          return shown.join(u'\n');
        }},
       {"the account's total", [] { return accountVatTotal(QStringLiteral("00052")).value().toString(); }},

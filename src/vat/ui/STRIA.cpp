@@ -103,7 +103,7 @@ void STRIA::PrintPurchaseVatRegister() {
         [&progress] { return progress.step(); });
   }
   // A journal not read whole (reported) prints no page of part of it.
-  if (run.cancelled || !run.journalRead) return;
+  if (run.cancelled || run.readFailed) return;
   const RegisterState state{run.result.lastNumber, monthText(settings.month)};
   if (printRegister(run.result.pages, request.preview,
                     {request.definitive, run.journalRead, PurchaseRegisterCounter, state, StoreStatePosition}))

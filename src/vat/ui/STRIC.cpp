@@ -80,7 +80,7 @@ void STRIC::PrintReceiptsVatRegister() {
     run = runReceiptsRegister(settings, RegisterContext::current(), [&progress] { return progress.step(); });
   }
   // A journal not read whole (reported) prints no page of part of it.
-  if (run.cancelled || !run.journalRead) return;
+  if (run.cancelled || run.readFailed) return;
   printRegisterPages(run.result.pages, request.preview);
 }
 

@@ -113,7 +113,7 @@ void STRIV::PrintSalesVatRegister() {
   }
   // The operator gave the print up, or the journal could not be read whole (reported): nothing
   // goes to the printer and nothing is stored.
-  if (run.cancelled || !run.journalRead) return;
+  if (run.cancelled || run.readFailed) return;
 
   const RegisterState state{run.result.lastNumber, monthText(settings.month)};
   if (printRegister(run.result.pages, request.preview,
