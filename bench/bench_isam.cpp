@@ -214,7 +214,8 @@ void engineScan(benchmark::State& state, int index) {
   VmxOpen(populated(), 0, 3, h, "");
   int64_t rows = 0;
   const isam::ScanVisitor visit = countingVisitor(rows);
-  for (auto _ : state) isam::scan(h, {index, {}, {}, false}, visit);
+  for (auto _ : state)
+    if (isam::scan(h, {index, {}, {}, false}, visit) != 0) state.SkipWithError("scan failed");
   state.SetItemsProcessed(rows);
   VmxClose(h);
 }

@@ -97,13 +97,14 @@ void Review_BareScan(benchmark::State& state) {
   for (auto _ : state) {
     OpenPurchaseJournalFile();
     int read = 0;
-    workingContext().table<PurchaseJournalRecord>()
+    if (workingContext().table<PurchaseJournalRecord>()
         .scan(Table<PurchaseJournalRecord>::primary, std::nullopt, std::nullopt, Direction::Forward,
               [&](const Read<PurchaseJournalRecord>& r) {
                 benchmark::DoNotOptimize(r);
                 ++read;
                 return true;
-              });
+              }) != 0)
+      state.SkipWithError("read failed");
     ClosePurchaseJournalFile();
     if (read != kLines) state.SkipWithError("scan incomplete");
   }

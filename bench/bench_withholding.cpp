@@ -104,9 +104,10 @@ void Withholding_BareScan(benchmark::State& state) {
   for (auto _ : state) {
     OpenWithholdingCuFile();
     int records = 0;
-    Table<WithholdingCuRecord>("Kra", workingContext().handleOf<WithholdingCuRecord>())
+    if (Table<WithholdingCuRecord>("Kra", workingContext().handleOf<WithholdingCuRecord>())
         .scan(Table<WithholdingCuRecord>::on<&WithholdingCuRecord::PaymentDate>, std::nullopt, std::nullopt,
-              Direction::Forward, [&](const Read<WithholdingCuRecord>&) { return ++records > 0; });
+              Direction::Forward, [&](const Read<WithholdingCuRecord>&) { return ++records > 0; }) != 0)
+      state.SkipWithError("read failed");
     CloseWithholdingCuFile();
     benchmark::DoNotOptimize(records);
   }
