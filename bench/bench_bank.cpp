@@ -143,7 +143,8 @@ void Engine_ScanDateIndexLastMonth(benchmark::State& state) {
   range.from = "20161201";
   for (auto _ : state) {
     int records = 0;
-    isam::scan(handle, range, [&](const std::string&, const isam::Record&) { return ++records > 0; });
+    if (isam::scan(handle, range, [&](const std::string&, const isam::Record&) { return ++records > 0; }) != 0)
+      state.SkipWithError("scan failed");
     benchmark::DoNotOptimize(records);
   }
   datafiles::close(handle);
@@ -157,7 +158,8 @@ void Engine_ScanBothDueDateBooks(benchmark::State& state) {
     for (const char* book : {"sd", "sf"}) {
       int32_t handle = 0;
       datafiles::open(dataFileName(book), handle);
-      isam::scan(handle, isam::ScanRange{}, [&](const std::string&, const isam::Record&) { return ++records > 0; });
+      if (isam::scan(handle, isam::ScanRange{}, [&](const std::string&, const isam::Record&) { return ++records > 0; }) != 0)
+        state.SkipWithError("scan failed");
       datafiles::close(handle);
     }
     benchmark::DoNotOptimize(records);

@@ -87,8 +87,9 @@ void Cu_BareNameScan(benchmark::State& state) {
   book();
   for (auto _ : state) {
     int read = 0;
-    chartNames().scan(nameIndexOf<AccountRecord>(), std::nullopt, std::nullopt, Direction::Forward,
-                      [&](const Read<AccountRecord>&) { return ++read > 0; });
+    if (chartNames().scan(nameIndexOf<AccountRecord>(), std::nullopt, std::nullopt, Direction::Forward,
+                      [&](const Read<AccountRecord>&) { return ++read > 0; }) != 0)
+      state.SkipWithError("read failed");
     benchmark::DoNotOptimize(read);
   }
 }
@@ -153,8 +154,9 @@ void Cu_BareKraScan(benchmark::State& state) {
   for (auto _ : state) {
     OpenWithholdingCuFile();
     int read = 0;
-    withholdingCuTable().scan(Table<WithholdingCuRecord>::primary, std::nullopt, std::nullopt, Direction::Forward,
-                              [&](const Read<WithholdingCuRecord>&) { return ++read > 0; });
+    if (withholdingCuTable().scan(Table<WithholdingCuRecord>::primary, std::nullopt, std::nullopt, Direction::Forward,
+                              [&](const Read<WithholdingCuRecord>&) { return ++read > 0; }) != 0)
+      state.SkipWithError("read failed");
     CloseWithholdingCuFile();
     benchmark::DoNotOptimize(read);
   }

@@ -107,16 +107,15 @@ int bareScan(int index, const std::string& from, const std::optional<std::string
   range.from = from;
   range.to = to;
   int records = 0;
-  isam::scan(handle, range, [&](const std::string&, const isam::Record&) { return ++records < most; });
+  const int16_t status = isam::scan(handle, range, [&](const std::string&, const isam::Record&) { return ++records < most; });
   datafiles::close(handle);
-  return records;
+  return status == 0 ? records : -1;
 }
 
 void Schedule_FromMidYear(benchmark::State& state) {
   fillYears();
-  int16_t status = 0;
   for (auto _ : state)
-    benchmark::DoNotOptimize(scheduleDueDates(ScheduleKind::CustomerRemittances, QStringLiteral("20160701"), 500, status));
+    benchmark::DoNotOptimize(scheduleDueDates(ScheduleKind::CustomerRemittances, QStringLiteral("20160701"), 500));
 }
 BENCHMARK(Schedule_FromMidYear)->Unit(benchmark::kMillisecond);
 
@@ -128,9 +127,8 @@ BENCHMARK(Engine_ScanDueDateIndex501)->Unit(benchmark::kMillisecond);
 
 void Change_ThousandAndOneLines(benchmark::State& state) {
   fillYears();
-  int16_t status = 0;
   for (auto _ : state)
-    benchmark::DoNotOptimize(dueDatesForChange(DueBook::Customers, QStringLiteral("20160701"), 1001, status));
+    benchmark::DoNotOptimize(dueDatesForChange(DueBook::Customers, QStringLiteral("20160701"), 1001));
 }
 BENCHMARK(Change_ThousandAndOneLines)->Unit(benchmark::kMillisecond);
 
@@ -143,9 +141,8 @@ BENCHMARK(Engine_ScanDueDateIndex1001)->Unit(benchmark::kMillisecond);
 void Payment_PartyList(benchmark::State& state) {
   fillYears();
   Currency total;
-  int16_t status = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(openDueDatesOfParty(DueBook::Customers, QStringLiteral("00160"), total, status));
-  if (openDueDatesOfParty(DueBook::Customers, QStringLiteral("00160"), total, status).size() != 200)
+  for (auto _ : state) benchmark::DoNotOptimize(openDueDatesOfParty(DueBook::Customers, QStringLiteral("00160"), total));
+  if (openDueDatesOfParty(DueBook::Customers, QStringLiteral("00160"), total).size() != 200)
     state.SkipWithError("the party has not 200 open due dates");
 }
 BENCHMARK(Payment_PartyList)->Unit(benchmark::kMillisecond);
@@ -163,10 +160,9 @@ void Payment_TwoHundredDueDates(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     Currency total;
-    int16_t status = 0;
     DueDatePayment paid{DueBook::Customers, QStringLiteral("20161215"), {}};
     for (const DueListEntry& entry :
-         openDueDatesOfParty(DueBook::Customers, partyOf(party++ % kParties), total, status))
+         openDueDatesOfParty(DueBook::Customers, partyOf(party++ % kParties), total))
       paid.dueDates.push_back({entry.key, Currency::fromDouble(entry.record.DueAmount)});
     state.ResumeTiming();
     if (paid.dueDates.size() != 200) {

@@ -73,7 +73,8 @@ void EngineScanOfOneParty(benchmark::State& state) {
   range.from = range.to = partyKey(1).toStdString();
   for (auto _ : state) {
     int records = 0;
-    isam::scan(handle, range, [&](const std::string&, const isam::Record&) { return ++records > 0; });
+    if (isam::scan(handle, range, [&](const std::string&, const isam::Record&) { return ++records > 0; }) != 0)
+      state.SkipWithError("scan failed");
     benchmark::DoNotOptimize(records);
   }
   datafiles::close(handle);
@@ -97,8 +98,9 @@ void EngineFilteredScanOfOneParty(benchmark::State& state) {
   range.from = range.to = partyKey(1).toStdString();
   for (auto _ : state) {
     int records = 0;
-    isam::scan(handle, range, documentMatch(1), [&](const std::string&, const isam::Record&) { return ++records > 0; });
-    if (records != kPerDocument) state.SkipWithError("wrong due dates found");
+    const int16_t status =
+        isam::scan(handle, range, documentMatch(1), [&](const std::string&, const isam::Record&) { return ++records > 0; });
+    if (status != 0 || records != kPerDocument) state.SkipWithError("wrong due dates found");
   }
   isam::rollbackTransaction(handle);
   datafiles::close(handle);
@@ -116,12 +118,13 @@ void DocumentDueDates_ReadingTheParty(benchmark::State& state) {
     datafiles::open(dataFileName("sd"), handle);
     const Table<DueDateRecord> dues("sd", handle);
     std::vector<DueDateRecord> found;
-    dues.scan(Table<DueDateRecord>::on<&DueDateRecord::PartyKey>, KeyText(partyKey(i)), KeyText(partyKey(i)),
+    if (dues.scan(Table<DueDateRecord>::on<&DueDateRecord::PartyKey>, KeyText(partyKey(i)), KeyText(partyKey(i)),
               Direction::Forward, [&](const Read<DueDateRecord>& read) {
                 if (read.record.InvoiceNumber == documentNumber(i) && read.record.InvoiceDate == "20160115")
                   found.push_back(read.record);
                 return true;
-              });
+              }) != 0)
+      state.SkipWithError("read failed");
     datafiles::close(handle);
     if (found.size() != std::size_t(kPerDocument)) state.SkipWithError("wrong due dates found");
   }
@@ -153,8 +156,9 @@ void EngineMatchedScanOfOneParty(benchmark::State& state) {
   range.from = range.to = partyKey(1).toStdString();
   for (auto _ : state) {
     int records = 0;
-    isam::scan(handle, range, documentMatch(1), [&](const std::string&, const isam::Record&) { return ++records > 0; });
-    if (records != kPerDocument) state.SkipWithError("wrong due dates found");
+    const int16_t status =
+        isam::scan(handle, range, documentMatch(1), [&](const std::string&, const isam::Record&) { return ++records > 0; });
+    if (status != 0 || records != kPerDocument) state.SkipWithError("wrong due dates found");
   }
   datafiles::close(handle);
 }

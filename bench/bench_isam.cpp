@@ -219,7 +219,8 @@ void engineScan(benchmark::State& state, int index) {
   VmxOpen(populated(), 0, 3, h, "");
   int64_t rows = 0;
   const isam::ScanVisitor visit = countingVisitor(rows);
-  for (auto _ : state) isam::scan(h, {index, {}, {}, false}, visit);
+  for (auto _ : state)
+    if (isam::scan(h, {index, {}, {}, false}, visit) != 0) state.SkipWithError("scan failed");
   state.SetItemsProcessed(rows);
   VmxClose(h);
 }
@@ -256,12 +257,13 @@ void scanFromOpening(benchmark::State& state, const std::string& path) {
   for (auto _ : state) {
     int32_t h;
     VmxOpen(path, 0, 3, h, "");
-    isam::scan(h, {0, {}, {}, false}, [&](const std::string& key, const isam::Record& r) {
-      benchmark::DoNotOptimize(key.data());
-      benchmark::DoNotOptimize(r.data());
-      ++rows;
-      return true;
-    });
+    if (isam::scan(h, {0, {}, {}, false}, [&](const std::string& key, const isam::Record& r) {
+          benchmark::DoNotOptimize(key.data());
+          benchmark::DoNotOptimize(r.data());
+          ++rows;
+          return true;
+        }) != 0)
+      state.SkipWithError("scan failed");
     VmxClose(h);
   }
   state.SetItemsProcessed(rows);
@@ -480,8 +482,10 @@ class Neighbour {
         tell();
         for (;;) ::pause();
       }
+      // The child only keeps a reader beside the writer: what it reads, and how its scans end,
+      // is not looked at.
       for (;;)
-        isam::scan(h, {2, {}, {}, false}, [&](const std::string&, const isam::Record&) {
+        (void)isam::scan(h, {2, {}, {}, false}, [&](const std::string&, const isam::Record&) {
           tell();
           ::usleep(1000);
           return true;

@@ -146,7 +146,7 @@ int scanOn(int32_t handle, int index, const std::string& from, const std::string
   if (!from.empty()) range.from = from;
   if (!to.empty()) range.to = to;
   int records = 0;
-  isam::scan(handle, range, [&](const std::string&, const isam::Record&) { return ++records > 0; });
+  if (isam::scan(handle, range, [&](const std::string&, const isam::Record&) { return ++records > 0; }) != 0) return -1;
   return records;
 }
 

@@ -77,12 +77,13 @@ void Review_PlainWalk(benchmark::State& state) {
     OpenPurchaseJournalFile();
     const Table<PurchaseJournalRecord> purchases = workingContext().table<PurchaseJournalRecord>();
     int read = 0;
-    purchases.walk(Table<PurchaseJournalRecord>::on<&PurchaseJournalRecord::DateProtocolKey>, Direction::Forward,
+    if (purchases.walk(Table<PurchaseJournalRecord>::on<&PurchaseJournalRecord::DateProtocolKey>, Direction::Forward,
                    [&](const Read<PurchaseJournalRecord>& r) {
                      benchmark::DoNotOptimize(r);
                      ++read;
                      return true;
-                   });
+                   }) != isam::NotFound)
+      state.SkipWithError("read failed");
     ClosePurchaseJournalFile();
     if (read != kLines) state.SkipWithError("walk incomplete");
   }
@@ -96,13 +97,14 @@ void Review_BareScan(benchmark::State& state) {
   for (auto _ : state) {
     OpenPurchaseJournalFile();
     int read = 0;
-    workingContext().table<PurchaseJournalRecord>()
+    if (workingContext().table<PurchaseJournalRecord>()
         .scan(Table<PurchaseJournalRecord>::primary, std::nullopt, std::nullopt, Direction::Forward,
               [&](const Read<PurchaseJournalRecord>& r) {
                 benchmark::DoNotOptimize(r);
                 ++read;
                 return true;
-              });
+              }) != 0)
+      state.SkipWithError("read failed");
     ClosePurchaseJournalFile();
     if (read != kLines) state.SkipWithError("scan incomplete");
   }

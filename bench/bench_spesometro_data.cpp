@@ -92,11 +92,12 @@ void bareScan(benchmark::State& state, void (*open)(), void (*close)(), typename
   for (auto _ : state) {
     open();
     int read = 0;
-    workingContext().table<R>().scan(index, std::nullopt, std::nullopt, Direction::Forward, [&](const Read<R>& r) {
+    if (workingContext().table<R>().scan(index, std::nullopt, std::nullopt, Direction::Forward, [&](const Read<R>& r) {
       benchmark::DoNotOptimize(r);
       ++read;
       return true;
-    });
+    }) != 0)
+      state.SkipWithError("read failed");
     close();
     if (read != lineCount()) state.SkipWithError("scan incomplete");
   }

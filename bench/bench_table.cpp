@@ -145,10 +145,11 @@ void Table_Walk(benchmark::State& state) {
   const Movements t("cx", handle());
   for (auto _ : state) {
     double total = 0;
-    t.walk(Movements::primary, Direction::Forward, [&](const Read<BankMovementRecord>& read) {
+    if (t.walk(Movements::primary, Direction::Forward, [&](const Read<BankMovementRecord>& read) {
       total += read.record.Debit;
       return true;
-    });
+    }) != isam::NotFound)
+      state.SkipWithError("read failed");
     benchmark::DoNotOptimize(total);
   }
 }
@@ -158,10 +159,11 @@ void Direct_Scan(benchmark::State& state) {
   for (auto _ : state) {
     double total = 0;
     BankMovementRecord r;
-    isam::scan(handle(), {}, [&](const std::string&, const isam::Record& values) {
-      if (BankMovementRecord::fromRecord(values, r)) total += r.Debit;
-      return true;
-    });
+    if (isam::scan(handle(), {}, [&](const std::string&, const isam::Record& values) {
+          if (BankMovementRecord::fromRecord(values, r)) total += r.Debit;
+          return true;
+        }) != 0)
+      state.SkipWithError("scan failed");
     benchmark::DoNotOptimize(total);
   }
 }
@@ -171,10 +173,11 @@ void Table_Scan(benchmark::State& state) {
   const Movements t("cx", handle());
   for (auto _ : state) {
     double total = 0;
-    t.scan(Movements::primary, std::nullopt, std::nullopt, Direction::Forward, [&](const Read<BankMovementRecord>& read) {
+    if (t.scan(Movements::primary, std::nullopt, std::nullopt, Direction::Forward, [&](const Read<BankMovementRecord>& read) {
       total += read.record.Debit;
       return true;
-    });
+    }) != 0)
+      state.SkipWithError("read failed");
     benchmark::DoNotOptimize(total);
   }
 }

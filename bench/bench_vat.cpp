@@ -142,9 +142,10 @@ void Engine_WalkSalesJournal(benchmark::State& state) {
   for (auto _ : state) {
     OpenSalesJournalFile();
     double total = 0;
-    workingContext().table<SalesJournalRecord>()
+    if (workingContext().table<SalesJournalRecord>()
         .walk(Table<SalesJournalRecord>::on<&SalesJournalRecord::DateNumberKey>, Direction::Forward,
-              [&](const Read<SalesJournalRecord>& read) { return total += read.record.TaxableAmount, true; });
+              [&](const Read<SalesJournalRecord>& read) { return total += read.record.TaxableAmount, true; }) != isam::NotFound)
+      state.SkipWithError("read failed");
     CloseSalesJournalFile();
     benchmark::DoNotOptimize(total);
   }
@@ -157,9 +158,10 @@ void Engine_ScanSalesJournal(benchmark::State& state) {
   for (auto _ : state) {
     OpenSalesJournalFile();
     double total = 0;
-    workingContext().table<SalesJournalRecord>()
+    if (workingContext().table<SalesJournalRecord>()
         .scan(Table<SalesJournalRecord>::on<&SalesJournalRecord::DateNumberKey>, std::nullopt, std::nullopt,
-              Direction::Forward, [&](const Read<SalesJournalRecord>& read) { return total += read.record.TaxableAmount, true; });
+              Direction::Forward, [&](const Read<SalesJournalRecord>& read) { return total += read.record.TaxableAmount, true; }) != 0)
+      state.SkipWithError("read failed");
     CloseSalesJournalFile();
     benchmark::DoNotOptimize(total);
   }
@@ -183,9 +185,10 @@ void Engine_WalkPurchaseJournal(benchmark::State& state) {
   for (auto _ : state) {
     OpenPurchaseJournalFile();
     double total = 0;
-    workingContext().table<PurchaseJournalRecord>()
+    if (workingContext().table<PurchaseJournalRecord>()
         .walk(Table<PurchaseJournalRecord>::on<&PurchaseJournalRecord::DateProtocolKey>, Direction::Forward,
-              [&](const Read<PurchaseJournalRecord>& read) { return total += read.record.TaxableAmount, true; });
+              [&](const Read<PurchaseJournalRecord>& read) { return total += read.record.TaxableAmount, true; }) != isam::NotFound)
+      state.SkipWithError("read failed");
     ClosePurchaseJournalFile();
     benchmark::DoNotOptimize(total);
   }
@@ -207,7 +210,7 @@ BENCHMARK(Register_ReceiptsMonth)->Unit(benchmark::kMillisecond);
 void Summary_ReceiptsYear(benchmark::State& state) {
   book();
   for (auto _ : state) {
-    ReceiptsSummary summary = summariseReceiptsJournal(QStringLiteral("20160101"), QStringLiteral("20161231"));
+    std::optional<ReceiptsSummary> summary = summariseReceiptsJournal(QStringLiteral("20160101"), QStringLiteral("20161231"));
     benchmark::DoNotOptimize(summary);
   }
 }
@@ -218,9 +221,10 @@ void Engine_WalkReceiptsJournal(benchmark::State& state) {
   for (auto _ : state) {
     OpenReceiptsJournalFile();
     double total = 0;
-    workingContext().table<ReceiptsJournalRecord>()
+    if (workingContext().table<ReceiptsJournalRecord>()
         .walk(Table<ReceiptsJournalRecord>::primary, Direction::Forward,
-              [&](const Read<ReceiptsJournalRecord>& read) { return total += read.record.TaxableAmount, true; });
+              [&](const Read<ReceiptsJournalRecord>& read) { return total += read.record.TaxableAmount, true; }) != isam::NotFound)
+      state.SkipWithError("read failed");
     CloseReceiptsJournalFile();
     benchmark::DoNotOptimize(total);
   }

@@ -3,6 +3,8 @@
 // measured against (the three VAT journals read by the engine's scan and decoded, nothing else).
 #pragma once
 
+#include <limits>
+
 #include "common/data_file_access.h"
 #include "common/data_file_images.h"
 #include "common/file_set.h"
@@ -97,8 +99,10 @@ inline double scanVatJournals() {
   double total = 0;
   auto scan = [&](auto record) {
     using R = decltype(record);
-    workingContext().table<R>().scan(Table<R>::primary, std::nullopt, std::nullopt, Direction::Forward,
-                                   [&](const Read<R>& read) { return total += read.record.VatAmount, true; });
+    // A journal not read whole leaves no total to compare.
+    if (workingContext().table<R>().scan(Table<R>::primary, std::nullopt, std::nullopt, Direction::Forward,
+                                         [&](const Read<R>& read) { return total += read.record.VatAmount, true; }) != 0)
+      total = std::numeric_limits<double>::quiet_NaN();
   };
   OpenPurchaseJournalFile();
   scan(PurchaseJournalRecord{});

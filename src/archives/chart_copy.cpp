@@ -55,8 +55,9 @@ bool copyRecords(const ChartCopyInput& input, const Table<AccountRecord>& target
   const Accounts source = workingContext().table<AccountRecord>();
   source.rewind(byName);
   // The find of the empty name puts the walk before the first name; what it finds is no
-  // account of the chart.
-  source.find(byName, QString());
+  // account of the chart, but a find that could not read stops the copy.
+  const int16_t placed = source.find(byName, QString()).status;
+  if (placed != isam::Ok && placed != isam::NotFound) return reported(placed, OpRead, kCharts, 962);
   for (;;) {
     const Read<AccountRecord> read = source.next(byName);
     if (read.status == isam::NotFound) return true;

@@ -15,16 +15,19 @@ namespace {
 constexpr std::string_view AssetCounter = "ba";
 constexpr int16_t CounterReadSite = 1150;
 constexpr int16_t CounterWriteSite = 1151;
+constexpr int16_t AssetWalkSite = 1160;
 
 int16_t countersArchive() { return int16_t(findDataFile("pr")->archiveCode); }
 
-// The highest asset number in the file, 0 when it is empty.
-int32_t highestAssetNumber(const Assets& assets) {
+// The highest asset number in the file, 0 when it is empty; none when it could not be read
+// (reported): no counter is raised from a number that may not be the highest.
+std::optional<int32_t> highestAssetNumber(const Assets& assets) {
   int32_t highest = 0;
-  assets.walk(Assets::primary, Direction::Backward, [&](const Read<AssetRecord>& read) {
+  const int16_t status = assets.walk(Assets::primary, Direction::Backward, [&](const Read<AssetRecord>& read) {
     highest = read.key.toInt();
     return false;
   });
+  if (status != isam::NotFound && !readFinished(status, AssetsArchive, AssetWalkSite)) return std::nullopt;
   return highest;
 }
 
@@ -61,10 +64,22 @@ Read<AssetRecord> readAsset(const QString& key) {
   return assetsTable().find(key);
 }
 
-void walkAssets(const AssetVisitor& visit) {
-  assetsTable().walk(AssetDescriptionIndex, Direction::Forward, [&](const Read<AssetRecord>& read) {
+bool walkAssets(const AssetVisitor& visit) {
+  const int16_t status = assetsTable().walk(AssetDescriptionIndex, Direction::Forward, [&](const Read<AssetRecord>& read) {
     return visit(read.key, read.record);
   });
+  // The walk ends past the last asset (1), or where `visit` stopped it (0).
+  return status == isam::NotFound || readFinished(status, AssetsArchive, AssetWalkSite);
+}
+
+std::optional<std::vector<AssetRecord>> assetsInOrder() {
+  std::vector<AssetRecord> assets;
+  if (!walkAssets([&](const QString&, const AssetRecord& asset) {
+        assets.push_back(asset);
+        return true;
+      }))
+    return std::nullopt;
+  return assets;
 }
 
 Outcome insertNewAsset(const AssetRecord& record) {
@@ -77,7 +92,8 @@ Outcome insertNewAsset(const AssetRecord& record) {
     ReportArchiveError(session.status(), OpWrite, AssetsArchive, AssetInsertSite);
     return Outcome::failure();
   }
-  if (!raiseCounterTo(highestAssetNumber(assets))) return Outcome::failure();
+  const std::optional<int32_t> highest = highestAssetNumber(assets);
+  if (!highest || !raiseCounterTo(*highest)) return Outcome::failure();
 
   QString key;
   int16_t status = 0;

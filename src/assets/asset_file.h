@@ -14,6 +14,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace zenfo {
 
@@ -43,10 +45,14 @@ QString assetKeyFor(int32_t number);
 Read<AssetRecord> findAssetByDescription(const QString& description);
 Read<AssetRecord> readAsset(const QString& key);
 
-// Every asset in description order; the first read that fails ends the walk silently, as does
-// `visit` returning false.
+// Every asset in description order, until `visit` returns false. False when the file could not be
+// read to the end (reported): what was visited is then part of the register, and makes no list,
+// total or page.
 using AssetVisitor = std::function<bool(const QString& key, const AssetRecord& record)>;
-void walkAssets(const AssetVisitor& visit);
+[[nodiscard]] bool walkAssets(const AssetVisitor& visit);
+// Every asset in description order, read whole before anything is printed of them; none when the
+// file could not be read to the end (reported).
+std::optional<std::vector<AssetRecord>> assetsInOrder();
 
 // A category or class filter as the booking, the cards and the list apply it: empty takes any
 // value, otherwise the whole texts compare equal letter case aside (no trimming, no prefix).

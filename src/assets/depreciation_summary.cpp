@@ -17,12 +17,12 @@ QString summaryLine(const QString& name, Currency amount) {
 
 } // namespace
 
-std::vector<SummaryGroup> summaryGroups(int year, bool onlyBooked, SummaryGrouping grouping) {
+std::optional<std::vector<SummaryGroup>> summaryGroups(int year, bool onlyBooked, SummaryGrouping grouping) {
   std::vector<SummaryGroup> groups;
   if (grouping == SummaryGrouping::General) groups.push_back({QString(), Currency()});
   WorkSession session;
   session.useShared<AssetRecord>();
-  walkAssets([&](const QString&, const AssetRecord& asset) {
+  const bool whole = walkAssets([&](const QString&, const AssetRecord& asset) {
     const int last = std::clamp<int>(asset.LastPlanRow, 0, AssetPlanRows - 1);
     for (int i = 0; i <= last; ++i) {
       if (asset.Year[size_t(i)] != year || (onlyBooked && asset.Booked[size_t(i)] != 1)) continue;
@@ -41,6 +41,7 @@ std::vector<SummaryGroup> summaryGroups(int year, bool onlyBooked, SummaryGroupi
     }
     return true;
   });
+  if (!whole) return std::nullopt;
   return groups;
 }
 

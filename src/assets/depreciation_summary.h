@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include <vector>
 
@@ -20,8 +21,9 @@ struct SummaryGroup {
 
 // The groups of the rows of `year` (only the booked ones with `onlyBooked`), disposed assets
 // counted: names equal letter case aside form one group, in the order their first row is met
-// in description order. For General, one group of every row.
-std::vector<SummaryGroup> summaryGroups(int year, bool onlyBooked, SummaryGrouping grouping);
+// in description order. For General, one group of every row. None when the register could not be
+// read whole (reported).
+std::optional<std::vector<SummaryGroup>> summaryGroups(int year, bool onlyBooked, SummaryGrouping grouping);
 
 // The list's lines: "Totale:" and the total for General; otherwise a line per group, the rule
 // and "Totale". Names in 31 columns, amounts right-aligned in 14 (never cut).

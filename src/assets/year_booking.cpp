@@ -42,21 +42,28 @@ QStringList ListYearRows(const YearSelection& selection) {
   QStringList lines;
   WorkSession session;
   session.useShared<AssetRecord>();
-  walkAssets([&](const QString&, const AssetRecord& asset) {
+  const bool whole = walkAssets([&](const QString&, const AssetRecord& asset) {
     for (int row : selectedRows(asset, selection))
       lines << yearRowLine(asset.AssetDescription, Currency::fromDouble(asset.TotalQuota[size_t(row)]));
     return true;
   });
-  return lines;
+  return whole ? lines : QStringList();
 }
 
 Outcome markYearRows(const YearSelection& selection, int16_t newFlag,
                      const std::function<void(const QString& key)>& beforeRewrite) {
   WorkSession session;
   session.useShared<AssetRecord>();
+  // The assets to mark are known whole before the first is written: a register that could not be
+  // read (reported) marks none of them, rather than some.
+  std::vector<QString> keys;
+  if (!walkAssets([&](const QString& key, const AssetRecord& asset) {
+        if (!selectedRows(asset, selection).empty()) keys.push_back(key);
+        return true;
+      }))
+    return Outcome::failure();
   Outcome result = Outcome::success();
-  walkAssets([&](const QString& key, const AssetRecord& asset) {
-    if (selectedRows(asset, selection).empty()) return true;
+  for (const QString& key : keys) {
     if (beforeRewrite) beforeRewrite(key);
     const Outcome written = rewriteAssetLocked(
         key,
@@ -69,10 +76,9 @@ Outcome markYearRows(const YearSelection& selection, int16_t newFlag,
         AssetBookingSite);
     if (written.failed()) {
       result = written;
-      return false;
+      break;
     }
-    return true;
-  });
+  }
   return result;
 }
 

@@ -40,14 +40,16 @@ std::vector<int> selectedRows(const AssetRecord& asset, const YearSelection& sel
 // 14, every "&" doubled so the list shows it.
 QString yearRowLine(const QString& description, Currency amount);
 
-// Every line the selection gives over the asset file, in description and row order.
+// Every line the selection gives over the asset file, in description and row order; none when the
+// file could not be read whole (reported).
 QStringList ListYearRows(const YearSelection& selection);
 
 // Sets Booked to `newFlag` in every selected row, asset by asset through the locked rewrite:
 // only those flags change in what the lock reads again. A failed rewrite ends the walk (the
 // assets before it keep their flags) and comes back as Failed. `beforeRewrite` runs with each
 // asset's key between the walk's read and the locked rewrite (tests stand another workstation
-// or a failing disk there).
+// or a failing disk there). A register that could not be read whole marks nothing (Failed,
+// reported).
 Outcome markYearRows(const YearSelection& selection, int16_t newFlag,
                      const std::function<void(const QString& key)>& beforeRewrite = {});
 

@@ -1,6 +1,7 @@
 #include "bank/account_balances.h"
 
 #include "bank/bank_files.h"
+#include "common/archive_errors.h"
 #include "common/report/print_columns.h"
 #include "common/records/file_table.h"
 
@@ -11,6 +12,8 @@ namespace {
 constexpr int NameWidth = 31;
 constexpr int AmountWidth = 12;
 constexpr QStringView BalancePattern = u"###,##0.00";
+// Where a read the balances cannot do without is reported when it does not finish.
+constexpr int16_t BalancesReadPosition = 8513;
 
 QString balanceColumn(Currency amount) { return amountColumn(amount, BalancePattern, AmountWidth, ZeroAmount::Written); }
 
@@ -41,17 +44,22 @@ QStringList accountBalanceLines() {
   const Table<BankAccountRecord>& accounts = file.table;
   const QString cashKey = QString::fromLatin1(CashAccountKey.data(), qsizetype(CashAccountKey.size()));
   Currency total;
-  if (file.ok())
-    accounts.scan(BankAccounts::on<&BankAccountRecord::BankAccountName>, std::nullopt, std::nullopt,
-                  Direction::Forward, [&](const Read<BankAccountRecord>& account) {
-                    if (account.key == cashKey) return true;
-                    const Currency amount = shownBalance(account.record);
-                    lines << balanceLine(account.indexValue, amount);
-                    total += amount;
-                    return true;
-                  });
+  if (file.ok()) {
+    const int16_t status = accounts.scan(BankAccounts::on<&BankAccountRecord::BankAccountName>, std::nullopt, std::nullopt,
+                                         Direction::Forward, [&](const Read<BankAccountRecord>& account) {
+                                           if (account.key == cashKey) return true;
+                                           const Currency amount = shownBalance(account.record);
+                                           lines << balanceLine(account.indexValue, amount);
+                                           total += amount;
+                                           return true;
+                                         });
+    if (!readFinished(status, accounts.archive(), BalancesReadPosition)) return {};
+  }
   closeSection(lines, total);
   const Read<BankAccountRecord> cash = file.ok() ? accounts.find(cashKey) : Read<BankAccountRecord>{};
+  if (cash.status != isam::Ok && cash.status != isam::NotFound &&
+      !readFinished(cash.status, accounts.archive(), BalancesReadPosition))
+    return {};
   if (!cash) return lines;
   const Currency amount = shownBalance(cash.record);
   lines << balanceLine(cash.record.BankAccountName, amount);

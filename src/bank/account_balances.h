@@ -18,8 +18,8 @@ QString balanceLine(const QString& name, Currency amount);
 QString balanceRuleLine();
 QString balanceTotalLine(Currency total);
 
-// Every line of the overview from "cc". When the cash account cannot be read its line, rule,
-// total and empty line are left out.
+// Every line of the overview from "cc". When there is no cash account its line, rule, total and
+// empty line are left out; when "cc" could not be read whole (reported) there is no line at all.
 QStringList accountBalanceLines();
 
 } // namespace zenfo

@@ -16,6 +16,7 @@ constexpr int16_t CounterWritePosition = 1151;
 constexpr int16_t InsertPosition = 1152;
 constexpr int16_t ChangePosition = 1153;
 constexpr int16_t DeletePosition = 1154;
+constexpr int16_t ListReadPosition = 1155;
 
 const QString NoDescription = QStringLiteral("Non è stata inserita la descrizione ");
 
@@ -46,12 +47,13 @@ std::vector<BankAccountItem> listBankAccounts(CashAccountListed cash) {
   const WorkSession::File<BankAccountRecord> file = openBankAccounts(session);
   if (!file.ok()) return items;
   const QString cashAccount = cashKey();
-  file.table.scan(NameIndex, std::nullopt, std::nullopt, Direction::Forward,
-                          [&](const Read<BankAccountRecord>& account) {
-                            if (cash == CashAccountListed::Yes || account.key != cashAccount)
-                              items.push_back({account.key, account.indexValue});
-                            return true;
-                          });
+  const int16_t status = file.table.scan(NameIndex, std::nullopt, std::nullopt, Direction::Forward,
+                                         [&](const Read<BankAccountRecord>& account) {
+                                           if (cash == CashAccountListed::Yes || account.key != cashAccount)
+                                             items.push_back({account.key, account.indexValue});
+                                           return true;
+                                         });
+  if (!readFinished(status, file.table.archive(), ListReadPosition)) return {};
   return items;
 }
 

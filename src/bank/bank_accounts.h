@@ -22,7 +22,8 @@ struct BankAccountItem {
 
 enum class CashAccountListed { No, Yes };
 
-// The accounts of "cc" in name order, the cash account "99999" only when asked for.
+// The accounts of "cc" in name order, the cash account "99999" only when asked for; none when "cc"
+// could not be read whole (reported).
 std::vector<BankAccountItem> listBankAccounts(CashAccountListed cash);
 
 // What the account windows type: fields 1 to 10 of the record.

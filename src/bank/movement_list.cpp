@@ -1,6 +1,7 @@
 #include "bank/movement_list.h"
 
 #include "bank/bank_files.h"
+#include "common/archive_errors.h"
 #include "common/currency.h"
 #include "common/dates.h"
 #include "common/report/print_columns.h"
@@ -8,6 +9,9 @@
 namespace zenfo {
 
 namespace {
+
+// Where a list that could not be read whole is reported.
+constexpr int16_t MovementListReadPosition = 8512;
 
 QString movementAmount(double value) { return amountColumn(Currency::fromDouble(value), u"###,##0.00", 12); }
 
@@ -30,12 +34,12 @@ QStringList movementLinesFrom(const QString& dateKey) {
   WorkSession session;
   const WorkSession::File<BankMovementRecord> file = openBankMovements(session);
   if (!file.ok()) return lines;
-  file.table.scan(BankMovements::on<&BankMovementRecord::MovementDate>, dateKey, std::nullopt,
-                           Direction::Forward, [&](const Read<BankMovementRecord>& movement) {
-                             lines << movementListLine(movement.key, movement.record);
-                             return true;
-                           });
-  return lines;
+  const int16_t status = file.table.scan(BankMovements::on<&BankMovementRecord::MovementDate>, dateKey, std::nullopt,
+                                         Direction::Forward, [&](const Read<BankMovementRecord>& movement) {
+                                           lines << movementListLine(movement.key, movement.record);
+                                           return true;
+                                         });
+  return readFinished(status, file.table.archive(), MovementListReadPosition) ? lines : QStringList();
 }
 
 } // namespace zenfo

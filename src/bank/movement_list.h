@@ -17,7 +17,8 @@ QString movementListLine(const QString& key, const BankMovementRecord& movement)
 // The key a line ends in.
 QString movementKeyOfLine(const QString& line);
 
-// The lines of every movement dated on or after `dateKey` (yyyymmdd).
+// The lines of every movement dated on or after `dateKey` (yyyymmdd); none when the movements
+// could not be read whole (reported).
 QStringList movementLinesFrom(const QString& dateKey);
 
 } // namespace zenfo

@@ -1,6 +1,7 @@
 #include "bank/movement_reports.h"
 
 #include "bank/bank_files.h"
+#include "common/archive_errors.h"
 #include "common/dates.h"
 #include "common/globals.h"
 #include "common/hourglass.h"
@@ -45,6 +46,9 @@ QString printDate() { return currentDate().toString(QStringLiteral("dd/MM/yyyy")
 // compares as a number: the range runs from the key followed by the lowest date.
 QString accountDateKey(const QString& accountKey, const QString& dateKey) { return accountKey + dateKey; }
 
+// Where a walk of the movements that did not finish is reported.
+constexpr int16_t MovementsReadPosition = 8511;
+
 const QString LowestDate = QStringLiteral("00000000");
 const QString HighestDate = QStringLiteral("99999999");
 
@@ -82,12 +86,13 @@ QString cashBookLine(const BankMovementRecord& movement, Currency balance, const
   return line;
 }
 
-void walkAccountMovements(const QString& accountKey, const std::optional<QString>& toKey, const MovementVisit& visit) {
+bool walkAccountMovements(const QString& accountKey, const std::optional<QString>& toKey, const MovementVisit& visit) {
   WorkSession session;
   const WorkSession::File<BankMovementRecord> file = openBankMovements(session);
-  if (!file.ok() || accountKey.isEmpty()) return;
+  if (!file.ok()) return false;
+  if (accountKey.isEmpty()) return true;
   Currency balance;
-  file.table.scan(BankMovements::on<&BankMovementRecord::AccountDateKey>,
+  const int16_t status = file.table.scan(BankMovements::on<&BankMovementRecord::AccountDateKey>,
                            KeyText(accountDateKey(accountKey, LowestDate)),
                            KeyText(accountDateKey(accountKey, toKey.value_or(HighestDate))), Direction::Forward,
                            [&](const Read<BankMovementRecord>& read) {
@@ -95,27 +100,29 @@ void walkAccountMovements(const QString& accountKey, const std::optional<QString
                              balance += debitOf(read.record) - creditOf(read.record);
                              return visit(read.record, balance);
                            });
+  return readFinished(status, file.table.archive(), MovementsReadPosition);
 }
 
-void walkMovementsByDate(const QString& toKey, const MovementVisit& visit) {
+bool walkMovementsByDate(const QString& toKey, const MovementVisit& visit) {
   WorkSession session;
   const WorkSession::File<BankMovementRecord> file = openBankMovements(session);
-  if (!file.ok()) return;
+  if (!file.ok()) return false;
   Currency balance;
-  file.table.scan(BankMovements::on<&BankMovementRecord::MovementDate>, std::nullopt, KeyText(toKey),
+  const int16_t status = file.table.scan(BankMovements::on<&BankMovementRecord::MovementDate>, std::nullopt, KeyText(toKey),
                            Direction::Forward, [&](const Read<BankMovementRecord>& read) {
                              balance += debitOf(read.record) - creditOf(read.record);
                              return visit(read.record, balance);
                            });
+  return readFinished(status, file.table.archive(), MovementsReadPosition);
 }
 
 std::vector<QStringList> accountMovementRows(const QString& accountKey) {
   std::vector<QStringList> rows;
-  walkAccountMovements(accountKey, std::nullopt, [&](const BankMovementRecord& movement, Currency balance) {
+  const bool whole = walkAccountMovements(accountKey, std::nullopt, [&](const BankMovementRecord& movement, Currency balance) {
     rows.push_back(movementGridRow(movement, balance));
     return true;
   });
-  return rows;
+  return whole ? rows : std::vector<QStringList>();
 }
 
 namespace {
@@ -147,12 +154,12 @@ class AccountNames {
 std::vector<CashBookRow> ListMovementsInRange(const QString& fromKey, const QString& toKey) {
   std::vector<CashBookRow> rows;
   AccountNames names;
-  walkMovementsByDate(toKey, [&](const BankMovementRecord& movement, Currency balance) {
+  const bool whole = walkMovementsByDate(toKey, [&](const BankMovementRecord& movement, Currency balance) {
     if (movement.MovementDate >= fromKey)
       rows.push_back({movementGridRow(movement, balance), names(movement.AccountKey)});
     return true;
   });
-  return rows;
+  return whole ? rows : std::vector<CashBookRow>();
 }
 
 std::optional<ReportLines> composeAccountMovements(const QString& accountKey, const QString& accountName,
@@ -164,11 +171,12 @@ std::optional<ReportLines> composeAccountMovements(const QString& accountKey, co
   ReportPager pager(lines, [&](int) { return heading; }, heading.front());
   pager.begin();
   const QString fromKey = DateToKey(startDate);
-  walkAccountMovements(accountKey, DateToKey(endDate), [&](const BankMovementRecord& movement, Currency balance) {
-    if (movement.MovementDate >= fromKey) pager.printLine(accountMovementLine(movement, balance));
-    return progress.step();
-  });
-  if (progress.cancelled()) return std::nullopt;
+  const bool whole =
+      walkAccountMovements(accountKey, DateToKey(endDate), [&](const BankMovementRecord& movement, Currency balance) {
+        if (movement.MovementDate >= fromKey) pager.printLine(accountMovementLine(movement, balance));
+        return progress.step();
+      });
+  if (progress.cancelled() || !whole) return std::nullopt;
   return std::move(lines);
 }
 
@@ -181,13 +189,13 @@ std::optional<ReportLines> composeCashBook(const QString& startDate, const QStri
   pager.begin();
   const QString fromKey = DateToKey(startDate);
   AccountNames names;
-  walkMovementsByDate(DateToKey(endDate), [&](const BankMovementRecord& movement, Currency balance) {
+  const bool whole = walkMovementsByDate(DateToKey(endDate), [&](const BankMovementRecord& movement, Currency balance) {
     if (movement.MovementDate >= fromKey)
       pager.printLine(cashBookLine(movement, balance,
                                    withReference ? std::optional(names(movement.AccountKey)) : std::nullopt));
     return progress.step();
   });
-  if (progress.cancelled()) return std::nullopt;
+  if (progress.cancelled() || !whole) return std::nullopt;
   return std::move(lines);
 }
 

@@ -48,25 +48,29 @@ QString cashBookLine(const BankMovementRecord& movement, Currency balance,
 using MovementVisit = std::function<bool(const BankMovementRecord& movement, Currency balance)>;
 
 // The movements of the account `accountKey` by date, up to `toKey` (yyyymmdd, included) when
-// given, on the index of account and date.
-void walkAccountMovements(const QString& accountKey, const std::optional<QString>& toKey, const MovementVisit& visit);
+// given, on the index of account and date. False when the movements could not be read to the end
+// (reported; a failed open by the open): what was visited is then part of them.
+[[nodiscard]] bool walkAccountMovements(const QString& accountKey, const std::optional<QString>& toKey, const MovementVisit& visit);
 
 // Every movement by date from the first of the file up to `toKey` (included), the balance over
-// every account.
-void walkMovementsByDate(const QString& toKey, const MovementVisit& visit);
+// every account. False as for walkAccountMovements.
+[[nodiscard]] bool walkMovementsByDate(const QString& toKey, const MovementVisit& visit);
 
-// The rows of every movement of the account `accountKey`; none for an empty key.
+// The rows of every movement of the account `accountKey`; none for an empty key, and none when
+// the movements could not be read whole (reported).
 std::vector<QStringList> accountMovementRows(const QString& accountKey);
 
 // The cash book's rows from `fromKey` to `toKey` (yyyymmdd, both included), the movements before
 // the range counted in the balance and not listed; a start after the end lists nothing. An
-// account that cannot be read leaves its name empty.
+// account that cannot be read leaves its name empty; movements that could not be read whole
+// (reported) list nothing.
 std::vector<CashBookRow> ListMovementsInRange(const QString& fromKey, const QString& toKey);
 
 // One account's movements printed from `startDate` to `endDate` ("dd/mm/yyyy", both included),
 // the balance of the earlier ones carried into the first line; composed under the hourglass with
 // a step of the progress "Stampa movimenti c/c e cassa contante" for each movement read. Nothing
-// when the operator cancelled: a cancelled print goes nowhere.
+// when the operator cancelled (a cancelled print goes nowhere) or when the movements could not be
+// read whole (reported): no page carries a balance of part of them.
 std::optional<ReportLines> composeAccountMovements(const QString& accountKey, const QString& accountName,
                                                    const QString& startDate, const QString& endDate);
 

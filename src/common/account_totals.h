@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace zenfo {
 
 // The total of the last SumAccountVatAmounts.
@@ -17,10 +19,11 @@ ZENFO_ENROLLED(AccountAmountTotal);
 // The total of the lines of "ia", "iv" and "ic" whose AccountKey is `account` (a five-digit
 // account key); credit-note lines are negative and reduce it. A journal that is closed is opened
 // and closed again here, one that is open is left open; only the account's lines are walked,
-// through the AccountKey index.
-Currency accountVatTotal(const QString& account);
+// through the AccountKey index. None when a journal could not be read (reported): no total of
+// part of a journal.
+std::optional<Currency> accountVatTotal(const QString& account);
 
-// accountVatTotal(ExchangeCode) into AccountAmountTotal.
-void SumAccountVatAmounts();
+// accountVatTotal(ExchangeCode) into AccountAmountTotal, zero when it could not be read; false then.
+[[nodiscard]] bool SumAccountVatAmounts();
 
 } // namespace zenfo

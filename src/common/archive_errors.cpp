@@ -54,9 +54,26 @@ Seam<ArchiveErrorReporter> reporter;
 QString archiveOperationName(int operation) { return nameIn(kOperationNames, operation); }
 QString archiveName(int archive) { return nameIn(kArchiveNames, archive); }
 
+QString unfinishedReadText(int16_t status) {
+  switch (status) {
+  case 7:
+    return QStringLiteral("Lettura non completata: l'archivio è stato tenuto occupato da un'altra postazione. "
+                          "Riprovare tra qualche istante.");
+  case 20:
+    return QStringLiteral("Lettura non completata: l'archivio è danneggiato. "
+                          "Eseguire \"Ricostruzione indici archivi\".");
+  default:
+    return {};
+  }
+}
+
 QString archiveErrorText(int16_t status, int16_t operation, int16_t archive, int16_t position) {
-  return QStringLiteral("Errore: ") + numberText(status) + QStringLiteral("\rOperazione: ") + archiveOperationName(operation) +
-         QStringLiteral("\rArchivio: ") + archiveName(archive) + QStringLiteral("\rPosizione: ") + numberText(position);
+  QString text = QStringLiteral("Errore: ") + numberText(status) + QStringLiteral("\rOperazione: ") +
+                 archiveOperationName(operation) + QStringLiteral("\rArchivio: ") + archiveName(archive) +
+                 QStringLiteral("\rPosizione: ") + numberText(position);
+  if (operation == OpRead && !unfinishedReadText(status).isEmpty())
+    text += QStringLiteral("\r\r") + unfinishedReadText(status);
+  return text;
 }
 
 std::optional<ArchiveStatusBox> archiveStatusBox(int16_t status) {
@@ -85,6 +102,11 @@ void ReportArchiveError(int16_t status, int16_t operation, int16_t archive, int1
                     archiveOperationName(operation) + QStringLiteral(" Archivio: ") + archiveName(archive) +
                     QStringLiteral(" Posizione: ") + numberText(position);
   AppendActivityLog();
+}
+
+bool readFinished(int16_t status, int16_t archive, int16_t position) {
+  ReportArchiveError(status, OpRead, archive, position);
+  return status == 0;
 }
 
 } // namespace zenfo

@@ -27,8 +27,13 @@ QString archiveOperationName(int operation);
 QString archiveName(int archive);
 
 // "Errore: " + status, "Operazione: ", "Archivio: " and "Posizione: ", joined by a carriage
-// return, each number with a leading blank: the text of the failure box.
+// return, each number with a leading blank: the text of the failure box. A read that did not
+// finish because another workstation kept the file busy (7) or because the file is damaged (20)
+// also says so after a blank line, and what to do (unfinishedReadText).
 QString archiveErrorText(int16_t status, int16_t operation, int16_t archive, int16_t position);
+// Why a read ended with `status` and what to do, in the operator's words; empty for a status
+// other than 7 and 20. The one text every report, print and file that did not finish shows.
+QString unfinishedReadText(int16_t status);
 
 struct ArchiveStatusBox {
   QString prompt;
@@ -48,5 +53,10 @@ ArchiveErrorReporter setArchiveErrorReporter(ArchiveErrorReporter reporter);
 // APERTI"); unless the operation is a close, the box naming status, operation, archive and
 // position; then the activity-log entry. IsamStatus is neither read nor changed.
 void ReportArchiveError(int16_t status, int16_t operation, int16_t archive, int16_t position);
+
+// A read whose records a report, print or file needs whole (a scan, a walk, a find): true when it
+// finished (0); otherwise its failure is reported as a read at `position`, and the caller goes on
+// to produce nothing rather than a total of part of the file.
+[[nodiscard]] bool readFinished(int16_t status, int16_t archive, int16_t position);
 
 } // namespace zenfo

@@ -126,7 +126,7 @@ std::optional<PlannedDocumentDueDates> planDocumentDueDates(const DueDocument& d
 bool insertDocumentDueDates(const Table<DueDateRecord>& book, const PlannedDocumentDueDates& planned);
 // The due dates of a document in a book the caller holds open (documentDueDates without the open);
 // the scan's status.
-int16_t findDocumentDueDates(const Table<DueDateRecord>& book, const QString& partyKey, const QString& documentNumber,
+[[nodiscard]] int16_t findDocumentDueDates(const Table<DueDateRecord>& book, const QString& partyKey, const QString& documentNumber,
                              const QString& documentDate, DueSelection selection, std::vector<DocumentDueDate>& out);
 
 } // namespace zenfo

@@ -27,15 +27,18 @@ int16_t collectWhole(const Table<R>& table, Collector& collector) {
 
 // The rows of the payees of the chart as it reads now, in list order, each made from its account
 // as the scan of the chart reaches it.
+// None when the chart could not be read whole (reported).
 template <typename Collector, typename Append>
-CuCollection payeeRows(const Collector& collector, Append append) {
-  if (collector.invalidRecord()) return {{}, collector.invalidRecord()};
+std::optional<CuCollection> payeeRows(const Collector& collector, Append append) {
+  if (collector.invalidRecord()) return CuCollection{{}, collector.invalidRecord()};
   CuCollection collected;
   // Rows are large: room for all of them at once rather than a copy of the list at each growth.
   collected.rows.reserve(size_t(collector.maxRows()));
   // Only the accounts of payees with records are read: the chart's others give no row.
-  visitWithholdingPayees([&](const QString& key, const AccountRecord& account) { append(key, account, collected.rows); },
-                         [&](std::string_view key) { return collector.collects(key); });
+  if (!visitWithholdingPayees(
+          [&](const QString& key, const AccountRecord& account) { append(key, account, collected.rows); },
+          [&](std::string_view key) { return collector.collects(key); }))
+    return std::nullopt;
   return collected;
 }
 

@@ -1,5 +1,6 @@
 #include "duedates/due_date_lines.h"
 
+#include "common/archive_errors.h"
 #include "common/currency.h"
 #include "common/dates.h"
 #include "common/data_file_images.h"
@@ -16,6 +17,8 @@ namespace zenfo {
 namespace {
 
 const QLatin1Char blank(' ');
+// Where a walk of a due-date book that did not finish is reported.
+constexpr int16_t BookReadPosition = 1807;
 
 } // namespace
 
@@ -64,7 +67,8 @@ int16_t walkDueDates(DueBook book, const QString& fromKey, const std::optional<Q
   std::map<QString, QString> names; // a party's name read once per list
   const auto index = order == DueWalkOrder::ByPartyDue ? Table<DueDateRecord>::on<&DueDateRecord::PartyDueKey>
                                                        : Table<DueDateRecord>::on<&DueDateRecord::DueDate>;
-  return dueBookTable(book).scan(index, KeyText(fromKey), toKey ? std::optional<KeyText>(KeyText(*toKey)) : std::nullopt,
+  const Table<DueDateRecord> dues = dueBookTable(book);
+  const int16_t status = dues.scan(index, KeyText(fromKey), toKey ? std::optional<KeyText>(KeyText(*toKey)) : std::nullopt,
                                  Direction::Forward, [&](const Read<DueDateRecord>& read) {
                                    auto name = names.find(read.record.PartyKey);
                                    if (name == names.end()) {
@@ -74,23 +78,25 @@ int16_t walkDueDates(DueBook book, const QString& fromKey, const std::optional<Q
                                    }
                                    return take(read, name->second);
                                  });
+  ReportArchiveError(status, OpRead, dues.archive(), BookReadPosition);
+  return status;
 }
 
-std::vector<DueListEntry> dueDatesForChange(DueBook book, const QString& fromKey, int maxLines, int16_t& status) {
+std::vector<DueListEntry> dueDatesForChange(DueBook book, const QString& fromKey, int maxLines) {
   std::vector<DueListEntry> entries;
-  status = walkDueDates(book, fromKey, std::nullopt, [&](const Read<DueDateRecord>& read, const QString& name) {
+  const int16_t status = walkDueDates(book, fromKey, std::nullopt, [&](const Read<DueDateRecord>& read, const QString& name) {
     entries.push_back({read.key, read.record, dueListLine(DueListKind::Change, book, read.key, read.record, name)});
     return int(entries.size()) < maxLines;
   });
-  return entries;
+  return status == isam::Ok ? entries : std::vector<DueListEntry>();
 }
 
-std::vector<DueListEntry> openDueDatesOfParty(DueBook book, const QString& partyKey, Currency& total, int16_t& status) {
+std::vector<DueListEntry> openDueDatesOfParty(DueBook book, const QString& partyKey, Currency& total) {
   std::vector<DueListEntry> entries;
   total = Currency();
   // The index holds the party's five digits and the due date's eight: all digits, compared as
   // numbers, so both ends carry all thirteen.
-  status = walkDueDates(
+  const int16_t status = walkDueDates(
       book, partyKey + QStringLiteral("00000000"), partyKey + QStringLiteral("99999999"),
       [&](const Read<DueDateRecord>& read, const QString&) {
         if (!read.record.PaymentDate.isEmpty() || read.record.PartyKey != partyKey) return true;
@@ -99,10 +105,12 @@ std::vector<DueListEntry> openDueDatesOfParty(DueBook book, const QString& party
         return true;
       },
       DueWalkOrder::ByPartyDue);
-  return entries;
+  if (status == isam::Ok) return entries;
+  total = Currency();
+  return {};
 }
 
-std::vector<DueListEntry> scheduleDueDates(ScheduleKind kind, const QString& fromKey, int maxCounted, int16_t& status) {
+std::vector<DueListEntry> scheduleDueDates(ScheduleKind kind, const QString& fromKey, int maxCounted) {
   const DueBook book = kind == ScheduleKind::Suppliers ? DueBook::Suppliers : DueBook::Customers;
   auto qualifies = [kind](const DueDateRecord& due) {
     if (!due.PaymentDate.trimmed().isEmpty()) return false;
@@ -113,7 +121,7 @@ std::vector<DueListEntry> scheduleDueDates(ScheduleKind kind, const QString& fro
   std::vector<DueListEntry> entries;
   bool first = true;
   int counted = 0;
-  status = walkDueDates(book, fromKey, std::nullopt, [&](const Read<DueDateRecord>& read, const QString& name) {
+  const int16_t status = walkDueDates(book, fromKey, std::nullopt, [&](const Read<DueDateRecord>& read, const QString& name) {
     // The first due date of the start day itself is the one the list starts at, not counted.
     const bool leading = first && read.record.DueDate == fromKey;
     first = false;
@@ -121,7 +129,7 @@ std::vector<DueListEntry> scheduleDueDates(ScheduleKind kind, const QString& fro
     entries.push_back({read.key, read.record, dueListLine(DueListKind::Schedule, book, read.key, read.record, name)});
     return leading || ++counted < maxCounted;
   });
-  return entries;
+  return status == isam::Ok ? entries : std::vector<DueListEntry>();
 }
 
 } // namespace zenfo

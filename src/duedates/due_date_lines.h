@@ -40,8 +40,9 @@ enum class DueWalkOrder { ByDueDate, ByPartyDue };
 // Walks `book` on its due-date index (or on its index of party and due date) from `fromKey` (to
 // `toKey` included when given), handing each record with its party's name (blank for a party
 // not in the chart) to `take` until it returns false. A book that is closed is opened and closed
-// again here, one that is open is left open; 0, or the failed open or read.
-int16_t walkDueDates(DueBook book, const QString& fromKey, const std::optional<QString>& toKey,
+// again here, one that is open is left open; 0, or the failed open or read (both reported): after a
+// failed read what `take` was handed is part of the book, and makes no list, total or page.
+[[nodiscard]] int16_t walkDueDates(DueBook book, const QString& fromKey, const std::optional<QString>& toKey,
                      const std::function<bool(const Read<DueDateRecord>&, const QString&)>& take,
                      DueWalkOrder order = DueWalkOrder::ByDueDate);
 
@@ -59,9 +60,9 @@ struct DueListEntry {
 };
 
 // The change window's list: the due dates of `book`, open and paid, from the due date
-// `fromKey` (yyyymmdd) on in due-date order, at most `maxLines`. `status` is 0, or the failed
-// open or read (reported by the open; a read is not).
-std::vector<DueListEntry> dueDatesForChange(DueBook book, const QString& fromKey, int maxLines, int16_t& status);
+// `fromKey` (yyyymmdd) on in due-date order, at most `maxLines`. None when the book could not be
+// opened or read (reported).
+std::vector<DueListEntry> dueDatesForChange(DueBook book, const QString& fromKey, int maxLines);
 
 // The schedule's three lists: customers' open direct remittances, customers' open bank
 // receipts, suppliers' open due dates of any kind.
@@ -69,12 +70,13 @@ enum class ScheduleKind { CustomerRemittances, CustomerReceipts, Suppliers };
 
 // The schedule: the open due dates of `kind` from `fromKey` on, in due-date order; a due date
 // falling on the start day itself leads the list, and at most `maxCounted` follow it. Paid due
-// dates and customers' due dates of the other kind are passed over and not counted.
-std::vector<DueListEntry> scheduleDueDates(ScheduleKind kind, const QString& fromKey, int maxCounted, int16_t& status);
+// dates and customers' due dates of the other kind are passed over and not counted. None when the
+// book could not be opened or read (reported).
+std::vector<DueListEntry> scheduleDueDates(ScheduleKind kind, const QString& fromKey, int maxCounted);
 
 // The payment window's list: the open due dates of the party `partyKey` in `book`, oldest first
 // (equal due dates by key), walked on the index of party and due date; `total` their amounts.
-// `status` is 0, or the failed open (reported) or read (not reported).
-std::vector<DueListEntry> openDueDatesOfParty(DueBook book, const QString& partyKey, Currency& total, int16_t& status);
+// None, and a zero total, when the book could not be opened or read (reported).
+std::vector<DueListEntry> openDueDatesOfParty(DueBook book, const QString& partyKey, Currency& total);
 
 } // namespace zenfo

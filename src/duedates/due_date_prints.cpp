@@ -1,5 +1,6 @@
 #include "duedates/due_date_prints.h"
 
+#include "common/archive_errors.h"
 #include "common/dates.h"
 #include "common/data_file_images.h"
 #include "common/globals.h"
@@ -16,6 +17,8 @@ namespace {
 
 const QLatin1Char blank(' ');
 const QString ScheduleProgressTitle = QStringLiteral("Stampa scadenzario");
+// Where the party of a statement is reported when it could not be read.
+constexpr int16_t PartyReadPosition = 1808;
 
 QString pageNumberText(int page) { return QStringLiteral("Pag.  ") + QString::number(page); }
 
@@ -84,15 +87,16 @@ std::optional<ReportLines> composeDueSchedule(DueBook book, DueScheduleFilter fi
   // The range read stops at the end key; the lines and pages are those of a walk of the whole
   // index that passes over the later due dates.
   const DueRange range = rangeOf(startDate, endDate);
-  walkDueDates(book, range.from, range.to,
-               [&](const Read<DueDateRecord>& read, const QString& name) {
-                 if (dueScheduleListed(filter, read.record)) {
-                   pager.printLine(dueScheduleLine(book, read.record, name));
-                   total += read.record.DueAmount;
-                 }
-                 return progress.step();
-               });
-  if (progress.cancelled()) return std::nullopt;
+  const int16_t status = walkDueDates(book, range.from, range.to,
+                                      [&](const Read<DueDateRecord>& read, const QString& name) {
+                                        if (dueScheduleListed(filter, read.record)) {
+                                          pager.printLine(dueScheduleLine(book, read.record, name));
+                                          total += read.record.DueAmount;
+                                        }
+                                        return progress.step();
+                                      });
+  // A book not read to the end (reported) prints no total of part of it.
+  if (progress.cancelled() || status != isam::Ok) return std::nullopt;
   pager.finish();
   pager.printUncountedLine(dueScheduleTotalLine(total));
   return std::move(lines);
@@ -138,8 +142,12 @@ std::optional<ReportLines> composeDueStatement(DueBook book, const QString& part
   const Hourglass busy;
   Progress progress(ScheduleProgressTitle);
   ReportLines lines;
-  const Read<AccountRecord> party =
-      workingContext().table<AccountRecord>().findBy<&AccountRecord::AccountName>(partyName);
+  const Table<AccountRecord> chart = workingContext().table<AccountRecord>();
+  const Read<AccountRecord> party = chart.findBy<&AccountRecord::AccountName>(partyName);
+  // A party that could not be read is no party missing from the chart: no zero balance for it.
+  if (party.status != isam::Ok && party.status != isam::NotFound &&
+      !readFinished(party.status, chart.archive(), PartyReadPosition))
+    return std::nullopt;
   const QString date = currentDate().toString(QStringLiteral("dd/MM/yyyy"));
   const QString companyName = CompanyReadRecord.CompanyName;
   ReportPager pager(
@@ -151,7 +159,7 @@ std::optional<ReportLines> composeDueStatement(DueBook book, const QString& part
     // The party's own due dates in due-date order: its index of party and due date from the
     // start to the end of the range reads no other party's.
     const DueRange range = rangeOf(startDate, endDate);
-    walkDueDates(
+    const int16_t status = walkDueDates(
         book, party.key + range.from, party.key + range.to,
         [&](const Read<DueDateRecord>& read, const QString&) {
           if (read.record.PartyKey != party.key) return progress.step();
@@ -161,7 +169,7 @@ std::optional<ReportLines> composeDueStatement(DueBook book, const QString& part
           return progress.step();
         },
         DueWalkOrder::ByPartyDue);
-    if (progress.cancelled()) return std::nullopt;
+    if (progress.cancelled() || status != isam::Ok) return std::nullopt;
   }
   pager.finish();
   pager.printUncountedLine(dueStatementBalanceLine(open));

@@ -38,7 +38,8 @@ QString dueScheduleTotalLine(double total);
 
 // The schedule of `book` for the due dates from `startDate` to `endDate` ("dd/mm/yyyy", both
 // included), composed under the hourglass with a step of the progress "Stampa scadenzario" for
-// each due date read. Nothing when the operator cancelled: a cancelled print goes nowhere.
+// each due date read. Nothing when the operator cancelled (a cancelled print goes nowhere) or
+// when the book could not be read to the end (reported).
 std::optional<ReportLines> composeDueSchedule(DueBook book, DueScheduleFilter filter, const QString& startDate,
                                               const QString& endDate);
 
@@ -63,7 +64,7 @@ QString dueStatementBalanceLine(double balance);
 
 // The statement of the party named `partyName` from `book`, composed as composeDueSchedule does.
 // A name not in the chart gives the heading, the rule and a zero balance; an empty name gives
-// nothing to print, as does a cancelled one.
+// nothing to print, as does a cancelled one or a book not read to the end.
 std::optional<ReportLines> composeDueStatement(DueBook book, const QString& partyName, const QString& startDate,
                                                const QString& endDate);
 

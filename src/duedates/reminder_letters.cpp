@@ -21,6 +21,9 @@ const QString AddressMargin = QString(50, u' ');
 // Where the store of the letter's text reports the open and the close of "param".
 constexpr int16_t ParamOpenPosition = 1310;
 constexpr int16_t ParamClosePosition = 1313;
+// Where a read the letters cannot do without is reported when it does not finish.
+constexpr int16_t DueDatesReadPosition = 1809;
+constexpr int16_t CustomersReadPosition = 1810;
 
 } // namespace
 
@@ -50,17 +53,18 @@ void takeReminderDueDate(ReminderDueDates& gathered, const DueDateRecord& due, c
   if (gathered.count <= MaxReminderLines) gathered.lines << reminderDueLine(due);
 }
 
-ReminderDueDates gatherReminderDueDates(const QString& partyKey, const QString& cutOffKey) {
+std::optional<ReminderDueDates> gatherReminderDueDates(const QString& partyKey, const QString& cutOffKey) {
   ReminderDueDates gathered;
   // The party's due dates by due date: its own keys on the index of party and due date, up to
   // the cut-off day. The index values are all digits and compare as numbers, so the range starts
   // at the party's key followed by the lowest date: the bare key would start at the first party.
   const Table<DueDateRecord> dues = workingContext().table<CustomerDues>();
-  dues.scan(Table<DueDateRecord>::on<&DueDateRecord::PartyDueKey>, KeyText(partyKey + QString(8, u'0')),
-            KeyText(partyKey + cutOffKey), Direction::Forward, [&](const Read<DueDateRecord>& read) {
-              if (read.record.PartyKey == partyKey) takeReminderDueDate(gathered, read.record, cutOffKey);
-              return true;
-            });
+  const int16_t status = dues.scan(Table<DueDateRecord>::on<&DueDateRecord::PartyDueKey>, KeyText(partyKey + QString(8, u'0')),
+                                   KeyText(partyKey + cutOffKey), Direction::Forward, [&](const Read<DueDateRecord>& read) {
+                                     if (read.record.PartyKey == partyKey) takeReminderDueDate(gathered, read.record, cutOffKey);
+                                     return true;
+                                   });
+  if (!readFinished(status, dues.archive(), DueDatesReadPosition)) return std::nullopt;
   return gathered;
 }
 
@@ -101,6 +105,9 @@ ReminderRunResult runReminderLetters(const ReminderRun& run, const LetterOut& le
     // A letter must never carry another account's data: the name is looked up again as the run
     // starts, and a name that is no longer a customer's prints nothing.
     single = accounts.findBy<&AccountRecord::AccountName>(run.customerName);
+    if (single.status != isam::Ok && single.status != isam::NotFound &&
+        !readFinished(single.status, accounts.archive(), CustomersReadPosition))
+      return ReminderRunResult::Unread;
     if (!single || single.record.AccountType != QLatin1String("c")) return ReminderRunResult::NotACustomer;
   }
   const QString cutOffKey = DateToKey(run.cutOffDate);
@@ -110,19 +117,30 @@ ReminderRunResult runReminderLetters(const ReminderRun& run, const LetterOut& le
   WorkSession session;
   session.useShared<CustomerDues>(); // a failed open has been reported
   if (!run.general) {
-    letterOut(reminderLetter(run.text, single.record, gatherReminderDueDates(single.key, cutOffKey)));
+    const std::optional<ReminderDueDates> dues = gatherReminderDueDates(single.key, cutOffKey);
+    if (!dues) return ReminderRunResult::Unread;
+    letterOut(reminderLetter(run.text, single.record, *dues));
     printed = true;
   } else {
-    accounts.walk(Table<AccountRecord>::on<&AccountRecord::AccountName>, Direction::Forward,
-                  [&](const Read<AccountRecord>& account) {
-                    if (account.record.AccountType != QLatin1String("c")) return true;
-                    if (!progress.step()) return false;
-                    const ReminderDueDates dues = gatherReminderDueDates(account.key, cutOffKey);
-                    if (dues.count == 0) return true;
-                    letterOut(reminderLetter(run.text, account.record, dues));
-                    printed = true;
-                    return true;
-                  });
+    bool unread = false;
+    const int16_t status = accounts.walk(Table<AccountRecord>::on<&AccountRecord::AccountName>, Direction::Forward,
+                                         [&](const Read<AccountRecord>& account) {
+                                           if (account.record.AccountType != QLatin1String("c")) return true;
+                                           if (!progress.step()) return false;
+                                           const std::optional<ReminderDueDates> dues =
+                                               gatherReminderDueDates(account.key, cutOffKey);
+                                           if (!dues) {
+                                             unread = true;
+                                             return false;
+                                           }
+                                           if (dues->count == 0) return true;
+                                           letterOut(reminderLetter(run.text, account.record, *dues));
+                                           printed = true;
+                                           return true;
+                                         });
+    // The walk ends past the last name (1), or where the operator or a failed read stopped it.
+    if (unread || (status != isam::NotFound && !readFinished(status, accounts.archive(), CustomersReadPosition)))
+      return ReminderRunResult::Unread;
   }
   if (progress.cancelled()) return ReminderRunResult::Cancelled;
   return printed ? ReminderRunResult::Printed : ReminderRunResult::NothingToRemind;

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 namespace zenfo {
 
@@ -36,8 +37,9 @@ struct ReminderDueDates {
 void takeReminderDueDate(ReminderDueDates& gathered, const DueDateRecord& due, const QString& cutOffKey);
 
 // The party's open due dates up to `cutOffKey` (yyyymmdd, included), read from "sd" on its index
-// of party and due date; the caller opens "sd".
-ReminderDueDates gatherReminderDueDates(const QString& partyKey, const QString& cutOffKey);
+// of party and due date; the caller opens "sd". None when "sd" could not be read (reported): no
+// letter carries a total of part of the party's due dates.
+std::optional<ReminderDueDates> gatherReminderDueDates(const QString& partyKey, const QString& cutOffKey);
 
 // Whether the letter date field holds a date to print and check: its leading number is not
 // zero, so an empty field, the bare mask and the working year's mask "__/__/2016" hold none.
@@ -67,7 +69,8 @@ enum class ReminderRunResult {
   NotACustomer,    // the name is no longer a customer's: nothing printed, nothing stored
   Printed,         // at least one letter went out
   NothingToRemind, // "Generale" found no customer to remind
-  Cancelled        // the operator stopped "Generale": the letters that ended stay printed
+  Cancelled,       // the operator stopped "Generale": the letters that ended stay printed
+  Unread           // a read did not finish (reported): the run stopped there, before its letter
 };
 
 // Hands each letter, a document of its own, to `letterOut` as soon as it is composed (a single

@@ -179,14 +179,15 @@ using ScanVisitor = std::function<bool(const std::string& primaryKey, const Reco
 // that cannot be decoded is passed over and the scan ends with Corrupt after the others; a
 // start beyond the end gives no records; an index that does not exist gives BadArgument, and so
 // does a match on a field that does not exist, an array or a field named twice.
-int16_t scan(int32_t handle, const ScanRange& range, const ScanVisitor& visit);
+[[nodiscard]] int16_t scan(int32_t handle, const ScanRange& range, const ScanVisitor& visit);
 // The same, visiting only the records of the range that hold these values (each field once).
 // For each index and set of fields the engine keeps an index of its own beside the file's
 // declared ones, made by the first such scan on a handle outside a unit or transaction, so that a
 // few records among many cost what finding them costs; until it exists (or when it cannot be
 // made: a full disk, a file kept busy) the fields are tested on the stored bytes of each record
 // of the range before it is decoded.
-int16_t scan(int32_t handle, const ScanRange& range, const std::vector<FieldMatch>& match, const ScanVisitor& visit);
+[[nodiscard]] int16_t scan(int32_t handle, const ScanRange& range, const std::vector<FieldMatch>& match,
+                           const ScanVisitor& visit);
 // The value a record holds on an index of the file open on `handle`, as the index stores it
 // (the first n characters of a secondary index's field); empty for a bad handle or index.
 std::string indexValueOf(int32_t handle, int index, const Record& record);
@@ -226,15 +227,16 @@ bool fileLayout(int32_t handle, std::string& templateText, int& keyLength);
 
 } // namespace isam
 
-// The keyed-file calls. Every call returns its status (see isam::Status).
+// The keyed-file calls. Every call returns its status (see isam::Status); a read's cannot be
+// dropped, as a caller that goes on after a failed read works from records it never had.
 int16_t VmxCreate(const std::string& path, int keyLength, int, int, int, const std::string& templateText);
 int16_t VmxOpen(const std::string& path, int, int, int32_t& handle, const std::string& password);
 int16_t VmxClose(int32_t handle);
 int16_t VmxKill(const std::string& path);
 // index 0 is the primary key, k the index of field k. Out: key2 the index value, key3 the
 // primary key (both emptied on failure, when the record is left untouched).
-int16_t VmxGet(int32_t handle, int index, int mode, const std::string& key1, std::string& key2,
-               std::string& key3, isam::Record& record);
+[[nodiscard]] int16_t VmxGet(int32_t handle, int index, int mode, const std::string& key1, std::string& key2,
+                             std::string& key3, isam::Record& record);
 int16_t VmxPut(int32_t handle, const std::string& key, const isam::Record& record, int mode);
 int16_t VmxDelete(int32_t handle, const std::string& key);
 int16_t VmxBOF(int32_t handle, int index);

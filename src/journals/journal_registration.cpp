@@ -31,6 +31,8 @@ const QString ErrorTitle = QStringLiteral("Errore");
 const QString DuplicateMessage = QStringLiteral("Fattura già registrata");
 
 constexpr int16_t PartyDefaultsArchive = 51;
+// Where a look for a registered document number that could not read "iv" is reported.
+constexpr int16_t DocumentLookupPosition = 246;
 
 // What the registration learns from the chart and the VAT table before it writes: read before
 // any lock, so a name gone on another workstation refuses as its field would.
@@ -82,21 +84,24 @@ std::optional<Outcome> resolve(const JournalProfile& profile, JournalEntry& entr
   return resolveLines(profile, entry, resolved);
 }
 
-bool journalHasOtherLine(const Table<SalesJournalRecord>& journal, const QString& key, const QString& ownRegistration) {
-  if (ownRegistration.isEmpty()) return bool(journal.findBy<&SalesJournalRecord::DocumentNumber>(key));
+NumberCheck journalHasOtherLine(const Table<SalesJournalRecord>& journal, const QString& key,
+                                const QString& ownRegistration) {
   bool other = false;
-  journal.scan(Table<SalesJournalRecord>::on<&SalesJournalRecord::DocumentNumber>, KeyText(key), KeyText(key),
-               Direction::Forward, [&](const Read<SalesJournalRecord>& line) {
-                 other = line.record.DocumentNumber == key && line.record.RegistrationNumber != ownRegistration;
-                 return !other;
-               });
-  return other;
+  const int16_t status = journal.scan(
+      Table<SalesJournalRecord>::on<&SalesJournalRecord::DocumentNumber>, KeyText(key), KeyText(key), Direction::Forward,
+      [&](const Read<SalesJournalRecord>& line) {
+        other = line.record.DocumentNumber == key &&
+                (ownRegistration.isEmpty() || line.record.RegistrationNumber != ownRegistration);
+        return !other;
+      });
+  if (!readFinished(status, journal.archive(), DocumentLookupPosition)) return NumberCheck::Unread;
+  return other ? NumberCheck::Taken : NumberCheck::Free;
 }
 
 } // namespace
 
-bool documentNumberRegistered(const Table<SalesJournalRecord>& journal, const QString& key,
-                              const QString& ownRegistration) {
+NumberCheck documentNumberRegistered(const Table<SalesJournalRecord>& journal, const QString& key,
+                                     const QString& ownRegistration) {
   return journalHasOtherLine(journal, key, ownRegistration);
 }
 
@@ -211,15 +216,20 @@ const JournalProfile& salesWithoutAccountsProfile() {
   return profile;
 }
 
-bool documentNumberRegistered(const QString& key, const QString& ownRegistration) {
+NumberCheck documentNumberRegistered(const QString& key, const QString& ownRegistration) {
   WorkSession session;
-  if (!session.useShared<SalesJournalRecord>()) return false;
+  if (!session.useShared<SalesJournalRecord>()) return NumberCheck::Unread; // the open was reported
   return journalHasOtherLine(workingContext().tableAsOpen<SalesJournalRecord>(), key, ownRegistration);
 }
 
 std::optional<Outcome> registrationRefusal(const JournalProfile& profile, const JournalEntry& entry,
                                            const QString& documentDate, const QString& ownRegistration) {
   const int lines = profile.lineCount;
+  bool unread = false;
+  auto notFree = [&unread](NumberCheck found) {
+    unread = found == NumberCheck::Unread;
+    return found != NumberCheck::Free;
+  };
   EntryChecks checks{
       {[](const JournalEntry& e) { return !isValidDateText(e.registrationDate, DateYearRule::WorkYearOnly); },
        QStringLiteral("La data inserita non è valida"), ErrorTitle, QStringLiteral("text1")},
@@ -236,7 +246,7 @@ std::optional<Outcome> registrationRefusal(const JournalProfile& profile, const 
                       QStringLiteral("text7")});
     if (profile.earlyProtocolCheck || !ownRegistration.isEmpty()) {
       const Outcome refusal = earlyProtocolRefusal();
-      checks.push_back({[&](const JournalEntry& e) { return protocolRegistered(e.protocol, ownRegistration); },
+      checks.push_back({[&](const JournalEntry& e) { return notFree(protocolRegistered(e.protocol, ownRegistration)); },
                         refusal.message, refusal.title, refusal.focus});
     }
   } else {
@@ -246,8 +256,8 @@ std::optional<Outcome> registrationRefusal(const JournalProfile& profile, const 
                       QStringLiteral("NON E' STATO INSERITO IL NUMERO DEL DOCUMENTO"), ErrorTitle,
                       QStringLiteral("Text2")});
     checks.push_back({[&](const JournalEntry& e) {
-                        return documentNumberRegistered(DocumentNumberKey(e.documentNumber, e.sectional),
-                                                        ownRegistration);
+                        return notFree(documentNumberRegistered(DocumentNumberKey(e.documentNumber, e.sectional),
+                                                                ownRegistration));
                       },
                       DuplicateMessage, ErrorTitle, QStringLiteral("Text2")});
   }
@@ -269,6 +279,8 @@ std::optional<Outcome> registrationRefusal(const JournalProfile& profile, const 
   for (EntryCheck& check : lineChecks(lines, profile.accounts)) checks.push_back(std::move(check));
 
   std::optional<Outcome> refusal = firstRefusal(checks, entry);
+  // A number check that could not read refuses as a failure, reported where the read failed.
+  if (refusal && unread) return Outcome::failure();
   if (refusal && refusal->title == BalanceTitle)
     refusal->message = *balanceDifference(entry.total(), RecalcTotals(entry, lines).document);
   return refusal;
@@ -390,10 +402,13 @@ Outcome registerInBook(const JournalProfile& profile, JournalEntry entry, Journa
     if (std::optional<Outcome> changed = changedSinceLoaded(*replaced, journal, dues)) return *changed;
   }
   if constexpr (sales) {
-    if (journalHasOtherLine(journal, documentKey, own))
-      return Outcome::refusal(DuplicateMessage, QString(), QStringLiteral("Text2"));
+    const NumberCheck found = journalHasOtherLine(journal, documentKey, own);
+    if (found == NumberCheck::Unread) return Outcome::failure();
+    if (found == NumberCheck::Taken) return Outcome::refusal(DuplicateMessage, QString(), QStringLiteral("Text2"));
   } else {
-    if (protocolRegistered(journal, entry.protocol, own)) {
+    const NumberCheck found = protocolRegistered(journal, entry.protocol, own);
+    if (found == NumberCheck::Unread) return Outcome::failure();
+    if (found == NumberCheck::Taken) {
       const Outcome refusal = earlyProtocolLookup(profile, replaced) ? earlyProtocolRefusal()
                                                                      : Outcome::refusal(ProtocolRegisteredMessage, QString());
       return protocolTakenRefusal(refusal, own, done, journal);

@@ -8,6 +8,7 @@
 #include "common/records/journal_records.h"
 #include "journals/journal_entry.h"
 #include "journals/journal_mechanics.h"
+#include "journals/number_check.h"
 #include "common/records/table.h"
 
 #include <QString>
@@ -83,16 +84,17 @@ std::optional<Outcome> resolveLines(const JournalProfile& profile, JournalEntry&
 struct LoadedRegistration;
 
 // Every refusal of `profile` for `entry`, in order, up to the first failing one; `documentDate`
-// is the document date the registration uses. Reads "iv" for the duplicate number.
+// is the document date the registration uses. Reads "iv" for the duplicate number; a number
+// check that could not read gives a failure (reported), never a registration.
 std::optional<Outcome> registrationRefusal(const JournalProfile& profile, const JournalEntry& entry,
                                            const QString& documentDate, const QString& ownRegistration = {});
 
 // Whether a journal line other than those of `ownRegistration` carries the document number key.
-// Opens and closes "iv".
-bool documentNumberRegistered(const QString& key, const QString& ownRegistration = {});
+// Opens and closes "iv"; Unread when it could not be opened or read (reported).
+[[nodiscard]] NumberCheck documentNumberRegistered(const QString& key, const QString& ownRegistration = {});
 // The same on an open sales journal, for a check repeated under the registration's lock.
-bool documentNumberRegistered(const Table<SalesJournalRecord>& journal, const QString& key,
-                              const QString& ownRegistration = {});
+[[nodiscard]] NumberCheck documentNumberRegistered(const Table<SalesJournalRecord>& journal, const QString& key,
+                                                   const QString& ownRegistration = {});
 
 // Checks and registers; Done with the registration in `done`. A refusal or a failure writes
 // nothing and takes no number. `done` also gets the document date used when refused. With

@@ -17,20 +17,26 @@ namespace zenfo {
 namespace {
 
 const QString ErrorTitle = QStringLiteral("Errore");
+// Where the due dates of a document that could not be read are reported.
+constexpr int16_t DueDatesReadPosition = 603;
+constexpr int16_t TypedLinesReadPosition = 604;
 
 template <typename R>
-KeyedRecords<R> linesOf(const Table<R>& journal, const QString& registrationNumber) {
+std::optional<KeyedRecords<R>> linesOf(const Table<R>& journal, const QString& registrationNumber) {
   return registrationLines(journal, registrationNumber);
 }
 
 // The due dates of one document: the party's, with its number and its date, so a due date of
-// an earlier year's document that carries the same number is never taken for this one's.
+// an earlier year's document that carries the same number is never taken for this one's. None
+// when the book could not be read (reported).
 template <typename R>
-std::vector<DocumentDueDate> documentDueDatesIn(const Table<DueDateRecord>& dues, const R& header,
-                                                DueSelection selection) {
+std::optional<std::vector<DocumentDueDate>> documentDueDatesIn(const Table<DueDateRecord>& dues, const R& header,
+                                                               DueSelection selection) {
   std::vector<DocumentDueDate> found;
   if (header.PartyKey.isEmpty()) return found;
-  findDocumentDueDates(dues, header.PartyKey, header.DocumentNumber, DateToKey(header.DocumentDate), selection, found);
+  const int16_t status =
+      findDocumentDueDates(dues, header.PartyKey, header.DocumentNumber, DateToKey(header.DocumentDate), selection, found);
+  if (!readFinished(status, dues.archive(), DueDatesReadPosition)) return std::nullopt;
   return found;
 }
 
@@ -65,7 +71,14 @@ void loadFromBook(const JournalProfile& profile, LoadedRegistration& loaded) {
   KeyedRecords<R>& lines = loaded.template lines<R>();
   {
     WorkSession session;
-    if (session.useShared<R>()) lines = linesOf(workingContext().tableAsOpen<R>(), registrationNumber);
+    if (session.useShared<R>()) {
+      std::optional<KeyedRecords<R>> read = linesOf(workingContext().tableAsOpen<R>(), registrationNumber);
+      if (!read) {
+        loaded.unread = true;
+        return;
+      }
+      lines = std::move(*read);
+    }
   }
   if (lines.empty()) return;
 
@@ -77,13 +90,22 @@ void loadFromBook(const JournalProfile& profile, LoadedRegistration& loaded) {
   entry.priorYear = header.PriorYearFlag == 1;
   fillHeader(entry, lines);
 
-  loadTypedLines(registrationNumber, profile.lineCount, entry, profile.accounts);
+  if (!loadTypedLines(registrationNumber, profile.lineCount, entry, profile.accounts)) {
+    loaded.unread = true;
+    return;
+  }
   entry.totalText = formatAmount(RecalcTotals(entry, profile.lineCount).document);
 
   WorkSession session;
-  if (session.useShared<typename Book::Dues>())
-    loaded.dueDates = documentDueDatesIn(workingContext().tableAsOpen<typename Book::Dues>(), header,
-                                         loaded.dueSelection);
+  if (session.useShared<typename Book::Dues>()) {
+    std::optional<std::vector<DocumentDueDate>> dues =
+        documentDueDatesIn(workingContext().tableAsOpen<typename Book::Dues>(), header, loaded.dueSelection);
+    if (!dues) {
+      loaded.unread = true;
+      return;
+    }
+    loaded.dueDates = std::move(*dues);
+  }
 }
 
 template <typename Book>
@@ -91,12 +113,16 @@ std::optional<Outcome> changedInBook(const LoadedRegistration& loaded, const Tab
                                      const Table<DueDateRecord>& dues) {
   using R = typename Book::Record;
   const KeyedRecords<R>& lines = loaded.template lines<R>();
-  if (lines.empty() || linesOf(journal, loaded.registrationNumber) != lines)
-    return closingRefusal(ChangedElsewhereMessage);
-  const std::vector<DocumentDueDate> now = documentDueDatesIn(dues, lines.front().second, loaded.dueSelection);
-  if (std::any_of(now.begin(), now.end(), [](const DocumentDueDate& due) { return due.paid(); }))
+  if (lines.empty()) return closingRefusal(ChangedElsewhereMessage);
+  // What could not be read again (reported) is not known to be as loaded: nothing is written.
+  const std::optional<KeyedRecords<R>> stored = linesOf(journal, loaded.registrationNumber);
+  if (!stored) return Outcome::failure();
+  if (*stored != lines) return closingRefusal(ChangedElsewhereMessage);
+  const std::optional<std::vector<DocumentDueDate>> now = documentDueDatesIn(dues, lines.front().second, loaded.dueSelection);
+  if (!now) return Outcome::failure();
+  if (std::any_of(now->begin(), now->end(), [](const DocumentDueDate& due) { return due.paid(); }))
     return closingRefusal(PaidDueDatesMessage);
-  if (!sameDueDates(now, loaded.dueDates)) return closingRefusal(ChangedElsewhereMessage);
+  if (!sameDueDates(*now, loaded.dueDates)) return closingRefusal(ChangedElsewhereMessage);
   return std::nullopt;
 }
 
@@ -162,19 +188,23 @@ bool LoadedRegistration::anyDuePaid() const {
   return std::any_of(dueDates.begin(), dueDates.end(), [](const DocumentDueDate& due) { return due.paid(); });
 }
 
-void loadTypedLines(const QString& registrationNumber, int lineCount, JournalEntry& entry, bool accounts) {
+bool loadTypedLines(const QString& registrationNumber, int lineCount, JournalEntry& entry, bool accounts) {
   WorkSession session;
   if (session.useShared<EntryLineRecord>()) {
     int next = 0;
-    workingContext().tableAsOpen<EntryLineRecord>()
-        .scan(Table<EntryLineRecord>::on<&EntryLineRecord::RegistrationNumber>, KeyText(registrationNumber),
+    const Table<EntryLineRecord> typedLines = workingContext().tableAsOpen<EntryLineRecord>();
+    const int16_t status = typedLines.scan(Table<EntryLineRecord>::on<&EntryLineRecord::RegistrationNumber>, KeyText(registrationNumber),
               KeyText(registrationNumber), Direction::Forward, [&](const Read<EntryLineRecord>& typed) {
                 if (typed.record.RegistrationNumber != registrationNumber) return true;
                 entry.lines[next++] = {accounts ? typed.record.AccountNameText : QString(), typed.record.TaxableText,
                                        typed.record.VatCode, typed.record.VatText};
                 return next < lineCount;
               });
+    return readFinished(status, typedLines.archive(), TypedLinesReadPosition);
   }
+  // A file of typed lines that does not open (reported) leaves the lines to be typed again, as
+  // before the typed lines were kept.
+  return true;
 }
 
 LoadedRegistration LoadRegistrationForRevision(const JournalProfile& profile, const QString& registrationNumber) {
@@ -193,6 +223,7 @@ LoadedRegistration LoadRegistrationForRevision(const JournalProfile& profile, co
 }
 
 std::optional<Outcome> revisionBlocked(const LoadedRegistration& loaded) {
+  if (loaded.unread) return Outcome::failure().closing();  // reported where the read failed
   if (!loaded.found()) return closingRefusal(ChangedElsewhereMessage);
   if (loaded.anyDuePaid()) return closingRefusal(PaidDueDatesMessage);
   return std::nullopt;

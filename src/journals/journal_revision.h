@@ -8,6 +8,7 @@
 // document with paid due dates is not touched until the payment is cancelled.
 #pragma once
 
+#include "common/archive_errors.h"
 #include "common/due_date_generation.h"
 #include "common/work_session.h"
 #include "common/forms/outcome.h"
@@ -19,6 +20,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -33,23 +35,29 @@ inline const QString ChangedElsewhereMessage =
 template <typename R>
 using KeyedRecords = std::vector<std::pair<QString, R>>;
 
-// The lines of one registration in a journal ("ia", "iv", "ic"), in key order.
+// Where a registration's lines that could not be read are reported.
+inline constexpr int16_t RegistrationLinesReadPosition = 602;
+
+// The lines of one registration in a journal ("ia", "iv", "ic"), in key order. None when the
+// journal could not be read (reported): a revision never replaces part of a registration.
 template <typename R>
-KeyedRecords<R> registrationLines(const Table<R>& journal, const QString& registrationNumber) {
+std::optional<KeyedRecords<R>> registrationLines(const Table<R>& journal, const QString& registrationNumber) {
   KeyedRecords<R> lines;
   if (registrationNumber.isEmpty()) return lines;
-  journal.scan(Table<R>::template on<&R::RegistrationNumber>, KeyText(registrationNumber), KeyText(registrationNumber),
-               Direction::Forward, [&](const Read<R>& line) {
-                 if (line.record.RegistrationNumber == registrationNumber) lines.emplace_back(line.key, line.record);
-                 return true;
-               });
+  const int16_t status = journal.scan(Table<R>::template on<&R::RegistrationNumber>, KeyText(registrationNumber),
+                                      KeyText(registrationNumber), Direction::Forward, [&](const Read<R>& line) {
+                                        if (line.record.RegistrationNumber == registrationNumber)
+                                          lines.emplace_back(line.key, line.record);
+                                        return true;
+                                      });
+  if (!readFinished(status, journal.archive(), RegistrationLinesReadPosition)) return std::nullopt;
   return lines;
 }
 
 // The registration's lines as typed, from "tt", into the first `lineCount` lines of `entry`,
 // packed from line 0 in the order they were written; without `accounts` the lines name none.
-// Opens and closes "tt".
-void loadTypedLines(const QString& registrationNumber, int lineCount, JournalEntry& entry, bool accounts = true);
+// Opens and closes "tt". False when "tt" could not be read (reported).
+[[nodiscard]] bool loadTypedLines(const QString& registrationNumber, int lineCount, JournalEntry& entry, bool accounts = true);
 
 struct LoadedRegistration {
   QString registrationNumber;
@@ -61,6 +69,7 @@ struct LoadedRegistration {
   DueSelection dueSelection = DueSelection::All;
   std::vector<DocumentDueDate> dueDates; // the document's, open and paid
   JournalEntry entry;                    // as the window shows it
+  bool unread = false;                   // a file could not be read (reported): nothing loaded holds
 
   bool found() const { return !journalLines.empty() || !purchaseLines.empty(); }
   bool anyDuePaid() const;

@@ -17,6 +17,8 @@ namespace {
 constexpr int16_t CountersArchive = 4;
 constexpr int16_t PurchaseJournalArchive = 5;
 const char* const ProtocolCounter = "prot1";
+// Where a look for a registered protocol that could not read the journal is reported.
+constexpr int16_t ProtocolLookupPosition = 275;
 
 } // namespace
 
@@ -33,21 +35,23 @@ QString ProposeProtocolNumber() {
   return QString::number(CurrentProtocolNumber);
 }
 
-bool protocolRegistered(const Table<PurchaseJournalRecord>& journal, const QString& typed,
-                        const QString& ownRegistration) {
+NumberCheck protocolRegistered(const Table<PurchaseJournalRecord>& journal, const QString& typed,
+                               const QString& ownRegistration) {
   const QString key = protocolKey(typed);
   bool other = false;
-  journal.scan(Table<PurchaseJournalRecord>::on<&PurchaseJournalRecord::ProtocolNumber>, KeyText(key), KeyText(key),
-               Direction::Forward, [&](const Read<PurchaseJournalRecord>& line) {
-                 other = line.record.ProtocolNumber == key && line.record.RegistrationNumber != ownRegistration;
-                 return !other;
-               });
-  return other;
+  const int16_t status = journal.scan(Table<PurchaseJournalRecord>::on<&PurchaseJournalRecord::ProtocolNumber>, KeyText(key),
+                                      KeyText(key), Direction::Forward, [&](const Read<PurchaseJournalRecord>& line) {
+                                        other = line.record.ProtocolNumber == key &&
+                                                line.record.RegistrationNumber != ownRegistration;
+                                        return !other;
+                                      });
+  if (!readFinished(status, journal.archive(), ProtocolLookupPosition)) return NumberCheck::Unread;
+  return other ? NumberCheck::Taken : NumberCheck::Free;
 }
 
-bool protocolRegistered(const QString& typed, const QString& ownRegistration) {
+NumberCheck protocolRegistered(const QString& typed, const QString& ownRegistration) {
   WorkSession session;
-  if (!session.useShared<PurchaseJournalRecord>()) return false;
+  if (!session.useShared<PurchaseJournalRecord>()) return NumberCheck::Unread; // the open was reported
   return protocolRegistered(workingContext().tableAsOpen<PurchaseJournalRecord>(), typed, ownRegistration);
 }
 
@@ -92,10 +96,15 @@ std::optional<ProtocolRefusal> CheckProtocolNumber(const QString& typed, const Q
   // A journal that does not open refuses nothing here: the registration looks again.
   if (WorkSession session; session.useShared<PurchaseJournalRecord>()) {
     const Table<PurchaseJournalRecord> journal = workingContext().tableAsOpen<PurchaseJournalRecord>();
-    if (protocolRegistered(journal, typed, ownRegistration)) {
+    switch (protocolRegistered(journal, typed, ownRegistration)) {
+    case NumberCheck::Free: break;
+    case NumberCheck::Taken: {
       const TakenProtocol taken = takenProtocol(journal, ownRegistration);
       return ProtocolRefusal{Outcome::refusal(taken.message, QStringLiteral("Errore"), QStringLiteral("text7")),
                              taken.firstFree};
+    }
+    // The journal could not be read through (reported): no protocol is taken on a guess.
+    case NumberCheck::Unread: return ProtocolRefusal{Outcome::failure(), {}};
     }
   }
   CheckPurchaseRegisterPrinted(registrationDate);

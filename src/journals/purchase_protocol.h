@@ -9,6 +9,7 @@
 #include "common/records/journal_records.h"
 #include "common/records/table.h"
 #include "journals/journal_entry.h"
+#include "journals/number_check.h"
 #include "platform/enrolment.h"
 
 #include <QString>
@@ -39,11 +40,12 @@ QString protocolKey(const QString& typed);
 QString ProposeProtocolNumber();
 
 // Whether a journal line other than those of `ownRegistration` carries the protocol; lines
-// without a protocol (the cost postings) never match. Opens and closes "ia".
-bool protocolRegistered(const QString& typed, const QString& ownRegistration = {});
+// without a protocol (the cost postings) never match. Opens and closes "ia"; Unread when it could
+// not be opened or read (reported).
+[[nodiscard]] NumberCheck protocolRegistered(const QString& typed, const QString& ownRegistration = {});
 // The same on an open journal, for a check repeated under the registration's lock.
-bool protocolRegistered(const Table<PurchaseJournalRecord>& journal, const QString& typed,
-                        const QString& ownRegistration = {});
+[[nodiscard]] NumberCheck protocolRegistered(const Table<PurchaseJournalRecord>& journal, const QString& typed,
+                                             const QString& ownRegistration = {});
 
 inline const QString ProtocolRegisteredMessage = QStringLiteral("Protocollo già registrato");
 

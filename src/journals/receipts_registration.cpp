@@ -29,8 +29,11 @@ Outcome reportedFailure(int16_t status, int16_t operation, int16_t archive, int1
 
 // The revision's refusal when the loaded lines are no longer in "ic" as loaded.
 std::optional<Outcome> changedSinceLoaded(const LoadedReceipts& loaded, const Table<ReceiptsJournalRecord>& journal) {
-  if (loaded.found() && registrationLines(journal, loaded.registrationNumber) == loaded.journalLines)
-    return std::nullopt;
+  if (!loaded.found()) return Outcome::refusal(ChangedElsewhereMessage, ErrorTitle).closing();
+  // Lines that could not be read again (reported) are not known to be as loaded: nothing is written.
+  const std::optional<KeyedRecords<ReceiptsJournalRecord>> stored = registrationLines(journal, loaded.registrationNumber);
+  if (!stored) return Outcome::failure();
+  if (*stored == loaded.journalLines) return std::nullopt;
   return Outcome::refusal(ChangedElsewhereMessage, ErrorTitle).closing();
 }
 
@@ -88,14 +91,21 @@ LoadedReceipts loadReceiptsForRevision(const QString& registrationNumber) {
   loaded.registrationNumber = registrationNumber;
   {
     WorkSession session;
-    if (session.useShared<ReceiptsJournalRecord>())
-      loaded.journalLines = registrationLines(workingContext().tableAsOpen<ReceiptsJournalRecord>(), registrationNumber);
+    if (session.useShared<ReceiptsJournalRecord>()) {
+      std::optional<KeyedRecords<ReceiptsJournalRecord>> lines =
+          registrationLines(workingContext().tableAsOpen<ReceiptsJournalRecord>(), registrationNumber);
+      if (!lines) {
+        loaded.unread = true;
+        return loaded;
+      }
+      loaded.journalLines = std::move(*lines);
+    }
   }
   if (!loaded.found()) return loaded;
   const ReceiptsJournalRecord& first = loaded.journalLines.front().second;
   loaded.entry.registrationDate = DigitsToDate(KeyToDigits(first.RegistrationDateKey));
   loaded.entry.description = first.Description;
-  loadTypedLines(registrationNumber, receiptsProfile().lineCount, loaded.entry);
+  if (!loadTypedLines(registrationNumber, receiptsProfile().lineCount, loaded.entry)) loaded.unread = true;
   return loaded;
 }
 

@@ -36,6 +36,7 @@ struct LoadedReceipts {
   QString registrationNumber;
   KeyedRecords<ReceiptsJournalRecord> journalLines; // in key order; empty: nothing carries the number
   JournalEntry entry;                               // date and description from the first line, lines from "tt"
+  bool unread = false;                              // "ic" or "tt" could not be read (reported)
 
   bool found() const { return !journalLines.empty(); }
 };

@@ -1,5 +1,6 @@
 #include "journals/registration_review.h"
 
+#include "common/archive_errors.h"
 #include "common/currency.h"
 #include "common/data_file_access.h"
 #include "common/data_file_images.h"
@@ -19,6 +20,10 @@
 namespace zenfo {
 
 namespace {
+
+// Where a journal the review could not read whole is reported.
+constexpr int16_t ListingReadPosition = 2121;
+constexpr int16_t RegistrationReadPosition = 2122;
 
 struct PurchaseJournal {
   using Record = PurchaseJournalRecord;
@@ -167,14 +172,16 @@ std::vector<RegistrationLine> listJournal(ReviewJournal journal, const QString& 
   // in the order of their record keys: the records are read in that order, which is also the
   // cheapest read of the whole file, and sorted stably.
   std::vector<std::pair<QString, RegistrationLine>> keyed;
-  // A failed read ends the listing where it stands, as the end of the journal would.
-  file.table().scan(T::primary, std::nullopt, std::nullopt, Direction::Forward, [&](const Read<R>& read) {
+  const int16_t status = file.table().scan(T::primary, std::nullopt, std::nullopt, Direction::Forward, [&](const Read<R>& read) {
     const QString& walkKey = read.record.*J::walkIndex;
     if (!startKey.isEmpty() && QStringView(walkKey).left(8) < QStringView(startKey)) return true;
     const LineColumns columns = columnsOf(read.record, names);
     keyed.emplace_back(walkKey, RegistrationLine{lineText(columns, taxableWidth), journal, columns.registrationNumber});
     return true;
   });
+  // A journal not read to the end (reported) lists nothing: a listing that stopped part way would
+  // pass for the whole journal.
+  if (!readFinished(status, file.table().archive(), ListingReadPosition)) return lines;
   const auto byWalkKey = [](const auto& a, const auto& b) { return a.first < b.first; };
   if (!std::is_sorted(keyed.begin(), keyed.end(), byWalkKey)) std::stable_sort(keyed.begin(), keyed.end(), byWalkKey);
   lines.reserve(keyed.size());
@@ -184,6 +191,7 @@ std::vector<RegistrationLine> listJournal(ReviewJournal journal, const QString& 
 
 // What the dispatch needs of a registration's stored lines.
 struct StoredRegistration {
+  bool unread = false;  // the journal could not be read (reported): nothing is known of it
   bool found = false;
   double firstNoAccountFlag = 0;
   bool hasOtherAmount = false;
@@ -198,7 +206,8 @@ StoredRegistration readRegistration(const QString& registrationNumber) {
   using R = typename J::Record;
   using T = Table<R>;
   const KeyText number(registrationNumber);
-  file.table().scan(T::template on<&R::RegistrationNumber>, number, number, Direction::Forward, [&](const Read<R>& read) {
+  const int16_t status = file.table().scan(T::template on<&R::RegistrationNumber>, number, number, Direction::Forward,
+                                           [&](const Read<R>& read) {
     if (!stored.found) {
       stored.found = true;
       if constexpr (requires { read.record.NoAccountFlag; }) stored.firstNoAccountFlag = read.record.NoAccountFlag;
@@ -207,6 +216,7 @@ StoredRegistration readRegistration(const QString& registrationNumber) {
     stored.taxable += Currency::fromDouble(read.record.TaxableAmount);
     return true;
   });
+  if (!readFinished(status, file.table().archive(), RegistrationReadPosition)) return StoredRegistration{true};
   return stored;
 }
 
@@ -253,6 +263,12 @@ RevisionChoice chooseRevisionWindow(ReviewJournal journal, const QString& regist
     case ReviewJournal::Purchases: stored = readRegistration<PurchaseJournal>(registrationNumber); break;
     case ReviewJournal::Sales: stored = readRegistration<SalesJournal>(registrationNumber); break;
     case ReviewJournal::Receipts: stored = readRegistration<ReceiptsJournal>(registrationNumber); break;
+  }
+  if (stored.unread) {
+    // Reported where the read failed: no window opens and the list stays as it is.
+    RevisionChoice unread;
+    unread.found = true;
+    return unread;
   }
   if (!stored.found) {
     RevisionChoice gone;

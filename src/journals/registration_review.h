@@ -25,7 +25,8 @@ inline constexpr int ListingTaxableWidth = 10;
 // One line per journal record, in the order of the journal's walk index (purchases by date and
 // protocol, sales by date and number, receipts by date), from the registration date `startKey`
 // (yyyymmdd) on, or from the first record when it is empty. A journal that cannot be opened is
-// reported by its open procedure and gives no lines.
+// reported by its open procedure and gives no lines; so does one that cannot be read to the end
+// (reported).
 std::vector<RegistrationLine> ListRegistrations(ReviewJournal journal, const QString& startKey,
                                                 int purchaseTaxableWidth);
 

@@ -166,10 +166,14 @@ Outcome RegisterSelfAssessedPurchase(const SelfAssessedEntry& typed, SelfAssesse
   const Table<EntryLineRecord> typedLines = workingContext().table<EntryLineRecord>();
   const Table<DueDateRecord> dues = workingContext().table<SupplierDues>();
 
-  if (protocolRegistered(purchases, purchase.protocol))
+  const NumberCheck protocolCheck = protocolRegistered(purchases, purchase.protocol);
+  if (protocolCheck == NumberCheck::Unread) return Outcome::failure();
+  if (protocolCheck == NumberCheck::Taken)
     return Outcome::refusal(takenProtocol(purchases).message, QString(), QStringLiteral("text7"));
   const QString salesKey = DocumentNumberKey(entry.salesNumber, false);
-  if (documentNumberRegistered(salesJournal, salesKey))
+  const NumberCheck document = documentNumberRegistered(salesJournal, salesKey);
+  if (document == NumberCheck::Unread) return Outcome::failure();
+  if (document == NumberCheck::Taken)
     return Outcome::refusal(QStringLiteral("Fattura già registrata"), QString(), QStringLiteral("Text2x"));
   QString customerKey, salesRateText;
   if (std::optional<Outcome> stale = resolveParty(entry.customer, CustomerKind, QStringLiteral("Text5x"), customerKey))

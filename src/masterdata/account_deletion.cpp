@@ -8,25 +8,30 @@
 #include "masterdata/accounts_file.h"
 
 #include <initializer_list>
+#include <optional>
 
 namespace zenfo {
 
 namespace {
 
 const QString AttentionTitle = QStringLiteral("Attenzione");
+// Where a journal the check could not read is reported.
+constexpr int16_t JournalFindPosition = 223;
 
 Outcome predefinedRefusal() {
   return Outcome::refusal("Un conto predefinito non può essere annullato", QStringLiteral("ATTENZIONE"),
                           QStringLiteral("text1"));
 }
 
-// The records that name `mastroKey` as their mastro, the mastro itself among them.
-int recordsUnderMastro(const QString& mastroKey) {
+// The records that name `mastroKey` as their mastro, the mastro itself among them; none when the
+// chart could not be read whole (reported).
+std::optional<int> recordsUnderMastro(const QString& mastroKey) {
   int count = 0;
-  walkAllAccounts(AccountNameIndex, [&](const QString&, const AccountRecord& record) {
+  const bool whole = walkAllAccounts(AccountNameIndex, [&](const QString&, const AccountRecord& record) {
     if (record.MastroNumber == mastroKey) ++count;
     return true;
   });
+  if (!whole) return std::nullopt;
   return count;
 }
 
@@ -43,6 +48,9 @@ JournalCheck findInJournal(const QString& key, std::initializer_list<typename Ta
   for (const auto index : indexes) {
     const int16_t status = journal.find(index, key).status;
     if (status == isam::Ok || status == isam::Corrupt) found = true;
+    // A journal that could not be answered is not one without lines (reported).
+    else if (status != isam::NotFound && !readFinished(status, journal.archive(), JournalFindPosition))
+      return JournalCheck::Unreadable;
   }
   return found ? JournalCheck::Lines : JournalCheck::NoLines;
 }
@@ -89,8 +97,12 @@ Outcome checkAccountDeletable(const QString& name) {
   // Checked again here: the name field's check is passed over when the name comes from F5 and
   // the operator clicks at once.
   if (isPredefinedAccountKey(key)) return predefinedRefusal();
-  if (found.AccountType == MastroKind && recordsUnderMastro(found.MastroNumber) > 1)
-    return Outcome::refusal("Non può essere annullato - Risultano registrati conti associati", AttentionTitle);
+  if (found.AccountType == MastroKind) {
+    const std::optional<int> under = recordsUnderMastro(found.MastroNumber);
+    if (!under) return Outcome::failure();
+    if (*under > 1)
+      return Outcome::refusal("Non può essere annullato - Risultano registrati conti associati", AttentionTitle);
+  }
   switch (findInJournals(key)) {
     case JournalCheck::Lines:
       return Outcome::refusal("Non può essere annullato - Risultano effettuate delle registrazioni",

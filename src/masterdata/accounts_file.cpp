@@ -10,13 +10,16 @@ namespace zenfo {
 
 namespace {
 
-void walkFrom(Accounts::Index index, const QString& from, bool fromStart, const AccountVisitor& visit) {
+// Where a walk of the chart that did not finish is reported.
+constexpr int16_t WalkReadPosition = 65;
+
+bool walkFrom(Accounts::Index index, const QString& from, bool fromStart, const AccountVisitor& visit) {
   const Accounts accounts = accountsTable();
   auto step = [&](const Read<AccountRecord>& read) { return visit(read.key, read.record); };
-  if (fromStart)
-    accounts.walk(index, Direction::Forward, step);
-  else
-    accounts.walkFrom(index, from, Direction::Forward, step);
+  const int16_t status = fromStart ? accounts.walk(index, Direction::Forward, step)
+                                   : accounts.walkFrom(index, from, Direction::Forward, step);
+  // The walk ends past the last entry (1), or where `visit` stopped it (0).
+  return status == isam::NotFound || readFinished(status, accounts.archive(), WalkReadPosition);
 }
 
 } // namespace
@@ -55,10 +58,10 @@ bool putAccount(const QString& key, const AccountRecord& record, isam::PutMode m
   return true;
 }
 
-void walkAccounts(Accounts::Index index, const QString& from, const AccountVisitor& visit) {
-  walkFrom(index, from, false, visit);
+bool walkAccounts(Accounts::Index index, const QString& from, const AccountVisitor& visit) {
+  return walkFrom(index, from, false, visit);
 }
 
-void walkAllAccounts(Accounts::Index index, const AccountVisitor& visit) { walkFrom(index, {}, true, visit); }
+bool walkAllAccounts(Accounts::Index index, const AccountVisitor& visit) { return walkFrom(index, {}, true, visit); }
 
 } // namespace zenfo

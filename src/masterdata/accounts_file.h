@@ -61,11 +61,12 @@ bool putAccount(const QString& key, const AccountRecord& record, isam::PutMode m
                 int16_t flushPosition);
 
 // Reads the records of `index` in its order, starting at the first entry not before `from`,
-// and hands each to `visit` until a read fails or visit returns false. Positioned with a find,
-// so `from` itself comes first when it is there.
+// and hands each to `visit` until the end or until visit returns false. Positioned with a find,
+// so `from` itself comes first when it is there. False when a read failed (reported): what was
+// visited is then part of the chart, and makes no list or print.
 using AccountVisitor = std::function<bool(const QString& key, const AccountRecord& record)>;
-void walkAccounts(Accounts::Index index, const QString& from, const AccountVisitor& visit);
+[[nodiscard]] bool walkAccounts(Accounts::Index index, const QString& from, const AccountVisitor& visit);
 // The same from the index's first entry.
-void walkAllAccounts(Accounts::Index index, const AccountVisitor& visit);
+[[nodiscard]] bool walkAllAccounts(Accounts::Index index, const AccountVisitor& visit);
 
 } // namespace zenfo

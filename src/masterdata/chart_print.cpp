@@ -21,9 +21,10 @@ const QString BlankLine = QStringLiteral(" ");
 // the line rather than losing digits.
 QString amountColumn(Currency total) { return formatAmount(total).rightJustified(AmountWidth); }
 
-Currency journalTotal(const QString& accountKey) {
+// None when a journal could not be read (reported).
+std::optional<Currency> journalTotal(const QString& accountKey) {
   ExchangeCode = accountKey;
-  SumAccountVatAmounts();
+  if (!SumAccountVatAmounts()) return std::nullopt;
   return AccountAmountTotal;
 }
 
@@ -36,35 +37,45 @@ class ChartOfAccountsReport {
         pager_(lines_, [this](int page) { return chartHeadingLines(date_, companyName_, page); },
                chartRuleLine()) {}
 
-  ReportLines compose() {
+  // None when the chart or a journal could not be read (reported): no page of part of them.
+  std::optional<ReportLines> compose() {
     Hourglass busy;
     pager_.begin();
     if (order_ == ChartPrintOrder::Alphabetical) {
-      printAlphabetical();
+      if (!printAlphabetical()) return std::nullopt;
     } else {
-      printSide(RevenuesSide);
+      if (!printSide(RevenuesSide)) return std::nullopt;
       pager_.printUncountedLine(BlankLine);
-      printSide(CostsSide);
+      if (!printSide(CostsSide)) return std::nullopt;
     }
     pager_.finish();
     return std::move(lines_);
   }
 
  private:
-  void printAlphabetical() {
-    walkAccounts(AccountNameIndex, QString(), [this](const QString& key, const AccountRecord& record) {
+  bool printAlphabetical() {
+    bool totals = true;
+    const bool whole = walkAccounts(AccountNameIndex, QString(), [&](const QString& key, const AccountRecord& record) {
       if (record.AccountType == MastroKind) pager_.printLine(alphabeticalMastroLine(record.AccountName));
-      if (record.AccountType == ContoKind)
-        pager_.printLine(alphabeticalContoLine(record.AccountName, journalTotal(key)));
+      if (record.AccountType == ContoKind) {
+        const std::optional<Currency> total = journalTotal(key);
+        if (!total) {
+          totals = false;
+          return false;
+        }
+        pager_.printLine(alphabeticalContoLine(record.AccountName, *total));
+      }
       return true;
     });
+    return whole && totals;
   }
 
   // One side's mastri in number order, each followed by its conti (the full code puts them
   // there); every change of group number opens with a blank line.
-  void printSide(const QString& side) {
+  bool printSide(const QString& side) {
     QString group = QStringLiteral("0");
-    walkAccounts(FullAccountCodeIndex, QStringLiteral("0"), [&](const QString& key, const AccountRecord& record) {
+    bool totals = true;
+    const bool whole = walkAccounts(FullAccountCodeIndex, QStringLiteral("0"), [&](const QString& key, const AccountRecord& record) {
       if (!isChartEntry(record) || record.AccountSide != side) return true;
       if (record.MastroNumber != group) {
         pager_.printLineWithoutCheck(BlankLine);
@@ -73,10 +84,16 @@ class ChartOfAccountsReport {
       if (record.AccountType == MastroKind) {
         pager_.printLine(byMastroMastroLine(record.AccountName));
       } else {
-        pager_.printLine(byMastroContoLine(record.AccountName, journalTotal(key)));
+        const std::optional<Currency> total = journalTotal(key);
+        if (!total) {
+          totals = false;
+          return false;
+        }
+        pager_.printLine(byMastroContoLine(record.AccountName, *total));
       }
       return true;
     });
+    return whole && totals;
   }
 
   ChartPrintOrder order_;
@@ -109,6 +126,6 @@ QString byMastroContoLine(const QString& name, Currency total) {
   return (QStringLiteral(" ") + name + QStringLiteral(" ")).leftJustified(32) + amountColumn(total);
 }
 
-ReportLines composeChartOfAccounts(ChartPrintOrder order) { return ChartOfAccountsReport(order).compose(); }
+std::optional<ReportLines> composeChartOfAccounts(ChartPrintOrder order) { return ChartOfAccountsReport(order).compose(); }
 
 } // namespace zenfo

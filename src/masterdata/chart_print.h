@@ -22,6 +22,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace zenfo {
 
@@ -45,7 +46,8 @@ QString alphabeticalContoLine(const QString& name, Currency total);
 QString byMastroMastroLine(const QString& name);
 QString byMastroContoLine(const QString& name, Currency total);
 
-// The printed chart of "pc". ExchangeCode is left holding the last conto's key.
-ReportLines composeChartOfAccounts(ChartPrintOrder order);
+// The printed chart of "pc". ExchangeCode is left holding the last conto's key. None when the
+// chart or a journal could not be read whole (reported).
+std::optional<ReportLines> composeChartOfAccounts(ChartPrintOrder order);
 
 } // namespace zenfo

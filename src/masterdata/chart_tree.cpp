@@ -23,10 +23,11 @@ void sortBelow(ChartTreeNode& node) {
   for (ChartTreeNode& child : node.children) sortBelow(child);
 }
 
-// The records of one kind, in the kind index's order.
+// The records of one kind, in the kind index's order; false when the chart could not be read
+// (reported).
 template <class F>
-void walkKind(const QString& kind, F&& visit) {
-  walkAccounts(AccountTypeIndex, kind, [&](const QString&, const AccountRecord& record) {
+bool walkKind(const QString& kind, F&& visit) {
+  return walkAccounts(AccountTypeIndex, kind, [&](const QString&, const AccountRecord& record) {
     if (record.AccountType != kind) return false;
     visit(record);
     return true;
@@ -40,20 +41,22 @@ ChartTreeNode buildChartTree() {
   ChartTreeNode revenues{QStringLiteral("ricavi"), QStringLiteral("Ricavi"), {}};
   ChartTreeNode costs{QStringLiteral("costi"), QStringLiteral("Costi"), {}};
 
-  walkKind(MastroKind, [&](const AccountRecord& mastro) {
+  const bool mastri = walkKind(MastroKind, [&](const AccountRecord& mastro) {
     ChartTreeNode node{mastro.MastroNumber + NodeKeyMark, mastro.AccountName, {}};
     if (mastro.AccountSide == RevenuesSide) revenues.children.push_back(std::move(node));
     if (mastro.AccountSide == CostsSide) costs.children.push_back(std::move(node));
   });
+  if (!mastri) return root;
 
   std::map<QString, ChartTreeNode*> mastroNodes;
   for (ChartTreeNode* side : {&revenues, &costs})
     for (ChartTreeNode& mastro : side->children) mastroNodes.emplace(mastro.key, &mastro);
-  walkKind(ContoKind, [&](const AccountRecord& conto) {
+  const bool conti = walkKind(ContoKind, [&](const AccountRecord& conto) {
     const auto mastro = mastroNodes.find(conto.MastroNumber + NodeKeyMark);
     if (mastro == mastroNodes.end()) return;
     mastro->second->children.push_back({conto.FullAccountCode + NodeKeyMark, conto.AccountName, {}});
   });
+  if (!conti) return root;
 
   sortBelow(revenues);
   sortBelow(costs);

@@ -16,7 +16,8 @@ struct ChartTreeNode {
 };
 
 // Built from "pc" in two walks of the kind index, the mastri and the conti. Below the
-// root the children of every node are in alphabetical order of their text.
+// root the children of every node are in alphabetical order of their text. A chart that could not
+// be read whole (reported) gives the root alone.
 ChartTreeNode buildChartTree();
 
 } // namespace zenfo

@@ -1,5 +1,6 @@
 #include "masterdata/party_card.h"
 
+#include "common/archive_errors.h"
 #include "common/data_file_images.h"
 #include "common/records/table.h"
 #include "common/dates.h"
@@ -11,6 +12,9 @@
 namespace zenfo {
 
 namespace {
+
+// Where a due-date book the card could not read is reported.
+constexpr int16_t DueDatesReadPosition = 1811;
 
 const QLatin1Char blank(' ');
 
@@ -50,10 +54,14 @@ PartyDueDates partyDueDates(const QString& partyKey, PartyKind kind, DueFilter f
 
   // The index holds the party's key followed by the due date: a find of the bare key stands
   // just before the party's first due date.
-  dues.find(partyDueIndex, partyKey);
+  const int16_t placed = dues.find(partyDueIndex, partyKey).status;
+  if (placed != isam::NotFound && !readFinished(placed, dues.archive(), DueDatesReadPosition)) return {};
   for (;;) {
     const Read<DueDateRecord> next = dues.next(partyDueIndex);
     const DueDateRecord& read = next.record;
+    // Past the last due date (1) the list is whole; any other failure (reported) lists nothing,
+    // rather than a total of part of the party's due dates.
+    if (next.status != isam::NotFound && !readFinished(next.status, dues.archive(), DueDatesReadPosition)) return {};
     if (!next || read.PartyKey != partyKey) break;
     const bool open = read.PaymentDate.trimmed().isEmpty();
     if ((filter == DueFilter::Open && !open) || (filter == DueFilter::Paid && open)) continue;

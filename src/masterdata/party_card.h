@@ -26,7 +26,8 @@ struct PartyDueDates {
 QString dueDateLine(const DueDateRecord& due, PartyKind kind);
 
 // The party's due dates in due-date order, from the kind's due-date book: opened for the walk and
-// closed after unless it is open already, when it is left open.
+// closed after unless it is open already, when it is left open. None when the book could not be
+// read (reported).
 PartyDueDates partyDueDates(const QString& partyKey, PartyKind kind, DueFilter filter);
 
 // The "mailto:" link of a card: the first 40 characters of the stored address, percent-encoded

@@ -71,7 +71,7 @@ QString partyListPageHeading(const QString& date, PartyKind kind, int width, int
          QStringLiteral("Pag. ") + QString::number(page);
 }
 
-ReportLines composePartyList(PartyKind kind, const std::vector<int>& boxes) {
+std::optional<ReportLines> composePartyList(PartyKind kind, const std::vector<int>& boxes) {
   Hourglass busy;
   const int width = partyListWidth(boxes);
   const QString date = currentDate().toString(QStringLiteral("dd/MM/yyyy"));
@@ -87,10 +87,11 @@ ReportLines composePartyList(PartyKind kind, const std::vector<int>& boxes) {
       rule);
   pager.begin();
   const QString code = partyKindCode(kind);
-  walkAllAccounts(AccountNameIndex, [&](const QString&, const AccountRecord& record) {
+  const bool whole = walkAllAccounts(AccountNameIndex, [&](const QString&, const AccountRecord& record) {
     if (record.AccountType == code) pager.printLine(partyListLine(record, boxes));
     return true;
   });
+  if (!whole) return std::nullopt;
   pager.finish();
   lines.PrintReportLine(QStringLiteral(" "));
   return lines;

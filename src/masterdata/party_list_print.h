@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace zenfo {
@@ -35,7 +36,8 @@ QString partyListRule(int width);
 // "Data: dd/mm/yyyy", 20 blanks, the title, width-56 blanks, "Pag. " and the page.
 QString partyListPageHeading(const QString& date, PartyKind kind, int width, int page);
 
-// The printed list of every party of the kind with the ticked columns.
-ReportLines composePartyList(PartyKind kind, const std::vector<int>& boxes);
+// The printed list of every party of the kind with the ticked columns; none when the chart could
+// not be read whole (reported).
+std::optional<ReportLines> composePartyList(PartyKind kind, const std::vector<int>& boxes);
 
 } // namespace zenfo

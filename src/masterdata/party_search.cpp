@@ -82,7 +82,7 @@ std::vector<FoundParty> searchParties(const QString& typed, PartyKind kind) {
   const QString pattern = typed.toUpper();
   const QString code = partyKindCode(kind);
   std::vector<FoundParty> found;
-  walkAccounts(AccountTypeIndex, code, [&](const QString&, const AccountRecord& r) {
+  const bool whole = walkAccounts(AccountTypeIndex, code, [&](const QString&, const AccountRecord& r) {
     if (r.AccountType != code) return false;
     for (const QString* field : {&r.AccountName, &r.NameLine2, &r.Address, &r.City, &r.VatNumber, &r.FiscalCode}) {
       const std::optional<bool> match = matchesWildcard(field->toUpper(), pattern);
@@ -94,7 +94,7 @@ std::vector<FoundParty> searchParties(const QString& typed, PartyKind kind) {
     }
     return true;
   });
-  return found;
+  return whole ? found : std::vector<FoundParty>();
 }
 
 } // namespace zenfo

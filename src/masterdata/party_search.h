@@ -26,6 +26,7 @@ QString partySearchLine(const AccountRecord& record);
 
 // Every party of the kind, in the order of the kind index, with at least one of the six fields
 // matching the pattern once both are upper-cased. A malformed pattern finds nothing.
+// None when the chart could not be read whole (reported).
 std::vector<FoundParty> searchParties(const QString& pattern, PartyKind kind);
 
 } // namespace zenfo

@@ -57,11 +57,15 @@ std::optional<VatCodeRecord> findVatCodeRecord(const QString& code) {
       exact && exact.record.VatCode == code)
     return exact.record;
   std::optional<VatCodeRecord> found;
-  codes.scan(Table<VatCodeRecord>::primary, std::nullopt, std::nullopt, Direction::Forward,
-             [&](const Read<VatCodeRecord>& row) {
-               if (!row.record.VatCode.isEmpty() && sameVatCode(row.record.VatCode, code)) found = row.record;
-               return !found;
-             });
+  const int16_t status = codes.scan(Table<VatCodeRecord>::primary, std::nullopt, std::nullopt, Direction::Forward,
+                                    [&](const Read<VatCodeRecord>& row) {
+                                      if (!row.record.VatCode.isEmpty() && sameVatCode(row.record.VatCode, code))
+                                        found = row.record;
+                                      return !found;
+                                    });
+  // A table that could not be read holds no code for the caller, which says what the code lacks:
+  // a row found before the failure is the code all the same.
+  if (status != isam::Ok && !found) return std::nullopt;
   return found;
 }
 

@@ -1,8 +1,13 @@
 #include "office/diary.h"
 
+#include "common/archive_errors.h"
+
 namespace zenfo {
 
 namespace {
+
+// Where a search that could not read the diary is reported.
+constexpr int16_t DiarySearchPosition = 2151;
 
 const QDate& serialOrigin() {
   static const QDate origin(1899, 12, 30);
@@ -51,7 +56,7 @@ std::optional<DiaryHit> searchDiary(const Table<AgendaRecord>& diary, int32_t fr
     high = KeyText(from);
   }
   std::optional<DiaryHit> hit;
-  diary.scan(Table<AgendaRecord>::primary, low, high, direction, [&](const Read<AgendaRecord>& read) {
+  const int16_t status = diary.scan(Table<AgendaRecord>::primary, low, high, direction, [&](const Read<AgendaRecord>& read) {
     if (read.key == from || read.key.mid(8) != user) return true;
     const std::optional<int32_t> serial = serialOfKey(read.key);
     if (!serial) return true;
@@ -60,6 +65,9 @@ std::optional<DiaryHit> searchDiary(const Table<AgendaRecord>& diary, int32_t fr
     hit = DiaryHit{*serial, read.record, position};
     return false;
   });
+  // A hit found before a failed read is still a page that holds the text; without one the search
+  // says no more than that it could not look further.
+  if (!hit) ReportArchiveError(status, OpRead, diary.archive(), DiarySearchPosition);
   return hit;
 }
 

@@ -40,7 +40,7 @@ struct DiaryHit {
 // Looks for `text` (letter case ignored) in the plain text of the user's pages after (forward)
 // or before (backward) the day `fromSerial`, never in that day itself. Pages of other users and
 // keys that name no day (eight zeros, or no eight digits) are passed over. Nothing found, or a
-// read that failed, gives no hit.
+// read that failed before a hit (reported), gives no hit.
 std::optional<DiaryHit> searchDiary(const Table<AgendaRecord>& diary, int32_t fromSerial, const QString& user,
                                     const QString& text, Direction direction);
 

@@ -26,8 +26,7 @@ Fields fieldsOf(NotesParamRecord& r, NotesKind kind) {
 
 Read<NotesParamRecord> readRecord() {
   const Read<NotesParamRecord> read = workingContext().tableAsOpen<NotesParamRecord>().find("1");
-  read.into(workingContext().editNotesParameters());
-  ReportArchiveError(read.status, OpRead, NotesParamArchive, 1312);
+  ReportArchiveError(read.into(workingContext().editNotesParameters()), OpRead, NotesParamArchive, 1312);
   return read;
 }
 
@@ -69,7 +68,8 @@ bool saveNotesParameters(NotesKind kind, const NotesParamEntry& entry) {
   const int16_t status = workingContext().tableAsOpen<NotesParamRecord>().put("1", written, isam::InsertOrReplace);
   const bool saved = status == isam::Ok;
   ReportArchiveError(status, OpWrite, NotesParamArchive, 1311);
-  readRecord();
+  // Read back into the working image for what the windows show; a failed read is reported there.
+  (void)readRecord();
   return saved;
 }
 

@@ -1,5 +1,6 @@
 #include "office/party_contacts.h"
 
+#include "common/archive_errors.h"
 #include "common/data_file_images.h"
 #include "common/records/account_record.h"
 #include "common/records/table.h"
@@ -9,26 +10,31 @@ namespace zenfo {
 
 namespace {
 
-// Along the name index, in one snapshot of the file.
+// Where a chart that could not be read whole is reported.
+constexpr int16_t PartiesReadPosition = 2141;
+
+// Along the name index, in one snapshot of the file. False when the chart could not be read whole
+// (reported).
 template <typename Visit>
-void scanParties(const QString& kind, Visit&& visit) {
+bool scanParties(const QString& kind, Visit&& visit) {
   const Table<AccountRecord> accounts = workingContext().table<AccountRecord>();
-  accounts.scan(Table<AccountRecord>::on<&AccountRecord::AccountName>, std::nullopt, std::nullopt, Direction::Forward,
-                [&](const Read<AccountRecord>& read) {
-                  if (read.record.AccountType == kind) visit(read.record);
-                  return true;
-                });
+  const int16_t status = accounts.scan(Table<AccountRecord>::on<&AccountRecord::AccountName>, std::nullopt, std::nullopt,
+                                       Direction::Forward, [&](const Read<AccountRecord>& read) {
+                                         if (read.record.AccountType == kind) visit(read.record);
+                                         return true;
+                                       });
+  return readFinished(status, accounts.archive(), PartiesReadPosition);
 }
 
 } // namespace
 
 std::vector<AddressBookRow> addressBookRows(const QString& kind) {
   std::vector<AddressBookRow> rows;
-  scanParties(kind, [&](const AccountRecord& r) {
+  const bool whole = scanParties(kind, [&](const AccountRecord& r) {
     if (r.Phone.isEmpty() && r.Email.isEmpty()) return;
     rows.push_back({r.AccountName, r.Phone, r.Email, r.City, r.Address, r.Fax});
   });
-  return rows;
+  return whole ? rows : std::vector<AddressBookRow>();
 }
 
 QString recipientText(const QString& name, const QString& email) {
@@ -37,11 +43,11 @@ QString recipientText(const QString& name, const QString& email) {
 
 std::vector<MailRecipient> mailRecipients(const QString& kind) {
   std::vector<MailRecipient> recipients;
-  scanParties(kind, [&](const AccountRecord& r) {
+  const bool whole = scanParties(kind, [&](const AccountRecord& r) {
     const QString address = r.Email.trimmed();
     recipients.push_back({recipientText(r.AccountName, r.Email), address, !address.isEmpty()});
   });
-  return recipients;
+  return whole ? recipients : std::vector<MailRecipient>();
 }
 
 } // namespace zenfo

@@ -15,7 +15,8 @@ struct AddressBookRow {
   bool operator==(const AddressBookRow&) const = default;
 };
 
-// The parties of `kind` ("c" customers, "f" suppliers) with a telephone or an e-mail.
+// The parties of `kind` ("c" customers, "f" suppliers) with a telephone or an e-mail; none when the
+// chart could not be read whole (reported), as for mailRecipients.
 std::vector<AddressBookRow> addressBookRows(const QString& kind);
 
 // One entry of the recipient list: the text it shows, the whole address it sends to (without

@@ -1,5 +1,6 @@
 #include "reports/account_card.h"
 
+#include "common/archive_errors.h"
 #include "common/data_file_images.h"
 #include "common/dates.h"
 #include "common/globals.h"
@@ -17,6 +18,8 @@ namespace zenfo {
 namespace {
 
 enum JournalRank { Purchases = 0, Sales = 1, Receipts = 2 };
+// Where a journal the card could not read whole is reported.
+constexpr int16_t CardJournalReadPosition = 2111;
 
 QString partyName(const Table<AccountRecord>& chart, const QString& key) {
   if (key.isEmpty()) return {};
@@ -24,17 +27,18 @@ QString partyName(const Table<AccountRecord>& chart, const QString& key) {
 }
 
 // The account's lines of one journal, read through its account index, kept when their date lies
-// in the range. `describe` fills what differs from journal to journal.
+// in the range. `describe` fills what differs from journal to journal. False when the journal
+// could not be read whole (reported).
 template <typename R, typename Describe>
-void gatherJournal(const CardRequest& request, std::vector<CardLine>& lines, Describe describe) {
+bool gatherJournal(const CardRequest& request, std::vector<CardLine>& lines, Describe describe) {
   // A journal that did not open was reported by its open; the card goes on without it. One a
   // window has open is read there and left open.
   WorkSession session;
-  if (!session.useShared<R>()) return;
+  if (!session.useShared<R>()) return true;
   const QString from = DateToKey(request.from);
   const QString to = DateToKey(request.to);
   const Table<R> journal = workingContext().tableAsOpen<R>();
-  journal.scan(Table<R>::template on<&R::AccountKey>, request.accountKey, request.accountKey, Direction::Forward,
+  const int16_t status = journal.scan(Table<R>::template on<&R::AccountKey>, request.accountKey, request.accountKey, Direction::Forward,
                [&](const Read<R>& read) {
                  CardLine line;
                  describe(read, line);
@@ -43,15 +47,17 @@ void gatherJournal(const CardRequest& request, std::vector<CardLine>& lines, Des
                  lines.push_back(std::move(line));
                  return true;
                });
+  return readFinished(status, journal.archive(), CardJournalReadPosition);
 }
 
 } // namespace
 
-std::vector<CardLine> gatherCardLines(const CardRequest& request) {
+std::optional<std::vector<CardLine>> gatherCardLines(const CardRequest& request) {
   std::vector<CardLine> lines;
   const Table<AccountRecord> chart = workingContext().table<AccountRecord>();
 
-  gatherJournal<PurchaseJournalRecord>(request, lines,
+  // A journal not read whole (reported) leaves the card without a total of part of it.
+  if (!gatherJournal<PurchaseJournalRecord>(request, lines,
                                        [&](const Read<PurchaseJournalRecord>& read, CardLine& line) {
                                          const PurchaseJournalRecord& r = read.record;
                                          line.LineDateKey = DateToKey(r.RegistrationDate);
@@ -61,9 +67,9 @@ std::vector<CardLine> gatherCardLines(const CardRequest& request) {
                                          line.LineDescription = r.PartyKey.isEmpty() ? r.Causale : partyName(chart, r.PartyKey);
                                          line.journalRank = Purchases;
                                          line.indexOrder = r.DateProtocolKey + QChar(0) + read.key;
-                                       });
-
-  gatherJournal<SalesJournalRecord>(request, lines,
+                                       }))
+    return std::nullopt;
+  if (!gatherJournal<SalesJournalRecord>(request, lines,
                                     [&](const Read<SalesJournalRecord>& read, CardLine& line) {
                                       const SalesJournalRecord& r = read.record;
                                       line.LineDateKey = DateToKey(r.RegistrationDate);
@@ -72,16 +78,17 @@ std::vector<CardLine> gatherCardLines(const CardRequest& request) {
                                       line.LineDescription = r.PartyKey.isEmpty() ? r.Description : partyName(chart, r.PartyKey);
                                       line.journalRank = Sales;
                                       line.indexOrder = r.DateNumberKey + QChar(0) + read.key;
-                                    });
-
-  gatherJournal<ReceiptsJournalRecord>(request, lines,
+                                    }))
+    return std::nullopt;
+  if (!gatherJournal<ReceiptsJournalRecord>(request, lines,
                                        [&](const Read<ReceiptsJournalRecord>& read, CardLine& line) {
                                          const ReceiptsJournalRecord& r = read.record;
                                          line.LineDateKey = r.RegistrationDateKey;
                                          line.LineDescription = r.Description;
                                          line.journalRank = Receipts;
                                          line.indexOrder = r.RegistrationDateKey + QChar(0) + read.key;
-                                       });
+                                       }))
+    return std::nullopt;
 
   // Read by account, each journal's lines come in key order; the card wants each journal's
   // date-index order, so they are put in it here, before the sort by date merges the journals.
@@ -115,9 +122,11 @@ QString cardLineText(const CardLine& line) {
 
 QString cardTotalLine(double total) { return QStringLiteral("Totale: ") + formatNumber(total, u"###,###,##0.00"); }
 
-ReportLines composeAccountCard(const CardPrint& print) {
+std::optional<ReportLines> composeAccountCard(const CardPrint& print) {
   Hourglass hourglass;
-  std::vector<CardLine> lines = gatherCardLines(print.request);
+  std::optional<std::vector<CardLine>> gathered = gatherCardLines(print.request);
+  if (!gathered) return std::nullopt;
+  std::vector<CardLine>& lines = *gathered;
   SortCardLines(lines);
   hourglass.restore();
 

@@ -16,6 +16,7 @@ namespace zenfo {
 namespace {
 
 constexpr int16_t ForecastWritePosition = 21294;
+constexpr int16_t ForecastReadPosition = 21295;
 constexpr QStringView AmountColumns = u"##,###,##0.00";
 
 QString column(Currency amount) { return formatNumber(amount, AmountColumns).rightJustified(14); }
@@ -47,16 +48,21 @@ int16_t writeForecast(const QString& accountKey, const MonthlyForecasts& months)
   return status;
 }
 
-std::vector<BudgetReportRow> budgetRows(RowKind kind, const QString& limitDate, int month) {
+std::optional<std::vector<BudgetReportRow>> budgetRows(RowKind kind, const QString& limitDate, int month) {
+  const std::optional<std::vector<MastroRow>> summed = sumChartRows(kind, std::nullopt, limitDate);
+  if (!summed) return std::nullopt;
   std::vector<BudgetReportRow> rows;
-  for (const MastroRow& row : sumChartRows(kind, std::nullopt, limitDate))
+  for (const MastroRow& row : *summed)
     rows.push_back({row.MastroKey, row.MastroName, row.MastroSide, row.MastroTotal, Currency()});
   WorkSession session;
   if (session.useShared<BudgetRecord>() && month >= 1 && month <= 12) {
     const Table<BudgetRecord> budget = workingContext().tableAsOpen<BudgetRecord>();
-    for (BudgetReportRow& row : rows)
-      if (const Read<BudgetRecord> stored = budget.find(row.key))
-        row.forecast = Currency::fromDouble(stored.record.MonthlyForecast[size_t(month)]);
+    for (BudgetReportRow& row : rows) {
+      const Read<BudgetRecord> stored = budget.find(row.key);
+      if (stored) row.forecast = Currency::fromDouble(stored.record.MonthlyForecast[size_t(month)]);
+      else if (stored.status != isam::NotFound && !readFinished(stored.status, budget.archive(), ForecastReadPosition))
+        return std::nullopt;
+    }
   }
   return rows;
 }
@@ -77,10 +83,12 @@ QString budgetTotalLine(const QString& caption, Currency registered, Currency fo
 
 QString budgetResultLine(Currency difference) { return QStringLiteral("Ricavi - Costi:").leftJustified(30) + column(difference); }
 
-ReportLines composeBudget(const BudgetPrint& print) {
+std::optional<ReportLines> composeBudget(const BudgetPrint& print) {
   Hourglass hourglass;
-  const std::vector<BudgetReportRow> rows = budgetRows(print.kind, print.limitDate, print.month);
+  const std::optional<std::vector<BudgetReportRow>> read = budgetRows(print.kind, print.limitDate, print.month);
   hourglass.restore();
+  if (!read) return std::nullopt;
+  const std::vector<BudgetReportRow>& rows = *read;
 
   const QStringList heading = budgetHeadingLines(currentDate().toString(QStringLiteral("dd/MM/yyyy")), CompanyReadRecord.CompanyName);
   ReportLines printed;

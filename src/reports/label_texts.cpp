@@ -30,11 +30,11 @@ QString keyOfNameListEntry(const QString& entry) { return entry.right(kKeyLength
 
 QStringList nameListEntries(const QString& accountType) {
   QStringList entries;
-  walkAllAccounts(AccountNameIndex, [&](const QString& key, const AccountRecord& record) {
+  const bool whole = walkAllAccounts(AccountNameIndex, [&](const QString& key, const AccountRecord& record) {
     if (record.AccountType == accountType) entries << nameListEntry(key, record);
     return true;
   });
-  return entries;
+  return whole ? entries : QStringList();
 }
 
 QStringList nameLabelTexts(const QStringList& entries, int perName) {

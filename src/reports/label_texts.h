@@ -24,6 +24,7 @@ QString nameListEntry(const QString& key, const AccountRecord& account);
 QString keyOfNameListEntry(const QString& entry);
 
 // The entries of every account of `accountType`, in name order.
+// None when the chart could not be read whole (reported).
 QStringList nameListEntries(const QString& accountType);
 
 // The labels of the chosen entries, `perName` of each in a row; an entry whose account has left

@@ -1,5 +1,6 @@
 #include "reports/ledger_summary.h"
 
+#include "common/archive_errors.h"
 #include "common/data_file_images.h"
 #include "common/dates.h"
 #include "common/globals.h"
@@ -21,6 +22,9 @@ constexpr int RowAmountWidth = 14;
 constexpr QStringView RowPattern = u"##,###,##0.00";
 const QString GroupKind = QStringLiteral("m");
 const QString AccountKind = QStringLiteral("cc");
+// Where a read the summary cannot do without is reported when it does not finish.
+constexpr int16_t ChartReadPosition = 2101;
+constexpr int16_t JournalReadPosition = 2102;
 
 struct DateBounds {
   QString from;  // "yyyymmdd"; empty: open
@@ -30,29 +34,34 @@ struct DateBounds {
   }
 };
 
-// The chart read once: for each account whose group has a row, the row's total it adds to.
-QHash<QString, Currency*> totalOfEveryAccount(const Table<AccountRecord>& chart, std::vector<MastroRow>& rows) {
+// The chart read once: for each account whose group has a row, the row's total it adds to. None
+// when the chart could not be read whole (reported).
+std::optional<QHash<QString, Currency*>> totalOfEveryAccount(const Table<AccountRecord>& chart,
+                                                             std::vector<MastroRow>& rows) {
   QHash<QString, Currency*> rowOfGroup;
   for (MastroRow& row : rows) rowOfGroup.insert(row.MastroKey, &row.MastroTotal);
   QHash<QString, Currency*> totals;
-  chart.scan(Table<AccountRecord>::primary, std::nullopt, std::nullopt, Direction::Forward,
-             [&](const Read<AccountRecord>& read) {
-               if (Currency* total = rowOfGroup.value(read.record.MastroNumber)) totals.insert(read.key, total);
-               return true;
-             });
+  const int16_t status = chart.scan(Table<AccountRecord>::primary, std::nullopt, std::nullopt, Direction::Forward,
+                                    [&](const Read<AccountRecord>& read) {
+                                      if (Currency* total = rowOfGroup.value(read.record.MastroNumber))
+                                        totals.insert(read.key, total);
+                                      return true;
+                                    });
+  if (!readFinished(status, chart.archive(), ChartReadPosition)) return std::nullopt;
   return totals;
 }
 
 // Adds the lines of one journal. The sums do not depend on the order of the lines, so they are
 // read in the file's own order, the cheapest scan. A journal that cannot be opened has been
 // reported by its open and adds nothing; one a window has open is read there and left open.
+// False when the journal could not be read whole (reported).
 template <typename R, QString R::*Date>
-void addJournal(const DateBounds& bounds, bool dateIsKey, const QHash<QString, Currency*>& totals) {
+bool addJournal(const DateBounds& bounds, bool dateIsKey, const QHash<QString, Currency*>& totals) {
   WorkSession session;
-  if (!session.useShared<R>()) return;
+  if (!session.useShared<R>()) return true;
   const Table<R> journal = workingContext().tableAsOpen<R>();
   const bool ranged = !bounds.from.isEmpty() || !bounds.to.isEmpty();
-  journal.scan(Table<R>::primary, std::nullopt, std::nullopt, Direction::Forward, [&](const Read<R>& read) {
+  const int16_t status = journal.scan(Table<R>::primary, std::nullopt, std::nullopt, Direction::Forward, [&](const Read<R>& read) {
     const R& line = read.record;
     Currency* total = totals.value(line.AccountKey);
     if (!total) return true;  // no account, or one outside every group
@@ -60,35 +69,40 @@ void addJournal(const DateBounds& bounds, bool dateIsKey, const QHash<QString, C
     *total += Currency::fromDouble(line.TaxableAmount) + Currency::fromDouble(line.OtherAmount);
     return true;
   });
+  return readFinished(status, journal.archive(), JournalReadPosition);
 }
 
 } // namespace
 
-std::vector<MastroRow> sumChartRows(RowKind kind, const std::optional<QString>& from, const std::optional<QString>& to) {
+std::optional<std::vector<MastroRow>> sumChartRows(RowKind kind, const std::optional<QString>& from,
+                                                   const std::optional<QString>& to) {
   const Table<AccountRecord> chart = workingContext().table<AccountRecord>();
   const QString type = kind == RowKind::Groups ? GroupKind : AccountKind;
   std::vector<MastroRow> rows;
-  chart.scan(Table<AccountRecord>::on<&AccountRecord::AccountType>, type, type, Direction::Forward,
-             [&](const Read<AccountRecord>& read) {
-               rows.push_back({read.key, read.record.AccountName, read.record.AccountSide, Currency()});
-               return true;
-             });
+  const int16_t status = chart.scan(Table<AccountRecord>::on<&AccountRecord::AccountType>, type, type, Direction::Forward,
+                                    [&](const Read<AccountRecord>& read) {
+                                      rows.push_back({read.key, read.record.AccountName, read.record.AccountSide, Currency()});
+                                      return true;
+                                    });
+  if (!readFinished(status, chart.archive(), ChartReadPosition)) return std::nullopt;
   QHash<QString, Currency*> totals;
   if (kind == RowKind::Groups) {
-    totals = totalOfEveryAccount(chart, rows);
+    std::optional<QHash<QString, Currency*>> ofAccounts = totalOfEveryAccount(chart, rows);
+    if (!ofAccounts) return std::nullopt;
+    totals = std::move(*ofAccounts);
   } else {
     for (MastroRow& row : rows) totals.insert(row.MastroKey, &row.MastroTotal);
   }
   const DateBounds bounds{from ? DateToKey(*from) : QString(), to ? DateToKey(*to) : QString()};
 
-  addJournal<PurchaseJournalRecord, &PurchaseJournalRecord::RegistrationDate>(bounds, false, totals);
-  addJournal<SalesJournalRecord, &SalesJournalRecord::RegistrationDate>(bounds, false, totals);
-  addJournal<ReceiptsJournalRecord, &ReceiptsJournalRecord::RegistrationDateKey>(bounds, true, totals);
-
+  if (!addJournal<PurchaseJournalRecord, &PurchaseJournalRecord::RegistrationDate>(bounds, false, totals) ||
+      !addJournal<SalesJournalRecord, &SalesJournalRecord::RegistrationDate>(bounds, false, totals) ||
+      !addJournal<ReceiptsJournalRecord, &ReceiptsJournalRecord::RegistrationDateKey>(bounds, true, totals))
+    return std::nullopt;
   return rows;
 }
 
-std::vector<MastroRow> SumByMastro(const std::optional<QString>& from, const std::optional<QString>& to) {
+std::optional<std::vector<MastroRow>> SumByMastro(const std::optional<QString>& from, const std::optional<QString>& to) {
   return sumChartRows(RowKind::Groups, from, to);
 }
 
@@ -114,10 +128,12 @@ QString summaryColumnHeading() { return QStringLiteral("Descrizione             
 
 QString summaryTotalLine(const QString& caption, Currency amount) { return mastroRowText(caption, amount); }
 
-ReportLines composeGeneralSummary(const SummaryPrint& print) {
+std::optional<ReportLines> composeGeneralSummary(const SummaryPrint& print) {
   Hourglass hourglass;
-  const std::vector<MastroRow> rows = SumByMastro(print.from, print.to);
+  const std::optional<std::vector<MastroRow>> summed = SumByMastro(print.from, print.to);
   hourglass.restore();
+  if (!summed) return std::nullopt;
+  const std::vector<MastroRow>& rows = *summed;
 
   const QString title = summaryTitleLine(print.printDate, print.from, print.to);
   const QString company = CompanyReadRecord.CompanyName;

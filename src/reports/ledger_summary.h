@@ -28,15 +28,16 @@ struct MastroRow {
 // With dates ("dd/mm/yyyy"), only the lines registered from `from` to `to`, both included; either
 // end may be left open. "pc" must be open; a journal that is closed is opened and closed again
 // here, one that is open is left open. A line without an account, or with an account the chart
-// does not hold, counts for no group.
-std::vector<MastroRow> SumByMastro(const std::optional<QString>& from = std::nullopt,
-                                   const std::optional<QString>& to = std::nullopt);
+// does not hold, counts for no group. None when the chart or a journal could not be read whole
+// (the failure reported): no total is made of part of a file.
+std::optional<std::vector<MastroRow>> SumByMastro(const std::optional<QString>& from = std::nullopt,
+                                                  const std::optional<QString>& to = std::nullopt);
 
 // The same pass over either kind of row: the groups ("m"), each line adding to its account's
 // group (SumByMastro), or the accounts ("cc"), each line adding to its own account.
 enum class RowKind { Groups, Accounts };
-std::vector<MastroRow> sumChartRows(RowKind kind, const std::optional<QString>& from = std::nullopt,
-                                    const std::optional<QString>& to = std::nullopt);
+std::optional<std::vector<MastroRow>> sumChartRows(RowKind kind, const std::optional<QString>& from = std::nullopt,
+                                                   const std::optional<QString>& to = std::nullopt);
 
 // The summary of one side: its rows' total.
 Currency sideTotal(const std::vector<MastroRow>& rows, const QString& side);
@@ -61,7 +62,7 @@ struct SummaryPrint {
 // The printed summary over the range, for the window to print: the eight-line first heading
 // (counted as five), the revenue rows, their total block, the cost rows, their total block and
 // the difference, a page break with the five-line heading whenever the counter passes
-// LinesPerPage after a row.
-ReportLines composeGeneralSummary(const SummaryPrint& print);
+// LinesPerPage after a row. None when the sums could not be read whole (reported).
+std::optional<ReportLines> composeGeneralSummary(const SummaryPrint& print);
 
 } // namespace zenfo

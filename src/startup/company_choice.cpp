@@ -1,5 +1,6 @@
 #include "startup/company_choice.h"
 
+#include "common/archive_errors.h"
 #include "common/data_file_access.h"
 #include "common/data_file_images.h"
 #include "common/file_set.h"
@@ -15,6 +16,8 @@ namespace {
 const std::string VersionCounter = "versione";
 using Companies = Table<CompanyRecord>;
 constexpr auto CompanyNameIndex = Companies::on<&CompanyRecord::CompanyName>;
+// Where a list of companies that could not be read whole is reported.
+constexpr int16_t CompanyListReadPosition = 1296;
 
 Companies companies() { return workingContext().table<CompanyRecord>(); }
 Table<CounterRecord> counters() { return workingContext().table<CounterRecord>(); }
@@ -30,10 +33,13 @@ bool isCurrentDataVersion(const QString& version) {
 
 QStringList companyNamesInOrder() {
   QStringList names;
-  companies().walk(CompanyNameIndex, Direction::Forward, [&](const Read<CompanyRecord>& company) {
+  const Table<CompanyRecord> file = companies();
+  const int16_t status = file.walk(CompanyNameIndex, Direction::Forward, [&](const Read<CompanyRecord>& company) {
     if (!company.record.CompanyName.isEmpty()) names << company.record.CompanyName;
     return true;
   });
+  // The walk ends past the last name (1); a list cut short would hide companies that exist.
+  if (status != isam::NotFound && !readFinished(status, file.archive(), CompanyListReadPosition)) return {};
   return names;
 }
 

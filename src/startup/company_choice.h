@@ -23,8 +23,8 @@ inline const QString CurrentDataVersion = QStringLiteral("9.0.12");
 bool isCurrentDataVersion(const QString& version);
 
 // The names of the companies in "dataz" (open), walked by the name index. Free
-// slots, whose name is empty, are left out. Statuses are not reported: a damaged file gives a
-// short list.
+// slots, whose name is empty, are left out. A file that could not be read to the end is reported
+// and lists nothing: a short list would hide companies that exist.
 QStringList companyNamesInOrder();
 
 // The company named `name`, read by the name index: its code (the key) and record, or the

@@ -182,6 +182,7 @@ PurchaseRegisterRun runPurchaseRegister(const PurchaseRegisterSettings& settings
   PurchaseRegisterRun run;
   run.journalRead = walk.read;
   run.cancelled = walk.cancelled;
+  run.readFailed = walk.readFailed;
   run.result = composer.finish();
   return run;
 }

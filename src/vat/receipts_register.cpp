@@ -134,6 +134,7 @@ ReceiptsRegisterRun runReceiptsRegister(const ReceiptsRegisterSettings& settings
       [&](const ReceiptsJournalRecord& line) { composer.add(line); }, ReceiptsJournalArchive, ReceiptsJournalPosition);
   ReceiptsRegisterRun run;
   run.cancelled = walk.cancelled;
+  run.readFailed = walk.readFailed;
   run.result = composer.finish();
   return run;
 }

@@ -1,5 +1,6 @@
 #include "vat/receipts_summary.h"
 
+#include "common/archive_errors.h"
 #include "common/data_file_images.h"
 #include "common/globals.h"
 #include "common/numbers.h"
@@ -14,6 +15,9 @@
 namespace zenfo {
 
 namespace {
+
+// Where a journal the summary could not read whole is reported.
+constexpr int16_t ReceiptsSummaryReadPosition = 1401;
 
 // The sums by rate text, each rate remembering the first place it was met at, so lines taken in
 // any order give the rows of registration order.
@@ -58,17 +62,18 @@ ReceiptsSummary summariseReceipts(const std::vector<ReceiptsJournalRecord>& line
   return sums.summary();
 }
 
-ReceiptsSummary summariseReceiptsJournal(const QString& from, const QString& to) {
+std::optional<ReceiptsSummary> summariseReceiptsJournal(const QString& from, const QString& to) {
   RateSums sums;
   WorkSession session;
   if (session.useShared<ReceiptsJournalRecord>()) {
     // The keys are the counter's numbers after a blank: their value is the registration order.
-    workingContext().tableAsOpen<ReceiptsJournalRecord>()
-        .scan(Table<ReceiptsJournalRecord>::on<&ReceiptsJournalRecord::RegistrationDateKey>, KeyText(from), KeyText(to),
+    const Table<ReceiptsJournalRecord> journal = workingContext().tableAsOpen<ReceiptsJournalRecord>();
+    const int16_t status = journal.scan(Table<ReceiptsJournalRecord>::on<&ReceiptsJournalRecord::RegistrationDateKey>, KeyText(from), KeyText(to),
               Direction::Forward, [&](const Read<ReceiptsJournalRecord>& read) {
                 sums.add(read.key.trimmed().toLongLong(), read.record, from, to);
                 return true;
               });
+    if (!readFinished(status, journal.archive(), ReceiptsSummaryReadPosition)) return std::nullopt;
   }
   return sums.summary();
 }

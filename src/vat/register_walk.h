@@ -55,10 +55,12 @@ class PartyNames {
   std::map<QString, QString> names_;
 };
 
-// How a register's walk ended: the journal read to its end, or given up by the operator.
+// How a register's walk ended: the journal read to its end, given up by the operator, or cut
+// short by a read that failed (reported). A journal that did not open is none of them.
 struct JournalWalk {
   bool read = false;
   bool cancelled = false;
+  bool readFailed = false;
 };
 
 // Opens the journal unless a window has it open, hands the month's lines in index order to `add`
@@ -79,9 +81,10 @@ JournalWalk walkJournalMonth(typename Table<R>::Index index, const std::vector<K
     add(line);
     return true;
   });
-  walk.read = status == isam::Ok && !walk.cancelled;
-  // A register cut short by a failed read says so, at the journal's own position.
-  if (status != isam::Ok) ReportArchiveError(status, OpRead, archive, position);
+  // A register cut short by a failed read says so, at the journal's own position, and prints
+  // nothing (`readFailed`).
+  walk.readFailed = !readFinished(status, archive, position);
+  walk.read = !walk.readFailed && !walk.cancelled;
   return walk;
 }
 

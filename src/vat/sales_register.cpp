@@ -179,6 +179,7 @@ SalesRegisterRun runSalesRegister(const SalesRegisterSettings& settings, const R
   SalesRegisterRun run;
   run.journalRead = walk.read;
   run.cancelled = walk.cancelled;
+  run.readFailed = walk.readFailed;
   run.result = composer.finish();
   return run;
 }

@@ -20,6 +20,8 @@ constexpr int16_t PeriodicBalancesReadPosition = 994;
 constexpr int16_t AnnualBalancesReadPosition = 1027;
 constexpr int16_t StorePosition = 1000;
 constexpr int16_t AnnualVentilationCodePosition = 1026;
+// Where a journal the settlement or the position could not read whole is reported.
+constexpr int16_t SettlementJournalReadPosition = 1028;
 
 // "0" at 971, "01" to "06" at 972 to 977, "07" and "08" both at 978, "09" and "10" both at 979,
 // then "11" to "24" at 980 to 993.
@@ -65,14 +67,18 @@ void readJournal(Progress& progress, std::vector<VatJournalLine>& lines, VatBook
     read.complete = false;
     return;
   }
-  const int16_t status = workingContext().tableAsOpen<R>().scan(
-      Table<R>::primary, std::nullopt, std::nullopt, Direction::Forward, [&](const Read<R>& line) {
-        if (!progress.step()) return false;
-        lines.push_back(lineOf(line.record));
-        return true;
-      });
+  const Table<R> journal = workingContext().tableAsOpen<R>();
+  const int16_t status = journal.scan(Table<R>::primary, std::nullopt, std::nullopt, Direction::Forward,
+                                      [&](const Read<R>& line) {
+                                        if (!progress.step()) return false;
+                                        lines.push_back(lineOf(line.record));
+                                        return true;
+                                      });
   if (progress.cancelled()) read.cancelled = true;
-  else if (status != isam::Ok) read.complete = false;
+  else if (!readFinished(status, journal.archive(), SettlementJournalReadPosition)) {
+    read.complete = false;
+    read.readFailed = true;
+  }
 }
 
 } // namespace
@@ -114,6 +120,11 @@ PreparedSettlement prepareSettlement(const SettlementRequest& request) {
   const VatBooksRead read = readVatBooks({true, true, !settings.ventilation}, QStringLiteral("Liquidazione Iva"));
   if (read.cancelled) {
     run.cancelled = true;
+    return run;
+  }
+  // A journal not read whole (reported) settles nothing: no page carries a total of part of it.
+  if (read.readFailed) {
+    run.outcome = Outcome::failure();
     return run;
   }
   // The year's opening balance is read once its journals are summed, as its window always did.

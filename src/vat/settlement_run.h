@@ -14,11 +14,13 @@ namespace zenfo {
 
 // The lines of the working year's journals that a settlement or the VAT position reads, each
 // journal opened, read by the engine's scan and closed. `complete` is false when a journal could
-// not be opened or a read failed (the open reports its own failure; the lines read until then
-// are kept). An operator who cancels the progress window gets nothing (`cancelled`).
+// not be opened or a read failed (both reported). A journal that did not open is left out, as
+// always; one whose read failed (`readFailed`) is part of the journal, and neither the settlement
+// nor the position is made of it. An operator who cancels the progress window gets nothing (`cancelled`).
 struct VatBooksRead {
   VatBooks books;
   bool complete = true;
+  bool readFailed = false;  // a journal opened but not read whole
   bool cancelled = false;
 };
 struct VatJournalChoice {

@@ -34,12 +34,13 @@ VatPosition computeVatPosition(const VatPeriod& period, const std::optional<VatB
   return p;
 }
 
-VatPosition readVatPosition(const VatPeriod& period) {
+std::optional<VatPosition> readVatPosition(const VatPeriod& period) {
   const std::optional<VatBalanceSlots> balances = readVatBalances(PositionReadPosition);
   VatCodeSnapshot::ReadPositions positions{};
   positions.fill(PositionReadPosition);
   const VatCodeSnapshot codes = VatCodeSnapshot::read(positions);
   const VatBooksRead read = readVatBooks({}, QStringLiteral("Situazione Iva"));
+  if (read.readFailed) return std::nullopt;
   return computeVatPosition(period, balances, codes, read.books);
 }
 

@@ -28,7 +28,7 @@ VatPosition computeVatPosition(const VatPeriod& period, const std::optional<VatB
                                const VatCodeSnapshot& codes, const VatBooks& books);
 
 // The same over the working year's files: the balances read at 447, the code table once, the
-// three journals whole.
-VatPosition readVatPosition(const VatPeriod& period);
+// three journals whole. None when a journal could not be read whole (reported).
+std::optional<VatPosition> readVatPosition(const VatPeriod& period);
 
 } // namespace zenfo

@@ -1,5 +1,6 @@
 #include "withholding/withholding_certificate.h"
 
+#include "common/archive_errors.h"
 #include "common/data_file_images.h"
 #include "common/dates.h"
 #include "common/globals.h"
@@ -17,6 +18,10 @@ namespace {
 QString amountIn(Currency value, int width) {
   return formatNumber(value, u"###,##0.00").rightJustified(width, u' ');
 }
+
+// Where a read the certificates cannot do without is reported when it does not finish.
+constexpr int16_t RowsReadPosition = 8545;
+constexpr int16_t CertificatePayeeReadPosition = 8546;
 
 const QString TitleLine = QString(20, u' ') + QStringLiteral("CERTIFICAZIONE DEI COMPENSI ASSOGGETTATI A RITENUTA D'ACCONTO");
 const QString FirstHeading =
@@ -37,13 +42,13 @@ CertificateTotals certificateTotals(const std::vector<CertificateRow>& rows) {
   return totals;
 }
 
-std::map<QString, std::vector<CertificateRow>> collectCertificateRows(const QString& workYear) {
+std::optional<std::map<QString, std::vector<CertificateRow>>> collectCertificateRows(const QString& workYear) {
   std::map<QString, std::vector<CertificateRow>> rows;
   WorkSession session;
   if (!session.useShared<WithholdingRecord>()) return rows;  // the open was reported
   // Every payment date of the year begins with it, and sorts between the year alone and the year
   // followed by the highest digits.
-  withholdingTable().scan(Table<WithholdingRecord>::on<&WithholdingRecord::PaymentDate>, KeyText(workYear),
+  const int16_t status = withholdingTable().scan(Table<WithholdingRecord>::on<&WithholdingRecord::PaymentDate>, KeyText(workYear),
                           KeyText(workYear + QStringLiteral("99999999")), Direction::Forward,
                           [&](const Read<WithholdingRecord>& read) {
                             const WithholdingRecord& r = read.record;
@@ -56,6 +61,7 @@ std::map<QString, std::vector<CertificateRow>> collectCertificateRows(const QStr
                                                            Currency::fromDouble(r.AmountPaid)});
                             return true;
                           });
+  if (!readFinished(status, WithholdingArchive, RowsReadPosition)) return std::nullopt;
   return rows;
 }
 
@@ -117,24 +123,28 @@ std::optional<CertificateDocuments> composePayeeCertificate(const QString& payee
   Hourglass busy;
   const auto rows = collectCertificateRows(WorkYear);
   CertificateDocuments documents;
-  const auto found = rows.find(payee.key);
-  if (found != rows.end())
+  if (!rows) return documents;  // "ra" could not be read whole: reported, and nothing printed
+  const auto found = rows->find(payee.key);
+  if (found != rows->end())
     documents.append(composeCertificate(payee.record, found->second, settings, CompanyReadRecord));
   return documents;
 }
 
-CertificateDocuments composeAllCertificates(const std::vector<SummaryPayee>& payees,
-                                            const CertificateSettings& settings) {
+std::optional<CertificateDocuments> composeAllCertificates(const std::vector<SummaryPayee>& payees,
+                                                           const CertificateSettings& settings) {
   Hourglass busy;
   const auto rows = collectCertificateRows(WorkYear);
+  if (!rows) return std::nullopt;
   CertificateDocuments documents;
   for (const SummaryPayee& payee : payees) {
-    const auto found = rows.find(payee.key);
-    if (found == rows.end()) continue;
+    const auto found = rows->find(payee.key);
+    if (found == rows->end()) continue;
     // An account gone since the list was made still gets its certificate under the listed name.
     AccountRecord account;
-    if (const Read<AccountRecord> read = chartNames().find(payee.key)) account = read.record;
-    else account.AccountName = payee.name;
+    const Read<AccountRecord> read = chartNames().find(payee.key);
+    if (read) account = read.record;
+    else if (read.status == isam::NotFound) account.AccountName = payee.name;
+    else if (!readFinished(read.status, chartNames().archive(), CertificatePayeeReadPosition)) return std::nullopt;
     documents.append(composeCertificate(account, found->second, settings, CompanyReadRecord));
   }
   return documents;

@@ -38,8 +38,9 @@ struct CertificateTotals {
 CertificateTotals certificateTotals(const std::vector<CertificateRow>& rows);
 
 // Every payee's rows of `workYear`, by account key, read in one walk of "ra" on its payment-date
-// index: rows in payment-date order, equal dates in the file's key order.
-std::map<QString, std::vector<CertificateRow>> collectCertificateRows(const QString& workYear);
+// index: rows in payment-date order, equal dates in the file's key order. None when "ra" could not
+// be read whole (reported).
+std::optional<std::map<QString, std::vector<CertificateRow>>> collectCertificateRows(const QString& workYear);
 
 // The 98 columns of a row and of the totals; an amount wider than its column widens its line.
 QString certificateRowLine(const CertificateRow& row);
@@ -59,13 +60,14 @@ ReportLines composeCertificate(const AccountRecord& payee, const std::vector<Cer
 using CertificateDocuments = QList<ReportLines>;
 
 // The certificate of the payee named `payeeName` (a supplier or an agent): one document, or none
-// when the payee has no payment in the year. Nothing at all when the name is no supplier or
-// agent of the chart.
+// when the payee has no payment in the year, or when "ra" could not be read whole (reported).
+// Nothing at all when the name is no supplier or agent of the chart.
 std::optional<CertificateDocuments> composePayeeCertificate(const QString& payeeName,
                                                             const CertificateSettings& settings);
 
-// One certificate for every payee of `payees` with payments in the year, in the list's order.
-CertificateDocuments composeAllCertificates(const std::vector<SummaryPayee>& payees,
+// One certificate for every payee of `payees` with payments in the year, in the list's order. None
+// when "ra" or a payee's account could not be read (reported): no certificate is printed then.
+std::optional<CertificateDocuments> composeAllCertificates(const std::vector<SummaryPayee>& payees,
                                             const CertificateSettings& settings);
 
 } // namespace zenfo

@@ -34,7 +34,7 @@ enum class WithholdingOrder { Registration, PaymentDate };
 // One payee's records in the file open as `table`, in registration (key) order or in payment
 // date order. The status of the read: 0, or the failure that ended it.
 template <typename R>
-int16_t supplierWithholdings(const Table<R>& table, const QString& supplierKey, WithholdingOrder order,
+[[nodiscard]] int16_t supplierWithholdings(const Table<R>& table, const QString& supplierKey, WithholdingOrder order,
                              std::vector<R>& records) {
   auto keep = [&records](const Read<R>& read) {
     records.push_back(read.record);

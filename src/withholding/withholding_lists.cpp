@@ -36,11 +36,11 @@ ViewCell amountCell(double value, const QString& pattern) {
 template <typename R>
 QStringList cancellationList(const QString& fromKey, QString (*line)(const R&, const QString&, const QString&)) {
   QStringList lines;
-  walkFromDate<R>(fromKey, [&](const R& record, const QString& key) {
+  const bool whole = walkFromDate<R>(fromKey, [&](const R& record, const QString& key) {
     lines << line(record, supplierNameOf(record.SupplierKey), key);
     return true;
   });
-  return lines;
+  return whole ? lines : QStringList();
 }
 
 template <typename R>
@@ -48,7 +48,9 @@ Outcome deleteRegistration(const QString& key) {
   WorkSession session;
   if (!session.useShared<R>()) return Outcome::failure(); // the open was reported
   const Table<R> table = workingContext().tableAsOpen<R>();
-  if (!table.find(key)) return Outcome::refusal({}, {}).withoutBeep();
+  const Read<R> found = table.find(key);
+  if (found.status == isam::NotFound) return Outcome::refusal({}, {}).withoutBeep();
+  if (!readFinished(found.status, WithholdingArchive, 8539)) return Outcome::failure();
   const int16_t status = table.remove(key);
   ReportArchiveError(status, OpDelete, WithholdingArchive, 8539);
   return status == isam::Ok ? Outcome::success(key) : Outcome::failure();

@@ -2,6 +2,7 @@
 // Each window pair works the same way on its own file, named by its record type.
 #pragma once
 
+#include "common/archive_errors.h"
 #include "common/currency.h"
 #include "common/forms/outcome.h"
 #include "common/records/table.h"
@@ -53,16 +54,21 @@ ViewRow oldViewRow(const WithholdingRecord& record, const QString& supplierName)
 
 // ---- One file's records ----------------------------------------------------------------------
 
+// Where a list that could not be read whole is reported.
+inline constexpr int16_t WithholdingListReadPosition = 8544;
+
 // The records of R's file dated on or after `fromKey`, in payment-date order, as long as `visit`
-// (record, key) returns true; the file is opened for the walk unless a window has it open. Only
-// a failed open is reported: a read that fails ends the list.
+// (record, key) returns true; the file is opened for the walk unless a window has it open. False
+// when the file could not be read to the end (reported; a failed open by the open): what was
+// visited is then part of the file and lists nothing.
 template <typename R, typename Visit>
-void walkFromDate(const QString& fromKey, Visit&& visit) {
+[[nodiscard]] bool walkFromDate(const QString& fromKey, Visit&& visit) {
   WorkSession session;
-  if (!session.useShared<R>()) return;
-  workingContext().tableAsOpen<R>().scan(Table<R>::template on<&R::PaymentDate>, KeyText(fromKey), std::nullopt,
-                                         Direction::Forward,
-                                         [&](const Read<R>& read) { return visit(read.record, read.key); });
+  if (!session.useShared<R>()) return false;
+  const int16_t status = workingContext().tableAsOpen<R>().scan(
+      Table<R>::template on<&R::PaymentDate>, KeyText(fromKey), std::nullopt, Direction::Forward,
+      [&](const Read<R>& read) { return visit(read.record, read.key); });
+  return readFinished(status, WithholdingArchive, WithholdingListReadPosition);
 }
 
 struct ViewFill {
@@ -75,7 +81,7 @@ ViewFill fillView(const QString& startKey, Verdict&& verdict, Row&& row) {
   ViewFill fill;
   // A year holds many payments to each payee: each name is read from the chart once per fill.
   QHash<QString, QString> names;
-  walkFromDate<R>(startKey, [&](const R& record, const QString&) {
+  const bool whole = walkFromDate<R>(startKey, [&](const R& record, const QString&) {
     const ViewVerdict v = verdict(record);
     if (v == ViewVerdict::Stop) return false;
     if (v == ViewVerdict::List) {
@@ -86,15 +92,15 @@ ViewFill fillView(const QString& startKey, Verdict&& verdict, Row&& row) {
     }
     return true;
   });
-  return fill;
+  return whole ? fill : ViewFill{};
 }
 
 // The registrations of "Kra" from `startKey` to `endKey` of the causale entry; of "ra" the same
-// without causale.
+// without causale. Nothing, neither rows nor total, when the file could not be read (reported).
 ViewFill ListWithholdings(const QString& startKey, const QString& endKey, const QString& causaleEntry);
 ViewFill ListOldWithholdings(const QString& startKey, const QString& endKey);
 
-// The cancellation lists from `fromKey` on.
+// The cancellation lists from `fromKey` on; empty when the file could not be read (reported).
 QStringList FillCuCancellationList(const QString& fromKey);
 QStringList fillOldCancellationList(const QString& fromKey);
 

@@ -1,5 +1,6 @@
 #include "withholding/withholding_summary.h"
 
+#include "common/archive_errors.h"
 #include "common/data_file_images.h"
 #include "common/dates.h"
 #include "common/lookups/name_index.h"
@@ -15,6 +16,10 @@ namespace {
 
 const QString SummaryRule = QString(80, QChar(0x00AF));
 constexpr int AmountWidth = 15;
+// Where a read the summary cannot do without is reported when it does not finish.
+constexpr int16_t TotalsReadPosition = 8541;
+constexpr int16_t PayeesReadPosition = 8542;
+constexpr int16_t PayeeReadPosition = 8543;
 
 QString amountAfter(const QString& label, Currency amount) {
   return label + formatNumber(amount, QStringLiteral("###,###,##0.00")).rightJustified(AmountWidth, u' ');
@@ -34,11 +39,11 @@ SupplierTotals& SupplierTotals::operator+=(const SupplierTotals& other) {
   return *this;
 }
 
-std::map<QString, SupplierTotals> SumSupplierWithholdings(const QString& workYear) {
+std::optional<std::map<QString, SupplierTotals>> SumSupplierWithholdings(const QString& workYear) {
   std::map<QString, SupplierTotals> totals;
   WorkSession session;
   if (!session.useShared<WithholdingRecord>()) return totals;  // the open was reported
-  withholdingTable().scan(Table<WithholdingRecord>::primary, std::nullopt, std::nullopt, Direction::Forward,
+  const int16_t status = withholdingTable().scan(Table<WithholdingRecord>::primary, std::nullopt, std::nullopt, Direction::Forward,
                           [&](const Read<WithholdingRecord>& read) {
                             const WithholdingRecord& r = read.record;
                             if (r.PaymentDate.left(4) != workYear) return true;
@@ -49,6 +54,7 @@ std::map<QString, SupplierTotals> SumSupplierWithholdings(const QString& workYea
                             t.withheld += Currency::fromDouble(r.Withholding);
                             return true;
                           });
+  if (!readFinished(status, WithholdingArchive, TotalsReadPosition)) return std::nullopt;
   return totals;
 }
 
@@ -75,36 +81,43 @@ QStringList summaryTotalLines(const SupplierTotals& grand) {
           amountAfter(QStringLiteral("Totale Ritenute operate:     "), grand.withheld)};
 }
 
-void visitWithholdingPayees(const std::function<void(const QString& key, const AccountRecord& account)>& visit,
+bool visitWithholdingPayees(const std::function<void(const QString& key, const AccountRecord& account)>& visit,
                             const std::function<bool(std::string_view key)>& wanted) {
-  chartNames().scanWanted(nameIndexOf<AccountRecord>(), std::nullopt, std::nullopt, Direction::Forward, wanted,
-                          [&](const Read<AccountRecord>& read) {
-                            if (acceptsAccountType(NameKind::SupplierOrAgent, read.record.AccountType))
-                              visit(read.key, read.record);
-                            return true;
-                          });
+  const Table<AccountRecord> chart = chartNames();
+  const int16_t status = chart.scanWanted(nameIndexOf<AccountRecord>(), std::nullopt, std::nullopt, Direction::Forward,
+                                          wanted, [&](const Read<AccountRecord>& read) {
+                                            if (acceptsAccountType(NameKind::SupplierOrAgent, read.record.AccountType))
+                                              visit(read.key, read.record);
+                                            return true;
+                                          });
+  return readFinished(status, chart.archive(), PayeesReadPosition);
 }
 
-std::vector<SummaryPayee> withholdingPayees() {
+std::optional<std::vector<SummaryPayee>> withholdingPayees() {
   std::vector<SummaryPayee> payees;
-  visitWithholdingPayees([&](const QString& key, const AccountRecord& account) {
-    payees.push_back({key, account.AccountName});
+  if (!visitWithholdingPayees([&](const QString& key, const AccountRecord& account) {
+        payees.push_back({key, account.AccountName});
+      }))
+    return std::nullopt;
+  return payees;
+}
+
+std::optional<std::vector<SummaryPayee>> summaryPayees(const std::optional<std::map<QString, SupplierTotals>>& totals) {
+  if (!totals) return std::nullopt;
+  std::optional<std::vector<SummaryPayee>> payees = withholdingPayees();
+  if (!payees) return std::nullopt;
+  std::erase_if(*payees, [&totals](const SummaryPayee& payee) {
+    const auto found = totals->find(payee.key);
+    return found == totals->end() || found->second.withheld.isZero();
   });
   return payees;
 }
 
-std::vector<SummaryPayee> summaryPayees(const std::map<QString, SupplierTotals>& totals) {
-  std::vector<SummaryPayee> payees = withholdingPayees();
-  std::erase_if(payees, [&totals](const SummaryPayee& payee) {
-    const auto found = totals.find(payee.key);
-    return found == totals.end() || found->second.withheld.isZero();
-  });
-  return payees;
-}
-
-ReportLines composeWithholdingSummary(const std::vector<SummaryPayee>& payees, const QString& today,
-                                      const QString& companyName) {
-  const std::map<QString, SupplierTotals> totals = SumSupplierWithholdings(WorkYear);
+std::optional<ReportLines> composeWithholdingSummary(const std::vector<SummaryPayee>& payees, const QString& today,
+                                                     const QString& companyName) {
+  const std::optional<std::map<QString, SupplierTotals>> summed = SumSupplierWithholdings(WorkYear);
+  if (!summed) return std::nullopt;
+  const std::map<QString, SupplierTotals>& totals = *summed;
   const QStringList heading{SummaryRule, summaryTitleLine(today), companyName, SummaryRule};
   ReportLines lines;
   auto print = [&lines](const QStringList& texts) {
@@ -122,8 +135,10 @@ ReportLines composeWithholdingSummary(const std::vector<SummaryPayee>& payees, c
         print({QString(), QString(), QString(), QString()});
       // An account gone since the list was made shows the listed name and nothing else of it.
       AccountRecord account;
-      if (const Read<AccountRecord> read = chartNames().find(payee.key)) account = read.record;
-      else account.AccountName = payee.name;
+      const Read<AccountRecord> read = chartNames().find(payee.key);
+      if (read) account = read.record;
+      else if (read.status == isam::NotFound) account.AccountName = payee.name;
+      else if (!readFinished(read.status, chartNames().archive(), PayeeReadPosition)) return std::nullopt;
       print(summaryPartyLines(account, found->second) << SummaryRule);
       grand += found->second;
     }
@@ -133,7 +148,7 @@ ReportLines composeWithholdingSummary(const std::vector<SummaryPayee>& payees, c
   return lines;
 }
 
-ReportLines composeWithholdingSummary(const std::vector<SummaryPayee>& payees) {
+std::optional<ReportLines> composeWithholdingSummary(const std::vector<SummaryPayee>& payees) {
   Hourglass busy;
   return composeWithholdingSummary(payees, dateText(currentDate()), CompanyReadRecord.CompanyName);
 }

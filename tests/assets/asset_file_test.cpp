@@ -112,10 +112,10 @@ TEST_F(AssetFileTest, TheWalkGoesInDescriptionOrder) {
   WorkSession session;
   session.useShared<AssetRecord>();
   QStringList seen;
-  walkAssets([&](const QString&, const AssetRecord& r) {
+  EXPECT_TRUE(walkAssets([&](const QString&, const AssetRecord& r) {
     seen << r.AssetDescription;
     return true;
-  });
+  }));
   EXPECT_EQ(seen, (QStringList{"Auto", "Muletto", "Pressa", "Zappa"}));
   ASSERT_TRUE(removeAssetRecord("00002"));
   EXPECT_FALSE(findAssetByDescription("Auto"));

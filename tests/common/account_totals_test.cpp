@@ -55,7 +55,7 @@ TEST_F(AccountTotals, TaxableAndOutsideVatAmountsOfTheAccountsLines) {
     SCOPED_TRACE(c.account);
     ExchangeCode = c.account;
     AccountAmountTotal = Currency::fromWhole(99);
-    SumAccountVatAmounts();
+    EXPECT_TRUE(SumAccountVatAmounts());
     EXPECT_EQ(AccountAmountTotal.toString(), c.total);
     EXPECT_FALSE(workingContext().isOpen<PurchaseJournalRecord>());
     EXPECT_FALSE(workingContext().isOpen<SalesJournalRecord>());

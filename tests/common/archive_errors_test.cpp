@@ -40,6 +40,19 @@ TEST_F(ArchiveErrors, BoxesAndLogLineByStatusAndOperation) {
       // No status box of its own; codes without a name leave the name empty.
       {20, 0, 33, 3, {errorBox(" 20", "", "", " 3")}, "Errore:  20 Operazione:  Archivio:  Posizione:  3"},
       {-5, 8, 51, 9721, {errorBox("-5", "", "", " 9721")}, "Errore: -5 Operazione:  Archivio:  Posizione:  9721"},
+      // A read that did not finish says why and what to do; any other operation or status does not.
+      {7, OpRead, 37, 8541,
+       {{"Errore:  7\rOperazione: lettura dati\rArchivio: ritenute acconto\rPosizione:  8541\r\rLettura non "
+         "completata: l'archivio è stato tenuto occupato da un'altra postazione. Riprovare tra qualche istante.",
+         48, "Errore durante operazione sugli archivi"}},
+       "Errore:  7 Operazione: lettura dati Archivio: ritenute acconto Posizione:  8541"},
+      {20, OpRead, 36, 8511,
+       {{"Errore:  20\rOperazione: lettura dati\rArchivio: mov. cassa\rPosizione:  8511\r\rLettura non "
+         "completata: l'archivio è danneggiato. Eseguire \"Ricostruzione indici archivi\".",
+         48, "Errore durante operazione sugli archivi"}},
+       "Errore:  20 Operazione: lettura dati Archivio: mov. cassa Posizione:  8511"},
+      {7, OpWrite, 37, 8852, {errorBox(" 7", "registrazione dati", "ritenute acconto", " 8852")},
+       "Errore:  7 Operazione: registrazione dati Archivio: ritenute acconto Posizione:  8852"},
       // A close shows at most the status box.
       {1, OpClose, 4, 89, {}, "Errore:  1 Operazione: chiusura file Archivio: progressivi Posizione:  89"},
       {11, OpClose, 9, 86, {full}, "Errore:  11 Operazione: chiusura file Archivio: codici iva Posizione:  86"},

@@ -58,7 +58,7 @@ protected:
 
   static ReminderDueDates gathered(const char* party, const char* cutOff) {
     OpenCustomerDueFile();
-    ReminderDueDates result = gatherReminderDueDates(party, cutOff);
+    ReminderDueDates result = gatherReminderDueDates(party, cutOff).value();
     CloseCustomerDueFile();
     return result;
   }

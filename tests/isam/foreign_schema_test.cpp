@@ -36,10 +36,10 @@ class ForeignSchema : public ::testing::Test {
     int32_t h = 0;
     EXPECT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
     std::vector<std::string> out;
-    isam::scan(h, {0, {}, {}, false}, [&](const std::string& k, const Record&) {
+    EXPECT_EQ(isam::scan(h, {0, {}, {}, false}, [&](const std::string& k, const Record&) {
       out.push_back(k);
       return true;
-    });
+    }), 0);
     VmxClose(h);
     return out;
   }

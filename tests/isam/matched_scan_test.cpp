@@ -85,12 +85,12 @@ class MatchedScan : public ::testing::Test {
   // The plain scan of the range, kept where every matched field's text is the value.
   std::vector<std::string> reference(const Case& c) {
     std::vector<std::string> keys;
-    isam::scan(h, c.range, [&](const std::string& key, const Record& r) {
+    EXPECT_EQ(isam::scan(h, c.range, [&](const std::string& key, const Record& r) {
       if (std::all_of(c.match.begin(), c.match.end(),
                       [&](const FieldMatch& m) { return isam::scalarText(r[size_t(m.field - 1)]) == m.value; }))
         keys.push_back(key);
       return true;
-    });
+    }), 0);
     return keys;
   }
 
@@ -238,7 +238,7 @@ TEST(MatchedScanCrash, AKillWhileTheIndexIsMadeLeavesTheFileSound) {
       int32_t w;
       if (VmxOpen(path, 0, 3, w, "")) _exit(1);
       if (write(fds[1], "g", 1) != 1) _exit(2);
-      isam::scan(w, c.range, c.match, [](const std::string&, const Record&) { return true; });
+      if (isam::scan(w, c.range, c.match, [](const std::string&, const Record&) { return true; }) != 0) _exit(3);
       pause();
     });
     close(fds[1]);

@@ -111,10 +111,10 @@ TEST_F(Scanning, GivesExactlyTheRecordsAndOrderOfTheWalk) {
 TEST_F(Scanning, TheVisitorStopsItAndBadInputIsRefused) {
   EXPECT_EQ(isam::scan(h, {0, {}, {}, false}, [n = 0](const std::string&, const Record&) mutable { return ++n < 3; }), 0);
   std::vector<std::string> keys;
-  isam::scan(h, {0, {}, {}, false}, [&](const std::string& k, const Record&) {
+  EXPECT_EQ(isam::scan(h, {0, {}, {}, false}, [&](const std::string& k, const Record&) {
     keys.push_back(k);
     return keys.size() < 3;
-  });
+  }), 0);
   EXPECT_EQ(keys, (std::vector<std::string>{" 8", " 9", " 10"}));
 
   struct Case {

@@ -63,7 +63,7 @@ TEST_F(PurchaseProtocol, TheLookUpPadsToFiveDigitsAndSkipsTheOwnRegistration) {
       {"", "", false}, // "00000": the cost line's empty protocol is no match
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(protocolRegistered(c.typed, c.own), c.registered) << c.typed.toStdString() << "/" << c.own.toStdString();
+    EXPECT_EQ(protocolRegistered(c.typed, c.own) == NumberCheck::Taken, c.registered) << c.typed.toStdString() << "/" << c.own.toStdString();
     EXPECT_FALSE(workingContext().isOpen<PurchaseJournalRecord>()) << "the journal is closed again";
   }
 }

@@ -142,11 +142,12 @@ class RegistrationReviewTest : public MasterdataTest {
       if (datafiles::open(dataFileName(prefix), handle) != 0) ::_exit(1);
       const Table<R> table(prefix, handle);
       std::vector<QString> keys;
-      table.scan(Table<R>::template on<&R::RegistrationNumber>, KeyText(registrationNumber), KeyText(registrationNumber),
-                 Direction::Forward, [&](const Read<R>& read) {
-                   keys.push_back(read.key);
-                   return true;
-                 });
+      if (table.scan(Table<R>::template on<&R::RegistrationNumber>, KeyText(registrationNumber),
+                     KeyText(registrationNumber), Direction::Forward, [&](const Read<R>& read) {
+                       keys.push_back(read.key);
+                       return true;
+                     }) != 0)
+        ::_exit(4);
       for (const QString& key : keys)
         if (table.remove(key) != 0) ::_exit(2);
       datafiles::close(handle);

@@ -1,4 +1,6 @@
 #include "journals/journal_fixture.h"
+#include "common/archive_errors.h"
+#include "support/scoped_handler.h"
 
 #include "common/ui/document_image.h"
 #include "common/globals.h"
@@ -88,6 +90,31 @@ TEST_F(SalesInvoice, EveryRefusalWritesNothingAndTakesNoNumber) {
     EXPECT_TRUE(messages.shown().empty());
     return outcome;
   }, books);
+}
+
+// A duplicate check that could not read the journal, kept busy by another workstation or
+// damaged, refuses the registration: a number it could not look up is no free number. What is
+// shown is the failed read and why, never "Fattura già registrata", and nothing is written.
+TEST_F(SalesInvoice, ADuplicateCheckThatCannotReadRefusesTheRegistration) {
+  for (const int16_t status : {int16_t(isam::Busy), int16_t(isam::Corrupt)}) {
+    SCOPED_TRACE(status);
+    const std::vector<std::string> before = books();
+    messages.clear();
+    Outcome outcome;
+    {
+      const ScopedHandler fault{records::setReadFault, records::ReadFault{status, 0}};
+      JournalRegistration done;
+      outcome = RegisterSalesInvoice(invoice(), done);
+    }
+    EXPECT_TRUE(outcome.failed());
+    EXPECT_EQ(books(), before);
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_TRUE(messages.prompts().front().contains(unfinishedReadText(status)));
+    EXPECT_TRUE(messages.prompts().front().contains(u"Archivio: iva vendite"));
+  }
+  // The same invoice with the journal read whole registers.
+  JournalRegistration done;
+  EXPECT_TRUE(RegisterSalesInvoice(invoice(), done).done());
 }
 
 // The window as the operator drives it, field by field.

@@ -63,7 +63,7 @@ class ChartPrintTest : public MasterdataTest {
   }
 
   QString printed(ChartPrintOrder order) {
-    printReportLines(composeChartOfAccounts(order), true);
+    printReportLines(composeChartOfAccounts(order).value(), true);
     return lastDocumentText();
   }
 
@@ -94,7 +94,7 @@ TEST_F(ChartPrintTest, PagesBreakWhenTheCounterPassesLinesPerPage) {
   EXPECT_EQ(printed(ChartPrintOrder::ByMastro), expectedText("chart_by_mastro_pages.txt"));
   // Down to one record line a page.
   LinesPerPage = 5;
-  printReportLines(composeChartOfAccounts(ChartPrintOrder::Alphabetical), true);
+  printReportLines(composeChartOfAccounts(ChartPrintOrder::Alphabetical).value(), true);
   EXPECT_EQ(lastReportDocument()->pageCount(), 9);  // 8 chart records and a last empty page
 }
 

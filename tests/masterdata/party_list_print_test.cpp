@@ -98,7 +98,7 @@ TEST_F(PartyListPrintTest, APageHoldsLinesPerPageLessFourParties) {
   LinesPerPage = 7;  // three parties a page
   for (int i = 0; i < 4; ++i)
     putAccount(QStringLiteral("0007%1").arg(i), QStringLiteral("Cliente %1").arg(i), "c", "00001", "");
-  printReportLines(composePartyList(PartyKind::Customer, {0}), true);
+  printReportLines(composePartyList(PartyKind::Customer, {0}).value(), true);
   ASSERT_TRUE(lastReportDocument());
   const auto pages = lastReportDocument()->pageLineTexts();
   // Six customers fill two pages; the last page holds the heading, the rule and the blank line.

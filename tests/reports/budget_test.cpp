@@ -120,20 +120,20 @@ TEST_F(BudgetTest, TheTypeAheadCompletesOnlyGroupsAndAccounts) {
 
 TEST_F(BudgetTest, ThePrintSetsTheMonthsForecastBesideTheRegisteredAmounts) {
   bookWithForecasts();
-  const std::vector<BudgetReportRow> groups = budgetRows(RowKind::Groups, "15/03/2016", 3);
+  const std::vector<BudgetReportRow> groups = budgetRows(RowKind::Groups, "15/03/2016", 3).value();
   ASSERT_EQ(groups.size(), 5u);
   EXPECT_EQ(groups[0], (BudgetReportRow{"00051", "Ricavi & proventi", "r", Currency::fromDouble(80), Currency::fromDouble(500)}));
   EXPECT_EQ(groups[1], (BudgetReportRow{"00054", "Spese generali", "c", Currency::fromDouble(50), Currency()}));
 
-  printReportLines(composeBudget({RowKind::Groups, "15/03/2016", 3}), true);
+  printReportLines(composeBudget({RowKind::Groups, "15/03/2016", 3}).value(), true);
   EXPECT_EQ(lastDocumentText(), expectedReport("budget_groups.txt"));
-  printReportLines(composeBudget({RowKind::Accounts, "15/03/2016", 3}), true);
+  printReportLines(composeBudget({RowKind::Accounts, "15/03/2016", 3}).value(), true);
   EXPECT_EQ(lastDocumentText(), expectedReport("budget_accounts.txt"));
   EXPECT_EQ(previews, 2);
 }
 
 TEST_F(BudgetTest, APageBreaksAfterLinesPerPageAndAnEmptyChartPrintsZeroTotals) {
-  printReportLines(composeBudget({RowKind::Groups, "31/12/2016", 1}), true);
+  printReportLines(composeBudget({RowKind::Groups, "31/12/2016", 1}).value(), true);
   EXPECT_EQ(lastDocumentText(), expectedReport("budget_empty.txt"));
 
   LinesPerPage = 7;
@@ -142,7 +142,7 @@ TEST_F(BudgetTest, APageBreaksAfterLinesPerPageAndAnEmptyChartPrintsZeroTotals) 
     putAccount(key, QStringLiteral("Ricavi %1").arg(g), "m", key, g == 4 ? "c" : "r");
   }
   ASSERT_EQ(writeForecast("00072", months({{1, 12.5}})), 0);
-  printReportLines(composeBudget({RowKind::Groups, "31/12/2016", 1}), true);
+  printReportLines(composeBudget({RowKind::Groups, "31/12/2016", 1}).value(), true);
   EXPECT_EQ(lastDocumentText(), expectedReport("budget_pages.txt"));
 }
 

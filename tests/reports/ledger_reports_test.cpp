@@ -43,11 +43,11 @@ TEST_F(LedgerReportsTest, SumByMastroAddsEachLineToItsAccountsGroup) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::vector<MastroRow> rows = SumByMastro(c.from, c.to);
+    const std::vector<MastroRow> rows = SumByMastro(c.from, c.to).value();
     EXPECT_EQ(totalsOf(rows), c.totals);
   }
   // The rows follow the chart's type index, names and sides as the groups store them.
-  const std::vector<MastroRow> rows = SumByMastro();
+  const std::vector<MastroRow> rows = SumByMastro().value();
   ASSERT_EQ(rows.size(), 5u);
   EXPECT_EQ(rows[0].MastroName, "Ricavi & proventi");
   EXPECT_EQ(rows[3].MastroSide, "o");
@@ -100,7 +100,7 @@ TEST_F(LedgerReportsTest, AChartWithoutGroupsShowsEmptyListsAndZeroTotals) {
   EXPECT_EQ(w->control<QListWidget>("list2")->count(), 0);
   for (const char* total : {"Label3", "Label4", "Label5"}) EXPECT_EQ(w->text(total), "0,00") << total;
 
-  printReportLines(composeGeneralSummary({"01/01/2016", "31/12/2016", "15/05/2016"}), true);
+  printReportLines(composeGeneralSummary({"01/01/2016", "31/12/2016", "15/05/2016"}).value(), true);
   EXPECT_EQ(lastDocumentText(), expectedReport("summary_without_groups.txt"));
 }
 
@@ -110,7 +110,7 @@ TEST_F(LedgerReportsTest, AChartWithoutGroupsShowsEmptyListsAndZeroTotals) {
 TEST_F(LedgerReportsTest, ThePrintedSummaryBreaksItsPagesByTheLineCounter) {
   LinesPerPage = 10;
   sevenRevenueGroups();
-  const ReportLines lines = composeGeneralSummary({"01/02/2016", "29/02/2016", "non è una data"});
+  const ReportLines lines = composeGeneralSummary({"01/02/2016", "29/02/2016", "non è una data"}).value();
   printReportLines(lines, true);
   EXPECT_EQ(lastDocumentText(), expectedReport("summary_pages.txt"));
   // The pages are the report's own: the printer adds no break of its own.
@@ -165,7 +165,7 @@ TEST_F(LedgerReportsTest, TheSummaryWindowChecksItsDatesBeforePrinting) {
 TEST_F(LedgerReportsTest, TheAccountCardPrintsTheAccountsLinesInDateOrder) {
   LinesPerPage = 9;
   cardLines();
-  printReportLines(composeAccountCard({{"00052", "01/01/2016", "31/03/2016"}, "Vendite merci"}), true);
+  printReportLines(composeAccountCard({{"00052", "01/01/2016", "31/03/2016"}, "Vendite merci"}).value(), true);
   EXPECT_EQ(lastDocumentText(), expectedReport("account_card.txt"));
 }
 
@@ -188,17 +188,18 @@ TEST_F(LedgerReportsTest, AJournalAWindowHasOpenStaysOpenOnItsHandle) {
       {"the account card",
        [] {
          QStringList shown;
-         for (const CardLine& line : gatherCardLines({"00052", "01/01/2016", "31/03/2016"}))
-           shown << cardLineText(line);
+         const std::vector<CardLine> lines = gatherCardLines({"00052", "01/01/2016", "31/03/2016"}).value();
+         for (const CardLine& line : lines) shown << cardLineText(line);
          return shown.join(u'\n');
        }},
       {"the ledger summary",
        [] {
          QStringList shown;
-         for (const MastroRow& row : SumByMastro()) shown << row.MastroKey + u' ' + formatAmount(row.MastroTotal);
+         const std::vector<MastroRow> rows = SumByMastro().value();
+         for (const MastroRow& row : rows) shown << row.MastroKey + u' ' + formatAmount(row.MastroTotal);
          return shown.join(u'\n');
        }},
-      {"the account's total", [] { return accountVatTotal(QStringLiteral("00052")).toString(); }},
+      {"the account's total", [] { return accountVatTotal(QStringLiteral("00052")).value().toString(); }},
   };
   for (const auto& report : reports) {
     SCOPED_TRACE(report.what);

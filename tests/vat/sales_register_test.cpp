@@ -192,11 +192,12 @@ TEST_F(SalesRegisterTest, TheMonthsRangeHoldsExactlyTheMonthsLinesInIndexOrder) 
   ASSERT_TRUE(workingContext().isOpen<SalesJournalRecord>());
   const Table<SalesJournalRecord> journal = workingContext().table<SalesJournalRecord>();
   std::vector<SalesJournalRecord> all;
-  journal.walk(Table<SalesJournalRecord>::on<&SalesJournalRecord::DateNumberKey>, Direction::Forward,
+  if (journal.walk(Table<SalesJournalRecord>::on<&SalesJournalRecord::DateNumberKey>, Direction::Forward,
                [&](const Read<SalesJournalRecord>& read) {
                  all.push_back(read.record);
                  return true;
-               });
+               }) != isam::NotFound)
+    ADD_FAILURE() << "the journal could not be read";
   for (int m = 1; m <= 12; ++m) {
     SCOPED_TRACE(m);
     std::vector<SalesJournalRecord> walked, scanned;

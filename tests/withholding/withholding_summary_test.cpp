@@ -87,7 +87,9 @@ TEST_F(WithholdingSummaryTest, ThePreviewsPdfHoldsTheSummaryAndTheWindowClosesAf
 TEST_F(WithholdingSummaryTest, APayeeWhoseAccountIsGoneKeepsItsListedName) {
   ASSERT_EQ(chartTable().remove("00064"), 0);
   const QList<QStringList> pages =
-      composeWithholdingSummary({{"00064", "Bruni Luca"}, {"00061", "Verdi Spa"}}, "31/12/2014", "ROSSI SRL").pages();
+      composeWithholdingSummary({{"00064", "Bruni Luca"}, {"00061", "Verdi Spa"}}, "31/12/2014", "ROSSI SRL")
+          .value()
+          .pages();
   ASSERT_EQ(pages.size(), 2);
   EXPECT_EQ(pages[0][6], "Codice fiscale:       ");
   EXPECT_EQ(pages[0][7], "Cognome Nome:         Bruni Luca");

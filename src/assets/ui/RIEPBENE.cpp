@@ -62,7 +62,9 @@ bool RIEPBENE::FillDepreciationSummary() {
                                    : isChecked("Option3") ? SummaryGrouping::ByClass
                                                           : SummaryGrouping::General;
   Hourglass busy; // the whole register is read for the year
-  list->addItems(summaryLines(summaryGroups(*check.year, isChecked("Check1"), grouping), grouping));
+  const std::optional<std::vector<SummaryGroup>> groups = summaryGroups(*check.year, isChecked("Check1"), grouping);
+  if (!groups) return false;  // reported: no total of part of the register
+  list->addItems(summaryLines(*groups, grouping));
   summaryYear_ = QString::number(*check.year);
   return true;
 }

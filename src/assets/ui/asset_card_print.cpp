@@ -36,38 +36,43 @@ bool PrintSingleAssetCard(const QString& description, const CardPrintRequest& re
   return true;
 }
 
+namespace {
+
+// The register read whole before a page is made; none when it could not be (reported).
+std::optional<std::vector<AssetRecord>> registerRead() {
+  WorkSession session;
+  session.useShared<AssetRecord>();
+  return assetsInOrder();
+}
+
+} // namespace
+
 void PrintAssetCardsByCategory(const QString& category, const QString& assetClass, const CardPrintRequest& request) {
+  const std::optional<std::vector<AssetRecord>> assets = registerRead();
+  if (!assets) return;
   ReportPrinter printer;
   printer.StartReport(request.preview);
   CardOptions options = request.card;
   options.sheet.numbered = false;
-  {
-    WorkSession session;
-    session.useShared<AssetRecord>();
-    walkAssets([&](const QString&, const AssetRecord& asset) {
-      if (matchesAssetFilter(category, asset.AssetCategory) && matchesAssetFilter(assetClass, asset.AssetClass)) {
-        printCard(printer, asset, options);
-        printer.newPage();
-      }
-      return true;
-    });
+  for (const AssetRecord& asset : *assets) {
+    if (matchesAssetFilter(category, asset.AssetCategory) && matchesAssetFilter(assetClass, asset.AssetClass)) {
+      printCard(printer, asset, options);
+      printer.newPage();
+    }
   }
   printer.EndReport();
 }
 
 void PrintAllAssetCards(const CardPrintRequest& request) {
+  const std::optional<std::vector<AssetRecord>> assets = registerRead();
+  if (!assets) return;
   ReportPrinter printer;
   printer.StartReport(request.preview);
   CardOptions options = request.card;
-  {
-    WorkSession session;
-    session.useShared<AssetRecord>();
-    walkAssets([&](const QString&, const AssetRecord& asset) {
-      printCard(printer, asset, options);
-      printer.newPage();
-      ++options.sheet.number; // the sheets count cards, not pages
-      return true;
-    });
+  for (const AssetRecord& asset : *assets) {
+    printCard(printer, asset, options);
+    printer.newPage();
+    ++options.sheet.number; // the sheets count cards, not pages
   }
   printer.EndReport();
 }

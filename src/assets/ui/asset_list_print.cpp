@@ -10,6 +10,14 @@
 namespace zenfo {
 
 void PrintAssetList(const AssetListRequest& request) {
+  // The register is read whole before a page is made: no total of part of it.
+  std::optional<std::vector<AssetRecord>> assets;
+  {
+    WorkSession session;
+    session.useShared<AssetRecord>();
+    assets = assetsInOrder();
+  }
+  if (!assets) return;
   ReportPrinter printer;
   const QString company = CompanyReadRecord.CompanyName;
   ReportPager pager(printer, [company](int) { return listPageHeader(company); }, listPageRule());
@@ -17,13 +25,11 @@ void PrintAssetList(const AssetListRequest& request) {
   pager.begin();
   AssetFigures totals;
   {
-    WorkSession session;
-    session.useShared<AssetRecord>();
-    walkAssets([&](const QString&, const AssetRecord& asset) {
-      if (asset.DisposedFlag != 0 && !request.withDisposed) return true;
+    for (const AssetRecord& asset : *assets) {
+      if (asset.DisposedFlag != 0 && !request.withDisposed) continue;
       if (!matchesAssetFilter(request.category, asset.AssetCategory) ||
           !matchesAssetFilter(request.assetClass, asset.AssetClass))
-        return true;
+        continue;
       const AssetFigures f = assetFigures(asset);
       totals.planTotal += f.planTotal;
       totals.bookedTotal += f.bookedTotal;
@@ -33,8 +39,7 @@ void PrintAssetList(const AssetListRequest& request) {
       if (request.notes && !asset.AssetNote.trimmed().isEmpty())
         pager.printLineWithoutCheck(QStringLiteral("  ") + asset.AssetNote);
       pager.checkPage();
-      return true;
-    });
+    }
   }
   pager.printUncountedLine(listTotalRule());
   pager.printUncountedLine(listTotalsLine(totals));

@@ -138,8 +138,7 @@ void REGPF::fillList() {
   if (!party) return;
   const Hourglass hourglass;
   Currency total;
-  int16_t status = 0;
-  listed_ = openDueDatesOfParty(customers() ? DueBook::Customers : DueBook::Suppliers, *party, total, status);
+  listed_ = openDueDatesOfParty(customers() ? DueBook::Customers : DueBook::Suppliers, *party, total);
   auto* list = control<QListWidget>("List1");
   const QSignalBlocker quiet(list);
   for (const DueListEntry& entry : listed_) {

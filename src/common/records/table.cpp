@@ -1,6 +1,7 @@
 #include "common/records/table.h"
 
 #include "isam/isam.h"
+#include "platform/seam.h"
 
 #include <QtGlobal>
 
@@ -22,7 +23,12 @@ bool sameFields(const isam::Template& a, const isam::Template& b) {
   return true;
 }
 
+Seam<ReadFault> fault;
+
 } // namespace
+
+ReadFault readFault() { return fault.get(); }
+ReadFault setReadFault(ReadFault next) { return fault.set(next); }
 
 void checkTableLayout(const DataFileInfo& file, const void* recordTag,
                       std::string (*recordTemplate)(const DataFileInfo&)) {

@@ -9,6 +9,8 @@
 // handle is at hand. Every call returns the engine's status; a read returns the record by
 // value, so a failed read never touches what the caller holds. A record whose values do not
 // fit the record type reads as status 20 (isam::Corrupt), the status of an unreadable record.
+// No read's status can be dropped (the reads and Read<R> are [[nodiscard]]): a caller that goes
+// on after a read that did not finish works from records it never had.
 //
 // Indexes are named by the member they index: the index number is the member's position in
 // the template, worked out from the record's field description at compile time, and a member
@@ -52,7 +54,7 @@ class KeyText {
 // value it was found under on the index read. A record that does not decode (status 20) keeps
 // its key and index value, the record left empty.
 template <typename R>
-struct Read {
+struct [[nodiscard]] Read {
   int16_t status = isam::NotFound;
   QString key;
   QString indexValue;
@@ -62,7 +64,7 @@ struct Read {
   explicit operator bool() const { return ok(); }
 
   // Copies the record into `target` only when the read succeeded; the status either way.
-  int16_t into(R& target) const {
+  [[nodiscard]] int16_t into(R& target) const {
     if (ok()) target = record;
     return status;
   }
@@ -71,6 +73,34 @@ struct Read {
 enum class Direction { Forward, Backward };
 
 namespace records {
+
+// A test's fault on every read of a range through a table (a scan or a walk): it hands over
+// `after` records at most and then ends with `status`, as a scan ends that another workstation
+// kept busy (7) or that met a damaged page (20); a range of fewer records ends so at its end.
+// Status 0 is no fault.
+struct ReadFault {
+  int16_t status = 0;
+  int after = 0;
+};
+ReadFault readFault();
+// Installs `fault` and hands back the one it replaces.
+ReadFault setReadFault(ReadFault fault);
+
+// The records one range read has handed over while a fault is set.
+class FaultCount {
+ public:
+  FaultCount() : fault_(readFault()) {}
+  // Whether the read may hand over one more record.
+  bool admits() { return fault_.status == 0 || handed_++ < fault_.after; }
+  // The status the read ends with: the fault's, unless the read failed of itself.
+  int16_t ended(int16_t status) const {
+    return fault_.status != 0 && (status == isam::Ok || status == isam::NotFound) ? fault_.status : status;
+  }
+
+ private:
+  ReadFault fault_;
+  int handed_ = 0;
+};
 
 // The primary key named where an index is expected.
 struct PrimaryKeyTag {};
@@ -203,25 +233,27 @@ class Table {
   // Read<R>, returning false to stop). The status that ended the walk: 1 at the end of the
   // index, 0 when `visit` stopped it, any other when a read failed.
   template <typename Visit>
-  int16_t walk(Index index, Direction direction, Visit&& visit) const {
+  [[nodiscard]] int16_t walk(Index index, Direction direction, Visit&& visit) const {
     // Backwards starts past every value: no stored text, UTF-8 as they all are, sorts after a
     // 0xFF byte.
     if (direction == Direction::Backward) return walkFrom(index, std::string(1, '\xff'), direction, visit);
     const int16_t status = rewind(index);
     if (status != isam::Ok) return status;
-    return steps(index, direction, visit);
+    records::FaultCount fault;
+    return fault.ended(steps(index, direction, visit, fault));
   }
   // The same from `from`: its first entry when the value is there, otherwise the first entry
   // after it (forward) or before it (backward).
   template <typename Visit>
-  int16_t walkFrom(Index index, const KeyText& from, Direction direction, Visit&& visit) const {
+  [[nodiscard]] int16_t walkFrom(Index index, const KeyText& from, Direction direction, Visit&& visit) const {
+    records::FaultCount fault;
     const Read<R> first = get(index, isam::Find, from);
     if (first.ok()) {
-      if (!visit(first)) return isam::Ok;
+      if (!fault.admits() || !visit(first)) return fault.ended(isam::Ok);
     } else if (first.status != isam::NotFound) {
       return first.status;
     }
-    return steps(index, direction, visit);
+    return fault.ended(steps(index, direction, visit, fault));
   }
 
   // The records whose value on `index` lies between `from` and `to` (both included, in the
@@ -231,8 +263,8 @@ class Table {
   // 20 after the others when a record does not decode; 7 when another process changed records
   // already visited; else the failure.
   template <typename Visit>
-  int16_t scan(Index index, const std::optional<KeyText>& from, const std::optional<KeyText>& to,
-               Direction direction, Visit&& visit) const {
+  [[nodiscard]] int16_t scan(Index index, const std::optional<KeyText>& from, const std::optional<KeyText>& to,
+                             Direction direction, Visit&& visit) const {
     return scan(index, from, to, direction, {}, std::forward<Visit>(visit));
   }
 
@@ -255,8 +287,8 @@ class Table {
   // The same, visiting only the records that hold the matched values: among many records of one
   // index value, the few of them that match cost what finding them costs (see isam::scan).
   template <typename Visit>
-  int16_t scan(Index index, const std::optional<KeyText>& from, const std::optional<KeyText>& to,
-               Direction direction, std::initializer_list<Match> matches, Visit&& visit) const {
+  [[nodiscard]] int16_t scan(Index index, const std::optional<KeyText>& from, const std::optional<KeyText>& to,
+                             Direction direction, std::initializer_list<Match> matches, Visit&& visit) const {
     return scanRange(rangeOf(index, from, to, direction), matches, visit);
   }
 
@@ -265,8 +297,8 @@ class Table {
   // a scan that wants a few records among many costs little more than stepping over the rest.
   // A damaged record among those passed over goes unnoticed.
   template <typename Wanted, typename Visit>
-  int16_t scanWanted(Index index, const std::optional<KeyText>& from, const std::optional<KeyText>& to,
-                     Direction direction, Wanted&& wanted, Visit&& visit) const {
+  [[nodiscard]] int16_t scanWanted(Index index, const std::optional<KeyText>& from, const std::optional<KeyText>& to,
+                                   Direction direction, Wanted&& wanted, Visit&& visit) const {
     isam::ScanRange range = rangeOf(index, from, to, direction);
     range.wantedKeys = std::forward<Wanted>(wanted);
     return scanRange(range, {}, visit);
@@ -277,8 +309,8 @@ class Table {
   // never reads. A record that does not decode as a whole is still reported as a full scan would.
   // Only for records that convert the same way in every file that holds them.
   template <auto... Members, typename Visit>
-  int16_t scanOnly(Index index, const std::optional<KeyText>& from, const std::optional<KeyText>& to,
-                   Direction direction, Visit&& visit) const {
+  [[nodiscard]] int16_t scanOnly(Index index, const std::optional<KeyText>& from, const std::optional<KeyText>& to,
+                                 Direction direction, Visit&& visit) const {
     static constexpr auto taken = records::takenFieldsOf<R, Members...>();
     static_assert(((records::positionOf<R, Members>().first > 0) && ...), "a member the record does not list");
     return scanRange(rangeOf(index, from, to, direction), {}, visit, [](const isam::Record& values, R& out) {
@@ -319,7 +351,9 @@ class Table {
     // record that fails to decode is left half written, but no visitor sees it.
     Read<R> read;
     read.status = isam::Ok;
+    records::FaultCount fault;
     const int16_t status = isam::scan(handle_, range, fields, [&](const std::string& key, const isam::Record& values) {
+      if (!fault.admits()) return false;
       if (index == primary) {
         // The index value shares the key's string: let go of it first, or the key's rewrite
         // would detach into a fresh one every record.
@@ -336,7 +370,7 @@ class Table {
       }
       return bool(visit(std::as_const(read)));
     });
-    return status == isam::Ok && undecoded ? int16_t(isam::Corrupt) : status;
+    return fault.ended(status == isam::Ok && undecoded ? int16_t(isam::Corrupt) : status);
   }
 
  public:
@@ -372,12 +406,12 @@ class Table {
   }
 
   template <typename Visit>
-  int16_t steps(Index index, Direction direction, Visit& visit) const {
+  int16_t steps(Index index, Direction direction, Visit& visit, records::FaultCount& fault) const {
     const int mode = direction == Direction::Forward ? isam::Next : isam::Previous;
     for (;;) {
       const Read<R> read = get(index, mode, std::string());
       if (!read.ok()) return read.status;
-      if (!visit(read)) return isam::Ok;
+      if (!fault.admits() || !visit(read)) return isam::Ok;
     }
   }
 

@@ -219,7 +219,9 @@ void CuWindow::fillPayeeList() {
   combo->clear();
   const QString gap(30, u' ');
   QStringList items;
-  for (const SummaryPayee& payee : withholdingPayees()) items << payee.name + gap + payee.key;
+  // A list that could not be read whole (reported) lists nobody.
+  for (const SummaryPayee& payee : withholdingPayees().value_or(std::vector<SummaryPayee>{}))
+    items << payee.name + gap + payee.key;
   combo->addItems(items);
 }
 

@@ -109,7 +109,8 @@ void SOLL::PrintReminderLetters() {
     ShowMessage(QStringLiteral("Non ci sono scadenze."), 64, QStringLiteral("Zenfo"));
     return;
   case ReminderRunResult::Printed:
-  case ReminderRunResult::Cancelled: return;
+  case ReminderRunResult::Cancelled:
+  case ReminderRunResult::Unread: return;
   }
 }
 

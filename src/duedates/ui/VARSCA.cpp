@@ -110,8 +110,7 @@ void VARSCA::ResetDueDateList() {
 
 void VARSCA::fillList() {
   const Hourglass hourglass;
-  int16_t status = 0;
-  const std::vector<DueListEntry> entries = dueDatesForChange(book(), DateToKey(text("text1")), MaxListedDueDates, status);
+  const std::vector<DueListEntry> entries = dueDatesForChange(book(), DateToKey(text("text1")), MaxListedDueDates);
   auto* list = control<QListWidget>("List1");
   for (const DueListEntry& entry : entries) {
     auto* item = new QListWidgetItem(entry.line, list);

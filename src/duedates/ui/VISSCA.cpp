@@ -85,9 +85,8 @@ void VISSCA::FillScheduleList() {
   const ScheduleKind kind = isChecked("Option3")   ? ScheduleKind::Suppliers
                             : isChecked("Option2") ? ScheduleKind::CustomerReceipts
                                                    : ScheduleKind::CustomerRemittances;
-  int16_t status = 0;
   auto* list = control<QListWidget>("List1");
-  for (const DueListEntry& entry : scheduleDueDates(kind, DateToKey(text("text1")), MaxCountedLines, status))
+  for (const DueListEntry& entry : scheduleDueDates(kind, DateToKey(text("text1")), MaxCountedLines))
     list->addItem(entry.line);
 }
 

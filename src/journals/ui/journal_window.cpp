@@ -346,6 +346,8 @@ void usePurchaseProtocolField(Form& form, bool propose, std::function<QString()>
     const std::optional<ProtocolRefusal> refusal =
         CheckProtocolNumber(form.text("text7"), form.text("text1"), ownRegistration ? ownRegistration() : QString());
     if (!refusal) return LeaveResult::Accept;
+    // A journal that could not be read has been reported: nothing more to say here.
+    if (refusal->failed()) return LeaveResult::KeepFocus;
     beep();
     ShowMessage(refusal->outcome.message, refusal->outcome.style, refusal->outcome.title);
     // The focus stays in the field, so it is not entered again to propose a number: the first
@@ -437,7 +439,9 @@ void JournalWindow::offerImage(const JournalRegistration& done, int imageKind) {
 LeaveResult JournalWindow::leaveNumber() {
   // A revision keeps the document date it loaded unless the operator emptied it.
   if (!spec_.revision || typedDateOrEmpty(text("text3")).isEmpty()) setText("text3", text("text1"));
-  if (!documentNumberRegistered(DocumentNumberKey(text("Text2"), sectionalRegister()), ownRegistration())) return LeaveResult::Accept;
+  const NumberCheck found = documentNumberRegistered(DocumentNumberKey(text("Text2"), sectionalRegister()), ownRegistration());
+  if (found == NumberCheck::Free) return LeaveResult::Accept;
+  if (found == NumberCheck::Unread) return LeaveResult::KeepFocus;  // reported where the read failed
   beep();
   ShowMessage(QStringLiteral("Fattura già registrata"), 48, QStringLiteral("Errore"));
   return LeaveResult::KeepFocus;

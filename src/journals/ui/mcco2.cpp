@@ -13,6 +13,10 @@ mcco2::mcco2() : ReceiptsWindow(QString::fromLatin1(WindowName), QStringLiteral(
 void mcco2::load() {
   ReceiptsWindow::load();
   loaded_ = loadReceiptsForRevision(LookupText);
+  if (loaded_.unread) {
+    presentOutcome(*this, Outcome::failure().closing());  // reported where the read failed
+    return;
+  }
   if (!loaded_.found()) {
     presentOutcome(*this, Outcome::refusal(ChangedElsewhereMessage, QStringLiteral("Errore")).closing());
     return;

@@ -144,7 +144,9 @@ void SelfAssessedPurchaseWindow::showTotals() {
 }
 
 LeaveResult SelfAssessedPurchaseWindow::leaveSalesNumber() {
-  if (!documentNumberRegistered(DocumentNumberKey(text("Text2x"), false))) return LeaveResult::Accept;
+  const NumberCheck found = documentNumberRegistered(DocumentNumberKey(text("Text2x"), false));
+  if (found == NumberCheck::Free) return LeaveResult::Accept;
+  if (found == NumberCheck::Unread) return LeaveResult::KeepFocus;  // reported where the read failed
   beep();
   ShowMessage(QStringLiteral("Fattura già registrata"), 48, QStringLiteral("Errore"));
   return LeaveResult::KeepFocus;

@@ -51,10 +51,13 @@ RPC::RPC() : Form(rpcSpec(), rpcControls()), fields_(*this) {
 void RPC::load() {
   setChecked("Option2", true);  // conto mode by its click
   auto* list = control<QListWidget>("List1");
-  walkAllAccounts(AccountNameIndex, [list](const QString&, const AccountRecord& record) {
-    if (record.AccountType == MastroKind) list->addItem(record.AccountName);
+  QStringList mastri;
+  const bool whole = walkAllAccounts(AccountNameIndex, [&mastri](const QString&, const AccountRecord& record) {
+    if (record.AccountType == MastroKind) mastri << record.AccountName;
     return true;
   });
+  // A chart that could not be read whole (reported) lists no mastro.
+  if (whole) list->addItems(mastri);
 }
 
 void RPC::mastroMode() {

@@ -32,9 +32,9 @@ ControlTable stpcControls() {
 
 STPC::STPC() : Form(stpcSpec(), stpcControls()) {
   onClick("command1", [this] {
-    printReportLines(composeChartOfAccounts(isChecked("Option1") ? ChartPrintOrder::Alphabetical
-                                                                 : ChartPrintOrder::ByMastro),
-                     isChecked("Check3"));
+    if (const std::optional<ReportLines> lines =
+            composeChartOfAccounts(isChecked("Option1") ? ChartPrintOrder::Alphabetical : ChartPrintOrder::ByMastro))
+      printReportLines(*lines, isChecked("Check3"));
   });
   onClick("Command2", [this] { unload(); });
 }

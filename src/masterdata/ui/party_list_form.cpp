@@ -62,7 +62,8 @@ void PartyListForm::print() {
     ShowMessage(QStringLiteral("Non è stato selezionato nessun dato da stampare"), 48, QStringLiteral("Zenfo"));
     return;
   }
-  printReportLines(composePartyList(kind_, tickedBoxes()), isChecked("Check1"));
+  if (const std::optional<ReportLines> lines = composePartyList(kind_, tickedBoxes()))
+    printReportLines(*lines, isChecked("Check1"));
 }
 
 } // namespace zenfo

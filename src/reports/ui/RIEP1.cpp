@@ -41,7 +41,10 @@ ControlTable riep1Controls() {
 RIEP1::RIEP1() : EscClosingForm(riep1Spec(), riep1Controls()) {}
 
 void RIEP1::load() {
-  const std::vector<MastroRow> rows = SumByMastro();
+  // A summary that could not be read whole (reported) shows no row and no total.
+  const std::optional<std::vector<MastroRow>> summed = SumByMastro();
+  if (!summed) return;
+  const std::vector<MastroRow>& rows = *summed;
   auto* revenues = control<QListWidget>(QStringLiteral("List1"));
   auto* costs = control<QListWidget>(QStringLiteral("list2"));
   for (const MastroRow& row : rows) {

@@ -59,8 +59,8 @@ void STASCHE::PrintAccountCard() {
   }
   const std::optional<CheckedDates> dates = checkDateRange(*this, QStringLiteral("text2"), QStringLiteral("text3"));
   if (!dates) return;
-  printReportLines(composeAccountCard({{QString::fromStdString(key), dates->from, dates->to}, name}),
-                   isChecked(QStringLiteral("Check1")));
+  if (const std::optional<ReportLines> lines = composeAccountCard({{QString::fromStdString(key), dates->from, dates->to}, name}))
+    printReportLines(*lines, isChecked(QStringLiteral("Check1")));
   setFocusTo(QStringLiteral("text1"));
 }
 

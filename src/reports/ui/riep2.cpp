@@ -51,8 +51,8 @@ void riep2::load() {
 void riep2::PrintGeneralSummary() {
   const std::optional<CheckedDates> dates = checkDateRange(*this, QStringLiteral("text1"), QStringLiteral("text2"));
   if (!dates) return;
-  printReportLines(composeGeneralSummary({dates->from, dates->to, text(QStringLiteral("Text3"))}),
-                   isChecked(QStringLiteral("Check1")));
+  if (const std::optional<ReportLines> lines = composeGeneralSummary({dates->from, dates->to, text(QStringLiteral("Text3"))}))
+    printReportLines(*lines, isChecked(QStringLiteral("Check1")));
 }
 
 } // namespace zenfo

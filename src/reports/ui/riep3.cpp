@@ -62,9 +62,9 @@ void riep3::PrintBudget() {
     setFocusTo(QStringLiteral("text2"));
     return;
   }
-  printReportLines(composeBudget({isChecked(QStringLiteral("Option2")) ? RowKind::Accounts : RowKind::Groups, limit,
-                                  text(QStringLiteral("Combo1")).toInt()}),
-                   isChecked(QStringLiteral("Check1")));
+  if (const std::optional<ReportLines> lines = composeBudget(
+          {isChecked(QStringLiteral("Option2")) ? RowKind::Accounts : RowKind::Groups, limit, text(QStringLiteral("Combo1")).toInt()}))
+    printReportLines(*lines, isChecked(QStringLiteral("Check1")));
 }
 
 } // namespace zenfo

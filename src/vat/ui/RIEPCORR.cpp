@@ -94,9 +94,11 @@ void RIEPCORR::showSummary() {
   if (!CheckDateInWorkYear(to)) return;
   Hourglass computing;
   clearSummary();
-  const ReceiptsSummary summary = summariseReceiptsJournal(DateToKey(text("text1")), DateToKey(text("Text2")));
-  fields_.show(summary);
-  rows()->showRows(int(summary.rows.size()));
+  // A journal that could not be read whole (reported) leaves the summary cleared: no total.
+  const std::optional<ReceiptsSummary> summary = summariseReceiptsJournal(DateToKey(text("text1")), DateToKey(text("Text2")));
+  if (!summary) return;
+  fields_.show(*summary);
+  rows()->showRows(int(summary->rows.size()));
 }
 
 } // namespace zenfo

@@ -102,7 +102,8 @@ void STRIA::PrintPurchaseVatRegister() {
         [](const NumberGap& gap) { ShowMessage(protocolGapMessage(gap), 64, QStringLiteral("Zenfo")); },
         [&progress] { return progress.step(); });
   }
-  if (run.cancelled) return;
+  // A journal not read whole (reported) prints no page of part of it.
+  if (run.cancelled || run.readFailed) return;
   const RegisterState state{run.result.lastNumber, monthText(settings.month)};
   if (printRegister(run.result.pages, request.preview,
                     {request.definitive, run.journalRead, PurchaseRegisterCounter, state, StoreStatePosition}))

@@ -79,7 +79,8 @@ void STRIC::PrintReceiptsVatRegister() {
     Progress progress(windowTitle());
     run = runReceiptsRegister(settings, RegisterContext::current(), [&progress] { return progress.step(); });
   }
-  if (run.cancelled) return;
+  // A journal not read whole (reported) prints no page of part of it.
+  if (run.cancelled || run.readFailed) return;
   printRegisterPages(run.result.pages, request.preview);
 }
 

@@ -111,8 +111,9 @@ void STRIV::PrintSalesVatRegister() {
         [](const NumberGap& gap) { ShowMessage(numberGapMessage(gap), 64, QStringLiteral("Zenfo")); },
         [&progress] { return progress.step(); });
   }
-  // The operator gave the print up: nothing goes to the printer and nothing is stored.
-  if (run.cancelled) return;
+  // The operator gave the print up, or the journal could not be read whole (reported): nothing
+  // goes to the printer and nothing is stored.
+  if (run.cancelled || run.readFailed) return;
 
   const RegisterState state{run.result.lastNumber, monthText(settings.month)};
   if (printRegister(run.result.pages, request.preview,

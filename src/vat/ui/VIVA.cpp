@@ -63,7 +63,9 @@ void VIVA::clearValues() {
 void VIVA::showPosition() {
   Hourglass hourglass;
   clearValues();
-  const VatPosition p = readVatPosition(chosenPeriod(*this));
+  const std::optional<VatPosition> read = readVatPosition(chosenPeriod(*this));
+  if (!read) return;  // the values stay cleared: no position of part of the journals
+  const VatPosition& p = *read;
   setText("Label6", formatAmount(p.previousBalance));
   setText("Label7", formatAmount(p.purchaseVat));
   setText("Label8", formatAmount(p.salesVat));

@@ -35,10 +35,14 @@ STARA::STARA() : Form(staraSpec(), staraControls()) {
   onClick("Command2", [this] { unload(); });
 }
 
-void STARA::load() { fillPayeeList(*this, "Combo1", summaryPayees(SumSupplierWithholdings(WorkYear))); }
+void STARA::load() {
+  // A list that could not be read whole (reported) lists nobody.
+  fillPayeeList(*this, "Combo1", summaryPayees(SumSupplierWithholdings(WorkYear)).value_or(std::vector<SummaryPayee>{}));
+}
 
 void STARA::PrintWithholdingSummary() {
-  printReportLines(composeWithholdingSummary(payeesOfList(*this, "Combo1")), isChecked("Check1"));
+  if (const std::optional<ReportLines> lines = composeWithholdingSummary(payeesOfList(*this, "Combo1")))
+    printReportLines(*lines, isChecked("Check1"));
   unload();
 }
 

@@ -58,7 +58,8 @@ STARA2::STARA2() : Form(stara2Spec(), stara2Controls()), fields_(*this) {
 
 void STARA2::load() {
   setChecked("Option1", true);
-  fillPayeeList(*this, "Combo1", withholdingPayees());
+  // A list that could not be read whole (reported) lists nobody.
+  fillPayeeList(*this, "Combo1", withholdingPayees().value_or(std::vector<SummaryPayee>{}));
 }
 
 void STARA2::chooseScope() {
@@ -73,6 +74,7 @@ void STARA2::print() {
   std::optional<CertificateDocuments> documents;
   if (isChecked("Option2")) {
     documents = composeAllCertificates(payeesOfList(*this, "Combo1"), settings);
+    if (!documents) return;  // "ra" could not be read whole: reported
   } else {
     const QString name = text("text50");
     if (name.isEmpty()) return;

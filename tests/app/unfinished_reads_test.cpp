@@ -1,0 +1,179 @@
+// Every report, print, list and file that reads a range of a data file, against a read that does
+// not finish: another workstation kept the file busy (7) or it is damaged (20) after the first
+// record was handed over. None of them may give a total, a page, a list or a file of the part it
+// read; each says which file could not be read and why.
+#include "common/company_year_fixture.h"
+
+#include "assets/depreciation_summary.h"
+#include "bank/account_balances.h"
+#include "bank/movement_list.h"
+#include "bank/movement_reports.h"
+#include "common/archive_errors.h"
+#include "common/records/asset_record.h"
+#include "common/records/bank_records.h"
+#include "common/records/due_date_record.h"
+#include "cu/cu_collect_run.h"
+#include "cu/cu_edition.h"
+#include "duedates/due_date_lines.h"
+#include "duedates/due_date_prints.h"
+#include "duedates/reminder_letters.h"
+#include "masterdata/chart_print.h"
+#include "masterdata/party_list_print.h"
+#include "reports/account_card.h"
+#include "reports/budget.h"
+#include "reports/ledger_summary.h"
+#include "spesometro/journal_gathering.h"
+#include "spesometro/sales_export.h"
+#include "support/expected_text.h"
+#include "support/journal_book.h"
+#include "support/scoped_handler.h"
+#include "vat/purchase_register.h"
+#include "vat/receipts_register.h"
+#include "vat/receipts_summary.h"
+#include "vat/sales_register.h"
+#include "vat/settlement_run.h"
+#include "vat/vat_position.h"
+#include "withholding/withholding_certificate.h"
+#include "withholding/withholding_lists.h"
+#include "withholding/withholding_summary.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace zenfo::test {
+namespace {
+
+class UnfinishedReads : public CompanyYearTest {
+ protected:
+  void SetUp() override {
+    CompanyYearTest::SetUp();
+    loadBook(testSourceFolder(__FILE__).filePath("books/unfinished_reads.book"));
+    openInUse<AccountRecord>();
+    // Two of everything the book cannot write: the customer's due dates, cash movements and
+    // assets.
+    for (const char* day : {"20160210", "20160310"}) {
+      DueDateRecord due;
+      due.InvoiceNumber = "00001";
+      due.InvoiceDate = "20160110";
+      due.PartyKey = "00060";
+      due.DueAmount = 122;
+      due.DueDate = day;
+      due.PartyDueKey = due.PartyKey + due.DueDate;
+      due.PaymentKind = "rd";
+      putValues("sd", std::string("0000000") + (day[5] == '2' ? "1" : "2"), due.toRecord(DueBook::Customers));
+    }
+    for (const char* day : {"20160105", "20160106"}) {
+      BankMovementRecord movement;
+      movement.AccountKey = "99999";
+      movement.MovementDate = day;
+      movement.AccountDateKey = movement.AccountKey + movement.MovementDate;
+      movement.MovementDescription = "Incasso";
+      movement.Debit = 10;
+      putRecord("cx", std::string("0000000") + day[7], movement);
+    }
+    for (const char* name : {"Furgone", "Tornio"}) {
+      AssetRecord asset;
+      asset.AssetDescription = name;
+      asset.Year[0] = 2016;
+      asset.TotalQuota[0] = 100;
+      putRecord("ba", std::string(name) == "Furgone" ? "00001" : "00002", asset);
+    }
+    messages.clear();
+  }
+};
+
+TEST_F(UnfinishedReads, NoReportGivesATotalPageListOrFileOfPartOfAFileAndEachSaysWhy) {
+  const struct {
+    const char* what;
+    std::function<bool()> output;  // whether it gave its total, pages, list or file
+  } cases[] = {
+      {"ledger totals", [] { return composeGeneralSummary({"01/01/2016", "31/12/2016", "31/12/2016"}).has_value(); }},
+      {"budget", [] { return composeBudget({RowKind::Groups, "31/12/2016", 1}).has_value(); }},
+      {"account card",
+       [] { return composeAccountCard({{"00081", "01/01/2016", "31/12/2016"}, "Vendite prova"}).has_value(); }},
+      {"chart of accounts", [] { return composeChartOfAccounts(ChartPrintOrder::Alphabetical).has_value(); }},
+      {"customer list", [] { return composePartyList(PartyKind::Customer, {0}).has_value(); }},
+      {"due-date schedule",
+       [] {
+         return composeDueSchedule(DueBook::Customers, DueScheduleFilter::All, "01/01/2016", "31/12/2016").has_value();
+       }},
+      {"due-date statement",
+       [] { return composeDueStatement(DueBook::Customers, "Bianchi Srl", "01/01/2016", "31/12/2016").has_value(); }},
+      {"due dates to pay", [] { return !scheduleDueDates(ScheduleKind::CustomerRemittances, "20160101", 100).empty(); }},
+      {"due dates to change", [] { return !dueDatesForChange(DueBook::Customers, "20160101", 100).empty(); }},
+      {"party's open due dates",
+       [] {
+         Currency total;
+         return !openDueDatesOfParty(DueBook::Customers, "00060", total).empty() || !total.isZero();
+       }},
+      {"reminder letters",
+       [] {
+         ReminderRun run;
+         run.general = true;
+         run.cutOffDate = "31/12/2016";
+         int letters = 0;
+         const ReminderRunResult result = runReminderLetters(run, [&](const ReportLines&) { ++letters; });
+         return letters > 0 || result != ReminderRunResult::Unread;
+       }},
+      {"withholding summary",
+       [] { return composeWithholdingSummary({{"00061", "Verdi Spa"}}, "31/12/2016", "ROSSI SRL").has_value(); }},
+      {"withholding payees", [] { return summaryPayees(SumSupplierWithholdings("2016")).has_value(); }},
+      {"withholding certificates", [] { return composeAllCertificates({{"00061", "Verdi Spa"}}, {}).has_value(); }},
+      {"withholding view",
+       [] {
+         const ViewFill fill = ListOldWithholdings("20160101", "20161231");
+         return !fill.rows.empty() || !fill.total.isZero();
+       }},
+      {"withholding cancellation list", [] { return !fillOldCancellationList("20160101").isEmpty(); }},
+      {"account movements print",
+       [] { return composeAccountMovements("99999", "Cassa contante", "01/01/2016", "31/12/2016").has_value(); }},
+      {"cash book", [] { return composeCashBook("01/01/2016", "31/12/2016", true).has_value(); }},
+      {"account movements view", [] { return !accountMovementRows("99999").empty(); }},
+      {"cash book view", [] { return !ListMovementsInRange("20160101", "20161231").empty(); }},
+      {"movements to cancel", [] { return !movementLinesFrom("20160101").isEmpty(); }},
+      {"account balances", [] { return !accountBalanceLines().isEmpty(); }},
+      {"receipts summary", [] { return summariseReceiptsJournal("20160101", "20161231").has_value(); }},
+      {"purchase register",
+       [] { return !runPurchaseRegister(PurchaseRegisterSettings{}, RegisterContext::current(), {}, {}).readFailed; }},
+      {"sales register",
+       [] { return !runSalesRegister(SalesRegisterSettings{}, RegisterContext::current(), {}, {}).readFailed; }},
+      {"receipts register",
+       [] { return !runReceiptsRegister(ReceiptsRegisterSettings{}, RegisterContext::current(), {}).readFailed; }},
+      {"settlement",
+       [] {
+         SettlementRequest request;
+         fillProgramSettings(request.settings);
+         request.settings.period = VatPeriod::monthly(1);
+         return prepareSettlement(request).settlement.has_value();
+       }},
+      {"VAT position", [] { return readVatPosition(VatPeriod::monthly(1)).has_value(); }},
+      {"certification gathering",
+       [] { return collectYearPayees(cuEdition(CuEditionId::Cu2015), "Prova").has_value(); }},
+      {"Spesometro gathering",
+       [] { return gatherFromJournal(GatheringProfile::IssuedInvoices, {}).status == JournalGathering::Done; }},
+      {"sales export", [] { return readSalesExportRows().has_value(); }},
+      {"depreciation summary", [] { return summaryGroups(2016, false, SummaryGrouping::General).has_value(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Read whole, each gives its output, so what the failed reads take away is theirs to give.
+    EXPECT_TRUE(c.output());
+    for (const int16_t status : {int16_t(isam::Busy), int16_t(isam::Corrupt)}) {
+      SCOPED_TRACE(status);
+      messages.clear();
+      bool output = false;
+      {
+        const ScopedHandler fault{records::setReadFault, records::ReadFault{status, 1}};
+        output = c.output();
+      }
+      EXPECT_FALSE(output);
+      const QStringList prompts = messages.prompts();
+      EXPECT_TRUE(std::any_of(prompts.begin(), prompts.end(), [&](const QString& prompt) {
+        return prompt.contains(u"Operazione: lettura dati") && prompt.contains(unfinishedReadText(status));
+      })) << prompts.join(u" | ").toStdString();
+    }
+  }
+}
+
+} // namespace
+} // namespace zenfo::test
