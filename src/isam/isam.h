@@ -26,7 +26,7 @@
 // The last place lies below 2^61: offsets are 64-bit (off_t), which the build checks.
 //
 // Threads: the engine is called from one thread at a time (the program has only one). The state
-// behind its calls (the open handles, the unit, the scans' spare batches, the schema checks'
+// behind its calls (the open handles, the unit, the scans' spare pieces, the schema checks'
 // caches, the seams those calls read) is plain process state with no lock. Only the VFS shim
 // and the page sums run wherever SQLite runs a connection, a connection of another thread
 // included (a test's second thread plays another process so): what they keep is per thread,
