@@ -347,7 +347,7 @@ void usePurchaseProtocolField(Form& form, bool propose, std::function<QString()>
         CheckProtocolNumber(form.text("text7"), form.text("text1"), ownRegistration ? ownRegistration() : QString());
     if (!refusal) return LeaveResult::Accept;
     // A journal that could not be read has been reported: nothing more to say here.
-    if (refusal->failed()) return LeaveResult::KeepFocus;
+    if (refusal->outcome.failed()) return LeaveResult::KeepFocus;
     beep();
     ShowMessage(refusal->outcome.message, refusal->outcome.style, refusal->outcome.title);
     // The focus stays in the field, so it is not entered again to propose a number: the first
