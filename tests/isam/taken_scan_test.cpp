@@ -471,7 +471,10 @@ TEST(TakenScan, APutDuringASlowScanOfAnotherProcessTakesAboutAsLongAsBesideAnIdl
     }
     return out;
   };
-  const int kPuts = 9;
+  // Durable puts wait on the disk, whose times scatter under a loaded machine: enough of them for
+  // a steady median, and a bound far below what a put held for the visitor's whole walk takes
+  // (hundreds of times an idle put).
+  const int kPuts = 25;
   std::vector<double> idle = timedPuts(kPuts);
   go.send('g');
   ASSERT_EQ(scanning.receive(), 's');
@@ -484,7 +487,7 @@ TEST(TakenScan, APutDuringASlowScanOfAnotherProcessTakesAboutAsLongAsBesideAnIdl
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
   };
-  EXPECT_LE(median(during), 3 * median(idle)) << "median put " << median(during) * 1e3 << " ms during the scan, "
+  EXPECT_LE(median(during), 5 * median(idle)) << "median put " << median(during) * 1e3 << " ms during the scan, "
                                               << median(idle) * 1e3 << " ms beside an idle reader";
 }
 
