@@ -132,14 +132,15 @@ TEST_F(VatCodeTableTest, TheRegistrationWindowLoadsEditsAndWritesTheTable) {
     EXPECT_EQ(w.text("Text4(4)"), "Esente art.10");
     EXPECT_EQ(w.text("Text1(6)"), "");
 
-    typeText(w, "Text1(6)", "5");
+    // Typed on open, a new code goes to the first free row: row 0's code stays as it is.
+    typeText(w, focusedControl(w), "5");
     typeText(w, "text2(6)", "5x.5");  // the letter beeps and stays out; the point is a comma
     EXPECT_EQ(w.text("text2(6)"), "5,5");
     typeText(w, "Text4(6)", "Aliquota 5,5%");
     click(w, "Check1(6)");
     click(w, "command1");
   });
-  EXPECT_EQ(focusAtOpen, "Text1(0)");
+  EXPECT_EQ(focusAtOpen, "Text1(6)");
   EXPECT_EQ(messages.beeps(), 1);
   const QStringList stored = vatRows();
   EXPECT_EQ(stored[5], "50|10|0|");

@@ -88,9 +88,13 @@ rtiva::rtiva() : Form(rtivaSpec(), rtivaControls()), fields_(*this) {
 void rtiva::load() {
   loaded_ = readVatCodeRows(FirstReadPosition);
   fields_.show(loaded_);
-  // The operator comes to edit the rows: the window opens on the first code, not on "&Registra"
-  // at the head of the tab order.
-  setFocusTo(QStringLiteral("Text1(0)"));
+  // The operator comes to edit the rows: the window opens in them, not on "&Registra" at the
+  // head of the tab order. It opens on the first free row, where a new code goes: a code field
+  // selects its text on focus, and opening on a code in use would let the first keys typed rename
+  // a code the journals name. A full table opens on its first row.
+  int first = 0;
+  while (first < VatCodeRowCount && !loaded_[size_t(first)].code.isEmpty()) ++first;
+  setFocusTo(ctl::arrayName("Text1", first < VatCodeRowCount ? first : 0));
 }
 
 void rtiva::save() {
