@@ -64,10 +64,10 @@ CuPageTable coverTable(CuEditionId edition) {
   t.title = QStringLiteral("Frontespizio");
   const double certificationsX = edition == CuEditionId::Cu2015 ? 75 : 45;
   t.fixed = {
-      slice(2, 16, 113, 35, F::CodeBoxes16, "Codice fiscale", 40),
+      slice(2, 16, 113, 34, F::CodeBoxes16, "Codice fiscale", 40),
       slice(2, 16, 40, 60, F::Plain, "Codice fiscale del sostituto", 16),
-      slice(91, 1, 60, 48, F::Mark, "Annullamento", 1),
-      slice(92, 1, 120, 48, F::Mark, "Sostituzione", 1),
+      slice(91, 1, 60, 47, F::Mark, "Annullamento", 1),
+      slice(92, 1, 120, 47, F::Mark, "Sostituzione", 1),
       // The surname and the company's name share one box, as wide as the name's 60 characters.
       slice(93, 24, 40, 72, F::Plain, "Cognome o denominazione", 60),
       slice(117, 20, 157, 72, F::Plain, "Nome", 20),
@@ -101,17 +101,17 @@ CuPageTable personalDataTable(CuEditionId edition, CuModel model) {
   const char* country = edition == CuEditionId::Cu2015 ? "043" : "044";
   // A name and a surname of 31 characters each stand side by side after the fiscal code.
   t.pairs = {
-      pair("001", "001", 42, 49, F::Plain, false, "Codice fiscale del sostituto"),
-      pair("001", "002", 76, 49, F::Plain, true, "Cognome o denominazione"),
-      pair("001", "003", 138, 49, F::Plain, true, "Nome"),
-      pair("001", "004", 42, 57, F::Plain, true, "Comune"),
-      pair("001", "005", 110, 57, F::Plain, false, "Prov."),
-      pair("001", "006", 118, 57, F::Plain, false, "CAP"),
-      pair("001", "007", 135, 57, F::Plain, true, "Indirizzo"),
-      pair("001", "008", 42, 65, F::Plain, false, "Telefono"),
-      pair("001", "009", 92, 65, F::Plain, true, "Indirizzo di posta elettronica"),
-      pair("001", "010", 160, 65, F::Plain, false, "Codice attività"),
-      pair("001", "011", 177, 65, F::Plain, false, "Codice sede"),
+      pair("001", "001", 42, 48, F::Plain, false, "Codice fiscale del sostituto"),
+      pair("001", "002", 76, 48, F::Plain, true, "Cognome o denominazione"),
+      pair("001", "003", 138, 48, F::Plain, true, "Nome"),
+      pair("001", "004", 42, 56, F::Plain, true, "Comune"),
+      pair("001", "005", 110, 56, F::Plain, false, "Prov."),
+      pair("001", "006", 118, 56, F::Plain, false, "CAP"),
+      pair("001", "007", 135, 56, F::Plain, true, "Indirizzo"),
+      pair("001", "008", 42, 64, F::Plain, false, "Telefono"),
+      pair("001", "009", 92, 64, F::Plain, true, "Indirizzo di posta elettronica"),
+      pair("001", "010", 160, 64, F::Plain, false, "Codice attività"),
+      pair("001", "011", 177, 64, F::Plain, false, "Codice sede"),
       pair("002", "001", 42, 77, F::Plain, false, "Codice fiscale del percipiente"),
       pair("002", "002", 76, 77, F::Plain, true, "Cognome o denominazione"),
       pair("002", "003", 138, 77, F::Plain, true, "Nome"),
@@ -144,8 +144,8 @@ CuPageTable selfEmploymentTable(CuEditionId edition, CuModel model) {
   t.picture = pictureId(edition, model == CuModel::Synthetic ? "Image7X" : "Image7");
   t.title = QStringLiteral("Certificazione lavoro autonomo, provvigioni e redditi diversi");
   t.fixed = {
-      slice(26, 16, 42, 11, F::Plain, "Codice fiscale del percipiente", 16),
-      slice(18, 8, 183, 11, F::Number, "Mod. N.", 9),
+      slice(26, 16, 42, 12, F::Plain, "Codice fiscale del percipiente", 16),
+      slice(18, 8, 183, 12, F::Number, "Mod. N.", 9),
   };
   struct Place {
     double x, y;

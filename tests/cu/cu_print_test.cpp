@@ -105,10 +105,10 @@ QList<std::pair<double, double>> printedRuns(double xMm, const QString& text) {
 // Every page of both editions and models, as drawn and as printed: everything within what a
 // printer prints of the sheet (5 mm from each edge); the title over no section and no box; no
 // box, caption or section name over another's, no box across or against a section's line, no
-// two sections crossing; a fiscal-code box holds 16 characters, a long text's box 31, a code's
-// comb has its cells at one pitch; and as printed, from the expected files and from one with
-// every value at its widest, every value inside its box, a comb's one character (a date's part)
-// per cell, and no two values meeting.
+// two sections' lines within 1 mm; a fiscal-code box holds 16 characters, a long text's box 31,
+// a code's comb has its cells at one pitch; and as printed, from the expected files and from
+// one with every value at its widest, every value inside its box, a comb's one character (a
+// date's part) per cell, and no two values meeting.
 TEST(CuPrint, NoTextOfAPageRunsOverAnotherBox) {
   const QByteArray files[] = {golden("cu2015_ordinary"), golden("cu2016_substitution")};
   for (CuEditionId edition : {CuEditionId::Cu2015, CuEditionId::Cu2016}) {
@@ -144,9 +144,10 @@ TEST(CuPrint, NoTextOfAPageRunsOverAnotherBox) {
               EXPECT_FALSE(drawn[i].rect.intersects(drawn[j].rect)) << drawn[i].what << " over " << drawn[j].what;
         for (qsizetype i = 0; i < ruled.frames.size(); ++i) {
           const QRectF section = ruled.frames[i].rectMm;
+          // Two sections' lines apart, not read as one.
           for (qsizetype j = i + 1; j < ruled.frames.size(); ++j)
-            EXPECT_FALSE(section.intersects(ruled.frames[j].rectMm))
-                << ruled.frames[i].caption.toStdString() << " crosses " << ruled.frames[j].caption.toStdString();
+            EXPECT_FALSE(section.adjusted(-1, -1, 1, 1).intersects(ruled.frames[j].rectMm))
+                << ruled.frames[i].caption.toStdString() << " against " << ruled.frames[j].caption.toStdString();
           for (const Drawn& d : drawn)
             if (d.rect.intersects(section))
               EXPECT_TRUE(section.contains(d.rect)) << d.what << " across the line of " << ruled.frames[i].caption.toStdString();
@@ -261,7 +262,7 @@ TEST(CuPrint, PageCountsAndPictures) {
   }
   // The cancellation's cover page marks it.
   const ModelPage cover = compose(CuEditionId::Cu2016, CuModel::Ordinary, golden("cu2016_cancellation")).pages.pages().at(0);
-  EXPECT_TRUE(cover.texts.contains(ModelPageText{60, 48, QStringLiteral("X")}));
+  EXPECT_TRUE(cover.texts.contains(ModelPageText{60, 47, QStringLiteral("X")}));
 }
 
 TEST(CuPrint, RefusedFilesComposeNothing) {
@@ -339,7 +340,7 @@ TEST(CuPrint, PairWalkAndValueForms) {
                                          "DA003002               1", QStringLiteral("        ") + blank16,
                                          "DA002043069             "}));
   EXPECT_EQ(modelPagesText(pages),
-            QStringLiteral("[CU2016/Image3]\n162 24 |2015|\n76 49 |ALFA SRL|\n76 49 |ROSSI|\n"));
+            QStringLiteral("[CU2016/Image3]\n162 24 |2015|\n76 48 |ALFA SRL|\n76 48 |ROSSI|\n"));
 
   struct Form {
     CuValueForm form;
