@@ -28,9 +28,9 @@ QList<Section> sections(CuPage page) {
       return {{31, 44, "Codice fiscale del sostituto d'imposta"},
               {44, 55, "Tipo di comunicazione"},
               {55, 93, "Dati relativi al sostituto"},
-              {93, 115, "Dati relativi al rappresentante firmatario della comunicazione"},
-              {115, 127, "Firma della comunicazione"},
-              {127, 157, "Impegno alla presentazione telematica"}};
+              {93, 117, "Dati relativi al rappresentante firmatario della comunicazione"},
+              {117, 130, "Firma della comunicazione"},
+              {130, 160, "Impegno alla presentazione telematica"}};
     case CuPage::PersonalData:
       return {{20, 30, "Certificazione di cui all'art. 4, commi 6-ter e 6-quater, del D.P.R. 22 luglio 1998, n. 322"},
               {44, 70, "Dati relativi al datore di lavoro, ente pensionistico o altro sostituto d'imposta"},
@@ -43,16 +43,18 @@ QList<Section> sections(CuPage page) {
   return {};
 }
 
-// A section's frame holds its boxes and their captions, its name in a band above them; two
-// frames never cross, and a section without boxes keeps its model's measures.
+// A section's frame holds its boxes and their captions, its name in a band above them, and
+// leaves the last row's boxes clear of its bottom line; two frames never cross, and a section
+// without boxes keeps its model's measures.
 QRectF frameAround(const Section& s, const RuledPage& ruled) {
   constexpr double Gap = 0.3;
+  constexpr double BottomGap = 1.2;
   double top = 1e9, bottom = -1e9;
   for (const RuledBox& box : ruled.boxes) {
     const double valueTop = box.rectMm.top() + 0.6;  // where the value is printed
     if (valueTop < s.top || valueTop >= s.bottom) continue;
     top = qMin(top, ruled.captionRectMm(box).top() - FrameCaptionHeightMm - Gap);
-    bottom = qMax(bottom, box.rectMm.bottom() + Gap);
+    bottom = qMax(bottom, box.rectMm.bottom() + BottomGap);
   }
   if (top > bottom) return QRectF(FrameLeftMm, s.top - 4, FrameWidthMm, s.bottom - s.top + 4);
   return QRectF(FrameLeftMm, top, FrameWidthMm, bottom - top);

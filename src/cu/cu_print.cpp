@@ -46,7 +46,7 @@ CuPagePlace pair(const char* section, const char* field, double x, double y, CuV
 // empty (a company has no first name).
 void fitToRoom(QList<CuPagePlace>& places) {
   for (CuPagePlace& p : places) {
-    double limit = 201.0;
+    double limit = 200.4;
     for (const CuPagePlace& other : places)
       if (!p.joined && other.xMm > p.xMm && qAbs(other.yMm - p.yMm) < 3) limit = qMin(limit, other.xMm - 1.2);
     p.characters = qMax(1, qMin(p.characters, int((limit - p.xMm) / 1.905)));
@@ -64,13 +64,14 @@ CuPageTable coverTable(CuEditionId edition) {
   t.title = QStringLiteral("Frontespizio");
   const double certificationsX = edition == CuEditionId::Cu2015 ? 75 : 45;
   t.fixed = {
-      slice(2, 16, 113, 35, F::CodeBoxes16, "Codice fiscale", 40),
+      slice(2, 16, 113, 34, F::CodeBoxes16, "Codice fiscale", 40),
       slice(2, 16, 40, 60, F::Plain, "Codice fiscale del sostituto", 16),
-      slice(91, 1, 60, 48, F::Mark, "Annullamento", 1),
-      slice(92, 1, 120, 48, F::Mark, "Sostituzione", 1),
-      slice(93, 24, 40, 72, F::Plain, "Cognome o denominazione", 41),
-      slice(117, 20, 120, 72, F::Plain, "Nome", 20),
-      slice(137, 60, 40, 72, F::Plain, "", 41),
+      slice(91, 1, 60, 47, F::Mark, "Annullamento", 1),
+      slice(92, 1, 120, 47, F::Mark, "Sostituzione", 1),
+      // The surname and the company's name share one box, as wide as the name's 60 characters.
+      slice(93, 24, 40, 72, F::Plain, "Cognome o denominazione", 60),
+      slice(117, 20, 157, 72, F::Plain, "Nome", 20),
+      slice(137, 60, 40, 72, F::Plain, "", 60),
       slice(297, 12, 40, 85, F::Plain, "Telefono", 12),
       slice(197, 100, 85, 85, F::Plain, "Indirizzo di posta elettronica", 60),
       slice(321, 16, 40, 98, F::Plain, "Codice fiscale del rappresentante", 16),
@@ -78,10 +79,10 @@ CuPageTable coverTable(CuEditionId edition) {
       slice(383, 11, 138, 98, F::CompanyBoxes, "Codice fiscale società", 28),
       slice(339, 24, 40, 109, F::Plain, "Cognome", 24),
       slice(363, 20, 121, 109, F::Plain, "Nome", 20),
-      slice(402, 8, certificationsX, 120, F::Number, "Certificazioni lavoro autonomo, provvigioni e redditi diversi", 9),
-      slice(412, 16, 75, 133, F::Plain, "Codice fiscale dell'intermediario", 16),
-      slice(429, 8, 58, 150, F::DateBoxes, "Data dell'impegno", 14),
-      slice(428, 1, 185, 140, F::Plain, "Impegno", 1),
+      slice(402, 8, certificationsX, 123, F::Number, "Certificazioni lavoro autonomo, provvigioni e redditi diversi", 9),
+      slice(412, 16, 75, 136, F::Plain, "Codice fiscale dell'intermediario", 16),
+      slice(429, 8, 58, 153, F::DateBoxes, "Data dell'impegno", 14),
+      slice(428, 1, 185, 143, F::Plain, "Impegno", 1),
   };
   t.fixed[11].skipWhen = QStringLiteral("00000000000");
   t.fixed[16].condition = PlaceCondition::IfAboveZero;
@@ -98,21 +99,22 @@ CuPageTable personalDataTable(CuEditionId edition, CuModel model) {
   t.fixedTextX = 162;
   t.fixedTextY = 24;
   const char* country = edition == CuEditionId::Cu2015 ? "043" : "044";
+  // A name and a surname of 31 characters each stand side by side after the fiscal code.
   t.pairs = {
-      pair("001", "001", 42, 49, F::Plain, false, "Codice fiscale del sostituto"),
-      pair("001", "002", 92, 49, F::Plain, true, "Cognome o denominazione"),
-      pair("001", "003", 153, 49, F::Plain, true, "Nome"),
-      pair("001", "004", 42, 57, F::Plain, true, "Comune"),
-      pair("001", "005", 110, 57, F::Plain, false, "Prov."),
-      pair("001", "006", 118, 57, F::Plain, false, "CAP"),
-      pair("001", "007", 135, 57, F::Plain, true, "Indirizzo"),
-      pair("001", "008", 42, 65, F::Plain, false, "Telefono"),
-      pair("001", "009", 92, 65, F::Plain, true, "Indirizzo di posta elettronica"),
-      pair("001", "010", 160, 65, F::Plain, false, "Codice attività"),
-      pair("001", "011", 177, 65, F::Plain, false, "Codice sede"),
+      pair("001", "001", 42, 48, F::Plain, false, "Codice fiscale del sostituto"),
+      pair("001", "002", 76, 48, F::Plain, true, "Cognome o denominazione"),
+      pair("001", "003", 138, 48, F::Plain, true, "Nome"),
+      pair("001", "004", 42, 56, F::Plain, true, "Comune"),
+      pair("001", "005", 110, 56, F::Plain, false, "Prov."),
+      pair("001", "006", 118, 56, F::Plain, false, "CAP"),
+      pair("001", "007", 135, 56, F::Plain, true, "Indirizzo"),
+      pair("001", "008", 42, 64, F::Plain, false, "Telefono"),
+      pair("001", "009", 92, 64, F::Plain, true, "Indirizzo di posta elettronica"),
+      pair("001", "010", 160, 64, F::Plain, false, "Codice attività"),
+      pair("001", "011", 177, 64, F::Plain, false, "Codice sede"),
       pair("002", "001", 42, 77, F::Plain, false, "Codice fiscale del percipiente"),
-      pair("002", "002", 92, 77, F::Plain, true, "Cognome o denominazione"),
-      pair("002", "003", 153, 77, F::Plain, true, "Nome"),
+      pair("002", "002", 76, 77, F::Plain, true, "Cognome o denominazione"),
+      pair("002", "003", 138, 77, F::Plain, true, "Nome"),
       pair("002", "004", 42, 89, F::Plain, false, "Sesso"),
       pair("002", "005", 49, 89, F::DateBoxes, false, "Data di nascita"),
       pair("002", "006", 78, 89, F::Plain, true, "Comune di nascita"),
@@ -142,8 +144,8 @@ CuPageTable selfEmploymentTable(CuEditionId edition, CuModel model) {
   t.picture = pictureId(edition, model == CuModel::Synthetic ? "Image7X" : "Image7");
   t.title = QStringLiteral("Certificazione lavoro autonomo, provvigioni e redditi diversi");
   t.fixed = {
-      slice(26, 16, 42, 11, F::Plain, "Codice fiscale del percipiente", 16),
-      slice(18, 8, 183, 11, F::Number, "Mod. N.", 9),
+      slice(26, 16, 42, 12, F::Plain, "Codice fiscale del percipiente", 16),
+      slice(18, 8, 183, 12, F::Number, "Mod. N.", 9),
   };
   struct Place {
     double x, y;
@@ -184,7 +186,10 @@ CuPageTable selfEmploymentTable(CuEditionId edition, CuModel model) {
 
 void place(ModelPages& pages, const CuPagePlace& p, const QString& text) {
   if (!p.printsValue(text)) return;
-  const QString printed = formatCuValue(p.form, text);
+  // A text longer than its box (a file's 100-character e-mail address, a code in a province's
+  // place) keeps what the box shows rather than running over the next box or off the sheet.
+  QString printed = formatCuValue(p.form, text);
+  if (p.form == CuValueForm::Plain && p.characters > 0) printed.truncate(p.characters);
   if (isBlank(printed)) return;
   pages.placeText(p.xMm, p.yMm, printed);
 }

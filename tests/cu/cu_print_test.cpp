@@ -45,6 +45,51 @@ TEST(CuPrint, PagesOfTheExpectedFilesAndTheirPictures) {
   }
 }
 
+// A D or H record of pieces laid from column 90.
+QString recordOf(const char* type, const QStringList& pieces) {
+  QString line = QString::fromLatin1(type).leftJustified(89, u' ') + pieces.join(QString());
+  return line.leftJustified(1897, u' ') + QStringLiteral("A");
+}
+
+// The widest value a place of `form` takes, `width` characters of the record or a pair's 16.
+QString widestValue(const CuPagePlace& p, int width) {
+  switch (p.form) {
+    case CuValueForm::Mark: return QStringLiteral("1").rightJustified(width, u' ');
+    case CuValueForm::DateBoxes: return QStringLiteral("31122016").rightJustified(width, u' ');
+    case CuValueForm::Amount: return QStringLiteral("9999999999999,99");
+    case CuValueForm::CompanyBoxes: return QString(11, u'9').leftJustified(width, u' ');
+    case CuValueForm::Number: return QString(width, u'9');
+    default: return QString(width, p.condition == PlaceCondition::Always ? u'W' : u'9');
+  }
+}
+
+// `golden` with its B, D and H lines holding the widest value of every place of their pages: a
+// 60-character company name, a 100-character e-mail address, 16 characters in a province's place,
+// every long text with its continuation.
+QByteArray widestFile(CuEditionId edition, CuModel model, const QByteArray& golden) {
+  const QList<QByteArray> lines = golden.trimmed().split('\n');
+  QString b = QString::fromLatin1(lines[1].trimmed());
+  for (const CuPagePlace& p : cuPageTable(edition, CuPage::Cover, model).fixed)
+    b.replace(p.column - 1, p.width, widestValue(p, p.width));
+  const auto pieces = [](const QList<CuPagePlace>& places, const char* kind) {
+    QStringList all;
+    for (const CuPagePlace& p : places) {
+      const QString code = QString::fromLatin1(kind) + p.section + p.field;
+      all << code + widestValue(p, 16);
+      if (p.joined) all << code + u'+' + QString(15, u'V');
+    }
+    return all;
+  };
+  const QString d = recordOf("D", pieces(cuPageTable(edition, CuPage::PersonalData, model).pairs, "DA"));
+  QString h = recordOf("H", pieces(cuPageTable(edition, CuPage::SelfEmployment, model).pairs, "AU"));
+  for (const CuPagePlace& p : cuPageTable(edition, CuPage::SelfEmployment, model).fixed)
+    h.replace(p.column - 1, p.width, widestValue(p, p.width));
+  QByteArray file;
+  for (const QByteArray& line : {lines[0].trimmed(), b.toLatin1(), d.toLatin1(), h.toLatin1(), lines.last().trimmed()})
+    file += line + "\r\n";
+  return file;
+}
+
 // The runs of characters a comb value prints, as ranges of millimetres from x.
 QList<std::pair<double, double>> printedRuns(double xMm, const QString& text) {
   QList<std::pair<double, double>> runs;
@@ -59,9 +104,11 @@ QList<std::pair<double, double>> printedRuns(double xMm, const QString& text) {
 
 // Every page of both editions and models, as drawn and as printed: everything within what a
 // printer prints of the sheet (5 mm from each edge); the title over no section and no box; no
-// box, caption or section name over another's, no box across a section's line, no two sections
-// crossing; a fiscal-code box holds 16 characters, a comb one character (a date's part) per cell;
-// and no two values meet.
+// box, caption or section name over another's, no box across or against a section's line, no
+// two sections' lines within 1 mm; a fiscal-code box holds 16 characters, a long text's box 31,
+// a code's comb has its cells at one pitch; and as printed, from the expected files and from
+// one with every value at its widest, every value inside its box, a comb's one character (a
+// date's part) per cell, and no two values meeting.
 TEST(CuPrint, NoTextOfAPageRunsOverAnotherBox) {
   const QByteArray files[] = {golden("cu2015_ordinary"), golden("cu2016_substitution")};
   for (CuEditionId edition : {CuEditionId::Cu2015, CuEditionId::Cu2016}) {
@@ -97,50 +144,87 @@ TEST(CuPrint, NoTextOfAPageRunsOverAnotherBox) {
               EXPECT_FALSE(drawn[i].rect.intersects(drawn[j].rect)) << drawn[i].what << " over " << drawn[j].what;
         for (qsizetype i = 0; i < ruled.frames.size(); ++i) {
           const QRectF section = ruled.frames[i].rectMm;
+          // Two sections' lines apart, not read as one.
           for (qsizetype j = i + 1; j < ruled.frames.size(); ++j)
-            EXPECT_FALSE(section.intersects(ruled.frames[j].rectMm))
-                << ruled.frames[i].caption.toStdString() << " crosses " << ruled.frames[j].caption.toStdString();
+            EXPECT_FALSE(section.adjusted(-1, -1, 1, 1).intersects(ruled.frames[j].rectMm))
+                << ruled.frames[i].caption.toStdString() << " against " << ruled.frames[j].caption.toStdString();
           for (const Drawn& d : drawn)
             if (d.rect.intersects(section))
               EXPECT_TRUE(section.contains(d.rect)) << d.what << " across the line of " << ruled.frames[i].caption.toStdString();
+          // A box standing on a section's line reads as crossing it.
+          for (const RuledBox& box : ruled.boxes)
+            if (box.rectMm.intersects(section))
+              EXPECT_TRUE(section.contains(box.rectMm.adjusted(-1, -1, 1, 1)))
+                  << "the box of " << box.caption.toStdString() << " against the line of " << ruled.frames[i].caption.toStdString();
         }
         const CuPageTable& table = cuPageTable(edition, page, model);
         for (const QList<CuPagePlace>* places : {&table.fixed, &table.pairs})
           for (const CuPagePlace& p : *places)
-            if (p.caption.startsWith(QStringLiteral("Codice fiscale")) && p.form == CuValueForm::Plain)
+            if (p.caption.startsWith(QStringLiteral("Codice fiscale")) && p.form == CuValueForm::Plain) {
               EXPECT_TRUE(ruled.holdsText(p.xMm, p.yMm, QString(16, u'W'))) << p.caption.toStdString();
+            } else if (p.joined) {  // a long text whole, with its continuation
+              EXPECT_TRUE(ruled.holdsText(p.xMm, p.yMm, QString(31, u'W'))) << p.caption.toStdString();
+            } else if (p.form == CuValueForm::CodeBoxes16 || p.form == CuValueForm::CompanyBoxes) {
+              // A code's comb: its cells at one pitch, as the paper's boxes.
+              for (const RuledBox& box : ruled.boxes) {
+                if (!box.rectMm.contains(QPointF(p.xMm + 0.1, p.yMm + 0.1))) continue;
+                QList<double> edges = box.cellEdgesMm;
+                edges.prepend(box.rectMm.left());
+                edges.append(box.rectMm.right());
+                ASSERT_EQ(edges.size(), box.cells + 1) << p.caption.toStdString();
+                const double pitch = box.rectMm.width() / box.cells;
+                for (qsizetype e = 1; e < edges.size(); ++e)
+                  EXPECT_NEAR(edges[e] - edges[e - 1], pitch, 0.01) << p.caption.toStdString() << " cell " << e;
+              }
+            }
       }
     }
-    const CuPrintComposition run = compose(edition, CuModel::Ordinary, files[edition == CuEditionId::Cu2016]);
-    ASSERT_TRUE(run.outcome.done());
-    for (const ModelPage& page : run.pages.pages()) {
-      // A comb's value: each run of characters inside a cell of its own.
-      const RuledPage ruled = cuRuledPageById(page.picture);
-      for (const ModelPageText& text : page.texts)
-        for (const RuledBox& box : ruled.boxes) {
-          if (box.cells < 2 || !box.rectMm.contains(QPointF(text.xMm + 0.1, text.yMm + 0.1))) continue;
-          QList<double> edges = box.cellEdgesMm;
-          edges.prepend(box.rectMm.left());
-          edges.append(box.rectMm.right());
-          const auto runs = printedRuns(text.xMm, text.text);
-          ASSERT_LE(runs.size(), box.cells) << box.caption.toStdString();
-          for (qsizetype r = 0; r < runs.size(); ++r)
-            EXPECT_TRUE(runs[r].first >= edges[r] && runs[r].second <= edges[r + 1])
-                << box.caption.toStdString() << " |" << text.text.toStdString() << "| run " << r;
+    // As printed: the expected file, and every place at its widest on both models.
+    const QByteArray file = files[edition == CuEditionId::Cu2016];
+    struct Printed {
+      const char* what;
+      CuModel model;
+      QByteArray bytes;
+    };
+    const Printed prints[] = {{"expected", CuModel::Ordinary, file},
+                              {"widest", CuModel::Ordinary, widestFile(edition, CuModel::Ordinary, file)},
+                              {"widest, synthetic", CuModel::Synthetic, widestFile(edition, CuModel::Synthetic, file)}};
+    for (const Printed& print : prints) {
+      SCOPED_TRACE(print.what);
+      const CuPrintComposition run = compose(edition, print.model, print.bytes);
+      ASSERT_TRUE(run.outcome.done()) << run.outcome.message.toStdString();
+      for (const ModelPage& page : run.pages.pages()) {
+        const RuledPage ruled = cuRuledPageById(page.picture);
+        for (const ModelPageText& text : page.texts) {
+          EXPECT_TRUE(ruled.holdsText(text.xMm, text.yMm, text.text))
+              << page.picture.toStdString() << " " << text.xMm << " " << text.yMm << " |" << text.text.toStdString() << "|";
+          // A comb's value: each run of characters inside a cell of its own.
+          for (const RuledBox& box : ruled.boxes) {
+            if (box.cells < 2 || !box.rectMm.contains(QPointF(text.xMm + 0.1, text.yMm + 0.1))) continue;
+            QList<double> edges = box.cellEdgesMm;
+            edges.prepend(box.rectMm.left());
+            edges.append(box.rectMm.right());
+            const auto runs = printedRuns(text.xMm, text.text);
+            ASSERT_LE(runs.size(), box.cells) << box.caption.toStdString();
+            for (qsizetype r = 0; r < runs.size(); ++r)
+              EXPECT_TRUE(runs[r].first >= edges[r] && runs[r].second <= edges[r + 1])
+                  << box.caption.toStdString() << " |" << text.text.toStdString() << "| run " << r;
+          }
         }
-      QList<QRectF> printed;
-      for (const ModelPageText& text : page.texts) {
-        int first = 0;
-        while (first < text.text.size() && text.text.at(first) == u' ') ++first;
-        printed << modelTextRect(text.xMm + first * ModelFontCharWidthMm, text.yMm, int(text.text.trimmed().size()));
+        QList<QRectF> printed;
+        for (const ModelPageText& text : page.texts) {
+          int first = 0;
+          while (first < text.text.size() && text.text.at(first) == u' ') ++first;
+          printed << modelTextRect(text.xMm + first * ModelFontCharWidthMm, text.yMm, int(text.text.trimmed().size()));
+        }
+        // Two values of one code print at one place, in turn; any other two never meet.
+        for (qsizetype i = 0; i < printed.size(); ++i)
+          for (qsizetype j = i + 1; j < printed.size(); ++j)
+            if (printed[i].topLeft() != printed[j].topLeft())
+              EXPECT_FALSE(printed[i].intersects(printed[j]))
+                  << page.picture.toStdString() << " |" << page.texts[i].text.toStdString() << "| |"
+                  << page.texts[j].text.toStdString() << "|";
       }
-      // Two values of one code print at one place, in turn; any other two never meet.
-      for (qsizetype i = 0; i < printed.size(); ++i)
-        for (qsizetype j = i + 1; j < printed.size(); ++j)
-          if (printed[i].topLeft() != printed[j].topLeft())
-            EXPECT_FALSE(printed[i].intersects(printed[j]))
-                << page.picture.toStdString() << " |" << page.texts[i].text.toStdString() << "| |"
-                << page.texts[j].text.toStdString() << "|";
     }
   }
 }
@@ -178,7 +262,7 @@ TEST(CuPrint, PageCountsAndPictures) {
   }
   // The cancellation's cover page marks it.
   const ModelPage cover = compose(CuEditionId::Cu2016, CuModel::Ordinary, golden("cu2016_cancellation")).pages.pages().at(0);
-  EXPECT_TRUE(cover.texts.contains(ModelPageText{60, 48, QStringLiteral("X")}));
+  EXPECT_TRUE(cover.texts.contains(ModelPageText{60, 47, QStringLiteral("X")}));
 }
 
 TEST(CuPrint, RefusedFilesComposeNothing) {
@@ -215,12 +299,6 @@ TEST(CuPrint, RefusedFilesComposeNothing) {
     EXPECT_EQ(run.outcome.beep, c.beep);
     EXPECT_TRUE(run.pages.isEmpty());
   }
-}
-
-// A D or H record of pieces laid from column 90.
-QString recordOf(const char* type, const QStringList& pieces) {
-  QString line = QString::fromLatin1(type).leftJustified(89, u' ') + pieces.join(QString());
-  return line.leftJustified(1897, u' ') + QStringLiteral("A");
 }
 
 TEST(CuPrint, PairWalkAndValueForms) {
@@ -262,7 +340,7 @@ TEST(CuPrint, PairWalkAndValueForms) {
                                          "DA003002               1", QStringLiteral("        ") + blank16,
                                          "DA002043069             "}));
   EXPECT_EQ(modelPagesText(pages),
-            QStringLiteral("[CU2016/Image3]\n162 24 |2015|\n92 49 |ALFA SRL|\n92 49 |ROSSI|\n"));
+            QStringLiteral("[CU2016/Image3]\n162 24 |2015|\n76 48 |ALFA SRL|\n76 48 |ROSSI|\n"));
 
   struct Form {
     CuValueForm form;
@@ -295,7 +373,7 @@ TEST(CuPrint, PairWalkAndValueForms) {
   b.replace(427, 9, QStringLiteral("000000000"));
   ModelPages cover;
   PrintCuCoverPage(cover, CuEditionId::Cu2015, b);
-  EXPECT_EQ(modelPagesText(cover), QStringLiteral("[CU2015/Image1]\n75 120 | 12|\n"));
+  EXPECT_EQ(modelPagesText(cover), QStringLiteral("[CU2015/Image1]\n75 123 | 12|\n"));
 }
 
 } // namespace

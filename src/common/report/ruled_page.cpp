@@ -22,18 +22,37 @@ void RuledPage::addCombBox(double xMm, double yMm, const QString& spread, const 
   while (used > 0 && spread.at(used - 1) == u' ') --used;
   addValueBox(xMm, yMm, int(used), caption);
   RuledBox& box = boxes.last();
-  int runs = 0;
-  qsizetype runEnd = -1;  // one past the last character of the run before
+  QList<std::pair<qsizetype, qsizetype>> runs;  // first character and one past the last
   for (qsizetype i = 0; i < spread.size(); ++i) {
-    if (spread.at(i) == u' ') continue;
-    const bool starts = i == 0 || spread.at(i - 1) == u' ';
-    if (!starts) continue;
-    if (runs > 0) box.cellEdgesMm.append(xMm + (double(runEnd) + double(i)) / 2 * ModelFontCharWidthMm);
-    ++runs;
-    runEnd = i;
-    while (runEnd < spread.size() && spread.at(runEnd) != u' ') ++runEnd;
+    if (spread.at(i) == u' ' || (i > 0 && spread.at(i - 1) != u' ')) continue;
+    qsizetype end = i;
+    while (end < spread.size() && spread.at(end) != u' ') ++end;
+    runs.append({i, end});
   }
-  box.cells = runs;
+  box.cells = int(runs.size());
+  if (runs.size() < 2) return;
+  // A code's characters stand one to a box of the paper, whose boxes are evenly spaced while the
+  // font's blanks only come near that pitch: the comb takes the pitch of its first and last
+  // characters and starts where every character falls inside its own cell.
+  const double pitch = double(runs.last().first - runs.first().first) / double(runs.size() - 1);
+  double lead = -1e9, leadLimit = 1e9;  // in characters, how far the first cell starts before x
+  bool single = true;
+  for (qsizetype k = 0; k < runs.size(); ++k) {
+    single = single && runs[k].second - runs[k].first == 1;
+    lead = qMax(lead, double(k) * pitch - double(runs[k].first));
+    leadLimit = qMin(leadLimit, double(k + 1) * pitch - double(runs[k].second));
+  }
+  if (single && lead <= leadLimit) {
+    const double left = xMm - (lead + leadLimit) / 2 * ModelFontCharWidthMm;
+    const double cell = pitch * ModelFontCharWidthMm;
+    box.rectMm.setLeft(left);
+    box.rectMm.setRight(left + cell * double(runs.size()));
+    for (qsizetype k = 1; k < runs.size(); ++k) box.cellEdgesMm.append(left + cell * double(k));
+    return;
+  }
+  // Runs of several characters (a date's day, month and year): parted halfway between runs.
+  for (qsizetype k = 1; k < runs.size(); ++k)
+    box.cellEdgesMm.append(xMm + double(runs[k - 1].second + runs[k].first) / 2 * ModelFontCharWidthMm);
 }
 
 void RuledPage::fitCaptions(double rightMm) {

@@ -65,7 +65,9 @@ struct RuledPage {
   // A box for a value of `characters` characters printed at x, y.
   void addValueBox(double xMm, double yMm, int characters, const QString& caption, int cells = 0);
   // A comb for a value printed at x, y as `spread` shows one (its characters over the gaps of
-  // the paper's boxes): a cell for each run of characters, parted halfway between the runs.
+  // the paper's boxes): a cell for each run of characters. Single characters get cells at one
+  // pitch, each character inside its own; longer runs (a date's parts) are parted halfway
+  // between the runs.
   void addCombBox(double xMm, double yMm, const QString& spread, const QString& caption);
   // Gives every value box's caption the width its text wants, up to the next box on its line or
   // `rightMm`, whichever comes first.
