@@ -48,6 +48,8 @@ enum RestoreResult : int {
   RestoreOnlyCommonFiles = 9, // every data file of the archive is a common file, and those were left out
   RestoreNotOneMoment = 10,   // the data files do not agree as one state of the books does
                               // (backup_set_agreement.h): `detail` says where
+  RestoreTooManyEntries = 11, // more entries than the installation can hold files once the archive is
+                              // restored (mostProgramFiles, program_file_names.h)
 };
 
 // Why an entry was refused.
@@ -73,9 +75,10 @@ struct RestoreOutcome {
 };
 
 // Opens the archive and checks every entry's name, kind, declared size and compression as the
-// restore does, writing nothing anywhere: each size within what a file of its kind can be, and
-// the archive holding at least one data file. `dataPath` is where it would be restored: the
-// declared sizes must fit its free space.
+// restore does, writing nothing anywhere: no more entries than the installation can hold files
+// once it is restored, each size within what a file of its kind can be, and the archive holding
+// at least one data file. `dataPath` is where it would be restored: the declared sizes must fit
+// its free space.
 RestoreOutcome checkBackupArchive(const QString& zipPath, const QString& dataPath);
 
 // Restores the archive into `dataPath`. The entries are checked as checkBackupArchive does; then
