@@ -364,7 +364,22 @@ QString nameWithControlCharacter(const QString& zipPath) {
   return controlled == names->end() ? QString() : *controlled;
 }
 
-// The archive open with its entries checked; nullptr, with `outcome` saying why, otherwise.
+// An activity log or backup date is restored only for a company-year whose data files come with
+// it or are in place (or, a log, for no company at all): one of no such year would only make its
+// company's code count as taken, and travel with every later backup of the folder. Passed over
+// once checked, it takes neither room nor extraction.
+void passOverFilesOfNoYear(std::vector<Entry>& entries, const QString& dataPath) {
+  QStringList names;
+  for (const Entry& entry : entries) names << entry.name;
+  const QSet<QString> years = dataFileOwners(names, dataPath).companyYears;
+  std::erase_if(entries, [&](const Entry& entry) {
+    const ProgramFileName file = parseProgramFileName(entry.name);
+    return file.kind == ProgramFileKind::TextFile && !file.year.isEmpty() && !years.contains(companyYearOf(file));
+  });
+}
+
+// The archive open with its entries checked, those it passes over left out; nullptr, with
+// `outcome` saying why, otherwise.
 zip_t* openChecked(const QString& zipPath, const QString& dataPath, std::vector<Entry>& entries,
                    RestoreOutcome& outcome) {
   // The zip library takes most of a second to open an archive of 100,000 entries and check them
@@ -387,6 +402,7 @@ zip_t* openChecked(const QString& zipPath, const QString& dataPath, std::vector<
     zip_discard(archive);
     return nullptr;
   }
+  passOverFilesOfNoYear(entries, dataPath);
   if (!fitsFreeSpace(entries, dataPath)) {
     outcome = {RestoreTooLarge, {}};
     zip_discard(archive);
@@ -407,14 +423,6 @@ QString entryAtFault(const std::vector<Entry>& extracted, const QString& diskBas
   for (const char* extension : {".ISD", ".ISM", ".ISF"})
     if (const QString entry = entryOf(extension); !entry.isEmpty()) return entry;
   return QString();
-}
-
-// An activity log or backup date is restored only for a company-year whose data files come with
-// it or are in place (or, a log, for no company at all): one of no such year would only make its
-// company's code count as taken, and travel with every later backup of the folder.
-bool belongsToNoYear(const Entry& entry, const QSet<QString>& years) {
-  const ProgramFileName file = parseProgramFileName(entry.name);
-  return file.kind == ProgramFileKind::TextFile && !file.year.isEmpty() && !years.contains(companyYearOf(file));
 }
 
 // The data file of each logical name among the extracted ones opens through the engine with the
@@ -493,12 +501,8 @@ RestoreOutcome restoreBackupArchive(const QString& zipPath, const QString& dataP
   }
   std::vector<Entry> extracted;
   std::vector<FileMove> moves;
-  QStringList names;
-  for (const Entry& entry : entries) names << entry.name;
-  const QSet<QString> years = dataFileOwners(names, dataPath).companyYears;
   for (const Entry& entry : entries) {
     if (!withCommonFiles && isCommonFile(entry.name)) continue;
-    if (belongsToNoYear(entry, years)) continue;
     if (const Extraction extraction = extract(archive, entry, staging.path(), progress); extraction != Extraction::Done) {
       zip_discard(archive);
       return {extraction == Extraction::NotDataFile ? RestoreNotDataFile : RestoreCannotExtract, entry.name};

@@ -687,15 +687,22 @@ TEST_F(RestoreTest, TextFilesComeBackUnderTheProgramsNamesAndOnlyForYearsWithDat
   const QString zip = archiveFolder() + "minuscole.zip";
   const QByteArray chart = fileBytes(DataPath + "2016aapc.ISD");
   const QByteArray chartMap = fileBytes(DataPath + "2016aapc.ISM");
+  // Lines of letters, 6 MiB of them, packed no tighter than a busy year's log.
+  QByteArray busyLog;
+  for (quint32 seed = 1; busyLog.size() < (6 << 20); busyLog += "\r\n")
+    for (int i = 0; i < 78; ++i) busyLog += char('a' + ((seed = seed * 1103515245u + 12345u) >> 16) % 26);
   makeZip(zip, {{"2016aapc.ISD", chart},
                 {"2016aapc.ISM", chartMap},
                 {"2016aa--.ISX", "dall'archivio\r\n"},
                 {"2016aabk.dat", "02/02/2016\r\n"},
                 {"2017ZZ--.isx", "di nessun anno\r\n"},
                 {"2017ZZBK.DAT", "01/01/2017\r\n"},
-                {"2015AB--.isx", "di un anno senza archivi\r\n"}});
+                {"2015AB--.isx", busyLog}});
+  // The log of no year would not fit beside the files that come back: passed over, it takes no room.
+  const qint64 freeSpace = setRestoreFreeSpaceForTests(qint64(36) << 20);
   messages.answerNext(AnswerYes);
   runRestore(zip, true);
+  setRestoreFreeSpaceForTests(freeSpace);
   ASSERT_EQ(messages.shown().back(), (ShownMessage{"Ripristino effettuato", 64, ""}));
   // The files of no company-year are passed over unread: only what comes back is written.
   EXPECT_EQ(bytesExtractedByLastRestore(), chart.size() + chartMap.size() + qsizetype(sizeof "dall'archivio\r\n") - 1 +
