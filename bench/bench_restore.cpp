@@ -2,6 +2,7 @@
 // the files of the data folder: the archive checked, extracted, its data files checked whole and
 // swapped in; beside it the bare extraction of the same archive, every entry written out and
 // nothing checked.
+#include "bench_support.h"
 #include "bench_year.h"
 
 #include "archives/backup_archive.h"
@@ -94,6 +95,44 @@ void BM_BareExtraction(benchmark::State& state) {
     if (!extractAll(zip, targetPath)) state.SkipWithError("the extraction failed");
 }
 BENCHMARK(BM_BareExtraction)->Unit(benchmark::kMillisecond);
+
+// An archive of 100,000 entries: one data file's name and activity logs of as many company-years,
+// each as small as a log can be.
+const QString& archiveOfManyLogs() {
+  static QTemporaryDir folder;
+  static const QString path = [] {
+    const QString zip = folder.filePath(QStringLiteral("registri.zip"));
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(zip).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    static const char line[] = "riga\r\n";
+    const auto add = [&](const QString& name) {
+      zip_source_t* source = zip_source_buffer(archive, line, sizeof line - 1, 0);
+      if (zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) < 0) zip_source_free(source);
+    };
+    add(QStringLiteral("civa.ISD"));
+    const int logs = bench::sized(99999, 1999);
+    for (int i = 0; i < logs; ++i) {
+      const QString company = QString(QChar(u'A' + i / 9000 % 26)) + QChar(u'A' + i / 234000);
+      add(QStringLiteral("%1%2--.isx").arg(1000 + i % 9000).arg(company));
+    }
+    if (zip_close(archive) != 0) zip_discard(archive);
+    return zip;
+  }();
+  return path;
+}
+
+// The restore window's check of an archive of more entries than an installation can hold: turned
+// away on the names alone, before any entry is judged.
+void BM_RefuseArchiveOfManyEntries(benchmark::State& state) {
+  const QString& zip = archiveOfManyLogs();
+  QTemporaryDir target;
+  const QString targetPath = target.path() + QLatin1Char('/');
+  for (auto _ : state)
+    if (const int result = checkBackupArchive(zip, targetPath).result; result != RestoreTooManyEntries)
+      state.SkipWithError(("the archive was not refused: " + std::to_string(result)).c_str());
+  state.counters["entries"] = bench::sized(100000, 2000);
+}
+BENCHMARK(BM_RefuseArchiveOfManyEntries)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

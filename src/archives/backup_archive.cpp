@@ -163,11 +163,57 @@ EntryRefusal refusalOf(zip_t* archive, zip_uint64_t index, const QString& name, 
   return EntryRefusal::None;
 }
 
-// Every entry must name one of the program's files by its bare name, each disk file once, be a
-// plain file and declare a size that a file of its kind can have, packed no tighter than such a
-// file packs; and one of them at least must be a data file.
-bool checkEntries(zip_t* archive, std::vector<Entry>& entries, RestoreOutcome& outcome) {
+// "<year><COMPANY>" of a company-year's file, empty for any other file.
+QString companyYearOf(const ProgramFileName& file) {
+  return file.year.isEmpty() ? QString() : file.year + file.company.toUpper();
+}
+
+// The company-years and companies whose data files the archive holds or the data folder has:
+// all that a file of the data folder can belong to once the archive is restored.
+struct DataFileOwners {
+  QSet<QString> companyYears; // "<year><COMPANY>"
+  QSet<QString> companies;    // "<COMPANY>"
+};
+
+DataFileOwners dataFileOwners(const QStringList& archiveNames, const QString& dataPath) {
+  DataFileOwners out;
+  const auto add = [&](const QString& name) {
+    const ProgramFileName file = parseProgramFileName(name);
+    if (file.kind != ProgramFileKind::KeyedFile || file.company.isEmpty()) return;
+    out.companies.insert(file.company.toUpper());
+    if (!file.year.isEmpty()) out.companyYears.insert(companyYearOf(file));
+  };
+  for (const QString& name : archiveNames) add(name);
+  for (const QString& path : dataDirectoryFiles(dataPath)) add(QFileInfo(path).fileName());
+  return out;
+}
+
+// Whether `count` entries, of these names, are no more than the installation can hold files once
+// the archive is restored: every file of each company-year and company whose data files come with
+// the archive or are in place, and the common files. Every code of two letters in every year of
+// four digits would allow some three hundred million (676 codes, 10,000 years, 47 files a year):
+// no bound at all on an archive of a few MB of empty activity logs, each of which takes its
+// company's code. Only the data files of a company-year make it one the restore keeps files for,
+// so they are the measure, and the names alone settle it: an archive of thousands of entries is
+// turned away before any of them is judged.
+bool withinInstallation(qint64 count, const QStringList& names, const QString& dataPath) {
+  const DataFileOwners owners = dataFileOwners(names, dataPath);
+  return count <= mostProgramFiles(owners.companyYears.size(), owners.companies.size());
+}
+
+// The archive must hold no more entries than the installation can hold files once it is restored
+// (`dataPath`); every entry must name one of the program's files by its bare name, each disk file
+// once, be a plain file and declare a size that a file of its kind can have, packed no tighter
+// than such a file packs; and one of them at least must be a data file.
+bool checkEntries(zip_t* archive, const QString& dataPath, std::vector<Entry>& entries, RestoreOutcome& outcome) {
   const zip_int64_t count = zip_get_num_entries(archive, 0);
+  QStringList names;
+  for (zip_int64_t i = 0; i < count; ++i)
+    if (const char* name = zip_get_name(archive, zip_uint64_t(i), ZIP_FL_ENC_RAW)) names << toQt(name);
+  if (!withinInstallation(count, names, dataPath)) {
+    outcome = {RestoreTooManyEntries, {}};
+    return false;
+  }
   QSet<QString> seen;
   for (zip_int64_t i = 0; i < count; ++i) {
     const char* guessed = zip_get_name(archive, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
@@ -279,39 +325,71 @@ quint32 littleEndian(const QByteArray& bytes, qsizetype at, int size) {
   return value;
 }
 
-// The first name of the archive's central directory that holds a control character, read from
-// its bytes: the zip library refuses a whole archive in which a name marked as UTF-8 holds one
-// (but for tab and line ends), and the operator is better told which entry and why than that the
-// archive cannot be read.
-QString nameWithControlCharacter(const QString& zipPath) {
+// The names of the archive's central directory, read straight from its bytes through its end
+// record; nothing when they cannot be read so (no end record, a directory out of reach or larger
+// than any backup's). The zip library reads the directory too, and it alone judges the archive:
+// these names only let a restore say more, or sooner, than it could.
+std::optional<QStringList> directoryNames(const QString& zipPath) {
   QFile file(zipPath);
-  if (!file.open(QIODevice::ReadOnly)) return QString();
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
   constexpr qint64 EndRecordReach = 65535 + 22;
   const qint64 tailStart = std::max<qint64>(0, file.size() - EndRecordReach);
   file.seek(tailStart);
   const QByteArray tail = file.read(EndRecordReach);
   const qsizetype end = tail.lastIndexOf(QByteArray("PK\x05\x06", 4));
-  if (end < 0 || end + 22 > tail.size()) return QString();
+  if (end < 0 || end + 22 > tail.size()) return std::nullopt;
   const quint32 directorySize = littleEndian(tail, end + 12, 4);
   const quint32 directoryStart = littleEndian(tail, end + 16, 4);
   constexpr quint32 LargestDirectoryRead = 16u << 20;
-  if (directorySize > LargestDirectoryRead || !file.seek(directoryStart)) return QString();
+  if (directorySize > LargestDirectoryRead || !file.seek(directoryStart)) return std::nullopt;
   const QByteArray directory = file.read(directorySize);
+  QStringList names;
   for (qsizetype at = 0; at + 46 <= directory.size() && directory.mid(at, 4) == QByteArray("PK\x01\x02", 4);) {
     const qsizetype nameLength = littleEndian(directory, at + 28, 2);
     const qsizetype extraLength = littleEndian(directory, at + 30, 2);
     const qsizetype commentLength = littleEndian(directory, at + 32, 2);
-    const QByteArray name = directory.mid(at + 46, nameLength);
-    const QString text = QString::fromUtf8(name);
-    if (hasControlCharacter(text)) return text;
+    names << QString::fromUtf8(directory.mid(at + 46, nameLength));
     at += 46 + nameLength + extraLength + commentLength;
   }
-  return QString();
+  return names;
 }
 
-// The archive open with its entries checked; nullptr, with `outcome` saying why, otherwise.
+// The first name of the archive's central directory that holds a control character: the zip
+// library refuses a whole archive in which a name marked as UTF-8 holds one (but for tab and line
+// ends), and the operator is better told which entry and why than that the archive cannot be read.
+QString nameWithControlCharacter(const QString& zipPath) {
+  const std::optional<QStringList> names = directoryNames(zipPath);
+  if (!names) return QString();
+  const auto controlled = std::find_if(names->begin(), names->end(), hasControlCharacter);
+  return controlled == names->end() ? QString() : *controlled;
+}
+
+// An activity log or backup date is restored only for a company-year whose data files come with
+// it or are in place (or, a log, for no company at all): one of no such year would only make its
+// company's code count as taken, and travel with every later backup of the folder. Passed over
+// once checked, it takes neither room nor extraction.
+void passOverFilesOfNoYear(std::vector<Entry>& entries, const QString& dataPath) {
+  QStringList names;
+  for (const Entry& entry : entries) names << entry.name;
+  const QSet<QString> years = dataFileOwners(names, dataPath).companyYears;
+  std::erase_if(entries, [&](const Entry& entry) {
+    const ProgramFileName file = parseProgramFileName(entry.name);
+    return file.kind == ProgramFileKind::TextFile && !file.year.isEmpty() && !years.contains(companyYearOf(file));
+  });
+}
+
+// The archive open with its entries checked, those it passes over left out; nullptr, with
+// `outcome` saying why, otherwise.
 zip_t* openChecked(const QString& zipPath, const QString& dataPath, std::vector<Entry>& entries,
                    RestoreOutcome& outcome) {
+  // The zip library takes most of a second to open an archive of 100,000 entries and check them
+  // against their local headers: one of more entries than the installation can hold is turned
+  // away on its directory's names first. The library's own count is checked all the same.
+  if (const std::optional<QStringList> names = directoryNames(zipPath);
+      names && !withinInstallation(names->size(), *names, dataPath)) {
+    outcome = {RestoreTooManyEntries, {}};
+    return nullptr;
+  }
   int error = 0;
   zip_t* archive = zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
   if (!archive) {
@@ -320,10 +398,11 @@ zip_t* openChecked(const QString& zipPath, const QString& dataPath, std::vector<
                                    : RestoreOutcome{RestoreRefusedEntry, controlled, EntryRefusal::ControlCharacter};
     return nullptr;
   }
-  if (!checkEntries(archive, entries, outcome)) {
+  if (!checkEntries(archive, dataPath, entries, outcome)) {
     zip_discard(archive);
     return nullptr;
   }
+  passOverFilesOfNoYear(entries, dataPath);
   if (!fitsFreeSpace(entries, dataPath)) {
     outcome = {RestoreTooLarge, {}};
     zip_discard(archive);
@@ -344,31 +423,6 @@ QString entryAtFault(const std::vector<Entry>& extracted, const QString& diskBas
   for (const char* extension : {".ISD", ".ISM", ".ISF"})
     if (const QString entry = entryOf(extension); !entry.isEmpty()) return entry;
   return QString();
-}
-
-// "<year><COMPANY>" of a company-year's file, empty for any other file.
-QString companyYearOf(const ProgramFileName& file) {
-  return file.year.isEmpty() ? QString() : file.year + file.company.toUpper();
-}
-
-// The company-years whose data files the archive holds or the data folder has.
-QSet<QString> companyYearsWithDataFiles(const std::vector<Entry>& entries, const QString& dataPath) {
-  QSet<QString> out;
-  const auto add = [&](const QString& name) {
-    const ProgramFileName file = parseProgramFileName(name);
-    if (file.kind == ProgramFileKind::KeyedFile && !file.year.isEmpty()) out.insert(companyYearOf(file));
-  };
-  for (const Entry& entry : entries) add(entry.name);
-  for (const QString& path : dataDirectoryFiles(dataPath)) add(QFileInfo(path).fileName());
-  return out;
-}
-
-// An activity log or backup date is restored only for a company-year whose data files come with
-// it or are in place (or, a log, for no company at all): one of no such year would only make its
-// company's code count as taken, and travel with every later backup of the folder.
-bool belongsToNoYear(const Entry& entry, const QSet<QString>& years) {
-  const ProgramFileName file = parseProgramFileName(entry.name);
-  return file.kind == ProgramFileKind::TextFile && !file.year.isEmpty() && !years.contains(companyYearOf(file));
 }
 
 // The data file of each logical name among the extracted ones opens through the engine with the
@@ -447,10 +501,8 @@ RestoreOutcome restoreBackupArchive(const QString& zipPath, const QString& dataP
   }
   std::vector<Entry> extracted;
   std::vector<FileMove> moves;
-  const QSet<QString> years = companyYearsWithDataFiles(entries, dataPath);
   for (const Entry& entry : entries) {
     if (!withCommonFiles && isCommonFile(entry.name)) continue;
-    if (belongsToNoYear(entry, years)) continue;
     if (const Extraction extraction = extract(archive, entry, staging.path(), progress); extraction != Extraction::Done) {
       zip_discard(archive);
       return {extraction == Extraction::NotDataFile ? RestoreNotDataFile : RestoreCannotExtract, entry.name};

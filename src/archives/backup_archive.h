@@ -48,6 +48,8 @@ enum RestoreResult : int {
   RestoreOnlyCommonFiles = 9, // every data file of the archive is a common file, and those were left out
   RestoreNotOneMoment = 10,   // the data files do not agree as one state of the books does
                               // (backup_set_agreement.h): `detail` says where
+  RestoreTooManyEntries = 11, // more entries than the installation can hold files once the archive is
+                              // restored (mostProgramFiles, program_file_names.h)
 };
 
 // Why an entry was refused.
@@ -73,9 +75,12 @@ struct RestoreOutcome {
 };
 
 // Opens the archive and checks every entry's name, kind, declared size and compression as the
-// restore does, writing nothing anywhere: each size within what a file of its kind can be, and
-// the archive holding at least one data file. `dataPath` is where it would be restored: the
-// declared sizes must fit its free space.
+// restore does, writing nothing anywhere: no more entries than the installation can hold files
+// once it is restored, each size within what a file of its kind can be, and the archive holding
+// at least one data file. `dataPath` is where it would be restored: the declared sizes of the
+// entries it would write must fit its free space (an activity log or backup date of a
+// company-year whose data files neither come with it nor are in place is passed over, once its
+// entry is checked, and takes no room).
 RestoreOutcome checkBackupArchive(const QString& zipPath, const QString& dataPath);
 
 // Restores the archive into `dataPath`. The entries are checked as checkBackupArchive does; then
@@ -89,7 +94,7 @@ RestoreOutcome checkBackupArchive(const QString& zipPath, const QString& dataPat
 // otherwise nothing is written. With `withCommonFiles` false the installation's common files of
 // the archive ("dataz" and the other global files) are passed over and the ones in place stay;
 // an activity log or backup date of a company-year whose data files neither come with it nor are
-// in place is passed over too.
+// in place is passed over too, never read.
 // `beforeReplace`, when given, runs once everything is extracted and checked, right before the
 // extracted files take the place of the ones in use.
 RestoreOutcome restoreBackupArchive(const QString& zipPath, const QString& dataPath, bool withCommonFiles,

@@ -139,6 +139,20 @@ bool isCommonFile(const QString& name) {
   return file.kind == ProgramFileKind::KeyedFile && file.company.isEmpty();
 }
 
+qint64 mostProgramFiles(qint64 companyYears, qint64 companies) {
+  // ".ISD", ".ISF" and ".ISM": the names a keyed file may have on disk.
+  constexpr qint64 KeyedExtensions = 3;
+  // The activity log and the backup date of a company-year; the log of no company.
+  constexpr qint64 YearTextFiles = 2;
+  constexpr qint64 CommonTextFiles = 1;
+  const auto keyedFiles = [](FileScope scope) {
+    const auto inScope = [scope](const DataFileInfo& file) { return file.scope == scope; };
+    return KeyedExtensions * std::ranges::count_if(dataFiles(), inScope);
+  };
+  return companyYears * (keyedFiles(FileScope::Year) + YearTextFiles) + companies * keyedFiles(FileScope::Company) +
+         keyedFiles(FileScope::Global) + CommonTextFiles;
+}
+
 QStringList companyCodesOnDisk(const QString& dataPath) {
   QStringList out;
   for (const QString& name : programFilesOf(dataPath)) {

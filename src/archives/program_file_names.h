@@ -47,6 +47,12 @@ QStringList dataDirectoryFiles(const QString& dataPath);
 QStringList commonFiles(const QString& dataPath);
 bool isCommonFile(const QString& name);
 
+// The most files of the program an installation holds for `companyYears` company-years of
+// `companies` companies, each of them complete: every keyed file of a company-year (its data
+// file, journal and map), its activity log and backup date; every keyed file of a company; the
+// common files and the activity log kept before a company is chosen.
+qint64 mostProgramFiles(qint64 companyYears, qint64 companies);
+
 // The company codes (upper case) that some file of `dataPath` belongs to, company or company-year.
 QStringList companyCodesOnDisk(const QString& dataPath);
 

@@ -83,6 +83,11 @@ QString restoreFailureReason(const RestoreOutcome& outcome, const QString& zipPa
     case RestoreNoDataFiles:
       return QStringLiteral("Il file ") + quotedName(zipPath) +
              QStringLiteral(" non contiene archivi di dati. Nessun archivio è stato modificato.");
+    case RestoreTooManyEntries:
+      return QStringLiteral("Il file ") + quotedName(zipPath) +
+             QStringLiteral(" contiene più file di quanti un'installazione del programma ne possa avere per le aziende e "
+                            "gli anni di cui contiene gli archivi o che sono già nella cartella dei dati. Nessun archivio "
+                            "è stato modificato.");
     case RestoreOnlyCommonFiles:
       return QStringLiteral("Il file ") + quotedName(zipPath) +
              QStringLiteral(" contiene solo archivi dell'elenco aziende e delle scelte iniziali, che non sono stati "

@@ -2,8 +2,8 @@
 // data directory and over the files in use, the companies file as the operator chooses, and an
 // archive with a folder part, a name that is not a data file's or not ASCII, a link, sizes beyond
 // the disk or beyond any file of the program, a bomb, a damaged entry, a file that is not the data
-// file of its name or holds more than the engine's schema, a text file without its form, or no
-// data file at all writes nothing.
+// file of its name or holds more than the engine's schema, a text file without its form, more
+// entries than the installation can hold files, or no data file at all writes nothing.
 #include "backup_fixture.h"
 
 #include "archives/ui/BACK2.h"
@@ -122,6 +122,28 @@ TEST_F(RestoreTest, ACompanyYearArchiveWithTheCommonFilesFillsAnEmptyDataFolder)
   EXPECT_EQ(dumpDataFile(freshPath + "2016aapc"), dump("2016", "AA", "pc"));
 }
 
+// The backup of a whole data folder of several companies comes back whole into an empty folder:
+// an installation's own files are never more than it can hold.
+TEST_F(RestoreTest, AWholeFolderBackupOfSeveralCompaniesComesBackWhole) {
+  ASSERT_TRUE(createNewCompany({"2016", "Verdi", "", "", ""}).done());
+  ASSERT_TRUE(createNewCompany({"2017", "Bianchi", "", "", ""}).done());
+  const QString zip = backUp("Azienda modello", true);
+  QTemporaryDir fresh;
+  const QString freshPath = fresh.path() + u'/';
+  const RestoreOutcome outcome = restoreBackupArchive(zip, freshPath, true);
+  ASSERT_EQ(outcome.result, RestoreDone) << outcome.entry.toStdString();
+  const auto bareNames = [](const QStringList& paths) {
+    QStringList names;
+    for (const QString& path : paths) names << QFileInfo(path).fileName();
+    return names;
+  };
+  const QStringList inPlace = bareNames(dataDirectoryFiles(DataPath));
+  EXPECT_EQ(bareNames(dataDirectoryFiles(freshPath)), inPlace);
+  EXPECT_EQ(companyCodesOnDisk(freshPath), companyCodesOnDisk(DataPath));
+  EXPECT_GE(companyCodesOnDisk(freshPath).size(), 3);
+  EXPECT_EQ(dumpDataFile(freshPath + "2017adpc"), dumpDataFile(DataPath + "2017adpc"));
+}
+
 // A restore brings back an older company list: the company made since then keeps its files on
 // disk, the operator is told its code, and new companies and copies take other codes.
 TEST_F(RestoreTest, ACompanyLeftWithoutAnEntryKeepsItsFilesAndItsCode) {
@@ -235,6 +257,14 @@ class ZipBytes {
       ASSERT_GE(header, 0);
       bytes_[header + at] = char(bytes_[header + at] | 0x08);
     }
+  }
+  // The archive's comment, after the end record of its directory.
+  void comment(const QByteArray& text) {
+    const qsizetype end = bytes_.lastIndexOf(QByteArray("PK\x05\x06", 4));
+    ASSERT_EQ(end + 22, bytes_.size()) << "an archive without a comment";
+    bytes_[end + 20] = char(text.size() & 0xFF);
+    bytes_[end + 21] = char(text.size() >> 8);
+    bytes_ += text;
   }
   qsizetype size() const { return bytes_.size(); }
 
@@ -362,6 +392,19 @@ TEST_F(RestoreTest, DamagedOrHostileArchivesAreRefusedAndChangeNothing) {
                   {"civa.ISM", vatCodesMap},
                   {"civa.ISF", QByteArray(journal.data(), qsizetype(journal.size()))}});
   };
+  // The chart and the activity logs of 3,000 company-years without data files; `hidden`: behind
+  // an archive comment that ends in an empty directory's end record, which a reader looking for
+  // the last one takes for the archive's.
+  const auto manyLogs = [&](bool hidden) {
+    std::vector<std::pair<QString, QByteArray>> logs;
+    for (int year = 1000; year < 4000; ++year) logs.emplace_back(QString("%1ZZ--.isx").arg(year), "riga\r\n");
+    chartArchive(chart, std::move(logs));
+    if (hidden) ZipBytes(zip).comment(QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'));
+  };
+  const QString tooManyEntries =
+      "Il file " + quoted(zip) +
+      " contiene più file di quanti un'installazione del programma ne possa avere per le aziende e gli anni di cui "
+      "contiene gli archivi o che sono già nella cartella dei dati. Nessun archivio è stato modificato.";
   struct Case {
     const char* what;
     std::function<void()> make;
@@ -471,6 +514,10 @@ TEST_F(RestoreTest, DamagedOrHostileArchivesAreRefusedAndChangeNothing) {
        RestoreNoDataFiles, noDataFiles},
       {"an archive of text files only", [&] { makeZip(zip, {{"2016AABK.DAT", "01/01/2016\r\n"}}); }, RestoreNoDataFiles,
        noDataFiles},
+      {"thousands of activity logs, each of a company-year of its own, beside one year's chart", [&] { manyLogs(false); },
+       RestoreTooManyEntries, tooManyEntries},
+      {"thousands of activity logs behind a comment that ends like the archive's directory", [&] { manyLogs(true); },
+       RestoreTooManyEntries, tooManyEntries},
       {"only the common files, which the operator left out",
        [&] { makeZip(zip, {{"civa.ISD", chart}, {"civa.ISM", chartMap}, {"2016AABK.DAT", "01/01/2016\r\n"}}); },
        RestoreOnlyCommonFiles,
@@ -638,16 +685,28 @@ TEST_F(RestoreTest, TextFilesComeBackUnderTheProgramsNamesAndOnlyForYearsWithDat
   writeFile("2016aa--.ISX", "di un ripristino precedente\r\n");
   writeFile("2016aabk.dat", "01/01/2016\r\n");
   const QString zip = archiveFolder() + "minuscole.zip";
-  makeZip(zip, {{"2016aapc.ISD", fileBytes(DataPath + "2016aapc.ISD")},
-                {"2016aapc.ISM", fileBytes(DataPath + "2016aapc.ISM")},
+  const QByteArray chart = fileBytes(DataPath + "2016aapc.ISD");
+  const QByteArray chartMap = fileBytes(DataPath + "2016aapc.ISM");
+  // Lines of letters, 6 MiB of them, packed no tighter than a busy year's log.
+  QByteArray busyLog;
+  for (quint32 seed = 1; busyLog.size() < (6 << 20); busyLog += "\r\n")
+    for (int i = 0; i < 78; ++i) busyLog += char('a' + ((seed = seed * 1103515245u + 12345u) >> 16) % 26);
+  makeZip(zip, {{"2016aapc.ISD", chart},
+                {"2016aapc.ISM", chartMap},
                 {"2016aa--.ISX", "dall'archivio\r\n"},
                 {"2016aabk.dat", "02/02/2016\r\n"},
                 {"2017ZZ--.isx", "di nessun anno\r\n"},
                 {"2017ZZBK.DAT", "01/01/2017\r\n"},
-                {"2015AB--.isx", "di un anno senza archivi\r\n"}});
+                {"2015AB--.isx", busyLog}});
+  // The log of no year would not fit beside the files that come back: passed over, it takes no room.
+  const qint64 freeSpace = setRestoreFreeSpaceForTests(qint64(36) << 20);
   messages.answerNext(AnswerYes);
   runRestore(zip, true);
+  setRestoreFreeSpaceForTests(freeSpace);
   ASSERT_EQ(messages.shown().back(), (ShownMessage{"Ripristino effettuato", 64, ""}));
+  // The files of no company-year are passed over unread: only what comes back is written.
+  EXPECT_EQ(bytesExtractedByLastRestore(), chart.size() + chartMap.size() + qsizetype(sizeof "dall'archivio\r\n") - 1 +
+                                               qsizetype(sizeof "02/02/2016\r\n") - 1);
   EXPECT_EQ(entriesFrom("2016AA--"), QStringList{"2016AA--.isx"});
   EXPECT_EQ(entriesFrom("2016AABK"), QStringList{"2016AABK.DAT"});
   EXPECT_TRUE(logText().startsWith("dall'archivio\r\n"));
