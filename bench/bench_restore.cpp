@@ -7,6 +7,7 @@
 
 #include "archives/backup_archive.h"
 #include "archives/program_file_names.h"
+#include "common/records/company_records.h"
 #include "common/records/journal_records.h"
 
 #include <QCoreApplication>
@@ -41,6 +42,12 @@ const QString& busyYearArchive() {
       r.VatAmount = r.TaxableAmount * 0.22;
     });
     CloseSalesJournalFile();
+    // The journal's counter stands at its last line, as registering them leaves it: a restore
+    // refuses a year whose counter is behind its journal.
+    CounterRecord counter;
+    counter.CounterValue = SalesLines;
+    if (workingContext().table<CounterRecord>().put(QStringLiteral("iv"), counter, isam::InsertOrReplace) != 0)
+      return QString();
     const QString zip = folder.filePath(QStringLiteral("anno.zip"));
     writeBackupArchive(zip, dataDirectoryFiles(DataPath));
     return zip;
@@ -50,6 +57,10 @@ const QString& busyYearArchive() {
 
 void BM_RestoreBusyYear(benchmark::State& state) {
   const QString& zip = busyYearArchive();
+  if (zip.isEmpty()) {
+    state.SkipWithError("the year could not be laid out");
+    return;
+  }
   QTemporaryDir target;
   const QString targetPath = target.path() + QLatin1Char('/');
   // The first restore fills the folder; the timed ones replace its files, as over the files in use.
