@@ -21,6 +21,7 @@
 #include <QTableView>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <set>
@@ -137,6 +138,42 @@ double contrast(const QColor& a, const QColor& b) {
   };
   const double x = luminance(a), y = luminance(b);
   return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+// On every page of every tab strip, Tab goes round from the strip's bar through the controls of
+// the page in sight, then the window's own controls, each once, and back to the bar; Shift+Tab
+// goes the same round backwards.
+TEST_F(WindowBehaviourTest, EveryTabPageIsOneRoundFromItsStripThroughThePageToTheRest) {
+  std::set<std::string> faults;
+  forEachWindow([&](Form& form) {
+    // Where Tab stops: a widget that takes the focus itself, in sight and enabled.
+    auto stopsAt = [&](QWidget* w) {
+      return (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->isVisibleTo(&form) && w->isEnabled();
+    };
+    for (QTabWidget* strip : form.findChildren<QTabWidget*>()) {
+      QWidget* bar = strip->focusProxy();
+      if (!bar || !stopsAt(bar)) continue;
+      for (int page = 0; page < strip->count(); ++page) {
+        strip->setCurrentIndex(page);
+        const QString where = QStringLiteral("(page %1)").arg(page + 1);
+        QList<QWidget*> forwards, backwards;
+        for (QWidget* w = bar->nextInFocusChain(); w != bar && forwards.size() < 10000; w = w->nextInFocusChain())
+          if (stopsAt(w)) forwards << w;
+        for (QWidget* w = bar->previousInFocusChain(); w != bar && backwards.size() < 10000; w = w->previousInFocusChain())
+          if (stopsAt(w)) backwards << w;
+        std::reverse(backwards.begin(), backwards.end());
+        if (forwards != backwards) faults.insert(fault(form, where, QStringLiteral("goes round another way with Shift+Tab")));
+        for (QWidget* w : form.findChildren<QWidget*>())
+          if (stopsAt(w) && w != bar && forwards.count(w) != 1)
+            faults.insert(fault(form, controlOf(form, w), where + QStringLiteral(" is reached %1 times in a round").arg(forwards.count(w))));
+        const QWidget* shown = strip->currentWidget();
+        const auto afterPage = std::find_if(forwards.begin(), forwards.end(), [&](QWidget* w) { return !shown->isAncestorOf(w); });
+        if (std::any_of(afterPage, forwards.end(), [&](QWidget* w) { return shown->isAncestorOf(w); }))
+          faults.insert(fault(form, where, QStringLiteral("is left by Tab before all its controls are reached")));
+      }
+    }
+  });
+  report(faults);
 }
 
 TEST_F(WindowBehaviourTest, ReadOnlyFieldsReadUnderEveryThemeAlsoAfterTheProgramChangedThem) {

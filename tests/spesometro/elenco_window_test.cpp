@@ -6,6 +6,7 @@
 #include "common/records/coding_records.h"
 #include "common/report/report_settings.h"
 #include "common/ui/forms/window_commands.h"
+#include "common/ui/forms/window_fit.h"
 #include "spesometro/ui/working_list_view.h"
 #include "spesometro_fixture.h"
 #include "support/data_seeding.h"
@@ -14,6 +15,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
+#include <QMainWindow>
+#include <QMdiArea>
 #include <QPointer>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -38,6 +41,20 @@ class ElencoTest : public SpesometroTest {
     QStringList list;
     for (int i = 0; i < combo->count(); ++i) list << combo->itemText(i);
     return list;
+  }
+  // The controls `key` (Tab or Backtab) reaches, press by press, from the control `first`.
+  static QStringList keysFrom(ELENCO& w, const QString& first, int presses, int key = Qt::Key_Tab) {
+    focusControl(w, first);
+    QStringList reached;
+    for (int i = 0; i < presses; ++i) {
+      if (key == Qt::Key_Tab) {
+        pressKey(w, w.focusedControl(), Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+      } else {
+        pressKey(w, w.focusedControl(), Qt::Key_Backtab, Qt::ShiftModifier, QString());
+      }
+      reached << w.focusedControl();
+    }
+    return reached;
   }
 };
 
@@ -300,19 +317,55 @@ TEST_F(ElencoTest, TabTakesTheNonResidentsRowWholeBeforeInserisciAndTheGuideOpen
   EXPECT_GT(guide->verticalScrollBar()->maximum(), 0);  // the guide is longer than its page
   EXPECT_EQ(guide->cursorForPosition(QPoint(4, 4)).blockNumber(), 0);
 
-  auto* tabs = w->control<QTabWidget>("TabPro1");
-  auto tabsFrom = [&](const QString& first, int presses) {
-    focusControl(*w, first);
-    QStringList reached;
-    for (int i = 0; i < presses; ++i) {
-      pressKey(*w, w->focusedControl(), Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
-      reached << w->focusedControl();
-    }
-    return reached;
+  w->control<QTabWidget>("TabPro1")->setCurrentIndex(8);
+  EXPECT_EQ(keysFrom(*w, "Text914", 8), (QStringList{"Text905", "Text906", "Text907", "Text908", "Text909", "Text910",
+                                                     "XPButton209", "XPButton210"}));
+}
+
+// Each page is a round of Tab of its own: from the strip's bar through the page in sight, on to
+// the buttons at the window's foot and back to the bar; Shift+Tab goes the same round backwards.
+// On "10) Generazione file/Stampa" the round starts at "Generazione file". So it is whether the
+// window opens alone or in the main window, where on the smallest screen it scrolls inside its
+// frame; the guide opens at its first line, its scroll bar at the top, either way.
+TEST_F(ElencoTest, EachPageIsATabRoundFromTheStripThroughThePageToTheFootButtons) {
+  const QStringList foot = {"command51", "command52", "command1", "TabPro1"};
+  const std::pair<int, QStringList> rounds[] = {
+      {9, QStringList{"Command50", "XPButton2028", "XXButton", "Check999"} + foot},
+      {6, QStringList{"Text700", "Text702", "Text703", "Text705", "Combo800x", "XPButton2013", "XPButton2014", "XPLV7"} +
+              foot},
+      {10, QStringList{"Text1ww"} + foot},
   };
-  tabs->setCurrentIndex(8);
-  EXPECT_EQ(tabsFrom("Text914", 8), (QStringList{"Text905", "Text906", "Text907", "Text908", "Text909", "Text910",
-                                                 "XPButton209", "XPButton210"}));
+  for (const bool inMainWindow : {false, true}) {
+    SCOPED_TRACE(inMainWindow ? "in the main window" : "alone");
+    QMainWindow main;
+    if (inMainWindow) {
+      auto* area = new QMdiArea;
+      main.setCentralWidget(area);
+      main.resize(SmallestScreen - WindowManagerFrame);
+      main.show();
+      setMdiArea(area);
+    }
+    ELENCO* w = openSpesometro();
+    ASSERT_NE(w, nullptr);
+    activateWindow(w);
+    // Fitted already, it stays as it is: true only where it scrolls.
+    EXPECT_EQ(fitWindowInto(*w, topLevelWindowRoom()), inMainWindow);
+    auto* guide = w->control<QTextEdit>("Text1ww");
+    EXPECT_EQ(guide->verticalScrollBar()->value(), guide->verticalScrollBar()->minimum());
+    EXPECT_EQ(guide->cursorForPosition(QPoint(4, 4)).blockNumber(), 0);
+
+    for (const auto& [page, round] : rounds) {
+      SCOPED_TRACE(page);
+      w->control<QTabWidget>("TabPro1")->setCurrentIndex(page);
+      EXPECT_EQ(keysFrom(*w, "TabPro1", int(round.size())), round);
+      QStringList backwards(round.rbegin() + 1, round.rend());
+      backwards << round.last();
+      EXPECT_EQ(keysFrom(*w, "TabPro1", int(round.size()), Qt::Key_Backtab), backwards);
+    }
+    w->unload();
+    processEvents();
+    setMdiArea(nullptr);
+  }
 }
 
 } // namespace

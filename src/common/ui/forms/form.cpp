@@ -23,30 +23,80 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
+#include <functional>
 
 namespace zenfo {
 
 namespace {
 
-// Focusable controls: tab indexes first, the rest in table order.
+// The tab strip whose pages hold the control, directly or inside a frame on a page; nullptr
+// for a control outside every strip.
+const ControlSpec* enclosingStrip(const Form& form, const ControlSpec& spec) {
+  for (const ControlSpec* at = &spec; !at->containerName.isEmpty();) {
+    const ControlSpec* holder = form.controlSpec(at->containerName);
+    if (!holder) return nullptr;
+    if (holder->kind == ControlKind::TabStrip) return holder;
+    at = holder;
+  }
+  return nullptr;
+}
+
+// Focusable controls: tab indexes first, the rest in table order. The controls on a tab strip's
+// pages come right after the strip, in that same order among themselves, and the strip takes the
+// place of the first of them (or its own, if earlier). Only one page is in sight at a time, so Tab
+// goes from the fields before the strip to its bar, through the page shown and on to the
+// window's controls after it (the buttons at its foot).
 std::vector<QWidget*> tabOrderOf(const Form& form) {
-  std::vector<QWidget*> order;
-  std::vector<std::pair<int, QWidget*>> indexed;
+  std::vector<std::pair<const ControlSpec*, QWidget*>> flat;
+  std::vector<std::pair<int, std::pair<const ControlSpec*, QWidget*>>> indexed;
   const QStringList names = form.controlNames();
   for (const QString& name : names) {
     QWidget* widget = form.has(name) ? form.control(name) : nullptr;
     const ControlSpec* spec = form.controlSpec(name);
     if (!widget || !spec || widget->focusPolicy() == Qt::NoFocus) continue;
-    if (spec->tabIndexValue >= 0) indexed.emplace_back(spec->tabIndexValue, widget);
+    if (spec->tabIndexValue >= 0) indexed.push_back({spec->tabIndexValue, {spec, widget}});
   }
   std::stable_sort(indexed.begin(), indexed.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (const auto& entry : indexed) order.push_back(entry.second);
+  for (const auto& entry : indexed) flat.push_back(entry.second);
   for (const QString& name : names) {
     QWidget* widget = form.has(name) ? form.control(name) : nullptr;
     const ControlSpec* spec = form.controlSpec(name);
-    if (widget && spec && widget->focusPolicy() != Qt::NoFocus && spec->tabIndexValue < 0) order.push_back(widget);
+    if (widget && spec && widget->focusPolicy() != Qt::NoFocus && spec->tabIndexValue < 0)
+      flat.push_back({spec, widget});
   }
+
+  // Each control's strip, as its place in `flat`; a strip that takes no focus leaves its pages'
+  // controls where they stand.
+  constexpr size_t None = size_t(-1);
+  auto placeOf = [&](const ControlSpec* spec) {
+    for (size_t i = 0; i < flat.size(); ++i)
+      if (flat[i].first == spec) return i;
+    return None;
+  };
+  std::vector<size_t> owner(flat.size(), None);
+  for (size_t i = 0; i < flat.size(); ++i)
+    for (const ControlSpec* strip = enclosingStrip(form, *flat[i].first); strip && owner[i] == None;
+         strip = enclosingStrip(form, *strip))
+      owner[i] = placeOf(strip);
+  // Where each strip stands: at the first of itself and all its pages hold.
+  std::vector<size_t> rank(flat.size());
+  for (size_t i = 0; i < flat.size(); ++i) rank[i] = i;
+  for (size_t i = 0; i < flat.size(); ++i)
+    for (size_t up = owner[i]; up != None; up = owner[up]) rank[up] = std::min(rank[up], i);
+
+  std::vector<QWidget*> order;
+  std::function<void(size_t)> emitFrom = [&](size_t strip) {
+    std::vector<size_t> members;
+    for (size_t i = 0; i < flat.size(); ++i)
+      if (owner[i] == strip) members.push_back(i);
+    std::stable_sort(members.begin(), members.end(), [&](size_t a, size_t b) { return rank[a] < rank[b]; });
+    for (size_t i : members) {
+      order.push_back(flat[i].second);
+      emitFrom(i);
+    }
+  };
+  emitFrom(None);
   return order;
 }
 
@@ -179,7 +229,11 @@ void Form::buildControls(const ControlTable& controls) {
     pending = later;
   }
 
-  const std::vector<QWidget*> order = tabOrderOf(*this);
+  // A tab strip is chained by its bar, which is what takes its focus: chained as a whole, Qt
+  // would carry the controls on its pages along with it and scramble their order.
+  std::vector<QWidget*> order = tabOrderOf(*this);
+  for (QWidget*& widget : order)
+    if (auto* strip = qobject_cast<QTabWidget*>(widget); strip && strip->focusProxy()) widget = strip->focusProxy();
   for (size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
