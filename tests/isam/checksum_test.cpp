@@ -356,6 +356,50 @@ TEST(PageChecksums, EveryReadThatMeetsADamagedPageIsStatus20AndNeverARecord) {
   }
 }
 
+// A scan goes through the file nearly in order, and its pages come from reads of many pages at a
+// time: a damaged page anywhere in its range, the first the scan reads or one far into it, of the
+// records or of the index it follows, still ends it with 20 after the records of the pages before
+// it, each of them as it was put; and so does the same scan again on the same handle.
+TEST(PageChecksums, AScanMeetsADamagedPageWhereverItsReadFindsIt) {
+  struct Case {
+    const char* name;
+    const char* tree;
+    double at; // the place among the tree's leaves, in key order
+    int index;
+  };
+  for (const Case& c : std::vector<Case>{{"the first leaf of the records", "records", 0.0, 0},
+                                         {"a leaf a third into the records", "records", 0.34, 0},
+                                         {"the last leaf of the records", "records", 1.0, 0},
+                                         {"a leaf halfway into an index", "ix2", 0.5, 2}}) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string path = dir.file("2024abra"), isd = path + ".ISD";
+    fill(path, kRecords);
+    const std::vector<int> leaves = isamtest::pagesOf(isd, c.tree, "leaf");
+    ASSERT_GE(leaves.size(), 10u);
+    const auto page = uint32_t(leaves[std::min(size_t(c.at * double(leaves.size())), leaves.size() - 1)]);
+    if (c.index == 0) {
+      changeInvoiceDigit(isd, page);
+    } else {
+      writeBytes(isd, uint64_t(page - 1) * kPage + kPage - 40, "\x01");
+    }
+    int32_t h;
+    ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
+    for (int round = 0; round < 2; ++round) {
+      int seen = 0;
+      EXPECT_EQ(isam::scan(h, {c.index, {}, {}, false},
+                           [&](const std::string& k, const Record& got) {
+                             EXPECT_EQ(got, record(std::stoi(k))) << k;
+                             ++seen;
+                             return true;
+                           }),
+                isam::Corrupt);
+      EXPECT_LT(seen, kRecords);
+    }
+    VmxClose(h);
+  }
+}
+
 // Byte 20 of the first page, set to every value, alone and with a record's byte changed too: a
 // summed file is read whole or refused with 20 and never converted again (its one changed bit
 // would otherwise switch the checks off and have fresh sums stamped over the other damage), and

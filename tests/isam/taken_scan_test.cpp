@@ -349,6 +349,55 @@ TEST(TakenScan, AUnitCommittedWhileTheVisitorWorksIsInTheNextScanWhole) {
   EXPECT_EQ(std::get<int32_t>(after.records[from - 1][1]), kAmount - 5);
 }
 
+// Scans read many pages at a time, which is only the file while their read lock lasts: a scan
+// after records all over the file were rewritten and others added, by the scanning handle, by
+// another handle of this process or by another process, hands over every record as it now is.
+TEST(TakenScan, EachScanReadsTheFileAsTheLastCommitLeftIt) {
+  enum Writer { ThisHandle, AnotherHandle, AnotherProcess };
+  for (const Writer writer : {ThisHandle, AnotherHandle, AnotherProcess}) {
+    SCOPED_TRACE(writer == ThisHandle ? "this handle" : writer == AnotherHandle ? "another handle" : "another process");
+    BigFile f;
+    int records = kRecords;
+    // Round r gives every 37th record the amount r and adds 300 records after the last.
+    auto rewrite = [&](int32_t h, int round) {
+      int16_t st = isam::beginUnit({h});
+      for (int i = round; i <= records && !st; i += 37) st = VmxPut(h, numberedKey(i), recordOf(i, round), isam::Rewrite);
+      for (int i = records + 1; i <= records + 300 && !st; ++i) st = VmxPut(h, numberedKey(i), recordOf(i, round), isam::InsertOnly);
+      return st ? st : isam::commitUnit();
+    };
+    std::vector<int32_t> amounts(size_t(kRecords + 3 * 300) + 1, kAmount);
+    for (int round = 1; round <= 3; ++round) {
+      Seen before;
+      ASSERT_EQ(isam::scan(f.h, {0, {}, {}, false}, [&](const std::string& k, const Record& r) { return before.add(k, r), true; }), 0);
+      ASSERT_EQ(before.keys.size(), size_t(records));
+      if (writer == ThisHandle) {
+        ASSERT_EQ(rewrite(f.h, round), 0);
+      } else if (writer == AnotherHandle) {
+        int32_t w;
+        ASSERT_EQ(VmxOpen(f.path, 0, 3, w, ""), 0);
+        EXPECT_EQ(rewrite(w, round), 0);
+        VmxClose(w);
+      } else {
+        const pid_t other = child([&] {
+          int32_t w;
+          _exit(VmxOpen(f.path, 0, 3, w, "") || rewrite(w, round) ? 1 : 0);
+        });
+        ASSERT_EQ(waitExit(other), 0);
+      }
+      for (int i = round; i <= records; i += 37) amounts[size_t(i)] = round;
+      for (int i = records + 1; i <= records + 300; ++i) amounts[size_t(i)] = round;
+      records += 300;
+      Seen after;
+      ASSERT_EQ(isam::scan(f.h, {0, {}, {}, false}, [&](const std::string& k, const Record& r) { return after.add(k, r), true; }), 0);
+      ASSERT_EQ(after.keys.size(), size_t(records));
+      for (int i = 1; i <= records; ++i) {
+        ASSERT_EQ(after.keys[size_t(i - 1)], numberedKey(i));
+        ASSERT_EQ(after.records[size_t(i - 1)], recordOf(i, amounts[size_t(i)])) << "round " << round << ", record " << i;
+      }
+    }
+  }
+}
+
 // A report scanning a few tens of thousands of records over and over, its visitor spending time
 // on each, while another process commits units flat out, each moving an amount between two
 // records of the range and adding one after it: every scan ends well with the range's invariant
