@@ -3,7 +3,16 @@
 // record by the primary key and by a secondary index, bulk inserts and single durable puts; a
 // scan from the opening and a durable put against the same on files without page checksums; a
 // scan past its memory bound; and a report beside another process committing units flat out.
-// Run through scripts/bench, which prints the ratios.
+// Run through scripts/bench, which prints the ratios and checks them against the targets:
+//   - a scan by the primary key and by a secondary index, and one nine tenths spilled past its
+//     memory bound, within 1.3x of raw SQLite stepping one statement and decoding the same rows;
+//     the scan taking its rows first within 1.10x of the scan streamed as before;
+//   - the report beside the writer within 1.3x of the report alone; the writer's median unit
+//     beside the reports within 3x of its median unit idle, its slowest under 100 ms;
+//   - a durable put beside another process's slow scan within 3x of one beside an idle reader;
+//   - a unit over four files within 1.5x of four transactions;
+//   - with page checksums, a durable put within 1.05x and a scan from the opening within 1.10x of
+//     the same on files without them.
 #include "bench_support.h"
 #include "isam/internal.h"
 #include "isam/scan.h"
