@@ -53,14 +53,17 @@ std::variant<int64_t, QString> highestNumber(const Table<R>& table, const QStrin
                                              typename Table<R>::Index index,
                                              const std::function<QString(const Read<R>&)>& valueOf) {
   int64_t highest = 0;
-  const int16_t status = table.scan(index, std::nullopt, std::nullopt, Direction::Backward, [&](const Read<R>& read) {
+  // Stepped back from the end, not scanned: a scan takes every record of the range before the
+  // first is looked at, and the highest number is among the last few.
+  const int16_t status = table.walk(index, Direction::Backward, [&](const Read<R>& read) {
     bool number = false;
     const int64_t value = valueOf(read).trimmed().toLongLong(&number);
     if (!number) return true; // texts sort after numbers: the highest number is further on
     highest = value;
     return false;
   });
-  if (status != isam::Ok) return unreadable(prefix, status);
+  // Past the first entry (NotFound), the index holds no number.
+  if (status != isam::Ok && status != isam::NotFound) return unreadable(prefix, status);
   return highest;
 }
 
