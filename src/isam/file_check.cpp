@@ -46,17 +46,10 @@ bool pagesMatchSize(sqlite3* db, const std::string& isd) {
   return freePages >= 0 && freePages < pages && pages * pageSize == int64_t(st.st_size);
 }
 
-bool recordsDecode(sqlite3* db, const Template& tmpl) {
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db, "SELECT k, d FROM records", -1, &st, nullptr) != SQLITE_OK) return false;
-  const int16_t status = stepRecords(db, st, tmpl, [](const std::string&, const Record&) { return true; });
-  sqlite3_finalize(st);
-  return status == Ok;
-}
-
-// Every index column holds what the engine writes there for its record's field: a column changed
-// alone leaves the index whole to SQLite's check, yet a find by that index misses the record.
-bool indexColumnsAgree(sqlite3* db, const Template& tmpl) {
+// Every record decodes to the template, and every index column holds what the engine writes
+// there for its record's field: a column changed alone leaves the index whole to SQLite's check,
+// yet a find by that index misses the record. One pass over the records serves both.
+bool recordsDecodeAndIndexColumnsAgree(sqlite3* db, const Template& tmpl) {
   std::vector<int> indexed;
   std::string sql = "SELECT d";
   for (size_t f = 0; f < tmpl.fields.size(); ++f)
@@ -64,7 +57,6 @@ bool indexColumnsAgree(sqlite3* db, const Template& tmpl) {
       indexed.push_back(int(f + 1));
       sql += ", " + indexColumn(int(f + 1));
     }
-  if (indexed.empty()) return true;
   sqlite3_stmt* st = nullptr;
   if (sqlite3_prepare_v2(db, (sql + " FROM records").c_str(), -1, &st, nullptr) != SQLITE_OK) return false;
   const std::vector<FieldType> slots = slotTypes(tmpl);
@@ -139,7 +131,7 @@ bool fileSound(int32_t handle) {
   // page's checksum.
   std::vector<uint32_t> failing;
   if (pagesFailingChecksum(f.db, f.schema.c_str(), failing) != Ok || !failing.empty()) return false;
-  return recordsDecode(f.db, *f.tmpl) && indexColumnsAgree(f.db, *f.tmpl);
+  return recordsDecodeAndIndexColumnsAgree(f.db, *f.tmpl);
 }
 
 } // namespace isam
