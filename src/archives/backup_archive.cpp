@@ -196,21 +196,33 @@ DataFileOwners dataFileOwners(const QStringList& archiveNames, const QString& da
 // company's code. Only the data files of a company-year make it one the restore keeps files for,
 // so they are the measure, and the names alone settle it: an archive of thousands of entries is
 // turned away before any of them is judged.
-bool withinInstallation(qint64 count, const QStringList& names, const QString& dataPath) {
-  const DataFileOwners owners = dataFileOwners(names, dataPath);
+bool withinInstallation(qint64 count, const DataFileOwners& owners) {
   return count <= mostProgramFiles(owners.companyYears.size(), owners.companies.size());
+}
+
+// An activity log or backup date is restored only for a company-year whose data files come with
+// it or are in place (or, a log, for no company at all): one of no such year would only make its
+// company's code count as taken, and travel with every later backup of the folder. Passed over
+// once checked, it takes neither room nor extraction.
+void passOverFilesOfNoYear(std::vector<Entry>& entries, const QSet<QString>& companyYears) {
+  std::erase_if(entries, [&](const Entry& entry) {
+    const ProgramFileName file = parseProgramFileName(entry.name);
+    return file.kind == ProgramFileKind::TextFile && !file.year.isEmpty() && !companyYears.contains(companyYearOf(file));
+  });
 }
 
 // The archive must hold no more entries than the installation can hold files once it is restored
 // (`dataPath`); every entry must name one of the program's files by its bare name, each disk file
 // once, be a plain file and declare a size that a file of its kind can have, packed no tighter
-// than such a file packs; and one of them at least must be a data file.
+// than such a file packs; and one of them at least must be a data file. The entries it passes over
+// are left out of `entries`.
 bool checkEntries(zip_t* archive, const QString& dataPath, std::vector<Entry>& entries, RestoreOutcome& outcome) {
   const zip_int64_t count = zip_get_num_entries(archive, 0);
   QStringList names;
   for (zip_int64_t i = 0; i < count; ++i)
     if (const char* name = zip_get_name(archive, zip_uint64_t(i), ZIP_FL_ENC_RAW)) names << toQt(name);
-  if (!withinInstallation(count, names, dataPath)) {
+  const DataFileOwners owners = dataFileOwners(names, dataPath);
+  if (!withinInstallation(count, owners)) {
     outcome = {RestoreTooManyEntries, {}};
     return false;
   }
@@ -260,6 +272,7 @@ bool checkEntries(zip_t* archive, const QString& dataPath, std::vector<Entry>& e
     outcome = {RestoreNoDataFiles, {}};
     return false;
   }
+  passOverFilesOfNoYear(entries, owners.companyYears);
   return true;
 }
 
@@ -364,20 +377,6 @@ QString nameWithControlCharacter(const QString& zipPath) {
   return controlled == names->end() ? QString() : *controlled;
 }
 
-// An activity log or backup date is restored only for a company-year whose data files come with
-// it or are in place (or, a log, for no company at all): one of no such year would only make its
-// company's code count as taken, and travel with every later backup of the folder. Passed over
-// once checked, it takes neither room nor extraction.
-void passOverFilesOfNoYear(std::vector<Entry>& entries, const QString& dataPath) {
-  QStringList names;
-  for (const Entry& entry : entries) names << entry.name;
-  const QSet<QString> years = dataFileOwners(names, dataPath).companyYears;
-  std::erase_if(entries, [&](const Entry& entry) {
-    const ProgramFileName file = parseProgramFileName(entry.name);
-    return file.kind == ProgramFileKind::TextFile && !file.year.isEmpty() && !years.contains(companyYearOf(file));
-  });
-}
-
 // The archive open with its entries checked, those it passes over left out; nullptr, with
 // `outcome` saying why, otherwise.
 zip_t* openChecked(const QString& zipPath, const QString& dataPath, std::vector<Entry>& entries,
@@ -386,7 +385,7 @@ zip_t* openChecked(const QString& zipPath, const QString& dataPath, std::vector<
   // against their local headers: one of more entries than the installation can hold is turned
   // away on its directory's names first. The library's own count is checked all the same.
   if (const std::optional<QStringList> names = directoryNames(zipPath);
-      names && !withinInstallation(names->size(), *names, dataPath)) {
+      names && !withinInstallation(names->size(), dataFileOwners(*names, dataPath))) {
     outcome = {RestoreTooManyEntries, {}};
     return nullptr;
   }
@@ -402,7 +401,6 @@ zip_t* openChecked(const QString& zipPath, const QString& dataPath, std::vector<
     zip_discard(archive);
     return nullptr;
   }
-  passOverFilesOfNoYear(entries, dataPath);
   if (!fitsFreeSpace(entries, dataPath)) {
     outcome = {RestoreTooLarge, {}};
     zip_discard(archive);

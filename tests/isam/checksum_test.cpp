@@ -356,10 +356,10 @@ TEST(PageChecksums, EveryReadThatMeetsADamagedPageIsStatus20AndNeverARecord) {
   }
 }
 
-// A scan goes through the file nearly in order, and its pages come from reads of many pages at a
-// time: a damaged page anywhere in its range, the first the scan reads or one far into it, of the
-// records or of the index it follows, still ends it with 20 after the records of the pages before
-// it, each of them as it was put; and so does the same scan again on the same handle.
+// A scan takes its whole range in one go: a damaged page anywhere in it, the first the scan reads
+// or one far into it, of the records or of the index it follows, still ends it with 20 after the
+// records of the pages before it, each of them as it was put; and so does the same scan again on
+// the same handle.
 TEST(PageChecksums, AScanMeetsADamagedPageWhereverItsReadFindsIt) {
   struct Case {
     const char* name;

@@ -349,9 +349,9 @@ TEST(TakenScan, AUnitCommittedWhileTheVisitorWorksIsInTheNextScanWhole) {
   EXPECT_EQ(std::get<int32_t>(after.records[from - 1][1]), kAmount - 5);
 }
 
-// Scans read many pages at a time, which is only the file while their read lock lasts: a scan
-// after records all over the file were rewritten and others added, by the scanning handle, by
-// another handle of this process or by another process, hands over every record as it now is.
+// What a scan took is the file only while its read lock lasted: a scan after records all over the
+// file were rewritten and others added, by the scanning handle, by another handle of this process
+// or by another process, hands over every record as it now is.
 TEST(TakenScan, EachScanReadsTheFileAsTheLastCommitLeftIt) {
   enum Writer { ThisHandle, AnotherHandle, AnotherProcess };
   for (const Writer writer : {ThisHandle, AnotherHandle, AnotherProcess}) {
