@@ -15,13 +15,6 @@ struct Section {
 constexpr double FrameLeftMm = 8;
 constexpr double FrameWidthMm = 194;
 
-// A whole value of a comb's form, every box filled: a date, a company's 11-digit code, a
-// 16-character fiscal code.
-QString combSample(CuValueForm form) {
-  if (form == CuValueForm::DateBoxes) return QStringLiteral("31122016");
-  return QString(form == CuValueForm::CompanyBoxes ? 11 : 16, u'W');
-}
-
 QList<Section> sections(CuPage page) {
   switch (page) {
     case CuPage::Cover:
@@ -77,7 +70,7 @@ RuledPage cuRuledPage(CuEditionId edition, CuPage page, CuModel model) {
     for (const CuPagePlace& p : *places) {
       if (p.caption.isEmpty()) continue;  // shares the box of the place before
       if (p.form == CuValueForm::CodeBoxes16 || p.form == CuValueForm::CompanyBoxes || p.form == CuValueForm::DateBoxes)
-        ruled.addCombBox(p.xMm, p.yMm, formatCuValue(p.form, combSample(p.form)), p.caption);
+        ruled.addCombBox(p.xMm, p.yMm, cuCombSpread(p.form), p.caption);
       else
         ruled.addValueBox(p.xMm, p.yMm, p.characters, p.caption);
     }

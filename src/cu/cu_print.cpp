@@ -1,6 +1,7 @@
 #include "cu/cu_print.h"
 
 #include "common/numbers.h"
+#include "common/report/ruled_page.h"
 #include "common/telematic/fixed_record.h"
 #include "common/telematic/model_values.h"
 #include "common/telematic/telematic_print.h"
@@ -184,17 +185,60 @@ CuPageTable selfEmploymentTable(CuEditionId edition, CuModel model) {
   return t;
 }
 
-void place(ModelPages& pages, const CuPagePlace& p, const QString& text) {
-  if (!p.printsValue(text)) return;
-  // A text longer than its box (a file's 100-character e-mail address, a code in a province's
-  // place) keeps what the box shows rather than running over the next box or off the sheet.
-  QString printed = formatCuValue(p.form, text);
-  if (p.form == CuValueForm::Plain && p.characters > 0) printed.truncate(p.characters);
-  if (isBlank(printed)) return;
-  pages.placeText(p.xMm, p.yMm, printed);
+// A code's characters each in the middle of its cell of the comb the page draws for it; the
+// spread into boxes leaves them at whole characters of the font, off the paper's pitch.
+void placeComb(ModelPages& pages, const CuPagePlace& p, const QString& code) {
+  const RuledBox comb = combBox(p.xMm, p.yMm, cuCombSpread(p.form));
+  for (int k = 0; k < qMin(int(code.size()), comb.cells); ++k) {
+    if (code.at(k) == u' ') continue;
+    const auto [left, right] = comb.cellSpanMm(k);
+    pages.placeText((left + right - ModelFontCharWidthMm) / 2, p.yMm, QString(code.at(k)));
+  }
 }
 
-void printPage(ModelPages& pages, const CuPageTable& table, QStringView line) {
+void place(ModelPages& pages, const CuPagePlace& p, const QString& text) {
+  if (!p.printsValue(text)) return;
+  if (p.form == CuValueForm::CodeBoxes16 || p.form == CuValueForm::CompanyBoxes) {
+    placeComb(pages, p, text);
+    return;
+  }
+  const QString printed = formatCuValue(p.form, text);
+  if (isBlank(printed)) return;
+  // A text longer than its box (a file's 100-character e-mail address, a code in a province's
+  // place) is drawn smaller to fit the box rather than cut, or run over the next box or off the
+  // sheet.
+  pages.placeText(p.xMm, p.yMm, printed, p.form == CuValueForm::Plain ? p.characters : 0);
+}
+
+// A value record B holds whole that a D record carries only as far as a pair and its one
+// continuation go (31 characters): the agent's name of 60 characters, the e-mail address.
+struct WholeValue {
+  QString section;
+  QString field;
+  QString carried;  // the value as the walk of a D record reads it
+  QString whole;
+};
+
+QList<WholeValue> wholeValues(QStringView b) {
+  struct Column {
+    const char* field;
+    int column;
+    int width;
+  };
+  static constexpr Column columns[] = {{"002", 137, 60}, {"002", 93, 24}, {"003", 117, 20}, {"009", 197, 100}};
+  QList<WholeValue> values;
+  for (const Column& c : columns) {
+    WholeValue v{QStringLiteral("001"), QString::fromLatin1(c.field), {}, recordColumns(b, c.column, c.width).trimmed()};
+    // What the file's D records hold of it, as the file is written.
+    FixedRecord d(u'D');
+    d.addPair(QString(QStringLiteral("DA") + v.section + v.field), v.whole, PairForm::Long);
+    v.carried = joinedPairs(d.line(), [](const QString&, const QString&) { return true; }).constFirst().value;
+    if (v.carried != v.whole) values.append(v);
+  }
+  return values;
+}
+
+void printPage(ModelPages& pages, const CuPageTable& table, QStringView line, const QList<WholeValue>& wholes = {}) {
   pages.beginPage(table.picture);
   if (!table.fixedText.isEmpty()) pages.placeText(table.fixedTextX, table.fixedTextY, table.fixedText);
   for (const CuPagePlace& p : table.fixed) place(pages, p, recordColumns(line, p.column, p.width));
@@ -209,8 +253,18 @@ void printPage(ModelPages& pages, const CuPageTable& table, QStringView line) {
     const CuPagePlace* p = find(section, field);
     return p && p->joined;
   });
+  const auto whole = [&](const CuPrintPair& value) {
+    for (const WholeValue& w : wholes)
+      if (w.section == value.section && w.field == value.field && w.carried == value.value) return w.whole;
+    return value.value;
+  };
   for (const CuPrintPair& value : walked)
-    if (const CuPagePlace* p = find(value.section, value.field)) place(pages, *p, value.value);
+    if (const CuPagePlace* p = find(value.section, value.field)) place(pages, *p, whole(value));
+}
+
+void printPersonalDataPage(ModelPages& pages, CuEditionId edition, CuModel model, QStringView line,
+                           const QList<WholeValue>& wholes) {
+  printPage(pages, cuPageTable(edition, CuPage::PersonalData, model), line, wholes);
 }
 
 } // namespace
@@ -218,6 +272,11 @@ void printPage(ModelPages& pages, const CuPageTable& table, QStringView line) {
 QString SpaceDateIntoBoxes(const QString& text) { return spreadDate(text, 3); }
 
 QString SpaceCodeIntoBoxes(const QString& text) { return spreadOverBoxes(text, CodeBoxGaps); }
+
+QString cuCombSpread(CuValueForm form) {
+  if (form == CuValueForm::DateBoxes) return formatCuValue(form, QStringLiteral("31122016"));
+  return formatCuValue(form, QString(form == CuValueForm::CompanyBoxes ? 11 : 16, u'W'));
+}
 
 QString formatCuValue(CuValueForm form, const QString& text) {
   switch (form) {
@@ -255,8 +314,9 @@ void PrintCuCoverPage(ModelPages& pages, CuEditionId edition, QStringView line) 
   printPage(pages, cuPageTable(edition, CuPage::Cover, CuModel::Ordinary), line);
 }
 
-void PrintCuPersonalDataPage(ModelPages& pages, CuEditionId edition, CuModel model, QStringView line) {
-  printPage(pages, cuPageTable(edition, CuPage::PersonalData, model), line);
+void PrintCuPersonalDataPage(ModelPages& pages, CuEditionId edition, CuModel model, QStringView line,
+                             QStringView cover) {
+  printPersonalDataPage(pages, edition, model, line, wholeValues(cover));
 }
 
 void PrintCuSelfEmploymentPage(ModelPages& pages, CuEditionId edition, CuModel model, QStringView line) {
@@ -270,11 +330,13 @@ CuPrintComposition composeCuPrint(CuEditionId edition, CuModel model, const QByt
   TelematicPrint print;
   print.incompleteMessage = QStringLiteral("Il file \"%1\" è incompleto").arg(fileName);
   print.markedFile = [&](QStringView line) { return line.mid(15, 5) == cuEdition(edition).supplyCode; };
+  QList<WholeValue> wholes;
   print.printRecord = [&](ModelPages& pages, int index, QStringView line) {
     if (index == 1) {
+      wholes = wholeValues(line);
       if (used == CuModel::Ordinary) PrintCuCoverPage(pages, edition, line);
     } else if (line.startsWith(u'D')) {
-      PrintCuPersonalDataPage(pages, edition, used, line);
+      printPersonalDataPage(pages, edition, used, line, wholes);
     } else if (line.startsWith(u'H')) {
       PrintCuSelfEmploymentPage(pages, edition, used, line);
     }

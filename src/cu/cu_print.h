@@ -37,6 +37,8 @@ QString SpaceDateIntoBoxes(const QString& text);
 QString SpaceCodeIntoBoxes(const QString& text);
 // The value as printed in `form`; empty when nothing prints.
 QString formatCuValue(CuValueForm form, const QString& text);
+// A comb's form (a date, a code spread into boxes) with every box filled: where its cells stand.
+QString cuCombSpread(CuValueForm form);
 
 // A value of the pairs area as the print reads it.
 using CuPrintPair = JoinedPair;
@@ -65,7 +67,10 @@ const CuPageTable& cuPageTable(CuEditionId edition, CuPage page, CuModel model);
 
 // The page procedures: each adds its page to `pages` from its record line.
 void PrintCuCoverPage(ModelPages& pages, CuEditionId edition, QStringView line);
-void PrintCuPersonalDataPage(ModelPages& pages, CuEditionId edition, CuModel model, QStringView line);
+// `cover` is the file's record B: the agent's name and e-mail address print whole from it where
+// the D record carries their first 31 characters.
+void PrintCuPersonalDataPage(ModelPages& pages, CuEditionId edition, CuModel model, QStringView line,
+                             QStringView cover = {});
 void PrintCuSelfEmploymentPage(ModelPages& pages, CuEditionId edition, CuModel model, QStringView line);
 
 // The whole file: Done with its pages, or the refusal or failure to show (no page then).

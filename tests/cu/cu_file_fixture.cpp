@@ -77,4 +77,11 @@ CuFileInput smallCuInput() {
   return in;
 }
 
+CuFileInput widestCompanyCuInput() {
+  CuFileInput in = smallCuInput();
+  in.cover.name = QStringLiteral("SOCIETA COOPERATIVA AGRICOLA DELLE COLLINE DEL MONFERRATO AB");
+  in.cover.email = QStringLiteral("AMMINISTRAZIONE.CONTABILITA@COOPERATIVAMONFERRA.IT");
+  return in;
+}
+
 } // namespace zenfo::test

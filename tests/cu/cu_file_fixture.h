@@ -16,5 +16,8 @@ CuFileInput cuInputFromWorkFiles(const QString& name);
 void setKind(CuFileInput& in, CuCommunicationKind kind);
 // A small valid ordinary input: an agent, one payee with an amount.
 CuFileInput smallCuInput();
+// The small input of a company whose texts are as wide as the window takes them: a name of 60
+// characters and an e-mail address of 50, longer than what a D record carries.
+CuFileInput widestCompanyCuInput();
 
 } // namespace zenfo::test

@@ -1,5 +1,6 @@
 // "Stampa" of a certification file: previewed and saved as PDF, or sent to the printer; files
 // refused print nothing and leave the next print working.
+#include "common/report/ruled_page.h"
 #include "common/ui/report/print_dialogs.h"
 #include "common/ui/report/report_output.h"
 #include "common/ui/report/report_printer.h"
@@ -9,6 +10,8 @@
 #include "support/window_driver.h"
 
 #include <QFile>
+
+#include <algorithm>
 
 namespace zenfo::test {
 namespace {
@@ -51,6 +54,25 @@ TEST_F(CuPrintRunTest, WithoutPreviewThePagesGoToThePrinter) {
   const QStringList pages = pdfText(printerFile).split(QChar('\f'), Qt::SkipEmptyParts);
   EXPECT_EQ(pages.size(), 4);  // no cover page on the synthetic model
   EXPECT_TRUE(messages.shown().empty());
+}
+
+// The agent's name of 60 characters and e-mail address of 50 on the personal-data page: whole,
+// in a smaller size of the print font, within their boxes of 31 characters.
+TEST_F(CuPrintRunTest, ALongNameIsDrawnSmallerAndWhole) {
+  const CuFileInput in = widestCompanyCuInput();
+  const QString path = put(QStringLiteral("a.cur"), composeCuFile(CuEditionId::Cu2016, in));
+  EXPECT_EQ(PrintCuFromFile(CuEditionId::Cu2016, CuModel::Synthetic, path, false), PrintOutcome::Printed);
+  const QStringList pages = pdfText(printerFile).split(QChar('\f'), Qt::SkipEmptyParts);
+  ASSERT_EQ(pages.size(), 2);
+  for (const QString& whole : {in.cover.name, in.cover.email}) {
+    SCOPED_TRACE(whole.toStdString());
+    EXPECT_TRUE(pages[0].contains(whole)) << pages[0].toStdString();
+    const QList<ReportPlacedText>& texts = lastReportDocument()->pages.at(0).texts;
+    const auto placed = std::find_if(texts.begin(), texts.end(), [&](const ReportPlacedText& t) { return t.text == whole; });
+    ASSERT_NE(placed, texts.end());
+    EXPECT_LT(placed->font.pointSize, 9);
+    EXPECT_LE(textWidthMm(placed->font, whole), 31 * ModelFontCharWidthMm + 0.05);
+  }
 }
 
 TEST_F(CuPrintRunTest, RefusedFilesPrintNothingAndTheNextPrintWorks) {

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace zenfo::test {
 namespace {
 
@@ -15,6 +17,12 @@ QByteArray golden(const char* name) { return cuExpectedBytes(QString::fromLatin1
 
 CuPrintComposition compose(CuEditionId edition, CuModel model, const QByteArray& bytes) {
   return composeCuPrint(edition, model, bytes, QStringLiteral("prova.cur"));
+}
+
+// The width a placed text takes as drawn, in characters of the font: a text longer than its
+// room is drawn smaller, as wide as the room.
+QString asDrawn(const ModelPageText& text) {
+  return text.drawnScale() < 1 ? QString(text.room, u'W') : text.text;
 }
 
 TEST(CuPrint, PagesOfTheExpectedFilesAndTheirPictures) {
@@ -34,12 +42,12 @@ TEST(CuPrint, PagesOfTheExpectedFilesAndTheirPictures) {
     const CuPrintComposition run = compose(c.edition, c.model, golden(c.file));
     ASSERT_TRUE(run.outcome.done());
     EXPECT_EQ(modelPagesText(run.pages), expectedText(__FILE__, QString::fromLatin1(c.expected)));
-    // Every value lands in a box of its page's picture.
+    // Every value lands in a box of its page's picture, as drawn.
     for (const ModelPage& page : run.pages.pages()) {
       const RuledPage ruled = cuRuledPageById(page.picture);
       EXPECT_FALSE(ruled.boxes.isEmpty()) << page.picture.toStdString();
       for (const ModelPageText& text : page.texts)
-        EXPECT_TRUE(ruled.holdsText(text.xMm, text.yMm, text.text))
+        EXPECT_TRUE(ruled.holdsText(text.xMm, text.yMm, asDrawn(text)))
             << page.picture.toStdString() << " " << text.xMm << " " << text.yMm << " |" << text.text.toStdString() << "|";
     }
   }
@@ -90,6 +98,9 @@ QByteArray widestFile(CuEditionId edition, CuModel model, const QByteArray& gold
   return file;
 }
 
+// The certification as the program writes it with the agent's texts at their widest.
+QByteArray widestWrittenFile(CuEditionId edition) { return composeCuFile(edition, widestCompanyCuInput()); }
+
 // The runs of characters a comb value prints, as ranges of millimetres from x.
 QList<std::pair<double, double>> printedRuns(double xMm, const QString& text) {
   QList<std::pair<double, double>> runs;
@@ -107,8 +118,9 @@ QList<std::pair<double, double>> printedRuns(double xMm, const QString& text) {
 // box, caption or section name over another's, no box across or against a section's line, no
 // two sections' lines within 1 mm; a fiscal-code box holds 16 characters, a long text's box 31,
 // a code's comb has its cells at one pitch; and as printed, from the expected files and from
-// one with every value at its widest, every value inside its box, a comb's one character (a
-// date's part) per cell, and no two values meeting.
+// one with every value at its widest, every value inside its box as drawn, a comb's one
+// character (a date's part) per cell, a code's character in the middle of its cell, and no two
+// values meeting; a value longer than its box is drawn smaller, never cut.
 TEST(CuPrint, NoTextOfAPageRunsOverAnotherBox) {
   const QByteArray files[] = {golden("cu2015_ordinary"), golden("cu2016_substitution")};
   for (CuEditionId edition : {CuEditionId::Cu2015, CuEditionId::Cu2016}) {
@@ -188,34 +200,43 @@ TEST(CuPrint, NoTextOfAPageRunsOverAnotherBox) {
     };
     const Printed prints[] = {{"expected", CuModel::Ordinary, file},
                               {"widest", CuModel::Ordinary, widestFile(edition, CuModel::Ordinary, file)},
-                              {"widest, synthetic", CuModel::Synthetic, widestFile(edition, CuModel::Synthetic, file)}};
+                              {"widest, synthetic", CuModel::Synthetic, widestFile(edition, CuModel::Synthetic, file)},
+                              {"written at its widest", CuModel::Ordinary, widestWrittenFile(edition)},
+                              {"written at its widest, synthetic", CuModel::Synthetic, widestWrittenFile(edition)}};
     for (const Printed& print : prints) {
       SCOPED_TRACE(print.what);
       const CuPrintComposition run = compose(edition, print.model, print.bytes);
       ASSERT_TRUE(run.outcome.done()) << run.outcome.message.toStdString();
       for (const ModelPage& page : run.pages.pages()) {
         const RuledPage ruled = cuRuledPageById(page.picture);
+        // The runs each comb's cells hold, by the comb's box.
+        std::map<const RuledBox*, std::map<int, QString>> cellsHeld;
         for (const ModelPageText& text : page.texts) {
-          EXPECT_TRUE(ruled.holdsText(text.xMm, text.yMm, text.text))
+          EXPECT_TRUE(ruled.holdsText(text.xMm, text.yMm, asDrawn(text)))
               << page.picture.toStdString() << " " << text.xMm << " " << text.yMm << " |" << text.text.toStdString() << "|";
-          // A comb's value: each run of characters inside a cell of its own.
+          // A comb's value: each run of characters inside a cell of its own, a code's single
+          // character in the middle of it.
           for (const RuledBox& box : ruled.boxes) {
             if (box.cells < 2 || !box.rectMm.contains(QPointF(text.xMm + 0.1, text.yMm + 0.1))) continue;
-            QList<double> edges = box.cellEdgesMm;
-            edges.prepend(box.rectMm.left());
-            edges.append(box.rectMm.right());
-            const auto runs = printedRuns(text.xMm, text.text);
-            ASSERT_LE(runs.size(), box.cells) << box.caption.toStdString();
-            for (qsizetype r = 0; r < runs.size(); ++r)
-              EXPECT_TRUE(runs[r].first >= edges[r] && runs[r].second <= edges[r + 1])
-                  << box.caption.toStdString() << " |" << text.text.toStdString() << "| run " << r;
+            for (const auto& [left, right] : printedRuns(text.xMm, text.text)) {
+              int cell = 0;
+              while (cell + 1 < box.cells && box.cellSpanMm(cell).second <= left) ++cell;
+              const auto [cellLeft, cellRight] = box.cellSpanMm(cell);
+              const std::string what = box.caption.toStdString() + " |" + text.text.toStdString() + "| cell " + std::to_string(cell);
+              EXPECT_TRUE(left >= cellLeft && right <= cellRight) << what;
+              EXPECT_FALSE(cellsHeld[&box].contains(cell)) << what << " holds |" << cellsHeld[&box][cell].toStdString() << "| too";
+              cellsHeld[&box][cell] = text.text;
+              if (right - left < ModelFontCharWidthMm * 1.5)
+                EXPECT_NEAR((left + right) / 2, (cellLeft + cellRight) / 2, 0.01) << what;
+            }
           }
         }
         QList<QRectF> printed;
         for (const ModelPageText& text : page.texts) {
+          const QString drawn = asDrawn(text);
           int first = 0;
-          while (first < text.text.size() && text.text.at(first) == u' ') ++first;
-          printed << modelTextRect(text.xMm + first * ModelFontCharWidthMm, text.yMm, int(text.text.trimmed().size()));
+          while (first < drawn.size() && drawn.at(first) == u' ') ++first;
+          printed << modelTextRect(text.xMm + first * ModelFontCharWidthMm, text.yMm, int(drawn.trimmed().size()));
         }
         // Two values of one code print at one place, in turn; any other two never meet.
         for (qsizetype i = 0; i < printed.size(); ++i)
@@ -224,6 +245,22 @@ TEST(CuPrint, NoTextOfAPageRunsOverAnotherBox) {
               EXPECT_FALSE(printed[i].intersects(printed[j]))
                   << page.picture.toStdString() << " |" << page.texts[i].text.toStdString() << "| |"
                   << page.texts[j].text.toStdString() << "|";
+      }
+    }
+    // Written at its widest: the agent's name and e-mail address whole on the cover and on every
+    // personal-data page, where the D record carries their first 31 characters.
+    const CuFileInput widest = widestCompanyCuInput();
+    ASSERT_EQ(widest.cover.name.size(), 60);
+    ASSERT_EQ(widest.cover.email.size(), 50);
+    for (CuModel model : {CuModel::Ordinary, CuModel::Synthetic}) {
+      const CuPrintComposition run = compose(edition, model, widestWrittenFile(edition));
+      for (const ModelPage& page : run.pages.pages()) {
+        if (page.picture.contains(QStringLiteral("Image7"))) continue;
+        SCOPED_TRACE(page.picture.toStdString());
+        QStringList texts;
+        for (const ModelPageText& text : page.texts) texts << text.text.trimmed();
+        EXPECT_TRUE(texts.contains(widest.cover.name)) << texts.join(u'|').toStdString();
+        EXPECT_TRUE(texts.contains(widest.cover.email)) << texts.join(u'|').toStdString();
       }
     }
   }

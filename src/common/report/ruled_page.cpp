@@ -2,26 +2,37 @@
 
 namespace zenfo {
 
-namespace {
-// Room around a value so its box stays readable around the figures.
-constexpr double BoxPaddingMm = 0.6;
-} // namespace
-
 QRectF modelTextRect(double xMm, double yMm, int characters) {
   return QRectF(xMm, yMm, characters * ModelFontCharWidthMm, ModelFontLineHeightMm);
 }
 
+namespace {
+
+// Room around a value so its box stays readable around the figures.
+constexpr double BoxPaddingMm = 0.6;
+
+RuledBox valueBox(double xMm, double yMm, int characters, const QString& caption, int cells) {
+  RuledBox box;
+  box.rectMm = modelTextRect(xMm, yMm, qMax(characters, 1)).adjusted(-BoxPaddingMm, -BoxPaddingMm, BoxPaddingMm, BoxPaddingMm);
+  box.caption = caption;
+  box.cells = cells;
+  return box;
+}
+
+} // namespace
+
 void RuledPage::addValueBox(double xMm, double yMm, int characters, const QString& caption, int cells) {
-  const QRectF text = modelTextRect(xMm, yMm, qMax(characters, 1));
-  boxes.append(RuledBox{text.adjusted(-BoxPaddingMm, -BoxPaddingMm, BoxPaddingMm, BoxPaddingMm),
-                        caption, cells});
+  boxes.append(valueBox(xMm, yMm, characters, caption, cells));
 }
 
 void RuledPage::addCombBox(double xMm, double yMm, const QString& spread, const QString& caption) {
+  boxes.append(combBox(xMm, yMm, spread, caption));
+}
+
+RuledBox combBox(double xMm, double yMm, const QString& spread, const QString& caption) {
   qsizetype used = spread.size();  // the blanks after the last box print nothing
   while (used > 0 && spread.at(used - 1) == u' ') --used;
-  addValueBox(xMm, yMm, int(used), caption);
-  RuledBox& box = boxes.last();
+  RuledBox box = valueBox(xMm, yMm, int(used), caption, 0);
   QList<std::pair<qsizetype, qsizetype>> runs;  // first character and one past the last
   for (qsizetype i = 0; i < spread.size(); ++i) {
     if (spread.at(i) == u' ' || (i > 0 && spread.at(i - 1) != u' ')) continue;
@@ -30,7 +41,7 @@ void RuledPage::addCombBox(double xMm, double yMm, const QString& spread, const 
     runs.append({i, end});
   }
   box.cells = int(runs.size());
-  if (runs.size() < 2) return;
+  if (runs.size() < 2) return box;
   // A code's characters stand one to a box of the paper, whose boxes are evenly spaced while the
   // font's blanks only come near that pitch: the comb takes the pitch of its first and last
   // characters and starts where every character falls inside its own cell.
@@ -48,11 +59,20 @@ void RuledPage::addCombBox(double xMm, double yMm, const QString& spread, const 
     box.rectMm.setLeft(left);
     box.rectMm.setRight(left + cell * double(runs.size()));
     for (qsizetype k = 1; k < runs.size(); ++k) box.cellEdgesMm.append(left + cell * double(k));
-    return;
+    return box;
   }
   // Runs of several characters (a date's day, month and year): parted halfway between runs.
   for (qsizetype k = 1; k < runs.size(); ++k)
     box.cellEdgesMm.append(xMm + double(runs[k - 1].second + runs[k].first) / 2 * ModelFontCharWidthMm);
+  return box;
+}
+
+std::pair<double, double> RuledBox::cellSpanMm(int cell) const {
+  if (!cellEdgesMm.isEmpty())
+    return {cell == 0 ? rectMm.left() : cellEdgesMm.value(cell - 1, rectMm.right()),
+            cellEdgesMm.value(cell, rectMm.right())};
+  const double step = rectMm.width() / qMax(cells, 1);
+  return {rectMm.left() + step * cell, rectMm.left() + step * (cell + 1)};
 }
 
 void RuledPage::fitCaptions(double rightMm) {

@@ -9,6 +9,8 @@
 #include <QRectF>
 #include <QString>
 
+#include <utility>
+
 namespace zenfo {
 
 // The model-page print font, 9-point Courier: the width of one character and the height of a
@@ -48,6 +50,10 @@ struct RuledBox {
   // The caption's width once the page fitted it; 0: as wide as the box, at least 160 pixels.
   double captionWidthMm = 0;
   friend bool operator==(const RuledBox&, const RuledBox&) = default;
+
+  // Where cell `cell` (from 0) of a comb begins and ends, the box's sides closing the first and
+  // the last.
+  std::pair<double, double> cellSpanMm(int cell) const;
 };
 
 struct RuledPage {
@@ -81,5 +87,8 @@ struct RuledPage {
 
 // The rectangle a text printed at x, y takes in the model-page font.
 QRectF modelTextRect(double xMm, double yMm, int characters);
+
+// The box RuledPage::addCombBox adds, for a print that places a code's characters in its cells.
+RuledBox combBox(double xMm, double yMm, const QString& spread, const QString& caption = {});
 
 } // namespace zenfo

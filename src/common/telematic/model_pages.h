@@ -15,7 +15,14 @@ struct ModelPageText {
   double xMm = 0;
   double yMm = 0;  // top-left point of the text
   QString text;
+  // The room of its box, in characters of the model-page font: a longer text is drawn smaller to
+  // fit it rather than cut. 0: no box to keep to.
+  int room = 0;
   friend bool operator==(const ModelPageText&, const ModelPageText&) = default;
+
+  // How much smaller than the font the text is drawn: 1 when it fits its room (blanks after the
+  // text take none), else the room over its length.
+  double drawnScale() const;
 };
 
 struct ModelPage {
@@ -29,8 +36,9 @@ class ModelPages {
   // Begins a page over `picture`; the texts placed next go on it. `texts`: room for as many
   // texts at once, for a caller that knows how many its page holds at most.
   void beginPage(const QString& picture, qsizetype texts = 0);
-  // Places a text on the current page (a page without picture is begun when there is none).
-  void placeText(double xMm, double yMm, const QString& text);
+  // Places a text on the current page (a page without picture is begun when there is none),
+  // drawn within `room` characters when given.
+  void placeText(double xMm, double yMm, const QString& text, int room = 0);
 
   const QList<ModelPage>& pages() const { return pages_; }
   int pageCount() const { return pages_.size(); }

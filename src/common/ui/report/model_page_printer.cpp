@@ -25,13 +25,33 @@ void show(const Outcome& outcome) {
 } // namespace
 
 void placeModelPages(ReportPrinter& printer, const ModelPages& pages, const ModelPictureLookup& picture) {
+  const PrintFontSpec font = ReportSetup::modelPage().font;
+  const double lineHeight = measureFont(font).lineHeight;
   bool first = true;
   for (const ModelPage& page : pages.pages()) {
     if (!first) printer.newPage();
     first = false;
     if (!page.picture.isEmpty() && picture) printer.DrawPageImage(picture(page.picture));
     printer.reserveTexts(page.texts.size());
-    for (const ModelPageText& text : page.texts) printer.printTextAtMm(text.xMm, text.yMm, text.text);
+    for (const ModelPageText& text : page.texts) {
+      const double scale = text.drawnScale();
+      if (scale == 1.0) {
+        printer.printTextAtMm(text.xMm, text.yMm, text.text);
+        continue;
+      }
+      // A text longer than its box, in a smaller size of the same font, on the middle of the line
+      // the box was made for. A font's width does not follow its size exactly: the size comes
+      // down until the text fits.
+      const double roomMm = textWidthMm(font, QString(text.room, u'W'));
+      QString drawn = text.text;  // the blanks after it take no room
+      while (drawn.endsWith(u' ')) drawn.chop(1);
+      PrintFontSpec smaller = font;
+      smaller.pointSize = font.pointSize * scale;
+      while (smaller.pointSize > 1 && textWidthMm(smaller, drawn) > roomMm) smaller.pointSize *= 0.98;
+      printer.setFont(smaller.name, smaller.pointSize);
+      printer.printTextAtMm(text.xMm, text.yMm + (lineHeight - measureFont(smaller).lineHeight) / 2, text.text);
+      printer.setFont(font.name, font.pointSize);
+    }
   }
 }
 
