@@ -122,11 +122,7 @@ Outcome changeBankAccount(const QString& key, const BankAccountEntry& loaded, co
     const BankAccountEntry stored = bankAccountEntryOf(read.record);
     if (stored != base) return {std::nullopt, stored};
     BankAccountRecord account = read.record;
-    fillFromEntry(account, withOwnChanges(loaded, typed, stored, &BankAccountEntry::name, &BankAccountEntry::address,
-                                          &BankAccountEntry::city, &BankAccountEntry::accountNumber,
-                                          &BankAccountEntry::abi, &BankAccountEntry::cab, &BankAccountEntry::phone,
-                                          &BankAccountEntry::extraLine, &BankAccountEntry::fax,
-                                          &BankAccountEntry::notes));
+    fillFromEntry(account, withOwnChanges(loaded, typed, stored));
     const int16_t status = accounts.put(read.key, account, isam::Rewrite);
     if (status != isam::Ok) return {Outcome::failure(OpWrite, BankAccountsArchive, ChangePosition, status)};
     return {Outcome::success(read.key)};

@@ -16,16 +16,92 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <optional>
+#include <tuple>
+#include <type_traits>
 #include <utility>
 
 namespace zenfo {
 
-// `stored` with every member named in which `typed` differs from `loaded` taken from `typed`:
-// the window's own changes over the record as it stands now.
-template <class T, class... Members>
-T withOwnChanges(const T& loaded, const T& typed, T stored, Members... members) {
-  ((typed.*members != loaded.*members ? void(stored.*members = typed.*members) : void()), ...);
+namespace own_changes_detail {
+
+// Converts to any member's type, to count an aggregate's members by how many it takes.
+struct AnyMember {
+  template <class U>
+  operator U() const;
+};
+
+template <class T, class... Given>
+constexpr std::size_t memberCount() {
+  if constexpr (requires { T{Given{}..., AnyMember{}}; })
+    return memberCount<T, Given..., AnyMember>();
+  else
+    return sizeof...(Given);
+}
+
+inline constexpr std::size_t MostMembers = 12;
+
+// References to every member of `value`, in declaration order. The count and the binding must
+// agree, or this does not compile: a member is never passed over.
+template <class T>
+auto membersOf(T& value) {
+  using Plain = std::remove_const_t<T>;
+  static_assert(std::is_aggregate_v<Plain>, "own changes are taken member by member of a plain struct");
+  constexpr std::size_t n = memberCount<Plain>();
+  static_assert(n >= 1 && n <= MostMembers, "a struct of more members needs another binding below");
+  if constexpr (n == 1) {
+    auto& [a] = value;
+    return std::tie(a);
+  } else if constexpr (n == 2) {
+    auto& [a, b] = value;
+    return std::tie(a, b);
+  } else if constexpr (n == 3) {
+    auto& [a, b, c] = value;
+    return std::tie(a, b, c);
+  } else if constexpr (n == 4) {
+    auto& [a, b, c, d] = value;
+    return std::tie(a, b, c, d);
+  } else if constexpr (n == 5) {
+    auto& [a, b, c, d, e] = value;
+    return std::tie(a, b, c, d, e);
+  } else if constexpr (n == 6) {
+    auto& [a, b, c, d, e, f] = value;
+    return std::tie(a, b, c, d, e, f);
+  } else if constexpr (n == 7) {
+    auto& [a, b, c, d, e, f, g] = value;
+    return std::tie(a, b, c, d, e, f, g);
+  } else if constexpr (n == 8) {
+    auto& [a, b, c, d, e, f, g, h] = value;
+    return std::tie(a, b, c, d, e, f, g, h);
+  } else if constexpr (n == 9) {
+    auto& [a, b, c, d, e, f, g, h, i] = value;
+    return std::tie(a, b, c, d, e, f, g, h, i);
+  } else if constexpr (n == 10) {
+    auto& [a, b, c, d, e, f, g, h, i, j] = value;
+    return std::tie(a, b, c, d, e, f, g, h, i, j);
+  } else if constexpr (n == 11) {
+    auto& [a, b, c, d, e, f, g, h, i, j, k] = value;
+    return std::tie(a, b, c, d, e, f, g, h, i, j, k);
+  } else {
+    auto& [a, b, c, d, e, f, g, h, i, j, k, l] = value;
+    return std::tie(a, b, c, d, e, f, g, h, i, j, k, l);
+  }
+}
+
+} // namespace own_changes_detail
+
+// `stored` with every member in which `typed` differs from `loaded` taken from `typed`: the
+// window's own changes over the record as it stands now. The members are those of the struct
+// itself, so one added to it later is merged as the others are.
+template <class T>
+T withOwnChanges(const T& loaded, const T& typed, T stored) {
+  const auto before = own_changes_detail::membersOf(loaded);
+  const auto after = own_changes_detail::membersOf(typed);
+  auto now = own_changes_detail::membersOf(stored);
+  [&]<std::size_t... I>(std::index_sequence<I...>) {
+    ((std::get<I>(after) != std::get<I>(before) ? void(std::get<I>(now) = std::get<I>(after)) : void()), ...);
+  }(std::make_index_sequence<std::tuple_size_v<decltype(now)>>{});
   return stored;
 }
 

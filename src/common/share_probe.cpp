@@ -38,7 +38,7 @@ QString unescapedPath(const QString& field) {
 
 struct Mount {
   QString point;
-  QString kind;     // "ext4", "nfs4", "cifs", "fuse.sshfs"
+  QString kind;     // "ext4", "nfs4", "cifs", "fuse.sshfs", "fuse"
   QString source;
   QStringList options; // the mount's and the file system's together
 };
@@ -68,12 +68,21 @@ bool hasOption(const Mount& mount, const QString& option) {
   return false;
 }
 
+// A FUSE file system shows as "fuse", or as "fuse." and a subtype its mounter may name at will
+// (sshfs mounted with "-o subtype=..." shows whatever it was given): the kind says nothing of
+// where the files are, and the kernel keeps the locks of a FUSE mount inside that mount.
+bool isFuse(const QString& kind) { return kind == QStringLiteral("fuse") || kind.startsWith(QStringLiteral("fuse.")); }
+
 std::optional<QString> mountFault(const Mount& mount) {
   const QString kind = mount.kind;
   if (kind == QStringLiteral("fuse.sshfs") || kind == QStringLiteral("sshfs") ||
       mount.source.startsWith(QStringLiteral("sshfs#")))
     return QStringLiteral("è su una condivisione sshfs, i cui blocchi dei record valgono solo sulla postazione "
                           "che li prende");
+  if (isFuse(kind))
+    return QStringLiteral("è su un file system FUSE (") + kind +
+           QStringLiteral("), che può essere una condivisione i cui blocchi dei record valgono solo sulla "
+                          "postazione che li prende");
   if (kind.startsWith(QStringLiteral("nfs"))) {
     if (hasOption(mount, QStringLiteral("nolock")))
       return QStringLiteral("è su una condivisione NFS montata senza il servizio dei blocchi (nolock)");

@@ -3,7 +3,8 @@
 // (open-file-description locks on each file's map): a local disk keeps them, and so do SMB
 // shares (unless mounted "nobrl") and NFS shares with their lock service (unless mounted
 // "nolock" or with "local_lock"); sshfs keeps them only inside one mount, so two workstations
-// each with its own mount register over each other and lose registrations without a word.
+// each with its own mount register over each other and lose registrations without a word. Any
+// FUSE mount ("fuse", "fuse.<subtype>") is refused with it: its kind may hide an sshfs.
 //
 // Two looks, both cheap: the mount that holds the folder, from the system's mount table, named
 // by its kind and options; and a lock taken on a scratch file in the folder, which a second

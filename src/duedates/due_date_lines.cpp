@@ -37,9 +37,11 @@ QString dueCustomerNumber(const QString& stored) {
   return value == 0 ? QString() : QString::number(value);
 }
 
-QString dueAmountColumn(double amount, int width) {
-  return formatNumber(Currency::fromDouble(amount), u"###,###,##0.00").rightJustified(width, blank);
+QString dueAmountColumn(Currency amount, int width) {
+  return formatNumber(amount, u"###,###,##0.00").rightJustified(width, blank);
 }
+
+QString dueAmountColumn(double amount, int width) { return dueAmountColumn(Currency::fromDouble(amount), width); }
 
 QString dueListLine(DueListKind list, DueBook book, const QString& key, const DueDateRecord& due, const QString& partyName) {
   const bool customers = book == DueBook::Customers;

@@ -33,6 +33,8 @@ QString dueColumn(const QString& text, int width);
 // "######": a customer's stored five digits without their leading zeros, nothing for 0.
 QString dueCustomerNumber(const QString& stored);
 // "###,###,##0.00" preceded by blanks up to `width`; never cut, so a wide amount widens the line.
+// A stored amount is taken as the Currency it stands for.
+QString dueAmountColumn(Currency amount, int width);
 QString dueAmountColumn(double amount, int width);
 
 enum class DueWalkOrder { ByDueDate, ByPartyDue };

@@ -69,7 +69,7 @@ QString dueScheduleLine(DueBook book, const DueDateRecord& due, const QString& p
   return line;
 }
 
-QString dueScheduleTotalLine(double total) {
+QString dueScheduleTotalLine(Currency total) {
   return QStringLiteral("Totale importo: ") + dueAmountColumn(total, 0);
 }
 
@@ -83,7 +83,7 @@ std::optional<ReportLines> composeDueSchedule(DueBook book, DueScheduleFilter fi
   ReportPager pager(lines, [&](int page) { return dueScheduleHeadingLines(book, date, companyName, page); },
                     dueScheduleRule(book));
   pager.begin();
-  double total = 0;
+  Currency total;
   // The range read stops at the end key; the lines and pages are those of a walk of the whole
   // index that passes over the later due dates.
   const DueRange range = rangeOf(startDate, endDate);
@@ -91,7 +91,7 @@ std::optional<ReportLines> composeDueSchedule(DueBook book, DueScheduleFilter fi
                                       [&](const Read<DueDateRecord>& read, const QString& name) {
                                         if (dueScheduleListed(filter, read.record)) {
                                           pager.printLine(dueScheduleLine(book, read.record, name));
-                                          total += read.record.DueAmount;
+                                          total += Currency::fromDouble(read.record.DueAmount);
                                         }
                                         return progress.step();
                                       });
@@ -131,8 +131,8 @@ QStringList dueStatementLines(DueBook book, const DueDateRecord& due) {
   return lines;
 }
 
-QString dueStatementBalanceLine(double balance) {
-  return balance >= 0 ? QStringLiteral("Totale a debito: ") + dueAmountColumn(balance, 0)
+QString dueStatementBalanceLine(Currency balance) {
+  return !balance.isNegative() ? QStringLiteral("Totale a debito: ") + dueAmountColumn(balance, 0)
                       : QStringLiteral("Totale a credito: ") + dueAmountColumn(-balance, 0);
 }
 
@@ -154,7 +154,7 @@ std::optional<ReportLines> composeDueStatement(DueBook book, const QString& part
       lines, [&](int page) { return dueStatementHeadingLines(book, date, companyName, partyName, page); },
       dueStatementRule());
   pager.begin();
-  double open = 0;
+  Currency open;
   if (party) {
     // The party's own due dates in due-date order: its index of party and due date from the
     // start to the end of the range reads no other party's.
@@ -164,7 +164,7 @@ std::optional<ReportLines> composeDueStatement(DueBook book, const QString& part
         [&](const Read<DueDateRecord>& read, const QString&) {
           if (read.record.PartyKey != party.key) return progress.step();
           for (const QString& line : dueStatementLines(book, read.record)) pager.printLineWithoutCheck(line);
-          if (read.record.PaymentDate.isEmpty()) open += read.record.DueAmount;
+          if (read.record.PaymentDate.isEmpty()) open += Currency::fromDouble(read.record.DueAmount);
           pager.checkPage();
           return progress.step();
         },

@@ -4,6 +4,7 @@
 // total of the amounts listed at the end.
 #pragma once
 
+#include "common/currency.h"
 #include "common/records/due_date_record.h"
 #include "common/report/report_lines.h"
 
@@ -34,7 +35,7 @@ QStringList dueScheduleHeadingLines(DueBook book, const QString& date, const QSt
 QString dueScheduleLine(DueBook book, const DueDateRecord& due, const QString& partyName);
 
 // "Totale importo: " and the total with no blanks before it.
-QString dueScheduleTotalLine(double total);
+QString dueScheduleTotalLine(Currency total);
 
 // The schedule of `book` for the due dates from `startDate` to `endDate` ("dd/mm/yyyy", both
 // included), composed under the hourglass with a step of the progress "Stampa scadenzario" for
@@ -60,7 +61,7 @@ QStringList dueStatementLines(DueBook book, const DueDateRecord& due);
 
 // "Totale a debito: " with a balance of zero or more, else "Totale a credito: " with its
 // absolute value.
-QString dueStatementBalanceLine(double balance);
+QString dueStatementBalanceLine(Currency balance);
 
 // The statement of the party named `partyName` from `book`, composed as composeDueSchedule does.
 // A name not in the chart gives the heading, the rule and a zero balance; an empty name gives

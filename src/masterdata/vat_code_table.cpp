@@ -9,6 +9,8 @@
 #include "common/work_session.h"
 #include "common/working_context.h"
 
+#include <vector>
+
 namespace zenfo {
 
 namespace {
@@ -131,16 +133,81 @@ std::optional<Outcome> vatCodeRowsRefusal(const VatCodeRows& rows, std::array<do
   return std::nullopt;
 }
 
+// For each row to be written, the window's row it came from: the operator is pointed at the
+// row where he typed, wherever the save put it.
+using WindowRows = std::array<int, VatCodeRowCount>;
+
 // A code the table does not hold yet is named by its description in the registers and the
 // settlement: it comes with one. The rows the table holds keep theirs as they stand. Judged on
 // the rows as they are to be written, another workstation's description included.
-std::optional<Outcome> newCodeWithoutDescription(const VatCodeRows& rows) {
+std::optional<Outcome> newCodeWithoutDescription(const VatCodeRows& rows, const WindowRows& windowRows) {
   for (int row = 0; row < VatCodeRowCount; ++row) {
     const VatCodeRow& typed = rows[size_t(row)];
     if (typed.code.isEmpty() || !typed.description.trimmed().isEmpty() || findVatCodeRecord(typed.code)) continue;
+    const int shown = windowRows[size_t(row)];
     return Outcome::refusal(QStringLiteral("Il codice ") + typed.code + QStringLiteral(" della riga ") +
-                                QString::number(row + 1) + QStringLiteral(" è nuovo e non ha la descrizione"),
-                            ErrorTitle, QStringLiteral("Text4(%1)").arg(row));
+                                QString::number(shown + 1) + QStringLiteral(" è nuovo e non ha la descrizione"),
+                            ErrorTitle, QStringLiteral("Text4(%1)").arg(shown));
+  }
+  return std::nullopt;
+}
+
+std::optional<int> rowHolding(const VatCodeRows& rows, const QString& code) {
+  if (code.isEmpty()) return std::nullopt;
+  for (int row = 0; row < VatCodeRowCount; ++row)
+    if (sameVatCode(rows[size_t(row)].code, code)) return row;
+  return std::nullopt;
+}
+
+// The window's changes laid over the table as it stands, row by row as the codes go, not slot by
+// slot: a row is the row of its code. A row changed here belongs to the code it was read with:
+// its changes (a new rate, a new code, the code emptied) go to the row that holds that code now;
+// a code emptied elsewhere stays so, unless it was renamed here. A code new here joins the row
+// holding the same code if another workstation added it too, else takes its own row when that is
+// still free and otherwise the next free one, so a code added elsewhere in that row stays. A new
+// code with no free row left is refused and nothing is written.
+std::optional<Outcome> layOwnChanges(const VatCodeRows& loaded, const VatCodeRows& typed, const VatCodeRows& stored,
+                                     VatCodeRows& rows, WindowRows& windowRows) {
+  rows = stored;
+  for (int row = 0; row < VatCodeRowCount; ++row) windowRows[size_t(row)] = row;
+  std::vector<int> newHere;
+  for (int row = 0; row < VatCodeRowCount; ++row) {
+    const VatCodeRow& read = loaded[size_t(row)];
+    const VatCodeRow& own = typed[size_t(row)];
+    if (own == read) continue;
+    if (const std::optional<int> now = rowHolding(stored, read.code)) {
+      rows[size_t(*now)] = withOwnChanges(read, own, stored[size_t(*now)]);
+      windowRows[size_t(*now)] = row;
+    } else if (read.code.isEmpty() || !sameVatCode(own.code, read.code)) {
+      newHere.push_back(row);
+    }
+  }
+  std::vector<int> displaced;
+  for (const int row : newHere) {
+    const VatCodeRow& own = typed[size_t(row)];
+    VatCodeRow& mine = rows[size_t(row)];
+    if (own.code.isEmpty()) {
+      // A row left without a code: what was typed in it counts only while the row is free.
+      if (mine.code.isEmpty()) mine = withOwnChanges(loaded[size_t(row)], own, mine);
+    } else if (const std::optional<int> same = rowHolding(rows, own.code)) {
+      rows[size_t(*same)] = withOwnChanges(loaded[size_t(row)], own, rows[size_t(*same)]);
+      windowRows[size_t(*same)] = row;
+    } else if (mine.code.isEmpty()) {
+      mine = own;
+    } else {
+      displaced.push_back(row);
+    }
+  }
+  for (const int row : displaced) {
+    std::optional<int> free;
+    for (int step = 1; step < VatCodeRowCount && !free; ++step)
+      if (const int next = (row + step) % VatCodeRowCount; rows[size_t(next)].code.isEmpty()) free = next;
+    if (!free)
+      return Outcome::refusal(QStringLiteral("Il codice ") + typed[size_t(row)].code + QStringLiteral(" della riga ") +
+                                  QString::number(row + 1) + QStringLiteral(" non trova una riga libera nella tabella"),
+                              ErrorTitle, QStringLiteral("Text1(%1)").arg(row));
+    rows[size_t(*free)] = typed[size_t(row)];
+    windowRows[size_t(*free)] = row;
   }
   return std::nullopt;
 }
@@ -171,12 +238,11 @@ Outcome saveVatCodeRows(const VatCodeRows& loaded, const VatCodeRows& typed) {
     }
     if (stored != base) return {std::nullopt, stored};
     VatCodeRows rows;
-    for (int row = 0; row < VatCodeRowCount; ++row)
-      rows[size_t(row)] = withOwnChanges(loaded[row], typed[row], stored[row], &VatCodeRow::code, &VatCodeRow::rateText,
-                                         &VatCodeRow::nonDeductible, &VatCodeRow::description);
+    WindowRows windowRows{};
+    if (std::optional<Outcome> refusal = layOwnChanges(loaded, typed, stored, rows, windowRows)) return {*refusal};
     // Rows changed elsewhere may now clash with the ones changed here.
     if (std::optional<Outcome> refusal = vatCodeRowsRefusal(rows, rates)) return {*refusal};
-    if (std::optional<Outcome> refusal = newCodeWithoutDescription(rows)) return {*refusal};
+    if (std::optional<Outcome> refusal = newCodeWithoutDescription(rows, windowRows)) return {*refusal};
     for (int row = 0; row < VatCodeRowCount; ++row) {
       VatCodeRecord code;
       code.VatCode = rows[row].code;

@@ -60,7 +60,10 @@ QString vatRateText(double rate);
 
 // Writes the rows the window changed from `loaded` (as it read them) to `typed`, over the table
 // as it stands: a table saved elsewhere since it was read is told and the operator asked first
-// (confirmSaveOverChangesElsewhere), "NO" writing nothing. Refuses a repeated code ("Il codice 22
+// (confirmSaveOverChangesElsewhere), "NO" writing nothing. Rows are laid over it by their code,
+// never slot by slot: the changes to a code go to the row that holds it now, and a code new here
+// whose row another workstation has filled goes into the next free row ("Il codice X1 della riga
+// 6 non trova una riga libera nella tabella" when there is none). Refuses a repeated code ("Il codice 22
 // è stato inserito  3 volte"), a rate that is no number between 0 and 99, or a code the table
 // does not hold yet typed without a description ("Il codice zz9 della riga 7 è nuovo e non ha la
 // descrizione", rows counted from 1 as the window shows them), as typed or once laid over the

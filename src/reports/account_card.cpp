@@ -43,7 +43,8 @@ bool gatherJournal(const CardRequest& request, std::vector<CardLine>& lines, Des
                  CardLine line;
                  describe(read, line);
                  if (line.LineDateKey < from || line.LineDateKey > to) return true;
-                 line.LineAmount = read.record.TaxableAmount + read.record.OtherAmount;
+                 line.LineAmount =
+                     Currency::fromDouble(read.record.TaxableAmount) + Currency::fromDouble(read.record.OtherAmount);
                  lines.push_back(std::move(line));
                  return true;
                });
@@ -120,7 +121,7 @@ QString cardLineText(const CardLine& line) {
          formatNumber(line.LineAmount, u"##,###,##0.00").rightJustified(13);
 }
 
-QString cardTotalLine(double total) { return QStringLiteral("Totale: ") + formatNumber(total, u"###,###,##0.00"); }
+QString cardTotalLine(Currency total) { return QStringLiteral("Totale: ") + formatNumber(total, u"###,###,##0.00"); }
 
 std::optional<ReportLines> composeAccountCard(const CardPrint& print) {
   Hourglass hourglass;
@@ -135,7 +136,7 @@ std::optional<ReportLines> composeAccountCard(const CardPrint& print) {
   ReportLines printed;
   ReportPager pager(printed, [&](int) { return heading; }, cardRuleLine());
   pager.begin();
-  double total = 0;
+  Currency total;
   for (const CardLine& line : lines) {
     pager.printLine(cardLineText(line));
     total += line.LineAmount;

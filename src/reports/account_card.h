@@ -3,6 +3,7 @@
 // order, with the document data, the party or causale, the line's amount and a final total.
 #pragma once
 
+#include "common/currency.h"
 #include "common/report/report_lines.h"
 
 #include <QString>
@@ -18,7 +19,7 @@ struct CardLine {
   QString LineDocumentDate;    // as the journal stores it; empty for receipts
   QString LineDocumentNumber;  // empty for receipts
   QString LineDescription;     // the party's name, else the line's causale or description
-  double LineAmount = 0;       // taxable amount plus the amount outside VAT, never the VAT
+  Currency LineAmount;         // taxable amount plus the amount outside VAT, never the VAT
   // Where the line stands in its journal's date index, so that one day's lines keep the
   // journals' orders: purchases by protocol, sales by document number, receipts as registered.
   int journalRank = 0;
@@ -50,7 +51,7 @@ QStringList cardHeadingLines(const QString& date, const QString& accountName, co
 // date in 10, document number in 16, description in 31 (cut), amount right-aligned in 13 (never
 // cut: a wider amount widens the line).
 QString cardLineText(const CardLine& line);
-QString cardTotalLine(double total);
+QString cardTotalLine(Currency total);
 
 struct CardPrint {
   CardRequest request;

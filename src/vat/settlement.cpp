@@ -1,6 +1,7 @@
 #include "vat/settlement.h"
 
 #include "common/globals.h"
+#include "masterdata/vat_code_table.h"
 #include "vat/register_columns.h"
 
 #include <QHash>
@@ -247,9 +248,11 @@ class Composer {
     return section.vat;
   }
 
+  // A box names a code as the table does: letter case aside, so a box keeps out the lines of its
+  // code whether they were typed before the journals stored the table's spelling or after.
   bool excludedFromVentilation(const QString& code) const {
     for (const QString& excluded : s_.excludedCodes)
-      if (!excluded.isEmpty() && excluded == code) return true;
+      if (!excluded.isEmpty() && sameVatCode(excluded, code)) return true;
     return false;
   }
 

@@ -62,8 +62,8 @@ struct SettlementSettings {
   // The receipts VAT spread over the purchase rates instead of read from the receipts journal.
   bool ventilation = false;
   Currency receiptsAmount;
-  // Purchase codes kept out of the ventilation, compared exactly as typed; an empty one
-  // excludes nothing.
+  // Purchase codes kept out of the ventilation, compared as the table compares its codes
+  // (sameVatCode: letter case aside, blanks counting); an empty one excludes nothing.
   std::array<QString, ExcludedVentilationCodeCount> excludedCodes;
   bool roundToEuro = false;
   bool proRata = false;

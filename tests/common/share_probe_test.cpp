@@ -41,6 +41,11 @@ TEST_F(ShareProbe, SharesThatKeepNoLocksBetweenWorkstationsAreRefusedInItalian) 
   } cases[] = {
       {"fuse.sshfs", "studio@server:/dati", "rw,user_id=1000,group_id=1000", "è su una condivisione sshfs"},
       {"fuse", "sshfs#studio@server:/dati", "rw,user_id=1000", "è su una condivisione sshfs"},
+      // sshfs mounted with "-o subtype=archivio", or with no subtype: its kind hides it.
+      {"fuse.archivio", "studio@server:/dati", "rw,user_id=1000,group_id=1000", "FUSE (fuse.archivio)"},
+      {"fuse", "studio@server:/dati", "rw,user_id=1000,group_id=1000", "FUSE (fuse)"},
+      {"fuseblk", "/dev/sdb1", "rw,user_id=0,group_id=0,allow_other", nullptr},  // a local disk through FUSE
+      {"fusectl", "fusectl", "rw", nullptr},
       {"nfs", "server:/dati", "rw,vers=3,nolock,proto=tcp", "NFS montata senza il servizio dei blocchi (nolock)"},
       {"nfs4", "server:/dati", "rw,vers=4.2,local_lock=posix", "restano sulla postazione (local_lock=posix)"},
       {"cifs", "//server/dati", "rw,vers=3.1.1,nobrl,cache=strict", "SMB montata senza i blocchi dei record (nobrl)"},

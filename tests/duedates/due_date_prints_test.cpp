@@ -83,8 +83,9 @@ TEST(DueStatementLines, PutAnOpenDueDateUnderDareAndAPaidOneUnderBoth) {
        {"A/15             15/01/2016         -12,50                28/02/2016               rd"}},
   };
   for (const auto& c : cases) EXPECT_EQ(dueStatementLines(c.book, c.record), c.lines) << c.what;
-  EXPECT_EQ(dueStatementBalanceLine(0), "Totale a debito: 0,00");
-  EXPECT_EQ(dueStatementBalanceLine(-1234.5), "Totale a credito: 1.234,50");
+  EXPECT_EQ(dueStatementBalanceLine(Currency()), "Totale a debito: 0,00");
+  EXPECT_EQ(dueStatementBalanceLine(Currency::fromDouble(-1234.5)), "Totale a credito: 1.234,50");
+  EXPECT_EQ(dueStatementBalanceLine(Currency::fromUnits(-100)), "Totale a credito: 0,01");
 }
 
 class DueSchedulePrintTest : public DueDateWindowTest {
@@ -173,6 +174,37 @@ TEST_F(DueSchedulePrintTest, AStatementOfCreditNotesOwesTheParty) {
   put(DueBook::Customers, {due("00016", "00052", -500, "20160210")}, 10);
   printDueStatement(DueBook::Customers, "VERDI SNC", "01/02/2016", "29/02/2016", false);
   EXPECT_EQ(lastDocumentText(), expectedText(__FILE__, "statement_customer_credit.txt"));
+}
+
+// 0.3 - 0.1 - 0.2 in doubles leaves a trace below zero; the totals are sums of the amounts the
+// due dates stand for, so the schedule's is exactly 0 and the statement owes nothing either way.
+TEST_F(DueSchedulePrintTest, TotalsOfAmountsWhoseDoublesDoNotAddUpPrintExactly) {
+  put(DueBook::Customers,
+      {due("00021", "00052", 0.3, "20160305"), due("00022", "00052", -0.1, "20160306"),
+       due("00023", "00052", -0.2, "20160307"), due("00024", "00050", 0.1, "20160308"),
+       due("00025", "00050", 0.2, "20160308"), due("00026", "00050", -0.3, "20160309")},
+      10);
+  const auto lastLine = [] { return lastDocumentText().trimmed().split(u'\n').last(); };
+  const struct {
+    const char* party;  // nullptr: the schedule
+    const char* from;
+    const char* to;
+    const char* total;
+  } cases[] = {
+      {nullptr, "05/03/2016", "09/03/2016", "Totale importo: 0,00"},
+      {nullptr, "05/03/2016", "07/03/2016", "Totale importo: 0,00"},
+      {nullptr, "06/03/2016", "08/03/2016", "Totale importo: 0,00"},
+      {"VERDI SNC", "05/03/2016", "09/03/2016", "Totale a debito: 0,00"},
+      {"ROSSI & FIGLI", "05/03/2016", "09/03/2016", "Totale a debito: 0,00"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.party ? c.party : "schedule") + " " + c.from + " " + c.to);
+    if (c.party)
+      printDueStatement(DueBook::Customers, c.party, c.from, c.to, false);
+    else
+      printDueSchedule(DueBook::Customers, DueScheduleFilter::All, c.from, c.to, false);
+    EXPECT_EQ(lastLine(), c.total);
+  }
 }
 
 TEST_F(DueSchedulePrintTest, AStatementBreaksItsPageAfterTheWholeDueDate) {

@@ -183,11 +183,20 @@ TEST_F(VatCodeTableTest, ASaveOverATableSavedElsewhereAsksAndKeepsTheOtherChange
        {"22|22|0|Ordinaria", firstRow5, "|0|0|"}},
       {"answered no", {{0, {"22", "22", false, "Ordinaria"}}}, AnswerNo, Outcome::Refused, "",
        {"22|22|0|Aliquota ordinaria 22%", firstRow5, "|0|0|"}},
-      // Row 5's description was left alone here: the first window's stays.
-      {"the same row", {{5, {"X2", "5", false, ""}}}, AnswerYes, Outcome::Done, "",
-       {"22|22|0|Aliquota ordinaria 22%", "X2|5|0|Prima finestra", "|0|0|"}},
-      {"a clash", {{6, {"x1", "4", false, ""}}}, AnswerYes, Outcome::Refused, "Il codice X1 è stato inserito  2 volte",
+      // Rows go by their code: the first window's code stays in row 5 and this one takes the next
+      // free row.
+      {"another code in the same row", {{5, {"X2", "5", false, "Seconda finestra"}}}, AnswerYes, Outcome::Done, "",
+       {"22|22|0|Aliquota ordinaria 22%", firstRow5, "X2|5|0|Seconda finestra"}},
+      {"another code in the same row without its description", {{5, {"X2", "5", false, ""}}}, AnswerYes,
+       Outcome::Refused, "Il codice X2 della riga 6 è nuovo e non ha la descrizione",
        {"22|22|0|Aliquota ordinaria 22%", firstRow5, "|0|0|"}},
+      // The same code added in another row is one row: what was typed here is laid over it, the
+      // description left alone here is the first window's.
+      {"the same code in another row", {{6, {"x1", "4", false, ""}}}, AnswerYes, Outcome::Done, "",
+       {"22|22|0|Aliquota ordinaria 22%", "x1|4|0|Prima finestra", "|0|0|"}},
+      // A rename here that makes a code the first window added is one code twice.
+      {"a clash", {{1, {"x1", "10", false, "Ridotta"}}}, AnswerYes, Outcome::Refused,
+       "Il codice x1 è stato inserito  2 volte", {"22|22|0|Aliquota ordinaria 22%", firstRow5, "|0|0|"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -232,6 +241,116 @@ TEST_F(VatCodeTableTest, TheWindowKeepsACodeAddedElsewhereWhileItWasOpen) {
   const QStringList rows = vatRows();
   EXPECT_EQ(rows[7], "X1|5|0|Altra postazione");
   EXPECT_EQ(rows[1], "10|10|0|Aliquota ridotta 10% bis");
+}
+
+// Two workstations each type a new code into the same free row: the one saved first keeps the
+// row, and "SI" on the other puts its code into the next free row. Both codes stand.
+TEST_F(VatCodeTableTest, TwoWorkstationsAddingACodeToTheSameEmptyRowKeepBoth) {
+  Turn typedHere;
+  Turn savedThere;
+  const pid_t other = runElsewhere([&] {
+    if (!typedHere.take()) return 89;
+    if (workingContext().openQuietly<VatCodeRecord>() != 0) return 90;
+    const VatCodeRows read = asRead();
+    VatCodeRows typed = read;
+    typed[5] = {"X1", "5", false, "Altra postazione"};
+    const bool done = saveVatCodeRows(read, typed).done();
+    savedThere.give();
+    return done ? 0 : 91;
+  });
+  withRegistrationWindow([&](Form& w) {
+    activateWindow(&w);
+    EXPECT_EQ(focusedControl(w), "Text1(5)");
+    typeText(w, "Text1(5)", "Y1");
+    typeText(w, "text2(5)", "10");
+    typeText(w, "Text4(5)", "Questa postazione");
+    typedHere.give();
+    ASSERT_TRUE(savedThere.take());
+    messages.answerNext(AnswerYes);
+    click(w, "command1");
+    EXPECT_TRUE(w.isClosed());
+  });
+  EXPECT_EQ(exitCodeOf(other), 0);
+  EXPECT_EQ(messages.shown().size(), 1u);  // the question, and nothing else
+  const QStringList rows = vatRows();
+  EXPECT_EQ(rows[5], "X1|5|0|Altra postazione");
+  EXPECT_EQ(rows[6], "Y1|10|0|Questa postazione");
+  EXPECT_EQ(rows.mid(0, 5), (QStringList{"22|22|0|Aliquota ordinaria 22%", "10|10|0|Aliquota ridotta 10%",
+                                         "4|4|0|Aliquota minima 4%", "22I|22|100|Iva 22% indetraibile",
+                                         "E10|0|0|Esente art.10"}));
+}
+
+// Codes go where their codes stand: a change here follows its code, a code emptied here is
+// emptied where it stands, and one emptied elsewhere stays so unless it was renamed here.
+TEST_F(VatCodeTableTest, ChangesFollowTheirCodesAndANewCodeFindsTheNextFreeRow) {
+  // The table as the other workstation left it, from the installed one this window read.
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, VatCodeRow>> elsewhere;
+    std::vector<std::pair<int, VatCodeRow>> here;
+    std::vector<std::pair<int, QString>> rows;  // rows after "SI"
+  } cases[] = {
+      {"a rate changed here, a description there",
+       {{1, {"10", "10", false, "Ridotta"}}},
+       {{1, {"10", "9", false, "Aliquota ridotta 10%"}}},
+       {{1, "10|9|0|Ridotta"}}},
+      {"a code emptied here, its description changed there",
+       {{2, {"4", "4", false, "Minima"}}},
+       {{2, {}}},
+       {{2, "|0|0|"}}},
+      {"a rate changed here on a code emptied there",
+       {{2, {}}},
+       {{2, {"4", "5", false, "Aliquota minima 4%"}}},
+       {{2, "|0|0|"}}},
+      {"a code renamed here that was emptied there",
+       {{2, {}}},
+       {{2, {"4B", "4", false, "Aliquota minima 4%"}}},
+       {{2, "4B|4|0|Aliquota minima 4%"}}},
+      {"new codes here in rows 5 and 6, one new there in row 5",
+       {{5, {"X1", "5", false, "Altra"}}},
+       {{5, {"Y1", "1", false, "Uno"}}, {6, {"Y2", "2", false, "Due"}}},
+       {{5, "X1|5|0|Altra"}, {6, "Y2|2|0|Due"}, {7, "Y1|1|0|Uno"}}},
+      {"a new code in the last row, the next free row from the top",
+       {{24, {"X1", "5", false, "Altra"}}},
+       {{24, {"Y1", "1", false, "Uno"}}},
+       {{24, "X1|5|0|Altra"}, {5, "Y1|1|0|Uno"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(saveVatCodeRows(asRead(), installedRows()).done());
+    const VatCodeRows read = asRead();
+    VatCodeRows there = read;
+    for (const auto& [row, change] : c.elsewhere) there[size_t(row)] = change;
+    ASSERT_TRUE(saveVatCodeRows(read, there).done());
+    VatCodeRows typed = read;
+    for (const auto& [row, change] : c.here) typed[size_t(row)] = change;
+    messages.clear();
+    messages.answerNext(AnswerYes);
+    EXPECT_TRUE(saveVatCodeRows(read, typed).done());
+    EXPECT_EQ(messages.shown().size(), 1u);
+    const QStringList rows = vatRows();
+    for (const auto& [row, text] : c.rows) EXPECT_EQ(rows[row], text) << row;
+    // A window that opens now reads what was written, and saving it unchanged asks nothing.
+    messages.clear();
+    EXPECT_TRUE(saveVatCodeRows(asRead(), asRead()).done());
+    EXPECT_TRUE(messages.shown().empty());
+  }
+}
+
+TEST_F(VatCodeTableTest, ANewCodeWithNoFreeRowLeftIsRefusedAndNothingIsWritten) {
+  const VatCodeRows read = asRead();
+  VatCodeRows full = read;
+  for (int row = 5; row < VatCodeRowCount; ++row) full[size_t(row)] = {QString("X%1").arg(row), "5", false, "Altra"};
+  ASSERT_TRUE(saveVatCodeRows(read, full).done());
+  const QStringList before = vatRows();
+  VatCodeRows typed = read;
+  typed[8] = {"Y1", "1", false, "Uno"};
+  messages.answerNext(AnswerYes);
+  const Outcome outcome = saveVatCodeRows(read, typed);
+  EXPECT_EQ(outcome.kind, Outcome::Refused);
+  EXPECT_EQ(outcome.message, "Il codice Y1 della riga 9 non trova una riga libera nella tabella");
+  EXPECT_EQ(outcome.focus, "Text1(8)");
+  EXPECT_EQ(vatRows(), before);
 }
 
 // Enter in the rows moves on as Tab does and writes nothing; "&Registra" then refuses the new

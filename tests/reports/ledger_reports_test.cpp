@@ -61,7 +61,7 @@ TEST_F(LedgerReportsTest, RowsAndCardLinesStandInTheirColumns) {
   // An amount wider than its column widens the row, never loses digits.
   EXPECT_TRUE(mastroRowText("Spese", Currency::fromDouble(1234567890.12)).endsWith(" 1.234.567.890,12"));
 
-  CardLine purchase{"20160315", "00012", "15/03/2016", "A/2016/0001-XYZ-LONGER", "Verdi Spa", 100};
+  CardLine purchase{"20160315", "00012", "15/03/2016", "A/2016/0001-XYZ-LONGER", "Verdi Spa", Currency::fromWhole(100)};
   const QString text = cardLineText(purchase);
   EXPECT_EQ(text.size(), 90);
   EXPECT_EQ(text.mid(0, 10), "15/03/2016");
@@ -70,7 +70,7 @@ TEST_F(LedgerReportsTest, RowsAndCardLinesStandInTheirColumns) {
   EXPECT_EQ(text.mid(29, 16), "A/2016/0001-XYZ-");
   EXPECT_EQ(text.mid(46, 31), "Verdi Spa" + QString(22, u' '));
   EXPECT_EQ(text.mid(77), "       100,00");
-  CardLine receipt{"20160316", "", "", "", "Corrispettivo di una giornata di lavoro", -1.5};
+  CardLine receipt{"20160316", "", "", "", "Corrispettivo di una giornata di lavoro", Currency::fromDouble(-1.5)};
   EXPECT_EQ(cardLineText(receipt).mid(11, 6), "      ");
   EXPECT_EQ(cardLineText(receipt).mid(46, 31), "Corrispettivo di una giornata d");
   EXPECT_EQ(cardLineText(receipt).mid(77), "        -1,50");
@@ -167,6 +167,37 @@ TEST_F(LedgerReportsTest, TheAccountCardPrintsTheAccountsLinesInDateOrder) {
   cardLines();
   printReportLines(composeAccountCard({{"00052", "01/01/2016", "31/03/2016"}, "Vendite merci"}).value(), true);
   EXPECT_EQ(lastDocumentText(), expectedReport("account_card.txt"));
+}
+
+// Lines of 0.3, -0.1 and -0.2 (a sale, a receipt outside VAT, a purchase), 0.1 + 0.2 - 0.3 with
+// two amounts on one line, and 1.722 - 1.667, whose doubles fall short of the half cent: each
+// amount and the total are the sums of what the stored amounts stand for.
+TEST_F(LedgerReportsTest, TheCardsAmountsAndTotalAreExactSums) {
+  smallChart();
+  sale(" 1", "10/03/2016", "00001", "00060", "00052", 0.3);
+  receipt(" 1", "20160311", "00052", 0, -0.1);
+  purchase(" 1", "12/03/2016", "00001", "A1", "00061", "00052", -0.2);
+  sale(" 2", "13/03/2016", "00002", "00060", "00058", 0.1, 0, 0.2);
+  sale(" 3", "14/03/2016", "00003", "00060", "00058", -0.3);
+  sale(" 4", "15/03/2016", "00004", "00060", "00062", 1.722);
+  sale(" 5", "16/03/2016", "00005", "00060", "00062", -1.667);
+  const struct {
+    const char* account;
+    QStringList amounts;
+  } cases[] = {
+      {"00052", {"0,30", "-0,10", "-0,20", "", "Totale: 0,00"}},
+      {"00058", {"0,30", "-0,30", "", "Totale: 0,00"}},
+      {"00062", {"1,72", "-1,67", "", "Totale: 0,06"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.account);
+    const ReportLines printed = composeAccountCard({{c.account, "01/03/2016", "31/03/2016"}, "Conto"}).value();
+    const QStringList lines = printed.pages().last();
+    QStringList amounts;
+    for (const QString& line : lines.mid(lines.size() - c.amounts.size()))
+      amounts << (line.startsWith("Totale") ? line : line.mid(77).trimmed());
+    EXPECT_EQ(amounts, c.amounts);
+  }
 }
 
 // The handles of the three journals in the working context, 0 where one is closed.

@@ -168,13 +168,13 @@ TEST(VentilationTest, SpreadsTheReceiptsOverTheRatesWithPurchasesUpToThePeriodsE
        "1160",
        "160",
        {"22                       110,00", "10                        50,00"}},
-      {"excluded codes compare exactly as typed",
+      {"excluded codes compare letter case aside, blanks counting",
        VatPeriod::monthly(1),
        {line(1, "22", "1000", "220"), line(1, "10", "1000", "100"), line(1, "A1", "1000", "40")},
-       {"10", "a1", "1", "", ""},
-       "1130",
-       "130",
-       {"22                       110,00", "4                         20,00"}},
+       {"10", "a1", "1", "22 ", ""},
+       "1220",
+       "220",
+       {"22                       220,00"}},
       {"non-deductible, exempt and unknown codes never enter",
        VatPeriod::monthly(1),
        {line(1, "22", "1000", "220"), line(1, "22I", "1000", "220"), line(1, "E15", "1000", "0"), line(1, "XX", "1000", "220")},
@@ -395,6 +395,45 @@ TEST(AnnualSettlementTest, TheYearsVentilationIsDecembersAndTheFourthQuarters) {
   EXPECT_EQ(ventilated(VatPeriod::monthly(12)), year);
   EXPECT_EQ(ventilated(VatPeriod::quarterly(4)), year);
   EXPECT_NE(ventilated(VatPeriod::monthly(11)).first, year.first);
+}
+
+// The same book with its codes and boxes typed in other letter cases (lines stored before the
+// journals kept the table's spelling, and after) settles as the book in the table's spelling.
+TEST(VentilationTest, ABookTypedInMixedCaseSettlesAsInTheTablesSpelling) {
+  VatBooks asTable = spreadYear();
+  for (std::vector<VatJournalLine>* book : {&asTable.purchases, &asTable.sales, &asTable.receipts})
+    for (VatJournalLine& l : *book) l.VatCode = l.VatCode.toUpper();  // the table's codes are upper-case
+  VatBooks mixed = asTable;
+  int turn = 0;
+  for (std::vector<VatJournalLine>* book : {&mixed.purchases, &mixed.sales, &mixed.receipts})
+    for (VatJournalLine& l : *book)
+      if (++turn % 2) l.VatCode = l.VatCode.toLower();
+  ASSERT_NE(mixed.purchases, asTable.purchases);
+  const struct {
+    std::array<QString, 5> asTable;
+    std::array<QString, 5> mixed;
+  } boxes[] = {
+      {{"A1", "", "", "", ""}, {"a1", "", "", "", ""}},
+      {{"A1", "10", "", "", ""}, {"", "10", "", "a1", ""}},
+      {{"A1", "", "", "", ""}, {"A1", "", "", "", ""}},  // the box as the table spells it, the lines not
+  };
+  for (const auto& b : boxes) {
+    for (const VatPeriod& period : {VatPeriod::monthly(3), VatPeriod::quarterly(2), VatPeriod::annual()}) {
+      SCOPED_TRACE(b.mixed[0].toStdString() + " " + std::to_string(int(period.kind)));
+      SettlementSettings s = monthly(1);
+      s.period = period;
+      s.ventilation = true;
+      s.receiptsAmount = money("12345.67");
+      s.excludedCodes = b.asTable;
+      const SettlementResult expected = settle(s, asTable);
+      s.excludedCodes = b.mixed;
+      const SettlementResult got = settle(s, mixed);
+      EXPECT_EQ(got.figures, expected.figures);
+      EXPECT_EQ(got.lines, expected.lines);
+      EXPECT_TRUE(got.unmatchedCodes.isEmpty());
+      EXPECT_TRUE(got.unknownVentilationCodes.isEmpty());
+    }
+  }
 }
 
 }  // namespace
