@@ -175,7 +175,16 @@ struct DataFileOwners {
   QSet<QString> companies;    // "<COMPANY>"
 };
 
-DataFileOwners dataFileOwners(const QStringList& archiveNames, const QString& dataPath) {
+// An entry by its name and the size it declares.
+struct DeclaredEntry {
+  QString name;
+  quint64 size = 0;
+};
+
+// Of the archive, only the entries that can be data files make owners: names alone cost nothing
+// to make up, and an archive of thousands of tiny entries named as data files of as many years
+// would otherwise raise the bound of entries with each of them.
+DataFileOwners dataFileOwners(const std::vector<DeclaredEntry>& archiveEntries, const QString& dataPath) {
   DataFileOwners out;
   const auto add = [&](const QString& name) {
     const ProgramFileName file = parseProgramFileName(name);
@@ -183,7 +192,8 @@ DataFileOwners dataFileOwners(const QStringList& archiveNames, const QString& da
     out.companies.insert(file.company.toUpper());
     if (!file.year.isEmpty()) out.companyYears.insert(companyYearOf(file));
   };
-  for (const QString& name : archiveNames) add(name);
+  for (const DeclaredEntry& entry : archiveEntries)
+    if (canBeDataFile(entry.name, entry.size)) add(entry.name);
   for (const QString& path : dataDirectoryFiles(dataPath)) add(QFileInfo(path).fileName());
   return out;
 }
@@ -194,7 +204,7 @@ DataFileOwners dataFileOwners(const QStringList& archiveNames, const QString& da
 // four digits would allow some three hundred million (676 codes, 10,000 years, 47 files a year):
 // no bound at all on an archive of a few MB of empty activity logs, each of which takes its
 // company's code. Only the data files of a company-year make it one the restore keeps files for,
-// so they are the measure, and the names alone settle it: an archive of thousands of entries is
+// so they are the measure, and the directory alone settles it: an archive of thousands of entries is
 // turned away before any of them is judged.
 bool withinInstallation(qint64 count, const DataFileOwners& owners) {
   return count <= mostProgramFiles(owners.companyYears.size(), owners.companies.size());
@@ -218,10 +228,14 @@ void passOverFilesOfNoYear(std::vector<Entry>& entries, const QSet<QString>& com
 // are left out of `entries`.
 bool checkEntries(zip_t* archive, const QString& dataPath, std::vector<Entry>& entries, RestoreOutcome& outcome) {
   const zip_int64_t count = zip_get_num_entries(archive, 0);
-  QStringList names;
-  for (zip_int64_t i = 0; i < count; ++i)
-    if (const char* name = zip_get_name(archive, zip_uint64_t(i), ZIP_FL_ENC_RAW)) names << toQt(name);
-  const DataFileOwners owners = dataFileOwners(names, dataPath);
+  std::vector<DeclaredEntry> declared;
+  for (zip_int64_t i = 0; i < count; ++i) {
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(archive, zip_uint64_t(i), ZIP_FL_ENC_RAW, &stat) == 0 && (stat.valid & ZIP_STAT_NAME))
+      declared.push_back({toQt(stat.name), (stat.valid & ZIP_STAT_SIZE) ? quint64(stat.size) : 0});
+  }
+  const DataFileOwners owners = dataFileOwners(declared, dataPath);
   if (!withinInstallation(count, owners)) {
     outcome = {RestoreTooManyEntries, {}};
     return false;
@@ -256,6 +270,12 @@ bool checkEntries(zip_t* archive, const QString& dataPath, std::vector<Entry>& e
     }
     if (stat.size > zip_uint64_t(largestProgramFile(name))) {
       outcome = {RestoreRefusedEntry, name, EntryRefusal::TooLarge};
+      return false;
+    }
+    // A database shorter than a page, or not of whole pages, is none: refused before anything of
+    // it is written.
+    if (name.endsWith(QLatin1String(".ISD"), Qt::CaseInsensitive) && !canBeDataFile(name, stat.size)) {
+      outcome = {RestoreRefusedEntry, name, EntryRefusal::NotADataFile};
       return false;
     }
     const QByteArray header = packingNeedsHeader(name, stat.size) ? firstBytes(archive, zip_uint64_t(i), 100) : QByteArray();
@@ -309,7 +329,7 @@ Extraction extract(zip_t* archive, const Entry& entry, const QString& folder, co
   zip_file_t* in = zip_fopen_index(archive, entry.index, 0);
   if (!in) return Extraction::Failed;
   std::optional<isam::ArrivingDataFile> judged;
-  if (entry.diskName.endsWith(QLatin1String(".ISD"))) judged.emplace();
+  if (entry.diskName.endsWith(QLatin1String(".ISD"))) judged.emplace(entry.size);
   bool ok = true;
   bool dataFile = true;
   zip_uint64_t read = 0;
@@ -338,11 +358,11 @@ quint32 littleEndian(const QByteArray& bytes, qsizetype at, int size) {
   return value;
 }
 
-// The names of the archive's central directory, read straight from its bytes through its end
-// record; nothing when they cannot be read so (no end record, a directory out of reach or larger
+// The names and declared sizes of the archive's central directory, read straight from its bytes
+// through its end record; nothing when they cannot be read so (no end record, a directory out of reach or larger
 // than any backup's). The zip library reads the directory too, and it alone judges the archive:
 // these names only let a restore say more, or sooner, than it could.
-std::optional<QStringList> directoryNames(const QString& zipPath) {
+std::optional<std::vector<DeclaredEntry>> directoryEntries(const QString& zipPath) {
   QFile file(zipPath);
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
   constexpr qint64 EndRecordReach = 65535 + 22;
@@ -356,25 +376,26 @@ std::optional<QStringList> directoryNames(const QString& zipPath) {
   constexpr quint32 LargestDirectoryRead = 16u << 20;
   if (directorySize > LargestDirectoryRead || !file.seek(directoryStart)) return std::nullopt;
   const QByteArray directory = file.read(directorySize);
-  QStringList names;
+  std::vector<DeclaredEntry> entries;
   for (qsizetype at = 0; at + 46 <= directory.size() && directory.mid(at, 4) == QByteArray("PK\x01\x02", 4);) {
     const qsizetype nameLength = littleEndian(directory, at + 28, 2);
     const qsizetype extraLength = littleEndian(directory, at + 30, 2);
     const qsizetype commentLength = littleEndian(directory, at + 32, 2);
-    names << QString::fromUtf8(directory.mid(at + 46, nameLength));
+    entries.push_back({QString::fromUtf8(directory.mid(at + 46, nameLength)), littleEndian(directory, at + 24, 4)});
     at += 46 + nameLength + extraLength + commentLength;
   }
-  return names;
+  return entries;
 }
 
 // The first name of the archive's central directory that holds a control character: the zip
 // library refuses a whole archive in which a name marked as UTF-8 holds one (but for tab and line
 // ends), and the operator is better told which entry and why than that the archive cannot be read.
 QString nameWithControlCharacter(const QString& zipPath) {
-  const std::optional<QStringList> names = directoryNames(zipPath);
-  if (!names) return QString();
-  const auto controlled = std::find_if(names->begin(), names->end(), hasControlCharacter);
-  return controlled == names->end() ? QString() : *controlled;
+  const std::optional<std::vector<DeclaredEntry>> entries = directoryEntries(zipPath);
+  if (!entries) return QString();
+  const auto controlled = std::find_if(entries->begin(), entries->end(),
+                                       [](const DeclaredEntry& entry) { return hasControlCharacter(entry.name); });
+  return controlled == entries->end() ? QString() : controlled->name;
 }
 
 // The archive open with its entries checked, those it passes over left out; nullptr, with
@@ -383,9 +404,9 @@ zip_t* openChecked(const QString& zipPath, const QString& dataPath, std::vector<
                    RestoreOutcome& outcome) {
   // The zip library takes most of a second to open an archive of 100,000 entries and check them
   // against their local headers: one of more entries than the installation can hold is turned
-  // away on its directory's names first. The library's own count is checked all the same.
-  if (const std::optional<QStringList> names = directoryNames(zipPath);
-      names && !withinInstallation(names->size(), dataFileOwners(*names, dataPath))) {
+  // away on its directory first. The library's own count is checked all the same.
+  if (const std::optional<std::vector<DeclaredEntry>> declared = directoryEntries(zipPath);
+      declared && !withinInstallation(qint64(declared->size()), dataFileOwners(*declared, dataPath))) {
     outcome = {RestoreTooManyEntries, {}};
     return nullptr;
   }
@@ -465,11 +486,13 @@ QString firstNotTextFile(const std::vector<Entry>& extracted, const QString& fol
   return QString();
 }
 
-// The extracted files checked to agree as one state of the books.
-std::optional<SetDisagreement> setDisagreementOf(const std::vector<Entry>& extracted, const QString& folder) {
+// The extracted files, with the files of their company-years that stay in `dataPath`, checked to
+// agree as one state of the books.
+std::optional<SetDisagreement> setDisagreementOf(const std::vector<Entry>& extracted, const QString& folder,
+                                                 const QString& dataPath) {
   QStringList diskNames;
   for (const Entry& entry : extracted) diskNames << entry.diskName;
-  return firstSetDisagreement(diskNames, folder);
+  return firstSetDisagreement(diskNames, folder, dataPath);
 }
 
 } // namespace
@@ -515,7 +538,7 @@ RestoreOutcome restoreBackupArchive(const QString& zipPath, const QString& dataP
     return {RestoreNotDataFile, refused};
   if (const QString refused = firstNotTextFile(extracted, staging.path()); !refused.isEmpty())
     return {RestoreNotTextFile, refused};
-  if (const std::optional<SetDisagreement> disagreement = setDisagreementOf(extracted, staging.path()))
+  if (const std::optional<SetDisagreement> disagreement = setDisagreementOf(extracted, staging.path(), dataPath))
     return {RestoreNotOneMoment, disagreement->entry, EntryRefusal::None, disagreement->reason};
   QStringList stale;
   QSet<QString> restored;
@@ -530,12 +553,13 @@ RestoreOutcome restoreBackupArchive(const QString& zipPath, const QString& dataP
   }
   // A file in place under another spelling of a restored file's name (an older restore kept the
   // archive's) goes aside with the one it doubles: with two spellings of one file on disk, every
-  // later backup of it would be refused.
+  // later backup of it would be refused. Only the program's own spellings are twins: a name that
+  // matches only under Unicode's folding is the operator's, and stays.
   const QStringList inPlace = QDir(dataPath).entryList(QDir::Files | QDir::Hidden);
   for (const FileMove& move : moves) {
     const QString name = QFileInfo(move.to).fileName();
     for (const QString& other : inPlace)
-      if (other != name && other.compare(name, Qt::CaseInsensitive) == 0 && !stale.contains(dataPath + other))
+      if (other != name && sameNameInAscii(other, name) && !stale.contains(dataPath + other))
         stale << dataPath + other;
   }
   const WorkFolder aside(dataPath);

@@ -88,9 +88,9 @@ RestoreOutcome checkBackupArchive(const QString& zipPath, const QString& dataPat
 // the extraction stops at the first byte beyond it, and a data file's at its first page that
 // shows it other than its header declares), every data file among them opened through
 // the engine and checked whole (its template and key length, exactly the engine's schema, every
-// page, every record) and every text file for its form, and the data files of each company-year
-// checked to agree as one state of the books does (backup_set_agreement.h), before anything in
-// place changes;
+// page, every record) and every text file for its form, and the data files of each company-year,
+// with those of the same company-year the restore leaves in place, checked to agree as one state
+// of the books does (backup_set_agreement.h), before anything in place changes;
 // otherwise nothing is written. With `withCommonFiles` false the installation's common files of
 // the archive ("dataz" and the other global files) are passed over and the ones in place stay;
 // an activity log or backup date of a company-year whose data files neither come with it nor are

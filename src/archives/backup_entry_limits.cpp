@@ -22,6 +22,7 @@ constexpr quint64 TightestPacking = 100;
 constexpr quint64 JudgedFrom = quint64(MiB);
 // Free pages are pages a file once used: one emptied of much of what it held is real, but free
 // room beyond its pages in use by more than this is an archive's zeros dressed as a data file.
+// The program's backups hold no such file: the backup writes a copy of it without its free pages.
 constexpr quint64 MostFreeBeyondUsed = quint64(16 * MiB);
 
 constexpr qsizetype LongestLogLine = 8 * KiB;
@@ -71,6 +72,19 @@ bool isDataFile(const QString& name) { return name.endsWith(QLatin1String(".ISD"
 
 } // namespace
 
+bool canBeDataFile(const QString& name, quint64 size) {
+  // Pages are a power of two from 512 bytes up: a whole number of pages of any size is a whole
+  // number of the smallest.
+  constexpr quint64 SmallestPage = 512;
+  return isDataFile(name) && parseProgramFileName(name).kind == ProgramFileKind::KeyedFile && size >= SmallestPage &&
+         size % SmallestPage == 0 && size <= quint64(largestProgramFile(name));
+}
+
+bool holdsTooMuchFreeRoom(const isam::DeclaredPages& declared) {
+  const quint64 inUse = quint64(declared.pages - std::min(declared.freePages, declared.pages)) * declared.pageSize;
+  return quint64(declared.freePages) * declared.pageSize > inUse + MostFreeBeyondUsed;
+}
+
 bool packingNeedsHeader(const QString& name, quint64 size) { return size > JudgedFrom && isDataFile(name); }
 
 Packing packingOf(const QString& name, quint64 size, quint64 packed, const QByteArray& header) {
@@ -82,7 +96,7 @@ Packing packingOf(const QString& name, quint64 size, quint64 packed, const QByte
         quint64(declared->pages) * declared->pageSize != size)
       return Packing::NotADataFile;
     judged = quint64(declared->pages - declared->freePages) * declared->pageSize;
-    if (quint64(declared->freePages) * declared->pageSize > judged + MostFreeBeyondUsed) return Packing::Bomb;
+    if (holdsTooMuchFreeRoom(*declared)) return Packing::Bomb;
   }
   return judged > JudgedFrom && judged / std::max<quint64>(packed, 1) > TightestPacking ? Packing::Bomb
                                                                                        : Packing::Plausible;

@@ -3,6 +3,8 @@
 // the form of the text files.
 #pragma once
 
+#include "isam/file_check.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -21,6 +23,13 @@ qint64 largestProgramFile(const QString& name);
 // tighter than the program's pages do.
 enum class Packing { Plausible, NotADataFile, Bomb };
 Packing packingOf(const QString& name, quint64 size, quint64 packed, const QByteArray& header);
+// Whether a data file of these pages holds more free room beyond its pages in use than a restore
+// takes (packingOf refuses it as a bomb): the backup writes such a file compacted.
+bool holdsTooMuchFreeRoom(const isam::DeclaredPages& declared);
+// Whether an entry of this name and declared size can be a data file's database (".ISD"): a
+// whole number of pages of the smallest size the engine's pages have, at least one, and no more
+// than largestProgramFile. False for every other name.
+bool canBeDataFile(const QString& name, quint64 size);
 // Whether packingOf needs the entry's first 100 bytes.
 bool packingNeedsHeader(const QString& name, quint64 size);
 

@@ -1,13 +1,13 @@
 #include "archives/backup_set_agreement.h"
 
 #include "archives/program_file_names.h"
-#include "common/dates.h"
 #include "common/records/company_records.h"
 #include "common/records/data_files.h"
 #include "common/records/due_date_record.h"
 #include "common/records/journal_records.h"
 #include "common/records/table.h"
 
+#include <QFileInfo>
 
 #include <functional>
 #include <map>
@@ -18,7 +18,23 @@ namespace zenfo {
 
 namespace {
 
-// The data files of one company-year open from the work folder, by prefix; closed when it goes.
+// One data file of the set: its logical name and whether the restore leaves it in place.
+struct SetFile {
+  QString logical;
+  bool kept = false;
+};
+
+QString unreadable(const QString& prefix, int16_t status) {
+  return QStringLiteral("l'archivio \"%1\" non può essere letto per intero (stato %2)").arg(prefix).arg(status);
+}
+
+// What does not agree: the prefix of the file to name, and why.
+struct Finding {
+  QString prefix;
+  QString reason;
+};
+
+// The data files of one company-year open, by prefix; closed when it goes.
 class YearFiles {
  public:
   YearFiles() = default;
@@ -27,9 +43,14 @@ class YearFiles {
   ~YearFiles() {
     for (auto& [prefix, handle] : handles_) datafiles::close(handle);
   }
-  void open(const QString& prefix, const QString& logical) {
-    int32_t handle = 0;
-    if (datafiles::open(logical, handle) == isam::Ok) handles_[prefix] = handle;
+  // Opens every file of `files`; the first that does not open is a finding.
+  std::optional<Finding> open(const std::map<QString, SetFile>& files) {
+    for (const auto& [prefix, file] : files) {
+      int32_t handle = 0;
+      if (const int16_t status = datafiles::open(file.logical, handle); status != isam::Ok) return Finding{prefix, unreadable(prefix, status)};
+      handles_[prefix] = handle;
+    }
+    return std::nullopt;
   }
   template <class R>
   std::optional<Table<R>> table(const QString& prefix) const {
@@ -42,106 +63,112 @@ class YearFiles {
   std::map<QString, int32_t> handles_;
 };
 
-QString unreadable(const QString& prefix, int16_t status) {
-  return QStringLiteral("l'archivio \"%1\" non può essere letto per intero (stato %2)").arg(prefix).arg(status);
-}
-
-// The highest number among the values of `index` (keys and protocols alike: digits with a blank
-// or zeros in front); 0 for none. The reason the file cannot be read otherwise.
+// The highest key among the records of `prefix` (digits with a blank or zeros in front); 0 for
+// none or no such file. The finding when the file cannot be read.
 template <class R>
-std::variant<int64_t, QString> highestNumber(const Table<R>& table, const QString& prefix,
-                                             typename Table<R>::Index index,
-                                             const std::function<QString(const Read<R>&)>& valueOf) {
+std::variant<int64_t, Finding> highestKey(const YearFiles& files, const QString& prefix) {
+  const std::optional<Table<R>> table = files.table<R>(prefix);
+  if (!table) return int64_t(0);
   int64_t highest = 0;
   // Stepped back from the end, not scanned: a scan takes every record of the range before the
   // first is looked at, and the highest number is among the last few.
-  const int16_t status = table.walk(index, Direction::Backward, [&](const Read<R>& read) {
+  const int16_t status = table->walk(Table<R>::primary, Direction::Backward, [&](const Read<R>& read) {
     bool number = false;
-    const int64_t value = valueOf(read).trimmed().toLongLong(&number);
+    const int64_t value = read.key.trimmed().toLongLong(&number);
     if (!number) return true; // texts sort after numbers: the highest number is further on
     highest = value;
     return false;
   });
   // Past the first entry (NotFound), the index holds no number.
-  if (status != isam::Ok && status != isam::NotFound) return unreadable(prefix, status);
+  if (status != isam::Ok && status != isam::NotFound) return Finding{prefix, unreadable(prefix, status)};
   return highest;
 }
 
-template <class R>
-std::variant<int64_t, QString> highestKey(const YearFiles& files, const QString& prefix) {
-  const std::optional<Table<R>> table = files.table<R>(prefix);
-  if (!table) return int64_t(0);
-  return highestNumber<R>(*table, prefix, Table<R>::primary, [](const Read<R>& read) { return read.key; });
-}
-
-// The counters' comparisons: the counter, the files it numbers, and what their highest value is.
+// A record counter of "pr" and a file whose keys it numbers.
 struct CounterCheck {
   const char* counter;
   QString prefix;
-  std::function<std::variant<int64_t, QString>(const YearFiles&)> highest;
+  std::function<std::variant<int64_t, Finding>(const YearFiles&)> highest;
   QString what;
 };
 
-std::optional<QString> counterBehind(const YearFiles& files, const QString& year) {
-  const std::optional<Table<CounterRecord>> counters = files.table<CounterRecord>(QStringLiteral("pr"));
+// Where a file of the set comes from, for the operator: nothing for the archive's own.
+QString keptNote(bool kept) { return kept ? QStringLiteral(" che resta nella cartella dei dati") : QString(); }
+
+std::optional<Finding> counterBehind(const YearFiles& files, const std::map<QString, SetFile>& set, const QString& year) {
+  const QString countersPrefix = QStringLiteral("pr");
+  const std::optional<Table<CounterRecord>> counters = files.table<CounterRecord>(countersPrefix);
   if (!counters) return std::nullopt;
   const QString registration = QStringLiteral("c'è già la registrazione numero");
+  const QString dueDate = QStringLiteral("c'è già la scadenza numero");
   const std::vector<CounterCheck> checks{
       {"iv", QStringLiteral("iv"), [](const YearFiles& f) { return highestKey<SalesJournalRecord>(f, QStringLiteral("iv")); }, registration},
       {"iv", QStringLiteral("ia"), [](const YearFiles& f) { return highestKey<PurchaseJournalRecord>(f, QStringLiteral("ia")); }, registration},
       {"iv", QStringLiteral("ic"), [](const YearFiles& f) { return highestKey<ReceiptsJournalRecord>(f, QStringLiteral("ic")); }, registration},
       {"dati", QStringLiteral("tt"), [](const YearFiles& f) { return highestKey<EntryLineRecord>(f, QStringLiteral("tt")); }, registration},
-      {"scaclird", QStringLiteral("sd"), [](const YearFiles& f) { return highestKey<DueDateRecord>(f, QStringLiteral("sd")); },
-       QStringLiteral("c'è già la scadenza numero")},
-      {"scafornrd", QStringLiteral("sf"), [](const YearFiles& f) { return highestKey<DueDateRecord>(f, QStringLiteral("sf")); },
-       QStringLiteral("c'è già la scadenza numero")},
-      {"prot1", QStringLiteral("ia"),
-       [](const YearFiles& f) -> std::variant<int64_t, QString> {
-         const std::optional<Table<PurchaseJournalRecord>> purchases = f.table<PurchaseJournalRecord>(QStringLiteral("ia"));
-         if (!purchases) return int64_t(0);
-         return highestNumber<PurchaseJournalRecord>(
-             *purchases, QStringLiteral("ia"), Table<PurchaseJournalRecord>::on<&PurchaseJournalRecord::ProtocolNumber>,
-             [](const Read<PurchaseJournalRecord>& line) {
-               // The cost postings carry no protocol of their own.
-               return line.record.ProtocolNumber.isEmpty() ? QStringLiteral("-") : line.record.ProtocolNumber;
-             });
-       },
-       QStringLiteral("c'è già il protocollo")},
+      {"scaclird", QStringLiteral("sd"), [](const YearFiles& f) { return highestKey<DueDateRecord>(f, QStringLiteral("sd")); }, dueDate},
+      {"scafornrd", QStringLiteral("sf"), [](const YearFiles& f) { return highestKey<DueDateRecord>(f, QStringLiteral("sf")); }, dueDate},
   };
+  const bool countersKept = set.at(countersPrefix).kept;
   for (const CounterCheck& check : checks) {
-    const std::variant<int64_t, QString> highest = check.highest(files);
-    if (const QString* reason = std::get_if<QString>(&highest)) return *reason;
+    const std::variant<int64_t, Finding> highest = check.highest(files);
+    if (const Finding* finding = std::get_if<Finding>(&highest)) return *finding;
     const Read<CounterRecord> read = counters->find(check.counter);
-    if (!read && read.status != isam::NotFound) return unreadable(QStringLiteral("pr"), read.status);
+    if (!read && read.status != isam::NotFound) return Finding{countersPrefix, unreadable(countersPrefix, read.status)};
     const int64_t value = read ? read.record.CounterValue : 0;
     if (value >= std::get<int64_t>(highest)) continue;
-    return QStringLiteral("il progressivo %1 dell'anno %2 vale %3, ma nell'archivio \"%4\" %5 %6")
-        .arg(QString::fromLatin1(check.counter), year)
-        .arg(value)
-        .arg(check.prefix, check.what)
-        .arg(std::get<int64_t>(highest));
+    const bool numberedKept = set.at(check.prefix).kept;
+    // The archive's file is the one named: the counters, unless they are the ones left in place.
+    return Finding{countersKept ? check.prefix : countersPrefix,
+                   QStringLiteral("il progressivo %1 dell'anno %2%3 vale %4, ma nell'archivio \"%5\"%6 %7 %8")
+                       .arg(QString::fromLatin1(check.counter), year, countersKept ? QStringLiteral(",%1,").arg(keptNote(true)) : QString())
+                       .arg(value)
+                       .arg(check.prefix, keptNote(numberedKept), check.what)
+                       .arg(std::get<int64_t>(highest))};
   }
   return std::nullopt;
 }
 
+// The files the checks read: the counters and the files they number.
+bool isChecked(const QString& prefix) {
+  static const QStringList checked{QStringLiteral("pr"), QStringLiteral("iv"), QStringLiteral("ia"), QStringLiteral("ic"),
+                                   QStringLiteral("tt"), QStringLiteral("sd"), QStringLiteral("sf")};
+  return checked.contains(prefix);
+}
+
 } // namespace
 
-std::optional<SetDisagreement> firstSetDisagreement(const QStringList& diskNames, const QString& folder) {
-  // The extracted data files by company-year, each once by its logical name.
-  std::map<std::pair<QString, QString>, std::map<QString, QString>> years;
+std::optional<SetDisagreement> firstSetDisagreement(const QStringList& diskNames, const QString& folder,
+                                                    const QString& keptFolder) {
+  // The data files the checks read of each company-year of the archive, each once by its prefix:
+  // the extracted ones, then those of the same company-year the restore leaves in place.
+  std::map<std::pair<QString, QString>, std::map<QString, SetFile>> years;
+  std::map<std::pair<QString, QString>, std::map<QString, QString>> entries; // the disk names to name
   for (const QString& name : diskNames) {
     const ProgramFileName file = parseProgramFileName(name);
-    if (file.kind != ProgramFileKind::KeyedFile || file.year.isEmpty()) continue;
-    years[{file.year, file.company}][file.prefix.toLower()] = name.left(name.size() - 4);
+    if (file.kind != ProgramFileKind::KeyedFile || file.year.isEmpty() || !isChecked(file.prefix.toLower())) continue;
+    const std::pair<QString, QString> yearCompany{file.year, file.company.toUpper()};
+    const QString base = name.left(name.size() - 4);
+    years[yearCompany][file.prefix.toLower()] = {folder + base, false};
+    entries[yearCompany][file.prefix.toLower()] = base + QStringLiteral(".ISD");
   }
-  for (const auto& [yearCompany, prefixes] : years) {
-    const QString& year = yearCompany.first;
+  for (auto& [yearCompany, set] : years) {
+    for (const QString& path : companyYearFiles(keptFolder, yearCompany.first, yearCompany.second)) {
+      const QString name = QFileInfo(path).fileName();
+      const ProgramFileName file = parseProgramFileName(name);
+      // A map or journal without its database holds no records.
+      if (file.kind != ProgramFileKind::KeyedFile || file.year.isEmpty() || !name.endsWith(QLatin1String(".ISD"))) continue;
+      const QString prefix = file.prefix.toLower();
+      if (!isChecked(prefix) || set.contains(prefix)) continue;
+      set[prefix] = {path.left(path.size() - 4), true};
+      entries[yearCompany][prefix] = name;
+    }
+  }
+  for (const auto& [yearCompany, set] : years) {
     YearFiles files;
-    for (const auto& [prefix, base] : prefixes) files.open(prefix, folder + base);
-    auto disagreement = [&](const QString& prefix, const QString& reason) {
-      return SetDisagreement{prefixes.at(prefix) + QStringLiteral(".ISD"), reason};
-    };
-    if (const std::optional<QString> behind = counterBehind(files, year)) return disagreement(QStringLiteral("pr"), *behind);
+    std::optional<Finding> finding = files.open(set);
+    if (!finding) finding = counterBehind(files, set, yearCompany.first);
+    if (finding) return SetDisagreement{entries.at(yearCompany).at(finding->prefix), finding->reason};
   }
   return std::nullopt;
 }

@@ -1,8 +1,10 @@
 #include "archives/backup_snapshot.h"
 
 #include "archives/backup_archive.h"
+#include "archives/backup_entry_limits.h"
 #include "archives/program_file_names.h"
 #include "common/records/data_files.h"
+#include "isam/file_check.h"
 #include "isam/isam.h"
 #include "isam/snapshot.h"
 
@@ -22,6 +24,25 @@ constexpr int BusyAttempts = 3;
 
 bool isExtension(const QString& name, const char* extension) {
   return name.endsWith(QLatin1String(extension), Qt::CaseInsensitive);
+}
+
+// The copy `logical` (its database, journal and map in the work folder) written again without its
+// free pages when it holds more of them than a restore takes: a file the engine emptied of many
+// records keeps their room, and its backup would be refused as a bomb. Ok when the copy needs
+// nothing or was compacted; otherwise why not.
+int16_t compactIfTooFree(const QString& logical) {
+  QFile database(logical + QStringLiteral(".ISD"));
+  if (!database.open(QIODevice::ReadOnly)) return isam::IoError;
+  const QByteArray header = database.read(100);
+  database.close();
+  const std::optional<isam::DeclaredPages> declared = isam::declaredPages(header.constData(), size_t(header.size()));
+  if (!declared || !holdsTooMuchFreeRoom(*declared)) return isam::Ok;
+  int32_t handle = 0;
+  int16_t status = datafiles::open(logical, handle);
+  if (status != isam::Ok) return status;
+  status = isam::compactFile(handle);
+  const int16_t closed = datafiles::close(handle);
+  return status != isam::Ok ? status : closed;
 }
 
 } // namespace
@@ -120,6 +141,11 @@ BackupSnapshot::BackupSnapshot(const QString& dataPath, const QStringList& files
         return;
       }
       copies_ << copy;
+    }
+    if (!file.ism.isEmpty() && compactIfTooFree(into + QFileInfo(file.isd).completeBaseName()) != isam::Ok) {
+      result_ = BackupCannotAdd;
+      failedFile_ = file.isd;
+      return;
     }
   }
 }

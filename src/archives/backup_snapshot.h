@@ -4,7 +4,9 @@
 // state (isam/snapshot.h): what a unit's commit left on all of them, never a registration's
 // journal from before its commit beside its due dates from after it, and no file torn by a write
 // under way. Each copy keeps its database's bytes and its map; its rollback journal goes in empty,
-// as a file at rest has it. The text files (activity logs, backup dates) are copied as they are.
+// as a file at rest has it. A copy with more free pages than a restore takes (backup_entry_limits.h:
+// a file emptied of many records keeps their room) is written again without them, its records
+// and indexes as they were. The text files (activity logs, backup dates) are copied as they are.
 // The copies live in a work folder of the data directory until the snapshot goes; the archive is
 // written from them, so other workstations wait only while the bytes are copied.
 #pragma once

@@ -14,20 +14,10 @@ namespace {
 
 char asciiLower(char16_t c) { return char(c >= u'A' && c <= u'Z' ? c - u'A' + u'a' : c); }
 
-// Letters compared in ASCII only: a name of another alphabet never passes for one of ours,
-// whatever Unicode folds it to (the Kelvin sign to "k").
-bool sameText(const QString& a, std::string_view b) {
-  if (a.size() != qsizetype(b.size())) return false;
-  for (qsizetype i = 0; i < a.size(); ++i)
-    if (a[i].unicode() > 0x7F || asciiLower(a[i].unicode()) != asciiLower(char16_t(static_cast<unsigned char>(b[size_t(i)]))))
-      return false;
-  return true;
-}
-
 // The file table's entry for `prefix` when it has the scope the name's shape says.
 bool isTablePrefix(const QString& prefix, FileScope scope) {
   for (const DataFileInfo& file : dataFiles())
-    if (file.scope == scope && sameText(prefix, file.prefix)) return true;
+    if (file.scope == scope && sameNameInAscii(prefix, QString::fromLatin1(file.prefix.data(), qsizetype(file.prefix.size())))) return true;
   return false;
 }
 
@@ -40,6 +30,16 @@ QStringList programFilesOf(const QString& dataPath) {
 }
 
 } // namespace
+
+// Letters compared in ASCII only: a name of another alphabet never passes for one of ours,
+// whatever Unicode folds it to (the Kelvin sign to "k").
+bool sameNameInAscii(const QString& a, const QString& b) {
+  if (a.size() != b.size()) return false;
+  for (qsizetype i = 0; i < a.size(); ++i)
+    if (a[i].unicode() > 0x7F || b[i].unicode() > 0x7F || asciiLower(a[i].unicode()) != asciiLower(b[i].unicode()))
+      return false;
+  return true;
+}
 
 bool isAscii(const QString& name) {
   return std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() <= 0x7F; });
@@ -57,7 +57,7 @@ ProgramFileName parseProgramFileName(const QString& name) {
   if (const auto match = text.match(name); match.hasMatch()) {
     const QString owner = match.captured(1);
     // The backup date belongs to a company-year; a log also exists before a company is chosen.
-    if (owner.isEmpty() && sameText(match.captured(2), "BK.DAT")) return out;
+    if (owner.isEmpty() && sameNameInAscii(match.captured(2), QStringLiteral("BK.DAT"))) return out;
     out.kind = ProgramFileKind::TextFile;
     out.year = owner.left(4);
     out.company = owner.mid(4);

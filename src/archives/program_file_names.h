@@ -25,6 +25,10 @@ struct ProgramFileName {
 // Reads a bare file name (no folder part); kind None when it is not one of the program's. Names
 // are compared in ASCII only, without regard to case.
 ProgramFileName parseProgramFileName(const QString& name);
+// Whether two names are one name of the program's spelt in other cases: both ASCII and equal
+// once their ASCII letters are folded. Unicode folds other characters onto ASCII letters (the
+// long s onto "s", the Kelvin sign onto "k"), and a name so spelt is never one the program wrote.
+bool sameNameInAscii(const QString& a, const QString& b);
 // Whether every character of a name is ASCII.
 bool isAscii(const QString& name);
 

@@ -97,7 +97,9 @@ bool ArrivingDataFile::take(const char* bytes, size_t size) {
       declared_ = declaredPages(page_.data(), page_.size());
       // A reserve the program never writes is no data file of its own.
       reserve_ = uint8_t(page_[20]);
-      refused_ = !declared_ || declared_->pages == 0 || kindOfReserve(reserve_) == SumKind::Either;
+      refused_ = !declared_ || declared_->pages == 0 || declared_->freePages >= declared_->pages ||
+                 uint64_t(declared_->pages) * declared_->pageSize != size_ ||
+                 kindOfReserve(reserve_) == SumKind::Either || reserve_ >= declared_->pageSize / 2;
       continue;
     }
     refused_ = !judgePage();
@@ -106,12 +108,73 @@ bool ArrivingDataFile::take(const char* bytes, size_t size) {
   return !refused_;
 }
 
+namespace {
+
+uint32_t bigEndian16(const unsigned char* b) { return uint32_t(b[0]) << 8 | b[1]; }
+
+// Whether `page` (of `usable` bytes before its reserve) is a b-tree page whose header begins at
+// `at`: a kind SQLite writes, its cell pointers and the start of its cells within the page, its
+// children and free blocks within it and the file. Table pages only where `tablesOnly` (page 1
+// holds the schema table).
+bool isBTreePage(const unsigned char* page, uint32_t usable, uint32_t at, uint32_t pages, bool tablesOnly) {
+  const unsigned char kind = page[at];
+  const bool inner = kind == 2 || kind == 5;
+  if (!(kind == 5 || kind == 13 || (!tablesOnly && (kind == 2 || kind == 10)))) return false;
+  const uint32_t headerLength = inner ? 12 : 8;
+  const uint32_t freeBlock = bigEndian16(page + at + 1);
+  const uint32_t cells = bigEndian16(page + at + 3);
+  const uint32_t contentStart = bigEndian16(page + at + 5) == 0 ? 65536 : bigEndian16(page + at + 5);
+  const uint32_t pointersEnd = at + headerLength + 2 * cells;
+  if (pointersEnd > usable || contentStart > usable || (cells > 0 && contentStart < pointersEnd) ||
+      page[at + 7] > 60)
+    return false;
+  if (freeBlock != 0 && (freeBlock < pointersEnd || freeBlock + 4 > usable)) return false;
+  if (inner) {
+    const uint32_t right = bigEndian32(page + at + 8);
+    if (right < 2 || right > pages) return false;
+  }
+  for (uint32_t i = 0; i < cells; ++i) {
+    const uint32_t cell = bigEndian16(page + at + headerLength + 2 * i);
+    if (cell < contentStart || cell >= usable) return false;
+  }
+  return true;
+}
+
+// A page number that a page of a file of `pages` pages can hold: 0 (none) or another page.
+bool isPageOrNone(uint32_t number, uint32_t pages) { return number == 0 || (number >= 2 && number <= pages); }
+
+// A free-list trunk page: the next trunk and its leaves within the file.
+bool isTrunkPage(const unsigned char* page, uint32_t usable, uint32_t pages) {
+  const uint32_t leaves = bigEndian32(page + 4);
+  if (!isPageOrNone(bigEndian32(page), pages) || leaves > usable / 4 - 2) return false;
+  for (uint32_t i = 0; i < leaves; ++i)
+    if (!isPageOrNone(bigEndian32(page + 8 + 4 * i), pages) || bigEndian32(page + 8 + 4 * i) == 0) return false;
+  return true;
+}
+
+} // namespace
+
 bool ArrivingDataFile::judgePage() {
   if (++pagesTaken_ > declared_->pages) return false;
   const auto* page = reinterpret_cast<const unsigned char*>(page_.data());
   if (!holdsAs(kindOfReserve(reserve_), page, page_.size(), pagesTaken_)) return false;
-  const bool zeros = std::all_of(page_.begin(), page_.end(), [](char c) { return c == 0; });
-  return !zeros || ++zeroPages_ <= declared_->freePages;
+  const uint32_t usable = declared_->pageSize - reserve_;
+  const uint32_t pages = declared_->pages;
+  if (pagesTaken_ == 1) return isBTreePage(page, usable, 100, pages, true);
+  // A page of zeros, its reserve too, is a free page of a file without sums (the last page of an
+  // overflow chain may be zeros before its reserve, so a page with a sum is not counted).
+  if (std::all_of(page_.begin(), page_.end(), [](char c) { return c == 0; })) return ++zeroPages_ <= declared_->freePages;
+  return isBTreePage(page, usable, 0, pages, false) || isTrunkPage(page, usable, pages) ||
+         // An overflow page: the next page of its chain, then the payload.
+         isPageOrNone(bigEndian32(page), pages);
+}
+
+int16_t compactFile(int32_t handle) {
+  HandleParts f;
+  HandleInfo info;
+  if (!handleParts(handle, f) || !handleInfo(handle, info)) return BadHandle;
+  if (!f.ownConnection || info.inTransaction || !sqlite3_get_autocommit(f.db)) return BadArgument;
+  return statusFromSqlite(f.db, sqlite3_exec(f.db, "VACUUM", nullptr, nullptr, nullptr));
 }
 
 bool fileSound(int32_t handle) {

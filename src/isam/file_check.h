@@ -20,17 +20,26 @@ std::optional<DeclaredPages> declaredPages(const char* header, size_t size);
 
 // Judges a data file's bytes as they arrive from outside (a restore extracting it), page by page,
 // against what its first page declares, so that an extraction stops at the first evidence
-// against the declaration instead of writing all an archive unpacks to: it refuses from the first
-// page whose sum fails in a file whose pages carry sums (a page of zeros never holds its sum),
-// once more pages are zeros than the file declares free, and at a byte beyond its pages.
+// against the declaration instead of writing all an archive unpacks to. It refuses a header that
+// does not declare exactly `size` bytes of whole pages, and from the first page that is none of
+// the forms a page of the engine's files takes: page 1 a table b-tree page after the header;
+// every other page a b-tree page whose header and cell pointers lie within it, a free-list trunk
+// page whose page numbers lie within the file, or an overflow page whose next page lies within
+// the file (a free page, zeroed by the engine's SQLite, has that form); a page of zeros to its
+// last byte (a free page of a file without sums) no more often than the file declares pages
+// free. In a file whose pages carry sums it refuses from the first page whose
+// sum fails (a page of zeros never holds its sum). An overflow page holds anything after its
+// first four bytes: only the whole-file check (fileSound) tells one from a page shaped like it.
 class ArrivingDataFile {
  public:
+  explicit ArrivingDataFile(uint64_t size) : size_(size) {}
   // False from the first bytes that show the file other than its header declares.
   bool take(const char* bytes, size_t size);
 
  private:
   bool judgePage();
 
+  uint64_t size_; // as the archive declares it
   std::string page_; // the page under way
   std::optional<DeclaredPages> declared_;
   uint8_t reserve_ = 0; // the reserve its header declares: the kind of sums its pages carry
@@ -43,6 +52,11 @@ class ArrivingDataFile {
 // written to it: a file made before checksums is read as it is, and one a crash left with a
 // journal to roll back is refused (its status) until the program opens it.
 int16_t openForReading(const std::string& path, int32_t& handle);
+
+// Writes the open file (a handle of its own, outside any unit and transaction) again without its
+// free pages, its records and indexes as they were; for a copy that leaves the program (a backup),
+// never a file in use. Ok, or why it could not be done (the file is then as it was).
+int16_t compactFile(int32_t handle);
 
 // Whether the open file (a handle outside any unit and transaction) is whole: its size is the
 // pages its header declares and its free pages are among them; its schema is exactly the

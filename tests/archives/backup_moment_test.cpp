@@ -4,6 +4,7 @@
 #include "backup_fixture.h"
 
 #include "archives/backup_job.h"
+#include "archives/backup_set_agreement.h"
 #include "archives/restore_job.h"
 #include "common/counters.h"
 #include "common/records/due_date_record.h"
@@ -167,7 +168,8 @@ TEST_F(BackupMoment, ASetThatDoesNotAgreeIsRefusedBeforeAnythingIsReplaced) {
     QString entry;  // the file named; empty when the set agrees
     QString detail;
   } cases[] = {
-      {"protocol beyond prot1",
+      // As "Progressivi contabili" or freeing a protocol leave it: prot1 is no check's.
+      {"a protocol beyond prot1",
        [&] {
          PurchaseJournalRecord line;
          line.ProtocolNumber = "00018";
@@ -178,7 +180,7 @@ TEST_F(BackupMoment, ASetThatDoesNotAgreeIsRefusedBeforeAnythingIsReplaced) {
          setCounter("2016", "AA", "iv", 900);
          setCounter("2016", "AA", "prot1", 17);
        },
-       "2016aapr.ISD", "il progressivo prot1 dell'anno 2016 vale 17, ma nell'archivio \"ia\" c'è già il protocollo 18"},
+       "", ""},
       // Typed by hand: a due date stands for a document the journals need not hold.
       {"a due date of the year without its invoice", [&] { putSupplierDue("A/19", "20160510"); }, "", ""},
       {"a journal line beyond iv",
@@ -225,22 +227,110 @@ TEST_F(BackupMoment, ASetThatDoesNotAgreeIsRefusedBeforeAnythingIsReplaced) {
 // The window's restore over the files in use: the operator is told why, in Italian, and the
 // books stay as they were.
 TEST_F(BackupMoment, TheRestoreSaysWhyASetThatDoesNotAgreeWasRefused) {
-  setCounter("2016", "AA", "prot1", 41);
   PurchaseJournalRecord line;
   line.ProtocolNumber = "00042";
   putRecord(yearFile("2016", "AA", "ia"), counterKey("iv", 900), line);
-  setCounter("2016", "AA", "iv", 900);
+  setCounter("2016", "AA", "iv", 899);
   const QString zip = backUp("copia");
-  setCounter("2016", "AA", "prot1", 42);
+  setCounter("2016", "AA", "iv", 900);
   const auto before = snapshot();
   messages.clear();
   messages.answerNext(AnswerYes);
   runRestore(zip, true);
   EXPECT_EQ(messages.prompts().value(1),
             "Il ripristino non è stato effettuato 10\nI file del backup non sono una copia di un solo momento degli "
-            "archivi: il progressivo prot1 dell'anno 2016 vale 41, ma nell'archivio \"ia\" c'è già il protocollo 42. "
-            "Nessun archivio è stato modificato.");
+            "archivi: il progressivo iv dell'anno 2016 vale 899, ma nell'archivio \"ia\" c'è già la registrazione "
+            "numero 900. Nessun archivio è stato modificato.");
   EXPECT_EQ(snapshot(), before);
+}
+
+// An archive of part of a year is checked with the files of the year it leaves in place: journals
+// of a later moment over counters of an earlier one, or counters of an earlier moment under
+// journals of a later one, would hand out numbers the books hold. Refused before anything is
+// replaced, and the operator is told which file, kept or restored, disagrees with which.
+TEST_F(BackupMoment, APartOfAYearIsCheckedWithTheFilesItLeavesInPlace) {
+  const auto bytesOf = [&](std::string_view prefix) {
+    std::vector<std::pair<QString, QByteArray>> entries;
+    const QString base = QFileInfo(fileName("2016", "AA", prefix)).fileName().toLower();
+    for (const char* extension : {".ISD", ".ISF", ".ISM"}) entries.push_back({base + extension, fileBytes(DataPath + base + extension)});
+    return entries;
+  };
+  const std::string lineKey = counterKey("iv", 900);
+  setCounter("2016", "AA", "iv", 10);
+  const auto earlierCounters = bytesOf("pr");
+  PurchaseJournalRecord line;
+  line.ProtocolNumber = "00042";
+  putRecord(yearFile("2016", "AA", "ia"), lineKey, line);
+  setCounter("2016", "AA", "iv", 900);
+  const auto laterJournal = bytesOf("ia");
+  struct Case {
+    const char* what;
+    std::vector<std::pair<QString, QByteArray>> entries;
+    std::function<void()> folder; // the folder the archive is restored over
+    QString entry;
+    QString detail;
+  } cases[] = {
+      {"the journal over an earlier folder", laterJournal,
+       [&] {
+         int32_t handle = 0;
+         ASSERT_EQ(datafiles::open(fileName("2016", "AA", "ia"), handle), isam::Ok);
+         EXPECT_EQ(VmxDelete(handle, lineKey), isam::Ok);
+         datafiles::close(handle);
+         setCounter("2016", "AA", "iv", 10);
+       },
+       "2016aaia.ISD",
+       "il progressivo iv dell'anno 2016, che resta nella cartella dei dati, vale 10, ma nell'archivio \"ia\" c'è "
+       "già la registrazione numero 900"},
+      {"the counters under a later folder", earlierCounters,
+       [&] {
+         putRecord(yearFile("2016", "AA", "ia"), lineKey, line);
+         setCounter("2016", "AA", "iv", 900);
+       },
+       "2016aapr.ISD",
+       "il progressivo iv dell'anno 2016 vale 10, ma nell'archivio \"ia\" che resta nella cartella dei dati c'è già "
+       "la registrazione numero 900"},
+  };
+  const QString zip = archiveFolder() + "parte.zip";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    makeZip(zip, c.entries);
+    c.folder();
+    const auto before = snapshot();
+    const RestoreOutcome outcome = restoreBackupArchive(zip, DataPath, true);
+    EXPECT_EQ(outcome.result, RestoreNotOneMoment);
+    EXPECT_EQ(outcome.entry, c.entry);
+    EXPECT_EQ(outcome.detail, c.detail);
+    EXPECT_EQ(snapshot(), before);
+    // The whole year of the same moment comes back over it.
+    const QString whole = backUp("intero");
+    EXPECT_EQ(restoreBackupArchive(whole, DataPath, true).result, RestoreDone);
+  }
+  // The window says it in Italian.
+  makeZip(zip, earlierCounters);
+  const auto before = snapshot();
+  messages.clear();
+  messages.answerNext(AnswerYes);
+  runRestore(zip, true);
+  EXPECT_EQ(messages.prompts().value(1),
+            "Il ripristino non è stato effettuato 10\nI file del backup non sono una copia di un solo momento degli "
+            "archivi: il progressivo iv dell'anno 2016 vale 10, ma nell'archivio \"ia\" che resta nella cartella dei "
+            "dati c'è già la registrazione numero 900. Nessun archivio è stato modificato.");
+  EXPECT_EQ(snapshot(), before);
+}
+
+// A set holding a file that cannot be opened agrees with nothing: what it holds is not known.
+TEST(SetAgreement, AFileThatCannotBeOpenedIsADisagreement) {
+  QTemporaryDir folder;
+  const QString path = folder.path() + u'/';
+  QFile isd(path + "2016aaia.ISD");
+  ASSERT_TRUE(isd.open(QIODevice::WriteOnly));
+  isd.write(QByteArray(4096, 'x'));
+  isd.close();
+  const std::optional<SetDisagreement> found =
+      firstSetDisagreement({"2016aaia.ISD", "2016aaia.ISM", "2016aaia.ISF"}, path, path);
+  ASSERT_TRUE(found.has_value());
+  EXPECT_EQ(found->entry, "2016aaia.ISD");
+  EXPECT_TRUE(found->reason.startsWith("l'archivio \"ia\" non può essere letto per intero (stato ")) << found->reason.toStdString();
 }
 
 } // namespace

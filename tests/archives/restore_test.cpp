@@ -10,7 +10,13 @@
 #include "archives/backup_job.h"
 #include "archives/company_duplication.h"
 #include "archives/program_file_names.h"
+#include "archives/next_year.h"
 #include "archives/restore_job.h"
+#include "common/work_session.h"
+#include "journals/journal_revision.h"
+#include "vat/protocol_renumbering.h"
+#include "vat/register_state.h"
+#include "isam/file_check.h"
 #include "isam/internal.h"
 #include "isam/isam_test_util.h"
 #include "support/data_seeding.h"
@@ -188,7 +194,7 @@ TEST_F(RestoreTest, ArchivesWithFoldersOrStrangeNamesWriteNothing) {
            {"2016AAxx.ISD", NotProgramFile}, {"Zenfo9-Redidaduzodi", NotProgramFile}}) {
     const QString zip = archiveFolder() + "cattivo.zip";
     // The good entry first: it must not be written either.
-    makeZip(zip, {{"2016aact.ISD", "sovrascritto"}, {bad, "x"}});
+    makeZip(zip, {{"2016aact.ISD", fileBytes(DataPath + "2016aact.ISD")}, {bad, "x"}});
     const auto before = snapshot();
     const RestoreOutcome outcome = restoreBackupArchive(zip, DataPath, true);
     EXPECT_EQ(outcome.result, RestoreRefusedEntry) << bad.toStdString();
@@ -197,7 +203,8 @@ TEST_F(RestoreTest, ArchivesWithFoldersOrStrangeNamesWriteNothing) {
     EXPECT_EQ(snapshot(), before) << bad.toStdString();
   }
   // Two entries for one disk file are refused too.
-  makeZip(archiveFolder() + "doppio.zip", {{"2016aact.ISD", "a"}, {"2016AACT.ISD", "b"}});
+  makeZip(archiveFolder() + "doppio.zip",
+          {{"2016aact.ISD", fileBytes(DataPath + "2016aact.ISD")}, {"2016AACT.ISD", fileBytes(DataPath + "2016aact.ISD")}});
   const RestoreOutcome twice = restoreBackupArchive(archiveFolder() + "doppio.zip", DataPath, true);
   EXPECT_EQ(twice.result, RestoreRefusedEntry);
   EXPECT_EQ(twice.entry, "2016AACT.ISD");
@@ -206,7 +213,7 @@ TEST_F(RestoreTest, ArchivesWithFoldersOrStrangeNamesWriteNothing) {
   // Through the window not even the saved companies file of an earlier restore changes.
   writeFile("tmpdataz.ISD", "di un ripristino precedente");
   writeFile("tmpdataz.ISM", "di un ripristino precedente");
-  makeZip(archiveFolder() + "cattivo.zip", {{"2016aact.ISD", "sovrascritto"}, {"../x", "x"}});
+  makeZip(archiveFolder() + "cattivo.zip", {{"2016aact.ISD", fileBytes(DataPath + "2016aact.ISD")}, {"../x", "x"}});
   const auto before = snapshot();
   QPointer<Form> w = openWindow(archiveFolder() + "cattivo.zip");
   messages.answerNext(AnswerYes);
@@ -432,7 +439,7 @@ TEST_F(RestoreTest, DamagedOrHostileArchivesAreRefusedAndChangeNothing) {
        },
        RestoreNotDataFile, chartNotDataFile},
       {"a data file that is not one, its empty journal first in the archive",
-       [&] { makeZip(zip, {{"civa.ISF", ""}, {"civa.ISD", "non sono un archivio"}, {"civa.ISM", chartMap}}); },
+       [&] { makeZip(zip, {{"civa.ISF", ""}, {"civa.ISD", QByteArray("non sono un archivio").leftJustified(4096, ' ')}, {"civa.ISM", chartMap}}); },
        RestoreNotDataFile, "Il file \"civa.ISD\"" + notDataFile},
       {"a name of 65,531 characters", [&] { makeZip(zip, {{QString(65531, u'a'), "x"}}); }, RestoreRefusedEntry,
        refused(QString(64, u'a') + QChar(0x2026), "non è il nome di un archivio del programma")},
@@ -550,7 +557,7 @@ TEST_F(RestoreTest, DamagedOrHostileArchivesAreRefusedAndChangeNothing) {
          ZipBytes(zip).replace("civa.ISDQQ", QByteArray("civa.ISD\0Q", 10));
        },
        RestoreRefusedEntry, refused("civa.ISD Q", "non è il nome di un archivio del programma")},
-      {"a data file that is not one", [&] { makeZip(zip, {{"civa.ISD", "non sono un archivio"}, {"civa.ISM", chartMap}}); },
+      {"a data file that is not one", [&] { makeZip(zip, {{"civa.ISD", QByteArray("non sono un archivio").leftJustified(4096, ' ')}, {"civa.ISM", chartMap}}); },
        RestoreNotDataFile, "Il file \"civa.ISD\"" + notDataFile},
       {"another data file under the name",
        [&] { makeZip(zip, {{"civa.ISD", chart}, {"civa.ISM", chartMap}}); },
@@ -653,6 +660,209 @@ TEST_F(RestoreTest, ADataFileOfMostlyFreePagesComesBack) {
   const RestoreOutcome outcome = restoreBackupArchive(zip, freshPath, true);
   EXPECT_EQ(outcome.result, RestoreDone) << outcome.entry.toStdString();
   EXPECT_EQ(dumpDataFile(freshPath + "2016aapc"), dump("2016", "AA", "pc"));
+}
+
+// The data files of a folder by logical name (disk base names), each as isamdump prints it.
+std::map<QString, std::vector<std::string>> everyDataFile(const QString& dataPath) {
+  std::map<QString, std::vector<std::string>> out;
+  for (const QString& path : dataDirectoryFiles(dataPath))
+    if (path.endsWith(".ISD")) out[QFileInfo(path).completeBaseName()] = dumpDataFile(path.left(path.size() - 4));
+  return out;
+}
+
+// The operations that write a counter, free or renumber a key, delete a registration, open a year
+// or duplicate a company, one after another as an operator would: after each, the company-year
+// backup and the whole-folder backup come back into a fresh folder equal to the source.
+TEST_F(RestoreTest, EveryBackupComesBackAfterTheOperationsThatMoveCountersAndKeys) {
+  loadBook(testSourceFolder(__FILE__).filePath("books/registrations.book"));
+  struct Operation {
+    const char* what;
+    std::function<void()> run;
+  } operations[] = {
+      {"prot1 set by hand below the highest protocol",
+       [] { EXPECT_EQ(storeCounterValue(PurchaseProtocolCounter, 0, 1335, 1336), StoreResult::Stored); }},
+      {"a protocol freed", [] { EXPECT_TRUE(FreeProtocolNumber("1").done()); }},
+      {"a register printed for good",
+       [] { EXPECT_EQ(storeRegisterState(PurchaseRegisterCounter, {7, "03"}, 0), StoreResult::Stored); }},
+      {"a registration deleted",
+       [] {
+         const LoadedRegistration loaded = LoadRegistrationForRevision(salesInvoiceProfile(), "00000002");
+         ASSERT_TRUE(loaded.found());
+         EXPECT_TRUE(deleteRegistration(loaded).done());
+       }},
+      {"the next year opened", [] { EXPECT_TRUE(OpenNextYear("2017").done()); }},
+      {"the company duplicated", [] { EXPECT_TRUE(duplicateCompany("Copia").done()); }},
+  };
+  for (const Operation& operation : operations) {
+    SCOPED_TRACE(operation.what);
+    operation.run();
+    const auto source = everyDataFile(DataPath);
+    for (const bool wholeDirectory : {false, true}) {
+      SCOPED_TRACE(wholeDirectory ? "whole folder" : "company-year");
+      const QString zip = backUp("Azienda modello", wholeDirectory);
+      QTemporaryDir fresh;
+      const QString freshPath = fresh.path() + u'/';
+      const RestoreOutcome outcome = restoreBackupArchive(zip, freshPath, true);
+      ASSERT_EQ(outcome.result, RestoreDone) << outcome.entry.toStdString() << " " << outcome.detail.toStdString();
+      const auto restored = everyDataFile(freshPath);
+      for (const auto& [name, records] : restored) {
+        EXPECT_EQ(records, source.at(name)) << name.toStdString();
+      }
+      if (wholeDirectory) {
+        EXPECT_EQ(restored, source);
+      }
+    }
+  }
+  // The operations did what they do: the protocol moved past prot1, the registration went.
+  EXPECT_EQ(counterValue("prot1"), 0);
+  EXPECT_TRUE(exists("2017", "AA", "pr"));
+}
+
+// A file the engine emptied of most of its records keeps their room as free pages, more than a
+// restore takes of an archive's file (it would be a bomb's zeros): the backup writes it
+// compacted, and it comes back with every record. The file as it stands on disk, zipped by
+// hand, is still refused.
+TEST_F(RestoreTest, AFileEmptiedByDeletionsComesBackFromItsBackup) {
+  constexpr int Accounts = 60000;
+  SeedRows rows;
+  for (int i = 0; i < Accounts; ++i) {
+    AccountRecord account;
+    account.AccountName = QString("Conto %1").arg(i);
+    account.Notes = QString(400, QChar(u'a' + i % 26));
+    rows.emplace_back(QString::number(30000 + i).toStdString(), account.toRecord());
+  }
+  putValueRows(yearFile("2016", "AA", "pc"), rows);
+  {
+    int32_t handle = 0;
+    ASSERT_EQ(datafiles::open(fileName("2016", "AA", "pc"), handle), isam::Ok);
+    const Table<AccountRecord> chart("pc", handle);
+    WorkSession session;
+    ASSERT_TRUE(session.begin(chart));
+    for (int i = 0; i < Accounts; i += 1) {
+      if (i % 1000 == 0) continue; // a few stay
+      ASSERT_EQ(chart.remove(rows[size_t(i)].first), isam::Ok);
+    }
+    ASSERT_EQ(session.commit(), isam::Ok);
+    datafiles::close(handle);
+  }
+  const QByteArray onDisk = fileBytes(DataPath + "2016aapc.ISD");
+  const std::optional<isam::DeclaredPages> declared = isam::declaredPages(onDisk.constData(), size_t(onDisk.size()));
+  ASSERT_TRUE(declared);
+  ASSERT_GT(qint64(declared->freePages) * declared->pageSize, qint64(20) << 20) << "the deletions left the room free";
+
+  const QString zip = backUp("Azienda modello");
+  QTemporaryDir fresh;
+  const QString freshPath = fresh.path() + u'/';
+  const RestoreOutcome outcome = restoreBackupArchive(zip, freshPath, true);
+  EXPECT_EQ(outcome.result, RestoreDone) << outcome.entry.toStdString();
+  EXPECT_EQ(dumpDataFile(freshPath + "2016aapc"), dump("2016", "AA", "pc"));
+  EXPECT_LT(QFileInfo(freshPath + "2016aapc.ISD").size(), onDisk.size() / 4);
+  // The source stays as it was: a backup only reads the files in use.
+  EXPECT_EQ(fileBytes(DataPath + "2016aapc.ISD"), onDisk);
+
+  const QString byHand = archiveFolder() + "a_mano.zip";
+  makeZip(byHand, {{"2016aapc.ISD", onDisk}, {"2016aapc.ISM", fileBytes(DataPath + "2016aapc.ISM")}});
+  const RestoreOutcome refused = restoreBackupArchive(byHand, freshPath, true);
+  EXPECT_EQ(refused.result, RestoreRefusedEntry);
+  EXPECT_EQ(refused.refusal, EntryRefusal::TooCompressed);
+}
+
+// Names that fold onto the program's only under Unicode's rules (the long s onto "s", the Kelvin
+// sign onto "k") are the operator's files, never twins of the program's: a valid restore of the
+// files they look like leaves them byte for byte. A twin in ASCII goes aside as before.
+TEST_F(RestoreTest, FilesNamedLikeTheProgramsOnlyInUnicodeStay) {
+  const QString zip = backUp("Azienda modello", true);
+  const QStringList operators{QString::fromUtf8("civa.I\u017fD"), QString::fromUtf8("dataz.I\u017fD"),
+                              QString::fromUtf8("2016aa\u212ara.ISD"), QString::fromUtf8("2016aapc.I\u017fM")};
+  for (const QString& name : operators) writeFile(name, ("del titolare: " + name).toUtf8());
+  writeFile("2016AAPC.ISM", "un gemello");
+  messages.clear();
+  messages.answerNext(AnswerYes);
+  runRestore(zip, true);
+  EXPECT_EQ(messages.shown().back(), (ShownMessage{"Ripristino effettuato", 64, ""}));
+  for (const QString& name : operators) EXPECT_EQ(fileBytes(DataPath + name), ("del titolare: " + name).toUtf8()) << name.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(DataPath + "2016AAPC.ISM"));
+}
+
+// Small archives that unpack to much: pages of junk behind a data file's header, in the format
+// without sums and with sums computed as anyone can, and a hundred thousand tiny entries named as
+// data files of made-up years. Each is refused having written no more than a small multiple of
+// the archive's own size, and nothing in place changes.
+TEST_F(RestoreTest, ArchivesThatUnpackToMuchAreRefusedEarly) {
+  const QByteArray chart = fileBytes(DataPath + "2016aapc.ISD");
+  const QByteArray chartMap = fileBytes(DataPath + "2016aapc.ISM");
+  const int pageSize = quint8(chart[16]) << 8 | quint8(chart[17]);
+  const auto setNumber = [](QByteArray& bytes, int at, quint32 value) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = char(value >> (24 - 8 * i));
+  };
+  // The chart's first page, then pages that each start with 64 bytes of noise and hold zeros
+  // after: packed some fiftyfold, less than a data file's pages in use may be.
+  const auto junk = [&](int megabytes, bool sums) {
+    const quint32 pages = quint32((qint64(megabytes) << 20) / pageSize);
+    QByteArray bytes = chart.left(pageSize);
+    bytes[20] = char(sums ? 12 : 0);
+    setNumber(bytes, 28, pages);
+    setNumber(bytes, 36, 0);
+    bytes.reserve(qsizetype(pages) * pageSize);
+    quint32 noise = 12345;
+    for (quint32 page = 2; page <= pages; ++page) {
+      QByteArray one(pageSize, '\0');
+      for (int i = 0; i < 64; ++i) one[i] = char((noise = noise * 1103515245u + 12345u) >> 16);
+      one[0] = char(0xFF); // no kind of page starts so
+      bytes += one;
+    }
+    if (sums)
+      for (quint32 page = 1; page <= pages; ++page)
+        isam::detail::stampPageChecksum(reinterpret_cast<unsigned char*>(bytes.data()) + qsizetype(page - 1) * pageSize,
+                                        size_t(pageSize), page);
+    return bytes;
+  };
+  const QString zip = archiveFolder() + "gonfio.zip";
+  const qint64 freeSpace = setRestoreFreeSpaceForTests(qint64(8) << 30);
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    int result;
+    EntryRefusal refusal = EntryRefusal::None;
+  } cases[] = {
+      {"junk pages without sums", [&] { makeZip(zip, {{"2016aapc.ISD", junk(96, false)}, {"2016aapc.ISM", chartMap}}); },
+       RestoreNotDataFile},
+      {"junk pages with sums", [&] { makeZip(zip, {{"2016aapc.ISD", junk(96, true)}, {"2016aapc.ISM", chartMap}}); },
+       RestoreNotDataFile},
+      {"a hundred thousand ten-byte data files of made-up years",
+       [&] {
+         int error = 0;
+         zip_t* z = zip_open(QFile::encodeName(zip).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+         ASSERT_NE(z, nullptr);
+         static const char tenBytes[] = "0123456789";
+         for (int i = 0; i < 100000; ++i) {
+           const QByteArray name = QStringLiteral("%1%2%3iv.ISD")
+                                       .arg(i % 10000, 4, 10, QChar(u'0'))
+                                       .arg(QChar(u'A' + i / 10000 % 26))
+                                       .arg(QChar(u'A' + i / 260000))
+                                       .toLatin1();
+           ASSERT_GE(zip_file_add(z, name.constData(), zip_source_buffer(z, tenBytes, 10, 0), 0), 0);
+         }
+         ASSERT_EQ(zip_close(z), 0);
+       },
+       RestoreTooManyEntries},
+      {"a data file shorter than a header", [&] { makeZip(zip, {{"2016aapc.ISD", chart.left(60)}, {"2016aapc.ISM", chartMap}}); },
+       RestoreRefusedEntry, EntryRefusal::NotADataFile},
+      {"a data file of no whole number of pages",
+       [&] { makeZip(zip, {{"2016aapc.ISD", chart + QByteArray(512, '\0')}, {"2016aapc.ISM", chartMap}}); },
+       RestoreNotDataFile},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    const auto before = snapshot();
+    const RestoreOutcome outcome = restoreBackupArchive(zip, DataPath, true);
+    EXPECT_EQ(outcome.result, c.result);
+    EXPECT_EQ(outcome.refusal, c.refusal);
+    EXPECT_LE(bytesExtractedByLastRestore(), 4 * QFileInfo(zip).size());
+    EXPECT_EQ(snapshot(), before);
+  }
+  setRestoreFreeSpaceForTests(freeSpace);
 }
 
 // A byte of a record's value changed: the pages still make a whole database whose records all
