@@ -44,6 +44,23 @@ struct HandleParts {
   uint64_t opening = 0;
 };
 bool handleParts(int32_t handle, HandleParts& out);
+// A scan stepping one statement under the transaction the handle reads in (a hold, a bulk
+// transaction, a unit) marks the handle while it runs, its visitor's calls included: while it is
+// marked, a call that would finalize that statement or end that transaction under it (closing
+// the handle, ending the bulk transaction the scan began in or the unit, a unit taking the
+// handle) is refused (3) and changes nothing. Marks nest, one per scan.
+class StreamedScan {
+ public:
+  explicit StreamedScan(int32_t handle);
+  ~StreamedScan();
+  StreamedScan(const StreamedScan&) = delete;
+  StreamedScan& operator=(const StreamedScan&) = delete;
+
+ private:
+  int32_t handle_;
+  bool inTransaction_ = false; // begun inside the handle's bulk transaction
+};
+bool scanStreamsThrough(int32_t handle);
 int16_t cachedStatement(int32_t handle, const std::string& sql, sqlite3_stmt*& out);
 // True the first time a handle asks about `name`: an index of the engine's own is tried once per
 // handle, so a file that cannot take it (a full disk) costs one attempt, not one per scan.

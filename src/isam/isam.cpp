@@ -83,6 +83,8 @@ struct OpenFile {
   int16_t failed = Ok;
   WalkBatch batch;
   int readHolds = 0;          // holdReads calls not yet released
+  int streamedScans = 0;      // scans stepping a statement of this handle now (StreamedScan)
+  int scansInTransaction = 0; // those of them begun inside the bulk transaction
   bool heldTransaction = false; // the read transaction a hold began, still open
   std::map<std::string, sqlite3_stmt*> scanStatements;
   std::set<std::string> attempted; // the engine's own indexes this handle has tried to make
@@ -473,8 +475,9 @@ int16_t isam::openForReading(const std::string& path, int32_t& handle) { return 
 int16_t VmxClose(int32_t handle) {
   OpenFile* f = fileOf(handle);
   if (!f) return BadHandle;
-  // The unit would lose a file it is about to commit: it has to be ended first.
-  if (handleInUnit(handle)) return BadArgument;
+  // The unit would lose a file it is about to commit: it has to be ended first. A scan's visitor
+  // cannot close the handle whose statement the scan is stepping.
+  if (handleInUnit(handle) || f->streamedScans > 0) return BadArgument;
   endHeldReads(*f);
   if (f->inTransaction) sqlite3_exec(f->db, "ROLLBACK", nullptr, nullptr, nullptr);
   handles[static_cast<size_t>(handle - 1)].reset();
@@ -668,10 +671,12 @@ int16_t beginTransaction(int32_t handle) {
   return Ok;
 }
 
+// A bulk transaction ends only when no scan steps a statement under it: a visitor's commit or
+// rollback of the transaction its scan reads in is refused and the transaction goes on.
 int16_t commitTransaction(int32_t handle) {
   OpenFile* f = fileOf(handle);
   if (!f) return BadHandle;
-  if (!f->inTransaction) return BadArgument;
+  if (!f->inTransaction || f->scansInTransaction > 0) return BadArgument;
   f->batch.clear();
   if (f->failed) {
     const int16_t st = f->failed;
@@ -695,7 +700,7 @@ int16_t commitTransaction(int32_t handle) {
 int16_t rollbackTransaction(int32_t handle) {
   OpenFile* f = fileOf(handle);
   if (!f) return BadHandle;
-  if (!f->inTransaction) return BadArgument;
+  if (!f->inTransaction || f->scansInTransaction > 0) return BadArgument;
   f->batch.clear();
   const int16_t st = f->failed;
   if (!sqlite3_get_autocommit(f->db)) sqlite3_exec(f->db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -739,6 +744,28 @@ bool handleParts(int32_t handle, HandleParts& out) {
   out.gate = &f->gate;
   out.opening = f->opening;
   return true;
+}
+
+StreamedScan::StreamedScan(int32_t handle) : handle_(handle) {
+  OpenFile* f = fileOf(handle);
+  if (!f) return;
+  ++f->streamedScans;
+  inTransaction_ = f->inTransaction;
+  if (inTransaction_) ++f->scansInTransaction;
+}
+
+// The handle cannot have closed meanwhile, nor its transaction ended: both were refused while
+// the mark stood.
+StreamedScan::~StreamedScan() {
+  OpenFile* f = fileOf(handle_);
+  if (!f) return;
+  --f->streamedScans;
+  if (inTransaction_) --f->scansInTransaction;
+}
+
+bool scanStreamsThrough(int32_t handle) {
+  const OpenFile* f = fileOf(handle);
+  return f && f->streamedScans > 0;
 }
 
 bool firstAttemptAt(int32_t handle, const std::string& name) {

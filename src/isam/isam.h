@@ -168,7 +168,10 @@ struct ScanRange {
   std::function<bool(std::string_view primaryKey)> wantedKeys;
 };
 // Called once per record in index order (equal index values in primary-key order);
-// return false to stop the scan.
+// return false to stop the scan. A visitor may call the engine. Inside a bulk transaction, a
+// unit or a hold, where the scan steps through the handle's own transaction, it cannot take that
+// transaction away: closing the handle, ending the bulk transaction the scan began in or the
+// unit, and a unit taking the handle are refused (3), change nothing and the scan goes on.
 using ScanVisitor = std::function<bool(const std::string& primaryKey, const Record& record)>;
 // Reads a range of an index: every row of it is taken under one read transaction and visited
 // after that transaction has ended, so that the scan hands over one whole state of the file,

@@ -388,6 +388,10 @@ int16_t takeThenVisit(const RangeRead& r, const ScanVisitor& visit, bool& stoppe
 int16_t readRange(const RangeRead& r, const ScanVisitor& visit, bool& stopped) {
   stopped = false;
   if (r.f->ownConnection && sqlite3_get_autocommit(r.f->db)) return takeThenVisit(r, visit, stopped);
+  // The visitor runs while the statement is stepped: until the scan ends, the engine refuses the
+  // calls that would take the statement or its transaction away (closing the handle, ending the
+  // transaction or unit); the handle, its gate and its statements so outlive the scan.
+  const StreamedScan streaming(r.handle);
   const WaitMarkRelease released(*r.f->gate);
   sqlite3_stmt* st = nullptr;
   bool own = false;

@@ -28,7 +28,8 @@
 //
 // Inside a bulk transaction, a unit or a hold (holdReads) the handle already reads under one
 // transaction, which the scan must not end: there it steps through the range as one statement
-// and hands each record over as it is read.
+// and hands each record over as it is read. Its visitor cannot then close the handle nor end
+// that transaction or unit (isam.h): the engine refuses such a call while the scan runs.
 #pragma once
 
 #include <cstddef>

@@ -17,10 +17,13 @@ namespace {
 using detail::HandleParts;
 
 // Takes the read lock of a handle under a hold and keeps it: one read of the schema, which
-// settles a crashed writer's journal first.
+// settles a crashed writer's journal first. A read that had to wait has marked the file's gate;
+// the mark goes as soon as the lock is taken (or the wait given up), or every writer would hold
+// back before each of its transactions until the handle next reads.
 int16_t takeReadLock(int32_t handle) {
   HandleParts parts;
   if (!detail::handleParts(handle, parts)) return BadHandle;
+  const detail::WaitMarkRelease released(*parts.gate);
   const std::string settle = "SELECT count(*) FROM \"" + parts.schema + "\".sqlite_master";
   const int rc = sqlite3_exec(parts.db, settle.c_str(), nullptr, nullptr, nullptr);
   return rc == SQLITE_OK ? int16_t(Ok) : detail::statusFromSqlite(parts.db, rc);

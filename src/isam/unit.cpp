@@ -80,6 +80,13 @@ void endUnit(bool committed) {
   for (auto& fn : atEnd) fn(committed);
 }
 
+// A scan stepping a statement on the unit's connection would lose it at the unit's end: a visitor
+// cannot end the unit its scan reads in, which goes on.
+bool scanInUnit() {
+  return std::any_of(current->members.begin(), current->members.end(),
+                     [](const Member& m) { return detail::scanStreamsThrough(m.handle); });
+}
+
 } // namespace
 
 int16_t beginUnit(const std::vector<int32_t>& handles) {
@@ -88,7 +95,8 @@ int16_t beginUnit(const std::vector<int32_t>& handles) {
   for (int32_t h : handles) {
     Member m{h, {}};
     if (!detail::handleInfo(h, m.info)) return BadHandle;
-    if (m.info.inTransaction) return BadArgument;
+    // Taking a handle drops its statements, the one a scan under its hold is stepping too.
+    if (m.info.inTransaction || detail::scanStreamsThrough(h)) return BadArgument;
     for (const Member& other : members)
       if (other.handle == h || other.info.isd == m.info.isd || folderOf(other.info.isd) != folderOf(m.info.isd))
         return BadArgument;
@@ -130,7 +138,7 @@ int16_t beginUnit(const std::vector<int32_t>& handles) {
 }
 
 int16_t commitUnit() {
-  if (!current) return BadArgument;
+  if (!current || scanInUnit()) return BadArgument;
   int16_t st = current->failed;
   if (st == Ok) st = execStatus(current->db, "COMMIT");
   // A commit that failed without ending the transaction (kept busy by readers) is undone here.
@@ -141,7 +149,7 @@ int16_t commitUnit() {
 }
 
 int16_t rollbackUnit() {
-  if (!current) return BadArgument;
+  if (!current || scanInUnit()) return BadArgument;
   const int16_t st = current->failed;
   if (!sqlite3_get_autocommit(current->db)) sqlite3_exec(current->db, "ROLLBACK", nullptr, nullptr, nullptr);
   endUnit(false);

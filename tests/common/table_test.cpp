@@ -488,5 +488,29 @@ TYPED_TEST(TableTest, WritesInsideAUnitLandTogetherOrNotAtAll) {
   VmxClose(secondHandle);
 }
 
+// The visitor of a scan that reads in the unit cannot end it: its commit is refused, the unit
+// goes on, and it still rolls back by itself when it goes out of scope uncommitted.
+TYPED_TEST(TableTest, AUnitTheVisitorOfItsScanTriesToEndGoesOnAndRollsBackAtScopeEnd) {
+  const Table<TypeParam> first = this->table();
+  const std::string key = this->c.missingKey;
+  {
+    TableUnit unit(first);
+    ASSERT_TRUE(unit.ok());
+    ASSERT_EQ(first.put(key, this->c.make(this->c.rows.front()), isam::InsertOnly), 0);
+    std::vector<int16_t> ends;
+    EXPECT_EQ(first.scan(Table<TypeParam>::primary, std::nullopt, std::nullopt, Direction::Forward,
+                         [&](const Read<TypeParam>&) {
+                           if (ends.empty()) ends = {unit.commit(), unit.rollback()};
+                           return true;
+                         }),
+              0);
+    EXPECT_EQ(ends, (std::vector<int16_t>{isam::BadArgument, isam::BadArgument}));
+    EXPECT_TRUE(isam::inUnit());
+    EXPECT_EQ(first.find(key).status, 0);
+  }
+  EXPECT_FALSE(isam::inUnit());
+  EXPECT_EQ(this->otherTable().find(key).status, isam::NotFound);
+}
+
 } // namespace
 } // namespace zenfo

@@ -3,6 +3,8 @@
 // behind, a map rebuilt under held locks, a writer that never pauses.
 #include "isam_test_util.h"
 
+#include "isam/snapshot.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 using isam::Record;
@@ -196,44 +199,80 @@ TEST(Fairness, AReaderWalksWhileAWriterNeverPauses) {
 }
 
 
+// Another connection holds the file exclusive until a connection waiting for it is seen marking
+// the file's gate (or for 15 seconds at most).
+class HeldUntilWaitedFor {
+ public:
+  explicit HeldUntilWaitedFor(const std::string& path) {
+    EXPECT_EQ(sqlite3_open_v2((path + ".ISD").c_str(), &holder_, SQLITE_OPEN_READWRITE, isam::detail::vfsName()),
+              SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(holder_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    release_ = std::thread([this, ism = path + ".ISM"] {
+      const int fd = ::open(ism.c_str(), O_RDONLY | O_CLOEXEC);
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+      while (!(sawWaiting_ = isam::detail::readersWaiting(fd)) && std::chrono::steady_clock::now() < deadline)
+        usleep(100);
+      ::close(fd);
+      sqlite3_exec(holder_, "ROLLBACK", nullptr, nullptr, nullptr);
+    });
+  }
+  ~HeldUntilWaitedFor() { sawWaiting(); }
+  // Whether somebody waited; the hold has ended once it answers.
+  bool sawWaiting() {
+    if (release_.joinable()) release_.join();
+    if (holder_) sqlite3_close_v2(std::exchange(holder_, nullptr));
+    return sawWaiting_;
+  }
+
+ private:
+  sqlite3* holder_ = nullptr;
+  bool sawWaiting_ = false;
+  std::thread release_;
+};
+
+// A file of fifty records and a handle on it, which the test makes wait for another connection.
+struct FiftyRecords {
+  TempDir dir;
+  std::string path = dir.file("gt");
+  int32_t h = 0;
+  FiftyRecords() {
+    EXPECT_EQ(VmxCreate(path, 8, 0, 0, 0, "&,$"), 0);
+    EXPECT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
+    for (int i = 1; i <= 50; ++i) EXPECT_EQ(put(h, i), 0);
+  }
+  ~FiftyRecords() { VmxClose(h); }
+};
+
+// Whether a connection of this process still marks the gate of the file at `path`, as another
+// process's writer sees it before each transaction.
+bool gateMarked(const std::string& path) {
+  const int fd = ::open((path + ".ISM").c_str(), O_RDONLY | O_CLOEXEC);
+  const bool marked = fd < 0 || isam::detail::readersWaiting(fd);
+  if (fd >= 0) ::close(fd);
+  return marked;
+}
+
 // A scan kept waiting by another connection's exclusive hold marks the file's gate so writers let
 // it in; once it has run, the mark goes with it. Otherwise every writer would hold back before
 // each of its transactions for as long as the scanning handle stays idle.
 TEST(Fairness, AScanThatWaitedHoldsNoWriterBackAfterwards) {
-  TempDir dir;
-  const std::string path = dir.file("mv");
-  ASSERT_EQ(VmxCreate(path, 8, 0, 0, 0, "&,$"), 0);
-  int32_t h;
-  ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
-  for (int i = 1; i <= 50; ++i) ASSERT_EQ(put(h, i), 0);
-
-  sqlite3* holder = nullptr;
-  ASSERT_EQ(sqlite3_open_v2((path + ".ISD").c_str(), &holder, SQLITE_OPEN_READWRITE, isam::detail::vfsName()), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-  // The hold ends once the scan is seen waiting at the gate.
-  bool sawWaiting = false;
-  std::thread release([&] {
-    const int fd = ::open((path + ".ISM").c_str(), O_RDONLY | O_CLOEXEC);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (!(sawWaiting = isam::detail::readersWaiting(fd)) && std::chrono::steady_clock::now() < deadline) usleep(100);
-    ::close(fd);
-    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
-  });
+  const FiftyRecords f;
+  const std::string& path = f.path;
+  const int32_t h = f.h;
   int rows = 0;
-  const int16_t scanned = isam::scan(h, {}, [&](const std::string&, const Record&) { return ++rows, true; });
-  release.join();
-  sqlite3_close_v2(holder);
-  ASSERT_TRUE(sawWaiting) << "the scan never waited";
+  int16_t scanned;
+  {
+    HeldUntilWaitedFor held(path);
+    scanned = isam::scan(h, {}, [&](const std::string&, const Record&) { return ++rows, true; });
+    ASSERT_TRUE(held.sawWaiting()) << "the scan never waited";
+  }
   EXPECT_EQ(scanned, 0);
   EXPECT_EQ(rows, 50);
 
   // The scanning handle now idles. A writer in another process, which checks the gate before each
   // transaction and holds back while it is marked, finds it clear and writes.
   const pid_t writer = child([&] {
-    const int fd = ::open((path + ".ISM").c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) _exit(1);
-    if (isam::detail::readersWaiting(fd)) _exit(2);
-    ::close(fd);
+    if (gateMarked(path)) _exit(2);
     int32_t w;
     if (VmxOpen(path, 0, 3, w, "")) _exit(3);
     for (int i = 1; i <= 3; ++i)
@@ -243,7 +282,57 @@ TEST(Fairness, AScanThatWaitedHoldsNoWriterBackAfterwards) {
   });
   EXPECT_EQ(waitExit(writer), 0) << "exit 2: the gate was still marked after the scan";
   EXPECT_TRUE(present(h, 103));
-  VmxClose(h);
+}
+
+// The median time of `count` durable puts of new records (keys from `first` on) made by another
+// process, in seconds; a negative time when one failed.
+double medianPutElsewhere(const std::string& path, int first, int count) {
+  int results[2];
+  if (pipe(results) != 0) return -1;
+  const pid_t writer = child([&] {
+    int32_t w;
+    std::vector<double> times;
+    if (VmxOpen(path, 0, 3, w, "")) _exit(1);
+    for (int i = first; i < first + count; ++i) {
+      const auto start = std::chrono::steady_clock::now();
+      if (put(w, i)) _exit(2);
+      times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    VmxClose(w);
+    std::sort(times.begin(), times.end());
+    const double median = times[times.size() / 2];
+    _exit(write(results[1], &median, sizeof median) == sizeof median ? 0 : 3);
+  });
+  ::close(results[1]);
+  double median = -1;
+  if (read(results[0], &median, sizeof median) != sizeof median || waitExit(writer) != 0) median = -1;
+  ::close(results[0]);
+  return median;
+}
+
+// The copy of a backup whose read lock had to wait leaves nothing held once it has returned: no
+// mark on the gate, so another process's saves take as long as before the copy rather than
+// holding back (a fifth of a second each) while the copying handle idles.
+TEST(Fairness, ACopyThatWaitedHoldsNoWriterBackAfterwards) {
+  const FiftyRecords f;
+  const std::string& path = f.path;
+  const int kPuts = 9;
+  const double before = medianPutElsewhere(path, 1000, kPuts);
+  ASSERT_GT(before, 0);
+
+  const std::string copy = f.dir.file("copy.ISD");
+  {
+    HeldUntilWaitedFor held(path);
+    size_t failed = 99;
+    ASSERT_EQ(isam::copyAsOneState({{f.h, copy}}, failed), 0);
+    ASSERT_TRUE(held.sawWaiting()) << "the copy never waited";
+  }
+  EXPECT_FALSE(gateMarked(path));
+  const double after = medianPutElsewhere(path, 2000, kPuts);
+  ASSERT_GT(after, 0);
+  EXPECT_LE(after, 5 * before) << "median put " << after * 1e3 << " ms after the copy, " << before * 1e3
+                               << " ms before it";
+  EXPECT_TRUE(integrityOk(copy));
 }
 
 } // namespace

@@ -455,15 +455,19 @@ class TableUnit {
   int16_t status() const { return status_; }
   bool ok() const { return status_ == isam::Ok; }
   // Ends the unit: 0 when all of it is written, otherwise nothing of it is.
+  // A call from the visitor of a scan that reads in the unit is refused (3) and the unit goes on,
+  // to be ended later or rolled back when it goes out of scope.
   int16_t commit() {
     if (status_ != isam::Ok || ended_) return status_ != isam::Ok ? status_ : int16_t(isam::BadArgument);
-    ended_ = true;
-    return isam::commitUnit();
+    const int16_t status = isam::commitUnit();
+    ended_ = !isam::inUnit();
+    return status;
   }
   int16_t rollback() {
     if (status_ != isam::Ok || ended_) return status_ != isam::Ok ? status_ : int16_t(isam::BadArgument);
-    ended_ = true;
-    return isam::rollbackUnit();
+    const int16_t status = isam::rollbackUnit();
+    ended_ = !isam::inUnit();
+    return status;
   }
 
  private:
