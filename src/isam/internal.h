@@ -158,19 +158,50 @@ bool addPageChecksums(const std::string& isd);
 // Pages of `schema` on `db`, free ones included, whose sum fails or that a file cut short lacks
 // (file_check.h says which); Ok, or why the file could not be read under a shared lock.
 int16_t pagesFailingChecksum(sqlite3* db, const char* schema, std::vector<uint32_t>& failing);
-// The pages whose copy in a rollback journal (read through `read`, `size` bytes) fails its sum,
-// found as SQLite's playback finds them; a file's journal of a conversion holds pages without
-// sums, and none of them fails. Every number read from the journal is bounded by its size.
-// Only journals whose first header carries the engine's mark are checked: copies in one an
-// earlier version wrote may carry sums that were never true (its pages were journalled from
-// a cache that kept the sums it had read).
+// A rollback journal a crash left, read like a damaged file may be: what it holds is found from
+// its own bytes and the data file's page size, never from the numbers of its header, which are
+// then held against it. Every number read is bounded by the journal's or the data file's size.
 using JournalRead = std::function<bool(void* into, int n, int64_t offset)>;
-std::vector<uint32_t> journalCopiesFailing(const JournalRead& read, int64_t size);
+struct JournalCopy {
+  uint32_t page = 0;
+  int64_t at = 0; // where the page's bytes begin in the journal
+};
+struct HotJournal {
+  bool hot = false;     // its header was synced: SQLite plays it back at the next writable opening
+  bool checked = false; // marked by this version, or beside a file of the second kind
+  // Its header agrees with what it holds and with the data file, so that SQLite plays back every
+  // copy and gives the file back its length; a journal whose header does not is damage.
+  bool playable = true;
+  uint32_t pageSize = 0;
+  // The pages the file had when the transaction began: the header's, when it is bounded by the
+  // journal and the file, or else the count of the transaction's first page; 0 when unknown.
+  uint32_t pagesBefore = 0;
+  std::vector<JournalCopy> copies; // every copy it holds, in order
+  std::vector<uint32_t> failing;   // the pages of the copies whose sums fail (when checked)
+  // What a check names: the failing copies and, when the header cannot be played back, every
+  // page it holds a copy of (the first page when it holds none). Empty: the playback may go.
+  std::vector<uint32_t> damagedPages() const;
+};
+// Only journals this version wrote (marked in their first header) or that lie beside a file of
+// the second kind are checked: copies in one an earlier version wrote may carry sums that were
+// never true (its pages were journalled from a cache that kept the sums it had read).
+HotJournal readHotJournal(const JournalRead& journal, int64_t journalSize, const JournalRead& data, int64_t dataSize);
+// The pages a journal (read through `journal`) shows damaged beside the data file `isd`.
+std::vector<uint32_t> journalDamage(const JournalRead& journal, int64_t journalSize, const std::string& isd);
+// The same for the journal beside a data file ("<x>.ISD"), read from disk; not hot when none.
+HotJournal hotJournalBeside(const std::string& isd);
 inline constexpr unsigned char kJournalHeaderMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
 inline constexpr unsigned char kJournalMark[4] = {'Z', 'S', 'U', 'M'};
 // Marks a journal's first header as it is written whole (bytes 28-31, which SQLite leaves zero
 // and never reads): its copies carry true sums. False for a shorter write.
 bool markJournalHeader(unsigned char* header, size_t size);
+// Where the bytes of the file open as `fd` (`size` long) end: a tail the file system keeps as a
+// hole holds zeros, no page of a file (a page of zeros never carries its sum), and is passed
+// over without reading it. `size` when the file system cannot tell.
+uint64_t dataEnd(int fd, uint64_t size);
+// The first offset at or after `offset` holding data in the file open as `fd`; `end` when only a
+// hole follows (`offset` when the file system cannot tell).
+uint64_t nextData(int fd, uint64_t offset, uint64_t end);
 // Cuts the pages past a summed file's header count (its first page's sum holding and its change
 // counters agreeing) when none of them carries a sum: what a conversion killed between its
 // commit and cutting the file leaves, which nothing reads. Never waits (the caller sets no busy

@@ -55,13 +55,28 @@
 // disk, a read-only folder) is left for a later opening. A version that knows only the earlier
 // kind reads a converted file as damaged. Pages past the header's page count (left by a
 // conversion killed before it cut the file) are no part of the file: no check names them, and
-// the next writable opening cuts them. A journal a crash left is checked before it is played
-// back: a page copy failing its sum stops the playback with 20, the file and the journal kept as
-// they are for VTRebuild (a journal of a version before this check, which marks its journals,
-// is played back unchecked: its copies' sums were not always true). Every number read from a file (a page count, a journal's record count)
-// is bounded by the file's size before it is used. Reading tools (isamdump) never write a file.
+// the next writable opening cuts them; a tail the file system keeps as a hole (zeros, however
+// long) is no page of the file either and is passed over without reading it. A journal a crash
+// left is read like a damaged file may be before it is played back: what it holds is found from
+// its own bytes and the data file's page size, and every number of its header (the record
+// counts, the page and sector sizes, the pages the file had before) is held against that and
+// bounded by the data file and the journal; a header SQLite would not play back whole, or a page
+// copy failing its sum, stops the playback with 20 before it writes anything, the file and the
+// journal kept as they are for VTRebuild, which rebuilds the pages as the journal's copies that
+// hold their sums give them (the state before the killed transaction) and names the pages whose
+// copies fail. A journal of a version before this check, which marks its journals, is played
+// back unchecked beside a file without sums or with sums of the first kind (its copies' sums
+// were not always true); beside a file of the second kind, which no such version wrote, a
+// journal is checked whatever its mark says. Every number read from a file (a page count, a
+// journal's header) is bounded by the file's size before it is used. Reading tools (isamdump)
+// never write a file, and say when a journal waits for the program to play it back.
 // What per-page sums cannot see: a page put back whole to an older version of itself (a write
-// the disk lost, a stale copy of the same page), which carries its own valid sum.
+// the disk lost, a stale copy of the same page), which carries its own valid sum; and a page of
+// another file of the second kind written at the same page number, whose sum holds too, as the
+// sum binds the page's number and not its file (fileSound and the rebuild's checks of the
+// records and indexes catch it). The rebuild judges each page by the kinds of sums it may carry:
+// a first page put back from before the file's conversion leaves the other pages summed the new
+// way, and they are read so.
 //
 // Every put and delete is one durable transaction, visible to every other handle and process at
 // its next call. Keys and index values compare with one collation: strings that are all digits
@@ -224,6 +239,10 @@ void atUnitEnd(std::function<void(bool committed)> work);
 // that stops retrying (to ask the operator, or giving up) calls so that nobody holds back for it
 // meanwhile; the places of a process that dies go with it.
 void withdrawLockWaits();
+
+// Whether a journal a crash left beside the file waits to be played back: the program's next
+// writable opening plays it back, or refuses it as damage (20). Reads only.
+bool journalWaiting(const std::string& path);
 
 // Template and key length of an open file.
 bool fileLayout(int32_t handle, std::string& templateText, int& keyLength);

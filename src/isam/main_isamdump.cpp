@@ -19,10 +19,11 @@ int main(int argc, char** argv) {
   for (const char* ext : {".ISD", ".ISM", ".ISF", ".isd", ".ism", ".isf"})
     if (path.size() > 4 && path.compare(path.size() - 4, 4, ext) == 0) path.resize(path.size() - 4);
   // Named whatever else fails: a file that cannot be dumped still says where it is damaged.
-  const auto reportDamagedPages = [&] {
+  // A journal waiting to be played back leaves the pages uncheckable but for its own copies.
+  const auto reportDamagedPages = [&](bool journalWaits = false) {
     std::vector<uint32_t> failing;
     if (const int16_t st = isam::pagesFailingChecksum(path, failing); st != 0) {
-      std::cerr << "isamdump: cannot check the pages of " << path << " (status " << st << ")\n";
+      if (!journalWaits) std::cerr << "isamdump: cannot check the pages of " << path << " (status " << st << ")\n";
       return true;
     }
     if (failing.empty()) return false;
@@ -35,6 +36,15 @@ int main(int argc, char** argv) {
   // a crash is not rolled back).
   int32_t h = 0;
   if (int16_t st = isam::openForReading(path, h)) {
+    if (isam::journalWaiting(path)) {
+      // Not a fault of the file: the program's next opening plays the journal back (or finds it
+      // damaged); until then the file holds part of an unfinished change and is not dumped.
+      std::cerr << "isamdump: " << path
+                << " has a journal left by an interrupted change, waiting to be played back: open the file in the "
+                   "program first\n";
+      reportDamagedPages(true);
+      return 1;
+    }
     std::cerr << "isamdump: cannot open " << path << " (status " << st << ")\n";
     reportDamagedPages();
     return 1;

@@ -6,6 +6,7 @@
 #include "isam/file_check.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <bit>
 #include <chrono>
 #include <cstring>
@@ -234,85 +235,244 @@ bool markJournalHeader(unsigned char* header, size_t size) {
   return true;
 }
 
-std::vector<uint32_t> journalCopiesFailing(const JournalRead& read, int64_t size) {
-  std::vector<uint32_t> failing;
-  unsigned char h[32];
-  // A journal this version did not write may hold copies whose sums it never made true.
-  if (size < int64_t(sizeof h) || !read(h, sizeof h, 0) || std::memcmp(h, kJournalHeaderMagic, 8) != 0 ||
-      std::memcmp(h + 28, kJournalMark, 4) != 0)
-    return failing;
-  const uint32_t sector = bigEndian32(h + 20), pageSize = bigEndian32(h + 24);
-  const auto powerOfTwo = [](uint32_t v, uint32_t low, uint32_t high) { return v >= low && v <= high && !(v & (v - 1)); };
-  if (!powerOfTwo(sector, 32, 65536) || !powerOfTwo(pageSize, 512, 65536)) return failing;
-  // The copies SQLite plays back, found as it finds them: a header at each sector boundary
-  // after the last record, each followed by as many records (page number, page, SQLite's own
-  // sum) as it counts, of pages the file had when its transaction began. Every count is bounded
-  // by the journal's size.
-  const uint32_t pagesBefore = bigEndian32(h + 16);
-  const int64_t recordSize = int64_t(pageSize) + 8;
-  struct Copy {
-    uint32_t page;
-    int64_t at;
-  };
-  std::vector<Copy> copies;
-  for (int64_t header = 0; header + sector <= size;) {
-    if (!read(h, 28, header) || std::memcmp(h, kJournalHeaderMagic, 8) != 0) break;
-    int64_t records = bigEndian32(h + 8);
-    int64_t at = header + sector;
-    if (records == 0xffffffff) records = (size - at) / recordSize;
-    bool ended = false;
-    for (; records > 0 && at + recordSize <= size; --records, at += recordSize) {
-      unsigned char number[4];
-      if (!read(number, 4, at) || bigEndian32(number) == 0) {
-        ended = true; // SQLite stops at a page number of 0
-        break;
-      }
-      if (bigEndian32(number) <= pagesBefore) copies.push_back({bigEndian32(number), at + 4});
-    }
-    if (ended) break;
-    header = (at - 1) / sector * sector + sector;
+namespace {
+
+constexpr uint32_t kMaxSectorSize = 65536;
+
+bool powerOfTwo(uint32_t v, uint32_t low, uint32_t high) { return v >= low && v <= high && !(v & (v - 1)); }
+
+// SQLite's own sum of a journal record: the header's nonce plus a byte every 200 of the page.
+uint32_t playbackSum(uint32_t nonce, const unsigned char* page, uint32_t pageSize) {
+  for (int64_t i = int64_t(pageSize) - 200; i > 0; i -= 200) nonce += page[i];
+  return nonce;
+}
+
+// The page count a first page's header gives, when SQLite would believe it (its change counters
+// agree) and the page is whole; 0 otherwise.
+uint32_t believedCount(const unsigned char* page, uint32_t pageSize) {
+  if (headerPageSize(page) != pageSize || bigEndian32(page + 92) != bigEndian32(page + 24)) return 0;
+  return firstPageSays(page, pageSize).damaged ? 0 : bigEndian32(page + 28);
+}
+
+} // namespace
+
+std::vector<uint32_t> HotJournal::damagedPages() const {
+  std::vector<uint32_t> out = failing;
+  if (!playable) {
+    for (const JournalCopy& c : copies) out.push_back(c.page);
+    if (out.empty()) out.push_back(1);
   }
-  if (copies.empty()) return failing;
-  // Whether the file's pages carry sums, its first page's copy says (a transaction that reaches
-  // the file nearly always changes the first page), or else the first copy.
-  std::vector<unsigned char> page(pageSize);
-  const auto holds = [&](SumKind kind, const Copy& c) {
-    return read(page.data(), int(pageSize), c.at) && holdsAs(kind, page.data(), pageSize, c.page);
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+HotJournal readHotJournal(const JournalRead& journal, int64_t journalSize, const JournalRead& data, int64_t dataSize) {
+  HotJournal j;
+  unsigned char h[32];
+  // SQLite passes over a journal whose first byte is still zero: it was never synced, so the
+  // file was never written under it.
+  if (journalSize < int64_t(sizeof h) || !journal(h, sizeof h, 0) || h[0] == 0) return j;
+  j.hot = true;
+  const bool marked = std::memcmp(h + 28, kJournalMark, 4) == 0;
+  const bool magic = std::memcmp(h, kJournalHeaderMagic, 8) == 0;
+  const uint32_t claimedSector = bigEndian32(h + 20), claimedPageSize = bigEndian32(h + 24);
+  const uint32_t claimedPagesBefore = bigEndian32(h + 16);
+
+  // What the journal holds is read from the journal itself and the data file, never from the
+  // numbers of its header: the page size is the data file's (which no transaction changes), and
+  // the first copy begins at the first sector boundary, the header's tail being zeros up to it
+  // (a page number's first byte is zero below 2^24 pages, so the first byte that is not lies
+  // within four bytes of the boundary).
+  unsigned char dataHeader[100];
+  const uint32_t dataPageSize =
+      dataSize >= int64_t(sizeof dataHeader) && data(dataHeader, sizeof dataHeader, 0) ? headerPageSize(dataHeader) : 0;
+  j.pageSize = dataPageSize ? dataPageSize : powerOfTwo(claimedPageSize, 512, 65536) ? claimedPageSize : 0;
+  const bool dataSecondKind = dataPageSize && kindOfReserve(dataHeader[20]) == SumKind::Place;
+  std::vector<unsigned char> tail(size_t(std::min<int64_t>(journalSize, kMaxSectorSize + 8) - 32));
+  uint32_t sector = 0;
+  if (!tail.empty() && journal(tail.data(), int(tail.size()), 32)) {
+    const auto first = std::find_if(tail.begin(), tail.end(), [](unsigned char c) { return c != 0; });
+    if (first != tail.end()) sector = std::bit_floor(uint32_t(32 + (first - tail.begin())));
+  } else if (!tail.empty()) {
+    j.playable = false;
+  }
+  if (sector > kMaxSectorSize) sector = 0;
+
+  // The copies, found as SQLite finds them: a header at each sector boundary after the last
+  // record, each followed by its records (page number, page, SQLite's own sum), ended by a page
+  // number of 0, the page a super-journal's name is written as, or the next header. Every step is
+  // bounded by the journal's size.
+  bool headersAgree = magic && claimedPageSize == j.pageSize && claimedSector == sector;
+  std::vector<unsigned char> page(j.pageSize);
+  if (j.pageSize && sector && magic) {
+    const int64_t recordSize = int64_t(j.pageSize) + 8;
+    const uint32_t superPage = 0x40000000u / j.pageSize + 1;
+    for (int64_t header = 0; header + sector <= journalSize;) {
+      unsigned char hh[16];
+      if (!journal(hh, sizeof hh, header) || std::memcmp(hh, kJournalHeaderMagic, 8) != 0) break;
+      const uint32_t nonce = bigEndian32(hh + 12);
+      uint32_t records = 0;
+      int64_t at = header + sector;
+      for (; at + recordSize <= journalSize; at += recordSize) {
+        unsigned char number[8];
+        if (!journal(number, 8, at)) {
+          j.playable = false;
+          break;
+        }
+        const uint32_t n = bigEndian32(number);
+        if (n == 0 || n == superPage || (at % sector == 0 && std::memcmp(number, kJournalHeaderMagic, 8) == 0)) break;
+        unsigned char sum[4];
+        if (!journal(page.data(), int(j.pageSize), at + 4) || !journal(sum, 4, at + 4 + j.pageSize) ||
+            playbackSum(nonce, page.data(), j.pageSize) != bigEndian32(sum))
+          headersAgree = false; // SQLite would stop its playback here
+        j.copies.push_back({n, at + 4});
+        ++records;
+      }
+      // A header SQLite synced counts its records exactly (this engine's files never sit on a
+      // device that appends safely, where it would write 0xFFFFFFFF).
+      if (bigEndian32(hh + 8) != records) headersAgree = false;
+      header = (at - 1) / sector * sector + sector;
+    }
+  } else if (j.pageSize && !sector && magic) {
+    // Nothing but the header: its numbers must still be ones SQLite takes.
+    headersAgree = claimedPageSize == j.pageSize && powerOfTwo(claimedSector, 32, kMaxSectorSize);
+  }
+
+  // The kind of sums the copies carry: their first page's says (a transaction that reaches the
+  // file nearly always changes the first page), or else the first copy's.
+  const auto copyOf = [&](uint32_t number) {
+    return std::find_if(j.copies.begin(), j.copies.end(), [&](const JournalCopy& c) { return c.page == number; });
+  };
+  const auto holds = [&](SumKind kind, const JournalCopy& c) {
+    return journal(page.data(), int(j.pageSize), c.at) && holdsAs(kind, page.data(), j.pageSize, c.page);
   };
   SumKind kind = SumKind::None;
-  const auto first = std::find_if(copies.begin(), copies.end(), [](const Copy& c) { return c.page == 1; });
-  if (first != copies.end()) {
-    const FirstPage says =
-        read(page.data(), int(pageSize), first->at) ? firstPageSays(page.data(), pageSize) : FirstPage{true, SumKind::Either};
-    if (says.damaged) failing.push_back(1);
+  bool firstCopyDamaged = false;
+  const auto firstCopy = copyOf(1);
+  if (firstCopy != j.copies.end()) {
+    const FirstPage says = journal(page.data(), int(j.pageSize), firstCopy->at) ? firstPageSays(page.data(), j.pageSize)
+                                                                               : FirstPage{true, SumKind::Either};
+    firstCopyDamaged = says.damaged;
     kind = says.kind;
-  } else {
+  } else if (!j.copies.empty()) {
     for (const SumKind summed : {SumKind::Content, SumKind::Place})
-      if (holds(summed, copies.front())) kind = summed;
+      if (holds(summed, j.copies.front())) kind = summed;
   }
-  for (const Copy& c : copies)
-    if (c.page != 1 && !holds(kind, c)) failing.push_back(c.page);
-  return failing;
+  // The mark tells the journals of this version from those of earlier ones, whose copies' sums
+  // were not always true; none of those was ever written beside a file of the second kind, so
+  // such a journal is checked whatever its mark says.
+  j.checked = marked || dataSecondKind || kind == SumKind::Place;
+  if (!j.checked) {
+    j.playable = true;
+    return j;
+  }
+  if (firstCopyDamaged) j.failing.push_back(1);
+  for (const JournalCopy& c : j.copies)
+    if (c.page != 1 && !holds(kind, c)) j.failing.push_back(c.page);
+
+  // The pages the file had when the transaction began, bounded by the journal and the data file:
+  // no copy is of a page past them (pages the transaction added are not journalled); pages past
+  // the file's present end have each their copy (a shrinking journals what it cuts off); and
+  // pages past the count the transaction's first page gave are copied or are leftovers past that
+  // count, which carry no sum of the second kind.
+  const uint32_t pagesBefore = claimedPagesBefore;
+  const uint64_t dataPages = j.pageSize ? (uint64_t(std::max<int64_t>(dataSize, 0)) + j.pageSize - 1) / j.pageSize : 0;
+  uint32_t original = 0; // the count of the transaction's first page, when it can be believed
+  bool leftoversPossible = false; // that page is of a converted file, which a killed conversion may have left longer
+  if (j.pageSize) {
+    const bool read = firstCopy != j.copies.end() ? journal(page.data(), int(j.pageSize), firstCopy->at)
+                                                  : dataSize >= int64_t(j.pageSize) && data(page.data(), int(j.pageSize), 0);
+    if (read && !(firstCopy == j.copies.end() && pagesBefore == 0)) {
+      original = believedCount(page.data(), j.pageSize);
+      leftoversPossible = kindOfReserve(page[20]) == SumKind::Place;
+    }
+  }
+  std::vector<uint32_t> copied;
+  for (const JournalCopy& c : j.copies) copied.push_back(c.page);
+  std::sort(copied.begin(), copied.end());
+  const bool duplicates = std::adjacent_find(copied.begin(), copied.end()) != copied.end();
+  copied.erase(std::unique(copied.begin(), copied.end()), copied.end());
+  const auto isCopied = [&](uint32_t n) { return std::binary_search(copied.begin(), copied.end(), n); };
+  bool bounded = !duplicates && j.pageSize && (copied.empty() || copied.back() <= pagesBefore);
+  if (bounded && pagesBefore > dataPages) {
+    const auto past = std::upper_bound(copied.begin(), copied.end(), uint32_t(dataPages));
+    bounded = uint64_t(copied.end() - past) == pagesBefore - dataPages;
+  } else if (bounded && original) {
+    bounded = pagesBefore >= original;
+    for (uint32_t n = original + 1; bounded && n <= pagesBefore; ++n) {
+      if (isCopied(n)) continue;
+      bounded = leftoversPossible;
+      if (!bounded) break;
+      std::fill(page.begin(), page.end(), 0);
+      data(page.data(), int(std::min<int64_t>(j.pageSize, dataSize - int64_t(n - 1) * j.pageSize)), int64_t(n - 1) * j.pageSize);
+      bounded = !holdsAs(SumKind::Place, page.data(), j.pageSize, n);
+    }
+  }
+  j.playable = j.playable && headersAgree && bounded;
+  j.pagesBefore = bounded ? pagesBefore : original;
+  return j;
+}
+
+uint64_t dataEnd(int fd, uint64_t size) {
+  uint64_t end = 0;
+  for (off_t at = 0;;) {
+    const off_t data = ::lseek(fd, at, SEEK_DATA);
+    if (data < 0) return errno == ENXIO ? end : size;
+    const off_t hole = ::lseek(fd, data, SEEK_HOLE);
+    if (hole < 0) return size;
+    end = uint64_t(hole);
+    at = hole;
+  }
+}
+
+uint64_t nextData(int fd, uint64_t offset, uint64_t end) {
+  const off_t data = ::lseek(fd, off_t(offset), SEEK_DATA);
+  if (data < 0) return errno == ENXIO ? end : offset;
+  return std::max(offset, uint64_t(data));
 }
 
 namespace {
 
-// The copies failing their sums in the journal of `schema` on `db`, by its disk name.
-std::vector<uint32_t> journalCopiesFailingOf(sqlite3* db, const char* schema) {
+// A file opened to be read only, closed with it.
+struct ReadOnlyFd {
+  int fd;
+  int64_t size = 0;
+  explicit ReadOnlyFd(const std::string& path) : fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    struct stat st;
+    if (fd >= 0 && ::fstat(fd, &st) == 0) size = int64_t(st.st_size);
+  }
+  ~ReadOnlyFd() {
+    if (fd >= 0) ::close(fd);
+  }
+  ReadOnlyFd(const ReadOnlyFd&) = delete;
+  ReadOnlyFd& operator=(const ReadOnlyFd&) = delete;
+  JournalRead reader() const {
+    return [fd = fd](void* into, int n, int64_t at) { return n >= 0 && ::pread(fd, into, size_t(n), off_t(at)) == ssize_t(n); };
+  }
+};
+
+} // namespace
+
+std::vector<uint32_t> journalDamage(const JournalRead& journal, int64_t journalSize, const std::string& isd) {
+  const ReadOnlyFd data(isd);
+  return readHotJournal(journal, journalSize, data.reader(), data.fd >= 0 ? data.size : 0).damagedPages();
+}
+
+HotJournal hotJournalBeside(const std::string& isd) {
+  if (isd.size() < 4 || isd.compare(isd.size() - 4, 4, ".ISD") != 0) return {};
+  const ReadOnlyFd journal(isd.substr(0, isd.size() - 4) + ".ISF");
+  if (journal.fd < 0 || journal.size == 0) return {};
+  const ReadOnlyFd data(isd);
+  return readHotJournal(journal.reader(), journal.size, data.reader(), data.fd >= 0 ? data.size : 0);
+}
+
+namespace {
+
+// The pages the journal of `schema` on `db` shows damaged (by its disk name).
+std::vector<uint32_t> journalDamageOf(sqlite3* db, const char* schema) {
   const char* isd = sqlite3_db_filename(db, schema);
-  const size_t length = isd ? std::strlen(isd) : 0;
-  if (length < 4 || std::strcmp(isd + length - 4, ".ISD") != 0) return {};
-  const std::string isf = std::string(isd, length - 4) + ".ISF";
-  const int fd = ::open(isf.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return {};
-  struct stat st;
-  std::vector<uint32_t> failing;
-  if (::fstat(fd, &st) == 0 && st.st_size > 0)
-    failing = journalCopiesFailing(
-        [fd](void* into, int n, int64_t at) { return ::pread(fd, into, size_t(n), off_t(at)) == ssize_t(n); },
-        int64_t(st.st_size));
-  ::close(fd);
-  return failing;
+  return isd ? hotJournalBeside(isd).damagedPages() : std::vector<uint32_t>{};
 }
 
 // The pages a summed file's header counts, when they are fewer than the file holds: none (0)
@@ -351,8 +511,14 @@ bool cutPagesPastCount(sqlite3* db) {
     sqlite3_int64 size = 0;
     cut = file->pMethods->xFileSize(file, &size) == SQLITE_OK;
     std::vector<unsigned char> page(pageSize);
-    for (sqlite3_int64 at = sqlite3_int64(count) * pageSize; cut && at + pageSize <= size; at += pageSize)
+    // Only pages that hold data are read: a tail of zeros, however long, costs what its holes do.
+    const char* name = sqlite3_db_filename(db, "main");
+    const ReadOnlyFd extents(name ? name : "");
+    for (sqlite3_int64 at = sqlite3_int64(count) * pageSize; cut && at + pageSize <= size; at += pageSize) {
+      if (extents.fd >= 0) at = sqlite3_int64(nextData(extents.fd, uint64_t(at), uint64_t(size)) / pageSize * pageSize);
+      if (at + pageSize > size) break;
       cut = file->pMethods->xRead(file, page.data(), int(pageSize), at) == SQLITE_IOERR_DATA;
+    }
     cut = cut && file->pMethods->xTruncate(file, sqlite3_int64(count) * pageSize) == SQLITE_OK &&
           file->pMethods->xSync(file, SQLITE_SYNC_FULL) == SQLITE_OK;
   }
@@ -372,7 +538,7 @@ int16_t pagesFailingChecksum(sqlite3* db, const char* schema, std::vector<uint32
   const std::string settle = std::string("SELECT count(*) FROM \"") + schema + "\".sqlite_master";
   const int settled = sqlite3_exec(db, settle.c_str(), nullptr, nullptr, nullptr);
   // The copies a crash left in the journal are checked as its playback checks them.
-  const std::vector<uint32_t> inJournal = journalCopiesFailingOf(db, schema);
+  const std::vector<uint32_t> inJournal = journalDamageOf(db, schema);
   if (settled == SQLITE_READONLY_ROLLBACK) {
     // A connection that only reads cannot roll the journal back, and the file's pages are half
     // of a transaction until then: what it can tell is the journal's damage.
@@ -392,6 +558,12 @@ int16_t pagesFailingChecksum(sqlite3* db, const char* schema, std::vector<uint32
   sqlite3_int64 fileSize = 0;
   const uint32_t pageSize = file->pMethods->xRead(file, header, sizeof header, 0) == SQLITE_OK ? headerPageSize(header) : 0;
   if (file->pMethods->xFileSize(file, &fileSize) != SQLITE_OK || fileSize < 0) fileSize = 0;
+  // A tail of zeros the file system keeps as a hole ends the file where its data ends: however
+  // long, it costs nothing, and pages the count names in it are named as a file cut short's.
+  if (const char* name = sqlite3_db_filename(db, schema); name && fileSize > 0) {
+    const ReadOnlyFd extents(name);
+    if (extents.fd >= 0) fileSize = sqlite3_int64(dataEnd(extents.fd, uint64_t(fileSize)));
+  }
   if (!pageSize && fileSize > 0) failing.push_back(1); // no database header at all
   if (pageSize) {
     // Page numbers are 32 bits: a file holding more pages has the rest named by none.
@@ -432,6 +604,8 @@ std::optional<DeclaredPages> declaredPages(const char* header, size_t size) {
   if (size < 100 || !detail::headerPageSize(h)) return std::nullopt;
   return DeclaredPages{detail::headerPageSize(h), detail::bigEndian32(h + 28), detail::bigEndian32(h + 36)};
 }
+
+bool journalWaiting(const std::string& path) { return detail::hotJournalBeside(detail::diskNames(path).isd).hot; }
 
 int16_t pagesFailingChecksum(int32_t handle, std::vector<uint32_t>& failing) {
   failing.clear();

@@ -80,15 +80,25 @@ bool parseRecord(const std::string& payload, std::vector<Column>& out) {
   return p == headerEnd && body == payload.size();
 }
 
+// The pages of the file as the last committed transaction left them, as far as they can be
+// told: a journal a crash left, which SQLite would not play back (damaged), still gives the
+// pages the killed transaction changed as they were before it, wherever a copy's sum holds; a
+// page whose copy fails is not known, and pages the transaction added are no part of the file.
 class Pages {
  public:
-  explicit Pages(const std::string& path) {
+  explicit Pages(const std::string& path) : journal_(hotJournalBeside(path)) {
     fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd_ < 0) return;
     struct stat st;
-    if (::fstat(fd_, &st) == 0) size_ = static_cast<uint64_t>(st.st_size);
+    // A tail the file system keeps as a hole holds no page, however long it is.
+    if (::fstat(fd_, &st) == 0) size_ = dataEnd(fd_, static_cast<uint64_t>(st.st_size));
+    if (journal_.hot) {
+      journalFd_ = ::open((path.substr(0, path.size() - 4) + ".ISF").c_str(), O_RDONLY | O_CLOEXEC);
+      for (const JournalCopy& c : journal_.copies) copies_.emplace(c.page, c.at); // the first copy of a page
+      for (uint32_t page : journal_.failing) copies_[page] = -1;
+    }
     unsigned char h[100];
-    if (::pread(fd_, h, sizeof h, 0) == sizeof h && std::string(reinterpret_cast<char*>(h), 16) == std::string("SQLite format 3", 16)) {
+    if (readRaw(1, h, sizeof h) && std::string(reinterpret_cast<char*>(h), 16) == std::string("SQLite format 3", 16)) {
       uint32_t size = be16(h + 16);
       if (size == 1) size = 65536;
       if (size >= 512 && size <= 65536 && (size & (size - 1)) == 0 && h[20] < size - 480) {
@@ -99,40 +109,60 @@ class Pages {
       freeTrunk_ = be32(h + 32);
       if (be32(h + 92) == be32(h + 24)) headerPages_ = be32(h + 28);
     }
+    if (journal_.hot && journal_.pagesBefore && journal_.pageSize == pageSize_)
+      size_ = std::min<uint64_t>(size_, uint64_t(journal_.pagesBefore) * pageSize_);
     // A file whose first page says it carries sums (or carries one) has every page checked.
     std::string first(pageSize_, '\0');
-    if (::pread(fd_, first.data(), pageSize_, 0) == static_cast<ssize_t>(pageSize_))
+    if (readRaw(1, first.data(), pageSize_))
       kind_ = firstPageSays(reinterpret_cast<const unsigned char*>(first.data()), pageSize_).kind;
-    // A summed file's pages keep the sum's bytes, whatever a damaged header says.
-    if (kind_ != SumKind::None) usable_ = pageSize_ - uint32_t(reserveOf(kind_));
+    // A page is judged by the kinds it may be: its first page's, or a later one, as a first page
+    // put back from before the file's conversion leaves the rest of its pages summed the new way.
+    // Such a first page's free list and schema are not those of the other pages.
+    if (kind_ == SumKind::Content || kind_ == SumKind::Either) {
+      std::string page(pageSize_, '\0');
+      for (uint32_t n = 2; n <= count() && n <= 65 && !stale_; ++n)
+        stale_ = readRaw(n, page.data(), pageSize_) &&
+                 holdsAs(SumKind::Place, reinterpret_cast<const unsigned char*>(page.data()), pageSize_, n);
+    }
   }
   ~Pages() {
     if (fd_ >= 0) ::close(fd_);
+    if (journalFd_ >= 0) ::close(journalFd_);
   }
   bool ok() const { return fd_ >= 0; }
-  uint32_t usable() const { return usable_; }
+  // Whether the first page is of an older kind than the others: its schema and free list are not
+  // theirs.
+  bool firstPageStale() const { return stale_; }
+  // Whether pages are read from a journal's copies: the schema SQLite read is the killed
+  // transaction's then, not the file's.
+  bool fromJournal() const { return !copies_.empty(); }
   uint32_t count() const { return static_cast<uint32_t>(size_ / pageSize_); }
   // Pages the header says the file has (0 when it does not say); more than count() when the
   // file was cut short, but never more than twice count(): a damaged header's wild count costs
   // no more than the file's size.
   uint32_t headerPages() const { return uint32_t(std::min<uint64_t>(headerPages_, 2 * uint64_t(count()))); }
-  // False for a page that is not there or whose checksum fails: a damaged page is never read.
-  bool read(uint32_t page, std::string& out) const {
-    if (page == 0 || page > count()) return false;
+  // The bytes of a page holding records (its size less the reserve its sums take); 0 for a page
+  // that is not there or whose checksum fails: a damaged page is never read.
+  uint32_t read(uint32_t page, std::string& out) const {
+    if (page == 0 || page > count()) return 0;
     out.resize(pageSize_);
-    return ::pread(fd_, out.data(), pageSize_, off_t(page - 1) * pageSize_) == static_cast<ssize_t>(pageSize_) &&
-           holdsAs(kind_, reinterpret_cast<const unsigned char*>(out.data()), pageSize_, page);
+    if (!readRaw(page, out.data(), pageSize_)) return 0;
+    const auto* b = reinterpret_cast<const unsigned char*>(out.data());
+    if (holdsAs(kind_, b, pageSize_, page)) return kind_ == SumKind::None ? usable_ : pageSize_ - uint32_t(reserveOf(kind_));
+    if ((kind_ == SumKind::Content || kind_ == SumKind::Either) && holdsAs(SumKind::Place, b, pageSize_, page))
+      return pageSize_ - uint32_t(reserveOf(SumKind::Place));
+    return 0;
   }
   // The pages on the free list, as far as it can be followed.
   std::set<uint32_t> freePages() const {
     std::set<uint32_t> out;
-    if (!headerValid_) return out;
+    if (!headerValid_ || stale_) return out;
     std::string p;
-    for (uint32_t trunk = freeTrunk_; trunk && !out.count(trunk) && read(trunk, p);) {
+    for (uint32_t trunk = freeTrunk_, u; trunk && !out.count(trunk) && (u = read(trunk, p)) != 0;) {
       out.insert(trunk);
       const auto b = reinterpret_cast<const unsigned char*>(p.data());
       const uint32_t leaves = be32(b + 4);
-      if (leaves > (usable_ - 8) / 4) break;
+      if (leaves > (u - 8) / 4) break;
       for (uint32_t i = 0; i < leaves; ++i) out.insert(be32(b + 8 + 4 * i));
       trunk = be32(b);
     }
@@ -140,10 +170,20 @@ class Pages {
   }
 
  private:
-  int fd_ = -1;
+  // A page's bytes as the last commit left them: its journal copy, else the file's.
+  bool readRaw(uint32_t page, void* into, size_t n) const {
+    const auto copy = copies_.find(page);
+    if (copy != copies_.end())
+      return copy->second >= 0 && n <= journal_.pageSize && ::pread(journalFd_, into, n, off_t(copy->second)) == ssize_t(n);
+    return ::pread(fd_, into, n, off_t(page - 1) * pageSize_) == static_cast<ssize_t>(n);
+  }
+
+  int fd_ = -1, journalFd_ = -1;
+  HotJournal journal_;
+  std::map<uint32_t, int64_t> copies_; // page -> where its copy lies in the journal; -1 failing
   uint64_t size_ = 0;
   uint32_t pageSize_ = 4096, usable_ = 4096;
-  bool headerValid_ = false;
+  bool headerValid_ = false, stale_ = false;
   SumKind kind_ = SumKind::None;
   uint32_t freeTrunk_ = 0, headerPages_ = 0;
 };
@@ -153,9 +193,9 @@ class Pages {
 std::map<std::string, uint32_t> rootsFromFirstPage(const Pages& pages) {
   std::map<std::string, uint32_t> roots;
   std::string page;
-  if (!pages.read(1, page)) return roots;
+  const uint32_t u = pages.firstPageStale() ? 0 : pages.read(1, page);
+  if (!u) return roots;
   const auto b = reinterpret_cast<const unsigned char*>(page.data());
-  const uint32_t u = pages.usable();
   if (b[100] != 13) return roots;
   const uint32_t n = be16(b + 103);
   if (108 + 2 * n > u) return roots;
@@ -182,10 +222,9 @@ struct Cell {
 
 // An index b-tree page (SQLite's kind for tables without rowid and for indexes): its cells and,
 // for an inner page, its rightmost child. False when the page is not one at all.
-bool parseIndexPage(const Pages& pages, uint32_t number, const std::string& page, std::vector<Cell>& cells,
+bool parseIndexPage(const Pages& pages, uint32_t number, const std::string& page, uint32_t u, std::vector<Cell>& cells,
                     uint32_t& right) {
   const auto b = reinterpret_cast<const unsigned char*>(page.data());
-  const uint32_t u = pages.usable();
   const uint32_t h = number == 1 ? 100 : 0;
   const unsigned char type = b[h];
   if (type != 2 && type != 10) return false;
@@ -252,9 +291,10 @@ class Salvager {
     std::string page;
     std::vector<Cell> cells;
     for (uint32_t n = 1; n <= pages_.count(); ++n) {
-      if (visited_.count(n) || freePages.count(n) || !pages_.read(n, page)) continue;
+      uint32_t u;
+      if (visited_.count(n) || freePages.count(n) || !(u = pages_.read(n, page))) continue;
       uint32_t right;
-      if (!parseIndexPage(pages_, n, page, cells, right)) continue;
+      if (!parseIndexPage(pages_, n, page, u, cells, right)) continue;
       for (const Cell& c : cells) {
         Record r;
         if (isRecord(c) && decodeRecord(tmpl_, c.columns[1].bytes.data(), c.columns[1].bytes.size(), r))
@@ -269,7 +309,7 @@ class Salvager {
     std::string page;
     for (uint32_t n = 1; n <= pages_.count(); ++n) {
       if (freePages.count(n)) continue;
-      const bool readable = pages_.read(n, page);
+      const bool readable = pages_.read(n, page) != 0;
       const unsigned char type = readable ? static_cast<unsigned char>(page[n == 1 ? 100 : 0]) : 0;
       if (type != 2 && type != 5 && type != 10 && type != 13) out_.lost.push_back({n, {}, {}});
     }
@@ -298,7 +338,8 @@ class Salvager {
     std::string page;
     std::vector<Cell> cells;
     uint32_t right = 0;
-    if (!pages_.read(number, page) || !parseIndexPage(pages_, number, page, cells, right)) {
+    const uint32_t u = pages_.read(number, page);
+    if (!u || !parseIndexPage(pages_, number, page, u, cells, right)) {
       if (records) out_.lost.push_back({number, low, high});
       return;
     }
@@ -343,7 +384,8 @@ bool salvagePages(const std::string& isd, const Template& tmpl, const std::map<s
   if (!pages.ok()) return false;
   Salvager s(pages, tmpl, out);
   const std::set<uint32_t> freePages = pages.freePages();
-  const std::map<std::string, uint32_t> firstPageRoots = roots.empty() ? rootsFromFirstPage(pages) : roots;
+  const bool theirs = roots.empty() || pages.firstPageStale() || pages.fromJournal();
+  const std::map<std::string, uint32_t> firstPageRoots = theirs ? rootsFromFirstPage(pages) : roots;
   const auto root = firstPageRoots.find("records");
   if (root != firstPageRoots.end()) {
     s.walkRecords(root->second);

@@ -181,7 +181,10 @@ int checkJournalCopies(sqlite3_file* f) {
   sqlite3_int64 size = 0;
   if (real(f)->pMethods->xFileSize(real(f), &size) != SQLITE_OK) return SQLITE_IOERR_FSTAT;
   const auto read = [f](void* into, int n, int64_t at) { return real(f)->pMethods->xRead(real(f), into, n, at) == SQLITE_OK; };
-  return journalCopiesFailing(read, size).empty() ? SQLITE_OK : SQLITE_IOERR_DATA;
+  // The data file beside it is read straight from disk: SQLite has read none of its pages yet.
+  const std::string journalName = shim(f)->mappedName;
+  const bool damaged = !journalDamage(read, size, journalName.substr(0, journalName.size() - 4) + ".ISD").empty();
+  return damaged ? SQLITE_IOERR_DATA : SQLITE_OK;
 }
 
 int xRead(sqlite3_file* f, void* buf, int n, sqlite3_int64 off) {

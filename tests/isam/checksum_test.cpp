@@ -12,6 +12,7 @@
 #include <cstring>
 #include <map>
 #include <random>
+#include <sys/stat.h>
 #include <vector>
 
 using isam::Record;
@@ -102,6 +103,44 @@ void keepFiles(const std::string& path, const std::string& folder) {
 void putBackFiles(const std::string& folder, const std::string& path) {
   for (const char* ext : {".ISD", ".ISF", ".ISM"})
     std::filesystem::copy_file(folder + "/f" + ext, path + ext, std::filesystem::copy_options::overwrite_existing);
+}
+
+// Every seventh record's text rewritten in one bulk transaction.
+Record rewritten(int i) {
+  Record r = record(i);
+  r[2] = "Pagamento gattura n. " + std::to_string(i);
+  return r;
+}
+
+// Leaves the file (kept in `saved`) as a bulk rewrite of `count` records killed at the last disk
+// operation that leaves its journal hot: its pages written into the file, its journal not yet
+// emptied. The killed process writes as a version summing `sums` does.
+void leaveKilledRewrite(const std::string& path, const std::string& saved, int count, SumKind sums = SumKind::Place) {
+  const auto rewriteKilledAt = [&](int point) {
+    putBackFiles(saved, path);
+    return isamtest::waitExit(isamtest::child([&] {
+      actAsVersionWith(sums);
+      isam::detail::setCrashAfterDiskOperations(point);
+      int32_t h;
+      if (VmxOpen(path, 0, 3, h, "") || isam::beginTransaction(h)) _exit(1);
+      for (int i = 1; i <= count; i += 7)
+        if (VmxPut(h, key(i), rewritten(i), isam::Rewrite)) _exit(1);
+      _exit(isam::commitTransaction(h));
+    }));
+  };
+  // The first point the rewrite outlives, then back to the last one that leaves a journal.
+  int low = 0, high = 64;
+  while (rewriteKilledAt(high) != 0) high *= 2;
+  while (low < high) {
+    const int middle = (low + high) / 2;
+    if (rewriteKilledAt(middle) == 0) high = middle;
+    else low = middle + 1;
+  }
+  int point = high - 1;
+  while (point >= 0 &&
+         (rewriteKilledAt(point) != isam::detail::kCrashExitCode || std::filesystem::file_size(path + ".ISF") == 0))
+    --point;
+  ASSERT_GE(point, 0);
 }
 
 // The pages the check names; the check itself must succeed.
@@ -503,32 +542,7 @@ TEST(PageChecksums, AJournalCopyThatFailsItsSumStopsThePlaybackWith20) {
   const std::string saved = dir.file("saved"), hot = dir.file("hot");
   fill(path, kRecords);
   keepFiles(path, saved);
-  const auto rewriteKilledAt = [&](int point) {
-    putBackFiles(saved, path);
-    return isamtest::waitExit(isamtest::child([&] {
-      isam::detail::setCrashAfterDiskOperations(point);
-      int32_t h;
-      if (VmxOpen(path, 0, 3, h, "") || isam::beginTransaction(h)) _exit(1);
-      for (int i = 1; i <= kRecords; i += 7) {
-        Record r = record(i);
-        r[2] = "Pagamento gattura n. " + std::to_string(i);
-        if (VmxPut(h, key(i), r, isam::Rewrite)) _exit(1);
-      }
-      _exit(isam::commitTransaction(h));
-    }));
-  };
-  // The first point the rewrite outlives, then back to the last one that leaves a journal.
-  int low = 0, high = 64;
-  while (rewriteKilledAt(high) != 0) high *= 2;
-  while (low < high) {
-    const int middle = (low + high) / 2;
-    if (rewriteKilledAt(middle) == 0) high = middle;
-    else low = middle + 1;
-  }
-  int point = high - 1;
-  while (point >= 0 && (rewriteKilledAt(point) != isam::detail::kCrashExitCode || std::filesystem::file_size(isf) == 0))
-    --point;
-  ASSERT_GE(point, 0);
+  leaveKilledRewrite(path, saved, kRecords);
   keepFiles(path, hot);
 
   const std::string journal = wholeFile(isf);
@@ -555,8 +569,8 @@ TEST(PageChecksums, AJournalCopyThatFailsItsSumStopsThePlaybackWith20) {
   putBackFiles(hot, path);
   EXPECT_EQ(readEverything(path, kRecords), 0); // played back: every record as before the rewrite
   EXPECT_EQ(std::filesystem::file_size(isf), 0u);
-  // A journal without the engine's mark, as versions before the check left them (their copies'
-  // sums were not always true), plays back unchecked as it always did.
+  // A journal without the engine's mark beside a file of the second kind, which no version that
+  // did not mark its journals wrote, is checked all the same: its copies hold, and it plays back.
   putBackFiles(hot, path);
   ASSERT_EQ(readBytes(isf, 28, 4), "ZSUM");
   writeBytes(isf, 28, std::string(4, '\0'));
@@ -690,6 +704,165 @@ TEST(PageChecksums, AConversionKilledAtAnyPointLeavesTheOldFileOrTheConvertedOne
     RecordProperty(std::string(c.name) + ": old", old);
     RecordProperty(std::string(c.name) + ": converted", converted);
   }
+}
+
+// A killed rewrite's journal with one number of its header changed, beside a file of each kind:
+// every opening ends with the state before the rewrite, or with 20 and the file and the journal
+// as they were; never with part of the rewrite served, never with the file cut or grown. The
+// rebuild never answers success with a record missing or in its uncommitted state.
+TEST(PageChecksums, AJournalHeaderIsTrustedNoMoreThanAPage) {
+  constexpr int kCount = 700;
+  struct Field {
+    const char* name;
+    uint64_t at;
+  };
+  for (const SumKind kind : {SumKind::None, SumKind::Place}) {
+    TempDir dir;
+    const std::string path = dir.file("2024abjh"), isd = path + ".ISD", isf = path + ".ISF";
+    const std::string saved = dir.file("saved"), hot = dir.file("hot");
+    fill(path, kCount, kind);
+    const auto committedSize = std::filesystem::file_size(isd);
+    keepFiles(path, saved);
+    leaveKilledRewrite(path, saved, kCount, kind);
+    keepFiles(path, hot);
+    const auto pages = uint32_t(committedSize / kPage);
+    for (const Field& field : std::vector<Field>{
+             {"record count", 8}, {"pages before", 16}, {"sector size", 20}, {"page size", 24}, {"mark", 28}})
+      for (const uint32_t value : {0u, 1u, pages + 1, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
+        SCOPED_TRACE(testing::Message() << (kind == SumKind::None ? "old file, " : "summed file, ") << field.name << " = "
+                                        << value);
+        putBackFiles(hot, path);
+        writeBigEndian32(isf, field.at, value);
+        const std::string file = wholeFile(isd), journal = wholeFile(isf);
+        int32_t h;
+        const int16_t opened = VmxOpen(path, 0, 3, h, "");
+        if (opened == 0) {
+          VmxClose(h);
+          EXPECT_EQ(readEverything(path, kCount), 0);
+          EXPECT_EQ(std::filesystem::file_size(isf), 0u);
+        } else {
+          EXPECT_EQ(opened, isam::Corrupt);
+          EXPECT_EQ(wholeFile(isd), file);
+          EXPECT_EQ(wholeFile(isf), journal);
+          EXPECT_FALSE(failingPages(path).empty());
+        }
+        const Rebuilt rebuilt = rebuild(path);
+        EXPECT_TRUE(rebuilt.status == 0 || rebuilt.status == isam::Corrupt) << rebuilt.message;
+        if (rebuilt.status == 0) {
+          EXPECT_EQ(readEverything(path, kCount), 0) << rebuilt.message;
+        }
+        EXPECT_GE(std::filesystem::file_size(isd), committedSize / 2);
+        EXPECT_LE(std::filesystem::file_size(isd), committedSize * 2);
+      }
+  }
+}
+
+// The same killed rewrite with a copy in its journal failing its sum, and with the file's first
+// page put back from before the file gained its sums: the rebuild recovers every record whose
+// page holds its sum, as it was committed, and names what it could not.
+TEST(PageChecksums, TheRebuildRecoversTheCommittedStateOfEveryPageItCanTell) {
+  constexpr int kCount = 2000;
+  TempDir dir;
+  const std::string path = dir.file("2024abrc"), isd = path + ".ISD", isf = path + ".ISF", saved = dir.file("saved");
+  // Recovered: each record found is the one committed; returns how many are found.
+  const auto recovered = [&] {
+    int32_t h;
+    EXPECT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
+    int found = 0;
+    EXPECT_EQ(isam::scan(h, {0, {}, {}, false},
+                         [&](const std::string& k, const Record& got) {
+                           EXPECT_EQ(got, record(std::stoi(k))) << k;
+                           ++found;
+                           return true;
+                         }),
+              0);
+    VmxClose(h);
+    return found;
+  };
+  {
+    SCOPED_TRACE("a journal copy failing its sum");
+    fill(path, kCount);
+    keepFiles(path, saved);
+    leaveKilledRewrite(path, saved, kCount);
+    const std::string journal = wholeFile(isf);
+    const uint32_t sector = be32(journal, 20);
+    uint64_t copy = sector;
+    while (copy + 8 + kPage <= journal.size() && be32(journal, copy) == 1) copy += 8 + kPage;
+    ASSERT_LE(copy + 8 + kPage, journal.size());
+    writeBytes(isf, copy + 4 + 1001, std::string(1, char(journal[copy + 4 + 1001] ^ 0x01)));
+    const Rebuilt rebuilt = rebuild(path);
+    // The page whose copy fails is not known as committed: its records are named as lost, or
+    // the page held none (an index's, found again from the records).
+    const int found = recovered();
+    EXPECT_GT(found, kCount / 2);
+    if (rebuilt.status == 0) {
+      EXPECT_EQ(found, kCount) << rebuilt.message;
+    } else {
+      EXPECT_EQ(rebuilt.status, isam::Corrupt);
+      EXPECT_NE(rebuilt.message.find("Record persi"), std::string::npos) << rebuilt.message;
+    }
+  }
+  {
+    SCOPED_TRACE("a first page of the first kind on a converted file");
+    std::filesystem::remove_all(saved);
+    for (const char* ext : {".ISD", ".ISF", ".ISM"}) std::filesystem::remove(path + ext);
+    fill(path, kCount, SumKind::Content);
+    const std::string before = readBytes(isd, 0, kPage);
+    int32_t h;
+    ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0); // converts it
+    VmxClose(h);
+    ASSERT_EQ(reservedBytes(isd), kReserve);
+    writeBytes(isd, 0, before);
+    const Rebuilt rebuilt = rebuild(path);
+    EXPECT_TRUE(rebuilt.status == 0 || rebuilt.status == isam::Corrupt) << rebuilt.message;
+    EXPECT_EQ(recovered(), kCount) << rebuilt.message;
+  }
+}
+
+// A whole file followed by a long tail of zeros the file system keeps as a hole: an opening and
+// the rebuild finish with a status, reading no more than the file's real pages, and the disk is
+// not filled.
+TEST(PageChecksums, ALongTailOfZerosCostsNothing) {
+  for (const SumKind kind : {SumKind::None, SumKind::Place}) {
+    SCOPED_TRACE(kind == SumKind::None ? "old file" : "summed file");
+    TempDir dir;
+    const std::string path = dir.file("2024abzt"), isd = path + ".ISD";
+    fill(path, 300, kind);
+    const auto whole = std::filesystem::file_size(isd);
+    std::filesystem::resize_file(isd, whole + (uint64_t(1) << 40));
+    const pid_t pid = isamtest::child([&] {
+      alarm(300); // a hang ends the child, never the test run
+      int32_t h;
+      const int16_t opened = VmxOpen(path, 0, 3, h, "");
+      if (opened == 0) VmxClose(h);
+      std::vector<uint32_t> failing;
+      if (isam::pagesFailingChecksum(path, failing) != 0) _exit(90);
+      const Rebuilt rebuilt = rebuild(path);
+      _exit(rebuilt.status == 0 || rebuilt.status == isam::Corrupt ? 0 : 91);
+    });
+    EXPECT_EQ(isamtest::waitExit(pid), 0);
+    struct stat st;
+    ASSERT_EQ(::stat(isd.c_str(), &st), 0);
+    EXPECT_LT(uint64_t(st.st_blocks) * 512, whole * 4) << "the tail was written out";
+    EXPECT_EQ(readEverything(path, 300), 0);
+  }
+}
+
+// isamdump on a file a crash left with a journal says the journal waits for the program, and
+// leaves both files as they are.
+TEST(PageChecksums, IsamdumpSaysAJournalWaitsToBePlayedBack) {
+  TempDir dir;
+  const std::string path = dir.file("2024abjw"), isd = path + ".ISD", isf = path + ".ISF", saved = dir.file("saved");
+  fill(path, 700);
+  keepFiles(path, saved);
+  leaveKilledRewrite(path, saved, 700);
+  const std::string file = wholeFile(isd), journal = wholeFile(isf);
+  const Dumped dumped = isamdump(path);
+  EXPECT_EQ(dumped.exit, 1);
+  EXPECT_NE(dumped.output.find("waiting to be played back"), std::string::npos) << dumped.output;
+  EXPECT_EQ(dumped.output.find("status"), std::string::npos) << dumped.output;
+  EXPECT_EQ(wholeFile(isd), file);
+  EXPECT_EQ(wholeFile(isf), journal);
 }
 
 } // namespace
