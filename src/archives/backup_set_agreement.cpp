@@ -103,7 +103,7 @@ std::optional<QString> counterBehind(const YearFiles& files, const QString& year
              *purchases, QStringLiteral("ia"), Table<PurchaseJournalRecord>::on<&PurchaseJournalRecord::ProtocolNumber>,
              [](const Read<PurchaseJournalRecord>& line) {
                // The cost postings carry no protocol of their own.
-               return line.record.ProtocolNumber.isEmpty() ? QStringLiteral("-") : line.record.ProtocolNumber;
+               return line.record().ProtocolNumber.isEmpty() ? QStringLiteral("-") : line.record().ProtocolNumber;
              });
        },
        QStringLiteral("c'è già il protocollo")},
@@ -113,7 +113,7 @@ std::optional<QString> counterBehind(const YearFiles& files, const QString& year
     if (const QString* reason = std::get_if<QString>(&highest)) return *reason;
     const Read<CounterRecord> read = counters->find(check.counter);
     if (!read && read.status != isam::NotFound) return unreadable(QStringLiteral("pr"), read.status);
-    const int64_t value = read ? read.record.CounterValue : 0;
+    const int64_t value = read ? read.record().CounterValue : 0;
     if (value >= std::get<int64_t>(highest)) continue;
     return QStringLiteral("il progressivo %1 dell'anno %2 vale %3, ma nell'archivio \"%4\" %5 %6")
         .arg(QString::fromLatin1(check.counter), year)
