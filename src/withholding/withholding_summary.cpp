@@ -42,7 +42,7 @@ SupplierTotals& SupplierTotals::operator+=(const SupplierTotals& other) {
 std::optional<std::map<QString, SupplierTotals>> SumSupplierWithholdings(const QString& workYear) {
   std::map<QString, SupplierTotals> totals;
   WorkSession session;
-  if (!session.useShared<WithholdingRecord>()) return totals;  // the open was reported
+  if (!session.useShared<WithholdingRecord>()) return std::nullopt;  // the open was reported
   const int16_t status = withholdingTable().scan(Table<WithholdingRecord>::primary, std::nullopt, std::nullopt, Direction::Forward,
                           [&](const Read<WithholdingRecord>& read) {
                             const WithholdingRecord& r = read.record();

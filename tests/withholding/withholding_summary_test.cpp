@@ -1,6 +1,7 @@
 // STARA: the summary of a small 2014 year, compared with its expected text.
 #include "withholding_fixture.h"
 
+#include "common/file_set.h"
 #include "common/ui/report/report_output.h"
 #include "common/ui/report/print_dialogs.h"
 #include "common/ui/report/report_printer.h"
@@ -8,6 +9,7 @@
 #include "withholding/ui/STARA.h"
 #include "withholding/withholding_summary.h"
 #include "support/data_seeding.h"
+#include "isam/isam.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -82,6 +84,21 @@ TEST_F(WithholdingSummaryTest, ThePreviewsPdfHoldsTheSummaryAndTheWindowClosesAf
   EXPECT_TRUE(text.contains("RIEPILOGO RITENUTE D'ACCONTO"));
   EXPECT_TRUE(text.contains("Cognome Nome: Verdi Spa"));
   EXPECT_TRUE(text.contains("Totale Ritenute operate: 300.000.730,00"));
+}
+
+// A summary whose file cannot be opened lists nobody and prints nothing, not even a page of zero
+// totals, after the message that names the file.
+TEST_F(WithholdingSummaryTest, AFileThatCannotBeOpenedPrintsNothing) {
+  ASSERT_EQ(VmxKill(dataFileName("ra").toStdString()), 0);
+  EXPECT_FALSE(SumSupplierWithholdings("2014"));
+  messages.clear();
+  Form* window = openWindow("STARA", [] { return new STARA; }, OpenMode::Child);
+  EXPECT_EQ(window->control<QComboBox>("Combo1")->count(), 0);
+  EXPECT_FALSE(messages.shown().empty());
+  QPointer<Form> open(window);
+  click(*window, "command1");
+  EXPECT_TRUE(isClosed(open));
+  EXPECT_FALSE(lastReportDocument());
 }
 
 TEST_F(WithholdingSummaryTest, APayeeWhoseAccountIsGoneKeepsItsListedName) {
