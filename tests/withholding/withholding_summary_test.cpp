@@ -10,6 +10,7 @@
 #include "withholding/withholding_summary.h"
 #include "support/data_seeding.h"
 #include "isam/isam.h"
+#include "common/working_context.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -89,16 +90,22 @@ TEST_F(WithholdingSummaryTest, ThePreviewsPdfHoldsTheSummaryAndTheWindowClosesAf
 // A summary whose file cannot be opened lists nobody and prints nothing, not even a page of zero
 // totals, after the message that names the file.
 TEST_F(WithholdingSummaryTest, AFileThatCannotBeOpenedPrintsNothing) {
-  ASSERT_EQ(VmxKill(dataFileName("ra").toStdString()), 0);
+  // Its data file overwritten with what no engine reads: it cannot be opened on its next use.
+  workingContext().closeQuietly<WithholdingRecord>();
+  QFile data(QString::fromStdString(isam::canonicalPath(dataFileName("ra").toStdString()) + ".ISD"));
+  ASSERT_TRUE(data.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  data.write(QByteArray(8192, 'x'));
+  data.close();
   EXPECT_FALSE(SumSupplierWithholdings("2014"));
   messages.clear();
   Form* window = openWindow("STARA", [] { return new STARA; }, OpenMode::Child);
   EXPECT_EQ(window->control<QComboBox>("Combo1")->count(), 0);
   EXPECT_FALSE(messages.shown().empty());
   QPointer<Form> open(window);
+  const auto printedBefore = lastReportDocument();
   click(*window, "command1");
   EXPECT_TRUE(isClosed(open));
-  EXPECT_FALSE(lastReportDocument());
+  EXPECT_EQ(lastReportDocument(), printedBefore);
 }
 
 TEST_F(WithholdingSummaryTest, APayeeWhoseAccountIsGoneKeepsItsListedName) {
