@@ -45,7 +45,7 @@ void fill(std::string_view prefix, int count, const std::function<R(int)>& make)
   datafiles::open(dataFileName(prefix), handle);
   const Table<R> table(prefix, handle);
   isam::beginTransaction(handle);
-  for (int i = 0; i < count; ++i) table.put(eightDigits(i + 1), make(i), isam::InsertOnly);
+  for (int i = 0; i < count; ++i) zenfo::bench::mustWrite(table.put(eightDigits(i + 1), make(i), isam::InsertOnly));
   isam::commitTransaction(handle);
   datafiles::close(handle);
 }
@@ -82,12 +82,12 @@ void fillYear() {
     datafiles::open(dataFileName("cc"), accounts);
     BankAccountRecord bank;
     bank.BankAccountName = QStringLiteral("Banca Uno");
-    Table<BankAccountRecord>("cc", accounts).put("00051", bank, isam::InsertOnly);
+    zenfo::bench::mustWrite(Table<BankAccountRecord>("cc", accounts).put("00051", bank, isam::InsertOnly));
     datafiles::close(accounts);
     CounterRecord counter;
     counter.CounterValue = kMovements;
     workingContext().openQuietly<CounterRecord>();
-    workingContext().table<CounterRecord>().put("mcc", counter, isam::InsertOrReplace);
+    zenfo::bench::mustWrite(workingContext().table<CounterRecord>().put("mcc", counter, isam::InsertOrReplace));
     std::atexit([] { std::filesystem::remove_all(DataPath.toStdString()); });
     return true;
   }();
@@ -109,7 +109,7 @@ void Engine_DurablePut(benchmark::State& state) {
   BankMovementRecord m;
   m.AccountKey = QStringLiteral("00051");
   const isam::Record values = m.toRecord();
-  for (auto _ : state) VmxPut(handle, "99999999", values, isam::InsertOrReplace);
+  for (auto _ : state) zenfo::bench::mustWrite(VmxPut(handle, "99999999", values, isam::InsertOrReplace));
   VmxDelete(handle, "99999999");
   datafiles::close(handle);
 }

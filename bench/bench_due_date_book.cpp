@@ -58,7 +58,7 @@ void fillBook(const QString& year, std::string_view prefix, const std::function<
   datafiles::open(dataFileNameFor(DataPath, year, CompanyCode, prefix), handle);
   const Table<DueDateRecord> dues(prefix, handle);
   isam::beginTransaction(handle);
-  for (int i = 0; i < kDueDates; ++i) dues.put(eightDigits(i + 1), dueDate(i, open(i)), isam::InsertOnly);
+  for (int i = 0; i < kDueDates; ++i) zenfo::bench::mustWrite(dues.put(eightDigits(i + 1), dueDate(i, open(i)), isam::InsertOnly));
   isam::commitTransaction(handle);
   datafiles::close(handle);
 }
@@ -188,11 +188,11 @@ void CarryOver_TwentyThousandOpen(benchmark::State& state) {
       datafiles::create(*findDataFile(prefix), dataFileName(prefix));
     }
     const Table<CounterRecord> counters = workingContext().table<CounterRecord>();
-    for (const char* counter : {"scaclird", "scafornrd"}) counters.put(counter, CounterRecord{}, isam::InsertOrReplace);
+    for (const char* counter : {"scaclird", "scafornrd"}) zenfo::bench::mustWrite(counters.put(counter, CounterRecord{}, isam::InsertOrReplace));
     const Table<YearStatusRecord> years = workingContext().table<YearStatusRecord>();
-    YearStatusRecord year = years.find("1").record;
+    YearStatusRecord year = zenfo::bench::mustRead(years.find("1"));
     year.DueDatesCarried.clear();
-    years.put("1", year, isam::InsertOrReplace);
+    zenfo::bench::mustWrite(years.put("1", year, isam::InsertOrReplace));
     state.ResumeTiming();
     if (!copyOpenDueDatesForward().done()) state.SkipWithError("the carry-over failed");
   }

@@ -52,7 +52,7 @@ void fillBook() {
       due.PaymentKind = QStringLiteral("rb");
       char key[16];
       std::snprintf(key, sizeof key, "%08d", i + 1);
-      dues.put(key, due, isam::InsertOnly);
+      zenfo::bench::mustWrite(dues.put(key, due, isam::InsertOnly));
     }
     isam::commitTransaction(handle);
     datafiles::close(handle);
@@ -120,8 +120,8 @@ void DocumentDueDates_ReadingTheParty(benchmark::State& state) {
     std::vector<DueDateRecord> found;
     if (dues.scan(Table<DueDateRecord>::on<&DueDateRecord::PartyKey>, KeyText(partyKey(i)), KeyText(partyKey(i)),
               Direction::Forward, [&](const Read<DueDateRecord>& read) {
-                if (read.record.InvoiceNumber == documentNumber(i) && read.record.InvoiceDate == "20160115")
-                  found.push_back(read.record);
+                if (read.record().InvoiceNumber == documentNumber(i) && read.record().InvoiceDate == "20160115")
+                  found.push_back(read.record());
                 return true;
               }) != 0)
       state.SkipWithError("read failed");

@@ -66,7 +66,7 @@ std::string populate(const std::string& name) {
   int32_t h;
   VmxOpen(p, 0, 3, h, "");
   isam::beginTransaction(h);
-  for (int i = 1; i <= kRecords; ++i) VmxPut(h, key8(i), makeRecord(i), 1);
+  for (int i = 1; i <= kRecords; ++i) zenfo::bench::mustWrite(VmxPut(h, key8(i), makeRecord(i), 1));
   isam::commitTransaction(h);
   VmxClose(h);
   return p;
@@ -526,7 +526,7 @@ void putBeside(benchmark::State& state, bool scanning) {
   VmxOpen(p, 0, 3, h, "");
   const int records = zenfo::bench::sized(Neighbour::kRecords, 50);
   isam::beginTransaction(h);
-  for (int i = 1; i <= records; ++i) VmxPut(h, key8(i), makeRecord(i), 1);
+  for (int i = 1; i <= records; ++i) zenfo::bench::mustWrite(VmxPut(h, key8(i), makeRecord(i), 1));
   isam::commitTransaction(h);
   {
     const Neighbour neighbour(p, scanning);
@@ -557,7 +557,7 @@ void Engine_BulkInsert(benchmark::State& state) {
     VmxOpen(p, 0, 3, h, "");
     state.ResumeTiming();
     isam::beginTransaction(h);
-    for (int i = 1; i <= kBulkRecords; ++i) VmxPut(h, key8(i), makeRecord(i), 1);
+    for (int i = 1; i <= kBulkRecords; ++i) zenfo::bench::mustWrite(VmxPut(h, key8(i), makeRecord(i), 1));
     isam::commitTransaction(h);
     n += kBulkRecords;
     VmxClose(h);
@@ -642,7 +642,7 @@ struct FourFiles {
   }
   void puts(int file, int& i) {
     static constexpr int kPerFile[4] = {8, 8, 3, 1};
-    for (int n = 0; n < kPerFile[file]; ++n, ++i) VmxPut(h[file], key8(i), makeRecord(i), 0);
+    for (int n = 0; n < kPerFile[file]; ++n, ++i) zenfo::bench::mustWrite(VmxPut(h[file], key8(i), makeRecord(i), 0));
   }
 };
 

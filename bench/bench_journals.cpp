@@ -40,7 +40,7 @@ void putAccount(const QString& key, const QString& name, const QString& kind, co
   r.AccountName = name;
   r.AccountType = kind;
   r.PaymentTerms = terms;
-  workingContext().table<AccountRecord>().put(key, r, isam::InsertOnly);
+  zenfo::bench::mustWrite(workingContext().table<AccountRecord>().put(key, r, isam::InsertOnly));
 }
 
 // A company-year whose journal and typed lines hold kBookLines records each, with a customer on
@@ -63,7 +63,7 @@ void prepareBooks() {
   VatCodeRecord vat;
   vat.VatCode = "22";
   vat.VatRate = 22;
-  workingContext().table<VatCodeRecord>().put("01", vat, isam::InsertOnly);
+  zenfo::bench::mustWrite(workingContext().table<VatCodeRecord>().put("01", vat, isam::InsertOnly));
   const int32_t terms = openFile("cpag");
   PaymentTermsRecord riba;
   riba.TermsDescription = "Ri.Ba. 30/60";
@@ -71,7 +71,7 @@ void prepareBooks() {
   riba.InstalmentCount = 2;
   riba.MonthsToFirstDue = 1;
   riba.DueDay = 30;
-  Table<PaymentTermsRecord>("cpag", terms).put("0001", riba, isam::InsertOnly);
+  zenfo::bench::mustWrite(Table<PaymentTermsRecord>("cpag", terms).put("0001", riba, isam::InsertOnly));
   VmxClose(terms);
   putAccount("00060", "Rossi Spa", "c", "Ri.Ba. 30/60");
   for (int i = 0; i < 9; ++i) putAccount(QStringLiteral("%1").arg(70 + i, 5, 10, QChar(u'0')), QStringLiteral("Ricavi %1").arg(i), "cc");
@@ -89,16 +89,16 @@ void prepareBooks() {
     line.RegistrationNumber = QStringLiteral("%1").arg(i, 8, 10, QChar(u'0'));
     line.PartyKey = "00060";
     line.TaxableAmount = 100;
-    Table<SalesJournalRecord>("iv", journal).put(" " + std::to_string(i), line, isam::InsertOnly);
+    zenfo::bench::mustWrite(Table<SalesJournalRecord>("iv", journal).put(" " + std::to_string(i), line, isam::InsertOnly));
     PurchaseJournalRecord purchase;
     purchase.ProtocolNumber = QStringLiteral("%1").arg(i % 90000 + 1, 5, 10, QChar(u'0'));
     purchase.RegistrationNumber = line.RegistrationNumber;
     purchase.PartyKey = "00062";
-    Table<PurchaseJournalRecord>("ia", purchases).put(" " + std::to_string(kBookLines + i), purchase, isam::InsertOnly);
+    zenfo::bench::mustWrite(Table<PurchaseJournalRecord>("ia", purchases).put(" " + std::to_string(kBookLines + i), purchase, isam::InsertOnly));
     EntryLineRecord entry;
     entry.RegistrationNumber = line.RegistrationNumber;
     entry.AccountNameText = "Ricavi 0";
-    Table<EntryLineRecord>("tt", typed).put(" " + std::to_string(i), entry, isam::InsertOnly);
+    zenfo::bench::mustWrite(Table<EntryLineRecord>("tt", typed).put(" " + std::to_string(i), entry, isam::InsertOnly));
     DueDateRecord due;
     due.PartyKey = i % 10 == 0 ? "00060" : "00061";
     due.InvoiceNumber = line.DocumentNumber;
@@ -106,7 +106,7 @@ void prepareBooks() {
     due.DueDate = "20160630";
     due.PartyDueKey = due.PartyKey + due.DueDate;
     due.DueAmount = 50;
-    Table<DueDateRecord>("sd", dues).put(QStringLiteral("%1").arg(i, 8, 10, QChar(u'0')), due, isam::InsertOnly);
+    zenfo::bench::mustWrite(Table<DueDateRecord>("sd", dues).put(QStringLiteral("%1").arg(i, 8, 10, QChar(u'0')), due, isam::InsertOnly));
   }
   isam::commitUnit();
   VmxClose(journal);
@@ -115,7 +115,7 @@ void prepareBooks() {
   VmxClose(dues);
   CounterRecord counter;
   counter.CounterValue = 2 * kBookLines;
-  for (const char* name : {"iv", "dati", "scaclird"}) workingContext().table<CounterRecord>().put(name, counter, isam::InsertOrReplace);
+  for (const char* name : {"iv", "dati", "scaclird"}) zenfo::bench::mustWrite(workingContext().table<CounterRecord>().put(name, counter, isam::InsertOrReplace));
 }
 
 void BM_DuplicateNumberLookUp(benchmark::State& state) {

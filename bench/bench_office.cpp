@@ -36,8 +36,8 @@ int32_t diaryHandle() {
     isam::beginTransaction(handle);
     for (int i = 0; i < kDays; ++i) {
       const QString text = QStringLiteral("Giorno %1: incontro con il cliente, telefonate e fatture da registrare").arg(i);
-      diary.put(diaryKey(34700 + i, QStringLiteral("amministratore")),
-                AgendaRecord{{}, text, QStringLiteral("<p>") + text + QStringLiteral("</p>")}, isam::InsertOnly);
+      zenfo::bench::mustWrite(diary.put(diaryKey(34700 + i, QStringLiteral("amministratore")),
+                AgendaRecord{{}, text, QStringLiteral("<p>") + text + QStringLiteral("</p>")}, isam::InsertOnly));
     }
     isam::commitTransaction(handle);
     return handle;
@@ -74,7 +74,7 @@ void openChart() {
       if (i % 3 == 0) r.Email = QStringLiteral("cliente%1@esempio.it").arg(i);
       r.City = QStringLiteral("Roma");
       r.Address = QStringLiteral("Via del Corso %1").arg(i);
-      accounts.put(QStringLiteral("%1").arg(i + 100, 5, 10, QLatin1Char('0')), r, isam::InsertOnly);
+      zenfo::bench::mustWrite(accounts.put(QStringLiteral("%1").arg(i + 100, 5, 10, QLatin1Char('0')), r, isam::InsertOnly));
     }
     isam::commitTransaction(workingContext().handleOf<AccountRecord>());
     return true;

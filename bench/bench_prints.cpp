@@ -63,7 +63,7 @@ void fill(std::string_view prefix, int count, const std::function<std::pair<std:
   isam::beginTransaction(handle);
   for (int i = 0; i < count; ++i) {
     const auto [key, record] = make(i);
-    table.put(key, record, isam::InsertOnly);
+    zenfo::bench::mustWrite(table.put(key, record, isam::InsertOnly));
   }
   isam::commitTransaction(handle);
   datafiles::close(handle);

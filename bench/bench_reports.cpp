@@ -54,14 +54,14 @@ void book() {
       group.AccountType = QStringLiteral("m");
       group.AccountSide = g % 2 ? QStringLiteral("c") : QStringLiteral("r");
       group.MastroNumber = key5(g + 1);
-      chart.put(key5(g + 1), group, isam::InsertOnly);
+      zenfo::bench::mustWrite(chart.put(key5(g + 1), group, isam::InsertOnly));
     }
     for (int a = 0; a < kGroups * kAccountsPerGroup; ++a) {
       AccountRecord account;
       account.AccountName = QStringLiteral("Conto %1").arg(a);
       account.AccountType = QStringLiteral("cc");
       account.MastroNumber = key5(a / kAccountsPerGroup + 1);
-      chart.put(key5(100 + a), account, isam::InsertOnly);
+      zenfo::bench::mustWrite(chart.put(key5(100 + a), account, isam::InsertOnly));
     }
     isam::commitTransaction(workingContext().handleOf<AccountRecord>());
 

@@ -51,7 +51,7 @@ void book() {
       r.VatAmount = r.TaxableAmount * 22 / 100;
       r.DateProtocolKey = DateToKey(r.RegistrationDate) + r.ProtocolNumber;
       r.RegistrationNumber = QStringLiteral("%1").arg(protocol, 8, 10, QLatin1Char('0'));
-      purchases.put(QStringLiteral("%1").arg(i + 1, 8), r, isam::InsertOnly);
+      zenfo::bench::mustWrite(purchases.put(QStringLiteral("%1").arg(i + 1, 8), r, isam::InsertOnly));
     }
     isam::commitTransaction(workingContext().handleOf<PurchaseJournalRecord>());
     ClosePurchaseJournalFile();

@@ -77,7 +77,7 @@ void book() {
         r.NonDeductiblePercent = kCodes[row].percent;
         r.VatDescription = QStringLiteral("Codice %1").arg(row);
       }
-      workingContext().table<VatCodeRecord>().put(vatCodeRowKey(row), r, isam::InsertOrReplace);
+      zenfo::bench::mustWrite(workingContext().table<VatCodeRecord>().put(vatCodeRowKey(row), r, isam::InsertOrReplace));
     }
 
     OpenPurchaseJournalFile();

@@ -35,10 +35,10 @@ void salesYear() {
     const Table<AccountRecord> chart = workingContext().table<AccountRecord>();
     isam::beginTransaction(workingContext().handleOf<AccountRecord>());
     for (int i = 0; i < customerCount(); ++i) {
-      AccountRecord party = chart.find(bench::key5(100 + i)).record;
+      AccountRecord party = zenfo::bench::mustRead(chart.find(bench::key5(100 + i)));
       if (i % 2 == 0) party.FiscalCode = QStringLiteral("RSSMRA70A01H%1U").arg(i % 1000, 3, 10, QLatin1Char('0'));
       else party.VatNumber = QStringLiteral("%1").arg(i, 11, 10, QLatin1Char('0'));
-      chart.put(bench::key5(100 + i), party, isam::InsertOrReplace);
+      zenfo::bench::mustWrite(chart.put(bench::key5(100 + i), party, isam::InsertOrReplace));
     }
     isam::commitTransaction(workingContext().handleOf<AccountRecord>());
 
@@ -121,7 +121,7 @@ void purchaseYear() {
       party.AccountType = QStringLiteral("f");
       party.MastroNumber = bench::key5(2);
       party.VatNumber = QStringLiteral("%1").arg(i + 1, 11, 10, QLatin1Char('0'));
-      chart.put(bench::key5(kFirstSupplier + i), party, isam::InsertOnly);
+      zenfo::bench::mustWrite(chart.put(bench::key5(kFirstSupplier + i), party, isam::InsertOnly));
     }
     isam::commitTransaction(workingContext().handleOf<AccountRecord>());
 

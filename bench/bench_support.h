@@ -9,6 +9,7 @@
 // and removes it, with everything in it, when the program ends.
 #pragma once
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -28,6 +29,25 @@ inline bool smokeRun() {
 }
 
 template <typename N> N sized(N full, N smoke) { return smokeRun() ? smoke : full; }
+
+// A write of a benchmark's own data, by its status: a set-up that could not write leaves nothing
+// worth measuring, so the program stops there rather than time a file short of its records.
+inline void mustWrite(int status) {
+  if (status == 0) return;
+  std::fprintf(stderr, "benchmark set-up: a write ended with status %d\n", status);
+  std::abort();
+}
+
+// The record of a read of a benchmark's own data, which stops the program the same way when the
+// read failed.
+template <typename Read>
+auto mustRead(const Read& read) {
+  if (!read.ok()) {
+    std::fprintf(stderr, "benchmark set-up: a read ended with status %d\n", int(read.status));
+    std::abort();
+  }
+  return read.record();
+}
 
 namespace detail {
 struct ScratchFolder {

@@ -50,7 +50,7 @@ int32_t handle() {
     int32_t opened = 0;
     VmxOpen(path, 0, 3, opened, "");
     isam::beginTransaction(opened);
-    for (int i = 1; i <= kRecords; ++i) VmxPut(opened, key8(i), movement(i).toRecord(), isam::InsertOnly);
+    for (int i = 1; i <= kRecords; ++i) zenfo::bench::mustWrite(VmxPut(opened, key8(i), movement(i).toRecord(), isam::InsertOnly));
     isam::commitTransaction(opened);
     return opened;
   }();
@@ -146,7 +146,7 @@ void Table_Walk(benchmark::State& state) {
   for (auto _ : state) {
     double total = 0;
     if (t.walk(Movements::primary, Direction::Forward, [&](const Read<BankMovementRecord>& read) {
-      total += read.record.Debit;
+      total += read.record().Debit;
       return true;
     }) != isam::NotFound)
       state.SkipWithError("read failed");
@@ -174,7 +174,7 @@ void Table_Scan(benchmark::State& state) {
   for (auto _ : state) {
     double total = 0;
     if (t.scan(Movements::primary, std::nullopt, std::nullopt, Direction::Forward, [&](const Read<BankMovementRecord>& read) {
-      total += read.record.Debit;
+      total += read.record().Debit;
       return true;
     }) != 0)
       state.SkipWithError("read failed");

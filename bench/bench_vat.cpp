@@ -46,7 +46,7 @@ void book() {
         code.VatRate = kRates[row];
         code.VatDescription = QStringLiteral("Codice ") + kCodes[row];
       }
-      workingContext().table<VatCodeRecord>().put(vatCodeRowKey(row), code, isam::InsertOnly);
+      zenfo::bench::mustWrite(workingContext().table<VatCodeRecord>().put(vatCodeRowKey(row), code, isam::InsertOnly));
     }
 
     bench::putParties(kCustomers, QStringLiteral("Cliente "), QStringLiteral("c"), bench::key5(1));
@@ -70,7 +70,7 @@ void book() {
       r.TaxableAmount = i % 1000 + 0.5;
       r.VatAmount = r.TaxableAmount * kRates[code] / 100;
       r.DateNumberKey = DateToKey(r.RegistrationDate) + r.DocumentNumber;
-      journal.put(QStringLiteral("%1").arg(i + 1, 8), r, isam::InsertOnly);
+      zenfo::bench::mustWrite(journal.put(QStringLiteral("%1").arg(i + 1, 8), r, isam::InsertOnly));
     }
     isam::commitTransaction(workingContext().handleOf<SalesJournalRecord>());
     CloseSalesJournalFile();
@@ -89,7 +89,7 @@ void book() {
       r.VatRateText = QStringLiteral(" %1").arg(kRates[code]);
       r.TaxableAmount = i % 100 + 0.5;
       r.VatAmount = r.TaxableAmount * kRates[code] / 100;
-      receipts.put(QStringLiteral("%1").arg(kLines + i + 1, 8), r, isam::InsertOnly);
+      zenfo::bench::mustWrite(receipts.put(QStringLiteral("%1").arg(kLines + i + 1, 8), r, isam::InsertOnly));
     }
     isam::commitTransaction(workingContext().handleOf<ReceiptsJournalRecord>());
     CloseReceiptsJournalFile();
@@ -114,7 +114,7 @@ void book() {
       r.TaxableAmount = i % 1000 + 0.5;
       r.VatAmount = r.TaxableAmount * kRates[code] / 100;
       r.DateProtocolKey = DateToKey(r.RegistrationDate) + r.ProtocolNumber;
-      purchases.put(QStringLiteral("%1").arg(2 * kLines + i + 1, 8), r, isam::InsertOnly);
+      zenfo::bench::mustWrite(purchases.put(QStringLiteral("%1").arg(2 * kLines + i + 1, 8), r, isam::InsertOnly));
     }
     isam::commitTransaction(workingContext().handleOf<PurchaseJournalRecord>());
     ClosePurchaseJournalFile();
@@ -144,7 +144,7 @@ void Engine_WalkSalesJournal(benchmark::State& state) {
     double total = 0;
     if (workingContext().table<SalesJournalRecord>()
         .walk(Table<SalesJournalRecord>::on<&SalesJournalRecord::DateNumberKey>, Direction::Forward,
-              [&](const Read<SalesJournalRecord>& read) { return total += read.record.TaxableAmount, true; }) != isam::NotFound)
+              [&](const Read<SalesJournalRecord>& read) { return total += read.record().TaxableAmount, true; }) != isam::NotFound)
       state.SkipWithError("read failed");
     CloseSalesJournalFile();
     benchmark::DoNotOptimize(total);
@@ -160,7 +160,7 @@ void Engine_ScanSalesJournal(benchmark::State& state) {
     double total = 0;
     if (workingContext().table<SalesJournalRecord>()
         .scan(Table<SalesJournalRecord>::on<&SalesJournalRecord::DateNumberKey>, std::nullopt, std::nullopt,
-              Direction::Forward, [&](const Read<SalesJournalRecord>& read) { return total += read.record.TaxableAmount, true; }) != 0)
+              Direction::Forward, [&](const Read<SalesJournalRecord>& read) { return total += read.record().TaxableAmount, true; }) != 0)
       state.SkipWithError("read failed");
     CloseSalesJournalFile();
     benchmark::DoNotOptimize(total);
@@ -187,7 +187,7 @@ void Engine_WalkPurchaseJournal(benchmark::State& state) {
     double total = 0;
     if (workingContext().table<PurchaseJournalRecord>()
         .walk(Table<PurchaseJournalRecord>::on<&PurchaseJournalRecord::DateProtocolKey>, Direction::Forward,
-              [&](const Read<PurchaseJournalRecord>& read) { return total += read.record.TaxableAmount, true; }) != isam::NotFound)
+              [&](const Read<PurchaseJournalRecord>& read) { return total += read.record().TaxableAmount, true; }) != isam::NotFound)
       state.SkipWithError("read failed");
     ClosePurchaseJournalFile();
     benchmark::DoNotOptimize(total);
@@ -223,7 +223,7 @@ void Engine_WalkReceiptsJournal(benchmark::State& state) {
     double total = 0;
     if (workingContext().table<ReceiptsJournalRecord>()
         .walk(Table<ReceiptsJournalRecord>::primary, Direction::Forward,
-              [&](const Read<ReceiptsJournalRecord>& read) { return total += read.record.TaxableAmount, true; }) != isam::NotFound)
+              [&](const Read<ReceiptsJournalRecord>& read) { return total += read.record().TaxableAmount, true; }) != isam::NotFound)
       state.SkipWithError("read failed");
     CloseReceiptsJournalFile();
     benchmark::DoNotOptimize(total);

@@ -5,6 +5,7 @@
 
 #include <limits>
 
+#include "bench_support.h"
 #include "common/data_file_access.h"
 #include "common/data_file_images.h"
 #include "common/file_set.h"
@@ -49,7 +50,7 @@ void putAccounts(int count, Make make) {
   for (int i = 0; i < count; ++i) {
     AccountRecord account;
     make(i, account);
-    chart.put(key5(100 + i), account, isam::InsertOnly);
+    zenfo::bench::mustWrite(chart.put(key5(100 + i), account, isam::InsertOnly));
   }
   isam::commitTransaction(workingContext().handleOf<AccountRecord>());
 }
@@ -74,7 +75,7 @@ void fillWithholdings(int count, Make make) {
     R record;
     make(i, record);
     record.SupplierDateKey = record.SupplierKey + record.PaymentDate;
-    file.put(QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')), record, isam::InsertOnly);
+    zenfo::bench::mustWrite(file.put(QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')), record, isam::InsertOnly));
   }
   isam::commitTransaction(file.handle());
 }
@@ -88,7 +89,7 @@ void fillRecords(int first, int count, void (*make)(int, R&)) {
   for (int i = first; i < first + count; ++i) {
     R record;
     make(i, record);
-    file.put(QStringLiteral("%1").arg(i, 8), record, isam::InsertOnly);
+    zenfo::bench::mustWrite(file.put(QStringLiteral("%1").arg(i, 8), record, isam::InsertOnly));
   }
   isam::commitTransaction(file.handle());
 }
@@ -101,7 +102,7 @@ inline double scanVatJournals() {
     using R = decltype(record);
     // A journal not read whole leaves no total to compare.
     if (workingContext().table<R>().scan(Table<R>::primary, std::nullopt, std::nullopt, Direction::Forward,
-                                         [&](const Read<R>& read) { return total += read.record.VatAmount, true; }) != 0)
+                                         [&](const Read<R>& read) { return total += read.record().VatAmount, true; }) != 0)
       total = std::numeric_limits<double>::quiet_NaN();
   };
   OpenPurchaseJournalFile();

@@ -28,11 +28,18 @@ WRITE = re.compile(
     r"|\bIsamStatus\s*(?:\+\+|--)|(?:\+\+|--)\s*IsamStatus\b"
     r"|(?:[(,=]|\breturn)\s*&\s*IsamStatus\b"
     r"|^[ \t]*(?!const\b)[\w:<>]+[ \t]*&[ \t]*\w+[ \t]*(?:=|\{|\()[ \t]*IsamStatus\b[ \t]*[;)}]"
-    r"|\bstd::(?:exchange|addressof)\s*\(\s*IsamStatus\b", re.M)
+    r"|\bstd::(?:exchange|addressof|ref)\s*\(\s*IsamStatus\b", re.M)
 # A function (or lambda) handing out a writing reference: whoever calls it writes the variable.
 RETURNED_REFERENCE = re.compile(
     r"(?<!const )(?<!const std::)(?:\bstd::)?\bint16_t\s*&\s*[\w:]+\s*\([^()]*\)[^{};]*\{[^{}]*?\breturn\s+(IsamStatus)\b"
     r"|->\s*(?:std::)?int16_t\s*&\s*\{[^{}]*?\breturn\s+(IsamStatus)\b")
+# A function's (or a named lambda's) parameter list: the callee of a call that may write through a
+# reference parameter.
+PARAMETERS = re.compile(r"\b([A-Za-z_]\w*)\s*(?:=\s*\[[^\]]*\]\s*)?\(([^()]*)\)")
+# A parameter that writes the variable it is handed: a reference to int16_t that is not const.
+WRITING_PARAMETER = re.compile(r"^\s*(?:std::)?int16_t\s*&(?!&)")
+# A call's callee: the name before its opening parenthesis.
+CALL = re.compile(r"\b([A-Za-z_]\w*)\s*\(")
 # The variable's own definition.
 DEFINITION = re.compile(r"\s*(?:(?:inline|extern|static|thread_local)\s+)*(?:std::)?int16_t\s+IsamStatus\b")
 # The words before a "{" that open a scope rather than a function body.
@@ -69,11 +76,57 @@ def function_name(header):
     return re.sub(r"\s+", "", match.group(1))
 
 
-def writes(text):
+def reference_parameters(texts):
+    """The functions that take a writing reference to an int16_t, by unqualified name: the
+    positions of those parameters, over the declarations and definitions of every text."""
+    found = {}
+    for text in texts:
+        for match in PARAMETERS.finditer(blank_literals(text)):
+            for position, parameter in enumerate(match.group(2).split(",")):
+                if WRITING_PARAMETER.match(parameter):
+                    found.setdefault(match.group(1), set()).add(position)
+    return found
+
+
+def arguments_at(code, start):
+    """The top-level arguments of the call whose "(" is at `start`, each as (offset, text)."""
+    depth, begin, found = 0, start + 1, []
+    for index in range(start, len(code)):
+        char = code[index]
+        if char in "([{":
+            depth += 1
+        elif char in ")]}":
+            depth -= 1
+            if depth == 0:
+                found.append((begin, code[begin:index]))
+                return found
+        elif char == "," and depth == 1:
+            found.append((begin, code[begin:index]))
+            begin = index + 1
+    return found
+
+
+def passed_to_references(code, references):
+    """The offsets where IsamStatus is handed whole to a parameter of `references`."""
+    positions = []
+    for call in CALL.finditer(code):
+        wanted = references.get(call.group(1))
+        if not wanted:
+            continue
+        for position, (offset, argument) in enumerate(arguments_at(code, call.end() - 1)):
+            if position in wanted and argument.strip() == "IsamStatus":
+                positions.append(offset + argument.index("IsamStatus"))
+    return positions
+
+
+def writes(text, references=None):
     """(line number, function) of every write of IsamStatus; the function is the outermost
     function body around it (a lambda inside a function counts as that function), or None at
-    namespace scope."""
+    namespace scope. `references` names the functions whose parameters write what they are
+    handed (reference_parameters); by default those the text itself declares."""
     code = blank_literals(text)
+    if references is None:
+        references = reference_parameters([text])
     # Each open brace: the name of the function it opens, None for a scope or a nested block.
     stack = []
     frames = []  # (position, name): the outermost function in force from this position
@@ -121,6 +174,7 @@ def writes(text):
     found = []
     positions = [match.start() for match in WRITE.finditer(code)]
     positions += [match.start(1) if match.group(1) else match.start(2) for match in RETURNED_REFERENCE.finditer(code)]
+    positions += passed_to_references(code, references)
     for position in sorted(positions):
         if DEFINITION.match(code, code.rfind("\n", 0, position) + 1):
             continue
@@ -142,7 +196,9 @@ def load_writers(path=WRITERS):
 
 
 def all_writes(paths):
-    return naming.findings(paths, "IsamStatus", writes)
+    # A call in one file may reach a function declared in any other.
+    references = reference_parameters(naming.read(path) for path in naming.source_files(paths))
+    return naming.findings(paths, "IsamStatus", lambda text: writes(text, references))
 
 
 def command_list(args):

@@ -86,7 +86,7 @@ std::optional<QStringList> listedCompanies(const QString& dataPath) {
   const Table<CompanyRecord> companies("dataz", handle);
   const int16_t scanned =
       companies.scan(companies.primary, std::nullopt, std::nullopt, Direction::Forward, [&](const Read<CompanyRecord>& read) {
-        if (!read.record.CompanyName.trimmed().isEmpty()) codes << read.key;
+        if (!read.record().CompanyName.trimmed().isEmpty()) codes << read.key;
         return true;
       });
   datafiles::close(handle);

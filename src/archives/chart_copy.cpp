@@ -39,7 +39,7 @@ bool reported(int16_t status, int16_t operation, int16_t archive, int16_t positi
 std::optional<CounterRecord> readConto(const Table<CounterRecord>& counters, int16_t position) {
   const Read<CounterRecord> read = counters.find("conto");
   if (!reported(read.status, OpRead, kCounters, position)) return std::nullopt;
-  return read.record;
+  return read.record();
 }
 
 bool wanted(const ChartCopyInput& input, const QString& type) {
@@ -63,7 +63,7 @@ bool copyRecords(const ChartCopyInput& input, const Table<AccountRecord>& target
     if (read.status == isam::NotFound) return true;
     if (read.status == isam::Corrupt) return reported(isam::Corrupt, OpRead, kCharts, 962);
     if (!read) return reported(read.status, OpRead, kCharts, 962);
-    const AccountRecord account = withoutSpareFields(read.record);
+    const AccountRecord account = withoutSpareFields(read.record());
     if (!wanted(input, account.AccountType)) continue;
     const int16_t put = target.put(read.key, account, isam::InsertOnly);
     if (put == isam::Duplicate) continue;  // the target's own record stays

@@ -27,7 +27,7 @@ void forEachCompany(Companies::Index index, Visit visit) {
   while (true) {
     const Read<CompanyRecord> read = file.next(index);
     if (!read) return;
-    if (!visit(read.key, read.record)) return;
+    if (!visit(read.key, read.record())) return;
   }
 }
 

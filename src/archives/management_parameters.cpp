@@ -138,7 +138,7 @@ ManagementParametersSave saveManagementParameters(const ParamRecord& loaded, con
           return {Outcome::failure()};
         }
         // A record not there holds nothing another workstation saved.
-        const ParamRecord now = stored ? stored.record : base;
+        const ParamRecord now = stored ? stored.record() : base;
         if (!sameRecordValues(now, base)) return {std::nullopt, now};
         const int16_t written = params.put(SingleRecordKey, withOwnRecordChanges(loaded, typed, now), isam::InsertOrReplace);
         ReportArchiveError(written, OpWrite, params.archive(), ParamWritePosition);

@@ -143,7 +143,7 @@ bool writeCounters(const NewYear& year) {
         ReportArchiveError(conto.status, OpRead, 4, 900);
         return false;
       }
-      carried.CounterValue = conto.record.CounterValue;
+      carried.CounterValue = conto.record().CounterValue;
     } else if (counter.value == Carried::Ba) {
       const Read<CounterRecord> assets = current.find("ba");
       // No "ba" in the year in use is no asset yet; any other failure would restart the
@@ -151,7 +151,7 @@ bool writeCounters(const NewYear& year) {
       // but that cannot be read carries 0, as nothing can be told of it.
       if (assets.status != isam::Ok && assets.status != isam::NotFound && assets.status != isam::Corrupt)
         return checked(assets.status, OpRead, *file, counter.position);
-      carried.CounterValue = assets.record.CounterValue;
+      carried.CounterValue = assets.ok() ? assets.record().CounterValue : 0;
     } else if (counter.value == Carried::Version) {
       carried.CounterText = QStringLiteral("9.0.0");
     }
@@ -169,7 +169,7 @@ bool copyAccounts(const NewYear& year) {
   const int16_t st = workingContext().table<AccountRecord>()
                          .walk(Table<AccountRecord>::primary, Direction::Forward, [&](const Read<AccountRecord>& account) {
                            written =
-                               putNew(*file, account.key, withoutSpareFields(account.record), isam::InsertOnly, 952);
+                               putNew(*file, account.key, withoutSpareFields(account.record()), isam::InsertOnly, 952);
                            return written;
                          });
   if (!written) return false;
@@ -189,7 +189,7 @@ bool copyBankAccounts(const NewYear& year) {
     st = workingContext().tableAsOpen<BankAccountRecord>()
              .walk(BankAccounts::on<&BankAccountRecord::BankAccountName>, Direction::Forward,
                    [&](const Read<BankAccountRecord>& account) {
-                     BankAccountRecord carried = account.record;
+                     BankAccountRecord carried = account.record();
                      carried.Balance = 0;
                      carried.ExtraBalance = 0;
                      copied = putNew(*file, account.key, carried, isam::InsertOnly, 1953);

@@ -37,7 +37,7 @@ Outcome rewriteAssetLocked(const QString& key, const AssetChange& change, AssetW
     ReportArchiveError(read.status, OpRead, AssetsArchive, site);
     return Outcome::failure();
   }
-  AssetRecord record = read.record;
+  AssetRecord record = read.record();
   if (Outcome refused = change(record); !refused.done()) return refused;
   if (!rewriteAsset(key, record, site)) return Outcome::failure();
   return Outcome::success(key);

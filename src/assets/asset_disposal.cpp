@@ -34,7 +34,7 @@ Outcome DisposeAsset(const DisposalEntry& entry, const std::function<bool()>& co
       return Outcome::refusal(QStringLiteral("La data inserita è precedente alla data di acquisto."), QString());
     return std::nullopt;
   };
-  if (auto refused = refusalFor(found.record)) return *refused;
+  if (auto refused = refusalFor(found.record())) return *refused;
   if (!confirm()) return nothingHappens();
   return rewriteAssetLocked(
       found.key,

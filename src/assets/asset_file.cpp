@@ -38,8 +38,8 @@ bool raiseCounterTo(int32_t floor) {
   const int16_t read = current.status == isam::NotFound ? int16_t(isam::Ok) : current.status;
   ReportArchiveError(read, OpRead, countersArchive(), CounterReadSite);
   if (read != isam::Ok) return false;
-  if (current.ok() && current.record.CounterValue >= floor) return true;
-  CounterRecord raised = current.record;
+  if (current.ok() && current.record().CounterValue >= floor) return true;
+  CounterRecord raised = current.ok() ? current.record() : CounterRecord{};
   raised.CounterValue = floor;
   const int16_t written = counters.put(std::string(AssetCounter), raised, isam::InsertOrReplace);
   ReportArchiveError(written, OpWrite, countersArchive(), CounterWriteSite);
@@ -66,7 +66,7 @@ Read<AssetRecord> readAsset(const QString& key) {
 
 bool walkAssets(const AssetVisitor& visit) {
   const int16_t status = assetsTable().walk(AssetDescriptionIndex, Direction::Forward, [&](const Read<AssetRecord>& read) {
-    return visit(read.key, read.record);
+    return visit(read.key, read.record());
   });
   // The walk ends past the last asset (1), or where `visit` stopped it (0).
   return status == isam::NotFound || readFinished(status, AssetsArchive, AssetWalkSite);

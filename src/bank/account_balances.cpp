@@ -48,7 +48,7 @@ QStringList accountBalanceLines() {
     const int16_t status = accounts.scan(BankAccounts::on<&BankAccountRecord::BankAccountName>, std::nullopt, std::nullopt,
                                          Direction::Forward, [&](const Read<BankAccountRecord>& account) {
                                            if (account.key == cashKey) return true;
-                                           const Currency amount = shownBalance(account.record);
+                                           const Currency amount = shownBalance(account.record());
                                            lines << balanceLine(account.indexValue, amount);
                                            total += amount;
                                            return true;
@@ -61,8 +61,8 @@ QStringList accountBalanceLines() {
       !readFinished(cash.status, accounts.archive(), BalancesReadPosition))
     return {};
   if (!cash) return lines;
-  const Currency amount = shownBalance(cash.record);
-  lines << balanceLine(cash.record.BankAccountName, amount);
+  const Currency amount = shownBalance(cash.record());
+  lines << balanceLine(cash.record().BankAccountName, amount);
   closeSection(lines, total + amount);
   return lines;
 }

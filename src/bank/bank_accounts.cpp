@@ -80,7 +80,7 @@ std::optional<BankAccountRecord> readBankAccount(const QString& key) {
   if (!file.ok()) return std::nullopt;
   const Read<BankAccountRecord> read = file.table.find(key);
   if (!read) return std::nullopt;
-  return read.record;
+  return read.record();
 }
 
 Outcome registerBankAccount(const BankAccountEntry& entry) {
@@ -119,9 +119,9 @@ Outcome changeBankAccount(const QString& key, const BankAccountEntry& loaded, co
     if (read.status == isam::NotFound)
       return {Outcome::refusal(QStringLiteral("L'operazione non è stata effettuata"), QStringLiteral("Errore"))};
     if (!read) return {Outcome::failure(OpRead, BankAccountsArchive, ChangePosition, read.status)};
-    const BankAccountEntry stored = bankAccountEntryOf(read.record);
+    const BankAccountEntry stored = bankAccountEntryOf(read.record());
     if (stored != base) return {std::nullopt, stored};
-    BankAccountRecord account = read.record;
+    BankAccountRecord account = read.record();
     fillFromEntry(account, withOwnChanges(loaded, typed, stored));
     const int16_t status = accounts.put(read.key, account, isam::Rewrite);
     if (status != isam::Ok) return {Outcome::failure(OpWrite, BankAccountsArchive, ChangePosition, status)};

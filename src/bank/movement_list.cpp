@@ -36,7 +36,7 @@ QStringList movementLinesFrom(const QString& dateKey) {
   if (!file.ok()) return lines;
   const int16_t status = file.table.scan(BankMovements::on<&BankMovementRecord::MovementDate>, dateKey, std::nullopt,
                                          Direction::Forward, [&](const Read<BankMovementRecord>& movement) {
-                                           lines << movementListLine(movement.key, movement.record);
+                                           lines << movementListLine(movement.key, movement.record());
                                            return true;
                                          });
   return readFinished(status, file.table.archive(), MovementListReadPosition) ? lines : QStringList();

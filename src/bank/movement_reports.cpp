@@ -5,6 +5,7 @@
 #include "common/dates.h"
 #include "common/globals.h"
 #include "common/hourglass.h"
+#include "common/lookups/name_cache.h"
 #include "common/numbers.h"
 #include "common/progress.h"
 #include "common/report/print_columns.h"
@@ -96,9 +97,9 @@ bool walkAccountMovements(const QString& accountKey, const std::optional<QString
                            KeyText(accountDateKey(accountKey, LowestDate)),
                            KeyText(accountDateKey(accountKey, toKey.value_or(HighestDate))), Direction::Forward,
                            [&](const Read<BankMovementRecord>& read) {
-                             if (read.record.AccountKey != accountKey) return false;
-                             balance += debitOf(read.record) - creditOf(read.record);
-                             return visit(read.record, balance);
+                             if (read.record().AccountKey != accountKey) return false;
+                             balance += debitOf(read.record()) - creditOf(read.record());
+                             return visit(read.record(), balance);
                            });
   return readFinished(status, file.table.archive(), MovementsReadPosition);
 }
@@ -110,8 +111,8 @@ bool walkMovementsByDate(const QString& toKey, const MovementVisit& visit) {
   Currency balance;
   const int16_t status = file.table.scan(BankMovements::on<&BankMovementRecord::MovementDate>, std::nullopt, KeyText(toKey),
                            Direction::Forward, [&](const Read<BankMovementRecord>& read) {
-                             balance += debitOf(read.record) - creditOf(read.record);
-                             return visit(read.record, balance);
+                             balance += debitOf(read.record()) - creditOf(read.record());
+                             return visit(read.record(), balance);
                            });
   return readFinished(status, file.table.archive(), MovementsReadPosition);
 }
@@ -127,26 +128,21 @@ std::vector<QStringList> accountMovementRows(const QString& accountKey) {
 
 namespace {
 
-// The accounts' names, each read once by its key while a list or print runs; empty for an
-// account that cannot be read.
+// The accounts' names of one list or print, each read once from the bank accounts, opened for
+// it: blank for an account the file lacks. A name that cannot be read, or a file that did not
+// open (reported by the open), gives nothing, and the list or print ends.
 class AccountNames {
  public:
-  AccountNames() : file_(openBankAccounts(session_)) {}
-  QString operator()(const QString& key) {
-    auto it = names_.find(key);
-    if (it == names_.end()) {
-      QString name;
-      if (file_.ok())
-        if (const Read<BankAccountRecord> account = file_.table.find(key)) name = account.record.BankAccountName;
-      it = names_.emplace(key, name).first;
-    }
-    return it->second;
+  AccountNames() : file_(openBankAccounts(session_)) {
+    if (file_.ok()) names_.emplace(file_.table, MovementsReadPosition);
   }
+  std::optional<QString> operator()(const QString& key) { return names_ ? (*names_)(key) : std::nullopt; }
+  bool failed() const { return !names_ || names_->failed(); }
 
  private:
   WorkSession session_;
   WorkSession::File<BankAccountRecord> file_;
-  std::map<QString, QString> names_;
+  std::optional<NameCache<BankAccountRecord, &BankAccountRecord::BankAccountName>> names_;
 };
 
 } // namespace
@@ -155,11 +151,13 @@ std::vector<CashBookRow> ListMovementsInRange(const QString& fromKey, const QStr
   std::vector<CashBookRow> rows;
   AccountNames names;
   const bool whole = walkMovementsByDate(toKey, [&](const BankMovementRecord& movement, Currency balance) {
-    if (movement.MovementDate >= fromKey)
-      rows.push_back({movementGridRow(movement, balance), names(movement.AccountKey)});
+    if (movement.MovementDate < fromKey) return true;
+    const std::optional<QString> name = names(movement.AccountKey);
+    if (!name) return false;
+    rows.push_back({movementGridRow(movement, balance), *name});
     return true;
   });
-  return whole ? rows : std::vector<CashBookRow>();
+  return whole && !names.failed() ? rows : std::vector<CashBookRow>();
 }
 
 std::optional<ReportLines> composeAccountMovements(const QString& accountKey, const QString& accountName,
@@ -190,12 +188,14 @@ std::optional<ReportLines> composeCashBook(const QString& startDate, const QStri
   const QString fromKey = DateToKey(startDate);
   AccountNames names;
   const bool whole = walkMovementsByDate(DateToKey(endDate), [&](const BankMovementRecord& movement, Currency balance) {
-    if (movement.MovementDate >= fromKey)
-      pager.printLine(cashBookLine(movement, balance,
-                                   withReference ? std::optional(names(movement.AccountKey)) : std::nullopt));
+    if (movement.MovementDate < fromKey) return progress.step();
+    std::optional<QString> name;
+    if (withReference && !(name = names(movement.AccountKey))) return false;
+    pager.printLine(cashBookLine(movement, balance, name));
     return progress.step();
   });
-  if (progress.cancelled() || !whole) return std::nullopt;
+  // A name that could not be read ends the print as a movement that could not be read does.
+  if (progress.cancelled() || !whole || (withReference && names.failed())) return std::nullopt;
   return std::move(lines);
 }
 

@@ -62,7 +62,7 @@ std::vector<QStringList> accountMovementRows(const QString& accountKey);
 
 // The cash book's rows from `fromKey` to `toKey` (yyyymmdd, both included), the movements before
 // the range counted in the balance and not listed; a start after the end lists nothing. An
-// account that cannot be read leaves its name empty; movements that could not be read whole
+// account the bank accounts lack has an empty name; movements or a name that could not be read
 // (reported) list nothing.
 std::vector<CashBookRow> ListMovementsInRange(const QString& fromKey, const QString& toKey);
 

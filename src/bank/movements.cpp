@@ -91,7 +91,7 @@ std::vector<QString> dueDatesPaidBy(const Table<DueDateRecord>& dueDates, const 
   std::vector<QString> keys;
   status = dueDates.scan(Table<DueDateRecord>::primary, std::nullopt, std::nullopt, Direction::Forward,
                          [&](const Read<DueDateRecord>& due) {
-                           if (due.record.MovementKey == movement) keys.push_back(due.key);
+                           if (due.record().MovementKey == movement) keys.push_back(due.key);
                            return true;
                          });
   return keys;
@@ -104,8 +104,8 @@ Outcome reopenDueDates(const Table<DueDateRecord>& dueDates, const std::vector<Q
     const Read<DueDateRecord> due = dueDates.find(key);
     if (due.status == isam::NotFound) continue;
     if (!due) return Outcome::failure(OpRead, archive, DueDateWritePosition, due.status);
-    if (due.record.MovementKey != movement) continue;
-    DueDateRecord reopened = due.record;
+    if (due.record().MovementKey != movement) continue;
+    DueDateRecord reopened = due.record();
     reopened.PaymentDate.clear();
     reopened.MovementKey.clear();
     const int16_t status = dueDates.put(due.key, reopened, isam::Rewrite);
@@ -125,13 +125,13 @@ Outcome reReadPaidDueDates(const Table<DueDateRecord>& dues, const DueDatePaymen
   for (const PaidDueDate& listed : paid.dueDates) {
     const Read<DueDateRecord> due = dues.find(listed.key);
     const bool changed = due.status == isam::NotFound ||
-                         (due && (!due.record.PaymentDate.isEmpty() ||
-                                  Currency::fromDouble(due.record.DueAmount) != listed.listedAmount));
+                         (due && (!due.record().PaymentDate.isEmpty() ||
+                                  Currency::fromDouble(due.record().DueAmount) != listed.listedAmount));
     if (changed)
       return Outcome::refusal(QStringLiteral("Una delle scadenze selezionate risulta variata o già pagata"),
                               QStringLiteral("Errore"), QStringLiteral("List1"));
     if (!due) return Outcome::failure(OpRead, dues.archive(), dueReadPosition(paid.book), due.status);
-    records.push_back(due.record);
+    records.push_back(due.record());
   }
   return Outcome::success();
 }
@@ -246,7 +246,7 @@ Outcome cancelMovement(const QString& key) {
   const Read<BankMovementRecord> seen = movements.find(key);
   if (!seen) return Outcome::failure(OpRead, BankMovementsArchive, MovementReadPosition, seen.status);
   std::vector<QString> customerKeys, supplierKeys;
-  if (seen.record.FromPaymentFlag == 1.0) {
+  if (seen.record().FromPaymentFlag == 1.0) {
     int16_t status = 0;
     customerKeys = dueDatesPaidBy(customerDues, key, status);
     if (status != isam::Ok) return Outcome::failure(OpRead, CustomerDueArchive, DueDateWritePosition, status);
@@ -255,7 +255,7 @@ Outcome cancelMovement(const QString& key) {
   }
   LockWait locked = session.lockDueDates(customerDues, customerKeys);
   if (locked) locked = session.lockDueDates(supplierDues, supplierKeys);
-  if (locked) locked = lockBankAccount(session, seen.record.AccountKey);
+  if (locked) locked = lockBankAccount(session, seen.record().AccountKey);
   if (!locked) return Outcome::failure(OpRead, BankMovementsArchive, MovementReadPosition, locked.status);
 
   if (!session.begin(movements, accounts, customerDues, supplierDues))
@@ -264,15 +264,15 @@ Outcome cancelMovement(const QString& key) {
   if (!movement) return Outcome::failure(OpRead, BankMovementsArchive, MovementReadPosition, movement.status);
   // A movement moved to another account meanwhile would need another lock: it never is, as
   // movements are never rewritten, but the unit does not rely on it.
-  if (movement.record.AccountKey != seen.record.AccountKey)
+  if (movement.record().AccountKey != seen.record().AccountKey)
     return Outcome::failure(OpRead, BankMovementsArchive, MovementReadPosition, isam::Corrupt);
   const int16_t deleted = movements.remove(key);
   if (deleted != isam::Ok) return Outcome::failure(OpDelete, BankMovementsArchive, MovementDeletePosition, deleted);
-  const Outcome balance = atCancellationPositions(UpdateAccountBalance(accounts, movement.record.AccountKey,
-                                                                       Currency::fromDouble(movement.record.Credit),
-                                                                       Currency::fromDouble(movement.record.Debit)));
+  const Outcome balance = atCancellationPositions(UpdateAccountBalance(accounts, movement.record().AccountKey,
+                                                                       Currency::fromDouble(movement.record().Credit),
+                                                                       Currency::fromDouble(movement.record().Debit)));
   if (!balance.done()) return balance;
-  if (movement.record.FromPaymentFlag == 1.0) {
+  if (movement.record().FromPaymentFlag == 1.0) {
     const Outcome customers = reopenDueDates(customerDues, customerKeys, key, CustomerDueArchive);
     if (!customers.done()) return customers;
     const Outcome suppliers = reopenDueDates(supplierDues, supplierKeys, key, SupplierDueArchive);

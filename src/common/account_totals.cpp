@@ -26,8 +26,8 @@ std::optional<Currency> accountLines(const QString& account) {
   if (!session.useShared<R>()) return total;
   const Table<R> journal = workingContext().tableAsOpen<R>();
   const int16_t status = journal.walkFrom(Table<R>::template on<&R::AccountKey>, account, Direction::Forward, [&](const Read<R>& line) {
-    if (line.record.AccountKey != account) return false;
-    total += Currency::fromDouble(line.record.TaxableAmount) + Currency::fromDouble(line.record.OtherAmount);
+    if (line.record().AccountKey != account) return false;
+    total += Currency::fromDouble(line.record().TaxableAmount) + Currency::fromDouble(line.record().OtherAmount);
     return true;
   });
   // The walk ends past the last entry (1), or at the first line of another account (0).

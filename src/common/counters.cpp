@@ -63,7 +63,7 @@ std::optional<int32_t> takeUnderLock(std::string_view counter, int16_t readPosit
   // A missing counter starts from 0; the write creates it.
   if (status != 0 && status != isam::NotFound) return std::nullopt;
   // The counter goes back whole, with its own text, never with another counter's leftovers.
-  CounterRecord raised = read.record;
+  CounterRecord raised = read.ok() ? read.record() : CounterRecord{};
 
   const int64_t next = int64_t(raised.CounterValue) + 1;
   if (next > counterMaximum(counter)) {
@@ -80,7 +80,9 @@ std::optional<int32_t> takeUnderLock(std::string_view counter, int16_t readPosit
   status = counters.put(key, raised, isam::InsertOrReplace);
   ReportArchiveError(status, OpWrite, archive, writePosition);
   if (status != 0) return std::nullopt;
-  counters.flush();
+  status = counters.flush();
+  ReportArchiveError(status, OpWrite, archive, writePosition);
+  if (status != 0) return std::nullopt;
   return raised.CounterValue;
 }
 

@@ -62,30 +62,30 @@ Prepared prepare(const DueDocument& document, Generation& out) {
   if (document.total.isZero()) return Prepared::Nothing;
   const Read<AccountRecord> party = readParty(document.partyName);
   if (!party) return Prepared::Failed;
-  if (party.record.PaymentTerms.isEmpty()) return Prepared::Nothing;
+  if (party.record().PaymentTerms.isEmpty()) return Prepared::Nothing;
 
   Read<PaymentTermsRecord> terms;
   {
     WorkSession session;
     if (!session.useShared<PaymentTermsRecord>()) return Prepared::Failed; // the open was reported
     terms = workingContext().tableAsOpen<PaymentTermsRecord>().findBy<&PaymentTermsRecord::TermsDescription>(
-        party.record.PaymentTerms);
+        party.record().PaymentTerms);
   }
   if (!terms) {
     beep();
-    ShowMessage(QStringLiteral("La condizione di pagamento ") + party.record.PaymentTerms +
+    ShowMessage(QStringLiteral("La condizione di pagamento ") + party.record().PaymentTerms +
                     QStringLiteral(" non risulta più registrata"),
                 48, QStringLiteral("Errore"));
     return Prepared::Nothing;
   }
 
-  const std::optional<DueBook> book = bookOfAccountType(party.record.AccountType);
+  const std::optional<DueBook> book = bookOfAccountType(party.record().AccountType);
   if (!book) return Prepared::Nothing;
-  out.plan = planDueDates(terms.record, document.total, document.date);
+  out.plan = planDueDates(terms.record(), document.total, document.date);
   if (out.plan.empty()) return Prepared::Nothing;
   out.book = *book;
   out.partyKey = party.key;
-  out.atOnce = terms.record.InstalmentCount == 0 || document.total.isNegative();
+  out.atOnce = terms.record().InstalmentCount == 0 || document.total.isNegative();
   out.document = document;
   // The supplier book knows only the two kinds the payment windows pay by.
   if (out.book == DueBook::Suppliers)
@@ -121,7 +121,7 @@ int16_t findDocumentDueDates(const Table<DueDateRecord>& dues, const QString& pa
   return dues.scan(Dues::on<&DueDateRecord::PartyKey>, KeyText(partyKey), KeyText(partyKey), Direction::Forward,
                    {Dues::matching<&DueDateRecord::InvoiceNumber>(number), Dues::matching<&DueDateRecord::InvoiceDate>(date)},
                    [&](const Read<DueDateRecord>& read) {
-                     const DueDateRecord& due = read.record;
+                     const DueDateRecord& due = read.record();
                      if (due.PartyKey == partyKey && due.InvoiceNumber == number && due.InvoiceDate == date &&
                          (selection == DueSelection::All || due.DueAmount < 0))
                        out.push_back({read.key, due});
@@ -278,7 +278,7 @@ DocumentDueDates documentDueDates(const QString& partyName, const QString& docum
     out.status = party.status;
     return out;
   }
-  const std::optional<DueBook> book = bookOfAccountType(party.record.AccountType);
+  const std::optional<DueBook> book = bookOfAccountType(party.record().AccountType);
   if (!book) {
     DocumentDueDates out;
     out.partyKey = party.key;
@@ -292,7 +292,7 @@ bool replaceDocumentDueDates(const DueDocument& previous, DueSelection selection
   std::optional<Deletion> deletion;
   const Read<AccountRecord> party = readParty(previous.partyName);
   if (!party) return false;
-  if (const std::optional<DueBook> book = bookOfAccountType(party.record.AccountType))
+  if (const std::optional<DueBook> book = bookOfAccountType(party.record().AccountType))
     deletion = Deletion{*book, party.key, previous.number, previous.date, selection};
 
   std::optional<Generation> generation;

@@ -17,7 +17,7 @@ namespace {
 QString printedUpTo(const char* counter) {
   const Read<CounterRecord> read = workingContext().table<CounterRecord>().find(counter);
   ReportArchiveError(read.status, OpRead, 4, 56);
-  return read ? read.record.CounterText : QString();
+  return read ? read.record().CounterText : QString();
 }
 
 void warn(const QString& text) {

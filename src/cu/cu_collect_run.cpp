@@ -20,7 +20,7 @@ template <auto... Members, typename R, typename Collector>
 int16_t collectWhole(const Table<R>& table, Collector& collector) {
   return table.template scanOnly<Members...>(Table<R>::primary, std::nullopt, std::nullopt, Direction::Forward,
                                              [&](const Read<R>& read) {
-                                               collector.add(read.key, read.record);
+                                               collector.add(read.key, read.record());
                                                return true;
                                              });
 }

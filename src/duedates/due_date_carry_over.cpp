@@ -39,8 +39,8 @@ bool carryBook(const CarriedBook& carried, const Table<DueDateRecord>& from) {
   bool written = true;
   const int16_t status = from.scan(Table<DueDateRecord>::primary, std::nullopt, std::nullopt, Direction::Forward,
                                    [&](const Read<DueDateRecord>& read) {
-                                     if (!read.record.PaymentDate.trimmed().isEmpty()) return true;
-                                     DueDateRecord due = read.record;
+                                     if (!read.record().PaymentDate.trimmed().isEmpty()) return true;
+                                     DueDateRecord due = read.record();
                                      due.MovementKey.clear();
                                      due.SpareText1.clear();
                                      due.SpareText2.clear();
@@ -64,7 +64,7 @@ Outcome copyOpenDueDatesForward() {
   const Read<YearStatusRecord> year = years.find(YearStatusKey);
   ReportArchiveError(year.status, OpRead, years.archive(), YearStatusReadPosition);
   if (!year) return Outcome::failure().closing();
-  if (year.record.DueDatesCarried == QLatin1String("n"))
+  if (year.record().DueDatesCarried == QLatin1String("n"))
     return Outcome::refusal(QStringLiteral("Operazione già effettuata"), ErrorTitle).closing();
 
   // A previous-year book that is not there has nothing to carry; one that is there but does not
@@ -94,7 +94,7 @@ Outcome copyOpenDueDatesForward() {
   for (std::size_t i = 0; i < std::size(CarriedBooks); ++i)
     if (previous[i].status == isam::Ok && !carryBook(CarriedBooks[i], previous[i].table))
       return Outcome::failure().closing();
-  YearStatusRecord marked = year.record;
+  YearStatusRecord marked = year.record();
   marked.DueDatesCarried = QStringLiteral("n");
   int16_t status = years.put(YearStatusKey, marked, isam::Rewrite);
   if (status == isam::Ok) status = session.commit();

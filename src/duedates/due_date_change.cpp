@@ -61,7 +61,7 @@ Outcome rewriteDueDate(const DueDateChange& change) {
     if (read.status == isam::NotFound) return notDone();
     ReportArchiveError(read.status, OpRead, dues.archive(), files.readPosition);
     if (!read) return Outcome::failure();
-    DueDateRecord due = read.record;
+    DueDateRecord due = read.record();
     due.DueAmount = change.amount.toDouble();
     due.DueDate = dueDate;
     due.PartyDueKey = due.PartyKey + dueDate;

@@ -24,7 +24,7 @@ bool dateMissing(const QString& text) {
 std::optional<QString> dueDateParty(const QString& name, bool customers) {
   const Read<AccountRecord> party = workingContext().table<AccountRecord>().findBy<&AccountRecord::AccountName>(name);
   if (!party) return std::nullopt;
-  const QString& type = party.record.AccountType;
+  const QString& type = party.record().AccountType;
   const bool ofKind = customers ? type == QLatin1String("c") : (type == QLatin1String("f") || type == QLatin1String("ag"));
   return ofKind ? std::optional<QString>(party.key) : std::nullopt;
 }

@@ -5,6 +5,7 @@
 #include "common/dates.h"
 #include "common/data_file_images.h"
 #include "common/globals.h"
+#include "common/lookups/name_cache.h"
 #include "common/numbers.h"
 #include "common/records/table.h"
 #include "common/work_session.h"
@@ -65,29 +66,24 @@ int16_t walkDueDates(DueBook book, const QString& fromKey, const std::optional<Q
                      const std::function<bool(const Read<DueDateRecord>&, const QString&)>& take, DueWalkOrder order) {
   WorkSession session;
   if (!session.useDueBook(book)) return session.openStatus(); // the open was reported
-  const Table<AccountRecord> accounts = workingContext().table<AccountRecord>();
-  std::map<QString, QString> names; // a party's name read once per list
+  // A party's name read once per list; one that cannot be read ends the list.
+  NameCache<AccountRecord, &AccountRecord::AccountName> names(workingContext().table<AccountRecord>(), BookReadPosition);
   const auto index = order == DueWalkOrder::ByPartyDue ? Table<DueDateRecord>::on<&DueDateRecord::PartyDueKey>
                                                        : Table<DueDateRecord>::on<&DueDateRecord::DueDate>;
   const Table<DueDateRecord> dues = dueBookTable(book);
   const int16_t status = dues.scan(index, KeyText(fromKey), toKey ? std::optional<KeyText>(KeyText(*toKey)) : std::nullopt,
                                  Direction::Forward, [&](const Read<DueDateRecord>& read) {
-                                   auto name = names.find(read.record.PartyKey);
-                                   if (name == names.end()) {
-                                     const Read<AccountRecord> party = accounts.find(read.record.PartyKey);
-                                     name = names.emplace(read.record.PartyKey, party ? party.record.AccountName : QString())
-                                                .first;
-                                   }
-                                   return take(read, name->second);
+                                   const std::optional<QString> name = names(read.record().PartyKey);
+                                   return name && take(read, *name);
                                  });
   ReportArchiveError(status, OpRead, dues.archive(), BookReadPosition);
-  return status;
+  return names.failed() ? names.status() : status;
 }
 
 std::vector<DueListEntry> dueDatesForChange(DueBook book, const QString& fromKey, int maxLines) {
   std::vector<DueListEntry> entries;
   const int16_t status = walkDueDates(book, fromKey, std::nullopt, [&](const Read<DueDateRecord>& read, const QString& name) {
-    entries.push_back({read.key, read.record, dueListLine(DueListKind::Change, book, read.key, read.record, name)});
+    entries.push_back({read.key, read.record(), dueListLine(DueListKind::Change, book, read.key, read.record(), name)});
     return int(entries.size()) < maxLines;
   });
   return status == isam::Ok ? entries : std::vector<DueListEntry>();
@@ -101,9 +97,9 @@ std::vector<DueListEntry> openDueDatesOfParty(DueBook book, const QString& party
   const int16_t status = walkDueDates(
       book, partyKey + QStringLiteral("00000000"), partyKey + QStringLiteral("99999999"),
       [&](const Read<DueDateRecord>& read, const QString&) {
-        if (!read.record.PaymentDate.isEmpty() || read.record.PartyKey != partyKey) return true;
-        entries.push_back({read.key, read.record, dueListLine(DueListKind::Payment, book, read.key, read.record, {})});
-        total += Currency::fromDouble(read.record.DueAmount);
+        if (!read.record().PaymentDate.isEmpty() || read.record().PartyKey != partyKey) return true;
+        entries.push_back({read.key, read.record(), dueListLine(DueListKind::Payment, book, read.key, read.record(), {})});
+        total += Currency::fromDouble(read.record().DueAmount);
         return true;
       },
       DueWalkOrder::ByPartyDue);
@@ -125,10 +121,10 @@ std::vector<DueListEntry> scheduleDueDates(ScheduleKind kind, const QString& fro
   int counted = 0;
   const int16_t status = walkDueDates(book, fromKey, std::nullopt, [&](const Read<DueDateRecord>& read, const QString& name) {
     // The first due date of the start day itself is the one the list starts at, not counted.
-    const bool leading = first && read.record.DueDate == fromKey;
+    const bool leading = first && read.record().DueDate == fromKey;
     first = false;
-    if (!qualifies(read.record)) return true;
-    entries.push_back({read.key, read.record, dueListLine(DueListKind::Schedule, book, read.key, read.record, name)});
+    if (!qualifies(read.record())) return true;
+    entries.push_back({read.key, read.record(), dueListLine(DueListKind::Schedule, book, read.key, read.record(), name)});
     return leading || ++counted < maxCounted;
   });
   return status == isam::Ok ? entries : std::vector<DueListEntry>();

@@ -42,8 +42,9 @@ enum class DueWalkOrder { ByDueDate, ByPartyDue };
 // Walks `book` on its due-date index (or on its index of party and due date) from `fromKey` (to
 // `toKey` included when given), handing each record with its party's name (blank for a party
 // not in the chart) to `take` until it returns false. A book that is closed is opened and closed
-// again here, one that is open is left open; 0, or the failed open or read (both reported): after a
-// failed read what `take` was handed is part of the book, and makes no list, total or page.
+// again here, one that is open is left open; 0, or the failed open or read (both reported), a
+// party's name that could not be read included: after a failed read what `take` was handed is
+// part of the book, and makes no list, total or page.
 [[nodiscard]] int16_t walkDueDates(DueBook book, const QString& fromKey, const std::optional<QString>& toKey,
                      const std::function<bool(const Read<DueDateRecord>&, const QString&)>& take,
                      DueWalkOrder order = DueWalkOrder::ByDueDate);

@@ -89,9 +89,9 @@ std::optional<ReportLines> composeDueSchedule(DueBook book, DueScheduleFilter fi
   const DueRange range = rangeOf(startDate, endDate);
   const int16_t status = walkDueDates(book, range.from, range.to,
                                       [&](const Read<DueDateRecord>& read, const QString& name) {
-                                        if (dueScheduleListed(filter, read.record)) {
-                                          pager.printLine(dueScheduleLine(book, read.record, name));
-                                          total += Currency::fromDouble(read.record.DueAmount);
+                                        if (dueScheduleListed(filter, read.record())) {
+                                          pager.printLine(dueScheduleLine(book, read.record(), name));
+                                          total += Currency::fromDouble(read.record().DueAmount);
                                         }
                                         return progress.step();
                                       });
@@ -162,9 +162,9 @@ std::optional<ReportLines> composeDueStatement(DueBook book, const QString& part
     const int16_t status = walkDueDates(
         book, party.key + range.from, party.key + range.to,
         [&](const Read<DueDateRecord>& read, const QString&) {
-          if (read.record.PartyKey != party.key) return progress.step();
-          for (const QString& line : dueStatementLines(book, read.record)) pager.printLineWithoutCheck(line);
-          if (read.record.PaymentDate.isEmpty()) open += Currency::fromDouble(read.record.DueAmount);
+          if (read.record().PartyKey != party.key) return progress.step();
+          for (const QString& line : dueStatementLines(book, read.record())) pager.printLineWithoutCheck(line);
+          if (read.record().PaymentDate.isEmpty()) open += Currency::fromDouble(read.record().DueAmount);
           pager.checkPage();
           return progress.step();
         },

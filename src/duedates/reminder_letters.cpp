@@ -61,7 +61,7 @@ std::optional<ReminderDueDates> gatherReminderDueDates(const QString& partyKey, 
   const Table<DueDateRecord> dues = workingContext().table<CustomerDues>();
   const int16_t status = dues.scan(Table<DueDateRecord>::on<&DueDateRecord::PartyDueKey>, KeyText(partyKey + QString(8, u'0')),
                                    KeyText(partyKey + cutOffKey), Direction::Forward, [&](const Read<DueDateRecord>& read) {
-                                     if (read.record.PartyKey == partyKey) takeReminderDueDate(gathered, read.record, cutOffKey);
+                                     if (read.record().PartyKey == partyKey) takeReminderDueDate(gathered, read.record(), cutOffKey);
                                      return true;
                                    });
   if (!readFinished(status, dues.archive(), DueDatesReadPosition)) return std::nullopt;
@@ -108,7 +108,7 @@ ReminderRunResult runReminderLetters(const ReminderRun& run, const LetterOut& le
     if (single.status != isam::Ok && single.status != isam::NotFound &&
         !readFinished(single.status, accounts.archive(), CustomersReadPosition))
       return ReminderRunResult::Unread;
-    if (!single || single.record.AccountType != QLatin1String("c")) return ReminderRunResult::NotACustomer;
+    if (!single || single.record().AccountType != QLatin1String("c")) return ReminderRunResult::NotACustomer;
   }
   const QString cutOffKey = DateToKey(run.cutOffDate);
   bool printed = false;
@@ -119,13 +119,13 @@ ReminderRunResult runReminderLetters(const ReminderRun& run, const LetterOut& le
   if (!run.general) {
     const std::optional<ReminderDueDates> dues = gatherReminderDueDates(single.key, cutOffKey);
     if (!dues) return ReminderRunResult::Unread;
-    letterOut(reminderLetter(run.text, single.record, *dues));
+    letterOut(reminderLetter(run.text, single.record(), *dues));
     printed = true;
   } else {
     bool unread = false;
     const int16_t status = accounts.walk(Table<AccountRecord>::on<&AccountRecord::AccountName>, Direction::Forward,
                                          [&](const Read<AccountRecord>& account) {
-                                           if (account.record.AccountType != QLatin1String("c")) return true;
+                                           if (account.record().AccountType != QLatin1String("c")) return true;
                                            if (!progress.step()) return false;
                                            const std::optional<ReminderDueDates> dues =
                                                gatherReminderDueDates(account.key, cutOffKey);
@@ -134,7 +134,7 @@ ReminderRunResult runReminderLetters(const ReminderRun& run, const LetterOut& le
                                              return false;
                                            }
                                            if (dues->count == 0) return true;
-                                           letterOut(reminderLetter(run.text, account.record, *dues));
+                                           letterOut(reminderLetter(run.text, account.record(), *dues));
                                            printed = true;
                                            return true;
                                          });
@@ -163,20 +163,19 @@ int16_t storeReminderLetterText(const ReminderLetterText& text) {
   int16_t status = params.lock(SingleRecordKey);
   ReportArchiveError(status, OpRead, params.archive(), 2401);
   if (status == isam::Ok) {
-    Read<ParamRecord> current = params.find(SingleRecordKey);
-    status = current.status;
+    const Read<ParamRecord> read = params.find(SingleRecordKey);
+    status = read.status;
     // A company whose record "1" was never written takes the parameters in use.
-    if (status == isam::NotFound) {
-      current.record = ParamReadRecord;
-      status = isam::Ok;
-    }
+    ParamRecord current = ParamReadRecord;
+    if (status == isam::NotFound) status = isam::Ok;
+    else status = read.into(current);
     ReportArchiveError(status, OpRead, params.archive(), 2401);
     if (status == isam::Ok) {
-      for (int i = 0; i < 12; ++i) current.record.ReminderLetterLines[i + 1] = text.lines[i];
-      current.record.ReminderSkipLines = int16_t(text.skipLines);
-      status = params.put(SingleRecordKey, current.record, isam::InsertOrReplace);
+      for (int i = 0; i < 12; ++i) current.ReminderLetterLines[i + 1] = text.lines[i];
+      current.ReminderSkipLines = int16_t(text.skipLines);
+      status = params.put(SingleRecordKey, current, isam::InsertOrReplace);
       ReportArchiveError(status, OpWrite, params.archive(), 2402);
-      if (status == isam::Ok) workingContext().editParameters() = current.record;
+      if (status == isam::Ok) workingContext().editParameters() = current;
     }
     params.unlock(SingleRecordKey);
   }

@@ -163,7 +163,7 @@ int16_t rollbackTransaction(int32_t handle);
 // does a unit that takes the handle, and closing it. Inside a bulk transaction or a unit the
 // handle already reads under one transaction and the hold does nothing. Holds nest: the last
 // release ends it.
-int16_t holdReads(int32_t handle);
+[[nodiscard]] int16_t holdReads(int32_t handle);
 int16_t releaseReads(int32_t handle);
 
 // A field a scanned record must hold exactly: its value's text (scalarText) byte for byte.
@@ -259,7 +259,7 @@ int16_t VmxKill(const std::string& path);
 // primary key (both emptied on failure, when the record is left untouched).
 [[nodiscard]] int16_t VmxGet(int32_t handle, int index, int mode, const std::string& key1, std::string& key2,
                              std::string& key3, isam::Record& record);
-int16_t VmxPut(int32_t handle, const std::string& key, const isam::Record& record, int mode);
+[[nodiscard]] int16_t VmxPut(int32_t handle, const std::string& key, const isam::Record& record, int mode);
 int16_t VmxDelete(int32_t handle, const std::string& key);
 int16_t VmxBOF(int32_t handle, int index);
 int16_t VmxLock(int32_t handle, const std::string& key);

@@ -76,7 +76,7 @@ Outcome protocolTakenRefusal(Outcome refusal, const QString& ownRegistration, Jo
 std::optional<Outcome> resolve(const JournalProfile& profile, JournalEntry& entry, ResolvedEntry& resolved) {
   const Read<AccountRecord> party = findAccountByName(entry.party);
   const QString partyKind = profile.side == JournalSide::Sales ? CustomerKind : SupplierKind;
-  if (!party || party.record.AccountType != partyKind) {
+  if (!party || party.record().AccountType != partyKind) {
     const NameKind kind = profile.side == JournalSide::Sales ? NameKind::Customer : NameKind::Supplier;
     return staleField(unknownNameMessage(kind, entry.party), QStringLiteral("Text5"));
   }
@@ -90,8 +90,8 @@ NumberCheck journalHasOtherLine(const Table<SalesJournalRecord>& journal, const 
   const int16_t status = journal.scan(
       Table<SalesJournalRecord>::on<&SalesJournalRecord::DocumentNumber>, KeyText(key), KeyText(key), Direction::Forward,
       [&](const Read<SalesJournalRecord>& line) {
-        other = line.record.DocumentNumber == key &&
-                (ownRegistration.isEmpty() || line.record.RegistrationNumber != ownRegistration);
+        other = line.record().DocumentNumber == key &&
+                (ownRegistration.isEmpty() || line.record().RegistrationNumber != ownRegistration);
         return !other;
       });
   if (!readFinished(status, journal.archive(), DocumentLookupPosition)) return NumberCheck::Unread;
@@ -110,7 +110,7 @@ std::optional<Outcome> resolveLines(const JournalProfile& profile, JournalEntry&
     JournalLine& line = entry.lines[i];
     if (profile.accounts && !line.account.isEmpty()) {
       const Read<AccountRecord> account = findAccountByName(line.account);
-      if (!account || account.record.AccountType != ContoKind)
+      if (!account || account.record().AccountType != ContoKind)
         return staleField(unknownNameMessage(NameKind::Account, line.account), QStringLiteral("controp(%1)").arg(i));
       resolved.accountKeys[i] = account.key;
     }

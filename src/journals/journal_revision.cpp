@@ -86,7 +86,7 @@ void loadFromBook(const JournalProfile& profile, LoadedRegistration& loaded) {
   JournalEntry& entry = loaded.entry;
   entry.registrationDate = header.RegistrationDate;
   entry.documentDate = header.DocumentDate;
-  if (const Read<AccountRecord> party = readAccount(header.PartyKey)) entry.party = party.record.AccountName;
+  if (const Read<AccountRecord> party = readAccount(header.PartyKey)) entry.party = party.record().AccountName;
   entry.priorYear = header.PriorYearFlag == 1;
   fillHeader(entry, lines);
 
@@ -195,9 +195,9 @@ bool loadTypedLines(const QString& registrationNumber, int lineCount, JournalEnt
     const Table<EntryLineRecord> typedLines = workingContext().tableAsOpen<EntryLineRecord>();
     const int16_t status = typedLines.scan(Table<EntryLineRecord>::on<&EntryLineRecord::RegistrationNumber>, KeyText(registrationNumber),
               KeyText(registrationNumber), Direction::Forward, [&](const Read<EntryLineRecord>& typed) {
-                if (typed.record.RegistrationNumber != registrationNumber) return true;
-                entry.lines[next++] = {accounts ? typed.record.AccountNameText : QString(), typed.record.TaxableText,
-                                       typed.record.VatCode, typed.record.VatText};
+                if (typed.record().RegistrationNumber != registrationNumber) return true;
+                entry.lines[next++] = {accounts ? typed.record().AccountNameText : QString(), typed.record().TaxableText,
+                                       typed.record().VatCode, typed.record().VatText};
                 return next < lineCount;
               });
     return readFinished(status, typedLines.archive(), TypedLinesReadPosition);

@@ -46,8 +46,8 @@ std::optional<KeyedRecords<R>> registrationLines(const Table<R>& journal, const 
   if (registrationNumber.isEmpty()) return lines;
   const int16_t status = journal.scan(Table<R>::template on<&R::RegistrationNumber>, KeyText(registrationNumber),
                                       KeyText(registrationNumber), Direction::Forward, [&](const Read<R>& line) {
-                                        if (line.record.RegistrationNumber == registrationNumber)
-                                          lines.emplace_back(line.key, line.record);
+                                        if (line.record().RegistrationNumber == registrationNumber)
+                                          lines.emplace_back(line.key, line.record());
                                         return true;
                                       });
   if (!readFinished(status, journal.archive(), RegistrationLinesReadPosition)) return std::nullopt;

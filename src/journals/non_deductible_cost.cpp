@@ -52,7 +52,7 @@ Outcome postNonDeductibleCost(const CostPosting& posting) {
   // Gone from the chart since the field accepted it: refused as the field refuses, rather than
   // posted to no account.
   const Read<AccountRecord> account = findAccountByName(posting.account);
-  if (!account || account.record.AccountType != ContoKind) return Outcome::beepOnly(QStringLiteral("text50"));
+  if (!account || account.record().AccountType != ContoKind) return Outcome::beepOnly(QStringLiteral("text50"));
 
   WorkSession session;
   if (!session.lockCounter("iv")) return Outcome::failure();

@@ -97,7 +97,7 @@ OutOfVatEntry entryOf(OutOfVatJournal journal, const OutOfVatRecord& record) {
       record);
   entry.amount = Currency::fromDouble(amount);
   if (!accountKey.isEmpty())
-    if (const Read<AccountRecord> account = readAccount(accountKey)) entry.account = account.record.AccountName;
+    if (const Read<AccountRecord> account = readAccount(accountKey)) entry.account = account.record().AccountName;
   return entry;
 }
 
@@ -129,7 +129,7 @@ Outcome reportedFailure(int16_t status, int16_t operation, int16_t archive, int1
 template <typename R>
 std::optional<Outcome> changedSinceLoaded(const LoadedOutOfVatAmount& loaded, const Table<R>& table) {
   const Read<R> now = table.find(loaded.key);
-  if (now && now.record == std::get<R>(loaded.record)) return std::nullopt;
+  if (now && now.record() == std::get<R>(loaded.record)) return std::nullopt;
   return Outcome::refusal(ChangedElsewhereMessage, ErrorTitle).closing();
 }
 
@@ -204,9 +204,9 @@ LoadedOutOfVatAmount loadOutOfVatAmount(OutOfVatJournal journal, const QString& 
     withTable(journal, [&](const auto& table) {
       using R = RecordOf<decltype(table)>;
       const Read<R> first = table.template findBy<&R::RegistrationNumber>(registrationNumber);
-      if (!first || first.record.RegistrationNumber != registrationNumber) return;
+      if (!first || first.record().RegistrationNumber != registrationNumber) return;
       loaded.key = first.key;
-      loaded.record = first.record;
+      loaded.record = first.record();
     });
   if (loaded.found()) loaded.entry = entryOf(journal, loaded.record);
   return loaded;
@@ -217,7 +217,7 @@ Outcome RegisterOutOfVatAmount(const OutOfVatEntry& entry, const LoadedOutOfVatA
   QString accountKey;
   if (!entry.account.isEmpty()) {
     const Read<AccountRecord> account = findAccountByName(entry.account);
-    if (!account || account.record.AccountType != ContoKind) return Outcome::beepOnly(QStringLiteral("text5"));
+    if (!account || account.record().AccountType != ContoKind) return Outcome::beepOnly(QStringLiteral("text5"));
     accountKey = account.key;
   }
   if (replaced && !replaced->found()) replaced = nullptr;

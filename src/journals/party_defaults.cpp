@@ -15,10 +15,10 @@ std::optional<ProposedLine> loadPartyDefault(const QString& prefix, const QStrin
     if (!session.useShared<PartyDefaultRecord>()) return std::nullopt;
     stored = workingContext().tableAsOpen<PartyDefaultRecord>().find(prefix + partyKey);
   }
-  if (!stored || stored.record.DefaultAccountKey.isEmpty()) return std::nullopt;
-  const Read<AccountRecord> account = readAccount(stored.record.DefaultAccountKey);
+  if (!stored || stored.record().DefaultAccountKey.isEmpty()) return std::nullopt;
+  const Read<AccountRecord> account = readAccount(stored.record().DefaultAccountKey);
   if (!account) return std::nullopt;
-  return ProposedLine{account.record.AccountName, stored.record.DefaultVatCode};
+  return ProposedLine{account.record().AccountName, stored.record().DefaultVatCode};
 }
 
 int16_t storePartyDefault(const Table<PartyDefaultRecord>& defaults, const QString& prefix, const QString& partyKey,

@@ -29,7 +29,7 @@ QString ProposeProtocolNumber() {
   const Read<CounterRecord> read = workingContext().table<CounterRecord>().find(ProtocolCounter);
   IsamStatus = read.status;
   ReportArchiveError(read.status, OpRead, CountersArchive, 274);
-  LastProtocolNumber = read ? read.record.CounterValue : 0;
+  LastProtocolNumber = read ? read.record().CounterValue : 0;
   CurrentProtocolNumber = LastProtocolNumber + 1;
   if (LastProtocolNumber >= MaxProtocolNumber) return {};
   return QString::number(CurrentProtocolNumber);
@@ -41,8 +41,8 @@ NumberCheck protocolRegistered(const Table<PurchaseJournalRecord>& journal, cons
   bool other = false;
   const int16_t status = journal.scan(Table<PurchaseJournalRecord>::on<&PurchaseJournalRecord::ProtocolNumber>, KeyText(key),
                                       KeyText(key), Direction::Forward, [&](const Read<PurchaseJournalRecord>& line) {
-                                        other = line.record.ProtocolNumber == key &&
-                                                line.record.RegistrationNumber != ownRegistration;
+                                        other = line.record().ProtocolNumber == key &&
+                                                line.record().RegistrationNumber != ownRegistration;
                                         return !other;
                                       });
   if (!readFinished(status, journal.archive(), ProtocolLookupPosition)) return NumberCheck::Unread;
@@ -61,7 +61,7 @@ std::optional<int32_t> firstFreeProtocol(const Table<PurchaseJournalRecord>& jou
     ReportArchiveError(counter.status, OpRead, CountersArchive, 274);
     return std::nullopt;
   }
-  int32_t next = (counter ? counter.record.CounterValue : 0) + 1;
+  int32_t next = (counter ? counter.record().CounterValue : 0) + 1;
   if (next > MaxProtocolNumber) return std::nullopt;
   // The index orders protocols as numbers: walking up from the counter, each line on the
   // candidate moves it on, and the first protocol past the candidate shows a gap there.
@@ -70,10 +70,10 @@ std::optional<int32_t> firstFreeProtocol(const Table<PurchaseJournalRecord>& jou
                    KeyText(protocolKey(QString::number(next))), std::nullopt, Direction::Forward,
                    [&](const Read<PurchaseJournalRecord>& line) {
                      bool number = false;
-                     const int32_t protocol = line.record.ProtocolNumber.toInt(&number);
+                     const int32_t protocol = line.record().ProtocolNumber.toInt(&number);
                      if (!number || protocol < next) return true;
                      if (protocol > next) return false;
-                     if (line.record.RegistrationNumber != ownRegistration) ++next;
+                     if (line.record().RegistrationNumber != ownRegistration) ++next;
                      return next <= MaxProtocolNumber;
                    });
   if (status != isam::Ok) {
@@ -118,13 +118,13 @@ bool raiseProtocolCounter(int32_t protocol) {
   Read<CounterRecord> read = counters.find(ProtocolCounter);
   bool ok = true;
   if (read.status == isam::Ok || read.status == isam::NotFound) {
-    CounterRecord counter = read ? read.record : CounterRecord{};
+    CounterRecord counter = read ? read.record() : CounterRecord{};
     if (protocol > counter.CounterValue) {
       counter.CounterValue = protocol;
-      const int16_t status = counters.put(ProtocolCounter, counter, isam::InsertOrReplace);
+      int16_t status = counters.put(ProtocolCounter, counter, isam::InsertOrReplace);
+      if (status == isam::Ok) status = counters.flush();
       ReportArchiveError(status, OpWrite, CountersArchive, 273);
       ok = status == isam::Ok;
-      if (ok) counters.flush();
     }
   } else {
     ReportArchiveError(read.status, OpRead, CountersArchive, 274);

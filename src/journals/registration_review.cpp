@@ -6,6 +6,7 @@
 #include "common/data_file_images.h"
 #include "common/dates.h"
 #include "common/globals.h"
+#include "common/lookups/name_cache.h"
 #include "common/records/account_record.h"
 #include "common/records/journal_records.h"
 #include "common/records/table.h"
@@ -54,23 +55,9 @@ class OpenJournal {
   bool opened_;
 };
 
-// Account names read once per party in a listing; a party whose account cannot be read has no
-// name, rather than the name of the line before it.
-class PartyNames {
- public:
-  QString operator()(const QString& partyKey) {
-    auto known = names_.constFind(partyKey);
-    if (known == names_.constEnd()) {
-      const Read<AccountRecord> read = accounts_.find(partyKey);
-      known = names_.insert(partyKey, read.ok() ? read.record.AccountName : QString());
-    }
-    return *known;
-  }
-
- private:
-  Table<AccountRecord> accounts_ = workingContext().table<AccountRecord>();
-  QHash<QString, QString> names_;
-};
+// Account names read once per party in a listing: blank for a party the chart lacks; one that
+// cannot be read ends the listing.
+using PartyNames = NameCache<AccountRecord, &AccountRecord::AccountName>;
 
 // The columns of one line before the "&" are doubled.
 struct LineColumns {
@@ -141,21 +128,24 @@ QString lineText(const LineColumns& c, int taxableWidth) {
   });
 }
 
-LineColumns columnsOf(const PurchaseJournalRecord& r, PartyNames& names) {
-  return {r.RegistrationDate, r.ProtocolNumber, r.DocumentDate,
-          r.PartyKey.isEmpty() ? r.Causale : names(r.PartyKey),
-          r.TaxableAmount, r.VatCode, r.VatAmount, r.OtherAmount, r.RegistrationNumber};
+// The columns of a line; nothing when its party's name could not be read.
+std::optional<LineColumns> columnsOf(const PurchaseJournalRecord& r, PartyNames& names) {
+  const std::optional<QString> description = r.PartyKey.isEmpty() ? r.Causale : names(r.PartyKey);
+  if (!description) return std::nullopt;
+  return LineColumns{r.RegistrationDate, r.ProtocolNumber, r.DocumentDate, *description,
+                     r.TaxableAmount, r.VatCode, r.VatAmount, r.OtherAmount, r.RegistrationNumber};
 }
 
-LineColumns columnsOf(const SalesJournalRecord& r, PartyNames& names) {
-  return {r.RegistrationDate, r.DocumentNumber, r.DocumentDate,
-          r.PartyKey.isEmpty() ? r.Description : names(r.PartyKey),
-          r.TaxableAmount, r.VatCode, r.VatAmount, r.OtherAmount, r.RegistrationNumber};
+std::optional<LineColumns> columnsOf(const SalesJournalRecord& r, PartyNames& names) {
+  const std::optional<QString> description = r.PartyKey.isEmpty() ? r.Description : names(r.PartyKey);
+  if (!description) return std::nullopt;
+  return LineColumns{r.RegistrationDate, r.DocumentNumber, r.DocumentDate, *description,
+                     r.TaxableAmount, r.VatCode, r.VatAmount, r.OtherAmount, r.RegistrationNumber};
 }
 
-LineColumns columnsOf(const ReceiptsJournalRecord& r, PartyNames&) {
-  return {keyToDateText(r.RegistrationDateKey), QString(), QString(), r.Description,
-          r.TaxableAmount, r.VatCode, r.VatAmount, r.OtherAmount, r.RegistrationNumber};
+std::optional<LineColumns> columnsOf(const ReceiptsJournalRecord& r, PartyNames&) {
+  return LineColumns{keyToDateText(r.RegistrationDateKey), QString(), QString(), r.Description,
+                     r.TaxableAmount, r.VatCode, r.VatAmount, r.OtherAmount, r.RegistrationNumber};
 }
 
 template <class J>
@@ -163,7 +153,7 @@ std::vector<RegistrationLine> listJournal(ReviewJournal journal, const QString& 
   std::vector<RegistrationLine> lines;
   OpenJournal<J> file;
   if (!file.opened()) return lines;
-  PartyNames names;
+  PartyNames names(workingContext().table<AccountRecord>(), ListingReadPosition);
   using R = typename J::Record;
   using T = Table<R>;
   // The engine orders keys that are all digits by their value, so along the walk index the bare
@@ -173,15 +163,16 @@ std::vector<RegistrationLine> listJournal(ReviewJournal journal, const QString& 
   // cheapest read of the whole file, and sorted stably.
   std::vector<std::pair<QString, RegistrationLine>> keyed;
   const int16_t status = file.table().scan(T::primary, std::nullopt, std::nullopt, Direction::Forward, [&](const Read<R>& read) {
-    const QString& walkKey = read.record.*J::walkIndex;
+    const QString& walkKey = read.record().*J::walkIndex;
     if (!startKey.isEmpty() && QStringView(walkKey).left(8) < QStringView(startKey)) return true;
-    const LineColumns columns = columnsOf(read.record, names);
-    keyed.emplace_back(walkKey, RegistrationLine{lineText(columns, taxableWidth), journal, columns.registrationNumber});
+    const std::optional<LineColumns> columns = columnsOf(read.record(), names);
+    if (!columns) return false;
+    keyed.emplace_back(walkKey, RegistrationLine{lineText(*columns, taxableWidth), journal, columns->registrationNumber});
     return true;
   });
-  // A journal not read to the end (reported) lists nothing: a listing that stopped part way would
+  // A journal or a name not read (reported) lists nothing: a listing that stopped part way would
   // pass for the whole journal.
-  if (!readFinished(status, file.table().archive(), ListingReadPosition)) return lines;
+  if (!readFinished(status, file.table().archive(), ListingReadPosition) || names.failed()) return lines;
   const auto byWalkKey = [](const auto& a, const auto& b) { return a.first < b.first; };
   if (!std::is_sorted(keyed.begin(), keyed.end(), byWalkKey)) std::stable_sort(keyed.begin(), keyed.end(), byWalkKey);
   lines.reserve(keyed.size());
@@ -210,10 +201,10 @@ StoredRegistration readRegistration(const QString& registrationNumber) {
                                            [&](const Read<R>& read) {
     if (!stored.found) {
       stored.found = true;
-      if constexpr (requires { read.record.NoAccountFlag; }) stored.firstNoAccountFlag = read.record.NoAccountFlag;
+      if constexpr (requires { read.record().NoAccountFlag; }) stored.firstNoAccountFlag = read.record().NoAccountFlag;
     }
-    stored.hasOtherAmount = stored.hasOtherAmount || read.record.OtherAmount != 0;
-    stored.taxable += Currency::fromDouble(read.record.TaxableAmount);
+    stored.hasOtherAmount = stored.hasOtherAmount || read.record().OtherAmount != 0;
+    stored.taxable += Currency::fromDouble(read.record().TaxableAmount);
     return true;
   });
   if (!readFinished(status, file.table().archive(), RegistrationReadPosition)) return StoredRegistration{true};

@@ -43,7 +43,7 @@ JournalEntry salesSide(const SelfAssessedEntry& entry) {
 // or one of another kind, refuses as its field would.
 std::optional<Outcome> resolveParty(const QString& name, const QString& kind, const QString& field, QString& key) {
   const Read<AccountRecord> party = findAccountByName(name);
-  if (!party || party.record.AccountType != kind)
+  if (!party || party.record().AccountType != kind)
     return Outcome::refusal(unknownNameMessage(kind == CustomerKind ? NameKind::Customer : NameKind::Supplier, name),
                             ErrorTitle, field);
   key = party.key;

@@ -39,10 +39,10 @@ Outcome changeAccountName(const QString& key, const QString& chosenName, const Q
           ReportArchiveError(stored.status, OpRead, AccountsArchive, 199);
           return {Outcome::failure()};
         }
-        if (!isChartEntry(stored.record)) return {Outcome::beepOnly(NameField)};
+        if (!isChartEntry(stored.record())) return {Outcome::beepOnly(NameField)};
         // Renamed on another workstation since it was chosen: the operator says which name stays.
-        if (stored.record.AccountName != base) return {std::nullopt, stored.record.AccountName};
-        AccountRecord renamed = withoutSpareFields(stored.record);
+        if (stored.record().AccountName != base) return {std::nullopt, stored.record().AccountName};
+        AccountRecord renamed = withoutSpareFields(stored.record());
         renamed.AccountName = name;
         const int16_t written = accounts.put(key, renamed, isam::Rewrite);
         ReportArchiveError(written, OpWrite, AccountsArchive, 199);

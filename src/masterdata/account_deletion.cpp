@@ -82,7 +82,7 @@ Outcome checkAccountToDelete(const QString& name) {
   const Read<AccountRecord> found = findAccountByName(name);
   if (!found) return Outcome::beepOnly(QStringLiteral("text1"));
   ExchangeCode = found.key;
-  ExchangeText = found.record.AccountName;
+  ExchangeText = found.record().AccountName;
   if (isPredefinedAccountKey(found.key)) return predefinedRefusal();
   return Outcome::success(found.key);
 }
@@ -91,7 +91,7 @@ Outcome checkAccountDeletable(const QString& name) {
   const Read<AccountRecord> read = findAccountByName(name);
   if (!read) return Outcome::beepOnly();
   const QString key = read.key;
-  const AccountRecord& found = read.record;
+  const AccountRecord& found = read.record();
   ExchangeCode = key;
   ExchangeText = found.AccountName;
   // Checked again here: the name field's check is passed over when the name comes from F5 and

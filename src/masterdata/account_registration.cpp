@@ -28,11 +28,11 @@ Outcome registerAccount(const AccountRegistration& entry, AccountRecord& written
   AccountRecord mastro;
   if (!entry.mastro) {
     const Read<AccountRecord> chosen = findAccountByName(entry.mastroName);
-    if (!chosen || chosen.record.AccountType != MastroKind) {
+    if (!chosen || chosen.record().AccountType != MastroKind) {
       ReportArchiveError(chosen ? int16_t(isam::NotFound) : chosen.status, OpRead, AccountsArchive, 192);
       return Outcome::failure();
     }
-    mastro = chosen.record;
+    mastro = chosen.record();
   }
 
   const std::optional<int32_t> number = takeCounterNumber("conto", 189, 190);

@@ -15,7 +15,7 @@ constexpr int16_t WalkReadPosition = 65;
 
 bool walkFrom(Accounts::Index index, const QString& from, bool fromStart, const AccountVisitor& visit) {
   const Accounts accounts = accountsTable();
-  auto step = [&](const Read<AccountRecord>& read) { return visit(read.key, read.record); };
+  auto step = [&](const Read<AccountRecord>& read) { return visit(read.key, read.record()); };
   const int16_t status = fromStart ? accounts.walk(index, Direction::Forward, step)
                                    : accounts.walkFrom(index, from, Direction::Forward, step);
   // The walk ends past the last entry (1), or where `visit` stopped it (0).
@@ -42,7 +42,7 @@ Read<AccountRecord> findAccountByName(const QString& name) { return accountsTabl
 
 Read<AccountRecord> findChartEntry(const QString& name) {
   Read<AccountRecord> read = findAccountByName(name);
-  if (read && !isChartEntry(read.record)) read.status = isam::NotFound;
+  if (read && !isChartEntry(read.record())) read.status = isam::NotFound;
   return read;
 }
 

@@ -58,11 +58,11 @@ PartyDueDates partyDueDates(const QString& partyKey, PartyKind kind, DueFilter f
   if (placed != isam::NotFound && !readFinished(placed, dues.archive(), DueDatesReadPosition)) return {};
   for (;;) {
     const Read<DueDateRecord> next = dues.next(partyDueIndex);
-    const DueDateRecord& read = next.record;
     // Past the last due date (1) the list is whole; any other failure (reported) lists nothing,
     // rather than a total of part of the party's due dates.
     if (next.status != isam::NotFound && !readFinished(next.status, dues.archive(), DueDatesReadPosition)) return {};
-    if (!next || read.PartyKey != partyKey) break;
+    if (!next || next.record().PartyKey != partyKey) break;
+    const DueDateRecord& read = next.record();
     const bool open = read.PaymentDate.trimmed().isEmpty();
     if ((filter == DueFilter::Open && !open) || (filter == DueFilter::Paid && open)) continue;
     result.lines << dueDateLine(read, kind);

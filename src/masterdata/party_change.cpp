@@ -19,8 +19,8 @@ constexpr int16_t ReReadPosition = 1158;
 
 std::optional<LoadedParty> loadParty(const QString& name, PartyKind kind) {
   const Read<AccountRecord> found = findAccountByName(name);
-  if (!found || found.record.AccountType != partyKindCode(kind)) return std::nullopt;
-  return LoadedParty{found.key, found.record.AccountName, found.record};
+  if (!found || found.record().AccountType != partyKindCode(kind)) return std::nullopt;
+  return LoadedParty{found.key, found.record().AccountName, found.record()};
 }
 
 namespace {
@@ -85,12 +85,12 @@ Outcome changeParty(const LoadedParty& party, const PartyEntry& entry, PartyKind
       return {Outcome::failure()};
     }
     const Read<AccountRecord> reread = accounts.find(party.key);
-    if (!reread || reread.record.AccountType != partyKindCode(kind)) {
+    if (!reread || reread.record().AccountType != partyKindCode(kind)) {
       // Deleted on another workstation since it was loaded: a rewrite would bring it back.
       ReportArchiveError(reread ? int16_t(isam::NotFound) : reread.status, OpRead, AccountsArchive, ReReadPosition);
       return {Outcome::failure()};
     }
-    const AccountRecord& stored = reread.record;
+    const AccountRecord& stored = reread.record();
     if (!sameRecordValues(stored, base)) return {std::nullopt, stored};
     AccountRecord changed = withOwnRecordChanges(party.record, changedHere, stored);
     changed.MastroNumber = stored.MastroNumber;

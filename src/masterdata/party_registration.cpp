@@ -73,7 +73,12 @@ void copyPartyToYear(const QString& year, const QString& key, const AccountRecor
   const Accounts accounts("pc", handle);
   // A name there, even on a record that cannot be read, is not copied a second time.
   const int16_t found = accounts.find(AccountNameIndex, party.AccountName).status;
-  if (found != isam::Ok && found != isam::Corrupt) accounts.put(key, party, isam::InsertOnly);
+  // The party stands in this year whatever happens there. A number already used there keeps its
+  // own account; a copy that fails otherwise is said.
+  if (found != isam::Ok && found != isam::Corrupt) {
+    const int16_t copied = accounts.put(key, party, isam::InsertOnly);
+    if (copied != isam::Duplicate) ReportArchiveError(copied, OpWrite, AccountsArchive, InsertPosition);
+  }
   datafiles::close(handle);
 }
 

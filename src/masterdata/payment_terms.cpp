@@ -126,7 +126,7 @@ QStringList paymentTermsDescriptions() {
   for (int16_t status = terms.rewind(DescriptionIndex); status == 0;) {
     const Read<PaymentTermsRecord> read = terms.next(DescriptionIndex);
     status = read.status == isam::Corrupt ? int16_t(isam::Ok) : read.status;
-    if (read) descriptions << read.record.TermsDescription;
+    if (read) descriptions << read.record().TermsDescription;
   }
   return descriptions;
 }
@@ -137,7 +137,7 @@ std::optional<PaymentTermsRecord> findPaymentTerms(const QString& description, i
   const Read<PaymentTermsRecord> read = findByDescription(description);
   if (reportPosition != 0) ReportArchiveError(read.status, OpRead, PaymentTermsArchive, reportPosition);
   if (!read) return std::nullopt;
-  return read.record;
+  return read.record();
 }
 
 } // namespace zenfo

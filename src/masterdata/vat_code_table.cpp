@@ -38,7 +38,7 @@ std::optional<VatCodeRecord> readVatCodeRowAt(int row, int16_t position) {
   const Read<VatCodeRecord> read = vatCodes().find(vatCodeRowKey(row));
   ReportArchiveError(read.status, OpRead, VatCodesArchive, position);
   if (!read) return std::nullopt;
-  return read.record;
+  return read.record();
 }
 
 VatCodeRows readVatCodeRows(int16_t firstPosition) {
@@ -56,13 +56,13 @@ std::optional<VatCodeRecord> findVatCodeRecord(const QString& code) {
   // The code as typed is the common case and costs one find; another letter case takes a look
   // at the 25 rows.
   if (const Read<VatCodeRecord> exact = codes.findBy<&VatCodeRecord::VatCode>(code);
-      exact && exact.record.VatCode == code)
-    return exact.record;
+      exact && exact.record().VatCode == code)
+    return exact.record();
   std::optional<VatCodeRecord> found;
   const int16_t status = codes.scan(Table<VatCodeRecord>::primary, std::nullopt, std::nullopt, Direction::Forward,
                                     [&](const Read<VatCodeRecord>& row) {
-                                      if (!row.record.VatCode.isEmpty() && sameVatCode(row.record.VatCode, code))
-                                        found = row.record;
+                                      if (!row.record().VatCode.isEmpty() && sameVatCode(row.record().VatCode, code))
+                                        found = row.record();
                                       return !found;
                                     });
   // A table that could not be read holds no code for the caller, which says what the code lacks:
@@ -109,7 +109,7 @@ int16_t storedVatCodeRows(const Table<VatCodeRecord>& codes, VatCodeRows& rows, 
       failedRow = row;
       return read.status;
     }
-    rows[size_t(row)] = rowOf(read.record);
+    rows[size_t(row)] = rowOf(read.record());
   }
   return isam::Ok;
 }
@@ -259,7 +259,10 @@ Outcome saveVatCodeRows(const VatCodeRows& loaded, const VatCodeRows& typed) {
       ReportArchiveError(status, OpWrite, VatCodesArchive, int16_t(FirstWritePosition + VatCodeRowCount - 1));
       return {Outcome::failure()};
     }
-    codes.flush();
+    if (const int16_t status = codes.flush(); status != 0) {
+      ReportArchiveError(status, OpWrite, VatCodesArchive, int16_t(FirstWritePosition + VatCodeRowCount - 1));
+      return {Outcome::failure()};
+    }
     return {Outcome::success()};
   });
 }

@@ -60,9 +60,9 @@ std::optional<DiaryHit> searchDiary(const Table<AgendaRecord>& diary, int32_t fr
     if (read.key == from || read.key.mid(8) != user) return true;
     const std::optional<int32_t> serial = serialOfKey(read.key);
     if (!serial) return true;
-    const int position = read.record.PlainText.indexOf(text, 0, Qt::CaseInsensitive);
+    const int position = read.record().PlainText.indexOf(text, 0, Qt::CaseInsensitive);
     if (position < 0) return true;
-    hit = DiaryHit{*serial, read.record, position};
+    hit = DiaryHit{*serial, read.record(), position};
     return false;
   });
   // A hit found before a failed read is still a page that holds the text; without one the search

@@ -21,7 +21,7 @@ std::optional<QString> NotesPageFile::read(const QString& key) const {
   if (!isOpen()) return std::nullopt;
   const Read<NotePageRecord> page = Table<NotePageRecord>("nn", handle_).find(key);
   if (!page.ok()) return std::nullopt;
-  return page.record.PageRtf;
+  return page.record().PageRtf;
 }
 
 int16_t NotesPageFile::store(const QString& key, const QString& richText) const {

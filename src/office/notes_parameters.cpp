@@ -63,7 +63,7 @@ bool saveNotesParameters(NotesKind kind, const NotesParamEntry& entry) {
   session.useShared<NotesParamRecord>(); // a failed open has been reported, and the steps go on
   const Read<NotesParamRecord> stored = readRecord();
   // A record that is not there yet starts empty: nothing of another record leaks into it.
-  NotesParamRecord written = stored.ok() ? stored.record : NotesParamRecord{};
+  NotesParamRecord written = stored.ok() ? stored.record() : NotesParamRecord{};
   putNotesEntry(written, entry, kind);
   const int16_t status = workingContext().tableAsOpen<NotesParamRecord>().put("1", written, isam::InsertOrReplace);
   const bool saved = status == isam::Ok;

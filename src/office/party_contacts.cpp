@@ -20,7 +20,7 @@ bool scanParties(const QString& kind, Visit&& visit) {
   const Table<AccountRecord> accounts = workingContext().table<AccountRecord>();
   const int16_t status = accounts.scan(Table<AccountRecord>::on<&AccountRecord::AccountName>, std::nullopt, std::nullopt,
                                        Direction::Forward, [&](const Read<AccountRecord>& read) {
-                                         if (read.record.AccountType == kind) visit(read.record);
+                                         if (read.record().AccountType == kind) visit(read.record());
                                          return true;
                                        });
   return readFinished(status, accounts.archive(), PartiesReadPosition);

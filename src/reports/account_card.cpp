@@ -5,6 +5,7 @@
 #include "common/dates.h"
 #include "common/globals.h"
 #include "common/hourglass.h"
+#include "common/lookups/name_cache.h"
 #include "common/numbers.h"
 #include "common/records/table.h"
 #include "common/report/report_pager.h"
@@ -20,11 +21,6 @@ namespace {
 enum JournalRank { Purchases = 0, Sales = 1, Receipts = 2 };
 // Where a journal the card could not read whole is reported.
 constexpr int16_t CardJournalReadPosition = 2111;
-
-QString partyName(const Table<AccountRecord>& chart, const QString& key) {
-  if (key.isEmpty()) return {};
-  return chart.find(key).record.AccountName;  // a failed read leaves the name empty
-}
 
 // The account's lines of one journal, read through its account index, kept when their date lies
 // in the range. `describe` fills what differs from journal to journal. False when the journal
@@ -44,7 +40,7 @@ bool gatherJournal(const CardRequest& request, std::vector<CardLine>& lines, Des
                  describe(read, line);
                  if (line.LineDateKey < from || line.LineDateKey > to) return true;
                  line.LineAmount =
-                     Currency::fromDouble(read.record.TaxableAmount) + Currency::fromDouble(read.record.OtherAmount);
+                     Currency::fromDouble(read.record().TaxableAmount) + Currency::fromDouble(read.record().OtherAmount);
                  lines.push_back(std::move(line));
                  return true;
                });
@@ -55,35 +51,42 @@ bool gatherJournal(const CardRequest& request, std::vector<CardLine>& lines, Des
 
 std::optional<std::vector<CardLine>> gatherCardLines(const CardRequest& request) {
   std::vector<CardLine> lines;
-  const Table<AccountRecord> chart = workingContext().table<AccountRecord>();
+  // Each party's name read once: blank for a party the chart lacks. One that cannot be read
+  // (reported) leaves the card without lines, as a journal that cannot be read does; the blank
+  // it gives meanwhile goes nowhere.
+  NameCache<AccountRecord, &AccountRecord::AccountName> names(workingContext().table<AccountRecord>(),
+                                                              CardJournalReadPosition);
+  auto partyName = [&names](const QString& key) { return names(key).value_or(QString()); };
 
   // A journal not read whole (reported) leaves the card without a total of part of it.
   if (!gatherJournal<PurchaseJournalRecord>(request, lines,
                                        [&](const Read<PurchaseJournalRecord>& read, CardLine& line) {
-                                         const PurchaseJournalRecord& r = read.record;
+                                         const PurchaseJournalRecord& r = read.record();
                                          line.LineDateKey = DateToKey(r.RegistrationDate);
                                          line.LineProtocol = r.ProtocolNumber;
                                          line.LineDocumentDate = r.DocumentDate;
                                          line.LineDocumentNumber = r.DocumentNumber;
-                                         line.LineDescription = r.PartyKey.isEmpty() ? r.Causale : partyName(chart, r.PartyKey);
+                                         line.LineDescription = r.PartyKey.isEmpty() ? r.Causale : partyName(r.PartyKey);
                                          line.journalRank = Purchases;
                                          line.indexOrder = r.DateProtocolKey + QChar(0) + read.key;
-                                       }))
+                                       }) ||
+      names.failed())
     return std::nullopt;
   if (!gatherJournal<SalesJournalRecord>(request, lines,
                                     [&](const Read<SalesJournalRecord>& read, CardLine& line) {
-                                      const SalesJournalRecord& r = read.record;
+                                      const SalesJournalRecord& r = read.record();
                                       line.LineDateKey = DateToKey(r.RegistrationDate);
                                       line.LineDocumentDate = r.DocumentDate;
                                       line.LineDocumentNumber = r.DocumentNumber;
-                                      line.LineDescription = r.PartyKey.isEmpty() ? r.Description : partyName(chart, r.PartyKey);
+                                      line.LineDescription = r.PartyKey.isEmpty() ? r.Description : partyName(r.PartyKey);
                                       line.journalRank = Sales;
                                       line.indexOrder = r.DateNumberKey + QChar(0) + read.key;
-                                    }))
+                                    }) ||
+      names.failed())
     return std::nullopt;
   if (!gatherJournal<ReceiptsJournalRecord>(request, lines,
                                        [&](const Read<ReceiptsJournalRecord>& read, CardLine& line) {
-                                         const ReceiptsJournalRecord& r = read.record;
+                                         const ReceiptsJournalRecord& r = read.record();
                                          line.LineDateKey = r.RegistrationDateKey;
                                          line.LineDescription = r.Description;
                                          line.journalRank = Receipts;

@@ -30,7 +30,7 @@ std::optional<MonthlyForecasts> readForecast(const QString& accountKey) {
     const Read<BudgetRecord> stored = workingContext().tableAsOpen<BudgetRecord>().find(accountKey);
     if (stored) {
       months.emplace();
-      for (size_t m = 0; m < months->size(); ++m) (*months)[m] = Currency::fromDouble(stored.record.MonthlyForecast[m + 1]);
+      for (size_t m = 0; m < months->size(); ++m) (*months)[m] = Currency::fromDouble(stored.record().MonthlyForecast[m + 1]);
     }
   }
   return months;
@@ -59,7 +59,7 @@ std::optional<std::vector<BudgetReportRow>> budgetRows(RowKind kind, const QStri
     const Table<BudgetRecord> budget = workingContext().tableAsOpen<BudgetRecord>();
     for (BudgetReportRow& row : rows) {
       const Read<BudgetRecord> stored = budget.find(row.key);
-      if (stored) row.forecast = Currency::fromDouble(stored.record.MonthlyForecast[size_t(month)]);
+      if (stored) row.forecast = Currency::fromDouble(stored.record().MonthlyForecast[size_t(month)]);
       else if (stored.status != isam::NotFound && !readFinished(stored.status, budget.archive(), ForecastReadPosition))
         return std::nullopt;
     }

@@ -42,7 +42,7 @@ QStringList nameLabelTexts(const QStringList& entries, int perName) {
   for (const QString& entry : entries) {
     const Read<AccountRecord> found = readAccount(keyOfNameListEntry(entry));
     if (!found) continue;
-    const QString text = nameLabelText(found.record);
+    const QString text = nameLabelText(found.record());
     for (int i = 0; i < perName; ++i) texts << text;
   }
   return texts;

@@ -43,7 +43,7 @@ std::optional<QHash<QString, Currency*>> totalOfEveryAccount(const Table<Account
   QHash<QString, Currency*> totals;
   const int16_t status = chart.scan(Table<AccountRecord>::primary, std::nullopt, std::nullopt, Direction::Forward,
                                     [&](const Read<AccountRecord>& read) {
-                                      if (Currency* total = rowOfGroup.value(read.record.MastroNumber))
+                                      if (Currency* total = rowOfGroup.value(read.record().MastroNumber))
                                         totals.insert(read.key, total);
                                       return true;
                                     });
@@ -62,7 +62,7 @@ bool addJournal(const DateBounds& bounds, bool dateIsKey, const QHash<QString, C
   const Table<R> journal = workingContext().tableAsOpen<R>();
   const bool ranged = !bounds.from.isEmpty() || !bounds.to.isEmpty();
   const int16_t status = journal.scan(Table<R>::primary, std::nullopt, std::nullopt, Direction::Forward, [&](const Read<R>& read) {
-    const R& line = read.record;
+    const R& line = read.record();
     Currency* total = totals.value(line.AccountKey);
     if (!total) return true;  // no account, or one outside every group
     if (ranged && !bounds.holds(dateIsKey ? line.*Date : DateToKey(line.*Date))) return true;
@@ -81,7 +81,7 @@ std::optional<std::vector<MastroRow>> sumChartRows(RowKind kind, const std::opti
   std::vector<MastroRow> rows;
   const int16_t status = chart.scan(Table<AccountRecord>::on<&AccountRecord::AccountType>, type, type, Direction::Forward,
                                     [&](const Read<AccountRecord>& read) {
-                                      rows.push_back({read.key, read.record.AccountName, read.record.AccountSide, Currency()});
+                                      rows.push_back({read.key, read.record().AccountName, read.record().AccountSide, Currency()});
                                       return true;
                                     });
   if (!readFinished(status, chart.archive(), ChartReadPosition)) return std::nullopt;

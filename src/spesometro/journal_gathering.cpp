@@ -48,9 +48,9 @@ PartyLookup chartLookup() {
     auto found = cache->find(key);
     if (found == cache->end()) {
       const Read<AccountRecord> read = chart.find(key);
-      found = cache->insert(key, read ? std::optional<GatheringParty>(GatheringParty{read.record.AccountName,
-                                                                                     read.record.VatNumber,
-                                                                                     read.record.FiscalCode})
+      found = cache->insert(key, read ? std::optional<GatheringParty>(GatheringParty{read.record().AccountName,
+                                                                                     read.record().VatNumber,
+                                                                                     read.record().FiscalCode})
                                       : std::nullopt);
     }
     return *found;
@@ -73,7 +73,7 @@ JournalGathering gatherFrom(GatheringProfile profile, const VatCodeChoices& code
                              .scan(numberIndex<Book>(), std::nullopt, std::nullopt, Direction::Forward,
                                    [&](const Read<R>& read) {
                                      if (!progress.step()) return !(cancelled = true);
-                                     gathering.add(lineOf(read.record));
+                                     gathering.add(lineOf(read.record()));
                                      return true;
                                    });
   if (cancelled) {

@@ -48,12 +48,12 @@ PartyNameCheck checkPartyName(const QString& name, bool customer) {
   if (name.isEmpty()) return check;
   const QString kind = customer ? QStringLiteral("c") : QStringLiteral("f");
   const Read<AccountRecord> party = findChartName(name);
-  if (!party || party.record.AccountType != kind) {
+  if (!party || party.record().AccountType != kind) {
     check.result = PartyNameCheck::NotOfKind;
     return check;
   }
-  const QString vat = party.record.VatNumber;
-  const QString fiscalCode = party.record.FiscalCode;
+  const QString vat = party.record().VatNumber;
+  const QString fiscalCode = party.record().FiscalCode;
   const bool noVat = vat.trimmed().isEmpty();
   if (customer && noVat && fiscalCode.trimmed().isEmpty()) {
     check.result = PartyNameCheck::NoNumbers;

@@ -164,17 +164,17 @@ std::optional<std::vector<SalesExportRow>> readSalesExportRows() {
   const int16_t status = journal.scan(
       Table<SalesBook::Record>::on<&SalesBook::Record::DocumentNumber>, std::nullopt, std::nullopt,
       Direction::Forward, [&](const Read<SalesBook::Record>& read) {
-        const QString& key = read.record.PartyKey;
+        const QString& key = read.record().PartyKey;
         if (lastKey.isNull() || key != lastKey) {
           auto found = accounts.find(key);
           if (found == accounts.end()) {
             const Read<AccountRecord> account = chart.find(key);
-            found = accounts.insert(key, account ? std::optional<AccountRecord>(account.record) : std::nullopt);
+            found = accounts.insert(key, account ? std::optional<AccountRecord>(account.record()) : std::nullopt);
           }
           lastKey = key;
           lastAccount = found->has_value() ? &**found : nullptr;
         }
-        if (std::optional<SalesExportRow> row = salesExportRow(read.record, lastAccount)) rows.push_back(std::move(*row));
+        if (std::optional<SalesExportRow> row = salesExportRow(read.record(), lastAccount)) rows.push_back(std::move(*row));
         return true;
       });
   if (status != isam::Ok) {

@@ -18,6 +18,9 @@ using Companies = Table<CompanyRecord>;
 constexpr auto CompanyNameIndex = Companies::on<&CompanyRecord::CompanyName>;
 // Where a list of companies that could not be read whole is reported.
 constexpr int16_t CompanyListReadPosition = 1296;
+// Where a data version that could not be read, or stored, is reported.
+constexpr int16_t VersionReadPosition = 1303;
+constexpr int16_t VersionWritePosition = 1306;
 
 Companies companies() { return workingContext().table<CompanyRecord>(); }
 Table<CounterRecord> counters() { return workingContext().table<CounterRecord>(); }
@@ -35,7 +38,7 @@ QStringList companyNamesInOrder() {
   QStringList names;
   const Table<CompanyRecord> file = companies();
   const int16_t status = file.walk(CompanyNameIndex, Direction::Forward, [&](const Read<CompanyRecord>& company) {
-    if (!company.record.CompanyName.isEmpty()) names << company.record.CompanyName;
+    if (!company.record().CompanyName.isEmpty()) names << company.record().CompanyName;
     return true;
   });
   // The walk ends past the last name (1); a list cut short would hide companies that exist.
@@ -70,17 +73,38 @@ int preselectedYear(const QStringList& years, int calendarYear) {
   return int(calendar >= 0 ? calendar : years.size() - 1);
 }
 
-QString readDataVersion() {
-  const Read<CounterRecord> version = counters().find(VersionCounter);
-  return version.record.CounterText;
+namespace {
+
+// The counter "versione" into `counter`, a missing one as an empty record: 0 then; a read that
+// failed is reported and its status returned.
+int16_t readVersionCounter(CounterRecord& counter) {
+  const Table<CounterRecord> file = counters();
+  const Read<CounterRecord> version = file.find(VersionCounter);
+  if (version.status == isam::NotFound) {
+    counter = CounterRecord{};
+    return isam::Ok;
+  }
+  ReportArchiveError(version.status, OpRead, file.archive(), VersionReadPosition);
+  return version.into(counter);
 }
 
-void storeDataVersion() {
-  // The counter keeps its number; a missing or unreadable one is written from 0.
+} // namespace
+
+std::optional<QString> readDataVersion() {
+  CounterRecord version;
+  if (readVersionCounter(version) != isam::Ok) return std::nullopt;
+  return version.CounterText;
+}
+
+int16_t storeDataVersion() {
+  // The counter keeps its number: one that cannot be read is not written over.
   CounterRecord stored;
-  stored.CounterValue = counters().find(VersionCounter).record.CounterValue;
+  if (const int16_t status = readVersionCounter(stored); status != isam::Ok) return status;
   stored.CounterText = CurrentDataVersion;
-  counters().put(VersionCounter, stored, isam::InsertOrReplace);
+  const Table<CounterRecord> file = counters();
+  const int16_t status = file.put(VersionCounter, stored, isam::InsertOrReplace);
+  ReportArchiveError(status, OpWrite, file.archive(), VersionWritePosition);
+  return status;
 }
 
 void closeYearFiles() {

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace zenfo {
 
 // The years the choice lists, when their year-status file "ct" exists.
@@ -44,13 +46,16 @@ QStringList yearsWithYearFile(const QString& company);
 // Which year the list preselects: the calendar year when listed, else the last; -1 for none.
 int preselectedYear(const QStringList& years, int calendarYear);
 
-// The data version of the company-year (counter "versione" of the counters file, which must be open): its text,
-// empty when the counter is missing or unreadable. Not reported.
-QString readDataVersion();
+// The data version of the company-year (counter "versione" of the counters file, which must be
+// open): its text, empty when the counter is missing. A counter that cannot be read gives nothing:
+// the version is unknown, neither old nor current; the failed read is reported (ReportArchiveError,
+// position 1303).
+std::optional<QString> readDataVersion();
 
-// Stores CurrentDataVersion as the text of counter "versione", keeping the counter's number. Not
-// reported.
-void storeDataVersion();
+// Stores CurrentDataVersion as the text of counter "versione", keeping the counter's number: the
+// write's status, 0 when stored. A counter that cannot be read is not written over (its read's
+// failure is reported and the status is not 0); a failed write is reported (position 1306).
+[[nodiscard]] int16_t storeDataVersion();
 
 // "Scelta azienda" from the menu, before the choice shows again: closes the accounts ("pc"),
 // counters ("pr") and year-status ("ct") files in that order, reporting each close

@@ -27,12 +27,12 @@ std::vector<KeyRange> monthKeyRanges(const QString& workYear, int month, std::in
 // Scans the ranges in order; `visit` returns false to stop. 0 when every range was read or the
 // visit stopped; otherwise the scan's failure.
 template <typename R, typename Visit>
-int16_t scanKeyRanges(const Table<R>& table, typename Table<R>::Index index, const std::vector<KeyRange>& ranges,
+[[nodiscard]] int16_t scanKeyRanges(const Table<R>& table, typename Table<R>::Index index, const std::vector<KeyRange>& ranges,
                       Visit&& visit) {
   bool stopped = false;
   for (const auto& [from, to] : ranges) {
     const int16_t status = table.scan(index, KeyText(from), KeyText(to), Direction::Forward, [&](const Read<R>& read) {
-      stopped = !visit(read.record);
+      stopped = !visit(read.record());
       return !stopped;
     });
     if (status != isam::Ok || stopped) return status;

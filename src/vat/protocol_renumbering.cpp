@@ -63,8 +63,8 @@ Outcome FreeProtocolNumber(const QString& typed, const std::function<bool()>& st
   bool highestHeld = false;
   const int16_t read = journal.scan(byProtocol, KeyText(protocolText(n).toStdString()), KeyText(protocolText(HighestProtocol).toStdString()),
                Direction::Forward, [&](const Read<PurchaseJournalRecord>& read) {
-                 if (read.record.ProtocolNumber.toInt() == HighestProtocol) highestHeld = true;
-                 numbered.push_back({read.key, read.record});
+                 if (read.record().ProtocolNumber.toInt() == HighestProtocol) highestHeld = true;
+                 numbered.push_back({read.key, read.record()});
                  return true;
                });
   // A line that cannot be read would keep its protocol while the others move onto it.

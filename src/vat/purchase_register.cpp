@@ -168,7 +168,7 @@ PurchaseRegisterRun runPurchaseRegister(const PurchaseRegisterSettings& settings
                                         const std::function<void(const NumberGap&)>& onGap,
                                         const std::function<bool()>& step) {
   const VatCodeSnapshot codes = VatCodeSnapshot::read(VatCodeSnapshot::consecutivePositions(FirstVatRowPosition));
-  PartyNames names;
+  PartyNames names(PurchaseJournalPosition);
   PurchaseRegisterComposer composer(settings, context, codes, std::ref(names));
   composer.onGap = onGap;
   composer.onUnknownCode = [](const QString&) {
@@ -178,7 +178,11 @@ PurchaseRegisterRun runPurchaseRegister(const PurchaseRegisterSettings& settings
   const JournalWalk walk = walkJournalMonth<PurchaseJournalRecord>(
       Table<PurchaseJournalRecord>::on<&PurchaseJournalRecord::DateProtocolKey>,
       monthKeyRanges(context.workYear, settings.month, {0, 5}), step,
-      [&](const PurchaseJournalRecord& line) { composer.add(line); }, PurchaseJournalArchive, PurchaseJournalPosition);
+      [&](const PurchaseJournalRecord& line) {
+        composer.add(line);
+        return !names.failed();
+      },
+      PurchaseJournalArchive, PurchaseJournalPosition);
   PurchaseRegisterRun run;
   run.journalRead = walk.read;
   run.cancelled = walk.cancelled;

@@ -131,7 +131,11 @@ ReceiptsRegisterRun runReceiptsRegister(const ReceiptsRegisterSettings& settings
   const JournalWalk walk = walkJournalMonth<ReceiptsJournalRecord>(
       Table<ReceiptsJournalRecord>::on<&ReceiptsJournalRecord::RegistrationDateKey>,
       monthKeyRanges(context.workYear, settings.month, {0}), step,
-      [&](const ReceiptsJournalRecord& line) { composer.add(line); }, ReceiptsJournalArchive, ReceiptsJournalPosition);
+      [&](const ReceiptsJournalRecord& line) {
+        composer.add(line);
+        return true;
+      },
+      ReceiptsJournalArchive, ReceiptsJournalPosition);
   ReceiptsRegisterRun run;
   run.cancelled = walk.cancelled;
   run.readFailed = walk.readFailed;

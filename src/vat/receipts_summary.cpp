@@ -70,7 +70,7 @@ std::optional<ReceiptsSummary> summariseReceiptsJournal(const QString& from, con
     const Table<ReceiptsJournalRecord> journal = workingContext().tableAsOpen<ReceiptsJournalRecord>();
     const int16_t status = journal.scan(Table<ReceiptsJournalRecord>::on<&ReceiptsJournalRecord::RegistrationDateKey>, KeyText(from), KeyText(to),
               Direction::Forward, [&](const Read<ReceiptsJournalRecord>& read) {
-                sums.add(read.key.trimmed().toLongLong(), read.record, from, to);
+                sums.add(read.key.trimmed().toLongLong(), read.record(), from, to);
                 return true;
               });
     if (!readFinished(status, journal.archive(), ReceiptsSummaryReadPosition)) return std::nullopt;

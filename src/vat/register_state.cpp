@@ -22,7 +22,7 @@ std::optional<RegisterState> readRegisterState(std::string_view counter, int16_t
   const Read<CounterRecord> read = counters().find(std::string(counter));
   if (position != 0) ReportArchiveError(read.status, OpRead, CountersArchive, position);
   if (!read) return std::nullopt;
-  return RegisterState{read.record.CounterValue, read.record.CounterText};
+  return RegisterState{read.record().CounterValue, read.record().CounterText};
 }
 
 namespace {
@@ -35,12 +35,18 @@ StoreResult changeCounter(std::string_view counter, const std::function<void(Cou
   if (!lockCounter(counter)) return StoreResult::GaveUpWaiting;
   const std::string key(counter);
   const Read<CounterRecord> read = counters().find(key);
-  if (readPosition != 0) ReportArchiveError(read.status, OpRead, CountersArchive, readPosition);
-  CounterRecord record = read.record;
+  // A missing counter is written afresh; one that cannot be read is not written over.
+  if (read.status != isam::NotFound)
+    ReportArchiveError(read.status, OpRead, CountersArchive, readPosition != 0 ? readPosition : writePosition);
+  if (read.status != isam::Ok && read.status != isam::NotFound) {
+    unlockCounter(counter);
+    return StoreResult::WriteFailed;
+  }
+  CounterRecord record = read.ok() ? read.record() : CounterRecord{};
   change(record);
-  const int16_t written = counters().put(key, record, isam::InsertOrReplace);
+  int16_t written = counters().put(key, record, isam::InsertOrReplace);
+  if (written == isam::Ok) written = counters().flush();
   ReportArchiveError(written, OpWrite, CountersArchive, writePosition);
-  if (written == isam::Ok) counters().flush();
   unlockCounter(counter);
   return written == isam::Ok ? StoreResult::Stored : StoreResult::WriteFailed;
 }

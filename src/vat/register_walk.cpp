@@ -27,11 +27,4 @@ QString summaryRowLabel(const VatRow& row) {
   return row.rate != 0 ? rateRowLabel(row) : leftColumn(row.description, 17);
 }
 
-QString PartyNames::operator()(const QString& partyKey) {
-  auto known = names_.find(partyKey);
-  if (known == names_.end())
-    known = names_.emplace(partyKey, workingContext().table<AccountRecord>().find(partyKey).record.AccountName).first;
-  return known->second;
-}
-
 } // namespace zenfo

@@ -5,6 +5,8 @@
 
 #include "common/archive_errors.h"
 #include "common/globals.h"
+#include "common/lookups/name_cache.h"
+#include "common/records/account_record.h"
 #include "common/records/table.h"
 #include "common/work_session.h"
 #include "common/working_context.h"
@@ -15,7 +17,6 @@
 #include <QStringList>
 
 #include <functional>
-#include <map>
 #include <string_view>
 
 namespace zenfo {
@@ -46,13 +47,18 @@ class RegisterRowSums {
 QString rateRowLabel(const VatRow& row);
 QString summaryRowLabel(const VatRow& row);
 
-// The parties' names of one print: each read once from the chart, empty for a key it lacks.
+// The parties' names of one print, each read once from the chart: blank for a key it lacks. A
+// name that cannot be read is reported at the register's `position`; the month's walk then ends
+// at that line as a failed read (see walkJournalMonth) and the register prints nothing, so the
+// blank handed over meanwhile goes nowhere.
 class PartyNames {
  public:
-  QString operator()(const QString& partyKey);
+  explicit PartyNames(int16_t position) : names_(workingContext().table<AccountRecord>(), position) {}
+  QString operator()(const QString& partyKey) { return names_(partyKey).value_or(QString()); }
+  bool failed() const { return names_.failed(); }
 
  private:
-  std::map<QString, QString> names_;
+  NameCache<AccountRecord, &AccountRecord::AccountName> names_;
 };
 
 // How a register's walk ended: the journal read to its end, given up by the operator, or cut
@@ -66,7 +72,8 @@ struct JournalWalk {
 // Opens the journal unless a window has it open, hands the month's lines in index order to `add`
 // (after `step`, which stops the walk when it answers false) and closes a journal it opened. A
 // failed open is reported by the open; a failed read is reported (operation 5) at the journal's
-// archive and position.
+// archive and position. `add` answers false when a read of its own failed (reported by it): the
+// walk ends there as a failed read.
 template <typename R, typename Add>
 JournalWalk walkJournalMonth(typename Table<R>::Index index, const std::vector<KeyRange>& ranges,
                              const std::function<bool()>& step, Add&& add, int16_t archive, int16_t position) {
@@ -78,12 +85,15 @@ JournalWalk walkJournalMonth(typename Table<R>::Index index, const std::vector<K
       walk.cancelled = true;
       return false;
     }
-    add(line);
+    if (!add(line)) {
+      walk.readFailed = true;
+      return false;
+    }
     return true;
   });
   // A register cut short by a failed read says so, at the journal's own position, and prints
   // nothing (`readFailed`).
-  walk.readFailed = !readFinished(status, archive, position);
+  walk.readFailed = !readFinished(status, archive, position) || walk.readFailed;
   walk.read = !walk.readFailed && !walk.cancelled;
   return walk;
 }

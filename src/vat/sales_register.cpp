@@ -167,7 +167,7 @@ SalesRegisterRun runSalesRegister(const SalesRegisterSettings& settings, const R
                                   const std::function<void(const NumberGap&)>& onGap,
                                   const std::function<bool()>& step) {
   const VatCodeSnapshot codes = VatCodeSnapshot::read(VatCodeSnapshot::salesRegisterPositions());
-  PartyNames names;
+  PartyNames names(SalesJournalPosition);
   SalesRegisterComposer composer(settings, context, codes, std::ref(names));
   composer.onGap = onGap;
   composer.onUnknownCode = [](const QString&) { ReportArchiveError(isam::NotFound, OpRead, VatCodesArchive, UnknownCodePosition); };
@@ -175,7 +175,12 @@ SalesRegisterRun runSalesRegister(const SalesRegisterSettings& settings, const R
   // The amounts outside VAT carry the bare date, the documents the date and their number.
   const JournalWalk walk = walkJournalMonth<SalesJournalRecord>(
       Table<SalesJournalRecord>::on<&SalesJournalRecord::DateNumberKey>, monthKeyRanges(context.workYear, settings.month, {0, 5}),
-      step, [&](const SalesJournalRecord& line) { composer.add(line); }, SalesJournalArchive, SalesJournalPosition);
+      step,
+      [&](const SalesJournalRecord& line) {
+        composer.add(line);
+        return !names.failed();
+      },
+      SalesJournalArchive, SalesJournalPosition);
   SalesRegisterRun run;
   run.journalRead = walk.read;
   run.cancelled = walk.cancelled;

@@ -71,7 +71,7 @@ void readJournal(Progress& progress, std::vector<VatJournalLine>& lines, VatBook
   const int16_t status = journal.scan(Table<R>::primary, std::nullopt, std::nullopt, Direction::Forward,
                                       [&](const Read<R>& line) {
                                         if (!progress.step()) return false;
-                                        lines.push_back(lineOf(line.record));
+                                        lines.push_back(lineOf(line.record()));
                                         return true;
                                       });
   if (progress.cancelled()) read.cancelled = true;

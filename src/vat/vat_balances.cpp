@@ -34,7 +34,7 @@ std::optional<VatBalanceSlots> readOpen(const Table<VatBalanceRecord>& balances,
   const Read<VatBalanceRecord> read = balances.find(BalancesKey);
   ReportArchiveError(read.status, OpRead, VatBalancesArchive, position);
   if (!read) return std::nullopt;
-  return slotsOf(read.record);
+  return slotsOf(read.record());
 }
 
 // The file open for the length of one access, on a handle of its own: the record lock a change
@@ -99,10 +99,10 @@ Outcome changeVatBalanceSlot(int slot, Currency value, int16_t readPosition, int
   std::optional<VatBalanceSlots> held = readOpen(balances, readPosition);
   if (!held) return Outcome::failure();
   held->slot(slot) = value;
-  const int16_t written = balances.put(BalancesKey, recordOf(*held), isam::Rewrite);
+  int16_t written = balances.put(BalancesKey, recordOf(*held), isam::Rewrite);
+  if (written == isam::Ok) written = balances.flush();
   ReportArchiveError(written, OpWrite, VatBalancesArchive, writePosition);
   if (written != isam::Ok) return Outcome::failure();
-  balances.flush();
   return Outcome::success();
 }
 

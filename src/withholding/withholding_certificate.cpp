@@ -51,7 +51,7 @@ std::optional<std::map<QString, std::vector<CertificateRow>>> collectCertificate
   const int16_t status = withholdingTable().scan(Table<WithholdingRecord>::on<&WithholdingRecord::PaymentDate>, KeyText(workYear),
                           KeyText(workYear + QStringLiteral("99999999")), Direction::Forward,
                           [&](const Read<WithholdingRecord>& read) {
-                            const WithholdingRecord& r = read.record;
+                            const WithholdingRecord& r = read.record();
                             if (r.PaymentDate.left(4) != workYear) return true;
                             rows[r.SupplierKey].push_back({DigitsToDate(KeyToDigits(r.PaymentDate)), r.CausaleText,
                                                            Currency::fromDouble(r.SubjectAmount),
@@ -118,7 +118,7 @@ ReportLines composeCertificate(const AccountRecord& payee, const std::vector<Cer
 std::optional<CertificateDocuments> composePayeeCertificate(const QString& payeeName,
                                                             const CertificateSettings& settings) {
   const Read<AccountRecord> payee = chartNames().findBy<&AccountRecord::AccountName>(payeeName);
-  if (payeeName.isEmpty() || !payee || !acceptsAccountType(NameKind::SupplierOrAgent, payee.record.AccountType))
+  if (payeeName.isEmpty() || !payee || !acceptsAccountType(NameKind::SupplierOrAgent, payee.record().AccountType))
     return std::nullopt;
   Hourglass busy;
   const auto rows = collectCertificateRows(WorkYear);
@@ -126,7 +126,7 @@ std::optional<CertificateDocuments> composePayeeCertificate(const QString& payee
   if (!rows) return documents;  // "ra" could not be read whole: reported, and nothing printed
   const auto found = rows->find(payee.key);
   if (found != rows->end())
-    documents.append(composeCertificate(payee.record, found->second, settings, CompanyReadRecord));
+    documents.append(composeCertificate(payee.record(), found->second, settings, CompanyReadRecord));
   return documents;
 }
 
@@ -142,7 +142,7 @@ std::optional<CertificateDocuments> composeAllCertificates(const std::vector<Sum
     // An account gone since the list was made still gets its certificate under the listed name.
     AccountRecord account;
     const Read<AccountRecord> read = chartNames().find(payee.key);
-    if (read) account = read.record;
+    if (read) account = read.record();
     else if (read.status == isam::NotFound) account.AccountName = payee.name;
     else if (!readFinished(read.status, chartNames().archive(), CertificatePayeeReadPosition)) return std::nullopt;
     documents.append(composeCertificate(account, found->second, settings, CompanyReadRecord));

@@ -37,7 +37,7 @@ template <typename R>
 [[nodiscard]] int16_t supplierWithholdings(const Table<R>& table, const QString& supplierKey, WithholdingOrder order,
                              std::vector<R>& records) {
   auto keep = [&records](const Read<R>& read) {
-    records.push_back(read.record);
+    records.push_back(read.record());
     return true;
   };
   // Equal values of the supplier index come back in key order; the supplier-and-date index

@@ -36,11 +36,14 @@ ViewCell amountCell(double value, const QString& pattern) {
 template <typename R>
 QStringList cancellationList(const QString& fromKey, QString (*line)(const R&, const QString&, const QString&)) {
   QStringList lines;
+  SupplierNames names = supplierNames();
   const bool whole = walkFromDate<R>(fromKey, [&](const R& record, const QString& key) {
-    lines << line(record, supplierNameOf(record.SupplierKey), key);
+    const std::optional<QString> name = names(record.SupplierKey);
+    if (!name) return false;
+    lines << line(record, *name, key);
     return true;
   });
-  return whole ? lines : QStringList();
+  return whole && !names.failed() ? lines : QStringList();
 }
 
 template <typename R>
@@ -58,10 +61,7 @@ Outcome deleteRegistration(const QString& key) {
 
 } // namespace
 
-QString supplierNameOf(const QString& supplierKey) {
-  const Read<AccountRecord> account = chartNames().find(supplierKey);
-  return account ? account.record.AccountName : QString();
-}
+SupplierNames supplierNames() { return SupplierNames(chartNames(), WithholdingListReadPosition); }
 
 QString cuCancellationLine(const WithholdingCuRecord& record, const QString& supplierName, const QString& key) {
   return lineStart(record.PaymentDate, supplierName) + lineAmount(record.Taxable) + lineAmount(record.Withholding) +

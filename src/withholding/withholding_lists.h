@@ -5,6 +5,8 @@
 #include "common/archive_errors.h"
 #include "common/currency.h"
 #include "common/forms/outcome.h"
+#include "common/lookups/name_cache.h"
+#include "common/records/account_record.h"
 #include "common/records/table.h"
 #include "common/records/withholding_records.h"
 #include "common/work_session.h"
@@ -14,12 +16,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace zenfo {
 
-// The name of the account `supplierKey` in the chart; empty when it cannot be read.
-QString supplierNameOf(const QString& supplierKey);
+// The payees' names of one list, from the chart: blank for a key the chart lacks; a read that
+// fails is reported at the list's position and ends the list.
+using SupplierNames = NameCache<AccountRecord, &AccountRecord::AccountName>;
+SupplierNames supplierNames();
 
 // ---- Cancellation lists ----------------------------------------------------------------------
 
@@ -67,7 +72,7 @@ template <typename R, typename Visit>
   if (!session.useShared<R>()) return false;
   const int16_t status = workingContext().tableAsOpen<R>().scan(
       Table<R>::template on<&R::PaymentDate>, KeyText(fromKey), std::nullopt, Direction::Forward,
-      [&](const Read<R>& read) { return visit(read.record, read.key); });
+      [&](const Read<R>& read) { return visit(read.record(), read.key); });
   return readFinished(status, WithholdingArchive, WithholdingListReadPosition);
 }
 
@@ -80,19 +85,19 @@ template <typename R, typename Verdict, typename Row>
 ViewFill fillView(const QString& startKey, Verdict&& verdict, Row&& row) {
   ViewFill fill;
   // A year holds many payments to each payee: each name is read from the chart once per fill.
-  QHash<QString, QString> names;
+  SupplierNames names = supplierNames();
   const bool whole = walkFromDate<R>(startKey, [&](const R& record, const QString&) {
     const ViewVerdict v = verdict(record);
     if (v == ViewVerdict::Stop) return false;
     if (v == ViewVerdict::List) {
-      auto name = names.find(record.SupplierKey);
-      if (name == names.end()) name = names.insert(record.SupplierKey, supplierNameOf(record.SupplierKey));
+      const std::optional<QString> name = names(record.SupplierKey);
+      if (!name) return false;
       fill.rows.push_back(row(record, *name));
       fill.total += Currency::fromDouble(record.Withholding);
     }
     return true;
   });
-  return whole ? fill : ViewFill{};
+  return whole && !names.failed() ? fill : ViewFill{};
 }
 
 // The registrations of "Kra" from `startKey` to `endKey` of the causale entry; of "ra" the same

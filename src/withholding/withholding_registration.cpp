@@ -23,7 +23,7 @@ Outcome dateRefused() { return Outcome::refusal({}, {}, QStringLiteral("text1"))
 // record the key of the read that failed.
 std::optional<QString> payeeKey(const QString& name) {
   const Read<AccountRecord> payee = findChartName(name.trimmed());
-  if (!payee || !acceptsAccountType(NameKind::SupplierOrAgent, payee.record.AccountType)) return std::nullopt;
+  if (!payee || !acceptsAccountType(NameKind::SupplierOrAgent, payee.record().AccountType)) return std::nullopt;
   return payee.key;
 }
 

@@ -42,10 +42,10 @@ SupplierTotals& SupplierTotals::operator+=(const SupplierTotals& other) {
 std::optional<std::map<QString, SupplierTotals>> SumSupplierWithholdings(const QString& workYear) {
   std::map<QString, SupplierTotals> totals;
   WorkSession session;
-  if (!session.useShared<WithholdingRecord>()) return totals;  // the open was reported
+  if (!session.useShared<WithholdingRecord>()) return std::nullopt;  // the open was reported
   const int16_t status = withholdingTable().scan(Table<WithholdingRecord>::primary, std::nullopt, std::nullopt, Direction::Forward,
                           [&](const Read<WithholdingRecord>& read) {
-                            const WithholdingRecord& r = read.record;
+                            const WithholdingRecord& r = read.record();
                             if (r.PaymentDate.left(4) != workYear) return true;
                             SupplierTotals& t = totals[r.SupplierKey];
                             t.paid += Currency::fromDouble(r.AmountPaid);
@@ -86,8 +86,8 @@ bool visitWithholdingPayees(const std::function<void(const QString& key, const A
   const Table<AccountRecord> chart = chartNames();
   const int16_t status = chart.scanWanted(nameIndexOf<AccountRecord>(), std::nullopt, std::nullopt, Direction::Forward,
                                           wanted, [&](const Read<AccountRecord>& read) {
-                                            if (acceptsAccountType(NameKind::SupplierOrAgent, read.record.AccountType))
-                                              visit(read.key, read.record);
+                                            if (acceptsAccountType(NameKind::SupplierOrAgent, read.record().AccountType))
+                                              visit(read.key, read.record());
                                             return true;
                                           });
   return readFinished(status, chart.archive(), PayeesReadPosition);
@@ -136,7 +136,7 @@ std::optional<ReportLines> composeWithholdingSummary(const std::vector<SummaryPa
       // An account gone since the list was made shows the listed name and nothing else of it.
       AccountRecord account;
       const Read<AccountRecord> read = chartNames().find(payee.key);
-      if (read) account = read.record;
+      if (read) account = read.record();
       else if (read.status == isam::NotFound) account.AccountName = payee.name;
       else if (!readFinished(read.status, chartNames().archive(), PayeeReadPosition)) return std::nullopt;
       print(summaryPartyLines(account, found->second) << SummaryRule);

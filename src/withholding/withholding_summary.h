@@ -28,7 +28,7 @@ struct SupplierTotals {
 
 // The four totals of every payee of the working year's "ra", by account key, read in one walk of
 // the file: only records whose payment date lies in `workYear` count. None when "ra" could not be
-// read whole (reported): no total is made of part of the file.
+// opened or read whole (reported): no total is made of part of the file, nor of none of it.
 std::optional<std::map<QString, SupplierTotals>> SumSupplierWithholdings(const QString& workYear);
 
 // The twelve party and amount lines of a payee's block; the amounts right-aligned after their

@@ -25,6 +25,7 @@
 #include "common/working_context.h"
 #include "generated_workbook.h"
 #include "reader_processes.h"
+#include "support/stored_record.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -123,12 +124,12 @@ class ImportMainWindowTest : public GuiTest {
   QString cell(int row, int field, int role = Qt::DisplayRole) const {
     return grid()->index(row, field - 1).data(role).toString();
   }
-  static int32_t conto() { return workingContext().table<CounterRecord>().find("conto").record.CounterValue; }
+  static int32_t conto() { return storedRecord(workingContext().table<CounterRecord>().find("conto")).CounterValue; }
   static std::optional<AccountRecord> account(int number) {
     const Read<AccountRecord> read =
         workingContext().table<AccountRecord>().find(QString("%1").arg(number, 5, 10, QChar(u'0')));
     if (!read) return std::nullopt;
-    return read.record;
+    return read.record();
   }
 
   QString workbook;
@@ -503,10 +504,10 @@ TEST_F(ImportMainWindowTest, AYearOfTheOlderLayoutIsRefusedAndNothingIsWritten) 
   ASSERT_EQ(datafiles::open(dataFileNameFor(DataPath, "2016", "AA", "pr"), handle), 0);
   Table<CounterRecord> counters("pr", handle);
   Read<CounterRecord> version = counters.find("versione");
-  CounterRecord older = version ? version.record : CounterRecord{};
+  CounterRecord older = version ? version.record() : CounterRecord{};
   older.CounterText = "8.5.3";
   ASSERT_EQ(counters.put("versione", older, isam::InsertOrReplace), 0);
-  const int32_t before = counters.find("conto").record.CounterValue;
+  const int32_t before = storedRecord(counters.find("conto")).CounterValue;
   datafiles::close(handle);
 
   messages.clear();

@@ -24,6 +24,7 @@
 #include "masterdata/party_registration.h"
 #include "support/data_seeding.h"
 #include "support/working_context.h"
+#include "support/stored_record.h"
 
 #include <QComboBox>
 #include <QMouseEvent>
@@ -68,9 +69,9 @@ class ImportRegistrationTest : public GuiTest {
   static std::optional<AccountRecord> account(const QString& key) {
     const Read<AccountRecord> read = workingContext().table<AccountRecord>().find(key);
     if (!read) return std::nullopt;
-    return read.record;
+    return read.record();
   }
-  static int32_t conto() { return workingContext().table<CounterRecord>().find("conto").record.CounterValue; }
+  static int32_t conto() { return storedRecord(workingContext().table<CounterRecord>().find("conto")).CounterValue; }
 
   static void row(const QStringList& values) {
     clearImportValues();

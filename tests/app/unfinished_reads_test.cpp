@@ -27,6 +27,7 @@
 #include "support/expected_text.h"
 #include "support/journal_book.h"
 #include "support/scoped_handler.h"
+#include "journals/registration_review.h"
 #include "vat/purchase_register.h"
 #include "vat/receipts_register.h"
 #include "vat/receipts_summary.h"
@@ -42,6 +43,11 @@
 
 namespace zenfo::test {
 namespace {
+
+struct Case {
+  const char* what;
+  std::function<bool()> output;  // whether it gave its total, pages, list or file
+};
 
 class UnfinishedReads : public CompanyYearTest {
  protected:
@@ -80,13 +86,36 @@ class UnfinishedReads : public CompanyYearTest {
     }
     messages.clear();
   }
+
+  // Each case gives its output when its reads finish, and under `fault` (each of its statuses:
+  // another workstation kept the file busy, the file is damaged) gives none and says why.
+  template <std::size_t N>
+  void expectNothingOfPart(const Case (&cases)[N], records::ReadFault fault) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      // Read whole, each gives its output, so what the failed reads take away is theirs to give.
+      EXPECT_TRUE(c.output());
+      for (const int16_t status : {int16_t(isam::Busy), int16_t(isam::Corrupt)}) {
+        SCOPED_TRACE(status);
+        messages.clear();
+        bool output = false;
+        {
+          fault.status = status;
+          const ScopedHandler installed{records::setReadFault, fault};
+          output = c.output();
+        }
+        EXPECT_FALSE(output);
+        const QStringList prompts = messages.prompts();
+        EXPECT_TRUE(std::any_of(prompts.begin(), prompts.end(), [&](const QString& prompt) {
+          return prompt.contains(u"Operazione: lettura dati") && prompt.contains(unfinishedReadText(status));
+        })) << prompts.join(u" | ").toStdString();
+      }
+    }
+  }
 };
 
 TEST_F(UnfinishedReads, NoReportGivesATotalPageListOrFileOfPartOfAFileAndEachSaysWhy) {
-  const struct {
-    const char* what;
-    std::function<bool()> output;  // whether it gave its total, pages, list or file
-  } cases[] = {
+  const Case cases[] = {
       {"ledger totals", [] { return composeGeneralSummary({"01/01/2016", "31/12/2016", "31/12/2016"}).has_value(); }},
       {"budget", [] { return composeBudget({RowKind::Groups, "31/12/2016", 1}).has_value(); }},
       {"account card",
@@ -154,25 +183,39 @@ TEST_F(UnfinishedReads, NoReportGivesATotalPageListOrFileOfPartOfAFileAndEachSay
       {"sales export", [] { return readSalesExportRows().has_value(); }},
       {"depreciation summary", [] { return summaryGroups(2016, false, SummaryGrouping::General).has_value(); }},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    // Read whole, each gives its output, so what the failed reads take away is theirs to give.
-    EXPECT_TRUE(c.output());
-    for (const int16_t status : {int16_t(isam::Busy), int16_t(isam::Corrupt)}) {
-      SCOPED_TRACE(status);
-      messages.clear();
-      bool output = false;
-      {
-        const ScopedHandler fault{records::setReadFault, records::ReadFault{status, 1}};
-        output = c.output();
-      }
-      EXPECT_FALSE(output);
-      const QStringList prompts = messages.prompts();
-      EXPECT_TRUE(std::any_of(prompts.begin(), prompts.end(), [&](const QString& prompt) {
-        return prompt.contains(u"Operazione: lettura dati") && prompt.contains(unfinishedReadText(status));
-      })) << prompts.join(u" | ").toStdString();
-    }
-  }
+  expectNothingOfPart(cases, {.after = 1});
+}
+
+// The names beside the lines are read from another file than the lines: a name that cannot be
+// read is no blank name, and ends the list or print as a line that cannot be read does.
+TEST_F(UnfinishedReads, NoListOrPrintShowsANameItCouldNotReadAsBlank) {
+  const Case chart[] = {
+      {"purchase register",
+       [] { return !runPurchaseRegister(PurchaseRegisterSettings{}, RegisterContext::current(), {}, {}).readFailed; }},
+      {"sales register",
+       [] { return !runSalesRegister(SalesRegisterSettings{}, RegisterContext::current(), {}, {}).readFailed; }},
+      {"registrations to review", [] { return !ListRegistrations(ReviewJournal::Sales, {}, ReviewTaxableWidth).empty(); }},
+      {"account card",
+       [] { return composeAccountCard({{"00081", "01/01/2016", "31/12/2016"}, "Vendite prova"}).has_value(); }},
+      {"due-date schedule",
+       [] {
+         return composeDueSchedule(DueBook::Customers, DueScheduleFilter::All, "01/01/2016", "31/12/2016").has_value();
+       }},
+      {"due dates to change", [] { return !dueDatesForChange(DueBook::Customers, "20160101", 100).empty(); }},
+      {"withholding view",
+       [] {
+         const ViewFill fill = ListOldWithholdings("20160101", "20161231");
+         return !fill.rows.empty() || !fill.total.isZero();
+       }},
+      {"withholding cancellation list", [] { return !fillOldCancellationList("20160101").isEmpty(); }},
+  };
+  expectNothingOfPart(chart, {.finds = true, .file = "pc"});
+  const Case bankAccounts[] = {
+      {"cash book view", [] { return !ListMovementsInRange("20160101", "20161231").empty(); }},
+      {"cash book with the accounts' names",
+       [] { return composeCashBook("01/01/2016", "31/12/2016", true).has_value(); }},
+  };
+  expectNothingOfPart(bankAccounts, {.finds = true, .file = "cc"});
 }
 
 } // namespace

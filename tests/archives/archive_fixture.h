@@ -58,7 +58,7 @@ class ArchiveTest : public GuiTest {
   static CompanyRecord company(const QString& code) {
     const Read<CompanyRecord> read = companies().find(code);
     EXPECT_TRUE(read) << code.toStdString();
-    return read.record;
+    return read.record();
   }
   static void putCompany(const QString& code, const CompanyRecord& record) {
     ASSERT_EQ(companies().put(code, record, isam::InsertOrReplace), 0);

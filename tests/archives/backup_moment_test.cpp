@@ -34,7 +34,7 @@ class BackupMoment : public BackupTest {
     if (!session.begin(counters, journal, dues, typed)) return false;
     auto next = [&](const char* name) -> int32_t {
       const Read<CounterRecord> read = counters.find(name);
-      CounterRecord counter = read ? read.record : CounterRecord{};
+      CounterRecord counter = read ? read.record() : CounterRecord{};
       ++counter.CounterValue;
       return counters.put(name, counter, isam::InsertOrReplace) == isam::Ok ? counter.CounterValue : -1;
     };

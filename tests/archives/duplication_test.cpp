@@ -102,7 +102,7 @@ TEST_F(DuplicationTest, TheReadsOfBothPassesCountTowardsTheHundred) {
   const QStringList codes = installedCompanyCodes();
   changeCompanies([&](int i, const QString& code) {
     if (i >= 60)
-      companies().remove(code);
+      EXPECT_EQ(companies().remove(code), 0);
     else if (i > 0)
       putCompany(code, i == 39 ? freedCompany() : usedCompany("Azienda " + code));
   });

@@ -205,7 +205,7 @@ TEST_F(Installation, VatCodesParametersTermsAndNotes) {
                                                 std::string(DefaultPaymentTerms));
   datafiles::close(h);
   ASSERT_TRUE(found);
-  const PaymentTermsRecord& standard = found.record;
+  const PaymentTermsRecord& standard = found.record();
   EXPECT_EQ(standard.PaymentKind, "rd");
   EXPECT_EQ(standard.InstalmentCount, 0);
   EXPECT_EQ(standard.MonthsToFirstDue, 0);

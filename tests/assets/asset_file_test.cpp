@@ -7,6 +7,7 @@
 #include "common/company_year_fixture.h"
 #include "common/data_file_access.h"
 #include "support/data_seeding.h"
+#include "support/stored_record.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -95,16 +96,16 @@ TEST_F(AssetFileTest, ARecordKeepsEveryFieldAndARewriteItsSpares) {
   Read<AssetRecord> read = findAssetByDescription("  Tornio CNC ");
   ASSERT_TRUE(read);
   EXPECT_EQ(read.key, done.key);
-  EXPECT_EQ(read.record, r);
-  EXPECT_EQ(read.record.planRow(9), PlanRow{});
+  EXPECT_EQ(read.record(), r);
+  EXPECT_EQ(read.record().planRow(9), PlanRow{});
   EXPECT_FALSE(findAssetByDescription("tornio cnc")); // the engine's collation: case counts
 
-  AssetRecord changed = read.record;
+  AssetRecord changed = read.record();
   changed.AssetNote = "spostato";
   ASSERT_TRUE(rewriteAsset(read.key, changed, AssetChangeSite));
-  EXPECT_EQ(readAsset(read.key).record, changed);
-  EXPECT_EQ(readAsset(read.key).record.SpareText2, "riserva");
-  EXPECT_EQ(readAsset(read.key).record.SpareAmount3, 7.25);
+  EXPECT_EQ(storedRecord(readAsset(read.key)), changed);
+  EXPECT_EQ(storedRecord(readAsset(read.key)).SpareText2, "riserva");
+  EXPECT_EQ(storedRecord(readAsset(read.key)).SpareAmount3, 7.25);
 }
 
 TEST_F(AssetFileTest, TheWalkGoesInDescriptionOrder) {

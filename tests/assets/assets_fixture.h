@@ -76,7 +76,7 @@ class AssetsTest : public GuiTest {
     session.useShared<AssetRecord>();
     const Read<AssetRecord> read = readAsset(key);
     if (!read) return std::nullopt;
-    return read.record;
+    return read.record();
   }
 
   // The keys of every stored asset, in order.
@@ -88,7 +88,7 @@ class AssetsTest : public GuiTest {
   static std::optional<int32_t> counter(const std::string& name) {
     const Read<CounterRecord> read = workingContext().table<CounterRecord>().find(name);
     if (!read) return std::nullopt;
-    return read.record.CounterValue;
+    return read.record().CounterValue;
   }
 
   // Another workstation changing the stored asset `key` under its lock, in a process of its own;

@@ -4,6 +4,7 @@
 
 #include "common/data_file_access.h"
 #include "company_year_fixture.h"
+#include "support/stored_record.h"
 
 namespace zenfo::test {
 namespace {
@@ -17,7 +18,7 @@ TEST_F(ContextFiles, ATableOpensItsFileOnFirstUseAndKeepsIt) {
     return r.toRecord();
   }());
   ASSERT_FALSE(workingContext().isOpen<AccountRecord>());
-  EXPECT_EQ(workingContext().table<AccountRecord>().find("00051").record.AccountName, "ROSSI MARIO");
+  EXPECT_EQ(storedRecord(workingContext().table<AccountRecord>().find("00051")).AccountName, "ROSSI MARIO");
   const int32_t handle = workingContext().handleOf<AccountRecord>();
   EXPECT_NE(handle, 0);
   EXPECT_EQ(workingContext().table<AccountRecord>().handle(), handle) << "opened a second time";

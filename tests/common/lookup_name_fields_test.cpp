@@ -6,6 +6,7 @@
 #include "common/lookups/name_index.h"
 #include "common/ui/lookups/name_fields.h"
 #include "common/working_context.h"
+#include "support/stored_record.h"
 
 #include <QLineEdit>
 
@@ -18,7 +19,7 @@ class NOMI : public Form {
   NOMI() : Form(windowSpec(), controls()) {
     useCustomerNameField(*this, "Text1", NameFieldOptions().whenAccepted([this](const std::string& key) {
       acceptedKeys.push_back(key);
-      acceptedNames << workingContext().table<AccountRecord>().find(key).record.AccountName;
+      acceptedNames << storedRecord(workingContext().table<AccountRecord>().find(key)).AccountName;
     }));
     useSupplierNameField(*this, "Text2");
     useAccountNameField(*this, "controp(*)");
@@ -234,7 +235,7 @@ TEST_F(NameFieldsTest, ANameLongerThanTheIndexIsFoundWhole) {
   std::string key;
   EXPECT_TRUE(CheckNameField(south, NameKind::Customer, &key));
   EXPECT_EQ(key, "00060");
-  EXPECT_EQ(findChartName(south).record.AccountName, south);
+  EXPECT_EQ(storedRecord(findChartName(south)).AccountName, south);
   EXPECT_TRUE(CheckNameField(north, NameKind::Customer, &key));
   EXPECT_EQ(key, "00059");
   EXPECT_FALSE(CheckNameField("SOCIETA COOPERATIVA AGRICOLA DEL CENTRO", NameKind::Customer));

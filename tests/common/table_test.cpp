@@ -33,6 +33,23 @@ TEST(TableDeathTest, ARecordTypeOfAnotherFileIsRefusedNamingTheFile) {
   EXPECT_DEATH(Table<BankAccountRecord>("cx", 0), "BankMovementRecord of \"cx\"");
 }
 
+// A read's record is reached only through a read kept under a name, whose status the caller can
+// look at: the record taken straight off the find does not compile, nor the member it once was.
+template <typename R>
+concept recordOfAKeptRead = requires(const Read<R>& read) { read.record().AccountName; };
+template <typename R>
+concept recordOffTheCall = requires(const Table<R>& table) { table.find("00001").record(); };
+template <typename R>
+concept recordAsAMember = requires(const Read<R>& read) { read.record.AccountName; };
+static_assert(recordOfAKeptRead<AccountRecord>);
+static_assert(!recordOffTheCall<AccountRecord>);
+static_assert(!recordAsAMember<AccountRecord>);
+
+TEST(TableDeathTest, ARecordReachedPastAReadThatFailedStopsTheProgram) {
+  const Read<AccountRecord> missing;
+  EXPECT_DEATH(static_cast<void>(missing.record()), "past a read that ended with status 1");
+}
+
 struct Row {
   std::string key;
   std::vector<QString> indexValues; // one per index of the case, in the case's index order
@@ -153,7 +170,7 @@ class TableTest : public ::testing::Test {
   std::vector<std::string> walked(typename Table<R>::Index index, Direction direction, int16_t expectedEnd = 1) {
     std::vector<std::string> keys;
     const int16_t end = table().walk(index, direction, [&](const Read<R>& read) {
-      EXPECT_EQ(read.record, c.make(rowOf(read.key.toStdString()))) << read.key.toStdString();
+      EXPECT_EQ(read.record(), c.make(rowOf(read.key.toStdString()))) << read.key.toStdString();
       keys.push_back(read.key.toStdString());
       return true;
     });
@@ -182,7 +199,7 @@ TYPED_TEST(TableTest, FindsByKeyAndByEveryIndex) {
     const Read<TypeParam> byKey = t.find(row.key);
     ASSERT_EQ(byKey.status, 0) << row.key;
     EXPECT_EQ(byKey.key.toStdString(), row.key);
-    EXPECT_EQ(byKey.record, this->c.make(row));
+    EXPECT_EQ(byKey.record(), this->c.make(row));
     for (size_t i = 1; i < this->c.indexes.size(); ++i) {
       const Read<TypeParam> byIndex = t.find(this->c.indexes[i], row.indexValues[i]);
       ASSERT_EQ(byIndex.status, 0) << row.key << " index " << i;
@@ -195,6 +212,26 @@ TYPED_TEST(TableTest, FindsByKeyAndByEveryIndex) {
   }
   EXPECT_EQ(t.find(this->c.missingKey).status, isam::NotFound);
   EXPECT_EQ(t.find(this->c.indexes[1], "no such value").status, isam::NotFound);
+}
+
+// A find fault fails every find of its file, by key and by index, and nothing else: the ranges
+// and another file's finds read as ever.
+TYPED_TEST(TableTest, AFindFaultFailsTheFindsOfItsFileAlone) {
+  const auto t = this->table();
+  const Row& row = this->c.rows.front();
+  const records::ReadFault before = records::setReadFault({isam::Corrupt, 0, true, this->c.prefix});
+  EXPECT_EQ(t.find(row.key).status, isam::Corrupt);
+  EXPECT_EQ(t.find(this->c.indexes[1], row.indexValues[1]).status, isam::Corrupt);
+  int visited = 0;
+  EXPECT_EQ(t.walk(Table<TypeParam>::primary, Direction::Forward, [&](const auto&) { return ++visited, true; }),
+            isam::NotFound);
+  EXPECT_EQ(t.scan(Table<TypeParam>::primary, std::nullopt, std::nullopt, Direction::Forward,
+                   [&](const auto&) { return ++visited, true; }),
+            isam::Ok);
+  EXPECT_EQ(visited, 2 * int(this->c.rows.size()));
+  static_cast<void>(records::setReadFault({isam::Corrupt, 0, true, "zz"}));
+  EXPECT_EQ(t.find(row.key).status, isam::Ok);
+  static_cast<void>(records::setReadFault(before));
 }
 
 TYPED_TEST(TableTest, WalksEveryIndexBothWays) {
@@ -266,7 +303,7 @@ TYPED_TEST(TableTest, CopiesOfAScansReadsKeepTheirOwnRecords) {
       keys.push_back(key);
       const Row& row = this->rowOf(key);
       EXPECT_EQ(read.status, isam::Ok);
-      EXPECT_EQ(read.record, this->c.make(row));
+      EXPECT_EQ(read.record(), this->c.make(row));
       EXPECT_EQ(read.indexValue, sc.index == 0 ? QString::fromStdString(row.key) : row.indexValues[sc.index]);
     }
     std::ranges::sort(keys);
@@ -325,14 +362,17 @@ TYPED_TEST(TableTest, EachPutModeAndDelete) {
   for (const PutCase& pc : cases) {
     SCOPED_TRACE(pc.what);
     ASSERT_EQ(t.put(first.key, this->c.make(first), isam::InsertOrReplace), 0);
-    if (pc.key == this->c.missingKey) t.remove(pc.key);
+    if (pc.key == this->c.missingKey) {
+      const int16_t removed = t.remove(pc.key);
+      ASSERT_TRUE(removed == isam::Ok || removed == isam::NotFound) << removed;
+    }
     EXPECT_EQ(t.put(pc.key, changed, pc.mode), pc.status);
     const Read<TypeParam> after = t.find(pc.key);
     if (pc.stored) {
       ASSERT_EQ(after.status, 0);
-      EXPECT_EQ(after.record, changed);
+      EXPECT_EQ(after.record(), changed);
     } else if (pc.key == first.key) {
-      EXPECT_EQ(after.record, this->c.make(first));
+      EXPECT_EQ(after.record(), this->c.make(first));
     } else {
       EXPECT_EQ(after.status, isam::NotFound);
     }
@@ -431,7 +471,7 @@ TYPED_TEST(TableTest, AScanOfSomeFieldsFillsThemAloneInTheFullScansOrder) {
     SCOPED_TRACE(i);
     std::vector<std::string> keys;
     auto visit = [&](const Read<TypeParam>& read) {
-      EXPECT_EQ(read.record, withTwoFields(this->c.make(this->rowOf(read.key.toStdString()))));
+      EXPECT_EQ(read.record(), withTwoFields(this->c.make(this->rowOf(read.key.toStdString()))));
       keys.push_back(read.key.toStdString());
       return true;
     };

@@ -71,7 +71,7 @@ TEST_F(DueDateChangeTest, AChangeRewritesAmountDateAndPartyDueKeyAndKeepsAPaymen
   // Paid on the other workstation after the list was filled.
   const Read<DueDateRecord> read = Table<DueDateRecord>("sd", other).find("00000001");
   ASSERT_TRUE(read);
-  DueDateRecord paid = read.record;
+  DueDateRecord paid = read.record();
   paid.PaymentDate = "20160301";
   paid.MovementKey = "00000042";
   ASSERT_EQ(Table<DueDateRecord>("sd", other).put("00000001", paid, isam::Rewrite), 0);

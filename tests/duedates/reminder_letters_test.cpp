@@ -105,8 +105,8 @@ protected:
     OpenParamFile();
     const Read<ParamRecord> param = workingContext().table<ParamRecord>().find(SingleRecordKey);
     CloseParamFile();
-    return {param.record.ReminderSkipLines, param.record.ReminderLetterLines[1] + "|" + param.record.ReminderLetterLines[2] +
-                                                "|" + param.record.ReminderLetterLines[12]};
+    return {param.record().ReminderSkipLines, param.record().ReminderLetterLines[1] + "|" + param.record().ReminderLetterLines[2] +
+                                                "|" + param.record().ReminderLetterLines[12]};
   }
 
   ReminderRun run;

@@ -206,7 +206,8 @@ TEST(ScanConsistency, AScanSeesTheStateAtItsStartWhileAnotherProcessCommits) {
     if (VmxOpen(path, 0, 3, w, "")) _exit(1);
     for (int32_t g = 1;; ++g) {
       if (isam::beginTransaction(w)) continue;
-      for (int i = 1; i <= count; ++i) VmxPut(w, key(i), {std::string("P") + std::to_string(i % 7), g}, 2);
+      for (int i = 1; i <= count; ++i)
+        if (VmxPut(w, key(i), {std::string("P") + std::to_string(i % 7), g}, 2)) _exit(1);
       isam::commitTransaction(w);
     }
   }

@@ -148,7 +148,7 @@ TEST_F(SalesInvoiceRevision, APaymentLandingWhileTheRevisionWaitsForItsDueDateSt
   const Table<DueDateRecord> dues("sd", other);
   const Read<DueDateRecord> read = dues.find("00000001");
   ASSERT_TRUE(read);
-  DueDateRecord due = read.record;
+  DueDateRecord due = read.record();
   ASSERT_EQ(due.InvoiceNumber, "00017");
   const std::vector<std::string> unpaid = books();
   for (const char* button : {"command1", "Command2"}) {

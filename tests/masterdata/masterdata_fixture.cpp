@@ -103,7 +103,7 @@ void MasterdataTest::putSmallChart() {
 
 std::optional<AccountRecord> MasterdataTest::account(const QString& key) {
   const Read<AccountRecord> read = chartTable().find(key);
-  return read ? std::optional(read.record) : std::nullopt;
+  return read ? std::optional(read.record()) : std::nullopt;
 }
 
 std::vector<std::string> MasterdataTest::dump(std::string_view prefix) { return dumpDataFile(dataFileName(prefix)); }

@@ -9,6 +9,7 @@
 #include "platform/desktop.h"
 #include "support/window_driver.h"
 #include "support/data_seeding.h"
+#include "support/stored_record.h"
 
 #include <QListWidget>
 #include <QTextEdit>
@@ -82,7 +83,7 @@ TEST_F(PartyCardTest, ACustomersCardShowsItsChangedDataAndItsDueDatesByPaymentSt
 
 TEST_F(PartyCardTest, ASupplierCardShowsThePayeeDataAndInvoiceNumbersAsStored) {
   ASSERT_TRUE(readAccount("00061"));
-  AccountRecord changed = readAccount("00061").record;
+  AccountRecord changed = storedRecord(readAccount("00061"));
   changed.Surname = "Verdi";
   changed.Sex = "M";
   changed.ForeignPayeeData = foreignPayeeData({"DE123", "Berlin", "Hauptstr. 1", "D"});
@@ -111,7 +112,7 @@ TEST_F(PartyCardTest, TheMailLinkCarriesTheWholeAddressAndNothingElse) {
   const QString address = "rossi@example.it?attach=/etc/passwd&cc=x";  // 40 characters
   ASSERT_EQ(address.size(), 40);
   ASSERT_TRUE(readAccount("00060"));
-  AccountRecord changed = readAccount("00060").record;
+  AccountRecord changed = storedRecord(readAccount("00060"));
   changed.Email = address;
   ASSERT_EQ(chartTable().put("00060", changed, isam::Rewrite), 0);
 

@@ -8,6 +8,7 @@
 #include "support/window_driver.h"
 #include "support/data_seeding.h"
 #include "support/other_process.h"
+#include "support/stored_record.h"
 
 #include <QTabWidget>
 #include <QTextCursor>
@@ -138,7 +139,7 @@ TEST_F(PartyChangeTest, OnlyThePartyTheWindowShowsIsEverWritten) {
 
 TEST_F(PartyChangeTest, ACustomerKeepsItsPayeeFieldsAndASupplierItsSexWhenNoneIsChosen) {
   ASSERT_TRUE(readAccount("00060"));
-  AccountRecord changed = readAccount("00060").record;
+  AccountRecord changed = storedRecord(readAccount("00060"));
   changed.Surname = "Bianchi";
   changed.Sex = "M";
   changed.NaturalPersonFlag = 1;
@@ -154,7 +155,7 @@ TEST_F(PartyChangeTest, ACustomerKeepsItsPayeeFieldsAndASupplierItsSexWhenNoneIs
   EXPECT_EQ(c->NaturalPersonFlag, 1);
 
   ASSERT_TRUE(readAccount("00061"));
-  changed = readAccount("00061").record;
+  changed = storedRecord(readAccount("00061"));
   changed.Sex = "F";
   ASSERT_EQ(chartTable().put("00061", changed, isam::Rewrite), 0);
   const std::optional<LoadedParty> supplier = loadParty("Verdi Spa", PartyKind::Supplier);

@@ -22,7 +22,7 @@ void PartyTest::typeAndLeave(Form& w, const QString& field, const QString& text)
 std::optional<AccountRecord> PartyTest::partyNamed(const QString& name) {
   const Read<AccountRecord> found = findAccountByName(name);
   if (!found) return std::nullopt;
-  return found.record;
+  return found.record();
 }
 
 } // namespace zenfo::test

@@ -8,6 +8,7 @@
 #include "party_fixture.h"
 #include "support/window_driver.h"
 #include "support/data_seeding.h"
+#include "support/stored_record.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,7 +24,7 @@ class PartyListPrintTest : public PartyTest {
     PartyTest::SetUp();
     putSmallChart();  // customer "Bianchi Srl" 60, supplier "Verdi Spa" 61
     ASSERT_TRUE(readAccount("00060"));
-    AccountRecord changed = readAccount("00060").record;
+    AccountRecord changed = storedRecord(readAccount("00060"));
     changed.PostCode = "20100";
     changed.VatNumber = "01234567897";
     changed.City = "Milano";

@@ -32,6 +32,15 @@ bool readsOnly(int16_t status) {
   const int16_t& seen = IsamStatus;
   return seen <= IsamStatus && seen >= 0 && (seen & IsamStatus);
 }
+
+void show(const int16_t& status);
+void report(int16_t status, int16_t& position);
+
+void handsOnReadOnly(int16_t& position) {
+  show(IsamStatus);
+  report(IsamStatus, position);
+  auto shown = std::cref(IsamStatus);
+}
 """
 
 
@@ -77,6 +86,9 @@ class StatusWritesTest(unittest.TestCase):
             ("void keep() {\n  int16_t* status = std::addressof(IsamStatus);\n}\n", 2, "keep"),
             ("int16_t& lastStatus() {\n  return IsamStatus;\n}\n", 2, "lastStatus"),
             ("void keep() {\n  auto status = []() -> int16_t& { return IsamStatus; };\n}\n", 2, "keep"),
+            ("void keep() {\n  auto bound = std::ref(IsamStatus);\n}\n", 2, "keep"),
+            ("void fill(int16_t& status);\nvoid pass() {\n  fill(IsamStatus);\n}\n", 3, "pass"),
+            ("void pass() {\n  auto fill = [](int a, int16_t& s) { s = a; };\n  fill(1, IsamStatus);\n}\n", 3, "pass"),
         ]
         for text, line, function in cases:
             with self.subTest(function=function), tempfile.TemporaryDirectory() as root:
@@ -87,6 +99,15 @@ class StatusWritesTest(unittest.TestCase):
                 where = f"in '{function}'" if function else "outside any function"
                 self.assertIn(f"src/planted.cpp:{line}: IsamStatus written {where}", out)
                 self.assertNotIn("allowed.cpp", out)
+
+    def test_a_reference_parameter_declared_in_another_file_writes_too(self):
+        with tempfile.TemporaryDirectory() as root:
+            plant(root, ALLOWED, "allowed.cpp")
+            plant(root, "#pragma once\nvoid readInto(int key, int16_t& status);\n", "read_into.h")
+            plant(root, "void refresh() {\n  readInto(3, IsamStatus);\n}\n")
+            status, out = run(root)
+        self.assertEqual(status, 1, out)
+        self.assertIn("src/planted.cpp:2: IsamStatus written in 'refresh'", out)
 
     def test_only_a_given_name_can_be_listed(self):
         with tempfile.TemporaryDirectory() as root:

@@ -11,6 +11,7 @@
 #include "office/ui/diary_calendar.h"
 #include "support/gui_test.h"
 #include "support/window_driver.h"
+#include "support/stored_record.h"
 
 #include <QAbstractItemModel>
 #include <QMenu>
@@ -99,14 +100,14 @@ TEST_F(AgendaTest, TypingStoresTheDayFormattingAloneIsStoredAndEmptyingRemovesIt
   Read<AgendaRecord> page = stored(Today);
   ASSERT_TRUE(page.ok());
   EXPECT_EQ(page.key, "00042505amministratore");
-  EXPECT_EQ(page.record.PlainText, "Ciao");
-  EXPECT_TRUE(page.record.RichText.contains("Ciao"));
-  EXPECT_FALSE(page.record.RichText.contains("center"));
+  EXPECT_EQ(page.record().PlainText, "Ciao");
+  EXPECT_TRUE(page.record().RichText.contains("Ciao"));
+  EXPECT_FALSE(page.record().RichText.contains("center"));
 
   click(w, "XPButton202");
   page = stored(Today);
-  EXPECT_EQ(page.record.PlainText, "Ciao");
-  EXPECT_TRUE(page.record.RichText.contains("center")) << page.record.RichText.toStdString();
+  EXPECT_EQ(page.record().PlainText, "Ciao");
+  EXPECT_TRUE(page.record().RichText.contains("center")) << page.record().RichText.toStdString();
 
   editor().selectAll();
   pressKey(w, "RichTextBox1", Qt::Key_Delete);
@@ -142,7 +143,7 @@ TEST_F(AgendaTest, AStoreThatFailsKeepsThePageOnScreenAndSaysSoOnce) {
   isam::setDiskFullFault(false);
   typeText(w, "RichTextBox1", "!");
   ASSERT_TRUE(stored(Today).ok());
-  EXPECT_EQ(stored(Today).record.PlainText, "Ciao!");
+  EXPECT_EQ(storedRecord(stored(Today)).PlainText, "Ciao!");
   showDay(Today + 3);
   EXPECT_EQ(editor().toPlainText(), "Ciao ancora");
   EXPECT_EQ(messages.shown().size(), told);
@@ -160,7 +161,7 @@ TEST_F(AgendaTest, ShowingADayWritesNothingAndShowsWhatAnotherProcessStored) {
   leaveField(w, "RichTextBox1");
   w.unload();
   processEvents();
-  EXPECT_EQ(stored(Today + 3).record.PlainText, "vecchio");
+  EXPECT_EQ(storedRecord(stored(Today + 3)).PlainText, "vecchio");
 
   Form& again = open();
   put(Today + 3, "dall'altra postazione");
@@ -234,7 +235,7 @@ TEST_F(AgendaTest, SearchesMoveEverythingToTheHitOrEndWithFineRicerca) {
     EXPECT_EQ(cursor.selectedText().toLower(), QString(step.text).toLower());
   }
   // The search stored nothing: the pages are as they were.
-  EXPECT_EQ(stored(Today + 5).record.RichText, "<p>Nuova RIUNIONE dal notaio</p>");
+  EXPECT_EQ(storedRecord(stored(Today + 5)).RichText, "<p>Nuova RIUNIONE dal notaio</p>");
 
   messages.clear();
   w.setText("text1", "");
@@ -264,20 +265,20 @@ TEST_F(AgendaTest, ACancelledFontDialogChangesNothingAndAConfirmedOneIsStored) {
   Form& w = open();
   typeText(w, "RichTextBox1", "Testo");
   editor().selectAll();
-  const QString before = stored(Today).record.RichText;
+  const QString before = storedRecord(stored(Today)).RichText;
   modals.expect("CommonDialog1", [](Form& dialog) {
     dialog.setChecked("Check1", true);
     click(dialog, "Command2");
   });
   click(w, "XPButton203");
-  EXPECT_EQ(stored(Today).record.RichText, before);
+  EXPECT_EQ(storedRecord(stored(Today)).RichText, before);
   modals.expect("CommonDialog1", [](Form& dialog) {
     dialog.setChecked("Check1", true);
     click(dialog, "command1");
   });
   click(w, "XPButton203");
-  EXPECT_NE(stored(Today).record.RichText, before);
-  EXPECT_TRUE(stored(Today).record.RichText.contains("font-weight"));
+  EXPECT_NE(storedRecord(stored(Today)).RichText, before);
+  EXPECT_TRUE(storedRecord(stored(Today)).RichText.contains("font-weight"));
 }
 
 TEST_F(AgendaTest, WithoutTheFileOneReportAndAnEditorThatTakesNoKeys) {
@@ -305,14 +306,14 @@ TEST_F(AgendaTest, EscClosesFromAnyControlKeepingWhatWasTyped) {
     pressKey(w, control, Qt::Key_Escape);
     EXPECT_TRUE(isClosed(window));
   }
-  EXPECT_EQ(stored(Today).record.PlainText, "xxxx");
+  EXPECT_EQ(storedRecord(stored(Today)).PlainText, "xxxx");
 }
 
 TEST_F(AgendaTest, TheKeypadDecimalTypesACommaAndARightClickShowsTheEditPopup) {
   makeDiary();
   Form& w = open();
   pressKeypadDecimal(w, "RichTextBox1");
-  EXPECT_EQ(stored(Today).record.PlainText, ",");
+  EXPECT_EQ(storedRecord(stored(Today)).PlainText, ",");
   for (const char* control : {"RichTextBox1", "text1"}) {
     rightClick(w, control);
     EXPECT_TRUE(popupCaptions().contains("Taglia")) << control;

@@ -5,6 +5,7 @@
 #include "office/diary.h"
 #include "support/temp_folders.h"
 #include "support/working_context.h"
+#include "support/stored_record.h"
 
 #include <gtest/gtest.h>
 
@@ -50,11 +51,11 @@ class DiaryFileTest : public ::testing::Test {
 TEST_F(DiaryFileTest, StoringADayWritesBothTextsAndAnEmptyDayHasNoRecord) {
   const AgendaRecord page{{}, "Ciao", "<p>Ciao</p>"};
   EXPECT_EQ(storeDiaryDay(diary(), 42370, "amministratore", page), 0);
-  EXPECT_EQ(diary().find("00042370amministratore").record, page);
+  EXPECT_EQ(storedRecord(diary().find("00042370amministratore")), page);
 
   const AgendaRecord changed{{}, "Ciao a tutti", "<p>Ciao a tutti</p>"};
   EXPECT_EQ(storeDiaryDay(diary(), 42370, "amministratore", changed), 0);
-  EXPECT_EQ(diary().find("00042370amministratore").record, changed);
+  EXPECT_EQ(storedRecord(diary().find("00042370amministratore")), changed);
 
   EXPECT_EQ(storeDiaryDay(diary(), 42370, "amministratore", AgendaRecord{}), 0);
   EXPECT_EQ(diary().find("00042370amministratore").status, isam::NotFound);
@@ -94,7 +95,7 @@ TEST_F(DiaryFileTest, SearchesFindTheNextOrPreviousDayOfTheUserHoldingTheText) {
     if (!hit) continue;
     EXPECT_EQ(hit->serial, *c.day);
     EXPECT_EQ(hit->position, c.position);
-    EXPECT_EQ(hit->page, diary().find(diaryKey(*c.day, "amministratore")).record);
+    EXPECT_EQ(hit->page, storedRecord(diary().find(diaryKey(*c.day, "amministratore"))));
   }
 }
 

@@ -51,7 +51,7 @@ class NotebookTest : public GuiTest {
   }
   QString stored(const QString& key) {
     const Read<NotePageRecord> page = Table<NotePageRecord>("nn", other).find(key);
-    return page.ok() ? QTextDocumentFragment::fromHtml(page.record.PageRtf).toPlainText() : QStringLiteral("(none)");
+    return page.ok() ? QTextDocumentFragment::fromHtml(page.record().PageRtf).toPlainText() : QStringLiteral("(none)");
   }
 
   Form& open() {

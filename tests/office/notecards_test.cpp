@@ -14,6 +14,7 @@
 #include "shell/shell_hooks.h"
 #include "support/gui_test.h"
 #include "support/window_driver.h"
+#include "support/stored_record.h"
 
 #include <QTextDocumentFragment>
 #include <QTextEdit>
@@ -76,7 +77,7 @@ TEST_F(NotecardsTest, EditsStoreTheCardShownAndTheWindowReopensOnTheLastCardOfTh
   EXPECT_EQ(strip().currentIndex(), 0);  // the first card after a new start
   EXPECT_EQ(editor().toPlainText(), "");
   typeText(w, "RichTextBox1", "Prima");
-  EXPECT_EQ(QTextDocumentFragment::fromHtml(stored(0).record.PageRtf).toPlainText(), "Prima");
+  EXPECT_EQ(QTextDocumentFragment::fromHtml(storedRecord(stored(0)).PageRtf).toPlainText(), "Prima");
   EXPECT_EQ(stored(1).status, isam::NotFound);
 
   NotePageRecord card;
@@ -84,7 +85,7 @@ TEST_F(NotecardsTest, EditsStoreTheCardShownAndTheWindowReopensOnTheLastCardOfTh
   ASSERT_EQ(Table<NotePageRecord>("nn", other).put("2300", card, isam::InsertOrReplace), 0);
   strip().setCurrentIndex(3);
   EXPECT_EQ(editor().toPlainText(), "Scritta altrove");
-  EXPECT_EQ(stored(3).record.PageRtf, card.PageRtf);  // showing a card writes nothing back
+  EXPECT_EQ(storedRecord(stored(3)).PageRtf, card.PageRtf);  // showing a card writes nothing back
   pressKey(w, "RichTextBox1", Qt::Key_Escape);
   EXPECT_TRUE(isClosed(window));
   EXPECT_EQ(LastNotecardTab, 3);

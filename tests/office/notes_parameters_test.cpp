@@ -16,6 +16,7 @@
 #include "shell/shell_hooks.h"
 #include "support/gui_test.h"
 #include "support/window_driver.h"
+#include "support/stored_record.h"
 
 namespace zenfo::test {
 namespace {
@@ -58,7 +59,7 @@ class NotesParametersTest : public GuiTest {
   void put(const NotesParamRecord& record) {
     ASSERT_EQ(Table<NotesParamRecord>("parnot", other).put("1", record, isam::InsertOrReplace), 0);
   }
-  NotesParamRecord stored() { return Table<NotesParamRecord>("parnot", other).find("1").record; }
+  NotesParamRecord stored() { return storedRecord(Table<NotesParamRecord>("parnot", other).find("1")); }
 
   void run(const char* window, std::function<void(Form&)> action) {
     modals.expect(window, std::move(action));

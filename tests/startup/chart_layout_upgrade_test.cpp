@@ -105,7 +105,7 @@ TEST_F(ChartUpgradeTest, AnOldChartIsConvertedOnceKeepingEveryAccount) {
   // The next choice of the same company-year converts nothing: a number written since stays.
   const Read<AccountRecord> third = chartTable().find("00003");
   ASSERT_TRUE(third);
-  AccountRecord account = third.record;
+  AccountRecord account = third.record();
   account.SpareAmount2 = 77;
   ASSERT_EQ(chartTable().put("00003", account, isam::Rewrite), 0);
   const auto afterFirst = dumpDataFile(chartName());

@@ -6,6 +6,7 @@
 #include "common/records/file_table.h"
 #include "startup/company_choice.h"
 #include "support/data_seeding.h"
+#include "support/scoped_handler.h"
 #include "common/working_context.h"
 #include "support/working_context.h"
 
@@ -62,6 +63,26 @@ TEST_F(CompanyChoiceTest, OkFixesTheWorkingContextOpensTheYearFilesAndStampsTheV
   EXPECT_TRUE(messages.shown().empty());
   EXPECT_TRUE(isClosed(choice));
   EXPECT_EQ(programEnds, 0);  // the window closed by its "OK" ends nothing
+}
+
+// A version counter that cannot be read is no old version: the chart is not converted nor the
+// upgrade box shown, the counter is not written over, and the failed read is said.
+TEST_F(CompanyChoiceTest, AVersionThatCannotBeReadConvertsNothingAndIsNotWrittenOver) {
+  const auto chartBefore = dumpDataFile(chartName());
+  QPointer<Form> choice = openChoice();
+  pickCompany(*choice, ModelCompany);
+  expectInfoBoxes({"SUGGER10", "INFO5"});
+  {
+    const ScopedHandler damaged{records::setReadFault, records::ReadFault{isam::Corrupt, 0, true, "pr"}};
+    click(*choice, "command1");
+    EXPECT_NE(storeDataVersion(), isam::Ok);
+  }
+  EXPECT_EQ(modals.seen(), (QStringList{"SUGGER10", "INFO5"}));
+  EXPECT_EQ(dumpDataFile(chartName()), chartBefore);
+  EXPECT_EQ(storedVersion(), "9.0.0");
+  const QStringList prompts = messages.prompts();
+  EXPECT_TRUE(prompts.filter(u"Operazione: lettura dati").size() >= 1) << prompts.join(u" | ").toStdString();
+  EXPECT_TRUE(isClosed(choice));
 }
 
 TEST_F(CompanyChoiceTest, EnterInTheYearFieldChoosesAsOkDoes) {
@@ -244,7 +265,7 @@ TEST_F(CompanyChoiceTest, ChoosingAnotherYearClosesTheOldOnesFilesAndEverythingF
   EXPECT_FALSE(workingContext().isOpen<SalesJournalRecord>());
   // The window's next read is of 2017's journal, which has no invoice 3.
   EXPECT_FALSE(workingContext().table<SalesJournalRecord>().find(" 3"));
-  EXPECT_EQ(readDataVersion(), CurrentDataVersion);
+  EXPECT_EQ(readDataVersion(), std::optional<QString>(CurrentDataVersion));
 }
 
 TEST_F(CompanyChoiceTest, TheDataVersionIsCurrentFromTheDigit9) {

@@ -66,7 +66,7 @@ void StartupTest::setVersion(const std::optional<QString>& text) {
 CompanyRecord StartupTest::modelCompanyRecord() {
   const Read<CompanyRecord> read = workingContext().table<CompanyRecord>().find(ModelCode);
   EXPECT_TRUE(read);
-  return read.record;
+  return read.record();
 }
 
 void StartupTest::setModelPassword(const QString& stored) {

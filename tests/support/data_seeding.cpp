@@ -106,7 +106,7 @@ std::optional<std::string> storedLayout(const QString& name) {
 
 std::optional<int32_t> counterValue(const std::string& name) {
   const Read<CounterRecord> read = counterTable().find(name);
-  return read ? std::optional<int32_t>(read.record.CounterValue) : std::nullopt;
+  return read ? std::optional<int32_t>(read.record().CounterValue) : std::nullopt;
 }
 
 void setCounterValue(const std::string& name, int32_t value) {

@@ -134,7 +134,7 @@ std::vector<std::pair<std::string, R>> readRecords(const DataFileRef& file) {
   int32_t handle = 0;
   EXPECT_EQ(datafiles::open(file.name, handle), 0) << file.name.toStdString();
   const int16_t status = Table<R>(file.prefix, handle).walk(Table<R>::primary, Direction::Forward, [&](const Read<R>& read) {
-    out.emplace_back(read.key.toStdString(), read.record);
+    out.emplace_back(read.key.toStdString(), read.record());
     return true;
   });
   datafiles::close(handle);
@@ -149,7 +149,7 @@ std::optional<R> readRecord(const DataFileRef& file, const KeyText& key) {
   if (datafiles::open(file.name, handle) != 0) return std::nullopt;
   const Read<R> read = Table<R>(file.prefix, handle).find(key);
   datafiles::close(handle);
-  return read ? std::optional<R>(read.record) : std::nullopt;
+  return read ? std::optional<R>(read.record()) : std::nullopt;
 }
 
 } // namespace zenfo::test

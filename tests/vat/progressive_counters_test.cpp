@@ -10,6 +10,7 @@
 #include "vat/register_state.h"
 #include "vat/ui/PROGRES.h"
 #include "support/data_seeding.h"
+#include "support/stored_record.h"
 
 #include <QLineEdit>
 
@@ -38,7 +39,7 @@ class ProgressiveCountersTest : public VatTest {
     ASSERT_EQ(workingContext().table<CounterRecord>().put(std::string(name), record, isam::InsertOrReplace), 0);
   }
   static CounterRecord stored(std::string_view name) {
-    return workingContext().table<CounterRecord>().find(std::string(name)).record;
+    return storedRecord(workingContext().table<CounterRecord>().find(std::string(name)));
   }
 };
 

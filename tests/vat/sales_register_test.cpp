@@ -194,7 +194,7 @@ TEST_F(SalesRegisterTest, TheMonthsRangeHoldsExactlyTheMonthsLinesInIndexOrder) 
   std::vector<SalesJournalRecord> all;
   if (journal.walk(Table<SalesJournalRecord>::on<&SalesJournalRecord::DateNumberKey>, Direction::Forward,
                [&](const Read<SalesJournalRecord>& read) {
-                 all.push_back(read.record);
+                 all.push_back(read.record());
                  return true;
                }) != isam::NotFound)
     ADD_FAILURE() << "the journal could not be read";

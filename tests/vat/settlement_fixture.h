@@ -69,7 +69,7 @@ class SettlementTestBase : public VatTest {
     OpenVatBalanceFile();
     const Read<VatBalanceRecord> read = workingContext().table<VatBalanceRecord>().find("1");
     CloseVatBalanceFile();
-    return read.record;
+    return read.record();
   }
 
   // The disk file of a data file's records, and its bytes.

@@ -18,6 +18,7 @@
 #include "vat/ui/varsi.h"
 #include "vat/vat_position.h"
 #include "common/working_context.h"
+#include "support/stored_record.h"
 
 #include <QFile>
 #include <QPointer>
@@ -163,7 +164,7 @@ TEST_F(VatBalancesTest, TwoWorkstationsStoringTwoSlotsAtOnceKeepBoth) {
     children.push_back(child);
   }
   ::usleep(300 * 1000);
-  EXPECT_EQ(held.find("1").record, balancesWith({{13, 5}, {4, 1}}));  // nobody wrote meanwhile
+  EXPECT_EQ(storedRecord(held.find("1")), balancesWith({{13, 5}, {4, 1}}));  // nobody wrote meanwhile
   held.unlock("1");
   CloseVatBalanceFile();
   for (const pid_t child : children) {

@@ -8,6 +8,7 @@
 #include "vat/register_columns.h"
 #include "vat/vat_code_snapshot.h"
 #include "common/working_context.h"
+#include "support/stored_record.h"
 
 #include <QTemporaryFile>
 
@@ -131,8 +132,8 @@ TEST_F(VatGroundTest, BookLoaderWritesEveryKindOfRecordDerivingWhatTheWindowsDer
   EXPECT_EQ(dump("ic"), (std::vector<std::string>{" 3|03|20160312|Corrispettivo|-8.2|10| 10|-0.82|0|||0|0||"}));
   const Read<AccountRecord> customer = workingContext().table<AccountRecord>().find("00060");
   ASSERT_TRUE(customer);
-  EXPECT_EQ(customer.record.AccountName, "Bianchi Srl");
-  EXPECT_EQ(workingContext().table<VatCodeRecord>().find("05").record.VatCode, "e15");
+  EXPECT_EQ(customer.record().AccountName, "Bianchi Srl");
+  EXPECT_EQ(storedRecord(workingContext().table<VatCodeRecord>().find("05")).VatCode, "e15");
   EXPECT_EQ(counter("regiv1"), 7);
 }
 

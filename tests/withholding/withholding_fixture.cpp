@@ -71,7 +71,7 @@ void WithholdingTest::putPersonalData(const QString& key, const QString& fiscalC
                    const QString& address) {
   const Read<AccountRecord> read = chartTable().find(key);
   ASSERT_TRUE(read) << key.toStdString();
-  AccountRecord r = read.record;
+  AccountRecord r = read.record();
   r.FiscalCode = fiscalCode;
   r.BirthDate = birthDate;
   r.BirthPlace = place;

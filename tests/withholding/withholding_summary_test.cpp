@@ -1,6 +1,7 @@
 // STARA: the summary of a small 2014 year, compared with its expected text.
 #include "withholding_fixture.h"
 
+#include "common/file_set.h"
 #include "common/ui/report/report_output.h"
 #include "common/ui/report/print_dialogs.h"
 #include "common/ui/report/report_printer.h"
@@ -8,6 +9,8 @@
 #include "withholding/ui/STARA.h"
 #include "withholding/withholding_summary.h"
 #include "support/data_seeding.h"
+#include "isam/isam.h"
+#include "common/working_context.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -82,6 +85,27 @@ TEST_F(WithholdingSummaryTest, ThePreviewsPdfHoldsTheSummaryAndTheWindowClosesAf
   EXPECT_TRUE(text.contains("RIEPILOGO RITENUTE D'ACCONTO"));
   EXPECT_TRUE(text.contains("Cognome Nome: Verdi Spa"));
   EXPECT_TRUE(text.contains("Totale Ritenute operate: 300.000.730,00"));
+}
+
+// A summary whose file cannot be opened lists nobody and prints nothing, not even a page of zero
+// totals, after the message that names the file.
+TEST_F(WithholdingSummaryTest, AFileThatCannotBeOpenedPrintsNothing) {
+  // Its data file overwritten with what no engine reads: it cannot be opened on its next use.
+  workingContext().closeQuietly<WithholdingRecord>();
+  QFile data(QString::fromStdString(isam::canonicalPath(dataFileName("ra").toStdString()) + ".ISD"));
+  ASSERT_TRUE(data.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  data.write(QByteArray(8192, 'x'));
+  data.close();
+  EXPECT_FALSE(SumSupplierWithholdings("2014"));
+  messages.clear();
+  Form* window = openWindow("STARA", [] { return new STARA; }, OpenMode::Child);
+  EXPECT_EQ(window->control<QComboBox>("Combo1")->count(), 0);
+  EXPECT_FALSE(messages.shown().empty());
+  QPointer<Form> open(window);
+  const auto printedBefore = lastReportDocument();
+  click(*window, "command1");
+  EXPECT_TRUE(isClosed(open));
+  EXPECT_EQ(lastReportDocument(), printedBefore);
 }
 
 TEST_F(WithholdingSummaryTest, APayeeWhoseAccountIsGoneKeepsItsListedName) {

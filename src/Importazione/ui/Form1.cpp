@@ -222,11 +222,13 @@ void Form1::importRows() {
     ShowArchiveError(OpRead, 3, 1294);
     return;
   }
-  workingContext().switchTo(company.key, text("combo4"), company.record);
+  workingContext().switchTo(company.key, text("combo4"), company.record());
   if (openImportYearFiles() != isam::Ok) return; // the failed open was reported
   // The registration writes the chart's current layout; an older year must be converted by the
   // main program first, or its accounts would be written in a layout the year does not read.
-  if (!isCurrentDataVersion(readDataVersion())) {
+  const std::optional<QString> version = readDataVersion();
+  if (!version) return; // the failed read was reported
+  if (!isCurrentDataVersion(*version)) {
     return warn(QStringLiteral(
         "Il piano dei conti di quest'anno è nel formato precedente: aprire l'anno con Zenfo prima di importare"));
   }

@@ -84,7 +84,7 @@ void PIANOBENE::dropPlan() {
 LeaveResult PIANOBENE::LoadAssetForManualPlan() {
   return loadAssetDescribedIn(*this, QStringLiteral("text17"), [this](const Read<AssetRecord>& found) {
     loadedKey_ = found.key;
-    grid()->setPlan(PlanGridArray::fromRecord(found.record));
+    grid()->setPlan(PlanGridArray::fromRecord(found.record()));
     grid()->refreshStyles();
   });
 }

@@ -97,7 +97,7 @@ LeaveResult VARBENE::LoadAssetForChange() {
 }
 
 void VARBENE::showAsset(const Read<AssetRecord>& found) {
-  const AssetRecord& a = found.record;
+  const AssetRecord& a = found.record();
   CurrentAssetKey = found.key;
   LoadedDescription = a.AssetDescription;
   loadedAsset_ = a;

@@ -107,7 +107,7 @@ bool VISBENE::LoadAssetForView() {
     found = assetsTable().find(AssetDescriptionIndex, description);
   }
   if (!found) return false;
-  const AssetRecord& a = found.record;
+  const AssetRecord& a = found.record();
   const QString shown[] = {a.AssetDescription,
                            a.DisposedFlag == 1 ? QStringLiteral("Bene dismesso") : QString(),
                            a.AssetCategory,

@@ -31,7 +31,7 @@ bool PrintSingleAssetCard(const QString& description, const CardPrintRequest& re
   printer.StartReport(request.preview);
   CardOptions options = request.card;
   options.sheet.numbered = false;
-  printCard(printer, found.record, options);
+  printCard(printer, found.record(), options);
   printer.EndReport();
   return true;
 }

@@ -32,7 +32,7 @@ LeaveResult loadAssetDescribedIn(Form& window, const QString& field, const std::
     found = assetsTable().find(AssetDescriptionIndex, description);
   }
   if (!found) return LeaveResult::Refuse;
-  if (found.record.DisposedFlag == 1) {
+  if (found.record().DisposedFlag == 1) {
     beep();
     ShowMessage(QStringLiteral("Bene già dismesso"), 48, QString());
     return LeaveResult::Accept;

@@ -14,10 +14,10 @@ Read<R> findExact(const Table<R>& names, const QString& name, NameField nameFiel
   constexpr auto index = nameIndexOf<R>();
   Read<R> read = names.find(index, name);
   if (!read) return read;
-  const QString indexed = (read.record.*nameField).left(30);
-  while (read.record.*nameField != name) {
+  const QString indexed = (read.record().*nameField).left(30);
+  while (read.record().*nameField != name) {
     read = names.next(index);
-    if (read && (read.record.*nameField).left(30) != indexed) return Read<R>{};
+    if (read && (read.record().*nameField).left(30) != indexed) return Read<R>{};
     if (!read) return read;
   }
   return read;

@@ -32,7 +32,7 @@ constexpr typename Table<R>::Index nameIndexOf() {
 // One read on the name index of `names` (isam::Find or isam::Next), into `record` only when the
 // read succeeded; a record that does not convert counts as a failed read.
 template <class R>
-int16_t readByName(const Table<R>& names, int mode, const QString& name, R& record, std::string* key = nullptr) {
+[[nodiscard]] int16_t readByName(const Table<R>& names, int mode, const QString& name, R& record, std::string* key = nullptr) {
   constexpr auto index = nameIndexOf<R>();
   const Read<R> read = mode == isam::Next ? names.next(index) : names.find(index, name);
   if (read && key) *key = read.key.toStdString();

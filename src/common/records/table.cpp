@@ -30,6 +30,11 @@ Seam<ReadFault> fault;
 ReadFault readFault() { return fault.get(); }
 ReadFault setReadFault(ReadFault next) { return fault.set(next); }
 
+int16_t findFault(std::string_view prefix) {
+  const ReadFault set = fault.get();
+  return set.finds && (set.file.empty() || set.file == prefix) ? set.status : int16_t(0);
+}
+
 void checkTableLayout(const DataFileInfo& file, const void* recordTag,
                       std::string (*recordTemplate)(const DataFileInfo&)) {
   // Tables are built on every call that reaches a file: the comparison runs once per pair.

@@ -3,7 +3,7 @@
 //
 //   const Table<AccountRecord> accounts = workingContext().table<AccountRecord>();
 //   const Read<AccountRecord> found = accounts.findBy<&AccountRecord::AccountName>(name);
-//   if (found) use(found.key, found.record);
+//   if (found) use(found.key, found.record());
 //
 // A table is two words (the handle and the file's description), cheap to build wherever a
 // handle is at hand. Every call returns the engine's status; a read returns the record by
@@ -52,22 +52,40 @@ class KeyText {
 
 // The outcome of one read: its status and, when it is 0, the record, its primary key and the
 // value it was found under on the index read. A record that does not decode (status 20) keeps
-// its key and index value, the record left empty.
+// its key and index value.
+//
+// The record is reached only through a read kept under a name, whose status the caller then
+// looks at: a read's record taken straight off the call does not compile, and a record reached
+// past a read that did not succeed stops the program. Handing on an empty record as if it had
+// been read is how a damaged customer once printed as a blank name; whoever wants a blank for a
+// missing record says so, apart from a read that failed.
 template <typename R>
-struct [[nodiscard]] Read {
+class [[nodiscard]] Read {
+ public:
   int16_t status = isam::NotFound;
   QString key;
   QString indexValue;
-  R record{};
 
-  bool ok() const { return status == isam::Ok; }
+  [[nodiscard]] bool ok() const { return status == isam::Ok; }
   explicit operator bool() const { return ok(); }
+
+  // The record of a read that succeeded.
+  const R& record() const& {
+    if (!ok()) qFatal("Read: a record reached past a read that ended with status %d", int(status));
+    return record_;
+  }
+  const R& record() const&& = delete;
 
   // Copies the record into `target` only when the read succeeded; the status either way.
   [[nodiscard]] int16_t into(R& target) const {
-    if (ok()) target = record;
+    if (ok()) target = record_;
     return status;
   }
+
+ private:
+  template <typename>
+  friend class Table;
+  R record_{};
 };
 
 enum class Direction { Forward, Backward };
@@ -77,19 +95,27 @@ namespace records {
 // A test's fault on every read of a range through a table (a scan or a walk): it hands over
 // `after` records at most and then ends with `status`, as a scan ends that another workstation
 // kept busy (7) or that met a damaged page (20); a range of fewer records ends so at its end.
-// Status 0 is no fault.
+// With `finds` set the fault is on the single finds instead, of the file of prefix `file` (of
+// every file when empty): each ends with `status`, as the find of a record on a damaged page
+// does, and the ranges read as they are. Status 0 is no fault.
 struct ReadFault {
   int16_t status = 0;
   int after = 0;
+  bool finds = false;
+  std::string_view file;
 };
 ReadFault readFault();
 // Installs `fault` and hands back the one it replaces.
 ReadFault setReadFault(ReadFault fault);
+// The status a find on the file of `prefix` ends with under the fault set; 0 for none.
+int16_t findFault(std::string_view prefix);
 
 // The records one range read has handed over while a fault is set.
 class FaultCount {
  public:
-  FaultCount() : fault_(readFault()) {}
+  FaultCount() : fault_(readFault()) {
+    if (fault_.finds) fault_ = ReadFault{};
+  }
   // Whether the read may hand over one more record.
   bool admits() { return fault_.status == 0 || handed_++ < fault_.after; }
   // The status the read ends with: the fault's, unless the read failed of itself.
@@ -364,7 +390,7 @@ class Table {
         records::assignUtf8(read.key, key);
         records::assignUtf8(read.indexValue, isam::indexValueOf(handle_, index.number(), values));
       }
-      if (!decode(values, read.record)) {
+      if (!decode(values, read.record_)) {
         undecoded = true;
         return true;
       }
@@ -374,13 +400,13 @@ class Table {
   }
 
  public:
-  int16_t put(const KeyText& key, const R& record, isam::PutMode mode) const {
+  [[nodiscard]] int16_t put(const KeyText& key, const R& record, isam::PutMode mode) const {
     return VmxPut(handle_, key.text(), Codec::toRecord(record, *file_), mode);
   }
-  int16_t remove(const KeyText& key) const { return VmxDelete(handle_, key.text()); }
+  [[nodiscard]] int16_t remove(const KeyText& key) const { return VmxDelete(handle_, key.text()); }
   int16_t lock(const KeyText& key) const { return VmxLock(handle_, key.text()); }
   int16_t unlock(const KeyText& key) const { return VmxUnlock(handle_, key.text()); }
-  int16_t flush() const { return VmxFlush(handle_); }
+  [[nodiscard]] int16_t flush() const { return VmxFlush(handle_); }
 
  private:
   static const DataFileInfo& fileFor(std::string_view prefix) {
@@ -391,6 +417,10 @@ class Table {
 
   Read<R> get(Index index, int mode, const KeyText& key1) const {
     Read<R> out;
+    if (mode == isam::Find) {
+      out.status = records::findFault(file_->prefix);
+      if (out.status != isam::Ok) return out;
+    }
     std::string indexValue, primaryKey;
     isam::Record values;
     out.status = VmxGet(handle_, index.number(), mode, key1.text(), indexValue, primaryKey, values);
@@ -398,9 +428,9 @@ class Table {
     out.key = QString::fromStdString(primaryKey);
     // On the primary key the index value is the key: one shared string serves both.
     out.indexValue = index == primary ? out.key : QString::fromStdString(indexValue);
-    if (!Codec::fromRecord(values, out.record, *file_)) {
+    if (!Codec::fromRecord(values, out.record_, *file_)) {
       out.status = isam::Corrupt;
-      out.record = R{};
+      out.record_ = R{};
     }
     return out;
   }

@@ -46,7 +46,7 @@ LeaveResult VARPC::choose() {
   const Read<AccountRecord> found = findChartEntry(name);
   // A customer's or supplier's key is never kept: "&Registra" would rename a party.
   chosenKey_ = found ? found.key : QString();
-  chosenName_ = found ? found.record.AccountName : QString();
+  chosenName_ = found ? found.record().AccountName : QString();
   return found ? LeaveResult::Accept : LeaveResult::Refuse;
 }
 

@@ -135,7 +135,7 @@ void AGENDA::showPage(int32_t serial) {
       diaryOpen_ ? Table<AgendaRecord>("gg", diaryFile_).find(diaryKey(serial, UserName)) : Read<AgendaRecord>{};
   showing_ = true;
   if (read.ok()) {
-    editor()->setHtml(read.record.RichText);
+    editor()->setHtml(read.record().RichText);
   } else {
     editor()->clear();
   }

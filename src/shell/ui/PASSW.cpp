@@ -75,7 +75,7 @@ void PASSW::load() {
     unload();
     return;
   }
-  provenPassword_ = record.record.CompanyPassword;
+  provenPassword_ = record.record().CompanyPassword;
 }
 
 LeaveResult PASSW::checkCurrentPassword() {
@@ -120,10 +120,10 @@ void PASSW::confirm() {
     ReportArchiveError(current.status, OpRead, companiesArchive(), WriteReadPosition);
     return;
   }
-  if (current.record.CompanyPassword != provenPassword_) {
+  if (current.record().CompanyPassword != provenPassword_) {
     beep();
     relock();
-    provenPassword_ = current.record.CompanyPassword;
+    provenPassword_ = current.record().CompanyPassword;
     return;
   }
 
@@ -134,7 +134,7 @@ void PASSW::confirm() {
     return;
   }
   // A failed write keeps the window open with what was typed, so the operator can try again.
-  if (storeCompanyPassword(current.record, *stored, WritePosition)) unload();
+  if (storeCompanyPassword(current.record(), *stored, WritePosition)) unload();
 }
 
 } // namespace zenfo

@@ -107,7 +107,7 @@ void ELENCO::fiscalCodeFromChart() {
   ClearStatusHint();
   const QString name = text("Text700").trimmed();
   if (name.isEmpty()) return;
-  if (const Read<AccountRecord> party = findChartName(name)) setText("Text702", party.record.FiscalCode);
+  if (const Read<AccountRecord> party = findChartName(name)) setText("Text702", party.record().FiscalCode);
 }
 
 void ELENCO::insertResidentRow() {

@@ -111,7 +111,7 @@ void SCELTA::confirm() {
     return;
   }
 
-  workingContext().switchTo(company.key, year, company.record);
+  workingContext().switchTo(company.key, year, company.record());
   workingContext().open<CounterRecord>(1302);
   showWorkingContextLabels(WorkYear, CompanyReadRecord.CompanyName);
 
@@ -120,10 +120,12 @@ void SCELTA::confirm() {
     if (programEndRequested()) return;
   }
 
-  // Without "pr" the data version is unknown: the chart is left as it is and the version is
-  // not stamped, so the next choice decides.
-  const bool counters = workingContext().isOpen<CounterRecord>();
-  const bool oldData = counters && !isCurrentDataVersion(readDataVersion());
+  // Without "pr", or with a version that could not be read (reported), the data version is
+  // unknown: the chart is left as it is and the version is not stamped, so the next choice decides.
+  const std::optional<QString> version =
+      workingContext().isOpen<CounterRecord>() ? readDataVersion() : std::optional<QString>();
+  const bool counters = version.has_value();
+  const bool oldData = counters && !isCurrentDataVersion(*version);
   bool converted = true;
   if (oldData) converted = UpgradeChartLayout() != ChartUpgradeOutcome::Failed;
 
@@ -134,7 +136,8 @@ void SCELTA::confirm() {
   workingContext().open<YearStatusRecord>(1304);
   workingContext().open<AccountRecord>(1305);
   // A chart that could not be converted is converted at the next choice.
-  if (counters && converted) storeDataVersion();
+  // A version that could not be stored was reported; the choice stays, and its "OK" tries again.
+  if (counters && converted && storeDataVersion() != isam::Ok) return;
   unload();
 }
 

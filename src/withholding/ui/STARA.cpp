@@ -36,13 +36,17 @@ STARA::STARA() : Form(staraSpec(), staraControls()) {
 }
 
 void STARA::load() {
-  // A list that could not be read whole (reported) lists nobody.
-  fillPayeeList(*this, "Combo1", summaryPayees(SumSupplierWithholdings(WorkYear)).value_or(std::vector<SummaryPayee>{}));
+  // A list that could not be read whole (reported) lists nobody, and prints nothing: its summary
+  // would be a page of totals of no payee.
+  const std::optional<std::vector<SummaryPayee>> payees = summaryPayees(SumSupplierWithholdings(WorkYear));
+  listed_ = payees.has_value();
+  fillPayeeList(*this, "Combo1", payees.value_or(std::vector<SummaryPayee>{}));
 }
 
 void STARA::PrintWithholdingSummary() {
-  if (const std::optional<ReportLines> lines = composeWithholdingSummary(payeesOfList(*this, "Combo1")))
-    printReportLines(*lines, isChecked("Check1"));
+  if (listed_)
+    if (const std::optional<ReportLines> lines = composeWithholdingSummary(payeesOfList(*this, "Combo1")))
+      printReportLines(*lines, isChecked("Check1"));
   unload();
 }
 

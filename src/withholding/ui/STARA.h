@@ -17,6 +17,9 @@ class STARA : public Form {
  private:
   // Prints the summary of the listed payees, or shows it in the preview, then closes.
   void PrintWithholdingSummary();
+
+  // Whether the payees were read whole when the window opened.
+  bool listed_ = false;
 };
 
 } // namespace zenfo

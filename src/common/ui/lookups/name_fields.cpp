@@ -27,7 +27,7 @@ bool CheckNameField(const QString& text, NameKind kind, std::string* key) {
   if (text.isEmpty()) return true;
   if (isChartKind(kind)) {
     const Read<AccountRecord> entry = findChartName(text);
-    if (!entry || !acceptsAccountType(kind, entry.record.AccountType)) return false;
+    if (!entry || !acceptsAccountType(kind, entry.record().AccountType)) return false;
     if (key) *key = entry.key.toStdString();
     return true;
   }
