@@ -250,9 +250,10 @@ def defined_names(head, body=None, tail=()):
     return [("variable", name, line) for name, line in declarators(head)]
 
 
-def file_local_names(text):
+def file_local_names(text, every=False):
     """(namespace, kind, name, line) of every name the source defines at namespace scope inside an
-    anonymous namespace or as `static`; namespace is the named namespaces around it, "::" joined."""
+    anonymous namespace or as `static`; namespace is the named namespaces around it, "::" joined.
+    With `every`, the names a header declares at namespace scope, whatever their linkage."""
     toks = tokens(text)
     found = []
     scopes = []  # per open namespace its names, None for an anonymous one, () for extern "C"
@@ -279,7 +280,7 @@ def file_local_names(text):
             index += 1
             continue
         words = [word for word, _ in head]
-        local = None in scopes or "static" in words
+        local = None in scopes or "static" in words or every
         constant = not local and constant_object(head)
         if token == "{" and "namespace" in words[:2] and words[0] in ("namespace", "inline"):
             names = [word for word in words if IDENTIFIER.match(word) and word not in ("namespace", "inline")]
@@ -374,16 +375,53 @@ def build_layout(root):
     return whole, extras
 
 
+INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*"([^"]+)"', re.M)
+
+
+def included(path, root, cache):
+    """The headers of the tree a file includes, directly or through other headers."""
+    found, waiting = set(), [path]
+    while waiting:
+        current = waiting.pop()
+        if current not in cache:
+            cache[current] = []
+            for name in INCLUDE.findall(naming.read(current)):
+                for folder in (os.path.dirname(current), os.path.join(root, "src"), os.path.join(root, "tests")):
+                    candidate = os.path.normpath(os.path.join(folder, name))
+                    if os.path.isfile(candidate):
+                        cache[current].append(candidate)
+                        break
+        for header in cache[current]:
+            if header not in found:
+                found.add(header)
+                waiting.append(header)
+    return found
+
+
+def header_names(headers, root, cache):
+    """{(namespace, name): (header, line)} of the names the headers declare at namespace scope."""
+    names = {}
+    for header in sorted(headers):
+        if header not in cache:
+            cache[header] = [(namespace, name, line) for namespace, kind, name, line
+                             in file_local_names(naming.read(header), every=True)]
+        for namespace, name, line in cache[header]:
+            names.setdefault((namespace, name), (relative(header, root), line))
+    return names
+
+
 def all_names(paths, root):
     """{(library, namespace, name): [(path, line, kind)]} of every file-local name."""
     whole, extras = build_layout(root)
-    names = {}
+    names, headers, inclusions, reached = {}, {}, {}, {}
     for path in naming.source_files(paths):
         where = relative(path, root)
         libraries = library_of(where, whole, extras)
         if not libraries:
             continue
         text = naming.read(path)
+        for library in libraries:
+            headers.setdefault(library, set()).update(included(path, root, inclusions))
         if "namespace" not in text and "static" not in text:
             continue
         seen = set()
@@ -393,11 +431,31 @@ def all_names(paths, root):
             seen.add((namespace, name))
             for library in libraries:
                 names.setdefault((library, namespace, name), []).append((where, line, kind))
-    return names
+        reached[where] = {relative(header, root) for header in included(path, root, inclusions)}
+    return names, headers, reached
+
+
+def clashes(paths, root):
+    """[(library, name, places)] of the file-local names defined in two sources of a library, or
+    in one source and a header that a source of the library includes: in a batch with that source
+    the header's name and the file-local one are both in reach. Places are (path, line, kind),
+    a header's kind "header"."""
+    names, headers, reached = all_names(paths, root)
+    found, declared, parsed = [], {}, {}
+    for (library, namespace, name), places in sorted(names.items()):
+        if library not in declared:
+            declared[library] = header_names(headers.get(library, ()), root, parsed)
+        in_header = declared[library].get((namespace, name))
+        # A source that includes the header itself meets its name in any build, batched or not.
+        if in_header and not all(in_header[0] in reached.get(where, ()) for where, _, _ in places):
+            places = places + [(in_header[0], in_header[1], "header")]
+        if len(places) > 1:
+            found.append((library, name, places))
+    return found
 
 
 def command_list(args):
-    for (library, namespace, name), places in sorted(all_names(args.paths, args.root).items()):
+    for (library, namespace, name), places in sorted(all_names(args.paths, args.root)[0].items()):
         for where, line, kind in places:
             qualified = f"{namespace}::{name}" if namespace else name
             print(f"{where}:{line}: {kind} {qualified} ({library})")
@@ -405,19 +463,16 @@ def command_list(args):
 
 
 def command_check(args):
-    clashes = 0
-    for (library, namespace, name), places in sorted(all_names(args.paths, args.root).items()):
-        if len(places) < 2:
-            continue
-        clashes += 1
+    found = clashes(args.paths, args.root)
+    for library, name, places in found:
         others = ", ".join(f"{where}:{line}" for where, line, _ in places[1:])
         where, line, kind = places[0]
-        print(f"{where}:{line}: {kind} '{name}' is file-local here and in {others}, sources of one "
-              f"library ({library}) that a unity batch may compile together: define it once in a "
-              f"header the sources share, or give each a name of its own file")
-    if clashes:
-        print(f"{clashes} file-local name(s) defined in more than one source of a library")
-    return 1 if clashes else 0
+        print(f"{where}:{line}: {kind} '{name}' is file-local here and defined in {others} too, in reach "
+              f"of one unity batch of {library}: define it once in a header the sources share, or give "
+              f"each file-local one a name of its own file")
+    if found:
+        print(f"{len(found)} file-local name(s) defined twice within the reach of a library's batches")
+    return 1 if found else 0
 
 
 def main(argv=None):

@@ -101,7 +101,7 @@ class ClashTest(unittest.TestCase):
                 other = f"namespace zenfo {{\nnamespace {{\n\nint {name} = 0;\n}}\n}}\n"
                 status, out = run({"src/bank/ledger.cpp": LEDGER, "src/bank/movements.cpp": other})
                 self.assertEqual(status, 1, out)
-                self.assertIn(f"'{name}' is file-local here and in", out)
+                self.assertIn(f"'{name}' is file-local here and defined in", out)
                 self.assertIn("src/bank/ledger.cpp:", out)
                 self.assertIn("src/bank/movements.cpp:4", out)
                 self.assertEqual(out.count("is file-local here"), 1, out)
@@ -110,8 +110,8 @@ class ClashTest(unittest.TestCase):
         status, out = run({"src/vat/a.cpp": "namespace zenfo {\nstatic int width() { return 1; }\n}\n",
                            "src/vat/b.cpp": "namespace zenfo {\nnamespace {\nint width(int) { return 2; }\n}\n}\n"})
         self.assertEqual(status, 1)
-        self.assertIn("src/vat/a.cpp:2: function 'width' is file-local here and in src/vat/b.cpp:3, sources "
-                      "of one library (src/vat)", out)
+        self.assertIn("src/vat/a.cpp:2: function 'width' is file-local here and defined in src/vat/b.cpp:3 "
+                      "too, in reach of one unity batch of src/vat:", out)
 
     def test_a_constant_is_file_local_in_any_namespace(self):
         constant = "namespace zenfo {{\n{}\n}}\n"
@@ -149,7 +149,33 @@ class ClashTest(unittest.TestCase):
                     self.assertEqual((status, out), (0, ""))
                 else:
                     self.assertEqual(status, 1, out)
-                    self.assertIn(f"({library})", out)
+                    self.assertIn(f"batch of {library}:", out)
+
+    def test_a_name_a_header_declares_clashes_where_a_batch_brings_the_header_in(self):
+        header = "#pragma once\nnamespace zenfo {\ninline constexpr int TwipsPerPixel = 15;\n}\n"
+        local = "namespace zenfo {\nnamespace {\nconstexpr int TwipsPerPixel = 15;\n}\n}\n"
+        through = '#pragma once\n#include "common/forms/twips.h"\n'
+        cases = [
+            # Another source of the library includes the header, directly or through another.
+            ({"src/assets/ui/a.cpp": '#include "common/forms/twips.h"\n'}, True),
+            ({"src/assets/ui/a.cpp": '#include "assets/ui/grid.h"\n', "src/assets/ui/grid.h": through}, True),
+            # Only a source of another library does.
+            ({"src/assets/a.cpp": '#include "common/forms/twips.h"\n'}, False),
+        ]
+        for files, clashes in cases:
+            with self.subTest(files=sorted(files)):
+                status, out = run({"src/common/forms/twips.h": header, "src/assets/ui/plan_grid.cpp": local, **files})
+                if clashes:
+                    self.assertEqual(status, 1, out)
+                    self.assertIn("src/assets/ui/plan_grid.cpp:3: variable 'TwipsPerPixel' is file-local here and "
+                                  "defined in src/common/forms/twips.h:3 too", out)
+                else:
+                    self.assertEqual((status, out), (0, ""))
+        # A source that includes the header itself meets the name unbatched: the build says so.
+        status, out = run({"src/common/forms/twips.h": header, "src/assets/ui/a.cpp": '#include "common/forms/twips.h"\n',
+                           "src/assets/ui/plan_grid.cpp": '#include "common/forms/twips.h"\n' + local.replace(
+                               "TwipsPerPixel = 15", "TwipsPerPixel(int twips) { return twips; }")})
+        self.assertEqual((status, out), (0, ""))
 
     def test_what_is_not_file_local_does_not_clash(self):
         shared = """\
