@@ -11,6 +11,7 @@ from contextlib import redirect_stdout
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts", "dev"))
 import unity_names  # noqa: E402
+from naming_check_test import write_tree as plant  # noqa: E402
 
 CMAKE = """\
 zenfo_whole_library(app app shell common)
@@ -63,14 +64,6 @@ int Trailing = 0;
 
 NAMES = ["ErrorTitle", "ReadPosition", "WritePosition", "Brace", "Column", "Side", "Debit", "Credit",
          "Kind", "Rows", "Names", "firstOf", "opener", "warned", "caption"]
-
-
-def plant(root, files):
-    for relative_path, text in files.items():
-        path = os.path.join(root, relative_path)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w") as handle:
-            handle.write(text)
 
 
 def run(files, command="check"):
