@@ -99,10 +99,10 @@ def findings(paths, word, find):
             yield path, number, what
 
 
-def run_source_check(argv, description, options, commands):
+def run_source_check(argv, description, options, commands, trees=("src",)):
     """The command line of a check over source files: --root, the check's own options (flag to
     default), then one of `commands` (name to function of the parsed arguments) over the paths
-    given, src/ when none is."""
+    given, the folders `trees` under the root when none is."""
     parser = argparse.ArgumentParser(description=description)
     parser.add_argument("--root", default=ROOT)
     for flag, default in options.items():
@@ -112,7 +112,7 @@ def run_source_check(argv, description, options, commands):
         subcommands.add_parser(command).add_argument("paths", nargs="*")
     args = parser.parse_args(argv)
     if not args.paths:
-        args.paths = [os.path.join(args.root, "src")]
+        args.paths = [os.path.join(args.root, tree) for tree in trees]
     return commands[args.command](args)
 
 

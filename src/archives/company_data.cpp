@@ -12,14 +12,14 @@ namespace zenfo {
 
 namespace {
 
-constexpr int16_t kCompanies = 3;
+constexpr int16_t kCompanyDataArchive = 3;
 
-Table<CompanyRecord> companies() { return workingContext().table<CompanyRecord>(); }
+Table<CompanyRecord> companyTable() { return workingContext().table<CompanyRecord>(); }
 
 // Whether another company has the name, even on a record that cannot be read. The find reads
 // into a record of its own, so that CompanyReadRecord keeps the company in use.
 bool nameTakenByAnother(const QString& name) {
-  const Read<CompanyRecord> found = companies().find(Table<CompanyRecord>::on<&CompanyRecord::CompanyName>, name);
+  const Read<CompanyRecord> found = companyTable().find(Table<CompanyRecord>::on<&CompanyRecord::CompanyName>, name);
   return (found || found.status == isam::Corrupt) && found.key != CompanyCode;
 }
 
@@ -30,7 +30,7 @@ CompanyDataInput companyDataFor(const CompanyRecord& company) {
 }
 
 CompanyRecord loadCompanyData() {
-  ReportArchiveError(companies().find(CompanyCode).into(workingContext().editCompany()), OpRead, kCompanies, 446);
+  ReportArchiveError(companyTable().find(CompanyCode).into(workingContext().editCompany()), OpRead, kCompanyDataArchive, 446);
   return CompanyReadRecord;
 }
 
@@ -46,8 +46,8 @@ Outcome saveCompanyData(const CompanyDataInput& input, const CompanyRecord& asOp
   record.CompanyAddress = input.address;
   record.CompanyCity = input.city;
   record.CompanyVatNumber = input.vatNumber;
-  const int16_t status = companies().put(CompanyCode, record, isam::Rewrite);
-  ReportArchiveError(status, OpWrite, kCompanies, 445);
+  const int16_t status = companyTable().put(CompanyCode, record, isam::Rewrite);
+  ReportArchiveError(status, OpWrite, kCompanyDataArchive, 445);
   if (status != 0) return Outcome::failure();
 
   workingContext().editCompany() = record;

@@ -17,7 +17,7 @@ namespace {
 constexpr int16_t ParamWritePosition = 1311;
 constexpr int16_t ParamReadBackPosition = 1312;
 
-int16_t wholeNumber(const QString& text) { return int16_t(text.trimmed().toInt()); }
+int16_t parameterNumber(const QString& text) { return int16_t(text.trimmed().toInt()); }
 
 int16_t flag(bool on) { return on ? 1 : 0; }
 
@@ -91,17 +91,17 @@ ParamRecord paramRecordToSave(const ParamRecord& copied, const ManagementParamet
   r.ShowStatusBar = flag(values.showStatusBar);
   r.ShowAgendaAtStart = flag(values.showAgendaAtStart);
   r.PrintFontParam = values.printFont.isEmpty() ? QStringLiteral("Courier New") : values.printFont;
-  const int16_t size = wholeNumber(values.fontSize);
+  const int16_t size = parameterNumber(values.fontSize);
   r.PrintFontSizeParam = size == 0 ? 10 : size;
-  const int16_t lines = wholeNumber(values.linesPerPage);
+  const int16_t lines = parameterNumber(values.linesPerPage);
   r.LinesPerPageParam = lines == 0 ? 65 : lines;
   r.PreviewZoom = values.previewZoom;
   r.AutoCompleteParam = flag(values.autoComplete);
-  const int16_t days = wholeNumber(values.backupDays);
+  const int16_t days = parameterNumber(values.backupDays);
   r.BackupReminderDays = days == 0 ? 1 : days;
   r.ParamsSaved = 1;
-  r.TopMarginMm = wholeNumber(values.topMargin);
-  r.LeftMarginMm = wholeNumber(values.leftMargin);
+  r.TopMarginMm = parameterNumber(values.topMargin);
+  r.LeftMarginMm = parameterNumber(values.leftMargin);
   r.PrintOrientation = flag(values.landscape);
   r.NotesEditorKind = values.notecards ? QStringLiteral("2") : QStringLiteral("1");
   r.NonDeductibleVatParam = flag(values.nonDeductibleVat);

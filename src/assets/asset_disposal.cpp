@@ -11,12 +11,12 @@ namespace zenfo {
 
 namespace {
 
-Outcome nothingHappens() { return Outcome::beepOnly().withoutBeep(); }
+Outcome assetDisposalNothingHappens() { return Outcome::beepOnly().withoutBeep(); }
 
 } // namespace
 
 Outcome DisposeAsset(const DisposalEntry& entry, const std::function<bool()>& confirm) {
-  if (entry.description.isEmpty()) return nothingHappens();
+  if (entry.description.isEmpty()) return assetDisposalNothingHappens();
   QString date = entry.date;
   normaliseDateText(date);
   if (!isValidDateText(date, DateYearRule::Years1900To2099))
@@ -35,7 +35,7 @@ Outcome DisposeAsset(const DisposalEntry& entry, const std::function<bool()>& co
     return std::nullopt;
   };
   if (auto refused = refusalFor(found.record())) return *refused;
-  if (!confirm()) return nothingHappens();
+  if (!confirm()) return assetDisposalNothingHappens();
   return rewriteAssetLocked(
       found.key,
       [&](AssetRecord& stored) {
@@ -49,8 +49,8 @@ Outcome DisposeAsset(const DisposalEntry& entry, const std::function<bool()>& co
 }
 
 Outcome DeleteAsset(const QString& description, const std::function<bool()>& confirm) {
-  if (description.isEmpty()) return nothingHappens();
-  if (!confirm()) return nothingHappens();
+  if (description.isEmpty()) return assetDisposalNothingHappens();
+  if (!confirm()) return assetDisposalNothingHappens();
   WorkSession session;
   session.useShared<AssetRecord>();
   const Read<AssetRecord> found = findAssetByDescription(description);

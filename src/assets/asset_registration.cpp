@@ -7,7 +7,7 @@ namespace zenfo {
 
 namespace {
 
-Outcome nothingHappens() { return Outcome::beepOnly().withoutBeep(); }
+Outcome assetRegistrationNothingHappens() { return Outcome::beepOnly().withoutBeep(); }
 
 Outcome refusal(const char* message, const QString& title = {}) {
   return Outcome::refusal(QString::fromUtf8(message), title);
@@ -46,11 +46,11 @@ AssetRecord newAssetRecord(const AssetEntry& entry, const PlanGridArray& plan) {
 }
 
 Outcome registerAsset(const AssetEntry& entry, const PlanGridArray& plan) {
-  if (entry.description.trimmed().isEmpty()) return nothingHappens();
+  if (entry.description.trimmed().isEmpty()) return assetRegistrationNothingHappens();
   const Currency toDepreciate = entry.cost - entry.alreadyDepreciated;
   if (toDepreciate.isNegative()) return refusal("Importo da ammortizzare negativo");
   if (toDepreciate.isZero()) return refusal("Importo da ammortizzare uguale a zero");
-  if (entry.amountToDepreciate.isZero()) return nothingHappens();
+  if (entry.amountToDepreciate.isZero()) return assetRegistrationNothingHappens();
   if (entry.fullyDepreciated && entry.percent != Currency::fromWhole(100))
     return refusal("E' stato selezionato già ammortizzato al 100%, ma la percentuale di ammortamento inserita non "
                    "corrisponde");

@@ -11,9 +11,9 @@ namespace zenfo {
 
 namespace {
 
-constexpr int16_t CounterReadPosition = 1150;
-constexpr int16_t CounterWritePosition = 1151;
-constexpr int16_t InsertPosition = 1152;
+constexpr int16_t BankAccountsCounterReadPosition = 1150;
+constexpr int16_t BankAccountsCounterWritePosition = 1151;
+constexpr int16_t BankAccountsInsertPosition = 1152;
 constexpr int16_t ChangePosition = 1153;
 constexpr int16_t DeletePosition = 1154;
 constexpr int16_t ListReadPosition = 1155;
@@ -94,12 +94,12 @@ Outcome registerBankAccount(const BankAccountEntry& entry) {
   const Table<BankAccountRecord>& accounts = file.table;
   // Each pass raises the counter, so the loop ends at the latest when five digits are used up.
   for (;;) {
-    const std::optional<int32_t> number = takeCounterNumber("conto", CounterReadPosition, CounterWritePosition);
+    const std::optional<int32_t> number = takeCounterNumber("conto", BankAccountsCounterReadPosition, BankAccountsCounterWritePosition);
     if (!number) return Outcome::failure();
     const QString key = QString::fromStdString(counterKey("conto", *number));
     const int16_t status = accounts.put(key, account, isam::InsertOnly);
     if (status == isam::Ok) return Outcome::success(key);
-    if (status != isam::Duplicate) return Outcome::failure(OpWrite, BankAccountsArchive, InsertPosition, status);
+    if (status != isam::Duplicate) return Outcome::failure(OpWrite, BankAccountsArchive, BankAccountsInsertPosition, status);
   }
 }
 

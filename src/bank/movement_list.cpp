@@ -13,7 +13,7 @@ namespace {
 // Where a list that could not be read whole is reported.
 constexpr int16_t MovementListReadPosition = 8512;
 
-QString movementAmount(double value) { return amountColumn(Currency::fromDouble(value), u"###,##0.00", 12); }
+QString movementListAmount(double value) { return amountColumn(Currency::fromDouble(value), u"###,##0.00", 12); }
 
 } // namespace
 
@@ -24,7 +24,7 @@ QString movementListHeading() {
 
 QString movementListLine(const QString& key, const BankMovementRecord& movement) {
   return keyToDateText(movement.MovementDate) + u' ' + movement.MovementDescription.leftJustified(41, u' ') +
-         movementAmount(movement.Debit) + movementAmount(movement.Credit) + QString(8, u' ') + key;
+         movementListAmount(movement.Debit) + movementListAmount(movement.Credit) + QString(8, u' ') + key;
 }
 
 QString movementKeyOfLine(const QString& line) { return line.right(8).trimmed(); }

@@ -7,8 +7,6 @@ namespace zenfo {
 
 namespace {
 
-const QString ErrorTitle = QStringLiteral("Errore");
-
 Outcome refused(const char* message, const QString& focus = {}) {
   return Outcome::refusal(QString::fromUtf8(message), ErrorTitle, focus);
 }

@@ -9,17 +9,17 @@ namespace zenfo {
 
 namespace {
 
-Outcome refused(const char* message, const QString& focus = {}) {
+Outcome paymentRegistrationRefused(const char* message, const QString& focus = {}) {
   return Outcome::refusal(QString::fromUtf8(message), QString(), focus);
 }
 
 } // namespace
 
 Outcome registerPayment(const PaymentRegistration& entry) {
-  if (entry.amount < Currency()) return refused("Importo negativo");
+  if (entry.amount < Currency()) return paymentRegistrationRefused("Importo negativo");
   if (entry.amount.isZero()) return Outcome::beepOnly();
-  if (!entry.cash && entry.accountKey.isEmpty()) return refused("Non è stato inserito il conto corrente");
-  if (!isDateInRange(entry.date)) return refused("La data inserita non è valida", QStringLiteral("text2"));
+  if (!entry.cash && entry.accountKey.isEmpty()) return paymentRegistrationRefused("Non è stato inserito il conto corrente");
+  if (!isDateInRange(entry.date)) return paymentRegistrationRefused("La data inserita non è valida", QStringLiteral("text2"));
   const QString date = DateToKey(entry.date);
   MovementEntry movement{entry.cash ? QString::fromLatin1(CashAccountKey.data(), qsizetype(CashAccountKey.size())) : entry.accountKey, date, entry.description, Currency(), Currency(), true};
   (entry.customers ? movement.debit : movement.credit) = entry.amount;

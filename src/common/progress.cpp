@@ -11,7 +11,7 @@ namespace {
 Seam<ProgressViewFactory> viewFactory;
 Seam<ProgressClock> clockSeam;
 
-std::chrono::steady_clock::time_point now() {
+std::chrono::steady_clock::time_point progressNow() {
   return clockSeam ? clockSeam.get()() : std::chrono::steady_clock::now();
 }
 
@@ -28,14 +28,14 @@ ProgressViewFactory setProgressViewFactory(ProgressViewFactory factory) {
 ProgressClock setProgressClock(ProgressClock clock) { return clockSeam.set(std::move(clock)); }
 
 Progress::Progress(QString title, std::int64_t total)
-    : title_(std::move(title)), total_(total), started_(now()), nextLook_(started_ + kProgressDelay) {}
+    : title_(std::move(title)), total_(total), started_(progressNow()), nextLook_(started_ + kProgressDelay) {}
 
 Progress::~Progress() = default;
 
 bool Progress::advance(std::int64_t done) {
   done_ = done;
   if (cancelled_) return false;
-  const auto at = now();
+  const auto at = progressNow();
   if (at < nextLook_) return true;
   nextLook_ = at + kLookEvery;
   if (!view_) {

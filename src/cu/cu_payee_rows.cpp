@@ -77,7 +77,7 @@ bool isList(CuColumnSource source) {
 // cleared; the year and the code of the other sums go with the amounts).
 bool isIdentity(int column) { return (column <= 19 && column != 3) && column >= 0; }
 
-QString amountCell(Currency value) { return value.isZero() ? QString() : formatNumber(value, u"###0.00"); }
+QString cuPayeeRowsAmountCell(Currency value) { return value.isZero() ? QString() : formatNumber(value, u"###0.00"); }
 
 } // namespace
 
@@ -118,7 +118,7 @@ CuPayeeRow buildPayeeRow(const PayeeFields& fields) {
       case TrimmedList: cell = text.trimmed(); break;
       case Causale: cell = text.left(2); break;
       case Mark: cell = fields.advance ? kMark : QString(); break;
-      case Amount: cell = amountCell(fields.amount[size_t(column)]); break;
+      case Amount: cell = cuPayeeRowsAmountCell(fields.amount[size_t(column)]); break;
       case Spacer: break;
     }
   }

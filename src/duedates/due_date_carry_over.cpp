@@ -16,7 +16,6 @@ namespace zenfo {
 
 namespace {
 
-const QString ErrorTitle = QStringLiteral("Errore");
 constexpr int16_t YearStatusReadPosition = 1077;
 constexpr int16_t YearMarkPosition = 1085;
 const char* const YearStatusKey = "1";

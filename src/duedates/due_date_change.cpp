@@ -13,8 +13,6 @@ namespace zenfo {
 
 namespace {
 
-const QString ErrorTitle = QStringLiteral("Errore");
-
 Outcome notDone() { return Outcome::refusal(QStringLiteral("L'operazione non è stata effettuata"), ErrorTitle); }
 
 // Where the two books differ in their report positions.
@@ -44,7 +42,7 @@ Outcome underLock(DueBook book, const QString& key, Work work) {
   return outcome;
 }
 
-bool dateMissing(const QString& text) {
+bool changeDateMissing(const QString& text) {
   return text.trimmed().isEmpty() || text == YearDateMask || text == QLatin1String("__/__/____");
 }
 
@@ -53,7 +51,7 @@ bool dateMissing(const QString& text) {
 Outcome rewriteDueDate(const DueDateChange& change) {
   if (change.amount.isZero())
     return Outcome::refusal(QStringLiteral("Non è stato inserito l'importo"), ErrorTitle, QStringLiteral("Text2"));
-  if (dateMissing(change.dueDate))
+  if (changeDateMissing(change.dueDate))
     return Outcome::refusal(QStringLiteral("Non è stata inserita la data"), ErrorTitle, QStringLiteral("text3"));
   const QString dueDate = DateToKey(change.dueDate);
   return underLock(change.book, change.key, [&](const Table<DueDateRecord>& dues, const Book& files) {

@@ -13,8 +13,6 @@ namespace zenfo {
 
 namespace {
 
-const QString ErrorTitle = QStringLiteral("Errore");
-
 bool dateMissing(const QString& text) {
   return text.trimmed().isEmpty() || text == YearDateMask || text == QLatin1String("__/__/____");
 }

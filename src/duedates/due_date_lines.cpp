@@ -17,7 +17,7 @@ namespace zenfo {
 
 namespace {
 
-const QLatin1Char blank(' ');
+const QLatin1Char dueDateLinesBlank(' ');
 // Where a walk of a due-date book that did not finish is reported.
 constexpr int16_t BookReadPosition = 1807;
 
@@ -29,7 +29,7 @@ QString dueShownDate(const QString& key) {
   return shown.count(QLatin1Char('/')) == shown.size() ? QString() : shown;
 }
 
-QString dueColumn(const QString& text, int width) { return text.left(width).leftJustified(width, blank); }
+QString dueColumn(const QString& text, int width) { return text.left(width).leftJustified(width, dueDateLinesBlank); }
 
 QString dueCustomerNumber(const QString& stored) {
   bool numeric = false;
@@ -39,7 +39,7 @@ QString dueCustomerNumber(const QString& stored) {
 }
 
 QString dueAmountColumn(Currency amount, int width) {
-  return formatNumber(amount, u"###,###,##0.00").rightJustified(width, blank);
+  return formatNumber(amount, u"###,###,##0.00").rightJustified(width, dueDateLinesBlank);
 }
 
 QString dueAmountColumn(double amount, int width) { return dueAmountColumn(Currency::fromDouble(amount), width); }
@@ -47,16 +47,16 @@ QString dueAmountColumn(double amount, int width) { return dueAmountColumn(Curre
 QString dueListLine(DueListKind list, DueBook book, const QString& key, const DueDateRecord& due, const QString& partyName) {
   const bool customers = book == DueBook::Customers;
   QString line = dueColumn(customers ? dueCustomerNumber(due.InvoiceNumber) : due.InvoiceNumber, 16);
-  line += blank + dueColumn(dueShownDate(due.InvoiceDate), 10);
+  line += dueDateLinesBlank + dueColumn(dueShownDate(due.InvoiceDate), 10);
   if (list == DueListKind::Payment) {
-    line += blank + dueAmountColumn(due.DueAmount, 14) + blank + dueColumn(dueShownDate(due.DueDate), 10);
-    return line + QString(customers ? 9 : 7, blank) + key;
+    line += dueDateLinesBlank + dueAmountColumn(due.DueAmount, 14) + dueDateLinesBlank + dueColumn(dueShownDate(due.DueDate), 10);
+    return line + QString(customers ? 9 : 7, dueDateLinesBlank) + key;
   }
-  line += blank + dueColumn(partyName, 30);
+  line += dueDateLinesBlank + dueColumn(partyName, 30);
   line += dueAmountColumn(due.DueAmount, 14);
-  line += blank + dueColumn(dueShownDate(due.DueDate), 10);
-  if (list == DueListKind::Schedule) return customers ? line : line + blank + due.PaymentKind;
-  line += blank + dueColumn(dueShownDate(due.PaymentDate), 10) + QString(customers ? 9 : 7, blank) + key;
+  line += dueDateLinesBlank + dueColumn(dueShownDate(due.DueDate), 10);
+  if (list == DueListKind::Schedule) return customers ? line : line + dueDateLinesBlank + due.PaymentKind;
+  line += dueDateLinesBlank + dueColumn(dueShownDate(due.PaymentDate), 10) + QString(customers ? 9 : 7, dueDateLinesBlank) + key;
   return line;
 }
 

@@ -519,7 +519,7 @@ sqlite3* openQuiet(const std::string& isd) {
 }
 
 // Reads the schema, which rolls back a hot journal; false when the file is busy or unreadable.
-bool readSchema(sqlite3* db) {
+bool vfsReadSchema(sqlite3* db) {
   return db && sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
@@ -547,7 +547,7 @@ void settleSuperJournal(const std::string& super) {
     const std::string isd = journal.substr(0, journal.size() - (sizeof(kJournalSuffix) - 1)) + ".ISD";
     if (journalNeedsSuper(isf, superName) && isd != owner) {
       sqlite3* member = openQuiet(isd);
-      readSchema(member);
+      vfsReadSchema(member);
       sqlite3_close_v2(member);
     }
     needed = needed || journalNeedsSuper(isf, superName);

@@ -27,7 +27,6 @@ namespace zenfo {
 
 namespace {
 
-const QString ErrorTitle = QStringLiteral("Errore");
 const QString DuplicateMessage = QStringLiteral("Fattura già registrata");
 
 constexpr int16_t PartyDefaultsArchive = 51;

@@ -16,7 +16,6 @@ namespace zenfo {
 
 namespace {
 
-const QString ErrorTitle = QStringLiteral("Errore");
 // Where the due dates of a document that could not be read are reported.
 constexpr int16_t DueDatesReadPosition = 603;
 constexpr int16_t TypedLinesReadPosition = 604;

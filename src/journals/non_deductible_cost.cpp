@@ -21,8 +21,6 @@ namespace zenfo {
 
 namespace {
 
-const QString ErrorTitle = QStringLiteral("Errore");
-
 QString causaleFileName() { return DataPath + QStringLiteral("des.dat"); }
 
 } // namespace

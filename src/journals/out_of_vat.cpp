@@ -18,8 +18,6 @@ namespace zenfo {
 
 namespace {
 
-const QString ErrorTitle = QStringLiteral("Errore");
-
 template <typename T>
 struct RecordOfTable;
 template <typename R>

@@ -16,19 +16,18 @@ namespace zenfo {
 
 namespace {
 
-const QString ErrorTitle = QStringLiteral("Errore");
 constexpr int16_t CounterRead = 295, CounterWrite = 296, JournalInsert = 297;
 constexpr int16_t TypedRead = 298, TypedWrite = 299, TypedInsert = 300;
 // Removing a registration's lines is the journal's write step of the revision.
 constexpr int16_t JournalDelete = JournalInsert;
 
-Outcome reportedFailure(int16_t status, int16_t operation, int16_t archive, int16_t position) {
+Outcome receiptsReportedFailure(int16_t status, int16_t operation, int16_t archive, int16_t position) {
   ReportArchiveError(status, operation, archive, position);
   return Outcome::failure();
 }
 
 // The revision's refusal when the loaded lines are no longer in "ic" as loaded.
-std::optional<Outcome> changedSinceLoaded(const LoadedReceipts& loaded, const Table<ReceiptsJournalRecord>& journal) {
+std::optional<Outcome> receiptsChangedSinceLoaded(const LoadedReceipts& loaded, const Table<ReceiptsJournalRecord>& journal) {
   if (!loaded.found()) return Outcome::refusal(ChangedElsewhereMessage, ErrorTitle).closing();
   // Lines that could not be read again (reported) are not known to be as loaded: nothing is written.
   const std::optional<KeyedRecords<ReceiptsJournalRecord>> stored = registrationLines(journal, loaded.registrationNumber);
@@ -37,7 +36,7 @@ std::optional<Outcome> changedSinceLoaded(const LoadedReceipts& loaded, const Ta
   return Outcome::refusal(ChangedElsewhereMessage, ErrorTitle).closing();
 }
 
-bool removeLoaded(const LoadedReceipts& loaded, const Table<ReceiptsJournalRecord>& journal) {
+bool receiptsRemoveLoaded(const LoadedReceipts& loaded, const Table<ReceiptsJournalRecord>& journal) {
   for (const auto& [key, line] : loaded.journalLines) {
     const int16_t status = journal.remove(key);
     ReportArchiveError(status, OpDelete, journal.archive(), JournalDelete);
@@ -126,10 +125,10 @@ Outcome registerReceipts(const JournalEntry& typed, JournalRegistration& done, c
   const Table<ReceiptsJournalRecord> journal = workingContext().table<ReceiptsJournalRecord>();
   const Table<EntryLineRecord> typedLines = workingContext().table<EntryLineRecord>();
   if (replaced)
-    if (std::optional<Outcome> changed = changedSinceLoaded(*replaced, journal)) return *changed;
+    if (std::optional<Outcome> changed = receiptsChangedSinceLoaded(*replaced, journal)) return *changed;
 
-  if (!session.begin(counters, journal, typedLines)) return reportedFailure(session.status(), OpWrite, journal.archive(), JournalInsert);
-  if (replaced && !removeLoaded(*replaced, journal)) return Outcome::failure();
+  if (!session.begin(counters, journal, typedLines)) return receiptsReportedFailure(session.status(), OpWrite, journal.archive(), JournalInsert);
+  if (replaced && !receiptsRemoveLoaded(*replaced, journal)) return Outcome::failure();
   const std::optional<int32_t> number = takeCounterNumber("iv", CounterRead, CounterWrite);
   if (!number) return Outcome::failure();
   const QString registrationNumber = formatNumber(*number, u"00000000");
@@ -147,7 +146,7 @@ Outcome registerReceipts(const JournalEntry& typed, JournalRegistration& done, c
       return Outcome::failure();
   }
   if (const int16_t status = session.commit(); status != isam::Ok)
-    return reportedFailure(status, OpWrite, journal.archive(), JournalInsert);
+    return receiptsReportedFailure(status, OpWrite, journal.archive(), JournalInsert);
   done.documentDate = entry.registrationDate;
   done.registrationNumber = registrationNumber;
   return Outcome::success(registrationNumber);
@@ -159,11 +158,11 @@ Outcome deleteReceipts(const LoadedReceipts& loaded) {
   session.useShared<ReceiptsJournalRecord>();
   if (!session.opened()) return Outcome::failure();
   const Table<ReceiptsJournalRecord> journal = workingContext().table<ReceiptsJournalRecord>();
-  if (std::optional<Outcome> changed = changedSinceLoaded(loaded, journal)) return *changed;
-  if (!session.begin(journal)) return reportedFailure(session.status(), OpDelete, journal.archive(), JournalDelete);
-  if (!removeLoaded(loaded, journal)) return Outcome::failure();
+  if (std::optional<Outcome> changed = receiptsChangedSinceLoaded(loaded, journal)) return *changed;
+  if (!session.begin(journal)) return receiptsReportedFailure(session.status(), OpDelete, journal.archive(), JournalDelete);
+  if (!receiptsRemoveLoaded(loaded, journal)) return Outcome::failure();
   if (const int16_t status = session.commit(); status != isam::Ok)
-    return reportedFailure(status, OpDelete, journal.archive(), JournalDelete);
+    return receiptsReportedFailure(status, OpDelete, journal.archive(), JournalDelete);
   return Outcome::success(loaded.registrationNumber);
 }
 

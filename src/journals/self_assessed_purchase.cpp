@@ -21,7 +21,6 @@ namespace zenfo {
 
 namespace {
 
-const QString ErrorTitle = QStringLiteral("Errore");
 const QString InvalidDate = QStringLiteral("La data inserita non è valida");
 
 // Where the take of a registration number is reported, on either side.

@@ -10,17 +10,16 @@
 namespace zenfo {
 
 namespace {
-const QString ErrorTitle = QStringLiteral("Errore");
 const QString NameField = QStringLiteral("text7");
-const QString DescriptionField = QStringLiteral("text1");
+const QString AccountChangeDescriptionField = QStringLiteral("text1");
 } // namespace
 
 Outcome changeAccountName(const QString& key, const QString& chosenName, const QString& newDescription) {
   // Trimmed as at registration: "Spese " beside "Spese" would be two accounts the operator
   // cannot tell apart, and a name typed without the blank would never find the first.
   const QString name = newDescription.trimmed();
-  if (name.isEmpty()) return Outcome::refusal("Non è stata inserita la descrizione", ErrorTitle, DescriptionField);
-  if (findAccountByName(name)) return Outcome::refusal("Descrizione già registrata", ErrorTitle, DescriptionField);
+  if (name.isEmpty()) return Outcome::refusal("Non è stata inserita la descrizione", ErrorTitle, AccountChangeDescriptionField);
+  if (findAccountByName(name)) return Outcome::refusal("Descrizione già registrata", ErrorTitle, AccountChangeDescriptionField);
 
   // The record is read again inside a unit of its own, so the rewrite carries its present fields
   // and nobody writes it between the look and the rewrite; a record that is gone or is no chart

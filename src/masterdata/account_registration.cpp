@@ -7,10 +7,6 @@
 
 namespace zenfo {
 
-namespace {
-const QString ErrorTitle = QStringLiteral("Errore");
-} // namespace
-
 Outcome registerAccount(const AccountRegistration& entry) {
   AccountRecord written;
   return registerAccount(entry, written);

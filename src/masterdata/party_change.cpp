@@ -10,7 +10,6 @@ namespace zenfo {
 
 namespace {
 
-const QString ErrorTitle = QStringLiteral("Errore");
 constexpr int16_t RewritePosition = 1158;
 constexpr int16_t FlushPosition = 1159;
 constexpr int16_t ReReadPosition = 1158;

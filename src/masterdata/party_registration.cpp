@@ -12,11 +12,10 @@ namespace zenfo {
 
 namespace {
 
-const QString ErrorTitle = QStringLiteral("Errore");
 constexpr int16_t CounterReadPosition = 1150;
 constexpr int16_t CounterWritePosition = 1151;
 constexpr int16_t InsertPosition = 1152;
-constexpr int16_t FlushPosition = 1153;
+constexpr int16_t PartyRegistrationFlushPosition = 1153;
 
 QString followingYear() { return QString::number(WorkYear.toInt() + 1); }
 
@@ -58,7 +57,7 @@ Outcome registerParty(const PartyEntry& entry, PartyKind kind, NextYearCopy next
   }
   ReportArchiveError(inserted, OpWrite, AccountsArchive, InsertPosition);
   if (inserted != 0) return Outcome::failure();
-  ReportArchiveError(accounts.flush(), OpWrite, AccountsArchive, FlushPosition);
+  ReportArchiveError(accounts.flush(), OpWrite, AccountsArchive, PartyRegistrationFlushPosition);
 
   ExchangeText = key;
   if (nextYear == NextYearCopy::Leave) return Outcome::success(key);

@@ -12,7 +12,6 @@ namespace zenfo {
 
 namespace {
 
-const QString ErrorTitle = QStringLiteral("Errore");
 const QString DescriptionField = QStringLiteral("text1");
 using PaymentTermsTable = Table<PaymentTermsRecord>;
 constexpr auto DescriptionIndex = PaymentTermsTable::on<&PaymentTermsRecord::TermsDescription>;

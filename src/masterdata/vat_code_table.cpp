@@ -15,7 +15,6 @@ namespace zenfo {
 
 namespace {
 
-const QString ErrorTitle = QStringLiteral("Errore");
 constexpr int16_t FirstWritePosition = 139;
 constexpr double MaxVatRate = 99.99;
 

@@ -8,7 +8,7 @@ namespace zenfo {
 
 namespace {
 
-Outcome refused(const char* message) { return Outcome::refusal(QString::fromUtf8(message), QString()).withoutBeep(); }
+Outcome inlineRowsRefused(const char* message) { return Outcome::refusal(QString::fromUtf8(message), QString()).withoutBeep(); }
 Outcome refusedDate(const QString& field) { return Outcome::refusal(QString(), QString(), field).withoutBeep(); }
 
 bool isBlankDate(const QString& text) { return text.isEmpty() || text == QLatin1String("__/__/____"); }
@@ -26,15 +26,15 @@ Currency residentAmount(const QString& amountText) {
 }
 
 Outcome checkResidentEntry(const ResidentEntry& entry, const QString& dateField) {
-  if (entry.fiscalCode.isEmpty()) return refused("Non è stato inserito il codice fiscale");
-  if (residentAmount(entry.amountText).isZero()) return refused("Non è stato inserito l'importo");
+  if (entry.fiscalCode.isEmpty()) return inlineRowsRefused("Non è stato inserito il codice fiscale");
+  if (residentAmount(entry.amountText).isZero()) return inlineRowsRefused("Non è stato inserito l'importo");
   QString date = entry.date;
   if (!CheckDateInWorkYear(date)) return refusedDate(dateField);
   return Outcome::success();
 }
 
 Outcome checkNonResidentEntry(const NonResidentEntry& entry, const QString& dateField, const QString& birthDateField) {
-  if (entry.taxable.isZero()) return refused("Non è stato inserito l'imponibile");
+  if (entry.taxable.isZero()) return inlineRowsRefused("Non è stato inserito l'imponibile");
   QString date = entry.date;
   if (!CheckDateInWorkYear(date)) return refusedDate(dateField);
   QString birth = entry.birthDate;

@@ -15,8 +15,6 @@ namespace zenfo {
 
 namespace {
 
-constexpr int16_t kReadOperation = 5;
-
 template <typename Book>
 constexpr int16_t openPosition() {
   return std::is_same_v<Book, SalesBook> ? 25 : 23;
@@ -79,7 +77,7 @@ JournalGathering gatherFrom(GatheringProfile profile, const VatCodeChoices& code
   if (cancelled) {
     result.status = JournalGathering::Cancelled;
   } else if (status != isam::Ok) {
-    ReportArchiveError(status, kReadOperation, Book::archive, openPosition<Book>());
+    ReportArchiveError(status, OpRead, Book::archive, openPosition<Book>());
     result.status = JournalGathering::Failed;
   } else {
     result.gathered = gathering.finish();

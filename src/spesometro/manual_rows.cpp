@@ -13,7 +13,7 @@ namespace {
 Outcome refused(const QString& message) { return Outcome::refusal(message, QString()).withoutBeep(); }
 
 // The date check has beeped and shown its message; the focus goes to the date.
-Outcome refusedDate() { return Outcome::refusal(QString(), QString(), ManualDateField).withoutBeep(); }
+Outcome manualRowsRefusedDate() { return Outcome::refusal(QString(), QString(), ManualDateField).withoutBeep(); }
 
 bool bothZero(Currency taxable, Currency vat) { return taxable.isZero() && vat.isZero(); }
 
@@ -26,7 +26,7 @@ Outcome checkIssued(const IssuedEntry& entry, bool invoice) {
   if (entry.name.trimmed().isEmpty()) return refused(NoNameMessage);
   if (bothZero(entry.taxable, entry.vat)) return refused(NoAmountsMessage);
   QString date = entry.date;
-  if (!CheckDateInRange(date)) return refusedDate();
+  if (!CheckDateInRange(date)) return manualRowsRefusedDate();
   if (invoice && entry.vatNotShown && !entry.vat.isZero()) return refused(NotShownWithVatMessage);
   return Outcome::success();
 }
@@ -35,7 +35,7 @@ Outcome checkReceived(const ReceivedEntry& entry, bool invoice) {
   if ((!invoice || !entry.summary) && entry.name.trimmed().isEmpty()) return refused(NoNameMessage);
   if (bothZero(entry.taxable, entry.vat)) return refused(NoAmountsMessage);
   QString date = entry.date;
-  if (!CheckDateInWorkYear(date)) return refusedDate();
+  if (!CheckDateInWorkYear(date)) return manualRowsRefusedDate();
   if (invoice && entry.selfInvoice && entry.reverseCharge) return refused(ReverseAndSelfMessage);
   if (invoice && entry.vatNotShown && !entry.vat.isZero()) return refused(NotShownWithVatMessage);
   return Outcome::success();

@@ -19,7 +19,6 @@ namespace zenfo {
 
 namespace {
 
-constexpr int16_t kReadOperation = 5;
 constexpr int16_t kJournalOpenPosition = 25;
 
 // A year of lines makes these once a line: each adds to the line in place rather than through
@@ -178,7 +177,7 @@ std::optional<std::vector<SalesExportRow>> readSalesExportRows() {
         return true;
       });
   if (status != isam::Ok) {
-    ReportArchiveError(status, kReadOperation, SalesBook::archive, kJournalOpenPosition);
+    ReportArchiveError(status, OpRead, SalesBook::archive, kJournalOpenPosition);
     return std::nullopt;
   }
   return rows;

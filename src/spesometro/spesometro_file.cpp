@@ -8,7 +8,7 @@ namespace zenfo {
 
 namespace {
 
-const QString kSummary = QStringLiteral("RIEPILOGATIVO");
+const QString kSpesometroFileSummary = QStringLiteral("RIEPILOGATIVO");
 
 QString text(const QString& typed) { return typed.trimmed(); }
 QString upper(const QString& typed) { return upperCaseAnsi(typed.trimmed()); }
@@ -106,7 +106,7 @@ void recordE(FixedRecord& e, const SpesometroInput& in) {
   qint64 withVat = 0, summaries = 0;
   for (const WorkingRow& row : fr) {
     const QString vat = columnText(row, 1);
-    if (vat == kSummary) ++summaries;
+    if (vat == kSpesometroFileSummary) ++summaries;
     else if (!vat.isEmpty()) ++withVat;
   }
   const auto rows = [&](Quadro q) { return qint64(in.lists[size_t(q)].size()); };

@@ -6,44 +6,44 @@ namespace zenfo {
 
 namespace {
 
-using R = FieldRule;
+using Rule = FieldRule;
 
 const FixedField kRecordA[] = {
-    {2, 14, R::Blank},       {16, 5, R::Constant, "NSP00"}, {21, 2, R::Digits},
-    {23, 16, R::FiscalCode}, {39, 483, R::Blank},            {522, 4, R::Constant, "0000"},
-    {526, 4, R::Constant, "0000"}, {530, 3, R::Constant, "F10"}, {533, 1365, R::Blank},
+    {2, 14, Rule::Blank},       {16, 5, Rule::Constant, "NSP00"}, {21, 2, Rule::Digits},
+    {23, 16, Rule::FiscalCode}, {39, 483, Rule::Blank},            {522, 4, Rule::Constant, "0000"},
+    {526, 4, Rule::Constant, "0000"}, {530, 3, Rule::Constant, "F10"}, {533, 1365, Rule::Blank},
 };
 
 const FixedField kRecordB[] = {
-    {2, 16, R::FiscalCode},        {18, 8, R::Constant, "00000001"}, {26, 64, R::Blank},
-    {90, 1, R::Flag},              {91, 1, R::Flag},                 {92, 1, R::Constant, "0"},
-    {93, 17, R::Digits},           {110, 6, R::Digits},              {116, 1, R::Constant, "0"},
-    {117, 1, R::Constant, "1"},    {118, 3, R::Constant, "000"},     {121, 1, R::Flag},
-    {122, 1, R::Flag},             {123, 1, R::Flag},                {124, 1, R::Flag},
-    {125, 1, R::Flag},             {126, 1, R::Flag},                {127, 1, R::Flag},
-    {128, 1, R::Constant, "0"},    {129, 1, R::Constant, "1"},       {130, 11, R::VatNumber},
-    {141, 6, R::Text},             {147, 12, R::Text},               {159, 12, R::Blank},
-    {171, 50, R::Text},            {221, 24, R::Text},               {245, 20, R::Text},
-    {265, 1, R::OneOf, " MF"},     {266, 8, R::DateOrZeros},         {274, 40, R::Text},
-    {314, 2, R::Text},             {316, 60, R::Text},               {376, 4, R::Digits},
-    {380, 2, R::Blank},            {382, 16, R::OptionalCode},       {398, 2, R::Digits},
-    {400, 8, R::DateOrZeros},      {408, 8, R::DateOrZeros},         {416, 24, R::Text},
-    {440, 20, R::Text},            {460, 1, R::OneOf, " MF"},        {461, 8, R::DateOrZeros},
-    {469, 40, R::Text},            {509, 2, R::Text},                {511, 60, R::Text},
-    {571, 16, R::OptionalCode},    {587, 5, R::Text},                {592, 1, R::OneOf, "012"},
-    {593, 1, R::Blank},            {594, 8, R::DateOrZeros},         {602, 1296, R::Blank},
+    {2, 16, Rule::FiscalCode},        {18, 8, Rule::Constant, "00000001"}, {26, 64, Rule::Blank},
+    {90, 1, Rule::Flag},              {91, 1, Rule::Flag},                 {92, 1, Rule::Constant, "0"},
+    {93, 17, Rule::Digits},           {110, 6, Rule::Digits},              {116, 1, Rule::Constant, "0"},
+    {117, 1, Rule::Constant, "1"},    {118, 3, Rule::Constant, "000"},     {121, 1, Rule::Flag},
+    {122, 1, Rule::Flag},             {123, 1, Rule::Flag},                {124, 1, Rule::Flag},
+    {125, 1, Rule::Flag},             {126, 1, Rule::Flag},                {127, 1, Rule::Flag},
+    {128, 1, Rule::Constant, "0"},    {129, 1, Rule::Constant, "1"},       {130, 11, Rule::VatNumber},
+    {141, 6, Rule::Text},             {147, 12, Rule::Text},               {159, 12, Rule::Blank},
+    {171, 50, Rule::Text},            {221, 24, Rule::Text},               {245, 20, Rule::Text},
+    {265, 1, Rule::OneOf, " MF"},     {266, 8, Rule::DateOrZeros},         {274, 40, Rule::Text},
+    {314, 2, Rule::Text},             {316, 60, Rule::Text},               {376, 4, Rule::Digits},
+    {380, 2, Rule::Blank},            {382, 16, Rule::OptionalCode},       {398, 2, Rule::Digits},
+    {400, 8, Rule::DateOrZeros},      {408, 8, Rule::DateOrZeros},         {416, 24, Rule::Text},
+    {440, 20, Rule::Text},            {460, 1, Rule::OneOf, " MF"},        {461, 8, Rule::DateOrZeros},
+    {469, 40, Rule::Text},            {509, 2, Rule::Text},                {511, 60, Rule::Text},
+    {571, 16, Rule::OptionalCode},    {587, 5, Rule::Text},                {592, 1, Rule::OneOf, "012"},
+    {593, 1, Rule::Blank},            {594, 8, Rule::DateOrZeros},         {602, 1296, Rule::Blank},
 };
 
 // Columns of B whose texts keep the case they were typed in.
 bool bKeepsCase(int column) { return (column >= 130 && column <= 220) || (column >= 587 && column <= 591); }
 
-const FixedField kRecordD[] = {{26, 64, R::Blank}};
+const FixedField kRecordD[] = {{26, 64, Rule::Blank}};
 
-const FixedField kRecordE[] = {{18, 8, R::Constant, "00000001"}, {26, 64, R::Blank}};
+const FixedField kRecordE[] = {{18, 8, Rule::Constant, "00000001"}, {26, 64, Rule::Blank}};
 
 const FixedField kRecordZ[] = {
-    {2, 14, R::Blank},   {16, 9, R::Constant, "000000001"}, {25, 9, R::Constant, "000000000"},
-    {34, 9, R::Digits},  {43, 9, R::Constant, "000000001"}, {52, 1846, R::Blank},
+    {2, 14, Rule::Blank},   {16, 9, Rule::Constant, "000000001"}, {25, 9, Rule::Constant, "000000000"},
+    {34, 9, Rule::Digits},  {43, 9, Rule::Constant, "000000001"}, {52, 1846, Rule::Blank},
 };
 
 // The value forms of the quadri's cells.

@@ -16,7 +16,7 @@ namespace zenfo {
 namespace {
 
 using R = SpesometroRule;
-using C = PlaceCondition;
+using Shown = PlaceCondition;
 
 // Widest values a box shows: amounts up to hundreds of millions, counts up to nine digits.
 constexpr int AmountDigitsShown = 11;  // "999.999.999"
@@ -60,7 +60,7 @@ void fitToRoom(QList<SpesometroPlace>& places) {
   }
 }
 
-SpesometroPlace slice(int column, int width, double x, double y, R rule, const char* caption, C condition = C::Always) {
+SpesometroPlace slice(int column, int width, double x, double y, R rule, const char* caption, Shown condition = Shown::Always) {
   SpesometroPlace p;
   p.column = column;
   p.width = width;
@@ -151,8 +151,8 @@ SpesometroPageTable coverTable() {
       markWhen(90, "1", 50, 52, "Ordinaria"),
       markWhen(91, "1", 70, 52, "Sostitutiva"),
       markWhen(92, "1", 90, 52, "Annullamento"),
-      slice(93, 17, 117, 52, R::AsIs, "Protocollo comunicazione", C::IfNotZero),
-      slice(110, 6, 168, 52, R::AsIs, "Protocollo documento", C::IfNotZero),
+      slice(93, 17, 117, 52, R::AsIs, "Protocollo comunicazione", Shown::IfNotZero),
+      slice(110, 6, 168, 52, R::AsIs, "Protocollo documento", Shown::IfNotZero),
       markWhen(116, "1", 75, 60, "Dati aggregati"),
       markWhen(117, "1", 168, 60, "Dati analitici"),
       markWhen(118, "1", 75, 77, "FA"),
@@ -175,28 +175,28 @@ SpesometroPageTable coverTable() {
       slice(245, 20, 100, 150, R::Trimmed, "Nome"),
       markWhen(265, "M", 176, 150, "M"),
       markWhen(265, "F", 185, 150, "F"),
-      slice(266, 8, 40, 159, R::Date, "Data di nascita", C::IfAboveZero),
+      slice(266, 8, 40, 159, R::Date, "Data di nascita", Shown::IfAboveZero),
       slice(274, 40, 81, 159, R::Trimmed, "Comune o Stato estero di nascita"),
       slice(314, 2, 180, 159, R::Trimmed, "Prov."),
       slice(316, 60, 40, 170, R::Trimmed, "Denominazione"),
       slice(376, 4, 120, 45, R::Trimmed, "Anno di riferimento"),
       slice(380, 2, 175, 45, R::Trimmed, "Mese/trimestre"),
       slice(382, 16, 40, 192, R::SixteenBoxes, "Codice fiscale"),
-      slice(398, 2, 179, 192, R::AsIs, "Codice carica", C::IfAboveZero),
-      slice(400, 8, 80, 204, R::Date, "Data inizio procedura", C::IfAboveZero),
-      slice(408, 8, 152, 204, R::Date, "Data fine procedura", C::IfAboveZero),
+      slice(398, 2, 179, 192, R::AsIs, "Codice carica", Shown::IfAboveZero),
+      slice(400, 8, 80, 204, R::Date, "Data inizio procedura", Shown::IfAboveZero),
+      slice(408, 8, 152, 204, R::Date, "Data fine procedura", Shown::IfAboveZero),
       slice(416, 24, 40, 215, R::Trimmed, "Cognome"),
       slice(440, 20, 100, 215, R::Trimmed, "Nome"),
       markWhen(460, "M", 177, 216, "M"),
       markWhen(460, "F", 186, 216, "F"),
-      slice(461, 8, 40, 224, R::Date, "Data di nascita", C::IfAboveZero),
+      slice(461, 8, 40, 224, R::Date, "Data di nascita", Shown::IfAboveZero),
       slice(469, 40, 81, 224, R::Trimmed, "Comune o Stato estero di nascita"),
       slice(509, 2, 179, 224, R::Trimmed, "Prov."),
       slice(511, 60, 40, 235, R::Trimmed, "Denominazione"),
       slice(571, 16, 40, 252, R::SixteenBoxes, "Codice fiscale dell'intermediario"),
-      slice(587, 5, 165, 252, R::Trimmed, "N. iscrizione albo C.A.F.", C::IfAboveZero),
-      slice(592, 1, 135, 252, R::Trimmed, "Impegno", C::IfAboveZero),
-      slice(594, 8, 65, 260, R::Date, "Data dell'impegno", C::IfAboveZero),
+      slice(587, 5, 165, 252, R::Trimmed, "N. iscrizione albo C.A.F.", Shown::IfAboveZero),
+      slice(592, 1, 135, 252, R::Trimmed, "Impegno", Shown::IfAboveZero),
+      slice(594, 8, 65, 260, R::Date, "Data dell'impegno", Shown::IfAboveZero),
   };
   t.bands = {{14, 26, QStringLiteral("Contribuente")},
              {39, 66, QStringLiteral("Tipo di comunicazione")},

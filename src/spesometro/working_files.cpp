@@ -16,7 +16,7 @@ namespace zenfo {
 
 namespace {
 
-const QByteArray LineEnd = QByteArrayLiteral("\r\n");
+const QByteArray WorkingFilesLineEnd = QByteArrayLiteral("\r\n");
 
 // Whether the quadro's file keeps the party key: the lists of issued documents and the FR list
 // do; NR rows come back without one.
@@ -61,7 +61,7 @@ QByteArray writeWorkingListFile(const WorkingList& list) {
   const Quadro quadro = list.quadro();
   const int cells = columnCount(quadro) - 1;
   QByteArray bytes;
-  auto line = [&](const QString& text) { bytes += toAnsi(text) + LineEnd; };
+  auto line = [&](const QString& text) { bytes += toAnsi(text) + WorkingFilesLineEnd; };
   for (const WorkingRow& row : list.rows()) {
     if (fileKeepsPartyKey(quadro)) line(row.partyKey);
     line(row.text);

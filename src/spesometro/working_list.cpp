@@ -5,8 +5,8 @@ namespace zenfo {
 namespace {
 
 constexpr auto L = CellAlignment::Left;
-constexpr auto C = CellAlignment::Centre;
-constexpr auto R = CellAlignment::Right;
+constexpr auto Mid = CellAlignment::Centre;
+constexpr auto Rgt = CellAlignment::Right;
 
 WorkingColumn column(const char* heading, int width, CellAlignment heading_, CellAlignment cell, bool read) {
   return {QString::fromUtf8(heading), width, heading_, cell, read};
@@ -34,48 +34,48 @@ std::vector<WorkingColumn> makeColumns(Quadro quadro) {
     case Quadro::FE:
       columns = {column("Nominativo", 220, L, L, false),     column("P.IVA", 90, L, L, true),
                  column("C.F.", 70, L, L, true),             column("Data reg.", 80, L, L, true),
-                 column("N. fattura", 80, L, L, true),       column("Imponibile", 80, C, R, true),
-                 column("Imposta", 70, C, R, true),          column("IVA non esposta", 110, L, C, true),
-                 column("Autofattura", 90, L, C, true),      column("Noleggio", 90, L, L, true),
+                 column("N. fattura", 80, L, L, true),       column("Imponibile", 80, Mid, Rgt, true),
+                 column("Imposta", 70, Mid, Rgt, true),          column("IVA non esposta", 110, L, Mid, true),
+                 column("Autofattura", 90, L, Mid, true),      column("Noleggio", 90, L, L, true),
                  column("Registro", 0, L, L, false)};
       break;
     case Quadro::FR:
       columns = {column("Nominativo", 220, L, L, false),     column("P.IVA", 100, L, L, true),
-                 column("Data reg.", 80, L, L, true),        column("Imponibile", 80, C, R, true),
-                 column("Imposta", 70, C, R, true),          column("IVA non esposta", 110, L, C, true),
-                 column("Reverse charge", 110, L, C, true),  column("Autofattura", 90, L, C, true),
+                 column("Data reg.", 80, L, L, true),        column("Imponibile", 80, Mid, Rgt, true),
+                 column("Imposta", 70, Mid, Rgt, true),          column("IVA non esposta", 110, L, Mid, true),
+                 column("Reverse charge", 110, L, Mid, true),  column("Autofattura", 90, L, Mid, true),
                  column("Protocollo", 120, L, L, false),     column("N. fattura", 120, L, L, false),
                  column("Registro", 0, L, L, false)};
       break;
     case Quadro::NE:
       columns = {column("Nominativo", 220, L, L, false), column("P.IVA", 90, L, L, true),
                  column("C.F.", 70, L, L, true),         column("Data reg.", 80, L, L, true),
-                 column("N. nota", 80, L, L, true),      column("Imponibile", 80, C, R, true),
-                 column("Imposta", 70, C, R, true),      column("Registro", 0, L, L, false)};
+                 column("N. nota", 80, L, L, true),      column("Imponibile", 80, Mid, Rgt, true),
+                 column("Imposta", 70, Mid, Rgt, true),      column("Registro", 0, L, L, false)};
       break;
     case Quadro::NR:
       columns = {column("Nominativo", 220, L, L, false), column("P.IVA", 100, L, L, true),
-                 column("Data reg.", 80, L, L, true),    column("Imponibile", 80, C, R, true),
-                 column("Imposta", 70, C, R, true),      column("Protocollo", 120, L, L, false),
+                 column("Data reg.", 80, L, L, true),    column("Imponibile", 80, Mid, Rgt, true),
+                 column("Imposta", 70, Mid, Rgt, true),      column("Protocollo", 120, L, L, false),
                  column("N. fattura", 120, L, L, false), column("Registro", 0, L, L, false)};
       break;
     case Quadro::DF:
       columns = {column("Nominativo", 220, L, L, false), column("C.F.", 150, L, L, true),
-                 column("Data", 80, L, L, true),         column("Importo", 100, C, R, true),
-                 column("Noleggio/Leasing", 130, C, L, true)};
+                 column("Data", 80, L, L, true),         column("Importo", 100, Mid, Rgt, true),
+                 column("Noleggio/Leasing", 130, Mid, L, true)};
       break;
     case Quadro::FN:
       columns = nonResidentColumns();
       columns.insert(columns.end(), {column("Data", 90, L, L, true), column("Numero", 90, L, L, true),
-                                     column("Imponibile", 90, C, R, true), column("Imposta", 90, C, R, true),
+                                     column("Imponibile", 90, Mid, Rgt, true), column("Imposta", 90, Mid, Rgt, true),
                                      column("Noleggio/Leasing", 120, L, L, true)});
       break;
     case Quadro::SE:
       columns = nonResidentColumns();
       columns.insert(columns.end(),
                      {column("Codice identificativo iva", 90, L, L, true), column("Data", 90, L, L, true),
-                      column("Numero", 90, L, L, true), column("Imponibile", 90, C, R, true),
-                      column("Imposta", 90, C, R, true)});
+                      column("Numero", 90, L, L, true), column("Imponibile", 90, Mid, Rgt, true),
+                      column("Imposta", 90, Mid, Rgt, true)});
       break;
   }
   columns.push_back(Trailing);

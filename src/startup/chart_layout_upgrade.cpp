@@ -16,7 +16,7 @@ namespace zenfo {
 namespace {
 
 constexpr int16_t Position = 9999;
-const QString ErrorTitle = QStringLiteral("Errore (aggiorna pc)");
+const QString ChartUpgradeErrorTitle = QStringLiteral("Errore (aggiorna pc)");
 
 int16_t chartArchive() { return int16_t(oldAccountFile().archiveCode); }
 
@@ -150,7 +150,7 @@ ChartUpgradeOutcome UpgradeChartLayout() {
   if (outcome == ChartUpgradeOutcome::Failed)
     ShowMessage(failureReason + QStringLiteral(" Il piano dei conti non è stato convertito: la conversione sarà "
                                                "ripetuta alla prossima scelta dell'azienda."),
-                48, ErrorTitle);
+                48, ChartUpgradeErrorTitle);
   return outcome;
 }
 

@@ -9,15 +9,15 @@
 namespace zenfo {
 
 namespace {
-Table<CompanyRecord> companies() { return workingContext().table<CompanyRecord>(); }
+Table<CompanyRecord> passwordStoreCompanies() { return workingContext().table<CompanyRecord>(); }
 } // namespace
 
-Read<CompanyRecord> readCompanyInUse() { return companies().find(CompanyCode); }
+Read<CompanyRecord> readCompanyInUse() { return passwordStoreCompanies().find(CompanyCode); }
 
 bool storeCompanyPassword(const CompanyRecord& record, const QString& stored, int16_t position) {
   CompanyRecord changed = record;
   changed.CompanyPassword = stored;
-  const Table<CompanyRecord> table = companies();
+  const Table<CompanyRecord> table = passwordStoreCompanies();
   const int16_t status = table.put(CompanyCode, changed, isam::Rewrite);
   const bool written = status == 0;
   // The company in use is the one a later password check reads.

@@ -6,6 +6,7 @@
 #include "common/globals.h"
 #include "common/numbers.h"
 #include "common/records/table.h"
+#include "masterdata/vat_code_table.h"
 #include "vat/month_ranges.h"
 #include "vat/register_columns.h"
 
@@ -18,8 +19,7 @@ constexpr int RuleLength = 98;
 constexpr int SummaryRuleLength = 50;
 constexpr int16_t FirstVatRowPosition = 807;
 constexpr int16_t UnknownCodePosition = 833;
-constexpr int16_t VatCodesArchive = 9;
-constexpr int16_t PurchaseJournalArchive = 6;
+constexpr int16_t PurchaseRegisterArchive = 6;
 constexpr int16_t PurchaseJournalPosition = 23;
 // The summary's empty line holds two blanks.
 const QString SummaryBlankLine = QStringLiteral("  ");
@@ -182,7 +182,7 @@ PurchaseRegisterRun runPurchaseRegister(const PurchaseRegisterSettings& settings
         composer.add(line);
         return !names.failed();
       },
-      PurchaseJournalArchive, PurchaseJournalPosition);
+      PurchaseRegisterArchive, PurchaseJournalPosition);
   PurchaseRegisterRun run;
   run.journalRead = walk.read;
   run.cancelled = walk.cancelled;

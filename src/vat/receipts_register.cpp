@@ -5,6 +5,7 @@
 #include "common/data_file_images.h"
 #include "common/globals.h"
 #include "common/records/table.h"
+#include "masterdata/vat_code_table.h"
 #include "vat/month_ranges.h"
 #include "vat/register_columns.h"
 
@@ -12,13 +13,12 @@ namespace zenfo {
 
 namespace {
 
-constexpr int RuleLength = 97;
-constexpr int SummaryRuleLength = 65;
+constexpr int ReceiptsRegisterRuleLength = 97;
+constexpr int ReceiptsRegisterSummaryRuleLength = 65;
 // The summary moves to a page of its own past this count, whatever the page's length.
 constexpr int SummaryRoomLimit = 50;
-constexpr int16_t FirstVatRowPosition = 837;
-constexpr int16_t UnknownCodePosition = 862;
-constexpr int16_t VatCodesArchive = 9;
+constexpr int16_t ReceiptsRegisterFirstVatRowPosition = 837;
+constexpr int16_t ReceiptsRegisterUnknownCodePosition = 862;
 constexpr int16_t ReceiptsJournalArchive = 7;
 constexpr int16_t ReceiptsJournalPosition = 24;
 
@@ -28,7 +28,7 @@ const QString ColumnLine = QStringLiteral(
 RegisterHeading receiptsHeading(const ReceiptsRegisterSettings& settings, const RegisterContext& context) {
   RegisterHeading heading;
   heading.blankTopLines = settings.blankTopLines;
-  heading.ruleLength = RuleLength;
+  heading.ruleLength = ReceiptsRegisterRuleLength;
   heading.title = QString(17, u' ') + QStringLiteral("REGISTRO IVA CORRISPETTIVI  ") + QStringLiteral(" Mese: ") +
                   MonthNames[size_t(settings.month)] + QStringLiteral("  Anno: ") + context.workYear;
   heading.companyBlock = settings.companyHeading;
@@ -75,7 +75,7 @@ void ReceiptsRegisterComposer::add(const ReceiptsJournalRecord& line) {
 }
 
 ReceiptsRegisterResult ReceiptsRegisterComposer::finish() {
-  pages_.printUncounted(macronRule(RuleLength));
+  pages_.printUncounted(macronRule(ReceiptsRegisterRuleLength));
   pages_.printUncounted(QString(80, u' ') + QStringLiteral("Totale:") +
                         amountColumn(otherTotal_, LineAmountPattern, 10, ZeroAmount::Written));
   pages_.printUncounted(QString(80, u' ') + macronRule(17));
@@ -94,11 +94,11 @@ ReceiptsRegisterResult ReceiptsRegisterComposer::finish() {
     taxableTotal += total.taxable;
     vatTotal += total.vat;
   }
-  pages_.printUncounted(macronRule(SummaryRuleLength));
+  pages_.printUncounted(macronRule(ReceiptsRegisterSummaryRuleLength));
   pages_.printUncounted(QString(17, u' ') + amountColumn(taxableTotal, SummaryAmountPattern, 14) +
                         amountColumn(vatTotal, SummaryAmountPattern, 14) +
                         amountColumn(taxableTotal + vatTotal, SummaryAmountPattern, 14, ZeroAmount::Written));
-  pages_.printUncounted(macronRule(SummaryRuleLength));
+  pages_.printUncounted(macronRule(ReceiptsRegisterSummaryRuleLength));
   result_.pages = pages_.takePages();
   result_.unknownCodes = sums_.unknownCodes();
   return std::move(result_);
@@ -122,10 +122,10 @@ int16_t scanReceiptsJournalMonth(int32_t receiptsJournal, int month, const QStri
 
 ReceiptsRegisterRun runReceiptsRegister(const ReceiptsRegisterSettings& settings, const RegisterContext& context,
                                         const std::function<bool()>& step) {
-  const VatCodeSnapshot codes = VatCodeSnapshot::read(VatCodeSnapshot::consecutivePositions(FirstVatRowPosition));
+  const VatCodeSnapshot codes = VatCodeSnapshot::read(VatCodeSnapshot::consecutivePositions(ReceiptsRegisterFirstVatRowPosition));
   ReceiptsRegisterComposer composer(settings, context, codes);
   composer.onUnknownCode = [](const QString&) {
-    ReportArchiveError(isam::NotFound, OpRead, VatCodesArchive, UnknownCodePosition);
+    ReportArchiveError(isam::NotFound, OpRead, VatCodesArchive, ReceiptsRegisterUnknownCodePosition);
   };
   composer.start();
   const JournalWalk walk = walkJournalMonth<ReceiptsJournalRecord>(

@@ -6,6 +6,7 @@
 #include "common/globals.h"
 #include "common/numbers.h"
 #include "common/records/table.h"
+#include "masterdata/vat_code_table.h"
 #include "vat/month_ranges.h"
 #include "vat/register_columns.h"
 #include "vat/register_state.h"
@@ -15,31 +16,30 @@ namespace zenfo {
 
 namespace {
 
-constexpr int RuleLength = 97;
-constexpr int SummaryRuleLength = 50;
-constexpr int16_t VatCodesArchive = 9;
-constexpr int16_t UnknownCodePosition = 803;
+constexpr int SalesRegisterRuleLength = 97;
+constexpr int SalesRegisterSummaryRuleLength = 50;
+constexpr int16_t SalesRegisterUnknownCodePosition = 803;
 constexpr int16_t SalesJournalArchive = 5;
 constexpr int16_t SalesJournalPosition = 25;
 
-const QString ColumnHeading1 = QStringLiteral(
+const QString SalesRegisterColumnHeading1 = QStringLiteral(
     "N.    Data reg.   Fatt. Data                                                             Importi  ");
 const QString ColumnHeading1WithYear = QStringLiteral(
     "N.    Data reg.   Fatt.      Data                                                        Importi  ");
-const QString ColumnHeading2 = QStringLiteral(
+const QString SalesRegisterColumnHeading2 = QStringLiteral(
     "      Ragione sociale/Descrizione   Imponibile Aliq.  Imposta    Totale Note            fuori iva");
 
 RegisterHeading salesHeading(const SalesRegisterSettings& settings, const RegisterContext& context) {
   RegisterHeading heading;
   heading.blankTopLines = settings.blankTopLines;
-  heading.ruleLength = RuleLength;
+  heading.ruleLength = SalesRegisterRuleLength;
   heading.title = QString(23, u' ') + QStringLiteral("REGISTRO IVA VENDITE ") + (settings.sectional ? QStringLiteral("2") : QString()) +
                   QStringLiteral("   Mese: ") + MonthNames[size_t(settings.month)] + QStringLiteral("  Anno: ") + context.workYear;
   heading.companyBlock = settings.companyHeading;
   heading.company = context.company;
   heading.sheets = settings.sheets;
   heading.sheets.year = context.workYear;
-  heading.columnHeadings = {settings.numberWithYear ? ColumnHeading1WithYear : ColumnHeading1, ColumnHeading2};
+  heading.columnHeadings = {settings.numberWithYear ? ColumnHeading1WithYear : SalesRegisterColumnHeading1, SalesRegisterColumnHeading2};
   return heading;
 }
 
@@ -65,7 +65,7 @@ SalesRegisterComposer::SalesRegisterComposer(const SalesRegisterSettings& settin
       monthText_(monthText(settings.month)),
       pages_(salesHeading(settings, context), context.linesPerPage),
       number_(settings.firstNumber - 1),
-      flow_(RuleLength),
+      flow_(SalesRegisterRuleLength),
       sums_(codes) {
   sums_.onUnknownCode = [this](const QString& code) {
     if (onUnknownCode) onUnknownCode(code);
@@ -116,7 +116,7 @@ void SalesRegisterComposer::add(const SalesJournalRecord& line) {
 }
 
 SalesRegisterResult SalesRegisterComposer::finish() {
-  pages_.printUncounted(macronRule(RuleLength));
+  pages_.printUncounted(macronRule(SalesRegisterRuleLength));
   pages_.printUncounted(QString(80, u' ') + QStringLiteral("Totale:") +
                         amountColumn(otherTotal_, LineAmountPattern, 10, ZeroAmount::Written));
   pages_.printUncounted(QString(80, u' ') + macronRule(17));
@@ -132,15 +132,15 @@ SalesRegisterResult SalesRegisterComposer::finish() {
     taxableTotal += total.taxable;
     vatTotal += total.vat;
   }
-  pages_.print(macronRule(SummaryRuleLength));
+  pages_.print(macronRule(SalesRegisterSummaryRuleLength));
   pages_.print(QString(17, u' ') + amountColumn(taxableTotal, SummaryAmountPattern, 14) +
                amountColumn(vatTotal, SummaryAmountPattern, 14));
-  pages_.print(macronRule(SummaryRuleLength));
+  pages_.print(macronRule(SalesRegisterSummaryRuleLength));
   if (!splitVat_.isZero()) {
     pages_.print(QString());
     pages_.print(QStringLiteral("Split payment    ") + amountColumn(splitTaxable_, SummaryAmountPattern, 14, ZeroAmount::Written) +
                  amountColumn(splitVat_, SummaryAmountPattern, 14, ZeroAmount::Written));
-    pages_.print(macronRule(SummaryRuleLength));
+    pages_.print(macronRule(SalesRegisterSummaryRuleLength));
   }
   result_.pages = pages_.takePages();
   result_.lastNumber = number_;
@@ -170,7 +170,7 @@ SalesRegisterRun runSalesRegister(const SalesRegisterSettings& settings, const R
   PartyNames names(SalesJournalPosition);
   SalesRegisterComposer composer(settings, context, codes, std::ref(names));
   composer.onGap = onGap;
-  composer.onUnknownCode = [](const QString&) { ReportArchiveError(isam::NotFound, OpRead, VatCodesArchive, UnknownCodePosition); };
+  composer.onUnknownCode = [](const QString&) { ReportArchiveError(isam::NotFound, OpRead, VatCodesArchive, SalesRegisterUnknownCodePosition); };
   composer.start();
   // The amounts outside VAT carry the bare date, the documents the date and their number.
   const JournalWalk walk = walkJournalMonth<SalesJournalRecord>(

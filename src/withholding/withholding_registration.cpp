@@ -13,8 +13,6 @@ namespace zenfo {
 
 namespace {
 
-const QString ErrorTitle = QStringLiteral("Errore");
-
 // A refusal whose message a date check has shown already.
 Outcome dateRefused() { return Outcome::refusal({}, {}, QStringLiteral("text1")).withoutBeep(); }
 

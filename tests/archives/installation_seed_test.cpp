@@ -27,7 +27,7 @@ namespace {
 
 constexpr int kYear = 2025;
 
-QString installDataFolder() {
+QString seedInstallDataFolder() {
   return QStringLiteral(ZENFO_INSTALL_DATA_DIR);
 }
 
@@ -80,7 +80,7 @@ class Installation : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
     QString error;
-    ASSERT_TRUE(loadInstallationData(installDataFolder(), data_, error)) << error.toStdString();
+    ASSERT_TRUE(loadInstallationData(seedInstallDataFolder(), data_, error)) << error.toStdString();
   }
 
   QString path() const { return dir_.path() + "/"; }
@@ -289,7 +289,7 @@ TEST_F(Installation, SecondRunAndALaterYearChangeNoFile) {
   // The second run is the built program, as scripts/install runs it.
   QProcess tool;
   tool.start(QStringLiteral(ZENFO_INSTALL_DATA_TOOL),
-             {"--year", QString::number(kYear), "--data", installDataFolder(), dir_.path()});
+             {"--year", QString::number(kYear), "--data", seedInstallDataFolder(), dir_.path()});
   ASSERT_TRUE(tool.waitForFinished(120000));
   EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
   EXPECT_EQ(snapshot(dir_.path()), before);

@@ -20,7 +20,7 @@ namespace {
 
 class AccountBalanceTest : public BankTest {};
 
-Currency euros(const char* text) { return *Currency::fromText(QString::fromLatin1(text)); }
+Currency accountBalanceEuros(const char* text) { return *Currency::fromText(QString::fromLatin1(text)); }
 
 TEST_F(AccountBalanceTest, DebitsRaiseAndCreditsLowerTheBalanceToTheCent) {
   putAccount("00051", "Banca Uno", 100.00, 7.5);
@@ -37,9 +37,9 @@ TEST_F(AccountBalanceTest, DebitsRaiseAndCreditsLowerTheBalanceToTheCent) {
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.after);
-    const Outcome outcome = UpdateAccountBalance(QStringLiteral("00051"), euros(step.debit), euros(step.credit));
+    const Outcome outcome = UpdateAccountBalance(QStringLiteral("00051"), accountBalanceEuros(step.debit), accountBalanceEuros(step.credit));
     ASSERT_TRUE(outcome.done());
-    EXPECT_EQ(balance("00051"), euros(step.after));
+    EXPECT_EQ(balance("00051"), accountBalanceEuros(step.after));
   }
   EXPECT_EQ(account("00051")->ExtraBalance, 7.5);
   EXPECT_EQ(account("00051")->BankAccountName, "Banca Uno");
@@ -49,7 +49,7 @@ TEST_F(AccountBalanceTest, DebitsRaiseAndCreditsLowerTheBalanceToTheCent) {
 TEST_F(AccountBalanceTest, AnAccountThatCannotBeReadIsNotWrittenAndNothingIsShown) {
   putAccount("00051", "Banca Uno", 10);
   const auto before = dump("cc");
-  const Outcome outcome = UpdateAccountBalance(QStringLiteral("00052"), euros("5"), Currency());
+  const Outcome outcome = UpdateAccountBalance(QStringLiteral("00052"), accountBalanceEuros("5"), Currency());
   EXPECT_TRUE(outcome.failed());
   EXPECT_FALSE(outcome.reported);
   EXPECT_EQ(outcome.operation, OpRead);
@@ -72,22 +72,22 @@ TEST_F(AccountBalanceTest, InsideAUnitTheUpdateBelongsToTheUnitAndKeepsTheLockUn
     TableUnit unit{BankAccounts(workingContext().handleOf<BankAccountRecord>())};
     ASSERT_TRUE(unit.ok());
     // The caller's lock serves the update: no wait for itself.
-    ASSERT_TRUE(UpdateAccountBalance(QStringLiteral("00051"), euros("5"), Currency()).done());
-    EXPECT_EQ(balance("00051"), euros("10"));  // nobody else sees it before the commit
+    ASSERT_TRUE(UpdateAccountBalance(QStringLiteral("00051"), accountBalanceEuros("5"), Currency()).done());
+    EXPECT_EQ(balance("00051"), accountBalanceEuros("10"));  // nobody else sees it before the commit
     unit.rollback();
   }
-  EXPECT_EQ(balance("00051"), euros("10"));
+  EXPECT_EQ(balance("00051"), accountBalanceEuros("10"));
   EXPECT_EQ(VmxLock(other, "00051"), 0);
   VmxUnlock(other, "00051");
 
   {
     TableUnit unit{BankAccounts(workingContext().handleOf<BankAccountRecord>())};
-    ASSERT_TRUE(UpdateAccountBalance(QStringLiteral("00051"), Currency(), euros("2.5")).done());
+    ASSERT_TRUE(UpdateAccountBalance(QStringLiteral("00051"), Currency(), accountBalanceEuros("2.5")).done());
     EXPECT_EQ(VmxLock(other, "00051"), isam::Locked);  // held until the unit ends
     ASSERT_EQ(unit.commit(), 0);
   }
   EXPECT_EQ(VmxLock(other, "00051"), 0);
-  EXPECT_EQ(balance("00051"), euros("7.5"));
+  EXPECT_EQ(balance("00051"), accountBalanceEuros("7.5"));
   datafiles::close(other);
   workingContext().closeQuietly<BankAccountRecord>();
 }
@@ -108,8 +108,8 @@ TEST_F(AccountBalanceTest, ALockHeldElsewhereIsWaitedForAndTheBalanceReadAfterIt
                                 datafiles::close(other);
                               }
                             }});
-  ASSERT_TRUE(UpdateAccountBalance(QStringLiteral("00051"), euros("1"), Currency()).done());
-  EXPECT_EQ(balance("00051"), euros("41"));
+  ASSERT_TRUE(UpdateAccountBalance(QStringLiteral("00051"), accountBalanceEuros("1"), Currency()).done());
+  EXPECT_EQ(balance("00051"), accountBalanceEuros("41"));
   EXPECT_TRUE(messages.shown().empty());
 }
 
@@ -125,8 +125,8 @@ TEST_F(AccountBalanceTest, TwoProcessesUpdatingOneBalanceLoseNothing) {
       if (workingContext().openQuietly<CounterRecord>() != 0) ::_exit(2);
       for (int n = 0; n < PerProcess; ++n) {
         // One process deposits 1,01, the other withdraws 0,37.
-        const Outcome outcome = i == 0 ? UpdateAccountBalance(QStringLiteral("00051"), euros("1.01"), Currency())
-                                       : UpdateAccountBalance(QStringLiteral("00051"), Currency(), euros("0.37"));
+        const Outcome outcome = i == 0 ? UpdateAccountBalance(QStringLiteral("00051"), accountBalanceEuros("1.01"), Currency())
+                                       : UpdateAccountBalance(QStringLiteral("00051"), Currency(), accountBalanceEuros("0.37"));
         if (!outcome.done()) ::_exit(3);
       }
       ::_exit(0);
@@ -137,7 +137,7 @@ TEST_F(AccountBalanceTest, TwoProcessesUpdatingOneBalanceLoseNothing) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   }
-  EXPECT_EQ(balance("00051"), euros("1.01") * PerProcess - euros("0.37") * PerProcess);
+  EXPECT_EQ(balance("00051"), accountBalanceEuros("1.01") * PerProcess - accountBalanceEuros("0.37") * PerProcess);
 }
 
 } // namespace

@@ -42,7 +42,7 @@ BankMovementRecord movement(const char* account, const char* date, double debit,
   return m;
 }
 
-Currency euros(double value) { return Currency::fromDouble(value); }
+Currency movementReportsEuros(double value) { return Currency::fromDouble(value); }
 
 TEST(MovementRows, ShowEveryColumnAsItsListShowsIt) {
   const struct {
@@ -58,7 +58,7 @@ TEST(MovementRows, ShowEveryColumnAsItsListShowsIt) {
       {"a negative balance", movement("00051", "20160303", 0, 0.5), -0.5,
        {"03/03/2016", "Movimento", "", "0,50", "-0,50"}},
   };
-  for (const auto& c : cases) EXPECT_EQ(movementGridRow(c.movement, euros(c.balance)), c.cells) << c.what;
+  for (const auto& c : cases) EXPECT_EQ(movementGridRow(c.movement, movementReportsEuros(c.balance)), c.cells) << c.what;
 }
 
 TEST(MovementLines, KeepTheirColumnsAndWidenForWideAmounts) {
@@ -68,32 +68,32 @@ TEST(MovementLines, KeepTheirColumnsAndWidenForWideAmounts) {
     QString line;
     QString expected;
   } cases[] = {
-      {"an account's debit, the balance in 81-94", accountMovementLine(movement("00051", "20160301", 1234.5, 0, "Versamento"), euros(1234.5)),
+      {"an account's debit, the balance in 81-94", accountMovementLine(movement("00051", "20160301", 1234.5, 0, "Versamento"), movementReportsEuros(1234.5)),
        "01/03/2016 " + description + "      1.234,50" + QString(14, u' ') + "      1.234,50"},
       {"an account's zero balance prints nothing", accountMovementLine(movement("00051", "20160301", 0, 12, "Versamento"), Currency()),
        "01/03/2016 " + description + QString(14, u' ') + "         12,00"},
-      {"a wide amount widens the line", accountMovementLine(movement("00051", "20160301", 12345678901.0, 0, "Versamento"), euros(-5)),
+      {"a wide amount widens the line", accountMovementLine(movement("00051", "20160301", 12345678901.0, 0, "Versamento"), movementReportsEuros(-5)),
        "01/03/2016 " + description + " 12.345.678.901,00" + QString(14, u' ') + "         -5,00"},
       {"a credit and a balance that fill their columns stay apart",
-       cashBookLine(movement("00051", "20160301", 0, 1234567.89, "Versamento"), euros(-1234567.89)),
+       cashBookLine(movement("00051", "20160301", 0, 1234567.89, "Versamento"), movementReportsEuros(-1234567.89)),
        "01/03/2016 " + description + QString(14, u' ') + " 1.234.567,89" + " -1.234.567,89"},
       {"a debit and a balance that fill the account's columns stay apart",
-       accountMovementLine(movement("00051", "20160301", 12345678901.5, 0, "Versamento"), euros(12345678901.5)),
+       accountMovementLine(movement("00051", "20160301", 12345678901.5, 0, "Versamento"), movementReportsEuros(12345678901.5)),
        "01/03/2016 " + description + " 12.345.678.901,50" + QString(14, u' ') + " 12.345.678.901,50"},
-      {"the cash book's debit in 12, a zero credit in 14", cashBookLine(movement("00051", "20160301", 50, 0, "Versamento"), euros(-1)),
+      {"the cash book's debit in 12, a zero credit in 14", cashBookLine(movement("00051", "20160301", 50, 0, "Versamento"), movementReportsEuros(-1)),
        "01/03/2016 " + description + "       50,00" + QString(14, u' ') + "       -1,00"},
       {"a credit under Avere, a zero balance as blanks, the name from 93",
        cashBookLine(movement("00051", "20160301", 0, 50, "Versamento"), Currency(), QStringLiteral("Banca Uno")),
        "01/03/2016 " + description + QString(14, u' ') + "       50,00" + QString(12, u' ') + "  Banca Uno"},
       {"a description and a name cut to what the windows take",
-       cashBookLine(movement("00051", "20160301", 1, 0, "D123456789012345678901234567890123456789XYZ"), euros(1),
+       cashBookLine(movement("00051", "20160301", 1, 0, "D123456789012345678901234567890123456789XYZ"), movementReportsEuros(1),
                     QString(35, u'N')),
        "01/03/2016 D123456789012345678901234567890123456789 " + QStringLiteral("        1,00") + QString(14, u' ') +
            "        1,00  " + QString(30, u'N')},
   };
   for (const auto& c : cases) EXPECT_EQ(c.line, c.expected) << c.what;
-  EXPECT_EQ(cashBookLine(movement("00051", "20160301", 1, 0), euros(1), QStringLiteral("Banca")).indexOf("Banca"), 92);
-  EXPECT_EQ(cashBookLine(movement("00051", "20160301", 0, 1), euros(1)).size(), 90);
+  EXPECT_EQ(cashBookLine(movement("00051", "20160301", 1, 0), movementReportsEuros(1), QStringLiteral("Banca")).indexOf("Banca"), 92);
+  EXPECT_EQ(cashBookLine(movement("00051", "20160301", 0, 1), movementReportsEuros(1)).size(), 90);
 }
 
 TEST(MovementHeadings, PutTheirWordsInTheirColumns) {

@@ -16,7 +16,7 @@
 namespace zenfo::test {
 namespace {
 
-Currency euros(const char* text) { return *Currency::fromText(QString::fromLatin1(text)); }
+Currency movementWindowsEuros(const char* text) { return *Currency::fromText(QString::fromLatin1(text)); }
 
 class MovementWindowsTest : public BankTest {
  protected:
@@ -95,7 +95,7 @@ TEST_F(MovementWindowsTest, REGMOVCCPostsOnTheChosenAccountAndKeepsAllButTheAmou
   EXPECT_EQ(w->text("text3"), "1500");
   click(*w, "command1");
   EXPECT_TRUE(messages.shown().empty());
-  EXPECT_EQ(balance("00053"), euros("1500"));
+  EXPECT_EQ(balance("00053"), movementWindowsEuros("1500"));
   EXPECT_EQ(dump("cx"), (std::vector<std::string>{"00000001|00053|20160515|0005320160515|Versamento|1500|0||0|0||"}));
   EXPECT_EQ(focusedControl(*w), "combo1");
   EXPECT_EQ(Currency::fromDouble(w->text("text3").toDouble()), Currency());
@@ -103,13 +103,13 @@ TEST_F(MovementWindowsTest, REGMOVCCPostsOnTheChosenAccountAndKeepsAllButTheAmou
   // The next one needs only its amount; a withdrawal from the cash account too.
   w->setText("text3", "20");
   click(*w, "command1");
-  EXPECT_EQ(balance("00053"), euros("1520"));
+  EXPECT_EQ(balance("00053"), movementWindowsEuros("1520"));
   accounts->setEditText("Cassa contante");
   click(*w, "Option2");
   EXPECT_EQ(w->text("text2"), "Prelevamento");
   w->setText("text4", "80,5");
   click(*w, "command1");
-  EXPECT_EQ(balance("99999"), euros("-80.50"));
+  EXPECT_EQ(balance("99999"), movementWindowsEuros("-80.50"));
   EXPECT_EQ(counter("mcc"), 3);
 }
 
@@ -138,8 +138,8 @@ TEST_F(MovementWindowsTest, AWriteFailingAnywhereKeepsTheTransferAndTheCancellat
   w->setText("text3", "500");
   expectFullDiskKeepsTheWindow(*w, "command1", messages, books);
   EXPECT_EQ(dump("cx").size(), 2u);
-  EXPECT_EQ(balance("99999"), euros("500"));
-  EXPECT_EQ(balance("00051"), euros("-300"));
+  EXPECT_EQ(balance("99999"), movementWindowsEuros("500"));
+  EXPECT_EQ(balance("00051"), movementWindowsEuros("-300"));
   w->unload();
 
   modals.expect("ANNMOVCA", [&](Form& cancel) {
@@ -153,7 +153,7 @@ TEST_F(MovementWindowsTest, AWriteFailingAnywhereKeepsTheTransferAndTheCancellat
   openWindow("ANNMOVCA", [] { return new ANNMOVCA; }, OpenMode::Modal);
   EXPECT_TRUE(modals.allUsed());
   EXPECT_LT(dump("cx").size(), 2u);
-  EXPECT_EQ(balance("00051"), euros("200"));
+  EXPECT_EQ(balance("00051"), movementWindowsEuros("200"));
 }
 
 TEST_F(MovementWindowsTest, REGMVCC2RefusesAndThenMovesBothSides) {
@@ -197,8 +197,8 @@ TEST_F(MovementWindowsTest, REGMVCC2RefusesAndThenMovesBothSides) {
   EXPECT_EQ(dump("cx"), (std::vector<std::string>{
                             "00000001|99999|20160310|9999920160310|Prelievo per cassa|500|0||0|0||",
                             "00000002|00051|20160310|0005120160310|Prelievo per cassa|0|500||0|0||"}));
-  EXPECT_EQ(balance("99999"), euros("500"));
-  EXPECT_EQ(balance("00051"), euros("-300"));
+  EXPECT_EQ(balance("99999"), movementWindowsEuros("500"));
+  EXPECT_EQ(balance("00051"), movementWindowsEuros("-300"));
   EXPECT_EQ(w->text("text1"), "10/03/2016");
   EXPECT_EQ(receiving->currentText(), "Cassa contante");
   EXPECT_EQ(giving->currentText(), "Banca Uno");
@@ -246,7 +246,7 @@ TEST_F(MovementWindowsTest, ANNMOVCAListsFromTheDateAndCancelsTheLineChosen) {
   EXPECT_TRUE(modals.allUsed());
   const ShownMessage question{"Cancellare il movimento selezionato?", 292, "Attenzione"};
   EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{question, question, question}));
-  EXPECT_EQ(balance("00051"), euros("100"));
+  EXPECT_EQ(balance("00051"), movementWindowsEuros("100"));
   EXPECT_EQ(dump("cx").size(), 3u);
 }
 

@@ -23,7 +23,7 @@
 namespace zenfo::test {
 namespace {
 
-DueDateRecord due(const char* number, const char* party, double amount, const char* dueDate, const char* paid = "",
+DueDateRecord printedDue(const char* number, const char* party, double amount, const char* dueDate, const char* paid = "",
                   const char* kind = "rd") {
   return dueDateOf(number, party, amount, dueDate, paid, kind);
 }
@@ -37,18 +37,18 @@ TEST(DueScheduleLines, KeepTheirColumns) {
     const char* line;
   } cases[] = {
       {"a customer's number without its leading zeros, open", DueBook::Customers,
-       due("00012", "00050", 1234.5, "20160228"), "ROSSI & FIGLI",
+       printedDue("00012", "00050", 1234.5, "20160228"), "ROSSI & FIGLI",
        "12     15/01/2016  ROSSI & FIGLI                       1.234,50  28/02/2016              rd"},
-      {"the sectional register, paid", DueBook::Customers, due("20015", "00050", 100, "20160228", "20160301", "rb"),
+      {"the sectional register, paid", DueBook::Customers, printedDue("20015", "00050", 100, "20160228", "20160301", "rb"),
        "ROSSI & FIGLI",
        "20015  15/01/2016  ROSSI & FIGLI                         100,00  28/02/2016 01/03/2016   rb"},
-      {"a party missing from the chart, a credit note", DueBook::Customers, due("00007", "00099", -50, "20160228"),
+      {"a party missing from the chart, a credit note", DueBook::Customers, printedDue("00007", "00099", -50, "20160228"),
        "", "7      15/01/2016                                        -50,00  28/02/2016              rd"},
-      {"a supplier's number as typed", DueBook::Suppliers, due("A/15", "00051", 12.5, "20160228", "20160301"),
+      {"a supplier's number as typed", DueBook::Suppliers, printedDue("A/15", "00051", 12.5, "20160228", "20160301"),
        "BIANCHI SPA",
        "A/15             15/01/2016  BIANCHI SPA                            12,50  28/02/2016 01/03/2016  rd"},
       {"a long number and name cut, a wide amount widening the line", DueBook::Suppliers,
-       due("FT 2016/0001-BIS-A", "00051", 1234567890.12, "20160228"), "BIANCHI SPA COMMERCIO ALL'INGROSSO SUD",
+       printedDue("FT 2016/0001-BIS-A", "00051", 1234567890.12, "20160228"), "BIANCHI SPA COMMERCIO ALL'INGROSSO SUD",
        "FT 2016/0001-BIS 15/01/2016  BIANCHI SPA COMMERCIO ALL'INGR1.234.567.890,12  28/02/2016             rd"},
   };
   for (const auto& c : cases) EXPECT_EQ(dueScheduleLine(c.book, c.record, c.name), c.line) << c.what;
@@ -73,13 +73,13 @@ TEST(DueStatementLines, PutAnOpenDueDateUnderDareAndAPaidOneUnderBoth) {
     DueDateRecord record;
     QStringList lines;
   } cases[] = {
-      {"an open customer due date", DueBook::Customers, due("00012", "00050", 1234.5, "20160228"),
+      {"an open customer due date", DueBook::Customers, printedDue("00012", "00050", 1234.5, "20160228"),
        {"12     15/01/2016       1.234,50                28/02/2016               rd"}},
       {"a paid one from the sectional register", DueBook::Customers,
-       due("20015", "00050", 100, "20160228", "20160301", "rb"),
+       printedDue("20015", "00050", 100, "20160228", "20160301", "rb"),
        {"20015  15/01/2016         100,00                28/02/2016  01/03/2016   rb",
         "20015  15/01/2016                       100,00  28/02/2016  01/03/2016   rb"}},
-      {"an open credit note of a supplier", DueBook::Suppliers, due("A/15", "00051", -12.5, "20160228"),
+      {"an open credit note of a supplier", DueBook::Suppliers, printedDue("A/15", "00051", -12.5, "20160228"),
        {"A/15             15/01/2016         -12,50                28/02/2016               rd"}},
   };
   for (const auto& c : cases) EXPECT_EQ(dueStatementLines(c.book, c.record), c.lines) << c.what;
@@ -102,12 +102,12 @@ protected:
     party("00051", "BIANCHI SPA", "f");
     // Customers: the day before the range, its first day (open and paid), its middle, its last
     // day, the day after it; a credit note; a party no longer in the chart.
-    put(DueBook::Customers, {due("00001", "00050", 10, "20160131"), due("00012", "00050", 100, "20160201"),
-                             due("20015", "00052", 200, "20160201", "20160210", "rb"),
-                             due("00013", "00099", -30, "20160215"), due("00014", "00052", 40.5, "20160229", "20160301"),
-                             due("00015", "00050", 1000, "20160301")});
-    put(DueBook::Suppliers, {due("A/15", "00051", 300, "20160201", "20160205"), due("FT 2016/0001-BIS-A", "00051", 1.5, "20160229"),
-                             due("B/1", "00051", 7, "20160301")});
+    put(DueBook::Customers, {printedDue("00001", "00050", 10, "20160131"), printedDue("00012", "00050", 100, "20160201"),
+                             printedDue("20015", "00052", 200, "20160201", "20160210", "rb"),
+                             printedDue("00013", "00099", -30, "20160215"), printedDue("00014", "00052", 40.5, "20160229", "20160301"),
+                             printedDue("00015", "00050", 1000, "20160301")});
+    put(DueBook::Suppliers, {printedDue("A/15", "00051", 300, "20160201", "20160205"), printedDue("FT 2016/0001-BIS-A", "00051", 1.5, "20160229"),
+                             printedDue("B/1", "00051", 7, "20160301")});
   }
 
   static void put(DueBook book, const std::vector<DueDateRecord>& records, int firstKey = 0) {
@@ -171,7 +171,7 @@ TEST_F(DueSchedulePrintTest, StatementsListOnlyTheirPartysDueDates) {
 }
 
 TEST_F(DueSchedulePrintTest, AStatementOfCreditNotesOwesTheParty) {
-  put(DueBook::Customers, {due("00016", "00052", -500, "20160210")}, 10);
+  put(DueBook::Customers, {printedDue("00016", "00052", -500, "20160210")}, 10);
   printDueStatement(DueBook::Customers, "VERDI SNC", "01/02/2016", "29/02/2016", false);
   EXPECT_EQ(lastDocumentText(), expectedText(__FILE__, "statement_customer_credit.txt"));
 }
@@ -211,7 +211,7 @@ TEST_F(DueSchedulePrintTest, AStatementBreaksItsPageAfterTheWholeDueDate) {
   // Three paid due dates of two lines: the second takes the count from 7 to 9, LinesPerPage + 2,
   // before the page breaks; the continuation page carries the schedule's title and its number.
   LinesPerPage = 7;
-  put(DueBook::Customers, {due("00017", "00052", 60, "20160220", "20160221")}, 10);
+  put(DueBook::Customers, {printedDue("00017", "00052", 60, "20160220", "20160221")}, 10);
   printDueStatement(DueBook::Customers, "VERDI SNC", "01/02/2016", "29/02/2016", false);
   EXPECT_EQ(lastDocumentText(), expectedText(__FILE__, "statement_customer_pages.txt"));
   // An empty name prints nothing at all.
@@ -382,7 +382,7 @@ TEST(DueScheduleFilters, SplitByAnEmptyPaymentDate) {
     bool unpaid;
   } cases[] = {{"", true}, {"20160301", false}, {"        ", false}};
   for (const auto& c : cases) {
-    const DueDateRecord r = due("00001", "00050", 1, "20160201", c.paid);
+    const DueDateRecord r = printedDue("00001", "00050", 1, "20160201", c.paid);
     EXPECT_TRUE(dueScheduleListed(DueScheduleFilter::All, r));
     EXPECT_EQ(dueScheduleListed(DueScheduleFilter::Unpaid, r), c.unpaid) << c.paid;
     EXPECT_EQ(dueScheduleListed(DueScheduleFilter::Paid, r), !c.unpaid) << c.paid;

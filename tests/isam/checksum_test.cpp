@@ -21,10 +21,10 @@ using isamtest::TempDir;
 namespace {
 
 const std::string kTemplate = "x6$,x10$,$,#";
-constexpr int kRecords = 3000;
+constexpr int kChecksumRecords = 3000;
 constexpr uint32_t kPage = 4096;
 
-std::string key(int i) { return isamtest::numberedKey(i); }
+std::string checksumKey(int i) { return isamtest::numberedKey(i); }
 Record record(int i) {
   return {"P" + std::to_string(i % 53), "2024" + std::to_string(1000 + i % 365), "Pagamento fattura n. " + std::to_string(i),
           i * 0.5};
@@ -46,7 +46,7 @@ void fill(const std::string& path, int count, SumKind sums = SumKind::Place) {
   int32_t h;
   ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
   ASSERT_EQ(isam::beginTransaction(h), 0);
-  for (int i = 1; i <= count; ++i) ASSERT_EQ(VmxPut(h, key(i), record(i), 1), 0);
+  for (int i = 1; i <= count; ++i) ASSERT_EQ(VmxPut(h, checksumKey(i), record(i), 1), 0);
   ASSERT_EQ(isam::commitTransaction(h), 0);
   VmxClose(h);
   isam::detail::setPageChecksums(true);
@@ -124,7 +124,7 @@ void leaveKilledRewrite(const std::string& path, const std::string& saved, int c
       int32_t h;
       if (VmxOpen(path, 0, 3, h, "") || isam::beginTransaction(h)) _exit(1);
       for (int i = 1; i <= count; i += 7)
-        if (VmxPut(h, key(i), rewritten(i), isam::Rewrite)) _exit(1);
+        if (VmxPut(h, checksumKey(i), rewritten(i), isam::Rewrite)) _exit(1);
       _exit(isam::commitTransaction(h));
     }));
   };
@@ -195,8 +195,8 @@ int readEverything(const std::string& path, int count) {
     return st == 0;
   };
   for (int i = 1; i <= count; ++i) {
-    if (answer(VmxGet(h, 0, isam::Find, key(i), k2, k3, r), key(i))) {
-      EXPECT_EQ(r, record(i)) << key(i);
+    if (answer(VmxGet(h, 0, isam::Find, checksumKey(i), k2, k3, r), checksumKey(i))) {
+      EXPECT_EQ(r, record(i)) << checksumKey(i);
     }
     for (int index : {1, 2}) {
       const std::string value = isam::detail::indexValue(tmpl, record(i), index);
@@ -310,13 +310,13 @@ TEST(PageChecksums, EveryReadThatMeetsADamagedPageIsStatus20AndNeverARecord) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     const std::string path = dir.file("2024abiv"), isd = path + ".ISD";
-    // Records past kRecords are put and deleted again, leaving free pages.
-    fill(path, kRecords + 400);
+    // Records past kChecksumRecords are put and deleted again, leaving free pages.
+    fill(path, kChecksumRecords + 400);
     {
       int32_t h;
       ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
       ASSERT_EQ(isam::beginTransaction(h), 0);
-      for (int i = kRecords + 1; i <= kRecords + 400; ++i) ASSERT_EQ(VmxDelete(h, key(i)), 0);
+      for (int i = kChecksumRecords + 1; i <= kChecksumRecords + 400; ++i) ASSERT_EQ(VmxDelete(h, checksumKey(i)), 0);
       ASSERT_EQ(isam::commitTransaction(h), 0);
       VmxClose(h);
     }
@@ -372,7 +372,7 @@ TEST(PageChecksums, EveryReadThatMeetsADamagedPageIsStatus20AndNeverARecord) {
     } else {
       EXPECT_EQ(failing, std::vector<uint32_t>{page});
     }
-    const int damaged = readEverything(path, kRecords);
+    const int damaged = readEverything(path, kChecksumRecords);
     if (c.damage == FreePageByte) {
       EXPECT_EQ(damaged, 0); // nothing reads a free page
     } else {
@@ -386,7 +386,7 @@ TEST(PageChecksums, EveryReadThatMeetsADamagedPageIsStatus20AndNeverARecord) {
     }
     if (c.damage == FreePageByte || c.damage == IndexByte || c.damage == IndexLeafCopied) {
       EXPECT_EQ(rebuilt.status, 0) << rebuilt.message;
-      EXPECT_EQ(readEverything(path, kRecords), 0);
+      EXPECT_EQ(readEverything(path, kChecksumRecords), 0);
     } else {
       EXPECT_EQ(rebuilt.status, isam::Corrupt) << rebuilt.message;
     }
@@ -413,7 +413,7 @@ TEST(PageChecksums, AScanMeetsADamagedPageWhereverItsReadFindsIt) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     const std::string path = dir.file("2024abra"), isd = path + ".ISD";
-    fill(path, kRecords);
+    fill(path, kChecksumRecords);
     const std::vector<int> leaves = isamtest::pagesOf(isd, c.tree, "leaf");
     ASSERT_GE(leaves.size(), 10u);
     const auto page = uint32_t(leaves[std::min(size_t(c.at * double(leaves.size())), leaves.size() - 1)]);
@@ -433,7 +433,7 @@ TEST(PageChecksums, AScanMeetsADamagedPageWhereverItsReadFindsIt) {
                              return true;
                            }),
                 isam::Corrupt);
-      EXPECT_LT(seen, kRecords);
+      EXPECT_LT(seen, kChecksumRecords);
     }
     VmxClose(h);
   }
@@ -540,9 +540,9 @@ TEST(PageChecksums, AJournalCopyThatFailsItsSumStopsThePlaybackWith20) {
   TempDir dir;
   const std::string path = dir.file("2024abjr"), isd = path + ".ISD", isf = path + ".ISF";
   const std::string saved = dir.file("saved"), hot = dir.file("hot");
-  fill(path, kRecords);
+  fill(path, kChecksumRecords);
   keepFiles(path, saved);
-  leaveKilledRewrite(path, saved, kRecords);
+  leaveKilledRewrite(path, saved, kChecksumRecords);
   keepFiles(path, hot);
 
   const std::string journal = wholeFile(isf);
@@ -556,7 +556,7 @@ TEST(PageChecksums, AJournalCopyThatFailsItsSumStopsThePlaybackWith20) {
   writeBytes(isf, copy + 4 + 1001, std::string(1, char(journal[copy + 4 + 1001] ^ 0x01)));
   const std::string damagedFile = wholeFile(isd), damagedJournal = wholeFile(isf);
 
-  EXPECT_EQ(readEverything(path, kRecords), 1); // the opening says 20
+  EXPECT_EQ(readEverything(path, kChecksumRecords), 1); // the opening says 20
   EXPECT_EQ(wholeFile(isd), damagedFile);
   EXPECT_EQ(wholeFile(isf), damagedJournal);
   EXPECT_EQ(failingPages(path), std::vector<uint32_t>{page});
@@ -567,14 +567,14 @@ TEST(PageChecksums, AJournalCopyThatFailsItsSumStopsThePlaybackWith20) {
   EXPECT_EQ(wholeFile(isd), damagedFile);
 
   putBackFiles(hot, path);
-  EXPECT_EQ(readEverything(path, kRecords), 0); // played back: every record as before the rewrite
+  EXPECT_EQ(readEverything(path, kChecksumRecords), 0); // played back: every record as before the rewrite
   EXPECT_EQ(std::filesystem::file_size(isf), 0u);
   // A journal without the engine's mark beside a file of the second kind, which no version that
   // did not mark its journals wrote, is checked all the same: its copies hold, and it plays back.
   putBackFiles(hot, path);
   ASSERT_EQ(readBytes(isf, 28, 4), "ZSUM");
   writeBytes(isf, 28, std::string(4, '\0'));
-  EXPECT_EQ(readEverything(path, kRecords), 0);
+  EXPECT_EQ(readEverything(path, kChecksumRecords), 0);
 }
 
 // A file made before pages carried checksums reads as it is, and gains them at the first opening
@@ -595,7 +595,7 @@ TEST(PageChecksums, AFileWithoutChecksumsIsReadAsItIsAndGainsThemOnceWhole) {
     std::string k2, k3;
     Record r;
     char c = 0;
-    if (VmxOpen(path, 0, 3, h, "") || isam::holdReads(h) || VmxGet(h, 0, isam::Find, key(1), k2, k3, r)) _exit(1);
+    if (VmxOpen(path, 0, 3, h, "") || isam::holdReads(h) || VmxGet(h, 0, isam::Find, checksumKey(1), k2, k3, r)) _exit(1);
     if (write(ready[1], "x", 1) != 1 || read(release[0], &c, 1) != 1) _exit(1);
     _exit(0);
   });
@@ -656,7 +656,7 @@ TEST(PageChecksums, AConversionKilledAtAnyPointLeavesTheOldFileOrTheConvertedOne
       int32_t h;
       ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
       ASSERT_EQ(isam::beginTransaction(h), 0);
-      for (int i = 301; i <= 600; ++i) ASSERT_EQ(VmxDelete(h, key(i)), 0);
+      for (int i = 301; i <= 600; ++i) ASSERT_EQ(VmxDelete(h, checksumKey(i)), 0);
       ASSERT_EQ(isam::commitTransaction(h), 0);
       VmxClose(h);
       actAsVersionWith(SumKind::Place);

@@ -10,7 +10,7 @@ using isamtest::TempDir;
 
 namespace {
 
-int16_t put(int32_t h, int i) { return VmxPut(h, numberedKey(i), {int32_t(i), std::string("x")}, isam::InsertOrReplace); }
+int16_t heldReadsPut(int32_t h, int i) { return VmxPut(h, numberedKey(i), {int32_t(i), std::string("x")}, isam::InsertOrReplace); }
 
 // A file of ten records, a second handle on it, and a connection to it that never waits: its
 // commit fails at once while anyone holds a read lock on the file.
@@ -25,7 +25,7 @@ struct HeldFile {
     EXPECT_EQ(VmxCreate(path, 8, 0, 0, 0, "&,$"), 0);
     EXPECT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
     EXPECT_EQ(VmxOpen(path, 0, 3, second, ""), 0);
-    for (int i = 1; i <= 10; ++i) EXPECT_EQ(put(h, i), 0);
+    for (int i = 1; i <= 10; ++i) EXPECT_EQ(heldReadsPut(h, i), 0);
     EXPECT_EQ(sqlite3_open_v2((path + ".ISD").c_str(), &other, SQLITE_OPEN_READWRITE, isam::detail::vfsName()),
               SQLITE_OK);
     isam::detail::registerEngineSql(other);
@@ -68,7 +68,7 @@ TEST(HeldReads, AWriteACloseOrAUnitEndsTheHold) {
 
   ASSERT_EQ(isam::holdReads(f.h), 0);
   ASSERT_TRUE(present(f.h, 1));
-  ASSERT_EQ(put(f.h, 20), 0);
+  ASSERT_EQ(heldReadsPut(f.h, 20), 0);
   EXPECT_TRUE(present(f.second, 20));
   EXPECT_TRUE(f.othersCanCommit());
   ASSERT_EQ(isam::releaseReads(f.h), 0);
@@ -83,7 +83,7 @@ TEST(HeldReads, AWriteACloseOrAUnitEndsTheHold) {
   ASSERT_EQ(isam::holdReads(f.h), 0);
   ASSERT_TRUE(present(f.h, 1));
   ASSERT_EQ(isam::beginUnit({f.h}), 0);
-  ASSERT_EQ(put(f.h, 21), 0);
+  ASSERT_EQ(heldReadsPut(f.h, 21), 0);
   ASSERT_EQ(isam::commitUnit(), 0);
   EXPECT_TRUE(present(f.second, 21));
   ASSERT_EQ(isam::releaseReads(f.h), 0);
@@ -99,7 +99,7 @@ TEST(HeldReads, AWriteACloseOrAUnitEndsTheHold) {
 TEST(HeldReads, InsideABulkTransactionTheHoldLeavesItAlone) {
   HeldFile f;
   ASSERT_EQ(isam::beginTransaction(f.h), 0);
-  ASSERT_EQ(put(f.h, 30), 0);
+  ASSERT_EQ(heldReadsPut(f.h, 30), 0);
   ASSERT_EQ(isam::holdReads(f.h), 0);
   ASSERT_TRUE(present(f.h, 30));
   ASSERT_EQ(isam::releaseReads(f.h), 0);

@@ -22,7 +22,7 @@ namespace {
 
 // Field 1 a party indexed on 5 characters, 2 a document number, 3 an amount, 4 a date indexed
 // on 8, 5 an array of two texts.
-const std::string kTemplate = "x5$,$,#,x8$,A2$";
+const std::string kMatchedScanTemplate = "x5$,$,#,x8$,A2$";
 
 struct Case {
   ScanRange range;
@@ -53,7 +53,7 @@ class MatchedScan : public ::testing::Test {
   int32_t h = 0;
 
   void SetUp() override {
-    ASSERT_EQ(VmxCreate(path, 8, 0, 0, 0, kTemplate), 0);
+    ASSERT_EQ(VmxCreate(path, 8, 0, 0, 0, kMatchedScanTemplate), 0);
     ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
     const std::vector<std::string> parties = {"00050", "00051", "50", "00052"};
     const std::vector<std::string> numbers = {"17", "1", "17 ", "170", ""};
@@ -204,7 +204,7 @@ TEST_F(MatchedScan, AFullDiskLeavesItOnTheStoredBytesAndTheFileWhole) {
 TEST(MatchedScanCrash, AKillWhileTheIndexIsMadeLeavesTheFileSound) {
   TempDir dir;
   const std::string path = dir.file("2016absd");
-  ASSERT_EQ(VmxCreate(path, 8, 0, 0, 0, kTemplate), 0);
+  ASSERT_EQ(VmxCreate(path, 8, 0, 0, 0, kMatchedScanTemplate), 0);
   int32_t h = 0;
   ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
   ASSERT_EQ(isam::beginTransaction(h), 0);

@@ -17,7 +17,7 @@ using isamtest::TempDir;
 namespace {
 
 // Field 1 indexed on 4 characters, field 3 on 6.
-const std::string kTemplate = "x4$,#,x6$";
+const std::string kScanTemplate = "x4$,#,x6$";
 
 struct Row {
   std::string key, name, date;
@@ -38,7 +38,7 @@ class Scanning : public ::testing::Test {
   std::string path = dir.file("2024abiv");
   int32_t h = 0;
   void SetUp() override {
-    ASSERT_EQ(VmxCreate(path, 6, 0, 0, 0, kTemplate), 0);
+    ASSERT_EQ(VmxCreate(path, 6, 0, 0, 0, kScanTemplate), 0);
     ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
     double n = 1;
     for (const Row& r : kRows) ASSERT_EQ(VmxPut(h, r.key, {r.name, n++, r.date}, 1), 0);

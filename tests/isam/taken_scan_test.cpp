@@ -29,7 +29,7 @@ namespace {
 // Field 1 a party indexed on 4 characters, few values so that long runs of equal index values
 // fill many pieces; field 2 an amount; field 3 a tag with few values, for matches; field 4 a
 // note, now and then longer than a piece of a scan whose memory bound a test has lowered.
-const std::string kTemplate = "x4$,&,$,$";
+const std::string kTakenScanTemplate = "x4$,&,$,$";
 const int kRecords = 10240;
 constexpr int32_t kAmount = 100;
 
@@ -45,7 +45,7 @@ struct BigFile {
   std::string path = dir.file("mb");
   int32_t h = 0;
   explicit BigFile(int records = kRecords) {
-    EXPECT_EQ(VmxCreate(path, 8, 0, 0, 0, kTemplate), 0);
+    EXPECT_EQ(VmxCreate(path, 8, 0, 0, 0, kTakenScanTemplate), 0);
     EXPECT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
     EXPECT_EQ(isam::beginTransaction(h), 0);
     for (int i = 1; i <= records; ++i) EXPECT_EQ(VmxPut(h, numberedKey(i), recordOf(i), isam::InsertOnly), 0);
@@ -225,7 +225,7 @@ struct Committer {
   explicit Committer(const std::string& path) {
     EXPECT_EQ(sqlite3_open_v2((path + ".ISD").c_str(), &db, SQLITE_OPEN_READWRITE, isam::detail::vfsName()), SQLITE_OK);
     isam::detail::registerEngineSql(db);
-    isam::Template::parse(kTemplate, tmpl);
+    isam::Template::parse(kTakenScanTemplate, tmpl);
   }
   ~Committer() { sqlite3_close_v2(db); }
   bool put(int i, const Record& r) {

@@ -14,7 +14,7 @@
 namespace zenfo::test {
 namespace {
 
-const QString DateMessage = QString::fromUtf8("La data inserita non è valida");
+const QString CoverDateMessage = QString::fromUtf8("La data inserita non è valida");
 
 class CoverTest : public SpesometroTest {
  protected:
@@ -114,7 +114,7 @@ TEST_F(CoverTest, DatesAreCheckedAsTheyAreLeft) {
     focusControl(*window, "text502");
     leaveField(*window, "text502");
     EXPECT_EQ(focusedControl(*window), c.accepted ? "text503" : "text502");
-    EXPECT_EQ(messages.prompts(), c.accepted ? QStringList{} : QStringList{DateMessage});
+    EXPECT_EQ(messages.prompts(), c.accepted ? QStringList{} : QStringList{CoverDateMessage});
   }
   // "Data dell'impegno:" shows no mask until it first has the focus; left untouched it passes.
   EXPECT_EQ(window->lineEdit("text9")->inputMask(), "");

@@ -20,7 +20,7 @@ QString rowText(const WorkingRow& row) {
   return texts.join(u'|');
 }
 
-QStringList rowTexts(const std::vector<WorkingRow>& rows) {
+QStringList gatheredRowTexts(const std::vector<WorkingRow>& rows) {
   QStringList texts;
   for (const WorkingRow& row : rows) texts << rowText(row);
   return texts;
@@ -52,7 +52,7 @@ class GatheringTest : public JournalDataTest {
 TEST_F(GatheringTest, IssuedInvoicesFromTheSalesJournal) {
   loadTestBook(QStringLiteral("issued.book"));
   const GatheredRows fe = gathered(GatheringProfile::IssuedInvoices);
-  EXPECT_EQ(rowTexts(fe.rows), (QStringList{
+  EXPECT_EQ(gatheredRowTexts(fe.rows), (QStringList{
                                    "Bianchi && Figli Srl|01234567891||09/01/2016|12|161|27||||",
                                    "Rossi Mario||RSSMRA70A01H501U|12/01/2016|13|300|66||||",
                                    "Verdi Spa|09876543210||15/01/2016|15|100|22||||",
@@ -74,7 +74,7 @@ TEST_F(GatheringTest, IssuedInvoicesFromTheSalesJournal) {
 TEST_F(GatheringTest, IssuedCreditNotesFromTheSalesJournal) {
   loadTestBook(QStringLiteral("issued.book"));
   const GatheredRows ne = gathered(GatheringProfile::IssuedCreditNotes);
-  EXPECT_EQ(rowTexts(ne.rows), (QStringList{
+  EXPECT_EQ(gatheredRowTexts(ne.rows), (QStringList{
                                    "Rossi Mario||RSSMRA70A01H501U|19/01/2016|19|-100|-22|",
                                    "Rossi Mario||RSSMRA70A01H501U|20/01/2016|20|0|0|",
                                    "Verdi Spa|09876543210||23/01/2016|23|-5|-1|",
@@ -86,7 +86,7 @@ TEST_F(GatheringTest, IssuedCreditNotesFromTheSalesJournal) {
 TEST_F(GatheringTest, ReceivedInvoicesFromThePurchaseJournal) {
   loadTestBook(QStringLiteral("received.book"));
   const GatheredRows fr = gathered(GatheringProfile::ReceivedInvoices);
-  EXPECT_EQ(rowTexts(fr.rows), (QStringList{
+  EXPECT_EQ(gatheredRowTexts(fr.rows), (QStringList{
                                    "Verdi && C. Spa|09876543210|08/01/2016|161|27||||1|F/0012|",
                                    "Sede Secondaria|01234567890|10/01/2016|1000|220||X|X|3|0005|",
                                    "Neri Srl|05555555555|11/01/2016|100|10|X|||4|A12|",
@@ -100,7 +100,7 @@ TEST_F(GatheringTest, ReceivedInvoicesFromThePurchaseJournal) {
 TEST_F(GatheringTest, ReceivedCreditNotesFromThePurchaseJournal) {
   loadTestBook(QStringLiteral("received.book"));
   const GatheredRows nr = gathered(GatheringProfile::ReceivedCreditNotes);
-  EXPECT_EQ(rowTexts(nr.rows), QStringList{"Neri Srl|05555555555|14/01/2016|-200|-44|6|NC 3|"});
+  EXPECT_EQ(gatheredRowTexts(nr.rows), QStringList{"Neri Srl|05555555555|14/01/2016|-200|-44|6|NC 3|"});
   EXPECT_TRUE(nr.warnings.isEmpty());
 }
 
@@ -231,7 +231,7 @@ TEST(GatheringRules, GroupsCloseOnTheNumbersValueAndPassOverLinesWithoutOne) {
                                       {"00009", "00061", 30, 3, "AB"},
                                       {"00010", "00061", 40, 4, "E15"}},
                                      chart);
-  EXPECT_EQ(rowTexts(g.rows), (QStringList{"A|01234567891||10/02/2016|7|25|2||||",
+  EXPECT_EQ(gatheredRowTexts(g.rows), (QStringList{"A|01234567891||10/02/2016|7|25|2||||",
                                            "B|01234567892||10/02/2016|10|40|4|X|||"}));
 }
 

@@ -14,7 +14,7 @@
 namespace zenfo::test {
 namespace {
 
-const QString DateMessage = QString::fromUtf8("La data inserita non è valida");
+const QString ManualEntryDateMessage = QString::fromUtf8("La data inserita non è valida");
 
 class ManualEntryTest : public SpesometroTest {
  protected:
@@ -132,7 +132,7 @@ TEST_F(ManualEntryTest, AnFeRowFromTheDialogAndWhatCarriesOver) {
     // Refusals: nothing added, the fields as typed, the focus to a refused date.
     typeRow(d, "Bianchi Mario", "", "10", "0");
     click(d, "command1");
-    EXPECT_EQ(messages.prompts().last(), DateMessage);
+    EXPECT_EQ(messages.prompts().last(), ManualEntryDateMessage);
     EXPECT_EQ(focusedControl(d), "text3");
     d.setText("text3", "05/05/2014");
     d.setText("text5", "2,20");
@@ -246,7 +246,7 @@ TEST_F(ManualEntryTest, NotesAndReceivedDocuments) {
     typeText(d, "text3", "02022013");
     d.setText("text5", "10");
     click(d, "command1");
-    EXPECT_EQ(messages.prompts().last(), DateMessage);
+    EXPECT_EQ(messages.prompts().last(), ManualEntryDateMessage);
     EXPECT_EQ(focusedControl(d), "text3");
   });
   ASSERT_EQ(window->list(Quadro::FR).count(), 2);

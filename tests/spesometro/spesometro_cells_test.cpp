@@ -15,7 +15,7 @@ WorkingRow rowOf(const QString& text, const QStringList& cells) {
 }
 
 // Each cell as code[value] as the record lays it out.
-QStringList cellTexts(const std::vector<QuadroCell>& cells) {
+QStringList quadroCellTexts(const std::vector<QuadroCell>& cells) {
   QStringList texts;
   for (const QuadroCell& cell : cells) {
     FixedRecord record(u'D');
@@ -29,7 +29,7 @@ QStringList cellTexts(const std::vector<QuadroCell>& cells) {
 TEST(SpesometroCells, AnFeRowWritesItsFieldsInOrderEachWhenItHoldsAValue) {
   const WorkingRow row = rowOf("Rossi && C.", {"01234567890", "rssmra70a01h501u", "08/03/2016", "12", "1234567.5", "271604",
                                                "X", "x", "A - Autovetture", "1"});
-  EXPECT_EQ(cellTexts(rowCells(quadroLayout(Quadro::FE), 2, row)),
+  EXPECT_EQ(quadroCellTexts(rowCells(quadroLayout(Quadro::FE), 2, row)),
             (QStringList{"FE002001[01234567890     ]", "FE002002[RSSMRA70A01H501U]", "FE002004[               1]",
                          "FE002005[A               ]", "FE002008[        08032016]", "FE002009[12              ]",
                          "FE002010[         1234567]", "FE002011[          271604]", "FE002012[               1]"}))
@@ -39,9 +39,9 @@ TEST(SpesometroCells, AnFeRowWritesItsFieldsInOrderEachWhenItHoldsAValue) {
 
 TEST(SpesometroCells, AnFrSummaryRowWritesItsFlagInPlaceOfTheVatNumber) {
   const QuadroLayout& fr = quadroLayout(Quadro::FR);
-  EXPECT_EQ(cellTexts(rowCells(fr, 1, rowOf(" ", {"RIEPILOGATIVO", "", "500", "110", "", "", ""}))),
+  EXPECT_EQ(quadroCellTexts(rowCells(fr, 1, rowOf(" ", {"RIEPILOGATIVO", "", "500", "110", "", "", ""}))),
             (QStringList{"FR001002[               1]", "FR001008[             500]", "FR001009[             110]"}));
-  EXPECT_EQ(cellTexts(rowCells(fr, 1, rowOf("Verdi", {"09876543210", "10/01/2016", "999999.99", "", "", "X", "X"}))),
+  EXPECT_EQ(quadroCellTexts(rowCells(fr, 1, rowOf("Verdi", {"09876543210", "10/01/2016", "999999.99", "", "", "X", "X"}))),
             (QStringList{"FR001001[09876543210     ]", "FR001004[        10012016]", "FR001006[               1]",
                          "FR001007[               1]", "FR001008[          999999]"}))
       << "999,999.99 is not above 999,999 whole euros";
@@ -58,14 +58,14 @@ TEST(SpesometroCells, FnAndSeUpperCaseTheirTextsAndContinueLongOnes) {
   const QString longName = QStringLiteral("Smith && Jones International Trading Company");  // 43 with one "&"
   const WorkingRow fn = rowOf(longName, {"1 High Street", "London", "031", "", "", "", "", "", "", "12/03/2016", "inv-7",
                                          "1500", "0", "B - Caravan"});
-  EXPECT_EQ(cellTexts(rowCells(quadroLayout(Quadro::FN), 3, fn)),
+  EXPECT_EQ(quadroCellTexts(rowCells(quadroLayout(Quadro::FN), 3, fn)),
             (QStringList{"FN003007[SMITH & JONES IN]", "FN003007[+TERNATIONAL TRA]", "FN003008[LONDON          ]",
                          "FN003009[             031]", "FN003010[1 HIGH STREET   ]", "FN003012[        12032016]",
                          "FN003013[INV-7           ]", "FN003014[B               ]", "FN003015[            1500]",
                          "FN003016[               0]"}));
 
   const WorkingRow se = rowOf("Acme", {"", "", "", "", "", "", "", "", "", "gb123", "12/03/2016", "7", "10", "2"});
-  EXPECT_EQ(cellTexts(rowCells(quadroLayout(Quadro::SE), 1, se)),
+  EXPECT_EQ(quadroCellTexts(rowCells(quadroLayout(Quadro::SE), 1, se)),
             (QStringList{"SE001007[ACME            ]", "SE001011[GB123           ]", "SE001013[        12032016]",
                          "SE001014[7               ]", "SE001015[              10]", "SE001016[               2]"}));
 }

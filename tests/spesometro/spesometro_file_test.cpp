@@ -39,7 +39,7 @@ TEST(SpesometroFile, EachExpectedFileIsWhatItsInputComposesAndPassesTheLayoutChe
 using Change = std::function<void(SpesometroInput&)>;
 
 WorkingRow& row(SpesometroInput& in, Quadro q, int index) { return in.lists[size_t(q)][size_t(index)]; }
-QString& cell(SpesometroInput& in, Quadro q, int index, int column) {
+QString& spesometroFileCell(SpesometroInput& in, Quadro q, int index, int column) {
   return row(in, q, index).cells[size_t(column - 1)].text;
 }
 
@@ -105,40 +105,40 @@ TEST(SpesometroFile, RefusalsComeInOrderWithTheirMessages) {
       {"spe_legal", [](auto& in) { in.cover.email = QStringLiteral("a\tb@c.it"); },
        cf.arg(QStringLiteral("Email"), QStringLiteral("carattere non ammesso: U+0009"))},
       // A wrong code in each checked column; FN and SE are not checked.
-      {"spe_legal", [](auto& in) { cell(in, Quadro::FE, 0, 1) = QStringLiteral("01234567890"); },
+      {"spe_legal", [](auto& in) { spesometroFileCell(in, Quadro::FE, 0, 1) = QStringLiteral("01234567890"); },
        rowText.arg("FE").arg(1).arg("Bianchi & C. snc", "P.IVA", "partita IVA errata")},
-      {"spe_legal", [](auto& in) { cell(in, Quadro::FE, 1, 2) = QStringLiteral("RSSMRA85T10A562X"); },
+      {"spe_legal", [](auto& in) { spesometroFileCell(in, Quadro::FE, 1, 2) = QStringLiteral("RSSMRA85T10A562X"); },
        rowText.arg("FE").arg(2).arg("Verdi Mario", "C.F.", "codice fiscale errato")},
-      {"spe_legal", [](auto& in) { cell(in, Quadro::FR, 0, 1) = QStringLiteral("0987654321"); },
+      {"spe_legal", [](auto& in) { spesometroFileCell(in, Quadro::FR, 0, 1) = QStringLiteral("0987654321"); },
        rowText.arg("FR").arg(1).arg("Fornitore Uno spa", "P.IVA", "partita IVA errata")},
-      {"spe_natural", [](auto& in) { cell(in, Quadro::NE, 10, 2) = QStringLiteral("rssmra85t10a562"); },
+      {"spe_natural", [](auto& in) { spesometroFileCell(in, Quadro::NE, 10, 2) = QStringLiteral("rssmra85t10a562"); },
        rowText.arg("NE").arg(11).arg("Rossi Mario", "C.F.", "codice fiscale errato")},
-      {"spe_natural", [](auto& in) { cell(in, Quadro::NE, 0, 1) = QStringLiteral("1234567890A"); },
+      {"spe_natural", [](auto& in) { spesometroFileCell(in, Quadro::NE, 0, 1) = QStringLiteral("1234567890A"); },
        rowText.arg("NE").arg(1).arg("Cliente 1", "P.IVA", "partita IVA errata")},
-      {"spe_natural", [](auto& in) { cell(in, Quadro::NR, 2, 1) = QStringLiteral("09876543218"); },
+      {"spe_natural", [](auto& in) { spesometroFileCell(in, Quadro::NR, 2, 1) = QStringLiteral("09876543218"); },
        rowText.arg("NR").arg(3).arg("Fornitore 3", "P.IVA", "partita IVA errata")},
-      {"spe_natural", [](auto& in) { cell(in, Quadro::DF, 4, 1) = QStringLiteral("NRENNA80A41F205"); },
+      {"spe_natural", [](auto& in) { spesometroFileCell(in, Quadro::DF, 4, 1) = QStringLiteral("NRENNA80A41F205"); },
        rowText.arg("DF").arg(5).arg("Neri Anna 5", "C.F.", "codice fiscale errato")},
       // A row without a name is named by its first column that holds anything.
       {"spe_natural", [](auto& in) {
          row(in, Quadro::DF, 4).text = QStringLiteral(" ");
-         cell(in, Quadro::DF, 4, 1) = QStringLiteral("NRENNA80A41F205");
+         spesometroFileCell(in, Quadro::DF, 4, 1) = QStringLiteral("NRENNA80A41F205");
        },
        rowText.arg("DF").arg(5).arg("NRENNA80A41F205", "C.F.", "codice fiscale errato")},
       // Dates, amounts, rental kinds, characters, empty rows.
-      {"spe_legal", [](auto& in) { cell(in, Quadro::FE, 0, 3) = QStringLiteral("31/06/2014"); },
+      {"spe_legal", [](auto& in) { spesometroFileCell(in, Quadro::FE, 0, 3) = QStringLiteral("31/06/2014"); },
        rowText.arg("FE").arg(1).arg("Bianchi & C. snc", "Data reg.", "data errata")},
-      {"spe_natural", [](auto& in) { cell(in, Quadro::SE, 2, 6) = QStringLiteral("1/2/1965"); },
+      {"spe_natural", [](auto& in) { spesometroFileCell(in, Quadro::SE, 2, 6) = QStringLiteral("1/2/1965"); },
        rowText.arg("SE").arg(3).arg("Dupont", "Data nascita", "data errata")},  // no name: its first text
-      {"spe_legal", [](auto& in) { cell(in, Quadro::FR, 0, 4) = QStringLiteral("1.234,5"); },
+      {"spe_legal", [](auto& in) { spesometroFileCell(in, Quadro::FR, 0, 4) = QStringLiteral("1.234,5"); },
        rowText.arg("FR").arg(1).arg("Fornitore Uno spa", "Imposta", "importo errato")},
-      {"spe_natural", [](auto& in) { cell(in, Quadro::FN, 0, 12) = QStringLiteral("mille"); },
+      {"spe_natural", [](auto& in) { spesometroFileCell(in, Quadro::FN, 0, 12) = QStringLiteral("mille"); },
        rowText.arg("FN").arg(1).arg("Smith & Jones International Trading Company", "Imponibile", "importo errato")},
-      {"spe_legal", [](auto& in) { cell(in, Quadro::FE, 1, 9) = QStringLiteral("F - Altro"); },
+      {"spe_legal", [](auto& in) { spesometroFileCell(in, Quadro::FE, 1, 9) = QStringLiteral("F - Altro"); },
        rowText.arg("FE").arg(2).arg("Verdi Mario", "Noleggio", "tipo noleggio errato")},
-      {"spe_legal", [](auto& in) { cell(in, Quadro::DF, 0, 4) = QStringLiteral("a - Autovetture"); },
+      {"spe_legal", [](auto& in) { spesometroFileCell(in, Quadro::DF, 0, 4) = QStringLiteral("a - Autovetture"); },
        rowText.arg("DF").arg(1).arg("Neri Anna", "Noleggio/Leasing", "tipo noleggio errato")},
-      {"spe_natural", [](auto& in) { cell(in, Quadro::SE, 1, 10) = QStringLiteral("GB\u2460"); },
+      {"spe_natural", [](auto& in) { spesometroFileCell(in, Quadro::SE, 1, 10) = QStringLiteral("GB\u2460"); },
        rowText.arg("SE").arg(2).arg("Acme & Co", "Codice identificativo iva", "carattere non ammesso: \u2460")},
       {"spe_legal", [](auto& in) { in.lists[size_t(Quadro::NR)].push_back(WorkingRow{QStringLiteral("Vuoto"), {}, {}}); },
        rowText.arg("NR").arg(1).arg("Vuoto", "Nominativo", "riga senza dati")},
@@ -166,9 +166,9 @@ TEST(SpesometroFile, RefusalsComeInOrderWithTheirMessages) {
 
 TEST(SpesometroFile, WhatThePartLeavesOutIsNotChecked) {
   SpesometroInput input = spesometroInputFromWork(QStringLiteral("spe_natural"));
-  cell(input, Quadro::FN, 2, 3) = QStringLiteral("XX");      // a state code is not a fiscal code
-  cell(input, Quadro::SE, 0, 10) = QStringLiteral("GB-99");  // nor is a foreign VAT code
-  cell(input, Quadro::FR, 0, 1) = QStringLiteral("RIEPILOGATIVO");
+  spesometroFileCell(input, Quadro::FN, 2, 3) = QStringLiteral("XX");      // a state code is not a fiscal code
+  spesometroFileCell(input, Quadro::SE, 0, 10) = QStringLiteral("GB-99");  // nor is a foreign VAT code
+  spesometroFileCell(input, Quadro::FR, 0, 1) = QStringLiteral("RIEPILOGATIVO");
   input.cover.cafNumber.clear();
   EXPECT_TRUE(checkSpesometroInput(input).done());
 

@@ -15,7 +15,7 @@ namespace {
 
 const QString Written = QStringLiteral("Operazione effettuata. Il file è stato salvato nel percorso indicato.");
 
-QByteArray readAll(const QString& path) {
+QByteArray fileWindowReadAll(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
@@ -56,7 +56,7 @@ TEST_F(SpesometroFileWindowTest, EachExpectedFileIsWrittenThroughTheWindow) {
     click(*window, "Command50");
     EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{Written, 64, QString()}}));
     EXPECT_EQ(window->text("Label999"), path);
-    EXPECT_EQ(readAll(path), spesometroExpectedBytes(QString::fromLatin1(name) + QStringLiteral(".spe")));
+    EXPECT_EQ(fileWindowReadAll(path), spesometroExpectedBytes(QString::fromLatin1(name) + QStringLiteral(".spe")));
     window->unload();
     processEvents();
   }
@@ -67,7 +67,7 @@ TEST_F(SpesometroFileWindowTest, ARefusalWritesNothingAndLeavesTheLabel) {
   ASSERT_NE(window, nullptr);
   click(*window, "Command50");
   const QString path = window->text("Label999");
-  const QByteArray before = readAll(path);
+  const QByteArray before = fileWindowReadAll(path);
   ASSERT_FALSE(before.isEmpty());
 
   window->list(Quadro::DF).remove(0);
@@ -79,7 +79,7 @@ TEST_F(SpesometroFileWindowTest, ARefusalWritesNothingAndLeavesTheLabel) {
                 {QStringLiteral("Il campo \"Partita IVA\" non è valido (partita IVA errata). Il file non viene generato."), 48,
                  QString()}}));
   EXPECT_EQ(window->text("Label999"), path);
-  EXPECT_EQ(readAll(path), before);
+  EXPECT_EQ(fileWindowReadAll(path), before);
 
   // A write that fails half way: a beep, the system's words titled "Errore", the file and the
   // label as they were.
@@ -96,7 +96,7 @@ TEST_F(SpesometroFileWindowTest, ARefusalWritesNothingAndLeavesTheLabel) {
   EXPECT_EQ(messages.shown()[0].title, QStringLiteral("Errore"));
   EXPECT_EQ(messages.beeps(), 1);
   EXPECT_EQ(window->text("Label999"), path);
-  EXPECT_EQ(readAll(path), before);
+  EXPECT_EQ(fileWindowReadAll(path), before);
 }
 
 } // namespace

@@ -25,7 +25,7 @@
 namespace zenfo::test {
 namespace {
 
-QString put(const QString& path, const QByteArray& bytes) {
+QString printRunPut(const QString& path, const QByteArray& bytes) {
   QFile out(path);
   EXPECT_TRUE(out.open(QIODevice::WriteOnly));
   out.write(bytes);
@@ -36,11 +36,11 @@ QStringList pdfPageTexts(const QString& pdf) { return pdfText(pdf).split(QChar('
 
 class SpesometroPrintRunTest : public ReportPrinterTest {
  protected:
-  QString put(const QString& name, const QByteArray& bytes) { return test::put(file(name), bytes); }
+  QString printRunPut(const QString& name, const QByteArray& bytes) { return test::put(file(name), bytes); }
 };
 
 TEST_F(SpesometroPrintRunTest, PreviewSavesThePagesAsPdf) {
-  const QString path = put(QStringLiteral("RSSMRA75C12F205K-2014.spe"), spesometroPrintInput(QStringLiteral("complete.spe")));
+  const QString path = printRunPut(QStringLiteral("RSSMRA75C12F205K-2014.spe"), spesometroPrintInput(QStringLiteral("complete.spe")));
   const QString pdf = file(QStringLiteral("spesometro.pdf"));
   modals.expect("ANTEP", [&](Form& window) { savePreviewAsPdf(window, pdf); });
   EXPECT_EQ(PrintSpesometroFile(path, true), PrintOutcome::SavedAsPdf);
@@ -59,7 +59,7 @@ TEST_F(SpesometroPrintRunTest, PreviewSavesThePagesAsPdf) {
 }
 
 TEST_F(SpesometroPrintRunTest, WithoutPreviewThePagesGoToThePrinter) {
-  const QString path = put(QStringLiteral("a.spe"), spesometroPrintInput(QStringLiteral("replacing.spe")));
+  const QString path = printRunPut(QStringLiteral("a.spe"), spesometroPrintInput(QStringLiteral("replacing.spe")));
   const int jobs = printJobsForTests();
   EXPECT_EQ(PrintSpesometroFile(path, false), PrintOutcome::Printed);
   EXPECT_EQ(printJobsForTests(), jobs + 1);
@@ -76,7 +76,7 @@ TEST_F(SpesometroPrintRunTest, RefusedFilesPrintNothingAndTheNextPrintWorks) {
   const int jobs = printJobsForTests();
 
   EXPECT_EQ(PrintSpesometroFile(QString(), true), PrintOutcome::Dropped);
-  const QString deleted = put(QStringLiteral("deleted.spe"), good);
+  const QString deleted = printRunPut(QStringLiteral("deleted.spe"), good);
   QFile::remove(deleted);
   EXPECT_EQ(PrintSpesometroFile(deleted, true), PrintOutcome::Dropped);
   EXPECT_EQ(PrintSpesometroFile(file(QString()), true), PrintOutcome::Dropped);  // a folder
@@ -105,7 +105,7 @@ TEST_F(SpesometroPrintRunTest, RefusedFilesPrintNothingAndTheNextPrintWorks) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     messages.clear();
-    const QString path = put(QStringLiteral("cut.spe"), c.bytes);
+    const QString path = printRunPut(QStringLiteral("cut.spe"), c.bytes);
     EXPECT_EQ(PrintSpesometroFile(path, true), PrintOutcome::Dropped);  // no preview expected
     EXPECT_EQ(messages.shown(), std::vector<ShownMessage>{c.shown});
     EXPECT_EQ(messages.beeps(), c.beeps);
@@ -114,7 +114,7 @@ TEST_F(SpesometroPrintRunTest, RefusedFilesPrintNothingAndTheNextPrintWorks) {
   EXPECT_EQ(printJobsForTests(), jobs);
 
   messages.clear();
-  EXPECT_EQ(PrintSpesometroFile(put(QStringLiteral("good.spe"), good), false), PrintOutcome::Printed);
+  EXPECT_EQ(PrintSpesometroFile(printRunPut(QStringLiteral("good.spe"), good), false), PrintOutcome::Printed);
   EXPECT_EQ(lastReportDocument()->pageCount(), 4);
   EXPECT_TRUE(messages.shown().empty());
 }
@@ -126,7 +126,7 @@ TEST_F(SpesometroPrintRunTest, ALongFileShowsItsProgressAndCanBeCancelled) {
   QByteArray many = bytes.left(2 * 1900);
   for (int i = 0; i < 400; ++i) many += fe;
   many += bytes.mid(3 * 1900);
-  const QString path = put(QStringLiteral("long.spe"), many);
+  const QString path = printRunPut(QStringLiteral("long.spe"), many);
 
   struct View : ProgressView {
     bool* cancel;
@@ -154,7 +154,7 @@ TEST_F(SpesometroPrintRunTest, ALongFileShowsItsProgressAndCanBeCancelled) {
 
   // A short file shows none.
   titles.clear();
-  EXPECT_EQ(PrintSpesometroFile(put(QStringLiteral("short.spe"), bytes), false), PrintOutcome::Printed);
+  EXPECT_EQ(PrintSpesometroFile(printRunPut(QStringLiteral("short.spe"), bytes), false), PrintOutcome::Printed);
   EXPECT_TRUE(titles.isEmpty());
 }
 
@@ -206,7 +206,7 @@ TEST_F(ElencoPrintTest, SfogliaChoosesTheFileStartingInTheSpesometroFolder) {
 
 TEST_F(ElencoPrintTest, StampaPreviewsWhenTickedAndPrintsOtherwise) {
   ELENCO& w = open();
-  const QString path = put(folders.dataFile(QStringLiteral("a.spe")), spesometroPrintInput(QStringLiteral("complete.spe")));
+  const QString path = printRunPut(folders.dataFile(QStringLiteral("a.spe")), spesometroPrintInput(QStringLiteral("complete.spe")));
   const int jobs = printJobsForTests();
 
   click(w, "XXButton");  // nothing chosen: nothing happens

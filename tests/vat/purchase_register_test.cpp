@@ -35,7 +35,7 @@ class PurchaseRegisterTest : public RegisterOutcomeTest {
   RegisterContext context;
 };
 
-PurchaseRegisterSettings month(int m, int firstNumber = 1) {
+PurchaseRegisterSettings purchaseRegisterMonth(int m, int firstNumber = 1) {
   PurchaseRegisterSettings settings;
   settings.month = m;
   settings.firstNumber = firstNumber;
@@ -43,10 +43,10 @@ PurchaseRegisterSettings month(int m, int firstNumber = 1) {
 }
 
 TEST_F(PurchaseRegisterTest, GoldenBookPrintsThePagesWrittenByHand) {
-  PurchaseRegisterSettings may = month(5, 8);
+  PurchaseRegisterSettings may = purchaseRegisterMonth(5, 8);
   may.sheets = {true, true, 5, "2016"};
   may.blankTopLines = 2;
-  PurchaseRegisterSettings marchOnSheets = month(3);
+  PurchaseRegisterSettings marchOnSheets = purchaseRegisterMonth(3);
   marchOnSheets.sheets = {true, false, 12, "2016"};
   marchOnSheets.blankTopLines = 1;
   struct Case {
@@ -56,7 +56,7 @@ TEST_F(PurchaseRegisterTest, GoldenBookPrintsThePagesWrittenByHand) {
     std::vector<NumberGap> gaps;
   };
   const Case cases[] = {
-      {"purchases_2016_03.txt", month(3), 7, {{2, 5}, {5, 4}, {4, 6}}},
+      {"purchases_2016_03.txt", purchaseRegisterMonth(3), 7, {{2, 5}, {5, 4}, {4, 6}}},
       {"purchases_2016_05_empty.txt", may, 7, {}},
       {"purchases_2016_03_sheets.txt", marchOnSheets, 7, {{2, 5}, {5, 4}, {4, 6}}},
   };
@@ -102,7 +102,7 @@ TEST(PurchaseRegisterGaps, EveryGapAndStepBackNoneAfterALineWithoutProtocol) {
     std::vector<PurchaseJournalRecord> lines;
     for (const QString& p : c.protocols) lines.push_back(line(p));
     const PurchaseRegisterResult result =
-        composePurchaseRegister(month(3), context, codes, lines, [](const QString&) { return QString(); });
+        composePurchaseRegister(purchaseRegisterMonth(3), context, codes, lines, [](const QString&) { return QString(); });
     EXPECT_EQ(result.gaps, c.gaps) << c.protocols.size();
   }
   EXPECT_EQ(protocolGapMessage({5, 8}), "Salto protocollo dal numero: 5- 8");

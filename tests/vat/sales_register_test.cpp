@@ -77,7 +77,7 @@ TEST_F(SalesRegisterTest, GoldenBookPrintsThePagesWrittenByHand) {
 
 // Lines made for the case at hand: one VAT line of 100 + 22% per document, or an amount outside
 // VAT when the number is empty.
-SalesJournalRecord line(const QString& number, const QString& day = "10") {
+SalesJournalRecord salesRegisterLine(const QString& number, const QString& day = "10") {
   SalesJournalRecord r;
   r.Month = "03";
   r.RegistrationDate = day + "/03/2016";
@@ -116,11 +116,11 @@ TEST(SalesRegisterGaps, OneMessagePerGapInOrderNoneForTheFirstEntryOrAfterAnEntr
     std::vector<NumberGap> gaps;
   };
   const Case cases[] = {
-      {"first entry", {line("00005")}, {}},
-      {"in sequence, two lines of one document", {line("00001"), line("00002"), line("00002"), line("00003")}, {}},
-      {"forward and back", {line("00001"), line("00003"), line("00002")}, {{1, 3}, {3, 2}}},
-      {"after an amount outside VAT", {line("00001"), line(""), line("00009")}, {}},
-      {"sectional values", {line("20014"), line("20016")}, {{20014, 20016}}},
+      {"first entry", {salesRegisterLine("00005")}, {}},
+      {"in sequence, two lines of one document", {salesRegisterLine("00001"), salesRegisterLine("00002"), salesRegisterLine("00002"), salesRegisterLine("00003")}, {}},
+      {"forward and back", {salesRegisterLine("00001"), salesRegisterLine("00003"), salesRegisterLine("00002")}, {{1, 3}, {3, 2}}},
+      {"after an amount outside VAT", {salesRegisterLine("00001"), salesRegisterLine(""), salesRegisterLine("00009")}, {}},
+      {"sectional values", {salesRegisterLine("20014"), salesRegisterLine("20016")}, {{20014, 20016}}},
   };
   for (const Case& c : cases) {
     SalesRegisterSettings settings = month(3, 1);
@@ -134,8 +134,8 @@ TEST(SalesRegisterGaps, OneMessagePerGapInOrderNoneForTheFirstEntryOrAfterAnEntr
 // With the nine heading lines and three lines per document, the count passes 20 with the fourth
 // document and 21 with the fifth: the page closes after that document, with the long rule.
 TEST(SalesRegisterPages, ThePageBreaksAfterTheRecordThatPassesTheCount) {
-  const std::vector<SalesJournalRecord> six = {line("00001"), line("00002"), line("00003"),
-                                               line("00004"), line("00005"), line("00006")};
+  const std::vector<SalesJournalRecord> six = {salesRegisterLine("00001"), salesRegisterLine("00002"), salesRegisterLine("00003"),
+                                               salesRegisterLine("00004"), salesRegisterLine("00005"), salesRegisterLine("00006")};
   for (const auto& [linesPerPage, documentsOnFirstPage] : {std::pair{20, 4}, std::pair{21, 5}}) {
     SCOPED_TRACE(linesPerPage);
     const SalesRegisterResult result = compose(six, linesPerPage);
@@ -154,13 +154,13 @@ TEST(SalesRegisterPages, ThePageBreaksAfterTheRecordThatPassesTheCount) {
 // The summary gets a page of its own only when the count passes the page's lines less 15: with
 // 30 lines, two documents end at 15 and three at 18.
 TEST(SalesRegisterPages, TheSummaryHasItsOwnPageOnlyPastTheLastFifteenLines) {
-  const SalesRegisterResult two = compose({line("00001"), line("00002")}, 30);
+  const SalesRegisterResult two = compose({salesRegisterLine("00001"), salesRegisterLine("00002")}, 30);
   ASSERT_EQ(two.pages.size(), 1u);
   EXPECT_TRUE(two.pages[0].contains("T O T A L I"));
 
   SalesRegisterSettings numbered = month(3, 1);
   numbered.sheets = {true, false, 7, "2016"};
-  const SalesRegisterResult three = compose({line("00001"), line("00002"), line("00003")}, 30, numbered);
+  const SalesRegisterResult three = compose({salesRegisterLine("00001"), salesRegisterLine("00002"), salesRegisterLine("00003")}, 30, numbered);
   ASSERT_EQ(three.pages.size(), 2u);
   // The first page ends with the totals' underline, not with a closing rule.
   EXPECT_TRUE(three.pages[0].last().endsWith(macronRule(17)));

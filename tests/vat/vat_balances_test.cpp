@@ -29,10 +29,10 @@
 namespace zenfo::test {
 namespace {
 
-Currency money(const char* text) { return *Currency::fromText(QString::fromLatin1(text)); }
+Currency vatBalancesMoney(const char* text) { return *Currency::fromText(QString::fromLatin1(text)); }
 
-VatJournalLine line(int month, const QString& code, const char* vat, const QString& split = {}) {
-  return {month, code, Currency(), money(vat), split};
+VatJournalLine vatBalancesLine(int month, const QString& code, const char* vat, const QString& split = {}) {
+  return {month, code, Currency(), vatBalancesMoney(vat), split};
 }
 
 TEST(VatPositionTest, KeepsItsOwnRulesApartFromTheSettlements) {
@@ -42,23 +42,23 @@ TEST(VatPositionTest, KeepsItsOwnRulesApartFromTheSettlements) {
   rows[2] = {"E10", 0, 0, ""};
   const VatCodeSnapshot codes(rows);
   VatBooks books;
-  books.purchases = {line(3, "22", "100"), line(3, "22I", "50"),  // non-deductible: left out
-                     line(3, "E10", "1"),                         // rate 0 but deductible: counted
-                     line(3, "XX", "7"), line(3, "", "9"),        // not in the table: left out
-                     line(4, "22", "1000")};
-  books.sales = {line(3, "22", "30"), line(3, "22", "20", "1"),  // split payment: left out
-                 line(3, "XX", "5")};                            // any code counts
-  books.receipts = {line(3, "", "4"), line(3, "ZZ", "6")};       // every line counts
+  books.purchases = {vatBalancesLine(3, "22", "100"), vatBalancesLine(3, "22I", "50"),  // non-deductible: left out
+                     vatBalancesLine(3, "E10", "1"),                         // rate 0 but deductible: counted
+                     vatBalancesLine(3, "XX", "7"), vatBalancesLine(3, "", "9"),        // not in the table: left out
+                     vatBalancesLine(4, "22", "1000")};
+  books.sales = {vatBalancesLine(3, "22", "30"), vatBalancesLine(3, "22", "20", "1"),  // split payment: left out
+                 vatBalancesLine(3, "XX", "5")};                            // any code counts
+  books.receipts = {vatBalancesLine(3, "", "4"), vatBalancesLine(3, "ZZ", "6")};       // every line counts
   VatBalanceSlots balances;
-  balances.slot(2) = money("-10");
-  balances.slot(13) = money("500");
+  balances.slot(2) = vatBalancesMoney("-10");
+  balances.slot(13) = vatBalancesMoney("500");
 
   const VatPosition march = computeVatPosition(VatPeriod::monthly(3), balances, codes, books);
-  EXPECT_EQ(march, (VatPosition{money("-10"), money("101"), money("35"), money("10"), money("46")}));
+  EXPECT_EQ(march, (VatPosition{vatBalancesMoney("-10"), vatBalancesMoney("101"), vatBalancesMoney("35"), vatBalancesMoney("10"), vatBalancesMoney("46")}));
   const VatPosition first = computeVatPosition(VatPeriod::quarterly(1), balances, codes, books);
-  EXPECT_EQ(first.previousBalance, money("500"));
-  EXPECT_EQ(first.position, money("556"));
-  EXPECT_EQ(computeVatPosition(VatPeriod::quarterly(2), std::nullopt, codes, books).position, money("1000"));
+  EXPECT_EQ(first.previousBalance, vatBalancesMoney("500"));
+  EXPECT_EQ(first.position, vatBalancesMoney("556"));
+  EXPECT_EQ(computeVatPosition(VatPeriod::quarterly(2), std::nullopt, codes, books).position, vatBalancesMoney("1000"));
 }
 
 class VatBalancesTest : public SettlementTestBase {

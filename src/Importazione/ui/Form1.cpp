@@ -34,7 +34,7 @@ const std::array<QString, ImportedFieldCount> FieldLabels = {
     QStringLiteral("Partita iva"),     QStringLiteral("Codice fiscale"),        QStringLiteral("Telefono"),
     QStringLiteral("Fax"),             QStringLiteral("Cellulare"),             QStringLiteral("Note")};
 
-FormSpec windowSpec() {
+FormSpec form1Spec() {
   FormSpec spec;
   spec.name = Form1::WindowName;
   spec.caption = ImportTitle;
@@ -46,7 +46,7 @@ FormSpec windowSpec() {
   return spec;
 }
 
-ControlTable controls() {
+ControlTable form1Controls() {
   ControlTable t = {
       ctl::option("Option10", "mdb", 240, 120, 1200, 300).tabIndex(0),
       ctl::option("option11", "Excel", 1560, 120, 1200, 300).tabIndex(1),
@@ -103,7 +103,7 @@ ReaderPatience showingProgress(Progress& progress) {
 
 } // namespace
 
-Form1::Form1() : Form(windowSpec(), controls()), table_(new SourceTableModel(this)) {
+Form1::Form1() : Form(form1Spec(), form1Controls()), table_(new SourceTableModel(this)) {
   auto* grid = control<QTableView>("Grid1");
   grid->setModel(table_);
   grid->verticalHeader()->setVisible(false);

@@ -23,14 +23,14 @@ namespace {
 const QString Notes = QStringLiteral("RichTextBox1");
 constexpr int ButtonsTop = PartyTabsHeight + 360;
 
-FormSpec windowSpec(const QString& name, const QString& title) {
+FormSpec registrationSpec(const QString& name, const QString& title) {
   FormSpec spec = partyFormSpec(name, title, ButtonsTop);
   spec.fontSize = 9.75;
   spec.themed = false;
   return spec;
 }
 
-ControlTable controls(PartyKind kind) {
+ControlTable registrationControls(PartyKind kind) {
   ControlTable t = partyTabControls(kind, 120, PartyTabLayout::ImportTool);
   ControlTable buttons = partyButtons(ButtonsTop, 1320, 4080);
   buttons.push_back(ctl::button("XPButton205", "&Termina", 6840, ButtonsTop, 1455, 375).tabIndex(32));
@@ -41,7 +41,7 @@ ControlTable controls(PartyKind kind) {
 } // namespace
 
 ImportRegistrationWindow::ImportRegistrationWindow(const QString& name, const QString& title, PartyKind kind)
-    : Form(windowSpec(name, title), controls(kind)), kind_(kind), fields_(*this) {
+    : Form(registrationSpec(name, title), registrationControls(kind)), kind_(kind), fields_(*this) {
   using E = PartyEntry;
   fields_.text("text1", &E::name)
       .text("text2", &E::nameLine2)

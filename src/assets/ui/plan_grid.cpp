@@ -1,5 +1,6 @@
 #include "assets/ui/plan_grid.h"
 
+#include "common/forms/twips.h"
 #include "common/message.h"
 #include "common/numbers.h"
 
@@ -20,7 +21,6 @@ namespace zenfo {
 
 namespace {
 
-constexpr int TwipsPerPixel = 15;
 // Widths in twips, as the plan windows set the grid up.
 // The figures' columns all show whole at the grid's width; the note scrolls into view.
 constexpr int ColumnTwips[PlanColumnCount] = {400, 600, 1395, 870, 975, 854, 1395, 824, 1365, 1395, 4200, 0};

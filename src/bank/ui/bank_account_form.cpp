@@ -9,7 +9,7 @@ namespace zenfo {
 namespace {
 
 const QString Tabs = QStringLiteral("SSTab1");
-constexpr int Width = 6720;
+constexpr int BankAccountFormWidth = 6720;
 constexpr int TabsHeight = 4800;
 constexpr int ButtonHeight = 375;
 
@@ -25,7 +25,7 @@ FormSpec formSpec(const char* name, const QString& caption, int aboveHeight, Pla
   spec.placement = placement;
   spec.name = name;
   spec.caption = caption;
-  spec.width = Width;
+  spec.width = BankAccountFormWidth;
   spec.height = aboveHeight + 120 + TabsHeight + 240 + ButtonHeight + 240;
   spec.keypadDecimalAsComma = true;
   return spec;
@@ -36,7 +36,7 @@ ControlTable formControls(int aboveHeight, const ControlTable& above) {
   const int buttons = top + TabsHeight + 240;
   ControlTable t = above;
   const ControlTable own = {
-      ctl::tabs(Tabs, {"Dati", "Note"}, 120, top, Width - 240, TabsHeight),
+      ctl::tabs(Tabs, {"Dati", "Note"}, 120, top, BankAccountFormWidth - 240, TabsHeight),
       caption("Label1", "Descrizione", 240, 120, 5895),
       field("text1", 240, 360, 5895, 1).maxLength(30),
       caption("Label2", "Indirizzo", 240, 720, 5895),
@@ -54,7 +54,7 @@ ControlTable formControls(int aboveHeight, const ControlTable& above) {
       caption("Label8", "Fax", 3360, 3120, 2775),
       field("text8", 3360, 3360, 2775, 8),
       field("text9", 240, 3720, 2895, 9),
-      ctl::richText("RichTextBox1", 120, 120, Width - 480, TabsHeight - 720).onTab(Tabs, 1).tabIndex(10),
+      ctl::richText("RichTextBox1", 120, 120, BankAccountFormWidth - 480, TabsHeight - 720).onTab(Tabs, 1).tabIndex(10),
       ctl::button("command1", "&Registra", 1560, buttons, 1455, ButtonHeight).tabIndex(11),
       ctl::button("Command2", "&Annulla", 3720, buttons, 1455, ButtonHeight).tabIndex(12),
   };

@@ -17,6 +17,9 @@
 
 namespace zenfo {
 
+// The title of the box of most refusals.
+inline const QString ErrorTitle = QStringLiteral("Errore");
+
 struct Outcome {
   enum Kind { Done, Refused, Failed };
 

@@ -9,7 +9,7 @@ namespace zenfo {
 
 namespace {
 
-bool allDigits(const QString& text) {
+bool telematicAllDigits(const QString& text) {
   for (QChar c : text)
     if (c < u'0' || c > u'9') return false;
   return true;
@@ -21,13 +21,13 @@ QString telematicFiscalCodeMotivo(const QString& code) {
   const QString trimmed = code.trimmed().toUpper();
   const bool right = trimmed.size() == 16
                          ? verifyFiscalCode(trimmed) == FiscalCodeVerdict::Correct
-                         : trimmed.size() == 11 && allDigits(trimmed) && isVatNumberAcceptable(trimmed);
+                         : trimmed.size() == 11 && telematicAllDigits(trimmed) && isVatNumberAcceptable(trimmed);
   return right ? QString() : QStringLiteral("codice fiscale errato");
 }
 
 QString telematicVatNumberMotivo(const QString& number) {
   const QString trimmed = number.trimmed();
-  const bool right = trimmed.size() == 11 && allDigits(trimmed) && isVatNumberAcceptable(trimmed);
+  const bool right = trimmed.size() == 11 && telematicAllDigits(trimmed) && isVatNumberAcceptable(trimmed);
   return right ? QString() : QStringLiteral("partita IVA errata");
 }
 
@@ -37,7 +37,7 @@ QString telematicDateMotivo(const QString& text) {
 }
 
 QString telematicDigitsMotivo(const QString& text, int maxDigits) {
-  const bool right = !text.isEmpty() && text.size() <= maxDigits && allDigits(text);
+  const bool right = !text.isEmpty() && text.size() <= maxDigits && telematicAllDigits(text);
   return right ? QString() : QStringLiteral("solo cifre");
 }
 

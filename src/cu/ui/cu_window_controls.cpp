@@ -15,7 +15,7 @@ constexpr int kButtonHeight = 375;
 constexpr int kAmountDigits = 11;
 
 // Builds the table in the order the controls are listed, numbering the Tab order as asked.
-class Table {
+class CuControlList {
  public:
   ControlSpec& add(ControlSpec spec) {
     controls_.push_back(std::move(spec));
@@ -62,7 +62,7 @@ ControlSpec listField(const char* name, int left, int top, int width) {
   return ctl::combo(QString::fromLatin1(name), left, top, width, kComboHeight);
 }
 
-void coverPage(Table& t) {
+void coverPage(CuControlList& t) {
   const QString p = QStringLiteral("Picture1");
   t.add(ctl::picture(p, 105, 150, 14685, 6960).onTab(QStringLiteral("TabPro1"), CuCoverTab));
   // The options and the protocol fields come last in the Tab order (numbered after the others).
@@ -132,7 +132,7 @@ void coverPage(Table& t) {
   t.field(dateField("Text9x", 3000, 6600).in(p));
 }
 
-void payeePage(Table& t, const CuEdition& edition) {
+void payeePage(CuControlList& t, const CuEdition& edition) {
   const QString p = QStringLiteral("Picture2");
   // The 2016 window's causale and amount row stands lower.
   const int shift = edition.id == CuEditionId::Cu2016 ? 120 : 0;
@@ -186,7 +186,7 @@ void payeePage(Table& t, const CuEdition& edition) {
 }
 
 // The panel that stays hidden: it holds the payee's further data for the row commands.
-void hiddenPanel(Table& t, const CuEdition& edition) {
+void hiddenPanel(CuControlList& t, const CuEdition& edition) {
   const QString p = QStringLiteral("Picture3");
   const bool cu2016 = edition.id == CuEditionId::Cu2016;
   t.add(ctl::picture(p, cu2016 ? 4305 : 4425, 1830, cu2016 ? 14055 : 13935, 4935)
@@ -224,7 +224,7 @@ void hiddenPanel(Table& t, const CuEdition& edition) {
   for (const auto& a : amounts) t.add(amountField(a.name, a.left, a.top, 2040).in(p));
 }
 
-void filePage(Table& t) {
+void filePage(CuControlList& t) {
   const QString tabs = QStringLiteral("TabPro1");
   t.add(ctl::label(ctl::arrayName(QStringLiteral("Label1"), 99), "Il file sarà salvato nella cartella: ", 345, 750,
                    2835, kLabelHeight)
@@ -234,7 +234,7 @@ void filePage(Table& t) {
             .onTab(tabs, CuFileTab));
 }
 
-void printPage(Table& t, const CuEdition& edition) {
+void printPage(CuControlList& t, const CuEdition& edition) {
   const QString tabs = QStringLiteral("TabPro1");
   const int lower = edition.hasModelChoice ? 840 : 0;
   t.add(ctl::label(ctl::arrayName(QStringLiteral("Label1"), 96),
@@ -276,7 +276,7 @@ FormSpec cuWindowSpec(const CuEdition& edition) {
 }
 
 ControlTable cuWindowControls(const CuEdition& edition) {
-  Table t;
+  CuControlList t;
   t.add(ctl::tabs(QStringLiteral("TabPro1"),
                   {QStringLiteral("Dati contribuente"), QStringLiteral("Certificazione lavoro autonomo"),
                    QStringLiteral("Generazione file"), QStringLiteral("Stampa"), QStringLiteral("Guida")},

@@ -16,11 +16,11 @@ namespace {
 // The most lines counted after the one found at the start date.
 constexpr int MaxCountedLines = 500;
 
-const QString OpeningHeading =
+const QString VisscaOpeningHeading =
     QStringLiteral(" N. fatt.         Data fatt.   Cliente                             Importo  Scadenza  ");
-const QString CustomerHeading =
+const QString VisscaCustomerHeading =
     QStringLiteral("N. fatt.         Data fatt. Cliente                             Importo  Scadenza  ");
-const QString SupplierHeading =
+const QString VisscaSupplierHeading =
     QStringLiteral("N. fatt.         Data fatt. Fornitore                           Importo  Scadenza  ");
 
 FormSpec visscaSpec() {
@@ -40,7 +40,7 @@ ControlTable visscaControls() {
       ctl::option("Option3", "Fornitori", 5520, 240, 1500, 255).in("Frame1").tabIndex(4),
       ctl::label("Label1", "Dalla scadenza:", 8040, 120, 1455, 255),
       ctl::date("text1", 8040, 390, 1335, 285).tabIndex(0),
-      ctl::label("Label2", OpeningHeading, 240, 840, 10320, 255).font("Courier New", 8),
+      ctl::label("Label2", VisscaOpeningHeading, 240, 840, 10320, 255).font("Courier New", 8),
       ctl::list("List1", 240, 1140, 10320, 4935).font("Courier New", 8).tabIndex(1),
   };
 }
@@ -57,7 +57,7 @@ VISSCA::VISSCA() : Form(visscaSpec(), visscaControls()) {
   for (const char* option : {"Option1", "Option2", "Option3"})
     onClick(option, [this, option] {
       if (!isChecked(option)) return;
-      setText("Label2", QLatin1String(option) == QLatin1String("Option3") ? SupplierHeading : CustomerHeading);
+      setText("Label2", QLatin1String(option) == QLatin1String("Option3") ? VisscaSupplierHeading : VisscaCustomerHeading);
       ClearScheduleList();
     });
   onGotFocus("text1", [this] { PresetDateField(lineEdit("text1")); });
@@ -72,7 +72,7 @@ VISSCA::VISSCA() : Form(visscaSpec(), visscaControls()) {
 
 void VISSCA::load() {
   setChecked("Option1", true);
-  setText("Label2", OpeningHeading);
+  setText("Label2", VisscaOpeningHeading);
 }
 
 void VISSCA::ClearScheduleList() {

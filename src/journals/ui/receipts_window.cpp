@@ -17,11 +17,11 @@ namespace zenfo {
 
 namespace {
 
-const QColor ComputedGrey = QColor(224, 224, 224);
+const QColor ReceiptsWindowComputedGrey = QColor(224, 224, 224);
 constexpr int Lines = 9;
-constexpr int LineTop = 1080, LineStep = 240;
+constexpr int ReceiptsWindowLineTop = 1080, ReceiptsWindowLineStep = 240;
 
-QString lineName(const QString& pattern, int line) { return pattern.arg(line); }
+QString receiptsWindowLineName(const QString& pattern, int line) { return pattern.arg(line); }
 
 ControlTable receiptsControls(bool revision) {
   ControlTable table{
@@ -36,21 +36,21 @@ ControlTable receiptsControls(bool revision) {
   };
   int tab = 2;
   for (int i = 0; i < Lines; ++i) {
-    const int top = LineTop + i * LineStep;
-    table.push_back(ctl::text(lineName(LineAccount, i), 240, top, 3495, 240).maxLength(30).tabIndex(tab++));
-    table.push_back(ctl::amount(lineName(LineTaxable, i), 3840, top, 1695, 240).tabIndex(tab++));
-    table.push_back(ctl::text(lineName(LineVatCode, i), 5640, top, 855, 240).selectsAllOnFocus().tabIndex(tab++));
+    const int top = ReceiptsWindowLineTop + i * ReceiptsWindowLineStep;
+    table.push_back(ctl::text(receiptsWindowLineName(LineAccount, i), 240, top, 3495, 240).maxLength(30).tabIndex(tab++));
+    table.push_back(ctl::amount(receiptsWindowLineName(LineTaxable, i), 3840, top, 1695, 240).tabIndex(tab++));
+    table.push_back(ctl::text(receiptsWindowLineName(LineVatCode, i), 5640, top, 855, 240).selectsAllOnFocus().tabIndex(tab++));
     // The entry window's VAT is typed in its line's turn; the revision's is locked until
     // double-clicked, out of the Tab order.
-    ControlSpec vat = ctl::amount(lineName(LineVatAmount, i), 6600, top, 1575, 240).background(ComputedGrey);
+    ControlSpec vat = ctl::amount(receiptsWindowLineName(LineVatAmount, i), 6600, top, 1575, 240).background(ReceiptsWindowComputedGrey);
     if (revision)
       vat.readOnly().noTabStop();
     else
       vat.tabIndex(tab++);
     table.push_back(vat);
   }
-  table.push_back(ctl::amount("xxTotImp", 3840, 3240, 1695, 240).background(ComputedGrey).readOnly().noTabStop());
-  table.push_back(ctl::amount("xxTotIva", 6600, 3240, 1575, 240).background(ComputedGrey).readOnly().noTabStop());
+  table.push_back(ctl::amount("xxTotImp", 3840, 3240, 1695, 240).background(ReceiptsWindowComputedGrey).readOnly().noTabStop());
+  table.push_back(ctl::amount("xxTotIva", 6600, 3240, 1575, 240).background(ReceiptsWindowComputedGrey).readOnly().noTabStop());
   table.push_back(ctl::button("command1", "&Registra", 4920, 3840, 1455, 375).tabIndex(tab++));
   table.push_back(
       ctl::button("Command2", revision ? "&Elimina" : "&Annulla", 6720, 3840, 1455, 375).tabIndex(tab++));
@@ -73,7 +73,7 @@ ReceiptsWindow::ReceiptsWindow(const QString& name, const QString& caption, bool
   useAccountNameField(*this, "controp(*)");
   onLeave("imponibile(*)", [this](const ControlEvent& e) {
     showTotals();
-    setFocusTo(lineName(LineVatCode, e.index));
+    setFocusTo(receiptsWindowLineName(LineVatCode, e.index));
     return LeaveResult::Accept;
   });
   onLeave("codiva(*)", [this](const ControlEvent& e) { return leaveVatCode(e.index); });
@@ -118,8 +118,8 @@ void ReceiptsWindow::showTotals() {
 }
 
 LeaveResult ReceiptsWindow::leaveVatCode(int line) {
-  const QString taxableField = lineName(LineTaxable, line), vatField = lineName(LineVatAmount, line);
-  const QString code = text(lineName(LineVatCode, line));
+  const QString taxableField = receiptsWindowLineName(LineTaxable, line), vatField = receiptsWindowLineName(LineVatAmount, line);
+  const QString code = text(receiptsWindowLineName(LineVatCode, line));
   const Currency taxable = amountOfText(text(taxableField));
   const std::optional<LineBasis>& basis = basis_[line];
   const bool sameAmount = basis && basis->taxable == taxable;

@@ -14,18 +14,18 @@ namespace zenfo {
 
 namespace {
 
-const QColor ComputedGrey = QColor(224, 224, 224);
+const QColor SelfAssessedWindowComputedGrey = QColor(224, 224, 224);
 
 constexpr int ClientWidth = 9945, ClientHeight = 6000;
 constexpr int AmountDigits = 7;
-constexpr int LinesTop = 1620, LineStep = 300, FieldHeight = 285;
+constexpr int LinesTop = 1620, SelfAssessedWindowLineStep = 300, FieldHeight = 285;
 constexpr int AccountLeft = 240, TaxableLeft = 3840, CodeLeft = 5640, VatLeft = 6600;
 constexpr int AccountWidth = 3495, TaxableWidth = 1695, CodeWidth = 855, VatWidth = 1575;
 
 QString line(const QString& pattern, int i) { return pattern.arg(i); }
 
 ControlSpec computedAmount(const QString& name, int left, int top, int width) {
-  return ctl::amount(name, left, top, width, FieldHeight).integerDigits(AmountDigits).background(ComputedGrey).noTabStop();
+  return ctl::amount(name, left, top, width, FieldHeight).integerDigits(AmountDigits).background(SelfAssessedWindowComputedGrey).noTabStop();
 }
 
 // A member of the purchase the entry holds.
@@ -67,7 +67,7 @@ ControlTable selfAssessedControls() {
   };
   int tab = 5;
   for (int i = 0; i < SelfAssessedPurchaseLines; ++i) {
-    const int top = LinesTop + i * LineStep;
+    const int top = LinesTop + i * SelfAssessedWindowLineStep;
     table.push_back(ctl::text(line(LineAccount, i), AccountLeft, top, AccountWidth, FieldHeight).maxLength(30).tabIndex(tab++));
     table.push_back(ctl::amount(line(LineTaxable, i), TaxableLeft, top, TaxableWidth, FieldHeight)
                         .integerDigits(AmountDigits)
@@ -76,7 +76,7 @@ ControlTable selfAssessedControls() {
     // Computed from the code; a double click lets the operator correct it.
     table.push_back(computedAmount(line(LineVatAmount, i), VatLeft, top, VatWidth).readOnly());
   }
-  const int sales = LinesTop + SelfAssessedPurchaseLines * LineStep + 60;
+  const int sales = LinesTop + SelfAssessedPurchaseLines * SelfAssessedWindowLineStep + 60;
   const int salesRow = sales + 1080;
   table.push_back(ctl::label("Label11", dashes + QStringLiteral(" Iva vendite ") + dashes, 240, sales, 9465, 255));
   table.push_back(ctl::label("Label12", "N. fattura:", 240, sales + 375, 960, 255));

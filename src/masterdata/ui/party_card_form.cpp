@@ -15,16 +15,16 @@ namespace zenfo {
 
 namespace {
 
-const QString Tabs = QStringLiteral("TabPro1");
+const QString PartyCardFormTabs = QStringLiteral("TabPro1");
 constexpr int TabsHeight = 4680;
 constexpr int Width = 9600;
 constexpr int EmailFirstPart = 24;
 
 ControlSpec caption(const QString& name, const QString& text, int page, int left, int top, int width) {
-  return ctl::label(name, text, left, top, width, 255).onTab(Tabs, page);
+  return ctl::label(name, text, left, top, width, 255).onTab(PartyCardFormTabs, page);
 }
 ControlSpec value(const QString& name, int page, int left, int top, int width) {
-  return ctl::label(name, QString(), left, top, width, 255).onTab(Tabs, page).bordered();
+  return ctl::label(name, QString(), left, top, width, 255).onTab(PartyCardFormTabs, page).bordered();
 }
 
 ControlTable cardControls(PartyKind kind) {
@@ -34,7 +34,7 @@ ControlTable cardControls(PartyKind kind) {
   pages << QStringLiteral("Note");
   const int notesPage = customer ? 2 : 3;
   ControlTable t = {
-      ctl::tabs(Tabs, pages, 120, 120, Width - 240, TabsHeight),
+      ctl::tabs(PartyCardFormTabs, pages, 120, 120, Width - 240, TabsHeight),
       caption("Label50", "Ragione sociale", 0, 240, 240, 4335),
       value("Label1", 0, 240, 480, 4335),
       value("Label2", 0, 240, 780, 4335),
@@ -59,19 +59,19 @@ ControlTable cardControls(PartyKind kind) {
       value("Label41A", 0, 4800, 3180, 4335),
       caption("Label28", "Condizioni di pagamento", 0, 240, 3300, 4335),
       value("Label29", 0, 240, 3540, 4335),
-      ctl::option("Option1", "Tutte", 240, 120, 1215, 255).onTab(Tabs, 1),
-      ctl::option("Option2", "Non pagate", 1560, 120, 1455, 255).onTab(Tabs, 1),
-      ctl::option("Option3", "Pagate", 3120, 120, 1215, 255).onTab(Tabs, 1),
+      ctl::option("Option1", "Tutte", 240, 120, 1215, 255).onTab(PartyCardFormTabs, 1),
+      ctl::option("Option2", "Non pagate", 1560, 120, 1455, 255).onTab(PartyCardFormTabs, 1),
+      ctl::option("Option3", "Pagate", 3120, 120, 1215, 255).onTab(PartyCardFormTabs, 1),
       ctl::label("label14",
                  customer ? "N. e data fatt.          Importo Scadenza   Data pag.   Tipo"
                           : " N. e data fatt.                    Importo Scadenza   Data pag.   Tipo",
                  240, 480, Width - 720, 255)
-          .onTab(Tabs, 1)
+          .onTab(PartyCardFormTabs, 1)
           .font("Courier New", 9),
-      ctl::list("List2", 240, 780, Width - 720, TabsHeight - 1800).onTab(Tabs, 1).font("Courier New", 9),
-      ctl::label("Label18", "Totale:", 4800, TabsHeight - 900, 1215, 255).onTab(Tabs, 1),
-      ctl::label("Label83", "", 6120, TabsHeight - 900, 2175, 255).onTab(Tabs, 1).alignment(TextAlignment::Right),
-      ctl::richText("RichTextBox1", 120, 120, Width - 600, TabsHeight - 720).onTab(Tabs, notesPage).readOnly(),
+      ctl::list("List2", 240, 780, Width - 720, TabsHeight - 1800).onTab(PartyCardFormTabs, 1).font("Courier New", 9),
+      ctl::label("Label18", "Totale:", 4800, TabsHeight - 900, 1215, 255).onTab(PartyCardFormTabs, 1),
+      ctl::label("Label83", "", 6120, TabsHeight - 900, 2175, 255).onTab(PartyCardFormTabs, 1).alignment(TextAlignment::Right),
+      ctl::richText("RichTextBox1", 120, 120, Width - 600, TabsHeight - 720).onTab(PartyCardFormTabs, notesPage).readOnly(),
       ctl::label("Label3", customer ? "Cliente" : "Fornitore", 240, TabsHeight + 240, 1215, 255),
       ctl::text("text1", 240, TabsHeight + 480, 4335, 315).maxLength(30).font("Courier New", 9.75).tabIndex(0),
   };

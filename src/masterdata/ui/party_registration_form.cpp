@@ -11,12 +11,12 @@ namespace zenfo {
 
 namespace {
 
-constexpr int ButtonsTop = PartyTabsHeight + 360;
+constexpr int PartyRegistrationFormButtonsTop = PartyTabsHeight + 360;
 
 } // namespace
 
 PartyRegistrationForm::PartyRegistrationForm(const QString& name, const QString& caption, PartyKind kind)
-    : PartyWindow(partyFormSpec(name, caption, ButtonsTop), partyButtons(ButtonsTop), kind, 120) {
+    : PartyWindow(partyFormSpec(name, caption, PartyRegistrationFormButtonsTop), partyButtons(PartyRegistrationFormButtonsTop), kind, 120) {
   onLeave("text1", [this] {
     const Outcome taken = checkNewPartyName(text("text1"));
     if (taken.done()) return LeaveResult::Accept;

@@ -11,9 +11,9 @@ namespace zenfo {
 
 namespace {
 
-constexpr int16_t FirstReadPosition = 114;
-constexpr int RowTop = 480;
-constexpr int RowHeight = 270;
+constexpr int16_t VistivaFirstReadPosition = 114;
+constexpr int VistivaRowTop = 480;
+constexpr int VistivaRowHeight = 270;
 // Beside the menu's left edge rather than centred, so it stays in view of the entry windows.
 constexpr int LeftTwips = 400;
 
@@ -22,7 +22,7 @@ FormSpec vistivaSpec() {
   spec.name = vistiva::WindowName;
   spec.caption = QStringLiteral("Tabella Iva");
   spec.width = 6960;
-  spec.height = RowTop + VatCodeRowCount * RowHeight + 240;
+  spec.height = VistivaRowTop + VatCodeRowCount * VistivaRowHeight + 240;
   spec.placement = Placement::AsDesigned;
   return spec;
 }
@@ -35,7 +35,7 @@ ControlTable vistivaControls() {
       ctl::label("Label64", "Descrizione", 3600, 180, 3135, 255),
   };
   for (int row = 0; row < VatCodeRowCount; ++row) {
-    const int top = RowTop + row * RowHeight;
+    const int top = VistivaRowTop + row * VistivaRowHeight;
     table.push_back(ctl::label(ctl::arrayName("Label1", row), "", 240, top, 1095, 255));
     table.push_back(ctl::label(ctl::arrayName("Label2", row), "", 1440, top, 855, 255));
     table.push_back(ctl::label(ctl::arrayName("Label3", row), "X", 2400, top, 1095, 255)
@@ -59,7 +59,7 @@ vistiva::vistiva() : EscClosingForm(vistivaSpec(), vistivaControls()), fields_(*
 }
 
 void vistiva::load() {
-  fields_.show(readVatCodeRows(FirstReadPosition));
+  fields_.show(readVatCodeRows(VistivaFirstReadPosition));
 }
 
 void vistiva::showEvent(QShowEvent* event) {

@@ -10,7 +10,7 @@ namespace {
 
 bool lastConfirmed = false;
 
-FormSpec windowSpec() {
+FormSpec commonDialog1WindowSpec() {
   FormSpec spec;
   spec.name = QStringLiteral("CommonDialog1");
   spec.caption = QStringLiteral("Carattere");
@@ -28,7 +28,7 @@ QStringList sizes() {
   return list;
 }
 
-ControlTable controlTable() {
+ControlTable commonDialog1ControlTable() {
   return {
       ctl::label("Label1", QStringLiteral("Tipo di carattere:"), 120, 120, 2655, 255),
       ctl::combo("Combo1", 120, 360, 2655, 315).items(QFontDatabase::families()).editable().tabIndex(0),
@@ -57,7 +57,7 @@ FontChoice& CommonDialog1::held() {
 
 bool CommonDialog1::confirmed() { return lastConfirmed; }
 
-CommonDialog1::CommonDialog1() : Form(windowSpec(), controlTable()), fields_(*this) {
+CommonDialog1::CommonDialog1() : Form(commonDialog1WindowSpec(), commonDialog1ControlTable()), fields_(*this) {
   fields_.text("Combo1", &FontChoice::name)
       .check("Check1", &FontChoice::bold)
       .check("Check2", &FontChoice::italic)

@@ -23,7 +23,7 @@ const QString MismatchText = QStringLiteral("La nuova password e la conferma pas
 const QStringList LockedControls = {QStringLiteral("Label2"), QStringLiteral("text2"), QStringLiteral("Label3"),
                                     QStringLiteral("text3"), QStringLiteral("command1")};
 
-FormSpec windowSpec() {
+FormSpec passwWindowSpec() {
   FormSpec spec;
   spec.name = PASSW::WindowName;
   spec.caption = QStringLiteral("Cambio password");
@@ -41,7 +41,7 @@ ControlSpec passwordField(const char* name, int left, int top) {
       .font(QStringLiteral("Courier New"), 9.75);
 }
 
-ControlTable controlTable() {
+ControlTable passwControlTable() {
   return {
       ctl::label("Label1", "Password attuale", 240, 240, 1935, 255).tabIndex(2),
       passwordField("text1", 240, 480).tabIndex(0),
@@ -59,7 +59,7 @@ int16_t companiesArchive() { return int16_t(findDataFile("dataz")->archiveCode);
 
 } // namespace
 
-PASSW::PASSW() : Form(windowSpec(), controlTable()) {
+PASSW::PASSW() : Form(passwWindowSpec(), passwControlTable()) {
   onLeave("text1", [this] { return checkCurrentPassword(); });
   onClick("command1", [this] { confirm(); });
   onClick("Command2", [this] { unload(); });

@@ -5,27 +5,27 @@ namespace zenfo {
 
 namespace {
 
-const QString Tabs = QStringLiteral("TabPro1");
+const QString ElencoEntryTableTabs = QStringLiteral("TabPro1");
 constexpr int DfTab = 6, FnTab = 7, SeTab = 8;
 
-ControlSpec label(int tab, const char* name, const char* caption, int left, int top, int width) {
-  return ctl::label(QString::fromLatin1(name), QString::fromUtf8(caption), left, top + 45, width, 255).onTab(Tabs, tab);
+ControlSpec elencoEntryTableLabel(int tab, const char* name, const char* caption, int left, int top, int width) {
+  return ctl::label(QString::fromLatin1(name), QString::fromUtf8(caption), left, top + 45, width, 255).onTab(ElencoEntryTableTabs, tab);
 }
 
-ControlSpec text(int tab, const char* name, int left, int top, int width, int maxLength, int order) {
-  return ctl::text(QString::fromLatin1(name), left, top, width, 285).maxLength(maxLength).onTab(Tabs, tab).tabIndex(order);
+ControlSpec elencoEntryTableText(int tab, const char* name, int left, int top, int width, int maxLength, int order) {
+  return ctl::text(QString::fromLatin1(name), left, top, width, 285).maxLength(maxLength).onTab(ElencoEntryTableTabs, tab).tabIndex(order);
 }
 
-ControlSpec date(int tab, const char* name, int left, int top, int order) {
-  return ctl::date(QString::fromLatin1(name), left, top, 1335, 285).onTab(Tabs, tab).tabIndex(order);
+ControlSpec elencoEntryTableDate(int tab, const char* name, int left, int top, int order) {
+  return ctl::date(QString::fromLatin1(name), left, top, 1335, 285).onTab(ElencoEntryTableTabs, tab).tabIndex(order);
 }
 
 ControlSpec amount(int tab, const char* name, int left, int top, int order) {
-  return ctl::amount(QString::fromLatin1(name), left, top, 1815, 285).integerDigits(11).onTab(Tabs, tab).tabIndex(order);
+  return ctl::amount(QString::fromLatin1(name), left, top, 1815, 285).integerDigits(11).onTab(ElencoEntryTableTabs, tab).tabIndex(order);
 }
 
 ControlSpec rental(int tab, const char* name, int left, int top, int order) {
-  return ctl::combo(QString::fromLatin1(name), left, top, 2895, 315).onTab(Tabs, tab).tabIndex(order);
+  return ctl::combo(QString::fromLatin1(name), left, top, 2895, 315).onTab(ElencoEntryTableTabs, tab).tabIndex(order);
 }
 
 // The party of an FN or SE row ("Text801" ... "Text810"): the company at the left, the person at
@@ -36,9 +36,9 @@ void addNonResidentParty(ControlTable& table, int tab, const char* prefix, int p
   auto add = [&](int n, const char* caption, int labelLeft, int labelWidth, int left, int top, int width,
                  int maxLength, int order) {
     const QByteArray name = field(n);
-    table.push_back(label(tab, (QByteArrayLiteral("Label") + name).constData(), caption, labelLeft, top, labelWidth));
-    table.push_back(n == 7 ? date(tab, name.constData(), left, top, order)
-                           : text(tab, name.constData(), left, top, width, maxLength, order));
+    table.push_back(elencoEntryTableLabel(tab, (QByteArrayLiteral("Label") + name).constData(), caption, labelLeft, top, labelWidth));
+    table.push_back(n == 7 ? elencoEntryTableDate(tab, name.constData(), left, top, order)
+                           : elencoEntryTableText(tab, name.constData(), left, top, width, maxLength, order));
   };
   add(1, "Ragione sociale:", L, 2895, LF, Top, 3495, 31, 0);
   add(2, "Indirizzo sede legale:", L, 2895, LF, Top + Pitch, 3495, 31, 1);
@@ -58,34 +58,34 @@ ControlTable entryControls() {
   constexpr int L = 120, F = 1800, Top = 5040, Pitch = 360;
   ControlTable table = {
       // DF
-      label(DfTab, "Label700", "Nominativo:", L, Top, 1575),
-      text(DfTab, "Text700", F, Top, 3495, 30, 0),
-      label(DfTab, "Label701", "(Non Obbligatorio. Non viene inserito nella comunicazione. Ricerca con F5 se "
+      elencoEntryTableLabel(DfTab, "Label700", "Nominativo:", L, Top, 1575),
+      elencoEntryTableText(DfTab, "Text700", F, Top, 3495, 30, 0),
+      elencoEntryTableLabel(DfTab, "Label701", "(Non Obbligatorio. Non viene inserito nella comunicazione. Ricerca con F5 se "
                                "registrato)",
             5400, Top, 9300),
-      label(DfTab, "Label702", "Codice fiscale:", L, Top + Pitch, 1575),
-      text(DfTab, "Text702", F, Top + Pitch, 2535, 16, 1),
-      label(DfTab, "Label703", "Data:", L, Top + 2 * Pitch, 1575),
-      date(DfTab, "Text703", F, Top + 2 * Pitch, 2),
-      label(DfTab, "Label705", "Importo:", L, Top + 3 * Pitch, 1575),
-      text(DfTab, "Text705", F, Top + 3 * Pitch, 1815, 13, 3).alignment(TextAlignment::Right),
-      label(DfTab, "Label706", "(importo => 3600 euro)", 3720, Top + 3 * Pitch, 2535),
-      label(DfTab, "Label800x", "Noleggio/Leasing:", L, Top + 4 * Pitch, 1575),
+      elencoEntryTableLabel(DfTab, "Label702", "Codice fiscale:", L, Top + Pitch, 1575),
+      elencoEntryTableText(DfTab, "Text702", F, Top + Pitch, 2535, 16, 1),
+      elencoEntryTableLabel(DfTab, "Label703", "Data:", L, Top + 2 * Pitch, 1575),
+      elencoEntryTableDate(DfTab, "Text703", F, Top + 2 * Pitch, 2),
+      elencoEntryTableLabel(DfTab, "Label705", "Importo:", L, Top + 3 * Pitch, 1575),
+      elencoEntryTableText(DfTab, "Text705", F, Top + 3 * Pitch, 1815, 13, 3).alignment(TextAlignment::Right),
+      elencoEntryTableLabel(DfTab, "Label706", "(importo => 3600 euro)", 3720, Top + 3 * Pitch, 2535),
+      elencoEntryTableLabel(DfTab, "Label800x", "Noleggio/Leasing:", L, Top + 4 * Pitch, 1575),
       rental(DfTab, "Combo800x", F, Top + 4 * Pitch, 4),
   };
   addNonResidentParty(table, FnTab, "Text8", 4);
   {
     constexpr int LF = 3120, Top2 = 3840 + 4 * 330, Pitch2 = 330;
     table.insert(table.end(), {
-        label(FnTab, "Label811", "Data registrazione:", L, Top2, 2895),
-        date(FnTab, "Text811", LF, Top2, 10),
-        label(FnTab, "Label812", "Numero:", L, Top2 + Pitch2, 2895),
-        text(FnTab, "text812", LF, Top2 + Pitch2, 1815, 16, 11),
-        label(FnTab, "Label813", "Imponibile:", L, Top2 + 2 * Pitch2, 2895),
+        elencoEntryTableLabel(FnTab, "Label811", "Data registrazione:", L, Top2, 2895),
+        elencoEntryTableDate(FnTab, "Text811", LF, Top2, 10),
+        elencoEntryTableLabel(FnTab, "Label812", "Numero:", L, Top2 + Pitch2, 2895),
+        elencoEntryTableText(FnTab, "text812", LF, Top2 + Pitch2, 1815, 16, 11),
+        elencoEntryTableLabel(FnTab, "Label813", "Imponibile:", L, Top2 + 2 * Pitch2, 2895),
         amount(FnTab, "Text813", LF, Top2 + 2 * Pitch2, 12),
-        label(FnTab, "Label814", "Imposta:", L, Top2 + 3 * Pitch2, 2895),
+        elencoEntryTableLabel(FnTab, "Label814", "Imposta:", L, Top2 + 3 * Pitch2, 2895),
         amount(FnTab, "Text814", LF, Top2 + 3 * Pitch2, 13),
-        label(FnTab, "Label800", "Noleggio/Leasing:", L, Top2 + 4 * Pitch2, 2895),
+        elencoEntryTableLabel(FnTab, "Label800", "Noleggio/Leasing:", L, Top2 + 4 * Pitch2, 2895),
         rental(FnTab, "Combo800", LF, Top2 + 4 * Pitch2, 14),
     });
   }
@@ -95,15 +95,15 @@ ControlTable entryControls() {
   {
     constexpr int LF = 3120, Top2 = 3840 + 4 * 330, Pitch2 = 330;
     table.insert(table.end(), {
-        label(SeTab, "Label920", "Codice identificativo iva:", L, Top2, 2895),
-        text(SeTab, "Text920", LF, Top2, 2535, 16, 4),
-        label(SeTab, "Label911", "Data registrazione:", L, Top2 + Pitch2, 2895),
-        date(SeTab, "Text911", LF, Top2 + Pitch2, 5),
-        label(SeTab, "Label912", "Numero:", L, Top2 + 2 * Pitch2, 2895),
-        text(SeTab, "Text912", LF, Top2 + 2 * Pitch2, 1815, 16, 6),
-        label(SeTab, "Label913", "Imponibile:", L, Top2 + 3 * Pitch2, 2895),
+        elencoEntryTableLabel(SeTab, "Label920", "Codice identificativo iva:", L, Top2, 2895),
+        elencoEntryTableText(SeTab, "Text920", LF, Top2, 2535, 16, 4),
+        elencoEntryTableLabel(SeTab, "Label911", "Data registrazione:", L, Top2 + Pitch2, 2895),
+        elencoEntryTableDate(SeTab, "Text911", LF, Top2 + Pitch2, 5),
+        elencoEntryTableLabel(SeTab, "Label912", "Numero:", L, Top2 + 2 * Pitch2, 2895),
+        elencoEntryTableText(SeTab, "Text912", LF, Top2 + 2 * Pitch2, 1815, 16, 6),
+        elencoEntryTableLabel(SeTab, "Label913", "Imponibile:", L, Top2 + 3 * Pitch2, 2895),
         amount(SeTab, "Text913", LF, Top2 + 3 * Pitch2, 7),
-        label(SeTab, "Label914", "Imposta:", L, Top2 + 4 * Pitch2, 2895),
+        elencoEntryTableLabel(SeTab, "Label914", "Imposta:", L, Top2 + 4 * Pitch2, 2895),
         amount(SeTab, "Text914", LF, Top2 + 4 * Pitch2, 8),
     });
   }

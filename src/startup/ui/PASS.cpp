@@ -16,7 +16,7 @@ constexpr int16_t MostWrongEntries = 5;
 // Call site of the write that stores an earlier scrambled password again as a hash.
 constexpr int16_t RestorePosition = 1295;
 
-FormSpec windowSpec() {
+FormSpec passWindowSpec() {
   FormSpec spec;
   spec.name = QStringLiteral("PASS");
   spec.caption = QStringLiteral("Password");
@@ -27,7 +27,7 @@ FormSpec windowSpec() {
   return spec;
 }
 
-ControlTable controlTable() {
+ControlTable passControlTable() {
   return {
       ctl::text("text1", 240, 240, 1935, 255).password().maxLength(CompanyPasswordLength).font("Courier New", 9.75)
           .tabIndex(0),
@@ -37,7 +37,7 @@ ControlTable controlTable() {
 
 } // namespace
 
-PASS::PASS() : Form(windowSpec(), controlTable()) {
+PASS::PASS() : Form(passWindowSpec(), passControlTable()) {
   onClick("command1", [this] { confirm(); });
   // Enter in the field confirms, as it does on the focused button.
   onKeyDown("text1", [this](KeyEvent& key) {

@@ -23,7 +23,7 @@ namespace zenfo {
 
 namespace {
 
-FormSpec windowSpec() {
+FormSpec sceltaWindowSpec() {
   FormSpec spec;
   spec.name = SCELTA::WindowName;
   spec.caption = QStringLiteral("Scelte iniziali");
@@ -35,7 +35,7 @@ FormSpec windowSpec() {
   return spec;
 }
 
-ControlTable controlTable() {
+ControlTable sceltaControlTable() {
   return {
       ctl::label("Label1", "Azienda", 240, 240, 855, 255),
       ctl::combo("Combo1", 240, 480, 5415, 330).editable().tabIndex(1),
@@ -58,7 +58,7 @@ void fillList(QComboBox* list, const QStringList& entries) {
 
 } // namespace
 
-SCELTA::SCELTA() : Form(windowSpec(), controlTable()) {
+SCELTA::SCELTA() : Form(sceltaWindowSpec(), sceltaControlTable()) {
   onClick("Combo1", [this] { FillYearList(); });
   onLeave("Combo1", [this] { selectTypedCompany(); });
   onClick("command1", [this] { confirm(); });

@@ -4,7 +4,7 @@ namespace zenfo {
 
 namespace {
 
-ControlTable controlTable() {
+ControlTable sugger10ControlTable() {
   return {
       ctl::richText("Text1", 240, 240, 7695, 3735).readOnly().tabIndex(2),
       infoBoxOkButton(3428, 4320),
@@ -34,7 +34,7 @@ QString SUGGER10::notice() {
 
 SUGGER10::SUGGER10()
     : InfoBox(infoBoxSpec(QStringLiteral("SUGGER10"), QStringLiteral("Informazioni upgrade"), 8190, 4965),
-              controlTable(), FlagFile) {}
+              sugger10ControlTable(), FlagFile) {}
 
 void SUGGER10::load() { showNotice(notice()); }
 

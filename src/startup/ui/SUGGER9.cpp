@@ -4,7 +4,7 @@ namespace zenfo {
 
 namespace {
 
-ControlTable controlTable() {
+ControlTable sugger9ControlTable() {
   return {
       ctl::richText("Text1", 240, 240, 9855, 4455).readOnly().tabIndex(2),
       infoBoxOkButton(4485, 4920),
@@ -48,7 +48,7 @@ QString SUGGER9::notice() {
 
 SUGGER9::SUGGER9()
     : InfoBox(infoBoxSpec(QStringLiteral("SUGGER9"), QStringLiteral("Informazioni upgrade"), 10290, 5475),
-              controlTable(), FlagFile) {}
+              sugger9ControlTable(), FlagFile) {}
 
 void SUGGER9::load() { showNotice(notice()); }
 

@@ -17,8 +17,8 @@ namespace zenfo {
 
 namespace {
 
-constexpr int16_t LoadStatePosition = 805;
-constexpr int16_t StoreStatePosition = 804;
+constexpr int16_t StrivLoadStatePosition = 805;
+constexpr int16_t StrivStoreStatePosition = 804;
 
 FormSpec strivSpec() {
   FormSpec spec;
@@ -80,7 +80,7 @@ STRIV::STRIV() : Form(strivSpec(), strivControls()), fields_(*this) {
 void STRIV::load() {
   setChecked("Check3", true);
   openRegisterWindow(*this);
-  showRegisterState(SalesRegisterCounter, LoadStatePosition);
+  showRegisterState(SalesRegisterCounter, StrivLoadStatePosition);
 }
 
 void STRIV::showRegisterState(std::string_view counter, int16_t position) {
@@ -117,7 +117,7 @@ void STRIV::PrintSalesVatRegister() {
 
   const RegisterState state{run.result.lastNumber, monthText(settings.month)};
   if (printRegister(run.result.pages, request.preview,
-                    {request.definitive, run.journalRead, salesRegisterCounter(settings.sectional), state, StoreStatePosition}))
+                    {request.definitive, run.journalRead, salesRegisterCounter(settings.sectional), state, StrivStoreStatePosition}))
     showStoredState(state);
 }
 

@@ -20,7 +20,7 @@ FormSpec regraSpec() {
   return spec;
 }
 
-constexpr int AmountDigits = 8;
+constexpr int RegraAmountDigits = 8;
 
 ControlTable regraControls() {
   return {
@@ -29,17 +29,17 @@ ControlTable regraControls() {
       ctl::label("Label2", "Fornitore", 240, 750, 1935, 255),
       ctl::text("text50", 2280, 720, 4335, 285).maxLength(30).tabIndex(1),
       ctl::label("Label3", "Imp. soggetto a r.a.", 240, 1230, 1935, 255),
-      ctl::amount("Text2", 2280, 1200, 1575, 285).integerDigits(AmountDigits).tabIndex(2),
+      ctl::amount("Text2", 2280, 1200, 1575, 285).integerDigits(RegraAmountDigits).tabIndex(2),
       ctl::label("Label4", "Non soggetto a r.a.", 240, 1650, 1935, 255),
-      ctl::amount("text3", 2280, 1620, 1575, 285).integerDigits(AmountDigits).tabIndex(3),
+      ctl::amount("text3", 2280, 1620, 1575, 285).integerDigits(RegraAmountDigits).tabIndex(3),
       ctl::label("Label5", "%", 4080, 1230, 375, 255),
       ctl::amount("Text4", 4560, 1200, 735, 285).integerDigits(2).tabIndex(4),
       ctl::label("Label6", "Ritenuta di acconto", 240, 2070, 1935, 255),
-      ctl::amount("Text5", 2280, 2040, 1575, 285).integerDigits(AmountDigits).tabIndex(5),
+      ctl::amount("Text5", 2280, 2040, 1575, 285).integerDigits(RegraAmountDigits).tabIndex(5),
       ctl::label("Label7", "Causale", 240, 2490, 1935, 255),
       ctl::text("Text6", 2280, 2460, 4335, 285).tabIndex(6),
       ctl::label("Label8", "Importo corrisposto", 240, 2910, 1935, 255),
-      ctl::amount("text7", 2280, 2880, 1575, 285).integerDigits(AmountDigits).tabIndex(7),
+      ctl::amount("text7", 2280, 2880, 1575, 285).integerDigits(RegraAmountDigits).tabIndex(7),
       ctl::button("command1", "&Registra", 1800, 3960, 1455, 375).tabIndex(8),
       ctl::button("Command2", "&Annulla", 3960, 3960, 1455, 375).tabIndex(9),
   };

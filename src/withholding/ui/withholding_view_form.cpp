@@ -76,9 +76,9 @@ ViewFill fillOld(const QString& startKey, const QString& endKey, const QString&)
   return ListOldWithholdings(startKey, endKey);
 }
 
-const ViewWindowKind CuKind{VISRAK::WindowName, CheckDateInRange, true, QStringLiteral("###,##0.00"), fillCu,
+const ViewWindowKind WithholdingViewFormCuKind{VISRAK::WindowName, CheckDateInRange, true, QStringLiteral("###,##0.00"), fillCu,
                             visrakControls};
-const ViewWindowKind OldKind{VISRA::WindowName, CheckDateInWorkYear, false, QStringLiteral("###,###,##0.00"), fillOld,
+const ViewWindowKind WithholdingViewFormOldKind{VISRA::WindowName, CheckDateInWorkYear, false, QStringLiteral("###,###,##0.00"), fillOld,
                              visraControls};
 
 FormSpec viewSpec(const ViewWindowKind& kind) {
@@ -111,8 +111,8 @@ WithholdingViewForm::WithholdingViewForm(const ViewWindowKind& kind)
   }
 }
 
-VISRAK::VISRAK() : WithholdingViewForm(CuKind) {}
-VISRA::VISRA() : WithholdingViewForm(OldKind) {}
+VISRAK::VISRAK() : WithholdingViewForm(WithholdingViewFormCuKind) {}
+VISRA::VISRA() : WithholdingViewForm(WithholdingViewFormOldKind) {}
 
 void WithholdingViewForm::load() {
   if (kind_.loadButton) {

@@ -19,20 +19,20 @@ void defaultHandler(const QString& defect) {
     ShowMessage(defect, 16, QStringLiteral("Errore"));
 }
 
-Seam<FormDefectHandler> handler;
+Seam<FormDefectHandler> formDefectsHandler;
 
 } // namespace
 
 void reportFormDefect(const Form& form, const QString& what) {
   const QString defect = QStringLiteral("Finestra %1: %2").arg(form.name(), what);
-  if (handler)
-    handler.get()(defect);
+  if (formDefectsHandler)
+    formDefectsHandler.get()(defect);
   else
     defaultHandler(defect);
 }
 
 FormDefectHandler setFormDefectHandler(FormDefectHandler replacement) {
-  return handler.set(std::move(replacement));
+  return formDefectsHandler.set(std::move(replacement));
 }
 
 } // namespace zenfo

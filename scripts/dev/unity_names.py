@@ -1,0 +1,485 @@
+#!/usr/bin/env python3
+"""No two sources of one library define the same file-local name, so the unity batches may group a
+library's sources in any way.
+
+  unity_names.py check [PATH...]   fail on a name that two sources of one library both define at
+                                   namespace scope as file-local (src/ and tests/ by default)
+  unity_names.py list [PATH...]    print every file-local name with its place and library
+
+A unity batch compiles several sources as one, so a file-local name is defined twice in any batch
+that happens to take two sources that each define it, and which sources share a batch changes
+whenever a source is added or removed beside them. File-local are the names at namespace scope
+inside an anonymous namespace or declared `static` (functions, variables, constants, types,
+`using` aliases and `typedef`s, the enumerators of an unscoped enumeration), and a constant
+object in any namespace (`const QString Title = ...` is file-local without a word). Two
+functions of one name count even where their parameters differ: in one batch a call could take
+the other file's. The libraries are those CMakeLists.txt builds: per src/<folder> its rules and,
+from ui/, its windows (one library for a folder built whole), per tests/<folder> its test program
+with the sources CMakeLists.txt adds to it, and tests/support. A program of one source (a
+main_*.cpp, a benchmark) batches with nothing. Names in two different named namespaces do not
+meet, and a name defined in one source only is fine however often that source declares it.
+"""
+
+import os
+import re
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import naming  # noqa: E402
+
+ROOT = naming.ROOT
+
+# Comments go blank; a literal keeps its quotes and loses its contents, so that a brace or a
+# keyword inside a message is never taken for code while `Title("x")` still reads as a value. A
+# quote after a digit is a digit separator (99'999), not a character literal.
+LITERAL = re.compile(
+    r'//[^\n]*|/\*.*?\*/|R"(?P<delim>[^(\s]*)\(.*?\)(?P=delim)"|"(?:\\.|[^"\\\n])*"'
+    r"|(?<![0-9A-Fa-f])'(?:\\.|[^'\\\n])*'",
+    re.S)
+# A preprocessor line with its continuations.
+DIRECTIVE = re.compile(r"^[ \t]*#(?:[^\n]*\\\n)*[^\n]*", re.M)
+TOKEN = re.compile(r"[A-Za-z_]\w*|::|\d[\w.']*|\S")
+IDENTIFIER = re.compile(r"[A-Za-z_]\w*$")
+# A macro called at namespace scope without a semicolon after it (Q_DECLARE_METATYPE(T)).
+MACRO = re.compile(r"[A-Z][A-Z0-9_]*$")
+# Words before a declared name that are not part of its type.
+SPECIFIERS = {"static", "inline", "constexpr", "consteval", "constinit", "const", "volatile",
+              "thread_local", "extern", "mutable"}
+KEYWORDS = {"return", "operator", "decltype", "sizeof", "noexcept", "alignas", "template",
+            "typename", "const", "override", "final"}
+
+
+def blank(text):
+    def keep_quotes(match):
+        piece = match.group(0)
+        if piece.startswith(("//", "/*")):
+            return re.sub(r"[^\n]", " ", piece)
+        inner = re.sub(r"[^\n]", " ", piece[1:-1])
+        return piece[0] + inner + piece[-1]
+
+    code = LITERAL.sub(keep_quotes, text)
+    return DIRECTIVE.sub(lambda m: re.sub(r"[^\n]", " ", m.group(0)), code)
+
+
+def tokens(text):
+    """(token, line) of the code, comments, literals' contents and preprocessor lines left out."""
+    code = blank(text)
+    line, last = 1, 0
+    found = []
+    for match in TOKEN.finditer(code):
+        line += code.count("\n", last, match.start())
+        last = match.start()
+        found.append((match.group(0), line))
+    return found
+
+
+def closing(toks, start):
+    """The index of the token that closes the bracket at `start`."""
+    opening = toks[start][0]
+    closer = {"(": ")", "[": "]", "{": "}"}[opening]
+    depth = 0
+    for index in range(start, len(toks)):
+        if toks[index][0] == opening:
+            depth += 1
+        elif toks[index][0] == closer:
+            depth -= 1
+            if depth == 0:
+                return index
+    return len(toks) - 1
+
+
+def cleaned(head):
+    """The statement without its attributes, its template head, and a macro called in front of
+    it without a semicolon after it."""
+    bare, index = [], 0
+    while index < len(head):
+        if head[index][0] == "[" and index + 1 < len(head) and head[index + 1][0] == "[":
+            index = closing(head, index) + 1
+            continue
+        bare.append(head[index])
+        index += 1
+    head = bare
+    while len(head) > 1 and MACRO.match(head[0][0]) and head[1][0] == "(":
+        end = closing(head, 1)
+        if end + 1 >= len(head) or head[end + 1][0] in ("{", ";"):
+            break
+        head = head[end + 1:]
+    if len(head) > 1 and head[0][0] == "template" and head[1][0] == "<":
+        depth = 0
+        for index in range(1, len(head)):
+            depth += {"<": 1, ">": -1}.get(head[index][0], 0)
+            if depth == 0:
+                return head[index + 1:]
+    return head
+
+
+def first_level(head, wanted):
+    """The index of the first `wanted` token outside brackets, or None."""
+    depth = 0
+    for index, (token, _) in enumerate(head):
+        if depth == 0 and token == wanted:
+            return index
+        if token in ("(", "[", "{"):
+            depth += 1
+        elif token in (")", "]", "}"):
+            depth -= 1
+    return None
+
+
+def call_of(head):
+    """The index of the bracket that opens a function's parameters in a declaration, or None: the
+    first `(` outside brackets and template arguments, before any `=`."""
+    depth = angles = 0
+    for index, (token, _) in enumerate(head):
+        if depth == 0 and token in ("=", "operator"):
+            return None
+        if token in ("(", "[", "{"):
+            if depth == 0 and angles == 0 and token == "(":
+                return index
+            depth += 1
+        elif token in (")", "]", "}"):
+            depth -= 1
+        elif depth == 0 and token == "<":
+            angles += 1
+        elif depth == 0 and token == ">":
+            angles = max(0, angles - 1)
+    return None
+
+
+def declarators(head):
+    """(name, line) of the variables a statement declares: the name before each declarator's
+    initialiser (`=`, `(`, `{`), its bounds (`[`) or the comma or semicolon after it."""
+    found, depth, angles, previous, initialising = [], 0, 0, None, False
+    for token, line in head + [(";", 0)]:
+        if depth == 0 and angles == 0 and token in (",", ";") and initialising:
+            initialising = False
+            continue
+        if depth == 0 and angles == 0 and not initialising and token in ("=", "(", "{", "[", ",", ";"):
+            if previous and IDENTIFIER.match(previous[0]) and previous[0] not in SPECIFIERS | KEYWORDS:
+                found.append(previous)
+            previous = None
+            initialising = token not in (",", ";")
+        if token in ("(", "[", "{"):
+            depth += 1
+        elif token in (")", "]", "}"):
+            depth -= 1
+        elif depth == 0 and not initialising and token == "<":
+            angles += 1
+        elif depth == 0 and not initialising and token == ">":
+            angles -= 1
+        elif depth == 0 and not initialising and angles == 0:
+            previous = (token, line)
+    return found
+
+
+def holds_parameters(head, start):
+    """Whether the brackets at `start` hold parameters (a prototype) rather than a value: a
+    value has a literal, a number or a call in it."""
+    inner = [token for token, _ in head[start + 1:closing(head, start)]]
+    return not any(token in ('"', "'", "(", "{") or token[0].isdigit() for token in inner)
+
+
+def enumerators(body):
+    found, expecting, depth = [], True, 0
+    for token, line in body:
+        if token in ("(", "[", "{"):
+            depth += 1
+        elif token in (")", "]", "}"):
+            depth -= 1
+        elif depth == 0 and token == ",":
+            expecting = True
+        elif depth == 0 and expecting and IDENTIFIER.match(token):
+            found.append(("enumerator", token, line))
+            expecting = False
+    return found
+
+
+def defined_names(head, body=None, tail=()):
+    """(kind, name, line) of what one namespace-scope statement names. `head` runs to its first
+    brace or its semicolon; `body` is what that brace holds, `tail` what follows the closing
+    brace up to the semicolon (the declarators after a class's body)."""
+    head = cleaned(head)
+    words = [token for token, _ in head]
+    if not words or words[0] in ("namespace", "static_assert", "friend"):
+        return []
+    if words[0] == "using":
+        if len(words) > 2 and words[1] != "namespace" and words[2] == "=":
+            return [("alias", words[1], head[1][1])]
+        return []
+    typedef = words[0] == "typedef"
+    key = next((i for i, word in enumerate(words) if word in ("class", "struct", "union", "enum")), None)
+    if key is not None and first_level(head, "(") is None and first_level(head, "=") is None:
+        found = []
+        after = key + 1
+        scoped = words[key] == "enum" and after < len(words) and words[after] in ("class", "struct")
+        after += 1 if scoped else 0
+        if body is not None and not typedef and after < len(words) and IDENTIFIER.match(words[after]):
+            found.append(("type", words[after], head[after][1]))
+        if words[key] == "enum" and not scoped and body is not None:
+            found += enumerators(body)
+        if body is None and typedef:
+            found += [("alias", name, line) for name, line in declarators(head[key + 2:])]
+        elif body is not None:
+            kind = "alias" if typedef else "variable"
+            found += [(kind, name, line) for name, line in declarators(list(tail))]
+        return found
+    if typedef:
+        names = [(token, line) for token, line in head if IDENTIFIER.match(token)]
+        return [("alias", names[-1][0], names[-1][1])] if names else []
+    if "operator" in words:
+        return []
+    equals = first_level(head, "=")
+    call = call_of(head)
+    if call is not None:
+        name_at = call - 1
+        if name_at < 0 or not IDENTIFIER.match(words[name_at]) or words[name_at] in KEYWORDS:
+            return []
+        if name_at > 0 and words[name_at - 1] in ("::", "operator", "~"):
+            return []
+        # A macro called with nothing in front (TEST(Suite, Case) { ... }) is not a function of ours.
+        if not any(IDENTIFIER.match(word) and word not in SPECIFIERS for word in words[:name_at]):
+            return []
+        if body is not None or holds_parameters(head, call):
+            return [("function", words[name_at], head[name_at][1])]
+    declared = words[:equals] if equals is not None else words
+    if "::" in declared and declared.index("::") >= len(declared) - 2:
+        return []  # a member defined outside its class: int Counter::next = 0;
+    if words[0] == "extern" and equals is None:
+        return []
+    return [("variable", name, line) for name, line in declarators(head)]
+
+
+def file_local_names(text, every=False):
+    """(namespace, kind, name, line) of every name the source defines at namespace scope inside an
+    anonymous namespace or as `static`; namespace is the named namespaces around it, "::" joined.
+    With `every`, the names a header declares at namespace scope, whatever their linkage."""
+    toks = tokens(text)
+    found = []
+    scopes = []  # per open namespace its names, None for an anonymous one, () for extern "C"
+    head = []
+    index = 0
+    while index < len(toks):
+        token, line = toks[index]
+        if token == "}":
+            if scopes:
+                scopes.pop()
+            head = []
+            index += 1
+            continue
+        if token == "namespace" and not (head and head[-1][0] == "using"):
+            # Whatever came before (a macro called without a semicolon) ended there.
+            head = [entry for entry in head[-1:] if entry[0] == "inline"]
+        if token in ("(", "["):
+            end = closing(toks, index)
+            head.extend(toks[index:end + 1])
+            index = end + 1
+            continue
+        if token not in ("{", ";"):
+            head.append((token, line))
+            index += 1
+            continue
+        words = [word for word, _ in head]
+        local = None in scopes or "static" in words or every
+        constant = not local and constant_object(head)
+        if token == "{" and "namespace" in words[:2] and words[0] in ("namespace", "inline"):
+            names = [word for word in words if IDENTIFIER.match(word) and word not in ("namespace", "inline")]
+            scopes.append(tuple(names) if names else None)
+        elif token == "{" and words == ["extern", '"', '"']:
+            scopes.append(())
+        elif token == ";":
+            if local or constant:
+                found += placed(scopes, defined_names(head), constant)
+            index += 1
+        else:
+            end = closing(toks, index)
+            body = toks[index + 1:end]
+            index = end + 1
+            bare = [word for word, _ in cleaned(head)]
+            call = call_of(cleaned(head))
+            is_function = (call is not None or "operator" in bare) and \
+                not any(word in ("class", "struct", "union", "enum") for word in bare[:call])
+            tail = []
+            if not is_function:
+                # A class's, an enumeration's or an initialiser's body runs on to its semicolon.
+                while index < len(toks) and toks[index][0] != ";":
+                    stop = closing(toks, index) if toks[index][0] in ("(", "[", "{") else index
+                    tail += toks[index:stop + 1]
+                    index = stop + 1
+                index += 1
+            if local or constant:
+                found += placed(scopes, defined_names(head, body, tail), constant)
+            head = []
+            continue
+        head = []
+        index += 1 if token == "{" else 0
+    return found
+
+
+def constant_object(head):
+    """Whether a statement declares a constant object at namespace scope, which is file-local
+    without a word: `const QString Title = ...`, `constexpr int Width = 4`, `const char* const
+    Names[]`, not a pointer to constants (`const char* name`), an `inline` or `extern` one."""
+    words = [word for word, _ in cleaned(head)]
+    end = min(index for index in (first_level(cleaned(head), "="), call_of(cleaned(head)), len(words))
+              if index is not None)
+    declared = words[:end]
+    if "inline" in declared or "extern" in declared or "&" in declared:
+        return False
+    if "constexpr" in declared:
+        return True
+    pointer = max((index for index, word in enumerate(declared) if word == "*"), default=None)
+    return "const" in declared[pointer + 1:] if pointer is not None else "const" in declared
+
+
+def placed(scopes, names, variables_only=False):
+    namespace = "::".join(part for scope in scopes if scope for part in scope)
+    return [(namespace, kind, name, line) for kind, name, line in names
+            if not (kind == "function" and name in naming.FRAMEWORK_NAMES)
+            and (kind == "variable" or not variables_only)]
+
+
+def relative(path, root):
+    return os.path.relpath(os.path.abspath(path), os.path.abspath(root)).replace(os.sep, "/")
+
+
+def library_of(where, whole, extras):
+    """The libraries (or programs) a source under the root builds into, as CMakeLists.txt puts it."""
+    parts = where.split("/")
+    if not where.endswith(".cpp"):
+        return []
+    if parts[0] == "src" and len(parts) > 2:
+        if parts[-1].startswith("main_"):
+            return []
+        folder = parts[1]
+        if folder in whole:
+            return [f"src/{folder}"]
+        return [f"src/{folder}/ui" if parts[2] == "ui" else f"src/{folder}"]
+    libraries = [program for program, sources in extras.items() if where in sources]
+    if parts[0] == "tests" and len(parts) == 3:
+        libraries.append(f"tests/{parts[1]}")
+    return libraries
+
+
+def build_layout(root):
+    """The folders built whole and the test sources added to other folders' programs, read from
+    CMakeLists.txt."""
+    path = os.path.join(root, "CMakeLists.txt")
+    text = naming.read(path) if os.path.exists(path) else ""
+    whole = set(re.findall(r"zenfo_whole_library\(\s*\w+\s+(\w+)", text))
+    extras = {}
+    for program, sources in re.findall(r"target_sources\(\s*tests_(\w+)\s+PRIVATE\s+([^)]*)\)", text):
+        for source in sources.split():
+            source = source.replace("${CMAKE_CURRENT_SOURCE_DIR}/", "")
+            extras.setdefault(f"tests/{program}", set()).add(source)
+    return whole, extras
+
+
+INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*"([^"]+)"', re.M)
+
+
+def included(path, root, cache):
+    """The headers of the tree a file includes, directly or through other headers."""
+    found, waiting = set(), [path]
+    while waiting:
+        current = waiting.pop()
+        if current not in cache:
+            cache[current] = []
+            for name in INCLUDE.findall(naming.read(current)):
+                for folder in (os.path.dirname(current), os.path.join(root, "src"), os.path.join(root, "tests")):
+                    candidate = os.path.normpath(os.path.join(folder, name))
+                    if os.path.isfile(candidate):
+                        cache[current].append(candidate)
+                        break
+        for header in cache[current]:
+            if header not in found:
+                found.add(header)
+                waiting.append(header)
+    return found
+
+
+def header_names(headers, root, cache):
+    """{(namespace, name): (header, line)} of the names the headers declare at namespace scope."""
+    names = {}
+    for header in sorted(headers):
+        if header not in cache:
+            cache[header] = [(namespace, name, line) for namespace, kind, name, line
+                             in file_local_names(naming.read(header), every=True)]
+        for namespace, name, line in cache[header]:
+            names.setdefault((namespace, name), (relative(header, root), line))
+    return names
+
+
+def all_names(paths, root):
+    """{(library, namespace, name): [(path, line, kind)]} of every file-local name."""
+    whole, extras = build_layout(root)
+    names, headers, inclusions, reached = {}, {}, {}, {}
+    for path in naming.source_files(paths):
+        where = relative(path, root)
+        libraries = library_of(where, whole, extras)
+        if not libraries:
+            continue
+        text = naming.read(path)
+        for library in libraries:
+            headers.setdefault(library, set()).update(included(path, root, inclusions))
+        if "namespace" not in text and "static" not in text:
+            continue
+        seen = set()
+        for namespace, kind, name, line in file_local_names(text):
+            if (namespace, name) in seen:
+                continue
+            seen.add((namespace, name))
+            for library in libraries:
+                names.setdefault((library, namespace, name), []).append((where, line, kind))
+        reached[where] = {relative(header, root) for header in included(path, root, inclusions)}
+    return names, headers, reached
+
+
+def clashes(paths, root):
+    """[(library, name, places)] of the file-local names defined in two sources of a library, or
+    in one source and a header that a source of the library includes: in a batch with that source
+    the header's name and the file-local one are both in reach. Places are (path, line, kind),
+    a header's kind "header"."""
+    names, headers, reached = all_names(paths, root)
+    found, declared, parsed = [], {}, {}
+    for (library, namespace, name), places in sorted(names.items()):
+        if library not in declared:
+            declared[library] = header_names(headers.get(library, ()), root, parsed)
+        in_header = declared[library].get((namespace, name))
+        # A source that includes the header itself meets its name in any build, batched or not.
+        if in_header and not all(in_header[0] in reached.get(where, ()) for where, _, _ in places):
+            places = places + [(in_header[0], in_header[1], "header")]
+        if len(places) > 1:
+            found.append((library, name, places))
+    return found
+
+
+def command_list(args):
+    for (library, namespace, name), places in sorted(all_names(args.paths, args.root)[0].items()):
+        for where, line, kind in places:
+            qualified = f"{namespace}::{name}" if namespace else name
+            print(f"{where}:{line}: {kind} {qualified} ({library})")
+    return 0
+
+
+def command_check(args):
+    found = clashes(args.paths, args.root)
+    for library, name, places in found:
+        others = ", ".join(f"{where}:{line}" for where, line, _ in places[1:])
+        where, line, kind = places[0]
+        print(f"{where}:{line}: {kind} '{name}' is file-local here and defined in {others} too, in reach "
+              f"of one unity batch of {library}: define it once in a header the sources share, or give "
+              f"each file-local one a name of its own file")
+    if found:
+        print(f"{len(found)} file-local name(s) defined twice within the reach of a library's batches")
+    return 1 if found else 0
+
+
+def main(argv=None):
+    return naming.run_source_check(argv, __doc__.splitlines()[0], {},
+                                   {"check": command_check, "list": command_list},
+                                   trees=("src", "tests"))
+
+
+if __name__ == "__main__":
+    sys.exit(main())
