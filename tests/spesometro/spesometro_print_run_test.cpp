@@ -204,14 +204,18 @@ TEST_F(ElencoPrintTest, SfogliaChoosesTheFileStartingInTheSpesometroFolder) {
   EXPECT_EQ(w.text("Label999"), DataPath + QStringLiteral("altrove/RSSMRA75C12F205K-2014.spe"));
 }
 
-TEST_F(ElencoPrintTest, StampaPreviewsWhenTickedAndPrintsOtherwise) {
+TEST_F(ElencoPrintTest, StampaAsksForTheFileFirstThenPreviewsWhenTickedAndPrintsOtherwise) {
   ELENCO& w = open();
   const QString path = printRunPut(folders.dataFile(QStringLiteral("a.spe")), spesometroPrintInput(QStringLiteral("complete.spe")));
   const int jobs = printJobsForTests();
 
-  click(w, "XXButton");  // nothing chosen: nothing happens
-  EXPECT_TRUE(messages.shown().empty());
+  click(w, "XXButton");  // nothing generated or chosen yet: the operator is told to generate it
+  EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{
+                                  {"Il file della comunicazione deve essere prima generato con \"Generazione file\", "
+                                   "oppure scelto con \"Sfoglia\"",
+                                   48, ""}}));
   EXPECT_EQ(printJobsForTests(), jobs);
+  messages.clear();
 
   ScopedHandler dialog{setOpenFileDialogHandler,
                        [&](const QString&, const QString&, const OpenFileOptions&) { return path; }};
