@@ -46,9 +46,6 @@ Outcome staleField(const QString& message, const QString& focus, const QString& 
 
 // The credit note and the revisions look the protocol up before the amounts, and say so with
 // the focus back in the protocol; the look-up is made again under the lock all the same.
-bool earlyProtocolLookup(const JournalProfile& profile, const LoadedRegistration* replaced) {
-  return profile.earlyProtocolCheck || replaced;
-}
 Outcome earlyProtocolRefusal() {
   return Outcome::refusal(ProtocolRegisteredMessage, ErrorTitle, QStringLiteral("text7"));
 }
@@ -57,19 +54,18 @@ Outcome earlyProtocolRefusal() {
 // registration's: the message names the first free one at this moment. A new document also gets
 // it in the field, and the focus waits there for the operator to confirm it (the number may be
 // written on the paper document already); a revision keeps what the operator typed.
-Outcome protocolTakenRefusal(Outcome refusal, const QString& ownRegistration, JournalRegistration& done,
+Outcome protocolTakenRefusal(const QString& ownRegistration, JournalRegistration& done,
                              const Table<PurchaseJournalRecord>& journal) {
-  const TakenProtocol taken = takenProtocol(journal, ownRegistration);
-  refusal.message = taken.message;
-  refusal.focus = QStringLiteral("text7");
+  const ProtocolRefusal taken = takenProtocolRefusal(journal, ownRegistration);
   if (ownRegistration.isEmpty()) done.proposedProtocol = taken.firstFree;
-  return refusal;
+  return taken.outcome;
 }
-Outcome protocolTakenRefusal(Outcome refusal, const QString& ownRegistration, JournalRegistration& done) {
+// `found` is the refusal of the look-up that found the protocol taken, kept as it is when the
+// journal does not open again to find the first free one.
+Outcome protocolTakenRefusal(const Outcome& found, const QString& ownRegistration, JournalRegistration& done) {
   WorkSession session;
-  if (!session.useShared<PurchaseJournalRecord>()) return refusal;
-  return protocolTakenRefusal(std::move(refusal), ownRegistration, done,
-                              workingContext().tableAsOpen<PurchaseJournalRecord>());
+  if (!session.useShared<PurchaseJournalRecord>()) return found;
+  return protocolTakenRefusal(ownRegistration, done, workingContext().tableAsOpen<PurchaseJournalRecord>());
 }
 
 std::optional<Outcome> resolve(const JournalProfile& profile, JournalEntry& entry, ResolvedEntry& resolved) {
@@ -407,11 +403,7 @@ Outcome registerInBook(const JournalProfile& profile, JournalEntry entry, Journa
   } else {
     const NumberCheck found = protocolRegistered(journal, entry.protocol, own);
     if (found == NumberCheck::Unread) return Outcome::failure();
-    if (found == NumberCheck::Taken) {
-      const Outcome refusal = earlyProtocolLookup(profile, replaced) ? earlyProtocolRefusal()
-                                                                     : Outcome::refusal(ProtocolRegisteredMessage, QString());
-      return protocolTakenRefusal(refusal, own, done, journal);
-    }
+    if (found == NumberCheck::Taken) return protocolTakenRefusal(own, done, journal);
   }
 
   if (!session.begin(counters, journal, typedLines, dues, defaults)) {

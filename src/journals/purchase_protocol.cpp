@@ -84,11 +84,12 @@ std::optional<int32_t> firstFreeProtocol(const Table<PurchaseJournalRecord>& jou
   return next;
 }
 
-TakenProtocol takenProtocol(const Table<PurchaseJournalRecord>& journal, const QString& ownRegistration) {
+ProtocolRefusal takenProtocolRefusal(const Table<PurchaseJournalRecord>& journal, const QString& ownRegistration) {
   const std::optional<int32_t> next = firstFreeProtocol(journal, ownRegistration);
-  if (!next) return {ProtocolRegisteredMessage, {}};
-  const QString firstFree = QString::number(*next);
-  return {ProtocolRegisteredMessage + QStringLiteral("\nPrimo protocollo libero: ") + firstFree, firstFree};
+  const QString firstFree = next ? QString::number(*next) : QString();
+  const QString message =
+      next ? ProtocolRegisteredMessage + QStringLiteral("\nPrimo protocollo libero: ") + firstFree : ProtocolRegisteredMessage;
+  return {Outcome::refusal(message, QStringLiteral("Errore"), QStringLiteral("text7")), firstFree};
 }
 
 std::optional<ProtocolRefusal> CheckProtocolNumber(const QString& typed, const QString& registrationDate,
@@ -98,11 +99,7 @@ std::optional<ProtocolRefusal> CheckProtocolNumber(const QString& typed, const Q
     const Table<PurchaseJournalRecord> journal = workingContext().tableAsOpen<PurchaseJournalRecord>();
     switch (protocolRegistered(journal, typed, ownRegistration)) {
     case NumberCheck::Free: break;
-    case NumberCheck::Taken: {
-      const TakenProtocol taken = takenProtocol(journal, ownRegistration);
-      return ProtocolRefusal{Outcome::refusal(taken.message, QStringLiteral("Errore"), QStringLiteral("text7")),
-                             taken.firstFree};
-    }
+    case NumberCheck::Taken: return takenProtocolRefusal(journal, ownRegistration);
     // The journal could not be read through (reported): no protocol is taken on a guess.
     case NumberCheck::Unread: return ProtocolRefusal{Outcome::failure(), {}};
     }

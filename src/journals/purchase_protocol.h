@@ -55,22 +55,20 @@ inline const QString ProtocolRegisteredMessage = QStringLiteral("Protocollo già
 std::optional<int32_t> firstFreeProtocol(const Table<PurchaseJournalRecord>& journal,
                                          const QString& ownRegistration = {});
 
-// A taken protocol refused: the message names the first free protocol at this moment, so that
-// the operator is never left with a refusal and no number to try; `firstFree` is that number
-// ("" when there is none).
-struct TakenProtocol {
-  QString message;
-  QString firstFree;
-};
-TakenProtocol takenProtocol(const Table<PurchaseJournalRecord>& journal, const QString& ownRegistration = {});
-
-// Leaving the protocol field: a protocol already registered refuses with the focus kept in
-// "text7", naming the first free one (`firstFree`, for the entry windows' field); otherwise the
-// register-printed warning for `registrationDate` is shown and nothing is refused.
 struct ProtocolRefusal {
   Outcome outcome;
   QString firstFree;
 };
+
+// A taken protocol refused, the focus to "text7": the message names the first free protocol at
+// this moment, so that the operator is never left with a refusal and no number to try;
+// `firstFree` is that number ("" when there is none). The field and every registration refuse a
+// taken protocol with this one box, under one title.
+ProtocolRefusal takenProtocolRefusal(const Table<PurchaseJournalRecord>& journal, const QString& ownRegistration = {});
+
+// Leaving the protocol field: a protocol already registered refuses with the focus kept in
+// "text7", naming the first free one (`firstFree`, for the entry windows' field); otherwise the
+// register-printed warning for `registrationDate` is shown and nothing is refused.
 std::optional<ProtocolRefusal> CheckProtocolNumber(const QString& typed, const QString& registrationDate,
                                                    const QString& ownRegistration = {});
 

@@ -168,7 +168,7 @@ Outcome RegisterSelfAssessedPurchase(const SelfAssessedEntry& typed, SelfAssesse
   const NumberCheck protocolCheck = protocolRegistered(purchases, purchase.protocol);
   if (protocolCheck == NumberCheck::Unread) return Outcome::failure();
   if (protocolCheck == NumberCheck::Taken)
-    return Outcome::refusal(takenProtocol(purchases).message, QString(), QStringLiteral("text7"));
+    return takenProtocolRefusal(purchases).outcome;
   const QString salesKey = DocumentNumberKey(entry.salesNumber, false);
   const NumberCheck document = documentNumberRegistered(salesJournal, salesKey);
   if (document == NumberCheck::Unread) return Outcome::failure();

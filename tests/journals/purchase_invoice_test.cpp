@@ -66,7 +66,7 @@ TEST_F(PurchaseInvoice, EveryRefusalWritesNothingAndTakesNoNumber) {
       // The first free protocol is named and goes into the field, which takes the focus.
       {"protocol registered", [](JournalEntry& e) { e.protocol = "7"; },
        "Protocollo già registrato\nPrimo protocollo libero: 42",
-       "", "text7", true},
+       "Errore", "text7", true},
       // Names and codes gone on another workstation since their fields accepted them.
       {"a customer as supplier", [](JournalEntry& e) { e.party = "Rossi Spa"; },
        "\"Rossi Spa\" non è un fornitore del piano dei conti", "Errore", "Text5", true},
@@ -393,7 +393,9 @@ TEST_F(PurchaseInvoiceWindow, AProtocolTakenMeanwhileIsRefusedEachTimeWithTheNex
     const QString next = QString::number(QString(taken).toInt() + 1);
     messages.clear();
     click(w, "command1");
-    EXPECT_EQ(messages.prompts(), QStringList{"Protocollo già registrato\nPrimo protocollo libero: " + next});
+    // Under the same title as the field's own refusal of a taken protocol.
+    EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{
+                                    {"Protocollo già registrato\nPrimo protocollo libero: " + next, 48, "Errore"}}));
     EXPECT_EQ(focusedControl(w), "text7");
     EXPECT_EQ(w.text("text7"), next);
     EXPECT_EQ(w.text("imponibile(0)"), "100,00");

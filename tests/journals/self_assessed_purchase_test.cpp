@@ -122,7 +122,7 @@ TEST_F(SelfAssessedPurchase, EveryRefusalWritesNothingTakesNoNumberAndHoldsNoLoc
        "NON E' STATO INSERITO IL CODICE IVA", "Errore", "codiva(5)", true},
       // Found again under the lock: taken by another workstation since the fields were left.
       {"protocol registered", [](SelfAssessedEntry& e) { e.purchase.protocol = "7"; },
-       "Protocollo già registrato\nPrimo protocollo libero: 42", "", "text7", true},
+       "Protocollo già registrato\nPrimo protocollo libero: 42", "Errore", "text7", true},
       {"sales number registered", [](SelfAssessedEntry& e) { e.salesNumber = "018"; }, "Fattura già registrata", "",
        "Text2x", true},
       // Names and codes gone, or of another kind, since their fields accepted them.
