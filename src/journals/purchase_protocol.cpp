@@ -89,7 +89,7 @@ ProtocolRefusal takenProtocolRefusal(const Table<PurchaseJournalRecord>& journal
   const QString firstFree = next ? QString::number(*next) : QString();
   const QString message =
       next ? ProtocolRegisteredMessage + QStringLiteral("\nPrimo protocollo libero: ") + firstFree : ProtocolRegisteredMessage;
-  return {Outcome::refusal(message, QStringLiteral("Errore"), QStringLiteral("text7")), firstFree};
+  return {Outcome::refusal(message, ErrorTitle, QStringLiteral("text7")), firstFree};
 }
 
 std::optional<ProtocolRefusal> CheckProtocolNumber(const QString& typed, const QString& registrationDate,
