@@ -180,9 +180,9 @@ TEST_F(DueSchedulePrintTest, AStatementOfCreditNotesOwesTheParty) {
 // due dates stand for, so the schedule's is exactly 0 and the statement owes nothing either way.
 TEST_F(DueSchedulePrintTest, TotalsOfAmountsWhoseDoublesDoNotAddUpPrintExactly) {
   put(DueBook::Customers,
-      {due("00021", "00052", 0.3, "20160305"), due("00022", "00052", -0.1, "20160306"),
-       due("00023", "00052", -0.2, "20160307"), due("00024", "00050", 0.1, "20160308"),
-       due("00025", "00050", 0.2, "20160308"), due("00026", "00050", -0.3, "20160309")},
+      {printedDue("00021", "00052", 0.3, "20160305"), printedDue("00022", "00052", -0.1, "20160306"),
+       printedDue("00023", "00052", -0.2, "20160307"), printedDue("00024", "00050", 0.1, "20160308"),
+       printedDue("00025", "00050", 0.2, "20160308"), printedDue("00026", "00050", -0.3, "20160309")},
       10);
   const auto lastLine = [] { return lastDocumentText().trimmed().split(u'\n').last(); };
   const struct {

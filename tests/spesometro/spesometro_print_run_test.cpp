@@ -36,7 +36,7 @@ QStringList pdfPageTexts(const QString& pdf) { return pdfText(pdf).split(QChar('
 
 class SpesometroPrintRunTest : public ReportPrinterTest {
  protected:
-  QString printRunPut(const QString& name, const QByteArray& bytes) { return test::put(file(name), bytes); }
+  QString printRunPut(const QString& name, const QByteArray& bytes) { return test::printRunPut(file(name), bytes); }
 };
 
 TEST_F(SpesometroPrintRunTest, PreviewSavesThePagesAsPdf) {
