@@ -108,6 +108,18 @@ class BackupMoment : public BackupTest {
     runBackup({"Azienda modello", "2016", name, archiveFolder(), false});
     return archiveFolder() + name + ".zip";
   }
+  // Restores `zip` through the window, answering yes, and expects it refused as not one moment for
+  // `why`, with every file left as it was.
+  void expectRefusedAsNotOneMoment(const QString& zip, const QString& why) {
+    const auto before = snapshot();
+    messages.clear();
+    messages.answerNext(AnswerYes);
+    runRestore(zip, true);
+    EXPECT_EQ(messages.prompts().value(1),
+              "Il ripristino non è stato effettuato 10\nI file del backup non sono una copia di un solo momento "
+              "degli archivi: " + why + " Nessun archivio è stato modificato.");
+    EXPECT_EQ(snapshot(), before);
+  }
 };
 
 TEST_F(BackupMoment, ArchivesTakenWhileAnotherWorkstationRegistersRestoreIntoAgreeingBooks) {
@@ -233,15 +245,8 @@ TEST_F(BackupMoment, TheRestoreSaysWhyASetThatDoesNotAgreeWasRefused) {
   setCounter("2016", "AA", "iv", 899);
   const QString zip = backUp("copia");
   setCounter("2016", "AA", "iv", 900);
-  const auto before = snapshot();
-  messages.clear();
-  messages.answerNext(AnswerYes);
-  runRestore(zip, true);
-  EXPECT_EQ(messages.prompts().value(1),
-            "Il ripristino non è stato effettuato 10\nI file del backup non sono una copia di un solo momento degli "
-            "archivi: il progressivo iv dell'anno 2016 vale 899, ma nell'archivio \"ia\" c'è già la registrazione "
-            "numero 900. Nessun archivio è stato modificato.");
-  EXPECT_EQ(snapshot(), before);
+  expectRefusedAsNotOneMoment(zip, "il progressivo iv dell'anno 2016 vale 899, ma nell'archivio \"ia\" c'è già la "
+                                   "registrazione numero 900.");
 }
 
 // An archive of part of a year is checked with the files of the year it leaves in place: journals
@@ -307,15 +312,8 @@ TEST_F(BackupMoment, APartOfAYearIsCheckedWithTheFilesItLeavesInPlace) {
   }
   // The window says it in Italian.
   makeZip(zip, earlierCounters);
-  const auto before = snapshot();
-  messages.clear();
-  messages.answerNext(AnswerYes);
-  runRestore(zip, true);
-  EXPECT_EQ(messages.prompts().value(1),
-            "Il ripristino non è stato effettuato 10\nI file del backup non sono una copia di un solo momento degli "
-            "archivi: il progressivo iv dell'anno 2016 vale 10, ma nell'archivio \"ia\" che resta nella cartella dei "
-            "dati c'è già la registrazione numero 900. Nessun archivio è stato modificato.");
-  EXPECT_EQ(snapshot(), before);
+  expectRefusedAsNotOneMoment(zip, "il progressivo iv dell'anno 2016 vale 10, ma nell'archivio \"ia\" che resta nella "
+                                   "cartella dei dati c'è già la registrazione numero 900.");
 }
 
 // A set holding a file that cannot be opened agrees with nothing: what it holds is not known.
