@@ -61,7 +61,7 @@ std::string readBytes(const std::string& file, uint64_t offset, size_t n) {
   return out;
 }
 
-void writeBytes(const std::string& file, uint64_t offset, const std::string& bytes) {
+void checksumWriteBytes(const std::string& file, uint64_t offset, const std::string& bytes) {
   std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
   f.seekp(std::streamoff(offset));
   f.write(bytes.data(), std::streamsize(bytes.size()));
@@ -73,7 +73,7 @@ uint32_t be32(const std::string& b, size_t at) {
 }
 
 void writeBigEndian32(const std::string& file, uint64_t offset, uint32_t value) {
-  writeBytes(file, offset, {char(value >> 24), char(value >> 16), char(value >> 8), char(value)});
+  checksumWriteBytes(file, offset, {char(value >> 24), char(value >> 16), char(value >> 8), char(value)});
 }
 
 std::string wholeFile(const std::string& file) { return readBytes(file, 0, std::filesystem::file_size(file)); }
@@ -82,7 +82,7 @@ std::string wholeFile(const std::string& file) { return readBytes(file, 0, std::
 void restampPage(const std::string& isd, uint32_t page) {
   std::string bytes = readBytes(isd, uint64_t(page - 1) * kPage, kPage);
   isam::detail::stampPageChecksum(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size(), page);
-  writeBytes(isd, uint64_t(page - 1) * kPage, bytes);
+  checksumWriteBytes(isd, uint64_t(page - 1) * kPage, bytes);
 }
 
 // Changes a digit of "Pagamento fattura n. <i>" in a leaf page: read unchecked, another invoice.
@@ -91,7 +91,7 @@ void changeInvoiceDigit(const std::string& isd, uint32_t page) {
   const size_t at = bytes.find("fattura n. ");
   ASSERT_NE(at, std::string::npos);
   const char digit = bytes[at + 11];
-  writeBytes(isd, uint64_t(page - 1) * kPage + at + 11, std::string(1, digit == '9' ? '8' : char(digit + 1)));
+  checksumWriteBytes(isd, uint64_t(page - 1) * kPage + at + 11, std::string(1, digit == '9' ? '8' : char(digit + 1)));
 }
 
 // The three disk files of a logical file, kept aside and put back.
@@ -334,27 +334,27 @@ TEST(PageChecksums, EveryReadThatMeetsADamagedPageIsStatus20AndNeverARecord) {
         break;
       case InteriorByte:
         page = uint32_t(inner.front());
-        writeBytes(isd, uint64_t(page - 1) * kPage + kPage - 100, "\x5a");
+        checksumWriteBytes(isd, uint64_t(page - 1) * kPage + kPage - 100, "\x5a");
         break;
       case IndexByte:
         page = uint32_t(indexLeaves[indexLeaves.size() / 2]);
-        writeBytes(isd, uint64_t(page - 1) * kPage + kPage - 40, "\x01");
+        checksumWriteBytes(isd, uint64_t(page - 1) * kPage + kPage - 40, "\x01");
         break;
       case FreePageByte:
         page = aFreePage(isd);
         ASSERT_NE(page, 0u);
-        writeBytes(isd, uint64_t(page - 1) * kPage + 2000, "\x33");
+        checksumWriteBytes(isd, uint64_t(page - 1) * kPage + 2000, "\x33");
         break;
       case ZeroedPage:
         page = uint32_t(leaves[leaves.size() / 3]);
-        writeBytes(isd, uint64_t(page - 1) * kPage, std::string(kPage, '\0'));
+        checksumWriteBytes(isd, uint64_t(page - 1) * kPage, std::string(kPage, '\0'));
         break;
       case LeafCopied:
       case IndexLeafCopied: {
         const std::vector<int>& kind = c.damage == LeafCopied ? leaves : indexLeaves;
         ASSERT_GE(kind.size(), 3u);
         page = uint32_t(kind[kind.size() / 2]);
-        writeBytes(isd, uint64_t(page - 1) * kPage, readBytes(isd, uint64_t(kind[kind.size() / 2 + 1] - 1) * kPage, kPage));
+        checksumWriteBytes(isd, uint64_t(page - 1) * kPage, readBytes(isd, uint64_t(kind[kind.size() / 2 + 1] - 1) * kPage, kPage));
         break;
       }
       case CutFile:
@@ -420,7 +420,7 @@ TEST(PageChecksums, AScanMeetsADamagedPageWhereverItsReadFindsIt) {
     if (c.index == 0) {
       changeInvoiceDigit(isd, page);
     } else {
-      writeBytes(isd, uint64_t(page - 1) * kPage + kPage - 40, "\x01");
+      checksumWriteBytes(isd, uint64_t(page - 1) * kPage + kPage - 40, "\x01");
     }
     int32_t h;
     ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
@@ -455,7 +455,7 @@ TEST(PageChecksums, AChangedReserveByteNeverSwitchesTheChecksOff) {
     for (const bool recordToo : {false, true}) {
       SCOPED_TRACE(testing::Message() << "byte 20 = " << value << (recordToo ? ", a record changed" : ""));
       putBackFiles(saved, path);
-      writeBytes(isd, 20, std::string(1, char(value)));
+      checksumWriteBytes(isd, 20, std::string(1, char(value)));
       if (recordToo) changeInvoiceDigit(isd, recordPage);
       const std::string damaged = wholeFile(isd);
       const int refused = readEverything(path, 300);
@@ -474,7 +474,7 @@ TEST(PageChecksums, AChangedReserveByteNeverSwitchesTheChecksOff) {
   for (const int value : {0, 7, 9, 255}) {
     SCOPED_TRACE(testing::Message() << "byte 20 = " << value);
     putBackFiles(saved, path);
-    writeBytes(isd, 20, std::string(1, char(value)));
+    checksumWriteBytes(isd, 20, std::string(1, char(value)));
     const Dumped dumped = isamdump(path);
     EXPECT_EQ(dumped.exit, 1);
     EXPECT_NE(dumped.output.find("pages failing their checksum: 1"), std::string::npos) << dumped.output;
@@ -553,7 +553,7 @@ TEST(PageChecksums, AJournalCopyThatFailsItsSumStopsThePlaybackWith20) {
   ASSERT_LE(copy + 8 + kPage, journal.size());
   const uint32_t page = be32(journal, copy);
   // SQLite's journal check samples the bytes 200 apart that end 200 before the page's end.
-  writeBytes(isf, copy + 4 + 1001, std::string(1, char(journal[copy + 4 + 1001] ^ 0x01)));
+  checksumWriteBytes(isf, copy + 4 + 1001, std::string(1, char(journal[copy + 4 + 1001] ^ 0x01)));
   const std::string damagedFile = wholeFile(isd), damagedJournal = wholeFile(isf);
 
   EXPECT_EQ(readEverything(path, kChecksumRecords), 1); // the opening says 20
@@ -573,7 +573,7 @@ TEST(PageChecksums, AJournalCopyThatFailsItsSumStopsThePlaybackWith20) {
   // did not mark its journals wrote, is checked all the same: its copies hold, and it plays back.
   putBackFiles(hot, path);
   ASSERT_EQ(readBytes(isf, 28, 4), "ZSUM");
-  writeBytes(isf, 28, std::string(4, '\0'));
+  checksumWriteBytes(isf, 28, std::string(4, '\0'));
   EXPECT_EQ(readEverything(path, kChecksumRecords), 0);
 }
 
@@ -789,7 +789,7 @@ TEST(PageChecksums, TheRebuildRecoversTheCommittedStateOfEveryPageItCanTell) {
     uint64_t copy = sector;
     while (copy + 8 + kPage <= journal.size() && be32(journal, copy) == 1) copy += 8 + kPage;
     ASSERT_LE(copy + 8 + kPage, journal.size());
-    writeBytes(isf, copy + 4 + 1001, std::string(1, char(journal[copy + 4 + 1001] ^ 0x01)));
+    checksumWriteBytes(isf, copy + 4 + 1001, std::string(1, char(journal[copy + 4 + 1001] ^ 0x01)));
     const Rebuilt rebuilt = rebuild(path);
     // The page whose copy fails is not known as committed: its records are named as lost, or
     // the page held none (an index's, found again from the records).
@@ -812,7 +812,7 @@ TEST(PageChecksums, TheRebuildRecoversTheCommittedStateOfEveryPageItCanTell) {
     ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0); // converts it
     VmxClose(h);
     ASSERT_EQ(reservedBytes(isd), kReserve);
-    writeBytes(isd, 0, before);
+    checksumWriteBytes(isd, 0, before);
     const Rebuilt rebuilt = rebuild(path);
     EXPECT_TRUE(rebuilt.status == 0 || rebuilt.status == isam::Corrupt) << rebuilt.message;
     EXPECT_EQ(recovered(), kCount) << rebuilt.message;
