@@ -21,7 +21,7 @@
 namespace zenfo::test {
 namespace {
 
-QByteArray expectedBytes(const QString& name) { return test::expectedBytes(__FILE__, name); }
+QByteArray printExpectedBytes(const QString& name) { return test::expectedBytes(__FILE__, name); }
 
 ModelPagesComposition compose(const QByteArray& bytes) { return composeSpesometroPrint(bytes, QStringLiteral("prova.spe")); }
 
@@ -63,7 +63,7 @@ TEST(SpesometroPrint, PagesOfTheExpectedFilesAndTheirPictures) {
     SCOPED_TRACE(name);
     const QString file = QString::fromLatin1(name) + QStringLiteral(".spe");
     const bool handLaid = file == u"complete.spe" || file == u"replacing.spe";
-    const ModelPagesComposition run = compose(handLaid ? spesometroPrintInput(file) : expectedBytes(file));
+    const ModelPagesComposition run = compose(handLaid ? spesometroPrintInput(file) : printExpectedBytes(file));
     ASSERT_TRUE(run.outcome.done());
     EXPECT_EQ(modelPagesText(run.pages), expectedText(__FILE__, QString::fromLatin1(name) + "_pages.txt"));
     for (const ModelPage& page : run.pages.pages()) {
