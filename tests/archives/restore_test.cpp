@@ -636,16 +636,23 @@ TEST_F(RestoreTest, DamagedOrHostileArchivesAreRefusedAndChangeNothing) {
   setRestoreFreeSpaceForTests(freeSpace);
 }
 
-// The engine's SQLite zeroes what is deleted: a data file that once held many records packs
-// like zeros, and is no bomb for all that.
-TEST_F(RestoreTest, ADataFileOfMostlyFreePagesComesBack) {
+// Accounts whose notes fill several pages, keyed by `key` of their index.
+template <typename Key>
+SeedRows accountsWithLongNotes(int count, Key key) {
   SeedRows rows;
-  for (int i = 0; i < 4000; ++i) {
+  for (int i = 0; i < count; ++i) {
     AccountRecord account;
     account.AccountName = QString("Conto %1").arg(i);
     account.Notes = QString(400, QChar(u'a' + i % 26));
-    rows.emplace_back(QString("9%1").arg(i, 4, 10, QChar(u'0')).toStdString(), account.toRecord());
+    rows.emplace_back(key(i).toStdString(), account.toRecord());
   }
+  return rows;
+}
+
+// The engine's SQLite zeroes what is deleted: a data file that once held many records packs
+// like zeros, and is no bomb for all that.
+TEST_F(RestoreTest, ADataFileOfMostlyFreePagesComesBack) {
+  const SeedRows rows = accountsWithLongNotes(4000, [](int i) { return QString("9%1").arg(i, 4, 10, QChar(u'0')); });
   putValueRows(yearFile("2016", "AA", "pc"), rows);
   const std::string isd = (DataPath + "2016aapc.ISD").toStdString();
   sqlite3* db = nullptr;
@@ -724,13 +731,7 @@ TEST_F(RestoreTest, EveryBackupComesBackAfterTheOperationsThatMoveCountersAndKey
 // hand, is still refused.
 TEST_F(RestoreTest, AFileEmptiedByDeletionsComesBackFromItsBackup) {
   constexpr int Accounts = 60000;
-  SeedRows rows;
-  for (int i = 0; i < Accounts; ++i) {
-    AccountRecord account;
-    account.AccountName = QString("Conto %1").arg(i);
-    account.Notes = QString(400, QChar(u'a' + i % 26));
-    rows.emplace_back(QString::number(30000 + i).toStdString(), account.toRecord());
-  }
+  const SeedRows rows = accountsWithLongNotes(Accounts, [](int i) { return QString::number(30000 + i); });
   putValueRows(yearFile("2016", "AA", "pc"), rows);
   {
     int32_t handle = 0;
