@@ -8,9 +8,11 @@
 #include "support/typing_target.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
@@ -170,6 +172,130 @@ TEST_F(WindowBehaviourTest, EveryTabPageIsOneRoundFromItsStripThroughThePageToTh
         const auto afterPage = std::find_if(forwards.begin(), forwards.end(), [&](QWidget* w) { return !shown->isAncestorOf(w); });
         if (std::any_of(afterPage, forwards.end(), [&](QWidget* w) { return shown->isAncestorOf(w); }))
           faults.insert(fault(form, where, QStringLiteral("is left by Tab before all its controls are reached")));
+      }
+    }
+  });
+  report(faults);
+}
+
+// Tab and Shift+Tab as the operator presses them, with the window's own rules running, over
+// every registered window and every page of its tab strips: Tab goes round the controls in sight
+// and back to where it started, Shift+Tab goes the same round the other way, every control at the
+// window's foot (outside its tab strips) is on the round, and from any control that takes the
+// focus Tab comes onto the round. A control that hands the focus on as it gets it is no stop.
+//
+// Not yet held by the windows below, whose own rules stop the walk: the journal entry windows send
+// the focus from a taxable amount on to its VAT code whichever way it was left, so Shift+Tab does
+// not pass it; the others refuse to let an empty or unmatched field go, or keep Tab in a grid.
+TEST_F(WindowBehaviourTest, TabAndShiftTabGoOneRoundBothWaysThroughTheFootFromAnyControl) {
+  const QSet<QString> rulesStopTheWalk = {
+      "MCCA", "MCCA2", "MCFA", "MCFA2", "MCFAW", "MCFAW2", "mcco", "mcco2",                  // taxable -> VAT code
+      "mccv", "mccv2", "mcfv", "mcfv2", "mcfv2w", "mcfvw", "MCINTRA", "MCREVERSE", "REGBENE",  // refusals
+      "VARBENE", "REGSCA", "VARSCA", "PIANOBENE", "PASSW", "VISMOVCA"};
+  std::set<std::string> faults;
+  forEachWindow([&](Form& form) {
+    if (rulesStopTheWalk.contains(form.name())) return;
+    activateWindow(&form);
+    auto inSight = [&](QWidget* w) { return w != &form && form.isAncestorOf(w) && w->isVisibleTo(&form) && w->isEnabled(); };
+    auto stopsAt = [&](QWidget* w) { return inSight(w) && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy(); };
+    // Tab enters a group of options at one of them and leaves it; the arrows move within it.
+    auto groupOnRound = [](QWidget* w, const QList<QWidget*>& round) {
+      auto* option = qobject_cast<QRadioButton*>(w);
+      if (!option || !option->autoExclusive()) return false;
+      for (QRadioButton* other : option->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+        if (other->autoExclusive() && round.contains(other)) return true;
+      return false;
+    };
+    auto onStrip = [&](QWidget* w) {
+      for (QWidget* up = w->parentWidget(); up && up != &form; up = up->parentWidget())
+        if (qobject_cast<QTabWidget*>(up)) return true;
+      return false;
+    };
+    auto nameOf = [&](QWidget* w) {
+      if (!w) return QStringLiteral("(nothing)");
+      const QString control = controlOf(form, w);
+      return control.isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : control;
+    };
+    auto names = [&](const QList<QWidget*>& list) {
+      QStringList out;
+      for (QWidget* w : list) out << nameOf(w);
+      return out.join(QStringLiteral(" -> "));
+    };
+    auto press = [](bool forwards) {
+      QWidget* at = QApplication::focusWidget();
+      if (!at) return at;
+      const int key = forwards ? Qt::Key_Tab : Qt::Key_Backtab;
+      const Qt::KeyboardModifiers modifiers = forwards ? Qt::NoModifier : Qt::ShiftModifier;
+      const QString text = forwards ? QStringLiteral("\t") : QString();
+      QKeyEvent down(QEvent::KeyPress, key, modifiers, text);
+      QApplication::sendEvent(at, &down);
+      QKeyEvent up(QEvent::KeyRelease, key, modifiers, text);
+      QApplication::sendEvent(at, &up);
+      processEvents();
+      return QApplication::focusWidget();
+    };
+    // Gives `w` the focus; false when the window's rules hand it elsewhere.
+    auto focusOn = [&](QWidget* w) {
+      w->setFocus(Qt::OtherFocusReason);
+      processEvents();
+      return QApplication::focusWidget() == w;
+    };
+
+    // Each page of each strip in sight, the window alone when it has none.
+    std::vector<std::pair<QTabWidget*, int>> views;
+    for (QTabWidget* strip : form.findChildren<QTabWidget*>())
+      for (int page = 0; page < strip->count(); ++page) views.push_back({strip, page});
+    if (views.empty()) views.push_back({nullptr, 0});
+    for (const auto& [strip, page] : views) {
+      if (strip) {
+        if (!strip->isVisibleTo(&form)) continue;
+        strip->setCurrentIndex(page);
+        processEvents();
+      }
+      const QString where = strip ? QStringLiteral("(%1, page %2)").arg(nameOf(strip)).arg(page + 1) : QString();
+      QList<QWidget*> stops, foot;
+      for (QWidget* w : form.findChildren<QWidget*>()) {
+        if (!stopsAt(w)) continue;
+        stops << w;
+        if (!onStrip(w)) foot << w;
+      }
+      if (stops.isEmpty()) continue;
+      QWidget* start = foot.isEmpty() ? stops.first() : foot.first();
+      if (!focusOn(start)) start = QApplication::focusWidget();
+      if (!start || !form.isAncestorOf(start)) continue;
+
+      QList<QWidget*> round{start};
+      bool closed = false;
+      for (qsizetype turn = 0; turn <= 2 * stops.size() + 2 && !closed; ++turn) {
+        QWidget* reached = press(true);
+        if (reached == start) {
+          closed = true;
+        } else if (round.contains(reached) || !reached || !form.isAncestorOf(reached)) {
+          round << reached;
+          break;
+        } else {
+          round << reached;
+        }
+      }
+      if (!closed) {
+        faults.insert(fault(form, where, QStringLiteral("is not one round by Tab: ") + names(round)));
+        continue;
+      }
+      QList<QWidget*> back{start};
+      for (qsizetype turn = 1; turn < round.size() + 1; ++turn) back << press(false);
+      QList<QWidget*> expected{start};
+      for (qsizetype i = round.size() - 1; i >= 0; --i) expected << round[i];
+      if (back != expected)
+        faults.insert(fault(form, where, QStringLiteral("goes round by Tab %1, but by Shift+Tab %2").arg(names(round), names(back))));
+      for (QWidget* w : foot)
+        if (!round.contains(w) && !groupOnRound(w, round) && focusOn(w))
+          faults.insert(fault(form, nameOf(w), where + QStringLiteral(" at the window's foot is not on the round of Tab")));
+      // From any control that takes the focus, Tab comes onto the round.
+      for (QWidget* w : form.findChildren<QWidget*>()) {
+        if (round.contains(w) || !inSight(w) || w->focusPolicy() == Qt::NoFocus || w->focusProxy() || !focusOn(w)) continue;
+        bool reached = false;
+        for (qsizetype turn = 0; turn <= round.size() + 1 && !reached; ++turn) reached = round.contains(press(true));
+        if (!reached) faults.insert(fault(form, nameOf(w), where + QStringLiteral(" never reaches the window's foot by Tab")));
       }
     }
   });

@@ -14,6 +14,8 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
+#include <tuple>
+
 namespace zenfo::test {
 namespace {
 
@@ -227,6 +229,44 @@ TEST_F(PartyChangeTest, NotesTypedWithFormattingAreShownAgainAsTyped) {
   QTextCursor first(notes->document());
   first.movePosition(QTextCursor::Right);
   EXPECT_TRUE(first.charFormat().fontItalic());
+}
+
+// Both windows: Tab goes from the fax through the e-mail and the payment terms to "Registra",
+// and Shift+Tab comes back the same way; on the "Note" page Tab leaves the notes for "Registra"
+// and "Annulla" without typing into them, and Ctrl+Tab types the tab.
+TEST_F(PartyChangeTest, TabGoesThroughEveryFieldBothWaysAndLeavesTheNotes) {
+  for (const auto& [key, window, name] : {std::tuple{"g3", "VARCLI", "Bianchi Srl"}, {"h3", "varforn", "Verdi Spa"}}) {
+    SCOPED_TRACE(window);
+    QPointer<Form> w = loadInto(key, window, name);
+    ASSERT_TRUE(w);
+    focusControl(*w, "text14");
+    QStringList forwards, backwards;
+    for (int press = 0; press < 3; ++press) {
+      leaveField(*w, w->focusedControl());
+      forwards << w->focusedControl();
+    }
+    EXPECT_EQ(forwards, (QStringList{"text30", "combo1", "command1"}));
+    for (int press = 0; press < 3; ++press) {
+      backTabField(*w, w->focusedControl());
+      backwards << w->focusedControl();
+    }
+    EXPECT_EQ(backwards, (QStringList{"combo1", "text30", "text14"}));
+
+    w->control<QTabWidget>("TabPro1")->setCurrentIndex(1);
+    auto* notes = w->control<QTextEdit>("RichTextBox1");
+    notes->setPlainText("Paga");
+    notes->moveCursor(QTextCursor::End);
+    focusControl(*w, "RichTextBox1");
+    pressKey(*w, "RichTextBox1", Qt::Key_Tab, Qt::ControlModifier, QStringLiteral("\t"));
+    EXPECT_EQ(w->focusedControl(), "RichTextBox1");
+    EXPECT_EQ(w->control<QTabWidget>("TabPro1")->currentIndex(), 1);
+    leaveField(*w, "RichTextBox1");
+    EXPECT_EQ(w->focusedControl(), "command1");
+    leaveField(*w, "command1");
+    EXPECT_EQ(w->focusedControl(), "Command2");
+    EXPECT_EQ(notes->toPlainText(), "Paga\t");
+    w->unload();
+  }
 }
 
 TEST_F(PartyChangeTest, EscInThePartyFieldClosesTheWindowWithoutWriting) {

@@ -50,7 +50,6 @@ PartyChangeForm::PartyChangeForm(const QString& name, const QString& caption, Pa
     if (text("text17").isEmpty()) return LeaveResult::Accept;
     return loadParty() ? LeaveResult::Accept : LeaveResult::Refuse;
   });
-  if (kind == PartyKind::Supplier) onLeave("text14", [this] { setFocusTo("command1"); });
   onClick("command1", [this] { changeEntry(); });
   onClick("Command2", [this] { unload(); });
 }

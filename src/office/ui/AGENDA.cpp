@@ -86,7 +86,6 @@ AGENDA::AGENDA() : EscClosingForm(agendaSpec(), agendaControls(), {"text1", "Ric
   }
   control("text1")->setToolTip(QStringLiteral("Testo da ricercare"));
 
-  editor()->setTabChangesFocus(true);
   connect(calendar(), &QCalendarWidget::selectionChanged, this, [this] {
     if (!placingCalendar_) ShowDiaryDay();
   });

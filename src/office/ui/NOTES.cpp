@@ -45,7 +45,6 @@ NOTES::NOTES() : EscClosingForm(notesSpec(), notesControls(), {"RichTextBox1", "
   connect(strip(), &NotebookStrip::mouseReleased, this,
           [this](Qt::MouseButton b, QPoint at) { drag_.release(b, at, *this); });
   for (int side = 0; side < 2; ++side) {
-    editor(side)->setTabChangesFocus(true);
     onChange(Editors[side], [this, side] { StoreNotebookPage(side); });
     onRightClick(Editors[side], [side] {
       ActiveNotesEditor = int16_t(side + 1);

@@ -48,7 +48,6 @@ ControlTable notes2Controls() {
 } // namespace
 
 NOTES2::NOTES2() : EscClosingForm(notes2Spec(), notes2Controls(), {"RichTextBox1"}) {
-  editor()->setTabChangesFocus(true);
   connect(strip(), &QTabBar::currentChanged, this, [this](int tab) { ShowNotecard(tab); });
   connect(strip(), &NotesTabStrip::mousePressed, this, [this](Qt::MouseButton b, QPoint at) { drag_.press(b, at); });
   connect(strip(), &NotesTabStrip::mouseReleased, this,

@@ -12,6 +12,7 @@
 #include <QCompleter>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -29,6 +30,24 @@
 namespace zenfo {
 
 namespace {
+
+// A rich text box: Tab leaves it for the next control, as it leaves every other field (a notes
+// text that kept it would hold the operator there and store the tab), and Ctrl+Tab types the tab
+// a text may want.
+class RichTextBox : public QTextEdit {
+ public:
+  explicit RichTextBox(QWidget* parent) : QTextEdit(parent) { setTabChangesFocus(true); }
+
+ protected:
+  void keyPressEvent(QKeyEvent* key) override {
+    if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::ControlModifier && !isReadOnly()) {
+      insertPlainText(QStringLiteral("\t"));
+      key->accept();
+      return;
+    }
+    QTextEdit::keyPressEvent(key);
+  }
+};
 
 // A check box whose caption wraps within its width, as the designer's tall check boxes show
 // theirs; a caption that fits one line is drawn as by any check box.
@@ -172,7 +191,7 @@ QWidget* makeWidget(const ControlSpec& spec, QWidget* parent) {
       return tabs;
     }
     case ControlKind::RichText: {
-      auto* edit = new QTextEdit(parent);
+      auto* edit = new RichTextBox(parent);
       edit->setContextMenuPolicy(Qt::PreventContextMenu);
       edit->setReadOnly(spec.readOnlyValue);
       return edit;

@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -98,6 +99,15 @@ std::vector<QWidget*> tabOrderOf(const Form& form) {
   };
   emitFrom(None);
   return order;
+}
+
+// Where Tab stops: a widget of the window, in sight and enabled, that takes the focus by Tab
+// itself. One that hands its focus on (a tab strip to its bar, an editable combo's field to the
+// combo) is no stop: Tab reached it wherever it lies in the chain and leapt to its proxy, so a
+// strip's bar was reached again from the end of its page instead of the window's foot.
+bool isTabStop(const QWidget* widget, const QWidget* window) {
+  return widget != window && window->isAncestorOf(widget) && (widget->focusPolicy() & Qt::TabFocus) &&
+         !widget->focusProxy() && widget->isVisibleTo(window) && widget->isEnabled();
 }
 
 // Whether what the operator types reaches the control: an enabled, shown field that is not
@@ -303,6 +313,20 @@ void Form::settleOpeningFocus() {
     // The activation may have taken the field's selection with the focus it moved.
     holdValueForTyping(opening);
   }
+}
+
+bool Form::focusNextPrevChild(bool next) {
+  QWidget* from = QApplication::focusWidget();
+  if (!from || !isAncestorOf(from)) return QWidget::focusNextPrevChild(next);
+  // The chain is a ring through every widget of the main window: the walk comes back to `from`.
+  for (QWidget* w = next ? from->nextInFocusChain() : from->previousInFocusChain(); w && w != from;
+       w = next ? w->nextInFocusChain() : w->previousInFocusChain()) {
+    if (isTabStop(w, this)) {
+      w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+      return true;
+    }
+  }
+  return true;  // the one stop of the window keeps the focus
 }
 
 // ---- Controls ------------------------------------------------------------------------------

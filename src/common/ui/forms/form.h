@@ -185,6 +185,9 @@ class Form : public QWidget {
 
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  // Tab and Shift+Tab step along the window's tab order to the next control in sight that takes
+  // the focus by Tab, each the other's way back.
+  bool focusNextPrevChild(bool next) override;
   void hideEvent(QHideEvent* event) override;
 
  private:
