@@ -9,6 +9,7 @@
 #include "support/gui_test.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSet>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -276,63 +278,86 @@ TEST_F(WindowLayoutTest, TheFirstControlOfEveryTabPageTakesAClickAtItsCentre) {
   EXPECT_GT(pagesChecked, 0);  // the registry does hold windows with tab strips
 }
 
-// On the smallest screen, 1024x768, with the main window filling it: every child window's frame
-// lies inside the main window's area, title bar and close box in sight (a window larger than the
-// room scrolls inside its frame), every control still reached in its scrolling ground, and
-// Ctrl+F4 closes it as its close box would; a modal window's frame fits the screen.
-TEST_F(WindowLayoutTest, EveryWindowFitsTheSmallestScreenWithItsCloseBoxInSight) {
-  // The main window as it stands maximised: its bars round an area that takes the rest.
-  QWidget main;
-  auto* column = new QVBoxLayout(&main);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-  auto* bars = new QWidget;
-  bars->setFixedHeight(90);  // menu, tool and status bars
-  column->addWidget(bars);
-  auto* area = new QMdiArea;
-  area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  column->addWidget(area, 1);
-  main.resize(SmallestScreen - WindowManagerFrame);
-  main.show();
-  processEvents();
-  const QRect room = area->viewport()->rect();
+// With the main window filling a screen of 1600x1000 and one of 1024x768, the smallest the
+// program is made for: every child window's frame lies inside the main window's area, title bar
+// and close box in sight, every control still reached, and Ctrl+F4 closes it as its close box
+// would. A window the area holds opens at its own size and shows no scroll bar, its own or the
+// area's; one larger than the area scrolls inside its frame. A modal window's frame fits the
+// screen, and one the screen holds does not scroll.
+TEST_F(WindowLayoutTest, EveryWindowOpensAtItsSizeWhereTheScreenHoldsItAndScrollsOnlyWhereNot) {
+  for (const QSize screen : {QSize(1600, 1000), SmallestScreen}) {
+    const std::string onScreen = std::to_string(screen.width()) + "x" + std::to_string(screen.height());
+    SCOPED_TRACE(onScreen);
+    // The main window as it stands maximised: its bars round an area that takes the rest.
+    QWidget main;
+    auto* column = new QVBoxLayout(&main);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* bars = new QWidget;
+    bars->setFixedHeight(90);  // menu, tool and status bars
+    column->addWidget(bars);
+    auto* area = new QMdiArea;
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    column->addWidget(area, 1);
+    main.resize(screen - WindowManagerFrame);
+    main.show();
+    processEvents();
+    const QRect room = area->viewport()->rect();
 
-  std::set<std::string> faults;
-  int children = 0;
-  for (const WindowRegistration& registration : eachWindowOnce()) {
-    std::unique_ptr<Form> form(registration.factory());
-    const QString name = form->name();
-    auto fault = [&](const QString& what) { faults.insert((name + QStringLiteral(": ") + what).toStdString()); };
-    if (registration.mode == OpenMode::Modal) {
-      fitWindowInto(*form, topLevelWindowRoom());
-      const QSize frame = form->size() + WindowManagerFrame;
-      if (frame.width() > SmallestScreen.width() || frame.height() > SmallestScreen.height())
-        fault(QStringLiteral("%1x%2 px with its frame, larger than the screen").arg(frame.width()).arg(frame.height()));
-      continue;
-    }
-    ++children;
-    QPointer<Form> shown = form.release();
-    QMdiSubWindow* sub = placeInMdiArea(*area, *shown);
-    area->setActiveSubWindow(sub);
-    processEvents();
-    if (const int out = overflow(sub->geometry(), room))
-      fault(QStringLiteral("its frame lies %1 px outside the main window's area").arg(out));
-    // What the window holds is all still there, inside the window or its scrolling ground.
-    for (const QString& control : shown->controlNames())
-      if (!shown->isAncestorOf(shown->control(control))) fault(control + QStringLiteral(" left the window"));
-    QWidget* focus = QApplication::focusWidget();
-    QKeyEvent closeKey(QEvent::KeyPress, Qt::Key_F4, Qt::ControlModifier);
-    QApplication::sendEvent(focus && shown->isAncestorOf(focus) ? focus : shown.data(), &closeKey);
-    processEvents();
-    if (shown && !shown->isClosed() && shown->spec().closeBox) fault(QStringLiteral("Ctrl+F4 leaves it open"));
-    if (shown && !shown->isClosed()) {
-      shown->unload();
+    std::set<std::string> faults;
+    int children = 0;
+    for (const WindowRegistration& registration : eachWindowOnce()) {
+      std::unique_ptr<Form> form(registration.factory());
+      const QString name = form->name();
+      const QSize design = form->size();
+      auto fault = [&](const QString& what) {
+        faults.insert(onScreen + " " + (name + QStringLiteral(": ") + what).toStdString());
+      };
+      if (registration.mode == OpenMode::Modal) {
+        const bool scrolls = fitWindowInto(*form, topLevelWindowRoom(screen));
+        const QSize frame = form->size() + WindowManagerFrame;
+        if (frame.width() > screen.width() || frame.height() > screen.height())
+          fault(QStringLiteral("%1x%2 px with its frame, larger than the screen").arg(frame.width()).arg(frame.height()));
+        const QSize holds = screen - WindowManagerFrame;
+        if (scrolls && design.width() <= holds.width() && design.height() <= holds.height())
+          fault(QStringLiteral("scrolls, though the screen holds its %1x%2 px").arg(design.width()).arg(design.height()));
+        continue;
+      }
+      ++children;
+      QPointer<Form> shown = form.release();
+      QMdiSubWindow* sub = placeInMdiArea(*area, *shown);
+      area->setActiveSubWindow(sub);
       processEvents();
+      if (const int out = overflow(sub->geometry(), room))
+        fault(QStringLiteral("its frame lies %1 px outside the main window's area").arg(out));
+      // What the window holds is all still there, inside the window or its scrolling ground.
+      for (const QString& control : shown->controlNames())
+        if (!shown->isAncestorOf(shown->control(control))) fault(control + QStringLiteral(" left the window"));
+      const QMargins margins = sub->contentsMargins();
+      const QSize holds = room.size() - QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+      const bool fits = design.width() <= holds.width() && design.height() <= holds.height();
+      bool barShown = area->horizontalScrollBar()->isVisible() || area->verticalScrollBar()->isVisible();
+      for (const QAbstractScrollArea* scroller : shown->findChildren<QAbstractScrollArea*>(Qt::FindDirectChildrenOnly))
+        barShown = barShown || scroller->horizontalScrollBar()->isVisible() || scroller->verticalScrollBar()->isVisible();
+      if (fits && (barShown || shown->size() != design))
+        fault(QStringLiteral("opens %1x%2 px with a scroll bar, though the area holds its %3x%4 px")
+                  .arg(shown->width()).arg(shown->height()).arg(design.width()).arg(design.height()));
+      if (!fits && !barShown)
+        fault(QStringLiteral("is larger than the area (%1x%2 px) and shows no scroll bar").arg(design.width()).arg(design.height()));
+      QWidget* focus = QApplication::focusWidget();
+      QKeyEvent closeKey(QEvent::KeyPress, Qt::Key_F4, Qt::ControlModifier);
+      QApplication::sendEvent(focus && shown->isAncestorOf(focus) ? focus : shown.data(), &closeKey);
+      processEvents();
+      if (shown && !shown->isClosed() && shown->spec().closeBox) fault(QStringLiteral("Ctrl+F4 leaves it open"));
+      if (shown && !shown->isClosed()) {
+        shown->unload();
+        processEvents();
+      }
     }
+    EXPECT_GT(children, 0);
+    for (const std::string& fault : faults) ADD_FAILURE() << fault;
   }
-  EXPECT_GT(children, 0);
-  for (const std::string& fault : faults) ADD_FAILURE() << fault;
 }
 
 } // namespace

@@ -30,10 +30,13 @@ QSize childWindowRoom(const QMdiArea& area, QSize frame) {
   // the area's.
   const QWidget* main = area.window();
   const QSize around = main->size() - area.viewport()->size();
-  return SmallestScreen - WindowManagerFrame - around - frame;
+  const QSize smallest = SmallestScreen - WindowManagerFrame - around - frame;
+  // Inside the area's border, with the room its scroll bars take when they show: a window that
+  // fits there makes none show.
+  return smallest.expandedTo(area.contentsRect().size() - frame);
 }
 
-QSize topLevelWindowRoom() { return SmallestScreen - WindowManagerFrame; }
+QSize topLevelWindowRoom(QSize screen) { return screen.expandedTo(SmallestScreen) - WindowManagerFrame; }
 
 bool fitWindowInto(Form& form, QSize room) {
   if (form.findChild<QScrollArea*>(QLatin1String(FitGroundName), Qt::FindDirectChildrenOnly)) return true;

@@ -41,6 +41,12 @@ QRect screenRect() {
   return screen ? screen->geometry() : QRect(0, 0, 1024, 768);
 }
 
+// The room a top-level window has on the screen it opens on, its panels left out.
+QSize topLevelRoom() {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  return topLevelWindowRoom(screen ? screen->availableGeometry().size() : SmallestScreen);
+}
+
 void placeTopLevel(Form* form) {
   const QRect screen = screenRect();
   const QPoint at = placementFor(form->spec().placement, form->frameGeometry().size(), screen.size());
@@ -143,7 +149,7 @@ void showChild(Form* form) {
     return;
   }
   form->setWindowFlags(Qt::Window | frameFlags(form->spec()));
-  fitWindowInto(*form, topLevelWindowRoom());
+  fitWindowInto(*form, topLevelRoom());
   form->show();
   placeTopLevel(form);  // once shown, the frame's size is known
   form->activateWindow();
@@ -158,7 +164,7 @@ void showModal(Form* form) {
   QPointer<QWidget> previouslyActive = QApplication::activeWindow();
   QWidget* owner = theMdiArea ? theMdiArea->window() : nullptr;
   form->setParent(owner, Qt::Dialog | frameFlags(form->spec()));
-  fitWindowInto(*form, topLevelWindowRoom());
+  fitWindowInto(*form, topLevelRoom());
   form->setWindowModality(Qt::ApplicationModal);
   form->show();
   placeTopLevel(form);
