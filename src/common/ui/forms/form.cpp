@@ -317,7 +317,9 @@ void Form::settleOpeningFocus() {
 
 bool Form::focusNextPrevChild(bool next) {
   QWidget* from = QApplication::focusWidget();
-  if (!from || !isAncestorOf(from)) return QWidget::focusNextPrevChild(next);
+  // A window going out of sight hands the focus out of itself, the way its frame's parent does:
+  // a move to one of its own controls would run the field's leave rule as the window closes.
+  if (!from || !isAncestorOf(from) || !isVisible()) return QWidget::focusNextPrevChild(next);
   // The chain is a ring through every widget of the main window: the walk comes back to `from`.
   for (QWidget* w = next ? from->nextInFocusChain() : from->previousInFocusChain(); w && w != from;
        w = next ? w->nextInFocusChain() : w->previousInFocusChain()) {
