@@ -21,6 +21,7 @@
 #include <QSet>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -178,23 +179,39 @@ TEST_F(WindowBehaviourTest, EveryTabPageIsOneRoundFromItsStripThroughThePageToTh
   report(faults);
 }
 
-// Tab and Shift+Tab as the operator presses them, with the window's own rules running, over
-// every registered window and every page of its tab strips: Tab goes round the controls in sight
-// and back to where it started, Shift+Tab goes the same round the other way, every control at the
-// window's foot (outside its tab strips) is on the round, and from any control that takes the
-// focus Tab comes onto the round. A control that hands the focus on as it gets it is no stop.
-//
-// Not yet held by the windows below, whose own rules stop the walk: the journal entry windows send
-// the focus from a taxable amount on to its VAT code whichever way it was left, so Shift+Tab does
-// not pass it; the others refuse to let an empty or unmatched field go, or keep Tab in a grid.
+// Holds the window's own focus rules off while it lives: each control still handles its focus
+// coming and going as the toolkit does, but the window never hears of it, so no rule runs. What
+// Tab walks then is the window's order alone.
+class FocusRulesHeldOff : public QObject {
+ public:
+  explicit FocusRulesHeldOff(Form& form) : form_(form) {
+    for (QWidget* w : form.findChildren<QWidget*>()) w->installEventFilter(this);
+  }
+  ~FocusRulesHeldOff() override {
+    for (QWidget* w : form_.findChildren<QWidget*>()) w->removeEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut) return false;
+    watched->event(event);  // the control itself, past the window's filters
+    return true;
+  }
+
+ private:
+  Form& form_;
+};
+
+// Tab and Shift+Tab over every registered window and every page of its tab strips. By the
+// window's order alone, Tab goes round the controls in sight and back to where it started,
+// Shift+Tab goes the same round the other way, every control at the window's foot (outside its
+// tab strips) is on the round, and from any control that takes the focus Tab comes onto it. A
+// control that hands the focus on as it gets it is no stop. With the window's rules running, as
+// the operator meets them: Shift+Tab goes back one stop of that round at a time, and Tab goes on
+// along it (a rule may send the focus further on, as to a VAT code from its taxable amount, never
+// back) and comes round; only a field that refuses to be left, and says so with a beep or a
+// message, holds the focus, since the operator puts it right there.
 TEST_F(WindowBehaviourTest, TabAndShiftTabGoOneRoundBothWaysThroughTheFootFromAnyControl) {
-  const QSet<QString> rulesStopTheWalk = {
-      "MCCA", "MCCA2", "MCFA", "MCFA2", "MCFAW", "MCFAW2", "mcco", "mcco2",                  // taxable -> VAT code
-      "mccv", "mccv2", "mcfv", "mcfv2", "mcfv2w", "mcfvw", "MCINTRA", "MCREVERSE", "REGBENE",  // refusals
-      "VARBENE", "REGSCA", "VARSCA", "PIANOBENE", "PASSW", "VISMOVCA"};
   std::set<std::string> faults;
   forEachWindow([&](Form& form) {
-    if (rulesStopTheWalk.contains(form.name())) return;
     activateWindow(&form);
     auto inSight = [&](QWidget* w) { return w != &form && form.isAncestorOf(w) && w->isVisibleTo(&form) && w->isEnabled(); };
     auto stopsAt = [&](QWidget* w) { return inSight(w) && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy(); };
@@ -221,7 +238,9 @@ TEST_F(WindowBehaviourTest, TabAndShiftTabGoOneRoundBothWaysThroughTheFootFromAn
       for (QWidget* w : list) out << nameOf(w);
       return out.join(QStringLiteral(" -> "));
     };
-    auto press = [](bool forwards) {
+    // What the window said, beeps and boxes, so far.
+    auto spoken = [&] { return messages.beeps() + messages.prompts().size(); };
+    auto press = [&](bool forwards) {
       QWidget* at = QApplication::focusWidget();
       if (!at) return at;
       const int key = forwards ? Qt::Key_Tab : Qt::Key_Backtab;
@@ -246,6 +265,9 @@ TEST_F(WindowBehaviourTest, TabAndShiftTabGoOneRoundBothWaysThroughTheFootFromAn
     for (QTabWidget* strip : form.findChildren<QTabWidget*>())
       for (int page = 0; page < strip->count(); ++page) views.push_back({strip, page});
     if (views.empty()) views.push_back({nullptr, 0});
+    // A grid holding rows, as the windows fill them: Tab must not run round its cells.
+    for (QTableWidget* grid : form.findChildren<QTableWidget*>())
+      if (grid->rowCount() == 0) grid->setRowCount(2);
     for (const auto& [strip, page] : views) {
       if (strip) {
         if (!strip->isVisibleTo(&form)) continue;
@@ -261,41 +283,111 @@ TEST_F(WindowBehaviourTest, TabAndShiftTabGoOneRoundBothWaysThroughTheFootFromAn
       }
       if (stops.isEmpty()) continue;
       QWidget* start = foot.isEmpty() ? stops.first() : foot.first();
-      if (!focusOn(start)) start = QApplication::focusWidget();
-      if (!start || !form.isAncestorOf(start)) continue;
 
-      QList<QWidget*> round{start};
-      bool closed = false;
-      for (qsizetype turn = 0; turn <= 2 * stops.size() + 2 && !closed; ++turn) {
-        QWidget* reached = press(true);
-        if (reached == start) {
-          closed = true;
-        } else if (round.contains(reached) || !reached || !form.isAncestorOf(reached)) {
-          round << reached;
-          break;
-        } else {
-          round << reached;
+      // The round by Tab from `at` as the window stands, by its order alone: closed when Tab came
+      // back to `at`, where the focus then is.
+      struct Round {
+        QList<QWidget*> stops;
+        bool closed = false;
+      };
+      const auto roundFrom = [&](QWidget* at) {
+        FocusRulesHeldOff heldOff(form);
+        Round r{{at}};
+        if (!focusOn(at)) return r;
+        for (qsizetype turn = 0; turn <= stops.size() + 1; ++turn) {
+          QWidget* reached = press(true);
+          if ((r.closed = reached == at)) break;
+          r.stops << reached;
+          if (!reached || !form.isAncestorOf(reached) || r.stops.count(reached) > 1) break;
         }
-      }
-      if (!closed) {
-        faults.insert(fault(form, where, QStringLiteral("is not one round by Tab: ") + names(round)));
+        return r;
+      };
+
+      // The window's order alone.
+      const Round round = roundFrom(start);
+      if (!round.closed) {
+        faults.insert(fault(form, where, QStringLiteral("is not one round by Tab: ") + names(round.stops)));
         continue;
       }
-      QList<QWidget*> back{start};
-      for (qsizetype turn = 1; turn < round.size() + 1; ++turn) back << press(false);
-      QList<QWidget*> expected{start};
-      for (qsizetype i = round.size() - 1; i >= 0; --i) expected << round[i];
-      if (back != expected)
-        faults.insert(fault(form, where, QStringLiteral("goes round by Tab %1, but by Shift+Tab %2").arg(names(round), names(back))));
-      for (QWidget* w : foot)
-        if (!round.contains(w) && !groupOnRound(w, round) && focusOn(w))
-          faults.insert(fault(form, nameOf(w), where + QStringLiteral(" at the window's foot is not on the round of Tab")));
-      // From any control that takes the focus, Tab comes onto the round.
-      for (QWidget* w : form.findChildren<QWidget*>()) {
-        if (round.contains(w) || !inSight(w) || w->focusPolicy() == Qt::NoFocus || w->focusProxy() || !focusOn(w)) continue;
-        bool reached = false;
-        for (qsizetype turn = 0; turn <= round.size() + 1 && !reached; ++turn) reached = round.contains(press(true));
-        if (!reached) faults.insert(fault(form, nameOf(w), where + QStringLiteral(" never reaches the window's foot by Tab")));
+      {
+        FocusRulesHeldOff heldOff(form);
+        QList<QWidget*> back{start};
+        for (qsizetype turn = 1; turn < round.stops.size() + 1; ++turn) back << press(false);
+        QList<QWidget*> expected{start};
+        for (qsizetype i = round.stops.size() - 1; i >= 0; --i) expected << round.stops[i];
+        if (back != expected)
+          faults.insert(fault(form, where, QStringLiteral("goes round by Tab %1, but by Shift+Tab %2").arg(names(round.stops), names(back))));
+        for (QWidget* w : foot)
+          if (!round.stops.contains(w) && !groupOnRound(w, round.stops))
+            faults.insert(fault(form, nameOf(w), where + QStringLiteral(" at the window's foot is not on the round of Tab")));
+        // From any control that takes the focus, Tab comes onto the round.
+        for (QWidget* w : form.findChildren<QWidget*>()) {
+          if (round.stops.contains(w) || !inSight(w) || w->focusPolicy() == Qt::NoFocus || w->focusProxy() || !focusOn(w)) continue;
+          bool reached = false;
+          for (qsizetype turn = 0; turn <= round.stops.size() + 1 && !reached; ++turn) reached = round.stops.contains(press(true));
+          if (!reached) faults.insert(fault(form, nameOf(w), where + QStringLiteral(" never reaches the round by Tab")));
+        }
+      }
+      if (round.stops.size() == 1) continue;
+
+      // The window's rules running, which may change what is in sight as they go: each step is
+      // judged against the round as the window stood before the press.
+      // The options of one group are one stop: Tab enters the group at its chosen option, and a
+      // rule may choose another.
+      const auto stopOf = [](QWidget* w) -> QWidget* {
+        auto* option = qobject_cast<QRadioButton*>(w);
+        if (!option || !option->autoExclusive()) return w;
+        for (QRadioButton* first : option->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+          if (first->autoExclusive()) return first;
+        return w;
+      };
+      // Steps by Tab from `from` to `to` along `r`, 0 where either is not on it.
+      const auto stepsOn = [&](const QList<QWidget*>& r, QWidget* from, QWidget* to) {
+        qsizetype a = -1, b = -1;
+        for (qsizetype i = 0; i < r.size(); ++i) {
+          if (stopOf(r[i]) == stopOf(from)) a = i;
+          if (stopOf(r[i]) == stopOf(to)) b = i;
+        }
+        return a >= 0 && b >= 0 ? (b - a + r.size()) % r.size() : qsizetype(0);
+      };
+      const auto inSightNow = [&] {
+        QList<QWidget*> now;
+        for (QWidget* w : form.findChildren<QWidget*>())
+          if (stopsAt(w)) now << w;
+        return now;
+      };
+      for (const bool forwards : {true, false}) {
+        // Entering the start from elsewhere is the rules' first say.
+        if (!focusOn(round.stops[1]) || !focusOn(start)) break;
+        const Round entered = roundFrom(start);  // as the rules left the window on the way in
+        QList<QWidget*> standing = entered.closed ? entered.stops : round.stops, sight = inSightNow(), walked{start};
+        bool refused = false, off = false;
+        while (!refused && !off && walked.size() <= 2 * stops.size() + 2) {
+          QWidget* from = walked.last();
+          const int said = spoken();
+          QWidget* reached = press(forwards);
+          if ((refused = reached == from && spoken() > said)) break;  // a field that refuses, and says so
+          walked << reached;
+          if (!reached || !form.isAncestorOf(reached)) {
+            off = true;
+            break;
+          }
+          if (standing.contains(reached) || stopOf(reached) != reached) {
+            const qsizetype steps = forwards ? stepsOn(standing, from, reached) : stepsOn(standing, reached, from);
+            // Tab goes on, never past the start; Shift+Tab goes back one stop.
+            off = forwards ? steps == 0 || (stopOf(from) != stopOf(start) && steps > stepsOn(standing, from, start))
+                           : steps != 1;
+          }
+          if (stopOf(reached) == stopOf(start)) break;
+          if (inSightNow() != sight) {
+            sight = inSightNow();
+            const Round now = roundFrom(reached);
+            if (now.closed) standing = now.stops;
+          }
+        }
+        if (off || (!refused && stopOf(walked.last()) != stopOf(start)))
+          faults.insert(fault(form, where, QStringLiteral("by %1 with its rules goes %2, off the round %3")
+                                               .arg(forwards ? QStringLiteral("Tab") : QStringLiteral("Shift+Tab"), names(walked), names(round.stops))));
       }
     }
   });

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
 
@@ -63,6 +64,28 @@ TEST_F(PlanGridTest, TypedValuesReachThePlanAsNumbers) {
   type(2, NoteColumn, "ok.");
   EXPECT_EQ(grid->plan().row(2).note, "ok.");
   EXPECT_EQ(messages.beeps(), 0);
+}
+
+// Tab leaves the grid for the window's next control from any cell, and Shift+Tab comes back:
+// the grid is one stop of the window's round, never a ring of its own.
+TEST_F(PlanGridTest, TabGoesOnToTheNextControlFromAnyCellAndShiftTabComesBack) {
+  auto* next = new QPushButton(QStringLiteral("Registra"), &window);
+  next->show();
+  QTableView* view = grid->scrollingView();
+  for (const auto& [row, column] : {std::pair{0, int(CostColumn)}, {5, int(NoteColumn)}}) {
+    SCOPED_TRACE(row);
+    view->setFocus();
+    view->setCurrentIndex(view->model()->index(row, column));
+    processEvents();
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(view, &tab);
+    processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), next);
+    QKeyEvent back(QEvent::KeyPress, Qt::Key_Backtab, Qt::ShiftModifier);
+    QApplication::sendEvent(next, &back);
+    processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), view);
+  }
 }
 
 TEST_F(PlanGridTest, RefusedKeysBeepAndDoNotEnter) {

@@ -126,9 +126,9 @@ TEST_F(FocusRulesTest, ButtonClicksAndTheLeaveRuleOfTheFieldTheyTakeTheFocusFrom
   EXPECT_EQ(log, QStringList{"leave A"});
 }
 
-// A click into another field: a leave rule that only sends the focus on gives way to it, a
-// refusal keeps the field; Tab still goes where the rule sends it.
-TEST_F(FocusRulesTest, AClickIntoAFieldWinsOverALeaveRuleThatOnlyMovesTheFocus) {
+// A click into another field or Shift+Tab going back: a leave rule that only sends the focus on
+// gives way to it, a refusal keeps the field; Tab still goes where the rule sends it.
+TEST_F(FocusRulesTest, AClickOrShiftTabWinsOverALeaveRuleThatOnlyMovesTheFocus) {
   Form* w = open("W");
   LeaveResult answer = LeaveResult::Accept;
   w->onLeave("A", [&] {
@@ -138,14 +138,16 @@ TEST_F(FocusRulesTest, AClickIntoAFieldWinsOverALeaveRuleThatOnlyMovesTheFocus) 
   struct Case {
     const char* what;
     LeaveResult answer;
-    bool byClick;
+    enum { Click, Tab, ShiftTab } by;
     QStringList expected;
     const char* focus;
   };
   const Case cases[] = {
-      {"a click", LeaveResult::Accept, true, {"W leave A", "W enter D"}, "D"},
-      {"Tab", LeaveResult::Accept, false, {"W leave A", "W enter C"}, "C"},
-      {"a click refused", LeaveResult::KeepFocus, true, {"W leave A"}, "A"},
+      {"a click", LeaveResult::Accept, Case::Click, {"W leave A", "W enter D"}, "D"},
+      {"Tab", LeaveResult::Accept, Case::Tab, {"W leave A", "W enter C"}, "C"},
+      {"Shift+Tab", LeaveResult::Accept, Case::ShiftTab, {"W leave A", "W enter D"}, "D"},
+      {"a click refused", LeaveResult::KeepFocus, Case::Click, {"W leave A"}, "A"},
+      {"Shift+Tab refused", LeaveResult::Refuse, Case::ShiftTab, {"W leave A"}, "A"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -154,10 +156,12 @@ TEST_F(FocusRulesTest, AClickIntoAFieldWinsOverALeaveRuleThatOnlyMovesTheFocus) 
     focusControl(*w, "A");
     log.clear();
     answer = c.answer;
-    if (c.byClick)
+    if (c.by == Case::Click)
       click(*w, "D");
-    else
+    else if (c.by == Case::Tab)
       leaveField(*w, "A");
+    else
+      backTabField(*w, "A");  // the first field's Shift+Tab goes round to the last
     EXPECT_EQ(log, c.expected);
     EXPECT_EQ(focusedControl(*w), c.focus);
   }

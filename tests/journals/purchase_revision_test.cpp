@@ -166,13 +166,12 @@ TEST_F(PurchaseRevision, APaidDueDateBlocksTheRevision) {
   EXPECT_EQ(purchaseBooks(), before);
 }
 
-TEST_F(PurchaseRevision, TheTabOrderRunsToTheButtonsAfterLineEight) {
+TEST_F(PurchaseRevision, TheTabOrderRunsToTheButtonsAfterLineEightThenThroughTheLastLines) {
   revise<MCFA2>("00000042", [](Form& w) {
     QStringList expected{"text1", "text7", "Text2", "text3", "Text5"};
     for (int i = 0; i <= 8; ++i) expected << LineAccount.arg(i) << LineTaxable.arg(i) << LineVatCode.arg(i);
     expected << "command1" << "Command2";
-    for (int i = 13; i >= 9; --i) expected << LineVatCode.arg(i);
-    for (int i = 9; i <= 13; ++i) expected << LineAccount.arg(i) << LineTaxable.arg(i);
+    for (int i = 9; i <= 13; ++i) expected << LineAccount.arg(i) << LineTaxable.arg(i) << LineVatCode.arg(i);
     EXPECT_EQ(tabStops(w, "text1"), expected);
     w.unload();
   });

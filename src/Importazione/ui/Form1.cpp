@@ -64,8 +64,13 @@ ControlTable form1Controls() {
       ctl::option("Option1", "Clienti", 120, 180, 1200, 280).in("Frame2").tabIndex(8),
       ctl::option("Option2", "Fornitori", 120, 480, 1200, 280).in("Frame2").tabIndex(9),
       // A view over the rows read: a sheet of many cells costs no widget item for each.
-      ctl::custom("Grid1", [](QWidget* parent) -> QWidget* { return new QTableView(parent); }, 240, 2040, 10920,
-                  4200)
+      ctl::custom("Grid1",
+                  [](QWidget* parent) -> QWidget* {
+                    auto* view = new QTableView(parent);
+                    view->setTabKeyNavigation(false);  // Tab goes on to the next control, as in every grid
+                    return view;
+                  },
+                  240, 2040, 10920, 4200)
           .tabIndex(10),
       ctl::label(ctl::arrayName("Label2", 1), "Inserire il numero di colonna corrispondente al dato da importare",
                  240, 6360, 8000, 255),

@@ -176,7 +176,10 @@ class PlanGridDelegate : public QStyledItemDelegate {
 
 class PlanGridView : public QTableView {
  public:
-  PlanGridView(PlanGrid* grid, QWidget* parent) : QTableView(parent), grid_(grid) {}
+  // Tab goes on to the window's next control and the arrows from cell to cell, as in every grid of
+  // the program: a table's own Tab runs round its cells for ever. A cell being typed in still
+  // hands Tab to the next cell.
+  PlanGridView(PlanGrid* grid, QWidget* parent) : QTableView(parent), grid_(grid) { setTabKeyNavigation(false); }
 
  protected:
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override {

@@ -16,16 +16,16 @@ JournalWindowSpec purchaseRevisionSpec(const char* name, const QString& caption,
   return spec;
 }
 
-// The buttons come after line 8, then the codes of the last lines from the bottom up, then
-// those lines' accounts and amounts.
+// The buttons come after line 8, then lines 9 to 13, each by account, amount and VAT code as
+// the first lines: with a line's code ahead of its account, the amount's leave rule sent Tab
+// back to the code and round the same line for ever.
 void arrangeMcfa2(ControlTable& table) {
   controlIn(table, "command1").left = 3075;
   controlIn(table, "Command2").left = 4755;
   QStringList order{"text1", "text7", "Text2", "text3", "Text5"};
   for (int i = 0; i <= 8; ++i) order << LineAccount.arg(i) << LineTaxable.arg(i) << LineVatCode.arg(i);
   order << "command1" << "Command2";
-  for (int i = 13; i >= 9; --i) order << LineVatCode.arg(i);
-  for (int i = 9; i <= 13; ++i) order << LineAccount.arg(i) << LineTaxable.arg(i);
+  for (int i = 9; i <= 13; ++i) order << LineAccount.arg(i) << LineTaxable.arg(i) << LineVatCode.arg(i);
   setTabOrder(table, order);
 }
 

@@ -310,7 +310,8 @@ void JournalWindow::wireRules() {
   if (profile().accounts) useAccountNameField(*this, "controp(*)");
   onLeave("imponibile(*)", [this](const ControlEvent& e) {
     showTotals();
-    // The VAT code follows its taxable amount whichever way the operator left it.
+    // The VAT code follows its taxable amount, unless the operator sent the focus elsewhere by a
+    // click or went back by Shift+Tab.
     setFocusTo(lineName(LineVatCode, e.index));
     return LeaveResult::Accept;
   });

@@ -116,7 +116,8 @@ SelfAssessedPurchaseWindow::SelfAssessedPurchaseWindow(const QString& name, cons
   useAccountNameField(*this, "controp(*)");
   onLeave("imponibile(*)", [this](const ControlEvent& e) {
     showTotals();
-    // The VAT code follows its taxable amount whichever way the operator left it.
+    // The VAT code follows its taxable amount, unless the operator sent the focus elsewhere by a
+    // click or went back by Shift+Tab.
     setFocusTo(line(LineVatCode, e.index));
     return LeaveResult::Accept;
   });

@@ -183,6 +183,9 @@ QWidget* makeWidget(const ControlSpec& spec, QWidget* parent) {
       auto* grid = new QTableWidget(spec.rowCount, static_cast<int>(spec.itemList.size()), parent);
       grid->setHorizontalHeaderLabels(spec.itemList);
       grid->verticalHeader()->setVisible(false);
+      // Tab goes on to the next control, the arrows from cell to cell: a table's own Tab runs
+      // round its cells for ever once it holds rows.
+      grid->setTabKeyNavigation(false);
       return grid;
     }
     case ControlKind::TabStrip: {

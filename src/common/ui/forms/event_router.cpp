@@ -213,7 +213,9 @@ void EventRouter::focusArrived(QWidget* control, Qt::FocusReason reason) {
   if (control == current_) return;  // back from another window: no leave, no entry
   // A push button keeps its own mending (releasedAfterFocusMoved); other buttons lose their press
   // with the focus, so only the controls that take what is typed are given back a click.
-  clicked_ = reason == Qt::MouseFocusReason && !qobject_cast<QAbstractButton*>(control) ? control : nullptr;
+  const bool clicked = reason == Qt::MouseFocusReason && !qobject_cast<QAbstractButton*>(control);
+  chosen_ = clicked || reason == Qt::BacktabFocusReason ? control : nullptr;
+  chosenBy_ = reason;
   if (QWidget* held = heldLeave_) {
     heldLeave_ = nullptr;
     if (control == held) {
@@ -276,26 +278,27 @@ void EventRouter::process() {
       }
       runGotFocus(control, entry.reason);
     } else {
-      const QPointer<QWidget> clicked = current_ == clicked_ ? current_ : nullptr;
+      const QPointer<QWidget> chosen = current_ == chosen_ ? current_ : nullptr;
+      const Qt::FocusReason chosenBy = chosenBy_;
       const size_t waiting = queue_.size();
       const LeaveResult result = runLeave(control);
       if (result == LeaveResult::Refuse) beep();
       if (result != LeaveResult::Accept) {
         refuse(control);
-      } else if (clicked && current_ != clicked && clicked->isEnabled() && clicked->isVisible()) {
-        giveWayToClick(clicked, waiting);
+      } else if (chosen && current_ != chosen && chosen->isEnabled() && chosen->isVisible()) {
+        giveWayToOperator(chosen, chosenBy, waiting);
       }
     }
   }
   processing_ = false;
 }
 
-void EventRouter::giveWayToClick(QWidget* clicked, size_t waiting) {
-  // What the rule's own move queued (leaving the clicked control, entering the rule's) is void;
-  // the clicked control's entry, queued before the rule ran, still runs.
+void EventRouter::giveWayToOperator(QWidget* chosen, Qt::FocusReason reason, size_t waiting) {
+  // What the rule's own move queued (leaving the chosen control, entering the rule's) is void;
+  // the chosen control's entry, queued before the rule ran, still runs.
   while (queue_.size() > waiting) queue_.pop_back();
-  current_ = clicked;
-  clicked->setFocus(Qt::MouseFocusReason);
+  current_ = chosen;
+  chosen->setFocus(reason);
 }
 
 void EventRouter::refuse(QWidget* control) {

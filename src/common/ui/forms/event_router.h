@@ -69,9 +69,10 @@ class EventRouter : public QObject {
   void schedule();
   void process();
   void refuse(QWidget* control);
-  // A leave rule that only sent the focus elsewhere gives way to the click that was taking it
-  // into `clicked`: the focus goes back there. `waiting` is the queue's length before the rule.
-  void giveWayToClick(QWidget* clicked, size_t waiting);
+  // A leave rule that only sent the focus elsewhere gives way to the operator's choice: the click
+  // or the Shift+Tab that was taking it into `chosen`, where the focus goes back for `reason`.
+  // `waiting` is the queue's length before the rule.
+  void giveWayToOperator(QWidget* chosen, Qt::FocusReason reason, size_t waiting);
   void runGotFocus(QWidget* control, Qt::FocusReason reason);
   LeaveResult runLeave(QWidget* control);
   void runHandlers(const std::vector<Route<EventHandler>>& routes, QWidget* control);
@@ -95,7 +96,10 @@ class EventRouter : public QObject {
 
   std::deque<Entry> queue_;
   QPointer<QWidget> current_;  // the control the focus was last seen entering
-  QPointer<QWidget> clicked_;  // current_, when a click took the focus there
+  // current_, when the operator chose it: a click on what takes typing, or Shift+Tab going back
+  // (a rule that sends the focus on forwards would hold Shift+Tab at its field for ever).
+  QPointer<QWidget> chosen_;
+  Qt::FocusReason chosenBy_ = Qt::OtherFocusReason;
   bool scheduled_ = false;
   bool processing_ = false;
   int refusals_ = 0;
