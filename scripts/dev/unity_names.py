@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
-"""No two sources of one library define the same file-local name, so the unity batches may group a
-library's sources in any way.
+"""No two sources of one library define the same file-local name, nor one a file-local name in the
+way of a header's name another source reaches, so the unity batches may group a library's sources
+in any way.
 
   unity_names.py check [PATH...]   fail on a name that two sources of one library both define at
-                                   namespace scope as file-local (src/ and tests/ by default)
+                                   namespace scope as file-local, or that one defines file-local
+                                   where another's code reaches a header's name of it unqualified
+                                   (src/ and tests/ by default)
   unity_names.py list [PATH...]    print every file-local name with its place and library
 
 A unity batch compiles several sources as one, so a file-local name is defined twice in any batch
@@ -18,8 +21,18 @@ from ui/, its windows (one library for a folder built whole), per tests/<folder>
 with the sources CMakeLists.txt adds to it, and tests/support. A program of one source (a
 main_*.cpp, a benchmark) batches with nothing. Names in two different named namespaces do not
 meet, and a name defined in one source only is fine however often that source declares it.
+
+A file-local name meets a header's name of any namespace where another source of the library
+includes the header and its code (or its headers') may name that name unqualified from within the
+file-local name's namespace: through the namespaces around the code, a using-directive or a
+using-declaration, found no nearer than the file-local one. In a batch the file-local name then
+hides the header's (unqualified lookup stops at the first namespace holding the name, and all
+anonymous namespaces of a batch are one) or joins its overloads. The rule counts what the code
+may reach, not what it calls; a name reached only qualified is safe, and the source with the
+file-local name meets a header it includes itself in any build, where the compiler says so.
 """
 
+import functools
 import os
 import re
 import sys
@@ -62,16 +75,12 @@ def blank(text):
     return DIRECTIVE.sub(lambda m: re.sub(r"[^\n]", " ", m.group(0)), code)
 
 
+@functools.lru_cache(maxsize=None)
 def tokens(text):
-    """(token, line) of the code, comments, literals' contents and preprocessor lines left out."""
-    code = blank(text)
-    line, last = 1, 0
-    found = []
-    for match in TOKEN.finditer(code):
-        line += code.count("\n", last, match.start())
-        last = match.start()
-        found.append((match.group(0), line))
-    return found
+    """(token, line) of the code, comments, literals' contents and preprocessor lines left out;
+    kept, as both the names and the reach of a file are read from them."""
+    return [(token, number) for number, line in enumerate(blank(text).split("\n"), 1)
+            for token in TOKEN.findall(line)]
 
 
 def closing(toks, start):
@@ -147,11 +156,31 @@ def call_of(head):
     return None
 
 
+def template_brackets(head):
+    """The indexes of the `<` and `>` that bracket template arguments: a `<` after a name whose
+    `>` comes within the same brackets, so that `a < b` stays a comparison and `->` an arrow."""
+    paired, open_at, depth, previous = set(), [], 0, ""
+    for index, (token, _) in enumerate(head):
+        if token in ("(", "[", "{"):
+            depth += 1
+        elif token in (")", "]", "}"):
+            depth -= 1
+            open_at = [(at, level) for at, level in open_at if level <= depth]
+        elif token == "<" and IDENTIFIER.match(previous):
+            open_at.append((index, depth))
+        elif token == ">" and previous != "-" and open_at and open_at[-1][1] == depth:
+            paired |= {open_at.pop()[0], index}
+        previous = token
+    return paired
+
+
 def declarators(head):
     """(name, line) of the variables a statement declares: the name before each declarator's
-    initialiser (`=`, `(`, `{`), its bounds (`[`) or the comma or semicolon after it."""
+    initialiser (`=`, `(`, `{`), its bounds (`[`) or the comma or semicolon after it. A comma
+    between template arguments (`std::is_same_v<A, B>`) parts no declarators."""
     found, depth, angles, previous, initialising = [], 0, 0, None, False
-    for token, line in head + [(";", 0)]:
+    brackets = template_brackets(head)
+    for index, (token, line) in enumerate(head + [(";", 0)]):
         if depth == 0 and angles == 0 and token in (",", ";") and initialising:
             initialising = False
             continue
@@ -164,9 +193,9 @@ def declarators(head):
             depth += 1
         elif token in (")", "]", "}"):
             depth -= 1
-        elif depth == 0 and not initialising and token == "<":
+        elif depth == 0 and token == "<" and index in brackets:
             angles += 1
-        elif depth == 0 and not initialising and token == ">":
+        elif depth == 0 and token == ">" and index in brackets:
             angles -= 1
         elif depth == 0 and not initialising and angles == 0:
             previous = (token, line)
@@ -398,22 +427,119 @@ def included(path, root, cache):
     return found
 
 
-def header_names(headers, root, cache):
-    """{(namespace, name): (header, line)} of the names the headers declare at namespace scope."""
-    names = {}
-    for header in sorted(headers):
-        if header not in cache:
-            cache[header] = [(namespace, name, line) for namespace, kind, name, line
-                             in file_local_names(naming.read(header), every=True)]
-        for namespace, name, line in cache[header]:
-            names.setdefault((namespace, name), (relative(header, root), line))
-    return names
+def reach(text):
+    """Where a file's code may name a namespace's names unqualified: (opened, directives,
+    declarations), the namespaces its code stands in (() the global one), its using-directives
+    as (where, namespace as written, rooted in ::), and its using-declarations as (where,
+    namespace as written, rooted in ::, name). A namespace is the tuple of its names; a block or
+    a class stands in the namespace around it.
+    """
+    toks = [token for token, _ in tokens(text)] if "namespace" in text or "using" in text else []
+    opened, directives, declarations = {()}, [], []
+    stack, index = [], 0
+    current = ()
+    while index < len(toks):
+        token = toks[index]
+        if token == "using":
+            end = index + 1
+            while end < len(toks) and toks[end] not in (";", "{", "}"):
+                end += 1
+            words = toks[index + 1:end]
+            if words[:1] == ["namespace"]:
+                directives.append((current, tuple(word for word in words[1:] if word != "::"),
+                                   words[1:2] == ["::"]))
+            elif "=" not in words and "::" in words:
+                words = [word for word in words if word != "typename"]
+                parts = tuple(word for word in words[:-1] if word != "::")
+                declarations.append((current, parts, words[:1] == ["::"], words[-1]))
+            index = end
+            continue
+        if token == "namespace":
+            end = index + 1
+            while end < len(toks) and toks[end] not in ("{", ";", "="):
+                end += 1
+            if end < len(toks) and toks[end] == "{":
+                stack.append(current)
+                current = current + tuple(word for word in toks[index + 1:end] if word not in ("::", "inline"))
+                opened.add(current)
+                index = end + 1
+                continue
+            index = end
+            continue
+        if token == "{":
+            stack.append(current)
+        elif token == "}" and stack:
+            current = stack.pop()
+        index += 1
+    return opened, directives, declarations
+
+
+def within(outer, inner):
+    """Whether the namespace `inner` is `outer` or one nested in it."""
+    return inner[:len(outer)] == outer
+
+
+def nominates(where, written, rooted, namespace):
+    """Whether a namespace written in `where` (`rooted` when it starts with ::) is `namespace`:
+    a name is looked for in the namespace it is written in, then in each one around it."""
+    if rooted:
+        return written == namespace
+    return any(where[:depth] + written == namespace for depth in range(len(where), -1, -1))
+
+
+def around_both(first, second):
+    """The innermost namespace that holds both namespaces."""
+    common = 0
+    while common < min(len(first), len(second)) and first[common] == second[common]:
+        common += 1
+    return first[:common]
+
+
+def in_the_way(local, declared, name, tu_reach):
+    """Whether, in one batch, a file-local name of the namespace `local` is found with or before
+    the name `name` that a header declares in the namespace `declared`, by code of a translation
+    unit that reaches as `tu_reach` says. Unqualified lookup walks out from the code's namespace
+    and stops at the first that holds the name. A file-local name stands in its own namespace
+    (an anonymous namespace's members as if declared in the one around it, and nearer still to
+    code in that anonymous namespace, which every source of the batch shares). The header's name
+    is found in its namespace by code within it, in the innermost namespace around both a
+    using-directive and the one it nominates by code where the directive stands, and where a
+    using-declaration stands. So the file-local name is in the way of code within both its own
+    namespace and the reach of the header's name, when that reach is no nearer: found first, it
+    hides the header's name; found with it, a call may take the other file's overload. A
+    qualified name is looked up in the namespace it names alone, where no other source's
+    file-local name stands."""
+    opened, directives, declarations = tu_reach
+    reached = []  # (the namespace the header's name is found in, the one whose code finds it)
+    if within(declared, local):
+        reached.append((declared, declared))
+    for where, written, rooted in directives:
+        if nominates(where, written, rooted, declared):
+            reached.append((around_both(where, declared), where))
+    for where, written, rooted, declared_name in declarations:
+        if declared_name == name and nominates(where, written, rooted, declared):
+            reached.append((where, where))
+    return any(within(found, local) and any(within(local, code) and within(finder, code) for code in opened)
+               for found, finder in reached)
+
+
+def parsed_header(header, cache, root):
+    """(names, reach) of a header: (namespace, name, header, line) of what it declares at namespace
+    scope, the header's path relative to the root."""
+    if header not in cache:
+        text = naming.read(header)
+        where = relative(header, root)
+        cache[header] = ([(tuple(namespace.split("::")) if namespace else (), name, where, line)
+                          for namespace, kind, name, line in file_local_names(text, every=True)],
+                         reach(text))
+    return cache[header]
 
 
 def all_names(paths, root):
-    """{(library, namespace, name): [(path, line, kind)]} of every file-local name."""
+    """{(library, namespace, name): [(path, line, kind)]} of every file-local name; {library:
+    [source]}; {source: the headers it includes}; {source: its reach, see `reach`}."""
     whole, extras = build_layout(root)
-    names, headers, inclusions, reached = {}, {}, {}, {}
+    names, sources, inclusions, included_by, reaches = {}, {}, {}, {}, {}
     for path in naming.source_files(paths):
         where = relative(path, root)
         libraries = library_of(where, whole, extras)
@@ -421,7 +547,9 @@ def all_names(paths, root):
             continue
         text = naming.read(path)
         for library in libraries:
-            headers.setdefault(library, set()).update(included(path, root, inclusions))
+            sources.setdefault(library, []).append(where)
+        included_by[where] = sorted(included(path, root, inclusions))
+        reaches[where] = reach(text)
         if "namespace" not in text and "static" not in text:
             continue
         seen = set()
@@ -431,24 +559,49 @@ def all_names(paths, root):
             seen.add((namespace, name))
             for library in libraries:
                 names.setdefault((library, namespace, name), []).append((where, line, kind))
-        reached[where] = {relative(header, root) for header in included(path, root, inclusions)}
-    return names, headers, reached
+    return names, sources, included_by, reaches
+
+
+def translation_unit_reach(source, included_by, reaches, parsed, root):
+    """The reach of a source with the headers it includes, whose code is compiled with it."""
+    opened, directives, declarations = set(reaches[source][0]), list(reaches[source][1]), list(reaches[source][2])
+    for header in included_by[source]:
+        header_opened, header_directives, header_declarations = parsed_header(header, parsed, root)[1]
+        opened |= header_opened
+        directives += header_directives
+        declarations += header_declarations
+    return opened, directives, declarations
 
 
 def clashes(paths, root):
     """[(library, name, places)] of the file-local names defined in two sources of a library, or
-    in one source and a header that a source of the library includes: in a batch with that source
-    the header's name and the file-local one are both in reach. Places are (path, line, kind),
-    a header's kind "header"."""
-    names, headers, reached = all_names(paths, root)
-    found, declared, parsed = [], {}, {}
+    in one source and a header that another source of the library includes, where that source's
+    code reaches the header's name unqualified and the file-local one is in its way in a batch.
+    Places are (path, line, kind, the source that reaches a header's name or None)."""
+    names, sources, included_by, reaches = all_names(paths, root)
+    found, declared, parsed, tu_reaches = [], {}, {}, {}
     for (library, namespace, name), places in sorted(names.items()):
         if library not in declared:
-            declared[library] = header_names(headers.get(library, ()), root, parsed)
-        in_header = declared[library].get((namespace, name))
-        # A source that includes the header itself meets its name in any build, batched or not.
-        if in_header and not all(in_header[0] in reached.get(where, ()) for where, _, _ in places):
-            places = places + [(in_header[0], in_header[1], "header")]
+            declared[library] = {}
+            for source in sources[library]:
+                for header in included_by[source]:
+                    for header_namespace, header_name, where, line in parsed_header(header, parsed, root)[0]:
+                        users = declared[library].setdefault(header_name, {}).setdefault(
+                            (header_namespace, where, line), [])
+                        users.append(source)
+        local = tuple(namespace.split("::")) if namespace else ()
+        places = [(where, line, kind, None) for where, line, kind in places]
+        for (header_namespace, header, line), users in sorted(declared[library].get(name, {}).items()):
+            if any(where == header for where, _, _, _ in places):
+                continue
+            for user in users:
+                if all(user == where for where, _, _, _ in places):
+                    continue
+                if user not in tu_reaches:
+                    tu_reaches[user] = translation_unit_reach(user, included_by, reaches, parsed, root)
+                if in_the_way(local, header_namespace, name, tu_reaches[user]):
+                    places.append((header, line, "header", user))
+                    break
         if len(places) > 1:
             found.append((library, name, places))
     return found
@@ -465,8 +618,9 @@ def command_list(args):
 def command_check(args):
     found = clashes(args.paths, args.root)
     for library, name, places in found:
-        others = ", ".join(f"{where}:{line}" for where, line, _ in places[1:])
-        where, line, kind = places[0]
+        others = ", ".join(f"{where}:{line}" + (f" (named unqualified from {user})" if user else "")
+                           for where, line, _, user in places[1:])
+        where, line, kind, _ = places[0]
         print(f"{where}:{line}: {kind} '{name}' is file-local here and defined in {others} too, in reach "
               f"of one unity batch of {library}: define it once in a header the sources share, or give "
               f"each file-local one a name of its own file")

@@ -36,7 +36,7 @@ int16_t operationOf(FileSetFailure::Step step) {
   return OpCreate;
 }
 
-int16_t positionOf(const FilePositions& at, FileSetFailure::Step step) {
+int16_t newCompanyPositionOf(const FilePositions& at, FileSetFailure::Step step) {
   switch (step) {
     case FileSetFailure::Create: return at.create;
     case FileSetFailure::Open: return at.open;
@@ -58,7 +58,8 @@ bool makeFiles(const QString& year, const QString& code) {
     FileSetFailure failure;
     if (!createFileSet(work.path(), year, code, {entry}, &failure)) {
       const FilePositions& at = positionsOf(kNewCompanyFiles, failure.file->prefix);
-      reportFileFailure(failure.status, operationOf(failure.step), failure.file->prefix, positionOf(at, failure.step));
+      reportFileFailure(failure.status, operationOf(failure.step), failure.file->prefix,
+                        newCompanyPositionOf(at, failure.step));
       return false;
     }
     fileMade(dataFileNameFor(work.path(), year, code, entry.file->prefix));

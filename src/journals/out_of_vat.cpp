@@ -125,17 +125,17 @@ Outcome reportedFailure(int16_t status, int16_t operation, int16_t archive, int1
 
 // The loaded record as it still stands in `table`: else the refusal that closes the window.
 template <typename R>
-std::optional<Outcome> changedSinceLoaded(const LoadedOutOfVatAmount& loaded, const Table<R>& table) {
+std::optional<Outcome> outOfVatChangedSinceLoaded(const LoadedOutOfVatAmount& loaded, const Table<R>& table) {
   const Read<R> now = table.find(loaded.key);
   if (now && now.record() == std::get<R>(loaded.record)) return std::nullopt;
   return Outcome::refusal(ChangedElsewhereMessage, ErrorTitle).closing();
 }
 
-std::optional<Outcome> changedSinceLoaded(const LoadedOutOfVatAmount& loaded) {
-  return withTable(loaded.journal, [&](const auto& table) { return changedSinceLoaded(loaded, table); });
+std::optional<Outcome> outOfVatChangedSinceLoaded(const LoadedOutOfVatAmount& loaded) {
+  return withTable(loaded.journal, [&](const auto& table) { return outOfVatChangedSinceLoaded(loaded, table); });
 }
 
-bool removeLoaded(const LoadedOutOfVatAmount& loaded) {
+bool removeLoadedOutOfVat(const LoadedOutOfVatAmount& loaded) {
   return withTable(loaded.journal, [&](const auto& table) {
     const int16_t status = table.remove(loaded.key);
     ReportArchiveError(status, OpDelete, table.archive(), bookOf(loaded.journal).insert);
@@ -229,7 +229,7 @@ Outcome RegisterOutOfVatAmount(const OutOfVatEntry& entry, const LoadedOutOfVatA
   if (old) useJournal(session, replaced->journal);
   if (!session.opened() || !workingContext().isOpen<CounterRecord>()) return Outcome::failure();
   if (replaced)
-    if (std::optional<Outcome> changed = changedSinceLoaded(*replaced)) return *changed;
+    if (std::optional<Outcome> changed = outOfVatChangedSinceLoaded(*replaced)) return *changed;
 
   return withTable(entry.journal, [&](const auto& journal) -> Outcome {
     using R = RecordOf<decltype(journal)>;
@@ -252,7 +252,7 @@ Outcome RegisterOutOfVatAmount(const OutOfVatEntry& entry, const LoadedOutOfVatA
     else
       unit.emplace(journal);
     if (!unit->ok()) return reportedFailure(unit->status(), OpWrite, journal.archive(), book.insert);
-    if (replaced && !removeLoaded(*replaced)) return Outcome::failure();
+    if (replaced && !removeLoadedOutOfVat(*replaced)) return Outcome::failure();
     const int16_t status = journal.put(counterKey("iv", number), std::get<R>(outOfVatRecord(entry, accountKey, number)),
                                        isam::InsertOnly);
     if (status != isam::Ok) return reportedFailure(status, OpWrite, journal.archive(), book.insert);
@@ -267,8 +267,8 @@ Outcome deleteOutOfVatAmount(const LoadedOutOfVatAmount& loaded) {
   WorkSession session;
   if (!session.lockCounter("iv")) return Outcome::failure();
   if (!useJournal(session, loaded.journal)) return Outcome::failure();
-  if (std::optional<Outcome> changed = changedSinceLoaded(loaded)) return *changed;
-  if (!removeLoaded(loaded)) return Outcome::failure();
+  if (std::optional<Outcome> changed = outOfVatChangedSinceLoaded(loaded)) return *changed;
+  if (!removeLoadedOutOfVat(loaded)) return Outcome::failure();
   return Outcome::success(loaded.registrationNumber);
 }
 

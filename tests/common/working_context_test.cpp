@@ -19,9 +19,9 @@ namespace zenfo::test {
 namespace {
 
 // Company AB's 2016 files, "pr" open in the working context, under the fixture's own guard.
-using WorkingContext = CompanyYearTest;
+using WorkingContextUnderGuard = CompanyYearTest;
 
-TEST_F(WorkingContext, GlobalsImagesAndSeamsComeBack) {
+TEST_F(WorkingContextUnderGuard, GlobalsImagesAndSeamsComeBack) {
   workingContext().editCompany().CompanyName = QStringLiteral("ROSSI SRL");
   const QString folder = QDir::currentPath();
   const std::string password = dataFilePassword();
@@ -57,7 +57,7 @@ TEST_F(WorkingContext, GlobalsImagesAndSeamsComeBack) {
   datafiles::close(handle);
 }
 
-TEST_F(WorkingContext, HandlesTheTestOpenedAreClosedOthersStayOpen) {
+TEST_F(WorkingContextUnderGuard, HandlesTheTestOpenedAreClosedOthersStayOpen) {
   const int32_t before = workingContext().handleOf<CounterRecord>();
   ASSERT_NE(before, 0);
   int32_t opened = 0;

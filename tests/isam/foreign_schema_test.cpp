@@ -3,11 +3,10 @@
 // of the schema; the rebuild makes a refused file the engine's again with its records.
 #include "isam/internal.h"
 #include "isam_test_util.h"
+#include "support/planted_journal.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <set>
 
 using isam::Record;
@@ -15,11 +14,6 @@ using isamtest::execSql;
 using isamtest::TempDir;
 
 namespace {
-
-std::string bytesOf(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 class ForeignSchema : public ::testing::Test {
  protected:
@@ -89,12 +83,12 @@ TEST_F(ForeignSchema, AnOpenRefusesAnythingButTheEnginesSchemaAndRunsNothing) {
     const std::string pristine = copy.file("ff.ISD");
     std::filesystem::copy_file(isd, pristine);
     ASSERT_TRUE(execSql(isd, c.sql));
-    const std::string before = bytesOf(isd);
+    const std::string before = plantedjournal::bytesOf(isd);
     int32_t h = -1;
     EXPECT_EQ(VmxOpen(path, 0, 3, h, ""), isam::Corrupt);
     EXPECT_EQ(h, -1);
-    EXPECT_EQ(bytesOf(isd), before);
-    EXPECT_EQ(bytesOf(path + ".ISF"), "");
+    EXPECT_EQ(plantedjournal::bytesOf(isd), before);
+    EXPECT_EQ(plantedjournal::bytesOf(path + ".ISF"), "");
     std::filesystem::copy_file(pristine, isd, std::filesystem::copy_options::overwrite_existing);
   }
   EXPECT_EQ(keys(), all);

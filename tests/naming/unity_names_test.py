@@ -45,6 +45,8 @@ std::optional<R> firstOf(const Table<R>& table) {
 }
 Seam<std::function<void()>> opener;
 [[maybe_unused]] bool warned = false;
+constexpr bool Narrow = std::is_same_v<qint16, short> || Fits<Span, Depth>(), Wide = true;
+const bool Small = Width < 4, Large = true;
 
 }  // namespace
 
@@ -63,7 +65,7 @@ int Trailing = 0;
 """
 
 NAMES = ["ErrorTitle", "ReadPosition", "WritePosition", "Brace", "Column", "Side", "Debit", "Credit",
-         "Kind", "Rows", "Names", "firstOf", "opener", "warned", "caption"]
+         "Kind", "Rows", "Names", "firstOf", "opener", "warned", "Narrow", "Wide", "Small", "Large", "caption"]
 
 
 def run(files, command="check"):
@@ -83,11 +85,20 @@ class FileLocalNamesTest(unittest.TestCase):
         found = {line.split(" ")[2].split("::")[-1] for line in out.splitlines()}
         self.assertEqual(found, set(NAMES) | {"Trailing"}, out)
         self.assertIn("src/bank/ledger.cpp:7: variable zenfo::ErrorTitle (src/bank)", out)
-        self.assertIn("src/bank/ledger.cpp:29: function zenfo::caption (src/bank)", out)
-        self.assertIn("src/bank/ledger.cpp:39: variable Trailing (src/bank)", out)
+        self.assertIn("src/bank/ledger.cpp:31: function zenfo::caption (src/bank)", out)
+        self.assertIn("src/bank/ledger.cpp:41: variable Trailing (src/bank)", out)
 
 
 class ClashTest(unittest.TestCase):
+    def assertChecked(self, files, clash):
+        """The check of `files` fails naming `clash`, or passes silent where `clash` is None."""
+        status, out = run(files)
+        if clash is None:
+            self.assertEqual((status, out), (0, ""))
+        else:
+            self.assertEqual(status, 1, out)
+            self.assertIn(clash, out)
+
     def test_each_name_defined_again_in_a_source_of_the_same_library_fails_naming_both_places(self):
         for name in NAMES:
             with self.subTest(name=name):
@@ -155,20 +166,65 @@ class ClashTest(unittest.TestCase):
             # Only a source of another library does.
             ({"src/assets/a.cpp": '#include "common/forms/twips.h"\n'}, False),
         ]
+        clash = ("src/assets/ui/plan_grid.cpp:3: variable 'TwipsPerPixel' is file-local here and defined in "
+                 "src/common/forms/twips.h:3 (named unqualified from src/assets/ui/a.cpp) too")
         for files, clashes in cases:
             with self.subTest(files=sorted(files)):
-                status, out = run({"src/common/forms/twips.h": header, "src/assets/ui/plan_grid.cpp": local, **files})
-                if clashes:
-                    self.assertEqual(status, 1, out)
-                    self.assertIn("src/assets/ui/plan_grid.cpp:3: variable 'TwipsPerPixel' is file-local here and "
-                                  "defined in src/common/forms/twips.h:3 too", out)
-                else:
-                    self.assertEqual((status, out), (0, ""))
-        # A source that includes the header itself meets the name unbatched: the build says so.
-        status, out = run({"src/common/forms/twips.h": header, "src/assets/ui/a.cpp": '#include "common/forms/twips.h"\n',
-                           "src/assets/ui/plan_grid.cpp": '#include "common/forms/twips.h"\n' + local.replace(
-                               "TwipsPerPixel = 15", "TwipsPerPixel(int twips) { return twips; }")})
-        self.assertEqual((status, out), (0, ""))
+                self.assertChecked({"src/common/forms/twips.h": header, "src/assets/ui/plan_grid.cpp": local, **files},
+                                   clash if clashes else None)
+        # Only the source with the file-local name includes the header: it meets the header's name
+        # in any build, batched or not, and the build says so.
+        self.assertChecked({"src/common/forms/twips.h": header,
+                            "src/assets/ui/plan_grid.cpp": '#include "common/forms/twips.h"\n' + local.replace(
+                                "TwipsPerPixel = 15", "TwipsPerPixel(int twips) { return twips; }")}, None)
+
+    def test_a_file_local_name_clashes_where_it_hides_a_header_name_another_source_reaches_unqualified(self):
+        # A support header's name, brought in by a using-directive: in one batch the call in the
+        # anonymous namespace finds the checksum tests' writer there first and never the header's.
+        planted = ("#pragma once\nnamespace plantedjournal {\n"
+                   "inline void writeBytes(const std::string& path, const std::string& bytes) {}\n}\n")
+        checksum = ("namespace {\n"
+                    "void writeBytes(const std::string& file, uint64_t offset, const std::string& bytes) {}\n}\n")
+        caller = '#include "support/planted_journal.h"\n{}\nnamespace {{\nvoid plant() {{ {} }}\n}}\n'
+        cases = [
+            ("using namespace plantedjournal;", 'writeBytes("a", "b");', True),
+            ("", 'using namespace plantedjournal; writeBytes("a", "b");', True),
+            ("using plantedjournal::writeBytes;", 'writeBytes("a", "b");', True),
+            # A qualified name is looked up in the namespace it names alone, where no other
+            # source's file-local name stands: the batch cannot hide it.
+            ("", 'plantedjournal::writeBytes("a", "b");', False),
+        ]
+        clash = ("tests/isam/checksum_test.cpp:2: function 'writeBytes' is file-local here and defined in "
+                 "tests/support/planted_journal.h:3 (named unqualified from tests/isam/super_journal_test.cpp) too, "
+                 "in reach of one unity batch of tests/isam:")
+        for directive, call, clashes in cases:
+            with self.subTest(directive=directive, call=call):
+                self.assertChecked({"tests/support/planted_journal.h": planted,
+                                    "tests/isam/checksum_test.cpp": checksum,
+                                    "tests/isam/super_journal_test.cpp": caller.format(directive, call)},
+                                   clash if clashes else None)
+
+    def test_a_file_local_name_clashes_with_a_header_name_of_its_own_or_an_outer_namespace(self):
+        # The file-local reader stands nearer than the header's to code in its namespace, and
+        # hides it there in a batch, though the source with the reader includes the header too.
+        header = "#pragma once\nnamespace {} {{\nQByteArray expectedBytes(const char* file, const QString& name);\n}}\n"
+        local = ('#include "support/expected_text.h"\nnamespace {} {{\nnamespace {{\nQByteArray expectedBytes('
+                 "const QString& name) {{ return test::expectedBytes(__FILE__, name); }}\n}}\n}}\n")
+        caller = ('#include "support/expected_text.h"\nnamespace zenfo::test {\nnamespace {\n'
+                  'QByteArray cover() { return expectedBytes(__FILE__, "cover.dat"); }\n}\n}\n')
+        cases = [("zenfo::test", "zenfo::test", True),
+                 ("zenfo", "zenfo::test", True),
+                 # The header's name stands nearer to the other source's code than the file-local
+                 # one: lookup there finds the header's first and stops.
+                 ("zenfo::test", "zenfo", False)]
+        clash = ("tests/spesometro/spesometro_print_test.cpp:4: function 'expectedBytes' is file-local here and "
+                 "defined in tests/support/expected_text.h:3 (named unqualified from "
+                 "tests/spesometro/working_files_test.cpp) too")
+        for declared, defined, clashes in cases:
+            with self.subTest(header=declared, local=defined):
+                self.assertChecked({"tests/support/expected_text.h": header.format(declared),
+                                    "tests/spesometro/spesometro_print_test.cpp": local.format(defined),
+                                    "tests/spesometro/working_files_test.cpp": caller}, clash if clashes else None)
 
     def test_what_is_not_file_local_does_not_clash(self):
         shared = """\

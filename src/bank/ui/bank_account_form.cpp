@@ -16,7 +16,7 @@ constexpr int ButtonHeight = 375;
 ControlSpec caption(const char* name, const char* text, int left, int top, int width) {
   return ctl::label(name, text, left, top, width, 255).onTab(Tabs, 0);
 }
-ControlSpec field(const char* name, int left, int top, int width, int order) {
+ControlSpec bankAccountField(const char* name, int left, int top, int width, int order) {
   return ctl::text(name, left, top, width, 315).onTab(Tabs, 0).tabIndex(order);
 }
 
@@ -38,22 +38,22 @@ ControlTable formControls(int aboveHeight, const ControlTable& above) {
   const ControlTable own = {
       ctl::tabs(Tabs, {"Dati", "Note"}, 120, top, BankAccountFormWidth - 240, TabsHeight),
       caption("Label1", "Descrizione", 240, 120, 5895),
-      field("text1", 240, 360, 5895, 1).maxLength(30),
+      bankAccountField("text1", 240, 360, 5895, 1).maxLength(30),
       caption("Label2", "Indirizzo", 240, 720, 5895),
-      field("text2", 240, 960, 5895, 2),
+      bankAccountField("text2", 240, 960, 5895, 2),
       caption("Label3", "Città", 240, 1320, 5895),
-      field("text3", 240, 1560, 5895, 3),
+      bankAccountField("text3", 240, 1560, 5895, 3),
       caption("Label4", "Numero conto corrente", 240, 1920, 5895),
-      field("text4", 240, 2160, 5895, 4),
+      bankAccountField("text4", 240, 2160, 5895, 4),
       caption("Label5", "Abi", 240, 2520, 2055),
-      field("text5", 240, 2760, 2055, 5).digitsOnly(),
+      bankAccountField("text5", 240, 2760, 2055, 5).digitsOnly(),
       caption("Label6", "Cab", 2520, 2520, 2055),
-      field("text6", 2520, 2760, 2055, 6).digitsOnly(),
+      bankAccountField("text6", 2520, 2760, 2055, 6).digitsOnly(),
       caption("Label7", "Telefono", 240, 3120, 2895),
-      field("text7", 240, 3360, 2895, 7),
+      bankAccountField("text7", 240, 3360, 2895, 7),
       caption("Label8", "Fax", 3360, 3120, 2775),
-      field("text8", 3360, 3360, 2775, 8),
-      field("text9", 240, 3720, 2895, 9),
+      bankAccountField("text8", 3360, 3360, 2775, 8),
+      bankAccountField("text9", 240, 3720, 2895, 9),
       ctl::richText("RichTextBox1", 120, 120, BankAccountFormWidth - 480, TabsHeight - 720).onTab(Tabs, 1).tabIndex(10),
       ctl::button("command1", "&Registra", 1560, buttons, 1455, ButtonHeight).tabIndex(11),
       ctl::button("Command2", "&Annulla", 3720, buttons, 1455, ButtonHeight).tabIndex(12),

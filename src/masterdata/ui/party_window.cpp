@@ -25,7 +25,7 @@ const QString Notes = QStringLiteral("RichTextBox1");
 const QString FixedFont = QStringLiteral("Courier New");
 constexpr double FixedFontSize = 9.75;
 
-ControlSpec field(const QString& name, int page, int left, int top, int width, int maxLength) {
+ControlSpec partyField(const QString& name, int page, int left, int top, int width, int maxLength) {
   return ctl::text(name, left, top, width, 315).onTab(Tabs, page).maxLength(maxLength).font(FixedFont, FixedFontSize);
 }
 
@@ -61,26 +61,26 @@ ControlTable partyTabControls(PartyKind kind, int top, PartyTabLayout layout) {
       ctl::tabs(Tabs, pages, 120, top, PartyWindowWidth - 240, PartyTabsHeight),
       // "Anagrafica": the name and address on the left, the codes and contacts on the right.
       partyWindowCaption("Label1", "Ragione sociale", 0, 240, 240, 4335),
-      field("text1", 0, 240, 480, 4335, 30).tabIndex(1),
-      field("Text2", 0, 240, 840, 4335, 30).tabIndex(2),
+      partyField("text1", 0, 240, 480, 4335, 30).tabIndex(1),
+      partyField("Text2", 0, 240, 840, 4335, 30).tabIndex(2),
       partyWindowCaption("Label3", "Indirizzo", 0, 240, 1260, 4335),
-      field("text3", 0, 240, 1500, 4335, 30).tabIndex(3),
+      partyField("text3", 0, 240, 1500, 4335, 30).tabIndex(3),
       partyWindowCaption("Label5", "Città", 0, 240, 1920, 3615),
-      field("Text5", 0, 240, 2160, 3615, 25).tabIndex(4),
+      partyField("Text5", 0, 240, 2160, 3615, 25).tabIndex(4),
       partyWindowCaption("Label6", "Prov.", 0, 3960, 1920, 615),
-      field("Text6", 0, 3960, 2160, 615, 2).tabIndex(5),
+      partyField("Text6", 0, 3960, 2160, 615, 2).tabIndex(5),
       partyWindowCaption("Label4", "CAP", 0, 240, 2580, 1215),
-      field("Text4", 0, 240, 2820, 1215, 5).digitsOnly().tabIndex(6),
+      partyField("Text4", 0, 240, 2820, 1215, 5).digitsOnly().tabIndex(6),
       partyWindowCaption("Label7", "Partita iva", 0, 4800, 240, 2415),
-      field("text7", 0, 4800, 480, 2415, 11).digitsOnly().tabIndex(7),
+      partyField("text7", 0, 4800, 480, 2415, 11).digitsOnly().tabIndex(7),
       partyWindowCaption("Label9", "Codice fiscale", 0, 4800, 840, 2895),
-      field("text9", 0, 4800, 1080, 2895, 16).tabIndex(8),
+      partyField("text9", 0, 4800, 1080, 2895, 16).tabIndex(8),
       partyWindowCaption("Label13", "Tel.", 0, 4800, 1440, 2895),
-      field("text13", 0, 4800, 1680, 2895, 24).tabIndex(9),
+      partyField("text13", 0, 4800, 1680, 2895, 24).tabIndex(9),
       partyWindowCaption("Label14", "Fax", 0, 4800, 2040, 2895),
-      field("text14", 0, 4800, 2280, 2895, 24).tabIndex(10),
+      partyField("text14", 0, 4800, 2280, 2895, 24).tabIndex(10),
       partyWindowCaption("Label30", "Email", 0, 4800, 2640, 4335),
-      field("text30", 0, 4800, 2880, 4335, 40).tabIndex(11),
+      partyField("text30", 0, 4800, 2880, 4335, 40).tabIndex(11),
       partyWindowCaption("Label2", "Condizioni di pagamento", 0, 240, 3300, 4335),
       ctl::combo("combo1", 240, 3540, 4335, 315).onTab(Tabs, 0).tabIndex(12),
       // "Note".
@@ -95,27 +95,27 @@ ControlTable partyTabControls(PartyKind kind, int top, PartyTabLayout layout) {
       ctl::check("Check1", "Nel caso di persona fisica selezionare e compilare i campi richiesti", 240, 120, 8000, 255)
           .onTab(Tabs, 2).tabIndex(14),
       partyWindowCaption("Label204", "Cognome", 2, 240, 480, 4335),
-      field("Text204", 2, 240, 720, 4335, 30).tabIndex(15),
+      partyField("Text204", 2, 240, 720, 4335, 30).tabIndex(15),
       partyWindowCaption("Label205", "Nome", 2, 4800, 480, 4335),
-      field("Text205", 2, 4800, 720, 4335, 30).tabIndex(16),
+      partyField("Text205", 2, 4800, 720, 4335, 30).tabIndex(16),
       partyWindowCaption("Label201", "Data di nascita", 2, 240, 1140, 1575),
       ctl::text("text201", 240, 1380, 1575, 315).onTab(Tabs, 2).font(FixedFont, FixedFontSize).tabIndex(17),
       partyWindowCaption("Label202", "Comune di nascita", 2, 1920, 1140, 3615),
-      field("text202", 2, 1920, 1380, 3615, 25).tabIndex(18),
+      partyField("text202", 2, 1920, 1380, 3615, 25).tabIndex(18),
       partyWindowCaption("Label203", "Prov.", 2, 5640, 1140, 615),
-      field("text203", 2, 5640, 1380, 615, 2).tabIndex(19),
+      partyField("text203", 2, 5640, 1380, 615, 2).tabIndex(19),
       partyWindowCaption("Label208", "Sesso", 2, 6480, 1140, 1215),
       ctl::option("Option1", "M", 6480, 1380, 615, 255).onTab(Tabs, 2).tabIndex(20),
       ctl::option("Option2", "F", 7200, 1380, 615, 255).onTab(Tabs, 2).tabIndex(21),
       partyWindowCaption("Label715", "Percipiente estero", 2, 240, 1920, 4335),
       partyWindowCaption("Label716", "Codice identif. estero", 2, 240, 2220, 2895),
-      field("Text716", 2, 240, 2460, 2895, 16).tabIndex(22),
+      partyField("Text716", 2, 240, 2460, 2895, 16).tabIndex(22),
       partyWindowCaption("Label717", "Località residenza estera", 2, 3360, 2220, 4335),
-      field("Text717", 2, 3360, 2460, 4335, 30).tabIndex(23),
+      partyField("Text717", 2, 3360, 2460, 4335, 30).tabIndex(23),
       partyWindowCaption("Label718", "Via e numero civico", 2, 240, 2880, 4335),
-      field("Text718", 2, 240, 3120, 4335, 30).tabIndex(24),
+      partyField("Text718", 2, 240, 3120, 4335, 30).tabIndex(24),
       partyWindowCaption("Label719", "Cod.stato", 2, 4800, 2880, 1215),
-      field("Text719", 2, 4800, 3120, 1215, 3).tabIndex(25),
+      partyField("Text719", 2, 4800, 3120, 1215, 3).tabIndex(25),
   };
   t.insert(t.end(), payee.begin(), payee.end());
   return t;
