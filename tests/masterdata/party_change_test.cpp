@@ -11,6 +11,8 @@
 #include "support/stored_record.h"
 
 #include <QTabWidget>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QTextCursor>
 #include <QTextEdit>
 
@@ -231,10 +233,25 @@ TEST_F(PartyChangeTest, NotesTypedWithFormattingAreShownAgainAsTyped) {
   EXPECT_TRUE(first.charFormat().fontItalic());
 }
 
+// What the main window's area does with Ctrl+Tab, wherever the focus is: it steps through the
+// windows, and no control sees the key.
+class AreaTakingCtrlTab : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    return key->key() == Qt::Key_Tab && key->modifiers().testFlag(Qt::ControlModifier);
+  }
+};
+
 // Both windows: Tab goes from the fax through the e-mail and the payment terms to "Registra",
 // and Shift+Tab comes back the same way; on the "Note" page Tab leaves the notes for "Registra"
 // and "Annulla" without typing into them, and Ctrl+Tab types the tab.
 TEST_F(PartyChangeTest, TabGoesThroughEveryFieldBothWaysAndLeavesTheNotes) {
+  // The main window's area, there before any window opens, takes Ctrl+Tab for its windows before
+  // the control with the focus sees it.
+  AreaTakingCtrlTab area;
+  qApp->installEventFilter(&area);
   for (const auto& [key, window, name] : {std::tuple{"g3", "VARCLI", "Bianchi Srl"}, {"h3", "varforn", "Verdi Spa"}}) {
     SCOPED_TRACE(window);
     QPointer<Form> w = loadInto(key, window, name);

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QApplication>
 #include <QCompleter>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -33,19 +34,34 @@ namespace {
 
 // A rich text box: Tab leaves it for the next control, as it leaves every other field (a notes
 // text that kept it would hold the operator there and store the tab), and Ctrl+Tab types the tab
-// a text may want.
+// a text may want. The main window's area takes Ctrl+Tab for itself, to step through its windows,
+// before the control that has the focus sees it; so while the text has the focus it looks at the
+// program's keys first.
 class RichTextBox : public QTextEdit {
  public:
   explicit RichTextBox(QWidget* parent) : QTextEdit(parent) { setTabChangesFocus(true); }
 
  protected:
-  void keyPressEvent(QKeyEvent* key) override {
-    if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::ControlModifier && !isReadOnly()) {
+  void focusInEvent(QFocusEvent* event) override {
+    qApp->installEventFilter(this);  // the filter put in last is asked first
+    QTextEdit::focusInEvent(event);
+  }
+  void focusOutEvent(QFocusEvent* event) override {
+    qApp->removeEventFilter(this);
+    QTextEdit::focusOutEvent(event);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress && (watched == this || watched == viewport()) &&
+        typesTab(*static_cast<QKeyEvent*>(event))) {
       insertPlainText(QStringLiteral("\t"));
-      key->accept();
-      return;
+      return true;
     }
-    QTextEdit::keyPressEvent(key);
+    return QTextEdit::eventFilter(watched, event);
+  }
+
+ private:
+  bool typesTab(const QKeyEvent& key) const {
+    return key.key() == Qt::Key_Tab && key.modifiers() == Qt::ControlModifier && !isReadOnly();
   }
 };
 
