@@ -86,23 +86,21 @@ std::optional<off_t> placeTaken(int fd, off_t lock, off_t from, off_t to, bool f
   return found;
 }
 
+// The places of waiting handles from `low` up to `high`.
+int placesWaitingIn(int fd, off_t lock, off_t low, off_t high) {
+  int count = 0;
+  while (std::optional<off_t> taken = placeTaken(fd, lock, low, high, true, Places::Waiting)) {
+    ++count;
+    low = *taken + 1;
+  }
+  return count;
+}
+
 // The places of waiting handles in the half ring before `place`.
 int placesBefore(int fd, off_t lock, off_t place) {
   const off_t from = place - kPlaces / 2;
-  int count = 0;
-  auto countIn = [&](off_t low, off_t high) {
-    while (std::optional<off_t> taken = placeTaken(fd, lock, low, high, true, Places::Waiting)) {
-      ++count;
-      low = *taken + 1;
-    }
-  };
-  if (from < 0) {
-    countIn(from + kPlaces, kPlaces);
-    countIn(0, place);
-  } else {
-    countIn(from, place);
-  }
-  return count;
+  if (from < 0) return placesWaitingIn(fd, lock, from + kPlaces, kPlaces) + placesWaitingIn(fd, lock, 0, place);
+  return placesWaitingIn(fd, lock, from, place);
 }
 
 // The place after the last one taken, locked; none when the system refuses the lock for any
@@ -191,11 +189,7 @@ bool RecordLocks::joinLine(int fd, off_t at) {
 int RecordLocks::ahead(int fd, off_t at) {
   auto waiting = waiting_.find(at);
   if (waiting != waiting_.end()) return placesBefore(fd, at, waiting->second);
-  int count = 0;
-  for (off_t from = 0; std::optional<off_t> taken = placeTaken(fd, at, from, kPlaces, true, Places::Waiting);
-       from = *taken + 1)
-    ++count;
-  return count;
+  return placesWaitingIn(fd, at, 0, kPlaces);
 }
 
 void RecordLocks::stopWaiting(int fd, off_t at) {

@@ -193,8 +193,9 @@ TEST_F(ReportPrinterTest, CreaPdfThatCannotBeWrittenSaysSoAndKeepsThePreview) {
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(messages.shown()[0].style, 48);
     // The pages are still there to print.
+    const QPointer<Form> preview = &window;  // gone once printed and closed
     click(window, "command1");
-    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(!preview || !preview->isVisible());
   });
   printThreePages(true);
   EXPECT_EQ(pdfText(printerFile).split(QChar('\f'), Qt::SkipEmptyParts).size(), 3);
@@ -209,8 +210,9 @@ TEST_F(ReportPrinterTest, PrinterDialogCancelledThenStampaPrintsOnce) {
   modals.expect("ANTEP", [&](Form& window) {
     click(window, "Command2");
     EXPECT_TRUE(window.isVisible());
+    const QPointer<Form> preview = &window;  // gone once printed and closed
     click(window, "command1");
-    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(!preview || !preview->isVisible());
   });
   const int jobs = printJobsForTests();
   printThreePages(true);
@@ -227,8 +229,9 @@ TEST_F(ReportPrinterTest, PrinterDialogConfirmedPrintsOnTheChosenPrinterAndClose
     return true;
   });
   modals.expect("ANTEP", [&](Form& window) {
+    const QPointer<Form> preview = &window;  // gone once printed and closed
     click(window, "Command2");
-    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(!preview || !preview->isVisible());
   });
   printThreePages(true);
   EXPECT_TRUE(pdfText(chosen).contains(QStringLiteral("Registro pagina 2")));
