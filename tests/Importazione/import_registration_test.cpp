@@ -26,6 +26,7 @@
 #include "support/working_context.h"
 #include "support/stored_record.h"
 
+#include <QPointer>
 #include <QComboBox>
 #include <QMouseEvent>
 #include <QProcess>
@@ -123,8 +124,9 @@ TEST_F(ImportRegistrationTest, RegistraWritesTheWholeAccountUnderTheNextNumber) 
         typeText(w, "text202", "Pavia");
         typeText(w, "text203", "PV");
       }
+      const QPointer<Form> guard = &w;  // a closed window is gone at the next turn of the loop
       click(w, "command1");
-      EXPECT_TRUE(w.isClosed());
+      EXPECT_TRUE(isClosed(guard));
     };
     if (kind == PartyKind::Customer) show<RCLIENTE>(drive); else show<regforn>(drive);
 
@@ -253,8 +255,9 @@ TEST_F(ImportRegistrationTest, AnnullaAndTerminaLeaveADuplicateNameWithoutItsChe
   row({"Clienti"});
   show<RCLIENTE>([&](Form& w) {
     focusControl(w, "text1");
+    const QPointer<Form> guard = &w;  // a closed window is gone at the next turn of the loop
     click(w, "Command2");
-    EXPECT_TRUE(w.isClosed());
+    EXPECT_TRUE(isClosed(guard));
   });
   EXPECT_TRUE(messages.shown().empty());
 

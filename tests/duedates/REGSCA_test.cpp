@@ -9,6 +9,7 @@
 #include "support/other_process.h"
 #include "support/data_seeding.h"
 
+#include <QPointer>
 #include <QLineEdit>
 
 #include <chrono>
@@ -194,8 +195,9 @@ TEST_F(REGSCA2Test, TheCloseBoxWritesNothing) {
   oneDueDatesRest();
   show([](Form& w) {
     w.close();
+    const QPointer<Form> guard = &w;  // a closed window is gone at the next turn of the loop
     processEvents();
-    EXPECT_TRUE(w.isClosed());
+    EXPECT_TRUE(isClosed(guard));
   });
   EXPECT_TRUE(book("sd").empty());
   EXPECT_TRUE(book("sf").empty());
@@ -212,8 +214,9 @@ TEST_F(REGSCA2Test, AnnullaClosesFromAnEmptyDateField) {
   ResidualDueDate.clear();
   show([](Form& w) {
     focusControl(w, "Text5");
+    const QPointer<Form> guard = &w;  // a closed window is gone at the next turn of the loop
     click(w, "Command2");
-    EXPECT_TRUE(w.isClosed());
+    EXPECT_TRUE(isClosed(guard));
   });
   EXPECT_TRUE(messages.shown().empty());
   EXPECT_TRUE(book("sd").empty());

@@ -7,6 +7,8 @@
 #include "journals/ui/MCCA.h"
 #include "journals/ui/MCFA2.h"
 
+#include <QPointer>
+
 #include <functional>
 
 namespace zenfo::test {
@@ -222,8 +224,9 @@ TEST_F(SupplierCreditNoteRevision, ReopensPositiveWithItsMarkAndIsStoredNegatedA
     EXPECT_EQ(w.text("Text6"), "177,00");
     EXPECT_EQ(w.text("Command2"), "&Elimina");
     EXPECT_EQ(purchaseBooks(), before);
+    const QPointer<Form> guard = &w;  // a closed window is gone at the next turn of the loop
     click(w, "command1");
-    EXPECT_TRUE(w.isClosed());
+    EXPECT_TRUE(isClosed(guard));
   });
   EXPECT_TRUE(messages.shown().empty());
   EXPECT_EQ(purchaseBooks(), expectedBooks("revised_supplier_credit_note.txt"));
@@ -232,8 +235,9 @@ TEST_F(SupplierCreditNoteRevision, ReopensPositiveWithItsMarkAndIsStoredNegatedA
 TEST_F(SupplierCreditNoteRevision, UntickingTheMarkStoresZero) {
   revise<MCCA2>("00000045", [](Form& w) {
     click(w, "Check1");
+    const QPointer<Form> guard = &w;  // a closed window is gone at the next turn of the loop
     click(w, "command1");
-    EXPECT_TRUE(w.isClosed());
+    EXPECT_TRUE(isClosed(guard));
   });
   const LoadedRegistration again = LoadRegistrationForRevision(purchaseCreditNoteProfile(), "00000048");
   ASSERT_EQ(again.purchaseLines.size(), 2u);
@@ -244,8 +248,9 @@ TEST_F(SupplierCreditNoteRevision, UntickingTheMarkStoresZero) {
 TEST_F(SupplierCreditNoteRevision, EliminaRemovesItsLinesAndItsDueDateButNotTheInvoicesOfTheSameNumber) {
   const std::vector<std::string> before = purchaseBooks();
   revise<MCCA2>("00000045", [](Form& w) {
+    const QPointer<Form> guard = &w;  // a closed window is gone at the next turn of the loop
     click(w, "Command2");
-    EXPECT_TRUE(w.isClosed());
+    EXPECT_TRUE(isClosed(guard));
   });
   std::vector<std::string> gone;
   const std::vector<std::string> after = purchaseBooks();

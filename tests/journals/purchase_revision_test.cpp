@@ -8,6 +8,8 @@
 #include "journals/ui/MCFA2.h"
 #include "journals/ui/MCFAW.h"
 
+#include <QPointer>
+
 #include <functional>
 
 namespace zenfo::test {
@@ -89,8 +91,9 @@ TEST_F(PurchaseRevision, OpensOnTheInvoiceWhileTheBooksStillHoldIt) {
 
 TEST_F(PurchaseRevision, RegistraWritesItAgainUnderANewNumberLeavingOtherRecordsAlone) {
   revise<MCFA2>("00000042", [&](Form& w) {
+    const QPointer<Form> guard = &w;  // a closed window is gone at the next turn of the loop
     click(w, "command1");
-    EXPECT_TRUE(w.isClosed());
+    EXPECT_TRUE(isClosed(guard));
   });
   EXPECT_TRUE(messages.shown().empty());
   EXPECT_EQ(purchaseBooks(), expectedBooks("revised_purchase_invoice.txt"));
@@ -113,8 +116,9 @@ TEST_F(PurchaseRevision, AWriteFailingAnywhereInEliminaKeepsTheWindowAndWritesNo
 
 TEST_F(PurchaseRevision, EliminaRemovesOnlyTheInvoicesLinesAndOpenDueDates) {
   revise<MCFA2>("00000042", [&](Form& w) {
+    const QPointer<Form> guard = &w;  // a closed window is gone at the next turn of the loop
     click(w, "Command2");
-    EXPECT_TRUE(w.isClosed());
+    EXPECT_TRUE(isClosed(guard));
   });
   EXPECT_TRUE(messages.shown().empty());
   EXPECT_EQ(purchaseBooks(), expectedBooks("deleted_purchase_invoice.txt"));
@@ -150,8 +154,9 @@ TEST_F(PurchaseRevision, ItsOwnProtocolPassesAnothersIsRefusedAndAHigherOneRaise
     }
     w.setText("text7", "60");
     focusControl(w, "Text2");
+    const QPointer<Form> guard = &w;  // a closed window is gone at the next turn of the loop
     click(w, "command1");
-    EXPECT_TRUE(w.isClosed());
+    EXPECT_TRUE(isClosed(guard));
   });
   EXPECT_EQ(counter("prot1"), 60);
 }
@@ -202,8 +207,9 @@ TEST_F(PurchaseRevisionWithoutAccounts, ReopensWithTheAmountAndIsWrittenAgainWit
     EXPECT_EQ(w.text("text7"), "43");
     EXPECT_EQ(lineTexts(w, 0), (QStringList{"100,00", "22", "22,00"}));
     EXPECT_EQ(lineTexts(w, 1), (QStringList{"50,00", "10", "5,00"}));
+    const QPointer<Form> guard = &w;  // a closed window is gone at the next turn of the loop
     click(w, "command1");
-    EXPECT_TRUE(w.isClosed());
+    EXPECT_TRUE(isClosed(guard));
   });
   std::vector<std::string> added = addedSince(before);
   EXPECT_EQ(added, expectedBooks("revised_without_accounts.txt"));

@@ -12,6 +12,8 @@
 #include "support/window_driver.h"
 #include "support/data_seeding.h"
 
+#include <QPointer>
+
 #include <functional>
 
 namespace zenfo::test {
@@ -361,10 +363,11 @@ TEST_F(ReceiptsRevision, AnEmptiedRegistrationIsRefusedAndOneChangedElsewhereIsL
     deleteRecord("ic", " 44");
     const std::vector<std::string> changed = receiptsBooks();
     messages.clear();
+    const QPointer<Form> guard = &w;  // a closed window is gone at the next turn of the loop
     click(w, "Command2");
     processEvents();
     EXPECT_EQ(messages.prompts(), QStringList{ChangedElsewhereMessage});
-    EXPECT_TRUE(w.isClosed());
+    EXPECT_TRUE(isClosed(guard));
     EXPECT_EQ(receiptsBooks(), changed);
   });
 }

@@ -9,6 +9,8 @@
 #include "support/other_process.h"
 #include "support/data_seeding.h"
 
+#include <QPointer>
+
 #include <functional>
 #include <set>
 
@@ -195,8 +197,9 @@ TEST_F(SalesInvoiceRevision, StoredNumbersReopenAndAreStoredBackUnchanged) {
     revise(done.registrationNumber, [&](Form& w) {
       EXPECT_EQ(w.text("Text2"), c.shown);
       EXPECT_EQ(w.isChecked("Check15"), c.shownSectional);
+      const QPointer<Form> guard = &w;  // a closed window is gone at the next turn of the loop
       click(w, "command1");
-      EXPECT_TRUE(w.isClosed());
+      EXPECT_TRUE(isClosed(guard));
     });
     const LoadedRegistration after = LoadRegistrationForRevision(salesInvoiceProfile(), formatNumber(counter("iv").value() - 2, u"00000000"));
     ASSERT_TRUE(after.found());

@@ -9,6 +9,7 @@
 #include "support/data_seeding.h"
 #include "support/other_process.h"
 
+#include <QPointer>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -234,8 +235,9 @@ TEST_F(VatCodeTableTest, TheWindowKeepsACodeAddedElsewhereWhileItWasOpen) {
     ASSERT_EQ(exitCodeOf(other), 0);
     w.setText("Text4(1)", "Aliquota ridotta 10% bis");
     messages.answerNext(AnswerYes);
+    const QPointer<Form> guard = &w;  // a closed window is gone at the next turn of the loop
     click(w, "command1");
-    EXPECT_TRUE(w.isClosed());
+    EXPECT_TRUE(isClosed(guard));
   });
   EXPECT_EQ(messages.shown().size(), 1u);
   const QStringList rows = vatRows();
@@ -267,8 +269,9 @@ TEST_F(VatCodeTableTest, TwoWorkstationsAddingACodeToTheSameEmptyRowKeepBoth) {
     typedHere.give();
     ASSERT_TRUE(savedThere.take());
     messages.answerNext(AnswerYes);
+    const QPointer<Form> guard = &w;  // a closed window is gone at the next turn of the loop
     click(w, "command1");
-    EXPECT_TRUE(w.isClosed());
+    EXPECT_TRUE(isClosed(guard));
   });
   EXPECT_EQ(exitCodeOf(other), 0);
   EXPECT_EQ(messages.shown().size(), 1u);  // the question, and nothing else

@@ -14,6 +14,7 @@
 #include "support/data_seeding.h"
 #include "support/working_context.h"
 
+#include <QPointer>
 #include <QLineEdit>
 
 namespace zenfo::test {
@@ -68,8 +69,9 @@ class PasswordChangeTest : public ShellTest {
   // open is cancelled.
   void withPasswordChange(const std::function<void(Form&)>& steps) {
     modals.expect("PASSW", [steps](Form& window) {
+      const QPointer<Form> guard = &window;  // a closed window is gone at the next turn of the loop
       steps(window);
-      if (!window.isClosed()) click(window, "Command2");
+      if (!isClosed(guard)) click(window, "Command2");
     });
     DispatchMenuCommand("v2");
     EXPECT_TRUE(modals.allUsed());
@@ -117,8 +119,9 @@ TEST_F(PasswordChangeTest, ACompanyWithoutAPasswordIsGivenOneByLeavingTheCurrent
     // 15 characters are taken in full, a 16th is not.
     typeNew(window, "123456789012345X", "123456789012345");
     EXPECT_EQ(window.text("text2"), "123456789012345");
+    const QPointer<Form> guard = &window;  // a closed window is gone at the next turn of the loop
     click(window, "command1");
-    EXPECT_TRUE(window.isClosed());
+    EXPECT_TRUE(isClosed(guard));
   });
   EXPECT_EQ(messages.beeps(), 1);
   EXPECT_TRUE(messages.shown().empty());
@@ -172,8 +175,9 @@ TEST_F(PasswordChangeTest, TheCurrentPasswordMustBeProvedAndTheConfirmationMustM
       EXPECT_TRUE(PasswordMatches("vecchia", stored("AB").CompanyPassword));
     }
     typeNew(window, "nuova", "nuova");
+    const QPointer<Form> guard = &window;  // a closed window is gone at the next turn of the loop
     click(window, "command1");
-    EXPECT_TRUE(window.isClosed());
+    EXPECT_TRUE(isClosed(guard));
   });
   EXPECT_TRUE(PasswordMatches("nuova", stored("AB").CompanyPassword));
   EXPECT_EQ(CompanyReadRecord, stored("AB"));
@@ -194,8 +198,9 @@ TEST_F(PasswordChangeTest, AnEmptyOrBlankNewPasswordRemovesThePassword) {
     withPasswordChange([blank](Form& window) {
       ASSERT_TRUE(enterCurrent(window, "segreto"));
       typeNew(window, blank, blank);
+      const QPointer<Form> guard = &window;  // a closed window is gone at the next turn of the loop
       click(window, "command1");
-      EXPECT_TRUE(window.isClosed());
+      EXPECT_TRUE(isClosed(guard));
     });
     EXPECT_EQ(stored("AB").CompanyPassword, "");
     EXPECT_EQ(CompanyReadRecord.CompanyPassword, "");
@@ -220,8 +225,9 @@ TEST_F(PasswordChangeTest, AFailedWriteChangesNeitherTheFileNorMemoryAndSaysSo) 
     // The window stays with what was typed, and the next try goes through.
     EXPECT_FALSE(window.isClosed());
     EXPECT_EQ(window.text("text2"), "nuova");
+    const QPointer<Form> guard = &window;  // a closed window is gone at the next turn of the loop
     click(window, "command1");
-    EXPECT_TRUE(window.isClosed());
+    EXPECT_TRUE(isClosed(guard));
   });
   EXPECT_TRUE(PasswordMatches("nuova", stored("AB").CompanyPassword));
   EXPECT_EQ(CompanyReadRecord, stored("AB"));
@@ -269,8 +275,9 @@ TEST_F(PasswordChangeTest, ChangesMadeElsewhereMeanwhileAreKeptAndAPasswordChang
     EXPECT_EQ(stored("AB"), elsewhere);
 
     ASSERT_TRUE(enterCurrent(window, "altra"));
+    const QPointer<Form> guard = &window;  // a closed window is gone at the next turn of the loop
     click(window, "command1");
-    EXPECT_TRUE(window.isClosed());
+    EXPECT_TRUE(isClosed(guard));
   });
   const CompanyRecord after = stored("AB");
   EXPECT_EQ(after.CompanyCity, "Napoli");
@@ -283,8 +290,9 @@ TEST_F(PasswordChangeTest, CancellingAfterUnlockingWritesNothing) {
   withPasswordChange([](Form& window) {
     ASSERT_TRUE(enterCurrent(window, "vecchia"));
     typeNew(window, "nuova", "nuova");
+    const QPointer<Form> guard = &window;  // a closed window is gone at the next turn of the loop
     click(window, "Command2");
-    EXPECT_TRUE(window.isClosed());
+    EXPECT_TRUE(isClosed(guard));
   });
   EXPECT_EQ(stored("AB"), before);
   EXPECT_EQ(CompanyReadRecord, before);

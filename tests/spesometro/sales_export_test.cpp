@@ -159,9 +159,10 @@ TEST_F(SalesExportTest, ThePrintAlwaysGoesToThePreviewWithThePrintSettings) {
     ++previews;
     preview.unload();
   });
+  const int jobs = printJobsForTests();  // what tests run before in the same process printed
   click(*window, "command1");
   EXPECT_EQ(previews, 1);
-  EXPECT_EQ(printJobsForTests(), 0);
+  EXPECT_EQ(printJobsForTests(), jobs);
   ASSERT_NE(lastReportDocument(), nullptr);
   EXPECT_EQ(lastReportDocument()->orientation, PageOrientation::Landscape);
   EXPECT_EQ(lastDocumentText(), expectedPrint(QStringLiteral("private_sales_print.txt")));

@@ -16,6 +16,7 @@
 #include "support/qt_printers.h"
 #include "vat/ui/settlement_print.h"
 
+#include <QPointer>
 #include <QFile>
 
 #include <sys/wait.h>
@@ -146,8 +147,9 @@ TEST_F(SettlementRunTest, ADefinitiveSettlementIsStoredOnlyOncePagesReachAPrinte
     const PdfFileDialogHandler previous = setPdfFileDialogHandler([&] { return c.pdfFile; });
     if (c.preview)
       modals.expect("ANTEP", [&](Form& preview) {
+        const QPointer<Form> guard = &preview;  // a closed window is gone at the next turn of the loop
         for (const char* button : c.previewButtons)
-          if (!preview.isClosed()) click(preview, button);
+          if (!isClosed(guard)) click(preview, button);
       });
     SettlementRequest r = request(VatPeriod::monthly(2));
     r.preview = c.preview;

@@ -132,7 +132,7 @@ class ViewWindowTest : public WithholdingListsTest {
     for (int c = 0; c < grid->columnCount(); ++c) cells << (grid->item(row, c) ? grid->item(row, c)->text() : "?");
     return cells;
   }
-  Form* window = nullptr;
+  QPointer<Form> window;  // gone once closed and the event loop turned
 };
 
 TEST_F(ViewWindowTest, VisrakListsTheRangeInItsGridWithTheTotal) {
@@ -174,7 +174,7 @@ TEST_F(ViewWindowTest, VisrakListsTheRangeInItsGridWithTheTotal) {
   EXPECT_EQ(window->text("Label3"), "247.273,50");
 
   pressKey(*window, "Grid1", Qt::Key_Escape);
-  EXPECT_TRUE(window->isClosed());
+  EXPECT_TRUE(isClosed(window));
 }
 
 TEST_F(ViewWindowTest, VisraFillsAsTheEndDateIsLeftAndKeepsToTheWorkingYear) {
