@@ -94,7 +94,10 @@ TEST(LabelLayoutFile, ReadingForgivesBlanksAndEitherSeparatorAndSkipsWhatIsNoVal
 }
 
 TEST(LabelLayoutFile, APictureChangesNothing) {
-  QByteArray picture("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10\0\0\0\x10\x08\x06\0\0\0\x1f\xf3\xffa\0\0\0", 44);
+  // A PNG's signature and the start of its header chunk, every byte taken (the literal's own
+  // length, zeros included).
+  static const char header[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10\0\0\0\x10\x08\x06\0\0\0\x1f\xf3\xff" "a\0\0\0";
+  QByteArray picture(header, sizeof header - 1);
   for (int i = 0; i < 64; ++i) picture += char(i * 37) + QByteArray("\n\x01\x02\x7f");
   LabelLayout read = sampleLayout();
   applyLabelLayoutFile(picture, read);
