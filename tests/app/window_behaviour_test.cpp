@@ -215,13 +215,17 @@ TEST_F(WindowBehaviourTest, TabAndShiftTabGoOneRoundBothWaysThroughTheFootFromAn
     activateWindow(&form);
     auto inSight = [&](QWidget* w) { return w != &form && form.isAncestorOf(w) && w->isVisibleTo(&form) && w->isEnabled(); };
     auto stopsAt = [&](QWidget* w) { return inSight(w) && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy(); };
-    // Tab enters a group of options at one of them and leaves it; the arrows move within it.
-    auto groupOnRound = [](QWidget* w, const QList<QWidget*>& round) {
+    // The options of one group are one stop: Tab enters the group at its chosen option and leaves
+    // it (the arrows move within it), and a rule may choose another.
+    const auto stopOf = [](QWidget* w) -> QWidget* {
       auto* option = qobject_cast<QRadioButton*>(w);
-      if (!option || !option->autoExclusive()) return false;
-      for (QRadioButton* other : option->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
-        if (other->autoExclusive() && round.contains(other)) return true;
-      return false;
+      if (!option || !option->autoExclusive()) return w;
+      for (QRadioButton* first : option->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+        if (first->autoExclusive()) return first;
+      return w;
+    };
+    const auto onRound = [&](QWidget* w, const QList<QWidget*>& round) {
+      return std::any_of(round.begin(), round.end(), [&](QWidget* r) { return stopOf(r) == stopOf(w); });
     };
     auto onStrip = [&](QWidget* w) {
       for (QWidget* up = w->parentWidget(); up && up != &form; up = up->parentWidget())
@@ -318,7 +322,7 @@ TEST_F(WindowBehaviourTest, TabAndShiftTabGoOneRoundBothWaysThroughTheFootFromAn
         if (back != expected)
           faults.insert(fault(form, where, QStringLiteral("goes round by Tab %1, but by Shift+Tab %2").arg(names(round.stops), names(back))));
         for (QWidget* w : foot)
-          if (!round.stops.contains(w) && !groupOnRound(w, round.stops))
+          if (!onRound(w, round.stops))
             faults.insert(fault(form, nameOf(w), where + QStringLiteral(" at the window's foot is not on the round of Tab")));
         // From any control that takes the focus, Tab comes onto the round.
         for (QWidget* w : form.findChildren<QWidget*>()) {
@@ -332,15 +336,6 @@ TEST_F(WindowBehaviourTest, TabAndShiftTabGoOneRoundBothWaysThroughTheFootFromAn
 
       // The window's rules running, which may change what is in sight as they go: each step is
       // judged against the round as the window stood before the press.
-      // The options of one group are one stop: Tab enters the group at its chosen option, and a
-      // rule may choose another.
-      const auto stopOf = [](QWidget* w) -> QWidget* {
-        auto* option = qobject_cast<QRadioButton*>(w);
-        if (!option || !option->autoExclusive()) return w;
-        for (QRadioButton* first : option->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
-          if (first->autoExclusive()) return first;
-        return w;
-      };
       // Steps by Tab from `from` to `to` along `r`, 0 where either is not on it.
       const auto stepsOn = [&](const QList<QWidget*>& r, QWidget* from, QWidget* to) {
         qsizetype a = -1, b = -1;
