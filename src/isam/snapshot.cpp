@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <fcntl.h>
 #include <numeric>
 #include <unistd.h>
@@ -32,6 +33,7 @@ int16_t takeReadLock(int32_t handle) {
 bool writeAll(int fd, const unsigned char* data, size_t size) {
   while (size > 0) {
     const ssize_t written = ::write(fd, data, size);
+    if (written < 0 && errno == EINTR) continue; // a signal broke the write off, not the disk
     if (written <= 0) return false;
     data += written;
     size -= size_t(written);
