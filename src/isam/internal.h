@@ -1,6 +1,7 @@
 // Pieces of the keyed-file engine shared between its source files; not for callers.
 #pragma once
 
+#include "isam/disk_headers.h"
 #include "isam/isam.h"
 
 #include <sqlite3.h>
@@ -161,14 +162,20 @@ int16_t pagesFailingChecksum(sqlite3* db, const char* schema, std::vector<uint32
 // A rollback journal a crash left, read like a damaged file may be: what it holds is found from
 // its own bytes and the data file's page size, never from the numbers of its header, which are
 // then held against it. Every number read is bounded by the journal's or the data file's size.
-using JournalRead = std::function<bool(void* into, int n, int64_t offset)>;
 struct JournalCopy {
   uint32_t page = 0;
   int64_t at = 0; // where the page's bytes begin in the journal
 };
 struct HotJournal {
-  bool hot = false;     // its header was synced: SQLite plays it back at the next writable opening
+  bool hot = false;     // its first byte was written: SQLite reads it at the next writable opening
+  // Its first header's magic or record count is not yet whole on disk, as a power loss inside
+  // their write leaves it: the data file was never written under it, and SQLite passes it over.
+  bool unfinished = false;
   bool checked = false; // marked by this version, or beside a file of the second kind
+  // Its copy of the first page is of the state the data file was in when the transaction began
+  // (the file's change counter is the copy's, or one more once the commit began): a journal of
+  // an earlier transaction or of another file is never played back, nor read as the file's past.
+  bool belongs = true;
   // Its header agrees with what it holds and with the data file, so that SQLite plays back every
   // copy and gives the file back its length; a journal whose header does not is damage.
   bool playable = true;
@@ -178,20 +185,25 @@ struct HotJournal {
   uint32_t pagesBefore = 0;
   std::vector<JournalCopy> copies; // every copy it holds, in order
   std::vector<uint32_t> failing;   // the pages of the copies whose sums fail (when checked)
+  // The super-journal its whole name record names (a unit's member), empty when none; nameCut
+  // when a name record begins but does not end whole (a commit killed while writing it, or
+  // damage: only a super-journal beside it listing the journal tells which).
+  std::string superJournal;
+  bool nameCut = false;
   // What a check names: the failing copies and, when the header cannot be played back, every
   // page it holds a copy of (the first page when it holds none). Empty: the playback may go.
   std::vector<uint32_t> damagedPages() const;
 };
 // Only journals this version wrote (marked in their first header) or that lie beside a file of
-// the second kind are checked: copies in one an earlier version wrote may carry sums that were
-// never true (its pages were journalled from a cache that kept the sums it had read).
+// the second kind have their copies' sums checked: copies in one an earlier version wrote may
+// carry sums that were never true (its pages were journalled from a cache that kept the sums it
+// had read). Whether a journal belongs to the file, and how its sections and name record are
+// laid out, is checked whatever its mark says.
 HotJournal readHotJournal(const JournalRead& journal, int64_t journalSize, const JournalRead& data, int64_t dataSize);
-// The pages a journal (read through `journal`) shows damaged beside the data file `isd`.
-std::vector<uint32_t> journalDamage(const JournalRead& journal, int64_t journalSize, const std::string& isd);
+// The journal read through `journal` beside the data file `isd`.
+HotJournal journalBeside(const JournalRead& journal, int64_t journalSize, const std::string& isd);
 // The same for the journal beside a data file ("<x>.ISD"), read from disk; not hot when none.
 HotJournal hotJournalBeside(const std::string& isd);
-inline constexpr unsigned char kJournalHeaderMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
-inline constexpr unsigned char kJournalMark[4] = {'Z', 'S', 'U', 'M'};
 // Marks a journal's first header as it is written whole (bytes 28-31, which SQLite leaves zero
 // and never reads): its copies carry true sums. False for a shorter write.
 bool markJournalHeader(unsigned char* header, size_t size);

@@ -151,18 +151,13 @@ bool holdsAs(SumKind kind, const unsigned char* page, size_t size, uint32_t page
   return false;
 }
 
-uint32_t headerPageSize(const unsigned char* header) {
-  if (std::memcmp(header, "SQLite format 3", 16) != 0) return 0;
-  const uint32_t size = uint32_t(header[16]) << 8 | header[17];
-  if (size == 1) return 65536;
-  return size >= 512 && size <= 32768 && (size & (size - 1)) == 0 ? size : 0;
-}
+uint32_t headerPageSize(const unsigned char* header) { return DatabaseHeader::parse(header).pageSize; }
 
 FirstPage firstPageSays(const unsigned char* page, size_t size) {
   // The program writes a reserve of 0 (files made before sums), 8 (the first kind of sums) or 12
   // (the second), nothing else: any other is a changed byte, and SQLite would keep whatever
   // reserve it reads, unchecked for ever.
-  const SumKind kind = kindOfReserve(page[20]);
+  const SumKind kind = kindOfReserve(page[DatabaseHeader::kReserveAt]);
   if (kind == SumKind::Content || kind == SumKind::Place) return {!holdsAs(kind, page, size, 1), kind};
   if (kind == SumKind::Either || size < 100) return {true, SumKind::Either};
   // A reserve of 0 is a file without sums, unless the page holds its sum once byte 20 reads as
@@ -172,7 +167,7 @@ FirstPage firstPageSays(const unsigned char* page, size_t size) {
   thread_local std::vector<unsigned char> asSummed;
   asSummed.assign(page, page + size);
   for (const SumKind summed : {SumKind::Content, SumKind::Place}) {
-    asSummed[20] = static_cast<unsigned char>(reserveOf(summed));
+    asSummed[DatabaseHeader::kReserveAt] = static_cast<unsigned char>(reserveOf(summed));
     if (holdsAs(summed, asSummed.data(), size, 1) || holdsAs(summed, page, size, 1)) return {true, summed};
   }
   return {false, SumKind::None};
@@ -230,8 +225,8 @@ bool addPageChecksums(const std::string& isd) {
 bool markJournalHeader(unsigned char* header, size_t size) {
   // SQLite writes the first header whole (a sector at least) before the magic number, which it
   // writes alone once the journal is synced; nothing else of at least 32 bytes starts at 0.
-  if (size < 32) return false;
-  std::memcpy(header + 28, kJournalMark, 4);
+  if (size < JournalHeader::kSize) return false;
+  std::memcpy(header + JournalHeader::kMarkAt, kJournalMark, sizeof kJournalMark);
   return true;
 }
 
@@ -247,145 +242,181 @@ uint32_t playbackSum(uint32_t nonce, const unsigned char* page, uint32_t pageSiz
   return nonce;
 }
 
-// The page count a first page's header gives, when SQLite would believe it (its change counters
-// agree) and the page is whole; 0 otherwise.
+// The page count a first page's header gives, when SQLite would believe it and the page is
+// whole; 0 otherwise.
 uint32_t believedCount(const unsigned char* page, uint32_t pageSize) {
-  if (headerPageSize(page) != pageSize || bigEndian32(page + 92) != bigEndian32(page + 24)) return 0;
-  return firstPageSays(page, pageSize).damaged ? 0 : bigEndian32(page + 28);
+  const DatabaseHeader header = DatabaseHeader::parse(page);
+  if (header.pageSize != pageSize) return 0;
+  return firstPageSays(page, pageSize).damaged ? 0 : header.believedPageCount();
 }
 
-} // namespace
+// A journal and the data file beside it, as readHotJournal reads them.
+struct JournalAndFile {
+  const JournalRead& journal;
+  int64_t journalSize;
+  const JournalRead& data;
+  int64_t dataSize;
+  DatabaseHeader dataHeader; // not valid when the file has none
+};
 
-std::vector<uint32_t> HotJournal::damagedPages() const {
-  std::vector<uint32_t> out = failing;
-  if (!playable) {
-    for (const JournalCopy& c : copies) out.push_back(c.page);
-    if (out.empty()) out.push_back(1);
+// The sector size the journal was written with, from its own bytes: the first copy begins at the
+// first sector boundary, the header's tail being zeros up to it (a page number's first byte is
+// zero below 2^24 pages, so the first byte that is not lies within four bytes of the boundary).
+// 0 when it holds nothing after its header; `readable` goes false when it cannot be read.
+uint32_t sectorOfJournal(const JournalAndFile& f, bool& readable) {
+  std::vector<unsigned char> tail(size_t(std::min<int64_t>(f.journalSize, kMaxSectorSize + 8) - int64_t(JournalHeader::kSize)));
+  if (tail.empty()) return 0;
+  if (!f.journal(tail.data(), int(tail.size()), int64_t(JournalHeader::kSize))) {
+    readable = false;
+    return 0;
   }
-  std::sort(out.begin(), out.end());
-  out.erase(std::unique(out.begin(), out.end()), out.end());
+  const auto first = std::find_if(tail.begin(), tail.end(), [](unsigned char c) { return c != 0; });
+  if (first == tail.end()) return 0;
+  const uint32_t sector = std::bit_floor(uint32_t(JournalHeader::kSize + size_t(first - tail.begin())));
+  return sector <= kMaxSectorSize ? sector : 0;
+}
+
+// What the sections of a journal hold, read as SQLite reads them: a header at each sector
+// boundary after the records before it, each followed by its records (page number, page,
+// SQLite's own sum), ended by a page number of 0, the super-journal's name record or the next
+// header. Every step is bounded by the journal's size.
+struct Sections {
+  bool agree = true;       // SQLite plays back every copy and ends where the journal ends
+  bool unfinished = false; // the first header's magic or record count is not yet whole on disk
+  bool nameCut = false;    // a name record begins but does not end whole
+  std::string superJournal;
+};
+
+// Whether a whole section header lies at any sector boundary from `from` on: one a section not
+// yet synced is followed by means that section was synced once and changed since.
+bool wholeHeaderFrom(const JournalAndFile& f, int64_t from, uint32_t sector) {
+  for (int64_t at = from; at + int64_t(sizeof kJournalMagic) <= f.journalSize; at += sector) {
+    unsigned char magic[sizeof kJournalMagic];
+    if (!f.journal(magic, sizeof magic, at) || std::memcmp(magic, kJournalMagic, sizeof magic) == 0) return true;
+  }
+  return false;
+}
+
+// The name record whose number lies at `at`: whole when it ends the journal as SQLite reads it.
+void readNameRecord(const JournalAndFile& f, int64_t at, Sections& out) {
+  const auto name = superJournalNameAtEnd(f.journal, f.journalSize);
+  if (name && name->nameAt == at + 4) out.superJournal = name->name;
+  else out.nameCut = true;
+}
+
+// Whether every copy is the page the data file holds at its place: nothing of the file was
+// written since they were taken.
+bool copiesAreTheFile(const JournalAndFile& f, uint32_t pageSize, const std::vector<JournalCopy>& copies) {
+  std::vector<unsigned char> copy(pageSize), page(pageSize);
+  return std::all_of(copies.begin(), copies.end(), [&](const JournalCopy& c) {
+    return f.journal(copy.data(), int(pageSize), c.at) && f.data(page.data(), int(pageSize), int64_t(c.page - 1) * pageSize) &&
+           copy == page;
+  });
+}
+
+Sections readSections(const JournalAndFile& f, uint32_t pageSize, uint32_t sector, HotJournal& j) {
+  Sections out;
+  const int64_t recordSize = int64_t(pageSize) + 8;
+  const uint32_t nameRecord = superJournalRecord(pageSize);
+  std::vector<unsigned char> page(pageSize);
+  for (int64_t header = 0; header < f.journalSize;) {
+    // A header the journal ends inside reads as zeros past its end.
+    unsigned char bytes[JournalHeader::kSize] = {};
+    if (!f.journal(bytes, int(std::min<int64_t>(sizeof bytes, f.journalSize - header)), header)) {
+      j.playable = false;
+      return out;
+    }
+    const JournalHeader h = JournalHeader::parse(bytes);
+    // The first header's magic cut short: its records were synced before it, and are read.
+    const bool firstUnfinished = header == 0 && !h.magic && JournalHeader::unfinished(bytes, 0);
+    if (!h.magic && !firstUnfinished) {
+      if (header > 0 && bigEndian32(bytes) == nameRecord) {
+        readNameRecord(f, header, out);
+      } else if (header > 0 && JournalHeader::unfinished(bytes, 0)) {
+        // A section whose magic is not yet written: SQLite stops there, and nothing of the data
+        // file was written under it.
+        out.agree = !wholeHeaderFrom(f, header + sector, sector);
+      } else {
+        out.agree = false;
+      }
+      return out;
+    }
+    if (header == 0 && (h.pageSize != pageSize || h.sectorSize != sector)) out.agree = false;
+    uint32_t found = 0;
+    int64_t at = header + sector;
+    for (; at + recordSize <= f.journalSize; at += recordSize) {
+      unsigned char number[8];
+      if (!f.journal(number, 8, at)) {
+        j.playable = false;
+        return out;
+      }
+      const uint32_t n = bigEndian32(number);
+      if (n == 0 || n == nameRecord || (at % sector == 0 && std::memcmp(number, kJournalMagic, 8) == 0)) break;
+      unsigned char sum[4];
+      if (!f.journal(page.data(), int(pageSize), at + 4) || !f.journal(sum, 4, at + 4 + pageSize) ||
+          playbackSum(h.nonce, page.data(), pageSize) != bigEndian32(sum))
+        out.agree = false; // SQLite would stop its playback here
+      j.copies.push_back({n, at + 4});
+      ++found;
+    }
+    // A header SQLite synced counts its records exactly (this engine's files never sit on a
+    // device that appends safely, where it would write 0xFFFFFFFF). A first header whose count
+    // is not yet whole was cut short before the data file was written.
+    if (firstUnfinished || h.records != found) {
+      if (header == 0 && JournalHeader::unfinished(bytes, found)) {
+        // Unless the file was written under it after all: then the header was whole once.
+        out.unfinished = copiesAreTheFile(f, pageSize, j.copies);
+        out.agree = out.unfinished;
+        return out;
+      }
+      out.agree = false;
+    }
+    unsigned char number[4];
+    if (at + 4 <= f.journalSize && f.journal(number, 4, at) && bigEndian32(number) == nameRecord) {
+      readNameRecord(f, at, out);
+      return out;
+    }
+    header = (at - 1) / sector * sector + sector;
+  }
+  // A journal ending in a name record that no record number leads to was changed.
+  if (superJournalNameAtEnd(f.journal, f.journalSize)) out.agree = false;
   return out;
 }
 
-HotJournal readHotJournal(const JournalRead& journal, int64_t journalSize, const JournalRead& data, int64_t dataSize) {
-  HotJournal j;
-  unsigned char h[32];
-  // SQLite passes over a journal whose first byte is still zero: it was never synced, so the
-  // file was never written under it.
-  if (journalSize < int64_t(sizeof h) || !journal(h, sizeof h, 0) || h[0] == 0) return j;
-  j.hot = true;
-  const bool marked = std::memcmp(h + 28, kJournalMark, 4) == 0;
-  const bool magic = std::memcmp(h, kJournalHeaderMagic, 8) == 0;
-  const uint32_t claimedSector = bigEndian32(h + 20), claimedPageSize = bigEndian32(h + 24);
-  const uint32_t claimedPagesBefore = bigEndian32(h + 16);
+// Whether the journal's copy of the first page is of the state the data file was in when its
+// transaction began: the change counter SQLite raises once in every transaction, at its commit,
+// is the copy's or one more. A journal with no copy of the first page, or beside a file without
+// a header, cannot tell.
+bool belongsToFile(const JournalAndFile& f, const HotJournal& j) {
+  const auto first = std::find_if(j.copies.begin(), j.copies.end(), [](const JournalCopy& c) { return c.page == 1; });
+  unsigned char copy[DatabaseHeader::kSize];
+  if (first == j.copies.end() || !f.dataHeader.valid() || j.pageSize < sizeof copy ||
+      !f.journal(copy, sizeof copy, first->at))
+    return true;
+  const DatabaseHeader before = DatabaseHeader::parse(copy);
+  const uint32_t now = f.dataHeader.changeCounter;
+  return before.valid() && (now == before.changeCounter || now == before.changeCounter + 1);
+}
 
-  // What the journal holds is read from the journal itself and the data file, never from the
-  // numbers of its header: the page size is the data file's (which no transaction changes), and
-  // the first copy begins at the first sector boundary, the header's tail being zeros up to it
-  // (a page number's first byte is zero below 2^24 pages, so the first byte that is not lies
-  // within four bytes of the boundary).
-  unsigned char dataHeader[100];
-  const uint32_t dataPageSize =
-      dataSize >= int64_t(sizeof dataHeader) && data(dataHeader, sizeof dataHeader, 0) ? headerPageSize(dataHeader) : 0;
-  j.pageSize = dataPageSize ? dataPageSize : powerOfTwo(claimedPageSize, 512, 65536) ? claimedPageSize : 0;
-  const bool dataSecondKind = dataPageSize && kindOfReserve(dataHeader[20]) == SumKind::Place;
-  std::vector<unsigned char> tail(size_t(std::min<int64_t>(journalSize, kMaxSectorSize + 8) - 32));
-  uint32_t sector = 0;
-  if (!tail.empty() && journal(tail.data(), int(tail.size()), 32)) {
-    const auto first = std::find_if(tail.begin(), tail.end(), [](unsigned char c) { return c != 0; });
-    if (first != tail.end()) sector = std::bit_floor(uint32_t(32 + (first - tail.begin())));
-  } else if (!tail.empty()) {
-    j.playable = false;
-  }
-  if (sector > kMaxSectorSize) sector = 0;
-
-  // The copies, found as SQLite finds them: a header at each sector boundary after the last
-  // record, each followed by its records (page number, page, SQLite's own sum), ended by a page
-  // number of 0, the page a super-journal's name is written as, or the next header. Every step is
-  // bounded by the journal's size.
-  bool headersAgree = magic && claimedPageSize == j.pageSize && claimedSector == sector;
+// The pages the file had when the transaction began, bounded by the journal and the data file:
+// no copy is of a page past them (pages the transaction added are not journalled); pages past
+// the file's present end have each their copy (a shrinking journals what it cuts off); and
+// pages past the count the transaction's first page gave are copied or are leftovers past that
+// count, which carry no sum of the second kind. Sets the journal's pagesBefore; false when the
+// header's count is not so bounded.
+bool pagesBeforeBounded(const JournalAndFile& f, uint32_t pagesBefore, HotJournal& j) {
   std::vector<unsigned char> page(j.pageSize);
-  if (j.pageSize && sector && magic) {
-    const int64_t recordSize = int64_t(j.pageSize) + 8;
-    const uint32_t superPage = 0x40000000u / j.pageSize + 1;
-    for (int64_t header = 0; header + sector <= journalSize;) {
-      unsigned char hh[16];
-      if (!journal(hh, sizeof hh, header) || std::memcmp(hh, kJournalHeaderMagic, 8) != 0) break;
-      const uint32_t nonce = bigEndian32(hh + 12);
-      uint32_t records = 0;
-      int64_t at = header + sector;
-      for (; at + recordSize <= journalSize; at += recordSize) {
-        unsigned char number[8];
-        if (!journal(number, 8, at)) {
-          j.playable = false;
-          break;
-        }
-        const uint32_t n = bigEndian32(number);
-        if (n == 0 || n == superPage || (at % sector == 0 && std::memcmp(number, kJournalHeaderMagic, 8) == 0)) break;
-        unsigned char sum[4];
-        if (!journal(page.data(), int(j.pageSize), at + 4) || !journal(sum, 4, at + 4 + j.pageSize) ||
-            playbackSum(nonce, page.data(), j.pageSize) != bigEndian32(sum))
-          headersAgree = false; // SQLite would stop its playback here
-        j.copies.push_back({n, at + 4});
-        ++records;
-      }
-      // A header SQLite synced counts its records exactly (this engine's files never sit on a
-      // device that appends safely, where it would write 0xFFFFFFFF).
-      if (bigEndian32(hh + 8) != records) headersAgree = false;
-      header = (at - 1) / sector * sector + sector;
-    }
-  } else if (j.pageSize && !sector && magic) {
-    // Nothing but the header: its numbers must still be ones SQLite takes.
-    headersAgree = claimedPageSize == j.pageSize && powerOfTwo(claimedSector, 32, kMaxSectorSize);
-  }
-
-  // The kind of sums the copies carry: their first page's says (a transaction that reaches the
-  // file nearly always changes the first page), or else the first copy's.
-  const auto copyOf = [&](uint32_t number) {
-    return std::find_if(j.copies.begin(), j.copies.end(), [&](const JournalCopy& c) { return c.page == number; });
-  };
-  const auto holds = [&](SumKind kind, const JournalCopy& c) {
-    return journal(page.data(), int(j.pageSize), c.at) && holdsAs(kind, page.data(), j.pageSize, c.page);
-  };
-  SumKind kind = SumKind::None;
-  bool firstCopyDamaged = false;
-  const auto firstCopy = copyOf(1);
-  if (firstCopy != j.copies.end()) {
-    const FirstPage says = journal(page.data(), int(j.pageSize), firstCopy->at) ? firstPageSays(page.data(), j.pageSize)
-                                                                               : FirstPage{true, SumKind::Either};
-    firstCopyDamaged = says.damaged;
-    kind = says.kind;
-  } else if (!j.copies.empty()) {
-    for (const SumKind summed : {SumKind::Content, SumKind::Place})
-      if (holds(summed, j.copies.front())) kind = summed;
-  }
-  // The mark tells the journals of this version from those of earlier ones, whose copies' sums
-  // were not always true; none of those was ever written beside a file of the second kind, so
-  // such a journal is checked whatever its mark says.
-  j.checked = marked || dataSecondKind || kind == SumKind::Place;
-  if (!j.checked) {
-    j.playable = true;
-    return j;
-  }
-  if (firstCopyDamaged) j.failing.push_back(1);
-  for (const JournalCopy& c : j.copies)
-    if (c.page != 1 && !holds(kind, c)) j.failing.push_back(c.page);
-
-  // The pages the file had when the transaction began, bounded by the journal and the data file:
-  // no copy is of a page past them (pages the transaction added are not journalled); pages past
-  // the file's present end have each their copy (a shrinking journals what it cuts off); and
-  // pages past the count the transaction's first page gave are copied or are leftovers past that
-  // count, which carry no sum of the second kind.
-  const uint32_t pagesBefore = claimedPagesBefore;
-  const uint64_t dataPages = j.pageSize ? (uint64_t(std::max<int64_t>(dataSize, 0)) + j.pageSize - 1) / j.pageSize : 0;
+  const auto firstCopy =
+      std::find_if(j.copies.begin(), j.copies.end(), [](const JournalCopy& c) { return c.page == 1; });
+  const uint64_t dataPages = j.pageSize ? (uint64_t(std::max<int64_t>(f.dataSize, 0)) + j.pageSize - 1) / j.pageSize : 0;
   uint32_t original = 0; // the count of the transaction's first page, when it can be believed
   bool leftoversPossible = false; // that page is of a converted file, which a killed conversion may have left longer
   if (j.pageSize) {
-    const bool read = firstCopy != j.copies.end() ? journal(page.data(), int(j.pageSize), firstCopy->at)
-                                                  : dataSize >= int64_t(j.pageSize) && data(page.data(), int(j.pageSize), 0);
+    const bool read = firstCopy != j.copies.end() ? f.journal(page.data(), int(j.pageSize), firstCopy->at)
+                                                  : f.dataSize >= int64_t(j.pageSize) && f.data(page.data(), int(j.pageSize), 0);
     if (read && !(firstCopy == j.copies.end() && pagesBefore == 0)) {
       original = believedCount(page.data(), j.pageSize);
-      leftoversPossible = kindOfReserve(page[20]) == SumKind::Place;
+      leftoversPossible = kindOfReserve(page[DatabaseHeader::kReserveAt]) == SumKind::Place;
     }
   }
   std::vector<uint32_t> copied;
@@ -405,12 +436,106 @@ HotJournal readHotJournal(const JournalRead& journal, int64_t journalSize, const
       bounded = leftoversPossible;
       if (!bounded) break;
       std::fill(page.begin(), page.end(), 0);
-      data(page.data(), int(std::min<int64_t>(j.pageSize, dataSize - int64_t(n - 1) * j.pageSize)), int64_t(n - 1) * j.pageSize);
+      f.data(page.data(), int(std::min<int64_t>(j.pageSize, f.dataSize - int64_t(n - 1) * j.pageSize)),
+             int64_t(n - 1) * j.pageSize);
       bounded = !holdsAs(SumKind::Place, page.data(), j.pageSize, n);
     }
   }
-  j.playable = j.playable && headersAgree && bounded;
   j.pagesBefore = bounded ? pagesBefore : original;
+  return bounded;
+}
+
+// The kind of sums the copies carry: their first page's says (a transaction that reaches the
+// file nearly always changes the first page), or else the first copy's. Notes the failing copies.
+SumKind checkCopies(const JournalAndFile& f, HotJournal& j) {
+  std::vector<unsigned char> page(j.pageSize);
+  const auto holds = [&](SumKind kind, const JournalCopy& c) {
+    return f.journal(page.data(), int(j.pageSize), c.at) && holdsAs(kind, page.data(), j.pageSize, c.page);
+  };
+  SumKind kind = SumKind::None;
+  bool firstCopyDamaged = false;
+  const auto firstCopy =
+      std::find_if(j.copies.begin(), j.copies.end(), [](const JournalCopy& c) { return c.page == 1; });
+  if (firstCopy != j.copies.end()) {
+    const FirstPage says = f.journal(page.data(), int(j.pageSize), firstCopy->at) ? firstPageSays(page.data(), j.pageSize)
+                                                                                 : FirstPage{true, SumKind::Either};
+    firstCopyDamaged = says.damaged;
+    kind = says.kind;
+  } else if (!j.copies.empty()) {
+    for (const SumKind summed : {SumKind::Content, SumKind::Place})
+      if (holds(summed, j.copies.front())) kind = summed;
+  }
+  if (firstCopyDamaged) j.failing.push_back(1);
+  for (const JournalCopy& c : j.copies)
+    if (c.page != 1 && !holds(kind, c)) j.failing.push_back(c.page);
+  return kind;
+}
+
+} // namespace
+
+std::vector<uint32_t> HotJournal::damagedPages() const {
+  std::vector<uint32_t> out = failing;
+  if (!playable) {
+    for (const JournalCopy& c : copies) out.push_back(c.page);
+    if (out.empty()) out.push_back(1);
+  }
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+HotJournal readHotJournal(const JournalRead& journal, int64_t journalSize, const JournalRead& data, int64_t dataSize) {
+  HotJournal j;
+  unsigned char first[JournalHeader::kSize];
+  // SQLite passes over a journal whose first byte is still zero: it was never synced, so the
+  // file was never written under it.
+  if (journalSize < int64_t(sizeof first) || !journal(first, sizeof first, 0) || first[0] == 0) return j;
+  j.hot = true;
+  const JournalHeader header = JournalHeader::parse(first);
+
+  // What the journal holds is read from the journal itself and the data file, never from the
+  // numbers of its header: the page size is the data file's (which no transaction changes).
+  JournalAndFile f{journal, journalSize, data, dataSize, {}};
+  unsigned char dataHeader[DatabaseHeader::kSize];
+  if (dataSize >= int64_t(sizeof dataHeader) && data(dataHeader, sizeof dataHeader, 0))
+    f.dataHeader = DatabaseHeader::parse(dataHeader);
+  j.pageSize = f.dataHeader.valid() ? f.dataHeader.pageSize : powerOfTwo(header.pageSize, 512, 65536) ? header.pageSize : 0;
+  const bool dataSecondKind = f.dataHeader.valid() && kindOfReserve(f.dataHeader.reserve) == SumKind::Place;
+  bool readable = true;
+  const uint32_t sector = sectorOfJournal(f, readable);
+
+  Sections sections;
+  if (j.pageSize && sector) {
+    sections = readSections(f, j.pageSize, sector, j);
+  } else if (!JournalHeader::unfinished(first, 0)) {
+    // Nothing but the header: its numbers must still be ones SQLite takes.
+    sections.agree =
+        header.magic && j.pageSize && header.pageSize == j.pageSize && powerOfTwo(header.sectorSize, 32, kMaxSectorSize);
+  } else {
+    sections.unfinished = true;
+  }
+  if (sections.unfinished) {
+    // Cut short before the data file was written: nothing of it is the file's past.
+    j.unfinished = true;
+    j.copies.clear();
+    return j;
+  }
+  j.superJournal = sections.superJournal;
+  j.nameCut = sections.nameCut;
+  j.belongs = belongsToFile(f, j);
+  if (!j.belongs) {
+    j.playable = false;
+    return j;
+  }
+
+  const SumKind kind = checkCopies(f, j);
+  // The mark tells the journals of this version from those of earlier ones, whose copies' sums
+  // were not always true; none of those was ever written beside a file of the second kind, so
+  // such a journal is checked whatever its mark says.
+  j.checked = header.marked || dataSecondKind || kind == SumKind::Place;
+  if (!j.checked) j.failing.clear();
+  const bool bounded = pagesBeforeBounded(f, header.pagesBefore, j);
+  j.playable = j.playable && readable && sections.agree && bounded;
   return j;
 }
 
@@ -454,17 +579,16 @@ struct ReadOnlyFd {
 
 } // namespace
 
-std::vector<uint32_t> journalDamage(const JournalRead& journal, int64_t journalSize, const std::string& isd) {
+HotJournal journalBeside(const JournalRead& journal, int64_t journalSize, const std::string& isd) {
   const ReadOnlyFd data(isd);
-  return readHotJournal(journal, journalSize, data.reader(), data.fd >= 0 ? data.size : 0).damagedPages();
+  return readHotJournal(journal, journalSize, data.reader(), data.fd >= 0 ? data.size : 0);
 }
 
 HotJournal hotJournalBeside(const std::string& isd) {
   if (isd.size() < 4 || isd.compare(isd.size() - 4, 4, ".ISD") != 0) return {};
   const ReadOnlyFd journal(isd.substr(0, isd.size() - 4) + ".ISF");
   if (journal.fd < 0 || journal.size == 0) return {};
-  const ReadOnlyFd data(isd);
-  return readHotJournal(journal.reader(), journal.size, data.reader(), data.fd >= 0 ? data.size : 0);
+  return journalBeside(journal.reader(), journal.size, isd);
 }
 
 namespace {
@@ -479,15 +603,15 @@ std::vector<uint32_t> journalDamageOf(sqlite3* db, const char* schema) {
 // unless the first page's sum holds and the header's change counters agree, as SQLite believes
 // the count then.
 uint32_t countShortOfFile(sqlite3_file* file, uint32_t& pageSize) {
-  unsigned char header[100];
+  unsigned char bytes[DatabaseHeader::kSize];
   sqlite3_int64 size = 0;
-  if (file->pMethods->xRead(file, header, sizeof header, 0) != SQLITE_OK || file->pMethods->xFileSize(file, &size) != SQLITE_OK)
+  if (file->pMethods->xRead(file, bytes, sizeof bytes, 0) != SQLITE_OK || file->pMethods->xFileSize(file, &size) != SQLITE_OK)
     return 0;
-  pageSize = headerPageSize(header);
-  const uint32_t count = bigEndian32(header + 28);
-  const SumKind kind = pageSize ? kindOfReserve(header[20]) : SumKind::None;
-  if (kind == SumKind::None || kind == SumKind::Either || bigEndian32(header + 92) != bigEndian32(header + 24) || !count ||
-      uint64_t(size) <= uint64_t(count) * pageSize)
+  const DatabaseHeader header = DatabaseHeader::parse(bytes);
+  pageSize = header.pageSize;
+  const uint32_t count = header.believedPageCount();
+  const SumKind kind = pageSize ? kindOfReserve(header.reserve) : SumKind::None;
+  if (kind == SumKind::None || kind == SumKind::Either || !count || uint64_t(size) <= uint64_t(count) * pageSize)
     return 0;
   std::vector<unsigned char> page(pageSize);
   return file->pMethods->xRead(file, page.data(), int(pageSize), 0) == SQLITE_OK ? count : 0;
@@ -574,11 +698,10 @@ int16_t pagesFailingChecksum(sqlite3* db, const char* schema, std::vector<uint32
     if (!firstHolds && inFile > 0) failing.push_back(1);
     // The header's page count is believed only from a first page whose sum holds, while the
     // header's two change counters agree (as SQLite believes it then).
-    const uint32_t declared =
-        firstHolds && (kindOfReserve(page[20]) == SumKind::Content || kindOfReserve(page[20]) == SumKind::Place) &&
-                bigEndian32(page.data() + 92) == bigEndian32(page.data() + 24)
-            ? bigEndian32(page.data() + 28)
-            : 0;
+    const SumKind kind = kindOfReserve(page[DatabaseHeader::kReserveAt]);
+    const uint32_t declared = firstHolds && (kind == SumKind::Content || kind == SumKind::Place)
+                                  ? DatabaseHeader::parse(page.data()).believedPageCount()
+                                  : 0;
     // Pages past the count are no part of the file: a shrinking killed between its commit and
     // cutting the file leaves them, and the next writable opening cuts them (cutPagesPastCount).
     const uint32_t checked = declared && declared < inFile ? declared : inFile;
@@ -600,9 +723,10 @@ int16_t pagesFailingChecksum(sqlite3* db, const char* schema, std::vector<uint32
 } // namespace detail
 
 std::optional<DeclaredPages> declaredPages(const char* header, size_t size) {
-  const auto* h = reinterpret_cast<const unsigned char*>(header);
-  if (size < 100 || !detail::headerPageSize(h)) return std::nullopt;
-  return DeclaredPages{detail::headerPageSize(h), detail::bigEndian32(h + 28), detail::bigEndian32(h + 36)};
+  if (size < detail::DatabaseHeader::kSize) return std::nullopt;
+  const auto h = detail::DatabaseHeader::parse(reinterpret_cast<const unsigned char*>(header));
+  if (!h.valid()) return std::nullopt;
+  return DeclaredPages{h.pageSize, h.pageCount, h.freePages};
 }
 
 bool journalWaiting(const std::string& path) { return detail::hotJournalBeside(detail::diskNames(path).isd).hot; }

@@ -84,6 +84,8 @@ bool parseRecord(const std::string& payload, std::vector<Column>& out) {
 // told: a journal a crash left, which SQLite would not play back (damaged), still gives the
 // pages the killed transaction changed as they were before it, wherever a copy's sum holds; a
 // page whose copy fails is not known, and pages the transaction added are no part of the file.
+// A journal that does not belong to the file (an earlier transaction's, another file's) or that
+// was cut short before the file was written under it says nothing of the file's past.
 class Pages {
  public:
   explicit Pages(const std::string& path) : journal_(hotJournalBeside(path)) {
@@ -92,22 +94,22 @@ class Pages {
     struct stat st;
     // A tail the file system keeps as a hole holds no page, however long it is.
     if (::fstat(fd_, &st) == 0) size_ = dataEnd(fd_, static_cast<uint64_t>(st.st_size));
+    if (!journal_.belongs || journal_.unfinished) journal_ = HotJournal{};
     if (journal_.hot) {
       journalFd_ = ::open((path.substr(0, path.size() - 4) + ".ISF").c_str(), O_RDONLY | O_CLOEXEC);
       for (const JournalCopy& c : journal_.copies) copies_.emplace(c.page, c.at); // the first copy of a page
       for (uint32_t page : journal_.failing) copies_[page] = -1;
     }
-    unsigned char h[100];
-    if (readRaw(1, h, sizeof h) && std::string(reinterpret_cast<char*>(h), 16) == std::string("SQLite format 3", 16)) {
-      uint32_t size = be16(h + 16);
-      if (size == 1) size = 65536;
-      if (size >= 512 && size <= 65536 && (size & (size - 1)) == 0 && h[20] < size - 480) {
-        pageSize_ = size;
-        usable_ = size - h[20];
+    unsigned char h[DatabaseHeader::kSize];
+    const DatabaseHeader header = readRaw(1, h, sizeof h) ? DatabaseHeader::parse(h) : DatabaseHeader{};
+    if (header.valid()) {
+      if (header.reserve < header.pageSize - 480) {
+        pageSize_ = header.pageSize;
+        usable_ = header.pageSize - header.reserve;
       }
       headerValid_ = true;
-      freeTrunk_ = be32(h + 32);
-      if (be32(h + 92) == be32(h + 24)) headerPages_ = be32(h + 28);
+      freeTrunk_ = header.freeTrunk;
+      headerPages_ = header.believedPageCount();
     }
     if (journal_.hot && journal_.pagesBefore && journal_.pageSize == pageSize_)
       size_ = std::min<uint64_t>(size_, uint64_t(journal_.pagesBefore) * pageSize_);

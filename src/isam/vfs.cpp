@@ -183,8 +183,8 @@ int checkJournalCopies(sqlite3_file* f) {
   const auto read = [f](void* into, int n, int64_t at) { return real(f)->pMethods->xRead(real(f), into, n, at) == SQLITE_OK; };
   // The data file beside it is read straight from disk: SQLite has read none of its pages yet.
   const std::string journalName = shim(f)->mappedName;
-  const bool damaged = !journalDamage(read, size, journalName.substr(0, journalName.size() - 4) + ".ISD").empty();
-  return damaged ? SQLITE_IOERR_DATA : SQLITE_OK;
+  const HotJournal j = journalBeside(read, size, journalName.substr(0, journalName.size() - 4) + ".ISD");
+  return j.damagedPages().empty() ? SQLITE_OK : SQLITE_IOERR_DATA;
 }
 
 int xRead(sqlite3_file* f, void* buf, int n, sqlite3_int64 off) {
@@ -462,8 +462,6 @@ uint32_t bigEndian32(const unsigned char* b) {
 
 namespace {
 
-const unsigned char kJournalMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
-
 std::string fileNamePart(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -474,25 +472,19 @@ std::string fileNamePart(const std::string& path) {
 // was never synced, so its database was never touched and SQLite passes it over) and, at its end,
 // the name of that super-journal.
 bool journalNeedsSuper(const std::string& isf, const std::string& superName) {
-  std::ifstream in(isf, std::ios::binary);
-  if (!in) return false;
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  if (size < 16) return false;
+  const int fd = ::open(isf.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
   char first = 0;
-  in.seekg(0);
-  if (!in.get(first) || first == 0) return false;
-  unsigned char tail[16];
-  in.seekg(size - 16);
-  if (!in.read(reinterpret_cast<char*>(tail), 16) || std::memcmp(tail + 8, kJournalMagic, 8) != 0) return false;
-  const uint32_t length = bigEndian32(tail);
-  if (length == 0 || length > 4096 || std::streamoff(length) > size - 16) return false;
-  std::string name(length, '\0');
-  in.seekg(size - 16 - std::streamoff(length));
-  if (!in.read(name.data(), length)) return false;
-  uint32_t sum = bigEndian32(tail + 4);
-  for (char c : name) sum -= static_cast<uint32_t>(static_cast<signed char>(c));
-  return sum == 0 && fileNamePart(name) == superName;
+  const JournalRead read = [fd](void* into, int n, int64_t at) {
+    return n >= 0 && ::pread(fd, into, size_t(n), off_t(at)) == ssize_t(n);
+  };
+  const bool needs = ::fstat(fd, &st) == 0 && read(&first, 1, 0) && first != 0 && [&] {
+    const auto name = superJournalNameAtEnd(read, int64_t(st.st_size));
+    return name && fileNamePart(name->name) == superName;
+  }();
+  ::close(fd);
+  return needs;
 }
 
 // The journals a super-journal lists, as SQLite names them.

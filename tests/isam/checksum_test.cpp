@@ -114,15 +114,23 @@ Record rewritten(int i) {
 
 // Leaves the file (kept in `saved`) as a bulk rewrite of `count` records killed at the last disk
 // operation that leaves its journal hot: its pages written into the file, its journal not yet
-// emptied. The killed process writes as a version summing `sums` does.
-void leaveKilledRewrite(const std::string& path, const std::string& saved, int count, SumKind sums = SumKind::Place) {
+// emptied. The killed process writes as a version summing `sums` does; with `cachePages`, its
+// cache holds that many pages, so the rewrite spills to the file in many journal sections.
+void leaveKilledRewrite(const std::string& path, const std::string& saved, int count, SumKind sums = SumKind::Place,
+                        int cachePages = 0) {
   const auto rewriteKilledAt = [&](int point) {
     putBackFiles(saved, path);
     return isamtest::waitExit(isamtest::child([&] {
       actAsVersionWith(sums);
       isam::detail::setCrashAfterDiskOperations(point);
       int32_t h;
-      if (VmxOpen(path, 0, 3, h, "") || isam::beginTransaction(h)) _exit(1);
+      if (VmxOpen(path, 0, 3, h, "")) _exit(1);
+      isam::detail::HandleParts parts;
+      const std::string cache = "PRAGMA cache_size=" + std::to_string(cachePages);
+      if (cachePages && (!isam::detail::handleParts(h, parts) ||
+                         sqlite3_exec(parts.db, cache.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK))
+        _exit(1);
+      if (isam::beginTransaction(h)) _exit(1);
       for (int i = 1; i <= count; i += 7)
         if (VmxPut(h, checksumKey(i), rewritten(i), isam::Rewrite)) _exit(1);
       _exit(isam::commitTransaction(h));
@@ -866,3 +874,189 @@ TEST(PageChecksums, IsamdumpSaysAJournalWaitsToBePlayedBack) {
 }
 
 } // namespace
+
+namespace {
+
+// Every record a file holds, by key, read through one scan; the scan's status in `status`.
+std::map<std::string, Record> recordsIn(const std::string& path, int16_t& status) {
+  std::map<std::string, Record> out;
+  int32_t h;
+  status = VmxOpen(path, 0, 3, h, "");
+  if (status != 0) return out;
+  status = isam::scan(h, {0, {}, {}, false}, [&](const std::string& k, const Record& r) {
+    out[k] = r;
+    return true;
+  });
+  VmxClose(h);
+  return out;
+}
+
+} // namespace
+
+// A journal whole in itself but of another state than the file beside it (an earlier committed
+// transaction's, put back beside the file, with its mark cleared or made unplayable too, and
+// another file's) is never played back: the opening says 20 and leaves both files as they are,
+// and the rebuild gives back every committed record.
+TEST(HotJournals, AJournalThatDoesNotBelongToTheFileIsRefusedAndTheRebuildKeepsEveryCommit) {
+  constexpr int kCount = 1500, kAdded = 400;
+  TempDir dir;
+  const std::string path = dir.file("2024abjb"), isd = path + ".ISD", isf = path + ".ISF";
+  const std::string saved = dir.file("saved"), committed = dir.file("committed");
+  fill(path, kCount);
+  keepFiles(path, saved);
+  // The journal of the first transaction as it stood just before its commit ended.
+  leaveKilledRewrite(path, saved, kCount);
+  const std::string earlier = wholeFile(isf);
+  // Another file's journal, of a transaction of its own.
+  const std::string other = dir.file("2024abjo"), otherSaved = dir.file("othersaved");
+  fill(other, kCount / 2);
+  keepFiles(other, otherSaved);
+  leaveKilledRewrite(other, otherSaved, kCount / 2);
+  const std::string another = wholeFile(other + ".ISF");
+
+  // Both transactions committed: the rewrite, then added records.
+  putBackFiles(saved, path);
+  std::map<std::string, Record> expected;
+  for (int i = 1; i <= kCount; ++i) expected[checksumKey(i)] = (i - 1) % 7 == 0 ? rewritten(i) : record(i);
+  {
+    int32_t h;
+    ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
+    ASSERT_EQ(isam::beginTransaction(h), 0);
+    for (int i = 1; i <= kCount; i += 7) ASSERT_EQ(VmxPut(h, checksumKey(i), rewritten(i), isam::Rewrite), 0);
+    ASSERT_EQ(isam::commitTransaction(h), 0);
+    for (int i = kCount + 1; i <= kCount + kAdded; ++i) {
+      ASSERT_EQ(VmxPut(h, checksumKey(i), record(i), isam::InsertOnly), 0);
+      expected[checksumKey(i)] = record(i);
+    }
+    VmxClose(h);
+  }
+  keepFiles(path, committed);
+
+  struct Case {
+    const char* name;
+    std::string journal;
+  };
+  std::string unmarked = earlier, unplayable = earlier;
+  unmarked.replace(28, 4, std::string(4, '\0'));
+  unplayable.replace(16, 4, std::string(4, '\xff')); // pages before the transaction
+  for (const Case& c : std::vector<Case>{{"an earlier transaction's journal", earlier},
+                                         {"its mark cleared", unmarked},
+                                         {"made unplayable", unplayable},
+                                         {"another file's journal", another}}) {
+    SCOPED_TRACE(c.name);
+    putBackFiles(committed, path);
+    std::ofstream(isf, std::ios::binary | std::ios::trunc) << c.journal;
+    const std::string file = wholeFile(isd);
+    int32_t h;
+    EXPECT_EQ(VmxOpen(path, 0, 3, h, ""), isam::Corrupt);
+    EXPECT_EQ(wholeFile(isd), file);
+    EXPECT_EQ(wholeFile(isf), c.journal);
+    EXPECT_FALSE(failingPages(path).empty());
+
+    const Rebuilt rebuilt = rebuild(path);
+    int16_t status;
+    const auto found = recordsIn(path, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(found.size(), expected.size()) << rebuilt.message;
+    EXPECT_TRUE(found == expected) << rebuilt.message;
+    EXPECT_EQ(rebuilt.status, 0) << rebuilt.message;
+  }
+}
+
+// A rewrite spilling to the file in many journal sections, killed: a changed byte in a later
+// section's header, or its magic gone while later sections stand whole, is damage; the journal
+// as the kill left it plays back.
+TEST(HotJournals, ALaterSectionHeaderThatCannotBeTrustedIsRefused) {
+  TempDir dir;
+  const std::string path = dir.file("2024absh"), isd = path + ".ISD", isf = path + ".ISF", saved = dir.file("saved");
+  const std::string hot = dir.file("hot");
+  fill(path, kChecksumRecords);
+  keepFiles(path, saved);
+  leaveKilledRewrite(path, saved, kChecksumRecords, SumKind::Place, 8);
+  keepFiles(path, hot);
+  // The sections' headers: each at the first sector boundary after the records before it.
+  const std::string journal = wholeFile(isf);
+  const uint32_t sector = be32(journal, 20);
+  std::vector<uint64_t> headers;
+  for (uint64_t at = 0; at + 12 <= journal.size();) {
+    if (journal.compare(at, 8, journal, 0, 8) != 0) break;
+    headers.push_back(at);
+    const uint64_t end = at + sector + uint64_t(be32(journal, at + 8)) * (kPage + 8);
+    at = (end + sector - 1) / sector * sector;
+  }
+  ASSERT_GE(headers.size(), 3u) << "the rewrite did not spill in sections";
+
+  struct Case {
+    const char* name;
+    uint64_t at;
+    std::string bytes;
+    int16_t opened;
+  };
+  for (const Case& c : std::vector<Case>{{"as the kill left it", 0, journal.substr(0, 1), 0},
+                                         {"a changed magic byte", headers[1] + 3, std::string(1, char(journal[3] ^ 0x5a)), isam::Corrupt},
+                                         {"the magic gone", headers[1], std::string(8, '\0'), isam::Corrupt},
+                                         {"the magic and count gone", headers[1], std::string(12, '\0'), isam::Corrupt},
+                                         {"the record count gone", headers[1] + 8, std::string(4, '\0'), isam::Corrupt}}) {
+    SCOPED_TRACE(c.name);
+    putBackFiles(hot, path);
+    checksumWriteBytes(isf, c.at, c.bytes);
+    const std::string file = wholeFile(isd), changed = wholeFile(isf);
+    if (c.opened == 0) {
+      EXPECT_EQ(readEverything(path, kChecksumRecords), 0);
+      continue;
+    }
+    int32_t h;
+    EXPECT_EQ(VmxOpen(path, 0, 3, h, ""), c.opened);
+    EXPECT_EQ(wholeFile(isd), file);
+    EXPECT_EQ(wholeFile(isf), changed);
+  }
+}
+
+// A put killed after its journal's records were synced, with the write of its first header's
+// magic and record count cut short at each byte, as only a power loss leaves it: the data file
+// was never written under it, so the file opens with the state before the put and nothing named.
+TEST(HotJournals, AFirstHeaderWriteCutShortIsPassedOver) {
+  constexpr int kCount = 600;
+  TempDir dir;
+  const std::string path = dir.file("2024abth"), isd = path + ".ISD", isf = path + ".ISF", saved = dir.file("saved");
+  const std::string killed = dir.file("killed");
+  fill(path, kCount);
+  keepFiles(path, saved);
+  const std::string before = wholeFile(isd);
+  // The last point of the put whose journal holds its records but not yet its magic.
+  int last = -1;
+  for (int point = 0;; ++point) {
+    ASSERT_LT(point, 200);
+    putBackFiles(saved, path);
+    const int exit = isamtest::waitExit(isamtest::child([&] {
+      isam::detail::setCrashAfterDiskOperations(point);
+      int32_t h;
+      if (VmxOpen(path, 0, 3, h, "")) _exit(1);
+      _exit(VmxPut(h, checksumKey(kCount + 1), record(kCount + 1), isam::InsertOnly));
+    }));
+    if (exit == 0) break;
+    ASSERT_EQ(exit, isam::detail::kCrashExitCode);
+    const std::string journal = wholeFile(isf);
+    if (journal.size() > 512 && journal.compare(0, 12, std::string(12, '\0')) == 0 && wholeFile(isd) == before) {
+      last = point;
+      keepFiles(path, killed);
+    }
+  }
+  ASSERT_GE(last, 0);
+  putBackFiles(killed, path);
+  const std::string journal = wholeFile(isf);
+  const uint32_t sector = be32(journal, 20);
+  const auto records = uint32_t((journal.size() - sector) / (kPage + 8));
+  ASSERT_GT(records, 0u);
+  std::string whole(reinterpret_cast<const char*>(isam::detail::kJournalMagic), 8);
+  for (int shift = 24; shift >= 0; shift -= 8) whole += char(records >> shift);
+  for (size_t written = 1; written <= whole.size(); ++written) {
+    SCOPED_TRACE(testing::Message() << written << " bytes of the header written");
+    putBackFiles(killed, path);
+    checksumWriteBytes(isf, 0, whole.substr(0, written));
+    EXPECT_EQ(isam::detail::hotJournalBeside(isd).damagedPages(), std::vector<uint32_t>{});
+    EXPECT_EQ(readEverything(path, kCount), 0); // the put is not there, every record as before
+    EXPECT_EQ(failingPages(path), std::vector<uint32_t>{});
+    EXPECT_EQ(std::filesystem::file_size(isf), 0u);
+  }
+}
