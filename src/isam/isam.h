@@ -64,10 +64,20 @@
 // copy failing its sum, stops the playback with 20 before it writes anything, the file and the
 // journal kept as they are for VTRebuild, which rebuilds the pages as the journal's copies that
 // hold their sums give them (the state before the killed transaction) and names the pages whose
-// copies fail. A journal of a version before this check, which marks its journals, is played
-// back unchecked beside a file without sums or with sums of the first kind (its copies' sums
-// were not always true); beside a file of the second kind, which no such version wrote, a
-// journal is checked whatever its mark says. Every number read from a file (a page count, a
+// copies fail. A journal plays back only onto the state it was written from: its copy of the
+// first page carries the change counter of that state, and the file's counter is the same or
+// one more (SQLite raises it once, at the commit); a journal of an earlier transaction or of
+// another file is damage in the same way, and the rebuild reads the file without it. Its layout
+// is SQLite's (disk_headers.h): a later section's header holding neither the magic nor the zeros
+// SQLite leaves before it syncs the section, or such zeros followed by a whole header, is damage;
+// a first header whose magic or record count a power loss left unfinished was written before
+// anything of the file, and the journal is passed over as SQLite passes it over. A unit's
+// member journal ends in the name of the unit's super-journal, which is found by its file name
+// in the journal's own folder wherever that folder has moved; a damaged name record, or a
+// super-journal that does not list the journal, is damage. A journal of a version before these
+// checks, which marks its journals, has its copies played back unchecked beside a file without
+// sums or with sums of the first kind (its copies' sums were not always true); beside a file of
+// the second kind, which no such version wrote, its copies are checked whatever its mark says. Every number read from a file (a page count, a
 // journal's header) is bounded by the file's size before it is used. Reading tools (isamdump)
 // never write a file, and say when a journal waits for the program to play it back.
 // What per-page sums cannot see: a page put back whole to an older version of itself (a write

@@ -8,9 +8,12 @@
 // A journal is a file from outside as much as a data file is: whoever can write the folder can
 // leave one, and the name of a super-journal at its end is whatever they wrote. SQLite opens the
 // super-journal a hot journal names and deletes it once no journal it lists points back, so the
-// shim knows a super-journal only by the engine's own name for it, beside the file whose journal
-// names it (see ownSuperJournal): any other name is absent, never opened and never deleted, and
-// a journal naming one is a journal whose unit is over.
+// shim knows a super-journal only by the engine's own name for it, and finds it by that file name
+// in the folder of the journal that names it, wherever that folder has been moved or copied since
+// (see superJournalHere); the journals it lists are found the same way. Any other name is absent,
+// never opened and never deleted, and a journal naming one is a journal whose unit is over. A
+// journal whose name record is damaged, or whose super-journal does not list it, is damage
+// (checkJournalCopies): played back alone it would split its unit.
 //
 // Checksums concern the data files only (SQLite's "main database" files, attached ones
 // included). A journal holds whole pages as they were read, sums included, with SQLite's own
@@ -136,28 +139,83 @@ std::string folderOf(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-// One folder, by name or as the same folder on disk.
-bool sameFolder(const std::string& a, const std::string& b) {
-  if (a.empty() || b.empty()) return false;
-  if (a == b) return true;
-  struct stat sa, sb;
-  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
 bool madeHere(const std::string& mapped) {
   std::lock_guard<std::mutex> lock(superJournalsMutex);
   return std::find(superJournals.begin(), superJournals.end(), mapped) != superJournals.end();
 }
 
-// Whether `mapped` (a super-journal's disk name) is one the engine may open or delete: one this
-// process made for a unit's commit, or one beside the journal that names it.
-bool ownSuperJournal(const std::string& mapped) {
-  return isSuperJournal(mapped) && (madeHere(mapped) || sameFolder(folderOf(mapped), journalPlace));
+std::string fileNamePart(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Whether a journal listed in a super-journal being read (a "child") is beside the journal that
-// led to it: a super-journal lists only the journals of its unit, all in one folder.
-bool childInPlace(const std::string& mapped) { return sameFolder(folderOf(mapped), journalPlace); }
+// Where the super-journal `mapped` (its disk name as a journal names it) lies for the engine: one
+// this process made for its own commit where it made it; any other by its file name in the
+// folder of the journal that names it, as a unit's files are all in one folder. Empty for no
+// super-journal, or when no journal of the engine's was read.
+std::string superJournalHere(const std::string& mapped) {
+  if (!isSuperJournal(mapped)) return {};
+  if (madeHere(mapped)) return mapped;
+  return journalPlace.empty() ? std::string() : journalPlace + fileNamePart(mapped);
+}
+
+// A journal listed in a super-journal being read (a "child"), by its file name beside the
+// journal that led to it: a super-journal lists only the journals of its unit, all in one folder.
+std::string childHere(const std::string& mapped) {
+  return journalPlace.empty() ? std::string() : journalPlace + fileNamePart(mapped);
+}
+
+// The journals the super-journal `super` lists, as SQLite names them.
+std::vector<std::string> superJournalMembers(const std::string& super) {
+  std::ifstream in(super, std::ios::binary);
+  const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::string> out;
+  for (size_t start = 0; start < content.size();) {
+    const size_t end = std::min(content.find('\0', start), content.size());
+    if (end > start) out.push_back(content.substr(start, end - start));
+    start = end + 1;
+  }
+  return out;
+}
+
+// Whether the super-journal `super` lists the journal `isf` (by file name).
+bool listsJournal(const std::string& super, const std::string& isf) {
+  const std::vector<std::string> members = superJournalMembers(super);
+  return std::any_of(members.begin(), members.end(), [&](const std::string& m) {
+    const std::string member = mapName(m.c_str());
+    return !member.empty() && !isSuperJournal(member) && fileNamePart(member) == fileNamePart(isf);
+  });
+}
+
+// The super-journals in a folder (with its "/"), by their disk names.
+std::vector<std::string> superJournalsIn(const std::string& folder) {
+  std::vector<std::string> found;
+  if (DIR* d = ::opendir(folder.empty() ? "." : folder.c_str())) {
+    while (const dirent* e = ::readdir(d))
+      if (std::strstr(e->d_name, ".ISU-")) found.push_back(folder + e->d_name);
+    ::closedir(d);
+  }
+  return found;
+}
+
+// Whether the journal `isf`, read as `j`, may be played back as far as its unit goes. A journal
+// whose whole name record names a super-journal that lies beside it is a member of a unit killed
+// in its commit: that super-journal must list it, or it is not the unit's (emptied, rewritten or
+// another one), and playing the member back alone would split the unit. A name record cut short
+// is what a commit killed while writing it leaves, while the unit's super-journal beside lists
+// the journal; with none that does, the record was damaged after the commit.
+bool unitAgrees(const std::string& isf, const HotJournal& j) {
+  const std::string folder = folderOf(isf);
+  if (j.nameCut) {
+    const std::vector<std::string> supers = superJournalsIn(folder);
+    return std::any_of(supers.begin(), supers.end(), [&](const std::string& super) { return listsJournal(super, isf); });
+  }
+  const std::string named = mapName(j.superJournal.c_str());
+  if (!isSuperJournal(named)) return true;
+  const std::string super = folder + fileNamePart(named);
+  struct stat st;
+  return ::stat(super.c_str(), &st) != 0 || listsJournal(super, isf);
+}
 
 int xClose(sqlite3_file* f) {
   if (shim(f)->readingSuper) --supersBeingRead;
@@ -184,7 +242,7 @@ int checkJournalCopies(sqlite3_file* f) {
   // The data file beside it is read straight from disk: SQLite has read none of its pages yet.
   const std::string journalName = shim(f)->mappedName;
   const HotJournal j = journalBeside(read, size, journalName.substr(0, journalName.size() - 4) + ".ISD");
-  return j.damagedPages().empty() ? SQLITE_OK : SQLITE_IOERR_DATA;
+  return j.damagedPages().empty() && unitAgrees(journalName, j) ? SQLITE_OK : SQLITE_IOERR_DATA;
 }
 
 int xRead(sqlite3_file* f, void* buf, int n, sqlite3_int64 off) {
@@ -304,14 +362,14 @@ int vOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* 
   s->pageSize = 0;
   s->mainJournal = false;
   const char* openName = name;
-  const std::string mapped = mapName(name);
+  std::string mapped = mapName(name);
   // SQLite opens with this flag the super-journal of its own commit (created) and, to roll back a
-  // hot journal, the super-journal it names and the journals that one lists (read only).
+  // hot journal, the super-journal it names and the journals that one lists (read only), each
+  // found beside the journal being rolled back.
   if (flags & SQLITE_OPEN_SUPER_JOURNAL) {
     const bool created = flags & SQLITE_OPEN_CREATE;
-    const bool allowed = isSuperJournal(mapped) ? created || ownSuperJournal(mapped)
-                                                : !mapped.empty() && !created && childInPlace(mapped);
-    if (!allowed) return SQLITE_CANTOPEN;
+    if (!created) mapped = isSuperJournal(mapped) ? superJournalHere(mapped) : mapped.empty() ? mapped : childHere(mapped);
+    if (mapped.empty() || (created && !isSuperJournal(mapped))) return SQLITE_CANTOPEN;
   }
   if (!mapped.empty()) {
     // Zero-padded so URI-parameter lookups on the name find nothing.
@@ -385,14 +443,15 @@ int vDelete(sqlite3_vfs*, const char* name, int syncDir) {
     if (!endsWith(name, std::strlen(name), "-journal")) return SQLITE_IOERR_DELETE;
     return realVfs->xDelete(realVfs, name, syncDir);
   }
-  if (!ownSuperJournal(mapped)) return SQLITE_IOERR_DELETE;
-  const int rc = realVfs->xDelete(realVfs, mapped.c_str(), syncDir);
-  if (rc == SQLITE_OK) forgetSuperJournal(mapped);
+  const std::string super = superJournalHere(mapped);
+  if (super.empty()) return SQLITE_IOERR_DELETE;
+  const int rc = realVfs->xDelete(realVfs, super.c_str(), syncDir);
+  if (rc == SQLITE_OK) forgetSuperJournal(super);
   return rc;
 }
 
 int vAccess(sqlite3_vfs*, const char* name, int flags, int* out) {
-  const std::string mapped = mapName(name);
+  std::string mapped = mapName(name);
   if (mapped.empty()) {
     // SQLite asks after no other file of the engine's than its journals and super-journals: the
     // files are never in WAL mode, and the journals of scratch databases are never hot (a
@@ -402,14 +461,24 @@ int vAccess(sqlite3_vfs*, const char* name, int flags, int* out) {
     return SQLITE_OK;
   }
   if (isSuperJournal(mapped)) {
-    if (!ownSuperJournal(mapped)) {
+    const std::string super = superJournalHere(mapped);
+    if (super.empty()) {
       *out = 0;
       return SQLITE_OK;
     }
-    return realVfs->xAccess(realVfs, mapped.c_str(), flags, out);
+    // An empty one exists too (the default VFS says it does not): SQLite syncs a super-journal
+    // whole before any journal names it, so one emptied since is damage the playback refuses,
+    // never a unit that is over.
+    if (flags == SQLITE_ACCESS_EXISTS) {
+      struct stat st;
+      *out = ::stat(super.c_str(), &st) == 0;
+      return SQLITE_OK;
+    }
+    return realVfs->xAccess(realVfs, super.c_str(), flags, out);
   }
-  // A journal listed in a super-journal elsewhere than the journal that named it is absent too.
-  if (supersBeingRead > 0 && !childInPlace(mapped)) {
+  // A journal listed in a super-journal is the one of that name beside the journal that led to it.
+  if (supersBeingRead > 0) mapped = childHere(mapped);
+  if (mapped.empty()) {
     *out = 0;
     return SQLITE_OK;
   }
@@ -440,17 +509,14 @@ void settleOwnSuperJournals() {
   std::lock_guard<std::mutex> lock(superJournalsMutex);
   std::vector<std::string> kept;
   for (const std::string& super : superJournals) {
-    std::ifstream in(super, std::ios::binary);
-    if (!in) continue; // SQLite removed it: the commit went through or was resolved
-    const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    bool referenced = false;
-    for (size_t start = 0; start < content.size() && !referenced;) {
-      const size_t end = std::min(content.find('\0', start), content.size());
-      const std::string child = mapName(content.substr(start, end - start).c_str());
-      struct stat st;
-      referenced = !child.empty() && ::stat(child.c_str(), &st) == 0 && st.st_size > 0;
-      start = end + 1;
-    }
+    struct stat st;
+    if (::stat(super.c_str(), &st) != 0) continue; // SQLite removed it: the commit went through or was resolved
+    const std::vector<std::string> members = superJournalMembers(super);
+    const bool referenced = std::any_of(members.begin(), members.end(), [](const std::string& member) {
+      const std::string child = mapName(member.c_str());
+      struct stat journal;
+      return !child.empty() && ::stat(child.c_str(), &journal) == 0 && journal.st_size > 0;
+    });
     if (referenced || std::remove(super.c_str()) != 0) kept.push_back(super);
   }
   superJournals = std::move(kept);
@@ -461,11 +527,6 @@ uint32_t bigEndian32(const unsigned char* b) {
 }
 
 namespace {
-
-std::string fileNamePart(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // Whether a journal would be rolled back through the super-journal named `superName` (as SQLite
 // names it, file name only): it holds a finished header (a journal whose first byte is still zero
@@ -485,19 +546,6 @@ bool journalNeedsSuper(const std::string& isf, const std::string& superName) {
   }();
   ::close(fd);
   return needs;
-}
-
-// The journals a super-journal lists, as SQLite names them.
-std::vector<std::string> superJournalMembers(const std::string& super) {
-  std::ifstream in(super, std::ios::binary);
-  const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::vector<std::string> out;
-  for (size_t start = 0; start < content.size();) {
-    const size_t end = std::min(content.find('\0', start), content.size());
-    if (end > start) out.push_back(content.substr(start, end - start));
-    start = end + 1;
-  }
-  return out;
 }
 
 // A connection to a data file that never waits; null when it cannot be opened.
@@ -529,14 +577,20 @@ void settleSuperJournal(const std::string& super) {
       return;
     }
   }
-  // Every member with a hot journal is rolled back now, through the super-journal; then nothing
-  // needs it. A unit's files are all in one folder: a member named elsewhere is no member (its
-  // journal, if it names this super-journal, finds none) and is never opened.
+  // Every journal of the folder that names it is rolled back now, through the super-journal; then
+  // nothing needs it. The members are the journals found in its folder by the name they give it,
+  // not those its list names (the list may have been written in another folder, or be damaged:
+  // a member it does not list is refused, and keeps the super-journal).
   bool needed = false;
-  for (const std::string& journal : superJournalMembers(super)) {
-    const std::string isf = mapName(journal.c_str());
-    if (isf.empty() || isSuperJournal(isf) || !sameFolder(folderOf(isf), folderOf(super))) continue;
-    const std::string isd = journal.substr(0, journal.size() - (sizeof(kJournalSuffix) - 1)) + ".ISD";
+  const std::string folder = folderOf(super);
+  std::vector<std::string> journals;
+  if (DIR* d = ::opendir(folder.empty() ? "." : folder.c_str())) {
+    while (const dirent* e = ::readdir(d))
+      if (endsWith(e->d_name, std::strlen(e->d_name), ".ISF")) journals.push_back(folder + e->d_name);
+    ::closedir(d);
+  }
+  for (const std::string& isf : journals) {
+    const std::string isd = isf.substr(0, isf.size() - 4) + ".ISD";
     if (journalNeedsSuper(isf, superName) && isd != owner) {
       sqlite3* member = openQuiet(isd);
       vfsReadSchema(member);
@@ -552,15 +606,7 @@ void settleSuperJournal(const std::string& super) {
 } // namespace
 
 void settleAbandonedSuperJournals(const std::string& isd) {
-  const size_t slash = isd.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : isd.substr(0, slash);
-  std::vector<std::string> found;
-  if (DIR* d = ::opendir(folder.c_str())) {
-    while (const dirent* e = ::readdir(d))
-      if (std::strstr(e->d_name, ".ISU-")) found.push_back(folder + "/" + e->d_name);
-    ::closedir(d);
-  }
-  for (const std::string& super : found) settleSuperJournal(super);
+  for (const std::string& super : superJournalsIn(folderOf(isd))) settleSuperJournal(super);
 }
 
 namespace {

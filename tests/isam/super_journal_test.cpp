@@ -78,15 +78,26 @@ TEST(ForeignSuperJournals, AJournalAtRestNamingOneElsewhereTouchesNothingThere) 
   const std::string foreignSuper = places.elsewhere.file("ab.ISU-1A2B3C9D4");
   writeBytes(foreignSuper, file + ".ISD-journal" + std::string(1, '\0'));
   // An engine-named super-journal beside the file, whose list names a journal elsewhere that
-  // points back to it: the one beside is the engine's own to settle, the journal elsewhere is
-  // never opened.
+  // points back to it: the journal elsewhere is never opened, and a journal beside naming it is
+  // no member of it (its list does not name that journal): damage, kept as it is.
   const std::string besideSuper = places.data.file("ab.ISD-mj1A2B3C9D5");
-  writeBytes(places.data.file("ab.ISU-1A2B3C9D5"), places.elsewhere.file("xy.ISD-journal") + std::string(1, '\0'));
+  const std::string besideList = places.elsewhere.file("xy.ISD-journal") + std::string(1, '\0');
+  writeBytes(places.data.file("ab.ISU-1A2B3C9D5"), besideList);
   const std::string journalElsewhere = std::string(600, 'j') + superTrailer(besideSuper);
   writeBytes(places.elsewhere.file("xy.ISF"), journalElsewhere);
   const std::string up = "/../" + places.elsewhere.path.filename().string() + "/victim.txt";
+  {
+    const std::string journal = plantedJournal(bytesOf(file + ".ISD"), besideSuper);
+    writeBytes(file + ".ISF", journal);
+    FolderWatch watchElsewhere(places.elsewhere.path.string());
+    EXPECT_EQ(VmxOpen(file, 0, 3, h, ""), isam::Corrupt);
+    EXPECT_EQ(watchElsewhere.touched(), std::vector<std::string>{});
+    EXPECT_EQ(bytesOf(file + ".ISF"), journal);
+    EXPECT_EQ(bytesOf(places.data.file("ab.ISU-1A2B3C9D5")), besideList);
+    std::filesystem::remove(places.data.file("ab.ISU-1A2B3C9D5"));
+  }
   for (const std::string& named : {places.victimElsewhere, places.victimBeside, places.data.path.string() + up,
-                                   places.elsewhere.file("ab.ISD-mj1A2B3C9D4"), besideSuper}) {
+                                   places.elsewhere.file("ab.ISD-mj1A2B3C9D4")}) {
     SCOPED_TRACE(named);
     writeBytes(file + ".ISF", plantedJournal(bytesOf(file + ".ISD"), named));
     FolderWatch watchData(places.data.path.string()), watchElsewhere(places.elsewhere.path.string());
@@ -102,7 +113,7 @@ TEST(ForeignSuperJournals, AJournalAtRestNamingOneElsewhereTouchesNothingThere) 
     EXPECT_EQ(bytesOf(foreignSuper), file + ".ISD-journal" + std::string(1, '\0'));
     EXPECT_EQ(bytesOf(places.elsewhere.file("xy.ISF")), journalElsewhere);
   }
-  EXPECT_EQ(superJournalsIn(places.data.path), std::vector<std::string>{}); // settled as the engine's own
+  EXPECT_EQ(superJournalsIn(places.data.path), std::vector<std::string>{});
 }
 
 // A unit over three files killed where every journal names the unit's super-journal; two of the

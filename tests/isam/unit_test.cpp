@@ -1,6 +1,7 @@
 // Units over several files: all of a unit or none of it, in every file, for the process that
 // writes it, for other processes reading meanwhile, through kills and a full disk.
 #include "isam_test_util.h"
+#include "support/planted_journal.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -50,8 +52,10 @@ struct Books {
 
 struct Handles {
   int32_t h[FileCount] = {};
-  explicit Handles(const Books& b) {
-    for (int i = 0; i < FileCount; ++i) EXPECT_EQ(VmxOpen(b.path(kFiles[i]), 0, 3, h[i], ""), 0);
+  explicit Handles(const Books& b) : Handles(b.dir) {}
+  // The books' files in `folder` (a copy of their folder).
+  explicit Handles(const TempDir& folder) {
+    for (int i = 0; i < FileCount; ++i) EXPECT_EQ(VmxOpen(folder.file(kFiles[i]), 0, 3, h[i], ""), 0);
   }
   ~Handles() {
     for (int32_t x : h)
@@ -458,6 +462,128 @@ TEST(Crash, AUnitKilledAtEachPointOfItsCommitLeavesOnlyTheFilesThemselves) {
     ASSERT_EQ(exit, isam::detail::kCrashExitCode);
   }
   for (const char* name : kFiles) EXPECT_TRUE(integrityOk(books.path(name) + ".ISD")) << name;
+}
+
+// Every file of `from` copied into `to`, as moving a data folder after a crash does.
+void copyFolder(const TempDir& from, const TempDir& to) {
+  for (const auto& e : std::filesystem::directory_iterator(from.path))
+    std::filesystem::copy_file(e.path(), to.path / e.path().filename(), std::filesystem::copy_options::overwrite_existing);
+}
+
+std::map<std::string, std::string> folderBytes(const TempDir& folder) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : std::filesystem::directory_iterator(folder.path))
+    out[e.path().filename().string()] = plantedjournal::bytesOf(e.path().string());
+  return out;
+}
+
+std::vector<std::string> superJournalsOf(const TempDir& folder) {
+  std::vector<std::string> out;
+  for (const auto& e : std::filesystem::directory_iterator(folder.path))
+    if (e.path().filename().string().find(".ISU-") != std::string::npos) out.push_back(e.path().string());
+  return out;
+}
+
+// A unit's commit killed at each of its disk operations, its folder then copied elsewhere with
+// whatever the kill left in it (the super-journal too): every file of the copy opens, whichever
+// opens first, and the unit is whole or absent in all of them. Where the kill left journals
+// naming the super-journal, a super-journal emptied, scrambled or listing other journals is
+// refused by every such member; where the commit had deleted it, a member whose name record was
+// changed or cut is refused; both leave every file as it was.
+TEST(Crash, AUnitKilledInItsCommitIsWholeOrAbsentWhereverItsFolderGoes) {
+  using plantedjournal::bytesOf;
+  using plantedjournal::put32;
+  using plantedjournal::superNamedBy;
+  using plantedjournal::writeBytes;
+  Books books;
+  const auto refusedByAll = [&](const std::function<void(const TempDir&)>& edit, const std::vector<int>& members) {
+    TempDir copy;
+    copyFolder(books.dir, copy);
+    edit(copy);
+    const auto bytes = folderBytes(copy);
+    for (int f : members) {
+      int32_t h = 0;
+      EXPECT_EQ(VmxOpen(copy.file(kFiles[f]), 0, 3, h, ""), isam::Corrupt) << kFiles[f];
+    }
+    EXPECT_TRUE(folderBytes(copy) == bytes);
+  };
+  bool superEdited = false, nameEdited = false;
+  for (int operations = 0;; ++operations) {
+    SCOPED_TRACE(operations);
+    ASSERT_LT(operations, 2000);
+    const int exit = waitExit(child([&] {
+      Handles hs(books);
+      int32_t n;
+      if (isam::beginUnit(hs.all()) || fillUnit(hs, n)) _exit(1);
+      isam::detail::setCrashAfterDiskOperations(operations);
+      if (isam::commitUnit()) _exit(2);
+    }));
+    for (int first = 0; first < FileCount; ++first) {
+      SCOPED_TRACE(kFiles[first]);
+      TempDir moved;
+      copyFolder(books.dir, moved);
+      for (int i = 0; i < FileCount; ++i) {
+        int32_t h = 0;
+        ASSERT_EQ(VmxOpen(moved.file(kFiles[(first + i) % FileCount]), 0, 3, h, ""), 0);
+        VmxClose(h);
+      }
+      Handles hs(moved);
+      expectWhole(readState(hs));
+    }
+    // The members whose journals SQLite plays back (their first byte written) and name the
+    // super-journal: those whose files the commit may have written.
+    std::vector<int> naming;
+    for (int f = 0; f < FileCount; ++f) {
+      const std::string journal = bytesOf(books.path(kFiles[f]) + ".ISF");
+      if (!journal.empty() && journal[0] != 0 && !superNamedBy(journal).empty()) naming.push_back(f);
+    }
+    const std::vector<std::string> supers = superJournalsOf(books.dir);
+    if (supers.size() == 1 && !naming.empty()) {
+      superEdited = true;
+      const std::string name = std::filesystem::path(supers[0]).filename().string();
+      const std::string listed = bytesOf(supers[0]);
+      std::string scrambled = listed;
+      std::mt19937 rng(operations);
+      for (char& c : scrambled) c = char(rng());
+      for (const std::string& content : {std::string(), scrambled, std::string("xx.ISD-journal") + '\0'}) {
+        SCOPED_TRACE(content.size());
+        refusedByAll([&](const TempDir& copy) { writeBytes(copy.file(name), content); }, naming);
+      }
+    } else if (supers.empty() && !naming.empty()) {
+      nameEdited = true;
+      const std::string journal = books.path(kFiles[naming[0]]) + ".ISF", bytes = bytesOf(journal);
+      const size_t size = bytes.size(), length = superNamedBy(bytes).size();
+      std::string longer = bytes.substr(0, size - 16);
+      put32(longer, uint32_t(length + 1));
+      longer += bytes.substr(size - 12);
+      struct Edit {
+        const char* what;
+        std::string bytes;
+      };
+      const auto flipped = [&](size_t at) {
+        std::string b = bytes;
+        b[at] = char(b[at] ^ 0x01);
+        return b;
+      };
+      for (const Edit& e : std::vector<Edit>{{"a byte of the name", flipped(size - 16 - length + 3)},
+                                             {"its length", longer},
+                                             {"its sum", flipped(size - 9)},
+                                             {"the magic after it", flipped(size - 1)},
+                                             {"cut off", bytes.substr(0, size - 5)}}) {
+        SCOPED_TRACE(e.what);
+        refusedByAll([&](const TempDir& copy) { writeBytes(copy.file(kFiles[naming[0]]) + ".ISF", e.bytes); },
+                     {naming[0]});
+      }
+    }
+    {
+      Handles hs(books); // settles what the kill left in the books' own folder
+      expectWhole(readState(hs));
+    }
+    if (exit == 0) break;
+    ASSERT_EQ(exit, isam::detail::kCrashExitCode);
+  }
+  EXPECT_TRUE(superEdited);
+  EXPECT_TRUE(nameEdited);
 }
 
 // A reader process walks the files over and over while units commit: whatever it sees of a
