@@ -321,10 +321,27 @@ class TakenRows {
   bool cannotSpill_ = false;
 };
 
+// Ends the read transaction a take began, however the take ends: an exception out of a
+// wantedKeys filter or a failed allocation must not leave the handle inside it, where every other
+// process's commit would wait for it and the handle's next put would land in it and never commit.
+struct TakeTransactionEnd {
+  const RangeRead& r;
+  ~TakeTransactionEnd() {
+    // It only read: its end writes nothing. A failed read may have ended it already.
+    int16_t ended = IoError;
+    try {
+      ended = execute(r.handle, *r.f, "COMMIT");
+    } catch (...) {
+    }
+    if (ended != Ok && !sqlite3_get_autocommit(r.f->db)) sqlite3_exec(r.f->db, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+};
+
 // Takes the range's rows under one read transaction, with what `afterRows` says under it too.
 // The rows taken before a failure are kept, to be handed over before it, as a streamed scan does.
 int16_t takeRows(const RangeRead& r, TakenRows& rows, int16_t& after) {
   if (int16_t status = execute(r.handle, *r.f, "BEGIN")) return status;
+  const TakeTransactionEnd end{r};
   int16_t status;
   {
     sqlite3_stmt* st = nullptr;
@@ -349,9 +366,6 @@ int16_t takeRows(const RangeRead& r, TakenRows& rows, int16_t& after) {
     }
   }
   if (status == Ok && r.afterRows) after = r.afterRows();
-  // It only read: its end writes nothing. A failed read may have ended it already.
-  if (execute(r.handle, *r.f, "COMMIT") != Ok && !sqlite3_get_autocommit(r.f->db))
-    sqlite3_exec(r.f->db, "ROLLBACK", nullptr, nullptr, nullptr);
   return status;
 }
 

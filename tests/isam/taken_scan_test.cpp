@@ -14,7 +14,9 @@
 #include <optional>
 #include <poll.h>
 #include <random>
+#include <new>
 #include <set>
+#include <stdexcept>
 #include <unistd.h>
 
 using isam::Record;
@@ -555,6 +557,48 @@ TEST(TakenScan, AVisitorThatClosesItsHandleStillGetsTheRecordsTaken) {
             0);
   EXPECT_EQ(visited, kRecords);
   f.h = 0;
+}
+
+// A wantedKeys filter that throws, or memory that runs out while the rows are taken, ends the
+// take's read transaction with it: another process saves at once (a read lock left behind would
+// keep its put waiting until it gave up with Busy), and the handle's next put commits, so that
+// another process finds it.
+TEST(TakenScan, AnExceptionUnderTheTakeEndsItsReadTransaction) {
+  struct Case {
+    const char* name;
+    void (*raise)();
+  };
+  const Case cases[] = {
+      {"a filter that throws", [] { throw std::runtime_error("filter"); }},
+      {"memory run out", [] { throw std::bad_alloc(); }},
+  };
+  const int records = 2000;
+  BigFile f(records);
+  int next = records;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int asked = 0;
+    const ScanRange range{0, {}, {}, false, [&](std::string_view) {
+                            if (++asked == records / 2) c.raise();
+                            return true;
+                          }};
+    EXPECT_ANY_THROW((void)isam::scan(f.h, range, [](const std::string&, const Record&) { return true; }));
+    const int theirs = ++next;
+    const pid_t other = child([&] {
+      int32_t w;
+      _exit(VmxOpen(f.path, 0, 3, w, "") || VmxPut(w, numberedKey(theirs), outsideRecord(), isam::InsertOnly) ? 1 : 0);
+    });
+    EXPECT_EQ(waitExit(other), 0) << "another process could not put after the scan";
+    const int ours = ++next;
+    ASSERT_EQ(VmxPut(f.h, numberedKey(ours), outsideRecord(), isam::InsertOnly), 0);
+    const pid_t reader = child([&] {
+      int32_t r;
+      Record found;
+      std::string k2, k3;
+      _exit(VmxOpen(f.path, 0, 3, r, "") || VmxGet(r, 0, isam::Find, numberedKey(ours), k2, k3, found) ? 1 : 0);
+    });
+    EXPECT_EQ(waitExit(reader), 0) << "the handle's put after the scan was not committed";
+  }
 }
 
 } // namespace
