@@ -117,7 +117,12 @@ struct RangeRead {
     const std::string& column = orderColumns.front();
     std::string select = "SELECT k, d";
     if (resumesByIndex()) select += ", " + column;
-    std::vector<std::string> all = conditions;
+    // The range's own end on the side the take resumes from goes: SQLite seeks by one bound of a
+    // column, and the range's would make each part step again through every row before it.
+    const std::string passed = column + (range->backward ? " <= ?2" : " >= ?1");
+    std::vector<std::string> all;
+    for (const std::string& c : conditions)
+      if (resume == Start || c != passed) all.push_back(c);
     const char* beyond = range->backward ? " < " : " > ";
     const std::string key = "?" + std::to_string(resumeParameter()), value = "?" + std::to_string(resumeParameter() + 1);
     if (resume == Same) {

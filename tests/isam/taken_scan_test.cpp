@@ -1,7 +1,7 @@
 // Scans that take their range whole before the visitor sees it: the same records as the walk,
 // from memory or spilled to a temporary file; no read lock kept while the visitor works (except
 // where the handle reads under one transaction anyway); one whole state of the file per scan
-// while other processes commit beside it.
+// while other processes commit beside it, between the parts of the take among other times.
 #include "isam/scan.h"
 #include "isam_test_util.h"
 
