@@ -45,6 +45,10 @@ struct HandleParts {
   uint64_t opening = 0;
 };
 bool handleParts(int32_t handle, HandleParts& out);
+// The change counter SQLite raises at every commit, read from the header of the file `schema`
+// names on `db` without taking a lock: a connection that holds a read lock reads the counter of
+// the state it sees.
+bool fileChangeCounter(sqlite3* db, const char* schema, uint32_t& out);
 // A scan stepping one statement under the transaction the handle reads in (a hold, a bulk
 // transaction, a unit) marks the handle while it runs, its visitor's calls included: while it is
 // marked, a call that would finalize that statement or end that transaction under it (closing

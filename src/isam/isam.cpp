@@ -198,17 +198,6 @@ int16_t fetch(OpenFile& f, sqlite3_stmt* st, std::string& value, std::string& ke
   return result;
 }
 
-// The file change counter SQLite bumps at every commit, read without taking a lock.
-bool changeCounter(OpenFile& f, uint32_t& out) {
-  sqlite3_file* file = nullptr;
-  if (sqlite3_file_control(f.db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
-    return false;
-  unsigned char b[4];
-  if (file->pMethods->xRead(file, b, 4, 24) != SQLITE_OK) return false;
-  out = (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | b[3];
-  return true;
-}
-
 // One step of a walk from the position `pos` (At), through the read-ahead batch.
 int16_t batchStep(OpenFile& f, IndexStatements& s, int index, int mode, const Position& pos, std::string& value,
                   std::string& key, Record& record) {
@@ -217,7 +206,7 @@ int16_t batchStep(OpenFile& f, IndexStatements& s, int index, int mode, const Po
   // Outside a transaction the connection reads the file itself; inside one (or a unit) the
   // counter on disk says nothing about what this connection sees.
   const bool ownView = !f.inTransaction && f.db == f.ownDb;
-  const bool usable = ownView && changeCounter(f, counter) && b.index == index && b.mode == mode &&
+  const bool usable = ownView && fileChangeCounter(f.db, "main", counter) && b.index == index && b.mode == mode &&
                       b.counter == counter && b.next > 0 && b.rows[b.next - 1].value == pos.value &&
                       b.rows[b.next - 1].key == pos.key;
   if (!usable) {
@@ -230,7 +219,7 @@ int16_t batchStep(OpenFile& f, IndexStatements& s, int index, int mode, const Po
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
       // Read under the query's own shared lock: a killed writer's raised counter has been rolled
       // back by now, so the batch is labelled with the state it was read from.
-      if (b.rows.empty()) haveCounter = ownView && changeCounter(f, counter);
+      if (b.rows.empty()) haveCounter = ownView && fileChangeCounter(f.db, "main", counter);
       const auto blob = static_cast<const char*>(sqlite3_column_blob(st, 1));
       b.rows.push_back({columnText(st, 2), columnText(st, 0),
                         std::string(blob ? blob : "", static_cast<size_t>(sqlite3_column_bytes(st, 1)))});
@@ -337,6 +326,16 @@ void clearColdJournal(sqlite3* db, const std::string& isf, ReaderGate& gate) {
 } // namespace
 
 namespace isam::detail {
+
+bool fileChangeCounter(sqlite3* db, const char* schema, uint32_t& out) {
+  sqlite3_file* file = nullptr;
+  if (sqlite3_file_control(db, schema, SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
+    return false;
+  unsigned char b[4];
+  if (file->pMethods->xRead(file, b, 4, 24) != SQLITE_OK) return false;
+  out = (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | b[3];
+  return true;
+}
 
 bool handleInfo(int32_t handle, HandleInfo& out) {
   OpenFile* f = fileOf(handle);

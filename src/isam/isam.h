@@ -198,15 +198,16 @@ struct ScanRange {
 // transaction away: closing the handle, ending the bulk transaction the scan began in or the
 // unit, and a unit taking the handle are refused (3), change nothing and the scan goes on.
 using ScanVisitor = std::function<bool(const std::string& primaryKey, const Record& record)>;
-// Reads a range of an index: every row of it is taken under one read transaction and visited
-// after that transaction has ended, so that the scan hands over one whole state of the file,
-// whatever other processes commit meanwhile, and their commits wait only while the rows are
-// taken, never while the visitor works (the memory it takes: isam/scan.h). Busy means another
-// process kept the file locked beyond the engine's wait, and nothing was handed over. Inside a
-// bulk transaction, a unit or a hold the records come from the handle's one transaction. A record
-// that cannot be decoded is passed over and the scan ends with Corrupt after the others; a
-// start beyond the end gives no records; an index that does not exist gives BadArgument, and so
-// does a match on a field that does not exist, an array or a field named twice.
+// Reads a range of an index: every row of it is taken from one state of the file, in parts under
+// read transactions of their own, and visited once no read transaction is open, so that the scan
+// hands over one whole state of the file, whatever other processes commit meanwhile, and their
+// commits wait only for a part of the take, never while the visitor works (when a take goes whole
+// instead, and the memory it takes: isam/scan.h). Busy means another process kept the file
+// locked beyond the engine's wait, and nothing was handed over. Inside a bulk transaction, a unit
+// or a hold the records come from the handle's one transaction. A record that cannot be decoded
+// is passed over and the scan ends with Corrupt after the others; a start beyond the end gives no
+// records; an index that does not exist gives BadArgument, and so does a match on a field that
+// does not exist, an array or a field named twice.
 [[nodiscard]] int16_t scan(int32_t handle, const ScanRange& range, const ScanVisitor& visit);
 // The same, visiting only the records of the range that hold these values (each field once).
 // For each index and set of fields the engine keeps an index of its own beside the file's

@@ -1,11 +1,13 @@
-// Range scans: a scan takes every row of its range under one read transaction into rows of its
-// own and hands them to the visitor after that transaction has ended, so that writers wait only
-// while rows are taken (scan.h says why, and how much of them a scan holds in memory).
+// Range scans: a scan takes every row of its range, in parts under read transactions of their own
+// and from one state of the file, into rows of its own and hands them to the visitor once no read
+// transaction is open, so that writers wait only for a part of the take (scan.h says why, and how
+// much of them a scan holds in memory).
 #include "isam/scan.h"
 #include "isam/internal.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -92,7 +94,7 @@ struct RangeRead {
   const HandleParts* f = nullptr;
   const ScanRange* range = nullptr;
   int length = 0;                        // the index's length (0 for the primary key)
-  std::string source;                    // "SELECT k, d FROM ..."
+  std::string source;                    // "FROM ..."
   std::vector<std::string> conditions;   // the range's ends (?1, ?2), a seek, the matches
   std::vector<std::string> matchValues;  // bound as ?3, ?4, ...
   std::vector<std::string> orderColumns; // ending with the primary key
@@ -102,15 +104,48 @@ struct RangeRead {
   // scan ends with once it has handed its records over.
   std::function<int16_t()> afterRows;
 
-  std::string sql() const {
+  // A take in parts goes on after the last row it stepped (resume == Start: from the range's
+  // start). Ordered by the primary key, one statement takes the keys after that row's. Ordered by
+  // an index value first, two statements in turn, each of which the index seeks: the rest of that
+  // row's value (Same: its value, keys after its key) and then the values after it (After). The
+  // index values that lie between, in the engine's own index of a matched scan, are the matched
+  // values, one each: they order nothing among the rows handed over.
+  enum Resume { Start, Same, After };
+  bool resumesByIndex() const { return orderColumns.size() > 1; }
+
+  std::string sql(Resume resume = Start) const {
+    const std::string& column = orderColumns.front();
+    std::string select = "SELECT k, d";
+    if (resumesByIndex()) select += ", " + column;
+    // The range's own end on the side the take resumes from goes: SQLite seeks by one bound of a
+    // column, and the range's would make each part step again through every row before it.
+    const std::string passed = column + (range->backward ? " <= ?2" : " >= ?1");
+    std::vector<std::string> all;
+    for (const std::string& c : conditions)
+      if (resume == Start || c != passed) all.push_back(c);
+    const char* beyond = range->backward ? " < " : " > ";
+    const std::string key = "?" + std::to_string(resumeParameter()), value = "?" + std::to_string(resumeParameter() + 1);
+    if (resume == Same) {
+      if (resumesByIndex()) all.push_back(column + " = " + value);
+      all.push_back("k" + std::string(beyond) + key);
+    } else if (resume == After) {
+      all.push_back(column + beyond + value);
+    }
     std::string order;
     for (const std::string& c : orderColumns)
       order += (order.empty() ? " ORDER BY " : ", ") + c + (range->backward ? " DESC" : "");
-    return source + whereSql(conditions) + order;
+    return select + " " + source + whereSql(all) + order;
   }
   void bind(sqlite3_stmt* st) const {
     bindRange(st, *range, length);
     for (size_t i = 0; i < matchValues.size(); ++i) bindText(st, int(i + 3), matchValues[i]);
+  }
+  // The last row stepped, as the statements that resume after it bind it: its key, and its index
+  // value when the order starts with one.
+  int resumeParameter() const { return int(matchValues.size()) + 3; }
+  void bindResume(sqlite3_stmt* st, const std::string& key, const std::string& value) const {
+    bindText(st, resumeParameter(), key);
+    if (resumesByIndex()) bindText(st, resumeParameter() + 1, value);
   }
 };
 
@@ -134,24 +169,29 @@ struct RowChooser {
 
 // Steps `st` to the range's end and gives `take` each row the scan hands over (key, blob,
 // damaged), stopping early when `take` returns false; `started` is told once the first step is
-// done (the statement then holds its read lock, or has failed). Returns SQLITE_DONE at the
-// range's end, SQLITE_ROW when `take` stopped it, or the failure.
-template <typename Take, typename Started = void (*)()>
-int stepChosen(sqlite3_stmt* st, RowChooser& chooser, Take&& take, Started started = +[] {}) {
+// done, with its result (the statement then holds its read lock, or has failed), and stops the
+// steps when it returns false; so does `goOn`, asked after every row stepped, taken or not.
+// Returns SQLITE_DONE at the range's end, SQLITE_ROW when stopped, or the failure.
+template <typename Take, typename Started = bool (*)(int), typename GoOn = bool (*)()>
+int stepChosen(sqlite3_stmt* st, RowChooser& chooser, Take&& take, Started started = +[](int) { return true; },
+               GoOn goOn = +[] { return true; }) {
   int rc = sqlite3_step(st);
-  started();
+  if (!started(rc)) return SQLITE_ROW;
   for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
     const std::string_view key = columnView(st, 0);
     if (const Choice c = chooser.choose(key, st); c != Choice::Skip)
       if (!take(key, columnView(st, 1), c == Choice::Damaged)) return SQLITE_ROW;
+    if (!goOn()) return SQLITE_ROW;
   }
   return rc;
 }
 
 // What scans of this process share: the memory bound (a test lowers it), the bytes they have
-// spilled, and the pieces kept from ended scans.
+// spilled, and the pieces kept from ended scans; what tests set for the takes in parts.
 size_t memoryBound = kScanMemoryBytes;
 size_t bytesSpilled = 0;
+size_t rowsPerTakePart = 0; // 0: parts bounded by kScanTakePartTime
+std::function<void()> betweenTakeParts;
 
 size_t pieceBytes() { return std::clamp(memoryBound / 8, size_t(4) << 10, kScanPieceBytes); }
 
@@ -193,6 +233,19 @@ class TakenRows {
     if (fd_ >= 0) ::close(fd_);
     for (Piece& p : pieces_) keep(std::move(p));
     keep(std::move(free_));
+  }
+
+  // Forgets every row taken, for a take that starts again; memory and temporary file stay.
+  void clear() {
+    for (Piece& p : pieces_)
+      if (p.bytes && (!free_.bytes || free_.capacity < p.capacity)) {
+        free_.bytes = std::move(p.bytes);
+        free_.capacity = p.capacity;
+      }
+    for (Piece& p : pieces_) keep(std::move(p));
+    pieces_.clear();
+    held_ = 0;
+    end_ = 0;
   }
 
   // Copies a row in; false when memory runs out.
@@ -321,38 +374,124 @@ class TakenRows {
   bool cannotSpill_ = false;
 };
 
-// Takes the range's rows under one read transaction, with what `afterRows` says under it too.
-// The rows taken before a failure are kept, to be handed over before it, as a streamed scan does.
-int16_t takeRows(const RangeRead& r, TakenRows& rows, int16_t& after) {
+// Ends the read transaction a take began, however the take ends: an exception out of a
+// wantedKeys filter or a failed allocation must not leave the handle inside it, where every other
+// process's commit would wait for it and the handle's next put would land in it and never commit.
+struct TakeTransactionEnd {
+  const RangeRead& r;
+  ~TakeTransactionEnd() {
+    // It only read: its end writes nothing. A failed read may have ended it already.
+    int16_t ended = IoError;
+    try {
+      ended = execute(r.handle, *r.f, "COMMIT");
+    } catch (...) {
+    }
+    if (ended != Ok && !sqlite3_get_autocommit(r.f->db)) sqlite3_exec(r.f->db, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+};
+
+// Where a take stands: the change counter of the state its rows come from, the last row it
+// stepped (resume Start: none yet), and how often a commit between its parts has started it
+// again.
+struct TakePosition {
+  bool begun = false;
+  uint32_t state = 0;
+  RangeRead::Resume resume = RangeRead::Start;
+  std::string lastKey, lastValue;
+  int restarts = 0;
+  bool whole() const { return restarts >= kScanTakeRestarts; }
+};
+
+// One part of a take, under its own read transaction: the range from where the take stands until
+// the part's time is up (its rows, where a test sets them) or the range ends, with what
+// `afterRows` says once it has ended. Under the part's read lock the file's change counter is
+// held against the state the take's rows come from: moved, the take starts again from the range's
+// start in this transaction, and goes whole once that has happened kScanTakeRestarts times.
+// `more` tells whether the range goes on in another part. The rows taken before a failure are
+// kept, to be handed over before it, as a streamed scan does.
+int16_t takePart(const RangeRead& r, TakenRows& rows, TakePosition& take, int16_t& after, bool& more) {
+  more = false;
   if (int16_t status = execute(r.handle, *r.f, "BEGIN")) return status;
-  int16_t status;
-  {
+  const TakeTransactionEnd end{r};
+  const auto until = std::chrono::steady_clock::now() + kScanTakePartTime;
+  size_t stepped = 0;
+  bool held = false; // the counter has been held against the take's state in this transaction
+  for (;;) {
     sqlite3_stmt* st = nullptr;
     bool own = false;
-    status = statementFor(r.handle, *r.f, r.sql(), st, own);
-    if (status == Ok) {
-      const Reset reset{st, own};
-      r.bind(st);
-      RowChooser chooser{r.slots, r.stored, r.range->wantedKeys, {}};
-      bool full = false;
-      const int rc = stepChosen(
-          st, chooser,
-          [&](std::string_view key, std::string_view blob, bool damaged) {
-            full = !rows.add(key, blob, damaged);
-            return !full;
-          },
+    if (int16_t status = statementFor(r.handle, *r.f, r.sql(take.resume), st, own)) return status;
+    const Reset reset{st, own};
+    r.bind(st);
+    if (take.resume != RangeRead::Start) r.bindResume(st, take.lastKey, take.lastValue);
+    RowChooser chooser{r.slots, r.stored, r.range->wantedKeys, {}};
+    bool full = false, moved = false, unreadable = false, bounded = false;
+    uint32_t counter = 0;
+    const int rc = stepChosen(
+        st, chooser,
+        [&](std::string_view key, std::string_view blob, bool damaged) {
+          full = !rows.add(key, blob, damaged);
+          return !full;
+        },
+        [&](int first) {
           // A take that had to wait has marked the gate; the mark goes once it reads: a writer
-          // begins its transaction meanwhile and waits for the take at its commit, never for the
+          // begins its transaction meanwhile and waits for the part at its commit, never for the
           // visitor.
-          [&] { const WaitMarkRelease released(*r.f->gate); });
-      status = full ? int16_t(OutOfMemory) : rc == SQLITE_DONE ? int16_t(Ok) : statusFromSqlite(r.f->db, rc);
+          const WaitMarkRelease released(*r.f->gate);
+          if (held || (first != SQLITE_ROW && first != SQLITE_DONE)) return true;
+          held = true;
+          if (!fileChangeCounter(r.f->db, r.f->schema.c_str(), counter)) return !(unreadable = true);
+          if (!take.begun) {
+            take.begun = true;
+            take.state = counter;
+          }
+          return !(moved = counter != take.state);
+        },
+        [&] {
+          ++stepped;
+          if (take.whole() || (rowsPerTakePart ? stepped < rowsPerTakePart
+                                                : stepped % 32 != 0 || std::chrono::steady_clock::now() < until))
+            return true;
+          take.lastKey.assign(columnView(st, 0));
+          if (r.resumesByIndex()) take.lastValue.assign(columnView(st, 2));
+          bounded = true;
+          return false;
+        });
+    if (unreadable) return IoError;
+    if (moved) {
+      rows.clear();
+      take.state = counter;
+      take.resume = RangeRead::Start;
+      ++take.restarts;
+      continue;
     }
+    if (full) return OutOfMemory;
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return statusFromSqlite(r.f->db, rc);
+    if (bounded) {
+      take.resume = RangeRead::Same;
+      more = true;
+      return Ok;
+    }
+    if (take.resume == RangeRead::Same && r.resumesByIndex()) {
+      take.resume = RangeRead::After;
+      continue;
+    }
+    if (r.afterRows) after = r.afterRows();
+    return Ok;
   }
-  if (status == Ok && r.afterRows) after = r.afterRows();
-  // It only read: its end writes nothing. A failed read may have ended it already.
-  if (execute(r.handle, *r.f, "COMMIT") != Ok && !sqlite3_get_autocommit(r.f->db))
-    sqlite3_exec(r.f->db, "ROLLBACK", nullptr, nullptr, nullptr);
-  return status;
+}
+
+// Takes the range's rows in parts (scan.h): between two parts a writer that waited for one
+// commits before the next begins. A scan kept busy hands over nothing, whichever part waited.
+int16_t takeRows(const RangeRead& r, TakenRows& rows, int16_t& after) {
+  TakePosition take;
+  for (;;) {
+    bool more = false;
+    const int16_t status = takePart(r, rows, take, after, more);
+    if (status == Busy) rows.clear();
+    if (status != Ok || !more) return status;
+    if (betweenTakeParts) betweenTakeParts();
+    yieldToWaitingReaders(r.f->gate->fd);
+  }
 }
 
 // Reads the range on the handle's own connection outside any transaction: takes its rows, then
@@ -442,7 +581,7 @@ RangeRead plainRead(int32_t handle, const HandleParts& f, const ScanRange& range
   r.range = &range;
   r.length = length;
   const std::string c = rangeColumn(range.index);
-  r.source = "SELECT k, d FROM " + f.schema + ".records";
+  r.source = "FROM " + f.schema + ".records";
   if (range.from) r.conditions.push_back(c + " >= ?1");
   if (range.to) r.conditions.push_back(c + " <= ?2");
   r.orderColumns = range.index == 0 ? std::vector<std::string>{"k"} : std::vector<std::string>{c, "k"};
@@ -554,6 +693,10 @@ void setScanMemoryBound(size_t bytes) {
 }
 
 size_t scanBytesSpilled() { return bytesSpilled; }
+
+void setScanTakePartRows(size_t rows) { rowsPerTakePart = rows; }
+
+void setBetweenScanTakeParts(std::function<void()> call) { betweenTakeParts = std::move(call); }
 
 } // namespace detail
 

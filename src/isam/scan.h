@@ -3,17 +3,30 @@
 // On a shared folder the files run in rollback-journal mode, where a commit waits for every
 // reader. A report composes its pages inside the scan's visitor, so a scan that kept its read
 // lock from its first record to its last would keep every save of every workstation waiting for
-// the whole report. A scan therefore takes every row of its range under one read transaction,
-// copying each as it is stored (key and stored bytes) into rows of its own, ends that
-// transaction, and only then decodes the rows and hands them to the visitor: another process's
-// commit waits only while the rows are taken, about as long as stepping through them takes,
-// never while the caller works on them.
+// the whole report. A scan therefore first takes every row of its range, copying each as it is
+// stored (key and stored bytes) into rows of its own, and only then decodes the rows and hands
+// them to the visitor, with no read transaction open: nobody waits for the visitor.
 //
-// One state per scan: every row comes from that one transaction, so a scan hands over the file
-// exactly as one commit left it, whatever other processes commit while its visitor works (what
-// they commit is in the next scan). No row is read twice, so a scan costs in proportion to its
-// range. A scan ends with Busy (7) only when another process keeps the file locked beyond the
-// engine's usual wait before the rows could be taken, and then it hands over nothing.
+// The take itself goes in parts, each under a read transaction of its own: a part ends after
+// kScanTakePartTime of taking (at the row under way), and before the next one begins, a writer
+// that has been kept waiting commits (the scan holds back for it as the engine's readers and
+// writers take turns). A save so waits for one part of another process's scan, whatever the
+// range, not for the whole take.
+//
+// One state per scan: the file's change counter, which every commit raises, is read under the
+// first part's read lock and held against each later part's. A commit between two parts means
+// the rows taken so far may no longer be the file: nothing short of reading them again tells what
+// another process's commit changed (in rollback-journal mode no reader sees another's pages), so
+// the take starts again from the range's start, under the transaction that saw the counter move.
+// Under a writer that commits again before every next part this could go on for ever: after
+// kScanTakeRestarts such starts the take goes whole, the rest of it under that one transaction,
+// and the writer then waits for that one whole take, as every save did before takes went in
+// parts. Either way every row comes from one state, so a scan hands over the file exactly as one
+// commit left it, whatever other processes commit while its visitor works (what they commit is in
+// the next scan). A take goes on after the last row it stepped through statements the index seeks
+// to it, so a scan that is not started again costs in proportion to its range. A scan ends with
+// Busy (7) only when another process keeps the file locked beyond the engine's usual wait, and
+// then it hands over only what it had taken.
 //
 // Memory: the rows are copied into pieces of kScanPieceBytes (a row larger than that gets a piece
 // of its own). Up to kScanMemoryBytes of pieces stay in memory; past that bound each piece that
@@ -32,12 +45,16 @@
 // that transaction or unit (isam.h): the engine refuses such a call while the scan runs.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
+#include <functional>
 
 namespace isam {
 
 inline constexpr size_t kScanMemoryBytes = size_t(16) << 20;
 inline constexpr size_t kScanPieceBytes = size_t(1) << 20;
+inline constexpr std::chrono::milliseconds kScanTakePartTime{10};
+inline constexpr int kScanTakeRestarts = 3;
 
 namespace detail {
 
@@ -47,6 +64,10 @@ namespace detail {
 void setScanMemoryBound(size_t bytes);
 // The bytes scans of this process have written to temporary files so far.
 size_t scanBytesSpilled();
+// Parts of a take of this many rows stepped (0: kScanTakePartTime of taking again), and a call
+// made between two parts of a take, with no read transaction open (empty: none).
+void setScanTakePartRows(size_t rows);
+void setBetweenScanTakeParts(std::function<void()> call);
 
 } // namespace detail
 

@@ -1,7 +1,7 @@
 // Scans that take their range whole before the visitor sees it: the same records as the walk,
 // from memory or spilled to a temporary file; no read lock kept while the visitor works (except
 // where the handle reads under one transaction anyway); one whole state of the file per scan
-// while other processes commit beside it.
+// while other processes commit beside it, between the parts of the take among other times.
 #include "isam/scan.h"
 #include "isam_test_util.h"
 
@@ -11,10 +11,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <poll.h>
 #include <random>
+#include <new>
 #include <set>
+#include <stdexcept>
 #include <unistd.h>
 
 using isam::Record;
@@ -228,15 +231,20 @@ struct Committer {
     isam::Template::parse(kTakenScanTemplate, tmpl);
   }
   ~Committer() { sqlite3_close_v2(db); }
-  bool put(int i, const Record& r) {
+  bool put(int i, const Record& r) { return commit({{i, r}}); }
+  // The records numbered as given, written as they are given, in one transaction.
+  bool commit(const std::vector<std::pair<int, Record>>& records) {
     if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO records(k, d, i1) VALUES(?1, ?2, ?3)", -1, &st, nullptr);
-    const std::string key = numberedKey(i), blob = isam::detail::encodeRecord(tmpl, r);
-    isam::detail::bindText(st, 1, key);
-    sqlite3_bind_blob(st, 2, blob.data(), int(blob.size()), SQLITE_TRANSIENT);
-    isam::detail::bindText(st, 3, isam::detail::indexValue(tmpl, r, 1));
-    sqlite3_step(st);
+    for (const auto& [i, r] : records) {
+      const std::string key = numberedKey(i), blob = isam::detail::encodeRecord(tmpl, r);
+      isam::detail::bindText(st, 1, key);
+      sqlite3_bind_blob(st, 2, blob.data(), int(blob.size()), SQLITE_TRANSIENT);
+      isam::detail::bindText(st, 3, isam::detail::indexValue(tmpl, r, 1));
+      sqlite3_step(st);
+      sqlite3_reset(st);
+    }
     sqlite3_finalize(st);
     const bool committed = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
     if (!committed) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -555,6 +563,138 @@ TEST(TakenScan, AVisitorThatClosesItsHandleStillGetsTheRecordsTaken) {
             0);
   EXPECT_EQ(visited, kRecords);
   f.h = 0;
+}
+
+// A wantedKeys filter that throws, or memory that runs out while the rows are taken, ends the
+// take's read transaction with it: another process saves at once (a read lock left behind would
+// keep its put waiting until it gave up with Busy), and the handle's next put commits, so that
+// another process finds it.
+TEST(TakenScan, AnExceptionUnderTheTakeEndsItsReadTransaction) {
+  struct Case {
+    const char* name;
+    void (*raise)();
+  };
+  const Case cases[] = {
+      {"a filter that throws", [] { throw std::runtime_error("filter"); }},
+      {"memory run out", [] { throw std::bad_alloc(); }},
+  };
+  const int records = 2000;
+  BigFile f(records);
+  int next = records;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int asked = 0;
+    const ScanRange range{0, {}, {}, false, [&](std::string_view) {
+                            if (++asked == records / 2) c.raise();
+                            return true;
+                          }};
+    EXPECT_ANY_THROW((void)isam::scan(f.h, range, [](const std::string&, const Record&) { return true; }));
+    const int theirs = ++next;
+    const pid_t other = child([&] {
+      int32_t w;
+      _exit(VmxOpen(f.path, 0, 3, w, "") || VmxPut(w, numberedKey(theirs), outsideRecord(), isam::InsertOnly) ? 1 : 0);
+    });
+    EXPECT_EQ(waitExit(other), 0) << "another process could not put after the scan";
+    const int ours = ++next;
+    ASSERT_EQ(VmxPut(f.h, numberedKey(ours), outsideRecord(), isam::InsertOnly), 0);
+    const pid_t reader = child([&] {
+      int32_t r;
+      Record found;
+      std::string k2, k3;
+      _exit(VmxOpen(f.path, 0, 3, r, "") || VmxGet(r, 0, isam::Find, numberedKey(ours), k2, k3, found) ? 1 : 0);
+    });
+    EXPECT_EQ(waitExit(reader), 0) << "the handle's put after the scan was not committed";
+  }
+}
+
+// Takes in parts of a few hundred rows, with a call between two parts.
+struct TakeParts {
+  TakeParts(size_t rows, std::function<void()> between) {
+    isam::detail::setScanTakePartRows(rows);
+    isam::detail::setBetweenScanTakeParts(std::move(between));
+  }
+  ~TakeParts() {
+    isam::detail::setScanTakePartRows(0);
+    isam::detail::setBetweenScanTakeParts({});
+  }
+};
+
+// Another connection commits between the parts of a take: each commit gives three records (the
+// first, one in the middle, the last) the commit's number as their amount and adds one after the
+// last. Whether it commits between every two parts, only between the first two, or never, and by
+// key, by party backward (the rest of a party's records, then the parties after it) or by party
+// matching a tag, every scan ends well and hands over the file exactly as the last of those
+// commits left it: every record once, in order, none missing, none of an earlier state.
+TEST(TakenScan, ATakeInPartsBesideCommitsHandsOverOneCommittedState) {
+  BigFile f;
+  Committer other(f.path);
+  const int marked[] = {1, kRecords / 2, kRecords};
+  int commits = 0, calls = 0;
+  auto commitNext = [&] {
+    ++commits;
+    std::vector<std::pair<int, Record>> records;
+    for (int i : marked) records.push_back({i, recordOf(i, 1000 + commits)});
+    records.push_back({kRecords + commits, recordOf(kRecords + commits)});
+    ASSERT_TRUE(other.commit(records));
+  };
+  enum When { BetweenEveryTwo, BetweenTheFirstTwo, Never };
+  struct Case {
+    const char* name;
+    When when;
+    ScanRange range;
+    std::string tag;
+  };
+  const Case cases[] = {
+      {"by key, a commit between every two parts", BetweenEveryTwo, {0, {}, {}, false}, ""},
+      {"by party backward, a commit between every two parts", BetweenEveryTwo, {1, {}, {}, true}, ""},
+      {"by party matching a tag, a commit between every two parts", BetweenEveryTwo, {1, "P0", "P2", false}, "A"},
+      {"by key, a commit between the first two parts", BetweenTheFirstTwo, {0, {}, {}, false}, ""},
+      {"by party, a commit between the first two parts", BetweenTheFirstTwo, {1, {}, {}, false}, ""},
+      {"by party backward, no commit", Never, {1, {}, {}, true}, ""},
+      {"by party matching a tag, no commit", Never, {1, "P0", "P2", false}, "B"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int before = commits;
+    calls = 0;
+    const TakeParts parts(300, [&] {
+      if (c.when == BetweenEveryTwo || (c.when == BetweenTheFirstTwo && calls == 0)) commitNext();
+      ++calls;
+    });
+    std::vector<isam::FieldMatch> match;
+    if (!c.tag.empty()) match.push_back({3, c.tag});
+    std::vector<std::pair<std::string, Record>> seen;
+    ASSERT_EQ(isam::scan(f.h, c.range, match, [&](const std::string& key, const Record& r) {
+                seen.push_back({key, r});
+                return true;
+              }),
+              0);
+    // The state the last commit left, read as the scan reads it.
+    std::vector<std::pair<std::string, Record>> expected;
+    for (int i = 1; i <= kRecords + commits; ++i) {
+      Record r = recordOf(i, std::find(std::begin(marked), std::end(marked), i) != std::end(marked) && commits
+                                 ? 1000 + commits
+                                 : kAmount);
+      if (c.tag.empty() || tagOf(i) == c.tag) expected.push_back({numberedKey(i), r});
+    }
+    const auto order = [&](const auto& a, const auto& b) {
+      const int byIndex = c.range.index == 0 ? 0
+                                             : isam::detail::compareKeys(std::get<std::string>(a.second[0]),
+                                                                         std::get<std::string>(b.second[0]));
+      const int byKey = isam::detail::compareKeys(a.first, b.first);
+      return c.range.backward ? (byIndex ? byIndex > 0 : byKey > 0) : (byIndex ? byIndex < 0 : byKey < 0);
+    };
+    std::sort(expected.begin(), expected.end(), order);
+    EXPECT_TRUE(seen == expected) << seen.size() << " records handed over, " << expected.size() << " in the state of "
+                                  << commits - before << " commit(s) during the scan";
+    if (c.when == BetweenEveryTwo) {
+      // It went whole after a few starts, and did not start over for ever.
+      EXPECT_EQ(commits - before, isam::kScanTakeRestarts);
+    } else {
+      EXPECT_EQ(commits - before, c.when == Never ? 0 : 1);
+      EXPECT_GT(calls, 3) << "the take did not go in parts";
+    }
+  }
 }
 
 } // namespace
