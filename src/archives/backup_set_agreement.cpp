@@ -110,6 +110,7 @@ std::optional<Finding> counterBehind(const YearFiles& files, const std::map<QStr
       {"scafornrd", QStringLiteral("sf"), [](const YearFiles& f) { return highestKey<DueDateRecord>(f, QStringLiteral("sf")); }, dueDate},
   };
   const bool countersKept = set.at(countersPrefix).kept;
+  const QString countersWhere = countersKept ? QStringLiteral(",%1,").arg(keptNote(true)) : QString();
   for (const CounterCheck& check : checks) {
     const std::variant<int64_t, Finding> highest = check.highest(files);
     if (const Finding* finding = std::get_if<Finding>(&highest)) return *finding;
@@ -122,13 +123,13 @@ std::optional<Finding> counterBehind(const YearFiles& files, const std::map<QStr
     const auto numbered = set.find(check.prefix);
     if (numbered == set.end())
       return Finding{countersPrefix, QStringLiteral("il progressivo %1 dell'anno %2%3 vale %4, meno di zero")
-                                         .arg(QString::fromLatin1(check.counter), year, keptNote(countersKept))
+                                         .arg(QString::fromLatin1(check.counter), year, countersWhere)
                                          .arg(value)};
     const bool numberedKept = numbered->second.kept;
     // The archive's file is the one named: the counters, unless they are the ones left in place.
     return Finding{countersKept ? check.prefix : countersPrefix,
                    QStringLiteral("il progressivo %1 dell'anno %2%3 vale %4, ma nell'archivio \"%5\"%6 %7 %8")
-                       .arg(QString::fromLatin1(check.counter), year, countersKept ? QStringLiteral(",%1,").arg(keptNote(true)) : QString())
+                       .arg(QString::fromLatin1(check.counter), year, countersWhere)
                        .arg(value)
                        .arg(check.prefix, keptNote(numberedKept), check.what)
                        .arg(std::get<int64_t>(highest))};
