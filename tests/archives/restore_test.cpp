@@ -443,6 +443,7 @@ TEST_F(RestoreTest, DamagedOrHostileArchivesAreRefusedAndChangeNothing) {
     qint64 freeSpace = qint64(48) << 20;
     bool withCommonFiles = true;
     bool bomb = false; // what the restore may write is bounded by the archive's size
+    bool nothingExtracted = false; // refused before any entry is written
   };
   const std::vector<Case> cases = {
       {"a journal at rest naming a file elsewhere as its super-journal", [&] { journalNaming(victimElsewhere); },
@@ -642,13 +643,14 @@ TEST_F(RestoreTest, DamagedOrHostileArchivesAreRefusedAndChangeNothing) {
          }
          makeZip(zip, entries);
        },
-       RestoreNotWholeYear, "Il file \"1901QQsi.ISD\"" + notWholeYear},
+       RestoreNotWholeYear, "Il file \"1901QQsi.ISD\"" + notWholeYear, qint64(48) << 20, true, false, true},
       {"a lone counters file of a year the folder lacks", [&] { makeZip(zip, copiesOf("2031AA", {"pr"})); },
-       RestoreNotWholeYear, "Il file \"2031AApr.ISD\"" + notWholeYear},
+       RestoreNotWholeYear, "Il file \"2031AApr.ISD\"" + notWholeYear, qint64(48) << 20, true, false, true},
       {"a whole year of a company that no companies file lists", [&] { makeZip(zip, copiesOf("2016ZZ", {"ct", "pr"})); },
        RestoreUnknownCompany,
        "Il file \"2016ZZct.ISD\" del backup appartiene a un'azienda che non compare né nell'elenco aziende del backup "
-       "né in quello della cartella dei dati. Nessun archivio è stato modificato."},
+       "né in quello della cartella dei dati. Nessun archivio è stato modificato.",
+       qint64(48) << 20, true, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -666,6 +668,9 @@ TEST_F(RestoreTest, DamagedOrHostileArchivesAreRefusedAndChangeNothing) {
     EXPECT_EQ(restoreBackupArchive(zip, DataPath, c.withCommonFiles).result, c.result);
     if (c.bomb) {
       EXPECT_LE(bytesExtractedByLastRestore(), 4 * QFileInfo(zip).size());
+    }
+    if (c.nothingExtracted) {
+      EXPECT_EQ(bytesExtractedByLastRestore(), 0);
     }
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(logText(), logBefore);
