@@ -191,25 +191,44 @@ YearSets yearSetsOf(const std::vector<DeclaredEntry>& archiveEntries, const QStr
 }
 
 // Of the archive, only the entries that can be data files make owners, and of company-years only
-// whole ones: names alone cost nothing to make up, and an archive of thousands of entries named as
-// data files of as many years would otherwise raise the bound of entries with each of them.
-DataFileOwners dataFileOwners(const std::vector<DeclaredEntry>& archiveEntries, const QString& dataPath,
-                              const YearSets& sets) {
-  DataFileOwners out;
+// whole ones the restore may keep: names alone cost nothing to make up, and an archive of
+// thousands of entries named as data files of as many years would otherwise raise the bound of
+// entries with each of them. A company-year the archive makes whole counts only for a company the
+// folder's companies file lists, unless the archive brings a companies file (which may list it)
+// or there is none to go by. False, with `outcome` saying why, when the folder's companies file
+// cannot be read.
+bool dataFileOwners(const std::vector<DeclaredEntry>& archiveEntries, const QString& dataPath, DataFileOwners& out,
+                    RestoreOutcome& outcome) {
+  const YearSets sets = yearSetsOf(archiveEntries, dataPath);
+  std::optional<QSet<QString>> listed;
+  const bool bringsCompanies = std::any_of(archiveEntries.begin(), archiveEntries.end(), [](const DeclaredEntry& entry) {
+    return sameNameInAscii(entry.name, QStringLiteral("dataz.ISD"));
+  });
+  if (!bringsCompanies) {
+    QSet<QString> codes;
+    const int16_t status = listedCompanies(dataPath + QStringLiteral("dataz"), codes);
+    if (status != isam::Ok && status != isam::FileMissing) {
+      outcome = {RestoreCompaniesUnreadable, dataPath + QStringLiteral("dataz.ISD"), EntryRefusal::None,
+                 QString::number(status)};
+      return false;
+    }
+    if (status == isam::Ok) listed = codes;
+  }
   const auto add = [&](const QString& name) {
     const ProgramFileName file = parseProgramFileName(name);
     if (file.kind != ProgramFileKind::KeyedFile || file.company.isEmpty()) return;
-    if (file.year.isEmpty()) {
-      out.companies.insert(file.company.toUpper());
-    } else if (const QString companyYear = companyYearOfFile(name); sets.isWhole(companyYear)) {
-      out.companies.insert(file.company.toUpper());
-      out.companyYears.insert(companyYear);
-    }
+    const QString company = file.company.toUpper();
+    const QString companyYear = companyYearOfFile(name);
+    if (!file.year.isEmpty() &&
+        (!sets.isWhole(companyYear) || (listed && !listed->contains(company) && !sets.isWholeInPlace(companyYear))))
+      return;
+    out.companies.insert(company);
+    if (!file.year.isEmpty()) out.companyYears.insert(companyYear);
   };
   for (const DeclaredEntry& entry : archiveEntries)
     if (canBeDataFile(entry.name, entry.size)) add(entry.name);
   for (const QString& path : dataDirectoryFiles(dataPath)) add(QFileInfo(path).fileName());
-  return out;
+  return true;
 }
 
 // Whether `count` entries, of these names, are no more than the installation can hold files once
@@ -260,7 +279,8 @@ bool checkEntries(zip_t* archive, const QString& dataPath, std::vector<Entry>& e
       declared.push_back({toQt(stat.name), (stat.valid & ZIP_STAT_SIZE) ? quint64(stat.size) : 0});
   }
   const YearSets sets = yearSetsOf(declared, dataPath);
-  const DataFileOwners owners = dataFileOwners(declared, dataPath, sets);
+  DataFileOwners owners;
+  if (!dataFileOwners(declared, dataPath, owners, outcome)) return false;
   if (!withinInstallation(count, owners)) {
     outcome = {RestoreTooManyEntries, {}};
     return false;
@@ -452,11 +472,13 @@ zip_t* openChecked(const QString& zipPath, const QString& dataPath, std::vector<
   // The zip library takes most of a second to open an archive of 100,000 entries and check them
   // against their local headers: one of more entries than the installation can hold is turned
   // away on its directory first. The library's own count is checked all the same.
-  if (const std::optional<std::vector<DeclaredEntry>> declared = directoryEntries(zipPath);
-      declared &&
-      !withinInstallation(qint64(declared->size()), dataFileOwners(*declared, dataPath, yearSetsOf(*declared, dataPath)))) {
-    outcome = {RestoreTooManyEntries, {}};
-    return nullptr;
+  if (const std::optional<std::vector<DeclaredEntry>> declared = directoryEntries(zipPath)) {
+    DataFileOwners owners;
+    if (!dataFileOwners(*declared, dataPath, owners, outcome)) return nullptr;
+    if (!withinInstallation(qint64(declared->size()), owners)) {
+      outcome = {RestoreTooManyEntries, {}};
+      return nullptr;
+    }
   }
   int error = 0;
   zip_t* archive = zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);

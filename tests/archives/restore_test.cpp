@@ -919,11 +919,11 @@ TEST_F(RestoreTest, ArchivesThatUnpackToMuchAreRefusedEarly) {
       }
     return entries;
   };
-  // Made-up years of a company: copies of the year-status file, the counters and the chart of
-  // 2016 AA, 1 MiB of pages each: whole sets by their names.
+  // Two hundred made-up years of a company: copies of the year-status file, the counters and the
+  // chart of 2016 AA, whole sets by their names, more entries than the folder's years allow.
   const auto madeUpYears = [&](const QString& company) {
     std::vector<std::pair<QString, QByteArray>> entries;
-    for (int year = 1901; year <= 1930; ++year)
+    for (int year = 1801; year <= 2000; ++year)
       for (const char* prefix : {"ct", "pr", "pc"}) {
         const QString base = QString("%1%2%3").arg(year).arg(company, prefix);
         QByteArray bytes = fileBytes(DataPath + "2016aa" + prefix + ".ISD");
@@ -949,8 +949,8 @@ TEST_F(RestoreTest, ArchivesThatUnpackToMuchAreRefusedEarly) {
       {"junk pages declared free and listed by a trunk", [&] { asChart(junk(3, true, Form::FreeListed)); }, RestoreNotDataFile},
       {"small data files packed tighter than the program's",
        [&] { makeZip(zip, yearFilesAs(packedTight(512))); }, RestoreRefusedEntry, EntryRefusal::TooCompressed},
-      {"the data files of thirty made-up years of a company no companies file lists",
-       [&] { makeZip(zip, madeUpYears("QQ")); }, RestoreUnknownCompany},
+      {"the data files of made-up years of a company no companies file lists, which raise no bound",
+       [&] { makeZip(zip, madeUpYears("QQ")); }, RestoreTooManyEntries},
       {"a hundred thousand ten-byte data files of made-up years",
        [&] {
          int error = 0;
