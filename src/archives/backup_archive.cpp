@@ -3,6 +3,7 @@
 #include "archives/archive_file_moves.h"
 #include "archives/backup_entry_limits.h"
 #include "archives/backup_set_agreement.h"
+#include "archives/backup_year_sets.h"
 #include "common/file_replacement.h"
 #include "archives/program_file_names.h"
 #include "common/records/data_files.h"
@@ -26,7 +27,10 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <memory>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 namespace zenfo {
@@ -163,11 +167,6 @@ EntryRefusal refusalOf(zip_t* archive, zip_uint64_t index, const QString& name, 
   return EntryRefusal::None;
 }
 
-// "<year><COMPANY>" of a company-year's file, empty for any other file.
-QString companyYearOf(const ProgramFileName& file) {
-  return file.year.isEmpty() ? QString() : file.year + file.company.toUpper();
-}
-
 // The company-years and companies whose data files the archive holds or the data folder has:
 // all that a file of the data folder can belong to once the archive is restored.
 struct DataFileOwners {
@@ -181,21 +180,55 @@ struct DeclaredEntry {
   quint64 size = 0;
 };
 
-// Of the archive, only the entries that can be data files make owners: names alone cost nothing
-// to make up, and an archive of thousands of tiny entries named as data files of as many years
-// would otherwise raise the bound of entries with each of them.
-DataFileOwners dataFileOwners(const std::vector<DeclaredEntry>& archiveEntries, const QString& dataPath) {
-  DataFileOwners out;
+// The company-years of the archive's entries that can be data files and of the files in place.
+YearSets yearSetsOf(const std::vector<DeclaredEntry>& archiveEntries, const QString& dataPath) {
+  QStringList dataFiles;
+  for (const DeclaredEntry& entry : archiveEntries)
+    if (canBeDataFile(entry.name, entry.size)) dataFiles << entry.name;
+  QStringList inPlace;
+  for (const QString& path : dataDirectoryFiles(dataPath)) inPlace << QFileInfo(path).fileName();
+  return YearSets(dataFiles, inPlace);
+}
+
+// Of the archive, only the entries that can be data files make owners, and of company-years only
+// whole ones the restore may keep: names alone cost nothing to make up, and an archive of
+// thousands of entries named as data files of as many years would otherwise raise the bound of
+// entries with each of them. A company-year the archive makes whole counts only for a company the
+// folder's companies file lists, unless the archive brings a companies file (which may list it)
+// or there is none to go by. False, with `outcome` saying why, when the folder's companies file
+// cannot be read.
+bool dataFileOwners(const std::vector<DeclaredEntry>& archiveEntries, const QString& dataPath, DataFileOwners& out,
+                    RestoreOutcome& outcome) {
+  const YearSets sets = yearSetsOf(archiveEntries, dataPath);
+  std::optional<QSet<QString>> listed;
+  const bool bringsCompanies = std::any_of(archiveEntries.begin(), archiveEntries.end(), [](const DeclaredEntry& entry) {
+    return sameNameInAscii(entry.name, QStringLiteral("dataz.ISD"));
+  });
+  if (!bringsCompanies) {
+    QSet<QString> codes;
+    const int16_t status = listedCompanies(dataPath + QStringLiteral("dataz"), codes);
+    if (status != isam::Ok && status != isam::FileMissing) {
+      outcome = {RestoreCompaniesUnreadable, dataPath + QStringLiteral("dataz.ISD"), EntryRefusal::None,
+                 QString::number(status)};
+      return false;
+    }
+    if (status == isam::Ok) listed = codes;
+  }
   const auto add = [&](const QString& name) {
     const ProgramFileName file = parseProgramFileName(name);
     if (file.kind != ProgramFileKind::KeyedFile || file.company.isEmpty()) return;
-    out.companies.insert(file.company.toUpper());
-    if (!file.year.isEmpty()) out.companyYears.insert(companyYearOf(file));
+    const QString company = file.company.toUpper();
+    const QString companyYear = companyYearOfFile(name);
+    if (!file.year.isEmpty() &&
+        (!sets.isWhole(companyYear) || (listed && !listed->contains(company) && !sets.isWholeInPlace(companyYear))))
+      return;
+    out.companies.insert(company);
+    if (!file.year.isEmpty()) out.companyYears.insert(companyYear);
   };
   for (const DeclaredEntry& entry : archiveEntries)
     if (canBeDataFile(entry.name, entry.size)) add(entry.name);
   for (const QString& path : dataDirectoryFiles(dataPath)) add(QFileInfo(path).fileName());
-  return out;
+  return true;
 }
 
 // Whether `count` entries, of these names, are no more than the installation can hold files once
@@ -210,22 +243,32 @@ bool withinInstallation(qint64 count, const DataFileOwners& owners) {
   return count <= mostProgramFiles(owners.companyYears.size(), owners.companies.size());
 }
 
-// An activity log or backup date is restored only for a company-year whose data files come with
-// it or are in place (or, a log, for no company at all): one of no such year would only make its
-// company's code count as taken, and travel with every later backup of the folder. Passed over
-// once checked, it takes neither room nor extraction.
+// An activity log or backup date is restored only for a whole company-year (or, a log, for no
+// company at all); one of a year of no data files at all, in the archive or in place, would only
+// make its company's code count as taken, and travel with every later backup of the folder. Passed
+// over once checked, it takes neither room nor extraction. (One of a year that is there but not
+// whole is refused with the year's files.)
 void passOverFilesOfNoYear(std::vector<Entry>& entries, const QSet<QString>& companyYears) {
   std::erase_if(entries, [&](const Entry& entry) {
     const ProgramFileName file = parseProgramFileName(entry.name);
-    return file.kind == ProgramFileKind::TextFile && !file.year.isEmpty() && !companyYears.contains(companyYearOf(file));
+    return file.kind == ProgramFileKind::TextFile && !file.year.isEmpty() &&
+           !companyYears.contains(companyYearOfFile(entry.name));
   });
+}
+
+// Whether the entry belongs to a company-year that is not whole once restored: its data files,
+// and its text files when the year has data files (a log of a year of none is passed over).
+bool ofPartYear(const QString& name, const YearSets& sets) {
+  const QString companyYear = companyYearOfFile(name);
+  if (companyYear.isEmpty() || sets.isWhole(companyYear)) return false;
+  return parseProgramFileName(name).kind == ProgramFileKind::KeyedFile || sets.hasDataFiles(companyYear);
 }
 
 // The archive must hold no more entries than the installation can hold files once it is restored
 // (`dataPath`); every entry must name one of the program's files by its bare name, each disk file
 // once, be a plain file and declare a size that a file of its kind can have, packed no tighter
-// than such a file packs; and one of them at least must be a data file. The entries it passes over
-// are left out of `entries`.
+// than such a file packs, and belong to no company-year that is not whole once restored; and one
+// of them at least must be a data file. The entries it passes over are left out of `entries`.
 bool checkEntries(zip_t* archive, const QString& dataPath, std::vector<Entry>& entries, RestoreOutcome& outcome) {
   const zip_int64_t count = zip_get_num_entries(archive, 0);
   std::vector<DeclaredEntry> declared;
@@ -235,7 +278,9 @@ bool checkEntries(zip_t* archive, const QString& dataPath, std::vector<Entry>& e
     if (zip_stat_index(archive, zip_uint64_t(i), ZIP_FL_ENC_RAW, &stat) == 0 && (stat.valid & ZIP_STAT_NAME))
       declared.push_back({toQt(stat.name), (stat.valid & ZIP_STAT_SIZE) ? quint64(stat.size) : 0});
   }
-  const DataFileOwners owners = dataFileOwners(declared, dataPath);
+  const YearSets sets = yearSetsOf(declared, dataPath);
+  DataFileOwners owners;
+  if (!dataFileOwners(declared, dataPath, owners, outcome)) return false;
   if (!withinInstallation(count, owners)) {
     outcome = {RestoreTooManyEntries, {}};
     return false;
@@ -284,6 +329,10 @@ bool checkEntries(zip_t* archive, const QString& dataPath, std::vector<Entry>& e
       case Packing::NotADataFile: outcome = {RestoreRefusedEntry, name, EntryRefusal::NotADataFile}; return false;
       case Packing::Bomb: outcome = {RestoreRefusedEntry, name, EntryRefusal::TooCompressed}; return false;
     }
+    if (ofPartYear(name, sets)) {
+      outcome = {RestoreNotWholeYear, name};
+      return false;
+    }
     const QString diskName = programDiskName(name);
     seen.insert(diskName.toLower());
     entries.push_back({zip_uint64_t(i), name, diskName, stat.size, stat.comp_size});
@@ -318,38 +367,56 @@ std::atomic<qint64> bytesExtracted{0};
 
 enum class Extraction { Done, Failed, NotDataFile };
 
-// Writes the entry into `folder`: Done only when it gave exactly the size it declares and its
-// checksum held. No more than one byte beyond the declared size is ever inflated: an entry that
-// holds more than it says stops there. A data file's bytes are judged page by page before they
-// are written, and its extraction stops at the first that shows it other than its header
-// declares (NotDataFile): what an archive unpacks to is never written beyond that.
-Extraction extract(zip_t* archive, const Entry& entry, const QString& folder, const BackupProgress& progress) {
-  QFile out(folder + entry.diskName);
-  if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return Extraction::Failed;
+// Inflates the entry, handing its bytes to `take` as they come; `take` returning false stops it
+// (NotDataFile). Done only when the entry gave exactly the size it declares and its checksum
+// held: no more than one byte beyond the declared size is ever inflated, so an entry that holds
+// more than it says stops there.
+template <class Take>
+Extraction readThrough(zip_t* archive, const Entry& entry, Take&& take) {
   zip_file_t* in = zip_fopen_index(archive, entry.index, 0);
   if (!in) return Extraction::Failed;
-  std::optional<isam::ArrivingDataFile> judged;
-  if (entry.diskName.endsWith(QLatin1String(".ISD"))) judged.emplace(entry.size);
   bool ok = true;
-  bool dataFile = true;
+  bool taken = true;
   zip_uint64_t read = 0;
   std::vector<char> buffer(256 * 1024);
-  while (ok) {
+  while (ok && taken) {
     const zip_uint64_t wanted = std::min<zip_uint64_t>(buffer.size(), entry.size - read + 1);
     const zip_int64_t got = zip_fread(in, buffer.data(), wanted);
     if (got < 0) ok = false;
     if (got <= 0) break;
     read += zip_uint64_t(got);
     ok = read <= entry.size;
-    if (ok && judged) ok = dataFile = judged->take(buffer.data(), size_t(got));
-    ok = ok && out.write(buffer.data(), got) == got;
-    if (ok) bytesExtracted += got;
-    if (progress && entry.size > 0) progress(int(std::min(read, entry.size) * 100 / entry.size));
+    if (ok) taken = take(buffer.data(), got, read);
   }
   // Closing checks the entry's checksum.
   if (zip_fclose(in) != 0) ok = false;
-  if (!dataFile) return Extraction::NotDataFile;
-  return ok && read == entry.size && out.flush() ? Extraction::Done : Extraction::Failed;
+  if (!taken) return Extraction::NotDataFile;
+  return ok && read == entry.size ? Extraction::Done : Extraction::Failed;
+}
+
+// Writes the entry into `folder`: Done only when it was read through whole (readThrough). A data
+// file is first read through without writing anything, its pages judged one by one and then
+// together (isam::ArrivingDataFile): one whose pages are not those of a whole file is refused
+// (NotDataFile) with nothing of it written, however much it unpacks to.
+Extraction extract(zip_t* archive, const Entry& entry, const QString& folder, const BackupProgress& progress) {
+  if (entry.diskName.endsWith(QLatin1String(".ISD"))) {
+    isam::ArrivingDataFile judged(entry.size);
+    const Extraction judging =
+        readThrough(archive, entry, [&](const char* bytes, zip_int64_t size, zip_uint64_t) { return judged.take(bytes, size_t(size)); });
+    if (judging != Extraction::Done) return judging;
+    if (!judged.whole()) return Extraction::NotDataFile;
+  }
+  QFile out(folder + entry.diskName);
+  if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return Extraction::Failed;
+  bool written = true;
+  const Extraction read = readThrough(archive, entry, [&](const char* bytes, zip_int64_t size, zip_uint64_t sofar) {
+    written = out.write(bytes, size) == size;
+    if (written) bytesExtracted += size;
+    if (progress && entry.size > 0) progress(int(std::min(sofar, entry.size) * 100 / entry.size));
+    return written;
+  });
+  if (read == Extraction::NotDataFile || !written) return Extraction::Failed;
+  return read == Extraction::Done && out.flush() ? Extraction::Done : Extraction::Failed;
 }
 
 quint32 littleEndian(const QByteArray& bytes, qsizetype at, int size) {
@@ -405,10 +472,13 @@ zip_t* openChecked(const QString& zipPath, const QString& dataPath, std::vector<
   // The zip library takes most of a second to open an archive of 100,000 entries and check them
   // against their local headers: one of more entries than the installation can hold is turned
   // away on its directory first. The library's own count is checked all the same.
-  if (const std::optional<std::vector<DeclaredEntry>> declared = directoryEntries(zipPath);
-      declared && !withinInstallation(qint64(declared->size()), dataFileOwners(*declared, dataPath))) {
-    outcome = {RestoreTooManyEntries, {}};
-    return nullptr;
+  if (const std::optional<std::vector<DeclaredEntry>> declared = directoryEntries(zipPath)) {
+    DataFileOwners owners;
+    if (!dataFileOwners(*declared, dataPath, owners, outcome)) return nullptr;
+    if (!withinInstallation(qint64(declared->size()), owners)) {
+      outcome = {RestoreTooManyEntries, {}};
+      return nullptr;
+    }
   }
   int error = 0;
   zip_t* archive = zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
@@ -495,6 +565,111 @@ std::optional<SetDisagreement> setDisagreementOf(const std::vector<Entry>& extra
   return firstSetDisagreement(diskNames, folder, dataPath);
 }
 
+struct ZipDiscard {
+  void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+using OpenArchive = std::unique_ptr<zip_t, ZipDiscard>;
+
+// The disk name without its extension: the entries of one logical file share it.
+QString baseOf(const Entry& entry) { return entry.diskName.left(entry.diskName.lastIndexOf(u'.')); }
+
+// The common files first, the companies file among them saying which companies the rest may
+// belong to; then the entries of each logical file together, its database last, so that each
+// file is checked whole as soon as it is extracted and an archive is refused at its first file
+// that is not what its name says.
+void putInRestoreOrder(std::vector<Entry>& entries) {
+  const auto rank = [](const Entry& entry) {
+    return std::tuple{isCommonFile(entry.name) ? 0 : 1, baseOf(entry), entry.diskName.endsWith(QLatin1String(".ISD")) ? 1 : 0};
+  };
+  std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) { return rank(a) < rank(b); });
+}
+
+// The companies that the archive's companies file (when it is restored: extracted into `folder`)
+// and the one in `dataPath` list, in `listed`; nothing there when there is neither. The outcome
+// when one of them cannot be read.
+RestoreOutcome readListedCompanies(const std::vector<Entry>& extracted, const QString& folder, const QString& dataPath,
+                                   std::optional<QSet<QString>>& listed) {
+  const QString companies = QStringLiteral("dataz");
+  const bool fromArchive = std::any_of(extracted.begin(), extracted.end(),
+                                       [&](const Entry& entry) { return baseOf(entry) == companies; });
+  QSet<QString> codes;
+  for (const QString& logical : {fromArchive ? folder + companies : QString(), dataPath + companies}) {
+    if (logical.isEmpty()) continue;
+    const int16_t status = listedCompanies(logical, codes);
+    if (status == isam::FileMissing) continue;
+    if (status != isam::Ok)
+      return {RestoreCompaniesUnreadable, logical == dataPath + companies ? dataPath + companies + QStringLiteral(".ISD")
+                                                                          : companies + QStringLiteral(".ISD"),
+              EntryRefusal::None, QString::number(status)};
+    listed = codes;
+  }
+  return {};
+}
+
+// The first of `entries` that is a file of a company-year of a company neither list holds; a
+// company-year whole in place already is let through, its files only replaced (a restored
+// companies file older than the folder leaves such companies, and their backups come back).
+const Entry* firstOfUnlistedCompany(const std::vector<Entry>& entries, const QSet<QString>& listed,
+                                    const YearSets& sets) {
+  for (const Entry& entry : entries) {
+    const ProgramFileName file = parseProgramFileName(entry.name);
+    if (file.year.isEmpty() || listed.contains(file.company.toUpper())) continue;
+    if (!sets.isWholeInPlace(companyYearOfFile(entry.name))) return &entry;
+  }
+  return nullptr;
+}
+
+// The restore up to the moment the files in place would change: the archive opened and its
+// entries checked, then each extracted into the work folder `staging` (made here) and checked as
+// soon as it is whole, the company-years against the companies listed before any of their files
+// is extracted, and at last the sets against each other. `moves` takes the extracted files to
+// their places.
+RestoreOutcome extractChecked(const QString& zipPath, const QString& dataPath, bool withCommonFiles,
+                              const BackupProgress& progress, std::optional<WorkFolder>& staging,
+                              std::vector<FileMove>& moves) {
+  RestoreOutcome outcome;
+  std::vector<Entry> entries;
+  const OpenArchive archive(openChecked(zipPath, dataPath, entries, outcome));
+  if (!archive) return outcome;
+  staging.emplace(dataPath);
+  if (!staging->isValid()) return {RestoreCannotExtract, {}};
+  const QString folder = staging->path();
+  if (!withCommonFiles) std::erase_if(entries, [](const Entry& entry) { return isCommonFile(entry.name); });
+  const std::vector<Entry> inArchiveOrder = entries;
+  putInRestoreOrder(entries);
+  std::vector<DeclaredEntry> declared;
+  for (const Entry& entry : entries) declared.push_back({entry.name, entry.size});
+  const YearSets sets = yearSetsOf(declared, dataPath);
+  bool listingChecked = false;
+  std::vector<Entry> extracted;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const Entry& entry = entries[i];
+    if (!listingChecked && !isCommonFile(entry.name)) {
+      listingChecked = true;
+      std::optional<QSet<QString>> listed;
+      if (const RestoreOutcome unread = readListedCompanies(extracted, folder, dataPath, listed); unread.result != RestoreDone)
+        return unread;
+      if (const Entry* unlisted = listed ? firstOfUnlistedCompany(inArchiveOrder, *listed, sets) : nullptr)
+        return {RestoreUnknownCompany, unlisted->name};
+    }
+    if (const Extraction extraction = extract(archive.get(), entry, folder, progress); extraction != Extraction::Done)
+      return {extraction == Extraction::NotDataFile ? RestoreNotDataFile : RestoreCannotExtract, entry.name};
+    extracted.push_back(entry);
+    moves.push_back({folder + entry.diskName, dataPath + entry.diskName});
+    if (i + 1 < entries.size() && baseOf(entries[i + 1]) == baseOf(entry)) continue;
+    std::vector<Entry> file;
+    std::copy_if(extracted.begin(), extracted.end(), std::back_inserter(file),
+                 [&](const Entry& one) { return baseOf(one) == baseOf(entry); });
+    if (const QString refused = firstNotDataFile(file, folder); !refused.isEmpty()) return {RestoreNotDataFile, refused};
+    if (const QString refused = firstNotTextFile(file, folder); !refused.isEmpty()) return {RestoreNotTextFile, refused};
+  }
+  // Without the common files an archive may have nothing left to restore: that is no restore.
+  if (!holdsDataFile(extracted)) return {RestoreOnlyCommonFiles, {}};
+  if (const std::optional<SetDisagreement> disagreement = setDisagreementOf(extracted, folder, dataPath))
+    return {RestoreNotOneMoment, disagreement->entry, EntryRefusal::None, disagreement->reason};
+  return outcome;
+}
+
 } // namespace
 
 qint64 setRestoreFreeSpaceForTests(qint64 bytes) { return freeSpaceForTests.set(bytes); }
@@ -504,42 +679,29 @@ qint64 bytesExtractedByLastRestore() { return bytesExtracted; }
 RestoreOutcome checkBackupArchive(const QString& zipPath, const QString& dataPath) {
   RestoreOutcome outcome;
   std::vector<Entry> entries;
-  if (zip_t* archive = openChecked(zipPath, dataPath, entries, outcome)) zip_discard(archive);
+  try {
+    const OpenArchive archive(openChecked(zipPath, dataPath, entries, outcome));
+  } catch (...) {
+    outcome = {RestoreInterrupted, {}};
+  }
   return outcome;
 }
 
 RestoreOutcome restoreBackupArchive(const QString& zipPath, const QString& dataPath, bool withCommonFiles,
                                     const BackupProgress& progress, const std::function<void()>& beforeReplace) {
   bytesExtracted = 0;
-  RestoreOutcome outcome;
-  std::vector<Entry> entries;
-  zip_t* archive = openChecked(zipPath, dataPath, entries, outcome);
-  if (!archive) return outcome;
-  const WorkFolder staging(dataPath);
-  if (!staging.isValid()) {
-    zip_discard(archive);
-    return {RestoreCannotExtract, {}};
-  }
-  std::vector<Entry> extracted;
+  std::optional<WorkFolder> staging;
   std::vector<FileMove> moves;
-  for (const Entry& entry : entries) {
-    if (!withCommonFiles && isCommonFile(entry.name)) continue;
-    if (const Extraction extraction = extract(archive, entry, staging.path(), progress); extraction != Extraction::Done) {
-      zip_discard(archive);
-      return {extraction == Extraction::NotDataFile ? RestoreNotDataFile : RestoreCannotExtract, entry.name};
-    }
-    extracted.push_back(entry);
-    moves.push_back({staging.path() + entry.diskName, dataPath + entry.diskName});
+  RestoreOutcome outcome;
+  // No archive, however it is made, may end the program: whatever reading or checking it throws
+  // ends the restore as a refusal does, before anything in place changed, and the work folder
+  // goes with it.
+  try {
+    outcome = extractChecked(zipPath, dataPath, withCommonFiles, progress, staging, moves);
+  } catch (...) {
+    outcome = {RestoreInterrupted, {}};
   }
-  zip_discard(archive);
-  // Without the common files an archive may have nothing left to restore: that is no restore.
-  if (!holdsDataFile(extracted)) return {RestoreOnlyCommonFiles, {}};
-  if (const QString refused = firstNotDataFile(extracted, staging.path()); !refused.isEmpty())
-    return {RestoreNotDataFile, refused};
-  if (const QString refused = firstNotTextFile(extracted, staging.path()); !refused.isEmpty())
-    return {RestoreNotTextFile, refused};
-  if (const std::optional<SetDisagreement> disagreement = setDisagreementOf(extracted, staging.path(), dataPath))
-    return {RestoreNotOneMoment, disagreement->entry, EntryRefusal::None, disagreement->reason};
+  if (outcome.result != RestoreDone) return outcome;
   QStringList stale;
   QSet<QString> restored;
   for (const FileMove& move : moves) restored.insert(move.to);

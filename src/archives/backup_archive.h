@@ -50,6 +50,13 @@ enum RestoreResult : int {
                               // (backup_set_agreement.h): `detail` says where
   RestoreTooManyEntries = 11, // more entries than the installation can hold files once the archive is
                               // restored (mostProgramFiles, program_file_names.h)
+  RestoreNotWholeYear = 12,   // a file of a company-year whose year-status and counters files neither
+                              // come with the archive nor are in place (backup_year_sets.h)
+  RestoreUnknownCompany = 13, // a file of a company-year of a company that neither the archive's
+                              // companies file nor the one in place lists
+  RestoreInterrupted = 14,    // reading or checking the archive ended on an unexpected error
+  RestoreCompaniesUnreadable = 15, // a companies file, the archive's or the one in place, could not be
+                                   // read through: `entry` names it, `detail` holds the status
 };
 
 // Why an entry was refused.
@@ -76,22 +83,29 @@ struct RestoreOutcome {
 
 // Opens the archive and checks every entry's name, kind, declared size and compression as the
 // restore does, writing nothing anywhere: no more entries than the installation can hold files
-// once it is restored, each size within what a file of its kind can be, and the archive holding
-// at least one data file. `dataPath` is where it would be restored: the declared sizes of the
-// entries it would write must fit its free space (an activity log or backup date of a
-// company-year whose data files neither come with it nor are in place is passed over, once its
-// entry is checked, and takes no room).
+// once it is restored, each size within what a file of its kind can be (a data file's packing
+// judged whatever its size), every file of a company-year of a whole set once restored (its
+// year-status and counters files with it or in place, backup_year_sets.h), and the archive
+// holding at least one data file. `dataPath` is where it would be restored: the declared sizes
+// of the entries it would write must fit its free space (an activity log or backup date of a
+// company-year without data files, in the archive or in place, is passed over, once its entry is
+// checked, and takes no room). Nothing it meets ends the program: an unexpected error is
+// RestoreInterrupted.
 RestoreOutcome checkBackupArchive(const QString& zipPath, const QString& dataPath);
 
 // Restores the archive into `dataPath`. The entries are checked as checkBackupArchive does; then
-// every entry is read through into a work folder (its checksum, and exactly its declared size:
-// the extraction stops at the first byte beyond it, and a data file's at its first page that
-// shows it other than its header declares), every data file among them opened through
-// the engine and checked whole (its template and key length, exactly the engine's schema, every
-// page, every record) and every text file for its form, and the data files of each company-year,
-// with those of the same company-year the restore leaves in place, checked to agree as one state
-// of the books does (backup_set_agreement.h), before anything in place changes;
-// otherwise nothing is written. With `withCommonFiles` false the installation's common files of
+// the common files come first, and the companies file among them (when it is restored) with the
+// one in place must list the company of every company-year of the archive before any of its files
+// is extracted; every entry is read through into a work folder (its checksum, and exactly its
+// declared size: the extraction stops at the first byte beyond it; a data file is read through
+// once before anything of it is written, and refused unless its pages are those of a whole file,
+// isam::ArrivingDataFile), each data file opened through the engine and checked whole (its
+// template and key length, exactly the engine's schema, every page, every record) and each text
+// file for its form as soon as it is extracted, before the next, and the data files of each
+// company-year, with those of the same company-year the restore leaves in place, checked to agree
+// as one state of the books does (backup_set_agreement.h), before anything in place changes;
+// otherwise nothing is written. Nothing an archive holds ends the program: an unexpected error
+// while it is read or checked is RestoreInterrupted, the data folder as it was. With `withCommonFiles` false the installation's common files of
 // the archive ("dataz" and the other global files) are passed over and the ones in place stay;
 // an activity log or backup date of a company-year whose data files neither come with it nor are
 // in place is passed over too, never read.

@@ -19,6 +19,8 @@ constexpr qint64 GiB = 1024 * MiB;
 // thousandfold, and so do the free pages of a data file (the engine's SQLite zeroes what is
 // deleted), which is why a data file is judged by its pages in use.
 constexpr quint64 TightestPacking = 100;
+// Other files are judged from this size: a small text file of repeated lines is harmless. A data
+// file is judged at every size, as the number of them an archive may hold is what multiplies it.
 constexpr quint64 JudgedFrom = quint64(MiB);
 // Free pages are pages a file once used: one emptied of much of what it held is real, but free
 // room beyond its pages in use by more than this is an archive's zeros dressed as a data file.
@@ -85,12 +87,13 @@ bool holdsTooMuchFreeRoom(const isam::DeclaredPages& declared) {
   return quint64(declared.freePages) * declared.pageSize > inUse + MostFreeBeyondUsed;
 }
 
-bool packingNeedsHeader(const QString& name, quint64 size) { return size > JudgedFrom && isDataFile(name); }
+bool packingNeedsHeader(const QString& name, quint64 size) { return size > 0 && isDataFile(name); }
 
 Packing packingOf(const QString& name, quint64 size, quint64 packed, const QByteArray& header) {
-  if (size <= JudgedFrom) return Packing::Plausible;
+  const bool dataFile = isDataFile(name);
+  if (!dataFile && size <= JudgedFrom) return Packing::Plausible;
   quint64 judged = size;
-  if (isDataFile(name)) {
+  if (dataFile) {
     const std::optional<isam::DeclaredPages> declared = isam::declaredPages(header.constData(), size_t(header.size()));
     if (!declared || declared->pages == 0 || declared->freePages >= declared->pages ||
         quint64(declared->pages) * declared->pageSize != size)
@@ -98,8 +101,7 @@ Packing packingOf(const QString& name, quint64 size, quint64 packed, const QByte
     judged = quint64(declared->pages - declared->freePages) * declared->pageSize;
     if (holdsTooMuchFreeRoom(*declared)) return Packing::Bomb;
   }
-  return judged > JudgedFrom && judged / std::max<quint64>(packed, 1) > TightestPacking ? Packing::Bomb
-                                                                                       : Packing::Plausible;
+  return judged / std::max<quint64>(packed, 1) > TightestPacking ? Packing::Bomb : Packing::Plausible;
 }
 
 bool hasTextFileForm(const QString& name, const QByteArray& bytes) {

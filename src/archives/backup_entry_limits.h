@@ -16,11 +16,11 @@ namespace zenfo {
 qint64 largestProgramFile(const QString& name);
 
 // Whether `size` bytes packed into `packed` are packed tighter than any file of the program can
-// be: a bomb. Sizes up to 1 MiB are never judged, a small file of zeros being harmless. A data
-// file is judged by the pages in use its header declares (`header`: its first 100 bytes), its
+// be: a bomb. A data file is judged whatever its size, by the pages in use its header declares (`header`: its first 100 bytes), its
 // free pages being zeros: it must have a data file's header, declare exactly `size` bytes of
 // pages, no more than 16 MiB of them free beyond those in use, and those in use must not pack
-// tighter than the program's pages do.
+// tighter than the program's pages do. Other files are judged from 1 MiB on, a small text file
+// being harmless.
 enum class Packing { Plausible, NotADataFile, Bomb };
 Packing packingOf(const QString& name, quint64 size, quint64 packed, const QByteArray& header);
 // Whether a data file of these pages holds more free room beyond its pages in use than a restore

@@ -110,6 +110,7 @@ std::optional<Finding> counterBehind(const YearFiles& files, const std::map<QStr
       {"scafornrd", QStringLiteral("sf"), [](const YearFiles& f) { return highestKey<DueDateRecord>(f, QStringLiteral("sf")); }, dueDate},
   };
   const bool countersKept = set.at(countersPrefix).kept;
+  const QString countersWhere = countersKept ? QStringLiteral(",%1,").arg(keptNote(true)) : QString();
   for (const CounterCheck& check : checks) {
     const std::variant<int64_t, Finding> highest = check.highest(files);
     if (const Finding* finding = std::get_if<Finding>(&highest)) return *finding;
@@ -117,11 +118,18 @@ std::optional<Finding> counterBehind(const YearFiles& files, const std::map<QStr
     if (!read && read.status != isam::NotFound) return Finding{countersPrefix, unreadable(countersPrefix, read.status)};
     const int64_t value = read ? read.record().CounterValue : 0;
     if (value >= std::get<int64_t>(highest)) continue;
-    const bool numberedKept = set.at(check.prefix).kept;
+    // A file the counter numbers may be missing from the set altogether (its highest key is then
+    // 0): only a counter below zero is behind it, which no state of the program holds either.
+    const auto numbered = set.find(check.prefix);
+    if (numbered == set.end())
+      return Finding{countersPrefix, QStringLiteral("il progressivo %1 dell'anno %2%3 vale %4, meno di zero")
+                                         .arg(QString::fromLatin1(check.counter), year, countersWhere)
+                                         .arg(value)};
+    const bool numberedKept = numbered->second.kept;
     // The archive's file is the one named: the counters, unless they are the ones left in place.
     return Finding{countersKept ? check.prefix : countersPrefix,
                    QStringLiteral("il progressivo %1 dell'anno %2%3 vale %4, ma nell'archivio \"%5\"%6 %7 %8")
-                       .arg(QString::fromLatin1(check.counter), year, countersKept ? QStringLiteral(",%1,").arg(keptNote(true)) : QString())
+                       .arg(QString::fromLatin1(check.counter), year, countersWhere)
                        .arg(value)
                        .arg(check.prefix, keptNote(numberedKept), check.what)
                        .arg(std::get<int64_t>(highest))};
@@ -168,7 +176,7 @@ std::optional<SetDisagreement> firstSetDisagreement(const QStringList& diskNames
     YearFiles files;
     std::optional<Finding> finding = files.open(set);
     if (!finding) finding = counterBehind(files, set, yearCompany.first);
-    if (finding) return SetDisagreement{entries.at(yearCompany).at(finding->prefix), finding->reason};
+    if (finding) return SetDisagreement{entries[yearCompany][finding->prefix], finding->reason};
   }
   return std::nullopt;
 }

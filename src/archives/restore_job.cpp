@@ -95,6 +95,22 @@ QString restoreFailureReason(const RestoreOutcome& outcome, const QString& zipPa
     case RestoreNotOneMoment:
       return QStringLiteral("I file del backup non sono una copia di un solo momento degli archivi: ") + outcome.detail +
              QStringLiteral(". Nessun archivio è stato modificato.");
+    case RestoreNotWholeYear:
+      return QStringLiteral("Il file ") + shownEntry(outcome.entry) +
+             QStringLiteral(" del backup appartiene a un anno di un'azienda di cui né il backup né la cartella dei dati "
+                            "contengono l'archivio dei progressivi e quello dello stato dell'anno. Nessun archivio è "
+                            "stato modificato.");
+    case RestoreUnknownCompany:
+      return QStringLiteral("Il file ") + shownEntry(outcome.entry) +
+             QStringLiteral(" del backup appartiene a un'azienda che non compare né nell'elenco aziende del backup né "
+                            "in quello della cartella dei dati. Nessun archivio è stato modificato.");
+    case RestoreCompaniesUnreadable:
+      return QStringLiteral("L'elenco aziende ") + quotedName(outcome.entry) +
+             QStringLiteral(" non può essere letto (stato ") + outcome.detail +
+             QStringLiteral("). Nessun archivio è stato modificato.");
+    case RestoreInterrupted:
+      return QStringLiteral("La lettura del file ") + quotedName(zipPath) +
+             QStringLiteral(" si è interrotta per un errore imprevisto. Nessun archivio è stato modificato.");
     case RestoreCannotReplace:
       return QStringLiteral("Gli archivi estratti non hanno potuto sostituire quelli della cartella dei dati, che sono "
                             "rimasti come prima.");

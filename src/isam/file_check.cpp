@@ -5,6 +5,8 @@
 #include "isam/internal.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <utility>
 #include <sys/stat.h>
 
 namespace isam {
@@ -84,6 +86,29 @@ struct ReadTransaction {
 
 } // namespace
 
+struct ArrivingDataFile::PageMap {
+  struct Seen {
+    uint32_t next = 0;  // its first four bytes: the next page, were it an overflow or trunk page
+    uint8_t btree = 0;  // the kind of b-tree page it has the whole form of, 0 for none
+    bool zeros = false; // zeros before its reserve
+    bool trunk = false; // of a free-list trunk's form
+    bool schemaRows = false; // a table leaf whose every cell is a row of the schema
+  };
+  std::vector<Seen> pages{Seen{}}; // by page number; [0] is none
+  // Of the pages of a b-tree page's form: the children they name, and the overflow chains their
+  // cells begin (the first page, and how many pages the payload needs).
+  std::unordered_map<uint32_t, std::vector<uint32_t>> children;
+  std::unordered_map<uint32_t, std::vector<std::pair<uint32_t, uint64_t>>> chains;
+  // Of the pages of a trunk's form that list free pages: those pages.
+  std::unordered_map<uint32_t, std::vector<uint32_t>> leaves;
+  // Of the pages of rows of the schema that name root pages: those pages.
+  std::unordered_map<uint32_t, std::vector<uint32_t>> roots;
+};
+
+ArrivingDataFile::ArrivingDataFile(uint64_t size) : size_(size) {}
+
+ArrivingDataFile::~ArrivingDataFile() = default;
+
 bool ArrivingDataFile::take(const char* bytes, size_t size) {
   while (size > 0 && !refused_) {
     // The header first, then whole pages of the size it declares.
@@ -100,6 +125,8 @@ bool ArrivingDataFile::take(const char* bytes, size_t size) {
       refused_ = !declared_ || declared_->pages == 0 || declared_->freePages >= declared_->pages ||
                  uint64_t(declared_->pages) * declared_->pageSize != size_ ||
                  kindOfReserve(reserve_) == SumKind::Either || reserve_ >= declared_->pageSize / 2;
+      firstTrunk_ = bigEndian32(reinterpret_cast<const unsigned char*>(page_.data()) + 32);
+      map_ = std::make_unique<PageMap>();
       continue;
     }
     refused_ = !judgePage();
@@ -140,6 +167,120 @@ bool isBTreePage(const unsigned char* page, uint32_t usable, uint32_t at, uint32
   return true;
 }
 
+// SQLite's variable-length integer at `p`, ending before `end`; `length` 0 when it runs past.
+uint64_t readVarint(const unsigned char* p, const unsigned char* end, int& length) {
+  uint64_t value = 0;
+  for (int i = 0; i < 9; ++i) {
+    if (p + i >= end) break;
+    if (i == 8) {
+      length = 9;
+      return value << 8 | p[i];
+    }
+    value = value << 7 | (p[i] & 0x7F);
+    if (!(p[i] & 0x80)) {
+      length = i + 1;
+      return value;
+    }
+  }
+  length = 0;
+  return 0;
+}
+
+// The bytes of a payload of `payload` bytes that its cell holds on a page of `usable` bytes, the
+// rest going to overflow pages: SQLite's rule for table leaves and for index pages.
+uint64_t localPayload(uint64_t payload, uint32_t usable, bool tableLeaf) {
+  const uint64_t most = tableLeaf ? usable - 35 : uint64_t(usable - 12) * 64 / 255 - 23;
+  if (payload <= most) return payload;
+  const uint64_t least = uint64_t(usable - 12) * 32 / 255 - 23;
+  const uint64_t kept = least + (payload - least) % (usable - 4);
+  return kept <= most ? kept : least;
+}
+
+// The bytes a value of SQLite's record format takes for its serial type.
+uint64_t serialSize(uint64_t type) {
+  static constexpr uint8_t Sizes[] = {0, 1, 2, 3, 4, 6, 8, 8, 0, 0, 0, 0};
+  return type < 12 ? Sizes[type] : (type - 12) / 2;
+}
+
+// The root page a row of the schema table names ("table" or "index", name, table, root page,
+// SQL), read from the part of its payload the cell holds; nothing when the payload is no such
+// row.
+std::optional<uint32_t> schemaRoot(const unsigned char* payload, uint64_t local) {
+  const unsigned char* end = payload + local;
+  int length = 0;
+  const uint64_t headerSize = readVarint(payload, end, length);
+  if (length == 0 || headerSize > local) return std::nullopt;
+  uint64_t types[4];
+  const unsigned char* p = payload + length;
+  for (uint64_t& type : types) {
+    type = readVarint(p, payload + headerSize, length);
+    if (length == 0) return std::nullopt;
+    p += length;
+  }
+  const auto integer = [](uint64_t type) { return (type >= 1 && type <= 6) || type == 8 || type == 9; };
+  if (types[0] != 13 + 2 * 5 || !integer(types[3])) return std::nullopt;
+  const unsigned char* value = payload + headerSize;
+  if (uint64_t(end - value) < 5 || (std::string_view(reinterpret_cast<const char*>(value), 5) != "table" &&
+                                    std::string_view(reinterpret_cast<const char*>(value), 5) != "index"))
+    return std::nullopt;
+  const uint64_t skipped = serialSize(types[0]) + serialSize(types[1]) + serialSize(types[2]);
+  const uint64_t size = serialSize(types[3]);
+  if (uint64_t(end - value) < skipped + size) return std::nullopt;
+  value += skipped;
+  if (types[3] == 8 || types[3] == 9) return std::nullopt; // a root of 0 or 1 is no table's
+  int64_t root = (value[0] & 0x80) ? -1 : 0;
+  for (uint64_t i = 0; i < size; ++i) root = int64_t(uint64_t(root) << 8 | value[i]);
+  if (root < 2 || root > int64_t(UINT32_MAX)) return std::nullopt;
+  return uint32_t(root);
+}
+
+// What the cells of a b-tree page (its header at `at`, checked by isBTreePage) name: its children
+// and the overflow chains they begin, and of a table leaf whose every cell is a row of the schema,
+// the roots those rows name. False when a cell runs past the page: no b-tree page then.
+struct NamedByCells {
+  std::vector<uint32_t> children;
+  std::vector<std::pair<uint32_t, uint64_t>> chains;
+  std::optional<std::vector<uint32_t>> roots;
+};
+bool readCells(const unsigned char* page, uint32_t usable, uint32_t at, NamedByCells& named) {
+  const unsigned char kind = page[at];
+  const bool inner = kind == 2 || kind == 5;
+  const uint32_t headerLength = inner ? 12 : 8;
+  const uint32_t cells = bigEndian16(page + at + 3);
+  const unsigned char* end = page + usable;
+  if (inner) named.children.push_back(bigEndian32(page + at + 8));
+  if (kind == 13) named.roots.emplace();
+  for (uint32_t i = 0; i < cells; ++i) {
+    const unsigned char* p = page + bigEndian16(page + at + headerLength + 2 * i);
+    int length = 0;
+    if (inner) {
+      if (end - p < 4) return false;
+      named.children.push_back(bigEndian32(p));
+      p += 4;
+    }
+    const uint64_t payload = readVarint(p, end, length);
+    if (length == 0) return false;
+    p += length;
+    if (kind == 5) continue; // the number was the row id: an inner table page holds no payload
+    if (kind == 13) {
+      readVarint(p, end, length);
+      if (length == 0) return false;
+      p += length;
+    }
+    const uint64_t local = localPayload(payload, usable, kind == 13);
+    if (uint64_t(end - p) < local) return false;
+    if (named.roots) {
+      if (const std::optional<uint32_t> root = schemaRoot(p, local)) named.roots->push_back(*root);
+      else named.roots.reset();
+    }
+    p += local;
+    if (local == payload) continue;
+    if (end - p < 4) return false;
+    named.chains.emplace_back(bigEndian32(p), (payload - local + usable - 5) / (usable - 4));
+  }
+  return true;
+}
+
 // A page number that a page of a file of `pages` pages can hold: 0 (none) or another page.
 bool isPageOrNone(uint32_t number, uint32_t pages) { return number == 0 || (number >= 2 && number <= pages); }
 
@@ -160,13 +301,98 @@ bool ArrivingDataFile::judgePage() {
   if (!holdsAs(kindOfReserve(reserve_), page, page_.size(), pagesTaken_)) return false;
   const uint32_t usable = declared_->pageSize - reserve_;
   const uint32_t pages = declared_->pages;
-  if (pagesTaken_ == 1) return isBTreePage(page, usable, 100, pages, true);
+  PageMap::Seen seen;
+  seen.next = bigEndian32(page);
+  seen.zeros = std::all_of(page, page + usable, [](unsigned char c) { return c == 0; });
+  const uint32_t at = pagesTaken_ == 1 ? 100 : 0;
+  NamedByCells named;
+  if (isBTreePage(page, usable, at, pages, pagesTaken_ == 1) && readCells(page, usable, at, named)) {
+    seen.btree = page[at];
+    if (!named.children.empty()) map_->children.emplace(pagesTaken_, std::move(named.children));
+    if (!named.chains.empty()) map_->chains.emplace(pagesTaken_, std::move(named.chains));
+    seen.schemaRows = named.roots.has_value();
+    if (named.roots && !named.roots->empty()) map_->roots.emplace(pagesTaken_, std::move(*named.roots));
+  }
+  seen.trunk = pagesTaken_ > 1 && isTrunkPage(page, usable, pages);
+  if (seen.trunk && bigEndian32(page + 4) > 0) {
+    std::vector<uint32_t>& listed = map_->leaves[pagesTaken_];
+    for (uint32_t i = 0; i < bigEndian32(page + 4); ++i) listed.push_back(bigEndian32(page + 8 + 4 * i));
+  }
+  map_->pages.push_back(seen);
+  if (pagesTaken_ == 1) return seen.btree != 0;
   // A page of zeros, its reserve too, is a free page of a file without sums (the last page of an
   // overflow chain may be zeros before its reserve, so a page with a sum is not counted).
   if (std::all_of(page_.begin(), page_.end(), [](char c) { return c == 0; })) return ++zeroPages_ <= declared_->freePages;
-  return isBTreePage(page, usable, 0, pages, false) || isTrunkPage(page, usable, pages) ||
+  return seen.btree != 0 || seen.trunk ||
          // An overflow page: the next page of its chain, then the payload.
-         isPageOrNone(bigEndian32(page), pages);
+         isPageOrNone(seen.next, pages);
+}
+
+bool ArrivingDataFile::whole() const {
+  if (refused_ || !declared_ || !map_ || pagesTaken_ != declared_->pages || !page_.empty()) return false;
+  const PageMap& map = *map_;
+  const uint32_t pages = declared_->pages;
+  // Each page's one part, page 1 being the schema's root.
+  std::vector<bool> placed(size_t(pages) + 1, false);
+  placed[1] = true;
+  const auto place = [&](uint32_t page) {
+    if (page < 2 || page > pages || placed[page]) return false;
+    placed[page] = true;
+    return true;
+  };
+  // The free list: trunks from the header's first on, each listing free pages the engine's SQLite
+  // zeroed.
+  uint64_t free = 0;
+  for (uint32_t trunk = firstTrunk_; trunk != 0; trunk = map.pages[trunk].next) {
+    if (!place(trunk) || !map.pages[trunk].trunk) return false;
+    ++free;
+    const auto listed = map.leaves.find(trunk);
+    if (listed == map.leaves.end()) continue;
+    for (const uint32_t leaf : listed->second) {
+      if (!place(leaf) || !map.pages[leaf].zeros) return false;
+      ++free;
+    }
+  }
+  if (free != declared_->freePages) return false;
+  // A b-tree from its root: every page of the root's kind of tree (table or index), and the
+  // overflow chains of its cells, each exactly as long as its payload needs.
+  const auto isTable = [](uint8_t kind) { return kind == 5 || kind == 13; };
+  std::vector<uint32_t> roots;
+  const auto placeTree = [&](uint32_t root, bool schema) {
+    const bool table = isTable(map.pages[root].btree);
+    std::vector<uint32_t> pending{root};
+    while (!pending.empty()) {
+      const uint32_t page = pending.back();
+      pending.pop_back();
+      const uint8_t kind = map.pages[page].btree;
+      if (kind == 0 || isTable(kind) != table) return false;
+      if (const auto children = map.children.find(page); children != map.children.end())
+        for (const uint32_t child : children->second) {
+          if (!place(child)) return false;
+          pending.push_back(child);
+        }
+      if (const auto chains = map.chains.find(page); chains != map.chains.end())
+        for (const auto& [first, length] : chains->second) {
+          uint32_t at = first;
+          for (uint64_t i = 0; i < length; ++i) {
+            if (!place(at)) return false;
+            const uint32_t next = map.pages[at].next;
+            if ((i + 1 == length) != (next == 0)) return false;
+            at = next;
+          }
+        }
+      if (schema && kind == 13) {
+        if (!map.pages[page].schemaRows) return false;
+        if (const auto named = map.roots.find(page); named != map.roots.end())
+          roots.insert(roots.end(), named->second.begin(), named->second.end());
+      }
+    }
+    return true;
+  };
+  if (!isTable(map.pages[1].btree) || !placeTree(1, true)) return false;
+  for (const uint32_t root : roots)
+    if (!place(root) || !placeTree(root, false)) return false;
+  return std::all_of(placed.begin() + 1, placed.end(), [](bool one) { return one; });
 }
 
 int16_t compactFile(int32_t handle) {

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,20 +24,35 @@ std::optional<DeclaredPages> declaredPages(const char* header, size_t size);
 // against the declaration instead of writing all an archive unpacks to. It refuses a header that
 // does not declare exactly `size` bytes of whole pages, and from the first page that is none of
 // the forms a page of the engine's files takes: page 1 a table b-tree page after the header;
-// every other page a b-tree page whose header and cell pointers lie within it, a free-list trunk
-// page whose page numbers lie within the file, or an overflow page whose next page lies within
-// the file (a free page, zeroed by the engine's SQLite, has that form); a page of zeros to its
-// last byte (a free page of a file without sums) no more often than the file declares pages
-// free. In a file whose pages carry sums it refuses from the first page whose
-// sum fails (a page of zeros never holds its sum). An overflow page holds anything after its
-// first four bytes: only the whole-file check (fileSound) tells one from a page shaped like it.
+// every other page a b-tree page whose header, cell pointers and cells lie within it, a free-list
+// trunk page whose page numbers lie within the file, or an overflow page whose next page lies
+// within the file (a free page, zeroed by the engine's SQLite, has that form); a page of zeros to
+// its last byte (a free page of a file without sums) no more often than the file declares pages
+// free. In a file whose pages carry sums it refuses from the first page whose sum fails (a page
+// of zeros never holds its sum).
+//
+// An overflow page holds anything after its first four bytes, and a free page of junk has the
+// form of one: a page is told by what the rest of the file makes of it, which is known only once
+// every page has arrived. `whole` then asks that every page but the first have exactly one part
+// in the file: a page of a b-tree reached from the schema's roots (a child of its parent, of the
+// same kind of tree), a page of an overflow chain of a cell of such a page (as many pages as the
+// cell's payload needs beyond what the cell holds, the last naming no next page), a trunk of the
+// free list the header begins, or a free page one of those trunks lists, zeros before its
+// reserve as the engine's SQLite leaves it; and that the free pages are as many as the header
+// declares. A restore judges a data file so before writing any of it.
 class ArrivingDataFile {
  public:
-  explicit ArrivingDataFile(uint64_t size) : size_(size) {}
+  explicit ArrivingDataFile(uint64_t size);
+  ~ArrivingDataFile();
+  ArrivingDataFile(const ArrivingDataFile&) = delete;
+  ArrivingDataFile& operator=(const ArrivingDataFile&) = delete;
   // False from the first bytes that show the file other than its header declares.
   bool take(const char* bytes, size_t size);
+  // Once every byte was taken: whether each page has its one part in the file (above).
+  bool whole() const;
 
  private:
+  struct PageMap;
   bool judgePage();
 
   uint64_t size_; // as the archive declares it
@@ -46,6 +62,8 @@ class ArrivingDataFile {
   bool refused_ = false;
   uint32_t pagesTaken_ = 0;
   uint32_t zeroPages_ = 0;
+  uint32_t firstTrunk_ = 0;
+  std::unique_ptr<PageMap> map_; // what each page may be and what it names, for `whole`
 };
 
 // Opens a file for the tools that only read it (isamdump): like VmxOpen, but nothing is ever

@@ -26,6 +26,8 @@
 
 #include <QTemporaryFile>
 
+#include <stdexcept>
+
 namespace zenfo::test {
 namespace {
 
@@ -412,6 +414,27 @@ TEST_F(RestoreTest, DamagedOrHostileArchivesAreRefusedAndChangeNothing) {
       "Il file " + quoted(zip) +
       " contiene più file di quanti un'installazione del programma ne possa avere per le aziende e gli anni di cui "
       "contiene gli archivi o che sono già nella cartella dei dati. Nessun archivio è stato modificato.";
+  // A year's files as another year's or company's: copies of the ones in place of 2016 AA.
+  const auto copiesOf = [&](const QString& owner, const QStringList& prefixes) {
+    std::vector<std::pair<QString, QByteArray>> out;
+    for (const QString& prefix : prefixes)
+      for (const char* extension : {".ISD", ".ISM"})
+        out.emplace_back(owner + prefix + extension, fileBytes(DataPath + "2016aa" + prefix + extension));
+    return out;
+  };
+  // The counters of 2016 AA, their "iv" set below zero.
+  const auto countersBelowZero = [&] {
+    QTemporaryDir dir;
+    for (const char* extension : {".ISD", ".ISM"})
+      EXPECT_TRUE(QFile::copy(DataPath + "2016aapr" + extension, dir.filePath(QString("2016aapr") + extension)));
+    CounterRecord below;
+    below.CounterValue = -1;
+    putRecord(DataFileRef(dir.filePath("2016aapr"), "pr"), "iv", below);
+    return fileBytes(dir.filePath("2016aapr.ISD"));
+  };
+  const QString notWholeYear =
+      " del backup appartiene a un anno di un'azienda di cui né il backup né la cartella dei dati contengono l'archivio "
+      "dei progressivi e quello dello stato dell'anno. Nessun archivio è stato modificato.";
   struct Case {
     const char* what;
     std::function<void()> make;
@@ -420,6 +443,7 @@ TEST_F(RestoreTest, DamagedOrHostileArchivesAreRefusedAndChangeNothing) {
     qint64 freeSpace = qint64(48) << 20;
     bool withCommonFiles = true;
     bool bomb = false; // what the restore may write is bounded by the archive's size
+    bool nothingExtracted = false; // refused before any entry is written
   };
   const std::vector<Case> cases = {
       {"a journal at rest naming a file elsewhere as its super-journal", [&] { journalNaming(victimElsewhere); },
@@ -440,7 +464,7 @@ TEST_F(RestoreTest, DamagedOrHostileArchivesAreRefusedAndChangeNothing) {
        RestoreNotDataFile, chartNotDataFile},
       {"a data file that is not one, its empty journal first in the archive",
        [&] { makeZip(zip, {{"civa.ISF", ""}, {"civa.ISD", QByteArray("non sono un archivio").leftJustified(4096, ' ')}, {"civa.ISM", chartMap}}); },
-       RestoreNotDataFile, "Il file \"civa.ISD\"" + notDataFile},
+       RestoreRefusedEntry, refused("civa.ISD", notADataFile)},
       {"a name of 65,531 characters", [&] { makeZip(zip, {{QString(65531, u'a'), "x"}}); }, RestoreRefusedEntry,
        refused(QString(64, u'a') + QChar(0x2026), "non è il nome di un archivio del programma")},
       {"a name with a control character", [&] { controlInName('\x01', false); }, RestoreRefusedEntry,
@@ -534,8 +558,8 @@ TEST_F(RestoreTest, DamagedOrHostileArchivesAreRefusedAndChangeNothing) {
        qint64(48) << 20, false},
       {"a bomb that lies: more bytes than declared",
        [&] {
-         makeZip(zip, {{"2016aapc.ISD", QByteArray(4 << 20, '\0')}});
-         ZipBytes(zip).declareSize(4096);
+         makeZip(zip, {{"2016aapc.ISD", chart + QByteArray(4 << 20, '\0')}});
+         ZipBytes(zip).declareSize(quint32(chart.size()));
        },
        RestoreCannotExtract, "Il file \"2016aapc.ISD\"" + notExtracted},
       {"a symbolic link",
@@ -558,12 +582,12 @@ TEST_F(RestoreTest, DamagedOrHostileArchivesAreRefusedAndChangeNothing) {
        },
        RestoreRefusedEntry, refused("civa.ISD Q", "non è il nome di un archivio del programma")},
       {"a data file that is not one", [&] { makeZip(zip, {{"civa.ISD", QByteArray("non sono un archivio").leftJustified(4096, ' ')}, {"civa.ISM", chartMap}}); },
-       RestoreNotDataFile, "Il file \"civa.ISD\"" + notDataFile},
+       RestoreRefusedEntry, refused("civa.ISD", notADataFile)},
       {"another data file under the name",
        [&] { makeZip(zip, {{"civa.ISD", chart}, {"civa.ISM", chartMap}}); },
        RestoreNotDataFile, "Il file \"civa.ISD\"" + notDataFile},
       {"a data file cut short", [&] { makeZip(zip, {{"2016aapc.ISD", chart.left(chart.size() / 2)}, {"2016aapc.ISM", chartMap}}); },
-       RestoreNotDataFile, "Il file \"2016aapc.ISD\"" + notDataFile},
+       RestoreRefusedEntry, refused("2016aapc.ISD", notADataFile)},
       {"a map without its data file", [&] { makeZip(zip, {{"civa.ISM", chartMap}}); }, RestoreNotDataFile,
        "Il file \"civa.ISM\"" + notDataFile},
       {"a bad checksum",
@@ -600,6 +624,33 @@ TEST_F(RestoreTest, DamagedOrHostileArchivesAreRefusedAndChangeNothing) {
          }));
        },
        RestoreNotDataFile, chartNotDataFile},
+      {"a counters file below zero for the journals it numbers, which are not in the set",
+       [&] {
+         std::vector<std::pair<QString, QByteArray>> entries = copiesOf("2031aa", {"ct", "pr"});
+         entries[2].second = countersBelowZero();
+         makeZip(zip, entries);
+       },
+       RestoreNotOneMoment,
+       "I file del backup non sono una copia di un solo momento degli archivi: il progressivo iv dell'anno 2031 vale "
+       "-1, meno di zero. Nessun archivio è stato modificato."},
+      {"copies of a whole data file under years never opened, with their activity logs",
+       [&] {
+         std::vector<std::pair<QString, QByteArray>> entries;
+         for (int year = 1901; year <= 1920; ++year) {
+           const QString owner = QString("%1QQ").arg(year);
+           for (auto& entry : copiesOf(owner, {"si"})) entries.push_back(entry);
+           entries.emplace_back(owner + "--.isx", QByteArray("la stessa riga\r\n").repeated(64));
+         }
+         makeZip(zip, entries);
+       },
+       RestoreNotWholeYear, "Il file \"1901QQsi.ISD\"" + notWholeYear, qint64(48) << 20, true, false, true},
+      {"a lone counters file of a year the folder lacks", [&] { makeZip(zip, copiesOf("2031AA", {"pr"})); },
+       RestoreNotWholeYear, "Il file \"2031AApr.ISD\"" + notWholeYear, qint64(48) << 20, true, false, true},
+      {"a whole year of a company that no companies file lists", [&] { makeZip(zip, copiesOf("2016ZZ", {"ct", "pr"})); },
+       RestoreUnknownCompany,
+       "Il file \"2016ZZct.ISD\" del backup appartiene a un'azienda che non compare né nell'elenco aziende del backup "
+       "né in quello della cartella dei dati. Nessun archivio è stato modificato.",
+       qint64(48) << 20, true, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -617,6 +668,9 @@ TEST_F(RestoreTest, DamagedOrHostileArchivesAreRefusedAndChangeNothing) {
     EXPECT_EQ(restoreBackupArchive(zip, DataPath, c.withCommonFiles).result, c.result);
     if (c.bomb) {
       EXPECT_LE(bytesExtractedByLastRestore(), 4 * QFileInfo(zip).size());
+    }
+    if (c.nothingExtracted) {
+      EXPECT_EQ(bytesExtractedByLastRestore(), 0);
     }
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(logText(), logBefore);
@@ -785,10 +839,23 @@ TEST_F(RestoreTest, FilesNamedLikeTheProgramsOnlyInUnicodeStay) {
   EXPECT_FALSE(QFileInfo::exists(DataPath + "2016AAPC.ISM"));
 }
 
+// The bytes of the files in the restore's work folders, as the disk holds them now.
+qint64 workFolderBytes() {
+  qint64 total = 0;
+  QDirIterator folders(DataPath, {".lavoro-*"}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+  while (folders.hasNext()) {
+    QDirIterator files(folders.next(), QDir::Files | QDir::Hidden);
+    while (files.hasNext()) total += QFileInfo(files.next()).size();
+  }
+  return total;
+}
+
 // Small archives that unpack to much: pages of junk behind a data file's header, in the format
-// without sums and with sums computed as anyone can, and a hundred thousand tiny entries named as
-// data files of made-up years. Each is refused having written no more than a small multiple of
-// the archive's own size, and nothing in place changes.
+// without sums and with sums computed as anyone can, pages shaped as overflow or free pages with
+// junk behind, small data files packed tighter than the program's, data files of made-up years,
+// and a hundred thousand tiny entries named as data files of made-up years. Each is refused
+// having written no more than a small multiple of the archive's own size, by the restore's own
+// count and on disk, and nothing in place changes.
 TEST_F(RestoreTest, ArchivesThatUnpackToMuchAreRefusedEarly) {
   const QByteArray chart = fileBytes(DataPath + "2016aapc.ISD");
   const QByteArray chartMap = fileBytes(DataPath + "2016aapc.ISM");
@@ -797,19 +864,35 @@ TEST_F(RestoreTest, ArchivesThatUnpackToMuchAreRefusedEarly) {
     for (int i = 0; i < 4; ++i) bytes[at + i] = char(value >> (24 - 8 * i));
   };
   // The chart's first page, then pages that each start with 64 bytes of noise and hold zeros
-  // after: packed some fiftyfold, less than a data file's pages in use may be.
-  const auto junk = [&](int megabytes, bool sums) {
+  // after: packed some fiftyfold, less than a data file's pages in use may be. `form` says what
+  // the first bytes of each page are made to look like.
+  enum class Form { Nothing, Overflow, FreeListed, FreeUnlisted };
+  const auto junk = [&](int megabytes, bool sums, Form form = Form::Nothing) {
     const quint32 pages = quint32((qint64(megabytes) << 20) / pageSize);
     QByteArray bytes = chart.left(pageSize);
     bytes[20] = char(sums ? 12 : 0);
     setNumber(bytes, 28, pages);
-    setNumber(bytes, 36, 0);
+    const bool free = form == Form::FreeListed || form == Form::FreeUnlisted;
+    setNumber(bytes, 32, form == Form::FreeListed ? 2 : 0);
+    setNumber(bytes, 36, free ? pages - 1 : 0);
     bytes.reserve(qsizetype(pages) * pageSize);
     quint32 noise = 12345;
     for (quint32 page = 2; page <= pages; ++page) {
       QByteArray one(pageSize, '\0');
       for (int i = 0; i < 64; ++i) one[i] = char((noise = noise * 1103515245u + 12345u) >> 16);
-      one[0] = char(0xFF); // no kind of page starts so
+      switch (form) {
+        case Form::Nothing: one[0] = char(0xFF); break; // no kind of page starts so
+        case Form::Overflow: setNumber(one, 0, page < pages ? page + 1 : 0); break;
+        case Form::FreeUnlisted: setNumber(one, 0, 0); break;
+        case Form::FreeListed:
+          if (page == 2) {
+            // The one trunk, listing every other page as free (3 MiB of pages fit one trunk's list).
+            one.fill('\0');
+            setNumber(one, 4, pages - 2);
+            for (quint32 leaf = 3; leaf <= pages; ++leaf) setNumber(one, int(8 + 4 * (leaf - 3)), leaf);
+          }
+          break;
+      }
       bytes += one;
     }
     if (sums)
@@ -818,7 +901,39 @@ TEST_F(RestoreTest, ArchivesThatUnpackToMuchAreRefusedEarly) {
                                         size_t(pageSize), page);
     return bytes;
   };
+  // The chart's first page declaring `kib` KiB of pages, every one in use, and zeros after.
+  const auto packedTight = [&](int kib) {
+    QByteArray bytes = chart.left(pageSize) + QByteArray((kib << 10) - pageSize, '\0');
+    setNumber(bytes, 28, quint32((kib << 10) / pageSize));
+    setNumber(bytes, 36, 0);
+    isam::detail::stampPageChecksum(reinterpret_cast<unsigned char*>(bytes.data()), size_t(pageSize), 1);
+    return bytes;
+  };
+  // Each of these files of 2016 AA (which is whole in place) as `bytes`, with the chart's map.
+  const auto yearFilesAs = [&](const QByteArray& bytes) {
+    std::vector<std::pair<QString, QByteArray>> entries;
+    for (const DataFileInfo& file : dataFiles())
+      if (file.scope == FileScope::Year && file.prefix != "pc") {
+        const QString name = "2016aa" + QString::fromLatin1(file.prefix.data(), qsizetype(file.prefix.size()));
+        entries.emplace_back(name + ".ISD", bytes);
+      }
+    return entries;
+  };
+  // Two hundred made-up years of a company: copies of the year-status file, the counters and the
+  // chart of 2016 AA, whole sets by their names, more entries than the folder's years allow.
+  const auto madeUpYears = [&](const QString& company) {
+    std::vector<std::pair<QString, QByteArray>> entries;
+    for (int year = 1801; year <= 2000; ++year)
+      for (const char* prefix : {"ct", "pr", "pc"}) {
+        const QString base = QString("%1%2%3").arg(year).arg(company, prefix);
+        QByteArray bytes = fileBytes(DataPath + "2016aa" + prefix + ".ISD");
+        entries.emplace_back(base + ".ISD", bytes);
+        entries.emplace_back(base + ".ISM", fileBytes(DataPath + "2016aa" + prefix + ".ISM"));
+      }
+    return entries;
+  };
   const QString zip = archiveFolder() + "gonfio.zip";
+  const auto asChart = [&](const QByteArray& isd) { makeZip(zip, {{"2016aapc.ISD", isd}, {"2016aapc.ISM", chartMap}}); };
   const qint64 freeSpace = setRestoreFreeSpaceForTests(qint64(8) << 30);
   struct Case {
     const char* what;
@@ -826,10 +941,16 @@ TEST_F(RestoreTest, ArchivesThatUnpackToMuchAreRefusedEarly) {
     int result;
     EntryRefusal refusal = EntryRefusal::None;
   } cases[] = {
-      {"junk pages without sums", [&] { makeZip(zip, {{"2016aapc.ISD", junk(96, false)}, {"2016aapc.ISM", chartMap}}); },
-       RestoreNotDataFile},
-      {"junk pages with sums", [&] { makeZip(zip, {{"2016aapc.ISD", junk(96, true)}, {"2016aapc.ISM", chartMap}}); },
-       RestoreNotDataFile},
+      {"junk pages without sums", [&] { asChart(junk(96, false)); }, RestoreNotDataFile},
+      {"junk pages with sums", [&] { asChart(junk(96, true)); }, RestoreNotDataFile},
+      {"junk pages shaped as a chain of overflow pages, with sums", [&] { asChart(junk(96, true, Form::Overflow)); }, RestoreNotDataFile},
+      {"junk pages shaped as a chain of overflow pages, without sums", [&] { asChart(junk(96, false, Form::Overflow)); }, RestoreNotDataFile},
+      {"junk pages declared free, no trunk listing them", [&] { asChart(junk(16, true, Form::FreeUnlisted)); }, RestoreNotDataFile},
+      {"junk pages declared free and listed by a trunk", [&] { asChart(junk(3, true, Form::FreeListed)); }, RestoreNotDataFile},
+      {"small data files packed tighter than the program's",
+       [&] { makeZip(zip, yearFilesAs(packedTight(512))); }, RestoreRefusedEntry, EntryRefusal::TooCompressed},
+      {"the data files of made-up years of a company no companies file lists, which raise no bound",
+       [&] { makeZip(zip, madeUpYears("QQ")); }, RestoreTooManyEntries},
       {"a hundred thousand ten-byte data files of made-up years",
        [&] {
          int error = 0;
@@ -847,20 +968,23 @@ TEST_F(RestoreTest, ArchivesThatUnpackToMuchAreRefusedEarly) {
          ASSERT_EQ(zip_close(z), 0);
        },
        RestoreTooManyEntries},
-      {"a data file shorter than a header", [&] { makeZip(zip, {{"2016aapc.ISD", chart.left(60)}, {"2016aapc.ISM", chartMap}}); },
+      {"a data file shorter than a header", [&] { asChart(chart.left(60)); },
        RestoreRefusedEntry, EntryRefusal::NotADataFile},
       {"a data file of no whole number of pages",
-       [&] { makeZip(zip, {{"2016aapc.ISD", chart + QByteArray(512, '\0')}, {"2016aapc.ISM", chartMap}}); },
-       RestoreNotDataFile},
+       [&] { asChart(chart + QByteArray(512, '\0')); },
+       RestoreRefusedEntry, EntryRefusal::NotADataFile},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     c.make();
     const auto before = snapshot();
-    const RestoreOutcome outcome = restoreBackupArchive(zip, DataPath, true);
+    qint64 onDisk = 0;
+    const RestoreOutcome outcome =
+        restoreBackupArchive(zip, DataPath, true, [&](int) { onDisk = std::max(onDisk, workFolderBytes()); });
     EXPECT_EQ(outcome.result, c.result);
     EXPECT_EQ(outcome.refusal, c.refusal);
     EXPECT_LE(bytesExtractedByLastRestore(), 4 * QFileInfo(zip).size());
+    EXPECT_LE(onDisk, 4 * QFileInfo(zip).size());
     EXPECT_EQ(snapshot(), before);
   }
   setRestoreFreeSpaceForTests(freeSpace);
@@ -943,17 +1067,33 @@ TEST_F(RestoreTest, ABackupOfThePreviousVersionComesBackWhole) {
   const QByteArray old = fileBytes(dir.filePath("2016aapc.ISD"));
   ASSERT_EQ(quint8(old[20]), 0) << "no bytes reserved for sums";
   const QString zip = archiveFolder() + "precedente.zip";
-  makeZip(zip, {{"2016aapc.ISD", old},
-                {"2016aapc.ISF", ""},
-                {"2016aapc.ISM", fileBytes(DataPath + "2016aapc.ISM")},
-                {"2016AA--.isx", "riga\r\n"},
-                {"2016AABK.DAT", "01/01/2016\r\n"}});
+  std::vector<std::pair<QString, QByteArray>> entries{{"2016aapc.ISD", old},
+                                                      {"2016aapc.ISF", ""},
+                                                      {"2016aapc.ISM", fileBytes(DataPath + "2016aapc.ISM")},
+                                                      {"2016AA--.isx", "riga\r\n"},
+                                                      {"2016AABK.DAT", "01/01/2016\r\n"}};
+  // The rest of the year's set, and the companies file that lists it.
+  for (const QString base : {"2016aact", "2016aapr", "dataz"})
+    for (const char* extension : {".ISD", ".ISM"}) entries.emplace_back(base + extension, fileBytes(DataPath + base + extension));
+  makeZip(zip, entries);
   QTemporaryDir fresh;
   const QString freshPath = fresh.path() + u'/';
   const RestoreOutcome outcome = restoreBackupArchive(zip, freshPath, true);
   ASSERT_EQ(outcome.result, RestoreDone) << outcome.entry.toStdString();
   EXPECT_EQ(dumpDataFile(freshPath + "2016aapc"), dump("2016", "AA", "pc"));
   EXPECT_EQ(fileBytes(freshPath + "2016AABK.DAT"), "01/01/2016\r\n");
+}
+
+// Whatever is thrown while an archive is read and checked (here from the progress shown) ends
+// the restore as a refusal does: the program goes on, the data folder as it was, no work folder
+// left behind.
+TEST_F(RestoreTest, AnErrorThrownWhileTheArchiveIsReadChangesNothing) {
+  const QString zip = backUp("Azienda modello", true);
+  const auto before = snapshot();
+  const RestoreOutcome outcome =
+      restoreBackupArchive(zip, DataPath, true, [](int) { throw std::runtime_error("lettura interrotta"); });
+  EXPECT_EQ(outcome.result, RestoreInterrupted);
+  EXPECT_EQ(snapshot(), before);
 }
 
 TEST_F(RestoreTest, NotAnArchiveAndNoConfirmationChangeNothing) {
