@@ -7,8 +7,10 @@
 //   - a scan by the primary key and by a secondary index, and one nine tenths spilled past its
 //     memory bound, within 1.3x of raw SQLite stepping one statement and decoding the same rows;
 //     the scan taking its rows first within 1.10x of the scan streamed as before;
-//   - the report beside the writer within 1.3x of the report alone; the writer's median unit
-//     beside the reports within 3x of its median unit idle, its slowest under 100 ms;
+//   - over files of 100,000, a million and three million records, the report beside the writer
+//     within 1.5x of the report alone; the writer's median unit beside the reports within 3x of
+//     its median unit idle, its slowest under 0.5 s; the same writer saving once a second beside
+//     the reports over the largest file, its slowest unit under 0.5 s;
 //   - a durable put beside another process's slow scan within 3x of one beside an idle reader;
 //   - a unit over four files within 1.5x of four transactions;
 //   - with page checksums, a durable put within 1.05x and a scan from the opening within 1.10x of
@@ -24,6 +26,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <poll.h>
 #include <random>
 #include <string>
@@ -59,14 +62,14 @@ struct WithoutChecksums {
   ~WithoutChecksums() { isam::detail::setPageChecksums(true); }
 };
 
-std::string populate(const std::string& name) {
+std::string populate(const std::string& name, int records = kRecords) {
   std::string p = dir() + "/" + name;
   VmxKill(p);
   VmxCreate(p, 8, 0, 0, 0, kTemplate);
   int32_t h;
   VmxOpen(p, 0, 3, h, "");
   isam::beginTransaction(h);
-  for (int i = 1; i <= kRecords; ++i) zenfo::bench::mustWrite(VmxPut(h, key8(i), makeRecord(i), 1));
+  for (int i = 1; i <= records; ++i) zenfo::bench::mustWrite(VmxPut(h, key8(i), makeRecord(i), 1));
   isam::commitTransaction(h);
   VmxClose(h);
   return p;
@@ -327,8 +330,8 @@ BENCHMARK(Engine_ScanPrimaryPastMemoryBound)->Unit(benchmark::kMillisecond);
 
 // A report over every record of a file (a scan summing an amount) and another process committing
 // units flat out on the same file, each rewriting two records of the report's range and adding one
-// after it. Measured once, each side alone and both together; the figures below hand the parts
-// over to scripts/bench.
+// after it. Measured once for each size of file (100,000, a million and three million records),
+// each side alone and both together; the figures below hand the parts over to scripts/bench.
 struct Contention {
   double reportAlone = 0, reportBeside = 0;                      // median report, seconds
   double writerIdle = 0, writerSlowestIdle = 0;            // units, seconds
@@ -346,14 +349,15 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The writer: `idleUnits` units with the reader idle, then, once told, units until told to stop.
-// It answers with the median and the slowest unit idle, the same while the reports ran, and
-// whether every unit committed.
-[[noreturn]] void writeUnits(const std::string& path, int idleUnits, int go, int stop, int answer) {
+// The writer on a file of `records` records: `idleUnits` units with the reader idle, then, once
+// told, units until told to stop, `pauseMs` apart (0: flat out). It answers with the median and
+// the slowest unit idle, the same while the reports ran, and whether every unit committed.
+[[noreturn]] void writeUnits(const std::string& path, int records, int pauseMs, int idleUnits, int go, int stop,
+                             int answer) {
   int32_t w;
   if (VmxOpen(path, 0, 3, w, "")) _exit(1);
   std::mt19937 random(11);
-  int next = kRecords;
+  int next = records;
   bool failed = false;
   isam::Record r;
   std::string k2, k3;
@@ -364,7 +368,7 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
       return secondsSince(start);
     }
     int16_t st = 0;
-    for (int i : {int(random() % kRecords) + 1, int(random() % kRecords) + 1}) {
+    for (int i : {int(random() % records) + 1, int(random() % records) + 1}) {
       if (!st) st = VmxGet(w, 0, isam::Find, key8(i), k2, k3, r);
       if (!st) {
         r[5] = std::get<double>(r[5]) + 1;
@@ -382,16 +386,18 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
   char c;
   if (::write(answer, "i", 1) != 1 || ::read(go, &c, 1) != 1) _exit(1);
   pollfd stopped{stop, POLLIN, 0};
-  while (::poll(&stopped, 1, 0) == 0) beside.push_back(unit());
+  while (::poll(&stopped, 1, beside.empty() ? 0 : pauseMs) == 0) beside.push_back(unit());
   auto slowest = [](const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); };
   const double figures[5] = {median(idle), slowest(idle), median(beside), slowest(beside), failed ? 1.0 : 0.0};
   _exit(::write(answer, figures, sizeof figures) == ssize_t(sizeof figures) ? 0 : 1);
 }
 
-Contention measureContention() {
+Contention measureContention(int records, int pauseMs) {
   Contention out;
-  const std::string path = populate("report");
-  const int reports = zenfo::bench::sized(15, 2);
+  const std::string path = populate("report", records);
+  // Fewer reports over the larger files, each of which takes seconds; three at least, for a median.
+  // Beside a writer that pauses, enough of them for a dozen of its units to meet them.
+  const int reports = zenfo::bench::sized(pauseMs ? 12 : std::clamp(1500000 / records, 3, 15), 2);
   int go[2], stop[2], answer[2];
   if (::pipe(go) || ::pipe(stop) || ::pipe(answer)) {
     out.failed = true;
@@ -400,7 +406,7 @@ Contention measureContention() {
   // The writer is started before this process opens the file, so that it inherits no state of
   // this process's connections to it; it takes its idle units at once, with nobody reading.
   const pid_t writer = ::fork();
-  if (writer == 0) writeUnits(path, zenfo::bench::sized(100, 5), go[0], stop[0], answer[1]);
+  if (writer == 0) writeUnits(path, records, pauseMs, zenfo::bench::sized(100, 5), go[0], stop[0], answer[1]);
   char c;
   int32_t h = 0;
   if (writer < 0 || ::read(answer[0], &c, 1) != 1 || VmxOpen(path, 0, 3, h, "")) out.failed = true;
@@ -408,7 +414,7 @@ Contention measureContention() {
   auto report = [&] {
     const auto start = std::chrono::steady_clock::now();
     double total = 0;
-    if (isam::scan(h, {0, key8(1), key8(kRecords), false}, [&](const std::string&, const isam::Record& r) {
+    if (isam::scan(h, {0, key8(1), key8(records), false}, [&](const std::string&, const isam::Record& r) {
           total += std::get<double>(r[4]);
           return true;
         }))
@@ -433,6 +439,7 @@ Contention measureContention() {
   }
   for (int fd : {go[0], go[1], stop[0], stop[1], answer[0], answer[1]}) ::close(fd);
   if (h) VmxClose(h);
+  VmxKill(path);
   out.reportAlone = median(alone);
   out.reportBeside = median(beside);
   out.writerIdle = figures[0];
@@ -443,33 +450,56 @@ Contention measureContention() {
   return out;
 }
 
-const Contention& contention() {
-  static const Contention measured = measureContention();
-  return measured;
+const Contention& contention(int records, int pauseMs) {
+  static std::map<std::pair<int, int>, Contention> measured;
+  auto found = measured.find({records, pauseMs});
+  if (found == measured.end()) found = measured.emplace(std::pair{records, pauseMs}, measureContention(records, pauseMs)).first;
+  return found->second;
 }
 
-void reportFigure(benchmark::State& state, double Contention::*figure) {
-  const Contention& c = contention();
+void reportFigure(benchmark::State& state, double Contention::*figure, int pauseMs = 0) {
+  const Contention& c = contention(int(state.range(0)), pauseMs);
   if (c.failed) {
     state.SkipWithError("a scan or a unit failed");
     return;
   }
   for (auto _ : state) state.SetIterationTime(c.*figure);
 }
+// The sizes of file the contention is measured over; each figure names its size.
+void contentionSizes(benchmark::internal::Benchmark* b) {
+  for (int records : {100000, 1000000, 3000000}) b->Arg(zenfo::bench::sized(records, records / 1000));
+  b->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+}
 void Report_Alone(benchmark::State& state) { reportFigure(state, &Contention::reportAlone); }
-BENCHMARK(Report_Alone)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Report_Alone)->Apply(contentionSizes);
 void Report_BesideWriter(benchmark::State& state) { reportFigure(state, &Contention::reportBeside); }
-BENCHMARK(Report_BesideWriter)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Report_BesideWriter)->Apply(contentionSizes);
 void Writer_UnitIdle(benchmark::State& state) { reportFigure(state, &Contention::writerIdle); }
-BENCHMARK(Writer_UnitIdle)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Writer_UnitIdle)->Apply(contentionSizes);
 void Writer_SlowestUnitIdle(benchmark::State& state) { reportFigure(state, &Contention::writerSlowestIdle); }
-BENCHMARK(Writer_SlowestUnitIdle)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Writer_SlowestUnitIdle)->Apply(contentionSizes);
 void Writer_UnitBesideReport(benchmark::State& state) { reportFigure(state, &Contention::writerBeside); }
-BENCHMARK(Writer_UnitBesideReport)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Writer_UnitBesideReport)->Apply(contentionSizes);
 void Writer_SlowestUnitBesideReport(benchmark::State& state) {
   reportFigure(state, &Contention::writerSlowestBeside);
 }
-BENCHMARK(Writer_SlowestUnitBesideReport)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Writer_SlowestUnitBesideReport)->Apply(contentionSizes);
+
+// The same writer as a workstation that saves about once a second, beside the reports over the
+// largest file: a take that no commit starts again more than a few times goes in parts, and such
+// a save waits for one part of it at most.
+constexpr int kSavePauseMs = 1000;
+void pacedSize(benchmark::internal::Benchmark* b) {
+  b->Arg(zenfo::bench::sized(3000000, 3000))->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+}
+void Writer_SlowestPacedUnitIdle(benchmark::State& state) {
+  reportFigure(state, &Contention::writerSlowestIdle, kSavePauseMs);
+}
+BENCHMARK(Writer_SlowestPacedUnitIdle)->Apply(pacedSize);
+void Writer_SlowestPacedUnitBesideReport(benchmark::State& state) {
+  reportFigure(state, &Contention::writerSlowestBeside, kSavePauseMs);
+}
+BENCHMARK(Writer_SlowestPacedUnitBesideReport)->Apply(pacedSize);
 
 // Another process on a file of a few thousand records: scanning it over and over with a visitor
 // that spends about a millisecond on each record (a report composing its pages), or idle.

@@ -11,7 +11,7 @@
 // kScanTakePartTime of taking (at the row under way), and before the next one begins, a writer
 // that has been kept waiting commits (the scan holds back for it as the engine's readers and
 // writers take turns). A save so waits for one part of another process's scan, whatever the
-// range, not for the whole take.
+// range, unless commits have started that take again too often (below): then for the whole take.
 //
 // One state per scan: the file's change counter, which every commit raises, is read under the
 // first part's read lock and held against each later part's. A commit between two parts means
@@ -26,7 +26,20 @@
 // the next scan). A take goes on after the last row it stepped through statements the index seeks
 // to it, so a scan that is not started again costs in proportion to its range. A scan ends with
 // Busy (7) only when another process keeps the file locked beyond the engine's usual wait, and
-// then it hands over only what it had taken.
+// then it hands over nothing.
+//
+// Why these bounds (bench_isam, beside reports run back to back over files of up to three million
+// records): parts of 10 ms keep a writer's units close to their idle time while a take goes on,
+// and the gap between two parts costs the scan little more than the writer's commit it lets in. A
+// workstation that saves now and then waits for one part instead of a whole take, as long as its
+// commits start the take again fewer than kScanTakeRestarts times; a take of over a second (three
+// million records) meets a save every second often enough that some takes still go whole, and
+// the slowest such save waited about half as long as beside whole takes. A writer that commits
+// flat out moves the counter at every gap, so each take goes whole after its starts and that
+// writer waits for it as before parts were: short of reading the rows again, which under one lock
+// is the whole take, nothing proves that another process's commit left the rows taken alone. Copying pages instead of rows under the lock was not taken:
+// the engine would have to read SQLite's pages itself, and a range's pages are as many as its
+// rows make.
 //
 // Memory: the rows are copied into pieces of kScanPieceBytes (a row larger than that gets a piece
 // of its own). Up to kScanMemoryBytes of pieces stay in memory; past that bound each piece that
