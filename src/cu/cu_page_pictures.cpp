@@ -65,7 +65,7 @@ RuledPage cuRuledPage(CuEditionId edition, CuPage page, CuModel model) {
   // Everything within what a printer prints of the sheet.
   ruled.titleTopMm = PrintableAreaMm.top();
   if (!table.fixedText.isEmpty())
-    ruled.addValueBox(table.fixedTextX, table.fixedTextY, 4, QStringLiteral("Anno"));
+    ruled.addValueBox(table.fixedTextX, table.fixedTextY, table.fixedTextCharacters, QStringLiteral("Anno"));
   for (const QList<CuPagePlace>* places : {&table.fixed, &table.pairs})
     for (const CuPagePlace& p : *places) {
       if (p.caption.isEmpty()) continue;  // shares the box of the place before

@@ -185,21 +185,12 @@ CuPageTable selfEmploymentTable(CuEditionId edition, CuModel model) {
   return t;
 }
 
-// A code's characters each in the middle of its cell of the comb the page draws for it; the
-// spread into boxes leaves them at whole characters of the font, off the paper's pitch.
-void placeComb(ModelPages& pages, const CuPagePlace& p, const QString& code) {
-  const RuledBox comb = combBox(p.xMm, p.yMm, cuCombSpread(p.form));
-  for (int k = 0; k < qMin(int(code.size()), comb.cells); ++k) {
-    if (code.at(k) == u' ') continue;
-    const auto [left, right] = comb.cellSpanMm(k);
-    pages.placeText((left + right - ModelFontCharWidthMm) / 2, p.yMm, QString(code.at(k)));
-  }
-}
-
 void place(ModelPages& pages, const CuPagePlace& p, const QString& text) {
   if (!p.printsValue(text)) return;
   if (p.form == CuValueForm::CodeBoxes16 || p.form == CuValueForm::CompanyBoxes) {
-    placeComb(pages, p, text);
+    // A code's characters each in the middle of its cell of the comb the page draws for it; the
+    // spread into boxes leaves them at whole characters of the font, off the paper's pitch.
+    pages.placeInCells(combBox(p.xMm, p.yMm, cuCombSpread(p.form)), p.yMm, text);
     return;
   }
   const QString printed = formatCuValue(p.form, text);
@@ -207,7 +198,7 @@ void place(ModelPages& pages, const CuPagePlace& p, const QString& text) {
   // A text longer than its box (a file's 100-character e-mail address, a code in a province's
   // place) is drawn smaller to fit the box rather than cut, or run over the next box or off the
   // sheet.
-  pages.placeText(p.xMm, p.yMm, printed, p.form == CuValueForm::Plain ? p.characters : 0);
+  pages.placeText(p.xMm, p.yMm, printed, p.characters);
 }
 
 // A value record B holds whole that a D record carries only as far as a pair and its one
@@ -240,7 +231,7 @@ QList<WholeValue> wholeValues(QStringView b) {
 
 void printPage(ModelPages& pages, const CuPageTable& table, QStringView line, const QList<WholeValue>& wholes = {}) {
   pages.beginPage(table.picture);
-  if (!table.fixedText.isEmpty()) pages.placeText(table.fixedTextX, table.fixedTextY, table.fixedText);
+  if (!table.fixedText.isEmpty()) pages.placeText(table.fixedTextX, table.fixedTextY, table.fixedText, table.fixedTextCharacters);
   for (const CuPagePlace& p : table.fixed) place(pages, p, recordColumns(line, p.column, p.width));
   if (table.pairs.isEmpty()) return;
   std::map<std::pair<QString, QString>, const CuPagePlace*> byCode;

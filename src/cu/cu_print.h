@@ -60,6 +60,7 @@ struct CuPageTable {
   QString fixedText;         // printed first ("2015", the income year), at fixedTextX/Y
   double fixedTextX = 0;
   double fixedTextY = 0;
+  int fixedTextCharacters = 4;  // the width of its box
 };
 
 enum class CuPage { Cover, PersonalData, SelfEmployment };

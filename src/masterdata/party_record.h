@@ -29,6 +29,7 @@ struct ForeignPayee {
   QString locality;     // 30
   QString street;       // 30
   QString countryCode;  // 3
+  friend bool operator==(const ForeignPayee&, const ForeignPayee&) = default;
 };
 
 // Each part trimmed, padded (or cut) to its width and joined: always 79 characters.
@@ -60,6 +61,7 @@ struct PartyEntry {
   QString birthProvince;
   QString sex;  // "M", "F" or empty when neither was chosen
   ForeignPayee foreign;
+  friend bool operator==(const PartyEntry&, const PartyEntry&) = default;
 };
 
 // Sets the fields a party window fills, as a new registration stores them: the customer's payee

@@ -18,13 +18,19 @@ RuledPage spesometroRuledPage(SpesometroPage page) {
     ruled.frames.append(RuledBox{QRectF(BandLeftMm, band.topMm, BandWidthMm, band.bottomMm - band.topMm), band.caption, 0});
   if (page != SpesometroPage::Title && page != SpesometroPage::Cover) {
     // The heading every quadro page writes.
-    ruled.addValueBox(40, 10, 16, QStringLiteral("Codice fiscale"));
-    ruled.addValueBox(153, 10, int(SpreadEightBoxes(QStringLiteral("00000001")).size()), QStringLiteral("Mod. N."));
+    ruled.addValueBox(QuadroHeadingCodeXMm, QuadroHeadingYMm, 16, QStringLiteral("Codice fiscale"));
+    ruled.addCombBox(QuadroHeadingModuleXMm, QuadroHeadingYMm, spesometroModuleCombSpread(), QStringLiteral("Mod. N."));
   }
   for (const SpesometroPlace& p : table.places) {
     if (p.caption.isEmpty()) continue;
-    ruled.addValueBox(boxLeftMm(p), p.yMm, p.characters, p.caption);
+    const QString comb = spesometroCombSpread(p.form);
+    if (!comb.isEmpty())
+      ruled.addCombBox(p.xMm, p.yMm, comb, p.caption);
+    else
+      ruled.addValueBox(boxLeftMm(p), p.yMm, p.characters, p.caption);
   }
+  // Each caption as wide as its text wants, up to the next box on its line.
+  ruled.fitCaptions(BandLeftMm + BandWidthMm - 0.5);
   return ruled;
 }
 

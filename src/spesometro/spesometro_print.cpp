@@ -29,12 +29,25 @@ QString pictureId(int member) { return QStringLiteral("Spesometro/Image%1").arg(
 
 bool isRightAligned(R rule) { return spesometroRuleWidth(rule) > 0; }
 
+bool isComb(R rule) { return rule == R::SixteenBoxes || rule == R::ElevenBoxes || rule == R::HeadingBoxes; }
+
+// The cells a code's comb has.
+int codeCells(R rule) { return rule == R::ElevenBoxes ? 11 : 16; }
+
+// The blanks after the last box print nothing and take no room.
+int usedCharacters(const QString& spread) {
+  qsizetype used = spread.size();
+  while (used > 0 && spread.at(used - 1) == u' ') --used;
+  return int(used);
+}
+
 // The characters a value under `rule` shows at most, a slice of `width` on the cover.
 int shownCharacters(R rule, int width) {
   switch (rule) {
     case R::Mark: return 1;
-    case R::SixteenBoxes: return int(SpreadSixteenBoxes(QString(qMin(width, 16), u'X')).size());
-    case R::HeadingBoxes: return int(spreadCoverHeadingCode(QString(16, u'X')).size());
+    case R::SixteenBoxes:
+    case R::ElevenBoxes:
+    case R::HeadingBoxes: return usedCharacters(spesometroCombSpread(rule));
     case R::Date: return int(SpreadDateWide(QStringLiteral("31122015")).size());
     case R::NarrowDate: return int(SpreadDateNarrow(QStringLiteral("31122015")).size());
     case R::Amount:
@@ -48,10 +61,10 @@ int shownCharacters(R rule, int width) {
 }
 
 // A box never runs into the next one on its line nor past the paper's printable edge: a long
-// text or a spread code gets the room the model leaves it.
+// text gets the room the model leaves it. A code's comb has a cell for each of its characters.
 void fitToRoom(QList<SpesometroPlace>& places) {
   for (SpesometroPlace& p : places) {
-    if (isRightAligned(p.form)) continue;
+    if (isRightAligned(p.form) || isComb(p.form)) continue;
     double limit = RightEdgeMm;
     for (const SpesometroPlace& other : places)
       if (&other != &p && qAbs(other.yMm - p.yMm) < 3 && boxLeftMm(other) > p.xMm)
@@ -166,7 +179,7 @@ SpesometroPageTable coverTable() {
       markWhen(126, "1", 166, 102, "FN"),
       markWhen(128, "1", 75, 114, "TU"),
       markWhen(127, "1", 166, 114, "SE"),
-      slice(130, 11, 40, 130, R::SixteenBoxes, "Partita IVA"),
+      slice(130, 11, 40, 130, R::ElevenBoxes, "Partita IVA"),
       slice(2, 16, 96, 130, R::SixteenBoxes, "Codice fiscale"),
       slice(141, 6, 176, 130, R::AsIs, "Codice attività"),
       slice(147, 12, 96, 138, R::Trimmed, "Telefono"),
@@ -210,7 +223,7 @@ SpesometroPageTable coverTable() {
 
 SpesometroPageTable feTable() {
   return quadroTable(6, "Quadro FE - Fatture emesse e documenti riepilogativi",
-                     {{"001", 'A', 47, R::SixteenBoxes, "Partita IVA"},
+                     {{"001", 'A', 47, R::ElevenBoxes, "Partita IVA"},
                       {"002", 'A', 113, R::SixteenBoxes, "Codice fiscale"},
                       {"003", 'B', 48, R::Mark, "Riepilog."},
                       {"004", 'B', 64, R::Mark, "IVA non esp."},
@@ -232,7 +245,7 @@ SpesometroPageTable feTable() {
 
 SpesometroPageTable frTable() {
   return quadroTable(7, "Quadro FR - Fatture ricevute e documenti riepilogativi",
-                     {{"001", 'A', 47, R::SixteenBoxes, "Partita IVA"},
+                     {{"001", 'A', 47, R::ElevenBoxes, "Partita IVA"},
                       {"002", 'A', 103, R::Mark, "Riepil."},
                       {"003", 'A', 112, R::Date, "Data del documento"},
                       {"004", 'A', 152, R::Date, "Data di registrazione"},
@@ -251,7 +264,7 @@ SpesometroPageTable frTable() {
 }
 
 const QList<FieldSpec>& neFields() {
-  static const QList<FieldSpec> fields = {{"001", 'A', 47, R::SixteenBoxes, "Partita IVA"},
+  static const QList<FieldSpec> fields = {{"001", 'A', 47, R::ElevenBoxes, "Partita IVA"},
                                           {"002", 'A', 113, R::SixteenBoxes, "Codice fiscale"},
                                           {"003", 'B', 48, R::Date, "Data di emissione"},
                                           {"004", 'B', 91, R::Date, "Data di registrazione"},
@@ -282,7 +295,7 @@ SpesometroPageTable ne010Table() {
 
 SpesometroPageTable nrTable() {
   return quadroTable(10, "Quadro NR - Note di variazione ricevute",
-                     {{"001", 'A', 47, R::SixteenBoxes, "Partita IVA"},
+                     {{"001", 'A', 47, R::ElevenBoxes, "Partita IVA"},
                       {"002", 'A', 105, R::Date, "Data del documento"},
                       {"003", 'A', 152, R::Date, "Data di registrazione"},
                       {"004", 'B', 47, R::Amount, "Imponibile"},
@@ -465,6 +478,7 @@ QString formatValue(R rule, QStringView value, QStringView mark) {
     case R::LongText: return value.toString();
     case R::Trimmed: return value.trimmed().toString();
     case R::SixteenBoxes: return spreadOverBoxes(value, CodeBoxGaps);
+    case R::ElevenBoxes: return spreadOverBoxes(value, std::span(CodeBoxGaps).first(10));
     case R::HeadingBoxes: return spreadOverBoxes(value, HeadingCodeBoxGaps);
     case R::Date: return spreadDate(value, 4);
     case R::NarrowDate: return spreadDate(value, 3);
@@ -476,13 +490,27 @@ QString formatValue(R rule, QStringView value, QStringView mark) {
   return value.toString();
 }
 
+// Every value keeps to the box the page draws for it: a code one character to a cell of its
+// comb, a figure at the right of its box, a longer value drawn smaller rather than cut or run
+// over the next box.
 void place(ModelPages& pages, const SpesometroPlace& p, QStringView value) {
   if (!p.printsValue(value)) return;
+  if (isComb(p.form)) {
+    pages.placeInCells(combBox(p.xMm, p.yMm, spesometroCombSpread(p.form)), p.yMm, value);
+    return;
+  }
   const QString printed = formatValue(p.form, value, p.mark);
   if (QStringView(printed).trimmed().isEmpty()) return;
-  // A right-aligned value wider than its width keeps its right edge and starts further left.
-  const int over = isRightAligned(p.form) ? qMax(0, int(printed.size()) - spesometroRuleWidth(p.form)) : 0;
-  pages.placeText(p.xMm - over * ModelFontCharWidthMm, p.yMm, printed);
+  if (!isRightAligned(p.form)) {
+    pages.placeText(p.xMm, p.yMm, printed, p.characters);
+    return;
+  }
+  // A figure within its box keeps its place in the rule's width; a wider one fills the box.
+  const QString figure = printed.trimmed();
+  if (figure.size() <= p.characters)
+    pages.placeText(p.xMm, p.yMm, printed, spesometroRuleWidth(p.form));
+  else
+    pages.placeText(boxLeftMm(p), p.yMm, figure, p.characters);
 }
 
 void printCover(ModelPages& pages, QStringView line) {
@@ -493,9 +521,9 @@ void printCover(ModelPages& pages, QStringView line) {
 
 void printHeading(ModelPages& pages, QStringView line) {
   const QStringView fiscalCode = recordColumnsView(line, 2, 16);
-  if (!fiscalCode.trimmed().isEmpty()) pages.placeText(40, 10, fiscalCode.toString());
-  const QString module = SpreadEightBoxes(recordColumns(line, 18, 8));
-  if (!QStringView(module).trimmed().isEmpty()) pages.placeText(153, 10, module);
+  if (!fiscalCode.trimmed().isEmpty()) pages.placeText(QuadroHeadingCodeXMm, QuadroHeadingYMm, fiscalCode.toString(), 16);
+  pages.placeInCells(combBox(QuadroHeadingModuleXMm, QuadroHeadingYMm, spesometroModuleCombSpread()), QuadroHeadingYMm,
+                     recordColumnsView(line, 18, 8));
 }
 
 // A page sized for all of its places and the heading, with the heading written.
@@ -557,6 +585,12 @@ QString SpreadDateWide(const QString& text) { return formatValue(R::Date, text, 
 QString SpreadDateNarrow(const QString& text) { return formatValue(R::NarrowDate, text, {}); }
 
 QString spreadCoverHeadingCode(const QString& text) { return formatValue(R::HeadingBoxes, text, {}); }
+
+QString spesometroCombSpread(SpesometroRule rule) {
+  return isComb(rule) ? formatValue(rule, QString(codeCells(rule), u'W'), {}) : QString();
+}
+
+QString spesometroModuleCombSpread() { return SpreadEightBoxes(QString(8, u'W')); }
 
 int spesometroRuleWidth(SpesometroRule rule) {
   switch (rule) {

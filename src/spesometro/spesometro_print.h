@@ -32,6 +32,7 @@ enum class SpesometroRule {
   AsIs,          // the value as it stands
   Trimmed,       // without leading and trailing blanks
   SixteenBoxes,  // SpreadSixteenBoxes
+  ElevenBoxes,   // the first eleven of those boxes: a VAT number
   HeadingBoxes,  // spreadCoverHeadingCode
   Date,          // SpreadDateWide
   NarrowDate,    // SpreadDateNarrow
@@ -46,6 +47,15 @@ enum class SpesometroRule {
 QString formatSpesometroValue(SpesometroRule rule, const QString& value, const QString& mark = QStringLiteral("1"));
 // The characters a right-aligned rule fills; 0 for the others.
 int spesometroRuleWidth(SpesometroRule rule);
+// A code's rule (SixteenBoxes, ElevenBoxes, HeadingBoxes): the code at its longest spread over
+// its boxes, as the page draws its comb (combBox) and the print puts one character in each cell.
+// Empty for the other rules.
+QString spesometroCombSpread(SpesometroRule rule);
+// The heading of a quadro page: the taxpayer's fiscal code, then the module number in a comb.
+inline constexpr double QuadroHeadingCodeXMm = 40;
+inline constexpr double QuadroHeadingModuleXMm = 153;
+inline constexpr double QuadroHeadingYMm = 10;
+QString spesometroModuleCombSpread();
 
 // One place of a page table: the cover's places are slices of record B, the quadro pages' the
 // cells of a row (`section`) and field.

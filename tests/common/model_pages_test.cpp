@@ -58,10 +58,10 @@ TEST_F(ReportPrinterTest, RuledPagePaintsBoxesWhereTheirValuesGo) {
 TEST_F(ReportPrinterTest, ModelPagesPrintTheirPicturesAndTexts) {
   ModelPages pages;
   pages.beginPage(QStringLiteral("tiny-print"));
-  pages.placeText(40, 40, QStringLiteral("RSSMRA85T10A562S"));
-  pages.placeText(40, 55, QStringLiteral("           1234,56"));
+  pages.placeText(40, 40, QStringLiteral("RSSMRA85T10A562S"), 16);
+  pages.placeText(40, 55, QStringLiteral("           1234,56"), 18);
   pages.beginPage(QStringLiteral("tiny-print"));
-  pages.placeText(120, 40, QStringLiteral("05   03   1970"));
+  pages.placeText(120, 40, QStringLiteral("05   03   1970"), 14);
   EXPECT_EQ(modelPagesText(pages),
             QStringLiteral("[tiny-print]\n40 40 |RSSMRA85T10A562S|\n40 55 |           1234,56|\n"
                            "\f\n[tiny-print]\n120 40 |05   03   1970|\n"));

@@ -5,6 +5,7 @@
 #include "cu/cu_print.h"
 #include "cu_file_fixture.h"
 #include "support/expected_text.h"
+#include "support/model_page_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -17,12 +18,6 @@ QByteArray golden(const char* name) { return cuExpectedBytes(QString::fromLatin1
 
 CuPrintComposition compose(CuEditionId edition, CuModel model, const QByteArray& bytes) {
   return composeCuPrint(edition, model, bytes, QStringLiteral("prova.cur"));
-}
-
-// The width a placed text takes as drawn, in characters of the font: a text longer than its
-// room is drawn smaller, as wide as the room.
-QString asDrawn(const ModelPageText& text) {
-  return text.drawnScale() < 1 ? QString(text.room, u'W') : text.text;
 }
 
 TEST(CuPrint, PagesOfTheExpectedFilesAndTheirPictures) {
@@ -100,18 +95,6 @@ QByteArray widestFile(CuEditionId edition, CuModel model, const QByteArray& gold
 
 // The certification as the program writes it with the agent's texts at their widest.
 QByteArray widestWrittenFile(CuEditionId edition) { return composeCuFile(edition, widestCompanyCuInput()); }
-
-// The runs of characters a comb value prints, as ranges of millimetres from x.
-QList<std::pair<double, double>> printedRuns(double xMm, const QString& text) {
-  QList<std::pair<double, double>> runs;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    if (text.at(i) == u' ' || (i > 0 && text.at(i - 1) != u' ')) continue;
-    qsizetype end = i;
-    while (end < text.size() && text.at(end) != u' ') ++end;
-    runs.append({xMm + i * ModelFontCharWidthMm, xMm + end * ModelFontCharWidthMm});
-  }
-  return runs;
-}
 
 // Every page of both editions and models, as drawn and as printed: everything within what a
 // printer prints of the sheet (5 mm from each edge); the title over no section and no box; no
@@ -207,45 +190,7 @@ TEST(CuPrint, NoTextOfAPageRunsOverAnotherBox) {
       SCOPED_TRACE(print.what);
       const CuPrintComposition run = compose(edition, print.model, print.bytes);
       ASSERT_TRUE(run.outcome.done()) << run.outcome.message.toStdString();
-      for (const ModelPage& page : run.pages.pages()) {
-        const RuledPage ruled = cuRuledPageById(page.picture);
-        // The runs each comb's cells hold, by the comb's box.
-        std::map<const RuledBox*, std::map<int, QString>> cellsHeld;
-        for (const ModelPageText& text : page.texts) {
-          EXPECT_TRUE(ruled.holdsText(text.xMm, text.yMm, asDrawn(text)))
-              << page.picture.toStdString() << " " << text.xMm << " " << text.yMm << " |" << text.text.toStdString() << "|";
-          // A comb's value: each run of characters inside a cell of its own, a code's single
-          // character in the middle of it.
-          for (const RuledBox& box : ruled.boxes) {
-            if (box.cells < 2 || !box.rectMm.contains(QPointF(text.xMm + 0.1, text.yMm + 0.1))) continue;
-            for (const auto& [left, right] : printedRuns(text.xMm, text.text)) {
-              int cell = 0;
-              while (cell + 1 < box.cells && box.cellSpanMm(cell).second <= left) ++cell;
-              const auto [cellLeft, cellRight] = box.cellSpanMm(cell);
-              const std::string what = box.caption.toStdString() + " |" + text.text.toStdString() + "| cell " + std::to_string(cell);
-              EXPECT_TRUE(left >= cellLeft && right <= cellRight) << what;
-              EXPECT_FALSE(cellsHeld[&box].contains(cell)) << what << " holds |" << cellsHeld[&box][cell].toStdString() << "| too";
-              cellsHeld[&box][cell] = text.text;
-              if (right - left < ModelFontCharWidthMm * 1.5)
-                EXPECT_NEAR((left + right) / 2, (cellLeft + cellRight) / 2, 0.01) << what;
-            }
-          }
-        }
-        QList<QRectF> printed;
-        for (const ModelPageText& text : page.texts) {
-          const QString drawn = asDrawn(text);
-          int first = 0;
-          while (first < drawn.size() && drawn.at(first) == u' ') ++first;
-          printed << modelTextRect(text.xMm + first * ModelFontCharWidthMm, text.yMm, int(drawn.trimmed().size()));
-        }
-        // Two values of one code print at one place, in turn; any other two never meet.
-        for (qsizetype i = 0; i < printed.size(); ++i)
-          for (qsizetype j = i + 1; j < printed.size(); ++j)
-            if (printed[i].topLeft() != printed[j].topLeft())
-              EXPECT_FALSE(printed[i].intersects(printed[j]))
-                  << page.picture.toStdString() << " |" << page.texts[i].text.toStdString() << "| |"
-                  << page.texts[j].text.toStdString() << "|";
-      }
+      for (const std::string& fault : modelPageFaults(run.pages, cuRuledPageById)) ADD_FAILURE() << fault;
     }
     // Written at its widest: the agent's name and e-mail address whole on the cover and on every
     // personal-data page, where the D record carries their first 31 characters.

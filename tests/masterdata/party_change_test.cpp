@@ -21,6 +21,14 @@
 namespace zenfo::test {
 namespace {
 
+// The customer and the supplier change windows, each with the party of the small chart it changes.
+const struct PartyWindowCase {
+  const char* menuKey;
+  const char* window;
+  const char* name;
+  const char* key;
+} PartyChangeWindows[] = {{"g3", "VARCLI", "Bianchi Srl", "00060"}, {"h3", "varforn", "Verdi Spa", "00061"}};
+
 class PartyChangeTest : public PartyTest {
  protected:
   void SetUp() override {
@@ -65,13 +73,7 @@ TEST_F(PartyChangeTest, ACustomersNewNameAndAddressAreWrittenUnderItsKeyAndShown
 // A VAT number with a wrong check digit is told as its field is left, by the field's name, and
 // kept: the party is written with it.
 TEST_F(PartyChangeTest, AVatNumberWithAWrongCheckDigitIsToldAndKept) {
-  const struct {
-    const char* menuKey;
-    const char* window;
-    const char* name;
-    const char* key;
-  } cases[] = {{"g3", "VARCLI", "Bianchi Srl", "00060"}, {"h3", "varforn", "Verdi Spa", "00061"}};
-  for (const auto& c : cases) {
+  for (const auto& c : PartyChangeWindows) {
     SCOPED_TRACE(c.window);
     QPointer<Form> w = loadInto(c.menuKey, c.window, c.name);
     ASSERT_TRUE(w);
@@ -284,6 +286,73 @@ TEST_F(PartyChangeTest, TabGoesThroughEveryFieldBothWaysAndLeavesTheNotes) {
     EXPECT_EQ(notes->toPlainText(), "Paga\t");
     w->unload();
   }
+}
+
+// The party field is on the Tab round: going round either way passes through it and leaves the
+// card as typed, and "Registra" stores what was typed.
+TEST_F(PartyChangeTest, ChangesTypedOnTheCardSurviveTabRoundsThroughThePartyField) {
+  for (const auto& c : PartyChangeWindows) {
+    SCOPED_TRACE(c.window);
+    QPointer<Form> w = loadInto(c.menuKey, c.window, c.name);
+    ASSERT_TRUE(w);
+    w->setText("text3", QString());
+    typeText(*w, "text3", "Via Nuova 99");
+    messages.clear();
+    for (const bool forwards : {true, false}) {
+      SCOPED_TRACE(forwards ? "Tab" : "Shift+Tab");
+      QStringList walked;
+      do {
+        if (forwards)
+          leaveField(*w, w->focusedControl());
+        else
+          backTabField(*w, w->focusedControl());
+        walked << w->focusedControl();
+      } while (walked.last() != "text3" && walked.size() < 40);
+      EXPECT_EQ(walked.last(), "text3");
+      EXPECT_TRUE(walked.contains("text17")) << walked.join(" ").toStdString();
+      EXPECT_EQ(w->text("text3"), "Via Nuova 99");
+    }
+    EXPECT_TRUE(messages.shown().empty());
+    click(*w, "command1");
+    EXPECT_EQ(account(c.key)->Address, "Via Nuova 99");
+    w->unload();
+    processEvents();
+  }
+}
+
+// Another party named with changes pending on the card: "NO" keeps the card and names its party
+// again, "SI" shows the other party; with nothing typed the other is shown without a question.
+TEST_F(PartyChangeTest, NamingAnotherPartyWithChangesPendingAsksFirst) {
+  putAccount("00062", "Rossi Snc", "c", "00001", "");
+  const QString question =
+      "Le variazioni fatte alla scheda di Bianchi Srl non sono state registrate.\n"
+      "Mostrare la scheda di Rossi Snc e perderle?";
+  QPointer<Form> w = loadInto("g3", "VARCLI", "Bianchi Srl");
+  ASSERT_TRUE(w);
+  w->setText("text3", "Via Nuova 99");
+  for (const int answer : {AnswerNo, AnswerYes}) {
+    SCOPED_TRACE(answer);
+    messages.clear();
+    messages.answerNext(answer);
+    w->setText("text17", QString());
+    typeAndLeave(*w, "text17", "Rossi Snc");
+    EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{question, 292, "Attenzione"}}));
+    EXPECT_EQ(w->text("text17"), answer == AnswerNo ? "Bianchi Srl" : "Rossi Snc");
+    EXPECT_EQ(w->text("text1"), answer == AnswerNo ? "Bianchi Srl" : "Rossi Snc");
+    EXPECT_EQ(w->text("text3"), answer == AnswerNo ? "Via Nuova 99" : "");
+  }
+  // "Registra" after "SI" writes the party shown, and the other kept its address.
+  w->setText("text3", "Corso Italia 5");
+  click(*w, "command1");
+  EXPECT_EQ(account("00062")->Address, "Corso Italia 5");
+  EXPECT_EQ(account("00060")->Address, "");
+
+  messages.clear();
+  typeAndLeave(*w, "text17", "Rossi Snc");
+  w->setText("text17", QString());
+  typeAndLeave(*w, "text17", "Bianchi Srl");
+  EXPECT_TRUE(messages.shown().empty());
+  EXPECT_EQ(w->text("text1"), "Bianchi Srl");
 }
 
 TEST_F(PartyChangeTest, EscInThePartyFieldClosesTheWindowWithoutWriting) {

@@ -99,6 +99,32 @@ class PasswordChangeTest : public ShellTest {
   }
 };
 
+// Once the window is unlocked, with a password stored or none, Tab and Shift+Tab go one round
+// through the fields and buttons both ways, the little button after the current password's
+// field, named for a screen reader, on both.
+TEST_F(PasswordChangeTest, TabAndShiftTabGoOneRoundBothWaysOnceUnlocked) {
+  for (const QString stored : {QString(), QStringLiteral("vecchia")}) {
+    SCOPED_TRACE(stored.toStdString());
+    setStoredPassword(stored);
+    withPasswordChange([&](Form& window) {
+      ASSERT_TRUE(enterCurrent(window, stored));
+      ASSERT_EQ(focusedControl(window), "text2");
+      EXPECT_EQ(window.control("Command3")->accessibleName(), "Verifica password attuale");
+      QStringList forwards, backwards;
+      for (int press = 0; press < 6; ++press) {
+        leaveField(window, focusedControl(window));
+        forwards << focusedControl(window);
+      }
+      EXPECT_EQ(forwards, (QStringList{"text3", "command1", "Command2", "text1", "Command3", "text2"}));
+      for (int press = 0; press < 6; ++press) {
+        backTabField(window, focusedControl(window));
+        backwards << focusedControl(window);
+      }
+      EXPECT_EQ(backwards, (QStringList{"Command3", "text1", "Command2", "command1", "text3", "text2"}));
+    });
+  }
+}
+
 TEST_F(PasswordChangeTest, ACompanyWithoutAPasswordIsGivenOneByLeavingTheCurrentFieldEmpty) {
   const CompanyRecord before = stored("AB");
   withPasswordChange([](Form& window) {

@@ -8,13 +8,18 @@
 #include "common/report/ruled_page.h"
 #include "common/telematic/model_pages.h"
 #include "common/telematic/model_values.h"
+#include "common/ui/report/ruled_page_painter.h"
 #include "spesometro/spesometro_page_pictures.h"
 #include "spesometro/spesometro_print.h"
 #include "spesometro_file_fixture.h"
 #include "support/expected_text.h"
+#include "support/gui_test.h"
+#include "support/model_page_checks.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -76,20 +81,91 @@ TEST(SpesometroPrint, PagesOfTheExpectedFilesAndTheirPictures) {
   }
 }
 
+// A box for each place, none over another, and each caption whole: painted at a size that fits
+// its width, and over no other caption.
 TEST(SpesometroPrint, EveryPictureHasABoxForEachPlaceAndNoBoxOverlapsAnother) {
+  ensureApplication();  // the captions are measured in the painter's font
   for (SpesometroPage page : AllSpesometroPages) {
     const RuledPage ruled = spesometroRuledPage(page);
     SCOPED_TRACE(ruled.id.toStdString());
     const SpesometroPageTable& table = spesometroPageTable(page);
     EXPECT_EQ(ruled.boxes.size(), table.places.size() + (table.places.isEmpty() || page == SpesometroPage::Cover ? 0 : 2));
     for (int i = 0; i < ruled.boxes.size(); ++i) {
-      const QRectF& box = ruled.boxes[i].rectMm;
-      EXPECT_TRUE(QRectF(0, 0, 210, 286).contains(box)) << ruled.boxes[i].caption.toStdString();
-      for (int j = i + 1; j < ruled.boxes.size(); ++j)
-        EXPECT_FALSE(box.intersects(ruled.boxes[j].rectMm))
-            << ruled.boxes[i].caption.toStdString() << " / " << ruled.boxes[j].caption.toStdString();
+      const RuledBox& box = ruled.boxes[i];
+      const std::string name = box.caption.toStdString();
+      EXPECT_TRUE(QRectF(0, 0, 210, 286).contains(box.rectMm)) << name;
+      const QRectF caption = ruled.captionRectMm(box);
+      EXPECT_GT(captionPixelSize(ruled, box), 0) << name << " is cut";
+      for (int j = 0; j < ruled.boxes.size(); ++j) {
+        if (j == i) continue;
+        const std::string other = ruled.boxes[j].caption.toStdString();
+        if (j > i) EXPECT_FALSE(box.rectMm.intersects(ruled.boxes[j].rectMm)) << name << " / " << other;
+        if (j > i) EXPECT_FALSE(caption.intersects(ruled.captionRectMm(ruled.boxes[j]))) << name << " / " << other;
+      }
     }
   }
+}
+
+// The widest value a place takes: `width` characters of the record or a cell's 16.
+QString widestValue(const SpesometroPlace& p, int width) {
+  switch (p.form) {
+    case SpesometroRule::Mark: return p.mark.leftJustified(width, u' ');
+    case SpesometroRule::Date:
+    case SpesometroRule::NarrowDate: return QStringLiteral("31122015").leftJustified(width, u' ');
+    case SpesometroRule::ElevenBoxes: return QString(11, u'9').leftJustified(width, u' ');
+    case SpesometroRule::Amount:
+    case SpesometroRule::AmountIn13:
+    case SpesometroRule::Count: return QString(width, u'9');
+    default: return QString(width, p.condition == PlaceCondition::Always ? u'W' : u'9');
+  }
+}
+
+// A file with every place of every page at its widest: a 50-character e-mail address, codes of
+// 16 characters, figures of 16 digits, every long text with its continuation.
+QByteArray widestFile() {
+  const QStringList complete = recordsOf(spesometroPrintInput(QStringLiteral("complete.spe")));
+  QString b = complete[1];
+  for (const SpesometroPlace& p : spesometroPageTable(SpesometroPage::Cover).places)
+    b.replace(p.column - 1, p.width, widestValue(p, p.width));
+  const auto cellsOf = [](SpesometroPage page, const char* quadro) {
+    QStringList cells;
+    for (const SpesometroPlace& p : spesometroPageTable(page).places) {
+      const QString code = QString::fromLatin1(quadro) + p.section + p.field;
+      cells << code + widestValue(p, 16);
+      if (p.form == SpesometroRule::LongText) cells << code + u'+' + QString(15, u'V');
+    }
+    return cells;
+  };
+  QStringList records = {complete[0], b};
+  const std::pair<SpesometroPage, const char*> quadri[] = {
+      {SpesometroPage::FE, "FE"}, {SpesometroPage::FR, "FR"}, {SpesometroPage::NR, "NR"},
+      {SpesometroPage::DF, "DF"}, {SpesometroPage::FN, "FN"}, {SpesometroPage::SE, "SE"}};
+  for (const auto& [page, quadro] : quadri) records << recordOf('D', 99999999, cellsOf(page, quadro));
+  records << recordOf('D', 99999999, cellsOf(SpesometroPage::NE, "NE") + cellsOf(SpesometroPage::NE010, "NE"));
+  records << recordOf('E', 1, cellsOf(SpesometroPage::Summary, "TA")) << complete.last();
+  return fileOf(records);
+}
+
+// Every page as printed, from the files laid by hand and the writer's own and from one with
+// every place at its widest: every value inside its box as drawn, a code one character to a
+// cell of its comb and in its middle, no two values meeting; the e-mail address of 50
+// characters drawn whole and smaller, in its box before the phone's.
+TEST(SpesometroPrint, EveryValueKeepsToItsBox) {
+  for (const char* name : {"complete.spe", "replacing.spe", "widest"}) {
+    SCOPED_TRACE(name);
+    const QByteArray bytes = qstrcmp(name, "widest") == 0 ? widestFile() : spesometroPrintInput(QString::fromLatin1(name));
+    const ModelPagesComposition run = compose(bytes);
+    ASSERT_TRUE(run.outcome.done()) << run.outcome.message.toStdString();
+    for (const std::string& fault : modelPageFaults(run.pages, spesometroRuledPageById)) ADD_FAILURE() << fault;
+  }
+  const ModelPagesComposition run = compose(widestFile());
+  ASSERT_GE(run.pages.pageCount(), 2);
+  const QString email(50, u'W');
+  const QList<ModelPageText>& cover = run.pages.pages()[1].texts;
+  const auto placed = std::find_if(cover.begin(), cover.end(), [&](const ModelPageText& t) { return t.text == email; });
+  ASSERT_NE(placed, cover.end());
+  EXPECT_LT(placed->drawnScale(), 1);
+  EXPECT_LE(placed->xMm + placed->room * ModelFontCharWidthMm, 96);  // where the phone's box is
 }
 
 TEST(SpesometroPrint, PagesFollowTheRecordsOfTheFile) {
@@ -129,8 +205,11 @@ TEST(SpesometroPrint, PagesFollowTheRecordsOfTheFile) {
   // The second page of NE carries the heading again and the tenth row at the places of the first.
   const ModelPagesComposition run = compose(fileOf({a, b, ne}));
   EXPECT_EQ(modelPagesText(run.pages).split(QStringLiteral("\f\n")).last(),
-            QStringLiteral("[Spesometro/Image9]\n40 10 |RSSMRA75C12F205K|\n153 10 |0  0  0 0 0  0 0  9|\n"
-                           "47 25 |9  9  9 8 8  8 7  7  7  6 6        |\n91 33 |30    06    2014|\n140 33 |8|\n"
+            QStringLiteral("[Spesometro/Image9]\n40 10 |RSSMRA75C12F205K|\n153.408 10 |0|\n158.307 10 |0|\n"
+                           "163.205 10 |0|\n168.104 10 |0|\n173.002 10 |0|\n177.901 10 |0|\n182.8 10 |0|\n"
+                           "187.698 10 |9|\n47.1905 25 |9|\n52.1435 25 |9|\n57.0965 25 |9|\n62.0495 25 |8|\n"
+                           "67.0025 25 |8|\n71.9555 25 |8|\n76.9085 25 |7|\n81.8615 25 |7|\n86.8145 25 |7|\n"
+                           "91.7675 25 |6|\n96.7205 25 |6|\n91 33 |30    06    2014|\n140 33 |8|\n"
                            "48 40 |             1.000|\n91 40 |               220|\n"));
 }
 
@@ -176,7 +255,10 @@ TEST(SpesometroPrint, TheWalkPlacesCellsByRowAndFieldAndJoinsLongTexts) {
     ModelPages pages;
     c.routine(pages, recordOf('D', 1, c.cells));
     ASSERT_EQ(pages.pageCount(), 1);
-    const QString heading = QStringLiteral("40 10 |RSSMRA75C12F205K|\n153 10 |0  0  0 0 0  0 0  1|\n");
+    // The module number one figure to a cell of its comb.
+    const QString heading = QStringLiteral(
+        "40 10 |RSSMRA75C12F205K|\n153.408 10 |0|\n158.307 10 |0|\n163.205 10 |0|\n168.104 10 |0|\n"
+        "173.002 10 |0|\n177.901 10 |0|\n182.8 10 |0|\n187.698 10 |1|\n");
     EXPECT_EQ(modelPagesText(pages).section(u'\n', 1), heading + c.texts);
   }
 }
@@ -275,14 +357,18 @@ TEST(SpesometroPrint, PrintRules) {
               QString::fromLatin1(c.printed))
         << int(c.rule) << " " << c.value;
 
-  // A wider amount keeps its right edge, starting further left.
+  // An amount wider than its box of 11 characters is drawn smaller within it, whole; one that
+  // fits keeps its place in the 18 of the rule.
   ModelPages pages;
   PrintQuadroFE(pages, recordOf('D', 1, {cell("FE001010", "1234567890123456", true), cell("FE001011", "1", true)}));
   const QList<ModelPageText>& texts = pages.pages().at(0).texts;
-  ASSERT_EQ(texts.size(), 4);
-  EXPECT_EQ(texts[2].text, QStringLiteral("1.234.567.890.123.456"));
-  EXPECT_NEAR(texts[2].xMm + 21 * ModelFontCharWidthMm, 105 + 18 * ModelFontCharWidthMm, 1e-9);
-  EXPECT_EQ(texts[3].xMm, 150);
+  ASSERT_EQ(texts.size(), 11);  // after the heading's code and the module number's eight cells
+  const ModelPageText& wide = texts[9];
+  EXPECT_EQ(wide.text, QStringLiteral("1.234.567.890.123.456"));
+  EXPECT_NEAR(wide.xMm, 105 + 7 * ModelFontCharWidthMm, 1e-9);
+  EXPECT_EQ(wide.room, 11);
+  EXPECT_LT(wide.drawnScale(), 1);
+  EXPECT_EQ(texts[10], (ModelPageText{150, 40, QString(17, u' ') + u'1', 18}));
 }
 
 TEST(SpesometroPrint, TheCoverPrintsByItsColumnsAndTheirConditions) {
@@ -314,11 +400,20 @@ TEST(SpesometroPrint, TheCoverPrintsByItsColumnsAndTheirConditions) {
       if (text.xMm == c.x && text.yMm == c.y) placed << text.text;
     EXPECT_EQ(placed, c.placed);
   }
-  // A record cut short prints what it holds.
+  // A record cut short prints what it holds: the code a character to a cell in the heading and
+  // among the taxpayer's data, the mark.
   ModelPages pages;
   PrintSpesometroCover(pages, b.left(100));
-  EXPECT_EQ(modelPagesText(pages).section(u'\n', 1, 2),
-            QStringLiteral("113 20 |R  S  S M  R  A 7  5  C 1  2 F 2  0  5 K|\n50 52 |X|"));
+  const QList<ModelPageText>& texts = pages.pages().at(0).texts;
+  ASSERT_EQ(texts.size(), 33);
+  QString heading, data;
+  for (qsizetype i = 0; i < 16; ++i) {
+    heading += texts[i].text;
+    data += texts[17 + i].text;
+  }
+  EXPECT_EQ(heading, QStringLiteral("RSSMRA75C12F205K"));
+  EXPECT_EQ(data, QStringLiteral("RSSMRA75C12F205K"));
+  EXPECT_EQ(texts[16], (ModelPageText{50, 52, QStringLiteral("X"), 1}));
 }
 
 TEST(SpesometroPrint, RefusedFilesComposeNothing) {

@@ -185,13 +185,24 @@ TEST_F(CompanyChoiceTest, AChoiceThatNamesNoCompanyYearIsRefusedAndChangesNothin
   EXPECT_FALSE(workingContext().isOpen<CounterRecord>());
   EXPECT_TRUE(labels.empty());
 
-  // With either list empty "OK" does nothing at all.
-  messages.clear();
-  choice->setText("Combo1", ModelCompany);
-  choice->setText("Combo2", "");
-  click(*choice, "command1");
-  EXPECT_TRUE(messages.shown().empty());
-  EXPECT_FALSE(isClosed(choice));
+  // With a list empty "OK" names what is still to choose and goes there, and chooses nothing.
+  const struct {
+    QString company, year, prompt, focus;
+  } empty[] = {
+      {ModelCompany, "", "Scegliere l'anno di lavoro dagli elenchi, poi premere OK.", "Combo2"},
+      {"", ModelYear, "Scegliere l'azienda dagli elenchi, poi premere OK.", "Combo1"},
+      {"", "", "Scegliere l'azienda e l'anno di lavoro dagli elenchi, poi premere OK.", "Combo1"},
+  };
+  for (const auto& c : empty) {
+    SCOPED_TRACE(c.prompt.toStdString());
+    messages.clear();
+    choice->setText("Combo1", c.company);
+    choice->setText("Combo2", c.year);
+    click(*choice, "command1");
+    EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{c.prompt, 48, "Attenzione"}}));
+    EXPECT_EQ(choice->focusedControl(), c.focus);
+    EXPECT_FALSE(isClosed(choice));
+  }
   EXPECT_EQ(CompanyCode, "ZZ");
 }
 

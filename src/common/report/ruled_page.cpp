@@ -8,12 +8,9 @@ QRectF modelTextRect(double xMm, double yMm, int characters) {
 
 namespace {
 
-// Room around a value so its box stays readable around the figures.
-constexpr double BoxPaddingMm = 0.6;
-
 RuledBox valueBox(double xMm, double yMm, int characters, const QString& caption, int cells) {
   RuledBox box;
-  box.rectMm = modelTextRect(xMm, yMm, qMax(characters, 1)).adjusted(-BoxPaddingMm, -BoxPaddingMm, BoxPaddingMm, BoxPaddingMm);
+  box.rectMm = modelTextRect(xMm, yMm, qMax(characters, 1)).adjusted(-ValueBoxPaddingMm, -ValueBoxPaddingMm, ValueBoxPaddingMm, ValueBoxPaddingMm);
   box.caption = caption;
   box.cells = cells;
   return box;
@@ -78,13 +75,17 @@ std::pair<double, double> RuledBox::cellSpanMm(int cell) const {
 void RuledPage::fitCaptions(double rightMm) {
   for (RuledBox& box : boxes) {
     if (box.caption.isEmpty()) continue;
+    // The band the caption would take as far as the right edge: only what stands in it limits it.
     const QRectF band(box.rectMm.left(), box.rectMm.top() - ValueCaptionHeightMm, rightMm - box.rectMm.left(),
-                      ValueCaptionHeightMm + box.rectMm.height());
+                      ValueCaptionHeightMm);
     double room = rightMm - box.rectMm.left();
     for (const RuledBox& other : boxes) {
       if (&other == &box || other.rectMm.left() <= box.rectMm.left()) continue;
+      // The other's caption and box down to its value's baseline: on a model whose lines are close
+      // the free top of a caption's band may lie over the foot of the value on the line above.
       const QRectF reach(other.rectMm.left(), other.rectMm.top() - ValueCaptionHeightMm, other.rectMm.width(),
-                         ValueCaptionHeightMm + other.rectMm.height());
+                         ValueCaptionHeightMm + other.rectMm.height() - ValueBoxPaddingMm - ValueLineFootMm -
+                             ValueCaptionFreeTopMm);
       if (reach.intersects(band)) room = qMin(room, other.rectMm.left() - box.rectMm.left() - 0.4);
     }
     const double wanted = qMax(box.rectMm.width(), box.caption.size() * CaptionCharWidthMm);

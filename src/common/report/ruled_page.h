@@ -30,6 +30,12 @@ inline constexpr double RuledTitleTopMm = 1.65;
 
 // What a printer prints of an A4 sheet: it may leave up to 5 mm at each edge blank.
 inline constexpr QRectF PrintableAreaMm{5, 5, 200, 287};
+// The room a value box leaves around its value's line on every side.
+inline constexpr double ValueBoxPaddingMm = 0.6;
+// A caption's letters stand at the foot of its band: the band's top this much is free of them.
+inline constexpr double ValueCaptionFreeTopMm = 2 * RuledPageMmPerPixel;
+// The foot of a value's line under its baseline, which figures and capital letters leave empty.
+inline constexpr double ValueLineFootMm = 0.9;
 // A value box's caption stands in a band this high just above the box; a section's name in a
 // band this high inside the frame's top.
 inline constexpr double ValueCaptionHeightMm = 10 * RuledPageMmPerPixel;

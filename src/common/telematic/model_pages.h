@@ -11,13 +11,15 @@
 
 namespace zenfo {
 
+struct RuledBox;
+
 struct ModelPageText {
   double xMm = 0;
   double yMm = 0;  // top-left point of the text
   QString text;
   // The room of its box, in characters of the model-page font: a longer text is drawn smaller to
-  // fit it rather than cut. 0: no box to keep to.
-  int room = 0;
+  // fit it rather than cut.
+  int room = 1;
   friend bool operator==(const ModelPageText&, const ModelPageText&) = default;
 
   // How much smaller than the font the text is drawn: 1 when it fits its room (blanks after the
@@ -37,8 +39,13 @@ class ModelPages {
   // texts at once, for a caller that knows how many its page holds at most.
   void beginPage(const QString& picture, qsizetype texts = 0);
   // Places a text on the current page (a page without picture is begun when there is none),
-  // drawn within `room` characters when given.
-  void placeText(double xMm, double yMm, const QString& text, int room = 0);
+  // drawn within the `room` characters its box holds (at least one): every value of a model page
+  // keeps to its box.
+  void placeText(double xMm, double yMm, const QString& text, int room);
+  // Places a code one character to a cell of `comb` (a comb RuledPage::addCombBox draws), each
+  // in the middle of its cell, on the line at `yMm`; blanks print nothing. A code with a
+  // character past the comb's last cell is drawn whole across the comb, smaller, never cut.
+  void placeInCells(const RuledBox& comb, double yMm, QStringView code);
 
   const QList<ModelPage>& pages() const { return pages_; }
   int pageCount() const { return pages_.size(); }

@@ -39,7 +39,7 @@ PartyChangeForm::PartyChangeForm(const QString& name, const QString& caption, Pa
   options.checkOnLeave = false;  // the load below beeps for a name of another kind
   options.onLookupDone = [this](const ControlEvent&) {
     if (text("text17").isEmpty()) return;
-    if (!loadParty()) {
+    if (!showNamedParty()) {
       beep();
       return;
     }
@@ -48,7 +48,7 @@ PartyChangeForm::PartyChangeForm(const QString& name, const QString& caption, Pa
   useNameField(*this, "text17", kind == PartyKind::Customer ? NameKind::Customer : NameKind::Supplier, options);
   onLeave("text17", [this] {
     if (text("text17").isEmpty()) return LeaveResult::Accept;
-    return loadParty() ? LeaveResult::Accept : LeaveResult::Refuse;
+    return showNamedParty() ? LeaveResult::Accept : LeaveResult::Refuse;
   });
   onClick("command1", [this] { changeEntry(); });
   onClick("Command2", [this] { unload(); });
@@ -60,14 +60,31 @@ void PartyChangeForm::load() {
   fillPaymentTerms(QString());
 }
 
-bool PartyChangeForm::loadParty() {
-  const std::optional<LoadedParty> found = zenfo::loadParty(text("text17"), kind());
+bool PartyChangeForm::showNamedParty() {
+  const QString name = text("text17");
+  // The field is on the Tab round: passing through it with the name of the party shown leaves the
+  // card, and whatever was typed on it, as it is.
+  if (!loaded_.key.isEmpty() && name == loaded_.name) return true;
+  const std::optional<LoadedParty> found = zenfo::loadParty(name, kind());
   // Not found: the tabs keep the party shown before, and so does loaded_, so a rewrite goes
   // only to the party whose data the window shows.
   if (!found) return false;
+  if (!loaded_.key.isEmpty() && typedEntry() != shownEntry_ && !confirmDroppingChanges(found->name)) {
+    // The operator keeps the card: the field names again the party it belongs to.
+    setText("text17", loaded_.name);
+    return true;
+  }
   loaded_ = *found;
   showEntry(partyEntryFor(found->record));
+  shownEntry_ = typedEntry();
   return true;
+}
+
+bool PartyChangeForm::confirmDroppingChanges(const QString& next) const {
+  const QString question = QStringLiteral("Le variazioni fatte alla scheda di %1 non sono state registrate.\n"
+                                          "Mostrare la scheda di %2 e perderle?")
+                               .arg(loaded_.name.trimmed(), next.trimmed());
+  return ShowMessage(question, 292, QStringLiteral("Attenzione")) == AnswerYes;
 }
 
 void PartyChangeForm::changeEntry() {

@@ -18,10 +18,16 @@ class PartyChangeForm : public PartyWindow {
   void load() override;
 
  private:
-  bool loadParty();
+  // Shows the party named in "text17" on the card, unless it is the one shown already; typed
+  // changes pending on the card are dropped only when the operator says so. False when the name
+  // is no party of this kind.
+  bool showNamedParty();
+  bool confirmDroppingChanges(const QString& next) const;
   void changeEntry();
 
   LoadedParty loaded_;
+  // The tabs as they stood once the party was shown: what differs now was typed since.
+  PartyEntry shownEntry_;
 };
 
 } // namespace zenfo

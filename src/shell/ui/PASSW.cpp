@@ -45,6 +45,8 @@ ControlTable passwControlTable() {
   return {
       ctl::label("Label1", "Password attuale", 240, 240, 1935, 255).tabIndex(2),
       passwordField("text1", 240, 480).tabIndex(0),
+      // The stop after the field: Tab (or a click) onto it leaves the field, so its rule proves the
+      // password, where "&Annulla", the next stop while the rest is locked, would hold the leave.
       ctl::button("Command3", QString(), 2175, 480, 105, 240).tabIndex(1),
       ctl::label("Label2", "Nuova password", 240, 960, 1695, 255).tabIndex(4),
       passwordField("text2", 240, 1200).tabIndex(3),
@@ -60,6 +62,9 @@ int16_t companiesArchive() { return int16_t(findDataFile("dataz")->archiveCode);
 } // namespace
 
 PASSW::PASSW() : Form(passwWindowSpec(), passwControlTable()) {
+  // Without a caption: a screen reader names it by what it does.
+  control("Command3")->setAccessibleName(QStringLiteral("Verifica password attuale"));
+  control("Command3")->setToolTip(QStringLiteral("Verifica password attuale"));
   onLeave("text1", [this] { return checkCurrentPassword(); });
   onClick("command1", [this] { confirm(); });
   onClick("Command2", [this] { unload(); });
@@ -85,7 +90,9 @@ LeaveResult PASSW::checkCurrentPassword() {
     setText("text1", QString());
     return LeaveResult::Refuse;
   }
-  unlock();
+  // Once proved, leaving the field again takes the focus where the operator sends it: Tab to the
+  // button after it, Shift+Tab back round, rather than to the new password each time.
+  if (!unlocked_) unlock();
   return LeaveResult::Accept;
 }
 

@@ -103,7 +103,15 @@ void SCELTA::selectTypedCompany() {
 void SCELTA::confirm() {
   const QString name = text(QStringLiteral("Combo1"));
   const QString year = text(QStringLiteral("Combo2"));
-  if (name.isEmpty() || year.isEmpty()) return;
+  if (name.isEmpty() || year.isEmpty()) {
+    // A newcomer meets this window first: say what is still to choose, and go there.
+    const QString missing = name.isEmpty() && year.isEmpty() ? QStringLiteral("l'azienda e l'anno di lavoro")
+                            : name.isEmpty()                 ? QStringLiteral("l'azienda")
+                                                             : QStringLiteral("l'anno di lavoro");
+    ShowMessage(QStringLiteral("Scegliere %1 dagli elenchi, poi premere OK.").arg(missing), 48, QStringLiteral("Attenzione"));
+    setFocusTo(name.isEmpty() ? QStringLiteral("Combo1") : QStringLiteral("Combo2"));
+    return;
+  }
   const Read<CompanyRecord> company = readCompanyByName(name);
   // The year goes into file names: only four digits are taken.
   if (!company || !isYearText(year) || !yearFileExists(year, company.key)) {

@@ -30,7 +30,18 @@ QFont pixelFont(int pixels, bool bold = false) {
   return font;
 }
 
+// The sizes a value box's caption is drawn at, largest first.
+constexpr int CaptionPixels = 8;
+constexpr int SmallestCaptionPixels = 5;
+
 } // namespace
+
+int captionPixelSize(const RuledPage& page, const RuledBox& box) {
+  const double room = toPixels(page.captionRectMm(box)).width();
+  for (int pixels = CaptionPixels; pixels >= SmallestCaptionPixels; --pixels)
+    if (QFontMetricsF(pixelFont(pixels)).horizontalAdvance(box.caption) <= room) return pixels;
+  return 0;
+}
 
 QImage paintRuledPage(const RuledPage& page) {
   QImage image(RuledPageWidthPx, RuledPageHeightPx, QImage::Format_RGB32);
@@ -83,13 +94,11 @@ QImage paintRuledPage(const RuledPage& page) {
     painter.setPen(frameColour);
     if (box.captionWidthMm > 0) {
       // A fitted caption keeps to its width: a long one is drawn smaller rather than cut.
-      const QRectF room = toPixels(page.captionRectMm(box));
-      int pixels = 8;
-      while (pixels > 5 && QFontMetricsF(pixelFont(pixels)).horizontalAdvance(box.caption) > room.width()) --pixels;
-      painter.setFont(pixelFont(pixels));
-      painter.drawText(room, Qt::AlignLeft | Qt::AlignBottom, box.caption);
+      const int pixels = captionPixelSize(page, box);
+      painter.setFont(pixelFont(pixels > 0 ? pixels : SmallestCaptionPixels));
+      painter.drawText(toPixels(page.captionRectMm(box)), Qt::AlignLeft | Qt::AlignBottom, box.caption);
     } else {
-      painter.setFont(pixelFont(8));
+      painter.setFont(pixelFont(CaptionPixels));
       painter.drawText(QRectF(rect.left(), rect.top() - 10, qMax(rect.width(), 160.0), 10),
                        Qt::AlignLeft | Qt::AlignBottom, box.caption);
     }

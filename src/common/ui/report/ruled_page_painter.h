@@ -12,6 +12,10 @@ namespace zenfo {
 
 QImage paintRuledPage(const RuledPage& page);
 
+// The pixel size a fitted caption of a box (RuledPage::fitCaptions) is painted at so that it
+// fits its width whole; 0 when not even the smallest size does, and the caption is cut.
+int captionPixelSize(const RuledPage& page, const RuledBox& box);
+
 // The picture of the page, painted the first time its id is asked for in this run and shared
 // (QImage's implicit sharing) by every page and document that shows it.
 QImage ruledPagePicture(const RuledPage& page);
