@@ -501,10 +501,14 @@ qint64 setRestoreFreeSpaceForTests(qint64 bytes) { return freeSpaceForTests.set(
 
 qint64 bytesExtractedByLastRestore() { return bytesExtracted; }
 
-RestoreOutcome checkBackupArchive(const QString& zipPath, const QString& dataPath) {
+RestoreOutcome checkBackupArchive(const QString& zipPath, const QString& dataPath, QStringList* entryNames) {
   RestoreOutcome outcome;
   std::vector<Entry> entries;
-  if (zip_t* archive = openChecked(zipPath, dataPath, entries, outcome)) zip_discard(archive);
+  zip_t* archive = openChecked(zipPath, dataPath, entries, outcome);
+  if (!archive) return outcome;
+  zip_discard(archive);
+  if (entryNames)
+    for (const Entry& entry : entries) *entryNames << entry.name;
   return outcome;
 }
 

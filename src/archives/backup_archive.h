@@ -81,7 +81,9 @@ struct RestoreOutcome {
 // entries it would write must fit its free space (an activity log or backup date of a
 // company-year whose data files neither come with it nor are in place is passed over, once its
 // entry is checked, and takes no room).
-RestoreOutcome checkBackupArchive(const QString& zipPath, const QString& dataPath);
+// The names of the entries it holds go into `entryNames` when given (an archive refused leaves it
+// as it was).
+RestoreOutcome checkBackupArchive(const QString& zipPath, const QString& dataPath, QStringList* entryNames = nullptr);
 
 // Restores the archive into `dataPath`. The entries are checked as checkBackupArchive does; then
 // every entry is read through into a work folder (its checksum, and exactly its declared size:
