@@ -205,6 +205,8 @@ int runIndexRebuild(bool reduced, const std::function<void(const QString&)>& add
                 64, QStringLiteral("Attenzione"));
   }
   reopenStandingFiles(kOpenPositions);
+  // Any other shared file this workstation had open now reads the rebuilt one.
+  workingContext().reopenReplacedFiles();
   ActivityLogLine = QStringLiteral("Effettuata ricostruzione indici ") + (errors > 0 ? QStringLiteral("(errori)") : QString());
   AppendActivityLog();
   return errors;

@@ -10,6 +10,7 @@
 #include "common/file_replacement.h"
 #include "common/globals.h"
 #include "common/message.h"
+#include "common/working_context.h"
 
 #include <QDir>
 #include <QFile>
@@ -147,6 +148,8 @@ std::variant<RestoreOutcome, QString> restoreAlone(const QString& zipPath, const
   closeStandingFiles(BackupClosePositions);
   const RestoreOutcome restored = restoreBackupArchive(zipPath, DataPath, withCompanies, progress, keepCompaniesFile);
   reopenStandingFiles(BackupOpenPositions);
+  // Any other shared file this workstation had open now reads the restored one.
+  workingContext().reopenReplacedFiles();
   return restored;
 }
 
