@@ -676,14 +676,17 @@ qint64 setRestoreFreeSpaceForTests(qint64 bytes) { return freeSpaceForTests.set(
 
 qint64 bytesExtractedByLastRestore() { return bytesExtracted; }
 
-RestoreOutcome checkBackupArchive(const QString& zipPath, const QString& dataPath) {
+RestoreOutcome checkBackupArchive(const QString& zipPath, const QString& dataPath, QStringList* entryNames) {
   RestoreOutcome outcome;
   std::vector<Entry> entries;
   try {
     const OpenArchive archive(openChecked(zipPath, dataPath, entries, outcome));
   } catch (...) {
     outcome = {RestoreInterrupted, {}};
+    return outcome;
   }
+  if (entryNames && outcome.result == RestoreDone)
+    for (const Entry& entry : entries) *entryNames << entry.name;
   return outcome;
 }
 

@@ -91,7 +91,9 @@ struct RestoreOutcome {
 // company-year without data files, in the archive or in place, is passed over, once its entry is
 // checked, and takes no room). Nothing it meets ends the program: an unexpected error is
 // RestoreInterrupted.
-RestoreOutcome checkBackupArchive(const QString& zipPath, const QString& dataPath);
+// The names of the entries it holds go into `entryNames` when given (an archive refused leaves it
+// as it was).
+RestoreOutcome checkBackupArchive(const QString& zipPath, const QString& dataPath, QStringList* entryNames = nullptr);
 
 // Restores the archive into `dataPath`. The entries are checked as checkBackupArchive does; then
 // the common files come first, and the companies file among them (when it is restored) with the

@@ -6,6 +6,7 @@
 #include "archives/program_file_names.h"
 #include "archives/standing_files.h"
 #include "common/activity_log.h"
+#include "common/file_replacement.h"
 #include "common/globals.h"
 #include "common/message.h"
 
@@ -86,6 +87,8 @@ QStringList filesToBackUp(const BackupChoice& choice, const QString& code) {
 } // namespace
 
 Outcome runBackup(const BackupChoice& choice, const BackupProgress& progress) {
+  // What a restore or a backup killed half-way left behind goes now.
+  removeLeftOverWorkFolders(DataPath);
   const QString code = findCompanyByName(choice.companyName).code;
   closeStandingFiles(BackupClosePositions);
   QString failedFile;

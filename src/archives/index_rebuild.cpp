@@ -5,6 +5,7 @@
 #include "archives/standing_files.h"
 #include "common/activity_log.h"
 #include "common/archive_errors.h"
+#include "common/company_use.h"
 #include "common/data_file_access.h"
 #include "common/data_file_images.h"
 #include "common/file_set.h"
@@ -157,6 +158,15 @@ void RebuildChartFile() {
 }
 
 int runIndexRebuild(bool reduced, const std::function<void(const QString&)>& addLine) {
+  // The sequence rebuilds the companies file, the VAT codes and the parameters, which every
+  // company reads: no workstation may have any company open meanwhile.
+  const CompaniesTaken taken(DataPath, {.every = true});
+  if (taken.refusal()) {
+    beep();
+    ShowMessage(QStringLiteral("La ricostruzione degli indici non è stata effettuata.\n") + *taken.refusal(), 48,
+                QStringLiteral("Attenzione"));
+    return 1;
+  }
   if (!reduced) {
     EnsureBankFiles();
     EnsureAssetFiles();
@@ -195,6 +205,8 @@ int runIndexRebuild(bool reduced, const std::function<void(const QString&)>& add
                 64, QStringLiteral("Attenzione"));
   }
   reopenStandingFiles(kOpenPositions);
+  // Any other shared file this workstation had open now reads the rebuilt one.
+  workingContext().reopenReplacedFiles();
   ActivityLogLine = QStringLiteral("Effettuata ricostruzione indici ") + (errors > 0 ? QStringLiteral("(errori)") : QString());
   AppendActivityLog();
   return errors;

@@ -22,7 +22,9 @@ QString rebuildLine(int16_t status, const QString& fileName, const std::string& 
 
 // Closes the standing files, rebuilds every file of the sequence (the reduced one for "Vista")
 // handing each line to `addLine`, copies the chart, tells the outcome, reopens the standing
-// files and writes the log entry. The number of failures.
+// files and writes the log entry. The number of failures. Every company is taken from the other
+// workstations first (company_use.h): while one of them has a company open the rebuild is refused,
+// saying which, rebuilds nothing and counts as one failure.
 int runIndexRebuild(bool reduced, const std::function<void(const QString&)>& addLine);
 
 // The chart of accounts of the company-year in use copied into "temppc", which then replaces it.

@@ -2,14 +2,20 @@
 
 #include "archives/backup_entry_limits.h"
 #include "archives/company_slots.h"
+#include "archives/program_file_names.h"
 #include "archives/quoted_name.h"
 #include "archives/standing_files.h"
 #include "common/activity_log.h"
+#include "common/company_use.h"
+#include "common/file_replacement.h"
 #include "common/globals.h"
 #include "common/message.h"
+#include "common/working_context.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <variant>
 
 namespace zenfo {
 
@@ -135,6 +141,34 @@ QString orphansNote() {
                         "sono stati conservati e questi codici non saranno usati per le nuove aziende.");
 }
 
+// The companies whose files a restore of these entries replaces: each company with a file among
+// them, and every company when the files they all share come back.
+CompanySet companiesRestored(const QStringList& entries, bool withCompanies) {
+  CompanySet companies;
+  for (const QString& name : entries) {
+    const ProgramFileName file = parseProgramFileName(name);
+    if (!file.company.isEmpty())
+      companies.codes << file.company;
+    else if (withCompanies && isCommonFile(name))
+      companies.every = true;
+  }
+  return companies;
+}
+
+// Restores with the companies concerned taken from every other workstation; the result, or
+// the reason another workstation keeps them.
+std::variant<RestoreOutcome, QString> restoreAlone(const QString& zipPath, const QStringList& entries,
+                                                   bool withCompanies, const BackupProgress& progress) {
+  const CompaniesTaken taken(DataPath, companiesRestored(entries, withCompanies));
+  if (taken.refusal()) return *taken.refusal();
+  closeStandingFiles(BackupClosePositions);
+  const RestoreOutcome restored = restoreBackupArchive(zipPath, DataPath, withCompanies, progress, keepCompaniesFile);
+  reopenStandingFiles(BackupOpenPositions);
+  // Any other shared file this workstation had open now reads the restored one.
+  workingContext().reopenReplacedFiles();
+  return restored;
+}
+
 } // namespace
 
 Outcome runRestore(const QString& zipPath, bool withCompanies, const BackupProgress& progress) {
@@ -145,13 +179,22 @@ Outcome runRestore(const QString& zipPath, bool withCompanies, const BackupProgr
   // An archive that is refused changes nothing, not even the saved companies file; nor does one
   // that cannot be read whole or holds a file that is not a data file: the restore finds out in its
   // work folder, and the companies file is saved only once everything is extracted and checked.
-  if (const RestoreOutcome checked = checkBackupArchive(zipPath, DataPath); checked.result != RestoreDone) {
+  // What a restore or a backup killed half-way left behind goes now.
+  removeLeftOverWorkFolders(DataPath);
+  QStringList entries;
+  if (const RestoreOutcome checked = checkBackupArchive(zipPath, DataPath, &entries); checked.result != RestoreDone) {
     tellFailure(checked, zipPath);
     return Outcome::finished();
   }
-  closeStandingFiles(BackupClosePositions);
-  const RestoreOutcome restored = restoreBackupArchive(zipPath, DataPath, withCompanies, progress, keepCompaniesFile);
-  reopenStandingFiles(BackupOpenPositions);
+  const std::variant<RestoreOutcome, QString> done = restoreAlone(zipPath, entries, withCompanies, progress);
+  if (const QString* refused = std::get_if<QString>(&done)) {
+    beep();
+    ShowMessage(QStringLiteral("Il ripristino non è stato effettuato\n") + *refused +
+                    QStringLiteral(" Nessun archivio è stato modificato."),
+                48, QString());
+    return Outcome::finished();
+  }
+  const RestoreOutcome& restored = std::get<RestoreOutcome>(done);
   if (restored.result != RestoreDone) {
     tellFailure(restored, zipPath);
     return Outcome::finished();

@@ -15,7 +15,11 @@ namespace zenfo {
 // archive's name. With `withCompanies` the installation's common files of the archive come back
 // with its companies file; without it the ones in place stay. An archive that is refused or cannot
 // be read changes no file at all; otherwise the companies file of before is kept as "tmpdataz".
-// A failure says why; a restore done names the company codes whose files stay on disk without an
+// The companies whose files it brings back (every company, when it brings back the files they all
+// share) are taken from the other workstations first (company_use.h): while another workstation
+// has one of them open the restore is refused, saying which, and changes nothing. Work folders
+// left by a restore or a backup that was killed are removed first. A failure says why; a restore
+// done names the company codes whose files stay on disk without an
 // entry in the restored company list. Closes the window once confirmed; an empty name only beeps
 // and puts the focus on "text1".
 Outcome runRestore(const QString& zipPath, bool withCompanies, const BackupProgress& progress = {});

@@ -3,6 +3,8 @@
 #include "common/activity_log.h"
 #include "common/message.h"
 #include "common/numbers.h"
+#include "common/working_context.h"
+#include "isam/isam.h"
 #include "platform/seam.h"
 
 #include <array>
@@ -34,12 +36,15 @@ struct StatusBox {
   const char16_t* text;
   const char16_t* title;
 };
-constexpr std::array<StatusBox, 5> kStatusBoxes{{
+constexpr std::array<StatusBox, 6> kStatusBoxes{{
     {12, u"OUT OF MEMORY", u""},
     {11, u"DISCO PIENO", u"Errore"},
     {13, u"ERRORE DOS", u"Errore"},
     {14, u"ERRORE DISCO", u"Errore"},
     {18, u"TROPPI FILE APERTI", u"Errore"},
+    {21, u"Gli archivi dell'azienda sono stati sostituiti su un'altra postazione (ripristino o ricostruzione degli "
+         u"indici): l'operazione non è stata registrata. Gli archivi sono stati riaperti: ripetere l'operazione.",
+     u"Attenzione"},
 }};
 
 template <std::size_t N>
@@ -86,6 +91,8 @@ ArchiveErrorReporter setArchiveErrorReporter(ArchiveErrorReporter handler) { ret
 
 void ReportArchiveError(int16_t status, int16_t operation, int16_t archive, int16_t position) {
   if (status == 0) return;
+  // The files another workstation put in place are the ones the next operation works on.
+  if (status == isam::Replaced) workingContext().reopenReplacedFiles();
   if (reporter) {
     reporter.get()(status, operation, archive, position);
     return;

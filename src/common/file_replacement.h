@@ -14,16 +14,29 @@
 namespace zenfo {
 
 // A folder inside the data directory (so moves out of it are renames on one file system),
-// removed with whatever is left in it when it goes.
+// removed with whatever is left in it when it goes. It is named ".lavoro-" and six letters or
+// digits, and holds a marker file locked for as long as the folder lives, so that a folder left
+// by a job that was killed can be told from one a job on another workstation is using.
 class WorkFolder {
  public:
   explicit WorkFolder(const QString& dataPath);
-  bool isValid() const { return dir_.isValid(); }
+  ~WorkFolder();
+  WorkFolder(const WorkFolder&) = delete;
+  WorkFolder& operator=(const WorkFolder&) = delete;
+  bool isValid() const { return dir_.isValid() && marker_ >= 0; }
   QString path() const { return dir_.path() + u'/'; }
 
  private:
   QTemporaryDir dir_;
+  int marker_ = -1;
 };
+
+// Removes from `dataPath` the work folders (".lavoro-" and six letters or digits, the name
+// WorkFolder gives) that no job holds any longer: a folder whose marker nobody locks, or one
+// without a marker (a job killed before it made its marker, or a program of before the markers)
+// left unchanged for longer than any job takes to make its marker. Anything of another name
+// stays, and so does a folder a job holds. Returns the folders removed.
+QStringList removeLeftOverWorkFolders(const QString& dataPath);
 
 struct FileMove {
   QString from;

@@ -141,13 +141,24 @@ class WorkSession {
   int16_t openStatus() const { return openStatus_; }
 
   // Begins the engine unit over the tables' files. False (status() says why) when the engine
-  // refused it.
+  // refused it. When another workstation has replaced shared files of the working context (a
+  // restore, an index rebuild) nothing begins: the files are opened again as they are now and
+  // the status is isam::Replaced, for the operation, whose tables and reads belong to the old
+  // files, to stop and say so.
   template <typename... Tables>
   bool begin(const Tables&... tables) {
+    if (workingContext().reopenReplacedFiles()) {
+      replaced_ = true;
+      return false;
+    }
     unit_.emplace(tables...);
+    if (unit_->status() == isam::Replaced) workingContext().reopenReplacedFiles();
     return unit_->ok();
   }
-  int16_t status() const { return unit_ ? unit_->status() : int16_t(isam::Ok); }
+  int16_t status() const {
+    if (replaced_) return isam::Replaced;
+    return unit_ ? unit_->status() : int16_t(isam::Ok);
+  }
 
   // Ends the unit, keeping its writes: 0 when all of it is written, otherwise none is.
   int16_t commit();
@@ -170,6 +181,7 @@ class WorkSession {
   };
 
   bool opened_ = true;
+  bool replaced_ = false;
   int16_t openStatus_ = 0;
   std::optional<TableUnit> unit_;
   std::vector<Taken> taken_;

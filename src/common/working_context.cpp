@@ -5,6 +5,7 @@
 #include "common/file_set.h"
 #include "common/globals.h"
 #include "common/records/data_files.h"
+#include "isam/isam.h"
 
 namespace zenfo {
 
@@ -196,6 +197,19 @@ int16_t WorkingContext::openQuietlyFile(ContextFileId id) {
 }
 
 int16_t WorkingContext::closeQuietlyFile(ContextFileId id) { return datafiles::close(handles_[std::size_t(id)]); }
+
+bool WorkingContext::reopenReplacedFiles() {
+  bool replaced = false;
+  for (std::size_t i = 0; i < handles_.size(); ++i) {
+    if (handles_[i] == 0 || !isam::replacedOnDisk(handles_[i])) continue;
+    replaced = true;
+    const auto id = ContextFileId(i);
+    // A handle a scan or a unit still holds cannot close; it stays as it is, and the engine keeps
+    // refusing writes through it.
+    if (closeQuietlyFile(id) == 0) openPlainly(id, kProcedures[i].openPosition);
+  }
+  return replaced;
+}
 
 // Opens file `id` into its shared handle without making anything first, reporting a failed open
 // at `position`.

@@ -178,6 +178,12 @@ class WorkingContext final : public SeamBase {
   int16_t closeQuietly() {
     return closeQuietlyFile(ContextFile<F>::id);
   }
+  // Closes and opens again, as it is now at its path, every shared file whose disk files another
+  // process has replaced since it was opened (a restore or an index rebuild on another
+  // workstation: isam::replacedOnDisk); an open that fails is reported at the file's open
+  // position. Whether any was replaced: whatever was read through the old handles belongs to
+  // files nobody else sees any more.
+  bool reopenReplacedFiles();
   // Forgets F's handle without closing the file: in a process forked from the one that opened
   // it, the file stays the parent's and the child opens its own.
   template <class F>

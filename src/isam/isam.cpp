@@ -64,7 +64,11 @@ struct OpenFile {
   sqlite3* ownDb = nullptr;
   std::string schema = "main"; // the file's name on `db`
   std::string isd;
+  std::string ism;
   int lockFd = -1;
+  // The data file the connection opened, told from a file put at its path later.
+  dev_t isdDevice = 0;
+  ino_t isdInode = 0;
   ReaderGate gate;
   RecordLocks locks;
   Template tmpl;
@@ -447,6 +451,11 @@ int16_t openFile(const std::string& path, bool readOnly, int32_t& handle) {
   f->lockFd = ::open(n.ism.c_str(), (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
   if (f->lockFd < 0) return errno == EMFILE || errno == ENFILE ? TooManyFiles : IoError;
   f->gate.fd = f->lockFd;
+  f->ism = n.ism;
+  struct stat opened {};
+  if (::stat(n.isd.c_str(), &opened) != 0) return IoError;
+  f->isdDevice = opened.st_dev;
+  f->isdInode = opened.st_ino;
 
   st = prepareWrites(*f);
   if (st) return st == IoError ? int16_t(Corrupt) : st;
@@ -581,6 +590,9 @@ int16_t VmxPut(int32_t handle, const std::string& key, const Record& record, int
   }
   Record r;
   if (!normaliseRecord(f->tmpl, record, r)) return BadArgument;
+  // A single write, durable on its own, costs far more than the look at its files; a unit's and
+  // a bulk transaction's look once, at their start.
+  if (!f->inTransaction && !handleInUnit(handle) && replacedOnDisk(handle)) return Replaced;
   if (int16_t refused = callRefusal(handle, *f, true)) return refused;
   const WaitMarkRelease released(f->gate);
   endHeldReads(*f);
@@ -605,6 +617,7 @@ int16_t VmxDelete(int32_t handle, const std::string& key) {
   OpenFile* f = fileOf(handle);
   if (!f) return BadHandle;
   if (!validKey(*f, key)) return BadArgument;
+  if (!f->inTransaction && !handleInUnit(handle) && replacedOnDisk(handle)) return Replaced;
   if (int16_t refused = callRefusal(handle, *f, true)) return refused;
   const WaitMarkRelease released(f->gate);
   endHeldReads(*f);
@@ -729,6 +742,16 @@ int16_t releaseReads(int32_t handle) {
   if (f->readHolds == 0) return BadArgument;
   if (--f->readHolds == 0) endHeldReads(*f);
   return Ok;
+}
+
+bool replacedOnDisk(int32_t handle) {
+  OpenFile* f = fileOf(handle);
+  if (!f) return false;
+  struct stat data {}, map {}, held {};
+  if (::stat(f->isd.c_str(), &data) != 0 || ::stat(f->ism.c_str(), &map) != 0 || ::fstat(f->lockFd, &held) != 0)
+    return true;
+  return data.st_dev != f->isdDevice || data.st_ino != f->isdInode || map.st_dev != held.st_dev ||
+         map.st_ino != held.st_ino;
 }
 
 namespace detail {

@@ -124,6 +124,7 @@ enum Status : int16_t {
   IoError = 14,
   TooManyFiles = 18,
   Corrupt = 20,        // a record or the database cannot be read: VTRebuild repairs
+  Replaced = 21,       // the handle's disk files are no longer those at its path: close, open again
 };
 
 enum class FieldType : uint8_t { Text, Double, Int16, Int32 };
@@ -220,6 +221,13 @@ using ScanVisitor = std::function<bool(const std::string& primaryKey, const Reco
 // The value a record holds on an index of the file open on `handle`, as the index stores it
 // (the first n characters of a secondary index's field); empty for a bad handle or index.
 std::string indexValueOf(int32_t handle, int index, const Record& record);
+// Whether the disk files at the path a handle was opened by are other files than those it holds
+// (or are gone): another process put files in their place (a restore, an index rebuild on another
+// workstation), so that the handle reads files nobody else sees while a new opening writes the
+// ones in place. A write through it then would mix two sets of books: beginUnit refuses such a
+// handle with Replaced, and so do a put and a delete outside a unit or bulk transaction, writing
+// nothing. False for a handle that is not open.
+bool replacedOnDisk(int32_t handle);
 // Units: the puts and deletes of one operation over several files, all durable and visible at
 // once or none of them, also through a crash. beginUnit names the open handles the operation
 // writes through (up to eight, each file once); until commitUnit or rollbackUnit every put,

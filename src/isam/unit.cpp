@@ -95,6 +95,7 @@ int16_t beginUnit(const std::vector<int32_t>& handles) {
   for (int32_t h : handles) {
     Member m{h, {}};
     if (!detail::handleInfo(h, m.info)) return BadHandle;
+    if (replacedOnDisk(h)) return Replaced;
     // Taking a handle drops its statements, the one a scan under its hold is stepping too.
     if (m.info.inTransaction || detail::scanStreamsThrough(h)) return BadArgument;
     for (const Member& other : members)

@@ -26,6 +26,9 @@ QString protocolKey(const QString& typed) { return typed.rightJustified(5, u'0')
 
 QString ProposeProtocolNumber() {
   CurrentRegisterKey = QString::fromLatin1(ProtocolCounter);
+  // A counter read through files another workstation has since replaced would offer a number
+  // past the books now in place.
+  workingContext().reopenReplacedFiles();
   const Read<CounterRecord> read = workingContext().table<CounterRecord>().find(ProtocolCounter);
   IsamStatus = read.status;
   ReportArchiveError(read.status, OpRead, CountersArchive, 274);

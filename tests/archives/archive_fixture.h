@@ -9,6 +9,7 @@
 #include "archives/file_made_hook.h"
 #include "archives/installation_data.h"
 #include "archives/installation_seed.h"
+#include "common/company_use.h"
 #include "common/activity_log.h"
 #include "common/data_file_access.h"
 #include "common/data_file_images.h"
@@ -39,13 +40,18 @@ class ArchiveTest : public GuiTest {
     copySeededInstallation(DataPath, 2016);
     loadDataFilePassword(DataPath);
     useCompany(QStringLiteral("AA"));
+    // Marked open on this workstation, as the company choice marks it.
+    EXPECT_EQ(markCompanyInUse(DataPath, QStringLiteral("AA")), std::nullopt);
     setActivityLogTimeForTests(QTime(9, 30, 0));
     openInUse<CompanyRecord>();
     workingContext().editCompany() = company(CompanyCode);
     openYearFiles();
     messages.clear();
   }
-  ~ArchiveTest() override { closeWindows(); }
+  ~ArchiveTest() override {
+    closeWindows();
+    unmarkCompanyInUse();
+  }
 
   static void openYearFiles() {
     openInUse<AccountRecord>();

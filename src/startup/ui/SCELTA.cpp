@@ -1,6 +1,7 @@
 #include "startup/ui/SCELTA.h"
 
 #include "common/archive_errors.h"
+#include "common/company_use.h"
 #include "common/data_file_access.h"
 #include "common/data_file_images.h"
 #include "common/first_value.h"
@@ -116,6 +117,12 @@ void SCELTA::confirm() {
   // The year goes into file names: only four digits are taken.
   if (!company || !isYearText(year) || !yearFileExists(year, company.key)) {
     ShowMessage(QStringLiteral("Archivi azienda non aperti"), 48, QStringLiteral("Errore"));
+    return;
+  }
+  // Marked open for the other workstations, which then neither restore nor rebuild it under this
+  // one; refused while one of them has it to itself for that.
+  if (const std::optional<QString> refused = markCompanyInUse(DataPath, company.key)) {
+    ShowMessage(*refused, 48, QStringLiteral("Attenzione"));
     return;
   }
 

@@ -1,0 +1,59 @@
+// Which companies are in use, told between workstations through byte-range locks on one file of
+// the data folder (".aziende-in-uso", never written: the start-up probe made sure the folder's
+// share carries such locks between workstations). One byte stands for each company code: a
+// workstation that has the company open holds it shared, and a job that replaces the company's
+// files (a restore, an index rebuild) holds it exclusive, so neither can start while the other
+// holds it. The locks go with the process that took them, also when it is killed.
+//
+// The locks are open-file-description locks taken on one description per process: the job
+// upgrades the workstation's own shared byte and gives it back shared, and a forked child (a test's
+// other workstation) opens a description of its own at its first call.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace zenfo {
+
+// The lock file of the data folder `dataPath` (ending with the folder separator).
+QString companyUseFileName(const QString& dataPath);
+
+// Marks the company `code` of `dataPath` as open on this workstation, in place of the one marked
+// before. Refused, with the reason in Italian, while another workstation has the company to itself
+// or when the lock file cannot be opened; the mark of before is then kept.
+std::optional<QString> markCompanyInUse(const QString& dataPath, const QString& code);
+// Lets go of the mark (the company closed).
+void unmarkCompanyInUse();
+
+// The companies a job takes to itself: some by code, or every company of the folder (a job that
+// replaces the files every company shares).
+struct CompanySet {
+  bool every = false;
+  QStringList codes;
+};
+
+// Takes `companies` of `dataPath` to this workstation alone until it goes: no other workstation
+// has them open meanwhile, nor can open them. Refused, saying why, while another workstation has
+// one of them open or to itself; nothing is then held.
+class CompaniesTaken {
+ public:
+  CompaniesTaken(const QString& dataPath, const CompanySet& companies);
+  ~CompaniesTaken();
+  CompaniesTaken(const CompaniesTaken&) = delete;
+  CompaniesTaken& operator=(const CompaniesTaken&) = delete;
+
+  // The reason it was refused, in Italian; nothing when taken.
+  const std::optional<QString>& refusal() const { return refusal_; }
+
+ private:
+  void giveBack();
+
+  int fd_ = -1;
+  bool ownFd_ = false;
+  QList<int> bytes_;  // each byte taken, or {-1} for every company
+  std::optional<QString> refusal_;
+};
+
+} // namespace zenfo

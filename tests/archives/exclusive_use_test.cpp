@@ -1,0 +1,210 @@
+// A restore and an index rebuild take the companies they replace files of to themselves: refused,
+// changing nothing, while another workstation (a real second process) has one of them open; a
+// company taken so cannot be opened elsewhere meanwhile. Work folders left by a killed restore or
+// backup go at the next one, and nothing else does.
+#include "backup_fixture.h"
+
+#include "archives/backup_job.h"
+#include "archives/index_rebuild.h"
+#include "archives/restore_job.h"
+#include "common/company_use.h"
+#include "common/file_replacement.h"
+#include "support/other_process.h"
+
+#include <sys/stat.h>
+#include <utime.h>
+
+namespace zenfo::test {
+namespace {
+
+// This workstation has the model company open (the fixture marks it).
+class ExclusiveUseTest : public BackupTest {
+ protected:
+  QString backUp(bool commonFiles) {
+    runBackup({"Azienda modello", "2016", "copia", archiveFolder(), false, commonFiles});
+    EXPECT_EQ(messages.prompts(), QStringList{"Operazione effettuata"});
+    messages.clear();
+    return archiveFolder() + "copia.zip";
+  }
+  QString restore(const QString& zip, bool withCompanies) {
+    messages.clear();
+    messages.answerNext(AnswerYes);
+    runRestore(zip, withCompanies);
+    return messages.prompts().value(1);
+  }
+  QString rebuild() {
+    messages.clear();
+    runIndexRebuild(false, [](const QString&) {});
+    return messages.prompts().value(0);
+  }
+};
+
+// Another workstation that holds company `code` open until it is told to close it.
+class OpenElsewhere {
+ public:
+  explicit OpenElsewhere(const QString& code) {
+    child_ = runElsewhere([&] {
+      if (markCompanyInUse(DataPath, code)) return 1;
+      if (!opened_.give() || !close_.take()) return 2;
+      return 0;
+    });
+    EXPECT_TRUE(opened_.take());
+  }
+  ~OpenElsewhere() { close(); }
+  int close() {
+    if (child_ <= 0) return exit_;
+    close_.give();
+    exit_ = exitCodeOf(child_);
+    child_ = 0;
+    return exit_;
+  }
+
+ private:
+  Turn opened_, close_;
+  pid_t child_ = 0;
+  int exit_ = -1;
+};
+
+TEST_F(ExclusiveUseTest, ARestoreAndARebuildWaitForTheCompanyToCloseElsewhere) {
+  const QString zip = backUp(false);
+  const auto pc = dump("2016", "AA", "pc");
+  AccountRecord extra;
+  extra.AccountName = "Conto dopo il backup";
+  put("2016", "AA", "pc", "00999", extra.toRecord());
+
+  OpenElsewhere other("AA");
+  const auto before = snapshot();
+  const QString busy = "L'azienda con codice AA è aperta su un'altra postazione. Chiuderla su tutte le altre "
+                       "postazioni e riprovare.";
+  EXPECT_EQ(restore(zip, false),
+            "Il ripristino non è stato effettuato\n" + busy + " Nessun archivio è stato modificato.");
+  EXPECT_EQ(rebuild(), "La ricostruzione degli indici non è stata effettuata.\n" + busy);
+  EXPECT_EQ(snapshot(), before);
+
+  ASSERT_EQ(other.close(), 0);
+  EXPECT_EQ(restore(zip, false), "Ripristino effettuato");
+  EXPECT_EQ(dump("2016", "AA", "pc"), pc);
+  EXPECT_EQ(rebuild(), "La ricostruzione degli indici è stata effettuata");
+  expectYearFilesInUseOpen();
+}
+
+TEST_F(ExclusiveUseTest, AnotherCompanyOpenElsewhereKeepsOnlyWhatEveryCompanyShares) {
+  const QString zip = backUp(true);
+  OpenElsewhere other("AB");
+  // The model company's own files come back; the common ones, and the rebuild of them, wait.
+  EXPECT_EQ(restore(zip, false), "Ripristino effettuato");
+  const auto before = snapshot();
+  const QString busy = "L'azienda con codice AB è aperta su un'altra postazione. Chiuderla su tutte le altre "
+                       "postazioni e riprovare.";
+  EXPECT_EQ(restore(zip, true), "Il ripristino non è stato effettuato\n" + busy + " Nessun archivio è stato modificato.");
+  EXPECT_EQ(rebuild(), "La ricostruzione degli indici non è stata effettuata.\n" + busy);
+  EXPECT_EQ(snapshot(), before);
+  EXPECT_EQ(other.close(), 0);
+}
+
+TEST_F(ExclusiveUseTest, ACompanyTakenElsewhereCannotBeOpenedUntilItIsGivenBack) {
+  Turn taken, giveBack;
+  const pid_t child = runElsewhere([&] {
+    const CompaniesTaken job(DataPath, {.codes = {"AB"}});
+    if (job.refusal()) return 1;
+    if (!taken.give() || !giveBack.take()) return 2;
+    return 0;
+  });
+  ASSERT_TRUE(taken.take());
+  EXPECT_EQ(markCompanyInUse(DataPath, "ab"),
+            "L'azienda con codice AB è in uso esclusivo su un'altra postazione, che ne sta ripristinando gli archivi o "
+            "ricostruendo gli indici. Riprovare al termine dell'operazione.");
+  // The refused choice keeps the company marked before; the taken one is held against a job too.
+  const CompaniesTaken here(DataPath, {.every = true});
+  EXPECT_TRUE(here.refusal().has_value());
+  giveBack.give();
+  EXPECT_EQ(exitCodeOf(child), 0);
+  EXPECT_EQ(markCompanyInUse(DataPath, "AB"), std::nullopt);
+}
+
+TEST_F(ExclusiveUseTest, TheWorkstationsOwnCompanyStaysMarkedAfterItsOwnJob) {
+  {
+    const CompaniesTaken job(DataPath, {.every = true});
+    ASSERT_FALSE(job.refusal().has_value());
+  }
+  // Given back shared: another workstation may open it, and still cannot take it.
+  const pid_t child = runElsewhere([&] {
+    const bool opens = !markCompanyInUse(DataPath, "AA");
+    const CompaniesTaken job(DataPath, {.codes = {"AA"}});
+    return opens && job.refusal() ? 0 : 1;
+  });
+  EXPECT_EQ(exitCodeOf(child), 0);
+}
+
+class LeftOverWorkFolders : public ExclusiveUseTest {
+ protected:
+  void makeFolder(const QString& name, qint64 ageSeconds = 0) {
+    ASSERT_TRUE(QDir(DataPath).mkpath(name + "/sotto"));
+    writeFile(name + "/sotto/2016aapc.ISD", "resto");
+    if (ageSeconds > 0) {
+      const time_t then = time(nullptr) - ageSeconds;
+      const utimbuf times{then, then};
+      ASSERT_EQ(::utime(QFile::encodeName(DataPath + name).constData(), &times), 0);
+    }
+  }
+  // The work folder a restore killed while it extracted left behind.
+  QString killedRestore(const QString& zip) {
+    const QStringList before = entriesFrom(".lavoro-");
+    const pid_t child = runElsewhere([&] {
+      restoreBackupArchive(zip, DataPath, true, [](int) { ::_exit(7); });
+      return 0;
+    });
+    EXPECT_EQ(exitCodeOf(child), 7);
+    QStringList left = entriesFrom(".lavoro-");
+    for (const QString& name : before) left.removeAll(name);
+    EXPECT_EQ(left.size(), 1);
+    return left.value(0);
+  }
+};
+
+TEST_F(LeftOverWorkFolders, GoAtTheNextRestoreOrBackupAndNothingElseDoes) {
+  const QString zip = backUp(false);
+  struct Job {
+    const char* name;
+    std::function<void()> run;
+  };
+  const Job jobs[] = {
+      {"backup", [&] { backUp(false); }},
+      {"restore", [&] { EXPECT_EQ(restore(zip, false), "Ripristino effettuato"); }},
+  };
+  for (const Job& job : jobs) {
+    SCOPED_TRACE(job.name);
+    const QString killed = killedRestore(zip);
+    makeFolder(".lavoro-Vecchi", 3600); // a previous version's, without a marker
+    const QStringList kept = {".lavoro-Nuova1", ".lavoro-abcdefg", ".lavoroABCDEF", "lavoro-ABCDEF", "altro"};
+    makeFolder(".lavoro-Nuova1"); // without a marker, just made: a job may be making its marker
+    for (const QString& name : kept.mid(1)) makeFolder(name);
+    // A job running on another workstation holds its own.
+    Turn made, finish;
+    QString live;
+    const pid_t child = runElsewhere([&] {
+      const WorkFolder folder(DataPath);
+      if (!folder.isValid() || !made.give() || !finish.take()) return 1;
+      return 0;
+    });
+    ASSERT_TRUE(made.take());
+    for (const QString& name : entriesFrom(".lavoro-"))
+      if (name != killed && !kept.contains(name) && name != ".lavoro-Vecchi") live = name;
+    ASSERT_FALSE(live.isEmpty());
+
+    job.run();
+    QStringList expected = kept;
+    expected << live;
+    for (const QString& name : expected) EXPECT_TRUE(QFileInfo(DataPath + name).isDir()) << name.toStdString();
+    for (const QString& name : {killed, QString(".lavoro-Vecchi")})
+      EXPECT_FALSE(QFileInfo::exists(DataPath + name)) << name.toStdString();
+
+    finish.give();
+    EXPECT_EQ(exitCodeOf(child), 0);
+    EXPECT_FALSE(QFileInfo::exists(DataPath + live));
+    for (const QString& name : kept) ASSERT_TRUE(QDir(DataPath + name).removeRecursively());
+  }
+}
+
+} // namespace
+} // namespace zenfo::test
