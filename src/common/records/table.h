@@ -97,24 +97,30 @@ namespace records {
 // kept busy (7) or that met a damaged page (20); a range of fewer records ends so at its end.
 // With `finds` set the fault is on the single finds instead, of the file of prefix `file` (of
 // every file when empty): each ends with `status`, as the find of a record on a damaged page
-// does, and the ranges read as they are. Status 0 is no fault.
+// does, and the ranges read as they are. With `opens` set it is on the opens of the company and
+// year in use's file of prefix `file` (of every file when empty), which end with `status`, as
+// the open of a damaged file or of one another workstation keeps busy does; the reads of files
+// that opened go on as they are. Status 0 is no fault.
 struct ReadFault {
   int16_t status = 0;
   int after = 0;
   bool finds = false;
   std::string_view file;
+  bool opens = false;
 };
 ReadFault readFault();
 // Installs `fault` and hands back the one it replaces.
 ReadFault setReadFault(ReadFault fault);
 // The status a find on the file of `prefix` ends with under the fault set; 0 for none.
 int16_t findFault(std::string_view prefix);
+// The status an open of the file named `fileName` ends with under the fault set; 0 for none.
+int16_t openFault(const QString& fileName);
 
 // The records one range read has handed over while a fault is set.
 class FaultCount {
  public:
   FaultCount() : fault_(readFault()) {
-    if (fault_.finds) fault_ = ReadFault{};
+    if (fault_.finds || fault_.opens) fault_ = ReadFault{};
   }
   // Whether the read may hand over one more record.
   bool admits() { return fault_.status == 0 || handed_++ < fault_.after; }
