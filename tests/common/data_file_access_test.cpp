@@ -254,5 +254,37 @@ TEST_F(DataFileAccess, AnOpenFaultFailsTheOpensOfItsFileAlone) {
   EXPECT_EQ(datafiles::close(open), isam::Ok);
 }
 
+// A shared file that does not open at its first use is reported as its open procedure reports
+// it, with what to do, and every call on its table then ends with the open's status, not as on a
+// handle that is no file's (5). The fault is on that one file of the company-year in use.
+TEST_F(DataFileAccess, AFileThatDoesNotOpenAtFirstUseIsReportedAndItsTableFailsWithTheOpensStatus) {
+  WorkingContext& context = workingContext();
+  context.closeQuietly<AccountRecord>();
+  for (const int16_t status : {int16_t(isam::Busy), int16_t(isam::Corrupt)}) {
+    SCOPED_TRACE(status);
+    messages.clear();
+    {
+      const ScopedHandler fault{records::setReadFault, records::ReadFault{.status = status, .file = "pc", .opens = true}};
+      const Table<AccountRecord> chart = context.table<AccountRecord>();
+      EXPECT_FALSE(context.isOpen<AccountRecord>());
+      EXPECT_EQ(chart.find("00001").status, status);
+      EXPECT_EQ(chart.scan(Table<AccountRecord>::primary, std::nullopt, std::nullopt, Direction::Forward,
+                           [](const Read<AccountRecord>&) { return true; }),
+                status);
+      EXPECT_EQ(context.tableAsOpen<AccountRecord>().find("00001").status, status);
+      EXPECT_EQ(chart.put("00001", AccountRecord{}, isam::InsertOnly), status);
+      ASSERT_EQ(messages.shown().size(), 1u);
+      EXPECT_EQ(messages.shown()[0].prompt, archiveErrorText(status, OpOpen, 1, 1305));
+      EXPECT_TRUE(messages.shown()[0].prompt.contains(unfinishedReadText(status)));
+    }
+    // Once the file opens, its table reads it.
+    messages.clear();
+    EXPECT_EQ(context.table<AccountRecord>().find("00001").status, isam::NotFound);
+    EXPECT_TRUE(context.isOpen<AccountRecord>());
+    EXPECT_TRUE(messages.shown().empty());
+    context.closeQuietly<AccountRecord>();
+  }
+}
+
 } // namespace
 } // namespace zenfo::test
