@@ -143,11 +143,11 @@ PreparedSettlement prepareSettlement(const SettlementRequest& request) {
     return run;
   }
 
-  run.settlement = composeSettlement(settings, *codes, balances.slots, read.books);
+  run.settlement = composeSettlement(settings, *codes, balances.stored, read.books);
   for (qsizetype i = 0; i < run.settlement->unknownVentilationCodes.size(); ++i)
     ReportArchiveError(isam::NotFound, OpRead, VatCodesArchive, ventilationCodePosition(settings.period));
   // Only a balance worked out from every line and from the balances as stored is carried.
-  run.storable = request.definitive && !annual && run.settlement->store && balances.slots;
+  run.storable = request.definitive && !annual && run.settlement->store && balances.stored;
   return run;
 }
 

@@ -34,11 +34,11 @@ int previousBalanceSlot(const VatPeriod& period);
 // The slot a period's own balance is stored in: its month or its quarter; none for the year.
 std::optional<int> periodBalanceSlot(const VatPeriod& period);
 
-// Record "1" as read: its slots, none when the file lacks the record; `failed` when the file
-// could not be opened or the record read, and what needed the balances gives nothing rather
-// than a previous balance of 0.
+// Record "1" as read: its slots (`stored`), none when the file lacks the record; `failed` when
+// the file could not be opened or the record read, and what needed the balances gives nothing
+// rather than a previous balance of 0.
 struct VatBalancesRead {
-  std::optional<VatBalanceSlots> slots;
+  std::optional<VatBalanceSlots> stored;
   bool failed = false;
 };
 // Reads record "1", the read reported (operation 5, archive 11) at `position`, a missing record

@@ -43,7 +43,7 @@ std::optional<VatPosition> readVatPosition(const VatPeriod& period) {
   if (!codes) return std::nullopt;
   const VatBooksRead read = readVatBooks({}, QStringLiteral("Situazione Iva"));
   if (read.readFailed) return std::nullopt;
-  return computeVatPosition(period, balances.slots, *codes, read.books);
+  return computeVatPosition(period, balances.stored, *codes, read.books);
 }
 
 } // namespace zenfo

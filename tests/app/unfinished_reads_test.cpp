@@ -278,6 +278,15 @@ bool settlementOutput() {
   request.settings.period = VatPeriod::monthly(1);
   return prepareSettlement(request).settlement.has_value();
 }
+bool vatPositionOutput() { return readVatPosition(VatPeriod::monthly(1)).has_value(); }
+bool ledgerTotalsOutput() { return composeGeneralSummary({"01/01/2016", "31/12/2016", "31/12/2016"}).has_value(); }
+bool purchaseRegisterOutput() {
+  return !runPurchaseRegister(PurchaseRegisterSettings{}, RegisterContext::current(), {}, {}).readFailed;
+}
+bool salesRegisterOutput() { return !runSalesRegister(SalesRegisterSettings{}, RegisterContext::current(), {}, {}).readFailed; }
+bool receiptsRegisterOutput() {
+  return !runReceiptsRegister(ReceiptsRegisterSettings{}, RegisterContext::current(), {}).readFailed;
+}
 
 // Each file a report reads fails in turn to open, and to find when it reads the file by finds,
 // as another workstation keeping it busy (7) and a damaged file (20) make it fail: no total, page,
@@ -286,12 +295,8 @@ TEST_F(UnfinishedReads, NoReportGivesAnythingOfAFileThatDoesNotOpenOrAFindThatFa
   const FileRead purchases{"ia"}, sales{"iv"}, receipts{"ic"};
   const FileCase cases[] = {
       {"settlement", settlementOutput, {{"civa", true}, {"si", true}, purchases, sales, receipts}},
-      {"VAT position",
-       [] { return readVatPosition(VatPeriod::monthly(1)).has_value(); },
-       {{"civa", true}, {"si", true}, purchases, sales, receipts}},
-      {"ledger totals",
-       [] { return composeGeneralSummary({"01/01/2016", "31/12/2016", "31/12/2016"}).has_value(); },
-       {{"pc"}, purchases, sales, receipts}},
+      {"VAT position", vatPositionOutput, {{"civa", true}, {"si", true}, purchases, sales, receipts}},
+      {"ledger totals", ledgerTotalsOutput, {{"pc"}, purchases, sales, receipts}},
       {"budget",
        [] { return composeBudget({RowKind::Groups, "31/12/2016", 1}).has_value(); },
        {{"pc"}, purchases, sales, receipts, {"bp", true}}},
@@ -299,15 +304,9 @@ TEST_F(UnfinishedReads, NoReportGivesAnythingOfAFileThatDoesNotOpenOrAFindThatFa
        [] { return composeAccountCard({{"00081", "01/01/2016", "31/12/2016"}, "Vendite prova"}).has_value(); },
        {{"pc", true}, purchases, sales, receipts}},
       {"account's VAT journal total", [] { return accountVatTotal("00081").has_value(); }, {purchases, sales, receipts}},
-      {"purchase register",
-       [] { return !runPurchaseRegister(PurchaseRegisterSettings{}, RegisterContext::current(), {}, {}).readFailed; },
-       {{"civa", true}, purchases, {"pc", true}}},
-      {"sales register",
-       [] { return !runSalesRegister(SalesRegisterSettings{}, RegisterContext::current(), {}, {}).readFailed; },
-       {{"civa", true}, sales, {"pc", true}}},
-      {"receipts register",
-       [] { return !runReceiptsRegister(ReceiptsRegisterSettings{}, RegisterContext::current(), {}).readFailed; },
-       {{"civa", true}, receipts}},
+      {"purchase register", purchaseRegisterOutput, {{"civa", true}, purchases, {"pc", true}}},
+      {"sales register", salesRegisterOutput, {{"civa", true}, sales, {"pc", true}}},
+      {"receipts register", receiptsRegisterOutput, {{"civa", true}, receipts}},
       {"receipts summary", [] { return summariseReceiptsJournal("20160101", "20161231").has_value(); }, {receipts}},
       {"account balances", [] { return !accountBalanceLines().isEmpty(); }, {{"cc", true}}},
       {"depreciation summary",
@@ -353,15 +352,9 @@ TEST_F(UnfinishedReads, NoReportGivesAnythingOfAFileThatDoesNotOpenOrAFindThatFa
 // totals and the registers give nothing and name the journal and the damage.
 TEST_F(UnfinishedReads, AJournalWithADamagedByteGivesNoSettlementPositionSummaryOrRegister) {
   const Case reports[] = {
-      {"settlement", settlementOutput},
-      {"VAT position", [] { return readVatPosition(VatPeriod::monthly(1)).has_value(); }},
-      {"ledger totals", [] { return composeGeneralSummary({"01/01/2016", "31/12/2016", "31/12/2016"}).has_value(); }},
-      {"purchase register",
-       [] { return !runPurchaseRegister(PurchaseRegisterSettings{}, RegisterContext::current(), {}, {}).readFailed; }},
-      {"sales register",
-       [] { return !runSalesRegister(SalesRegisterSettings{}, RegisterContext::current(), {}, {}).readFailed; }},
-      {"receipts register",
-       [] { return !runReceiptsRegister(ReceiptsRegisterSettings{}, RegisterContext::current(), {}).readFailed; }},
+      {"settlement", settlementOutput},       {"VAT position", vatPositionOutput},
+      {"ledger totals", ledgerTotalsOutput},  {"purchase register", purchaseRegisterOutput},
+      {"sales register", salesRegisterOutput}, {"receipts register", receiptsRegisterOutput},
   };
   const struct {
     std::string_view journal;
@@ -371,7 +364,8 @@ TEST_F(UnfinishedReads, AJournalWithADamagedByteGivesNoSettlementPositionSummary
                   {"ic", {"settlement", "VAT position", "ledger totals", "receipts register"}}};
   for (const auto& journal : journals) {
     SCOPED_TRACE(journal.journal);
-    const QString name = dataFileName(journal.journal) + QStringLiteral(".ISD");
+    // Disk names fold the base name to lower case.
+    const QString name = DataPath + (WorkYear + CompanyCode + QLatin1String(journal.journal)).toLower() + QStringLiteral(".ISD");
     QFile file(name);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray whole = file.readAll();

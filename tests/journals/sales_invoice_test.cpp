@@ -316,7 +316,7 @@ TEST_F(SalesInvoice, TheSettlementOfLinesTypedInAnotherCaseSumsThemUnderTheTable
     ASSERT_TRUE(RegisterSalesInvoice(entry, done).done());
   }
   const VatBooksRead read = readVatBooks({false, true, false}, QStringLiteral("Liquidazione Iva"));
-  ASSERT_TRUE(read.complete);
+  ASSERT_FALSE(read.readFailed);
   QStringList codes;
   for (const VatJournalLine& line : read.books.sales)
     if (!line.VatCode.isEmpty()) codes << line.VatCode;
@@ -325,7 +325,9 @@ TEST_F(SalesInvoice, TheSettlementOfLinesTypedInAnotherCaseSumsThemUnderTheTable
   SettlementSettings settings;
   settings.period = VatPeriod::monthly(5);
   settings.workYear = "2016";
-  const VatCodeSnapshot table = VatCodeSnapshot::read(VatCodeSnapshot::consecutivePositions(1));
+  const std::optional<VatCodeSnapshot> snapshot = VatCodeSnapshot::read(VatCodeSnapshot::consecutivePositions(1));
+  ASSERT_TRUE(snapshot);
+  const VatCodeSnapshot& table = *snapshot;
   const SettlementResult settled = composeSettlement(settings, table, std::nullopt, read.books);
   EXPECT_EQ(settled.unmatchedCodes, QStringList{});
   const int exempt = *table.rowOf("E10");
