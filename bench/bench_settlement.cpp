@@ -116,10 +116,14 @@ void book() {
 void settle(benchmark::State& state, const SettlementSettings& settings) {
   book();
   for (auto _ : state) {
-    const VatCodeSnapshot codes = VatCodeSnapshot::read(VatCodeSnapshot::consecutivePositions(971));
-    const std::optional<VatBalanceSlots> balances = readVatBalances(994);
+    const std::optional<VatCodeSnapshot> codes = VatCodeSnapshot::read(VatCodeSnapshot::consecutivePositions(971));
+    const VatBalancesRead balances = readVatBalances(994);
     const VatBooksRead read = readVatBooks({true, true, !settings.ventilation}, QStringLiteral("Liquidazione Iva"));
-    SettlementResult result = composeSettlement(settings, codes, balances, read.books);
+    if (!codes || balances.failed || read.readFailed) {
+      state.SkipWithError("the books could not be read");
+      break;
+    }
+    SettlementResult result = composeSettlement(settings, *codes, balances.stored, read.books);
     benchmark::DoNotOptimize(result);
   }
 }

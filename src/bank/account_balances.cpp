@@ -41,22 +41,22 @@ QStringList accountBalanceLines() {
   QStringList lines;
   WorkSession session;
   const WorkSession::File<BankAccountRecord> file = openBankAccounts(session);
+  // A missing file is made by its open: one that does not open (reported) lists nothing.
+  if (!file.ok()) return {};
   const Table<BankAccountRecord>& accounts = file.table;
   const QString cashKey = QString::fromLatin1(CashAccountKey.data(), qsizetype(CashAccountKey.size()));
   Currency total;
-  if (file.ok()) {
-    const int16_t status = accounts.scan(BankAccounts::on<&BankAccountRecord::BankAccountName>, std::nullopt, std::nullopt,
-                                         Direction::Forward, [&](const Read<BankAccountRecord>& account) {
-                                           if (account.key == cashKey) return true;
-                                           const Currency amount = shownBalance(account.record());
-                                           lines << balanceLine(account.indexValue, amount);
-                                           total += amount;
-                                           return true;
-                                         });
-    if (!readFinished(status, accounts.archive(), BalancesReadPosition)) return {};
-  }
+  const int16_t status = accounts.scan(BankAccounts::on<&BankAccountRecord::BankAccountName>, std::nullopt, std::nullopt,
+                                       Direction::Forward, [&](const Read<BankAccountRecord>& account) {
+                                         if (account.key == cashKey) return true;
+                                         const Currency amount = shownBalance(account.record());
+                                         lines << balanceLine(account.indexValue, amount);
+                                         total += amount;
+                                         return true;
+                                       });
+  if (!readFinished(status, accounts.archive(), BalancesReadPosition)) return {};
   closeSection(lines, total);
-  const Read<BankAccountRecord> cash = file.ok() ? accounts.find(cashKey) : Read<BankAccountRecord>{};
+  const Read<BankAccountRecord> cash = accounts.find(cashKey);
   if (cash.status != isam::Ok && cash.status != isam::NotFound &&
       !readFinished(cash.status, accounts.archive(), BalancesReadPosition))
     return {};

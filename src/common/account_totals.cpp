@@ -16,14 +16,13 @@ constexpr int16_t AccountLinesReadPosition = 2131;
 
 // The taxable amount and the amount outside VAT of every line of one journal whose AccountKey
 // is `account`, walking the AccountKey index: an account without lines adds nothing. None when
-// the journal could not be read (reported).
+// the journal could not be opened or read (reported).
 template <typename R>
 std::optional<Currency> accountLines(const QString& account) {
   Currency total;
-  // A journal that did not open was reported by its open and adds nothing; one a window has open
-  // is read there and left open.
+  // One a window has open is read there and left open.
   WorkSession session;
-  if (!session.useShared<R>()) return total;
+  if (!session.useShared<R>()) return std::nullopt;
   const Table<R> journal = workingContext().tableAsOpen<R>();
   const int16_t status = journal.walkFrom(Table<R>::template on<&R::AccountKey>, account, Direction::Forward, [&](const Read<R>& line) {
     if (line.record().AccountKey != account) return false;

@@ -76,7 +76,8 @@ QString archiveErrorText(int16_t status, int16_t operation, int16_t archive, int
   QString text = QStringLiteral("Errore: ") + numberText(status) + QStringLiteral("\rOperazione: ") +
                  archiveOperationName(operation) + QStringLiteral("\rArchivio: ") + archiveName(archive) +
                  QStringLiteral("\rPosizione: ") + numberText(position);
-  if (operation == OpRead && !unfinishedReadText(status).isEmpty())
+  // An open that failed so is a read that did not finish for whatever needed the file.
+  if ((operation == OpRead || operation == OpOpen) && !unfinishedReadText(status).isEmpty())
     text += QStringLiteral("\r\r") + unfinishedReadText(status);
   return text;
 }

@@ -27,9 +27,9 @@ QString archiveOperationName(int operation);
 QString archiveName(int archive);
 
 // "Errore: " + status, "Operazione: ", "Archivio: " and "Posizione: ", joined by a carriage
-// return, each number with a leading blank: the text of the failure box. A read that did not
-// finish because another workstation kept the file busy (7) or because the file is damaged (20)
-// also says so after a blank line, and what to do (unfinishedReadText).
+// return, each number with a leading blank: the text of the failure box. A read, or an open,
+// that did not finish because another workstation kept the file busy (7) or because the file is
+// damaged (20) also says so after a blank line, and what to do (unfinishedReadText).
 QString archiveErrorText(int16_t status, int16_t operation, int16_t archive, int16_t position);
 // Why a read ended with `status` and what to do, in the operator's words; empty for a status
 // other than 7 and 20. The one text every report, print and file that did not finish shows.

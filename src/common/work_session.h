@@ -52,7 +52,7 @@ inline Table<DueDateRecord> dueBookTable(DueBook book) {
 class WorkSession {
  public:
   // A file the session opened on a handle of its own: the open's status, and the table over the
-  // handle (0 when the open failed, so every call on it fails).
+  // handle (0 when the open failed, so every call on it fails with the open's status).
   template <class R>
   struct File {
     Table<R> table;
@@ -99,7 +99,7 @@ class WorkSession {
                    void (*makeMissing)() = nullptr) {
     int32_t handle = 0;
     const int16_t status = openWorking(prefix, handle, openPosition, closePosition, makeMissing);
-    return {Table<R>(prefix, handle), status};
+    return {Table<R>(prefix, handle, status), status};
   }
   // Opens `fileName`, a file of `prefix` in any folder and year (another year's, the year being
   // made), on a handle of the session's own, closed when the session ends. Nothing is reported.
@@ -107,7 +107,7 @@ class WorkSession {
   File<R> openFile(std::string_view prefix, const QString& fileName) {
     int32_t handle = 0;
     const int16_t status = openNamed(fileName, handle);
-    return {Table<R>(prefix, handle), status};
+    return {Table<R>(prefix, handle, status), status};
   }
   // Closes a file the session opened before the session ends, returning the close's status
   // (nothing reported); a table over any other handle is left alone (3).

@@ -165,11 +165,12 @@ WorkingContext::WorkingContext() {
 std::function<void()> WorkingContext::saved() {
   return [this, dataPath = dataPath_, companyCode = companyCode_, year = year_, yearDateMask = yearDateMask_,
           yearStartText = yearStartText_, company = company_, parameters = parameters_,
-          notesParameters = notesParameters_, handles = handles_] {
+          notesParameters = notesParameters_, handles = handles_, failedOpens = failedOpens_] {
     // A file opened since is closed; one that was open then is left as it is.
     for (std::size_t i = 0; i < handles_.size(); ++i)
       if (handles_[i] != 0 && handles_[i] != handles[i]) datafiles::close(handles_[i]);
     handles_ = handles;
+    failedOpens_ = failedOpens;
     dataPath_ = dataPath;
     companyCode_ = companyCode;
     year_ = year;
@@ -184,7 +185,10 @@ std::function<void()> WorkingContext::saved() {
 void WorkingContext::switchTo(const QString& company, const QString& year, const CompanyRecord& record) {
   // The files of every company come first in ContextFileId; the company's own begin with its
   // assets.
-  for (std::size_t i = std::size_t(ContextFileId::Assets); i < handles_.size(); ++i) datafiles::close(handles_[i]);
+  for (std::size_t i = std::size_t(ContextFileId::Assets); i < handles_.size(); ++i) {
+    datafiles::close(handles_[i]);
+    failedOpens_[i] = 0;
+  }
   companyCode_ = company;
   year_ = year;
   yearDateMask_ = year.isEmpty() ? QString() : QStringLiteral("__/__/") + year;
@@ -192,11 +196,19 @@ void WorkingContext::switchTo(const QString& company, const QString& year, const
   company_ = record;
 }
 
-int16_t WorkingContext::openQuietlyFile(ContextFileId id) {
-  return openInto(kProcedures[std::size_t(id)].prefix, handles_[std::size_t(id)]);
+int16_t WorkingContext::keptOpen(ContextFileId id, int16_t status) {
+  failedOpens_[std::size_t(id)] = handles_[std::size_t(id)] == 0 ? status : int16_t(0);
+  return status;
 }
 
-int16_t WorkingContext::closeQuietlyFile(ContextFileId id) { return datafiles::close(handles_[std::size_t(id)]); }
+int16_t WorkingContext::openQuietlyFile(ContextFileId id) {
+  return keptOpen(id, openInto(kProcedures[std::size_t(id)].prefix, handles_[std::size_t(id)]));
+}
+
+int16_t WorkingContext::closeQuietlyFile(ContextFileId id) {
+  failedOpens_[std::size_t(id)] = 0;
+  return datafiles::close(handles_[std::size_t(id)]);
+}
 
 bool WorkingContext::reopenReplacedFiles() {
   bool replaced = false;
@@ -214,7 +226,7 @@ bool WorkingContext::reopenReplacedFiles() {
 // Opens file `id` into its shared handle without making anything first, reporting a failed open
 // at `position`.
 int16_t WorkingContext::openPlainly(ContextFileId id, int16_t position) {
-  return openDataFile(kProcedures[std::size_t(id)].prefix, handles_[std::size_t(id)], position);
+  return keptOpen(id, openDataFile(kProcedures[std::size_t(id)].prefix, handles_[std::size_t(id)], position));
 }
 
 int16_t WorkingContext::openFile(ContextFileId id, int16_t position) {
@@ -225,23 +237,16 @@ int16_t WorkingContext::openFile(ContextFileId id, int16_t position) {
     case Opening::Plain: break;
     case Opening::BankPair: makeMissingBankFiles(); break;
     case Opening::AssetPair: makeMissingAssetFiles(); break;
-    case Opening::CreateWhenMissing: return openCreatingOnFirstUse(file.prefix, handle, position, file.createPosition);
-    case Opening::CreateQuietly: return openCreatingQuietly(file.prefix, handle, position);
+    case Opening::CreateWhenMissing:
+      return keptOpen(id, openCreatingOnFirstUse(file.prefix, handle, position, file.createPosition));
+    case Opening::CreateQuietly: return keptOpen(id, openCreatingQuietly(file.prefix, handle, position));
   }
-  return openDataFile(file.prefix, handle, position);
-}
-
-void WorkingContext::openOnFirstUse(ContextFileId id) {
-  const FileProcedure& file = kProcedures[std::size_t(id)];
-  if (file.opening != Opening::Plain) {
-    openFile(id, DefaultPosition);
-    return;
-  }
-  openInto(file.prefix, handles_[std::size_t(id)]);
+  return keptOpen(id, openDataFile(file.prefix, handle, position));
 }
 
 int16_t WorkingContext::closeFile(ContextFileId id, int16_t position) {
   const FileProcedure& file = kProcedures[std::size_t(id)];
+  failedOpens_[std::size_t(id)] = 0;
   return closeDataFile(file.prefix, handles_[std::size_t(id)],
                        position == DefaultPosition ? file.closePosition : position);
 }

@@ -130,22 +130,24 @@ class WorkingContext final : public SeamBase {
   ParamRecord& editParameters() { return parameters_; }
   NotesParamRecord& editNotesParameters() { return notesParameters_; }
 
-  // The table of file F, opened first when it is not open. A file of an optional feature is
-  // made as its open procedure makes it; any other open that fails is not reported and leaves
-  // the table over no file, so every call on it fails (5) as on a file never opened.
+  // The table of file F, opened first when it is not open, as its open procedure opens it (a
+  // file of an optional feature made first) and reported as it reports. An open that fails
+  // leaves the table over no file, every call on it ending with the open's status: what reads
+  // it stops saying why the file could not be read, as its open did.
   template <class F>
   ContextTable<F> table() {
     constexpr int i = int(ContextFile<F>::id);
-    if (handles_[i] == 0) openOnFirstUse(ContextFile<F>::id);
-    return ContextTable<F>(*files_[i], handles_[i]);
+    if (handles_[i] == 0) openFile(ContextFile<F>::id, DefaultPosition);
+    return ContextTable<F>(*files_[i], handles_[i], failedOpens_[i]);
   }
 
   // The table of file F over its handle as it stands, opening nothing: for the steps that need
-  // the file open already, and fail on it (5) as on a file never opened when it is not.
+  // the file open already. When it is not, every call on it fails with the status of its last
+  // open, when that failed, and otherwise (5) as on a file never opened.
   template <class F>
   ContextTable<F> tableAsOpen() const {
     constexpr int i = int(ContextFile<F>::id);
-    return ContextTable<F>(*files_[i], handles_[i]);
+    return ContextTable<F>(*files_[i], handles_[i], failedOpens_[i]);
   }
 
   // Opens F as the company and year in use name it, reporting a failed open at `position` (its
@@ -208,7 +210,8 @@ class WorkingContext final : public SeamBase {
 
  private:
   int16_t openFile(ContextFileId id, int16_t position);
-  void openOnFirstUse(ContextFileId id);
+  // Keeps the status of the open of file `id` just made when the file did not open.
+  int16_t keptOpen(ContextFileId id, int16_t status);
   int16_t closeFile(ContextFileId id, int16_t position);
   int16_t openQuietlyFile(ContextFileId id);
   int16_t closeQuietlyFile(ContextFileId id);
@@ -225,6 +228,8 @@ class WorkingContext final : public SeamBase {
   ParamRecord parameters_;
   NotesParamRecord notesParameters_;
   std::array<int32_t, int(ContextFileId::Count)> handles_{};
+  // The status of each file's last open when it failed and the file has not been closed since.
+  std::array<int16_t, int(ContextFileId::Count)> failedOpens_{};
   std::array<const DataFileInfo*, int(ContextFileId::Count)> files_{};
 };
 

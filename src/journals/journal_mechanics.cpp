@@ -1,5 +1,6 @@
 #include "journals/journal_mechanics.h"
 
+#include "common/archive_errors.h"
 #include "common/data_file_images.h"
 #include "common/numbers.h"
 #include "common/records/table.h"
@@ -7,6 +8,13 @@
 #include "masterdata/vat_code_table.h"
 
 namespace zenfo {
+
+namespace {
+
+// Where a line's VAT code that could not be looked up is reported.
+constexpr int16_t LineVatCodeReadPosition = 2161;
+
+} // namespace
 
 Currency amountOfText(const QString& text) {
   Currency value;
@@ -24,7 +32,8 @@ std::optional<QString> LineVat::vatText() const {
     case ZeroRate: return QString();
     case Computed: return vat.isZero() ? QString() : formatAmount(vat);
     case Unknown:
-    case Refused: break;
+    case Refused:
+    case Unread: break;
   }
   return std::nullopt;
 }
@@ -61,10 +70,22 @@ LineVat lineVatFor(const QString& code, const std::optional<VatCodeRecord>& foun
   return result;
 }
 
-std::optional<VatCodeRecord> findVatCode(const QString& code) {
-  if (code.trimmed().isEmpty() || !workingContext().isOpen<VatCodeRecord>()) return std::nullopt;
-  return findVatCodeRecord(code);
+VatCodeLookup findVatCode(const QString& code) {
+  if (code.trimmed().isEmpty()) return {};
+  VatCodeLookup found = findVatCodeRecord(code);
+  if (found.failed()) ReportArchiveError(found.status, OpRead, VatCodesArchive, LineVatCodeReadPosition);
+  return found;
 }
+
+namespace {
+
+LineVat unreadLineVat() {
+  LineVat result;
+  result.kind = LineVat::Unread;
+  return result;
+}
+
+} // namespace
 
 LineVat lineVatFromGross(const QString& code, const std::optional<VatCodeRecord>& found, Currency taxable,
                             bool grossAmounts) {
@@ -77,11 +98,13 @@ LineVat lineVatFromGross(const QString& code, const std::optional<VatCodeRecord>
 }
 
 LineVat ExtractVatFromGross(const QString& code, Currency taxable, bool grossAmounts) {
-  return lineVatFromGross(code, findVatCode(code), taxable, grossAmounts);
+  const VatCodeLookup found = findVatCode(code);
+  return found.failed() ? unreadLineVat() : lineVatFromGross(code, found.record, taxable, grossAmounts);
 }
 
 LineVat ComputeLineVat(const QString& code, Currency taxable, JournalSide side) {
-  return lineVatFor(code, findVatCode(code), taxable, side);
+  const VatCodeLookup found = findVatCode(code);
+  return found.failed() ? unreadLineVat() : lineVatFor(code, found.record, taxable, side);
 }
 
 JournalTotals RecalcTotals(const JournalEntry& entry, int lineCount) {

@@ -7,6 +7,7 @@
 #include "common/forms/outcome.h"
 #include "common/records/coding_records.h"
 #include "journals/journal_entry.h"
+#include "masterdata/vat_code_table.h"
 
 #include <QString>
 
@@ -26,6 +27,7 @@ struct LineVat {
     Blank,         // no code: the VAT is 0, the totals recomputed
     Unknown,       // not in the table: beep, `refusal` shown, focus kept, totals untouched
     Refused,       // non-deductible on the sales side: as Unknown
+    Unread,        // the table could not be read (reported): focus kept, totals untouched
     ZeroRate,      // `notice` shown (style 64, "CODICE IVA"), the VAT emptied, totals untouched
     Computed,      // `vat` shown (empty when 0), totals recomputed; after `notice` when it is set
   };
@@ -37,7 +39,7 @@ struct LineVat {
   std::optional<Currency> taxable;
 
   bool recomputesTotals() const { return kind == Blank || kind == Computed; }
-  bool keepsFocus() const { return kind == Unknown || kind == Refused; }
+  bool keepsFocus() const { return kind == Unknown || kind == Refused || kind == Unread; }
   // The text the VAT field takes; nothing for the kinds that leave it alone.
   std::optional<QString> vatText() const;
 };
@@ -50,7 +52,7 @@ QString unknownVatCodeMessage(const QString& code);
 // The line's VAT from its code as the table holds it (nothing: not there).
 LineVat lineVatFor(const QString& code, const std::optional<VatCodeRecord>& found, Currency taxable,
                    JournalSide side);
-// The same with the code read from "civa".
+// The same with the code read from "civa"; Unread when it could not be read.
 LineVat ComputeLineVat(const QString& code, Currency taxable, JournalSide side);
 
 // The receipts windows' rule for leaving codiva(i): with `grossAmounts` (the box "Scorporo Iva "
@@ -60,8 +62,10 @@ LineVat lineVatFromGross(const QString& code, const std::optional<VatCodeRecord>
                             bool grossAmounts);
 LineVat ExtractVatFromGross(const QString& code, Currency taxable, bool grossAmounts);
 
-// The VAT code's record by an exact find in "civa"; nothing for a blank code or one not there.
-std::optional<VatCodeRecord> findVatCode(const QString& code);
+// The VAT code's record by an exact find in "civa"; none for a blank code or one not there. A
+// read that failed is reported (operation 5, archive 9) and comes back failed: a code that could
+// not be looked up is no unknown code.
+VatCodeLookup findVatCode(const QString& code);
 
 struct JournalTotals {
   Currency document; // Text6: every taxable amount and every VAT amount

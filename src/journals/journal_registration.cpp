@@ -110,11 +110,13 @@ std::optional<Outcome> resolveLines(const JournalProfile& profile, JournalEntry&
       resolved.accountKeys[i] = account.key;
     }
     if (!line.vatCode.trimmed().isEmpty()) {
-      const std::optional<VatCodeRecord> code = findVatCode(line.vatCode);
-      const LineVat vat = lineVatFor(line.vatCode, code, line.taxable(), profile.side);
+      const VatCodeLookup code = findVatCode(line.vatCode);
+      // A code that could not be looked up (reported) registers nothing.
+      if (code.failed()) return Outcome::failure();
+      const LineVat vat = lineVatFor(line.vatCode, code.record, line.taxable(), profile.side);
       if (vat.keepsFocus()) return staleField(vat.refusal, QStringLiteral("codiva(%1)").arg(i), VatCodeTitle);
-      resolved.vatRateTexts[i] = numberText(code->VatRate);
-      line.vatCode = code->VatCode;
+      resolved.vatRateTexts[i] = numberText(code.record->VatRate);
+      line.vatCode = code.record->VatCode;
     }
   }
   return std::nullopt;

@@ -29,8 +29,9 @@ NonDeductibleVat nonDeductibleVatOf(const JournalEntry& entry, int lineCount) {
   NonDeductibleVat found;
   for (int i = 0; i < lineCount && i < MaxJournalLines; ++i) {
     const JournalLine& line = entry.lines[i];
-    const std::optional<VatCodeRecord> code = findVatCode(line.vatCode);
-    if (!code || code->NonDeductiblePercent <= 0) continue;
+    const VatCodeLookup code = findVatCode(line.vatCode);
+    if (code.failed()) return {{}, {}, true};
+    if (!code.record || code.record->NonDeductiblePercent <= 0) continue;
     found.sum += line.vat();
     if (found.account.isEmpty()) found.account = line.account;
   }

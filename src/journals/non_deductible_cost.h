@@ -13,10 +13,13 @@
 namespace zenfo {
 
 // The whole VAT of every line whose code the table marks non-deductible, whatever its
-// percentage, and the account of the first such line that has one.
+// percentage, and the account of the first such line that has one. `unread` when a line's code
+// could not be looked up (reported): nothing is proposed, and the invoice is not registered
+// without the posting it may need.
 struct NonDeductibleVat {
   Currency sum;
   QString account;
+  bool unread = false;
 };
 NonDeductibleVat nonDeductibleVatOf(const JournalEntry& entry, int lineCount);
 // The same when NonDeductibleVatParam asks for the posting; nothing to post otherwise.

@@ -52,10 +52,12 @@ std::optional<Outcome> resolveParty(const QString& name, const QString& kind, co
 // The rate of the sales line's code, read again under the lock as the purchase lines' are.
 // The sales line's code, read again: its rate, and the code as the table spells it on the line.
 std::optional<Outcome> resolveSalesCode(JournalLine& line, QString& rateText) {
-  const std::optional<VatCodeRecord> code = findVatCode(line.vatCode);
-  if (!code) return Outcome::refusal(unknownVatCodeMessage(line.vatCode), VatCodeTitle, QStringLiteral("codiva(5)"));
-  rateText = numberText(code->VatRate);
-  line.vatCode = code->VatCode;
+  const VatCodeLookup code = findVatCode(line.vatCode);
+  if (code.failed()) return Outcome::failure();  // reported by the look-up
+  if (!code.record)
+    return Outcome::refusal(unknownVatCodeMessage(line.vatCode), VatCodeTitle, QStringLiteral("codiva(5)"));
+  rateText = numberText(code.record->VatRate);
+  line.vatCode = code.record->VatCode;
   return std::nullopt;
 }
 

@@ -34,10 +34,15 @@ std::optional<VatCodeRecord> readVatCodeRow(int row, int16_t firstPosition) {
 }
 
 std::optional<VatCodeRecord> readVatCodeRowAt(int row, int16_t position) {
-  const Read<VatCodeRecord> read = vatCodes().find(vatCodeRowKey(row));
-  ReportArchiveError(read.status, OpRead, VatCodesArchive, position);
+  const Read<VatCodeRecord> read = readVatCodeRowOutcome(row, position);
   if (!read) return std::nullopt;
   return read.record();
+}
+
+Read<VatCodeRecord> readVatCodeRowOutcome(int row, int16_t position) {
+  Read<VatCodeRecord> read = vatCodes().find(vatCodeRowKey(row));
+  ReportArchiveError(read.status, OpRead, VatCodesArchive, position);
+  return read;
 }
 
 VatCodeRows readVatCodeRows(int16_t firstPosition) {
@@ -49,14 +54,14 @@ VatCodeRows readVatCodeRows(int16_t firstPosition) {
 
 bool sameVatCode(const QString& a, const QString& b) { return a.toUpper() == b.toUpper(); }
 
-std::optional<VatCodeRecord> findVatCodeRecord(const QString& code) {
-  if (code.isEmpty()) return std::nullopt;
+VatCodeLookup findVatCodeRecord(const QString& code) {
+  if (code.isEmpty()) return {};
   const Table<VatCodeRecord> codes = vatCodes();
   // The code as typed is the common case and costs one find; another letter case takes a look
   // at the 25 rows.
-  if (const Read<VatCodeRecord> exact = codes.findBy<&VatCodeRecord::VatCode>(code);
-      exact && exact.record().VatCode == code)
-    return exact.record();
+  const Read<VatCodeRecord> exact = codes.findBy<&VatCodeRecord::VatCode>(code);
+  if (exact && exact.record().VatCode == code) return {isam::Ok, exact.record()};
+  if (!exact && exact.status != isam::NotFound) return {exact.status, std::nullopt};
   std::optional<VatCodeRecord> found;
   const int16_t status = codes.scan(Table<VatCodeRecord>::primary, std::nullopt, std::nullopt, Direction::Forward,
                                     [&](const Read<VatCodeRecord>& row) {
@@ -64,10 +69,9 @@ std::optional<VatCodeRecord> findVatCodeRecord(const QString& code) {
                                         found = row.record();
                                       return !found;
                                     });
-  // A table that could not be read holds no code for the caller, which says what the code lacks:
-  // a row found before the failure is the code all the same.
-  if (status != isam::Ok && !found) return std::nullopt;
-  return found;
+  // A row found before a failure is the code all the same.
+  if (found) return {isam::Ok, found};
+  return {status == isam::Ok ? int16_t(isam::NotFound) : status, std::nullopt};
 }
 
 std::optional<RepeatedVatCode> findRepeatedVatCode(const VatCodeRows& rows) {
@@ -142,7 +146,14 @@ using WindowRows = std::array<int, VatCodeRowCount>;
 std::optional<Outcome> newCodeWithoutDescription(const VatCodeRows& rows, const WindowRows& windowRows) {
   for (int row = 0; row < VatCodeRowCount; ++row) {
     const VatCodeRow& typed = rows[size_t(row)];
-    if (typed.code.isEmpty() || !typed.description.trimmed().isEmpty() || findVatCodeRecord(typed.code)) continue;
+    if (typed.code.isEmpty() || !typed.description.trimmed().isEmpty()) continue;
+    const VatCodeLookup held = findVatCodeRecord(typed.code);
+    // A table that cannot be read cannot tell a new code: the save stops, saying why.
+    if (held.failed()) {
+      ReportArchiveError(held.status, OpRead, VatCodesArchive, int16_t(FirstWritePosition + row));
+      return Outcome::failure();
+    }
+    if (held.record) continue;
     const int shown = windowRows[size_t(row)];
     return Outcome::refusal(QStringLiteral("Il codice ") + typed.code + QStringLiteral(" della riga ") +
                                 QString::number(shown + 1) + QStringLiteral(" è nuovo e non ha la descrizione"),

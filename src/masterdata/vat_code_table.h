@@ -5,6 +5,7 @@
 #pragma once
 
 #include "common/records/coding_records.h"
+#include "common/records/table.h"
 #include "common/forms/outcome.h"
 
 #include <QString>
@@ -32,6 +33,9 @@ std::optional<VatCodeRecord> readVatCodeRow(int row, int16_t firstPosition);
 // The same read reported at `position` itself, for callers whose positions do not run in step
 // with the rows.
 std::optional<VatCodeRecord> readVatCodeRowAt(int row, int16_t position);
+// The same read as it ended, for the callers that must tell a row the table lacks (1) from a
+// read that failed.
+Read<VatCodeRecord> readVatCodeRowOutcome(int row, int16_t position);
 
 // The 25 rows as the windows show them: a row not in use, or one that cannot be read, is empty.
 VatCodeRows readVatCodeRows(int16_t firstPosition);
@@ -40,9 +44,16 @@ VatCodeRows readVatCodeRows(int16_t firstPosition);
 // look-up of a typed or stored code goes by it, as the table keeps its codes apart by it.
 bool sameVatCode(const QString& a, const QString& b);
 
-// The row whose code is `code` by sameVatCode; nothing for an empty code, one the table does not
-// hold or a table that cannot be read (not reported: the caller says what the code lacks).
-std::optional<VatCodeRecord> findVatCodeRecord(const QString& code);
+// A code looked up in the table: its row when found (status 0), none for an empty code or one the
+// table does not hold (1), or the status of a read that failed, which is no answer about the code.
+struct VatCodeLookup {
+  int16_t status = isam::NotFound;
+  std::optional<VatCodeRecord> record;
+  bool failed() const { return status != isam::Ok && status != isam::NotFound; }
+};
+// The row whose code is `code` by sameVatCode. A failed read is not reported: the caller reports
+// it at its own position and stops, as it says what a code the table lacks lacks.
+VatCodeLookup findVatCodeRecord(const QString& code);
 
 // The first row, in row order, whose non-empty code other rows repeat (letter case aside), and
 // how many rows hold it.

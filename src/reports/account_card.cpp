@@ -27,10 +27,10 @@ constexpr int16_t CardJournalReadPosition = 2111;
 // could not be read whole (reported).
 template <typename R, typename Describe>
 bool gatherJournal(const CardRequest& request, std::vector<CardLine>& lines, Describe describe) {
-  // A journal that did not open was reported by its open; the card goes on without it. One a
-  // window has open is read there and left open.
+  // A journal that did not open (reported by its open) is a journal not read: the card would
+  // lack its lines. One a window has open is read there and left open.
   WorkSession session;
-  if (!session.useShared<R>()) return true;
+  if (!session.useShared<R>()) return false;
   const QString from = DateToKey(request.from);
   const QString to = DateToKey(request.to);
   const Table<R> journal = workingContext().tableAsOpen<R>();

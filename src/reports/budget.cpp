@@ -55,7 +55,10 @@ std::optional<std::vector<BudgetReportRow>> budgetRows(RowKind kind, const QStri
   for (const MastroRow& row : *summed)
     rows.push_back({row.MastroKey, row.MastroName, row.MastroSide, row.MastroTotal, Currency()});
   WorkSession session;
-  if (session.useShared<BudgetRecord>() && month >= 1 && month <= 12) {
+  if (month >= 1 && month <= 12) {
+    // A missing file is made by its open: one that does not open (reported) forecasts nothing,
+    // not 0.
+    if (!session.useShared<BudgetRecord>()) return std::nullopt;
     const Table<BudgetRecord> budget = workingContext().tableAsOpen<BudgetRecord>();
     for (BudgetReportRow& row : rows) {
       const Read<BudgetRecord> stored = budget.find(row.key);

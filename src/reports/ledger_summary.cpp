@@ -52,13 +52,12 @@ std::optional<QHash<QString, Currency*>> totalOfEveryAccount(const Table<Account
 }
 
 // Adds the lines of one journal. The sums do not depend on the order of the lines, so they are
-// read in the file's own order, the cheapest scan. A journal that cannot be opened has been
-// reported by its open and adds nothing; one a window has open is read there and left open.
-// False when the journal could not be read whole (reported).
+// read in the file's own order, the cheapest scan. One a window has open is read there and left
+// open. False when the journal could not be opened or read whole (reported).
 template <typename R, QString R::*Date>
 bool addJournal(const DateBounds& bounds, bool dateIsKey, const QHash<QString, Currency*>& totals) {
   WorkSession session;
-  if (!session.useShared<R>()) return true;
+  if (!session.useShared<R>()) return false;
   const Table<R> journal = workingContext().tableAsOpen<R>();
   const bool ranged = !bounds.from.isEmpty() || !bounds.to.isEmpty();
   const int16_t status = journal.scan(Table<R>::primary, std::nullopt, std::nullopt, Direction::Forward, [&](const Read<R>& read) {

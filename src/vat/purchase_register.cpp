@@ -167,9 +167,15 @@ PurchaseRegisterResult composePurchaseRegister(const PurchaseRegisterSettings& s
 PurchaseRegisterRun runPurchaseRegister(const PurchaseRegisterSettings& settings, const RegisterContext& context,
                                         const std::function<void(const NumberGap&)>& onGap,
                                         const std::function<bool()>& step) {
-  const VatCodeSnapshot codes = VatCodeSnapshot::read(VatCodeSnapshot::consecutivePositions(FirstVatRowPosition));
+  PurchaseRegisterRun run;
+  const std::optional<VatCodeSnapshot> codes =
+      VatCodeSnapshot::read(VatCodeSnapshot::consecutivePositions(FirstVatRowPosition));
+  if (!codes) {
+    run.readFailed = true;
+    return run;
+  }
   PartyNames names(PurchaseJournalPosition);
-  PurchaseRegisterComposer composer(settings, context, codes, std::ref(names));
+  PurchaseRegisterComposer composer(settings, context, *codes, std::ref(names));
   composer.onGap = onGap;
   composer.onUnknownCode = [](const QString&) {
     ReportArchiveError(isam::NotFound, OpRead, VatCodesArchive, UnknownCodePosition);
@@ -183,7 +189,6 @@ PurchaseRegisterRun runPurchaseRegister(const PurchaseRegisterSettings& settings
         return !names.failed();
       },
       PurchaseRegisterArchive, PurchaseJournalPosition);
-  PurchaseRegisterRun run;
   run.journalRead = walk.read;
   run.cancelled = walk.cancelled;
   run.readFailed = walk.readFailed;

@@ -80,7 +80,7 @@ struct PurchaseRegisterRun {
   PurchaseRegisterResult result;
   bool journalRead = false;
   bool cancelled = false;
-  bool readFailed = false;  // a read cut the journal short (reported): nothing is printed
+  bool readFailed = false;  // an open or a read that failed (reported): nothing is printed
 };
 PurchaseRegisterRun runPurchaseRegister(const PurchaseRegisterSettings& settings, const RegisterContext& context,
                                         const std::function<void(const NumberGap&)>& onGap,

@@ -122,8 +122,14 @@ int16_t scanReceiptsJournalMonth(int32_t receiptsJournal, int month, const QStri
 
 ReceiptsRegisterRun runReceiptsRegister(const ReceiptsRegisterSettings& settings, const RegisterContext& context,
                                         const std::function<bool()>& step) {
-  const VatCodeSnapshot codes = VatCodeSnapshot::read(VatCodeSnapshot::consecutivePositions(ReceiptsRegisterFirstVatRowPosition));
-  ReceiptsRegisterComposer composer(settings, context, codes);
+  ReceiptsRegisterRun run;
+  const std::optional<VatCodeSnapshot> codes =
+      VatCodeSnapshot::read(VatCodeSnapshot::consecutivePositions(ReceiptsRegisterFirstVatRowPosition));
+  if (!codes) {
+    run.readFailed = true;
+    return run;
+  }
+  ReceiptsRegisterComposer composer(settings, context, *codes);
   composer.onUnknownCode = [](const QString&) {
     ReportArchiveError(isam::NotFound, OpRead, VatCodesArchive, ReceiptsRegisterUnknownCodePosition);
   };
@@ -136,7 +142,6 @@ ReceiptsRegisterRun runReceiptsRegister(const ReceiptsRegisterSettings& settings
         return true;
       },
       ReceiptsJournalArchive, ReceiptsJournalPosition);
-  ReceiptsRegisterRun run;
   run.cancelled = walk.cancelled;
   run.readFailed = walk.readFailed;
   run.result = composer.finish();

@@ -65,7 +65,7 @@ int16_t scanReceiptsJournalMonth(int32_t receiptsJournal, int month, const QStri
 struct ReceiptsRegisterRun {
   ReceiptsRegisterResult result;
   bool cancelled = false;
-  bool readFailed = false;  // a read cut the journal short (reported): nothing is printed
+  bool readFailed = false;  // an open or a read that failed (reported): nothing is printed
 };
 ReceiptsRegisterRun runReceiptsRegister(const ReceiptsRegisterSettings& settings, const RegisterContext& context,
                                         const std::function<bool()>& step);

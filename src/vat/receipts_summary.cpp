@@ -65,16 +65,16 @@ ReceiptsSummary summariseReceipts(const std::vector<ReceiptsJournalRecord>& line
 std::optional<ReceiptsSummary> summariseReceiptsJournal(const QString& from, const QString& to) {
   RateSums sums;
   WorkSession session;
-  if (session.useShared<ReceiptsJournalRecord>()) {
-    // The keys are the counter's numbers after a blank: their value is the registration order.
-    const Table<ReceiptsJournalRecord> journal = workingContext().tableAsOpen<ReceiptsJournalRecord>();
-    const int16_t status = journal.scan(Table<ReceiptsJournalRecord>::on<&ReceiptsJournalRecord::RegistrationDateKey>, KeyText(from), KeyText(to),
-              Direction::Forward, [&](const Read<ReceiptsJournalRecord>& read) {
-                sums.add(read.key.trimmed().toLongLong(), read.record(), from, to);
-                return true;
-              });
-    if (!readFinished(status, journal.archive(), ReceiptsSummaryReadPosition)) return std::nullopt;
-  }
+  // A journal that did not open (reported by its open) sums nothing, as one not read whole.
+  if (!session.useShared<ReceiptsJournalRecord>()) return std::nullopt;
+  // The keys are the counter's numbers after a blank: their value is the registration order.
+  const Table<ReceiptsJournalRecord> journal = workingContext().tableAsOpen<ReceiptsJournalRecord>();
+  const int16_t status = journal.scan(Table<ReceiptsJournalRecord>::on<&ReceiptsJournalRecord::RegistrationDateKey>, KeyText(from), KeyText(to),
+            Direction::Forward, [&](const Read<ReceiptsJournalRecord>& read) {
+              sums.add(read.key.trimmed().toLongLong(), read.record(), from, to);
+              return true;
+            });
+  if (!readFinished(status, journal.archive(), ReceiptsSummaryReadPosition)) return std::nullopt;
   return sums.summary();
 }
 

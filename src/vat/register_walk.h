@@ -62,7 +62,7 @@ class PartyNames {
 };
 
 // How a register's walk ended: the journal read to its end, given up by the operator, or cut
-// short by a read that failed (reported). A journal that did not open is none of them.
+// short by an open or a read that failed (reported).
 struct JournalWalk {
   bool read = false;
   bool cancelled = false;
@@ -71,15 +71,18 @@ struct JournalWalk {
 
 // Opens the journal unless a window has it open, hands the month's lines in index order to `add`
 // (after `step`, which stops the walk when it answers false) and closes a journal it opened. A
-// failed open is reported by the open; a failed read is reported (operation 5) at the journal's
-// archive and position. `add` answers false when a read of its own failed (reported by it): the
+// failed open is reported by the open and ends the walk as a failed read; a failed read is
+// reported (operation 5) at the journal's archive and position. `add` answers false when a read of its own failed (reported by it): the
 // walk ends there as a failed read.
 template <typename R, typename Add>
 JournalWalk walkJournalMonth(typename Table<R>::Index index, const std::vector<KeyRange>& ranges,
                              const std::function<bool()>& step, Add&& add, int16_t archive, int16_t position) {
   JournalWalk walk;
   WorkSession session;
-  if (!session.useShared<R>()) return walk;
+  if (!session.useShared<R>()) {
+    walk.readFailed = true;
+    return walk;
+  }
   const int16_t status = scanKeyRanges(workingContext().tableAsOpen<R>(), index, ranges, [&](const R& line) {
     if (step && !step()) {
       walk.cancelled = true;

@@ -166,9 +166,14 @@ int16_t scanSalesJournalMonth(int32_t salesJournal, int month, const QString& wo
 SalesRegisterRun runSalesRegister(const SalesRegisterSettings& settings, const RegisterContext& context,
                                   const std::function<void(const NumberGap&)>& onGap,
                                   const std::function<bool()>& step) {
-  const VatCodeSnapshot codes = VatCodeSnapshot::read(VatCodeSnapshot::salesRegisterPositions());
+  SalesRegisterRun run;
+  const std::optional<VatCodeSnapshot> codes = VatCodeSnapshot::read(VatCodeSnapshot::salesRegisterPositions());
+  if (!codes) {
+    run.readFailed = true;
+    return run;
+  }
   PartyNames names(SalesJournalPosition);
-  SalesRegisterComposer composer(settings, context, codes, std::ref(names));
+  SalesRegisterComposer composer(settings, context, *codes, std::ref(names));
   composer.onGap = onGap;
   composer.onUnknownCode = [](const QString&) { ReportArchiveError(isam::NotFound, OpRead, VatCodesArchive, SalesRegisterUnknownCodePosition); };
   composer.start();
@@ -181,7 +186,6 @@ SalesRegisterRun runSalesRegister(const SalesRegisterSettings& settings, const R
         return !names.failed();
       },
       SalesJournalArchive, SalesJournalPosition);
-  SalesRegisterRun run;
   run.journalRead = walk.read;
   run.cancelled = walk.cancelled;
   run.readFailed = walk.readFailed;

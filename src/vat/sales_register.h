@@ -104,7 +104,7 @@ struct SalesRegisterRun {
   SalesRegisterResult result;
   bool journalRead = false;  // opened and read to its end without a failed read
   bool cancelled = false;
-  bool readFailed = false;  // a read cut the journal short (reported): nothing is printed
+  bool readFailed = false;  // an open or a read that failed (reported): nothing is printed
 };
 SalesRegisterRun runSalesRegister(const SalesRegisterSettings& settings, const RegisterContext& context,
                                   const std::function<void(const NumberGap&)>& onGap,

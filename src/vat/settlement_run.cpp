@@ -61,10 +61,11 @@ VatJournalLine lineOf(const ReceiptsJournalRecord& r) {
 // One journal, whole. The sums do not depend on the order, so the file's own order serves.
 template <typename R>
 void readJournal(Progress& progress, std::vector<VatJournalLine>& lines, VatBooksRead& read) {
-  if (read.cancelled) return;
+  if (read.cancelled || read.readFailed) return;
   WorkSession session;
+  // A journal that did not open (reported by its open) is a journal not read.
   if (!session.useShared<R>()) {
-    read.complete = false;
+    read.readFailed = true;
     return;
   }
   const Table<R> journal = workingContext().tableAsOpen<R>();
@@ -75,10 +76,8 @@ void readJournal(Progress& progress, std::vector<VatJournalLine>& lines, VatBook
                                         return true;
                                       });
   if (progress.cancelled()) read.cancelled = true;
-  else if (!readFinished(status, journal.archive(), SettlementJournalReadPosition)) {
-    read.complete = false;
+  else if (!readFinished(status, journal.archive(), SettlementJournalReadPosition))
     read.readFailed = true;
-  }
 }
 
 } // namespace
@@ -92,7 +91,7 @@ VatBooksRead readVatBooks(VatJournalChoice journals, const QString& progressTitl
     readJournal<SalesJournalRecord>(progress, read.books.sales, read);
   if (journals.receipts)
     readJournal<ReceiptsJournalRecord>(progress, read.books.receipts, read);
-  if (read.cancelled) read.books = {};
+  if (read.cancelled || read.readFailed) read.books = {};
   return read;
 }
 
@@ -112,29 +111,43 @@ PreparedSettlement prepareSettlement(const SettlementRequest& request) {
   }
   Hourglass hourglass;
   const bool annual = settings.period.kind == VatPeriodKind::Annual;
-  const VatCodeSnapshot codes =
+  // A code table, balances or journal that could not be opened or read (reported) settles
+  // nothing: no page carries codes taken for unknown, a previous balance of 0 or a total of part
+  // of a journal.
+  const std::optional<VatCodeSnapshot> codes =
       VatCodeSnapshot::read(annual ? VatCodeSnapshot::consecutivePositions(1001) : periodicCodePositions());
-  std::optional<VatBalanceSlots> balances;
+  if (!codes) {
+    run.outcome = Outcome::failure();
+    return run;
+  }
+  VatBalancesRead balances;
   if (!annual) balances = readVatBalances(PeriodicBalancesReadPosition);
+  if (balances.failed) {
+    run.outcome = Outcome::failure();
+    return run;
+  }
 
   const VatBooksRead read = readVatBooks({true, true, !settings.ventilation}, QStringLiteral("Liquidazione Iva"));
   if (read.cancelled) {
     run.cancelled = true;
     return run;
   }
-  // A journal not read whole (reported) settles nothing: no page carries a total of part of it.
   if (read.readFailed) {
     run.outcome = Outcome::failure();
     return run;
   }
   // The year's opening balance is read once its journals are summed, as its window always did.
   if (annual) balances = readVatBalances(AnnualBalancesReadPosition);
+  if (balances.failed) {
+    run.outcome = Outcome::failure();
+    return run;
+  }
 
-  run.settlement = composeSettlement(settings, codes, balances, read.books);
+  run.settlement = composeSettlement(settings, *codes, balances.stored, read.books);
   for (qsizetype i = 0; i < run.settlement->unknownVentilationCodes.size(); ++i)
     ReportArchiveError(isam::NotFound, OpRead, VatCodesArchive, ventilationCodePosition(settings.period));
   // Only a balance worked out from every line and from the balances as stored is carried.
-  run.storable = request.definitive && !annual && run.settlement->store && read.complete && balances;
+  run.storable = request.definitive && !annual && run.settlement->store && balances.stored;
   return run;
 }
 

@@ -13,14 +13,12 @@
 namespace zenfo {
 
 // The lines of the working year's journals that a settlement or the VAT position reads, each
-// journal opened, read by the engine's scan and closed. `complete` is false when a journal could
-// not be opened or a read failed (both reported). A journal that did not open is left out, as
-// always; one whose read failed (`readFailed`) is part of the journal, and neither the settlement
-// nor the position is made of it. An operator who cancels the progress window gets nothing (`cancelled`).
+// journal opened, read by the engine's scan and closed. A journal that could not be opened or
+// read whole (reported) ends the reading (`readFailed`): neither the settlement nor the position
+// is made of the others. An operator who cancels the progress window gets nothing (`cancelled`).
 struct VatBooksRead {
   VatBooks books;
-  bool complete = true;
-  bool readFailed = false;  // a journal opened but not read whole
+  bool readFailed = false;
   bool cancelled = false;
 };
 struct VatJournalChoice {

@@ -76,10 +76,13 @@ std::optional<int> periodBalanceSlot(const VatPeriod& period) {
   return std::nullopt;
 }
 
-std::optional<VatBalanceSlots> readVatBalances(int16_t position) {
+VatBalancesRead readVatBalances(int16_t position) {
   const OpenBalances file;
-  if (!file.ok()) return std::nullopt;
-  return readOpen(file.table(), position);
+  if (!file.ok()) return {std::nullopt, true};
+  const Read<VatBalanceRecord> read = file.table().find(BalancesKey);
+  ReportArchiveError(read.status, OpRead, VatBalancesArchive, position);
+  if (!read) return {std::nullopt, read.status != isam::NotFound};
+  return {slotsOf(read.record()), false};
 }
 
 Outcome changeVatBalanceSlot(int slot, Currency value, int16_t readPosition, int16_t writePosition) {

@@ -34,9 +34,16 @@ int previousBalanceSlot(const VatPeriod& period);
 // The slot a period's own balance is stored in: its month or its quarter; none for the year.
 std::optional<int> periodBalanceSlot(const VatPeriod& period);
 
-// Reads record "1", the read reported (operation 5, archive 11) at `position`; nothing when the
-// file cannot be opened or the record read (the open reports its own failure).
-std::optional<VatBalanceSlots> readVatBalances(int16_t position);
+// Record "1" as read: its slots (`stored`), none when the file lacks the record; `failed` when
+// the file could not be opened or the record read, and what needed the balances gives nothing
+// rather than a previous balance of 0.
+struct VatBalancesRead {
+  std::optional<VatBalanceSlots> stored;
+  bool failed = false;
+};
+// Reads record "1", the read reported (operation 5, archive 11) at `position`, a missing record
+// too; the open reports its own failure.
+VatBalancesRead readVatBalances(int16_t position);
 
 // Puts `value` in slot `slot` and nothing else: the file opened, record "1" locked (waiting as
 // every record lock does), read again at `readPosition`, the slot replaced, the record rewritten

@@ -26,12 +26,15 @@ VatCodeSnapshot::ReadPositions VatCodeSnapshot::salesRegisterPositions() {
   return positions;
 }
 
-VatCodeSnapshot VatCodeSnapshot::read(const ReadPositions& positions) {
+std::optional<VatCodeSnapshot> VatCodeSnapshot::read(const ReadPositions& positions) {
   std::array<VatRow, VatCodeRowCount> rows;
   for (int row = 0; row < VatCodeRowCount; ++row) {
-    const std::optional<VatCodeRecord> record = readVatCodeRowAt(row, positions[size_t(row)]);
-    if (!record || record->VatCode.isEmpty()) continue;
-    rows[size_t(row)] = {record->VatCode, record->VatRate, record->NonDeductiblePercent, record->VatDescription};
+    const Read<VatCodeRecord> read = readVatCodeRowOutcome(row, positions[size_t(row)]);
+    if (read.status == isam::NotFound) continue;
+    if (!read) return std::nullopt;
+    const VatCodeRecord& record = read.record();
+    if (record.VatCode.isEmpty()) continue;
+    rows[size_t(row)] = {record.VatCode, record.VatRate, record.NonDeductiblePercent, record.VatDescription};
   }
   return VatCodeSnapshot(rows);
 }

@@ -46,8 +46,10 @@ class VatCodeSnapshot {
   static ReadPositions salesRegisterPositions();
 
   // Reads the 25 rows by key, each read reported (operation 5, archive 9) at its position; a
-  // row that cannot be read stays empty, as does a row without a code.
-  static VatCodeSnapshot read(const ReadPositions& positions);
+  // row the table lacks stays empty, as does a row without a code. None when a row could not be
+  // read: the rows after it are not read, and what needed the table gives nothing rather than
+  // take its codes for unknown.
+  static std::optional<VatCodeSnapshot> read(const ReadPositions& positions);
 
   VatCodeSnapshot() = default;
   explicit VatCodeSnapshot(const std::array<VatRow, VatCodeRowCount>& rows) : rows_(rows) {}

@@ -35,13 +35,15 @@ VatPosition computeVatPosition(const VatPeriod& period, const std::optional<VatB
 }
 
 std::optional<VatPosition> readVatPosition(const VatPeriod& period) {
-  const std::optional<VatBalanceSlots> balances = readVatBalances(PositionReadPosition);
+  const VatBalancesRead balances = readVatBalances(PositionReadPosition);
+  if (balances.failed) return std::nullopt;
   VatCodeSnapshot::ReadPositions positions{};
   positions.fill(PositionReadPosition);
-  const VatCodeSnapshot codes = VatCodeSnapshot::read(positions);
+  const std::optional<VatCodeSnapshot> codes = VatCodeSnapshot::read(positions);
+  if (!codes) return std::nullopt;
   const VatBooksRead read = readVatBooks({}, QStringLiteral("Situazione Iva"));
   if (read.readFailed) return std::nullopt;
-  return computeVatPosition(period, balances, codes, read.books);
+  return computeVatPosition(period, balances.stored, *codes, read.books);
 }
 
 } // namespace zenfo

@@ -22,13 +22,13 @@ struct VatPosition {
   bool operator==(const VatPosition&) const = default;
 };
 
-// A purchase line whose code the table does not hold is left out. Balances that could not be
-// read give a previous balance of 0.
+// A purchase line whose code the table does not hold is left out. A balances file without its
+// record gives a previous balance of 0.
 VatPosition computeVatPosition(const VatPeriod& period, const std::optional<VatBalanceSlots>& balances,
                                const VatCodeSnapshot& codes, const VatBooks& books);
 
 // The same over the working year's files: the balances read at 447, the code table once, the
-// three journals whole. None when a journal could not be read whole (reported).
+// three journals whole. None when any of them could not be opened or read whole (reported).
 std::optional<VatPosition> readVatPosition(const VatPeriod& period);
 
 } // namespace zenfo

@@ -45,7 +45,7 @@ CertificateTotals certificateTotals(const std::vector<CertificateRow>& rows) {
 std::optional<std::map<QString, std::vector<CertificateRow>>> collectCertificateRows(const QString& workYear) {
   std::map<QString, std::vector<CertificateRow>> rows;
   WorkSession session;
-  if (!session.useShared<WithholdingRecord>()) return rows;  // the open was reported
+  if (!session.useShared<WithholdingRecord>()) return std::nullopt;  // the open was reported
   // Every payment date of the year begins with it, and sorts between the year alone and the year
   // followed by the highest digits.
   const int16_t status = withholdingTable().scan(Table<WithholdingRecord>::on<&WithholdingRecord::PaymentDate>, KeyText(workYear),

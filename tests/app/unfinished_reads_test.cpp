@@ -1,14 +1,17 @@
 // Every report, print, list and file that reads a range of a data file, against a read that does
 // not finish: another workstation kept the file busy (7) or it is damaged (20) after the first
-// record was handed over. None of them may give a total, a page, a list or a file of the part it
-// read; each says which file could not be read and why.
+// record was handed over, a file that does not open, a find that fails. None of them may give a
+// total, a page, a list or a file of the part it read; each says which file could not be read
+// and why.
 #include "common/company_year_fixture.h"
 
 #include "assets/depreciation_summary.h"
 #include "bank/account_balances.h"
 #include "bank/movement_list.h"
 #include "bank/movement_reports.h"
+#include "common/account_totals.h"
 #include "common/archive_errors.h"
+#include "common/numbers.h"
 #include "common/records/asset_record.h"
 #include "common/records/bank_records.h"
 #include "common/records/due_date_record.h"
@@ -38,8 +41,11 @@
 #include "withholding/withholding_lists.h"
 #include "withholding/withholding_summary.h"
 
+#include <QFile>
+
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace zenfo::test {
 namespace {
@@ -84,6 +90,17 @@ class UnfinishedReads : public CompanyYearTest {
       asset.TotalQuota[0] = 100;
       putRecord("ba", std::string(name) == "Furgone" ? "00001" : "00002", asset);
     }
+    SeedRows codes;
+    for (int row = 0; row < VatCodeRowCount; ++row) {
+      VatCodeRecord code;
+      if (row == 0) {
+        code.VatCode = "22";
+        code.VatRate = 22;
+        code.VatDescription = "Iva 22%";
+      }
+      codes.emplace_back(vatCodeRowKey(row), code.toRecord());
+    }
+    createFileWithRecords("civa", codes);
     messages.clear();
   }
 
@@ -216,6 +233,166 @@ TEST_F(UnfinishedReads, NoListOrPrintShowsANameItCouldNotReadAsBlank) {
        [] { return composeCashBook("01/01/2016", "31/12/2016", true).has_value(); }},
   };
   expectNothingOfPart(bankAccounts, {.finds = true, .file = "cc"});
+}
+
+// Whether one of the boxes shown names the file of `prefix` and `status`, with what to do.
+bool namesFileAndStatus(const QStringList& prompts, std::string_view prefix, int16_t status) {
+  const QString file = QStringLiteral("Archivio: ") + archiveName(findDataFile(prefix)->archiveCode) + u'\r';
+  const QString error = QStringLiteral("Errore: ") + numberText(status) + u'\r';
+  return std::any_of(prompts.begin(), prompts.end(), [&](const QString& prompt) {
+    return prompt.contains(error) && prompt.contains(file) && prompt.contains(unfinishedReadText(status));
+  });
+}
+
+// Every shared file the cases read, closed: each case opens what it reads as it would at its
+// first use, and meets a fault set on the open.
+void closeSharedFiles() {
+  WorkingContext& context = workingContext();
+  context.closeQuietly<VatCodeRecord>();
+  context.closeQuietly<AccountRecord>();
+  context.closeQuietly<PurchaseJournalRecord>();
+  context.closeQuietly<SalesJournalRecord>();
+  context.closeQuietly<ReceiptsJournalRecord>();
+  context.closeQuietly<VatBalanceRecord>();
+  context.closeQuietly<BudgetRecord>();
+  context.closeQuietly<BankAccountRecord>();
+  context.closeQuietly<AssetRecord>();
+  context.closeQuietly<WithholdingRecord>();
+}
+
+// A file a case reads, and whether it reads it by single finds besides (or instead of) ranges.
+struct FileRead {
+  std::string_view prefix;
+  bool finds = false;
+};
+
+struct FileCase {
+  const char* what;
+  std::function<bool()> output;
+  std::vector<FileRead> files;
+};
+
+bool settlementOutput() {
+  SettlementRequest request;
+  fillProgramSettings(request.settings);
+  request.settings.period = VatPeriod::monthly(1);
+  return prepareSettlement(request).settlement.has_value();
+}
+bool vatPositionOutput() { return readVatPosition(VatPeriod::monthly(1)).has_value(); }
+bool ledgerTotalsOutput() { return composeGeneralSummary({"01/01/2016", "31/12/2016", "31/12/2016"}).has_value(); }
+bool purchaseRegisterOutput() {
+  return !runPurchaseRegister(PurchaseRegisterSettings{}, RegisterContext::current(), {}, {}).readFailed;
+}
+bool salesRegisterOutput() { return !runSalesRegister(SalesRegisterSettings{}, RegisterContext::current(), {}, {}).readFailed; }
+bool receiptsRegisterOutput() {
+  return !runReceiptsRegister(ReceiptsRegisterSettings{}, RegisterContext::current(), {}).readFailed;
+}
+
+// Each file a report reads fails in turn to open, and to find when it reads the file by finds,
+// as another workstation keeping it busy (7) and a damaged file (20) make it fail: no total, page,
+// list or file, and a box naming the file and the status. (Ranges cut short: the test above.)
+TEST_F(UnfinishedReads, NoReportGivesAnythingOfAFileThatDoesNotOpenOrAFindThatFails) {
+  const FileRead purchases{"ia"}, sales{"iv"}, receipts{"ic"};
+  const FileCase cases[] = {
+      {"settlement", settlementOutput, {{"civa", true}, {"si", true}, purchases, sales, receipts}},
+      {"VAT position", vatPositionOutput, {{"civa", true}, {"si", true}, purchases, sales, receipts}},
+      {"ledger totals", ledgerTotalsOutput, {{"pc"}, purchases, sales, receipts}},
+      {"budget",
+       [] { return composeBudget({RowKind::Groups, "31/12/2016", 1}).has_value(); },
+       {{"pc"}, purchases, sales, receipts, {"bp", true}}},
+      {"account card",
+       [] { return composeAccountCard({{"00081", "01/01/2016", "31/12/2016"}, "Vendite prova"}).has_value(); },
+       {{"pc", true}, purchases, sales, receipts}},
+      {"account's VAT journal total", [] { return accountVatTotal("00081").has_value(); }, {purchases, sales, receipts}},
+      {"purchase register", purchaseRegisterOutput, {{"civa", true}, purchases, {"pc", true}}},
+      {"sales register", salesRegisterOutput, {{"civa", true}, sales, {"pc", true}}},
+      {"receipts register", receiptsRegisterOutput, {{"civa", true}, receipts}},
+      {"receipts summary", [] { return summariseReceiptsJournal("20160101", "20161231").has_value(); }, {receipts}},
+      {"account balances", [] { return !accountBalanceLines().isEmpty(); }, {{"cc", true}}},
+      {"depreciation summary",
+       [] { return summaryGroups(2016, false, SummaryGrouping::General).has_value(); },
+       {{"ba"}}},
+      {"withholding summary",
+       [] { return composeWithholdingSummary({{"00061", "Verdi Spa"}}, "31/12/2016", "ROSSI SRL").has_value(); },
+       {{"ra"}}},
+      {"withholding certificates",
+       [] { return composeAllCertificates({{"00061", "Verdi Spa"}}, {}).has_value(); },
+       {{"ra"}}},
+      {"Spesometro gathering",
+       [] { return gatherFromJournal(GatheringProfile::IssuedInvoices, {}).status == JournalGathering::Done; },
+       {sales}},
+      {"sales export", [] { return readSalesExportRows().has_value(); }, {sales}},
+  };
+  for (const FileCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    closeSharedFiles();
+    EXPECT_TRUE(c.output());
+    for (const FileRead& file : c.files) {
+      for (const bool opens : {true, false}) {
+        if (!opens && !file.finds) continue;
+        for (const int16_t status : {int16_t(isam::Busy), int16_t(isam::Corrupt)}) {
+          SCOPED_TRACE(testing::Message() << file.prefix << (opens ? " open " : " find ") << status);
+          closeSharedFiles();
+          messages.clear();
+          bool output = false;
+          {
+            const ScopedHandler installed{records::setReadFault,
+                                          records::ReadFault{.status = status, .finds = !opens, .file = file.prefix, .opens = opens}};
+            output = c.output();
+          }
+          EXPECT_FALSE(output);
+          EXPECT_TRUE(namesFileAndStatus(messages.prompts(), file.prefix, status)) << messages.prompts().join(u" | ").toStdString();
+        }
+      }
+    }
+  }
+}
+
+// A journal with a damaged byte, where its open or its read meets it: the VAT books, the ledger
+// totals and the registers give nothing and name the journal and the damage.
+TEST_F(UnfinishedReads, AJournalWithADamagedByteGivesNoSettlementPositionSummaryOrRegister) {
+  const Case reports[] = {
+      {"settlement", settlementOutput},       {"VAT position", vatPositionOutput},
+      {"ledger totals", ledgerTotalsOutput},  {"purchase register", purchaseRegisterOutput},
+      {"sales register", salesRegisterOutput}, {"receipts register", receiptsRegisterOutput},
+  };
+  const struct {
+    std::string_view journal;
+    std::vector<const char*> readBy;
+  } journals[] = {{"ia", {"settlement", "VAT position", "ledger totals", "purchase register"}},
+                  {"iv", {"settlement", "VAT position", "ledger totals", "sales register"}},
+                  {"ic", {"settlement", "VAT position", "ledger totals", "receipts register"}}};
+  for (const auto& journal : journals) {
+    SCOPED_TRACE(journal.journal);
+    // Disk names fold the base name to lower case.
+    const QString name = DataPath + (WorkYear + CompanyCode + QLatin1String(journal.journal)).toLower() + QStringLiteral(".ISD");
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray whole = file.readAll();
+    file.close();
+    const int pageSize = (quint8(whole[16]) << 8 | quint8(whole[17])) == 1 ? 65536 : quint8(whole[16]) << 8 | quint8(whole[17]);
+    // One byte of the first page, which the open reads: the open fails with 20.
+    QByteArray damaged = whole;
+    damaged[pageSize / 2] = char(damaged[pageSize / 2] ^ 0x5a);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(damaged), damaged.size());
+    file.close();
+    for (const Case& c : reports) {
+      if (std::find_if(journal.readBy.begin(), journal.readBy.end(), [&](const char* what) {
+            return std::string_view(what) == c.what;
+          }) == journal.readBy.end())
+        continue;
+      SCOPED_TRACE(c.what);
+      closeSharedFiles();
+      messages.clear();
+      EXPECT_FALSE(c.output());
+      EXPECT_TRUE(namesFileAndStatus(messages.prompts(), journal.journal, isam::Corrupt))
+          << messages.prompts().join(u" | ").toStdString();
+    }
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(whole), whole.size());
+    file.close();
+  }
 }
 
 } // namespace

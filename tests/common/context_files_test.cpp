@@ -44,13 +44,16 @@ TEST_F(ContextFiles, EachTagReachesItsOwnFile) {
 }
 
 // A file that will not open reads as one never opened: nothing is said, every call fails.
+// Its open is reported as the file's open procedure reports it, and its table fails with the
+// open's status, not as a handle that is no file's (5).
 TEST_F(ContextFiles, AFileThatWillNotOpenIsLeftClosed) {
   removeFile("tt");
   IsamStatus = 7;
-  EXPECT_EQ(workingContext().table<EntryLineRecord>().find(" 1").status, isam::BadHandle);
+  EXPECT_EQ(workingContext().table<EntryLineRecord>().find(" 1").status, isam::FileMissing);
   EXPECT_FALSE(workingContext().isOpen<EntryLineRecord>());
   EXPECT_EQ(IsamStatus, 7);
-  EXPECT_TRUE(messages.shown().empty());
+  ASSERT_EQ(messages.shown().size(), 2u);
+  EXPECT_EQ(messages.shown()[1], errorBox(" 13", "apertura file", "tt", " 36"));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "common/archive_errors.h"
 #include "company_year_fixture.h"
+#include "support/scoped_handler.h"
 
 #include <algorithm>
 
@@ -224,6 +225,64 @@ TEST_F(DataFileAccess, PlainOpensUseTheirFileArchiveAndPosition) {
     EXPECT_EQ(IsamStatus, isam::FileMissing);
     ASSERT_EQ(messages.shown().size(), 2u);
     EXPECT_EQ(messages.shown()[1], errorBox(" 13", "apertura file", c.archive, c.position));
+  }
+}
+
+// A test's open fault fails the opens of its one file of the company-year in use, whatever the
+// letter case of its name, and nothing else: another file, the same file of another year and the
+// reads of a file open already go on as ever.
+TEST_F(DataFileAccess, AnOpenFaultFailsTheOpensOfItsFileAlone) {
+  int32_t open = 0;
+  ASSERT_EQ(datafiles::open(dataFileName("pc"), open), isam::Ok);
+  for (const int16_t status : {int16_t(isam::Busy), int16_t(isam::Corrupt)}) {
+    SCOPED_TRACE(status);
+    const ScopedHandler fault{records::setReadFault, records::ReadFault{.status = status, .file = "pc", .opens = true}};
+    int32_t handle = 7;
+    EXPECT_EQ(datafiles::open(dataFileName("pc"), handle), status);
+    EXPECT_EQ(handle, 0);
+    EXPECT_EQ(datafiles::open(dataFileName("PC"), handle), status);
+    EXPECT_FALSE(datafiles::opens(dataFileName("pc")));
+    EXPECT_EQ(datafiles::open(dataFileName("ia"), handle), isam::Ok);
+    EXPECT_EQ(datafiles::close(handle), isam::Ok);
+    EXPECT_EQ(datafiles::open(dataFileNameFor(DataPath, "2015", CompanyCode, "pc"), handle), isam::FileMissing);
+    const Table<AccountRecord> chart("pc", open);
+    EXPECT_EQ(chart.find("00001").status, isam::NotFound);
+    EXPECT_EQ(chart.scan(Table<AccountRecord>::primary, std::nullopt, std::nullopt, Direction::Forward,
+                         [](const Read<AccountRecord>&) { return true; }),
+              isam::Ok);
+  }
+  EXPECT_EQ(datafiles::close(open), isam::Ok);
+}
+
+// A shared file that does not open at its first use is reported as its open procedure reports
+// it, with what to do, and every call on its table then ends with the open's status, not as on a
+// handle that is no file's (5). The fault is on that one file of the company-year in use.
+TEST_F(DataFileAccess, AFileThatDoesNotOpenAtFirstUseIsReportedAndItsTableFailsWithTheOpensStatus) {
+  WorkingContext& context = workingContext();
+  context.closeQuietly<AccountRecord>();
+  for (const int16_t status : {int16_t(isam::Busy), int16_t(isam::Corrupt)}) {
+    SCOPED_TRACE(status);
+    messages.clear();
+    {
+      const ScopedHandler fault{records::setReadFault, records::ReadFault{.status = status, .file = "pc", .opens = true}};
+      const Table<AccountRecord> chart = context.table<AccountRecord>();
+      EXPECT_FALSE(context.isOpen<AccountRecord>());
+      EXPECT_EQ(chart.find("00001").status, status);
+      EXPECT_EQ(chart.scan(Table<AccountRecord>::primary, std::nullopt, std::nullopt, Direction::Forward,
+                           [](const Read<AccountRecord>&) { return true; }),
+                status);
+      EXPECT_EQ(context.tableAsOpen<AccountRecord>().find("00001").status, status);
+      EXPECT_EQ(chart.put("00001", AccountRecord{}, isam::InsertOnly), status);
+      ASSERT_EQ(messages.shown().size(), 1u);
+      EXPECT_EQ(messages.shown()[0].prompt, archiveErrorText(status, OpOpen, 1, 1305));
+      EXPECT_TRUE(messages.shown()[0].prompt.contains(unfinishedReadText(status)));
+    }
+    // Once the file opens, its table reads it.
+    messages.clear();
+    EXPECT_EQ(context.table<AccountRecord>().find("00001").status, isam::NotFound);
+    EXPECT_TRUE(context.isOpen<AccountRecord>());
+    EXPECT_TRUE(messages.shown().empty());
+    context.closeQuietly<AccountRecord>();
   }
 }
 

@@ -133,22 +133,18 @@ TEST_F(LookupListsTest, OnlyAChoiceHandsANameBack) {
   }
 }
 
-TEST_F(LookupListsTest, AChartThatCannotBeReadIsReportedAtTheListsPosition) {
+TEST_F(LookupListsTest, AChartThatCannotBeOpenedIsReportedByItsOpenOnceAndListsNothing) {
   // Gone from the disk: the chart cannot be opened on its first use either.
   workingContext().closeQuietly<AccountRecord>();
   ASSERT_EQ(datafiles::kill(dataFileName("pc")), 0);
-  const struct {
-    const char* window;
-    const char* position;
-  } cases[] = {{"ricerca1", "1105"}, {"ricerca2", "1106"}, {"ricerca3", "1107"}, {"ricerca5", "1109"},
-               {"ricerca9", "1105"}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.window);
+  for (const char* window : {"ricerca1", "ricerca2", "ricerca3", "ricerca5", "ricerca9"}) {
+    SCOPED_TRACE(window);
     messages.clear();
-    EXPECT_TRUE(showList(c.window, "").isEmpty());
-    ASSERT_EQ(messages.shown().size(), 1u);
-    EXPECT_EQ(messages.shown()[0].prompt,
-              QStringLiteral("Errore:  5\rOperazione: lettura dati\rArchivio: piano conti\rPosizione:  ") + c.position);
+    EXPECT_TRUE(showList(window, "").isEmpty());
+    // The status's own box, then the open's, at the chart's open position; no read after it.
+    ASSERT_EQ(messages.shown().size(), 2u);
+    EXPECT_EQ(messages.shown()[1].prompt,
+              QStringLiteral("Errore:  13\rOperazione: apertura file\rArchivio: piano conti\rPosizione:  1305"));
     EXPECT_EQ(messages.beeps(), 1);
   }
 }

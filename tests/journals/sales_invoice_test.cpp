@@ -117,6 +117,35 @@ TEST_F(SalesInvoice, ADuplicateCheckThatCannotReadRefusesTheRegistration) {
   EXPECT_TRUE(RegisterSalesInvoice(invoice(), done).done());
 }
 
+// A VAT code table that does not open, or whose find fails, refuses the registration: a code it
+// could not look up is no unknown code, and the invoice is not registered without it. What is
+// shown is the failed open or read of the VAT codes and why, and nothing is written.
+TEST_F(SalesInvoice, AVatCodeTableThatCannotBeReadRefusesTheRegistration) {
+  for (const bool opens : {true, false}) {
+    for (const int16_t status : {int16_t(isam::Busy), int16_t(isam::Corrupt)}) {
+      SCOPED_TRACE(testing::Message() << (opens ? "open " : "find ") << status);
+      if (opens) workingContext().closeQuietly<VatCodeRecord>();
+      const std::vector<std::string> before = books();
+      messages.clear();
+      Outcome outcome;
+      {
+        const ScopedHandler fault{records::setReadFault,
+                                  records::ReadFault{.status = status, .finds = !opens, .file = "civa", .opens = opens}};
+        JournalRegistration done;
+        outcome = RegisterSalesInvoice(invoice(), done);
+      }
+      EXPECT_TRUE(outcome.failed());
+      EXPECT_EQ(books(), before);
+      ASSERT_FALSE(messages.shown().empty());
+      EXPECT_TRUE(messages.prompts().front().contains(unfinishedReadText(status)));
+      EXPECT_TRUE(messages.prompts().front().contains(u"Archivio: codici iva"));
+      EXPECT_FALSE(messages.prompts().join(u"|").contains(u"non è nella tabella"));
+    }
+  }
+  JournalRegistration done;
+  EXPECT_TRUE(RegisterSalesInvoice(invoice(), done).done());
+}
+
 // The window as the operator drives it, field by field.
 class SalesInvoiceWindow : public JournalTest {
  protected:
@@ -316,7 +345,7 @@ TEST_F(SalesInvoice, TheSettlementOfLinesTypedInAnotherCaseSumsThemUnderTheTable
     ASSERT_TRUE(RegisterSalesInvoice(entry, done).done());
   }
   const VatBooksRead read = readVatBooks({false, true, false}, QStringLiteral("Liquidazione Iva"));
-  ASSERT_TRUE(read.complete);
+  ASSERT_FALSE(read.readFailed);
   QStringList codes;
   for (const VatJournalLine& line : read.books.sales)
     if (!line.VatCode.isEmpty()) codes << line.VatCode;
@@ -325,7 +354,9 @@ TEST_F(SalesInvoice, TheSettlementOfLinesTypedInAnotherCaseSumsThemUnderTheTable
   SettlementSettings settings;
   settings.period = VatPeriod::monthly(5);
   settings.workYear = "2016";
-  const VatCodeSnapshot table = VatCodeSnapshot::read(VatCodeSnapshot::consecutivePositions(1));
+  const std::optional<VatCodeSnapshot> snapshot = VatCodeSnapshot::read(VatCodeSnapshot::consecutivePositions(1));
+  ASSERT_TRUE(snapshot);
+  const VatCodeSnapshot& table = *snapshot;
   const SettlementResult settled = composeSettlement(settings, table, std::nullopt, read.books);
   EXPECT_EQ(settled.unmatchedCodes, QStringList{});
   const int exempt = *table.rowOf("E10");

@@ -157,14 +157,15 @@ TEST_F(SalesRegisterWindowTest, SectionalRegisterStoresItsOwnCounter) {
   EXPECT_EQ(messages.prompts(), QStringList{"Salto fattura dal numero: 20001- 20003"});
 }
 
-TEST_F(SalesRegisterWindowTest, AJournalThatCannotBeOpenedPrintsAnEmptyRegisterAndStoresNothing) {
+// A journal that cannot be opened is a journal not read: no register of none of its lines.
+TEST_F(SalesRegisterWindowTest, AJournalThatCannotBeOpenedPrintsNothingAndStoresNothing) {
   datafiles::kill(dataFileName("iv"));
   const std::vector<std::string> before = dump("pr");
   QPointer<Form> w = open();
   chooseMarch(*w, false, true);
   const int jobs = printJobsForTests();
   click(*w, "command1");
-  EXPECT_EQ(printJobsForTests(), jobs + 1);
+  EXPECT_EQ(printJobsForTests(), jobs);
   ASSERT_FALSE(failures.empty());
   EXPECT_EQ(failures.front().operation, 2);
   EXPECT_EQ(failures.front().position, 25);

@@ -115,7 +115,8 @@ TEST_F(SettlementRunTest, StoresNothingWithoutPagesWholeBooksOrReadableBalances)
     if (!c.missing.empty()) moveAway(c.missing);
     const SettlementRunResult run = PrintVatSettlement(request(VatPeriod::monthly(2), c.definitive));
     if (!c.missing.empty()) moveBack(c.missing);
-    EXPECT_TRUE(run.settlement) << c.what;
+    // A journal or balances that cannot be read settle nothing at all.
+    EXPECT_EQ(run.settlement.has_value(), c.missing.empty()) << c.what;
     EXPECT_FALSE(run.stored) << c.what;
     EXPECT_EQ(balances(), before) << c.what;
   }

@@ -55,7 +55,9 @@ TEST_F(VatGroundTest, SnapshotReadsEachRowOnceReportingAtItsPositionAndLeavesMis
   unused.VatDescription = "riga libera";
   ASSERT_EQ(workingContext().table<VatCodeRecord>().put("06", unused, isam::InsertOrReplace), 0);
 
-  const VatCodeSnapshot snapshot = VatCodeSnapshot::read(VatCodeSnapshot::salesRegisterPositions());
+  const std::optional<VatCodeSnapshot> read = VatCodeSnapshot::read(VatCodeSnapshot::salesRegisterPositions());
+  ASSERT_TRUE(read);
+  const VatCodeSnapshot& snapshot = *read;
 
   EXPECT_EQ(failures, (std::vector<ReportedFailure>{{isam::NotFound, 5, 9, 7811}}));
   EXPECT_FALSE(snapshot.row(4).inUse());
@@ -70,7 +72,7 @@ TEST_F(VatGroundTest, SnapshotReadsEachRowOnceReportingAtItsPositionAndLeavesMis
   EXPECT_EQ(snapshot.row(0).rate, 22);
 
   failures.clear();
-  VatCodeSnapshot::read(VatCodeSnapshot::consecutivePositions(807));
+  EXPECT_TRUE(VatCodeSnapshot::read(VatCodeSnapshot::consecutivePositions(807)));
   EXPECT_EQ(failures, (std::vector<ReportedFailure>{{isam::NotFound, 5, 9, 811}}));
 }
 

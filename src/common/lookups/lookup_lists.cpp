@@ -27,22 +27,26 @@ bool readsFixedCount(NameKind kind) { return kind == NameKind::ChartEntry || kin
 
 QStringList chartLookupNames(NameKind kind, const QString& from) {
   QStringList names;
-  ReportArchiveError(chartNames().rewind(nameIndexOf<AccountRecord>()), OpRead, ChartArchive, startPosition(kind));
+  // One table for the whole list: a chart that does not open is tried, and reported, once, and
+  // lists nothing.
+  const Table<AccountRecord> chart = chartNames();
+  if (chart.handle() == 0) return names;
+  ReportArchiveError(chart.rewind(nameIndexOf<AccountRecord>()), OpRead, ChartArchive, startPosition(kind));
 
   // The find only places the walk; the entry it finds is listed too, so that a name the
   // type-ahead has just completed is among the ones offered.
   AccountRecord entry;
-  if (readByName(chartNames(), isam::Find, from, entry) == isam::Ok && !from.isEmpty() &&
+  if (readByName(chart, isam::Find, from, entry) == isam::Ok && !from.isEmpty() &&
       acceptsAccountType(kind, entry.AccountType))
     names << entry.AccountName;
 
   if (readsFixedCount(kind)) {
     for (int read = 0; read < FixedLookupReads; ++read)
-      if (readByName(chartNames(), isam::Next, QString(), entry) == isam::Ok &&
+      if (readByName(chart, isam::Next, QString(), entry) == isam::Ok &&
           acceptsAccountType(kind, entry.AccountType))
         names << entry.AccountName;
   } else {
-    while (names.size() < LookupPageNames && readByName(chartNames(), isam::Next, QString(), entry) == isam::Ok)
+    while (names.size() < LookupPageNames && readByName(chart, isam::Next, QString(), entry) == isam::Ok)
       if (acceptsAccountType(kind, entry.AccountType)) names << entry.AccountName;
   }
   return names;

@@ -38,14 +38,16 @@ std::optional<QString> completeChartName(const QString& typed, NameKind kind) {
   auto completes = [&](const AccountRecord& entry) {
     return acceptsAccountType(kind, entry.AccountType) && entry.AccountName.toUpper().startsWith(prefix);
   };
+  // One table for the whole search: a chart that does not open is tried, and reported, once.
+  const Table<AccountRecord> chart = chartNames();
   AccountRecord entry;
-  if (readByName(chartNames(), isam::Find, typed, entry) == isam::Ok) {
+  if (readByName(chart, isam::Find, typed, entry) == isam::Ok) {
     if (acceptsAccountType(kind, entry.AccountType) && entry.AccountName == typed) return std::nullopt;
     if (completes(entry)) return entry.AccountName;  // a name longer than the index holds
   }
   // Names are in byte order and the match ignores letter case, so a miss is only certain at
   // the end of the index.
-  while (readByName(chartNames(), isam::Next, QString(), entry) == isam::Ok)
+  while (readByName(chart, isam::Next, QString(), entry) == isam::Ok)
     if (completes(entry)) return entry.AccountName;
   return std::nullopt;
 }

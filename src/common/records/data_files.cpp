@@ -1,6 +1,7 @@
 #include "common/records/data_files.h"
 
 #include "common/file_set.h"
+#include "common/records/table.h"
 #include "isam/isam.h"
 
 namespace zenfo::datafiles {
@@ -17,6 +18,10 @@ int16_t createLike(int32_t like, const QString& name) {
 }
 
 int16_t open(const QString& name, int32_t& handle) {
+  if (const int16_t fault = records::openFault(name)) {
+    handle = 0;
+    return fault;
+  }
   int32_t opened = 0;
   const int16_t status = VmxOpen(name.toStdString(), 0, 3, opened, dataFilePassword());
   handle = status == isam::Ok ? opened : 0;

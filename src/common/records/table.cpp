@@ -1,5 +1,7 @@
 #include "common/records/table.h"
 
+#include "common/file_set.h"
+
 #include "isam/isam.h"
 #include "platform/seam.h"
 
@@ -33,6 +35,14 @@ ReadFault setReadFault(ReadFault next) { return fault.set(next); }
 int16_t findFault(std::string_view prefix) {
   const ReadFault set = fault.get();
   return set.finds && (set.file.empty() || set.file == prefix) ? set.status : int16_t(0);
+}
+
+int16_t openFault(const QString& fileName) {
+  const ReadFault set = fault.get();
+  if (!set.opens) return 0;
+  // Disk names fold the base name's case: "Kra" and "kra" are one file.
+  return set.file.empty() || fileName.compare(dataFileName(set.file), Qt::CaseInsensitive) == 0 ? set.status
+                                                                                                : int16_t(0);
 }
 
 void checkTableLayout(const DataFileInfo& file, const void* recordTag,

@@ -6,7 +6,9 @@
 //   if (found) use(found.key, found.record());
 //
 // A table is two words (the handle and the file's description), cheap to build wherever a
-// handle is at hand. Every call returns the engine's status; a read returns the record by
+// handle is at hand. A table over a file whose open failed carries that open's status: every
+// call on it ends with it, so what reads it says why the file could not be read rather than
+// that its handle is no file's. Every call returns the engine's status; a read returns the record by
 // value, so a failed read never touches what the caller holds. A record whose values do not
 // fit the record type reads as status 20 (isam::Corrupt), the status of an unreadable record.
 // No read's status can be dropped (the reads and Read<R> are [[nodiscard]]): a caller that goes
@@ -97,24 +99,30 @@ namespace records {
 // kept busy (7) or that met a damaged page (20); a range of fewer records ends so at its end.
 // With `finds` set the fault is on the single finds instead, of the file of prefix `file` (of
 // every file when empty): each ends with `status`, as the find of a record on a damaged page
-// does, and the ranges read as they are. Status 0 is no fault.
+// does, and the ranges read as they are. With `opens` set it is on the opens of the company and
+// year in use's file of prefix `file` (of every file when empty), which end with `status`, as
+// the open of a damaged file or of one another workstation keeps busy does; the reads of files
+// that opened go on as they are. Status 0 is no fault.
 struct ReadFault {
   int16_t status = 0;
   int after = 0;
   bool finds = false;
   std::string_view file;
+  bool opens = false;
 };
 ReadFault readFault();
 // Installs `fault` and hands back the one it replaces.
 ReadFault setReadFault(ReadFault fault);
 // The status a find on the file of `prefix` ends with under the fault set; 0 for none.
 int16_t findFault(std::string_view prefix);
+// The status an open of the file named `fileName` ends with under the fault set; 0 for none.
+int16_t openFault(const QString& fileName);
 
 // The records one range read has handed over while a fault is set.
 class FaultCount {
  public:
   FaultCount() : fault_(readFault()) {
-    if (fault_.finds) fault_ = ReadFault{};
+    if (fault_.finds || fault_.opens) fault_ = ReadFault{};
   }
   // Whether the read may hand over one more record.
   bool admits() { return fault_.status == 0 || handed_++ < fault_.after; }
@@ -230,9 +238,14 @@ class Table {
 
   // The file of `prefix` in the file table, open as `handle`.
   Table(std::string_view prefix, int32_t handle) : Table(fileFor(prefix), handle) {}
+  Table(std::string_view prefix, int32_t handle, int16_t failedOpen) : Table(fileFor(prefix), handle, failedOpen) {}
   Table(const DataFileInfo& file, int32_t handle) : file_(&file), handle_(handle) {
     static constexpr char tag = 0;
     records::checkTableLayout(file, &tag, &Codec::templateText);
+  }
+  // Over no file, its open having ended with `failedOpen` (not 0).
+  Table(const DataFileInfo& file, int32_t handle, int16_t failedOpen) : Table(file, handle) {
+    if (handle == 0) failedOpen_ = failedOpen;
   }
 
   int32_t handle() const { return handle_; }
@@ -253,7 +266,9 @@ class Table {
   Read<R> next(Index index = primary) const { return get(index, isam::Next, std::string()); }
   Read<R> previous(Index index = primary) const { return get(index, isam::Previous, std::string()); }
   // Back before the first entry of the index.
-  int16_t rewind(Index index = primary) const { return VmxBOF(handle_, index.number()); }
+  int16_t rewind(Index index = primary) const {
+    return failedOpen_ != isam::Ok ? failedOpen_ : VmxBOF(handle_, index.number());
+  }
 
   // Hands each record of the index, in its order or backwards, to `visit` (called with a
   // Read<R>, returning false to stop). The status that ended the walk: 1 at the end of the
@@ -368,6 +383,7 @@ class Table {
   template <typename Visit, typename Decode>
   int16_t scanRange(const isam::ScanRange& range, std::initializer_list<Match> matches, Visit& visit,
                     const Decode& decode) const {
+    if (failedOpen_ != isam::Ok) return failedOpen_;
     const Index index(range.index);
     std::vector<isam::FieldMatch> fields;
     for (const Match& m : matches) fields.push_back(m.field());
@@ -401,12 +417,15 @@ class Table {
 
  public:
   [[nodiscard]] int16_t put(const KeyText& key, const R& record, isam::PutMode mode) const {
+    if (failedOpen_ != isam::Ok) return failedOpen_;
     return VmxPut(handle_, key.text(), Codec::toRecord(record, *file_), mode);
   }
-  [[nodiscard]] int16_t remove(const KeyText& key) const { return VmxDelete(handle_, key.text()); }
-  int16_t lock(const KeyText& key) const { return VmxLock(handle_, key.text()); }
+  [[nodiscard]] int16_t remove(const KeyText& key) const {
+    return failedOpen_ != isam::Ok ? failedOpen_ : VmxDelete(handle_, key.text());
+  }
+  int16_t lock(const KeyText& key) const { return failedOpen_ != isam::Ok ? failedOpen_ : VmxLock(handle_, key.text()); }
   int16_t unlock(const KeyText& key) const { return VmxUnlock(handle_, key.text()); }
-  [[nodiscard]] int16_t flush() const { return VmxFlush(handle_); }
+  [[nodiscard]] int16_t flush() const { return failedOpen_ != isam::Ok ? failedOpen_ : VmxFlush(handle_); }
 
  private:
   static const DataFileInfo& fileFor(std::string_view prefix) {
@@ -417,6 +436,10 @@ class Table {
 
   Read<R> get(Index index, int mode, const KeyText& key1) const {
     Read<R> out;
+    if (failedOpen_ != isam::Ok) {
+      out.status = failedOpen_;
+      return out;
+    }
     if (mode == isam::Find) {
       out.status = records::findFault(file_->prefix);
       if (out.status != isam::Ok) return out;
@@ -447,6 +470,7 @@ class Table {
 
   const DataFileInfo* file_;
   int32_t handle_;
+  int16_t failedOpen_ = isam::Ok;
 };
 
 // The reads through a table under one read lock while this lives (isam::holdReads): for the run

@@ -80,6 +80,7 @@ void MCFA::showCostPanel(bool shown) {
 void MCFA::registerInvoice() {
   const JournalEntry entry = typedEntry();
   const NonDeductibleVat vat = proposedCostPosting(entry, profile().lineCount);
+  if (vat.unread) return;  // reported: the typed invoice stays as it is
   const bool posting = !vat.sum.isZero();
   JournalRegistration done;
   // An invoice that goes on to its posting stores no supplier default.

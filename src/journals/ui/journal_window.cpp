@@ -383,6 +383,8 @@ LeaveResult leaveLineVatCode(Form& form, int line, JournalSide side, const std::
 }
 
 LeaveResult refuseLineVat(const LineVat& vat) {
+  // A code that could not be looked up has been reported with its beep.
+  if (vat.kind == LineVat::Unread) return LeaveResult::KeepFocus;
   beep();
   ShowMessage(vat.refusal, 48, VatCodeTitle);
   return LeaveResult::KeepFocus;
