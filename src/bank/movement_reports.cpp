@@ -2,6 +2,7 @@
 
 #include "bank/bank_files.h"
 #include "common/archive_errors.h"
+#include "common/data_file_images.h"
 #include "common/dates.h"
 #include "common/globals.h"
 #include "common/hourglass.h"

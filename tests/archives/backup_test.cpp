@@ -5,6 +5,7 @@
 #include "archives/ui/BACK1.h"
 #include "archives/backup_job.h"
 #include "archives/program_file_names.h"
+#include "common/data_file_images.h"
 
 namespace zenfo::test {
 namespace {

@@ -1,5 +1,6 @@
 // The stored company password and its matching rule, and the prompt PASS as the company choice
 // shows it.
+#include "common/data_file_images.h"
 #include "startup_test.h"
 
 #include "common/forms/twips.h"

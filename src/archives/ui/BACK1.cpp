@@ -3,6 +3,7 @@
 #include "archives/ui/archive_window_support.h"
 #include "archives/backup_job.h"
 #include "archives/company_slots.h"
+#include "common/data_file_images.h"
 #include "common/ui/forms/forms.h"
 #include "common/globals.h"
 #include "common/working_context.h"

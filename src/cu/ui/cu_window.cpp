@@ -1,4 +1,5 @@
 #include "cu/ui/cu_window.h"
+#include "common/data_file_images.h"
 
 #include "common/dates.h"
 #include "common/fiscal_checks.h"

@@ -1,4 +1,5 @@
 #include "spesometro/ui/manual_entry_dialog.h"
+#include "common/data_file_images.h"
 
 #include "common/globals.h"
 #include "common/message.h"
