@@ -150,7 +150,7 @@ class WorkSession {
   int16_t status() const { return unit_ ? unit_->status() : int16_t(isam::Ok); }
 
   // Ends the unit, keeping its writes: 0 when all of it is written, otherwise none is.
-  int16_t commit();
+  [[nodiscard]] int16_t commit();
 
  private:
   using LockCall = std::function<int16_t(int32_t handle, const std::string& key)>;

@@ -48,8 +48,10 @@ TEST(DamagedRecord, AWalkAndAScanPassARecordTheyCannotDecode) {
         Record r;
         std::string k2, k3;
         VmxBOF(h, index);
-        // After the last: the find only positions the walk, whatever it answers.
-        if (mode == isam::Previous) (void)VmxGet(h, index, isam::Find, "~~~~", k2, k3, r);
+        // After the last: the find of a key no record has positions the walk.
+        if (mode == isam::Previous) {
+          EXPECT_NE(VmxGet(h, index, isam::Find, "~~~~", k2, k3, r), isam::Ok);
+        }
         for (int16_t st; (st = VmxGet(h, index, mode, {}, k2, k3, r)) != isam::NotFound && got.size() < 10;)
           got.push_back(st == 0 ? k3 : st == isam::Corrupt && k3.empty() ? "(20)" : "?");
         std::replace(expected.begin(), expected.end(), bad, std::string("(20)"));
@@ -136,10 +138,11 @@ std::map<std::string, Record> readAll(const std::string& path) {
   int32_t h;
   if (VmxOpen(path, 0, 3, h, "") != 0) return out;
   // What the scan hands over is what is compared; a damaged file ends it with 20, as expected.
-  (void)isam::scan(h, {0, {}, {}, false}, [&](const std::string& k, const Record& r) {
+  const int16_t ended = isam::scan(h, {0, {}, {}, false}, [&](const std::string& k, const Record& r) {
     out[k] = r;
     return true;
   });
+  EXPECT_TRUE(ended == isam::Ok || ended == isam::Corrupt) << ended;
   VmxClose(h);
   return out;
 }

@@ -253,7 +253,7 @@ class Table {
   Read<R> next(Index index = primary) const { return get(index, isam::Next, std::string()); }
   Read<R> previous(Index index = primary) const { return get(index, isam::Previous, std::string()); }
   // Back before the first entry of the index.
-  int16_t rewind(Index index = primary) const { return VmxBOF(handle_, index.number()); }
+  [[nodiscard]] int16_t rewind(Index index = primary) const { return VmxBOF(handle_, index.number()); }
 
   // Hands each record of the index, in its order or backwards, to `visit` (called with a
   // Read<R>, returning false to stop). The status that ended the walk: 1 at the end of the
@@ -404,7 +404,7 @@ class Table {
     return VmxPut(handle_, key.text(), Codec::toRecord(record, *file_), mode);
   }
   [[nodiscard]] int16_t remove(const KeyText& key) const { return VmxDelete(handle_, key.text()); }
-  int16_t lock(const KeyText& key) const { return VmxLock(handle_, key.text()); }
+  [[nodiscard]] int16_t lock(const KeyText& key) const { return VmxLock(handle_, key.text()); }
   int16_t unlock(const KeyText& key) const { return VmxUnlock(handle_, key.text()); }
   [[nodiscard]] int16_t flush() const { return VmxFlush(handle_); }
 
@@ -487,7 +487,7 @@ class TableUnit {
   // Ends the unit: 0 when all of it is written, otherwise nothing of it is.
   // A call from the visitor of a scan that reads in the unit is refused (3) and the unit goes on,
   // to be ended later or rolled back when it goes out of scope.
-  int16_t commit() {
+  [[nodiscard]] int16_t commit() {
     if (status_ != isam::Ok || ended_) return status_ != isam::Ok ? status_ : int16_t(isam::BadArgument);
     const int16_t status = isam::commitUnit();
     ended_ = !isam::inUnit();
