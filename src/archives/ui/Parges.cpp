@@ -4,6 +4,7 @@
 #include "archives/network_choice.h"
 #include "archives/ui/parameter_dialogs.h"
 #include "common/data_file_images.h"
+#include "common/fixed_font.h"
 #include "common/ui/forms/forms.h"
 #include "common/globals.h"
 #include "common/message.h"
@@ -234,8 +235,7 @@ void Parges::applyStyleColours() {
 // the program's default, wherever it resolves to a font of the same measures.
 void Parges::fillFontList() {
   QStringList families = QFontDatabase::families();
-  const QString courier = QStringLiteral("Courier New");
-  if (!families.contains(courier) && printFontIsPresent(courier)) families << courier;
+  if (!families.contains(FixedFontFamily) && printFontIsPresent(FixedFontFamily)) families << FixedFontFamily;
   families.sort(Qt::CaseInsensitive);
   auto* combo = control<QComboBox>("Combo77");
   combo->addItems(families);
