@@ -510,7 +510,9 @@ TYPED_TEST(TableTest, WritesInsideAUnitLandTogetherOrNotAtAll) {
       ASSERT_EQ(second.put(key, record, isam::InsertOnly), 0);
       EXPECT_EQ(first.find(key).status, 0);
       EXPECT_EQ(outsider.find(key).status, isam::NotFound);
-      if (commit) EXPECT_EQ(unit.commit(), 0);
+      if (commit) {
+        EXPECT_EQ(unit.commit(), 0);
+      }
     }
     EXPECT_EQ(first.find(key).status, commit ? 0 : isam::NotFound);
     EXPECT_EQ(second.find(key).status, commit ? 0 : isam::NotFound);

@@ -152,8 +152,9 @@ TEST(CuPrint, NoTextOfAPageRunsOverAnotherBox) {
         for (const Drawn& d : drawn) EXPECT_TRUE(PrintableAreaMm.contains(d.rect)) << d.what << " past the margin";
         for (qsizetype i = 0; i < drawn.size(); ++i)
           for (qsizetype j = i + 1; j < drawn.size(); ++j)
-            if (drawn[i].box != drawn[j].box || drawn[i].box < 0)
+            if (drawn[i].box != drawn[j].box || drawn[i].box < 0) {
               EXPECT_FALSE(drawn[i].rect.intersects(drawn[j].rect)) << drawn[i].what << " over " << drawn[j].what;
+            }
         for (qsizetype i = 0; i < ruled.frames.size(); ++i) {
           const QRectF section = ruled.frames[i].rectMm;
           // Two sections' lines apart, not read as one.
@@ -161,13 +162,15 @@ TEST(CuPrint, NoTextOfAPageRunsOverAnotherBox) {
             EXPECT_FALSE(section.adjusted(-1, -1, 1, 1).intersects(ruled.frames[j].rectMm))
                 << ruled.frames[i].caption.toStdString() << " against " << ruled.frames[j].caption.toStdString();
           for (const Drawn& d : drawn)
-            if (d.rect.intersects(section))
+            if (d.rect.intersects(section)) {
               EXPECT_TRUE(section.contains(d.rect)) << d.what << " across the line of " << ruled.frames[i].caption.toStdString();
+            }
           // A box standing on a section's line reads as crossing it.
           for (const RuledBox& box : ruled.boxes)
-            if (box.rectMm.intersects(section))
+            if (box.rectMm.intersects(section)) {
               EXPECT_TRUE(section.contains(box.rectMm.adjusted(-1, -1, 1, 1)))
                   << "the box of " << box.caption.toStdString() << " against the line of " << ruled.frames[i].caption.toStdString();
+            }
         }
         const CuPageTable& table = cuPageTable(edition, page, model);
         for (const QList<CuPagePlace>* places : {&table.fixed, &table.pairs})
@@ -226,8 +229,9 @@ TEST(CuPrint, NoTextOfAPageRunsOverAnotherBox) {
               EXPECT_TRUE(left >= cellLeft && right <= cellRight) << what;
               EXPECT_FALSE(cellsHeld[&box].contains(cell)) << what << " holds |" << cellsHeld[&box][cell].toStdString() << "| too";
               cellsHeld[&box][cell] = text.text;
-              if (right - left < ModelFontCharWidthMm * 1.5)
+              if (right - left < ModelFontCharWidthMm * 1.5) {
                 EXPECT_NEAR((left + right) / 2, (cellLeft + cellRight) / 2, 0.01) << what;
+              }
             }
           }
         }
@@ -241,10 +245,11 @@ TEST(CuPrint, NoTextOfAPageRunsOverAnotherBox) {
         // Two values of one code print at one place, in turn; any other two never meet.
         for (qsizetype i = 0; i < printed.size(); ++i)
           for (qsizetype j = i + 1; j < printed.size(); ++j)
-            if (printed[i].topLeft() != printed[j].topLeft())
+            if (printed[i].topLeft() != printed[j].topLeft()) {
               EXPECT_FALSE(printed[i].intersects(printed[j]))
                   << page.picture.toStdString() << " |" << page.texts[i].text.toStdString() << "| |"
                   << page.texts[j].text.toStdString() << "|";
+            }
       }
     }
     // Written at its widest: the agent's name and e-mail address whole on the cover and on every

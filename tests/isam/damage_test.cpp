@@ -35,7 +35,7 @@ TEST(DamagedRecord, AWalkAndAScanPassARecordTheyCannotDecode) {
       ASSERT_EQ(VmxPut(h, keys[i], {std::string(1, char('Z' - i)), std::string("x")}, 1), 0);
     VmxClose(h);
   }
-  for (const std::string& bad : {" 1", " 3", " 6"}) {
+  for (const std::string bad : {" 1", " 3", " 6"}) {
     ASSERT_TRUE(execSql(path + ".ISD", "UPDATE records SET d = x'0102' WHERE k = '" + bad + "'"));
     int32_t h;
     ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
@@ -270,8 +270,9 @@ TEST(Rebuild, SalvagesEveryReadableRecordOfADamagedFileAndNamesTheLoss) {
     EXPECT_EQ(st, isam::Corrupt);
     EXPECT_EQ(message.rfind("Record persi: ", 0), 0u) << message;
     EXPECT_NE(message.find("pagin"), std::string::npos) << message;
-    if (lost.size() <= 20)
+    if (lost.size() <= 20) {
       for (const auto& k : lost) EXPECT_NE(message.find('"' + k + '"'), std::string::npos) << k << " in " << message;
+    }
     // The damaged set is kept beside the file, named in the message, under a name no "*.IS?"
     // matches.
     const std::string aside = "2024abiv.ISD.guasto-";

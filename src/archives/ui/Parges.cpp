@@ -209,7 +209,7 @@ Parges::Parges() : Form(pargesSpec(), pargesControls()), fields_(*this) {
 void Parges::load() {
   applyStyleColours();
   fillFontList();
-  for (const QString& option : {"Option6", "Option3", "Option10", "Option1", "Option7", "Option244"})
+  for (const char* option : {"Option6", "Option3", "Option10", "Option1", "Option7", "Option244"})
     setChecked(option, true);
 
   {
@@ -244,7 +244,7 @@ void Parges::fillFontList() {
 
 void Parges::showNetworkControls() {
   const bool network = isChecked("Option2");
-  for (const QString& name : {"Command9", "Label29", "Label28"}) control(name)->setEnabled(network);
+  for (const char* name : {"Command9", "Label29", "Label28"}) control(name)->setEnabled(network);
 }
 
 void Parges::showColour(int32_t colour) {

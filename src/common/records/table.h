@@ -102,7 +102,7 @@ struct ReadFault {
   int16_t status = 0;
   int after = 0;
   bool finds = false;
-  std::string_view file;
+  std::string_view file{};
 };
 ReadFault readFault();
 // Installs `fault` and hands back the one it replaces.
