@@ -1,8 +1,8 @@
 // SCELTA over a fresh installation: the lists, the preselections, "OK" and its refusals, and
 // the end of the program when the window is closed.
-#include "common/data_file_images.h"
 #include "startup_test.h"
 
+#include "common/data_file_images.h"
 #include "common/forms/twips.h"
 #include "common/records/file_table.h"
 #include "startup/company_choice.h"

@@ -1,8 +1,8 @@
 // The stored company password and its matching rule, and the prompt PASS as the company choice
 // shows it.
-#include "common/data_file_images.h"
 #include "startup_test.h"
 
+#include "common/data_file_images.h"
 #include "common/forms/twips.h"
 #include "startup/company_password.h"
 

@@ -1,6 +1,6 @@
 #include "spesometro/ui/manual_entry_dialog.h"
-#include "common/data_file_images.h"
 
+#include "common/data_file_images.h"
 #include "common/fixed_font.h"
 #include "common/globals.h"
 #include "common/message.h"
