@@ -1,6 +1,7 @@
 // Finding one document's due dates, as every revision window does when it opens: a party with
 // 10,000 due dates in a book of 100,000. Run through scripts/bench (target: under 5 ms).
 #include "bench_support.h"
+#include "common/data_file_images.h"
 #include "common/due_date_generation.h"
 #include "common/file_set.h"
 #include "common/globals.h"

@@ -521,14 +521,16 @@ class Neighbour {
         tell();
         for (;;) ::pause();
       }
-      // The child only keeps a reader beside the writer: what it reads, and how its scans end,
-      // is not looked at.
-      for (;;)
-        (void)isam::scan(h, {2, {}, {}, false}, [&](const std::string&, const isam::Record&) {
+      // The child only keeps a reader beside the writer: what it reads is not looked at. Its
+      // scans end whole or kept busy by the writer; any other end stops it, and stop() says so.
+      for (;;) {
+        const int16_t ended = isam::scan(h, {2, {}, {}, false}, [&](const std::string&, const isam::Record&) {
           tell();
           ::usleep(1000);
           return true;
         });
+        if (ended != isam::Ok && ended != isam::Busy) _exit(ended);
+      }
     }
     char c;
     if (pid_ > 0 && ::read(ready[0], &c, 1) != 1) stop();
@@ -541,7 +543,10 @@ class Neighbour {
   void stop() {
     if (pid_ <= 0) return;
     ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    if (WIFEXITED(status))
+      std::fprintf(stderr, "the neighbour stopped reading: its scan ended with status %d\n", WEXITSTATUS(status));
     pid_ = -1;
   }
   pid_t pid_ = -1;

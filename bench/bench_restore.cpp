@@ -7,6 +7,7 @@
 
 #include "archives/backup_archive.h"
 #include "archives/program_file_names.h"
+#include "common/data_file_access.h"
 #include "common/records/company_records.h"
 #include "common/records/journal_records.h"
 

@@ -14,13 +14,19 @@ that happens to take two sources that each define it, and which sources share a 
 whenever a source is added or removed beside them. File-local are the names at namespace scope
 inside an anonymous namespace or declared `static` (functions, variables, constants, types,
 `using` aliases and `typedef`s, the enumerators of an unscoped enumeration), and a constant
-object in any namespace (`const QString Title = ...` is file-local without a word). Two
-functions of one name count even where their parameters differ: in one batch a call could take
-the other file's. The libraries are those CMakeLists.txt builds: per src/<folder> its rules and,
-from ui/, its windows (one library for a folder built whole), per tests/<folder> its test program
-with the sources CMakeLists.txt adds to it, and tests/support. A program of one source (a
-main_*.cpp, a benchmark) batches with nothing. Names in two different named namespaces do not
-meet, and a name defined in one source only is fine however often that source declares it.
+object in any namespace (`const QString Title = ...` is file-local without a word). A type, an
+alias or an unscoped enumerator a source defines counts in a named namespace too: no other source
+sees it, and two that define it in one namespace define it twice in a batch. Two functions of one
+name count even where their parameters differ: in one batch a call could take the other file's;
+an operator is named by its symbol (`operator<`). The libraries are those CMakeLists.txt builds:
+per src/<folder> its rules and, from ui/, its windows (one library for a folder built whole), per
+tests/<folder> its test program with the sources CMakeLists.txt adds to it, tests/support, and a
+program built from sources named one by one (a main_*.cpp with some of a library's sources). A
+program of one source (a main_*.cpp, a benchmark) batches with nothing. Names in two different
+named namespaces do not meet, unless a using-directive at namespace scope in a source of the
+library brings one into the reach of code that sees the other: in a batch the directive holds on
+in every source after it. A name defined in one source only is fine however often that source
+declares it.
 
 A file-local name meets a header's name of any namespace where another source of the library
 includes the header and its code (or its headers') may name that name unqualified from within the
@@ -33,6 +39,7 @@ file-local name meets a header it includes itself in any build, where the compil
 """
 
 import functools
+import itertools
 import os
 import re
 import sys
@@ -257,7 +264,7 @@ def defined_names(head, body=None, tail=()):
         names = [(token, line) for token, line in head if IDENTIFIER.match(token)]
         return [("alias", names[-1][0], names[-1][1])] if names else []
     if "operator" in words:
-        return []
+        return operator_name(head, words, body)
     equals = first_level(head, "=")
     call = call_of(head)
     if call is not None:
@@ -277,6 +284,27 @@ def defined_names(head, body=None, tail=()):
     if words[0] == "extern" and equals is None:
         return []
     return [("variable", name, line) for name, line in declarators(head)]
+
+
+def operator_name(head, words, body):
+    """("function", "operator<symbol>", line) of an operator a statement declares at namespace
+    scope, none for a member defined outside its class (`bool Column::operator<`). Like any
+    function, two file-local operators of one symbol count whatever their parameters: in one
+    batch they are one overload set, or one definition twice."""
+    at = words.index("operator")
+    if at > 0 and words[at - 1] == "::":
+        return []
+    rest = words[at + 1:]
+    if rest[:2] in (["(", ")"], ["[", "]"]):
+        symbol, parameters = rest[0] + rest[1], at + 3
+    else:
+        length = next((index for index, word in enumerate(rest) if word == "("), len(rest))
+        symbol, parameters = "".join(rest[:length]), at + 1 + length
+    if not symbol or parameters >= len(head):
+        return []
+    if body is None and not holds_parameters(head, parameters):
+        return []
+    return [("function", "operator" + symbol, head[at][1])]
 
 
 def file_local_names(text, every=False):
@@ -319,6 +347,8 @@ def file_local_names(text, every=False):
         elif token == ";":
             if local or constant:
                 found += placed(scopes, defined_names(head), constant)
+            else:
+                found += placed(scopes, source_types(defined_names(head)))
             index += 1
         else:
             end = closing(toks, index)
@@ -338,11 +368,20 @@ def file_local_names(text, every=False):
                 index += 1
             if local or constant:
                 found += placed(scopes, defined_names(head, body, tail), constant)
+            else:
+                found += placed(scopes, source_types(defined_names(head, body, tail)))
             head = []
             continue
         head = []
         index += 1 if token == "{" else 0
     return found
+
+
+def source_types(names):
+    """Of what a statement names outside an anonymous namespace, the types, aliases and unscoped
+    enumerators: a source that defines them stands alone with them in any namespace, and two
+    sources of one batch that define one name there define it twice."""
+    return [(kind, name, line) for kind, name, line in names if kind in ("type", "alias", "enumerator")]
 
 
 def constant_object(head):
@@ -377,22 +416,22 @@ def library_of(where, whole, extras):
     parts = where.split("/")
     if not where.endswith(".cpp"):
         return []
-    if parts[0] == "src" and len(parts) > 2:
-        if parts[-1].startswith("main_"):
-            return []
+    libraries = [program for program, sources in extras.items() if where in sources]
+    if parts[0] == "src" and len(parts) > 2 and not parts[-1].startswith("main_"):
         folder = parts[1]
         if folder in whole:
-            return [f"src/{folder}"]
-        return [f"src/{folder}/ui" if parts[2] == "ui" else f"src/{folder}"]
-    libraries = [program for program, sources in extras.items() if where in sources]
+            libraries.append(f"src/{folder}")
+        else:
+            libraries.append(f"src/{folder}/ui" if parts[2] == "ui" else f"src/{folder}")
     if parts[0] == "tests" and len(parts) == 3:
         libraries.append(f"tests/{parts[1]}")
     return libraries
 
 
 def build_layout(root):
-    """The folders built whole and the test sources added to other folders' programs, read from
-    CMakeLists.txt."""
+    """The folders built whole, the test sources added to other folders' programs and the
+    programs built from several sources named one by one (their batches take a main_*.cpp with
+    a library's sources), read from CMakeLists.txt."""
     path = os.path.join(root, "CMakeLists.txt")
     text = naming.read(path) if os.path.exists(path) else ""
     whole = set(re.findall(r"zenfo_whole_library\(\s*\w+\s+(\w+)", text))
@@ -401,6 +440,10 @@ def build_layout(root):
         for source in sources.split():
             source = source.replace("${CMAKE_CURRENT_SOURCE_DIR}/", "")
             extras.setdefault(f"tests/{program}", set()).add(source)
+    for program, sources in re.findall(r"add_executable\(\s*([\w.+-]+)\s+([^)$]*)\)", text):
+        listed = {source for source in sources.split() if source.endswith(".cpp")}
+        if len(listed) > 1:
+            extras.setdefault(program, set()).update(listed)
     return whole, extras
 
 
@@ -427,19 +470,27 @@ def included(path, root, cache):
     return found
 
 
-def reach(text):
+def reach(text, namespace_scope_only=False):
     """Where a file's code may name a namespace's names unqualified: (opened, directives,
     declarations), the namespaces its code stands in (() the global one), its using-directives
     as (where, namespace as written, rooted in ::), and its using-declarations as (where,
     namespace as written, rooted in ::, name). A namespace is the tuple of its names; a block or
-    a class stands in the namespace around it.
+    a class stands in the namespace around it. With `namespace_scope_only`, what a block or a
+    class holds is left out.
     """
     toks = [token for token, _ in tokens(text)] if "namespace" in text or "using" in text else []
     opened, directives, declarations = {()}, [], []
     stack, index = [], 0
     current = ()
+    blocks = 0
     while index < len(toks):
         token = toks[index]
+        if namespace_scope_only and blocks:
+            blocks += {"{": 1, "}": -1}.get(token, 0)
+            if not blocks:
+                current = stack.pop()
+            index += 1
+            continue
         if token == "using":
             end = index + 1
             while end < len(toks) and toks[end] not in (";", "{", "}"):
@@ -468,10 +519,18 @@ def reach(text):
             continue
         if token == "{":
             stack.append(current)
+            blocks += 1 if namespace_scope_only else 0
         elif token == "}" and stack:
             current = stack.pop()
         index += 1
     return opened, directives, declarations
+
+
+def file_scope_directives(text):
+    """(where, namespace as written, rooted in ::) of the using-directives a file makes at
+    namespace scope. In a batch such a directive holds on past its own source: the sources after
+    it in the batch see the namespace it names from the namespace it stands in."""
+    return reach(text, namespace_scope_only=True)[1]
 
 
 def within(outer, inner):
@@ -550,7 +609,7 @@ def all_names(paths, root):
             sources.setdefault(library, []).append(where)
         included_by[where] = sorted(included(path, root, inclusions))
         reaches[where] = reach(text)
-        if "namespace" not in text and "static" not in text:
+        if not re.search(r"\b(?:namespace|static|const|constexpr|class|struct|union|enum|using|typedef)\b", text):
             continue
         seen = set()
         for namespace, kind, name, line in file_local_names(text):
@@ -600,10 +659,44 @@ def clashes(paths, root):
                 if user not in tu_reaches:
                     tu_reaches[user] = translation_unit_reach(user, included_by, reaches, parsed, root)
                 if in_the_way(local, header_namespace, name, tu_reaches[user]):
-                    places.append((header, line, "header", user))
+                    places.append((header, line, "header", f"named unqualified from {user}"))
                     break
         if len(places) > 1:
             found.append((library, name, places))
+    return found + meetings(names, sources, root)
+
+
+def meetings(names, sources, root):
+    """[(library, name, places)] of a name file-local in two different namespaces of one library
+    where a using-directive at namespace scope in a source of the library brings one namespace
+    into the reach of code that sees the other's names: in a batch the directive holds in every
+    source after it, whose lookup then finds both (ambiguous) or the nearer one only (hidden).
+    The last place is the directive's source."""
+    spaces = {}
+    for (library, namespace, name), places in names.items():
+        key = tuple(namespace.split("::")) if namespace else ()
+        spaces.setdefault((library, name), {})[key] = places
+    directives, found = {}, []
+    for (library, name), defined in sorted(spaces.items()):
+        if len(defined) < 2:
+            continue
+        if library not in directives:
+            directives[library] = [(source, directive) for source in sources[library]
+                                   for directive in file_scope_directives(naming.read(os.path.join(root, source)))]
+        met = None
+        for first, second in itertools.combinations(sorted(defined), 2):
+            for source, (where, written, rooted) in directives[library]:
+                if (nominates(where, written, rooted, second) and within(first, where)) or \
+                        (nominates(where, written, rooted, first) and within(second, where)):
+                    places = [(path, line, kind, None) for path, line, kind in defined[first] + defined[second]]
+                    if any(path != source for path, _, _, _ in places):
+                        met = places[:1] + [(path, line, kind, f"met through the using-directive of {source}")
+                                            for path, line, kind, _ in places[1:]]
+                        break
+            if met:
+                break
+        if met:
+            found.append((library, name, met))
     return found
 
 
@@ -618,8 +711,8 @@ def command_list(args):
 def command_check(args):
     found = clashes(args.paths, args.root)
     for library, name, places in found:
-        others = ", ".join(f"{where}:{line}" + (f" (named unqualified from {user})" if user else "")
-                           for where, line, _, user in places[1:])
+        others = ", ".join(f"{where}:{line}" + (f" ({note})" if note else "")
+                           for where, line, _, note in places[1:])
         where, line, kind, _ = places[0]
         print(f"{where}:{line}: {kind} '{name}' is file-local here and defined in {others} too, in reach "
               f"of one unity batch of {library}: define it once in a header the sources share, or give "

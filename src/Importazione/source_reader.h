@@ -26,7 +26,7 @@ class FrameParser;
 struct SourceReaderLimits {
   qint64 memoryBytes = qint64(1) << 30;  // the reader's address space, and all it may send
   int quietMilliseconds = 30000;         // the longest wait for its next bytes
-  TableCaps table;                       // the most of one table the tool takes from it
+  TableCaps table{};                     // the most of one table the tool takes from it
   bool operator==(const SourceReaderLimits&) const = default;
 };
 

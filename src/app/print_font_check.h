@@ -3,12 +3,14 @@
 // printer that lists no fonts) never stops the program here.
 #pragma once
 
+#include "common/fixed_font.h"
+
 #include <QString>
 #include <functional>
 
 namespace zenfo {
 
-inline const QString FallbackPrintFont = QStringLiteral("Courier New");
+inline const QString FallbackPrintFont = FixedFontFamily;
 inline const QString PrintFontMissingText =
     QStringLiteral("Prima di effettuare una stampa selezionare il carattere di stampa");
 

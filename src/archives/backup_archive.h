@@ -78,7 +78,7 @@ struct RestoreOutcome {
   int result = RestoreDone;
   QString entry; // the entry refused or that failed, when there is one
   EntryRefusal refusal = EntryRefusal::None;
-  QString detail; // RestoreNotOneMoment: what does not agree, in Italian
+  QString detail{}; // RestoreNotOneMoment: what does not agree, in Italian
 };
 
 // Opens the archive and checks every entry's name, kind, declared size and compression as the

@@ -9,21 +9,21 @@
 #include "common/file_replacement.h"
 #include "common/globals.h"
 #include "common/message.h"
+#include "common/whole_file.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace zenfo {
 
 namespace {
 
-// Replaced whole, so the reminder at exit never reads half a date.
+// Replaced whole, so the reminder at exit never reads half a date. A date not written leaves the
+// reminder counting from the backup before: the operator is told, the backup itself stands.
 void writeBackupDate() {
-  QSaveFile file(backupDateFileName());
-  if (!file.open(QIODevice::WriteOnly)) return;
-  file.write((TodayText + QStringLiteral("\r\n")).toUtf8());
-  file.commit();
+  QString error;
+  if (!saveWholeFile(backupDateFileName(), (TodayText + QStringLiteral("\r\n")).toUtf8(), error))
+    ShowMessage(error, 48, QString());
 }
 
 } // namespace

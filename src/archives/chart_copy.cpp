@@ -53,7 +53,8 @@ bool copyRecords(const ChartCopyInput& input, const Table<AccountRecord>& target
   using Accounts = Table<AccountRecord>;
   constexpr auto byName = Accounts::on<&AccountRecord::AccountName>;
   const Accounts source = workingContext().table<AccountRecord>();
-  source.rewind(byName);
+  if (const int16_t rewound = source.rewind(byName); rewound != isam::Ok)
+    return reported(rewound, OpRead, kCharts, 962);
   // The find of the empty name puts the walk before the first name; what it finds is no
   // account of the chart, but a find that could not read stops the copy.
   const int16_t placed = source.find(byName, QString()).status;

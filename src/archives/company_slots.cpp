@@ -19,11 +19,15 @@ Companies companies() { return workingContext().table<CompanyRecord>(); }
 // Every company record in the order of `index`, each read into a record of its own: the
 // company in use (CompanyReadRecord) is never touched by a walk of the list, so a window that
 // lists the other companies leaves print headings and the password check on the company in use.
-// A record that cannot be decoded ends the walk as the end of the file would.
+// A record that cannot be decoded ends the walk as the end of the file would; a walk that cannot
+// begin is reported (archive 3, a call site of its own: 0) and visits nothing.
 template <typename Visit>
 void forEachCompany(Companies::Index index, Visit visit) {
   Companies file = companies();
-  file.rewind(index);
+  if (const int16_t rewound = file.rewind(index); rewound != isam::Ok) {
+    ReportArchiveError(rewound, OpRead, 3, 0);
+    return;
+  }
   while (true) {
     const Read<CompanyRecord> read = file.next(index);
     if (!read) return;

@@ -3,6 +3,7 @@
 #include "archives/network_choice.h"
 #include "common/data_file_images.h"
 #include "common/archive_errors.h"
+#include "common/fixed_font.h"
 #include "common/globals.h"
 #include "common/own_changes.h"
 #include "common/param_file.h"
@@ -90,7 +91,7 @@ ParamRecord paramRecordToSave(const ParamRecord& copied, const ManagementParamet
   r.ShowBackgroundPicture = flag(values.showBackgroundPicture);
   r.ShowStatusBar = flag(values.showStatusBar);
   r.ShowAgendaAtStart = flag(values.showAgendaAtStart);
-  r.PrintFontParam = values.printFont.isEmpty() ? QStringLiteral("Courier New") : values.printFont;
+  r.PrintFontParam = values.printFont.isEmpty() ? FixedFontFamily : values.printFont;
   const int16_t size = parameterNumber(values.fontSize);
   r.PrintFontSizeParam = size == 0 ? 10 : size;
   const int16_t lines = parameterNumber(values.linesPerPage);

@@ -2,6 +2,7 @@
 
 #include "bank/bank_files.h"
 #include "common/archive_errors.h"
+#include "common/data_file_images.h"
 #include "common/dates.h"
 #include "common/globals.h"
 #include "common/hourglass.h"
@@ -175,7 +176,7 @@ std::optional<ReportLines> composeAccountMovements(const QString& accountKey, co
         return progress.step();
       });
   if (progress.cancelled() || !whole) return std::nullopt;
-  return std::move(lines);
+  return lines;
 }
 
 std::optional<ReportLines> composeCashBook(const QString& startDate, const QString& endDate, bool withReference) {
@@ -196,7 +197,7 @@ std::optional<ReportLines> composeCashBook(const QString& startDate, const QStri
   });
   // A name that could not be read ends the print as a movement that could not be read does.
   if (progress.cancelled() || !whole || (withReference && names.failed())) return std::nullopt;
-  return std::move(lines);
+  return lines;
 }
 
 } // namespace zenfo

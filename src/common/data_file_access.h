@@ -2,7 +2,7 @@
 // of the optional features (bank and cash, assets, withholding, forecast budget, party defaults)
 // the first time they are needed.
 //
-// Every procedure works on the shared handles of data_file_images.h and leaves the status of
+// Every procedure works on the working context's shared handles and leaves the status of
 // its last keyed-file call in IsamStatus; opens, creates and closes are reported through
 // ReportArchiveError under the file's archive code and the position given here. A handle is
 // valid from a successful open until its close: a failed open leaves it 0 and a close sets it

@@ -4,6 +4,7 @@
 // seam does (platform/enrolment.h), so a test's guard saves and puts back every one of them.
 #pragma once
 
+#include "common/fixed_font.h"
 #include "platform/enrolment.h"
 
 #include <QDate>
@@ -81,7 +82,7 @@ inline int16_t IsamStatus = 0;
 ZENFO_ENROLLED(IsamStatus);
 
 // Print settings derived from the parameter record at start-up and whenever it is saved.
-inline QString PrintFontName = QStringLiteral("Courier New");
+inline QString PrintFontName = FixedFontFamily;
 ZENFO_ENROLLED(PrintFontName);
 inline double PrintFontSize = 10;
 ZENFO_ENROLLED(PrintFontSize);

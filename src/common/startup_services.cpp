@@ -4,14 +4,15 @@
 #include "common/data_file_images.h"
 #include "common/dates.h"
 #include "common/first_value.h"
+#include "common/forms/outcome.h"
 #include "common/globals.h"
 #include "common/hourglass.h"
 #include "common/message.h"
+#include "common/whole_file.h"
 #include "common/working_context.h"
 #include "platform/seam.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 namespace zenfo {
 
@@ -62,12 +63,11 @@ void CloseDown() {
   workingContext().close<CounterRecord>(89);
 
   // Written whole under a temporary name and renamed into place, so a failure leaves the last
-  // good "www" rather than half a line.
-  QSaveFile www(DataPath + QStringLiteral("www"));
-  if (www.open(QIODevice::WriteOnly)) {
-    www.write(CompanyReadRecord.CompanyName.toUtf8() + "\r\n");
-    www.commit();
-  }
+  // good "www" rather than half a line; the operator is told, since the next start then offers
+  // the company that file still names.
+  QString error;
+  if (!saveWholeFile(DataPath + QStringLiteral("www"), CompanyReadRecord.CompanyName.toUtf8() + "\r\n", error))
+    ShowMessage(error, 16, ErrorTitle);
 }
 
 } // namespace zenfo

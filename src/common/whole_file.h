@@ -13,7 +13,7 @@ namespace zenfo {
 
 // Writes `bytes` to `path`, making its folder when missing. False with what could not be done,
 // in Italian and naming the folder or the file, in `error`.
-bool saveWholeFile(const QString& path, const QByteArray& bytes, QString& error);
+[[nodiscard]] bool saveWholeFile(const QString& path, const QByteArray& bytes, QString& error);
 
 // "Impossibile scrivere il file <path>": how every file the program writes tells of a failure.
 QString fileWriteFailure(const QString& path);

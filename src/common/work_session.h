@@ -161,7 +161,7 @@ class WorkSession {
   }
 
   // Ends the unit, keeping its writes: 0 when all of it is written, otherwise none is.
-  int16_t commit();
+  [[nodiscard]] int16_t commit();
 
  private:
   using LockCall = std::function<int16_t(int32_t handle, const std::string& key)>;

@@ -16,7 +16,6 @@
 // of its own (datafiles::open) and builds its Table over that.
 #pragma once
 
-#include "common/data_file_access.h"
 #include "common/globals.h"
 #include "common/records/account_record.h"
 #include "common/records/asset_record.h"
@@ -216,7 +215,7 @@ class WorkingContext final : public SeamBase {
   int16_t openQuietlyFile(ContextFileId id);
   int16_t closeQuietlyFile(ContextFileId id);
   int16_t openPlainly(ContextFileId id, int16_t position);
-  // Opens "ra" on its own (data_file_access.h).
+  // Opens "ra" on its own (declared in data_file_access.h, which works through this context).
   friend int16_t openWithholdingFileAlone();
 
   QString dataPath_;
@@ -238,5 +237,3 @@ WorkingContext& workingContext();
 
 } // namespace zenfo
 
-// The names the program reads the context's records by, for every includer.
-#include "common/data_file_images.h"

@@ -99,7 +99,7 @@ std::optional<ReportLines> composeDueSchedule(DueBook book, DueScheduleFilter fi
   if (progress.cancelled() || status != isam::Ok) return std::nullopt;
   pager.finish();
   pager.printUncountedLine(dueScheduleTotalLine(total));
-  return std::move(lines);
+  return lines;
 }
 
 QString dueStatementRule() { return QString(87, QChar(0x00AF)); }
@@ -173,7 +173,7 @@ std::optional<ReportLines> composeDueStatement(DueBook book, const QString& part
   }
   pager.finish();
   pager.printUncountedLine(dueStatementBalanceLine(open));
-  return std::move(lines);
+  return lines;
 }
 
 } // namespace zenfo

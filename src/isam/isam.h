@@ -191,7 +191,7 @@ struct ScanRange {
   bool backward = false;              // from/to still name the low and high ends
   // When set, only the records whose primary key it accepts are handed over; the others are
   // passed over before they are decoded, so a damaged one among them goes unnoticed.
-  std::function<bool(std::string_view primaryKey)> wantedKeys;
+  std::function<bool(std::string_view primaryKey)> wantedKeys{};
 };
 // Called once per record in index order (equal index values in primary-key order);
 // return false to stop the scan. A visitor may call the engine. Inside a bulk transaction, a

@@ -104,7 +104,7 @@ struct EntryCheck {
   std::function<bool(const JournalEntry&)> fails;
   QString message;
   QString title = QStringLiteral("Errore");
-  QString focus;
+  QString focus{};
   bool beep = true;
   int style = 48;
 

@@ -186,7 +186,7 @@ struct StoredRegistration {
   bool found = false;
   double firstNoAccountFlag = 0;
   bool hasOtherAmount = false;
-  Currency taxable;
+  Currency taxable{};
 };
 
 template <class J>

@@ -24,11 +24,12 @@ Fields fieldsOf(NotesParamRecord& r, NotesKind kind) {
   return {&r.NotecardTabLabel, &r.NotecardTabColor, &r.NotecardLabelInk};
 }
 
-Read<NotesParamRecord> readRecord() {
-  const Read<NotesParamRecord> read = workingContext().tableAsOpen<NotesParamRecord>().find("1");
+// Record "1" read into the working image, a failed read reported (1312).
+void readIntoImage(const Read<NotesParamRecord>& read) {
   ReportArchiveError(read.into(workingContext().editNotesParameters()), OpRead, NotesParamArchive, 1312);
-  return read;
 }
+
+Read<NotesParamRecord> findNotesRecord() { return workingContext().tableAsOpen<NotesParamRecord>().find("1"); }
 
 } // namespace
 
@@ -61,7 +62,8 @@ void putNotesEntry(NotesParamRecord& record, const NotesParamEntry& entry, Notes
 bool saveNotesParameters(NotesKind kind, const NotesParamEntry& entry) {
   WorkSession session;
   session.useShared<NotesParamRecord>(); // a failed open has been reported, and the steps go on
-  const Read<NotesParamRecord> stored = readRecord();
+  const Read<NotesParamRecord> stored = findNotesRecord();
+  readIntoImage(stored);
   // A record that is not there yet starts empty: nothing of another record leaks into it.
   NotesParamRecord written = stored.ok() ? stored.record() : NotesParamRecord{};
   putNotesEntry(written, entry, kind);
@@ -69,7 +71,7 @@ bool saveNotesParameters(NotesKind kind, const NotesParamEntry& entry) {
   const bool saved = status == isam::Ok;
   ReportArchiveError(status, OpWrite, NotesParamArchive, 1311);
   // Read back into the working image for what the windows show; a failed read is reported there.
-  (void)readRecord();
+  readIntoImage(findNotesRecord());
   return saved;
 }
 

@@ -23,7 +23,7 @@ struct CardLine {
   // Where the line stands in its journal's date index, so that one day's lines keep the
   // journals' orders: purchases by protocol, sales by document number, receipts as registered.
   int journalRank = 0;
-  QString indexOrder;
+  QString indexOrder{};
   bool operator==(const CardLine&) const = default;
 };
 

@@ -3,6 +3,8 @@
 // twenty lines ("*.eti") that the operator keeps anywhere on disk.
 #pragma once
 
+#include "common/fixed_font.h"
+
 #include <QByteArray>
 #include <QString>
 #include <array>
@@ -14,7 +16,7 @@ namespace zenfo {
 enum class LabelPaper { A4 = 1, Inches11 = 2, Inches12 = 3, Custom = 4 };
 
 struct LabelFont {
-  QString name = QStringLiteral("Courier New");
+  QString name = FixedFontFamily;
   double size = 10;
   bool bold = false;
   bool italic = false;

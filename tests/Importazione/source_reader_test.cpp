@@ -147,7 +147,9 @@ book.save(sys.argv[1])
     const SourceTableRead read = reader.readTable("Clienti");
     EXPECT_EQ(read.failure, c.refusal);
     EXPECT_EQ(read.table.rows.size(), c.refusal.isEmpty() ? 3u : 0u);
-    if (!c.refusal.isEmpty()) EXPECT_TRUE(ends(pid));
+    if (!c.refusal.isEmpty()) {
+      EXPECT_TRUE(ends(pid));
+    }
     EXPECT_EQ(reader.readTable("Fornitori").table.fields, QStringList{"Nome"});
   }
 }

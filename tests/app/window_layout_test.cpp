@@ -270,7 +270,9 @@ TEST_F(WindowLayoutTest, TheFirstControlOfEveryTabPageTakesAClickAtItsCentre) {
         EXPECT_TRUE(hit == control || control->isAncestorOf(hit));
         const QString focused = clickAt(*form, centre);
         // A read-only field hands the focus on by its window's design (a card's notes).
-        if (!form->controlSpec(first)->readOnlyValue) EXPECT_EQ(focused.toStdString(), first.toStdString());
+        if (!form->controlSpec(first)->readOnlyValue) {
+          EXPECT_EQ(focused.toStdString(), first.toStdString());
+        }
         ++pagesChecked;
       }
     }

@@ -5,6 +5,8 @@
 #include "archives/ui/BACK1.h"
 #include "archives/backup_job.h"
 #include "archives/program_file_names.h"
+#include "common/data_file_images.h"
+#include "common/whole_file.h"
 
 namespace zenfo::test {
 namespace {
@@ -28,7 +30,7 @@ class BackupWindowTest : public BackupTest {
     EXPECT_TRUE(workingContext().isOpen<CompanyRecord>());
     EXPECT_TRUE(workingContext().isOpen<VatCodeRecord>());
     EXPECT_TRUE(companies().find("AA"));
-    vatCodeTable().rewind();
+    EXPECT_EQ(vatCodeTable().rewind(), isam::Ok);
     EXPECT_TRUE(vatCodeTable().next());
   }
 };
@@ -84,6 +86,20 @@ TEST_F(BackupWindowTest, AnotherCompanysBackupStillDatesTheCompanyInUse) {
   EXPECT_TRUE(logText().contains("Effettuato backup Rossi\r\n"));
   w->unload();
   EXPECT_EQ(CompanyReadRecord.CompanyName, "Azienda modello");
+}
+
+// A date not written leaves the reminder at exit counting from the backup before: the backup
+// stands, and the operator is told which file was not written.
+TEST_F(BackupWindowTest, ABackupDateThatCannotBeWrittenIsTold) {
+  ASSERT_TRUE(!QFile::exists(DataPath + "2016AABK.DAT") || QFile::remove(DataPath + "2016AABK.DAT"));
+  ASSERT_TRUE(QDir(DataPath).mkdir("2016AABK.DAT"));
+  QPointer<Form> w = openWindow();
+  choose(*w, "Combo1", "Rossi");
+  click(*w, "command1");
+  EXPECT_TRUE(zipEntries(archiveFolder() + "Backup archivi Rossi 2016.zip").contains("2016abpc.ISD"));
+  EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{"Operazione effettuata", 64, ""},
+                                                         {fileWriteFailure(DataPath + "2016AABK.DAT"), 48, ""}}));
+  w->unload();
 }
 
 TEST_F(BackupWindowTest, AWholeDirectoryArchiveHoldsEveryKeyedFileButNoStrayFiles) {

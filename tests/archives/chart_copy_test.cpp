@@ -8,6 +8,7 @@
 #include "archives/ui/archive_window_support.h"
 #include "archives/archive_years.h"
 #include "archives/new_company.h"
+#include "common/data_file_images.h"
 #include "support/full_disk_window.h"
 
 namespace zenfo::test {

@@ -3,6 +3,7 @@
 
 #include "archives/ui/REGDATI.h"
 #include "archives/company_data.h"
+#include "common/data_file_images.h"
 #include "common/working_context.h"
 
 namespace zenfo::test {

@@ -7,6 +7,7 @@
 #include "archives/ui/cancella.h"
 #include "archives/company_year_deletion.h"
 #include "archives/new_company.h"
+#include "common/data_file_images.h"
 
 namespace zenfo::test {
 namespace {

@@ -4,6 +4,7 @@
 
 #include "archives/ui/DUPLICA.h"
 #include "archives/company_duplication.h"
+#include "common/data_file_images.h"
 #include "common/records/bank_records.h"
 
 namespace zenfo::test {

@@ -4,6 +4,7 @@
 
 #include "archives/ui/APRIAZ.h"
 #include "archives/new_company.h"
+#include "common/data_file_images.h"
 
 #include <QDir>
 #include <QTemporaryDir>

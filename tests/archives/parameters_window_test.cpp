@@ -4,6 +4,7 @@
 #include "archives/ui/Parges.h"
 #include "archives/ui/parameter_dialogs.h"
 #include "archives/ui/parameter_windows.h"
+#include "common/data_file_images.h"
 #include "common/ui/forms/window_commands.h"
 #include "common/param_file.h"
 #include "common/records/file_table.h"

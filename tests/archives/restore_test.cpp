@@ -12,6 +12,7 @@
 #include "archives/program_file_names.h"
 #include "archives/next_year.h"
 #include "archives/restore_job.h"
+#include "common/data_file_images.h"
 #include "common/work_session.h"
 #include "journals/journal_revision.h"
 #include "vat/protocol_renumbering.h"

@@ -227,6 +227,11 @@ TEST_F(MovementUnitTest, RandomOperationsWithRandomFailuresKeepEveryBalanceWhole
   std::mt19937 random(seed);
   auto pick = [&](const auto& items) { return items[random() % items.size()]; };
   auto amount = [&] { return Currency::fromUnits(int64_t(1 + random() % 100000) * 100); };
+  auto bankNamed = [](const QString& name) {
+    BankAccountEntry entry;
+    entry.name = name;
+    return entry;
+  };
   int dueDates = 0;
   setCounter("conto", 60);  // past the accounts the fixture put in directly
 
@@ -236,7 +241,7 @@ TEST_F(MovementUnitTest, RandomOperationsWithRandomFailuresKeepEveryBalanceWhole
     for (const BankAccountItem& item : listBankAccounts(CashAccountListed::Yes)) accounts.push_back(item.key);
     // Every account may have been deleted by now; the operations below each name one.
     if (accounts.empty()) {
-      registerBankAccount({QStringLiteral("Banca %1").arg(step)});
+      registerBankAccount(bankNamed(QStringLiteral("Banca %1").arg(step)));
       continue;
     }
     std::vector<QString> movements;
@@ -244,7 +249,7 @@ TEST_F(MovementUnitTest, RandomOperationsWithRandomFailuresKeepEveryBalanceWhole
 
     if (random() % 4 == 0) isam::setDiskFullAfterWrites(int(random() % 6));
     switch (random() % 10) {
-      case 0: registerBankAccount({QStringLiteral("Banca %1").arg(step)}); break;
+      case 0: registerBankAccount(bankNamed(QStringLiteral("Banca %1").arg(step))); break;
       case 1: {
         BankAccountEntry entry;
         entry.name = QStringLiteral("Cambiata %1").arg(step);

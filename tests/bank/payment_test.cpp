@@ -242,10 +242,10 @@ TEST_F(PaymentTest, TheRestOfAPaymentGoesToTheResidualWindowOnlyWhenPaidLess) {
     QList<int> rows;
     const char* amount;
     bool asked;
-    const char* number;
-    const char* invoiceDate;
-    const char* dueDate;
-    const char* rest;
+    const char* number = "";
+    const char* invoiceDate = "";
+    const char* dueDate = "";
+    const char* rest = "";
   } cases[] = {
       {"one due date", {3}, "60", true, "00012", "15/01/2016", "31/03/2016", "40,00"},
       {"several due dates", {1, 2}, "100", true, "0", "", "", "20,50"},
@@ -323,7 +323,9 @@ TEST_F(PaymentTest, RefusalsWriteNothingAndKeepWhatWasTyped) {
     click(*w, "command1");
     EXPECT_EQ(messages.shown(), c.shown);
     EXPECT_EQ(messages.beeps(), 1);
-    if (c.focus) EXPECT_EQ(focusedControl(*w), c.focus);
+    if (c.focus) {
+      EXPECT_EQ(focusedControl(*w), c.focus);
+    }
     EXPECT_EQ(files(), before);
     EXPECT_EQ(binding::readAmount(*w, "text4"), typed);
     EXPECT_EQ(typed, *Currency::fromText(QString::fromLatin1(c.amount)));

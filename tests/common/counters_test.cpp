@@ -192,7 +192,9 @@ TEST_F(Counters, InsideAUnitACounterNotLockedBeforehandIsRefusedAtOnce) {
   setLockWaitClockForTests({{}, [&](std::chrono::milliseconds length) { pauses.push_back(length); }});
   for (const bool heldElsewhere : {true, false}) {
     SCOPED_TRACE(heldElsewhere);
-    if (heldElsewhere) ASSERT_EQ(VmxLock(other, "iv"), 0);
+    if (heldElsewhere) {
+      ASSERT_EQ(VmxLock(other, "iv"), 0);
+    }
     messages.clear();
     ASSERT_EQ(isam::beginUnit({workingContext().handleOf<CounterRecord>()}), 0);
     int16_t failure = -1;
@@ -202,7 +204,9 @@ TEST_F(Counters, InsideAUnitACounterNotLockedBeforehandIsRefusedAtOnce) {
     EXPECT_TRUE(pauses.empty());
     for (const ShownMessage& shown : messages.shown()) EXPECT_NE(shown.style, 36) << "asked inside the unit";
     EXPECT_EQ(counter("iv")->CounterValue, 41);
-    if (heldElsewhere) ASSERT_EQ(VmxUnlock(other, "iv"), 0);
+    if (heldElsewhere) {
+      ASSERT_EQ(VmxUnlock(other, "iv"), 0);
+    }
   }
   setLockWaitClockForTests({});
   // The lock was not taken behind the caller's back either.

@@ -8,10 +8,8 @@
 #include <QLabel>
 #include <QScreen>
 
-namespace zenfo {
+namespace zenfo::test {
 namespace {
-
-using namespace test;
 
 class MessaggTest : public GuiTest {
  protected:
@@ -202,4 +200,4 @@ TEST_F(MessaggTest, EachLineEndBreaksTheLineAndTheTextKeepsClearOfIconAndButtons
 }
 
 } // namespace
-} // namespace zenfo
+} // namespace zenfo::test

@@ -8,11 +8,10 @@
 #include <QProgressDialog>
 #include <QPushButton>
 
-namespace zenfo {
+namespace zenfo::test {
 namespace {
 
 using namespace std::chrono_literals;
-using namespace test;
 
 // A clock the test moves by hand.
 struct ManualClock {
@@ -154,4 +153,4 @@ TEST_F(ProgressDialogTest, AnnullaInTheDialogCancelsTheJobAndTheDialogGoes) {
 }
 
 } // namespace
-} // namespace zenfo
+} // namespace zenfo::test

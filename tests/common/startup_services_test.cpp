@@ -2,6 +2,7 @@
 #include "common/startup_services.h"
 
 #include "common/data_file_access.h"
+#include "common/whole_file.h"
 #include "company_year_fixture.h"
 #include "support/data_seeding.h"
 #include "common/working_context.h"
@@ -106,6 +107,17 @@ TEST_F(StartupServices, CloseDownClosesTheFiveFilesAndRemembersTheCompany) {
   CloseDown(); // nothing left open: nothing to report, "www" replaced
   EXPECT_EQ(messages.beeps(), 1);
   EXPECT_EQ(www(), QByteArray("Bianchi & Figli S.n.c.\r\n"));
+}
+
+// Not written, "www" would offer the company it held before at the next start: the operator is
+// told which file, and the files are closed all the same.
+TEST_F(StartupServices, ACompanyThatCannotBeRememberedIsTold) {
+  ASSERT_TRUE(QDir(DataPath).mkdir("www"));
+  CloseDown();
+  ASSERT_EQ(messages.shown().size(), 1u);
+  EXPECT_EQ(messages.shown()[0].prompt, fileWriteFailure(DataPath + "www"));
+  EXPECT_EQ(messages.shown()[0].style, 16);
+  EXPECT_EQ(workingContext().handleOf<CompanyRecord>(), 0);
 }
 
 TEST_F(StartupServices, DataFoldersAreMadeOnceAndFailuresPassedOver) {

@@ -47,7 +47,7 @@ static_assert(!recordAsAMember<AccountRecord>);
 
 TEST(TableDeathTest, ARecordReachedPastAReadThatFailedStopsTheProgram) {
   const Read<AccountRecord> missing;
-  EXPECT_DEATH(static_cast<void>(missing.record()), "past a read that ended with status 1");
+  EXPECT_DEATH(missing.record(), "past a read that ended with status 1");
 }
 
 struct Row {
@@ -229,9 +229,9 @@ TYPED_TEST(TableTest, AFindFaultFailsTheFindsOfItsFileAlone) {
                    [&](const auto&) { return ++visited, true; }),
             isam::Ok);
   EXPECT_EQ(visited, 2 * int(this->c.rows.size()));
-  static_cast<void>(records::setReadFault({isam::Corrupt, 0, true, "zz"}));
+  records::setReadFault({isam::Corrupt, 0, true, "zz"});
   EXPECT_EQ(t.find(row.key).status, isam::Ok);
-  static_cast<void>(records::setReadFault(before));
+  records::setReadFault(before);
 }
 
 TYPED_TEST(TableTest, WalksEveryIndexBothWays) {
@@ -426,7 +426,7 @@ TYPED_TEST(TableTest, FailedReadsLeaveTheCallersRecordAlone) {
       {"unreadable by index", older.find(this->c.indexes[1], value), isam::Corrupt},
       {"unreadable in a walk",
        [&] {
-         older.rewind();
+         EXPECT_EQ(older.rewind(), isam::Ok);
          return older.next();
        }(),
        isam::Corrupt},
@@ -510,7 +510,9 @@ TYPED_TEST(TableTest, WritesInsideAUnitLandTogetherOrNotAtAll) {
       ASSERT_EQ(second.put(key, record, isam::InsertOnly), 0);
       EXPECT_EQ(first.find(key).status, 0);
       EXPECT_EQ(outsider.find(key).status, isam::NotFound);
-      if (commit) EXPECT_EQ(unit.commit(), 0);
+      if (commit) {
+        EXPECT_EQ(unit.commit(), 0);
+      }
     }
     EXPECT_EQ(first.find(key).status, commit ? 0 : isam::NotFound);
     EXPECT_EQ(second.find(key).status, commit ? 0 : isam::NotFound);

@@ -98,7 +98,9 @@ TEST_F(WorkSessionTest, EveryWayOutRollsBackClosesWhatItOpenedAndLetsGoOfEveryth
   for (const auto& c : exits) {
     SCOPED_TRACE(c.name);
     setCounter("iv", 41);
-    if (c.duesFoundOpen) ASSERT_EQ(workingContext().open<CustomerDues>(), 0);
+    if (c.duesFoundOpen) {
+      ASSERT_EQ(workingContext().open<CustomerDues>(), 0);
+    }
     Seen seen;
     try {
       EXPECT_EQ(registerLine(c.exit, others, seen), c.kept);

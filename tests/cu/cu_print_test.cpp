@@ -135,8 +135,9 @@ TEST(CuPrint, NoTextOfAPageRunsOverAnotherBox) {
         for (const Drawn& d : drawn) EXPECT_TRUE(PrintableAreaMm.contains(d.rect)) << d.what << " past the margin";
         for (qsizetype i = 0; i < drawn.size(); ++i)
           for (qsizetype j = i + 1; j < drawn.size(); ++j)
-            if (drawn[i].box != drawn[j].box || drawn[i].box < 0)
+            if (drawn[i].box != drawn[j].box || drawn[i].box < 0) {
               EXPECT_FALSE(drawn[i].rect.intersects(drawn[j].rect)) << drawn[i].what << " over " << drawn[j].what;
+            }
         for (qsizetype i = 0; i < ruled.frames.size(); ++i) {
           const QRectF section = ruled.frames[i].rectMm;
           // Two sections' lines apart, not read as one.
@@ -144,13 +145,15 @@ TEST(CuPrint, NoTextOfAPageRunsOverAnotherBox) {
             EXPECT_FALSE(section.adjusted(-1, -1, 1, 1).intersects(ruled.frames[j].rectMm))
                 << ruled.frames[i].caption.toStdString() << " against " << ruled.frames[j].caption.toStdString();
           for (const Drawn& d : drawn)
-            if (d.rect.intersects(section))
+            if (d.rect.intersects(section)) {
               EXPECT_TRUE(section.contains(d.rect)) << d.what << " across the line of " << ruled.frames[i].caption.toStdString();
+            }
           // A box standing on a section's line reads as crossing it.
           for (const RuledBox& box : ruled.boxes)
-            if (box.rectMm.intersects(section))
+            if (box.rectMm.intersects(section)) {
               EXPECT_TRUE(section.contains(box.rectMm.adjusted(-1, -1, 1, 1)))
                   << "the box of " << box.caption.toStdString() << " against the line of " << ruled.frames[i].caption.toStdString();
+            }
         }
         const CuPageTable& table = cuPageTable(edition, page, model);
         for (const QList<CuPagePlace>* places : {&table.fixed, &table.pairs})

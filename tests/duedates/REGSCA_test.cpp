@@ -256,7 +256,9 @@ TEST_F(REGSCA2Test, SeveralDueDatesRestAsksForTheNumberAndDatesInTurn) {
         EXPECT_EQ(messages.prompts(), QStringList{step.prompt});
         EXPECT_EQ(focusedControl(w), step.field);
         // Entering an empty date sets the mask alone: the year is not filled in.
-        if (QString::fromLatin1(step.field) != "Text2") EXPECT_EQ(w.text(step.field), "__/__/____");
+        if (QString::fromLatin1(step.field) != "Text2") {
+          EXPECT_EQ(w.text(step.field), "__/__/____");
+        }
         w.lineEdit(step.field)->clear();
         typeText(w, step.field, step.text);
       }

@@ -57,7 +57,9 @@ TEST(DueListLines, KeepTheirColumnsWhateverTheyHold) {
     SCOPED_TRACE(c.what);
     const QString line = dueListLine(c.list, c.book, c.key, c.record, c.name);
     EXPECT_EQ(line, c.line);
-    if (c.list != DueListKind::Schedule) EXPECT_EQ(dueListLineKey(line), c.key);
+    if (c.list != DueListKind::Schedule) {
+      EXPECT_EQ(dueListLineKey(line), c.key);
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 // The reminder letter: its due-date lines, which due dates a customer is reminded of, and the
 // letter composed line by line.
+#include "common/data_file_images.h"
 #include "duedates/reminder_letters.h"
 #include "duedates/ui/SOLL.h"
 

@@ -525,14 +525,22 @@ TEST(PageChecksums, WildNumbersInTheHeaderCostNoMoreThanTheFile) {
     readEverything(path, 300);
     const std::vector<uint32_t> failing = failingPages(path);
     EXPECT_LE(failing.size(), 2 * size_t(pages));
-    if (!c.summedAgain) EXPECT_EQ(failing, std::vector<uint32_t>{1});
-    if (c.summedAgain && c.at == 28) EXPECT_EQ(failing.front(), pages + 1);
+    if (!c.summedAgain) {
+      EXPECT_EQ(failing, std::vector<uint32_t>{1});
+    }
+    if (c.summedAgain && c.at == 28) {
+      EXPECT_EQ(failing.front(), pages + 1);
+    }
     const Dumped dumped = isamdump(path);
     EXPECT_TRUE(dumped.exit == 0 || dumped.exit == 1) << dumped.output;
-    if (!c.summedAgain) EXPECT_NE(dumped.output.find("pages failing their checksum: 1\n"), std::string::npos) << dumped.output;
+    if (!c.summedAgain) {
+      EXPECT_NE(dumped.output.find("pages failing their checksum: 1\n"), std::string::npos) << dumped.output;
+    }
     const Rebuilt rebuilt = rebuild(path);
     EXPECT_TRUE(rebuilt.status == 0 || rebuilt.status == isam::Corrupt) << rebuilt.message;
-    if (!c.summedAgain) EXPECT_NE(rebuilt.message.find("Pagine danneggiate: 1"), std::string::npos) << rebuilt.message;
+    if (!c.summedAgain) {
+      EXPECT_NE(rebuilt.message.find("Pagine danneggiate: 1"), std::string::npos) << rebuilt.message;
+    }
     EXPECT_EQ(readEverything(path, 300), 0);
     EXPECT_EQ(failingPages(path), std::vector<uint32_t>{});
   }
@@ -704,7 +712,9 @@ TEST(PageChecksums, AConversionKilledAtAnyPointLeavesTheOldFileOrTheConvertedOne
       (wasConverted ? converted : old) += 1;
     }
     EXPECT_GT(old, 0);
-    if (c.freePages) EXPECT_GT(pastCount, 0) << "no kill fell between the commit and the cut";
+    if (c.freePages) {
+      EXPECT_GT(pastCount, 0) << "no kill fell between the commit and the cut";
+    }
     // Converted with no kill, and by the next opening after any kill.
     EXPECT_EQ(readEverything(path, 300), 0);
     EXPECT_EQ(reservedBytes(isd), kReserve);

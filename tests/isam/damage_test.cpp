@@ -35,7 +35,7 @@ TEST(DamagedRecord, AWalkAndAScanPassARecordTheyCannotDecode) {
       ASSERT_EQ(VmxPut(h, keys[i], {std::string(1, char('Z' - i)), std::string("x")}, 1), 0);
     VmxClose(h);
   }
-  for (const std::string& bad : {" 1", " 3", " 6"}) {
+  for (const std::string bad : {" 1", " 3", " 6"}) {
     ASSERT_TRUE(execSql(path + ".ISD", "UPDATE records SET d = x'0102' WHERE k = '" + bad + "'"));
     int32_t h;
     ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
@@ -48,8 +48,10 @@ TEST(DamagedRecord, AWalkAndAScanPassARecordTheyCannotDecode) {
         Record r;
         std::string k2, k3;
         VmxBOF(h, index);
-        // After the last: the find only positions the walk, whatever it answers.
-        if (mode == isam::Previous) (void)VmxGet(h, index, isam::Find, "~~~~", k2, k3, r);
+        // After the last: the find of a key no record has positions the walk.
+        if (mode == isam::Previous) {
+          EXPECT_NE(VmxGet(h, index, isam::Find, "~~~~", k2, k3, r), isam::Ok);
+        }
         for (int16_t st; (st = VmxGet(h, index, mode, {}, k2, k3, r)) != isam::NotFound && got.size() < 10;)
           got.push_back(st == 0 ? k3 : st == isam::Corrupt && k3.empty() ? "(20)" : "?");
         std::replace(expected.begin(), expected.end(), bad, std::string("(20)"));
@@ -136,10 +138,11 @@ std::map<std::string, Record> readAll(const std::string& path) {
   int32_t h;
   if (VmxOpen(path, 0, 3, h, "") != 0) return out;
   // What the scan hands over is what is compared; a damaged file ends it with 20, as expected.
-  (void)isam::scan(h, {0, {}, {}, false}, [&](const std::string& k, const Record& r) {
+  const int16_t ended = isam::scan(h, {0, {}, {}, false}, [&](const std::string& k, const Record& r) {
     out[k] = r;
     return true;
   });
+  EXPECT_TRUE(ended == isam::Ok || ended == isam::Corrupt) << ended;
   VmxClose(h);
   return out;
 }
@@ -267,8 +270,9 @@ TEST(Rebuild, SalvagesEveryReadableRecordOfADamagedFileAndNamesTheLoss) {
     EXPECT_EQ(st, isam::Corrupt);
     EXPECT_EQ(message.rfind("Record persi: ", 0), 0u) << message;
     EXPECT_NE(message.find("pagin"), std::string::npos) << message;
-    if (lost.size() <= 20)
+    if (lost.size() <= 20) {
       for (const auto& k : lost) EXPECT_NE(message.find('"' + k + '"'), std::string::npos) << k << " in " << message;
+    }
     // The damaged set is kept beside the file, named in the message, under a name no "*.IS?"
     // matches.
     const std::string aside = "2024abiv.ISD.guasto-";

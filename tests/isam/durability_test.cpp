@@ -189,7 +189,9 @@ TEST(Crash, APutKilledAtEachDiskOperationLeavesOldOrNewAndTheJournalEmpty) {
     Record r;
     std::string k2, k3;
     const int32_t v = VmxGet(h, 0, isam::Find, "k", k2, k3, r) == 0 ? std::get<int32_t>(r[0]) : -1;
-    if (v != 1) EXPECT_EQ(VmxPut(h, "k", {int32_t(1), std::string("old")}, isam::InsertOrReplace), 0);
+    if (v != 1) {
+      EXPECT_EQ(VmxPut(h, "k", {int32_t(1), std::string("old")}, isam::InsertOrReplace), 0);
+    }
     VmxClose(h);
     return v;
   };

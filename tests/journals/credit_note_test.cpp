@@ -259,7 +259,9 @@ TEST_F(CreditNoteWindow, TheRevisionReopensPositiveAndStoresNegatedAgain) {
     click(w, "command1");
   });
   for (const std::string& line : section(books(), "iv"))
-    if (line.find("|00000048|") != std::string::npos) EXPECT_TRUE(line.ends_with("|0|0||")) << line;
+    if (line.find("|00000048|") != std::string::npos) {
+      EXPECT_TRUE(line.ends_with("|0|0||")) << line;
+    }
 
   revise("00000048", [](Form& w) { click(w, "Command2"); });
   for (const char* file : {"iv", "sd"})

@@ -89,7 +89,9 @@ void expectRefusalsWriteNothing(const Cases& cases, MakeEntry makeEntry, Registe
     EXPECT_EQ(outcome.message, c.message);
     EXPECT_EQ(outcome.title, c.title);
     EXPECT_EQ(outcome.focus, c.focus);
-    if constexpr (requires { c.beep; }) EXPECT_EQ(outcome.beep, c.beep);
+    if constexpr (requires { c.beep; }) {
+      EXPECT_EQ(outcome.beep, c.beep);
+    }
     EXPECT_EQ(books(), before);
   }
 }

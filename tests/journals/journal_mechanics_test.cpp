@@ -107,8 +107,9 @@ TEST(DocumentNumbers, TypedToStoredAndBack) {
     EXPECT_EQ(DocumentNumberKey(c.typed, c.sectional), c.stored);
     EXPECT_EQ(typedDocumentNumber(c.stored), c.reopened);
     EXPECT_EQ(imageDocumentNumber(c.stored), c.image);
-    if (c.typed.toInt() != 0 && c.typed.size() + c.sectional <= 5 && !(c.typed.size() == 5 && c.typed.startsWith(u'2')))
+    if (c.typed.toInt() != 0 && c.typed.size() + c.sectional <= 5 && !(c.typed.size() == 5 && c.typed.startsWith(u'2'))) {
       EXPECT_EQ(DocumentNumberKey(c.reopened.number, c.reopened.sectional), c.stored);
+    }
   }
 }
 

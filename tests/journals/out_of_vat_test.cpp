@@ -324,7 +324,9 @@ TEST_F(OutOfVatRevision, OpensOnTheRegistrationAndChangesNothing) {
       else
         w.unload();
     });
-    if (QString(c.what) == "a number nothing carries") EXPECT_EQ(journals(), withReceipts);
+    if (QString(c.what) == "a number nothing carries") {
+      EXPECT_EQ(journals(), withReceipts);
+    }
   }
 }
 

@@ -242,8 +242,9 @@ TEST_P(SelfAssessedWindow, RegistersBothSidesOffersTheImageAndClearsAllButTheDat
   EXPECT_EQ(ImageDocumentNumber, 42);
   EXPECT_EQ(ImageDocumentKind, 1);
   for (const QString& field : w.controlNames()) {
-    if (qobject_cast<QLineEdit*>(w.control(field)) && field != "text1" && field != "text3")
+    if (qobject_cast<QLineEdit*>(w.control(field)) && field != "text1" && field != "text3") {
       EXPECT_EQ(w.text(field), "") << field.toStdString();
+    }
   }
   EXPECT_EQ(w.text("text3"), "__/__/____");
   processEvents();

@@ -16,6 +16,9 @@ from naming_check_test import write_tree as plant  # noqa: E402
 CMAKE = """\
 zenfo_whole_library(app app shell common)
 target_sources(tests_vat PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests/masterdata/chart_fixture.cpp)
+add_executable(importazione-lettore src/Importazione/main_source_reader.cpp
+               src/Importazione/import_source.cpp)
+add_executable(isamdump src/isam/main_isamdump.cpp)
 """
 
 # Every kind of file-local name, with what must not be taken for one around it.
@@ -244,8 +247,44 @@ struct Panel {
 }
 """
         status, out = run({"src/bank/ledger.cpp": LEDGER, "src/bank/a.cpp": shared,
-                           "src/bank/b.cpp": shared.replace("paint", "draw")})
+                           "src/bank/b.cpp": shared.replace("paint", "draw").replace("Panel", "Board")})
         self.assertEqual((status, out), (0, ""))
+
+    def test_what_breaks_a_batch_outside_the_anonymous_namespace_fails_too(self):
+        # Each compiles one source at a time; in one batch it is defined twice, ambiguous or hidden.
+        width = "namespace {} {{\nnamespace {{\nint width() {{ return {}; }}\n}}\n}}\n"
+        cases = [
+            # Two file-local operators of one symbol: one overload set, or one definition twice.
+            ({"src/vat/a.cpp": "namespace zenfo {\nnamespace {\nbool operator<(const Line& a, const Line& b) "
+                               "{ return a.n < b.n; }\n}\n}\n",
+              "src/vat/b.cpp": "namespace zenfo {\nstatic bool operator<(const Line& a, const Line& b);\n}\n"},
+             "src/vat/a.cpp:3: function 'operator<' is file-local here and defined in src/vat/b.cpp:2 too, "
+             "in reach of one unity batch of src/vat:"),
+            # A type of one name in a named namespace, defined by two sources.
+            ({"src/vat/a.cpp": "namespace zenfo::vat {\nstruct Column { int width; };\n}\n",
+              "src/vat/b.cpp": "namespace zenfo::vat {\nstruct Column {\n  QString name;\n};\n}\n"},
+             "src/vat/a.cpp:2: type 'Column' is file-local here and defined in src/vat/b.cpp:2 too"),
+            # A using-directive at namespace scope holds on into the sources after it in the batch,
+            # where the two namespaces' names then meet.
+            ({"src/vat/a.cpp": width.format("zenfo", 1), "src/vat/b.cpp": width.format("zenfo::vat", 2),
+              "src/vat/c.cpp": "namespace zenfo {\nusing namespace vat;\n}\n"},
+             "src/vat/a.cpp:3: function 'width' is file-local here and defined in src/vat/b.cpp:3 (met through "
+             "the using-directive of src/vat/c.cpp) too"),
+            # A program the build makes of a main_*.cpp and a library's sources batches them together.
+            ({"src/Importazione/main_source_reader.cpp": "namespace {\nint Limit = 1;\n}\n",
+              "src/Importazione/import_source.cpp": "namespace {\nint Limit = 2;\n}\n"},
+             "in reach of one unity batch of importazione-lettore:"),
+        ]
+        for files, clash in cases:
+            with self.subTest(files=sorted(files)):
+                self.assertChecked(files, clash)
+        # A directive inside a function ends with its block, and one the same source makes meets
+        # its own names in any build, where the compiler says so.
+        self.assertChecked({"src/vat/a.cpp": width.format("zenfo", 1), "src/vat/b.cpp": width.format("zenfo::vat", 2),
+                            "src/vat/c.cpp": "namespace zenfo {\nvoid f() {\n  using namespace vat;\n}\n}\n"},
+                           None)
+        self.assertChecked({"src/vat/a.cpp": width.format("zenfo", 1) + "namespace zenfo {\nusing namespace vat;\n}\n"
+                            + width.format("zenfo::vat", 2)}, None)
 
 
 if __name__ == "__main__":

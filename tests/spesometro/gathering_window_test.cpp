@@ -126,7 +126,9 @@ TEST_F(GatheringWindowTest, EachButtonFillsItsOwnListWithoutAskingWhenItIsEmpty)
     EXPECT_EQ(window->list(t.quadro).rows().at(0).partyKey, t.firstKey);
     EXPECT_EQ(messages.shown(), t.messages);  // warnings once each, in order, then the missing parties
     for (Quadro other : AllQuadri)
-      if (other != t.quadro) EXPECT_EQ(rowTexts(window->list(other)).size(), 1) << int(other);
+      if (other != t.quadro) {
+        EXPECT_EQ(rowTexts(window->list(other)).size(), 1) << int(other);
+      }
   }
   EXPECT_TRUE(archiveFailures.failures.empty());
 }

@@ -1,6 +1,7 @@
 // The export of sales to private customers: which lines qualify, the values' forms, the three
 // outputs against files written by hand from the column tables, and the failures that must leave
 // an earlier file alone.
+#include "common/data_file_images.h"
 #include "journal_data_fixture.h"
 
 #include "common/report/report_settings.h"

@@ -2,6 +2,7 @@
 // the end of the program when the window is closed.
 #include "startup_test.h"
 
+#include "common/data_file_images.h"
 #include "common/forms/twips.h"
 #include "common/records/file_table.h"
 #include "startup/company_choice.h"

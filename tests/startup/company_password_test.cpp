@@ -2,6 +2,7 @@
 // shows it.
 #include "startup_test.h"
 
+#include "common/data_file_images.h"
 #include "common/forms/twips.h"
 #include "startup/company_password.h"
 

@@ -2,6 +2,7 @@
 #include "startup_test.h"
 
 #include "common/forms/twips.h"
+#include "common/whole_file.h"
 #include "platform/desktop.h"
 #include "startup/ui/INFO5.h"
 #include "startup/ui/SUGGER10.h"
@@ -76,14 +77,17 @@ TEST_F(InfoBoxTest, TickingTheBoxBeforeOkWritesItsFlagAndTheBoxShowsNoMore) {
   EXPECT_EQ(modals.seen().size(), 3);
 }
 
-TEST_F(InfoBoxTest, AFlagThatCannotBeWrittenClosesTheBoxAllTheSame) {
+// The box would come back at the next start: the operator is told which file was not written.
+TEST_F(InfoBoxTest, AFlagThatCannotBeWrittenIsToldAndClosesTheBoxAllTheSame) {
   ASSERT_TRUE(QDir(DataPath).mkdir(SUGGER10::FlagFile));
   modals.expect("SUGGER10", [](Form& box) {
     box.setChecked("Check1", true);
     click(box, "command1");
   });
   showSugger10();
-  EXPECT_TRUE(messages.shown().empty());
+  ASSERT_EQ(messages.shown().size(), 1u);
+  EXPECT_EQ(messages.shown()[0].prompt, fileWriteFailure(DataPath + SUGGER10::FlagFile));
+  EXPECT_EQ(messages.shown()[0].style, 16);
   EXPECT_EQ(findOpenWindow("SUGGER10"), nullptr);
 }
 

@@ -1,6 +1,7 @@
 // The settlement windows driven by name: their states on opening for a fixed clock date, the
 // rules that enable, show and hide, the keypad comma, what "OK" leaves behind, and the edit
 // pop-up and the hourglass of every VAT settlement window.
+#include "common/data_file_access.h"
 #include "settlement_fixture.h"
 
 #include "common/archive_errors.h"

@@ -125,7 +125,9 @@ TEST_F(WithholdingCertificateTest, NothingIsPrintedForAnEmptyFieldANameOfAnother
     click(*w, "command1");
     EXPECT_EQ(printJobsForTests(), jobs) << c.name;
     EXPECT_EQ(messages.beeps() - beeps, c.beeps ? 1 : 0) << c.name;
-    if (c.beeps) EXPECT_EQ(w->focusedControl(), "text50") << c.name;
+    if (c.beeps) {
+      EXPECT_EQ(w->focusedControl(), "text50") << c.name;
+    }
     if (c.beeps) refusals << QString::fromUtf8("\"%1\" non è un fornitore o un agente del piano dei conti").arg(QString::fromUtf8(c.name));
   }
   EXPECT_EQ(messages.prompts(), refusals);

@@ -111,7 +111,9 @@ TEST_F(RegrakTest, TheRefusalsComeInTheirOrderAndWriteNothing) {
     click(*window, "command1");
     EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{c.message, 48, "Errore"}}));
     EXPECT_EQ(messages.beeps(), 1);
-    if (c.focus) EXPECT_EQ(focusedControl(*window), c.focus);
+    if (c.focus) {
+      EXPECT_EQ(focusedControl(*window), c.focus);
+    }
     EXPECT_EQ(window->text("text50"), c.supplier);  // the window keeps what was typed
   }
   EXPECT_TRUE(dump("Kra").empty());

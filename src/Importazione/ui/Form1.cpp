@@ -7,6 +7,7 @@
 #include "common/archive_errors.h"
 #include "common/data_file_images.h"
 #include "common/file_set.h"
+#include "common/fixed_font.h"
 #include "common/ui/forms/forms.h"
 #include "common/forms/twips.h"
 #include "common/ui/forms/windows.h"
@@ -25,7 +26,6 @@ namespace zenfo::importazione {
 
 namespace {
 
-const QString Lists = QStringLiteral("Courier New");
 constexpr double ListSize = 9.75;
 constexpr int ColumnWidth = 2500;
 
@@ -56,11 +56,11 @@ ControlTable form1Controls() {
       ctl::button("command3", "Sfoglia", 8160, 750, 1300, 375).tabIndex(3),
       ctl::button("command4", "Connetti", 9600, 750, 1300, 375).tabIndex(4),
       ctl::label(ctl::arrayName("Label1", 0), "Tabella dati da importare", 240, 1200, 3600, 255),
-      ctl::combo("combo1", 240, 1500, 3600, 360).font(Lists, ListSize).tabIndex(5),
+      ctl::combo("combo1", 240, 1500, 3600, 360).font(FixedFontFamily, ListSize).tabIndex(5),
       ctl::label(ctl::arrayName("Label1", 2), "Azienda di Zenfo  Contabilità Redidaduzodi", 4080, 1200, 4200, 255),
-      ctl::combo("combo5", 4080, 1500, 4200, 360).font(Lists, ListSize).tabIndex(6),
+      ctl::combo("combo5", 4080, 1500, 4200, 360).font(FixedFontFamily, ListSize).tabIndex(6),
       ctl::label(ctl::arrayName("Label2", 3), "Anno lavoro", 8520, 1200, 1200, 255),
-      ctl::combo("combo4", 8520, 1500, 1200, 360).font(Lists, ListSize).tabIndex(7),
+      ctl::combo("combo4", 8520, 1500, 1200, 360).font(FixedFontFamily, ListSize).tabIndex(7),
       ctl::frame("Frame2", "", 9840, 1080, 1440, 840),
       ctl::option("Option1", "Clienti", 120, 180, 1200, 280).in("Frame2").tabIndex(8),
       ctl::option("Option2", "Fornitori", 120, 480, 1200, 280).in("Frame2").tabIndex(9),

@@ -3,6 +3,8 @@
 #include "archives/ui/archive_window_support.h"
 #include "archives/backup_job.h"
 #include "archives/company_slots.h"
+#include "common/data_file_images.h"
+#include "common/fixed_font.h"
 #include "common/ui/forms/forms.h"
 #include "common/globals.h"
 #include "common/working_context.h"
@@ -30,12 +32,11 @@ FormSpec back1Spec() {
 
 // The folder is typed or chosen with "&Sfoglia": the desktop has no drives to pick from.
 ControlTable back1Controls() {
-  const QString courier = QStringLiteral("Courier New");
   return {
       ctl::label(QStringLiteral("Label1"), QStringLiteral("Azienda"), 240, 255, 1455, 255),
-      ctl::combo(QStringLiteral("Combo1"), 1800, 240, 4935, 315).editable().font(courier, 9).tabIndex(0),
+      ctl::combo(QStringLiteral("Combo1"), 1800, 240, 4935, 315).editable().font(FixedFontFamily, 9).tabIndex(0),
       ctl::label(QStringLiteral("Label2"), QStringLiteral("Anno"), 240, 735, 1455, 255),
-      ctl::combo(QStringLiteral("Combo2"), 1800, 720, 1095, 315).editable().font(courier, 9).tabIndex(1),
+      ctl::combo(QStringLiteral("Combo2"), 1800, 720, 1095, 315).editable().font(FixedFontFamily, 9).tabIndex(1),
       ctl::label(QStringLiteral("Label3"), QStringLiteral("Nome file di backup"), 240, 1215, 1455, 480),
       ctl::text(QStringLiteral("text1"), 1800, 1200, 4935, 285).maxLength(255).tabIndex(2),
       ctl::label(QStringLiteral("Label5"), QStringLiteral("Directory"), 240, 1695, 1455, 255),

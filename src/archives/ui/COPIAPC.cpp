@@ -3,6 +3,7 @@
 #include "archives/ui/archive_window_support.h"
 #include "archives/chart_copy.h"
 #include "archives/company_slots.h"
+#include "common/fixed_font.h"
 #include "common/ui/forms/forms.h"
 #include "common/hourglass.h"
 
@@ -22,13 +23,12 @@ FormSpec copiapcSpec() {
 }
 
 ControlTable copiapcControls() {
-  const QString courier = QStringLiteral("Courier New");
   return {
       ctl::label(QStringLiteral("Label3"), QStringLiteral("Copia archivi dall'azienda corrente"), 240, 180, 5175, 255),
       ctl::label(QStringLiteral("Label1"), QStringLiteral("All'azienda"), 240, 615, 1335, 255),
-      ctl::combo(QStringLiteral("Combo1"), 1680, 600, 3735, 315).editable().font(courier, 9).tabIndex(0),
+      ctl::combo(QStringLiteral("Combo1"), 1680, 600, 3735, 315).editable().font(FixedFontFamily, 9).tabIndex(0),
       ctl::label(QStringLiteral("Label2"), QStringLiteral("Anno di lavoro"), 240, 1095, 1335, 255),
-      ctl::combo(QStringLiteral("Combo2"), 1680, 1080, 1095, 315).editable().font(courier, 9).tabIndex(1),
+      ctl::combo(QStringLiteral("Combo2"), 1680, 1080, 1095, 315).editable().font(FixedFontFamily, 9).tabIndex(1),
       ctl::check(QStringLiteral("Check4"), QStringLiteral("Piano dei conti"), 1680, 1620, 2415, 255).tabIndex(2),
       ctl::check(QStringLiteral("Check1"), QStringLiteral("Clienti"), 1680, 1920, 2415, 255).tabIndex(3),
       ctl::check(QStringLiteral("Check2"), QStringLiteral("Fornitori"), 1680, 2220, 2415, 255).tabIndex(4),

@@ -3,6 +3,7 @@
 #include "archives/ui/archive_window_support.h"
 #include "archives/company_duplication.h"
 #include "common/data_file_images.h"
+#include "common/fixed_font.h"
 #include "common/ui/forms/forms.h"
 #include "common/hourglass.h"
 #include "common/message.h"
@@ -29,7 +30,7 @@ ControlTable duplicaControls() {
                                 "dell'azienda e dell'anno contabile corrente."),
                  240, 180, 5775, 495),
       ctl::label(QStringLiteral("Label2"), QStringLiteral("Descrizione nuova azienda"), 240, 900, 5775, 255),
-      ctl::text(QStringLiteral("text1"), 240, 1200, 5775, 315).maxLength(40).font(QStringLiteral("Courier New"), 9)
+      ctl::text(QStringLiteral("text1"), 240, 1200, 5775, 315).maxLength(40).font(FixedFontFamily, 9)
           .tabIndex(0),
       ctl::button(QStringLiteral("command1"), QStringLiteral("OK"), 1440, 2040, 1455, 375).tabIndex(1),
       ctl::button(QStringLiteral("Command2"), QStringLiteral("&Annulla"), 3360, 2040, 1455, 375).tabIndex(2),

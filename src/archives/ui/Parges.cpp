@@ -4,6 +4,7 @@
 #include "archives/network_choice.h"
 #include "archives/ui/parameter_dialogs.h"
 #include "common/data_file_images.h"
+#include "common/fixed_font.h"
 #include "common/ui/forms/forms.h"
 #include "common/globals.h"
 #include "common/message.h"
@@ -208,7 +209,7 @@ Parges::Parges() : Form(pargesSpec(), pargesControls()), fields_(*this) {
 void Parges::load() {
   applyStyleColours();
   fillFontList();
-  for (const QString& option : {"Option6", "Option3", "Option10", "Option1", "Option7", "Option244"})
+  for (const char* option : {"Option6", "Option3", "Option10", "Option1", "Option7", "Option244"})
     setChecked(option, true);
 
   {
@@ -234,8 +235,7 @@ void Parges::applyStyleColours() {
 // the program's default, wherever it resolves to a font of the same measures.
 void Parges::fillFontList() {
   QStringList families = QFontDatabase::families();
-  const QString courier = QStringLiteral("Courier New");
-  if (!families.contains(courier) && printFontIsPresent(courier)) families << courier;
+  if (!families.contains(FixedFontFamily) && printFontIsPresent(FixedFontFamily)) families << FixedFontFamily;
   families.sort(Qt::CaseInsensitive);
   auto* combo = control<QComboBox>("Combo77");
   combo->addItems(families);
@@ -244,7 +244,7 @@ void Parges::fillFontList() {
 
 void Parges::showNetworkControls() {
   const bool network = isChecked("Option2");
-  for (const QString& name : {"Command9", "Label29", "Label28"}) control(name)->setEnabled(network);
+  for (const char* name : {"Command9", "Label29", "Label28"}) control(name)->setEnabled(network);
 }
 
 void Parges::showColour(int32_t colour) {

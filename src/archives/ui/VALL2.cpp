@@ -2,6 +2,7 @@
 
 #include "archives/ui/archive_window_support.h"
 #include "archives/index_rebuild.h"
+#include "common/fixed_font.h"
 #include "common/ui/forms/forms.h"
 #include "common/globals.h"
 #include "common/hourglass.h"
@@ -25,7 +26,7 @@ FormSpec vall2Spec() {
 
 ControlTable vall2Controls() {
   return {
-      ctl::list(QStringLiteral("List1"), 120, 120, 8175, 3450).font(QStringLiteral("Courier New"), 8.25),
+      ctl::list(QStringLiteral("List1"), 120, 120, 8175, 3450).font(FixedFontFamily, 8.25),
       ctl::button(QStringLiteral("command1"), QStringLiteral("OK"), 2400, 3840, 1455, 375).tabIndex(0),
       ctl::button(QStringLiteral("Command2"), QStringLiteral("&Annulla"), 4560, 3840, 1455, 375).tabIndex(1),
   };

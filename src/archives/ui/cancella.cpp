@@ -3,6 +3,7 @@
 #include "archives/ui/archive_window_support.h"
 #include "archives/company_slots.h"
 #include "archives/company_year_deletion.h"
+#include "common/fixed_font.h"
 #include "common/ui/forms/forms.h"
 #include "common/hourglass.h"
 #include "common/message.h"
@@ -23,12 +24,11 @@ FormSpec cancellaSpec() {
 }
 
 ControlTable cancellaControls() {
-  const QString courier = QStringLiteral("Courier New");
   return {
       ctl::label(QStringLiteral("Label1"), QStringLiteral("Azienda"), 240, 375, 1335, 255),
-      ctl::combo(QStringLiteral("Combo1"), 1680, 360, 3735, 315).editable().font(courier, 9).tabIndex(0),
+      ctl::combo(QStringLiteral("Combo1"), 1680, 360, 3735, 315).editable().font(FixedFontFamily, 9).tabIndex(0),
       ctl::label(QStringLiteral("Label2"), QStringLiteral("Anno di lavoro"), 240, 855, 1335, 255),
-      ctl::combo(QStringLiteral("Combo2"), 1680, 840, 1095, 315).editable().font(courier, 9).tabIndex(1),
+      ctl::combo(QStringLiteral("Combo2"), 1680, 840, 1095, 315).editable().font(FixedFontFamily, 9).tabIndex(1),
       ctl::button(QStringLiteral("command1"), QStringLiteral("OK"), 1200, 1620, 1455, 375).tabIndex(2),
       ctl::button(QStringLiteral("Command2"), QStringLiteral("&Annulla"), 3000, 1620, 1455, 375).tabIndex(3),
   };

@@ -1,6 +1,7 @@
 #include "assets/ui/ANNBENE.h"
 
 #include "assets/asset_disposal.h"
+#include "common/fixed_font.h"
 #include "common/ui/forms/forms.h"
 #include "common/ui/forms/outcome_presenter.h"
 #include "common/ui/lookups/name_fields.h"
@@ -23,7 +24,7 @@ FormSpec annbeneSpec() {
 ControlTable annbeneControls() {
   return {
       ctl::label("Label11", "Bene ammortizzabile", 120, 120, 3735, 225),
-      ctl::text("text17", 120, 360, 3735, 285).maxLength(30).font("Courier New", 9.75).tabIndex(0),
+      ctl::text("text17", 120, 360, 3735, 285).maxLength(30).font(FixedFontFamily, 9.75).tabIndex(0),
       ctl::button("command1", "&Elimina", 480, 900, 1455, 375).tabIndex(1),
       ctl::button("command2", "&Annulla", 2160, 900, 1455, 375).tabIndex(2),
   };

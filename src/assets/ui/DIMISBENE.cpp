@@ -1,6 +1,7 @@
 #include "assets/ui/DIMISBENE.h"
 
 #include "assets/asset_disposal.h"
+#include "common/fixed_font.h"
 #include "common/ui/forms/date_field.h"
 #include "common/ui/forms/forms.h"
 #include "common/ui/forms/outcome_presenter.h"
@@ -24,11 +25,11 @@ FormSpec dimisbeneSpec() {
 ControlTable dimisbeneControls() {
   return {
       ctl::label("Label1", "Bene ammortizzabile", 240, 120, 3735, 225),
-      ctl::text("text17", 240, 360, 3735, 285).maxLength(30).font("Courier New", 9.75).tabIndex(0),
+      ctl::text("text17", 240, 360, 3735, 285).maxLength(30).font(FixedFontFamily, 9.75).tabIndex(0),
       ctl::label("Label2", "Data", 4200, 120, 1335, 225),
-      ctl::date("text4", 4200, 360, 1335, 285).font("Courier New", 9.75).tabIndex(1),
+      ctl::date("text4", 4200, 360, 1335, 285).font(FixedFontFamily, 9.75).tabIndex(1),
       ctl::label("Label3", "Note", 240, 780, 7695, 225),
-      ctl::text("text10", 240, 1020, 7695, 285).maxLength(64).font("Courier New", 9.75).tabIndex(2),
+      ctl::text("text10", 240, 1020, 7695, 285).maxLength(64).font(FixedFontFamily, 9.75).tabIndex(2),
       ctl::button("command1", "&Registra", 2400, 2280, 1455, 375).tabIndex(3),
       ctl::button("Command2", "&Annulla", 4200, 2280, 1455, 375).tabIndex(4),
   };

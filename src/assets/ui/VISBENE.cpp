@@ -1,6 +1,7 @@
 #include "assets/ui/VISBENE.h"
 
 #include "assets/asset_file.h"
+#include "common/fixed_font.h"
 #include "common/work_session.h"
 #include "assets/ui/asset_window_parts.h"
 #include "assets/ui/plan_grid.h"
@@ -50,7 +51,7 @@ ControlTable visbeneControls() {
     if (v.caption)
       table.push_back(ctl::label(QStringLiteral("Label%1").arg(captionNumber++), QString::fromUtf8(v.caption), v.left,
                                  v.top - 240, v.width, 225));
-    table.push_back(ctl::label(v.name, QString(), v.left, v.top, v.width, 255).font("Courier New", 9.75));
+    table.push_back(ctl::label(v.name, QString(), v.left, v.top, v.width, 255).font(FixedFontFamily, 9.75));
   }
   table.push_back(planGridControl(1));
   table.push_back(ctl::label("Label20", "Bene ammortizzabile", 240, 5640, 3735, 225));

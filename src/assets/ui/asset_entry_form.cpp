@@ -1,6 +1,7 @@
 #include "assets/ui/asset_entry_form.h"
 
 #include "assets/ui/plan_grid.h"
+#include "common/fixed_font.h"
 #include "common/ui/forms/amount_field.h"
 #include "common/ui/forms/forms.h"
 #include "common/ui/forms/outcome_presenter.h"
@@ -15,7 +16,7 @@ ControlSpec caption(const char* name, const char* text, int left, int fieldTop, 
   return ctl::label(name, QString::fromUtf8(text), left, fieldTop - 240, width, 225);
 }
 
-ControlSpec courier(ControlSpec spec) { return spec.font("Courier New", 9.75); }
+ControlSpec courier(ControlSpec spec) { return spec.font(FixedFontFamily, 9.75); }
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "assets/ui/plan_grid.h"
 
+#include "common/fixed_font.h"
 #include "common/forms/twips.h"
 #include "common/message.h"
 #include "common/numbers.h"
@@ -94,7 +95,7 @@ class PlanGridModel : public QAbstractTableModel {
         return {};
       case Qt::FontRole:
         if (prospective(row)) {
-          QFont font(QStringLiteral("Courier New"), 10);
+          QFont font(FixedFontFamily, 10);
           font.setItalic(true);
           font.setBold(false);
           return font;

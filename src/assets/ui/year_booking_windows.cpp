@@ -1,6 +1,7 @@
 #include "assets/ui/year_booking_windows.h"
 
 #include "assets/year_booking.h"
+#include "common/fixed_font.h"
 #include "common/ui/forms/forms.h"
 #include "common/ui/forms/outcome_presenter.h"
 #include "common/globals.h"
@@ -31,8 +32,8 @@ ControlTable bookingControls() {
       ctl::text("text3", 240, 1560, 3855, 285).maxLength(30).tabIndex(2),
       ctl::button("command3", "&Visualizza", 4320, 1515, 1455, 375).tabIndex(4),
       ctl::label("Label4", "Bene ammortizzabile                   Importo", 240, 2040, 6000, 255)
-          .font("Courier New", 9.75),
-      ctl::list("List1", 240, 2280, 6000, 2400).font("Courier New", 9.75).tabIndex(6),
+          .font(FixedFontFamily, 9.75),
+      ctl::list("List1", 240, 2280, 6000, 2400).font(FixedFontFamily, 9.75).tabIndex(6),
       ctl::button("command2", "&Registra", 1680, 4860, 1455, 375).tabIndex(3),
       ctl::button("command1", "&Annulla", 3360, 4860, 1455, 375).tabIndex(5),
   };

@@ -2,6 +2,7 @@
 
 #include "bank/bank_accounts.h"
 #include "bank/ui/account_combo.h"
+#include "common/fixed_font.h"
 #include "common/ui/forms/outcome_presenter.h"
 
 #include <QComboBox>
@@ -22,7 +23,7 @@ FormSpec anncSpec() {
 
 ControlTable anncControls() {
   return {
-      ctl::combo("Combo1", 240, 240, 4440, 330).font("Courier New", 9.75).tabIndex(0),
+      ctl::combo("Combo1", 240, 240, 4440, 330).font(FixedFontFamily, 9.75).tabIndex(0),
       ctl::button("command1", "OK", 720, 960, 1455, 375).tabIndex(1),
       ctl::button("Command2", "&Annulla", 2760, 960, 1455, 375).tabIndex(2),
   };

@@ -3,6 +3,7 @@
 #include "bank/movement_list.h"
 #include "bank/movements.h"
 #include "common/dates.h"
+#include "common/fixed_font.h"
 #include "common/ui/forms/date_field.h"
 #include "common/ui/forms/outcome_presenter.h"
 #include "common/globals.h"
@@ -13,8 +14,6 @@
 namespace zenfo {
 
 namespace {
-
-const QString FixedFont = QStringLiteral("Courier New");
 
 FormSpec annmovcaSpec() {
   FormSpec spec;
@@ -30,8 +29,8 @@ ControlTable annmovcaControls() {
   return {
       ctl::label("Label1", "Dalla data:", 240, 300, 1095, 255),
       ctl::date("text1", 1440, 240, 1455, 315).tabIndex(0),
-      ctl::label("Label11", movementListHeading(), 240, 780, 20160, 255).font(FixedFont, 9.75),
-      ctl::list("List1", 240, 1080, 20160, 4560).font(FixedFont, 9.75).tabIndex(1),
+      ctl::label("Label11", movementListHeading(), 240, 780, 20160, 255).font(FixedFontFamily, 9.75),
+      ctl::list("List1", 240, 1080, 20160, 4560).font(FixedFontFamily, 9.75).tabIndex(1),
       ctl::button("command1", "&Elimina", 7680, 5940, 1455, 375).tabIndex(2),
       ctl::button("Command2", "&Annulla", 11520, 5940, 1455, 375).tabIndex(3),
   };

@@ -2,6 +2,7 @@
 
 #include "bank/bank_accounts.h"
 #include "bank/ui/account_combo.h"
+#include "common/fixed_font.h"
 #include "common/ui/forms/date_field.h"
 #include "common/ui/forms/outcome_presenter.h"
 #include "common/ui/forms/windows.h"
@@ -22,8 +23,6 @@ namespace zenfo {
 
 namespace {
 
-const QString RegpfFixedFont = QStringLiteral("Courier New");
-
 FormSpec regpfSpec() {
   FormSpec spec;
   spec.name = REGPF::WindowName;
@@ -42,8 +41,8 @@ ControlTable regpfControls() {
       ctl::label("Label9", "Cliente", 3720, 300, 1095, 255),
       ctl::text("text1", 4920, 240, 4335, 285).maxLength(30).tabIndex(0),
       ctl::label("Label2", "  N. fatt.         Data fatt.        Importo  Scadenza ", 240, 840, 9360, 255)
-          .font(RegpfFixedFont, 9.75),
-      ctl::list("List1", 240, 1140, 9360, 3255).font(RegpfFixedFont, 9.75).tabIndex(1),
+          .font(FixedFontFamily, 9.75),
+      ctl::list("List1", 240, 1140, 9360, 3255).font(FixedFontFamily, 9.75).tabIndex(1),
       ctl::label("Label4", "Totale", 5520, 4500, 855, 255),
       ctl::label("Label5", "", 6480, 4500, 1815, 255).alignment(TextAlignment::Right).bordered(),
       ctl::label("Label6", "Totale importi selezionati:", 240, 4980, 2415, 255),

@@ -1,6 +1,7 @@
 #include "bank/ui/SITCC.h"
 
 #include "bank/account_balances.h"
+#include "common/fixed_font.h"
 
 #include <QListWidget>
 
@@ -19,8 +20,8 @@ FormSpec sitccSpec() {
 
 ControlTable sitccControls() {
   return {
-      ctl::label("Label1", balanceHeading(), 240, 240, 5760, 255).font("Courier New", 9.75),
-      ctl::list("List1", 240, 540, 5760, 4380).font("Courier New", 9.75).tabIndex(0),
+      ctl::label("Label1", balanceHeading(), 240, 240, 5760, 255).font(FixedFontFamily, 9.75),
+      ctl::list("List1", 240, 540, 5760, 4380).font(FixedFontFamily, 9.75).tabIndex(0),
   };
 }
 

@@ -4,6 +4,7 @@
 #include "bank/movement_reports.h"
 #include "bank/ui/account_combo.h"
 #include "bank/ui/movement_windows.h"
+#include "common/fixed_font.h"
 #include "common/ui/forms/forms.h"
 #include "common/globals.h"
 #include "common/ui/report/report_printer.h"
@@ -26,7 +27,7 @@ FormSpec stamovccSpec() {
 ControlTable stamovccControls() {
   return {
       ctl::label("Label1", "Conto corrente/cassa contante", 240, 240, 6015, 255),
-      ctl::combo("combo1", 240, 480, 6135, 315).editable().font(QStringLiteral("Courier New"), 9.75).tabIndex(0),
+      ctl::combo("combo1", 240, 480, 6135, 315).editable().font(FixedFontFamily, 9.75).tabIndex(0),
       ctl::label("Label2", "Dalla data:", 240, 960, 1455, 255),
       ctl::date("text1", 240, 1200, 1455, 315).tabIndex(1),
       ctl::label("Label3", "Alla data:", 2160, 960, 1455, 255),

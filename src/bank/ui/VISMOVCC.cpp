@@ -4,6 +4,7 @@
 #include "bank/movement_reports.h"
 #include "bank/ui/account_combo.h"
 #include "bank/ui/movement_windows.h"
+#include "common/fixed_font.h"
 #include "common/ui/forms/forms.h"
 #include "common/hourglass.h"
 
@@ -26,7 +27,7 @@ FormSpec vismovccSpec() {
 ControlTable vismovccControls() {
   return {
       ctl::label("Label1", "Conto corrente/cassa contante", 240, 120, 6135, 255),
-      ctl::combo("combo1", 240, 360, 6135, 315).editable().font(QStringLiteral("Courier New"), 9.75).tabIndex(0),
+      ctl::combo("combo1", 240, 360, 6135, 315).editable().font(FixedFontFamily, 9.75).tabIndex(0),
       movementGrid("Grid1", false, 240, 840, 5760).tabIndex(1),
   };
 }

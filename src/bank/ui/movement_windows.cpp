@@ -1,6 +1,7 @@
 #include "bank/ui/movement_windows.h"
 
 #include "common/dates.h"
+#include "common/fixed_font.h"
 #include "common/ui/forms/date_field.h"
 #include "common/ui/forms/forms.h"
 
@@ -36,7 +37,7 @@ ControlSpec movementGrid(const QString& name, bool withReference, int left, int 
     headings << QString::fromUtf8(Columns[i].heading);
     width += Columns[i].width;
   }
-  return ctl::grid(name, headings, left, top, width, height).font(QStringLiteral("Courier New"), 9.75);
+  return ctl::grid(name, headings, left, top, width, height).font(FixedFontFamily, 9.75);
 }
 
 ControlTable movementDateControls() {

@@ -107,7 +107,7 @@ struct ReadFault {
   int16_t status = 0;
   int after = 0;
   bool finds = false;
-  std::string_view file;
+  std::string_view file{};
   bool opens = false;
 };
 ReadFault readFault();
@@ -266,7 +266,7 @@ class Table {
   Read<R> next(Index index = primary) const { return get(index, isam::Next, std::string()); }
   Read<R> previous(Index index = primary) const { return get(index, isam::Previous, std::string()); }
   // Back before the first entry of the index.
-  int16_t rewind(Index index = primary) const {
+  [[nodiscard]] int16_t rewind(Index index = primary) const {
     return failedOpen_ != isam::Ok ? failedOpen_ : VmxBOF(handle_, index.number());
   }
 
@@ -423,7 +423,9 @@ class Table {
   [[nodiscard]] int16_t remove(const KeyText& key) const {
     return failedOpen_ != isam::Ok ? failedOpen_ : VmxDelete(handle_, key.text());
   }
-  int16_t lock(const KeyText& key) const { return failedOpen_ != isam::Ok ? failedOpen_ : VmxLock(handle_, key.text()); }
+  [[nodiscard]] int16_t lock(const KeyText& key) const {
+    return failedOpen_ != isam::Ok ? failedOpen_ : VmxLock(handle_, key.text());
+  }
   int16_t unlock(const KeyText& key) const { return VmxUnlock(handle_, key.text()); }
   [[nodiscard]] int16_t flush() const { return failedOpen_ != isam::Ok ? failedOpen_ : VmxFlush(handle_); }
 
@@ -511,7 +513,7 @@ class TableUnit {
   // Ends the unit: 0 when all of it is written, otherwise nothing of it is.
   // A call from the visitor of a scan that reads in the unit is refused (3) and the unit goes on,
   // to be ended later or rolled back when it goes out of scope.
-  int16_t commit() {
+  [[nodiscard]] int16_t commit() {
     if (status_ != isam::Ok || ended_) return status_ != isam::Ok ? status_ : int16_t(isam::BadArgument);
     const int16_t status = isam::commitUnit();
     ended_ = !isam::inUnit();

@@ -52,7 +52,7 @@ struct RuledBox {
   int cells = 0;  // more than 1: divided into that many character cells
   // Where a comb's cells part, when its characters do not stand at one pitch (a code spread
   // over the gaps of the paper's boxes); empty: `cells` equal cells.
-  QList<double> cellEdgesMm;
+  QList<double> cellEdgesMm{};
   // The caption's width once the page fitted it; 0: as wide as the box, at least 160 pixels.
   double captionWidthMm = 0;
   friend bool operator==(const RuledBox&, const RuledBox&) = default;

@@ -1,5 +1,6 @@
 #include "cu/ui/ELAPRIK.h"
 
+#include "common/fixed_font.h"
 #include "cu/cu_work_files.h"
 
 #include <QListWidget>
@@ -20,7 +21,7 @@ FormSpec elaprikSpec() {
 
 ControlTable elaprikControls() {
   return {
-      ctl::list(QStringLiteral("List1"), 120, 120, 4455, 3375).font(QStringLiteral("Courier New"), 9.75).tabIndex(0),
+      ctl::list(QStringLiteral("List1"), 120, 120, 4455, 3375).font(FixedFontFamily, 9.75).tabIndex(0),
       ctl::button(QStringLiteral("command51"), QStringLiteral("OK"), 120, 3720, 2115, 375).tabIndex(1),
       ctl::button(QStringLiteral("command52"), QStringLiteral("Annulla"), 2460, 3720, 2115, 375).tabIndex(2),
   };

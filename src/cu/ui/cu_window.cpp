@@ -1,5 +1,6 @@
 #include "cu/ui/cu_window.h"
 
+#include "common/data_file_images.h"
 #include "common/dates.h"
 #include "common/fiscal_checks.h"
 #include "common/globals.h"

@@ -1,12 +1,12 @@
 #include "cu/ui/cu_window_controls.h"
 
+#include "common/fixed_font.h"
 #include "common/report/report_settings.h"
 
 namespace zenfo {
 
 namespace {
 
-const QString kFieldFont = QStringLiteral("Courier New");
 constexpr double kFieldFontSize = 9.75;
 constexpr int kFieldHeight = 285;
 constexpr int kLabelHeight = 255;
@@ -45,17 +45,17 @@ class CuControlList {
 ControlSpec textField(const char* name, int left, int top, int width, int length) {
   return ctl::text(QString::fromLatin1(name), left, top, width, kFieldHeight)
       .maxLength(length)
-      .font(kFieldFont, kFieldFontSize);
+      .font(FixedFontFamily, kFieldFontSize);
 }
 
 ControlSpec dateField(const char* name, int left, int top) {
-  return ctl::date(QString::fromLatin1(name), left, top, 1455, kFieldHeight).font(kFieldFont, kFieldFontSize);
+  return ctl::date(QString::fromLatin1(name), left, top, 1455, kFieldHeight).font(FixedFontFamily, kFieldFontSize);
 }
 
 ControlSpec amountField(const char* name, int left, int top, int width) {
   return ctl::amount(QString::fromLatin1(name), left, top, width, kFieldHeight)
       .integerDigits(kAmountDigits)
-      .font(kFieldFont, kFieldFontSize);
+      .font(FixedFontFamily, kFieldFontSize);
 }
 
 ControlSpec listField(const char* name, int left, int top, int width) {
@@ -288,7 +288,7 @@ ControlTable cuWindowControls(const CuEdition& edition) {
   printPage(t, edition);
   t.add(ctl::richText(QStringLiteral("Text1ww"), 345, 390, 14295, 5655)
             .onTab(QStringLiteral("TabPro1"), CuGuideTab)
-            .font(kFieldFont, kFieldFontSize)
+            .font(FixedFontFamily, kFieldFontSize)
             .readOnly());
   const int buttonsTab = 80;
   t.add(ctl::button(QStringLiteral("XPButton201"), "Apri", 360, 7800, 1815, kButtonHeight).tabIndex(buttonsTab));

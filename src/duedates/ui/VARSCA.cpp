@@ -1,6 +1,7 @@
 #include "duedates/ui/VARSCA.h"
 
 #include "common/dates.h"
+#include "common/fixed_font.h"
 #include "common/ui/forms/date_field.h"
 #include "common/ui/forms/field_bindings.h"
 #include "common/ui/forms/forms.h"
@@ -49,8 +50,8 @@ ControlTable varscaControls() {
       ctl::option("Option3", "Fornitori", 1560, 240, 1500, 255).in("Frame1").tabIndex(6),
       ctl::label("Label1", "Dalla scadenza:", 3720, 300, 1455, 255),
       ctl::date("text1", 5280, 240, 1335, 285).tabIndex(0),
-      ctl::label("Label2", OpeningHeading, 240, 840, 11520, 255).font("Courier New", 8),
-      ctl::list("List1", 240, 1140, 11520, 4155).font("Courier New", 8).tabIndex(1),
+      ctl::label("Label2", OpeningHeading, 240, 840, 11520, 255).font(FixedFontFamily, 8),
+      ctl::list("List1", 240, 1140, 11520, 4155).font(FixedFontFamily, 8).tabIndex(1),
       ctl::label("Label3", "Importo:", 240, 5580, 975, 255),
       ctl::amount("Text2", 1320, 5520, 1815, 285).integerDigits(6).tabIndex(2),
       ctl::label("Label4", "Scadenza:", 3360, 5580, 975, 255),

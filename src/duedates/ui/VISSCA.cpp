@@ -1,6 +1,7 @@
 #include "duedates/ui/VISSCA.h"
 
 #include "common/dates.h"
+#include "common/fixed_font.h"
 #include "common/ui/forms/date_field.h"
 #include "common/ui/forms/forms.h"
 #include "common/globals.h"
@@ -40,8 +41,8 @@ ControlTable visscaControls() {
       ctl::option("Option3", "Fornitori", 5520, 240, 1500, 255).in("Frame1").tabIndex(4),
       ctl::label("Label1", "Dalla scadenza:", 8040, 120, 1455, 255),
       ctl::date("text1", 8040, 390, 1335, 285).tabIndex(0),
-      ctl::label("Label2", VisscaOpeningHeading, 240, 840, 10320, 255).font("Courier New", 8),
-      ctl::list("List1", 240, 1140, 10320, 4935).font("Courier New", 8).tabIndex(1),
+      ctl::label("Label2", VisscaOpeningHeading, 240, 840, 10320, 255).font(FixedFontFamily, 8),
+      ctl::list("List1", 240, 1140, 10320, 4935).font(FixedFontFamily, 8).tabIndex(1),
   };
 }
 

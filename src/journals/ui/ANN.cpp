@@ -1,6 +1,7 @@
 #include "journals/ui/ANN.h"
 
 #include "common/dates.h"
+#include "common/fixed_font.h"
 #include "common/ui/forms/forms.h"
 #include "common/globals.h"
 #include "common/message.h"
@@ -11,8 +12,6 @@
 namespace zenfo {
 
 namespace {
-
-const QString FixedFont = QStringLiteral("Courier New");
 
 FormSpec annSpec() {
   FormSpec spec;
@@ -31,8 +30,8 @@ ControlTable annControls() {
       ctl::option("Option1", "Acquisti", 4560, 270, 1335, 255).tabIndex(1),
       ctl::option("Option2", "Vendite", 6000, 270, 1335, 255).tabIndex(2),
       ctl::option("Option3", "Corrispettivi", 7440, 270, 1695, 255).tabIndex(3),
-      ctl::label("Label2", registration_headers::Opening, 240, 780, 15360, 255).font(FixedFont, 9.75),
-      ctl::list("List1", 240, 1080, 15360, 5160).font(FixedFont, 9.75).tabIndex(4),
+      ctl::label("Label2", registration_headers::Opening, 240, 780, 15360, 255).font(FixedFontFamily, 9.75),
+      ctl::list("List1", 240, 1080, 15360, 5160).font(FixedFontFamily, 9.75).tabIndex(4),
       ctl::button("command1", "&Varia", 5880, 6600, 1455, 375).tabIndex(5),
       ctl::button("Command2", "&Annulla", 8520, 6600, 1455, 375).tabIndex(6),
   };

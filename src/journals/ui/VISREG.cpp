@@ -1,5 +1,6 @@
 #include "journals/ui/VISREG.h"
 
+#include "common/fixed_font.h"
 #include "common/ui/forms/forms.h"
 #include "common/hourglass.h"
 #include "journals/registration_review.h"
@@ -10,8 +11,6 @@
 namespace zenfo {
 
 namespace {
-
-const QString VisregFixedFont = QStringLiteral("Courier New");
 
 FormSpec visregSpec() {
   FormSpec spec;
@@ -27,8 +26,8 @@ ControlTable visregControls() {
       ctl::option("Option1", "Acquisti", 240, 270, 1335, 255).tabIndex(0),
       ctl::option("Option2", "Vendite", 1680, 270, 1335, 255).tabIndex(1),
       ctl::option("Option3", "Corrispettivi", 3120, 270, 1695, 255).tabIndex(2),
-      ctl::label("Label2", registration_headers::Opening, 240, 780, 15360, 255).font(VisregFixedFont, 9.75),
-      ctl::list("List1", 240, 1080, 15360, 5280).font(VisregFixedFont, 9.75).tabIndex(3),
+      ctl::label("Label2", registration_headers::Opening, 240, 780, 15360, 255).font(FixedFontFamily, 9.75),
+      ctl::list("List1", 240, 1080, 15360, 5280).font(FixedFontFamily, 9.75).tabIndex(3),
   };
 }
 

@@ -1,5 +1,6 @@
 #include "masterdata/ui/TROVA.h"
 
+#include "common/fixed_font.h"
 #include "common/ui/forms/forms.h"
 #include "common/hourglass.h"
 #include "common/globals.h"
@@ -27,7 +28,7 @@ FormSpec trovaSpec() {
 ControlTable trovaControls() {
   return {
       ctl::label("Label1", "Trova", 240, 270, 735, 255),
-      ctl::text("text1", 1080, 240, 4335, 315).font("Courier New", 9.75).tabIndex(0),
+      ctl::text("text1", 1080, 240, 4335, 315).font(FixedFontFamily, 9.75).tabIndex(0),
       ctl::option("Option1", "Cliente", 5640, 270, 1215, 255).tabIndex(1),
       ctl::option("Option2", "Fornitore", 6960, 270, 1335, 255).tabIndex(2),
       ctl::label("Label3", "(Inserire anche caratteri jolly p.e. *rossi*. Doppio clic per visualizzare scheda)", 240,
@@ -35,8 +36,8 @@ ControlTable trovaControls() {
       ctl::label("Label2",
                  "Ragione sociale                Indirizzo                      Città                     P.Iva       C.F.",
                  240, 1020, 10365, 255)  // a little wider than the list: "C.F." needs it
-          .font("Courier New", 8),
-      ctl::list("List1", 240, 1320, 10215, 3975).font("Courier New", 8).tabIndex(3),
+          .font(FixedFontFamily, 8),
+      ctl::list("List1", 240, 1320, 10215, 3975).font(FixedFontFamily, 8).tabIndex(3),
   };
 }
 

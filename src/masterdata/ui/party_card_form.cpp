@@ -1,5 +1,6 @@
 #include "masterdata/ui/party_card_form.h"
 
+#include "common/fixed_font.h"
 #include "common/ui/forms/forms.h"
 #include "common/globals.h"
 #include "common/ui/lookups/name_fields.h"
@@ -67,15 +68,15 @@ ControlTable cardControls(PartyKind kind) {
                           : " N. e data fatt.                    Importo Scadenza   Data pag.   Tipo",
                  240, 480, Width - 720, 255)
           .onTab(PartyCardFormTabs, 1)
-          .font("Courier New", 9),
-      ctl::list("List2", 240, 780, Width - 720, TabsHeight - 1800).onTab(PartyCardFormTabs, 1).font("Courier New", 9),
+          .font(FixedFontFamily, 9),
+      ctl::list("List2", 240, 780, Width - 720, TabsHeight - 1800).onTab(PartyCardFormTabs, 1).font(FixedFontFamily, 9),
       ctl::label("Label18", "Totale:", 4800, TabsHeight - 900, 1215, 255).onTab(PartyCardFormTabs, 1),
       ctl::label("Label83", "", 6120, TabsHeight - 900, 2175, 255).onTab(PartyCardFormTabs, 1).alignment(TextAlignment::Right),
       // Shown only: it hands a click's focus to the party field, and Tab passes it by, so Shift+Tab
       // from the party field is not sent straight back.
       ctl::richText("RichTextBox1", 120, 120, Width - 600, TabsHeight - 720).onTab(PartyCardFormTabs, notesPage).readOnly().noTabStop(),
       ctl::label("Label3", customer ? "Cliente" : "Fornitore", 240, TabsHeight + 240, 1215, 255),
-      ctl::text("text1", 240, TabsHeight + 480, 4335, 315).maxLength(30).font("Courier New", 9.75).tabIndex(0),
+      ctl::text("text1", 240, TabsHeight + 480, 4335, 315).maxLength(30).font(FixedFontFamily, 9.75).tabIndex(0),
   };
   if (customer) return t;
   const ControlTable payee = {

@@ -1,5 +1,6 @@
 #include "masterdata/ui/party_change_form.h"
 
+#include "common/fixed_font.h"
 #include "common/ui/forms/forms.h"
 #include "common/globals.h"
 #include "common/ui/lookups/name_fields.h"
@@ -18,7 +19,7 @@ constexpr int ButtonsTop = PartyFieldTop + 600;
 ControlTable changeControls(PartyKind kind) {
   ControlTable table = {
       ctl::label("Label17", kind == PartyKind::Customer ? "Cliente" : "Fornitore", 240, PartyFieldTop + 30, 1215, 255),
-      ctl::text("text17", 1440, PartyFieldTop, 4335, 315).maxLength(30).font("Courier New", 9.75).tabIndex(0),
+      ctl::text("text17", 1440, PartyFieldTop, 4335, 315).maxLength(30).font(FixedFontFamily, 9.75).tabIndex(0),
   };
   const ControlTable buttons = partyButtons(ButtonsTop);
   table.insert(table.end(), buttons.begin(), buttons.end());

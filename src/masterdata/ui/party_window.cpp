@@ -1,6 +1,7 @@
 #include "masterdata/ui/party_window.h"
 
 #include "common/fiscal_checks.h"
+#include "common/fixed_font.h"
 #include "common/message.h"
 #include "common/ui/forms/date_field.h"
 #include "common/ui/forms/forms.h"
@@ -22,11 +23,10 @@ namespace {
 
 const QString Tabs = QStringLiteral("TabPro1");
 const QString Notes = QStringLiteral("RichTextBox1");
-const QString FixedFont = QStringLiteral("Courier New");
 constexpr double FixedFontSize = 9.75;
 
 ControlSpec partyField(const QString& name, int page, int left, int top, int width, int maxLength) {
-  return ctl::text(name, left, top, width, 315).onTab(Tabs, page).maxLength(maxLength).font(FixedFont, FixedFontSize);
+  return ctl::text(name, left, top, width, 315).onTab(Tabs, page).maxLength(maxLength).font(FixedFontFamily, FixedFontSize);
 }
 
 ControlSpec partyWindowCaption(const QString& name, const QString& text, int page, int left, int top, int width) {
@@ -45,7 +45,7 @@ ControlTable importToolLayout(ControlTable table) {
   for (ControlSpec control : table) {
     if (control.tabPage == 2 && !birth.contains(control.name)) continue;
     control.name = renamed.value(control.name, control.name);
-    if (control.name == QLatin1String("combo1")) control.font(FixedFont, FixedFontSize);
+    if (control.name == QLatin1String("combo1")) control.font(FixedFontFamily, FixedFontSize);
     out.push_back(std::move(control));
   }
   return out;
@@ -99,7 +99,7 @@ ControlTable partyTabControls(PartyKind kind, int top, PartyTabLayout layout) {
       partyWindowCaption("Label205", "Nome", 2, 4800, 480, 4335),
       partyField("Text205", 2, 4800, 720, 4335, 30).tabIndex(16),
       partyWindowCaption("Label201", "Data di nascita", 2, 240, 1140, 1575),
-      ctl::text("text201", 240, 1380, 1575, 315).onTab(Tabs, 2).font(FixedFont, FixedFontSize).tabIndex(17),
+      ctl::text("text201", 240, 1380, 1575, 315).onTab(Tabs, 2).font(FixedFontFamily, FixedFontSize).tabIndex(17),
       partyWindowCaption("Label202", "Comune di nascita", 2, 1920, 1140, 3615),
       partyField("text202", 2, 1920, 1380, 3615, 25).tabIndex(18),
       partyWindowCaption("Label203", "Prov.", 2, 5640, 1140, 615),

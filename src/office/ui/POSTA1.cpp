@@ -1,5 +1,6 @@
 #include "office/ui/POSTA1.h"
 
+#include "common/fixed_font.h"
 #include "common/hourglass.h"
 #include "common/message.h"
 #include "common/report/report_settings.h"
@@ -30,22 +31,21 @@ FormSpec posta1Spec() {
 }
 
 ControlTable posta1Controls() {
-  const QString courier = QStringLiteral("Courier New");
   return {
       ctl::tabs("TabPro1", {QStringLiteral("Testo"), QStringLiteral("Nominativi")}, 120, 120, 8760, 5880),
       ctl::label("Label1", QStringLiteral("Oggetto email"), 120, 120, 2535, 255).onTab("TabPro1", 0),
-      ctl::text("text9", 120, 390, 8400, 315).font(courier, 9).onTab("TabPro1", 0).tabIndex(0),
+      ctl::text("text9", 120, 390, 8400, 315).font(FixedFontFamily, 9).onTab("TabPro1", 0).tabIndex(0),
       ctl::label("Label2", QStringLiteral("Testo email"), 120, 840, 2535, 255).onTab("TabPro1", 0),
       ctl::richText("TextBox1", 120, 1110, 8400, 3135).onTab("TabPro1", 0).tabIndex(1),
       ctl::check("Check9", QStringLiteral("Un'email alla volta"), 120, 4380, 2895, 255).onTab("TabPro1", 0).tabIndex(2),
       ctl::check("Check1", QStringLiteral("Allegato:"), 120, 4800, 1215, 255).onTab("TabPro1", 0).tabIndex(3),
-      ctl::text("text10", 1440, 4770, 6585, 315).font(courier, 9).onTab("TabPro1", 0).tabIndex(4),
+      ctl::text("text10", 1440, 4770, 6585, 315).font(FixedFontFamily, 9).onTab("TabPro1", 0).tabIndex(4),
       ctl::button("command6", QStringLiteral("..."), 8100, 4770, 420, 315).onTab("TabPro1", 0).tabIndex(5),
       ctl::option("Option1", QStringLiteral("Clienti"), 120, 120, 1335, 255).onTab("TabPro1", 1).tabIndex(6),
       ctl::option("Option2", QStringLiteral("Fornitori"), 1560, 120, 1335, 255).onTab("TabPro1", 1).tabIndex(7),
       ctl::label("Label3", QStringLiteral("  Nominativo                     Email"), 120, 480, 8400, 255)
-          .font(courier, 9).onTab("TabPro1", 1),
-      ctl::list("List1", 120, 750, 8400, 3975).font(courier, 9).onTab("TabPro1", 1).tabIndex(8),
+          .font(FixedFontFamily, 9).onTab("TabPro1", 1),
+      ctl::list("List1", 120, 750, 8400, 3975).font(FixedFontFamily, 9).onTab("TabPro1", 1).tabIndex(8),
       ctl::button("Command3", QStringLiteral("Deseleziona tutto"), 120, 4830, 2175, 375).onTab("TabPro1", 1).tabIndex(9),
       ctl::button("command1", QStringLiteral("Invia"), 2520, 6180, 1695, 375).tabIndex(10),
       ctl::button("Command2", QStringLiteral("&Annulla"), 4785, 6180, 1695, 375).tabIndex(11),

@@ -1,5 +1,6 @@
 #include "office/ui/RUBRICA.h"
 
+#include "common/fixed_font.h"
 #include "common/hourglass.h"
 #include "office/party_contacts.h"
 #include "office/ui/notes_window_support.h"
@@ -31,7 +32,7 @@ ControlTable rubricaControls() {
   return {
       ctl::option("Option1", QStringLiteral("Clienti"), 120, 120, 1335, 255).tabIndex(0),
       ctl::option("Option2", QStringLiteral("Fornitori"), 1560, 120, 1335, 255).tabIndex(1),
-      ctl::listView("XPLV1", columnHeadings(), 120, 480, 15960, 5760).font(QStringLiteral("Courier New"), 9).tabIndex(2),
+      ctl::listView("XPLV1", columnHeadings(), 120, 480, 15960, 5760).font(FixedFontFamily, 9).tabIndex(2),
   };
 }
 

@@ -8,6 +8,7 @@
 #include <QTabWidget>
 
 #include "common/ansi_text.h"
+#include "common/fixed_font.h"
 #include "common/ui/forms/ansi_input.h"
 #include "common/ui/forms/forms.h"
 #include "common/hourglass.h"
@@ -94,7 +95,7 @@ ControlTable eticControls() {
       onSheet(ctl::button("Command3", "Apri", 7200, 1620, 1215, 375)).tabIndex(24),
       onSheet(ctl::button("Command2", "Salva", 7200, 2100, 1215, 375)).tabIndex(25),
 
-      ctl::list("List1", 120, 120, 8535, 4335).onTab("TabPro1", NamesTab).font("Courier New", 9).tabIndex(26),
+      ctl::list("List1", 120, 120, 8535, 4335).onTab("TabPro1", NamesTab).font(FixedFontFamily, 9).tabIndex(26),
       ctl::button("Command6", DeselectAllCaption, 120, 4560, 1935, 375).onTab("TabPro1", NamesTab).tabIndex(27),
 
       ctl::custom<PreviewPageView>("VSPrinter1", 0, 0, 8835, 4995).onTab("TabPro1", PreviewTab),

@@ -1,5 +1,6 @@
 #include "reports/ui/RIEP1.h"
 
+#include "common/fixed_font.h"
 #include "common/ui/forms/forms.h"
 #include "common/lookups/lookup_lists.h"
 #include "common/numbers.h"
@@ -12,7 +13,6 @@ namespace zenfo {
 
 namespace {
 
-const QString FixedFont = QStringLiteral("Courier New");
 constexpr double FixedSize = 9.75;
 
 FormSpec riep1Spec() {
@@ -27,12 +27,12 @@ FormSpec riep1Spec() {
 ControlTable riep1Controls() {
   return {
       ctl::label("Label2", "Ricavi", 120, 240, 1455, 255),
-      ctl::list("List1", 120, 480, 5775, 3120).font(FixedFont, FixedSize).tabIndex(0),
+      ctl::list("List1", 120, 480, 5775, 3120).font(FixedFontFamily, FixedSize).tabIndex(0),
       ctl::label("Label1", "Costi", 6480, 240, 4335, 255),
-      ctl::list("list2", 6480, 480, 5775, 3120).font(FixedFont, FixedSize).tabIndex(1),
-      ctl::label("Label3", "", 3840, 3720, 1695, 255).font(FixedFont, FixedSize).alignment(TextAlignment::Right),
-      ctl::label("Label4", "", 10200, 3720, 1695, 255).font(FixedFont, FixedSize).alignment(TextAlignment::Right),
-      ctl::label("Label5", "", 5400, 4440, 1695, 255).font(FixedFont, FixedSize).alignment(TextAlignment::Right),
+      ctl::list("list2", 6480, 480, 5775, 3120).font(FixedFontFamily, FixedSize).tabIndex(1),
+      ctl::label("Label3", "", 3840, 3720, 1695, 255).font(FixedFontFamily, FixedSize).alignment(TextAlignment::Right),
+      ctl::label("Label4", "", 10200, 3720, 1695, 255).font(FixedFontFamily, FixedSize).alignment(TextAlignment::Right),
+      ctl::label("Label5", "", 5400, 4440, 1695, 255).font(FixedFontFamily, FixedSize).alignment(TextAlignment::Right),
   };
 }
 

@@ -1,5 +1,6 @@
 #include "reports/ui/STASCHE.h"
 
+#include "common/fixed_font.h"
 #include "common/ui/forms/forms.h"
 #include "common/globals.h"
 #include "common/ui/lookups/name_fields.h"
@@ -24,7 +25,7 @@ FormSpec staschSpec() {
 ControlTable staschControls() {
   return {
       ctl::label("Label1", "Conto", 240, 120, 1455, 255),
-      ctl::text("text1", 240, 360, 4455, 285).maxLength(30).font("Courier New", 9.75).tabIndex(0),
+      ctl::text("text1", 240, 360, 4455, 285).maxLength(30).font(FixedFontFamily, 9.75).tabIndex(0),
       ctl::label("Label2", "Dalla data:", 240, 840, 1455, 255),
       ctl::date("text2", 1800, 840, 1455, 285).tabIndex(1),
       ctl::label("Label3", "Alla data:", 240, 1260, 1455, 255),

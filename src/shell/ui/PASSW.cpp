@@ -2,6 +2,7 @@
 
 #include "common/archive_errors.h"
 #include "common/data_file_images.h"
+#include "common/fixed_font.h"
 #include "common/globals.h"
 #include "common/message.h"
 #include "common/records/file_table.h"
@@ -38,7 +39,7 @@ ControlSpec passwordField(const char* name, int left, int top) {
   return ctl::text(QLatin1String(name), left, top, 1935, 255)
       .password()
       .maxLength(CompanyPasswordLength)
-      .font(QStringLiteral("Courier New"), 9.75);
+      .font(FixedFontFamily, 9.75);
 }
 
 ControlTable passwControlTable() {

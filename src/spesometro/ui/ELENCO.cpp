@@ -1,5 +1,6 @@
 #include "spesometro/ui/ELENCO.h"
 
+#include "common/fixed_font.h"
 #include "common/globals.h"
 #include "common/message.h"
 #include "common/report/report_settings.h"
@@ -58,7 +59,7 @@ ControlSpec page(int tab, ControlSpec spec) { return spec.onTab(Tabs, tab); }
 
 ControlSpec listView(const char* name, int tab, int height) {
   return page(tab, ctl::custom<WorkingListView>(QString::fromLatin1(name), 120, 120, 14700, height)
-                       .font(QStringLiteral("Courier New"), 9));
+                       .font(FixedFontFamily, 9));
 }
 
 ControlSpec button(int tab, const char* name, const QString& caption, int left, int top, int width) {
@@ -69,7 +70,7 @@ ControlSpec button(int tab, const char* name, const QString& caption, int left, 
 void addVatCodeBoxes(ControlTable& table) {
   constexpr int Tab = 1, Width = 615, Height = 315, Right = 14040, Step = 720;
   auto box = [&](const QString& name, int left, int top) {
-    table.push_back(page(Tab, ctl::combo(name, left, top, Width, Height).font(QStringLiteral("Courier New"), 9)));
+    table.push_back(page(Tab, ctl::combo(name, left, top, Width, Height).font(FixedFontFamily, 9)));
   };
   auto caption = [&](const char* name, const char* text, int top) {
     constexpr int CaptionLeft = 1000;
@@ -164,7 +165,7 @@ ControlTable elencoControls() {
       button(9, "XXButton", QStringLiteral("Stampa"), 120, 2460, 1455),
       page(9, ctl::check("Check999", QStringLiteral("Anteprima di stampa "), 1680, 2520, 2895, 255)),
 
-      page(GuideTab, ctl::richText("Text1ww", 0, 0, 14900, 7400).readOnly().font(QStringLiteral("Courier New"), 9)),
+      page(GuideTab, ctl::richText("Text1ww", 0, 0, 14900, 7400).readOnly().font(FixedFontFamily, 9)),
   });
   return table;
 }

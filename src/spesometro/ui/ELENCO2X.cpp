@@ -1,5 +1,6 @@
 #include "spesometro/ui/ELENCO2X.h"
 
+#include "common/fixed_font.h"
 #include "common/globals.h"
 #include "common/report/report_settings.h"
 #include "common/ui/forms/forms.h"
@@ -25,7 +26,7 @@ FormSpec rentalSpec() {
 ControlTable rentalControls() {
   return {
       ctl::label("Label1", QStringLiteral("Noleggio:"), 120, 225, 975, 255),
-      ctl::combo("Combo1", 1200, 180, 3135, 315).items(rentalEntries()).font(QStringLiteral("Courier New"), 9.75)
+      ctl::combo("Combo1", 1200, 180, 3135, 315).items(rentalEntries()).font(FixedFontFamily, 9.75)
           .tabIndex(0),
       ctl::button("command1", QStringLiteral("&Inserisci"), 1200, 720, 1455, 375).tabIndex(1),
       ctl::button("command2", QStringLiteral("&Annulla"), 2760, 720, 1455, 375).tabIndex(2),

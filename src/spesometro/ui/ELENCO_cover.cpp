@@ -1,4 +1,5 @@
 // ELENCO's tab "1) Dati contribuente": the cover's rules, its prefill and its values.
+#include "common/data_file_images.h"
 #include "common/dates.h"
 #include "common/globals.h"
 #include "common/ui/forms/ansi_input.h"

@@ -1,5 +1,7 @@
 #include "spesometro/ui/manual_entry_dialog.h"
 
+#include "common/data_file_images.h"
+#include "common/fixed_font.h"
 #include "common/globals.h"
 #include "common/message.h"
 #include "common/report/report_settings.h"
@@ -15,7 +17,6 @@ namespace zenfo {
 
 namespace {
 
-const QString Courier = QStringLiteral("Courier New");
 constexpr double EntrySize = 9.75;
 const QString NoteBox = QStringLiteral("Nota di credito:      ");
 
@@ -43,9 +44,9 @@ ControlTable dialogControls(ManualList list) {
   constexpr int L = 120, F = 1680, Pitch = 360;
   ControlTable table = {
       ctl::label("Label1", nameLabel, L, 165, 1455, 255),
-      ctl::text("text1", F, 120, 4095, 300).maxLength(30).font(Courier, EntrySize).selectsAllOnFocus().tabIndex(0),
+      ctl::text("text1", F, 120, 4095, 300).maxLength(30).font(FixedFontFamily, EntrySize).selectsAllOnFocus().tabIndex(0),
       ctl::label("Label3", issued ? QStringLiteral("Data reg.:") : QStringLiteral("Data:"), L, 165 + Pitch, 1455, 255),
-      ctl::date("text3", F, 120 + Pitch, 1335, 300).font(Courier, EntrySize).tabIndex(1),
+      ctl::date("text3", F, 120 + Pitch, 1335, 300).font(FixedFontFamily, EntrySize).tabIndex(1),
   };
   int row = 2;
   if (issued) {
@@ -54,15 +55,15 @@ ControlTable dialogControls(ManualList list) {
     table.push_back(ctl::text("text2", F, 120 + row * Pitch, 1815, 300)
                         .maxLength(16)
                         .digitsOnly()
-                        .font(Courier, EntrySize)
+                        .font(FixedFontFamily, EntrySize)
                         .tabIndex(2));
     ++row;
   }
   table.push_back(ctl::label("Label7", QStringLiteral("Imponibile:"), L, 165 + row * Pitch, 1455, 255));
-  table.push_back(ctl::amount("text4", F, 120 + row * Pitch, 1815, 300).integerDigits(9).font(Courier, EntrySize).tabIndex(3));
+  table.push_back(ctl::amount("text4", F, 120 + row * Pitch, 1815, 300).integerDigits(9).font(FixedFontFamily, EntrySize).tabIndex(3));
   ++row;
   table.push_back(ctl::label("Label8", QStringLiteral("Imposta"), L, 165 + row * Pitch, 1455, 255));
-  table.push_back(ctl::amount("text5", F, 120 + row * Pitch, 1815, 300).integerDigits(9).font(Courier, EntrySize).tabIndex(4));
+  table.push_back(ctl::amount("text5", F, 120 + row * Pitch, 1815, 300).integerDigits(9).font(FixedFontFamily, EntrySize).tabIndex(4));
   int top = 180 + (row + 1) * Pitch;
   auto box = [&](const char* name, const QString& caption, int tab) {
     table.push_back(ctl::check(QString::fromLatin1(name), caption, F, top, 4215, 255).tabIndex(tab));
@@ -73,7 +74,7 @@ ControlTable dialogControls(ManualList list) {
       box("Check1", QStringLiteral("Iva non esposta"), 5);
       box("Check2", QStringLiteral("Autofattura"), 6);
       table.push_back(ctl::label("Label9", QStringLiteral("Noleggio:"), L, top + 45, 1455, 255));
-      table.push_back(ctl::combo("Combo1", F, top, 2895, 315).items(rentalEntries()).font(Courier, EntrySize).tabIndex(7));
+      table.push_back(ctl::combo("Combo1", F, top, 2895, 315).items(rentalEntries()).font(FixedFontFamily, EntrySize).tabIndex(7));
       top += 420;
       break;
     case ManualList::ReceivedInvoices:

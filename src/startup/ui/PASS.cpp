@@ -1,6 +1,7 @@
 #include "startup/ui/PASS.h"
 
 #include "common/data_file_images.h"
+#include "common/fixed_font.h"
 #include "common/message.h"
 #include "startup/company_password.h"
 #include "startup/company_password_store.h"
@@ -29,7 +30,7 @@ FormSpec passWindowSpec() {
 
 ControlTable passControlTable() {
   return {
-      ctl::text("text1", 240, 240, 1935, 255).password().maxLength(CompanyPasswordLength).font("Courier New", 9.75)
+      ctl::text("text1", 240, 240, 1935, 255).password().maxLength(CompanyPasswordLength).font(FixedFontFamily, 9.75)
           .tabIndex(0),
       ctl::button("command1", "OK", 548, 840, 1335, 375).tabIndex(1),
   };

@@ -1,9 +1,11 @@
 #include "startup/ui/info_box.h"
 
 #include "common/first_value.h"
+#include "common/forms/outcome.h"
 #include "common/globals.h"
+#include "common/message.h"
+#include "common/whole_file.h"
 
-#include <QSaveFile>
 #include <QTextEdit>
 
 namespace zenfo {
@@ -49,10 +51,9 @@ bool infoBoxSuppressed(const QString& flagFile) {
 }
 
 void suppressInfoBox(const QString& flagFile) {
-  QSaveFile file(DataPath + flagFile);
-  if (!file.open(QIODevice::WriteOnly)) return;
-  file.write("n\r\n");
-  file.commit();
+  // Not written, the box comes back at the next start: the operator is told why.
+  QString error;
+  if (!saveWholeFile(DataPath + flagFile, "n\r\n", error)) ShowMessage(error, 16, ErrorTitle);
 }
 
 void ShowInfoBoxUnlessSuppressed(const FormFactory& makeBox, const QString& flagFile) {

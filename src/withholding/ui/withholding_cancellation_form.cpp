@@ -1,6 +1,7 @@
 #include "withholding/ui/withholding_cancellation_form.h"
 
 #include "common/dates.h"
+#include "common/fixed_font.h"
 #include "common/ui/forms/forms.h"
 #include "common/globals.h"
 #include "common/hourglass.h"
@@ -32,12 +33,11 @@ FormSpec cancellationSpec(const CancellationWindowKind& kind) {
 }
 
 ControlTable cancellationControls(const CancellationWindowKind& kind) {
-  const QString courier = QStringLiteral("Courier New");
   return {
       ctl::label("Label1", "Dalla data:", 240, 270, 1095, 255),
       ctl::date("text1", 1440, 240, 1215, 285).tabIndex(0),
-      ctl::label("Label2", kind.heading, 240, 720, 9840, 255).font(courier, 9),
-      ctl::list("List1", 240, 1020, 9840, 3615).font(courier, 9).tabIndex(1),
+      ctl::label("Label2", kind.heading, 240, 720, 9840, 255).font(FixedFontFamily, 9),
+      ctl::list("List1", 240, 1020, 9840, 3615).font(FixedFontFamily, 9).tabIndex(1),
       ctl::button("command1", "&Elimina", 2880, 4920, 1455, 375).tabIndex(2),
       ctl::button("Command2", "&Annulla", 5880, 4920, 1455, 375).tabIndex(3),
   };

@@ -1,6 +1,7 @@
 #include "withholding/ui/withholding_view_form.h"
 
 #include "common/dates.h"
+#include "common/fixed_font.h"
 #include "common/ui/forms/forms.h"
 #include "common/globals.h"
 #include "common/hourglass.h"
@@ -17,7 +18,6 @@ namespace zenfo {
 
 namespace {
 
-const QString Courier = QStringLiteral("Courier New");
 const QString Caption = QStringLiteral("Visualizzazione registrazioni ritenute d'acconto");
 
 struct Column {
@@ -42,9 +42,9 @@ QStringList headings(const Column (&columns)[N]) {
 ControlTable dateControls() {
   return {
       ctl::label("Label1", "Dalla data:", 240, 270, 1095, 255),
-      ctl::date("text1", 1440, 240, 1335, 285).font(Courier, 9).tabIndex(0),
+      ctl::date("text1", 1440, 240, 1335, 285).font(FixedFontFamily, 9).tabIndex(0),
       ctl::label("Label2", "Alla data:", 3000, 270, 975, 255),
-      ctl::date("Text2", 4080, 240, 1335, 285).font(Courier, 9).tabIndex(1),
+      ctl::date("Text2", 4080, 240, 1335, 285).font(FixedFontFamily, 9).tabIndex(1),
   };
 }
 
@@ -55,17 +55,17 @@ ControlTable visrakControls() {
                       .items(QStringList{QStringLiteral(" ")} + cuCausaleEntries())
                       .tabIndex(2));
   table.push_back(ctl::button("Command2", "Carica dati", 13320, 180, 1575, 375).tabIndex(3));
-  table.push_back(ctl::grid("Grid1", headings(GridColumns), 240, 720, 17460, 6015).font(Courier, 9).tabIndex(4));
+  table.push_back(ctl::grid("Grid1", headings(GridColumns), 240, 720, 17460, 6015).font(FixedFontFamily, 9).tabIndex(4));
   table.push_back(ctl::label("Label4", "Totale rit.acconto:", 12360, 6960, 2055, 255));
-  table.push_back(ctl::label("Label3", "", 14520, 6960, 2055, 255).font(Courier, 9).alignment(TextAlignment::Right));
+  table.push_back(ctl::label("Label3", "", 14520, 6960, 2055, 255).font(FixedFontFamily, 9).alignment(TextAlignment::Right));
   return table;
 }
 
 ControlTable visraControls() {
   ControlTable table = dateControls();
-  table.push_back(ctl::listView("XPLV1", headings(ListColumns), 240, 720, 15360, 6015).font(Courier, 9).tabIndex(2));
+  table.push_back(ctl::listView("XPLV1", headings(ListColumns), 240, 720, 15360, 6015).font(FixedFontFamily, 9).tabIndex(2));
   table.push_back(ctl::label("Label4", "Totale rit.acconto:", 10920, 6960, 2055, 255));
-  table.push_back(ctl::label("Label3", "", 13080, 6960, 2055, 255).font(Courier, 9).alignment(TextAlignment::Right));
+  table.push_back(ctl::label("Label3", "", 13080, 6960, 2055, 255).font(FixedFontFamily, 9).alignment(TextAlignment::Right));
   return table;
 }
 

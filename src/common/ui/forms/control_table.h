@@ -146,7 +146,7 @@ struct FormSpec {
   double fontSize = 8.25;
   bool keypadDecimalAsComma = false;  // the keypad's decimal key types a comma in every field
   bool themed = true;                 // takes the theme picture as its background
-  QString defaultButton;              // the button Enter presses wherever the focus is, but in a
+  QString defaultButton{};            // the button Enter presses wherever the focus is, but in a
                                       // multi-line field or on another button
 };
 

@@ -1,5 +1,6 @@
 #include "common/ui/lookups/lookup_window.h"
 
+#include "common/fixed_font.h"
 #include "common/globals.h"
 #include "common/lookups/lookup_lists.h"
 
@@ -21,7 +22,7 @@ FormSpec lookupWindowSpec(const QString& name, int width, int height) {
 }
 
 ControlSpec lookupListControl(int left, int top, int width, int height) {
-  return ctl::list(QStringLiteral("List1"), left, top, width, height).font(QStringLiteral("Courier New"), 9.75);
+  return ctl::list(QStringLiteral("List1"), left, top, width, height).font(FixedFontFamily, 9.75);
 }
 
 LookupWindow::LookupWindow(FormSpec spec, const ControlTable& controls, NameReader readNames)

@@ -1,5 +1,6 @@
 #include "common/ui/lookups/ricerca.h"
 
+#include "common/fixed_font.h"
 #include "common/ui/forms/window_commands.h"
 #include "common/globals.h"
 #include "common/lookups/lookup_lists.h"
@@ -13,7 +14,7 @@ ControlTable chartLookupControls() { return {lookupListControl(120, 120, 4095, 1
 ControlTable assetLookupControls() {
   return {
       ctl::label(QStringLiteral("Label1"), QStringLiteral("Descrizione").leftJustified(30), 180, 120, 4335, 240)
-          .font(QStringLiteral("Courier New"), 9.75),
+          .font(FixedFontFamily, 9.75),
       lookupListControl(120, 360, 4455, 1920),
   };
 }

@@ -1,0 +1,66 @@
+"""The check that no status is thrown away, on small planted sources."""
+
+import io
+import os
+import sys
+import tempfile
+import unittest
+from contextlib import redirect_stdout
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts", "dev"))
+import dropped_statuses  # noqa: E402
+
+
+def run(text):
+    with tempfile.TemporaryDirectory() as root:
+        os.makedirs(os.path.join(root, "src"))
+        with open(os.path.join(root, "src", "planted.cpp"), "w") as handle:
+            handle.write(text)
+        out = io.StringIO()
+        with redirect_stdout(out):
+            status = dropped_statuses.main(["--root", root, "check", os.path.join(root, "src")])
+        return status, out.getvalue()
+
+
+class DroppedStatusesTest(unittest.TestCase):
+    def test_each_way_of_throwing_a_status_away_fails_naming_the_line(self):
+        cases = [
+            ("void f() {\n  (void)accounts.find(key);\n}\n", 2, "'accounts.find(...)' cast to void"),
+            ("void f() {\n  (void) VmxGet(h, 0, 1, k, k2, k3, r);\n}\n", 2, "'VmxGet(...)' cast to void"),
+            ("void f() {\n  static_cast<void>(unit.commit());\n}\n", 2, "'unit.commit(...)' cast to void"),
+            ("void f() {\n  static_cast<void>(isam::scan(h, range, visit));\n}\n", 2, "'isam::scan(...)' cast to void"),
+            ("void f() {\n  (void)session->lockCounter(\"mcc\");\n}\n", 2, "'session->lockCounter(...)' cast to void"),
+            ("void f() {\n  (void)!table.rewind();\n}\n", 2, "'table.rewind(...)' cast to void"),
+            ("void f() {\n  std::ignore = table.lock(key);\n}\n", 2, "a result handed to std::ignore"),
+            ("void f() {\n  QSaveFile file(path);\n  file.commit();\n}\n", 3, "'file.commit()' called for nothing"),
+            ("void f() {\n  if (file.open(QIODevice::WriteOnly)) file.commit();\n}\n", 2, "'file.commit()' called for nothing"),
+            ("void f() {\n  saver->commit();\n}\n", 2, "'saver.commit()' called for nothing"),
+        ]
+        for text, line, what in cases:
+            with self.subTest(text=text):
+                status, out = run(text)
+                self.assertEqual(status, 1, out)
+                self.assertIn(f"src/planted.cpp:{line}: ", out)
+                self.assertIn(what, out)
+
+    def test_a_status_used_and_what_is_no_call_pass(self):
+        allowed = """\
+void f(int unused) {
+  (void)unused;
+  (void)bytes[4096];
+  if (!file.commit()) report(file.fileName());
+  const int16_t status = unit.commit();
+  return session.commit() == isam::Ok;
+  (void)!::write(ready[1], &c, 1);
+  (void)::read(start[0], &go, 1);
+  // (void)accounts.find(key); in a comment, and in a text:
+  const char* text = "(void)accounts.find(key); file.commit();";
+}
+void (*symbol(void* h, const char* name))(void) { return nullptr; }
+"""
+        self.assertEqual(run(allowed), (0, ""))
+
+
+if __name__ == "__main__":
+    unittest.main()
