@@ -1,7 +1,6 @@
 #include "assets/ui/VISBENE.h"
 
 #include "assets/asset_file.h"
-#include "common/work_session.h"
 #include "assets/ui/asset_window_parts.h"
 #include "assets/ui/plan_grid.h"
 #include "common/ui/forms/forms.h"
@@ -15,6 +14,9 @@
 namespace zenfo {
 
 namespace {
+
+// Where the shown asset's look-up that could not be read is reported.
+constexpr int16_t AssetViewLookupPosition = 1157;
 
 FormSpec visbeneSpec() {
   FormSpec spec;
@@ -101,12 +103,8 @@ bool VISBENE::LoadAssetForView() {
   const QString description = text("text17");
   if (description.isEmpty()) return true;
   Read<AssetRecord> found;
-  {
-    WorkSession session;
-    session.useShared<AssetRecord>();
-    found = assetsTable().find(AssetDescriptionIndex, description);
-  }
-  if (!found) return false;
+  // A look-up that failed has been said; the field is refused as for a description not found.
+  if (lookUpAssetShown(description, found, AssetViewLookupPosition) != Lookup::Found) return false;
   const AssetRecord& a = found.record();
   const QString shown[] = {a.AssetDescription,
                            a.DisposedFlag == 1 ? QStringLiteral("Bene dismesso") : QString(),
