@@ -1,6 +1,7 @@
 #include "assets/asset_change.h"
 
 #include "common/archive_errors.h"
+#include "common/lookups/look_up.h"
 #include "common/globals.h"
 #include "common/own_changes.h"
 #include "common/record_lock_wait.h"
@@ -71,7 +72,10 @@ Outcome SaveAssetChange(const QString& currentKey, const AssetRecord& loaded, co
 
   WorkSession session;
   if (!session.useShared<AssetRecord>()) return Outcome::failure();
-  if (const Read<AssetRecord> other = findAssetByDescription(entry.description); other && other.key != currentKey)
+  const Read<AssetRecord> other = findAssetByDescription(entry.description);
+  // A description that could not be looked up is not known to be free.
+  if (lookUp(other, AssetsArchive, AssetChangeSite) == Lookup::Failed) return Outcome::failure();
+  if (other && other.key != currentKey)
     return Outcome::refusal(QStringLiteral("Descrizione già registrata"), QStringLiteral("Errore"),
                             QStringLiteral("text1"));
   if (plan.totalQuotaSum().isZero())

@@ -1,6 +1,7 @@
 #include "assets/asset_disposal.h"
 
 #include "assets/asset_change.h"
+#include "common/lookups/look_up.h"
 #include "assets/asset_file.h"
 #include "common/work_session.h"
 #include "common/activity_log.h"
@@ -24,9 +25,13 @@ Outcome DisposeAsset(const DisposalEntry& entry, const std::function<bool()>& co
                             QStringLiteral("text4"));
 
   WorkSession session;
-  session.useShared<AssetRecord>();
+  if (!session.useShared<AssetRecord>()) return Outcome::failure(); // the open reported it
   const Read<AssetRecord> found = findAssetByDescription(entry.description);
-  if (!found) return Outcome::beepOnly(QStringLiteral("text17"));
+  switch (lookUp(found, AssetsArchive, AssetDisposalSite)) {
+    case Lookup::Found: break;
+    case Lookup::NotFound: return Outcome::beepOnly(QStringLiteral("text17"));
+    case Lookup::Failed: return Outcome::failure();
+  }
   auto refusalFor = [&](const AssetRecord& asset) -> std::optional<Outcome> {
     if (asset.DisposedFlag == 1)
       return Outcome::refusal(QStringLiteral("   Il bene ammortizzabile risulta già dismesso"), QString());
@@ -52,9 +57,13 @@ Outcome DeleteAsset(const QString& description, const std::function<bool()>& con
   if (description.isEmpty()) return assetDisposalNothingHappens();
   if (!confirm()) return assetDisposalNothingHappens();
   WorkSession session;
-  session.useShared<AssetRecord>();
+  if (!session.useShared<AssetRecord>()) return Outcome::failure(); // the open reported it
   const Read<AssetRecord> found = findAssetByDescription(description);
-  if (!found) return Outcome::beepOnly(QStringLiteral("text17"));
+  switch (lookUp(found, AssetsArchive, AssetDeleteSite)) {
+    case Lookup::Found: break;
+    case Lookup::NotFound: return Outcome::beepOnly(QStringLiteral("text17"));
+    case Lookup::Failed: return Outcome::failure();
+  }
   if (!removeAssetRecord(found.key)) return Outcome::failure();
   ActivityLogLine = QStringLiteral("Cancellato dai beni ammortizzabili ") + description;
   AppendActivityLog();

@@ -64,6 +64,13 @@ Read<AssetRecord> readAsset(const QString& key) {
   return assetsTable().find(key);
 }
 
+Lookup lookUpAssetShown(const QString& description, Read<AssetRecord>& found, int16_t position) {
+  WorkSession session;
+  if (!session.useShared<AssetRecord>()) return Lookup::Failed; // the open reported it
+  found = assetsTable().find(AssetDescriptionIndex, description);
+  return lookUp(found, AssetsArchive, position);
+}
+
 bool walkAssets(const AssetVisitor& visit) {
   const int16_t status = assetsTable().walk(AssetDescriptionIndex, Direction::Forward, [&](const Read<AssetRecord>& read) {
     return visit(read.key, read.record());

@@ -5,6 +5,7 @@
 // OpenAssetFile does): a session begun while the file is open uses it and leaves it open.
 #pragma once
 
+#include "common/lookups/look_up.h"
 #include "common/forms/outcome.h"
 #include "common/records/asset_record.h"
 #include "common/records/table.h"
@@ -44,6 +45,11 @@ QString assetKeyFor(int32_t number);
 // trimmed, as every description is stored.
 Read<AssetRecord> findAssetByDescription(const QString& description);
 Read<AssetRecord> readAsset(const QString& key);
+
+// The asset of exactly that description (as typed), for a window that shows or prints it, with
+// "ba" opened for the look-up unless it is open: `found` holds the read. A file that did not
+// open, or a read that failed, is Failed and reported (the read at `position`).
+Lookup lookUpAssetShown(const QString& description, Read<AssetRecord>& found, int16_t position);
 
 // Every asset in description order, until `visit` returns false. False when the file could not be
 // read to the end (reported): what was visited is then part of the register, and makes no list,

@@ -1,6 +1,7 @@
 #include "assets/asset_registration.h"
 
 #include "assets/asset_file.h"
+#include "common/lookups/look_up.h"
 #include "common/work_session.h"
 
 namespace zenfo {
@@ -21,7 +22,13 @@ PlanRequest planRequestFor(const AssetEntry& entry) {
 }
 
 Outcome checkNewAssetDescription(const QString& description) {
-  if (description.trimmed().isEmpty() || !findAssetByDescription(description)) return Outcome::success();
+  if (description.trimmed().isEmpty()) return Outcome::success();
+  // A description that could not be looked up is not known to be free.
+  switch (lookUp(findAssetByDescription(description), AssetsArchive, AssetInsertSite)) {
+    case Lookup::NotFound: return Outcome::success();
+    case Lookup::Failed: return Outcome::failure();
+    case Lookup::Found: break;
+  }
   return Outcome::refusal(QStringLiteral("Bene ammortizzabile già presente"), QString(), QStringLiteral("text1"));
 }
 

@@ -1,6 +1,7 @@
 #include "bank/bank_accounts.h"
 
 #include "bank/bank_files.h"
+#include "common/lookups/look_up.h"
 #include "common/archive_errors.h"
 #include "common/counters.h"
 #include "common/globals.h"
@@ -17,6 +18,7 @@ constexpr int16_t BankAccountsInsertPosition = 1152;
 constexpr int16_t ChangePosition = 1153;
 constexpr int16_t DeletePosition = 1154;
 constexpr int16_t ListReadPosition = 1155;
+constexpr int16_t BankAccountLookupPosition = 1156;
 
 const QString NoDescription = QStringLiteral("Non è stata inserita la descrizione ");
 
@@ -62,12 +64,13 @@ BankAccountEntry bankAccountEntryOf(const BankAccountRecord& r) {
           r.CabCode,         r.BankPhone,   r.BankExtraLine, r.BankFax,      r.BankNotes};
 }
 
-bool isBankAccountNameTaken(const QString& typed) {
+Lookup findBankAccountName(const QString& typed) {
   const QString name = typed.trimmed();
-  if (name.isEmpty()) return false;
+  if (name.isEmpty()) return Lookup::NotFound;
   WorkSession session;
   const WorkSession::File<BankAccountRecord> file = openBankAccounts(session);
-  return file.ok() && file.table.findBy<&BankAccountRecord::BankAccountName>(name).ok();
+  if (!file.ok()) return Lookup::Failed; // the open was reported
+  return lookUp(file.table.findBy<&BankAccountRecord::BankAccountName>(name), file.table, BankAccountLookupPosition);
 }
 
 bool isBankAccountRenamed(const QString& typed, const QString& listed) {
@@ -79,7 +82,7 @@ std::optional<BankAccountRecord> readBankAccount(const QString& key) {
   const WorkSession::File<BankAccountRecord> file = openBankAccounts(session);
   if (!file.ok()) return std::nullopt;
   const Read<BankAccountRecord> read = file.table.find(key);
-  if (!read) return std::nullopt;
+  if (lookUp(read, file.table, BankAccountLookupPosition) != Lookup::Found) return std::nullopt;
   return read.record();
 }
 

@@ -2,6 +2,7 @@
 // "conto", the change of an account's data, its deletion, and the duplicate-name test.
 #pragma once
 
+#include "common/lookups/look_up.h"
 #include "common/forms/outcome.h"
 #include "common/records/bank_records.h"
 
@@ -44,12 +45,14 @@ struct BankAccountEntry {
 BankAccountEntry bankAccountEntryOf(const BankAccountRecord& record);
 
 // Whether an account already bears the name: the trimmed text is looked up in the name index.
-bool isBankAccountNameTaken(const QString& typed);
+// Failed when the file did not open or the look-up could not be read (reported): a name not
+// known to be free.
+Lookup findBankAccountName(const QString& typed);
 // Whether the name typed for the account listed as `listed` is another name than its own,
 // capitals and surrounding blanks aside.
 bool isBankAccountRenamed(const QString& typed, const QString& listed);
 
-// The account under `key`; empty when it cannot be read.
+// The account under `key`; empty when there is none, or when it cannot be read (reported).
 std::optional<BankAccountRecord> readBankAccount(const QString& key);
 
 // A new account under the next number of "conto" (a number whose key "cc" already holds is

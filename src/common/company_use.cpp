@@ -162,12 +162,12 @@ CompaniesTaken::~CompaniesTaken() {
 void CompaniesTaken::giveBack() {
   // The workstation's own company goes back to shared first, so that at no moment another
   // workstation finds it free to take.
-  const std::optional<int> own = fd_ == mark.fd ? mark.byte : std::nullopt;
+  const int own = fd_ == mark.fd && mark.byte ? *mark.byte : -1;
   const auto release = [&](int from, int to) {
-    if (own && *own >= from && *own < to) {
-      setLock(fd_, F_RDLCK, *own, 1);
-      if (*own > from) setLock(fd_, F_UNLCK, from, *own - from);
-      if (*own + 1 < to) setLock(fd_, F_UNLCK, *own + 1, to - *own - 1);
+    if (own >= 0 && own >= from && own < to) {
+      setLock(fd_, F_RDLCK, own, 1);
+      if (own > from) setLock(fd_, F_UNLCK, from, own - from);
+      if (own + 1 < to) setLock(fd_, F_UNLCK, own + 1, to - own - 1);
     } else {
       setLock(fd_, F_UNLCK, from, to - from);
     }

@@ -6,6 +6,7 @@
 #include "common/data_file_images.h"
 #include "common/due_date_plan.h"
 #include "common/globals.h"
+#include "common/lookups/look_up.h"
 #include "common/message.h"
 #include "common/records/table.h"
 #include "common/work_session.h"
@@ -18,6 +19,7 @@ namespace zenfo {
 namespace {
 
 constexpr int16_t PartyReadPosition = 64;
+constexpr int16_t TermsReadPosition = 84;
 constexpr int16_t DueDeletePosition = 601;
 
 struct BookFiles {
@@ -65,13 +67,18 @@ Prepared prepare(const DueDocument& document, Generation& out) {
   if (party.record().PaymentTerms.isEmpty()) return Prepared::Nothing;
 
   Read<PaymentTermsRecord> terms;
+  Lookup termsFound = Lookup::Failed;
   {
     WorkSession session;
     if (!session.useShared<PaymentTermsRecord>()) return Prepared::Failed; // the open was reported
-    terms = workingContext().tableAsOpen<PaymentTermsRecord>().findBy<&PaymentTermsRecord::TermsDescription>(
-        party.record().PaymentTerms);
+    const Table<PaymentTermsRecord> termsFile = workingContext().tableAsOpen<PaymentTermsRecord>();
+    terms = termsFile.findBy<&PaymentTermsRecord::TermsDescription>(party.record().PaymentTerms);
+    termsFound = lookUp(terms, termsFile, TermsReadPosition);
   }
-  if (!terms) {
+  // Terms that could not be read are not terms that are gone: the document would be registered
+  // without the due dates it has.
+  if (termsFound == Lookup::Failed) return Prepared::Failed;
+  if (termsFound == Lookup::NotFound) {
     beep();
     ShowMessage(QStringLiteral("La condizione di pagamento ") + party.record().PaymentTerms +
                     QStringLiteral(" non risulta più registrata"),

@@ -44,8 +44,8 @@ struct DueDocument {
 // dates. Each of these returns true.
 //
 // False when a read or a write failed (reported with ReportArchiveError at the generator's
-// positions) or the operator gave up waiting for the counter: nothing was written, and the
-// caller stops and keeps what was typed.
+// positions), terms that could not be read among them, or the operator gave up waiting for the
+// counter: nothing was written, and the caller stops and keeps what was typed.
 bool GenerateDueDates(const QString& partyName, Currency total, const QString& documentNumber,
                       const QString& documentDate);
 

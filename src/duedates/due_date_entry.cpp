@@ -13,18 +13,24 @@ namespace zenfo {
 
 namespace {
 
+// Where the party's look-up that could not be read is reported.
+constexpr int16_t DuePartyLookupPosition = 1812;
+
 bool dateMissing(const QString& text) {
   return text.trimmed().isEmpty() || text == YearDateMask || text == QLatin1String("__/__/____");
 }
 
 } // namespace
 
-std::optional<QString> dueDateParty(const QString& name, bool customers) {
-  const Read<AccountRecord> party = workingContext().table<AccountRecord>().findBy<&AccountRecord::AccountName>(name);
-  if (!party) return std::nullopt;
+Lookup dueDateParty(const QString& name, bool customers, QString& key) {
+  const Table<AccountRecord> chart = workingContext().table<AccountRecord>();
+  const Read<AccountRecord> party = chart.findBy<&AccountRecord::AccountName>(name);
+  if (const Lookup found = lookUp(party, chart, DuePartyLookupPosition); found != Lookup::Found) return found;
   const QString& type = party.record().AccountType;
   const bool ofKind = customers ? type == QLatin1String("c") : (type == QLatin1String("f") || type == QLatin1String("ag"));
-  return ofKind ? std::optional<QString>(party.key) : std::nullopt;
+  if (!ofKind) return Lookup::NotFound;
+  key = party.key;
+  return Lookup::Found;
 }
 
 Outcome registerDueDate(const DueDateEntry& entry) {
@@ -44,9 +50,12 @@ Outcome registerDueDate(const DueDateEntry& entry) {
     return Outcome::refusal(QStringLiteral("NON E' STATO INSERITO L'IMPORTO"), ErrorTitle, QStringLiteral("Text4"));
   if (dateMissing(entry.dueDate))
     return Outcome::refusal(QStringLiteral("NON E' STATA INSERITA LA DATA DELLA SCADENZA"), ErrorTitle, QStringLiteral("Text5"));
-  const std::optional<QString> party = dueDateParty(entry.partyName, entry.customers);
-  if (!party) return Outcome::beepOnly(QStringLiteral("text1"));
-  const QString& partyKey = *party;
+  QString partyKey;
+  switch (dueDateParty(entry.partyName, entry.customers, partyKey)) {
+    case Lookup::Found: break;
+    case Lookup::NotFound: return Outcome::beepOnly(QStringLiteral("text1"));
+    case Lookup::Failed: return Outcome::failure();
+  }
 
   DueDateRecord due; // from a cleared image: nothing of an earlier record
   due.InvoiceNumber = entry.customers ? QStringLiteral("%1").arg(customerNumber, 5, 10, QLatin1Char('0')) : entry.supplierNumber;

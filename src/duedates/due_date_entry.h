@@ -2,6 +2,7 @@
 // manual entry and the rest of a partial payment share it.
 #pragma once
 
+#include "common/lookups/look_up.h"
 #include "common/currency.h"
 #include "common/forms/outcome.h"
 
@@ -30,9 +31,10 @@ struct DueDateEntry {
 // number was taken, a gap in the numbers.
 Outcome registerDueDate(const DueDateEntry& entry);
 
-// The key of the party `name` when it is a customer (`customers`) or a supplier or agent;
-// nothing for a name not in the chart or of another kind. The party field's leave check and
-// the registration's own check are this one.
-std::optional<QString> dueDateParty(const QString& name, bool customers);
+// The key of the party `name` into `key` when it is a customer (`customers`) or a supplier or
+// agent: Found; NotFound for a name not in the chart or of another kind; Failed when the chart
+// could not be read (reported). The party field's leave check and the registration's own check
+// are this one.
+Lookup dueDateParty(const QString& name, bool customers, QString& key);
 
 } // namespace zenfo

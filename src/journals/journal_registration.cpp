@@ -7,6 +7,7 @@
 #include "common/dates.h"
 #include "common/due_date_generation.h"
 #include "common/globals.h"
+#include "common/lookups/look_up.h"
 #include "common/lookups/name_kinds.h"
 #include "common/message.h"
 #include "common/numbers.h"
@@ -32,6 +33,8 @@ const QString DuplicateMessage = QStringLiteral("Fattura già registrata");
 constexpr int16_t PartyDefaultsArchive = 51;
 // Where a look for a registered document number that could not read "iv" is reported.
 constexpr int16_t DocumentLookupPosition = 246;
+// Where a party's or an account's look-up under the lock that could not be read is reported.
+constexpr int16_t NameLookupPosition = 247;
 
 // What the registration learns from the chart and the VAT table before it writes: read before
 // any lock, so a name gone on another workstation refuses as its field would.
@@ -69,13 +72,9 @@ Outcome protocolTakenRefusal(const Outcome& found, const QString& ownRegistratio
 }
 
 std::optional<Outcome> resolve(const JournalProfile& profile, JournalEntry& entry, ResolvedEntry& resolved) {
-  const Read<AccountRecord> party = findAccountByName(entry.party);
   const QString partyKind = profile.side == JournalSide::Sales ? CustomerKind : SupplierKind;
-  if (!party || party.record().AccountType != partyKind) {
-    const NameKind kind = profile.side == JournalSide::Sales ? NameKind::Customer : NameKind::Supplier;
-    return staleField(unknownNameMessage(kind, entry.party), QStringLiteral("Text5"));
-  }
-  resolved.partyKey = party.key;
+  if (std::optional<Outcome> stale = resolveParty(entry.party, partyKind, QStringLiteral("Text5"), resolved.partyKey))
+    return stale;
   return resolveLines(profile, entry, resolved);
 }
 
@@ -100,11 +99,21 @@ NumberCheck documentNumberRegistered(const Table<SalesJournalRecord>& journal, c
   return journalHasOtherLine(journal, key, ownRegistration);
 }
 
+std::optional<Outcome> resolveParty(const QString& name, const QString& kind, const QString& field, QString& key) {
+  const Read<AccountRecord> party = findAccountByName(name);
+  if (lookUp(party, AccountsArchive, NameLookupPosition) == Lookup::Failed) return Outcome::failure();
+  if (!party || party.record().AccountType != kind)
+    return staleField(unknownNameMessage(kind == CustomerKind ? NameKind::Customer : NameKind::Supplier, name), field);
+  key = party.key;
+  return std::nullopt;
+}
+
 std::optional<Outcome> resolveLines(const JournalProfile& profile, JournalEntry& entry, ResolvedLines& resolved) {
   for (int i = 0; i < profile.lineCount; ++i) {
     JournalLine& line = entry.lines[i];
     if (profile.accounts && !line.account.isEmpty()) {
       const Read<AccountRecord> account = findAccountByName(line.account);
+      if (lookUp(account, AccountsArchive, NameLookupPosition) == Lookup::Failed) return Outcome::failure();
       if (!account || account.record().AccountType != ContoKind)
         return staleField(unknownNameMessage(NameKind::Account, line.account), QStringLiteral("controp(%1)").arg(i));
       resolved.accountKeys[i] = account.key;

@@ -76,9 +76,15 @@ struct ResolvedLines {
 };
 // Reads them for the first lineCount lines of `profile`: an account gone from the chart or no
 // longer of kind "cc", or a code gone or refused, is refused as its field would (a beep, the
-// focus there). A code found is put in the entry as the table spells it, whatever case it was
-// typed in, so every register, settlement and file groups the lines under one code.
+// focus there), and a look-up that could not be read is a failure (reported). A code found is
+// put in the entry as the table spells it, whatever case it was typed in, so every register,
+// settlement and file groups the lines under one code.
 std::optional<Outcome> resolveLines(const JournalProfile& profile, JournalEntry& entry, ResolvedLines& resolved);
+
+// The key of the party named `name`, read again under the lock: a name gone from the chart, or
+// one of another kind than `kind` ("c" or "f"), refuses as its field `field` would; a look-up
+// that could not be read is a failure (reported).
+std::optional<Outcome> resolveParty(const QString& name, const QString& kind, const QString& field, QString& key);
 
 // A registration as a revision window loaded it (journal_revision.h).
 struct LoadedRegistration;

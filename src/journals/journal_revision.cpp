@@ -5,6 +5,7 @@
 #include "common/data_file_images.h"
 #include "common/dates.h"
 #include "common/globals.h"
+#include "common/lookups/look_up.h"
 #include "common/numbers.h"
 #include "common/work_session.h"
 #include "common/working_context.h"
@@ -19,6 +20,7 @@ namespace {
 // Where the due dates of a document that could not be read are reported.
 constexpr int16_t DueDatesReadPosition = 603;
 constexpr int16_t TypedLinesReadPosition = 604;
+constexpr int16_t PartyReadPosition = 605;
 
 template <typename R>
 std::optional<KeyedRecords<R>> linesOf(const Table<R>& journal, const QString& registrationNumber) {
@@ -85,7 +87,14 @@ void loadFromBook(const JournalProfile& profile, LoadedRegistration& loaded) {
   JournalEntry& entry = loaded.entry;
   entry.registrationDate = header.RegistrationDate;
   entry.documentDate = header.DocumentDate;
-  if (const Read<AccountRecord> party = readAccount(header.PartyKey)) entry.party = party.record().AccountName;
+  // A party gone from the chart loads blank, for the operator to choose again; one that could not
+  // be read loads nothing, or the registration would be written back without its party.
+  const Read<AccountRecord> party = readAccount(header.PartyKey);
+  switch (lookUp(party, AccountsArchive, PartyReadPosition)) {
+    case Lookup::Found: entry.party = party.record().AccountName; break;
+    case Lookup::NotFound: break;
+    case Lookup::Failed: loaded.unread = true; return;
+  }
   entry.priorYear = header.PriorYearFlag == 1;
   fillHeader(entry, lines);
 

@@ -6,6 +6,7 @@
 #include "common/data_file_images.h"
 #include "common/first_value.h"
 #include "common/globals.h"
+#include "common/lookups/look_up.h"
 #include "common/numbers.h"
 #include "common/records/table.h"
 #include "common/work_session.h"
@@ -20,6 +21,9 @@
 namespace zenfo {
 
 namespace {
+
+// Where the cost account's look-up that could not be read is reported.
+constexpr int16_t NonDeductibleLookupPosition = 269;
 
 QString causaleFileName() { return DataPath + QStringLiteral("des.dat"); }
 
@@ -51,6 +55,7 @@ Outcome postNonDeductibleCost(const CostPosting& posting) {
   // Gone from the chart since the field accepted it: refused as the field refuses, rather than
   // posted to no account.
   const Read<AccountRecord> account = findAccountByName(posting.account);
+  if (lookUp(account, AccountsArchive, NonDeductibleLookupPosition) == Lookup::Failed) return Outcome::failure();
   if (!account || account.record().AccountType != ContoKind) return Outcome::beepOnly(QStringLiteral("text50"));
 
   WorkSession session;

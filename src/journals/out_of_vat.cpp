@@ -5,6 +5,7 @@
 #include "common/data_file_images.h"
 #include "common/dates.h"
 #include "common/globals.h"
+#include "common/lookups/look_up.h"
 #include "common/message.h"
 #include "common/numbers.h"
 #include "common/records/table.h"
@@ -26,6 +27,9 @@ struct RecordOfTable<Table<R>> {
 };
 template <typename T>
 using RecordOf = typename RecordOfTable<std::decay_t<T>>::type;
+
+// Where a look-up of the window's record or its account that could not be read is reported.
+constexpr int16_t OutOfVatReadPosition = 298;
 
 // Where the three journals differ in their report positions.
 struct JournalBook {
@@ -71,7 +75,9 @@ bool useJournal(WorkSession& session, OutOfVatJournal journal) {
   });
 }
 
-OutOfVatEntry entryOf(OutOfVatJournal journal, const OutOfVatRecord& record) {
+// The entry as the window shows it; none when its account could not be read (reported). An
+// account gone from the chart shows blank.
+std::optional<OutOfVatEntry> entryOf(OutOfVatJournal journal, const OutOfVatRecord& record) {
   OutOfVatEntry entry;
   entry.journal = journal;
   QString accountKey;
@@ -94,8 +100,14 @@ OutOfVatEntry entryOf(OutOfVatJournal journal, const OutOfVatRecord& record) {
       },
       record);
   entry.amount = Currency::fromDouble(amount);
-  if (!accountKey.isEmpty())
-    if (const Read<AccountRecord> account = readAccount(accountKey)) entry.account = account.record().AccountName;
+  if (!accountKey.isEmpty()) {
+    const Read<AccountRecord> account = readAccount(accountKey);
+    switch (lookUp(account, AccountsArchive, OutOfVatReadPosition)) {
+      case Lookup::Found: entry.account = account.record().AccountName; break;
+      case Lookup::NotFound: break;
+      case Lookup::Failed: return std::nullopt;
+    }
+  }
   return entry;
 }
 
@@ -127,6 +139,8 @@ Outcome reportedFailure(int16_t status, int16_t operation, int16_t archive, int1
 template <typename R>
 std::optional<Outcome> outOfVatChangedSinceLoaded(const LoadedOutOfVatAmount& loaded, const Table<R>& table) {
   const Read<R> now = table.find(loaded.key);
+  // A record that could not be read again is not known to be as loaded: nothing is written.
+  if (lookUp(now, table, OutOfVatReadPosition) == Lookup::Failed) return Outcome::failure();
   if (now && now.record() == std::get<R>(loaded.record)) return std::nullopt;
   return Outcome::refusal(ChangedElsewhereMessage, ErrorTitle).closing();
 }
@@ -198,15 +212,29 @@ LoadedOutOfVatAmount loadOutOfVatAmount(OutOfVatJournal journal, const QString& 
   loaded.journal = journal;
   loaded.entry.journal = journal;
   WorkSession session;
-  if (useJournal(session, journal) && !registrationNumber.isEmpty())
+  if (!useJournal(session, journal)) {
+    loaded.unread = true; // the open reported it
+    return loaded;
+  }
+  if (!registrationNumber.isEmpty())
     withTable(journal, [&](const auto& table) {
       using R = RecordOf<decltype(table)>;
       const Read<R> first = table.template findBy<&R::RegistrationNumber>(registrationNumber);
-      if (!first || first.record().RegistrationNumber != registrationNumber) return;
+      const Lookup found = lookUp(first, table, OutOfVatReadPosition);
+      if (found == Lookup::Failed) loaded.unread = true;
+      if (found != Lookup::Found || first.record().RegistrationNumber != registrationNumber) return;
       loaded.key = first.key;
       loaded.record = first.record();
     });
-  if (loaded.found()) loaded.entry = entryOf(journal, loaded.record);
+  if (loaded.found()) {
+    std::optional<OutOfVatEntry> entry = entryOf(journal, loaded.record);
+    if (!entry) {
+      loaded.key.clear();
+      loaded.unread = true;
+      return loaded;
+    }
+    loaded.entry = std::move(*entry);
+  }
   return loaded;
 }
 
@@ -215,6 +243,7 @@ Outcome RegisterOutOfVatAmount(const OutOfVatEntry& entry, const LoadedOutOfVatA
   QString accountKey;
   if (!entry.account.isEmpty()) {
     const Read<AccountRecord> account = findAccountByName(entry.account);
+    if (lookUp(account, AccountsArchive, OutOfVatReadPosition) == Lookup::Failed) return Outcome::failure();
     if (!account || account.record().AccountType != ContoKind) return Outcome::beepOnly(QStringLiteral("text5"));
     accountKey = account.key;
   }

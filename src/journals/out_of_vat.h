@@ -45,6 +45,7 @@ struct LoadedOutOfVatAmount {
   QString key; // the record's key; empty when nothing carries the number
   OutOfVatRecord record;
   OutOfVatEntry entry; // as the window shows it
+  bool unread = false;  // the journal or the record's account could not be read (reported): nothing loaded
 
   bool found() const { return !key.isEmpty(); }
 };

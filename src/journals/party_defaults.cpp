@@ -2,22 +2,31 @@
 
 #include "common/data_file_access.h"
 #include "common/data_file_images.h"
+#include "common/lookups/look_up.h"
 #include "common/work_session.h"
 #include "common/working_context.h"
 #include "masterdata/accounts_file.h"
 
 namespace zenfo {
 
+namespace {
+// Where a proposal's look-up that could not be read is reported.
+constexpr int16_t PartyDefaultReadPosition = 248;
+} // namespace
+
+// A proposal that could not be read is said, and none is made: the operator types the line.
 std::optional<ProposedLine> loadPartyDefault(const QString& prefix, const QString& partyKey) {
   Read<PartyDefaultRecord> stored;
   {
     WorkSession session;
     if (!session.useShared<PartyDefaultRecord>()) return std::nullopt;
-    stored = workingContext().tableAsOpen<PartyDefaultRecord>().find(prefix + partyKey);
+    const Table<PartyDefaultRecord> defaults = workingContext().tableAsOpen<PartyDefaultRecord>();
+    stored = defaults.find(prefix + partyKey);
+    if (lookUp(stored, defaults, PartyDefaultReadPosition) != Lookup::Found) return std::nullopt;
   }
-  if (!stored || stored.record().DefaultAccountKey.isEmpty()) return std::nullopt;
+  if (stored.record().DefaultAccountKey.isEmpty()) return std::nullopt;
   const Read<AccountRecord> account = readAccount(stored.record().DefaultAccountKey);
-  if (!account) return std::nullopt;
+  if (lookUp(account, AccountsArchive, PartyDefaultReadPosition) != Lookup::Found) return std::nullopt;
   return ProposedLine{account.record().AccountName, stored.record().DefaultVatCode};
 }
 

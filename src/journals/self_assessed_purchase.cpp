@@ -38,17 +38,6 @@ JournalEntry salesSide(const SelfAssessedEntry& entry) {
   return sales;
 }
 
-// The key of the party named in `field`, read again under the lock: a name gone from the chart,
-// or one of another kind, refuses as its field would.
-std::optional<Outcome> resolveParty(const QString& name, const QString& kind, const QString& field, QString& key) {
-  const Read<AccountRecord> party = findAccountByName(name);
-  if (!party || party.record().AccountType != kind)
-    return Outcome::refusal(unknownNameMessage(kind == CustomerKind ? NameKind::Customer : NameKind::Supplier, name),
-                            ErrorTitle, field);
-  key = party.key;
-  return std::nullopt;
-}
-
 // The rate of the sales line's code, read again under the lock as the purchase lines' are.
 // The sales line's code, read again: its rate, and the code as the table spells it on the line.
 std::optional<Outcome> resolveSalesCode(JournalLine& line, QString& rateText) {

@@ -1,6 +1,7 @@
 #include "masterdata/account_change.h"
 
 #include "common/archive_errors.h"
+#include "common/lookups/look_up.h"
 #include "common/globals.h"
 #include "common/own_changes.h"
 #include "common/work_session.h"
@@ -19,7 +20,12 @@ Outcome changeAccountName(const QString& key, const QString& chosenName, const Q
   // cannot tell apart, and a name typed without the blank would never find the first.
   const QString name = newDescription.trimmed();
   if (name.isEmpty()) return Outcome::refusal("Non è stata inserita la descrizione", ErrorTitle, AccountChangeDescriptionField);
-  if (findAccountByName(name)) return Outcome::refusal("Descrizione già registrata", ErrorTitle, AccountChangeDescriptionField);
+  // A name that could not be looked up is not known to be free.
+  switch (lookUp(findAccountByName(name), AccountsArchive, 199)) {
+    case Lookup::Found: return Outcome::refusal("Descrizione già registrata", ErrorTitle, AccountChangeDescriptionField);
+    case Lookup::Failed: return Outcome::failure();
+    case Lookup::NotFound: break;
+  }
 
   // The record is read again inside a unit of its own, so the rewrite carries its present fields
   // and nobody writes it between the look and the rewrite; a record that is gone or is no chart

@@ -1,6 +1,7 @@
 #include "masterdata/account_deletion.h"
 
 #include "common/archive_errors.h"
+#include "common/lookups/look_up.h"
 #include "common/data_file_images.h"
 #include "common/records/table.h"
 #include "common/globals.h"
@@ -17,6 +18,7 @@ namespace {
 const QString AttentionTitle = QStringLiteral("Attenzione");
 // Where a journal the check could not read is reported.
 constexpr int16_t JournalFindPosition = 223;
+constexpr int16_t AccountLookupPosition = 220;
 
 Outcome predefinedRefusal() {
   return Outcome::refusal("Un conto predefinito non può essere annullato", QStringLiteral("ATTENZIONE"),
@@ -80,7 +82,11 @@ JournalCheck findInJournals(const QString& accountKey) {
 
 Outcome checkAccountToDelete(const QString& name) {
   const Read<AccountRecord> found = findAccountByName(name);
-  if (!found) return Outcome::beepOnly(QStringLiteral("text1"));
+  switch (lookUp(found, AccountsArchive, AccountLookupPosition)) {
+    case Lookup::Found: break;
+    case Lookup::NotFound: return Outcome::beepOnly(QStringLiteral("text1"));
+    case Lookup::Failed: return Outcome::failure();
+  }
   ExchangeCode = found.key;
   ExchangeText = found.record().AccountName;
   if (isPredefinedAccountKey(found.key)) return predefinedRefusal();
@@ -89,7 +95,11 @@ Outcome checkAccountToDelete(const QString& name) {
 
 Outcome checkAccountDeletable(const QString& name) {
   const Read<AccountRecord> read = findAccountByName(name);
-  if (!read) return Outcome::beepOnly();
+  switch (lookUp(read, AccountsArchive, AccountLookupPosition)) {
+    case Lookup::Found: break;
+    case Lookup::NotFound: return Outcome::beepOnly();
+    case Lookup::Failed: return Outcome::failure();
+  }
   const QString key = read.key;
   const AccountRecord& found = read.record();
   ExchangeCode = key;

@@ -12,7 +12,8 @@ namespace zenfo {
 
 // The name field's check: the record of that exact name, its key left in ExchangeCode and its
 // name in ExchangeText. Refused with a beep alone when the name is not in the chart, and with
-// "Un conto predefinito non può essere annullato" for a predefined account.
+// "Un conto predefinito non può essere annullato" for a predefined account. A name that could
+// not be looked up is a failure (reported), never a name not in the chart.
 Outcome checkAccountToDelete(const QString& name);
 
 // The checks of "&Elimina" on the name (found again as by checkAccountToDelete): a predefined

@@ -1,6 +1,7 @@
 #include "masterdata/account_registration.h"
 
 #include "common/archive_errors.h"
+#include "common/lookups/look_up.h"
 #include "common/counters.h"
 #include "common/globals.h"
 #include "masterdata/accounts_file.h"
@@ -15,7 +16,12 @@ Outcome registerAccount(const AccountRegistration& entry) {
 Outcome registerAccount(const AccountRegistration& entry, AccountRecord& written) {
   const QString name = entry.description.trimmed();
   if (name.isEmpty()) return Outcome::refusal("Non è stata inserita nessuna descrizione", ErrorTitle);
-  if (findAccountByName(name)) return Outcome::refusal("Descrizione già registrata", ErrorTitle);
+  // A name that could not be looked up is not known to be free.
+  switch (lookUp(findAccountByName(name), AccountsArchive, 192)) {
+    case Lookup::Found: return Outcome::refusal("Descrizione già registrata", ErrorTitle);
+    case Lookup::Failed: return Outcome::failure();
+    case Lookup::NotFound: break;
+  }
   if (!entry.mastro && entry.mastroName.isEmpty())
     return Outcome::refusal("Non è stato associato nessun mastro", ErrorTitle);
 

@@ -42,7 +42,7 @@ Read<AccountRecord> findAccountByName(const QString& name) { return accountsTabl
 
 Read<AccountRecord> findChartEntry(const QString& name) {
   Read<AccountRecord> read = findAccountByName(name);
-  if (read && !isChartEntry(read.record())) read.status = isam::NotFound;
+  if (read && !isChartEntry(read.record())) return {};
   return read;
 }
 

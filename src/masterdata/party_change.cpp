@@ -2,6 +2,7 @@
 
 #include "common/archive_errors.h"
 #include "common/globals.h"
+#include "common/lookups/look_up.h"
 #include "common/own_changes.h"
 #include "common/work_session.h"
 #include "masterdata/accounts_file.h"
@@ -13,12 +14,14 @@ namespace {
 constexpr int16_t RewritePosition = 1158;
 constexpr int16_t FlushPosition = 1159;
 constexpr int16_t ReReadPosition = 1158;
+constexpr int16_t PartyLookupPosition = 1157;
 
 } // namespace
 
 std::optional<LoadedParty> loadParty(const QString& name, PartyKind kind) {
   const Read<AccountRecord> found = findAccountByName(name);
-  if (!found || found.record().AccountType != partyKindCode(kind)) return std::nullopt;
+  if (lookUp(found, AccountsArchive, PartyLookupPosition) != Lookup::Found) return std::nullopt;
+  if (found.record().AccountType != partyKindCode(kind)) return std::nullopt;
   return LoadedParty{found.key, found.record().AccountName, found.record()};
 }
 
@@ -66,6 +69,8 @@ Outcome changeParty(const LoadedParty& party, const PartyEntry& entry, PartyKind
   const QString name = entry.name.left(PartyNameLength);
   if (name != party.name) {
     const Read<AccountRecord> other = findAccountByName(name);
+    // A name that could not be looked up is not known to be free.
+    if (lookUp(other, AccountsArchive, PartyLookupPosition) == Lookup::Failed) return Outcome::failure();
     if (other && other.key != party.key)
       return Outcome::refusal(QStringLiteral("Descrizione già registrata"), ErrorTitle, QStringLiteral("text1"));
   }

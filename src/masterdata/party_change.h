@@ -18,7 +18,8 @@ struct LoadedParty {
 };
 
 // Reads the party of that exact name and kind: nothing (and a beep for the caller) when there
-// is none or the name belongs to a record of another kind.
+// is none or the name belongs to a record of another kind; nothing either when the chart could
+// not be read, which is reported here.
 std::optional<LoadedParty> loadParty(const QString& name, PartyKind kind);
 
 // Rewrites the loaded party with the entry: the name as typed (blanks kept), the other fields as

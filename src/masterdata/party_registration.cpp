@@ -1,6 +1,7 @@
 #include "masterdata/party_registration.h"
 
 #include "common/archive_errors.h"
+#include "common/lookups/look_up.h"
 #include "common/counters.h"
 #include "common/data_file_images.h"
 #include "common/file_set.h"
@@ -16,6 +17,7 @@ constexpr int16_t CounterReadPosition = 1150;
 constexpr int16_t CounterWritePosition = 1151;
 constexpr int16_t InsertPosition = 1152;
 constexpr int16_t PartyRegistrationFlushPosition = 1153;
+constexpr int16_t NameLookupPosition = 1154;
 
 QString followingYear() { return QString::number(WorkYear.toInt() + 1); }
 
@@ -25,8 +27,14 @@ Outcome checkNewPartyName(const QString& name) {
   if (name.trimmed().isEmpty()) return Outcome::success();
   // Stored names carry no blanks around them: both forms are looked up, so " Rossi" cannot slip
   // past "Rossi".
-  if (findAccountByName(name) || findAccountByName(name.trimmed().left(PartyNameLength)))
-    return Outcome::refusal(QStringLiteral("Già registrato"), ErrorTitle, QStringLiteral("text1"));
+  // A name that could not be looked up is not known to be free.
+  for (const QString& form : {name, name.trimmed().left(PartyNameLength)}) {
+    switch (lookUp(findAccountByName(form), AccountsArchive, NameLookupPosition)) {
+      case Lookup::Found: return Outcome::refusal(QStringLiteral("Già registrato"), ErrorTitle, QStringLiteral("text1"));
+      case Lookup::Failed: return Outcome::failure();
+      case Lookup::NotFound: break;
+    }
+  }
   return Outcome::success();
 }
 
@@ -70,11 +78,14 @@ void copyPartyToYear(const QString& year, const QString& key, const AccountRecor
   int32_t handle = 0;
   if (datafiles::open(dataFileNameFor(DataPath, year, CompanyCode, "pc"), handle) != 0) return;
   const Accounts accounts("pc", handle);
-  // A name there, even on a record that cannot be read, is not copied a second time.
-  const int16_t found = accounts.find(AccountNameIndex, party.AccountName).status;
+  // A name there, even on a record that cannot be read, is not copied a second time; a look-up
+  // that could not be made (another workstation kept the file busy) copies nothing and says so.
+  const Read<AccountRecord> named = accounts.find(AccountNameIndex, party.AccountName);
+  if (!named && named.status != isam::NotFound && named.status != isam::Corrupt)
+    ReportArchiveError(named.status, OpRead, AccountsArchive, NameLookupPosition);
   // The party stands in this year whatever happens there. A number already used there keeps its
   // own account; a copy that fails otherwise is said.
-  if (found != isam::Ok && found != isam::Corrupt) {
+  if (named.status == isam::NotFound) {
     const int16_t copied = accounts.put(key, party, isam::InsertOnly);
     if (copied != isam::Duplicate) ReportArchiveError(copied, OpWrite, AccountsArchive, InsertPosition);
   }

@@ -1,6 +1,7 @@
 #include "masterdata/payment_terms.h"
 
 #include "common/archive_errors.h"
+#include "common/lookups/look_up.h"
 #include "common/data_file_access.h"
 #include "common/data_file_images.h"
 #include "common/records/table.h"
@@ -91,8 +92,12 @@ Outcome registerPaymentTerms(const PaymentTermsEntry& entry) {
 
   WorkSession session;
   if (!session.useShared<PaymentTermsRecord>()) return Outcome::failure();
-  if (findByDescription(entry.description))
-    return Outcome::refusal("Descrizione già registrata", ErrorTitle, DescriptionField);
+  // A description that could not be looked up is not known to be free.
+  switch (lookUp(findByDescription(entry.description), PaymentTermsArchive, 1146)) {
+    case Lookup::Found: return Outcome::refusal("Descrizione già registrata", ErrorTitle, DescriptionField);
+    case Lookup::Failed: return Outcome::failure();
+    case Lookup::NotFound: break;
+  }
   const std::string key = lowestFreeKey();
   const int16_t status = termsTable().put(key, paymentTermsRecordFor(entry), isam::InsertOnly);
   ReportArchiveError(status, OpWrite, PaymentTermsArchive, 1146);

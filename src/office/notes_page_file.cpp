@@ -17,11 +17,13 @@ void NotesPageFile::close() {
   handle_ = 0;
 }
 
-std::optional<QString> NotesPageFile::read(const QString& key) const {
-  if (!isOpen()) return std::nullopt;
-  const Read<NotePageRecord> page = Table<NotePageRecord>("nn", handle_).find(key);
-  if (!page.ok()) return std::nullopt;
-  return page.record().PageRtf;
+Lookup NotesPageFile::read(const QString& key, QString& page) const {
+  if (!isOpen()) return Lookup::Failed;
+  const Table<NotePageRecord> pages("nn", handle_);
+  const Read<NotePageRecord> found = pages.find(key);
+  const Lookup outcome = lookUp(found, pages, 1292);
+  if (outcome == Lookup::Found) page = found.record().PageRtf;
+  return outcome;
 }
 
 int16_t NotesPageFile::store(const QString& key, const QString& richText) const {

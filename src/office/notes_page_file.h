@@ -1,7 +1,10 @@
 // The page file "nn" as a notes window holds it: opened under a handle of the window's own (so
 // the notebook and the notecards can be open together), pages read and stored by key. Reads
-// and stores are never reported; the open and the close are (archive 48, at 1291 and 1293).
+// Stores are never reported; the open and the close are (archive 48, at 1291 and 1293), and so is
+// a read that failed (at 1292).
 #pragma once
+
+#include "common/lookups/look_up.h"
 
 #include <QString>
 
@@ -22,8 +25,9 @@ class NotesPageFile {
   void close();
   bool isOpen() const { return handle_ != 0; }
 
-  // The page's rich text; nothing for a page without record or a failed read.
-  std::optional<QString> read(const QString& key) const;
+  // The page's rich text into `page`: NotFound for a page without record; Failed when the file is
+  // not open or the read failed (reported), and the page is then not to be written over.
+  Lookup read(const QString& key, QString& page) const;
   // Inserts or replaces the page; the engine's status.
   int16_t store(const QString& key, const QString& richText) const;
 

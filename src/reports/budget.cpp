@@ -23,17 +23,15 @@ QString column(Currency amount) { return formatNumber(amount, AmountColumns).rig
 
 } // namespace
 
-std::optional<MonthlyForecasts> readForecast(const QString& accountKey) {
+Lookup readForecast(const QString& accountKey, MonthlyForecasts& months) {
   WorkSession session;
-  std::optional<MonthlyForecasts> months;
-  if (session.useShared<BudgetRecord>()) {
-    const Read<BudgetRecord> stored = workingContext().tableAsOpen<BudgetRecord>().find(accountKey);
-    if (stored) {
-      months.emplace();
-      for (size_t m = 0; m < months->size(); ++m) (*months)[m] = Currency::fromDouble(stored.record().MonthlyForecast[m + 1]);
-    }
-  }
-  return months;
+  if (!session.useShared<BudgetRecord>()) return Lookup::Failed; // the open reported it
+  const Table<BudgetRecord> budget = workingContext().tableAsOpen<BudgetRecord>();
+  const Read<BudgetRecord> stored = budget.find(accountKey);
+  const Lookup found = lookUp(stored, budget, ForecastReadPosition);
+  if (found == Lookup::Found)
+    for (size_t m = 0; m < months.size(); ++m) months[m] = Currency::fromDouble(stored.record().MonthlyForecast[m + 1]);
+  return found;
 }
 
 int16_t writeForecast(const QString& accountKey, const MonthlyForecasts& months) {

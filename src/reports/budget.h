@@ -2,6 +2,7 @@
 // the print that sets a month's forecasts beside what the journals register up to a date.
 #pragma once
 
+#include "common/lookups/look_up.h"
 #include "common/currency.h"
 #include "common/records/budget_record.h"
 #include "common/report/report_lines.h"
@@ -17,9 +18,10 @@ namespace zenfo {
 
 using MonthlyForecasts = std::array<Currency, 12>;  // January to December
 
-// The stored forecast of a group or account; none when it has no record. "bp" is opened (and
-// created the first time it is missing) and closed around the read.
-std::optional<MonthlyForecasts> readForecast(const QString& accountKey);
+// The stored forecast of a group or account into `months`: NotFound when it has no record, Failed
+// when "bp" did not open or the read failed (reported). "bp" is opened (and created the first
+// time it is missing) and closed around the read.
+Lookup readForecast(const QString& accountKey, MonthlyForecasts& months);
 
 // Writes the twelve months under the group's or account's key, replacing any earlier forecast.
 // The status of the write, reported (archive 38, position 21294) when it failed.

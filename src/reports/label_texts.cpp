@@ -1,5 +1,6 @@
 #include "reports/label_texts.h"
 
+#include "common/lookups/name_cache.h"
 #include "masterdata/accounts_file.h"
 
 namespace zenfo {
@@ -8,6 +9,8 @@ namespace {
 constexpr int kKeyLength = 5;
 constexpr int kColumnWidth = 31;
 constexpr int kBlanksBeforeKey = 50;
+// Where a chosen account that could not be read is reported.
+constexpr int16_t kLabelReadPosition = 1401;
 } // namespace
 
 QString typedLabelText(const std::array<QString, LabelLineCount>& lines) {
@@ -28,6 +31,12 @@ QString nameListEntry(const QString& key, const AccountRecord& account) {
 
 QString keyOfNameListEntry(const QString& entry) { return entry.right(kKeyLength); }
 
+namespace {
+// The label of an account; an account gone from the chart since it was listed gives none.
+std::optional<QString> labelTextOf(const AccountRecord& account) { return nameLabelText(account); }
+using LabelTexts = NameCache<AccountRecord, &labelTextOf>;
+} // namespace
+
 QStringList nameListEntries(const QString& accountType) {
   QStringList entries;
   const bool whole = walkAllAccounts(AccountNameIndex, [&](const QString& key, const AccountRecord& record) {
@@ -38,12 +47,13 @@ QStringList nameListEntries(const QString& accountType) {
 }
 
 QStringList nameLabelTexts(const QStringList& entries, int perName) {
+  LabelTexts labels(accountsTable(), kLabelReadPosition);
   QStringList texts;
   for (const QString& entry : entries) {
-    const Read<AccountRecord> found = readAccount(keyOfNameListEntry(entry));
-    if (!found) continue;
-    const QString text = nameLabelText(found.record());
-    for (int i = 0; i < perName; ++i) texts << text;
+    const std::optional<std::optional<QString>> text = labels(keyOfNameListEntry(entry));
+    if (!text) return QStringList(); // reported: no sheet with names left out
+    if (!*text) continue;
+    for (int i = 0; i < perName; ++i) texts << **text;
   }
   return texts;
 }

@@ -28,7 +28,7 @@ QString keyOfNameListEntry(const QString& entry);
 QStringList nameListEntries(const QString& accountType);
 
 // The labels of the chosen entries, `perName` of each in a row; an entry whose account has left
-// the chart is passed over.
+// the chart is passed over. None when an account could not be read (reported).
 QStringList nameLabelTexts(const QStringList& entries, int perName);
 
 } // namespace zenfo

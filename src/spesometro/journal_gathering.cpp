@@ -3,13 +3,14 @@
 #include "common/archive_errors.h"
 #include "common/data_file_images.h"
 #include "common/globals.h"
+#include "common/lookups/name_cache.h"
 #include "common/lookups/name_index.h"
 #include "common/progress.h"
 #include "common/records/table.h"
 #include "common/work_session.h"
 #include "journals/journal_books.h"
 
-#include <QHash>
+#include <memory>
 
 namespace zenfo {
 
@@ -39,21 +40,13 @@ constexpr auto numberIndex() {
     return Table<R>::template on<&R::ProtocolNumber>;
 }
 
-// A party has many documents: each account is read once a gathering.
-PartyLookup chartLookup() {
-  auto cache = std::make_shared<QHash<QString, std::optional<GatheringParty>>>();
-  return [cache, chart = chartNames()](const QString& key) {
-    auto found = cache->find(key);
-    if (found == cache->end()) {
-      const Read<AccountRecord> read = chart.find(key);
-      found = cache->insert(key, read ? std::optional<GatheringParty>(GatheringParty{read.record().AccountName,
-                                                                                     read.record().VatNumber,
-                                                                                     read.record().FiscalCode})
-                                      : std::nullopt);
-    }
-    return *found;
-  };
+// The party of a chart entry; a key the chart lacks gives none.
+std::optional<GatheringParty> gatheringPartyOf(const AccountRecord& account) {
+  return GatheringParty{account.AccountName, account.VatNumber, account.FiscalCode};
 }
+
+// A party has many documents: each account is read once a gathering.
+using GatheringParties = NameCache<AccountRecord, &gatheringPartyOf>;
 
 template <typename Book>
 JournalGathering gatherFrom(GatheringProfile profile, const VatCodeChoices& codes) {
@@ -64,7 +57,11 @@ JournalGathering gatherFrom(GatheringProfile profile, const VatCodeChoices& code
     result.status = JournalGathering::Failed;
     return result;
   }
-  DocumentGathering gathering(profile, chartLookup(), codes, CompanyReadRecord.CompanyVatNumber, WorkYear);
+  // A chart entry that cannot be read stops the gathering: its documents are not "missing
+  // parties", and rows gathered without them would be taken for the whole journal.
+  auto parties = std::make_shared<GatheringParties>(chartNames(), openPosition<Book>());
+  auto partyOf = [parties](const QString& key) { return (*parties)(key).value_or(std::nullopt); };
+  DocumentGathering gathering(profile, partyOf, codes, CompanyReadRecord.CompanyVatNumber, WorkYear);
   Progress progress(QStringLiteral("Caricamento dati"));
   bool cancelled = false;
   const int16_t status = workingContext().tableAsOpen<R>()
@@ -72,15 +69,22 @@ JournalGathering gatherFrom(GatheringProfile profile, const VatCodeChoices& code
                                    [&](const Read<R>& read) {
                                      if (!progress.step()) return !(cancelled = true);
                                      gathering.add(lineOf(read.record()));
-                                     return true;
+                                     return !parties->failed();
                                    });
   if (cancelled) {
     result.status = JournalGathering::Cancelled;
+  } else if (parties->failed()) {
+    result.status = JournalGathering::Failed; // the cache reported the read
   } else if (status != isam::Ok) {
     ReportArchiveError(status, OpRead, Book::archive, openPosition<Book>());
     result.status = JournalGathering::Failed;
   } else {
     result.gathered = gathering.finish();
+    // The last document's party is read at the finish.
+    if (parties->failed()) {
+      result.gathered = {};
+      result.status = JournalGathering::Failed;
+    }
   }
   return result;
 }

@@ -1,5 +1,6 @@
 #include "spesometro/manual_rows.h"
 
+#include "common/lookups/look_up.h"
 #include "common/dates.h"
 #include "common/data_file_images.h"
 #include "common/lookups/name_index.h"
@@ -9,6 +10,9 @@
 namespace zenfo {
 
 namespace {
+
+// Where a party's look-up in the chart that could not be read is reported.
+constexpr int16_t ManualPartyLookupPosition = 2901;
 
 Outcome refused(const QString& message) { return Outcome::refusal(message, QString()).withoutBeep(); }
 
@@ -48,7 +52,12 @@ PartyNameCheck checkPartyName(const QString& name, bool customer) {
   if (name.isEmpty()) return check;
   const QString kind = customer ? QStringLiteral("c") : QStringLiteral("f");
   const Read<AccountRecord> party = findChartName(name);
-  if (!party || party.record().AccountType != kind) {
+  const Lookup found = lookUp(party, chartNames(), ManualPartyLookupPosition);
+  if (found == Lookup::Failed) {
+    check.result = PartyNameCheck::Unread;
+    return check;
+  }
+  if (found == Lookup::NotFound || party.record().AccountType != kind) {
     check.result = PartyNameCheck::NotOfKind;
     return check;
   }

@@ -49,7 +49,8 @@ struct ReceivedEntry {
 // The name check of the dialogs: the exact name in the chart, of the dialog's kind, with a VAT
 // number (suppliers) or a VAT number or fiscal code (customers).
 struct PartyNameCheck {
-  enum Result { Empty, NotOfKind, NoNumbers, Accepted } result = Empty;
+  // Unread: the chart could not be read (reported), and the name is neither taken nor refused.
+  enum Result { Empty, NotOfKind, NoNumbers, Accepted, Unread } result = Empty;
   HeldParty party;      // Accepted
   QString message;      // NoNumbers
 };

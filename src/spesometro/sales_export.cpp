@@ -3,6 +3,7 @@
 #include "common/ansi_text.h"
 #include "common/archive_errors.h"
 #include "common/globals.h"
+#include "common/lookups/name_cache.h"
 #include "common/lookups/name_index.h"
 #include "common/numbers.h"
 #include "common/records/table.h"
@@ -11,13 +12,16 @@
 #include "journals/journal_books.h"
 
 #include <QDir>
-#include <QHash>
 
 #include <algorithm>
 
 namespace zenfo {
 
 namespace {
+
+// The whole chart entry of a customer; a key the chart lacks gives none.
+std::optional<AccountRecord> salesExportAccountOf(const AccountRecord& account) { return account; }
+using SalesExportAccounts = NameCache<AccountRecord, &salesExportAccountOf>;
 
 constexpr int16_t kJournalOpenPosition = 25;
 
@@ -154,28 +158,29 @@ std::optional<std::vector<SalesExportRow>> readSalesExportRows() {
   const Table<AccountRecord> chart = chartNames();
   const HeldReads heldChart(chart);
 
-  // A customer has many lines: each account is read once a run.
-  QHash<QString, std::optional<AccountRecord>> accounts;
+  // A customer has many lines: each account is read once a run. A customer the chart lacks
+  // gives no row; one that cannot be read ends the export, which would otherwise leave its
+  // lines out without a word.
+  SalesExportAccounts accounts(chart, kJournalOpenPosition);
   // The lines of one document come together and mostly share their customer.
   QString lastKey;
-  const AccountRecord* lastAccount = nullptr;
+  std::optional<AccountRecord> lastAccount;
   std::vector<SalesExportRow> rows;
   const int16_t status = journal.scan(
       Table<SalesBook::Record>::on<&SalesBook::Record::DocumentNumber>, std::nullopt, std::nullopt,
       Direction::Forward, [&](const Read<SalesBook::Record>& read) {
         const QString& key = read.record().PartyKey;
         if (lastKey.isNull() || key != lastKey) {
-          auto found = accounts.find(key);
-          if (found == accounts.end()) {
-            const Read<AccountRecord> account = chart.find(key);
-            found = accounts.insert(key, account ? std::optional<AccountRecord>(account.record()) : std::nullopt);
-          }
+          std::optional<std::optional<AccountRecord>> account = accounts(key);
+          if (!account) return false;
           lastKey = key;
-          lastAccount = found->has_value() ? &**found : nullptr;
+          lastAccount = std::move(*account);
         }
-        if (std::optional<SalesExportRow> row = salesExportRow(read.record(), lastAccount)) rows.push_back(std::move(*row));
+        if (std::optional<SalesExportRow> row = salesExportRow(read.record(), lastAccount ? &*lastAccount : nullptr))
+          rows.push_back(std::move(*row));
         return true;
       });
+  if (accounts.failed()) return std::nullopt; // the cache reported the read
   if (status != isam::Ok) {
     ReportArchiveError(status, OpRead, SalesBook::archive, kJournalOpenPosition);
     return std::nullopt;

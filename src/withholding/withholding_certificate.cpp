@@ -1,5 +1,6 @@
 #include "withholding/withholding_certificate.h"
 
+#include "common/lookups/look_up.h"
 #include "common/archive_errors.h"
 #include "common/data_file_images.h"
 #include "common/dates.h"
@@ -117,9 +118,15 @@ ReportLines composeCertificate(const AccountRecord& payee, const std::vector<Cer
 
 std::optional<CertificateDocuments> composePayeeCertificate(const QString& payeeName,
                                                             const CertificateSettings& settings) {
+  if (payeeName.isEmpty()) return std::nullopt;
   const Read<AccountRecord> payee = chartNames().findBy<&AccountRecord::AccountName>(payeeName);
-  if (payeeName.isEmpty() || !payee || !acceptsAccountType(NameKind::SupplierOrAgent, payee.record().AccountType))
-    return std::nullopt;
+  // A payee that could not be read is no unknown name: reported, and nothing printed.
+  switch (lookUp(payee, chartNames(), CertificatePayeeReadPosition)) {
+    case Lookup::Failed: return CertificateDocuments{};
+    case Lookup::NotFound: return std::nullopt;
+    case Lookup::Found: break;
+  }
+  if (!acceptsAccountType(NameKind::SupplierOrAgent, payee.record().AccountType)) return std::nullopt;
   Hourglass busy;
   const auto rows = collectCertificateRows(WorkYear);
   CertificateDocuments documents;

@@ -60,7 +60,8 @@ ReportLines composeCertificate(const AccountRecord& payee, const std::vector<Cer
 using CertificateDocuments = QList<ReportLines>;
 
 // The certificate of the payee named `payeeName` (a supplier or an agent): one document, or none
-// when the payee has no payment in the year, or when "ra" could not be read whole (reported).
+// when the payee has no payment in the year, or when "ra" or the payee's record could not be read
+// (reported).
 // Nothing at all when the name is no supplier or agent of the chart.
 std::optional<CertificateDocuments> composePayeeCertificate(const QString& payeeName,
                                                             const CertificateSettings& settings);

@@ -1,5 +1,6 @@
 #include "withholding/withholding_registration.h"
 
+#include "common/lookups/look_up.h"
 #include "common/dates.h"
 #include "common/globals.h"
 #include "common/lookups/name_index.h"
@@ -8,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <variant>
 
 namespace zenfo {
 
@@ -16,12 +18,22 @@ namespace {
 // A refusal whose message a date check has shown already.
 Outcome dateRefused() { return Outcome::refusal({}, {}, QStringLiteral("text1")).withoutBeep(); }
 
-// The key of the supplier or agent named `name` without the blanks around it. The field's own
-// check normally keeps other names out; a name gone meanwhile from the chart must never lend a
-// record the key of the read that failed.
-std::optional<QString> payeeKey(const QString& name) {
+// Where the payee's look-up that could not be read is reported.
+constexpr int16_t PayeeLookupPosition = 2701;
+
+// The key of the supplier or agent named `name` without the blanks around it, or what refuses
+// the registration. The field's own check normally keeps other names out; a name gone meanwhile
+// from the chart refuses with a beep, and a look-up that could not be read is a failure
+// (reported): neither lends a record the key of a read that did not find it.
+std::variant<QString, Outcome> payeeKey(const QString& name) {
   const Read<AccountRecord> payee = findChartName(name.trimmed());
-  if (!payee || !acceptsAccountType(NameKind::SupplierOrAgent, payee.record().AccountType)) return std::nullopt;
+  switch (lookUp(payee, chartNames(), PayeeLookupPosition)) {
+    case Lookup::Failed: return Outcome::failure();
+    case Lookup::NotFound: return Outcome::beepOnly(QStringLiteral("text50"));
+    case Lookup::Found: break;
+  }
+  if (!acceptsAccountType(NameKind::SupplierOrAgent, payee.record().AccountType))
+    return Outcome::beepOnly(QStringLiteral("text50"));
   return payee.key;
 }
 
@@ -70,9 +82,9 @@ Outcome RegisterCuWithholding(const CuWithholdingEntry& entry) {
   if (!entry.otherNotSubject.isZero() && entry.otherNotSubjectCode.isEmpty())
     return Outcome::refusal(QStringLiteral("Non è stato selezionato il codice per altre somme non soggette"),
                             ErrorTitle);
-  const std::optional<QString> supplierKey = payeeKey(entry.supplier);
-  if (!supplierKey) return Outcome::beepOnly(QStringLiteral("text50"));
-  return insertWithholdingRecord(cuWithholdingRecord(entry, *supplierKey));
+  const std::variant<QString, Outcome> supplierKey = payeeKey(entry.supplier);
+  if (const Outcome* refused = std::get_if<Outcome>(&supplierKey)) return *refused;
+  return insertWithholdingRecord(cuWithholdingRecord(entry, std::get<QString>(supplierKey)));
 }
 
 Outcome RegisterWithholding(const WithholdingEntry& entry) {
@@ -84,9 +96,9 @@ Outcome RegisterWithholding(const WithholdingEntry& entry) {
     return Outcome::refusal({}, {}).withoutBeep();
   QString date = entry.date;
   if (!CheckDateInWorkYear(date)) return dateRefused();
-  const std::optional<QString> supplierKey = payeeKey(entry.supplier);
-  if (!supplierKey) return Outcome::beepOnly(QStringLiteral("text50"));
-  return insertWithholdingRecord(withholdingRecord(entry, *supplierKey));
+  const std::variant<QString, Outcome> supplierKey = payeeKey(entry.supplier);
+  if (const Outcome* refused = std::get_if<Outcome>(&supplierKey)) return *refused;
+  return insertWithholdingRecord(withholdingRecord(entry, std::get<QString>(supplierKey)));
 }
 
 } // namespace zenfo

@@ -24,6 +24,7 @@
 #include "masterdata/party_list_print.h"
 #include "reports/account_card.h"
 #include "reports/budget.h"
+#include "reports/label_texts.h"
 #include "reports/ledger_summary.h"
 #include "spesometro/journal_gathering.h"
 #include "spesometro/sales_export.h"
@@ -225,6 +226,15 @@ TEST_F(UnfinishedReads, NoListOrPrintShowsANameItCouldNotReadAsBlank) {
          return !fill.rows.empty() || !fill.total.isZero();
        }},
       {"withholding cancellation list", [] { return !fillOldCancellationList("20160101").isEmpty(); }},
+      // Whole chart entries, not only names: a customer's numbers, a label's address.
+      {"Spesometro gathering",
+       [] { return gatherFromJournal(GatheringProfile::IssuedInvoices, {}).status == JournalGathering::Done; }},
+      {"sales export",
+       [] {
+         const std::optional<std::vector<SalesExportRow>> rows = readSalesExportRows();
+         return rows && !rows->empty();
+       }},
+      {"name labels", [] { return !nameLabelTexts(nameListEntries("c"), 1).isEmpty(); }},
   };
   expectNothingOfPart(chart, {.finds = true, .file = "pc"});
   const Case bankAccounts[] = {

@@ -233,13 +233,13 @@ TEST_F(NameFieldsTest, ANameLongerThanTheIndexIsFoundWhole) {
   const QString south = "SOCIETA COOPERATIVA AGRICOLA DEL SUD";
   addEntries({{north, "c"}, {south, "c"}});  // keys 00059 and 00060
   std::string key;
-  EXPECT_TRUE(CheckNameField(south, NameKind::Customer, &key));
+  EXPECT_EQ(CheckNameField(south, NameKind::Customer, &key), Lookup::Found);
   EXPECT_EQ(key, "00060");
   EXPECT_EQ(storedRecord(findChartName(south)).AccountName, south);
-  EXPECT_TRUE(CheckNameField(north, NameKind::Customer, &key));
+  EXPECT_EQ(CheckNameField(north, NameKind::Customer, &key), Lookup::Found);
   EXPECT_EQ(key, "00059");
-  EXPECT_FALSE(CheckNameField("SOCIETA COOPERATIVA AGRICOLA DEL CENTRO", NameKind::Customer));
-  EXPECT_TRUE(CheckNameField("", NameKind::Customer));
+  EXPECT_EQ(CheckNameField("SOCIETA COOPERATIVA AGRICOLA DEL CENTRO", NameKind::Customer), Lookup::NotFound);
+  EXPECT_EQ(CheckNameField("", NameKind::Customer), Lookup::Found);
 }
 
 } // namespace

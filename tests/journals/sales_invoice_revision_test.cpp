@@ -1,5 +1,6 @@
 #include "journals/journal_fixture.h"
 
+#include "common/archive_errors.h"
 #include "common/data_file_dump.h"
 #include "common/globals.h"
 #include "common/numbers.h"
@@ -7,6 +8,7 @@
 #include "journals/ui/mcfv2.h"
 #include "support/lock_held_elsewhere.h"
 #include "support/other_process.h"
+#include "support/scoped_handler.h"
 #include "support/data_seeding.h"
 
 #include <QPointer>
@@ -138,6 +140,24 @@ TEST_F(SalesInvoiceRevision, APaidDueDateOrAVanishedRegistrationClosesTheWindowA
     Form* w = openWindow(mcfv2::WindowName, [] { return new mcfv2; }, OpenMode::Modal);
     EXPECT_TRUE(w == nullptr || w->isClosed());
     EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{c.message, 48, "Errore"}}));
+    EXPECT_EQ(books(), before);
+  }
+}
+
+// A customer that cannot be read is no customer gone: the revision does not open on a blank
+// customer, which "&Registra" would write back; it closes saying which file and why.
+TEST_F(SalesInvoiceRevision, ACustomerThatCannotBeReadClosesTheWindowSayingWhy) {
+  const std::vector<std::string> before = books();
+  for (const int16_t status : {int16_t(isam::Busy), int16_t(isam::Corrupt)}) {
+    SCOPED_TRACE(status);
+    messages.clear();
+    const ScopedHandler fault{records::setReadFault, records::ReadFault{status, 0, true, "pc"}};
+    LookupText = "00000042";
+    Form* w = openWindow(mcfv2::WindowName, [] { return new mcfv2; }, OpenMode::Modal);
+    EXPECT_TRUE(w == nullptr || w->isClosed());
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_TRUE(messages.prompts().front().contains(u"Archivio: piano conti"));
+    EXPECT_TRUE(messages.prompts().front().contains(unfinishedReadText(status)));
     EXPECT_EQ(books(), before);
   }
 }

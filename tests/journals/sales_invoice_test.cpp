@@ -12,6 +12,7 @@
 #include "vat/vat_code_snapshot.h"
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 
 namespace zenfo::test {
@@ -144,6 +145,51 @@ TEST_F(SalesInvoice, AVatCodeTableThatCannotBeReadRefusesTheRegistration) {
   }
   JournalRegistration done;
   EXPECT_TRUE(RegisterSalesInvoice(invoice(), done).done());
+}
+
+// The look-ups a registration makes before it writes (the customer and the lines' accounts in
+// the chart, the customer's payment terms) that cannot be read refuse the whole registration: a
+// chart or a terms table that could not be read is no customer unknown and no terms gone, and an
+// invoice is never registered without the due dates its terms give. Each file fails in turn on
+// its finds, as another workstation keeping it busy (7) or a damaged page (20) makes them fail,
+// and the terms table also on its open, with a byte of it damaged. What is shown is the failed
+// read, its file and status, and nothing is written: no line, no due date, no number.
+TEST_F(SalesInvoice, ALookUpThatCannotReadRefusesTheRegistrationAndWritesNothing) {
+  const auto refused = [this](const char* archive, int16_t status, int16_t operation) {
+    const std::vector<std::string> before = books();
+    messages.clear();
+    JournalRegistration done;
+    EXPECT_TRUE(RegisterSalesInvoice(invoice(), done).failed());
+    EXPECT_EQ(books(), before);
+    ASSERT_EQ(messages.shown().size(), 1u);
+    const QString prompt = messages.prompts().front();
+    EXPECT_TRUE(prompt.startsWith(QStringLiteral("Errore:  %1\r").arg(status))) << prompt.toStdString();
+    EXPECT_TRUE(prompt.contains(QStringLiteral("Operazione: ") + archiveOperationName(operation))) << prompt.toStdString();
+    EXPECT_TRUE(prompt.contains(QStringLiteral("Archivio: ") + QString::fromUtf8(archive))) << prompt.toStdString();
+  };
+  const struct {
+    const char* file;
+    const char* archive;
+  } files[] = {{"pc", "piano conti"}, {"cpag", "codici pag."}};
+  for (const auto& file : files) {
+    for (const int16_t status : {int16_t(isam::Busy), int16_t(isam::Corrupt)}) {
+      SCOPED_TRACE(std::string(file.file) + " " + std::to_string(status));
+      const ScopedHandler fault{records::setReadFault, records::ReadFault{status, 0, true, file.file}};
+      refused(file.archive, status, OpRead);
+    }
+  }
+  {
+    SCOPED_TRACE("cpag damaged");
+    const std::string isd = isam::canonicalPath(dataFileName("cpag").toStdString()) + ".ISD";
+    std::fstream disk(isd, std::ios::in | std::ios::out | std::ios::binary);
+    ASSERT_TRUE(disk);
+    disk.seekg(100);
+    const char byte = char(disk.get() ^ 0x10);
+    disk.seekp(100);
+    disk.put(byte);
+    disk.close();
+    refused("codici pag.", isam::Corrupt, OpOpen);
+  }
 }
 
 // The window as the operator drives it, field by field.

@@ -3,10 +3,16 @@
 #include "masterdata/ui/RPC.h"
 #include "masterdata/account_registration.h"
 #include "masterdata/accounts_file.h"
+#include "masterdata/party_registration.h"
+#include "masterdata/payment_terms.h"
+#include "common/archive_errors.h"
+#include "support/scoped_handler.h"
 #include "masterdata_fixture.h"
 #include "support/data_seeding.h"
 
 #include <QListWidget>
+
+#include <functional>
 
 namespace zenfo::test {
 namespace {
@@ -91,6 +97,44 @@ TEST_F(AccountRegistrationTest, RefusalsWriteNothingAndTakeNoNumber) {
   }
   EXPECT_EQ(dump("pc"), before);
   EXPECT_EQ(counter("conto"), 51);
+}
+
+// A name whose look-up cannot be read is not known to be free: the registration of an account,
+// a party or payment terms fails saying which file and why, writes nothing and takes no number,
+// rather than registering a second record under a name already there.
+TEST_F(AccountRegistrationTest, ANameCheckThatCannotReadRegistersNothing) {
+  PartyEntry party;
+  party.name = "Verdi Luca";
+  PaymentTermsEntry terms;
+  terms.description = "Bonifico 30 gg";
+  const struct {
+    const char* what;
+    std::string_view file;
+    const char* archive;
+    std::function<Outcome()> registration;
+  } cases[] = {
+      {"mastro", "pc", "piano conti", [] { return registerMastro("Spese"); }},
+      {"customer", "pc", "piano conti", [&] { return registerParty(party, PartyKind::Customer, NextYearCopy::Leave); }},
+      {"payment terms", "cpag", "codici pag.", [&] { return registerPaymentTerms(terms); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<std::string> accounts = dump("pc");
+    const std::vector<std::string> termsFile = dump("cpag");
+    messages.clear();
+    Outcome outcome;
+    {
+      const ScopedHandler fault{records::setReadFault, records::ReadFault{isam::Busy, 0, true, c.file}};
+      outcome = c.registration();
+    }
+    EXPECT_EQ(outcome.kind, Outcome::Failed);
+    EXPECT_EQ(dump("pc"), accounts);
+    EXPECT_EQ(dump("cpag"), termsFile);
+    EXPECT_EQ(counter("conto"), 50);
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_TRUE(messages.prompts().front().contains(QStringLiteral("Archivio: ") + QString::fromUtf8(c.archive)));
+    EXPECT_TRUE(messages.prompts().front().contains(unfinishedReadText(isam::Busy)));
+  }
 }
 
 TEST_F(AccountRegistrationTest, AContoUnderAMastroThatIsGoneTakesNoNumber) {

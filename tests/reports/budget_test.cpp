@@ -61,9 +61,9 @@ TEST_F(BudgetTest, TheWindowKeepsTwelveMonthsPerGroupOrAccount) {
   EXPECT_EQ(w->text("text5"), "");
   EXPECT_EQ(focusedControl(*w), "text5");
   EXPECT_EQ(amountIn(*w, 1), "0,00");
-  std::optional<MonthlyForecasts> stored = readForecast("00054");
-  ASSERT_TRUE(stored);
-  for (int m = 1; m <= 12; ++m) EXPECT_EQ((*stored)[size_t(m - 1)], Currency::fromDouble(m * 100 + 0.25)) << m;
+  MonthlyForecasts stored;
+  ASSERT_EQ(readForecast("00054", stored), Lookup::Found);
+  for (int m = 1; m <= 12; ++m) EXPECT_EQ(stored[size_t(m - 1)], Currency::fromDouble(m * 100 + 0.25)) << m;
 
   // The stored months come back when the name is left; typing in them then going back into the
   // name drops what was typed.
@@ -78,9 +78,9 @@ TEST_F(BudgetTest, TheWindowKeepsTwelveMonthsPerGroupOrAccount) {
   leaveField(*w, "text5");
   for (int m = 1; m <= 12; ++m) w->setText(ctl::arrayName("text1", m), "0");
   click(*w, "command1");
-  stored = readForecast("00054");
-  ASSERT_TRUE(stored);
-  EXPECT_EQ(*stored, MonthlyForecasts{});
+  stored.fill(Currency::fromDouble(1));  // the read must write every month
+  ASSERT_EQ(readForecast("00054", stored), Lookup::Found);
+  EXPECT_EQ(stored, MonthlyForecasts{});
   EXPECT_TRUE(messages.prompts().isEmpty());
 }
 

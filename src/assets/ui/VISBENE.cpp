@@ -17,6 +17,9 @@ namespace zenfo {
 
 namespace {
 
+// Where the shown asset's look-up that could not be read is reported.
+constexpr int16_t AssetViewLookupPosition = 1157;
+
 FormSpec visbeneSpec() {
   FormSpec spec;
   spec.name = VISBENE::WindowName;
@@ -102,12 +105,8 @@ bool VISBENE::LoadAssetForView() {
   const QString description = text("text17");
   if (description.isEmpty()) return true;
   Read<AssetRecord> found;
-  {
-    WorkSession session;
-    session.useShared<AssetRecord>();
-    found = assetsTable().find(AssetDescriptionIndex, description);
-  }
-  if (!found) return false;
+  // A look-up that failed has been said; the field is refused as for a description not found.
+  if (lookUpAssetShown(description, found, AssetViewLookupPosition) != Lookup::Found) return false;
   const AssetRecord& a = found.record();
   const QString shown[] = {a.AssetDescription,
                            a.DisposedFlag == 1 ? QStringLiteral("Bene dismesso") : QString(),

@@ -9,6 +9,9 @@ namespace zenfo {
 
 namespace {
 
+// Where the printed asset's look-up that could not be read is reported.
+constexpr int16_t AssetCardLookupPosition = 1156;
+
 void printCard(ReportPrinter& printer, const AssetRecord& asset, const CardOptions& options) {
   for (const QString& line : assetCardLines(asset, options)) printer.PrintReportLine(line);
 }
@@ -18,14 +21,10 @@ void printCard(ReportPrinter& printer, const AssetRecord& asset, const CardOptio
 bool PrintSingleAssetCard(const QString& description, const CardPrintRequest& request) {
   if (description.isEmpty()) return false;
   Read<AssetRecord> found;
-  {
-    WorkSession session;
-    session.useShared<AssetRecord>();
-    found = assetsTable().find(AssetDescriptionIndex, description);
-  }
-  if (!found) {
-    beep();
-    return false;
+  switch (lookUpAssetShown(description, found, AssetCardLookupPosition)) {
+    case Lookup::Found: break;
+    case Lookup::NotFound: beep(); return false;
+    case Lookup::Failed: return false;
   }
   ReportPrinter printer;
   printer.StartReport(request.preview);

@@ -4,11 +4,15 @@
 #include "assets/ui/plan_grid.h"
 #include "common/forms/twips.h"
 #include "common/message.h"
-#include "common/work_session.h"
 
 #include <QMdiSubWindow>
 
 namespace zenfo {
+
+namespace {
+// Where the chosen asset's look-up that could not be read is reported.
+constexpr int16_t AssetWindowLookupPosition = 1158;
+} // namespace
 
 ControlSpec planGridControl(int tabIndex, int top, int height) {
   return ctl::custom<PlanGrid>("TDBGrid1", 240, top, 10455, height).tabIndex(tabIndex);
@@ -26,12 +30,8 @@ LeaveResult loadAssetDescribedIn(Form& window, const QString& field, const std::
   const QString description = window.text(field);
   if (description.isEmpty()) return LeaveResult::Accept;
   Read<AssetRecord> found;
-  {
-    WorkSession session;
-    session.useShared<AssetRecord>();
-    found = assetsTable().find(AssetDescriptionIndex, description);
-  }
-  if (!found) return LeaveResult::Refuse;
+  // A look-up that failed has been said; the field is refused as for a description not found.
+  if (lookUpAssetShown(description, found, AssetWindowLookupPosition) != Lookup::Found) return LeaveResult::Refuse;
   if (found.record().DisposedFlag == 1) {
     beep();
     ShowMessage(QStringLiteral("Bene già dismesso"), 48, QString());

@@ -133,11 +133,11 @@ void REGPF::clearList() {
 
 void REGPF::fillList() {
   clearList();
-  const std::optional<QString> party = dueDateParty(text("text1"), customers());
-  if (!party) return;
+  QString party;
+  if (dueDateParty(text("text1"), customers(), party) != Lookup::Found) return;  // a failed read has been said
   const Hourglass hourglass;
   Currency total;
-  listed_ = openDueDatesOfParty(customers() ? DueBook::Customers : DueBook::Suppliers, *party, total);
+  listed_ = openDueDatesOfParty(customers() ? DueBook::Customers : DueBook::Suppliers, party, total);
   auto* list = control<QListWidget>("List1");
   const QSignalBlocker quiet(list);
   for (const DueListEntry& entry : listed_) {

@@ -84,7 +84,12 @@ BankAccountForm::BankAccountForm(const char* name, const QString& caption, int a
 
 LeaveResult BankAccountForm::testDescription(bool renamed) {
   const QString typed = text("text1");
-  if (typed.isEmpty() || !renamed || !isBankAccountNameTaken(typed)) return LeaveResult::Accept;
+  if (typed.isEmpty() || !renamed) return LeaveResult::Accept;
+  switch (findBankAccountName(typed)) {
+    case Lookup::NotFound: return LeaveResult::Accept;
+    case Lookup::Failed: return LeaveResult::KeepFocus;  // the failed read has been said
+    case Lookup::Found: break;
+  }
   beep();
   ShowMessage(QStringLiteral("Conto corrente già registrato"), 48, QString());
   return LeaveResult::KeepFocus;

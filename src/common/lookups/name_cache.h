@@ -1,10 +1,11 @@
 // The names a list or print shows beside its lines (a party's, an account's), each read once by
-// its record's key while the list or print runs.
+// its record's key while the list or print runs; or, for one that needs more of the record than
+// its name (an export's fiscal code, a label's address), whatever `Take` makes of the record.
 //
-// A key the file does not hold has a blank name, as a party deleted since its lines were
-// written. A read that fails is no blank name: it is reported as a read at the caller's position
-// and the cache gives nothing from then on, so the list or print ends and shows nothing rather
-// than lines under names it could not read.
+// A key the file does not hold gives a blank (Take's value-initialised result), as a party
+// deleted since its lines were written. A read that fails is no blank: it is reported as a read
+// at the caller's position and the cache gives nothing from then on, so the list, print or file
+// ends and shows nothing rather than lines under names it could not read.
 #pragma once
 
 #include "common/archive_errors.h"
@@ -14,26 +15,31 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <type_traits>
 
 namespace zenfo {
 
-template <typename R, auto Name>
+// `Take` is a member of R (the name field) or a function of a const R&.
+template <typename R, auto Take>
 class NameCache {
  public:
+  using Value = std::remove_cvref_t<std::invoke_result_t<decltype(Take), const R&>>;
+
   NameCache(const Table<R>& table, int16_t position) : table_(table), position_(position) {}
 
-  // The name under `key`: blank when the file lacks the key; nothing once a read failed.
-  std::optional<QString> operator()(const QString& key) {
+  // The value under `key`: blank when the file lacks the key; nothing once a read failed.
+  std::optional<Value> operator()(const QString& key) {
     if (status_ != isam::Ok) return std::nullopt;
-    if (const auto known = names_.constFind(key); known != names_.constEnd()) return *known;
+    if (const auto known = values_.constFind(key); known != values_.constEnd()) return *known;
     const Read<R> read = table_.find(key);
-    if (read.status == isam::NotFound) return *names_.insert(key, QString());
+    if (read.status == isam::NotFound) return *values_.insert(key, Value{});
     if (!readFinished(read.status, table_.archive(), position_)) {
       status_ = read.status;
       return std::nullopt;
     }
-    return *names_.insert(key, read.record().*Name);
+    return *values_.insert(key, std::invoke(Take, read.record()));
   }
 
   // The status of the read that failed (reported), 0 while none has.
@@ -44,7 +50,7 @@ class NameCache {
   Table<R> table_;
   int16_t position_;
   int16_t status_ = isam::Ok;
-  QHash<QString, QString> names_;
+  QHash<QString, Value> values_;
 };
 
 } // namespace zenfo

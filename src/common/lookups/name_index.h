@@ -1,6 +1,7 @@
 // Reading names on the name index (index 1) of the chart of accounts ("pc": AccountName)
 // and of the asset file ("ba": AssetDescription), as the name fields and the lookup lists
-// do. Nothing is reported: a failed read is a name not found.
+// do. Nothing is reported here: the caller tells a name not found (status 1) from a read that
+// failed (lookUp).
 #pragma once
 
 #include "common/globals.h"
@@ -40,7 +41,8 @@ template <class R>
 }
 
 // The chart entry named exactly `name` (the whole name, even past the 30 characters the index
-// holds), with its five-digit key; a failed read when there is none.
+// holds), with its five-digit key; status 1 when there is none, the failure's status when a
+// read failed.
 Read<AccountRecord> findChartName(const QString& name);
 
 // The same for an asset's description, on the asset file open in the working context.

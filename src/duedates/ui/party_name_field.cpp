@@ -16,7 +16,13 @@ void usePartyNameField(Form& form, const QString& field, const QString& customer
     const QString name = form.text(field);
     const bool customers = form.isChecked(customerOption);
     if (name.isEmpty() || (!customers && !form.isChecked(supplierOption))) return LeaveResult::Accept;
-    return dueDateParty(name, customers) ? LeaveResult::Accept : LeaveResult::Refuse;
+    QString key;
+    switch (dueDateParty(name, customers, key)) {
+      case Lookup::Found: return LeaveResult::Accept;
+      case Lookup::NotFound: return LeaveResult::Refuse;
+      case Lookup::Failed: break;
+    }
+    return LeaveResult::KeepFocus;  // the failed read has been said
   });
 }
 

@@ -15,6 +15,10 @@ mcyy2::mcyy2()
 void mcyy2::load() {
   // A number nothing carries opens blank on the journal handed over, and deletes nothing.
   loaded_ = loadOutOfVatAmount(outOfVatJournalOfCode(ExchangeCode), LookupText);
+  if (loaded_.unread) {
+    presentOutcome(*this, Outcome::failure().closing());  // reported where the read failed
+    return;
+  }
   if (loaded_.found())
     showEntry(loaded_.entry);
   else

@@ -1,5 +1,6 @@
 #include "masterdata/ui/VARPC.h"
 
+#include "common/lookups/look_up.h"
 #include "common/ui/forms/forms.h"
 #include "masterdata/account_change.h"
 #include "masterdata/ui/account_name_field.h"
@@ -9,6 +10,9 @@
 namespace zenfo {
 
 namespace {
+
+// Where the chosen entry's look-up that could not be read is reported.
+constexpr int16_t ChooseLookupPosition = 1102;
 
 FormSpec varpcSpec() {
   FormSpec spec;
@@ -44,6 +48,8 @@ LeaveResult VARPC::choose() {
   const QString name = text("text7");
   if (name.isEmpty()) return LeaveResult::Accept;
   const Read<AccountRecord> found = findChartEntry(name);
+  // A chart that could not be read is said, and the name is refused as one not found.
+  static_cast<void>(lookUp(found, AccountsArchive, ChooseLookupPosition));
   // A customer's or supplier's key is never kept: "&Registra" would rename a party.
   chosenKey_ = found ? found.key : QString();
   chosenName_ = found ? found.record().AccountName : QString();

@@ -2,6 +2,7 @@
 
 #include "common/archive_errors.h"
 #include "common/data_file_access.h"
+#include "common/lookups/look_up.h"
 #include "common/globals.h"
 #include "common/message.h"
 #include "common/ui/report/report_printer.h"
@@ -21,6 +22,8 @@ namespace zenfo {
 namespace {
 
 constexpr int16_t DiaryArchive = 21;
+// Where a day's page that could not be read is reported.
+constexpr int16_t DiaryPageReadPosition = 1288;
 
 FormSpec agendaSpec() {
   FormSpec spec;
@@ -132,12 +135,15 @@ void AGENDA::showPage(int32_t serial) {
   EditedDay = serial;
   const Read<AgendaRecord> read =
       diaryOpen_ ? Table<AgendaRecord>("gg", diaryFile_).find(diaryKey(serial, UserName)) : Read<AgendaRecord>{};
+  // A day that could not be read is said and takes no typing: a store would write over it.
+  const bool unread = diaryOpen_ && lookUp(read, DiaryArchive, DiaryPageReadPosition) == Lookup::Failed;
   showing_ = true;
   if (read.ok()) {
     editor()->setHtml(read.record().RichText);
   } else {
     editor()->clear();
   }
+  editor()->setReadOnly(!diaryOpen_ || unread);
   showing_ = false;
   dirty_ = false;
 }

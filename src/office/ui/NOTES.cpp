@@ -92,9 +92,12 @@ void NOTES::ShowNotebookSpread(int tab, int page) {
   for (int side = 0; side < 2; ++side) {
     editor(side)->setVisible(true);
     const SpreadPage& shown = *sides[side];
-    if (!shown.key.isEmpty()) showPageIn(*editor(side), pages_.read(shown.key), showing_);
-    // A side that does not store takes no typing: nothing typed there could be kept.
-    keys_[side] = shown.stores && pages_.isOpen() ? shown.key : QString();
+    QString text;
+    const Lookup page = shown.key.isEmpty() ? Lookup::NotFound : pages_.read(shown.key, text);
+    if (!shown.key.isEmpty()) showPageIn(*editor(side), page == Lookup::Found ? std::optional(text) : std::nullopt, showing_);
+    // A side that does not store takes no typing: nothing typed there could be kept. Nor does a
+    // page that could not be read, which a store would write over.
+    keys_[side] = shown.stores && pages_.isOpen() && page != Lookup::Failed ? shown.key : QString();
     editor(side)->setReadOnly(keys_[side].isEmpty());
   }
 }

@@ -104,7 +104,11 @@ void NOTES2::ApplyNotecardSettings() {
 
 void NOTES2::ShowNotecard(int tab) {
   shownTab_ = tab;
-  showPageIn(*editor(), pages_.read(notecardKey(tab)), showing_);
+  QString text;
+  const Lookup page = pages_.read(notecardKey(tab), text);
+  showPageIn(*editor(), page == Lookup::Found ? std::optional(text) : std::nullopt, showing_);
+  // A card that could not be read takes no typing, which a store would write over it.
+  editor()->setReadOnly(page == Lookup::Failed);
   setColourRole(*editor(), QPalette::Base, strip()->tabColour(tab));
 }
 

@@ -49,7 +49,14 @@ REGBP::REGBP() : Form(regbpSpec(), regbpControls()), months_(*this) {
   onClick("command1", [this] { confirm(); });
   onClick("Command2", [this] { unload(); });
   useNameField(*this, "text5", NameKind::GroupOrAccount, NameFieldOptions().whenAccepted([this](const std::string& key) {
-    if (const std::optional<MonthlyForecasts> stored = readForecast(QString::fromStdString(key))) months_.show(*stored);
+    MonthlyForecasts stored;
+    switch (readForecast(QString::fromStdString(key), stored)) {
+      case Lookup::Found: months_.show(stored); break;
+      case Lookup::NotFound: break;
+      // A forecast that could not be read (said) is not typed over: the name goes, and with it
+      // the write.
+      case Lookup::Failed: setText(QStringLiteral("text5"), QString()); break;
+    }
   }));
 }
 
@@ -59,8 +66,8 @@ void REGBP::confirm() {
   // The name is read again: a name the leave check is still refusing writes nothing, rather than
   // landing under whatever key a failed read leaves behind.
   std::string key;
-  if (!CheckNameField(name, NameKind::GroupOrAccount, &key)) {
-    sayNameRefused(NameKind::GroupOrAccount, name);
+  if (const Lookup found = CheckNameField(name, NameKind::GroupOrAccount, &key); found != Lookup::Found) {
+    if (found == Lookup::NotFound) sayNameRefused(NameKind::GroupOrAccount, name);
     setFocusTo(QStringLiteral("text5"));
     return;
   }

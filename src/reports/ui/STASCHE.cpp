@@ -53,8 +53,8 @@ void STASCHE::PrintAccountCard() {
   const QString name = text(QStringLiteral("text1"));
   if (name.isEmpty()) return;
   std::string key;
-  if (!CheckNameField(name, NameKind::Account, &key)) {
-    sayNameRefused(NameKind::Account, name);
+  if (const Lookup found = CheckNameField(name, NameKind::Account, &key); found != Lookup::Found) {
+    if (found == Lookup::NotFound) sayNameRefused(NameKind::Account, name);
     setFocusTo(QStringLiteral("text1"));
     return;
   }

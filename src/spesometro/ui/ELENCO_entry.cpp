@@ -1,4 +1,5 @@
 // ELENCO's entry strips on the DF, FN and SE tabs, and the rental kind of the FE rows.
+#include "common/lookups/look_up.h"
 #include "common/data_file_images.h"
 #include "common/globals.h"
 #include "common/lookups/name_index.h"
@@ -19,6 +20,9 @@
 namespace zenfo {
 
 namespace {
+
+// Where the fiscal code's look-up in the chart that could not be read is reported.
+constexpr int16_t ElencoFiscalCodeLookupPosition = 2902;
 
 const QStringList DfFields = {"Text700", "Text702", "Text703", "Text705"};
 const QStringList FnFields = {"Text801", "Text802", "Text803", "Text804", "Text805", "Text806", "Text807",
@@ -107,7 +111,10 @@ void ELENCO::fiscalCodeFromChart() {
   ClearStatusHint();
   const QString name = text("Text700").trimmed();
   if (name.isEmpty()) return;
-  if (const Read<AccountRecord> party = findChartName(name)) setText("Text702", party.record().FiscalCode);
+  // A name not in the chart leaves the field as typed; a chart that could not be read is said.
+  const Read<AccountRecord> party = findChartName(name);
+  if (lookUp(party, chartNames(), ElencoFiscalCodeLookupPosition) == Lookup::Found)
+    setText("Text702", party.record().FiscalCode);
 }
 
 void ELENCO::insertResidentRow() {

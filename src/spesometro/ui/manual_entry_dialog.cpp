@@ -196,6 +196,8 @@ std::optional<LeaveResult> ManualEntryDialog::holdPartyNamed(bool customers) {
     case PartyNameCheck::Empty:
     case PartyNameCheck::NotOfKind:
       return LeaveResult::Refuse;
+    case PartyNameCheck::Unread:
+      return LeaveResult::KeepFocus;
     case PartyNameCheck::NoNumbers:
       ShowMessage(check.message, 48, QString());
       setText("text1", QString());

@@ -5,6 +5,7 @@
 #include "common/data_file_access.h"
 #include "common/data_file_images.h"
 #include "common/first_value.h"
+#include "common/lookups/look_up.h"
 #include "common/globals.h"
 #include "common/message.h"
 #include "common/records/file_table.h"
@@ -114,6 +115,8 @@ void SCELTA::confirm() {
     return;
   }
   const Read<CompanyRecord> company = readCompanyByName(name);
+  // A company that could not be read is said as such, not as a company without archives.
+  if (lookUp(company, companiesArchive(), 1294) == Lookup::Failed) return;
   // The year goes into file names: only four digits are taken.
   if (!company || !isYearText(year) || !yearFileExists(year, company.key)) {
     ShowMessage(QStringLiteral("Archivi azienda non aperti"), 48, QStringLiteral("Errore"));

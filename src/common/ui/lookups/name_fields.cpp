@@ -16,6 +16,9 @@ namespace zenfo {
 
 namespace {
 
+// Where a name field's look-up that could not be read is reported.
+constexpr int16_t NameFieldLookupPosition = 66;
+
 void showTyped(QLineEdit& field, const QString& text) {
   field.setText(text);
   field.setCursorPosition(field.text().size());
@@ -23,20 +26,22 @@ void showTyped(QLineEdit& field, const QString& text) {
 
 } // namespace
 
-bool CheckNameField(const QString& text, NameKind kind, std::string* key) {
-  if (text.isEmpty()) return true;
+Lookup CheckNameField(const QString& text, NameKind kind, std::string* key) {
+  if (text.isEmpty()) return Lookup::Found;
   if (isChartKind(kind)) {
     const Read<AccountRecord> entry = findChartName(text);
-    if (!entry || !acceptsAccountType(kind, entry.record().AccountType)) return false;
+    const Lookup found = lookUp(entry, chartNames(), NameFieldLookupPosition);
+    if (found != Lookup::Found) return found;
+    if (!acceptsAccountType(kind, entry.record().AccountType)) return Lookup::NotFound;
     if (key) *key = entry.key.toStdString();
-    return true;
+    return Lookup::Found;
   }
 
   WorkSession session;
-  if (!session.useShared<AssetRecord>()) return false; // the open was reported
+  if (!session.useShared<AssetRecord>()) return Lookup::Failed; // the open was reported
   const Read<AssetRecord> asset = findAssetName(text);
-  const bool found = asset.ok();
-  if (found && key) *key = asset.key.toStdString();
+  const Lookup found = lookUp(asset, assetNames(), NameFieldLookupPosition);
+  if (found == Lookup::Found && key) *key = asset.key.toStdString();
   return found;
 }
 
@@ -123,9 +128,10 @@ void useNameField(Form& form, const QString& field, NameKindNow kindNow, NameFie
       auto* edit = qobject_cast<QLineEdit*>(event.widget);
       const QString text = edit ? edit->text() : QString();
       std::string key;
-      if (!CheckNameField(text, *kind, &key)) {
-        sayNameRefused(*kind, text);
-        return LeaveResult::KeepFocus;
+      switch (CheckNameField(text, *kind, &key)) {
+        case Lookup::Found: break;
+        case Lookup::NotFound: sayNameRefused(*kind, text); return LeaveResult::KeepFocus;
+        case Lookup::Failed: return LeaveResult::KeepFocus;
       }
       if (!text.isEmpty() && accepted) accepted(key);
       return LeaveResult::Accept;

@@ -19,6 +19,7 @@
 //     beeps, says so and keeps the focus; an empty field passes (the confirm button checks it).
 #pragma once
 
+#include "common/lookups/look_up.h"
 #include "common/ui/forms/form.h"
 #include "common/lookups/name_kinds.h"
 
@@ -79,10 +80,11 @@ inline void useAssetNameField(Form& form, const QString& field, NameFieldOptions
 
 // The three conventions one by one, for a window that wires a field its own way.
 
-// Whether `text` may stay in a field of `kind`: empty, or the exact name of an entry of the kind
-// (the key of the record found goes into *key). The asset file is opened for the look-up when it
-// is not open.
-bool CheckNameField(const QString& text, NameKind kind, std::string* key = nullptr);
+// Whether `text` may stay in a field of `kind`: Found when it is empty or the exact name of an
+// entry of the kind (the key of the record found goes into *key), NotFound when it names none,
+// Failed when the look-up could not be read (reported: the name is then neither taken nor said
+// to be unknown). The asset file is opened for the look-up when it is not open.
+Lookup CheckNameField(const QString& text, NameKind kind, std::string* key = nullptr);
 
 // The refusal of `text` in a field of `kind`: a beep and the reason. The leave check says it, and
 // so does a confirm button that reads the name again and finds it wanting.
