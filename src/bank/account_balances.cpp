@@ -57,8 +57,8 @@ QStringList accountBalanceLines() {
   }
   closeSection(lines, total);
   const Read<BankAccountRecord> cash = file.ok() ? accounts.find(cashKey) : Read<BankAccountRecord>{};
-  if (cash.status != isam::Ok && cash.status != isam::NotFound &&
-      !readFinished(cash.status, accounts.archive(), BalancesReadPosition))
+  if (cash.status() != isam::Ok && cash.status() != isam::NotFound &&
+      !readFinished(cash.status(), accounts.archive(), BalancesReadPosition))
     return {};
   if (!cash) return lines;
   const Currency amount = shownBalance(cash.record());

@@ -35,7 +35,7 @@ std::optional<VatCodeRecord> readVatCodeRow(int row, int16_t firstPosition) {
 
 std::optional<VatCodeRecord> readVatCodeRowAt(int row, int16_t position) {
   const Read<VatCodeRecord> read = vatCodes().find(vatCodeRowKey(row));
-  ReportArchiveError(read.status, OpRead, VatCodesArchive, position);
+  ReportArchiveError(read.status(), OpRead, VatCodesArchive, position);
   if (!read) return std::nullopt;
   return read.record();
 }
@@ -100,13 +100,13 @@ namespace {
 int16_t storedVatCodeRows(const Table<VatCodeRecord>& codes, VatCodeRows& rows, int& failedRow) {
   for (int row = 0; row < VatCodeRowCount; ++row) {
     const Read<VatCodeRecord> read = codes.find(vatCodeRowKey(row));
-    if (read.status == isam::NotFound) {
+    if (read.status() == isam::NotFound) {
       rows[size_t(row)] = {};
       continue;
     }
     if (!read) {
       failedRow = row;
-      return read.status;
+      return read.status();
     }
     rows[size_t(row)] = rowOf(read.record());
   }

@@ -32,7 +32,7 @@ VatBalanceRecord recordOf(const VatBalanceSlots& held) {
 
 std::optional<VatBalanceSlots> readOpen(const Table<VatBalanceRecord>& balances, int16_t position) {
   const Read<VatBalanceRecord> read = balances.find(BalancesKey);
-  ReportArchiveError(read.status, OpRead, VatBalancesArchive, position);
+  ReportArchiveError(read.status(), OpRead, VatBalancesArchive, position);
   if (!read) return std::nullopt;
   return slotsOf(read.record());
 }
