@@ -43,7 +43,7 @@ inline void mustWrite(int status) {
 template <typename Read>
 auto mustRead(const Read& read) {
   if (!read.ok()) {
-    std::fprintf(stderr, "benchmark set-up: a read ended with status %d\n", int(read.status));
+    std::fprintf(stderr, "benchmark set-up: a read ended with status %d\n", int(read.status()));
     std::abort();
   }
   return read.record();

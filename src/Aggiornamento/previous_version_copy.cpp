@@ -68,7 +68,7 @@ std::optional<bool> holdsRecord(const QString& name, std::string_view prefix) {
     return status == isam::FileMissing ? std::optional<bool>(false) : std::nullopt;
   const Table<R> table(prefix, handle);
   const int16_t rewound = table.rewind();
-  const int16_t status = rewound == isam::Ok ? table.next().status : rewound;
+  const int16_t status = rewound == isam::Ok ? table.next().status() : rewound;
   datafiles::close(handle);
   if (status == isam::NotFound) return false;
   if (status == isam::Ok || status == isam::Corrupt) return true;

@@ -115,7 +115,7 @@ std::optional<Finding> counterBehind(const YearFiles& files, const std::map<QStr
     const std::variant<int64_t, Finding> highest = check.highest(files);
     if (const Finding* finding = std::get_if<Finding>(&highest)) return *finding;
     const Read<CounterRecord> read = counters->find(check.counter);
-    if (!read && read.status != isam::NotFound) return Finding{countersPrefix, unreadable(countersPrefix, read.status)};
+    if (!read && read.status() != isam::NotFound) return Finding{countersPrefix, unreadable(countersPrefix, read.status())};
     const int64_t value = read ? read.record().CounterValue : 0;
     if (value >= std::get<int64_t>(highest)) continue;
     // A file the counter numbers may be missing from the set altogether (its highest key is then

@@ -38,7 +38,7 @@ bool reported(int16_t status, int16_t operation, int16_t archive, int16_t positi
 // The counter "conto" of a counters file, its read reported; empty after a failure.
 std::optional<CounterRecord> readConto(const Table<CounterRecord>& counters, int16_t position) {
   const Read<CounterRecord> read = counters.find("conto");
-  if (!reported(read.status, OpRead, kCounters, position)) return std::nullopt;
+  if (!reported(read.status(), OpRead, kCounters, position)) return std::nullopt;
   return read.record();
 }
 
@@ -57,13 +57,13 @@ bool copyRecords(const ChartCopyInput& input, const Table<AccountRecord>& target
     return reported(rewound, OpRead, kCharts, 962);
   // The find of the empty name puts the walk before the first name; what it finds is no
   // account of the chart, but a find that could not read stops the copy.
-  const int16_t placed = source.find(byName, QString()).status;
+  const int16_t placed = source.find(byName, QString()).status();
   if (placed != isam::Ok && placed != isam::NotFound) return reported(placed, OpRead, kCharts, 962);
   for (;;) {
     const Read<AccountRecord> read = source.next(byName);
-    if (read.status == isam::NotFound) return true;
-    if (read.status == isam::Corrupt) return reported(isam::Corrupt, OpRead, kCharts, 962);
-    if (!read) return reported(read.status, OpRead, kCharts, 962);
+    if (read.status() == isam::NotFound) return true;
+    if (read.status() == isam::Corrupt) return reported(isam::Corrupt, OpRead, kCharts, 962);
+    if (!read) return reported(read.status(), OpRead, kCharts, 962);
     const AccountRecord account = withoutSpareFields(read.record());
     if (!wanted(input, account.AccountType)) continue;
     const int16_t put = target.put(read.key, account, isam::InsertOnly);

@@ -22,7 +22,7 @@ Table<CompanyRecord> companyTable() { return workingContext().table<CompanyRecor
 // The find reads into a record of its own, so that CompanyReadRecord keeps the company in use.
 Lookup nameTakenByAnother(const QString& name) {
   const Read<CompanyRecord> found = companyTable().find(Table<CompanyRecord>::on<&CompanyRecord::CompanyName>, name);
-  if (found.status == isam::Corrupt) return found.key != CompanyCode ? Lookup::Found : Lookup::NotFound;
+  if (found.status() == isam::Corrupt) return found.key != CompanyCode ? Lookup::Found : Lookup::NotFound;
   const Lookup taken = lookUp(found, kCompanyDataArchive, 444);
   return taken == Lookup::Found && found.key == CompanyCode ? Lookup::NotFound : taken;
 }

@@ -134,8 +134,8 @@ ManagementParametersSave saveManagementParameters(const ParamRecord& loaded, con
           return {Outcome::failure()};
         }
         const Read<ParamRecord> stored = params.find(SingleRecordKey);
-        if (!stored && stored.status != isam::NotFound) {
-          ReportArchiveError(stored.status, OpRead, params.archive(), ParamWritePosition);
+        if (!stored && stored.status() != isam::NotFound) {
+          ReportArchiveError(stored.status(), OpRead, params.archive(), ParamWritePosition);
           return {Outcome::failure()};
         }
         // A record not there holds nothing another workstation saved.

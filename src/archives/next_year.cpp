@@ -140,7 +140,7 @@ bool writeCounters(const NewYear& year) {
       const Read<CounterRecord> conto = current.find("conto");
       // The numbering of accounts and bank accounts cannot go on from a number nobody knows.
       if (!conto) {
-        ReportArchiveError(conto.status, OpRead, 4, 900);
+        ReportArchiveError(conto.status(), OpRead, 4, 900);
         return false;
       }
       carried.CounterValue = conto.record().CounterValue;
@@ -149,8 +149,8 @@ bool writeCounters(const NewYear& year) {
       // No "ba" in the year in use is no asset yet; any other failure would restart the
       // company's asset numbering over keys its asset file holds. A record the engine finds
       // but that cannot be read carries 0, as nothing can be told of it.
-      if (assets.status != isam::Ok && assets.status != isam::NotFound && assets.status != isam::Corrupt)
-        return checked(assets.status, OpRead, *file, counter.position);
+      if (assets.status() != isam::Ok && assets.status() != isam::NotFound && assets.status() != isam::Corrupt)
+        return checked(assets.status(), OpRead, *file, counter.position);
       carried.CounterValue = assets.ok() ? assets.record().CounterValue : 0;
     } else if (counter.value == Carried::Version) {
       carried.CounterText = QStringLiteral("9.0.0");

@@ -33,9 +33,9 @@ Outcome rewriteAssetLocked(const QString& key, const AssetChange& change, AssetW
   } unlock{assets, lockKey};
 
   const Read<AssetRecord> read = readAsset(key);
-  if (read.status == isam::NotFound) return Outcome::beepOnly();
+  if (read.status() == isam::NotFound) return Outcome::beepOnly();
   if (!read) {
-    ReportArchiveError(read.status, OpRead, AssetsArchive, site);
+    ReportArchiveError(read.status(), OpRead, AssetsArchive, site);
     return Outcome::failure();
   }
   AssetRecord record = read.record();

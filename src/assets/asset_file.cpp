@@ -35,7 +35,7 @@ std::optional<int32_t> highestAssetNumber(const Assets& assets) {
 bool raiseCounterTo(int32_t floor) {
   const Table<CounterRecord> counters = workingContext().table<CounterRecord>();
   const Read<CounterRecord> current = counters.find(std::string(AssetCounter));
-  const int16_t read = current.status == isam::NotFound ? int16_t(isam::Ok) : current.status;
+  const int16_t read = current.status() == isam::NotFound ? int16_t(isam::Ok) : current.status();
   ReportArchiveError(read, OpRead, countersArchive(), CounterReadSite);
   if (read != isam::Ok) return false;
   if (current.ok() && current.record().CounterValue >= floor) return true;

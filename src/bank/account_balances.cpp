@@ -57,8 +57,8 @@ QStringList accountBalanceLines() {
   if (!readFinished(status, accounts.archive(), BalancesReadPosition)) return {};
   closeSection(lines, total);
   const Read<BankAccountRecord> cash = accounts.find(cashKey);
-  if (cash.status != isam::Ok && cash.status != isam::NotFound &&
-      !readFinished(cash.status, accounts.archive(), BalancesReadPosition))
+  if (cash.status() != isam::Ok && cash.status() != isam::NotFound &&
+      !readFinished(cash.status(), accounts.archive(), BalancesReadPosition))
     return {};
   if (!cash) return lines;
   const Currency amount = shownBalance(cash.record());

@@ -119,9 +119,9 @@ Outcome changeBankAccount(const QString& key, const BankAccountEntry& loaded, co
     // Re-read under the lock: a movement posted since the window loaded the account keeps its
     // effect on the balance, and the data saved by another window since are compared.
     const Read<BankAccountRecord> read = accounts.find(key);
-    if (read.status == isam::NotFound)
+    if (read.status() == isam::NotFound)
       return {Outcome::refusal(QStringLiteral("L'operazione non è stata effettuata"), QStringLiteral("Errore"))};
-    if (!read) return {Outcome::failure(OpRead, BankAccountsArchive, ChangePosition, read.status)};
+    if (!read) return {Outcome::failure(OpRead, BankAccountsArchive, ChangePosition, read.status())};
     const BankAccountEntry stored = bankAccountEntryOf(read.record());
     if (stored != base) return {std::nullopt, stored};
     BankAccountRecord account = read.record();
@@ -144,8 +144,8 @@ Outcome deleteBankAccount(const QString& key) {
     return Outcome::refusal(QStringLiteral("Il conto corrente non può essere cancellato perchè già movimentato"),
                             QString());
   // A movement that cannot be read may still name the account: nothing is deleted on doubt.
-  if (movement.status != isam::NotFound)
-    return Outcome::failure(OpRead, BankMovementsArchive, DeletePosition, movement.status);
+  if (movement.status() != isam::NotFound)
+    return Outcome::failure(OpRead, BankMovementsArchive, DeletePosition, movement.status());
   const int16_t status = accountsFile.table.remove(key);
   if (status != isam::Ok && status != isam::NotFound)
     return Outcome::failure(OpDelete, BankAccountsArchive, DeletePosition, status);

@@ -33,7 +33,7 @@ Outcome UpdateAccountBalance(const Table<BankAccountRecord>& accounts, const QSt
   if (const LockWait locked = lockBankAccount(session, key); !locked)
     return Outcome::failure(OpRead, BankAccountsArchive, BalanceReadPosition, locked.status);
   const Read<BankAccountRecord> read = accounts.find(key);
-  if (!read) return Outcome::failure(OpRead, BankAccountsArchive, BalanceReadPosition, read.status);
+  if (!read) return Outcome::failure(OpRead, BankAccountsArchive, BalanceReadPosition, read.status());
   BankAccountRecord account = read.record();
   account.Balance = (Currency::fromDouble(account.Balance) + debit - credit).toDouble();
   const int16_t status = accounts.put(read.key, account, isam::Rewrite);

@@ -102,8 +102,8 @@ Outcome reopenDueDates(const Table<DueDateRecord>& dueDates, const std::vector<Q
                        const QString& movement, int16_t archive) {
   for (const QString& key : keys) {
     const Read<DueDateRecord> due = dueDates.find(key);
-    if (due.status == isam::NotFound) continue;
-    if (!due) return Outcome::failure(OpRead, archive, DueDateWritePosition, due.status);
+    if (due.status() == isam::NotFound) continue;
+    if (!due) return Outcome::failure(OpRead, archive, DueDateWritePosition, due.status());
     if (due.record().MovementKey != movement) continue;
     DueDateRecord reopened = due.record();
     reopened.PaymentDate.clear();
@@ -124,13 +124,13 @@ Outcome reReadPaidDueDates(const Table<DueDateRecord>& dues, const DueDatePaymen
                            std::vector<DueDateRecord>& records) {
   for (const PaidDueDate& listed : paid.dueDates) {
     const Read<DueDateRecord> due = dues.find(listed.key);
-    const bool changed = due.status == isam::NotFound ||
+    const bool changed = due.status() == isam::NotFound ||
                          (due && (!due.record().PaymentDate.isEmpty() ||
                                   Currency::fromDouble(due.record().DueAmount) != listed.listedAmount));
     if (changed)
       return Outcome::refusal(QStringLiteral("Una delle scadenze selezionate risulta variata o già pagata"),
                               QStringLiteral("Errore"), QStringLiteral("List1"));
-    if (!due) return Outcome::failure(OpRead, dues.archive(), dueReadPosition(paid.book), due.status);
+    if (!due) return Outcome::failure(OpRead, dues.archive(), dueReadPosition(paid.book), due.status());
     records.push_back(due.record());
   }
   return Outcome::success();
@@ -244,7 +244,7 @@ Outcome cancelMovement(const QString& key) {
   // What to lock is known from the movement as it stands; everything is read again under the
   // locks.
   const Read<BankMovementRecord> seen = movements.find(key);
-  if (!seen) return Outcome::failure(OpRead, BankMovementsArchive, MovementReadPosition, seen.status);
+  if (!seen) return Outcome::failure(OpRead, BankMovementsArchive, MovementReadPosition, seen.status());
   std::vector<QString> customerKeys, supplierKeys;
   if (seen.record().FromPaymentFlag == 1.0) {
     int16_t status = 0;
@@ -261,7 +261,7 @@ Outcome cancelMovement(const QString& key) {
   if (!session.begin(movements, accounts, customerDues, supplierDues))
     return Outcome::failure(OpDelete, BankMovementsArchive, MovementDeletePosition, session.status());
   const Read<BankMovementRecord> movement = movements.find(key);
-  if (!movement) return Outcome::failure(OpRead, BankMovementsArchive, MovementReadPosition, movement.status);
+  if (!movement) return Outcome::failure(OpRead, BankMovementsArchive, MovementReadPosition, movement.status());
   // A movement moved to another account meanwhile would need another lock: it never is, as
   // movements are never rewritten, but the unit does not rely on it.
   if (movement.record().AccountKey != seen.record().AccountKey)

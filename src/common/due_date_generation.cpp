@@ -50,7 +50,7 @@ std::optional<DueBook> bookOfAccountType(const QString& type) {
 Read<AccountRecord> readParty(const QString& name) {
   const Table<AccountRecord> accounts = workingContext().table<AccountRecord>();
   Read<AccountRecord> party = accounts.findBy<&AccountRecord::AccountName>(name);
-  ReportArchiveError(party.status, OpRead, accounts.archive(), PartyReadPosition);
+  ReportArchiveError(party.status(), OpRead, accounts.archive(), PartyReadPosition);
   return party;
 }
 
@@ -282,7 +282,7 @@ DocumentDueDates documentDueDates(const QString& partyName, const QString& docum
   const Read<AccountRecord> party = readParty(partyName);
   if (!party) {
     DocumentDueDates out;
-    out.status = party.status;
+    out.status = party.status();
     return out;
   }
   const std::optional<DueBook> book = bookOfAccountType(party.record().AccountType);

@@ -16,7 +16,7 @@ namespace {
 // read gives an empty text: no print state is known, so nothing warns.
 QString printedUpTo(const char* counter) {
   const Read<CounterRecord> read = workingContext().table<CounterRecord>().find(counter);
-  ReportArchiveError(read.status, OpRead, 4, 56);
+  ReportArchiveError(read.status(), OpRead, 4, 56);
   return read ? read.record().CounterText : QString();
 }
 

@@ -61,7 +61,7 @@ Outcome copyOpenDueDatesForward() {
     return Outcome::refusal(QStringLiteral("Archivi anno precedente non presenti"), ErrorTitle).closing();
   const Table<YearStatusRecord> years = workingContext().table<YearStatusRecord>();
   const Read<YearStatusRecord> year = years.find(YearStatusKey);
-  ReportArchiveError(year.status, OpRead, years.archive(), YearStatusReadPosition);
+  ReportArchiveError(year.status(), OpRead, years.archive(), YearStatusReadPosition);
   if (!year) return Outcome::failure().closing();
   if (year.record().DueDatesCarried == QLatin1String("n"))
     return Outcome::refusal(QStringLiteral("Operazione già effettuata"), ErrorTitle).closing();

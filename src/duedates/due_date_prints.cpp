@@ -145,8 +145,8 @@ std::optional<ReportLines> composeDueStatement(DueBook book, const QString& part
   const Table<AccountRecord> chart = workingContext().table<AccountRecord>();
   const Read<AccountRecord> party = chart.findBy<&AccountRecord::AccountName>(partyName);
   // A party that could not be read is no party missing from the chart: no zero balance for it.
-  if (party.status != isam::Ok && party.status != isam::NotFound &&
-      !readFinished(party.status, chart.archive(), PartyReadPosition))
+  if (party.status() != isam::Ok && party.status() != isam::NotFound &&
+      !readFinished(party.status(), chart.archive(), PartyReadPosition))
     return std::nullopt;
   const QString date = currentDate().toString(QStringLiteral("dd/MM/yyyy"));
   const QString companyName = CompanyReadRecord.CompanyName;

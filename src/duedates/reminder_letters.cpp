@@ -105,8 +105,8 @@ ReminderRunResult runReminderLetters(const ReminderRun& run, const LetterOut& le
     // A letter must never carry another account's data: the name is looked up again as the run
     // starts, and a name that is no longer a customer's prints nothing.
     single = accounts.findBy<&AccountRecord::AccountName>(run.customerName);
-    if (single.status != isam::Ok && single.status != isam::NotFound &&
-        !readFinished(single.status, accounts.archive(), CustomersReadPosition))
+    if (single.status() != isam::Ok && single.status() != isam::NotFound &&
+        !readFinished(single.status(), accounts.archive(), CustomersReadPosition))
       return ReminderRunResult::Unread;
     if (!single || single.record().AccountType != QLatin1String("c")) return ReminderRunResult::NotACustomer;
   }
@@ -164,7 +164,7 @@ int16_t storeReminderLetterText(const ReminderLetterText& text) {
   ReportArchiveError(status, OpRead, params.archive(), 2401);
   if (status == isam::Ok) {
     const Read<ParamRecord> read = params.find(SingleRecordKey);
-    status = read.status;
+    status = read.status();
     // A company whose record "1" was never written takes the parameters in use.
     ParamRecord current = ParamReadRecord;
     if (status == isam::NotFound) status = isam::Ok;

@@ -336,7 +336,7 @@ bool fileChangeCounter(sqlite3* db, const char* schema, uint32_t& out) {
   if (sqlite3_file_control(db, schema, SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
     return false;
   unsigned char b[4];
-  if (file->pMethods->xRead(file, b, 4, 24) != SQLITE_OK) return false;
+  if (file->pMethods->xRead(file, b, 4, DatabaseHeader::kChangeCounterAt) != SQLITE_OK) return false;
   out = (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | b[3];
   return true;
 }

@@ -269,11 +269,11 @@ Outcome RegisterOutOfVatAmount(const OutOfVatEntry& entry, const LoadedOutOfVatA
       const std::optional<int32_t> taken = takeCounterNumber("iv", book.counterRead, book.counterWrite);
       if (!taken) return Outcome::failure();
       const Read<R> holder = journal.find(counterKey("iv", *taken));
-      if (holder.status == isam::NotFound) {
+      if (holder.status() == isam::NotFound) {
         number = *taken;
         break;
       }
-      if (!holder) return reportedFailure(holder.status, OpRead, journal.archive(), book.insert);
+      if (!holder) return reportedFailure(holder.status(), OpRead, journal.archive(), book.insert);
     }
     std::optional<TableUnit> unit;
     if (old)

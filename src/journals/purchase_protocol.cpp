@@ -30,8 +30,8 @@ QString ProposeProtocolNumber() {
   // past the books now in place.
   workingContext().reopenReplacedFiles();
   const Read<CounterRecord> read = workingContext().table<CounterRecord>().find(ProtocolCounter);
-  IsamStatus = read.status;
-  ReportArchiveError(read.status, OpRead, CountersArchive, 274);
+  IsamStatus = read.status();
+  ReportArchiveError(read.status(), OpRead, CountersArchive, 274);
   LastProtocolNumber = read ? read.record().CounterValue : 0;
   CurrentProtocolNumber = LastProtocolNumber + 1;
   if (LastProtocolNumber >= MaxProtocolNumber) return {};
@@ -60,8 +60,8 @@ NumberCheck protocolRegistered(const QString& typed, const QString& ownRegistrat
 
 std::optional<int32_t> firstFreeProtocol(const Table<PurchaseJournalRecord>& journal, const QString& ownRegistration) {
   const Read<CounterRecord> counter = workingContext().table<CounterRecord>().find(ProtocolCounter);
-  if (counter.status != isam::Ok && counter.status != isam::NotFound) {
-    ReportArchiveError(counter.status, OpRead, CountersArchive, 274);
+  if (counter.status() != isam::Ok && counter.status() != isam::NotFound) {
+    ReportArchiveError(counter.status(), OpRead, CountersArchive, 274);
     return std::nullopt;
   }
   int32_t next = (counter ? counter.record().CounterValue : 0) + 1;
@@ -117,7 +117,7 @@ bool raiseProtocolCounter(int32_t protocol) {
   // Read again under the lock: the value seen when the field was entered may be old by now.
   Read<CounterRecord> read = counters.find(ProtocolCounter);
   bool ok = true;
-  if (read.status == isam::Ok || read.status == isam::NotFound) {
+  if (read.status() == isam::Ok || read.status() == isam::NotFound) {
     CounterRecord counter = read ? read.record() : CounterRecord{};
     if (protocol > counter.CounterValue) {
       counter.CounterValue = protocol;
@@ -127,7 +127,7 @@ bool raiseProtocolCounter(int32_t protocol) {
       ok = status == isam::Ok;
     }
   } else {
-    ReportArchiveError(read.status, OpRead, CountersArchive, 274);
+    ReportArchiveError(read.status(), OpRead, CountersArchive, 274);
     ok = false;
   }
   unlockCounter(ProtocolCounter);

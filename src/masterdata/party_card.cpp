@@ -54,13 +54,13 @@ PartyDueDates partyDueDates(const QString& partyKey, PartyKind kind, DueFilter f
 
   // The index holds the party's key followed by the due date: a find of the bare key stands
   // just before the party's first due date.
-  const int16_t placed = dues.find(partyDueIndex, partyKey).status;
+  const int16_t placed = dues.find(partyDueIndex, partyKey).status();
   if (placed != isam::NotFound && !readFinished(placed, dues.archive(), DueDatesReadPosition)) return {};
   for (;;) {
     const Read<DueDateRecord> next = dues.next(partyDueIndex);
     // Past the last due date (1) the list is whole; any other failure (reported) lists nothing,
     // rather than a total of part of the party's due dates.
-    if (next.status != isam::NotFound && !readFinished(next.status, dues.archive(), DueDatesReadPosition)) return {};
+    if (next.status() != isam::NotFound && !readFinished(next.status(), dues.archive(), DueDatesReadPosition)) return {};
     if (!next || next.record().PartyKey != partyKey) break;
     const DueDateRecord& read = next.record();
     const bool open = read.PaymentDate.trimmed().isEmpty();

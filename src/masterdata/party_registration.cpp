@@ -81,11 +81,11 @@ void copyPartyToYear(const QString& year, const QString& key, const AccountRecor
   // A name there, even on a record that cannot be read, is not copied a second time; a look-up
   // that could not be made (another workstation kept the file busy) copies nothing and says so.
   const Read<AccountRecord> named = accounts.find(AccountNameIndex, party.AccountName);
-  if (!named && named.status != isam::NotFound && named.status != isam::Corrupt)
-    ReportArchiveError(named.status, OpRead, AccountsArchive, NameLookupPosition);
+  if (!named && named.status() != isam::NotFound && named.status() != isam::Corrupt)
+    ReportArchiveError(named.status(), OpRead, AccountsArchive, NameLookupPosition);
   // The party stands in this year whatever happens there. A number already used there keeps its
   // own account; a copy that fails otherwise is said.
-  if (named.status == isam::NotFound) {
+  if (named.status() == isam::NotFound) {
     const int16_t copied = accounts.put(key, party, isam::InsertOnly);
     if (copied != isam::Duplicate) ReportArchiveError(copied, OpWrite, AccountsArchive, InsertPosition);
   }

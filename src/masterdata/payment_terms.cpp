@@ -30,7 +30,7 @@ Read<PaymentTermsRecord> findByDescription(const QString& description) {
 std::string lowestFreeKey() {
   for (int n = 1; n <= MaxPaymentTerms; ++n) {
     const std::string key = paymentTermsKey(n);
-    if (termsTable().find(key).status == isam::NotFound) return key;
+    if (termsTable().find(key).status() == isam::NotFound) return key;
   }
   return paymentTermsKey(MaxPaymentTerms);
 }
@@ -112,7 +112,7 @@ Outcome deletePaymentTerms(const QString& description) {
   if (!session.useShared<PaymentTermsRecord>()) return Outcome::failure();
   const Read<PaymentTermsRecord> found = findByDescription(description);
   if (!found) {
-    ReportArchiveError(found.status, OpRead, PaymentTermsArchive, 1147);
+    ReportArchiveError(found.status(), OpRead, PaymentTermsArchive, 1147);
     return Outcome::failure();
   }
   const int16_t status = termsTable().remove(found.key);
@@ -129,7 +129,7 @@ QStringList paymentTermsDescriptions() {
   // A record that cannot be read is passed over; the list goes on after it.
   for (int16_t status = terms.rewind(DescriptionIndex); status == 0;) {
     const Read<PaymentTermsRecord> read = terms.next(DescriptionIndex);
-    status = read.status == isam::Corrupt ? int16_t(isam::Ok) : read.status;
+    status = read.status() == isam::Corrupt ? int16_t(isam::Ok) : read.status();
     if (read) descriptions << read.record().TermsDescription;
   }
   return descriptions;
@@ -139,7 +139,7 @@ std::optional<PaymentTermsRecord> findPaymentTerms(const QString& description, i
   WorkSession session;
   if (!session.useShared<PaymentTermsRecord>()) return std::nullopt;
   const Read<PaymentTermsRecord> read = findByDescription(description);
-  if (reportPosition != 0) ReportArchiveError(read.status, OpRead, PaymentTermsArchive, reportPosition);
+  if (reportPosition != 0) ReportArchiveError(read.status(), OpRead, PaymentTermsArchive, reportPosition);
   if (!read) return std::nullopt;
   return read.record();
 }

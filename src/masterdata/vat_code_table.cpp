@@ -41,7 +41,7 @@ std::optional<VatCodeRecord> readVatCodeRowAt(int row, int16_t position) {
 
 Read<VatCodeRecord> readVatCodeRowOutcome(int row, int16_t position) {
   Read<VatCodeRecord> read = vatCodes().find(vatCodeRowKey(row));
-  ReportArchiveError(read.status, OpRead, VatCodesArchive, position);
+  ReportArchiveError(read.status(), OpRead, VatCodesArchive, position);
   return read;
 }
 
@@ -61,7 +61,7 @@ VatCodeLookup findVatCodeRecord(const QString& code) {
   // at the 25 rows.
   const Read<VatCodeRecord> exact = codes.findBy<&VatCodeRecord::VatCode>(code);
   if (exact && exact.record().VatCode == code) return {isam::Ok, exact.record()};
-  if (!exact && exact.status != isam::NotFound) return {exact.status, std::nullopt};
+  if (!exact && exact.status() != isam::NotFound) return {exact.status(), std::nullopt};
   std::optional<VatCodeRecord> found;
   const int16_t status = codes.scan(Table<VatCodeRecord>::primary, std::nullopt, std::nullopt, Direction::Forward,
                                     [&](const Read<VatCodeRecord>& row) {
@@ -104,13 +104,13 @@ namespace {
 int16_t storedVatCodeRows(const Table<VatCodeRecord>& codes, VatCodeRows& rows, int& failedRow) {
   for (int row = 0; row < VatCodeRowCount; ++row) {
     const Read<VatCodeRecord> read = codes.find(vatCodeRowKey(row));
-    if (read.status == isam::NotFound) {
+    if (read.status() == isam::NotFound) {
       rows[size_t(row)] = {};
       continue;
     }
     if (!read) {
       failedRow = row;
-      return read.status;
+      return read.status();
     }
     rows[size_t(row)] = rowOf(read.record());
   }

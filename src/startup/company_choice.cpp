@@ -80,11 +80,11 @@ namespace {
 int16_t readVersionCounter(CounterRecord& counter) {
   const Table<CounterRecord> file = counters();
   const Read<CounterRecord> version = file.find(VersionCounter);
-  if (version.status == isam::NotFound) {
+  if (version.status() == isam::NotFound) {
     counter = CounterRecord{};
     return isam::Ok;
   }
-  ReportArchiveError(version.status, OpRead, file.archive(), VersionReadPosition);
+  ReportArchiveError(version.status(), OpRead, file.archive(), VersionReadPosition);
   return version.into(counter);
 }
 

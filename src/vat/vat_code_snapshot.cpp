@@ -30,7 +30,7 @@ std::optional<VatCodeSnapshot> VatCodeSnapshot::read(const ReadPositions& positi
   std::array<VatRow, VatCodeRowCount> rows;
   for (int row = 0; row < VatCodeRowCount; ++row) {
     const Read<VatCodeRecord> read = readVatCodeRowOutcome(row, positions[size_t(row)]);
-    if (read.status == isam::NotFound) continue;
+    if (read.status() == isam::NotFound) continue;
     if (!read) return std::nullopt;
     const VatCodeRecord& record = read.record();
     if (record.VatCode.isEmpty()) continue;

@@ -150,8 +150,8 @@ std::optional<CertificateDocuments> composeAllCertificates(const std::vector<Sum
     AccountRecord account;
     const Read<AccountRecord> read = chartNames().find(payee.key);
     if (read) account = read.record();
-    else if (read.status == isam::NotFound) account.AccountName = payee.name;
-    else if (!readFinished(read.status, chartNames().archive(), CertificatePayeeReadPosition)) return std::nullopt;
+    else if (read.status() == isam::NotFound) account.AccountName = payee.name;
+    else if (!readFinished(read.status(), chartNames().archive(), CertificatePayeeReadPosition)) return std::nullopt;
     documents.append(composeCertificate(account, found->second, settings, CompanyReadRecord));
   }
   return documents;

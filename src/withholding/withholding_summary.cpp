@@ -137,8 +137,8 @@ std::optional<ReportLines> composeWithholdingSummary(const std::vector<SummaryPa
       AccountRecord account;
       const Read<AccountRecord> read = chartNames().find(payee.key);
       if (read) account = read.record();
-      else if (read.status == isam::NotFound) account.AccountName = payee.name;
-      else if (!readFinished(read.status, chartNames().archive(), PayeeReadPosition)) return std::nullopt;
+      else if (read.status() == isam::NotFound) account.AccountName = payee.name;
+      else if (!readFinished(read.status(), chartNames().archive(), PayeeReadPosition)) return std::nullopt;
       print(summaryPartyLines(account, found->second) << SummaryRule);
       grand += found->second;
     }

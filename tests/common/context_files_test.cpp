@@ -32,7 +32,7 @@ TEST_F(ContextFiles, ATableOpensItsFileOnFirstUseAndKeepsIt) {
 TEST_F(ContextFiles, EachTagReachesItsOwnFile) {
   put("sd", "00000001", DueDateRecord{}.toRecord(DueBook::Customers));
   EXPECT_TRUE(workingContext().table<CustomerDues>().find("00000001").ok());
-  EXPECT_EQ(workingContext().table<SupplierDues>().find("00000001").status, isam::NotFound);
+  EXPECT_EQ(workingContext().table<SupplierDues>().find("00000001").status(), isam::NotFound);
   EXPECT_EQ(workingContext().table<CustomerDues>().file().prefix, "sd");
   EXPECT_EQ(workingContext().table<SupplierDues>().file().prefix, "sf");
 
@@ -49,7 +49,7 @@ TEST_F(ContextFiles, EachTagReachesItsOwnFile) {
 TEST_F(ContextFiles, AFileThatWillNotOpenIsLeftClosed) {
   removeFile("tt");
   IsamStatus = 7;
-  EXPECT_EQ(workingContext().table<EntryLineRecord>().find(" 1").status, isam::FileMissing);
+  EXPECT_EQ(workingContext().table<EntryLineRecord>().find(" 1").status(), isam::FileMissing);
   EXPECT_FALSE(workingContext().isOpen<EntryLineRecord>());
   EXPECT_EQ(IsamStatus, 7);
   ASSERT_EQ(messages.shown().size(), 2u);

@@ -246,7 +246,7 @@ TEST_F(DataFileAccess, AnOpenFaultFailsTheOpensOfItsFileAlone) {
     EXPECT_EQ(datafiles::close(handle), isam::Ok);
     EXPECT_EQ(datafiles::open(dataFileNameFor(DataPath, "2015", CompanyCode, "pc"), handle), isam::FileMissing);
     const Table<AccountRecord> chart("pc", open);
-    EXPECT_EQ(chart.find("00001").status, isam::NotFound);
+    EXPECT_EQ(chart.find("00001").status(), isam::NotFound);
     EXPECT_EQ(chart.scan(Table<AccountRecord>::primary, std::nullopt, std::nullopt, Direction::Forward,
                          [](const Read<AccountRecord>&) { return true; }),
               isam::Ok);
@@ -267,11 +267,11 @@ TEST_F(DataFileAccess, AFileThatDoesNotOpenAtFirstUseIsReportedAndItsTableFailsW
       const ScopedHandler fault{records::setReadFault, records::ReadFault{.status = status, .file = "pc", .opens = true}};
       const Table<AccountRecord> chart = context.table<AccountRecord>();
       EXPECT_FALSE(context.isOpen<AccountRecord>());
-      EXPECT_EQ(chart.find("00001").status, status);
+      EXPECT_EQ(chart.find("00001").status(), status);
       EXPECT_EQ(chart.scan(Table<AccountRecord>::primary, std::nullopt, std::nullopt, Direction::Forward,
                            [](const Read<AccountRecord>&) { return true; }),
                 status);
-      EXPECT_EQ(context.tableAsOpen<AccountRecord>().find("00001").status, status);
+      EXPECT_EQ(context.tableAsOpen<AccountRecord>().find("00001").status(), status);
       EXPECT_EQ(chart.put("00001", AccountRecord{}, isam::InsertOnly), status);
       ASSERT_EQ(messages.shown().size(), 1u);
       EXPECT_EQ(messages.shown()[0].prompt, archiveErrorText(status, OpOpen, 1, 1305));
@@ -279,7 +279,7 @@ TEST_F(DataFileAccess, AFileThatDoesNotOpenAtFirstUseIsReportedAndItsTableFailsW
     }
     // Once the file opens, its table reads it.
     messages.clear();
-    EXPECT_EQ(context.table<AccountRecord>().find("00001").status, isam::NotFound);
+    EXPECT_EQ(context.table<AccountRecord>().find("00001").status(), isam::NotFound);
     EXPECT_TRUE(context.isOpen<AccountRecord>());
     EXPECT_TRUE(messages.shown().empty());
     context.closeQuietly<AccountRecord>();

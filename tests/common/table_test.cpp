@@ -41,9 +41,16 @@ template <typename R>
 concept recordOffTheCall = requires(const Table<R>& table) { table.find("00001").record(); };
 template <typename R>
 concept recordAsAMember = requires(const Read<R>& read) { read.record.AccountName; };
+// Nor is the status anyone's to set but the table's that read.
+template <typename R>
+concept statusWrittenOutside = requires(Read<R>& read) { read.status = int16_t(0); };
+template <typename R>
+concept statusSetOutside = requires(Read<R>& read) { read.status_ = int16_t(0); };
 static_assert(recordOfAKeptRead<AccountRecord>);
 static_assert(!recordOffTheCall<AccountRecord>);
 static_assert(!recordAsAMember<AccountRecord>);
+static_assert(!statusWrittenOutside<AccountRecord>);
+static_assert(!statusSetOutside<AccountRecord>);
 
 TEST(TableDeathTest, ARecordReachedPastAReadThatFailedStopsTheProgram) {
   const Read<AccountRecord> missing;
@@ -197,12 +204,12 @@ TYPED_TEST(TableTest, FindsByKeyAndByEveryIndex) {
   const auto t = this->table();
   for (const Row& row : this->c.rows) {
     const Read<TypeParam> byKey = t.find(row.key);
-    ASSERT_EQ(byKey.status, 0) << row.key;
+    ASSERT_EQ(byKey.status(), 0) << row.key;
     EXPECT_EQ(byKey.key.toStdString(), row.key);
     EXPECT_EQ(byKey.record(), this->c.make(row));
     for (size_t i = 1; i < this->c.indexes.size(); ++i) {
       const Read<TypeParam> byIndex = t.find(this->c.indexes[i], row.indexValues[i]);
-      ASSERT_EQ(byIndex.status, 0) << row.key << " index " << i;
+      ASSERT_EQ(byIndex.status(), 0) << row.key << " index " << i;
       EXPECT_EQ(byIndex.indexValue, row.indexValues[i]);
       // On a duplicate value the find gives the first of them in key order.
       EXPECT_EQ(byIndex.key.toStdString(), this->c.orders[i][size_t(std::ranges::find_if(this->c.orders[i], [&](auto& k) {
@@ -210,8 +217,28 @@ TYPED_TEST(TableTest, FindsByKeyAndByEveryIndex) {
                                             }) - this->c.orders[i].begin())]);
     }
   }
-  EXPECT_EQ(t.find(this->c.missingKey).status, isam::NotFound);
-  EXPECT_EQ(t.find(this->c.indexes[1], "no such value").status, isam::NotFound);
+  EXPECT_EQ(t.find(this->c.missingKey).status(), isam::NotFound);
+  EXPECT_EQ(t.find(this->c.indexes[1], "no such value").status(), isam::NotFound);
+}
+
+// A read handed on by a move, constructed or assigned, leaves behind a failed read: never a read
+// that succeeded with its record emptied.
+TYPED_TEST(TableTest, AReadMovedFromIsAFailedReadNotABlankRecord) {
+  const Row& row = this->c.rows.front();
+  Read<TypeParam> found = this->table().find(row.key);
+  ASSERT_TRUE(found);
+  const Read<TypeParam> taken = std::move(found);
+  ASSERT_TRUE(taken);
+  EXPECT_EQ(taken.record(), this->c.make(row));
+  EXPECT_FALSE(found.ok());
+  EXPECT_NE(found.status(), isam::NotFound);  // no absence either: nothing was looked up
+  Read<TypeParam> again = this->table().find(row.key);
+  Read<TypeParam> assigned;
+  assigned = std::move(again);
+  ASSERT_TRUE(assigned);
+  EXPECT_EQ(assigned.record(), this->c.make(row));
+  EXPECT_FALSE(again.ok());
+  EXPECT_NE(again.status(), isam::NotFound);
 }
 
 // A find fault fails every find of its file, by key and by index, and nothing else: the ranges
@@ -220,8 +247,8 @@ TYPED_TEST(TableTest, AFindFaultFailsTheFindsOfItsFileAlone) {
   const auto t = this->table();
   const Row& row = this->c.rows.front();
   const records::ReadFault before = records::setReadFault({isam::Corrupt, 0, true, this->c.prefix});
-  EXPECT_EQ(t.find(row.key).status, isam::Corrupt);
-  EXPECT_EQ(t.find(this->c.indexes[1], row.indexValues[1]).status, isam::Corrupt);
+  EXPECT_EQ(t.find(row.key).status(), isam::Corrupt);
+  EXPECT_EQ(t.find(this->c.indexes[1], row.indexValues[1]).status(), isam::Corrupt);
   int visited = 0;
   EXPECT_EQ(t.walk(Table<TypeParam>::primary, Direction::Forward, [&](const auto&) { return ++visited, true; }),
             isam::NotFound);
@@ -230,7 +257,7 @@ TYPED_TEST(TableTest, AFindFaultFailsTheFindsOfItsFileAlone) {
             isam::Ok);
   EXPECT_EQ(visited, 2 * int(this->c.rows.size()));
   records::setReadFault({isam::Corrupt, 0, true, "zz"});
-  EXPECT_EQ(t.find(row.key).status, isam::Ok);
+  EXPECT_EQ(t.find(row.key).status(), isam::Ok);
   records::setReadFault(before);
 }
 
@@ -302,7 +329,7 @@ TYPED_TEST(TableTest, CopiesOfAScansReadsKeepTheirOwnRecords) {
       SCOPED_TRACE(key);
       keys.push_back(key);
       const Row& row = this->rowOf(key);
-      EXPECT_EQ(read.status, isam::Ok);
+      EXPECT_EQ(read.status(), isam::Ok);
       EXPECT_EQ(read.record(), this->c.make(row));
       EXPECT_EQ(read.indexValue, sc.index == 0 ? QString::fromStdString(row.key) : row.indexValues[sc.index]);
     }
@@ -369,17 +396,17 @@ TYPED_TEST(TableTest, EachPutModeAndDelete) {
     EXPECT_EQ(t.put(pc.key, changed, pc.mode), pc.status);
     const Read<TypeParam> after = t.find(pc.key);
     if (pc.stored) {
-      ASSERT_EQ(after.status, 0);
+      ASSERT_EQ(after.status(), 0);
       EXPECT_EQ(after.record(), changed);
     } else if (pc.key == first.key) {
       EXPECT_EQ(after.record(), this->c.make(first));
     } else {
-      EXPECT_EQ(after.status, isam::NotFound);
+      EXPECT_EQ(after.status(), isam::NotFound);
     }
   }
 
   EXPECT_EQ(t.remove(first.key), 0);
-  EXPECT_EQ(t.find(first.key).status, isam::NotFound);
+  EXPECT_EQ(t.find(first.key).status(), isam::NotFound);
   EXPECT_EQ(t.remove(first.key), isam::NotFound);
 }
 
@@ -508,15 +535,15 @@ TYPED_TEST(TableTest, WritesInsideAUnitLandTogetherOrNotAtAll) {
       ASSERT_TRUE(unit.ok());
       ASSERT_EQ(first.put(key, record, isam::InsertOnly), 0);
       ASSERT_EQ(second.put(key, record, isam::InsertOnly), 0);
-      EXPECT_EQ(first.find(key).status, 0);
-      EXPECT_EQ(outsider.find(key).status, isam::NotFound);
+      EXPECT_EQ(first.find(key).status(), 0);
+      EXPECT_EQ(outsider.find(key).status(), isam::NotFound);
       if (commit) {
         EXPECT_EQ(unit.commit(), 0);
       }
     }
-    EXPECT_EQ(first.find(key).status, commit ? 0 : isam::NotFound);
-    EXPECT_EQ(second.find(key).status, commit ? 0 : isam::NotFound);
-    EXPECT_EQ(outsider.find(key).status, commit ? 0 : isam::NotFound);
+    EXPECT_EQ(first.find(key).status(), commit ? 0 : isam::NotFound);
+    EXPECT_EQ(second.find(key).status(), commit ? 0 : isam::NotFound);
+    EXPECT_EQ(outsider.find(key).status(), commit ? 0 : isam::NotFound);
   }
   // A second unit cannot start inside the first, and leaves the first one working.
   TableUnit outer(first);
@@ -526,7 +553,7 @@ TYPED_TEST(TableTest, WritesInsideAUnitLandTogetherOrNotAtAll) {
   EXPECT_NE(inner.commit(), 0);
   EXPECT_EQ(first.remove(key), 0);
   EXPECT_EQ(outer.commit(), 0);
-  EXPECT_EQ(outsider.find(key).status, isam::NotFound);
+  EXPECT_EQ(outsider.find(key).status(), isam::NotFound);
   VmxClose(secondHandle);
 }
 
@@ -548,10 +575,10 @@ TYPED_TEST(TableTest, AUnitTheVisitorOfItsScanTriesToEndGoesOnAndRollsBackAtScop
               0);
     EXPECT_EQ(ends, (std::vector<int16_t>{isam::BadArgument, isam::BadArgument}));
     EXPECT_TRUE(isam::inUnit());
-    EXPECT_EQ(first.find(key).status, 0);
+    EXPECT_EQ(first.find(key).status(), 0);
   }
   EXPECT_FALSE(isam::inUnit());
-  EXPECT_EQ(this->otherTable().find(key).status, isam::NotFound);
+  EXPECT_EQ(this->otherTable().find(key).status(), isam::NotFound);
 }
 
 } // namespace

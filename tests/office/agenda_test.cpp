@@ -111,7 +111,7 @@ TEST_F(AgendaTest, TypingStoresTheDayFormattingAloneIsStoredAndEmptyingRemovesIt
 
   editor().selectAll();
   pressKey(w, "RichTextBox1", Qt::Key_Delete);
-  EXPECT_EQ(stored(Today).status, isam::NotFound);
+  EXPECT_EQ(stored(Today).status(), isam::NotFound);
   showDay(Today + 1);
   showDay(Today);
   EXPECT_EQ(editor().toPlainText(), "");
@@ -130,7 +130,7 @@ TEST_F(AgendaTest, AStoreThatFailsKeepsThePageOnScreenAndSaysSoOnce) {
   // Told once, for the first key; the later keys fail silently.
   const std::size_t told = messages.shown().size();
   ASSERT_GE(told, 1u);
-  EXPECT_EQ(stored(Today).status, isam::NotFound);
+  EXPECT_EQ(stored(Today).status(), isam::NotFound);
   // Another day, a search or today's page would lose it: the page stays with its day.
   showDay(Today + 1);
   w.setText("text1", "ancora");

@@ -58,7 +58,7 @@ TEST_F(DiaryFileTest, StoringADayWritesBothTextsAndAnEmptyDayHasNoRecord) {
   EXPECT_EQ(storedRecord(diary().find("00042370amministratore")), changed);
 
   EXPECT_EQ(storeDiaryDay(diary(), 42370, "amministratore", AgendaRecord{}), 0);
-  EXPECT_EQ(diary().find("00042370amministratore").status, isam::NotFound);
+  EXPECT_EQ(diary().find("00042370amministratore").status(), isam::NotFound);
   // A day emptied that never had a page is no failure either.
   EXPECT_EQ(storeDiaryDay(diary(), 42371, "amministratore", AgendaRecord{}), 0);
 }

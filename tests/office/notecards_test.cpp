@@ -78,7 +78,7 @@ TEST_F(NotecardsTest, EditsStoreTheCardShownAndTheWindowReopensOnTheLastCardOfTh
   EXPECT_EQ(editor().toPlainText(), "");
   typeText(w, "RichTextBox1", "Prima");
   EXPECT_EQ(QTextDocumentFragment::fromHtml(storedRecord(stored(0)).PageRtf).toPlainText(), "Prima");
-  EXPECT_EQ(stored(1).status, isam::NotFound);
+  EXPECT_EQ(stored(1).status(), isam::NotFound);
 
   NotePageRecord card;
   card.PageRtf = QStringLiteral("<p>Scritta altrove</p>");

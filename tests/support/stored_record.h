@@ -11,7 +11,7 @@ namespace zenfo {
 // else differs.
 template <typename R>
 R storedRecord(const Read<R>& read) {
-  EXPECT_EQ(read.status, isam::Ok);
+  EXPECT_EQ(read.status(), isam::Ok);
   return read.ok() ? read.record() : R{};
 }
 

@@ -20,8 +20,8 @@ enum class Lookup { Found, NotFound, Failed };
 template <typename R>
 Lookup lookUp(const Read<R>& read, int16_t archive, int16_t position) {
   if (read.ok()) return Lookup::Found;
-  if (read.status == isam::NotFound) return Lookup::NotFound;
-  ReportArchiveError(read.status, OpRead, archive, position);
+  if (read.status() == isam::NotFound) return Lookup::NotFound;
+  ReportArchiveError(read.status(), OpRead, archive, position);
   return Lookup::Failed;
 }
 

@@ -34,9 +34,9 @@ class NameCache {
     if (status_ != isam::Ok) return std::nullopt;
     if (const auto known = values_.constFind(key); known != values_.constEnd()) return *known;
     const Read<R> read = table_.find(key);
-    if (read.status == isam::NotFound) return *values_.insert(key, Value{});
-    if (!readFinished(read.status, table_.archive(), position_)) {
-      status_ = read.status;
+    if (read.status() == isam::NotFound) return *values_.insert(key, Value{});
+    if (!readFinished(read.status(), table_.archive(), position_)) {
+      status_ = read.status();
       return std::nullopt;
     }
     return *values_.insert(key, std::invoke(Take, read.record()));

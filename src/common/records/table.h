@@ -60,20 +60,41 @@ class KeyText {
 // looks at: a read's record taken straight off the call does not compile, and a record reached
 // past a read that did not succeed stops the program. Handing on an empty record as if it had
 // been read is how a damaged customer once printed as a blank name; whoever wants a blank for a
-// missing record says so, apart from a read that failed.
+// missing record says so, apart from a read that failed. The status is the table's to set, and
+// a read moved from has handed its record on: it is a failed read (status 3), never a blank
+// record that reads as read.
 template <typename R>
 class [[nodiscard]] Read {
  public:
-  int16_t status = isam::NotFound;
   QString key;
   QString indexValue;
 
-  [[nodiscard]] bool ok() const { return status == isam::Ok; }
+  Read() = default;
+  Read(const Read&) = default;
+  Read& operator=(const Read&) = default;
+  Read(Read&& other) noexcept
+      : key(std::move(other.key)),
+        indexValue(std::move(other.indexValue)),
+        status_(std::exchange(other.status_, MovedFrom)),
+        record_(std::move(other.record_)) {}
+  Read& operator=(Read&& other) noexcept {
+    if (this != &other) {
+      key = std::move(other.key);
+      indexValue = std::move(other.indexValue);
+      status_ = std::exchange(other.status_, MovedFrom);
+      record_ = std::move(other.record_);
+    }
+    return *this;
+  }
+
+  // The engine's status of the read: 0 when it read the record.
+  [[nodiscard]] int16_t status() const { return status_; }
+  [[nodiscard]] bool ok() const { return status_ == isam::Ok; }
   explicit operator bool() const { return ok(); }
 
   // The record of a read that succeeded.
   const R& record() const& {
-    if (!ok()) qFatal("Read: a record reached past a read that ended with status %d", int(status));
+    if (!ok()) qFatal("Read: a record reached past a read that ended with status %d", int(status_));
     return record_;
   }
   const R& record() const&& = delete;
@@ -81,12 +102,15 @@ class [[nodiscard]] Read {
   // Copies the record into `target` only when the read succeeded; the status either way.
   [[nodiscard]] int16_t into(R& target) const {
     if (ok()) target = record_;
-    return status;
+    return status_;
   }
 
  private:
+  static constexpr int16_t MovedFrom = isam::BadArgument;
+
   template <typename>
   friend class Table;
+  int16_t status_ = isam::NotFound;
   R record_{};
 };
 
@@ -291,8 +315,8 @@ class Table {
     const Read<R> first = get(index, isam::Find, from);
     if (first.ok()) {
       if (!fault.admits() || !visit(first)) return fault.ended(isam::Ok);
-    } else if (first.status != isam::NotFound) {
-      return first.status;
+    } else if (first.status() != isam::NotFound) {
+      return first.status();
     }
     return fault.ended(steps(index, direction, visit, fault));
   }
@@ -392,7 +416,7 @@ class Table {
     // copy of any of its texts keeps what it had, as the write detaches the shared string. A
     // record that fails to decode is left half written, but no visitor sees it.
     Read<R> read;
-    read.status = isam::Ok;
+    read.status_ = isam::Ok;
     records::FaultCount fault;
     const int16_t status = isam::scan(handle_, range, fields, [&](const std::string& key, const isam::Record& values) {
       if (!fault.admits()) return false;
@@ -443,18 +467,18 @@ class Table {
       return out;
     }
     if (mode == isam::Find) {
-      out.status = records::findFault(file_->prefix);
-      if (out.status != isam::Ok) return out;
+      out.status_ = records::findFault(file_->prefix);
+      if (out.status_ != isam::Ok) return out;
     }
     std::string indexValue, primaryKey;
     isam::Record values;
-    out.status = VmxGet(handle_, index.number(), mode, key1.text(), indexValue, primaryKey, values);
-    if (out.status != isam::Ok) return out;
+    out.status_ = VmxGet(handle_, index.number(), mode, key1.text(), indexValue, primaryKey, values);
+    if (out.status_ != isam::Ok) return out;
     out.key = QString::fromStdString(primaryKey);
     // On the primary key the index value is the key: one shared string serves both.
     out.indexValue = index == primary ? out.key : QString::fromStdString(indexValue);
     if (!Codec::fromRecord(values, out.record_, *file_)) {
-      out.status = isam::Corrupt;
+      out.status_ = isam::Corrupt;
       out.record_ = R{};
     }
     return out;
@@ -465,7 +489,7 @@ class Table {
     const int mode = direction == Direction::Forward ? isam::Next : isam::Previous;
     for (;;) {
       const Read<R> read = get(index, mode, std::string());
-      if (!read.ok()) return read.status;
+      if (!read.ok()) return read.status();
       if (!fault.admits() || !visit(read)) return isam::Ok;
     }
   }
