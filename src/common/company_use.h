@@ -31,7 +31,7 @@ void unmarkCompanyInUse();
 // replaces the files every company shares).
 struct CompanySet {
   bool every = false;
-  QStringList codes;
+  QStringList codes{};
 };
 
 // Takes `companies` of `dataPath` to this workstation alone until it goes: no other workstation

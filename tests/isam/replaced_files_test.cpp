@@ -32,9 +32,11 @@ TEST(ReplacedFiles, WritesThroughAReplacedHandleAreRefusedUntilItIsOpenedAgain) 
     ASSERT_EQ(VmxPut(h, "00000001", {int32_t(1), std::string("prima")}, isam::InsertOnly), 0);
     EXPECT_FALSE(isam::replacedOnDisk(h));
 
-    for (const std::string& extension : c.replaced)
-      if (std::filesystem::exists(copy + extension))
+    for (const std::string& extension : c.replaced) {
+      if (std::filesystem::exists(copy + extension)) {
         ASSERT_EQ(std::rename((copy + extension).c_str(), (books + extension).c_str()), 0) << extension;
+      }
+    }
     EXPECT_TRUE(isam::replacedOnDisk(h));
     EXPECT_EQ(VmxPut(h, "00000002", {int32_t(2), std::string("dopo")}, isam::InsertOnly), isam::Replaced);
     EXPECT_EQ(VmxDelete(h, "00000001"), isam::Replaced);

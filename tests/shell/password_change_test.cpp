@@ -103,7 +103,7 @@ class PasswordChangeTest : public ShellTest {
 // through the fields and buttons both ways, the little button after the current password's
 // field, named for a screen reader, on both.
 TEST_F(PasswordChangeTest, TabAndShiftTabGoOneRoundBothWaysOnceUnlocked) {
-  for (const QString stored : {QString(), QStringLiteral("vecchia")}) {
+  for (const QString& stored : {QString(), QStringLiteral("vecchia")}) {
     SCOPED_TRACE(stored.toStdString());
     setStoredPassword(stored);
     withPasswordChange([&](Form& window) {

@@ -99,8 +99,10 @@ TEST(SpesometroPrint, EveryPictureHasABoxForEachPlaceAndNoBoxOverlapsAnother) {
       for (int j = 0; j < ruled.boxes.size(); ++j) {
         if (j == i) continue;
         const std::string other = ruled.boxes[j].caption.toStdString();
-        if (j > i) EXPECT_FALSE(box.rectMm.intersects(ruled.boxes[j].rectMm)) << name << " / " << other;
-        if (j > i) EXPECT_FALSE(caption.intersects(ruled.captionRectMm(ruled.boxes[j]))) << name << " / " << other;
+        if (j > i) {
+          EXPECT_FALSE(box.rectMm.intersects(ruled.boxes[j].rectMm)) << name << " / " << other;
+          EXPECT_FALSE(caption.intersects(ruled.captionRectMm(ruled.boxes[j]))) << name << " / " << other;
+        }
       }
     }
   }

@@ -463,7 +463,7 @@ class Table {
   Read<R> get(Index index, int mode, const KeyText& key1) const {
     Read<R> out;
     if (failedOpen_ != isam::Ok) {
-      out.status = failedOpen_;
+      out.status_ = failedOpen_;
       return out;
     }
     if (mode == isam::Find) {
