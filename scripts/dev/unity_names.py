@@ -250,6 +250,8 @@ def defined_names(head, body=None, tail=()):
         after = key + 1
         scoped = words[key] == "enum" and after < len(words) and words[after] in ("class", "struct")
         after += 1 if scoped else 0
+        if after + 1 < len(words) and IDENTIFIER.match(words[after]) and words[after + 1] == "::":
+            return []  # a nested class defined outside its class: struct Outer::Inner { ... };
         if body is not None and not typedef and after < len(words) and IDENTIFIER.match(words[after]):
             found.append(("type", words[after], head[after][1]))
         if words[key] == "enum" and not scoped and body is not None:

@@ -588,7 +588,10 @@ TEST(TakenScan, AnExceptionUnderTheTakeEndsItsReadTransaction) {
                             if (++asked == records / 2) c.raise();
                             return true;
                           }};
-    EXPECT_ANY_THROW((void)isam::scan(f.h, range, [](const std::string&, const Record&) { return true; }));
+    EXPECT_ANY_THROW({
+      const int16_t ended = isam::scan(f.h, range, [](const std::string&, const Record&) { return true; });
+      ADD_FAILURE() << "the scan ended with status " << ended << " instead of throwing";
+    });
     const int theirs = ++next;
     const pid_t other = child([&] {
       int32_t w;

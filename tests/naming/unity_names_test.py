@@ -249,6 +249,12 @@ struct Panel {
         status, out = run({"src/bank/ledger.cpp": LEDGER, "src/bank/a.cpp": shared,
                            "src/bank/b.cpp": shared.replace("paint", "draw").replace("Panel", "Board")})
         self.assertEqual((status, out), (0, ""))
+        # A class a header declares, whose nested class one source defines outside it, is the
+        # header's class, not a second one of the source's.
+        nested = {"src/bank/panel.h": "#pragma once\nnamespace zenfo {\nclass Panel {\n  struct Parts;\n};\n}\n",
+                  "src/bank/a.cpp": '#include "bank/panel.h"\nnamespace zenfo {\nstruct Panel::Parts {\n  int width;\n};\n}\n',
+                  "src/bank/b.cpp": '#include "bank/panel.h"\nnamespace zenfo {\nint width(const Panel*) { return 0; }\n}\n'}
+        self.assertEqual(run({"src/bank/ledger.cpp": LEDGER, **nested}), (0, ""))
 
     def test_what_breaks_a_batch_outside_the_anonymous_namespace_fails_too(self):
         # Each compiles one source at a time; in one batch it is defined twice, ambiguous or hidden.

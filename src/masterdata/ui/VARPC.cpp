@@ -48,12 +48,13 @@ LeaveResult VARPC::choose() {
   const QString name = text("text7");
   if (name.isEmpty()) return LeaveResult::Accept;
   const Read<AccountRecord> found = findChartEntry(name);
-  // A chart that could not be read is said, and the name is refused as one not found.
-  static_cast<void>(lookUp(found, AccountsArchive, ChooseLookupPosition));
+  // A chart that could not be read is said (lookUp reports it), and the name is refused as one
+  // not found.
+  const bool chosen = lookUp(found, AccountsArchive, ChooseLookupPosition) == Lookup::Found;
   // A customer's or supplier's key is never kept: "&Registra" would rename a party.
-  chosenKey_ = found ? found.key : QString();
-  chosenName_ = found ? found.record().AccountName : QString();
-  return found ? LeaveResult::Accept : LeaveResult::Refuse;
+  chosenKey_ = chosen ? found.key : QString();
+  chosenName_ = chosen ? found.record().AccountName : QString();
+  return chosen ? LeaveResult::Accept : LeaveResult::Refuse;
 }
 
 void VARPC::change() {
