@@ -122,17 +122,18 @@ Outcome deletePaymentTerms(const QString& description) {
 }
 
 QStringList paymentTermsDescriptions() {
-  QStringList descriptions;
   WorkSession session;
-  if (!session.useShared<PaymentTermsRecord>()) return descriptions;
-  const PaymentTermsTable terms = termsTable();
-  // A record that cannot be read is passed over; the list goes on after it.
-  for (int16_t status = terms.rewind(DescriptionIndex); status == 0;) {
-    const Read<PaymentTermsRecord> read = terms.next(DescriptionIndex);
-    status = read.status() == isam::Corrupt ? int16_t(isam::Ok) : read.status();
-    if (read) descriptions << read.record().TermsDescription;
-  }
-  return descriptions;
+  if (!session.useShared<PaymentTermsRecord>()) return {};
+  QStringList descriptions;
+  // A record that cannot be read ends the list: a list without it would offer as complete what
+  // the file only partly gave.
+  const int16_t ended = termsTable().walk(DescriptionIndex, Direction::Forward, [&](const Read<PaymentTermsRecord>& read) {
+    descriptions << read.record().TermsDescription;
+    return true;
+  });
+  if (ended == isam::NotFound) return descriptions;
+  ReportArchiveError(ended, OpRead, PaymentTermsArchive, 1148);
+  return {};
 }
 
 std::optional<PaymentTermsRecord> findPaymentTerms(const QString& description, int16_t reportPosition) {

@@ -57,7 +57,8 @@ Outcome registerPaymentTerms(const PaymentTermsEntry& entry);
 // a vista", are refused with a beep alone.
 Outcome deletePaymentTerms(const QString& description);
 
-// Every description, in the order of the description index.
+// Every description, in the order of the description index; none, reported, when the file does
+// not open or a record cannot be read.
 QStringList paymentTermsDescriptions();
 
 // The terms of exactly that description (the due-date generator and the window's list read them

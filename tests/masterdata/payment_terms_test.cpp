@@ -3,6 +3,8 @@
 #include "masterdata/ui/REGPAG.h"
 #include "masterdata/payment_terms.h"
 #include "masterdata_fixture.h"
+#include "common/archive_errors.h"
+#include "support/scoped_handler.h"
 
 #include <QListWidget>
 
@@ -45,6 +47,32 @@ TEST_F(PaymentTermsTest, NewTermsTakeTheLowestFreeKeyAndReadBack) {
                                                      "Ri.Ba. 60/90/120 gg f.m.", "Rimessa diretta a vista"}));
   EXPECT_TRUE(messages.shown().empty());
   EXPECT_FALSE(workingContext().isOpen<PaymentTermsRecord>());  // opened and closed around every operation
+}
+
+// A terms file that does not open, or whose walk fails part-way (kept busy by another
+// workstation or damaged), gives no list at all: the descriptions read before the failure are
+// not offered as the whole list, and the failed read is said with its file and status.
+TEST_F(PaymentTermsTest, AListThatCannotBeReadWhollyIsNoneAndSaysWhy) {
+  ASSERT_TRUE(registerPaymentTerms(entry("Bonifico 30 gg")).done());
+  ASSERT_GE(paymentTermsDescriptions().size(), 2);
+  for (const bool opens : {false, true}) {
+    for (const int16_t status : {int16_t(isam::Busy), int16_t(isam::Corrupt)}) {
+      SCOPED_TRACE(testing::Message() << (opens ? "open " : "part-way ") << status);
+      messages.clear();
+      QStringList listed;
+      {
+        const records::ReadFault fault = opens ? records::ReadFault{.status = status, .file = "cpag", .opens = true}
+                                               : records::ReadFault{.status = status, .after = 1};
+        const ScopedHandler installed{records::setReadFault, fault};
+        listed = paymentTermsDescriptions();
+      }
+      EXPECT_TRUE(listed.isEmpty());
+      ASSERT_FALSE(messages.shown().empty());
+      EXPECT_TRUE(messages.prompts().front().contains(unfinishedReadText(status)));
+      EXPECT_TRUE(messages.prompts().front().contains(archiveName(PaymentTermsArchive)));
+    }
+  }
+  EXPECT_FALSE(paymentTermsDescriptions().isEmpty());
 }
 
 TEST_F(PaymentTermsTest, EachChoiceStoresWhatTheDueDatesWillRead) {
