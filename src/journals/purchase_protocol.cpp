@@ -32,6 +32,8 @@ QString ProposeProtocolNumber() {
   const Read<CounterRecord> read = workingContext().table<CounterRecord>().find(ProtocolCounter);
   IsamStatus = read.status();
   ReportArchiveError(read.status(), OpRead, CountersArchive, 274);
+  // A counter that could not be read is no counter at 0: nothing is proposed on it.
+  if (!read && read.status() != isam::NotFound) return {};
   LastProtocolNumber = read ? read.record().CounterValue : 0;
   CurrentProtocolNumber = LastProtocolNumber + 1;
   if (LastProtocolNumber >= MaxProtocolNumber) return {};

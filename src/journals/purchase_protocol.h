@@ -36,8 +36,9 @@ inline constexpr int32_t MaxProtocolNumber = 99999;
 QString protocolKey(const QString& typed);
 
 // Reads "prot1" (reported at 5, 4, 274), sets the three values above and gives the text the
-// field shows: the next number, or nothing when it would not fit in five digits. Shared files
-// another workstation replaced are opened again first, so the number follows the books in place.
+// field shows: the next number, or nothing when it would not fit in five digits or the counter
+// could not be read (the values are then left as they were). Shared files another workstation
+// replaced are opened again first, so the number follows the books in place.
 QString ProposeProtocolNumber();
 
 // Whether a journal line other than those of `ownRegistration` carries the protocol; lines

@@ -2,11 +2,13 @@
 // the registration under revision left out, the counter's raise, and the journal line's form.
 #include "journals/purchase_protocol.h"
 
+#include "common/archive_errors.h"
 #include "common/data_file_images.h"
 #include "common/work_session.h"
 #include "journal_fixture.h"
 #include "support/message_script.h"
 #include "support/data_seeding.h"
+#include "support/scoped_handler.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +50,26 @@ TEST_F(PurchaseProtocol, TheProposalIsTheNextNumberWhileItFitsInFiveDigits) {
     EXPECT_EQ(LastProtocolNumber, c.counter);
     EXPECT_EQ(CurrentProtocolNumber, c.counter + 1);
   }
+}
+
+// A counter whose read fails (another workstation keeps it busy, or it is damaged) proposes
+// nothing: 1 would be a number already given. The failed read is said with its file and status.
+TEST_F(PurchaseProtocol, ACounterThatCannotBeReadProposesNothing) {
+  setCounter("prot1", 41);
+  for (const int16_t status : {int16_t(isam::Busy), int16_t(isam::Corrupt)}) {
+    SCOPED_TRACE(status);
+    messages.clear();
+    QString proposed = QStringLiteral("untouched");
+    {
+      const ScopedHandler fault{records::setReadFault, records::ReadFault{.status = status, .finds = true, .file = "pr"}};
+      proposed = ProposeProtocolNumber();
+    }
+    EXPECT_EQ(proposed, QString());
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_TRUE(messages.prompts().front().contains(unfinishedReadText(status)));
+    EXPECT_TRUE(messages.prompts().front().contains(archiveName(4)));
+  }
+  EXPECT_EQ(ProposeProtocolNumber(), "42");
 }
 
 TEST_F(PurchaseProtocol, TheLookUpPadsToFiveDigitsAndSkipsTheOwnRegistration) {
