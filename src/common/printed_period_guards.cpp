@@ -8,16 +8,21 @@
 #include "common/records/table.h"
 #include "common/working_context.h"
 
+#include <optional>
+
 namespace zenfo {
 
 namespace {
 
-// The counter's text, its read reported (read, "progressivi", 56). A counter that cannot be
-// read gives an empty text: no print state is known, so nothing warns.
-QString printedUpTo(const char* counter) {
+// The counter's text, its read reported (read, "progressivi", 56). A counter the file does not
+// hold gives an empty text: no print state is known, so nothing warns. A read that failed gives
+// nothing at all: the print state is unknown, not empty.
+std::optional<QString> printedUpTo(const char* counter) {
   const Read<CounterRecord> read = workingContext().table<CounterRecord>().find(counter);
   ReportArchiveError(read.status(), OpRead, 4, 56);
-  return read ? read.record().CounterText : QString();
+  if (read) return read.record().CounterText;
+  if (read.status() == isam::NotFound) return QString();
+  return std::nullopt;
 }
 
 void warn(const QString& text) {
@@ -28,18 +33,22 @@ void warn(const QString& text) {
 } // namespace
 
 // A date that is not a date falls into no period: the date check has already said so.
-void CheckJournalPrinted(const QString& date) {
-  const QString printed = printedUpTo("giornale");
-  if (!printed.isEmpty() && isValidDateText(date, DateYearRule::AnyYear) && DateToKey(date) <= printed)
-    warn(QStringLiteral("Il giornale di contabilità è stato stampato al ") + DigitsToDate(KeyToDigits(printed)));
+bool CheckJournalPrinted(const QString& date) {
+  const std::optional<QString> printed = printedUpTo("giornale");
+  if (!printed) return false;
+  if (!printed->isEmpty() && isValidDateText(date, DateYearRule::AnyYear) && DateToKey(date) <= *printed)
+    warn(QStringLiteral("Il giornale di contabilità è stato stampato al ") + DigitsToDate(KeyToDigits(*printed)));
+  return true;
 }
 
-void CheckPurchaseRegisterPrinted(const QString& date) {
-  const QString printed = printedUpTo("regia1");
-  if (printed.isEmpty() || !isValidDateText(date, DateYearRule::AnyYear) || date.mid(3, 2) > printed) return;
-  const int month = printed.toInt();
+bool CheckPurchaseRegisterPrinted(const QString& date) {
+  const std::optional<QString> printed = printedUpTo("regia1");
+  if (!printed) return false;
+  if (printed->isEmpty() || !isValidDateText(date, DateYearRule::AnyYear) || date.mid(3, 2) > *printed) return true;
+  const int month = printed->toInt();
   warn(QStringLiteral("Il registro iva acquisti è stato stampato al mese di ") +
        (month >= 1 && month <= 12 ? MonthNames[std::size_t(month)] : QString()));
+  return true;
 }
 
 } // namespace zenfo

@@ -109,7 +109,8 @@ std::optional<ProtocolRefusal> CheckProtocolNumber(const QString& typed, const Q
     case NumberCheck::Unread: return ProtocolRefusal{Outcome::failure(), {}};
     }
   }
-  CheckPurchaseRegisterPrinted(registrationDate);
+  // A print state that could not be read (reported) lets no protocol through unwarned.
+  if (!CheckPurchaseRegisterPrinted(registrationDate)) return ProtocolRefusal{Outcome::failure(), {}};
   return std::nullopt;
 }
 

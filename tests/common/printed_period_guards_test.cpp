@@ -2,6 +2,8 @@
 #include "common/printed_period_guards.h"
 
 #include "company_year_fixture.h"
+#include "common/archive_errors.h"
+#include "support/scoped_handler.h"
 
 namespace zenfo::test {
 namespace {
@@ -25,7 +27,7 @@ TEST_F(PrintedPeriodGuards, PurchaseRegister) {
     SCOPED_TRACE(std::string(c.printedMonth) + " " + c.date);
     setCounter("regia1", 0, c.printedMonth);
     messages.clear();
-    CheckPurchaseRegisterPrinted(c.date);
+    EXPECT_TRUE(CheckPurchaseRegisterPrinted(c.date));
     if (*c.warning) {
       EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{c.warning, 48, "ATTENZIONE"}}));
       EXPECT_EQ(messages.beeps(), 1);
@@ -51,7 +53,7 @@ TEST_F(PrintedPeriodGuards, AccountingJournal) {
     SCOPED_TRACE(std::string(c.printedUpTo) + " " + c.date);
     setCounter("giornale", 0, c.printedUpTo);
     messages.clear();
-    CheckJournalPrinted(c.date);
+    EXPECT_TRUE(CheckJournalPrinted(c.date));
     if (*c.warning)
       EXPECT_EQ(messages.shown(), (std::vector<ShownMessage>{{c.warning, 48, "ATTENZIONE"}}));
     else
@@ -59,14 +61,41 @@ TEST_F(PrintedPeriodGuards, AccountingJournal) {
   }
 }
 
-TEST_F(PrintedPeriodGuards, AnUnreadableCounterIsReportedAndWarnsOfNothing) {
+TEST_F(PrintedPeriodGuards, AMissingCounterIsReportedAndWarnsOfNothing) {
   setCounter("giornale", 0, "20161231");
-  CheckJournalPrinted("01/01/2016");
+  EXPECT_TRUE(CheckJournalPrinted("01/01/2016"));
   ASSERT_EQ(messages.shown().size(), 1u); // the print state is read afresh at every call
   removeCounter("giornale");
   messages.clear();
-  CheckJournalPrinted("01/01/2016");
+  EXPECT_TRUE(CheckJournalPrinted("01/01/2016"));
   EXPECT_EQ(messages.shown(), std::vector<ShownMessage>{errorBox(" 1", "lettura dati", "progressivi", " 56")});
+}
+
+// A counter whose read fails (busy or damaged) leaves the print state unknown: the failed read is
+// said with its file and status, nothing warns, and the guard answers false so that what it
+// guards stops rather than going on as if nothing were printed.
+TEST_F(PrintedPeriodGuards, AFailedReadOfTheCounterStopsWhatItGuards) {
+  setCounter("giornale", 0, "20161231");
+  setCounter("regia1", 0, "12");
+  const struct {
+    const char* what;
+    bool (*check)(const QString&);
+  } guards[] = {{"journal", CheckJournalPrinted}, {"purchase register", CheckPurchaseRegisterPrinted}};
+  for (const auto& g : guards) {
+    for (const int16_t status : {int16_t(isam::Busy), int16_t(isam::Corrupt)}) {
+      SCOPED_TRACE(testing::Message() << g.what << " " << status);
+      messages.clear();
+      bool known = true;
+      {
+        const ScopedHandler fault{records::setReadFault, records::ReadFault{.status = status, .finds = true, .file = "pr"}};
+        known = g.check("01/01/2016");
+      }
+      EXPECT_FALSE(known);
+      ASSERT_EQ(messages.shown().size(), 1u);
+      EXPECT_TRUE(messages.prompts().front().contains(unfinishedReadText(status)));
+      EXPECT_TRUE(messages.prompts().front().contains(archiveName(4)));
+    }
+  }
 }
 
 } // namespace

@@ -137,10 +137,10 @@ TEST_F(PurchaseRegisterTest, TheStateIsStoredOnlyWhenThePagesReachedAPrinterAndT
 
   // The purchase entry windows' warning reads the state afresh.
   messages.clear();
-  CheckPurchaseRegisterPrinted("31/03/2016");
+  EXPECT_TRUE(CheckPurchaseRegisterPrinted("31/03/2016"));
   EXPECT_EQ(messages.prompts(), QStringList{"Il registro iva acquisti è stato stampato al mese di Marzo"});
   messages.clear();
-  CheckPurchaseRegisterPrinted("01/04/2016");
+  EXPECT_TRUE(CheckPurchaseRegisterPrinted("01/04/2016"));
   EXPECT_TRUE(messages.shown().empty());
 }
 

@@ -336,7 +336,8 @@ void usePurchaseRegistrationDate(Form& form) {
   form.onGotFocus("text1", [&form] { PresetDateField(form.lineEdit("text1")); });
   form.onLeave("text1", [&form] {
     const LeaveResult result = ValidateDateField(form.lineEdit("text1"), TodayText, CheckDateInWorkYear);
-    CheckJournalPrinted(form.text("text1"));
+    // A print state that could not be read (reported) lets no date through unwarned.
+    if (!CheckJournalPrinted(form.text("text1"))) return LeaveResult::KeepFocus;
     return result;
   });
 }

@@ -67,7 +67,8 @@ ReceiptsWindow::ReceiptsWindow(const QString& name, const QString& caption, bool
   if (!revision) onGotFocus("text1", [this] { PresetDateField(lineEdit("text1")); });
   onLeave("text1", [this] {
     const LeaveResult result = ValidateDateField(lineEdit("text1"), TodayText, CheckDateInWorkYear);
-    CheckJournalPrinted(text("text1"));
+    // A print state that could not be read (reported) lets no date through unwarned.
+    if (!CheckJournalPrinted(text("text1"))) return LeaveResult::KeepFocus;
     return result;
   });
   useAccountNameField(*this, "controp(*)");
