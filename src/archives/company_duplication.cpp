@@ -65,6 +65,7 @@ Outcome duplicateCompany(const QString& name) {
     return Outcome::refusal(QStringLiteral("Archivi già creati con la stessa descrizione"), QStringLiteral("Errore"));
   }
   const SlotChoice slot = chooseFreeCompanySlot(true);
+  if (slot.readFailed) return Outcome::failure();
   if (slot.refused()) {
     return Outcome::refusal(QStringLiteral("Non si possono aprire più aziende"), QStringLiteral("Zenfo"));
   }

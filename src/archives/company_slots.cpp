@@ -19,20 +19,16 @@ Companies companies() { return workingContext().table<CompanyRecord>(); }
 // Every company record in the order of `index`, each read into a record of its own: the
 // company in use (CompanyReadRecord) is never touched by a walk of the list, so a window that
 // lists the other companies leaves print headings and the password check on the company in use.
-// A record that cannot be decoded ends the walk as the end of the file would; a walk that cannot
-// begin is reported (archive 3, a call site of its own: 0) and visits nothing.
+// A walk that cannot begin, or a record that cannot be read part-way, is reported (archive 3, a
+// call site of its own: 0) and answers false: what was visited is no whole list to decide on.
 template <typename Visit>
-void forEachCompany(Companies::Index index, Visit visit) {
-  Companies file = companies();
-  if (const int16_t rewound = file.rewind(index); rewound != isam::Ok) {
-    ReportArchiveError(rewound, OpRead, 3, 0);
-    return;
-  }
-  while (true) {
-    const Read<CompanyRecord> read = file.next(index);
-    if (!read) return;
-    if (!visit(read.key, read.record())) return;
-  }
+[[nodiscard]] bool forEachCompany(Companies::Index index, Visit visit) {
+  const int16_t ended = companies().walk(index, Direction::Forward, [&](const Read<CompanyRecord>& read) {
+    return visit(read.key, read.record());
+  });
+  if (ended == isam::Ok || ended == isam::NotFound) return true;
+  ReportArchiveError(ended, OpRead, 3, 0);
+  return false;
 }
 
 } // namespace
@@ -53,11 +49,11 @@ namespace {
 
 QStringList companyNamesBut(const QString& exceptCode) {
   QStringList names;
-  forEachCompany(NameIndex, [&](const QString& code, const CompanyRecord& company) {
+  const bool whole = forEachCompany(NameIndex, [&](const QString& code, const CompanyRecord& company) {
     if (code != exceptCode && !isFreeSlot(company)) names << company.CompanyName;
     return true;
   });
-  return names;
+  return whole ? names : QStringList();
 }
 
 } // namespace
@@ -70,29 +66,31 @@ SlotChoice chooseFreeCompanySlot(bool countSecondPass) {
   SlotChoice choice;
   const QStringList onDisk = companyCodesOnDisk(DataPath);
   const auto takenOnDisk = [&onDisk](const QString& code) { return onDisk.contains(code.toUpper()); };
-  forEachCompany(Companies::primary, [&](const QString& code, const CompanyRecord& company) {
+  const bool firstRead = forEachCompany(Companies::primary, [&](const QString& code, const CompanyRecord& company) {
     ++choice.count;
     if (!isNeverUsedSlot(company) || takenOnDisk(code)) return true;
     choice.code = code;
     return false;
   });
+  if (!firstRead) return SlotChoice{.code = {}, .count = 0, .readFailed = true};
   if (!choice.code.isEmpty()) return choice;
-  forEachCompany(Companies::primary, [&](const QString& code, const CompanyRecord& company) {
+  const bool secondRead = forEachCompany(Companies::primary, [&](const QString& code, const CompanyRecord& company) {
     if (countSecondPass) ++choice.count;
     if (!isFreeSlot(company) || takenOnDisk(code)) return true;
     choice.code = code;
     return false;
   });
+  if (!secondRead) return SlotChoice{.code = {}, .count = 0, .readFailed = true};
   return choice;
 }
 
 QStringList orphanedCompanyCodes() {
   QStringList orphans = companyCodesOnDisk(DataPath);
-  forEachCompany(Companies::primary, [&](const QString& code, const CompanyRecord& company) {
+  const bool whole = forEachCompany(Companies::primary, [&](const QString& code, const CompanyRecord& company) {
     if (!isFreeSlot(company)) orphans.removeAll(code.toUpper());
     return true;
   });
-  return orphans;
+  return whole ? orphans : QStringList();
 }
 
 bool writeNewCompanyRecord(const QString& code, const CompanyRecord& data) {

@@ -23,9 +23,11 @@ struct CompanyFound {
 };
 CompanyFound findCompanyByName(const QString& name);
 
-// The names of the companies in name order, but the company in use and the free records.
+// The names of the companies in name order, but the company in use and the free records; none
+// when the companies file cannot be read through (reported).
 QStringList otherCompanyNames();
-// The names of every company, the one in use among them, in name order.
+// The names of every company, the one in use among them, in name order; none, reported, when
+// the file cannot be read through.
 QStringList companyNames();
 
 // Which record a new company takes. Two passes in code order: the first stops at the first
@@ -36,15 +38,17 @@ QStringList companyNames();
 // duplication does, the new-company window does not). A count of exactly `SlotLimit` refuses,
 // so the hundredth record never takes a company through the first pass.
 inline constexpr int SlotLimit = 100;
+// A companies file that cannot be read through (reported) chooses nothing: readFailed.
 struct SlotChoice {
   QString code;  // empty when no record is free
   int count = 0;
+  bool readFailed = false;
   bool refused() const { return code.isEmpty() || count == SlotLimit; }
 };
 SlotChoice chooseFreeCompanySlot(bool countSecondPass);
 
 // The codes whose files are in the data directory while the companies file has no company for
-// them, in code order.
+// them, in code order; none when the companies file cannot be read through (reported).
 QStringList orphanedCompanyCodes();
 
 // Rewrites the record `code` for a company that takes it: the data given, the slot in use, no

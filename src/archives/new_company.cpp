@@ -102,6 +102,7 @@ Outcome createNewCompany(const NewCompanyInput& input) {
     return Outcome::refusal(QStringLiteral("Archivi già creati"), QStringLiteral("Errore"));
   }
   const SlotChoice slot = chooseFreeCompanySlot(false);
+  if (slot.readFailed) return Outcome::failure();
   if (slot.refused()) {
     return Outcome::refusal(QStringLiteral("Non si possono aprire più aziende"), QStringLiteral("Zenfo"));
   }

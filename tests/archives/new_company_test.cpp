@@ -4,7 +4,11 @@
 
 #include "archives/ui/APRIAZ.h"
 #include "archives/new_company.h"
+#include "common/archive_errors.h"
 #include "common/data_file_images.h"
+#include "support/scoped_handler.h"
+
+#include <functional>
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -199,6 +203,40 @@ TEST_F(NewCompanyTest, AFreeCodeWithFilesLeftOnDiskIsPassedOver) {
   EXPECT_EQ(company("AD").CompanyName, "Rossi Srl");
   for (const char* leftOver : {"2017abpr.ISD", "acba.ISD"}) EXPECT_EQ(snapshot().at(leftOver), before.at(leftOver));
   EXPECT_EQ(orphanedCompanyCodes(), (QStringList{"AB", "AC"}));
+}
+
+// A companies file that cannot be read through (kept busy or damaged part-way) is no shorter
+// list: no new company takes a record on it, the lists and the orphaned codes give nothing, and
+// each says the failed read and why.
+TEST_F(NewCompanyTest, ACompaniesFileThatCannotBeReadThroughDecidesNothing) {
+  const struct {
+    const char* what;
+    std::function<bool()> nothing;
+  } readers[] = {
+      {"new company", [] { return createNewCompany({"2017", "Rossi Srl", "", "", ""}).failed(); }},
+      {"names", [] { return companyNames().isEmpty(); }},
+      {"other names", [] { return otherCompanyNames().isEmpty(); }},
+      {"orphans", [] { return orphanedCompanyCodes().isEmpty(); }},
+  };
+  writeFile("acba.ISD", "left over");  // an orphan the whole list would name
+  for (const auto& reader : readers) {
+    for (const int16_t status : {int16_t(isam::Busy), int16_t(isam::Corrupt)}) {
+      SCOPED_TRACE(testing::Message() << reader.what << " " << status);
+      messages.clear();
+      const auto before = snapshot();
+      bool nothing = false;
+      {
+        const ScopedHandler fault{records::setReadFault, records::ReadFault{.status = status, .after = 1}};
+        nothing = reader.nothing();
+      }
+      EXPECT_TRUE(nothing);
+      EXPECT_EQ(snapshot(), before);
+      ASSERT_EQ(messages.shown().size(), 1u) << shownPrompts().join('|').toStdString();
+      EXPECT_TRUE(messages.prompts().front().contains(unfinishedReadText(status)));
+      EXPECT_TRUE(messages.prompts().front().contains(archiveName(3)));
+    }
+  }
+  EXPECT_FALSE(companyNames().isEmpty());
 }
 
 } // namespace
