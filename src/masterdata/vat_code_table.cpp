@@ -29,26 +29,23 @@ VatCodeRow rowOf(const VatCodeRecord& record) {
 
 } // namespace
 
-std::optional<VatCodeRecord> readVatCodeRow(int row, int16_t firstPosition) {
-  return readVatCodeRowAt(row, int16_t(firstPosition + row));
-}
-
-std::optional<VatCodeRecord> readVatCodeRowAt(int row, int16_t position) {
-  const Read<VatCodeRecord> read = readVatCodeRowOutcome(row, position);
-  if (!read) return std::nullopt;
-  return read.record();
-}
-
 Read<VatCodeRecord> readVatCodeRowOutcome(int row, int16_t position) {
   Read<VatCodeRecord> read = vatCodes().find(vatCodeRowKey(row));
   ReportArchiveError(read.status(), OpRead, VatCodesArchive, position);
   return read;
 }
 
-VatCodeRows readVatCodeRows(int16_t firstPosition) {
+std::optional<VatCodeRows> readVatCodeRows(int16_t firstPosition) {
   VatCodeRows rows;
-  for (int row = 0; row < VatCodeRowCount; ++row)
-    if (const std::optional<VatCodeRecord> record = readVatCodeRow(row, firstPosition)) rows[size_t(row)] = rowOf(*record);
+  for (int row = 0; row < VatCodeRowCount; ++row) {
+    const Read<VatCodeRecord> read = readVatCodeRowOutcome(row, int16_t(firstPosition + row));
+    if (read) {
+      rows[size_t(row)] = rowOf(read.record());
+    } else if (read.status() != isam::NotFound) {
+      // An unreadable row shown empty would offer its code as free to take.
+      return std::nullopt;
+    }
+  }
   return rows;
 }
 

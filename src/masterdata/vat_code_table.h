@@ -27,18 +27,13 @@ struct VatCodeRow {
 };
 using VatCodeRows = std::array<VatCodeRow, VatCodeRowCount>;
 
-// Reads row `row` and reports a failed read (operation 5, archive 9) at
-// `firstPosition` + row. Nothing for a row that cannot be read.
-std::optional<VatCodeRecord> readVatCodeRow(int row, int16_t firstPosition);
-// The same read reported at `position` itself, for callers whose positions do not run in step
-// with the rows.
-std::optional<VatCodeRecord> readVatCodeRowAt(int row, int16_t position);
-// The same read as it ended, for the callers that must tell a row the table lacks (1) from a
-// read that failed.
+// Reads row `row` and reports a failed read (operation 5, archive 9) at `position`: the read as
+// it ended, for the callers that must tell a row the table lacks (1) from a read that failed.
 Read<VatCodeRecord> readVatCodeRowOutcome(int row, int16_t position);
 
-// The 25 rows as the windows show them: a row not in use, or one that cannot be read, is empty.
-VatCodeRows readVatCodeRows(int16_t firstPosition);
+// The 25 rows as the windows show them: a row not in use, or one the table lacks, is empty. A
+// row whose read failed ends the reading, reported: nothing.
+std::optional<VatCodeRows> readVatCodeRows(int16_t firstPosition);
 
 // Whether two codes are one code of the table: equal letter case aside, blanks counting. Every
 // look-up of a typed or stored code goes by it, as the table keeps its codes apart by it.

@@ -55,12 +55,13 @@ const QStringList& vatCodeBoxNames() {
   return names;
 }
 
-QStringList readVatCodeItems() {
+std::optional<QStringList> readVatCodeItems() {
   constexpr int16_t FillPosition = 1264;
   QStringList items;
   for (int row = 0; row < VatCodeRowCount; ++row) {
-    const std::optional<VatCodeRecord> record = readVatCodeRowAt(row, FillPosition);
-    if (record && !record->VatCode.isEmpty()) items << record->VatCode;
+    const Read<VatCodeRecord> read = readVatCodeRowOutcome(row, FillPosition);
+    if (!read && read.status() != isam::NotFound) return std::nullopt;
+    if (read && !read.record().VatCode.isEmpty()) items << read.record().VatCode;
   }
   return items;
 }

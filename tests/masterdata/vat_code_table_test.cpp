@@ -8,6 +8,8 @@
 #include "masterdata_fixture.h"
 #include "support/data_seeding.h"
 #include "support/other_process.h"
+#include "support/scoped_handler.h"
+#include "common/archive_errors.h"
 
 #include <QPointer>
 #include <QApplication>
@@ -31,7 +33,7 @@ class VatCodeTableTest : public MasterdataTest {
     return rows;
   }
   // The rows as a window opened now reads them.
-  static VatCodeRows asRead() { return readVatCodeRows(164); }
+  static VatCodeRows asRead() { return readVatCodeRows(164).value_or(VatCodeRows{}); }
   // Opens rtiva modally and runs `drive` on it.
   void withRegistrationWindow(std::function<void(Form&)> drive) {
     modals.expect("rtiva", std::move(drive));
@@ -429,6 +431,37 @@ TEST_F(VatCodeTableTest, TheViewShowsTheRowsWithTheNonDeductibleMark) {
     processEvents();
     EXPECT_EQ(isClosed(w), key == Qt::Key_Escape);
   }
+}
+
+// A row whose read fails (busy or damaged) is no empty row: the registration window would offer
+// its code as free, the view would hide it. The rows read give nothing, and the view says the
+// failed read with its file and status and closes; a row the table lacks is still an empty row.
+TEST_F(VatCodeTableTest, AnUnreadableRowGivesNoRowsAndClosesTheView) {
+  for (const int16_t status : {int16_t(isam::Busy), int16_t(isam::Corrupt)}) {
+    SCOPED_TRACE(status);
+    messages.clear();
+    std::optional<VatCodeRows> rows;
+    QPointer<Form> w;
+    {
+      const ScopedHandler fault{records::setReadFault, records::ReadFault{.status = status, .finds = true, .file = "civa"}};
+      rows = readVatCodeRows(164);
+      w = openWindow("vistiva", [] { return new vistiva; }, OpenMode::Child);
+      processEvents();
+    }
+    EXPECT_FALSE(rows);
+    EXPECT_TRUE(isClosed(w));
+    ASSERT_EQ(messages.shown().size(), 2u);  // one for each reading, which stopped at its first row
+    for (const QString& prompt : messages.prompts()) {
+      EXPECT_TRUE(prompt.contains(unfinishedReadText(status)));
+      EXPECT_TRUE(prompt.contains(archiveName(9)));
+    }
+  }
+  ASSERT_EQ(vatCodeTable().remove("07"), 0);
+  messages.clear();
+  const std::optional<VatCodeRows> rows = readVatCodeRows(164);
+  ASSERT_TRUE(rows);
+  EXPECT_EQ((*rows)[7], VatCodeRow{});
+  EXPECT_EQ((*rows)[0].code, "22");
 }
 
 TEST_F(VatCodeTableTest, TheViewStandsAtTheLeftOfTheMainWindowsTopEdge) {

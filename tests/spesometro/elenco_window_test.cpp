@@ -10,6 +10,8 @@
 #include "spesometro/ui/working_list_view.h"
 #include "spesometro_fixture.h"
 #include "support/data_seeding.h"
+#include "support/scoped_handler.h"
+#include "common/archive_errors.h"
 #include "support/working_context.h"
 
 #include <QComboBox>
@@ -234,13 +236,32 @@ TEST_F(ElencoTest, TheVatCodeBoxesListTheTableAndDeleteClearsOnlyTheFocusedOne) 
   EXPECT_TRUE(messages.shown().empty());
 }
 
-TEST_F(ElencoTest, ARowThatCannotBeReadIsReportedAndListsNothing) {
+TEST_F(ElencoTest, ARowTheTableLacksIsReportedAndListsNothing) {
   ASSERT_EQ(vatCodeTable().remove(vatCodeRowKey(1)), 0);  // the row of "10"
   ELENCO* w = openSpesometro();
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(items(box(*w, "ComboY2")), (QStringList{"22", "4", "E10", "FC"}));
   ASSERT_EQ(messages.shown().size(), 1u);
   EXPECT_TRUE(messages.shown()[0].prompt.contains("1264")) << messages.shown()[0].prompt.toStdString();
+}
+
+// A row whose read fails (busy or damaged) is no row the table lacks: boxes without its code
+// would leave it out of every exclusion. The window says the failed read with its file and
+// status and closes.
+TEST_F(ElencoTest, ARowWhoseReadFailsClosesTheWindowWithTheReason) {
+  for (const int16_t status : {int16_t(isam::Busy), int16_t(isam::Corrupt)}) {
+    SCOPED_TRACE(status);
+    messages.clear();
+    {
+      const ScopedHandler fault{records::setReadFault, records::ReadFault{.status = status, .finds = true, .file = "civa"}};
+      EXPECT_TRUE(runWindowCommand(QStringLiteral("e12")));
+      processEvents();
+    }
+    EXPECT_EQ(ELENCO::openWindow(), nullptr);
+    ASSERT_FALSE(messages.shown().empty());
+    EXPECT_TRUE(messages.prompts().front().contains(unfinishedReadText(status)));
+    EXPECT_TRUE(messages.prompts().front().contains(archiveName(9)));
+  }
 }
 
 TEST_F(ElencoTest, ClosingKeepsNothingForTheNextOpening) {

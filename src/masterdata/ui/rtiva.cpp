@@ -86,7 +86,12 @@ rtiva::rtiva() : Form(rtivaSpec(), rtivaControls()), fields_(*this) {
 }
 
 void rtiva::load() {
-  loaded_ = readVatCodeRows(FirstReadPosition);
+  const std::optional<VatCodeRows> rows = readVatCodeRows(FirstReadPosition);
+  if (!rows) {
+    unload();  // the failed read was reported; rows not read are not offered for editing
+    return;
+  }
+  loaded_ = *rows;
   fields_.show(loaded_);
   // The operator comes to edit the rows: the window opens in them, not on "&Registra" at the
   // head of the tab order. It opens on the first free row, where a new code goes: a code field

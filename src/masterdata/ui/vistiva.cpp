@@ -59,7 +59,12 @@ vistiva::vistiva() : EscClosingForm(vistivaSpec(), vistivaControls()), fields_(*
 }
 
 void vistiva::load() {
-  fields_.show(readVatCodeRows(VistivaFirstReadPosition));
+  const std::optional<VatCodeRows> rows = readVatCodeRows(VistivaFirstReadPosition);
+  if (!rows) {
+    unload();  // the failed read was reported
+    return;
+  }
+  fields_.show(*rows);
 }
 
 void vistiva::showEvent(QShowEvent* event) {

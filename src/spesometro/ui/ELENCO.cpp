@@ -247,7 +247,10 @@ void ELENCO::load() {
   }
   setText("text10", WorkYear);
   setUpLists();
-  fillVatCodeBoxes();
+  if (!fillVatCodeBoxes()) {
+    unload();  // the failed read was reported; boxes without every code would exclude wrongly
+    return;
+  }
   control<QTabWidget>(Tabs)->setCurrentIndex(GuideTab);
   control<QTextEdit>("Text1ww")->setPlainText(spesometroGuideText());
   prefillCoverLists();
@@ -264,13 +267,15 @@ void ELENCO::setUpLists() {
   }
 }
 
-void ELENCO::fillVatCodeBoxes() {
-  const QStringList items = readVatCodeItems();
+bool ELENCO::fillVatCodeBoxes() {
+  const std::optional<QStringList> items = readVatCodeItems();
+  if (!items) return false;
   for (const QString& name : vatCodeBoxNames()) {
     auto* box = control<QComboBox>(name);
-    box->addItems(items);
+    box->addItems(*items);
     box->setCurrentIndex(-1);
   }
+  return true;
 }
 
 void ELENCO::checkYear() {

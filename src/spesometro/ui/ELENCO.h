@@ -52,7 +52,7 @@ class ELENCO : public Form {
 
  private:
   void setUpLists();
-  void fillVatCodeBoxes();
+  [[nodiscard]] bool fillVatCodeBoxes();
   void checkYear();
   void DeleteSelectedRow(Quadro quadro);
 
