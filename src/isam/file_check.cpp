@@ -112,7 +112,7 @@ ArrivingDataFile::~ArrivingDataFile() = default;
 bool ArrivingDataFile::take(const char* bytes, size_t size) {
   while (size > 0 && !refused_) {
     // The header first, then whole pages of the size it declares.
-    const size_t wanted = declared_ ? declared_->pageSize : 100;
+    const size_t wanted = declared_ ? declared_->pageSize : DatabaseHeader::kSize;
     const size_t part = std::min(size, wanted - page_.size());
     page_.append(bytes, part);
     bytes += part;
@@ -120,12 +120,13 @@ bool ArrivingDataFile::take(const char* bytes, size_t size) {
     if (page_.size() < wanted) break;
     if (!declared_) {
       declared_ = declaredPages(page_.data(), page_.size());
+      const DatabaseHeader header = DatabaseHeader::parse(reinterpret_cast<const unsigned char*>(page_.data()));
       // A reserve the program never writes is no data file of its own.
-      reserve_ = uint8_t(page_[20]);
+      reserve_ = uint8_t(header.reserve);
       refused_ = !declared_ || declared_->pages == 0 || declared_->freePages >= declared_->pages ||
                  uint64_t(declared_->pages) * declared_->pageSize != size_ ||
                  kindOfReserve(reserve_) == SumKind::Either || reserve_ >= declared_->pageSize / 2;
-      firstTrunk_ = bigEndian32(reinterpret_cast<const unsigned char*>(page_.data()) + 32);
+      firstTrunk_ = header.freeTrunk;
       map_ = std::make_unique<PageMap>();
       continue;
     }

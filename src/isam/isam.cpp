@@ -337,7 +337,7 @@ bool fileChangeCounter(sqlite3* db, const char* schema, uint32_t& out) {
     return false;
   unsigned char b[4];
   if (file->pMethods->xRead(file, b, 4, DatabaseHeader::kChangeCounterAt) != SQLITE_OK) return false;
-  out = (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | b[3];
+  out = bigEndian32(b);
   return true;
 }
 
