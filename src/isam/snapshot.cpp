@@ -30,9 +30,12 @@ int16_t takeReadLock(int32_t handle) {
   return rc == SQLITE_OK ? int16_t(Ok) : detail::statusFromSqlite(parts.db, rc);
 }
 
+// A seam set by tests only, before any copy runs.
+std::function<ssize_t(int, const void*, size_t)> copyWrite;
+
 bool writeAll(int fd, const unsigned char* data, size_t size) {
   while (size > 0) {
-    const ssize_t written = ::write(fd, data, size);
+    const ssize_t written = copyWrite ? copyWrite(fd, data, size) : ::write(fd, data, size);
     if (written < 0 && errno == EINTR) continue; // a signal broke the write off, not the disk
     if (written <= 0) return false;
     data += written;
@@ -73,6 +76,10 @@ int16_t copyHeldFile(int32_t handle, const std::string& target) {
 }
 
 } // namespace
+
+void detail::setCopyWrite(std::function<ssize_t(int fd, const void* data, size_t size)> write) {
+  copyWrite = std::move(write);
+}
 
 int16_t copyAsOneState(const std::vector<HeldCopy>& copies, std::size_t& failed) {
   std::vector<std::size_t> order(copies.size());

@@ -14,7 +14,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace isam {
@@ -31,5 +33,13 @@ struct HeldCopy {
 // target cannot be written. Nothing is held afterwards either way; a target written before a
 // failure is left for the caller to remove.
 int16_t copyAsOneState(const std::vector<HeldCopy>& copies, std::size_t& failed);
+
+namespace detail {
+
+// Test seam: the write each piece of a copy goes through, as the system's write(2) answers
+// (empty: that write itself), so that a test can break writes off as a signal does.
+void setCopyWrite(std::function<ssize_t(int fd, const void* data, size_t size)> write);
+
+} // namespace detail
 
 } // namespace isam

@@ -8,12 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -333,6 +335,39 @@ TEST(Fairness, ACopyThatWaitedHoldsNoWriterBackAfterwards) {
   EXPECT_LE(after, 5 * before) << "median put " << after * 1e3 << " ms after the copy, " << before * 1e3
                                << " ms before it";
   EXPECT_TRUE(integrityOk(copy));
+}
+
+// A backup's copy whose writes a signal breaks off (before a byte is written, or after part of
+// them) goes on where it stopped and comes out byte for byte the file; a write that fails for
+// the disk's sake fails the copy.
+TEST(Backup, ACopyWhoseWritesAreInterruptedComesOutWhole) {
+  const FiftyRecords f;
+  const auto bytesOf = [](const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  int calls = 0, interrupted = 0;
+  isam::detail::setCopyWrite([&](int fd, const void* data, size_t size) -> ssize_t {
+    switch (calls++ % 3) {
+      case 0: ++interrupted; errno = EINTR; return -1;
+      case 1: return ::write(fd, data, std::min<size_t>(size, 1000)); // cut short by the signal
+      default: return ::write(fd, data, size);
+    }
+  });
+  const std::string copy = f.dir.file("copy.ISD");
+  size_t failed = 99;
+  EXPECT_EQ(isam::copyAsOneState({{f.h, copy}}, failed), 0);
+  EXPECT_GT(interrupted, 1);
+  EXPECT_EQ(bytesOf(copy), bytesOf(f.path + ".ISD"));
+
+  isam::detail::setCopyWrite([](int, const void*, size_t) -> ssize_t {
+    errno = ENOSPC;
+    return -1;
+  });
+  const std::string full = f.dir.file("full.ISD");
+  EXPECT_EQ(isam::copyAsOneState({{f.h, full}}, failed), isam::IoError);
+  EXPECT_EQ(failed, 0u);
+  isam::detail::setCopyWrite({});
 }
 
 } // namespace
