@@ -28,9 +28,31 @@ JournalHeader JournalHeader::parse(const unsigned char* bytes) {
   h.pagesBefore = bigEndian32(bytes + kPagesBeforeAt);
   h.sectorSize = bigEndian32(bytes + kSectorSizeAt);
   h.pageSize = bigEndian32(bytes + kPageSizeAt);
-  h.marked = std::memcmp(bytes + kMarkAt, kJournalMark, sizeof kJournalMark) == 0;
+  h.seal = bigEndian32(bytes + kMarkAt);
+  // A first header's seal is the mark until its section is sealed; never zero once marked.
+  h.marked = h.seal != 0;
   return h;
 }
+
+std::optional<uint32_t> JournalHeader::sealPromised(bool first) const {
+  if (seal == 0 || (first && seal == bigEndian32(kJournalMark))) return std::nullopt;
+  return seal;
+}
+
+uint32_t addToSeal(uint32_t running, uint32_t index, uint32_t page, const unsigned char* copyEnd) {
+  // A mix of each record's numbers (murmur's finaliser), so that a changed page number, two
+  // numbers swapped or a copy put at another record's place changes the sum.
+  uint32_t x = index * 0x9e3779b1u ^ page * 0x85ebca77u ^ bigEndian32(copyEnd) * 0xc2b2ae3du ^
+               bigEndian32(copyEnd + 4) * 0x27d4eb2fu;
+  x ^= x >> 16;
+  x *= 0x85ebca6bu;
+  x ^= x >> 13;
+  x *= 0xc2b2ae35u;
+  x ^= x >> 16;
+  return running + x;
+}
+
+uint32_t sealOf(uint32_t running) { return running == 0 || running == bigEndian32(kJournalMark) ? 1 : running; }
 
 bool JournalHeader::unfinished(const unsigned char* bytes, uint32_t records) {
   unsigned char whole[kSyncedBytes];

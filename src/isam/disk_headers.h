@@ -15,10 +15,16 @@
 // super-journal's name record. A section's header:
 //   0  magic (8 bytes)            8  records                     12  nonce of the records' sums
 //   16 pages before the transaction                              20  sector size
-//   24 page size                  28  the engine's mark (SQLite leaves it zero and never reads it)
+//   24 page size                  28  the engine's seal (SQLite leaves it zero and never reads it)
 // SQLite writes a section's header with its first twelve bytes (magic, records) zero, syncs its
 // records, and only then writes those twelve bytes: until they are whole on disk nothing of the
-// data file was written under the section. The name record: the number kSuperJournalRecord gives,
+// data file was written under the section. The engine writes its mark into the first header's
+// seal as SQLite writes the header, and, just before those twelve bytes, the seal of the section
+// in its records' place: a sum of every record's page number with the sum its copy carries, so
+// that a copy played to another page than its own is told even where the copy's sum is bound to
+// its bytes alone. A seal still the mark (or zero, in a later header) promises nothing: the
+// journal of an earlier version, or a power loss that kept the twelve bytes and lost the seal,
+// before the data file was written. The name record: the number kSuperJournalRecord gives,
 // the name, its length, its sum (the name's bytes as signed chars) and the magic, ending the
 // journal.
 #pragma once
@@ -59,13 +65,22 @@ struct JournalHeader {
   static constexpr size_t kSyncedBytes = 12; // magic and record count, written once the records are synced
   bool magic = false;
   uint32_t records = 0, nonce = 0, pagesBefore = 0, sectorSize = 0, pageSize = 0;
-  bool marked = false;
+  bool marked = false; // the first header: written by a version that marks its journals
+  uint32_t seal = 0;
 
   static JournalHeader parse(const unsigned char* bytes);
+  // The seal of the section's records this header promises, if any (`first`: the first header).
+  std::optional<uint32_t> sealPromised(bool first) const;
   // Whether the first kSyncedBytes at `bytes` are what a write of the magic and of `records`
   // cut short leaves: a beginning of those bytes, zeros after it, not all of them.
   static bool unfinished(const unsigned char* bytes, uint32_t records);
 };
+
+// The seal of a section's records: each record's page number, its place in the section and the
+// last eight bytes of its copy (the copy's own sum, in a summed file) summed over the records,
+// never zero nor the mark. `add` takes one record into the running sum; `sealOf` closes it.
+uint32_t addToSeal(uint32_t running, uint32_t index, uint32_t page, const unsigned char* copyEnd);
+uint32_t sealOf(uint32_t running);
 
 // The number a journal record carries in place of a page number when the super-journal's name
 // follows it.

@@ -187,15 +187,22 @@ struct HotJournal {
   // The pages the file had when the transaction began: the header's, when it is bounded by the
   // journal and the file, or else the count of the transaction's first page; 0 when unknown.
   uint32_t pagesBefore = 0;
-  std::vector<JournalCopy> copies; // every copy it holds, in order
+  std::vector<JournalCopy> copies; // every copy it holds, in order, up to a lost number
+  // The copies from a record whose page number was lost on (0 where the header counts a record,
+  // or a section whose seal no one record's number gives back) to the end, in order: none tells
+  // for certain which page it is the past of, unless its sum is bound to its page (the second
+  // kind); the pages they name were written by the killed transaction all the same.
+  std::vector<JournalCopy> untrusted;
   std::vector<uint32_t> failing;   // the pages of the copies whose sums fail (when checked)
+  SumKind kind = SumKind::None;    // the sums its copies carry
   // The super-journal its whole name record names (a unit's member), empty when none; nameCut
   // when a name record begins but does not end whole (a commit killed while writing it, or
   // damage: only a super-journal beside it listing the journal tells which).
   std::string superJournal;
   bool nameCut = false;
   // What a check names: the failing copies and, when the header cannot be played back, every
-  // page it holds a copy of (the first page when it holds none). Empty: the playback may go.
+  // page it holds a copy of or names (the first page when it names none). Empty: the playback
+  // may go.
   std::vector<uint32_t> damagedPages() const;
 };
 // Only journals this version wrote (marked in their first header) or that lie beside a file of
@@ -208,6 +215,10 @@ HotJournal readHotJournal(const JournalRead& journal, int64_t journalSize, const
 HotJournal journalBeside(const JournalRead& journal, int64_t journalSize, const std::string& isd);
 // The same for the journal beside a data file ("<x>.ISD"), read from disk; not hot when none.
 HotJournal hotJournalBeside(const std::string& isd);
+// The seal of the journal section whose header lies at `header` (disk_headers.h), its `records`
+// read back from the journal as they lie; nothing when the header's numbers are not as SQLite
+// writes them or the records are not all there.
+std::optional<uint32_t> sealOfSection(const JournalRead& journal, int64_t journalSize, int64_t header, uint32_t records);
 // Marks a journal's first header as it is written whole (bytes 28-31, which SQLite leaves zero
 // and never reads): its copies carry true sums. False for a shorter write.
 bool markJournalHeader(unsigned char* header, size_t size);

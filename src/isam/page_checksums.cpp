@@ -236,6 +236,27 @@ constexpr uint32_t kMaxSectorSize = 65536;
 
 bool powerOfTwo(uint32_t v, uint32_t low, uint32_t high) { return v >= low && v <= high && !(v & (v - 1)); }
 
+} // namespace
+
+std::optional<uint32_t> sealOfSection(const JournalRead& journal, int64_t journalSize, int64_t header, uint32_t records) {
+  unsigned char bytes[JournalHeader::kSize];
+  if (!journal(bytes, sizeof bytes, header)) return std::nullopt;
+  const JournalHeader h = JournalHeader::parse(bytes);
+  if (!powerOfTwo(h.pageSize, 512, 65536) || !powerOfTwo(h.sectorSize, 32, kMaxSectorSize)) return std::nullopt;
+  const int64_t recordSize = int64_t(h.pageSize) + 8, first = header + h.sectorSize;
+  if (first + int64_t(records) * recordSize > journalSize) return std::nullopt;
+  uint32_t seal = 0;
+  for (uint32_t i = 0; i < records; ++i) {
+    unsigned char number[4], end[8];
+    const int64_t at = first + int64_t(i) * recordSize;
+    if (!journal(number, 4, at) || !journal(end, 8, at + 4 + h.pageSize - 8)) return std::nullopt;
+    seal = addToSeal(seal, i, bigEndian32(number), end);
+  }
+  return sealOf(seal);
+}
+
+namespace {
+
 // SQLite's own sum of a journal record: the header's nonce plus a byte every 200 of the page.
 uint32_t playbackSum(uint32_t nonce, const unsigned char* page, uint32_t pageSize) {
   for (int64_t i = int64_t(pageSize) - 200; i > 0; i -= 200) nonce += page[i];
@@ -314,11 +335,53 @@ bool copiesAreTheFile(const JournalAndFile& f, uint32_t pageSize, const std::vec
   });
 }
 
+// A record of a section as its seal takes it: its page number and its copy's last eight bytes.
+struct SealedRecord {
+  uint32_t page;
+  unsigned char end[8];
+};
+
+// The page numbers a section's records had when it was sealed, given back when one change of
+// them since explains the seal `promised` of the section now summing to `running`: one record's
+// number changed (to another, or lost to 0; any of the file's `pages` tried in its place), or
+// two records' numbers exchanged. Each change as a record and the number it had; nothing when no
+// change or more than one explains it, or when trying them all would cost more than a damaged
+// journal's reading should.
+using NumberChanges = std::vector<std::pair<size_t, uint32_t>>;
+std::optional<NumberChanges> numbersAsSealed(const std::vector<SealedRecord>& records, uint32_t promised, uint32_t running,
+                                             uint32_t pages) {
+  constexpr uint64_t kMostTries = uint64_t(1) << 20;
+  const uint64_t n = records.size();
+  if (n * pages + n * n / 2 > kMostTries) return std::nullopt;
+  const auto part = [&](size_t k, uint32_t page) { return addToSeal(0, uint32_t(k), page, records[k].end); };
+  std::optional<NumberChanges> found;
+  bool ambiguous = false;
+  const auto consider = [&](uint32_t sum, NumberChanges changes) {
+    if (sealOf(sum) != promised) return;
+    ambiguous = ambiguous || found.has_value();
+    found = std::move(changes);
+  };
+  for (size_t k = 0; k < records.size(); ++k) {
+    const uint32_t without = running - part(k, records[k].page);
+    for (uint32_t m = 1; m <= pages; ++m)
+      if (m != records[k].page) consider(without + part(k, m), {{k, m}});
+    for (size_t l = k + 1; l < records.size(); ++l)
+      if (records[k].page != records[l].page)
+        consider(without - part(l, records[l].page) + part(k, records[l].page) + part(l, records[k].page),
+                 {{k, records[l].page}, {l, records[k].page}});
+  }
+  return ambiguous ? std::nullopt : found;
+}
+
 Sections readSections(const JournalAndFile& f, uint32_t pageSize, uint32_t sector, HotJournal& j) {
   Sections out;
   const int64_t recordSize = int64_t(pageSize) + 8;
   const uint32_t nameRecord = superJournalRecord(pageSize);
   std::vector<unsigned char> page(pageSize);
+  // Once a record's number is lost, the copies after it no longer tell the salvage the file's
+  // past as the ones before do (see HotJournal::untrusted).
+  bool numberLost = false;
+  std::vector<SealedRecord> sealed; // the section's records, as its seal sums them
   for (int64_t header = 0; header < f.journalSize;) {
     // A header the journal ends inside reads as zeros past its end.
     unsigned char bytes[JournalHeader::kSize] = {};
@@ -342,7 +405,9 @@ Sections readSections(const JournalAndFile& f, uint32_t pageSize, uint32_t secto
       return out;
     }
     if (header == 0 && (h.pageSize != pageSize || h.sectorSize != sector)) out.agree = false;
-    uint32_t found = 0;
+    uint32_t found = 0, seal = 0;
+    const size_t copiesBefore = j.copies.size(), untrustedBefore = j.untrusted.size();
+    const bool lostBefore = numberLost;
     int64_t at = header + sector;
     for (; at + recordSize <= f.journalSize; at += recordSize) {
       unsigned char number[8];
@@ -351,14 +416,42 @@ Sections readSections(const JournalAndFile& f, uint32_t pageSize, uint32_t secto
         return out;
       }
       const uint32_t n = bigEndian32(number);
-      if (n == 0 || n == nameRecord || (at % sector == 0 && std::memcmp(number, kJournalMagic, 8) == 0)) break;
+      if (n == nameRecord || (at % sector == 0 && std::memcmp(number, kJournalMagic, 8) == 0)) break;
       unsigned char sum[4];
-      if (!f.journal(page.data(), int(pageSize), at + 4) || !f.journal(sum, 4, at + 4 + pageSize) ||
-          playbackSum(h.nonce, page.data(), pageSize) != bigEndian32(sum))
-        out.agree = false; // SQLite would stop its playback here
-      j.copies.push_back({n, at + 4});
+      if (!f.journal(page.data(), int(pageSize), at + 4) || !f.journal(sum, 4, at + 4 + pageSize)) {
+        j.playable = false;
+        return out;
+      }
+      const bool sumHolds = playbackSum(h.nonce, page.data(), pageSize) == bigEndian32(sum);
+      if (n == 0) {
+        // The zeros after a section's last record, or a record the header counts, whose copy
+        // SQLite's own sum still holds, with its number lost.
+        if (!h.magic || found >= h.records || !sumHolds) break;
+        numberLost = true;
+      }
+      if (!sumHolds || n == 0) out.agree = false; // SQLite would stop its playback here
+      (numberLost ? j.untrusted : j.copies).push_back({n, at + 4});
+      seal = addToSeal(seal, found, n, page.data() + pageSize - 8);
+      sealed.push_back({n, {}});
+      std::memcpy(sealed.back().end, page.data() + pageSize - 8, 8);
       ++found;
     }
+    // The seal of a section this version wrote binds each copy to its page number.
+    if (const auto promised = h.sealPromised(header == 0); promised && found == h.records && *promised != sealOf(seal)) {
+      out.agree = false;
+      // The seal telling the numbers changed and what they were, every copy of the section is
+      // known for its page again. Otherwise the seal itself is the likelier damage (one change
+      // of the numbers would have told): they are kept as they read.
+      if (const auto asSealed = numbersAsSealed(sealed, *promised, seal, uint32_t(f.dataSize / pageSize));
+          asSealed && !lostBefore) {
+        const auto untrustedHere = j.untrusted.begin() + std::ptrdiff_t(untrustedBefore);
+        j.copies.insert(j.copies.end(), untrustedHere, j.untrusted.end());
+        j.untrusted.erase(untrustedHere, j.untrusted.end());
+        for (const auto& [record, page] : *asSealed) j.copies[copiesBefore + record].page = page;
+        numberLost = false;
+      }
+    }
+    sealed.clear();
     // A header SQLite synced counts its records exactly (this engine's files never sit on a
     // device that appends safely, where it would write 0xFFFFFFFF). A first header whose count
     // is not yet whole was cut short before the data file was written.
@@ -477,6 +570,8 @@ std::vector<uint32_t> HotJournal::damagedPages() const {
   std::vector<uint32_t> out = failing;
   if (!playable) {
     for (const JournalCopy& c : copies) out.push_back(c.page);
+    for (const JournalCopy& c : untrusted)
+      if (c.page) out.push_back(c.page);
     if (out.empty()) out.push_back(1);
   }
   std::sort(out.begin(), out.end());
@@ -518,6 +613,7 @@ HotJournal readHotJournal(const JournalRead& journal, int64_t journalSize, const
     // Cut short before the data file was written: nothing of it is the file's past.
     j.unfinished = true;
     j.copies.clear();
+    j.untrusted.clear();
     return j;
   }
   j.superJournal = sections.superJournal;
@@ -529,6 +625,7 @@ HotJournal readHotJournal(const JournalRead& journal, int64_t journalSize, const
   }
 
   const SumKind kind = checkCopies(f, j);
+  j.kind = kind == SumKind::None && dataSecondKind ? SumKind::Place : kind;
   // The mark tells the journals of this version from those of earlier ones, whose copies' sums
   // were not always true; none of those was ever written beside a file of the second kind, so
   // such a journal is checked whatever its mark says.

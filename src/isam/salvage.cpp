@@ -97,8 +97,26 @@ class Pages {
     if (!journal_.belongs || journal_.unfinished) journal_ = HotJournal{};
     if (journal_.hot) {
       journalFd_ = ::open((path.substr(0, path.size() - 4) + ".ISF").c_str(), O_RDONLY | O_CLOEXEC);
-      for (const JournalCopy& c : journal_.copies) copies_.emplace(c.page, c.at); // the first copy of a page
-      for (uint32_t page : journal_.failing) copies_[page] = -1;
+      // The first copy of a page is its past. Where the sums are bound to the pages, a copy is
+      // the past of the page its sum holds at, whatever number it carries (a number changed or
+      // lost is found again among the file's pages). Otherwise a copy after a lost number tells
+      // no page for certain but the first (the one page with the database header): the pages
+      // the others name are not known, and never read as the killed transaction left them.
+      if (journal_.kind == SumKind::Place) {
+        for (const auto* copies : {&journal_.copies, &journal_.untrusted})
+          for (const JournalCopy& c : *copies) {
+            const uint32_t page = pageOfCopy(c);
+            if (page) copies_.emplace(page, c.at);
+            else if (c.page) copies_.emplace(c.page, -1);
+          }
+      } else {
+        for (const JournalCopy& c : journal_.copies) copies_.emplace(c.page, c.at);
+        for (uint32_t page : journal_.failing) copies_[page] = -1;
+        for (const JournalCopy& c : journal_.untrusted)
+          if (pageOfCopy(c) == 1) copies_.emplace(1, c.at);
+        for (const JournalCopy& c : journal_.untrusted)
+          if (c.page) copies_.emplace(c.page, -1);
+      }
     }
     unsigned char h[DatabaseHeader::kSize];
     const DatabaseHeader header = readRaw(1, h, sizeof h) ? DatabaseHeader::parse(h) : DatabaseHeader{};
@@ -172,6 +190,23 @@ class Pages {
   }
 
  private:
+  // The page the copy `c` is known to be of by its bytes alone: where the journal's sums are of
+  // the second kind, the page its sum holds at (its number's, or else the one of the file's pages
+  // it holds at); otherwise the first page when it carries the database header. 0 for none.
+  uint32_t pageOfCopy(const JournalCopy& c) const {
+    const uint32_t size = journal_.pageSize;
+    std::vector<unsigned char> copy(size);
+    if (size < DatabaseHeader::kSize || ::pread(journalFd_, copy.data(), size, off_t(c.at)) != ssize_t(size)) return 0;
+    if (journal_.kind != SumKind::Place) return DatabaseHeader::parse(copy.data()).pageSize == size ? 1 : 0;
+    if (c.page && holdsAs(SumKind::Place, copy.data(), size, c.page)) return c.page;
+    // The pages before the transaction, as far as the file's size bounds them.
+    const uint64_t inFile = size_ / size;
+    const uint64_t pages = std::min<uint64_t>(std::max<uint64_t>(journal_.pagesBefore, inFile), 2 * inFile + 1);
+    for (uint64_t n = 1; n <= pages && n <= UINT32_MAX; ++n)
+      if (holdsAs(SumKind::Place, copy.data(), size, uint32_t(n))) return uint32_t(n);
+    return 0;
+  }
+
   // A page's bytes as the last commit left them: its journal copy, else the file's.
   bool readRaw(uint32_t page, void* into, size_t n) const {
     const auto copy = copies_.find(page);

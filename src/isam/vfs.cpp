@@ -19,7 +19,8 @@
 // included). A journal holds whole pages as they were read, sums included, with SQLite's own
 // checks around them; before a playback writes any of them back, every copy is checked against
 // the sum it carries (SQLite's own check samples a few bytes of a page only), in the journals
-// this shim marked as it wrote their first header. Temporary
+// this shim marked as it wrote their first header; and each section of them is sealed as SQLite
+// finishes it, binding every copy to its page number (disk_headers.h). Temporary
 // databases (a VACUUM's copy) are not summed: their pages are summed when they reach the data
 // file.
 #include "isam/internal.h"
@@ -32,6 +33,7 @@
 #include <fstream>
 #include <iterator>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 #include <dirent.h>
@@ -235,14 +237,32 @@ bool wholePage(const ShimFile* s, int n, sqlite3_int64 off) {
 // read is answered, every page copy the playback would write is checked against the sum it
 // carries: a failing one stops the playback before it writes anything, the file and the journal
 // kept as they are for the rebuild.
+// A journal's bytes as they lie, past the shim's own checks.
+JournalRead realReader(sqlite3_file* f) {
+  return [f](void* into, int n, int64_t at) { return real(f)->pMethods->xRead(real(f), into, n, at) == SQLITE_OK; };
+}
+
 int checkJournalCopies(sqlite3_file* f) {
   sqlite3_int64 size = 0;
   if (real(f)->pMethods->xFileSize(real(f), &size) != SQLITE_OK) return SQLITE_IOERR_FSTAT;
-  const auto read = [f](void* into, int n, int64_t at) { return real(f)->pMethods->xRead(real(f), into, n, at) == SQLITE_OK; };
   // The data file beside it is read straight from disk: SQLite has read none of its pages yet.
   const std::string journalName = shim(f)->mappedName;
-  const HotJournal j = journalBeside(read, size, journalName.substr(0, journalName.size() - 4) + ".ISD");
+  const HotJournal j = journalBeside(realReader(f), size, journalName.substr(0, journalName.size() - 4) + ".ISD");
   return j.damagedPages().empty() && unitAgrees(journalName, j) ? SQLITE_OK : SQLITE_IOERR_DATA;
+}
+
+// SQLite writes a section's magic and record count, at its header, once the section's records
+// are synced, and only then writes the data file under them: the section's seal goes into the
+// header just before, summed from the records as they lie in the journal. A header not as SQLite
+// writes them is left unsealed, which promises nothing.
+int sealSection(sqlite3_file* f, sqlite3_int64 header, uint32_t records) {
+  sqlite3_int64 size = 0;
+  if (real(f)->pMethods->xFileSize(real(f), &size) != SQLITE_OK) return SQLITE_IOERR_FSTAT;
+  const std::optional<uint32_t> seal = sealOfSection(realReader(f), size, header, records);
+  if (!seal) return SQLITE_OK;
+  const unsigned char bytes[4] = {static_cast<unsigned char>(*seal >> 24), static_cast<unsigned char>(*seal >> 16),
+                                  static_cast<unsigned char>(*seal >> 8), static_cast<unsigned char>(*seal)};
+  return real(f)->pMethods->xWrite(real(f), bytes, sizeof bytes, header + sqlite3_int64(JournalHeader::kMarkAt));
 }
 
 int xRead(sqlite3_file* f, void* buf, int n, sqlite3_int64 off) {
@@ -287,8 +307,11 @@ int xWrite(sqlite3_file* f, const void* buf, int n, sqlite3_int64 off) {
   ShimFile* s = shim(f);
   // A journal's first header says this version wrote it (its buffer is SQLite's own scratch).
   if (s->mainJournal && off == 0) markJournalHeader(static_cast<unsigned char*>(const_cast<void*>(buf)), size_t(n));
-  if (!s->dataFile) return real(f)->pMethods->xWrite(real(f), buf, n, off);
   const auto* b = static_cast<const unsigned char*>(buf);
+  if (s->mainJournal && size_t(n) == JournalHeader::kSyncedBytes &&
+      std::memcmp(b + JournalHeader::kMagicAt, kJournalMagic, sizeof kJournalMagic) == 0)
+    if (const int rc = sealSection(f, off, bigEndian32(b + JournalHeader::kRecordsAt)); rc != SQLITE_OK) return rc;
+  if (!s->dataFile) return real(f)->pMethods->xWrite(real(f), buf, n, off);
   if (off == 0 && n >= 100 && headerPageSize(b)) {
     // The first page decides for the pages after it: a rollback that puts back the first page
     // of the file before its conversion writes the rest the old way.

@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <random>
 #include <sys/stat.h>
@@ -112,30 +114,35 @@ Record rewritten(int i) {
   return r;
 }
 
-// Leaves the file (kept in `saved`) as a bulk rewrite of `count` records killed at the last disk
-// operation that leaves its journal hot: its pages written into the file, its journal not yet
-// emptied. The killed process writes as a version summing `sums` does; with `cachePages`, its
-// cache holds that many pages, so the rewrite spills to the file in many journal sections.
+// Puts the file kept in `saved` back and runs a bulk rewrite of `count` records on it in another
+// process, killed after `point` disk operations (-1: never); its exit status. The process writes
+// as a version summing `sums` does; with `cachePages`, its cache holds that many pages, so the
+// rewrite spills to the file in many journal sections.
+int runRewriteKilledAt(const std::string& path, const std::string& saved, int count, SumKind sums, int cachePages,
+                       int point) {
+  putBackFiles(saved, path);
+  return isamtest::waitExit(isamtest::child([&] {
+    actAsVersionWith(sums);
+    isam::detail::setCrashAfterDiskOperations(point);
+    int32_t h;
+    if (VmxOpen(path, 0, 3, h, "")) _exit(1);
+    isam::detail::HandleParts parts;
+    const std::string cache = "PRAGMA cache_size=" + std::to_string(cachePages);
+    if (cachePages && (!isam::detail::handleParts(h, parts) ||
+                       sqlite3_exec(parts.db, cache.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK))
+      _exit(1);
+    if (isam::beginTransaction(h)) _exit(1);
+    for (int i = 1; i <= count; i += 7)
+      if (VmxPut(h, checksumKey(i), rewritten(i), isam::Rewrite)) _exit(1);
+    _exit(isam::commitTransaction(h));
+  }));
+}
+
+// Leaves the file (kept in `saved`) as that bulk rewrite killed at the last disk operation that
+// leaves its journal hot: its pages written into the file, its journal not yet emptied.
 void leaveKilledRewrite(const std::string& path, const std::string& saved, int count, SumKind sums = SumKind::Place,
                         int cachePages = 0) {
-  const auto rewriteKilledAt = [&](int point) {
-    putBackFiles(saved, path);
-    return isamtest::waitExit(isamtest::child([&] {
-      actAsVersionWith(sums);
-      isam::detail::setCrashAfterDiskOperations(point);
-      int32_t h;
-      if (VmxOpen(path, 0, 3, h, "")) _exit(1);
-      isam::detail::HandleParts parts;
-      const std::string cache = "PRAGMA cache_size=" + std::to_string(cachePages);
-      if (cachePages && (!isam::detail::handleParts(h, parts) ||
-                         sqlite3_exec(parts.db, cache.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK))
-        _exit(1);
-      if (isam::beginTransaction(h)) _exit(1);
-      for (int i = 1; i <= count; i += 7)
-        if (VmxPut(h, checksumKey(i), rewritten(i), isam::Rewrite)) _exit(1);
-      _exit(isam::commitTransaction(h));
-    }));
-  };
+  const auto rewriteKilledAt = [&](int point) { return runRewriteKilledAt(path, saved, count, sums, cachePages, point); };
   // The first point the rewrite outlives, then back to the last one that leaves a journal.
   int low = 0, high = 64;
   while (rewriteKilledAt(high) != 0) high *= 2;
@@ -588,7 +595,7 @@ TEST(PageChecksums, AJournalCopyThatFailsItsSumStopsThePlaybackWith20) {
   // A journal without the engine's mark beside a file of the second kind, which no version that
   // did not mark its journals wrote, is checked all the same: its copies hold, and it plays back.
   putBackFiles(hot, path);
-  ASSERT_EQ(readBytes(isf, 28, 4), "ZSUM");
+  ASSERT_NE(readBytes(isf, 28, 4), std::string(4, '\0')); // marked (and sealed)
   checksumWriteBytes(isf, 28, std::string(4, '\0'));
   EXPECT_EQ(readEverything(path, kChecksumRecords), 0);
 }
@@ -1069,4 +1076,165 @@ TEST(HotJournals, AFirstHeaderWriteCutShortIsPassedOver) {
     EXPECT_EQ(failingPages(path), std::vector<uint32_t>{});
     EXPECT_EQ(std::filesystem::file_size(isf), 0u);
   }
+}
+
+namespace {
+
+// The records of a journal's first section: where each begins and the page number it carries.
+struct JournalRecords {
+  std::vector<uint64_t> at;
+  std::vector<uint32_t> pages;
+  std::vector<size_t> leaves; // the records whose copies hold the file's records
+  uint32_t pagesBefore = 0;
+  // A page the file had before the transaction that the section holds no copy of.
+  uint32_t pageNotCopied() const {
+    for (uint32_t n = 2; n <= pagesBefore; ++n)
+      if (std::find(pages.begin(), pages.end(), n) == pages.end()) return n;
+    return 0;
+  }
+};
+JournalRecords firstSection(const std::string& journal) {
+  JournalRecords out;
+  const uint32_t sector = be32(journal, 20), records = be32(journal, 8);
+  out.pagesBefore = be32(journal, 16);
+  for (uint32_t i = 0; i < records; ++i) {
+    out.at.push_back(sector + uint64_t(i) * (kPage + 8));
+    out.pages.push_back(be32(journal, out.at.back()));
+    if (journal.substr(out.at.back() + 4, kPage).find("Pagamento fattura") != std::string::npos) out.leaves.push_back(i);
+  }
+  return out;
+}
+
+std::string bigEndian(uint32_t v) { return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
+
+} // namespace
+
+// A killed rewrite's journal with a copy's page number changed (to a page it holds no copy of,
+// swapped with another's, lost to 0, the first page's moved), beside a file of each kind of sums:
+// the journal this version wrote binds every copy to its page, so the opening says 20 and leaves
+// both files as they are, and the rebuild gives back every record as last committed, none of the
+// killed rewrite. The same journal unchanged, or with its seal lost as only a power loss before
+// the file was written leaves it, plays back.
+TEST(HotJournals, ACopyWhosePageNumberChangedIsRefusedAndTheRebuildKeepsOnlyCommits) {
+  constexpr int kCount = 1500;
+  std::map<std::string, Record> committed;
+  for (int i = 1; i <= kCount; ++i) committed[checksumKey(i)] = record(i);
+  struct Case {
+    const char* name;
+    std::function<std::string(const std::string&, const JournalRecords&)> change;
+    int16_t opened;
+    bool secondKindOnly = false; // a first-kind copy without a seal tells no page of its own
+  };
+  const auto renumber = [](std::string journal, uint64_t at, uint32_t page) {
+    return journal.replace(at, 4, bigEndian(page));
+  };
+  const std::vector<Case> cases{
+      {"as the kill left it", [](const std::string& j, const JournalRecords&) { return j; }, 0},
+      {"its seal lost", [](std::string j, const JournalRecords&) { return j.replace(28, 4, "ZSUM"); }, 0},
+      {"a copy renumbered to a page it holds no copy of",
+       [&](const std::string& j, const JournalRecords& r) {
+         return renumber(j, r.at[r.leaves.back()], r.pageNotCopied());
+       },
+       isam::Corrupt},
+      {"two copies' numbers swapped",
+       [&](const std::string& j, const JournalRecords& r) {
+         const size_t a = r.leaves.front(), b = r.leaves.back();
+         return renumber(renumber(j, r.at[a], r.pages[b]), r.at[b], r.pages[a]);
+       },
+       isam::Corrupt},
+      {"a copy's number lost to 0",
+       [&](const std::string& j, const JournalRecords& r) { return renumber(j, r.at[r.leaves.front()], 0); },
+       isam::Corrupt},
+      {"the first page's copy renumbered",
+       [&](const std::string& j, const JournalRecords& r) {
+         const auto first = std::find(r.pages.begin(), r.pages.end(), 1u);
+         return renumber(j, r.at[size_t(first - r.pages.begin())], r.pageNotCopied());
+       },
+       isam::Corrupt},
+      {"an unsealed journal's copy with its number lost to 0",
+       [&](std::string j, const JournalRecords& r) {
+         return renumber(j.replace(28, 4, "ZSUM"), r.at[r.leaves.front()], 0);
+       },
+       isam::Corrupt, true},
+  };
+  for (const SumKind sums : {SumKind::Content, SumKind::Place}) {
+    TempDir dir;
+    const std::string path = dir.file("2024abrn"), isd = path + ".ISD", isf = path + ".ISF";
+    const std::string saved = dir.file("saved"), hot = dir.file("hot");
+    fill(path, kCount, sums);
+    keepFiles(path, saved);
+    leaveKilledRewrite(path, saved, kCount, sums);
+    keepFiles(path, hot);
+    const std::string journal = wholeFile(isf);
+    const JournalRecords records = firstSection(journal);
+    ASSERT_GE(records.leaves.size(), 2u);
+    ASSERT_NE(records.pageNotCopied(), 0u);
+    ASSERT_NE(journal.substr(28, 4), "ZSUM") << "the section was not sealed";
+    for (const Case& c : cases) {
+      if (c.secondKindOnly && sums != SumKind::Place) continue;
+      SCOPED_TRACE(testing::Message() << (sums == SumKind::Content ? "first kind, " : "second kind, ") << c.name);
+      putBackFiles(hot, path);
+      const std::string changed = c.change(journal, records);
+      std::ofstream(isf, std::ios::binary | std::ios::trunc) << changed;
+      const std::string file = wholeFile(isd);
+      actAsVersionWith(sums); // read as a version of that kind, converting nothing
+      int32_t h;
+      const int16_t opened = VmxOpen(path, 0, 3, h, "");
+      EXPECT_EQ(opened, c.opened);
+      if (opened == 0) VmxClose(h);
+      if (c.opened == 0) {
+        int16_t status;
+        EXPECT_TRUE(recordsIn(path, status) == committed);
+        EXPECT_EQ(status, 0);
+        actAsVersionWith(SumKind::Place);
+        continue;
+      }
+      EXPECT_EQ(wholeFile(isd), file);
+      EXPECT_EQ(wholeFile(isf), changed);
+      EXPECT_FALSE(failingPages(path).empty());
+      const Rebuilt rebuilt = rebuild(path);
+      actAsVersionWith(SumKind::Place);
+      int16_t status;
+      const auto found = recordsIn(path, status);
+      EXPECT_EQ(status, 0);
+      for (const auto& [key, r] : found) EXPECT_EQ(r, committed[key]) << key << ": " << rebuilt.message;
+      EXPECT_EQ(rebuilt.status, 0) << rebuilt.message;
+      EXPECT_EQ(found.size(), committed.size()) << rebuilt.message;
+    }
+  }
+}
+
+// A first-kind file's rewrite spilling in many sealed journal sections, killed at every disk
+// operation: the next opening finds the file as it was before the rewrite or after it, whole.
+TEST(HotJournals, AFirstKindRewriteKilledAtEveryPointPlaysBack) {
+  constexpr int kCount = 700;
+  TempDir dir;
+  const std::string path = dir.file("2024abfk"), saved = dir.file("saved");
+  fill(path, kCount, SumKind::Content);
+  keepFiles(path, saved);
+  std::map<std::string, Record> before, after;
+  for (int i = 1; i <= kCount; ++i) {
+    before[checksumKey(i)] = record(i);
+    after[checksumKey(i)] = (i - 1) % 7 == 0 ? rewritten(i) : record(i);
+  }
+  int hot = 0;
+  for (int point = 0;; ++point) {
+    SCOPED_TRACE(testing::Message() << "killed at " << point);
+    ASSERT_LT(point, 5000) << "the rewrite never ended";
+    const int exit = runRewriteKilledAt(path, saved, kCount, SumKind::Content, 8, point);
+    hot += std::filesystem::file_size(path + ".ISF") > 0;
+    actAsVersionWith(SumKind::Content);
+    int16_t status;
+    const auto found = recordsIn(path, status);
+    actAsVersionWith(SumKind::Place);
+    ASSERT_EQ(status, 0);
+    ASSERT_TRUE(found == before || found == after);
+    ASSERT_EQ(failingPages(path), std::vector<uint32_t>{});
+    if (exit == 0) {
+      EXPECT_TRUE(found == after);
+      break;
+    }
+    ASSERT_EQ(exit, isam::detail::kCrashExitCode);
+  }
+  EXPECT_GT(hot, 10);
 }
