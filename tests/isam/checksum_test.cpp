@@ -981,8 +981,9 @@ TEST(HotJournals, AJournalThatDoesNotBelongToTheFileIsRefusedAndTheRebuildKeepsE
 }
 
 // A rewrite spilling to the file in many journal sections, killed: a changed byte in a later
-// section's header, or its magic gone while later sections stand whole, is damage; the journal
-// as the kill left it plays back.
+// section's header, its seal changed, or its magic gone while later sections stand whole, is
+// damage; the journal as the kill left it plays back, and so does one whose later seal a power
+// loss lost (zeros, as SQLite wrote the header).
 TEST(HotJournals, ALaterSectionHeaderThatCannotBeTrustedIsRefused) {
   TempDir dir;
   const std::string path = dir.file("2024absh"), isd = path + ".ISD", isf = path + ".ISF", saved = dir.file("saved");
@@ -1002,6 +1003,7 @@ TEST(HotJournals, ALaterSectionHeaderThatCannotBeTrustedIsRefused) {
     at = (end + sector - 1) / sector * sector;
   }
   ASSERT_GE(headers.size(), 3u) << "the rewrite did not spill in sections";
+  ASSERT_NE(journal.substr(headers[1] + 28, 4), std::string(4, '\0')) << "a later section was not sealed";
 
   struct Case {
     const char* name;
@@ -1010,6 +1012,8 @@ TEST(HotJournals, ALaterSectionHeaderThatCannotBeTrustedIsRefused) {
     int16_t opened;
   };
   for (const Case& c : std::vector<Case>{{"as the kill left it", 0, journal.substr(0, 1), 0},
+                                         {"a later section's seal lost", headers[1] + 28, std::string(4, '\0'), 0},
+                                         {"a later section's seal changed", headers[1] + 28, "\x01\x02\x03\x04", isam::Corrupt},
                                          {"a changed magic byte", headers[1] + 3, std::string(1, char(journal[3] ^ 0x5a)), isam::Corrupt},
                                          {"the magic gone", headers[1], std::string(8, '\0'), isam::Corrupt},
                                          {"the magic and count gone", headers[1], std::string(12, '\0'), isam::Corrupt},
