@@ -188,10 +188,11 @@ struct HotJournal {
   // journal and the file, or else the count of the transaction's first page; 0 when unknown.
   uint32_t pagesBefore = 0;
   std::vector<JournalCopy> copies; // every copy it holds, in order, up to a lost number
-  // The copies from a record whose page number was lost on (0 where the header counts a record,
-  // or a section whose seal no one record's number gives back) to the end, in order: none tells
-  // for certain which page it is the past of, unless its sum is bound to its page (the second
-  // kind); the pages they name were written by the killed transaction all the same.
+  // The copies from a record whose page number was lost (0 where the header counts a record, or
+  // 1 on a copy without the database header) to the end, in order, unless the section's seal
+  // gives the numbers back: none tells for certain which page it is the past of, but by a sum
+  // bound to its page (the second kind) or by the database header (the first page); the pages
+  // they name were written by the killed transaction all the same.
   std::vector<JournalCopy> untrusted;
   std::vector<uint32_t> failing;   // the pages of the copies whose sums fail (when checked)
   SumKind kind = SumKind::None;    // the sums its copies carry

@@ -423,14 +423,21 @@ Sections readSections(const JournalAndFile& f, uint32_t pageSize, uint32_t secto
         return out;
       }
       const bool sumHolds = playbackSum(h.nonce, page.data(), pageSize) == bigEndian32(sum);
+      uint32_t known = n; // the page the copy is of, as far as can be told
       if (n == 0) {
         // The zeros after a section's last record, or a record the header counts, whose copy
         // SQLite's own sum still holds, with its number lost.
         if (!h.magic || found >= h.records || !sumHolds) break;
         numberLost = true;
+      } else if ((n == 1) != DatabaseHeader::parse(page.data()).valid()) {
+        // Only the first page carries the database header: a copy that does is the first
+        // page's whatever its number, and one numbered 1 that does not has lost its number.
+        out.agree = false;
+        known = n == 1 ? 0 : 1;
+        numberLost = numberLost || n == 1;
       }
       if (!sumHolds || n == 0) out.agree = false; // SQLite would stop its playback here
-      (numberLost ? j.untrusted : j.copies).push_back({n, at + 4});
+      (numberLost ? j.untrusted : j.copies).push_back({known, at + 4});
       seal = addToSeal(seal, found, n, page.data() + pageSize - 8);
       sealed.push_back({n, {}});
       std::memcpy(sealed.back().end, page.data() + pageSize - 8, 8);

@@ -1117,8 +1117,9 @@ std::string bigEndian(uint32_t v) { return {char(v >> 24), char(v >> 16), char(v
 // swapped with another's, lost to 0, the first page's moved), beside a file of each kind of sums:
 // the journal this version wrote binds every copy to its page, so the opening says 20 and leaves
 // both files as they are, and the rebuild gives back every record as last committed, none of the
-// killed rewrite. The same journal unchanged, or with its seal lost as only a power loss before
-// the file was written leaves it, plays back.
+// killed rewrite. Without the seal (an earlier version's journal) the first page's copy is still
+// told by its header, and a copy of the second kind by its sum. The same journal unchanged, or
+// with its seal lost as only a power loss before the file was written leaves it, plays back.
 TEST(HotJournals, ACopyWhosePageNumberChangedIsRefusedAndTheRebuildKeepsOnlyCommits) {
   constexpr int kCount = 1500;
   std::map<std::string, Record> committed;
@@ -1153,6 +1154,12 @@ TEST(HotJournals, ACopyWhosePageNumberChangedIsRefusedAndTheRebuildKeepsOnlyComm
        [&](const std::string& j, const JournalRecords& r) {
          const auto first = std::find(r.pages.begin(), r.pages.end(), 1u);
          return renumber(j, r.at[size_t(first - r.pages.begin())], r.pageNotCopied());
+       },
+       isam::Corrupt},
+      {"an unsealed journal's first page copy renumbered",
+       [&](std::string j, const JournalRecords& r) {
+         const auto first = std::find(r.pages.begin(), r.pages.end(), 1u);
+         return renumber(j.replace(28, 4, "ZSUM"), r.at[size_t(first - r.pages.begin())], r.pageNotCopied());
        },
        isam::Corrupt},
       {"an unsealed journal's copy with its number lost to 0",
