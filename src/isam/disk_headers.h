@@ -78,7 +78,7 @@ struct JournalHeader {
 
 // The seal of a section's records: each record's page number, its place in the section and the
 // last eight bytes of its copy (the copy's own sum, in a summed file) summed over the records,
-// never zero nor the mark. `add` takes one record into the running sum; `sealOf` closes it.
+// never zero nor the mark. addToSeal takes one record into the running sum; sealOf closes it.
 uint32_t addToSeal(uint32_t running, uint32_t index, uint32_t page, const unsigned char* copyEnd);
 uint32_t sealOf(uint32_t running);
 

@@ -233,15 +233,15 @@ bool wholePage(const ShimFile* s, int n, sqlite3_int64 off) {
   return s->pageSize && uint32_t(n) == s->pageSize && off % n == 0;
 }
 
-// A playback of the journal begins by reading its first header's magic number. Before that
-// read is answered, every page copy the playback would write is checked against the sum it
-// carries: a failing one stops the playback before it writes anything, the file and the journal
-// kept as they are for the rebuild.
 // A journal's bytes as they lie, past the shim's own checks.
 JournalRead realReader(sqlite3_file* f) {
   return [f](void* into, int n, int64_t at) { return real(f)->pMethods->xRead(real(f), into, n, at) == SQLITE_OK; };
 }
 
+// A playback of the journal begins by reading its first header's magic number. Before that
+// read is answered, every page copy the playback would write is checked against the sum it
+// carries: a failing one stops the playback before it writes anything, the file and the journal
+// kept as they are for the rebuild.
 int checkJournalCopies(sqlite3_file* f) {
   sqlite3_int64 size = 0;
   if (real(f)->pMethods->xFileSize(real(f), &size) != SQLITE_OK) return SQLITE_IOERR_FSTAT;
