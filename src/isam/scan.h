@@ -11,7 +11,8 @@
 // kScanTakePartTime of taking (at the row under way), and before the next one begins, a writer
 // that has been kept waiting commits (the scan holds back for it as the engine's readers and
 // writers take turns). A save so waits for one part of another process's scan, whatever the
-// range, unless commits have started that take again too often (below): then for the whole take.
+// range, unless commits have started that take again too often (below): then for the take as far
+// as kScanTakeCopyAfter and a copy of the file.
 //
 // One state per scan: the file's change counter, which every commit raises, is read under the
 // first part's read lock and held against each later part's. A commit between two parts means
@@ -39,20 +40,27 @@
 // Busy (7) only when another process keeps the file locked beyond the engine's usual wait, and
 // then it hands over nothing.
 //
-// Why these bounds (bench_isam, beside reports run back to back over files of up to three million
-// records): parts of 10 ms keep a writer's units close to their idle time while a take goes on,
-// and the gap between two parts costs the scan little more than the writer's commit it lets in. A
-// workstation that saves now and then waits for one part instead of a whole take, as long as its
-// commits start the take again fewer than kScanTakeRestarts times. A writer that commits flat out
-// moves the counter at every gap, so each take goes whole after its starts: short of reading the
-// rows again, which under one lock is the whole take, nothing proves that another process's commit
-// left the rows taken alone. Beside such a writer the copy bounds its wait: the whole take of
-// three million records (a 669 MB file) takes 0.8 s, a copy of the file 0.2 s, so its slowest unit
-// went from 1.27 s to 0.32 s, and from 0.44 s to 0.14 s at a million records. What it costs: room
-// for a copy of the whole file in the temporary folder while the take lasts, and the reading of
-// every page of the file, the range's or not, under the lock; a take of a range that ends within
-// kScanTakeCopyAfter never copies. On a shared folder the copy's reads are the file's own, a
-// block at a time, where the take reads page by page.
+// Why these bounds (bench_isam, beside reports run back to back over files of 100,000 to three
+// million records, and a writer of small units). A workstation that saves now and then waits for
+// one part instead of a whole take, as long as its commits start the take again fewer than
+// kScanTakeRestarts times. A writer that commits flat out moves the counter at every gap, so each
+// take goes whole after its starts: short of reading the rows again, which under one lock is the
+// whole take, nothing proves that another process's commit left the rows taken alone. Beside such
+// a writer the copy bounds its wait: the whole take of three million records (a 669 MB file)
+// takes 0.8 s and a copy of the file 0.2 s, so its slowest unit went from 1.27 s to 0.35 s, and
+// from 0.44 s to 0.16 s at a million records. Parts of 5 ms rather than 10 ms: at 100,000 records
+// a take lasts about two parts of 10 ms, and under that writer every start wasted half of it;
+// with parts of 5 ms the report beside it took about 50 ms instead of 67 ms (23-40 ms alone) and
+// the writer's median unit 1.5-2.7x its idle one instead of 2.6-4.1x, while a part's end and the
+// next one's seek cost a long take under 1%. Fewer starts before the take goes whole (one, two)
+// saved the report little more at 100,000 records, and let a save that comes once in a long take
+// make it go whole. What the copy costs: room for a copy of the whole file in the temporary folder
+// while the take lasts, and the reading of every page of the file, the range's or not, under the
+// lock; a take that ends within kScanTakeCopyAfter never copies, so a short range never copies a
+// large file. On a shared folder the copy reads the file a block at a time, where the take reads
+// it page by page. The report beside a writer committing flat out still runs 1.6-2.5x its time
+// alone at 100,000 records: the starts before the take goes whole are time lost, and after every
+// commit of the writer the take reads the file's pages again.
 //
 // Memory: the rows are copied into pieces of kScanPieceBytes (a row larger than that gets a piece
 // of its own). Up to kScanMemoryBytes of pieces stay in memory; past that bound each piece that
@@ -81,7 +89,7 @@ namespace isam {
 
 inline constexpr size_t kScanMemoryBytes = size_t(16) << 20;
 inline constexpr size_t kScanPieceBytes = size_t(1) << 20;
-inline constexpr std::chrono::milliseconds kScanTakePartTime{10};
+inline constexpr std::chrono::milliseconds kScanTakePartTime{5};
 inline constexpr int kScanTakeRestarts = 3;
 inline constexpr std::chrono::milliseconds kScanTakeCopyAfter{50};
 
