@@ -47,20 +47,20 @@
 // take goes whole after its starts: short of reading the rows again, which under one lock is the
 // whole take, nothing proves that another process's commit left the rows taken alone. Beside such
 // a writer the copy bounds its wait: the whole take of three million records (a 669 MB file)
-// takes 0.8 s and a copy of the file 0.2 s, so its slowest unit went from 1.27 s to 0.35 s, and
-// from 0.44 s to 0.16 s at a million records. Parts of 5 ms rather than 10 ms: at 100,000 records
+// takes 0.8 s and a copy of the file 0.2 s, so its slowest unit went from 1.27 s to 0.37 s, and
+// from 0.44 s to 0.18 s at a million records. Parts of 5 ms rather than 10 ms: at 100,000 records
 // a take lasts about two parts of 10 ms, and under that writer every start wasted half of it;
 // with parts of 5 ms the report beside it took about 50 ms instead of 67 ms (23-40 ms alone) and
-// the writer's median unit 1.5-2.7x its idle one instead of 2.6-4.1x, while a part's end and the
-// next one's seek cost a long take under 1%. Fewer starts before the take goes whole (one, two)
-// saved the report little more at 100,000 records, and let a save that comes once in a long take
-// make it go whole. What the copy costs: room for a copy of the whole file in the temporary folder
-// while the take lasts, and the reading of every page of the file, the range's or not, under the
-// lock; a take that ends within kScanTakeCopyAfter never copies, so a short range never copies a
-// large file. On a shared folder the copy reads the file a block at a time, where the take reads
-// it page by page. The report beside a writer committing flat out still runs 1.6-2.5x its time
-// alone at 100,000 records: the starts before the take goes whole are time lost, and after every
-// commit of the writer the take reads the file's pages again.
+// the writer's median unit 1.5-2.7x its idle one instead of 2.6-4.1x, while a taken scan of
+// 100,000 records alone took the same 35 ms. One start before the take goes whole saved the report
+// another 8 ms at 100,000 records, but would let a single save in a long take make it go whole and
+// copy the file; two saved nothing. What the copy costs: room for a copy of the whole file in the
+// temporary folder while the take lasts, and the reading of every page of the file, the range's
+// or not, under the lock; a take that ends within kScanTakeCopyAfter never copies, so a short
+// range never copies a large file. On a shared folder the copy reads the file a block at a time,
+// where the take reads it page by page. The report beside a writer committing flat out still ran
+// 1.3-2.2x its time alone at 100,000 records: the starts before the take goes whole are time
+// lost, and after every commit of the writer the take reads the file's pages again.
 //
 // Memory: the rows are copied into pieces of kScanPieceBytes (a row larger than that gets a piece
 // of its own). Up to kScanMemoryBytes of pieces stay in memory; past that bound each piece that
