@@ -1,11 +1,13 @@
 // Range scans: a scan takes every row of its range, in parts under read transactions of their own
-// and from one state of the file, into rows of its own and hands them to the visitor once no read
-// transaction is open, so that writers wait only for a part of the take (scan.h says why, and how
-// much of them a scan holds in memory).
+// and from one state of the file (the rest of a long one from a copy of the file), into rows of
+// its own and hands them to the visitor once no read transaction is open, so that writers wait
+// only for a part of the take (scan.h says why, and how much of them a scan holds in memory).
 #include "isam/scan.h"
 #include "isam/internal.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -13,6 +15,8 @@
 #include <fcntl.h>
 #include <memory>
 #include <new>
+#include <optional>
+#include <string>
 #include <utility>
 #include <unistd.h>
 
@@ -42,17 +46,30 @@ struct Reset {
   }
 };
 
+// A statement of its own for `sql` on `db`, finalized when it is done with (Reset).
+int16_t ownStatement(sqlite3* db, const std::string& sql, sqlite3_stmt*& st, bool& own) {
+  st = nullptr;
+  const int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
+  if (rc != SQLITE_OK) return statusFromSqlite(db, rc);
+  own = true;
+  return Ok;
+}
+
 // The handle's cached statement for `sql`, or one of its own when the cached one is running (a
 // visitor scanning again on the same handle inside a transaction).
 int16_t statementFor(int32_t handle, const HandleParts& f, const std::string& sql, sqlite3_stmt*& st, bool& own) {
   own = false;
   if (int16_t status = cachedStatement(handle, sql, st)) return status;
   if (!sqlite3_stmt_busy(st)) return Ok;
-  st = nullptr;
-  const int rc = sqlite3_prepare_v2(f.db, sql.c_str(), -1, &st, nullptr);
-  if (rc != SQLITE_OK) return statusFromSqlite(f.db, rc);
-  own = true;
-  return Ok;
+  return ownStatement(f.db, sql, st, own);
+}
+
+// The statement `sql` where a take reads: on the handle's connection (statementFor) or, with
+// `copy`, on the copy of the file the take went on in.
+int16_t statementOn(int32_t handle, const HandleParts& f, sqlite3* copy, const std::string& sql, sqlite3_stmt*& st,
+                    bool& own) {
+  own = false;
+  return copy ? ownStatement(copy, sql, st, own) : statementFor(handle, f, sql, st, own);
 }
 
 // Runs a statement without rows through the handle's cached statements.
@@ -100,9 +117,10 @@ struct RangeRead {
   std::vector<std::string> orderColumns; // ending with the primary key
   const StoredMatch* stored = nullptr;
   std::vector<FieldType> slots;
-  // Asked once the range has been read, under the same read transaction: Ok, or the status the
-  // scan ends with once it has handed its records over.
-  std::function<int16_t()> afterRows;
+  // Asked once the range has been read, under the same read transaction or on the copy of the
+  // file the take went on in (`copy`, else null): Ok, or the status the scan ends with once it
+  // has handed its records over.
+  std::function<int16_t(sqlite3* copy)> afterRows;
 
   // A take in parts goes on after the last row it stepped (resume == Start: from the range's
   // start). Ordered by the primary key, one statement takes the keys after that row's. Ordered by
@@ -192,6 +210,8 @@ size_t memoryBound = kScanMemoryBytes;
 size_t bytesSpilled = 0;
 size_t rowsPerTakePart = 0; // 0: parts bounded by kScanTakePartTime
 std::function<void()> betweenTakeParts;
+size_t takeCopyAfterRows = 0; // 0: a whole take copies the file after kScanTakeCopyAfter
+std::function<void()> afterTakeCopy;
 
 size_t pieceBytes() { return std::clamp(memoryBound / 8, size_t(4) << 10, kScanPieceBytes); }
 
@@ -209,17 +229,37 @@ struct Piece {
 // writing its rows to the temporary file and reading them back does).
 std::vector<Piece> sparePieces;
 
+// The folder of the scans' temporary files: $TMPDIR, else /tmp.
+std::string temporaryFolder() {
+  const char* folder = std::getenv("TMPDIR");
+  return folder && *folder ? folder : "/tmp";
+}
+
 // A temporary file nobody else can open: unnamed where the file system allows it, otherwise
 // named and unlinked at once. -1 when none can be made.
 int spillFile() {
-  const char* folder = std::getenv("TMPDIR");
-  const std::string dir = folder && *folder ? folder : "/tmp";
+  const std::string dir = temporaryFolder();
   int fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   if (fd >= 0) return fd;
   std::string name = dir + "/zenfo-scan-XXXXXX";
   fd = ::mkostemp(name.data(), O_CLOEXEC);
   if (fd >= 0) ::unlink(name.c_str());
   return fd;
+}
+
+// All `size` bytes written or read at `offset` by `io` (pwrite or pread), through short counts and
+// interruptions.
+template <typename Io, typename Bytes>
+bool wholeAt(Io io, int fd, Bytes* bytes, size_t size, off_t offset) {
+  for (size_t done = 0; done < size;) {
+    const ssize_t n = io(fd, bytes + done, size - done, offset + off_t(done));
+    if (n > 0) {
+      done += size_t(n);
+    } else if (n == 0 || errno != EINTR) {
+      return false;
+    }
+  }
+  return true;
 }
 
 // The rows a scan has taken, in the order taken: in memory up to the bound, then in its
@@ -265,6 +305,15 @@ class TakenRows {
     std::memcpy(to + kHeader + key.size(), blob.data(), blob.size());
     p.size += need;
     return true;
+  }
+
+  // Memory of a piece, not in use until the next piece is begun or a spilled one read back (the
+  // memory they take it from): the block a copy of the file passes through. Null when there is
+  // none to be had; `size` its bytes.
+  char* scratch(size_t& size) {
+    if (!free_.bytes) free_ = memoryFor(pieceSize_);
+    size = free_.capacity;
+    return free_.bytes.get();
   }
 
   // Gives every row in the order taken to `visit(key, blob, damaged)` until it returns false. Ok,
@@ -350,21 +399,6 @@ class TakenRows {
     return wholeAt(::pread, fd_, free_.bytes.get(), p.size, p.offset) ? int16_t(Ok) : int16_t(IoError);
   }
 
-  // All `size` bytes written or read at `offset` by `io` (pwrite or pread), through short counts
-  // and interruptions.
-  template <typename Io, typename Bytes>
-  static bool wholeAt(Io io, int fd, Bytes* bytes, size_t size, off_t offset) {
-    for (size_t done = 0; done < size;) {
-      const ssize_t n = io(fd, bytes + done, size - done, offset + off_t(done));
-      if (n > 0) {
-        done += size_t(n);
-      } else if (n == 0 || errno != EINTR) {
-        return false;
-      }
-    }
-    return true;
-  }
-
   const size_t bound_, pieceSize_;
   std::vector<Piece> pieces_;
   Piece free_;         // memory a spilled piece gave up
@@ -390,15 +424,114 @@ struct TakeTransactionEnd {
   }
 };
 
+// Copies the pages of the data file `schema` names on `db` into `fd`, `blockSize` bytes at a time
+// through `block`: as many as its header counts (as many as its size holds when that count is
+// stale, as SQLite counts them), as the read transaction open on `db` sees them. The first page
+// is read whole and checked, as SQLite reads it; the others pass unchecked, to be checked as the
+// copy is read. False when a read comes short or fails, or a write fails.
+bool copyPages(sqlite3* db, const char* schema, int fd, char* block, size_t blockSize) {
+  sqlite3_file* file = nullptr;
+  if (sqlite3_file_control(db, schema, SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
+    return false;
+  const auto read = [&](void* into, size_t n, uint64_t at) {
+    return file->pMethods->xRead(file, into, int(n), sqlite3_int64(at)) == SQLITE_OK;
+  };
+  unsigned char bytes[DatabaseHeader::kSize];
+  sqlite3_int64 size = 0;
+  if (!read(bytes, sizeof bytes, 0) || file->pMethods->xFileSize(file, &size) != SQLITE_OK) return false;
+  const DatabaseHeader header = DatabaseHeader::parse(bytes);
+  if (!header.valid() || blockSize < header.pageSize) return false;
+  const uint64_t pages = header.believedPageCount() ? header.believedPageCount() : uint64_t(size) / header.pageSize;
+  const uint64_t end = pages * header.pageSize;
+  for (uint64_t at = 0; at < end;) {
+    const size_t n = at == 0 ? header.pageSize : size_t(std::min<uint64_t>(blockSize, end - at));
+    if (!read(block, n, at) || !wholeAt(::pwrite, fd, block, n, off_t(at))) return false;
+    at += n;
+  }
+  return true;
+}
+
+// A copy of a data file, made under a take's read transaction, that the take goes on in with no
+// lock held (scan.h): a temporary file without a name (spillFile), read as an immutable file
+// through the engine's page checks. It goes when the take ends.
+class FileCopy {
+ public:
+  FileCopy() = default;
+  FileCopy(const FileCopy&) = delete;
+  FileCopy& operator=(const FileCopy&) = delete;
+  ~FileCopy() { sqlite3_close_v2(db_); }
+
+  // Copies the file `schema` names on `db` through `block` and opens the copy; false, and nothing
+  // left, when it cannot (no temporary folder, a full disk, a read that fails).
+  bool make(sqlite3* db, const char* schema, char* block, size_t blockSize) {
+    const int fd = spillFile();
+    if (fd < 0) return false;
+    const bool made = copyPages(db, schema, fd, block, blockSize) && open(fd);
+    // The connection holds a descriptor of its own, which keeps the copy until it closes.
+    ::close(fd);
+    return made;
+  }
+  // The connection to the copy; null before it is made.
+  sqlite3* db() const { return db_; }
+
+ private:
+  // SQLite opens a file by its name, and never through a link: the copy has a name in the
+  // temporary folder for as long as its opening takes, and none once it is open (a file made
+  // unnamed gets one; one unlinked at once cannot, and is not opened).
+  bool open(int fd) {
+    static std::atomic<unsigned> opened{0};
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    for (int attempt = 0; attempt < 4; ++attempt) {
+      const std::string name = temporaryFolder() + "/zenfo-scan-copy-" + std::to_string(::getpid()) + "-" +
+                               std::to_string(opened++);
+      if (::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) != 0 &&
+          ::linkat(AT_FDCWD, link.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+        if (errno == EEXIST) continue;
+        return false;
+      }
+      const bool open = sqlite3_open_v2(("file:" + uriPath(name) + "?immutable=1").c_str(), &db_,
+                                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                                        vfsName()) == SQLITE_OK &&
+                        registerEngineSql(db_) == SQLITE_OK;
+      ::unlink(name.c_str());
+      if (open) return true;
+      sqlite3_close_v2(db_);
+      db_ = nullptr;
+      return false;
+    }
+    return false;
+  }
+
+  // A path as a file URI holds it: every byte but the unreserved ones and '/' escaped.
+  static std::string uriPath(const std::string& path) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const unsigned char c : path) {
+      if (std::isalnum(c) || (c && std::strchr("/-._~", c))) {
+        out += char(c);
+      } else {
+        out += {'%', hex[c >> 4], hex[c & 15]};
+      }
+    }
+    return out;
+  }
+
+  sqlite3* db_ = nullptr;
+};
+
 // Where a take stands: the change counter of the state its rows come from, the last row it
-// stepped (resume Start: none yet), and how often a commit between its parts has started it
-// again.
+// stepped (resume Start: none yet), how often a commit between its parts has started it again,
+// and, once it goes whole, when it goes on in a copy of the file and that copy.
 struct TakePosition {
   bool begun = false;
   uint32_t state = 0;
   RangeRead::Resume resume = RangeRead::Start;
   std::string lastKey, lastValue;
   int restarts = 0;
+  std::chrono::steady_clock::time_point copyAt;
+  size_t wholeRows = 0; // rows stepped since it went whole
+  bool copyTried = false;
+  FileCopy copy;
   bool whole() const { return restarts >= kScanTakeRestarts; }
 };
 
@@ -406,25 +539,33 @@ struct TakePosition {
 // the part's time is up (its rows, where a test sets them) or the range ends, with what
 // `afterRows` says once it has ended. Under the part's read lock the file's change counter is
 // held against the state the take's rows come from: moved, the take starts again from the range's
-// start in this transaction, and goes whole once that has happened kScanTakeRestarts times.
-// `more` tells whether the range goes on in another part. The rows taken before a failure are
-// kept, to be handed over before it, as a streamed scan does.
+// start in this transaction, and goes whole once that has happened kScanTakeRestarts times. A
+// whole take that has held the lock for kScanTakeCopyAfter copies the file and ends the part; the
+// part after it takes the rest of the range from the copy, with no transaction on the file. One
+// that cannot copy goes on under the lock. `more` tells whether the range goes on in another
+// part. The rows taken before a failure are kept, to be handed over before it, as a streamed scan
+// does.
 int16_t takePart(const RangeRead& r, TakenRows& rows, TakePosition& take, int16_t& after, bool& more) {
   more = false;
-  if (int16_t status = execute(r.handle, *r.f, "BEGIN")) return status;
-  const TakeTransactionEnd end{r};
+  sqlite3* const copy = take.copy.db();
+  sqlite3* const db = copy ? copy : r.f->db;
+  std::optional<TakeTransactionEnd> end;
+  if (!copy) {
+    if (int16_t status = execute(r.handle, *r.f, "BEGIN")) return status;
+    end.emplace(r);
+  }
   const auto until = std::chrono::steady_clock::now() + kScanTakePartTime;
   size_t stepped = 0;
-  bool held = false; // the counter has been held against the take's state in this transaction
+  bool held = copy != nullptr; // the counter has been held against the take's state in this transaction
   for (;;) {
     sqlite3_stmt* st = nullptr;
     bool own = false;
-    if (int16_t status = statementFor(r.handle, *r.f, r.sql(take.resume), st, own)) return status;
+    if (int16_t status = statementOn(r.handle, *r.f, copy, r.sql(take.resume), st, own)) return status;
     const Reset reset{st, own};
     r.bind(st);
     if (take.resume != RangeRead::Start) r.bindResume(st, take.lastKey, take.lastValue);
     RowChooser chooser{r.slots, r.stored, r.range->wantedKeys, {}};
-    bool full = false, moved = false, unreadable = false, bounded = false;
+    bool full = false, moved = false, unreadable = false, bounded = false, copying = false;
     uint32_t counter = 0;
     const int rc = stepChosen(
         st, chooser,
@@ -448,9 +589,17 @@ int16_t takePart(const RangeRead& r, TakenRows& rows, TakePosition& take, int16_
         },
         [&] {
           ++stepped;
-          if (take.whole() || (rowsPerTakePart ? stepped < rowsPerTakePart
-                                                : stepped % 32 != 0 || std::chrono::steady_clock::now() < until))
+          if (copy) return true;
+          const bool lookAtClock = stepped % 32 == 0;
+          if (take.whole()) {
+            if (take.copyTried) return true;
+            copying = takeCopyAfterRows ? ++take.wholeRows >= takeCopyAfterRows
+                                        : lookAtClock && std::chrono::steady_clock::now() >= take.copyAt;
+            if (!copying) return true;
+          } else if (rowsPerTakePart ? stepped < rowsPerTakePart
+                                     : !lookAtClock || std::chrono::steady_clock::now() < until) {
             return true;
+          }
           take.lastKey.assign(columnView(st, 0));
           if (r.resumesByIndex()) take.lastValue.assign(columnView(st, 2));
           bounded = true;
@@ -461,13 +610,19 @@ int16_t takePart(const RangeRead& r, TakenRows& rows, TakePosition& take, int16_
       rows.clear();
       take.state = counter;
       take.resume = RangeRead::Start;
-      ++take.restarts;
+      if (++take.restarts == kScanTakeRestarts) take.copyAt = std::chrono::steady_clock::now() + kScanTakeCopyAfter;
       continue;
     }
     if (full) return OutOfMemory;
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return statusFromSqlite(r.f->db, rc);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return statusFromSqlite(db, rc);
     if (bounded) {
       take.resume = RangeRead::Same;
+      if (copying) {
+        take.copyTried = true;
+        size_t blockSize = 0;
+        char* block = rows.scratch(blockSize);
+        if (!block || !take.copy.make(r.f->db, r.f->schema.c_str(), block, blockSize)) continue;
+      }
       more = true;
       return Ok;
     }
@@ -475,13 +630,14 @@ int16_t takePart(const RangeRead& r, TakenRows& rows, TakePosition& take, int16_
       take.resume = RangeRead::After;
       continue;
     }
-    if (r.afterRows) after = r.afterRows();
+    if (r.afterRows) after = r.afterRows(copy);
     return Ok;
   }
 }
 
 // Takes the range's rows in parts (scan.h): between two parts a writer that waited for one
-// commits before the next begins. A scan kept busy hands over nothing, whichever part waited.
+// commits before the next begins; the part that follows a copy of the file reads the rest of the
+// range from it. A scan kept busy hands over nothing, whichever part waited.
 int16_t takeRows(const RangeRead& r, TakenRows& rows, int16_t& after) {
   TakePosition take;
   for (;;) {
@@ -489,6 +645,10 @@ int16_t takeRows(const RangeRead& r, TakenRows& rows, int16_t& after) {
     const int16_t status = takePart(r, rows, take, after, more);
     if (status == Busy) rows.clear();
     if (status != Ok || !more) return status;
+    if (take.copy.db()) {
+      if (afterTakeCopy) afterTakeCopy();
+      continue;
+    }
     if (betweenTakeParts) betweenTakeParts();
     yieldToWaitingReaders(r.f->gate->fd);
   }
@@ -545,7 +705,7 @@ int16_t readRange(const RangeRead& r, const ScanVisitor& visit, bool& stopped) {
       },
       {}, r.stored, r.range->wantedKeys);
   if (status != Ok || stopped || !r.afterRows) return status;
-  return r.afterRows();
+  return r.afterRows(nullptr);
 }
 
 // Whether the file holds the index; when it does not, one try per handle to make it, outside any
@@ -639,20 +799,20 @@ int16_t matchedScan(int32_t handle, const HandleParts& f, const ScanRange& range
   // A record whose bytes do not read holds no values in the index, so no match finds it: the
   // range is asked for such records apart, under the same read transaction, and a scan that met
   // one ends with Corrupt as always.
-  r.afterRows = [&]() -> int16_t {
+  r.afterRows = [&](sqlite3* copy) -> int16_t {
     std::vector<std::string> unreadable = rangeOnly;
     unreadable.push_back(own.values.front() + " IS NULL");
     sqlite3_stmt* st = nullptr;
     bool separate = false;
-    if (int16_t failed = statementFor(handle, f, "SELECT k, d FROM " + f.schema + ".records INDEXED BY " + own.name +
-                                                     whereSql(unreadable) + " LIMIT 1",
-                                      st, separate))
+    if (int16_t failed = statementOn(handle, f, copy, "SELECT k, d FROM " + f.schema + ".records INDEXED BY " +
+                                                          own.name + whereSql(unreadable) + " LIMIT 1",
+                                     st, separate))
       return failed;
     const Reset reset{st, separate};
     bindRange(st, range, length);
     const int rc = sqlite3_step(st);
     if (rc == SQLITE_ROW) return Corrupt;
-    return rc == SQLITE_DONE ? int16_t(Ok) : statusFromSqlite(f.db, rc);
+    return rc == SQLITE_DONE ? int16_t(Ok) : statusFromSqlite(copy ? copy : f.db, rc);
   };
   return readRange(r, visit, stopped);
 }
@@ -697,6 +857,10 @@ size_t scanBytesSpilled() { return bytesSpilled; }
 void setScanTakePartRows(size_t rows) { rowsPerTakePart = rows; }
 
 void setBetweenScanTakeParts(std::function<void()> call) { betweenTakeParts = std::move(call); }
+
+void setScanTakeCopyAfterRows(size_t rows) { takeCopyAfterRows = rows; }
+
+void setAfterScanTakeCopy(std::function<void()> call) { afterTakeCopy = std::move(call); }
 
 } // namespace detail
 

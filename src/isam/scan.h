@@ -11,7 +11,8 @@
 // kScanTakePartTime of taking (at the row under way), and before the next one begins, a writer
 // that has been kept waiting commits (the scan holds back for it as the engine's readers and
 // writers take turns). A save so waits for one part of another process's scan, whatever the
-// range, unless commits have started that take again too often (below): then for the whole take.
+// range, unless commits have started that take again too often (below): then for the take as far
+// as kScanTakeCopyAfter and a copy of the file.
 //
 // One state per scan: the file's change counter, which every commit raises, is read under the
 // first part's read lock and held against each later part's. A commit between two parts means
@@ -19,8 +20,19 @@
 // another process's commit changed (in rollback-journal mode no reader sees another's pages), so
 // the take starts again from the range's start, under the transaction that saw the counter move.
 // Under a writer that commits again before every next part this could go on for ever: after
-// kScanTakeRestarts such starts the take goes whole, the rest of it under that one transaction,
-// and the writer then waits for that one whole take, as every save did before takes went in
+// kScanTakeRestarts such starts the take goes whole, the rest of it under that one transaction.
+// A whole take that has held its read lock for kScanTakeCopyAfter copies the file itself: every
+// page up to the count its header gives, which under the read lock is a committed state (SQLite
+// has played back any journal a crash left before the lock was granted), read in blocks of a
+// piece into a temporary file without a name beside the spilled pieces. The read transaction
+// then ends, the writer goes on, and the take reads the rest of the range, after the last row it
+// stepped, from the copy, opened read-only and immutable with no lock, through the engine's VFS:
+// a page of the copy whose sum fails ends the scan as that page would in the file. A writer so
+// waits at most kScanTakeCopyAfter and the copy, however long the range. The copy goes with the
+// take (or with the process if it is killed; SQLite opens files by name only, so it has one in
+// the temporary folder for as long as its opening takes). Where no copy can be made (no temporary
+// folder, a file system without unnamed files, a full disk, a read that fails) the take goes on
+// under its lock, and the writer waits for the whole take as every save did before takes went in
 // parts. Either way every row comes from one state, so a scan hands over the file exactly as one
 // commit left it, whatever other processes commit while its visitor works (what they commit is in
 // the next scan). A take goes on after the last row it stepped through statements the index seeks
@@ -28,18 +40,27 @@
 // Busy (7) only when another process keeps the file locked beyond the engine's usual wait, and
 // then it hands over nothing.
 //
-// Why these bounds (bench_isam, beside reports run back to back over files of up to three million
-// records): parts of 10 ms keep a writer's units close to their idle time while a take goes on,
-// and the gap between two parts costs the scan little more than the writer's commit it lets in. A
-// workstation that saves now and then waits for one part instead of a whole take, as long as its
-// commits start the take again fewer than kScanTakeRestarts times; a take of over a second (three
-// million records) meets a save every second often enough that some takes still go whole, and
-// the slowest such save waited about half as long as beside whole takes. A writer that commits
-// flat out moves the counter at every gap, so each take goes whole after its starts and that
-// writer waits for it as before parts were: short of reading the rows again, which under one lock
-// is the whole take, nothing proves that another process's commit left the rows taken alone. Copying pages instead of rows under the lock was not taken:
-// the engine would have to read SQLite's pages itself, and a range's pages are as many as its
-// rows make.
+// Why these bounds (bench_isam, beside reports run back to back over files of 100,000 to three
+// million records, and a writer of small units). A workstation that saves now and then waits for
+// one part instead of a whole take, as long as its commits start the take again fewer than
+// kScanTakeRestarts times. A writer that commits flat out moves the counter at every gap, so each
+// take goes whole after its starts: short of reading the rows again, which under one lock is the
+// whole take, nothing proves that another process's commit left the rows taken alone. Beside such
+// a writer the copy bounds its wait: the whole take of three million records (a 669 MB file)
+// takes 0.8 s and a copy of the file 0.2 s, so its slowest unit went from 1.27 s to 0.37 s, and
+// from 0.44 s to 0.18 s at a million records. Parts of 5 ms rather than 10 ms: at 100,000 records
+// a take lasts about two parts of 10 ms, and under that writer every start wasted half of it;
+// with parts of 5 ms the report beside it took about 50 ms instead of 67 ms (23-40 ms alone) and
+// the writer's median unit 1.5-2.7x its idle one instead of 2.6-4.1x, while a taken scan of
+// 100,000 records alone took the same 35 ms. One start before the take goes whole saved the report
+// another 8 ms at 100,000 records, but would let a single save in a long take make it go whole and
+// copy the file; two saved nothing. What the copy costs: room for a copy of the whole file in the
+// temporary folder while the take lasts, and the reading of every page of the file, the range's
+// or not, under the lock; a take that ends within kScanTakeCopyAfter never copies, so a short
+// range never copies a large file. On a shared folder the copy reads the file a block at a time,
+// where the take reads it page by page. The report beside a writer committing flat out still ran
+// 1.3-2.2x its time alone at 100,000 records: the starts before the take goes whole are time
+// lost, and after every commit of the writer the take reads the file's pages again.
 //
 // Memory: the rows are copied into pieces of kScanPieceBytes (a row larger than that gets a piece
 // of its own). Up to kScanMemoryBytes of pieces stay in memory; past that bound each piece that
@@ -47,7 +68,9 @@
 // ($TMPDIR, else /tmp; the file goes with the scan, or with the process if it is killed) and is
 // read back one piece at a time as the rows are handed over. A scan so holds at most
 // kScanMemoryBytes plus two pieces, however long its range, and a visitor that scans again holds
-// that much more for each scan it nests. Where no temporary file can be made or written (a full
+// that much more for each scan it nests. A copy of the file passes through the piece that is to
+// take the next rows; the connection a take reads its copy through has SQLite's usual page cache
+// (2 MB at most), which goes with the take. Where no temporary file can be made or written (a full
 // disk) the rows stay in memory past the bound rather than fail the scan. The pieces of ended
 // scans are kept for the next ones, up to kScanMemoryBytes in all, so that a scan copies into
 // memory that is already there: a process that has scanned keeps that much.
@@ -66,8 +89,9 @@ namespace isam {
 
 inline constexpr size_t kScanMemoryBytes = size_t(16) << 20;
 inline constexpr size_t kScanPieceBytes = size_t(1) << 20;
-inline constexpr std::chrono::milliseconds kScanTakePartTime{10};
+inline constexpr std::chrono::milliseconds kScanTakePartTime{5};
 inline constexpr int kScanTakeRestarts = 3;
+inline constexpr std::chrono::milliseconds kScanTakeCopyAfter{50};
 
 namespace detail {
 
@@ -81,6 +105,10 @@ size_t scanBytesSpilled();
 // made between two parts of a take, with no read transaction open (empty: none).
 void setScanTakePartRows(size_t rows);
 void setBetweenScanTakeParts(std::function<void()> call);
+// A whole take copies the file after this many rows stepped (0: after kScanTakeCopyAfter of
+// taking), and a call made once it has, with no read transaction open (empty: none).
+void setScanTakeCopyAfterRows(size_t rows);
+void setAfterScanTakeCopy(std::function<void()> call);
 
 } // namespace detail
 

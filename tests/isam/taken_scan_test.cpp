@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <poll.h>
@@ -18,6 +20,7 @@
 #include <new>
 #include <set>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using isam::Record;
@@ -610,36 +613,78 @@ TEST(TakenScan, AnExceptionUnderTheTakeEndsItsReadTransaction) {
   }
 }
 
-// Takes in parts of a few hundred rows, with a call between two parts.
+// Takes in parts of a few hundred rows, with a call between two parts; and whole takes that go on
+// in a copy of the file after `copyAfter` rows (0: after their usual time), with a call once the
+// copy is made.
 struct TakeParts {
-  TakeParts(size_t rows, std::function<void()> between) {
+  TakeParts(size_t rows, std::function<void()> between, size_t copyAfter = 0, std::function<void()> copied = {}) {
     isam::detail::setScanTakePartRows(rows);
     isam::detail::setBetweenScanTakeParts(std::move(between));
+    isam::detail::setScanTakeCopyAfterRows(copyAfter);
+    isam::detail::setAfterScanTakeCopy(std::move(copied));
   }
   ~TakeParts() {
     isam::detail::setScanTakePartRows(0);
     isam::detail::setBetweenScanTakeParts({});
+    isam::detail::setScanTakeCopyAfterRows(0);
+    isam::detail::setAfterScanTakeCopy({});
   }
 };
 
-// Another connection commits between the parts of a take: each commit gives three records (the
-// first, one in the middle, the last) the commit's number as their amount and adds one after the
-// last. Whether it commits between every two parts, only between the first two, or never, and by
-// key, by party backward (the rest of a party's records, then the parties after it) or by party
-// matching a tag, every scan ends well and hands over the file exactly as the last of those
-// commits left it: every record once, in order, none missing, none of an earlier state.
+// Commit number n of another connection beside a take: the first, middle and last records get
+// 1000 + n as their amount, and record kRecords + n is added after the last.
+const int kMarked[] = {1, kRecords / 2, kRecords};
+std::vector<std::pair<int, Record>> numberedCommit(int n) {
+  std::vector<std::pair<int, Record>> records;
+  for (int i : kMarked) records.push_back({i, recordOf(i, 1000 + n)});
+  records.push_back({kRecords + n, recordOf(kRecords + n)});
+  return records;
+}
+
+using Handed = std::vector<std::pair<std::string, Record>>;
+
+// What a scan of `range` (matching `tag` when it is given) hands over.
+Handed scanOf(int32_t h, const ScanRange& range, const std::string& tag, int16_t& status) {
+  std::vector<isam::FieldMatch> match;
+  if (!tag.empty()) match.push_back({3, tag});
+  Handed seen;
+  status = isam::scan(h, range, match, [&](const std::string& key, const Record& r) {
+    seen.push_back({key, r});
+    return true;
+  });
+  return seen;
+}
+
+// The file as `commits` numbered commits left it, as a scan of `range` (matching `tag`) hands it
+// over.
+Handed stateAfter(int commits, const ScanRange& range, const std::string& tag) {
+  Handed expected;
+  for (int i = 1; i <= kRecords + commits; ++i) {
+    const bool marked = commits && std::find(std::begin(kMarked), std::end(kMarked), i) != std::end(kMarked);
+    Record r = recordOf(i, marked ? 1000 + commits : kAmount);
+    if (tag.empty() || tagOf(i) == tag) expected.push_back({numberedKey(i), r});
+  }
+  const auto order = [&](const auto& a, const auto& b) {
+    const int byIndex = range.index == 0 ? 0
+                                         : isam::detail::compareKeys(std::get<std::string>(a.second[0]),
+                                                                     std::get<std::string>(b.second[0]));
+    const int byKey = isam::detail::compareKeys(a.first, b.first);
+    return range.backward ? (byIndex ? byIndex > 0 : byKey > 0) : (byIndex ? byIndex < 0 : byKey < 0);
+  };
+  std::sort(expected.begin(), expected.end(), order);
+  return expected;
+}
+
+// Another connection commits between the parts of a take (numberedCommit). Whether it commits
+// between every two parts, only between the first two, or never, and by key, by party backward
+// (the rest of a party's records, then the parties after it) or by party matching a tag, every
+// scan ends well and hands over the file exactly as the last of those commits left it: every
+// record once, in order, none missing, none of an earlier state.
 TEST(TakenScan, ATakeInPartsBesideCommitsHandsOverOneCommittedState) {
   BigFile f;
   Committer other(f.path);
-  const int marked[] = {1, kRecords / 2, kRecords};
   int commits = 0, calls = 0;
-  auto commitNext = [&] {
-    ++commits;
-    std::vector<std::pair<int, Record>> records;
-    for (int i : marked) records.push_back({i, recordOf(i, 1000 + commits)});
-    records.push_back({kRecords + commits, recordOf(kRecords + commits)});
-    ASSERT_TRUE(other.commit(records));
-  };
+  auto commitNext = [&] { ASSERT_TRUE(other.commit(numberedCommit(++commits))); };
   enum When { BetweenEveryTwo, BetweenTheFirstTwo, Never };
   struct Case {
     const char* name;
@@ -664,30 +709,10 @@ TEST(TakenScan, ATakeInPartsBesideCommitsHandsOverOneCommittedState) {
       if (c.when == BetweenEveryTwo || (c.when == BetweenTheFirstTwo && calls == 0)) commitNext();
       ++calls;
     });
-    std::vector<isam::FieldMatch> match;
-    if (!c.tag.empty()) match.push_back({3, c.tag});
-    std::vector<std::pair<std::string, Record>> seen;
-    ASSERT_EQ(isam::scan(f.h, c.range, match, [&](const std::string& key, const Record& r) {
-                seen.push_back({key, r});
-                return true;
-              }),
-              0);
-    // The state the last commit left, read as the scan reads it.
-    std::vector<std::pair<std::string, Record>> expected;
-    for (int i = 1; i <= kRecords + commits; ++i) {
-      Record r = recordOf(i, std::find(std::begin(marked), std::end(marked), i) != std::end(marked) && commits
-                                 ? 1000 + commits
-                                 : kAmount);
-      if (c.tag.empty() || tagOf(i) == c.tag) expected.push_back({numberedKey(i), r});
-    }
-    const auto order = [&](const auto& a, const auto& b) {
-      const int byIndex = c.range.index == 0 ? 0
-                                             : isam::detail::compareKeys(std::get<std::string>(a.second[0]),
-                                                                         std::get<std::string>(b.second[0]));
-      const int byKey = isam::detail::compareKeys(a.first, b.first);
-      return c.range.backward ? (byIndex ? byIndex > 0 : byKey > 0) : (byIndex ? byIndex < 0 : byKey < 0);
-    };
-    std::sort(expected.begin(), expected.end(), order);
+    int16_t status = -1;
+    const Handed seen = scanOf(f.h, c.range, c.tag, status);
+    ASSERT_EQ(status, 0);
+    const Handed expected = stateAfter(commits, c.range, c.tag);
     EXPECT_TRUE(seen == expected) << seen.size() << " records handed over, " << expected.size() << " in the state of "
                                   << commits - before << " commit(s) during the scan";
     if (c.when == BetweenEveryTwo) {
@@ -697,6 +722,194 @@ TEST(TakenScan, ATakeInPartsBesideCommitsHandsOverOneCommittedState) {
       EXPECT_EQ(commits - before, c.when == Never ? 0 : 1);
       EXPECT_GT(calls, 3) << "the take did not go in parts";
     }
+  }
+}
+
+// A take that a commit between every two parts makes go whole, and that goes on in a copy of the
+// file after a few hundred rows, while the same connection commits twice more as the take reads
+// the copy. By key, by party backward (the rest of a party's records from the copy, then the
+// parties after it) and by party matching a tag (the copy is asked for unreadable records too),
+// each scan hands over the file exactly as the last commit before the copy left it, and leaves
+// nothing in the temporary folder.
+TEST(TakenScan, ATakeGoneOnInACopyOfTheFileHandsOverTheStateItWasCopiedIn) {
+  BigFile f;
+  Committer other(f.path);
+  TempDir folder;
+  const TempFolderSetting temporary(folder.path.string());
+  int commits = 0, copies = 0, copiedAfter = -1;
+  const auto commit = [&] { ASSERT_TRUE(other.commit(numberedCommit(++commits))); };
+  const TakeParts parts(300, commit, 500, [&] {
+    ++copies;
+    copiedAfter = commits;
+    commit();
+    commit();
+  });
+  struct Case {
+    const char* name;
+    ScanRange range;
+    std::string tag;
+  };
+  const Case cases[] = {
+      {"by key", {0, {}, {}, false}, ""},
+      {"by party backward", {1, {}, {}, true}, ""},
+      {"by party matching a tag", {1, "P0", "P2", false}, "A"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int copiesBefore = copies;
+    int16_t status = -1;
+    const Handed seen = scanOf(f.h, c.range, c.tag, status);
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(copies, copiesBefore + 1) << "the take did not go on in a copy";
+    const Handed expected = stateAfter(copiedAfter, c.range, c.tag);
+    EXPECT_TRUE(seen == expected) << seen.size() << " records handed over, " << expected.size()
+                                  << " in the state the copy was made in";
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path));
+  }
+}
+
+// Another process commits as fast as it can while a take goes whole and on in a copy of the
+// file: its commits wait while the copy is made and land while the take reads the copy. The scan
+// hands over what one of its commits left: that commit's amount on the marked records, every
+// record that commit and those before it added and none after, each once and in order.
+TEST(TakenScan, ATakeGoneOnInACopyBesideAProcessCommittingFlatOutHandsOverOneCommit) {
+  BigFile f;
+  Channel committed, stop;
+  ASSERT_EQ(VmxClose(f.h), 0);
+  const pid_t writer = child([&] {
+    Committer other(f.path);
+    for (int n = 1; !stop.waiting();)
+      if (other.commit(numberedCommit(n))) {
+        committed.send('c');
+        ++n;
+      }
+    _exit(0);
+  });
+  ASSERT_EQ(VmxOpen(f.path, 0, 3, f.h, ""), 0);
+  const auto nextCommit = [&] {
+    while (committed.waiting()) committed.receive();
+    EXPECT_EQ(committed.receive(), 'c') << "the writer did not commit";
+  };
+  int copies = 0;
+  const TakeParts parts(300, nextCommit, 500, [&] {
+    ++copies;
+    nextCommit();
+    nextCommit();
+  });
+  int16_t status = -1;
+  const ScanRange byKey{0, {}, {}, false};
+  const Handed seen = scanOf(f.h, byKey, "", status);
+  stop.send('s');
+  EXPECT_EQ(waitExit(writer), 0);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(copies, 1) << "the take did not go on in a copy";
+  ASSERT_FALSE(seen.empty());
+  const int commit = std::get<int32_t>(seen.front().second[1]) - 1000;
+  EXPECT_GE(commit, isam::kScanTakeRestarts);
+  EXPECT_TRUE(seen == stateAfter(commit, byKey, "")) << seen.size() << " records handed over";
+}
+
+// The keys of what a scan handed over.
+std::vector<std::string> keysOf(const Handed& handed) {
+  std::vector<std::string> keys;
+  for (const auto& [key, record] : handed) keys.push_back(key);
+  return keys;
+}
+
+// A page damaged past where a take copies the file fails the scan from the copy as it fails a
+// take from the file: the records before that page are handed over, then Corrupt.
+TEST(TakenScan, ADamagedPageMetInTheCopyFailsTheScanAsInTheFile) {
+  BigFile f;
+  const int damaged = kRecords - 20;
+  const std::string mark = "a page to damage";
+  ASSERT_EQ(VmxPut(f.h, numberedKey(damaged), {partyOf(damaged), kAmount, tagOf(damaged), mark}, isam::Rewrite), 0);
+  // Closed while the byte changes, so that no page of the file stays in the handle's cache.
+  ASSERT_EQ(VmxClose(f.h), 0);
+  {
+    std::fstream isd(f.path + ".ISD", std::ios::in | std::ios::out | std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(isd), std::istreambuf_iterator<char>()};
+    const size_t at = bytes.find(mark);
+    ASSERT_NE(at, std::string::npos);
+    isd.seekp(std::streamoff(at));
+    isd.put('A');
+    ASSERT_TRUE(isd.flush());
+  }
+  ASSERT_EQ(VmxOpen(f.path, 0, 3, f.h, ""), 0);
+  const ScanRange byKey{0, {}, {}, false};
+  int16_t fromFile = -1, fromCopy = -1;
+  const Handed inFile = scanOf(f.h, byKey, "", fromFile);
+  Committer other(f.path);
+  int commits = 0, copies = 0;
+  const TakeParts parts(
+      300, [&] { ASSERT_TRUE(other.put(1, recordOf(1, 1000 + ++commits))); }, 500, [&] { ++copies; });
+  const Handed inCopy = scanOf(f.h, byKey, "", fromCopy);
+  EXPECT_EQ(copies, 1) << "the take did not go on in a copy";
+  EXPECT_EQ(fromFile, isam::Corrupt);
+  EXPECT_EQ(fromCopy, isam::Corrupt);
+  EXPECT_GT(inFile.size(), size_t(kRecords / 2));
+  EXPECT_LT(inFile.size(), size_t(damaged));
+  EXPECT_EQ(keysOf(inCopy), keysOf(inFile));
+}
+
+// The largest file this process may write, lowered for the life of the object, and a write past
+// it failing as on a full disk (instead of ending the process).
+struct FileSizeLimit {
+  rlimit old{};
+  void (*oldHandler)(int) = SIG_DFL;
+  FileSizeLimit() {
+    EXPECT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  }
+  ~FileSizeLimit() {
+    lower(old.rlim_cur);
+    std::signal(SIGXFSZ, oldHandler);
+  }
+  void lower(rlim_t bytes) const {
+    const rlimit limit{std::min(bytes, old.rlim_max), old.rlim_max};
+    EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+  }
+};
+
+// With no temporary folder to copy the file into, or too little room for the whole copy, a take
+// that would go on in a copy goes on under its read lock: it hands over the state it went whole
+// in, and leaves nothing in the folder.
+TEST(TakenScan, ATakeThatCannotCopyTheFileGoesOnUnderItsReadLock) {
+  BigFile f;
+  Committer other(f.path);
+  TempDir folder;
+  const FileSizeLimit limit;
+  struct Case {
+    const char* name;
+    std::string folder;
+    rlim_t room;
+  };
+  const Case cases[] = {
+      {"no temporary folder", folder.file("none"), RLIM_INFINITY},
+      {"room for a part of the copy", folder.path.string(), 64 << 10},
+  };
+  ASSERT_GT(std::filesystem::file_size(f.path + ".ISD"), uintmax_t(4 * cases[1].room));
+  int commits = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TempFolderSetting temporary(c.folder);
+    int copies = 0;
+    // The other connection's commits have all the room they need.
+    const auto commit = [&] {
+      limit.lower(RLIM_INFINITY);
+      ASSERT_TRUE(other.put(1, recordOf(1, 1000 + ++commits)));
+      limit.lower(c.room);
+    };
+    const TakeParts parts(300, commit, 500, [&] { ++copies; });
+    limit.lower(c.room);
+    int16_t status = -1;
+    const Handed seen = scanOf(f.h, {0, {}, {}, false}, "", status);
+    limit.lower(RLIM_INFINITY);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(copies, 0);
+    Handed expected = stateAfter(0, {0, {}, {}, false}, "");
+    expected.front().second = recordOf(1, 1000 + commits);
+    EXPECT_TRUE(seen == expected) << seen.size() << " records handed over";
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path));
   }
 }
 
