@@ -43,7 +43,7 @@ constexpr std::array<StatusBox, 6> kStatusBoxes{{
     {14, u"ERRORE DISCO", u"Errore"},
     {18, u"TROPPI FILE APERTI", u"Errore"},
     {21, u"Gli archivi dell'azienda sono stati sostituiti su un'altra postazione (ripristino o ricostruzione degli "
-         u"indici): l'operazione non è stata registrata. Gli archivi sono stati riaperti: ripetere l'operazione.",
+         u"indici): l'operazione non è stata eseguita. Gli archivi sono stati riaperti: ripetere l'operazione.",
      u"Attenzione"},
 }};
 

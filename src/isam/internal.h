@@ -45,6 +45,10 @@ struct HandleParts {
   uint64_t opening = 0;
 };
 bool handleParts(int32_t handle, HandleParts& out);
+// Whether a call of its own through `handle` (outside its bulk transaction or unit, which look at
+// their files once, at their start) would meet disk files another process put in place of the
+// ones it holds (replacedOnDisk): such a call answers Replaced and reads or writes nothing.
+bool replacedForOwnCall(int32_t handle);
 // The change counter SQLite raises at every commit, read from the header of the file `schema`
 // names on `db` without taking a lock: a connection that holds a read lock reads the counter of
 // the state it sees.

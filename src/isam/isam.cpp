@@ -592,7 +592,7 @@ int16_t VmxPut(int32_t handle, const std::string& key, const Record& record, int
   if (!normaliseRecord(f->tmpl, record, r)) return BadArgument;
   // A single write, durable on its own, costs far more than the look at its files; a unit's and
   // a bulk transaction's look once, at their start.
-  if (!f->inTransaction && !handleInUnit(handle) && replacedOnDisk(handle)) return Replaced;
+  if (replacedForOwnCall(handle)) return Replaced;
   if (int16_t refused = callRefusal(handle, *f, true)) return refused;
   const WaitMarkRelease released(f->gate);
   endHeldReads(*f);
@@ -617,7 +617,7 @@ int16_t VmxDelete(int32_t handle, const std::string& key) {
   OpenFile* f = fileOf(handle);
   if (!f) return BadHandle;
   if (!validKey(*f, key)) return BadArgument;
-  if (!f->inTransaction && !handleInUnit(handle) && replacedOnDisk(handle)) return Replaced;
+  if (replacedForOwnCall(handle)) return Replaced;
   if (int16_t refused = callRefusal(handle, *f, true)) return refused;
   const WaitMarkRelease released(f->gate);
   endHeldReads(*f);
@@ -755,6 +755,11 @@ bool replacedOnDisk(int32_t handle) {
 }
 
 namespace detail {
+
+bool replacedForOwnCall(int32_t handle) {
+  const OpenFile* f = fileOf(handle);
+  return f && !f->inTransaction && !handleInUnit(handle) && replacedOnDisk(handle);
+}
 
 bool handleParts(int32_t handle, HandleParts& out) {
   OpenFile* f = fileOf(handle);

@@ -224,9 +224,10 @@ std::string indexValueOf(int32_t handle, int index, const Record& record);
 // Whether the disk files at the path a handle was opened by are other files than those it holds
 // (or are gone): another process put files in their place (a restore, an index rebuild on another
 // workstation), so that the handle reads files nobody else sees while a new opening writes the
-// ones in place. A write through it then would mix two sets of books: beginUnit refuses such a
-// handle with Replaced, and so do a put and a delete outside a unit or bulk transaction, writing
-// nothing. False for a handle that is not open.
+// ones in place. A write through it then would mix two sets of books, and a report would print
+// books nobody else sees: beginUnit refuses such a handle with Replaced, and so do a put, a delete
+// and a scan outside a unit or bulk transaction, writing and reading nothing. False for a handle
+// that is not open.
 bool replacedOnDisk(int32_t handle);
 // Units: the puts and deletes of one operation over several files, all durable and visible at
 // once or none of them, also through a crash. beginUnit names the open handles the operation

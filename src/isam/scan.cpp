@@ -872,6 +872,9 @@ int16_t scan(int32_t handle, const ScanRange& range, const ScanVisitor& visit) {
 int16_t scan(int32_t handle, const ScanRange& range, const std::vector<FieldMatch>& match, const ScanVisitor& visit) {
   HandleParts f;
   if (!handleParts(handle, f)) return BadHandle;
+  // A report through a handle whose files another workstation replaced (a restore, a rebuild)
+  // would print books nobody else sees any more: it reads nothing, and the caller opens them again.
+  if (replacedForOwnCall(handle)) return Replaced;
   const Template& tmpl = *f.tmpl;
   if (!visit || range.index < 0 || static_cast<size_t>(range.index) > tmpl.fields.size()) return BadArgument;
   int length = 0;

@@ -42,9 +42,11 @@
 #include "withholding/withholding_lists.h"
 #include "withholding/withholding_summary.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -403,6 +405,33 @@ TEST_F(UnfinishedReads, AJournalWithADamagedByteGivesNoSettlementPositionSummary
     ASSERT_EQ(file.write(whole), whole.size());
     file.close();
   }
+}
+
+// Another workstation restores the company (its copies renamed over the files open here): a
+// report here gives nothing of the files it still holds, which nobody else sees any more, says
+// why, and the next one reads the books now in place.
+TEST_F(UnfinishedReads, AReportOverBooksReplacedElsewhereGivesNothingAndTheNextReadsTheBooksInPlace) {
+  const SummaryPrint print{"01/01/2016", "31/12/2016", "31/12/2016"};
+  const std::optional<ReportLines> before = composeGeneralSummary(print);
+  ASSERT_TRUE(before);
+  const QString saved = DataPath + "salvati/";
+  ASSERT_TRUE(QDir().mkpath(saved));
+  const QStringList files = QDir(DataPath).entryList({"*.IS?"}, QDir::Files);
+  ASSERT_FALSE(files.isEmpty());
+  for (const QString& name : files) ASSERT_TRUE(QFile::copy(DataPath + name, saved + name)) << name.toStdString();
+  for (const QString& name : files)
+    ASSERT_EQ(std::rename(QFile::encodeName(saved + name).constData(), QFile::encodeName(DataPath + name).constData()), 0);
+
+  messages.clear();
+  EXPECT_FALSE(composeGeneralSummary(print));
+  const QStringList prompts = messages.prompts();
+  EXPECT_TRUE(std::any_of(prompts.begin(), prompts.end(), [](const QString& prompt) {
+    return prompt.contains(u"sono stati sostituiti su un'altra postazione");
+  })) << prompts.join(u" | ").toStdString();
+
+  const std::optional<ReportLines> after = composeGeneralSummary(print);
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->steps(), before->steps());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // A handle whose disk files were replaced under it (another process renamed other files over
-// them: a restore, a rebuild) writes nothing through them: a put, a delete and a unit are refused
-// with Replaced, and the files in place keep what they hold until the file is opened again.
+// them: a restore, a rebuild) writes nothing through them and reads nothing of them: a put, a
+// delete, a unit and a scan are refused with Replaced, and the files in place keep what they hold
+// until the file is opened again.
 #include "isam_test_util.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,11 @@ TEST(ReplacedFiles, WritesThroughAReplacedHandleAreRefusedUntilItIsOpenedAgain) 
     EXPECT_EQ(VmxPut(h, "00000002", {int32_t(2), std::string("dopo")}, isam::InsertOnly), isam::Replaced);
     EXPECT_EQ(VmxDelete(h, "00000001"), isam::Replaced);
     EXPECT_EQ(isam::beginUnit({h}), isam::Replaced);
+    // A report reads nothing of files nobody else sees any more.
+    int visited = 0;
+    EXPECT_EQ(isam::scan(h, isam::ScanRange{}, [&](const std::string&, const isam::Record&) { return ++visited > 0; }),
+              isam::Replaced);
+    EXPECT_EQ(visited, 0);
     EXPECT_FALSE(isam::inUnit());
     ASSERT_EQ(VmxClose(h), 0);
 

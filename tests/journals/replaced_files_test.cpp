@@ -62,7 +62,7 @@ TEST_F(ReplacedFiles, ASaveThroughReplacedBooksIsRefusedAndTheNextProtocolFollow
   ASSERT_FALSE(messages.prompts().isEmpty());
   EXPECT_EQ(messages.prompts().first(),
             "Gli archivi dell'azienda sono stati sostituiti su un'altra postazione (ripristino o ricostruzione degli "
-            "indici): l'operazione non è stata registrata. Gli archivi sono stati riaperti: ripetere l'operazione.");
+            "indici): l'operazione non è stata eseguita. Gli archivi sono stati riaperti: ripetere l'operazione.");
   EXPECT_EQ(dumpDataFile(dataFileName("ia")), journalSaved);
 
   // Opened again: the proposal comes from the restored counter, and the register has no gap.
