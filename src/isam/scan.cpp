@@ -532,8 +532,39 @@ struct TakePosition {
   size_t wholeRows = 0; // rows stepped since it went whole
   bool copyTried = false;
   FileCopy copy;
-  bool whole() const { return restarts >= kScanTakeRestarts; }
+  int budget = kScanTakeRestarts; // starts before it goes whole
+  bool quietGap = false;          // a gap between two parts passed without a commit
+  bool whole() const { return restarts >= budget; }
 };
+
+// The starts the next take of an opening may spend before it goes whole (scan.h): after a take
+// that a commit started again at every gap and that went whole, one; after any other, the full
+// kScanTakeRestarts again. Kept for the last few openings scanned, oldest forgotten first.
+struct TakeBudget {
+  uint64_t opening = 0;
+  int restarts = kScanTakeRestarts;
+};
+std::vector<TakeBudget> takeBudgets;
+constexpr size_t kTakeBudgetsKept = 16;
+
+int takeBudgetOf(uint64_t opening) {
+  for (const TakeBudget& b : takeBudgets)
+    if (b.opening == opening) return b.restarts;
+  return kScanTakeRestarts;
+}
+
+void rememberTakeBudget(uint64_t opening, const TakePosition& take) {
+  const int restarts = take.whole() && !take.quietGap ? kScanTakeRestartsBesideAFlatOutWriter : kScanTakeRestarts;
+  auto found = std::find_if(takeBudgets.begin(), takeBudgets.end(),
+                            [&](const TakeBudget& b) { return b.opening == opening; });
+  if (found != takeBudgets.end()) {
+    found->restarts = restarts;
+    return;
+  }
+  if (restarts == kScanTakeRestarts) return;
+  if (takeBudgets.size() == kTakeBudgetsKept) takeBudgets.erase(takeBudgets.begin());
+  takeBudgets.push_back({opening, restarts});
+}
 
 // One part of a take, under its own read transaction: the range from where the take stands until
 // the part's time is up (its rows, where a test sets them) or the range ends, with what
@@ -585,7 +616,9 @@ int16_t takePart(const RangeRead& r, TakenRows& rows, TakePosition& take, int16_
             take.begun = true;
             take.state = counter;
           }
-          return !(moved = counter != take.state);
+          moved = counter != take.state;
+          if (!moved && take.resume != RangeRead::Start) take.quietGap = true;
+          return !moved;
         },
         [&] {
           ++stepped;
@@ -610,7 +643,7 @@ int16_t takePart(const RangeRead& r, TakenRows& rows, TakePosition& take, int16_
       rows.clear();
       take.state = counter;
       take.resume = RangeRead::Start;
-      if (++take.restarts == kScanTakeRestarts) take.copyAt = std::chrono::steady_clock::now() + kScanTakeCopyAfter;
+      if (++take.restarts == take.budget) take.copyAt = std::chrono::steady_clock::now() + kScanTakeCopyAfter;
       continue;
     }
     if (full) return OutOfMemory;
@@ -640,10 +673,12 @@ int16_t takePart(const RangeRead& r, TakenRows& rows, TakePosition& take, int16_
 // range from it. A scan kept busy hands over nothing, whichever part waited.
 int16_t takeRows(const RangeRead& r, TakenRows& rows, int16_t& after) {
   TakePosition take;
+  take.budget = takeBudgetOf(r.f->opening);
   for (;;) {
     bool more = false;
     const int16_t status = takePart(r, rows, take, after, more);
     if (status == Busy) rows.clear();
+    if (status == Ok && !more) rememberTakeBudget(r.f->opening, take);
     if (status != Ok || !more) return status;
     if (take.copy.db()) {
       if (afterTakeCopy) afterTakeCopy();
@@ -861,6 +896,8 @@ void setBetweenScanTakeParts(std::function<void()> call) { betweenTakeParts = st
 void setScanTakeCopyAfterRows(size_t rows) { takeCopyAfterRows = rows; }
 
 void setAfterScanTakeCopy(std::function<void()> call) { afterTakeCopy = std::move(call); }
+
+void forgetScanTakeBudgets() { takeBudgets.clear(); }
 
 } // namespace detail
 

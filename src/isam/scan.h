@@ -91,6 +91,7 @@ inline constexpr size_t kScanMemoryBytes = size_t(16) << 20;
 inline constexpr size_t kScanPieceBytes = size_t(1) << 20;
 inline constexpr std::chrono::milliseconds kScanTakePartTime{5};
 inline constexpr int kScanTakeRestarts = 3;
+inline constexpr int kScanTakeRestartsBesideAFlatOutWriter = 1;
 inline constexpr std::chrono::milliseconds kScanTakeCopyAfter{50};
 
 namespace detail {
@@ -109,6 +110,8 @@ void setBetweenScanTakeParts(std::function<void()> call);
 // taking), and a call made once it has, with no read transaction open (empty: none).
 void setScanTakeCopyAfterRows(size_t rows);
 void setAfterScanTakeCopy(std::function<void()> call);
+// Forgets what the takes so far left the next takes of each opening (kScanTakeRestarts again).
+void forgetScanTakeBudgets();
 
 } // namespace detail
 

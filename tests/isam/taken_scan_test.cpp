@@ -615,9 +615,11 @@ TEST(TakenScan, AnExceptionUnderTheTakeEndsItsReadTransaction) {
 
 // Takes in parts of a few hundred rows, with a call between two parts; and whole takes that go on
 // in a copy of the file after `copyAfter` rows (0: after their usual time), with a call once the
-// copy is made.
+// copy is made. Every take starts with the full kScanTakeRestarts, whatever the takes before it
+// met.
 struct TakeParts {
   TakeParts(size_t rows, std::function<void()> between, size_t copyAfter = 0, std::function<void()> copied = {}) {
+    isam::detail::forgetScanTakeBudgets();
     isam::detail::setScanTakePartRows(rows);
     isam::detail::setBetweenScanTakeParts(std::move(between));
     isam::detail::setScanTakeCopyAfterRows(copyAfter);
@@ -628,6 +630,7 @@ struct TakeParts {
     isam::detail::setBetweenScanTakeParts({});
     isam::detail::setScanTakeCopyAfterRows(0);
     isam::detail::setAfterScanTakeCopy({});
+    isam::detail::forgetScanTakeBudgets();
   }
 };
 
@@ -721,6 +724,56 @@ TEST(TakenScan, ATakeInPartsBesideCommitsHandsOverOneCommittedState) {
     } else {
       EXPECT_EQ(commits - before, c.when == Never ? 0 : 1);
       EXPECT_GT(calls, 3) << "the take did not go in parts";
+    }
+  }
+}
+
+// Takes one after another on one handle, another connection committing at every gap between
+// two parts, at the first gap only, or never. A take that a commit started again at every gap
+// and that went whole leaves the next take one start; any other take gives the next one the full
+// kScanTakeRestarts again. Each hands over the file as the last commit left it.
+TEST(TakenScan, ATakesStartsBeforeItGoesWholeFollowWhatTheTakeBeforeItMet) {
+  BigFile f;
+  Committer other(f.path);
+  int commits = 0, calls = 0;
+  enum When { AtEveryGap, AtTheFirstGap, Never };
+  struct Step {
+    const char* name;
+    When when;
+    int starts;   // the commits the take meets, each a start
+    bool inParts; // it ended in parts, never whole
+  };
+  const Step steps[] = {
+      {"the first take, beside commits at every gap", AtEveryGap, isam::kScanTakeRestarts, false},
+      {"the next, beside commits at every gap", AtEveryGap, isam::kScanTakeRestartsBesideAFlatOutWriter, false},
+      {"one commit after a take that went whole", AtTheFirstGap, isam::kScanTakeRestartsBesideAFlatOutWriter, false},
+      {"commits at every gap after a take that went whole on one commit", AtEveryGap,
+       isam::kScanTakeRestartsBesideAFlatOutWriter, false},
+      {"no commit", Never, 0, true},
+      {"one commit after a take in parts", AtTheFirstGap, 1, true},
+      {"commits at every gap after a take in parts", AtEveryGap, isam::kScanTakeRestarts, false},
+  };
+  const TakeParts parts(300, {});
+  const ScanRange byKey{0, {}, {}, false};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    const int before = commits;
+    calls = 0;
+    isam::detail::setBetweenScanTakeParts([&] {
+      if (s.when == AtEveryGap || (s.when == AtTheFirstGap && calls == 0)) {
+        ASSERT_TRUE(other.commit(numberedCommit(++commits)));
+      }
+      ++calls;
+    });
+    int16_t status = -1;
+    const Handed seen = scanOf(f.h, byKey, "", status);
+    ASSERT_EQ(status, 0);
+    EXPECT_TRUE(seen == stateAfter(commits, byKey, "")) << seen.size() << " records handed over";
+    EXPECT_EQ(commits - before, s.starts);
+    if (s.inParts) {
+      EXPECT_GT(calls, 3) << "the take did not go in parts";
+    } else {
+      EXPECT_EQ(calls, s.starts) << "the take did not go whole after its starts";
     }
   }
 }
