@@ -21,6 +21,13 @@
 // the take starts again from the range's start, under the transaction that saw the counter move.
 // Under a writer that commits again before every next part this could go on for ever: after
 // kScanTakeRestarts such starts the take goes whole, the rest of it under that one transaction.
+// A take that went whole so, a commit at every gap, and that at its end (still under its lock)
+// finds a writer begun on its next transaction (another connection holds the file's reserved
+// lock) leaves the next take of the same opening of the file whole from its start: that writer
+// commits flat out, and starts would only be lost. Any other take, one that ended in parts, one
+// with a gap no commit came in, one for which no writer waited at its end (a take whole from its
+// start included), gives the next take its kScanTakeRestarts starts back. The process remembers
+// this for the last few openings it scanned.
 // A whole take that has held its read lock for kScanTakeCopyAfter copies the file itself: every
 // page up to the count its header gives, which under the read lock is a committed state (SQLite
 // has played back any journal a crash left before the lock was granted), read in blocks of a
@@ -91,7 +98,6 @@ inline constexpr size_t kScanMemoryBytes = size_t(16) << 20;
 inline constexpr size_t kScanPieceBytes = size_t(1) << 20;
 inline constexpr std::chrono::milliseconds kScanTakePartTime{5};
 inline constexpr int kScanTakeRestarts = 3;
-inline constexpr int kScanTakeRestartsBesideAFlatOutWriter = 1;
 inline constexpr std::chrono::milliseconds kScanTakeCopyAfter{50};
 
 namespace detail {
@@ -110,8 +116,8 @@ void setBetweenScanTakeParts(std::function<void()> call);
 // taking), and a call made once it has, with no read transaction open (empty: none).
 void setScanTakeCopyAfterRows(size_t rows);
 void setAfterScanTakeCopy(std::function<void()> call);
-// Forgets what the takes so far left the next takes of each opening (kScanTakeRestarts again).
-void forgetScanTakeBudgets();
+// Forgets which openings' next take goes whole from its start: each has kScanTakeRestarts again.
+void forgetScanTakesWholeFromStart();
 
 } // namespace detail
 
