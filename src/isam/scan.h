@@ -65,9 +65,19 @@
 // temporary folder while the take lasts, and the reading of every page of the file, the range's
 // or not, under the lock; a take that ends within kScanTakeCopyAfter never copies, so a short
 // range never copies a large file. On a shared folder the copy reads the file a block at a time,
-// where the take reads it page by page. The report beside a writer committing flat out still ran
-// 1.3-2.2x its time alone at 100,000 records: the starts before the take goes whole are time
-// lost, and after every commit of the writer the take reads the file's pages again.
+// where the take reads it page by page. Beside a writer committing flat out the starts before the
+// take goes whole are time lost, at every take: the report at 100,000 records ran 2.2-3.1x its
+// time alone (46-67 ms, 20-21 ms alone). One start instead of kScanTakeRestarts after a take that
+// went whole brought it to 35-55 ms (1.7-2.6x), but the writer's median unit went from 2.2-3.2x to
+// 3.0-3.7x its idle one in most runs; a first part of 1 ms after such a take saved nothing (a
+// writer between two units lets that gap pass quietly, and the next take has its starts again).
+// Whole from its start after a take a writer waited for at its end, the report ran 29-33 ms
+// (1.45-1.57x) in most runs and 46-50 ms (2.2-2.4x) in the others, as against 46 and 62-67 ms
+// before in the same two kinds of run, and the writer's median unit was 1.0-1.8x its idle one;
+// its slowest (30-48 ms at 100,000 records, 147-207 ms at a million, 338-428 ms at three million)
+// is the whole take's, bounded by the copy as before. What is left beside such a writer is the
+// reading of the file's pages again after each of its commits. The reserved lock is the one sign
+// of a writer that a reader can see without waiting: it reads no pages and costs a lock test.
 //
 // Memory: the rows are copied into pieces of kScanPieceBytes (a row larger than that gets a piece
 // of its own). Up to kScanMemoryBytes of pieces stay in memory; past that bound each piece that
