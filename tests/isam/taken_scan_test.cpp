@@ -730,12 +730,11 @@ TEST(TakenScan, ATakeInPartsBesideCommitsHandsOverOneCommittedState) {
 
 // Takes one after another on one handle, beside another connection that commits at every gap
 // between two parts, at every gap but the first, at the first gap only or never, and that has or
-// has not begun its next
-// transaction (the reserved lock) when the take ends. A take that a commit started again at
-// every gap, that went whole and that a writer waited for at its end leaves the next take whole
-// from its start; a take whole from its start for which nobody waited, and a take that ended in
-// parts, leave the next one its kScanTakeRestarts again. Each hands over the file as the last
-// commit left it.
+// has not begun its next transaction (the reserved lock) when the take ends. A take that a commit
+// started again at every gap, that went whole and that a writer waited for at its end leaves the
+// next take whole from its start; any other (whole from its start with nobody waiting, a gap that
+// passed quietly, ended in parts) leaves the next one its kScanTakeRestarts again. Each hands
+// over the file as the last commit left it.
 TEST(TakenScan, ATakeGoesWholeFromItsStartOnlyAfterOneThatAWriterCommittingFlatOutKeptWaiting) {
   BigFile f;
   Committer other(f.path);
