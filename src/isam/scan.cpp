@@ -520,8 +520,10 @@ class FileCopy {
 };
 
 // Where a take stands: the change counter of the state its rows come from, the last row it
-// stepped (resume Start: none yet), how often a commit between its parts has started it again,
-// and, once it goes whole, when it goes on in a copy of the file and that copy.
+// stepped (resume Start: none yet), how often a commit between its parts has started it again (it
+// goes whole after `restartsAllowed` such starts: none for a take whole from its start), what it met
+// that tells the next take whether to go whole from its start, and, once it goes whole, when it
+// goes on in a copy of the file and that copy.
 struct TakePosition {
   bool begun = false;
   uint32_t state = 0;
@@ -532,8 +534,36 @@ struct TakePosition {
   size_t wholeRows = 0; // rows stepped since it went whole
   bool copyTried = false;
   FileCopy copy;
-  bool whole() const { return restarts >= kScanTakeRestarts; }
+  int restartsAllowed = kScanTakeRestarts;
+  bool quietGap = false;    // a gap between two parts passed without a commit
+  bool keptWriter = false;  // gone whole, a writer waited for it at its end
+  bool whole() const { return restarts >= restartsAllowed; }
 };
+
+// Whether another connection holds the file's reserved lock: under a read lock, a writer that has
+// begun its transaction and waits for the lock to go before it can commit.
+bool writerWaiting(sqlite3* db, const char* schema) {
+  sqlite3_file* file = nullptr;
+  if (sqlite3_file_control(db, schema, SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
+    return false;
+  int reserved = 0;
+  return file->pMethods->xCheckReservedLock(file, &reserved) == SQLITE_OK && reserved;
+}
+
+// The openings whose next take goes whole from its start (scan.h): the last take went whole after
+// a commit at every gap, and a writer waited for it at its end. Any other take gives the next one
+// its kScanTakeRestarts starts again. The last few openings scanned are remembered, the oldest
+// forgotten first.
+std::vector<uint64_t> wholeFromStart;
+constexpr size_t kWholeFromStartKept = 16;
+
+void rememberTake(uint64_t opening, const TakePosition& take) {
+  const auto found = std::find(wholeFromStart.begin(), wholeFromStart.end(), opening);
+  if (found != wholeFromStart.end()) wholeFromStart.erase(found);
+  if (!take.whole() || take.quietGap || !take.keptWriter) return;
+  if (wholeFromStart.size() == kWholeFromStartKept) wholeFromStart.erase(wholeFromStart.begin());
+  wholeFromStart.push_back(opening);
+}
 
 // One part of a take, under its own read transaction: the range from where the take stands until
 // the part's time is up (its rows, where a test sets them) or the range ends, with what
@@ -585,7 +615,9 @@ int16_t takePart(const RangeRead& r, TakenRows& rows, TakePosition& take, int16_
             take.begun = true;
             take.state = counter;
           }
-          return !(moved = counter != take.state);
+          moved = counter != take.state;
+          if (!moved && take.resume != RangeRead::Start) take.quietGap = true;
+          return !moved;
         },
         [&] {
           ++stepped;
@@ -610,11 +642,13 @@ int16_t takePart(const RangeRead& r, TakenRows& rows, TakePosition& take, int16_
       rows.clear();
       take.state = counter;
       take.resume = RangeRead::Start;
-      if (++take.restarts == kScanTakeRestarts) take.copyAt = std::chrono::steady_clock::now() + kScanTakeCopyAfter;
+      if (++take.restarts == take.restartsAllowed) take.copyAt = std::chrono::steady_clock::now() + kScanTakeCopyAfter;
       continue;
     }
     if (full) return OutOfMemory;
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) return statusFromSqlite(db, rc);
+    // Still under the lock: a writer committing flat out has begun its next transaction by now.
+    if (take.whole() && !copy) take.keptWriter = writerWaiting(r.f->db, r.f->schema.c_str());
     if (bounded) {
       take.resume = RangeRead::Same;
       if (copying) {
@@ -640,10 +674,15 @@ int16_t takePart(const RangeRead& r, TakenRows& rows, TakePosition& take, int16_
 // range from it. A scan kept busy hands over nothing, whichever part waited.
 int16_t takeRows(const RangeRead& r, TakenRows& rows, int16_t& after) {
   TakePosition take;
+  if (std::find(wholeFromStart.begin(), wholeFromStart.end(), r.f->opening) != wholeFromStart.end()) {
+    take.restartsAllowed = 0;
+    take.copyAt = std::chrono::steady_clock::now() + kScanTakeCopyAfter;
+  }
   for (;;) {
     bool more = false;
     const int16_t status = takePart(r, rows, take, after, more);
     if (status == Busy) rows.clear();
+    if (status == Ok && !more) rememberTake(r.f->opening, take);
     if (status != Ok || !more) return status;
     if (take.copy.db()) {
       if (afterTakeCopy) afterTakeCopy();
@@ -861,6 +900,8 @@ void setBetweenScanTakeParts(std::function<void()> call) { betweenTakeParts = st
 void setScanTakeCopyAfterRows(size_t rows) { takeCopyAfterRows = rows; }
 
 void setAfterScanTakeCopy(std::function<void()> call) { afterTakeCopy = std::move(call); }
+
+void forgetScanTakesWholeFromStart() { wholeFromStart.clear(); }
 
 } // namespace detail
 

@@ -21,6 +21,13 @@
 // the take starts again from the range's start, under the transaction that saw the counter move.
 // Under a writer that commits again before every next part this could go on for ever: after
 // kScanTakeRestarts such starts the take goes whole, the rest of it under that one transaction.
+// A take that went whole so, a commit at every gap, and that at its end (still under its lock)
+// finds a writer begun on its next transaction (another connection holds the file's reserved
+// lock) leaves the next take of the same opening of the file whole from its start: that writer
+// commits flat out, and starts would only be lost. Any other take, one that ended in parts, one
+// with a gap no commit came in, one for which no writer waited at its end (a take whole from its
+// start included), gives the next take its kScanTakeRestarts starts back. The process remembers
+// this for the last few openings it scanned.
 // A whole take that has held its read lock for kScanTakeCopyAfter copies the file itself: every
 // page up to the count its header gives, which under the read lock is a committed state (SQLite
 // has played back any journal a crash left before the lock was granted), read in blocks of a
@@ -58,9 +65,19 @@
 // temporary folder while the take lasts, and the reading of every page of the file, the range's
 // or not, under the lock; a take that ends within kScanTakeCopyAfter never copies, so a short
 // range never copies a large file. On a shared folder the copy reads the file a block at a time,
-// where the take reads it page by page. The report beside a writer committing flat out still ran
-// 1.3-2.2x its time alone at 100,000 records: the starts before the take goes whole are time
-// lost, and after every commit of the writer the take reads the file's pages again.
+// where the take reads it page by page. Beside a writer committing flat out the starts before the
+// take goes whole are time lost, at every take: the report at 100,000 records ran 2.2-3.1x its
+// time alone (46-67 ms, 20-21 ms alone). One start instead of kScanTakeRestarts after a take that
+// went whole brought it to 35-55 ms (1.7-2.6x), but the writer's median unit went from 2.2-3.2x to
+// 3.0-3.7x its idle one in most runs; a first part of 1 ms after such a take saved nothing (a
+// writer between two units lets that gap pass quietly, and the next take has its starts again).
+// Whole from its start after a take a writer waited for at its end, the report ran 29-33 ms
+// (1.45-1.57x) in most runs and 46-50 ms (2.2-2.4x) in the others, as against 46 and 62-67 ms
+// before in the same two kinds of run, and the writer's median unit was 1.0-1.8x its idle one;
+// its slowest (30-48 ms at 100,000 records, 147-207 ms at a million, 338-428 ms at three million)
+// is the whole take's, bounded by the copy as before. What is left beside such a writer is the
+// reading of the file's pages again after each of its commits. The reserved lock is the one sign
+// of a writer that a reader can see without waiting: it reads no pages and costs a lock test.
 //
 // Memory: the rows are copied into pieces of kScanPieceBytes (a row larger than that gets a piece
 // of its own). Up to kScanMemoryBytes of pieces stay in memory; past that bound each piece that
@@ -109,6 +126,8 @@ void setBetweenScanTakeParts(std::function<void()> call);
 // taking), and a call made once it has, with no read transaction open (empty: none).
 void setScanTakeCopyAfterRows(size_t rows);
 void setAfterScanTakeCopy(std::function<void()> call);
+// Forgets which openings' next take goes whole from its start: each has kScanTakeRestarts again.
+void forgetScanTakesWholeFromStart();
 
 } // namespace detail
 

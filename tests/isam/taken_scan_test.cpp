@@ -615,9 +615,11 @@ TEST(TakenScan, AnExceptionUnderTheTakeEndsItsReadTransaction) {
 
 // Takes in parts of a few hundred rows, with a call between two parts; and whole takes that go on
 // in a copy of the file after `copyAfter` rows (0: after their usual time), with a call once the
-// copy is made.
+// copy is made. Every take starts with the full kScanTakeRestarts, whatever the takes before it
+// met.
 struct TakeParts {
   TakeParts(size_t rows, std::function<void()> between, size_t copyAfter = 0, std::function<void()> copied = {}) {
+    isam::detail::forgetScanTakesWholeFromStart();
     isam::detail::setScanTakePartRows(rows);
     isam::detail::setBetweenScanTakeParts(std::move(between));
     isam::detail::setScanTakeCopyAfterRows(copyAfter);
@@ -628,6 +630,7 @@ struct TakeParts {
     isam::detail::setBetweenScanTakeParts({});
     isam::detail::setScanTakeCopyAfterRows(0);
     isam::detail::setAfterScanTakeCopy({});
+    isam::detail::forgetScanTakesWholeFromStart();
   }
 };
 
@@ -720,6 +723,78 @@ TEST(TakenScan, ATakeInPartsBesideCommitsHandsOverOneCommittedState) {
       EXPECT_EQ(commits - before, isam::kScanTakeRestarts);
     } else {
       EXPECT_EQ(commits - before, c.when == Never ? 0 : 1);
+      EXPECT_GT(calls, 3) << "the take did not go in parts";
+    }
+  }
+}
+
+// Takes one after another on one handle, beside another connection that commits at every gap
+// between two parts, at every gap but the first, at the first gap only or never, and that has or
+// has not begun its next transaction (the reserved lock) when the take ends. A take that a commit
+// started again at every gap, that went whole and that a writer waited for at its end leaves the
+// next take whole from its start; any other (whole from its start with nobody waiting, a gap that
+// passed quietly, ended in parts) leaves the next one its kScanTakeRestarts again. Each hands
+// over the file as the last commit left it.
+TEST(TakenScan, ATakeGoesWholeFromItsStartOnlyAfterOneThatAWriterCommittingFlatOutKeptWaiting) {
+  BigFile f;
+  Committer other(f.path);
+  int commits = 0, calls = 0;
+  bool begun = false;
+  const auto end = [&] {
+    if (!begun) return;
+    begun = false;
+    ASSERT_EQ(sqlite3_exec(other.db, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  };
+  const auto begin = [&] {
+    ASSERT_EQ(sqlite3_exec(other.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    begun = true;
+  };
+  enum Commits { AtEveryGap, AfterTheFirstGap, AtTheFirstGap, None };
+  struct Step {
+    const char* name;
+    Commits commits;
+    bool writerWaits; // the other connection holds a transaction begun when the take ends
+    int starts;       // the commits the take meets, each a start
+    bool whole;       // it ended whole (else in parts)
+  };
+  const Step steps[] = {
+      {"a writer committing flat out", AtEveryGap, true, isam::kScanTakeRestarts, true},
+      {"a writer waiting throughout, after one committing flat out", None, true, 0, true},
+      {"nobody writing, after a take a writer waited for", None, false, 0, true},
+      {"nobody writing, after a take nobody waited for", None, false, 0, false},
+      {"commits at every gap, nobody waiting at the end", AtEveryGap, false, isam::kScanTakeRestarts, true},
+      {"nobody writing, after a take nobody waited for at its end", None, false, 0, false},
+      {"one commit, a writer waiting at the end", AtTheFirstGap, true, 1, false},
+      {"nobody writing, after a take that ended in parts", None, false, 0, false},
+      {"commits at every gap but the first, a writer waiting at the end", AfterTheFirstGap, true,
+       isam::kScanTakeRestarts, true},
+      {"nobody writing, after a take that a gap passed quietly", None, false, 0, false},
+  };
+  const TakeParts parts(300, {});
+  const ScanRange byKey{0, {}, {}, false};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    const int before = commits;
+    calls = 0;
+    if (s.writerWaits && s.commits == None) begin();
+    isam::detail::setBetweenScanTakeParts([&] {
+      if (s.commits == AtEveryGap || (s.commits == AtTheFirstGap && calls == 0) ||
+          (s.commits == AfterTheFirstGap && calls > 0)) {
+        end();
+        ASSERT_TRUE(other.commit(numberedCommit(++commits)));
+        if (s.writerWaits) begin();
+      }
+      ++calls;
+    });
+    int16_t status = -1;
+    const Handed seen = scanOf(f.h, byKey, "", status);
+    end();
+    ASSERT_EQ(status, 0);
+    EXPECT_TRUE(seen == stateAfter(commits, byKey, "")) << seen.size() << " records handed over";
+    EXPECT_EQ(commits - before, s.starts);
+    if (s.whole) {
+      EXPECT_EQ(calls, s.starts + (s.commits == AfterTheFirstGap)) << "the take did not go whole after its starts";
+    } else {
       EXPECT_GT(calls, 3) << "the take did not go in parts";
     }
   }
