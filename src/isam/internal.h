@@ -53,6 +53,14 @@ bool replacedForOwnCall(int32_t handle);
 // names on `db` without taking a lock: a connection that holds a read lock reads the counter of
 // the state it sees.
 bool fileChangeCounter(sqlite3* db, const char* schema, uint32_t& out);
+// The file SQLite has open for `schema` on `db`, through the engine's shim; null when there is
+// none.
+sqlite3_file* openFileOf(sqlite3* db, const char* schema);
+// Bytes [0, end) of `file`, as the read lock held on it shows them, written to `fd` from its
+// start: the first `firstChunk` bytes, then `chunk` at a time, through `buffer` (at least as large
+// as both). A read of one whole page is checked by the shim against the page's sum; larger ones
+// are not. Ok; Corrupt for a page whose sum fails; IoError for any other failed read or write.
+int16_t copyFileBytes(sqlite3_file* file, uint64_t end, size_t firstChunk, size_t chunk, unsigned char* buffer, int fd);
 // A scan stepping one statement under the transaction the handle reads in (a hold, a bulk
 // transaction, a unit) marks the handle while it runs, its visitor's calls included: while it is
 // marked, a call that would finalize that statement or end that transaction under it (closing

@@ -331,10 +331,16 @@ void clearColdJournal(sqlite3* db, const std::string& isf, ReaderGate& gate) {
 
 namespace isam::detail {
 
-bool fileChangeCounter(sqlite3* db, const char* schema, uint32_t& out) {
+sqlite3_file* openFileOf(sqlite3* db, const char* schema) {
   sqlite3_file* file = nullptr;
   if (sqlite3_file_control(db, schema, SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
-    return false;
+    return nullptr;
+  return file;
+}
+
+bool fileChangeCounter(sqlite3* db, const char* schema, uint32_t& out) {
+  sqlite3_file* const file = openFileOf(db, schema);
+  if (!file) return false;
   unsigned char b[4];
   if (file->pMethods->xRead(file, b, 4, DatabaseHeader::kChangeCounterAt) != SQLITE_OK) return false;
   out = bigEndian32(b);

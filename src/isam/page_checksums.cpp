@@ -724,12 +724,10 @@ uint32_t countShortOfFile(sqlite3_file* file, uint32_t& pageSize) {
 } // namespace
 
 bool cutPagesPastCount(sqlite3* db) {
-  sqlite3_file* file = nullptr;
   uint32_t pageSize = 0;
   // Nearly every opening ends here, at a look at the header without a lock.
-  if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods ||
-      !countShortOfFile(file, pageSize))
-    return false;
+  sqlite3_file* const file = openFileOf(db, "main");
+  if (!file || !countShortOfFile(file, pageSize)) return false;
   if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
   // Looked at again under the write lock; cut only when no page past the count carries its sum:
   // the leftovers of a conversion are pages of the old file. A summed one would mean the count
@@ -756,9 +754,8 @@ bool cutPagesPastCount(sqlite3* db) {
 
 int16_t pagesFailingChecksum(sqlite3* db, const char* schema, std::vector<uint32_t>& failing) {
   failing.clear();
-  sqlite3_file* file = nullptr;
-  if (sqlite3_file_control(db, schema, SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
-    return IoError;
+  sqlite3_file* const file = openFileOf(db, schema);
+  if (!file) return IoError;
   // A hot journal is rolled back first (when it can be: what stops it shows in the pages), and
   // the pages are read under a shared lock so that no commit changes them meanwhile: inside a
   // transaction its own read holds one; outside, the lock is taken on the file directly (the

@@ -247,21 +247,6 @@ int spillFile() {
   return fd;
 }
 
-// All `size` bytes written or read at `offset` by `io` (pwrite or pread), through short counts and
-// interruptions.
-template <typename Io, typename Bytes>
-bool wholeAt(Io io, int fd, Bytes* bytes, size_t size, off_t offset) {
-  for (size_t done = 0; done < size;) {
-    const ssize_t n = io(fd, bytes + done, size - done, offset + off_t(done));
-    if (n > 0) {
-      done += size_t(n);
-    } else if (n == 0 || errno != EINTR) {
-      return false;
-    }
-  }
-  return true;
-}
-
 // The rows a scan has taken, in the order taken: in memory up to the bound, then in its
 // temporary file (scan.h).
 class TakenRows {
@@ -399,6 +384,21 @@ class TakenRows {
     return wholeAt(::pread, fd_, free_.bytes.get(), p.size, p.offset) ? int16_t(Ok) : int16_t(IoError);
   }
 
+  // All `size` bytes written or read at `offset` by `io` (pwrite or pread), through short counts
+  // and interruptions.
+  template <typename Io, typename Bytes>
+  static bool wholeAt(Io io, int fd, Bytes* bytes, size_t size, off_t offset) {
+    for (size_t done = 0; done < size;) {
+      const ssize_t n = io(fd, bytes + done, size - done, offset + off_t(done));
+      if (n > 0) {
+        done += size_t(n);
+      } else if (n == 0 || errno != EINTR) {
+        return false;
+      }
+    }
+    return true;
+  }
+
   const size_t bound_, pieceSize_;
   std::vector<Piece> pieces_;
   Piece free_;         // memory a spilled piece gave up
@@ -430,25 +430,17 @@ struct TakeTransactionEnd {
 // is read whole and checked, as SQLite reads it; the others pass unchecked, to be checked as the
 // copy is read. False when a read comes short or fails, or a write fails.
 bool copyPages(sqlite3* db, const char* schema, int fd, char* block, size_t blockSize) {
-  sqlite3_file* file = nullptr;
-  if (sqlite3_file_control(db, schema, SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
-    return false;
-  const auto read = [&](void* into, size_t n, uint64_t at) {
-    return file->pMethods->xRead(file, into, int(n), sqlite3_int64(at)) == SQLITE_OK;
-  };
+  sqlite3_file* const file = openFileOf(db, schema);
+  if (!file) return false;
   unsigned char bytes[DatabaseHeader::kSize];
   sqlite3_int64 size = 0;
-  if (!read(bytes, sizeof bytes, 0) || file->pMethods->xFileSize(file, &size) != SQLITE_OK) return false;
+  if (file->pMethods->xRead(file, bytes, sizeof bytes, 0) != SQLITE_OK || file->pMethods->xFileSize(file, &size) != SQLITE_OK)
+    return false;
   const DatabaseHeader header = DatabaseHeader::parse(bytes);
   if (!header.valid() || blockSize < header.pageSize) return false;
   const uint64_t pages = header.believedPageCount() ? header.believedPageCount() : uint64_t(size) / header.pageSize;
-  const uint64_t end = pages * header.pageSize;
-  for (uint64_t at = 0; at < end;) {
-    const size_t n = at == 0 ? header.pageSize : size_t(std::min<uint64_t>(blockSize, end - at));
-    if (!read(block, n, at) || !wholeAt(::pwrite, fd, block, n, off_t(at))) return false;
-    at += n;
-  }
-  return true;
+  return copyFileBytes(file, pages * header.pageSize, header.pageSize, blockSize, reinterpret_cast<unsigned char*>(block),
+                       fd) == Ok;
 }
 
 // A copy of a data file, made under a take's read transaction, that the take goes on in with no
@@ -543,9 +535,8 @@ struct TakePosition {
 // Whether another connection holds the file's reserved lock: under a read lock, a writer that has
 // begun its transaction and waits for the lock to go before it can commit.
 bool writerWaiting(sqlite3* db, const char* schema) {
-  sqlite3_file* file = nullptr;
-  if (sqlite3_file_control(db, schema, SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
-    return false;
+  sqlite3_file* const file = openFileOf(db, schema);
+  if (!file) return false;
   int reserved = 0;
   return file->pMethods->xCheckReservedLock(file, &reserved) == SQLITE_OK && reserved;
 }

@@ -49,10 +49,8 @@ bool writeAll(int fd, const unsigned char* data, size_t size) {
 int16_t copyHeldFile(int32_t handle, const std::string& target) {
   HandleParts parts;
   if (!detail::handleParts(handle, parts)) return BadHandle;
-  sqlite3_file* file = nullptr;
-  if (sqlite3_file_control(parts.db, parts.schema.c_str(), SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
-      !file->pMethods)
-    return IoError;
+  sqlite3_file* const file = detail::openFileOf(parts.db, parts.schema.c_str());
+  if (!file) return IoError;
   sqlite3_int64 size = 0;
   if (file->pMethods->xFileSize(file, &size) != SQLITE_OK) return IoError;
   unsigned char header[100] = {};
@@ -62,20 +60,24 @@ int16_t copyHeldFile(int32_t handle, const std::string& target) {
   const int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (out < 0) return IoError;
   std::vector<unsigned char> page(pageSize ? pageSize : 1);
-  int16_t status = Ok;
-  for (sqlite3_int64 at = 0; at < size && status == Ok; at += pageSize) {
-    const int length = int(std::min<sqlite3_int64>(pageSize, size - at));
-    const int rc = file->pMethods->xRead(file, page.data(), length, at);
-    if (rc != SQLITE_OK)
-      status = rc == SQLITE_IOERR_DATA ? int16_t(Corrupt) : int16_t(IoError);
-    else if (!writeAll(out, page.data(), size_t(length)))
-      status = IoError;
-  }
+  int16_t status = detail::copyFileBytes(file, uint64_t(size), pageSize, pageSize, page.data(), out);
   if (::close(out) != 0 && status == Ok) status = IoError;
   return status;
 }
 
 } // namespace
+
+int16_t detail::copyFileBytes(sqlite3_file* file, uint64_t end, size_t firstChunk, size_t chunk, unsigned char* buffer,
+                              int fd) {
+  for (uint64_t at = 0; at < end;) {
+    const size_t length = size_t(std::min<uint64_t>(at == 0 ? firstChunk : chunk, end - at));
+    const int rc = file->pMethods->xRead(file, buffer, int(length), sqlite3_int64(at));
+    if (rc != SQLITE_OK) return rc == SQLITE_IOERR_DATA ? int16_t(Corrupt) : int16_t(IoError);
+    if (!writeAll(fd, buffer, length)) return IoError;
+    at += length;
+  }
+  return Ok;
+}
 
 void detail::setCopyWrite(std::function<ssize_t(int fd, const void* data, size_t size)> write) {
   copyWrite = std::move(write);
