@@ -349,11 +349,12 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The writer on a file of `records` records: `idleUnits` units with the reader idle, then, once
-// told, units until told to stop, `pauseMs` apart (0: flat out). It answers with the median and
-// the slowest unit idle, the same while the reports ran, and whether every unit committed.
-[[noreturn]] void writeUnits(const std::string& path, int records, int pauseMs, int idleUnits, int go, int stop,
-                             int answer) {
+// The writer on a file of `records` records: `idleUnits` units with the reader idle, then units
+// `pauseMs` apart (0: flat out) while the reader lets it go on, as many times as it does. The
+// reader speaks through `told`: 'g' lets it go on, 'p' holds it (it answers 'a' once its last
+// unit has committed), 's' stops it. It answers with the median and the slowest unit idle, the
+// same over every unit it went on to, and whether every unit committed.
+[[noreturn]] void writeUnits(const std::string& path, int records, int pauseMs, int idleUnits, int told, int answer) {
   int32_t w;
   if (VmxOpen(path, 0, 3, w, "")) _exit(1);
   std::mt19937 random(11);
@@ -383,10 +384,14 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
   };
   std::vector<double> idle, beside;
   for (int n = 0; n < idleUnits; ++n) idle.push_back(unit());
-  char c;
-  if (::write(answer, "i", 1) != 1 || ::read(go, &c, 1) != 1) _exit(1);
-  pollfd stopped{stop, POLLIN, 0};
-  while (::poll(&stopped, 1, beside.empty() ? 0 : pauseMs) == 0) beside.push_back(unit());
+  if (::write(answer, "i", 1) != 1) _exit(1);
+  for (char c; ::read(told, &c, 1) == 1 && c != 's';) {
+    if (c != 'g') continue;
+    // The first unit at once, the others `pauseMs` apart, until the reader says otherwise.
+    pollfd said{told, POLLIN, 0};
+    for (bool first = true; ::poll(&said, 1, first ? 0 : pauseMs) == 0; first = false) beside.push_back(unit());
+    if (::read(told, &c, 1) != 1 || c != 'p' || ::write(answer, "a", 1) != 1) _exit(1);
+  }
   auto slowest = [](const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); };
   const double figures[5] = {median(idle), slowest(idle), median(beside), slowest(beside), failed ? 1.0 : 0.0};
   _exit(::write(answer, figures, sizeof figures) == ssize_t(sizeof figures) ? 0 : 1);
@@ -398,15 +403,20 @@ Contention measureContention(int records, int pauseMs) {
   // Fewer reports over the larger files, each of which takes seconds; three at least, for a median.
   // Beside a writer that pauses, enough of them for a dozen of its units to meet them.
   const int reports = zenfo::bench::sized(pauseMs ? 12 : std::clamp(1500000 / records, 3, 15), 2);
-  int go[2], stop[2], answer[2];
-  if (::pipe(go) || ::pipe(stop) || ::pipe(answer)) {
+  // The reports alone and beside the writer take turns, a few of each at a time, so that both
+  // medians come from the same stretches of the run: on a shared machine the speed of the same
+  // report drifts by half within a run, and two phases one after the other would set that drift
+  // against the writer.
+  const int rounds = std::min(reports, 3);
+  int told[2], answer[2];
+  if (::pipe(told) || ::pipe(answer)) {
     out.failed = true;
     return out;
   }
   // The writer is started before this process opens the file, so that it inherits no state of
   // this process's connections to it; it takes its idle units at once, with nobody reading.
   const pid_t writer = ::fork();
-  if (writer == 0) writeUnits(path, records, pauseMs, zenfo::bench::sized(100, 5), go[0], stop[0], answer[1]);
+  if (writer == 0) writeUnits(path, records, pauseMs, zenfo::bench::sized(100, 5), told[0], answer[1]);
   char c;
   int32_t h = 0;
   if (writer < 0 || ::read(answer[0], &c, 1) != 1 || VmxOpen(path, 0, 3, h, "")) out.failed = true;
@@ -424,20 +434,25 @@ Contention measureContention(int records, int pauseMs) {
   };
   std::vector<double> alone, beside;
   double figures[5] = {0, 0, 0, 0, 1};
-  if (!out.failed) {
-    for (int n = 0; n < reports; ++n) alone.push_back(report());
-    if (::write(go[1], "g", 1) != 1) out.failed = true;
+  for (int round = 0; round < rounds && !out.failed; ++round) {
+    const int count = reports * (round + 1) / rounds - reports * round / rounds;
+    for (int n = 0; n < count && !out.failed; ++n) alone.push_back(report());
+    if (out.failed || ::write(told[1], "g", 1) != 1) {
+      out.failed = true;
+      break;
+    }
     // The writer's first units beside the reports come before the first report.
     ::usleep(20000);
-    for (int n = 0; n < reports && !out.failed; ++n) beside.push_back(report());
+    for (int n = 0; n < count && !out.failed; ++n) beside.push_back(report());
+    if (::write(told[1], "p", 1) != 1 || ::read(answer[0], &c, 1) != 1 || c != 'a') out.failed = true;
   }
   if (writer > 0) {
-    if (out.failed || ::write(stop[1], "s", 1) != 1 ||
+    if (out.failed || ::write(told[1], "s", 1) != 1 ||
         ::read(answer[0], figures, sizeof figures) != ssize_t(sizeof figures))
       ::kill(writer, SIGKILL);
     ::waitpid(writer, nullptr, 0);
   }
-  for (int fd : {go[0], go[1], stop[0], stop[1], answer[0], answer[1]}) ::close(fd);
+  for (int fd : {told[0], told[1], answer[0], answer[1]}) ::close(fd);
   if (h) VmxClose(h);
   VmxKill(path);
   out.reportAlone = median(alone);

@@ -3,7 +3,7 @@
 // its three disk files (a crash-time journal travels with them when they are copied or zipped);
 // every page of a data file carries a checksum, written with the page and checked whenever the
 // page is read, so that a damaged page is an error and never data; and tests can make every write
-// fail as on a full disk.
+// fail as on a full disk. It also reads a data file ahead while pages are read in order (below).
 //
 // A journal is a file from outside as much as a data file is: whoever can write the folder can
 // leave one, and the name of a super-journal at its end is whatever they wrote. SQLite opens the
@@ -23,6 +23,23 @@
 // finishes it, binding every copy to its page number (disk_headers.h). Temporary
 // databases (a VACUUM's copy) are not summed: their pages are summed when they reach the data
 // file.
+//
+// Reading ahead. A scan reads the pages of its range one read call at a time, mostly in the
+// file's order, and after another process's commit it reads them all again (in rollback-journal
+// mode SQLite drops its whole cache when the file has changed). A call costs more than the bytes
+// it brings, on a shared folder a round trip to the server: on a virtual machine here the 3,600
+// pages of a 100,000-record file's records, read again a page at a time, took 8-9 ms, and 5-6 ms
+// in windows of 64 KiB (a scan of those records from the opening of the file, 24-25 ms
+// instead of 27-37 ms; bench_isam). So a data file's page read just ahead of the last page read
+// through the same handle reads kReadWindowBytes from that page on, and the pages after it are
+// served from those bytes, checked as any page read is. The bytes are the file only as long as nobody can write it: they
+// are read under a shared lock or more and dropped whenever the handle unlocks, writes, truncates
+// or reads the first page again, which is the span over which SQLite itself keeps the pages it
+// has read (no other connection can write the file while the handle holds its shared lock). A
+// file opened immutable (a scan's own copy of a file) never changes and takes no lock: there the
+// bytes are kept until another window is read. Reads out of order, of the first page or past the
+// file's end go to the file as before, and a window that does not read whole leaves the page to
+// be read alone, so that a failing read fails the page asked for and no other.
 #include "isam/internal.h"
 
 #include <atomic>
@@ -85,6 +102,16 @@ struct ShimFile {
   SumKind convertTo;   // None, or the kind a conversion under way writes (kFcntlSumEveryPage)
   uint32_t pageSize;
   bool mainJournal;    // a data file's rollback journal: its copies are checked before playback
+  bool immutable;      // opened immutable: never changes, takes no lock
+  int lockLevel;       // the lock held, as SQLite last took or left it
+  // The read-ahead window (see the top of the file): its bytes, where they start and how many
+  // hold; the offset of the last page read through the handle; the file's size as read under
+  // the lock (-1: not read yet).
+  unsigned char* window;
+  sqlite3_int64 windowAt;
+  int windowBytes;
+  sqlite3_int64 lastPageAt;
+  sqlite3_int64 sizeUnderLock;
 };
 
 // Super-journals this process made. SQLite leaves one behind when a commit fails before any
@@ -108,6 +135,16 @@ void crashPoint() {
 
 ShimFile* shim(sqlite3_file* f) { return reinterpret_cast<ShimFile*>(f); }
 sqlite3_file* real(sqlite3_file* f) { return shim(f)->real; }
+
+constexpr int kReadWindowBytes = 64 << 10;
+
+// Forgets what was read ahead, and what it was read under.
+void dropWindow(ShimFile* s) {
+  s->windowBytes = 0;
+  s->windowAt = -1;
+  s->lastPageAt = -1;
+  s->sizeUnderLock = -1;
+}
 
 // The suffix SQLite gives a super-journal after "-mj": six upper-case hex digits, a 9 and two more.
 bool isSuperSuffix(const char* suffix) {
@@ -225,6 +262,8 @@ int xClose(sqlite3_file* f) {
   if (real(f)->pMethods) rc = real(f)->pMethods->xClose(real(f));
   sqlite3_free(shim(f)->mappedName);
   shim(f)->mappedName = nullptr;
+  sqlite3_free(shim(f)->window);
+  shim(f)->window = nullptr;
   return rc;
 }
 // A whole page at a page boundary, as the pager reads and writes them (other reads are of the
@@ -265,8 +304,54 @@ int sealSection(sqlite3_file* f, sqlite3_int64 header, uint32_t records) {
   return real(f)->pMethods->xWrite(real(f), bytes, sizeof bytes, header + sqlite3_int64(JournalHeader::kMarkAt));
 }
 
+// Whether a data file's page, read as the pager reads pages, holds as the file says its pages do
+// (its sum, or none where the file has none).
+bool pageHolds(const ShimFile* s, const unsigned char* b, int n, sqlite3_int64 off) {
+  const auto number = uint32_t(off / n + 1);
+  // A page the file ends in the middle of comes back padded with zeros: its sum fails too. A
+  // conversion under way rereads pages it has already summed its new way.
+  if (s->kind != SumKind::None)
+    return holdsAs(s->kind, b, size_t(n), number) ||
+           (s->convertTo != SumKind::None && holdsAs(s->convertTo, b, size_t(n), number));
+  // A file whose first page says it has no sums is plainly without them only while none of its
+  // pages carries its sum: one that does belongs to a summed file whose first page was damaged
+  // into looking old.
+  return !(s->convertTo == SumKind::None && holdsAs(SumKind::Either, b, size_t(n), number));
+}
+
+// The page at `off` from the read-ahead window, reading the window first when the page lies just
+// ahead of the last one read; false when the page is to be read from the file alone.
+bool fromWindow(sqlite3_file* f, void* buf, int n, sqlite3_int64 off) {
+  ShimFile* s = shim(f);
+  if (!s->dataFile || off == 0 || !wholePage(s, n, off) || (s->lockLevel < SQLITE_LOCK_SHARED && !s->immutable))
+    return false;
+  const sqlite3_int64 last = s->lastPageAt;
+  s->lastPageAt = off;
+  if (!s->window || off < s->windowAt || off + n > s->windowAt + s->windowBytes) {
+    if (last < 0 || off <= last || off - last > kReadWindowBytes) return false;
+    if (s->sizeUnderLock < 0 && real(f)->pMethods->xFileSize(real(f), &s->sizeUnderLock) != SQLITE_OK) {
+      s->sizeUnderLock = -1;
+      return false;
+    }
+    const sqlite3_int64 bytes = std::min<sqlite3_int64>(kReadWindowBytes, s->sizeUnderLock - off);
+    if (bytes < n) return false;
+    if (!s->window) s->window = static_cast<unsigned char*>(sqlite3_malloc(kReadWindowBytes));
+    s->windowBytes = 0;
+    if (!s->window || real(f)->pMethods->xRead(real(f), s->window, int(bytes), off) != SQLITE_OK) return false;
+    s->windowAt = off;
+    s->windowBytes = int(bytes);
+  }
+  std::memcpy(buf, s->window + (off - s->windowAt), size_t(n));
+  return true;
+}
+
 int xRead(sqlite3_file* f, void* buf, int n, sqlite3_int64 off) {
   ShimFile* s = shim(f);
+  if (fromWindow(f, buf, n, off))
+    return pageHolds(s, static_cast<const unsigned char*>(buf), n, off) ? SQLITE_OK : SQLITE_IOERR_DATA;
+  // The first page says whether the file has changed (its sums, its size): nothing read ahead
+  // before it holds after it.
+  if (s->dataFile && off == 0) dropWindow(s);
   if (s->mainJournal) {
     journalPlace = folderOf(s->mappedName);
     if (off == 0 && n == 8)
@@ -286,22 +371,12 @@ int xRead(sqlite3_file* f, void* buf, int n, sqlite3_int64 off) {
     return says.damaged ? SQLITE_IOERR_DATA : rc;
   }
   if (!wholePage(s, n, off)) return rc;
-  const auto number = uint32_t(off / n + 1);
-  // A page the file ends in the middle of comes back padded with zeros: its sum fails too. A
-  // conversion under way rereads pages it has already summed its new way.
-  if (s->kind != SumKind::None)
-    return holdsAs(s->kind, b, size_t(n), number) ||
-                   (s->convertTo != SumKind::None && holdsAs(s->convertTo, b, size_t(n), number))
-               ? rc
-               : SQLITE_IOERR_DATA;
-  // A file whose first page says it has no sums is plainly without them only while none of its
-  // pages carries its sum: one that does belongs to a summed file whose first page was damaged
-  // into looking old.
-  return s->convertTo == SumKind::None && holdsAs(SumKind::Either, b, size_t(n), number) ? SQLITE_IOERR_DATA : rc;
+  return pageHolds(s, b, n, off) ? rc : SQLITE_IOERR_DATA;
 }
 
 int xWrite(sqlite3_file* f, const void* buf, int n, sqlite3_int64 off) {
   crashPoint();
+  dropWindow(shim(f));
   if (writesBeforeFull >= 0 && writesBeforeFull-- == 0) diskFullFault = true;
   if (diskFullFault) return SQLITE_FULL;
   ShimFile* s = shim(f);
@@ -331,6 +406,7 @@ int xWrite(sqlite3_file* f, const void* buf, int n, sqlite3_int64 off) {
 }
 int xTruncate(sqlite3_file* f, sqlite3_int64 size) {
   crashPoint();
+  dropWindow(shim(f));
   return real(f)->pMethods->xTruncate(real(f), size);
 }
 int xSync(sqlite3_file* f, int flags) {
@@ -338,8 +414,18 @@ int xSync(sqlite3_file* f, int flags) {
   return real(f)->pMethods->xSync(real(f), flags);
 }
 int xFileSize(sqlite3_file* f, sqlite3_int64* size) { return real(f)->pMethods->xFileSize(real(f), size); }
-int xLock(sqlite3_file* f, int l) { return real(f)->pMethods->xLock(real(f), l); }
-int xUnlock(sqlite3_file* f, int l) { return real(f)->pMethods->xUnlock(real(f), l); }
+int xLock(sqlite3_file* f, int l) {
+  const int rc = real(f)->pMethods->xLock(real(f), l);
+  if (rc == SQLITE_OK) shim(f)->lockLevel = l;
+  return rc;
+}
+// Whatever the level it goes down to, what was read ahead goes: under a shared lock kept after a
+// write transaction the file is what this handle wrote, which dropped it already.
+int xUnlock(sqlite3_file* f, int l) {
+  dropWindow(shim(f));
+  shim(f)->lockLevel = std::min(shim(f)->lockLevel, l);
+  return real(f)->pMethods->xUnlock(real(f), l);
+}
 int xCheckReservedLock(sqlite3_file* f, int* out) { return real(f)->pMethods->xCheckReservedLock(real(f), out); }
 int xFileControl(sqlite3_file* f, int op, void* arg) {
   if (op == kFcntlSumEveryPage) {
@@ -384,6 +470,11 @@ int vOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* 
   s->convertTo = SumKind::None;
   s->pageSize = 0;
   s->mainJournal = false;
+  s->immutable = false;
+  s->lockLevel = SQLITE_LOCK_NONE;
+  s->window = nullptr;
+  s->windowBytes = 0;
+  dropWindow(s);
   const char* openName = name;
   std::string mapped = mapName(name);
   // SQLite opens with this flag the super-journal of its own commit (created) and, to roll back a
@@ -424,6 +515,7 @@ int vOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* 
   }
   s->base.pMethods = &shimMethods;
   s->mainJournal = (flags & SQLITE_OPEN_MAIN_JOURNAL) && !mapped.empty();
+  s->immutable = s->dataFile && name && sqlite3_uri_boolean(name, "immutable", 0);
   // SQLite also opens the journals a super-journal lists with this flag: only the super-journals
   // this process creates count.
   if ((flags & SQLITE_OPEN_SUPER_JOURNAL) && isSuperJournal(mapped)) {

@@ -454,6 +454,49 @@ TEST(PageChecksums, AScanMeetsADamagedPageWhereverItsReadFindsIt) {
   }
 }
 
+// A scan reads the pages of its range ahead of itself, a window at a time. What it read ahead is
+// the file only while its read lock lasts: after another connection's commit, the next find and
+// the next scan read that connection's records wherever they lie, the end of the file included,
+// where the last scan's window lies.
+TEST(PageChecksums, PagesReadAheadNeverOutliveTheReadLockTheyWereReadUnder) {
+  TempDir dir;
+  const std::string path = dir.file("2024abra");
+  fill(path, kChecksumRecords);
+  int32_t reader, writer;
+  ASSERT_EQ(VmxOpen(path, 0, 3, reader, ""), 0);
+  ASSERT_EQ(VmxOpen(path, 0, 3, writer, ""), 0);
+  std::vector<Record> expected{Record{}};
+  for (int i = 1; i <= kChecksumRecords; ++i) expected.push_back(record(i));
+  auto scanMatches = [&] {
+    int seen = 0;
+    EXPECT_EQ(isam::scan(reader, {0, {}, {}, false},
+                         [&](const std::string& k, const Record& got) {
+                           EXPECT_EQ(got, expected[size_t(std::stoi(k))]) << k;
+                           ++seen;
+                           return true;
+                         }),
+              0);
+    EXPECT_EQ(seen, kChecksumRecords);
+  };
+  for (int round = 1; round <= 3; ++round) {
+    SCOPED_TRACE(round);
+    scanMatches();
+    for (int i : {1, kChecksumRecords / 2, kChecksumRecords}) {
+      expected[size_t(i)][2] = "Rettifica " + std::to_string(round) + " della fattura n. " + std::to_string(i);
+      ASSERT_EQ(VmxPut(writer, checksumKey(i), expected[size_t(i)], isam::Rewrite), 0);
+    }
+    for (int i : {kChecksumRecords, kChecksumRecords / 2, 1}) {
+      std::string k2, k3;
+      Record got;
+      ASSERT_EQ(VmxGet(reader, 0, isam::Find, checksumKey(i), k2, k3, got), 0);
+      EXPECT_EQ(got, expected[size_t(i)]) << i;
+    }
+  }
+  scanMatches();
+  VmxClose(writer);
+  VmxClose(reader);
+}
+
 // Byte 20 of the first page, set to every value, alone and with a record's byte changed too: a
 // summed file is read whole or refused with 20 and never converted again (its one changed bit
 // would otherwise switch the checks off and have fresh sums stamped over the other damage), and
