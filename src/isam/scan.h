@@ -76,8 +76,17 @@
 // before in the same two kinds of run, and the writer's median unit was 1.0-1.8x its idle one;
 // its slowest (30-48 ms at 100,000 records, 147-207 ms at a million, 338-428 ms at three million)
 // is the whole take's, bounded by the copy as before. What is left beside such a writer is the
-// reading of the file's pages again after each of its commits. The reserved lock is the one sign
-// of a writer that a reader can see without waiting: it reads no pages and costs a lock test.
+// reading of the file's pages again after each of its commits: SQLite drops its cache when the
+// file has changed. The engine's VFS reads those pages ahead, 64 KiB at a time under the read
+// lock (vfs.cpp), which took the report beside the writer at a million records from 410-550 ms to
+// 355-370 ms and at 100,000 records by about a millisecond. Measured with the reports alone and
+// beside the writer taking turns in three rounds (the same report's time drifts by half within a
+// run on a shared machine, and in two phases one after the other that drift weighed on the
+// writer's side in about half the runs), in three full runs the report beside the writer ran
+// 1.20-1.39x its time alone at 100,000 records, 0.99-1.07x at a million and 1.01-1.46x at three
+// million; the writer's median unit 0.95-1.42x its idle one, its slowest 28-39 ms, 139-153 ms and
+// 258-307 ms. The reserved lock is the one sign of a writer that a reader can see without
+// waiting: it reads no pages and costs a lock test.
 //
 // Memory: the rows are copied into pieces of kScanPieceBytes (a row larger than that gets a piece
 // of its own). Up to kScanMemoryBytes of pieces stay in memory; past that bound each piece that
