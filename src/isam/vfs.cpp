@@ -29,17 +29,17 @@
 // mode SQLite drops its whole cache when the file has changed). A call costs more than the bytes
 // it brings, on a shared folder a round trip to the server: on a virtual machine here the 3,600
 // pages of a 100,000-record file's records, read again a page at a time, took 8-9 ms, and 5-6 ms
-// in windows of 64 KiB (a scan of those records from the opening of the file, 24-25 ms
-// instead of 27-37 ms; bench_isam). So a data file's page read just ahead of the last page read
-// through the same handle reads kReadWindowBytes from that page on, and the pages after it are
-// served from those bytes, checked as any page read is. The bytes are the file only as long as nobody can write it: they
-// are read under a shared lock or more and dropped whenever the handle unlocks, writes, truncates
-// or reads the first page again, which is the span over which SQLite itself keeps the pages it
-// has read (no other connection can write the file while the handle holds its shared lock). A
-// file opened immutable (a scan's own copy of a file) never changes and takes no lock: there the
-// bytes are kept until another window is read. Reads out of order, of the first page or past the
-// file's end go to the file as before, and a window that does not read whole leaves the page to
-// be read alone, so that a failing read fails the page asked for and no other.
+// in windows of 64 KiB (a scan of those records from the opening of the file, 24-25 ms instead of
+// 27-37 ms; bench_isam). So a data file's page read just ahead of the last page read through the
+// same handle reads kReadWindowBytes from that page on, and the pages after it are served from
+// those bytes, checked as any page read is. The bytes are the file only as long as nobody can
+// write it: they are read under a shared lock or more and dropped whenever the handle unlocks,
+// writes, truncates or reads the first page again, which is the span over which SQLite itself
+// keeps the pages it has read (no other connection can write the file while the handle holds its
+// shared lock). A file opened immutable (a scan's own copy of a file) never changes and takes no
+// lock: there the bytes are kept until another window is read. Reads out of order, of the first
+// page or past the file's end go to the file as before, and a window that does not read whole
+// leaves the page to be read alone, so that a failing read fails the page asked for and no other.
 #include "isam/internal.h"
 
 #include <atomic>
@@ -473,7 +473,6 @@ int vOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* 
   s->immutable = false;
   s->lockLevel = SQLITE_LOCK_NONE;
   s->window = nullptr;
-  s->windowBytes = 0;
   dropWindow(s);
   const char* openName = name;
   std::string mapped = mapName(name);
