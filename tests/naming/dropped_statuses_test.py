@@ -36,6 +36,25 @@ class DroppedStatusesTest(unittest.TestCase):
             ("void f() {\n  QSaveFile file(path);\n  file.commit();\n}\n", 3, "'file.commit()' called for nothing"),
             ("void f() {\n  if (file.open(QIODevice::WriteOnly)) file.commit();\n}\n", 2, "'file.commit()' called for nothing"),
             ("void f() {\n  saver->commit();\n}\n", 2, "'saver.commit()' called for nothing"),
+            # What the compiler lets through besides a plain cast.
+            ("void f() {\n  (void)(accounts.put(key, record, isam::InsertOnly));\n}\n", 2,
+             "'accounts.put(...)' cast to void"),
+            ("void f() {\n  void(unit.commit());\n}\n", 2, "'unit.commit(...)' cast to void"),
+            ("void f() {\n  (void)tables[0].put(key, record, isam::InsertOnly);\n}\n", 2,
+             "'tables[0].put(...)' cast to void"),
+            ("void f() {\n  auto s = unit.commit();\n  (void)s;\n}\n", 3,
+             "'s', the result of 'unit.commit(...)', cast to void"),
+            ("void f() {\n  [[maybe_unused]] const int16_t s = session.commit();\n}\n", 2,
+             "the result of 'session.commit(...)' kept [[maybe_unused]]"),
+            ("void f() {\n  [[maybe_unused]] const Read<AccountRecord> read{accounts.find(key)};\n}\n", 2,
+             "the result of 'accounts.find(...)' kept [[maybe_unused]]"),
+            ("using std::ignore;\nvoid f() {\n  ignore = table.lock(key);\n}\n", 3, "a result handed to std::ignore"),
+            ("void f(bool ok) {\n  QSaveFile file(path);\n  ok ? file.commit() : false;\n}\n", 3,
+             "'file.commit()' called for nothing"),
+            ("void f(bool ok) {\n  QSaveFile file(path);\n  ok && file.commit();\n}\n", 3,
+             "'file.commit()' called for nothing"),
+            ("void f() {\n  QSaveFile file(path);\n  while (more()) file.commit();\n}\n", 3,
+             "'file.commit()' called for nothing"),
         ]
         for text, line, what in cases:
             with self.subTest(text=text):
@@ -50,6 +69,17 @@ void f(int unused) {
   (void)unused;
   (void)bytes[4096];
   if (!file.commit()) report(file.fileName());
+  const bool written = ok && file.commit();
+  check(ok ? file.commit() : false);
+  EXPECT_TRUE(file.commit());
+  switch (exit) {
+    case Exit::Commit: return session.commit() == isam::Ok;
+  }
+  const int16_t kept = unit.commit();
+  (void)sizeof(kept);
+  int16_t status;
+  status = session.commit();
+  status |= unit.commit();
   const int16_t status = unit.commit();
   return session.commit() == isam::Ok;
   (void)!::write(ready[1], &c, 1);
@@ -60,6 +90,23 @@ void f(int unused) {
 void (*symbol(void* h, const char* name))(void) { return nullptr; }
 """
         self.assertEqual(run(allowed), (0, ""))
+
+    def test_a_commit_that_returns_nothing_is_no_status_dropped(self):
+        batch = """\
+struct Batch {
+  void commit();
+};
+void f(Batch& batch, std::unique_ptr<Batch> owned) {
+  batch.commit();
+  owned->commit();
+}
+void Batch::commit() {}
+"""
+        self.assertEqual(run(batch), (0, ""))
+        # Another class's commit in the same source is still refused.
+        status, out = run(batch + "void g() {\n  QSaveFile file(path);\n  file.commit();\n}\n")
+        self.assertEqual(status, 1, out)
+        self.assertIn("src/planted.cpp:11: 'file.commit()' called for nothing", out)
 
 
 if __name__ == "__main__":
