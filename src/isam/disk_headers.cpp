@@ -1,6 +1,5 @@
 // Parsing of the database and journal headers laid out in disk_headers.h.
 #include "isam/disk_headers.h"
-#include "isam/internal.h"
 
 #include <cstring>
 

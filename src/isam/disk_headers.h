@@ -40,6 +40,9 @@ namespace isam::detail {
 // Reads n bytes at an offset of a file; false when they are not all there.
 using JournalRead = std::function<bool(void* into, int n, int64_t offset)>;
 
+// The big-endian 32-bit number at `b`, as database and journal headers store them.
+uint32_t bigEndian32(const unsigned char* b);
+
 inline constexpr unsigned char kJournalMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
 inline constexpr unsigned char kJournalMark[4] = {'Z', 'S', 'U', 'M'};
 

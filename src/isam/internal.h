@@ -147,8 +147,6 @@ void stampPageChecksum(unsigned char* page, size_t size, uint32_t pageNumber = 0
 bool pageChecksumHolds(const unsigned char* page, size_t size, uint32_t pageNumber = 0);
 // Whether page `pageNumber` holds its sum of that kind (always, for None).
 bool holdsAs(SumKind kind, const unsigned char* page, size_t size, uint32_t pageNumber);
-// The big-endian 32-bit number at `b`, as database and journal headers store them.
-uint32_t bigEndian32(const unsigned char* b);
 // The page size a database header gives; 0 when it is not a database header.
 uint32_t headerPageSize(const unsigned char* header);
 // What a whole first page says of its file: whether it is damaged, and the kind of sums its

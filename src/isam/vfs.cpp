@@ -363,7 +363,7 @@ int xRead(sqlite3_file* f, void* buf, int n, sqlite3_int64 off) {
   if (off == 0 && n >= 100 && rc == SQLITE_OK && headerPageSize(b)) {
     s->pageSize = headerPageSize(b);
     if (!wholePage(s, n, off)) {
-      s->kind = kindOfReserve(b[20]); // the header alone, until the page is read whole
+      s->kind = kindOfReserve(b[DatabaseHeader::kReserveAt]); // the header alone, until the page is read whole
       return rc;
     }
     const FirstPage says = firstPageSays(b, size_t(n));
@@ -391,7 +391,7 @@ int xWrite(sqlite3_file* f, const void* buf, int n, sqlite3_int64 off) {
     // The first page decides for the pages after it: a rollback that puts back the first page
     // of the file before its conversion writes the rest the old way.
     s->pageSize = headerPageSize(b);
-    s->kind = kindOfReserve(b[20]);
+    s->kind = kindOfReserve(b[DatabaseHeader::kReserveAt]);
     if (s->kind != s->convertTo) s->convertTo = SumKind::None;
   }
   const SumKind kind = s->convertTo != SumKind::None ? s->convertTo : s->kind;
