@@ -46,7 +46,7 @@ int32_t diaryHandle() {
 }
 
 void Diary_SearchWithoutHit(benchmark::State& state) {
-  const Table<AgendaRecord> diary("gg", diaryHandle());
+  const int32_t diary = diaryHandle();
   for (auto _ : state) {
     auto hit = searchDiary(diary, 34699, QStringLiteral("amministratore"), QStringLiteral("assente"), Direction::Forward);
     benchmark::DoNotOptimize(hit);

@@ -35,8 +35,12 @@ QString diaryKey(int32_t serial, const QString& user) {
   return QStringLiteral("%1").arg(serial, 8, 10, QLatin1Char('0')) + user;
 }
 
-int16_t storeDiaryDay(const Table<AgendaRecord>& diary, int32_t serial, const QString& user,
-                      const AgendaRecord& page) {
+Read<AgendaRecord> readDiaryDay(int32_t diaryFile, int32_t serial, const QString& user) {
+  return Table<AgendaRecord>("gg", diaryFile).find(diaryKey(serial, user));
+}
+
+int16_t storeDiaryDay(int32_t diaryFile, int32_t serial, const QString& user, const AgendaRecord& page) {
+  const Table<AgendaRecord> diary("gg", diaryFile);
   const QString key = diaryKey(serial, user);
   if (page.PlainText.isEmpty()) {
     const int16_t status = diary.remove(key);
@@ -45,9 +49,10 @@ int16_t storeDiaryDay(const Table<AgendaRecord>& diary, int32_t serial, const QS
   return diary.put(key, page, isam::InsertOrReplace);
 }
 
-std::optional<DiaryHit> searchDiary(const Table<AgendaRecord>& diary, int32_t fromSerial, const QString& user,
-                                    const QString& text, Direction direction) {
+std::optional<DiaryHit> searchDiary(int32_t diaryFile, int32_t fromSerial, const QString& user, const QString& text,
+                                    Direction direction) {
   if (text.isEmpty()) return std::nullopt;
+  const Table<AgendaRecord> diary("gg", diaryFile);
   const QString from = diaryKey(fromSerial, user);
   std::optional<KeyText> low, high;
   if (direction == Direction::Forward) {

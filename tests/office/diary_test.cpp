@@ -50,17 +50,17 @@ class DiaryFileTest : public ::testing::Test {
 
 TEST_F(DiaryFileTest, StoringADayWritesBothTextsAndAnEmptyDayHasNoRecord) {
   const AgendaRecord page{{}, "Ciao", "<p>Ciao</p>"};
-  EXPECT_EQ(storeDiaryDay(diary(), 42370, "amministratore", page), 0);
+  EXPECT_EQ(storeDiaryDay(handle, 42370, "amministratore", page), 0);
   EXPECT_EQ(storedRecord(diary().find("00042370amministratore")), page);
 
   const AgendaRecord changed{{}, "Ciao a tutti", "<p>Ciao a tutti</p>"};
-  EXPECT_EQ(storeDiaryDay(diary(), 42370, "amministratore", changed), 0);
+  EXPECT_EQ(storeDiaryDay(handle, 42370, "amministratore", changed), 0);
   EXPECT_EQ(storedRecord(diary().find("00042370amministratore")), changed);
 
-  EXPECT_EQ(storeDiaryDay(diary(), 42370, "amministratore", AgendaRecord{}), 0);
+  EXPECT_EQ(storeDiaryDay(handle, 42370, "amministratore", AgendaRecord{}), 0);
   EXPECT_EQ(diary().find("00042370amministratore").status(), isam::NotFound);
   // A day emptied that never had a page is no failure either.
-  EXPECT_EQ(storeDiaryDay(diary(), 42371, "amministratore", AgendaRecord{}), 0);
+  EXPECT_EQ(storeDiaryDay(handle, 42371, "amministratore", AgendaRecord{}), 0);
 }
 
 TEST_F(DiaryFileTest, SearchesFindTheNextOrPreviousDayOfTheUserHoldingTheText) {
@@ -89,7 +89,7 @@ TEST_F(DiaryFileTest, SearchesFindTheNextOrPreviousDayOfTheUserHoldingTheText) {
       {42370, "", Direction::Forward, std::nullopt, 0},
   };
   for (const auto& c : cases) {
-    const auto hit = searchDiary(diary(), c.from, "amministratore", c.text, c.direction);
+    const auto hit = searchDiary(handle, c.from, "amministratore", c.text, c.direction);
     SCOPED_TRACE(std::to_string(c.from) + " " + c.text);
     ASSERT_EQ(hit.has_value(), c.day.has_value());
     if (!hit) continue;

@@ -133,8 +133,7 @@ int32_t AGENDA::calendarDay() const { return DaySerial(calendar()->selectedDate(
 void AGENDA::showPage(int32_t serial) {
   if (unstoredPageKept()) return;
   EditedDay = serial;
-  const Read<AgendaRecord> read =
-      diaryOpen_ ? Table<AgendaRecord>("gg", diaryFile_).find(diaryKey(serial, UserName)) : Read<AgendaRecord>{};
+  const Read<AgendaRecord> read = diaryOpen_ ? readDiaryDay(diaryFile_, serial, UserName) : Read<AgendaRecord>{};
   // A day that could not be read is said and takes no typing: a store would write over it.
   const bool unread = diaryOpen_ && lookUp(read, DiaryArchive, DiaryPageReadPosition) == Lookup::Failed;
   showing_ = true;
@@ -185,7 +184,7 @@ void AGENDA::registragg() {
   AgendaRecord page;
   page.PlainText = editor()->toPlainText();
   page.RichText = page.PlainText.isEmpty() ? QString() : editor()->toHtml();
-  const int16_t status = storeDiaryDay(Table<AgendaRecord>("gg", diaryFile_), EditedDay, UserName, page);
+  const int16_t status = storeDiaryDay(diaryFile_, EditedDay, UserName, page);
   if (status == isam::Ok) {
     dirty_ = false;
     storeFailureShown_ = false;
@@ -222,8 +221,7 @@ void AGENDA::search(bool forward) {
   const QString text = this->text("text1");
   if (text.isEmpty()) return;
   const std::optional<DiaryHit> hit =
-      diaryOpen_ ? searchDiary(Table<AgendaRecord>("gg", diaryFile_), calendarDay(), UserName, text,
-                               forward ? Direction::Forward : Direction::Backward)
+      diaryOpen_ ? searchDiary(diaryFile_, calendarDay(), UserName, text, forward ? Direction::Forward : Direction::Backward)
                  : std::nullopt;
   if (!hit) {
     beep();
