@@ -20,7 +20,7 @@
 #include "common/records/due_date_record.h"
 #include "common/records/table.h"
 #include "common/ui/report/report_printer.h"
-#include "duedates/due_date_prints.h"
+#include "duedates/due_date_print_run.h"
 #include "duedates/reminder_letters.h"
 
 #include <benchmark/benchmark.h>
@@ -162,7 +162,7 @@ void DuePrints_CustomerScheduleWholeYear(benchmark::State& state) {
   fillYear();
   for (auto _ : state)
     composed(state, [] {
-      return composeDueSchedule(DueBook::Customers, DueScheduleFilter::All, "01/01/2016", "31/12/2016");
+      return dueScheduleReport(DueBook::Customers, DueScheduleFilter::All, "01/01/2016", "31/12/2016");
     });
 }
 BENCHMARK(DuePrints_CustomerScheduleWholeYear)->Unit(benchmark::kMillisecond);
@@ -178,7 +178,7 @@ void DuePrints_OneStatement(benchmark::State& state) {
   fillYear();
   for (auto _ : state)
     composed(state, [] {
-      return composeDueStatement(DueBook::Customers, QStringLiteral("CLIENTE 02500"), "01/01/2016", "31/12/2016");
+      return dueStatementReport(DueBook::Customers, QStringLiteral("CLIENTE 02500"), "01/01/2016", "31/12/2016");
     });
 }
 BENCHMARK(DuePrints_OneStatement)->Unit(benchmark::kMillisecond);

@@ -1,14 +1,6 @@
 #include "duedates/due_date_prints.h"
 
-#include "common/archive_errors.h"
-#include "common/dates.h"
-#include "common/data_file_images.h"
-#include "common/globals.h"
-#include "common/hourglass.h"
-#include "common/progress.h"
 #include "common/report/report_pager.h"
-#include "common/records/account_record.h"
-#include "common/working_context.h"
 #include "duedates/due_date_lines.h"
 
 namespace zenfo {
@@ -16,9 +8,6 @@ namespace zenfo {
 namespace {
 
 const QLatin1Char blank(' ');
-const QString ScheduleProgressTitle = QStringLiteral("Stampa scadenzario");
-// Where the party of a statement is reported when it could not be read.
-constexpr int16_t PartyReadPosition = 1808;
 
 QString pageNumberText(int page) { return QStringLiteral("Pag.  ") + QString::number(page); }
 
@@ -28,14 +17,6 @@ QString scheduleTitle(DueBook book, const QString& date, int page, int supplierG
                                      : QStringLiteral("SCADENZARIO FORNITORI") + QString(supplierGap, blank)) +
          pageNumberText(page);
 }
-
-// The range printed: its start and end keys, both included.
-struct DueRange {
-  QString from;
-  QString to;
-};
-
-DueRange rangeOf(const QString& startDate, const QString& endDate) { return {DateToKey(startDate), DateToKey(endDate)}; }
 
 } // namespace
 
@@ -73,30 +54,18 @@ QString dueScheduleTotalLine(Currency total) {
   return QStringLiteral("Totale importo: ") + dueAmountColumn(total, 0);
 }
 
-std::optional<ReportLines> composeDueSchedule(DueBook book, DueScheduleFilter filter, const QString& startDate,
-                                              const QString& endDate) {
-  const Hourglass busy;
-  Progress progress(ScheduleProgressTitle);
+ReportLines composeDueSchedule(DueBook book, DueScheduleFilter filter, const DuePrintHeading& heading,
+                               const std::vector<DueScheduleRow>& rows) {
   ReportLines lines;
-  const QString date = currentDate().toString(QStringLiteral("dd/MM/yyyy"));
-  const QString companyName = CompanyReadRecord.CompanyName;
-  ReportPager pager(lines, [&](int page) { return dueScheduleHeadingLines(book, date, companyName, page); },
+  ReportPager pager(lines, [&](int page) { return dueScheduleHeadingLines(book, heading.date, heading.companyName, page); },
                     dueScheduleRule(book));
   pager.begin();
   Currency total;
-  // The range read stops at the end key; the lines and pages are those of a walk of the whole
-  // index that passes over the later due dates.
-  const DueRange range = rangeOf(startDate, endDate);
-  const int16_t status = walkDueDates(book, range.from, range.to,
-                                      [&](const Read<DueDateRecord>& read, const QString& name) {
-                                        if (dueScheduleListed(filter, read.record())) {
-                                          pager.printLine(dueScheduleLine(book, read.record(), name));
-                                          total += Currency::fromDouble(read.record().DueAmount);
-                                        }
-                                        return progress.step();
-                                      });
-  // A book not read to the end (reported) prints no total of part of it.
-  if (progress.cancelled() || status != isam::Ok) return std::nullopt;
+  for (const DueScheduleRow& row : rows) {
+    if (!dueScheduleListed(filter, row.due)) continue;
+    pager.printLine(dueScheduleLine(book, row.due, row.partyName));
+    total += Currency::fromDouble(row.due.DueAmount);
+  }
   pager.finish();
   pager.printUncountedLine(dueScheduleTotalLine(total));
   return lines;
@@ -136,40 +105,18 @@ QString dueStatementBalanceLine(Currency balance) {
                       : QStringLiteral("Totale a credito: ") + dueAmountColumn(-balance, 0);
 }
 
-std::optional<ReportLines> composeDueStatement(DueBook book, const QString& partyName, const QString& startDate,
-                                               const QString& endDate) {
-  if (partyName.isEmpty()) return std::nullopt;
-  const Hourglass busy;
-  Progress progress(ScheduleProgressTitle);
+ReportLines composeDueStatement(DueBook book, const DuePrintHeading& heading, const QString& partyName,
+                                const std::vector<DueDateRecord>& dues) {
   ReportLines lines;
-  const Table<AccountRecord> chart = workingContext().table<AccountRecord>();
-  const Read<AccountRecord> party = chart.findBy<&AccountRecord::AccountName>(partyName);
-  // A party that could not be read is no party missing from the chart: no zero balance for it.
-  if (party.status() != isam::Ok && party.status() != isam::NotFound &&
-      !readFinished(party.status(), chart.archive(), PartyReadPosition))
-    return std::nullopt;
-  const QString date = currentDate().toString(QStringLiteral("dd/MM/yyyy"));
-  const QString companyName = CompanyReadRecord.CompanyName;
   ReportPager pager(
-      lines, [&](int page) { return dueStatementHeadingLines(book, date, companyName, partyName, page); },
+      lines, [&](int page) { return dueStatementHeadingLines(book, heading.date, heading.companyName, partyName, page); },
       dueStatementRule());
   pager.begin();
   Currency open;
-  if (party) {
-    // The party's own due dates in due-date order: its index of party and due date from the
-    // start to the end of the range reads no other party's.
-    const DueRange range = rangeOf(startDate, endDate);
-    const int16_t status = walkDueDates(
-        book, party.key + range.from, party.key + range.to,
-        [&](const Read<DueDateRecord>& read, const QString&) {
-          if (read.record().PartyKey != party.key) return progress.step();
-          for (const QString& line : dueStatementLines(book, read.record())) pager.printLineWithoutCheck(line);
-          if (read.record().PaymentDate.isEmpty()) open += Currency::fromDouble(read.record().DueAmount);
-          pager.checkPage();
-          return progress.step();
-        },
-        DueWalkOrder::ByPartyDue);
-    if (progress.cancelled() || status != isam::Ok) return std::nullopt;
+  for (const DueDateRecord& due : dues) {
+    for (const QString& line : dueStatementLines(book, due)) pager.printLineWithoutCheck(line);
+    if (due.PaymentDate.isEmpty()) open += Currency::fromDouble(due.DueAmount);
+    pager.checkPage();
   }
   pager.finish();
   pager.printUncountedLine(dueStatementBalanceLine(open));

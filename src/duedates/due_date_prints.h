@@ -1,7 +1,8 @@
 // The due-date schedule printed over a range of due dates, for the customers' book or the
 // suppliers', with every due date, only the open ones or only the paid ones. One line per due
 // date in due-date order, the pages counted as every counted report's (chart_print.h), and the
-// total of the amounts listed at the end.
+// total of the amounts listed at the end. Composed from plain values: what a print reads of the
+// working company and its books is read in due_date_print_run.h.
 #pragma once
 
 #include "common/currency.h"
@@ -11,11 +12,24 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
+#include <vector>
 
 namespace zenfo {
 
 enum class DueScheduleFilter { All, Unpaid, Paid };
+
+// What the headings of a schedule or a statement carry besides the page: the print date
+// ("dd/mm/yyyy") and the company's name.
+struct DuePrintHeading {
+  QString date;
+  QString companyName;
+};
+
+// A due date read for a schedule, with its party's name (blank for a party not in the chart).
+struct DueScheduleRow {
+  DueDateRecord due;
+  QString partyName;
+};
 
 // Whether a due date belongs to the filter: open means a PaymentDate of no characters at all,
 // so one made of blanks counts as paid.
@@ -37,12 +51,10 @@ QString dueScheduleLine(DueBook book, const DueDateRecord& due, const QString& p
 // "Totale importo: " and the total with no blanks before it.
 QString dueScheduleTotalLine(Currency total);
 
-// The schedule of `book` for the due dates from `startDate` to `endDate` ("dd/mm/yyyy", both
-// included), composed under the hourglass with a step of the progress "Stampa scadenzario" for
-// each due date read. Nothing when the operator cancelled (a cancelled print goes nowhere) or
-// when the book could not be read to the end (reported).
-std::optional<ReportLines> composeDueSchedule(DueBook book, DueScheduleFilter filter, const QString& startDate,
-                                              const QString& endDate);
+// The schedule of `book` over `rows`, the due dates of its range in due-date order: those the
+// filter lists, then their total.
+ReportLines composeDueSchedule(DueBook book, DueScheduleFilter filter, const DuePrintHeading& heading,
+                               const std::vector<DueScheduleRow>& rows);
 
 // One party's statement over the same range: a debit and credit layout in which an open due
 // date is one line under "Dare" and a paid one two lines, under "Dare" then "Avere", closing with
@@ -63,10 +75,9 @@ QStringList dueStatementLines(DueBook book, const DueDateRecord& due);
 // absolute value.
 QString dueStatementBalanceLine(Currency balance);
 
-// The statement of the party named `partyName` from `book`, composed as composeDueSchedule does.
-// A name not in the chart gives the heading, the rule and a zero balance; an empty name gives
-// nothing to print, as does a cancelled one or a book not read to the end.
-std::optional<ReportLines> composeDueStatement(DueBook book, const QString& partyName, const QString& startDate,
-                                               const QString& endDate);
+// The statement of the party named `partyName` over `dues`, its due dates of the range in
+// due-date order (none for a name not in the chart: the heading, the rule and a zero balance).
+ReportLines composeDueStatement(DueBook book, const DuePrintHeading& heading, const QString& partyName,
+                                const std::vector<DueDateRecord>& dues);
 
 } // namespace zenfo

@@ -18,7 +18,7 @@
 #include "cu/cu_collect_run.h"
 #include "cu/cu_edition.h"
 #include "duedates/due_date_lines.h"
-#include "duedates/due_date_prints.h"
+#include "duedates/due_date_print_run.h"
 #include "duedates/reminder_letters.h"
 #include "masterdata/chart_print.h"
 #include "masterdata/party_list_print.h"
@@ -144,10 +144,10 @@ TEST_F(UnfinishedReads, NoReportGivesATotalPageListOrFileOfPartOfAFileAndEachSay
       {"customer list", [] { return composePartyList(PartyKind::Customer, {0}).has_value(); }},
       {"due-date schedule",
        [] {
-         return composeDueSchedule(DueBook::Customers, DueScheduleFilter::All, "01/01/2016", "31/12/2016").has_value();
+         return dueScheduleReport(DueBook::Customers, DueScheduleFilter::All, "01/01/2016", "31/12/2016").has_value();
        }},
       {"due-date statement",
-       [] { return composeDueStatement(DueBook::Customers, "Bianchi Srl", "01/01/2016", "31/12/2016").has_value(); }},
+       [] { return dueStatementReport(DueBook::Customers, "Bianchi Srl", "01/01/2016", "31/12/2016").has_value(); }},
       {"due dates to pay", [] { return !scheduleDueDates(ScheduleKind::CustomerRemittances, "20160101", 100).empty(); }},
       {"due dates to change", [] { return !dueDatesForChange(DueBook::Customers, "20160101", 100).empty(); }},
       {"party's open due dates",
@@ -219,7 +219,7 @@ TEST_F(UnfinishedReads, NoListOrPrintShowsANameItCouldNotReadAsBlank) {
        [] { return composeAccountCard({{"00081", "01/01/2016", "31/12/2016"}, "Vendite prova"}).has_value(); }},
       {"due-date schedule",
        [] {
-         return composeDueSchedule(DueBook::Customers, DueScheduleFilter::All, "01/01/2016", "31/12/2016").has_value();
+         return dueScheduleReport(DueBook::Customers, DueScheduleFilter::All, "01/01/2016", "31/12/2016").has_value();
        }},
       {"due dates to change", [] { return !dueDatesForChange(DueBook::Customers, "20160101", 100).empty(); }},
       {"withholding view",

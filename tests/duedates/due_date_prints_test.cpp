@@ -1,7 +1,7 @@
 // The schedule printed over a range of due dates: its lines column by column, and whole
 // documents compared with the expected texts in expected/ (one line of the file per printed
 // line, a form feed between pages).
-#include "duedates/due_date_prints.h"
+#include "duedates/due_date_print_run.h"
 #include "duedates/ui/STSCAD.h"
 
 #include "common/hourglass.h"
@@ -86,6 +86,26 @@ TEST(DueStatementLines, PutAnOpenDueDateUnderDareAndAPaidOneUnderBoth) {
   EXPECT_EQ(dueStatementBalanceLine(Currency()), "Totale a debito: 0,00");
   EXPECT_EQ(dueStatementBalanceLine(Currency::fromDouble(-1234.5)), "Totale a credito: 1.234,50");
   EXPECT_EQ(dueStatementBalanceLine(Currency::fromUnits(-100)), "Totale a credito: 0,01");
+}
+
+// The composers take everything from their arguments: no working company, no file, no date set.
+TEST(DuePrintComposers, TakeTheHeadingAndTheDueDatesTheyAreHanded) {
+  const DuePrintHeading heading{"15/05/2016", "ROSSI SRL"};
+  const QString schedule = pagesText(
+      composeDueSchedule(DueBook::Customers, DueScheduleFilter::Unpaid, heading,
+                         {{printedDue("00012", "00050", 100, "20160201"), "ROSSI & FIGLI"},
+                          {printedDue("20015", "00052", 200, "20160201", "20160210", "rb"), "VERDI SNC"},
+                          {printedDue("00013", "00099", -30, "20160215"), ""}})
+          .pages());
+  EXPECT_TRUE(schedule.contains("Data: 15/05/2016")) << schedule.toStdString();
+  EXPECT_TRUE(schedule.contains("ROSSI SRL")) << schedule.toStdString();
+  EXPECT_TRUE(schedule.contains("ROSSI & FIGLI")) << schedule.toStdString();
+  EXPECT_FALSE(schedule.contains("VERDI SNC")) << "a paid due date is no open one";
+  EXPECT_TRUE(schedule.contains("Totale importo: 70,00")) << schedule.toStdString();
+
+  const QString statement = pagesText(composeDueStatement(DueBook::Suppliers, heading, "BIANCHI SPA", {}).pages());
+  EXPECT_TRUE(statement.contains("Fornitore: BIANCHI SPA")) << statement.toStdString();
+  EXPECT_TRUE(statement.contains("Totale a debito: 0,00")) << statement.toStdString();
 }
 
 class DueSchedulePrintTest : public DueDateWindowTest {
@@ -243,11 +263,11 @@ TEST_F(DueSchedulePrintTest, TheCompositionReadsUnderTheHourglassAndPutsItBack) 
   const ScopedHandler busy{setBusyPointer, [&](bool on) { pointer += on ? u'+' : u'-'; }};
   // The composed pages are the printed ones: the printer breaks no page of its own here.
   const std::optional<ReportLines> schedule =
-      composeDueSchedule(DueBook::Customers, DueScheduleFilter::All, "01/02/2016", "29/02/2016");
+      dueScheduleReport(DueBook::Customers, DueScheduleFilter::All, "01/02/2016", "29/02/2016");
   ASSERT_TRUE(schedule);
   EXPECT_EQ(pagesText(schedule->pages()), expectedText(__FILE__, "schedule_customers_all.txt"));
   const std::optional<ReportLines> statement =
-      composeDueStatement(DueBook::Suppliers, "BIANCHI SPA", "01/02/2016", "29/02/2016");
+      dueStatementReport(DueBook::Suppliers, "BIANCHI SPA", "01/02/2016", "29/02/2016");
   ASSERT_TRUE(statement);
   EXPECT_EQ(pagesText(statement->pages()), expectedText(__FILE__, "statement_supplier.txt"));
   EXPECT_EQ(pointer, "+-+-");
@@ -255,14 +275,14 @@ TEST_F(DueSchedulePrintTest, TheCompositionReadsUnderTheHourglassAndPutsItBack) 
   // Cancelled, nothing comes back and the pointer is back all the same; no name reads nothing.
   pointer.clear();
   const std::function<std::optional<ReportLines>()> compositions[] = {
-      [] { return composeDueSchedule(DueBook::Customers, DueScheduleFilter::All, "01/01/2016", "31/12/2016"); },
-      [] { return composeDueStatement(DueBook::Customers, "ROSSI & FIGLI", "01/01/2016", "31/12/2016"); },
+      [] { return dueScheduleReport(DueBook::Customers, DueScheduleFilter::All, "01/01/2016", "31/12/2016"); },
+      [] { return dueStatementReport(DueBook::Customers, "ROSSI & FIGLI", "01/01/2016", "31/12/2016"); },
   };
   for (const auto& compose : compositions) {
     ProgressScript progress(1);
     EXPECT_FALSE(compose());
   }
-  EXPECT_FALSE(composeDueStatement(DueBook::Customers, "", "01/01/2016", "31/12/2016"));
+  EXPECT_FALSE(dueStatementReport(DueBook::Customers, "", "01/01/2016", "31/12/2016"));
   EXPECT_EQ(pointer, "+-+-");
 }
 

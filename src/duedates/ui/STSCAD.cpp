@@ -95,13 +95,13 @@ void STSCAD::print() {
 
 void printDueSchedule(DueBook book, DueScheduleFilter filter, const QString& startDate, const QString& endDate,
                       bool preview) {
-  if (const std::optional<ReportLines> lines = composeDueSchedule(book, filter, startDate, endDate))
+  if (const std::optional<ReportLines> lines = dueScheduleReport(book, filter, startDate, endDate))
     printReportLines(*lines, preview);
 }
 
 void printDueStatement(DueBook book, const QString& partyName, const QString& startDate, const QString& endDate,
                        bool preview) {
-  if (const std::optional<ReportLines> lines = composeDueStatement(book, partyName, startDate, endDate))
+  if (const std::optional<ReportLines> lines = dueStatementReport(book, partyName, startDate, endDate))
     printReportLines(*lines, preview);
 }
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "common/ui/forms/form.h"
-#include "duedates/due_date_prints.h"
+#include "duedates/due_date_print_run.h"
 
 namespace zenfo {
 
