@@ -10,14 +10,15 @@ directly or through another of our headers.
                          rewrite the includes that name it, across src/, tests/ and bench/
   split_ui.py --check    move nothing; fail naming each rule source that reaches a widget
                          (the test run calls this)
+  --root DIR             the tree to look at, the repository's own by default
 """
+import argparse
 import os
 import re
 import subprocess
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-SRC = os.path.join(ROOT, "src")
 # The program itself and the engine are one library each: they are never split.
 WHOLE = {"app", "isam"}
 NON_CORE_MODULES = ("QtGui/", "QtWidgets/", "QtPrintSupport/", "QtSvg/", "QtOpenGL/")
@@ -32,14 +33,14 @@ def qt_core_headers():
     sys.exit("split_ui: Qt Core's headers not found")
 
 
-def read_sources():
+def read_sources(src):
     files = {}
-    for folder, _, names in os.walk(SRC):
+    for folder, _, names in os.walk(src):
         for name in names:
             if name.endswith((".cpp", ".h")):
                 path = os.path.join(folder, name)
                 with open(path, encoding="utf-8", errors="replace") as f:
-                    files[os.path.relpath(path, SRC)] = f.read()
+                    files[os.path.relpath(path, src)] = f.read()
     return files
 
 
@@ -92,12 +93,12 @@ def check(files, gui):
     return 1 if bad else 0
 
 
-def rewrite_includes(moves):
+def rewrite_includes(root, moves):
     if not moves:
         return
     pattern = re.compile(r'(#\s*include\s*")(' + "|".join(re.escape(o) for o in moves) + r')(")')
     for top in ("src", "tests", "bench"):
-        for folder, _, names in os.walk(os.path.join(ROOT, top)):
+        for folder, _, names in os.walk(os.path.join(root, top)):
             for name in names:
                 if not name.endswith((".cpp", ".h")):
                     continue
@@ -110,24 +111,29 @@ def rewrite_includes(moves):
                         f.write(new)
 
 
-def main():
-    files = read_sources()
+def main(argv=None):
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--root", default=ROOT)
+    parser.add_argument("--check", action="store_true")
+    args = parser.parse_args(argv)
+    src = os.path.join(args.root, "src")
+    files = read_sources(src)
     gui = classify(files)
-    if "--check" in sys.argv:
+    if args.check:
         return check(files, gui)
     moves = {p: ui_path(p) for p in sorted(gui) if splittable(p) and not in_ui(p)}
     for old, new in moves.items():
-        os.makedirs(os.path.dirname(os.path.join(SRC, new)), exist_ok=True)
+        os.makedirs(os.path.dirname(os.path.join(src, new)), exist_ok=True)
         subprocess.run(["git", "mv", os.path.join("src", old), os.path.join("src", new)],
-                       cwd=ROOT, check=True)
+                       cwd=args.root, check=True)
     moved = len(moves)
     # Code merged from elsewhere may still name a window by its old place.
-    for path in read_sources():
+    for path in read_sources(src):
         if in_ui(path):
             moves.setdefault(path.replace("/ui/", "/", 1), path)
-    rewrite_includes(moves)
+    rewrite_includes(args.root, moves)
     print(f"split_ui: {moved} sources moved under ui/")
-    return check(read_sources(), classify(read_sources()))
+    return check(read_sources(src), classify(read_sources(src)))
 
 
 if __name__ == "__main__":

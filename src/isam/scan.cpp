@@ -412,6 +412,9 @@ class TakenRows {
 // wantedKeys filter or a failed allocation must not leave the handle inside it, where every other
 // process's commit would wait for it and the handle's next put would land in it and never commit.
 struct TakeTransactionEnd {
+  // Made in place only: a copy would end the transaction twice, the first time at once.
+  explicit TakeTransactionEnd(const RangeRead& read) : r(read) {}
+  TakeTransactionEnd(const TakeTransactionEnd&) = delete;
   const RangeRead& r;
   ~TakeTransactionEnd() {
     // It only read: its end writes nothing. A failed read may have ended it already.
