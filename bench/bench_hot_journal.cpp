@@ -2,11 +2,14 @@
 // two hundred sections of one record each, every seal failing and every copy under another
 // page's number, its header counting the pages of a tail of 4 GiB the file system keeps as a hole.
 // Opening the file (refused), the check of its pages and the rebuild each cost a small multiple of
-// reading the journal and the file's pages; beside them the bare reading of the journal.
+// reading the journal and the file's pages; beside them the bare reading of the journal. And the
+// check every process makes at its first use of the engine, that SQLite writes its journals as
+// the seals rely on.
 #include "bench_support.h"
 
 #include "isam/disk_headers.h"
 #include "isam/file_check.h"
+#include "isam/internal.h"
 #include "isam/isam.h"
 
 #include <cstdio>
@@ -147,6 +150,14 @@ void HotJournal_Rebuild(benchmark::State& state) {
   }
 }
 BENCHMARK(HotJournal_Rebuild)->Unit(benchmark::kMillisecond);
+
+void HotJournal_StartCheck(benchmark::State& state) {
+  for (auto _ : state) {
+    isam::detail::checkJournalWriting();
+    if (!isam::detail::journalsAreSealed()) state.SkipWithError("SQLite was not seen writing journals as relied on");
+  }
+}
+BENCHMARK(HotJournal_StartCheck)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -141,7 +141,7 @@ std::function<void(const std::string&)> engineLog = [](const std::string& line) 
 };
 
 void watch(const ShimFile* s, JournalEvent::Kind kind, const void* buf, int n, sqlite3_int64 off) {
-  if (!s->watched || !watchedEvents) return;
+  if (!watchedEvents) return;
   JournalEvent e;
   e.kind = kind;
   e.offset = off;
@@ -405,13 +405,18 @@ int xRead(sqlite3_file* f, void* buf, int n, sqlite3_int64 off) {
 }
 
 int xWrite(sqlite3_file* f, const void* buf, int n, sqlite3_int64 off) {
-  crashPoint();
+  // The self-check's files are the engine's own probe, written as SQLite writes them: no crash
+  // point, fault, sum or seal of a test or of the engine touches them.
+  if (!shim(f)->watched) crashPoint();
   dropWindow(shim(f));
+  if (shim(f)->watched) {
+    watch(shim(f), shim(f)->mainJournal ? JournalEvent::JournalWrite : JournalEvent::DataWrite, buf, n, off);
+    return real(f)->pMethods->xWrite(real(f), buf, n, off);
+  }
   if (writesBeforeFull >= 0 && writesBeforeFull-- == 0) diskFullFault = true;
   if (diskFullFault) return SQLITE_FULL;
   ShimFile* s = shim(f);
-  watch(s, s->mainJournal ? JournalEvent::JournalWrite : JournalEvent::DataWrite, buf, n, off);
-  const bool sealing = s->mainJournal && !s->watched && journalsSealed;
+  const bool sealing = s->mainJournal && journalsSealed;
   // A journal's first header says this version wrote it (its buffer is SQLite's own scratch).
   if (sealing && off == 0) markJournalHeader(static_cast<unsigned char*>(const_cast<void*>(buf)), size_t(n));
   const auto* b = static_cast<const unsigned char*>(buf);
@@ -437,16 +442,16 @@ int xWrite(sqlite3_file* f, const void* buf, int n, sqlite3_int64 off) {
   return real(f)->pMethods->xWrite(real(f), buf, n, off);
 }
 int xTruncate(sqlite3_file* f, sqlite3_int64 size) {
-  crashPoint();
+  if (!shim(f)->watched) crashPoint();
   dropWindow(shim(f));
   return real(f)->pMethods->xTruncate(real(f), size);
 }
 int xSync(sqlite3_file* f, int flags) {
-  crashPoint();
   if (shim(f)->watched) {
     if (shim(f)->mainJournal) watch(shim(f), JournalEvent::JournalSync, nullptr, 0, 0);
     return SQLITE_OK;
   }
+  crashPoint();
   return real(f)->pMethods->xSync(real(f), flags);
 }
 int xFileSize(sqlite3_file* f, sqlite3_int64* size) { return real(f)->pMethods->xFileSize(real(f), size); }
@@ -788,7 +793,10 @@ namespace {
 // SQLite writes its journal as the engine relies on (disk_headers.h). The file is made in the
 // temporary folder and thrown away; its syncs go no further than the record.
 bool journalWritingSeen() {
-  const std::string base = (std::filesystem::temp_directory_path() / "zenfo-giornale-XXXXXX").string();
+  std::error_code noTemp;
+  const std::filesystem::path temp = std::filesystem::temp_directory_path(noTemp);
+  if (noTemp) return false;
+  const std::string base = (temp / "zenfo-giornale-XXXXXX").string();
   std::vector<char> folder(base.begin(), base.end());
   folder.push_back('\0');
   if (!::mkdtemp(folder.data())) return false;

@@ -1368,9 +1368,9 @@ LaidOut leaveRewriteKilledInASection(const std::string& path, const std::string&
 // (the common shape of a kill in a large transaction), with one edit in its first, a middle or
 // its last synced section: a copy's number changed, lost to 0, two numbers swapped, the seal
 // changed. Whatever the last header holds, the journal is damage: the opening says 20 and both
-// files stay as they are, beside a file of either kind of sums.
+// files stay as they are, beside a file without sums or with either kind.
 TEST(HotJournals, ADisagreementAnywhereIsRefusedWhateverTheLastHeaderHolds) {
-  for (const SumKind sums : {SumKind::Content, SumKind::Place}) {
+  for (const SumKind sums : {SumKind::None, SumKind::Content, SumKind::Place}) {
     TempDir dir;
     const std::string path = dir.file("2024abdg"), isd = path + ".ISD", isf = path + ".ISF";
     const std::string saved = dir.file("saved"), hot = dir.file("hot");
@@ -1413,8 +1413,8 @@ TEST(HotJournals, ADisagreementAnywhereIsRefusedWhateverTheLastHeaderHolds) {
                {"two numbers swapped", {{records.front(), last}, {records.back(), first}}},
                {"the seal changed", {{header + 28, bigEndian(be32(journal, header + 28) ^ 0x00010000u)}}}}) {
         if (e.writes.size() == 2 && records.size() < 2) continue; // a section of one record swaps nothing
-        SCOPED_TRACE(testing::Message() << (sums == SumKind::Content ? "first kind, " : "second kind, ") << where << ", "
-                                        << e.name);
+        SCOPED_TRACE(testing::Message() << (sums == SumKind::None ? "no sums, " : sums == SumKind::Content ? "first kind, " : "second kind, ")
+                                        << where << ", " << e.name);
         putBackFiles(hot, path);
         std::string changed = journal;
         for (const auto& [at, bytes] : e.writes) changed.replace(at, bytes.size(), bytes);
