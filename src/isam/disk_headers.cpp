@@ -1,7 +1,9 @@
 // Parsing of the database and journal headers laid out in disk_headers.h.
 #include "isam/disk_headers.h"
 
+#include <algorithm>
 #include <cstring>
+#include <map>
 
 namespace isam::detail {
 
@@ -33,11 +35,6 @@ JournalHeader JournalHeader::parse(const unsigned char* bytes) {
   return h;
 }
 
-std::optional<uint32_t> JournalHeader::sealPromised(bool first) const {
-  if (seal == 0 || (first && seal == bigEndian32(kJournalMark))) return std::nullopt;
-  return seal;
-}
-
 uint32_t addToSeal(uint32_t running, uint32_t index, uint32_t page, const unsigned char* copyEnd) {
   // A mix of each record's numbers (murmur's finaliser), so that a changed page number, two
   // numbers swapped or a copy put at another record's place changes the sum.
@@ -53,16 +50,116 @@ uint32_t addToSeal(uint32_t running, uint32_t index, uint32_t page, const unsign
 
 uint32_t sealOf(uint32_t running) { return running == 0 || running == bigEndian32(kJournalMark) ? 1 : running; }
 
+bool tornBetween(const unsigned char* on, const unsigned char* before, const unsigned char* after, size_t n) {
+  for (size_t i = 0; i < n; ++i)
+    if (on[i] != before[i] && on[i] != after[i]) return false;
+  return true;
+}
+
+namespace {
+
+void putBigEndian32(unsigned char* at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) at[i] = static_cast<unsigned char>(v >> (24 - 8 * i));
+}
+
+// The twelve bytes SQLite writes once a section of `records` is synced.
+void syncedBytesOf(uint32_t records, unsigned char out[JournalHeader::kSyncedBytes]) {
+  std::memcpy(out, kJournalMagic, sizeof kJournalMagic);
+  putBigEndian32(out + JournalHeader::kRecordsAt, records);
+}
+
+} // namespace
+
 bool JournalHeader::unfinished(const unsigned char* bytes, uint32_t records) {
   unsigned char whole[kSyncedBytes];
-  std::memcpy(whole, kJournalMagic, sizeof kJournalMagic);
-  for (int i = 0; i < 4; ++i) whole[kRecordsAt + i] = static_cast<unsigned char>(records >> (24 - 8 * i));
-  size_t written = 0;
-  while (written < kSyncedBytes && bytes[written] == whole[written]) ++written;
-  if (written == kSyncedBytes) return false;
-  for (size_t i = written; i < kSyncedBytes; ++i)
-    if (bytes[i] != 0) return false;
-  return true;
+  syncedBytesOf(records, whole);
+  const unsigned char zeros[kSyncedBytes] = {};
+  return std::memcmp(bytes, whole, kSyncedBytes) != 0 && tornBetween(bytes, zeros, whole, kSyncedBytes);
+}
+
+bool JournalHeader::sealTornOf(const unsigned char* bytes, uint32_t seal, bool first) {
+  unsigned char sealBytes[4], before[4] = {};
+  putBigEndian32(sealBytes, seal);
+  if (first) std::memcpy(before, kJournalMark, sizeof before);
+  return tornBetween(bytes + kMarkAt, before, sealBytes, 4);
+}
+
+bool JournalHeader::sealUnwritten(const unsigned char* bytes, bool first) {
+  const unsigned char zeros[4] = {};
+  return std::memcmp(bytes + kMarkAt, zeros, 4) == 0 || (first && std::memcmp(bytes + kMarkAt, kJournalMark, 4) == 0);
+}
+
+bool journalWrittenAsRelied(const std::vector<JournalEvent>& events) {
+  // Where the transaction stands: a section open at `header` with `records` written since, and
+  // whether the journal was synced since the last of them; or its twelve bytes written, and
+  // whether a sync followed them.
+  enum { NoSection, Open, Closed, ClosedSynced } state = NoSection;
+  int64_t header = 0, nextHeader = 0, recordsEnd = 0;
+  uint32_t records = 0, pageSize = 0, sectorSize = 0;
+  bool syncedSinceRecords = false, dataWritten = false;
+  // The section each journalled page's copy is in, and which sections a sync closed.
+  std::map<uint32_t, size_t> sectionOf;
+  std::vector<bool> closedSynced;
+  const unsigned char zeros[JournalHeader::kSize] = {};
+  for (const JournalEvent& e : events) {
+    switch (e.kind) {
+      case JournalEvent::JournalSync:
+        syncedSinceRecords = true;
+        if (state == Closed) {
+          state = ClosedSynced;
+          closedSynced.back() = true;
+        }
+        break;
+      case JournalEvent::DataWrite: {
+        const auto in = sectionOf.find(uint32_t(e.offset / std::max<uint32_t>(pageSize, 1) + 1));
+        if (in != sectionOf.end() && !closedSynced[in->second]) return false;
+        dataWritten = true;
+        break;
+      }
+      case JournalEvent::JournalWrite:
+        if (state == NoSection || state == ClosedSynced) {
+          // A section's header, whole in one write where it belongs.
+          const int64_t expected = state == NoSection ? 0 : nextHeader;
+          if (e.offset != expected || e.size < int(JournalHeader::kSize) ||
+              std::memcmp(e.head, zeros, JournalHeader::kSyncedBytes) != 0 ||
+              std::memcmp(e.head + JournalHeader::kMarkAt, zeros, 4) != 0)
+            return false;
+          if (state == NoSection) {
+            const JournalHeader h = JournalHeader::parse(e.head);
+            pageSize = h.pageSize;
+            sectorSize = h.sectorSize;
+            if (pageSize < 512 || sectorSize < JournalHeader::kSize || e.size != int(std::min(pageSize, sectorSize)))
+              return false;
+          }
+          state = Open;
+          header = e.offset;
+          recordsEnd = header + sectorSize;
+          records = 0;
+          syncedSinceRecords = false;
+          closedSynced.push_back(false);
+        } else if (state == Open && e.size == int(JournalHeader::kSyncedBytes)) {
+          unsigned char whole[JournalHeader::kSyncedBytes];
+          syncedBytesOf(records, whole);
+          if (e.offset != header || !syncedSinceRecords || std::memcmp(e.head, whole, sizeof whole) != 0) return false;
+          state = Closed;
+          nextHeader = (recordsEnd + sectorSize - 1) / sectorSize * sectorSize;
+        } else if (state == Open) {
+          // A record: its page number, the page, its sum, one after the other.
+          const int64_t into = e.offset - header - sectorSize, inRecord = into % (int64_t(pageSize) + 8);
+          if (into < 0 || !((e.size == 4 && (inRecord == 0 || inRecord == 4 + pageSize)) ||
+                            (e.size == int(pageSize) && inRecord == 4)))
+            return false;
+          if (e.size == 4 && inRecord == 0) sectionOf.emplace(bigEndian32(e.head), closedSynced.size() - 1);
+          if (e.size == int(pageSize)) ++records;
+          recordsEnd = std::max(recordsEnd, e.offset + e.size);
+          syncedSinceRecords = false;
+        } else {
+          return false;
+        }
+        break;
+    }
+  }
+  return std::count(closedSynced.begin(), closedSynced.end(), true) >= 2 && dataWritten;
 }
 
 std::optional<SuperJournalName> superJournalNameAtEnd(const JournalRead& journal, int64_t size) {

@@ -15,18 +15,35 @@
 // super-journal's name record. A section's header:
 //   0  magic (8 bytes)            8  records                     12  nonce of the records' sums
 //   16 pages before the transaction                              20  sector size
-//   24 page size                  28  the engine's seal (SQLite leaves it zero and never reads it)
-// SQLite writes a section's header with its first twelve bytes (magic, records) zero, syncs its
-// records, and only then writes those twelve bytes: until they are whole on disk nothing of the
-// data file was written under the section. The engine writes its mark into the first header's
-// seal as SQLite writes the header, and, just before those twelve bytes, the seal of the section
-// in its records' place: a sum of every record's page number with the sum its copy carries, so
-// that a copy played to another page than its own is told even where the copy's sum is bound to
-// its bytes alone. A seal still the mark (or zero, in a later header) promises nothing: the
-// journal of an earlier version, or a power loss that kept the twelve bytes and lost the seal,
-// before the data file was written. The name record: the number kSuperJournalRecord gives,
-// the name, its length, its sum (the name's bytes as signed chars) and the magic, ending the
-// journal.
+//   24 page size                  28  the engine's seal
+// The name record: the number superJournalRecord gives, the name, its length, its sum (the
+// name's bytes as signed chars) and the magic, ending the journal.
+//
+// What the engine relies on of SQLite's writing of a journal (checked once in every process, see
+// journalWrittenAsRelied below):
+//   1. A section's header is written in one write at its place, from a buffer of SQLite's own,
+//      with its first twelve bytes (magic, records) and bytes 28-31 zero; SQLite never reads 28-31.
+//   2. Once the section's records are written, SQLite syncs the journal and only then writes
+//      those twelve bytes, in one write of exactly twelve bytes: the magic and the true count.
+//   3. Nothing of the data file is written under a section before a sync of the journal that
+//      follows that write; a later section's header is written only after that sync.
+// On these the engine marks a journal and seals its sections: it writes its mark into bytes
+// 28-31 of the first header in SQLite's buffer as SQLite writes it (bytes SQLite wrote zero, so
+// that a journal of an earlier version is told by them), and, just before each write of the
+// twelve bytes, the section's seal in its header's bytes 28-31: a sum over every record's page
+// number with the sum its copy carries (addToSeal), so that a copy played to another page than
+// its own is told even where the copy's own sum is bound to its bytes alone. Where the check
+// finds SQLite writing otherwise, the engine writes neither mark nor seal and its journals are
+// judged as those of an earlier version.
+//
+// What a power loss can leave of them: the seal and the twelve bytes are written after the
+// records' sync and before the next, so until that sync each of their bytes is on disk or not,
+// in any order, and nothing of the data file was written under the section; once it is done, a
+// section after it may begin. So a section of a sealed journal holds its whole seal, but for the
+// last one, whose seal and twelve bytes may each hold any part of what was being written over
+// what was there before (zeros; the mark in the first header), its copies still the data file's
+// pages. A journal none of whose seals was ever written (an earlier version's, or one whose only
+// section lost its seal to a power loss) promises nothing of its numbers.
 #pragma once
 
 #include <cstddef>
@@ -34,6 +51,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace isam::detail {
 
@@ -72,12 +90,33 @@ struct JournalHeader {
   uint32_t seal = 0;
 
   static JournalHeader parse(const unsigned char* bytes);
-  // The seal of the section's records this header promises, if any (`first`: the first header).
-  std::optional<uint32_t> sealPromised(bool first) const;
   // Whether the first kSyncedBytes at `bytes` are what a write of the magic and of `records`
-  // cut short leaves: a beginning of those bytes, zeros after it, not all of them.
+  // cut short leaves: each byte the one written or still zero, not all of them written.
   static bool unfinished(const unsigned char* bytes, uint32_t records);
+  // Whether the seal bytes at `bytes` (a header's) are what the write of `seal` over what the
+  // header held before it (the mark in the first one, zeros in the others) can leave: each byte
+  // one or the other.
+  static bool sealTornOf(const unsigned char* bytes, uint32_t seal, bool first);
+  // Whether they still hold what the header held before any seal was written: zeros, or in the
+  // first header the mark (zeros in a journal of a version before marks).
+  static bool sealUnwritten(const unsigned char* bytes, bool first);
 };
+
+// Whether each of the `n` bytes at `on` is the one at `before` or the one at `after`: what a write
+// of `after` over `before` can leave when the disk keeps any part of it.
+bool tornBetween(const unsigned char* on, const unsigned char* before, const unsigned char* after, size_t n);
+
+// What the engine saw of one transaction's writing of a journal and its data file, in order
+// (the self-check's record, vfs.cpp).
+struct JournalEvent {
+  enum Kind : uint8_t { JournalWrite, JournalSync, DataWrite } kind = JournalWrite;
+  int64_t offset = 0;
+  int size = 0;
+  unsigned char head[JournalHeader::kSize] = {}; // a journal write's first bytes, as far as it has them
+};
+// Whether the events show the journal written as the engine relies on (above), in two sections
+// at least, the data file written under them.
+bool journalWrittenAsRelied(const std::vector<JournalEvent>& events);
 
 // The seal of a section's records: each record's page number, its place in the section and the
 // last eight bytes of its copy (the copy's own sum, in a summed file) summed over the records,

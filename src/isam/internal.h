@@ -198,11 +198,11 @@ struct HotJournal {
   // journal and the file, or else the count of the transaction's first page; 0 when unknown.
   uint32_t pagesBefore = 0;
   std::vector<JournalCopy> copies; // every copy it holds, in order, up to a lost number
-  // The copies from a record whose page number was lost (0 where the header counts a record, or
-  // 1 on a copy without the database header) to the end, in order, unless the section's seal
-  // gives the numbers back: none tells for certain which page it is the past of, but by a sum
-  // bound to its page (the second kind) or by the database header (the first page); the pages
-  // they name were written by the killed transaction all the same.
+  // The copies from a section whose seal fails, or from a record whose page number was lost (0
+  // where the header counts a record, or 1 on a copy without the database header), to the end,
+  // in order: none tells for certain which page it is the past of, but by a sum bound to its
+  // page (the second kind) or by the database header (the first page); the pages they name were
+  // written by the killed transaction all the same.
   std::vector<JournalCopy> untrusted;
   std::vector<uint32_t> failing;   // the pages of the copies whose sums fail (when checked)
   SumKind kind = SumKind::None;    // the sums its copies carry
@@ -230,6 +230,11 @@ HotJournal hotJournalBeside(const std::string& isd);
 // read back from the journal as they lie; nothing when the header's numbers are not as SQLite
 // writes them or the records are not all there.
 std::optional<uint32_t> sealOfSection(const JournalRead& journal, int64_t journalSize, int64_t header, uint32_t records);
+// The page a page's sum of the second kind binds it to, worked back from the sum it carries at
+// the cost of one sum; nothing when that sum is of no page.
+std::optional<uint32_t> placeOfSum(const unsigned char* page, size_t size);
+// How many page sums this thread has worked out: what a check of a file or a journal cost.
+uint64_t pagesSummedHere();
 // Marks a journal's first header as it is written whole (bytes 28-31, which SQLite leaves zero
 // and never reads): its copies carry true sums. False for a shorter write.
 bool markJournalHeader(unsigned char* header, size_t size);
@@ -249,6 +254,18 @@ bool cutPagesPastCount(sqlite3* db);
 // and nothing is converted (files that have them are still checked); on with the first kind, as
 // versions that summed by content alone did.
 void setPageChecksums(bool on, SumKind kind = SumKind::Place);
+
+// Watches a transaction of SQLite's on a scratch file and marks and seals this process's
+// journals from then on only when it writes its journal as the engine relies on
+// (disk_headers.h); otherwise says so through the engine's log. Done once at the first use of
+// the engine; tests run it again.
+void checkJournalWriting();
+// Whether this process's journals are marked and sealed.
+bool journalsAreSealed();
+// Test seams: what the check sees of the transaction before it judges it, and where the engine
+// writes the lines of its log (the standard error). Each hands back the one it replaces.
+std::function<void(std::vector<JournalEvent>&)> setJournalEventsSeen(std::function<void(std::vector<JournalEvent>&)> seen);
+std::function<void(const std::string&)> setEngineLog(std::function<void(const std::string&)> log);
 
 // Test seam for crash points: the next `operations` writes, truncations, syncs and deletions of
 // the engine's disk files happen; at the one after, the process ends at once with

@@ -53,15 +53,18 @@ struct Step {
   Sums operator()(Sums v) const { return {p * v.a + q * v.b, r * v.a + s * v.b}; }
 };
 
-// M to the power n: what n steps do to the sums carried into them.
-Step stepsOf(size_t n) {
-  Step result{1, 0, 0, 1}, m{1, 1, 1, 2};
+// M to the power n: what n steps do to the sums carried into them; and M's inverse to it, which
+// takes them back.
+Step powerOf(Step m, size_t n) {
+  Step result{1, 0, 0, 1};
   for (; n; n >>= 1) {
     if (n & 1) result = result * m;
     m = m * m;
   }
   return result;
 }
+Step stepsOf(size_t n) { return powerOf({1, 1, 1, 2}, n); }
+Step stepsBackOf(size_t n) { return powerOf({2, uint32_t(-1), uint32_t(-1), 1}, n); }
 
 inline void sumStep(Sums& v, const unsigned char* at) {
   uint32_t w[2];
@@ -82,7 +85,10 @@ struct Joins {
 // (The step matrix is invertible, so different starting points give different sums.)
 Sums startOf(uint32_t pageNumber) { return {kStartA ^ (pageNumber * 0x9e3779b9u), kStartB + pageNumber}; }
 
+thread_local uint64_t pagesSummed = 0;
+
 void pageSum(const unsigned char* page, size_t size, uint32_t pageNumber, unsigned char out[kChecksumBytes]) {
+  ++pagesSummed;
   const size_t steps = size / 8;
   const size_t stretch = steps / 4;
   thread_local Joins joins;
@@ -112,6 +118,27 @@ void pageSum(const unsigned char* page, size_t size, uint32_t pageNumber, unsign
 }
 
 } // namespace
+
+uint64_t pagesSummedHere() { return pagesSummed; }
+
+std::optional<uint32_t> placeOfSum(const unsigned char* page, size_t size) {
+  // The sum is the part its place starts it from, carried through every step, plus the part of
+  // the page's words; the second is the sum at place 0 less that place's part. What is left of
+  // the sum the page carries, taken back through the steps, is where its summing started.
+  const size_t steps = (size - kChecksumBytes) / 8;
+  unsigned char atZero[kChecksumBytes];
+  pageSum(page, size - kChecksumBytes, 0, atZero);
+  Sums words, carried;
+  std::memcpy(&words.a, atZero, 4);
+  std::memcpy(&words.b, atZero + 4, 4);
+  std::memcpy(&carried.a, page + size - kChecksumBytes, 4);
+  std::memcpy(&carried.b, page + size - kChecksumBytes + 4, 4);
+  const Sums zeroPart = stepsOf(steps)(startOf(0));
+  const Sums start = stepsBackOf(steps)({carried.a - words.a + zeroPart.a, carried.b - words.b + zeroPart.b});
+  const uint32_t place = start.b - kStartB;
+  if (place == 0 || start.a != startOf(place).a) return std::nullopt;
+  return place;
+}
 
 void setPageChecksums(bool on, SumKind kind) {
   checksumsOn = on;
@@ -297,10 +324,7 @@ uint32_t sectorOfJournal(const JournalAndFile& f, bool& readable) {
   return sector <= kMaxSectorSize ? sector : 0;
 }
 
-// What the sections of a journal hold, read as SQLite reads them: a header at each sector
-// boundary after the records before it, each followed by its records (page number, page,
-// SQLite's own sum), ended by a page number of 0, the super-journal's name record or the next
-// header. Every step is bounded by the journal's size.
+// What the sections of a journal tell of it, as readHotJournal needs it.
 struct Sections {
   bool agree = true;       // SQLite plays back every copy and ends where the journal ends
   bool unfinished = false; // the first header's magic or record count is not yet whole on disk
@@ -335,152 +359,179 @@ bool copiesAreTheFile(const JournalAndFile& f, uint32_t pageSize, const std::vec
   });
 }
 
-// A record of a section as its seal takes it: its page number and its copy's last eight bytes.
-struct SealedRecord {
-  uint32_t page;
-  unsigned char end[8];
+// A record of a section as it lies: its page number, where its copy begins, whether SQLite's own
+// sum of it holds and whether the copy carries a database header (only the first page does).
+struct LaidRecord {
+  uint32_t number = 0;
+  int64_t at = 0;
+  bool sumHolds = false, databaseHeader = false;
 };
 
-// The page numbers a section's records had when it was sealed, given back when one change of
-// them since explains the seal `promised` of the section now summing to `running`: one record's
-// number changed (to another, or lost to 0; any of the file's `pages` tried in its place), or
-// two records' numbers exchanged. Each change as a record and the number it had; nothing when no
-// change or more than one explains it, or when trying them all would cost more than a damaged
-// journal's reading should.
-using NumberChanges = std::vector<std::pair<size_t, uint32_t>>;
-std::optional<NumberChanges> numbersAsSealed(const std::vector<SealedRecord>& records, uint32_t promised, uint32_t running,
-                                             uint32_t pages) {
-  constexpr uint64_t kMostTries = uint64_t(1) << 20;
-  const uint64_t n = records.size();
-  if (n * pages + n * n / 2 > kMostTries) return std::nullopt;
-  const auto part = [&](size_t k, uint32_t page) { return addToSeal(0, uint32_t(k), page, records[k].end); };
-  std::optional<NumberChanges> found;
-  bool ambiguous = false;
-  const auto consider = [&](uint32_t sum, NumberChanges changes) {
-    if (sealOf(sum) != promised) return;
-    ambiguous = ambiguous || found.has_value();
-    found = std::move(changes);
-  };
-  for (size_t k = 0; k < records.size(); ++k) {
-    const uint32_t without = running - part(k, records[k].page);
-    for (uint32_t m = 1; m <= pages; ++m)
-      if (m != records[k].page) consider(without + part(k, m), {{k, m}});
-    for (size_t l = k + 1; l < records.size(); ++l)
-      if (records[k].page != records[l].page)
-        consider(without - part(l, records[l].page) + part(k, records[l].page) + part(l, records[k].page),
-                 {{k, records[l].page}, {l, records[k].page}});
+// A section as it lies: its header's bytes (zeros past the journal's end), its records and the
+// seal they sum to as they lie.
+struct LaidSection {
+  int64_t header = 0;
+  unsigned char bytes[JournalHeader::kSize] = {};
+  JournalHeader h;
+  std::vector<LaidRecord> records;
+  uint32_t seal = 0;
+  std::vector<JournalCopy> copies() const {
+    std::vector<JournalCopy> out;
+    for (const LaidRecord& r : records) out.push_back({r.number, r.at});
+    return out;
   }
-  return ambiguous ? std::nullopt : found;
-}
+};
 
-Sections readSections(const JournalAndFile& f, uint32_t pageSize, uint32_t sector, HotJournal& j) {
-  Sections out;
+struct Layout {
+  std::vector<LaidSection> sections;
+  bool readable = true;
+  bool stray = false;  // where a header would lie, neither a header (whole or being written) nor a name record
+  int64_t nameAt = -1; // the number of a name record lies here
+};
+
+// The sections as they lie, read as SQLite reads them: a header at each sector boundary after
+// the records before it, each followed by its records (page number, page, SQLite's own sum),
+// ended by a page number of 0, the super-journal's name record or the next header. A header
+// whose magic is not whole ends them, as it ends SQLite's playback; its records are read up to
+// the first one not whole. Every read is bounded by the journal's size, and each of its bytes is
+// read once.
+Layout sectionsAsTheyLie(const JournalAndFile& f, uint32_t pageSize, uint32_t sector) {
+  Layout out;
   const int64_t recordSize = int64_t(pageSize) + 8;
   const uint32_t nameRecord = superJournalRecord(pageSize);
+  const unsigned char zeros[sizeof kJournalMagic] = {};
   std::vector<unsigned char> page(pageSize);
-  // Once a record's number is lost, the copies after it no longer tell the salvage the file's
-  // past as the ones before do (see HotJournal::untrusted).
-  bool numberLost = false;
-  std::vector<SealedRecord> sealed; // the section's records, as its seal sums them
   for (int64_t header = 0; header < f.journalSize;) {
-    // A header the journal ends inside reads as zeros past its end.
-    unsigned char bytes[JournalHeader::kSize] = {};
-    if (!f.journal(bytes, int(std::min<int64_t>(sizeof bytes, f.journalSize - header)), header)) {
-      j.playable = false;
+    LaidSection s;
+    s.header = header;
+    if (!f.journal(s.bytes, int(std::min<int64_t>(sizeof s.bytes, f.journalSize - header)), header)) {
+      out.readable = false;
       return out;
     }
-    const JournalHeader h = JournalHeader::parse(bytes);
-    // The first header's magic cut short: its records were synced before it, and are read.
-    const bool firstUnfinished = header == 0 && !h.magic && JournalHeader::unfinished(bytes, 0);
-    if (!h.magic && !firstUnfinished) {
-      if (header > 0 && bigEndian32(bytes) == nameRecord) {
-        readNameRecord(f, header, out);
-      } else if (header > 0 && JournalHeader::unfinished(bytes, 0)) {
-        // A section whose magic is not yet written: SQLite stops there, and nothing of the data
-        // file was written under it.
-        out.agree = !wholeHeaderFrom(f, header + sector, sector);
-      } else {
-        out.agree = false;
-      }
+    s.h = JournalHeader::parse(s.bytes);
+    if (!s.h.magic && header > 0 && bigEndian32(s.bytes) == nameRecord) {
+      out.nameAt = header;
       return out;
     }
-    if (header == 0 && (h.pageSize != pageSize || h.sectorSize != sector)) out.agree = false;
-    uint32_t found = 0, seal = 0;
-    const size_t copiesBefore = j.copies.size(), untrustedBefore = j.untrusted.size();
-    const bool lostBefore = numberLost;
+    if (!s.h.magic && !tornBetween(s.bytes, zeros, kJournalMagic, sizeof kJournalMagic)) {
+      out.stray = true;
+      return out;
+    }
     int64_t at = header + sector;
+    uint32_t running = 0;
     for (; at + recordSize <= f.journalSize; at += recordSize) {
-      unsigned char number[8];
+      unsigned char number[8], sum[4];
       if (!f.journal(number, 8, at)) {
-        j.playable = false;
+        out.readable = false;
         return out;
       }
       const uint32_t n = bigEndian32(number);
       if (n == nameRecord || (at % sector == 0 && std::memcmp(number, kJournalMagic, 8) == 0)) break;
-      unsigned char sum[4];
       if (!f.journal(page.data(), int(pageSize), at + 4) || !f.journal(sum, 4, at + 4 + pageSize)) {
-        j.playable = false;
+        out.readable = false;
         return out;
       }
-      const bool sumHolds = playbackSum(h.nonce, page.data(), pageSize) == bigEndian32(sum);
-      uint32_t known = n; // the page the copy is of, as far as can be told
-      if (n == 0) {
-        // The zeros after a section's last record, or a record the header counts, whose copy
-        // SQLite's own sum still holds, with its number lost.
-        if (!h.magic || found >= h.records || !sumHolds) break;
-        numberLost = true;
-      } else if ((n == 1) != DatabaseHeader::parse(page.data()).valid()) {
-        // Only the first page carries the database header: a copy that does is the first
-        // page's whatever its number, and one numbered 1 that does not has lost its number.
-        out.agree = false;
-        known = n == 1 ? 0 : 1;
-        numberLost = numberLost || n == 1;
-      }
-      if (!sumHolds || n == 0) out.agree = false; // SQLite would stop its playback here
-      (numberLost ? j.untrusted : j.copies).push_back({known, at + 4});
-      seal = addToSeal(seal, found, n, page.data() + pageSize - 8);
-      sealed.push_back({n, {}});
-      std::memcpy(sealed.back().end, page.data() + pageSize - 8, 8);
-      ++found;
+      const bool sumHolds = playbackSum(s.h.nonce, page.data(), pageSize) == bigEndian32(sum);
+      // The zeros after a section's last record end it; a record the header counts whose copy
+      // SQLite's sum still holds has lost its number. A section not yet synced ends at its first
+      // record not whole.
+      if (n == 0 && (!s.h.magic || s.records.size() >= s.h.records || !sumHolds)) break;
+      if (!s.h.magic && !sumHolds) break;
+      running = addToSeal(running, uint32_t(s.records.size()), n, page.data() + pageSize - 8);
+      s.records.push_back({n, at + 4, sumHolds, DatabaseHeader::parse(page.data()).valid()});
     }
-    // The seal of a section this version wrote binds each copy to its page number.
-    if (const auto promised = h.sealPromised(header == 0); promised && found == h.records && *promised != sealOf(seal)) {
-      out.agree = false;
-      // The seal telling the numbers changed and what they were, every copy of the section is
-      // known for its page again. Otherwise the seal itself is the likelier damage (one change
-      // of the numbers would have told): they are kept as they read.
-      if (const auto asSealed = numbersAsSealed(sealed, *promised, seal, uint32_t(f.dataSize / pageSize));
-          asSealed && !lostBefore) {
-        const auto untrustedHere = j.untrusted.begin() + std::ptrdiff_t(untrustedBefore);
-        j.copies.insert(j.copies.end(), untrustedHere, j.untrusted.end());
-        j.untrusted.erase(untrustedHere, j.untrusted.end());
-        for (const auto& [record, page] : *asSealed) j.copies[copiesBefore + record].page = page;
-        numberLost = false;
-      }
-    }
-    sealed.clear();
-    // A header SQLite synced counts its records exactly (this engine's files never sit on a
-    // device that appends safely, where it would write 0xFFFFFFFF). A first header whose count
-    // is not yet whole was cut short before the data file was written.
-    if (firstUnfinished || h.records != found) {
-      if (header == 0 && JournalHeader::unfinished(bytes, found)) {
-        // Unless the file was written under it after all: then the header was whole once.
-        out.unfinished = copiesAreTheFile(f, pageSize, j.copies);
-        out.agree = out.unfinished;
-        return out;
-      }
-      out.agree = false;
-    }
+    s.seal = sealOf(running);
+    const bool magic = s.h.magic;
+    out.sections.push_back(std::move(s));
     unsigned char number[4];
     if (at + 4 <= f.journalSize && f.journal(number, 4, at) && bigEndian32(number) == nameRecord) {
-      readNameRecord(f, at, out);
+      out.nameAt = at;
       return out;
     }
+    if (!magic) return out;
     header = (at - 1) / sector * sector + sector;
   }
-  // A journal ending in a name record that no record number leads to was changed.
-  if (superJournalNameAtEnd(f.journal, f.journalSize)) out.agree = false;
   return out;
+}
+
+// Whether any seal of the journal was written: a header's seal bytes hold other than SQLite
+// left there (zeros) or the mark. A journal none of whose seals was is an earlier version's, or
+// one whose only section lost its seal to a power loss before the file was written under it.
+bool sealsWritten(const Layout& l) {
+  return std::any_of(l.sections.begin(), l.sections.end(),
+                     [](const LaidSection& s) { return !JournalHeader::sealUnwritten(s.bytes, s.header == 0); });
+}
+
+// Whether a section's seal is as a power loss can leave it: whole; or, in the journal's last
+// section, any part of it written over what the header held before, the data file never
+// written under the section (its copies still the file's pages).
+bool sealAsLeft(const JournalAndFile& f, uint32_t pageSize, const LaidSection& s, bool last) {
+  if (s.h.seal == s.seal) return true;
+  return last && JournalHeader::sealTornOf(s.bytes, s.seal, s.header == 0) && copiesAreTheFile(f, pageSize, s.copies());
+}
+
+// The journal as its sections tell it. A section SQLite synced counts its records exactly (this
+// engine's files never sit on a device that appends safely, where it would write 0xFFFFFFFF) and,
+// in a sealed journal, holds its seal; only the last may be caught in its syncing (its twelve
+// bytes and seal each part written, nothing of the file written under it), which SQLite stops in
+// and nothing after. Any other disagreement of any section is damage, whatever the sections
+// after it hold. The copies of a section whose seal fails, and all after a lost number, tell no
+// page for certain (HotJournal::untrusted).
+Sections judgeSections(const JournalAndFile& f, uint32_t pageSize, uint32_t sector, const Layout& l, HotJournal& j) {
+  Sections out;
+  if (!l.readable) {
+    j.playable = false;
+    return out;
+  }
+  out.agree = !l.stray;
+  const bool sealed = sealsWritten(l);
+  bool trusted = true;
+  for (size_t i = 0; i < l.sections.size(); ++i) {
+    const LaidSection& s = l.sections[i];
+    const bool first = i == 0, last = i + 1 == l.sections.size() && !l.stray;
+    const auto found = uint32_t(s.records.size());
+    if (first && (s.h.pageSize != pageSize || s.h.sectorSize != sector)) out.agree = false;
+    if (JournalHeader::unfinished(s.bytes, found)) {
+      const bool passedOver = last && !wholeHeaderFrom(f, s.header + sector, sector) &&
+                              JournalHeader::sealTornOf(s.bytes, s.seal, first) &&
+                              copiesAreTheFile(f, pageSize, s.copies());
+      if (passedOver) {
+        out.unfinished = first;
+        if (l.nameAt >= 0) readNameRecord(f, l.nameAt, out);
+        return out;
+      }
+      out.agree = false;
+      trusted = false;
+    } else if (!s.h.magic || s.h.records != found) {
+      out.agree = false;
+    }
+    if (sealed && !sealAsLeft(f, pageSize, s, last)) {
+      out.agree = false;
+      trusted = false;
+    }
+    for (const LaidRecord& r : s.records) {
+      uint32_t known = r.number; // the page the copy is of, as far as can be told
+      if (r.number == 0) {
+        trusted = false;
+      } else if ((r.number == 1) != r.databaseHeader) {
+        // Only the first page carries the database header: a copy that does is the first page's
+        // whatever its number, and one numbered 1 that does not has lost its number.
+        out.agree = false;
+        known = r.number == 1 ? 0 : 1;
+        trusted = trusted && r.number != 1;
+      }
+      if (!r.sumHolds || r.number == 0) out.agree = false; // SQLite would stop its playback here
+      (trusted ? j.copies : j.untrusted).push_back({known, r.at});
+    }
+  }
+  if (l.nameAt >= 0) readNameRecord(f, l.nameAt, out);
+  // A journal ending in a name record that no record number leads to was changed.
+  else if (superJournalNameAtEnd(f.journal, f.journalSize)) out.agree = false;
+  return out;
+}
+
+Sections readSections(const JournalAndFile& f, uint32_t pageSize, uint32_t sector, HotJournal& j) {
+  return judgeSections(f, pageSize, sector, sectionsAsTheyLie(f, pageSize, sector), j);
 }
 
 // Whether the journal's copy of the first page is of the state the data file was in when its
@@ -685,7 +736,9 @@ struct ReadOnlyFd {
 
 HotJournal journalBeside(const JournalRead& journal, int64_t journalSize, const std::string& isd) {
   const ReadOnlyFd data(isd);
-  return readHotJournal(journal, journalSize, data.reader(), data.fd >= 0 ? data.size : 0);
+  // A tail the file system keeps as a hole holds no page (dataEnd): the journal is held against
+  // the pages the file holds, at the cost of reading them.
+  return readHotJournal(journal, journalSize, data.reader(), data.fd >= 0 ? int64_t(dataEnd(data.fd, uint64_t(data.size))) : 0);
 }
 
 HotJournal hotJournalBeside(const std::string& isd) {

@@ -199,12 +199,12 @@ class Pages {
     if (size < DatabaseHeader::kSize || ::pread(journalFd_, copy.data(), size, off_t(c.at)) != ssize_t(size)) return 0;
     if (journal_.kind != SumKind::Place) return DatabaseHeader::parse(copy.data()).pageSize == size ? 1 : 0;
     if (c.page && holdsAs(SumKind::Place, copy.data(), size, c.page)) return c.page;
-    // The pages before the transaction, as far as the file's size bounds them.
+    // Else the page its sum binds it to, among the pages before the transaction as far as the
+    // file's size bounds them.
     const uint64_t inFile = size_ / size;
     const uint64_t pages = std::min<uint64_t>(std::max<uint64_t>(journal_.pagesBefore, inFile), 2 * inFile + 1);
-    for (uint64_t n = 1; n <= pages && n <= UINT32_MAX; ++n)
-      if (holdsAs(SumKind::Place, copy.data(), size, uint32_t(n))) return uint32_t(n);
-    return 0;
+    const std::optional<uint32_t> place = placeOfSum(copy.data(), size);
+    return place && *place <= pages ? *place : 0;
   }
 
   // A page's bytes as the last commit left them: its journal copy, else the file's.

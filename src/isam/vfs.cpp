@@ -20,7 +20,9 @@
 // checks around them; before a playback writes any of them back, every copy is checked against
 // the sum it carries (SQLite's own check samples a few bytes of a page only), in the journals
 // this shim marked as it wrote their first header; and each section of them is sealed as SQLite
-// finishes it, binding every copy to its page number (disk_headers.h). Temporary
+// finishes it, binding every copy to its page number (disk_headers.h). Both only once a
+// transaction on a scratch file, watched here at the first use of the engine, has shown SQLite
+// writing its journal as the engine relies on (checkJournalWriting). Temporary
 // databases (a VACUUM's copy) are not summed: their pages are summed when they reach the data
 // file.
 //
@@ -47,6 +49,9 @@
 #include <mutex>
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <utility>
 #include <fstream>
 #include <iterator>
 #include <new>
@@ -103,6 +108,7 @@ struct ShimFile {
   uint32_t pageSize;
   bool mainJournal;    // a data file's rollback journal: its copies are checked before playback
   bool immutable;      // opened immutable: never changes, takes no lock
+  bool watched;        // a file of the journal self-check: its writes and syncs are recorded
   int lockLevel;       // the lock held, as SQLite last took or left it
   // The read-ahead window (see the top of the file): its bytes, where they start and how many
   // hold; the offset of the last page read through the handle; the file's size as read under
@@ -119,6 +125,30 @@ struct ShimFile {
 // it lists holds anything.
 std::mutex superJournalsMutex;
 std::vector<std::string> superJournals;
+
+// Whether this process marks its journals and seals their sections: only once the self-check
+// has seen SQLite write a journal as the engine relies on (disk_headers.h).
+std::atomic<bool> journalsSealed{false};
+// The self-check's files are those under this folder (with its "/"); while `watchedEvents` is
+// set, what is done to them is recorded there, and their syncs go no further (the files are
+// thrown away).
+std::string watchedFolder;
+std::vector<JournalEvent>* watchedEvents = nullptr;
+// Test seams: what the self-check sees before it judges, and where the engine says what it found.
+std::function<void(std::vector<JournalEvent>&)> journalEventsSeen;
+std::function<void(const std::string&)> engineLog = [](const std::string& line) {
+  std::fprintf(stderr, "%s\n", line.c_str());
+};
+
+void watch(const ShimFile* s, JournalEvent::Kind kind, const void* buf, int n, sqlite3_int64 off) {
+  if (!watchedEvents) return;
+  JournalEvent e;
+  e.kind = kind;
+  e.offset = off;
+  e.size = n;
+  if (buf) std::memcpy(e.head, buf, std::min<size_t>(size_t(n), sizeof e.head));
+  watchedEvents->push_back(e);
+}
 
 // The folder (with its "/") of the rollback journal this thread last read from: SQLite reads the
 // name of a super-journal out of a journal and asks after that name before it reads anything
@@ -375,15 +405,22 @@ int xRead(sqlite3_file* f, void* buf, int n, sqlite3_int64 off) {
 }
 
 int xWrite(sqlite3_file* f, const void* buf, int n, sqlite3_int64 off) {
-  crashPoint();
+  // The self-check's files are the engine's own probe, written as SQLite writes them: no crash
+  // point, fault, sum or seal of a test or of the engine touches them.
+  if (!shim(f)->watched) crashPoint();
   dropWindow(shim(f));
+  if (shim(f)->watched) {
+    watch(shim(f), shim(f)->mainJournal ? JournalEvent::JournalWrite : JournalEvent::DataWrite, buf, n, off);
+    return real(f)->pMethods->xWrite(real(f), buf, n, off);
+  }
   if (writesBeforeFull >= 0 && writesBeforeFull-- == 0) diskFullFault = true;
   if (diskFullFault) return SQLITE_FULL;
   ShimFile* s = shim(f);
+  const bool sealing = s->mainJournal && journalsSealed;
   // A journal's first header says this version wrote it (its buffer is SQLite's own scratch).
-  if (s->mainJournal && off == 0) markJournalHeader(static_cast<unsigned char*>(const_cast<void*>(buf)), size_t(n));
+  if (sealing && off == 0) markJournalHeader(static_cast<unsigned char*>(const_cast<void*>(buf)), size_t(n));
   const auto* b = static_cast<const unsigned char*>(buf);
-  if (s->mainJournal && size_t(n) == JournalHeader::kSyncedBytes &&
+  if (sealing && size_t(n) == JournalHeader::kSyncedBytes &&
       std::memcmp(b + JournalHeader::kMagicAt, kJournalMagic, sizeof kJournalMagic) == 0)
     if (const int rc = sealSection(f, off, bigEndian32(b + JournalHeader::kRecordsAt)); rc != SQLITE_OK) return rc;
   if (!s->dataFile) return real(f)->pMethods->xWrite(real(f), buf, n, off);
@@ -405,11 +442,15 @@ int xWrite(sqlite3_file* f, const void* buf, int n, sqlite3_int64 off) {
   return real(f)->pMethods->xWrite(real(f), buf, n, off);
 }
 int xTruncate(sqlite3_file* f, sqlite3_int64 size) {
-  crashPoint();
+  if (!shim(f)->watched) crashPoint();
   dropWindow(shim(f));
   return real(f)->pMethods->xTruncate(real(f), size);
 }
 int xSync(sqlite3_file* f, int flags) {
+  if (shim(f)->watched) {
+    if (shim(f)->mainJournal) watch(shim(f), JournalEvent::JournalSync, nullptr, 0, 0);
+    return SQLITE_OK;
+  }
   crashPoint();
   return real(f)->pMethods->xSync(real(f), flags);
 }
@@ -473,6 +514,7 @@ int vOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* 
   s->immutable = false;
   s->lockLevel = SQLITE_LOCK_NONE;
   s->window = nullptr;
+  s->watched = false;
   dropWindow(s);
   const char* openName = name;
   std::string mapped = mapName(name);
@@ -515,6 +557,7 @@ int vOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* 
   s->base.pMethods = &shimMethods;
   s->mainJournal = (flags & SQLITE_OPEN_MAIN_JOURNAL) && !mapped.empty();
   s->immutable = s->dataFile && name && sqlite3_uri_boolean(name, "immutable", 0);
+  s->watched = !watchedFolder.empty() && openName && std::string(openName).starts_with(watchedFolder);
   // SQLite also opens the journals a super-journal lists with this flag: only the super-journals
   // this process creates count.
   if ((flags & SQLITE_OPEN_SUPER_JOURNAL) && isSuperJournal(mapped)) {
@@ -744,32 +787,108 @@ void keepPageMemory() {
 
 } // namespace
 
-const char* vfsName() {
+namespace {
+
+// A transaction of two sections at least on a scratch file, watched through the shim: whether
+// SQLite writes its journal as the engine relies on (disk_headers.h). The file is made in the
+// temporary folder and thrown away; its syncs go no further than the record.
+bool journalWritingSeen() {
+  std::error_code noTemp;
+  const std::filesystem::path temp = std::filesystem::temp_directory_path(noTemp);
+  if (noTemp) return false;
+  const std::string base = (temp / "zenfo-giornale-XXXXXX").string();
+  std::vector<char> folder(base.begin(), base.end());
+  folder.push_back('\0');
+  if (!::mkdtemp(folder.data())) return false;
+  const std::string dir(folder.data());
+  std::vector<JournalEvent> events;
+  watchedFolder = dir + "/";
+  sqlite3* db = nullptr;
+  const std::string file = dir + "/prova.ISD";
+  // The engine's page size and journal settings; a cache of ten pages, so that the rewrite of
+  // some sixty pages spills to the file under several sections.
+  bool ran = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             kVfsName) == SQLITE_OK &&
+             pragmas(db) &&
+             sqlite3_exec(db,
+                          "PRAGMA cache_size=10; CREATE TABLE t(x);"
+                          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200)"
+                          " INSERT INTO t SELECT zeroblob(1000) FROM n;",
+                          nullptr, nullptr, nullptr) == SQLITE_OK;
+  watchedEvents = &events;
+  ran = ran && sqlite3_exec(db, "UPDATE t SET x = randomblob(1000)", nullptr, nullptr, nullptr) == SQLITE_OK;
+  watchedEvents = nullptr;
+  sqlite3_close_v2(db);
+  watchedFolder.clear();
+  std::error_code ignored;
+  std::filesystem::remove_all(dir, ignored);
+  if (journalEventsSeen) journalEventsSeen(events);
+  return ran && journalWrittenAsRelied(events);
+}
+
+void registerShim();
+
+// The shim registered with SQLite, once.
+void registered() {
   static std::once_flag once;
-  std::call_once(once, [] {
-    keepPageMemory();
-    sqlite3_initialize();
-    realVfs = sqlite3_vfs_find(nullptr);
-    std::memset(&shimVfs, 0, sizeof shimVfs);
-    shimVfs.iVersion = 2;
-    shimVfs.szOsFile = static_cast<int>(sizeof(ShimFile)) + realVfs->szOsFile;
-    shimVfs.mxPathname = realVfs->mxPathname;
-    shimVfs.zName = kVfsName;
-    shimVfs.xOpen = vOpen;
-    shimVfs.xDelete = vDelete;
-    shimVfs.xAccess = vAccess;
-    shimVfs.xFullPathname = vFullPathname;
-    shimVfs.xDlOpen = vDlOpen;
-    shimVfs.xDlError = vDlError;
-    shimVfs.xDlSym = vDlSym;
-    shimVfs.xDlClose = vDlClose;
-    shimVfs.xRandomness = vRandomness;
-    shimVfs.xSleep = vSleep;
-    shimVfs.xCurrentTime = vCurrentTime;
-    shimVfs.xGetLastError = vGetLastError;
-    shimVfs.xCurrentTimeInt64 = vCurrentTimeInt64;
-    sqlite3_vfs_register(&shimVfs, 0);
-  });
+  std::call_once(once, registerShim);
+}
+
+} // namespace
+
+void checkJournalWriting() {
+  registered();
+  journalsSealed = journalWritingSeen();
+  if (!journalsSealed)
+    engineLog("Motore dei dati: SQLite " + std::string(sqlite3_libversion()) +
+              " non scrive i giornali come il motore presuppone (o la prova non si è potuta fare): i giornali non "
+              "sono sigillati e sono letti come quelli delle versioni precedenti.");
+}
+
+bool journalsAreSealed() { return journalsSealed; }
+
+std::function<void(std::vector<JournalEvent>&)> setJournalEventsSeen(std::function<void(std::vector<JournalEvent>&)> seen) {
+  return std::exchange(journalEventsSeen, std::move(seen));
+}
+
+std::function<void(const std::string&)> setEngineLog(std::function<void(const std::string&)> log) {
+  return std::exchange(engineLog, std::move(log));
+}
+
+namespace {
+
+void registerShim() {
+  keepPageMemory();
+  sqlite3_initialize();
+  realVfs = sqlite3_vfs_find(nullptr);
+  std::memset(&shimVfs, 0, sizeof shimVfs);
+  shimVfs.iVersion = 2;
+  shimVfs.szOsFile = static_cast<int>(sizeof(ShimFile)) + realVfs->szOsFile;
+  shimVfs.mxPathname = realVfs->mxPathname;
+  shimVfs.zName = kVfsName;
+  shimVfs.xOpen = vOpen;
+  shimVfs.xDelete = vDelete;
+  shimVfs.xAccess = vAccess;
+  shimVfs.xFullPathname = vFullPathname;
+  shimVfs.xDlOpen = vDlOpen;
+  shimVfs.xDlError = vDlError;
+  shimVfs.xDlSym = vDlSym;
+  shimVfs.xDlClose = vDlClose;
+  shimVfs.xRandomness = vRandomness;
+  shimVfs.xSleep = vSleep;
+  shimVfs.xCurrentTime = vCurrentTime;
+  shimVfs.xGetLastError = vGetLastError;
+  shimVfs.xCurrentTimeInt64 = vCurrentTimeInt64;
+  sqlite3_vfs_register(&shimVfs, 0);
+}
+
+} // namespace
+
+const char* vfsName() {
+  registered();
+  // The check opens its scratch file through the shim by its name, never through this function.
+  static std::once_flag checked;
+  std::call_once(checked, checkJournalWriting);
   return kVfsName;
 }
 

@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <set>
 #include <sys/stat.h>
 #include <vector>
 
@@ -138,12 +139,9 @@ int runRewriteKilledAt(const std::string& path, const std::string& saved, int co
   }));
 }
 
-// Leaves the file (kept in `saved`) as that bulk rewrite killed at the last disk operation that
-// leaves its journal hot: its pages written into the file, its journal not yet emptied.
-void leaveKilledRewrite(const std::string& path, const std::string& saved, int count, SumKind sums = SumKind::Place,
-                        int cachePages = 0) {
+// The first point that bulk rewrite outlives: how many disk operations it makes.
+int rewriteOperations(const std::string& path, const std::string& saved, int count, SumKind sums, int cachePages) {
   const auto rewriteKilledAt = [&](int point) { return runRewriteKilledAt(path, saved, count, sums, cachePages, point); };
-  // The first point the rewrite outlives, then back to the last one that leaves a journal.
   int low = 0, high = 64;
   while (rewriteKilledAt(high) != 0) high *= 2;
   while (low < high) {
@@ -151,7 +149,15 @@ void leaveKilledRewrite(const std::string& path, const std::string& saved, int c
     if (rewriteKilledAt(middle) == 0) high = middle;
     else low = middle + 1;
   }
-  int point = high - 1;
+  return high;
+}
+
+// Leaves the file (kept in `saved`) as that bulk rewrite killed at the last disk operation that
+// leaves its journal hot: its pages written into the file, its journal not yet emptied.
+void leaveKilledRewrite(const std::string& path, const std::string& saved, int count, SumKind sums = SumKind::Place,
+                        int cachePages = 0) {
+  const auto rewriteKilledAt = [&](int point) { return runRewriteKilledAt(path, saved, count, sums, cachePages, point); };
+  int point = rewriteOperations(path, saved, count, sums, cachePages) - 1;
   while (point >= 0 &&
          (rewriteKilledAt(point) != isam::detail::kCrashExitCode || std::filesystem::file_size(path + ".ISF") == 0))
     --point;
@@ -818,8 +824,12 @@ TEST(PageChecksums, AJournalHeaderIsTrustedNoMoreThanAPage) {
         EXPECT_TRUE(rebuilt.status == 0 || rebuilt.status == isam::Corrupt) << rebuilt.message;
         if (rebuilt.status == 0) {
           EXPECT_EQ(readEverything(path, kCount), 0) << rebuilt.message;
+          EXPECT_GE(std::filesystem::file_size(isd), committedSize / 2);
+        } else {
+          // A seal that fails leaves no copy of its section placed by its number alone beside a
+          // file whose sums are not bound to their pages: those pages are named, not guessed.
+          EXPECT_NE(rebuilt.message.find("Record persi"), std::string::npos) << rebuilt.message;
         }
-        EXPECT_GE(std::filesystem::file_size(isd), committedSize / 2);
         EXPECT_LE(std::filesystem::file_size(isd), committedSize * 2);
       }
   }
@@ -1024,9 +1034,9 @@ TEST(HotJournals, AJournalThatDoesNotBelongToTheFileIsRefusedAndTheRebuildKeepsE
 }
 
 // A rewrite spilling to the file in many journal sections, killed: a changed byte in a later
-// section's header, its seal changed, or its magic gone while later sections stand whole, is
-// damage; the journal as the kill left it plays back, and so does one whose later seal a power
-// loss lost (zeros, as SQLite wrote the header).
+// section's header, its seal changed or lost, or its magic gone while later sections stand
+// whole, is damage, and so is the last section's seal lost once the file was written under it;
+// the journal as the kill left it plays back.
 TEST(HotJournals, ALaterSectionHeaderThatCannotBeTrustedIsRefused) {
   TempDir dir;
   const std::string path = dir.file("2024absh"), isd = path + ".ISD", isf = path + ".ISF", saved = dir.file("saved");
@@ -1055,7 +1065,9 @@ TEST(HotJournals, ALaterSectionHeaderThatCannotBeTrustedIsRefused) {
     int16_t opened;
   };
   for (const Case& c : std::vector<Case>{{"as the kill left it", 0, journal.substr(0, 1), 0},
-                                         {"a later section's seal lost", headers[1] + 28, std::string(4, '\0'), 0},
+                                         {"a later section's seal lost", headers[1] + 28, std::string(4, '\0'), isam::Corrupt},
+                                         {"the last section's seal lost after the file was written", headers.back() + 28,
+                                          std::string(4, '\0'), isam::Corrupt},
                                          {"a later section's seal changed", headers[1] + 28, "\x01\x02\x03\x04", isam::Corrupt},
                                          {"a changed magic byte", headers[1] + 3, std::string(1, char(journal[3] ^ 0x5a)), isam::Corrupt},
                                          {"the magic gone", headers[1], std::string(8, '\0'), isam::Corrupt},
@@ -1159,10 +1171,11 @@ std::string bigEndian(uint32_t v) { return {char(v >> 24), char(v >> 16), char(v
 // A killed rewrite's journal with a copy's page number changed (to a page it holds no copy of,
 // swapped with another's, lost to 0, the first page's moved), beside a file of each kind of sums:
 // the journal this version wrote binds every copy to its page, so the opening says 20 and leaves
-// both files as they are, and the rebuild gives back every record as last committed, none of the
-// killed rewrite. Without the seal (an earlier version's journal) the first page's copy is still
-// told by its header, and a copy of the second kind by its sum. The same journal unchanged, or
-// with its seal lost as only a power loss before the file was written leaves it, plays back.
+// both files as they are. The rebuild gives back every record as last committed where the sums
+// bind the copies to their pages; beside a first-kind file it names the section's pages lost
+// rather than guess where its copies go. Without the seal (an earlier version's journal) the
+// first page's copy is still told by its header, and a copy of the second kind by its sum. The
+// same journal unchanged, or with its only seal lost (as an earlier version's), plays back.
 TEST(HotJournals, ACopyWhosePageNumberChangedIsRefusedAndTheRebuildKeepsOnlyCommits) {
   constexpr int kCount = 1500;
   std::map<std::string, Record> committed;
@@ -1172,6 +1185,10 @@ TEST(HotJournals, ACopyWhosePageNumberChangedIsRefusedAndTheRebuildKeepsOnlyComm
     std::function<std::string(const std::string&, const JournalRecords&)> change;
     int16_t opened;
     bool secondKindOnly = false; // a first-kind copy without a seal tells no page of its own
+    // Beside a first-kind file, a section whose seal fails has none of its copies placed by the
+    // numbers they carry: the rebuild names those pages lost. Where a copy's number was changed,
+    // the page it was the copy of is told by nothing at all, and is read as it lies.
+    bool firstKindLoses = false, firstKindPageUntold = false;
   };
   const auto renumber = [](std::string journal, uint64_t at, uint32_t page) {
     return journal.replace(at, 4, bigEndian(page));
@@ -1183,22 +1200,22 @@ TEST(HotJournals, ACopyWhosePageNumberChangedIsRefusedAndTheRebuildKeepsOnlyComm
        [&](const std::string& j, const JournalRecords& r) {
          return renumber(j, r.at[r.leaves.back()], r.pageNotCopied());
        },
-       isam::Corrupt},
+       isam::Corrupt, false, true, true},
       {"two copies' numbers swapped",
        [&](const std::string& j, const JournalRecords& r) {
          const size_t a = r.leaves.front(), b = r.leaves.back();
          return renumber(renumber(j, r.at[a], r.pages[b]), r.at[b], r.pages[a]);
        },
-       isam::Corrupt},
+       isam::Corrupt, false, true},
       {"a copy's number lost to 0",
        [&](const std::string& j, const JournalRecords& r) { return renumber(j, r.at[r.leaves.front()], 0); },
-       isam::Corrupt},
+       isam::Corrupt, false, true, true},
       {"the first page's copy renumbered",
        [&](const std::string& j, const JournalRecords& r) {
          const auto first = std::find(r.pages.begin(), r.pages.end(), 1u);
          return renumber(j, r.at[size_t(first - r.pages.begin())], r.pageNotCopied());
        },
-       isam::Corrupt},
+       isam::Corrupt, false, true},
       {"an unsealed journal's first page copy renumbered",
        [&](std::string j, const JournalRecords& r) {
          const auto first = std::find(r.pages.begin(), r.pages.end(), 1u);
@@ -1251,7 +1268,15 @@ TEST(HotJournals, ACopyWhosePageNumberChangedIsRefusedAndTheRebuildKeepsOnlyComm
       int16_t status;
       const auto found = recordsIn(path, status);
       EXPECT_EQ(status, 0);
-      for (const auto& [key, r] : found) EXPECT_EQ(r, committed[key]) << key << ": " << rebuilt.message;
+      const bool loses = c.firstKindLoses && sums == SumKind::Content;
+      if (!(loses && c.firstKindPageUntold)) {
+        for (const auto& [key, r] : found) EXPECT_EQ(r, committed[key]) << key << ": " << rebuilt.message;
+      }
+      if (loses) {
+        EXPECT_EQ(rebuilt.status, isam::Corrupt) << rebuilt.message;
+        EXPECT_NE(rebuilt.message.find("Record persi"), std::string::npos) << rebuilt.message;
+        continue;
+      }
       EXPECT_EQ(rebuilt.status, 0) << rebuilt.message;
       EXPECT_EQ(found.size(), committed.size()) << rebuilt.message;
     }
@@ -1291,4 +1316,359 @@ TEST(HotJournals, AFirstKindRewriteKilledAtEveryPointPlaysBack) {
     ASSERT_EQ(exit, isam::detail::kCrashExitCode);
   }
   EXPECT_GT(hot, 10);
+}
+
+namespace {
+
+// The sections of a journal as SQLite lays them out: the offsets of the headers whose magic is
+// whole, and where the header after their records lies (one SQLite has not synced yet, or the
+// journal's end).
+struct LaidOut {
+  uint32_t sector = 0;
+  std::vector<uint64_t> headers;
+  uint64_t next = 0;
+  // The offset of record `i` of the section whose header is at `header`.
+  uint64_t record(uint64_t header, uint32_t i) const { return header + sector + uint64_t(i) * (kPage + 8); }
+};
+LaidOut sectionsOf(const std::string& journal) {
+  LaidOut out;
+  out.sector = be32(journal, 20);
+  uint64_t at = 0;
+  while (at + 12 <= journal.size() && journal.compare(at, 8, reinterpret_cast<const char*>(isam::detail::kJournalMagic), 8) == 0) {
+    out.headers.push_back(at);
+    const uint64_t end = out.record(at, be32(journal, at + 8));
+    at = (end + out.sector - 1) / out.sector * out.sector;
+  }
+  out.next = at;
+  return out;
+}
+
+// Leaves the file kept in `saved` as the bulk rewrite of `count` records under a cache of eight
+// pages, killed while SQLite writes the records of a section after at least `synced` synced
+// ones: the journal ends in a header whose magic and count are not yet written.
+LaidOut leaveRewriteKilledInASection(const std::string& path, const std::string& saved, int count, SumKind sums,
+                                     size_t synced) {
+  // From three quarters of the way on, where the sections are many and most disk operations
+  // write records.
+  for (int point = rewriteOperations(path, saved, count, sums, 8) * 3 / 4; point > 0; --point) {
+    if (runRewriteKilledAt(path, saved, count, sums, 8, point) != isam::detail::kCrashExitCode) continue;
+    const std::string journal = wholeFile(path + ".ISF");
+    const LaidOut laid = sectionsOf(journal);
+    if (laid.headers.size() >= synced && laid.next + laid.sector + kPage + 8 <= journal.size() &&
+        journal.compare(laid.next, 12, std::string(12, '\0')) == 0)
+      return laid;
+  }
+  ADD_FAILURE() << "no kill left the journal ending in a section being written";
+  return {};
+}
+
+} // namespace
+
+// A bulk rewrite killed in the middle, its journal ending in a section SQLite has not synced yet
+// (the common shape of a kill in a large transaction), with one edit in its first, a middle or
+// its last synced section: a copy's number changed, lost to 0, two numbers swapped, the seal
+// changed. Whatever the last header holds, the journal is damage: the opening says 20 and both
+// files stay as they are, beside a file without sums or with either kind.
+TEST(HotJournals, ADisagreementAnywhereIsRefusedWhateverTheLastHeaderHolds) {
+  for (const SumKind sums : {SumKind::None, SumKind::Content, SumKind::Place}) {
+    TempDir dir;
+    const std::string path = dir.file("2024abdg"), isd = path + ".ISD", isf = path + ".ISF";
+    const std::string saved = dir.file("saved"), hot = dir.file("hot");
+    fill(path, kChecksumRecords, sums);
+    keepFiles(path, saved);
+    const LaidOut laid = leaveRewriteKilledInASection(path, saved, kChecksumRecords, sums, 4);
+    ASSERT_GE(laid.headers.size(), 4u);
+    keepFiles(path, hot);
+    const std::string journal = wholeFile(isf);
+    // A page the file had before the rewrite that no record of the journal names.
+    std::set<uint32_t> named;
+    std::vector<uint64_t> headers = laid.headers;
+    headers.push_back(laid.next);
+    for (const uint64_t header : headers)
+      for (uint64_t r = header + laid.sector; r + kPage + 8 <= journal.size() && be32(journal, r) != 0; r += kPage + 8)
+        named.insert(be32(journal, r));
+    uint32_t unnamed = 2;
+    while (named.count(unnamed)) ++unnamed;
+    ASSERT_LE(unnamed, be32(journal, 16));
+
+    const std::vector<std::pair<const char*, size_t>> sections{
+        {"the first section", 0}, {"a middle section", laid.headers.size() / 2}, {"the last synced section", laid.headers.size() - 1}};
+    for (const auto& [where, index] : sections) {
+      const uint64_t header = laid.headers[index];
+      // Its records, those of pages other than the first (whose header tells it) first.
+      std::vector<uint64_t> records;
+      for (uint32_t i = 0; i < be32(journal, header + 8); ++i)
+        if (be32(journal, laid.record(header, i)) != 1) records.push_back(laid.record(header, i));
+      for (uint32_t i = 0; i < be32(journal, header + 8); ++i)
+        if (be32(journal, laid.record(header, i)) == 1) records.push_back(laid.record(header, i));
+      ASSERT_FALSE(records.empty()) << where;
+      const std::string first = journal.substr(records.front(), 4), last = journal.substr(records.back(), 4);
+      struct Edit {
+        const char* name;
+        std::vector<std::pair<uint64_t, std::string>> writes;
+      };
+      for (const Edit& e : std::vector<Edit>{
+               {"a number changed", {{records.front(), bigEndian(unnamed)}}},
+               {"a number lost to 0", {{records.front(), std::string(4, '\0')}}},
+               {"two numbers swapped", {{records.front(), last}, {records.back(), first}}},
+               {"the seal changed", {{header + 28, bigEndian(be32(journal, header + 28) ^ 0x00010000u)}}}}) {
+        if (e.writes.size() == 2 && records.size() < 2) continue; // a section of one record swaps nothing
+        SCOPED_TRACE(testing::Message() << (sums == SumKind::None ? "no sums, " : sums == SumKind::Content ? "first kind, " : "second kind, ")
+                                        << where << ", " << e.name);
+        putBackFiles(hot, path);
+        std::string changed = journal;
+        for (const auto& [at, bytes] : e.writes) changed.replace(at, bytes.size(), bytes);
+        std::ofstream(isf, std::ios::binary | std::ios::trunc) << changed;
+        const std::string file = wholeFile(isd);
+        actAsVersionWith(sums);
+        int32_t h;
+        const int16_t opened = VmxOpen(path, 0, 3, h, "");
+        if (opened == 0) VmxClose(h);
+        actAsVersionWith(SumKind::Place);
+        EXPECT_EQ(opened, isam::Corrupt);
+        EXPECT_EQ(wholeFile(isd), file);
+        EXPECT_EQ(wholeFile(isf), changed);
+      }
+    }
+  }
+}
+
+// A rewrite spilling in many sections, killed at every disk operation. Where one operation wrote
+// a section's seal and its magic and count (the state after it differs from the one before in
+// those bytes only, the data file the same), every state a power loss can leave between the two
+// is opened: the twelve bytes written up to or from any byte, the seal up to, from or inside any
+// of its bytes, each with each of the other. The data file was never written under the section,
+// so the file opens as it was before the rewrite, with no page named.
+TEST(HotJournals, EveryPowerLossInASectionsSyncOpensAsBefore) {
+  constexpr int kCount = 300;
+  std::map<std::string, Record> before;
+  for (int i = 1; i <= kCount; ++i) before[checksumKey(i)] = record(i);
+  using Bytes = std::vector<size_t>;
+  const auto span = [](size_t from, size_t to) {
+    Bytes out;
+    for (size_t i = from; i < to; ++i) out.push_back(i);
+    return out;
+  };
+  std::vector<Bytes> twelve, seal;
+  for (size_t n = 0; n <= 12; ++n) twelve.push_back(span(0, n));
+  for (size_t from : {4, 8, 11}) twelve.push_back(span(from, 12));
+  for (size_t n = 0; n <= 4; ++n) seal.push_back(span(0, n));
+  for (size_t from : {1, 2, 3}) seal.push_back(span(from, 4));
+  seal.push_back(span(1, 3));
+  for (const SumKind sums : {SumKind::Content, SumKind::Place}) {
+    TempDir dir;
+    const std::string path = dir.file("2024abpl"), isd = path + ".ISD", isf = path + ".ISF";
+    const std::string saved = dir.file("saved"), previous = dir.file("previous");
+    fill(path, kCount, sums);
+    keepFiles(path, saved);
+    std::string previousJournal, previousFile;
+    int writes = 0;
+    for (int point = 0;; ++point) {
+      ASSERT_LT(point, 5000) << "the rewrite never ended";
+      const int exit = runRewriteKilledAt(path, saved, kCount, sums, 8, point);
+      if (exit == 0) break;
+      ASSERT_EQ(exit, isam::detail::kCrashExitCode);
+      const std::string journal = wholeFile(isf), file = wholeFile(isd);
+      // The operation before this point wrote the twelve bytes of the section whose header was
+      // the last, still zeros, in the state before it; each run has a nonce of its own, so what
+      // that write put there is worked out from the state before.
+      const LaidOut laid = sectionsOf(previousJournal);
+      const uint64_t header = laid.next, size = previousJournal.size();
+      const bool wroteTwelve = file == previousFile && journal.size() == size && size > header + 12 &&
+                               previousJournal.compare(header, 12, std::string(12, '\0')) == 0 &&
+                               journal.compare(header, 8, reinterpret_cast<const char*>(isam::detail::kJournalMagic), 8) == 0;
+      if (wroteTwelve) {
+        ++writes;
+        const auto records = uint32_t((size - header - laid.sector) / (kPage + 8));
+        const auto read = [&](void* into, int n, int64_t at) {
+          if (at < 0 || uint64_t(at) + uint64_t(n) > size) return false;
+          std::memcpy(into, previousJournal.data() + at, size_t(n));
+          return true;
+        };
+        const auto sealed = isam::detail::sealOfSection(read, int64_t(size), int64_t(header), records);
+        ASSERT_TRUE(sealed.has_value());
+        const std::string after =
+            std::string(reinterpret_cast<const char*>(isam::detail::kJournalMagic), 8) + bigEndian(records) +
+            previousJournal.substr(header + 12, 16) + bigEndian(*sealed);
+        for (const Bytes& t : twelve)
+          for (const Bytes& s : seal) {
+            SCOPED_TRACE(testing::Message() << (sums == SumKind::Content ? "first kind" : "second kind") << ", section at "
+                                            << header << ", " << t.size() << " of the twelve bytes from " << (t.empty() ? 0 : t[0])
+                                            << ", " << s.size() << " of the seal's from " << (s.empty() ? 0 : s[0]));
+            std::string torn = previousJournal;
+            for (size_t i : t) torn[header + i] = after[i];
+            for (size_t i : s) torn[header + 28 + i] = after[28 + i];
+            putBackFiles(previous, path);
+            std::ofstream(isf, std::ios::binary | std::ios::trunc) << torn;
+            actAsVersionWith(sums);
+            int16_t status;
+            const auto found = recordsIn(path, status);
+            actAsVersionWith(SumKind::Place);
+            ASSERT_EQ(status, 0);
+            ASSERT_TRUE(found == before);
+            ASSERT_EQ(failingPages(path), std::vector<uint32_t>{});
+          }
+        runRewriteKilledAt(path, saved, kCount, sums, 8, point); // this point's state again, for the next one
+      }
+      keepFiles(path, previous);
+      previousJournal = journal;
+      previousFile = file;
+    }
+    EXPECT_GE(writes, 3) << "the rewrite did not sync in sections";
+  }
+}
+
+namespace {
+
+// Puts the engine's check of SQLite's journal writing back as it was, whatever a test made it see.
+struct JournalCheckRestored {
+  ~JournalCheckRestored() {
+    isam::detail::setJournalEventsSeen(nullptr);
+    isam::detail::setEngineLog(previousLog);
+    isam::detail::checkJournalWriting();
+  }
+  std::function<void(const std::string&)> previousLog = isam::detail::setEngineLog(nullptr);
+};
+
+using isam::detail::JournalEvent;
+
+// The position of the first event of `kind` (of `size` bytes, for a write) in `events`.
+size_t firstEvent(const std::vector<JournalEvent>& events, JournalEvent::Kind kind, int size = -1) {
+  for (size_t i = 0; i < events.size(); ++i)
+    if (events[i].kind == kind && (size < 0 || events[i].size == size)) return i;
+  ADD_FAILURE() << "no such event";
+  return 0;
+}
+
+} // namespace
+
+// The engine seals its journals only once it has seen SQLite write one as it relies on: a
+// transaction on a scratch file, watched at start. The SQLite it runs on does; one that wrote
+// the magic and count before the records' sync or in two writes, wrote bytes 28-31, wrote a count
+// that is not the records', or wrote the data file before the sync, would not, and then the
+// engine says so in its log, writes neither mark nor seal, and its journals, judged as those of
+// an earlier version, play back.
+TEST(HotJournals, JournalsAreSealedOnlyWhereSQLiteWritesThemAsTheEngineReliesOn) {
+  JournalCheckRestored restored;
+  std::vector<std::string> log;
+  isam::detail::setEngineLog([&](const std::string& line) { log.push_back(line); });
+  std::vector<JournalEvent> seen;
+  isam::detail::setJournalEventsSeen([&](std::vector<JournalEvent>& events) { seen = events; });
+  isam::detail::checkJournalWriting();
+  EXPECT_TRUE(isam::detail::journalsAreSealed());
+  EXPECT_TRUE(log.empty());
+  ASSERT_TRUE(isam::detail::journalWrittenAsRelied(seen));
+
+  const size_t twelve = firstEvent(seen, JournalEvent::JournalWrite, 12);
+  ASSERT_GT(twelve, 0u);
+  ASSERT_EQ(seen[twelve - 1].kind, JournalEvent::JournalSync);
+  struct Otherwise {
+    const char* name;
+    std::function<void(std::vector<JournalEvent>&)> change;
+  };
+  const std::vector<Otherwise> otherwise{
+      {"the twelve bytes before the records' sync",
+       [&](std::vector<JournalEvent>& e) { std::swap(e[twelve - 1], e[twelve]); }},
+      {"the twelve bytes in two writes",
+       [&](std::vector<JournalEvent>& e) {
+         JournalEvent count = e[twelve];
+         e[twelve].size = 8;
+         count.offset += 8;
+         count.size = 4;
+         std::memmove(count.head, count.head + 8, 4);
+         e.insert(e.begin() + std::ptrdiff_t(twelve) + 1, count);
+       }},
+      {"bytes 28-31 of a header written", [](std::vector<JournalEvent>& e) { e.front().head[28] = 1; }},
+      {"a count that is not the records'", [&](std::vector<JournalEvent>& e) { ++e[twelve].head[11]; }},
+      {"the data file written before the records' sync",
+       [&](std::vector<JournalEvent>& e) {
+         const size_t data = firstEvent(e, JournalEvent::DataWrite);
+         const JournalEvent write = e[data];
+         e.erase(e.begin() + std::ptrdiff_t(data));
+         e.insert(e.begin() + std::ptrdiff_t(twelve - 1), write);
+       }},
+  };
+  for (const Otherwise& o : otherwise) {
+    SCOPED_TRACE(o.name);
+    std::vector<JournalEvent> changed = seen;
+    o.change(changed);
+    EXPECT_FALSE(isam::detail::journalWrittenAsRelied(changed));
+  }
+
+  // The engine watching a SQLite that writes otherwise.
+  isam::detail::setJournalEventsSeen(otherwise.front().change);
+  isam::detail::checkJournalWriting();
+  EXPECT_FALSE(isam::detail::journalsAreSealed());
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log.front().find("non scrive i giornali come il motore presuppone"), std::string::npos) << log.front();
+  TempDir dir;
+  const std::string path = dir.file("2024absc"), saved = dir.file("saved");
+  fill(path, kChecksumRecords);
+  keepFiles(path, saved);
+  leaveKilledRewrite(path, saved, kChecksumRecords, SumKind::Place, 8);
+  const std::string journal = wholeFile(path + ".ISF");
+  const LaidOut laid = sectionsOf(journal);
+  ASSERT_GE(laid.headers.size(), 2u);
+  for (const uint64_t header : laid.headers) EXPECT_EQ(journal.substr(header + 28, 4), std::string(4, '\0')) << header;
+  EXPECT_EQ(readEverything(path, kChecksumRecords), 0);
+}
+
+namespace {
+
+// A journal only a hand makes: `sections` sections of one record each, every record a copy of a
+// page of `isd` under the number of the page after it, every seal failing; its header counts
+// `pagesBefore` pages before the transaction.
+std::string craftedJournal(const std::string& isd, int sections, uint32_t pagesBefore) {
+  constexpr uint32_t kSector = 512, kNonce = 0x1234;
+  const auto pages = uint32_t(std::filesystem::file_size(isd) / kPage);
+  std::string journal;
+  for (int i = 0; i < sections; ++i) {
+    std::string header = std::string(reinterpret_cast<const char*>(isam::detail::kJournalMagic), 8) + bigEndian(1) +
+                         bigEndian(kNonce) + bigEndian(pagesBefore) + bigEndian(kSector) + bigEndian(kPage) +
+                         bigEndian(0x5eed0000u + uint32_t(i));
+    header.resize(kSector, '\0');
+    const uint32_t of = 2 + uint32_t(i) % (pages - 2);
+    const std::string page = readBytes(isd, uint64_t(of - 1) * kPage, kPage);
+    uint32_t sum = kNonce;
+    for (int k = int(kPage) - 200; k > 0; k -= 200) sum += uint8_t(page[size_t(k)]);
+    journal += header + bigEndian(of + 1) + page + bigEndian(sum);
+    journal.resize((journal.size() + kSector - 1) / kSector * kSector, '\0');
+  }
+  return journal;
+}
+
+} // namespace
+
+// A crafted journal of two hundred sections, each seal failing and each copy under another
+// page's number, beside a file with a tail of 4 GiB the file system keeps as a hole, its header
+// counting every page of it: the opening refuses it, the check names its pages and the rebuild
+// recovers the file, each at the cost of reading the journal and the file's pages, counted in
+// the page sums they work out (a copy's page is read off its sum, never searched for).
+TEST(HotJournals, ACraftedJournalCostsNoMoreThanReadingIt) {
+  TempDir dir;
+  const std::string path = dir.file("2024abcj"), isd = path + ".ISD", isf = path + ".ISF";
+  fill(path, kChecksumRecords);
+  const auto whole = std::filesystem::file_size(isd);
+  const uint64_t tail = uint64_t(4) << 30;
+  const std::string journal = craftedJournal(isd, 200, uint32_t((whole + tail) / kPage));
+  std::filesystem::resize_file(isd, whole + tail);
+  std::ofstream(isf, std::ios::binary | std::ios::trunc) << journal;
+  const uint64_t pages = journal.size() / kPage + whole / kPage;
+
+  const uint64_t before = isam::detail::pagesSummedHere();
+  int32_t h;
+  EXPECT_EQ(VmxOpen(path, 0, 3, h, ""), isam::Corrupt);
+  const uint64_t opening = isam::detail::pagesSummedHere() - before;
+  EXPECT_FALSE(failingPages(path).empty());
+  const uint64_t listing = isam::detail::pagesSummedHere() - before - opening;
+  const Rebuilt rebuilt = rebuild(path);
+  const uint64_t rebuilding = isam::detail::pagesSummedHere() - before - opening - listing;
+  EXPECT_LE(opening, 4 * pages);
+  EXPECT_LE(listing, 4 * pages);
+  EXPECT_LE(rebuilding, 8 * pages);
+  int16_t status;
+  const auto found = recordsIn(path, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(found.size(), size_t(kChecksumRecords)) << rebuilt.message;
+  for (const auto& [key, r] : found) EXPECT_EQ(r, record(std::stoi(key))) << key;
 }
