@@ -6,8 +6,6 @@
 #include "isam/internal.h"
 
 #include <algorithm>
-#include <atomic>
-#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -467,45 +465,17 @@ class FileCopy {
   sqlite3* db() const { return db_; }
 
  private:
-  // SQLite opens a file by its name, and never through a link: the copy has a name in the
-  // temporary folder for as long as its opening takes, and none once it is open (a file made
-  // unnamed gets one; one unlinked at once cannot, and is not opened).
+  // Opened through the descriptor's own path, which the engine's VFS takes as it is: the copy
+  // never has a name, so a process killed at any point of making or opening it leaves nothing.
   bool open(int fd) {
-    static std::atomic<unsigned> opened{0};
-    const std::string link = "/proc/self/fd/" + std::to_string(fd);
-    for (int attempt = 0; attempt < 4; ++attempt) {
-      const std::string name = temporaryFolder() + "/zenfo-scan-copy-" + std::to_string(::getpid()) + "-" +
-                               std::to_string(opened++);
-      if (::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) != 0 &&
-          ::linkat(AT_FDCWD, link.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
-        if (errno == EEXIST) continue;
-        return false;
-      }
-      const bool open = sqlite3_open_v2(("file:" + uriPath(name) + "?immutable=1").c_str(), &db_,
-                                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
-                                        vfsName()) == SQLITE_OK &&
-                        registerEngineSql(db_) == SQLITE_OK;
-      ::unlink(name.c_str());
-      if (open) return true;
-      sqlite3_close_v2(db_);
-      db_ = nullptr;
-      return false;
-    }
+    const std::string name = "file:/proc/self/fd/" + std::to_string(fd) + "?immutable=1";
+    if (sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, vfsName()) ==
+            SQLITE_OK &&
+        registerEngineSql(db_) == SQLITE_OK)
+      return true;
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
     return false;
-  }
-
-  // A path as a file URI holds it: every byte but the unreserved ones and '/' escaped.
-  static std::string uriPath(const std::string& path) {
-    static const char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (const unsigned char c : path) {
-      if (std::isalnum(c) || (c && std::strchr("/-._~", c))) {
-        out += char(c);
-      } else {
-        out += {'%', hex[c >> 4], hex[c & 15]};
-      }
-    }
-    return out;
   }
 
   sqlite3* db_ = nullptr;

@@ -36,8 +36,8 @@
 // stepped, from the copy, opened read-only and immutable with no lock, through the engine's VFS:
 // a page of the copy whose sum fails ends the scan as that page would in the file. A writer so
 // waits at most kScanTakeCopyAfter and the copy, however long the range. The copy goes with the
-// take (or with the process if it is killed; SQLite opens files by name only, so it has one in
-// the temporary folder for as long as its opening takes). Where no copy can be made (no temporary
+// take, or with the process if it is killed: it never has a name, not even while SQLite opens it
+// (through its descriptor's path in /proc, vfs.cpp). Where no copy can be made (no temporary
 // folder, a file system without unnamed files, a full disk, a read that fails) the take goes on
 // under its lock, and the writer waits for the whole take as every save did before takes went in
 // parts. Either way every row comes from one state, so a scan hands over the file exactly as one

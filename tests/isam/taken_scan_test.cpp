@@ -3,6 +3,7 @@
 // where the handle reads under one transaction anyway); one whole state of the file per scan
 // while other processes commit beside it, between the parts of the take among other times.
 #include "isam/scan.h"
+#include "isam/snapshot.h"
 #include "isam_test_util.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include <new>
 #include <set>
 #include <stdexcept>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -841,6 +843,45 @@ TEST(TakenScan, ATakeGoneOnInACopyOfTheFileHandsOverTheStateItWasCopiedIn) {
                                   << " in the state the copy was made in";
     EXPECT_TRUE(std::filesystem::is_empty(folder.path));
   }
+}
+
+// A scan killed at each step of making its copy of the file (at each write of the copy, and
+// once the copy is open) leaves nothing in the temporary folder, which never sees the copy under
+// a name at any moment.
+TEST(TakenScan, AScanKilledWhileItCopiesTheFileLeavesNothingInTheTemporaryFolder) {
+  BigFile f;
+  TempDir folder;
+  const TempFolderSetting temporary(folder.path.string());
+  const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(::inotify_add_watch(watch, folder.path.c_str(), IN_CREATE | IN_MOVED_TO), 0);
+  constexpr int kOpen = isam::detail::kCrashExitCode + 1;
+  int ended = 0;
+  for (int killAt = 0; ended != kOpen && killAt < 64; ++killAt) {
+    SCOPED_TRACE("killed at write " + std::to_string(killAt) + " of the copy");
+    const pid_t scanner = child([&] {
+      int32_t h;
+      if (VmxOpen(f.path, 0, 3, h, "")) _exit(1);
+      Committer other(f.path);
+      int writes = 0;
+      isam::detail::setCopyWrite([&](int fd, const void* data, size_t size) {
+        if (writes++ == killAt) _exit(isam::detail::kCrashExitCode);
+        return ::write(fd, data, size);
+      });
+      int commits = 0;
+      const TakeParts parts(300, [&] { other.put(1, recordOf(1, 1000 + ++commits)); }, 500, [] { _exit(kOpen); });
+      int16_t status = -1;
+      scanOf(h, {0, {}, {}, false}, "", status);
+      _exit(2);
+    });
+    ended = waitExit(scanner);
+    ASSERT_TRUE(ended == isam::detail::kCrashExitCode || ended == kOpen) << "the scan ended with " << ended;
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path));
+  }
+  EXPECT_EQ(ended, kOpen) << "the copy was never opened";
+  char events[4096];
+  EXPECT_LT(::read(watch, events, sizeof events), 0) << "a file was named in the temporary folder";
+  ::close(watch);
 }
 
 // Another process commits as fast as it can while a take goes whole and on in a copy of the
