@@ -4,6 +4,7 @@
 // only for a part of the take (scan.h says why, and how much of them a scan holds in memory).
 #include "isam/scan.h"
 #include "isam/internal.h"
+#include "platform/seam.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -202,16 +203,13 @@ int stepChosen(sqlite3_stmt* st, RowChooser& chooser, Take&& take, Started start
   return rc;
 }
 
-// What scans of this process share: the memory bound (a test lowers it), the bytes they have
-// spilled, and the pieces kept from ended scans; what tests set for the takes in parts.
-size_t memoryBound = kScanMemoryBytes;
-size_t bytesSpilled = 0;
-size_t rowsPerTakePart = 0; // 0: parts bounded by kScanTakePartTime
-std::function<void()> betweenTakeParts;
-size_t takeCopyAfterRows = 0; // 0: a whole take copies the file after kScanTakeCopyAfter
-std::function<void()> afterTakeCopy;
+// What scans of this process share: the memory bound and the takes' settings (seams a test
+// sets), what they have put in the temporary folder, and the pieces kept from ended scans.
+zenfo::Seam<size_t> memoryBound{kScanMemoryBytes};
+zenfo::Seam<ScanTakeSettings> takeSettings;
+ScanTemporaryUse temporaryUse;
 
-size_t pieceBytes() { return std::clamp(memoryBound / 8, size_t(4) << 10, kScanPieceBytes); }
+size_t pieceBytes() { return std::clamp(memoryBound.get() / 8, size_t(4) << 10, kScanPieceBytes); }
 
 // Rows copied one after another: each a header (the key's size, the stored bytes' size with the
 // top bit set for a row whose bytes did not read), the key, the stored bytes. A spilled piece has
@@ -249,7 +247,7 @@ int spillFile() {
 // temporary file (scan.h).
 class TakenRows {
  public:
-  TakenRows() : bound_(memoryBound), pieceSize_(pieceBytes()) {}
+  TakenRows() : bound_(memoryBound.get()), pieceSize_(pieceBytes()) {}
   TakenRows(const TakenRows&) = delete;
   TakenRows& operator=(const TakenRows&) = delete;
   ~TakenRows() {
@@ -342,7 +340,7 @@ class TakenRows {
   }
 
   void keep(Piece&& p) {
-    if (p.bytes && p.capacity == pieceBytes() && (sparePieces.size() + 1) * p.capacity <= memoryBound)
+    if (p.bytes && p.capacity == pieceBytes() && (sparePieces.size() + 1) * p.capacity <= memoryBound.get())
       sparePieces.push_back(std::move(p));
   }
 
@@ -363,7 +361,7 @@ class TakenRows {
     }
     p.offset = end_;
     end_ += off_t(p.size);
-    bytesSpilled += p.size;
+    temporaryUse.spilled += p.size;
     if (!free_.bytes || free_.capacity < p.capacity) {
       free_.bytes = std::move(p.bytes);
       free_.capacity = p.capacity;
@@ -426,8 +424,8 @@ struct TakeTransactionEnd {
 // through `block`: as many as its header counts (as many as its size holds when that count is
 // stale, as SQLite counts them), as the read transaction open on `db` sees them. The first page
 // is read whole and checked, as SQLite reads it; the others pass unchecked, to be checked as the
-// copy is read. False when a read comes short or fails, or a write fails.
-bool copyPages(sqlite3* db, const char* schema, int fd, char* block, size_t blockSize) {
+// copy is read; `copied` the copy's size. False when a read comes short or fails, or a write fails.
+bool copyPages(sqlite3* db, const char* schema, int fd, char* block, size_t blockSize, size_t& copied) {
   sqlite3_file* const file = openFileOf(db, schema);
   if (!file) return false;
   unsigned char bytes[DatabaseHeader::kSize];
@@ -437,8 +435,8 @@ bool copyPages(sqlite3* db, const char* schema, int fd, char* block, size_t bloc
   const DatabaseHeader header = DatabaseHeader::parse(bytes);
   if (!header.valid() || blockSize < header.pageSize) return false;
   const uint64_t pages = header.believedPageCount() ? header.believedPageCount() : uint64_t(size) / header.pageSize;
-  return copyFileBytes(file, pages * header.pageSize, header.pageSize, blockSize, reinterpret_cast<unsigned char*>(block),
-                       fd) == Ok;
+  copied = size_t(pages * header.pageSize);
+  return copyFileBytes(file, copied, header.pageSize, blockSize, reinterpret_cast<unsigned char*>(block), fd) == Ok;
 }
 
 // A copy of a data file, made under a take's read transaction, that the take goes on in with no
@@ -456,7 +454,12 @@ class FileCopy {
   bool make(sqlite3* db, const char* schema, char* block, size_t blockSize) {
     const int fd = spillFile();
     if (fd < 0) return false;
-    const bool made = copyPages(db, schema, fd, block, blockSize) && open(fd);
+    size_t bytes = 0;
+    const bool made = copyPages(db, schema, fd, block, blockSize, bytes) && open(fd);
+    if (made) {
+      ++temporaryUse.copies;
+      temporaryUse.copied += bytes;
+    }
     // The connection holds a descriptor of its own, which keeps the copy until it closes.
     ::close(fd);
     return made;
@@ -485,7 +488,7 @@ class FileCopy {
 // stepped (resume Start: none yet), how often a commit between its parts has started it again (it
 // goes whole after `restartsAllowed` such starts: none for a take whole from its start), what it met
 // that tells the next take whether to go whole from its start, and, once it goes whole, when it
-// goes on in a copy of the file and that copy.
+// goes on in a copy of the file (copyDue) and that copy.
 struct TakePosition {
   bool begun = false;
   uint32_t state = 0;
@@ -494,13 +497,20 @@ struct TakePosition {
   int restarts = 0;
   std::chrono::steady_clock::time_point copyAt;
   size_t wholeRows = 0; // rows stepped since it went whole
-  bool copyTried = false;
   FileCopy copy;
   int restartsAllowed = kScanTakeRestarts;
   bool quietGap = false;    // a gap between two parts passed without a commit
   bool keptWriter = false;  // gone whole, a writer waited for it at its end
   bool whole() const { return restarts >= restartsAllowed; }
 };
+
+// When a take gone whole now copies the file (scan.h): once it has held the lock as long as the
+// copy would take, the file's size at kScanCopyBytesPerMs.
+std::chrono::steady_clock::time_point copyDue(const RangeRead& r) {
+  sqlite3_int64 size = 0;
+  if (sqlite3_file* file = openFileOf(r.f->db, r.f->schema.c_str())) file->pMethods->xFileSize(file, &size);
+  return std::chrono::steady_clock::now() + std::chrono::microseconds(size * 1000 / sqlite3_int64(kScanCopyBytesPerMs));
+}
 
 // Whether another connection holds the file's reserved lock: under a read lock, a writer that has
 // begun its transaction and waits for the lock to go before it can commit.
@@ -531,10 +541,10 @@ void rememberTake(uint64_t opening, const TakePosition& take) {
 // `afterRows` says once it has ended. Under the part's read lock the file's change counter is
 // held against the state the take's rows come from: moved, the take starts again from the range's
 // start in this transaction, and goes whole once that has happened kScanTakeRestarts times. A
-// whole take that has held the lock for kScanTakeCopyAfter copies the file and ends the part; the
-// part after it takes the rest of the range from the copy, with no transaction on the file. One
-// that cannot copy goes on under the lock. `more` tells whether the range goes on in another
-// part. The rows taken before a failure are kept, to be handed over before it, as a streamed scan
+// whole take copies the file once it has held the lock as long as the copy would take (copyDue)
+// and ends the part; the part after it takes the rest of the range from the copy, with no
+// transaction on the file. One that cannot copy ends the part all the same and goes on in parts.
+// `more` tells whether the range goes on in another part. The rows taken before a failure are kept, to be handed over before it, as a streamed scan
 // does.
 int16_t takePart(const RangeRead& r, TakenRows& rows, TakePosition& take, int16_t& after, bool& more) {
   more = false;
@@ -584,13 +594,13 @@ int16_t takePart(const RangeRead& r, TakenRows& rows, TakePosition& take, int16_
           ++stepped;
           if (copy) return true;
           const bool lookAtClock = stepped % 32 == 0;
+          const ScanTakeSettings& settings = takeSettings.get();
           if (take.whole()) {
-            if (take.copyTried) return true;
-            copying = takeCopyAfterRows ? ++take.wholeRows >= takeCopyAfterRows
-                                        : lookAtClock && std::chrono::steady_clock::now() >= take.copyAt;
+            copying = settings.copyAfterRows ? ++take.wholeRows >= settings.copyAfterRows
+                                             : lookAtClock && std::chrono::steady_clock::now() >= take.copyAt;
             if (!copying) return true;
-          } else if (rowsPerTakePart ? stepped < rowsPerTakePart
-                                     : !lookAtClock || std::chrono::steady_clock::now() < until) {
+          } else if (settings.partRows ? stepped < settings.partRows
+                                       : !lookAtClock || std::chrono::steady_clock::now() < until) {
             return true;
           }
           take.lastKey.assign(columnView(st, 0));
@@ -603,7 +613,7 @@ int16_t takePart(const RangeRead& r, TakenRows& rows, TakePosition& take, int16_
       rows.clear();
       take.state = counter;
       take.resume = RangeRead::Start;
-      if (++take.restarts == take.restartsAllowed) take.copyAt = std::chrono::steady_clock::now() + kScanTakeCopyAfter;
+      if (++take.restarts == take.restartsAllowed) take.copyAt = copyDue(r);
       continue;
     }
     if (full) return OutOfMemory;
@@ -612,11 +622,13 @@ int16_t takePart(const RangeRead& r, TakenRows& rows, TakePosition& take, int16_
     if (take.whole() && !copy) take.keptWriter = writerWaiting(r.f->db, r.f->schema.c_str());
     if (bounded) {
       take.resume = RangeRead::Same;
-      if (copying) {
-        take.copyTried = true;
-        size_t blockSize = 0;
-        char* block = rows.scratch(blockSize);
-        if (!block || !take.copy.make(r.f->db, r.f->schema.c_str(), block, blockSize)) continue;
+      size_t blockSize = 0;
+      char* block = copying ? rows.scratch(blockSize) : nullptr;
+      if (copying && (!block || !take.copy.make(r.f->db, r.f->schema.c_str(), block, blockSize))) {
+        // The writer has its turn all the same, and the take goes on in parts (scan.h).
+        take.restarts = 0;
+        take.restartsAllowed = kScanTakeRestarts;
+        take.wholeRows = 0;
       }
       more = true;
       return Ok;
@@ -637,7 +649,7 @@ int16_t takeRows(const RangeRead& r, TakenRows& rows, int16_t& after) {
   TakePosition take;
   if (std::find(wholeFromStart.begin(), wholeFromStart.end(), r.f->opening) != wholeFromStart.end()) {
     take.restartsAllowed = 0;
-    take.copyAt = std::chrono::steady_clock::now() + kScanTakeCopyAfter;
+    take.copyAt = copyDue(r);
   }
   for (;;) {
     bool more = false;
@@ -646,10 +658,10 @@ int16_t takeRows(const RangeRead& r, TakenRows& rows, int16_t& after) {
     if (status == Ok && !more) rememberTake(r.f->opening, take);
     if (status != Ok || !more) return status;
     if (take.copy.db()) {
-      if (afterTakeCopy) afterTakeCopy();
+      if (const auto& copied = takeSettings.get().afterCopy) copied();
       continue;
     }
-    if (betweenTakeParts) betweenTakeParts();
+    if (const auto& between = takeSettings.get().betweenParts) between();
     yieldToWaitingReaders(r.f->gate->fd);
   }
 }
@@ -847,22 +859,17 @@ int16_t stepRecords(sqlite3* db, sqlite3_stmt* st, const Template& tmpl, const S
   return result;
 }
 
-void setScanMemoryBound(size_t bytes) {
-  memoryBound = bytes ? bytes : kScanMemoryBytes;
+size_t setScanMemoryBound(size_t bytes) {
   sparePieces.clear();
+  return memoryBound.set(bytes ? bytes : kScanMemoryBytes);
 }
 
-size_t scanBytesSpilled() { return bytesSpilled; }
+ScanTemporaryUse scanTemporaryUse() { return temporaryUse; }
 
-void setScanTakePartRows(size_t rows) { rowsPerTakePart = rows; }
-
-void setBetweenScanTakeParts(std::function<void()> call) { betweenTakeParts = std::move(call); }
-
-void setScanTakeCopyAfterRows(size_t rows) { takeCopyAfterRows = rows; }
-
-void setAfterScanTakeCopy(std::function<void()> call) { afterTakeCopy = std::move(call); }
-
-void forgetScanTakesWholeFromStart() { wholeFromStart.clear(); }
+ScanTakeSettings setScanTakeSettings(ScanTakeSettings settings) {
+  wholeFromStart.clear();
+  return takeSettings.set(std::move(settings));
+}
 
 } // namespace detail
 
