@@ -63,14 +63,6 @@ int16_t statementFor(int32_t handle, const HandleParts& f, const std::string& sq
   return ownStatement(f.db, sql, st, own);
 }
 
-// The statement `sql` where a take reads: on the handle's connection (statementFor) or, with
-// `copy`, on the copy of the file the take went on in.
-int16_t statementOn(int32_t handle, const HandleParts& f, sqlite3* copy, const std::string& sql, sqlite3_stmt*& st,
-                    bool& own) {
-  own = false;
-  return copy ? ownStatement(copy, sql, st, own) : statementFor(handle, f, sql, st, own);
-}
-
 // Runs a statement without rows through the handle's cached statements.
 int16_t execute(int32_t handle, const HandleParts& f, const char* sql) {
   sqlite3_stmt* st = nullptr;
@@ -208,6 +200,8 @@ int stepChosen(sqlite3_stmt* st, RowChooser& chooser, Take&& take, Started start
 zenfo::Seam<size_t> memoryBound{kScanMemoryBytes};
 zenfo::Seam<ScanTakeSettings> takeSettings;
 ScanTemporaryUse temporaryUse;
+// The rate the last copy of a file went at (scan.h), in bytes a millisecond.
+int64_t copyBytesPerMs = int64_t(kScanCopyBytesPerMs);
 
 size_t pieceBytes() { return std::clamp(memoryBound.get() / 8, size_t(4) << 10, kScanPieceBytes); }
 
@@ -256,7 +250,8 @@ class TakenRows {
     keep(std::move(free_));
   }
 
-  // Forgets every row taken, for a take that starts again; memory and temporary file stay.
+  // Forgets every row taken, for a take that starts again or goes on in a copy of the file; the
+  // memory stays, the temporary file goes.
   void clear() {
     for (Piece& p : pieces_)
       if (p.bytes && (!free_.bytes || free_.capacity < p.capacity)) {
@@ -267,6 +262,8 @@ class TakenRows {
     pieces_.clear();
     held_ = 0;
     end_ = 0;
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
   }
 
   // Copies a row in; false when memory runs out.
@@ -455,10 +452,13 @@ class FileCopy {
     const int fd = spillFile();
     if (fd < 0) return false;
     size_t bytes = 0;
+    const auto start = std::chrono::steady_clock::now();
     const bool made = copyPages(db, schema, fd, block, blockSize, bytes) && open(fd);
     if (made) {
       ++temporaryUse.copies;
       temporaryUse.copied += bytes;
+      const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+      copyBytesPerMs = std::max<int64_t>(1, int64_t(bytes) * 1000 / std::max<int64_t>(1, took.count()));
     }
     // The connection holds a descriptor of its own, which keeps the copy until it closes.
     ::close(fd);
@@ -484,11 +484,9 @@ class FileCopy {
   sqlite3* db_ = nullptr;
 };
 
-// Where a take stands: the change counter of the state its rows come from, the last row it
-// stepped (resume Start: none yet), how often a commit between its parts has started it again (it
-// goes whole after `restartsAllowed` such starts: none for a take whole from its start), what it met
-// that tells the next take whether to go whole from its start, and, once it goes whole, when it
-// goes on in a copy of the file (copyDue) and that copy.
+// Where a take stands (scan.h): the change counter of the state its rows come from, the last row
+// it stepped (resume Start: none yet), its starts so far and allowed, what tells the next take
+// whether to go whole from its start, and, once whole, when it copies the file and the copy.
 struct TakePosition {
   bool begun = false;
   uint32_t state = 0;
@@ -505,11 +503,11 @@ struct TakePosition {
 };
 
 // When a take gone whole now copies the file (scan.h): once it has held the lock as long as the
-// copy would take, the file's size at kScanCopyBytesPerMs.
+// copy would take, the file's size at the rate of the last copy.
 std::chrono::steady_clock::time_point copyDue(const RangeRead& r) {
   sqlite3_int64 size = 0;
   if (sqlite3_file* file = openFileOf(r.f->db, r.f->schema.c_str())) file->pMethods->xFileSize(file, &size);
-  return std::chrono::steady_clock::now() + std::chrono::microseconds(size * 1000 / sqlite3_int64(kScanCopyBytesPerMs));
+  return std::chrono::steady_clock::now() + std::chrono::microseconds(size * 1000 / copyBytesPerMs);
 }
 
 // Whether another connection holds the file's reserved lock: under a read lock, a writer that has
@@ -521,10 +519,8 @@ bool writerWaiting(sqlite3* db, const char* schema) {
   return file->pMethods->xCheckReservedLock(file, &reserved) == SQLITE_OK && reserved;
 }
 
-// The openings whose next take goes whole from its start (scan.h): the last take went whole after
-// a commit at every gap, and a writer waited for it at its end. Any other take gives the next one
-// its kScanTakeRestarts starts again. The last few openings scanned are remembered, the oldest
-// forgotten first.
+// The openings whose next take goes whole from its start (scan.h says which), the last few
+// scanned, the oldest forgotten first.
 std::vector<uint64_t> wholeFromStart;
 constexpr size_t kWholeFromStartKept = 16;
 
@@ -536,32 +532,23 @@ void rememberTake(uint64_t opening, const TakePosition& take) {
   wholeFromStart.push_back(opening);
 }
 
-// One part of a take, under its own read transaction: the range from where the take stands until
-// the part's time is up (its rows, where a test sets them) or the range ends, with what
-// `afterRows` says once it has ended. Under the part's read lock the file's change counter is
-// held against the state the take's rows come from: moved, the take starts again from the range's
-// start in this transaction, and goes whole once that has happened kScanTakeRestarts times. A
-// whole take copies the file once it has held the lock as long as the copy would take (copyDue)
-// and ends the part; the part after it takes the rest of the range from the copy, with no
-// transaction on the file. One that cannot copy ends the part all the same and goes on in parts.
-// `more` tells whether the range goes on in another part. The rows taken before a failure are kept, to be handed over before it, as a streamed scan
-// does.
+// One part of a take, under its own read transaction (scan.h): the range from where the take
+// stands until the part's time is up (its rows, where a test sets them), the take gone whole
+// copies the file, or the range ends, with what `afterRows` says once it has ended. A moved change
+// counter starts the take again in this transaction. `more` tells whether the range goes on, in
+// another part or in the copy. The rows taken before a failure are kept, to be handed over before
+// it, as a streamed scan does.
 int16_t takePart(const RangeRead& r, TakenRows& rows, TakePosition& take, int16_t& after, bool& more) {
   more = false;
-  sqlite3* const copy = take.copy.db();
-  sqlite3* const db = copy ? copy : r.f->db;
-  std::optional<TakeTransactionEnd> end;
-  if (!copy) {
-    if (int16_t status = execute(r.handle, *r.f, "BEGIN")) return status;
-    end.emplace(r);
-  }
+  if (int16_t status = execute(r.handle, *r.f, "BEGIN")) return status;
+  const TakeTransactionEnd end{r};
   const auto until = std::chrono::steady_clock::now() + kScanTakePartTime;
   size_t stepped = 0;
-  bool held = copy != nullptr; // the counter has been held against the take's state in this transaction
+  bool held = false; // the counter has been held against the take's state in this transaction
   for (;;) {
     sqlite3_stmt* st = nullptr;
     bool own = false;
-    if (int16_t status = statementOn(r.handle, *r.f, copy, r.sql(take.resume), st, own)) return status;
+    if (int16_t status = statementFor(r.handle, *r.f, r.sql(take.resume), st, own)) return status;
     const Reset reset{st, own};
     r.bind(st);
     if (take.resume != RangeRead::Start) r.bindResume(st, take.lastKey, take.lastValue);
@@ -592,7 +579,6 @@ int16_t takePart(const RangeRead& r, TakenRows& rows, TakePosition& take, int16_
         },
         [&] {
           ++stepped;
-          if (copy) return true;
           const bool lookAtClock = stepped % 32 == 0;
           const ScanTakeSettings& settings = takeSettings.get();
           if (take.whole()) {
@@ -617,14 +603,16 @@ int16_t takePart(const RangeRead& r, TakenRows& rows, TakePosition& take, int16_
       continue;
     }
     if (full) return OutOfMemory;
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return statusFromSqlite(db, rc);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return statusFromSqlite(r.f->db, rc);
     // Still under the lock: a writer committing flat out has begun its next transaction by now.
-    if (take.whole() && !copy) take.keptWriter = writerWaiting(r.f->db, r.f->schema.c_str());
+    if (take.whole()) take.keptWriter = writerWaiting(r.f->db, r.f->schema.c_str());
     if (bounded) {
       take.resume = RangeRead::Same;
       size_t blockSize = 0;
       char* block = copying ? rows.scratch(blockSize) : nullptr;
-      if (copying && (!block || !take.copy.make(r.f->db, r.f->schema.c_str(), block, blockSize))) {
+      if (copying && block && take.copy.make(r.f->db, r.f->schema.c_str(), block, blockSize)) {
+        rows.clear();
+      } else if (copying) {
         // The writer has its turn all the same, and the take goes on in parts (scan.h).
         take.restarts = 0;
         take.restartsAllowed = kScanTakeRestarts;
@@ -637,16 +625,15 @@ int16_t takePart(const RangeRead& r, TakenRows& rows, TakePosition& take, int16_
       take.resume = RangeRead::After;
       continue;
     }
-    if (r.afterRows) after = r.afterRows(copy);
+    if (r.afterRows) after = r.afterRows(nullptr);
     return Ok;
   }
 }
 
 // Takes the range's rows in parts (scan.h): between two parts a writer that waited for one
-// commits before the next begins; the part that follows a copy of the file reads the rest of the
-// range from it. A scan kept busy hands over nothing, whichever part waited.
-int16_t takeRows(const RangeRead& r, TakenRows& rows, int16_t& after) {
-  TakePosition take;
+// commits before the next begins. It ends with the range, or with a copy of the file made, that
+// the rest of the range is read from. A scan kept busy hands over nothing, whichever part waited.
+int16_t takeRows(const RangeRead& r, TakenRows& rows, TakePosition& take, int16_t& after) {
   if (std::find(wholeFromStart.begin(), wholeFromStart.end(), r.f->opening) != wholeFromStart.end()) {
     take.restartsAllowed = 0;
     take.copyAt = copyDue(r);
@@ -655,27 +642,53 @@ int16_t takeRows(const RangeRead& r, TakenRows& rows, int16_t& after) {
     bool more = false;
     const int16_t status = takePart(r, rows, take, after, more);
     if (status == Busy) rows.clear();
-    if (status == Ok && !more) rememberTake(r.f->opening, take);
+    if (status == Ok && (!more || take.copy.db())) rememberTake(r.f->opening, take);
     if (status != Ok || !more) return status;
     if (take.copy.db()) {
       if (const auto& copied = takeSettings.get().afterCopy) copied();
-      continue;
+      return Ok;
     }
     if (const auto& between = takeSettings.get().betweenParts) between();
     yieldToWaitingReaders(r.f->gate->fd);
   }
 }
 
+// Steps `st`, the range's statement on the handle's connection or on `copy`, handing each record
+// over as it is read, and then asks `afterRows`.
+int16_t stepRange(const RangeRead& r, sqlite3* db, sqlite3* copy, sqlite3_stmt* st, const ScanVisitor& visit,
+                  bool& stopped) {
+  r.bind(st);
+  const int16_t status = stepRecords(
+      db, st, *r.f->tmpl,
+      [&](const std::string& key, const Record& record) {
+        stopped = !visit(key, record);
+        return !stopped;
+      },
+      {}, r.stored, r.range->wantedKeys);
+  if (status != Ok || stopped || !r.afterRows) return status;
+  return r.afterRows(copy);
+}
+
 // Reads the range on the handle's own connection outside any transaction: takes its rows, then
-// hands them over with the read transaction ended. Nothing touches the handle once the visitor
-// runs, which may close it.
+// hands them over with the read transaction ended; or, where the take went on in a copy of the
+// file, the whole range from the copy as it is read (the copy holds the state the take's rows came
+// from, and it is the scan's alone: nothing is locked while the visitor works). Nothing touches
+// the handle once the visitor runs, which may close it.
 int16_t takeThenVisit(const RangeRead& r, const ScanVisitor& visit, bool& stopped) {
   TakenRows rows;
+  TakePosition take;
   int16_t status, after = Ok;
   {
     // However the take ends, a mark it left on the gate goes with it, before the visitor runs.
     const WaitMarkRelease released(*r.f->gate);
-    status = takeRows(r, rows, after);
+    status = takeRows(r, rows, take, after);
+  }
+  if (sqlite3* const copy = take.copy.db(); copy && status == Ok) {
+    sqlite3_stmt* st = nullptr;
+    bool own = false;
+    if (int16_t failed = ownStatement(copy, r.sql(), st, own)) return failed;
+    const Reset reset{st, own};
+    return stepRange(r, copy, copy, st, visit, stopped);
   }
   std::string key;
   Record record;
@@ -708,16 +721,7 @@ int16_t readRange(const RangeRead& r, const ScanVisitor& visit, bool& stopped) {
   bool own = false;
   if (int16_t status = statementFor(r.handle, *r.f, r.sql(), st, own)) return status;
   const Reset reset{st, own};
-  r.bind(st);
-  const int16_t status = stepRecords(
-      r.f->db, st, *r.f->tmpl,
-      [&](const std::string& key, const Record& record) {
-        stopped = !visit(key, record);
-        return !stopped;
-      },
-      {}, r.stored, r.range->wantedKeys);
-  if (status != Ok || stopped || !r.afterRows) return status;
-  return r.afterRows(nullptr);
+  return stepRange(r, r.f->db, nullptr, st, visit, stopped);
 }
 
 // Whether the file holds the index; when it does not, one try per handle to make it, outside any
@@ -816,9 +820,9 @@ int16_t matchedScan(int32_t handle, const HandleParts& f, const ScanRange& range
     unreadable.push_back(own.values.front() + " IS NULL");
     sqlite3_stmt* st = nullptr;
     bool separate = false;
-    if (int16_t failed = statementOn(handle, f, copy, "SELECT k, d FROM " + f.schema + ".records INDEXED BY " +
-                                                          own.name + whereSql(unreadable) + " LIMIT 1",
-                                     st, separate))
+    const std::string sql =
+        "SELECT k, d FROM " + f.schema + ".records INDEXED BY " + own.name + whereSql(unreadable) + " LIMIT 1";
+    if (int16_t failed = copy ? ownStatement(copy, sql, st, separate) : statementFor(handle, f, sql, st, separate))
       return failed;
     const Reset reset{st, separate};
     bindRange(st, range, length);

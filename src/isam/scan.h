@@ -22,13 +22,16 @@
 // that writer commits flat out, and starts would only be lost. Any other take gives the next one
 // its starts back. The process remembers this for the last few openings it scanned.
 //
-// A whole take copies the file once it has held its lock as long as the copy would take (the
-// file's size at kScanCopyBytesPerMs): every page up to the count its header gives, a committed
-// state under the lock, into a temporary file that never has a name (SQLite opens it through its
-// descriptor's path in /proc, vfs.cpp), so that it goes with the take or with a killed process.
-// The lock then goes, and the take reads the rest of the range, after the last row it stepped,
-// from the copy, opened read-only and immutable through the engine's VFS (a page whose sum fails
-// ends the scan as in the file). Where no copy can be made (no temporary folder, a full disk, a
+// A whole take copies the file once it has held its lock as long as the copy would take: the
+// file's size at the rate the process's last copy went at (kScanCopyBytesPerMs before the first),
+// which follows the disk, the share and the load that holding and copying both meet. It copies
+// every page up to the count the header gives, a committed state under the lock, into a
+// temporary file that never has a name (SQLite opens it through its descriptor's path in /proc,
+// vfs.cpp), so that it goes with the take or with a killed process.
+// The lock then goes, the rows taken so far are dropped (the copy holds the state they came
+// from), and the whole range is handed over straight from the copy as it is read: the copy is the
+// scan's alone and locks nothing, so the visitor may work meanwhile. It is opened read-only and
+// immutable through the engine's VFS (a page whose sum fails ends the scan as in the file). Where no copy can be made (no temporary folder, a full disk, a
 // read that fails) the part ends all the same and the take goes on in parts, starting again as
 // before: beside a writer that never pauses, such a report waits for it to pause.
 //
@@ -38,7 +41,8 @@
 // whole one waits about twice a copy of the file. Nothing bounds it by a constant in
 // rollback-journal mode: a reader's one state is either held under its lock or copied under it,
 // and both grow with what is read. What it costs: room in the temporary folder for a copy of the
-// file while such a take lasts, beside its spilled rows; on a shared folder the copy is a read of
+// file while such a scan lasts (the rows it spilled before go when the copy is made, so a scan
+// holds there at most the larger of the two); on a shared folder the copy is a read of
 // the whole file over the network under the lock (a block at a time, where the take reads page by
 // page). Every row comes from one state, so a scan hands over the file exactly as one commit left
 // it, whatever other processes commit while its visitor works. A take goes on after the last row
@@ -55,8 +59,8 @@
 // read back one piece at a time as the rows are handed over. A scan so holds at most
 // kScanMemoryBytes plus two pieces, however long its range, and a visitor that scans again holds
 // that much more for each scan it nests. A copy of the file passes through the piece that is to
-// take the next rows; the connection a take reads its copy through has SQLite's usual page cache
-// (2 MB at most), which goes with the take. Where no temporary file can be made or written (a full
+// take the next rows; the connection the copy is read through has SQLite's usual page cache (2 MB
+// at most), which goes with the scan. Where no temporary file can be made or written (a full
 // disk) the rows stay in memory past the bound rather than fail the scan. The pieces of ended
 // scans are kept for the next ones, up to kScanMemoryBytes in all, so that a scan copies into
 // memory that is already there: a process that has scanned keeps that much.

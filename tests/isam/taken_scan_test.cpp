@@ -837,6 +837,30 @@ TEST(TakenScan, ATakeGoneOnInACopyOfTheFileHandsOverTheStateItWasCopiedIn) {
   }
 }
 
+// Once a take has gone on in a copy of the file, the rest of the range is handed over as the copy
+// is read: the visitor works with no lock held on the file (another connection commits at once,
+// with no wait at all), and one that stops the scan ends it there.
+TEST(TakenScan, AVisitorOfRecordsReadFromTheCopyKeepsNoWriterOutAndMayStop) {
+  BigFile f;
+  Committer other(f.path);
+  int commits = 0;
+  bool copied = false;
+  const TakeParts parts(300, [&] { ASSERT_TRUE(other.put(1, recordOf(1, 1000 + ++commits))); }, 500,
+                        [&] { copied = true; });
+  std::vector<std::string> keys;
+  int refused = 0;
+  const int16_t status = isam::scan(f.h, {0, {}, {}, false}, [&](const std::string& key, const Record&) {
+    keys.push_back(key);
+    if (copied && keys.size() % 1000 == 0 && !other.put(2, recordOf(2, 2000 + int(keys.size())))) ++refused;
+    return keys.size() < size_t(kRecords / 2);
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(copied) << "the take did not go on in a copy";
+  EXPECT_EQ(refused, 0) << "a commit beside the visitor was kept out";
+  ASSERT_EQ(keys.size(), size_t(kRecords / 2));
+  EXPECT_EQ(keys.back(), numberedKey(kRecords / 2));
+}
+
 // A scan killed at each step of making its copy of the file (at each write of the copy, and
 // once the copy is open) leaves nothing in the temporary folder, which never sees the copy under
 // a name at any moment.
