@@ -503,11 +503,12 @@ struct TakePosition {
 };
 
 // When a take gone whole now copies the file (scan.h): once it has held the lock as long as the
-// copy would take, the file's size at the rate of the last copy.
+// copy would take, the file's size at the rate of the last copy, and kScanTakeCopyAfter at least.
 std::chrono::steady_clock::time_point copyDue(const RangeRead& r) {
   sqlite3_int64 size = 0;
   if (sqlite3_file* file = openFileOf(r.f->db, r.f->schema.c_str())) file->pMethods->xFileSize(file, &size);
-  return std::chrono::steady_clock::now() + std::chrono::microseconds(size * 1000 / copyBytesPerMs);
+  const std::chrono::microseconds copying{size * 1000 / copyBytesPerMs};
+  return std::chrono::steady_clock::now() + std::max<std::chrono::microseconds>(copying, kScanTakeCopyAfter);
 }
 
 // Whether another connection holds the file's reserved lock: under a read lock, a writer that has
@@ -632,7 +633,7 @@ int16_t takePart(const RangeRead& r, TakenRows& rows, TakePosition& take, int16_
 
 // Takes the range's rows in parts (scan.h): between two parts a writer that waited for one
 // commits before the next begins. It ends with the range, or with a copy of the file made, that
-// the rest of the range is read from. A scan kept busy hands over nothing, whichever part waited.
+// the whole range is then read from. A scan kept busy hands over nothing, whichever part waited.
 int16_t takeRows(const RangeRead& r, TakenRows& rows, TakePosition& take, int16_t& after) {
   if (std::find(wholeFromStart.begin(), wholeFromStart.end(), r.f->opening) != wholeFromStart.end()) {
     take.restartsAllowed = 0;

@@ -24,7 +24,10 @@
 //
 // A whole take copies the file once it has held its lock as long as the copy would take: the
 // file's size at the rate the process's last copy went at (kScanCopyBytesPerMs before the first),
-// which follows the disk, the share and the load that holding and copying both meet. It copies
+// which follows the disk, the share and the load that holding and copying both meet, and never
+// before kScanTakeCopyAfter (below that a copy, opened and read cold, costs the report more than
+// the writer's wait saves: beside a writer committing flat out, reports over 100,000 records that
+// copied after 5 ms ran 4x their time alone, against 1.2-1.4x for a take that holds). It copies
 // every page up to the count the header gives, a committed state under the lock, into a
 // temporary file that never has a name (SQLite opens it through its descriptor's path in /proc,
 // vfs.cpp), so that it goes with the take or with a killed process.
@@ -82,6 +85,7 @@ inline constexpr size_t kScanPieceBytes = size_t(1) << 20;
 inline constexpr std::chrono::milliseconds kScanTakePartTime{5};
 inline constexpr int kScanTakeRestarts = 3;
 inline constexpr size_t kScanCopyBytesPerMs = size_t(3) << 20;
+inline constexpr std::chrono::milliseconds kScanTakeCopyAfter{50};
 
 namespace detail {
 
