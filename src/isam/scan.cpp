@@ -200,8 +200,6 @@ int stepChosen(sqlite3_stmt* st, RowChooser& chooser, Take&& take, Started start
 zenfo::Seam<size_t> memoryBound{kScanMemoryBytes};
 zenfo::Seam<ScanTakeSettings> takeSettings;
 ScanTemporaryUse temporaryUse;
-// The rate the last copy of a file went at (scan.h), in bytes a millisecond.
-int64_t copyBytesPerMs = int64_t(kScanCopyBytesPerMs);
 
 size_t pieceBytes() { return std::clamp(memoryBound.get() / 8, size_t(4) << 10, kScanPieceBytes); }
 
@@ -452,13 +450,10 @@ class FileCopy {
     const int fd = spillFile();
     if (fd < 0) return false;
     size_t bytes = 0;
-    const auto start = std::chrono::steady_clock::now();
     const bool made = copyPages(db, schema, fd, block, blockSize, bytes) && open(fd);
     if (made) {
       ++temporaryUse.copies;
       temporaryUse.copied += bytes;
-      const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
-      copyBytesPerMs = std::max<int64_t>(1, int64_t(bytes) * 1000 / std::max<int64_t>(1, took.count()));
     }
     // The connection holds a descriptor of its own, which keeps the copy until it closes.
     ::close(fd);
@@ -503,11 +498,11 @@ struct TakePosition {
 };
 
 // When a take gone whole now copies the file (scan.h): once it has held the lock as long as the
-// copy would take, the file's size at the rate of the last copy, and kScanTakeCopyAfter at least.
+// copy would take, the file's size at kScanCopyBytesPerMs, and kScanTakeCopyAfter at least.
 std::chrono::steady_clock::time_point copyDue(const RangeRead& r) {
   sqlite3_int64 size = 0;
   if (sqlite3_file* file = openFileOf(r.f->db, r.f->schema.c_str())) file->pMethods->xFileSize(file, &size);
-  const std::chrono::microseconds copying{size * 1000 / copyBytesPerMs};
+  const std::chrono::microseconds copying{size * 1000 / sqlite3_int64(kScanCopyBytesPerMs)};
   return std::chrono::steady_clock::now() + std::max<std::chrono::microseconds>(copying, kScanTakeCopyAfter);
 }
 

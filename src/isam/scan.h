@@ -22,9 +22,8 @@
 // that writer commits flat out, and starts would only be lost. Any other take gives the next one
 // its starts back. The process remembers this for the last few openings it scanned.
 //
-// A whole take copies the file once it has held its lock as long as the copy would take: the
-// file's size at the rate the process's last copy went at (kScanCopyBytesPerMs before the first),
-// which follows the disk, the share and the load that holding and copying both meet, and never
+// A whole take copies the file once it has held its lock as long as the copy would take, the
+// file's size at kScanCopyBytesPerMs (a copy from the system's cache on a quiet machine), and never
 // before kScanTakeCopyAfter (below that a copy, opened and read cold, costs the report more than
 // the writer's wait saves: beside a writer committing flat out, reports over 100,000 records that
 // copied after 5 ms ran 4x their time alone, against 1.2-1.4x for a take that holds). It copies
