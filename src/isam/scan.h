@@ -25,8 +25,9 @@
 // A whole take copies the file once it has held its lock as long as the copy would take, the
 // file's size at kScanCopyBytesPerMs (a copy from the system's cache on a quiet machine), and never
 // before kScanTakeCopyAfter (below that a copy, opened and read cold, costs the report more than
-// the writer's wait saves: beside a writer committing flat out, reports over 100,000 records that
-// copied after 5 ms ran 4x their time alone, against 1.2-1.4x for a take that holds). It copies
+// the writer's wait saves: beside a writer committing flat out, on a machine at load 25, reports
+// over 100,000 records that copied after 5 ms ran 4-6x their time alone, 2.7x with this floor).
+// It copies
 // every page up to the count the header gives, a committed state under the lock, into a
 // temporary file that never has a name (SQLite opens it through its descriptor's path in /proc,
 // vfs.cpp), so that it goes with the take or with a killed process.
@@ -50,9 +51,13 @@
 // it, whatever other processes commit while its visitor works. A take goes on after the last row
 // it stepped through statements the index seeks to it, so a scan not started again costs in
 // proportion to its range. A scan ends with Busy (7) only when another process keeps the file
-// locked beyond the engine's usual wait, and then it hands over nothing. Figures (bench_isam,
-// reports back to back over 100,000 to three million records beside a writer of small units) are
-// given with the engine's benchmark in scripts/bench.
+// locked beyond the engine's usual wait, and then it hands over nothing. Measured (bench_isam, a
+// writer of small units flat out beside reports back to back, three rounds, on a machine at load
+// 25): a report held at most 1.00-1.06 times the file in the temporary folder; beside one report
+// the writer's median unit was 0.8-1.0x its idle one, its slowest 118 ms, 354 ms and 2.1 s (worst
+// round 0.15, 0.56 and 5.4 s) over 100,000, a million and three million records: the copy of a
+// 505 MB file is a write of that much to the temporary folder's disk under the lock, which at that
+// load goes at a few hundred MB/s.
 //
 // Memory: the rows are copied into pieces of kScanPieceBytes (a row larger than that gets a piece
 // of its own). Up to kScanMemoryBytes of pieces stay in memory; past that bound each piece that
