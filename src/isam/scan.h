@@ -39,9 +39,10 @@
 // before: beside a writer that never pauses, such a report waits for it to pause.
 //
 // The bound. A save waits for one part of another process's take, and for a take gone whole at
-// most for the lesser of the rest of its range and the copy's time, plus the copy: at most twice
-// what the cheaper of holding and copying costs, so a short range never copies a large file and a
-// whole one waits about twice a copy of the file. Nothing bounds it by a constant in
+// most for the lesser of the rest of its range and the copy's time (kScanTakeCopyAfter at least),
+// plus the copy: about twice what the cheaper of holding and copying costs, so a short range does
+// not copy a large file and a whole one waits about twice a copy of the file, as far as
+// kScanCopyBytesPerMs is the copy's real rate (under load, or on a slow disk, it is less). Nothing bounds it by a constant in
 // rollback-journal mode: a reader's one state is either held under its lock or copied under it,
 // and both grow with what is read. What it costs: room in the temporary folder for a copy of the
 // file while such a scan lasts (the rows it spilled before go when the copy is made, so a scan
