@@ -2,15 +2,17 @@
 // one run: exact find by primary key and by a secondary index, a walk step, a scan of every
 // record by the primary key and by a secondary index, bulk inserts and single durable puts; a
 // scan from the opening and a durable put against the same on files without page checksums; a
-// scan past its memory bound; and a report beside another process committing units flat out.
+// scan past its memory bound; and reports beside another process committing units flat out.
 // Run through scripts/bench, which prints the ratios and checks them against the targets:
 //   - a scan by the primary key and by a secondary index, and one nine tenths spilled past its
 //     memory bound, within 1.3x of raw SQLite stepping one statement and decoding the same rows;
 //     the scan taking its rows first within 1.10x of the scan streamed as before;
 //   - over files of 100,000, a million and three million records, the report beside the writer
-//     within 1.5x of the report alone; the writer's median unit beside the reports within 3x of
-//     its median unit idle, its slowest under 0.5 s; the same writer saving once a second beside
-//     the reports over the largest file, its slowest unit under 0.5 s;
+//     within 1.5x of the report alone; the writer's median unit beside one report or four at once
+//     within 3x of its median unit idle, its slowest under 0.5 s; the same writer saving once a
+//     second beside the reports over the largest file, its slowest unit under 0.5 s; a report
+//     over a twelfth of the file copying at most a quarter of its bytes, and no report using more
+//     of the temporary folder than 1.2 times the file (figures printed, judged by the reader);
 //   - a durable put beside another process's slow scan within 3x of one beside an idle reader;
 //   - a unit over four files within 1.5x of four transactions;
 //   - with page checksums, a durable put within 1.05x and a scan from the opening within 1.10x of
@@ -22,6 +24,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -30,7 +33,9 @@
 #include <poll.h>
 #include <random>
 #include <string>
+#include <sys/mman.h>
 #include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -328,14 +333,27 @@ void Engine_ScanPrimaryPastMemoryBound(benchmark::State& state) {
 }
 BENCHMARK(Engine_ScanPrimaryPastMemoryBound)->Unit(benchmark::kMillisecond);
 
-// A report over every record of a file (a scan summing an amount) and another process committing
-// units flat out on the same file, each rewriting two records of the report's range and adding one
-// after it. Measured once for each size of file (100,000, a million and three million records),
-// each side alone and both together; the figures below hand the parts over to scripts/bench.
+// A report (a scan summing an amount) over every record of a file, or over its first twelfth (a
+// month of a year), and another process committing units flat out on the same file, each
+// rewriting two records of the whole file and adding one after it; one report at a time, or four
+// at once (three more processes reporting back to back beside this one). Over files of 100,000, a
+// million and three million records, in three rounds, each of which takes the writer's units with
+// nobody reading, the reports alone, and both together, in turns: on a shared machine the speed
+// of the same work drifts by half within a run, and phases one after the other would set that
+// drift against one side. A unit of the writer counts as beside the reports only when a report
+// was under way as it began or ended. Each figure is the median of the rounds' figures, with the
+// worst round's beside it (the counter "worst"); the reports say how often a take copied the file
+// and how much of the temporary folder a report used at most (the copy and its spilled rows), in
+// bytes of the file.
 struct Contention {
-  double reportAlone = 0, reportBeside = 0;                      // median report, seconds
-  double writerIdle = 0, writerSlowestIdle = 0;            // units, seconds
+  double reportAlone = 0, reportBeside = 0;             // median report, seconds
+  double writerIdle = 0, writerSlowestIdle = 0;         // units, seconds
   double writerBeside = 0, writerSlowestBeside = 0;
+  // The worst round of each (the largest).
+  double worstReportBeside = 0, worstWriterBeside = 0, worstWriterSlowestBeside = 0;
+  double copiedShare = 0;  // reports beside the writer that copied the file, of all
+  double temporaryShare = 0; // the most of the temporary folder one report used, in bytes of the file
+  double copiedBytesShare = 0; // the bytes a report copied, the most of any, in bytes of the file
   bool failed = false;
 };
 
@@ -345,23 +363,35 @@ double median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
+double slowest(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
+
 double secondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The writer on a file of `records` records: `idleUnits` units with the reader idle, then units
-// `pauseMs` apart (0: flat out) while the reader lets it go on, as many times as it does. The
-// reader speaks through `told`: 'g' lets it go on, 'p' holds it (it answers 'a' once its last
-// unit has committed), 's' stops it. It answers with the median and the slowest unit idle, the
-// same over every unit it went on to, and whether every unit committed.
-[[noreturn]] void writeUnits(const std::string& path, int records, int pauseMs, int idleUnits, int told, int answer) {
+// The reports under way in any of the processes, in memory they share with the writer.
+std::atomic<int>* sharedReportCount() {
+  static std::atomic<int>* count = [] {
+    void* memory = ::mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    return memory == MAP_FAILED ? nullptr : new (memory) std::atomic<int>(0);
+  }();
+  return count;
+}
+
+// The writer on a file of `records` records, adding records from `firstNew` on, told through `told`: 'i' takes `idleUnits` units
+// with nobody reading and answers 'a'; 'g' goes on with units `pauseMs` apart (0: flat out) until
+// 'p', after which it answers with that round's figures (the median and the slowest unit idle,
+// the same over its units beside a report, and whether every unit committed); 's' stops it.
+[[noreturn]] void writeUnits(const std::string& path, int records, int firstNew, int pauseMs, int idleUnits, int told,
+                             int answer) {
   int32_t w;
   if (VmxOpen(path, 0, 3, w, "")) _exit(1);
   std::mt19937 random(11);
-  int next = records;
+  int next = firstNew;
   bool failed = false;
   isam::Record r;
   std::string k2, k3;
+  std::atomic<int>* const reporting = sharedReportCount();
   auto unit = [&] {
     const auto start = std::chrono::steady_clock::now();
     if (isam::beginUnit({w})) {
@@ -383,123 +413,202 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
     return secondsSince(start);
   };
   std::vector<double> idle, beside;
-  for (int n = 0; n < idleUnits; ++n) idle.push_back(unit());
-  if (::write(answer, "i", 1) != 1) _exit(1);
   for (char c; ::read(told, &c, 1) == 1 && c != 's';) {
+    if (c == 'i') {
+      idle.clear();
+      for (int n = 0; n < idleUnits; ++n) idle.push_back(unit());
+      if (::write(answer, "a", 1) != 1) _exit(1);
+      continue;
+    }
     if (c != 'g') continue;
-    // The first unit at once, the others `pauseMs` apart, until the reader says otherwise.
+    beside.clear();
     pollfd said{told, POLLIN, 0};
-    for (bool first = true; ::poll(&said, 1, first ? 0 : pauseMs) == 0; first = false) beside.push_back(unit());
-    if (::read(told, &c, 1) != 1 || c != 'p' || ::write(answer, "a", 1) != 1) _exit(1);
+    for (bool first = true; ::poll(&said, 1, first ? 0 : pauseMs) == 0; first = false) {
+      const bool before = reporting->load() > 0;
+      const double took = unit();
+      if (before || reporting->load() > 0) beside.push_back(took);
+    }
+    if (::read(told, &c, 1) != 1 || c != 'p') _exit(1);
+    const double figures[5] = {median(idle), slowest(idle), median(beside), slowest(beside), failed ? 1.0 : 0.0};
+    if (::write(answer, figures, sizeof figures) != ssize_t(sizeof figures)) _exit(1);
   }
-  auto slowest = [](const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); };
-  const double figures[5] = {median(idle), slowest(idle), median(beside), slowest(beside), failed ? 1.0 : 0.0};
-  _exit(::write(answer, figures, sizeof figures) == ssize_t(sizeof figures) ? 0 : 1);
+  _exit(0);
 }
 
-Contention measureContention(int records, int pauseMs) {
+// The report over `to` records from the first, on handle `h`: its time, or a negative one when
+// it failed; `used` the most of the temporary folder it held at once (a copy of the file, or the
+// rows it spilled, which go when it copies; rows spilled again after a start count again, so
+// this may say more than it held), `copied` the bytes of a copy of the file.
+double report(int32_t h, int to, size_t& used, size_t& copied) {
+  std::atomic<int>* const reporting = sharedReportCount();
+  const isam::detail::ScanTemporaryUse before = isam::detail::scanTemporaryUse();
+  reporting->fetch_add(1);
+  const auto start = std::chrono::steady_clock::now();
+  double total = 0;
+  const int16_t status = isam::scan(h, {0, key8(1), key8(to), false}, [&](const std::string&, const isam::Record& r) {
+    total += std::get<double>(r[4]);
+    return true;
+  });
+  const double took = secondsSince(start);
+  reporting->fetch_sub(1);
+  benchmark::DoNotOptimize(total);
+  const isam::detail::ScanTemporaryUse after = isam::detail::scanTemporaryUse();
+  copied = after.copied - before.copied;
+  used = std::max(copied, after.spilled - before.spilled);
+  return status ? -1 : took;
+}
+
+// Processes reporting back to back beside this one, `count` reports each, until they are done.
+std::vector<pid_t> reportersBeside(const std::string& path, int others, int count, int to) {
+  std::vector<pid_t> pids;
+  for (int n = 0; n < others; ++n) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      int32_t h;
+      if (VmxOpen(path, 0, 3, h, "")) _exit(1);
+      size_t used, copied;
+      for (int i = 0; i < count; ++i)
+        if (report(h, to, used, copied) < 0) _exit(1);
+      _exit(0);
+    }
+    pids.push_back(pid);
+  }
+  return pids;
+}
+
+bool allEnded(const std::vector<pid_t>& pids) {
+  bool ok = true;
+  for (pid_t pid : pids) {
+    int status = 0;
+    ok = ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0 && ok;
+  }
+  return ok;
+}
+
+// The file of `records` records the contention is measured on, made once for each size.
+std::string reportFile(int records) {
+  static std::map<int, std::string> made;
+  auto found = made.find(records);
+  if (found == made.end()) found = made.emplace(records, populate("report" + std::to_string(records), records)).first;
+  return found->second;
+}
+
+Contention measureContention(int records, int pauseMs, int reporters, int share) {
   Contention out;
-  const std::string path = populate("report", records);
-  // Fewer reports over the larger files, each of which takes seconds; three at least, for a median.
+  const std::string path = reportFile(records);
+  const int to = records / share;
+  // Fewer reports over the larger ranges, each of which takes seconds; three a round at least.
   // Beside a writer that pauses, enough of them for a dozen of its units to meet them.
-  const int reports = zenfo::bench::sized(pauseMs ? 12 : std::clamp(1500000 / records, 3, 15), 2);
-  // The reports alone and beside the writer take turns, a few of each at a time, so that both
-  // medians come from the same stretches of the run: on a shared machine the speed of the same
-  // report drifts by half within a run, and two phases one after the other would set that drift
-  // against the writer.
-  const int rounds = std::min(reports, 3);
+  const int perRound = zenfo::bench::sized(pauseMs ? 4 : std::clamp(500000 / to, 3, 5), 1);
+  constexpr int kRounds = 3;
   int told[2], answer[2];
-  if (::pipe(told) || ::pipe(answer)) {
+  if (!sharedReportCount() || ::pipe(told) || ::pipe(answer)) {
     out.failed = true;
     return out;
   }
   // The writer is started before this process opens the file, so that it inherits no state of
-  // this process's connections to it; it takes its idle units at once, with nobody reading.
+  // this process's connections to it.
+  // Each measurement on a file adds its records after those of the ones before it.
+  static std::map<int, int> measurements;
+  const int firstNew = records * (2 + measurements[records]++);
   const pid_t writer = ::fork();
-  if (writer == 0) writeUnits(path, records, pauseMs, zenfo::bench::sized(100, 5), told[0], answer[1]);
-  char c;
+  if (writer == 0) writeUnits(path, records, firstNew, pauseMs, zenfo::bench::sized(30, 5), told[0], answer[1]);
   int32_t h = 0;
-  if (writer < 0 || ::read(answer[0], &c, 1) != 1 || VmxOpen(path, 0, 3, h, "")) out.failed = true;
-  // The report: the amounts of the range summed, as a ledger total would.
-  auto report = [&] {
-    const auto start = std::chrono::steady_clock::now();
-    double total = 0;
-    if (isam::scan(h, {0, key8(1), key8(records), false}, [&](const std::string&, const isam::Record& r) {
-          total += std::get<double>(r[4]);
-          return true;
-        }))
+  if (writer < 0 || VmxOpen(path, 0, 3, h, "")) out.failed = true;
+  const double fileBytes = double(std::filesystem::file_size(path + ".ISD"));
+  std::vector<double> alone, besideRound, idleRound, idleSlowestRound, writerRound, slowestRound;
+  int copiedReports = 0, besideReports = 0;
+  char c;
+  for (int round = 0; round < kRounds && !out.failed; ++round) {
+    if (::write(told[1], "i", 1) != 1 || ::read(answer[0], &c, 1) != 1 || c != 'a') {
       out.failed = true;
-    benchmark::DoNotOptimize(total);
-    return secondsSince(start);
-  };
-  std::vector<double> alone, beside;
-  double figures[5] = {0, 0, 0, 0, 1};
-  for (int round = 0; round < rounds && !out.failed; ++round) {
-    const int count = reports * (round + 1) / rounds - reports * round / rounds;
-    for (int n = 0; n < count && !out.failed; ++n) alone.push_back(report());
+      break;
+    }
+    std::vector<double> aloneThisRound, besideThisRound;
+    size_t used = 0, copied = 0;
+    {
+      const std::vector<pid_t> others = reportersBeside(path, reporters - 1, perRound, to);
+      for (int n = 0; n < perRound && !out.failed; ++n) aloneThisRound.push_back(report(h, to, used, copied));
+      out.failed = !allEnded(others) || out.failed;
+    }
     if (out.failed || ::write(told[1], "g", 1) != 1) {
       out.failed = true;
       break;
     }
-    // The writer's first units beside the reports come before the first report.
-    ::usleep(20000);
-    for (int n = 0; n < count && !out.failed; ++n) beside.push_back(report());
-    if (::write(told[1], "p", 1) != 1 || ::read(answer[0], &c, 1) != 1 || c != 'a') out.failed = true;
+    {
+      const std::vector<pid_t> others = reportersBeside(path, reporters - 1, perRound, to);
+      for (int n = 0; n < perRound && !out.failed; ++n) {
+        besideThisRound.push_back(report(h, to, used, copied));
+        ++besideReports;
+        copiedReports += copied > 0;
+        out.temporaryShare = std::max(out.temporaryShare, double(used) / fileBytes);
+        out.copiedBytesShare = std::max(out.copiedBytesShare, double(copied) / fileBytes);
+      }
+      out.failed = !allEnded(others) || out.failed;
+    }
+    double figures[5] = {0, 0, 0, 0, 1};
+    if (::write(told[1], "p", 1) != 1 || ::read(answer[0], figures, sizeof figures) != ssize_t(sizeof figures) ||
+        figures[4] != 0)
+      out.failed = true;
+    for (double t : aloneThisRound) out.failed = out.failed || t < 0;
+    for (double t : besideThisRound) out.failed = out.failed || t < 0;
+    alone.push_back(median(aloneThisRound));
+    besideRound.push_back(median(besideThisRound));
+    idleRound.push_back(figures[0]);
+    idleSlowestRound.push_back(figures[1]);
+    writerRound.push_back(figures[2]);
+    slowestRound.push_back(figures[3]);
   }
   if (writer > 0) {
-    if (out.failed || ::write(told[1], "s", 1) != 1 ||
-        ::read(answer[0], figures, sizeof figures) != ssize_t(sizeof figures))
-      ::kill(writer, SIGKILL);
+    if (::write(told[1], "s", 1) != 1) ::kill(writer, SIGKILL);
     ::waitpid(writer, nullptr, 0);
   }
   for (int fd : {told[0], told[1], answer[0], answer[1]}) ::close(fd);
   if (h) VmxClose(h);
-  VmxKill(path);
   out.reportAlone = median(alone);
-  out.reportBeside = median(beside);
-  out.writerIdle = figures[0];
-  out.writerSlowestIdle = figures[1];
-  out.writerBeside = figures[2];
-  out.writerSlowestBeside = figures[3];
-  out.failed = out.failed || figures[4] != 0;
+  out.reportBeside = median(besideRound);
+  out.writerIdle = median(idleRound);
+  out.writerSlowestIdle = median(idleSlowestRound);
+  out.writerBeside = median(writerRound);
+  out.writerSlowestBeside = median(slowestRound);
+  out.worstReportBeside = slowest(besideRound);
+  out.worstWriterBeside = slowest(writerRound);
+  out.worstWriterSlowestBeside = slowest(slowestRound);
+  out.copiedShare = besideReports ? double(copiedReports) / besideReports : 0;
   return out;
 }
 
-const Contention& contention(int records, int pauseMs) {
-  static std::map<std::pair<int, int>, Contention> measured;
-  auto found = measured.find({records, pauseMs});
-  if (found == measured.end()) found = measured.emplace(std::pair{records, pauseMs}, measureContention(records, pauseMs)).first;
+// What a measurement sets beside the writer: how many reports at once, over which share of the file.
+struct Beside {
+  int reporters = 1, share = 1;
+};
+
+const Contention& contention(int records, int pauseMs, Beside beside) {
+  static std::map<std::tuple<int, int, int, int>, Contention> measured;
+  const auto key = std::tuple{records, pauseMs, beside.reporters, beside.share};
+  auto found = measured.find(key);
+  if (found == measured.end())
+    found = measured.emplace(key, measureContention(records, pauseMs, beside.reporters, beside.share)).first;
   return found->second;
 }
 
-void reportFigure(benchmark::State& state, double Contention::*figure, int pauseMs = 0) {
-  const Contention& c = contention(int(state.range(0)), pauseMs);
+void reportFigure(benchmark::State& state, double Contention::*figure, double Contention::*worst = nullptr,
+                  int pauseMs = 0, Beside beside = {}) {
+  const Contention& c = contention(int(state.range(0)), pauseMs, beside);
   if (c.failed) {
     state.SkipWithError("a scan or a unit failed");
     return;
   }
   for (auto _ : state) state.SetIterationTime(c.*figure);
+  if (worst) state.counters["worst"] = c.*worst;
+  state.counters["copied"] = c.copiedShare;
+  state.counters["temporary"] = c.temporaryShare;
 }
 // The sizes of file the contention is measured over; each figure names its size.
 void contentionSizes(benchmark::internal::Benchmark* b) {
   for (int records : {100000, 1000000, 3000000}) b->Arg(zenfo::bench::sized(records, records / 1000));
   b->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 }
-void Report_Alone(benchmark::State& state) { reportFigure(state, &Contention::reportAlone); }
-BENCHMARK(Report_Alone)->Apply(contentionSizes);
-void Report_BesideWriter(benchmark::State& state) { reportFigure(state, &Contention::reportBeside); }
-BENCHMARK(Report_BesideWriter)->Apply(contentionSizes);
-void Writer_UnitIdle(benchmark::State& state) { reportFigure(state, &Contention::writerIdle); }
-BENCHMARK(Writer_UnitIdle)->Apply(contentionSizes);
-void Writer_SlowestUnitIdle(benchmark::State& state) { reportFigure(state, &Contention::writerSlowestIdle); }
-BENCHMARK(Writer_SlowestUnitIdle)->Apply(contentionSizes);
-void Writer_UnitBesideReport(benchmark::State& state) { reportFigure(state, &Contention::writerBeside); }
-BENCHMARK(Writer_UnitBesideReport)->Apply(contentionSizes);
-void Writer_SlowestUnitBesideReport(benchmark::State& state) {
-  reportFigure(state, &Contention::writerSlowestBeside);
-}
-BENCHMARK(Writer_SlowestUnitBesideReport)->Apply(contentionSizes);
-
 // The same writer as a workstation that saves about once a second, beside the reports over the
 // largest file: a take that no commit starts again more than a few times goes in parts, and such
 // a save waits for one part of it at most.
@@ -507,14 +616,45 @@ constexpr int kSavePauseMs = 1000;
 void pacedSize(benchmark::internal::Benchmark* b) {
   b->Arg(zenfo::bench::sized(3000000, 3000))->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 }
-void Writer_SlowestPacedUnitIdle(benchmark::State& state) {
-  reportFigure(state, &Contention::writerSlowestIdle, kSavePauseMs);
-}
-BENCHMARK(Writer_SlowestPacedUnitIdle)->Apply(pacedSize);
-void Writer_SlowestPacedUnitBesideReport(benchmark::State& state) {
-  reportFigure(state, &Contention::writerSlowestBeside, kSavePauseMs);
-}
-BENCHMARK(Writer_SlowestPacedUnitBesideReport)->Apply(pacedSize);
+
+// The figures, in seconds (a share of the file's bytes where the name says so): beside the writer
+// one report at a time, four at once, a report over the first twelfth of the file (what it
+// copied at most), and the writer saving once a second.
+constexpr Beside kOne{1, 1}, kFourReports{4, 1}, kTwelfth{1, 12};
+struct ContentionFigure {
+  const char* name;
+  double Contention::*figure;
+  double Contention::*worst;
+  int pauseMs;
+  Beside beside;
+};
+const ContentionFigure kContentionFigures[] = {
+    {"Report_Alone", &Contention::reportAlone, nullptr, 0, kOne},
+    {"Report_BesideWriter", &Contention::reportBeside, &Contention::worstReportBeside, 0, kOne},
+    {"Writer_UnitIdle", &Contention::writerIdle, nullptr, 0, kOne},
+    {"Writer_SlowestUnitIdle", &Contention::writerSlowestIdle, nullptr, 0, kOne},
+    {"Writer_UnitBesideReport", &Contention::writerBeside, &Contention::worstWriterBeside, 0, kOne},
+    {"Writer_SlowestUnitBesideReport", &Contention::writerSlowestBeside, &Contention::worstWriterSlowestBeside, 0, kOne},
+    {"Writer_UnitIdleBesideFour", &Contention::writerIdle, nullptr, 0, kFourReports},
+    {"Writer_SlowestUnitIdleBesideFour", &Contention::writerSlowestIdle, nullptr, 0, kFourReports},
+    {"Writer_UnitBesideFourReports", &Contention::writerBeside, &Contention::worstWriterBeside, 0, kFourReports},
+    {"Writer_SlowestUnitBesideFourReports", &Contention::writerSlowestBeside, &Contention::worstWriterSlowestBeside, 0,
+     kFourReports},
+    {"Report_TwelfthCopiedShareOfFile", &Contention::copiedBytesShare, nullptr, 0, kTwelfth},
+    {"Writer_SlowestUnitBesideTwelfth", &Contention::writerSlowestBeside, &Contention::worstWriterSlowestBeside, 0,
+     kTwelfth},
+    {"Report_TemporaryShareOfFile", &Contention::temporaryShare, nullptr, 0, kOne},
+    {"Writer_SlowestPacedUnitIdle", &Contention::writerSlowestIdle, nullptr, kSavePauseMs, kOne},
+    {"Writer_SlowestPacedUnitBesideReport", &Contention::writerSlowestBeside, &Contention::worstWriterSlowestBeside,
+     kSavePauseMs, kOne},
+};
+const bool contentionRegistered = [] {
+  for (const ContentionFigure& f : kContentionFigures)
+    benchmark::RegisterBenchmark(f.name, [f](benchmark::State& state) {
+      reportFigure(state, f.figure, f.worst, f.pauseMs, f.beside);
+    })->Apply(f.pauseMs ? pacedSize : contentionSizes);
+  return true;
+}();
 
 // Another process on a file of a few thousand records: scanning it over and over with a visitor
 // that spends about a millisecond on each record (a report composing its pages), or idle.

@@ -4,10 +4,9 @@
 // only for a part of the take (scan.h says why, and how much of them a scan holds in memory).
 #include "isam/scan.h"
 #include "isam/internal.h"
+#include "platform/seam.h"
 
 #include <algorithm>
-#include <atomic>
-#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -62,14 +61,6 @@ int16_t statementFor(int32_t handle, const HandleParts& f, const std::string& sq
   if (int16_t status = cachedStatement(handle, sql, st)) return status;
   if (!sqlite3_stmt_busy(st)) return Ok;
   return ownStatement(f.db, sql, st, own);
-}
-
-// The statement `sql` where a take reads: on the handle's connection (statementFor) or, with
-// `copy`, on the copy of the file the take went on in.
-int16_t statementOn(int32_t handle, const HandleParts& f, sqlite3* copy, const std::string& sql, sqlite3_stmt*& st,
-                    bool& own) {
-  own = false;
-  return copy ? ownStatement(copy, sql, st, own) : statementFor(handle, f, sql, st, own);
 }
 
 // Runs a statement without rows through the handle's cached statements.
@@ -204,16 +195,13 @@ int stepChosen(sqlite3_stmt* st, RowChooser& chooser, Take&& take, Started start
   return rc;
 }
 
-// What scans of this process share: the memory bound (a test lowers it), the bytes they have
-// spilled, and the pieces kept from ended scans; what tests set for the takes in parts.
-size_t memoryBound = kScanMemoryBytes;
-size_t bytesSpilled = 0;
-size_t rowsPerTakePart = 0; // 0: parts bounded by kScanTakePartTime
-std::function<void()> betweenTakeParts;
-size_t takeCopyAfterRows = 0; // 0: a whole take copies the file after kScanTakeCopyAfter
-std::function<void()> afterTakeCopy;
+// What scans of this process share: the memory bound and the takes' settings (seams a test
+// sets), what they have put in the temporary folder, and the pieces kept from ended scans.
+zenfo::Seam<size_t> memoryBound{kScanMemoryBytes};
+zenfo::Seam<ScanTakeSettings> takeSettings;
+ScanTemporaryUse temporaryUse;
 
-size_t pieceBytes() { return std::clamp(memoryBound / 8, size_t(4) << 10, kScanPieceBytes); }
+size_t pieceBytes() { return std::clamp(memoryBound.get() / 8, size_t(4) << 10, kScanPieceBytes); }
 
 // Rows copied one after another: each a header (the key's size, the stored bytes' size with the
 // top bit set for a row whose bytes did not read), the key, the stored bytes. A spilled piece has
@@ -251,7 +239,7 @@ int spillFile() {
 // temporary file (scan.h).
 class TakenRows {
  public:
-  TakenRows() : bound_(memoryBound), pieceSize_(pieceBytes()) {}
+  TakenRows() : bound_(memoryBound.get()), pieceSize_(pieceBytes()) {}
   TakenRows(const TakenRows&) = delete;
   TakenRows& operator=(const TakenRows&) = delete;
   ~TakenRows() {
@@ -260,7 +248,8 @@ class TakenRows {
     keep(std::move(free_));
   }
 
-  // Forgets every row taken, for a take that starts again; memory and temporary file stay.
+  // Forgets every row taken, for a take that starts again or goes on in a copy of the file; the
+  // memory stays, the temporary file goes.
   void clear() {
     for (Piece& p : pieces_)
       if (p.bytes && (!free_.bytes || free_.capacity < p.capacity)) {
@@ -271,6 +260,8 @@ class TakenRows {
     pieces_.clear();
     held_ = 0;
     end_ = 0;
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
   }
 
   // Copies a row in; false when memory runs out.
@@ -344,7 +335,7 @@ class TakenRows {
   }
 
   void keep(Piece&& p) {
-    if (p.bytes && p.capacity == pieceBytes() && (sparePieces.size() + 1) * p.capacity <= memoryBound)
+    if (p.bytes && p.capacity == pieceBytes() && (sparePieces.size() + 1) * p.capacity <= memoryBound.get())
       sparePieces.push_back(std::move(p));
   }
 
@@ -365,7 +356,7 @@ class TakenRows {
     }
     p.offset = end_;
     end_ += off_t(p.size);
-    bytesSpilled += p.size;
+    temporaryUse.spilled += p.size;
     if (!free_.bytes || free_.capacity < p.capacity) {
       free_.bytes = std::move(p.bytes);
       free_.capacity = p.capacity;
@@ -431,8 +422,8 @@ struct TakeTransactionEnd {
 // through `block`: as many as its header counts (as many as its size holds when that count is
 // stale, as SQLite counts them), as the read transaction open on `db` sees them. The first page
 // is read whole and checked, as SQLite reads it; the others pass unchecked, to be checked as the
-// copy is read. False when a read comes short or fails, or a write fails.
-bool copyPages(sqlite3* db, const char* schema, int fd, char* block, size_t blockSize) {
+// copy is read; `copied` the copy's size. False when a read comes short or fails, or a write fails.
+bool copyPages(sqlite3* db, const char* schema, int fd, char* block, size_t blockSize, size_t& copied) {
   sqlite3_file* const file = openFileOf(db, schema);
   if (!file) return false;
   unsigned char bytes[DatabaseHeader::kSize];
@@ -442,8 +433,8 @@ bool copyPages(sqlite3* db, const char* schema, int fd, char* block, size_t bloc
   const DatabaseHeader header = DatabaseHeader::parse(bytes);
   if (!header.valid() || blockSize < header.pageSize) return false;
   const uint64_t pages = header.believedPageCount() ? header.believedPageCount() : uint64_t(size) / header.pageSize;
-  return copyFileBytes(file, pages * header.pageSize, header.pageSize, blockSize, reinterpret_cast<unsigned char*>(block),
-                       fd) == Ok;
+  copied = size_t(pages * header.pageSize);
+  return copyFileBytes(file, copied, header.pageSize, blockSize, reinterpret_cast<unsigned char*>(block), fd) == Ok;
 }
 
 // A copy of a data file, made under a take's read transaction, that the take goes on in with no
@@ -461,7 +452,12 @@ class FileCopy {
   bool make(sqlite3* db, const char* schema, char* block, size_t blockSize) {
     const int fd = spillFile();
     if (fd < 0) return false;
-    const bool made = copyPages(db, schema, fd, block, blockSize) && open(fd);
+    size_t bytes = 0;
+    const bool made = copyPages(db, schema, fd, block, blockSize, bytes) && open(fd);
+    if (made) {
+      ++temporaryUse.copies;
+      temporaryUse.copied += bytes;
+    }
     // The connection holds a descriptor of its own, which keeps the copy until it closes.
     ::close(fd);
     return made;
@@ -470,55 +466,25 @@ class FileCopy {
   sqlite3* db() const { return db_; }
 
  private:
-  // SQLite opens a file by its name, and never through a link: the copy has a name in the
-  // temporary folder for as long as its opening takes, and none once it is open (a file made
-  // unnamed gets one; one unlinked at once cannot, and is not opened).
+  // Opened through the descriptor's own path, which the engine's VFS takes as it is: the copy
+  // never has a name, so a process killed at any point of making or opening it leaves nothing.
   bool open(int fd) {
-    static std::atomic<unsigned> opened{0};
-    const std::string link = "/proc/self/fd/" + std::to_string(fd);
-    for (int attempt = 0; attempt < 4; ++attempt) {
-      const std::string name = temporaryFolder() + "/zenfo-scan-copy-" + std::to_string(::getpid()) + "-" +
-                               std::to_string(opened++);
-      if (::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) != 0 &&
-          ::linkat(AT_FDCWD, link.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
-        if (errno == EEXIST) continue;
-        return false;
-      }
-      const bool open = sqlite3_open_v2(("file:" + uriPath(name) + "?immutable=1").c_str(), &db_,
-                                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
-                                        vfsName()) == SQLITE_OK &&
-                        registerEngineSql(db_) == SQLITE_OK;
-      ::unlink(name.c_str());
-      if (open) return true;
-      sqlite3_close_v2(db_);
-      db_ = nullptr;
-      return false;
-    }
+    const std::string name = "file:/proc/self/fd/" + std::to_string(fd) + "?immutable=1";
+    if (sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, vfsName()) ==
+            SQLITE_OK &&
+        registerEngineSql(db_) == SQLITE_OK)
+      return true;
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
     return false;
-  }
-
-  // A path as a file URI holds it: every byte but the unreserved ones and '/' escaped.
-  static std::string uriPath(const std::string& path) {
-    static const char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (const unsigned char c : path) {
-      if (std::isalnum(c) || (c && std::strchr("/-._~", c))) {
-        out += char(c);
-      } else {
-        out += {'%', hex[c >> 4], hex[c & 15]};
-      }
-    }
-    return out;
   }
 
   sqlite3* db_ = nullptr;
 };
 
-// Where a take stands: the change counter of the state its rows come from, the last row it
-// stepped (resume Start: none yet), how often a commit between its parts has started it again (it
-// goes whole after `restartsAllowed` such starts: none for a take whole from its start), what it met
-// that tells the next take whether to go whole from its start, and, once it goes whole, when it
-// goes on in a copy of the file and that copy.
+// Where a take stands (scan.h): the change counter of the state its rows come from, the last row
+// it stepped (resume Start: none yet), its starts so far and allowed, what tells the next take
+// whether to go whole from its start, and, once whole, when it copies the file and the copy.
 struct TakePosition {
   bool begun = false;
   uint32_t state = 0;
@@ -527,13 +493,21 @@ struct TakePosition {
   int restarts = 0;
   std::chrono::steady_clock::time_point copyAt;
   size_t wholeRows = 0; // rows stepped since it went whole
-  bool copyTried = false;
   FileCopy copy;
   int restartsAllowed = kScanTakeRestarts;
   bool quietGap = false;    // a gap between two parts passed without a commit
   bool keptWriter = false;  // gone whole, a writer waited for it at its end
   bool whole() const { return restarts >= restartsAllowed; }
 };
+
+// When a take gone whole now copies the file (scan.h): once it has held the lock as long as the
+// copy would take, the file's size at kScanCopyBytesPerMs, and kScanTakeCopyAfter at least.
+std::chrono::steady_clock::time_point copyDue(const RangeRead& r) {
+  sqlite3_int64 size = 0;
+  if (sqlite3_file* file = openFileOf(r.f->db, r.f->schema.c_str())) file->pMethods->xFileSize(file, &size);
+  const std::chrono::microseconds copying{size * 1000 / sqlite3_int64(kScanCopyBytesPerMs)};
+  return std::chrono::steady_clock::now() + std::max<std::chrono::microseconds>(copying, kScanTakeCopyAfter);
+}
 
 // Whether another connection holds the file's reserved lock: under a read lock, a writer that has
 // begun its transaction and waits for the lock to go before it can commit.
@@ -544,10 +518,8 @@ bool writerWaiting(sqlite3* db, const char* schema) {
   return file->pMethods->xCheckReservedLock(file, &reserved) == SQLITE_OK && reserved;
 }
 
-// The openings whose next take goes whole from its start (scan.h): the last take went whole after
-// a commit at every gap, and a writer waited for it at its end. Any other take gives the next one
-// its kScanTakeRestarts starts again. The last few openings scanned are remembered, the oldest
-// forgotten first.
+// The openings whose next take goes whole from its start (scan.h says which), the last few
+// scanned, the oldest forgotten first.
 std::vector<uint64_t> wholeFromStart;
 constexpr size_t kWholeFromStartKept = 16;
 
@@ -559,32 +531,23 @@ void rememberTake(uint64_t opening, const TakePosition& take) {
   wholeFromStart.push_back(opening);
 }
 
-// One part of a take, under its own read transaction: the range from where the take stands until
-// the part's time is up (its rows, where a test sets them) or the range ends, with what
-// `afterRows` says once it has ended. Under the part's read lock the file's change counter is
-// held against the state the take's rows come from: moved, the take starts again from the range's
-// start in this transaction, and goes whole once that has happened kScanTakeRestarts times. A
-// whole take that has held the lock for kScanTakeCopyAfter copies the file and ends the part; the
-// part after it takes the rest of the range from the copy, with no transaction on the file. One
-// that cannot copy goes on under the lock. `more` tells whether the range goes on in another
-// part. The rows taken before a failure are kept, to be handed over before it, as a streamed scan
-// does.
+// One part of a take, under its own read transaction (scan.h): the range from where the take
+// stands until the part's time is up (its rows, where a test sets them), the take gone whole
+// copies the file, or the range ends, with what `afterRows` says once it has ended. A moved change
+// counter starts the take again in this transaction. `more` tells whether the range goes on, in
+// another part or in the copy. The rows taken before a failure are kept, to be handed over before
+// it, as a streamed scan does.
 int16_t takePart(const RangeRead& r, TakenRows& rows, TakePosition& take, int16_t& after, bool& more) {
   more = false;
-  sqlite3* const copy = take.copy.db();
-  sqlite3* const db = copy ? copy : r.f->db;
-  std::optional<TakeTransactionEnd> end;
-  if (!copy) {
-    if (int16_t status = execute(r.handle, *r.f, "BEGIN")) return status;
-    end.emplace(r);
-  }
+  if (int16_t status = execute(r.handle, *r.f, "BEGIN")) return status;
+  const TakeTransactionEnd end{r};
   const auto until = std::chrono::steady_clock::now() + kScanTakePartTime;
   size_t stepped = 0;
-  bool held = copy != nullptr; // the counter has been held against the take's state in this transaction
+  bool held = false; // the counter has been held against the take's state in this transaction
   for (;;) {
     sqlite3_stmt* st = nullptr;
     bool own = false;
-    if (int16_t status = statementOn(r.handle, *r.f, copy, r.sql(take.resume), st, own)) return status;
+    if (int16_t status = statementFor(r.handle, *r.f, r.sql(take.resume), st, own)) return status;
     const Reset reset{st, own};
     r.bind(st);
     if (take.resume != RangeRead::Start) r.bindResume(st, take.lastKey, take.lastValue);
@@ -615,15 +578,14 @@ int16_t takePart(const RangeRead& r, TakenRows& rows, TakePosition& take, int16_
         },
         [&] {
           ++stepped;
-          if (copy) return true;
           const bool lookAtClock = stepped % 32 == 0;
+          const ScanTakeSettings& settings = takeSettings.get();
           if (take.whole()) {
-            if (take.copyTried) return true;
-            copying = takeCopyAfterRows ? ++take.wholeRows >= takeCopyAfterRows
-                                        : lookAtClock && std::chrono::steady_clock::now() >= take.copyAt;
+            copying = settings.copyAfterRows ? ++take.wholeRows >= settings.copyAfterRows
+                                             : lookAtClock && std::chrono::steady_clock::now() >= take.copyAt;
             if (!copying) return true;
-          } else if (rowsPerTakePart ? stepped < rowsPerTakePart
-                                     : !lookAtClock || std::chrono::steady_clock::now() < until) {
+          } else if (settings.partRows ? stepped < settings.partRows
+                                       : !lookAtClock || std::chrono::steady_clock::now() < until) {
             return true;
           }
           take.lastKey.assign(columnView(st, 0));
@@ -636,20 +598,24 @@ int16_t takePart(const RangeRead& r, TakenRows& rows, TakePosition& take, int16_
       rows.clear();
       take.state = counter;
       take.resume = RangeRead::Start;
-      if (++take.restarts == take.restartsAllowed) take.copyAt = std::chrono::steady_clock::now() + kScanTakeCopyAfter;
+      if (++take.restarts == take.restartsAllowed) take.copyAt = copyDue(r);
       continue;
     }
     if (full) return OutOfMemory;
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return statusFromSqlite(db, rc);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return statusFromSqlite(r.f->db, rc);
     // Still under the lock: a writer committing flat out has begun its next transaction by now.
-    if (take.whole() && !copy) take.keptWriter = writerWaiting(r.f->db, r.f->schema.c_str());
+    if (take.whole()) take.keptWriter = writerWaiting(r.f->db, r.f->schema.c_str());
     if (bounded) {
       take.resume = RangeRead::Same;
-      if (copying) {
-        take.copyTried = true;
-        size_t blockSize = 0;
-        char* block = rows.scratch(blockSize);
-        if (!block || !take.copy.make(r.f->db, r.f->schema.c_str(), block, blockSize)) continue;
+      size_t blockSize = 0;
+      char* block = copying ? rows.scratch(blockSize) : nullptr;
+      if (copying && block && take.copy.make(r.f->db, r.f->schema.c_str(), block, blockSize)) {
+        rows.clear();
+      } else if (copying) {
+        // The writer has its turn all the same, and the take goes on in parts (scan.h).
+        take.restarts = 0;
+        take.restartsAllowed = kScanTakeRestarts;
+        take.wholeRows = 0;
       }
       more = true;
       return Ok;
@@ -658,45 +624,70 @@ int16_t takePart(const RangeRead& r, TakenRows& rows, TakePosition& take, int16_
       take.resume = RangeRead::After;
       continue;
     }
-    if (r.afterRows) after = r.afterRows(copy);
+    if (r.afterRows) after = r.afterRows(nullptr);
     return Ok;
   }
 }
 
 // Takes the range's rows in parts (scan.h): between two parts a writer that waited for one
-// commits before the next begins; the part that follows a copy of the file reads the rest of the
-// range from it. A scan kept busy hands over nothing, whichever part waited.
-int16_t takeRows(const RangeRead& r, TakenRows& rows, int16_t& after) {
-  TakePosition take;
+// commits before the next begins. It ends with the range, or with a copy of the file made, that
+// the whole range is then read from. A scan kept busy hands over nothing, whichever part waited.
+int16_t takeRows(const RangeRead& r, TakenRows& rows, TakePosition& take, int16_t& after) {
   if (std::find(wholeFromStart.begin(), wholeFromStart.end(), r.f->opening) != wholeFromStart.end()) {
     take.restartsAllowed = 0;
-    take.copyAt = std::chrono::steady_clock::now() + kScanTakeCopyAfter;
+    take.copyAt = copyDue(r);
   }
   for (;;) {
     bool more = false;
     const int16_t status = takePart(r, rows, take, after, more);
     if (status == Busy) rows.clear();
-    if (status == Ok && !more) rememberTake(r.f->opening, take);
+    if (status == Ok && (!more || take.copy.db())) rememberTake(r.f->opening, take);
     if (status != Ok || !more) return status;
     if (take.copy.db()) {
-      if (afterTakeCopy) afterTakeCopy();
-      continue;
+      if (const auto& copied = takeSettings.get().afterCopy) copied();
+      return Ok;
     }
-    if (betweenTakeParts) betweenTakeParts();
+    if (const auto& between = takeSettings.get().betweenParts) between();
     yieldToWaitingReaders(r.f->gate->fd);
   }
 }
 
+// Steps `st`, the range's statement on the handle's connection or on `copy`, handing each record
+// over as it is read, and then asks `afterRows`.
+int16_t stepRange(const RangeRead& r, sqlite3* db, sqlite3* copy, sqlite3_stmt* st, const ScanVisitor& visit,
+                  bool& stopped) {
+  r.bind(st);
+  const int16_t status = stepRecords(
+      db, st, *r.f->tmpl,
+      [&](const std::string& key, const Record& record) {
+        stopped = !visit(key, record);
+        return !stopped;
+      },
+      {}, r.stored, r.range->wantedKeys);
+  if (status != Ok || stopped || !r.afterRows) return status;
+  return r.afterRows(copy);
+}
+
 // Reads the range on the handle's own connection outside any transaction: takes its rows, then
-// hands them over with the read transaction ended. Nothing touches the handle once the visitor
-// runs, which may close it.
+// hands them over with the read transaction ended; or, where the take went on in a copy of the
+// file, the whole range from the copy as it is read (the copy holds the state the take's rows came
+// from, and it is the scan's alone: nothing is locked while the visitor works). Nothing touches
+// the handle once the visitor runs, which may close it.
 int16_t takeThenVisit(const RangeRead& r, const ScanVisitor& visit, bool& stopped) {
   TakenRows rows;
+  TakePosition take;
   int16_t status, after = Ok;
   {
     // However the take ends, a mark it left on the gate goes with it, before the visitor runs.
     const WaitMarkRelease released(*r.f->gate);
-    status = takeRows(r, rows, after);
+    status = takeRows(r, rows, take, after);
+  }
+  if (sqlite3* const copy = take.copy.db(); copy && status == Ok) {
+    sqlite3_stmt* st = nullptr;
+    bool own = false;
+    if (int16_t failed = ownStatement(copy, r.sql(), st, own)) return failed;
+    const Reset reset{st, own};
+    return stepRange(r, copy, copy, st, visit, stopped);
   }
   std::string key;
   Record record;
@@ -729,16 +720,7 @@ int16_t readRange(const RangeRead& r, const ScanVisitor& visit, bool& stopped) {
   bool own = false;
   if (int16_t status = statementFor(r.handle, *r.f, r.sql(), st, own)) return status;
   const Reset reset{st, own};
-  r.bind(st);
-  const int16_t status = stepRecords(
-      r.f->db, st, *r.f->tmpl,
-      [&](const std::string& key, const Record& record) {
-        stopped = !visit(key, record);
-        return !stopped;
-      },
-      {}, r.stored, r.range->wantedKeys);
-  if (status != Ok || stopped || !r.afterRows) return status;
-  return r.afterRows(nullptr);
+  return stepRange(r, r.f->db, nullptr, st, visit, stopped);
 }
 
 // Whether the file holds the index; when it does not, one try per handle to make it, outside any
@@ -837,9 +819,9 @@ int16_t matchedScan(int32_t handle, const HandleParts& f, const ScanRange& range
     unreadable.push_back(own.values.front() + " IS NULL");
     sqlite3_stmt* st = nullptr;
     bool separate = false;
-    if (int16_t failed = statementOn(handle, f, copy, "SELECT k, d FROM " + f.schema + ".records INDEXED BY " +
-                                                          own.name + whereSql(unreadable) + " LIMIT 1",
-                                     st, separate))
+    const std::string sql =
+        "SELECT k, d FROM " + f.schema + ".records INDEXED BY " + own.name + whereSql(unreadable) + " LIMIT 1";
+    if (int16_t failed = copy ? ownStatement(copy, sql, st, separate) : statementFor(handle, f, sql, st, separate))
       return failed;
     const Reset reset{st, separate};
     bindRange(st, range, length);
@@ -880,22 +862,17 @@ int16_t stepRecords(sqlite3* db, sqlite3_stmt* st, const Template& tmpl, const S
   return result;
 }
 
-void setScanMemoryBound(size_t bytes) {
-  memoryBound = bytes ? bytes : kScanMemoryBytes;
+size_t setScanMemoryBound(size_t bytes) {
   sparePieces.clear();
+  return memoryBound.set(bytes ? bytes : kScanMemoryBytes);
 }
 
-size_t scanBytesSpilled() { return bytesSpilled; }
+ScanTemporaryUse scanTemporaryUse() { return temporaryUse; }
 
-void setScanTakePartRows(size_t rows) { rowsPerTakePart = rows; }
-
-void setBetweenScanTakeParts(std::function<void()> call) { betweenTakeParts = std::move(call); }
-
-void setScanTakeCopyAfterRows(size_t rows) { takeCopyAfterRows = rows; }
-
-void setAfterScanTakeCopy(std::function<void()> call) { afterTakeCopy = std::move(call); }
-
-void forgetScanTakesWholeFromStart() { wholeFromStart.clear(); }
+ScanTakeSettings setScanTakeSettings(ScanTakeSettings settings) {
+  wholeFromStart.clear();
+  return takeSettings.set(std::move(settings));
+}
 
 } // namespace detail
 

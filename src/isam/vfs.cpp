@@ -649,7 +649,24 @@ int vAccess(sqlite3_vfs*, const char* name, int flags, int* out) {
   return realVfs->xAccess(realVfs, mapped.c_str(), flags, out);
 }
 
-int vFullPathname(sqlite3_vfs*, const char* name, int n, char* out) { return realVfs->xFullPathname(realVfs, name, n, out); }
+// A file without a name in any folder (a scan's copy of a file) is opened through its
+// descriptor's path in /proc, which names it only as a link: its full path is that path (resolved
+// it would name nothing), and the system's VFS follows it there, where it follows no other link.
+constexpr char kDescriptorPaths[] = "/proc/self/fd/";
+bool descriptorPath(const char* name) { return std::strncmp(name, kDescriptorPaths, sizeof kDescriptorPaths - 1) == 0; }
+
+sqlite3_syscall_ptr systemOpen = nullptr;
+int openFollowingDescriptorPaths(const char* name, int flags, int mode) {
+  if (descriptorPath(name)) flags &= ~O_NOFOLLOW;
+  return reinterpret_cast<int (*)(const char*, int, int)>(systemOpen)(name, flags, mode);
+}
+
+int vFullPathname(sqlite3_vfs*, const char* name, int n, char* out) {
+  if (!descriptorPath(name)) return realVfs->xFullPathname(realVfs, name, n, out);
+  if (int(std::strlen(name)) >= n) return SQLITE_CANTOPEN;
+  std::strcpy(out, name);
+  return SQLITE_OK;
+}
 void* vDlOpen(sqlite3_vfs*, const char* name) { return realVfs->xDlOpen(realVfs, name); }
 void vDlError(sqlite3_vfs*, int n, char* msg) { realVfs->xDlError(realVfs, n, msg); }
 void (*vDlSym(sqlite3_vfs*, void* h, const char* sym))(void) { return realVfs->xDlSym(realVfs, h, sym); }
@@ -861,6 +878,8 @@ void registerShim() {
   keepPageMemory();
   sqlite3_initialize();
   realVfs = sqlite3_vfs_find(nullptr);
+  if (realVfs->iVersion >= 3 && (systemOpen = realVfs->xGetSystemCall(realVfs, "open")))
+    realVfs->xSetSystemCall(realVfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(openFollowingDescriptorPaths));
   std::memset(&shimVfs, 0, sizeof shimVfs);
   shimVfs.iVersion = 2;
   shimVfs.szOsFile = static_cast<int>(sizeof(ShimFile)) + realVfs->szOsFile;

@@ -3,6 +3,7 @@
 // where the handle reads under one transaction anyway); one whole state of the file per scan
 // while other processes commit beside it, between the parts of the take among other times.
 #include "isam/scan.h"
+#include "isam/snapshot.h"
 #include "isam_test_util.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include <new>
 #include <set>
 #include <stdexcept>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -126,8 +128,9 @@ struct TempFolderSetting {
 
 // The scans' memory bound lowered for the life of the object.
 struct MemoryBound {
-  explicit MemoryBound(size_t bytes) { isam::detail::setScanMemoryBound(bytes); }
-  ~MemoryBound() { isam::detail::setScanMemoryBound(0); }
+  size_t old;
+  explicit MemoryBound(size_t bytes) : old(isam::detail::setScanMemoryBound(bytes)) {}
+  ~MemoryBound() { isam::detail::setScanMemoryBound(old); }
 };
 
 // Every kind of range, forward and backward, by key and by index, matched or not: the records of
@@ -214,9 +217,9 @@ TEST(TakenScan, GivesTheWalksRecordsFromMemoryAndFromItsTemporaryFile) {
     const TempFolderSetting folder(*round.folder);
     const MemoryBound bound(round.bound);
     for (size_t i = 0; i < std::size(cases); ++i) {
-      const size_t spilledBefore = isam::detail::scanBytesSpilled();
+      const size_t spilledBefore = isam::detail::scanTemporaryUse().spilled;
       EXPECT_TRUE(scanned(f.h, cases[i].range, cases[i].tag) == expected[i]) << cases[i].name;
-      EXPECT_EQ(isam::detail::scanBytesSpilled() > spilledBefore, round.spills) << cases[i].name;
+      EXPECT_EQ(isam::detail::scanTemporaryUse().spilled > spilledBefore, round.spills) << cases[i].name;
     }
     EXPECT_TRUE(std::filesystem::is_empty(spillFolder.path));
   }
@@ -618,20 +621,10 @@ TEST(TakenScan, AnExceptionUnderTheTakeEndsItsReadTransaction) {
 // copy is made. Every take starts with the full kScanTakeRestarts, whatever the takes before it
 // met.
 struct TakeParts {
-  TakeParts(size_t rows, std::function<void()> between, size_t copyAfter = 0, std::function<void()> copied = {}) {
-    isam::detail::forgetScanTakesWholeFromStart();
-    isam::detail::setScanTakePartRows(rows);
-    isam::detail::setBetweenScanTakeParts(std::move(between));
-    isam::detail::setScanTakeCopyAfterRows(copyAfter);
-    isam::detail::setAfterScanTakeCopy(std::move(copied));
-  }
-  ~TakeParts() {
-    isam::detail::setScanTakePartRows(0);
-    isam::detail::setBetweenScanTakeParts({});
-    isam::detail::setScanTakeCopyAfterRows(0);
-    isam::detail::setAfterScanTakeCopy({});
-    isam::detail::forgetScanTakesWholeFromStart();
-  }
+  isam::detail::ScanTakeSettings old;
+  TakeParts(size_t rows, std::function<void()> between, size_t copyAfter = 0, std::function<void()> copied = {})
+      : old(isam::detail::setScanTakeSettings({rows, std::move(between), copyAfter, std::move(copied)})) {}
+  ~TakeParts() { isam::detail::setScanTakeSettings(std::move(old)); }
 };
 
 // Commit number n of another connection beside a take: the first, middle and last records get
@@ -770,14 +763,15 @@ TEST(TakenScan, ATakeGoesWholeFromItsStartOnlyAfterOneThatAWriterCommittingFlatO
        isam::kScanTakeRestarts, true},
       {"nobody writing, after a take that a gap passed quietly", None, false, 0, false},
   };
-  const TakeParts parts(300, {});
+  std::function<void()> between;
+  const TakeParts parts(300, [&] { between(); });
   const ScanRange byKey{0, {}, {}, false};
   for (const Step& s : steps) {
     SCOPED_TRACE(s.name);
     const int before = commits;
     calls = 0;
     if (s.writerWaits && s.commits == None) begin();
-    isam::detail::setBetweenScanTakeParts([&] {
+    between = [&] {
       if (s.commits == AtEveryGap || (s.commits == AtTheFirstGap && calls == 0) ||
           (s.commits == AfterTheFirstGap && calls > 0)) {
         end();
@@ -785,7 +779,7 @@ TEST(TakenScan, ATakeGoesWholeFromItsStartOnlyAfterOneThatAWriterCommittingFlatO
         if (s.writerWaits) begin();
       }
       ++calls;
-    });
+    };
     int16_t status = -1;
     const Handed seen = scanOf(f.h, byKey, "", status);
     end();
@@ -841,6 +835,69 @@ TEST(TakenScan, ATakeGoneOnInACopyOfTheFileHandsOverTheStateItWasCopiedIn) {
                                   << " in the state the copy was made in";
     EXPECT_TRUE(std::filesystem::is_empty(folder.path));
   }
+}
+
+// Once a take has gone on in a copy of the file, the rest of the range is handed over as the copy
+// is read: the visitor works with no lock held on the file (another connection commits at once,
+// with no wait at all), and one that stops the scan ends it there.
+TEST(TakenScan, AVisitorOfRecordsReadFromTheCopyKeepsNoWriterOutAndMayStop) {
+  BigFile f;
+  Committer other(f.path);
+  int commits = 0;
+  bool copied = false;
+  const TakeParts parts(300, [&] { ASSERT_TRUE(other.put(1, recordOf(1, 1000 + ++commits))); }, 500,
+                        [&] { copied = true; });
+  std::vector<std::string> keys;
+  int refused = 0;
+  const int16_t status = isam::scan(f.h, {0, {}, {}, false}, [&](const std::string& key, const Record&) {
+    keys.push_back(key);
+    if (copied && keys.size() % 1000 == 0 && !other.put(2, recordOf(2, 2000 + int(keys.size())))) ++refused;
+    return keys.size() < size_t(kRecords / 2);
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(copied) << "the take did not go on in a copy";
+  EXPECT_EQ(refused, 0) << "a commit beside the visitor was kept out";
+  ASSERT_EQ(keys.size(), size_t(kRecords / 2));
+  EXPECT_EQ(keys.back(), numberedKey(kRecords / 2));
+}
+
+// A scan killed at each step of making its copy of the file (at each write of the copy, and
+// once the copy is open) leaves nothing in the temporary folder, which never sees the copy under
+// a name at any moment.
+TEST(TakenScan, AScanKilledWhileItCopiesTheFileLeavesNothingInTheTemporaryFolder) {
+  BigFile f;
+  TempDir folder;
+  const TempFolderSetting temporary(folder.path.string());
+  const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(::inotify_add_watch(watch, folder.path.c_str(), IN_CREATE | IN_MOVED_TO), 0);
+  constexpr int kOpen = isam::detail::kCrashExitCode + 1;
+  int ended = 0;
+  for (int killAt = 0; ended != kOpen && killAt < 64; ++killAt) {
+    SCOPED_TRACE("killed at write " + std::to_string(killAt) + " of the copy");
+    const pid_t scanner = child([&] {
+      int32_t h;
+      if (VmxOpen(f.path, 0, 3, h, "")) _exit(1);
+      Committer other(f.path);
+      int writes = 0;
+      isam::detail::setCopyWrite([&](int fd, const void* data, size_t size) {
+        if (writes++ == killAt) _exit(isam::detail::kCrashExitCode);
+        return ::write(fd, data, size);
+      });
+      int commits = 0;
+      const TakeParts parts(300, [&] { other.put(1, recordOf(1, 1000 + ++commits)); }, 500, [] { _exit(kOpen); });
+      int16_t status = -1;
+      scanOf(h, {0, {}, {}, false}, "", status);
+      _exit(2);
+    });
+    ended = waitExit(scanner);
+    ASSERT_TRUE(ended == isam::detail::kCrashExitCode || ended == kOpen) << "the scan ended with " << ended;
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path));
+  }
+  EXPECT_EQ(ended, kOpen) << "the copy was never opened";
+  char events[4096];
+  EXPECT_LT(::read(watch, events, sizeof events), 0) << "a file was named in the temporary folder";
+  ::close(watch);
 }
 
 // Another process commits as fast as it can while a take goes whole and on in a copy of the
@@ -946,9 +1003,10 @@ struct FileSizeLimit {
 };
 
 // With no temporary folder to copy the file into, or too little room for the whole copy, a take
-// that would go on in a copy goes on under its read lock: it hands over the state it went whole
-// in, and leaves nothing in the folder.
-TEST(TakenScan, ATakeThatCannotCopyTheFileGoesOnUnderItsReadLock) {
+// gone whole that would go on in a copy lets the writer commit all the same and goes on in parts:
+// beside commits at its first gaps it starts again after them, hands over the state the last one
+// left, and leaves nothing in the folder.
+TEST(TakenScan, ATakeThatCannotCopyTheFileLetsTheWriterCommitAndGoesOnInParts) {
   BigFile f;
   Committer other(f.path);
   TempDir folder;
@@ -963,13 +1021,16 @@ TEST(TakenScan, ATakeThatCannotCopyTheFileGoesOnUnderItsReadLock) {
       {"room for a part of the copy", folder.path.string(), 64 << 10},
   };
   ASSERT_GT(std::filesystem::file_size(f.path + ".ISD"), uintmax_t(4 * cases[1].room));
+  constexpr int kCommitted = isam::kScanTakeRestarts + 2;
   int commits = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const TempFolderSetting temporary(c.folder);
-    int copies = 0;
-    // The other connection's commits have all the room they need.
+    int copies = 0, calls = 0;
+    const int before = commits;
+    // The other connection commits at the take's first gaps, with all the room it needs.
     const auto commit = [&] {
+      if (calls++ >= kCommitted) return;
       limit.lower(RLIM_INFINITY);
       ASSERT_TRUE(other.put(1, recordOf(1, 1000 + ++commits)));
       limit.lower(c.room);
@@ -981,6 +1042,7 @@ TEST(TakenScan, ATakeThatCannotCopyTheFileGoesOnUnderItsReadLock) {
     limit.lower(RLIM_INFINITY);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(copies, 0);
+    EXPECT_EQ(commits - before, kCommitted) << "the writer waited for the rest of the take";
     Handed expected = stateAfter(0, {0, {}, {}, false}, "");
     expected.front().second = recordOf(1, 1000 + commits);
     EXPECT_TRUE(seen == expected) << seen.size() << " records handed over";
