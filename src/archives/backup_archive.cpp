@@ -330,7 +330,7 @@ bool checkEntries(zip_t* archive, const QString& dataPath, std::vector<Entry>& e
       case Packing::Bomb: outcome = {RestoreRefusedEntry, name, EntryRefusal::TooCompressed}; return false;
     }
     if (ofPartYear(name, sets)) {
-      outcome = {RestoreNotWholeYear, name};
+      outcome = {RestoreNotWholeYear, name, EntryRefusal::None, sets.missingFile(companyYearOfFile(name))};
       return false;
     }
     const QString diskName = programDiskName(name);

@@ -50,8 +50,8 @@ enum RestoreResult : int {
                               // (backup_set_agreement.h): `detail` says where
   RestoreTooManyEntries = 11, // more entries than the installation can hold files once the archive is
                               // restored (mostProgramFiles, program_file_names.h)
-  RestoreNotWholeYear = 12,   // a file of a company-year whose year-status and counters files neither
-                              // come with the archive nor are in place (backup_year_sets.h)
+  RestoreNotWholeYear = 12,   // a file of a company-year of which a file every year holds neither comes
+                              // with the archive nor is in place (backup_year_sets.h): `detail` names it
   RestoreUnknownCompany = 13, // a file of a company-year of a company that neither the archive's
                               // companies file nor the one in place lists
   RestoreInterrupted = 14,    // reading or checking the archive ended on an unexpected error
@@ -78,7 +78,8 @@ struct RestoreOutcome {
   int result = RestoreDone;
   QString entry; // the entry refused or that failed, when there is one
   EntryRefusal refusal = EntryRefusal::None;
-  QString detail{}; // RestoreNotOneMoment: what does not agree, in Italian
+  QString detail{}; // RestoreNotOneMoment: what does not agree, in Italian; RestoreNotWholeYear: the
+                    // year's file that is missing
 };
 
 // Opens the archive and checks every entry's name, kind, declared size and compression as the

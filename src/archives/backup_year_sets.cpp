@@ -5,6 +5,7 @@
 #include "common/records/company_records.h"
 #include "common/records/data_files.h"
 #include "common/records/table.h"
+#include "common/working_context.h"
 
 namespace zenfo {
 
@@ -12,21 +13,22 @@ namespace {
 
 bool isDatabaseName(const QString& name) { return name.endsWith(QLatin1String(".ISD"), Qt::CaseInsensitive); }
 
-// The company-years among `names` whose "ct" and "pr" databases are both there, and those with any
-// database at all.
-void gatherYears(const QStringList& names, QSet<QString>& whole, QSet<QString>& withDataFiles) {
-  QSet<QString> yearStatus;
-  QSet<QString> counters;
+// The data files (by lower-case prefix) of each company-year among `names`.
+using FilesOfYears = QHash<QString, QSet<QString>>;
+void gatherYears(const QStringList& names, FilesOfYears& years) {
   for (const QString& name : names) {
     const ProgramFileName file = parseProgramFileName(name);
     if (file.kind != ProgramFileKind::KeyedFile || file.year.isEmpty() || !isDatabaseName(name)) continue;
-    const QString companyYear = companyYearOfFile(name);
-    withDataFiles.insert(companyYear);
-    if (file.prefix.compare(QLatin1String("ct"), Qt::CaseInsensitive) == 0) yearStatus.insert(companyYear);
-    if (file.prefix.compare(QLatin1String("pr"), Qt::CaseInsensitive) == 0) counters.insert(companyYear);
+    years[companyYearOfFile(name)].insert(file.prefix.toLower());
   }
-  for (const QString& companyYear : yearStatus)
-    if (counters.contains(companyYear)) whole.insert(companyYear);
+}
+
+// The first file every year holds that `prefixes` lack; empty when they lack none.
+QString firstMissing(const QSet<QString>& prefixes) {
+  for (const std::string_view prefix : filesEveryYearHolds())
+    if (const QString lower = QString::fromLatin1(prefix.data(), qsizetype(prefix.size())).toLower(); !prefixes.contains(lower))
+      return lower;
+  return QString();
 }
 
 } // namespace
@@ -37,20 +39,26 @@ QString companyYearOfFile(const QString& name) {
 }
 
 YearSets::YearSets(const QStringList& dataFiles, const QStringList& inPlace) {
-  QSet<QString> inPlaceWithData;
-  gatherYears(inPlace, wholeInPlace_, inPlaceWithData);
+  gatherYears(inPlace, inPlace_);
   for (const QString& name : inPlace)
     if (const QString company = parseProgramFileName(name).company.toUpper(); !company.isEmpty())
       companiesInPlace_.insert(company);
-  // Whole once restored: the year's "ct" from the archive and its "pr" in place is a set too.
-  gatherYears(dataFiles + inPlace, whole_, withDataFiles_);
+  // Whole once restored: files from the archive beside the rest of the year in place are a set too.
+  gatherYears(dataFiles + inPlace, restored_);
 }
 
-bool YearSets::isWhole(const QString& companyYear) const { return whole_.contains(companyYear); }
+bool YearSets::isWhole(const QString& companyYear) const { return missingFile(companyYear).isEmpty(); }
 
-bool YearSets::hasDataFiles(const QString& companyYear) const { return withDataFiles_.contains(companyYear); }
+QString YearSets::missingFile(const QString& companyYear) const {
+  const QString prefix = firstMissing(restored_.value(companyYear));
+  return prefix.isEmpty() ? QString() : programDiskName(companyYear + prefix + QStringLiteral(".ISD"));
+}
 
-bool YearSets::isWholeInPlace(const QString& companyYear) const { return wholeInPlace_.contains(companyYear); }
+bool YearSets::hasDataFiles(const QString& companyYear) const { return restored_.contains(companyYear); }
+
+bool YearSets::isWholeInPlace(const QString& companyYear) const {
+  return inPlace_.contains(companyYear) && firstMissing(inPlace_.value(companyYear)).isEmpty();
+}
 
 bool YearSets::hasFilesInPlace(const QString& company) const { return companiesInPlace_.contains(company); }
 

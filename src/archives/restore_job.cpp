@@ -101,11 +101,14 @@ QString restoreFailureReason(const RestoreOutcome& outcome, const QString& zipPa
     case RestoreNotOneMoment:
       return QStringLiteral("I file del backup non sono una copia di un solo momento degli archivi: ") + outcome.detail +
              QStringLiteral(". Nessun archivio è stato modificato.");
-    case RestoreNotWholeYear:
-      return QStringLiteral("Il file ") + shownEntry(outcome.entry) +
-             QStringLiteral(" del backup appartiene a un anno di un'azienda di cui né il backup né la cartella dei dati "
-                            "contengono l'archivio dei progressivi e quello dello stato dell'anno. Nessun archivio è "
-                            "stato modificato.");
+    case RestoreNotWholeYear: {
+      const ProgramFileName file = parseProgramFileName(outcome.entry);
+      return QStringLiteral("Il file ") + shownEntry(outcome.entry) + QStringLiteral(" del backup appartiene all'anno ") +
+             file.year + QStringLiteral(" dell'azienda ") + file.company.toUpper() +
+             QStringLiteral(", di cui né il backup né la cartella dei dati contengono l'archivio ") +
+             quotedName(outcome.detail) +
+             QStringLiteral(": un anno si ripristina solo con tutti i suoi archivi. Nessun archivio è stato modificato.");
+    }
     case RestoreUnknownCompany:
       return QStringLiteral("Il file ") + shownEntry(outcome.entry) +
              QStringLiteral(" del backup appartiene a un'azienda che non compare né nell'elenco aziende del backup né "

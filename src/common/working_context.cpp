@@ -251,6 +251,13 @@ int16_t WorkingContext::closeFile(ContextFileId id, int16_t position) {
                        position == DefaultPosition ? file.closePosition : position);
 }
 
+std::vector<std::string_view> filesEveryYearHolds() {
+  std::vector<std::string_view> prefixes;
+  for (const FileProcedure& file : kProcedures)
+    if (file.opening == Opening::Plain && fileInfo(file.prefix).scope == FileScope::Year) prefixes.push_back(file.prefix);
+  return prefixes;
+}
+
 WorkingContext& workingContext() {
   static WorkingContext context;
   return context;

@@ -38,6 +38,7 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 namespace zenfo {
 
@@ -234,6 +235,11 @@ class WorkingContext final : public SeamBase {
 
 // The company and year in use.
 WorkingContext& workingContext();
+
+// The prefixes of the files of a company-year that the context opens as they are, never making
+// them when missing: the program makes each with every year, and a year without one of them
+// cannot be worked in. (The files of an optional feature are made on first use.)
+std::vector<std::string_view> filesEveryYearHolds();
 
 } // namespace zenfo
 

@@ -18,6 +18,8 @@ DatabaseHeader DatabaseHeader::parse(const unsigned char* bytes) {
   h.freeTrunk = bigEndian32(bytes + kFreeTrunkAt);
   h.freePages = bigEndian32(bytes + kFreePagesAt);
   h.validFor = bigEndian32(bytes + kValidForAt);
+  h.largestRoot = bigEndian32(bytes + kLargestRootAt);
+  h.incrementalVacuum = bigEndian32(bytes + kIncrementalVacuumAt);
   return h;
 }
 

@@ -68,9 +68,12 @@ struct DatabaseHeader {
   static constexpr size_t kSize = 100;
   static constexpr size_t kPageSizeAt = 16, kReserveAt = 20, kChangeCounterAt = 24, kPageCountAt = 28,
                           kFreeTrunkAt = 32, kFreePagesAt = 36, kValidForAt = 92;
+  // Non-zero in a file of auto-vacuum (the largest root page) or incremental vacuum.
+  static constexpr size_t kLargestRootAt = 52, kIncrementalVacuumAt = 64;
   uint32_t pageSize = 0; // 0: the bytes are no database header
   unsigned reserve = 0;
   uint32_t changeCounter = 0, pageCount = 0, freeTrunk = 0, freePages = 0, validFor = 0;
+  uint32_t largestRoot = 0, incrementalVacuum = 0;
 
   // The header in the first kSize bytes at `bytes`.
   static DatabaseHeader parse(const unsigned char* bytes);

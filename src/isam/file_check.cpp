@@ -121,11 +121,13 @@ bool ArrivingDataFile::take(const char* bytes, size_t size) {
     if (!declared_) {
       declared_ = declaredPages(page_.data(), page_.size());
       const DatabaseHeader header = DatabaseHeader::parse(reinterpret_cast<const unsigned char*>(page_.data()));
-      // A reserve the program never writes is no data file of its own.
+      // A reserve the program never writes is no data file of its own, nor is a file of
+      // auto-vacuum, whose pointer-map pages the engine never makes.
       reserve_ = uint8_t(header.reserve);
       refused_ = !declared_ || declared_->pages == 0 || declared_->freePages >= declared_->pages ||
                  uint64_t(declared_->pages) * declared_->pageSize != size_ ||
-                 kindOfReserve(reserve_) == SumKind::Either || reserve_ >= declared_->pageSize / 2;
+                 kindOfReserve(reserve_) == SumKind::Either || reserve_ >= declared_->pageSize / 2 ||
+                 header.largestRoot != 0 || header.incrementalVacuum != 0;
       firstTrunk_ = header.freeTrunk;
       map_ = std::make_unique<PageMap>();
       continue;
@@ -140,30 +142,24 @@ namespace {
 
 uint32_t bigEndian16(const unsigned char* b) { return uint32_t(b[0]) << 8 | b[1]; }
 
-// Whether `page` (of `usable` bytes before its reserve) is a b-tree page whose header begins at
-// `at`: a kind SQLite writes, its cell pointers and the start of its cells within the page, its
-// children and free blocks within it and the file. Table pages only where `tablesOnly` (page 1
-// holds the schema table).
+// Whether `page` (of `usable` bytes before its reserve) has the header of a b-tree page at `at`:
+// a kind SQLite writes, its cell pointers and the start of its cells within the page, its right
+// child within the file. Table pages only where `tablesOnly` (page 1 holds the schema table). Its
+// cells and free blocks are judged by readCells.
 bool isBTreePage(const unsigned char* page, uint32_t usable, uint32_t at, uint32_t pages, bool tablesOnly) {
   const unsigned char kind = page[at];
   const bool inner = kind == 2 || kind == 5;
   if (!(kind == 5 || kind == 13 || (!tablesOnly && (kind == 2 || kind == 10)))) return false;
   const uint32_t headerLength = inner ? 12 : 8;
-  const uint32_t freeBlock = bigEndian16(page + at + 1);
   const uint32_t cells = bigEndian16(page + at + 3);
   const uint32_t contentStart = bigEndian16(page + at + 5) == 0 ? 65536 : bigEndian16(page + at + 5);
   const uint32_t pointersEnd = at + headerLength + 2 * cells;
   if (pointersEnd > usable || contentStart > usable || (cells > 0 && contentStart < pointersEnd) ||
       page[at + 7] > 60)
     return false;
-  if (freeBlock != 0 && (freeBlock < pointersEnd || freeBlock + 4 > usable)) return false;
   if (inner) {
     const uint32_t right = bigEndian32(page + at + 8);
     if (right < 2 || right > pages) return false;
-  }
-  for (uint32_t i = 0; i < cells; ++i) {
-    const uint32_t cell = bigEndian16(page + at + headerLength + 2 * i);
-    if (cell < contentStart || cell >= usable) return false;
   }
   return true;
 }
@@ -235,24 +231,51 @@ std::optional<uint32_t> schemaRoot(const unsigned char* payload, uint64_t local)
   return uint32_t(root);
 }
 
+// The free blocks of a b-tree page (its header at `at`) as SQLite takes them: the first at or after
+// the start of the cells, each further on than the end of the one before, none past the page.
+// False when they are not so; each block's bytes go to `extents`.
+bool readFreeBlocks(const unsigned char* page, uint32_t usable, uint32_t at,
+                    std::vector<std::pair<uint32_t, uint32_t>>& extents) {
+  const uint32_t contentStart = bigEndian16(page + at + 5) == 0 ? 65536 : bigEndian16(page + at + 5);
+  uint32_t block = bigEndian16(page + at + 1);
+  if (block != 0 && block < contentStart) return false;
+  while (block != 0) {
+    if (block > usable - 4) return false;
+    const uint32_t next = bigEndian16(page + block);
+    const uint32_t size = bigEndian16(page + block + 2);
+    if (size < 4 || block + size > usable || (next != 0 && next <= block + size + 3)) return false;
+    extents.emplace_back(block, block + size);
+    block = next;
+  }
+  return true;
+}
+
 // What the cells of a b-tree page (its header at `at`, checked by isBTreePage) name: its children
 // and the overflow chains they begin, and of a table leaf whose every cell is a row of the schema,
-// the roots those rows name. False when a cell runs past the page: no b-tree page then.
+// the roots those rows name. False where SQLite would find the page damaged: a cell that runs
+// past the page, a payload longer than a file of `pages` pages holds, cells and free blocks that
+// share a byte (two cell pointers naming one cell among them). What is kept of a page is then at
+// most one name for each few bytes of it, however its pointers are set.
 struct NamedByCells {
   std::vector<uint32_t> children;
   std::vector<std::pair<uint32_t, uint64_t>> chains;
   std::optional<std::vector<uint32_t>> roots;
 };
-bool readCells(const unsigned char* page, uint32_t usable, uint32_t at, NamedByCells& named) {
+bool readCells(const unsigned char* page, uint32_t usable, uint32_t at, uint32_t pages, NamedByCells& named) {
   const unsigned char kind = page[at];
   const bool inner = kind == 2 || kind == 5;
   const uint32_t headerLength = inner ? 12 : 8;
   const uint32_t cells = bigEndian16(page + at + 3);
+  const uint32_t contentStart = bigEndian16(page + at + 5) == 0 ? 65536 : bigEndian16(page + at + 5);
   const unsigned char* end = page + usable;
+  std::vector<std::pair<uint32_t, uint32_t>> extents; // the bytes of each cell and free block
+  if (!readFreeBlocks(page, usable, at, extents)) return false;
   if (inner) named.children.push_back(bigEndian32(page + at + 8));
   if (kind == 13) named.roots.emplace();
   for (uint32_t i = 0; i < cells; ++i) {
-    const unsigned char* p = page + bigEndian16(page + at + headerLength + 2 * i);
+    const uint32_t cell = bigEndian16(page + at + headerLength + 2 * i);
+    if (cell < contentStart || cell >= usable) return false;
+    const unsigned char* p = page + cell;
     int length = 0;
     if (inner) {
       if (end - p < 4) return false;
@@ -262,25 +285,39 @@ bool readCells(const unsigned char* page, uint32_t usable, uint32_t at, NamedByC
     const uint64_t payload = readVarint(p, end, length);
     if (length == 0) return false;
     p += length;
-    if (kind == 5) continue; // the number was the row id: an inner table page holds no payload
-    if (kind == 13) {
-      readVarint(p, end, length);
-      if (length == 0) return false;
-      p += length;
-    }
-    const uint64_t local = localPayload(payload, usable, kind == 13);
-    if (uint64_t(end - p) < local) return false;
-    if (named.roots) {
-      if (const std::optional<uint32_t> root = schemaRoot(p, local)) named.roots->push_back(*root);
-      else named.roots.reset();
-    }
-    p += local;
-    if (local == payload) continue;
-    if (end - p < 4) return false;
-    named.chains.emplace_back(bigEndian32(p), (payload - local + usable - 5) / (usable - 4));
+    if (kind != 5) {
+      if (kind == 13) {
+        readVarint(p, end, length);
+        if (length == 0) return false;
+        p += length;
+      }
+      const uint64_t local = localPayload(payload, usable, kind == 13);
+      if (uint64_t(end - p) < local) return false;
+      if (named.roots) {
+        if (const std::optional<uint32_t> root = schemaRoot(p, local)) named.roots->push_back(*root);
+        else named.roots.reset();
+      }
+      p += local;
+      if (local != payload) {
+        if (end - p < 4) return false;
+        const uint64_t overflow = payload - local;
+        const uint64_t chain = overflow / (usable - 4) + (overflow % (usable - 4) != 0);
+        if (chain >= pages) return false;
+        named.chains.emplace_back(bigEndian32(p), chain);
+        p += 4;
+      }
+    } // else the number was the row id: an inner table page holds no payload
+    extents.emplace_back(cell, uint32_t(p - page));
   }
+  std::sort(extents.begin(), extents.end());
+  for (size_t i = 1; i < extents.size(); ++i)
+    if (extents[i].first < extents[i - 1].second) return false;
   return true;
 }
+
+// SQLite's cursor holds at most this many pages of a tree, the root's included: it takes a tree
+// deeper than that for damage.
+constexpr uint32_t kDeepestTree = 20;
 
 // A page number that a page of a file of `pages` pages can hold: 0 (none) or another page.
 bool isPageOrNone(uint32_t number, uint32_t pages) { return number == 0 || (number >= 2 && number <= pages); }
@@ -307,8 +344,15 @@ bool ArrivingDataFile::judgePage() {
   seen.zeros = std::all_of(page, page + usable, [](unsigned char c) { return c == 0; });
   const uint32_t at = pagesTaken_ == 1 ? 100 : 0;
   NamedByCells named;
-  if (isBTreePage(page, usable, at, pages, pagesTaken_ == 1) && readCells(page, usable, at, named)) {
+  if (isBTreePage(page, usable, at, pages, pagesTaken_ == 1) && readCells(page, usable, at, pages, named)) {
     seen.btree = page[at];
+    // Each page a b-tree page names (a child, the first page of a chain, a root) is a page of its
+    // own in a whole file, so they are fewer than its pages: what is kept for `whole` stays so.
+    // (A page of a b-tree's form is nothing else in a file of fewer than 2^25 pages, as a
+    // restore's are: its kind, read as the first byte of a next trunk or overflow page, names a
+    // page past the file.)
+    treeNames_ += named.children.size() + named.chains.size() + (named.roots ? named.roots->size() : 0);
+    if (treeNames_ >= pages) return false;
     if (!named.children.empty()) map_->children.emplace(pagesTaken_, std::move(named.children));
     if (!named.chains.empty()) map_->chains.emplace(pagesTaken_, std::move(named.chains));
     seen.schemaRows = named.roots.has_value();
@@ -355,22 +399,23 @@ bool ArrivingDataFile::whole() const {
     }
   }
   if (free != declared_->freePages) return false;
-  // A b-tree from its root: every page of the root's kind of tree (table or index), and the
-  // overflow chains of its cells, each exactly as long as its payload needs.
+  // A b-tree from its root: every page of the root's kind of tree (table or index), no deeper
+  // than SQLite reads, and the overflow chains of its cells, each exactly as long as its payload
+  // needs.
   const auto isTable = [](uint8_t kind) { return kind == 5 || kind == 13; };
   std::vector<uint32_t> roots;
   const auto placeTree = [&](uint32_t root, bool schema) {
     const bool table = isTable(map.pages[root].btree);
-    std::vector<uint32_t> pending{root};
+    std::vector<std::pair<uint32_t, uint32_t>> pending{{root, 1}}; // a page and its depth
     while (!pending.empty()) {
-      const uint32_t page = pending.back();
+      const auto [page, depth] = pending.back();
       pending.pop_back();
       const uint8_t kind = map.pages[page].btree;
       if (kind == 0 || isTable(kind) != table) return false;
       if (const auto children = map.children.find(page); children != map.children.end())
         for (const uint32_t child : children->second) {
-          if (!place(child)) return false;
-          pending.push_back(child);
+          if (depth == kDeepestTree || !place(child)) return false;
+          pending.emplace_back(child, depth + 1);
         }
       if (const auto chains = map.chains.find(page); chains != map.chains.end())
         for (const auto& [first, length] : chains->second) {

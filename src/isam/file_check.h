@@ -22,14 +22,18 @@ std::optional<DeclaredPages> declaredPages(const char* header, size_t size);
 // Judges a data file's bytes as they arrive from outside (a restore extracting it), page by page,
 // against what its first page declares, so that an extraction stops at the first evidence
 // against the declaration instead of writing all an archive unpacks to. It refuses a header that
-// does not declare exactly `size` bytes of whole pages, and from the first page that is none of
-// the forms a page of the engine's files takes: page 1 a table b-tree page after the header;
-// every other page a b-tree page whose header, cell pointers and cells lie within it, a free-list
-// trunk page whose page numbers lie within the file, or an overflow page whose next page lies
-// within the file (a free page, zeroed by the engine's SQLite, has that form); a page of zeros to
-// its last byte (a free page of a file without sums) no more often than the file declares pages
-// free. In a file whose pages carry sums it refuses from the first page whose sum fails (a page
-// of zeros never holds its sum).
+// does not declare exactly `size` bytes of whole pages, or that declares auto-vacuum (the engine
+// never writes its pointer-map pages), and from the first page that is none of the forms a page
+// of the engine's files takes: page 1 a table b-tree page after the header; every other page a
+// b-tree page as SQLite reads one (its header, cell pointers, cells and free blocks within it, no
+// two of its cells and free blocks sharing a byte, no payload longer than a chain of the file's
+// pages holds), a free-list trunk page whose page numbers lie within the file, or an overflow
+// page whose next page lies within the file (a free page, zeroed by the engine, has that form);
+// a page of zeros to its last byte (a free page of a file without sums) no more often than the
+// file declares pages free. In a file whose pages carry sums it refuses from the first page whose
+// sum fails (a page of zeros never holds its sum). It refuses too once the b-tree pages have
+// named as many pages as the file holds, each being a page of its own in a whole file: what it
+// keeps for `whole` is at most a page number for each page beside the free-list trunks' lists.
 //
 // An overflow page holds anything after its first four bytes, and a free page of junk has the
 // form of one: a page is told by what the rest of the file makes of it, which is known only once
@@ -38,8 +42,9 @@ std::optional<DeclaredPages> declaredPages(const char* header, size_t size);
 // same kind of tree), a page of an overflow chain of a cell of such a page (as many pages as the
 // cell's payload needs beyond what the cell holds, the last naming no next page), a trunk of the
 // free list the header begins, or a free page one of those trunks lists, zeros before its
-// reserve as the engine's SQLite leaves it; and that the free pages are as many as the header
-// declares. A restore judges a data file so before writing any of it.
+// reserve as the engine leaves it (secure_delete on every connection, files.cpp); that no tree is
+// deeper than SQLite reads (20 pages from its root down); and that the free pages are as many as
+// the header declares. A restore judges a data file so before writing any of it.
 class ArrivingDataFile {
  public:
   explicit ArrivingDataFile(uint64_t size);
@@ -62,6 +67,7 @@ class ArrivingDataFile {
   bool refused_ = false;
   uint32_t pagesTaken_ = 0;
   uint32_t zeroPages_ = 0;
+  uint64_t treeNames_ = 0; // the pages that b-tree pages name, kept for `whole`
   uint32_t firstTrunk_ = 0;
   std::unique_ptr<PageMap> map_; // what each page may be and what it names, for `whole`
 };

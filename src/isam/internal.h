@@ -299,9 +299,13 @@ bool readMap(const std::string& ismPath, int& keyLength, std::string& templateTe
 // Schema helpers.
 std::string indexColumn(int field);            // "i<field>"
 std::string sqlIndexName(int field);           // "ix<field>"
-bool pragmas(sqlite3* db);                     // journal mode, durability, busy wait
+bool pragmas(sqlite3* db);                     // journal mode, durability, zeroed free pages, busy wait
 bool readMeta(sqlite3* db, int& keyLength, std::string& templateText);
 std::string createSchemaSql(const Template& tmpl, int keyLength, const std::string& templateText);
+// Run on a new file before its first table: whatever the SQLite build's default, a data file has
+// no auto-vacuum and none of its pointer-map pages, which a file from outside may not hold
+// (file_check.h).
+inline constexpr std::string_view kNoAutoVacuum = "PRAGMA auto_vacuum=NONE;";
 std::string createIndexesSql(const Template& tmpl);
 
 // The engine's own index for a scan of `index` matching fields besides its range: the index's

@@ -387,7 +387,8 @@ int16_t VmxCreate(const std::string& path, int keyLength, int, int, int, const s
   if (st == Ok) {
     // No journal for a file nobody else can see yet; a killed create leaves scratch to remove.
     const std::string sql =
-        "PRAGMA journal_mode=OFF;BEGIN;" + createSchemaSql(tmpl, keyLength, templateText) + "COMMIT;";
+        "PRAGMA journal_mode=OFF;" + std::string(kNoAutoVacuum) + "BEGIN;" +
+        createSchemaSql(tmpl, keyLength, templateText) + "COMMIT;";
     const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) st = statusFromSqlite(db, rc);
     sqlite3_close_v2(db);

@@ -215,7 +215,8 @@ int16_t salvage(const DiskNames& n, const Template& tmpl, int keyLength, const s
         marks += ", ?" + std::to_string(field + 2);
       }
     // No journal for a file nobody else sees; it takes the damaged file's place only whole.
-    const std::string schema = "PRAGMA journal_mode=OFF;BEGIN;" + createSchemaSql(tmpl, keyLength, templateText);
+    const std::string schema =
+        "PRAGMA journal_mode=OFF;" + std::string(kNoAutoVacuum) + "BEGIN;" + createSchemaSql(tmpl, keyLength, templateText);
     int rc = st == Ok ? sqlite3_exec(dst.db, schema.c_str(), nullptr, nullptr, nullptr) : SQLITE_OK;
     sqlite3_stmt* ins = nullptr;
     if (st == Ok && rc == SQLITE_OK)

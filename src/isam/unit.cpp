@@ -59,8 +59,10 @@ int16_t attach(sqlite3* db, const std::string& isd, const std::string& schema) {
     sqlite3_finalize(st);
   }
   if (rc != SQLITE_OK && rc != SQLITE_DONE) return detail::statusFromSqlite(db, rc);
-  // Each attached file keeps the engine's journal and durability, as the main one does.
-  return execStatus(db, "PRAGMA " + schema + ".journal_mode=TRUNCATE;PRAGMA " + schema + ".synchronous=FULL;");
+  // Each attached file keeps the engine's journal, durability and zeroed free pages, as the main
+  // one does.
+  return execStatus(db, "PRAGMA " + schema + ".journal_mode=TRUNCATE;PRAGMA " + schema + ".synchronous=FULL;PRAGMA " +
+                            schema + ".secure_delete=ON;");
 }
 
 std::string unitFolderOf(const std::string& isd) { return isd.substr(0, isd.find_last_of('/') + 1); }

@@ -47,6 +47,9 @@ class RestoreTest : public BackupTest {
     w->setText("text1", zip);
     return w;
   }
+  // Writes `count` accounts with notes that fill several pages into the chart of 2016 AA, then
+  // removes those `removed` picks (by number) in one unit.
+  void removeAccountsWithLongNotes(int count, const std::function<bool(int)>& removed);
   static std::map<QString, std::vector<std::string>> dumps(const QString& dataPath, const QStringList& logicalNames) {
     std::map<QString, std::vector<std::string>> out;
     for (const QString& name : logicalNames) out[QFileInfo(name).fileName()] = dumpDataFile(dataPath + QFileInfo(name).fileName());
@@ -433,9 +436,15 @@ TEST_F(RestoreTest, DamagedOrHostileArchivesAreRefusedAndChangeNothing) {
     putRecord(DataFileRef(dir.filePath("2016aapr"), "pr"), "iv", below);
     return fileBytes(dir.filePath("2016aapr.ISD"));
   };
-  const QString notWholeYear =
-      " del backup appartiene a un anno di un'azienda di cui né il backup né la cartella dei dati contengono l'archivio "
-      "dei progressivi e quello dello stato dell'anno. Nessun archivio è stato modificato.";
+  // Every file a year holds (its status, counters, chart, journals...), and all but one of them.
+  QStringList wholeYear;
+  for (const std::string_view prefix : filesEveryYearHolds()) wholeYear << QString::fromLatin1(prefix.data(), qsizetype(prefix.size()));
+  const auto allBut = [&](const QString& prefix) {
+    QStringList out = wholeYear;
+    out.removeAll(prefix);
+    return out;
+  };
+  const QString onlyWholeYears = ": un anno si ripristina solo con tutti i suoi archivi. Nessun archivio è stato modificato.";
   struct Case {
     const char* what;
     std::function<void()> make;
@@ -625,15 +634,16 @@ TEST_F(RestoreTest, DamagedOrHostileArchivesAreRefusedAndChangeNothing) {
          }));
        },
        RestoreNotDataFile, chartNotDataFile},
-      {"a counters file below zero for the journals it numbers, which are not in the set",
+      {"a counters file below zero for the journals it numbers",
        [&] {
-         std::vector<std::pair<QString, QByteArray>> entries = copiesOf("2031aa", {"ct", "pr"});
-         entries[2].second = countersBelowZero();
+         std::vector<std::pair<QString, QByteArray>> entries = copiesOf("2031aa", wholeYear);
+         for (auto& [name, bytes] : entries)
+           if (name == "2031aapr.ISD") bytes = countersBelowZero();
          makeZip(zip, entries);
        },
        RestoreNotOneMoment,
        "I file del backup non sono una copia di un solo momento degli archivi: il progressivo iv dell'anno 2031 vale "
-       "-1, meno di zero. Nessun archivio è stato modificato."},
+       "-1, ma nell'archivio \"iv\" c'è già la registrazione numero 0. Nessun archivio è stato modificato."},
       {"copies of a whole data file under years never opened, with their activity logs",
        [&] {
          std::vector<std::pair<QString, QByteArray>> entries;
@@ -644,10 +654,29 @@ TEST_F(RestoreTest, DamagedOrHostileArchivesAreRefusedAndChangeNothing) {
          }
          makeZip(zip, entries);
        },
-       RestoreNotWholeYear, "Il file \"1901QQsi.ISD\"" + notWholeYear, qint64(48) << 20, true, false, true},
+       RestoreNotWholeYear,
+       "Il file \"1901QQsi.ISD\" del backup appartiene all'anno 1901 dell'azienda QQ, di cui né il backup né la "
+       "cartella dei dati contengono l'archivio \"1901qqct.ISD\"" + onlyWholeYears,
+       qint64(48) << 20, true, false, true},
       {"a lone counters file of a year the folder lacks", [&] { makeZip(zip, copiesOf("2031AA", {"pr"})); },
-       RestoreNotWholeYear, "Il file \"2031AApr.ISD\"" + notWholeYear, qint64(48) << 20, true, false, true},
-      {"a whole year of a company that no companies file lists", [&] { makeZip(zip, copiesOf("2016ZZ", {"ct", "pr"})); },
+       RestoreNotWholeYear,
+       "Il file \"2031AApr.ISD\" del backup appartiene all'anno 2031 dell'azienda AA, di cui né il backup né la "
+       "cartella dei dati contengono l'archivio \"2031aact.ISD\"" + onlyWholeYears,
+       qint64(48) << 20, true, false, true},
+      {"a year-status file alone", [&] { makeZip(zip, copiesOf("2031AA", {"ct"})); }, RestoreNotWholeYear,
+       "Il file \"2031AAct.ISD\" del backup appartiene all'anno 2031 dell'azienda AA, di cui né il backup né la "
+       "cartella dei dati contengono l'archivio \"2031aapr.ISD\"" + onlyWholeYears,
+       qint64(48) << 20, true, false, true},
+      {"a year of its status and counters alone, which the company choice would offer and fail to open",
+       [&] { makeZip(zip, copiesOf("2031AA", {"ct", "pr"})); }, RestoreNotWholeYear,
+       "Il file \"2031AAct.ISD\" del backup appartiene all'anno 2031 dell'azienda AA, di cui né il backup né la "
+       "cartella dei dati contengono l'archivio \"2031aapc.ISD\"" + onlyWholeYears,
+       qint64(48) << 20, true, false, true},
+      {"a year without its chart", [&] { makeZip(zip, copiesOf("2031AA", allBut("pc"))); }, RestoreNotWholeYear,
+       "Il file \"2031AAct.ISD\" del backup appartiene all'anno 2031 dell'azienda AA, di cui né il backup né la "
+       "cartella dei dati contengono l'archivio \"2031aapc.ISD\"" + onlyWholeYears,
+       qint64(48) << 20, true, false, true},
+      {"a whole year of a company that no companies file lists", [&] { makeZip(zip, copiesOf("2016ZZ", wholeYear)); },
        RestoreUnknownCompany,
        "Il file \"2016ZZct.ISD\" del backup appartiene a un'azienda che non compare né nell'elenco aziende del backup "
        "né in quello della cartella dei dati. Nessun archivio è stato modificato.",
@@ -704,6 +733,25 @@ SeedRows accountsWithLongNotes(int count, Key key) {
   return rows;
 }
 
+void RestoreTest::removeAccountsWithLongNotes(int count, const std::function<bool(int)>& removed) {
+  const SeedRows rows = accountsWithLongNotes(count, [](int i) { return QString::number(30000 + i); });
+  putValueRows(yearFile("2016", "AA", "pc"), rows);
+  int32_t handle = 0;
+  ASSERT_EQ(datafiles::open(fileName("2016", "AA", "pc"), handle), isam::Ok);
+  {
+    const Table<AccountRecord> chart("pc", handle);
+    WorkSession session;
+    ASSERT_TRUE(session.begin(chart));
+    for (int i = 0; i < count; ++i) {
+      if (removed(i)) {
+        ASSERT_EQ(chart.remove(rows[size_t(i)].first), isam::Ok);
+      }
+    }
+    ASSERT_EQ(session.commit(), isam::Ok);
+  }
+  datafiles::close(handle);
+}
+
 // The engine's SQLite zeroes what is deleted: a data file that once held many records packs
 // like zeros, and is no bomb for all that.
 TEST_F(RestoreTest, ADataFileOfMostlyFreePagesComesBack) {
@@ -722,6 +770,26 @@ TEST_F(RestoreTest, ADataFileOfMostlyFreePagesComesBack) {
   const RestoreOutcome outcome = restoreBackupArchive(zip, freshPath, true);
   EXPECT_EQ(outcome.result, RestoreDone) << outcome.entry.toStdString();
   EXPECT_EQ(dumpDataFile(freshPath + "2016aapc"), dump("2016", "AA", "pc"));
+}
+
+// The engine zeroes what it frees whatever the SQLite build's default: records deleted under a
+// build that would leave them on the free pages back up and come back, free pages and all.
+TEST_F(RestoreTest, AFileWithFreedPagesComesBackWhateverTheBuildsDefault) {
+  const isamtest::PragmasAtOpen otherBuild(isamtest::PragmasAtOpen::otherBuild());
+  constexpr int Accounts = 300;
+  removeAccountsWithLongNotes(Accounts, [](int i) { return i < Accounts * 2 / 3; });
+  const QByteArray onDisk = fileBytes(DataPath + "2016aapc.ISD");
+  const std::optional<isam::DeclaredPages> declared = isam::declaredPages(onDisk.constData(), size_t(onDisk.size()));
+  ASSERT_TRUE(declared);
+  ASSERT_GT(declared->freePages, 0u) << "the deletions left free pages";
+
+  const QString zip = backUp("Azienda modello");
+  QTemporaryDir fresh;
+  const QString freshPath = fresh.path() + u'/';
+  const RestoreOutcome outcome = restoreBackupArchive(zip, freshPath, true);
+  EXPECT_EQ(outcome.result, RestoreDone) << outcome.entry.toStdString();
+  EXPECT_EQ(dumpDataFile(freshPath + "2016aapc"), dump("2016", "AA", "pc"));
+  EXPECT_EQ(fileBytes(freshPath + "2016aapc.ISD"), onDisk) << "the file came back as it was, its free pages with it";
 }
 
 // The data files of a folder by logical name (disk base names), each as isamdump prints it.
@@ -785,22 +853,7 @@ TEST_F(RestoreTest, EveryBackupComesBackAfterTheOperationsThatMoveCountersAndKey
 // compacted, and it comes back with every record. The file as it stands on disk, zipped by
 // hand, is still refused.
 TEST_F(RestoreTest, AFileEmptiedByDeletionsComesBackFromItsBackup) {
-  constexpr int Accounts = 60000;
-  const SeedRows rows = accountsWithLongNotes(Accounts, [](int i) { return QString::number(30000 + i); });
-  putValueRows(yearFile("2016", "AA", "pc"), rows);
-  {
-    int32_t handle = 0;
-    ASSERT_EQ(datafiles::open(fileName("2016", "AA", "pc"), handle), isam::Ok);
-    const Table<AccountRecord> chart("pc", handle);
-    WorkSession session;
-    ASSERT_TRUE(session.begin(chart));
-    for (int i = 0; i < Accounts; i += 1) {
-      if (i % 1000 == 0) continue; // a few stay
-      ASSERT_EQ(chart.remove(rows[size_t(i)].first), isam::Ok);
-    }
-    ASSERT_EQ(session.commit(), isam::Ok);
-    datafiles::close(handle);
-  }
+  removeAccountsWithLongNotes(60000, [](int i) { return i % 1000 != 0; }); // a few stay
   const QByteArray onDisk = fileBytes(DataPath + "2016aapc.ISD");
   const std::optional<isam::DeclaredPages> declared = isam::declaredPages(onDisk.constData(), size_t(onDisk.size()));
   ASSERT_TRUE(declared);
@@ -1074,7 +1127,10 @@ TEST_F(RestoreTest, ABackupOfThePreviousVersionComesBackWhole) {
                                                       {"2016AA--.isx", "riga\r\n"},
                                                       {"2016AABK.DAT", "01/01/2016\r\n"}};
   // The rest of the year's set, and the companies file that lists it.
-  for (const QString base : {"2016aact", "2016aapr", "dataz"})
+  QStringList bases{"dataz"};
+  for (const std::string_view prefix : filesEveryYearHolds())
+    if (prefix != "pc") bases << "2016aa" + QString::fromLatin1(prefix.data(), qsizetype(prefix.size()));
+  for (const QString& base : bases)
     for (const char* extension : {".ISD", ".ISM"}) entries.emplace_back(base + extension, fileBytes(DataPath + base + extension));
   makeZip(zip, entries);
   QTemporaryDir fresh;

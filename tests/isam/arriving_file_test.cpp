@@ -125,3 +125,196 @@ TEST(ArrivingDataFile, TheEnginesOwnFilesPassAndAPageNothingPlacesIsRefused) {
     }
   }
 }
+
+namespace {
+
+// Files made by hand, 512-byte pages without sums: page 1 the schema, naming one table whose root
+// is page 2, then the pages given.
+constexpr uint32_t kCraftedPage = 512;
+
+void setBigEndian16(std::string& bytes, size_t at, uint32_t value) {
+  bytes[at] = char(value >> 8);
+  bytes[at + 1] = char(value);
+}
+
+// A b-tree page of `kind` whose header begins at `at`, its cells laid from the end of the page
+// down and pointed to in order.
+std::string treePage(uint8_t kind, const std::vector<std::string>& cells, uint32_t right = 0, size_t at = 0) {
+  std::string page(kCraftedPage, '\0');
+  const bool inner = kind == 2 || kind == 5;
+  const size_t pointers = at + (inner ? 12 : 8);
+  size_t content = kCraftedPage;
+  for (size_t i = 0; i < cells.size(); ++i) {
+    content -= cells[i].size();
+    page.replace(content, cells[i].size(), cells[i]);
+    setBigEndian16(page, pointers + 2 * i, uint32_t(content));
+  }
+  page[at] = char(kind);
+  setBigEndian16(page, at + 3, uint32_t(cells.size()));
+  setBigEndian16(page, at + 5, uint32_t(content));
+  if (inner) setArrivingNumber(page, at + 8, right);
+  return page;
+}
+
+std::string craftedFile(const std::vector<std::string>& pages) {
+  // The schema's row of table "t": type, name, table, root page 2, its SQL.
+  const std::string sql = "CREATE TABLE t(x)";
+  std::string row = {6, 23, 15, 15, 1, char(13 + 2 * sql.size())};
+  row += "tablett";
+  row += '\2';
+  row += sql;
+  std::string file = treePage(13, {std::string{char(row.size()), 1} + row}, 0, 100);
+  file.replace(0, 16, std::string("SQLite format 3\0", 16));
+  setBigEndian16(file, 16, kCraftedPage);
+  file[18] = file[19] = 1;
+  file[21] = 64;
+  file[22] = file[23] = 32;
+  setArrivingNumber(file, 28, uint32_t(pages.size() + 1));
+  setArrivingNumber(file, 44, 4);
+  setArrivingNumber(file, 56, 1);
+  for (const std::string& page : pages) file += page;
+  return file;
+}
+
+// The page (from 1) at whose arrival the check refuses the bytes, fed to it page by page; 0 when
+// it takes them all.
+uint32_t pageRefusedAt(const std::string& bytes) {
+  isam::ArrivingDataFile judged(bytes.size());
+  if (!judged.take(bytes.data(), 100)) return 1;
+  const size_t pageSize = arrivingNumber(bytes, 16) >> 16;
+  for (size_t at = 100; at < bytes.size(); at = (at / pageSize + 1) * pageSize)
+    if (!judged.take(bytes.data() + at, (at / pageSize + 1) * pageSize - at)) return uint32_t(at / pageSize + 1);
+  return 0;
+}
+
+// A table leaf's cell of row `id` holding a record of one small number.
+std::string rowCell(uint8_t id) { return std::string{3, char(id), 2, 1, 5}; }
+
+// A table leaf's cell of row 1 whose payload of 547 bytes runs onto one overflow page, `overflow`,
+// past the 39 the cell holds on a page of 512 bytes.
+std::string overflowingCell(uint32_t overflow) {
+  std::string cell = std::string{'\x84', '\x23', 1} + std::string(39, 'n') + std::string(4, '\0');
+  setArrivingNumber(cell, cell.size() - 4, overflow);
+  return cell;
+}
+
+// A tree of `levels` pages from its root at page 2 down to the deepest leaf: each inner page's
+// cell names a leaf, its right child the inner page below (the deepest leaf at the bottom).
+std::vector<std::string> deepTree(uint32_t levels) {
+  std::vector<std::string> pages;
+  for (uint32_t level = 1; level < levels; ++level) {
+    const uint32_t page = 2 * level;
+    std::string cell(4, '\0');
+    setArrivingNumber(cell, 0, page + 1);
+    cell += char(level);
+    pages.push_back(treePage(5, {cell}, page + 2));
+    pages.push_back(treePage(13, {rowCell(uint8_t(level))}));
+  }
+  pages.push_back(treePage(13, {rowCell(uint8_t(levels))}));
+  return pages;
+}
+
+} // namespace
+
+// What SQLite itself finds damaged on a page is refused as the page arrives, before anything of
+// the file is kept for it: cell pointers that name one cell, cells that share bytes with each
+// other or with a free block, a payload longer than the file. So is a file of auto-vacuum, whose
+// pointer-map pages the engine never writes.
+TEST(ArrivingDataFile, APageSQLiteWouldFindDamagedIsRefusedAsItArrives) {
+  const std::string good = craftedFile({treePage(13, {rowCell(1), rowCell(2), rowCell(3)})});
+  ASSERT_EQ(pageRefusedAt(good), 0u);
+  ASSERT_TRUE(arrivesWhole(good));
+  const size_t second = kCraftedPage; // page 2 of `good`
+  const uint32_t firstCell = arrivingNumber(good, second + 8) >> 16;
+  struct Case {
+    const char* what;
+    std::function<void(std::string&)> change;
+    uint32_t refusedAt;
+  } cases[] = {
+      {"three cell pointers naming one cell",
+       [&](std::string& bytes) {
+         setBigEndian16(bytes, second + 10, firstCell);
+         setBigEndian16(bytes, second + 12, firstCell);
+       },
+       2},
+      {"two cells that share a byte", [&](std::string& bytes) { setBigEndian16(bytes, second + 10, firstCell + 1); }, 2},
+      {"a free block over cells",
+       [&](std::string& bytes) {
+         const uint32_t block = firstCell - 30; // past the pointers, before the cells
+         setBigEndian16(bytes, second + 1, block);
+         setBigEndian16(bytes, second + 5, block);
+         setBigEndian16(bytes, second + block + 2, 32);
+       },
+       2},
+      {"a payload of nearly 2^64 bytes, which no chain of the file holds",
+       [&](std::string& bytes) {
+         bytes.replace(second, kCraftedPage,
+                       treePage(13, {std::string(9, '\xff') + '\1' + std::string(kCraftedPage - 20, '\0')}));
+       },
+       2},
+      {"auto-vacuum's largest root page", [&](std::string& bytes) { setArrivingNumber(bytes, 52, 2); }, 1},
+      {"incremental vacuum", [&](std::string& bytes) { setArrivingNumber(bytes, 64, 1); }, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string changed = good;
+    c.change(changed);
+    EXPECT_EQ(pageRefusedAt(changed), c.refusedAt);
+  }
+}
+
+// What the check keeps for its judgement of the whole stays below one page number for each page
+// of the file, however the pages name others: many pages that all name one cell are refused at the
+// first of them, and pages of distinct cells that all name one child page once they name more
+// pages than the file holds.
+TEST(ArrivingDataFile, WhatIsKeptStaysBelowAPageNumberForEachPage) {
+  constexpr uint32_t Pages = 1000;
+  std::vector<std::string> oneCell;
+  for (uint32_t page = 2; page <= Pages; ++page) {
+    std::string leaf = treePage(13, {overflowingCell(3)});
+    for (int pointer = 1; pointer < 150; ++pointer) setBigEndian16(leaf, 8 + 2 * size_t(pointer), arrivingNumber(leaf, 8) >> 16);
+    setBigEndian16(leaf, 3, 150);
+    oneCell.push_back(leaf);
+  }
+  EXPECT_EQ(pageRefusedAt(craftedFile(oneCell)), 2u);
+
+  // An inner table page holds at most (512 - 12) / 7 = 71 cells of a child and a one-byte row id.
+  std::vector<std::string> oneChild;
+  std::vector<std::string> cells;
+  for (uint8_t id = 1; id <= 71; ++id) cells.push_back(std::string{0, 0, 0, 3, char(id)});
+  for (uint32_t page = 2; page <= Pages; ++page) oneChild.push_back(treePage(5, cells, 3));
+  const uint32_t refusedAt = pageRefusedAt(craftedFile(oneChild));
+  EXPECT_GE(refusedAt, 2u);
+  EXPECT_LE(refusedAt, 2 + Pages / 71);
+}
+
+// SQLite reads a tree of 20 pages from its root to a leaf and no deeper: the check takes the one
+// and refuses the other before anything is written.
+TEST(ArrivingDataFile, ATreeDeeperThanSQLiteReadsIsRefused) {
+  TempDir dir;
+  for (const uint32_t levels : {20u, 21u}) {
+    SCOPED_TRACE(levels);
+    const std::string file = craftedFile(deepTree(levels));
+    const std::string path = dir.file("albero" + std::to_string(levels) + ".db");
+    std::ofstream(path, std::ios::binary) << file;
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    const int rc = sqlite3_exec(db, "SELECT count(*) FROM t", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(db);
+    EXPECT_EQ(rc, levels == 20 ? SQLITE_OK : SQLITE_CORRUPT);
+    EXPECT_EQ(arrivesWhole(file), levels == 20);
+  }
+}
+
+// The engine's files keep their free pages zeroed whatever the SQLite build's default, so that
+// they pass the check; junk on a free page is refused all the same (above).
+TEST(ArrivingDataFile, TheEnginesFilesPassWhateverTheBuildsDefault) {
+  for (const bool thisBuild : {true, false}) {
+    SCOPED_TRACE(thisBuild ? "this build's default" : "the other way");
+    const isamtest::PragmasAtOpen build(thisBuild ? "" : isamtest::PragmasAtOpen::otherBuild());
+    for (const bool sums : {true, false}) {
+      TempDir dir;
+      EXPECT_TRUE(arrivesWhole(arrivingEngineFile(dir, sums)));
+    }
+  }
+}

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -173,5 +174,44 @@ inline std::vector<int> pagesOf(const std::string& isd, const std::string& tree,
   sqlite3_close_v2(db);
   return out;
 }
+
+// While it lives, every connection SQLite opens runs `pragmas` first, as under a build of SQLite
+// whose defaults those are; `secureDeleteByDefault` is the default of the build in use.
+class PragmasAtOpen {
+ public:
+  explicit PragmasAtOpen(std::string pragmas) {
+    sql() = std::move(pragmas);
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(&apply));
+  }
+  ~PragmasAtOpen() { sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&apply)); }
+  PragmasAtOpen(const PragmasAtOpen&) = delete;
+  PragmasAtOpen& operator=(const PragmasAtOpen&) = delete;
+
+  static bool secureDeleteByDefault() {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA secure_delete", -1, &st, nullptr);
+    const bool on = sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) != 0;
+    sqlite3_finalize(st);
+    sqlite3_close_v2(db);
+    return on;
+  }
+  // A build whose default for deleted content is the other way from this one's. (A build's
+  // default auto-vacuum cannot be played so: the pragma that turns it on writes the file's first
+  // page, where a default only marks the page when it is first written.)
+  static std::string otherBuild() {
+    return secureDeleteByDefault() ? "PRAGMA secure_delete=OFF;" : "PRAGMA secure_delete=ON;";
+  }
+
+ private:
+  static std::string& sql() {
+    static std::string text;
+    return text;
+  }
+  static int apply(sqlite3* db, char**, const sqlite3_api_routines*) {
+    return sqlite3_exec(db, sql().c_str(), nullptr, nullptr, nullptr);
+  }
+};
 
 } // namespace isamtest
