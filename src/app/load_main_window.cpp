@@ -5,6 +5,7 @@
 #include "common/archive_errors.h"
 #include "common/data_file_access.h"
 #include "common/data_file_images.h"
+#include "common/file_replacement.h"
 #include "common/ui/forms/window_commands.h"
 #include "common/globals.h"
 #include "common/hourglass.h"
@@ -111,6 +112,12 @@ LoadOutcome loadMainWindow(MDIForm1& main, const StartupOptions& options) {
     return LoadOutcome::Ended;
   }
   loadDataFilePassword(ProgramPath);
+  // A restore or a rebuild killed while it swapped the files is finished or undone before any
+  // file is read; one that cannot be yet is said, and tried again at the next backup or restore.
+  if (const std::optional<QString> unsettled = settleLeftOverWork(DataPath)) {
+    hourglass.restore();
+    ShowMessage(*unsettled, 48, QStringLiteral("Attenzione"));
+  }
 
   if (workingContext().open<CompanyRecord>(CompaniesOpenPosition) != 0) {
     hourglass.restore();

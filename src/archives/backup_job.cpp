@@ -87,8 +87,13 @@ QStringList filesToBackUp(const BackupChoice& choice, const QString& code) {
 } // namespace
 
 Outcome runBackup(const BackupChoice& choice, const BackupProgress& progress) {
-  // What a restore or a backup killed half-way left behind goes now.
-  removeLeftOverWorkFolders(DataPath);
+  // What a restore or a backup killed half-way left behind is put right, or goes, now: a backup
+  // of files a swap left half-way would keep neither set of books.
+  if (const std::optional<QString> unsettled = settleLeftOverWork(DataPath)) {
+    beep();
+    ShowMessage(QStringLiteral("Il backup non è stato effettuato\n") + *unsettled, 48, QString());
+    return Outcome::failure();
+  }
   const QString code = findCompanyByName(choice.companyName).code;
   closeStandingFiles(BackupClosePositions);
   QString failedFile;

@@ -3,6 +3,8 @@
 #include "archives/archive_file_moves.h"
 #include "archives/company_slots.h"
 #include "common/archive_errors.h"
+#include "common/company_use.h"
+#include "common/file_replacement.h"
 #include "common/data_file_images.h"
 #include "common/globals.h"
 #include "common/record_images.h"
@@ -88,19 +90,24 @@ Outcome chooseCompanyForDeletion(const QString& companyName, int16_t position, Q
 }
 
 Outcome deleteCompanyYear(const QString& code, const QString& year) {
+  // Another workstation that has the company open would write on into files that are gone.
+  const CompaniesTaken taken(DataPath, {.codes = {code}});
+  if (taken.refusal())
+    return Outcome::refusal(QStringLiteral("L'anno non è stato cancellato.\n") + *taken.refusal(),
+                            QStringLiteral("Attenzione"));
   const bool lastYear = !companyHasOtherYear(DataPath, code, year);
   QStringList files = yearFiles(code, year);
   if (lastYear) files << companyFiles(code);
   files.removeDuplicates();
 
+  // The files go aside as a swap with nothing in their place: one killed half-way is undone.
   WorkFolder work(DataPath);
-  const std::vector<FileMove> moves = movesInto(files, work.path());
-  if (!work.isValid() || !moveFilesAllOrNothing(moves)) {
+  if (!work.isValid() || !replaceFilesAllOrNothing({}, work.path(), files)) {
     ReportArchiveError(isam::IoError, OpKill, 2, 422);
     return Outcome::failure();
   }
   if (lastYear && !freeCompanyRecord(code)) {
-    moveFilesAllOrNothing(reversed(moves));
+    moveFilesAllOrNothing(reversed(movesInto(files, work.path())));
     return Outcome::failure();
   }
   return Outcome::finished();

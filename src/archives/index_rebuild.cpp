@@ -13,6 +13,7 @@
 #include "common/message.h"
 #include "common/record_images.h"
 #include "common/records/data_files.h"
+#include "common/system_error_text.h"
 #include "common/work_session.h"
 #include "common/working_context.h"
 #include "isam/isam.h"
@@ -20,7 +21,6 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstring>
 
 namespace zenfo {
 
@@ -152,7 +152,8 @@ void RebuildChartFile() {
   const WorkFolder aside(DataPath);
   errno = 0;
   if (!aside.isValid() || !replaceFilesAllOrNothing(moves, aside.path(), chartFiles)) {
-    showCopyFailure(QString::fromLocal8Bit(std::strerror(errno ? errno : EIO)));
+    showCopyFailure(QStringLiteral("Il piano dei conti ricostruito non ha potuto prendere il posto di quello in uso (") +
+                    systemErrorText(errno ? errno : EIO) + QStringLiteral("): il piano dei conti è rimasto com'era."));
     datafiles::kill(scratch);
   }
 }
@@ -160,6 +161,13 @@ void RebuildChartFile() {
 int runIndexRebuild(bool reduced, const std::function<void(const QString&)>& addLine) {
   // The sequence rebuilds the companies file, the VAT codes and the parameters, which every
   // company reads: no workstation may have any company open meanwhile.
+  // A swap a killed job left half-way is put right first: the rebuild reads the files in place.
+  if (const std::optional<QString> unsettled = settleLeftOverWork(DataPath)) {
+    beep();
+    ShowMessage(QStringLiteral("La ricostruzione degli indici non è stata effettuata.\n") + *unsettled, 48,
+                QStringLiteral("Attenzione"));
+    return 1;
+  }
   const CompaniesTaken taken(DataPath, {.every = true});
   if (taken.refusal()) {
     beep();

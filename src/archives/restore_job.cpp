@@ -182,8 +182,12 @@ Outcome runRestore(const QString& zipPath, bool withCompanies, const BackupProgr
   // An archive that is refused changes nothing, not even the saved companies file; nor does one
   // that cannot be read whole or holds a file that is not a data file: the restore finds out in its
   // work folder, and the companies file is saved only once everything is extracted and checked.
-  // What a restore or a backup killed half-way left behind goes now.
-  removeLeftOverWorkFolders(DataPath);
+  // What a restore or a backup killed half-way left behind is put right, or goes, now.
+  if (const std::optional<QString> unsettled = settleLeftOverWork(DataPath)) {
+    beep();
+    ShowMessage(QStringLiteral("Il ripristino non è stato effettuato\n") + *unsettled, 48, QString());
+    return Outcome::finished();
+  }
   QStringList entries;
   if (const RestoreOutcome checked = checkBackupArchive(zipPath, DataPath, &entries); checked.result != RestoreDone) {
     tellFailure(checked, zipPath);

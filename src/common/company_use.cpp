@@ -1,11 +1,13 @@
 #include "common/company_use.h"
 
+#include "common/system_error_text.h"
+
 #include <QFile>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zenfo {
@@ -36,14 +38,45 @@ struct Mark {
 };
 Mark mark;
 
-int openLockFile(const QString& dataPath) {
-  return ::open(QFile::encodeName(companyUseFileName(dataPath)).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+QString lockFileFailure(const QString& dataPath, const QString& why) {
+  return QStringLiteral("Non è possibile usare il file ") + companyUseFileName(dataPath) +
+         QStringLiteral(", che segna le aziende in uso sulle postazioni: ") + why + u'.';
 }
 
-QString lockFileFailure(const QString& dataPath, int error) {
-  return QStringLiteral("Non è possibile aprire il file ") + companyUseFileName(dataPath) +
-         QStringLiteral(", che segna le aziende in uso sulle postazioni: ") + QString::fromLocal8Bit(std::strerror(error)) +
-         u'.';
+QString lockFileFailure(const QString& dataPath, int error) { return lockFileFailure(dataPath, systemErrorText(error)); }
+
+// The lock file opened for its locks, made when it is missing; -1 with the reason when it cannot
+// be. Never through a link, nor anything but a plain file: a lock held on anything else would
+// keep no other workstation out, and a file made through a link would land outside the folder.
+int openLockFile(const QString& dataPath, QString& reason) {
+  const QByteArray path = QFile::encodeName(companyUseFileName(dataPath));
+  constexpr int flags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+  int fd = ::open(path.constData(), flags);
+  if (fd < 0 && errno == ENOENT) fd = ::open(path.constData(), flags | O_CREAT | O_EXCL, 0666);
+  if (fd < 0 && errno == EEXIST) fd = ::open(path.constData(), flags);
+  if (fd < 0) {
+    reason = lockFileFailure(dataPath, errno);
+    return -1;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    reason = lockFileFailure(dataPath, QStringLiteral("non è un file ordinario"));
+    return -1;
+  }
+  return fd;
+}
+
+// Nothing while `fd` is still the lock file at its path; otherwise the reason: the file was
+// deleted or replaced while this workstation held locks on it, which nobody opening it now sees.
+std::optional<QString> lockFileMoved(int fd, const QString& dataPath) {
+  struct stat held {}, there {};
+  if (::fstat(fd, &held) == 0 && ::lstat(QFile::encodeName(companyUseFileName(dataPath)).constData(), &there) == 0 &&
+      held.st_dev == there.st_dev && held.st_ino == there.st_ino)
+    return std::nullopt;
+  return lockFileFailure(dataPath, QStringLiteral("è stato cancellato o sostituito mentre il programma era in uso, e "
+                                                  "le aziende aperte sulle postazioni non si possono più riconoscere. "
+                                                  "Chiudere il programma su tutte le postazioni e riavviarlo"));
 }
 
 // A description inherited from the parent is the parent's: the child leaves it (closing its copy
@@ -94,9 +127,12 @@ std::optional<QString> markCompanyInUse(const QString& dataPath, const QString& 
   forgetInheritedMark();
   if (mark.fd >= 0 && mark.dataPath != dataPath) unmarkCompanyInUse();
   if (mark.fd < 0) {
-    const int fd = openLockFile(dataPath);
-    if (fd < 0) return lockFileFailure(dataPath, errno);
+    QString reason;
+    const int fd = openLockFile(dataPath, reason);
+    if (fd < 0) return reason;
     mark = {dataPath, fd, ::getpid(), std::nullopt};
+  } else if (std::optional<QString> moved = lockFileMoved(mark.fd, dataPath)) {
+    return moved;
   }
   const int byte = companyByte(code);
   if (mark.byte == byte) return std::nullopt;
@@ -124,11 +160,13 @@ CompaniesTaken::CompaniesTaken(const QString& dataPath, const CompanySet& compan
   forgetInheritedMark();
   if (mark.fd >= 0 && mark.dataPath == dataPath) {
     fd_ = mark.fd;
+    if ((refusal_ = lockFileMoved(fd_, dataPath))) return;
   } else {
-    fd_ = openLockFile(dataPath);
+    QString reason;
+    fd_ = openLockFile(dataPath, reason);
     ownFd_ = true;
     if (fd_ < 0) {
-      refusal_ = lockFileFailure(dataPath, errno);
+      refusal_ = reason;
       return;
     }
   }

@@ -1,9 +1,13 @@
 // Which companies are in use, told between workstations through byte-range locks on one file of
 // the data folder (".aziende-in-uso", never written: the start-up probe made sure the folder's
 // share carries such locks between workstations). One byte stands for each company code: a
-// workstation that has the company open holds it shared, and a job that replaces the company's
-// files (a restore, an index rebuild) holds it exclusive, so neither can start while the other
-// holds it. The locks go with the process that took them, also when it is killed.
+// workstation that has the company open holds it shared (WorkingContext::switchTo marks it), and
+// a job that replaces or deletes the company's files (a restore, an index rebuild, a company-year
+// deletion, the chart's layout upgrade) holds it exclusive, so neither can start while the other
+// holds it. The locks go with the process that took them, also when it is killed. They hold only
+// while every workstation locks the one file in place: the lock file is opened only as a plain
+// file, never through a link, and a workstation that finds the file it holds locks on deleted or
+// replaced refuses to mark or take anything more.
 //
 // The locks are open-file-description locks taken on one description per process: the job
 // upgrades the workstation's own shared byte and gives it back shared, and a forked child (a test's
@@ -21,8 +25,9 @@ namespace zenfo {
 QString companyUseFileName(const QString& dataPath);
 
 // Marks the company `code` of `dataPath` as open on this workstation, in place of the one marked
-// before. Refused, with the reason in Italian, while another workstation has the company to itself
-// or when the lock file cannot be opened; the mark of before is then kept.
+// before. Refused, with the reason in Italian, while another workstation has the company to itself,
+// when the lock file cannot be opened or is not a plain file, or when it was deleted or replaced
+// since this workstation opened it; the mark of before is then kept.
 std::optional<QString> markCompanyInUse(const QString& dataPath, const QString& code);
 // Lets go of the mark (the company closed).
 void unmarkCompanyInUse();

@@ -1,5 +1,6 @@
 #include "common/file_replacement.h"
 
+#include "common/company_use.h"
 #include "platform/seam.h"
 
 #include <QDateTime>
@@ -7,6 +8,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+#include <cerrno>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,8 +22,14 @@ namespace zenfo {
 namespace {
 
 Seam<FileRename> fileRename;
+Seam<SwapStep> swapStep;
+
+void nextSwapStep() {
+  if (swapStep) swapStep.get()();
+}
 
 bool renameFile(const QString& from, const QString& to) {
+  nextSwapStep();
   return fileRename ? fileRename.get()(from, to) : QFile::rename(from, to);
 }
 
@@ -27,6 +38,11 @@ const QString workMarkerName = QStringLiteral(".in-uso");
 // A job makes its marker at once: a folder without one that has not changed for this long is
 // no job's (a clock apart between workstations by less than that changes nothing).
 constexpr qint64 kMarkerlessSeconds = 10 * 60;
+
+// The record of a swap under way, and the name it is written under before it is whole.
+const QString swapRecordName = QStringLiteral(".scambio");
+const QString swapRecordDraftName = QStringLiteral(".scambio-nuovo");
+const QByteArray swapRecordHeader = QByteArrayLiteral("scambio di file 1\n");
 
 bool lockMarker(int fd) {
   struct flock lock {};
@@ -42,9 +58,184 @@ bool isWorkFolderName(const QString& name) {
   return pattern.match(name).hasMatch();
 }
 
+QString withSeparator(const QString& folder) { return folder.endsWith(u'/') ? folder : folder + u'/'; }
+
+// Whether something is at `path`, a link or a file of any kind, not followed.
+bool isThere(const QString& path) {
+  struct stat info {};
+  return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+}
+
+bool syncPath(const QString& path, bool folder) {
+  const int fd = ::open(QFile::encodeName(path).constData(), (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool synced = ::fsync(fd) == 0;
+  ::close(fd);
+  return synced;
+}
+
+// Every folder a rename of `moves` changed, synced, so that no rename is lost to a power cut once
+// the record that tells how to put it right is gone.
+bool syncFoldersOf(const std::vector<FileMove>& moves) {
+  QStringList folders;
+  for (const FileMove& move : moves)
+    for (const QString& path : {move.from, move.to}) folders << QFileInfo(path).path();
+  folders.removeDuplicates();
+  bool synced = true;
+  for (const QString& folder : folders) {
+    nextSwapStep();
+    synced = syncPath(folder, true) && synced;
+  }
+  return synced;
+}
+
+bool writeSwapRecord(const QString& folder, const std::vector<FileMove>& moves) {
+  QByteArray text = swapRecordHeader;
+  for (const FileMove& move : moves) {
+    for (const QString& path : {move.from, move.to})
+      if (path.contains(u'\t') || path.contains(u'\n')) return false;
+    text += QFile::encodeName(move.from) + '\t' + QFile::encodeName(move.to) + '\n';
+  }
+  const QByteArray draft = QFile::encodeName(folder + swapRecordDraftName);
+  nextSwapStep();
+  const int fd = ::open(draft.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  bool written = ::write(fd, text.constData(), size_t(text.size())) == text.size();
+  nextSwapStep();
+  written = written && ::fsync(fd) == 0;
+  ::close(fd);
+  nextSwapStep();
+  if (!written || ::rename(draft.constData(), QFile::encodeName(folder + swapRecordName).constData()) != 0) {
+    ::unlink(draft.constData());
+    return false;
+  }
+  nextSwapStep();
+  return syncPath(folder, true);
+}
+
+// The record of `folder` gone, once every folder the swap changed is synced.
+bool dropSwapRecord(const QString& folder, const std::vector<FileMove>& moves) {
+  if (!syncFoldersOf(moves)) return false;
+  nextSwapStep();
+  if (::unlink(QFile::encodeName(folder + swapRecordName).constData()) != 0) return false;
+  nextSwapStep();
+  return syncPath(folder, true);
+}
+
+// The record's moves, every path inside `dataPath` and spelt as the program spells them; nothing
+// when the record is not one the program wrote.
+std::optional<std::vector<FileMove>> readSwapRecord(const QString& folder, const QString& dataPath) {
+  QFile file(folder + swapRecordName);
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  const QByteArray text = file.readAll();
+  if (!text.startsWith(swapRecordHeader) || !text.endsWith('\n')) return std::nullopt;
+  const auto inside = [&](const QString& path) {
+    return path.startsWith(dataPath) && !path.contains(QStringLiteral("/../")) && !path.contains(QStringLiteral("/./")) &&
+           !path.endsWith(u'/');
+  };
+  std::vector<FileMove> moves;
+  const QByteArray lines = text.mid(swapRecordHeader.size());
+  if (lines.isEmpty()) return moves;
+  for (const QByteArray& line : lines.chopped(1).split('\n')) {
+    const QList<QByteArray> paths = line.split('\t');
+    if (paths.size() != 2) return std::nullopt;
+    const FileMove move{QFile::decodeName(paths[0]), QFile::decodeName(paths[1])};
+    if (!inside(move.from) || !inside(move.to)) return std::nullopt;
+    moves.push_back(move);
+  }
+  return moves;
+}
+
+// Moves the first `made` of `moves` back, the last first; false when one of them cannot go back.
+// A work folder a new file came from may have gone with its job: it is made again to take it.
+bool undoMoves(const std::vector<FileMove>& moves, size_t made) {
+  for (size_t back = made; back-- > 0;) {
+    const FileMove& move = moves[back];
+    if (isThere(move.from) || !QDir().mkpath(QFileInfo(move.from).path()) || !QFile::rename(move.to, move.from))
+      return false;
+  }
+  return true;
+}
+
+// How many of `moves`, made in order, a swap stopped half-way had made. A made move's file is at
+// its new place and gone from its old one, or a later made move has filled the old one (a file
+// set aside, its new one moved in); each move after the made ones is still to be made, its new
+// place free or holding a file still waiting to be moved from there (a new file not moved in
+// may have gone with its work folder). Nothing when the files are in neither shape (something
+// else moved them since).
+std::optional<size_t> movesMade(const std::vector<FileMove>& moves) {
+  std::vector<bool> made(moves.size());
+  QSet<QString> filledLater;
+  for (size_t i = moves.size(); i-- > 0;) {
+    made[i] = isThere(moves[i].to) && (!isThere(moves[i].from) || filledLater.contains(moves[i].from));
+    if (made[i]) filledLater.insert(moves[i].to);
+  }
+  size_t count = 0;
+  while (count < moves.size() && made[count]) ++count;
+  QSet<QString> waiting;
+  for (size_t i = count; i < moves.size(); ++i) waiting.insert(moves[i].from);
+  for (size_t i = count; i < moves.size(); ++i)
+    if (made[i] || (isThere(moves[i].to) && !waiting.contains(moves[i].to))) return std::nullopt;
+  return count;
+}
+
+// A work folder no job holds, its marker locked here (-1 when it has none) until it is let go.
+struct LeftOverFolder {
+  QString path;
+  int marker = -1;
+};
+
+std::vector<LeftOverFolder> leftOverFolders(const QString& dataPath) {
+  std::vector<LeftOverFolder> folders;
+  const QStringList names = QDir(dataPath).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+  for (const QString& name : names) {
+    if (!isWorkFolderName(name)) continue;
+    const QString folder = dataPath + name;
+    struct stat info {};
+    if (::lstat(QFile::encodeName(folder).constData(), &info) != 0 || !S_ISDIR(info.st_mode)) continue;
+    const int fd = ::open(QFile::encodeName(folder + u'/' + workMarkerName).constData(),
+                          O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) {
+      if (lockMarker(fd))
+        folders.push_back({folder + u'/', fd});
+      else
+        ::close(fd);
+    } else if (errno == ENOENT && QDateTime::currentSecsSinceEpoch() - qint64(info.st_mtime) > kMarkerlessSeconds) {
+      folders.push_back({folder + u'/', -1});
+    }
+  }
+  return folders;
+}
+
+void letGo(std::vector<LeftOverFolder>& folders) {
+  for (const LeftOverFolder& folder : folders)
+    if (folder.marker >= 0) ::close(folder.marker);
+  folders.clear();
+}
+
+// Finishes or undoes the swap recorded in `folder`; the reason in Italian when it cannot.
+std::optional<QString> settleSwap(const QString& folder, const QString& dataPath) {
+  const std::optional<std::vector<FileMove>> moves = readSwapRecord(folder, dataPath);
+  const QString stopped = QStringLiteral("Una sostituzione di archivi (ripristino, ricostruzione degli indici o "
+                                         "cancellazione) si è interrotta a metà, e i file della cartella ") +
+                          folder;
+  if (!moves)
+    return stopped + QStringLiteral(" non possono essere rimessi a posto: la descrizione della sostituzione non è "
+                                    "leggibile.");
+  const std::optional<size_t> made = movesMade(*moves);
+  if (!made)
+    return stopped + QStringLiteral(" non possono essere rimessi a posto: alcuni file sono stati spostati nel "
+                                    "frattempo.");
+  if ((*made < moves->size() && !undoMoves(*moves, *made)) || !dropSwapRecord(folder, *moves))
+    return stopped + QStringLiteral(" non hanno potuto essere rimessi a posto: riprovare.");
+  return std::nullopt;
+}
+
 } // namespace
 
 FileRename setFileRename(FileRename rename) { return fileRename.set(std::move(rename)); }
+
+SwapStep setSwapStep(SwapStep step) { return swapStep.set(std::move(step)); }
 
 WorkFolder::WorkFolder(const QString& dataPath) : dir_(dataPath + QStringLiteral(".lavoro-XXXXXX")) {
   if (!dir_.isValid()) return;
@@ -63,32 +254,50 @@ WorkFolder::WorkFolder(const QString& dataPath) : dir_(dataPath + QStringLiteral
 
 WorkFolder::~WorkFolder() {
   // The folder goes while its marker is still held, so nobody else takes it for left over
-  // half-way.
-  dir_.remove();
+  // half-way; one still holding a swap's record keeps the only copy of files set aside, and stays
+  // for settleLeftOverWork.
+  if (isThere(path() + swapRecordName))
+    dir_.setAutoRemove(false);
+  else
+    dir_.remove();
   if (marker_ >= 0) ::close(marker_);
 }
 
 QStringList removeLeftOverWorkFolders(const QString& dataPath) {
   QStringList removed;
-  const QStringList names = QDir(dataPath).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
-  for (const QString& name : names) {
-    if (!isWorkFolderName(name)) continue;
-    const QString folder = dataPath + name;
-    struct stat info {};
-    if (::lstat(QFile::encodeName(folder).constData(), &info) != 0 || !S_ISDIR(info.st_mode)) continue;
-    const int fd = ::open(QFile::encodeName(folder + u'/' + workMarkerName).constData(),
-                          O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-    bool leftOver = false;
-    if (fd >= 0) {
-      leftOver = lockMarker(fd);
-    } else if (errno == ENOENT) {
-      leftOver = QDateTime::currentSecsSinceEpoch() - qint64(info.st_mtime) > kMarkerlessSeconds;
-    }
-    // Removed under the marker's lock, so no job takes the folder meanwhile.
-    if (leftOver && QDir(folder).removeRecursively()) removed << name;
-    if (fd >= 0) ::close(fd);
-  }
+  std::vector<LeftOverFolder> folders = leftOverFolders(dataPath);
+  // Removed under the marker's lock, so no job takes the folder meanwhile.
+  for (const LeftOverFolder& folder : folders)
+    if (!isThere(folder.path + swapRecordName) && QDir(folder.path).removeRecursively())
+      removed << QDir(folder.path).dirName();
+  letGo(folders);
   return removed;
+}
+
+std::optional<QString> settleLeftOverWork(const QString& dataPath) {
+  std::vector<LeftOverFolder> folders = leftOverFolders(dataPath);
+  std::optional<QString> unsettled;
+  const bool anyRecord =
+      std::any_of(folders.begin(), folders.end(), [](const LeftOverFolder& f) { return isThere(f.path + swapRecordName); });
+  if (anyRecord) {
+    // The swap replaced files of some company, perhaps of every one: none may be open while its
+    // files move back.
+    const CompaniesTaken taken(dataPath, {.every = true});
+    if (taken.refusal()) {
+      unsettled = QStringLiteral("Una sostituzione di archivi interrotta ha lasciato gli archivi a metà, e non può "
+                                 "essere completata ora.\n") +
+                  *taken.refusal();
+    } else {
+      for (const LeftOverFolder& folder : folders) {
+        if (!isThere(folder.path + swapRecordName)) continue;
+        if (std::optional<QString> reason = settleSwap(folder.path, dataPath)) unsettled = reason;
+      }
+    }
+  }
+  letGo(folders);
+  // A folder whose swap stays unsettled may be the one its new files wait in: none goes.
+  if (!unsettled) removeLeftOverWorkFolders(dataPath);
+  return unsettled;
 }
 
 bool moveFilesAllOrNothing(const std::vector<FileMove>& moves, qsizetype* failedAt) {
@@ -116,11 +325,17 @@ bool replaceFilesAllOrNothing(const std::vector<FileMove>& moves, const QString&
   for (const FileMove& move : moves)
     if (QFileInfo::exists(move.to)) replaced << move.to;
   replaced.removeDuplicates();
-  const std::vector<FileMove> aside = movesInto(replaced, asideFolder);
-  if (!moveFilesAllOrNothing(aside)) return false;
-  if (moveFilesAllOrNothing(moves)) return true;
-  for (const FileMove& move : aside) QFile::rename(move.to, move.from);
-  return false;
+  const QString folder = withSeparator(asideFolder);
+  // The files in place go aside first, then the new ones come in: one list, in the order made.
+  std::vector<FileMove> swap = movesInto(replaced, folder);
+  swap.insert(swap.end(), moves.begin(), moves.end());
+  if (!writeSwapRecord(folder, swap)) return false;
+  size_t made = 0;
+  while (made < swap.size() && !isThere(swap[made].to) && renameFile(swap[made].from, swap[made].to)) ++made;
+  if (made < swap.size() && !undoMoves(swap, made)) return false; // the record stays: settled later
+  // A record that cannot go leaves a whole set all the same, which settling it keeps.
+  dropSwapRecord(folder, swap);
+  return made == swap.size();
 }
 
 } // namespace zenfo

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace zenfo {
@@ -35,8 +36,17 @@ class WorkFolder {
 // WorkFolder gives) that no job holds any longer: a folder whose marker nobody locks, or one
 // without a marker (a job killed before it made its marker, or a program of before the markers)
 // left unchanged for longer than any job takes to make its marker. Anything of another name
-// stays, and so does a folder a job holds. Returns the folders removed.
+// stays, and so does a folder a job holds and one holding the record of a swap (below). Returns
+// the folders removed.
 QStringList removeLeftOverWorkFolders(const QString& dataPath);
+
+// What a job killed half-way left in `dataPath`, put right before anything else reads the files:
+// each swap whose record a work folder no job holds keeps (replaceFilesAllOrNothing) is finished
+// when all its new files are in place and undone otherwise, with every company of the folder
+// taken to this workstation meanwhile; then the work folders left over go. Nothing, or the reason
+// in Italian why a recorded swap could not be settled: its folder and every other work folder
+// then stay as they are, and the swap is tried again next time.
+std::optional<QString> settleLeftOverWork(const QString& dataPath);
 
 struct FileMove {
   QString from;
@@ -56,6 +66,11 @@ std::vector<FileMove> movesInto(const QStringList& files, const QString& folder)
 // where it was and false is returned. What was set aside stays in `asideFolder`. The files of
 // `alsoSetAside` that exist go aside too: the disk files of a keyed file that the new set does
 // not bring (a stale journal must never be replayed over restored records).
+//
+// A kill or a power cut may stop it between any two renames, leaving neither set whole; so before
+// the first rename every move is written down in the record ".scambio" of `asideFolder`, synced
+// with its folder, and the record goes only once every rename is synced. A folder holding a
+// record is never removed as left over: settleLeftOverWork finishes or undoes the swap first.
 bool replaceFilesAllOrNothing(const std::vector<FileMove>& moves, const QString& asideFolder,
                               const QStringList& alsoSetAside = {});
 
@@ -64,5 +79,11 @@ bool replaceFilesAllOrNothing(const std::vector<FileMove>& moves, const QString&
 // the previous one (empty: the plain rename).
 using FileRename = std::function<bool(const QString& from, const QString& to)>;
 FileRename setFileRename(FileRename rename);
+
+// Test seam: called before each step of a swap that a kill could fall between (each write and
+// sync of its record, each rename, each sync of a folder), so that a test can end the process
+// there. Returns the previous one.
+using SwapStep = std::function<void()>;
+SwapStep setSwapStep(SwapStep step);
 
 } // namespace zenfo

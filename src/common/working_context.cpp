@@ -1,6 +1,7 @@
 #include "common/working_context.h"
 
 #include "common/archive_errors.h"
+#include "common/company_use.h"
 #include "common/data_file_access.h"
 #include "common/file_set.h"
 #include "common/globals.h"
@@ -182,7 +183,12 @@ std::function<void()> WorkingContext::saved() {
   };
 }
 
-void WorkingContext::switchTo(const QString& company, const QString& year, const CompanyRecord& record) {
+std::optional<QString> WorkingContext::switchTo(const QString& company, const QString& year,
+                                               const CompanyRecord& record) {
+  if (company.isEmpty())
+    unmarkCompanyInUse();
+  else if (std::optional<QString> refused = markCompanyInUse(dataPath_, company))
+    return refused;
   // The files of every company come first in ContextFileId; the company's own begin with its
   // assets.
   for (std::size_t i = std::size_t(ContextFileId::Assets); i < handles_.size(); ++i) {
@@ -194,6 +200,7 @@ void WorkingContext::switchTo(const QString& company, const QString& year, const
   yearDateMask_ = year.isEmpty() ? QString() : QStringLiteral("__/__/") + year;
   yearStartText_ = year.isEmpty() ? QString() : QStringLiteral("01/01/") + year;
   company_ = record;
+  return std::nullopt;
 }
 
 int16_t WorkingContext::keptOpen(ContextFileId id, int16_t status) {

@@ -37,6 +37,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -121,12 +122,16 @@ class WorkingContext final : public SeamBase {
   // The data directory, fixed at start-up.
   void setDataPath(const QString& path) { dataPath_ = path; }
   // Makes `company` and `year`, whose record of "dataz" is `record`, the company-year in use.
-  // Every file of the company and of the company-year in use that is still open is closed first,
-  // without reports: a window of the old one still open reopens its file, of the new one, on its
-  // next use. The files of every company (companies, VAT codes, parameters, payment terms)
-  // stay open. The only writer of the code, the year, the company record and the values derived
-  // from the year.
-  void switchTo(const QString& company, const QString& year, const CompanyRecord& record);
+  // The company is marked in use for the other workstations first (company_use.h), in place of
+  // the one in use before, so that none of them replaces or deletes its files meanwhile; no
+  // company (an empty code) gives the mark back. Refused, with the reason in Italian and nothing
+  // changed, while another workstation has the company to itself. Every file of the company and
+  // of the company-year in use that is still open is closed first, without reports: a window of
+  // the old one still open reopens its file, of the new one, on its next use. The files of every
+  // company (companies, VAT codes, parameters, payment terms) stay open. The only writer of the
+  // code, the year, the company record and the values derived from the year.
+  [[nodiscard]] std::optional<QString> switchTo(const QString& company, const QString& year,
+                                                const CompanyRecord& record);
   ParamRecord& editParameters() { return parameters_; }
   NotesParamRecord& editNotesParameters() { return notesParameters_; }
 

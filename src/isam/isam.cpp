@@ -203,6 +203,17 @@ int16_t fetch(OpenFile& f, sqlite3_stmt* st, std::string& value, std::string& ke
 }
 
 // One step of a walk from the position `pos` (At), through the read-ahead batch.
+// Whether a read that begins a read of its own (none is open on the connection) would read a
+// data file that is no longer the one at its path, or whose path is gone: the books another
+// workstation replaced. One stat of the path, against the locks, the journal's look and the
+// header's read that beginning the read costs SQLite; a read inside a transaction, a hold or a
+// unit reads the state its beginning was checked against.
+bool readsReplacedFile(const OpenFile& f) {
+  if (!sqlite3_get_autocommit(f.db)) return false;
+  struct stat data {};
+  return ::stat(f.isd.c_str(), &data) != 0 || data.st_dev != f.isdDevice || data.st_ino != f.isdInode;
+}
+
 int16_t batchStep(OpenFile& f, IndexStatements& s, int index, int mode, const Position& pos, std::string& value,
                   std::string& key, Record& record) {
   WalkBatch& b = f.batch;
@@ -215,6 +226,7 @@ int16_t batchStep(OpenFile& f, IndexStatements& s, int index, int mode, const Po
                       b.rows[b.next - 1].key == pos.key;
   if (!usable) {
     b.clear();
+    if (readsReplacedFile(f)) return Replaced;
     sqlite3_stmt* st = mode == Next ? s.batchNext : s.batchPrev;
     bindText(st, 1, pos.value);
     if (index != 0) bindText(st, 2, pos.key);
@@ -555,6 +567,7 @@ int16_t VmxGet(int32_t handle, int index, int mode, const std::string& key1, std
     }
   }
 
+  if (stmt && readsReplacedFile(*f)) return Replaced;
   std::string value, key;
   Record r;
   int16_t st;

@@ -226,8 +226,9 @@ std::string indexValueOf(int32_t handle, int index, const Record& record);
 // workstation), so that the handle reads files nobody else sees while a new opening writes the
 // ones in place. A write through it then would mix two sets of books, and a report would print
 // books nobody else sees: beginUnit refuses such a handle with Replaced, and so do a put, a delete
-// and a scan outside a unit or bulk transaction, writing and reading nothing. False for a handle
-// that is not open.
+// and a scan outside a unit or bulk transaction, writing and reading nothing; so do a find and a
+// walk's step that would begin a read of their own (a step the walk's read-ahead serves reads
+// what was read before), looking only at the data file. False for a handle that is not open.
 bool replacedOnDisk(int32_t handle);
 // Units: the puts and deletes of one operation over several files, all durable and visible at
 // once or none of them, also through a crash. beginUnit names the open handles the operation

@@ -1,6 +1,7 @@
 #include "startup/chart_layout_upgrade.h"
 
 #include "common/archive_errors.h"
+#include "common/company_use.h"
 #include "common/data_file_images.h"
 #include "common/file_set.h"
 #include "common/globals.h"
@@ -91,6 +92,9 @@ ChartUpgradeOutcome convert() {
       return fail(QStringLiteral("Il piano dei conti ha un formato sconosciuto."));
   }
 
+  // Another workstation with the company open reads the chart it is about to lose.
+  const CompaniesTaken taken(DataPath, {.codes = {CompanyCode}});
+  if (taken.refusal()) return fail(*taken.refusal());
   datafiles::kill(c.scratchName);
   status = datafiles::create(current, c.scratchName);
   if (status != 0)

@@ -5,6 +5,7 @@
 // and why.
 #include "common/company_year_fixture.h"
 
+#include "archives/archive_file_moves.h"
 #include "assets/depreciation_summary.h"
 #include "bank/account_balances.h"
 #include "bank/movement_list.h"
@@ -30,6 +31,7 @@
 #include "spesometro/sales_export.h"
 #include "support/expected_text.h"
 #include "support/journal_book.h"
+#include "support/other_process.h"
 #include "support/scoped_handler.h"
 #include "journals/registration_review.h"
 #include "vat/purchase_register.h"
@@ -245,6 +247,43 @@ TEST_F(UnfinishedReads, NoListOrPrintShowsANameItCouldNotReadAsBlank) {
        [] { return composeCashBook("01/01/2016", "31/12/2016", true).has_value(); }},
   };
   expectNothingOfPart(bankAccounts, {.finds = true, .file = "cc"});
+}
+
+// Another workstation put other chart files in place of the ones open here (a restore, a
+// rebuild): no list or print shows a record of the files still held; each says the company's
+// files were replaced, and the next one reads the files in place.
+TEST_F(UnfinishedReads, NoListOrPrintReadsChartFilesReplacedOnAnotherWorkstation) {
+  const QStringList entries = nameListEntries("c");
+  ASSERT_FALSE(entries.isEmpty());
+  const Case cases[] = {
+      {"customer list", [] { return composePartyList(PartyKind::Customer, {0}).has_value(); }},
+      {"chart of accounts", [] { return composeChartOfAccounts(ChartPrintOrder::Alphabetical).has_value(); }},
+      {"name list", [] { return !nameListEntries("c").isEmpty(); }},
+      {"name labels", [&] { return !nameLabelTexts(entries, 1).isEmpty(); }},
+  };
+  const QString replaced = archiveStatusBox(isam::Replaced)->prompt;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QStringList copies;
+    for (const QString& file : existingDiskFiles(dataFileName("pc"))) {
+      QFile::remove(file + "-copia");
+      ASSERT_TRUE(QFile::copy(file, file + "-copia"));
+      copies << file;
+    }
+    const pid_t other = runElsewhere([&] {
+      for (const QString& file : copies)
+        if (std::rename(QFile::encodeName(file + "-copia").constData(), QFile::encodeName(file).constData()) != 0)
+          return 1;
+      return 0;
+    });
+    ASSERT_EQ(exitCodeOf(other), 0);
+    messages.clear();
+    EXPECT_FALSE(c.output());
+    EXPECT_TRUE(messages.prompts().contains(replaced)) << messages.prompts().join(u" | ").toStdString();
+    messages.clear();
+    EXPECT_TRUE(c.output());
+    EXPECT_EQ(messages.prompts(), QStringList{});
+  }
 }
 
 // Whether one of the boxes shown names the file of `prefix` and `status`, with what to do.

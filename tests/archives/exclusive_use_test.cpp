@@ -5,11 +5,14 @@
 #include "backup_fixture.h"
 
 #include "archives/backup_job.h"
+#include "archives/company_year_deletion.h"
 #include "archives/index_rebuild.h"
 #include "archives/restore_job.h"
 #include "common/company_use.h"
 #include "common/file_replacement.h"
 #include "support/other_process.h"
+
+#include <QTemporaryDir>
 
 #include <sys/stat.h>
 #include <utime.h>
@@ -134,6 +137,125 @@ TEST_F(ExclusiveUseTest, TheWorkstationsOwnCompanyStaysMarkedAfterItsOwnJob) {
     return opens && job.refusal() ? 0 : 1;
   });
   EXPECT_EQ(exitCodeOf(child), 0);
+}
+
+// Another workstation that opens a company only through the working context, as every window
+// reaches it, and then, each time it is told, switches to the next of `codes` (none: it closes
+// the company, and ends).
+class ContextElsewhere {
+ public:
+  explicit ContextElsewhere(const QStringList& codes) {
+    child_ = runElsewhere([&] {
+      // The files the parent has open stay the parent's.
+      workingContext().forget<AccountRecord>();
+      workingContext().forget<CounterRecord>();
+      workingContext().forget<YearStatusRecord>();
+      for (qsizetype i = 0; i < codes.size(); ++i) {
+        if (i > 0 && !next_.take()) return 1;
+        const QString& code = codes[i];
+        if (workingContext().switchTo(code, code.isEmpty() ? QString() : "2016", CompanyRecord{})) return 2;
+        if (!turn_.give()) return 3;
+      }
+      return 0;
+    });
+    EXPECT_TRUE(turn_.take());
+  }
+  ~ContextElsewhere() { EXPECT_EQ(exitCodeOf(child_), 0); }
+  void switchToNext() {
+    next_.give();
+    EXPECT_TRUE(turn_.take());
+  }
+
+ private:
+  Turn turn_, next_;
+  pid_t child_ = 0;
+};
+
+TEST_F(ExclusiveUseTest, ACompanyOpenedThroughTheContextElsewhereKeepsRestoreRebuildAndDeletionOut) {
+  const QString zip = backUp(false);
+  const auto busy = [](const QString& code) {
+    return "L'azienda con codice " + code +
+           " è aperta su un'altra postazione. Chiuderla su tutte le altre postazioni e riprovare.";
+  };
+  {
+    ContextElsewhere other({"AA", "AB", ""});
+    const auto before = snapshot();
+    EXPECT_EQ(restore(zip, false), "Il ripristino non è stato effettuato\n" + busy("AA") +
+                                       " Nessun archivio è stato modificato.");
+    EXPECT_EQ(rebuild(), "La ricostruzione degli indici non è stata effettuata.\n" + busy("AA"));
+    EXPECT_EQ(snapshot(), before);
+
+    // Switching gives the company back and marks the next one: the year of that one is kept.
+    other.switchToNext();
+    EXPECT_EQ(restore(zip, false), "Ripristino effettuato");
+    const Outcome refused = deleteCompanyYear("AB", "2016");
+    EXPECT_FALSE(refused.done());
+    EXPECT_EQ(refused.message, "L'anno non è stato cancellato.\n" + busy("AB"));
+    EXPECT_TRUE(exists("2016", "AB", "ct"));
+
+    // Closing the company (switching to none) gives it back too.
+    other.switchToNext();
+  }
+  EXPECT_TRUE(deleteCompanyYear("AB", "2016").done());
+  EXPECT_FALSE(exists("2016", "AB", "ct"));
+}
+
+// The lock file taken away or made into something else: nothing is marked or taken, the reason
+// is Italian, and nothing is made outside the data folder.
+TEST_F(ExclusiveUseTest, ALockFileThatIsNotThePlainFileInPlaceIsRefused) {
+  QTemporaryDir outside;
+  const QString lockFile = companyUseFileName(DataPath);
+  const QString reasonStart = "Non è possibile usare il file " + lockFile +
+                              ", che segna le aziende in uso sulle postazioni: ";
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    QString why;
+  };
+  const Case cases[] = {
+      {"a link to nothing", [&] { QFile::link(outside.filePath("creato"), lockFile); }, "è un collegamento simbolico."},
+      {"a link to a file",
+       [&] {
+         QFile other(outside.filePath("altro"));
+         ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+         QFile::link(outside.filePath("altro"), lockFile);
+       },
+       "è un collegamento simbolico."},
+      {"a folder", [&] { QDir().mkdir(lockFile); }, "è una cartella."},
+      {"a pipe", [&] { ::mkfifo(QFile::encodeName(lockFile).constData(), 0666); }, "non è un file ordinario."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    unmarkCompanyInUse();
+    QFile::remove(lockFile);
+    QDir().rmdir(lockFile);
+    c.make();
+    EXPECT_EQ(markCompanyInUse(DataPath, "AA"), reasonStart + c.why);
+    const CompaniesTaken job(DataPath, {.every = true});
+    EXPECT_EQ(job.refusal(), reasonStart + c.why);
+    EXPECT_FALSE(QFileInfo::exists(outside.filePath("creato")));
+  }
+  QFile::remove(lockFile);
+  QDir().rmdir(lockFile);
+  ASSERT_EQ(markCompanyInUse(DataPath, "AA"), std::nullopt);
+
+  // Deleted or replaced while this workstation holds its locks on it: another workstation making
+  // a new one would see none of them, so this one refuses to go on as if nothing happened.
+  const QString moved = reasonStart +
+                        "è stato cancellato o sostituito mentre il programma era in uso, e le aziende aperte sulle "
+                        "postazioni non si possono più riconoscere. Chiudere il programma su tutte le postazioni e "
+                        "riavviarlo.";
+  const auto expectRefused = [&] {
+    EXPECT_EQ(markCompanyInUse(DataPath, "AB"), moved);
+    const CompaniesTaken job(DataPath, {.codes = {"AB"}});
+    EXPECT_EQ(job.refusal(), moved);
+  };
+  ASSERT_TRUE(QFile::remove(lockFile));
+  expectRefused();
+  writeFile(".aziende-in-uso", "");
+  expectRefused();
+  unmarkCompanyInUse();
+  EXPECT_EQ(markCompanyInUse(DataPath, "AA"), std::nullopt);
 }
 
 class LeftOverWorkFolders : public ExclusiveUseTest {

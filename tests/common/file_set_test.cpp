@@ -22,9 +22,11 @@ TEST(DataFileNames, EveryScopeAndPrefixFoldsCase) {
   for (const auto& c : cases) EXPECT_EQ(dataFileNameFor("/d/", "2016", "AB", c.prefix), c.name) << c.prefix;
   // "kra" and "Kra" name one file on disk.
   EXPECT_EQ(isam::canonicalPath("/d/2016ABkra"), isam::canonicalPath("/d/2016ABKra"));
-  test::useDataPath("/x/");
+  // The company-year in use is marked in its data folder, which must be there.
+  const QTemporaryDir folder;
+  test::useDataPath(folder.path() + "/");
   test::useCompanyYear("ZZ", "2024");
-  EXPECT_EQ(dataFileName("iv"), "/x/2024ZZiv");
+  EXPECT_EQ(dataFileName("iv"), folder.path() + "/2024ZZiv");
 }
 
 TEST(FileSet, ANewCompanyGetsEveryFileWithItsSeeds) {

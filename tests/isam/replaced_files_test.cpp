@@ -1,7 +1,7 @@
 // A handle whose disk files were replaced under it (another process renamed other files over
 // them: a restore, a rebuild) writes nothing through them and reads nothing of them: a put, a
-// delete, a unit and a scan are refused with Replaced, and the files in place keep what they hold
-// until the file is opened again.
+// delete, a unit, a scan, a find and a walk are refused with Replaced, and the files in place
+// keep what they hold until the file is opened again.
 #include "isam_test_util.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +39,13 @@ TEST(ReplacedFiles, WritesThroughAReplacedHandleAreRefusedUntilItIsOpenedAgain) 
       }
     }
     EXPECT_TRUE(isam::replacedOnDisk(h));
+    // A find and a walk read the data file: replaced, they read nothing of the one still held;
+    // beside a map replaced alone they read the records everyone reads.
+    const bool dataReplaced = c.replaced.front() == ".ISD";
+    isam::Record held;
+    std::string heldValue, heldKey;
+    EXPECT_EQ(VmxGet(h, 0, isam::Find, "00000001", heldValue, heldKey, held), dataReplaced ? isam::Replaced : 0);
+    EXPECT_EQ(VmxGet(h, 0, isam::Next, "", heldValue, heldKey, held), dataReplaced ? isam::Replaced : isam::NotFound);
     EXPECT_EQ(VmxPut(h, "00000002", {int32_t(2), std::string("dopo")}, isam::InsertOnly), isam::Replaced);
     EXPECT_EQ(VmxDelete(h, "00000001"), isam::Replaced);
     EXPECT_EQ(isam::beginUnit({h}), isam::Replaced);

@@ -18,7 +18,7 @@ namespace {
 
 void resetWorkingContext() {
   // No company-year is in use before the choice.
-  workingContext().switchTo(QString(), QString(), CompanyRecord{});
+  EXPECT_EQ(workingContext().switchTo(QString(), QString(), CompanyRecord{}), std::nullopt);
   ExchangeText.clear();
 }
 

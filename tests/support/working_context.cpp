@@ -7,6 +7,8 @@
 
 #include <QDir>
 
+#include <gtest/gtest.h>
+
 #include <memory>
 
 namespace zenfo::test {
@@ -29,7 +31,8 @@ void WorkingContextGuard::restore() {
 void useDataPath(const QString& path) { workingContext().setDataPath(path); }
 
 void useCompanyYear(const QString& company, const QString& year) {
-  workingContext().switchTo(company, year, workingContext().company());
+  const std::optional<QString> refused = workingContext().switchTo(company, year, workingContext().company());
+  EXPECT_EQ(refused, std::nullopt);
 }
 
 void useCompany(const QString& company) { useCompanyYear(company, workingContext().year()); }

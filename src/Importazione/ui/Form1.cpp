@@ -3,7 +3,6 @@
 #include "Importazione/import_data_access.h"
 #include "Importazione/import_run.h"
 #include "Importazione/ui/import_registration_window.h"
-#include "common/company_use.h"
 #include "common/archive_errors.h"
 #include "common/data_file_images.h"
 #include "common/file_set.h"
@@ -230,8 +229,8 @@ void Form1::importRows() {
   }
   // Marked open, as the main program marks it: no other workstation restores or rebuilds it
   // under the import, nor does the import start while one does.
-  if (const std::optional<QString> refused = markCompanyInUse(DataPath, company.key)) return warn(*refused);
-  workingContext().switchTo(company.key, text("combo4"), company.record());
+  if (const std::optional<QString> refused = workingContext().switchTo(company.key, text("combo4"), company.record()))
+    return warn(*refused);
   if (openImportYearFiles() != isam::Ok) return; // the failed open was reported
   // The registration writes the chart's current layout; an older year must be converted by the
   // main program first, or its accounts would be written in a layout the year does not read.

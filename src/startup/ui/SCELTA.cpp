@@ -1,7 +1,6 @@
 #include "startup/ui/SCELTA.h"
 
 #include "common/archive_errors.h"
-#include "common/company_use.h"
 #include "common/data_file_access.h"
 #include "common/data_file_images.h"
 #include "common/first_value.h"
@@ -124,12 +123,10 @@ void SCELTA::confirm() {
   }
   // Marked open for the other workstations, which then neither restore nor rebuild it under this
   // one; refused while one of them has it to itself for that.
-  if (const std::optional<QString> refused = markCompanyInUse(DataPath, company.key)) {
+  if (const std::optional<QString> refused = workingContext().switchTo(company.key, year, company.record())) {
     ShowMessage(*refused, 48, QStringLiteral("Attenzione"));
     return;
   }
-
-  workingContext().switchTo(company.key, year, company.record());
   workingContext().open<CounterRecord>(1302);
   showWorkingContextLabels(WorkYear, CompanyReadRecord.CompanyName);
 
