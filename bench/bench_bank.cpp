@@ -56,7 +56,7 @@ void fillYear() {
     const auto dir = std::filesystem::temp_directory_path() / ("zenfo-bench-bank-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     workingContext().setDataPath(QString::fromStdString(dir.string()) + u'/');
-    workingContext().switchTo(QStringLiteral("AB"), QStringLiteral("2016"), CompanyReadRecord);
+    zenfo::bench::mustSwitch(workingContext().switchTo(QStringLiteral("AB"), QStringLiteral("2016"), CompanyReadRecord));
     createFileSet(DataPath, WorkYear, CompanyCode, newCompanyFileSet(), nullptr);
     fill<BankMovementRecord>("cx", kMovements, [](int i) {
       BankMovementRecord m;

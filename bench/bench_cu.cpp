@@ -143,7 +143,7 @@ BENCHMARK(Cu_OpenWork)->Unit(benchmark::kMillisecond);
 
 void Cu_CollectKra(benchmark::State& state) {
   book();
-  workingContext().switchTo(CompanyCode, QStringLiteral("2014"), CompanyReadRecord);
+  zenfo::bench::mustSwitch(workingContext().switchTo(CompanyCode, QStringLiteral("2014"), CompanyReadRecord));
   for (auto _ : state) benchmark::DoNotOptimize(collectYearPayees(cuEdition(CuEditionId::Cu2016), QString()));
 }
 BENCHMARK(Cu_CollectKra)->Unit(benchmark::kMillisecond);

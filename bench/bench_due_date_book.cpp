@@ -71,7 +71,7 @@ std::vector<FileSetEntry> yearFiles() {
 
 // Opens "pr", "pc" and "ct" of the company as the program has them.
 void useCompany(const QString& code) {
-  workingContext().switchTo(code, WorkYear, CompanyReadRecord);
+  zenfo::bench::mustSwitch(workingContext().switchTo(code, WorkYear, CompanyReadRecord));
   workingContext().openQuietly<CounterRecord>();
   workingContext().openQuietly<AccountRecord>();
   workingContext().openQuietly<YearStatusRecord>();
@@ -84,11 +84,11 @@ void fillYears() {
     const auto dir = std::filesystem::temp_directory_path() / ("zenfo-bench-book-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     workingContext().setDataPath(QString::fromStdString(dir.string()) + u'/');
-    workingContext().switchTo(QStringLiteral("CO"), QStringLiteral("2016"), CompanyReadRecord);
+    zenfo::bench::mustSwitch(workingContext().switchTo(QStringLiteral("CO"), QStringLiteral("2016"), CompanyReadRecord));
     createFileSet(DataPath, WorkYear, CompanyCode, newCompanyFileSet(), nullptr);
     createFileSet(DataPath, QStringLiteral("2015"), CompanyCode, yearFiles(), nullptr);
     fillBook(QStringLiteral("2015"), "sd", [](int i) { return i % 5 < 2; });
-    workingContext().switchTo(QStringLiteral("AB"), WorkYear, CompanyReadRecord);
+    zenfo::bench::mustSwitch(workingContext().switchTo(QStringLiteral("AB"), WorkYear, CompanyReadRecord));
     createFileSet(DataPath, WorkYear, CompanyCode, newCompanyFileSet(), nullptr);
     fillBook(WorkYear, "sd", [](int) { return true; });
     useCompany(QStringLiteral("AB"));

@@ -35,7 +35,7 @@ void fillBook() {
     const auto dir = std::filesystem::temp_directory_path() / ("zenfo-bench-due-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     workingContext().setDataPath(QString::fromStdString(dir.string()) + u'/');
-    workingContext().switchTo(QStringLiteral("AB"), QStringLiteral("2016"), CompanyReadRecord);
+    zenfo::bench::mustSwitch(workingContext().switchTo(QStringLiteral("AB"), QStringLiteral("2016"), CompanyReadRecord));
     const DataFileInfo& info = *findDataFile("sd");
     datafiles::create(info, dataFileName("sd"));
     int32_t handle = 0;

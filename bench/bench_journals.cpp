@@ -51,7 +51,7 @@ void prepareBooks() {
   if (ready) return;
   ready = true;
   workingContext().setDataPath(QString::fromStdString(bench::scratchFolder("journals")) + u'/');
-  workingContext().switchTo(QStringLiteral("AB"), QStringLiteral("2016"), CompanyReadRecord);
+  zenfo::bench::mustSwitch(workingContext().switchTo(QStringLiteral("AB"), QStringLiteral("2016"), CompanyReadRecord));
   createFileSet(DataPath, WorkYear, CompanyCode, newCompanyFileSet());
   for (const char* global : {"civa", "cpag"}) {
     const DataFileInfo& info = *findDataFile(global);

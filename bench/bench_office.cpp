@@ -61,7 +61,7 @@ const int kParties = bench::sized(10000, 100);
 void openChart() {
   static const bool opened = [] {
     workingContext().setDataPath(QString::fromStdString(bench::scratchFolder("office")) + u'/');
-    workingContext().switchTo(QString(), QString(), CompanyReadRecord);
+    zenfo::bench::mustSwitch(workingContext().switchTo(QString(), QString(), CompanyReadRecord));
     datafiles::create(*findDataFile("pc"), dataFileName("pc"));
     workingContext().openQuietly<AccountRecord>();
     Table<AccountRecord> accounts = workingContext().table<AccountRecord>();

@@ -76,7 +76,7 @@ void fillYear() {
     const auto dir = std::filesystem::temp_directory_path() / ("zenfo-bench-prints-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     workingContext().setDataPath(QString::fromStdString(dir.string()) + u'/');
-    workingContext().switchTo(QStringLiteral("AB"), QStringLiteral("2016"), CompanyReadRecord);
+    zenfo::bench::mustSwitch(workingContext().switchTo(QStringLiteral("AB"), QStringLiteral("2016"), CompanyReadRecord));
     workingContext().editCompany().CompanyName = QStringLiteral("ROSSI SRL");
     LinesPerPage = 65;
     createFileSet(DataPath, WorkYear, CompanyCode, newCompanyFileSet(), nullptr);

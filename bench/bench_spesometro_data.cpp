@@ -148,7 +148,7 @@ void purchaseYear() {
 
 void Gathering_ReceivedInvoices(benchmark::State& state) {
   purchaseYear();
-  workingContext().switchTo(CompanyCode, QStringLiteral("2016"), CompanyReadRecord);
+  zenfo::bench::mustSwitch(workingContext().switchTo(CompanyCode, QStringLiteral("2016"), CompanyReadRecord));
   VatCodeChoices codes;
   codes.codes[VatCodeChoices::NotShownFirst] = QStringLiteral("E15");
   codes.codes[VatCodeChoices::ReverseChargeFirst] = QStringLiteral("RC");

@@ -49,6 +49,15 @@ auto mustRead(const Read& read) {
   return read.record();
 }
 
+// A switch of the working context to a benchmark's own company, which stops the program when
+// another process holds the company: nothing measured over the wrong books is worth printing.
+template <typename Refusal>
+void mustSwitch(const Refusal& refused) {
+  if (!refused) return;
+  std::fprintf(stderr, "benchmark set-up: the company could not be used: %s\n", refused->toStdString().c_str());
+  std::abort();
+}
+
 namespace detail {
 struct ScratchFolder {
   std::string path;

@@ -98,7 +98,7 @@ void Context_TableFind(benchmark::State& state) {
   // in use.
   handle();
   workingContext().setDataPath(QString::fromStdString(bench::scratchFolder("table")) + u'/');
-  workingContext().switchTo(QString(), QString(), CompanyRecord{});
+  zenfo::bench::mustSwitch(workingContext().switchTo(QString(), QString(), CompanyRecord{}));
   workingContext().openQuietly<BankMovementRecord>();
   int i = 0;
   for (auto _ : state) {

@@ -27,7 +27,7 @@ namespace zenfo::bench {
 inline void layOutYear(const QString& year) {
   static QTemporaryDir dir;
   workingContext().setDataPath(dir.path() + QLatin1Char('/'));
-  workingContext().switchTo(QStringLiteral("AB"), year, CompanyReadRecord);
+  zenfo::bench::mustSwitch(workingContext().switchTo(QStringLiteral("AB"), year, CompanyReadRecord));
   createFileSet(DataPath, WorkYear, CompanyCode, newCompanyFileSet());
 }
 
