@@ -45,10 +45,8 @@ ToolArchiveReport toolArchiveReport(int16_t status, int16_t operation, int16_t a
   ToolArchiveReport report;
   if (status == 0) return report;
   report.beep = true;
-  if (status == isam::DamagedMap) return report;
-  if (const auto box = archiveStatusBox(status)) report.boxes.push_back({box->prompt, 16, box->title});
-  report.boxes.push_back({archiveErrorText(status, operation, archive, position), 48,
-                          QStringLiteral("Errore durante operazione sugli archivi")});
+  const ArchiveErrorBox box = archiveErrorBox(status, operation, archive, position);
+  report.boxes.push_back({box.prompt, box.style, box.title});
   return report;
 }
 

@@ -25,9 +25,8 @@ struct ToolArchiveReport {
   bool operator==(const ToolArchiveReport&) const = default;
 };
 
-// What ShowArchiveError shows for a call that returned `status`: nothing for 0; a beep alone for
-// 4; otherwise a beep, the status's own box for 11, 12, 13, 14 and 18, then the failure box,
-// closes included.
+// What ShowArchiveError shows for a call that returned `status`: nothing for 0; otherwise a beep
+// and the failure's one box (archiveErrorBox), closes included.
 ToolArchiveReport toolArchiveReport(int16_t status, int16_t operation, int16_t archive, int16_t position);
 
 // Reports `status` as toolArchiveReport says.

@@ -7,7 +7,12 @@
 #include "isam/isam.h"
 #include "platform/seam.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace zenfo {
 
@@ -31,20 +36,71 @@ constexpr std::array<const char16_t*, 39> kArchiveNames{
     u"beni amm.",          u"conti correnti",     u"mov. cassa",         u"ritenute acconto",
     u"bilancio prev."};
 
-struct StatusBox {
+// The statuses the system names in a box of its own, their names kept as the program always
+// showed them.
+struct StatusSystemName {
+  int16_t status;
+  const char16_t* name;
+};
+constexpr std::array<StatusSystemName, 5> kStatusSystemNames{{
+    {12, u"OUT OF MEMORY"},
+    {11, u"DISCO PIENO"},
+    {13, u"ERRORE DOS"},
+    {14, u"ERRORE DISCO"},
+    {18, u"TROPPI FILE APERTI"},
+}};
+
+struct FailureReason {
   int16_t status;
   const char16_t* text;
-  const char16_t* title;
 };
-constexpr std::array<StatusBox, 6> kStatusBoxes{{
-    {12, u"OUT OF MEMORY", u""},
-    {11, u"DISCO PIENO", u"Errore"},
-    {13, u"ERRORE DOS", u"Errore"},
-    {14, u"ERRORE DISCO", u"Errore"},
-    {18, u"TROPPI FILE APERTI", u"Errore"},
-    {21, u"Gli archivi dell'azienda sono stati sostituiti su un'altra postazione (ripristino o ricostruzione degli "
-         u"indici): l'operazione non è stata eseguita. Gli archivi sono stati riaperti: ripetere l'operazione.",
-     u"Attenzione"},
+constexpr std::array<FailureReason, 15> kFailureReasons{{
+    {isam::NotFound,
+     u"Nell'archivio manca un dato che il programma vi cerca. Annotare i numeri qui sopra e rivolgersi "
+     u"all'assistenza."},
+    {isam::Duplicate,
+     u"Nell'archivio c'è già un dato con lo stesso codice: niente è stato scritto. Controllare il codice e "
+     u"ripetere l'operazione; se l'errore resta, annotare i numeri qui sopra e rivolgersi all'assistenza."},
+    {isam::BadArgument,
+     u"Il programma ha chiesto all'archivio un'operazione che non può fare: niente è stato scritto. Annotare i "
+     u"numeri qui sopra e rivolgersi all'assistenza."},
+    {isam::DamagedMap,
+     u"Il file indice dell'archivio (.ISM) manca o è danneggiato. Eseguire \"Ricostruzione indici\" dal menu "
+     u"Varie: ricostruisce gli indici dai dati, che restano come sono."},
+    {isam::BadHandle,
+     u"L'archivio non è aperto. Chiudere la finestra e riaprirla; se l'errore resta, annotare i numeri qui sopra "
+     u"e rivolgersi all'assistenza."},
+    {isam::FileExists,
+     u"Il file dell'archivio c'è già nella cartella dei dati: non è stato creato di nuovo e niente è stato "
+     u"cambiato. Controllare la cartella dei dati prima di ripetere l'operazione."},
+    {isam::Busy,
+     u"L'archivio è stato tenuto occupato da un'altra postazione: l'operazione non è stata completata. Riprovare "
+     u"tra qualche istante."},
+    {isam::Locked,
+     u"Il dato è in uso su un'altra postazione: l'operazione non è stata completata. Riprovare quando l'altra "
+     u"postazione ha finito."},
+    {isam::DiskFull,
+     u"Il disco della cartella dei dati è pieno: l'operazione non è stata completata. Liberare spazio sul disco e "
+     u"ripetere l'operazione."},
+    {isam::OutOfMemory,
+     u"La memoria del computer non è bastata: l'operazione non è stata completata. Chiudere le finestre e i "
+     u"programmi che non servono e ripetere l'operazione."},
+    {isam::FileMissing,
+     u"Il file dei dati dell'archivio (.ISD) non c'è nella cartella dei dati. Rimetterlo con \"Ripristino "
+     u"archivi\" dal menu Varie, da una copia di sicurezza, o ricopiarlo nella cartella dei dati."},
+    {isam::IoError,
+     u"Il file dell'archivio non si può leggere o scrivere: i permessi del file o della sua cartella non lo "
+     u"consentono all'utente del programma, oppure il disco o la cartella di rete ha dato un errore. Controllare "
+     u"i permessi dei file nella cartella dei dati e che il disco sia raggiungibile, poi ripetere l'operazione."},
+    {isam::TooManyFiles,
+     u"Sono aperti troppi file insieme: l'operazione non è stata completata. Chiudere le finestre che non servono "
+     u"e ripetere l'operazione."},
+    {isam::Corrupt,
+     u"L'archivio è danneggiato: l'operazione non è stata completata. Eseguire \"Ricostruzione indici\" dal menu "
+     u"Varie; se l'errore resta, rimettere l'archivio con \"Ripristino archivi\" da una copia di sicurezza."},
+    {isam::Replaced,
+     u"Gli archivi dell'azienda sono stati sostituiti su un'altra postazione (ripristino o ricostruzione degli "
+     u"indici): l'operazione non è stata eseguita. Gli archivi sono stati riaperti: ripetere l'operazione."},
 }};
 
 template <std::size_t N>
@@ -52,40 +108,74 @@ QString nameIn(const std::array<const char16_t*, N>& names, int code) {
   return code >= 0 && std::size_t(code) < N ? QString::fromUtf16(names[std::size_t(code)]) : QString();
 }
 
+std::optional<QString> systemNameOf(int16_t status) {
+  for (const StatusSystemName& name : kStatusSystemNames)
+    if (name.status == status) return QString::fromUtf16(name.name);
+  return std::nullopt;
+}
+
 Seam<ArchiveErrorReporter> reporter;
+
+// The failed opens shown since the operator's last action, by archive and status: what else
+// reports the same failure meanwhile is the same failure seen again.
+struct ShownOpen {
+  int16_t archive;
+  int16_t status;
+  bool operator==(const ShownOpen&) const = default;
+};
+Seam<std::vector<ShownOpen>> shownOpens;
+
+// The operator's next action comes in through the event loop once the program has gone back to
+// it; a box of this operation spins a loop of its own, which is no new action, so the memory is
+// kept while one is up. A program without an event loop has no next action: what it showed
+// stays shown.
+void forgetShownOpensAtNextAction() {
+  if (!QCoreApplication::instance()) return;
+  QTimer::singleShot(0, QCoreApplication::instance(), [] {
+    if (messageShowing()) {
+      QTimer::singleShot(100, QCoreApplication::instance(), forgetShownOpensAtNextAction);
+      return;
+    }
+    shownOpens.set({});
+  });
+}
+
+// Whether the failure is one already shown in this action; an open's failure is remembered.
+bool shownAlready(int16_t status, int16_t operation, int16_t archive) {
+  const ShownOpen failure{archive, status};
+  if (std::ranges::find(shownOpens.get(), failure) != shownOpens.get().end()) return true;
+  if (operation == OpOpen) {
+    std::vector<ShownOpen> shown = shownOpens.get();
+    if (shown.empty()) forgetShownOpensAtNextAction();
+    shown.push_back(failure);
+    shownOpens.set(std::move(shown));
+  }
+  return false;
+}
 
 } // namespace
 
 QString archiveOperationName(int operation) { return nameIn(kOperationNames, operation); }
 QString archiveName(int archive) { return nameIn(kArchiveNames, archive); }
 
-QString unfinishedReadText(int16_t status) {
-  switch (status) {
-  case 7:
-    return QStringLiteral("Lettura non completata: l'archivio è stato tenuto occupato da un'altra postazione. "
-                          "Riprovare tra qualche istante.");
-  case 20:
-    return QStringLiteral("Lettura non completata: l'archivio è danneggiato. "
-                          "Eseguire \"Ricostruzione indici archivi\".");
-  default:
-    return {};
-  }
+QString archiveFailureReason(int16_t status) {
+  for (const FailureReason& reason : kFailureReasons)
+    if (reason.status == status) return QString::fromUtf16(reason.text);
+  return QStringLiteral("Errore non previsto dell'archivio. Annotare i numeri qui sopra e rivolgersi all'assistenza.");
 }
 
 QString archiveErrorText(int16_t status, int16_t operation, int16_t archive, int16_t position) {
-  QString text = QStringLiteral("Errore: ") + numberText(status) + QStringLiteral("\rOperazione: ") +
-                 archiveOperationName(operation) + QStringLiteral("\rArchivio: ") + archiveName(archive) +
-                 QStringLiteral("\rPosizione: ") + numberText(position);
-  // An open that failed so is a read that did not finish for whatever needed the file.
-  if ((operation == OpRead || operation == OpOpen) && !unfinishedReadText(status).isEmpty())
-    text += QStringLiteral("\r\r") + unfinishedReadText(status);
-  return text;
+  return QStringLiteral("Errore: ") + numberText(status) + QStringLiteral("\rOperazione: ") +
+         archiveOperationName(operation) + QStringLiteral("\rArchivio: ") + archiveName(archive) +
+         QStringLiteral("\rPosizione: ") + numberText(position) + QStringLiteral("\r\r") + archiveFailureReason(status);
 }
 
-std::optional<ArchiveStatusBox> archiveStatusBox(int16_t status) {
-  for (const StatusBox& box : kStatusBoxes)
-    if (box.status == status) return ArchiveStatusBox{QString::fromUtf16(box.text), QString::fromUtf16(box.title)};
-  return std::nullopt;
+ArchiveErrorBox archiveErrorBox(int16_t status, int16_t operation, int16_t archive, int16_t position) {
+  const std::optional<QString> systemName = systemNameOf(status);
+  const QString title = QStringLiteral("Errore durante operazione sugli archivi");
+  const QString text = archiveErrorText(status, operation, archive, position);
+  if (!systemName) return ArchiveErrorBox{text, 48, title, false};
+  return ArchiveErrorBox{*systemName + QStringLiteral("\r\r") + text, 16, title, true};
 }
 
 ArchiveErrorReporter setArchiveErrorReporter(ArchiveErrorReporter handler) { return reporter.set(std::move(handler)); }
@@ -98,13 +188,12 @@ void ReportArchiveError(int16_t status, int16_t operation, int16_t archive, int1
     reporter.get()(status, operation, archive, position);
     return;
   }
-  beep();
-
-  if (const auto box = archiveStatusBox(status))
-    ShowMessage(box->prompt, 16, box->title.isEmpty() ? QStringLiteral("Zenfo") : box->title);
-  if (operation != OpClose)
-    ShowMessage(archiveErrorText(status, operation, archive, position), 48,
-                QStringLiteral("Errore durante operazione sugli archivi"));
+  if (!shownAlready(status, operation, archive)) {
+    beep();
+    // A close that failed in a way the system does not name leaves the data as they were.
+    const ArchiveErrorBox box = archiveErrorBox(status, operation, archive, position);
+    if (operation != OpClose || box.systemNamed) ShowMessage(box.prompt, box.style, box.title);
+  }
 
   ActivityLogLine = QStringLiteral("Errore: ") + numberText(status) + QStringLiteral(" Operazione: ") +
                     archiveOperationName(operation) + QStringLiteral(" Archivio: ") + archiveName(archive) +

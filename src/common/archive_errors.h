@@ -26,32 +26,38 @@ enum ArchiveOperation : int16_t {
 QString archiveOperationName(int operation);
 QString archiveName(int archive);
 
-// "Errore: " + status, "Operazione: ", "Archivio: " and "Posizione: ", joined by a carriage
-// return, each number with a leading blank: the text of the failure box. A read, or an open,
-// that did not finish because another workstation kept the file busy (7) or because the file is
-// damaged (20) also says so after a blank line, and what to do (unfinishedReadText).
-QString archiveErrorText(int16_t status, int16_t operation, int16_t archive, int16_t position);
-// Why a read ended with `status` and what to do, in the operator's words; empty for a status
-// other than 7 and 20. The one text every report, print and file that did not finish shows.
-QString unfinishedReadText(int16_t status);
+// Why a keyed-file call ended with `status` and what the operator can do about it, in the
+// operator's words: the file missing, its map missing or damaged, the permissions, a damaged
+// page, another workstation keeping it busy or having replaced it, a full disk, and so on. Every
+// status has one; a status the program does not know says to ask for help with the numbers.
+QString archiveFailureReason(int16_t status);
 
-struct ArchiveStatusBox {
+// "Errore: " + status, "Operazione: ", "Archivio: " and "Posizione: ", joined by a carriage
+// return, each number with a leading blank; then, after a blank line, the reason and what to do
+// (archiveFailureReason).
+QString archiveErrorText(int16_t status, int16_t operation, int16_t archive, int16_t position);
+
+// The one box a failure shows: for the statuses the system names itself (12 "OUT OF MEMORY",
+// 11 "DISCO PIENO", 13 "ERRORE DOS", 14 "ERRORE DISCO", 18 "TROPPI FILE APERTI") that name
+// first and style 16, otherwise style 48; then the archiveErrorText.
+struct ArchiveErrorBox {
   QString prompt;
-  QString title;  // empty for the program's own title
+  int style = 48;
+  QString title;
+  bool systemNamed = false;
 };
-// The box some statuses show before the failure box (style 16): 12 "OUT OF MEMORY" under the
-// program's title, 11, 13, 14 and 18 under "Errore".
-std::optional<ArchiveStatusBox> archiveStatusBox(int16_t status);
+ArchiveErrorBox archiveErrorBox(int16_t status, int16_t operation, int16_t archive, int16_t position);
 
 // A program with boxes of its own reports through its own procedure: while set, every
 // ReportArchiveError with a non-zero status goes to it instead. Returns the previous one.
 using ArchiveErrorReporter = std::function<void(int16_t status, int16_t operation, int16_t archive, int16_t position)>;
 ArchiveErrorReporter setArchiveErrorReporter(ArchiveErrorReporter reporter);
 
-// With status 0 does nothing. Otherwise: a beep; the box of the status when it has one
-// (12 "OUT OF MEMORY", 11 "DISCO PIENO", 13 "ERRORE DOS", 14 "ERRORE DISCO", 18 "TROPPI FILE
-// APERTI"); unless the operation is a close, the box naming status, operation, archive and
-// position; then the activity-log entry. IsamStatus is neither read nor changed.
+// With status 0 does nothing. Otherwise a beep and the failure's box (archiveErrorBox; for a
+// close, only when the system names its status), then the activity-log entry. One failure, one box: once an open has failed and been shown, whatever
+// else reports the same status on the same archive before the operator's next action (the read
+// on the file that did not open, a second try at opening it) goes to the activity log alone.
+// IsamStatus is neither read nor changed.
 void ReportArchiveError(int16_t status, int16_t operation, int16_t archive, int16_t position);
 
 // A read whose records a report, print or file needs whole (a scan, a walk, a find): true when it

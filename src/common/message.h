@@ -15,6 +15,8 @@ enum MessageAnswer : int { AnswerOk = 1, AnswerYes = 6, AnswerNo = 7 };
 
 int ShowMessage(const QString& prompt, int style, const QString& title);
 void beep();
+// Whether a ShowMessage is under way: its box is up, waiting for the operator.
+bool messageShowing();
 
 using MessageHandler = std::function<int(const QString& prompt, int style, const QString& title)>;
 using BeepHandler = std::function<void()>;

@@ -18,11 +18,37 @@ constexpr int16_t PartyLookupPosition = 1157;
 
 } // namespace
 
+Lookup findParty(const QString& name, PartyKind kind, LoadedParty& party) {
+  const QString type = partyKindCode(kind);
+  const Read<AccountRecord> exact = findAccountByName(name);
+  const Lookup exactly = lookUp(exact, AccountsArchive, PartyLookupPosition);
+  if (exactly == Lookup::Failed) return exactly;
+  if (exactly == Lookup::Found && exact.record().AccountType == type) {
+    party = LoadedParty{exact.key, exact.record().AccountName, exact.record()};
+    return exactly;
+  }
+  // Names sort byte by byte, so the same name in other letters may stand anywhere in the index:
+  // the whole of it is read.
+  std::optional<LoadedParty> found;
+  const Accounts accounts = accountsTable();
+  const int16_t ended = accounts.scan(AccountNameIndex, std::nullopt, std::nullopt, Direction::Forward,
+                                      [&](const Read<AccountRecord>& read) {
+                                        const AccountRecord& r = read.record();
+                                        if (r.AccountType != type || r.AccountName.compare(name, Qt::CaseInsensitive) != 0)
+                                          return true;
+                                        found = LoadedParty{read.key, r.AccountName, r};
+                                        return false;
+                                      });
+  if (!readFinished(ended, AccountsArchive, PartyLookupPosition)) return Lookup::Failed;
+  if (!found) return Lookup::NotFound;
+  party = *found;
+  return Lookup::Found;
+}
+
 std::optional<LoadedParty> loadParty(const QString& name, PartyKind kind) {
-  const Read<AccountRecord> found = findAccountByName(name);
-  if (lookUp(found, AccountsArchive, PartyLookupPosition) != Lookup::Found) return std::nullopt;
-  if (found.record().AccountType != partyKindCode(kind)) return std::nullopt;
-  return LoadedParty{found.key, found.record().AccountName, found.record()};
+  LoadedParty party;
+  if (findParty(name, kind, party) != Lookup::Found) return std::nullopt;
+  return party;
 }
 
 namespace {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "common/forms/outcome.h"
+#include "common/lookups/look_up.h"
+#include "common/lookups/name_kinds.h"
 #include "masterdata/party_record.h"
 
 #include <QString>
@@ -17,9 +19,16 @@ struct LoadedParty {
   AccountRecord record;  // the whole record as loaded
 };
 
-// Reads the party of that exact name and kind: nothing (and a beep for the caller) when there
-// is none or the name belongs to a record of another kind; nothing either when the chart could
-// not be read, which is reported here.
+// The kind of name a party field of `kind` takes.
+inline NameKind partyNameKind(PartyKind kind) { return kind == PartyKind::Customer ? NameKind::Customer : NameKind::Supplier; }
+
+// Reads the party of that name and kind into `party`: the one named exactly, or else the first,
+// in the order of names, whose name differs only in letter case ("rossi mario srl" finds "ROSSI
+// MARIO SRL"), so that the operator need not type it as it was registered. NotFound when no party
+// of the kind bears the name; Failed when the chart could not be read, which is reported here.
+Lookup findParty(const QString& name, PartyKind kind, LoadedParty& party);
+// The same for the callers that need only the party: nothing when it was not found or could not
+// be read (reported).
 std::optional<LoadedParty> loadParty(const QString& name, PartyKind kind);
 
 // Rewrites the loaded party with the entry: the name as typed (blanks kept), the other fields as

@@ -140,7 +140,7 @@ std::optional<PaymentTermsRecord> findPaymentTerms(const QString& description, i
   WorkSession session;
   if (!session.useShared<PaymentTermsRecord>()) return std::nullopt;
   const Read<PaymentTermsRecord> read = findByDescription(description);
-  if (reportPosition != 0) ReportArchiveError(read.status(), OpRead, PaymentTermsArchive, reportPosition);
+  ReportArchiveError(read.status(), OpRead, PaymentTermsArchive, reportPosition);
   if (!read) return std::nullopt;
   return read.record();
 }

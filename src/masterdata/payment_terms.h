@@ -61,8 +61,8 @@ Outcome deletePaymentTerms(const QString& description);
 // not open or a record cannot be read.
 QStringList paymentTermsDescriptions();
 
-// The terms of exactly that description (the due-date generator and the window's list read them
-// so); nothing when they are not registered. With a position a failed read is reported there.
-std::optional<PaymentTermsRecord> findPaymentTerms(const QString& description, int16_t reportPosition = 0);
+// The terms of exactly that description (the window's list reads them so); nothing when they are
+// not there or could not be read, either reported at `reportPosition`.
+std::optional<PaymentTermsRecord> findPaymentTerms(const QString& description, int16_t reportPosition);
 
 } // namespace zenfo

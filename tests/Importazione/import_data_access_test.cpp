@@ -3,6 +3,7 @@
 
 #include "common/archive_errors.h"
 #include "common/globals.h"
+#include "support/archive_failures.h"
 #include "support/gui_test.h"
 
 namespace zenfo::test {
@@ -10,44 +11,32 @@ namespace {
 
 class ImportDataAccessTest : public GuiTest {};
 
-TEST_F(ImportDataAccessTest, ShowArchiveErrorShowsTheToolsBoxes) {
-  const QString failureTitle = "Errore durante operazione sugli archivi";
+// The tool shows the main program's one box for every failure, a missing map and a close
+// included.
+TEST_F(ImportDataAccessTest, ShowArchiveErrorShowsTheOneBoxOfEachFailure) {
   struct Case {
     int16_t status, operation, archive, position;
-    int beeps;
     std::vector<ShownMessage> shown;
   };
   const std::vector<Case> cases = {
-      {0, 2, 1, 23, 0, {}},
-      {4, 2, 1, 23, 1, {}},
-      {13, 2, 4, 25, 1,
-       {{"ERRORE DOS", 16, "Errore"},
-        {"Errore:  13\rOperazione: apertura file\rArchivio: progressivi\rPosizione:  25", 48, failureTitle}}},
-      {12, 5, 3, 1294, 1,
-       {{"OUT OF MEMORY", 16, ""},
-        {"Errore:  12\rOperazione: lettura dati\rArchivio: azienda\rPosizione:  1294", 48, failureTitle}}},
-      {11, 4, 1, 1152, 1,
-       {{"DISCO PIENO", 16, "Errore"},
-        {"Errore:  11\rOperazione: registrazione dati\rArchivio: piano conti\rPosizione:  1152", 48, failureTitle}}},
-      {14, 4, 4, 1151, 1,
-       {{"ERRORE DISCO", 16, "Errore"},
-        {"Errore:  14\rOperazione: registrazione dati\rArchivio: progressivi\rPosizione:  1151", 48, failureTitle}}},
-      {18, 2, 20, 21, 1,
-       {{"TROPPI FILE APERTI", 16, "Errore"},
-        {"Errore:  18\rOperazione: apertura file\rArchivio: codici pag.\rPosizione:  21", 48, failureTitle}}},
-      {2, 4, 1, 1152, 1,
-       {{"Errore:  2\rOperazione: registrazione dati\rArchivio: piano conti\rPosizione:  1152", 48, failureTitle}}},
+      {0, 2, 1, 23, {}},
+      {4, 2, 1, 23, {failureBox(" 4", "apertura file", "piano conti", " 23")}},
+      {13, 2, 4, 25, {failureBox(" 13", "apertura file", "progressivi", " 25")}},
+      {12, 5, 3, 1294, {failureBox(" 12", "lettura dati", "azienda", " 1294")}},
+      {11, 4, 1, 1152, {failureBox(" 11", "registrazione dati", "piano conti", " 1152")}},
+      {14, 4, 4, 1151, {failureBox(" 14", "registrazione dati", "progressivi", " 1151")}},
+      {18, 2, 20, 21, {failureBox(" 18", "apertura file", "codici pag.", " 21")}},
+      {2, 4, 1, 1152, {failureBox(" 2", "registrazione dati", "piano conti", " 1152")}},
       // A failed close is shown too, unlike in the main program.
-      {20, 3, 20, 40, 1,
-       {{"Errore:  20\rOperazione: chiusura file\rArchivio: codici pag.\rPosizione:  40", 48, failureTitle}}},
-      {20, 9, 20, 40, 1, {{"Errore:  20\rOperazione: \rArchivio: codici pag.\rPosizione:  40", 48, failureTitle}}},
+      {20, 3, 20, 40, {failureBox(" 20", "chiusura file", "codici pag.", " 40")}},
+      {20, 9, 20, 40, {failureBox(" 20", "", "codici pag.", " 40")}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.status);
     messages.clear();
     IsamStatus = c.status;
     ShowArchiveError(c.operation, c.archive, c.position);
-    EXPECT_EQ(messages.beeps(), c.beeps);
+    EXPECT_EQ(messages.beeps(), c.status == 0 ? 0 : 1);
     EXPECT_EQ(messages.shown(), c.shown);
     EXPECT_EQ(IsamStatus, c.status);
   }
@@ -58,9 +47,10 @@ TEST_F(ImportDataAccessTest, TheSharedProceduresReportThroughTheToolOnceInstalle
   IsamStatus = 0;
   ReportArchiveError(4, 2, 1, 23);
   EXPECT_EQ(messages.beeps(), 1);
-  EXPECT_TRUE(messages.shown().empty());
+  EXPECT_EQ(messages.prompts(), QStringList{failureBox(" 4", "apertura file", "piano conti", " 23").prompt});
+  messages.clear();
   ReportArchiveError(2, 3, 20, 40);
-  EXPECT_EQ(messages.prompts(), QStringList{"Errore:  2\rOperazione: chiusura file\rArchivio: codici pag.\rPosizione:  40"});
+  EXPECT_EQ(messages.prompts(), QStringList{failureBox(" 2", "chiusura file", "codici pag.", " 40").prompt});
   EXPECT_EQ(IsamStatus, 0);
 }
 

@@ -129,7 +129,7 @@ class UnfinishedReads : public CompanyYearTest {
         EXPECT_FALSE(output);
         const QStringList prompts = messages.prompts();
         EXPECT_TRUE(std::any_of(prompts.begin(), prompts.end(), [&](const QString& prompt) {
-          return prompt.contains(u"Operazione: lettura dati") && prompt.contains(unfinishedReadText(status));
+          return prompt.contains(u"Operazione: lettura dati") && prompt.contains(archiveFailureReason(status));
         })) << prompts.join(u" | ").toStdString();
       }
     }
@@ -291,7 +291,7 @@ bool namesFileAndStatus(const QStringList& prompts, std::string_view prefix, int
   const QString file = QStringLiteral("Archivio: ") + archiveName(findDataFile(prefix)->archiveCode) + u'\r';
   const QString error = QStringLiteral("Errore: ") + numberText(status) + u'\r';
   return std::any_of(prompts.begin(), prompts.end(), [&](const QString& prompt) {
-    return prompt.contains(error) && prompt.contains(file) && prompt.contains(unfinishedReadText(status));
+    return prompt.contains(error) && prompt.contains(file) && prompt.contains(archiveFailureReason(status));
   });
 }
 

@@ -1,6 +1,7 @@
 // Every registered window as the operator meets it: the focus it opens with is where typing
-// goes, Enter presses its confirming button, its read-only fields read under every theme (also
-// once the program changed them), and its lists, combos and grid columns show their texts whole.
+// goes, Enter presses its confirming button, Tab goes one round both ways and every stop on it
+// shows that it has the focus, its read-only fields read under every theme (also once the program
+// changed them), and its lists, combos and grid columns show their texts whole.
 // A window joins these checks by being registered; each failure names the window and control.
 #include "app/register_all_windows.h"
 #include "common/ui/forms/forms.h"
@@ -12,6 +13,7 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -324,6 +326,25 @@ TEST_F(WindowBehaviourTest, TabAndShiftTabGoOneRoundBothWaysThroughTheFootFromAn
         for (QWidget* w : foot)
           if (!onRound(w, round.stops))
             faults.insert(fault(form, nameOf(w), where + QStringLiteral(" at the window's foot is not on the round of Tab")));
+        // Every stop of the window's own making shows the operator where the focus is: it looks
+        // otherwise with the focus than once the focus has gone on to the next stop. (Qt's own
+        // controls show it as the style draws them.)
+        for (qsizetype i = 0; i < round.stops.size() && round.stops.size() > 1; ++i) {
+          QWidget* w = round.stops[i];
+          const ControlSpec* spec = form.controlSpec(controlOf(form, w));
+          if (!spec || spec->kind != ControlKind::Custom || !focusOn(w)) continue;
+          // Controls of the program's own making known not to show the focus yet, each a fault
+          // still to mend; every other control, and every one added, must show it.
+          static const QSet<QString> notYetShowingFocus{
+              "ELENCO:FXPLV1", "ELENCO:XPLV1", "ELENCO:XPLV2", "ELENCO:XPLV6", "ELENCO:XPLV7",
+              "ELENCO:XPLV8", "ELENCO:XPLV9", "ETIC:VSPrinter1", "NOTES2:vaTabPro1", "NOTES:vaTabPro1",
+              "REGBENE:TDBGrid1", "SCANN1:Lead1", "SCANN:Lead1", "VARBENE:TDBGrid1", "VISBENE:TDBGrid1"};
+          if (notYetShowingFocus.contains(form.name() + u':' + spec->name)) continue;
+          const QImage focused = w->grab().toImage();
+          if (!focusOn(round.stops[(i + 1) % round.stops.size()])) continue;
+          if (w->grab().toImage() == focused)
+            faults.insert(fault(form, nameOf(w), where + QStringLiteral(" shows no sign of having the focus")));
+        }
         // From any control that takes the focus, Tab comes onto the round.
         for (QWidget* w : form.findChildren<QWidget*>()) {
           if (round.stops.contains(w) || !inSight(w) || w->focusPolicy() == Qt::NoFocus || w->focusProxy() || !focusOn(w)) continue;

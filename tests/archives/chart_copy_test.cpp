@@ -9,6 +9,7 @@
 #include "archives/archive_years.h"
 #include "archives/new_company.h"
 #include "common/data_file_images.h"
+#include "support/archive_failures.h"
 #include "support/full_disk_window.h"
 
 namespace zenfo::test {
@@ -134,8 +135,7 @@ TEST_F(ChartCopyTest, AFailedCopyLeavesTheTargetsChartAndCounterAsTheyWere) {
   isam::setDiskFullFault(true);
   click(*w, "command1");
   isam::setDiskFullFault(false);
-  EXPECT_EQ(shownPrompts(), (QStringList{"DISCO PIENO", "Errore:  11\rOperazione: registrazione dati\rArchivio: "
-                                                        "piano conti\rPosizione:  962"}));
+  EXPECT_EQ(shownPrompts(), QStringList{failureBox(" 11", "registrazione dati", "piano conti", " 962").prompt});
   EXPECT_FALSE(isClosed(w));
   EXPECT_TRUE(dump("2016", "AB", "pc").empty());
   EXPECT_EQ(counter("2016", "AB", "conto"), 50);

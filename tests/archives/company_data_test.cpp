@@ -100,7 +100,7 @@ TEST_F(CompanyDataTest, AFailedRewriteChangesNothingInMemory) {
   isam::setDiskFullFault(false);
   EXPECT_FALSE(outcome.done());
   EXPECT_FALSE(outcome.closeWindow);
-  EXPECT_TRUE(shownPrompts().contains("DISCO PIENO"));
+  EXPECT_FALSE(shownPrompts().filter("DISCO PIENO").isEmpty());
   EXPECT_EQ(CompanyReadRecord.CompanyName, "Azienda modello");
   EXPECT_EQ(company("AA").CompanyName, "Azienda modello");
   EXPECT_TRUE(labels.isEmpty());

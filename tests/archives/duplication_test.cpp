@@ -129,7 +129,7 @@ TEST_F(DuplicationTest, ADiskFailureHalfWayLeavesNeitherFilesNorRecord) {
   click(*w, "command1");
   isam::setDiskFullFault(false);
   EXPECT_EQ(filesMade, 4);
-  EXPECT_TRUE(shownPrompts().contains("DISCO PIENO"));
+  EXPECT_FALSE(shownPrompts().filter("DISCO PIENO").isEmpty());
   EXPECT_FALSE(isClosed(w));
   EXPECT_EQ(snapshot(), before);
   EXPECT_TRUE(company("AB").CompanyName.isEmpty());

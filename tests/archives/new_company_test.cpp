@@ -181,7 +181,7 @@ TEST_F(NewCompanyTest, ADiskFailureHalfWayLeavesNoFileAndNoRecord) {
   isam::setDiskFullFault(false);
 
   EXPECT_EQ(filesMade, 5);
-  EXPECT_TRUE(messages.prompts().contains("DISCO PIENO"));
+  EXPECT_FALSE(messages.prompts().filter("DISCO PIENO").isEmpty());
   EXPECT_FALSE(isClosed(w));
   EXPECT_EQ(snapshot(), before) << "no file of the half-made company may stay";
   EXPECT_TRUE(company("AB").CompanyName.isEmpty());
@@ -232,7 +232,7 @@ TEST_F(NewCompanyTest, ACompaniesFileThatCannotBeReadThroughDecidesNothing) {
       EXPECT_TRUE(nothing);
       EXPECT_EQ(snapshot(), before);
       ASSERT_EQ(messages.shown().size(), 1u) << shownPrompts().join('|').toStdString();
-      EXPECT_TRUE(messages.prompts().front().contains(unfinishedReadText(status)));
+      EXPECT_TRUE(messages.prompts().front().contains(archiveFailureReason(status)));
       EXPECT_TRUE(messages.prompts().front().contains(archiveName(3)));
     }
   }

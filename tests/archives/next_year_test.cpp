@@ -4,6 +4,7 @@
 
 #include "archives/ui/APANNO.h"
 #include "common/records/bank_records.h"
+#include "support/archive_failures.h"
 
 namespace zenfo::test {
 namespace {
@@ -133,7 +134,7 @@ TEST_F(NextYearTest, ADiskFailureHalfWayLeavesNoFileOfTheNewYear) {
   click(*w, "command1");
   isam::setDiskFullFault(false);
   EXPECT_EQ(filesMade, 6);
-  EXPECT_TRUE(shownPrompts().contains("DISCO PIENO"));
+  EXPECT_FALSE(shownPrompts().filter("DISCO PIENO").isEmpty());
   EXPECT_TRUE(isClosed(w));
   EXPECT_EQ(snapshot(), before);
   // Nothing is half-made, so the year can be opened once the disk has room.
@@ -151,7 +152,7 @@ TEST_F(NextYearTest, FilesOfTheNextYearLeftWithoutItsStatusFileAreNeitherReplace
   QPointer<Form> w = openWindow();
   click(*w, "command1");
   EXPECT_EQ(shownPrompts(),
-            QStringList{"Errore:  6\rOperazione: creazione archivi\rArchivio: piano conti\rPosizione:  662"});
+            QStringList{failureBox(" 6", "creazione archivi", "piano conti", " 662").prompt});
   EXPECT_EQ(snapshot(), before);
   EXPECT_FALSE(exists("2017", "AA", "ct"));
 }

@@ -1,9 +1,11 @@
-// Reporting keyed-file failures: the beep, the status box, the error box (not for a close) and
-// the activity-log entry.
+// Reporting keyed-file failures: the beep, the one box that says why and what to do (for a close
+// only when the system names the status) and the activity-log entry.
 #include "common/archive_errors.h"
 
 #include "company_year_fixture.h"
 #include "support/working_context.h"
+
+#include <QSet>
 
 namespace zenfo::test {
 namespace {
@@ -18,46 +20,89 @@ TEST_F(ArchiveErrors, StatusZeroDoesNothing) {
   EXPECT_FALSE(QFile::exists(activityLogName()));
 }
 
-TEST_F(ArchiveErrors, BoxesAndLogLineByStatusAndOperation) {
-  const ShownMessage dos{"ERRORE DOS", 16, "Errore"};
-  const ShownMessage full{"DISCO PIENO", 16, "Errore"};
-  const ShownMessage memory{"OUT OF MEMORY", 16, "Zenfo"};
-  const ShownMessage disk{"ERRORE DISCO", 16, "Errore"};
-  const ShownMessage files{"TROPPI FILE APERTI", 16, "Errore"};
+// Each status a failed call can end with says why and what to do, in the operator's words.
+TEST_F(ArchiveErrors, EveryStatusSaysWhyAndWhatToDo) {
+  const struct {
+    int16_t status;
+    const char* reason;
+  } cases[] = {
+      {isam::FileMissing, "Il file dei dati dell'archivio (.ISD) non c'è nella cartella dei dati. Rimetterlo con "
+                          "\"Ripristino archivi\" dal menu Varie, da una copia di sicurezza, o ricopiarlo nella "
+                          "cartella dei dati."},
+      {isam::DamagedMap, "Il file indice dell'archivio (.ISM) manca o è danneggiato. Eseguire \"Ricostruzione "
+                         "indici\" dal menu Varie: ricostruisce gli indici dai dati, che restano come sono."},
+      {isam::IoError, "Il file dell'archivio non si può leggere o scrivere: i permessi del file o della sua cartella "
+                      "non lo consentono all'utente del programma, oppure il disco o la cartella di rete ha dato un "
+                      "errore. Controllare i permessi dei file nella cartella dei dati e che il disco sia "
+                      "raggiungibile, poi ripetere l'operazione."},
+      {isam::Corrupt, "L'archivio è danneggiato: l'operazione non è stata completata. Eseguire \"Ricostruzione "
+                      "indici\" dal menu Varie; se l'errore resta, rimettere l'archivio con \"Ripristino archivi\" da "
+                      "una copia di sicurezza."},
+      {isam::Busy, "L'archivio è stato tenuto occupato da un'altra postazione: l'operazione non è stata completata. "
+                   "Riprovare tra qualche istante."},
+      {isam::Replaced, "Gli archivi dell'azienda sono stati sostituiti su un'altra postazione (ripristino o "
+                       "ricostruzione degli indici): l'operazione non è stata eseguita. Gli archivi sono stati "
+                       "riaperti: ripetere l'operazione."},
+      {isam::DiskFull, "Il disco della cartella dei dati è pieno: l'operazione non è stata completata. Liberare "
+                       "spazio sul disco e ripetere l'operazione."},
+      {isam::Locked, "Il dato è in uso su un'altra postazione: l'operazione non è stata completata. Riprovare quando "
+                     "l'altra postazione ha finito."},
+      {isam::OutOfMemory, "La memoria del computer non è bastata: l'operazione non è stata completata. Chiudere le "
+                          "finestre e i programmi che non servono e ripetere l'operazione."},
+      {isam::TooManyFiles, "Sono aperti troppi file insieme: l'operazione non è stata completata. Chiudere le "
+                           "finestre che non servono e ripetere l'operazione."},
+      {-5, "Errore non previsto dell'archivio. Annotare i numeri qui sopra e rivolgersi all'assistenza."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.status);
+    EXPECT_EQ(archiveFailureReason(c.status), QString::fromUtf8(c.reason));
+  }
+  // The program's own statuses say so too, each in words of its own.
+  QSet<QString> reasons;
+  for (const int16_t status : {isam::NotFound, isam::Duplicate, isam::BadArgument, isam::BadHandle, isam::FileExists}) {
+    EXPECT_TRUE(archiveFailureReason(status).contains(u"rivolgersi all'assistenza") ||
+                archiveFailureReason(status).contains(u"Controllare"))
+        << status;
+    reasons.insert(archiveFailureReason(status));
+  }
+  EXPECT_EQ(reasons.size(), 5);
+}
+
+// One box for each failure: the system's own name of the status first where it has one, then the
+// numbers and the reason; a close shows only a failure the system names.
+TEST_F(ArchiveErrors, OneBoxAndALogLineByStatusAndOperation) {
+  const QString title = "Errore durante operazione sugli archivi";
+  const auto box = [&](const char* systemName, int style, const QString& numbers, int16_t status) {
+    const QString named = systemName ? QString::fromUtf8(systemName) + "\r\r" : QString();
+    return ShownMessage{named + numbers + "\r\r" + archiveFailureReason(status), style, title};
+  };
   const struct {
     int16_t status, operation, archive, position;
     std::vector<ShownMessage> boxes;
     QString logLine;
   } cases[] = {
-      {13, OpOpen, 5, 25, {dos, errorBox(" 13", "apertura file", "iva vendite", " 25")},
+      {13, OpOpen, 5, 25, {box("ERRORE DOS", 16, "Errore:  13\rOperazione: apertura file\rArchivio: iva vendite\rPosizione:  25", 13)},
        "Errore:  13 Operazione: apertura file Archivio: iva vendite Posizione:  25"},
-      {12, OpOpen, 3, 1, {memory, errorBox(" 12", "apertura file", "azienda", " 1")},
+      {12, OpOpen, 3, 1, {box("OUT OF MEMORY", 16, "Errore:  12\rOperazione: apertura file\rArchivio: azienda\rPosizione:  1", 12)},
        "Errore:  12 Operazione: apertura file Archivio: azienda Posizione:  1"},
-      {14, OpWrite, 38, 21340, {disk, errorBox(" 14", "registrazione dati", "bilancio prev.", " 21340")},
+      {14, OpWrite, 38, 21340,
+       {box("ERRORE DISCO", 16, "Errore:  14\rOperazione: registrazione dati\rArchivio: bilancio prev.\rPosizione:  21340", 14)},
        "Errore:  14 Operazione: registrazione dati Archivio: bilancio prev. Posizione:  21340"},
-      {18, OpKill, 37, 7, {files, errorBox(" 18", "cancellazione archivi", "ritenute acconto", " 7")},
+      {18, OpKill, 37, 7,
+       {box("TROPPI FILE APERTI", 16, "Errore:  18\rOperazione: cancellazione archivi\rArchivio: ritenute acconto\rPosizione:  7", 18)},
        "Errore:  18 Operazione: cancellazione archivi Archivio: ritenute acconto Posizione:  7"},
-      // No status box of its own; codes without a name leave the name empty.
-      {20, 0, 33, 3, {errorBox(" 20", "", "", " 3")}, "Errore:  20 Operazione:  Archivio:  Posizione:  3"},
-      {-5, 8, 51, 9721, {errorBox("-5", "", "", " 9721")}, "Errore: -5 Operazione:  Archivio:  Posizione:  9721"},
-      // A read that did not finish says why and what to do; any other operation or status does not.
-      {7, OpRead, 37, 8541,
-       {{"Errore:  7\rOperazione: lettura dati\rArchivio: ritenute acconto\rPosizione:  8541\r\rLettura non "
-         "completata: l'archivio è stato tenuto occupato da un'altra postazione. Riprovare tra qualche istante.",
-         48, "Errore durante operazione sugli archivi"}},
+      {4, OpOpen, 1, 1305, {box(nullptr, 48, "Errore:  4\rOperazione: apertura file\rArchivio: piano conti\rPosizione:  1305", 4)},
+       "Errore:  4 Operazione: apertura file Archivio: piano conti Posizione:  1305"},
+      // Codes without a name leave the name empty.
+      {20, 0, 33, 3, {box(nullptr, 48, "Errore:  20\rOperazione: \rArchivio: \rPosizione:  3", 20)},
+       "Errore:  20 Operazione:  Archivio:  Posizione:  3"},
+      {-5, 8, 51, 9721, {box(nullptr, 48, "Errore: -5\rOperazione: \rArchivio: \rPosizione:  9721", -5)},
+       "Errore: -5 Operazione:  Archivio:  Posizione:  9721"},
+      {7, OpRead, 37, 8541, {box(nullptr, 48, "Errore:  7\rOperazione: lettura dati\rArchivio: ritenute acconto\rPosizione:  8541", 7)},
        "Errore:  7 Operazione: lettura dati Archivio: ritenute acconto Posizione:  8541"},
-      {20, OpRead, 36, 8511,
-       {{"Errore:  20\rOperazione: lettura dati\rArchivio: mov. cassa\rPosizione:  8511\r\rLettura non "
-         "completata: l'archivio è danneggiato. Eseguire \"Ricostruzione indici archivi\".",
-         48, "Errore durante operazione sugli archivi"}},
-       "Errore:  20 Operazione: lettura dati Archivio: mov. cassa Posizione:  8511"},
-      {7, OpWrite, 37, 8852, {errorBox(" 7", "registrazione dati", "ritenute acconto", " 8852")},
-       "Errore:  7 Operazione: registrazione dati Archivio: ritenute acconto Posizione:  8852"},
-      // A close shows at most the status box.
       {1, OpClose, 4, 89, {}, "Errore:  1 Operazione: chiusura file Archivio: progressivi Posizione:  89"},
-      {11, OpClose, 9, 86, {full}, "Errore:  11 Operazione: chiusura file Archivio: codici iva Posizione:  86"},
-      {11, OpOpen, 25, 36, {full, errorBox(" 11", "apertura file", "tt", " 36")},
-       "Errore:  11 Operazione: apertura file Archivio: tt Posizione:  36"},
+      {11, OpClose, 9, 86, {box("DISCO PIENO", 16, "Errore:  11\rOperazione: chiusura file\rArchivio: codici iva\rPosizione:  86", 11)},
+       "Errore:  11 Operazione: chiusura file Archivio: codici iva Posizione:  86"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.logLine.toStdString());
@@ -70,6 +115,25 @@ TEST_F(ArchiveErrors, BoxesAndLogLineByStatusAndOperation) {
     EXPECT_EQ(messages.shown(), c.boxes);
     EXPECT_EQ(logEntries(), QStringList{c.logLine});
   }
+}
+
+// One failure, one box: the read of a file whose open failed, and a second try at opening it, go
+// to the activity log alone; a failure of another archive or status, or a read that fails with no
+// failed open before it, shows.
+TEST_F(ArchiveErrors, WhatFollowsAFailedOpenIsLoggedWithoutASecondBox) {
+  ReportArchiveError(isam::FileMissing, OpOpen, 1, 1305);
+  ReportArchiveError(isam::FileMissing, OpRead, 1, 65);
+  ReportArchiveError(isam::FileMissing, OpOpen, 1, 1305);
+  EXPECT_EQ(messages.beeps(), 1);
+  EXPECT_EQ(messages.shown(), std::vector<ShownMessage>{errorBox(" 13", "apertura file", "piano conti", " 1305")});
+
+  ReportArchiveError(isam::FileMissing, OpRead, 5, 25);
+  ReportArchiveError(isam::Corrupt, OpRead, 1, 65);
+  ReportArchiveError(isam::Busy, OpRead, 4, 56);
+  ReportArchiveError(isam::Busy, OpRead, 4, 56);
+  EXPECT_EQ(messages.beeps(), 5);
+  EXPECT_EQ(messages.prompts().size(), 5);
+  EXPECT_EQ(logEntries().size(), 7);
 }
 
 TEST_F(ArchiveErrors, LogEntriesAreFourLinesAppended) {
@@ -101,7 +165,7 @@ TEST_F(ArchiveErrors, ALogThatCannotBeWrittenLosesTheEntrySilently) {
   useDataPath(dir.path() + "/missing/");
   IsamStatus = 14;
   ReportArchiveError(IsamStatus, OpWrite, 1, 2);
-  EXPECT_EQ(messages.shown().size(), 2u); // the boxes show all the same
+  EXPECT_EQ(messages.shown().size(), 1u); // the box shows all the same
   EXPECT_FALSE(QFile::exists(activityLogName()));
 }
 

@@ -9,6 +9,7 @@
 #include "common/file_set.h"
 #include "common/globals.h"
 #include "data_file_dump.h"
+#include "support/archive_failures.h"
 #include "support/data_seeding.h"
 #include "support/message_script.h"
 #include "support/working_context.h"
@@ -115,12 +116,9 @@ protected:
     return entries;
   }
 
-  // The box ReportArchiveError shows for a failure other than a close.
   static ShownMessage errorBox(const QString& status, const QString& operation, const QString& archive,
                                const QString& position) {
-    return {QStringLiteral("Errore: ") + status + QStringLiteral("\rOperazione: ") + operation +
-                QStringLiteral("\rArchivio: ") + archive + QStringLiteral("\rPosizione: ") + position,
-            48, QStringLiteral("Errore durante operazione sugli archivi")};
+    return failureBox(status, operation, archive, position);
   }
 
   QTemporaryDir dir;

@@ -52,8 +52,7 @@ TEST_F(ContextFiles, AFileThatWillNotOpenIsLeftClosed) {
   EXPECT_EQ(workingContext().table<EntryLineRecord>().find(" 1").status(), isam::FileMissing);
   EXPECT_FALSE(workingContext().isOpen<EntryLineRecord>());
   EXPECT_EQ(IsamStatus, 7);
-  ASSERT_EQ(messages.shown().size(), 2u);
-  EXPECT_EQ(messages.shown()[1], errorBox(" 13", "apertura file", "tt", " 36"));
+  EXPECT_EQ(messages.shown(), std::vector<ShownMessage>{errorBox(" 13", "apertura file", "tt", " 36")});
 }
 
 } // namespace

@@ -97,8 +97,7 @@ TEST_F(Counters, AFailingWriteEndsTheRetryAtOnce) {
   EXPECT_EQ(IsamStatus, isam::DiskFull);
   EXPECT_EQ(counter("scaclird")->CounterValue, 42);
   EXPECT_EQ(dump("sd").size(), 1u);
-  const std::vector<ShownMessage> expected{{"DISCO PIENO", 16, "Errore"},
-                                           errorBox(" 11", "registrazione dati", "progressivi", " 67")};
+  const std::vector<ShownMessage> expected{errorBox(" 11", "registrazione dati", "progressivi", " 67")};
   EXPECT_EQ(messages.shown(), expected);
 }
 

@@ -166,11 +166,10 @@ TEST_F(DataFileAccess, WithholdingCuFileIsOneFileWhateverItsCase) {
   EXPECT_TRUE(messages.shown().empty());
 }
 
-TEST_F(DataFileAccess, AFullDiskShowsItsBoxThenTheErrorBox) {
+TEST_F(DataFileAccess, AFullDiskShowsOneBoxNamedAsTheSystemNamesIt) {
   isam::setDiskFullFault(true);
   OpenBudgetFile();
-  const std::vector<ShownMessage> budget{{"DISCO PIENO", 16, "Errore"},
-                                         errorBox(" 11", "creazione archivi", "bilancio prev.", " 21340")};
+  const std::vector<ShownMessage> budget{errorBox(" 11", "creazione archivi", "bilancio prev.", " 21340")};
   EXPECT_EQ(messages.shown(), budget);
   EXPECT_FALSE(workingContext().isOpen<BudgetRecord>());
 
@@ -178,8 +177,7 @@ TEST_F(DataFileAccess, AFullDiskShowsItsBoxThenTheErrorBox) {
   kill("Kra");
   messages.clear();
   OpenWithholdingCuFile();
-  const std::vector<ShownMessage> withholding{{"ERRORE DOS", 16, "Errore"},
-                                              errorBox(" 13", "apertura file", "ritenute acconto", " 29")};
+  const std::vector<ShownMessage> withholding{errorBox(" 13", "apertura file", "ritenute acconto", " 29")};
   EXPECT_EQ(messages.shown(), withholding);
   isam::setDiskFullFault(false);
   EXPECT_EQ(logEntries(),
@@ -223,8 +221,7 @@ TEST_F(DataFileAccess, PlainOpensUseTheirFileArchiveAndPosition) {
     messages.clear();
     c.open();
     EXPECT_EQ(IsamStatus, isam::FileMissing);
-    ASSERT_EQ(messages.shown().size(), 2u);
-    EXPECT_EQ(messages.shown()[1], errorBox(" 13", "apertura file", c.archive, c.position));
+    EXPECT_EQ(messages.shown(), std::vector<ShownMessage>{errorBox(" 13", "apertura file", c.archive, c.position)});
   }
 }
 
@@ -275,7 +272,7 @@ TEST_F(DataFileAccess, AFileThatDoesNotOpenAtFirstUseIsReportedAndItsTableFailsW
       EXPECT_EQ(chart.put("00001", AccountRecord{}, isam::InsertOnly), status);
       ASSERT_EQ(messages.shown().size(), 1u);
       EXPECT_EQ(messages.shown()[0].prompt, archiveErrorText(status, OpOpen, 1, 1305));
-      EXPECT_TRUE(messages.shown()[0].prompt.contains(unfinishedReadText(status)));
+      EXPECT_TRUE(messages.shown()[0].prompt.contains(archiveFailureReason(status)));
     }
     // Once the file opens, its table reads it.
     messages.clear();

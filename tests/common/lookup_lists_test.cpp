@@ -3,6 +3,7 @@
 #include "lookup_fixture.h"
 
 #include "common/data_file_access.h"
+#include "support/archive_failures.h"
 #include "support/data_seeding.h"
 
 #include <QPointer>
@@ -141,10 +142,9 @@ TEST_F(LookupListsTest, AChartThatCannotBeOpenedIsReportedByItsOpenOnceAndListsN
     SCOPED_TRACE(window);
     messages.clear();
     EXPECT_TRUE(showList(window, "").isEmpty());
-    // The status's own box, then the open's, at the chart's open position; no read after it.
-    ASSERT_EQ(messages.shown().size(), 2u);
-    EXPECT_EQ(messages.shown()[1].prompt,
-              QStringLiteral("Errore:  13\rOperazione: apertura file\rArchivio: piano conti\rPosizione:  1305"));
+    // The open's one box, at the chart's open position; no read after it.
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0], failureBox(" 13", "apertura file", "piano conti", " 1305"));
     EXPECT_EQ(messages.beeps(), 1);
   }
 }

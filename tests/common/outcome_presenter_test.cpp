@@ -4,6 +4,7 @@
 #include "common/archive_errors.h"
 #include "common/ui/forms/outcome_presenter.h"
 #include "common/globals.h"
+#include "support/archive_failures.h"
 #include "support/gui_test.h"
 
 #include <QPointer>
@@ -39,8 +40,7 @@ TEST_F(OutcomePresenterTest, ShowsWhatEachOutcomeTellsTheOperator) {
        {{"Il codice fiscale non è corretto", 64, ""}}, "text1", false},
       {"failure reported already", Outcome::failure().closing(), 0, {}, "text1", true},
       {"failure to report", failedOnRead, 1,
-       {{"Errore:  2\rOperazione: lettura dati\rArchivio: codici pag.\rPosizione:  1149", 48,
-         "Errore durante operazione sugli archivi"}},
+       {failureBox(" 2", "lettura dati", "codici pag.", " 1149")},
        "text1", false},
   };
   for (const auto& c : cases) {

@@ -92,7 +92,7 @@ TEST_F(PrintedPeriodGuards, AFailedReadOfTheCounterStopsWhatItGuards) {
       }
       EXPECT_FALSE(known);
       ASSERT_EQ(messages.shown().size(), 1u);
-      EXPECT_TRUE(messages.prompts().front().contains(unfinishedReadText(status)));
+      EXPECT_TRUE(messages.prompts().front().contains(archiveFailureReason(status)));
       EXPECT_TRUE(messages.prompts().front().contains(archiveName(4)));
     }
   }

@@ -305,7 +305,7 @@ TEST_F(STSCADTest, OkChecksTheEndDateAndPrintsTheChoice) {
   typeDate(w, "text1", "01022016");
   typeDate(w, "Text2", "");  // left as the mask
   click(w, "command1");
-  EXPECT_EQ(messages.prompts(), QStringList{"La data inserita non è valida"});
+  EXPECT_EQ(messages.prompts(), QStringList{"Inserire la data finale"});
   EXPECT_EQ(w.focusedControl(), "Text2");
   EXPECT_EQ(lastReportDocument(), before);
 

@@ -66,7 +66,7 @@ TEST_F(PurchaseProtocol, ACounterThatCannotBeReadProposesNothing) {
     }
     EXPECT_EQ(proposed, QString());
     ASSERT_EQ(messages.shown().size(), 1u);
-    EXPECT_TRUE(messages.prompts().front().contains(unfinishedReadText(status)));
+    EXPECT_TRUE(messages.prompts().front().contains(archiveFailureReason(status)));
     EXPECT_TRUE(messages.prompts().front().contains(archiveName(4)));
   }
   EXPECT_EQ(ProposeProtocolNumber(), "42");

@@ -60,9 +60,10 @@ TEST_F(ReplacedFiles, ASaveThroughReplacedBooksIsRefusedAndTheNextProtocolFollow
   second.documentNumber = "A/18";
   EXPECT_TRUE(registerPurchaseInvoice(second, done).failed());
   ASSERT_FALSE(messages.prompts().isEmpty());
-  EXPECT_EQ(messages.prompts().first(),
-            "Gli archivi dell'azienda sono stati sostituiti su un'altra postazione (ripristino o ricostruzione degli "
-            "indici): l'operazione non è stata eseguita. Gli archivi sono stati riaperti: ripetere l'operazione.");
+  EXPECT_TRUE(messages.prompts().first().endsWith(
+      "Gli archivi dell'azienda sono stati sostituiti su un'altra postazione (ripristino o ricostruzione degli "
+      "indici): l'operazione non è stata eseguita. Gli archivi sono stati riaperti: ripetere l'operazione."))
+      << messages.prompts().first().toStdString();
   EXPECT_EQ(dumpDataFile(dataFileName("ia")), journalSaved);
 
   // Opened again: the proposal comes from the restored counter, and the register has no gap.

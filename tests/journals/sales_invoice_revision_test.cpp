@@ -157,7 +157,7 @@ TEST_F(SalesInvoiceRevision, ACustomerThatCannotBeReadClosesTheWindowSayingWhy) 
     EXPECT_TRUE(w == nullptr || w->isClosed());
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_TRUE(messages.prompts().front().contains(u"Archivio: piano conti"));
-    EXPECT_TRUE(messages.prompts().front().contains(unfinishedReadText(status)));
+    EXPECT_TRUE(messages.prompts().front().contains(archiveFailureReason(status)));
     EXPECT_EQ(books(), before);
   }
 }

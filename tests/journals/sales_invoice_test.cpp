@@ -1,5 +1,6 @@
 #include "journals/journal_fixture.h"
 #include "common/archive_errors.h"
+#include "support/window_driver.h"
 #include "support/scoped_handler.h"
 
 #include "common/ui/document_image.h"
@@ -110,7 +111,7 @@ TEST_F(SalesInvoice, ADuplicateCheckThatCannotReadRefusesTheRegistration) {
     EXPECT_TRUE(outcome.failed());
     EXPECT_EQ(books(), before);
     ASSERT_EQ(messages.shown().size(), 1u);
-    EXPECT_TRUE(messages.prompts().front().contains(unfinishedReadText(status)));
+    EXPECT_TRUE(messages.prompts().front().contains(archiveFailureReason(status)));
     EXPECT_TRUE(messages.prompts().front().contains(u"Archivio: iva vendite"));
   }
   // The same invoice with the journal read whole registers.
@@ -126,6 +127,7 @@ TEST_F(SalesInvoice, AVatCodeTableThatCannotBeReadRefusesTheRegistration) {
     for (const int16_t status : {int16_t(isam::Busy), int16_t(isam::Corrupt)}) {
       SCOPED_TRACE(testing::Message() << (opens ? "open " : "find ") << status);
       if (opens) workingContext().closeQuietly<VatCodeRecord>();
+      processEvents();  // each registration is an action of its own
       const std::vector<std::string> before = books();
       messages.clear();
       Outcome outcome;
@@ -138,7 +140,7 @@ TEST_F(SalesInvoice, AVatCodeTableThatCannotBeReadRefusesTheRegistration) {
       EXPECT_TRUE(outcome.failed());
       EXPECT_EQ(books(), before);
       ASSERT_FALSE(messages.shown().empty());
-      EXPECT_TRUE(messages.prompts().front().contains(unfinishedReadText(status)));
+      EXPECT_TRUE(messages.prompts().front().contains(archiveFailureReason(status)));
       EXPECT_TRUE(messages.prompts().front().contains(u"Archivio: codici iva"));
       EXPECT_FALSE(messages.prompts().join(u"|").contains(u"non è nella tabella"));
     }

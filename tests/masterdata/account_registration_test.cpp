@@ -133,7 +133,7 @@ TEST_F(AccountRegistrationTest, ANameCheckThatCannotReadRegistersNothing) {
     EXPECT_EQ(counter("conto"), 50);
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_TRUE(messages.prompts().front().contains(QStringLiteral("Archivio: ") + QString::fromUtf8(c.archive)));
-    EXPECT_TRUE(messages.prompts().front().contains(unfinishedReadText(isam::Busy)));
+    EXPECT_TRUE(messages.prompts().front().contains(archiveFailureReason(isam::Busy)));
   }
 }
 

@@ -3,17 +3,25 @@
 // link handed to the desktop with nothing of the typed address able to add to it.
 #include "common/data_file_images.h"
 #include "common/globals.h"
+#include "common/numbers.h"
+#include "common/records/table.h"
+#include "isam/isam.h"
 #include "masterdata/accounts_file.h"
 #include "masterdata/party_card.h"
 #include "party_fixture.h"
 #include "platform/desktop.h"
 #include "support/window_driver.h"
 #include "support/data_seeding.h"
+#include "support/scoped_handler.h"
 #include "support/stored_record.h"
 
+#include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QTextEdit>
 #include <QUrlQuery>
+
+#include <functional>
 
 namespace zenfo::test {
 namespace {
@@ -40,6 +48,65 @@ class PartyCardTest : public PartyTest {
   }
   static QStringList lines(Form& w) { return listItems(w.control<QListWidget>("List2")); }
 };
+
+// A chart that cannot be opened, each way it can fail, as the customer card meets it when a name
+// is typed: one box, naming the chart and saying in the operator's words why it could not be
+// read and what to do (the system's own name of the status first where it has one), however many
+// reads follow the failed open.
+TEST_F(PartyCardTest, AChartThatCannotBeOpenedIsOneBoxSayingWhyAndWhatToDo) {
+  const QString chart = QString::fromStdString(isam::canonicalPath(dataFileName("pc").toStdString()));
+  const auto opensWith = [](int16_t status) {
+    return [status] { return records::ReadFault{status, 0, false, "pc", true}; };
+  };
+  const struct {
+    const char* what;
+    int16_t status;
+    std::function<records::ReadFault()> fault;  // none: the disk file is taken away
+    const char* removed;
+    const char* systemName;
+    const char* toDo;
+  } cases[] = {
+      {"map missing", isam::DamagedMap, {}, ".ISM", nullptr, "Eseguire \"Ricostruzione indici\" dal menu Varie"},
+      {"data file missing", isam::FileMissing, {}, ".ISD", "ERRORE DOS", "\"Ripristino archivi\" dal menu Varie"},
+      {"permissions", isam::IoError, opensWith(isam::IoError), nullptr, "ERRORE DISCO", "Controllare i permessi dei file"},
+      {"damaged page", isam::Corrupt, opensWith(isam::Corrupt), nullptr, nullptr, "Eseguire \"Ricostruzione indici\""},
+      {"busy", isam::Busy, opensWith(isam::Busy), nullptr, nullptr, "Riprovare tra qualche istante"},
+      {"replaced", isam::Replaced, opensWith(isam::Replaced), nullptr, nullptr, "sostituiti su un'altra postazione"},
+      {"disk full", isam::DiskFull, opensWith(isam::DiskFull), nullptr, "DISCO PIENO", "Liberare spazio sul disco"},
+  };
+  const QString saved = DataPath + "pc-saved";
+  ASSERT_TRUE(QDir().mkpath(saved));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(workingContext().closeQuietly<AccountRecord>(), 0);
+    if (c.removed) {
+      ASSERT_TRUE(QFile::rename(chart + c.removed, saved + "/pc" + c.removed));
+    }
+    const ScopedHandler installed{records::setReadFault, c.fault ? c.fault() : records::ReadFault{}};
+    Form* card = openByKey("g1", "VISCLI");
+    ASSERT_TRUE(card);
+    // Typed twice, in two actions of the operator: each tells the failure once.
+    for (int action = 0; action < 2; ++action) {
+      messages.clear();
+      card->setText("text1", QString());
+      typeAndLeave(*card, "text1", "Bianchi Srl");
+      EXPECT_EQ(messages.beeps(), 1);
+      ASSERT_EQ(messages.prompts().size(), 1) << messages.prompts().join(" | ").toStdString();
+      const QString box = messages.prompts().front();
+      EXPECT_TRUE(box.contains("Archivio: piano conti")) << box.toStdString();
+      EXPECT_TRUE(box.contains(QStringLiteral("Errore: %1").arg(numberText(c.status)))) << box.toStdString();
+      EXPECT_TRUE(box.contains(QString::fromUtf8(c.toDo))) << box.toStdString();
+      if (c.systemName) {
+        EXPECT_TRUE(box.startsWith(QString::fromUtf8(c.systemName) + "\r\r")) << box.toStdString();
+      }
+      processEvents();
+    }
+    card->close();
+    if (c.removed) {
+      ASSERT_TRUE(QFile::rename(saved + "/pc" + c.removed, chart + c.removed));
+    }
+  }
+}
 
 TEST_F(PartyCardTest, ACustomersCardShowsItsChangedDataAndItsDueDatesByPaymentState) {
   putDue("sd", "00000001", "00060", "00012", 1234.5, "20160331", "");

@@ -132,6 +132,7 @@ TEST_F(PartyChangeTest, OnlyThePartyTheWindowShowsIsEverWritten) {
   w->setText("text17", QString());
   typeAndLeave(*w, "text17", "Bianchi Srl");
   EXPECT_EQ(messages.beeps(), 1);
+  EXPECT_EQ(messages.prompts(), QStringList{"\"Bianchi Srl\" non è un fornitore del piano dei conti"});
   EXPECT_EQ(w->focusedControl(), "text17");
   EXPECT_EQ(w->text("text1"), "Verdi Spa");
   // The operator gives up on the name: "&Registra" still writes the supplier it shows.
@@ -141,6 +142,43 @@ TEST_F(PartyChangeTest, OnlyThePartyTheWindowShowsIsEverWritten) {
   EXPECT_EQ(account("00061")->Address, "Via Nuova 2");
   EXPECT_EQ(account("00060")->Address, "");
   EXPECT_EQ(account("00060")->AccountName, "Bianchi Srl");
+}
+
+// The party field of the change windows and of the cards finds the party whatever letters its
+// name is typed in, and then shows it as registered; a name no party of the window's kind bears
+// is said, not only beeped.
+TEST_F(PartyChangeTest, ThePartyFieldFindsANameTypedInOtherLettersAndSaysWhenThereIsNone) {
+  const struct {
+    const char* menuKey;
+    const char* window;
+    const char* field;
+    const char* typed;
+    const char* registered;
+    const char* missing;
+  } cases[] = {
+      {"g3", "VARCLI", "text17", "bianchi SRL", "Bianchi Srl", "\"Rossi\" non è un cliente del piano dei conti"},
+      {"h3", "varforn", "text17", "VERDI spa", "Verdi Spa", "\"Rossi\" non è un fornitore del piano dei conti"},
+      {"g1", "VISCLI", "text1", "bianchi SRL", "Bianchi Srl", "\"Rossi\" non è un cliente del piano dei conti"},
+      {"h1", "visforn", "text1", "VERDI spa", "Verdi Spa", "\"Rossi\" non è un fornitore del piano dei conti"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.window);
+    messages.clear();
+    QPointer<Form> w = openByKey(c.menuKey, c.window);
+    ASSERT_TRUE(w);
+    typeAndLeave(*w, c.field, c.typed);
+    EXPECT_EQ(w->text(c.field), c.registered);
+    EXPECT_NE(w->focusedControl(), c.field);
+    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_EQ(messages.beeps(), 0);
+
+    w->setText(c.field, QString());
+    typeAndLeave(*w, c.field, "Rossi");
+    EXPECT_EQ(messages.prompts(), QStringList{c.missing});
+    EXPECT_EQ(messages.beeps(), 1);
+    EXPECT_EQ(w->focusedControl(), c.field);
+    w->close();
+  }
 }
 
 TEST_F(PartyChangeTest, ACustomerKeepsItsPayeeFieldsAndASupplierItsSexWhenNoneIsChosen) {

@@ -19,7 +19,7 @@ class PaymentTermsTest : public MasterdataTest {
     return e;
   }
   static QString stored(const QString& description) {
-    const auto r = findPaymentTerms(description);
+    const auto r = findPaymentTerms(description, 1149);
     if (!r) return QStringLiteral("(none)");
     return QStringList{r->PaymentKind, QString::number(r->InstalmentCount), QString::number(r->MonthsToFirstDue),
                        QString::number(r->DueDay), QString::number(r->AugustRule), QString::number(r->SkipAugust)}
@@ -68,7 +68,7 @@ TEST_F(PaymentTermsTest, AListThatCannotBeReadWhollyIsNoneAndSaysWhy) {
       }
       EXPECT_TRUE(listed.isEmpty());
       ASSERT_FALSE(messages.shown().empty());
-      EXPECT_TRUE(messages.prompts().front().contains(unfinishedReadText(status)));
+      EXPECT_TRUE(messages.prompts().front().contains(archiveFailureReason(status)));
       EXPECT_TRUE(messages.prompts().front().contains(archiveName(PaymentTermsArchive)));
     }
   }

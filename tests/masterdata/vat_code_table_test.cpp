@@ -452,7 +452,7 @@ TEST_F(VatCodeTableTest, AnUnreadableRowGivesNoRowsAndClosesTheView) {
     EXPECT_TRUE(isClosed(w));
     ASSERT_EQ(messages.shown().size(), 2u);  // one for each reading, which stopped at its first row
     for (const QString& prompt : messages.prompts()) {
-      EXPECT_TRUE(prompt.contains(unfinishedReadText(status)));
+      EXPECT_TRUE(prompt.contains(archiveFailureReason(status)));
       EXPECT_TRUE(prompt.contains(archiveName(9)));
     }
   }

@@ -134,9 +134,9 @@ TEST_F(LedgerReportsTest, TheSummaryWindowChecksItsDatesBeforePrinting) {
     const char* focus;
   };
   const Case refusals[] = {
-      {"", "31/12/2016", "La data inserita non è valida", "text1"},
-      {"31/04/2016", "__/__/____", "La data inserita non è valida", "text1"},
-      {"01/04/2016", "31/04/2016", "La data inserita non è valida", "text2"},
+      {"", "31/12/2016", "Inserire la data iniziale", "text1"},
+      {"31/04/2016", "__/__/____", "La data iniziale non è valida", "text1"},
+      {"01/04/2016", "31/04/2016", "La data finale non è valida", "text2"},
       {"02/04/2016", "01/04/2016", "La data finale è minore della data iniziale", "text2"},
   };
   for (const Case& c : refusals) {
@@ -286,7 +286,7 @@ TEST_F(LedgerReportsTest, TheCardWindowAcceptsOnlyAnAccountAndChecksItsDates) {
   w->setText("text2", "__/__/____");
   w->setText("text3", "31/12/2016");
   click(*w, "command1");
-  EXPECT_EQ(messages.prompts(), QStringList{"La data inserita non è valida"});
+  EXPECT_EQ(messages.prompts(), QStringList{"Inserire la data iniziale"});
   EXPECT_EQ(focusedControl(*w), "text2");
 
   messages.clear();

@@ -11,11 +11,14 @@
 #include "shell/ui/shell_windows.h"
 #include "shell_test.h"
 #include "startup/company_password.h"
+#include "support/archive_failures.h"
 #include "support/data_seeding.h"
 #include "support/working_context.h"
 
 #include <QPointer>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QFontMetrics>
 
 namespace zenfo::test {
 namespace {
@@ -99,30 +102,60 @@ class PasswordChangeTest : public ShellTest {
   }
 };
 
-// Once the window is unlocked, with a password stored or none, Tab and Shift+Tab go one round
-// through the fields and buttons both ways, the little button after the current password's
-// field, named for a screen reader, on both.
-TEST_F(PasswordChangeTest, TabAndShiftTabGoOneRoundBothWaysOnceUnlocked) {
+// From the opening, with a password stored or none, Tab goes one round through the fields and
+// buttons, proving the current password on the way, and Shift+Tab goes the same round back: the
+// button after the current password, "Verifica", is a stop both ways, wide and tall enough for its
+// caption.
+TEST_F(PasswordChangeTest, TabAndShiftTabGoTheSameRoundBothWaysFromTheOpening) {
   for (const QString& stored : {QString(), QStringLiteral("vecchia")}) {
     SCOPED_TRACE(stored.toStdString());
     setStoredPassword(stored);
     withPasswordChange([&](Form& window) {
-      ASSERT_TRUE(enterCurrent(window, stored));
-      ASSERT_EQ(focusedControl(window), "text2");
-      EXPECT_EQ(window.control("Command3")->accessibleName(), "Verifica password attuale");
+      ASSERT_EQ(focusedControl(window), "text1");
+      typeText(window, "text1", stored);
       QStringList forwards, backwards;
       for (int press = 0; press < 6; ++press) {
         leaveField(window, focusedControl(window));
         forwards << focusedControl(window);
       }
-      EXPECT_EQ(forwards, (QStringList{"text3", "command1", "Command2", "text1", "Command3", "text2"}));
+      EXPECT_EQ(forwards, (QStringList{"Command3", "text2", "text3", "command1", "Command2", "text1"}));
+      EXPECT_TRUE(unlocked(window));
       for (int press = 0; press < 6; ++press) {
         backTabField(window, focusedControl(window));
         backwards << focusedControl(window);
       }
-      EXPECT_EQ(backwards, (QStringList{"Command3", "text1", "Command2", "command1", "text3", "text2"}));
+      EXPECT_EQ(backwards, (QStringList{"Command2", "command1", "text3", "text2", "Command3", "text1"}));
+
+      const auto* verify = qobject_cast<QPushButton*>(window.control("Command3"));
+      ASSERT_NE(verify, nullptr);
+      EXPECT_EQ(verify->text(), "Verifica");
+      EXPECT_EQ(verify->accessibleName(), "Verifica password attuale");
+      const QFontMetrics metrics(verify->font());
+      EXPECT_GE(verify->width(), metrics.horizontalAdvance(verify->text()) + 2 * metrics.averageCharWidth());
+      EXPECT_GE(verify->height(), metrics.height() + 4);
     });
   }
+}
+
+// "Verifica" pressed goes on to the new password once the current one is proved, and back to it
+// with a beep while it is not.
+TEST_F(PasswordChangeTest, VerificaGoesOnToTheNewPasswordOnlyOnceTheCurrentOneIsProved) {
+  setStoredPassword("vecchia");
+  withPasswordChange([this](Form& window) {
+    leaveField(window, "text1");  // left empty: not proved
+    ASSERT_EQ(focusedControl(window), "Command3");
+    click(window, "Command3");
+    EXPECT_EQ(messages.beeps(), 1);
+    EXPECT_EQ(focusedControl(window), "text1");
+    EXPECT_FALSE(unlocked(window));
+
+    typeText(window, "text1", "vecchia");
+    leaveField(window, "text1");
+    ASSERT_TRUE(unlocked(window));
+    click(window, "Command3");
+    EXPECT_EQ(focusedControl(window), "text2");
+    EXPECT_EQ(messages.beeps(), 1);
+  });
 }
 
 TEST_F(PasswordChangeTest, ACompanyWithoutAPasswordIsGivenOneByLeavingTheCurrentFieldEmpty) {
@@ -140,7 +173,7 @@ TEST_F(PasswordChangeTest, ACompanyWithoutAPasswordIsGivenOneByLeavingTheCurrent
 
     leaveField(window, "text1");
     EXPECT_TRUE(unlocked(window));
-    EXPECT_EQ(focusedControl(window), "text2");
+    EXPECT_EQ(focusedControl(window), "Command3");
 
     // 15 characters are taken in full, a 16th is not.
     typeNew(window, "123456789012345X", "123456789012345");
@@ -184,7 +217,7 @@ TEST_F(PasswordChangeTest, TheCurrentPasswordMustBeProvedAndTheConfirmationMustM
     EXPECT_EQ(messages.beeps(), 3);
 
     EXPECT_TRUE(enterCurrent(window, "  vecchia "));
-    EXPECT_EQ(focusedControl(window), "text2");
+    EXPECT_EQ(focusedControl(window), "Command3");
 
     // Differing only in case or by a trailing blank: the message, the fields kept, nothing written.
     for (const auto& [typed, confirmation] : {std::pair{"Nuova", "nuova"}, std::pair{"nuova", "nuova "}}) {
@@ -245,7 +278,7 @@ TEST_F(PasswordChangeTest, AFailedWriteChangesNeitherTheFileNorMemoryAndSaysSo) 
     isam::setDiskFullFault(false);
 
     EXPECT_EQ(messages.prompts(),
-              (QStringList{"DISCO PIENO", "Errore:  11\rOperazione: registrazione dati\rArchivio: azienda\rPosizione:  445"}));
+              QStringList{failureBox(" 11", "registrazione dati", "azienda", " 445").prompt});
     EXPECT_EQ(stored("AB"), before);
     EXPECT_EQ(CompanyReadRecord, before);
     // The window stays with what was typed, and the next try goes through.
@@ -331,7 +364,7 @@ TEST_F(PasswordChangeTest, WithoutTheRecordOfTheCompanyInUseTheWindowDoesNotOpen
   EXPECT_EQ(findWindow("PASSW"), nullptr);
   EXPECT_EQ(messages.beeps(), 1);
   EXPECT_EQ(messages.prompts(),
-            QStringList{"Errore:  1\rOperazione: lettura dati\rArchivio: azienda\rPosizione:  443"});
+            QStringList{failureBox(" 1", "lettura dati", "azienda", " 443").prompt});
 }
 
 } // namespace

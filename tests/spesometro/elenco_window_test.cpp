@@ -259,7 +259,7 @@ TEST_F(ElencoTest, ARowWhoseReadFailsClosesTheWindowWithTheReason) {
     }
     EXPECT_EQ(ELENCO::openWindow(), nullptr);
     ASSERT_FALSE(messages.shown().empty());
-    EXPECT_TRUE(messages.prompts().front().contains(unfinishedReadText(status)));
+    EXPECT_TRUE(messages.prompts().front().contains(archiveFailureReason(status)));
     EXPECT_TRUE(messages.prompts().front().contains(archiveName(9)));
   }
 }

@@ -6,6 +6,7 @@
 #include "common/records/file_table.h"
 #include "common/ui/report/report_document.h"
 #include "common/ui/report/report_output.h"
+#include "support/archive_failures.h"
 #include "support/data_seeding.h"
 #include "support/expected_text.h"
 #include "support/payee_chart.h"
@@ -61,9 +62,7 @@ WithholdingRecord WithholdingTest::oldRecord(const char* supplier, const char* d
 
 ShownMessage WithholdingTest::errorBox(const QString& status, const QString& operation, const QString& archive,
                                        const QString& position) {
-  return {QStringLiteral("Errore: ") + status + QStringLiteral("\rOperazione: ") + operation +
-              QStringLiteral("\rArchivio: ") + archive + QStringLiteral("\rPosizione: ") + position,
-          48, QStringLiteral("Errore durante operazione sugli archivi")};
+  return failureBox(status, operation, archive, position);
 }
 
 void WithholdingTest::putPersonalData(const QString& key, const QString& fiscalCode, const QString& birthDate, const QString& place,

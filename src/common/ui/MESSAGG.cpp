@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace zenfo {
 
 namespace {
@@ -136,16 +138,22 @@ void MESSAGG::applyWidth() {
   measure->resize(twipsToPixels(textWidth), measure->height());
 
   const MessageLayout layout = messageLayoutFor(textWidth);
-  setFixedSize(twipsToPixels(layout.windowWidth - FixedBorderTwips), height());
   auto* label = control<QLabel>("Label1");
-  // The text ends above the buttons; what needs more lines is cut at the bottom.
+  // The text ends above the buttons; a text that needs more lines than the designed room (a
+  // failure's reason and what to do) makes the window taller, the buttons going down with it.
   const int buttonTop = controlSpec("command1")->top;
-  label->setGeometry(twipsToPixels(layout.labelLeft, layout.labelTop, layout.labelWidth,
-                                   buttonTop - MessageTextGap - layout.labelTop));
+  const int labelWidth = twipsToPixels(layout.labelWidth);
+  const int room = twipsToPixels(buttonTop - MessageTextGap - layout.labelTop);
+  label->setWordWrap(true);
+  const int needed =
+      QFontMetrics(label->font()).boundingRect(QRect(0, 0, labelWidth, 100000), Qt::TextWordWrap, label->text()).height();
+  const int grow = std::max(needed - room, 0);
+  setFixedSize(twipsToPixels(layout.windowWidth - FixedBorderTwips), height() + grow);
+  label->setGeometry(twipsToPixels(layout.labelLeft), twipsToPixels(layout.labelTop), labelWidth, room + grow);
   label->setAlignment((layout.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
-  control("command1")->move(twipsToPixels(layout.okLeft), control("command1")->y());
-  control("Command2")->move(twipsToPixels(layout.yesLeft), control("Command2")->y());
-  control("Command3")->move(twipsToPixels(layout.noLeft), control("Command3")->y());
+  control("command1")->move(twipsToPixels(layout.okLeft), control("command1")->y() + grow);
+  control("Command2")->move(twipsToPixels(layout.yesLeft), control("Command2")->y() + grow);
+  control("Command3")->move(twipsToPixels(layout.noLeft), control("Command3")->y() + grow);
 }
 
 void MESSAGG::answer(int result) {

@@ -147,7 +147,7 @@ PartyCardForm::PartyCardForm(const QString& name, const QString& caption, PartyK
       key.consumed = true;
       unload();
     } else if (key.key == Qt::Key_Return || key.key == Qt::Key_Enter) {
-      if (!text("text1").isEmpty() && !loadCard()) beep();
+      if (!text("text1").isEmpty()) loadCard();
     }
   });
   for (const char* other : {"List2", "Option1", "Option2", "Option3", "RichTextBox1"})
@@ -159,12 +159,12 @@ PartyCardForm::PartyCardForm(const QString& name, const QString& caption, PartyK
   NameFieldOptions options;
   options.checkOnLeave = false;
   options.onLookupDone = [this](const ControlEvent&) {
-    if (!text("text1").isEmpty() && !loadCard()) beep();
+    if (!text("text1").isEmpty()) loadCard();
   };
-  useNameField(*this, "text1", kind == PartyKind::Customer ? NameKind::Customer : NameKind::Supplier, options);
+  useNameField(*this, "text1", partyNameKind(kind), options);
   onLeave("text1", [this] {
     if (text("text1").isEmpty()) return LeaveResult::Accept;
-    return loadCard() ? LeaveResult::Accept : LeaveResult::Refuse;
+    return loadCard() ? LeaveResult::Accept : LeaveResult::KeepFocus;
   });
   onClick("Option1", [this] { if (isChecked("Option1")) fillDueDates(DueFilter::All); });
   onClick("Option2", [this] { if (isChecked("Option2")) fillDueDates(DueFilter::Open); });
@@ -179,19 +179,22 @@ void PartyCardForm::load() {
   SelectedPartyName.clear();
   if (handed.isEmpty()) return;
   setText("text1", handed);
-  if (!loadCard()) beep();
+  loadCard();
 }
 
 bool PartyCardForm::loadCard() {
   control<QListWidget>("List2")->clear();
   setText("Label83", QString());
-  const std::optional<LoadedParty> found = loadParty(text("text1"), kind_);
-  if (!found) {
+  LoadedParty found;
+  const Lookup lookup = findParty(text("text1"), kind_, found);
+  if (lookup == Lookup::NotFound)
+    sayNameRefused(partyNameKind(kind_), text("text1"));
+  if (lookup != Lookup::Found) {
     partyKey_.clear();
     return false;
   }
-  partyKey_ = found->key;
-  const PartyEntry entry = partyEntryFor(found->record);
+  partyKey_ = found.key;
+  const PartyEntry entry = partyEntryFor(found.record);
   fields_.show(entry);
   setText("Label41", entry.email.left(EmailFirstPart));
   setText("Label41A", entry.email.mid(EmailFirstPart, PartyEmailLength - EmailFirstPart));

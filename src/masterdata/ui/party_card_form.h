@@ -16,6 +16,8 @@ class PartyCardForm : public Form {
   void load() override;
 
  private:
+  // Shows the card of the party named in "text1"; false when the name is no party of this kind
+  // (said, with a beep) or the chart could not be read (reported).
   bool loadCard();
   void fillDueDates(DueFilter filter);
   void openMailLink();

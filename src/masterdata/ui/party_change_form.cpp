@@ -40,16 +40,12 @@ PartyChangeForm::PartyChangeForm(const QString& name, const QString& caption, Pa
   options.checkOnLeave = false;  // the load below beeps for a name of another kind
   options.onLookupDone = [this](const ControlEvent&) {
     if (text("text17").isEmpty()) return;
-    if (!showNamedParty()) {
-      beep();
-      return;
-    }
-    if (this->kind() == PartyKind::Supplier) setFocusTo("text1");
+    if (showNamedParty() && this->kind() == PartyKind::Supplier) setFocusTo("text1");
   };
-  useNameField(*this, "text17", kind == PartyKind::Customer ? NameKind::Customer : NameKind::Supplier, options);
+  useNameField(*this, "text17", partyNameKind(kind), options);
   onLeave("text17", [this] {
     if (text("text17").isEmpty()) return LeaveResult::Accept;
-    return showNamedParty() ? LeaveResult::Accept : LeaveResult::Refuse;
+    return showNamedParty() ? LeaveResult::Accept : LeaveResult::KeepFocus;
   });
   onClick("command1", [this] { changeEntry(); });
   onClick("Command2", [this] { unload(); });
@@ -66,17 +62,21 @@ bool PartyChangeForm::showNamedParty() {
   // The field is on the Tab round: passing through it with the name of the party shown leaves the
   // card, and whatever was typed on it, as it is.
   if (!loaded_.key.isEmpty() && name == loaded_.name) return true;
-  const std::optional<LoadedParty> found = zenfo::loadParty(name, kind());
-  // Not found: the tabs keep the party shown before, and so does loaded_, so a rewrite goes
-  // only to the party whose data the window shows.
-  if (!found) return false;
-  if (!loaded_.key.isEmpty() && typedEntry() != shownEntry_ && !confirmDroppingChanges(found->name)) {
+  LoadedParty found;
+  const Lookup lookup = findParty(name, kind(), found);
+  // Not found, or not read (reported): the tabs keep the party shown before, and so does loaded_,
+  // so a rewrite goes only to the party whose data the window shows.
+  if (lookup == Lookup::NotFound) sayNameRefused(partyNameKind(kind()), name);
+  if (lookup != Lookup::Found) return false;
+  if (!loaded_.key.isEmpty() && typedEntry() != shownEntry_ && !confirmDroppingChanges(found.name)) {
     // The operator keeps the card: the field names again the party it belongs to.
     setText("text17", loaded_.name);
     return true;
   }
-  loaded_ = *found;
-  showEntry(partyEntryFor(found->record));
+  loaded_ = found;
+  // The name as registered, whatever letters it was typed in.
+  setText("text17", found.name);
+  showEntry(partyEntryFor(found.record));
   shownEntry_ = typedEntry();
   return true;
 }

@@ -20,7 +20,7 @@ class PartyChangeForm : public PartyWindow {
  private:
   // Shows the party named in "text17" on the card, unless it is the one shown already; typed
   // changes pending on the card are dropped only when the operator says so. False when the name
-  // is no party of this kind.
+  // is no party of this kind (said, with a beep) or the chart could not be read (reported).
   bool showNamedParty();
   bool confirmDroppingChanges(const QString& next) const;
   void changeEntry();

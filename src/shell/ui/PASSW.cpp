@@ -48,7 +48,8 @@ ControlTable passwControlTable() {
       passwordField("text1", 240, 480).tabIndex(0),
       // The stop after the field: Tab (or a click) onto it leaves the field, so its rule proves the
       // password, where "&Annulla", the next stop while the rest is locked, would hold the leave.
-      ctl::button("Command3", QString(), 2175, 480, 105, 240).tabIndex(1),
+      // The operator sees it, beside the field it proves, and stops on it both ways round.
+      ctl::button("Command3", "Verifica", 2520, 420, 1455, 375).tabIndex(1),
       ctl::label("Label2", "Nuova password", 240, 960, 1695, 255).tabIndex(4),
       passwordField("text2", 240, 1200).tabIndex(3),
       ctl::label("Label3", "Conferma password", 2520, 960, 1935, 255).tabIndex(6),
@@ -63,10 +64,10 @@ int16_t companiesArchive() { return int16_t(findDataFile("dataz")->archiveCode);
 } // namespace
 
 PASSW::PASSW() : Form(passwWindowSpec(), passwControlTable()) {
-  // Without a caption: a screen reader names it by what it does.
   control("Command3")->setAccessibleName(QStringLiteral("Verifica password attuale"));
   control("Command3")->setToolTip(QStringLiteral("Verifica password attuale"));
   onLeave("text1", [this] { return checkCurrentPassword(); });
+  onClick("Command3", [this] { goOnToNewPassword(); });
   onClick("command1", [this] { confirm(); });
   onClick("Command2", [this] { unload(); });
 }
@@ -91,8 +92,8 @@ LeaveResult PASSW::checkCurrentPassword() {
     setText("text1", QString());
     return LeaveResult::Refuse;
   }
-  // Once proved, leaving the field again takes the focus where the operator sends it: Tab to the
-  // button after it, Shift+Tab back round, rather than to the new password each time.
+  // The focus goes where the operator sends it, the first time as every other: Tab to the button
+  // after the field, Shift+Tab back round.
   if (!unlocked_) unlock();
   return LeaveResult::Accept;
 }
@@ -100,7 +101,17 @@ LeaveResult PASSW::checkCurrentPassword() {
 void PASSW::unlock() {
   unlocked_ = true;
   for (const QString& name : LockedControls) control(name)->setEnabled(true);
-  setFocusTo("text2");
+}
+
+// The button pressed: on to the new password once the current one is proved; before that, back to
+// the current password, which leaving the field empty did not prove.
+void PASSW::goOnToNewPassword() {
+  if (unlocked_) {
+    setFocusTo("text2");
+    return;
+  }
+  beep();
+  setFocusTo("text1");
 }
 
 // The password was changed elsewhere since it was proved: the new one has to be proved first.

@@ -21,6 +21,7 @@ class PASSW : public Form {
  private:
   LeaveResult checkCurrentPassword();
   void unlock();
+  void goOnToNewPassword();
   void relock();
   void confirm();
 

@@ -5,25 +5,38 @@
 
 namespace zenfo {
 
+namespace {
+
+// The date of `field`, normalised, when it is a real date; otherwise the operator is told which of
+// the two it is ("iniziale", "finale") and what is wrong with it, and the focus goes to it.
+std::optional<QString> checkedRangeEnd(Form& form, const QString& field, const char* which) {
+  QString date = form.text(field);
+  normaliseDateText(date);
+  if (isValidDateText(date, DateYearRule::Years1900To2099)) return date;
+  beep();
+  const QString end = QString::fromLatin1(which);
+  ShowMessage(date.isEmpty() ? QStringLiteral("Inserire la data %1").arg(end)
+                              : QStringLiteral("La data %1 non è valida").arg(end),
+              48, QStringLiteral("Errore"));
+  form.setFocusTo(field);
+  return std::nullopt;
+}
+
+} // namespace
+
 std::optional<CheckedDates> checkDateRange(Form& form, const QString& fromField, const QString& toField) {
   // The checks work on copies: the fields keep what the operator typed.
-  QString from = form.text(fromField);
-  if (!CheckDateInRange(from)) {
-    form.setFocusTo(fromField);
-    return std::nullopt;
-  }
-  QString to = form.text(toField);
-  if (!CheckDateInRange(to)) {
-    form.setFocusTo(toField);
-    return std::nullopt;
-  }
-  if (DateToKey(to) < DateToKey(from)) {
+  const std::optional<QString> from = checkedRangeEnd(form, fromField, "iniziale");
+  if (!from) return std::nullopt;
+  const std::optional<QString> to = checkedRangeEnd(form, toField, "finale");
+  if (!to) return std::nullopt;
+  if (DateToKey(*to) < DateToKey(*from)) {
     beep();
     ShowMessage(QStringLiteral("La data finale è minore della data iniziale"), 48, QStringLiteral("Errore"));
     form.setFocusTo(toField);
     return std::nullopt;
   }
-  return CheckedDates{from, to};
+  return CheckedDates{*from, *to};
 }
 
 } // namespace zenfo

@@ -1,6 +1,7 @@
-// The check of a report's two date fields before it prints: each a real date (the first one
-// first, with CheckDateInRange's message), the last not before the first ("La data finale è
-// minore della data iniziale"); the focus goes to the field refused.
+// The check of a report's two date fields before it prints: each a real date of the years
+// CheckDateInRange takes, the first one first, the message naming the one refused ("Inserire la
+// data iniziale" when it is empty, "La data finale non è valida"); the last not before the first
+// ("La data finale è minore della data iniziale"). The focus goes to the field refused.
 #pragma once
 
 #include "common/ui/forms/form.h"
