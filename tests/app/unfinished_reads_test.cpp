@@ -33,6 +33,8 @@
 #include "support/journal_book.h"
 #include "support/other_process.h"
 #include "support/scoped_handler.h"
+#include "support/gui_test.h"
+#include "support/window_driver.h"
 #include "journals/registration_review.h"
 #include "vat/purchase_register.h"
 #include "vat/receipts_register.h"
@@ -63,6 +65,9 @@ struct Case {
 class UnfinishedReads : public CompanyYearTest {
  protected:
   void SetUp() override {
+    // The program's event loop, whose turns are the operator's actions: a failure shown in one
+    // action is not shown again until the next.
+    ensureApplication();
     CompanyYearTest::SetUp();
     loadBook(testSourceFolder(__FILE__).filePath("books/unfinished_reads.book"));
     openInUse<AccountRecord>();
@@ -261,7 +266,7 @@ TEST_F(UnfinishedReads, NoListOrPrintReadsChartFilesReplacedOnAnotherWorkstation
       {"name list", [] { return !nameListEntries("c").isEmpty(); }},
       {"name labels", [&] { return !nameLabelTexts(entries, 1).isEmpty(); }},
   };
-  const QString replaced = archiveStatusBox(isam::Replaced)->prompt;
+  const QString replaced = archiveFailureReason(isam::Replaced);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     QStringList copies;
@@ -279,7 +284,9 @@ TEST_F(UnfinishedReads, NoListOrPrintReadsChartFilesReplacedOnAnotherWorkstation
     ASSERT_EQ(exitCodeOf(other), 0);
     messages.clear();
     EXPECT_FALSE(c.output());
-    EXPECT_TRUE(messages.prompts().contains(replaced)) << messages.prompts().join(u" | ").toStdString();
+    const QStringList prompts = messages.prompts();
+    EXPECT_TRUE(std::any_of(prompts.begin(), prompts.end(), [&](const QString& prompt) { return prompt.contains(replaced); }))
+        << prompts.join(u" | ").toStdString();
     messages.clear();
     EXPECT_TRUE(c.output());
     EXPECT_EQ(messages.prompts(), QStringList{});
@@ -384,6 +391,7 @@ TEST_F(UnfinishedReads, NoReportGivesAnythingOfAFileThatDoesNotOpenOrAFindThatFa
         for (const int16_t status : {int16_t(isam::Busy), int16_t(isam::Corrupt)}) {
           SCOPED_TRACE(testing::Message() << file.prefix << (opens ? " open " : " find ") << status);
           closeSharedFiles();
+          processEvents(); // each report is an action of its own
           messages.clear();
           bool output = false;
           {
@@ -435,6 +443,7 @@ TEST_F(UnfinishedReads, AJournalWithADamagedByteGivesNoSettlementPositionSummary
         continue;
       SCOPED_TRACE(c.what);
       closeSharedFiles();
+      processEvents(); // each report is an action of its own
       messages.clear();
       EXPECT_FALSE(c.output());
       EXPECT_TRUE(namesFileAndStatus(messages.prompts(), journal.journal, isam::Corrupt))

@@ -284,7 +284,7 @@ TEST_F(AgendaTest, ACancelledFontDialogChangesNothingAndAConfirmedOneIsStored) {
 TEST_F(AgendaTest, WithoutTheFileOneReportAndAnEditorThatTakesNoKeys) {
   Form& w = open();
   ASSERT_FALSE(messages.shown().empty());
-  EXPECT_TRUE(messages.shown().back().prompt.endsWith("Posizione:  1291")) << messages.shown().back().prompt.toStdString();
+  EXPECT_TRUE(messages.shown().back().prompt.contains("Posizione:  1291\r")) << messages.shown().back().prompt.toStdString();
   EXPECT_EQ(messages.beeps(), 1);
   messages.clear();
   EXPECT_TRUE(editor().isReadOnly());

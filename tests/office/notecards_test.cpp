@@ -150,7 +150,7 @@ TEST_F(NotecardsTest, WithoutThePageFileTheCardTakesNoKeys) {
   datafiles::close(other);
   datafiles::kill(dataFileName("nn"));
   Form& w = open();
-  EXPECT_TRUE(messages.shown().back().prompt.endsWith("Posizione:  1291"));
+  EXPECT_TRUE(messages.shown().back().prompt.contains("Posizione:  1291\r"));
   typeText(w, "RichTextBox1", "perso");
   EXPECT_EQ(editor().toPlainText(), "");
 }

@@ -160,7 +160,7 @@ TEST_F(ChartUpgradeTest, WithoutTheCountersFileTheChartIsLeftAlone) {
   chooseModelCompany({"SUGGER10", "INFO5"});
   // The failed open of "pr" is reported; the choice goes on and completes.
   ASSERT_FALSE(messages.shown().empty());
-  EXPECT_TRUE(messages.shown().back().prompt.endsWith(" 1302")) << messages.shown().back().prompt.toStdString();
+  EXPECT_TRUE(messages.shown().back().prompt.contains("Posizione:  1302\r")) << messages.shown().back().prompt.toStdString();
   EXPECT_FALSE(workingContext().isOpen<CounterRecord>());
   EXPECT_EQ(chartLayout(), std::string(oldAccountFile().templateText));
   EXPECT_EQ(dumpDataFile(chartName()), oldDump);
@@ -243,7 +243,7 @@ TEST_F(ChartUpgradeTest, AYearWithoutChartGetsAnEmptyOneOfTheCurrentLayout) {
   EXPECT_TRUE(dumpDataFile(chartName()).empty());
   // The missing chart was reported.
   ASSERT_FALSE(messages.shown().empty());
-  EXPECT_TRUE(messages.shown().back().prompt.endsWith(" 9999"));
+  EXPECT_TRUE(messages.shown().back().prompt.contains("Posizione:  9999\r"));
 }
 
 } // namespace

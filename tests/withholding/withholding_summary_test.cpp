@@ -97,6 +97,7 @@ TEST_F(WithholdingSummaryTest, AFileThatCannotBeOpenedPrintsNothing) {
   data.write(QByteArray(8192, 'x'));
   data.close();
   EXPECT_FALSE(SumSupplierWithholdings("2014"));
+  processEvents(); // opening the window is the operator's next action
   messages.clear();
   Form* window = openWindow("STARA", [] { return new STARA; }, OpenMode::Child);
   EXPECT_EQ(window->control<QComboBox>("Combo1")->count(), 0);
