@@ -145,6 +145,12 @@ struct RangeRead {
       order += (order.empty() ? " ORDER BY " : ", ") + c + (range->backward ? " DESC" : "");
     return select + " " + source + whereSql(all) + order;
   }
+  // The order value of the range's last row: one seek from the range's far end.
+  std::string lastSql() const {
+    const std::string& column = orderColumns.front();
+    return "SELECT " + column + " " + source + whereSql(conditions) + " ORDER BY " + column +
+           (range->backward ? "" : " DESC") + " LIMIT 1";
+  }
   void bind(sqlite3_stmt* st) const {
     bindRange(st, *range, length);
     for (size_t i = 0; i < matchValues.size(); ++i) bindText(st, int(i + 3), matchValues[i]);
@@ -454,10 +460,8 @@ class FileCopy {
     if (fd < 0) return false;
     size_t bytes = 0;
     const bool made = copyPages(db, schema, fd, block, blockSize, bytes) && open(fd);
-    if (made) {
-      ++temporaryUse.copies;
-      temporaryUse.copied += bytes;
-    }
+    temporaryUse.copies += made;
+    temporaryUse.copied += made ? bytes : 0;
     // The connection holds a descriptor of its own, which keeps the copy until it closes.
     ::close(fd);
     return made;
@@ -482,53 +486,56 @@ class FileCopy {
   sqlite3* db_ = nullptr;
 };
 
+// A take gone whole (scan.h), from the first row it stepped: when that was (none yet: the epoch),
+// the row's order value, the range's last one and what a copy of the file would take.
+struct WholeTake {
+  std::chrono::steady_clock::time_point since;
+  std::string first, last;
+  std::chrono::microseconds copyCost{};
+};
+
 // Where a take stands (scan.h): the change counter of the state its rows come from, the last row
-// it stepped (resume Start: none yet), its starts so far and allowed, what tells the next take
-// whether to go whole from its start, and, once whole, when it copies the file and the copy.
+// it stepped (resume Start: none yet), its starts so far, and, once whole, how far it has gone and
+// the copy.
 struct TakePosition {
-  bool begun = false;
-  uint32_t state = 0;
+  std::optional<uint32_t> state;
   RangeRead::Resume resume = RangeRead::Start;
   std::string lastKey, lastValue;
   int restarts = 0;
-  std::chrono::steady_clock::time_point copyAt;
-  size_t wholeRows = 0; // rows stepped since it went whole
+  WholeTake wholeTake;
   FileCopy copy;
-  int restartsAllowed = kScanTakeRestarts;
-  bool quietGap = false;    // a gap between two parts passed without a commit
-  bool keptWriter = false;  // gone whole, a writer waited for it at its end
-  bool whole() const { return restarts >= restartsAllowed; }
+  bool whole() const { return restarts >= kScanTakeRestarts; }
 };
 
-// When a take gone whole now copies the file (scan.h): once it has held the lock as long as the
-// copy would take, the file's size at kScanCopyBytesPerMs, and kScanTakeCopyAfter at least.
-std::chrono::steady_clock::time_point copyDue(const RangeRead& r) {
+// The order value of the row `st` stands on: its index value where the order starts with one,
+// else its key.
+std::string_view orderValue(const RangeRead& r, sqlite3_stmt* st) { return columnView(st, r.resumesByIndex() ? 2 : 0); }
+
+// Begins a whole take at the row `st` stands on, its first: the range's last order value and the
+// file's size are read under the take's read transaction (an empty last value when it cannot be
+// read: the take then copies by time alone).
+void beginWhole(const RangeRead& r, WholeTake& w, sqlite3_stmt* st) {
+  w = WholeTake{std::chrono::steady_clock::now(), std::string(orderValue(r, st)), {}, {}};
   sqlite3_int64 size = 0;
   if (sqlite3_file* file = openFileOf(r.f->db, r.f->schema.c_str())) file->pMethods->xFileSize(file, &size);
-  const std::chrono::microseconds copying{size * 1000 / sqlite3_int64(kScanCopyBytesPerMs)};
-  return std::chrono::steady_clock::now() + std::max<std::chrono::microseconds>(copying, kScanTakeCopyAfter);
+  w.copyCost = std::chrono::microseconds{size * 1000 / sqlite3_int64(kScanCopyBytesPerMs)};
+  sqlite3_stmt* last = nullptr;
+  bool own = false;
+  if (statementFor(r.handle, *r.f, r.lastSql(), last, own) != Ok) return;
+  const Reset reset{last, own};
+  r.bind(last);
+  if (sqlite3_step(last) == SQLITE_ROW) w.last.assign(columnView(last, 0));
 }
 
-// Whether another connection holds the file's reserved lock: under a read lock, a writer that has
-// begun its transaction and waits for the lock to go before it can commit.
-bool writerWaiting(sqlite3* db, const char* schema) {
-  sqlite3_file* const file = openFileOf(db, schema);
-  if (!file) return false;
-  int reserved = 0;
-  return file->pMethods->xCheckReservedLock(file, &reserved) == SQLITE_OK && reserved;
-}
-
-// The openings whose next take goes whole from its start (scan.h says which), the last few
-// scanned, the oldest forgotten first.
-std::vector<uint64_t> wholeFromStart;
-constexpr size_t kWholeFromStartKept = 16;
-
-void rememberTake(uint64_t opening, const TakePosition& take) {
-  const auto found = std::find(wholeFromStart.begin(), wholeFromStart.end(), opening);
-  if (found != wholeFromStart.end()) wholeFromStart.erase(found);
-  if (!take.whole() || take.quietGap || !take.keptWriter) return;
-  if (wholeFromStart.size() == kWholeFromStartKept) wholeFromStart.erase(wholeFromStart.begin());
-  wholeFromStart.push_back(opening);
+// Whether a take gone whole copies the file now, standing at order value `at` (scan.h): not before
+// it has taken for kScanTakePartTime; then once the rest of the range, at the pace taken so far,
+// would hold the lock longer than the copy would take; at the latest once it has held it that long.
+bool copyNow(const WholeTake& w, std::string_view at) {
+  const auto held = std::chrono::steady_clock::now() - w.since;
+  if (held < kScanTakePartTime) return false;
+  if (held >= w.copyCost) return true;
+  const double done = w.last.empty() ? -1 : progressBetween(w.first, w.last, at);
+  return done > 0 && held * ((1 - done) / done) > w.copyCost;
 }
 
 // One part of a take, under its own read transaction (scan.h): the range from where the take
@@ -568,12 +575,8 @@ int16_t takePart(const RangeRead& r, TakenRows& rows, TakePosition& take, int16_
           if (held || (first != SQLITE_ROW && first != SQLITE_DONE)) return true;
           held = true;
           if (!fileChangeCounter(r.f->db, r.f->schema.c_str(), counter)) return !(unreadable = true);
-          if (!take.begun) {
-            take.begun = true;
-            take.state = counter;
-          }
-          moved = counter != take.state;
-          if (!moved && take.resume != RangeRead::Start) take.quietGap = true;
+          if (!take.state) take.state = counter;
+          moved = counter != *take.state;
           return !moved;
         },
         [&] {
@@ -581,8 +584,12 @@ int16_t takePart(const RangeRead& r, TakenRows& rows, TakePosition& take, int16_
           const bool lookAtClock = stepped % 32 == 0;
           const ScanTakeSettings& settings = takeSettings.get();
           if (take.whole()) {
-            copying = settings.copyAfterRows ? ++take.wholeRows >= settings.copyAfterRows
-                                             : lookAtClock && std::chrono::steady_clock::now() >= take.copyAt;
+            WholeTake& w = take.wholeTake;
+            if (w.since == std::chrono::steady_clock::time_point{}) beginWhole(r, w, st);
+            // A take goes whole in the part whose first step saw the counter move: every row this
+            // part stepped is the whole take's.
+            copying = settings.copyAfterRows ? stepped >= settings.copyAfterRows
+                                             : lookAtClock && copyNow(w, orderValue(r, st));
             if (!copying) return true;
           } else if (settings.partRows ? stepped < settings.partRows
                                        : !lookAtClock || std::chrono::steady_clock::now() < until) {
@@ -598,13 +605,11 @@ int16_t takePart(const RangeRead& r, TakenRows& rows, TakePosition& take, int16_
       rows.clear();
       take.state = counter;
       take.resume = RangeRead::Start;
-      if (++take.restarts == take.restartsAllowed) take.copyAt = copyDue(r);
+      ++take.restarts;
       continue;
     }
     if (full) return OutOfMemory;
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) return statusFromSqlite(r.f->db, rc);
-    // Still under the lock: a writer committing flat out has begun its next transaction by now.
-    if (take.whole()) take.keptWriter = writerWaiting(r.f->db, r.f->schema.c_str());
     if (bounded) {
       take.resume = RangeRead::Same;
       size_t blockSize = 0;
@@ -614,8 +619,7 @@ int16_t takePart(const RangeRead& r, TakenRows& rows, TakePosition& take, int16_
       } else if (copying) {
         // The writer has its turn all the same, and the take goes on in parts (scan.h).
         take.restarts = 0;
-        take.restartsAllowed = kScanTakeRestarts;
-        take.wholeRows = 0;
+        take.wholeTake = {};
       }
       more = true;
       return Ok;
@@ -633,15 +637,10 @@ int16_t takePart(const RangeRead& r, TakenRows& rows, TakePosition& take, int16_
 // commits before the next begins. It ends with the range, or with a copy of the file made, that
 // the whole range is then read from. A scan kept busy hands over nothing, whichever part waited.
 int16_t takeRows(const RangeRead& r, TakenRows& rows, TakePosition& take, int16_t& after) {
-  if (std::find(wholeFromStart.begin(), wholeFromStart.end(), r.f->opening) != wholeFromStart.end()) {
-    take.restartsAllowed = 0;
-    take.copyAt = copyDue(r);
-  }
   for (;;) {
     bool more = false;
     const int16_t status = takePart(r, rows, take, after, more);
     if (status == Busy) rows.clear();
-    if (status == Ok && (!more || take.copy.db())) rememberTake(r.f->opening, take);
     if (status != Ok || !more) return status;
     if (take.copy.db()) {
       if (const auto& copied = takeSettings.get().afterCopy) copied();
@@ -838,6 +837,26 @@ namespace isam {
 
 namespace detail {
 
+double progressBetween(std::string_view first, std::string_view last, std::string_view at) {
+  size_t common = 0;
+  while (common < first.size() && common < last.size() && first[common] == last[common]) ++common;
+  // Each character after the shared prefix a digit of one number: of ten values where all three
+  // hold a digit there, else of 256; as many as a double holds exactly.
+  const std::string_view texts[3] = {first, last, at};
+  double values[3] = {0, 0, 0}, scale = 1;
+  for (size_t i = common; scale < 1e15; ++i) {
+    const auto character = [&](std::string_view s) { return i < s.size() ? static_cast<unsigned char>(s[i]) : 0; };
+    const bool digits = std::all_of(std::begin(texts), std::end(texts), [&](std::string_view s) {
+      return character(s) >= '0' && character(s) <= '9';
+    });
+    for (int t = 0; t < 3; ++t) values[t] = values[t] * (digits ? 10 : 256) + (digits ? character(texts[t]) - '0' : character(texts[t]));
+    scale *= digits ? 10 : 256;
+  }
+  const double span = values[1] - values[0];
+  if (span == 0) return -1;
+  return std::clamp((values[2] - values[0]) / span, 0.0, 1.0);
+}
+
 int16_t stepRecords(sqlite3* db, sqlite3_stmt* st, const Template& tmpl, const ScanVisitor& visit,
                     const std::function<void(const std::string& key)>& unreadable, const StoredMatch* match,
                     const std::function<bool(std::string_view key)>& wanted) {
@@ -870,7 +889,6 @@ size_t setScanMemoryBound(size_t bytes) {
 ScanTemporaryUse scanTemporaryUse() { return temporaryUse; }
 
 ScanTakeSettings setScanTakeSettings(ScanTakeSettings settings) {
-  wholeFromStart.clear();
   return takeSettings.set(std::move(settings));
 }
 

@@ -15,50 +15,38 @@
 // means the rows taken so far may no longer be the file (in rollback-journal mode no reader sees
 // what another's commit changed short of reading it again), so the take starts again from the
 // range's start under the transaction that saw the counter move. After kScanTakeRestarts such
-// starts it goes whole: the rest under that one transaction. A take that went whole so, a commit
-// at every gap, and that at its end (still under its lock) finds a writer begun on its next
-// transaction (another connection holds the reserved lock: the one sign of a writer a reader sees
-// without waiting) leaves the next take of the same opening of the file whole from its start:
-// that writer commits flat out, and starts would only be lost. Any other take gives the next one
-// its starts back. The process remembers this for the last few openings it scanned.
+// starts it goes whole: the rest under that one transaction.
 //
-// A whole take copies the file once it has held its lock as long as the copy would take, the
-// file's size at kScanCopyBytesPerMs (a copy from the system's cache on a quiet machine), and never
-// before kScanTakeCopyAfter (below that a copy, opened and read cold, costs the report more than
-// the writer's wait saves: beside a writer committing flat out, on a machine at load 25, reports
-// over 100,000 records that copied after 5 ms ran 4-6x their time alone, 2.7x with this floor).
-// It copies
-// every page up to the count the header gives, a committed state under the lock, into a
+// A whole take copies the file, after kScanTakePartTime of taking, once the rest of its range at
+// the pace taken so far would hold the lock longer than the copy would take (the file's size at
+// kScanCopyBytesPerMs, a copy from the system's cache); at the latest once it has held the lock
+// that long. How far it has gone is judged on the rows' order values between the first one and the
+// range's last (one seek): a short range of a large file never copies it, and a long one copies at
+// once rather than hold the lock first for as long as the copy.
+// It copies every page up to the count the header gives, a committed state under the lock, into a
 // temporary file that never has a name (SQLite opens it through its descriptor's path in /proc,
-// vfs.cpp), so that it goes with the take or with a killed process.
-// The lock then goes, the rows taken so far are dropped (the copy holds the state they came
-// from), and the whole range is handed over straight from the copy as it is read: the copy is the
-// scan's alone and locks nothing, so the visitor may work meanwhile. It is opened read-only and
-// immutable through the engine's VFS (a page whose sum fails ends the scan as in the file). Where no copy can be made (no temporary folder, a full disk, a
-// read that fails) the part ends all the same and the take goes on in parts, starting again as
-// before: beside a writer that never pauses, such a report waits for it to pause.
+// vfs.cpp), so that it goes with the take or with a killed process. The lock then goes, the rows
+// taken so far are dropped (the copy holds the state they came from), and the whole range is handed
+// over straight from the copy as it is read: the copy is the scan's alone and locks nothing, so the
+// visitor may work meanwhile. It is opened read-only and immutable through the engine's VFS (a page
+// whose sum fails ends the scan as in the file). Where no copy can be made (no temporary folder, a
+// full disk, a read that fails) the part ends all the same and the take goes on in parts, starting
+// again as before: beside a writer that never pauses, such a report waits for it to pause.
 //
-// The bound. A save waits for one part of another process's take, and for a take gone whole at
-// most for the lesser of the rest of its range and the copy's time (kScanTakeCopyAfter at least),
-// plus the copy: about twice what the cheaper of holding and copying costs, so a short range does
-// not copy a large file and a whole one waits about twice a copy of the file, as far as
-// kScanCopyBytesPerMs is the copy's real rate (under load, or on a slow disk, it is less). Nothing bounds it by a constant in
-// rollback-journal mode: a reader's one state is either held under its lock or copied under it,
-// and both grow with what is read. What it costs: room in the temporary folder for a copy of the
-// file while such a scan lasts (the rows it spilled before go when the copy is made, so a scan
-// holds there at most the larger of the two); on a shared folder the copy is a read of
-// the whole file over the network under the lock (a block at a time, where the take reads page by
-// page). Every row comes from one state, so a scan hands over the file exactly as one commit left
-// it, whatever other processes commit while its visitor works. A take goes on after the last row
-// it stepped through statements the index seeks to it, so a scan not started again costs in
-// proportion to its range. A scan ends with Busy (7) only when another process keeps the file
-// locked beyond the engine's usual wait, and then it hands over nothing. Measured (bench_isam, a
-// writer of small units flat out beside reports back to back, three rounds, on a machine at load
-// 25): a report held at most 1.00-1.06 times the file in the temporary folder; beside one report
-// the writer's median unit was 0.8-1.0x its idle one, its slowest 118 ms, 354 ms and 2.1 s (worst
-// round 0.15, 0.56 and 5.4 s) over 100,000, a million and three million records: the copy of a
-// 505 MB file is a write of that much to the temporary folder's disk under the lock, which at that
-// load goes at a few hundred MB/s.
+// The bound. A save waits for one part of another process's take, and for a take gone whole for
+// kScanTakePartTime and then the lesser of the rest of its range and the copy, as far as the order
+// values are spread evenly and kScanCopyBytesPerMs is the copy's real rate; however they are
+// spread, for the copy's time at that rate (kScanTakePartTime at least) and then the copy. Nothing
+// bounds it by a constant in rollback-journal mode: a reader's one state is either held under its
+// lock or copied under it, and both grow with what is read. What it costs: room in the temporary folder for a copy of the file while such a
+// scan lasts (the rows it spilled before go when the copy is made, so a scan holds there at most
+// the larger of the two); on a shared folder the copy is a read of the whole file over the network
+// under the lock (a block at a time, where the take reads page by page). Every row comes from one
+// state, so a scan hands over the file exactly as one commit left it, whatever other processes
+// commit while its visitor works. A take goes on after the last row it stepped through statements
+// the index seeks to it, so a scan not started again costs in proportion to its range. A scan ends
+// with Busy (7) only when another process keeps the file locked beyond the engine's usual wait, and
+// then it hands over nothing.
 //
 // Memory: the rows are copied into pieces of kScanPieceBytes (a row larger than that gets a piece
 // of its own). Up to kScanMemoryBytes of pieces stay in memory; past that bound each piece that
@@ -90,7 +78,6 @@ inline constexpr size_t kScanPieceBytes = size_t(1) << 20;
 inline constexpr std::chrono::milliseconds kScanTakePartTime{5};
 inline constexpr int kScanTakeRestarts = 3;
 inline constexpr size_t kScanCopyBytesPerMs = size_t(3) << 20;
-inline constexpr std::chrono::milliseconds kScanTakeCopyAfter{50};
 
 namespace detail {
 
@@ -100,8 +87,7 @@ namespace detail {
 size_t setScanMemoryBound(size_t bytes);
 // How the takes go: parts of `partRows` rows stepped (0: kScanTakePartTime of taking), a call
 // between two parts with no read transaction open, a copy of the file after `copyAfterRows` rows
-// of a whole take (0: when copyDue says), and a call once the copy is made. Setting them forgets
-// which openings' next take goes whole from its start.
+// of a whole take (0: when the take judges it due), and a call once the copy is made.
 struct ScanTakeSettings {
   size_t partRows = 0;
   std::function<void()> betweenParts;

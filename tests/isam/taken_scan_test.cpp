@@ -617,9 +617,8 @@ TEST(TakenScan, AnExceptionUnderTheTakeEndsItsReadTransaction) {
 }
 
 // Takes in parts of a few hundred rows, with a call between two parts; and whole takes that go on
-// in a copy of the file after `copyAfter` rows (0: after their usual time), with a call once the
-// copy is made. Every take starts with the full kScanTakeRestarts, whatever the takes before it
-// met.
+// in a copy of the file after `copyAfter` rows (0: when the take judges it due), with a call once
+// the copy is made.
 struct TakeParts {
   isam::detail::ScanTakeSettings old;
   TakeParts(size_t rows, std::function<void()> between, size_t copyAfter = 0, std::function<void()> copied = {})
@@ -721,47 +720,50 @@ TEST(TakenScan, ATakeInPartsBesideCommitsHandsOverOneCommittedState) {
   }
 }
 
+// How far a take gone whole has got, which decides whether it copies the file: numbers written to
+// one width judged as numbers (as bytes "00099999" would lie next to the start), other keys as
+// bytes after the prefix the range's ends share, backward ranges the same way round, a key beyond
+// an end clamped, ends that do not differ unknown.
+TEST(TakenScan, JudgesHowFarATakeHasGoneOnTheOrderValues) {
+  struct Case {
+    const char *first, *last, *at;
+    double expected;
+  } const cases[] = {
+      {"00000001", "00250000", "00125000", 0.5},
+      {"00000001", "00250000", "00099999", 0.4},
+      {"00250000", "00000001", "00200000", 0.2},
+      {"AAAA", "CAAA", "BAAA", 0.5},
+      {"2026/03/01-0001", "2026/03/31-9999", "2026/03/16-0000", 0.5},
+      {"00000001", "00250000", "00300000", 1.0},
+      {"00000001", "00250000", "", 0.0},
+      {"0042", "0042", "0042", -1.0},
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(isam::detail::progressBetween(c.first, c.last, c.at), c.expected, 0.02)
+        << c.first << " .. " << c.last << " at " << c.at;
+}
+
 // Takes one after another on one handle, beside another connection that commits at every gap
-// between two parts, at every gap but the first, at the first gap only or never, and that has or
-// has not begun its next transaction (the reserved lock) when the take ends. A take that a commit
-// started again at every gap, that went whole and that a writer waited for at its end leaves the
-// next take whole from its start; any other (whole from its start with nobody waiting, a gap that
-// passed quietly, ended in parts) leaves the next one its kScanTakeRestarts again. Each hands
-// over the file as the last commit left it.
-TEST(TakenScan, ATakeGoesWholeFromItsStartOnlyAfterOneThatAWriterCommittingFlatOutKeptWaiting) {
+// between two parts, at every gap but the first, at the first gap only or never. A take goes whole
+// after kScanTakeRestarts starts and only then; the next one goes in parts again whatever the one
+// before it met. Each hands over the file as the last commit left it.
+TEST(TakenScan, ATakeGoesWholeAfterItsStartsAndTheNextOneInPartsAgain) {
   BigFile f;
   Committer other(f.path);
   int commits = 0, calls = 0;
-  bool begun = false;
-  const auto end = [&] {
-    if (!begun) return;
-    begun = false;
-    ASSERT_EQ(sqlite3_exec(other.db, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
-  };
-  const auto begin = [&] {
-    ASSERT_EQ(sqlite3_exec(other.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    begun = true;
-  };
   enum Commits { AtEveryGap, AfterTheFirstGap, AtTheFirstGap, None };
   struct Step {
     const char* name;
     Commits commits;
-    bool writerWaits; // the other connection holds a transaction begun when the take ends
-    int starts;       // the commits the take meets, each a start
-    bool whole;       // it ended whole (else in parts)
+    int starts;  // the commits the take meets, each a start
+    bool whole;  // it ended whole (else in parts)
   };
   const Step steps[] = {
-      {"a writer committing flat out", AtEveryGap, true, isam::kScanTakeRestarts, true},
-      {"a writer waiting throughout, after one committing flat out", None, true, 0, true},
-      {"nobody writing, after a take a writer waited for", None, false, 0, true},
-      {"nobody writing, after a take nobody waited for", None, false, 0, false},
-      {"commits at every gap, nobody waiting at the end", AtEveryGap, false, isam::kScanTakeRestarts, true},
-      {"nobody writing, after a take nobody waited for at its end", None, false, 0, false},
-      {"one commit, a writer waiting at the end", AtTheFirstGap, true, 1, false},
-      {"nobody writing, after a take that ended in parts", None, false, 0, false},
-      {"commits at every gap but the first, a writer waiting at the end", AfterTheFirstGap, true,
-       isam::kScanTakeRestarts, true},
-      {"nobody writing, after a take that a gap passed quietly", None, false, 0, false},
+      {"commits at every gap", AtEveryGap, isam::kScanTakeRestarts, true},
+      {"nobody writing, after a take gone whole", None, 0, false},
+      {"one commit", AtTheFirstGap, 1, false},
+      {"commits at every gap but the first", AfterTheFirstGap, isam::kScanTakeRestarts, true},
+      {"nobody writing, after a take gone whole again", None, 0, false},
   };
   std::function<void()> between;
   const TakeParts parts(300, [&] { between(); });
@@ -770,19 +772,15 @@ TEST(TakenScan, ATakeGoesWholeFromItsStartOnlyAfterOneThatAWriterCommittingFlatO
     SCOPED_TRACE(s.name);
     const int before = commits;
     calls = 0;
-    if (s.writerWaits && s.commits == None) begin();
     between = [&] {
       if (s.commits == AtEveryGap || (s.commits == AtTheFirstGap && calls == 0) ||
           (s.commits == AfterTheFirstGap && calls > 0)) {
-        end();
         ASSERT_TRUE(other.commit(numberedCommit(++commits)));
-        if (s.writerWaits) begin();
       }
       ++calls;
     };
     int16_t status = -1;
     const Handed seen = scanOf(f.h, byKey, "", status);
-    end();
     ASSERT_EQ(status, 0);
     EXPECT_TRUE(seen == stateAfter(commits, byKey, "")) << seen.size() << " records handed over";
     EXPECT_EQ(commits - before, s.starts);
