@@ -619,7 +619,8 @@ void pacedSize(benchmark::internal::Benchmark* b) {
 
 // The figures, in seconds (a share of the file's bytes where the name says so): beside the writer
 // one report at a time, four at once, a report over the first twelfth of the file (what it
-// copied at most), and the writer saving once a second.
+// copied at most), and the writer saving once a second (its slowest unit, and the reports: each
+// save between two parts of a take starts it again).
 constexpr Beside kOne{1, 1}, kFourReports{4, 1}, kTwelfth{1, 12};
 struct ContentionFigure {
   const char* name;
@@ -647,6 +648,7 @@ const ContentionFigure kContentionFigures[] = {
     {"Writer_SlowestPacedUnitIdle", &Contention::writerSlowestIdle, nullptr, kSavePauseMs, kOne},
     {"Writer_SlowestPacedUnitBesideReport", &Contention::writerSlowestBeside, &Contention::worstWriterSlowestBeside,
      kSavePauseMs, kOne},
+    {"Report_BesidePacedWriter", &Contention::reportBeside, &Contention::worstReportBeside, kSavePauseMs, kOne},
 };
 const bool contentionRegistered = [] {
   for (const ContentionFigure& f : kContentionFigures)

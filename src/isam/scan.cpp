@@ -145,11 +145,11 @@ struct RangeRead {
       order += (order.empty() ? " ORDER BY " : ", ") + c + (range->backward ? " DESC" : "");
     return select + " " + source + whereSql(all) + order;
   }
-  // The order value of the range's last row: one seek from the range's far end.
-  std::string lastSql() const {
+  // The order value of the range's first row, or its last: one seek from that end.
+  std::string endSql(bool last) const {
     const std::string& column = orderColumns.front();
     return "SELECT " + column + " " + source + whereSql(conditions) + " ORDER BY " + column +
-           (range->backward ? "" : " DESC") + " LIMIT 1";
+           (last != range->backward ? " DESC" : "") + " LIMIT 1";
   }
   void bind(sqlite3_stmt* st) const {
     bindRange(st, *range, length);
@@ -486,56 +486,49 @@ class FileCopy {
   sqlite3* db_ = nullptr;
 };
 
-// A take gone whole (scan.h), from the first row it stepped: when that was (none yet: the epoch),
-// the row's order value, the range's last one and what a copy of the file would take.
-struct WholeTake {
-  std::chrono::steady_clock::time_point since;
-  std::string first, last;
-  std::chrono::microseconds copyCost{};
-};
-
 // Where a take stands (scan.h): the change counter of the state its rows come from, the last row
-// it stepped (resume Start: none yet), its starts so far, and, once whole, how far it has gone and
-// the copy.
+// it stepped (resume Start: none yet), its starts so far, whether a gap since the last one passed
+// with no commit, whether it has gone whole; once whole, since when, what a copy of the file would
+// take, the order values of the range's ends, and the copy.
 struct TakePosition {
   std::optional<uint32_t> state;
   RangeRead::Resume resume = RangeRead::Start;
   std::string lastKey, lastValue;
   int restarts = 0;
-  WholeTake wholeTake;
+  bool quietGap = false, whole = false;
+  std::chrono::steady_clock::time_point wholeSince;
+  std::chrono::microseconds copyCost{};
+  std::string first, last;
   FileCopy copy;
-  bool whole() const { return restarts >= kScanTakeRestarts; }
 };
 
-// The order value of the row `st` stands on: its index value where the order starts with one,
-// else its key.
-std::string_view orderValue(const RangeRead& r, sqlite3_stmt* st) { return columnView(st, r.resumesByIndex() ? 2 : 0); }
-
-// Begins a whole take at the row `st` stands on, its first: the range's last order value and the
-// file's size are read under the take's read transaction (an empty last value when it cannot be
-// read: the take then copies by time alone).
-void beginWhole(const RangeRead& r, WholeTake& w, sqlite3_stmt* st) {
-  w = WholeTake{std::chrono::steady_clock::now(), std::string(orderValue(r, st)), {}, {}};
+// What a copy of the file `r` reads would take (scan.h).
+std::chrono::microseconds copyCost(const RangeRead& r) {
   sqlite3_int64 size = 0;
   if (sqlite3_file* file = openFileOf(r.f->db, r.f->schema.c_str())) file->pMethods->xFileSize(file, &size);
-  w.copyCost = std::chrono::microseconds{size * 1000 / sqlite3_int64(kScanCopyBytesPerMs)};
-  sqlite3_stmt* last = nullptr;
+  return std::chrono::microseconds{size * 1000 / sqlite3_int64(kScanCopyBytesPerMs)};
+}
+
+// The order value of the range's first row or its last, as the take's read transaction sees it;
+// empty when it cannot be read (a take gone whole then copies by time alone).
+std::string endOfRange(const RangeRead& r, bool last) {
+  sqlite3_stmt* st = nullptr;
   bool own = false;
-  if (statementFor(r.handle, *r.f, r.lastSql(), last, own) != Ok) return;
-  const Reset reset{last, own};
-  r.bind(last);
-  if (sqlite3_step(last) == SQLITE_ROW) w.last.assign(columnView(last, 0));
+  if (statementFor(r.handle, *r.f, r.endSql(last), st, own) != Ok) return {};
+  const Reset reset{st, own};
+  r.bind(st);
+  return sqlite3_step(st) == SQLITE_ROW ? std::string(columnView(st, 0)) : std::string();
 }
 
 // Whether a take gone whole copies the file now, standing at order value `at` (scan.h): not before
 // it has taken for kScanTakePartTime; then once the rest of the range, at the pace taken so far,
 // would hold the lock longer than the copy would take; at the latest once it has held it that long.
-bool copyNow(const WholeTake& w, std::string_view at) {
-  const auto held = std::chrono::steady_clock::now() - w.since;
+bool copyNow(const TakePosition& take, std::string_view at) {
+  const auto held = std::chrono::steady_clock::now() - take.wholeSince;
   if (held < kScanTakePartTime) return false;
-  if (held >= w.copyCost) return true;
-  const double done = w.last.empty() ? -1 : progressBetween(w.first, w.last, at);
-  return done > 0 && held * ((1 - done) / done) > w.copyCost;
+  if (held >= take.copyCost) return true;
+  const double done = take.first.empty() || take.last.empty() ? -1 : progressBetween(take.first, take.last, at);
+  return done > 0 && held * ((1 - done) / done) > take.copyCost;
 }
 
 // One part of a take, under its own read transaction (scan.h): the range from where the take
@@ -577,19 +570,18 @@ int16_t takePart(const RangeRead& r, TakenRows& rows, TakePosition& take, int16_
           if (!fileChangeCounter(r.f->db, r.f->schema.c_str(), counter)) return !(unreadable = true);
           if (!take.state) take.state = counter;
           moved = counter != *take.state;
+          take.quietGap = take.quietGap || (!moved && take.resume != RangeRead::Start);
           return !moved;
         },
         [&] {
           ++stepped;
           const bool lookAtClock = stepped % 32 == 0;
           const ScanTakeSettings& settings = takeSettings.get();
-          if (take.whole()) {
-            WholeTake& w = take.wholeTake;
-            if (w.since == std::chrono::steady_clock::time_point{}) beginWhole(r, w, st);
+          if (take.whole) {
             // A take goes whole in the part whose first step saw the counter move: every row this
             // part stepped is the whole take's.
             copying = settings.copyAfterRows ? stepped >= settings.copyAfterRows
-                                             : lookAtClock && copyNow(w, orderValue(r, st));
+                                             : lookAtClock && copyNow(take, columnView(st, r.resumesByIndex() ? 2 : 0));
             if (!copying) return true;
           } else if (settings.partRows ? stepped < settings.partRows
                                        : !lookAtClock || std::chrono::steady_clock::now() < until) {
@@ -605,7 +597,14 @@ int16_t takePart(const RangeRead& r, TakenRows& rows, TakePosition& take, int16_
       rows.clear();
       take.state = counter;
       take.resume = RangeRead::Start;
-      ++take.restarts;
+      const bool afterQuietGap = std::exchange(take.quietGap, false);
+      take.whole = ++take.restarts >= kScanTakeRestarts || afterQuietGap;
+      if (take.whole) {
+        take.wholeSince = std::chrono::steady_clock::now();
+        take.copyCost = copyCost(r);
+        take.first = endOfRange(r, false);
+        take.last = endOfRange(r, true);
+      }
       continue;
     }
     if (full) return OutOfMemory;
@@ -619,7 +618,7 @@ int16_t takePart(const RangeRead& r, TakenRows& rows, TakePosition& take, int16_
       } else if (copying) {
         // The writer has its turn all the same, and the take goes on in parts (scan.h).
         take.restarts = 0;
-        take.wholeTake = {};
+        take.whole = false;
       }
       more = true;
       return Ok;

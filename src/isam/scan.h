@@ -15,14 +15,17 @@
 // means the rows taken so far may no longer be the file (in rollback-journal mode no reader sees
 // what another's commit changed short of reading it again), so the take starts again from the
 // range's start under the transaction that saw the counter move. After kScanTakeRestarts such
-// starts it goes whole: the rest under that one transaction.
+// starts it goes whole: the rest under that one transaction; and at once at a start that a gap
+// passed with no commit came before (a workstation saving now and then: another try would most
+// likely be thrown away at its next save, after as much taking).
 //
 // A whole take copies the file, after kScanTakePartTime of taking, once the rest of its range at
 // the pace taken so far would hold the lock longer than the copy would take (the file's size at
 // kScanCopyBytesPerMs, a copy from the system's cache); at the latest once it has held the lock
-// that long. How far it has gone is judged on the rows' order values between the first one and the
-// range's last (one seek): a short range of a large file never copies it, and a long one copies at
-// once rather than hold the lock first for as long as the copy.
+// that long. How far it has gone is judged on the order value of the row under way between those
+// of the range's first and last rows (a seek to each as it goes whole): a short range of a large
+// file never copies it, and a long one copies at once rather than hold the lock first for as long
+// as the copy.
 // It copies every page up to the count the header gives, a committed state under the lock, into a
 // temporary file that never has a name (SQLite opens it through its descriptor's path in /proc,
 // vfs.cpp), so that it goes with the take or with a killed process. The lock then goes, the rows

@@ -745,9 +745,10 @@ TEST(TakenScan, JudgesHowFarATakeHasGoneOnTheOrderValues) {
 
 // Takes one after another on one handle, beside another connection that commits at every gap
 // between two parts, at every gap but the first, at the first gap only or never. A take goes whole
-// after kScanTakeRestarts starts and only then; the next one goes in parts again whatever the one
-// before it met. Each hands over the file as the last commit left it.
-TEST(TakenScan, ATakeGoesWholeAfterItsStartsAndTheNextOneInPartsAgain) {
+// after kScanTakeRestarts starts, or at once at a start a quiet gap came before (a workstation
+// saving now and then), and only then; the next one goes in parts again whatever the one before it
+// met. Each hands over the file as the last commit left it.
+TEST(TakenScan, ATakeGoesWholeAfterItsStartsOrAQuietGapAndTheNextOneInPartsAgain) {
   BigFile f;
   Committer other(f.path);
   int commits = 0, calls = 0;
@@ -762,7 +763,7 @@ TEST(TakenScan, ATakeGoesWholeAfterItsStartsAndTheNextOneInPartsAgain) {
       {"commits at every gap", AtEveryGap, isam::kScanTakeRestarts, true},
       {"nobody writing, after a take gone whole", None, 0, false},
       {"one commit", AtTheFirstGap, 1, false},
-      {"commits at every gap but the first", AfterTheFirstGap, isam::kScanTakeRestarts, true},
+      {"commits at every gap but the first", AfterTheFirstGap, 1, true},
       {"nobody writing, after a take gone whole again", None, 0, false},
   };
   std::function<void()> between;
