@@ -887,9 +887,7 @@ size_t setScanMemoryBound(size_t bytes) {
 
 ScanTemporaryUse scanTemporaryUse() { return temporaryUse; }
 
-ScanTakeSettings setScanTakeSettings(ScanTakeSettings settings) {
-  return takeSettings.set(std::move(settings));
-}
+ScanTakeSettings setScanTakeSettings(ScanTakeSettings settings) { return takeSettings.set(std::move(settings)); }
 
 } // namespace detail
 

@@ -22,34 +22,33 @@
 // A whole take copies the file, after kScanTakePartTime of taking, once the rest of its range at
 // the pace taken so far would hold the lock longer than the copy would take (the file's size at
 // kScanCopyBytesPerMs, a copy from the system's cache); at the latest once it has held the lock
-// that long. How far it has gone is judged on the order value of the row under way between those
-// of the range's first and last rows (a seek to each as it goes whole): a short range of a large
-// file never copies it, and a long one copies at once rather than hold the lock first for as long
-// as the copy.
-// It copies every page up to the count the header gives, a committed state under the lock, into a
-// temporary file that never has a name (SQLite opens it through its descriptor's path in /proc,
-// vfs.cpp), so that it goes with the take or with a killed process. The lock then goes, the rows
-// taken so far are dropped (the copy holds the state they came from), and the whole range is handed
-// over straight from the copy as it is read: the copy is the scan's alone and locks nothing, so the
-// visitor may work meanwhile. It is opened read-only and immutable through the engine's VFS (a page
-// whose sum fails ends the scan as in the file). Where no copy can be made (no temporary folder, a
-// full disk, a read that fails) the part ends all the same and the take goes on in parts, starting
-// again as before: beside a writer that never pauses, such a report waits for it to pause.
+// that long. How far it has gone is judged on the order value of the row under way between those of
+// the range's first and last rows (a seek to each as it goes whole): a short range of a large file
+// never copies it, and a long one copies at once rather than hold the lock first for as long as the
+// copy. It copies every page up to the count the header gives, a committed state under the lock,
+// into a temporary file that never has a name (SQLite opens it through its descriptor's path in
+// /proc, vfs.cpp), so that it goes with the take or with a killed process. The lock then goes, the
+// rows taken so far are dropped (the copy holds the state they came from), and the whole range is
+// handed over straight from the copy as it is read: the copy is the scan's alone and locks nothing,
+// so the visitor may work meanwhile. It is opened read-only and immutable through the engine's VFS
+// (a page whose sum fails ends the scan as in the file). Where no copy can be made (no temporary
+// folder, a full disk, a read that fails) the part ends all the same and the take goes on in parts,
+// starting again as before: beside a writer that never pauses, such a report waits for it to pause.
 //
 // The bound. A save waits for one part of another process's take, and for a take gone whole for
 // kScanTakePartTime and then the lesser of the rest of its range and the copy, as far as the order
 // values are spread evenly and kScanCopyBytesPerMs is the copy's real rate; however they are
 // spread, for the copy's time at that rate (kScanTakePartTime at least) and then the copy. Nothing
 // bounds it by a constant in rollback-journal mode: a reader's one state is either held under its
-// lock or copied under it, and both grow with what is read. What it costs: room in the temporary folder for a copy of the file while such a
-// scan lasts (the rows it spilled before go when the copy is made, so a scan holds there at most
-// the larger of the two); on a shared folder the copy is a read of the whole file over the network
-// under the lock (a block at a time, where the take reads page by page). Every row comes from one
-// state, so a scan hands over the file exactly as one commit left it, whatever other processes
-// commit while its visitor works. A take goes on after the last row it stepped through statements
-// the index seeks to it, so a scan not started again costs in proportion to its range. A scan ends
-// with Busy (7) only when another process keeps the file locked beyond the engine's usual wait, and
-// then it hands over nothing.
+// lock or copied under it, and both grow with what is read. What it costs: room in the temporary
+// folder for a copy of the file while such a scan lasts (the rows it spilled before go when the
+// copy is made, so a scan holds there at most the larger of the two); on a shared folder the copy
+// is a read of the whole file over the network under the lock (a block at a time, where the take
+// reads page by page). Every row comes from one state, so a scan hands over the file exactly as one
+// commit left it, whatever other processes commit while its visitor works. A take goes on after the
+// last row it stepped through statements the index seeks to it, so a scan not started again costs
+// in proportion to its range. A scan ends with Busy (7) only when another process keeps the file
+// locked beyond the engine's usual wait, and then it hands over nothing.
 //
 // Memory: the rows are copied into pieces of kScanPieceBytes (a row larger than that gets a piece
 // of its own). Up to kScanMemoryBytes of pieces stay in memory; past that bound each piece that
