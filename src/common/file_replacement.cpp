@@ -151,8 +151,9 @@ std::optional<std::vector<FileMove>> readSwapRecord(const QString& folder, const
 bool undoMoves(const std::vector<FileMove>& moves, size_t made) {
   for (size_t back = made; back-- > 0;) {
     const FileMove& move = moves[back];
-    if (isThere(move.from) || !QDir().mkpath(QFileInfo(move.from).path()) || !QFile::rename(move.to, move.from))
-      return false;
+    if (isThere(move.from) || !QDir().mkpath(QFileInfo(move.from).path())) return false;
+    nextSwapStep();
+    if (!QFile::rename(move.to, move.from)) return false;
   }
   return true;
 }

@@ -81,8 +81,8 @@ using FileRename = std::function<bool(const QString& from, const QString& to)>;
 FileRename setFileRename(FileRename rename);
 
 // Test seam: called before each step of a swap that a kill could fall between (each write and
-// sync of its record, each rename, each sync of a folder), so that a test can end the process
-// there. Returns the previous one.
+// sync of its record, each rename, a move back included, each sync of a folder), so that a test
+// can end the process there; settling a swap takes the same steps. Returns the previous one.
 using SwapStep = std::function<void()>;
 SwapStep setSwapStep(SwapStep step);
 

@@ -67,6 +67,40 @@ class InterruptedSwap : public BackupTest {
       ASSERT_TRUE(QFile::copy(DataPath + name, into.filePath(name))) << name.toStdString();
     }
   }
+  // A restore of a backup of the model company taken before an account was added: the books
+  // before it (saved into `saved`) and after it, the steps of its swap; the books are then put
+  // back as they were before it.
+  using Books = std::map<std::string, std::string>;
+  struct Restore {
+    QTemporaryDir saved;
+    QString zip;
+    std::function<void()> run;
+    Books oldBooks, newBooks;
+    int steps = 0;
+  };
+  void prepare(Restore& r) {
+    runBackup({"Azienda modello", "2016", "copia", archiveFolder(), false, false});
+    AccountRecord extra;
+    extra.AccountName = "Conto dopo il backup";
+    put("2016", "AA", "pc", "00999", extra.toRecord());
+    save(r.saved);
+    r.zip = archiveFolder() + "copia.zip";
+    r.run = [zip = r.zip] { restoreBackupArchive(zip, DataPath, false); };
+    r.oldBooks = books();
+    r.steps = stepsOf(r.run);
+    r.newBooks = books();
+    ASSERT_NE(r.newBooks, r.oldBooks);
+    putBack(r.saved);
+  }
+  // The next settling leaves the old books or the new ones (put back to the old for the next
+  // kill) and no work folder.
+  static void settlesWhole(const Restore& r) {
+    EXPECT_EQ(settleLeftOverWork(DataPath), std::nullopt);
+    const auto after = books();
+    EXPECT_TRUE(after == r.oldBooks || after == r.newBooks);
+    EXPECT_EQ(entriesFrom(".lavoro-"), QStringList{});
+    if (after == r.newBooks) putBack(r.saved);
+  }
   // Every data file of the directory opens.
   static void expectEveryFileReadable() {
     for (const QString& name : QDir(DataPath).entryList({"*.ISD"}, QDir::Files))
@@ -75,33 +109,52 @@ class InterruptedSwap : public BackupTest {
 };
 
 TEST_F(InterruptedSwap, ARestoreKilledAtAnyStepLeavesTheOldBooksOrTheNewOnes) {
-  runBackup({"Azienda modello", "2016", "copia", archiveFolder(), false, false});
-  const QString zip = archiveFolder() + "copia.zip";
-  AccountRecord extra;
-  extra.AccountName = "Conto dopo il backup";
-  put("2016", "AA", "pc", "00999", extra.toRecord());
-  QTemporaryDir saved;
-  save(saved);
-  const auto oldBooks = books();
-  const auto restore = [&] { restoreBackupArchive(zip, DataPath, false); };
-
-  const int steps = stepsOf(restore);
-  const auto newBooks = books();
-  ASSERT_NE(newBooks, oldBooks);
+  Restore restore;
+  ASSERT_NO_FATAL_FAILURE(prepare(restore));
   // Four steps write and sync the record, two drop it; the rest are the renames and the syncs
   // of the folders they changed.
-  ASSERT_GT(steps, 2 * 40 + 6);
-  putBack(saved);
-  for (int step = 0; step < steps; ++step) {
+  ASSERT_GT(restore.steps, 2 * 40 + 6);
+  for (int step = 0; step < restore.steps; ++step) {
     SCOPED_TRACE(step);
-    ASSERT_EQ(books(), oldBooks);
-    killedAt(step, restore);
-    EXPECT_EQ(settleLeftOverWork(DataPath), std::nullopt);
-    const auto after = books();
-    EXPECT_TRUE(after == oldBooks || after == newBooks);
-    EXPECT_EQ(entriesFrom(".lavoro-"), QStringList{});
+    ASSERT_EQ(books(), restore.oldBooks);
+    killedAt(step, restore.run);
+    settlesWhole(restore);
     if (HasFailure()) break;
-    if (after == newBooks) putBack(saved);
+  }
+  expectEveryFileReadable();
+}
+
+// The settling of a restore's swap killed at any of its own steps, in turn: of a swap stopped
+// half-way through its renames (the settling moves them back) and of one stopped once they were
+// all made (it drops the record). The next settling still leaves the old books or the new ones
+// and no work folder.
+TEST_F(InterruptedSwap, ItsSettlingKilledAtAnyStepIsSettledAgain) {
+  Restore restore;
+  ASSERT_NO_FATAL_FAILURE(prepare(restore));
+  for (const int swapStep : {restore.steps / 2, restore.steps - 3}) {
+    int settlingSteps = 0;
+    for (bool settlingEnded = false; !settlingEnded; ++settlingSteps) {
+      SCOPED_TRACE(testing::Message() << "swap killed at " << swapStep << ", its settling at " << settlingSteps);
+      killedAt(swapStep, restore.run);
+      // The settling takes every company: this workstation closes its own meanwhile.
+      unmarkCompanyInUse();
+      const pid_t child = runElsewhere([&] {
+        int step = 0;
+        setSwapStep([&] {
+          if (step++ == settlingSteps) ::_exit(7);
+        });
+        return settleLeftOverWork(DataPath) ? 1 : 0;
+      });
+      const int ended = exitCodeOf(child);
+      ASSERT_EQ(markCompanyInUse(DataPath, QStringLiteral("AA")), std::nullopt);
+      ASSERT_TRUE(ended == 7 || ended == 0) << ended;
+      settlingEnded = ended == 0;
+      settlesWhole(restore);
+      if (HasFailure()) return;
+    }
+    // Settling half a swap moves its renames back one step each; settling a whole one only
+    // syncs and drops the record.
+    EXPECT_GT(settlingSteps, 3);
   }
   expectEveryFileReadable();
 }
