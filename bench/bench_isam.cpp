@@ -10,9 +10,10 @@
 //   - over files of 100,000, a million and three million records, the report beside the writer
 //     within 1.5x of the report alone; the writer's median unit beside one report or four at once
 //     within 3x of its median unit idle, its slowest under 0.5 s; the same writer saving once a
-//     second beside the reports over the largest file, its slowest unit under 0.5 s; a report
-//     over a twelfth of the file copying at most a quarter of its bytes, and no report using more
-//     of the temporary folder than 1.2 times the file (figures printed, judged by the reader);
+//     second beside the reports over the largest file, its slowest unit under 0.5 s and the
+//     reports within 1.5x of the report alone; a report over a twelfth of the file copying at most
+//     a quarter of its bytes, and no report using more of the temporary folder than 1.2 times the
+//     file;
 //   - a durable put beside another process's slow scan within 3x of one beside an idle reader;
 //   - a unit over four files within 1.5x of four transactions;
 //   - with page checksums, a durable put within 1.05x and a scan from the opening within 1.10x of
@@ -610,8 +611,8 @@ void contentionSizes(benchmark::internal::Benchmark* b) {
   b->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 }
 // The same writer as a workstation that saves about once a second, beside the reports over the
-// largest file: a take that no commit starts again more than a few times goes in parts, and such
-// a save waits for one part of it at most.
+// largest file: a take goes in parts until a save starts it again, and the rest then goes whole
+// (copied, over a range this long), so such a save waits for a part of it, or once for the copy.
 constexpr int kSavePauseMs = 1000;
 void pacedSize(benchmark::internal::Benchmark* b) {
   b->Arg(zenfo::bench::sized(3000000, 3000))->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

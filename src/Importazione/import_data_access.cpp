@@ -41,19 +41,11 @@ int16_t openYearFile(int16_t archive, int16_t position) {
 
 } // namespace
 
-ToolArchiveReport toolArchiveReport(int16_t status, int16_t operation, int16_t archive, int16_t position) {
-  ToolArchiveReport report;
-  if (status == 0) return report;
-  report.beep = true;
-  const ArchiveErrorBox box = archiveErrorBox(status, operation, archive, position);
-  report.boxes.push_back({box.prompt, box.style, box.title});
-  return report;
-}
-
 void showArchiveStatus(int16_t status, int16_t operation, int16_t archive, int16_t position) {
-  const ToolArchiveReport report = toolArchiveReport(status, operation, archive, position);
-  if (report.beep) beep();
-  for (const ToolBox& box : report.boxes) ShowMessage(box.prompt, box.style, box.title);
+  if (status == 0) return;
+  beep();
+  const ArchiveErrorBox box = archiveErrorBox(status, operation, archive, position);
+  ShowMessage(box.prompt, box.style, box.title);
 }
 
 void ShowArchiveError(int16_t operation, int16_t archive, int16_t position) {

@@ -6,30 +6,13 @@
 #include <QString>
 
 #include <cstdint>
-#include <vector>
 
 namespace zenfo {
 
 inline const QString ImportTitle = QStringLiteral("Importazione dati");
 
-struct ToolBox {
-  QString prompt;
-  int style = 48;
-  QString title;  // empty for the program's title
-  bool operator==(const ToolBox&) const = default;
-};
-
-struct ToolArchiveReport {
-  bool beep = false;
-  std::vector<ToolBox> boxes;  // in the order shown
-  bool operator==(const ToolArchiveReport&) const = default;
-};
-
-// What ShowArchiveError shows for a call that returned `status`: nothing for 0; otherwise a beep
-// and the failure's one box (archiveErrorBox), closes included.
-ToolArchiveReport toolArchiveReport(int16_t status, int16_t operation, int16_t archive, int16_t position);
-
-// Reports `status` as toolArchiveReport says.
+// Reports a call that returned `status`: nothing for 0; otherwise a beep and the failure's one
+// box (archiveErrorBox), closes included.
 void showArchiveStatus(int16_t status, int16_t operation, int16_t archive, int16_t position);
 // The same for IsamStatus.
 void ShowArchiveError(int16_t operation, int16_t archive, int16_t position);

@@ -85,8 +85,8 @@ struct RestoreOutcome {
 // Opens the archive and checks every entry's name, kind, declared size and compression as the
 // restore does, writing nothing anywhere: no more entries than the installation can hold files
 // once it is restored, each size within what a file of its kind can be (a data file's packing
-// judged whatever its size), every file of a company-year of a whole set once restored (its
-// year-status and counters files with it or in place, backup_year_sets.h), and the archive
+// judged whatever its size), every file of a company-year of a whole set once restored (every
+// file a year holds with it or in place, backup_year_sets.h), and the archive
 // holding at least one data file. `dataPath` is where it would be restored: the declared sizes
 // of the entries it would write must fit its free space (an activity log or backup date of a
 // company-year without data files, in the archive or in place, is passed over, once its entry is

@@ -32,8 +32,9 @@ QString backupArchivePath(const QString& folder, const QString& name);
 // Writes the archive with the standing files closed and reopened around it, tells the result
 // (a failure with its reason: the missing folder, the file that could not be read...),
 // and only after a backup that is in place writes the log entry "Effettuato backup <company>"
-// and the backup date. The window stays open either way. Work folders left by a restore or a
-// backup that was killed are removed first.
+// and the backup date. The window stays open either way. A swap a killed restore or rebuild left
+// half-way is settled first, and the work folders killed jobs left go; when the swap cannot be
+// settled the backup is refused, saying why.
 Outcome runBackup(const BackupChoice& choice, const BackupProgress& progress = {});
 
 // DataPath + WorkYear + CompanyCode + "BK.DAT".

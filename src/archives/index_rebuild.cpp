@@ -159,8 +159,6 @@ void RebuildChartFile() {
 }
 
 int runIndexRebuild(bool reduced, const std::function<void(const QString&)>& addLine) {
-  // The sequence rebuilds the companies file, the VAT codes and the parameters, which every
-  // company reads: no workstation may have any company open meanwhile.
   // A swap a killed job left half-way is put right first: the rebuild reads the files in place.
   if (const std::optional<QString> unsettled = settleLeftOverWork(DataPath)) {
     beep();
@@ -168,6 +166,8 @@ int runIndexRebuild(bool reduced, const std::function<void(const QString&)>& add
                 QStringLiteral("Attenzione"));
     return 1;
   }
+  // The sequence rebuilds the companies file, the VAT codes and the parameters, which every
+  // company reads: no workstation may have any company open meanwhile.
   const CompaniesTaken taken(DataPath, {.every = true});
   if (taken.refusal()) {
     beep();

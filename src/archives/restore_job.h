@@ -17,8 +17,9 @@ namespace zenfo {
 // be read changes no file at all; otherwise the companies file of before is kept as "tmpdataz".
 // The companies whose files it brings back (every company, when it brings back the files they all
 // share) are taken from the other workstations first (company_use.h): while another workstation
-// has one of them open the restore is refused, saying which, and changes nothing. Work folders
-// left by a restore or a backup that was killed are removed first. A failure says why; a restore
+// has one of them open the restore is refused, saying which, and changes nothing. A swap a killed
+// restore or rebuild left half-way is settled first, and the work folders killed jobs left go;
+// when the swap cannot be settled the restore is refused, saying why. A failure says why; a restore
 // done names the company codes whose files stay on disk without an
 // entry in the restored company list. Closes the window once confirmed; an empty name only beeps
 // and puts the focus on "text1".

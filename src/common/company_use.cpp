@@ -50,10 +50,8 @@ QString lockFileFailure(const QString& dataPath, int error) { return lockFileFai
 // keep no other workstation out, and a file made through a link would land outside the folder.
 int openLockFile(const QString& dataPath, QString& reason) {
   const QByteArray path = QFile::encodeName(companyUseFileName(dataPath));
-  constexpr int flags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-  int fd = ::open(path.constData(), flags);
-  if (fd < 0 && errno == ENOENT) fd = ::open(path.constData(), flags | O_CREAT | O_EXCL, 0666);
-  if (fd < 0 && errno == EEXIST) fd = ::open(path.constData(), flags);
+  // O_NOFOLLOW refuses a link at the path, a dangling one included, so nothing is made through it.
+  const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) {
     reason = lockFileFailure(dataPath, errno);
     return -1;

@@ -208,6 +208,13 @@ std::vector<LeftOverFolder> leftOverFolders(const QString& dataPath) {
   return folders;
 }
 
+// Removes the folders that hold no swap's record, under their markers' locks, so that no job
+// takes one of them meanwhile.
+void removeFolders(const std::vector<LeftOverFolder>& folders) {
+  for (const LeftOverFolder& folder : folders)
+    if (!isThere(folder.path + swapRecordName)) QDir(folder.path).removeRecursively();
+}
+
 void letGo(std::vector<LeftOverFolder>& folders) {
   for (const LeftOverFolder& folder : folders)
     if (folder.marker >= 0) ::close(folder.marker);
@@ -264,17 +271,6 @@ WorkFolder::~WorkFolder() {
   if (marker_ >= 0) ::close(marker_);
 }
 
-QStringList removeLeftOverWorkFolders(const QString& dataPath) {
-  QStringList removed;
-  std::vector<LeftOverFolder> folders = leftOverFolders(dataPath);
-  // Removed under the marker's lock, so no job takes the folder meanwhile.
-  for (const LeftOverFolder& folder : folders)
-    if (!isThere(folder.path + swapRecordName) && QDir(folder.path).removeRecursively())
-      removed << QDir(folder.path).dirName();
-  letGo(folders);
-  return removed;
-}
-
 std::optional<QString> settleLeftOverWork(const QString& dataPath) {
   std::vector<LeftOverFolder> folders = leftOverFolders(dataPath);
   std::optional<QString> unsettled;
@@ -295,9 +291,9 @@ std::optional<QString> settleLeftOverWork(const QString& dataPath) {
       }
     }
   }
-  letGo(folders);
   // A folder whose swap stays unsettled may be the one its new files wait in: none goes.
-  if (!unsettled) removeLeftOverWorkFolders(dataPath);
+  if (!unsettled) removeFolders(folders);
+  letGo(folders);
   return unsettled;
 }
 

@@ -32,20 +32,16 @@ class WorkFolder {
   int marker_ = -1;
 };
 
-// Removes from `dataPath` the work folders (".lavoro-" and six letters or digits, the name
-// WorkFolder gives) that no job holds any longer: a folder whose marker nobody locks, or one
-// without a marker (a job killed before it made its marker, or a program of before the markers)
-// left unchanged for longer than any job takes to make its marker. Anything of another name
-// stays, and so does a folder a job holds and one holding the record of a swap (below). Returns
-// the folders removed.
-QStringList removeLeftOverWorkFolders(const QString& dataPath);
-
 // What a job killed half-way left in `dataPath`, put right before anything else reads the files:
 // each swap whose record a work folder no job holds keeps (replaceFilesAllOrNothing) is finished
 // when all its new files are in place and undone otherwise, with every company of the folder
-// taken to this workstation meanwhile; then the work folders left over go. Nothing, or the reason
-// in Italian why a recorded swap could not be settled: its folder and every other work folder
-// then stay as they are, and the swap is tried again next time.
+// taken to this workstation meanwhile; then the work folders left over go: those (".lavoro-" and
+// six letters or digits, the name WorkFolder gives) whose marker nobody locks, or without a marker
+// (a job killed before it made its marker, or a program of before the markers) and left unchanged
+// for longer than any job takes to make its marker; anything of another name stays, and so does a
+// folder a job holds. Nothing, or the reason in Italian why a recorded swap could not be settled:
+// its folder and every other work folder then stay as they are, and the swap is tried again next
+// time.
 std::optional<QString> settleLeftOverWork(const QString& dataPath);
 
 struct FileMove {

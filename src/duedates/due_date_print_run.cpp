@@ -1,10 +1,10 @@
 #include "duedates/due_date_print_run.h"
 
-#include "common/archive_errors.h"
 #include "common/data_file_images.h"
 #include "common/dates.h"
 #include "common/globals.h"
 #include "common/hourglass.h"
+#include "common/lookups/look_up.h"
 #include "common/progress.h"
 #include "common/records/account_record.h"
 #include "common/working_context.h"
@@ -19,7 +19,7 @@ const QString DuePrintProgressTitle = QStringLiteral("Stampa scadenzario");
 constexpr int16_t PartyReadPosition = 1808;
 
 DuePrintHeading duePrintHeading() {
-  return {currentDate().toString(QStringLiteral("dd/MM/yyyy")), CompanyReadRecord.CompanyName};
+  return {dateText(currentDate()), CompanyReadRecord.CompanyName};
 }
 
 } // namespace
@@ -49,9 +49,7 @@ std::optional<ReportLines> dueStatementReport(DueBook book, const QString& party
   const Table<AccountRecord> chart = workingContext().table<AccountRecord>();
   const Read<AccountRecord> party = chart.findBy<&AccountRecord::AccountName>(partyName);
   // A party that could not be read is no party missing from the chart: no zero balance for it.
-  if (party.status() != isam::Ok && party.status() != isam::NotFound &&
-      !readFinished(party.status(), chart.archive(), PartyReadPosition))
-    return std::nullopt;
+  if (lookUp(party, chart, PartyReadPosition) == Lookup::Failed) return std::nullopt;
   std::vector<DueDateRecord> dues;
   if (party) {
     // The party's own due dates in due-date order: its index of party and due date from the

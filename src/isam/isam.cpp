@@ -202,18 +202,20 @@ int16_t fetch(OpenFile& f, sqlite3_stmt* st, std::string& value, std::string& ke
   return result;
 }
 
-// One step of a walk from the position `pos` (At), through the read-ahead batch.
+// Whether the data file at the path is no longer the one `f` opened, or is gone.
+bool dataFileReplaced(const OpenFile& f) {
+  struct stat data {};
+  return ::stat(f.isd.c_str(), &data) != 0 || data.st_dev != f.isdDevice || data.st_ino != f.isdInode;
+}
+
 // Whether a read that begins a read of its own (none is open on the connection) would read a
 // data file that is no longer the one at its path, or whose path is gone: the books another
 // workstation replaced. One stat of the path, against the locks, the journal's look and the
 // header's read that beginning the read costs SQLite; a read inside a transaction, a hold or a
 // unit reads the state its beginning was checked against.
-bool readsReplacedFile(const OpenFile& f) {
-  if (!sqlite3_get_autocommit(f.db)) return false;
-  struct stat data {};
-  return ::stat(f.isd.c_str(), &data) != 0 || data.st_dev != f.isdDevice || data.st_ino != f.isdInode;
-}
+bool readsReplacedFile(const OpenFile& f) { return sqlite3_get_autocommit(f.db) && dataFileReplaced(f); }
 
+// One step of a walk from the position `pos` (At), through the read-ahead batch.
 int16_t batchStep(OpenFile& f, IndexStatements& s, int index, int mode, const Position& pos, std::string& value,
                   std::string& key, Record& record) {
   WalkBatch& b = f.batch;
@@ -767,11 +769,10 @@ int16_t releaseReads(int32_t handle) {
 bool replacedOnDisk(int32_t handle) {
   OpenFile* f = fileOf(handle);
   if (!f) return false;
-  struct stat data {}, map {}, held {};
-  if (::stat(f->isd.c_str(), &data) != 0 || ::stat(f->ism.c_str(), &map) != 0 || ::fstat(f->lockFd, &held) != 0)
-    return true;
-  return data.st_dev != f->isdDevice || data.st_ino != f->isdInode || map.st_dev != held.st_dev ||
-         map.st_ino != held.st_ino;
+  if (dataFileReplaced(*f)) return true;
+  struct stat map {}, held {};
+  if (::stat(f->ism.c_str(), &map) != 0 || ::fstat(f->lockFd, &held) != 0) return true;
+  return map.st_dev != held.st_dev || map.st_ino != held.st_ino;
 }
 
 namespace detail {

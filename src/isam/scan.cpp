@@ -650,13 +650,12 @@ int16_t takeRows(const RangeRead& r, TakenRows& rows, TakePosition& take, int16_
   }
 }
 
-// Steps `st`, the range's statement on the handle's connection or on `copy`, handing each record
-// over as it is read, and then asks `afterRows`.
-int16_t stepRange(const RangeRead& r, sqlite3* db, sqlite3* copy, sqlite3_stmt* st, const ScanVisitor& visit,
-                  bool& stopped) {
+// Steps `st`, the range's statement on the handle's connection or on `copy` (null: none), handing
+// each record over as it is read, and then asks `afterRows`.
+int16_t stepRange(const RangeRead& r, sqlite3* copy, sqlite3_stmt* st, const ScanVisitor& visit, bool& stopped) {
   r.bind(st);
   const int16_t status = stepRecords(
-      db, st, *r.f->tmpl,
+      copy ? copy : r.f->db, st, *r.f->tmpl,
       [&](const std::string& key, const Record& record) {
         stopped = !visit(key, record);
         return !stopped;
@@ -685,7 +684,7 @@ int16_t takeThenVisit(const RangeRead& r, const ScanVisitor& visit, bool& stoppe
     bool own = false;
     if (int16_t failed = ownStatement(copy, r.sql(), st, own)) return failed;
     const Reset reset{st, own};
-    return stepRange(r, copy, copy, st, visit, stopped);
+    return stepRange(r, copy, st, visit, stopped);
   }
   std::string key;
   Record record;
@@ -718,7 +717,7 @@ int16_t readRange(const RangeRead& r, const ScanVisitor& visit, bool& stopped) {
   bool own = false;
   if (int16_t status = statementFor(r.handle, *r.f, r.sql(), st, own)) return status;
   const Reset reset{st, own};
-  return stepRange(r, r.f->db, nullptr, st, visit, stopped);
+  return stepRange(r, nullptr, st, visit, stopped);
 }
 
 // Whether the file holds the index; when it does not, one try per handle to make it, outside any

@@ -140,7 +140,7 @@ std::function<void(const std::string&)> engineLog = [](const std::string& line) 
   std::fprintf(stderr, "%s\n", line.c_str());
 };
 
-void watch(const ShimFile* s, JournalEvent::Kind kind, const void* buf, int n, sqlite3_int64 off) {
+void watch(JournalEvent::Kind kind, const void* buf, int n, sqlite3_int64 off) {
   if (!watchedEvents) return;
   JournalEvent e;
   e.kind = kind;
@@ -410,7 +410,7 @@ int xWrite(sqlite3_file* f, const void* buf, int n, sqlite3_int64 off) {
   if (!shim(f)->watched) crashPoint();
   dropWindow(shim(f));
   if (shim(f)->watched) {
-    watch(shim(f), shim(f)->mainJournal ? JournalEvent::JournalWrite : JournalEvent::DataWrite, buf, n, off);
+    watch(shim(f)->mainJournal ? JournalEvent::JournalWrite : JournalEvent::DataWrite, buf, n, off);
     return real(f)->pMethods->xWrite(real(f), buf, n, off);
   }
   if (writesBeforeFull >= 0 && writesBeforeFull-- == 0) diskFullFault = true;
@@ -448,7 +448,7 @@ int xTruncate(sqlite3_file* f, sqlite3_int64 size) {
 }
 int xSync(sqlite3_file* f, int flags) {
   if (shim(f)->watched) {
-    if (shim(f)->mainJournal) watch(shim(f), JournalEvent::JournalSync, nullptr, 0, 0);
+    if (shim(f)->mainJournal) watch(JournalEvent::JournalSync, nullptr, 0, 0);
     return SQLITE_OK;
   }
   crashPoint();

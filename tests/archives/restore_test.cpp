@@ -47,6 +47,16 @@ class RestoreTest : public BackupTest {
     w->setText("text1", zip);
     return w;
   }
+  // The model company backed up and restored into `fresh`: done, its chart as the one in use. The
+  // folder's path.
+  QString restoredInto(const QTemporaryDir& fresh) {
+    const QString zip = backUp("Azienda modello");
+    const QString freshPath = fresh.path() + u'/';
+    const RestoreOutcome outcome = restoreBackupArchive(zip, freshPath, true);
+    EXPECT_EQ(outcome.result, RestoreDone) << outcome.entry.toStdString();
+    EXPECT_EQ(dumpDataFile(freshPath + "2016aapc"), dump("2016", "AA", "pc"));
+    return freshPath;
+  }
   // Writes `count` accounts with notes that fill several pages into the chart of 2016 AA, then
   // removes those `removed` picks (by number) in one unit.
   void removeAccountsWithLongNotes(int count, const std::function<bool(int)>& removed);
@@ -764,12 +774,8 @@ TEST_F(RestoreTest, ADataFileOfMostlyFreePagesComesBack) {
   EXPECT_EQ(sqlite3_exec(db, "DELETE FROM records WHERE k >= '90000'", nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close_v2(db);
   ASSERT_GT(QFileInfo(DataPath + "2016aapc.ISD").size(), 2 << 20);
-  const QString zip = backUp("Azienda modello");
   QTemporaryDir fresh;
-  const QString freshPath = fresh.path() + u'/';
-  const RestoreOutcome outcome = restoreBackupArchive(zip, freshPath, true);
-  EXPECT_EQ(outcome.result, RestoreDone) << outcome.entry.toStdString();
-  EXPECT_EQ(dumpDataFile(freshPath + "2016aapc"), dump("2016", "AA", "pc"));
+  restoredInto(fresh);
 }
 
 // The engine zeroes what it frees whatever the SQLite build's default: records deleted under a
@@ -783,12 +789,8 @@ TEST_F(RestoreTest, AFileWithFreedPagesComesBackWhateverTheBuildsDefault) {
   ASSERT_TRUE(declared);
   ASSERT_GT(declared->freePages, 0u) << "the deletions left free pages";
 
-  const QString zip = backUp("Azienda modello");
   QTemporaryDir fresh;
-  const QString freshPath = fresh.path() + u'/';
-  const RestoreOutcome outcome = restoreBackupArchive(zip, freshPath, true);
-  EXPECT_EQ(outcome.result, RestoreDone) << outcome.entry.toStdString();
-  EXPECT_EQ(dumpDataFile(freshPath + "2016aapc"), dump("2016", "AA", "pc"));
+  const QString freshPath = restoredInto(fresh);
   EXPECT_EQ(fileBytes(freshPath + "2016aapc.ISD"), onDisk) << "the file came back as it was, its free pages with it";
 }
 
@@ -859,12 +861,8 @@ TEST_F(RestoreTest, AFileEmptiedByDeletionsComesBackFromItsBackup) {
   ASSERT_TRUE(declared);
   ASSERT_GT(qint64(declared->freePages) * declared->pageSize, qint64(20) << 20) << "the deletions left the room free";
 
-  const QString zip = backUp("Azienda modello");
   QTemporaryDir fresh;
-  const QString freshPath = fresh.path() + u'/';
-  const RestoreOutcome outcome = restoreBackupArchive(zip, freshPath, true);
-  EXPECT_EQ(outcome.result, RestoreDone) << outcome.entry.toStdString();
-  EXPECT_EQ(dumpDataFile(freshPath + "2016aapc"), dump("2016", "AA", "pc"));
+  const QString freshPath = restoredInto(fresh);
   EXPECT_LT(QFileInfo(freshPath + "2016aapc.ISD").size(), onDisk.size() / 4);
   // The source stays as it was: a backup only reads the files in use.
   EXPECT_EQ(fileBytes(DataPath + "2016aapc.ISD"), onDisk);

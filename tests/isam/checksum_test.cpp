@@ -75,6 +75,29 @@ uint32_t be32(const std::string& b, size_t at) {
          uint8_t(b[at + 3]);
 }
 
+// The sections of a journal as SQLite lays them out: the offsets of the headers whose magic is
+// whole, and where the header after their records lies (one SQLite has not synced yet, or the
+// journal's end).
+struct LaidOut {
+  uint32_t sector = 0;
+  std::vector<uint64_t> headers;
+  uint64_t next = 0;
+  // The offset of record `i` of the section whose header is at `header`.
+  uint64_t record(uint64_t header, uint32_t i) const { return header + sector + uint64_t(i) * (kPage + 8); }
+};
+LaidOut sectionsOf(const std::string& journal) {
+  LaidOut out;
+  out.sector = be32(journal, 20);
+  uint64_t at = 0;
+  while (at + 12 <= journal.size() && journal.compare(at, 8, reinterpret_cast<const char*>(isam::detail::kJournalMagic), 8) == 0) {
+    out.headers.push_back(at);
+    const uint64_t end = out.record(at, be32(journal, at + 8));
+    at = (end + out.sector - 1) / out.sector * out.sector;
+  }
+  out.next = at;
+  return out;
+}
+
 void writeBigEndian32(const std::string& file, uint64_t offset, uint32_t value) {
   checksumWriteBytes(file, offset, {char(value >> 24), char(value >> 16), char(value >> 8), char(value)});
 }
@@ -1045,16 +1068,8 @@ TEST(HotJournals, ALaterSectionHeaderThatCannotBeTrustedIsRefused) {
   keepFiles(path, saved);
   leaveKilledRewrite(path, saved, kChecksumRecords, SumKind::Place, 8);
   keepFiles(path, hot);
-  // The sections' headers: each at the first sector boundary after the records before it.
   const std::string journal = wholeFile(isf);
-  const uint32_t sector = be32(journal, 20);
-  std::vector<uint64_t> headers;
-  for (uint64_t at = 0; at + 12 <= journal.size();) {
-    if (journal.compare(at, 8, journal, 0, 8) != 0) break;
-    headers.push_back(at);
-    const uint64_t end = at + sector + uint64_t(be32(journal, at + 8)) * (kPage + 8);
-    at = (end + sector - 1) / sector * sector;
-  }
+  const std::vector<uint64_t> headers = sectionsOf(journal).headers;
   ASSERT_GE(headers.size(), 3u) << "the rewrite did not spill in sections";
   ASSERT_NE(journal.substr(headers[1] + 28, 4), std::string(4, '\0')) << "a later section was not sealed";
 
@@ -1319,29 +1334,6 @@ TEST(HotJournals, AFirstKindRewriteKilledAtEveryPointPlaysBack) {
 }
 
 namespace {
-
-// The sections of a journal as SQLite lays them out: the offsets of the headers whose magic is
-// whole, and where the header after their records lies (one SQLite has not synced yet, or the
-// journal's end).
-struct LaidOut {
-  uint32_t sector = 0;
-  std::vector<uint64_t> headers;
-  uint64_t next = 0;
-  // The offset of record `i` of the section whose header is at `header`.
-  uint64_t record(uint64_t header, uint32_t i) const { return header + sector + uint64_t(i) * (kPage + 8); }
-};
-LaidOut sectionsOf(const std::string& journal) {
-  LaidOut out;
-  out.sector = be32(journal, 20);
-  uint64_t at = 0;
-  while (at + 12 <= journal.size() && journal.compare(at, 8, reinterpret_cast<const char*>(isam::detail::kJournalMagic), 8) == 0) {
-    out.headers.push_back(at);
-    const uint64_t end = out.record(at, be32(journal, at + 8));
-    at = (end + out.sector - 1) / out.sector * out.sector;
-  }
-  out.next = at;
-  return out;
-}
 
 // Leaves the file kept in `saved` as the bulk rewrite of `count` records under a cache of eight
 // pages, killed while SQLite writes the records of a section after at least `synced` synced

@@ -157,6 +157,8 @@ PartyCardForm::PartyCardForm(const QString& name, const QString& caption, PartyK
       unload();
     });
   NameFieldOptions options;
+  // The card's load finds the name in any letters and says when there is none; the field's own
+  // check on leaving takes exact names only.
   options.checkOnLeave = false;
   options.onLookupDone = [this](const ControlEvent&) {
     if (!text("text1").isEmpty()) loadCard();

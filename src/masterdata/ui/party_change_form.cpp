@@ -37,7 +37,9 @@ PartyChangeForm::PartyChangeForm(const QString& name, const QString& caption, Pa
     unload();
   });
   NameFieldOptions options;
-  options.checkOnLeave = false;  // the load below beeps for a name of another kind
+  // The load below finds the name in any letters and says when there is none; the field's own
+  // check on leaving takes exact names only.
+  options.checkOnLeave = false;
   options.onLookupDone = [this](const ControlEvent&) {
     if (text("text17").isEmpty()) return;
     if (showNamedParty() && this->kind() == PartyKind::Supplier) setFocusTo("text1");
