@@ -329,9 +329,16 @@ bool replaceFilesAllOrNothing(const std::vector<FileMove>& moves, const QString&
   if (!writeSwapRecord(folder, swap)) return false;
   size_t made = 0;
   while (made < swap.size() && !isThere(swap[made].to) && renameFile(swap[made].from, swap[made].to)) ++made;
-  if (made < swap.size() && !undoMoves(swap, made)) return false; // the record stays: settled later
+  // Why a rename failed is the caller's to say: moving the others back looks for files that are
+  // not there, which must not put its own reason in place of that one.
+  const int failure = errno;
+  if (made < swap.size() && !undoMoves(swap, made)) { // the record stays: settled later
+    errno = failure;
+    return false;
+  }
   // A record that cannot go leaves a whole set all the same, which settling it keeps.
   dropSwapRecord(folder, swap);
+  errno = failure;
   return made == swap.size();
 }
 

@@ -7,6 +7,7 @@
 #include "archives/backup_job.h"
 #include "archives/index_rebuild.h"
 #include "common/file_replacement.h"
+#include "common/system_error_text.h"
 #include "support/other_process.h"
 
 namespace zenfo::test {
@@ -176,6 +177,30 @@ TEST_F(InterruptedSwap, TheRebuildsChartSwapKilledAtAnyStepLeavesAWholeChart) {
     EXPECT_EQ(entriesFrom(".lavoro-"), QStringList{});
     if (HasFailure()) break;
   }
+}
+
+// A rename of the rebuild's chart swap that fails (a file the system will not let go) is said
+// with its own reason, not with that of moving the others back, and the chart stays as it was.
+TEST_F(InterruptedSwap, TheRebuildsChartSwapThatCannotRenameSaysWhyAndKeepsTheChart) {
+  const auto chart = dump("2016", "AA", "pc");
+  int renames = 0;
+  const FileRename previous = setFileRename([&](const QString& from, const QString& to) {
+    if (++renames == 2) {
+      errno = EACCES;
+      return false;
+    }
+    return QFile::rename(from, to);
+  });
+  messages.clear();
+  workingContext().forget<AccountRecord>();
+  RebuildChartFile();
+  setFileRename(previous);
+  ASSERT_EQ(renames, 2);
+  ASSERT_EQ(messages.prompts().size(), 1);
+  EXPECT_TRUE(messages.prompts().front().contains("(" + systemErrorText(EACCES) + ")"))
+      << messages.prompts().front().toStdString();
+  EXPECT_EQ(dump("2016", "AA", "pc"), chart);
+  EXPECT_EQ(entriesFrom(".lavoro-"), QStringList{});
 }
 
 TEST_F(InterruptedSwap, ASwapThatCannotBeSettledKeepsEveryWorkFolderAndIsSaid) {
