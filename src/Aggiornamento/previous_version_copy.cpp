@@ -9,6 +9,7 @@
 #include "common/records/data_files.h"
 #include "common/records/journal_records.h"
 #include "common/records/table.h"
+#include "platform/seam.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,7 +32,7 @@ const QString CopyFailed = QStringLiteral(
     "  Non è stato possibile effettuare la copia di alcuni file. Ripetere l'operazione dopo aver riavviato il "
     "computer. Zenfo non deve essere in esecuzione");
 
-int failAtFile = 0;
+Seam<int> failAtFile{0};
 
 Outcome warning(const QString& message) { return Outcome::refusal(message, {}).withoutBeep(); }
 Outcome failed(const QString& description) { return warning(description + CopyFailed); }
@@ -197,7 +198,7 @@ QString makeAsideFolder(const QString& temp, const QDateTime& now) {
 
 } // namespace
 
-void setCopyFailureAtFileForTests(int n) { failAtFile = n; }
+void setCopyFailureAtFileForTests(int n) { failAtFile.set(n); }
 
 PreviousVersionFiles previousVersionFiles(const QString& sourceFolder) {
   PreviousVersionFiles out;
@@ -248,7 +249,7 @@ Outcome CopyPreviousVersion(const PreviousVersionCopy& request) {
     bool stopped = false;
     QString error;
     const QString copy = workPath + files.arriving[i];
-    if (!copyAndCompare(source + files.found[i], copy, failAtFile == i + 1, done, total, request, stopped, error)) {
+    if (!copyAndCompare(source + files.found[i], copy, failAtFile.get() == i + 1, done, total, request, stopped, error)) {
       // Stopped by the operator: the target is as it was, which is what was asked.
       if (stopped) return Outcome::refusal({}, {}).withoutBeep();
       return failed(error);

@@ -86,11 +86,6 @@ bool JournalHeader::sealTornOf(const unsigned char* bytes, uint32_t seal, bool f
   return tornBetween(bytes + kMarkAt, before, sealBytes, 4);
 }
 
-bool JournalHeader::sealUnwritten(const unsigned char* bytes, bool first) {
-  const unsigned char zeros[4] = {};
-  return std::memcmp(bytes + kMarkAt, zeros, 4) == 0 || (first && std::memcmp(bytes + kMarkAt, kJournalMark, 4) == 0);
-}
-
 bool journalWrittenAsRelied(const std::vector<JournalEvent>& events) {
   // Where the transaction stands: a section open at `header` with `records` written since, and
   // whether the journal was synced since the last of them; or its twelve bytes written, and

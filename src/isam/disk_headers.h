@@ -19,8 +19,11 @@
 // The name record: the number superJournalRecord gives, the name, its length, its sum (the
 // name's bytes as signed chars) and the magic, ending the journal.
 //
-// What the engine relies on of SQLite's writing of a journal (checked once in every process, see
-// journalWrittenAsRelied below):
+// What the engine relies on of SQLite's writing of a journal (journalWrittenAsRelied below tells
+// it from what a transaction shows). The engine's tests watch the SQLite the program was built
+// against do so; a process that loads exactly that one (sqlite3_sourceid() is SQLITE_SOURCE_ID)
+// relies on it unchecked, and any other process watches a transaction on a scratch file kept in
+// memory at its first use of the engine, which no folder, full disk or kill can disturb:
 //   1. A section's header is written in one write at its place, from a buffer of SQLite's own,
 //      with its first twelve bytes (magic, records) and bytes 28-31 zero; SQLite never reads 28-31.
 //   2. Once the section's records are written, SQLite syncs the journal and only then writes
@@ -34,7 +37,7 @@
 // number with the sum its copy carries (addToSeal), so that a copy played to another page than
 // its own is told even where the copy's own sum is bound to its bytes alone. Where the check
 // finds SQLite writing otherwise, the engine writes neither mark nor seal and its journals are
-// judged as those of an earlier version.
+// judged as those of an earlier version, and the program tells the operator so once.
 //
 // What a power loss can leave of them: the seal and the twelve bytes are written after the
 // records' sync and before the next, so until that sync each of their bytes is on disk or not,
@@ -42,8 +45,12 @@
 // section after it may begin. So a section of a sealed journal holds its whole seal, but for the
 // last one, whose seal and twelve bytes may each hold any part of what was being written over
 // what was there before (zeros; the mark in the first header), its copies still the data file's
-// pages. A journal none of whose seals was ever written (an earlier version's, or one whose only
-// section lost its seal to a power loss) promises nothing of its numbers.
+// pages. Until the records' sync, any sector of their copies may be lost (zeros, the journal
+// having been emptied when the transaction began), where SQLite's own sum, sampling a byte in
+// 200, may not see it: a copy of that last section failing the page sum it carries is torn, and
+// only its whole copies must still be the data file's pages. A journal whose first header holds
+// the mark was written by a process that seals every section it syncs: zeros there are damage.
+// One with no seal and no mark (an earlier version's) promises nothing of its numbers.
 #pragma once
 
 #include <cstddef>
@@ -100,9 +107,6 @@ struct JournalHeader {
   // header held before it (the mark in the first one, zeros in the others) can leave: each byte
   // one or the other.
   static bool sealTornOf(const unsigned char* bytes, uint32_t seal, bool first);
-  // Whether they still hold what the header held before any seal was written: zeros, or in the
-  // first header the mark (zeros in a journal of a version before marks).
-  static bool sealUnwritten(const unsigned char* bytes, bool first);
 };
 
 // Whether each of the `n` bytes at `on` is the one at `before` or the one at `after`: what a write

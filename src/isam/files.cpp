@@ -224,14 +224,14 @@ int16_t statusFromSqlite(sqlite3* db, int rc) {
     case SQLITE_NOTADB:
     case SQLITE_FORMAT: return Corrupt;
     case SQLITE_CANTOPEN:
-      if (err == EMFILE || err == ENFILE) return TooManyFiles;
+      if (outOfDescriptors(err)) return TooManyFiles;
       if (err == ENOENT) return FileMissing;
       return IoError;
     default:
       // A page whose checksum fails (the VFS shim's answer) is damage, whatever errno says.
       if (rc == SQLITE_IOERR_DATA || (db && sqlite3_extended_errcode(db) == SQLITE_IOERR_DATA)) return Corrupt;
       if (err == ENOSPC || err == EDQUOT) return DiskFull;
-      if (err == EMFILE || err == ENFILE) return TooManyFiles;
+      if (outOfDescriptors(err)) return TooManyFiles;
       if (err == ENOMEM) return OutOfMemory;
       return IoError;
   }

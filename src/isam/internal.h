@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <functional>
 #include <limits>
 #include <map>
@@ -218,6 +219,9 @@ struct HotJournal {
   // damage: only a super-journal beside it listing the journal tells which).
   std::string superJournal;
   bool nameCut = false;
+  // The errno of the data file's opening, when it failed for want of descriptors: then nothing
+  // was judged, and the journal is neither played back nor called damaged.
+  int noDescriptors = 0;
   // What a check names: the failing copies and, when the header cannot be played back, every
   // page it holds a copy of or names (the first page when it names none). Empty: the playback
   // may go.
@@ -249,13 +253,21 @@ bool markJournalHeader(unsigned char* header, size_t size);
 // hole holds zeros, no page of a file (a page of zeros never carries its sum), and is passed
 // over without reading it. `size` when the file system cannot tell.
 uint64_t dataEnd(int fd, uint64_t size);
-// The first offset at or after `offset` holding data in the file open as `fd`; `end` when only a
-// hole follows (`offset` when the file system cannot tell).
-uint64_t nextData(int fd, uint64_t offset, uint64_t end);
+// A file opened to be read only, closed with it; `error` is the errno of an open that failed.
+struct ReadOnlyFd {
+  int fd;
+  int error;
+  int64_t size = 0;
+  explicit ReadOnlyFd(const std::string& path);
+  ~ReadOnlyFd();
+  ReadOnlyFd(const ReadOnlyFd&) = delete;
+  ReadOnlyFd& operator=(const ReadOnlyFd&) = delete;
+  JournalRead reader() const;
+};
 // Cuts the pages past a summed file's header count (its first page's sum holding and its change
-// counters agreeing) when none of them carries a sum: what a conversion killed between its
-// commit and cutting the file leaves, which nothing reads. Never waits (the caller sets no busy
-// wait); true when it cut.
+// counters agreeing): what a conversion or a compaction killed between its commit and cutting
+// the file leaves, which nothing reads. Never waits (the caller sets no busy wait); true when it
+// cut.
 bool cutPagesPastCount(sqlite3* db);
 // Test seam: while off, the engine acts as versions before page sums did: new files get none
 // and nothing is converted (files that have them are still checked); on with the first kind, as
@@ -286,6 +298,9 @@ void settleOwnSuperJournals();
 // journals still need one are rolled back through it, then it is removed. One whose unit may
 // still be committing (another process holds the write lock of its first file) is left alone.
 void settleAbandonedSuperJournals(const std::string& isd);
+
+// Whether a failed call's errno says the process or the system has no descriptor left.
+inline bool outOfDescriptors(int err) { return err == EMFILE || err == ENFILE; }
 
 // Maps an SQLite result (and the OS error behind it) to an engine status.
 int16_t statusFromSqlite(sqlite3* db, int rc);

@@ -452,8 +452,9 @@ int16_t openFile(const std::string& path, bool readOnly, int32_t& handle) {
   if (schema && f->keyLength <= 0) return schema;
   int mapKeyLength = 0;
   std::string mapTemplate;
-  if (!readMap(n.ism, mapKeyLength, mapTemplate) || mapKeyLength != f->keyLength || mapTemplate != f->templateText)
-    return DamagedMap;
+  errno = 0;
+  if (!readMap(n.ism, mapKeyLength, mapTemplate)) return outOfDescriptors(errno) ? TooManyFiles : DamagedMap;
+  if (mapKeyLength != f->keyLength || mapTemplate != f->templateText) return DamagedMap;
   if (schema) return schema;
   // A file made before pages carried checksums, or with checksums of the first kind, gains those
   // of the new kind here (see isam.h); one that cannot be converted now is read as it is.
@@ -470,7 +471,7 @@ int16_t openFile(const std::string& path, bool readOnly, int32_t& handle) {
     if (f->tmpl.fields[i].indexLength > 0) f->indexedFields.push_back(static_cast<int>(i + 1));
 
   f->lockFd = ::open(n.ism.c_str(), (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
-  if (f->lockFd < 0) return errno == EMFILE || errno == ENFILE ? TooManyFiles : IoError;
+  if (f->lockFd < 0) return outOfDescriptors(errno) ? TooManyFiles : IoError;
   f->gate.fd = f->lockFd;
   f->ism = n.ism;
   struct stat opened {};

@@ -265,6 +265,10 @@ void withdrawLockWaits();
 // writable opening plays it back, or refuses it as damage (20). Reads only.
 bool journalWaiting(const std::string& path);
 
+// Empty while this process seals its journals (disk_headers.h); otherwise why it does not, for
+// the program to tell the operator once. The first call makes the engine's first-use check.
+std::string journalsUnsealedReason();
+
 // Template and key length of an open file.
 bool fileLayout(int32_t handle, std::string& templateText, int& keyLength);
 

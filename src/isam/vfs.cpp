@@ -1,9 +1,11 @@
-// A thin VFS over the system's default one. It does three things: the rollback journal SQLite
-// calls "<name>.ISD-journal" lives on disk as "<name>.ISF", so a logical file is always exactly
-// its three disk files (a crash-time journal travels with them when they are copied or zipped);
-// every page of a data file carries a checksum, written with the page and checked whenever the
-// page is read, so that a damaged page is an error and never data; and tests can make every write
-// fail as on a full disk. It also reads a data file ahead while pages are read in order (below).
+// A thin VFS over the system's default one. Its jobs: the names (the journal SQLite calls
+// "<name>.ISD-journal" lives on disk as "<name>.ISF", a unit's super-journal under a name of the
+// engine's, so a logical file is always its three disk files); the page sums of data files,
+// written with each page and checked whenever it is read; marking and sealing this version's
+// journals as SQLite writes them, and having a hot journal judged (hot_journal.cpp) before SQLite
+// plays any of it back; the first-use check of SQLite's journal writing, on a scratch file in
+// memory; reading ahead; following a file named by its descriptor's path in /proc (the system's
+// "open" overridden for the whole process); and the tests' full disk and kill countdowns.
 //
 // A journal is a file from outside as much as a data file is: whoever can write the folder can
 // leave one, and the name of a super-journal at its end is whatever they wrote. SQLite opens the
@@ -20,11 +22,11 @@
 // checks around them; before a playback writes any of them back, every copy is checked against
 // the sum it carries (SQLite's own check samples a few bytes of a page only), in the journals
 // this shim marked as it wrote their first header; and each section of them is sealed as SQLite
-// finishes it, binding every copy to its page number (disk_headers.h). Both only once a
-// transaction on a scratch file, watched here at the first use of the engine, has shown SQLite
-// writing its journal as the engine relies on (checkJournalWriting). Temporary
-// databases (a VACUUM's copy) are not summed: their pages are summed when they reach the data
-// file.
+// finishes it, binding every copy to its page number (disk_headers.h). Both only where SQLite is
+// known to write its journals as the engine relies on: the SQLite the program was built and
+// tested against, or one a transaction on the in-memory scratch file, watched at the first use
+// of the engine, has shown doing so (checkJournalWriting). Temporary databases (a VACUUM's copy)
+// are not summed: their pages are summed when they reach the data file.
 //
 // Reading ahead. A scan reads the pages of its range one read call at a time, mostly in the
 // file's order, and after another process's commit it reads them all again (in rollback-journal
@@ -43,13 +45,14 @@
 // page or past the file's end go to the file as before, and a window that does not read whole
 // leaves the page to be read alone, so that a failing read fails the page asked for and no other.
 #include "isam/internal.h"
+#include "platform/seam.h"
 
 #include <atomic>
 #include <cstring>
 #include <mutex>
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
+#include <map>
 #include <functional>
 #include <utility>
 #include <fstream>
@@ -66,24 +69,40 @@
 namespace isam {
 
 namespace {
-std::atomic<bool> diskFullFault{false};
-std::atomic<int> writesBeforeFull{-1}; // -1: no countdown
-std::atomic<int> operationsBeforeCrash{-1}; // -1: no countdown
+
+// A seam the engine's threads read and count down as they go (a fault's countdown).
+template <class T>
+class AtomicSeam final : public zenfo::SeamBase {
+ public:
+  explicit AtomicSeam(T initial) : value_(initial) {}
+  T set(T value) { return value_.exchange(value); }
+  std::atomic<T>& get() { return value_; }
+  std::function<void()> saved() override {
+    return [this, value = value_.load()] { value_ = value; };
+  }
+
+ private:
+  std::atomic<T> value_;
+};
+
+AtomicSeam<bool> diskFullFault{false};
+AtomicSeam<int> writesBeforeFull{-1}; // -1: no countdown
+AtomicSeam<int> operationsBeforeCrash{-1}; // -1: no countdown
 } // namespace
 
 void setDiskFullFault(bool on) {
-  diskFullFault = on;
-  writesBeforeFull = -1;
+  diskFullFault.set(on);
+  writesBeforeFull.set(-1);
 }
 
 void setDiskFullAfterWrites(int writes) {
-  diskFullFault = false;
-  writesBeforeFull = writes;
+  diskFullFault.set(false);
+  writesBeforeFull.set(writes);
 }
 
 namespace detail {
 
-void setCrashAfterDiskOperations(int operations) { operationsBeforeCrash = operations; }
+void setCrashAfterDiskOperations(int operations) { operationsBeforeCrash.set(operations); }
 
 namespace {
 
@@ -129,16 +148,20 @@ std::vector<std::string> superJournals;
 // Whether this process marks its journals and seals their sections: only once the self-check
 // has seen SQLite write a journal as the engine relies on (disk_headers.h).
 std::atomic<bool> journalsSealed{false};
-// The self-check's files are those under this folder (with its "/"); while `watchedEvents` is
-// set, what is done to them is recorded there, and their syncs go no further (the files are
-// thrown away).
-std::string watchedFolder;
+// Why not, when it does not: for the operator (isam::journalsUnsealedReason).
+std::string unsealedReason;
+// The self-check's files are those whose names begin with this: they live in memory only, so
+// that nothing of the check reaches a disk, whatever the temporary folder is and wherever a kill
+// stops it. While `watchedEvents` is set, what is done to them is recorded there.
+constexpr char kScratchPrefix[] = "/zenfo-prova-giornale/";
+std::map<std::string, std::string> scratchFiles;
 std::vector<JournalEvent>* watchedEvents = nullptr;
+bool isScratch(const char* name) { return name && std::strncmp(name, kScratchPrefix, sizeof kScratchPrefix - 1) == 0; }
 // Test seams: what the self-check sees before it judges, and where the engine says what it found.
-std::function<void(std::vector<JournalEvent>&)> journalEventsSeen;
-std::function<void(const std::string&)> engineLog = [](const std::string& line) {
+zenfo::Seam<std::function<void(std::vector<JournalEvent>&)>> journalEventsSeen;
+zenfo::Seam<std::function<void(const std::string&)>> engineLog{[](const std::string& line) {
   std::fprintf(stderr, "%s\n", line.c_str());
-};
+}};
 
 void watch(JournalEvent::Kind kind, const void* buf, int n, sqlite3_int64 off) {
   if (!watchedEvents) return;
@@ -160,7 +183,7 @@ thread_local int supersBeingRead = 0;
 
 // Ends the process on the spot, as a kill would, when the crash countdown runs out.
 void crashPoint() {
-  if (operationsBeforeCrash >= 0 && operationsBeforeCrash-- == 0) ::_exit(kCrashExitCode);
+  if (operationsBeforeCrash.get() >= 0 && operationsBeforeCrash.get()-- == 0) ::_exit(kCrashExitCode);
 }
 
 ShimFile* shim(sqlite3_file* f) { return reinterpret_cast<ShimFile*>(f); }
@@ -286,6 +309,48 @@ bool unitAgrees(const std::string& isf, const HotJournal& j) {
   return ::stat(super.c_str(), &st) != 0 || listsJournal(super, isf);
 }
 
+// A scratch file, in place of the system's file under the shim: its bytes in scratchFiles. It
+// answers as the system's VFS does for a file on a local disk.
+struct ScratchFile {
+  sqlite3_file base;
+  std::string* bytes;
+};
+std::string& bytesOf(sqlite3_file* f) { return *reinterpret_cast<ScratchFile*>(f)->bytes; }
+int sRead(sqlite3_file* f, void* buf, int n, sqlite3_int64 off) {
+  const std::string& b = bytesOf(f);
+  const size_t have = size_t(off) < b.size() ? std::min(size_t(n), b.size() - size_t(off)) : 0;
+  if (have) std::memcpy(buf, b.data() + off, have);
+  std::memset(static_cast<char*>(buf) + have, 0, size_t(n) - have);
+  return have == size_t(n) ? SQLITE_OK : SQLITE_IOERR_SHORT_READ;
+}
+int sWrite(sqlite3_file* f, const void* buf, int n, sqlite3_int64 off) {
+  bytesOf(f).resize(std::max(bytesOf(f).size(), size_t(off) + size_t(n)));
+  std::memcpy(bytesOf(f).data() + off, buf, size_t(n));
+  return SQLITE_OK;
+}
+int sTruncate(sqlite3_file* f, sqlite3_int64 size) {
+  bytesOf(f).resize(std::min(bytesOf(f).size(), size_t(size)));
+  return SQLITE_OK;
+}
+int sFileSize(sqlite3_file* f, sqlite3_int64* size) {
+  *size = sqlite3_int64(bytesOf(f).size());
+  return SQLITE_OK;
+}
+int sDone(sqlite3_file*, int) { return SQLITE_OK; } // a sync, a lock, an unlock
+int sCheckReservedLock(sqlite3_file*, int* out) {
+  *out = 0;
+  return SQLITE_OK;
+}
+int sFetch(sqlite3_file*, sqlite3_int64, int, void** p) {
+  *p = nullptr;
+  return SQLITE_OK;
+}
+const sqlite3_io_methods scratchMethods = {
+    3, [](sqlite3_file*) { return SQLITE_OK; }, sRead, sWrite, sTruncate, sDone, sFileSize, sDone, sDone,
+    sCheckReservedLock, [](sqlite3_file*, int, void*) { return SQLITE_NOTFOUND; }, [](sqlite3_file*) { return 4096; },
+    [](sqlite3_file*) { return SQLITE_IOCAP_POWERSAFE_OVERWRITE; }, nullptr, nullptr, nullptr, nullptr, sFetch,
+    [](sqlite3_file*, sqlite3_int64, void*) { return SQLITE_OK; }};
+
 int xClose(sqlite3_file* f) {
   if (shim(f)->readingSuper) --supersBeingRead;
   int rc = SQLITE_OK;
@@ -317,6 +382,11 @@ int checkJournalCopies(sqlite3_file* f) {
   // The data file beside it is read straight from disk: SQLite has read none of its pages yet.
   const std::string journalName = shim(f)->mappedName;
   const HotJournal j = journalBeside(realReader(f), size, journalName.substr(0, journalName.size() - 4) + ".ISD");
+  // Said by the error number SQLite then asks for (vGetLastError).
+  if (j.noDescriptors) {
+    errno = j.noDescriptors;
+    return SQLITE_IOERR_READ;
+  }
   return j.damagedPages().empty() && unitAgrees(journalName, j) ? SQLITE_OK : SQLITE_IOERR_DATA;
 }
 
@@ -413,8 +483,8 @@ int xWrite(sqlite3_file* f, const void* buf, int n, sqlite3_int64 off) {
     watch(shim(f)->mainJournal ? JournalEvent::JournalWrite : JournalEvent::DataWrite, buf, n, off);
     return real(f)->pMethods->xWrite(real(f), buf, n, off);
   }
-  if (writesBeforeFull >= 0 && writesBeforeFull-- == 0) diskFullFault = true;
-  if (diskFullFault) return SQLITE_FULL;
+  if (writesBeforeFull.get() >= 0 && writesBeforeFull.get()-- == 0) diskFullFault.set(true);
+  if (diskFullFault.get()) return SQLITE_FULL;
   ShimFile* s = shim(f);
   const bool sealing = s->mainJournal && journalsSealed;
   // A journal's first header says this version wrote it (its buffer is SQLite's own scratch).
@@ -542,7 +612,15 @@ int vOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* 
     struct stat st;
     if (::stat(mapped.c_str(), &st) == 0) flags &= ~SQLITE_OPEN_CREATE;
   }
-  const int rc = realVfs->xOpen(realVfs, openName, s->real, flags, outFlags);
+  int rc = SQLITE_OK;
+  if (isScratch(openName)) {
+    auto* scratch = reinterpret_cast<ScratchFile*>(s->real);
+    scratch->base.pMethods = &scratchMethods;
+    scratch->bytes = &scratchFiles[openName];
+    if (outFlags) *outFlags = flags;
+  } else {
+    rc = realVfs->xOpen(realVfs, openName, s->real, flags, outFlags);
+  }
   if (rc != SQLITE_OK || !s->real->pMethods) {
     sqlite3_free(s->mappedName);
     s->mappedName = nullptr;
@@ -557,7 +635,7 @@ int vOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* 
   s->base.pMethods = &shimMethods;
   s->mainJournal = (flags & SQLITE_OPEN_MAIN_JOURNAL) && !mapped.empty();
   s->immutable = s->dataFile && name && sqlite3_uri_boolean(name, "immutable", 0);
-  s->watched = !watchedFolder.empty() && openName && std::string(openName).starts_with(watchedFolder);
+  s->watched = isScratch(openName);
   // SQLite also opens the journals a super-journal lists with this flag: only the super-journals
   // this process creates count.
   if ((flags & SQLITE_OPEN_SUPER_JOURNAL) && isSuperJournal(mapped)) {
@@ -578,6 +656,10 @@ int vOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* 
 // journal is the end of the rollback, as its removal would be), so the file keeps its three disk
 // files whatever mode the connection was in.
 int emptyJournal(const std::string& isf, int syncDir) {
+  if (isScratch(isf.c_str())) {
+    scratchFiles[isf].clear();
+    return SQLITE_OK;
+  }
   const int fd = ::open(isf.c_str(), O_WRONLY | O_CLOEXEC);
   if (fd < 0) return realVfs->xDelete(realVfs, isf.c_str(), syncDir); // says what is wrong
   const bool ok = ::ftruncate(fd, 0) == 0 && ::fdatasync(fd) == 0;
@@ -643,7 +725,7 @@ int vAccess(sqlite3_vfs*, const char* name, int flags, int* out) {
   // of every read, which it would otherwise do because the journal file always exists.
   if (flags == SQLITE_ACCESS_EXISTS) {
     struct stat st;
-    *out = ::stat(mapped.c_str(), &st) == 0 && st.st_size > 0;
+    *out = isScratch(mapped.c_str()) ? !scratchFiles[mapped].empty() : ::stat(mapped.c_str(), &st) == 0 && st.st_size > 0;
     return SQLITE_OK;
   }
   return realVfs->xAccess(realVfs, mapped.c_str(), flags, out);
@@ -662,7 +744,7 @@ int openFollowingDescriptorPaths(const char* name, int flags, int mode) {
 }
 
 int vFullPathname(sqlite3_vfs*, const char* name, int n, char* out) {
-  if (!descriptorPath(name)) return realVfs->xFullPathname(realVfs, name, n, out);
+  if (!descriptorPath(name) && !isScratch(name)) return realVfs->xFullPathname(realVfs, name, n, out);
   if (int(std::strlen(name)) >= n) return SQLITE_CANTOPEN;
   std::strcpy(out, name);
   return SQLITE_OK;
@@ -707,19 +789,11 @@ namespace {
 // was never synced, so its database was never touched and SQLite passes it over) and, at its end,
 // the name of that super-journal.
 bool journalNeedsSuper(const std::string& isf, const std::string& superName) {
-  const int fd = ::open(isf.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st;
+  const ReadOnlyFd journal(isf);
   char first = 0;
-  const JournalRead read = [fd](void* into, int n, int64_t at) {
-    return n >= 0 && ::pread(fd, into, size_t(n), off_t(at)) == ssize_t(n);
-  };
-  const bool needs = ::fstat(fd, &st) == 0 && read(&first, 1, 0) && first != 0 && [&] {
-    const auto name = superJournalNameAtEnd(read, int64_t(st.st_size));
-    return name && fileNamePart(name->name) == superName;
-  }();
-  ::close(fd);
-  return needs;
+  if (journal.fd < 0 || !journal.reader()(&first, 1, 0) || first == 0) return false;
+  const auto name = superJournalNameAtEnd(journal.reader(), journal.size);
+  return name && fileNamePart(name->name) == superName;
 }
 
 // A connection to a data file that never waits; null when it cannot be opened.
@@ -807,28 +881,18 @@ void keepPageMemory() {
 namespace {
 
 // A transaction of two sections at least on a scratch file, watched through the shim: whether
-// SQLite writes its journal as the engine relies on (disk_headers.h). The file is made in the
-// temporary folder and thrown away; its syncs go no further than the record.
+// SQLite writes its journal as the engine relies on (disk_headers.h).
 bool journalWritingSeen() {
-  std::error_code noTemp;
-  const std::filesystem::path temp = std::filesystem::temp_directory_path(noTemp);
-  if (noTemp) return false;
-  const std::string base = (temp / "zenfo-giornale-XXXXXX").string();
-  std::vector<char> folder(base.begin(), base.end());
-  folder.push_back('\0');
-  if (!::mkdtemp(folder.data())) return false;
-  const std::string dir(folder.data());
   std::vector<JournalEvent> events;
-  watchedFolder = dir + "/";
   sqlite3* db = nullptr;
-  const std::string file = dir + "/prova.ISD";
+  const std::string file = std::string(kScratchPrefix) + "prova.ISD";
   // The engine's page size and journal settings; a cache of ten pages, so that the rewrite of
   // some sixty pages spills to the file under several sections.
   bool ran = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                              kVfsName) == SQLITE_OK &&
              pragmas(db) &&
              sqlite3_exec(db,
-                          "PRAGMA cache_size=10; CREATE TABLE t(x);"
+                          "PRAGMA temp_store=MEMORY; PRAGMA cache_size=10; CREATE TABLE t(x);"
                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200)"
                           " INSERT INTO t SELECT zeroblob(1000) FROM n;",
                           nullptr, nullptr, nullptr) == SQLITE_OK;
@@ -836,10 +900,8 @@ bool journalWritingSeen() {
   ran = ran && sqlite3_exec(db, "UPDATE t SET x = randomblob(1000)", nullptr, nullptr, nullptr) == SQLITE_OK;
   watchedEvents = nullptr;
   sqlite3_close_v2(db);
-  watchedFolder.clear();
-  std::error_code ignored;
-  std::filesystem::remove_all(dir, ignored);
-  if (journalEventsSeen) journalEventsSeen(events);
+  if (journalEventsSeen) journalEventsSeen.get()(events);
+  scratchFiles.clear();
   return ran && journalWrittenAsRelied(events);
 }
 
@@ -856,20 +918,32 @@ void registered() {
 void checkJournalWriting() {
   registered();
   journalsSealed = journalWritingSeen();
-  if (!journalsSealed)
-    engineLog("Motore dei dati: SQLite " + std::string(sqlite3_libversion()) +
-              " non scrive i giornali come il motore presuppone (o la prova non si è potuta fare): i giornali non "
-              "sono sigillati e sono letti come quelli delle versioni precedenti.");
+  unsealedReason.clear();
+  if (!journalsSealed) {
+    unsealedReason = "Motore dei dati: SQLite " + std::string(sqlite3_libversion()) +
+                     " non scrive i giornali come il motore presuppone (o la prova non si è potuta fare): i giornali "
+                     "non sono sigillati e sono letti come quelli delle versioni precedenti.";
+    if (engineLog) engineLog.get()(unsealedReason);
+  }
 }
 
 bool journalsAreSealed() { return journalsSealed; }
 
+} // namespace detail
+
+std::string journalsUnsealedReason() {
+  detail::vfsName();
+  return detail::unsealedReason;
+}
+
+namespace detail {
+
 std::function<void(std::vector<JournalEvent>&)> setJournalEventsSeen(std::function<void(std::vector<JournalEvent>&)> seen) {
-  return std::exchange(journalEventsSeen, std::move(seen));
+  return journalEventsSeen.set(std::move(seen));
 }
 
 std::function<void(const std::string&)> setEngineLog(std::function<void(const std::string&)> log) {
-  return std::exchange(engineLog, std::move(log));
+  return engineLog.set(std::move(log));
 }
 
 namespace {
@@ -906,8 +980,12 @@ void registerShim() {
 const char* vfsName() {
   registered();
   // The check opens its scratch file through the shim by its name, never through this function.
+  // The SQLite this program was built against, whose writing its tests watched, needs no check.
   static std::once_flag checked;
-  std::call_once(checked, checkJournalWriting);
+  std::call_once(checked, [] {
+    if (std::strcmp(sqlite3_sourceid(), SQLITE_SOURCE_ID) == 0) journalsSealed = true;
+    else checkJournalWriting();
+  });
   return kVfsName;
 }
 

@@ -15,6 +15,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -803,6 +804,45 @@ TEST(PageChecksums, AConversionKilledAtAnyPointLeavesTheOldFileOrTheConvertedOne
   }
 }
 
+// A compaction of a summed file with free pages, killed at every disk operation: SQLite ends its
+// transaction before it cuts the file, so a kill in between leaves pages of the file before it,
+// whole and summed, past the header's count. The next opening cuts them: the file is sound, its
+// records all there.
+TEST(PageChecksums, ACompactionKilledAtAnyPointIsSoundAtTheNextOpening) {
+  TempDir dir;
+  const std::string path = dir.file("2024abcp"), isd = path + ".ISD", saved = dir.file("saved");
+  fill(path, 600);
+  int32_t h;
+  ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
+  ASSERT_EQ(isam::beginTransaction(h), 0);
+  for (int i = 301; i <= 600; ++i) ASSERT_EQ(VmxDelete(h, checksumKey(i)), 0);
+  ASSERT_EQ(isam::commitTransaction(h), 0);
+  VmxClose(h);
+  keepFiles(path, saved);
+  int pastCount = 0;
+  for (int point = 0;; ++point) {
+    ASSERT_LT(point, 5000) << "the compaction never ended";
+    putBackFiles(saved, path);
+    const int exit = isamtest::waitExit(isamtest::child([&] {
+      int32_t child;
+      if (VmxOpen(path, 0, 3, child, "")) _exit(1);
+      isam::detail::setCrashAfterDiskOperations(point);
+      _exit(isam::compactFile(child));
+    }));
+    if (exit != 0) {
+      ASSERT_EQ(exit, isam::detail::kCrashExitCode) << point;
+    }
+    pastCount += std::filesystem::file_size(path + ".ISF") == 0 &&
+                 std::filesystem::file_size(isd) > uint64_t(be32(readBytes(isd, 0, 100), 28)) * kPage;
+    ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0) << point;
+    EXPECT_TRUE(isam::fileSound(h)) << "killed at " << point;
+    VmxClose(h);
+    ASSERT_EQ(readEverything(path, 300), 0) << point;
+    if (exit == 0) break;
+  }
+  EXPECT_GT(pastCount, 0) << "no kill fell between the commit and the cut";
+}
+
 // A killed rewrite's journal with one number of its header changed, beside a file of each kind:
 // every opening ends with the state before the rewrite, or with 20 and the file and the journal
 // as they were; never with part of the rewrite served, never with the file cut or grown. The
@@ -1190,7 +1230,8 @@ std::string bigEndian(uint32_t v) { return {char(v >> 24), char(v >> 16), char(v
 // bind the copies to their pages; beside a first-kind file it names the section's pages lost
 // rather than guess where its copies go. Without the seal (an earlier version's journal) the
 // first page's copy is still told by its header, and a copy of the second kind by its sum. The
-// same journal unchanged, or with its only seal lost (as an earlier version's), plays back.
+// same journal unchanged, or as an earlier version wrote it (neither mark nor seal), plays back;
+// with its mark in place of its section's seal it is damage, as only a sealing process marks.
 TEST(HotJournals, ACopyWhosePageNumberChangedIsRefusedAndTheRebuildKeepsOnlyCommits) {
   constexpr int kCount = 1500;
   std::map<std::string, Record> committed;
@@ -1210,7 +1251,9 @@ TEST(HotJournals, ACopyWhosePageNumberChangedIsRefusedAndTheRebuildKeepsOnlyComm
   };
   const std::vector<Case> cases{
       {"as the kill left it", [](const std::string& j, const JournalRecords&) { return j; }, 0},
-      {"its seal lost", [](std::string j, const JournalRecords&) { return j.replace(28, 4, "ZSUM"); }, 0},
+      {"as an earlier version's", [](std::string j, const JournalRecords&) { return j.replace(28, 4, 4, '\0'); }, 0},
+      {"its seal lost to the mark", [](std::string j, const JournalRecords&) { return j.replace(28, 4, "ZSUM"); },
+       isam::Corrupt, false, true},
       {"a copy renumbered to a page it holds no copy of",
        [&](const std::string& j, const JournalRecords& r) {
          return renumber(j, r.at[r.leaves.back()], r.pageNotCopied());
@@ -1234,12 +1277,12 @@ TEST(HotJournals, ACopyWhosePageNumberChangedIsRefusedAndTheRebuildKeepsOnlyComm
       {"an unsealed journal's first page copy renumbered",
        [&](std::string j, const JournalRecords& r) {
          const auto first = std::find(r.pages.begin(), r.pages.end(), 1u);
-         return renumber(j.replace(28, 4, "ZSUM"), r.at[size_t(first - r.pages.begin())], r.pageNotCopied());
+         return renumber(j.replace(28, 4, 4, '\0'), r.at[size_t(first - r.pages.begin())], r.pageNotCopied());
        },
        isam::Corrupt},
       {"an unsealed journal's copy with its number lost to 0",
        [&](std::string j, const JournalRecords& r) {
-         return renumber(j.replace(28, 4, "ZSUM"), r.at[r.leaves.front()], 0);
+         return renumber(j.replace(28, 4, 4, '\0'), r.at[r.leaves.front()], 0);
        },
        isam::Corrupt, true},
   };
@@ -1354,13 +1397,32 @@ LaidOut leaveRewriteKilledInASection(const std::string& path, const std::string&
   return {};
 }
 
+// The files kept in `hot` put back with `journal` as their journal, opened as a version summing
+// `sums` does: refused with 20, the file and the journal left as they were.
+void expectRefused(const std::string& path, const std::string& hot, const std::string& journal, SumKind sums) {
+  const std::string isd = path + ".ISD", isf = path + ".ISF";
+  putBackFiles(hot, path);
+  std::ofstream(isf, std::ios::binary | std::ios::trunc) << journal;
+  const std::string file = wholeFile(isd);
+  actAsVersionWith(sums);
+  int32_t h;
+  const int16_t opened = VmxOpen(path, 0, 3, h, "");
+  if (opened == 0) VmxClose(h);
+  actAsVersionWith(SumKind::Place);
+  EXPECT_EQ(opened, isam::Corrupt);
+  EXPECT_EQ(wholeFile(isd), file);
+  EXPECT_EQ(wholeFile(isf), journal);
+}
+
 } // namespace
 
 // A bulk rewrite killed in the middle, its journal ending in a section SQLite has not synced yet
 // (the common shape of a kill in a large transaction), with one edit in its first, a middle or
 // its last synced section: a copy's number changed, lost to 0, two numbers swapped, the seal
 // changed. Whatever the last header holds, the journal is damage: the opening says 20 and both
-// files stay as they are, beside a file without sums or with either kind.
+// files stay as they are, beside a file without sums or with either kind. So is the journal with
+// this version's mark and zeros where its synced sections' seals were: only a process that seals
+// every section it syncs marks its journals, and it is never played back as an earlier version's.
 TEST(HotJournals, ADisagreementAnywhereIsRefusedWhateverTheLastHeaderHolds) {
   for (const SumKind sums : {SumKind::None, SumKind::Content, SumKind::Place}) {
     TempDir dir;
@@ -1407,20 +1469,22 @@ TEST(HotJournals, ADisagreementAnywhereIsRefusedWhateverTheLastHeaderHolds) {
         if (e.writes.size() == 2 && records.size() < 2) continue; // a section of one record swaps nothing
         SCOPED_TRACE(testing::Message() << (sums == SumKind::None ? "no sums, " : sums == SumKind::Content ? "first kind, " : "second kind, ")
                                         << where << ", " << e.name);
-        putBackFiles(hot, path);
         std::string changed = journal;
         for (const auto& [at, bytes] : e.writes) changed.replace(at, bytes.size(), bytes);
-        std::ofstream(isf, std::ios::binary | std::ios::trunc) << changed;
-        const std::string file = wholeFile(isd);
-        actAsVersionWith(sums);
-        int32_t h;
-        const int16_t opened = VmxOpen(path, 0, 3, h, "");
-        if (opened == 0) VmxClose(h);
-        actAsVersionWith(SumKind::Place);
-        EXPECT_EQ(opened, isam::Corrupt);
-        EXPECT_EQ(wholeFile(isd), file);
-        EXPECT_EQ(wholeFile(isf), changed);
+        expectRefused(path, hot, changed, sums);
       }
+    }
+    // This version's mark left in the first header and zeros where the synced sections' seals
+    // were, alone or with a number changed in a middle section.
+    std::string unsealed = journal;
+    unsealed.replace(28, 4, reinterpret_cast<const char*>(isam::detail::kJournalMark), 4);
+    for (size_t i = 1; i < laid.headers.size(); ++i) unsealed.replace(laid.headers[i] + 28, 4, 4, '\0');
+    std::string renumbered = unsealed;
+    renumbered.replace(laid.record(laid.headers[laid.headers.size() / 2], 0), 4, bigEndian(unnamed));
+    for (const auto& [name, changed] : {std::pair{"seals zeroed", unsealed}, std::pair{"seals zeroed, a number changed", renumbered}}) {
+      SCOPED_TRACE(testing::Message() << (sums == SumKind::None ? "no sums, " : sums == SumKind::Content ? "first kind, " : "second kind, ")
+                                      << name);
+      expectRefused(path, hot, changed, sums);
     }
   }
 }
@@ -1510,6 +1574,61 @@ TEST(HotJournals, EveryPowerLossInASectionsSyncOpensAsBefore) {
   }
 }
 
+// A bulk rewrite killed while SQLite writes the records of a section it has not synced, after
+// synced ones, with any one 512-byte sector of those records lost to a power loss (the journal
+// was emptied when the transaction began: a lost sector reads as zeros). Nothing of the file was
+// written under that section, so the file opens as it was before the rewrite, beside a file of
+// either kind and one this version converts as it opens it. Where the bytes SQLite's own sum
+// samples in the lost sector were zeros, its sum still holds: each loss is also opened so, the
+// sum the record carries made to hold over the torn copy, where only the copy's own sum tells.
+TEST(HotJournals, ASectorLostInTheSectionNotYetSyncedOpensAsBefore) {
+  constexpr int kCount = 1500;
+  std::map<std::string, Record> before;
+  for (int i = 1; i <= kCount; ++i) before[checksumKey(i)] = record(i);
+  struct Case {
+    const char* name;
+    SumKind made, writer;
+  };
+  for (const Case& c : std::vector<Case>{{"first kind", SumKind::Content, SumKind::Content},
+                                         {"second kind", SumKind::Place, SumKind::Place},
+                                         {"converted at its opening", SumKind::Content, SumKind::Place}}) {
+    TempDir dir;
+    const std::string path = dir.file("2024abls"), isf = path + ".ISF", saved = dir.file("saved"), hot = dir.file("hot");
+    fill(path, kCount, c.made);
+    keepFiles(path, saved);
+    const LaidOut laid = leaveRewriteKilledInASection(path, saved, kCount, c.writer, 3);
+    ASSERT_GE(laid.headers.size(), 3u) << c.name;
+    keepFiles(path, hot);
+    const std::string journal = wholeFile(isf);
+    const uint64_t records = laid.next + laid.sector;
+    const uint32_t nonce = be32(journal, laid.next + 12);
+    for (uint64_t sector = records / 512 * 512; sector < journal.size(); sector += 512) {
+      std::string lost = journal;
+      lost.replace(sector, std::min<uint64_t>(512, journal.size() - sector), std::min<uint64_t>(512, journal.size() - sector), '\0');
+      // The record the sector ends in, its sum made to hold over its copy as the loss left it.
+      std::string unseen = lost;
+      const uint64_t record = records + (std::max(sector + 511, records) - records) / (kPage + 8) * (kPage + 8);
+      if (record + kPage + 8 <= unseen.size()) {
+        uint32_t sum = nonce;
+        for (int k = int(kPage) - 200; k > 0; k -= 200) sum += uint8_t(unseen[record + 4 + size_t(k)]);
+        unseen.replace(record + 4 + kPage, 4, bigEndian(sum));
+      }
+      for (const auto& [how, torn] : {std::pair{"lost", lost}, std::pair{"lost where SQLite's sum does not see", unseen}}) {
+        SCOPED_TRACE(testing::Message() << c.name << ", sector at " << sector << " " << how);
+        putBackFiles(hot, path);
+        std::ofstream(isf, std::ios::binary | std::ios::trunc) << torn;
+        actAsVersionWith(c.writer);
+        int16_t status;
+        const auto found = recordsIn(path, status);
+        actAsVersionWith(SumKind::Place);
+        ASSERT_EQ(status, 0);
+        ASSERT_TRUE(found == before);
+        ASSERT_EQ(failingPages(path), std::vector<uint32_t>{});
+      }
+    }
+  }
+}
+
 namespace {
 
 // Puts the engine's check of SQLite's journal writing back as it was, whatever a test made it see.
@@ -1549,6 +1668,7 @@ TEST(HotJournals, JournalsAreSealedOnlyWhereSQLiteWritesThemAsTheEngineReliesOn)
   isam::detail::checkJournalWriting();
   EXPECT_TRUE(isam::detail::journalsAreSealed());
   EXPECT_TRUE(log.empty());
+  EXPECT_EQ(isam::journalsUnsealedReason(), "");
   ASSERT_TRUE(isam::detail::journalWrittenAsRelied(seen));
 
   const size_t twelve = firstEvent(seen, JournalEvent::JournalWrite, 12);
@@ -1593,6 +1713,8 @@ TEST(HotJournals, JournalsAreSealedOnlyWhereSQLiteWritesThemAsTheEngineReliesOn)
   EXPECT_FALSE(isam::detail::journalsAreSealed());
   ASSERT_EQ(log.size(), 1u);
   EXPECT_NE(log.front().find("non scrive i giornali come il motore presuppone"), std::string::npos) << log.front();
+  // Told to the operator too, not only in the log.
+  EXPECT_EQ(isam::journalsUnsealedReason(), log.front());
   TempDir dir;
   const std::string path = dir.file("2024absc"), saved = dir.file("saved");
   fill(path, kChecksumRecords);
@@ -1663,4 +1785,65 @@ TEST(HotJournals, ACraftedJournalCostsNoMoreThanReadingIt) {
   EXPECT_EQ(status, 0);
   EXPECT_EQ(found.size(), size_t(kChecksumRecords)) << rebuilt.message;
   for (const auto& [key, r] : found) EXPECT_EQ(r, record(std::stoi(key))) << key;
+}
+
+// The check of how SQLite writes its journals keeps its scratch file and journal in memory:
+// whatever the temporary folder is (relative, missing, a file, an empty folder), SQLite is seen
+// writing as the engine relies on, and while the check's files are all written no file of it
+// lies on a disk, so a process killed anywhere in the check leaves nothing behind.
+TEST(HotJournals, TheCheckOfJournalWritingUsesNoFolder) {
+  JournalCheckRestored restored;
+  TempDir dir;
+  const std::string work = dir.file("work"), temp = dir.file("temp"), aFile = dir.file("a-file");
+  std::filesystem::create_directory(work);
+  std::filesystem::create_directory(temp);
+  std::ofstream(aFile) << "x";
+  const auto empty = [](const std::string& folder) { return std::filesystem::is_empty(folder); };
+  for (const std::string& tmpdir : {std::string("relative"), dir.file("missing"), aFile, temp}) {
+    const int exit = isamtest::waitExit(isamtest::child([&] {
+      if (::chdir(work.c_str()) != 0 || ::setenv("TMPDIR", tmpdir.c_str(), 1) != 0) _exit(2);
+      bool nothingOnDisk = false;
+      isam::detail::setJournalEventsSeen([&](std::vector<JournalEvent>& events) {
+        nothingOnDisk = !events.empty() && empty(work) && empty(temp) && !std::filesystem::exists("/zenfo-prova-giornale");
+      });
+      isam::detail::checkJournalWriting();
+      _exit(isam::detail::journalsAreSealed() && nothingOnDisk ? 0 : 1);
+    }));
+    EXPECT_EQ(exit, 0) << "TMPDIR=" << tmpdir;
+  }
+}
+
+// Under each limit of open descriptors, from fewer than the test process holds to enough, the
+// opening and a walk of an intact file, clean or beside the journal a killed rewrite left,
+// answer 0 or 18 ("too many files"): a lack of descriptors is never called damage (20) nor a
+// damaged map (4).
+TEST(Resources, WithoutDescriptorsAnIntactFileIsNeverCalledDamaged) {
+  TempDir dir;
+  const std::string path = dir.file("2024abfd"), saved = dir.file("saved"), hot = dir.file("hot");
+  fill(path, kChecksumRecords);
+  keepFiles(path, saved);
+  leaveKilledRewrite(path, saved, kChecksumRecords, SumKind::Place, 8);
+  keepFiles(path, hot);
+  const auto held = int(std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {}));
+  rlimit limits{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limits), 0);
+  for (const auto& [name, files] : {std::pair{"clean", saved}, std::pair{"with a hot journal", hot}}) {
+    std::set<int> answers;
+    for (int limit = held - 2; limit <= held + 16; ++limit) {
+      putBackFiles(files, path);
+      const int answer = isamtest::waitExit(isamtest::child([&] {
+        const rlimit low{rlim_t(limit), limits.rlim_max};
+        if (setrlimit(RLIMIT_NOFILE, &low) != 0) _exit(100);
+        int32_t h;
+        int16_t st = VmxOpen(path, 0, 3, h, "");
+        std::string k2, k3;
+        Record r;
+        while (st == 0) st = VmxGet(h, 0, isam::Next, {}, k2, k3, r);
+        _exit(st == isam::NotFound ? 0 : st);
+      }));
+      EXPECT_TRUE(answer == 0 || answer == isam::TooManyFiles) << name << ", limit " << limit << ": " << answer;
+      answers.insert(answer);
+    }
+    EXPECT_TRUE(answers.count(0) && answers.count(isam::TooManyFiles)) << name;
+  }
 }
