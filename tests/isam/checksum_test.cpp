@@ -56,6 +56,19 @@ void fill(const std::string& path, int count, SumKind sums = SumKind::Place) {
   isam::detail::setPageChecksums(true);
 }
 
+// Deletes records 301 to 600 of a file of 600, as a version summing `sums` does: half its pages
+// are left free.
+void deleteSecondHalf(const std::string& path, SumKind sums) {
+  actAsVersionWith(sums);
+  int32_t h;
+  ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
+  ASSERT_EQ(isam::beginTransaction(h), 0);
+  for (int i = 301; i <= 600; ++i) ASSERT_EQ(VmxDelete(h, checksumKey(i)), 0);
+  ASSERT_EQ(isam::commitTransaction(h), 0);
+  VmxClose(h);
+  actAsVersionWith(SumKind::Place);
+}
+
 std::string readBytes(const std::string& file, uint64_t offset, size_t n) {
   std::ifstream in(file, std::ios::binary);
   in.seekg(std::streamoff(offset));
@@ -748,14 +761,7 @@ TEST(PageChecksums, AConversionKilledAtAnyPointLeavesTheOldFileOrTheConvertedOne
     const std::string saved = dir.file("saved");
     fill(path, c.freePages ? 600 : 300, c.from);
     if (c.freePages) {
-      actAsVersionWith(c.from);
-      int32_t h;
-      ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
-      ASSERT_EQ(isam::beginTransaction(h), 0);
-      for (int i = 301; i <= 600; ++i) ASSERT_EQ(VmxDelete(h, checksumKey(i)), 0);
-      ASSERT_EQ(isam::commitTransaction(h), 0);
-      VmxClose(h);
-      actAsVersionWith(SumKind::Place);
+      deleteSecondHalf(path, c.from);
       ASSERT_GT(be32(readBytes(isd, 0, 100), 36), 0u);
     }
     const int oldReserve = isam::detail::reserveOf(c.from);
@@ -812,13 +818,9 @@ TEST(PageChecksums, ACompactionKilledAtAnyPointIsSoundAtTheNextOpening) {
   TempDir dir;
   const std::string path = dir.file("2024abcp"), isd = path + ".ISD", saved = dir.file("saved");
   fill(path, 600);
-  int32_t h;
-  ASSERT_EQ(VmxOpen(path, 0, 3, h, ""), 0);
-  ASSERT_EQ(isam::beginTransaction(h), 0);
-  for (int i = 301; i <= 600; ++i) ASSERT_EQ(VmxDelete(h, checksumKey(i)), 0);
-  ASSERT_EQ(isam::commitTransaction(h), 0);
-  VmxClose(h);
+  deleteSecondHalf(path, SumKind::Place);
   keepFiles(path, saved);
+  int32_t h;
   int pastCount = 0;
   for (int point = 0;; ++point) {
     ASSERT_LT(point, 5000) << "the compaction never ended";
