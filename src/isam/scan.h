@@ -19,28 +19,38 @@
 // passed with no commit came before (a workstation saving now and then: another try would most
 // likely be thrown away at its next save, after as much taking).
 //
-// A whole take copies the file, after kScanTakePartTime of taking, once the rest of its range at
-// the pace taken so far would hold the lock longer than the copy would take (the file's size at
-// kScanCopyBytesPerMs, a copy from the system's cache); at the latest once it has held the lock
-// that long. How far it has gone is judged on the order value of the row under way between those of
-// the range's first and last rows (a seek to each as it goes whole): a short range of a large file
-// never copies it, and a long one copies at once rather than hold the lock first for as long as the
-// copy. It copies every page up to the count the header gives, a committed state under the lock,
-// into a temporary file that never has a name (SQLite opens it through its descriptor's path in
-// /proc, vfs.cpp), so that it goes with the take or with a killed process. The lock then goes, the
-// rows taken so far are dropped (the copy holds the state they came from), and the whole range is
+// A whole take copies the file, after kScanTakePartTime of taking, once the rest of its range would
+// cost it more than the copy; at the latest once it has read as many pages as the copy costs. Both
+// are counted in pages the take reads from the file (its connection's cache misses, which are every
+// page since the commit that sent it whole emptied the cache): a copy costs the file's page count
+// over kScanCopyPagesPerPageRead, the pages a copy goes through while a take reads one (the copy
+// reads and writes blocks from the system's cache; the take reads page by page, checks each page's
+// sum and copies each row). A load slows both alike, where a price in milliseconds at a fixed rate
+// is wrong by the load and a rate taken from the last copy by the chance that copy met. The rest is
+// judged on how far the take has gone between the range's first and last rows (a seek to each as it
+// goes whole; progressBetween in internal.h reads their order values, or their keys where the ends
+// share one), at the pace of its reads since its first look at kScanTakePartTime: rows bunched at
+// the end of their values are judged at the bunch's pace, not at that of the few before it. Rows
+// bunched where the take has not yet gone, or parted only past the first fifteen digits' worth of
+// characters after the prefix the ends share, are misjudged: such a take copies at the latest. It
+// copies every page up to the count the header gives, a committed state under the lock, into a
+// temporary file that never has a name (SQLite opens it through its descriptor's path in /proc,
+// vfs.cpp), so that it goes with the take or with a killed process. The lock then goes, the rows
+// taken so far are dropped (the copy holds the state they came from), and the whole range is
 // handed over straight from the copy as it is read: the copy is the scan's alone and locks nothing,
 // so the visitor may work meanwhile. It is opened read-only and immutable through the engine's VFS
 // (a page whose sum fails ends the scan as in the file). Where no copy can be made (no temporary
-// folder, a full disk, a read that fails) the part ends all the same and the take goes on in parts,
-// starting again as before: beside a writer that never pauses, such a report waits for it to pause.
+// folder, a full disk, a read that fails) the take holds the rest of its range: a report ends
+// whatever the writers and the temporary folder do.
 //
-// The bound. A save waits for one part of another process's take, and for a take gone whole for
-// kScanTakePartTime and then the lesser of the rest of its range and the copy, as far as the order
-// values are spread evenly and kScanCopyBytesPerMs is the copy's real rate; however they are
-// spread, for the copy's time at that rate (kScanTakePartTime at least) and then the copy. Nothing
-// bounds it by a constant in rollback-journal mode: a reader's one state is either held under its
-// lock or copied under it, and both grow with what is read. What it costs: room in the temporary
+// The bound. A save waits for one part of another process's take; for a take gone whole, for
+// kScanTakePartTime and then the lesser of the rest of its range and the copy, as far as the rest
+// is judged right and a page copied costs what kScanCopyPagesPerPageRead says; however the rows are
+// spread, for the take's reading of the copy's price in pages and then the copy; where no copy can
+// be made, for the rest of its range. A take steps at most kScanTakeRestarts parts' rows more than
+// its range, the parts its starts threw away, however often others commit. Nothing bounds a save's
+// wait by a constant in rollback-journal mode: a reader's one state is either held under its lock
+// or copied under it, and both grow with what is read. What it costs: room in the temporary
 // folder for a copy of the file while such a scan lasts (the rows it spilled before go when the
 // copy is made, so a scan holds there at most the larger of the two); on a shared folder the copy
 // is a read of the whole file over the network under the lock (a block at a time, where the take
@@ -79,7 +89,7 @@ inline constexpr size_t kScanMemoryBytes = size_t(16) << 20;
 inline constexpr size_t kScanPieceBytes = size_t(1) << 20;
 inline constexpr std::chrono::milliseconds kScanTakePartTime{5};
 inline constexpr int kScanTakeRestarts = 3;
-inline constexpr size_t kScanCopyBytesPerMs = size_t(3) << 20;
+inline constexpr int kScanCopyPagesPerPageRead = 6;
 
 namespace detail {
 
