@@ -427,32 +427,30 @@ struct TakeTransactionEnd {
 
 // The pages of the data file `schema` names on `db`, as the read transaction open on it sees them:
 // as many as its header counts (as many as its size holds when that count is stale, as SQLite
-// counts them), and its page size. False when its first page does not read as a database header.
-bool pagesOf(sqlite3* db, const char* schema, sqlite3_file*& file, uint64_t& pages, uint32_t& pageSize) {
+// counts them), and their size; 0 when its first page does not read as a database header.
+uint64_t pagesOf(sqlite3* db, const char* schema, sqlite3_file*& file, uint32_t& pageSize) {
   file = openFileOf(db, schema);
-  if (!file) return false;
   unsigned char bytes[DatabaseHeader::kSize];
   sqlite3_int64 size = 0;
-  if (file->pMethods->xRead(file, bytes, sizeof bytes, 0) != SQLITE_OK || file->pMethods->xFileSize(file, &size) != SQLITE_OK)
-    return false;
+  if (!file || file->pMethods->xRead(file, bytes, sizeof bytes, 0) != SQLITE_OK ||
+      file->pMethods->xFileSize(file, &size) != SQLITE_OK)
+    return 0;
   const DatabaseHeader header = DatabaseHeader::parse(bytes);
-  if (!header.valid()) return false;
+  if (!header.valid()) return 0;
   pageSize = header.pageSize;
-  pages = header.believedPageCount() ? header.believedPageCount() : uint64_t(size) / header.pageSize;
-  return true;
+  return header.believedPageCount() ? header.believedPageCount() : uint64_t(size) / header.pageSize;
 }
 
-// Copies the pages of that file (pagesOf) into `fd`, `blockSize` bytes at a time through `block`.
-// The first page is read whole and checked, as SQLite reads it; the others pass unchecked, to be
-// checked as the copy is read; `copied` the copy's size. False when a read comes short or fails, or
-// a write fails.
+// Copies the pages of that file into `fd`, `blockSize` bytes at a time through `block`. The first
+// page is read whole and checked, as SQLite reads it; the others pass unchecked, to be checked as
+// the copy is read; `copied` the copy's size. False when a read comes short or fails, or a write
+// fails.
 bool copyPages(sqlite3* db, const char* schema, int fd, char* block, size_t blockSize, size_t& copied) {
   sqlite3_file* file = nullptr;
-  uint64_t pages = 0;
   uint32_t pageSize = 0;
-  if (!pagesOf(db, schema, file, pages, pageSize) || blockSize < pageSize) return false;
-  copied = size_t(pages * pageSize);
-  return copyFileBytes(file, copied, pageSize, blockSize, reinterpret_cast<unsigned char*>(block), fd) == Ok;
+  copied = size_t(pagesOf(db, schema, file, pageSize) * pageSize);
+  return copied && blockSize >= pageSize &&
+         copyFileBytes(file, copied, pageSize, blockSize, reinterpret_cast<unsigned char*>(block), fd) == Ok;
 }
 
 // A copy of a data file, made under a take's read transaction, that the take goes on in with no
@@ -524,16 +522,6 @@ int64_t pagesRead(sqlite3* db, bool reset = false) {
   return now;
 }
 
-// What a copy of the file `r` reads costs, in pages a take reads (scan.h); 0 when its size cannot
-// be read (the take then holds to its end).
-int64_t copyPrice(const RangeRead& r) {
-  sqlite3_file* file = nullptr;
-  uint64_t pages = 0;
-  uint32_t pageSize = 0;
-  if (!pagesOf(r.f->db, r.f->schema.c_str(), file, pages, pageSize)) return 0;
-  return std::max<int64_t>(1, int64_t(pages / kScanCopyPagesPerPageRead));
-}
-
 // The order value and the key of the range's first row or its last, as the take's read
 // transaction sees them; empty when they cannot be read (a take gone whole then copies on its
 // reads alone).
@@ -547,23 +535,19 @@ void endOfRange(const RangeRead& r, bool last, std::string (&end)[2]) {
   for (int i = 0; i < 2; ++i) end[i].assign(columnView(st, i));
 }
 
-// How far a take standing at the row of order value `value` and key `key` has got through its
-// range: on the order values, else, where the range's ends share one, on the keys.
-double takenShare(const TakePosition& take, std::string_view value, std::string_view key) {
-  if (take.first[0].empty() || take.last[0].empty()) return -1;
-  const double done = progressBetween(take.first[0], take.last[0], value);
-  return done >= 0 || take.first[0] != take.last[0] ? done : progressBetween(take.first[1], take.last[1], key);
-}
-
 // Whether a take gone whole copies the file now, on connection `db`, standing at order value
 // `value` and key `key` (scan.h): not before it has taken for kScanTakePartTime; then once the
 // rest of the range, at the pace of its reads since the first look after that, would read more
-// pages than the copy costs; at the latest once it has read that many.
+// pages than the copy costs; at the latest once it has read that many. How far it has got is read
+// on the order values, or on the keys where the range's ends share their value.
 bool copyNow(TakePosition& take, sqlite3* db, std::string_view value, std::string_view key) {
   if (std::chrono::steady_clock::now() - take.wholeSince < kScanTakePartTime) return false;
   const int64_t read = pagesRead(db);
   if (read >= take.copyPrice) return true;
-  const double done = takenShare(take, value, key);
+  const bool byKey = take.first[0] == take.last[0];
+  const double done = take.first[0].empty() || take.last[0].empty()
+                          ? -1
+                          : progressBetween(take.first[byKey], take.last[byKey], byKey ? key : value);
   if (take.readAtLook < 0) {
     take.readAtLook = read;
     take.doneAtLook = done;
@@ -647,7 +631,9 @@ int16_t takePart(const RangeRead& r, TakenRows& rows, TakePosition& take, int16_
       take.whole = ++take.restarts >= kScanTakeRestarts || afterQuietGap;
       if (take.whole) {
         take.wholeSince = std::chrono::steady_clock::now();
-        take.copyPrice = copyPrice(r);
+        sqlite3_file* file = nullptr;
+        uint32_t pageSize = 0;
+        take.copyPrice = int64_t(pagesOf(r.f->db, r.f->schema.c_str(), file, pageSize) / kScanCopyPagesPerPageRead);
         endOfRange(r, false, take.first);
         endOfRange(r, true, take.last);
         pagesRead(r.f->db, true);
