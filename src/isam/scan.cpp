@@ -537,9 +537,9 @@ void endOfRange(const RangeRead& r, bool last, std::string (&end)[2]) {
 
 // Whether a take gone whole copies the file now, on connection `db`, standing at order value
 // `value` and key `key` (scan.h): not before it has taken for kScanTakePartTime; then once the
-// rest of the range, at the pace of its reads since the first look after that, would read more
-// pages than the copy costs; at the latest once it has read that many. How far it has got is read
-// on the order values, or on the keys where the range's ends share their value.
+// rest of the range, at the pace of its last reads, would read more pages than the copy costs; at
+// the latest once it has read that many. How far it has got is read on the order values, or on the
+// keys where the range's ends share their value.
 bool copyNow(TakePosition& take, sqlite3* db, std::string_view value, std::string_view key) {
   if (std::chrono::steady_clock::now() - take.wholeSince < kScanTakePartTime) return false;
   const int64_t read = pagesRead(db);
@@ -548,15 +548,15 @@ bool copyNow(TakePosition& take, sqlite3* db, std::string_view value, std::strin
   const double done = take.first[0].empty() || take.last[0].empty()
                           ? -1
                           : progressBetween(take.first[byKey], take.last[byKey], byKey ? key : value);
-  if (take.readAtLook < 0) {
-    take.readAtLook = read;
-    take.doneAtLook = done;
-    return false;
-  }
-  // A few pages' reads at least, so that where the take's pages part does not tip the judgement.
+  // Each judgement on the pace of the last few dozen pages read, so that a take past a few rows
+  // spread over most of the values judges the bunch after them at the bunch's own pace.
   const int64_t since = read - take.readAtLook;
-  return since >= 32 && take.doneAtLook >= 0 && done > take.doneAtLook &&
-         double(since) * (1 - done) / (done - take.doneAtLook) > double(take.copyPrice);
+  if (take.readAtLook >= 0 && since < 64) return false;
+  const bool copy = take.readAtLook >= 0 && take.doneAtLook >= 0 && done > take.doneAtLook &&
+                    double(since) * (1 - done) / (done - take.doneAtLook) > double(take.copyPrice);
+  take.readAtLook = read;
+  take.doneAtLook = done;
+  return copy;
 }
 
 // One part of a take, under its own read transaction (scan.h): the range from where the take

@@ -25,7 +25,7 @@
 // over kScanCopyPagesPerPageRead, the pages a copy goes through while a cold take reads one (7-9
 // here, at loads 3 to 30): a load slows both sides alike, where a price in milliseconds is wrong by
 // the load and a rate from the last copy by the chance that copy met. The rest is judged, from
-// kScanTakePartTime on, at the pace of the reads since that first look and on how far the row under
+// kScanTakePartTime on, at the pace of its last few dozen pages' reads and on how far the row under
 // way lies between the range's first and last rows (a seek to each as it goes whole; their order
 // values, numbers by value, or their keys where the values are one: progressBetween): rows bunched
 // at the end are judged at the bunch's pace. Rows bunched ahead, or parted only past fifteen
