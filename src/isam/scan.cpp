@@ -498,10 +498,9 @@ class FileCopy {
 
 // Where a take stands (scan.h): the change counter of the state its rows come from, the last row
 // it stepped (resume Start: none yet), its starts so far, whether a gap since the last one passed
-// with no commit, whether it has gone whole; once whole, since when, what a copy of the file costs
-// in pages the take reads (0: no copy, the take holds to its end), how many it had read and how far
-// it had got at the look the rest of the range is judged from, the range's first and last rows (order
-// value and key), and the copy.
+// with no commit, whether it has gone whole; once whole, since when, the copy's price in pages read
+// (0: none, it holds to its end), the pages read and how far it had got at its last look, the
+// range's first and last rows (order value and key), and the copy.
 struct TakePosition {
   std::optional<uint32_t> state;
   RangeRead::Resume resume = RangeRead::Start;
@@ -523,8 +522,7 @@ int64_t pagesRead(sqlite3* db, bool reset = false) {
 }
 
 // The order value and the key of the range's first row or its last, as the take's read
-// transaction sees them; empty when they cannot be read (a take gone whole then copies on its
-// reads alone).
+// transaction sees them; left empty when they cannot be read (the take then copies at the latest).
 void endOfRange(const RangeRead& r, bool last, std::string (&end)[2]) {
   sqlite3_stmt* st = nullptr;
   bool own = false;
@@ -868,31 +866,28 @@ namespace isam {
 namespace detail {
 
 double progressBetween(std::string_view first, std::string_view last, std::string_view at) {
-  const std::string_view texts[3] = {first, last, at};
-  double values[3] = {0, 0, 0};
-  // Texts that are all digits after their blanks are ordered by their values, whatever their width.
-  bool numbers = true;
-  for (int t = 0; t < 3 && numbers; ++t) {
-    const size_t start = texts[t].find_first_not_of(' ');
-    numbers = start != std::string_view::npos;
-    for (size_t i = start; numbers && i < texts[t].size(); ++i) {
-      numbers = texts[t][i] >= '0' && texts[t][i] <= '9';
-      values[t] = values[t] * 10 + (texts[t][i] - '0');
-    }
+  // Numbers (all digits after their blanks) are ordered by their values: they are read right-aligned.
+  std::string texts[3] = {std::string(first), std::string(last), std::string(at)};
+  if (std::all_of(std::begin(texts), std::end(texts), [](const std::string& s) {
+        const size_t digits = s.find_first_not_of(' ');
+        return digits != std::string::npos && s.find_first_not_of("0123456789", digits) == std::string::npos;
+      })) {
+    size_t width = 0;
+    for (std::string& s : texts) width = std::max(width, (s = s.substr(s.find_first_not_of(' '))).size());
+    for (std::string& s : texts) s.insert(0, width - s.size(), '0');
   }
-  if (!numbers) {
-    size_t common = 0;
-    while (common < first.size() && common < last.size() && first[common] == last[common]) ++common;
-    std::fill(std::begin(values), std::end(values), 0);
-    double scale = 1;
-    for (size_t i = common; scale < 1e15; ++i) {
-      const auto character = [&](std::string_view s) { return i < s.size() ? static_cast<unsigned char>(s[i]) : 0; };
-      const bool digits = std::all_of(std::begin(texts), std::end(texts), [&](std::string_view s) {
-        return character(s) >= '0' && character(s) <= '9';
-      });
-      for (int t = 0; t < 3; ++t) values[t] = values[t] * (digits ? 10 : 256) + (digits ? character(texts[t]) - '0' : character(texts[t]));
-      scale *= digits ? 10 : 256;
-    }
+  size_t common = 0;
+  while (common < texts[0].size() && common < texts[1].size() && texts[0][common] == texts[1][common]) ++common;
+  // Each character after the shared prefix a digit of one number: of ten values where all three
+  // hold a digit there, else of 256; as many as a double holds exactly.
+  double values[3] = {0, 0, 0}, scale = 1;
+  for (size_t i = common; scale < 1e15; ++i) {
+    const auto character = [&](const std::string& s) { return i < s.size() ? static_cast<unsigned char>(s[i]) : 0; };
+    const bool digits = std::all_of(std::begin(texts), std::end(texts), [&](const std::string& s) {
+      return character(s) >= '0' && character(s) <= '9';
+    });
+    for (int t = 0; t < 3; ++t) values[t] = values[t] * (digits ? 10 : 256) + (digits ? character(texts[t]) - '0' : character(texts[t]));
+    scale *= digits ? 10 : 256;
   }
   const double span = values[1] - values[0];
   if (span == 0) return -1;
